@@ -1,0 +1,226 @@
+#include "Code/Code_Value.h"
+
+#include "Object/Object_ScriptBase.h"
+#include "Platform/MemoryManager.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+const char* const kValueTag = "VM_Exec";
+
+void ReleaseArrayRows(RefArray* array) {
+    for (int32_t r = 0; r < array->rowCount; ++r) {
+        RefArrayRow& row = array->rows[r];
+        for (int32_t i = 0; i < row.length; ++i) {
+            RValue& item = row.items[i];
+            if (RValue_NeedsFree(item)) {
+                RValue_Free(&item);
+                RValue_SetReleased(item);
+            }
+        }
+        MemoryManager::Free(row.items);
+        row.items = nullptr;
+    }
+    MemoryManager::Free(array->rows);
+    array->rows = nullptr;
+    array->rowCount = 0;
+}
+
+} // namespace
+
+void RValue_Free(RValue* v) {
+    switch (v->kind & KIND_MASK) {
+    case VALUE_STRING:
+        if (v->pRefString != nullptr) RefString_Release(v->pRefString);
+        v->pRefString = nullptr;
+        break;
+    case VALUE_ARRAY: {
+        RefArray* array = v->pRefArray;
+        if (array == nullptr) break;
+        --array->refCount;
+        if (array->owner == v) array->owner = nullptr;
+        if (array->refCount > 0) break;
+        ReleaseArrayRows(array);
+        MemoryManager::Free(array);
+        v->pRefArray = nullptr;
+        break;
+    }
+    case VALUE_PTR:
+        if ((v->flags & VALUE_FLAG_OWNED) != 0 && v->ptr != nullptr)
+            delete static_cast<CValueOwned*>(v->ptr);
+        break;
+    default:
+        break;
+    }
+}
+
+void RValue_CopyConstruct(RValue* dst, const RValue* src) {
+    dst->kind = src->kind;
+    dst->flags = src->flags;
+    switch (src->kind & KIND_MASK) {
+    case VALUE_REAL:
+    case VALUE_INT64:
+    case VALUE_BOOL:
+        dst->v64 = src->v64;
+        break;
+    case VALUE_STRING:
+        dst->pRefString = src->pRefString;
+        if (dst->pRefString != nullptr) ++dst->pRefString->refCount;
+        break;
+    case VALUE_ARRAY:
+        dst->pRefArray = src->pRefArray;
+        if (dst->pRefArray != nullptr) {
+            ++dst->pRefArray->refCount;
+            if (dst->pRefArray->owner == nullptr) dst->pRefArray->owner = dst;
+        }
+        break;
+    case VALUE_PTR:
+    case VALUE_OBJECT:
+    case VALUE_ITERATOR:
+        dst->ptr = src->ptr;
+        break;
+    case VALUE_INT32:
+        dst->v32 = src->v32;
+        break;
+    default:
+        break; // kinds without a payload keep whatever dst held
+    }
+}
+
+void RValue_Assign(RValue* dst, const RValue* src) {
+    if (dst == src) return;
+    if (RValue_NeedsFree(*dst)) RValue_Free(dst);
+    RValue_CopyConstruct(dst, src);
+}
+
+char* String_CopyWithLength(const char* text, int32_t* outLength) {
+    if (text == nullptr) {
+        if (outLength != nullptr) *outLength = 0;
+        return nullptr;
+    }
+    size_t n = std::strlen(text);
+    if (outLength != nullptr) *outLength = static_cast<int32_t>(n);
+    auto* copy = static_cast<char*>(MemoryManager::Alloc(n + 1, kValueTag, 0, false));
+    std::memcpy(copy, text, n + 1);
+    return copy;
+}
+
+void RefString_Init(RefString* record, const char* text) {
+    record->text = String_CopyWithLength(text, &record->length);
+    record->refCount = 1;
+}
+
+void RefString_InitSized(RefString* record, int32_t n) {
+    record->text = static_cast<char*>(MemoryManager::Alloc(static_cast<size_t>(n) + 1,
+                                                           kValueTag, 0, false));
+    record->text[0] = '\0';
+    record->length = n;
+    record->refCount = 1;
+}
+
+void RefString_Release(RefString* record) {
+    if (--record->refCount > 0) return;
+    MemoryManager::Free(record->text);
+    record->text = nullptr;
+    record->length = 0;
+    RefString_Delete(record, 1);
+}
+
+RefString* RefString_ReleasePtr(RefString* record) {
+    if (record != nullptr) RefString_Release(record);
+    return nullptr;
+}
+
+void RefString_Delete(RefString* record, uint32_t flags) {
+    if ((flags & 1) != 0) delete record;
+}
+
+RefString* RefString_New(const char* text) {
+    auto* record = new (std::nothrow) RefString;
+    if (record == nullptr) return nullptr;
+    RefString_Init(record, text);
+    return record;
+}
+
+void String_MakeValue(RValue* v, const char* text) {
+    v->kind = VALUE_STRING;
+    v->flags = 0;
+    v->pRefString = RefString_New(text);
+}
+
+void String_AssignValue(RValue* v, const char* text) {
+    RValue_Release(*v);
+    String_MakeValue(v, text);
+}
+
+void String_AssignRecord(RValue* v, RefString* record) {
+    if (record != nullptr) ++record->refCount; // before the release: record may be v's own
+    RValue_Release(*v);
+    v->kind = VALUE_STRING;
+    v->flags = 0;
+    v->pRefString = record;
+}
+
+const char* String_GetText(const RValue* v) {
+    if ((v->kind & KIND_MASK) != VALUE_STRING || v->pRefString == nullptr) return nullptr;
+    return v->pRefString->text;
+}
+
+void Value_MakeObject(RValue* v) {
+    v->kind = VALUE_OBJECT;
+    v->flags = 0;
+    v->pObj = QFObjectBase_Alloc(QFObjectBase_InstanceSlotCount());
+}
+
+const uint8_t* Value_FromTyped(RValue* v, int typeCode, const uint8_t* operand) {
+    switch (typeCode) {
+    case 0: {
+        double d;
+        std::memcpy(&d, operand, 8);
+        v->val = d;
+        v->kind = VALUE_REAL;
+        return operand + 8;
+    }
+    case 1: {
+        float f;
+        std::memcpy(&f, operand, 4);
+        v->val = f;
+        v->kind = VALUE_REAL;
+        return operand + 4;
+    }
+    case 2:
+    case 4: {
+        int32_t i;
+        std::memcpy(&i, operand, 4);
+        v->val = i;
+        v->kind = typeCode == 2 ? VALUE_REAL : VALUE_BOOL;
+        return operand + 4;
+    }
+    case 3: {
+        int64_t i;
+        std::memcpy(&i, operand, 8);
+        v->val = static_cast<double>(i);
+        v->kind = VALUE_REAL;
+        return operand + 8;
+    }
+    case 5:
+        std::memcpy(v, operand, sizeof(RValue));
+        return operand + sizeof(RValue);
+    case 6: {
+        // The operand holds a string record pointer (pointer-sized on this build).
+        RefString* record;
+        std::memcpy(&record, operand, sizeof(record));
+        v->pRefString = record;
+        v->kind = VALUE_STRING;
+        return operand + sizeof(record);
+    }
+    case 9:
+        v->v64 = 0;
+        v->kind = VALUE_UNDEFINED;
+        return operand;
+    default:
+        return operand; // 7 and 8 carry nothing
+    }
+}

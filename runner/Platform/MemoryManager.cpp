@@ -1,0 +1,152 @@
+#include "Platform/MemoryManager.h"
+
+#include "Code/Code_Console.h"
+#include "Linux/Linux_CommandLine.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr uint32_t kGuard1 = 0xDEADC0DEu;
+constexpr uint32_t kGuard2 = 0xBAADB00Bu;
+constexpr uint32_t kInteriorFlag = 0x80000000u;
+constexpr uint32_t kInteriorMaxDistance = 8192;
+
+struct BlockHeader {
+    uint32_t size;
+    uint32_t guard1;
+    uint32_t guard2;
+    uint32_t reserved;
+};
+static_assert(sizeof(BlockHeader) == 16);
+
+int32_t g_totalInUse = 0;
+FatalMessageBoxFn g_messageBox = nullptr;
+
+BlockHeader* HeaderOf(const void* p) {
+    return reinterpret_cast<BlockHeader*>(const_cast<char*>(static_cast<const char*>(p)) -
+                                          sizeof(BlockHeader));
+}
+
+bool HasGuards(const void* p) {
+    uint32_t words[2];
+    std::memcpy(words, static_cast<const char*>(p) - 12, sizeof(words));
+    return words[0] == kGuard1 && words[1] == kGuard2;
+}
+
+// An interior pointer carries, in the word just before it, the top bit and the distance
+// back to the start of its outer block's user area.
+bool IsInterior(const void* p) {
+    uint32_t marker;
+    std::memcpy(&marker, static_cast<const char*>(p) - 4, sizeof(marker));
+    if ((marker & kInteriorFlag) == 0) return false;
+    uint32_t distance = marker & ~kInteriorFlag;
+    if (distance >= kInteriorMaxDistance || distance < 4) return false;
+    return HasGuards(static_cast<const char*>(p) - distance);
+}
+
+void* SystemAlloc(size_t bytes) {
+    void* p = std::malloc(bytes);
+    if (p == nullptr) MemoryManager_OutOfMemory(static_cast<long long>(bytes));
+    return p;
+}
+
+// Plain operator new failing calls the same handler as the tracked allocator.
+void NewHandler() { MemoryManager_OutOfMemory(0); }
+
+struct Installer {
+    Installer() { std::set_new_handler(NewHandler); }
+} g_installer;
+
+} // namespace
+
+namespace MemoryManager {
+
+void* Alloc(size_t size, const char* file, int line, bool clear) {
+    (void)file;
+    (void)line;
+    if (size == 0) return nullptr;
+    auto* header = static_cast<BlockHeader*>(SystemAlloc(size + sizeof(BlockHeader)));
+    header->size = static_cast<uint32_t>(size);
+    header->guard1 = kGuard1;
+    header->guard2 = kGuard2;
+    header->reserved = 0;
+    g_totalInUse += static_cast<int32_t>(size);
+    void* user = header + 1;
+    if (clear) std::memset(user, 0, size);
+    return user;
+}
+
+void Free(void* p) {
+    if (p == nullptr) return;
+    if (HasGuards(p)) {
+        BlockHeader* header = HeaderOf(p);
+        g_totalInUse -= static_cast<int32_t>(header->size);
+        header->guard1 = 0;
+        header->guard2 = 0;
+        std::free(header);
+        return;
+    }
+    if (IsInterior(p)) return;
+    std::free(p);
+}
+
+bool IsTracked(const void* p) {
+    if (p == nullptr) return false;
+    return HasGuards(p) || IsInterior(p);
+}
+
+void* ReAlloc(void* p, size_t size, const char* file, int line) {
+    if (p == nullptr) return size == 0 ? nullptr : Alloc(size, file, line, true);
+    if (HasGuards(p)) {
+        BlockHeader* header = HeaderOf(p);
+        if (header->size >= size) return p;
+        void* grown = Alloc(size, file, line, true);
+        std::memcpy(grown, p, header->size);
+        Free(p);
+        return grown;
+    }
+    if (IsInterior(p)) return p;
+    // A damaged or foreign block: a programming error, stop at once.
+    std::abort();
+}
+
+void* SetLength(void** slot, size_t size, const char* file, int line) {
+    *slot = ReAlloc(*slot, size, file, line);
+    return *slot;
+}
+
+int32_t TotalInUse() { return g_totalInUse; }
+
+void MarkInterior(void* inner, uint32_t distance) {
+    uint32_t marker = kInteriorFlag | distance;
+    std::memcpy(static_cast<char*>(inner) - 4, &marker, sizeof(marker));
+}
+
+} // namespace MemoryManager
+
+void MemoryManager_PrintTotal() {
+    int32_t total = MemoryManager::TotalInUse();
+    Console_Main->Output("Total memory used = %d(0x%08lx) bytes\n", total,
+                         static_cast<unsigned long>(static_cast<uint32_t>(total)));
+}
+
+void MemoryManager_SetMessageBox(FatalMessageBoxFn show) { g_messageBox = show; }
+
+void MemoryManager_OutOfMemory(long long size) {
+    if (!Runner_Options.headless && g_messageBox != nullptr)
+        g_messageBox("Out of Memory!", "Fatal Memory Error");
+    std::printf("Out of Memory allocating %lld bytes\n", size);
+    std::fflush(stdout);
+    std::_Exit(-1);
+}
+
+void* Code_Alloc(size_t size) { return MemoryManager::Alloc(size, "Code_Main", 0, false); }
+void* Code_ReAlloc(void* p, size_t size) {
+    return MemoryManager::ReAlloc(p, size, "Code_Main", 0);
+}
+void Code_Free(void* p) { MemoryManager::Free(p); }
+void VM_Free(void* p) { MemoryManager::Free(p); }

@@ -1,0 +1,53 @@
+// The tracked allocator of all runner code.
+//
+// Every block carries a 16-byte header {size, 0xDEADC0DE, 0xBAADB00B, 0} in front of
+// the caller's area, so the allocator can tell its own blocks from foreign pointers,
+// refuse a resize of a damaged block and keep a running total of the bytes in use.
+// Callers pass their source file and line; they are accepted and not stored.
+// Running out of memory ends the program ("Out of Memory!"): no caller tests for null.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace MemoryManager {
+
+// Returns a new block of `size` bytes (zero-filled when `clear`), or null for size 0.
+void* Alloc(size_t size, const char* file, int line, bool clear);
+// Frees a tracked block; null does nothing; an interior pointer does nothing;
+// any other pointer goes to the system heap's free.
+void Free(void* p);
+// True for a tracked block or an interior pointer of one.
+bool IsTracked(const void* p);
+// Grows a block (never shrinks). Null gives a new zero-filled block; a larger size gives a
+// new zero-filled block holding the old bytes at its start. A foreign pointer aborts.
+void* ReAlloc(void* p, size_t size, const char* file, int line);
+// ReAlloc of *slot, storing the result back into *slot; returns it too.
+void* SetLength(void** slot, size_t size, const char* file, int line);
+
+// Bytes in live tracked blocks (headers not counted), as the 32-bit running total.
+int32_t TotalInUse();
+
+// Writes the interior-pointer marker in front of `inner`, which lies `distance` bytes
+// (below 8192) past the start of a tracked block's user area.
+void MarkInterior(void* inner, uint32_t distance);
+
+} // namespace MemoryManager
+
+// Prints "Total memory used = %d(0x%08lx) bytes\n" on the main console.
+void MemoryManager_PrintTotal();
+
+// The out-of-memory handler: shows "Out of Memory!" (unless headless), prints
+// "Out of Memory allocating %lld bytes\n" on standard output and exits with code -1.
+[[noreturn]] void MemoryManager_OutOfMemory(long long size);
+
+// Called by the display layer to let the out-of-memory handler show a message box.
+// `show` returns nothing and must not allocate through the tracked allocator.
+using FatalMessageBoxFn = void (*)(const char* text, const char* caption);
+void MemoryManager_SetMessageBox(FatalMessageBoxFn show);
+
+// Tagged forwarders of the code and interpreter modules.
+void* Code_Alloc(size_t size);
+void* Code_ReAlloc(void* p, size_t size);
+void Code_Free(void* p);
+void VM_Free(void* p);
