@@ -165,7 +165,7 @@ void Display_EnumerateAdapters(const char* description) {
         }
         a.modes = static_cast<DisplayModeEntry*>(MemoryManager::Alloc(
             sizeof(DisplayModeEntry) * (usable > 0 ? usable : 1),
-            "Files/Graphics_API/Win32/Graphics_DisplayM", __LINE__, true));
+            __FILE__, __LINE__, true));
         int16_t number = 0;
         for (const display::Mode& m : modes) {
             int32_t bits = ReportedBits(m.bitsPerPixel);
