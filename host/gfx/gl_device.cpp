@@ -1,0 +1,388 @@
+// OpenGL 3.3 core back end. The context comes from SDL when a window is given, else from
+// EGL without a surface (Mesa's surfaceless platform). Everything is drawn into a
+// framebuffer object of our own that stands for the back buffer; Present blits it into
+// the window. The framebuffer keeps OpenGL's bottom-up rows: rectangles from the caller
+// (top-left origin) are flipped here, and read-backs are turned the right way up.
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <SDL.h>
+
+#include "host/gfx/gfx.h"
+
+#include <cstring>
+#include <vector>
+
+namespace gfx {
+namespace {
+
+// The context and how it was made; the two kinds differ only in creation, making
+// current and presenting.
+struct GlContext {
+    SDL_Window* window = nullptr;
+    SDL_GLContext sdlContext = nullptr;
+    EGLDisplay eglDisplay = EGL_NO_DISPLAY;
+    EGLContext eglContext = EGL_NO_CONTEXT;
+};
+
+bool CreateSdlContext(SDL_Window* window, GlContext* out, std::string* error) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (context == nullptr) {
+        *error = std::string("SDL_GL_CreateContext: ") + SDL_GetError();
+        return false;
+    }
+    if (SDL_GL_MakeCurrent(window, context) != 0) {
+        *error = std::string("SDL_GL_MakeCurrent: ") + SDL_GetError();
+        SDL_GL_DeleteContext(context);
+        return false;
+    }
+    out->window = window;
+    out->sdlContext = context;
+    return true;
+}
+
+bool CreateEglContext(GlContext* out, std::string* error) {
+    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+        eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (getPlatformDisplay == nullptr) {
+        *error = "EGL: eglGetPlatformDisplayEXT is missing";
+        return false;
+    }
+    EGLDisplay display =
+        getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLint major = 0, minor = 0;
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
+        *error = "EGL: no surfaceless display";
+        return false;
+    }
+    if (!eglBindAPI(EGL_OPENGL_API)) {
+        eglTerminate(display);
+        *error = "EGL: OpenGL is not available";
+        return false;
+    }
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                 3,
+                                 EGL_CONTEXT_MINOR_VERSION,
+                                 3,
+                                 EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                 EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                 EGL_NONE};
+    EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+    if (context == EGL_NO_CONTEXT ||
+        !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
+        if (context != EGL_NO_CONTEXT) eglDestroyContext(display, context);
+        eglTerminate(display);
+        *error = "EGL: cannot create an OpenGL 3.3 core context";
+        return false;
+    }
+    out->eglDisplay = display;
+    out->eglContext = context;
+    return true;
+}
+
+void DestroyContext(GlContext& context) {
+    if (context.sdlContext != nullptr) {
+        SDL_GL_MakeCurrent(context.window, nullptr);
+        SDL_GL_DeleteContext(context.sdlContext);
+    }
+    if (context.eglContext != EGL_NO_CONTEXT) {
+        eglMakeCurrent(context.eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(context.eglDisplay, context.eglContext);
+        eglTerminate(context.eglDisplay);
+    }
+    context = GlContext{};
+}
+
+std::string GlText(GLenum name) {
+    const GLubyte* text = glGetString(name);
+    return text != nullptr ? reinterpret_cast<const char*>(text) : "";
+}
+
+// The back buffer: a colour and a depth renderbuffer, multisampled when asked, with a
+// single-sample resolve target that read-back and presenting use.
+struct GlTarget {
+    GLuint framebuffer = 0;
+    GLuint colour = 0;
+    GLuint depth = 0;
+    GLuint resolveFramebuffer = 0;
+    GLuint resolveColour = 0;
+};
+
+void DeleteTarget(GlTarget& t) {
+    glDeleteFramebuffers(1, &t.framebuffer);
+    glDeleteFramebuffers(1, &t.resolveFramebuffer);
+    glDeleteRenderbuffers(1, &t.colour);
+    glDeleteRenderbuffers(1, &t.depth);
+    glDeleteRenderbuffers(1, &t.resolveColour);
+    t = GlTarget{};
+}
+
+void Storage(GLint samples, GLenum format, GLsizei width, GLsizei height) {
+    if (samples > 1)
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+    else
+        glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+}
+
+bool MakeTarget(const BackBufferDesc& desc, GlTarget* out) {
+    GlTarget t;
+    GLint samples = desc.multisample > 1 ? desc.multisample : 0;
+    glGenFramebuffers(1, &t.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glGenRenderbuffers(1, &t.colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.colour);
+    Storage(samples, GL_RGBA8, desc.width, desc.height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.colour);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    bool d16 = desc.depth == DepthFormat::D16;
+    Storage(samples, d16 ? GL_DEPTH_COMPONENT16 : GL_DEPTH24_STENCIL8, desc.width, desc.height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER,
+                              d16 ? GL_DEPTH_ATTACHMENT : GL_DEPTH_STENCIL_ATTACHMENT,
+                              GL_RENDERBUFFER, t.depth);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok && samples > 1) {
+        glGenFramebuffers(1, &t.resolveFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.resolveFramebuffer);
+        glGenRenderbuffers(1, &t.resolveColour);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.resolveColour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, desc.width, desc.height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  t.resolveColour);
+        ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    if (!ok || glGetError() != GL_NO_ERROR) {
+        DeleteTarget(t);
+        return false;
+    }
+    *out = t;
+    return true;
+}
+
+class GlDevice final : public Device {
+public:
+    GlDevice(const GlContext& context, const GlTarget& target, const CreateDesc& desc)
+        : m_context(context), m_target(target), m_backBuffer(desc.backBuffer) {
+        GLint drawBuffers = 1, maxSamples = 0;
+        glGetIntegerv(GL_MAX_DRAW_BUFFERS, &drawBuffers);
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        m_caps.maxRenderTargets = drawBuffers < 1 ? 1 : (drawBuffers > 4 ? 4 : drawBuffers);
+        for (int n = 2; n <= 16; n *= 2)
+            if (n <= maxSamples) m_caps.multisampleLevels |= 1u << n;
+        m_caps.shaders = true;
+        m_caps.vendor = GlText(GL_VENDOR);
+        m_caps.renderer = GlText(GL_RENDERER);
+        // The core profile draws only with a vertex array object bound.
+        glGenVertexArrays(1, &m_vertexArray);
+        glBindVertexArray(m_vertexArray);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_target.framebuffer);
+        m_viewport.width = m_backBuffer.width;
+        m_viewport.height = m_backBuffer.height;
+        ApplyViewport();
+        SetPresent(desc.present);
+    }
+
+    ~GlDevice() override {
+        MakeCurrent();
+        glDeleteVertexArrays(1, &m_vertexArray);
+        DeleteTarget(m_target);
+        DestroyContext(m_context);
+    }
+
+    const char* Name() const override {
+        return m_context.window != nullptr ? "OpenGL" : "OpenGL surfaceless";
+    }
+    const Caps& GetCaps() const override { return m_caps; }
+
+    bool ResetBackBuffer(const BackBufferDesc& desc) override {
+        if (desc.width < 1 || desc.height < 1) return false;
+        MakeCurrent();
+        GlTarget target;
+        if (!MakeTarget(desc, &target)) return false;
+        DeleteTarget(m_target);
+        m_target = target;
+        m_backBuffer = desc;
+        glBindFramebuffer(GL_FRAMEBUFFER, m_target.framebuffer);
+        m_viewport = Viewport{};
+        m_viewport.width = desc.width;
+        m_viewport.height = desc.height;
+        ApplyViewport();
+        return true;
+    }
+    BackBufferDesc GetBackBuffer() const override { return m_backBuffer; }
+
+    void SetPresent(const PresentDesc& desc) override {
+        m_present = desc;
+        if (m_context.window != nullptr) SDL_GL_SetSwapInterval(desc.waitForVBlank ? 1 : 0);
+    }
+
+    bool BeginScene() override {
+        MakeCurrent();
+        glBindFramebuffer(GL_FRAMEBUFFER, m_target.framebuffer);
+        return true;
+    }
+    void EndScene() override { glFlush(); }
+
+    bool Present() override {
+        GLuint source = Resolve();
+        if (m_context.window == nullptr) {
+            glFlush();
+            return glGetError() == GL_NO_ERROR;
+        }
+        int width = 0, height = 0;
+        SDL_GL_GetDrawableSize(m_context.window, &width, &height);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+        glDisable(GL_SCISSOR_TEST);
+        bool same = width == m_backBuffer.width && height == m_backBuffer.height;
+        glBlitFramebuffer(0, 0, m_backBuffer.width, m_backBuffer.height, 0, 0, width, height,
+                          GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+        if (scissor) glEnable(GL_SCISSOR_TEST);
+        SDL_GL_SwapWindow(m_context.window);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_target.framebuffer);
+        return glGetError() == GL_NO_ERROR;
+    }
+
+    void SetViewport(const Viewport& viewport) override {
+        m_viewport = viewport;
+        ApplyViewport();
+    }
+    Viewport GetViewport() const override { return m_viewport; }
+
+    // A clear touches only the viewport, as the runner expects: the scissor box is set
+    // to it for the clear, and every write mask is opened, then all is put back.
+    void Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) override {
+        GLbitfield mask = 0;
+        if (flags & kClearTarget) mask |= GL_COLOR_BUFFER_BIT;
+        if (flags & kClearDepth) mask |= GL_DEPTH_BUFFER_BIT;
+        if ((flags & kClearStencil) && m_backBuffer.depth == DepthFormat::D24S8)
+            mask |= GL_STENCIL_BUFFER_BIT;
+        if (mask == 0) return;
+        GLboolean scissorOn = glIsEnabled(GL_SCISSOR_TEST);
+        GLint box[4];
+        GLboolean colourMask[4], depthMask;
+        GLint stencilMask;
+        glGetIntegerv(GL_SCISSOR_BOX, box);
+        glGetBooleanv(GL_COLOR_WRITEMASK, colourMask);
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+        glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
+
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(m_viewport.x, FlipY(m_viewport.y, m_viewport.height), m_viewport.width,
+                  m_viewport.height);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xFF);
+        glClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f,
+                     (argb & 0xFF) / 255.0f, ((argb >> 24) & 0xFF) / 255.0f);
+        glClearDepth(z);
+        glClearStencil(static_cast<GLint>(stencil));
+        glClear(mask);
+
+        glScissor(box[0], box[1], box[2], box[3]);
+        if (!scissorOn) glDisable(GL_SCISSOR_TEST);
+        glColorMask(colourMask[0], colourMask[1], colourMask[2], colourMask[3]);
+        glDepthMask(depthMask);
+        glStencilMask(static_cast<GLuint>(stencilMask));
+    }
+
+    bool ReadBackBuffer(int32_t x, int32_t y, int32_t width, int32_t height,
+                        uint8_t* out) override {
+        if (width < 1 || height < 1 || x < 0 || y < 0 || x + width > m_backBuffer.width ||
+            y + height > m_backBuffer.height)
+            return false;
+        MakeCurrent();
+        GLuint source = Resolve();
+        std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(x, FlipY(y, height), width, height, GL_BGRA, GL_UNSIGNED_BYTE,
+                     rows.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, m_target.framebuffer);
+        if (glGetError() != GL_NO_ERROR) return false;
+        size_t pitch = static_cast<size_t>(width) * 4;
+        for (int32_t row = 0; row < height; ++row)
+            std::memcpy(out + pitch * row, rows.data() + pitch * (height - 1 - row), pitch);
+        return true;
+    }
+
+private:
+    GLint FlipY(int32_t y, int32_t height) const { return m_backBuffer.height - y - height; }
+
+    void ApplyViewport() {
+        glViewport(m_viewport.x, FlipY(m_viewport.y, m_viewport.height), m_viewport.width,
+                   m_viewport.height);
+        glDepthRange(m_viewport.minZ, m_viewport.maxZ);
+    }
+
+    void MakeCurrent() {
+        if (m_context.sdlContext != nullptr)
+            SDL_GL_MakeCurrent(m_context.window, m_context.sdlContext);
+        else
+            eglMakeCurrent(m_context.eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE,
+                           m_context.eglContext);
+    }
+
+    // The framebuffer that holds the finished single-sample image.
+    GLuint Resolve() {
+        if (m_target.resolveFramebuffer == 0) return m_target.framebuffer;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_target.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_target.resolveFramebuffer);
+        GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, m_backBuffer.width, m_backBuffer.height, 0, 0,
+                          m_backBuffer.width, m_backBuffer.height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        if (scissor) glEnable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_target.framebuffer);
+        return m_target.resolveFramebuffer;
+    }
+
+    GlContext m_context;
+    GlTarget m_target;
+    BackBufferDesc m_backBuffer;
+    PresentDesc m_present;
+    Viewport m_viewport;
+    Caps m_caps;
+    GLuint m_vertexArray = 0;
+};
+
+} // namespace
+
+std::unique_ptr<Device> CreateGlDevice(const CreateDesc& desc, std::string* error) {
+    std::string ignored;
+    if (error == nullptr) error = &ignored;
+    if (desc.backBuffer.width < 1 || desc.backBuffer.height < 1) {
+        *error = "OpenGL: the back buffer needs a size of at least 1 x 1";
+        return nullptr;
+    }
+    GlContext context;
+    SDL_Window* window = static_cast<SDL_Window*>(desc.window);
+    bool made = window != nullptr ? CreateSdlContext(window, &context, error)
+                                  : CreateEglContext(&context, error);
+    if (!made) return nullptr;
+    GLint major = 0, minor = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    if (major * 10 + minor < 33) {
+        *error = "OpenGL: version 3.3 or later is needed, the context has " + GlText(GL_VERSION);
+        DestroyContext(context);
+        return nullptr;
+    }
+    GlTarget target;
+    if (!MakeTarget(desc.backBuffer, &target)) {
+        *error = "OpenGL: cannot make the back buffer";
+        DestroyContext(context);
+        return nullptr;
+    }
+    return std::make_unique<GlDevice>(context, target, desc);
+}
+
+} // namespace gfx
