@@ -20,8 +20,7 @@ struct MessageBoxBackend {
     // Shows a modal error box: UTF-8 caption and text (lines end with "\n" or "\r\n"),
     // the buttons left to right. Returns the pressed button's id, kMessageBoxClosed or
     // kMessageBoxFailed.
-    int (*show)(const char* caption, const char* text, const MessageBoxButton* buttons,
-                int count);
+    int (*show)(const char* caption, const char* text, const MessageBoxButton* buttons, int count);
     // Puts the text on the clipboard as plain text; false when there is no clipboard.
     bool (*setClipboardText)(const char* text);
 };

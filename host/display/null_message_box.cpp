@@ -4,11 +4,17 @@
 
 namespace {
 
-bool NullHasDisplay() { return false; }
+bool NullHasDisplay() {
+    return false;
+}
 
-int NullShow(const char*, const char*, const MessageBoxButton*, int) { return kMessageBoxFailed; }
+int NullShow(const char*, const char*, const MessageBoxButton*, int) {
+    return kMessageBoxFailed;
+}
 
-bool NullSetClipboardText(const char*) { return false; }
+bool NullSetClipboardText(const char*) {
+    return false;
+}
 
 // Back ends in the order they are tried; null, last, never has a display and shows nothing.
 const MessageBoxBackend* const kBackends[] = {&SdlMessageBoxBackend, &NullMessageBoxBackend};
@@ -27,4 +33,6 @@ const MessageBoxBackend* MessageBox_Backend() {
     return &NullMessageBoxBackend;
 }
 
-void MessageBox_SetBackend(const MessageBoxBackend* backend) { g_installed = backend; }
+void MessageBox_SetBackend(const MessageBoxBackend* backend) {
+    g_installed = backend;
+}

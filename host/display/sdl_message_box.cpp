@@ -31,7 +31,8 @@ int SdlShow(const char* caption, const char* text, const MessageBoxButton* butto
     for (const char* p = text; *p != '\0'; ++p)
         if (*p != '\r') shown += *p;
     std::vector<SDL_MessageBoxButtonData> data(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) data[i] = {0, buttons[i].id, buttons[i].label};
+    for (int i = 0; i < count; ++i)
+        data[i] = {0, buttons[i].id, buttons[i].label};
     SDL_MessageBoxData box = {};
     box.flags = SDL_MESSAGEBOX_ERROR | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
     box.window = nullptr;
@@ -53,5 +54,4 @@ bool SdlSetClipboardText(const char* text) {
 
 } // namespace
 
-const MessageBoxBackend SdlMessageBoxBackend = {"sdl", SdlHasDisplay, SdlShow,
-                                                SdlSetClipboardText};
+const MessageBoxBackend SdlMessageBoxBackend = {"sdl", SdlHasDisplay, SdlShow, SdlSetClipboardText};

@@ -9,7 +9,9 @@ ArrayIndexErrorRecord Array_IndexError = {0, 0, 0, 0, -1};
 
 namespace {
 
-bool IsArray(const RValue* v) { return v->Kind() == VALUE_ARRAY; }
+bool IsArray(const RValue* v) {
+    return v->Kind() == VALUE_ARRAY;
+}
 
 // A bitwise copy of v holding its own reference to a string or array record (the owner is
 // left alone). Writers take one of their source first: growing or releasing the
@@ -62,8 +64,7 @@ void FillIndexError(const RefArray* array, int32_t row, int32_t column) {
 RValue* GrowToHold(RefArray* array, int32_t row, int32_t column) {
     if (row >= array->rowCount) {
         array->rows = static_cast<RefArrayRow*>(MemoryManager::ReAlloc(
-            array->rows, sizeof(RefArrayRow) * (static_cast<size_t>(row) + 1), __FILE__,
-            __LINE__));
+            array->rows, sizeof(RefArrayRow) * (static_cast<size_t>(row) + 1), __FILE__, __LINE__));
         array->rowCount = row + 1;
     }
     if (row < 0 || column < 0) {
@@ -116,7 +117,8 @@ RefArray* RefArray_Copy(const RefArray* source, const RValue* owner) {
         if (from.length <= 0) continue;
         to.items = static_cast<RValue*>(MemoryManager::Alloc(
             sizeof(RValue) * static_cast<size_t>(from.length), __FILE__, __LINE__, true));
-        for (int32_t i = 0; i < from.length; ++i) RValue_CopyConstruct(&to.items[i], &from.items[i]);
+        for (int32_t i = 0; i < from.length; ++i)
+            RValue_CopyConstruct(&to.items[i], &from.items[i]);
     }
     return copy;
 }

@@ -12,11 +12,15 @@
 
 #include <cstdint>
 
-constexpr int32_t NO_INDEX = INT32_MIN; // 0x80000000: the value itself, not an element
+constexpr int32_t NO_INDEX = INT32_MIN;   // 0x80000000: the value itself, not an element
 constexpr int32_t ARRAY_ROW_SPAN = 32000; // columns per row in a packed index
 
-inline int32_t ArrayIndex_Row(int32_t index) { return index / ARRAY_ROW_SPAN; }
-inline int32_t ArrayIndex_Column(int32_t index) { return index % ARRAY_ROW_SPAN; }
+inline int32_t ArrayIndex_Row(int32_t index) {
+    return index / ARRAY_ROW_SPAN;
+}
+inline int32_t ArrayIndex_Column(int32_t index) {
+    return index % ARRAY_ROW_SPAN;
+}
 
 // The last failed element access, for the interpreter's "Variable Index" messages.
 // `failed` is set to 1 on failure; the variable store and variable lists clear it.

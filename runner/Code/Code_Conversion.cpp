@@ -13,7 +13,9 @@
 
 namespace {
 
-bool NoObjectToString(QFObjectBase*, RValue*) { return false; }
+bool NoObjectToString(QFObjectBase*, RValue*) {
+    return false;
+}
 
 // Print pass guard: every Value_ToText call takes a new stamp; the outermost call's stamp
 // is the pass's base. An array or object is entered only when its stamp is below the base
@@ -22,10 +24,16 @@ uint32_t g_printStamp = 0;
 uint32_t g_printBase = 0;
 int32_t g_printDepth = 0;
 
-const char* BuiltinName() { return Builtin_Current != nullptr ? Builtin_Current->name : ""; }
+const char* BuiltinName() {
+    return Builtin_Current != nullptr ? Builtin_Current->name : "";
+}
 
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -42,7 +50,8 @@ int64_t TruncToInt64(double d) {
 }
 
 const char* SkipSpaceAndSign(const char* p, bool* negative) {
-    while (IsSpace(*p)) ++p;
+    while (IsSpace(*p))
+        ++p;
     *negative = *p == '-';
     if (*p == '+' || *p == '-') ++p;
     return p;
@@ -63,7 +72,8 @@ uint64_t ScanUnsigned(const char* p, int base, bool* overflow) {
 // A signed magnitude saturated to the 64-bit range.
 int64_t Saturate(uint64_t magnitude, bool negative, bool overflow) {
     constexpr uint64_t kLimit = static_cast<uint64_t>(INT64_MAX);
-    if (!negative) return overflow || magnitude > kLimit ? INT64_MAX : static_cast<int64_t>(magnitude);
+    if (!negative)
+        return overflow || magnitude > kLimit ? INT64_MAX : static_cast<int64_t>(magnitude);
     if (overflow || magnitude > kLimit + 1) return INT64_MIN;
     return magnitude == kLimit + 1 ? INT64_MIN : -static_cast<int64_t>(magnitude);
 }
@@ -86,11 +96,13 @@ double ParseLeadingReal(const char* text) {
     bool negative;
     const char* mantissa = SkipSpaceAndSign(text, &negative);
     const char* p = mantissa;
-    while (IsDigit(*p)) ++p;
+    while (IsDigit(*p))
+        ++p;
     bool hasDigits = p != mantissa;
     if (*p == '.') {
         const char* q = p + 1;
-        while (IsDigit(*q)) ++q;
+        while (IsDigit(*q))
+            ++q;
         if (hasDigits || q != p + 1) {
             hasDigits = true;
             p = q;
@@ -102,7 +114,8 @@ double ParseLeadingReal(const char* text) {
         const char* q = p + 1;
         if (*q == '+' || *q == '-') ++q;
         if (IsDigit(*q)) {
-            while (IsDigit(*q)) ++q;
+            while (IsDigit(*q))
+                ++q;
             end = q;
         }
     }
@@ -111,13 +124,16 @@ double ParseLeadingReal(const char* text) {
     if (r.ec == std::errc::result_out_of_range) {
         // Too large or too small for a double: tell them apart by the decimal magnitude.
         const char* digit = mantissa;
-        long point = 0;  // digits before the decimal point from the first non-zero one
-        long zeros = 0;  // zeros after the point before the first non-zero digit
-        while (*digit == '0') ++digit;
-        while (IsDigit(*digit)) ++digit, ++point;
+        long point = 0; // digits before the decimal point from the first non-zero one
+        long zeros = 0; // zeros after the point before the first non-zero digit
+        while (*digit == '0')
+            ++digit;
+        while (IsDigit(*digit))
+            ++digit, ++point;
         if (point == 0 && *digit == '.') {
             ++digit;
-            while (*digit == '0') ++digit, ++zeros;
+            while (*digit == '0')
+                ++digit, ++zeros;
         }
         const char* e = std::strpbrk(mantissa, "eE");
         long exponent = e != nullptr && e < end ? std::strtol(e + 1, nullptr, 10) : 0;
@@ -207,7 +223,8 @@ void Value_ToText(char** cursor, char** start, int32_t* capacity, const RValue* 
         AppendFormattedReal(cursor, start, capacity, value->val);
         break;
     case VALUE_STRING:
-        if (const char* text = String_GetText(value)) TextCursor_Append(cursor, start, capacity, text);
+        if (const char* text = String_GetText(value))
+            TextCursor_Append(cursor, start, capacity, text);
         break;
     case VALUE_ARRAY:
         AppendArray(cursor, start, capacity, value->pRefArray);

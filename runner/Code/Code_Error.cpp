@@ -26,10 +26,10 @@ bool Error_EveryErrorAborts = false;
 
 namespace {
 
-constexpr int kMessageSize = 1024;   // Runtime_Error's formatted message
-constexpr int kHeadingSize = 32768;  // the report's heading
-constexpr int kDescribeSize = 512;   // EventName_Describe's buffer
-constexpr int kNameSize = 64;        // a formatted name of one family
+constexpr int kMessageSize = 1024;  // Runtime_Error's formatted message
+constexpr int kHeadingSize = 32768; // the report's heading
+constexpr int kDescribeSize = 512;  // EventName_Describe's buffer
+constexpr int kNameSize = 64;       // a formatted name of one family
 
 const char kNumberSignLine[] =
     "############################################################################################"
@@ -73,7 +73,8 @@ const char* TimelineName(int32_t index) {
 // The number formed by the decimal digits that end `name`; 0 when it ends in none.
 int32_t TrailingNumber(const std::string& name) {
     size_t first = name.size();
-    while (first > 0 && name[first - 1] >= '0' && name[first - 1] <= '9') --first;
+    while (first > 0 && name[first - 1] >= '0' && name[first - 1] <= '9')
+        --first;
     if (first == name.size()) return 0;
     return static_cast<int32_t>(std::strtol(name.c_str() + first, nullptr, 10));
 }
@@ -129,16 +130,16 @@ struct NameRange {
 };
 
 const NameRange kKeyNames[] = {
-    {0, 0, "<no key>", 0},       {1, 1, "<any key>", 0},    {8, 8, "<Backspace>", 0},
-    {9, 9, "<Tab>", 0},          {13, 13, "<Enter>", 0},    {16, 16, "<Shift>", 0},
-    {17, 17, "<Ctrl>", 0},       {18, 18, "<Alt>", 0},      {27, 27, "<Escape>", 0},
-    {32, 32, "<Space>", 0},      {33, 33, "<Page Up>", 0},  {34, 34, "<Page Down>", 0},
-    {35, 35, "<End>", 0},        {36, 36, "<Home>", 0},     {37, 37, "<Left>", 0},
-    {38, 38, "<Up>", 0},         {39, 39, "<Right>", 0},    {40, 40, "<Down>", 0},
-    {45, 45, "<Insert>", 0},     {46, 46, "<Delete>", 0},   {48, 57, "%c-key", 0},
-    {65, 90, "%c-key", 0},       {96, 105, "Keypad-%d", 96}, {106, 106, "Keypad *", 0},
-    {107, 107, "Keypad +", 0},   {109, 109, "Keypad -", 0}, {110, 110, "Keypad .", 0},
-    {111, 111, "Keypad /", 0},   {112, 123, "F%d", 111},
+    {0, 0, "<no key>", 0},     {1, 1, "<any key>", 0},     {8, 8, "<Backspace>", 0},
+    {9, 9, "<Tab>", 0},        {13, 13, "<Enter>", 0},     {16, 16, "<Shift>", 0},
+    {17, 17, "<Ctrl>", 0},     {18, 18, "<Alt>", 0},       {27, 27, "<Escape>", 0},
+    {32, 32, "<Space>", 0},    {33, 33, "<Page Up>", 0},   {34, 34, "<Page Down>", 0},
+    {35, 35, "<End>", 0},      {36, 36, "<Home>", 0},      {37, 37, "<Left>", 0},
+    {38, 38, "<Up>", 0},       {39, 39, "<Right>", 0},     {40, 40, "<Down>", 0},
+    {45, 45, "<Insert>", 0},   {46, 46, "<Delete>", 0},    {48, 57, "%c-key", 0},
+    {65, 90, "%c-key", 0},     {96, 105, "Keypad-%d", 96}, {106, 106, "Keypad *", 0},
+    {107, 107, "Keypad +", 0}, {109, 109, "Keypad -", 0},  {110, 110, "Keypad .", 0},
+    {111, 111, "Keypad /", 0}, {112, 123, "F%d", 111},
 };
 
 const NameRange kMouseNames[] = {
@@ -271,8 +272,8 @@ void RuntimeError_Report(const char* message, bool fatal) {
     const char* prefix = fatal ? "FATAL " : "";
 
     ErrorCodePosition position;
-    bool interpreted = ErrorContext_Hooks.codePosition != nullptr &&
-                       ErrorContext_Hooks.codePosition(&position);
+    bool interpreted =
+        ErrorContext_Hooks.codePosition != nullptr && ErrorContext_Hooks.codePosition(&position);
     int32_t action = 1;
     if (interpreted && position.hasLineTable && position.directiveName.rfind("vtl_Object", 0) == 0)
         action = TrailingNumber(position.directiveName);
@@ -302,8 +303,8 @@ void RuntimeError_Report(const char* message, bool fatal) {
         // The description and the object name both live in static buffers: copy one.
         std::string description = EventName_Describe(event_type, event_number);
         std::snprintf(heading, sizeof(heading),
-                      "%sERROR in\naction number %d\nof %s\nfor object %s:\n\n\n%s", prefix,
-                      action, description.c_str(), ObjectName(event_object), message);
+                      "%sERROR in\naction number %d\nof %s\nfor object %s:\n\n\n%s", prefix, action,
+                      description.c_str(), ObjectName(event_object), message);
     }
 
     TErrStreamConsole report;

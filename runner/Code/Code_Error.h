@@ -24,11 +24,13 @@ struct StackTraceEntry {
 extern StackTraceEntry* StackTrace_Head;
 
 // The end of an entry's scope: the head goes back to the entry's next.
-inline void StackTrace_Pop(const StackTraceEntry* entry) { StackTrace_Head = entry->next; }
+inline void StackTrace_Pop(const StackTraceEntry* entry) {
+    StackTrace_Head = entry->next;
+}
 
 // Pushes an entry for the life of a scope.
 class StackTraceScope {
-public:
+  public:
     explicit StackTraceScope(const char* name, int32_t line = 0)
         : m_entry{StackTrace_Head, name, line} {
         StackTrace_Head = &m_entry;
@@ -38,7 +40,7 @@ public:
     StackTraceScope& operator=(const StackTraceScope&) = delete;
     void SetLine(int32_t line) { m_entry.line = line; }
 
-private:
+  private:
     StackTraceEntry m_entry;
 };
 
@@ -50,8 +52,8 @@ extern bool VM_ErrorRaised;
 extern bool Error_Abort;      // an error ended the game: later reports are neither shown nor logged
 extern bool Error_Occurred;   // a report was shown (error_occurred; scripts may reset it)
 extern RefString* Error_Last; // the newest report text (error_last), null before the first
-extern bool Error_ShowDialogs; // error dialogs on (the watch evaluation turns them off);
-                               // -noerrors turns them off too
+extern bool Error_ShowDialogs;      // error dialogs on (the watch evaluation turns them off);
+                                    // -noerrors turns them off too
 extern bool Error_EveryErrorAborts; // the game's option that makes every error fatal
 
 // A fatal run-time error (printf-style, cut to 1023 characters): in quiet mode only sets

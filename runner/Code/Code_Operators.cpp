@@ -47,8 +47,12 @@ double RightReal(const RValue* v) {
     }
 }
 
-bool KindWordIsReal(const RValue* v) { return v->kind == VALUE_REAL; }
-bool KindIsReal(const RValue* v) { return v->Kind() == VALUE_REAL; }
+bool KindWordIsReal(const RValue* v) {
+    return v->kind == VALUE_REAL;
+}
+bool KindIsReal(const RValue* v) {
+    return v->Kind() == VALUE_REAL;
+}
 
 bool IsNumber(const RValue* v) {
     uint32_t kind = v->Kind();

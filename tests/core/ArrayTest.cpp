@@ -8,7 +8,9 @@
 
 namespace {
 
-int32_t Index(int32_t row, int32_t column) { return row * 32000 + column; }
+int32_t Index(int32_t row, int32_t column) {
+    return row * 32000 + column;
+}
 
 void WriteReal(RValue* v, int32_t index, double d) {
     RValue value = RValue_Real(d);
@@ -19,7 +21,8 @@ void WriteReal(RValue* v, int32_t index, double d) {
 void MakeRow(RValue* v, std::initializer_list<double> items) {
     *v = RValue_Undefined();
     int32_t column = 0;
-    for (double d : items) WriteReal(v, column++, d);
+    for (double d : items)
+        WriteReal(v, column++, d);
 }
 
 const RValue& At(const RValue& v, int32_t row, int32_t column) {
@@ -27,23 +30,22 @@ const RValue& At(const RValue& v, int32_t row, int32_t column) {
 }
 
 class ArrayTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         m_inUse = MemoryManager::TotalInUse();
         Array_IndexError = {0, 0, 0, 0, -1};
     }
     void TearDown() override { EXPECT_EQ(MemoryManager::TotalInUse(), m_inUse) << "leaked"; }
 
-private:
+  private:
     int32_t m_inUse = 0;
 };
 
 TEST_F(ArrayTest, PackedIndexSplitsByTruncatingDivision) {
     struct Case {
         int32_t index, row, column;
-    } cases[] = {{0, 0, 0},           {31999, 0, 31999},     {32000, 1, 0},
-                 {64005, 2, 5},       {-1, 0, -1},           {-32000, -1, 0},
-                 {-32001, -1, -1},    {2147483647, 67108, 27647}};
+    } cases[] = {{0, 0, 0},   {31999, 0, 31999}, {32000, 1, 0},    {64005, 2, 5},
+                 {-1, 0, -1}, {-32000, -1, 0},   {-32001, -1, -1}, {2147483647, 67108, 27647}};
     for (const Case& c : cases) {
         EXPECT_EQ(ArrayIndex_Row(c.index), c.row) << c.index;
         EXPECT_EQ(ArrayIndex_Column(c.index), c.column) << c.index;
@@ -212,7 +214,8 @@ TEST_F(ArrayTest, ReadCopiesElementsAndWholeValues) {
     EXPECT_EQ(whole.kind, VALUE_STRING);
     EXPECT_EQ(a.pRefArray->refCount, 1);
 
-    for (RValue* v : {&a, &text, &out, &whole, &copy}) RValue_Release(*v);
+    for (RValue* v : {&a, &text, &out, &whole, &copy})
+        RValue_Release(*v);
 }
 
 TEST_F(ArrayTest, NegativeWritesAreRefusedWithoutTouchingMemory) {
@@ -272,7 +275,8 @@ TEST_F(ArrayTest, WholeAssignmentMakesAnOwnerlessSourceTheOwner) {
     Array_WriteElement(&d, &b, NO_INDEX);
     EXPECT_EQ(d.pRefArray, b.pRefArray);
     EXPECT_EQ(b.pRefArray->refCount, 3);
-    for (RValue* v : {&b, &c, &d}) RValue_Release(*v);
+    for (RValue* v : {&b, &c, &d})
+        RValue_Release(*v);
 }
 
 TEST_F(ArrayTest, CopySharesNestedArraysAndSkipsEmptyRows) {

@@ -91,13 +91,15 @@ TEST(Conversion, PrintedFormOfEachKind) {
         {OfKind(VALUE_ITERATOR, 8), ""},
         {OfKind(VALUE_UNSET), ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(Print(c.v), c.text) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(Print(c.v), c.text) << c.text;
     RValue_Release(text);
 }
 
 TEST(Conversion, ArraysPrintRowByRow) {
     RValue a = RValue_Undefined();
-    for (int i = 0; i < 3; ++i) WriteAt(&a, i, RValue_Real(i + 1));
+    for (int i = 0; i < 3; ++i)
+        WriteAt(&a, i, RValue_Real(i + 1));
     EXPECT_EQ(Print(a), "{ { 1,2,3 },  }");
     RValue s = MakeStringValue("x");
     WriteAt(&a, 32001, s); // row 1: 0, "x"
@@ -120,7 +122,8 @@ TEST(Conversion, AnArrayIsPrintedOncePerPass) {
     EXPECT_EQ(Print(pair), "{ { { { 5 },  },{  } },  }");
 
     WriteAt(&a, 1, RValue_Real(0)); // break the cycle before releasing
-    for (RValue* v : {&a, &inner, &pair}) RValue_Release(*v);
+    for (RValue* v : {&a, &inner, &pair})
+        RValue_Release(*v);
 }
 
 bool ObjectNamesItself(QFObjectBase*, RValue* result) {
@@ -184,7 +187,8 @@ TEST(Conversion, TextBufferGrowsByHalf) {
     EXPECT_STREQ(TextBuffer_Text(&buffer), "abcdefg12345678901234567890");
     TextBuffer_Free(&buffer);
     EXPECT_EQ(buffer.data, nullptr);
-    for (RValue* v : {&abc, &defg, &longText}) RValue_Release(*v);
+    for (RValue* v : {&abc, &defg, &longText})
+        RValue_Release(*v);
 }
 
 TEST(Conversion, ValueToRealReadsTheLeadingDecimalNumber) {
@@ -192,13 +196,26 @@ TEST(Conversion, ValueToRealReadsTheLeadingDecimalNumber) {
         const char* text;
         double value;
     } cases[] = {
-        {"12abc", 12},      {"  -3.5e2x", -350}, {"+7", 7},        {".5", 0.5},
-        {"5.", 5},          {"1e", 1},           {"2e+", 2},       {"1.5E-1", 0.15},
-        {"abc", 0},         {"", 0},             {"-", 0},         {".", 0},
-        {"0x10", 0},        {"inf", 0},          {"nan", 0},       {"\t\n 8", 8},
+        {"12abc", 12},
+        {"  -3.5e2x", -350},
+        {"+7", 7},
+        {".5", 0.5},
+        {"5.", 5},
+        {"1e", 1},
+        {"2e+", 2},
+        {"1.5E-1", 0.15},
+        {"abc", 0},
+        {"", 0},
+        {"-", 0},
+        {".", 0},
+        {"0x10", 0},
+        {"inf", 0},
+        {"nan", 0},
+        {"\t\n 8", 8},
         {"1e400", std::numeric_limits<double>::infinity()},
         {"-1e400", -std::numeric_limits<double>::infinity()},
-        {"1e-400", 0},      {"0.0000e999", 0},
+        {"1e-400", 0},
+        {"0.0000e999", 0},
     };
     for (const Case& c : cases) {
         RValue s = MakeStringValue(c.text);
@@ -230,13 +247,20 @@ TEST(Conversion, ValueToPointerKeepsTheLow32Bits) {
         {OfKind(VALUE_INT64, 0x700000005LL), 5, "int64"},
         {OfKind(VALUE_STRING, 0), 0, "null text"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Value_ToPointer(&c.v), c.value) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(Value_ToPointer(&c.v), c.value) << c.what;
     struct TextCase {
         const char* text;
         int32_t value;
-    } texts[] = {{"ff", 255},          {" -0x10", -16},    {"0XFFFFFFFF", -1}, {"1aG", 26},
-                 {"zz", 0},            {"0x", 0},          {"+0x7fffffff", 0x7FFFFFFF},
-                 {"ffffffffffffffffffff", -1}, {"-ffffffffffffffffffff", 0}};
+    } texts[] = {{"ff", 255},
+                 {" -0x10", -16},
+                 {"0XFFFFFFFF", -1},
+                 {"1aG", 26},
+                 {"zz", 0},
+                 {"0x", 0},
+                 {"+0x7fffffff", 0x7FFFFFFF},
+                 {"ffffffffffffffffffff", -1},
+                 {"-ffffffffffffffffffff", 0}};
     for (const TextCase& c : texts) {
         RValue s = MakeStringValue(c.text);
         EXPECT_EQ(Value_ToPointer(&s), c.value) << c.text;
@@ -257,7 +281,8 @@ TEST(Conversion, ValueToInt64TruncatesAndSaturates) {
         {Int32(-5), -5, "int32"},
         {OfKind(VALUE_INT64, INT64_MAX), INT64_MAX, "int64"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Value_ToInt64(&c.v), c.value) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(Value_ToInt64(&c.v), c.value) << c.what;
     struct TextCase {
         const char* text;
         int64_t value;

@@ -28,14 +28,17 @@ struct ScriptedBox {
 };
 ScriptedBox* g_box = nullptr;
 
-bool ScriptedHasDisplay() { return true; }
+bool ScriptedHasDisplay() {
+    return true;
+}
 
 int ScriptedShow(const char* caption, const char* text, const MessageBoxButton* buttons,
                  int count) {
     g_box->captions.emplace_back(caption);
     g_box->texts.emplace_back(text);
     std::vector<int> ids;
-    for (int i = 0; i < count; ++i) ids.push_back(buttons[i].id);
+    for (int i = 0; i < count; ++i)
+        ids.push_back(buttons[i].id);
     g_box->buttons.push_back(ids);
     return g_box->next < g_box->answers.size() ? g_box->answers[g_box->next++] : kMessageBoxFailed;
 }
@@ -51,8 +54,12 @@ const MessageBoxBackend kScriptedBackend = {"scripted", ScriptedHasDisplay, Scri
 int g_postQuits = 0, g_ioClears = 0, g_pumps = 0, g_resets = 0, g_gameEnds = 0, g_pauses = 0;
 std::vector<std::string> g_pending;
 
-const char* NameObject(int32_t index) { return index == 5 ? "oPlayer" : "<undefined>"; }
-const char* NameTimeline(int32_t index) { return index == 2 ? "tlIntro" : "<undefined>"; }
+const char* NameObject(int32_t index) {
+    return index == 5 ? "oPlayer" : "<undefined>";
+}
+const char* NameTimeline(int32_t index) {
+    return index == 2 ? "tlIntro" : "<undefined>";
+}
 
 void InstallCountingHooks() {
     g_postQuits = g_ioClears = g_pumps = g_resets = g_gameEnds = g_pauses = 0;
@@ -77,7 +84,7 @@ void InstallCountingHooks() {
 // In-process error state: the debug console is captured, hooks count their calls, and
 // everything goes back to its start state afterwards.
 class ErrorReport : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         m_savedConsole = Console_Debug;
         Console_Debug = &m_log;
@@ -105,7 +112,7 @@ protected:
 
     ScriptedBox m_box;
 
-private:
+  private:
     TErrStreamConsole m_log;
     tagIConsole* m_savedConsole = nullptr;
 };
@@ -137,7 +144,8 @@ TEST(EventNames, DescriptionsByEventType) {
         {-1, 0, "<Unknown Event>"},
         {100000, 3, "<Unknown Event>"},
     };
-    for (const Case& c : cases) EXPECT_STREQ(EventName_Describe(c.type, c.number), c.text);
+    for (const Case& c : cases)
+        EXPECT_STREQ(EventName_Describe(c.type, c.number), c.text);
     ErrorContext_Hooks = {};
 }
 
@@ -195,7 +203,8 @@ TEST(EventNames, NameFamilies) {
         {EventName_Async, 75, "System Event"},
         {EventName_Async, 76, "<unknown>"},
     };
-    for (const Case& c : cases) EXPECT_STREQ(c.family(c.number), c.text) << c.number;
+    for (const Case& c : cases)
+        EXPECT_STREQ(c.family(c.number), c.text) << c.number;
 }
 
 TEST_F(ErrorReport, NonFatalReportInAStepEventIsLaidOutAndTheGameGoesOn) {
@@ -323,7 +332,7 @@ TEST_F(ErrorReport, CopyAndClearButtonsKeepTheDialogOpen) {
     ASSERT_EQ(m_box.texts.size(), 5u);
     EXPECT_EQ(m_box.texts[0], text);
     EXPECT_EQ(m_box.texts[2], text);
-    EXPECT_EQ(m_box.texts[3], " "); // after Clear
+    EXPECT_EQ(m_box.texts[3], " ");                               // after Clear
     EXPECT_EQ(m_box.clipboard, (std::vector<std::string>{text})); // the later Copy copies nothing
     EXPECT_FALSE(Error_Abort);
 }
@@ -332,12 +341,9 @@ TEST_F(ErrorReport, DialogTextJoinsLinesWithCrLfAndExpandsTabs) {
     struct Case {
         std::string message, shown;
     } cases[] = {
-        {"a\n\nb", "a\r\nb"},
-        {"a\r\nb\n\rc\rd", "a\r\nb\r\nc\r\nd"},
-        {"x\n\n\ny", "x\r\ny"},
-        {"\tt\t", "       t       "},
-        {"end\n", "end\r\n"},
-        {std::string(5000, '\t'), std::string(35000, ' ')},
+        {"a\n\nb", "a\r\nb"},   {"a\r\nb\n\rc\rd", "a\r\nb\r\nc\r\nd"},
+        {"x\n\n\ny", "x\r\ny"}, {"\tt\t", "       t       "},
+        {"end\n", "end\r\n"},   {std::string(5000, '\t'), std::string(35000, ' ')},
     };
     for (const Case& c : cases) {
         m_box = ScriptedBox{};
@@ -445,7 +451,8 @@ TEST(FatalErrors, VmErrorExitsWithCodeMinus1) {
 }
 
 TEST(FatalErrors, LongMessagesAreCutTo1023Characters) {
-    ChildResult child = RunReportingChild([] { Runtime_Error("%s", std::string(3000, 'm').c_str()); });
+    ChildResult child =
+        RunReportingChild([] { Runtime_Error("%s", std::string(3000, 'm').c_str()); });
     EXPECT_EQ(child.exitCode, 1);
     EXPECT_TRUE(LoggedReportContains(child, "\n\n\n" + std::string(1023, 'm') + "\n#"));
 }

@@ -125,7 +125,8 @@ TEST(Operators, StringConcatenationMakesANewString) {
     RValue_Add_VV(&r, &ab, &nullRecord);
     EXPECT_STREQ(String_GetText(&r), "ab");
     RValue_Release(r);
-    for (RValue* v : {&ab, &cd}) RValue_Release(*v);
+    for (RValue* v : {&ab, &cd})
+        RValue_Release(*v);
 }
 
 TEST(Operators, MismatchesWithoutReportYieldTheLeftOperand) {
@@ -285,7 +286,8 @@ TEST(Operators, ValueEqualByKind) {
         {OfKind(VALUE_VEC3), OfKind(VALUE_VEC3), false, "vec3"},
         {OfKind(VALUE_ITERATOR, 8), OfKind(VALUE_ITERATOR, 8), false, "iterator"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Value_Equal(&c.x, &c.y), c.equal) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(Value_Equal(&c.x, &c.y), c.equal) << c.what;
 
     double saved = Math_Epsilon;
     EXPECT_EQ(saved, 1e-10);
@@ -293,7 +295,8 @@ TEST(Operators, ValueEqualByKind) {
     RValue x = RValue_Real(1), y = RValue_Real(1 + 1e-11);
     EXPECT_FALSE(Value_Equal(&x, &y));
     Math_Epsilon = saved;
-    for (RValue* v : {&a1, &a2, &b, &empty1, &empty2, &filled, &filledToo}) RValue_Release(*v);
+    for (RValue* v : {&a1, &a2, &b, &empty1, &empty2, &filled, &filledToo})
+        RValue_Release(*v);
 }
 
 TEST(Operators, ValueHashByKind) {
@@ -329,8 +332,10 @@ TEST(Operators, ValueHashByKind) {
         {OfKind(VALUE_NULL, 9), 9, "null"},
         {truth, static_cast<int32_t>(static_cast<uint32_t>(truth.v64)), "bool"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Value_Hash(&c.v), c.key) << c.what;
-    for (RValue* v : {&text, &array, &withoutRows}) RValue_Release(*v);
+    for (const Case& c : cases)
+        EXPECT_EQ(Value_Hash(&c.v), c.key) << c.what;
+    for (RValue* v : {&text, &array, &withoutRows})
+        RValue_Release(*v);
 }
 
 } // namespace
