@@ -1,0 +1,38 @@
+#include "host/display/message_box.h"
+
+#include <cstddef>
+
+namespace {
+
+bool NullHasDisplay() {
+    return false;
+}
+
+int NullShow(const char*, const char*, const MessageBoxButton*, int) {
+    return kMessageBoxFailed;
+}
+
+bool NullSetClipboardText(const char*) {
+    return false;
+}
+
+// Back ends in the order they are tried; null, last, never has a display and shows nothing.
+const MessageBoxBackend* const kBackends[] = {&SdlMessageBoxBackend, &NullMessageBoxBackend};
+
+const MessageBoxBackend* g_installed = nullptr;
+
+} // namespace
+
+const MessageBoxBackend NullMessageBoxBackend = {"null", NullHasDisplay, NullShow,
+                                                 NullSetClipboardText};
+
+const MessageBoxBackend* MessageBox_Backend() {
+    if (g_installed != nullptr) return g_installed;
+    for (const MessageBoxBackend* backend : kBackends)
+        if (backend->hasDisplay()) return backend;
+    return &NullMessageBoxBackend;
+}
+
+void MessageBox_SetBackend(const MessageBoxBackend* backend) {
+    g_installed = backend;
+}
