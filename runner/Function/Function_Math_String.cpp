@@ -1,0 +1,316 @@
+// The string built-ins. Positions are 1-based character indexes unless a routine says
+// bytes; texts are UTF-8 read with Arg_GetString (null for a missing text). Every
+// intermediate text is a tracked block freed before the routine returns.
+#include "Function/Function_Math.h"
+#include "Function/Function_Math_Routines.h"
+
+#include "Base/UTF8.h"
+#include "Code/Code_Error.h"
+#include "Platform/MemoryManager.h"
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <cwctype>
+
+namespace {
+
+const char* Text(RValue* args, int index) {
+    const char* text = Arg_GetString(args, index);
+    return text != nullptr ? text : "";
+}
+
+char* NewText(size_t bytes) {
+    auto* text = static_cast<char*>(MemoryManager::Alloc(bytes + 1, __FILE__, __LINE__, false));
+    text[bytes] = '\0';
+    return text;
+}
+
+// Makes the result a new string of `text` and frees the tracked text.
+void ResultFromTracked(RValue& result, char* text) {
+    String_AssignValue(&result, text != nullptr ? text : "");
+    MemoryManager::Free(text);
+}
+
+// The address of the character at 0-based `index`, or of the NUL past a shorter text.
+const char* CharacterAddress(const char* text, int64_t index) {
+    while (index > 0 && *text != '\0') {
+        UTF8_Decode(&text);
+        --index;
+    }
+    return text;
+}
+
+int32_t EncodedLength(uint32_t code) {
+    if (code < 0x80) return 1;
+    return code < 0x800 ? 2 : 3;
+}
+
+// Copies the bytes of `text` that pass `keep`.
+template <typename Keep> void FilterBytes(RValue& result, const char* text, Keep keep) {
+    char* out = NewText(std::strlen(text));
+    char* write = out;
+    for (const char* read = text; *read != '\0'; ++read)
+        if (keep(static_cast<unsigned char>(*read))) *write++ = *read;
+    *write = '\0';
+    ResultFromTracked(result, out);
+}
+
+bool IsLetter(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool IsDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+
+// string_lower and string_upper: under the user's locale for the call, each character
+// that the wide-character tests count as `from`-case is mapped to the other case.
+void ChangeCase(RValue& result, const char* text, bool toLower) {
+    std::setlocale(LC_ALL, "");
+    auto map = [toLower](uint32_t c) -> uint32_t {
+        auto w = static_cast<wint_t>(c);
+        if (toLower) return std::iswupper(w) ? static_cast<uint32_t>(std::towlower(w)) : c;
+        return std::iswlower(w) ? static_cast<uint32_t>(std::towupper(w)) : c;
+    };
+    size_t bytes = 0;
+    for (const char* read = text; *read != '\0';)
+        bytes += EncodedLength(map(UTF8_Decode(&read)));
+    char* out = NewText(bytes);
+    char* write = out;
+    for (const char* read = text; *read != '\0';)
+        UTF8_Encode(&write, map(UTF8_Decode(&read)));
+    *write = '\0';
+    std::setlocale(LC_ALL, "C");
+    ResultFromTracked(result, out);
+}
+
+// string_replace and string_replace_all. The text still to be searched and the text
+// still to be copied are always the same, so one cursor serves both.
+void Replace(RValue& result, const char* text, const char* find, const char* with, bool all) {
+    if (*text == '\0') {
+        String_AssignValue(&result, "");
+        return;
+    }
+    int32_t findLength = UTF8_Length(find);
+    char* out = nullptr;
+    char* rest = nullptr;
+    UTF8_Substring(&rest, text, 0, INT32_MAX);
+    while (*rest != '\0') {
+        int32_t at = UTF8_Find(find, rest);
+        if (at < 0) {
+            UTF8_AppendText(&out, rest);
+            break;
+        }
+        char* piece = nullptr;
+        UTF8_Substring(&piece, rest, 0, at);
+        UTF8_AppendText(&out, piece);
+        UTF8_AppendText(&out, with);
+        UTF8_Substring(&piece, rest, at + findLength, INT32_MAX);
+        MemoryManager::Free(rest);
+        rest = piece;
+        if (!all) {
+            UTF8_AppendText(&out, rest);
+            break;
+        }
+    }
+    MemoryManager::Free(rest);
+    if (out == nullptr) {
+        String_AssignValue(&result, text);
+        return;
+    }
+    ResultFromTracked(result, out);
+}
+
+} // namespace
+
+namespace MathRoutines {
+
+MATH_ROUTINE(F_StringLength) {
+    Math_SetReal(result, UTF8_Length(Arg_GetString(args, 0)));
+}
+
+MATH_ROUTINE(F_StringByteLength) {
+    Math_SetReal(result, static_cast<double>(std::strlen(Text(args, 0))));
+}
+
+MATH_ROUTINE(F_Chr) {
+    int32_t code = Arg_GetInt32(args, 0);
+    char bytes[4] = {};
+    char* write = bytes;
+    if (code < 0x80)
+        *write = static_cast<char>(code & 0x7F); // 0 gives the empty text
+    else
+        UTF8_Encode(&write, static_cast<uint32_t>(code));
+    String_AssignValue(&result, bytes);
+}
+
+MATH_ROUTINE(F_AnsiChar) {
+    char bytes[2] = {static_cast<char>(Arg_GetInt32(args, 0) & 0xFF), '\0'};
+    String_AssignValue(&result, bytes);
+}
+
+MATH_ROUTINE(F_Ord) {
+    const char* text = Text(args, 0);
+    Math_SetReal(result, *text != '\0' ? UTF8_Decode(&text) : 0);
+}
+
+MATH_ROUTINE(F_StringCharAt) {
+    const char* text = Text(args, 0);
+    int32_t pos = Arg_GetInt32(args, 1);
+    char* character = nullptr;
+    UTF8_Substring(&character, text, pos < 1 ? 0 : pos - 1, 1);
+    ResultFromTracked(result, character);
+}
+
+MATH_ROUTINE(F_StringOrdAt) {
+    const char* text = Text(args, 0);
+    int32_t pos = Arg_GetInt32(args, 1);
+    const char* at = CharacterAddress(text, pos < 1 ? 0 : int64_t{pos} - 1);
+    Math_SetReal(result, *at != '\0' ? static_cast<double>(UTF8_Decode(&at)) : -1.0);
+}
+
+MATH_ROUTINE(F_StringByteAt) {
+    const char* text = Text(args, 0);
+    int32_t pos = Arg_GetInt32(args, 1);
+    auto bytes = static_cast<int64_t>(std::strlen(text));
+    if (bytes == 0) {
+        Math_SetReal(result, 0.0);
+        return;
+    }
+    int64_t index = pos < 1 ? 0 : (pos > bytes ? bytes - 1 : pos - 1);
+    Math_SetReal(result, static_cast<signed char>(text[index]));
+}
+
+MATH_ROUTINE(F_StringSetByteAt) {
+    const char* text = Text(args, 0);
+    int32_t pos = Arg_GetInt32(args, 1);
+    int32_t byte = Arg_GetInt32(args, 2);
+    size_t bytes = std::strlen(text);
+    char* copy = NewText(bytes);
+    std::memcpy(copy, text, bytes);
+    if (pos < 1 || static_cast<size_t>(pos) > bytes)
+        RuntimeError_Report("string_set_byte_at : index beyond end of string", false);
+    else
+        copy[pos - 1] = static_cast<char>(byte & 0xFF);
+    ResultFromTracked(result, copy);
+}
+
+MATH_ROUTINE(F_StringPos) {
+    const char* find = Text(args, 0);
+    const char* text = Text(args, 1);
+    Math_SetReal(result, UTF8_Find(find, text) + 1); // not found: -1 + 1
+}
+
+MATH_ROUTINE(F_StringCount) {
+    // Every match counts, the cursor moving one byte past the start of each, so matches
+    // overlap and an empty text to find counts once per byte.
+    const char* find = Text(args, 0);
+    const char* text = Text(args, 1);
+    int32_t count = 0;
+    for (const char* cursor = text; *cursor != '\0'; ++cursor) {
+        cursor = UTF8_FindFirst(cursor, find);
+        if (cursor == nullptr) break;
+        ++count;
+    }
+    Math_SetReal(result, count);
+}
+
+MATH_ROUTINE(F_StringCopy) {
+    const char* text = Text(args, 0);
+    int32_t index = Arg_GetInt32(args, 1);
+    int32_t count = Arg_GetInt32(args, 2);
+    char* copy = nullptr;
+    UTF8_Substring(&copy, text, index < 1 ? 0 : index - 1, count < 0 ? 0 : count);
+    ResultFromTracked(result, copy);
+}
+
+MATH_ROUTINE(F_StringDelete) {
+    const char* text = Text(args, 0);
+    int64_t first = int64_t{Arg_GetInt32(args, 1)} - 1;
+    int32_t count = Arg_GetInt32(args, 2);
+    int32_t n = UTF8_Length(text);
+    if (first < 0 || first >= n || count <= 0) {
+        String_AssignValue(&result, text);
+        return;
+    }
+    int64_t end = first + (count < n - first ? count : n - first);
+    const char* from = CharacterAddress(text, first);
+    const char* to = CharacterAddress(from, end - first);
+    size_t head = static_cast<size_t>(from - text);
+    size_t tail = std::strlen(to);
+    char* out = NewText(head + tail);
+    std::memcpy(out, text, head);
+    std::memcpy(out + head, to, tail);
+    ResultFromTracked(result, out);
+}
+
+MATH_ROUTINE(F_StringInsert) {
+    const char* insert = Text(args, 0);
+    const char* text = Text(args, 1);
+    int64_t k = int64_t{Arg_GetInt32(args, 2)} - 1;
+    int32_t n = UTF8_Length(text);
+    if (k < 0) k = 0;
+    if (k > n) k = n;
+    size_t head = static_cast<size_t>(CharacterAddress(text, k) - text);
+    size_t insertBytes = std::strlen(insert);
+    size_t textBytes = std::strlen(text);
+    char* out = NewText(insertBytes + textBytes);
+    std::memcpy(out, text, head);
+    std::memcpy(out + head, insert, insertBytes);
+    std::memcpy(out + head + insertBytes, text + head, textBytes - head);
+    ResultFromTracked(result, out);
+}
+
+MATH_ROUTINE(F_StringReplace) {
+    Replace(result, Text(args, 0), Text(args, 1), Text(args, 2), false);
+}
+MATH_ROUTINE(F_StringReplaceAll) {
+    Replace(result, Text(args, 0), Text(args, 1), Text(args, 2), true);
+}
+
+MATH_ROUTINE(F_StringLower) {
+    ChangeCase(result, Text(args, 0), true);
+}
+MATH_ROUTINE(F_StringUpper) {
+    ChangeCase(result, Text(args, 0), false);
+}
+
+MATH_ROUTINE(F_StringRepeat) {
+    const char* text = Text(args, 0);
+    int32_t count = Arg_GetInt32(args, 1);
+    size_t bytes = std::strlen(text);
+    size_t total = count > 0 ? bytes * static_cast<size_t>(count) : 0;
+    char* out = NewText(total);
+    for (int32_t i = 0; i < count; ++i)
+        std::memcpy(out + bytes * static_cast<size_t>(i), text, bytes);
+    ResultFromTracked(result, out);
+}
+
+MATH_ROUTINE(F_StringLetters) {
+    FilterBytes(result, Text(args, 0), IsLetter);
+}
+MATH_ROUTINE(F_StringDigits) {
+    FilterBytes(result, Text(args, 0), IsDigit);
+}
+MATH_ROUTINE(F_StringLettersDigits) {
+    FilterBytes(result, Text(args, 0), [](unsigned char c) { return IsLetter(c) || IsDigit(c); });
+}
+
+MATH_ROUTINE(F_StringFormat) {
+    if (args[0].kind == VALUE_STRING) {
+        RValue_CopyConstruct(&result, &args[0]);
+        return;
+    }
+    double value = Arg_GetReal(args, 0);
+    int64_t total = Arg_GetInt32(args, 1);
+    int32_t decimals = Arg_GetInt32(args, 2);
+    int64_t width = total + decimals;
+    if (width > INT32_MAX) width = INT32_MAX;
+    if (width < -INT32_MAX) width = -INT32_MAX;
+    // The width and precision go in as arguments, so no number can change the pattern.
+    char text[256];
+    std::snprintf(text, sizeof(text), "%*.*f", static_cast<int>(width), decimals, value);
+    String_AssignValue(&result, text);
+}
+
+} // namespace MathRoutines

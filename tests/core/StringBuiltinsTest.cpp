@@ -1,0 +1,221 @@
+#include "BuiltinCall.h"
+
+#include "Code/Code_Console.h"
+#include "Function/Function_Math.h"
+#include "Linux/Linux_CommandLine.h"
+#include "Platform/MemoryManager.h"
+#include "support/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+class StringBuiltins : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Function_FreeAll();
+        InitMathFunctions();
+    }
+    void TearDown() override { Function_FreeAll(); }
+};
+
+const char* kEAcute = "\xc3\xa9"; // U+00E9
+
+template <typename... Args> std::string CallText(const char* name, const Args&... args) {
+    OwnedValue r = CallBuiltin(name, args...);
+    EXPECT_EQ(r.Kind(), static_cast<uint32_t>(VALUE_STRING)) << name;
+    return r.Text();
+}
+
+template <typename... Args> double CallReal(const char* name, const Args&... args) {
+    return CallBuiltin(name, args...).Real();
+}
+
+TEST_F(StringBuiltins, TwoByteCharacterCountsAsOne) {
+    EXPECT_EQ(CallReal("string_length", Str(kEAcute)), 1);
+    EXPECT_EQ(CallReal("string_byte_length", Str(kEAcute)), 2);
+    EXPECT_EQ(CallReal("string_byte_at", Str(kEAcute), Real(1)), -61);
+    EXPECT_EQ(CallReal("string_byte_at", Str(kEAcute), Real(2)), -87);
+    EXPECT_EQ(CallReal("ord", Str(kEAcute)), 233);
+    EXPECT_EQ(CallReal("string_ord_at", Str(kEAcute), Real(1)), 233);
+    EXPECT_EQ(CallText("chr", Real(233)), kEAcute);
+    EXPECT_EQ(CallText("string_char_at", Str("a\xc3\xa9z"), Real(2)), kEAcute);
+    EXPECT_EQ(CallReal("string_pos", Str("z"), Str("a\xc3\xa9z")), 3);
+}
+
+TEST_F(StringBuiltins, MissingTextsCountAsEmpty) {
+    OwnedValue missing = OfKind(VALUE_STRING); // a string value without its record
+    EXPECT_EQ(CallReal("string_length", missing), 0);
+    EXPECT_EQ(CallReal("string_byte_length", missing), 0);
+    EXPECT_EQ(CallReal("ord", missing), 0);
+    EXPECT_EQ(CallText("string_char_at", missing, Real(1)), "");
+    EXPECT_EQ(CallText("string_copy", missing, Real(1), Real(3)), "");
+    EXPECT_EQ(CallReal("string_byte_at", Str(""), Real(1)), 0);
+    EXPECT_EQ(CallReal("ord", Str("")), 0);
+}
+
+TEST_F(StringBuiltins, CharacterCodes) {
+    struct Case {
+        double code;
+        const char* bytes;
+    } cases[] = {{65, "A"},
+                 {0, ""},
+                 {-1, "\x7f"},
+                 {-191, "A"},
+                 {0x7FF, "\xdf\xbf"},
+                 {0x20AC, "\xe2\x82\xac"},
+                 {0x10041, "\xe0\x81\x81"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CallText("chr", Real(c.code)), c.bytes) << c.code;
+    EXPECT_EQ(CallText("ansi_char", Real(0x141)), "A");
+    EXPECT_EQ(CallText("ansi_char", Real(233)), "\xe9");
+    EXPECT_EQ(CallText("ansi_char", Real(256)), "");
+}
+
+TEST_F(StringBuiltins, PositionsAreClampedOrEmpty) {
+    OwnedValue abc = Str("abc");
+    EXPECT_EQ(CallText("string_char_at", abc, Real(0)), "a");
+    EXPECT_EQ(CallText("string_char_at", abc, Real(-5)), "a");
+    EXPECT_EQ(CallText("string_char_at", abc, Real(3)), "c");
+    EXPECT_EQ(CallText("string_char_at", abc, Real(4)), "");
+    EXPECT_EQ(CallReal("string_ord_at", abc, Real(0)), 'a');
+    EXPECT_EQ(CallReal("string_ord_at", abc, Real(4)), -1);
+    EXPECT_EQ(CallReal("string_ord_at", Str(""), Real(1)), -1);
+    EXPECT_EQ(CallReal("string_byte_at", abc, Real(0)), 'a');
+    EXPECT_EQ(CallReal("string_byte_at", abc, Real(99)), 'c');
+    EXPECT_EQ(CallReal("string_pos", Str("c"), abc), 3);
+    EXPECT_EQ(CallReal("string_pos", Str(""), abc), 0);
+    EXPECT_EQ(CallReal("string_pos", Str("a"), Str("")), 0);
+    EXPECT_EQ(CallReal("string_pos", Str("bd"), abc), 0);
+}
+
+TEST_F(StringBuiltins, CopyDeleteInsert) {
+    OwnedValue text = Str("abcdef");
+    struct CopyCase {
+        double index, count;
+        const char* expected;
+    } copies[] = {{0, 3, "abc"}, {5, 10, "ef"}, {7, 1, ""},
+                  {2, -1, ""},   {-4, 2, "ab"}, {1, 6, "abcdef"}};
+    for (const CopyCase& c : copies)
+        EXPECT_EQ(CallText("string_copy", text, Real(c.index), Real(c.count)), c.expected)
+            << c.index << "," << c.count;
+
+    struct DeleteCase {
+        double index, count;
+        const char* expected;
+    } deletes[] = {{3, 2, "abef"},  {3, 0, "abcdef"}, {7, 1, "abcdef"}, {0, 1, "abcdef"},
+                   {5, 99, "abcd"}, {1, 1, "bcdef"},  {6, 1, "abcde"},  {3, -2, "abcdef"}};
+    for (const DeleteCase& c : deletes)
+        EXPECT_EQ(CallText("string_delete", text, Real(c.index), Real(c.count)), c.expected)
+            << c.index << "," << c.count;
+    EXPECT_EQ(CallText("string_delete", Str("a\xc3\xa9z"), Real(2), Real(1)), "az");
+
+    struct InsertCase {
+        double index;
+        const char* expected;
+    } inserts[] = {{1, "Xabc"}, {9, "abcX"}, {-3, "Xabc"}, {2, "aXbc"}, {4, "abcX"}};
+    for (const InsertCase& c : inserts)
+        EXPECT_EQ(CallText("string_insert", Str("X"), Str("abc"), Real(c.index)), c.expected)
+            << c.index;
+    EXPECT_EQ(CallText("string_insert", Str("-"), Str("\xc3\xa9\xc3\xa9"), Real(2)),
+              "\xc3\xa9-\xc3\xa9");
+}
+
+TEST_F(StringBuiltins, ReplaceAndCount) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* find;
+        const char* with;
+        const char* expected;
+    } cases[] = {
+        {"string_replace_all", "aaa", "aa", "b", "ba"},
+        {"string_replace_all", "aaaa", "aa", "b", "bb"},
+        {"string_replace", "abcabc", "bc", "X", "aXabc"},
+        {"string_replace_all", "abcabc", "bc", "X", "aXaX"},
+        {"string_replace_all", "abc", "", "X", "abc"},
+        {"string_replace", "abc", "", "X", "abc"},
+        {"string_replace", "", "a", "X", ""},
+        {"string_replace_all", "abc", "zz", "X", "abc"},
+        {"string_replace_all", "x", "x", "", ""},
+        {"string_replace_all", "aXa", "a", "aa", "aaXaa"}, // never inside a replacement
+        {"string_replace_all", "\xc3\xa9-\xc3\xa9", "\xc3\xa9", "e", "e-e"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CallText(c.name, Str(c.text), Str(c.find), Str(c.with)), c.expected)
+            << c.name << " " << c.text << " " << c.find;
+
+    EXPECT_EQ(CallReal("string_count", Str("aa"), Str("aaaa")), 3); // overlaps count
+    EXPECT_EQ(CallReal("string_count", Str("b"), Str("abcb")), 2);
+    EXPECT_EQ(CallReal("string_count", Str("x"), Str("abc")), 0);
+    EXPECT_EQ(CallReal("string_count", Str(""), Str("abc")), 3); // once per byte
+    EXPECT_EQ(CallReal("string_count", Str("a"), Str("")), 0);
+}
+
+TEST_F(StringBuiltins, FiltersRepeatAndFormat) {
+    EXPECT_EQ(CallText("string_letters", Str("a1-b2")), "ab");
+    EXPECT_EQ(CallText("string_digits", Str("a1-b2")), "12");
+    EXPECT_EQ(CallText("string_lettersdigits", Str("a1-b2\xc3\xa9Z")), "a1b2Z");
+    EXPECT_EQ(CallText("string_repeat", Str("ab"), Real(3)), "ababab");
+    EXPECT_EQ(CallText("string_repeat", Str("ab"), Real(0)), "");
+    EXPECT_EQ(CallText("string_repeat", Str("ab"), Real(-2)), "");
+
+    EXPECT_EQ(CallText("string_format", Real(3.14159), Real(4), Real(2)), "  3.14");
+    EXPECT_EQ(CallText("string_format", Real(-2.5), Real(0), Real(3)), "-2.500");
+    EXPECT_EQ(CallText("string_format", Real(7), Real(2), Real(0)), " 7");
+    OwnedValue text = Str("keep");
+    OwnedValue same = CallBuiltin("string_format", text, Real(4), Real(2));
+    EXPECT_EQ(same.Text(), "keep");
+    EXPECT_EQ(CallText("string_format", Real(1), Real(300), Real(0)).size(), 255u); // limited
+}
+
+TEST(StringErrors, SetByteAtOutsideTheTextReportsAndKeepsIt) {
+    ChildResult child = RunInChild([] {
+        Runner_Options.headless = true;
+        TErrStreamConsole capture;
+        Console_Debug = &capture;
+        Function_FreeAll();
+        InitMathFunctions();
+        for (double pos : {4.0, 0.0, 2.0}) {
+            OwnedValue r = CallBuiltin("string_set_byte_at", Str("abc"), Real(pos), Real(0x158));
+            std::printf("[%s]", r.Text().c_str());
+        }
+        std::printf("%s", capture.Text());
+    });
+    EXPECT_EQ(child.exitCode, 0);
+    EXPECT_EQ(child.output.rfind("[abc][abc][aXc]", 0), 0u) << child.output;
+    const std::string message = "string_set_byte_at : index beyond end of string";
+    size_t first = child.output.find(message);
+    ASSERT_NE(first, std::string::npos) << child.output;
+    EXPECT_NE(child.output.find(message, first + 1), std::string::npos); // both bad positions
+}
+
+// The case built-ins use the user's default locale for the call and leave "C" behind.
+TEST_F(StringBuiltins, CaseMappingUnderTheUserLocale) {
+    setenv("LC_ALL", "C.UTF-8", 1);
+    EXPECT_EQ(CallText("string_upper", Str("abc-\xc3\xa9z")), "ABC-\xc3\x89Z");
+    EXPECT_EQ(CallText("string_lower", Str("ABC-\xc3\x89Z")), "abc-\xc3\xa9z");
+    EXPECT_EQ(CallText("string_lower", Str("")), "");
+    // U+0130 lowers to a one-byte "i": the output is sized by the mapped characters.
+    EXPECT_EQ(CallText("string_lower", Str("\xc4\xb0X")), "ix");
+    unsetenv("LC_ALL");
+    EXPECT_STREQ(setlocale(LC_ALL, nullptr), "C");
+}
+
+TEST_F(StringBuiltins, IntermediateTextsAreFreed) {
+    int32_t before = MemoryManager::TotalInUse();
+    {
+        OwnedValue a = CallBuiltin("string_replace_all", Str("abcabc"), Str("b"), Str("xyz"));
+        OwnedValue b = CallBuiltin("string_delete", Str("abcdef"), Real(2), Real(2));
+        OwnedValue c = CallBuiltin("string_copy", Str("abcdef"), Real(2), Real(2));
+        OwnedValue d = CallBuiltin("string_upper", Str("abc"));
+    }
+    EXPECT_EQ(MemoryManager::TotalInUse(), before);
+}
+
+} // namespace
