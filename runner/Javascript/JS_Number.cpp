@@ -16,7 +16,9 @@ namespace {
 
 constexpr double kTwoTo63 = 9223372036854775808.0;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -37,12 +39,14 @@ const char* ScanDecimal(const char* p) {
     const char* s = p;
     if (*s == '+' || *s == '-') ++s;
     const char* intStart = s;
-    while (IsDigit(*s)) ++s;
+    while (IsDigit(*s))
+        ++s;
     bool haveInt = s != intStart;
     bool haveFraction = false;
     if (*s == '.') {
         const char* f = s + 1;
-        while (IsDigit(*f)) ++f;
+        while (IsDigit(*f))
+            ++f;
         haveFraction = f != s + 1;
         if (haveInt || haveFraction) s = f;
     }
@@ -51,7 +55,8 @@ const char* ScanDecimal(const char* p) {
         const char* e = s + 1;
         if (*e == '+' || *e == '-') ++e;
         if (IsDigit(*e)) {
-            while (IsDigit(*e)) ++e;
+            while (IsDigit(*e))
+                ++e;
             s = e;
         }
     }
@@ -140,8 +145,12 @@ int ToWrappedInteger(RValue* result, const RValue* value, uint32_t* low32, bool*
     return JS_CONVERT_DONE;
 }
 
-bool IsHighSurrogate(uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool IsLowSurrogate(uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool IsHighSurrogate(uint32_t u) {
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+bool IsLowSurrogate(uint32_t u) {
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
 
 // Appends a code point of up to 21 bits in UTF-8 (one to four bytes).
 void AppendUTF8(char** out, uint32_t cp) {
@@ -172,7 +181,9 @@ uint32_t ArgUint16(int argc, RValue* args, int i) {
 
 } // namespace
 
-double JS_NaN() { return std::bit_cast<double>(uint64_t{0x7FFFFFFFFFFFFFFF}); }
+double JS_NaN() {
+    return std::bit_cast<double>(uint64_t{0x7FFFFFFFFFFFFFFF});
+}
 
 int JS_ToNumber(RValue* result, const RValue* value) {
     switch (value->Kind()) {
@@ -241,8 +252,7 @@ void JS_ToUint16(RValue* result, const RValue* value) {
     result->val = static_cast<uint16_t>(static_cast<uint64_t>(TruncateToInt64(x)));
 }
 
-void JS_Global_isNaN(RValue& result, CInstance* self, CInstance* other, int argc,
-                     RValue* args) {
+void JS_Global_isNaN(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
     RValue undefined = RValue_Undefined();
     double x = NumberOrNaN(argc > 0 ? &args[0] : &undefined);
     result.val = std::isnan(x) ? 1.0 : 0.0;
@@ -250,8 +260,7 @@ void JS_Global_isNaN(RValue& result, CInstance* self, CInstance* other, int argc
     result.kind = VALUE_BOOL;
 }
 
-void JS_Global_isFinite(RValue& result, CInstance* self, CInstance* other, int argc,
-                        RValue* args) {
+void JS_Global_isFinite(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
     RValue undefined = RValue_Undefined();
     double x = NumberOrNaN(argc > 0 ? &args[0] : &undefined);
     result.val = std::isfinite(x) ? 1.0 : 0.0;

@@ -34,7 +34,6 @@ void JS_ToUint16(RValue* result, const RValue* value);
 // Built-in routines: isNaN, isFinite (boolean results) and String.fromCharCode (a string of
 // the UTF-16 code units of its arguments in UTF-8). A missing argument reads as undefined.
 void JS_Global_isNaN(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
-void JS_Global_isFinite(RValue& result, CInstance* self, CInstance* other, int argc,
-                        RValue* args);
+void JS_Global_isFinite(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void JS_String_fromCharCode(RValue& result, CInstance* self, CInstance* other, int argc,
                             RValue* args);

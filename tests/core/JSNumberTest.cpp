@@ -40,7 +40,9 @@ double NumberOfText(const char* text) {
     return d;
 }
 
-std::string Utf8Of(const RValue& v) { return String_GetText(&v) != nullptr ? String_GetText(&v) : ""; }
+std::string Utf8Of(const RValue& v) {
+    return String_GetText(&v) != nullptr ? String_GetText(&v) : "";
+}
 
 TEST(JSNumber, TextRuleTable) {
     struct Case {
@@ -49,18 +51,41 @@ TEST(JSNumber, TextRuleTable) {
     };
     const double nan = std::nan("");
     const Case cases[] = {
-        {"", 0},          {"   ", 0},           {" 12 ", 12},     {"\t42\n", 42},
-        {"1e3", 1000},    {".5", 0.5},          {"5.", 5},        {"0X1f", 31},
-        {"0x7FFFFFFF", 2147483647.0},           {"0x80000000", -2147483648.0},
-        {"0xFFFFFFFF", -1},                     {"0x100000000", 0},
-        {"0x", nan},      {"-0x10", nan},       {"+Infinity", kInf},
-        {"Infinity", kInf},                     {"-Infinity", -kInf},
-        {"Infinityx", nan},                     {"infinity", nan},
-        {"1e", nan},      {"12abc", nan},       {"1,5", nan},     {"- 1", nan},
-        {"-", nan},       {".", nan},           {"+5", 5},        {"-2.5e-1", -0.25},
-        {"1e400", kInf},  {"1e-400", 0},        {"abc", nan},
+        {"", 0},
+        {"   ", 0},
+        {" 12 ", 12},
+        {"\t42\n", 42},
+        {"1e3", 1000},
+        {".5", 0.5},
+        {"5.", 5},
+        {"0X1f", 31},
+        {"0x7FFFFFFF", 2147483647.0},
+        {"0x80000000", -2147483648.0},
+        {"0xFFFFFFFF", -1},
+        {"0x100000000", 0},
+        {"0x", nan},
+        {"-0x10", nan},
+        {"+Infinity", kInf},
+        {"Infinity", kInf},
+        {"-Infinity", -kInf},
+        {"Infinityx", nan},
+        {"infinity", nan},
+        {"1e", nan},
+        {"12abc", nan},
+        {"1,5", nan},
+        {"- 1", nan},
+        {"-", nan},
+        {".", nan},
+        {"+5", 5},
+        {"-2.5e-1", -0.25},
+        {"1e400", kInf},
+        {"1e-400", 0},
+        {"abc", nan},
         // U+3000 (ideographic space) and U+FEFF count as white space, U+0085 does not.
-        {"\xE3\x80\x80" "7\xEF\xBB\xBF", 7},    {"7\xC2\x85", nan},
+        {"\xE3\x80\x80"
+         "7\xEF\xBB\xBF",
+         7},
+        {"7\xC2\x85", nan},
     };
     for (const Case& c : cases) {
         double d = NumberOfText(c.text);
@@ -185,18 +210,22 @@ TEST(JSNumber, FromCharCode) {
         {{0xD83D, 0xDE00}, "\xF0\x9F\x98\x80"},
         {{0xD800, 65}, "A"},
         {{0xD800}, "\xED\xA0\x80"},
-        {{0xD800, 0xD83D, 0xDE00}, "\xF0\x9F\x98\x80"}, // a second high surrogate replaces the first
-        {{0xDC00, 66}, "\xED\xB0\x80" "B"},           // a lone low surrogate stands alone
+        {{0xD800, 0xD83D, 0xDE00},
+         "\xF0\x9F\x98\x80"}, // a second high surrogate replaces the first
+        {{0xDC00, 66},
+         "\xED\xB0\x80"
+         "B"}, // a lone low surrogate stands alone
         {{57344}, "\xEE\x80\x80"},
         {{127}, "\x7F"},
         {{0xE9}, "\xC3\xA9"},
-        {{65, 0, 66}, "A"},                             // a zero unit ends the text
-        {{65536 + 67}, "C"},                            // units wrap to 16 bits
+        {{65, 0, 66}, "A"},  // a zero unit ends the text
+        {{65536 + 67}, "C"}, // units wrap to 16 bits
         {{}, ""},
     };
     for (const Case& c : cases) {
         std::vector<RValue> args;
-        for (double u : c.units) args.push_back(RValue_Real(u));
+        for (double u : c.units)
+            args.push_back(RValue_Real(u));
         RValue result = RValue_Undefined();
         JS_String_fromCharCode(result, nullptr, nullptr, static_cast<int>(args.size()),
                                args.data());
