@@ -64,6 +64,8 @@ VMBuffer* DebugWords(int32_t index) {
     return new VMBuffer(count * 4, 0, 0, record + 4, false);
 }
 
+// Runs a code-table entry as a block: an event gets (self, other); a script entry gets no
+// arguments and its result is dropped.
 void RunCompiled(const CompiledCodeEntry* entry, CInstance* self, CInstance* other) {
     if (entry->event != nullptr) {
         entry->event(self, other);

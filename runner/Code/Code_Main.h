@@ -54,7 +54,8 @@ bool Code_IsCompiled();
 bool Code_HasByteCode();
 
 // A view of byte code or debug words: `length` bytes at `data`. A buffer deletes its data
-// only when it owns it (a debugger packet); views into the game data own nothing.
+// (made with new[]) only when it owns it, as a debugger packet does; views into the game
+// data own nothing, so a block deletes its views without touching the game data.
 class VMBuffer {
   public:
     VMBuffer(int32_t length, int32_t localCount, int32_t argumentCount, uint8_t* data,

@@ -63,7 +63,7 @@ const char* ScanDecimal(const char* p) {
     return s;
 }
 
-// The text rule of ToNumber.
+// ToNumber of a text: a number with white space around it, else NaN.
 double TextToNumber(const char* text) {
     if (text == nullptr) return 0.0;
     const char* p = text;
