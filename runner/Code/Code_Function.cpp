@@ -1,25 +1,117 @@
 #include "Code/Code_Function.h"
 
+#include "Base/Common.h"
 #include "Code/Code_Console.h"
 #include "Code/Code_Error.h"
+#include "Code/Code_Main.h"
+#include "Code/Code_Neighbours.h"
 #include "Function/Function_Math.h"
+#include "Javascript/JS_Number.h"
 #include "Platform/MemoryManager.h"
+#include "Script/Script_Main.h"
 
 #include <cmath>
 #include <cstring>
-
-// Minimal registry: lookups by table name only; argument getters for the numeric and
-// string kinds. Scripts, extensions and string-to-number conversion come with their
-// modules.
+#include <limits>
 
 BuiltinFunctionEntry* Builtin_Current = nullptr;
+bool Runner_CheckedMode = true;
 
 namespace {
+
 BuiltinFunctionEntry* g_table = nullptr;
 int g_count = 0;
 int g_capacity = 0;
 
-const char* CurrentName() { return Builtin_Current != nullptr ? Builtin_Current->name : ""; }
+// Link-record names that bound to nothing; the k-th one's records get index -2 - k.
+char** g_unboundNames = nullptr;
+int g_unboundCount = 0;
+
+// Argument arrays up to this size are copied on the stack; longer ones on the heap.
+constexpr int kStackArguments = 16;
+
+const char* CurrentName() {
+    return Builtin_Current != nullptr ? Builtin_Current->name : "";
+}
+
+// One registration group of InitVTLFunctions: its console label and its routines in order.
+struct BuiltinGroup {
+    const char* label;
+    void (*routines[4])();
+};
+
+// The groups in registration order; a built-in's index is its position over all groups, so
+// the order is fixed: "HighScore..", "Game..", "Math..", "Graphic..", "Action..", "File..",
+// "Resource..", "Interaction..", "3D..", "Particle..", "Misc..", "DS..", "Sound..",
+// "Physics..", "Gamepad..", "Buffers.." (buffers, then vertex buffers), "Networking..",
+// "Shaders.." (shaders, vertex formats, Steam, push notifications), "Quillfen.." (then
+// Win8). Each group joins this table in its place when its module exists.
+const BuiltinGroup kBuiltinGroups[] = {
+    {"Math..", {InitMathFunctions}},
+};
+
+// Truncation toward zero of a finite real; magnitudes of 2^63 or more give the 64-bit
+// minimum.
+int64_t TruncateToInt64(double d) {
+    double t = std::trunc(d);
+    if (t >= 9223372036854775808.0 || t < -9223372036854775808.0)
+        return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(t);
+}
+
+// Signed 32-bit truncation: NaN and infinities 0, reals outside the range -2147483648.
+int32_t RealToInt32(double d) {
+    if (!std::isfinite(d)) return 0;
+    double t = std::trunc(d);
+    if (t < -2147483648.0 || t > 2147483647.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(t);
+}
+
+// The number of a string or object argument (JS_ToNumber; 0 when it cannot be converted).
+double ConvertedNumber(const RValue& v) {
+    RValue number = RValue_Real(0.0);
+    JS_ToNumber(&number, &v);
+    return number.val;
+}
+
+double FiniteOrZero(double d) {
+    return std::isfinite(d) ? d : 0.0;
+}
+
+void ReportNumberKind(int index, uint32_t kind, const char* getter) {
+    Runtime_Error("%s argument %d incorrect type (%d) expecting a Number (%s)", CurrentName(),
+                  index + 1, static_cast<int>(kind), getter);
+}
+
+int FindUnboundName(const char* name) {
+    for (int k = 0; k < g_unboundCount; ++k)
+        if (std::strcmp(g_unboundNames[k], name) == 0) return k;
+    return -1;
+}
+
+// Copies arguments into a contiguous scratch array (bytewise, no references added).
+class ArgumentCopies {
+  public:
+    ArgumentCopies(int argc, RValue** args)
+        : m_values(argc <= kStackArguments ? m_local
+                                           : static_cast<RValue*>(MemoryManager::Alloc(
+                                                 sizeof(RValue) * static_cast<size_t>(argc),
+                                                 "Code_Function", 0, false))) {
+        for (int i = 0; i < argc; ++i)
+            std::memcpy(&m_values[i], args[i], sizeof(RValue));
+    }
+    ~ArgumentCopies() {
+        if (m_values != m_local) MemoryManager::Free(m_values);
+    }
+    ArgumentCopies(const ArgumentCopies&) = delete;
+    ArgumentCopies& operator=(const ArgumentCopies&) = delete;
+    RValue* Get() { return m_values; }
+
+  private:
+    RValue m_local[kStackArguments];
+    RValue* m_values;
+};
+
 } // namespace
 
 int Function_Add(const char* name, TRoutine routine, int argCount, bool flag) {
@@ -50,6 +142,20 @@ void Function_Replace(const char* name, TRoutine routine) {
 bool Function_Find(const char* name, int* id) {
     *id = -1;
     if (name == nullptr || *name == '\0') return false;
+    int script = Script_Find(name);
+    if (script >= 0) {
+        *id = CALLABLE_SCRIPT_BASE + script;
+        return true;
+    }
+    int extension = Extension_FindFunction(name);
+    if (extension >= 0) {
+        *id = CALLABLE_EXTENSION_BASE + extension;
+        return true;
+    }
+    if (!Code_IsCompiled() && Code_HasByteCode() && std::strcmp(name, "script_execute") == 0) {
+        *id = CALLABLE_SCRIPT_EXECUTE;
+        return true;
+    }
     for (int i = 0; i < g_count; ++i) {
         if (std::strcmp(g_table[i].name, name) == 0) {
             *id = i;
@@ -59,8 +165,7 @@ bool Function_Find(const char* name, int* id) {
     return false;
 }
 
-void Function_GetInfo(int index, const char** name, TRoutine* routine, int* argCount,
-                      bool* flag) {
+void Function_GetInfo(int index, const char** name, TRoutine* routine, int* argCount, bool* flag) {
     if (index < 0 || index >= g_count) return;
     *name = g_table[index].name;
     *routine = g_table[index].routine;
@@ -68,22 +173,69 @@ void Function_GetInfo(int index, const char** name, TRoutine* routine, int* argC
     *flag = g_table[index].flag != 0;
 }
 
-int Function_Count() { return g_count; }
+int Function_Count() {
+    return g_count;
+}
 
 void Function_FreeAll() {
     MemoryManager::Free(g_table);
     g_table = nullptr;
     g_count = 0;
     g_capacity = 0;
+    for (int k = 0; k < g_unboundCount; ++k)
+        MemoryManager::Free(g_unboundNames[k]);
+    MemoryManager::Free(g_unboundNames);
+    g_unboundNames = nullptr;
+    g_unboundCount = 0;
 }
 
-RValue* Builtin_CallByIndex(CInstance* self, CInstance* other, RValue* result, int argc,
-                            int index, RValue** args) {
-    Builtin_Current = &g_table[index];
+void Function_BindSlots(BuiltinFunctionSlot* const* slots) {
+    if (slots == nullptr) return;
+    for (BuiltinFunctionSlot* const* it = slots; *it != nullptr; ++it) {
+        BuiltinFunctionSlot* slot = *it;
+        int id;
+        if (Function_Find(slot->name, &id)) {
+            slot->index = id;
+            continue;
+        }
+        const char* name = slot->name != nullptr ? slot->name : "";
+        int k = FindUnboundName(name);
+        if (k < 0) {
+            Console_Main->Output("Unable to bind built-in function %s\n", name);
+            g_unboundNames = static_cast<char**>(MemoryManager::ReAlloc(
+                g_unboundNames, sizeof(char*) * static_cast<size_t>(g_unboundCount + 1),
+                "Code_Function", 0));
+            g_unboundNames[g_unboundCount] = String_Duplicate(name);
+            k = g_unboundCount++;
+        }
+        slot->index = -2 - k;
+    }
+}
+
+RValue* Builtin_CallByIndex(CInstance* self, CInstance* other, RValue* result, int argc, int index,
+                            RValue** args) {
+    if (index >= 0 && index < g_count) {
+        Builtin_Current = &g_table[index];
+        RValue_Release(*result);
+        ArgumentCopies copies(argc, args);
+        Builtin_Current->routine(*result, self, other, argc, copies.Get());
+        return result;
+    }
     RValue_Release(*result);
-    RValue scratch[argc > 0 ? argc : 1];
-    for (int i = 0; i < argc; ++i) std::memcpy(&scratch[i], args[i], sizeof(RValue));
-    Builtin_Current->routine(*result, self, other, argc, scratch);
+    if (index >= CALLABLE_SCRIPT_BASE && index < CALLABLE_SCRIPT_EXECUTE &&
+        Script_Exists(index - CALLABLE_SCRIPT_BASE)) {
+        return Script_CallByIndex(self, other, result, argc, index - CALLABLE_SCRIPT_BASE, args);
+    }
+    if (index >= CALLABLE_EXTENSION_BASE) {
+        ArgumentCopies copies(argc, args);
+        if (Extension_CallById(index, argc, copies.Get(), result)) return result;
+    }
+    int k = -2 - index;
+    if (index <= -2 && k < g_unboundCount) {
+        Runtime_Error("Unable to call unknown function %s", g_unboundNames[k]);
+    } else {
+        Runtime_Error("Unable to call unknown function index %d", index);
+    }
     return result;
 }
 
@@ -92,49 +244,159 @@ double Arg_GetReal(RValue* args, int index) {
     switch (v.Kind()) {
     case VALUE_REAL:
     case VALUE_BOOL:
-        return std::isfinite(v.val) ? v.val : 0.0;
+        return FiniteOrZero(v.val);
+    case VALUE_STRING:
+    case VALUE_OBJECT:
+        return ConvertedNumber(v);
     case VALUE_INT32:
         return v.v32;
     case VALUE_INT64:
         return static_cast<double>(v.v64);
     default:
-        Runtime_Error("%s argument %d incorrect type (%d) expecting a Number (QFGR)", CurrentName(),
-                      index + 1, v.Kind());
+        ReportNumberKind(index, v.Kind(), "QFGR");
+        return 0.0;
+    }
+}
+
+float Arg_GetFloat(RValue* args, int index) {
+    const RValue& v = args[index];
+    switch (v.Kind()) {
+    case VALUE_REAL:
+    case VALUE_BOOL:
+        return static_cast<float>(FiniteOrZero(v.val));
+    case VALUE_INT32:
+        return static_cast<float>(v.v32);
+    case VALUE_INT64:
+        return static_cast<float>(v.v64);
+    default:
+        ReportNumberKind(index, v.Kind(), "QFGF");
+        return 0.0f;
+    }
+}
+
+int32_t Arg_GetInt32(RValue* args, int index) {
+    const RValue& v = args[index];
+    switch (v.Kind()) {
+    case VALUE_REAL:
+    case VALUE_BOOL:
+        return RealToInt32(v.val);
+    case VALUE_STRING:
+    case VALUE_OBJECT:
+        return RealToInt32(ConvertedNumber(v));
+    case VALUE_INT32:
+        return v.v32;
+    case VALUE_INT64:
+        return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v.v64)));
+    default:
+        ReportNumberKind(index, v.Kind(), "QFGI32");
         return 0;
     }
 }
 
-float Arg_GetFloat(RValue* args, int index) { return static_cast<float>(Arg_GetReal(args, index)); }
-
-int32_t Arg_GetInt32(RValue* args, int index) {
-    double d = Arg_GetReal(args, index);
-    if (d >= 2147483648.0 || d < -2147483648.0) return INT32_MIN;
-    return static_cast<int32_t>(d);
-}
-
 uint32_t Arg_GetUInt32(RValue* args, int index) {
-    return static_cast<uint32_t>(static_cast<int64_t>(Arg_GetReal(args, index)));
+    const RValue& v = args[index];
+    double d;
+    switch (v.Kind()) {
+    case VALUE_REAL:
+    case VALUE_BOOL:
+        d = v.val;
+        break;
+    case VALUE_STRING:
+    case VALUE_OBJECT:
+        d = ConvertedNumber(v);
+        break;
+    case VALUE_INT32:
+        return static_cast<uint32_t>(v.v32);
+    case VALUE_INT64:
+        return static_cast<uint32_t>(static_cast<uint64_t>(v.v64));
+    default:
+        ReportNumberKind(index, v.Kind(), "QFGU32");
+        return 0;
+    }
+    if (!std::isfinite(d)) return 0;
+    return static_cast<uint32_t>(static_cast<uint64_t>(TruncateToInt64(d)));
 }
 
 int64_t Arg_GetInt64(RValue* args, int index) {
-    return static_cast<int64_t>(Arg_GetReal(args, index));
+    const RValue& v = args[index];
+    double d;
+    switch (v.Kind()) {
+    case VALUE_REAL:
+    case VALUE_BOOL:
+        d = v.val;
+        break;
+    case VALUE_STRING:
+    case VALUE_OBJECT:
+        d = ConvertedNumber(v);
+        break;
+    case VALUE_INT32:
+        return v.v32;
+    case VALUE_INT64:
+        return v.v64;
+    default:
+        Runtime_Error("%s argument %d incorrect type expecting a Number", CurrentName(), index + 1);
+        return 0;
+    }
+    if (!std::isfinite(d)) return 0;
+    return TruncateToInt64(d);
 }
 
-bool Arg_GetBool(RValue* args, int index) { return Arg_GetReal(args, index) > 0.5; }
+bool Arg_GetBool(RValue* args, int index) {
+    const RValue& v = args[index];
+    switch (v.Kind()) {
+    case VALUE_REAL:
+        return v.val > 0.5;
+    case VALUE_INT32:
+        return v.v32 > 0;
+    case VALUE_INT64:
+        return v.v64 > 0;
+    case VALUE_BOOL:
+        return v.val != 0.0;
+    default:
+        ReportNumberKind(index, v.Kind(), "QFGB");
+        return false;
+    }
+}
 
-int32_t Arg_GetPtrOrNumber(RValue* args, int index) { return Arg_GetInt32(args, index); }
+int32_t Arg_GetPtrOrNumber(RValue* args, int index) {
+    const RValue& v = args[index];
+    switch (v.Kind()) {
+    case VALUE_REAL: {
+        double t = std::trunc(v.val);
+        if (!(t >= -2147483648.0 && t <= 2147483647.0)) return std::numeric_limits<int32_t>::min();
+        return static_cast<int32_t>(t);
+    }
+    case VALUE_PTR:
+    case VALUE_INT32:
+    case VALUE_INT64:
+        return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v.v64)));
+    default:
+        Runtime_Error("%s argument %d incorrect type (%d) expecting a Number or Pointer",
+                      CurrentName(), index + 1, static_cast<int>(v.Kind()));
+        return -1;
+    }
+}
 
 const char* Arg_GetString(RValue* args, int index) {
     const RValue& v = args[index];
     if (v.Kind() == VALUE_STRING) return String_GetText(&v);
     if (v.Kind() == VALUE_OBJECT) return nullptr;
     Runtime_Error("%s argument %d incorrect type (%d) expecting a String (QFGS)", CurrentName(),
-                  index + 1, v.Kind());
+                  index + 1, static_cast<int>(v.Kind()));
     return nullptr;
 }
 
 void InitVTLFunctions() {
-    Console_Main->Output("Math..\n");
-    InitMathFunctions();
+    for (const BuiltinGroup& group : kBuiltinGroups) {
+        Console_Main->Output("%s\n", group.label);
+        for (void (*routine)() : group.routines)
+            if (routine != nullptr) routine();
+    }
     Console_Main->Output("Fini\n");
+}
+
+void Runner_SetCheckedMode(bool checked) {
+    Runner_CheckedMode = checked;
+    // The grid built-ins (DS_SetGridChecking) and the vertex writers (through
+    // Function_Replace) re-bind to their checked or unchecked routines here.
 }

@@ -1,12 +1,13 @@
 #include "Object/Object_ScriptBase.h"
 
 #include "Platform/MemoryManager.h"
+#include "Variable/Variable_List.h"
 
 namespace {
 int32_t g_instanceSlotCount = 0;
 }
 
-QFObjectBase::QFObjectBase(int32_t count, uint32_t kind) {
+QFObjectBase::QFObjectBase(int32_t count, uint32_t kind) : properties(new CVariableList) {
     if (count <= 0) return;
     slotCount = count;
     slotCapacity = count;
@@ -19,6 +20,8 @@ QFObjectBase::~QFObjectBase() {
     for (int32_t i = 0; i < slotCount; ++i) RValue_Release(slots[i]);
     MemoryManager::Free(slots);
     slots = nullptr;
+    delete properties;
+    properties = nullptr;
     slotCount = 0;
 }
 

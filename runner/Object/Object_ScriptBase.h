@@ -1,7 +1,7 @@
 // The script object behind every instance, the global object and plain script objects.
 //
-// This is the record and allocation only; the object table, the free list, property
-// lists and the collector's mark step are added with the instances.
+// This is the record, its allocation and its (empty at construction) property list; the
+// object table, the free list and the collector's mark step are added with the instances.
 #pragma once
 
 #include "Code/Code_Value.h"

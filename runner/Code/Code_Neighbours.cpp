@@ -1,0 +1,23 @@
+#include "Code/Code_Neighbours.h"
+
+#include "Code/Code_Console.h"
+
+bool Option_MarkUnsetVariables = false;
+GameOptionsConstantList GameOptions_Constants = {0, nullptr, nullptr};
+bool Object_ModelOn = false;
+int32_t VM_ArgCount = 0;
+RValue* VM_ArgValues = nullptr;
+QFObjectBase* VM_ScopeHead = nullptr;
+bool Target_NotFound = false;
+
+int Extension_FindFunction(const char* name) {
+    return -1;
+}
+
+bool Extension_CallById(int32_t id, int argc, RValue* args, RValue* result) {
+    return false;
+}
+
+void Error_ShowMessage(const char* text) {
+    Console_Main->Output("%s\n", text != nullptr ? text : "");
+}

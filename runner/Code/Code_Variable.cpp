@@ -1,0 +1,479 @@
+#include "Code/Code_Variable.h"
+
+#include "Base/Common.h"
+#include "Code/Code_Function.h"
+#include "Code/Code_Interim.h"
+#include "Code/Code_Main.h"
+#include "Code/Code_Neighbours.h"
+#include "Object/Object_ScriptBase.h"
+#include "Platform/MemoryManager.h"
+#include "Variable/Variable_List.h"
+
+#include <cstring>
+
+QFObjectBase* Global_Object = nullptr;
+BuiltinVariableEntry BuiltinVariableTable[BUILTIN_VARIABLE_CAPACITY] = {};
+int32_t BuiltinVariable_Count = 0;
+
+namespace {
+
+const char* const kTag = "Code_Variable";
+const char kUnknownVariable[] = "<unknown variable>";
+constexpr int32_t kGlobalVarFlagCount = 10000;
+constexpr uint32_t kAttributesAll = 7; // enumerable, configurable, writable
+constexpr uint32_t kAttributeConfigurable = 2;
+
+// A growable list of owned name copies.
+struct NameList {
+    char** names = nullptr;
+    int32_t count = 0;
+    int32_t capacity = 0;
+};
+
+NameList g_userNames;
+
+// Fixed-size name tables of the global and instance scopes (null for a slot without a name).
+struct NameTable {
+    char** names = nullptr;
+    int32_t count = 0;
+};
+
+NameTable g_globalNames;
+NameTable g_instanceNames;
+
+// Local variable names of one code block.
+struct LocalTable {
+    char* blockName;
+    int32_t count;
+    char** names;
+};
+
+LocalTable* g_locals = nullptr;
+int32_t g_localTableCount = 0;
+
+uint8_t* g_globalVarFlags = nullptr;
+int32_t g_globalVarFlagCount = 0;
+
+// Every instance is a script object: CInstance derives from QFObjectBase alone, so both
+// share one address.
+QFObjectBase* AsObject(CInstance* instance) {
+    return reinterpret_cast<QFObjectBase*>(instance);
+}
+
+void NameTable_Free(NameTable& table) {
+    for (int32_t i = 0; i < table.count; ++i)
+        MemoryManager::Free(table.names[i]);
+    MemoryManager::Free(table.names);
+    table.names = nullptr;
+    table.count = 0;
+}
+
+void NameTable_Size(NameTable& table, int32_t count) {
+    NameTable_Free(table);
+    if (count <= 0) return;
+    table.names = static_cast<char**>(
+        MemoryManager::Alloc(sizeof(char*) * static_cast<size_t>(count), kTag, 0, true));
+    table.count = count;
+}
+
+int32_t NameTable_Find(const NameTable& table, const char* name) {
+    if (name == nullptr) return -1;
+    for (int32_t i = 0; i < table.count; ++i)
+        if (table.names[i] != nullptr && std::strcmp(table.names[i], name) == 0) return i;
+    return -1;
+}
+
+const char* NameTable_Entry(const NameTable& table, int32_t slot) {
+    if (slot < 0 || slot >= table.count || table.names[slot] == nullptr) return kUnknownVariable;
+    return table.names[slot];
+}
+
+void FreeLocals() {
+    for (int32_t b = 0; b < g_localTableCount; ++b) {
+        LocalTable& table = g_locals[b];
+        MemoryManager::Free(table.blockName);
+        for (int32_t i = 0; i < table.count; ++i)
+            MemoryManager::Free(table.names[i]);
+        MemoryManager::Free(table.names);
+    }
+    MemoryManager::Free(g_locals);
+    g_locals = nullptr;
+    g_localTableCount = 0;
+}
+
+const char* LocalName(const char* blockName, int32_t slot) {
+    if (blockName == nullptr) return kUnknownVariable;
+    for (int32_t b = 0; b < g_localTableCount; ++b) {
+        const LocalTable& table = g_locals[b];
+        if (table.blockName == nullptr || std::strcmp(table.blockName, blockName) != 0) continue;
+        if (slot >= table.count || table.names[slot] == nullptr) return kUnknownVariable;
+        return table.names[slot];
+    }
+    return kUnknownVariable;
+}
+
+uint32_t ReadU32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, sizeof(v));
+    return v;
+}
+
+const char* GameText(const uint8_t* gameData, uint32_t offset) {
+    return offset != 0 ? reinterpret_cast<const char*>(gameData + offset) : nullptr;
+}
+
+// The slot of user variable `id` in `object`, or null when the object has no slot there.
+RValue* UserSlot(QFObjectBase* object, int32_t id) {
+    int32_t slot = id - VARIABLE_USER_BASE;
+    if (object->slots == nullptr || slot < 0 || slot >= object->slotCount) return nullptr;
+    return &object->slots[slot];
+}
+
+// Grows an object's slot array to `count` slots; the new slots are unset.
+void GrowSlots(QFObjectBase* object, int32_t count) {
+    if (object->slotCount >= count) return;
+    if (object->slotCapacity < count) {
+        object->slots = static_cast<RValue*>(MemoryManager::ReAlloc(
+            object->slots, sizeof(RValue) * static_cast<size_t>(count), "Object_Class", 0));
+        object->slotCapacity = count;
+    }
+    for (int32_t i = object->slotCount; i < count; ++i) {
+        object->slots[i].v64 = 0;
+        object->slots[i].flags = 0;
+        object->slots[i].kind = VALUE_UNSET;
+    }
+    object->slotCount = count;
+}
+
+// out := a new script object whose "[[Call_Cpp]]" property holds the built-in's routine,
+// when `name` names a built-in function; false otherwise.
+bool MakeBuiltinFunctionObject(const char* name, RValue* out) {
+    int id;
+    if (!Function_Find(name, &id) || id < 0 || id >= Function_Count()) return false;
+    const char* entryName = nullptr;
+    TRoutine routine = nullptr;
+    int argCount = 0;
+    bool flag = false;
+    Function_GetInfo(id, &entryName, &routine, &argCount, &flag);
+    RValue_Release(*out);
+    Value_MakeObject(out);
+    RVariable* property = RVariable_NewByName("[[Call_Cpp]]");
+    property->value.ptr = reinterpret_cast<void*>(routine);
+    property->value.flags = 0;
+    property->value.kind = VALUE_PTR;
+    out->pObj->properties->Add(property);
+    return true;
+}
+
+bool IsSet(const RValue* v) {
+    return v->Kind() != VALUE_UNSET;
+}
+
+// Writes into a slot or property value, keeping its flags word (7 when it was unset).
+void WriteKeepingFlags(RValue* target, const RValue* value, int32_t arrayIndex) {
+    bool wasUnset = !IsSet(target);
+    uint32_t flags = target->flags;
+    if (wasUnset) {
+        target->v64 = 0;
+        target->kind = VALUE_UNDEFINED;
+    }
+    Array_WriteElement(target, value, arrayIndex);
+    target->flags = wasUnset ? kAttributesAll : flags;
+}
+
+} // namespace
+
+// ---- Name tables ----
+
+int32_t Code_Variable_Add(const char* name) {
+    int32_t found = Code_Variable_FindUser(name);
+    if (found >= 0) return found;
+    if (g_userNames.count == g_userNames.capacity) {
+        int32_t capacity = g_userNames.capacity == 0 ? 256 : g_userNames.capacity * 2;
+        g_userNames.names = static_cast<char**>(MemoryManager::ReAlloc(
+            g_userNames.names, sizeof(char*) * static_cast<size_t>(capacity), kTag, 0));
+        g_userNames.capacity = capacity;
+    }
+    g_userNames.names[g_userNames.count] = String_Duplicate(name != nullptr ? name : "");
+    return VARIABLE_USER_BASE + g_userNames.count++;
+}
+
+int32_t Code_Variable_FindUser(const char* name) {
+    if (name == nullptr) return -1;
+    for (int32_t i = 0; i < g_userNames.count; ++i)
+        if (std::strcmp(g_userNames.names[i], name) == 0) return VARIABLE_USER_BASE + i;
+    return -1;
+}
+
+int32_t Code_Variable_Find(const char* name) {
+    int32_t builtin = BuiltinVariable_Find(name);
+    return builtin >= 0 ? builtin : Code_Variable_Add(name);
+}
+
+int32_t Code_Variable_UserCount() {
+    return g_userNames.count;
+}
+
+void Code_Variable_SetCounts(int32_t globalCount, int32_t instanceCount) {
+    NameTable_Size(g_globalNames, globalCount);
+    NameTable_Size(g_instanceNames, instanceCount);
+}
+
+int32_t Code_Variable_SetName(const char* name, int32_t scope, int32_t slot) {
+    if (scope == VARIABLE_SCOPE_BUILTIN) return BuiltinVariable_Find(name);
+    NameTable* table = scope == VARIABLE_SCOPE_GLOBAL     ? &g_globalNames
+                       : scope == VARIABLE_SCOPE_INSTANCE ? &g_instanceNames
+                                                          : nullptr;
+    if (table != nullptr && slot >= 0 && slot < table->count) {
+        MemoryManager::Free(table->names[slot]);
+        table->names[slot] = String_Duplicate(name);
+    }
+    return VARIABLE_USER_BASE + slot;
+}
+
+int32_t Code_Variable_FindGlobal(const char* name) {
+    return NameTable_Find(g_globalNames, name);
+}
+
+int32_t Code_Variable_FindInstance(const char* name) {
+    return NameTable_Find(g_instanceNames, name);
+}
+
+int32_t Code_Variable_FindSlot(const QFObjectBase* instance, const char* name) {
+    if (instance == Global_Object && !Object_ModelOn) return Code_Variable_FindGlobal(name);
+    return Code_Variable_FindInstance(name);
+}
+
+void Code_Variable_LoadLocals(const uint8_t* record, const uint8_t* gameData) {
+    FreeLocals();
+    if (record == nullptr) return;
+    auto blockCount = static_cast<int32_t>(ReadU32(record));
+    if (blockCount <= 0) return;
+    g_locals = static_cast<LocalTable*>(
+        MemoryManager::Alloc(sizeof(LocalTable) * static_cast<size_t>(blockCount), kTag, 0, true));
+    g_localTableCount = blockCount;
+    const uint8_t* p = record + 4;
+    for (int32_t b = 0; b < blockCount; ++b) {
+        LocalTable& table = g_locals[b];
+        table.count = static_cast<int32_t>(ReadU32(p));
+        table.blockName = String_Duplicate(GameText(gameData, ReadU32(p + 4)));
+        p += 8;
+        if (table.count <= 0) {
+            table.count = 0;
+            continue;
+        }
+        table.names = static_cast<char**>(
+            MemoryManager::Alloc(sizeof(char*) * static_cast<size_t>(table.count), kTag, 0, true));
+        for (int32_t i = 0; i < table.count; ++i, p += 8)
+            table.names[i] = String_Duplicate(GameText(gameData, ReadU32(p + 4)));
+    }
+}
+
+const char* Code_Variable_GetSlotName(const char* blockName, int32_t scope, int32_t id) {
+    int32_t slot = id - VARIABLE_USER_BASE;
+    if (!Code_GetSources().newCodeFormat) {
+        if (slot < 0 || slot >= g_userNames.count) return kUnknownVariable;
+        return g_userNames.names[slot];
+    }
+    if (slot < 0) return kUnknownVariable;
+    switch (scope) {
+    case VARIABLE_SCOPE_GLOBAL:
+        return NameTable_Entry(g_globalNames, slot);
+    case VARIABLE_SCOPE_LOCAL:
+    case VARIABLE_SCOPE_ARGUMENT_LOCAL:
+        return LocalName(blockName, slot);
+    case VARIABLE_SCOPE_OTHER:
+    case VARIABLE_SCOPE_INSTANCE:
+    case VARIABLE_SCOPE_CHAIN:
+        return NameTable_Entry(g_instanceNames, slot);
+    default:
+        if (scope > VARIABLE_USER_BASE) return NameTable_Entry(g_instanceNames, slot);
+        return kUnknownVariable;
+    }
+}
+
+const char* Code_Variable_GetName(const char* blockName, int32_t scope, int32_t id) {
+    if (id < VARIABLE_USER_BASE) return BuiltinVariable_Name(id);
+    return Code_Variable_GetSlotName(blockName, scope, id);
+}
+
+void Code_Variable_BindLinks(VariableLink* const* links) {
+    if (links == nullptr) return;
+    for (VariableLink* const* it = links; *it != nullptr; ++it)
+        (*it)->id = Code_Variable_Find((*it)->name);
+    int32_t userCount = g_userNames.count;
+    if (Global_Object != nullptr) GrowSlots(Global_Object, userCount);
+    if (QFObjectBase_InstanceSlotCount() < userCount) QFObjectBase_SetInstanceSlotCount(userCount);
+}
+
+// ---- Built-in variables ----
+
+void BuiltinVariable_Add(const char* name, TGetVarRoutine getter, TSetVarRoutine setter) {
+    if (BuiltinVariable_Count >= BUILTIN_VARIABLE_CAPACITY) {
+        Error_ShowMessage("INTERNAL ERROR: Adding too many variables");
+        return;
+    }
+    BuiltinVariableEntry& entry = BuiltinVariableTable[BuiltinVariable_Count++];
+    MemoryManager::Free(entry.name);
+    entry.name = String_Duplicate(name);
+    entry.getter = getter;
+    entry.setter = setter;
+    entry.canSet = setter != nullptr ? 1 : 0;
+}
+
+int32_t BuiltinVariable_Find(const char* name) {
+    if (name == nullptr) return -1;
+    for (int32_t i = 0; i < BuiltinVariable_Count; ++i) {
+        const char* entryName = BuiltinVariableTable[i].name;
+        if (entryName != nullptr && std::strcmp(entryName, name) == 0) return i;
+    }
+    return -1;
+}
+
+const char* BuiltinVariable_Name(int32_t index) {
+    if (index < 0 || index >= BuiltinVariable_Count || BuiltinVariableTable[index].name == nullptr)
+        return "<unknown built-in variable>";
+    return BuiltinVariableTable[index].name;
+}
+
+void BuiltinVariables_FreeAll() {
+    for (BuiltinVariableEntry& entry : BuiltinVariableTable) {
+        MemoryManager::Free(entry.name);
+        entry = BuiltinVariableEntry{};
+    }
+    BuiltinVariable_Count = 0;
+    MemoryManager::Free(g_globalVarFlags);
+    g_globalVarFlags = nullptr;
+    g_globalVarFlagCount = 0;
+}
+
+// ---- Global-variable flags ----
+
+void GlobalVarFlags_Init() {
+    MemoryManager::Free(g_globalVarFlags);
+    g_globalVarFlags =
+        static_cast<uint8_t*>(MemoryManager::Alloc(kGlobalVarFlagCount, kTag, 0, true));
+    g_globalVarFlagCount = kGlobalVarFlagCount;
+}
+
+uint8_t GlobalVarFlag_Get(int32_t id) {
+    int32_t index = id - VARIABLE_USER_BASE;
+    if (g_globalVarFlags == nullptr || index < 0 || index >= g_globalVarFlagCount) return 0;
+    return g_globalVarFlags[index];
+}
+
+// ---- Access by id ----
+
+bool Self_GetVariable(CInstance* self, int32_t id, int32_t arrayIndex, RValue* out) {
+    if (id < VARIABLE_BUILTIN_LIMIT) {
+        if (id < 0 || id >= BuiltinVariable_Count || BuiltinVariableTable[id].getter == nullptr)
+            return false;
+        return BuiltinVariableTable[id].getter(self, arrayIndex, out);
+    }
+    QFObjectBase* object = AsObject(self);
+    if (RValue* slot = UserSlot(object, id)) return Array_ReadElement(out, slot, arrayIndex);
+    return object->properties->GetValue(id, arrayIndex, out);
+}
+
+bool Self_SetVariable(CInstance* self, int32_t id, int32_t arrayIndex, RValue* value) {
+    if (id >= VARIABLE_BUILTIN_LIMIT) {
+        QFObjectBase* object = AsObject(self);
+        if (RValue* slot = UserSlot(object, id)) {
+            Array_WriteElement(slot, value, arrayIndex);
+        } else {
+            object->properties->SetValue(id, arrayIndex, value);
+        }
+        return true;
+    }
+    if (id < 0 || id >= BuiltinVariable_Count || BuiltinVariableTable[id].canSet == 0) return false;
+    return BuiltinVariableTable[id].setter(self, arrayIndex, value);
+}
+
+bool Global_GetVariable(int32_t id, int32_t arrayIndex, RValue* out) {
+    QFObjectBase* global = Global_Object;
+    if (global == nullptr) return false;
+    RValue* slot = UserSlot(global, id);
+    if (slot == nullptr) return global->properties->GetValue(id, arrayIndex, out);
+    bool read = Array_ReadElement(out, slot, arrayIndex);
+    if (out->Kind() != VALUE_UNSET) return read;
+    const char* name = Code_Variable_GetSlotName(nullptr, VARIABLE_SCOPE_GLOBAL, id);
+    if (RVariable* property = global->properties->Find(name)) {
+        RValue_Assign(out, &property->value);
+        return true;
+    }
+    MakeBuiltinFunctionObject(name, out);
+    return true;
+}
+
+void Global_SetVariable(int32_t id, int32_t arrayIndex, RValue* value) {
+    QFObjectBase* global = Global_Object;
+    if (global == nullptr) return;
+    if (RValue* slot = UserSlot(global, id)) {
+        WriteKeepingFlags(slot, value, arrayIndex);
+    } else {
+        global->properties->SetValue(id, arrayIndex, value);
+    }
+}
+
+bool Scope_GetVariable(int32_t id, int32_t arrayIndex, RValue* out) {
+    RValue_Release(*out);
+    out->kind = VALUE_UNSET;
+    const char* name = Code_Variable_GetName(nullptr, VARIABLE_SCOPE_CHAIN, id);
+    for (QFObjectBase* scope = VM_ScopeHead; scope != nullptr; scope = scope->outerScope) {
+        RValue* slot = UserSlot(scope, id);
+        if (slot != nullptr && IsSet(slot)) return Array_ReadElement(out, slot, arrayIndex);
+        RVariable* property = scope->properties->Find(name);
+        if (property != nullptr && IsSet(&property->value))
+            return Array_ReadElement(out, &property->value, arrayIndex);
+    }
+    return MakeBuiltinFunctionObject(name, out);
+}
+
+void Scope_SetVariable(int32_t id, int32_t arrayIndex, RValue* value) {
+    const char* name = Code_Variable_GetName(nullptr, VARIABLE_SCOPE_CHAIN, id);
+    for (QFObjectBase* scope = VM_ScopeHead; scope != nullptr; scope = scope->outerScope) {
+        RValue* slot = UserSlot(scope, id);
+        if (slot != nullptr && IsSet(slot)) {
+            WriteKeepingFlags(slot, value, arrayIndex);
+            return;
+        }
+        RVariable* property = scope->properties->Find(name);
+        if (property != nullptr && IsSet(&property->value)) {
+            WriteKeepingFlags(&property->value, value, arrayIndex);
+            return;
+        }
+    }
+    QFObjectBase* head = VM_ScopeHead;
+    if (head == nullptr) return;
+    if (RValue* slot = UserSlot(head, id)) {
+        WriteKeepingFlags(slot, value, arrayIndex);
+        return;
+    }
+    // Written under the variable's name, where the reads above look for it.
+    RVariable* property = head->properties->Find(name);
+    if (property == nullptr) {
+        property = head->properties->Add(RVariable_NewByName(name));
+        property->value.kind = VALUE_UNSET;
+    }
+    WriteKeepingFlags(&property->value, value, arrayIndex);
+}
+
+bool Scope_DeleteVariable(int32_t id, int32_t arrayIndex) {
+    const char* name = Code_Variable_GetName(nullptr, VARIABLE_SCOPE_CHAIN, id);
+    for (QFObjectBase* scope = VM_ScopeHead; scope != nullptr; scope = scope->outerScope) {
+        RValue* slot = UserSlot(scope, id);
+        if (slot != nullptr && IsSet(slot)) {
+            if ((slot->flags & kAttributeConfigurable) == 0) return false;
+            RValue_Release(*slot);
+            slot->kind = VALUE_UNSET;
+            return true;
+        }
+        RVariable* property = scope->properties->Find(name);
+        if (property != nullptr && IsSet(&property->value)) {
+            if ((property->value.flags & kAttributeConfigurable) == 0) return false;
+            scope->properties->Remove(property);
+            return true;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,55 @@
+#include "Script/Script_Class.h"
+
+#include "Base/Common.h"
+#include "Code/Code_Main.h"
+
+#include <cstdio>
+#include <cstring>
+
+CScript::~CScript() {
+    delete code;
+    MemoryManager::Free(storedText);
+    MemoryManager::Free(m_text);
+}
+
+bool CScript::Load(const uint8_t* entry, const uint8_t* gameData) {
+    uint32_t nameOffset;
+    uint32_t second;
+    std::memcpy(&nameOffset, entry, sizeof(nameOffset));
+    std::memcpy(&second, entry + 4, sizeof(second));
+    name = nameOffset != 0 ? reinterpret_cast<const char*>(gameData + nameOffset) : nullptr;
+    if (!Code_HasByteCode() && !Code_IsCompiled()) {
+        storedText = second != 0
+                         ? String_Duplicate(reinterpret_cast<const char*>(gameData + second))
+                         : nullptr;
+        codeIndex = -1;
+    } else {
+        codeIndex = static_cast<int32_t>(second);
+    }
+    return true;
+}
+
+bool CScript::Prepare(char* error, int errorSize) {
+    if (Code_IsCompiled()) {
+        const CodeSources& sources = Code_GetSources();
+        if (codeIndex < 0 || codeIndex >= sources.compiledCount) {
+            std::snprintf(error, static_cast<size_t>(errorSize),
+                          "code index %d is outside the code table", codeIndex);
+            return false;
+        }
+        compiled = &sources.compiledTable[codeIndex];
+        return true;
+    }
+    if (!Code_HasByteCode()) {
+        std::snprintf(error, static_cast<size_t>(errorSize), "the game data carries no code");
+        return false;
+    }
+    delete code;
+    code = new CCode(codeIndex, false);
+    return true;
+}
+
+const char* CScript::GetText() {
+    if (m_text == nullptr) m_text = String_Duplicate(storedText != nullptr ? storedText : "");
+    return m_text;
+}
