@@ -1,7 +1,9 @@
 #include "Variable/Variable_List.h"
 
 #include "Base/Common.h"
-#include "Code/Code_Interim.h"
+#include "Code/Code_Array.h"
+#include "Code/Code_Error.h"
+#include "Code/Code_Operators.h"
 #include "Code/Code_Neighbours.h"
 #include "Object/Object_ScriptBase.h"
 

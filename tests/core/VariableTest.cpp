@@ -2,7 +2,9 @@
 
 #include "Base/Common.h"
 #include "Code/Code_Function.h"
-#include "Code/Code_Interim.h"
+#include "Code/Code_Array.h"
+#include "Code/Code_Error.h"
+#include "Code/Code_Operators.h"
 #include "Code/Code_Main.h"
 #include "Code/Code_Neighbours.h"
 #include "CodeFixtures.h"
