@@ -112,6 +112,24 @@ inline RValue RValue_Real(double d) {
     v.kind = VALUE_REAL;
     return v;
 }
+inline RValue RValue_OfKind(uint32_t kind, int64_t payload = 0) {
+    RValue v;
+    v.v64 = payload;
+    v.flags = 0;
+    v.kind = kind;
+    return v;
+}
+inline RValue RValue_Int32(int32_t i) {
+    RValue v = RValue_OfKind(VALUE_INT32);
+    v.v32 = i;
+    return v;
+}
+inline RValue RValue_Int64(int64_t i) { return RValue_OfKind(VALUE_INT64, i); }
+inline RValue RValue_Bool(double d) {
+    RValue v = RValue_Real(d);
+    v.kind = VALUE_BOOL;
+    return v;
+}
 inline RValue RValue_Undefined() {
     RValue v;
     v.v64 = 0;

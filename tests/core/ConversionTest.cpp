@@ -16,28 +16,8 @@
 
 namespace {
 
-RValue OfKind(uint32_t kind, int64_t payload = 0) {
-    RValue v;
-    v.v64 = payload;
-    v.flags = 0;
-    v.kind = kind;
-    return v;
-}
-
-RValue Int32(int32_t i) {
-    RValue v = OfKind(VALUE_INT32);
-    v.v32 = i;
-    return v;
-}
-
-RValue Bool(double d) {
-    RValue v = RValue_Real(d);
-    v.kind = VALUE_BOOL;
-    return v;
-}
-
 RValue Object(QFObjectBase* object) {
-    RValue v = OfKind(VALUE_OBJECT);
+    RValue v = RValue_OfKind(VALUE_OBJECT);
     v.pObj = object;
     return v;
 }
@@ -73,23 +53,23 @@ TEST(Conversion, PrintedFormOfEachKind) {
         {RValue_Real(-9223372036854775808.0), "-9223372036854775808"},
         {RValue_Real(NAN), "NaN"},
         {text, "hello"},
-        {OfKind(VALUE_STRING, 0), ""},
-        {OfKind(VALUE_ARRAY, 0), "{  }"},
-        {OfKind(VALUE_PTR, 0x1234), pointer},
-        {OfKind(VALUE_UNDEFINED), "undefined"},
+        {RValue_OfKind(VALUE_STRING, 0), ""},
+        {RValue_OfKind(VALUE_ARRAY, 0), "{  }"},
+        {RValue_OfKind(VALUE_PTR, 0x1234), pointer},
+        {RValue_OfKind(VALUE_UNDEFINED), "undefined"},
         {Object(nullptr), "null"},
-        {Int32(-7), "-7"},
-        {OfKind(VALUE_INT64, -5), "-5"},
-        {Bool(0), "0"},
-        {Bool(2), "1"},
-        {Bool(NAN), "1"},
-        {OfKind(VALUE_NULL), ""},
-        {OfKind(VALUE_VEC3), ""},
-        {OfKind(VALUE_VEC4), ""},
-        {OfKind(VALUE_MATRIX), ""},
-        {OfKind(VALUE_ACCESSOR), ""},
-        {OfKind(VALUE_ITERATOR, 8), ""},
-        {OfKind(VALUE_UNSET), ""},
+        {RValue_Int32(-7), "-7"},
+        {RValue_OfKind(VALUE_INT64, -5), "-5"},
+        {RValue_Bool(0), "0"},
+        {RValue_Bool(2), "1"},
+        {RValue_Bool(NAN), "1"},
+        {RValue_OfKind(VALUE_NULL), ""},
+        {RValue_OfKind(VALUE_VEC3), ""},
+        {RValue_OfKind(VALUE_VEC4), ""},
+        {RValue_OfKind(VALUE_MATRIX), ""},
+        {RValue_OfKind(VALUE_ACCESSOR), ""},
+        {RValue_OfKind(VALUE_ITERATOR, 8), ""},
+        {RValue_OfKind(VALUE_UNSET), ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Print(c.v), c.text) << c.text;
@@ -222,11 +202,11 @@ TEST(Conversion, ValueToRealReadsTheLeadingDecimalNumber) {
         EXPECT_EQ(Value_ToReal(&s), c.value) << c.text;
         RValue_Release(s);
     }
-    RValue nullText = OfKind(VALUE_STRING, 0);
+    RValue nullText = RValue_OfKind(VALUE_STRING, 0);
     EXPECT_EQ(Value_ToReal(&nullText), 0.0);
-    RValue pointer = OfKind(VALUE_PTR, 0x1FFFFFFFFLL);
+    RValue pointer = RValue_OfKind(VALUE_PTR, 0x1FFFFFFFFLL);
     EXPECT_EQ(Value_ToReal(&pointer), -1.0);
-    RValue i = Int32(-9), l = OfKind(VALUE_INT64, 1LL << 53), r = RValue_Real(2.5);
+    RValue i = RValue_Int32(-9), l = RValue_OfKind(VALUE_INT64, 1LL << 53), r = RValue_Real(2.5);
     EXPECT_EQ(Value_ToReal(&i), -9.0);
     EXPECT_EQ(Value_ToReal(&l), 9007199254740992.0);
     EXPECT_EQ(Value_ToReal(&r), 2.5);
@@ -242,10 +222,10 @@ TEST(Conversion, ValueToPointerKeepsTheLow32Bits) {
         {RValue_Real(-1), -1, "negative real"},
         {RValue_Real(4294967297.0), 1, "real past 32 bits"},
         {RValue_Real(NAN), 0, "NaN"},
-        {OfKind(VALUE_PTR, 0x123400000010LL), 16, "pointer"},
-        {Int32(-4), -4, "int32"},
-        {OfKind(VALUE_INT64, 0x700000005LL), 5, "int64"},
-        {OfKind(VALUE_STRING, 0), 0, "null text"},
+        {RValue_OfKind(VALUE_PTR, 0x123400000010LL), 16, "pointer"},
+        {RValue_Int32(-4), -4, "int32"},
+        {RValue_OfKind(VALUE_INT64, 0x700000005LL), 5, "int64"},
+        {RValue_OfKind(VALUE_STRING, 0), 0, "null text"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Value_ToPointer(&c.v), c.value) << c.what;
@@ -277,9 +257,9 @@ TEST(Conversion, ValueToInt64TruncatesAndSaturates) {
         {RValue_Real(3.9), 3, "real"},
         {RValue_Real(-3.9), -3, "negative real"},
         {RValue_Real(1e30), INT64_MIN, "real out of range"},
-        {OfKind(VALUE_PTR, 0xFFFFFFFFLL), -1, "pointer sign-extended"},
-        {Int32(-5), -5, "int32"},
-        {OfKind(VALUE_INT64, INT64_MAX), INT64_MAX, "int64"},
+        {RValue_OfKind(VALUE_PTR, 0xFFFFFFFFLL), -1, "pointer sign-extended"},
+        {RValue_Int32(-5), -5, "int32"},
+        {RValue_OfKind(VALUE_INT64, INT64_MAX), INT64_MAX, "int64"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Value_ToInt64(&c.v), c.value) << c.what;
@@ -309,7 +289,7 @@ TEST(Conversion, UnconvertibleKindsAreRunTimeErrorsNamingTheBuiltIn) {
     } cases[] = {
         {"real argument incorrect type",
          [] {
-             RValue b = Bool(0);
+             RValue b = RValue_Bool(0);
              Value_ToReal(&b);
          }},
         {"real argument incorrect type",
@@ -319,17 +299,17 @@ TEST(Conversion, UnconvertibleKindsAreRunTimeErrorsNamingTheBuiltIn) {
          }},
         {"real argument incorrect type",
          [] {
-             RValue n = OfKind(VALUE_NULL);
+             RValue n = RValue_OfKind(VALUE_NULL);
              Value_ToInt64(&n);
          }},
         {"real conversion results in loss of data",
          [] {
-             RValue l = OfKind(VALUE_INT64, (1LL << 53) + 1);
+             RValue l = RValue_OfKind(VALUE_INT64, (1LL << 53) + 1);
              Value_ToReal(&l);
          }},
         {"real conversion results in loss of data",
          [] {
-             RValue l = OfKind(VALUE_INT64, INT64_MAX);
+             RValue l = RValue_OfKind(VALUE_INT64, INT64_MAX);
              Value_ToReal(&l);
          }},
     };
@@ -344,9 +324,9 @@ TEST(Conversion, UnconvertibleKindsAreRunTimeErrorsNamingTheBuiltIn) {
     }
     // When the report returns, the converted value still comes back.
     VM_QuietErrors = true;
-    RValue l = OfKind(VALUE_INT64, (1LL << 53) + 1);
+    RValue l = RValue_OfKind(VALUE_INT64, (1LL << 53) + 1);
     EXPECT_EQ(Value_ToReal(&l), 9007199254740992.0);
-    RValue b = Bool(1);
+    RValue b = RValue_Bool(1);
     EXPECT_EQ(Value_ToReal(&b), 0.0);
     EXPECT_TRUE(VM_ErrorRaised);
     VM_QuietErrors = false;

@@ -19,13 +19,6 @@ RValue Text(const char* text) {
     return v;
 }
 
-RValue Int32(int32_t i) {
-    RValue v = RValue_Undefined();
-    v.v32 = i;
-    v.kind = VALUE_INT32;
-    return v;
-}
-
 double NumberOf(const RValue& v) {
     RValue out = RValue_Undefined();
     EXPECT_EQ(JS_ToNumber(&out, &v), JS_CONVERT_DONE);
@@ -110,7 +103,7 @@ TEST(JSNumber, KindsOtherThanText) {
     RValue boolean = RValue_Real(1.0);
     boolean.kind = VALUE_BOOL;
     EXPECT_EQ(NumberOf(boolean), 1.0);
-    EXPECT_EQ(NumberOf(Int32(-7)), -7.0);
+    EXPECT_EQ(NumberOf(RValue_Int32(-7)), -7.0);
     RValue big = RValue_Undefined();
     big.v64 = (int64_t{1} << 53) + 1;
     big.kind = VALUE_INT64;

@@ -13,37 +13,6 @@
 
 namespace {
 
-RValue Int32(int32_t i) {
-    RValue v;
-    v.v64 = 0;
-    v.v32 = i;
-    v.flags = 0;
-    v.kind = VALUE_INT32;
-    return v;
-}
-
-RValue Int64(int64_t i) {
-    RValue v;
-    v.v64 = i;
-    v.flags = 0;
-    v.kind = VALUE_INT64;
-    return v;
-}
-
-RValue Bool(double d) {
-    RValue v = RValue_Real(d);
-    v.kind = VALUE_BOOL;
-    return v;
-}
-
-RValue OfKind(uint32_t kind, int64_t payload = 0) {
-    RValue v;
-    v.v64 = payload;
-    v.flags = 0;
-    v.kind = kind;
-    return v;
-}
-
 // Runs `body` with run-time errors quiet (they only raise VM_ErrorRaised) and answers
 // whether one was raised.
 bool RaisesQuietly(const std::function<void()>& body) {
@@ -82,7 +51,7 @@ TEST(Operators, NumericMembersFollowTheirRows) {
         {"Div_DV", [&](RValue* r) { return RValue_Div_DV(r, 1, &four); }, 0.25},
     };
     for (const Case& c : cases) {
-        RValue result = OfKind(VALUE_STRING, 0x1234); // not looked at
+        RValue result = RValue_OfKind(VALUE_STRING, 0x1234); // not looked at
         EXPECT_EQ(c.run(&result), &result) << c.name;
         EXPECT_EQ(result.kind, VALUE_REAL) << c.name;
         EXPECT_EQ(result.val, c.expected) << c.name;
@@ -99,7 +68,7 @@ TEST(Operators, DivisionByZeroFollowsIeee) {
 }
 
 TEST(Operators, RightOperandsOfOtherNumericKindsAreConverted) {
-    const RValue two = RValue_Real(2), i = Int32(3), l = Int64(5), b = Bool(1);
+    const RValue two = RValue_Real(2), i = RValue_Int32(3), l = RValue_Int64(5), b = RValue_Bool(1);
     RValue r;
     EXPECT_EQ(RValue_Mul_VV(&r, &two, &i)->val, 6.0);
     EXPECT_EQ(RValue_Mul_DV(&r, 2, &l)->val, 10.0);
@@ -118,7 +87,7 @@ TEST(Operators, StringConcatenationMakesANewString) {
     RValue_Release(r);
 
     // A null record or text counts as empty.
-    RValue nullRecord = OfKind(VALUE_STRING, 0);
+    RValue nullRecord = RValue_OfKind(VALUE_STRING, 0);
     RValue_Add_VV(&r, &nullRecord, &cd);
     EXPECT_STREQ(String_GetText(&r), "cd");
     RValue_Release(r);
@@ -147,7 +116,7 @@ TEST(Operators, MismatchesWithoutReportYieldTheLeftOperand) {
     EXPECT_EQ(RValue_Sub_IV(&r, 3, &text)->val, 3.0);
     EXPECT_EQ(RValue_Sub_DV(&r, 2.5, &undefined)->val, 2.5);
     // Other kinds on the left of add are the result; a string plus undefined the string.
-    RValue i = Int32(7);
+    RValue i = RValue_Int32(7);
     RValue_Add_VI(&r, &i, 1);
     EXPECT_EQ(r.kind, VALUE_INT32);
     EXPECT_EQ(r.v32, 7);
@@ -178,7 +147,7 @@ TEST(Operators, ResultCarriesTheLeftFlagsAndKindWordRules) {
 }
 
 TEST(Operators, ReportedMismatchesStillYieldTheLeftOperand) {
-    RValue text = MakeStringValue("s"), flag = Bool(1), r;
+    RValue text = MakeStringValue("s"), flag = RValue_Bool(1), r;
     struct Case {
         const char* name;
         std::function<void()> run;
@@ -213,12 +182,12 @@ TEST(Operators, MismatchReportsCarryTheTextsMessages) {
          }},
         {"unable to add a number to string",
          [] {
-             RValue s = MakeStringValue("abc"), n = Int64(2), r;
+             RValue s = MakeStringValue("abc"), n = RValue_Int64(2), r;
              RValue_Add_VV(&r, &s, &n);
          }},
         {"invalid type for *= lhs=1, rhs=2",
          [] {
-             RValue b = Bool(0.5), two = RValue_Real(2), r;
+             RValue b = RValue_Bool(0.5), two = RValue_Real(2), r;
              RValue_Mul_VV(&r, &b, &two);
          }},
         {"invalid type for *= lhs=ab, rhs=2.50",
@@ -248,8 +217,8 @@ TEST(Operators, MismatchReportsCarryTheTextsMessages) {
 
 TEST(Operators, ValueEqualByKind) {
     RValue a1 = MakeStringValue("same"), a2 = MakeStringValue("same"), b = MakeStringValue("other");
-    RValue nullRecord = OfKind(VALUE_STRING, 0);
-    RValue empty1 = OfKind(VALUE_ARRAY, 0), empty2 = OfKind(VALUE_ARRAY, 0);
+    RValue nullRecord = RValue_OfKind(VALUE_STRING, 0);
+    RValue empty1 = RValue_OfKind(VALUE_ARRAY, 0), empty2 = RValue_OfKind(VALUE_ARRAY, 0);
     RValue one = RValue_Real(1);
     empty1.pRefArray = RefArray_New(&empty1); // records without rows yet
     empty2.pRefArray = RefArray_New(&empty2);
@@ -266,7 +235,7 @@ TEST(Operators, ValueEqualByKind) {
         {RValue_Real(1), RValue_Real(1 + 1e-11), true, "reals within epsilon"},
         {RValue_Real(1), RValue_Real(1.0001), false, "reals apart"},
         {RValue_Real(NAN), RValue_Real(NAN), false, "NaN"},
-        {RValue_Real(1), Int32(1), false, "different kinds"},
+        {RValue_Real(1), RValue_Int32(1), false, "different kinds"},
         {a1, a2, true, "same text"},
         {a1, b, false, "other text"},
         {a1, nullRecord, false, "null record"},
@@ -274,17 +243,17 @@ TEST(Operators, ValueEqualByKind) {
         {empty1, empty2, true, "arrays without rows"},
         {filled, filledToo, false, "distinct arrays with rows"},
         {filled, filled, true, "same array"},
-        {OfKind(VALUE_ARRAY, 0), empty1, false, "null array"},
-        {Int32(4), Int32(4), true, "int32"},
-        {Int64(1LL << 40), Int64(1LL << 40), true, "int64"},
-        {Int64(1LL << 40), Int64((1LL << 40) + 1), false, "int64 high bits"},
-        {OfKind(VALUE_PTR, 8), OfKind(VALUE_PTR, 8), true, "pointer"},
-        {OfKind(VALUE_OBJECT, 16), OfKind(VALUE_OBJECT, 24), false, "object"},
-        {OfKind(VALUE_UNDEFINED, 0), OfKind(VALUE_UNDEFINED, 99), true, "undefined"},
-        {OfKind(VALUE_NULL), OfKind(VALUE_NULL), false, "null"},
-        {Bool(1), Bool(1), false, "bool"},
-        {OfKind(VALUE_VEC3), OfKind(VALUE_VEC3), false, "vec3"},
-        {OfKind(VALUE_ITERATOR, 8), OfKind(VALUE_ITERATOR, 8), false, "iterator"},
+        {RValue_OfKind(VALUE_ARRAY, 0), empty1, false, "null array"},
+        {RValue_Int32(4), RValue_Int32(4), true, "int32"},
+        {RValue_Int64(1LL << 40), RValue_Int64(1LL << 40), true, "int64"},
+        {RValue_Int64(1LL << 40), RValue_Int64((1LL << 40) + 1), false, "int64 high bits"},
+        {RValue_OfKind(VALUE_PTR, 8), RValue_OfKind(VALUE_PTR, 8), true, "pointer"},
+        {RValue_OfKind(VALUE_OBJECT, 16), RValue_OfKind(VALUE_OBJECT, 24), false, "object"},
+        {RValue_OfKind(VALUE_UNDEFINED, 0), RValue_OfKind(VALUE_UNDEFINED, 99), true, "undefined"},
+        {RValue_OfKind(VALUE_NULL), RValue_OfKind(VALUE_NULL), false, "null"},
+        {RValue_Bool(1), RValue_Bool(1), false, "bool"},
+        {RValue_OfKind(VALUE_VEC3), RValue_OfKind(VALUE_VEC3), false, "vec3"},
+        {RValue_OfKind(VALUE_ITERATOR, 8), RValue_OfKind(VALUE_ITERATOR, 8), false, "iterator"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Value_Equal(&c.x, &c.y), c.equal) << c.what;
@@ -304,9 +273,9 @@ TEST(Operators, ValueHashByKind) {
     RValue text = MakeStringValue("abc");
     RValue array = RValue_Undefined(), one = RValue_Real(1);
     Array_WriteElement(&array, &one, 0);
-    RValue withoutRows = OfKind(VALUE_ARRAY, 0);
+    RValue withoutRows = RValue_OfKind(VALUE_ARRAY, 0);
     withoutRows.pRefArray = RefArray_New(&withoutRows);
-    RValue truth = Bool(1);
+    RValue truth = RValue_Bool(1);
     struct Case {
         RValue v;
         int32_t key;
@@ -320,16 +289,16 @@ TEST(Operators, ValueHashByKind) {
         {RValue_Real(-3e9), INT32_MIN, "below range"},
         {RValue_Real(NAN), INT32_MIN, "NaN"},
         {text, static_cast<int32_t>(CRC_Calc_String("abc")), "string"},
-        {OfKind(VALUE_STRING, 0), 0, "null string record"},
-        {OfKind(VALUE_ARRAY, 0), 0, "null array"},
+        {RValue_OfKind(VALUE_STRING, 0), 0, "null string record"},
+        {RValue_OfKind(VALUE_ARRAY, 0), 0, "null array"},
         {withoutRows, 0, "array without rows"},
         {array, static_cast<int32_t>(reinterpret_cast<uintptr_t>(array.pRefArray->rows)),
          "array rows"},
-        {OfKind(VALUE_UNDEFINED, 0x77), 0, "undefined"},
-        {Int32(5), 0, "int32"},
-        {Int64(5), 0, "int64"},
-        {OfKind(VALUE_PTR, 0x1234567800000042LL), 0x42, "pointer"},
-        {OfKind(VALUE_NULL, 9), 9, "null"},
+        {RValue_OfKind(VALUE_UNDEFINED, 0x77), 0, "undefined"},
+        {RValue_Int32(5), 0, "int32"},
+        {RValue_Int64(5), 0, "int64"},
+        {RValue_OfKind(VALUE_PTR, 0x1234567800000042LL), 0x42, "pointer"},
+        {RValue_OfKind(VALUE_NULL, 9), 9, "null"},
         {truth, static_cast<int32_t>(static_cast<uint32_t>(truth.v64)), "bool"},
     };
     for (const Case& c : cases)
