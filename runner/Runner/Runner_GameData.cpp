@@ -145,13 +145,15 @@ bool ReadHeaderChunk(const uint8_t* data, uint32_t length) {
     h.flagByte = data[0];
     h.version = data[1];
     if (length < HeaderLengthNeeded(h.version)) return false;
+    // Up to version 7 the room order lies over the game name's place: no name is read.
+    const bool hasName = h.version >= 8;
     for (uint32_t field : {4u, 8u, 40u})
-        if (!GameData_TextValid(GameData_U32(data + field))) return false;
+        if ((field != 40 || hasName) && !GameData_TextValid(GameData_U32(data + field))) return false;
     h.fileName = GameData_Text(GameData_U32(data + 4));
     FreeText(h.configName);
     h.configName = CopyText(GameData_U32(data + 8));
     FreeText(h.gameName);
-    h.gameName = CopyText(GameData_U32(data + 40));
+    if (hasName) h.gameName = CopyText(GameData_U32(data + 40));
     h.gameId = GameData_S32(data + 20);
     if (h.version >= 10) {
         uint32_t display = GameData_U32(data + 100);
@@ -443,6 +445,7 @@ void GameData_ResetHeader() {
 // ---- Header pass --------------------------------------------------------------------------
 
 bool LoadGameHeader(uint8_t* block, uint32_t size) {
+    GameData_ResetHeader();
     GameData_Base = block;
     GameData_Size = size;
     g_headerFailed = true;
