@@ -26,6 +26,9 @@ const uint8_t* GameData_CodeTable = nullptr;
 const uint8_t* GameData_VariChunk = nullptr;
 int32_t GameData_VariWords = 0;
 GameDataList GameData_TPageList;
+int32_t Variable_GlobalCount = 0;
+int32_t Variable_InstanceCount = 0;
+int32_t Variable_LocalSlots = 0;
 
 namespace {
 
@@ -300,20 +303,32 @@ void MakeGlobalObject() {
     VM_ScopeHead = Global_Object;
 }
 
-// Gives every variable link its id and every built-in slot its index (-1: not callable).
+// Gives every variable link its id and every built-in slot its callable id.
 void BindLinkTables() {
     const CompiledGameInfo* info = LoadGame_Info;
     if (info == nullptr) return;
-    if (info->variableLinks != nullptr)
-        for (VariableLink* const* link = info->variableLinks; *link != nullptr; ++link)
-            (*link)->id = Code_Variable_Find((*link)->name);
-    if (info->builtinLinks != nullptr) {
-        for (BuiltinFunctionSlot* const* slot = info->builtinLinks; *slot != nullptr; ++slot) {
-            int id = -1;
-            if (!Function_Find((*slot)->name, &id)) id = -1;
-            (*slot)->index = id;
-        }
+    if (info->variableLinks != nullptr) Code_Variable_BindLinks(info->variableLinks);
+    if (info->builtinLinks != nullptr) Function_BindSlots(info->builtinLinks);
+}
+
+// Tells the code blocks where their code is: the game's code table (compiled mode), the
+// CODE entries of this block, and the side debug file's tables.
+void SetCodeSources(uint8_t* block) {
+    CodeSources sources;
+    if (LoadGame_Info != nullptr && LoadGame_Info->codeTable != nullptr) {
+        sources.compiledTable = LoadGame_Info->codeTable;
+        sources.compiledCount = LoadGame_Info->codeCount;
     }
+    sources.gameData = block;
+    sources.codeEntries = reinterpret_cast<const uint32_t*>(GameData_CodeTable);
+    sources.codeEntryCount = GameData_CodeCount;
+    sources.newCodeFormat = Game_Header.byteCodeFormat;
+    sources.debugData = DebugFile_Block;
+    sources.debugTables = reinterpret_cast<const uint32_t*>(DebugFile_DBGI.entries);
+    sources.debugTableCount = static_cast<int32_t>(DebugFile_DBGI.count);
+    sources.debugSources = reinterpret_cast<const uint32_t*>(DebugFile_SCPT.entries);
+    sources.debugSourceCount = static_cast<int32_t>(DebugFile_SCPT.count);
+    Code_SetSources(sources);
 }
 
 // The opcode of an older-format instruction in the current numbering.
@@ -590,7 +605,7 @@ bool FUNC_Load(uint8_t* data, uint32_t length, uint8_t* base) {
     }
     if (newer && position < length) {
         if (!LocalsRecordValid(data + position, length - position)) return false;
-        Code_Variable_LoadLocals(data + position);
+        Code_Variable_LoadLocals(data + position, GameData_Base);
     }
     (void)base;
     return true;
@@ -651,6 +666,7 @@ bool GameData_ProcessChunks(uint8_t* block, uint32_t size) {
     Console_Main->Output("initialise everything!\n");
     for (ResetStep step : kResetSteps) step();
     MakeGlobalObject();
+    SetCodeSources(block);
 
     if (!ContainerLengthMatches(block, size)) {
         Console_Main->Output("Game data length does not match its size (%u)\n", size);

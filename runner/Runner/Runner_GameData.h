@@ -101,6 +101,11 @@ extern const uint8_t* GameData_CodeTable;
 // VARI: the chunk's data and its length in 32-bit words.
 extern const uint8_t* GameData_VariChunk;
 extern int32_t GameData_VariWords;
+// VARI: the numbers of global variables, instance variables and local slots of every
+// code block (0 until a VARI chunk of version 15 gives them).
+extern int32_t Variable_GlobalCount;
+extern int32_t Variable_InstanceCount;
+extern int32_t Variable_LocalSlots;
 // TPAG: the texture-page entries, remembered by the data pass for TXTR.
 extern GameDataList GameData_TPageList;
 

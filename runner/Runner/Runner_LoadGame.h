@@ -7,18 +7,6 @@
 
 #include <cstdint>
 
-// A name of the game's code bound to a variable id by the data pass.
-struct VariableLink {
-    const char* name;
-    int32_t id;
-};
-
-// A name of the game's code bound to a built-in function index (-1: not callable).
-struct BuiltinFunctionSlot {
-    const char* name;
-    int32_t index;
-};
-
 // What the game's code hands to the runner (FillCompiledGameInfo).
 struct CompiledGameInfo {
     const uint8_t* data;                // the game-data block ("FORM"), null: read a file

@@ -4,6 +4,7 @@
 
 #include "Base/Common.h"
 #include "Code/Code_Console.h"
+#include "Code/Code_Function.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Platform/MemoryManager.h"
 #include "Runner/Runner_GameData.h"
@@ -19,13 +20,18 @@
 
 // ---- Runtime core ---------------------------------------------------------------------------
 
-CCode::CCode(int32_t codeIndex, bool flag)
-    : kind(flag ? 2 : 1), name(nullptr), index(codeIndex), compiledEntry(nullptr) {
-    const CompiledGameInfo* info = LoadGame_Info;
-    if (info != nullptr && info->codeTable != nullptr && codeIndex >= 0 &&
-        codeIndex < info->codeCount) {
-        compiledEntry = &info->codeTable[codeIndex];
-        name = compiledEntry->name;
+namespace {
+CodeSources g_codeSources;
+}
+
+void Code_SetSources(const CodeSources& sources) { g_codeSources = sources; }
+const CodeSources& Code_GetSources() { return g_codeSources; }
+
+CCode::CCode(int32_t codeIndex, bool flag) : kind(flag ? 2 : 1), index(codeIndex) {
+    const CodeSources& sources = g_codeSources;
+    if (sources.compiledTable != nullptr && codeIndex >= 0 && codeIndex < sources.compiledCount) {
+        compiled = &sources.compiledTable[codeIndex];
+        name = compiled->name;
     }
 }
 
@@ -33,9 +39,6 @@ QFObjectBase* Global_Object = nullptr;
 QFObjectBase* VM_ScopeHead = nullptr;
 bool Object_ModelOn = false;
 bool Externals_Disabled = false;
-int32_t Variable_GlobalCount = 0;
-int32_t Variable_InstanceCount = 0;
-int32_t Variable_LocalSlots = 0;
 int32_t event_object = -1;
 int32_t event_type = -1;
 int32_t event_number = -1;
@@ -77,7 +80,23 @@ int32_t Code_Variable_SetName(const char* name, int32_t scope, int32_t slot) {
     return 100000 + slot;
 }
 
-void Code_Variable_LoadLocals(const uint8_t* record) { (void)record; }
+void Code_Variable_LoadLocals(const uint8_t* record, const uint8_t* gameData) {
+    (void)record;
+    (void)gameData;
+}
+
+void Code_Variable_BindLinks(VariableLink* const* links) {
+    for (VariableLink* const* link = links; *link != nullptr; ++link)
+        (*link)->id = Code_Variable_Find((*link)->name);
+}
+
+void Function_BindSlots(BuiltinFunctionSlot* const* slots) {
+    for (BuiltinFunctionSlot* const* slot = slots; *slot != nullptr; ++slot) {
+        int id = -1;
+        if (!Function_Find((*slot)->name, &id)) id = -1;
+        (*slot)->index = id;
+    }
+}
 
 bool Script_Load(const uint8_t* data, uint32_t length, const uint8_t* base) {
     (void)base;

@@ -4,6 +4,8 @@
 // the owners' modules are joined, and the loader then includes theirs.
 #pragma once
 
+#include "Code/Code_Value.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -13,29 +15,72 @@ class IniFile;
 
 // ---- Runtime core: code entries, variables, scripts, constants ------------------------
 
-// A native code entry: events and creation code are called with (self, other); scripts
-// take the same pointer, called through their own signature by the script runner.
-using TCompiledCode = void (*)(CInstance* self, CInstance* other);
+// A game script: (self, other, result, argument count, argument pointers) -> result.
+using ScriptFunction = RValue* (*)(CInstance* self, CInstance* other, RValue* result, int argc,
+                                   RValue** args);
+// An object event, room or instance creation code: (self, other).
+using EventFunction = void (*)(CInstance* self, CInstance* other);
+
+// One entry of the game's code table: the code entry's name and its function.
 struct CompiledCodeEntry {
     const char* name;
-    TCompiledCode function;
+    EventFunction event;
+    ScriptFunction script;
+
+    constexpr CompiledCodeEntry(const char* entryName, EventFunction function)
+        : name(entryName), event(function), script(nullptr) {}
+    constexpr CompiledCodeEntry(const char* entryName, ScriptFunction function)
+        : name(entryName), event(nullptr), script(function) {}
 };
+
+// Where code blocks find their code, filled by the game-data loader before any block is
+// made.
+struct CodeSources {
+    const CompiledCodeEntry* compiledTable = nullptr; // compiled mode when not null
+    int32_t compiledCount = 0;
+    uint8_t* gameData = nullptr;
+    const uint32_t* codeEntries = nullptr; // CODE chunk: the offset of each code entry
+    int32_t codeEntryCount = 0;
+    bool newCodeFormat = false;
+    uint8_t* debugData = nullptr;          // side debug file container start, or null
+    const uint32_t* debugTables = nullptr; // DBGI
+    int32_t debugTableCount = 0;
+    const uint32_t* debugSources = nullptr; // SCPT
+    int32_t debugSourceCount = 0;
+};
+void Code_SetSources(const CodeSources& sources);
+const CodeSources& Code_GetSources();
 
 // A code block: the native function of a code index (or nothing to run).
 class CCode {
 public:
-    // Takes the name and the entry of `index` from the code table of the game in use;
-    // `flag` marks a block of kind 2.
+    // Binds the code table's entry of `index` (kind 2 when `flag`, else 1).
     CCode(int32_t index, bool flag);
     virtual ~CCode() = default;
     CCode(const CCode&) = delete;
     CCode& operator=(const CCode&) = delete;
 
     int32_t kind;
+    const char* name = nullptr;
+    int32_t index;
+    const CompiledCodeEntry* compiled = nullptr;
+};
+
+// A name of the game's code bound to a variable id.
+struct VariableLink {
+    const char* name;
+    int32_t id;
+};
+// Each id := Code_Variable_Find (name), over a null-terminated array.
+void Code_Variable_BindLinks(VariableLink* const* links);
+
+// A name of the game's code bound to a callable id.
+struct BuiltinFunctionSlot {
     const char* name;
     int32_t index;
-    const CompiledCodeEntry* compiledEntry;
 };
+// Each index := the name's callable id; a name that is none gets a negative index.
+void Function_BindSlots(BuiltinFunctionSlot* const* slots);
 
 // The built-in variable index of a name, else the user-variable id 100000 + n (the name
 // appended when new).
@@ -48,7 +93,7 @@ int32_t Code_Variable_SetName(const char* name, int32_t scope, int32_t slot);
 // Reads the local-variable names of every code block from a FUNC locals record (block
 // count, per block {local count, block name text} and per local {word, local name text}).
 // The loader hands over only a record it has checked to lie inside the game data.
-void Code_Variable_LoadLocals(const uint8_t* record);
+void Code_Variable_LoadLocals(const uint8_t* record, const uint8_t* gameData);
 
 // The SCPT chunk reader; the script tables emptied; every script bound to its code.
 bool Script_Load(const uint8_t* data, uint32_t length, const uint8_t* base);
@@ -63,11 +108,6 @@ int32_t Script_Find(const char* name);
 bool Code_Constant_Prepare();
 // Clears the 10000 global-set flags.
 void GlobalVarFlags_Init();
-
-// The numbers of global variables, instance variables and local slots (VARI).
-extern int32_t Variable_GlobalCount;
-extern int32_t Variable_InstanceCount;
-extern int32_t Variable_LocalSlots;
 
 // The event being run (the object that owns it, its type and subtype).
 extern int32_t event_object;

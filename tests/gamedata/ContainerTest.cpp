@@ -299,7 +299,7 @@ TEST_F(ContainerTest, LinkTablesAreBoundByName) {
     ASSERT_TRUE(GameData_ProcessChunks(block.data(), static_cast<uint32_t>(block.size())));
 
     EXPECT_EQ(known.index, registered);
-    EXPECT_EQ(unknown.index, -1);
+    EXPECT_LT(unknown.index, 0) << "no callable name";
     EXPECT_EQ(hp.id, Code_Variable_Find("hp"));
     EXPECT_EQ(score.id, Code_Variable_Find("score"));
     EXPECT_GE(hp.id, 100000);

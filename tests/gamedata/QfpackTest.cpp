@@ -207,7 +207,7 @@ TEST_F(QfpackTest, EmbeddedGameDataIsTheManifestsAndItsCodeTableMatches) {
     ASSERT_EQ(Object_Count, 1);
     const CEvent* create = Object_Find(0)->eventTables[0].events[0];
     ASSERT_NE(create->code, nullptr);
-    ASSERT_NE(create->code->compiledEntry, nullptr);
-    EXPECT_NE(create->code->compiledEntry->function, nullptr);
+    ASSERT_NE(create->code->compiled, nullptr);
+    EXPECT_NE(create->code->compiled->event, nullptr);
     EXPECT_EQ(Room_OrderCount, 1);
 }
