@@ -246,28 +246,42 @@ bool ReadTexturePages(uint8_t* data, uint32_t length, uint8_t*) {
 }
 bool ReadTextures(uint8_t* data, uint32_t length, uint8_t*) { return TXTR_Load(data, length); }
 
-// The chunks of the data pass and their readers. A null reader: the chunk is known and
-// read elsewhere (STRG and VARI by the header pass), carries nothing (DAFL, HELP, STAT),
-// or belongs to a resource list whose reader joins this table with its module.
+// The chunks of the data pass and their readers: {tag, reader}, in the order the shipped
+// data holds them. A null reader: the chunk is known and read elsewhere (STRG and VARI by
+// the header pass), carries nothing here (DAFL, HELP, STAT), or belongs to a resource list
+// whose reader takes its place in this table with its module.
 struct ChunkReader {
     uint32_t tag;
     ChunkRead read;
 };
 
 const ChunkReader kChunkReaders[] = {
-    {GameData_Tag("GEN8"), ReadGen8},    {GameData_Tag("GEN7"), ReadGen8},
-    {GameData_Tag("GENL"), ReadGen8},    {GameData_Tag("OPTN"), ReadOptions},
-    {GameData_Tag("EXTN"), nullptr},     {GameData_Tag("SOND"), nullptr},
-    {GameData_Tag("AGRP"), nullptr},     {GameData_Tag("SPRT"), nullptr},
-    {GameData_Tag("BGND"), nullptr},     {GameData_Tag("PATH"), nullptr},
-    {GameData_Tag("SCPT"), ReadScripts}, {GameData_Tag("SHDR"), nullptr},
-    {GameData_Tag("FONT"), nullptr},     {GameData_Tag("TMLN"), nullptr},
-    {GameData_Tag("OBJT"), ReadObjects}, {GameData_Tag("ROOM"), nullptr},
-    {GameData_Tag("TPAG"), ReadTexturePages}, {GameData_Tag("TXTR"), ReadTextures},
-    {GameData_Tag("AUDO"), nullptr},     {GameData_Tag("CODE"), CODE_Load},
-    {GameData_Tag("FUNC"), FUNC_Load},   {GameData_Tag("STRG"), nullptr},
-    {GameData_Tag("VARI"), nullptr},     {GameData_Tag("DAFL"), nullptr},
-    {GameData_Tag("HELP"), nullptr},     {GameData_Tag("STAT"), nullptr},
+    {GameData_Tag("GEN8"), ReadGen8},
+    {GameData_Tag("GEN7"), ReadGen8},
+    {GameData_Tag("GENL"), ReadGen8},
+    {GameData_Tag("OPTN"), ReadOptions},
+    {GameData_Tag("EXTN"), nullptr}, // extensions
+    {GameData_Tag("SOND"), nullptr}, // sounds (by the new-audio option)
+    {GameData_Tag("AGRP"), nullptr}, // audio groups (new audio only)
+    {GameData_Tag("SPRT"), nullptr}, // sprites
+    {GameData_Tag("BGND"), nullptr}, // backgrounds
+    {GameData_Tag("PATH"), nullptr}, // paths
+    {GameData_Tag("SCPT"), ReadScripts},
+    {GameData_Tag("SHDR"), nullptr}, // shaders
+    {GameData_Tag("FONT"), nullptr}, // fonts
+    {GameData_Tag("TMLN"), nullptr}, // timelines
+    {GameData_Tag("OBJT"), ReadObjects},
+    {GameData_Tag("ROOM"), nullptr}, // rooms
+    {GameData_Tag("DAFL"), nullptr},
+    {GameData_Tag("TPAG"), ReadTexturePages},
+    {GameData_Tag("CODE"), CODE_Load},
+    {GameData_Tag("VARI"), nullptr},
+    {GameData_Tag("FUNC"), FUNC_Load},
+    {GameData_Tag("STRG"), nullptr},
+    {GameData_Tag("TXTR"), ReadTextures},
+    {GameData_Tag("AUDO"), nullptr}, // embedded audio (by the new-audio option)
+    {GameData_Tag("HELP"), nullptr},
+    {GameData_Tag("STAT"), nullptr},
 };
 
 const ChunkReader* FindReader(uint32_t tag) {
