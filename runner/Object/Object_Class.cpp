@@ -1,0 +1,328 @@
+#include "Object/Object_Class.h"
+
+#include "Base/Common.h"
+#include "Code/Code_Console.h"
+#include "Platform/MemoryManager.h"
+#include "Runner/Runner_GameData.h"
+#include "Runner/Runner_LoadGame.h"
+#include "Runner/Runner_Neighbours.h"
+
+#include <cstring>
+
+int32_t Object_Count = 0;
+
+namespace {
+
+// The object table: 512 buckets (index & 511), each a chain of nodes appended at its end;
+// walking the buckets upward visits up to 512 objects in index order.
+constexpr int32_t kBucketCount = 512;
+
+struct ObjectNode {
+    ObjectNode* previous;
+    ObjectNode* next;
+    int32_t key;
+    CObject* value;
+};
+struct ObjectBucket {
+    ObjectNode* first;
+    ObjectNode* last;
+};
+
+ObjectBucket* g_buckets = nullptr;
+
+// Event subtypes above this are not a real event (keys, alarms, objects all lie below).
+constexpr int32_t kMaxSubtype = 0xFFFF;
+constexpr uint32_t kActionCodeWord = 32; // byte offset of the code index in an action
+
+const char kEmptyText[] = "";
+
+void Table_Insert(int32_t key, CObject* value) {
+    auto* node = static_cast<ObjectNode*>(
+        MemoryManager::Alloc(sizeof(ObjectNode), __FILE__, __LINE__, true));
+    node->key = key;
+    node->value = value;
+    ObjectBucket& bucket = g_buckets[key & (kBucketCount - 1)];
+    node->previous = bucket.last;
+    if (bucket.last != nullptr) bucket.last->next = node;
+    else bucket.first = node;
+    bucket.last = node;
+}
+
+template <typename Visit>
+void Table_ForEach(Visit visit) {
+    if (g_buckets == nullptr) return;
+    for (int32_t b = 0; b < kBucketCount; ++b)
+        for (ObjectNode* node = g_buckets[b].first; node != nullptr; node = node->next)
+            visit(node->value);
+}
+
+void LinkParents() {
+    Table_ForEach([](CObject* object) {
+        if (object->parentIndex >= 0 && object->parentIndex <= 99999) {
+            if (CObject* parent = Object_Find(object->parentIndex)) object->parent = parent;
+        }
+    });
+}
+
+void FreeInstanceList(ObjectInstanceList& list) {
+    for (ObjectInstanceNode* node = list.first; node != nullptr;) {
+        ObjectInstanceNode* next = node->next;
+        MemoryManager::Free(node);
+        node = next;
+    }
+    list = ObjectInstanceList{};
+}
+
+// Reads n words starting at `offset`; null when they do not lie inside the game data.
+const uint8_t* Words(uint32_t offset, uint32_t n) {
+    if (n > UINT32_MAX / 4) return nullptr;
+    return GameData_At(offset, 4 * n);
+}
+
+// Grows a type's table to hold `subtype` (new slots null).
+void GrowTable(CObject::EventTable& table, int32_t subtype) {
+    if (subtype < table.count) return;
+    int32_t count = subtype + 1;
+    table.events = static_cast<CEvent**>(MemoryManager::ReAlloc(
+        table.events, sizeof(CEvent*) * static_cast<size_t>(count), __FILE__, __LINE__));
+    for (int32_t i = table.count; i < count; ++i) table.events[i] = nullptr;
+    table.count = count;
+}
+
+} // namespace
+
+// ---- CEvent ---------------------------------------------------------------------------------
+
+CEvent::~CEvent() { delete code; }
+
+bool CEvent::Load(uint32_t offset) {
+    const uint8_t* list = Words(offset, 1);
+    if (list == nullptr) return false;
+    uint32_t actions = GameData_U32(list);
+    if (Words(offset + 4, actions) == nullptr) return false;
+    bool compiled = LoadGame_Info != nullptr && LoadGame_Info->codeTable != nullptr;
+    if (actions == 0 || !(GameData_HasCodeChunk || compiled)) return true;
+    uint32_t action = GameData_U32(list + 4);
+    const uint8_t* record = GameData_At(action, kActionCodeWord + 4);
+    if (record == nullptr) return false;
+    name = kEmptyText;
+    delete code;
+    code = new CCode(GameData_S32(record + kActionCodeWord), false);
+    return true;
+}
+
+// ---- CObject --------------------------------------------------------------------------------
+
+CObject::CObject(int32_t index) : index(index) {}
+
+CObject::~CObject() {
+    Free();
+    MemoryManager::Free(name);
+    MemoryManager::Free(points);
+}
+
+void CObject::Free() {
+    spriteIndex = -1;
+    parentIndex = -1;
+    maskIndex = -1;
+    flags = kObjectVisible;
+    depth = 0;
+    parent = nullptr;
+    MemoryManager::Free(name);
+    name = nullptr;
+    for (EventTable& table : eventTables) {
+        for (int32_t i = 0; i < table.count; ++i) delete table.events[i];
+        MemoryManager::Free(table.events);
+        table = EventTable{};
+    }
+    FreeInstanceList(instances);
+    FreeInstanceList(familyInstances);
+}
+
+void CObject::SetName(const char* text) {
+    MemoryManager::Free(name);
+    name = text != nullptr && *text != '\0' ? String_Duplicate(text) : nullptr;
+}
+
+bool CObject::Load(uint32_t offset) {
+    Free();
+    const int version = Game_Header.version;
+    const uint8_t* w = Words(offset, 8);
+    if (w == nullptr) return false;
+    uint32_t spriteWord = GameData_U32(w + 4);
+    spriteIndex = (spriteWord & 0x70000000u) == 0 ? static_cast<int32_t>(spriteWord & 0x7FFFFFFFu)
+                                                  : static_cast<int32_t>(spriteWord);
+    flags = 0;
+    if (GameData_U32(w + 8) != 0) flags |= kObjectVisible;
+    if (GameData_U32(w + 12) != 0) flags |= kObjectSolid;
+    depth = GameData_S32(w + 16);
+    if (GameData_U32(w + 20) != 0) flags |= kObjectPersistent;
+    parentIndex = GameData_S32(w + 24);
+    maskIndex = GameData_S32(w + 28);
+    uint32_t position = offset + 32;
+
+    usesPhysics = false;
+    pointCount = 0;
+    friction = 0.2f;
+    awake = true;
+    kinematic = false;
+    if (version >= 6) {
+        const uint8_t* p = Words(position, 9);
+        if (p == nullptr) return false;
+        usesPhysics = GameData_U32(p) != 0;
+        sensor = GameData_U32(p + 4) != 0;
+        shape = GameData_S32(p + 8);
+        density = GameData_F32(p + 12);
+        restitution = GameData_F32(p + 16);
+        collisionGroup = GameData_S32(p + 20);
+        linearDamping = GameData_F32(p + 24);
+        angularDamping = GameData_F32(p + 28);
+        uint32_t count = GameData_U32(p + 32);
+        position += 36;
+        if (version >= 9) {
+            const uint8_t* q = Words(position, 3);
+            if (q == nullptr) return false;
+            friction = GameData_F32(q);
+            awake = GameData_U32(q + 4) != 0;
+            kinematic = GameData_U32(q + 8) != 0;
+            position += 12;
+        }
+        if (count > UINT32_MAX / 8) return false;
+        const uint8_t* pts = Words(position, 2 * count);
+        if (pts == nullptr) return false;
+        MemoryManager::Free(points);
+        points = nullptr;
+        if (count > 0) {
+            points = static_cast<float*>(
+                MemoryManager::Alloc(sizeof(float) * 2 * count, __FILE__, __LINE__, false));
+            for (uint32_t i = 0; i < 2 * count; ++i) points[i] = GameData_F32(pts + 4 * i);
+        }
+        pointCount = static_cast<int32_t>(count);
+        position += 8 * count;
+    }
+
+    const uint8_t* types = Words(position, 1);
+    if (types == nullptr) return false;
+    uint32_t typeCount = GameData_U32(types);
+    if (typeCount > kEventTypeCount || Words(position + 4, typeCount) == nullptr) return false;
+    for (uint32_t type = 0; type < typeCount; ++type) {
+        uint32_t listOffset = GameData_U32(types + 4 + 4 * type);
+        const uint8_t* list = Words(listOffset, 1);
+        if (list == nullptr) return false;
+        uint32_t eventCount = GameData_U32(list);
+        if (Words(listOffset + 4, eventCount) == nullptr) return false;
+        for (uint32_t e = 0; e < eventCount; ++e) {
+            uint32_t entry = GameData_U32(list + 4 + 4 * e);
+            const uint8_t* head = Words(entry, 1);
+            if (head == nullptr) return false;
+            int32_t subtype = GameData_S32(head);
+            if (subtype < 0 || subtype > kMaxSubtype) return false;
+            EventTable& table = eventTables[type];
+            GrowTable(table, subtype);
+            if (table.events[subtype] == nullptr) table.events[subtype] = new CEvent();
+            if (!table.events[subtype]->Load(entry + 4)) return false;
+        }
+    }
+    return true;
+}
+
+bool CObject::Prepare() {
+    for (int32_t type = 0; type < kEventTypeCount; ++type) {
+        const EventTable& table = eventTables[type];
+        for (int32_t subtype = 0; subtype < table.count; ++subtype) {
+            event_type = type;
+            event_number = subtype;
+            if (table.events[subtype] != nullptr && !table.events[subtype]->Compile()) return false;
+        }
+    }
+    return true;
+}
+
+// ---- The object table -----------------------------------------------------------------------
+
+void Object_InitAll() {
+    Object_FreeAll();
+    g_buckets = static_cast<ObjectBucket*>(
+        MemoryManager::Alloc(sizeof(ObjectBucket) * kBucketCount, __FILE__, __LINE__, true));
+    Object_Count = 0;
+}
+
+bool Object_Load(uint8_t* data, uint32_t length, uint8_t* base) {
+    (void)base;
+    GameDataList list;
+    if (!GameData_ReadList(data, length, &list)) return false;
+    if (g_buckets == nullptr) Object_InitAll();
+    Object_Count = static_cast<int32_t>(list.count);
+    bool intact = true;
+    for (uint32_t i = 0; i < list.count; ++i) {
+        uint32_t entry = GameData_ListEntry(list, i);
+        if (entry == 0) continue;
+        auto* object = new CObject(static_cast<int32_t>(i));
+        if (!object->Load(entry)) intact = false;
+        if (const uint8_t* nameRef = GameData_At(entry, 4)) {
+            uint32_t reference = GameData_U32(nameRef);
+            if (!GameData_TextValid(reference)) intact = false;
+            object->SetName(GameData_Text(reference));
+        }
+        Table_Insert(static_cast<int32_t>(i), object);
+        if (!intact) break;
+    }
+    LinkParents();
+    return intact;
+}
+
+bool Object_Prepare() {
+    Console_Main->Output("Preparing %d objects:\n", Object_Count);
+    bool prepared = true;
+    Table_ForEach([&](CObject* object) {
+        if (!prepared) return;
+        Console_Main->Output("\tObjects %d: %s\n", object->index,
+                             object->name != nullptr ? object->name : "");
+        event_object = object->index;
+        if (!object->Prepare()) prepared = false;
+    });
+    if (!prepared) return false;
+    LinkParents();
+    return true;
+}
+
+void Object_FreeAll() {
+    if (g_buckets != nullptr) {
+        for (int32_t b = 0; b < kBucketCount; ++b) {
+            for (ObjectNode* node = g_buckets[b].first; node != nullptr;) {
+                ObjectNode* next = node->next;
+                delete node->value;
+                MemoryManager::Free(node);
+                node = next;
+            }
+        }
+        MemoryManager::Free(g_buckets);
+        g_buckets = nullptr;
+    }
+    Object_Count = 0;
+}
+
+CObject* Object_Find(int32_t index) {
+    if (g_buckets == nullptr) return nullptr;
+    for (ObjectNode* node = g_buckets[index & (kBucketCount - 1)].first; node; node = node->next)
+        if (node->key == index) return node->value;
+    return nullptr;
+}
+
+bool Object_Exists(int32_t index) { return Object_Find(index) != nullptr; }
+
+const char* Object_GetName(int32_t index) {
+    CObject* object = Object_Find(index);
+    if (object == nullptr || object->name == nullptr) return "<undefined>";
+    return object->name;
+}
+
+int32_t Object_FindByName(const char* name) {
+    if (name == nullptr) return -1;
+    int32_t found = -1;
+    Table_ForEach([&](CObject* object) {
+        if (found < 0 && object->name != nullptr && std::strcmp(object->name, name) == 0)
+            found = object->index;
+    });
+    return found;
+}

@@ -1,0 +1,117 @@
+// Objects: the resource instances are made from, read from the OBJT chunk into the object
+// table, each with its event tables by type and subtype.
+//
+// This module holds the object record, the table and the chunk reader; event dispatch,
+// the instance lists' operations and the per-event object lists join it with the
+// instances.
+#pragma once
+
+#include <cstdint>
+
+class CCode;
+class CInstance;
+
+// One event of an object: the code that runs it (owned) and a name text that marks an
+// event loaded with code (the empty text); an event whose name is null counts as absent.
+class CEvent {
+public:
+    CEvent() = default;
+    virtual ~CEvent();
+    CEvent(const CEvent&) = delete;
+    CEvent& operator=(const CEvent&) = delete;
+
+    // Reads the action list of an OBJT event record (the part after its subtype, at
+    // `offset` in the game data): the code index is word 8 of the first action record.
+    // False when the list or the record does not lie inside the game data.
+    bool Load(uint32_t offset);
+    // Nothing to prepare for native code.
+    bool Compile() { return true; }
+
+    CCode* code = nullptr;
+    const char* name = nullptr;
+};
+
+// Instance lists are doubly linked {first, last, count}; nodes come from the tracked
+// allocator and do not own their instances.
+struct ObjectInstanceNode {
+    ObjectInstanceNode* next;
+    ObjectInstanceNode* previous;
+    CInstance* instance;
+};
+struct ObjectInstanceList {
+    ObjectInstanceNode* first = nullptr;
+    ObjectInstanceNode* last = nullptr;
+    int32_t count = 0;
+};
+
+constexpr int kEventTypeCount = 12;
+constexpr uint32_t kObjectSolid = 1;
+constexpr uint32_t kObjectVisible = 2;
+constexpr uint32_t kObjectPersistent = 4;
+
+class CObject {
+public:
+    // A new record: visible, not solid, not persistent, no sprite, parent or mask.
+    explicit CObject(int32_t index);
+    ~CObject();
+    CObject(const CObject&) = delete;
+    CObject& operator=(const CObject&) = delete;
+
+    // Resets the record and reads the OBJT entry at `offset` in the game data; false when
+    // the entry or one of its lists does not lie inside the game data.
+    bool Load(uint32_t offset);
+    // Resets to a new record's state, deleting every event and emptying the lists.
+    void Free();
+    // Compiles every event (sets event_type and event_number around each).
+    bool Prepare();
+    // Keeps a copy of the text (no name for null or empty).
+    void SetName(const char* text);
+
+    uint32_t flags = kObjectVisible; // kObjectSolid | kObjectVisible | kObjectPersistent
+    int32_t spriteIndex = -1;
+    int32_t depth = 0;
+    int32_t parentIndex = -1;
+    int32_t maskIndex = -1; // -1: the sprite is the mask
+    char* name = nullptr;
+    int32_t index;
+    // Physics properties.
+    bool usesPhysics = false;
+    bool sensor = false;
+    int32_t shape = 0; // 0 circle, 1 box, 2 polygon
+    int32_t collisionGroup = 0;
+    float density = 0;
+    float restitution = 0;
+    float linearDamping = 0;
+    float angularDamping = 0;
+    float friction = 0;
+    bool awake = false;
+    bool kinematic = false;
+    int32_t pointCount = 0;
+    float* points = nullptr; // pointCount {x, y} pairs
+    CObject* parent = nullptr;
+    struct EventTable {
+        int32_t count = 0;
+        CEvent** events = nullptr; // by subtype, null where there is none
+    } eventTables[kEventTypeCount];
+    ObjectInstanceList instances;       // instances of this object
+    ObjectInstanceList familyInstances; // instances of this object and its descendants
+};
+
+// The number of object indices handed out (slots may be empty).
+extern int32_t Object_Count;
+
+// Creates the empty table (512 buckets); done before the game data is read.
+void Object_InitAll();
+// The OBJT chunk reader: one record per non-empty entry, then the parents linked.
+bool Object_Load(uint8_t* data, uint32_t length, uint8_t* base);
+// Prints "Preparing %d objects:" and each object, prepares it; links parents again.
+bool Object_Prepare();
+// Frees every record and the table.
+void Object_FreeAll();
+
+CObject* Object_Find(int32_t index);
+bool Object_Exists(int32_t index);
+// The name, or "<undefined>" when the index has no record.
+const char* Object_GetName(int32_t index);
+// The first record in table order with that exact name, else -1.
+int32_t Object_FindByName(const char* name);

@@ -1,0 +1,711 @@
+#include "Runner/Runner_GameData.h"
+
+#include "Base/Common.h"
+#include "Code/Code_Console.h"
+#include "Code/Code_Function.h"
+#include "Linux/Linux_CommandLine.h"
+#include "Object/Object_Class.h"
+#include "Object/Object_ScriptBase.h"
+#include "Option/Option_Main.h"
+#include "Platform/MemoryManager.h"
+#include "Runner/Runner_LoadGame.h"
+#include "Runner/Runner_Neighbours.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+uint8_t* GameData_Base = nullptr;
+uint32_t GameData_Size = 0;
+GameHeader Game_Header;
+const uint8_t* VM_StringTable = nullptr;
+int32_t VM_StringCount = 0;
+bool GameData_HasCodeChunk = false;
+int32_t GameData_CodeCount = 0;
+const uint8_t* GameData_CodeTable = nullptr;
+const uint8_t* GameData_VariChunk = nullptr;
+int32_t GameData_VariWords = 0;
+GameDataList GameData_TPageList;
+int32_t Variable_GlobalCount = 0;
+int32_t Variable_InstanceCount = 0;
+int32_t Variable_LocalSlots = 0;
+
+namespace {
+
+// Set when the header pass could not read the block; the data pass then fails.
+bool g_headerFailed = false;
+
+constexpr uint32_t kContainerHeader = 8; // "FORM" and the container length
+constexpr uint32_t kChunkHeader = 8;     // tag and length
+constexpr int kLinkMessageSize = 1024;
+
+// Four printable letters of a tag word, for the console.
+struct TagText {
+    char text[5];
+    explicit TagText(uint32_t tag) {
+        for (int i = 0; i < 4; ++i) text[i] = static_cast<char>((tag >> (8 * i)) & 0xFF);
+        text[4] = '\0';
+    }
+};
+
+// Walks the chunks of a block whose container length has been checked: calls visit(tag,
+// data, length) for each; false when a chunk header or its data runs past the block.
+template <typename Visit>
+bool WalkChunks(uint8_t* block, uint32_t size, Visit visit) {
+    uint32_t position = kContainerHeader;
+    while (position < size) {
+        if (size - position < kChunkHeader) return false;
+        uint32_t tag = GameData_U32(block + position);
+        uint32_t length = GameData_U32(block + position + 4);
+        if (length > size - position - kChunkHeader) return false;
+        visit(tag, block + position + kChunkHeader, length);
+        position += kChunkHeader + length;
+    }
+    return true;
+}
+
+bool ContainerLengthMatches(const uint8_t* block, uint32_t size) {
+    return block != nullptr && size >= kContainerHeader && GameData_U32(block + 4) == size - 8;
+}
+
+void ReportDamagedChunk(uint32_t tag) {
+    Console_Main->Output("Damaged Chunk %s\n", TagText(tag).text);
+}
+
+// A tracked copy of a referenced text (null for 0).
+char* CopyText(uint32_t reference) { return String_Duplicate(GameData_Text(reference)); }
+
+void FreeText(char*& text) {
+    MemoryManager::Free(text);
+    text = nullptr;
+}
+
+// A name without an id in the VARI or FUNC chunk: the error box, then the process ends
+// with code 1, or, for a game that returns to another one, the game ends and loading
+// goes on.
+void ReportUnlinkedName(const char* format, const char* name) {
+    char message[kLinkMessageSize];
+    std::snprintf(message, sizeof(message), format, name != nullptr ? name : "");
+    RuntimeError_Show(message, true);
+    if (!Runner_ReturnToGame) std::exit(1);
+    Game_End();
+}
+
+// ---- Reference chains --------------------------------------------------------------------
+
+enum class ChainKind { Variable28, Variable29, Function };
+
+// Follows `count` references from the instruction at `first`, patching each operand word
+// with `id`; false when an operand word lies outside the block.
+bool PatchChain(uint32_t first, uint32_t count, int32_t id, ChainKind kind) {
+    uint32_t offset = first;
+    for (uint32_t k = 0; k < count; ++k) {
+        uint8_t* operand = GameData_At(offset + 4, 4);
+        if (offset > UINT32_MAX - 4 || operand == nullptr) return false;
+        uint32_t word = GameData_U32(operand);
+        uint32_t next;
+        uint32_t patched;
+        switch (kind) {
+        case ChainKind::Variable28:
+            next = offset + static_cast<uint32_t>(static_cast<int32_t>(word << 4) >> 4);
+            patched = (word & 0xF0000000u) | (static_cast<uint32_t>(id) & 0x0FFFFFFFu);
+            break;
+        case ChainKind::Variable29:
+            next = offset + static_cast<uint32_t>(static_cast<int32_t>(word << 3) >> 3);
+            patched = (word & 0xF0000000u) | (static_cast<uint32_t>(id) & 0x0FFFFFFFu);
+            break;
+        default:
+            next = offset + word;
+            patched = static_cast<uint32_t>(id);
+            break;
+        }
+        GameData_PutU32(operand, patched);
+        offset = next;
+    }
+    return true;
+}
+
+// ---- Header pass --------------------------------------------------------------------------
+
+// The header's field offsets, and the chunk length each format version needs.
+constexpr uint32_t kHeaderVersion8End = 72;
+constexpr uint32_t kHeaderBaseEnd = 60;
+
+uint32_t HeaderLengthNeeded(int version) {
+    if (version >= 13) return 124;
+    if (version >= 12) return 120;
+    if (version >= 10) return 104;
+    if (version >= 8) return kHeaderVersion8End;
+    return kHeaderBaseEnd;
+}
+
+bool ReadHeaderChunk(const uint8_t* data, uint32_t length) {
+    Console_Main->Output("Get Header Information\n");
+    if (length < 2) return false;
+    GameHeader& h = Game_Header;
+    h.chunk = data;
+    h.chunkLength = length;
+    h.flagByte = data[0];
+    h.version = data[1];
+    if (length < HeaderLengthNeeded(h.version)) return false;
+    // Up to version 7 the room order lies over the game name's place: no name is read.
+    const bool hasName = h.version >= 8;
+    for (uint32_t field : {4u, 8u, 40u})
+        if ((field != 40 || hasName) && !GameData_TextValid(GameData_U32(data + field))) return false;
+    h.fileName = GameData_Text(GameData_U32(data + 4));
+    FreeText(h.configName);
+    h.configName = CopyText(GameData_U32(data + 8));
+    FreeText(h.gameName);
+    if (hasName) h.gameName = CopyText(GameData_U32(data + 40));
+    h.gameId = GameData_S32(data + 20);
+    if (h.version >= 10) {
+        uint32_t display = GameData_U32(data + 100);
+        if (!GameData_TextValid(display)) return false;
+        FreeText(h.displayName);
+        if (display != 0) h.displayName = CopyText(display);
+    }
+    uint64_t mask = ~0ull;
+    if (h.version >= 12) {
+        mask = static_cast<uint64_t>(GameData_U32(data + 112)) |
+               static_cast<uint64_t>(GameData_U32(data + 116)) << 32;
+    }
+    h.optionMask = mask;
+    if (h.version >= 13) h.steamAppId = GameData_U32(data + 120);
+    if (h.version >= 8) {
+        h.windowWidth = GameData_S32(data + 60);
+        h.windowHeight = GameData_S32(data + 64);
+        h.infoFlags = GameData_U32(data + 68);
+        h.drawWindowWidth = h.windowWidth;
+        h.drawWindowHeight = h.windowHeight;
+    } else {
+        h.windowWidth = 800;
+        h.windowHeight = 480;
+        h.infoFlags = 2;
+    }
+    Externals_Disabled = Runner_Options.externalsDisabled || (h.infoFlags & kInfoExternalsOff) != 0 ||
+                         Runner_ReturnToGame;
+    h.byteCodeFormat = h.version >= 15;
+    h.compatibilityLevel = 800;
+    Runner_SetGameIdentity(h.gameName, (h.infoFlags & kInfoRoamingSaves) != 0);
+    Console_Main->Output("InitVTLFunctions\n");
+    InitVTLFunctions();
+    return true;
+}
+
+bool ReadCodeTable(const uint8_t* data, uint32_t length) {
+    Console_Main->Output("Code_Load()\n");
+    GameDataList list;
+    if (!GameData_ReadList(data, length, &list)) return false;
+    GameData_HasCodeChunk = true;
+    GameData_CodeCount = static_cast<int32_t>(list.count);
+    GameData_CodeTable = list.offsets;
+    return true;
+}
+
+bool ReadStringTable(const uint8_t* data, uint32_t length) {
+    Console_Main->Output("ID_STRG\n");
+    GameDataList list;
+    if (!GameData_ReadList(data, length, &list)) return false;
+    for (uint32_t i = 0; i < list.count; ++i) {
+        uint32_t entry = GameData_ListEntry(list, i);
+        if (entry != 0 && !GameData_TextValid(entry + 4)) return false;
+    }
+    VM_StringTable = list.offsets;
+    VM_StringCount = static_cast<int32_t>(list.count);
+    return true;
+}
+
+bool ReadVariables(uint8_t* data, uint32_t length) {
+    Console_Main->Output("VARI_Load()\n");
+    if (!VARI_Load(data, length, GameData_Base)) return false;
+    GameData_VariChunk = data;
+    GameData_VariWords = static_cast<int32_t>(length / 4);
+    return true;
+}
+
+// ---- Data pass ------------------------------------------------------------------------------
+
+using ChunkRead = bool (*)(uint8_t* data, uint32_t length, uint8_t* base);
+
+bool ReadGen8(uint8_t* data, uint32_t length, uint8_t*) { return GEN8_Load(data, length); }
+// An options layout the reader does not know leaves the defaults and the pass goes on.
+bool ReadOptions(uint8_t* data, uint32_t length, uint8_t*) {
+    return Option_Load(data, length) != OptionLoad::Damaged;
+}
+bool ReadScripts(uint8_t* data, uint32_t length, uint8_t* base) { return Script_Load(data, length, base); }
+bool ReadObjects(uint8_t* data, uint32_t length, uint8_t* base) { return Object_Load(data, length, base); }
+bool ReadTexturePages(uint8_t* data, uint32_t length, uint8_t*) {
+    GameDataList list;
+    if (!GameData_ReadList(data, length, &list)) return false;
+    for (uint32_t i = 0; i < list.count; ++i) {
+        uint32_t entry = GameData_ListEntry(list, i);
+        if (entry != 0 && GameData_At(entry, 22) == nullptr) return false;
+    }
+    GameData_TPageList = list;
+    return true;
+}
+bool ReadTextures(uint8_t* data, uint32_t length, uint8_t*) { return TXTR_Load(data, length); }
+
+// The chunks of the data pass and their readers: {tag, reader}, in the order the shipped
+// data holds them. A null reader: the chunk is known and read elsewhere (STRG and VARI by
+// the header pass), carries nothing here (DAFL, HELP, STAT), or belongs to a resource list
+// whose reader takes its place in this table with its module.
+struct ChunkReader {
+    uint32_t tag;
+    ChunkRead read;
+};
+
+const ChunkReader kChunkReaders[] = {
+    {GameData_Tag("GEN8"), ReadGen8},
+    {GameData_Tag("GEN7"), ReadGen8},
+    {GameData_Tag("GENL"), ReadGen8},
+    {GameData_Tag("OPTN"), ReadOptions},
+    {GameData_Tag("EXTN"), nullptr}, // extensions
+    {GameData_Tag("SOND"), nullptr}, // sounds (by the new-audio option)
+    {GameData_Tag("AGRP"), nullptr}, // audio groups (new audio only)
+    {GameData_Tag("SPRT"), nullptr}, // sprites
+    {GameData_Tag("BGND"), nullptr}, // backgrounds
+    {GameData_Tag("PATH"), nullptr}, // paths
+    {GameData_Tag("SCPT"), ReadScripts},
+    {GameData_Tag("SHDR"), nullptr}, // shaders
+    {GameData_Tag("FONT"), nullptr}, // fonts
+    {GameData_Tag("TMLN"), nullptr}, // timelines
+    {GameData_Tag("OBJT"), ReadObjects},
+    {GameData_Tag("ROOM"), nullptr}, // rooms
+    {GameData_Tag("DAFL"), nullptr},
+    {GameData_Tag("TPAG"), ReadTexturePages},
+    {GameData_Tag("CODE"), CODE_Load},
+    {GameData_Tag("VARI"), nullptr},
+    {GameData_Tag("FUNC"), FUNC_Load},
+    {GameData_Tag("STRG"), nullptr},
+    {GameData_Tag("TXTR"), ReadTextures},
+    {GameData_Tag("AUDO"), nullptr}, // embedded audio (by the new-audio option)
+    {GameData_Tag("HELP"), nullptr},
+    {GameData_Tag("STAT"), nullptr},
+};
+
+const ChunkReader* FindReader(uint32_t tag) {
+    for (const ChunkReader& reader : kChunkReaders)
+        if (reader.tag == tag) return &reader;
+    return nullptr;
+}
+
+void ResetRoomGlobals() { RoomOrder_SetLength(0); }
+
+// The lists emptied before the chunks are read, in this order. The legacy sound, sprite,
+// background, path, font and timeline lists join between these lines with their modules.
+using ResetStep = void (*)();
+const ResetStep kResetSteps[] = {
+    Script_FreeAll,   // scripts
+    Object_InitAll,   // objects
+    ResetRoomGlobals, // rooms and the room order
+    Options_Reset,    // game options
+};
+
+// The global object: as many slots as the larger of the global and instance counts.
+void MakeGlobalObject() {
+    const CompiledGameInfo* info = LoadGame_Info;
+    if (Global_Object == nullptr && info != nullptr && info->globalCount > 0)
+        Variable_GlobalCount = info->globalCount;
+    if (info != nullptr && info->instanceCount > 0) Variable_InstanceCount = info->instanceCount;
+    QFObjectBase_SetInstanceSlotCount(Variable_InstanceCount);
+    if (Global_Object != nullptr) return;
+    int32_t slots = Variable_GlobalCount > Variable_InstanceCount ? Variable_GlobalCount
+                                                                  : Variable_InstanceCount;
+    Global_Object = QFObjectBase_Alloc(slots, VALUE_UNSET);
+    Global_Object->outerScope = nullptr;
+    VM_ScopeHead = Global_Object;
+}
+
+// Gives every variable link its id and every built-in slot its callable id.
+void BindLinkTables() {
+    const CompiledGameInfo* info = LoadGame_Info;
+    if (info == nullptr) return;
+    if (info->variableLinks != nullptr) Code_Variable_BindLinks(info->variableLinks);
+    if (info->builtinLinks != nullptr) Function_BindSlots(info->builtinLinks);
+}
+
+// Tells the code blocks where their code is: the game's code table (compiled mode), the
+// CODE entries of this block, and the side debug file's tables.
+void SetCodeSources(uint8_t* block) {
+    CodeSources sources;
+    if (LoadGame_Info != nullptr && LoadGame_Info->codeTable != nullptr) {
+        sources.compiledTable = LoadGame_Info->codeTable;
+        sources.compiledCount = LoadGame_Info->codeCount;
+    }
+    sources.gameData = block;
+    sources.codeEntries = reinterpret_cast<const uint32_t*>(GameData_CodeTable);
+    sources.codeEntryCount = GameData_CodeCount;
+    sources.newCodeFormat = Game_Header.byteCodeFormat;
+    sources.debugData = DebugFile_Block;
+    sources.debugTables = reinterpret_cast<const uint32_t*>(DebugFile_DBGI.entries);
+    sources.debugTableCount = static_cast<int32_t>(DebugFile_DBGI.count);
+    sources.debugSources = reinterpret_cast<const uint32_t*>(DebugFile_SCPT.entries);
+    sources.debugSourceCount = static_cast<int32_t>(DebugFile_SCPT.count);
+    Code_SetSources(sources);
+}
+
+// The opcode of an older-format instruction in the current numbering.
+uint32_t RemapOpcode(uint32_t old) {
+    if (old == 0) return 0;
+    if (old == 1) return 5;
+    if (old <= 16) return old + 4;
+    if (old <= 22) return 21;
+    if (old <= 30) return old - 1;
+    return 31;
+}
+
+// Remaps one code block's instructions in place; false when an instruction or its
+// operand runs past the block's byte code.
+bool RemapByteCode(uint8_t* code, uint32_t length) {
+    uint32_t position = 0;
+    while (position < length) {
+        if (length - position < 4) return false;
+        uint8_t* at = code + position;
+        uint32_t word = GameData_U32(at);
+        uint32_t old = (word >> 24) & 0x1F;
+        uint32_t opcode = RemapOpcode(old);
+        uint32_t remapped = (word & ~(0x1Fu << 24)) | (opcode << 24);
+        if (opcode == 21) remapped = (remapped & ~0xFF00u) | ((old - 16) << 8);
+        GameData_PutU32(at, remapped);
+        uint32_t step = 4;
+        if (word & 0x40000000u) step += static_cast<uint32_t>(VM_TypeSize((word >> 16) & 0xF));
+        if (step > length - position) return false;
+        position += step;
+    }
+    return true;
+}
+
+// Checks a FUNC locals record: block count, per block {local count, name} and per local
+// {word, name}, every name a whole text inside the block.
+bool LocalsRecordValid(const uint8_t* record, uint32_t length) {
+    if (length < 4) return false;
+    uint32_t blocks = GameData_U32(record);
+    uint32_t position = 4;
+    for (uint32_t b = 0; b < blocks; ++b) {
+        if (length - position < 8) return false;
+        uint32_t locals = GameData_U32(record + position);
+        if (!GameData_TextValid(GameData_U32(record + position + 4))) return false;
+        position += 8;
+        if (locals > (length - position) / 8) return false;
+        for (uint32_t l = 0; l < locals; ++l, position += 8)
+            if (!GameData_TextValid(GameData_U32(record + position + 4))) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// ---- Checked access -------------------------------------------------------------------------
+
+uint32_t GameData_U32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+int32_t GameData_S32(const uint8_t* p) { return static_cast<int32_t>(GameData_U32(p)); }
+float GameData_F32(const uint8_t* p) {
+    uint32_t bits = GameData_U32(p);
+    float value;
+    std::memcpy(&value, &bits, sizeof(value));
+    return value;
+}
+void GameData_PutU32(uint8_t* p, uint32_t value) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+uint8_t* GameData_At(uint32_t offset, uint32_t length) {
+    if (GameData_Base == nullptr) return nullptr;
+    if (offset > GameData_Size || length > GameData_Size - offset) return nullptr;
+    return GameData_Base + offset;
+}
+
+uint32_t GameData_OffsetOf(const uint8_t* p) { return static_cast<uint32_t>(p - GameData_Base); }
+
+bool GameData_TextValid(uint32_t reference) {
+    if (reference == 0) return true;
+    if (reference < 4) return false;
+    const uint8_t* lengthWord = GameData_At(reference - 4, 4);
+    if (lengthWord == nullptr) return false;
+    uint32_t length = GameData_U32(lengthWord);
+    if (length == UINT32_MAX) return false;
+    const uint8_t* text = GameData_At(reference, length + 1);
+    return text != nullptr && text[length] == '\0';
+}
+
+const char* GameData_Text(uint32_t reference) {
+    if (reference == 0 || !GameData_TextValid(reference)) return nullptr;
+    return reinterpret_cast<const char*>(GameData_Base + reference);
+}
+
+bool GameData_ReadList(const uint8_t* data, uint32_t length, GameDataList* list) {
+    if (length < 4) return false;
+    uint32_t count = GameData_U32(data);
+    if (count > (length - 4) / 4) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t entry = GameData_U32(data + 4 + 4 * i);
+        if (entry != 0 && GameData_At(entry, 4) == nullptr) return false;
+    }
+    list->count = count;
+    list->offsets = data + 4;
+    return true;
+}
+
+uint32_t GameData_ListEntry(const GameDataList& list, uint32_t i) {
+    return GameData_U32(list.offsets + 4 * i);
+}
+
+void GameData_ResetHeader() {
+    GameHeader& h = Game_Header;
+    FreeText(h.configName);
+    FreeText(h.gameName);
+    FreeText(h.displayName);
+    h = GameHeader{};
+    VM_StringTable = nullptr;
+    VM_StringCount = 0;
+    GameData_HasCodeChunk = false;
+    GameData_CodeCount = 0;
+    GameData_CodeTable = nullptr;
+    GameData_VariChunk = nullptr;
+    GameData_VariWords = 0;
+    GameData_TPageList = GameDataList{};
+    g_headerFailed = false;
+}
+
+// ---- Header pass --------------------------------------------------------------------------
+
+bool LoadGameHeader(uint8_t* block, uint32_t size) {
+    GameData_ResetHeader();
+    GameData_Base = block;
+    GameData_Size = size;
+    g_headerFailed = true;
+    if (!ContainerLengthMatches(block, size)) return false;
+    bool intact = true;
+    bool walked = WalkChunks(block, size, [&](uint32_t tag, uint8_t* data, uint32_t length) {
+        if (length == 0 || !intact) return;
+        bool read = true;
+        if (tag == GameData_Tag("GEN7") || tag == GameData_Tag("GEN8") || tag == GameData_Tag("GENL"))
+            read = ReadHeaderChunk(data, length);
+        else if (tag == GameData_Tag("CODE")) read = ReadCodeTable(data, length);
+        else if (tag == GameData_Tag("STRG")) read = ReadStringTable(data, length);
+        else if (tag == GameData_Tag("VARI")) read = ReadVariables(data, length);
+        if (!read) {
+            ReportDamagedChunk(tag);
+            intact = false;
+        }
+    });
+    g_headerFailed = !(walked && intact);
+    return !g_headerFailed;
+}
+
+bool GEN8_Load(const uint8_t* header, uint32_t length) {
+    GameHeader& h = Game_Header;
+    if (length < 2) return false;
+    h.chunk = header;
+    h.chunkLength = length;
+    h.version = header[1];
+    if (length < HeaderLengthNeeded(h.version)) return false;
+    h.gameId = GameData_S32(header + 20);
+    std::memcpy(h.identifier, header + 24, sizeof(h.identifier));
+    h.lastInstanceId = GameData_S32(header + 12);
+    h.lastTileId = GameData_S32(header + 16);
+    Room_SetLastInstanceId(h.lastInstanceId);
+    Room_SetLastTileId(h.lastTileId);
+    if (h.version >= 8) {
+        h.windowWidth = GameData_S32(header + 60);
+        h.windowHeight = GameData_S32(header + 64);
+        h.infoFlags = GameData_U32(header + 68);
+    }
+    if (!RoomOrder_LoadFromHeader(header, length)) return false;
+    Object_ModelOn = (h.infoFlags & kInfoScriptObjects) != 0;
+    return true;
+}
+
+bool RoomOrder_LoadFromHeader(const uint8_t* header, uint32_t length) {
+    int version = header[1];
+    uint32_t at = version <= 7 ? 36 : version <= 9 ? 100 : version == 10 ? 104
+                : version == 11 ? 112 : version == 12 ? 120 : version == 13 ? 124 : 128;
+    if (length < at + 4) return false;
+    uint32_t count = GameData_U32(header + at);
+    if (count > (length - at - 4) / 4) return false;
+    RoomOrder_SetLength(static_cast<int32_t>(count));
+    for (uint32_t i = 0; i < count; ++i) Room_Order[i] = GameData_S32(header + at + 4 + 4 * i);
+    return true;
+}
+
+bool CODE_Load(uint8_t* data, uint32_t length, uint8_t* base) {
+    if (Game_Header.version >= 15) return true;
+    GameDataList list;
+    if (!GameData_ReadList(data, length, &list)) return false;
+    for (uint32_t i = 0; i < list.count; ++i) {
+        uint32_t entry = GameData_ListEntry(list, i);
+        if (entry == 0) continue;
+        const uint8_t* head = GameData_At(entry, 8);
+        if (head == nullptr) return false;
+        uint32_t codeLength = GameData_U32(head + 4);
+        uint8_t* code = GameData_At(entry + 8, codeLength);
+        if (code == nullptr || !RemapByteCode(code, codeLength)) return false;
+    }
+    (void)base;
+    return true;
+}
+
+bool VARI_Load(uint8_t* data, uint32_t length, uint8_t* base) {
+    Variable_GlobalCount = 0;
+    Variable_InstanceCount = 0;
+    Variable_LocalSlots = 0;
+    const bool newer = Game_Header.version >= 15;
+    uint32_t position = 0;
+    uint32_t entrySize = 12;
+    if (newer) {
+        if (length < 12) return false;
+        Variable_GlobalCount = GameData_S32(data);
+        Variable_InstanceCount = GameData_S32(data + 4);
+        if (Variable_InstanceCount == 0) Variable_InstanceCount = 2;
+        Variable_LocalSlots = GameData_S32(data + 8);
+        Code_Variable_SetCounts(Variable_GlobalCount, Variable_InstanceCount);
+        Console_Main->Output("got %d global variables\n", Variable_GlobalCount);
+        Console_Main->Output("got %d instance variables\n", Variable_InstanceCount);
+        Console_Main->Output("got %d local variables\n", Variable_LocalSlots);
+        position = 12;
+        entrySize = 20;
+    }
+    for (; length - position >= entrySize; position += entrySize) {
+        const uint8_t* entry = data + position;
+        uint32_t nameRef = GameData_U32(entry);
+        if (!GameData_TextValid(nameRef)) return false;
+        const char* name = GameData_Text(nameRef);
+        int32_t id;
+        uint32_t count;
+        uint32_t first;
+        if (newer) {
+            int32_t kind = GameData_S32(entry + 4);
+            int32_t slot = GameData_S32(entry + 8);
+            id = Code_Variable_SetName(name, slot == -6 ? -6 : kind, slot);
+            count = GameData_U32(entry + 12);
+            first = GameData_U32(entry + 16);
+        } else {
+            id = Code_Variable_Find(name);
+            count = GameData_U32(entry + 4);
+            first = GameData_U32(entry + 8);
+        }
+        if (id < 0) ReportUnlinkedName("Error on load\nUnable to find variable %s\n", name);
+        if (!PatchChain(first, count, id, newer ? ChainKind::Variable28 : ChainKind::Variable29))
+            return false;
+    }
+    (void)base;
+    return true;
+}
+
+bool FUNC_Load(uint8_t* data, uint32_t length, uint8_t* base) {
+    const bool newer = Game_Header.version >= 15;
+    uint32_t count = length / 12;
+    uint32_t position = 0;
+    if (newer) {
+        if (length < 4) return false;
+        count = GameData_U32(data);
+        if (count > (length - 4) / 12) return false;
+        position = 4;
+    }
+    for (uint32_t i = 0; i < count; ++i, position += 12) {
+        const uint8_t* entry = data + position;
+        uint32_t nameRef = GameData_U32(entry);
+        if (!GameData_TextValid(nameRef)) return false;
+        const char* name = GameData_Text(nameRef);
+        int id = -1;
+        if (name == nullptr || !Function_Find(name, &id)) id = -1;
+        if (id == -1) ReportUnlinkedName("Error on load\nUnable to find function %s\n", name);
+        if (!PatchChain(GameData_U32(entry + 8), GameData_U32(entry + 4), id, ChainKind::Function))
+            return false;
+    }
+    if (newer && position < length) {
+        if (!LocalsRecordValid(data + position, length - position)) return false;
+        Code_Variable_LoadLocals(data + position, GameData_Base);
+    }
+    (void)base;
+    return true;
+}
+
+bool TXTR_Load(uint8_t* data, uint32_t length) {
+    GameDataList list;
+    if (!GameData_ReadList(data, length, &list)) return false;
+    auto* ids = static_cast<int32_t*>(
+        MemoryManager::Alloc(sizeof(int32_t) * (list.count + 1), __FILE__, __LINE__, true));
+    bool intact = true;
+    for (uint32_t i = 0; i < list.count && intact; ++i) {
+        uint32_t entry = GameData_ListEntry(list, i);
+        const uint8_t* record = entry != 0 ? GameData_At(entry, 8) : nullptr;
+        if (entry != 0 && record == nullptr) {
+            intact = false;
+            break;
+        }
+        uint32_t flags = record != nullptr ? GameData_U32(record) : 0;
+        uint32_t image = record != nullptr ? GameData_U32(record + 4) : 0;
+        const uint8_t* bytes = image != 0 ? GameData_At(image, 1) : nullptr;
+        if (image != 0 && bytes == nullptr) {
+            intact = false;
+            break;
+        }
+        // The maker is given the chunk length as the data size, but never more than the
+        // bytes left in the block, so a decoder cannot read past it.
+        uint32_t size = bytes != nullptr ? GameData_Size - image : 0;
+        if (size > length) size = length;
+        ids[i] = Texture_CreateFromImage(bytes, size, 0, (flags & 1u) != 0);
+    }
+    if (intact) {
+        const GameDataList& pages = GameData_TPageList;
+        for (uint32_t i = 0; i < pages.count; ++i) {
+            uint32_t entry = GameData_ListEntry(pages, i);
+            if (entry == 0) continue;
+            uint8_t* field = GameData_Base + entry + 20;
+            int16_t page = static_cast<int16_t>(field[0] | field[1] << 8);
+            if (page >= 0 && static_cast<uint32_t>(page) < list.count) {
+                uint16_t id = static_cast<uint16_t>(ids[page]);
+                field[0] = static_cast<uint8_t>(id);
+                field[1] = static_cast<uint8_t>(id >> 8);
+            } else {
+                Console_Main->Output("what!!!!\n");
+            }
+        }
+    }
+    MemoryManager::Free(ids);
+    return intact;
+}
+
+// ---- Data pass ------------------------------------------------------------------------------
+
+bool GameData_ProcessChunks(uint8_t* block, uint32_t size) {
+    GameData_Base = block;
+    GameData_Size = size;
+    GameData_TPageList = GameDataList{};
+    Console_Main->Output("initialise everything!\n");
+    for (ResetStep step : kResetSteps) step();
+    MakeGlobalObject();
+    SetCodeSources(block);
+
+    if (!ContainerLengthMatches(block, size)) {
+        Console_Main->Output("Game data length does not match its size (%u)\n", size);
+        return false;
+    }
+    bool succeeded = !g_headerFailed;
+    bool walked = WalkChunks(block, size, [&](uint32_t tag, uint8_t* data, uint32_t length) {
+        TagText text(tag);
+        Console_Main->Output("Process Chunk: %s   %d\n", text.text, static_cast<int32_t>(length));
+        if (length == 0) return;
+        const ChunkReader* reader = FindReader(tag);
+        if (reader == nullptr) {
+            Console_Main->Output("unknown Chunk %s:%d\n", text.text, static_cast<int32_t>(tag));
+            succeeded = false;
+            return;
+        }
+        if (reader->read != nullptr && !reader->read(data, length, block)) {
+            ReportDamagedChunk(tag);
+            succeeded = false;
+        }
+    });
+    if (!walked) {
+        Console_Main->Output("Game data ends inside a chunk\n");
+        succeeded = false;
+    }
+    BindLinkTables();
+    return succeeded;
+}

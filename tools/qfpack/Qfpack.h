@@ -1,0 +1,218 @@
+// qfpack: writes a game-data container from a description of the game.
+//
+// A `Game` holds everything the container carries, with every cross reference already
+// resolved to an index (objects, rooms and code entries by number). `Manifest_Parse`
+// builds one from the JSON manifest (names resolved there); `Game_Write` lays out the
+// container byte for byte: "FORM", the container length, then the chunks in
+// `Game::chunkOrder`, every text stored once in the string pool at the end of STRG.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qfpack {
+
+// GEN8 (or GEN7 / GENL). Fields that the format version does not have are not written;
+// the room order goes where the version keeps it (up to 7 at +36, over the game name).
+struct Header {
+    std::string tag = "GEN8";
+    uint8_t flagByte = 1;           // bit 0: not a debug build
+    uint8_t version = 15;           // the format version (selects the chunk layouts)
+    std::string fileName;           // +4
+    std::string configName = "Default"; // +8
+    int32_t lastInstanceId = 100000;    // +12
+    int32_t lastTileId = 10000000;      // +16
+    int32_t gameId = 0;                 // +20
+    std::array<uint8_t, 16> identifier{}; // +24
+    std::string name;                   // +40
+    std::array<uint32_t, 4> gameVersion{1, 0, 0, 0}; // +44
+    int32_t windowWidth = 640;          // +60, version 8 and later
+    int32_t windowHeight = 480;         // +64
+    uint32_t infoFlags = 0;             // +68
+    std::string displayName;            // +100, version 10 and later ("" writes no text)
+    uint64_t optionMask = ~0ull;        // +112, version 12 and later
+    uint32_t steamAppId = 0;            // +120, version 13 and later
+    std::vector<int32_t> roomOrder;     // room indices; placed by the version
+};
+
+// OPTN: the flag-word layout (marker 0x80000000) or, with `wordLayout`, the 35-word one.
+struct Options {
+    bool wordLayout = false;
+    int32_t layoutNumber = 2;           // flag-word layout only; 2 is the one readers accept
+    uint32_t flags = 0x00057E10;        // bits 4, 9, 10-14, 16 and 18: the defaults
+    uint32_t windowColour = 0xFFFFFF;   // 0x00BBGGRR
+    int32_t colourDepth = 0;
+    int32_t resolution = 0;
+    int32_t frequency = 0;
+    std::vector<std::pair<std::string, std::string>> constants; // {name, value text}
+};
+
+// SCPT entry: a name and the code index it runs.
+struct Script {
+    bool empty = false; // an empty slot (offset 0)
+    std::string name;
+    int32_t codeIndex = -1;
+};
+
+// One event of an object: type 0-11, subtype, and the code index of its action.
+struct Event {
+    int32_t type = 0;
+    int32_t subtype = 0;
+    int32_t codeIndex = -1;
+};
+
+struct Physics {
+    bool uses = false;
+    bool sensor = false;
+    int32_t shape = 1; // 0 circle, 1 box, 2 polygon
+    float density = 0.5f;
+    float restitution = 0.1f;
+    int32_t group = 0;
+    float linearDamping = 0.1f;
+    float angularDamping = 0.1f;
+    float friction = 0.2f; // version 9 and later
+    bool awake = true;
+    bool kinematic = false;
+    std::vector<std::pair<float, float>> points;
+};
+
+// OBJT entry.
+struct Object {
+    bool empty = false;
+    std::string name;
+    uint32_t spriteWord = 0xFFFFFFFFu; // written as given (-1: no sprite)
+    bool visible = true;
+    bool solid = false;
+    int32_t depth = 0;
+    bool persistent = false;
+    int32_t parent = -1;
+    int32_t mask = -1;
+    Physics physics; // version 6 and later
+    std::vector<Event> events;
+};
+
+struct RoomBackground {
+    bool visible = false, foreground = false;
+    int32_t index = -1, x = 0, y = 0;
+    bool htiled = false, vtiled = false;
+    int32_t hspeed = 0, vspeed = 0;
+    bool stretch = false;
+};
+
+struct RoomView {
+    bool enabled = false;
+    int32_t x = 0, y = 0, width = 640, height = 480;
+    int32_t portX = 0, portY = 0, portWidth = 640, portHeight = 480;
+    int32_t hborder = 32, vborder = 32, hspeed = -1, vspeed = -1, follow = -1;
+};
+
+struct RoomInstance {
+    int32_t x = 0, y = 0, object = -1, id = 0, creationCode = -1;
+    float xscale = 1, yscale = 1;
+    uint32_t colour = 0xFFFFFFFFu;
+    float angle = 0;
+};
+
+struct RoomTile {
+    int32_t x = 0, y = 0, background = -1, left = 0, top = 0, width = 0, height = 0;
+    int32_t depth = 0, id = 0;
+    float xscale = 1, yscale = 1;
+    uint32_t colour = 0xFFFFFFFFu;
+};
+
+// ROOM entry of room format 0 (88 bytes).
+struct Room {
+    bool empty = false;
+    std::string name;
+    std::string caption;
+    int32_t width = 640, height = 480, speed = 30;
+    bool persistent = false;
+    uint32_t colour = 0;
+    bool drawColour = true;
+    int32_t creationCode = -1;
+    uint32_t flags = 0; // bit 0 views enabled, bit 1 clear window, bit 2 keep display buffer
+    bool physics = false;
+    float gravityX = 0, gravityY = 10, pixelsPerMetre = 32;
+    std::vector<RoomBackground> backgrounds;
+    std::vector<RoomView> views;
+    std::vector<RoomInstance> instances;
+    std::vector<RoomTile> tiles;
+};
+
+// Byte code for games that carry it (tests of the byte-code readers); a game with native
+// code leaves all of this empty and gets empty CODE, VARI and FUNC chunks.
+struct CodeEntry {
+    std::string name;
+    std::vector<uint32_t> words; // the instruction stream
+    uint16_t locals = 0;
+    uint16_t arguments = 0;
+    uint32_t startOffset = 0;    // version 15: where the interpreter starts
+};
+
+// A reference of a name inside the byte code: the instruction at byte `offset` of the
+// code of entry `entry`; its operand word (offset + 4) carries the reference chain.
+struct Reference {
+    int32_t entry = 0;
+    uint32_t offset = 0;
+};
+
+struct Variable {
+    std::string name;
+    int32_t kind = -1; // version 15: -5 global, -1 instance
+    int32_t slot = 0;  // version 15: -6 a built-in variable
+    std::vector<Reference> refs;
+};
+
+struct Function {
+    std::string name;
+    std::vector<Reference> refs;
+};
+
+struct LocalsBlock {
+    std::string name;
+    std::vector<std::pair<uint32_t, std::string>> locals; // {word, name}
+};
+
+struct ByteCode {
+    std::vector<CodeEntry> entries;
+    uint32_t globalCount = 0, instanceCount = 0, localSlots = 0; // VARI header (version 15)
+    std::vector<Variable> variables;
+    std::vector<Function> functions;
+    std::vector<LocalsBlock> locals; // FUNC locals section (version 15)
+};
+
+// A chunk written as given (unknown tags, hand-made contents).
+struct RawChunk {
+    std::string tag;
+    std::vector<uint8_t> data;
+};
+
+struct Game {
+    Header header;
+    Options options;
+    std::vector<std::string> code; // the code table's names, in code-index order
+    std::vector<Script> scripts;
+    std::vector<Object> objects;
+    std::vector<Room> rooms;
+    ByteCode bytecode;
+    std::vector<RawChunk> rawChunks; // written where their tag stands in chunkOrder, else last
+    std::vector<std::string> chunkOrder = DefaultChunkOrder();
+
+    static std::vector<std::string> DefaultChunkOrder();
+};
+
+// The container bytes of a game.
+std::vector<uint8_t> Game_Write(const Game& game);
+
+// Parses a JSON manifest; on failure returns false with a message in `error`.
+bool Manifest_Parse(const std::string& text, Game& game, std::string& error);
+// Reads and parses a manifest file.
+bool Manifest_Load(const std::string& path, Game& game, std::string& error);
+
+// Writes bytes to a file; false with a message on failure.
+bool File_WriteAll(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
+
+} // namespace qfpack

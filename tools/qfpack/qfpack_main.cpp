@@ -1,0 +1,36 @@
+// qfpack MANIFEST -o FILE: writes the game-data container that a manifest describes.
+#include "Qfpack.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr, "usage: qfpack MANIFEST -o FILE\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string manifest, output;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-o") == 0 && i + 1 < argc) output = argv[++i];
+        else if (manifest.empty()) manifest = argv[i];
+        else return Usage();
+    }
+    if (manifest.empty() || output.empty()) return Usage();
+    qfpack::Game game;
+    std::string error;
+    if (!qfpack::Manifest_Load(manifest, game, error)) {
+        std::fprintf(stderr, "qfpack: %s: %s\n", manifest.c_str(), error.c_str());
+        return 1;
+    }
+    if (!qfpack::File_WriteAll(output, qfpack::Game_Write(game), error)) {
+        std::fprintf(stderr, "qfpack: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
