@@ -2,7 +2,6 @@
 
 #include "Code/Code_Console.h"
 
-bool Option_MarkUnsetVariables = false;
 GameOptionsConstantList GameOptions_Constants = {0, nullptr, nullptr};
 bool Object_ModelOn = false;
 int32_t VM_ArgCount = 0;

@@ -11,9 +11,6 @@
 
 class QFObjectBase;
 
-// Game options: a missing variable of a variable list reads as 12345678.9 (set by the
-// options chunk reader; clear by default).
-extern bool Option_MarkUnsetVariables;
 // The constants the game's options chunk declares: names and value texts in declaration
 // order (empty when it declares none).
 struct GameOptionsConstantList {

@@ -9,6 +9,7 @@
 #include "Option/Option_Main.h"
 #include "Platform/MemoryManager.h"
 #include "Runner/Runner_LoadGame.h"
+#include "Code/Code_Error.h"
 #include "Runner/Runner_Neighbours.h"
 
 #include <cstdio>

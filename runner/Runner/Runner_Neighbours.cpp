@@ -18,120 +18,9 @@
 #include <unistd.h>
 #include <vector>
 
-// ---- Runtime core ---------------------------------------------------------------------------
+// ---- Runtime core and errors ---------------------------------------------------------------
 
-namespace {
-CodeSources g_codeSources;
-}
-
-void Code_SetSources(const CodeSources& sources) { g_codeSources = sources; }
-const CodeSources& Code_GetSources() { return g_codeSources; }
-
-CCode::CCode(int32_t codeIndex, bool flag) : kind(flag ? 2 : 1), index(codeIndex) {
-    const CodeSources& sources = g_codeSources;
-    if (sources.compiledTable != nullptr && codeIndex >= 0 && codeIndex < sources.compiledCount) {
-        compiled = &sources.compiledTable[codeIndex];
-        name = compiled->name;
-    }
-}
-
-QFObjectBase* Global_Object = nullptr;
-QFObjectBase* VM_ScopeHead = nullptr;
-bool Object_ModelOn = false;
 bool Externals_Disabled = false;
-int32_t event_object = -1;
-int32_t event_type = -1;
-int32_t event_number = -1;
-
-namespace {
-
-std::vector<std::string> g_userNames;
-std::vector<std::string> g_globalNames;
-std::vector<std::string> g_instanceNames;
-
-struct ScriptSlot {
-    bool filled;
-    std::string name;
-    int32_t codeIndex;
-};
-std::vector<ScriptSlot> g_scripts;
-
-} // namespace
-
-int32_t Code_Variable_Find(const char* name) {
-    std::string text = name != nullptr ? name : "";
-    for (size_t i = 0; i < g_userNames.size(); ++i)
-        if (g_userNames[i] == text) return 100000 + static_cast<int32_t>(i);
-    g_userNames.push_back(text);
-    return 100000 + static_cast<int32_t>(g_userNames.size() - 1);
-}
-
-void Code_Variable_SetCounts(int32_t globalCount, int32_t instanceCount) {
-    g_globalNames.assign(globalCount > 0 ? globalCount : 0, std::string());
-    g_instanceNames.assign(instanceCount > 0 ? instanceCount : 0, std::string());
-}
-
-int32_t Code_Variable_SetName(const char* name, int32_t scope, int32_t slot) {
-    if (scope == -6) return -1; // no built-in variables are registered yet
-    std::vector<std::string>* table = scope == -5 ? &g_globalNames : scope == -1 ? &g_instanceNames
-                                                                                 : nullptr;
-    if (table != nullptr && slot >= 0 && slot < static_cast<int32_t>(table->size()))
-        (*table)[slot] = name != nullptr ? name : "";
-    return 100000 + slot;
-}
-
-void Code_Variable_LoadLocals(const uint8_t* record, const uint8_t* gameData) {
-    (void)record;
-    (void)gameData;
-}
-
-void Code_Variable_BindLinks(VariableLink* const* links) {
-    for (VariableLink* const* link = links; *link != nullptr; ++link)
-        (*link)->id = Code_Variable_Find((*link)->name);
-}
-
-void Function_BindSlots(BuiltinFunctionSlot* const* slots) {
-    for (BuiltinFunctionSlot* const* slot = slots; *slot != nullptr; ++slot) {
-        int id = -1;
-        if (!Function_Find((*slot)->name, &id)) id = -1;
-        (*slot)->index = id;
-    }
-}
-
-bool Script_Load(const uint8_t* data, uint32_t length, const uint8_t* base) {
-    (void)base;
-    GameDataList list;
-    if (!GameData_ReadList(data, length, &list)) return false;
-    g_scripts.assign(list.count, ScriptSlot{false, std::string(), -1});
-    for (uint32_t i = 0; i < list.count; ++i) {
-        uint32_t entry = GameData_ListEntry(list, i);
-        if (entry == 0) continue;
-        const uint8_t* record = GameData_At(entry, 8);
-        if (record == nullptr || !GameData_TextValid(GameData_U32(record))) return false;
-        const char* name = GameData_Text(GameData_U32(record));
-        g_scripts[i] = ScriptSlot{true, name != nullptr ? name : "", GameData_S32(record + 4)};
-    }
-    return true;
-}
-
-void Script_FreeAll() { g_scripts.clear(); }
-bool Script_Prepare() { return true; }
-int32_t Script_Count() { return static_cast<int32_t>(g_scripts.size()); }
-bool Script_Exists(int32_t index) {
-    return index >= 0 && index < Script_Count() && g_scripts[index].filled;
-}
-const char* Script_GetName(int32_t index) {
-    return Script_Exists(index) ? g_scripts[index].name.c_str() : "<undefined>";
-}
-int32_t Script_Find(const char* name) {
-    if (name == nullptr) return -1;
-    for (int32_t i = 0; i < Script_Count(); ++i)
-        if (g_scripts[i].filled && g_scripts[i].name == name) return i;
-    return -1;
-}
-
-bool Code_Constant_Prepare() { return true; }
-void GlobalVarFlags_Init() {}
 
 int VM_TypeSize(int type) {
     switch (type) {
@@ -149,16 +38,6 @@ int VM_TypeSize(int type) {
     }
 }
 
-// ---- Errors and the game's end ----------------------------------------------------------------
-
-bool Runner_ReturnToGame = false;
-int32_t New_Room = -1;
-
-void RuntimeError_Show(const char* text, bool fatal) {
-    (void)fatal;
-    Console_Debug->Output("ERROR!!! :: %s\n", text);
-}
-void Error_ShowMessage(const char* text) { Console_Main->Output("%s\n", text); }
 void Game_End() { New_Room = -100; }
 
 // ---- Files, paths and the save area -----------------------------------------------------------
@@ -375,14 +254,6 @@ void IO_ReadVirtualButtons(IniFile* ini) {
         b.button = 0;
     }
 }
-
-// ---- Window ---------------------------------------------------------------------------------------
-
-namespace {
-uint32_t g_windowColour = 0xFFFFFFFFu;
-}
-void Window_SetColour(uint32_t colour) { g_windowColour = colour | 0xFF000000u; }
-uint32_t Window_GetColour() { return g_windowColour & 0xFFFFFFu; }
 
 // ---- Resources -------------------------------------------------------------------------------------
 

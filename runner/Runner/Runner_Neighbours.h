@@ -4,7 +4,15 @@
 // the owners' modules are joined, and the loader then includes theirs.
 #pragma once
 
+#include "Code/Code_Constant.h"
+#include "Code/Code_ErrorContext.h"
+#include "Code/Code_Function.h"
+#include "Code/Code_Main.h"
+#include "Code/Code_Neighbours.h"
 #include "Code/Code_Value.h"
+#include "Code/Code_Variable.h"
+#include "Graphics_API/Window_Operations.h"
+#include "Script/Script_Main.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,128 +21,14 @@ class CInstance;
 class QFObjectBase;
 class IniFile;
 
-// ---- Runtime core: code entries, variables, scripts, constants ------------------------
+// ---- Runtime core and errors --------------------------------------------------------
 
-// A game script: (self, other, result, argument count, argument pointers) -> result.
-using ScriptFunction = RValue* (*)(CInstance* self, CInstance* other, RValue* result, int argc,
-                                   RValue** args);
-// An object event, room or instance creation code: (self, other).
-using EventFunction = void (*)(CInstance* self, CInstance* other);
-
-// One entry of the game's code table: the code entry's name and its function.
-struct CompiledCodeEntry {
-    const char* name;
-    EventFunction event;
-    ScriptFunction script;
-
-    constexpr CompiledCodeEntry(const char* entryName, EventFunction function)
-        : name(entryName), event(function), script(nullptr) {}
-    constexpr CompiledCodeEntry(const char* entryName, ScriptFunction function)
-        : name(entryName), event(nullptr), script(function) {}
-};
-
-// Where code blocks find their code, filled by the game-data loader before any block is
-// made.
-struct CodeSources {
-    const CompiledCodeEntry* compiledTable = nullptr; // compiled mode when not null
-    int32_t compiledCount = 0;
-    uint8_t* gameData = nullptr;
-    const uint32_t* codeEntries = nullptr; // CODE chunk: the offset of each code entry
-    int32_t codeEntryCount = 0;
-    bool newCodeFormat = false;
-    uint8_t* debugData = nullptr;          // side debug file container start, or null
-    const uint32_t* debugTables = nullptr; // DBGI
-    int32_t debugTableCount = 0;
-    const uint32_t* debugSources = nullptr; // SCPT
-    int32_t debugSourceCount = 0;
-};
-void Code_SetSources(const CodeSources& sources);
-const CodeSources& Code_GetSources();
-
-// A code block: the native function of a code index (or nothing to run).
-class CCode {
-public:
-    // Binds the code table's entry of `index` (kind 2 when `flag`, else 1).
-    CCode(int32_t index, bool flag);
-    virtual ~CCode() = default;
-    CCode(const CCode&) = delete;
-    CCode& operator=(const CCode&) = delete;
-
-    int32_t kind;
-    const char* name = nullptr;
-    int32_t index;
-    const CompiledCodeEntry* compiled = nullptr;
-};
-
-// A name of the game's code bound to a variable id.
-struct VariableLink {
-    const char* name;
-    int32_t id;
-};
-// Each id := Code_Variable_Find (name), over a null-terminated array.
-void Code_Variable_BindLinks(VariableLink* const* links);
-
-// A name of the game's code bound to a callable id.
-struct BuiltinFunctionSlot {
-    const char* name;
-    int32_t index;
-};
-// Each index := the name's callable id; a name that is none gets a negative index.
-void Function_BindSlots(BuiltinFunctionSlot* const* slots);
-
-// The built-in variable index of a name, else the user-variable id 100000 + n (the name
-// appended when new).
-int32_t Code_Variable_Find(const char* name);
-// Sizes the global and instance name tables.
-void Code_Variable_SetCounts(int32_t globalCount, int32_t instanceCount);
-// Scope -6: the built-in variable index of the name (-1 when none); -5 / -1 store the name
-// at the slot of the global / instance table; returns 100000 + slot except for -6.
-int32_t Code_Variable_SetName(const char* name, int32_t scope, int32_t slot);
-// Reads the local-variable names of every code block from a FUNC locals record (block
-// count, per block {local count, block name text} and per local {word, local name text}).
-// The loader hands over only a record it has checked to lie inside the game data.
-void Code_Variable_LoadLocals(const uint8_t* record, const uint8_t* gameData);
-
-// The SCPT chunk reader; the script tables emptied; every script bound to its code.
-bool Script_Load(const uint8_t* data, uint32_t length, const uint8_t* base);
-void Script_FreeAll();
-bool Script_Prepare();
-// Script slots, names ("<undefined>" for none) and lookup by exact name (-1 for none).
-int32_t Script_Count();
-bool Script_Exists(int32_t index);
-const char* Script_GetName(int32_t index);
-int32_t Script_Find(const char* name);
-// Defines every constant of the options chunk; false at the first that cannot be defined.
-bool Code_Constant_Prepare();
-// Clears the 10000 global-set flags.
-void GlobalVarFlags_Init();
-
-// The event being run (the object that owns it, its type and subtype).
-extern int32_t event_object;
-extern int32_t event_type;
-extern int32_t event_number;
-
-// The global object and the head of the interpreter's chain of variable scopes.
-extern QFObjectBase* Global_Object;
-extern QFObjectBase* VM_ScopeHead;
-// The script object model is on (header info flag 0x8000).
-extern bool Object_ModelOn;
 // External-function built-ins and the dll_* constants are not registered.
 extern bool Externals_Disabled;
 
 // Operand size of an instruction's first data type: 0 and 3 give 8; 1, 2, 4, 5, 6 give 4.
 int VM_TypeSize(int type);
 
-// ---- Errors and the game's end ---------------------------------------------------------
-
-// Logs "ERROR!!! :: %s" and shows the error dialog.
-void RuntimeError_Show(const char* text, bool fatal);
-// Shows a plain message box (on this build: a line on the main console).
-void Error_ShowMessage(const char* text);
-// Set when this game was started by a game change with a game to return to.
-extern bool Runner_ReturnToGame;
-// The room requested for the next frame (-1 none, -100 end the game, ...).
-extern int32_t New_Room;
 // Requests the end of the game at the end of the step (New_Room := -100).
 void Game_End();
 
@@ -199,12 +93,6 @@ struct VirtualButton {
 extern int32_t VirtualButton_Count;
 extern VirtualButton* VirtualButton_Table;
 extern char* VirtualButton_Texture;
-
-// ---- Window ------------------------------------------------------------------------------
-
-// Stores the window colour (0x00BBGGRR) as colour | 0xFF000000.
-void Window_SetColour(uint32_t colour);
-uint32_t Window_GetColour();
 
 // ---- Resources ------------------------------------------------------------------------
 

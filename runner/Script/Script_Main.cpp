@@ -1,5 +1,7 @@
 #include "Script/Script_Main.h"
 
+#include "Runner/Runner_GameData.h"
+
 #include "Base/Common.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_Array.h"
@@ -73,20 +75,23 @@ void FreeTables() {
 
 bool Script_Load(const uint8_t* chunk, uint32_t length, const uint8_t* gameData) {
     Script_FreeAll();
-    if (chunk == nullptr || length < 4) return true;
-    uint32_t count;
-    std::memcpy(&count, chunk, sizeof(count));
-    uint32_t room = (length - 4) / 4;
-    if (count > room) count = room; // never read past the chunk
-    if (count == 0) return true;
-    g_count = static_cast<int32_t>(count);
+    GameDataList list;
+    if (!GameData_ReadList(chunk, length, &list)) return false;
+    if (list.count == 0) return true;
+    // Every record and its name must lie inside the game data before anything is made.
+    for (uint32_t i = 0; i < list.count; ++i) {
+        uint32_t offset = GameData_ListEntry(list, i);
+        if (offset == 0) continue;
+        const uint8_t* record = GameData_At(offset, 8);
+        if (record == nullptr || !GameData_TextValid(GameData_U32(record))) return false;
+    }
+    g_count = static_cast<int32_t>(list.count);
     g_scripts = static_cast<CScript**>(
-        MemoryManager::Alloc(sizeof(CScript*) * count, "Script_Main", 0, true));
-    g_names =
-        static_cast<char**>(MemoryManager::Alloc(sizeof(char*) * count, "Script_Main", 0, true));
-    for (uint32_t i = 0; i < count; ++i) {
-        uint32_t offset;
-        std::memcpy(&offset, chunk + 4 + 4 * i, sizeof(offset));
+        MemoryManager::Alloc(sizeof(CScript*) * list.count, "Script_Main", 0, true));
+    g_names = static_cast<char**>(
+        MemoryManager::Alloc(sizeof(char*) * list.count, "Script_Main", 0, true));
+    for (uint32_t i = 0; i < list.count; ++i) {
+        uint32_t offset = GameData_ListEntry(list, i);
         if (offset == 0) continue;
         auto* script = new CScript;
         script->Load(gameData + offset, gameData);

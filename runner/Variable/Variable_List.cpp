@@ -4,6 +4,7 @@
 #include "Code/Code_Array.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_Operators.h"
+#include "Option/Option_Main.h"
 #include "Code/Code_Neighbours.h"
 #include "Platform/MemoryManager.h"
 

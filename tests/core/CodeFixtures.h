@@ -3,6 +3,8 @@
 // and a fake compiled code table.
 #pragma once
 
+#include "Runner/Runner_GameData.h"
+
 #include "Code/Code_Main.h"
 #include "Script/Script_Main.h"
 
@@ -46,7 +48,13 @@ class GameDataBlock {
     }
     void PatchU32(uint32_t offset, uint32_t v) { std::memcpy(&bytes_[offset], &v, 4); }
     uint32_t Size() const { return static_cast<uint32_t>(bytes_.size()); }
-    uint8_t* Data() { return bytes_.data(); }
+    // The block's bytes; also makes the block the game data that checked reads measure
+    // offsets against, as the loader does for a real container.
+    uint8_t* Data() {
+        GameData_Base = bytes_.data();
+        GameData_Size = Size();
+        return bytes_.data();
+    }
 
   private:
     std::vector<uint8_t> bytes_;

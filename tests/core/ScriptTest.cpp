@@ -244,12 +244,20 @@ TEST_F(Scripts, WithoutCodeAScriptKeepsItsSourceText) {
     EXPECT_EQ(Script_Data(0)->codeIndex, -1);
 }
 
-TEST_F(Scripts, ATruncatedChunkReadsOnlyTheOffsetsItHolds) {
+TEST_F(Scripts, DamagedChunksFailTheLoadWithoutReadingOutside) {
     Script_FreeAll();
-    std::vector<uint8_t> chunk = {200, 0, 0, 0, 0, 0, 0, 0}; // claims 200 entries, holds 1
-    EXPECT_TRUE(Script_Load(chunk.data(), static_cast<uint32_t>(chunk.size()), block_.Data()));
-    EXPECT_EQ(Script_Count(), 1);
-    EXPECT_FALSE(Script_Exists(0));
+    std::vector<uint8_t> truncated = {200, 0, 0, 0, 0, 0, 0, 0}; // claims 200 entries, holds 1
+    EXPECT_FALSE(
+        Script_Load(truncated.data(), static_cast<uint32_t>(truncated.size()), block_.Data()));
+    EXPECT_EQ(Script_Count(), 0);
+
+    uint32_t outside = block_.Size() + 64; // an entry offset past the end of the game data
+    std::vector<uint8_t> chunk(8);
+    uint32_t one = 1;
+    std::memcpy(chunk.data(), &one, 4);
+    std::memcpy(chunk.data() + 4, &outside, 4);
+    EXPECT_FALSE(Script_Load(chunk.data(), static_cast<uint32_t>(chunk.size()), block_.Data()));
+    EXPECT_EQ(Script_Count(), 0);
 }
 
 } // namespace
