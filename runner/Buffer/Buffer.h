@@ -128,6 +128,7 @@ class IBuffer {
     int32_t useCount;   // holders that forbid deletion
     RValue scratch;     // passes texts through Write and Read
     bool owns;          // the destructor frees the block
+    uint32_t serial;    // unique per buffer made: tells a buffer from a later one in its slot
 
   protected:
     void AlignPosition();

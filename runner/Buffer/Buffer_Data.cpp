@@ -12,6 +12,8 @@ BufferTableSlots BufferTable = {nullptr, 0};
 
 namespace {
 
+uint32_t g_bufferSerial = 0;
+
 // The smallest power of two at least (requested AND 511), and at least 1.
 int32_t AlignmentOf(int32_t requested) {
     int32_t wanted = requested & 511;
@@ -33,7 +35,7 @@ int32_t Clamp32(int64_t v) {
 
 // The copy after both sides are settled: `destWraps` / `srcWraps` say whether the range
 // still runs round the end of either side. Updates *used when given.
-int32_t CopyPieces(uint8_t* dest, int32_t destSize, int32_t* used, const uint8_t* source,
+int32_t CopyChunks(uint8_t* dest, int32_t destSize, int32_t* used, const uint8_t* source,
                    int32_t srcLength, int32_t srcOffset, int32_t count, int32_t destOffset,
                    bool destWraps, bool srcWraps) {
     auto noteUsed = [&](int64_t end) {
@@ -48,12 +50,12 @@ int32_t CopyPieces(uint8_t* dest, int32_t destSize, int32_t* used, const uint8_t
     }
     int32_t remaining = count;
     while (remaining > 0) {
-        int32_t piece = std::min({remaining, destSize - destOffset, srcLength - srcOffset});
-        std::memmove(dest + destOffset, source + srcOffset, static_cast<size_t>(piece));
-        noteUsed(int64_t(destOffset) + piece);
-        remaining -= piece;
-        destOffset = (destOffset + piece) % destSize;
-        srcOffset = (srcOffset + piece) % srcLength;
+        int32_t chunk = std::min({remaining, destSize - destOffset, srcLength - srcOffset});
+        std::memmove(dest + destOffset, source + srcOffset, static_cast<size_t>(chunk));
+        noteUsed(int64_t(destOffset) + chunk);
+        remaining -= chunk;
+        destOffset = (destOffset + chunk) % destSize;
+        srcOffset = (srcOffset + chunk) % srcLength;
     }
     return destOffset;
 }
@@ -91,7 +93,8 @@ bool SettleFixedDest(int32_t destSize, int32_t* destOffset, int32_t* count, bool
 
 IBuffer::IBuffer()
     : block(nullptr), blockSize(0), data(nullptr), size(0), alignment(1), kind(BUFFER_GROW),
-      position(0), used(0), wrapOffset(0), useCount(0), scratch(RValue_Real(0.0)), owns(true) {}
+      position(0), used(0), wrapOffset(0), useCount(0), scratch(RValue_Real(0.0)), owns(true),
+      serial(++g_bufferSerial) {}
 
 IBuffer::IBuffer(int32_t size_, int32_t kind_, int32_t alignment_) : IBuffer() {
     alignment = AlignmentOf(alignment_);
@@ -169,7 +172,7 @@ int32_t Buffer_CopyData(IBuffer* dest, const void* source, int32_t srcLength, in
     } else if (!SettleFixedDest(dest->size, &destOffset, &count, &destWraps)) {
         return -1;
     }
-    int32_t end = CopyPieces(dest->data, dest->size, &dest->used, from, srcLength, srcOffset, count,
+    int32_t end = CopyChunks(dest->data, dest->size, &dest->used, from, srcLength, srcOffset, count,
                              destOffset, destWraps, srcWraps);
     MemoryManager::Free(kept);
     return end;
@@ -182,7 +185,7 @@ int32_t Buffer_CopyOut(void* dest, int32_t destLength, const void* source, int32
     if (count < 0) count = srcLength;
     SettleSource(srcLength, &srcOffset, &count, &srcWraps);
     if (!SettleFixedDest(destLength, &destOffset, &count, &destWraps)) return -1;
-    return CopyPieces(static_cast<uint8_t*>(dest), destLength, nullptr,
+    return CopyChunks(static_cast<uint8_t*>(dest), destLength, nullptr,
                       static_cast<const uint8_t*>(source), srcLength, srcOffset, count, destOffset,
                       destWraps, srcWraps);
 }
@@ -232,10 +235,10 @@ int32_t IBuffer::WriteBytes(const void* memory, int32_t itemSize, int32_t itemCo
         if (position < 0) position += size;
         int64_t end = int64_t(position) + n;
         for (int32_t done = 0; done < n;) {
-            int32_t piece = std::min(n - done, size - position);
-            std::memcpy(data + position, from + done, static_cast<size_t>(piece));
-            done += piece;
-            position = (position + piece) % size;
+            int32_t chunk = std::min(n - done, size - position);
+            std::memcpy(data + position, from + done, static_cast<size_t>(chunk));
+            done += chunk;
+            position = (position + chunk) % size;
         }
         used = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(end, used), size));
         return n;
@@ -258,10 +261,10 @@ int32_t IBuffer::ReadBytes(void* memory, int32_t itemSize, int32_t itemCount) {
         position %= size;
         if (position < 0) position += size;
         for (int32_t done = 0; done < n;) {
-            int32_t piece = std::min(n - done, size - position);
-            std::memcpy(to + done, data + position, static_cast<size_t>(piece));
-            done += piece;
-            position = (position + piece) % size;
+            int32_t chunk = std::min(n - done, size - position);
+            std::memcpy(to + done, data + position, static_cast<size_t>(chunk));
+            done += chunk;
+            position = (position + chunk) % size;
         }
         return n;
     }

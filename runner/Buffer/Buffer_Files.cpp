@@ -19,7 +19,7 @@ void SetText(RValue* out, const char* text) {
     String_AssignValue(out, text);
 }
 
-// Feeds a range to `feed` in pieces: a wrap buffer's range runs round the end as often as
+// Feeds a range to `feed` in chunks: a wrap buffer's range runs round the end as often as
 // the count needs; other buffers clamp it to the data. False for a buffer of size 0.
 template <typename Feed>
 bool FeedRange(const IBuffer* b, int32_t offset, int32_t count, Feed feed) {
@@ -33,9 +33,9 @@ bool FeedRange(const IBuffer* b, int32_t offset, int32_t count, Feed feed) {
         count = std::min(count, b->size - offset);
     }
     while (count > 0) {
-        int32_t piece = std::min(count, b->size - offset);
-        feed(b->data + offset, static_cast<uint32_t>(piece));
-        count -= piece;
+        int32_t chunk = std::min(count, b->size - offset);
+        feed(b->data + offset, static_cast<uint32_t>(chunk));
+        count -= chunk;
         offset = 0;
     }
     return true;

@@ -46,8 +46,8 @@ TEST(Digest, StandardVectors) {
     EXPECT_EQ(Sha1(twoBlocks), "84983e441c3bd26ebaae4aa1f95129e5e54670f1");
 }
 
-TEST(Digest, InputInPiecesGivesTheSameDigest) {
-    // A million "a" fed in uneven pieces crosses every block and padding boundary.
+TEST(Digest, InputInChunksGivesTheSameDigest) {
+    // A million "a" fed in uneven chunks crosses every block and padding boundary.
     const std::string million(1000000, 'a');
     EXPECT_EQ(Md5(million, 997), "7707d6ae4e027c70eea2a935c2296f21");
     EXPECT_EQ(Sha1(million, 997), "34aa973cd4c4daa4f61eeb2bdbad27316534016f");
