@@ -1,0 +1,108 @@
+#include "Code/Code_Serialise.h"
+
+#include "Buffer/Buffer.h"
+#include "Platform/MemoryManager.h"
+
+#include <algorithm>
+
+namespace {
+
+void WriteS32(IBuffer* buffer, int32_t v) {
+    RValue item = RValue_Real(v);
+    buffer->Write(BUFFER_S32, &item);
+}
+
+int32_t ReadS32(IBuffer* buffer) {
+    RValue item = RValue_Real(0.0);
+    buffer->Read(BUFFER_S32, &item);
+    return static_cast<int32_t>(item.val);
+}
+
+// The most items a damaged count can still describe: every saved item takes at least 4
+// bytes, so a count past the bytes left cannot be right and is cut to what could fit.
+int32_t PlausibleCount(IBuffer* buffer, int32_t count) {
+    int32_t left = std::max(buffer->size - buffer->position, 0);
+    return std::clamp(count, 0, left / 4);
+}
+
+// A new array record with one reference, owned by `owner`.
+RefArray* NewArray(const RValue* owner) {
+    auto* array =
+        static_cast<RefArray*>(MemoryManager::Alloc(sizeof(RefArray), __FILE__, __LINE__, true));
+    array->refCount = 1;
+    array->owner = owner;
+    return array;
+}
+
+} // namespace
+
+void Value_Serialise(const RValue* value, IBuffer* buffer) {
+    WriteS32(buffer, static_cast<int32_t>(value->kind));
+    switch (value->kind) {
+    case VALUE_REAL:
+        buffer->Write(BUFFER_F64, value);
+        break;
+    case VALUE_STRING:
+        buffer->WriteString(String_GetText(value));
+        break;
+    case VALUE_ARRAY: {
+        // An array value without a record still saves its row count (0), so that a reader
+        // of kind 2 stays in step.
+        const RefArray* array = value->pRefArray;
+        int32_t rows = array != nullptr && array->rows != nullptr ? array->rowCount : 0;
+        WriteS32(buffer, rows);
+        for (int32_t r = 0; r < rows; ++r) {
+            const RefArrayRow& row = array->rows[r];
+            WriteS32(buffer, row.length);
+            for (int32_t i = 0; i < row.length; ++i)
+                Value_Serialise(&row.items[i], buffer);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Value_Deserialise(RValue* value, IBuffer* buffer) {
+    RValue_Release(*value);
+    value->kind = static_cast<uint32_t>(ReadS32(buffer));
+    switch (value->kind) {
+    case VALUE_REAL: {
+        RValue real = RValue_Real(0.0);
+        buffer->Read(BUFFER_F64, &real);
+        value->val = real.val;
+        break;
+    }
+    case VALUE_STRING: {
+        char* text = buffer->ReadString();
+        value->pRefString = nullptr;
+        String_AssignValue(value, text);
+        MemoryManager::Free(text);
+        break;
+    }
+    case VALUE_ARRAY: {
+        RefArray* array = NewArray(value);
+        value->pRefArray = array;
+        int32_t rows = PlausibleCount(buffer, ReadS32(buffer));
+        if (rows > 0) {
+            array->rows = static_cast<RefArrayRow*>(MemoryManager::Alloc(
+                sizeof(RefArrayRow) * static_cast<size_t>(rows), __FILE__, __LINE__, true));
+        }
+        for (int32_t r = 0; r < rows; ++r) {
+            RefArrayRow& row = array->rows[r];
+            int32_t length = PlausibleCount(buffer, ReadS32(buffer));
+            row.length = length;
+            if (length > 0)
+                row.items = static_cast<RValue*>(MemoryManager::Alloc(
+                    sizeof(RValue) * static_cast<size_t>(length), __FILE__, __LINE__, true));
+            array->rowCount = r + 1;
+            for (int32_t i = 0; i < length; ++i)
+                Value_Deserialise(&row.items[i], buffer);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}

@@ -1,0 +1,311 @@
+#include "IO/IO_LoadSave.h"
+
+#include "Base/Common.h"
+#include "Base/UTF8.h"
+#include "Code/Code_Console.h"
+#include "IO/IO_Roots.h"
+#include "Platform/MemoryManager.h"
+#include "host/system/system.h"
+
+#include <cstdio>
+#include <cstring>
+#include <cwctype>
+#include <string>
+#include <vector>
+
+PathAllowList ReadAllowList;
+PathAllowList SaveAllowList;
+
+namespace {
+
+constexpr size_t kWholeFilePathSize = 2048;
+constexpr size_t kReadStreamBuffer = 32768;
+
+// The absolute, normalised form of a name: backslashes become "/", a relative name is taken
+// from the current directory, empty and "." components go and ".." removes the component
+// before it (never above the root). No trailing "/" except for the root itself.
+std::string FullPath(const std::string& name) {
+    std::string text = name;
+    for (char& c : text)
+        if (c == '\\') c = '/';
+    if (text.empty() || text[0] != '/') text = System_CurrentDirectory() + "/" + text;
+
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('/', start);
+        if (end == std::string::npos) end = text.size();
+        std::string part = text.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string full;
+    for (const std::string& part : parts)
+        full += "/" + part;
+    return full.empty() ? "/" : full;
+}
+
+// True when `path` is `root` or lies below it, comparing whole components; the part after
+// the root (without its leading "/") goes to *remainder.
+bool Within(const std::string& root, const std::string& path, std::string* remainder) {
+    if (root.empty()) return false;
+    if (root == "/") {
+        if (path.empty() || path[0] != '/') return false;
+        if (remainder != nullptr) *remainder = path.substr(1);
+        return true;
+    }
+    if (path.compare(0, root.size(), root) != 0) return false;
+    if (path.size() == root.size()) {
+        if (remainder != nullptr) remainder->clear();
+        return true;
+    }
+    if (path[root.size()] != '/') return false;
+    if (remainder != nullptr) *remainder = path.substr(root.size() + 1);
+    return true;
+}
+
+// A root folder text ("…/") in the normalised form Within compares.
+std::string RootOf(const char* folder) {
+    if (folder == nullptr || *folder == '\0') return "";
+    return FullPath(folder);
+}
+
+std::string Join(const std::string& root, const std::string& remainder) {
+    if (remainder.empty()) return root;
+    return root == "/" ? "/" + remainder : root + "/" + remainder;
+}
+
+// Where a normalised full path really leads: the deepest part that exists with its links
+// resolved, followed by the components that do not exist yet.
+std::string RealLocation(const std::string& full) {
+    std::string existing = full;
+    std::string rest;
+    for (;;) {
+        std::string real = System_RealPath(existing);
+        if (!real.empty()) return rest.empty() ? real : Join(real, rest);
+        if (existing == "/") return full;
+        size_t slash = existing.find_last_of('/');
+        std::string last = existing.substr(slash + 1);
+        rest = rest.empty() ? last : last + "/" + rest;
+        existing = slash == 0 ? "/" : existing.substr(0, slash);
+    }
+}
+
+// True when `path`, links followed, still lies inside `root`, links followed.
+bool StaysWithin(const std::string& root, const std::string& path) {
+    return Within(RealLocation(root), RealLocation(path), nullptr);
+}
+
+// Code points compared without letter case.
+bool EqualNoCase(const char* a, const char* b) {
+    while (*a != '\0' && *b != '\0') {
+        uint32_t ca = UTF8_Decode(&a);
+        uint32_t cb = UTF8_Decode(&b);
+        if (ca != cb &&
+            std::towlower(static_cast<wint_t>(ca)) != std::towlower(static_cast<wint_t>(cb)))
+            return false;
+    }
+    return *a == '\0' && *b == '\0';
+}
+
+bool EntryMatches(const PathAllowEntry* entry, const std::string& full) {
+    if (entry->prefix != 0) return Within(entry->path, full, nullptr);
+    return EqualNoCase(entry->path, full.c_str());
+}
+
+// The allow-listed location that admits `full` outside the save area: exact entries admit
+// the file itself; prefix entries admit it when it stays inside the entry's folder.
+bool AllowedOutside(const std::string& full) {
+    for (const PathAllowEntry* e = SaveAllowList.head; e != nullptr; e = e->next) {
+        if (!EntryMatches(e, full)) continue;
+        if (e->prefix == 0 || StaysWithin(e->path, full)) return true;
+    }
+    return false;
+}
+
+void Deliver(char* destination, size_t size, const std::string& result) {
+    if (destination == nullptr || size == 0) return;
+    if (result.size() + 1 > size) {
+        destination[0] = '\0';
+        return;
+    }
+    std::memcpy(destination, result.c_str(), result.size() + 1);
+}
+
+std::string ReadPath(const char* name) {
+    if (name == nullptr) return "";
+    std::string full = FullPath(name);
+    std::string programDir = RootOf(Runner_GetProgramDirectory());
+    std::string remainder;
+    if (Within(FullPath(System_CurrentDirectory()), full, &remainder)) {
+        if (Within(programDir, full, nullptr)) return full;
+        return Join(programDir, remainder);
+    }
+    if (Within(RootOf(Runner_GetWorkingDirectory()), full, &remainder))
+        return Join(programDir, remainder);
+    return PathAllowList_Contains(&ReadAllowList, full.c_str()) ? full : "";
+}
+
+std::string SavePath(const char* name) {
+    if (name == nullptr) return "";
+    std::string full = FullPath(name);
+    std::string prefix = RootOf(Runner_GetSavePrefix());
+    bool allowed = PathAllowList_Contains(&SaveAllowList, full.c_str());
+
+    // The first root that holds the path maps it into the save area. When that root also
+    // holds the save area (a home folder as the current directory does), a path already
+    // inside the save area stays as it is instead of being nested into it a second time.
+    bool redirected = false;
+    std::string result;
+    if (!prefix.empty()) {
+        std::string roots[] = {FullPath(System_CurrentDirectory()),
+                               RootOf(Runner_GetWorkingDirectory()), prefix};
+        for (const std::string& root : roots) {
+            std::string remainder;
+            if (!Within(root, full, &remainder)) continue;
+            if (Within(root, prefix, nullptr) && Within(prefix, full, &remainder))
+                result = full;
+            else
+                result = Join(prefix, remainder);
+            redirected = true;
+            break;
+        }
+    }
+    if (redirected) {
+        if (StaysWithin(prefix, result)) {
+            if (allowed)
+                Console_Main->Output("Warning! Save location - redirected to: '%s'\n",
+                                     result.c_str());
+            return result;
+        }
+    } else if (allowed && AllowedOutside(full)) {
+        return full;
+    }
+    Console_Main->Output("Error! not allowing save with filename '%s'\n", full.c_str());
+    return "";
+}
+
+// Opens a file (not a folder) for reading in byte mode.
+FILE* OpenForRead(const char* fullPath) {
+    if (fullPath == nullptr || *fullPath == '\0') return nullptr;
+    if (System_FileKind(fullPath) == SystemFileKind::Directory) return nullptr;
+    return std::fopen(fullPath, "rb");
+}
+
+bool Openable(const std::string& fullPath) {
+    FILE* f = OpenForRead(fullPath.c_str());
+    if (f == nullptr) return false;
+    std::fclose(f);
+    return true;
+}
+
+// Makes every missing folder above the file at `fullPath`.
+void MakeFoldersFor(const std::string& fullPath) {
+    size_t slash = fullPath.find('/', 1);
+    while (slash != std::string::npos) {
+        std::string folder = fullPath.substr(0, slash);
+        if (System_FileKind(folder) != SystemFileKind::Directory) System_MakeDirectory(folder);
+        slash = fullPath.find('/', slash + 1);
+    }
+}
+
+} // namespace
+
+void PathAllowList_Add(PathAllowList* list, const char* path, bool prefix) {
+    if (list == nullptr || path == nullptr) return;
+    auto* entry = static_cast<PathAllowEntry*>(
+        MemoryManager::Alloc(sizeof(PathAllowEntry), __FILE__, __LINE__, true));
+    entry->path = String_Duplicate(FullPath(path).c_str());
+    entry->prefix = prefix ? 1 : 0;
+    entry->next = list->head;
+    list->head = entry;
+}
+
+bool PathAllowList_Contains(const PathAllowList* list, const char* fullPath) {
+    if (list == nullptr || fullPath == nullptr) return false;
+    for (const PathAllowEntry* e = list->head; e != nullptr; e = e->next)
+        if (EntryMatches(e, fullPath)) return true;
+    return false;
+}
+
+bool PathAllowList_ContainsPrefix(const PathAllowList* list, const char* fullPath) {
+    if (list == nullptr || fullPath == nullptr) return false;
+    for (const PathAllowEntry* e = list->head; e != nullptr; e = e->next)
+        if (e->prefix != 0 && Within(e->path, fullPath, nullptr)) return true;
+    return false;
+}
+
+void LoadSave_GetReadPath(char* destination, size_t size, const char* name) {
+    Deliver(destination, size, ReadPath(name));
+}
+
+void LoadSave_GetSavePath(char* destination, size_t size, const char* name) {
+    Deliver(destination, size, SavePath(name));
+}
+
+uint8_t* LoadSave_ReadWholeFile(const char* fullPath, int32_t* outSize) {
+    FILE* f = OpenForRead(fullPath);
+    if (f == nullptr) return nullptr;
+    std::setvbuf(f, nullptr, _IOFBF, kReadStreamBuffer);
+    std::fseek(f, 0, SEEK_END);
+    long end = std::ftell(f);
+    int32_t size = end > 0 ? static_cast<int32_t>(static_cast<uint32_t>(end)) : 0;
+    if (size < 0) size = 0; // a file past 2 GiB does not fit a 32-bit length
+    std::fseek(f, 0, SEEK_SET);
+    auto* block = static_cast<uint8_t*>(
+        MemoryManager::Alloc(static_cast<size_t>(size > 0 ? size : 1), __FILE__, __LINE__, false));
+    size_t got = std::fread(block, 1, static_cast<size_t>(size), f);
+    if (got < static_cast<size_t>(size)) std::memset(block + got, 0, size - got);
+    std::fclose(f);
+    if (outSize != nullptr) *outSize = size;
+    return block;
+}
+
+uint8_t* LoadSave_ReadFile(const char* name, int32_t* outSize) {
+    char path[kWholeFilePathSize];
+    LoadSave_GetReadPath(path, sizeof(path), name);
+    return LoadSave_ReadWholeFile(path, outSize);
+}
+
+uint8_t* LoadSave_ReadSaveFile(const char* name, int32_t* outSize) {
+    char path[kWholeFilePathSize];
+    LoadSave_GetSavePath(path, sizeof(path), name);
+    return LoadSave_ReadWholeFile(path, outSize);
+}
+
+bool LoadSave_WriteFile(const char* name, const void* bytes, int32_t size) {
+    char path[kWholeFilePathSize];
+    LoadSave_GetSavePath(path, sizeof(path), name);
+    if (path[0] == '\0') return false;
+    MakeFoldersFor(path);
+    FILE* f = std::fopen(path, "wb");
+    if (f == nullptr) return false;
+    if (bytes != nullptr && size > 0) std::fwrite(bytes, 1, static_cast<size_t>(size), f);
+    std::fclose(f);
+    return true;
+}
+
+bool LoadSave_FileExists(const char* name) {
+    char path[kWholeFilePathSize];
+    LoadSave_GetReadPath(path, sizeof(path), name);
+    return Openable(path);
+}
+
+bool LoadSave_SaveFileExists(const char* name) {
+    char path[kWholeFilePathSize];
+    LoadSave_GetSavePath(path, sizeof(path), name);
+    return Openable(path);
+}
+
+bool LoadSave_DeleteFile(const char* name) {
+    char path[kWholeFilePathSize];
+    LoadSave_GetSavePath(path, sizeof(path), name);
+    if (path[0] == '\0') return false;
+    return System_DeleteFile(path);
+}
+
+void LoadSave_Init() {}

@@ -1,0 +1,71 @@
+// File names from scripts and runner services pass one of two rules before they reach the
+// file system. Reads are confined to the program folder, writes (and reads of files the game
+// wrote) to the save area; files the user picked in a file dialog and the folders of
+// installed workshop items are let through by two allow lists. On top of the rules sit the
+// whole-file routines the rest of the runner uses.
+//
+// Names are UTF-8; a backslash is a path separator. Full paths are normalised ("." and ".."
+// resolved, separators collapsed) and compared by whole path components, so "/tmp/g2/x" is
+// not inside "/tmp/g". A path that, with symbolic links followed, would leave the save area
+// (or the allow-listed folder it was accepted for) is refused.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// One allowed path: an exact entry matches a full path equal to it ignoring letter case; a
+// prefix entry matches that folder and everything below it, letter case counting.
+struct PathAllowEntry {
+    PathAllowEntry* next;
+    char* path; // normalised full path, tracked copy
+    uint8_t prefix;
+};
+
+struct PathAllowList {
+    PathAllowEntry* head = nullptr;
+};
+
+// Files chosen in open-file dialogs (exact entries).
+extern PathAllowList ReadAllowList;
+// Files chosen in save-file dialogs (exact), workshop item folders and folders that the
+// asynchronous buffer save option names (prefix entries).
+extern PathAllowList SaveAllowList;
+
+// Pushes a normalised copy of `path` at the head of the list. Entries are never removed.
+void PathAllowList_Add(PathAllowList* list, const char* path, bool prefix);
+// True when an entry (exact or prefix) matches the full path.
+bool PathAllowList_Contains(const PathAllowList* list, const char* fullPath);
+// True when a prefix entry matches the full path; exact entries are ignored.
+bool PathAllowList_ContainsPrefix(const PathAllowList* list, const char* fullPath);
+
+// Destination buffers receive a NUL-terminated path of at most size - 1 bytes; a result that
+// does not fit is refused (empty text) rather than cut.
+//
+// The full path to read `name` from: names below the current directory (or the working
+// directory) are looked up in the program folder; anything else only when it is on
+// ReadAllowList. Empty text when refused or when name is null.
+void LoadSave_GetReadPath(char* destination, size_t size, const char* name);
+// The full path to write `name` to, and to read a written file from: names below the current
+// directory or the working directory go to the same place below the save area; paths inside
+// the save area stay as they are; an allow-listed path outside every root is taken unchanged.
+// Anything else is refused with "Error! not allowing save with filename '%s'" on the console
+// (empty text). An allow-listed path that lands in the save area prints
+// "Warning! Save location - redirected to: '%s'".
+void LoadSave_GetSavePath(char* destination, size_t size, const char* name);
+
+// The whole file at a full path in a new tracked block of at least 1 byte, its length in
+// *outSize (when not null); null (and *outSize untouched) when it cannot be opened.
+uint8_t* LoadSave_ReadWholeFile(const char* fullPath, int32_t* outSize);
+// LoadSave_ReadWholeFile of the read path / the save path of `name`.
+uint8_t* LoadSave_ReadFile(const char* name, int32_t* outSize);
+uint8_t* LoadSave_ReadSaveFile(const char* name, int32_t* outSize);
+// Writes `size` bytes as the whole file at the save path of `name`, making missing folders
+// first; false when the name is refused or the file cannot be opened.
+bool LoadSave_WriteFile(const char* name, const void* bytes, int32_t size);
+// True when the read path / the save path of `name` is a file that opens for reading.
+bool LoadSave_FileExists(const char* name);
+bool LoadSave_SaveFileExists(const char* name);
+// Deletes the file at the save path of `name`; true when the system deleted it.
+bool LoadSave_DeleteFile(const char* name);
+// Start-up hook of the module, called while the game is loaded; nothing to prepare.
+void LoadSave_Init();

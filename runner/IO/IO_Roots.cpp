@@ -1,0 +1,101 @@
+#include "IO/IO_Roots.h"
+
+#include "Code/Code_Console.h"
+#include "Linux/Linux_CommandLine.h"
+#include "host/system/system.h"
+
+#include <string>
+
+namespace {
+
+std::string g_gameName;
+bool g_roaming = false;
+bool g_savePrefixReady = false;
+std::string g_savePrefix;
+
+bool g_programDirectorySet = false;
+std::string g_programDirectory;
+
+bool g_workingDirectorySet = false;
+std::string g_workingDirectory;
+
+std::string WithTrailingSlash(std::string folder) {
+    for (char& c : folder)
+        if (c == '\\') c = '/';
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
+
+// The game's name as one path component: separators and control characters become "_",
+// and a name of only dots (".", "..") is not allowed to name a parent folder.
+std::string SafeComponent(const std::string& name) {
+    std::string safe = name;
+    bool onlyDots = true;
+    for (char& c : safe) {
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32 || c == 127) c = '_';
+        if (c != '.') onlyDots = false;
+    }
+    if (onlyDots)
+        for (char& c : safe)
+            c = '_';
+    return safe;
+}
+
+// The folder part of a path with its trailing "/" ("./" for a bare name).
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.find_last_of("/\\");
+    if (slash == std::string::npos) return "./";
+    return path.substr(0, slash + 1);
+}
+
+} // namespace
+
+void Runner_SetGameIdentity(const char* gameName, bool roaming) {
+    g_gameName = gameName != nullptr ? gameName : "";
+    g_roaming = roaming;
+    g_savePrefixReady = false;
+}
+
+const char* Runner_GetSavePrefix() {
+    if (!g_savePrefixReady) {
+        g_savePrefixReady = true;
+        g_savePrefix.clear();
+        if (!g_gameName.empty()) {
+            std::string folder = System_DataFolder(g_roaming);
+            if (!folder.empty())
+                g_savePrefix = WithTrailingSlash(folder) + SafeComponent(g_gameName) + "/";
+        }
+        Console_Main->Output("SavePrePend = %s\n", g_savePrefix.c_str());
+    }
+    return g_savePrefix.c_str();
+}
+
+const char* Runner_GetProgramDirectory() {
+    if (!g_programDirectorySet) {
+        g_programDirectorySet = true;
+        const std::string& gameFile = Runner_Options.gameFile;
+        std::string folder;
+        if (!gameFile.empty()) {
+            folder = FolderOf(gameFile);
+            if (folder[0] != '/') folder = System_CurrentDirectory() + "/" + folder;
+        } else {
+            folder = FolderOf(System_ExecutablePath());
+        }
+        g_programDirectory = WithTrailingSlash(folder);
+    }
+    return g_programDirectory.c_str();
+}
+
+void Runner_SetProgramDirectory(const char* directory) {
+    g_programDirectorySet = directory != nullptr;
+    g_programDirectory = directory != nullptr ? WithTrailingSlash(directory) : "";
+}
+
+const char* Runner_GetWorkingDirectory() {
+    return g_workingDirectorySet ? g_workingDirectory.c_str() : nullptr;
+}
+
+void Runner_SetWorkingDirectory(const char* directory) {
+    g_workingDirectorySet = directory != nullptr;
+    g_workingDirectory = directory != nullptr ? WithTrailingSlash(directory) : "";
+}

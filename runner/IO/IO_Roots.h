@@ -1,0 +1,21 @@
+// The folders that file names are measured against: the program folder, the working
+// directory and the save area. Start-up sets them from the command line and the game data;
+// until then they take the defaults below. Every text ends with "/" (or is empty / null as
+// stated) and is valid until the next setter call.
+#pragma once
+
+// Names the game whose save area is used, and whether it lies in the roaming (settings)
+// folder instead of the data folder. The save prefix is worked out again on next use.
+void Runner_SetGameIdentity(const char* gameName, bool roaming);
+// The save area: the user's data folder ($XDG_DATA_HOME, or $XDG_CONFIG_HOME when roaming),
+// "/", the game's name made safe as one path component, "/". Worked out once per identity
+// and printed as "SavePrePend = %s"; "" when the game has no name.
+const char* Runner_GetSavePrefix();
+
+// The folder of the game file (the program's folder when no game file is named).
+const char* Runner_GetProgramDirectory();
+void Runner_SetProgramDirectory(const char* directory);
+
+// The working directory of scripts; null until start-up sets it (null clears it again).
+const char* Runner_GetWorkingDirectory();
+void Runner_SetWorkingDirectory(const char* directory);

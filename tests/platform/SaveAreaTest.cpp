@@ -1,0 +1,333 @@
+#include "IO/IO_LoadSave.h"
+#include "IO/IO_Roots.h"
+#include "Platform/MemoryManager.h"
+
+#include "CaptureOutput.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A game "TestGame" whose program folder is <tmp>/prog (also the current directory) and
+// whose save area lies under a temporary $XDG_DATA_HOME (<tmp>/data).
+class SaveArea : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root = fs::canonical(dir.Path()).string();
+        fs::create_directories(root + "/prog");
+        fs::create_directories(root + "/data");
+        fs::create_directories(root + "/outside");
+        setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+        m_oldCwd = fs::current_path();
+        fs::current_path(root + "/prog");
+        Runner_SetProgramDirectory((root + "/prog").c_str());
+        Runner_SetWorkingDirectory(nullptr);
+        Runner_SetGameIdentity("TestGame", false);
+        save = root + "/data/TestGame";
+        CaptureOutput quiet;
+        Runner_GetSavePrefix(); // prints the prefix once, before a test captures output
+    }
+    void TearDown() override {
+        fs::current_path(m_oldCwd);
+        unsetenv("XDG_DATA_HOME");
+    }
+
+    static std::string ReadPath(const char* name) {
+        char path[2048];
+        LoadSave_GetReadPath(path, sizeof(path), name);
+        return path;
+    }
+    static std::string SavePath(const char* name) {
+        char path[2048];
+        LoadSave_GetSavePath(path, sizeof(path), name);
+        return path;
+    }
+    static void WriteText(const std::string& path, const std::string& text) {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    TempDir dir;
+    std::string root;
+    std::string save;
+
+  private:
+    fs::path m_oldCwd;
+};
+
+TEST_F(SaveArea, PrefixIsTheDataFolderAndTheGameName) {
+    CaptureOutput out;
+    Runner_SetGameIdentity("TestGame", false);
+    EXPECT_EQ(std::string(Runner_GetSavePrefix()), save + "/");
+    Runner_GetSavePrefix(); // worked out once
+    EXPECT_EQ(out.Text(), "SavePrePend = " + save + "/\n");
+}
+
+TEST_F(SaveArea, PrefixFollowsRoamingOptionAndDefaults) {
+    setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+    Runner_SetGameIdentity("TestGame", true);
+    EXPECT_EQ(std::string(Runner_GetSavePrefix()), root + "/config/TestGame/");
+
+    // Unset, empty or relative variables fall back to the folders below $HOME.
+    setenv("HOME", root.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    Runner_SetGameIdentity("TestGame", true);
+    EXPECT_EQ(std::string(Runner_GetSavePrefix()), root + "/.config/TestGame/");
+    setenv("XDG_DATA_HOME", "relative/data", 1);
+    Runner_SetGameIdentity("TestGame", false);
+    EXPECT_EQ(std::string(Runner_GetSavePrefix()), root + "/.local/share/TestGame/");
+    setenv("XDG_DATA_HOME", "", 1);
+    Runner_SetGameIdentity("TestGame", false);
+    EXPECT_EQ(std::string(Runner_GetSavePrefix()), root + "/.local/share/TestGame/");
+}
+
+TEST_F(SaveArea, GameNameIsMadeOneSafeComponent) {
+    const struct {
+        const char* name;
+        const char* component;
+    } cases[] = {
+        {"a/b", "a_b"},
+        {"..", "__"},
+        {".", "_"},
+        {"a\\..\\b", "a_.._b"},
+        {"tab\there", "tab_here"},
+        {"My Game v1.2", "My Game v1.2"},
+    };
+    for (const auto& c : cases) {
+        Runner_SetGameIdentity(c.name, false);
+        EXPECT_EQ(std::string(Runner_GetSavePrefix()), root + "/data/" + c.component + "/")
+            << c.name;
+    }
+    Runner_SetGameIdentity("", false);
+    EXPECT_EQ(std::string(Runner_GetSavePrefix()), "");
+}
+
+TEST_F(SaveArea, BareNameReadsFromProgramFolderAndWritesToSaveArea) {
+    EXPECT_EQ(ReadPath("save.dat"), root + "/prog/save.dat");
+    EXPECT_EQ(SavePath("save.dat"), save + "/save.dat");
+    EXPECT_EQ(ReadPath(nullptr), "");
+    EXPECT_EQ(SavePath(nullptr), "");
+}
+
+TEST_F(SaveArea, SubfolderIsKeptAndMadeOnWrite) {
+    EXPECT_EQ(SavePath("data/level1.txt"), save + "/data/level1.txt");
+    EXPECT_EQ(SavePath("data\\level1.txt"), save + "/data/level1.txt");
+    ASSERT_TRUE(LoadSave_WriteFile("data/level1.txt", "hello", 5));
+    EXPECT_EQ(ReadFileText(save + "/data/level1.txt"), "hello");
+
+    int32_t size = -1;
+    uint8_t* bytes = LoadSave_ReadSaveFile("data\\level1.txt", &size);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), size), "hello");
+    MemoryManager::Free(bytes);
+    EXPECT_TRUE(LoadSave_SaveFileExists("data/level1.txt"));
+    EXPECT_FALSE(LoadSave_FileExists("data/level1.txt")); // not in the program folder
+    EXPECT_FALSE(LoadSave_SaveFileExists("data"));        // a folder is not a file
+
+    EXPECT_TRUE(LoadSave_DeleteFile("data/level1.txt"));
+    EXPECT_FALSE(fs::exists(save + "/data/level1.txt"));
+    EXPECT_FALSE(LoadSave_DeleteFile("data/level1.txt"));
+}
+
+TEST_F(SaveArea, PathsThatLeaveTheRootsAreRefused) {
+    // Every one of these ends outside the program folder, the current directory and the
+    // save area once normalised.
+    std::string sibling = root + "/data/TestGame2/x.txt"; // shares the save area's text
+    std::string outside = root + "/outside/x.txt";
+    const char* names[] = {"../x.txt",      "..\\..\\x.txt", "a/../../x.txt", "./../outside/x.txt",
+                           sibling.c_str(), outside.c_str(), "/etc/passwd"};
+    for (const char* name : names) {
+        CaptureOutput out;
+        EXPECT_EQ(SavePath(name), "") << name;
+        EXPECT_NE(out.Text().find("Error! not allowing save with filename '"), std::string::npos)
+            << name;
+        EXPECT_FALSE(LoadSave_WriteFile(name, "x", 1)) << name;
+        EXPECT_EQ(ReadPath(name), "") << name;
+    }
+    EXPECT_FALSE(fs::exists(sibling));
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_FALSE(fs::exists(root + "/x.txt"));
+}
+
+TEST_F(SaveArea, RefusalNamesTheNormalisedPath) {
+    CaptureOutput out;
+    SavePath("../outside/./x.txt");
+    EXPECT_EQ(out.Text(), "Error! not allowing save with filename '" + root + "/outside/x.txt'\n");
+}
+
+TEST_F(SaveArea, DotsInsideTheCurrentFolderStayInside) {
+    EXPECT_EQ(SavePath("a/b/../c.txt"), save + "/a/c.txt");
+    EXPECT_EQ(SavePath("./a//c.txt"), save + "/a/c.txt");
+    EXPECT_EQ(ReadPath("a/./b/../c.txt"), root + "/prog/a/c.txt");
+}
+
+TEST_F(SaveArea, SaveAreaPathIsKeptForWritingAndRefusedForReading) {
+    std::string inside = save + "/slot1.sav";
+    EXPECT_EQ(SavePath(inside.c_str()), inside);
+    EXPECT_EQ(ReadPath(inside.c_str()), "");
+}
+
+TEST_F(SaveArea, SaveAreaInsideCurrentFolderIsNotNestedAgain) {
+    // With the current directory above the save area (a home folder), a path already in
+    // the save area stays put while other names still go below it.
+    fs::current_path(root);
+    std::string inside = save + "/slot1.sav";
+    EXPECT_EQ(SavePath(inside.c_str()), inside);
+    EXPECT_EQ(SavePath("prog/x.txt"), save + "/prog/x.txt");
+}
+
+TEST_F(SaveArea, CurrentFolderOutsideProgramFolderReadsFromProgramFolder) {
+    fs::current_path(root + "/outside");
+    EXPECT_EQ(ReadPath("sub/a.txt"), root + "/prog/sub/a.txt");
+    EXPECT_EQ(SavePath("sub/a.txt"), save + "/sub/a.txt");
+    fs::current_path("/");
+    EXPECT_EQ(ReadPath("/etc/passwd"), root + "/prog/etc/passwd");
+    EXPECT_EQ(SavePath("/etc/passwd"), save + "/etc/passwd");
+}
+
+TEST_F(SaveArea, WorkingDirectoryMapsToProgramFolderAndSaveArea) {
+    Runner_SetWorkingDirectory((root + "/outside/").c_str());
+    std::string name = root + "/outside/w/a.txt";
+    EXPECT_EQ(ReadPath(name.c_str()), root + "/prog/w/a.txt");
+    EXPECT_EQ(SavePath(name.c_str()), save + "/w/a.txt");
+    Runner_SetWorkingDirectory(nullptr);
+}
+
+TEST_F(SaveArea, PickedFilesPassTheirListIgnoringCase) {
+    std::string picked = root + "/outside/Picked.TXT";
+    std::string lower = root + "/outside/picked.txt";
+    PathAllowList_Add(&ReadAllowList, picked.c_str(), false);
+    PathAllowList_Add(&SaveAllowList, picked.c_str(), false);
+    EXPECT_TRUE(PathAllowList_Contains(&SaveAllowList, lower.c_str()));
+    EXPECT_FALSE(PathAllowList_ContainsPrefix(&SaveAllowList, lower.c_str()));
+
+    CaptureOutput out;
+    EXPECT_EQ(ReadPath(lower.c_str()), lower);
+    EXPECT_EQ(SavePath(lower.c_str()), lower);
+    EXPECT_EQ(out.Text(), ""); // taken unchanged, silently
+    ASSERT_TRUE(LoadSave_WriteFile(picked.c_str(), "ok", 2));
+    EXPECT_EQ(ReadFileText(picked), "ok");
+    // Only that file: its neighbour stays refused.
+    EXPECT_EQ(SavePath((root + "/outside/other.txt").c_str()), "");
+}
+
+TEST_F(SaveArea, PickedFileBelowCurrentFolderIsRedirectedWithWarning) {
+    std::string picked = root + "/prog/chosen.txt";
+    PathAllowList_Add(&SaveAllowList, picked.c_str(), false);
+    CaptureOutput out;
+    EXPECT_EQ(SavePath(picked.c_str()), save + "/chosen.txt");
+    EXPECT_EQ(out.Text(), "Warning! Save location - redirected to: '" + save + "/chosen.txt'\n");
+}
+
+TEST_F(SaveArea, WorkshopFolderAdmitsWholeComponentsCaseSensitively) {
+    std::string item = root + "/outside/workshop/123";
+    PathAllowList_Add(&SaveAllowList, item.c_str(), true);
+    EXPECT_EQ(SavePath((item + "/data/a.bin").c_str()), item + "/data/a.bin");
+    EXPECT_TRUE(PathAllowList_ContainsPrefix(&SaveAllowList, (item + "/x").c_str()));
+    EXPECT_FALSE(PathAllowList_ContainsPrefix(&SaveAllowList, (item + "4/x").c_str()));
+    EXPECT_EQ(SavePath((item + "4/a.bin").c_str()), "");
+    EXPECT_EQ(SavePath((root + "/outside/Workshop/123/a.bin").c_str()), "");
+    EXPECT_EQ(SavePath((item + "/../1234/a.bin").c_str()), "");
+}
+
+TEST_F(SaveArea, SymbolicLinksCannotLeadAWriteOutside) {
+    fs::create_directories(save);
+    fs::create_directory_symlink(root + "/outside", save + "/escape");
+    WriteText(root + "/outside/target.txt", "keep");
+    fs::create_symlink(root + "/outside/target.txt", save + "/link.txt");
+
+    for (const char* name : {"escape/new.txt", "escape/sub/new.txt", "link.txt"}) {
+        CaptureOutput out;
+        EXPECT_EQ(SavePath(name), "") << name;
+        EXPECT_NE(out.Text().find("Error! not allowing save"), std::string::npos) << name;
+        EXPECT_FALSE(LoadSave_WriteFile(name, "x", 1)) << name;
+    }
+    EXPECT_FALSE(fs::exists(root + "/outside/new.txt"));
+    EXPECT_FALSE(fs::exists(root + "/outside/sub"));
+    EXPECT_EQ(ReadFileText(root + "/outside/target.txt"), "keep");
+
+    // A link that stays inside the save area is fine.
+    fs::create_directories(save + "/real");
+    fs::create_directory_symlink(save + "/real", save + "/alias");
+    EXPECT_EQ(SavePath("alias/f.txt"), save + "/alias/f.txt");
+}
+
+TEST_F(SaveArea, SaveAreaReachedThroughALinkStillWorks) {
+    // The data folder itself may be a link (to another disk, say).
+    fs::create_directories(root + "/elsewhere");
+    fs::create_directory_symlink(root + "/elsewhere", root + "/linkdata");
+    setenv("XDG_DATA_HOME", (root + "/linkdata").c_str(), 1);
+    Runner_SetGameIdentity("TestGame", false);
+    ASSERT_TRUE(LoadSave_WriteFile("a.txt", "1", 1));
+    EXPECT_EQ(ReadFileText(root + "/elsewhere/TestGame/a.txt"), "1");
+}
+
+TEST_F(SaveArea, WorkshopLinkOutOfItsFolderIsRefused) {
+    std::string item = root + "/outside/item";
+    fs::create_directories(item);
+    fs::create_directories(root + "/secret");
+    fs::create_directory_symlink(root + "/secret", item + "/up");
+    PathAllowList_Add(&SaveAllowList, item.c_str(), true);
+    EXPECT_EQ(SavePath((item + "/up/x.txt").c_str()), "");
+    EXPECT_EQ(SavePath((item + "/x.txt").c_str()), item + "/x.txt");
+}
+
+TEST_F(SaveArea, GameWithoutNameHasNoSaveArea) {
+    Runner_SetGameIdentity(nullptr, false);
+    CaptureOutput out;
+    EXPECT_EQ(SavePath("save.dat"), "");
+    EXPECT_NE(out.Text().find("Error! not allowing save with filename"), std::string::npos);
+    EXPECT_FALSE(fs::exists(root + "/prog/save.dat"));
+}
+
+TEST_F(SaveArea, ResultThatDoesNotFitIsRefusedNotCut) {
+    char small[16];
+    std::memset(small, 'z', sizeof(small));
+    LoadSave_GetSavePath(small, sizeof(small), "save.dat");
+    EXPECT_EQ(small[0], '\0');
+    LoadSave_GetReadPath(small, sizeof(small), "save.dat");
+    EXPECT_EQ(small[0], '\0');
+}
+
+TEST_F(SaveArea, WholeFileReads) {
+    WriteText(root + "/prog/empty.bin", "");
+    WriteText(root + "/prog/three.bin", "abc");
+    int32_t size = -1;
+    uint8_t* bytes = LoadSave_ReadFile("empty.bin", &size);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(size, 0);
+    EXPECT_TRUE(MemoryManager::IsTracked(bytes));
+    MemoryManager::Free(bytes);
+
+    bytes = LoadSave_ReadFile("three.bin", nullptr);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), 3), "abc");
+    MemoryManager::Free(bytes);
+
+    size = 77;
+    EXPECT_EQ(LoadSave_ReadFile("missing.bin", &size), nullptr);
+    EXPECT_EQ(size, 77);
+    EXPECT_EQ(LoadSave_ReadWholeFile((root + "/prog").c_str(), &size), nullptr);
+    EXPECT_TRUE(LoadSave_FileExists("three.bin"));
+    EXPECT_FALSE(LoadSave_FileExists("missing.bin"));
+}
+
+TEST_F(SaveArea, WriteReplacesWholeFile) {
+    ASSERT_TRUE(LoadSave_WriteFile("f.bin", "long text", 9));
+    ASSERT_TRUE(LoadSave_WriteFile("f.bin", "ab", 2));
+    EXPECT_EQ(ReadFileText(save + "/f.bin"), "ab");
+    ASSERT_TRUE(LoadSave_WriteFile("empty.bin", nullptr, 0));
+    EXPECT_TRUE(fs::exists(save + "/empty.bin"));
+}
+
+} // namespace
