@@ -26,6 +26,7 @@ struct V {
     V(double d) { v = RValue_Real(d); } // NOLINT: implicit on purpose
     V(int d) { v = RValue_Real(d); }    // NOLINT
     V(const char* s) { String_MakeValue(&v, s); } // NOLINT
+    V(const std::string& s) { String_MakeValue(&v, s.c_str()); } // NOLINT
     V(const V& o) { RValue_CopyConstruct(&v, &o.v); }
     V& operator=(const V& o) {
         RValue_Assign(&v, &o.v);
