@@ -158,7 +158,8 @@ const DSFunction kDSFunctions[] = {
 } // namespace
 
 void InitDSFunctions() {
-    for (const DSFunction& f : kDSFunctions) Function_Add(f.name, f.routine, f.argCount, true);
+    for (const DSFunction& f : kDSFunctions)
+        Function_Add(f.name, f.routine, f.argCount, true);
 }
 
 void DS_SetGridChecking(bool on) {
@@ -170,7 +171,9 @@ int32_t DS_ArgRounded(RValue* args, int index) {
     return DS_RoundHandle(Arg_GetReal(args, index));
 }
 
-bool DS_ArgLegacy(int argc, RValue* args) { return argc > 2 && Arg_GetInt32(args, 2) > 0; }
+bool DS_ArgLegacy(int argc, RValue* args) {
+    return argc > 2 && Arg_GetInt32(args, 2) > 0;
+}
 
 // --- Shared built-ins ------------------------------------------------------------------
 
@@ -185,13 +188,26 @@ DS_BUILTIN(F_DsExists) {
     const int32_t kind = Arg_GetInt32(args, 1);
     bool exists = false;
     switch (kind) {
-    case DS_TYPE_MAP: exists = DS_MapTable.Get(handle) != nullptr; break;
-    case DS_TYPE_LIST: exists = DS_ListTable.Get(handle) != nullptr; break;
-    case DS_TYPE_STACK: exists = DS_StackTable.Get(handle) != nullptr; break;
-    case DS_TYPE_QUEUE: exists = DS_QueueTable.Get(handle) != nullptr; break;
-    case DS_TYPE_GRID: exists = DS_GridTable.Get(handle) != nullptr; break;
-    case DS_TYPE_PRIORITY: exists = DS_PriorityTable.Get(handle) != nullptr; break;
-    default: break;
+    case DS_TYPE_MAP:
+        exists = DS_MapTable.Get(handle) != nullptr;
+        break;
+    case DS_TYPE_LIST:
+        exists = DS_ListTable.Get(handle) != nullptr;
+        break;
+    case DS_TYPE_STACK:
+        exists = DS_StackTable.Get(handle) != nullptr;
+        break;
+    case DS_TYPE_QUEUE:
+        exists = DS_QueueTable.Get(handle) != nullptr;
+        break;
+    case DS_TYPE_GRID:
+        exists = DS_GridTable.Get(handle) != nullptr;
+        break;
+    case DS_TYPE_PRIORITY:
+        exists = DS_PriorityTable.Get(handle) != nullptr;
+        break;
+    default:
+        break;
     }
     DS_ResultReal(result, exists ? 1 : 0);
 }

@@ -29,7 +29,8 @@ void CellOpBuiltin(int argc, RValue* args, GridOp op) {
     if (!DS_NeedArgs(argc, 4)) return;
     const int32_t handle = Arg_GetInt32(args, 0);
     CDS_Grid* grid = DS_Lookup(DS_GridTable, handle);
-    if (grid != nullptr) grid->CellOp(handle, op, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), &args[3]);
+    if (grid != nullptr)
+        grid->CellOp(handle, op, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), &args[3]);
 }
 
 void RegionBuiltin(int argc, RValue* args, GridOp op) {
@@ -174,19 +175,41 @@ DS_BUILTIN(F_DsGridSetPost) {
     RValue_Assign(cell, &args[3]);
 }
 
-DS_BUILTIN(F_DsGridAdd) { CellOpBuiltin(argc, args, GRID_OP_ADD); }
+DS_BUILTIN(F_DsGridAdd) {
+    CellOpBuiltin(argc, args, GRID_OP_ADD);
+}
 
-DS_BUILTIN(F_DsGridMultiply) { CellOpBuiltin(argc, args, GRID_OP_MULTIPLY); }
+DS_BUILTIN(F_DsGridMultiply) {
+    CellOpBuiltin(argc, args, GRID_OP_MULTIPLY);
+}
 
-DS_BUILTIN(F_DsGridSetRegion) { RegionBuiltin(argc, args, GRID_OP_SET); }
-DS_BUILTIN(F_DsGridAddRegion) { RegionBuiltin(argc, args, GRID_OP_ADD); }
-DS_BUILTIN(F_DsGridMultiplyRegion) { RegionBuiltin(argc, args, GRID_OP_MULTIPLY); }
-DS_BUILTIN(F_DsGridSetDisk) { DiskBuiltin(argc, args, GRID_OP_SET); }
-DS_BUILTIN(F_DsGridAddDisk) { DiskBuiltin(argc, args, GRID_OP_ADD); }
-DS_BUILTIN(F_DsGridMultiplyDisk) { DiskBuiltin(argc, args, GRID_OP_MULTIPLY); }
-DS_BUILTIN(F_DsGridSetGridRegion) { GridRegionBuiltin(argc, args, GRID_OP_SET); }
-DS_BUILTIN(F_DsGridAddGridRegion) { GridRegionBuiltin(argc, args, GRID_OP_ADD); }
-DS_BUILTIN(F_DsGridMultiplyGridRegion) { GridRegionBuiltin(argc, args, GRID_OP_MULTIPLY); }
+DS_BUILTIN(F_DsGridSetRegion) {
+    RegionBuiltin(argc, args, GRID_OP_SET);
+}
+DS_BUILTIN(F_DsGridAddRegion) {
+    RegionBuiltin(argc, args, GRID_OP_ADD);
+}
+DS_BUILTIN(F_DsGridMultiplyRegion) {
+    RegionBuiltin(argc, args, GRID_OP_MULTIPLY);
+}
+DS_BUILTIN(F_DsGridSetDisk) {
+    DiskBuiltin(argc, args, GRID_OP_SET);
+}
+DS_BUILTIN(F_DsGridAddDisk) {
+    DiskBuiltin(argc, args, GRID_OP_ADD);
+}
+DS_BUILTIN(F_DsGridMultiplyDisk) {
+    DiskBuiltin(argc, args, GRID_OP_MULTIPLY);
+}
+DS_BUILTIN(F_DsGridSetGridRegion) {
+    GridRegionBuiltin(argc, args, GRID_OP_SET);
+}
+DS_BUILTIN(F_DsGridAddGridRegion) {
+    GridRegionBuiltin(argc, args, GRID_OP_ADD);
+}
+DS_BUILTIN(F_DsGridMultiplyGridRegion) {
+    GridRegionBuiltin(argc, args, GRID_OP_MULTIPLY);
+}
 
 DS_BUILTIN(F_DsGridGet) {
     if (!DS_NeedArgs(argc, 3)) return;
@@ -209,25 +232,49 @@ DS_BUILTIN(F_DsGridGetUnchecked) {
     RValue_Assign(&result, grid->Cell(Arg_GetInt32(args, 1), Arg_GetInt32(args, 2)));
 }
 
-DS_BUILTIN(F_DsGridGetSum) { RegionQueryBuiltin(result, argc, args, &CDS_Grid::RegionSum); }
-DS_BUILTIN(F_DsGridGetMax) { RegionQueryBuiltin(result, argc, args, &CDS_Grid::RegionMax); }
-DS_BUILTIN(F_DsGridGetMin) { RegionQueryBuiltin(result, argc, args, &CDS_Grid::RegionMin); }
-DS_BUILTIN(F_DsGridGetMean) { RegionQueryBuiltin(result, argc, args, &CDS_Grid::RegionMean); }
-DS_BUILTIN(F_DsGridGetDiskSum) { DiskQueryBuiltin(result, argc, args, &CDS_Grid::DiskSum); }
-DS_BUILTIN(F_DsGridGetDiskMax) { DiskQueryBuiltin(result, argc, args, &CDS_Grid::DiskMax); }
-DS_BUILTIN(F_DsGridGetDiskMin) { DiskQueryBuiltin(result, argc, args, &CDS_Grid::DiskMin); }
-DS_BUILTIN(F_DsGridGetDiskMean) { DiskQueryBuiltin(result, argc, args, &CDS_Grid::DiskMean); }
+DS_BUILTIN(F_DsGridGetSum) {
+    RegionQueryBuiltin(result, argc, args, &CDS_Grid::RegionSum);
+}
+DS_BUILTIN(F_DsGridGetMax) {
+    RegionQueryBuiltin(result, argc, args, &CDS_Grid::RegionMax);
+}
+DS_BUILTIN(F_DsGridGetMin) {
+    RegionQueryBuiltin(result, argc, args, &CDS_Grid::RegionMin);
+}
+DS_BUILTIN(F_DsGridGetMean) {
+    RegionQueryBuiltin(result, argc, args, &CDS_Grid::RegionMean);
+}
+DS_BUILTIN(F_DsGridGetDiskSum) {
+    DiskQueryBuiltin(result, argc, args, &CDS_Grid::DiskSum);
+}
+DS_BUILTIN(F_DsGridGetDiskMax) {
+    DiskQueryBuiltin(result, argc, args, &CDS_Grid::DiskMax);
+}
+DS_BUILTIN(F_DsGridGetDiskMin) {
+    DiskQueryBuiltin(result, argc, args, &CDS_Grid::DiskMin);
+}
+DS_BUILTIN(F_DsGridGetDiskMean) {
+    DiskQueryBuiltin(result, argc, args, &CDS_Grid::DiskMean);
+}
 
 DS_BUILTIN(F_DsGridValueExists) {
     RegionSearchBuiltin(result, argc, args, &CDS_Grid::RegionValueExists);
 }
-DS_BUILTIN(F_DsGridValueX) { RegionSearchBuiltin(result, argc, args, &CDS_Grid::RegionValueX); }
-DS_BUILTIN(F_DsGridValueY) { RegionSearchBuiltin(result, argc, args, &CDS_Grid::RegionValueY); }
+DS_BUILTIN(F_DsGridValueX) {
+    RegionSearchBuiltin(result, argc, args, &CDS_Grid::RegionValueX);
+}
+DS_BUILTIN(F_DsGridValueY) {
+    RegionSearchBuiltin(result, argc, args, &CDS_Grid::RegionValueY);
+}
 DS_BUILTIN(F_DsGridValueDiskExists) {
     DiskSearchBuiltin(result, argc, args, &CDS_Grid::DiskValueExists);
 }
-DS_BUILTIN(F_DsGridValueDiskX) { DiskSearchBuiltin(result, argc, args, &CDS_Grid::DiskValueX); }
-DS_BUILTIN(F_DsGridValueDiskY) { DiskSearchBuiltin(result, argc, args, &CDS_Grid::DiskValueY); }
+DS_BUILTIN(F_DsGridValueDiskX) {
+    DiskSearchBuiltin(result, argc, args, &CDS_Grid::DiskValueX);
+}
+DS_BUILTIN(F_DsGridValueDiskY) {
+    DiskSearchBuiltin(result, argc, args, &CDS_Grid::DiskValueY);
+}
 
 DS_BUILTIN(F_DsGridShuffle) {
     if (!DS_NeedArgs(argc, 1)) return;

@@ -22,7 +22,9 @@ void MarkItem(RValue& result, CDS_List* list, int32_t position, uint32_t mark) {
 
 } // namespace
 
-DS_BUILTIN(F_DsListCreate) { DS_ResultReal(result, DS_ListAllocIndex(new CDS_List())); }
+DS_BUILTIN(F_DsListCreate) {
+    DS_ResultReal(result, DS_ListAllocIndex(new CDS_List()));
+}
 
 DS_BUILTIN(F_DsListDestroy) {
     if (!DS_NeedArgs(argc, 1)) return;
@@ -64,7 +66,8 @@ DS_BUILTIN(F_DsListAdd) {
         DS_ReportMissing();
         return;
     }
-    for (int i = 1; i < argc; ++i) list->Add(&args[i]);
+    for (int i = 1; i < argc; ++i)
+        list->Add(&args[i]);
 }
 
 DS_BUILTIN(F_DsListInsert) {
@@ -91,8 +94,10 @@ DS_BUILTIN(F_DsListFindValue) {
     if (!DS_NeedArgs(argc, 2)) return;
     CDS_List* list = ListArg(args, 0);
     if (list == nullptr) return;
-    if (RValue* item = list->GetItem(Arg_GetInt32(args, 1))) DS_CopyUnmarked(&result, item);
-    else DS_ResultUndefined(result);
+    if (RValue* item = list->GetItem(Arg_GetInt32(args, 1)))
+        DS_CopyUnmarked(&result, item);
+    else
+        DS_ResultUndefined(result);
 }
 
 DS_BUILTIN(F_DsListMarkAsList) {

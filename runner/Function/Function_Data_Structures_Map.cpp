@@ -15,15 +15,17 @@ CDS_Map* MapArg(RValue* args, int index) {
 
 // The result becomes a copy of an entry's key, without marks; undefined for no entry.
 void ResultKey(RValue& result, const CDS_MapEntry* entry) {
-    if (entry != nullptr) DS_CopyUnmarked(&result, &entry->key);
-    else DS_ResultUndefined(result);
+    if (entry != nullptr)
+        DS_CopyUnmarked(&result, &entry->key);
+    else
+        DS_ResultUndefined(result);
 }
 
 // The third argument as an owned nested container: a real naming a live container of
 // `table`, marked with `mark`. False (reporting `message`) otherwise.
 template <typename T>
-bool NestedArg(RValue* args, const DS_IndexTable<T>& table, uint32_t mark,
-               const char* message, RValue* out) {
+bool NestedArg(RValue* args, const DS_IndexTable<T>& table, uint32_t mark, const char* message,
+               RValue* out) {
     const RValue& v = args[2];
     if (v.kind != VALUE_REAL || table.Get(DS_TruncInt32(v.val)) == nullptr) {
         DS_ReportError(message);
@@ -36,8 +38,8 @@ bool NestedArg(RValue* args, const DS_IndexTable<T>& table, uint32_t mark,
 
 // ds_map_add_list / add_map (replace false) and replace_list / replace_map (true).
 template <typename T>
-void AddNested(RValue& result, int argc, RValue* args, const DS_IndexTable<T>& table,
-               uint32_t mark, const char* message, bool replace) {
+void AddNested(RValue& result, int argc, RValue* args, const DS_IndexTable<T>& table, uint32_t mark,
+               const char* message, bool replace) {
     DS_ResultReal(result, 0);
     if (!DS_NeedArgs(argc, 3)) return;
     CDS_Map* map = MapArg(args, 0);
@@ -149,8 +151,10 @@ DS_BUILTIN(F_DsMapFindValue) {
     if (!DS_NeedArgs(argc, 2)) return;
     CDS_Map* map = DS_Lookup(DS_MapTable, DS_ArgRounded(args, 0));
     if (map == nullptr) return;
-    if (CDS_MapEntry* entry = map->Find(&args[1])) DS_CopyUnmarked(&result, &entry->value);
-    else DS_ResultUndefined(result);
+    if (CDS_MapEntry* entry = map->Find(&args[1]))
+        DS_CopyUnmarked(&result, &entry->value);
+    else
+        DS_ResultUndefined(result);
 }
 
 DS_BUILTIN(F_DsMapFindPrevious) {

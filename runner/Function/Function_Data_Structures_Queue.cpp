@@ -6,19 +6,19 @@
 
 namespace {
 
-template <typename T>
-T* HandleArg(const DS_IndexTable<T>& table, RValue* args, int index) {
+template <typename T> T* HandleArg(const DS_IndexTable<T>& table, RValue* args, int index) {
     return DS_Lookup(table, Arg_GetInt32(args, index));
 }
 
 // The result becomes a copy of a slot, or undefined when there is none.
 void ResultSlot(RValue& result, const RValue* slot) {
-    if (slot != nullptr) RValue_Assign(&result, slot);
-    else DS_ResultUndefined(result);
+    if (slot != nullptr)
+        RValue_Assign(&result, slot);
+    else
+        DS_ResultUndefined(result);
 }
 
-template <typename T>
-void DestroyBuiltin(DS_IndexTable<T>& table, int argc, RValue* args) {
+template <typename T> void DestroyBuiltin(DS_IndexTable<T>& table, int argc, RValue* args) {
     if (!DS_NeedArgs(argc, 1)) return;
     const int32_t handle = Arg_GetInt32(args, 0);
     if (DS_Lookup(table, handle) != nullptr) delete table.Take(handle);
@@ -28,9 +28,13 @@ void DestroyBuiltin(DS_IndexTable<T>& table, int argc, RValue* args) {
 
 // --- ds_stack --------------------------------------------------------------------------
 
-DS_BUILTIN(F_DsStackCreate) { DS_ResultReal(result, DS_StackAlloc()); }
+DS_BUILTIN(F_DsStackCreate) {
+    DS_ResultReal(result, DS_StackAlloc());
+}
 
-DS_BUILTIN(F_DsStackDestroy) { DestroyBuiltin(DS_StackTable, argc, args); }
+DS_BUILTIN(F_DsStackDestroy) {
+    DestroyBuiltin(DS_StackTable, argc, args);
+}
 
 DS_BUILTIN(F_DsStackClear) {
     if (!DS_NeedArgs(argc, 1)) return;
@@ -63,7 +67,8 @@ DS_BUILTIN(F_DsStackPush) {
         DS_ReportMissing();
         return;
     }
-    for (int i = 1; i < argc; ++i) stack->Push(&args[i]);
+    for (int i = 1; i < argc; ++i)
+        stack->Push(&args[i]);
 }
 
 DS_BUILTIN(F_DsStackPop) {
@@ -92,9 +97,13 @@ DS_BUILTIN(F_DsStackRead) {
 
 // --- ds_queue --------------------------------------------------------------------------
 
-DS_BUILTIN(F_DsQueueCreate) { DS_ResultReal(result, DS_QueueCreate()); }
+DS_BUILTIN(F_DsQueueCreate) {
+    DS_ResultReal(result, DS_QueueCreate());
+}
 
-DS_BUILTIN(F_DsQueueDestroy) { DestroyBuiltin(DS_QueueTable, argc, args); }
+DS_BUILTIN(F_DsQueueDestroy) {
+    DestroyBuiltin(DS_QueueTable, argc, args);
+}
 
 DS_BUILTIN(F_DsQueueClear) {
     if (!DS_NeedArgs(argc, 1)) return;
@@ -124,7 +133,8 @@ DS_BUILTIN(F_DsQueueEnqueue) {
     if (!DS_NeedArgs(argc, 1)) return;
     CDS_Queue* queue = HandleArg(DS_QueueTable, args, 0);
     if (queue == nullptr) return;
-    for (int i = 1; i < argc; ++i) queue->Enqueue(&args[i]);
+    for (int i = 1; i < argc; ++i)
+        queue->Enqueue(&args[i]);
 }
 
 DS_BUILTIN(F_DsQueueDequeue) {
@@ -162,7 +172,9 @@ DS_BUILTIN(F_DsPriorityCreate) {
     DS_ResultReal(result, DS_PriorityTable.Store(new CDS_Priority()));
 }
 
-DS_BUILTIN(F_DsPriorityDestroy) { DestroyBuiltin(DS_PriorityTable, argc, args); }
+DS_BUILTIN(F_DsPriorityDestroy) {
+    DestroyBuiltin(DS_PriorityTable, argc, args);
+}
 
 DS_BUILTIN(F_DsPriorityClear) {
     if (!DS_NeedArgs(argc, 1)) return;

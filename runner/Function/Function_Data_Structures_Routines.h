@@ -7,9 +7,9 @@
 #include "Support/Support_DS.h"
 
 // Defines a built-in routine with the registry's signature.
-#define DS_BUILTIN(name)                                                                     \
-    void name([[maybe_unused]] RValue& result, CInstance*, CInstance*,                       \
-              [[maybe_unused]] int argc, [[maybe_unused]] RValue* args)
+#define DS_BUILTIN(name)                                                                           \
+    void name([[maybe_unused]] RValue& result, CInstance*, CInstance*, [[maybe_unused]] int argc,  \
+              [[maybe_unused]] RValue* args)
 
 // False, after reporting "Illegal argument count", when fewer than n arguments came.
 inline bool DS_NeedArgs(int argc, int n) {
@@ -19,8 +19,7 @@ inline bool DS_NeedArgs(int argc, int n) {
 }
 
 // The container of a handle, or null after reporting that the handle names nothing.
-template <typename T>
-T* DS_Lookup(const DS_IndexTable<T>& table, int32_t handle) {
+template <typename T> T* DS_Lookup(const DS_IndexTable<T>& table, int32_t handle) {
     T* container = table.Get(handle);
     if (container == nullptr) DS_ReportMissing();
     return container;
@@ -31,7 +30,9 @@ inline void DS_ResultReal(RValue& result, double d) {
     result = RValue_Real(d);
 }
 
-inline void DS_ResultUndefined(RValue& result) { RValue_Release(result); }
+inline void DS_ResultUndefined(RValue& result) {
+    RValue_Release(result);
+}
 
 // The result becomes a string of a tracked text, which is then freed.
 inline void DS_ResultText(RValue& result, char* text) {

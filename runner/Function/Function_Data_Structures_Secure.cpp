@@ -3,6 +3,10 @@
 // modules that are not linked here yet, so both answer their default result.
 #include "Function/Function_Data_Structures_Routines.h"
 
-DS_BUILTIN(F_DsMapSecureSave) { DS_ResultReal(result, 0); }
+DS_BUILTIN(F_DsMapSecureSave) {
+    DS_ResultReal(result, 0);
+}
 
-DS_BUILTIN(F_DsMapSecureLoad) { DS_ResultReal(result, -1); }
+DS_BUILTIN(F_DsMapSecureLoad) {
+    DS_ResultReal(result, -1);
+}

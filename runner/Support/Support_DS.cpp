@@ -9,16 +9,26 @@
 
 double DS_Precision = 0.00000001;
 
-void DS_SetPrecision(double p) { DS_Precision = std::fabs(p); }
+void DS_SetPrecision(double p) {
+    DS_Precision = std::fabs(p);
+}
 
-void DS_ReportMissing() { DS_ReportError("Data structure with index does not exist."); }
+void DS_ReportMissing() {
+    DS_ReportError("Data structure with index does not exist.");
+}
 
-void DS_ReportError(const char* message) { RuntimeError_Report(message, false); }
+void DS_ReportError(const char* message) {
+    RuntimeError_Report(message, false);
+}
 
 namespace {
 
-bool IsRealOrBool(uint32_t kind) { return kind == VALUE_REAL || kind == VALUE_BOOL; }
-bool IsInteger(uint32_t kind) { return kind == VALUE_INT32 || kind == VALUE_INT64; }
+bool IsRealOrBool(uint32_t kind) {
+    return kind == VALUE_REAL || kind == VALUE_BOOL;
+}
+bool IsInteger(uint32_t kind) {
+    return kind == VALUE_INT32 || kind == VALUE_INT64;
+}
 
 // Truncation toward zero as the processor does it: NaN and out-of-range give the
 // smallest integer.
@@ -43,7 +53,9 @@ int EpsilonRule(float d, double epsilon) {
     return d < 0 ? -1 : 1;
 }
 
-int64_t AsInt64(const RValue& v) { return v.Kind() == VALUE_INT32 ? v.v32 : v.v64; }
+int64_t AsInt64(const RValue& v) {
+    return v.Kind() == VALUE_INT32 ? v.v32 : v.v64;
+}
 
 int CompareTexts(const RValue& a, const RValue& b) {
     if (a.pRefString == nullptr || b.pRefString == nullptr) return 1;
@@ -87,8 +99,7 @@ int Value_Compare(const RValue* a, const RValue* b, double epsilon) {
     if (ka == VALUE_UNDEFINED && kb == VALUE_UNDEFINED) return 0;
     if (ka == VALUE_PTR && kb == VALUE_PTR) {
         if (a->ptr == b->ptr) return 0;
-        return reinterpret_cast<uintptr_t>(a->ptr) < reinterpret_cast<uintptr_t>(b->ptr) ? 1
-                                                                                          : -1;
+        return reinterpret_cast<uintptr_t>(a->ptr) < reinterpret_cast<uintptr_t>(b->ptr) ? 1 : -1;
     }
     if (ka == VALUE_STRING && kb == VALUE_STRING) return CompareTexts(*a, *b);
     return ka == VALUE_REAL ? -1 : 1;
@@ -100,8 +111,8 @@ void DS_MarkValue(RValue* v, uint32_t mark) {
     v->kind |= mark;
     if (!DS_OwnsNested(*v)) return;
     int32_t h = DS_TruncInt32(v->val);
-    v->flags = (v->kind & VALUE_FLAG_DSMAP) != 0 ? DS_MapTable.Generation(h)
-                                                 : DS_ListTable.Generation(h);
+    v->flags =
+        (v->kind & VALUE_FLAG_DSMAP) != 0 ? DS_MapTable.Generation(h) : DS_ListTable.Generation(h);
 }
 
 void DS_DestroyOwned(const RValue& v) {
@@ -129,7 +140,9 @@ void DS_CopyUnmarked(RValue* dst, const RValue* src) {
 
 // --- Value helpers ---------------------------------------------------------------------
 
-int32_t DS_RoundHandle(double d) { return DS_TruncInt32(std::nearbyint(d)); }
+int32_t DS_RoundHandle(double d) {
+    return DS_TruncInt32(std::nearbyint(d));
+}
 
 int32_t DS_TruncInt32(double d) {
     if (!(d > -2147483649.0 && d < 2147483648.0)) return INT32_MIN;
@@ -144,10 +157,11 @@ RValue* DS_AllocValues(int32_t n) {
 
 RValue* DS_GrowValues(RValue* values, int32_t n) {
     if (n <= 0) return values;
-    return static_cast<RValue*>(
-        MemoryManager::ReAlloc(values, sizeof(RValue) * static_cast<size_t>(n), __FILE__, __LINE__));
+    return static_cast<RValue*>(MemoryManager::ReAlloc(
+        values, sizeof(RValue) * static_cast<size_t>(n), __FILE__, __LINE__));
 }
 
 void DS_ReleaseValues(RValue* values, int32_t n) {
-    for (int32_t i = 0; i < n; ++i) RValue_Release(values[i]);
+    for (int32_t i = 0; i < n; ++i)
+        RValue_Release(values[i]);
 }

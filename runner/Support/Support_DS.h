@@ -29,21 +29,19 @@ enum : int32_t {
 // Each slot also keeps a generation, raised whenever a container takes the slot; a
 // value that owns a nested container remembers the generation it was marked under, so
 // it can never destroy a later container that reuses the handle.
-template <typename T>
-struct DS_IndexTable {
+template <typename T> struct DS_IndexTable {
     T** slots = nullptr;
-    int32_t count = 0;        // one past the highest slot ever used
-    int32_t capacity = 0;     // slots allocated
+    int32_t count = 0;    // one past the highest slot ever used
+    int32_t capacity = 0; // slots allocated
     uint32_t* generations = nullptr;
 
     // The container of a valid handle, else null.
-    T* Get(int32_t handle) const {
-        return handle >= 0 && handle < count ? slots[handle] : nullptr;
-    }
+    T* Get(int32_t handle) const { return handle >= 0 && handle < count ? slots[handle] : nullptr; }
     // Takes a slot by the allocation rule and stores `container` in it.
     int32_t Store(T* container) {
         int32_t slot = 0;
-        while (slot < count && slots[slot] != nullptr) ++slot;
+        while (slot < count && slots[slot] != nullptr)
+            ++slot;
         if (slot == count) {
             if (count >= capacity) {
                 capacity = count + 16;
@@ -109,7 +107,7 @@ struct DS_CascadeGuard {
     DS_CascadeGuard(const DS_CascadeGuard&) = delete;
     DS_CascadeGuard& operator=(const DS_CascadeGuard&) = delete;
 
-private:
+  private:
     bool& m_busy;
     bool m_was;
 };

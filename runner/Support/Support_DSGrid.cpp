@@ -15,7 +15,9 @@ namespace {
 // Handed back by Grid_CellForRead when there is no cell to read.
 const RValue kNoCell = RValue_Undefined();
 
-int32_t NonNegative(int32_t n) { return n < 0 ? 0 : n; }
+int32_t NonNegative(int32_t n) {
+    return n < 0 ? 0 : n;
+}
 
 // A cell array of w x h real 0s; a count past the 32-bit range is out of memory.
 RValue* NewCells(int32_t w, int32_t h) {
@@ -28,9 +30,13 @@ RValue* NewCells(int32_t w, int32_t h) {
 
 } // namespace
 
-CDS_Grid::CDS_Grid(int32_t w, int32_t h) { SetSize(w, h); }
+CDS_Grid::CDS_Grid(int32_t w, int32_t h) {
+    SetSize(w, h);
+}
 
-CDS_Grid::~CDS_Grid() { SetSize(0, 0); }
+CDS_Grid::~CDS_Grid() {
+    SetSize(0, 0);
+}
 
 void CDS_Grid::SetSize(int32_t w, int32_t h) {
     if (m_cells != nullptr) {
@@ -69,7 +75,8 @@ void CDS_Grid::CopyFrom(const CDS_Grid* source) {
 void CDS_Grid::SetAll(const RValue* value) {
     if (m_cells == nullptr) return;
     for (int32_t x = 0; x < m_width; ++x)
-        for (int32_t y = 0; y < m_height; ++y) RValue_Assign(Cell(x, y), value);
+        for (int32_t y = 0; y < m_height; ++y)
+            RValue_Assign(Cell(x, y), value);
 }
 
 void CDS_Grid::CellOp(int32_t handle, GridOp op, int32_t x, int32_t y, const RValue* value) {
@@ -117,7 +124,9 @@ void Grid_PrintOutOfBounds(bool writing, int32_t handle, int32_t x, int32_t y,
                           writing ? "writing" : "reading", x, y, grid->Width(), grid->Height());
 }
 
-int32_t DS_GridCreate(int32_t w, int32_t h) { return DS_GridTable.Store(new CDS_Grid(w, h)); }
+int32_t DS_GridCreate(int32_t w, int32_t h) {
+    return DS_GridTable.Store(new CDS_Grid(w, h));
+}
 
 void Grid_SetCell(int32_t handle, uint32_t x, uint32_t y, const RValue* value) {
     CDS_Grid* grid;

@@ -16,7 +16,7 @@ enum GridOp : int32_t {
 };
 
 class CDS_Grid {
-public:
+  public:
     // A grid of w x h cells holding the real 0 (no cells when either size is 0; negative
     // sizes count as 0).
     CDS_Grid(int32_t w, int32_t h);
@@ -44,8 +44,7 @@ public:
 
     // Rectangles take their corners in any order and are clipped to the grid; disks are
     // the cells within r of (xm, ym); every set is visited column by column.
-    void RegionOp(GridOp op, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                  const RValue* value);
+    void RegionOp(GridOp op, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const RValue* value);
     void DiskOp(GridOp op, double xm, double ym, double r, const RValue* value);
     // Applies the cells of a rectangle of `source` (which may be this grid) to the cells
     // from (xpos, ypos) on, in an order that reads every source cell before changing it.
@@ -65,8 +64,7 @@ public:
                       const RValue* value) const;
     void RegionValueY(RValue* result, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                       const RValue* value) const;
-    void DiskValueExists(RValue* result, double xm, double ym, double r,
-                         const RValue* value) const;
+    void DiskValueExists(RValue* result, double xm, double ym, double r, const RValue* value) const;
     void DiskValueX(RValue* result, double xm, double ym, double r, const RValue* value) const;
     void DiskValueY(RValue* result, double xm, double ym, double r, const RValue* value) const;
     // width x height x 8 exchanges of two cells drawn from the random generator.
@@ -81,7 +79,7 @@ public:
     // False (grid unchanged) unless the text starts with 601; else resized and refilled.
     bool ReadFromString(const char* text, bool legacy);
 
-private:
+  private:
     RValue* m_cells = nullptr;
     int32_t m_width = 0;
     int32_t m_height = 0;

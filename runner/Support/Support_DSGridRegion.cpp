@@ -68,8 +68,7 @@ void ForDisk(const CDS_Grid& g, double xm, double ym, double r, Visit&& visit) {
 }
 
 // Sum of the cells whose kind word is exactly real, and how many there were.
-template <typename ForSet>
-void SumInto(RValue* result, bool mean, ForSet&& forSet) {
+template <typename ForSet> void SumInto(RValue* result, bool mean, ForSet&& forSet) {
     double sum = 0;
     int32_t count = 0;
     forSet([&](int32_t, int32_t, const RValue& cell) {
@@ -86,8 +85,7 @@ void SumInto(RValue* result, bool mean, ForSet&& forSet) {
 // The least (greatest) cell: the first cell is the candidate; a later cell of exactly
 // the candidate's kind word replaces it when strictly less (greater): reals by value,
 // strings with text by their bytes.
-template <typename ForSet>
-void ExtremeInto(RValue* result, bool greatest, ForSet&& forSet) {
+template <typename ForSet> void ExtremeInto(RValue* result, bool greatest, ForSet&& forSet) {
     const RValue* best = nullptr;
     forSet([&](int32_t, int32_t, const RValue& cell) {
         if (best == nullptr) {
@@ -171,8 +169,8 @@ void CDS_Grid::DiskOp(GridOp op, double xm, double ym, double r, const RValue* v
     });
 }
 
-void CDS_Grid::GridRegionOp(GridOp op, const CDS_Grid* source, int32_t x1, int32_t y1,
-                            int32_t x2, int32_t y2, int32_t xpos, int32_t ypos) {
+void CDS_Grid::GridRegionOp(GridOp op, const CDS_Grid* source, int32_t x1, int32_t y1, int32_t x2,
+                            int32_t y2, int32_t xpos, int32_t ypos) {
     int64_t xs = std::max(0, std::min(x1, x2));
     int64_t xe = std::min(source->Width() - 1, std::max(x1, x2));
     int64_t ys = std::max(0, std::min(y1, y2));
@@ -289,7 +287,8 @@ void CDS_Grid::Shuffle() {
 void CDS_Grid::Sort(int32_t column, int32_t direction) {
     if (column < 0 || column >= m_width || m_cells == nullptr) return;
     std::vector<int32_t> order(static_cast<size_t>(m_height));
-    for (int32_t y = 0; y < m_height; ++y) order[static_cast<size_t>(y)] = y;
+    for (int32_t y = 0; y < m_height; ++y)
+        order[static_cast<size_t>(y)] = y;
     std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
         return Grid_SortCompare(*Cell(column, a), *Cell(column, b), direction) < 0;
     });

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -59,27 +60,31 @@ bool MemberName(const RValue& key, std::string* name) {
     return false; // other keys have no member name and are left out
 }
 
+// Bytes written as a backslash and a letter: {byte, escape}.
+const struct {
+    char byte;
+    const char* escape;
+} kEscapes[] = {{'\b', "\\b"}, {'\t', "\\t"}, {'\n', "\\n"}, {'\r', "\\r"},
+                {'"', "\\\""}, {'/', "\\/"},  {'\\', "\\\\"}};
+
+// The text in double quotes: the bytes above as their escapes, every other byte below
+// 0x20 as \u00 and two lower-case hexadecimal digits, all others unchanged.
 void AppendEscaped(std::string& out, const char* text, size_t length) {
     static const char kHex[] = "0123456789abcdef";
     out += '"';
     for (size_t i = 0; i < length; ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        switch (c) {
-        case '\b': out += "\\b"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '"': out += "\\\""; break;
-        case '/': out += "\\/"; break;
-        case '\\': out += "\\\\"; break;
-        default:
-            if (c < 0x20) {
-                out += "\\u00";
-                out += kHex[c >> 4];
-                out += kHex[c & 15];
-            } else {
-                out += static_cast<char>(c);
-            }
+        const char* escape = nullptr;
+        for (const auto& e : kEscapes)
+            if (static_cast<unsigned char>(e.byte) == c) escape = e.escape;
+        if (escape != nullptr) {
+            out += escape;
+        } else if (c < 0x20) {
+            out += "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
         }
     }
     out += '"';
@@ -176,7 +181,9 @@ json_object* JSON_FromValue(const RValue* v) {
     }
     switch (v->kind) {
     case VALUE_REAL:
-        return json_object_new_double(v->val);
+        // JSON has no NaN or infinity: written as "%lf" they would make the whole text
+        // unreadable, so they go as null like any other value JSON cannot carry.
+        return std::isfinite(v->val) ? json_object_new_double(v->val) : nullptr;
     case VALUE_STRING: {
         const char* text = String_GetText(v);
         return json_object_new_string(text != nullptr ? text : "");

@@ -11,8 +11,9 @@ struct json_object;
 class CDS_Map;
 class CDS_List;
 
-// A new JSON value for a value (null for kinds JSON cannot carry, and for a container
-// met again inside itself). The caller releases it with json_object_put.
+// A new JSON value for a value (null for kinds JSON cannot carry, for NaN and the
+// infinities, and for a container met again inside itself). The caller releases it with
+// json_object_put.
 json_object* JSON_FromValue(const RValue* v);
 // An object with one member per entry in iteration order (a later entry whose name is
 // already present replaces the earlier one and takes the last place).

@@ -3,6 +3,10 @@
 #include "Code/Code_Operators.h"
 #include "Support/Support_Random.h"
 
-bool DS_ValueEqual(const RValue* a, const RValue* b) { return Value_Equal(a, b); }
+bool DS_ValueEqual(const RValue* a, const RValue* b) {
+    return Value_Equal(a, b);
+}
 
-int32_t DS_RandomInt(int32_t n) { return Random_Int(n); }
+int32_t DS_RandomInt(int32_t n) {
+    return Random_Int(n);
+}

@@ -66,7 +66,8 @@ RValue* CDS_List::GetItem(int32_t position) const {
 void CDS_List::Clear() {
     {
         DS_CascadeGuard guard(m_busy);
-        for (int32_t i = 0; i < m_count; ++i) DS_DestroyOwned(m_items[i]);
+        for (int32_t i = 0; i < m_count; ++i)
+            DS_DestroyOwned(m_items[i]);
     }
     for (int32_t i = 0; i < m_count; ++i) {
         m_items[i].kind &= 0x0000FFFFu;
@@ -113,16 +114,22 @@ void CDS_List::Shuffle() {
 
 // --- Table and entry points ------------------------------------------------------------
 
-CDS_List* DS_GetList(int32_t handle) { return DS_ListTable.Get(handle); }
+CDS_List* DS_GetList(int32_t handle) {
+    return DS_ListTable.Get(handle);
+}
 
 CDS_List** DS_GetListTable(int32_t* count) {
     *count = DS_ListTable.count;
     return DS_ListTable.slots;
 }
 
-int32_t DS_ListAllocIndex(CDS_List* list) { return DS_ListTable.Store(list); }
+int32_t DS_ListAllocIndex(CDS_List* list) {
+    return DS_ListTable.Store(list);
+}
 
-int32_t DS_ListCreate() { return DS_ListAllocIndex(new CDS_List()); }
+int32_t DS_ListCreate() {
+    return DS_ListAllocIndex(new CDS_List());
+}
 
 void DS_ListClear(int32_t handle) {
     CDS_List* list = DS_GetList(handle);

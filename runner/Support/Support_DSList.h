@@ -8,7 +8,7 @@
 #include <cstdint>
 
 class CDS_List {
-public:
+  public:
     CDS_List() = default;
     // Clears (cascade included) and frees the item array.
     virtual ~CDS_List();
@@ -50,7 +50,7 @@ public:
 
     bool IsBusy() const { return m_busy; }
 
-private:
+  private:
     void EnsureCapacity(int32_t capacity);
 
     int32_t m_count = 0;

@@ -74,7 +74,9 @@ int Nibble(char c) {
     return (u & 64) != 0 ? (u & 15) + 9 : (u & 15);
 }
 
-bool EndsToken(char c) { return c == '\0' || c == ':' || c == ','; }
+bool EndsToken(char c) {
+    return c == '\0' || c == ':' || c == ',';
+}
 
 // Reads one token of the text form at *p: a string of bytes or a real's bytes from the
 // most significant down; *p is left on the character that ended it.
@@ -86,18 +88,20 @@ void ReadToken(const char** p, bool isString, RValue* out) {
             text += static_cast<char>((Nibble(s[0]) * 16 + Nibble(s[1])) & 0xFF);
             s += 2;
         }
-        while (!EndsToken(*s)) ++s;
+        while (!EndsToken(*s))
+            ++s;
         String_MakeValue(out, text.c_str());
     } else {
         uint64_t bits = 0;
         int shift = 56;
         while (!EndsToken(s[0]) && !EndsToken(s[1])) {
-            if (shift >= 0) bits |= static_cast<uint64_t>((Nibble(s[0]) * 16 + Nibble(s[1])) & 0xFF)
-                                    << shift;
+            if (shift >= 0)
+                bits |= static_cast<uint64_t>((Nibble(s[0]) * 16 + Nibble(s[1])) & 0xFF) << shift;
             shift -= 8;
             s += 2;
         }
-        while (!EndsToken(*s)) ++s;
+        while (!EndsToken(*s))
+            ++s;
         out->v64 = static_cast<int64_t>(bits);
         out->flags = 0;
         out->kind = VALUE_REAL;
@@ -113,18 +117,24 @@ void Hash::Insert(uint32_t hash, CDS_MapEntry* entry) {
     auto* node = new CDS_MapNode{nullptr, nullptr, hash, entry};
     CDS_MapBucket& bucket = buckets[hash & static_cast<uint32_t>(mask)];
     node->prev = bucket.tail;
-    if (bucket.tail != nullptr) bucket.tail->next = node;
-    else bucket.head = node;
+    if (bucket.tail != nullptr)
+        bucket.tail->next = node;
+    else
+        bucket.head = node;
     bucket.tail = node;
     ++count;
 }
 
 void Hash::Delete(CDS_MapNode* node) {
     CDS_MapBucket& bucket = buckets[node->hash & static_cast<uint32_t>(mask)];
-    if (node->prev != nullptr) node->prev->next = node->next;
-    else bucket.head = node->next;
-    if (node->next != nullptr) node->next->prev = node->prev;
-    else bucket.tail = node->prev;
+    if (node->prev != nullptr)
+        node->prev->next = node->next;
+    else
+        bucket.head = node->next;
+    if (node->next != nullptr)
+        node->next->prev = node->prev;
+    else
+        bucket.tail = node->prev;
     DeleteEntry(node->entry);
     delete node;
     --count;
@@ -186,8 +196,10 @@ bool CDS_Map::Add(const RValue* key, const RValue* value) {
 bool CDS_Map::AddPair(const char* key, double real, const char* text) {
     RValue k, v;
     String_MakeValue(&k, key);
-    if (text != nullptr) String_MakeValue(&v, text);
-    else v = RValue_Real(real);
+    if (text != nullptr)
+        String_MakeValue(&v, text);
+    else
+        v = RValue_Real(real);
     bool added = Add(&k, &v);
     RValue_Release(k);
     RValue_Release(v);
@@ -325,20 +337,27 @@ bool CDS_Map::ReadFromString(const char* text) {
 
 // --- Table and entry points ------------------------------------------------------------
 
-CDS_Map* DS_GetMap(int32_t handle) { return DS_MapTable.Get(handle); }
+CDS_Map* DS_GetMap(int32_t handle) {
+    return DS_MapTable.Get(handle);
+}
 
 CDS_Map** DS_GetMapTable(int32_t* count) {
     *count = DS_MapTable.count;
     return DS_MapTable.slots;
 }
 
-int32_t DS_MapAllocIndex(CDS_Map* map) { return DS_MapTable.Store(map); }
+int32_t DS_MapAllocIndex(CDS_Map* map) {
+    return DS_MapTable.Store(map);
+}
 
-int32_t DS_MapCreate() { return DS_MapAllocIndex(new CDS_Map()); }
+int32_t DS_MapCreate() {
+    return DS_MapAllocIndex(new CDS_Map());
+}
 
 int32_t DS_MapCreateFilled(int32_t count, const DS_MapItem* items) {
     auto* map = new CDS_Map();
-    for (int32_t i = 0; i < count; ++i) map->AddPair(items[i].key, items[i].real, items[i].text);
+    for (int32_t i = 0; i < count; ++i)
+        map->AddPair(items[i].key, items[i].real, items[i].text);
     return DS_MapAllocIndex(map);
 }
 

@@ -43,7 +43,7 @@ struct Hash {
 };
 
 class CDS_Map {
-public:
+  public:
     static constexpr int32_t kDefaultBuckets = 4096;
 
     // An empty map of `buckets` buckets (below 1: the default 4096).
@@ -95,7 +95,7 @@ public:
 
     bool IsBusy() const { return m_busy; }
 
-private:
+  private:
     CDS_MapNode* FindNode(const RValue* key, uint32_t hash) const;
     CDS_MapNode* FindExact(const RValue* key) const;
 

@@ -4,7 +4,9 @@
 
 DS_IndexTable<CDS_Priority> DS_PriorityTable;
 
-CDS_Priority::~CDS_Priority() { Clear(); }
+CDS_Priority::~CDS_Priority() {
+    Clear();
+}
 
 void CDS_Priority::Add(const RValue* value, const RValue* priority) {
     if (m_count >= m_valueSlots) {

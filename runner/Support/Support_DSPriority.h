@@ -9,7 +9,7 @@
 #include <cstdint>
 
 class CDS_Priority {
-public:
+  public:
     CDS_Priority() = default;
     virtual ~CDS_Priority();
     CDS_Priority(const CDS_Priority&) = delete;
@@ -41,7 +41,7 @@ public:
     RValue* Values() const { return m_values; }
     RValue* Priorities() const { return m_priorities; }
 
-private:
+  private:
     int32_t Choose(bool greatest) const;
     int32_t FindValue(const RValue* value) const;
     void RemoveAt(int32_t i);

@@ -30,16 +30,21 @@ RValue* CDS_Queue::Dequeue() {
     if (m_head > 16 && m_tail / 2 < m_head) {
         // Move the remaining items to the front; the slot handed out lies past them.
         const int32_t n = m_tail - m_head;
-        for (int32_t i = 0; i < n; ++i) RValue_Assign(&m_slots[i], &m_slots[m_head + i]);
+        for (int32_t i = 0; i < n; ++i)
+            RValue_Assign(&m_slots[i], &m_slots[m_head + i]);
         m_tail = n;
         m_head = 0;
     }
     return taken;
 }
 
-RValue* CDS_Queue::Head() const { return Empty() ? nullptr : &m_slots[m_head]; }
+RValue* CDS_Queue::Head() const {
+    return Empty() ? nullptr : &m_slots[m_head];
+}
 
-RValue* CDS_Queue::Tail() const { return Empty() ? nullptr : &m_slots[m_tail - 1]; }
+RValue* CDS_Queue::Tail() const {
+    return Empty() ? nullptr : &m_slots[m_tail - 1];
+}
 
 void CDS_Queue::Clear() {
     DS_ReleaseValues(m_slots, m_allocated);
@@ -62,7 +67,9 @@ CDS_Queue** DS_GetQueueTable(int32_t* count) {
     return DS_QueueTable.slots;
 }
 
-int32_t DS_QueueCreate() { return DS_QueueTable.Store(new CDS_Queue()); }
+int32_t DS_QueueCreate() {
+    return DS_QueueTable.Store(new CDS_Queue());
+}
 
 void DS_QueueEnqueueValues(int32_t handle, int32_t count, const DS_QueueItem* items) {
     if (handle < 0 || count < 1) return;
@@ -89,8 +96,10 @@ void DS_QueueDequeue(int32_t handle, RValue* result) {
         return;
     }
     RValue* taken = queue->Dequeue();
-    if (taken != nullptr) RValue_Assign(result, taken);
-    else RValue_Release(*result);
+    if (taken != nullptr)
+        RValue_Assign(result, taken);
+    else
+        RValue_Release(*result);
 }
 
 int32_t DS_QueueSize(int32_t handle) {

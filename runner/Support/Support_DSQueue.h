@@ -9,7 +9,7 @@
 #include <cstdint>
 
 class CDS_Queue {
-public:
+  public:
     CDS_Queue() = default;
     virtual ~CDS_Queue();
     CDS_Queue(const CDS_Queue&) = delete;
@@ -38,7 +38,7 @@ public:
     int32_t SlotCount() const { return m_slotCount; }
     RValue* Slots() const { return m_slots; }
 
-private:
+  private:
     // Gives the queue n slots; slots past the old count keep what the block held.
     void Grow(int32_t n);
 

@@ -2,7 +2,9 @@
 
 DS_IndexTable<CDS_Stack> DS_StackTable;
 
-CDS_Stack::~CDS_Stack() { Clear(); }
+CDS_Stack::~CDS_Stack() {
+    Clear();
+}
 
 void CDS_Stack::Push(const RValue* value) {
     if (m_count >= m_slotCount) {
@@ -18,7 +20,9 @@ RValue* CDS_Stack::Pop() {
     return &m_slots[--m_count];
 }
 
-RValue* CDS_Stack::Top() const { return m_count == 0 ? nullptr : &m_slots[m_count - 1]; }
+RValue* CDS_Stack::Top() const {
+    return m_count == 0 ? nullptr : &m_slots[m_count - 1];
+}
 
 void CDS_Stack::Clear() {
     DS_ReleaseValues(m_slots, m_slotCount);
@@ -38,7 +42,9 @@ void CDS_Stack::CopyFrom(const CDS_Stack* source) {
     m_slotCount = source->m_slotCount;
 }
 
-int32_t DS_StackAlloc() { return DS_StackTable.Store(new CDS_Stack()); }
+int32_t DS_StackAlloc() {
+    return DS_StackTable.Store(new CDS_Stack());
+}
 
 CDS_Stack** DS_GetStackTable(int32_t* count) {
     *count = DS_StackTable.count;

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 class CDS_Stack {
-public:
+  public:
     CDS_Stack() = default;
     virtual ~CDS_Stack();
     CDS_Stack(const CDS_Stack&) = delete;
@@ -34,7 +34,7 @@ public:
     // Items 0 .. Size() - 1, bottom first (the debugger's view).
     RValue* Items() const { return m_slots; }
 
-private:
+  private:
     int32_t m_count = 0;
     int32_t m_slotCount = 0;
     RValue* m_slots = nullptr;

@@ -36,8 +36,8 @@ constexpr int kMaxArrayDepth = 256;
 std::vector<const RefArray*> g_writingArrays;
 
 void WriteArray(CStream* stream, const RefArray* array) {
-    const bool reentered = std::find(g_writingArrays.begin(), g_writingArrays.end(), array) !=
-                           g_writingArrays.end();
+    const bool reentered =
+        std::find(g_writingArrays.begin(), g_writingArrays.end(), array) != g_writingArrays.end();
     if (array == nullptr || reentered) {
         stream->WriteInteger(0);
         return;
@@ -47,7 +47,8 @@ void WriteArray(CStream* stream, const RefArray* array) {
     for (int32_t r = 0; r < array->rowCount; ++r) {
         const RefArrayRow& row = array->rows[r];
         stream->WriteInteger(row.length);
-        for (int32_t i = 0; i < row.length; ++i) DS_WriteValue(stream, &row.items[i]);
+        for (int32_t i = 0; i < row.length; ++i)
+            DS_WriteValue(stream, &row.items[i]);
     }
     g_writingArrays.pop_back();
 }
@@ -61,7 +62,8 @@ int32_t ReadCount(CStream* stream, int32_t itemsPerCount = 1) {
 
 // A new string value of n bytes read from the stream (fewer when it ends).
 void ReadText(RValue* dest, CStream* stream, int32_t n) {
-    const auto left = static_cast<int32_t>(std::max<int64_t>(0, stream->GetSize() - stream->GetPosition()));
+    const auto left =
+        static_cast<int32_t>(std::max<int64_t>(0, stream->GetSize() - stream->GetPosition()));
     n = std::clamp(n, 0, left);
     std::vector<char> text(static_cast<size_t>(n) + 1, '\0');
     stream->Read(text.data(), n);
@@ -72,8 +74,8 @@ void ReadValueAt(RValue* dest, CStream* stream, bool legacy, int depth);
 
 // A new array owned by `dest`, its rows read item by item.
 void ReadArray(RValue* dest, CStream* stream, int depth) {
-    auto* array = static_cast<RefArray*>(
-        MemoryManager::Alloc(sizeof(RefArray), __FILE__, __LINE__, true));
+    auto* array =
+        static_cast<RefArray*>(MemoryManager::Alloc(sizeof(RefArray), __FILE__, __LINE__, true));
     array->refCount = 1;
     array->owner = dest;
     dest->pRefArray = array;
@@ -177,7 +179,8 @@ char* CDS_List::WriteToString() const {
     CStream stream(0);
     stream.WriteInteger(kHeaderList);
     stream.WriteInteger(m_count);
-    for (int32_t i = 0; i < m_count; ++i) DS_WriteValue(&stream, &m_items[i]);
+    for (int32_t i = 0; i < m_count; ++i)
+        DS_WriteValue(&stream, &m_items[i]);
     return DS_StreamToText(&stream);
 }
 
@@ -187,7 +190,8 @@ bool CDS_List::ReadFromString(const char* text, bool legacy) {
     Clear();
     const int32_t n = ReadCount(&stream);
     EnsureCapacity(n);
-    for (int32_t i = 0; i < n; ++i) DS_ReadValue(&m_items[i], &stream, legacy);
+    for (int32_t i = 0; i < n; ++i)
+        DS_ReadValue(&m_items[i], &stream, legacy);
     m_count = n;
     return true;
 }
@@ -198,7 +202,8 @@ char* CDS_Stack::WriteToString() const {
     CStream stream(0);
     stream.WriteInteger(kHeaderStack);
     stream.WriteInteger(m_count);
-    for (int32_t i = 0; i < m_count; ++i) DS_WriteValue(&stream, &m_slots[i]);
+    for (int32_t i = 0; i < m_count; ++i)
+        DS_WriteValue(&stream, &m_slots[i]);
     return DS_StreamToText(&stream);
 }
 
@@ -208,7 +213,8 @@ bool CDS_Stack::ReadFromString(const char* text, bool legacy) {
     Clear();
     const int32_t n = ReadCount(&stream);
     m_slots = DS_AllocValues(n);
-    for (int32_t i = 0; i < n; ++i) DS_ReadValue(&m_slots[i], &stream, legacy);
+    for (int32_t i = 0; i < n; ++i)
+        DS_ReadValue(&m_slots[i], &stream, legacy);
     m_count = m_slotCount = n;
     return true;
 }
@@ -221,7 +227,8 @@ char* CDS_Queue::WriteToString() const {
     stream.WriteInteger(m_tail);
     stream.WriteInteger(m_head);
     stream.WriteInteger(m_slotCount);
-    for (int32_t i = 0; i < m_slotCount; ++i) DS_WriteValue(&stream, &m_slots[i]);
+    for (int32_t i = 0; i < m_slotCount; ++i)
+        DS_WriteValue(&stream, &m_slots[i]);
     return DS_StreamToText(&stream);
 }
 
@@ -233,7 +240,8 @@ bool CDS_Queue::ReadFromString(const char* text, bool legacy) {
     const int32_t head = stream.ReadInteger();
     const int32_t n = ReadCount(&stream);
     Grow(n);
-    for (int32_t i = 0; i < n; ++i) DS_ReadValue(&m_slots[i], &stream, legacy);
+    for (int32_t i = 0; i < n; ++i)
+        DS_ReadValue(&m_slots[i], &stream, legacy);
     // A head past the tail, or either outside the slots, would index outside them.
     m_tail = std::clamp(tail, 0, n);
     m_head = std::clamp(head, 0, m_tail);
@@ -246,8 +254,10 @@ char* CDS_Priority::WriteToString() const {
     CStream stream(0);
     stream.WriteInteger(kHeaderPriority);
     stream.WriteInteger(m_count);
-    for (int32_t i = 0; i < m_count; ++i) DS_WriteValue(&stream, &m_priorities[i]);
-    for (int32_t i = 0; i < m_count; ++i) DS_WriteValue(&stream, &m_values[i]);
+    for (int32_t i = 0; i < m_count; ++i)
+        DS_WriteValue(&stream, &m_priorities[i]);
+    for (int32_t i = 0; i < m_count; ++i)
+        DS_WriteValue(&stream, &m_values[i]);
     return DS_StreamToText(&stream);
 }
 
@@ -257,9 +267,11 @@ bool CDS_Priority::ReadFromString(const char* text, bool legacy) {
     Clear();
     const int32_t n = ReadCount(&stream, 2);
     m_priorities = DS_AllocValues(n);
-    for (int32_t i = 0; i < n; ++i) DS_ReadValue(&m_priorities[i], &stream, legacy);
+    for (int32_t i = 0; i < n; ++i)
+        DS_ReadValue(&m_priorities[i], &stream, legacy);
     m_values = DS_AllocValues(n);
-    for (int32_t i = 0; i < n; ++i) DS_ReadValue(&m_values[i], &stream, legacy);
+    for (int32_t i = 0; i < n; ++i)
+        DS_ReadValue(&m_values[i], &stream, legacy);
     m_count = m_valueSlots = m_prioritySlots = n;
     return true;
 }
@@ -273,7 +285,8 @@ char* CDS_Grid::WriteToString() const {
     stream.WriteInteger(m_height);
     if (m_cells != nullptr)
         for (int32_t x = 0; x < m_width; ++x)
-            for (int32_t y = 0; y < m_height; ++y) DS_WriteValue(&stream, Cell(x, y));
+            for (int32_t y = 0; y < m_height; ++y)
+                DS_WriteValue(&stream, Cell(x, y));
     return DS_StreamToText(&stream);
 }
 
@@ -286,6 +299,7 @@ bool CDS_Grid::ReadFromString(const char* text, bool legacy) {
     SetSize(w, h);
     if (m_cells != nullptr)
         for (int32_t x = 0; x < m_width; ++x)
-            for (int32_t y = 0; y < m_height; ++y) DS_ReadValue(Cell(x, y), &stream, legacy);
+            for (int32_t y = 0; y < m_height; ++y)
+                DS_ReadValue(Cell(x, y), &stream, legacy);
     return true;
 }

@@ -19,10 +19,14 @@ std::string Picture(int grid) {
         if (y > 0) out += '|';
         for (int x = 0; x < w; ++x) {
             V v = Call("ds_grid_get", {grid, x, y});
-            if (v.Kind() == VALUE_STRING) out += v.Text();
-            else if (v.IsReal(0)) out += '.';
-            else if (v.Kind() == VALUE_REAL) out += std::to_string(static_cast<int>(v.Real()));
-            else out += '?';
+            if (v.Kind() == VALUE_STRING)
+                out += v.Text();
+            else if (v.IsReal(0))
+                out += '.';
+            else if (v.Kind() == VALUE_REAL)
+                out += std::to_string(static_cast<int>(v.Real()));
+            else
+                out += '?';
         }
     }
     return out;
@@ -33,7 +37,8 @@ void Number(int grid) {
     const int w = static_cast<int>(Call("ds_grid_width", {grid}).Real());
     const int h = static_cast<int>(Call("ds_grid_height", {grid}).Real());
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) Call("ds_grid_set", {grid, x, y, x + y * w + 1});
+        for (int x = 0; x < w; ++x)
+            Call("ds_grid_set", {grid, x, y, x + y * w + 1});
 }
 
 TEST_F(DSGrid, ANewGridHoldsZeros) {
@@ -237,8 +242,9 @@ TEST_F(DSGrid, GridRegionWithNegativeOffsetsAndClipping) {
     EXPECT_EQ(changed, 2);
     EXPECT_TRUE(Call("ds_grid_get", {2, 9, 0}).IsReal(1));
     EXPECT_TRUE(Call("ds_grid_get", {2, 9, 1}).IsReal(11));
-    EXPECT_NE(Captured([] { Call("ds_grid_set_grid_region", {2, 9, 0, 0, 1, 1, 0, 0}); })
-                  .find(kMissing),
+    EXPECT_NE(Captured([] {
+                  Call("ds_grid_set_grid_region", {2, 9, 0, 0, 1, 1, 0, 0});
+              }).find(kMissing),
               std::string::npos);
 }
 
@@ -307,18 +313,29 @@ TEST_F(DSGrid, SortIsAConsistentOrderForAnyMixOfKeys) {
     Call("ds_grid_create", {2, rows});
     for (int y = 0; y < rows; ++y) {
         switch (y % 5) {
-        case 0: Call("ds_grid_set", {0, 0, y, (y * 37) % 11}); break;
-        case 1: Call("ds_grid_set", {0, 0, y, std::string(1, char('a' + y % 7)).c_str()}); break;
-        case 2: Call("ds_grid_set", {0, 0, y, V()}); break;
-        case 3: Call("ds_grid_set", {0, 0, y, std::nan("")}); break;
-        default: Call("ds_grid_set", {0, 0, y, V::Int32(y)}); break;
+        case 0:
+            Call("ds_grid_set", {0, 0, y, (y * 37) % 11});
+            break;
+        case 1:
+            Call("ds_grid_set", {0, 0, y, std::string(1, char('a' + y % 7)).c_str()});
+            break;
+        case 2:
+            Call("ds_grid_set", {0, 0, y, V()});
+            break;
+        case 3:
+            Call("ds_grid_set", {0, 0, y, std::nan("")});
+            break;
+        default:
+            Call("ds_grid_set", {0, 0, y, V::Int32(y)});
+            break;
         }
         Call("ds_grid_set", {0, 1, y, y});
     }
     Call("ds_grid_sort", {0, 0, 1});
     // Every row is still there, once.
     std::set<int> tags;
-    for (int y = 0; y < rows; ++y) tags.insert(static_cast<int>(Call("ds_grid_get", {0, 1, y}).Real()));
+    for (int y = 0; y < rows; ++y)
+        tags.insert(static_cast<int>(Call("ds_grid_get", {0, 1, y}).Real()));
     EXPECT_EQ(tags.size(), static_cast<size_t>(rows));
     // Non-reals first, then reals ascending, NaN last.
     int lastClass = -1;
@@ -345,9 +362,11 @@ TEST_F(DSGrid, ShuffleKeepsTheValues) {
     Call("ds_grid_shuffle", {1});
     std::multiset<double> values;
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 4; ++x) values.insert(Call("ds_grid_get", {1, x, y}).Real());
+        for (int x = 0; x < 4; ++x)
+            values.insert(Call("ds_grid_get", {1, x, y}).Real());
     std::multiset<double> expected;
-    for (int i = 1; i <= 12; ++i) expected.insert(i);
+    for (int i = 1; i <= 12; ++i)
+        expected.insert(i);
     EXPECT_EQ(values, expected);
 }
 

@@ -3,6 +3,8 @@
 #include "Base/Common.h"
 #include "Support/Support_DSJson.h"
 
+#include <cmath>
+
 namespace {
 
 using DSJson = DSTest;
@@ -76,6 +78,17 @@ TEST_F(DSJson, ValuesJsonCannotCarryBecomeNull) {
     EXPECT_TRUE(Call("ds_exists", {u, DS_TYPE_MAP}).IsReal(1));
     V key("u");
     EXPECT_NE(DS_GetMap(back)->Find(&key.v)->value.kind & VALUE_FLAG_DSMAP, 0u);
+}
+
+TEST_F(DSJson, NonFiniteRealsAreWrittenAsNullSoTheTextStaysReadable) {
+    Call("ds_map_create", {1});
+    Call("ds_map_add", {0, "nan", -std::nan("")});
+    Call("ds_map_add", {0, "inf", HUGE_VAL});
+    Call("ds_map_add", {0, "ok", 2});
+    std::string text = Encode(0);
+    EXPECT_EQ(text, "{ \"nan\": null, \"inf\": null, \"ok\": 2.000000 }");
+    int back = Decode(text.c_str());
+    EXPECT_TRUE(Call("ds_map_find_value", {back, "ok"}).IsReal(2));
 }
 
 TEST_F(DSJson, EscapesControlCharacters) {

@@ -9,9 +9,12 @@ std::vector<std::string> Describe(int list) {
     const int n = static_cast<int>(Call("ds_list_size", {list}).Real());
     for (int i = 0; i < n; ++i) {
         V v = Call("ds_list_find_value", {list, i});
-        if (v.Kind() == VALUE_STRING) out.push_back(v.Text());
-        else if (v.Kind() == VALUE_REAL) out.push_back(std::to_string(v.Real()).substr(0, 11));
-        else out.push_back("undefined");
+        if (v.Kind() == VALUE_STRING)
+            out.push_back(v.Text());
+        else if (v.Kind() == VALUE_REAL)
+            out.push_back(std::to_string(v.Real()).substr(0, 11));
+        else
+            out.push_back("undefined");
     }
     return out;
 }
@@ -99,20 +102,24 @@ TEST_F(DSList, SortKeepsEqualsAscendingAndSwapsThemDescending) {
 TEST_F(DSList, CapacityGrowsBySixteenThenByAnEighth) {
     Call("ds_list_create");
     CDS_List* list = DS_GetList(0);
-    for (int i = 0; i < 128; ++i) Call("ds_list_add", {0, i});
+    for (int i = 0; i < 128; ++i)
+        Call("ds_list_add", {0, i});
     EXPECT_EQ(list->Capacity(), 128);
     Call("ds_list_add", {0, 128});
     EXPECT_EQ(list->Capacity(), 144);
-    for (int i = 129; i < 145; ++i) Call("ds_list_add", {0, i});
+    for (int i = 129; i < 145; ++i)
+        Call("ds_list_add", {0, i});
     EXPECT_EQ(list->Capacity(), 162);
 }
 
 TEST_F(DSList, ShuffleKeepsTheItems) {
     Call("ds_list_create");
-    for (int i = 0; i < 20; ++i) Call("ds_list_add", {0, i});
+    for (int i = 0; i < 20; ++i)
+        Call("ds_list_add", {0, i});
     Call("ds_list_shuffle", {0});
     std::vector<int> seen(20, 0);
-    for (int i = 0; i < 20; ++i) ++seen[static_cast<size_t>(Call("ds_list_find_value", {0, i}).Real())];
+    for (int i = 0; i < 20; ++i)
+        ++seen[static_cast<size_t>(Call("ds_list_find_value", {0, i}).Real())];
     EXPECT_EQ(seen, std::vector<int>(20, 1));
 }
 
@@ -148,7 +155,8 @@ TEST_F(DSList, ReadsItsTextBackInEitherCase) {
         Call("ds_list_add", {0, "junk"});
         Call("ds_list_read", {0, text});
         std::string upper = text;
-        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         EXPECT_EQ(Call("ds_list_write", {0}).Text(), upper);
     }
     EXPECT_TRUE(Call("ds_list_find_value", {0, 0}).IsText("ab"));
@@ -180,7 +188,8 @@ TEST_F(DSList, LegacyItemsCarryKindRealAndText) {
     Call("ds_list_read", {0,
                           "2D01000002000000"
                           "00000000000000000000004000000000"
-                          "01000000000000000000000002000000" "6869",
+                          "01000000000000000000000002000000"
+                          "6869",
                           1});
     EXPECT_TRUE(Call("ds_list_find_value", {0, 0}).IsReal(2));
     EXPECT_TRUE(Call("ds_list_find_value", {0, 1}).IsText("hi"));

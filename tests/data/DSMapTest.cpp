@@ -65,7 +65,8 @@ TEST_F(DSMap, KeysAreTheirPayloadBytes) {
 TEST_F(DSMap, IterationFollowsBucketsThenAdditionOrder) {
     Call("ds_map_create", {1});
     const char* keys[] = {"delta", "alpha", "charlie", "bravo"};
-    for (const char* k : keys) Call("ds_map_add", {0, k, 1});
+    for (const char* k : keys)
+        Call("ds_map_add", {0, k, 1});
     EXPECT_EQ(Keys(0), (std::vector<std::string>{"delta", "alpha", "charlie", "bravo"}));
     EXPECT_TRUE(Call("ds_map_find_last", {0}).IsText("bravo"));
     EXPECT_TRUE(Call("ds_map_find_previous", {0, "alpha"}).IsText("delta"));
@@ -74,11 +75,13 @@ TEST_F(DSMap, IterationFollowsBucketsThenAdditionOrder) {
     EXPECT_TRUE(Call("ds_map_find_next", {0, "absent"}).IsUndefined());
 
     Call("ds_map_create");
-    for (const char* k : keys) Call("ds_map_add", {1, k, 1});
+    for (const char* k : keys)
+        Call("ds_map_add", {1, k, 1});
     std::vector<std::string> byBucket(std::begin(keys), std::end(keys));
-    std::stable_sort(byBucket.begin(), byBucket.end(), [](const std::string& a, const std::string& b) {
-        return (CRC_Calc_String(a.c_str()) & 4095) < (CRC_Calc_String(b.c_str()) & 4095);
-    });
+    std::stable_sort(
+        byBucket.begin(), byBucket.end(), [](const std::string& a, const std::string& b) {
+            return (CRC_Calc_String(a.c_str()) & 4095) < (CRC_Calc_String(b.c_str()) & 4095);
+        });
     EXPECT_EQ(Keys(1), byBucket);
 }
 
@@ -108,7 +111,8 @@ TEST_F(DSMap, ReadsTheTextFormBackInEitherCase) {
         Call("ds_map_add", {0, "junk", 1});
         Call("ds_map_read", {0, text});
         std::string upper = text;
-        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         EXPECT_EQ(Call("ds_map_write", {0}).Text(), upper);
     }
     Call("ds_map_read", {1, "1:61:3FF0,3:6B:7878"});
@@ -117,8 +121,8 @@ TEST_F(DSMap, ReadsTheTextFormBackInEitherCase) {
 }
 
 TEST_F(DSMap, NestedContainersFollowTheirMarks) {
-    Call("ds_map_create"); // 0
-    Call("ds_map_create"); // 1
+    Call("ds_map_create");  // 0
+    Call("ds_map_create");  // 1
     Call("ds_list_create"); // 0
     EXPECT_TRUE(Call("ds_map_replace_map", {0, "k", 1}).IsReal(0));
     EXPECT_TRUE(Call("ds_map_add_list", {0, "l", 0}).IsReal(1));

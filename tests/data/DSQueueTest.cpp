@@ -54,8 +54,10 @@ TEST_F(DSStackQueue, ANewQueueIsWrittenWithItsThreeCounters) {
 
 TEST_F(DSStackQueue, DequeuingPastTheMiddleMovesTheItemsToTheFront) {
     Call("ds_queue_create");
-    for (int i = 1; i <= 20; ++i) Call("ds_queue_enqueue", {0, i});
-    for (int i = 1; i <= 16; ++i) Call("ds_queue_dequeue", {0});
+    for (int i = 1; i <= 20; ++i)
+        Call("ds_queue_enqueue", {0, i});
+    for (int i = 1; i <= 16; ++i)
+        Call("ds_queue_dequeue", {0});
     EXPECT_TRUE(Call("ds_queue_dequeue", {0}).IsReal(17));
     EXPECT_TRUE(Call("ds_queue_head", {0}).IsReal(18));
     EXPECT_TRUE(Call("ds_queue_size", {0}).IsReal(3));
@@ -75,7 +77,8 @@ TEST_F(DSStackQueue, DequeuingPastTheMiddleMovesTheItemsToTheFront) {
 TEST_F(DSStackQueue, CopyOfAFullQueueKeepsItsTail) {
     Call("ds_queue_create");
     Call("ds_queue_create");
-    for (int i = 1; i <= 16; ++i) Call("ds_queue_enqueue", {0, i});
+    for (int i = 1; i <= 16; ++i)
+        Call("ds_queue_enqueue", {0, i});
     Call("ds_queue_copy", {1, 0});
     EXPECT_TRUE(Call("ds_queue_tail", {1}).IsReal(16));
     Call("ds_queue_create");
@@ -185,12 +188,11 @@ TEST_F(DSPriority, TextFormRoundTrips) {
     Call("ds_priority_add", {0, "b", 1});
     std::string text = Call("ds_priority_write", {0.4}).Text();
     // 501, 2, the priorities 2 and 1, then the values "a" and "b".
-    EXPECT_EQ(text,
-              "F501000002000000"
-              "000000000000000000000040"
-              "00000000000000000000F03F"
-              "010000000100000061"
-              "010000000100000062");
+    EXPECT_EQ(text, "F501000002000000"
+                    "000000000000000000000040"
+                    "00000000000000000000F03F"
+                    "010000000100000061"
+                    "010000000100000062");
     Call("ds_priority_create");
     Call("ds_priority_read", {1, text});
     EXPECT_EQ(Call("ds_priority_write", {1}).Text(), text);

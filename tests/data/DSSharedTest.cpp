@@ -61,7 +61,8 @@ TEST_F(DSShared, ListAndMapDestroyIgnoreAnEmptySlotInsideTheTable) {
         Call("ds_map_destroy", {0});
     });
     EXPECT_EQ(quiet, "");
-    EXPECT_NE(Captured([] { Call("ds_list_destroy", {100000}); }).find(kMissing), std::string::npos);
+    EXPECT_NE(Captured([] { Call("ds_list_destroy", {100000}); }).find(kMissing),
+              std::string::npos);
     Call("ds_stack_create");
     Call("ds_stack_destroy", {0});
     EXPECT_NE(Captured([] { Call("ds_stack_destroy", {0}); }).find(kMissing), std::string::npos);
@@ -145,8 +146,8 @@ TEST_F(DSShared, RegistersEveryBuiltInInOrder) {
         int offset;
         const char* name;
         int args;
-    } probes[] = {{1, "ds_exists", 2},        {8, "ds_stack_push", -1},
-                  {25, "ds_list_create", 0},  {46, "ds_map_create", 0},
+    } probes[] = {{1, "ds_exists", 2},           {8, "ds_stack_push", -1},
+                  {25, "ds_list_create", 0},     {46, "ds_map_create", 0},
                   {72, "ds_priority_create", 0}, {88, "ds_grid_create", 2},
                   {127, "ds_grid_sort", 3}};
     for (const auto& p : probes) {

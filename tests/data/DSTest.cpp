@@ -2,9 +2,9 @@
 
 namespace {
 
-template <typename T>
-void DestroyAll(DS_IndexTable<T>& table) {
-    for (int32_t i = 0; i < table.count; ++i) delete table.Take(i);
+template <typename T> void DestroyAll(DS_IndexTable<T>& table) {
+    for (int32_t i = 0; i < table.count; ++i)
+        delete table.Take(i);
 }
 
 } // namespace
@@ -17,7 +17,8 @@ V Call(const char* name, const std::vector<V>& args) {
         return V();
     }
     std::vector<RValue*> pointers;
-    for (const V& a : args) pointers.push_back(const_cast<RValue*>(&a.v));
+    for (const V& a : args)
+        pointers.push_back(const_cast<RValue*>(&a.v));
     V result;
     Builtin_CallByIndex(nullptr, nullptr, &result.v, static_cast<int>(args.size()), id,
                         pointers.data());

@@ -23,9 +23,9 @@
 struct V {
     RValue v;
     V() { v = RValue_Undefined(); }
-    V(double d) { v = RValue_Real(d); } // NOLINT: implicit on purpose
-    V(int d) { v = RValue_Real(d); }    // NOLINT
-    V(const char* s) { String_MakeValue(&v, s); } // NOLINT
+    V(double d) { v = RValue_Real(d); }                          // NOLINT: implicit on purpose
+    V(int d) { v = RValue_Real(d); }                             // NOLINT
+    V(const char* s) { String_MakeValue(&v, s); }                // NOLINT
     V(const std::string& s) { String_MakeValue(&v, s.c_str()); } // NOLINT
     V(const V& o) { RValue_CopyConstruct(&v, &o.v); }
     V& operator=(const V& o) {
@@ -78,7 +78,7 @@ std::string Captured(const std::function<void()>& body);
 inline constexpr const char* kMissing = "Data structure with index does not exist.";
 
 class DSTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 };
