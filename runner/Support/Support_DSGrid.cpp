@@ -8,7 +8,6 @@
 #include <string>
 
 DS_IndexTable<CDS_Grid> DS_GridTable;
-bool Runner_CheckedMode = true;
 
 namespace {
 

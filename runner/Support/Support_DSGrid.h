@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Code/Code_Value.h"
+#include "Code/Code_Function.h"
 #include "Support/Support_DS.h"
 
 #include <cstdint>
@@ -94,8 +95,6 @@ void Grid_AssignCell(CDS_Grid* grid, int32_t x, int32_t y, const RValue* value);
 // The ds_grid table.
 extern DS_IndexTable<CDS_Grid> DS_GridTable;
 
-// The argument checking of the runner: on at start; only Runner_SetCheckedMode writes it.
-extern bool Runner_CheckedMode;
 
 // A new grid of w x h cells in the first free slot; returns its handle.
 int32_t DS_GridCreate(int32_t w, int32_t h);
