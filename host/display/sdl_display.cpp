@@ -13,7 +13,10 @@
 namespace display {
 namespace {
 
-// Virtual keys whose held state KeyIsDown reads, with the scan code that holds them.
+// Virtual keys whose held state KeyIsDown reads, with the scan code that holds them. The
+// state is the one of the events handed out so far, so while the window procedure handles
+// a key event it reads the keys as that event left them (SDL's own state may already be
+// ahead of the queue, and keys put into the queue do not change it).
 struct HeldKey {
     int32_t vk;
     SDL_Scancode scancode;
@@ -259,9 +262,8 @@ public:
     void SetGlobalMouse(int32_t x, int32_t y) override { SDL_WarpMouseGlobal(x, y); }
 
     bool KeyIsDown(int32_t vk) override {
-        const Uint8* state = SDL_GetKeyboardState(nullptr);
         for (const HeldKey& k : kHeldKeys)
-            if (k.vk == vk) return state[k.scancode] != 0;
+            if (k.vk == vk) return m_held[k.scancode];
         return false;
     }
 
@@ -271,6 +273,9 @@ public:
         if (m_pending.empty()) return false;
         *out = m_pending.front();
         m_pending.pop_front();
+        bool key = out->kind == EventKind::KeyDown || out->kind == EventKind::KeyUp;
+        if (key && out->scanCode < SDL_NUM_SCANCODES)
+            m_held[out->scanCode] = out->kind == EventKind::KeyDown;
         return true;
     }
 
@@ -416,6 +421,7 @@ private:
     uint32_t m_style = 0;
     SDL_Cursor* m_cursors[kCursorCount] = {};
     std::deque<Event> m_pending;
+    bool m_held[SDL_NUM_SCANCODES] = {}; // keys held as of the events handed out
 };
 
 } // namespace

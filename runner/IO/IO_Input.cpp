@@ -245,7 +245,12 @@ void IO_Update() {
     std::memset(f.mousePressed, 0, sizeof f.mousePressed);
     std::memset(f.mouseReleased, 0, sizeof f.mouseReleased);
     if (IO_IsPlayingBack()) {
-        IO_ReadRecordFrame(&f);
+        // Device 0's raw position is not recorded; it is the recorded mouse position,
+        // which the window's mouse readings then reproduce.
+        if (IO_ReadRecordFrame(&f)) {
+            f.rawX[0] = f.mouseX;
+            f.rawY[0] = f.mouseY;
+        }
     } else {
         MergeWindowInput();
         if (IO_Hooks.gamepadPoll != nullptr) IO_Hooks.gamepadPoll();

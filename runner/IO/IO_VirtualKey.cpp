@@ -107,7 +107,7 @@ void WriteItem(IVirtualKeyBuffer* buffer, int32_t type, int32_t value) {
 } // namespace
 
 void VirtualKey_CreateTable() {
-    VirtualKey_FreeTable();
+    if (VirtualKeys.entries != nullptr) return;
     VirtualKeys.entries = static_cast<VirtualKey*>(
         MemoryManager::Alloc(sizeof(VirtualKey) * kVirtualKeyTableSize, __FILE__, __LINE__, true));
     for (int32_t i = 0; i < kVirtualKeyTableSize; ++i)
@@ -138,6 +138,7 @@ void VirtualKey_DeleteAll() {
 }
 
 void VirtualKey_LoadFromIniReader(IVirtualKeyIni* ini) {
+    VirtualKey_CreateTable();
     int32_t buttons = ini->ReadInt("IO_VIRTUAL_BUTTONS", "NUM_BUTTONS", 0);
     const char* texture = ini->ReadString("IO_VIRTUAL_BUTTONS", "TEXTURE", nullptr);
     if (texture != nullptr) {
@@ -257,7 +258,7 @@ bool IO_LoadVirtualKeysFrom(IVirtualKeyBuffer* buffer) {
         loaded.push_back(VirtualKey{static_cast<uint16_t>(flags), static_cast<int16_t>(id), f[0],
                                     f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9]});
     }
-    if (VirtualKeys.entries == nullptr) VirtualKey_CreateTable();
+    VirtualKey_CreateTable();
     VirtualKeys.count = static_cast<int32_t>(loaded.size());
     for (size_t i = 0; i < loaded.size(); ++i)
         VirtualKeys.entries[i] = loaded[i];

@@ -65,7 +65,8 @@ struct VirtualKeyHooks {
 };
 extern VirtualKeyHooks VirtualKey_Hooks;
 
-// The table: made by IO_Init (128 free entries, ids 0..127), freed by IO_End.
+// The table: 128 free entries with ids 0..127, made unless it exists (by the options
+// file's reading, which comes first at start-up, else by IO_Init), freed by IO_End.
 void VirtualKey_CreateTable();
 void VirtualKey_FreeTable();
 // The first free entry; null when there is none (or no table).

@@ -180,6 +180,8 @@ TEST_F(InputRecordTest, PlaybackReproducesWhatTheRecordedRunRead) {
         IO_OnMouseDown(2, 99, 99);
         Step();
         EXPECT_EQ(Take(), recorded[i]) << "step " << i;
+        EXPECT_EQ(Window_MouseGetX(), recorded[i].mouseX) << "step " << i;
+        EXPECT_EQ(Window_ViewsMouseGetY(0), recorded[i].mouseY) << "step " << i;
         EXPECT_STREQ(IO_GetKeyboardString(), recorded[i].text.c_str());
     }
     EXPECT_TRUE(recorded[1].keys['A']);

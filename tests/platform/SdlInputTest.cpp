@@ -102,6 +102,8 @@ TEST(SdlInput, TypedKeysReachTheDisplay) {
         std::unique_ptr<input::Input> in = input::OpenSdlInput(nullptr);
         if (d == nullptr || in == nullptr) return;
         bool numLock = in->NumLockOn();
+        in->SendKey(0xA1, true); // right shift: the display reads it held with its event
+        in->SendKey(0xA1, false);
         in->SendKey('A', true);
         in->SendKey(0x08, true);
         in->SendKey(0x08, false);
@@ -109,8 +111,11 @@ TEST(SdlInput, TypedKeysReachTheDisplay) {
         in->SendKey(0x07, true); // no key: nothing
         display::Event e;
         while (d->PollEvent(&e)) {
-            if (e.kind == display::EventKind::KeyDown) std::printf("down %d\n", e.vk);
-            if (e.kind == display::EventKind::KeyUp) std::printf("up %d\n", e.vk);
+            bool right = d->KeyIsDown(0xA1);
+            if (e.kind == display::EventKind::KeyDown)
+                std::printf("down %d%s\n", e.vk, right ? " right" : "");
+            if (e.kind == display::EventKind::KeyUp)
+                std::printf("up %d%s\n", e.vk, right ? " right" : "");
             if (e.kind == display::EventKind::Char) std::printf("char %u\n", e.character);
         }
         std::printf("numlock %s\n", in->NumLockOn() != numLock ? "toggled" : "same");
@@ -118,7 +123,8 @@ TEST(SdlInput, TypedKeysReachTheDisplay) {
         std::printf("joystick 5 %d\n", in->JoystickGetState(5, &s) ? 1 : 0);
     });
     EXPECT_EQ(child.output,
-              "down 65\ndown 8\nchar 8\nup 8\ndown 144\nnumlock toggled\njoystick 5 0\n");
+              "down 16 right\nup 16\ndown 65\ndown 8\nchar 8\nup 8\ndown 144\nnumlock "
+              "toggled\njoystick 5 0\n");
 }
 
 } // namespace

@@ -237,6 +237,22 @@ TEST_F(VirtualKeyTest, OptionsFileDeclaresKeys) {
     EXPECT_EQ(VirtualKey_FindFree(), nullptr);
 }
 
+TEST_F(VirtualKeyTest, OptionsFileKeysReadBeforeStartUpSurviveIt) {
+    IO_End(); // start-up reads the options file before the input state starts
+    TestIni ini;
+    ini.values["IO_VIRTUAL_BUTTONS/NUM_BUTTONS"] = "1";
+    ini.values["IO_BUTTON_0/W"] = "10";
+    ini.values["IO_BUTTON_0/H"] = "10";
+    ini.values["IO_BUTTON_0/KEY"] = "Q";
+    VirtualKey_LoadFromIni(&ini);
+    IO_Init();
+    Step();
+    EXPECT_EQ(VirtualKeys.entries[0].key, 'Q');
+    Press(5, 5);
+    Step();
+    EXPECT_TRUE(IO_KeyPressed('Q'));
+}
+
 TEST_F(VirtualKeyTest, ShownKeysAreDrawnAsWhiteRectanglesInWindowPixels) {
     VirtualKey_Draw();
     EXPECT_EQ(screenDraws, 0); // nothing shown: no drawing at all
