@@ -8,7 +8,9 @@
 #include "Function/Function_Buffer.h"
 #include "Function/Function_Data_Structures.h"
 #include "Function/Function_Display.h"
+#include "Function/Function_Interaction.h"
 #include "Function/Function_Math.h"
+#include "IO/IO_VirtualKey.h"
 #include "Javascript/JS_Number.h"
 #include "Platform/MemoryManager.h"
 #include "Script/Script_Main.h"
@@ -54,8 +56,11 @@ const BuiltinGroup kBuiltinGroups[] = {
     {"Graphic..",
      {InitDisplayFunctions_Modes, InitDisplayFunctions_Methods, InitDisplayFunctions_Window,
       InitDisplayFunctions_SwfAntialias}},
+    {"Interaction..", {InitInteractionInputFunctions}},
     {"DS..", {InitDSFunctions}},
     {"Buffers..", {InitBufferFunctions}},
+    {"Quillfen..",
+     {InitVirtualKeyFunctions, InitDeviceMouseFunctions_OlderNames, InitDeviceMouseFunctions}},
 };
 
 // Truncation toward zero of a finite real; magnitudes of 2^63 or more give the 64-bit
