@@ -10,6 +10,7 @@
 #include "Function/Function_Display.h"
 #include "Function/Function_Interaction.h"
 #include "Function/Function_Math.h"
+#include "Function/Function_Path.h"
 #include "IO/IO_VirtualKey.h"
 #include "Javascript/JS_Number.h"
 #include "Platform/MemoryManager.h"
@@ -56,6 +57,7 @@ const BuiltinGroup kBuiltinGroups[] = {
     {"Graphic..",
      {InitDisplayFunctions_Modes, InitDisplayFunctions_Methods, InitDisplayFunctions_Window,
       InitDisplayFunctions_SwfAntialias}},
+    {"Resource..", {InitPathFunctions, InitTimelineFunctions}},
     {"Interaction..", {InitInteractionInputFunctions}},
     {"DS..", {InitDSFunctions}},
     {"Buffers..", {InitBufferFunctions}},
