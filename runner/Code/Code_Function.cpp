@@ -8,6 +8,7 @@
 #include "Function/Function_Buffer.h"
 #include "Function/Function_Data_Structures.h"
 #include "Function/Function_Display.h"
+#include "Function/Function_Gamepad.h"
 #include "Function/Function_Math.h"
 #include "Javascript/JS_Number.h"
 #include "Platform/MemoryManager.h"
@@ -55,6 +56,7 @@ const BuiltinGroup kBuiltinGroups[] = {
      {InitDisplayFunctions_Modes, InitDisplayFunctions_Methods, InitDisplayFunctions_Window,
       InitDisplayFunctions_SwfAntialias}},
     {"DS..", {InitDSFunctions}},
+    {"Gamepad..", {InitGamepadFunctions}},
     {"Buffers..", {InitBufferFunctions}},
 };
 
