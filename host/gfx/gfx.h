@@ -136,8 +136,8 @@ enum class SamplerState : uint32_t {
     AddressU,  // kAddressWrap or kAddressClamp
     AddressV,  // kAddressWrap or kAddressClamp
 };
-enum : uint32_t { kFilterPoint = 1, kFilterLinear = 2 };
-enum : uint32_t { kAddressWrap = 1, kAddressClamp = 3 };
+constexpr uint32_t kFilterPoint = 1, kFilterLinear = 2;
+constexpr uint32_t kAddressWrap = 1, kAddressClamp = 3;
 
 enum class Transform : uint32_t { View, Projection, World };
 
@@ -150,14 +150,12 @@ uint32_t VerticesOf(Primitive type, uint32_t primitives);
 // Fixed vertex layouts: bits of a layout word. A vertex holds, in this order, the
 // position (3 floats), the normal (3 floats), the diffuse colour (0xAARRGGBB word), the
 // specular colour (word) and n pairs of texture coordinates (n in bits 8-11).
-enum : uint32_t {
-    kFvfXyz = 0x2,
-    kFvfNormal = 0x10,
-    kFvfDiffuse = 0x40,
-    kFvfSpecular = 0x80,
-    kFvfTexCountShift = 8,
-    kFvfTexCountMask = 0xF00,
-};
+constexpr uint32_t kFvfXyz = 0x2;
+constexpr uint32_t kFvfNormal = 0x10;
+constexpr uint32_t kFvfDiffuse = 0x40;
+constexpr uint32_t kFvfSpecular = 0x80;
+constexpr uint32_t kFvfTexCountShift = 8;
+constexpr uint32_t kFvfTexCountMask = 0xF00;
 
 // One element of a described vertex layout.
 struct VertexElement {
@@ -181,15 +179,13 @@ enum DeclUsage : uint8_t {
 };
 
 // Vertex buffer creation and locking.
-enum : uint32_t {
-    kBufferDynamic = 1,   // rewritten often (appended to, rewound with a discarding lock)
-    kBufferWriteOnly = 2, // never read back by the caller
-};
+constexpr uint32_t kBufferDynamic = 1;   // rewritten often (appended to, rewound with a
+                                         // discarding lock)
+constexpr uint32_t kBufferWriteOnly = 2; // never read back by the caller
 enum class Pool : uint32_t { Default, Managed, SystemMem };
-enum : uint32_t {
-    kLockDiscard = 1,     // the previous contents of the whole buffer may be dropped
-    kLockNoOverwrite = 2, // the caller writes only where no pending draw reads
-};
+constexpr uint32_t kLockDiscard = 1;     // the previous contents of the whole buffer may
+                                         // be dropped
+constexpr uint32_t kLockNoOverwrite = 2; // the caller writes only where no pending draw reads
 
 // A light of the fixed-function lighting, in world space. Colours are 0..1.
 enum class LightType : uint32_t { Point = 1, Directional = 3 };

@@ -45,12 +45,10 @@ struct BatchBuffer {
     uint8_t* lockedPointer; // memory of the locked range, starting at lockStart
     uint64_t lastUseFrame;  // frame number of the last frame the buffer was used in
 };
-enum : uint32_t {
-    kBatchLocked = 1,
-    kBatchDynamic = 2,
-    kBatchUsedThisFrame = 4,
-    kBatchByteAddressed = 8,
-};
+constexpr uint32_t kBatchLocked = 1;
+constexpr uint32_t kBatchDynamic = 2;
+constexpr uint32_t kBatchUsedThisFrame = 4;
+constexpr uint32_t kBatchByteAddressed = 8;
 
 // The batcher's program-wide state.
 struct BatchState {
@@ -112,7 +110,8 @@ void Batch_ForgetTexture(TextureRecord* texture);
 int32_t Batch_StrideOf(int32_t format);
 
 // Creation flags of BatchBuffer_Create.
-enum : uint32_t { kBatchCreateDynamic = 2, kBatchCreateByteAddressed = 8 };
+constexpr uint32_t kBatchCreateDynamic = 2;
+constexpr uint32_t kBatchCreateByteAddressed = 8;
 // Makes the device buffer of `buffer` for `size` vertices (bytes with
 // kBatchCreateByteAddressed) of `format`. A buffer the device cannot make is the fatal
 // report naming its size; the record then has no device buffer and false is returned.
