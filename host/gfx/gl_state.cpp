@@ -391,14 +391,14 @@ void GlPipeline::ApplyFixedState() {
     glPolygonMode(GL_FRONT_AND_BACK,
                   fill == kFillPoint ? GL_POINT : fill == kFillWireframe ? GL_LINE : GL_FILL);
 
-    // Winding on screen (y down) against GL's window (y up, unless the target is flipped).
+    // The back buffer shows GL's window the right way up, so a winding on screen is the
+    // same winding in GL; a target stored top row first turns it round.
     uint32_t cull = state(RenderState::CullMode);
     if (cull == kCullClockwise || cull == kCullCounterClockwise) {
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        bool dropScreenClockwise = cull == kCullClockwise;
-        // Front := the winding that stays; unflipped, screen-clockwise is GL-anticlockwise.
-        bool frontIsGlClockwise = dropScreenClockwise != m_flipY;
+        bool keepScreenClockwise = cull == kCullCounterClockwise;
+        bool frontIsGlClockwise = keepScreenClockwise != m_flipY;
         glFrontFace(frontIsGlClockwise ? GL_CW : GL_CCW);
     } else {
         glDisable(GL_CULL_FACE);

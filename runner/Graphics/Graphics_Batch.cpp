@@ -380,7 +380,7 @@ int32_t Batch_PrimitiveCount(int32_t type, int32_t n) {
 // ---- device buffers ----
 
 bool BatchBuffer_Create(BatchBuffer* b, int32_t format, int32_t size, uint32_t flags) {
-    b->format = format;
+    b->format = DeviceFormatOf(format);
     b->stride = Batch_StrideOf(format);
     b->capacity = size;
     b->lastUseFrame = 0;

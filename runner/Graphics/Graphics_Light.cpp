@@ -43,10 +43,11 @@ int64_t Whole(RValue* args, int i) {
     return d > -9.2e18 && d < 9.2e18 ? static_cast<int64_t>(d) : -1;
 }
 
-// The light index of argument 0, or -1 (with the report) when it is not 0..7.
+// The light index of argument 0 truncated toward zero, or -1 (with the report) when it is
+// not 0..7 (negative ones and ones beyond 32 bits included).
 int32_t LightIndex(RValue* args) {
-    auto index = static_cast<uint32_t>(Whole(args, 0));
-    if (index < kLightCount) return static_cast<int32_t>(index);
+    double index = std::trunc(Arg_GetReal(args, 0));
+    if (index >= 0 && index < kLightCount) return static_cast<int32_t>(index);
     RuntimeError_Report("Light index out of range - must be between 0 and 7 (inclusive)", false);
     return -1;
 }
