@@ -18,7 +18,7 @@ uniform mat4 uWorldViewProj;
 uniform mat4 uWorld;
 uniform mat4 uWorldView;
 uniform mat3 uNormalMatrix;   // inverse transpose of the world matrix
-uniform vec3 uPixelFix;       // 1 / viewport width, 1 / viewport height, y sign
+uniform vec3 uPixelFix;       // the pixel-centre shift in x and y (NDC), y sign
 
 uniform bool uLighting;
 uniform bool uVertexColour;   // the layout has a colour: it is the diffuse material
@@ -99,7 +99,7 @@ void main() {
         vec3 eye = (uWorldView * position).xyz;
         vFogFactor = FogFactor(uRangeFog ? length(eye) : eye.z);
     }
-    // Half a pixel right and down, then GL's y direction and depth range.
+    // The pixel-centre shift right and down, then GL's y direction and depth range.
     clip.x += uPixelFix.x * clip.w;
     clip.y = (clip.y - uPixelFix.y * clip.w) * uPixelFix.z;
     clip.z = 2.0 * clip.z - clip.w;

@@ -453,7 +453,11 @@ void GlPipeline::UploadUniforms() {
     glUniformMatrix4fv(U("uWorld"), 1, GL_FALSE, world);
     glUniformMatrix4fv(U("uWorldView"), 1, GL_FALSE, worldView);
     glUniformMatrix3fv(U("uNormalMatrix"), 1, GL_FALSE, normal);
-    glUniform3f(U("uPixelFix"), 1.0f / m_viewportWidth, 1.0f / m_viewportHeight,
+    // Just under half a pixel (63/128): edges on whole pixel coordinates then never pass
+    // through a GL pixel centre, so top and left edges fill and bottom and right ones do
+    // not, whatever the GL's own fill rule, and the shift survives sub-pixel snapping.
+    const float kShift = 63.0f / 64.0f; // in NDC units of 2 / size per pixel
+    glUniform3f(U("uPixelFix"), kShift / m_viewportWidth, kShift / m_viewportHeight,
                 m_flipY ? -1.0f : 1.0f);
 
     glUniform1i(U("uLighting"), state(RenderState::Lighting) != 0);

@@ -5,8 +5,9 @@
 //
 // Conventions mended here so the runner sees the device it was written for:
 // - Depth after the projection is 0..1; GL's clip range -1..1 is reached in the program.
-// - Pixel centres lie on whole pixel coordinates: the program moves every vertex half a
-//   pixel right and down, which cancels the runner's own half-pixel shift.
+// - Pixel centres lie on whole pixel coordinates: the program moves every vertex (just
+//   under) half a pixel right and down, which cancels the runner's own half-pixel shift
+//   and fills edges on whole coordinates by the top-left rule.
 // - Culling names the winding on screen with y growing downwards.
 // Internal to host/gfx: included only by the GL back end's files.
 #pragma once

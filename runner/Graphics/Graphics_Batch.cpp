@@ -228,7 +228,43 @@ void Graphics_RenderInit() {
         Graphics_SetViewArea(static_cast<float>(x), static_cast<float>(y),
                              static_cast<float>(width), static_cast<float>(height), angle);
     };
+    h.manualClear = Graphics_ManualClear;
     Batch_ApplyOptions(-1);
+}
+
+// Clears by drawing a quad over the whole target with identity matrices, for drivers
+// whose clears go wrong. The matrices are put back while the half-pixel shift is still
+// off, so the stored projection is not shifted a second time.
+void Graphics_ManualClear(uint32_t argb, float depth, uint32_t flags) {
+    float saved[3][16];
+    for (int32_t i = 0; i < 3; ++i) Graphics_GetMatrix(i, saved[i]);
+    RenderState_SaveRequested();
+    RenderState_Set(kRSZEnable, 1);
+    RenderState_Set(kRSZFunc, 8);
+    RenderState_Set(kRSAlphaBlendEnable, 0);
+    RenderState_Set(kRSAlphaTestEnable, 0);
+    RenderState_Set(kRSLighting, 0);
+    RenderState_Set(kRSCullMode, 0);
+    RenderState_Set(kRSColourWriteEnable, (flags & 1) ? 15 : 0);
+    RenderState_Set(kRSZWriteEnable, (flags & 2) ? 1 : 0);
+    GraphicsDevice.halfPixel = false;
+    float identity[16];
+    Matrix_Identity(identity);
+    for (int32_t i = 0; i < 3; ++i) Graphics_SetMatrix(i, identity);
+    struct Corner {
+        float x, y, z;
+        uint32_t colour;
+    };
+    const Corner corners[4] = {
+        {-1, -1, depth, argb}, {-1, 1, depth, argb}, {1, -1, depth, argb}, {1, 1, depth, argb}};
+    void* v = Graphics_AllocVerts(kPrimTriangleStrip, nullptr, 16, 4);
+    std::memcpy(v, corners, sizeof corners);
+    GraphicsFlush();
+    RenderState_RestoreSaved();
+    Graphics_SetMatrix(kMatrixWorld, saved[kMatrixWorld]);
+    Graphics_SetMatrix(kMatrixView, saved[kMatrixView]);
+    Graphics_SetMatrix(kMatrixProjection, saved[kMatrixProjection]);
+    GraphicsDevice.halfPixel = true;
 }
 
 // ---- reserving and flushing ----

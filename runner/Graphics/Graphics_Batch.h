@@ -86,8 +86,13 @@ void Batch_ApplyOptions(int32_t optionsFileMethod);
 
 // Installs the hooks of the batcher, the render-state cache and the matrix layer into
 // the device module (flush, end of frame, freeing, state reset and restore, world
-// matrix, view area) and applies the command line's method.
+// matrix, view area, manual clear) and applies the command line's method.
 void Graphics_RenderInit();
+
+// Clears the current target by drawing (the manual-clear workaround): colour `argb`
+// (0xAARRGGBB) when flags has 1, depth `depth` when it has 2; stencil is not touched.
+// Render states and matrices are put back afterwards.
+void Graphics_ManualClear(uint32_t argb, float depth, uint32_t flags);
 
 // Room for `count` vertices of `format` (a vertex size 16, 24, 36, another fixed-function
 // format, or a vertex-format id) for primitives of `type` with `texture` (null: none).
@@ -113,7 +118,7 @@ int32_t Batch_StrideOf(int32_t format);
 constexpr uint32_t kBatchCreateDynamic = 2;
 constexpr uint32_t kBatchCreateByteAddressed = 8;
 // Makes the device buffer of `buffer` for `size` vertices (bytes with
-// kBatchCreateByteAddressed) of `format`. A buffer the device cannot make is the fatal
+// kBatchCreateByteAddressed) of `format` (a vertex size stands for its fixed format). A buffer the device cannot make is the fatal
 // report naming its size; the record then has no device buffer and false is returned.
 bool BatchBuffer_Create(BatchBuffer* buffer, int32_t format, int32_t size, uint32_t flags);
 // Copies min(bytes, capacity in bytes) of `data` into the buffer through a lock of the

@@ -5,6 +5,8 @@
 #include "Linux/Linux_CommandLine.h"
 #include "support/ChildProcess.h"
 
+#include <algorithm>
+
 namespace {
 
 char g_textureA, g_textureB;
@@ -349,6 +351,33 @@ TEST_F(BatchTest, WithoutADeviceNothingIsMadeOrDrawn) {
     GraphicsFlush();
     EXPECT_EQ(Batch.buffersCreated, 0);
     EXPECT_EQ(Batch.drawCalls, 0);
+}
+
+TEST_F(BatchTest, AManualClearDrawsAQuadAndPutsEverythingBack) {
+    GraphicsDevice.manualClear = true;
+    RenderState_SetBlendMode(1);
+    RenderState_SetAlphaTest(true);
+    WorldMatrix_SetTranslation(3, 4, 0);
+    GraphicsFlush();
+    float before[3][16];
+    for (int32_t i = 0; i < 3; ++i) Graphics_GetMatrix(i, before[i]);
+    size_t from = Log().size();
+    Graphics_Clear(0x8000FF00u, 1.0f, 0, 2); // depth only
+    std::vector<std::string> lines = Since(from);
+    EXPECT_EQ(CountSince(from, "Clear"), 0u);
+    EXPECT_EQ(CountSince(from, "DrawPrimitive 5 0 2"), 1u);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "RenderState ColorWriteEnable 0"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "RenderState ZFunc 8"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Transform Projection 1 0 0 0 0 1 0 0 0 0 1 0 "
+                                                    "0 0 0 1"),
+              lines.end()); // no half-pixel shift on the quad
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(std::memcmp(before[i], Graphics_Matrices.matrices[i], sizeof before[i]), 0) << i;
+    EXPECT_TRUE(GraphicsDevice.halfPixel);
+    EXPECT_EQ(RenderState_Get(kRSDestBlend), 2u);
+    EXPECT_EQ(RenderState_Get(kRSAlphaTestEnable), 1u);
+    EXPECT_EQ(RenderState_Get(kRSColourWriteEnable), 15u);
+    EXPECT_EQ(RenderState_Get(kRSZFunc), 4u);
 }
 
 } // namespace

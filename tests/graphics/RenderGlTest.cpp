@@ -317,4 +317,35 @@ TEST_F(RenderGlTest, EveryMemoryMethodAndDescribedFormatsDraw) {
     Function_FreeAll();
 }
 
+TEST_F(RenderGlTest, AManualClearCoversTheWholeTarget) {
+    auto pixels = Pixels([] {
+        GraphicsDevice.manualClear = true;
+        Quad(10, 10, 20, 20, 0xFFFFFFFFu);
+        Graphics_Clear(0xFF00FF00u, 1.0f, 0, 1); // green, 0xAABBGGRR
+        Print("topLeft", 0, 0);
+        Print("bottomRight", 639, 479);
+        Print("leftMid", 0, 240);
+        Print("topMid", 320, 0);
+        Print("rightMid", 639, 240);
+        Print("bottomMid", 320, 479);
+        Print("topRight", 639, 0);
+        Print("bottomLeft", 0, 479);
+        Print("quad", 15, 15);
+        Graphics_Clear(0xFF0000FFu, 1.0f, 0, 2); // depth only: the colour stays
+        Print("depthOnly", 320, 240);
+        Quad(10, 10, 20, 20, 0xFFFF0000u); // drawing goes on as before
+        GraphicsFlush();
+        Print("after", 10, 10);
+        Print("afterOutside", 20, 20);
+    });
+    // Every edge pixel: the quad's edges lie exactly on the first and last pixel centres.
+    for (const char* edge : {"topLeft", "bottomRight", "leftMid", "topMid", "rightMid",
+                             "bottomMid", "topRight", "bottomLeft"})
+        EXPECT_TRUE(Near(pixels[edge], 0x00FF00)) << edge;
+    EXPECT_TRUE(Near(pixels["quad"], 0x00FF00)); // the quad was drawn before the clear
+    EXPECT_TRUE(Near(pixels["depthOnly"], 0x00FF00));
+    EXPECT_TRUE(Near(pixels["after"], 0x0000FF));
+    EXPECT_TRUE(Near(pixels["afterOutside"], 0x00FF00));
+}
+
 } // namespace
