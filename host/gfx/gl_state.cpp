@@ -12,95 +12,130 @@ namespace {
 
 // Defaults of the render states, in the order of RenderState.
 constexpr uint32_t kDefaultStates[] = {
-    1,                 // ZEnable
-    kFillSolid,        // FillMode
-    2,                 // ShadeMode: smooth
-    1,                 // ZWriteEnable
-    0,                 // AlphaTestEnable
-    kBlendOne,         // SrcBlend
-    kBlendZero,        // DestBlend
+    1,                     // ZEnable
+    kFillSolid,            // FillMode
+    2,                     // ShadeMode: smooth
+    1,                     // ZWriteEnable
+    0,                     // AlphaTestEnable
+    kBlendOne,             // SrcBlend
+    kBlendZero,            // DestBlend
     kCullCounterClockwise, // CullMode
-    kCmpLessEqual,     // ZFunc
-    0,                 // AlphaRef
-    kCmpAlways,        // AlphaFunc
-    0,                 // AlphaBlendEnable
-    0,                 // FogEnable
-    0,                 // FogColor
-    kFogNone,          // FogTableMode
-    0,                 // FogStart (0.0f)
-    0x3F800000u,       // FogEnd (1.0f)
-    0,                 // RangeFogEnable
-    1,                 // Lighting
-    kFogNone,          // FogVertexMode
-    15,                // ColorWriteEnable
-    0,                 // StencilEnable
-    kStencilKeep,      // StencilFail
-    kStencilKeep,      // StencilZFail
-    kStencilKeep,      // StencilPass
-    kCmpAlways,        // StencilFunc
-    0,                 // StencilRef
-    0xFFFFFFFFu,       // StencilMask
-    0xFFFFFFFFu,       // StencilWriteMask
-    0,                 // Ambient
+    kCmpLessEqual,         // ZFunc
+    0,                     // AlphaRef
+    kCmpAlways,            // AlphaFunc
+    0,                     // AlphaBlendEnable
+    0,                     // FogEnable
+    0,                     // FogColor
+    kFogNone,              // FogTableMode
+    0,                     // FogStart (0.0f)
+    0x3F800000u,           // FogEnd (1.0f)
+    0,                     // RangeFogEnable
+    1,                     // Lighting
+    kFogNone,              // FogVertexMode
+    15,                    // ColorWriteEnable
+    0,                     // StencilEnable
+    kStencilKeep,          // StencilFail
+    kStencilKeep,          // StencilZFail
+    kStencilKeep,          // StencilPass
+    kCmpAlways,            // StencilFunc
+    0,                     // StencilRef
+    0xFFFFFFFFu,           // StencilMask
+    0xFFFFFFFFu,           // StencilWriteMask
+    0,                     // Ambient
 };
 static_assert(std::size(kDefaultStates) == static_cast<size_t>(RenderState::Count));
 
 GLenum GlBlend(uint32_t blend) {
     switch (blend) {
-    case kBlendZero: return GL_ZERO;
-    case kBlendOne: return GL_ONE;
-    case kBlendSrcColor: return GL_SRC_COLOR;
-    case kBlendInvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
-    case kBlendSrcAlpha: return GL_SRC_ALPHA;
-    case kBlendInvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
-    case kBlendDestAlpha: return GL_DST_ALPHA;
-    case kBlendInvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
-    case kBlendDestColor: return GL_DST_COLOR;
-    case kBlendInvDestColor: return GL_ONE_MINUS_DST_COLOR;
-    case kBlendSrcAlphaSat: return GL_SRC_ALPHA_SATURATE;
-    case kBlendBlendFactor: return GL_CONSTANT_COLOR;
-    case kBlendInvBlendFactor: return GL_ONE_MINUS_CONSTANT_COLOR;
+    case kBlendZero:
+        return GL_ZERO;
+    case kBlendOne:
+        return GL_ONE;
+    case kBlendSrcColor:
+        return GL_SRC_COLOR;
+    case kBlendInvSrcColor:
+        return GL_ONE_MINUS_SRC_COLOR;
+    case kBlendSrcAlpha:
+        return GL_SRC_ALPHA;
+    case kBlendInvSrcAlpha:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case kBlendDestAlpha:
+        return GL_DST_ALPHA;
+    case kBlendInvDestAlpha:
+        return GL_ONE_MINUS_DST_ALPHA;
+    case kBlendDestColor:
+        return GL_DST_COLOR;
+    case kBlendInvDestColor:
+        return GL_ONE_MINUS_DST_COLOR;
+    case kBlendSrcAlphaSat:
+        return GL_SRC_ALPHA_SATURATE;
+    case kBlendBlendFactor:
+        return GL_CONSTANT_COLOR;
+    case kBlendInvBlendFactor:
+        return GL_ONE_MINUS_CONSTANT_COLOR;
     // The program has one colour output, which is also the second colour.
-    case kBlendSrcColor2: return GL_SRC_COLOR;
-    case kBlendInvSrcColor2: return GL_ONE_MINUS_SRC_COLOR;
+    case kBlendSrcColor2:
+        return GL_SRC_COLOR;
+    case kBlendInvSrcColor2:
+        return GL_ONE_MINUS_SRC_COLOR;
     }
     return GL_ONE;
 }
 
 GLenum GlCompare(uint32_t cmp) {
     switch (cmp) {
-    case kCmpNever: return GL_NEVER;
-    case kCmpLess: return GL_LESS;
-    case kCmpEqual: return GL_EQUAL;
-    case kCmpLessEqual: return GL_LEQUAL;
-    case kCmpGreater: return GL_GREATER;
-    case kCmpNotEqual: return GL_NOTEQUAL;
-    case kCmpGreaterEqual: return GL_GEQUAL;
+    case kCmpNever:
+        return GL_NEVER;
+    case kCmpLess:
+        return GL_LESS;
+    case kCmpEqual:
+        return GL_EQUAL;
+    case kCmpLessEqual:
+        return GL_LEQUAL;
+    case kCmpGreater:
+        return GL_GREATER;
+    case kCmpNotEqual:
+        return GL_NOTEQUAL;
+    case kCmpGreaterEqual:
+        return GL_GEQUAL;
     }
     return GL_ALWAYS;
 }
 
 GLenum GlStencilOp(uint32_t op) {
     switch (op) {
-    case kStencilZero: return GL_ZERO;
-    case kStencilReplace: return GL_REPLACE;
-    case kStencilIncrSat: return GL_INCR;
-    case kStencilDecrSat: return GL_DECR;
-    case kStencilInvert: return GL_INVERT;
-    case kStencilIncr: return GL_INCR_WRAP;
-    case kStencilDecr: return GL_DECR_WRAP;
+    case kStencilZero:
+        return GL_ZERO;
+    case kStencilReplace:
+        return GL_REPLACE;
+    case kStencilIncrSat:
+        return GL_INCR;
+    case kStencilDecrSat:
+        return GL_DECR;
+    case kStencilInvert:
+        return GL_INVERT;
+    case kStencilIncr:
+        return GL_INCR_WRAP;
+    case kStencilDecr:
+        return GL_DECR_WRAP;
     }
     return GL_KEEP;
 }
 
 GLenum GlPrimitive(Primitive type) {
     switch (type) {
-    case Primitive::PointList: return GL_POINTS;
-    case Primitive::LineList: return GL_LINES;
-    case Primitive::LineStrip: return GL_LINE_STRIP;
-    case Primitive::TriangleList: return GL_TRIANGLES;
-    case Primitive::TriangleStrip: return GL_TRIANGLE_STRIP;
-    case Primitive::TriangleFan: return GL_TRIANGLE_FAN;
+    case Primitive::PointList:
+        return GL_POINTS;
+    case Primitive::LineList:
+        return GL_LINES;
+    case Primitive::LineStrip:
+        return GL_LINE_STRIP;
+    case Primitive::TriangleList:
+        return GL_TRIANGLES;
+    case Primitive::TriangleStrip:
+        return GL_TRIANGLE_STRIP;
+    case Primitive::TriangleFan:
+        return GL_TRIANGLE_FAN;
     }
     return GL_POINTS;
 }
@@ -116,7 +151,8 @@ void Multiply(float* out, const float* a, const float* b) {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) {
             float sum = 0;
-            for (int k = 0; k < 4; ++k) sum += a[r * 4 + k] * b[k * 4 + c];
+            for (int k = 0; k < 4; ++k)
+                sum += a[r * 4 + k] * b[k * 4 + c];
             out[r * 4 + c] = sum;
         }
 }
@@ -125,8 +161,7 @@ void Multiply(float* out, const float* a, const float* b) {
 // the upper 3 × 3 W. GLSL reads our row-major array A as Aᵀ, and Aᵀ n = n × A, so the
 // array handed over is (W⁻¹)ᵀ. A singular W leaves normals as they are.
 void NormalMatrix(const float* w, float out[9]) {
-    float a = w[0], b = w[1], c = w[2], d = w[4], e = w[5], f = w[6], g = w[8], h = w[9],
-          i = w[10];
+    float a = w[0], b = w[1], c = w[2], d = w[4], e = w[5], f = w[6], g = w[8], h = w[9], i = w[10];
     float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
     float det = a * A + b * B + c * C;
     if (det == 0.0f) {
@@ -139,7 +174,8 @@ void NormalMatrix(const float* w, float out[9]) {
                               B * s, (a * i - c * g) * s,  -(a * f - c * d) * s,
                               C * s, -(a * h - b * g) * s, (a * e - b * d) * s};
     for (int r = 0; r < 3; ++r)
-        for (int col = 0; col < 3; ++col) out[r * 3 + col] = inverse[col * 3 + r];
+        for (int col = 0; col < 3; ++col)
+            out[r * 3 + col] = inverse[col * 3 + r];
 }
 
 } // namespace
@@ -176,7 +212,8 @@ bool GlPipeline::Create(std::string* error) {
 }
 
 void GlPipeline::Destroy() {
-    for (auto& [handle, buffer] : m_buffers) glDeleteBuffers(1, &buffer.name);
+    for (auto& [handle, buffer] : m_buffers)
+        glDeleteBuffers(1, &buffer.name);
     m_buffers.clear();
     m_declarations.clear();
     glDeleteBuffers(1, &m_upBuffer);
@@ -252,7 +289,9 @@ GlPipeline::Layout GlPipeline::LayoutOfFVF(uint32_t fvf) {
     return layout;
 }
 
-void GlPipeline::SetFVF(uint32_t fvf) { m_layout = LayoutOfFVF(fvf); }
+void GlPipeline::SetFVF(uint32_t fvf) {
+    m_layout = LayoutOfFVF(fvf);
+}
 
 // The built-in program reads the first position, colour, normal and texture coordinates
 // of a described layout; other elements are left to programs of the game's own.
@@ -264,20 +303,37 @@ uint32_t GlPipeline::CreateVertexDeclaration(const VertexElement* elements, int3
         if (e.usageIndex != 0) continue;
         GLuint at;
         switch (e.usage) {
-        case kUsagePosition: at = kAttribPosition; break;
-        case kUsageColor: at = kAttribColour; break;
-        case kUsageNormal: at = kAttribNormal; break;
-        case kUsageTexCoord: at = kAttribTexCoord; break;
-        default: continue;
+        case kUsagePosition:
+            at = kAttribPosition;
+            break;
+        case kUsageColor:
+            at = kAttribColour;
+            break;
+        case kUsageNormal:
+            at = kAttribNormal;
+            break;
+        case kUsageTexCoord:
+            at = kAttribTexCoord;
+            break;
+        default:
+            continue;
         }
         Attribute a;
         a.present = true;
         a.offset = e.offset;
         switch (e.type) {
-        case kDeclFloat1: a.size = 1; break;
-        case kDeclFloat2: a.size = 2; break;
-        case kDeclFloat3: a.size = 3; break;
-        case kDeclFloat4: a.size = 4; break;
+        case kDeclFloat1:
+            a.size = 1;
+            break;
+        case kDeclFloat2:
+            a.size = 2;
+            break;
+        case kDeclFloat3:
+            a.size = 3;
+            break;
+        case kDeclFloat4:
+            a.size = 4;
+            break;
         case kDeclColor:
             a.size = GL_BGRA;
             a.type = GL_UNSIGNED_BYTE;
@@ -287,7 +343,8 @@ uint32_t GlPipeline::CreateVertexDeclaration(const VertexElement* elements, int3
             a.size = 4;
             a.type = GL_UNSIGNED_BYTE;
             break;
-        default: return 0;
+        default:
+            return 0;
         }
         layout.attributes[at] = a;
     }
@@ -388,8 +445,9 @@ void GlPipeline::ApplyFixedState() {
     glDepthFunc(GlCompare(state(RenderState::ZFunc)));
 
     uint32_t fill = state(RenderState::FillMode);
-    glPolygonMode(GL_FRONT_AND_BACK,
-                  fill == kFillPoint ? GL_POINT : fill == kFillWireframe ? GL_LINE : GL_FILL);
+    glPolygonMode(GL_FRONT_AND_BACK, fill == kFillPoint       ? GL_POINT
+                                     : fill == kFillWireframe ? GL_LINE
+                                                              : GL_FILL);
 
     // The back buffer shows GL's window the right way up, so a winding on screen is the
     // same winding in GL; a target stored top row first turns it round.

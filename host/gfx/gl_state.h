@@ -37,7 +37,7 @@ enum : GLuint {
 GLuint GlBuildBuiltinProgram(std::string* error);
 
 class GlPipeline {
-public:
+  public:
     // Needs the context current; false (with the reason) when the program cannot be made.
     bool Create(std::string* error);
     // Deletes the GL objects; the context must be current.
@@ -72,7 +72,7 @@ public:
     void LightEnable(uint32_t index, bool on);
     void SetMaterial(const Material& material);
 
-private:
+  private:
     struct Buffer {
         GLuint name = 0;
         std::vector<uint8_t> shadow; // what the caller wrote; uploaded at unlock

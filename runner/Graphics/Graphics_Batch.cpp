@@ -34,21 +34,30 @@ bool g_drawable = true;
 uint8_t* g_scratch = nullptr;
 size_t g_scratchSize = 0;
 
-int32_t CurrentMethod() { return Batch_ClientMemory ? 2 : Batch_SharedBuffer ? 0 : 1; }
+int32_t CurrentMethod() {
+    return Batch_ClientMemory ? 2 : Batch_SharedBuffer ? 0 : 1;
+}
 
-bool IsFormatId(int32_t format) { return (format & kVertexFormatIdFlag) != 0; }
+bool IsFormatId(int32_t format) {
+    return (format & kVertexFormatIdFlag) != 0;
+}
 
 // A vertex size becomes its fixed-function format; other values pass through.
 int32_t DeviceFormatOf(int32_t format) {
     switch (format) {
-    case 16: return kFormatXyzColour;
-    case 24: return kFormatXyzColourTex;
-    case 36: return kFormatXyzNormalColourTex;
+    case 16:
+        return kFormatXyzColour;
+    case 24:
+        return kFormatXyzColourTex;
+    case 36:
+        return kFormatXyzNormalColourTex;
     }
     return format;
 }
 
-bool ByteAddressed(const BatchBuffer* b) { return (b->flags & kBatchByteAddressed) != 0; }
+bool ByteAddressed(const BatchBuffer* b) {
+    return (b->flags & kBatchByteAddressed) != 0;
+}
 
 // Tells the device the vertex layout of `format`: an id's declaration, else the fixed
 // format.
@@ -158,7 +167,8 @@ bool OpenMemory(int32_t method, int32_t format, int32_t count) {
         if (Batch.clientCapacity < needed) {
             MemoryManager::Free(Batch.clientMemory);
             Batch.clientMemory = nullptr;
-            while (Batch.clientCapacity < needed) Batch.clientCapacity *= 2;
+            while (Batch.clientCapacity < needed)
+                Batch.clientCapacity *= 2;
         }
         if (Batch.clientMemory == nullptr)
             Batch.clientMemory = static_cast<uint8_t*>(
@@ -173,7 +183,8 @@ bool OpenMemory(int32_t method, int32_t format, int32_t count) {
                 DeleteBuffer(Batch.shared);
                 Batch.shared = nullptr;
             }
-            while (Batch.sharedCapacity < needed) Batch.sharedCapacity *= 2;
+            while (Batch.sharedCapacity < needed)
+                Batch.sharedCapacity *= 2;
         }
         if (Batch.shared == nullptr) {
             Batch.shared = NewRecord();
@@ -198,7 +209,8 @@ bool HasRoom(int32_t count) {
                Batch.clientCapacity;
     const BatchBuffer* b = Batch.current;
     if (b == nullptr) return false;
-    if (ByteAddressed(b)) return b->used + static_cast<int64_t>(count) * Batch.stride <= b->capacity;
+    if (ByteAddressed(b))
+        return b->used + static_cast<int64_t>(count) * Batch.stride <= b->capacity;
     return b->used + count <= b->capacity;
 }
 
@@ -208,8 +220,8 @@ bool HasRoom(int32_t count) {
 
 void Batch_ApplyOptions(int32_t optionsFileMethod) {
     GraphicsFlush();
-    int32_t method = optionsFileMethod >= 0 && optionsFileMethod <= 2 ? optionsFileMethod
-                                                                      : CurrentMethod();
+    int32_t method =
+        optionsFileMethod >= 0 && optionsFileMethod <= 2 ? optionsFileMethod : CurrentMethod();
     if (Runner_Options.multiVertexBuffers) method = 1;
     if (Runner_Options.noVertexBuffers) method = 2;
     Batch_SharedBuffer = method == 0;
@@ -237,7 +249,8 @@ void Graphics_RenderInit() {
 // off, so the stored projection is not shifted a second time.
 void Graphics_ManualClear(uint32_t argb, float depth, uint32_t flags) {
     float saved[3][16];
-    for (int32_t i = 0; i < 3; ++i) Graphics_GetMatrix(i, saved[i]);
+    for (int32_t i = 0; i < 3; ++i)
+        Graphics_GetMatrix(i, saved[i]);
     RenderState_SaveRequested();
     RenderState_Set(kRSZEnable, 1);
     RenderState_Set(kRSZFunc, 8);
@@ -250,7 +263,8 @@ void Graphics_ManualClear(uint32_t argb, float depth, uint32_t flags) {
     GraphicsDevice.halfPixel = false;
     float identity[16];
     Matrix_Identity(identity);
-    for (int32_t i = 0; i < 3; ++i) Graphics_SetMatrix(i, identity);
+    for (int32_t i = 0; i < 3; ++i)
+        Graphics_SetMatrix(i, identity);
     struct Corner {
         float x, y, z;
         uint32_t colour;
@@ -283,8 +297,8 @@ void* Graphics_AllocVerts(int32_t type, TextureRecord* texture, int32_t format, 
         g_openMethod = CurrentMethod();
         g_drawable = OpenMemory(g_openMethod, Batch.deviceFormat, count);
     }
-    Batch.mustBreak = type == kPrimLineStrip || type == kPrimTriangleStrip ||
-                      type == kPrimTriangleFan;
+    Batch.mustBreak =
+        type == kPrimLineStrip || type == kPrimTriangleStrip || type == kPrimTriangleFan;
     if (!g_drawable) {
         // Nothing to draw into: the vertices go to scratch memory and the batch is closed
         // at the next request.
@@ -309,7 +323,8 @@ void* Graphics_AllocVerts(int32_t type, TextureRecord* texture, int32_t format, 
 }
 
 void GraphicsFlush() {
-    if (Graphics_Platform.profilerBegin != nullptr) Graphics_Platform.profilerBegin("GraphicsFlush");
+    if (Graphics_Platform.profilerBegin != nullptr)
+        Graphics_Platform.profilerBegin("GraphicsFlush");
     if (Batch.primitiveType != -1) {
         if (BaseTextureStage >= 0) Texture_SetStage(BaseTextureStage, Batch.texture);
         if (g_drawable) {
@@ -347,7 +362,9 @@ void Batch_ReturnVertices(int32_t n) {
         Batch.current->used -= n;
 }
 
-int32_t Batch_MaxVertices() { return kMaxVertices; }
+int32_t Batch_MaxVertices() {
+    return kMaxVertices;
+}
 
 void Batch_EndFrame() {
     for (BatchBuffer* b = Batch.first; b != nullptr; b = b->next) {
@@ -403,12 +420,17 @@ int32_t Batch_StrideOf(int32_t format) {
 
 int32_t Batch_PrimitiveCount(int32_t type, int32_t n) {
     switch (type) {
-    case kPrimPointList: return n;
-    case kPrimLineList: return n / 2;
-    case kPrimLineStrip: return n - 1;
-    case kPrimTriangleList: return n / 3;
+    case kPrimPointList:
+        return n;
+    case kPrimLineList:
+        return n / 2;
+    case kPrimLineStrip:
+        return n - 1;
+    case kPrimTriangleList:
+        return n / 3;
     case kPrimTriangleStrip:
-    case kPrimTriangleFan: return n - 2;
+    case kPrimTriangleFan:
+        return n - 2;
     }
     return 0;
 }
@@ -424,19 +446,22 @@ bool BatchBuffer_Create(BatchBuffer* b, int32_t format, int32_t size, uint32_t f
     b->deviceBuffer = 0;
     b->used = b->lockStart = 0;
     b->lockedPointer = nullptr;
-    int64_t bytes = (flags & kBatchCreateByteAddressed) ? size : static_cast<int64_t>(size) * b->stride;
+    int64_t bytes =
+        (flags & kBatchCreateByteAddressed) ? size : static_cast<int64_t>(size) * b->stride;
     gfx::Device* device = Graphics_GetDevice();
     if (device == nullptr) return false;
     auto length = static_cast<uint32_t>(bytes > 0 && bytes <= 0xFFFFFFFFll ? bytes : 0);
     if (flags & kBatchCreateDynamic) {
-        b->deviceBuffer = device->CreateVertexBuffer(length, gfx::kBufferDynamic, gfx::Pool::SystemMem);
+        b->deviceBuffer =
+            device->CreateVertexBuffer(length, gfx::kBufferDynamic, gfx::Pool::SystemMem);
         if (b->deviceBuffer != 0) b->flags |= kBatchDynamic;
     } else {
         gfx::Pool pool = GraphicsDevice.plainInterface ? gfx::Pool::Managed : gfx::Pool::Default;
         b->deviceBuffer = device->CreateVertexBuffer(length, gfx::kBufferWriteOnly, pool);
     }
     if (b->deviceBuffer == 0)
-        b->deviceBuffer = device->CreateVertexBuffer(length, gfx::kBufferWriteOnly, gfx::Pool::Default);
+        b->deviceBuffer =
+            device->CreateVertexBuffer(length, gfx::kBufferWriteOnly, gfx::Pool::Default);
     if (b->deviceBuffer == 0) {
         char text[256];
         std::snprintf(text, sizeof text,
@@ -454,7 +479,8 @@ bool BatchBuffer_Create(BatchBuffer* b, int32_t format, int32_t size, uint32_t f
 void BatchBuffer_Fill(BatchBuffer* b, const void* data, int32_t bytes) {
     gfx::Device* device = Graphics_GetDevice();
     if ((b->flags & kBatchLocked) || data == nullptr || device == nullptr) return;
-    int64_t capacity = ByteAddressed(b) ? b->capacity : static_cast<int64_t>(b->capacity) * b->stride;
+    int64_t capacity =
+        ByteAddressed(b) ? b->capacity : static_cast<int64_t>(b->capacity) * b->stride;
     int64_t n = bytes < capacity ? bytes : capacity;
     uint32_t lockFlags = (b->flags & kBatchDynamic) ? gfx::kLockDiscard : 0;
     void* p = device->LockVertexBuffer(b->deviceBuffer, 0, 0, lockFlags);
@@ -525,4 +551,6 @@ void BatchBuffer_Unlock(BatchBuffer* b) {
     b->lockedPointer = nullptr;
 }
 
-bool Batch_SupportsDeviceBuffers() { return true; }
+bool Batch_SupportsDeviceBuffers() {
+    return true;
+}

@@ -35,12 +35,12 @@ enum : int32_t {
 struct BatchBuffer {
     BatchBuffer* previous;
     BatchBuffer* next;
-    uint32_t flags;         // kBatch* below
-    uint32_t deviceBuffer;  // device handle, owned; 0 when none
-    int32_t format;         // fixed-function format or vertex-format id
-    int32_t stride;         // bytes per vertex
-    int32_t lockStart;      // used count at the last lock
-    int32_t used;           // written since the buffer was last rewound
+    uint32_t flags;        // kBatch* below
+    uint32_t deviceBuffer; // device handle, owned; 0 when none
+    int32_t format;        // fixed-function format or vertex-format id
+    int32_t stride;        // bytes per vertex
+    int32_t lockStart;     // used count at the last lock
+    int32_t used;          // written since the buffer was last rewound
     int32_t capacity;
     uint8_t* lockedPointer; // memory of the locked range, starting at lockStart
     uint64_t lastUseFrame;  // frame number of the last frame the buffer was used in
@@ -52,26 +52,26 @@ constexpr uint32_t kBatchByteAddressed = 8;
 
 // The batcher's program-wide state.
 struct BatchState {
-    int32_t primitiveType = -1;        // -1: no open batch
-    TextureRecord* texture = nullptr;  // texture of the open batch (may be none)
-    int32_t format = 0;                // format as requested (size or id)
-    int32_t deviceFormat = 0;          // fixed-function format or id of the open batch
+    int32_t primitiveType = -1;       // -1: no open batch
+    TextureRecord* texture = nullptr; // texture of the open batch (may be none)
+    int32_t format = 0;               // format as requested (size or id)
+    int32_t deviceFormat = 0;         // fixed-function format or id of the open batch
     int32_t stride = 0;
-    bool mustBreak = true;             // the open batch cannot be extended
-    BatchBuffer* current = nullptr;    // the buffer being filled
-    uint8_t* writeBase = nullptr;      // start of the memory handed out for the open batch
-    BatchBuffer* first = nullptr;      // buffer list in creation order
+    bool mustBreak = true;          // the open batch cannot be extended
+    BatchBuffer* current = nullptr; // the buffer being filled
+    uint8_t* writeBase = nullptr;   // start of the memory handed out for the open batch
+    BatchBuffer* first = nullptr;   // buffer list in creation order
     BatchBuffer* last = nullptr;
-    BatchBuffer* shared = nullptr;     // method 0
-    int32_t sharedCapacity = 294912;   // bytes
-    uint8_t* clientMemory = nullptr;   // method 2, tracked memory
-    int32_t clientCapacity = 294912;   // bytes
-    int32_t clientUsed = 0;            // vertices
-    int32_t minPooledSize = 16384;     // method 1, vertices
-    uint64_t frameNumber = 10;         // advanced at every frame end
+    BatchBuffer* shared = nullptr;   // method 0
+    int32_t sharedCapacity = 294912; // bytes
+    uint8_t* clientMemory = nullptr; // method 2, tracked memory
+    int32_t clientCapacity = 294912; // bytes
+    int32_t clientUsed = 0;          // vertices
+    int32_t minPooledSize = 16384;   // method 1, vertices
+    uint64_t frameNumber = 10;       // advanced at every frame end
     int32_t buffersCreated = 0;
     int64_t bytesCreated = 0;
-    int32_t drawCalls = 0;             // the debug overlay resets it every frame
+    int32_t drawCalls = 0; // the debug overlay resets it every frame
 };
 extern BatchState Batch;
 
@@ -118,8 +118,9 @@ int32_t Batch_StrideOf(int32_t format);
 constexpr uint32_t kBatchCreateDynamic = 2;
 constexpr uint32_t kBatchCreateByteAddressed = 8;
 // Makes the device buffer of `buffer` for `size` vertices (bytes with
-// kBatchCreateByteAddressed) of `format` (a vertex size stands for its fixed format). A buffer the device cannot make is the fatal
-// report naming its size; the record then has no device buffer and false is returned.
+// kBatchCreateByteAddressed) of `format` (a vertex size stands for its fixed format). A buffer the
+// device cannot make is the fatal report naming its size; the record then has no device buffer and
+// false is returned.
 bool BatchBuffer_Create(BatchBuffer* buffer, int32_t format, int32_t size, uint32_t flags);
 // Copies min(bytes, capacity in bytes) of `data` into the buffer through a lock of the
 // whole buffer; nothing when the buffer is locked or `data` is null.

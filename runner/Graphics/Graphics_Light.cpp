@@ -34,7 +34,7 @@ void SetTableColour(int32_t index, uint32_t colour) {
 
 // ---- built-ins ----
 
-#define QF_ROUTINE(name) \
+#define QF_ROUTINE(name)                                                                           \
     void name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
 
 // Argument `i` truncated toward zero.
@@ -52,7 +52,9 @@ int32_t LightIndex(RValue* args) {
     return -1;
 }
 
-uint32_t ColourArg(RValue* args, int i) { return static_cast<uint32_t>(Whole(args, i)); }
+uint32_t ColourArg(RValue* args, int i) {
+    return static_cast<uint32_t>(Whole(args, i));
+}
 
 QF_ROUTINE(F_D3DLightDefineAmbient) {
     if (argc < 1 || args[0].Kind() != VALUE_REAL) return;
@@ -70,7 +72,8 @@ QF_ROUTINE(F_D3DLightDefineDirection) {
     float d[3] = {Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3)};
     float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     float scale = length > 0.0f ? 1.0f / length : 0.0f;
-    for (float& c : d) c *= scale;
+    for (float& c : d)
+        c *= scale;
     uint32_t colour = ColourArg(args, 4);
     LightTable& t = Light_Table;
     for (int c = 0; c < 3; ++c) {
@@ -88,8 +91,7 @@ QF_ROUTINE(F_D3DLightDefinePoint) {
     if (argc < 6) return;
     int32_t index = LightIndex(args);
     if (index < 0) return;
-    const float position[3] = {Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
-                               Arg_GetFloat(args, 3)};
+    const float position[3] = {Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3)};
     float range = Arg_GetFloat(args, 4);
     uint32_t colour = ColourArg(args, 5);
     LightTable& t = Light_Table;
@@ -144,7 +146,8 @@ void Light_SetDirectional(int32_t index, const float direction[3], uint32_t colo
     gfx::Device* device = Graphics_GetDevice();
     if (device == nullptr || index < 0 || index >= kLightCount) return;
     gfx::Light light = DeviceLight(gfx::LightType::Directional, colour);
-    for (int c = 0; c < 3; ++c) light.direction[c] = direction[c];
+    for (int c = 0; c < 3; ++c)
+        light.direction[c] = direction[c];
     device->SetLight(static_cast<uint32_t>(index), light);
 }
 
@@ -152,7 +155,8 @@ void Light_SetPoint(int32_t index, const float position[3], float range, uint32_
     gfx::Device* device = Graphics_GetDevice();
     if (device == nullptr || index < 0 || index >= kLightCount) return;
     gfx::Light light = DeviceLight(gfx::LightType::Point, colour);
-    for (int c = 0; c < 3; ++c) light.position[c] = position[c];
+    for (int c = 0; c < 3; ++c)
+        light.position[c] = position[c];
     light.range = range;
     light.attenuation0 = 1.0f;
     light.attenuation1 = range > 0.0f ? 1.0f / range : 0.0f;
@@ -167,7 +171,8 @@ void Light_Enable(int32_t index, bool on) {
 
 void Light_ShaderColours(float out[kLightCount][4]) {
     for (int32_t i = 0; i < kLightCount; ++i)
-        for (int c = 0; c < 4; ++c) out[i][c] = Light_Table.colour[i][c] * Light_Table.enabled[i];
+        for (int c = 0; c < 4; ++c)
+            out[i][c] = Light_Table.colour[i][c] * Light_Table.enabled[i];
 }
 
 void InitLightFunctions() {

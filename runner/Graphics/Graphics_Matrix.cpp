@@ -16,7 +16,9 @@ namespace {
 // Degrees to radians, as the single-precision factor the drawing code has always used.
 constexpr float kDegToRad = 0.017453292f;
 
-float* World() { return Graphics_Matrices.matrices[kMatrixWorld]; }
+float* World() {
+    return Graphics_Matrices.matrices[kMatrixWorld];
+}
 
 void Cross(const float a[3], const float b[3], float out[3]) {
     out[0] = a[1] * b[2] - a[2] * b[1];
@@ -24,7 +26,9 @@ void Cross(const float a[3], const float b[3], float out[3]) {
     out[2] = a[0] * b[1] - a[1] * b[0];
 }
 
-float Dot(const float a[3], const float b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+float Dot(const float a[3], const float b[3]) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 
 void SetWorld(const float m[16]) {
     Graphics_SetMatrix(kMatrixWorld, m);
@@ -92,8 +96,7 @@ void Graphics_SetMatrix(int32_t index, const float m[16]) {
         if (vp.height > 0) table[index][13] = static_cast<float>(m[13] + 1.0 / vp.height);
     }
     Matrix_Multiply(table[kMatrixWorldView], table[kMatrixWorld], table[kMatrixView]);
-    Matrix_Multiply(table[kMatrixWorldViewProj], table[kMatrixWorldView],
-                    table[kMatrixProjection]);
+    Matrix_Multiply(table[kMatrixWorldViewProj], table[kMatrixWorldView], table[kMatrixProjection]);
     static const gfx::Transform kKinds[3] = {gfx::Transform::View, gfx::Transform::Projection,
                                              gfx::Transform::World};
     device->SetTransform(kKinds[index], table[index]);
@@ -169,7 +172,9 @@ void Graphics_SetScreenBounds(float x, float y, float width, float height, float
     Graphics_InvalidateCullRect();
 }
 
-void Graphics_InvalidateCullRect() { Graphics_Matrices.cullStale = true; }
+void Graphics_InvalidateCullRect() {
+    Graphics_Matrices.cullStale = true;
+}
 
 void Graphics_UpdateCullRect() {
     MatrixLayerState& s = Graphics_Matrices;
@@ -202,12 +207,16 @@ bool Graphics_Set3DMode(bool on) {
     return true;
 }
 
-void Graphics_SetPerspective(bool on) { Graphics_Matrices.perspective = on; }
+void Graphics_SetPerspective(bool on) {
+    Graphics_Matrices.perspective = on;
+}
 
 void Graphics_SetDrawDepth(float depth) {
     MatrixLayerState& s = Graphics_Matrices;
-    s.drawDepth = !s.mode3D ? 0.0f : depth < -16000.0f ? -16000.0f : depth > 16000.0f ? 16000.0f
-                                                                                      : depth;
+    s.drawDepth = !s.mode3D           ? 0.0f
+                  : depth < -16000.0f ? -16000.0f
+                  : depth > 16000.0f  ? 16000.0f
+                                      : depth;
 }
 
 // ---- matrix and vector arithmetic ----
@@ -241,8 +250,8 @@ bool Matrix_Invert(float m[16]) {
              m[8] * m[3] * m[13] - m[12] * m[1] * m[11] + m[12] * m[3] * m[9];
     inv[13] = m[0] * m[9] * m[14] - m[0] * m[10] * m[13] - m[8] * m[1] * m[14] +
               m[8] * m[2] * m[13] + m[12] * m[1] * m[10] - m[12] * m[2] * m[9];
-    inv[2] = m[1] * m[6] * m[15] - m[1] * m[7] * m[14] - m[5] * m[2] * m[15] +
-             m[5] * m[3] * m[14] + m[13] * m[2] * m[7] - m[13] * m[3] * m[6];
+    inv[2] = m[1] * m[6] * m[15] - m[1] * m[7] * m[14] - m[5] * m[2] * m[15] + m[5] * m[3] * m[14] +
+             m[13] * m[2] * m[7] - m[13] * m[3] * m[6];
     inv[6] = -m[0] * m[6] * m[15] + m[0] * m[7] * m[14] + m[4] * m[2] * m[15] -
              m[4] * m[3] * m[14] - m[12] * m[2] * m[7] + m[12] * m[3] * m[6];
     inv[10] = m[0] * m[5] * m[15] - m[0] * m[7] * m[13] - m[4] * m[1] * m[15] +
@@ -251,16 +260,17 @@ bool Matrix_Invert(float m[16]) {
               m[4] * m[2] * m[13] - m[12] * m[1] * m[6] + m[12] * m[2] * m[5];
     inv[3] = -m[1] * m[6] * m[11] + m[1] * m[7] * m[10] + m[5] * m[2] * m[11] -
              m[5] * m[3] * m[10] - m[9] * m[2] * m[7] + m[9] * m[3] * m[6];
-    inv[7] = m[0] * m[6] * m[11] - m[0] * m[7] * m[10] - m[4] * m[2] * m[11] +
-             m[4] * m[3] * m[10] + m[8] * m[2] * m[7] - m[8] * m[3] * m[6];
-    inv[11] = -m[0] * m[5] * m[11] + m[0] * m[7] * m[9] + m[4] * m[1] * m[11] -
-              m[4] * m[3] * m[9] - m[8] * m[1] * m[7] + m[8] * m[3] * m[5];
-    inv[15] = m[0] * m[5] * m[10] - m[0] * m[6] * m[9] - m[4] * m[1] * m[10] +
-              m[4] * m[2] * m[9] + m[8] * m[1] * m[6] - m[8] * m[2] * m[5];
+    inv[7] = m[0] * m[6] * m[11] - m[0] * m[7] * m[10] - m[4] * m[2] * m[11] + m[4] * m[3] * m[10] +
+             m[8] * m[2] * m[7] - m[8] * m[3] * m[6];
+    inv[11] = -m[0] * m[5] * m[11] + m[0] * m[7] * m[9] + m[4] * m[1] * m[11] - m[4] * m[3] * m[9] -
+              m[8] * m[1] * m[7] + m[8] * m[3] * m[5];
+    inv[15] = m[0] * m[5] * m[10] - m[0] * m[6] * m[9] - m[4] * m[1] * m[10] + m[4] * m[2] * m[9] +
+              m[8] * m[1] * m[6] - m[8] * m[2] * m[5];
     float det = m[0] * inv[0] + m[1] * inv[4] + m[2] * inv[8] + m[3] * inv[12];
     if (det == 0.0f) return false;
     float scale = 1.0f / det;
-    for (int i = 0; i < 16; ++i) m[i] = inv[i] * scale;
+    for (int i = 0; i < 16; ++i)
+        m[i] = inv[i] * scale;
     return true;
 }
 
@@ -292,10 +302,12 @@ void Matrix_LookAt(float out[16], const float eye[3], const float target[3], con
     Vec3_Normalise(x);
     Cross(z, x, y);
     Vec3_Normalise(y);
-    const float m[16] = {x[0], y[0], z[0], 0,
-                         x[1], y[1], z[1], 0,
-                         x[2], y[2], z[2], 0,
+    // clang-format off
+    const float m[16] = {x[0],         y[0],         z[0],         0,
+                         x[1],         y[1],         z[1],         0,
+                         x[2],         y[2],         z[2],         0,
                          -Dot(x, eye), -Dot(y, eye), -Dot(z, eye), 1};
+    // clang-format on
     std::memcpy(out, m, sizeof m);
 }
 
@@ -381,8 +393,8 @@ void Matrix_TransformVertex(float* x, float* y, float* z) {
 
 // ---- projection cores ----
 
-void Graphics_SetProjection(float xFrom, float yFrom, float zFrom, float xTo, float yTo,
-                            float zTo, float xUp, float yUp, float zUp) {
+void Graphics_SetProjection(float xFrom, float yFrom, float zFrom, float xTo, float yTo, float zTo,
+                            float xUp, float yUp, float zUp) {
     const float eye[3] = {xFrom, yFrom, zFrom}, target[3] = {xTo, yTo, zTo},
                 up[3] = {xUp, yUp, zUp};
     float view[16];
@@ -419,8 +431,7 @@ void Graphics_SetProjectionOrtho(float x, float y, float width, float height, fl
     Graphics_InvalidateCullRect();
 }
 
-void Graphics_SetProjectionPerspective(float x, float y, float width, float height,
-                                       float angle) {
+void Graphics_SetProjectionPerspective(float x, float y, float width, float height, float angle) {
     float a = -angle * kDegToRad;
     float view[16], projection[16];
     LookAtCentre(view, x + width / 2, y + height / 2, -width, a);
@@ -543,5 +554,9 @@ bool WorldStack_Discard() {
     return true;
 }
 
-void WorldStack_Clear() { Graphics_Matrices.worldStackTop = -1; }
-bool WorldStack_IsEmpty() { return Graphics_Matrices.worldStackTop < 0; }
+void WorldStack_Clear() {
+    Graphics_Matrices.worldStackTop = -1;
+}
+bool WorldStack_IsEmpty() {
+    return Graphics_Matrices.worldStackTop < 0;
+}

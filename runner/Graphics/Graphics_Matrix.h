@@ -21,20 +21,20 @@ constexpr int32_t kWorldStackSize = 51;
 
 struct MatrixLayerState {
     float matrices[5][16] = {};
-    int32_t viewport[4] = {-1, -1, -1, -1};   // x, y, width, height given to the device
-    float viewArea[5] = {};                   // x, y, width, height, angle
-    int32_t screenBounds[4] = {};             // left, top, right, bottom (room pixels)
-    int32_t cullRect[4] = {};                 // the bounds in the world matrix's space
+    int32_t viewport[4] = {-1, -1, -1, -1}; // x, y, width, height given to the device
+    float viewArea[5] = {};                 // x, y, width, height, angle
+    int32_t screenBounds[4] = {};           // left, top, right, bottom (room pixels)
+    int32_t cullRect[4] = {};               // the bounds in the world matrix's space
     bool cullStale = false;
-    bool mode3D = false;                      // d3d_start / d3d_end
-    bool perspective = true;                  // perspective camera for views in 3-D mode
-    bool hidden = true;                       // hidden-surface removal in 3-D mode
-    float drawDepth = 0.0f;                   // z of every 2-D vertex
+    bool mode3D = false;                               // d3d_start / d3d_end
+    bool perspective = true;                           // perspective camera for views in 3-D mode
+    bool hidden = true;                                // hidden-surface removal in 3-D mode
+    float drawDepth = 0.0f;                            // z of every 2-D vertex
     float projectionNear = 1.0f, projectionFar = 1.0f; // of the last projection
     bool projectionOrtho = false;
-    bool twoDProjection = false;              // the last camera was a 2-D orthographic one
+    bool twoDProjection = false; // the last camera was a 2-D orthographic one
     float worldStack[kWorldStackSize][16];
-    int32_t worldStackTop = -1;               // -1: empty
+    int32_t worldStackTop = -1; // -1: empty
 };
 extern MatrixLayerState Graphics_Matrices;
 
@@ -75,14 +75,13 @@ void Vec3_Normalised(const float v[3], float out[3]);
 void Matrix_TransformVertex(float* x, float* y, float* z);
 
 // Cores of the d3d_set_projection* built-ins.
-void Graphics_SetProjection(float xFrom, float yFrom, float zFrom, float xTo, float yTo,
-                            float zTo, float xUp, float yUp, float zUp);
+void Graphics_SetProjection(float xFrom, float yFrom, float zFrom, float xTo, float yTo, float zTo,
+                            float xUp, float yUp, float zUp);
 void Graphics_SetProjectionExt(float xFrom, float yFrom, float zFrom, float xTo, float yTo,
                                float zTo, float xUp, float yUp, float zUp, float angle,
                                float aspect, float zNear, float zFar);
 void Graphics_SetProjectionOrtho(float x, float y, float width, float height, float angle);
-void Graphics_SetProjectionPerspective(float x, float y, float width, float height,
-                                       float angle);
+void Graphics_SetProjectionPerspective(float x, float y, float width, float height, float angle);
 
 // World transforms: Set replaces the world matrix, Add multiplies it on the right.
 void WorldMatrix_SetIdentity();

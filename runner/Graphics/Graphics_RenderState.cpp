@@ -18,7 +18,7 @@ namespace {
 
 // How a requested value becomes the device's value.
 enum class Mapping : uint8_t {
-    None,      // a slot without a device state
+    None, // a slot without a device state
     AsIs,
     Fill,      // 1 point, 2 wireframe, else 3 solid
     Shade,     // 1 flat, else 2 smooth
@@ -76,15 +76,24 @@ const RenderStateEntry kRenderStates[kRenderStateSlots] = {
 uint32_t MapValue(Mapping mapping, uint32_t v) {
     switch (mapping) {
     case Mapping::None:
-    case Mapping::AsIs: return v;
-    case Mapping::Fill: return v == 1 || v == 2 ? v : 3;
-    case Mapping::Shade: return v == 1 ? 1 : 2;
-    case Mapping::Blend: return v >= 1 && v <= 17 ? v : 1;
-    case Mapping::Cull: return v == 1 ? 2 : v == 2 ? 3 : 1;
-    case Mapping::Compare: return v >= 1 && v <= 7 ? v : 8;
-    case Mapping::FogMode: return v <= 2 ? v : 3;
-    case Mapping::LowNibble: return v & 15;
-    case Mapping::StencilOp: return v >= 1 && v <= 8 ? v : 1;
+    case Mapping::AsIs:
+        return v;
+    case Mapping::Fill:
+        return v == 1 || v == 2 ? v : 3;
+    case Mapping::Shade:
+        return v == 1 ? 1 : 2;
+    case Mapping::Blend:
+        return v >= 1 && v <= 17 ? v : 1;
+    case Mapping::Cull:
+        return v == 1 ? 2 : v == 2 ? 3 : 1;
+    case Mapping::Compare:
+        return v >= 1 && v <= 7 ? v : 8;
+    case Mapping::FogMode:
+        return v <= 2 ? v : 3;
+    case Mapping::LowNibble:
+        return v & 15;
+    case Mapping::StencilOp:
+        return v >= 1 && v <= 8 ? v : 1;
     }
     return v;
 }
@@ -125,7 +134,8 @@ void RenderState_Reset() {
     RenderStateCache& c = RenderState_Cache;
     for (int32_t i = 1; i < kRenderStateSlots; ++i)
         c.sentRender[i] = c.requestedRender[i] = kRenderStates[i].defaultValue;
-    for (int32_t i = 0; i < kSamplerSlots; ++i) c.sentSampler[i] = c.requestedSampler[i] = 0;
+    for (int32_t i = 0; i < kSamplerSlots; ++i)
+        c.sentSampler[i] = c.requestedSampler[i] = 0;
     c.renderPending = kAllOnes;
     UpdateCombined();
 }
@@ -174,9 +184,11 @@ void RenderState_SaveRequested() {
 
 void RenderState_RestoreSaved() {
     RenderStateCache& c = RenderState_Cache;
-    for (int32_t i = 0; i < kRenderStateSlots; ++i) RenderState_Set(i, c.savedRender[i]);
+    for (int32_t i = 0; i < kRenderStateSlots; ++i)
+        RenderState_Set(i, c.savedRender[i]);
     for (int32_t s = 0; s < kSamplerStages; ++s)
-        for (int32_t k = 0; k < 4; ++k) RenderState_SetSampler(s, k, c.savedSampler[s * 4 + k]);
+        for (int32_t k = 0; k < 4; ++k)
+            RenderState_SetSampler(s, k, c.savedSampler[s * 4 + k]);
 }
 
 void RenderState_Flush() {
@@ -232,8 +244,8 @@ void SamplerState_Apply(int32_t stage, int32_t kind, uint32_t value) {
     gfx::Device* device = Graphics_GetDevice();
     if (device == nullptr || stage < 0 || stage >= kSamplerStages || kind < 0 || kind > 3) return;
     static const gfx::SamplerState kKinds[4] = {
-        gfx::SamplerState::MagFilter, gfx::SamplerState::MinFilter,
-        gfx::SamplerState::AddressU, gfx::SamplerState::AddressV};
+        gfx::SamplerState::MagFilter, gfx::SamplerState::MinFilter, gfx::SamplerState::AddressU,
+        gfx::SamplerState::AddressV};
     uint32_t mapped = kind < 2 ? (value == 0 ? gfx::kFilterLinear : gfx::kFilterPoint)
                                : (value == 0 ? gfx::kAddressWrap : gfx::kAddressClamp);
     device->SetSamplerState(static_cast<uint32_t>(stage), kKinds[kind], mapped);
@@ -243,10 +255,18 @@ void SamplerState_Apply(int32_t stage, int32_t kind, uint32_t value) {
 
 void RenderState_SetBlendMode(int32_t mode) {
     switch (mode) {
-    case 1: RenderState_SetBlendModeExt(5, 2); break; // add: source alpha, one
-    case 2: RenderState_SetBlendModeExt(5, 4); break; // max: source alpha, inverse source colour
-    case 3: RenderState_SetBlendModeExt(1, 4); break; // subtract: zero, inverse source colour
-    default: RenderState_SetBlendModeExt(5, 6); break;
+    case 1:
+        RenderState_SetBlendModeExt(5, 2);
+        break; // add: source alpha, one
+    case 2:
+        RenderState_SetBlendModeExt(5, 4);
+        break; // max: source alpha, inverse source colour
+    case 3:
+        RenderState_SetBlendModeExt(1, 4);
+        break; // subtract: zero, inverse source colour
+    default:
+        RenderState_SetBlendModeExt(5, 6);
+        break;
     }
 }
 
@@ -256,27 +276,41 @@ void RenderState_SetBlendModeExt(uint32_t source, uint32_t destination) {
 }
 
 void RenderState_SetColourWriteEnable(bool red, bool green, bool blue, bool alpha) {
-    RenderState_Set(kRSColourWriteEnable, (red ? 1u : 0u) + (green ? 2u : 0u) +
-                                              (blue ? 4u : 0u) + (alpha ? 8u : 0u));
+    RenderState_Set(kRSColourWriteEnable,
+                    (red ? 1u : 0u) + (green ? 2u : 0u) + (blue ? 4u : 0u) + (alpha ? 8u : 0u));
 }
 
 void RenderState_SetAlphaTest(bool on) {
     if (Graphics_GetDevice() != nullptr) RenderState_Set(kRSAlphaTestEnable, on ? 1 : 0);
 }
 
-bool RenderState_GetAlphaTest() { return RenderState_Get(kRSAlphaTestEnable) != 0; }
-void RenderState_SetAlphaTestRef(uint32_t value) { RenderState_Set(kRSAlphaRef, value); }
-uint32_t RenderState_GetAlphaTestRef() { return RenderState_Get(kRSAlphaRef); }
-void RenderState_SetCulling(bool on) { RenderState_Set(kRSCullMode, on ? 2 : 0); }
+bool RenderState_GetAlphaTest() {
+    return RenderState_Get(kRSAlphaTestEnable) != 0;
+}
+void RenderState_SetAlphaTestRef(uint32_t value) {
+    RenderState_Set(kRSAlphaRef, value);
+}
+uint32_t RenderState_GetAlphaTestRef() {
+    return RenderState_Get(kRSAlphaRef);
+}
+void RenderState_SetCulling(bool on) {
+    RenderState_Set(kRSCullMode, on ? 2 : 0);
+}
 
 void RenderState_SetHidden(bool on) {
     Graphics_Matrices.hidden = on;
     RenderState_Set(kRSZEnable, Graphics_Matrices.mode3D && on ? 1 : 0);
 }
 
-void RenderState_SetLighting(bool on) { RenderState_Set(kRSLighting, on ? 1 : 0); }
-void RenderState_SetShading(bool smooth) { RenderState_Set(kRSShadeMode, smooth ? 2 : 1); }
-void RenderState_SetZWrite(bool on) { RenderState_Set(kRSZWriteEnable, on ? 1 : 0); }
+void RenderState_SetLighting(bool on) {
+    RenderState_Set(kRSLighting, on ? 1 : 0);
+}
+void RenderState_SetShading(bool smooth) {
+    RenderState_Set(kRSShadeMode, smooth ? 2 : 1);
+}
+void RenderState_SetZWrite(bool on) {
+    RenderState_Set(kRSZWriteEnable, on ? 1 : 0);
+}
 
 int32_t Device_GetFogKind() {
     gfx::Device* device = Graphics_GetDevice();
@@ -333,10 +367,13 @@ void Texture_SetInterpolationExt(int32_t stage, bool on) {
 }
 
 void Texture_SetInterpolation(bool on) {
-    for (int32_t s = 0; s < kSamplerStages; ++s) Texture_SetInterpolationExt(s, on);
+    for (int32_t s = 0; s < kSamplerStages; ++s)
+        Texture_SetInterpolationExt(s, on);
 }
 
-bool Texture_GetInterpolation() { return Texture_InterpolationStage[0] != 0; }
+bool Texture_GetInterpolation() {
+    return Texture_InterpolationStage[0] != 0;
+}
 
 void Texture_SetRepeatExt(int32_t stage, bool on) {
     if (stage < 0 || stage >= kSamplerStages) return;
@@ -346,10 +383,13 @@ void Texture_SetRepeatExt(int32_t stage, bool on) {
 }
 
 void Texture_SetRepeat(bool on) {
-    for (int32_t s = 0; s < kSamplerStages; ++s) Texture_SetRepeatExt(s, on);
+    for (int32_t s = 0; s < kSamplerStages; ++s)
+        Texture_SetRepeatExt(s, on);
 }
 
-bool Texture_GetRepeat() { return Texture_RepeatStage[0] != 0; }
+bool Texture_GetRepeat() {
+    return Texture_RepeatStage[0] != 0;
+}
 
 void Texture_SetBlending(bool on) {
     GraphicsFlush();

@@ -9,29 +9,29 @@
 
 // Render-state numbers 0..32; 0, 14, 19 and 22 are slots that reach no device state.
 enum : int32_t {
-    kRSZEnable = 1,          // depth test
-    kRSFillMode = 2,         // 1 point, 2 wireframe, else solid
-    kRSShadeMode = 3,        // 1 flat, else smooth
+    kRSZEnable = 1,   // depth test
+    kRSFillMode = 2,  // 1 point, 2 wireframe, else solid
+    kRSShadeMode = 3, // 1 flat, else smooth
     kRSZWriteEnable = 4,
     kRSAlphaTestEnable = 5,
-    kRSSrcBlend = 6,         // blend factors 1..17, else 1
+    kRSSrcBlend = 6, // blend factors 1..17, else 1
     kRSDestBlend = 7,
-    kRSCullMode = 8,         // 1 clockwise, 2 counter-clockwise, else none
-    kRSZFunc = 9,            // comparisons 1..7, else 8 (always)
+    kRSCullMode = 8, // 1 clockwise, 2 counter-clockwise, else none
+    kRSZFunc = 9,    // comparisons 1..7, else 8 (always)
     kRSAlphaRef = 10,
     kRSAlphaFunc = 11,
     kRSAlphaBlendEnable = 12,
     kRSFogEnable = 13,
-    kRSFogColour = 15,       // device word 0xAARRGGBB
-    kRSFogTableMode = 16,    // 0, 1, 2, else 3 (linear)
-    kRSFogStart = 17,        // float bits
-    kRSFogEnd = 18,          // float bits
+    kRSFogColour = 15,    // device word 0xAARRGGBB
+    kRSFogTableMode = 16, // 0, 1, 2, else 3 (linear)
+    kRSFogStart = 17,     // float bits
+    kRSFogEnd = 18,       // float bits
     kRSRangeFogEnable = 20,
     kRSLighting = 21,
     kRSFogVertexMode = 23,
     kRSColourWriteEnable = 24, // low 4 bits: red 1, green 2, blue 4, alpha 8
     kRSStencilEnable = 25,
-    kRSStencilFail = 26,     // stencil operations 1..8, else 1 (keep)
+    kRSStencilFail = 26, // stencil operations 1..8, else 1 (keep)
     kRSStencilZFail = 27,
     kRSStencilPass = 28,
     kRSStencilFunc = 29,
@@ -54,14 +54,14 @@ constexpr int32_t kSamplerSlots = 32; // stage × 4 + kind
 
 // One instance for the program (RenderState_Cache).
 struct RenderStateCache {
-    uint64_t renderPending;                      // bit i: state i differs from what was sent
+    uint64_t renderPending; // bit i: state i differs from what was sent
     uint32_t sentRender[kRenderStateSlots];
     uint32_t requestedRender[kRenderStateSlots];
-    uint64_t samplerPending;                     // bit stage × 4 + kind
+    uint64_t samplerPending; // bit stage × 4 + kind
     uint32_t sentSampler[kSamplerSlots];
     uint32_t requestedSampler[kSamplerSlots];
-    uint64_t combined;                           // either mask has a bit: something is pending
-    uint32_t savedRender[kRenderStateSlots];     // the save area
+    uint64_t combined;                       // either mask has a bit: something is pending
+    uint32_t savedRender[kRenderStateSlots]; // the save area
     uint32_t savedSampler[kSamplerSlots];
 };
 extern RenderStateCache RenderState_Cache;

@@ -26,14 +26,14 @@ struct TypeEntry {
     uint8_t deviceType;
 };
 const TypeEntry kTypes[] = {
-    {4, gfx::kDeclFloat1}, {8, gfx::kDeclFloat2}, {12, gfx::kDeclFloat3},
-    {16, gfx::kDeclFloat4}, {4, gfx::kDeclColor}, {4, gfx::kDeclUByte4},
+    {4, gfx::kDeclFloat1},  {8, gfx::kDeclFloat2}, {12, gfx::kDeclFloat3},
+    {16, gfx::kDeclFloat4}, {4, gfx::kDeclColor},  {4, gfx::kDeclUByte4},
 };
 
 // Device usages of element usages 1..14.
 const uint8_t kUsages[] = {
-    gfx::kUsagePosition,    gfx::kUsageColor,       gfx::kUsageNormal,  gfx::kUsageTexCoord,
-    gfx::kUsageBlendWeight, gfx::kUsageBlendWeight, gfx::kUsageTangent, gfx::kUsageTangent,
+    gfx::kUsagePosition,    gfx::kUsageColor,       gfx::kUsageNormal,    gfx::kUsageTexCoord,
+    gfx::kUsageBlendWeight, gfx::kUsageBlendWeight, gfx::kUsageTangent,   gfx::kUsageTangent,
     gfx::kUsageBinormal,    gfx::kUsageTessFactor,  gfx::kUsagePositionT, gfx::kUsageFog,
     gfx::kUsageDepth,       gfx::kUsageSample,
 };
@@ -56,7 +56,8 @@ void VertexFormat_Free(VertexFormat* f) {
 
 void VertexFormat_Register(VertexFormat* f) {
     int32_t slot = 0;
-    while (slot < g_slots && g_table[slot] != nullptr) ++slot;
+    while (slot < g_slots && g_table[slot] != nullptr)
+        ++slot;
     if (slot == g_slots) {
         MemoryManager::SetLength(reinterpret_cast<void**>(&g_table),
                                  sizeof(VertexFormat*) * (g_slots + 1), __FILE__, __LINE__);
@@ -96,21 +97,29 @@ void FreeBuilder() {
 
 // ---- built-ins ----
 
-#define QF_ROUTINE(name) \
+#define QF_ROUTINE(name)                                                                           \
     void name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
 
-void Report(const char* text) { RuntimeError_Report(text, false); }
+void Report(const char* text) {
+    RuntimeError_Report(text, false);
+}
 
-bool IsReal(const RValue& v) { return v.Kind() == VALUE_REAL; }
+bool IsReal(const RValue& v) {
+    return v.Kind() == VALUE_REAL;
+}
 
 // The number in a value of any numeric kind, 0 for other kinds.
 double NumberOf(const RValue& v) {
     switch (v.Kind()) {
     case VALUE_REAL:
-    case VALUE_BOOL: return v.val;
-    case VALUE_INT32: return v.v32;
-    case VALUE_INT64: return static_cast<double>(v.v64);
-    default: return 0;
+    case VALUE_BOOL:
+        return v.val;
+    case VALUE_INT32:
+        return v.v32;
+    case VALUE_INT64:
+        return static_cast<double>(v.v64);
+    default:
+        return 0;
     }
 }
 
@@ -228,7 +237,8 @@ QF_ROUTINE(F_VertexFormatAddCustom) {
         Report("vertex_format_add_custom(): Illegal argument count");
         return;
     }
-    if (!IsReal(args[0]) || !IsReal(args[1])) Report("vertex_format_add_custom(): incorrect formats.");
+    if (!IsReal(args[0]) || !IsReal(args[1]))
+        Report("vertex_format_add_custom(): incorrect formats.");
     if (g_building == nullptr) {
         Report("vertex_format_add_custom(): haven't started a new format.");
         return;
@@ -343,7 +353,9 @@ void VertexFormat_Reset() {
     FreeBuilder();
 }
 
-void VertexFormat_FreeAll() { VertexFormat_Reset(); }
+void VertexFormat_FreeAll() {
+    VertexFormat_Reset();
+}
 
 void InitVertexFormatFunctions() {
     for (const Registration& r : kVertexFormatFunctions)

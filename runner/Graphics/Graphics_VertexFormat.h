@@ -37,12 +37,12 @@ struct VertexElement {
 };
 
 struct VertexFormat {
-    int32_t id;            // slot | kVertexFormatIdFlag; 0 while under construction
+    int32_t id; // slot | kVertexFormatIdFlag; 0 while under construction
     int32_t elementCount;
     VertexElement* elements; // owned (tracked memory)
-    uint32_t declaration;  // device vertex declaration, owned; 0 when none
-    uint32_t mask;         // OR of the element bits
-    int32_t stride;        // bytes per vertex
+    uint32_t declaration;    // device vertex declaration, owned; 0 when none
+    uint32_t mask;           // OR of the element bits
+    int32_t stride;          // bytes per vertex
 };
 
 // The format of an id; null when the id lacks the flag, its slot is out of range or empty.

@@ -14,7 +14,7 @@ TextureRecord* const kTextureA = reinterpret_cast<TextureRecord*>(&g_textureA);
 TextureRecord* const kTextureB = reinterpret_cast<TextureRecord*>(&g_textureB);
 
 class BatchTest : public RenderTest {
-protected:
+  protected:
     void SetUp() override {
         RenderTest::SetUp();
         StartUp();
@@ -25,12 +25,14 @@ protected:
     void Quad(TextureRecord* texture) {
         auto* v = static_cast<float*>(Graphics_AllocVerts(kPrimTriangleList, texture, 24, 6));
         ASSERT_NE(v, nullptr);
-        for (int i = 0; i < 6 * 6; ++i) v[i] = static_cast<float>(i);
+        for (int i = 0; i < 6 * 6; ++i)
+            v[i] = static_cast<float>(i);
     }
     size_t Draws(size_t from) { return CountSince(from, "Draw"); }
     int32_t ListLength() {
         int32_t n = 0;
-        for (BatchBuffer* b = Batch.first; b != nullptr; b = b->next) ++n;
+        for (BatchBuffer* b = Batch.first; b != nullptr; b = b->next)
+            ++n;
         return n;
     }
 };
@@ -44,10 +46,12 @@ TEST_F(BatchTest, RequestsShareADrawCallUntilSomethingDiffers) {
         {"nothing", [] {}, 1},
         {"a blend change", [] { RenderState_SetBlendMode(1); }, 2},
         {"the blend in effect", [] { RenderState_SetBlendMode(0); }, 1},
-        {"a change and its undoing", [] {
+        {"a change and its undoing",
+         [] {
              RenderState_SetBlendMode(3);
              RenderState_SetBlendMode(0);
-         }, 1},
+         },
+         1},
         {"a sampler change", [] { Texture_SetRepeat(true); }, 2},
     };
     for (const Case& c : cases) {
@@ -109,11 +113,11 @@ TEST_F(BatchTest, TheSharedBufferAppendsRewindsAndGrows) {
     Quad(kTextureA);
     GraphicsFlush();
     // Byte-addressed: the second batch starts after the first's 144 bytes.
-    EXPECT_EQ(Since(from), (std::vector<std::string>{
-                               "CreateVertexBuffer 1 294912 1 2", "Lock 1 0 294912 1",
-                               "Unlock 1", "FVF 0x142", "StreamSource 1 0 24",
-                               "DrawPrimitive 4 0 2", "Lock 1 144 294768 2", "Unlock 1",
-                               "FVF 0x142", "StreamSource 1 144 24", "DrawPrimitive 4 0 2"}));
+    EXPECT_EQ(Since(from),
+              (std::vector<std::string>{
+                  "CreateVertexBuffer 1 294912 1 2", "Lock 1 0 294912 1", "Unlock 1", "FVF 0x142",
+                  "StreamSource 1 0 24", "DrawPrimitive 4 0 2", "Lock 1 144 294768 2", "Unlock 1",
+                  "FVF 0x142", "StreamSource 1 144 24", "DrawPrimitive 4 0 2"}));
     // Too little room at the end: rewound and locked with discard.
     Graphics_AllocVerts(kPrimPointList, nullptr, 16, (294912 - 288) / 16 - 1);
     GraphicsFlush();
@@ -151,9 +155,10 @@ TEST_F(BatchTest, VerticesHandedOutFollowEachOtherAndCanBeGivenBack) {
     EXPECT_EQ(Draws(from), 0u);
     struct Case {
         int32_t type, n, primitives;
-    } cases[] = {{1, 5, 5}, {2, 5, 2}, {3, 5, 4}, {4, 5, 1}, {5, 5, 3}, {6, 5, 3},
-                 {3, 1, 0}, {5, 2, 0}, {7, 9, 0}};
-    for (const Case& k : cases) EXPECT_EQ(Batch_PrimitiveCount(k.type, k.n), k.primitives);
+    } cases[] = {{1, 5, 5}, {2, 5, 2}, {3, 5, 4}, {4, 5, 1}, {5, 5, 3},
+                 {6, 5, 3}, {3, 1, 0}, {5, 2, 0}, {7, 9, 0}};
+    for (const Case& k : cases)
+        EXPECT_EQ(Batch_PrimitiveCount(k.type, k.n), k.primitives);
     EXPECT_EQ(Batch_MaxVertices(), 65536);
     EXPECT_TRUE(Batch_SupportsDeviceBuffers());
 }
@@ -161,9 +166,10 @@ TEST_F(BatchTest, VerticesHandedOutFollowEachOtherAndCanBeGivenBack) {
 TEST_F(BatchTest, StridesOfSizesFormatsAndFormatIds) {
     struct Case {
         int32_t format, stride;
-    } cases[] = {{16, 16}, {24, 24}, {36, 36}, {0x42, 16}, {0x142, 24}, {0x152, 36},
-                 {0x2, 12}, {0x102, 20}, {0, 0}};
-    for (const Case& c : cases) EXPECT_EQ(Batch_StrideOf(c.format), c.stride) << c.format;
+    } cases[] = {{16, 16},    {24, 24},  {36, 36},    {0x42, 16}, {0x142, 24},
+                 {0x152, 36}, {0x2, 12}, {0x102, 20}, {0, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Batch_StrideOf(c.format), c.stride) << c.format;
     EXPECT_EQ(Batch_StrideOf(kVertexFormatIdFlag), 0); // no such format
 }
 
@@ -230,9 +236,9 @@ TEST_F(BatchTest, TheMethodComesFromTheOptionsAndTheCommandLine) {
         int32_t optionsFile;
         bool shared, client;
     } cases[] = {
-        {"runner", -1, true, false},        {"runner", 1, false, false},
-        {"runner", 2, false, true},         {"runner -multivb", 0, false, false},
-        {"runner -novb", 1, false, true},   {"runner -multivb -novb", 0, false, true},
+        {"runner", -1, true, false},      {"runner", 1, false, false},
+        {"runner", 2, false, true},       {"runner -multivb", 0, false, false},
+        {"runner -novb", 1, false, true}, {"runner -multivb -novb", 0, false, true},
     };
     for (const Case& c : cases) {
         Batch_SharedBuffer = true;
@@ -285,9 +291,11 @@ TEST_F(BatchTest, DeviceBuffersAreFilledAndDrawnWhole) {
     EXPECT_EQ(buffer.capacity, 10);
     EXPECT_EQ(buffer.stride, 16);
     EXPECT_EQ(buffer.flags, 0u);
-    EXPECT_EQ(LastLine("CreateVertexBuffer"), "CreateVertexBuffer 1 160 2 1"); // write-only, managed
+    EXPECT_EQ(LastLine("CreateVertexBuffer"),
+              "CreateVertexBuffer 1 160 2 1"); // write-only, managed
     uint8_t data[200];
-    for (int i = 0; i < 200; ++i) data[i] = static_cast<uint8_t>(i);
+    for (int i = 0; i < 200; ++i)
+        data[i] = static_cast<uint8_t>(i);
     BatchBuffer_Fill(&buffer, data, 200);
     EXPECT_EQ(LastLine("Lock"), "Lock 1 0 0 0");
     Quad(nullptr);
@@ -360,7 +368,8 @@ TEST_F(BatchTest, AManualClearDrawsAQuadAndPutsEverythingBack) {
     WorldMatrix_SetTranslation(3, 4, 0);
     GraphicsFlush();
     float before[3][16];
-    for (int32_t i = 0; i < 3; ++i) Graphics_GetMatrix(i, before[i]);
+    for (int32_t i = 0; i < 3; ++i)
+        Graphics_GetMatrix(i, before[i]);
     size_t from = Log().size();
     Graphics_Clear(0x8000FF00u, 1.0f, 0, 2); // depth only
     std::vector<std::string> lines = Since(from);
@@ -368,8 +377,9 @@ TEST_F(BatchTest, AManualClearDrawsAQuadAndPutsEverythingBack) {
     EXPECT_EQ(CountSince(from, "DrawPrimitive 5 0 2"), 1u);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "RenderState ColorWriteEnable 0"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "RenderState ZFunc 8"), lines.end());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "Transform Projection 1 0 0 0 0 1 0 0 0 0 1 0 "
-                                                    "0 0 0 1"),
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "Transform Projection 1 0 0 0 0 1 0 0 0 0 1 0 "
+                        "0 0 0 1"),
               lines.end()); // no half-pixel shift on the quad
     for (int32_t i = 0; i < 3; ++i)
         EXPECT_EQ(std::memcmp(before[i], Graphics_Matrices.matrices[i], sizeof before[i]), 0) << i;

@@ -8,7 +8,7 @@ namespace {
 constexpr double kWhite = 0xFFFFFF, kRed = 0x0000FF;
 
 class LightTest : public RenderTest {
-protected:
+  protected:
     void SetUp() override {
         RenderTest::SetUp();
         Function_FreeAll();
@@ -24,9 +24,11 @@ protected:
         int index = -1;
         EXPECT_TRUE(Function_Find(name, &index)) << name;
         std::vector<RValue> values;
-        for (double r : reals) values.push_back(RValue_Real(r));
+        for (double r : reals)
+            values.push_back(RValue_Real(r));
         std::vector<RValue*> pointers;
-        for (RValue& v : values) pointers.push_back(&v);
+        for (RValue& v : values)
+            pointers.push_back(&v);
         RValue_Release(result);
         Builtin_CallByIndex(nullptr, nullptr, &result, static_cast<int>(values.size()), index,
                             pointers.data());
@@ -34,7 +36,8 @@ protected:
     }
     static void ExpectRow(const float* row, std::initializer_list<float> expected) {
         int i = 0;
-        for (float e : expected) EXPECT_FLOAT_EQ(row[i++], e) << i - 1;
+        for (float e : expected)
+            EXPECT_FLOAT_EQ(row[i++], e) << i - 1;
     }
     RValue result = RValue_Undefined();
 };

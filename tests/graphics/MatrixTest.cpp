@@ -7,7 +7,7 @@
 namespace {
 
 class MatrixTest : public RenderTest {
-protected:
+  protected:
     void SetUp() override {
         RenderTest::SetUp();
         StartUp();
@@ -50,21 +50,24 @@ TEST(MatrixMaths, BuildersFollowRowVectorConventions) {
     ExpectMatrix(out, {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, 1e-6f, "rotation z");
     float axis[3] = {0, 0, 5}, around[16];
     Matrix_RotationAxis(around, axis, -90); // the opposite sense of the x, y, z forms
-    EXPECT_EQ(axis[2], 1.0f); // normalised in place
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(around[i], out[i], 1e-6f) << i;
+    EXPECT_EQ(axis[2], 1.0f);               // normalised in place
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(around[i], out[i], 1e-6f) << i;
     Matrix_RotationX(out, 90);
     ExpectMatrix(out, {1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1}, 1e-6f, "rotation x");
     Matrix_RotationY(out, 90);
     ExpectMatrix(out, {0, 0, 1, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 0, 1}, 1e-6f, "rotation y");
 
     Matrix_BuildOrtho(out, 640, -480, 1, 32000);
-    ExpectMatrix(out, {2.0f / 640, 0, 0, 0, 0, -2.0f / 480, 0, 0, 0, 0, 1.0f / 31999, 0, 0, 0,
-                       -1.0f / 31999, 1},
-                 1e-9f, "ortho");
+    ExpectMatrix(
+        out,
+        {2.0f / 640, 0, 0, 0, 0, -2.0f / 480, 0, 0, 0, 0, 1.0f / 31999, 0, 0, 0, -1.0f / 31999, 1},
+        1e-9f, "ortho");
     Matrix_Perspective(out, 1, 0.75f, 1, 32000);
-    ExpectMatrix(out, {2, 0, 0, 0, 0, 2 / 0.75f, 0, 0, 0, 0, 32000.0f / 31999, 1, 0, 0,
-                       -32000.0f / 31999, 0},
-                 1e-5f, "perspective");
+    ExpectMatrix(
+        out,
+        {2, 0, 0, 0, 0, 2 / 0.75f, 0, 0, 0, 0, 32000.0f / 31999, 1, 0, 0, -32000.0f / 31999, 0},
+        1e-5f, "perspective");
     Matrix_PerspectiveFov(out, 3.14159265f / 2, 2, 1, 101);
     ExpectMatrix(out, {0.5f, 0, 0, 0, 0, 1, 0, 0, 0, 0, 101.0f / 100, 1, 0, 0, -101.0f / 100, 0},
                  1e-6f, "perspective fov");
@@ -101,9 +104,10 @@ TEST_F(MatrixTest, TheHalfPixelShiftAppliesToTheStoredCopyOnce) {
     GraphicsDevice.halfPixel = false;
     Graphics_SetMatrix(kMatrixProjection, ortho);
     EXPECT_EQ(M(kMatrixProjection)[12], 0.0f);
-    EXPECT_EQ(LastLine("Transform Projection").rfind("Transform Projection 0.003125 0 0 0 0 "
-                                                     "-0.00416667",
-                                                     0),
+    EXPECT_EQ(LastLine("Transform Projection")
+                  .rfind("Transform Projection 0.003125 0 0 0 0 "
+                         "-0.00416667",
+                         0),
               0u);
 }
 
@@ -208,12 +212,9 @@ TEST_F(MatrixTest, ScreenBoundsOfViewAreas) {
         float x, y, w, h, angle;
         int32_t left, top, right, bottom;
     } cases[] = {
-        {0, 0, 640, 480, 0, 0, 0, 640, 480},
-        {10.5f, 20.5f, 100, 50, 0.0005f, 9, 19, 111, 71},
-        {-10, -10, 20, 20, 0, -10, -10, 10, 10},
-        {0, 0, 640, 480, 90, 80, -80, 560, 560},
-        {0, 0, 640, 480, -90, 80, -80, 560, 560},
-        {0, 0, 100, 100, 45, -20, -20, 120, 120},
+        {0, 0, 640, 480, 0, 0, 0, 640, 480},      {10.5f, 20.5f, 100, 50, 0.0005f, 9, 19, 111, 71},
+        {-10, -10, 20, 20, 0, -10, -10, 10, 10},  {0, 0, 640, 480, 90, 80, -80, 560, 560},
+        {0, 0, 640, 480, -90, 80, -80, 560, 560}, {0, 0, 100, 100, 45, -20, -20, 120, 120},
     };
     for (const Case& c : cases) {
         Graphics_SetScreenBounds(c.x, c.y, c.w, c.h, c.angle);

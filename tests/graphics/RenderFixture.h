@@ -15,7 +15,7 @@
 #include <cstring>
 
 class RenderTest : public GraphicsTest {
-protected:
+  protected:
     void SetUp() override {
         GraphicsTest::SetUp();
         Batch = BatchState{};

@@ -33,7 +33,8 @@ void Quad(float x0, float y0, float x1, float y1, uint32_t colour, float z = 0) 
 void LitQuad(float x0, float y0, float x1, float y1) {
     auto* v = static_cast<Vertex36*>(Graphics_AllocVerts(kPrimTriangleList, nullptr, 36, 6));
     const float xs[6] = {x0, x1, x0, x1, x1, x0}, ys[6] = {y0, y0, y1, y0, y1, y1};
-    for (int i = 0; i < 6; ++i) v[i] = {xs[i], ys[i], 0, 0, 0, -1, 0xFFFFFFFFu, 0, 0};
+    for (int i = 0; i < 6; ++i)
+        v[i] = {xs[i], ys[i], 0, 0, 0, -1, 0xFFFFFFFFu, 0, 0};
 }
 
 void Print(const char* name, int32_t x, int32_t y) {
@@ -41,7 +42,7 @@ void Print(const char* name, int32_t x, int32_t y) {
 }
 
 class RenderGlTest : public RenderTest {
-protected:
+  protected:
     // Runs `draw` on a fresh OpenGL device (cleared to opaque black) in a child and
     // returns the pixels it printed by name, as 0xAABBGGRR.
     std::map<std::string, uint32_t> Pixels(const std::function<void()>& draw) {
@@ -232,7 +233,7 @@ TEST_F(RenderGlTest, LitQuadsTakeTheFixedFunctionColours) {
 
 TEST_F(RenderGlTest, CullingShadingAndDepthTest) {
     auto pixels = Pixels([] {
-        RenderState_SetCulling(true); // drops triangles counter-clockwise on screen
+        RenderState_SetCulling(true);      // drops triangles counter-clockwise on screen
         Quad(10, 10, 20, 20, 0xFFFFFFFFu); // clockwise: kept
         auto* v = static_cast<Vertex16*>(Graphics_AllocVerts(kPrimTriangleList, nullptr, 16, 3));
         v[0] = {30, 10, 0, 0xFFFFFFFFu}; // counter-clockwise on screen
@@ -339,8 +340,8 @@ TEST_F(RenderGlTest, AManualClearCoversTheWholeTarget) {
         Print("afterOutside", 20, 20);
     });
     // Every edge pixel: the quad's edges lie exactly on the first and last pixel centres.
-    for (const char* edge : {"topLeft", "bottomRight", "leftMid", "topMid", "rightMid",
-                             "bottomMid", "topRight", "bottomLeft"})
+    for (const char* edge : {"topLeft", "bottomRight", "leftMid", "topMid", "rightMid", "bottomMid",
+                             "topRight", "bottomLeft"})
         EXPECT_TRUE(Near(pixels[edge], 0x00FF00)) << edge;
     EXPECT_TRUE(Near(pixels["quad"], 0x00FF00)); // the quad was drawn before the clear
     EXPECT_TRUE(Near(pixels["depthOnly"], 0x00FF00));

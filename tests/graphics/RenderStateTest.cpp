@@ -7,7 +7,7 @@
 namespace {
 
 class RenderStateTest : public RenderTest {
-protected:
+  protected:
     void SetUp() override {
         RenderTest::SetUp();
         StartUp();
@@ -22,9 +22,20 @@ TEST_F(RenderStateTest, StartUpLeavesTheDefaultsRequestedAndSent) {
     struct Case {
         int32_t number;
         uint32_t value;
-    } cases[] = {{1, 0},  {2, 3},  {3, 2},   {4, 1},  {5, 0},  {6, 5},  {7, 6},  {8, 0},
-                 {9, 4},  {10, 0}, {11, 5},  {12, 1}, {13, 0}, {15, 0}, {16, 1}, {20, 0}, {21, 0}, {23, 3}, {24, 15}, {25, 0}, {26, 1},
-                 {27, 1}, {28, 1}, {29, 8},  {30, 0}, {31, 0xFFFFFFFFu}, {32, 0xFFFFFFFFu}};
+    } cases[] = {{1, 0},           {2, 3},
+                 {3, 2},           {4, 1},
+                 {5, 0},           {6, 5},
+                 {7, 6},           {8, 0},
+                 {9, 4},           {10, 0},
+                 {11, 5},          {12, 1},
+                 {13, 0},          {15, 0},
+                 {16, 1},          {20, 0},
+                 {21, 0},          {23, 3},
+                 {24, 15},         {25, 0},
+                 {26, 1},          {27, 1},
+                 {28, 1},          {29, 8},
+                 {30, 0},          {31, 0xFFFFFFFFu},
+                 {32, 0xFFFFFFFFu}};
     for (const Case& c : cases) {
         EXPECT_EQ(RenderState_Get(c.number), c.value) << c.number;
         EXPECT_EQ(RenderState_Cache.sentRender[c.number], c.value) << c.number;
@@ -122,9 +133,9 @@ TEST_F(RenderStateTest, StatesAreSentInNumberOrderThenSamplers) {
     RenderState_Set(kRSZEnable, 1);
     size_t from = Log().size();
     RenderState_Flush();
-    EXPECT_EQ(Since(from), (std::vector<std::string>{
-                               "RenderState ZEnable 1", "RenderState ZWriteEnable 0",
-                               "SamplerState 1 AddressU 1", "SamplerState 1 AddressV 1"}));
+    EXPECT_EQ(Since(from),
+              (std::vector<std::string>{"RenderState ZEnable 1", "RenderState ZWriteEnable 0",
+                                        "SamplerState 1 AddressU 1", "SamplerState 1 AddressV 1"}));
 }
 
 TEST_F(RenderStateTest, BlendModesAndTheOtherSwitches) {
@@ -234,10 +245,10 @@ TEST_F(RenderStateTest, SavedStatesComeBackAndGoToTheDebuggerBuffer) {
     RenderState_Set(kRSStencilWriteMask, 0x11223344u);
     uint8_t words[128];
     EXPECT_EQ(RenderState_SaveToBuffer(words), 32);
-    EXPECT_EQ(words[0], 0u);            // state 1
-    EXPECT_EQ(words[(6 - 1) * 4], 5u);  // state 6
-    EXPECT_EQ(words[(7 - 1) * 4], 2u);  // state 7
-    EXPECT_EQ(words[124], 0x44u);       // state 32, little-endian
+    EXPECT_EQ(words[0], 0u);           // state 1
+    EXPECT_EQ(words[(6 - 1) * 4], 5u); // state 6
+    EXPECT_EQ(words[(7 - 1) * 4], 2u); // state 7
+    EXPECT_EQ(words[124], 0x44u);      // state 32, little-endian
     EXPECT_EQ(words[127], 0x11u);
 }
 

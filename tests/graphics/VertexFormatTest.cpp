@@ -8,7 +8,7 @@
 namespace {
 
 class VertexFormatTest : public RenderTest {
-protected:
+  protected:
     void SetUp() override {
         RenderTest::SetUp();
         Function_FreeAll();
@@ -25,16 +25,19 @@ protected:
         int index = -1;
         EXPECT_TRUE(Function_Find(name, &index)) << name;
         std::vector<RValue*> pointers;
-        for (RValue& v : values) pointers.push_back(&v);
+        for (RValue& v : values)
+            pointers.push_back(&v);
         RValue_Release(result);
         Builtin_CallByIndex(nullptr, nullptr, &result, static_cast<int>(values.size()), index,
                             pointers.data());
-        for (RValue& v : values) RValue_Release(v);
+        for (RValue& v : values)
+            RValue_Release(v);
         return result.Kind() == VALUE_REAL ? result.val : -99;
     }
     static std::vector<RValue> Reals(std::initializer_list<double> reals) {
         std::vector<RValue> values;
-        for (double r : reals) values.push_back(RValue_Real(r));
+        for (double r : reals)
+            values.push_back(RValue_Real(r));
         return values;
     }
     // Reports since the last ClearErrors: the message line of the newest one.
@@ -49,7 +52,8 @@ protected:
     }
     int32_t Build(std::initializer_list<const char*> adds) {
         Call("vertex_format_begin");
-        for (const char* add : adds) Call(add);
+        for (const char* add : adds)
+            Call(add);
         return static_cast<int32_t>(Call("vertex_format_end"));
     }
 
@@ -57,11 +61,10 @@ protected:
 };
 
 TEST_F(VertexFormatTest, TheBuiltinsAreRegisteredInOrder) {
-    const char* names[] = {"vertex_format_begin",        "vertex_format_delete",
-                           "vertex_format_end",          "vertex_format_add_position",
-                           "vertex_format_add_position_3d", "vertex_format_add_colour",
-                           "vertex_format_add_normal",   "vertex_format_add_textcoord",
-                           "vertex_format_add_custom"};
+    const char* names[] = {
+        "vertex_format_begin",        "vertex_format_delete",          "vertex_format_end",
+        "vertex_format_add_position", "vertex_format_add_position_3d", "vertex_format_add_colour",
+        "vertex_format_add_normal",   "vertex_format_add_textcoord",   "vertex_format_add_custom"};
     const int counts[] = {0, 1, 0, 0, 0, 0, 0, 0, 2};
     ASSERT_EQ(Function_Count(), 9);
     for (int i = 0; i < 9; ++i) {
@@ -131,16 +134,30 @@ TEST_F(VertexFormatTest, TheBuilderRefusesWithItsTexts) {
     };
     // Without a format under construction.
     std::vector<Case> idle = {
-        {"vertex_format_end", {}, "vertex_format_end(): Can't end format, you haven't started one yet."},
-        {"vertex_format_add_position", {}, "vertex_format_add_position(): haven't started a new format."},
-        {"vertex_format_add_position_3d", {}, "vertex_format_add_position_3d(): haven't started a new format."},
-        {"vertex_format_add_normal", {}, "vertex_format_add_normal(): haven't started a new format."},
-        {"vertex_format_add_colour", {}, "vertex_format_add_colour(): haven't started a new format."},
-        {"vertex_format_add_textcoord", {}, "vertex_format_add_textcoord(): haven't started a new format."},
-        {"vertex_format_add_custom", Reals({1, 1}), "vertex_format_add_custom(): haven't started a new format."},
+        {"vertex_format_end",
+         {},
+         "vertex_format_end(): Can't end format, you haven't started one yet."},
+        {"vertex_format_add_position",
+         {},
+         "vertex_format_add_position(): haven't started a new format."},
+        {"vertex_format_add_position_3d",
+         {},
+         "vertex_format_add_position_3d(): haven't started a new format."},
+        {"vertex_format_add_normal",
+         {},
+         "vertex_format_add_normal(): haven't started a new format."},
+        {"vertex_format_add_colour",
+         {},
+         "vertex_format_add_colour(): haven't started a new format."},
+        {"vertex_format_add_textcoord",
+         {},
+         "vertex_format_add_textcoord(): haven't started a new format."},
+        {"vertex_format_add_custom", Reals({1, 1}),
+         "vertex_format_add_custom(): haven't started a new format."},
         {"vertex_format_begin", Reals({1}), "vertex_format_begin(): Illegal argument count"},
         {"vertex_format_end", Reals({1}), "vertex_format_end(): Illegal argument count"},
-        {"vertex_format_add_custom", Reals({1}), "vertex_format_add_custom(): Illegal argument count"},
+        {"vertex_format_add_custom", Reals({1}),
+         "vertex_format_add_custom(): Illegal argument count"},
     };
     for (Case& c : idle) {
         ClearErrors();
@@ -150,12 +167,19 @@ TEST_F(VertexFormatTest, TheBuilderRefusesWithItsTexts) {
     }
     Call("vertex_format_begin");
     std::vector<Case> building = {
-        {"vertex_format_begin", {}, "vertex_format_begin(): Can't start a new format, still creating another one."},
-        {"vertex_format_add_position", Reals({1}), "vertex_format_add_position(): Illegal argument count"},
-        {"vertex_format_add_position_3d", Reals({1}), "vertex_format_add_position_3d(): Illegal argument count"},
-        {"vertex_format_add_normal", Reals({1}), "vertex_format_add_normal(): Illegal argument count"},
-        {"vertex_format_add_colour", Reals({1}), "vertex_format_add_colour(): Illegal argument count"},
-        {"vertex_format_add_textcoord", Reals({1}), "vertex_format_add_textcoord(): Illegal argument count"},
+        {"vertex_format_begin",
+         {},
+         "vertex_format_begin(): Can't start a new format, still creating another one."},
+        {"vertex_format_add_position", Reals({1}),
+         "vertex_format_add_position(): Illegal argument count"},
+        {"vertex_format_add_position_3d", Reals({1}),
+         "vertex_format_add_position_3d(): Illegal argument count"},
+        {"vertex_format_add_normal", Reals({1}),
+         "vertex_format_add_normal(): Illegal argument count"},
+        {"vertex_format_add_colour", Reals({1}),
+         "vertex_format_add_colour(): Illegal argument count"},
+        {"vertex_format_add_textcoord", Reals({1}),
+         "vertex_format_add_textcoord(): Illegal argument count"},
         {"vertex_format_add_custom", Reals({0, 1}), "vertex_format_add_custom(): illegal types"},
         {"vertex_format_add_custom", Reals({7, 1}), "vertex_format_add_custom(): illegal types"},
         {"vertex_format_add_custom", Reals({1, 0}), "vertex_format_add_custom(): illegal usage"},
@@ -171,8 +195,8 @@ TEST_F(VertexFormatTest, TheBuilderRefusesWithItsTexts) {
     ASSERT_NE(VertexFormat_Get(id), nullptr);
     EXPECT_EQ(VertexFormat_Get(id)->elementCount, 0);
     EXPECT_EQ(VertexFormat_Get(id)->stride, 0); // finished with only the end marker
-    EXPECT_EQ(LastLine("CreateVertexDeclaration"), "CreateVertexDeclaration " +
-                                                       std::to_string(VertexFormat_Get(id)->declaration));
+    EXPECT_EQ(LastLine("CreateVertexDeclaration"),
+              "CreateVertexDeclaration " + std::to_string(VertexFormat_Get(id)->declaration));
 }
 
 TEST_F(VertexFormatTest, ACustomElementOfTheWrongKindIsReportedAndStillRead) {
@@ -199,7 +223,8 @@ TEST_F(VertexFormatTest, ACustomElementOfTheWrongKindIsReportedAndStillRead) {
 
 TEST_F(VertexFormatTest, AFormatTakesAtMost32Elements) {
     Call("vertex_format_begin");
-    for (int i = 0; i < 32; ++i) Call("vertex_format_add_custom", Reals({1, 12}));
+    for (int i = 0; i < 32; ++i)
+        Call("vertex_format_add_custom", Reals({1, 12}));
     ClearErrors();
     Call("vertex_format_add_colour");
     EXPECT_TRUE(Reported("vertex_format_add_colour(): Too many elements"));
@@ -272,7 +297,8 @@ TEST(VertexFormatBytes, ByteOrderIsReversedPerFourByteUnit) {
     VertexFormat_AddElement(&f, kVertexTypeColour, 2, 2);
     ASSERT_EQ(f.stride, 12);
     auto fill = [](uint8_t* data, int n) {
-        for (int i = 0; i < n; ++i) data[i] = static_cast<uint8_t>(i);
+        for (int i = 0; i < n; ++i)
+            data[i] = static_cast<uint8_t>(i);
     };
     uint8_t data[40];
     fill(data, 40);
@@ -293,7 +319,7 @@ TEST(VertexFormatBytes, ByteOrderIsReversedPerFourByteUnit) {
     fill(data, 40);
     VertexFormat_SwapByteOrder(&f, data, 5, 20, 24, true);
     EXPECT_EQ(data[20], 23);
-    EXPECT_EQ(data[0], 3);  // the second unit of the first vertex, wrapped
+    EXPECT_EQ(data[0], 3); // the second unit of the first vertex, wrapped
     EXPECT_EQ(data[4], 7);
     EXPECT_EQ(data[16], 19); // the second vertex's last unit
     EXPECT_EQ(data[24], 24); // outside the area
