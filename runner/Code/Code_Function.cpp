@@ -6,6 +6,8 @@
 #include "Code/Code_Main.h"
 #include "Code/Code_Neighbours.h"
 #include "Function/Function_Buffer.h"
+#include "Graphics/Graphics_Light.h"
+#include "Graphics/Graphics_VertexFormat.h"
 #include "Function/Function_Data_Structures.h"
 #include "Function/Function_Display.h"
 #include "Function/Function_Gamepad.h"
@@ -60,9 +62,11 @@ const BuiltinGroup kBuiltinGroups[] = {
       InitDisplayFunctions_SwfAntialias}},
     {"Resource..", {InitPathFunctions, InitTimelineFunctions}},
     {"Interaction..", {InitInteractionInputFunctions}},
+    {"3D..", {InitLightFunctions}},
     {"DS..", {InitDSFunctions}},
     {"Gamepad..", {InitGamepadFunctions}},
     {"Buffers..", {InitBufferFunctions}},
+    {"Shaders..", {InitVertexFormatFunctions}},
     {"Quillfen..",
      {InitVirtualKeyFunctions, InitDeviceMouseFunctions_OlderNames, InitDeviceMouseFunctions}},
 };
