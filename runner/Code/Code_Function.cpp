@@ -8,6 +8,7 @@
 #include "Function/Function_Buffer.h"
 #include "Function/Function_Data_Structures.h"
 #include "Function/Function_Display.h"
+#include "Function/Function_File.h"
 #include "Function/Function_Math.h"
 #include "Javascript/JS_Number.h"
 #include "Platform/MemoryManager.h"
@@ -54,6 +55,7 @@ const BuiltinGroup kBuiltinGroups[] = {
     {"Graphic..",
      {InitDisplayFunctions_Modes, InitDisplayFunctions_Methods, InitDisplayFunctions_Window,
       InitDisplayFunctions_SwfAntialias}},
+    {"File..", {InitFileFunctions}},
     {"DS..", {InitDSFunctions}},
     {"Buffers..", {InitBufferFunctions}},
 };

@@ -387,7 +387,7 @@ TEST_F(FunctionRegistry, TypeErrorMessagesNameTheFunctionArgumentAndKind) {
 TEST_F(FunctionRegistry, InitPrintsEachGroupLabelThenFini) {
     ChildResult child = RunInChild([] { InitVTLFunctions(); });
     // The groups built so far, in their fixed order.
-    EXPECT_EQ(child.output, "Math..\nGraphic..\nDS..\nBuffers..\nFini\n");
+    EXPECT_EQ(child.output, "Math..\nGraphic..\nFile..\nDS..\nBuffers..\nFini\n");
 }
 
 TEST_F(FunctionRegistry, CheckedModeRebindsTheGridAccessors) {
