@@ -4,6 +4,7 @@
 #include "Code/Code_Console.h"
 #include "Code/Code_Error.h"
 #include "IO/IO_LoadSave.h"
+#include "IO/IO_Roots.h"
 #include "Platform/MemoryManager.h"
 
 #include <cstdio>
@@ -28,11 +29,12 @@ char* CopyRange(const char* begin, int32_t length) {
 }
 
 // The whole file of a name as a NUL-terminated tracked text: the save area when the name
-// is there, else the read path. Null when neither can be read.
+// is there, else the read path. Null when neither can be read. Before the game is known
+// (the runner's options file) there is no save area to look in.
 char* ReadWholeText(const char* name, int32_t* length) {
     int32_t size = 0;
-    uint8_t* bytes = LoadSave_SaveFileExists(name) ? LoadSave_ReadSaveFile(name, &size)
-                                                   : LoadSave_ReadFile(name, &size);
+    bool saved = Runner_GetSavePrefix()[0] != '\0' && LoadSave_SaveFileExists(name);
+    uint8_t* bytes = saved ? LoadSave_ReadSaveFile(name, &size) : LoadSave_ReadFile(name, &size);
     if (bytes == nullptr) return nullptr;
     char* text = CopyRange(reinterpret_cast<const char*>(bytes), size);
     MemoryManager::Free(bytes);
