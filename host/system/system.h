@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The process's current directory without a trailing separator ("" when it cannot be read).
 std::string System_CurrentDirectory();
@@ -62,3 +63,53 @@ bool System_SetProcessPriority(SystemPriorityClass processClass);
 // The calling thread takes the niceness of the priority relative to the class last set
 // (normal until then). False when the system refused.
 bool System_SetThreadPriority(SystemThreadPriority thread);
+
+// ---- Folders, attributes and trees ----------------------------------------------------
+
+// Attribute bits of a directory entry, numbered as the runner's file built-ins number them.
+enum : uint32_t {
+    kSystemAttrReadOnly = 1,  // the owner has no write permission
+    kSystemAttrHidden = 2,    // the name begins with "."
+    kSystemAttrSystem = 4,    // neither a file nor a folder (device, socket, pipe)
+    kSystemAttrDirectory = 16,
+    kSystemAttrArchive = 32,  // a regular file
+};
+
+struct SystemDirEntry {
+    std::string name;    // the entry's name (no folder), never "." or ".."
+    uint32_t attributes; // kSystemAttr* bits, links followed (a dangling link: 0)
+};
+// The entries of a folder in no particular order; false when it cannot be listed.
+bool System_ListDirectory(const std::string& path, std::vector<SystemDirEntry>* entries);
+// The kSystemAttr* bits of what the path names, links followed; 0 when nothing is there.
+uint32_t System_FileAttributes(const std::string& path);
+// Deletes a folder and everything in it. Symbolic links are removed as links and never
+// followed, so nothing outside the folder is touched; a path that is itself a link is
+// refused. Entries without write permission are given it first. True when the folder is
+// gone afterwards.
+bool System_DeleteTree(const std::string& path);
+// The system's folder for temporary files: $TMPDIR when it is an absolute path, else /tmp.
+std::string System_TempFolder();
+// Makes a new folder, readable and writable by the user only, named `prefix` followed by
+// six random characters inside `base`; its path, or "" when none can be made.
+std::string System_MakePrivateDirectory(const std::string& base, const std::string& prefix);
+// The file a program name starts: a name holding "/" is taken as a path, a bare name is
+// looked up in the folders of $PATH. "" when it is not an executable regular file.
+std::string System_FindExecutable(const std::string& name);
+
+// ---- Processes ------------------------------------------------------------------------
+
+// A started child process. End its record with exactly one System_ProcessRelease.
+struct SystemProcess;
+// Starts `program` (a bare name is looked up in $PATH) with the argument vector `args`
+// (args[0] is the name the program sees), in `directory` ("" for the current one), with
+// the caller's environment. No shell is involved: every argument reaches the program as
+// it is. Null when the program cannot be started.
+SystemProcess* System_ProcessStart(const std::string& program,
+                                   const std::vector<std::string>& args,
+                                   const std::string& directory);
+// True while the process runs; once it has ended, false with its exit status (0..255,
+// 128 + signal number, -1 when it cannot be read) in *exitCode when not null. Never blocks.
+bool System_ProcessRunning(SystemProcess* process, int* exitCode);
+// Frees the record; a process still running is left to run and is reaped when it ends.
+void System_ProcessRelease(SystemProcess* process);

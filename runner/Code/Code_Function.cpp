@@ -12,6 +12,7 @@
 #include "Function/Function_Display.h"
 #include "Function/Function_Gamepad.h"
 #include "Function/Function_Interaction.h"
+#include "Function/Function_File.h"
 #include "Function/Function_Math.h"
 #include "Function/Function_Path.h"
 #include "IO/IO_VirtualKey.h"
@@ -60,6 +61,7 @@ const BuiltinGroup kBuiltinGroups[] = {
     {"Graphic..",
      {InitDisplayFunctions_Modes, InitDisplayFunctions_Methods, InitDisplayFunctions_Window,
       InitDisplayFunctions_SwfAntialias}},
+    {"File..", {InitFileFunctions}},
     {"Resource..", {InitPathFunctions, InitTimelineFunctions}},
     {"Interaction..", {InitInteractionInputFunctions}},
     {"3D..", {InitLightFunctions}},

@@ -1,6 +1,7 @@
 #include "Option/Option_Main.h"
 
 #include "Base/Common.h"
+#include "Graphics_API/Graphics_Hooks.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Platform/MemoryManager.h"
 #include "Runner/Runner_GameData.h"
@@ -165,17 +166,25 @@ OptionLoad Option_Load(const uint8_t* data, uint32_t length) {
 void Options_ReadWindowsSection(const IniFile* ini) {
     if (ini == nullptr) return;
     const char* section = "Windows";
-    if (ini->GetValue(section, "CreateTexturesOnDemand") != nullptr)
+    if (ini->ReadString(section, "CreateTexturesOnDemand", nullptr) != nullptr)
         Option_CreateTexturesOnDemand = ini->ReadInt(section, "CreateTexturesOnDemand", 0) != 0;
     if (!Runner_Options.multiVertexBuffers && !Runner_Options.noVertexBuffers &&
-        ini->GetValue(section, "VertexBufferMethod") != nullptr) {
+        ini->ReadString(section, "VertexBufferMethod", nullptr) != nullptr) {
         int method = ini->ReadInt(section, "VertexBufferMethod", 0);
-        if (method >= 0 && method <= 2) Option_VertexBufferMethod = method;
+        if (method >= 0 && method <= 2) {
+            // The same flags display_set_windows_vertex_buffer_method sets.
+            Option_VertexBufferMethod = method;
+            Batch_SharedBuffer = method == 0;
+            Batch_ClientMemory = method == 2;
+        }
     }
     if (!Runner_Options.manualVSync && !Option_AlternateSyncMethod &&
-        ini->ReadInt(section, "AlternateSyncMethod", 0) != 0)
+        ini->ReadInt(section, "AlternateSyncMethod", 0) != 0) {
         Option_AlternateSyncMethod = true;
-    if (!Runner_Options.hasSleepMargin && ini->GetValue(section, "SleepMargin") != nullptr) {
+        Graphics_GameSettings.alternateSyncOption = true; // read when the device is made
+    }
+    if (!Runner_Options.hasSleepMargin &&
+        ini->ReadString(section, "SleepMargin", nullptr) != nullptr) {
         int margin = ini->ReadInt(section, "SleepMargin", 0);
         Option_SleepMargin = margin < 0 ? 0 : margin;
     }

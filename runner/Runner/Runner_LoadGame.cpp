@@ -4,6 +4,7 @@
 #include "Code/Code_Console.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Object/Object_Class.h"
+#include "Option/Option_GameFile.h"
 #include "Option/Option_Main.h"
 #include "Path/Path_Main.h"
 #include "Platform/MemoryManager.h"
@@ -75,7 +76,7 @@ void ReadOptionsIni(const std::string& gamePath) {
         return;
     }
     delete LoadGame_OptionsIni;
-    LoadGame_OptionsIni = new IniFile(path.c_str());
+    LoadGame_OptionsIni = new IniFile(path.c_str(), true);
     IO_ReadVirtualButtons(LoadGame_OptionsIni);
     Options_ReadIni(LoadGame_OptionsIni);
 }
@@ -152,7 +153,7 @@ bool RunnerLoadGame() {
         path = resolved;
         Console_Main->Output("RunnerLoadGame() - %s\n", path.c_str());
     } else {
-        char* chosen = Runner_AskForGameFile();
+        char* chosen = Runner_ChooseGameFile();
         if (chosen == nullptr) {
             EndWithoutGame();
         } else {
@@ -200,8 +201,10 @@ bool RunnerLoadGame() {
         return false;
     }
     if (LoadGame_Size >= 4 && (std::memcmp(LoadGame_Block, "FORM", 4) == 0 ||
-                               std::memcmp(LoadGame_Block, "MROF", 4) == 0))
+                               std::memcmp(LoadGame_Block, "MROF", 4) == 0)) {
         Console_Main->Output("IFF wad found\n");
+        Game_OnDataLoaded(LoadGame_Block);
+    }
     if (LoadGame_FirstGamePath == nullptr)
         LoadGame_FirstGamePath = String_Duplicate(Runner_Options.gameFile.c_str());
     return false;

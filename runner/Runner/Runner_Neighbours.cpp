@@ -42,12 +42,6 @@ int VM_TypeSize(int type) {
 
 void Game_End() { New_Room = -100; }
 
-// ---- Files --------------------------------------------------------------------------------------
-
-bool File_Exists(const char* path) {
-    return path != nullptr && System_FileKind(path) == SystemFileKind::File;
-}
-
 // ---- Program entry ------------------------------------------------------------------------------
 
 const char* Runner_GetExecutablePath() {
@@ -83,89 +77,7 @@ void Runner_ResetWorkingDirectory() {
     Runner_SetProgramDirectory(nullptr); // the next run may name another game file
 }
 
-char* Runner_AskForGameFile() { return nullptr; }
-
-// ---- INI files ----------------------------------------------------------------------------------
-
-struct IniFile::Key {
-    std::string name;
-    std::string value;
-};
-struct IniFile::Section {
-    std::string name;
-    std::vector<Key> keys;
-    Section* next;
-};
-
-namespace {
-
-std::string Trim(const std::string& text) {
-    size_t begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos) return std::string();
-    size_t end = text.find_last_not_of(" \t\r\n");
-    return text.substr(begin, end - begin + 1);
-}
-
-} // namespace
-
-IniFile::IniFile(const char* path) {
-    int32_t size = 0;
-    FILE* file = std::fopen(path, "rb");
-    std::string text;
-    if (file != nullptr) {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof(buffer), file)) > 0) text.append(buffer, n);
-        std::fclose(file);
-    }
-    (void)size;
-    Section* current = nullptr;
-    size_t position = 0;
-    while (position < text.size()) {
-        size_t end = text.find_first_of("\r\n", position);
-        if (end == std::string::npos) end = text.size();
-        std::string line = Trim(text.substr(position, end - position));
-        position = end + 1;
-        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-        if (line[0] == '[') {
-            size_t close = line.find(']');
-            current = new Section{Trim(line.substr(1, close == std::string::npos ? std::string::npos
-                                                                                 : close - 1)),
-                                  {}, m_sections};
-            m_sections = current;
-            continue;
-        }
-        size_t equals = line.find('=');
-        if (current == nullptr || equals == std::string::npos) continue;
-        std::string value = Trim(line.substr(equals + 1));
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-            value = value.substr(1, value.size() - 2);
-        current->keys.push_back(Key{Trim(line.substr(0, equals)), value});
-    }
-}
-
-IniFile::~IniFile() {
-    while (m_sections != nullptr) {
-        Section* next = m_sections->next;
-        delete m_sections;
-        m_sections = next;
-    }
-}
-
-const char* IniFile::GetValue(const char* section, const char* key) const {
-    for (Section* s = m_sections; s != nullptr; s = s->next) {
-        if (s->name != section) continue;
-        for (auto k = s->keys.rbegin(); k != s->keys.rend(); ++k)
-            if (k->name == key) return k->value.c_str();
-        return nullptr;
-    }
-    return nullptr;
-}
-
-int IniFile::ReadInt(const char* section, const char* key, int defaultValue) const {
-    const char* value = GetValue(section, key);
-    return value != nullptr ? std::atoi(value) : defaultValue;
-}
+// ---- Virtual buttons ------------------------------------------------------------------------------
 
 int32_t VirtualButton_Count = 0;
 VirtualButton* VirtualButton_Table = nullptr;
@@ -179,7 +91,7 @@ void IO_ReadVirtualButtons(IniFile* ini) {
     VirtualButton_Count = 0;
     if (ini == nullptr) return;
     int count = ini->ReadInt("IO_VIRTUAL_BUTTONS", "NUM_BUTTONS", 0);
-    VirtualButton_Texture = String_Duplicate(ini->GetValue("IO_VIRTUAL_BUTTONS", "TEXTURE"));
+    VirtualButton_Texture = String_Duplicate(ini->ReadString("IO_VIRTUAL_BUTTONS", "TEXTURE", nullptr));
     if (count <= 0) return;
     VirtualButton_Table = static_cast<VirtualButton*>(MemoryManager::Alloc(
         sizeof(VirtualButton) * static_cast<size_t>(count), __FILE__, __LINE__, true));
@@ -194,7 +106,7 @@ void IO_ReadVirtualButtons(IniFile* ini) {
         b.h = ini->ReadInt(s, "H", 0);
         b.u = ini->ReadInt(s, "U", 0);
         b.v = ini->ReadInt(s, "V", 0);
-        const char* key = ini->GetValue(s, "KEY");
+        const char* key = ini->ReadString(s, "KEY", nullptr);
         b.key = key != nullptr && std::strlen(key) == 1 ? static_cast<unsigned char>(key[0]) : 0;
         b.button = 0;
     }

@@ -15,13 +15,14 @@
 #include "IO/IO_LoadSave.h"
 #include "IO/IO_Roots.h"
 #include "Script/Script_Main.h"
+#include "Support/Support_File.h"
+#include "Support/Support_IniFile.h"
 
 #include <cstddef>
 #include <cstdint>
 
 class CInstance;
 class QFObjectBase;
-class IniFile;
 
 // ---- Runtime core and errors --------------------------------------------------------
 
@@ -34,11 +35,6 @@ int VM_TypeSize(int type);
 // Requests the end of the game at the end of the step (New_Room := -100).
 void Game_End();
 
-// ---- Files --------------------------------------------------------------------------------
-
-// True when a file (not a folder) exists at the path.
-bool File_Exists(const char* path);
-
 // ---- Program entry ----------------------------------------------------------------------
 
 // The running program's full path (UTF-8).
@@ -48,30 +44,8 @@ const char* Runner_GetExecutablePath();
 void Runner_InitWorkingDirectory();
 // Forgets the working and program directories (a new run of the restart loop).
 void Runner_ResetWorkingDirectory();
-// Asks the user for a game file; null when none is chosen (always, on this build).
-char* Runner_AskForGameFile();
 
-// ---- INI files ---------------------------------------------------------------------------
-
-// An INI file read whole into sections of keys with text values.
-class IniFile {
-public:
-    // Reads the file at `path` (a missing file leaves the sections empty).
-    explicit IniFile(const char* path);
-    ~IniFile();
-    IniFile(const IniFile&) = delete;
-    IniFile& operator=(const IniFile&) = delete;
-
-    // The value text of a key, null when the section or key is missing.
-    const char* GetValue(const char* section, const char* key) const;
-    // The value read with atoi, else `defaultValue`.
-    int ReadInt(const char* section, const char* key, int defaultValue) const;
-
-private:
-    struct Key;
-    struct Section;
-    Section* m_sections = nullptr;
-};
+// ---- Virtual buttons -------------------------------------------------------------------
 
 // Reads [IO_VIRTUAL_BUTTONS] and each [IO_BUTTON_n] into the virtual-button table.
 void IO_ReadVirtualButtons(IniFile* ini);
