@@ -5,6 +5,9 @@
 #include "Code/Code_Error.h"
 #include "Code/Code_Main.h"
 #include "Code/Code_Neighbours.h"
+#include "Function/Function_Buffer.h"
+#include "Function/Function_Data_Structures.h"
+#include "Function/Function_Display.h"
 #include "Function/Function_Math.h"
 #include "Javascript/JS_Number.h"
 #include "Platform/MemoryManager.h"
@@ -48,6 +51,11 @@ struct BuiltinGroup {
 // Win8). Each group joins this table in its place when its module exists.
 const BuiltinGroup kBuiltinGroups[] = {
     {"Math..", {InitMathFunctions}},
+    {"Graphic..",
+     {InitDisplayFunctions_Modes, InitDisplayFunctions_Methods, InitDisplayFunctions_Window,
+      InitDisplayFunctions_SwfAntialias}},
+    {"DS..", {InitDSFunctions}},
+    {"Buffers..", {InitBufferFunctions}},
 };
 
 // Truncation toward zero of a finite real; magnitudes of 2^63 or more give the 64-bit
@@ -397,6 +405,6 @@ void InitVTLFunctions() {
 
 void Runner_SetCheckedMode(bool checked) {
     Runner_CheckedMode = checked;
-    // The grid built-ins (DS_SetGridChecking) and the vertex writers (through
-    // Function_Replace) re-bind to their checked or unchecked routines here.
+    DS_SetGridChecking(checked);
+    // The vertex writers re-bind (through Function_Replace) once vertex buffers exist.
 }

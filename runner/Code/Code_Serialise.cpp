@@ -1,5 +1,7 @@
 #include "Code/Code_Serialise.h"
 
+#include "Code/Code_Array.h"
+
 #include "Buffer/Buffer.h"
 #include "Platform/MemoryManager.h"
 
@@ -23,15 +25,6 @@ int32_t ReadS32(IBuffer* buffer) {
 int32_t PlausibleCount(IBuffer* buffer, int32_t count) {
     int32_t left = std::max(buffer->size - buffer->position, 0);
     return std::clamp(count, 0, left / 4);
-}
-
-// A new array record with one reference, owned by `owner`.
-RefArray* NewArray(const RValue* owner) {
-    auto* array =
-        static_cast<RefArray*>(MemoryManager::Alloc(sizeof(RefArray), __FILE__, __LINE__, true));
-    array->refCount = 1;
-    array->owner = owner;
-    return array;
 }
 
 } // namespace
@@ -82,7 +75,7 @@ void Value_Deserialise(RValue* value, IBuffer* buffer) {
         break;
     }
     case VALUE_ARRAY: {
-        RefArray* array = NewArray(value);
+        RefArray* array = RefArray_New(value);
         value->pRefArray = array;
         int32_t rows = PlausibleCount(buffer, ReadS32(buffer));
         if (rows > 0) {

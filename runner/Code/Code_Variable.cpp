@@ -1,6 +1,8 @@
 #include "Code/Code_Variable.h"
 
 #include "Base/Common.h"
+#include "Buffer/Buffer.h"
+#include "Code/Code_Serialise.h"
 #include "Code/Code_Function.h"
 #include "Code/Code_Array.h"
 #include "Code/Code_Error.h"
@@ -362,6 +364,59 @@ uint8_t GlobalVarFlag_Get(int32_t id) {
     int32_t index = id - VARIABLE_USER_BASE;
     if (g_globalVarFlags == nullptr || index < 0 || index >= g_globalVarFlagCount) return 0;
     return g_globalVarFlags[index];
+}
+
+// ---- Globals in saved games ----
+
+namespace {
+
+void WriteSavedInt(IBuffer* buffer, int32_t v) {
+    RValue item = RValue_Real(v);
+    buffer->Write(BUFFER_S32, &item);
+}
+
+int32_t ReadSavedInt(IBuffer* buffer) {
+    RValue item = RValue_Real(0.0);
+    buffer->Read(BUFFER_S32, &item);
+    return static_cast<int32_t>(item.val);
+}
+
+int32_t GlobalSlotCount() { return Global_Object != nullptr ? Global_Object->slotCount : 0; }
+
+} // namespace
+
+void Globals_Save(IBuffer* buffer) {
+    int32_t count = GlobalSlotCount();
+    WriteSavedInt(buffer, count);
+    for (int32_t i = 0; i < count; ++i) Value_Serialise(&Global_Object->slots[i], buffer);
+    WriteSavedInt(buffer, g_globalVarFlagCount);
+    for (int32_t i = 0; i < g_globalVarFlagCount; ++i)
+        WriteSavedInt(buffer, g_globalVarFlags[i] != 0 ? 1 : 0);
+}
+
+void Globals_Load(IBuffer* buffer) {
+    int32_t count = GlobalSlotCount();
+    if (ReadSavedInt(buffer) != count) {
+        Runtime_Error("Save game format has changed");
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        RValue& slot = Global_Object->slots[i];
+        RValue_Release(slot);
+        Value_Deserialise(&slot, buffer);
+    }
+    // A damaged count cannot describe more flags than the bytes left could hold.
+    int32_t flagCount = ReadSavedInt(buffer);
+    int32_t left = buffer->size - buffer->position;
+    if (flagCount < 0) flagCount = 0;
+    if (flagCount > left / 4) flagCount = left / 4;
+    MemoryManager::Free(g_globalVarFlags);
+    g_globalVarFlags = flagCount > 0 ? static_cast<uint8_t*>(MemoryManager::Alloc(
+                                           static_cast<size_t>(flagCount), kTag, 0, true))
+                                     : nullptr;
+    g_globalVarFlagCount = flagCount;
+    for (int32_t i = 0; i < flagCount; ++i)
+        g_globalVarFlags[i] = ReadSavedInt(buffer) != 0 ? 1 : 0;
 }
 
 // ---- Access by id ----

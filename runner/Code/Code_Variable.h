@@ -109,6 +109,16 @@ void GlobalVarFlags_Init();
 // The byte of a user variable id; 0 outside the array.
 uint8_t GlobalVarFlag_Get(int32_t id);
 
+// ---- Globals in saved games ----
+
+class IBuffer;
+// Writes s32 the number of global slots, each slot's value in slot order, s32 the number
+// of global-variable flags, then each flag as s32 (0 or 1).
+void Globals_Save(IBuffer* buffer);
+// Reads what Globals_Save wrote: a different global count is the run-time error "Save game
+// format has changed"; the flags are resized to the saved count.
+void Globals_Load(IBuffer* buffer);
+
 // ---- Access by id ----
 
 // Reads variable `id` of `self` (NO_INDEX: the whole value) into `out`: a built-in variable

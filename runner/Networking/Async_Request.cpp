@@ -1,5 +1,7 @@
 #include "Networking/Async_Request.h"
 
+#include "Support/Support_DSMap.h"
+
 #include "Base/Common.h"
 #include "Buffer/Buffer.h"
 #include "Platform/MemoryManager.h"
@@ -14,7 +16,11 @@ namespace {
 
 int32_t g_requestCounter = 0;
 uint32_t g_pumpStamp = 0;
-const AsyncMapService* g_maps = nullptr;
+// The ds_map tables are the maps of asynchronous events unless a test installs its own.
+bool DSMapExists(int32_t map) { return DS_MapTable.Get(map) != nullptr; }
+const AsyncMapService kDSMaps = {DS_MapCreate, DS_MapAddReal, DS_MapAddString, DSMapExists,
+                                 DS_MapDestroy};
+const AsyncMapService* g_maps = &kDSMaps;
 const AsyncEventService* g_events = nullptr;
 
 void Unlink(HTTP_REQ_CONTEXT* request) {
@@ -184,7 +190,7 @@ void Async_ClearPendingList() {
 }
 
 void Async_SetMapService(const AsyncMapService* service) {
-    g_maps = service;
+    g_maps = service != nullptr ? service : &kDSMaps;
 }
 void Async_SetEventService(const AsyncEventService* service) {
     g_events = service;

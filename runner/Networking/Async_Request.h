@@ -142,12 +142,12 @@ struct AsyncEventService {
     void (*runDeferredCalls)();
     void (*httpTick)();
 };
-// Installs a service (null removes it). The record must outlive its use.
+// Installs a service; the record must outlive its use. The map service defaults to the
+// ds_map tables (null restores them); the event service defaults to none.
 void Async_SetMapService(const AsyncMapService* service);
 void Async_SetEventService(const AsyncEventService* service);
 
-// The installed map service's operations; without one, create gives -1 and the rest do
-// nothing (exists: false).
+// The installed map service's operations.
 int32_t Async_MapCreate();
 void Async_MapAddReal(int32_t map, const char* key, double value);
 void Async_MapAddString(int32_t map, const char* key, const char* value);

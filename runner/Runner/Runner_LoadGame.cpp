@@ -56,6 +56,14 @@ std::string DebugFilePath(const std::string& gamePath) {
     return gamePath.substr(0, stop) + ".qfdebug";
 }
 
+// The game file the user named (on the command line or in the open dialog) and its side
+// files may be read wherever they are; nothing else is opened from outside the roots.
+void AllowGameFiles(const std::string& gamePath) {
+    PathAllowList_Add(&ReadAllowList, gamePath.c_str(), false);
+    std::string debugPath = DebugFilePath(gamePath);
+    if (!debugPath.empty()) PathAllowList_Add(&ReadAllowList, debugPath.c_str(), false);
+}
+
 void ReadOptionsIni(const std::string& gamePath) {
     std::string path = OptionsIniPath(gamePath);
     if (path.empty()) return;
@@ -133,10 +141,12 @@ bool RunnerLoadGame() {
     } else if (!Runner_Options.gameFile.empty()) {
         std::string name = Runner_Options.gameFile;
         Runner_InitWorkingDirectory();
+        AllowGameFiles(name);
         char resolved[kPathBufferSize];
         onReadPath = LoadSave_FileExists(name.c_str());
-        if (onReadPath) LoadSave_GetReadPath(resolved, sizeof(resolved), name.c_str());
-        else LoadSave_GetSavePath(resolved, sizeof(resolved), name.c_str());
+        LoadSave_GetReadPath(resolved, sizeof(resolved), name.c_str());
+        if (!onReadPath && resolved[0] == '\0')
+            LoadSave_GetSavePath(resolved, sizeof(resolved), name.c_str());
         path = resolved;
         Console_Main->Output("RunnerLoadGame() - %s\n", path.c_str());
     } else {
@@ -146,6 +156,7 @@ bool RunnerLoadGame() {
         } else {
             path = chosen;
             MemoryManager::Free(chosen);
+            AllowGameFiles(path);
             onReadPath = LoadSave_FileExists(path.c_str());
             Console_Main->Output("RunnerLoadGame() - %s\n", path.c_str());
         }

@@ -2,6 +2,8 @@
 // replaced by its owning module's routine when the modules are joined.
 #include "Runner/Runner_Neighbours.h"
 
+#include "host/system/system.h"
+
 #include "Base/Common.h"
 #include "Code/Code_Console.h"
 #include "Code/Code_Function.h"
@@ -40,79 +42,21 @@ int VM_TypeSize(int type) {
 
 void Game_End() { New_Room = -100; }
 
-// ---- Files, paths and the save area -----------------------------------------------------------
+// ---- Files --------------------------------------------------------------------------------------
 
-namespace {
-
-std::string g_workingDirectory;
-bool g_workingDirectorySet = false;
-
-void ResolvePath(char* destination, size_t size, const char* name) {
-    if (size == 0) return;
-    destination[0] = '\0';
-    if (name == nullptr) return;
-    std::string path = name;
-    if (!path.empty() && path[0] != '/' && !g_workingDirectory.empty())
-        path = g_workingDirectory + path;
-    if (path.size() + 1 > size) return;
-    std::memcpy(destination, path.c_str(), path.size() + 1);
-}
-
-uint8_t* ReadWhole(const char* name, int32_t* outSize) {
-    char path[4096];
-    ResolvePath(path, sizeof(path), name);
-    FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) return nullptr;
-    std::fseek(file, 0, SEEK_END);
-    long size = std::ftell(file);
-    std::fseek(file, 0, SEEK_SET);
-    auto* block = static_cast<uint8_t*>(
-        MemoryManager::Alloc(size > 0 ? static_cast<size_t>(size) : 1, __FILE__, __LINE__, false));
-    size_t read = size > 0 ? std::fread(block, 1, static_cast<size_t>(size), file) : 0;
-    std::fclose(file);
-    if (outSize != nullptr) *outSize = static_cast<int32_t>(read);
-    return block;
-}
-
-} // namespace
-
-void LoadSave_GetReadPath(char* destination, size_t size, const char* name) {
-    ResolvePath(destination, size, name);
-}
-void LoadSave_GetSavePath(char* destination, size_t size, const char* name) {
-    ResolvePath(destination, size, name);
-}
-uint8_t* LoadSave_ReadFile(const char* name, int32_t* outSize) { return ReadWhole(name, outSize); }
-uint8_t* LoadSave_ReadSaveFile(const char* name, int32_t* outSize) {
-    return ReadWhole(name, outSize);
-}
-bool LoadSave_FileExists(const char* name) {
-    char path[4096];
-    ResolvePath(path, sizeof(path), name);
-    return File_Exists(path);
-}
 bool File_Exists(const char* path) {
-    struct stat info;
-    return path != nullptr && stat(path, &info) == 0 && S_ISREG(info.st_mode);
-}
-void Runner_SetGameIdentity(const char* gameName, bool roaming) {
-    (void)gameName;
-    (void)roaming;
-}
-void Runner_SetWorkingDirectory(const char* directory) {
-    g_workingDirectory = directory != nullptr ? directory : "";
+    return path != nullptr && System_FileKind(path) == SystemFileKind::File;
 }
 
 // ---- Program entry ------------------------------------------------------------------------------
 
 const char* Runner_GetExecutablePath() {
-    static std::string path;
-    if (path.empty()) {
-        char buffer[4096];
-        ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-        path.assign(buffer, n > 0 ? static_cast<size_t>(n) : 0);
-    }
+    static const std::string path = System_ExecutablePath();
     return path.c_str();
+}
+
+namespace {
+bool g_workingDirectorySet = false;
 }
 
 void Runner_InitWorkingDirectory() {
@@ -135,7 +79,8 @@ void Runner_InitWorkingDirectory() {
 
 void Runner_ResetWorkingDirectory() {
     g_workingDirectorySet = false;
-    g_workingDirectory.clear();
+    Runner_SetWorkingDirectory(nullptr);
+    Runner_SetProgramDirectory(nullptr); // the next run may name another game file
 }
 
 char* Runner_AskForGameFile() { return nullptr; }

@@ -12,6 +12,8 @@
 #include "Code/Code_Value.h"
 #include "Code/Code_Variable.h"
 #include "Graphics_API/Window_Operations.h"
+#include "IO/IO_LoadSave.h"
+#include "IO/IO_Roots.h"
 #include "Script/Script_Main.h"
 
 #include <cstddef>
@@ -32,21 +34,10 @@ int VM_TypeSize(int type);
 // Requests the end of the game at the end of the step (New_Room := -100).
 void Game_End();
 
-// ---- Files, paths and the save area ----------------------------------------------------
+// ---- Files --------------------------------------------------------------------------------
 
-// Paths of `name` for reading and for writing (empty when refused); whole-file reads in
-// tracked blocks (null when missing); existence through the read path.
-void LoadSave_GetReadPath(char* destination, size_t size, const char* name);
-void LoadSave_GetSavePath(char* destination, size_t size, const char* name);
-uint8_t* LoadSave_ReadFile(const char* name, int32_t* outSize);
-uint8_t* LoadSave_ReadSaveFile(const char* name, int32_t* outSize);
-bool LoadSave_FileExists(const char* name);
 // True when a file (not a folder) exists at the path.
 bool File_Exists(const char* path);
-// Names the game whose save area is used (roaming: the settings folder).
-void Runner_SetGameIdentity(const char* gameName, bool roaming);
-// The working directory of scripts.
-void Runner_SetWorkingDirectory(const char* directory);
 
 // ---- Program entry ----------------------------------------------------------------------
 
@@ -55,7 +46,7 @@ const char* Runner_GetExecutablePath();
 // Keeps the folder of the game file (Runner_Options.gameFile) as the working directory
 // (the first call of a run wins), printing it between two lines of 73 number signs.
 void Runner_InitWorkingDirectory();
-// Forgets the working directory (a new run of the restart loop).
+// Forgets the working and program directories (a new run of the restart loop).
 void Runner_ResetWorkingDirectory();
 // Asks the user for a game file; null when none is chosen (always, on this build).
 char* Runner_AskForGameFile();

@@ -1,6 +1,10 @@
 #include "Variable/Variable_List.h"
 
 #include "Base/Common.h"
+#include "Buffer/Buffer.h"
+#include "Code/Code_Console.h"
+#include "Code/Code_Serialise.h"
+#include "Code/Code_Variable.h"
 #include "Code/Code_Array.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_Operators.h"
@@ -168,6 +172,43 @@ void CVariableList::FreeAll() {
         head = nullptr;
     }
     count = 0;
+}
+
+void CVariableList::Serialise(IBuffer* buffer) const {
+    RValue item = RValue_Real(count);
+    buffer->Write(BUFFER_S32, &item);
+    for (RVariable* head : buckets) {
+        for (RVariable* e = head; e != nullptr; e = e->bucketLink) {
+            buffer->WriteString(Code_Variable_GetName(nullptr, -1, e->key.v32));
+            Value_Serialise(&e->value, buffer);
+        }
+    }
+}
+
+void CVariableList::Deserialise(IBuffer* buffer) {
+    Clear();
+    RValue item = RValue_Real(0.0);
+    buffer->Read(BUFFER_S32, &item);
+    int32_t n = static_cast<int32_t>(item.val);
+    for (int32_t i = 0; i < n; ++i) {
+        if (buffer->position >= buffer->size) break; // a damaged count: nothing left to read
+        char* name = buffer->ReadString();
+        int32_t id = Code_Variable_FindUser(name);
+        if (id == -1) {
+            Console_Main->Output("WARNING: Load game failed to find variable \"%s\"\n",
+                                 name != nullptr ? name : "");
+            RValue skipped = RValue_Undefined();
+            Value_Deserialise(&skipped, buffer);
+            RValue_Release(skipped);
+        } else {
+            RVariable* entry = RVariable_NewById(id);
+            entry->hash = id; // a read entry keeps the whole id as its hash
+            RValue_Release(entry->value);
+            Value_Deserialise(&entry->value, buffer);
+            Add(entry);
+        }
+        MemoryManager::Free(name);
+    }
 }
 
 void CVariableList::CopyFrom(const CVariableList& other) {

@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+class IBuffer;
+
 struct RVariable {
     RVariable* bucketLink; // next (older) entry of the same bucket
     RVariable* freeLink;   // next record of the free list while the record is free
@@ -56,6 +58,12 @@ class CVariableList {
     // Frees every entry; every bucket becomes empty and the count 0.
     void FreeAll();
     void Clear() { FreeAll(); }
+    // Writes the saved-game form: s32 the entry count, then per entry in enumeration order
+    // the name of its variable id (a string item) and its value (Value_Serialise).
+    void Serialise(IBuffer* buffer) const;
+    // Replaces the list with one read from Serialise's form; a name that no user variable
+    // has is skipped after a console warning.
+    void Deserialise(IBuffer* buffer);
     // Makes this list a copy of `other` (each bucket's order reversed by the re-adding).
     void CopyFrom(const CVariableList& other);
 

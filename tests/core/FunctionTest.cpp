@@ -1,5 +1,7 @@
 #include "Code/Code_Function.h"
 
+#include "Function/Function_Data_Structures.h"
+
 #include "Code/Code_Error.h"
 #include "Code/Code_Neighbours.h"
 #include "CodeFixtures.h"
@@ -384,13 +386,35 @@ TEST_F(FunctionRegistry, TypeErrorMessagesNameTheFunctionArgumentAndKind) {
 
 TEST_F(FunctionRegistry, InitPrintsEachGroupLabelThenFini) {
     ChildResult child = RunInChild([] { InitVTLFunctions(); });
-    EXPECT_EQ(child.output, "Math..\nFini\n");
+    // The groups built so far, in their fixed order.
+    EXPECT_EQ(child.output, "Math..\nGraphic..\nDS..\nBuffers..\nFini\n");
+}
+
+TEST_F(FunctionRegistry, CheckedModeRebindsTheGridAccessors) {
+    ChildResult child = RunInChild([] {
+        InitDSFunctions();
+        int id = -1;
+        Function_Find("ds_grid_set", &id);
+        const char* name = nullptr;
+        TRoutine checked = nullptr, unchecked = nullptr, again = nullptr;
+        int argCount = 0;
+        bool flag = false;
+        Function_GetInfo(id, &name, &checked, &argCount, &flag);
+        Runner_SetCheckedMode(false);
+        Function_GetInfo(id, &name, &unchecked, &argCount, &flag);
+        Runner_SetCheckedMode(true);
+        Function_GetInfo(id, &name, &again, &argCount, &flag);
+        std::printf("%s %s", checked != unchecked ? "rebound" : "same",
+                    checked == again ? "restored" : "lost");
+    });
+    EXPECT_EQ(child.output, "rebound restored");
 }
 
 TEST_F(FunctionRegistry, CheckedModeStartsOnAndIsStored) {
     EXPECT_TRUE(Runner_CheckedMode);
     Runner_SetCheckedMode(false);
     EXPECT_FALSE(Runner_CheckedMode);
+
     Runner_SetCheckedMode(true);
     EXPECT_TRUE(Runner_CheckedMode);
 }

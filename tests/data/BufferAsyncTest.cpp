@@ -4,7 +4,7 @@
 
 #include "BuiltinCall.h"
 #include "ErrorLog.h"
-#include "FakeAsync.h"
+#include "support/FakeAsync.h"
 #include "SaveAreaFixture.h"
 #include "support/ChildProcess.h"
 

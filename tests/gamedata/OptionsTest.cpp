@@ -200,8 +200,9 @@ TEST_F(OptionsTest, MissingOptionsIniIsReported) {
     EXPECT_NE(LoadGame_Block, nullptr);
 }
 
-TEST_F(OptionsTest, PathWithoutSeparatorOrFullStopLooksForNeitherFile) {
-    // A game file named without any folder, in the working directory of the test.
+TEST_F(OptionsTest, AGameFileWithoutAFolderIsReadThroughItsFullPath) {
+    // A game file named without any folder, in the working directory of the test: it is
+    // resolved to a full path, so options.ini is looked for beside it.
     std::string name = "qf_optionstest_game_" + std::to_string(getpid());
     std::string error;
     ASSERT_TRUE(qfpack::File_WriteAll(name, qfpack::Game_Write(SmallGame()), error));
@@ -209,8 +210,7 @@ TEST_F(OptionsTest, PathWithoutSeparatorOrFullStopLooksForNeitherFile) {
     RunnerLoadGame();
     std::remove(name.c_str());
     EXPECT_NE(LoadGame_Block, nullptr);
-    EXPECT_EQ(console.Main().find("INIFile"), std::string::npos);
-    EXPECT_EQ(console.Main().find("No INI File"), std::string::npos);
+    EXPECT_NE(console.Main().find("Checking if INIFile /"), std::string::npos);
     EXPECT_EQ(DebugFile_Block, nullptr);
 }
 

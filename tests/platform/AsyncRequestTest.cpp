@@ -2,7 +2,7 @@
 
 #include "Buffer/Buffer.h"
 
-#include "FakeAsync.h"
+#include "support/FakeAsync.h"
 
 #include <gtest/gtest.h>
 

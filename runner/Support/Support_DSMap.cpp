@@ -1,0 +1,456 @@
+#include "Support/Support_DSMap.h"
+
+#include "Base/Common.h"
+#include "Support/Support_DSLinks.h"
+#include "Support/Support_DSList.h"
+
+#include <cstring>
+#include <string>
+
+DS_IndexTable<CDS_Map> DS_MapTable;
+
+namespace {
+
+const char kHexDigits[] = "0123456789ABCDEF";
+
+CDS_MapEntry* NewEntry(const RValue* key, const RValue* value) {
+    auto* entry = new CDS_MapEntry;
+    RValue_CopyConstruct(&entry->key, key);
+    RValue_CopyConstruct(&entry->value, value);
+    return entry;
+}
+
+void DeleteEntry(CDS_MapEntry* entry) {
+    RValue_Release(entry->key);
+    RValue_Release(entry->value);
+    delete entry;
+}
+
+// The exact key rule of find-next and find-previous: the stored key's kind equals the
+// given key's whole kind word, and a real is exactly equal, a 64-bit integer has the same
+// bytes, a string the same text; no other kind ever matches.
+bool ExactKeyMatch(const RValue& stored, const RValue& key) {
+    if (stored.Kind() != key.kind) return false;
+    switch (key.kind) {
+    case VALUE_REAL:
+        return stored.val == key.val;
+    case VALUE_INT64:
+        return stored.v64 == key.v64;
+    case VALUE_STRING: {
+        const char* a = String_GetText(&stored);
+        const char* b = String_GetText(&key);
+        return a != nullptr && b != nullptr && std::strcmp(a, b) == 0;
+    }
+    default:
+        return false;
+    }
+}
+
+// Writes a key or value of the text form: a string as the hex of its bytes; anything else
+// as its 8 payload bytes from the most significant down, stopping once the rest is zero.
+void AppendToken(std::string& out, const RValue& v) {
+    if (v.kind == VALUE_STRING) {
+        for (const char* p = String_GetText(&v); p != nullptr && *p != '\0'; ++p) {
+            auto byte = static_cast<uint8_t>(*p);
+            out += kHexDigits[byte >> 4];
+            out += kHexDigits[byte & 15];
+        }
+        return;
+    }
+    const uint64_t bits = static_cast<uint64_t>(v.v64);
+    for (int i = 7; i >= 0; --i) {
+        const uint64_t rest = i == 7 ? bits : bits & ((uint64_t{1} << (8 * (i + 1))) - 1);
+        if (rest == 0) break;
+        const auto byte = static_cast<uint8_t>(bits >> (8 * i));
+        out += kHexDigits[byte >> 4];
+        out += kHexDigits[byte & 15];
+    }
+}
+
+// The value of one hexadecimal digit of either case (other characters as the stream's
+// hex reader takes them).
+int Nibble(char c) {
+    auto u = static_cast<unsigned char>(c);
+    return (u & 64) != 0 ? (u & 15) + 9 : (u & 15);
+}
+
+bool EndsToken(char c) {
+    return c == '\0' || c == ':' || c == ',';
+}
+
+// Reads one token of the text form at *p: a string of bytes or a real's bytes from the
+// most significant down; *p is left on the character that ended it.
+void ReadToken(const char** p, bool isString, RValue* out) {
+    const char* s = *p;
+    if (isString) {
+        std::string text;
+        while (!EndsToken(s[0]) && !EndsToken(s[1])) {
+            text += static_cast<char>((Nibble(s[0]) * 16 + Nibble(s[1])) & 0xFF);
+            s += 2;
+        }
+        while (!EndsToken(*s))
+            ++s;
+        String_MakeValue(out, text.c_str());
+    } else {
+        uint64_t bits = 0;
+        int shift = 56;
+        while (!EndsToken(s[0]) && !EndsToken(s[1])) {
+            if (shift >= 0)
+                bits |= static_cast<uint64_t>((Nibble(s[0]) * 16 + Nibble(s[1])) & 0xFF) << shift;
+            shift -= 8;
+            s += 2;
+        }
+        while (!EndsToken(*s))
+            ++s;
+        out->v64 = static_cast<int64_t>(bits);
+        out->flags = 0;
+        out->kind = VALUE_REAL;
+    }
+    *p = s;
+}
+
+} // namespace
+
+// --- Hash ------------------------------------------------------------------------------
+
+void Hash::Insert(uint32_t hash, CDS_MapEntry* entry) {
+    auto* node = new CDS_MapNode{nullptr, nullptr, hash, entry};
+    CDS_MapBucket& bucket = buckets[hash & static_cast<uint32_t>(mask)];
+    node->prev = bucket.tail;
+    if (bucket.tail != nullptr)
+        bucket.tail->next = node;
+    else
+        bucket.head = node;
+    bucket.tail = node;
+    ++count;
+}
+
+void Hash::Delete(CDS_MapNode* node) {
+    CDS_MapBucket& bucket = buckets[node->hash & static_cast<uint32_t>(mask)];
+    if (node->prev != nullptr)
+        node->prev->next = node->next;
+    else
+        bucket.head = node->next;
+    if (node->next != nullptr)
+        node->next->prev = node->prev;
+    else
+        bucket.tail = node->prev;
+    DeleteEntry(node->entry);
+    delete node;
+    --count;
+}
+
+void Hash::Clear() {
+    for (int32_t b = mask; b >= 0; --b) {
+        CDS_MapNode* node = buckets[b].head;
+        buckets[b].head = nullptr;
+        buckets[b].tail = nullptr;
+        while (node != nullptr) {
+            CDS_MapNode* next = node->next;
+            DeleteEntry(node->entry);
+            delete node;
+            node = next;
+        }
+    }
+    count = 0;
+}
+
+// --- CDS_Map ---------------------------------------------------------------------------
+
+CDS_Map::CDS_Map(int32_t buckets) {
+    if (buckets < 1) buckets = kDefaultBuckets;
+    m_hash.mask = buckets - 1;
+    m_hash.buckets = static_cast<CDS_MapBucket*>(MemoryManager::Alloc(
+        sizeof(CDS_MapBucket) * static_cast<size_t>(buckets), __FILE__, __LINE__, true));
+}
+
+CDS_Map::~CDS_Map() {
+    Clear();
+    MemoryManager::Free(m_hash.buckets);
+}
+
+uint32_t CDS_Map::KeyHash(const RValue* key) {
+    if (key->kind == VALUE_STRING) return CRC_Calc_String(String_GetText(key));
+    return CRC_Calc_Buffer(&key->v64, sizeof(key->v64));
+}
+
+CDS_MapNode* CDS_Map::FindNode(const RValue* key, uint32_t hash) const {
+    CDS_MapNode* node = m_hash.buckets[hash & static_cast<uint32_t>(m_hash.mask)].head;
+    for (; node != nullptr; node = node->next)
+        if (node->hash == hash && DS_ValueEqual(&node->entry->key, key)) return node;
+    return nullptr;
+}
+
+CDS_MapEntry* CDS_Map::Find(const RValue* key) const {
+    CDS_MapNode* node = FindNode(key, KeyHash(key));
+    return node != nullptr ? node->entry : nullptr;
+}
+
+bool CDS_Map::Add(const RValue* key, const RValue* value) {
+    uint32_t hash = KeyHash(key);
+    if (FindNode(key, hash) != nullptr) return false;
+    m_hash.Insert(hash, NewEntry(key, value));
+    return true;
+}
+
+bool CDS_Map::AddPair(const char* key, double real, const char* text) {
+    RValue k, v;
+    String_MakeValue(&k, key);
+    if (text != nullptr)
+        String_MakeValue(&v, text);
+    else
+        v = RValue_Real(real);
+    bool added = Add(&k, &v);
+    RValue_Release(k);
+    RValue_Release(v);
+    return added;
+}
+
+void CDS_Map::Set(const RValue* key, const RValue* value, RValue* out) {
+    uint32_t hash = KeyHash(key);
+    if (CDS_MapNode* node = FindNode(key, hash)) {
+        if (out != nullptr) RValue_Assign(out, &node->entry->value);
+        RValue_Assign(&node->entry->key, key);
+        RValue_Assign(&node->entry->value, value);
+        return;
+    }
+    if (out != nullptr) RValue_Assign(out, value);
+    m_hash.Insert(hash, NewEntry(key, value));
+}
+
+bool CDS_Map::Replace(const RValue* key, const RValue* value) {
+    if (CDS_MapEntry* entry = Find(key)) {
+        RValue_Assign(&entry->value, value);
+        return true;
+    }
+    Add(key, value);
+    return false;
+}
+
+bool CDS_Map::Delete(const RValue* key) {
+    CDS_MapNode* node = FindNode(key, KeyHash(key));
+    if (node == nullptr) return false;
+    m_hash.Delete(node);
+    return true;
+}
+
+void CDS_Map::Clear() {
+    {
+        DS_CascadeGuard guard(m_busy);
+        for (CDS_MapNode* node = First(); node != nullptr; node = Next(node))
+            DS_DestroyOwned(node->entry->value);
+    }
+    m_hash.Clear();
+}
+
+void CDS_Map::Copy(const CDS_Map* source) {
+    if (source == this) return;
+    m_hash.Clear();
+    for (CDS_MapNode* node = source->First(); node != nullptr; node = source->Next(node))
+        AppendUnchecked(&node->entry->key, &node->entry->value);
+}
+
+void CDS_Map::AppendUnchecked(const RValue* key, const RValue* value) {
+    m_hash.Insert(KeyHash(key), NewEntry(key, value));
+}
+
+CDS_MapNode* CDS_Map::First() const {
+    for (int32_t b = 0; b <= m_hash.mask; ++b)
+        if (m_hash.buckets[b].head != nullptr) return m_hash.buckets[b].head;
+    return nullptr;
+}
+
+CDS_MapNode* CDS_Map::Next(const CDS_MapNode* node) const {
+    if (node->next != nullptr) return node->next;
+    for (int32_t b = static_cast<int32_t>(node->hash & static_cast<uint32_t>(m_hash.mask)) + 1;
+         b <= m_hash.mask; ++b)
+        if (m_hash.buckets[b].head != nullptr) return m_hash.buckets[b].head;
+    return nullptr;
+}
+
+CDS_MapEntry* CDS_Map::FindFirst() const {
+    CDS_MapNode* node = First();
+    return node != nullptr ? node->entry : nullptr;
+}
+
+CDS_MapEntry* CDS_Map::FindLast() const {
+    for (int32_t b = m_hash.mask; b >= 0; --b)
+        if (m_hash.buckets[b].tail != nullptr) return m_hash.buckets[b].tail->entry;
+    return nullptr;
+}
+
+CDS_MapNode* CDS_Map::FindExact(const RValue* key) const {
+    for (CDS_MapNode* node = First(); node != nullptr; node = Next(node))
+        if (ExactKeyMatch(node->entry->key, *key)) return node;
+    return nullptr;
+}
+
+CDS_MapEntry* CDS_Map::FindNext(const RValue* key) const {
+    CDS_MapNode* node = FindExact(key);
+    if (node == nullptr) return nullptr;
+    CDS_MapNode* next = Next(node);
+    return next != nullptr ? next->entry : nullptr;
+}
+
+CDS_MapEntry* CDS_Map::FindPrevious(const RValue* key) const {
+    CDS_MapNode* previous = nullptr;
+    for (CDS_MapNode* node = First(); node != nullptr; node = Next(node)) {
+        if (ExactKeyMatch(node->entry->key, *key))
+            return previous != nullptr ? previous->entry : nullptr;
+        previous = node;
+    }
+    return nullptr;
+}
+
+char* CDS_Map::WriteToString() const {
+    std::string out;
+    for (CDS_MapNode* node = First(); node != nullptr; node = Next(node)) {
+        const CDS_MapEntry& e = *node->entry;
+        if (!out.empty()) out += ',';
+        out += static_cast<char>('0' + (e.value.kind == VALUE_STRING ? 2 : 0) +
+                                 (e.key.kind == VALUE_STRING ? 1 : 0));
+        out += ':';
+        AppendToken(out, e.key);
+        out += ':';
+        AppendToken(out, e.value);
+    }
+    return String_Duplicate(out.c_str());
+}
+
+bool CDS_Map::ReadFromString(const char* text) {
+    m_hash.Clear();
+    const char* p = text != nullptr ? text : "";
+    while (*p != '\0') {
+        const auto type = static_cast<unsigned char>(*p++);
+        if (*p == ':') ++p;
+        RValue key, value;
+        ReadToken(&p, (type & 1) != 0, &key);
+        if (*p == ':') ++p;
+        ReadToken(&p, (type & 2) != 0, &value);
+        AppendUnchecked(&key, &value);
+        RValue_Release(key);
+        RValue_Release(value);
+        if (*p == ',') ++p;
+    }
+    return true;
+}
+
+// --- Table and entry points ------------------------------------------------------------
+
+CDS_Map* DS_GetMap(int32_t handle) {
+    return DS_MapTable.Get(handle);
+}
+
+CDS_Map** DS_GetMapTable(int32_t* count) {
+    *count = DS_MapTable.count;
+    return DS_MapTable.slots;
+}
+
+int32_t DS_MapAllocIndex(CDS_Map* map) {
+    return DS_MapTable.Store(map);
+}
+
+int32_t DS_MapCreate() {
+    return DS_MapAllocIndex(new CDS_Map());
+}
+
+int32_t DS_MapCreateFilled(int32_t count, const DS_MapItem* items) {
+    auto* map = new CDS_Map();
+    for (int32_t i = 0; i < count; ++i)
+        map->AddPair(items[i].key, items[i].real, items[i].text);
+    return DS_MapAllocIndex(map);
+}
+
+namespace {
+
+// Add of a string key on the map of a handle, reporting a handle that names no map.
+void AddChecked(int32_t handle, const char* key, const RValue& value) {
+    CDS_Map* map = DS_GetMap(handle);
+    if (map == nullptr) {
+        DS_ReportMissing();
+        return;
+    }
+    RValue k;
+    String_MakeValue(&k, key);
+    map->Add(&k, &value);
+    RValue_Release(k);
+}
+
+bool AddDirect(int32_t handle, const char* key, RValue value) {
+    RValue k;
+    String_MakeValue(&k, key);
+    bool added = DS_MapTable.slots[handle]->Add(&k, &value);
+    RValue_Release(k);
+    RValue_Release(value);
+    return added;
+}
+
+} // namespace
+
+void DS_MapAddInt(int32_t handle, const char* key, int32_t value) {
+    AddChecked(handle, key, RValue_Real(value));
+}
+
+void DS_MapAddReal(int32_t handle, const char* key, double value) {
+    AddChecked(handle, key, RValue_Real(value));
+}
+
+void DS_MapAddInt64(int32_t handle, const char* key, int64_t value) {
+    RValue v;
+    v.v64 = value;
+    v.flags = 0;
+    v.kind = VALUE_INT64;
+    AddChecked(handle, key, v);
+}
+
+void DS_MapAddString(int32_t handle, const char* key, const char* value) {
+    RValue v;
+    String_MakeValue(&v, value);
+    AddChecked(handle, key, v);
+    RValue_Release(v);
+}
+
+void DS_MapAddList(int32_t handle, const char* key, int32_t list) {
+    CDS_Map* map = DS_GetMap(handle);
+    if (map == nullptr) {
+        DS_ReportMissing();
+        return;
+    }
+    if (DS_ListTable.Get(list) == nullptr) {
+        DS_ReportError("Invalid list index for value");
+        return;
+    }
+    RValue v = RValue_Real(list);
+    DS_MarkValue(&v, VALUE_FLAG_DSLIST);
+    RValue k;
+    String_MakeValue(&k, key);
+    map->Add(&k, &v);
+    RValue_Release(k);
+}
+
+bool DS_MapAddRealDirect(int32_t handle, const char* key, double value) {
+    return AddDirect(handle, key, RValue_Real(value));
+}
+
+bool DS_MapAddStringDirect(int32_t handle, const char* key, const char* value) {
+    RValue v;
+    String_MakeValue(&v, value);
+    return AddDirect(handle, key, v);
+}
+
+void DS_MapClear(int32_t handle) {
+    CDS_Map* map = DS_GetMap(handle);
+    if (map == nullptr) {
+        DS_ReportMissing();
+        return;
+    }
+    map->Clear();
+}
+
+void DS_MapDestroy(int32_t handle) {
+    if (handle < 0 || handle >= DS_MapTable.count) {
+        DS_ReportMissing();
+        return;
+    }
+    if (CDS_Map* map = DS_MapTable.Take(handle)) delete map;
+}

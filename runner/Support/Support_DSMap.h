@@ -1,0 +1,138 @@
+// ds_map: a hash map from values to values, named by a handle of the ds_map table.
+//
+// Buckets are chosen by the CRC-32 of the key (a string key: its text; any other key:
+// its 8 payload bytes), and the iteration order is bucket by bucket, each bucket's
+// entries in the order they were added. That order is part of the behaviour: the map's
+// text form and its JSON text follow it.
+#pragma once
+
+#include "Code/Code_Value.h"
+#include "Support/Support_DS.h"
+
+#include <cstdint>
+
+struct CDS_MapEntry {
+    RValue key;   // owned copy
+    RValue value; // owned copy; may own a nested list or map through a mark
+};
+
+struct CDS_MapNode {
+    CDS_MapNode* prev;
+    CDS_MapNode* next;
+    uint32_t hash;
+    CDS_MapEntry* entry; // owned
+};
+
+struct CDS_MapBucket {
+    CDS_MapNode* head;
+    CDS_MapNode* tail;
+};
+
+// The map's table of buckets; a node with hash h lives in bucket h AND mask.
+struct Hash {
+    CDS_MapBucket* buckets = nullptr; // mask + 1 buckets, owned
+    int32_t mask = 0;
+    int32_t count = 0; // entries
+
+    // Appends a node {hash, entry} at the tail of its bucket.
+    void Insert(uint32_t hash, CDS_MapEntry* entry);
+    // Unlinks the node and releases its entry's key and value, the entry and the node.
+    void Delete(CDS_MapNode* node);
+    // Empties every bucket (last to first) releasing every entry; no cascade.
+    void Clear();
+};
+
+class CDS_Map {
+  public:
+    static constexpr int32_t kDefaultBuckets = 4096;
+
+    // An empty map of `buckets` buckets (below 1: the default 4096).
+    explicit CDS_Map(int32_t buckets = kDefaultBuckets);
+    // Clears (cascade included), then frees the buckets.
+    ~CDS_Map();
+    CDS_Map(const CDS_Map&) = delete;
+    CDS_Map& operator=(const CDS_Map&) = delete;
+
+    // The hash of a key: CRC-32 of a string's text, else of the 8 payload bytes.
+    static uint32_t KeyHash(const RValue* key);
+
+    CDS_MapEntry* Find(const RValue* key) const;
+    bool Exists(const RValue* key) const { return Find(key) != nullptr; }
+    // Appends copies of key and value; false (nothing changes) when the key is present.
+    bool Add(const RValue* key, const RValue* value);
+    // Add of a string key with a string value when `text` is given, else the real.
+    bool AddPair(const char* key, double real, const char* text);
+    // Replaces the entry's key and value by copies (out, when given, receives the old
+    // value), or appends the pair (out receives a copy of the value).
+    void Set(const RValue* key, const RValue* value, RValue* out = nullptr);
+    // True when a value was replaced; false when the pair was added.
+    bool Replace(const RValue* key, const RValue* value);
+    bool Delete(const RValue* key);
+    int32_t Size() const { return m_hash.count; }
+    bool IsEmpty() const { return m_hash.count == 0; }
+    // Destroys the containers the values own (in iteration order), then empties the map.
+    void Clear();
+    // Becomes a copy of `source` (marks included); the old entries go without cascade.
+    void Copy(const CDS_Map* source);
+
+    CDS_MapEntry* FindFirst() const;
+    CDS_MapEntry* FindLast() const;
+    // The entry after (before) the first entry whose key equals `key` exactly.
+    CDS_MapEntry* FindNext(const RValue* key) const;
+    CDS_MapEntry* FindPrevious(const RValue* key) const;
+
+    // The map's own text form ("type:key:value" items joined by ","); a new tracked text.
+    char* WriteToString() const;
+    // Empties the map (no cascade) and appends every item of the text. Always true.
+    bool ReadFromString(const char* text);
+
+    // The first node in iteration order, and the node after `node`.
+    CDS_MapNode* First() const;
+    CDS_MapNode* Next(const CDS_MapNode* node) const;
+    const Hash& Table() const { return m_hash; }
+    // Appends an entry without looking for its key (the text reader).
+    void AppendUnchecked(const RValue* key, const RValue* value);
+
+    bool IsBusy() const { return m_busy; }
+
+  private:
+    CDS_MapNode* FindNode(const RValue* key, uint32_t hash) const;
+    CDS_MapNode* FindExact(const RValue* key) const;
+
+    Hash m_hash;
+    bool m_busy = false; // its cascade is running
+};
+
+// The ds_map table.
+extern DS_IndexTable<CDS_Map> DS_MapTable;
+
+// The map of a handle, or null (negative, past the table, or a free slot).
+CDS_Map* DS_GetMap(int32_t handle);
+// The ds_map table's slots and, through `count`, its slot count (the debugger's view).
+CDS_Map** DS_GetMapTable(int32_t* count);
+// Stores a new map in the first free slot; returns its handle.
+int32_t DS_MapAllocIndex(CDS_Map* map);
+
+// One pair for DS_MapCreateFilled: the key text and either `text` (when not null) or
+// `real` as the value.
+struct DS_MapItem {
+    const char* key;
+    double real;
+    const char* text;
+};
+
+// Entry points of other runner code (asynchronous results, the network, Steam, ...).
+int32_t DS_MapCreate();
+// A new map filled with the items in order (a repeated key keeps its first value); the
+// map takes its slot only once it is filled.
+int32_t DS_MapCreateFilled(int32_t count, const DS_MapItem* items);
+void DS_MapAddInt(int32_t handle, const char* key, int32_t value);
+void DS_MapAddReal(int32_t handle, const char* key, double value);
+void DS_MapAddInt64(int32_t handle, const char* key, int64_t value);
+void DS_MapAddString(int32_t handle, const char* key, const char* value);
+void DS_MapAddList(int32_t handle, const char* key, int32_t list);
+// Add on the map of a handle that the caller has just created; nothing is checked.
+bool DS_MapAddRealDirect(int32_t handle, const char* key, double value);
+bool DS_MapAddStringDirect(int32_t handle, const char* key, const char* value);
+void DS_MapClear(int32_t handle);
+void DS_MapDestroy(int32_t handle);

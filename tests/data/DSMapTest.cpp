@@ -1,0 +1,191 @@
+#include "DSTest.h"
+
+#include "Base/Common.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using DSMap = DSTest;
+
+std::vector<std::string> Keys(int map) {
+    std::vector<std::string> out;
+    for (V k = Call("ds_map_find_first", {map}); !k.IsUndefined();
+         k = Call("ds_map_find_next", {map, k}))
+        out.push_back(k.Kind() == VALUE_STRING ? k.Text() : std::to_string(k.Real()));
+    return out;
+}
+
+TEST_F(DSMap, AddKeepsTheFirstValueAndSetOverwrites) {
+    Call("ds_map_create");
+    EXPECT_TRUE(Call("ds_map_add", {0, "k", 1}).IsReal(1));
+    EXPECT_TRUE(Call("ds_map_add", {0, "k", 2}).IsReal(0));
+    EXPECT_TRUE(Call("ds_map_find_value", {0, "k"}).IsReal(1));
+    EXPECT_TRUE(Call("ds_map_size", {0}).IsReal(1));
+    Call("ds_map_set", {0, "k", 2});
+    EXPECT_TRUE(Call("ds_map_find_value", {0, "k"}).IsReal(2));
+    EXPECT_TRUE(Call("ds_map_exists", {0, "k"}).IsReal(1));
+    Call("ds_map_delete", {0, "k"});
+    EXPECT_TRUE(Call("ds_map_exists", {0, "k"}).IsReal(0));
+    EXPECT_TRUE(Call("ds_map_empty", {0}).IsReal(1));
+}
+
+TEST_F(DSMap, SetPreAndSetPostAnswerTheNewAndTheOldValue) {
+    Call("ds_map_create");
+    EXPECT_TRUE(Call("ds_map_set_post", {0, "new", 5}).IsReal(5));
+    EXPECT_TRUE(Call("ds_map_set_post", {0, "new", 6}).IsReal(5));
+    EXPECT_TRUE(Call("ds_map_find_value", {0, "new"}).IsReal(6));
+    EXPECT_TRUE(Call("ds_map_set_pre", {0, "new", 7}).IsReal(7));
+    // set_pre takes its result before the handle is checked.
+    std::string out = Captured([] { EXPECT_TRUE(Call("ds_map_set_pre", {9, "x", 8}).IsReal(8)); });
+    EXPECT_NE(out.find(kMissing), std::string::npos);
+}
+
+TEST_F(DSMap, MissingEntriesAreUndefined) {
+    Call("ds_map_create");
+    EXPECT_TRUE(Call("ds_map_find_value", {0, "missing"}).IsUndefined());
+    EXPECT_TRUE(Call("ds_map_find_first", {0}).IsUndefined());
+    EXPECT_TRUE(Call("ds_map_find_last", {0}).IsUndefined());
+    EXPECT_TRUE(Call("ds_map_replace", {0, "r", 1}).IsReal(0));
+    EXPECT_TRUE(Call("ds_map_replace", {0, "r", 2}).IsReal(1));
+    EXPECT_TRUE(Call("ds_map_find_value", {0.4, "r"}).IsReal(2)); // handle rounded
+}
+
+TEST_F(DSMap, KeysAreTheirPayloadBytes) {
+    Call("ds_map_create");
+    Call("ds_map_add", {0, 0.0, "plus"});
+    EXPECT_TRUE(Call("ds_map_add", {0, -0.0, "minus"}).IsReal(1));
+    EXPECT_TRUE(Call("ds_map_add", {0, std::nextafter(1.0, 2.0), "a"}).IsReal(1));
+    EXPECT_TRUE(Call("ds_map_add", {0, 1.0, "b"}).IsReal(1));
+    EXPECT_TRUE(Call("ds_map_size", {0}).IsReal(4));
+    EXPECT_TRUE(Call("ds_map_find_value", {0, -0.0}).IsText("minus"));
+}
+
+TEST_F(DSMap, IterationFollowsBucketsThenAdditionOrder) {
+    Call("ds_map_create", {1});
+    const char* keys[] = {"delta", "alpha", "charlie", "bravo"};
+    for (const char* k : keys)
+        Call("ds_map_add", {0, k, 1});
+    EXPECT_EQ(Keys(0), (std::vector<std::string>{"delta", "alpha", "charlie", "bravo"}));
+    EXPECT_TRUE(Call("ds_map_find_last", {0}).IsText("bravo"));
+    EXPECT_TRUE(Call("ds_map_find_previous", {0, "alpha"}).IsText("delta"));
+    EXPECT_TRUE(Call("ds_map_find_previous", {0, "delta"}).IsUndefined());
+    EXPECT_TRUE(Call("ds_map_find_next", {0, "bravo"}).IsUndefined());
+    EXPECT_TRUE(Call("ds_map_find_next", {0, "absent"}).IsUndefined());
+
+    Call("ds_map_create");
+    for (const char* k : keys)
+        Call("ds_map_add", {1, k, 1});
+    std::vector<std::string> byBucket(std::begin(keys), std::end(keys));
+    std::stable_sort(
+        byBucket.begin(), byBucket.end(), [](const std::string& a, const std::string& b) {
+            return (CRC_Calc_String(a.c_str()) & 4095) < (CRC_Calc_String(b.c_str()) & 4095);
+        });
+    EXPECT_EQ(Keys(1), byBucket);
+}
+
+TEST_F(DSMap, WritesItsOwnTextForm) {
+    Call("ds_map_create");
+    Call("ds_map_add", {0, "a", 1});
+    EXPECT_EQ(Call("ds_map_write", {0}).Text(), "1:61:3FF0");
+    Call("ds_map_create");
+    Call("ds_map_add", {1, 2, "xy"});
+    EXPECT_EQ(Call("ds_map_write", {1}).Text(), "2:40:7879");
+    Call("ds_map_create");
+    Call("ds_map_add", {2, "a", 0});
+    EXPECT_EQ(Call("ds_map_write", {2}).Text(), "1:61:");
+    Call("ds_map_create");
+    EXPECT_EQ(Call("ds_map_write", {3}).Text(), "");
+    Call("ds_map_create", {1});
+    Call("ds_map_add", {4, 0.5, -2});
+    Call("ds_map_add", {4, 3, "b"});
+    EXPECT_EQ(Call("ds_map_write", {4}).Text(), "0:3FE0:C0,2:4008:62");
+}
+
+TEST_F(DSMap, ReadsTheTextFormBackInEitherCase) {
+    const char* texts[] = {"1:61:3FF0", "2:40:7879", "1:61:", "0:3fe0:c0,2:4008:62", ""};
+    Call("ds_map_create", {1});
+    Call("ds_map_create", {1});
+    for (const char* text : texts) {
+        Call("ds_map_add", {0, "junk", 1});
+        Call("ds_map_read", {0, text});
+        std::string upper = text;
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(Call("ds_map_write", {0}).Text(), upper);
+    }
+    Call("ds_map_read", {1, "1:61:3FF0,3:6B:7878"});
+    EXPECT_TRUE(Call("ds_map_find_value", {1, "a"}).IsReal(1));
+    EXPECT_TRUE(Call("ds_map_find_value", {1, "k"}).IsText("xx"));
+}
+
+TEST_F(DSMap, NestedContainersFollowTheirMarks) {
+    Call("ds_map_create");  // 0
+    Call("ds_map_create");  // 1
+    Call("ds_list_create"); // 0
+    EXPECT_TRUE(Call("ds_map_replace_map", {0, "k", 1}).IsReal(0));
+    EXPECT_TRUE(Call("ds_map_add_list", {0, "l", 0}).IsReal(1));
+    EXPECT_TRUE(Call("ds_map_find_value", {0, "k"}).IsReal(1));
+    Call("ds_map_destroy", {0});
+    EXPECT_TRUE(Call("ds_exists", {1, DS_TYPE_MAP}).IsReal(0));
+    EXPECT_TRUE(Call("ds_exists", {0, DS_TYPE_LIST}).IsReal(0));
+}
+
+TEST_F(DSMap, AddListRefusesWhatIsNotAList) {
+    Call("ds_map_create");
+    std::string out = Captured([] {
+        EXPECT_TRUE(Call("ds_map_add_list", {0, "k", 3}).IsReal(0));
+        EXPECT_TRUE(Call("ds_map_add_map", {0, "k", "0"}).IsReal(0));
+    });
+    EXPECT_NE(out.find("Invalid list index for value"), std::string::npos);
+    EXPECT_NE(out.find("Invalid map index for value"), std::string::npos);
+    EXPECT_TRUE(Call("ds_map_size", {0}).IsReal(0));
+}
+
+TEST_F(DSMap, CopyReplacesTheEntriesAndKeepsTheOldNestedContainers) {
+    Call("ds_map_create"); // 0: a
+    Call("ds_map_create"); // 1: b
+    Call("ds_list_create");
+    Call("ds_map_add_list", {0, "owned", 0});
+    Call("ds_map_add", {1, "x", 1});
+    Call("ds_map_copy", {0, 1});
+    Call("ds_map_copy", {1, 1});
+    EXPECT_EQ(Keys(0), (std::vector<std::string>{"x"}));
+    EXPECT_TRUE(Call("ds_exists", {0, DS_TYPE_LIST}).IsReal(1));
+    EXPECT_NE(Captured([] { Call("ds_map_copy", {0, 7}); }).find(kMissing), std::string::npos);
+}
+
+TEST_F(DSMap, ClearingAMapThatOwnsItselfEnds) {
+    Call("ds_map_create");
+    Call("ds_map_add_map", {0, "self", 0});
+    Call("ds_map_clear", {0});
+    EXPECT_TRUE(Call("ds_map_size", {0}).IsReal(0));
+    Call("ds_map_add_map", {0, "self", 0});
+    Call("ds_map_destroy", {0});
+    EXPECT_TRUE(Call("ds_exists", {0, DS_TYPE_MAP}).IsReal(0));
+}
+
+TEST_F(DSMap, EntryPointsForRunnerCode) {
+    const DS_MapItem items[] = {{"id", 3, nullptr}, {"url", 0, "http://x"}, {"id", 9, nullptr}};
+    int map = DS_MapCreateFilled(3, items);
+    EXPECT_TRUE(Call("ds_map_find_value", {map, "id"}).IsReal(3));
+    EXPECT_TRUE(Call("ds_map_find_value", {map, "url"}).IsText("http://x"));
+    DS_MapAddInt(map, "i", 4);
+    DS_MapAddReal(map, "r", 0.5);
+    DS_MapAddInt64(map, "big", 1LL << 40);
+    DS_MapAddString(map, "s", "t");
+    EXPECT_TRUE(DS_MapAddRealDirect(map, "d", 1));
+    EXPECT_FALSE(DS_MapAddStringDirect(map, "d", "again"));
+    int list = DS_ListCreate();
+    DS_MapAddList(map, "list", list);
+    EXPECT_TRUE(Call("ds_map_size", {map}).IsReal(8));
+    EXPECT_EQ(Call("ds_map_find_value", {map, "big"}).Kind(), VALUE_INT64);
+    DS_MapClear(map);
+    EXPECT_TRUE(Call("ds_exists", {list, DS_TYPE_LIST}).IsReal(0));
+    DS_MapDestroy(map);
+    EXPECT_TRUE(Call("ds_exists", {map, DS_TYPE_MAP}).IsReal(0));
+    EXPECT_NE(Captured([] { DS_MapAddInt(99, "k", 1); }).find(kMissing), std::string::npos);
+}
+
+} // namespace
