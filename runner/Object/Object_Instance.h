@@ -15,6 +15,7 @@
 #include <cstdint>
 
 class CCode;
+class CInstance;
 class CObject;
 class CRoom;
 class IBuffer;
@@ -54,7 +55,7 @@ struct InstanceBox {
 };
 
 class CInstance : public QFObjectBase {
-public:
+  public:
     // An instance of `objectIndex` at (x, y) with `id`; `joinLists` joins the object's
     // instance lists. An index that names no object leaves the instance without object
     // record (-1 is stored as 0). Takes an ObjectTable slot.
