@@ -65,7 +65,9 @@ CInstance::CInstance(float x0, float y0, int32_t id0, int32_t objectIndex0, bool
 }
 
 CInstance::~CInstance() {
-    if (object != nullptr) object->RemoveInstance(this);
+    // Only a record still in the object table is followed: a copy that never joined the
+    // lists may outlive its object's record (carried instances at exit).
+    if (object != nullptr && Object_Find(objectIndex) == object) object->RemoveInstance(this);
     // An object change still pending: the instance is still listed under its old object.
     if (pendingOldObject != nullptr && pendingOldObject != object)
         pendingOldObject->RemoveInstance(this);

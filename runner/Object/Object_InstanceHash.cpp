@@ -1,15 +1,12 @@
 // The tables that find instances: the instance-id hash (512 buckets, bucket = id AND 511,
-// each a doubly linked chain appended at its tail) and the three pending lists.
+// each a doubly linked chain appended at its tail) and the three pending lists (defined
+// with the other runner globals in Run_Globals.cpp).
 #include "Object/Object_Instance.h"
 
 #include "Platform/MemoryManager.h"
 
 #include <initializer_list>
 #include <new>
-
-PtrList Instance_ChangedObjectList;
-PtrList Instance_DepthChangedList;
-PtrList Instance_ActivationChangedList;
 
 namespace {
 
