@@ -48,8 +48,7 @@ bool Target_SetVariable(int32_t target, int32_t id, int32_t arrayIndex, RValue* 
 bool Target_GetInstanceSlot(int32_t target, int32_t slot, int32_t arrayIndex, RValue* out);
 // Writes slot `slot` of every instance of the target; true for -3 and 0 and above (even
 // without instances), false for other negatives.
-bool Target_SetInstanceSlot(int32_t target, int32_t slot, int32_t arrayIndex,
-                            const RValue* value);
+bool Target_SetInstanceSlot(int32_t target, int32_t slot, int32_t arrayIndex, const RValue* value);
 // The object name of the target: -3 the first active room instance's object (none:
 // Target_NotFound set), 0..99999 Object_GetName, an instance id its object's name while it
 // exists and is not marked; else "<unknown_object>".
