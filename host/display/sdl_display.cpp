@@ -1,8 +1,10 @@
 // The display over SDL2: monitors and modes from SDL's video subsystem, one window,
 // system cursors, and SDL's events turned into the layer's events with Windows
-// virtual-key numbers.
+// virtual-key numbers (the input layer's key table) and the control characters that
+// key presses type.
 #include "host/display/display.h"
 #include "host/display/null_display.h"
+#include "host/input/sdl_keys.h"
 
 #include <SDL.h>
 
@@ -11,83 +13,10 @@
 namespace display {
 namespace {
 
-// SDL scan code -> Windows virtual key, plus whether Windows calls the key extended.
-// Ordered by scan code; keys not listed have no virtual key and are not reported.
-struct KeyMapping {
-    SDL_Scancode scancode;
-    int32_t vk;
-    bool extended;
-};
-
-constexpr KeyMapping kKeyMap[] = {
-    {SDL_SCANCODE_RETURN, 0x0D, false},    {SDL_SCANCODE_ESCAPE, 0x1B, false},
-    {SDL_SCANCODE_BACKSPACE, 0x08, false}, {SDL_SCANCODE_TAB, 0x09, false},
-    {SDL_SCANCODE_SPACE, 0x20, false},     {SDL_SCANCODE_MINUS, 0xBD, false},
-    {SDL_SCANCODE_EQUALS, 0xBB, false},    {SDL_SCANCODE_LEFTBRACKET, 0xDB, false},
-    {SDL_SCANCODE_RIGHTBRACKET, 0xDD, false}, {SDL_SCANCODE_BACKSLASH, 0xDC, false},
-    {SDL_SCANCODE_SEMICOLON, 0xBA, false}, {SDL_SCANCODE_APOSTROPHE, 0xDE, false},
-    {SDL_SCANCODE_GRAVE, 0xC0, false},     {SDL_SCANCODE_COMMA, 0xBC, false},
-    {SDL_SCANCODE_PERIOD, 0xBE, false},    {SDL_SCANCODE_SLASH, 0xBF, false},
-    {SDL_SCANCODE_CAPSLOCK, 0x14, false},  {SDL_SCANCODE_PRINTSCREEN, 0x2C, true},
-    {SDL_SCANCODE_SCROLLLOCK, 0x91, false}, {SDL_SCANCODE_PAUSE, 0x13, false},
-    {SDL_SCANCODE_INSERT, 0x2D, true},     {SDL_SCANCODE_HOME, 0x24, true},
-    {SDL_SCANCODE_PAGEUP, 0x21, true},     {SDL_SCANCODE_DELETE, 0x2E, true},
-    {SDL_SCANCODE_END, 0x23, true},        {SDL_SCANCODE_PAGEDOWN, 0x22, true},
-    {SDL_SCANCODE_RIGHT, 0x27, true},      {SDL_SCANCODE_LEFT, 0x25, true},
-    {SDL_SCANCODE_DOWN, 0x28, true},       {SDL_SCANCODE_UP, 0x26, true},
-    {SDL_SCANCODE_NUMLOCKCLEAR, 0x90, true}, {SDL_SCANCODE_KP_DIVIDE, 0x6F, true},
-    {SDL_SCANCODE_KP_MULTIPLY, 0x6A, false}, {SDL_SCANCODE_KP_MINUS, 0x6D, false},
-    {SDL_SCANCODE_KP_PLUS, 0x6B, false},   {SDL_SCANCODE_KP_ENTER, 0x0D, true},
-    {SDL_SCANCODE_KP_1, 0x61, false},      {SDL_SCANCODE_KP_2, 0x62, false},
-    {SDL_SCANCODE_KP_3, 0x63, false},      {SDL_SCANCODE_KP_4, 0x64, false},
-    {SDL_SCANCODE_KP_5, 0x65, false},      {SDL_SCANCODE_KP_6, 0x66, false},
-    {SDL_SCANCODE_KP_7, 0x67, false},      {SDL_SCANCODE_KP_8, 0x68, false},
-    {SDL_SCANCODE_KP_9, 0x69, false},      {SDL_SCANCODE_KP_0, 0x60, false},
-    {SDL_SCANCODE_KP_PERIOD, 0x6E, false}, {SDL_SCANCODE_NONUSBACKSLASH, 0xE2, false},
-    {SDL_SCANCODE_APPLICATION, 0x5D, true}, {SDL_SCANCODE_LCTRL, 0x11, false},
-    {SDL_SCANCODE_LSHIFT, 0x10, false},    {SDL_SCANCODE_LALT, 0x12, false},
-    {SDL_SCANCODE_LGUI, 0x5B, true},       {SDL_SCANCODE_RCTRL, 0x11, true},
-    {SDL_SCANCODE_RSHIFT, 0x10, false},    {SDL_SCANCODE_RALT, 0x12, true},
-    {SDL_SCANCODE_RGUI, 0x5C, true},
-};
-
-bool MapKey(SDL_Scancode code, int32_t* vk, bool* extended) {
-    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) {
-        *vk = 'A' + (code - SDL_SCANCODE_A);
-        *extended = false;
-        return true;
-    }
-    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) {
-        *vk = '1' + (code - SDL_SCANCODE_1);
-        *extended = false;
-        return true;
-    }
-    if (code == SDL_SCANCODE_0) {
-        *vk = '0';
-        *extended = false;
-        return true;
-    }
-    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) {
-        *vk = 0x70 + (code - SDL_SCANCODE_F1);
-        *extended = false;
-        return true;
-    }
-    if (code >= SDL_SCANCODE_F13 && code <= SDL_SCANCODE_F24) {
-        *vk = 0x7C + (code - SDL_SCANCODE_F13);
-        *extended = false;
-        return true;
-    }
-    for (const KeyMapping& m : kKeyMap) {
-        if (m.scancode == code) {
-            *vk = m.vk;
-            *extended = m.extended;
-            return true;
-        }
-    }
-    return false;
-}
-
-// Virtual keys whose held state KeyIsDown reads, with the scan code that holds them.
+// Virtual keys whose held state KeyIsDown reads, with the scan code that holds them. The
+// state is the one of the events handed out so far, so while the window procedure handles
+// a key event it reads the keys as that event left them (SDL's own state may already be
+// ahead of the queue, and keys put into the queue do not change it).
 struct HeldKey {
     int32_t vk;
     SDL_Scancode scancode;
@@ -333,9 +262,8 @@ public:
     void SetGlobalMouse(int32_t x, int32_t y) override { SDL_WarpMouseGlobal(x, y); }
 
     bool KeyIsDown(int32_t vk) override {
-        const Uint8* state = SDL_GetKeyboardState(nullptr);
         for (const HeldKey& k : kHeldKeys)
-            if (k.vk == vk) return state[k.scancode] != 0;
+            if (k.vk == vk) return m_held[k.scancode];
         return false;
     }
 
@@ -345,6 +273,9 @@ public:
         if (m_pending.empty()) return false;
         *out = m_pending.front();
         m_pending.pop_front();
+        bool key = out->kind == EventKind::KeyDown || out->kind == EventKind::KeyUp;
+        if (key && out->scanCode < SDL_NUM_SCANCODES)
+            m_held[out->scanCode] = out->kind == EventKind::KeyDown;
         return true;
     }
 
@@ -383,13 +314,24 @@ private:
         case SDL_KEYUP: {
             Event ev;
             bool extended = false;
-            if (!MapKey(e.key.keysym.scancode, &ev.vk, &extended)) break;
+            if (!input::SdlScancodeToVirtualKey(e.key.keysym.scancode, &ev.vk, &extended)) break;
             ev.kind = e.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp;
             ev.extended = extended;
             ev.scanCode = static_cast<uint32_t>(e.key.keysym.scancode);
             ev.repeat = e.key.repeat != 0;
             ev.system = (e.key.keysym.mod & KMOD_ALT) != 0;
             m_pending.push_back(ev);
+            // SDL's text events carry printable text only: the characters that backspace,
+            // tab, return, escape and Control+letter type follow their key-down here.
+            if (e.type == SDL_KEYDOWN) {
+                uint32_t c = input::SdlControlCharacter(e.key.keysym.scancode, e.key.keysym.mod);
+                if (c != 0) {
+                    Event ch;
+                    ch.kind = EventKind::Char;
+                    ch.character = c;
+                    m_pending.push_back(ch);
+                }
+            }
             break;
         }
         case SDL_TEXTINPUT: {
@@ -479,6 +421,7 @@ private:
     uint32_t m_style = 0;
     SDL_Cursor* m_cursors[kCursorCount] = {};
     std::deque<Event> m_pending;
+    bool m_held[SDL_NUM_SCANCODES] = {}; // keys held as of the events handed out
 };
 
 } // namespace

@@ -45,6 +45,9 @@ struct Caps {
     bool shaders = false;            // programmable vertex and pixel stages are available
     std::string vendor;              // e.g. "Mesa"
     std::string renderer;            // e.g. "llvmpipe (LLVM 15.0.6, 256 bits)"
+    bool tableFog = false;           // per-pixel fog from the depth (FogTableMode)
+    bool vertexFog = false;          // per-vertex fog (FogVertexMode)
+    uint32_t maxVertexBufferBytes = 0; // the largest vertex buffer CreateVertexBuffer makes
 };
 
 // The back buffer the device draws into and presents.
@@ -64,6 +67,146 @@ struct Viewport {
     int32_t x = 0, y = 0;          // top-left corner, pixels
     int32_t width = 0, height = 0; // pixels
     float minZ = 0.0f, maxZ = 1.0f;
+};
+
+// ---- Render and sampler state, transforms, vertex layouts and buffers, drawing, lights ----
+//
+// The values these calls take are the numbers the runner's graphics code uses for them
+// (the numbering of the fixed-function pipeline it was written for): blend factors,
+// comparison functions, stencil operations, cull and fill modes below. Values outside a
+// state's range are the caller's fault; back ends treat them as the state's default.
+
+enum class RenderState : uint32_t {
+    ZEnable,          // 0 off, else depth test on
+    FillMode,         // FillMode values
+    ShadeMode,        // 1 flat (first vertex of each primitive), 2 smooth
+    ZWriteEnable,     // 0 or 1
+    AlphaTestEnable,  // 0 or 1
+    SrcBlend,         // Blend values
+    DestBlend,        // Blend values
+    CullMode,         // CullMode values
+    ZFunc,            // Compare values
+    AlphaRef,         // 0..255, compared with the pixel's alpha byte
+    AlphaFunc,        // Compare values
+    AlphaBlendEnable, // 0 or 1
+    FogEnable,        // 0 or 1
+    FogColor,         // 0xAARRGGBB (alpha unused)
+    FogTableMode,     // FogMode values: fog per pixel from the depth
+    FogStart,         // float bits; depth 0..1, or eye distance under a perspective projection
+    FogEnd,           // float bits, as FogStart
+    RangeFogEnable,   // 0 or 1: vertex fog uses the eye distance instead of eye z
+    Lighting,         // 0 or 1
+    FogVertexMode,    // FogMode values: fog per vertex from eye z (when FogTableMode is 0)
+    ColorWriteEnable, // bits 1 red, 2 green, 4 blue, 8 alpha
+    StencilEnable,    // 0 or 1
+    StencilFail,      // StencilOp values
+    StencilZFail,     // StencilOp values
+    StencilPass,      // StencilOp values
+    StencilFunc,      // Compare values
+    StencilRef,       // reference value
+    StencilMask,      // mask of reference and stored value before comparing
+    StencilWriteMask, // bits of the stencil buffer that may be written
+    Ambient,          // 0xAARRGGBB global ambient light, 0..255 per channel
+    Count
+};
+
+enum Blend : uint32_t {
+    kBlendZero = 1, kBlendOne, kBlendSrcColor, kBlendInvSrcColor, kBlendSrcAlpha,
+    kBlendInvSrcAlpha, kBlendDestAlpha, kBlendInvDestAlpha, kBlendDestColor,
+    kBlendInvDestColor, kBlendSrcAlphaSat, kBlendBothSrcAlpha, kBlendBothInvSrcAlpha,
+    kBlendBlendFactor, kBlendInvBlendFactor, kBlendSrcColor2, kBlendInvSrcColor2,
+};
+enum Compare : uint32_t {
+    kCmpNever = 1, kCmpLess, kCmpEqual, kCmpLessEqual, kCmpGreater, kCmpNotEqual,
+    kCmpGreaterEqual, kCmpAlways,
+};
+enum StencilOp : uint32_t {
+    kStencilKeep = 1, kStencilZero, kStencilReplace, kStencilIncrSat, kStencilDecrSat,
+    kStencilInvert, kStencilIncr, kStencilDecr,
+};
+// Culling names the winding, on screen (y down), of the triangles that are dropped.
+enum CullMode : uint32_t { kCullNone = 1, kCullClockwise = 2, kCullCounterClockwise = 3 };
+enum FillMode : uint32_t { kFillPoint = 1, kFillWireframe = 2, kFillSolid = 3 };
+enum FogMode : uint32_t { kFogNone = 0, kFogExp = 1, kFogExp2 = 2, kFogLinear = 3 };
+
+// Sampler states of a texture stage 0..7.
+enum class SamplerState : uint32_t {
+    MagFilter, // kFilterPoint or kFilterLinear
+    MinFilter, // kFilterPoint or kFilterLinear
+    AddressU,  // kAddressWrap or kAddressClamp
+    AddressV,  // kAddressWrap or kAddressClamp
+};
+constexpr uint32_t kFilterPoint = 1, kFilterLinear = 2;
+constexpr uint32_t kAddressWrap = 1, kAddressClamp = 3;
+
+enum class Transform : uint32_t { View, Projection, World };
+
+enum class Primitive : uint32_t {
+    PointList = 1, LineList, LineStrip, TriangleList, TriangleStrip, TriangleFan,
+};
+// Vertices that `primitives` primitives of `type` take.
+uint32_t VerticesOf(Primitive type, uint32_t primitives);
+
+// Fixed vertex layouts: bits of a layout word. A vertex holds, in this order, the
+// position (3 floats), the normal (3 floats), the diffuse colour (0xAARRGGBB word), the
+// specular colour (word) and n pairs of texture coordinates (n in bits 8-11).
+constexpr uint32_t kFvfXyz = 0x2;
+constexpr uint32_t kFvfNormal = 0x10;
+constexpr uint32_t kFvfDiffuse = 0x40;
+constexpr uint32_t kFvfSpecular = 0x80;
+constexpr uint32_t kFvfTexCountShift = 8;
+constexpr uint32_t kFvfTexCountMask = 0xF00;
+
+// One element of a described vertex layout.
+struct VertexElement {
+    uint16_t stream = 0;    // always 0 here
+    uint16_t offset = 0;    // bytes from the start of the vertex
+    uint8_t type = 0;       // DeclType
+    uint8_t method = 0;     // always 0 (default)
+    uint8_t usage = 0;      // DeclUsage
+    uint8_t usageIndex = 0; // n-th element of the same usage
+};
+enum DeclType : uint8_t {
+    kDeclFloat1 = 0, kDeclFloat2 = 1, kDeclFloat3 = 2, kDeclFloat4 = 3,
+    kDeclColor = 4,  // one 0xAARRGGBB word, read as four values 0..1
+    kDeclUByte4 = 5, // four bytes, read as values 0..255
+};
+enum DeclUsage : uint8_t {
+    kUsagePosition = 0, kUsageBlendWeight = 1, kUsageBlendIndices = 2, kUsageNormal = 3,
+    kUsagePSize = 4, kUsageTexCoord = 5, kUsageTangent = 6, kUsageBinormal = 7,
+    kUsageTessFactor = 8, kUsagePositionT = 9, kUsageColor = 10, kUsageFog = 11,
+    kUsageDepth = 12, kUsageSample = 13,
+};
+
+// Vertex buffer creation and locking.
+constexpr uint32_t kBufferDynamic = 1;   // rewritten often (appended to, rewound with a
+                                         // discarding lock)
+constexpr uint32_t kBufferWriteOnly = 2; // never read back by the caller
+enum class Pool : uint32_t { Default, Managed, SystemMem };
+constexpr uint32_t kLockDiscard = 1;     // the previous contents of the whole buffer may
+                                         // be dropped
+constexpr uint32_t kLockNoOverwrite = 2; // the caller writes only where no pending draw reads
+
+// A light of the fixed-function lighting, in world space. Colours are 0..1.
+enum class LightType : uint32_t { Point = 1, Directional = 3 };
+struct Light {
+    LightType type = LightType::Point;
+    float diffuse[4] = {};
+    float specular[4] = {}; // kept; specular highlights are off
+    float ambient[4] = {};
+    float position[3] = {};  // point lights
+    float direction[3] = {}; // directional lights: the direction the light shines in
+    float range = 0;         // point lights reach no farther
+    float attenuation0 = 0, attenuation1 = 0, attenuation2 = 0; // 1 / (a0 + a1 d + a2 d²)
+};
+// The material that lit vertices reflect. The diffuse colour of a lit vertex comes from
+// the vertex's own colour when it has one, else from the material.
+struct Material {
+    float diffuse[4] = {};
+    float ambient[4] = {};
+    float specular[4] = {};
+    float emissive[4] = {};
+    float power = 0;
 };
 
 // Parameters of device creation.
@@ -107,8 +250,51 @@ public:
     virtual bool ReadBackBuffer(int32_t x, int32_t y, int32_t width, int32_t height,
                                 uint8_t* out) = 0;
 
+
+    // ---- Render and sampler state, transforms, vertex layouts and buffers, drawing,
+    // lights (see the types above). Handles are small numbers; 0 is none. ----
+
+    virtual void SetRenderState(RenderState state, uint32_t value) = 0;
+    virtual void SetSamplerState(uint32_t stage, SamplerState kind, uint32_t value) = 0;
+    // Stage 0's colour and alpha: texture times diffuse (true) or the texture alone.
+    // A stage without a texture reads as opaque white.
+    virtual void SetTextureBlending(uint32_t stage, bool modulate) = 0;
+    // 16 floats, row-major; points are row vectors (p' = p × M), depth 0..1 after the
+    // projection (the device maps its own conventions, pixel centres included).
+    virtual void SetTransform(Transform which, const float m[16]) = 0;
+
+    // The vertex layout of the next draws: fixed (kFvf* bits) or described.
+    virtual void SetFVF(uint32_t fvf) = 0;
+    // A described layout; 0 when the device refuses it.
+    virtual uint32_t CreateVertexDeclaration(const VertexElement* elements, int32_t count) = 0;
+    virtual void SetVertexDeclaration(uint32_t declaration) = 0;
+    virtual void ReleaseVertexDeclaration(uint32_t declaration) = 0;
+
+    // A vertex buffer of `bytes` bytes (kBuffer* usage bits); 0 when it cannot be made.
+    virtual uint32_t CreateVertexBuffer(uint32_t bytes, uint32_t usage, Pool pool) = 0;
+    // Memory for `size` bytes from `offset` (size 0: to the end), valid until Unlock;
+    // null when the range lies outside the buffer or it is locked already.
+    virtual void* LockVertexBuffer(uint32_t buffer, uint32_t offset, uint32_t size,
+                                   uint32_t flags) = 0;
+    // False when the buffer was not locked.
+    virtual bool UnlockVertexBuffer(uint32_t buffer) = 0;
+    virtual void ReleaseVertexBuffer(uint32_t buffer) = 0;
+    // Vertices of the next DrawPrimitive come from `buffer` from byte `offset` on.
+    virtual void SetStreamSource(uint32_t buffer, uint32_t offset, uint32_t stride) = 0;
+    virtual void DrawPrimitive(Primitive type, uint32_t startVertex, uint32_t primitives) = 0;
+    // Draws from the caller's memory, read during the call.
+    virtual void DrawPrimitiveUP(Primitive type, uint32_t primitives, const void* vertices,
+                                 uint32_t stride) = 0;
+
+    // Lights 0..7 of the fixed-function lighting, and the one material.
+    virtual void SetLight(uint32_t index, const Light& light) = 0;
+    virtual void LightEnable(uint32_t index, bool on) = 0;
+    virtual void SetMaterial(const Material& material) = 0;
+
     // Lines of text, one per call made, for the recording back end; empty otherwise.
     virtual const std::vector<std::string>* Log() const { return nullptr; }
+    // The caps the recording back end reports, which tests may change; null otherwise.
+    virtual Caps* MutableCaps() { return nullptr; }
 };
 
 // Makes a device as `desc` asks. Backend::Auto tries OpenGL in the window, then (with

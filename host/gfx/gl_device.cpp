@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include "host/gfx/gfx.h"
+#include "host/gfx/gl_state.h"
 
 #include <cstring>
 #include <vector>
@@ -167,8 +168,10 @@ bool MakeTarget(const BackBufferDesc& desc, GlTarget* out) {
 
 class GlDevice final : public Device {
 public:
-    GlDevice(const GlContext& context, const GlTarget& target, const CreateDesc& desc)
-        : m_context(context), m_target(target), m_backBuffer(desc.backBuffer) {
+    GlDevice(const GlContext& context, const GlTarget& target, const CreateDesc& desc,
+             std::unique_ptr<GlPipeline> pipeline)
+        : m_context(context), m_target(target), m_backBuffer(desc.backBuffer),
+          m_pipeline(std::move(pipeline)) {
         GLint drawBuffers = 1, maxSamples = 0;
         glGetIntegerv(GL_MAX_DRAW_BUFFERS, &drawBuffers);
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -178,6 +181,8 @@ public:
         m_caps.shaders = true;
         m_caps.vendor = GlText(GL_VENDOR);
         m_caps.renderer = GlText(GL_RENDERER);
+        m_caps.tableFog = m_caps.vertexFog = true;
+        m_caps.maxVertexBufferBytes = 256u << 20;
         // The core profile draws only with a vertex array object bound.
         glGenVertexArrays(1, &m_vertexArray);
         glBindVertexArray(m_vertexArray);
@@ -190,6 +195,7 @@ public:
 
     ~GlDevice() override {
         MakeCurrent();
+        m_pipeline->Destroy();
         glDeleteVertexArrays(1, &m_vertexArray);
         DeleteTarget(m_target);
         DestroyContext(m_context);
@@ -313,6 +319,58 @@ public:
         return true;
     }
 
+    // ---- Render and sampler state, transforms, vertex layouts and buffers, drawing,
+    // lights: carried out by the pipeline ----
+
+    void SetRenderState(RenderState state, uint32_t value) override {
+        m_pipeline->SetRenderState(state, value);
+    }
+    void SetSamplerState(uint32_t stage, SamplerState kind, uint32_t value) override {
+        m_pipeline->SetSamplerState(stage, kind, value);
+    }
+    void SetTextureBlending(uint32_t stage, bool modulate) override {
+        m_pipeline->SetTextureBlending(stage, modulate);
+    }
+    void SetTransform(Transform which, const float m[16]) override {
+        m_pipeline->SetTransform(which, m);
+    }
+    void SetFVF(uint32_t fvf) override { m_pipeline->SetFVF(fvf); }
+    uint32_t CreateVertexDeclaration(const VertexElement* elements, int32_t count) override {
+        return m_pipeline->CreateVertexDeclaration(elements, count);
+    }
+    void SetVertexDeclaration(uint32_t declaration) override {
+        m_pipeline->SetVertexDeclaration(declaration);
+    }
+    void ReleaseVertexDeclaration(uint32_t declaration) override {
+        m_pipeline->ReleaseVertexDeclaration(declaration);
+    }
+    uint32_t CreateVertexBuffer(uint32_t bytes, uint32_t usage, Pool) override {
+        return m_pipeline->CreateVertexBuffer(bytes, usage, m_caps.maxVertexBufferBytes);
+    }
+    void* LockVertexBuffer(uint32_t buffer, uint32_t offset, uint32_t size,
+                           uint32_t flags) override {
+        return m_pipeline->LockVertexBuffer(buffer, offset, size, flags);
+    }
+    bool UnlockVertexBuffer(uint32_t buffer) override {
+        return m_pipeline->UnlockVertexBuffer(buffer);
+    }
+    void ReleaseVertexBuffer(uint32_t buffer) override { m_pipeline->ReleaseVertexBuffer(buffer); }
+    void SetStreamSource(uint32_t buffer, uint32_t offset, uint32_t stride) override {
+        m_pipeline->SetStreamSource(buffer, offset, stride);
+    }
+    void DrawPrimitive(Primitive type, uint32_t startVertex, uint32_t primitives) override {
+        m_pipeline->DrawPrimitive(type, startVertex, primitives);
+    }
+    void DrawPrimitiveUP(Primitive type, uint32_t primitives, const void* vertices,
+                         uint32_t stride) override {
+        m_pipeline->DrawPrimitiveUP(type, primitives, vertices, stride);
+    }
+    void SetLight(uint32_t index, const Light& light) override {
+        m_pipeline->SetLight(index, light);
+    }
+    void LightEnable(uint32_t index, bool on) override { m_pipeline->LightEnable(index, on); }
+    void SetMaterial(const Material& material) override { m_pipeline->SetMaterial(material); }
+
 private:
     GLint FlipY(int32_t y, int32_t height) const { return m_backBuffer.height - y - height; }
 
@@ -320,6 +378,7 @@ private:
         glViewport(m_viewport.x, FlipY(m_viewport.y, m_viewport.height), m_viewport.width,
                    m_viewport.height);
         glDepthRange(m_viewport.minZ, m_viewport.maxZ);
+        m_pipeline->SetViewportSize(m_viewport.width, m_viewport.height);
     }
 
     void MakeCurrent() {
@@ -352,6 +411,7 @@ private:
     Viewport m_viewport;
     Caps m_caps;
     GLuint m_vertexArray = 0;
+    std::unique_ptr<GlPipeline> m_pipeline;
 };
 
 } // namespace
@@ -382,7 +442,14 @@ std::unique_ptr<Device> CreateGlDevice(const CreateDesc& desc, std::string* erro
         DestroyContext(context);
         return nullptr;
     }
-    return std::make_unique<GlDevice>(context, target, desc);
+    auto pipeline = std::make_unique<GlPipeline>();
+    if (!pipeline->Create(error)) {
+        pipeline->Destroy();
+        DeleteTarget(target);
+        DestroyContext(context);
+        return nullptr;
+    }
+    return std::make_unique<GlDevice>(context, target, desc, std::move(pipeline));
 }
 
 } // namespace gfx

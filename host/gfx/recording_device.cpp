@@ -3,9 +3,22 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <map>
 
 namespace gfx {
 namespace {
+
+// Names of the render states in the log, in the order of RenderState.
+const char* const kRenderStateNames[] = {
+    "ZEnable",        "FillMode",       "ShadeMode",     "ZWriteEnable",   "AlphaTestEnable",
+    "SrcBlend",       "DestBlend",      "CullMode",      "ZFunc",          "AlphaRef",
+    "AlphaFunc",      "AlphaBlendEnable", "FogEnable",   "FogColor",       "FogTableMode",
+    "FogStart",       "FogEnd",         "RangeFogEnable", "Lighting",      "FogVertexMode",
+    "ColorWriteEnable", "StencilEnable", "StencilFail",  "StencilZFail",   "StencilPass",
+    "StencilFunc",    "StencilRef",     "StencilMask",   "StencilWriteMask", "Ambient",
+};
+static_assert(std::size(kRenderStateNames) == static_cast<size_t>(RenderState::Count));
 
 // Keeps every call as a line of text and draws nothing. Read-backs fail (there are no
 // pixels); everything else succeeds so the runner's state logic can be followed.
@@ -17,6 +30,8 @@ public:
         m_caps.shaders = true;
         m_caps.vendor = "Recording";
         m_caps.renderer = "Recording device";
+        m_caps.tableFog = m_caps.vertexFog = true;
+        m_caps.maxVertexBufferBytes = 256u << 20;
         m_viewport.width = desc.backBuffer.width;
         m_viewport.height = desc.backBuffer.height;
         Record("Create %d %d %d %d", desc.backBuffer.width, desc.backBuffer.height,
@@ -64,10 +79,128 @@ public:
     }
 
     const std::vector<std::string>* Log() const override { return &m_log; }
+    Caps* MutableCaps() override { return &m_caps; }
+
+    // ---- Render and sampler state, transforms, vertex layouts and buffers, drawing,
+    // lights ----
+
+    void SetRenderState(RenderState state, uint32_t value) override {
+        uint32_t i = static_cast<uint32_t>(state);
+        const char* name = i < std::size(kRenderStateNames) ? kRenderStateNames[i] : "?";
+        if (state == RenderState::FogStart || state == RenderState::FogEnd) {
+            float f;
+            std::memcpy(&f, &value, sizeof f);
+            Record("RenderState %s %g", name, f);
+        } else if (state == RenderState::FogColor || state == RenderState::Ambient) {
+            Record("RenderState %s 0x%08X", name, value);
+        } else {
+            Record("RenderState %s %u", name, value);
+        }
+    }
+    void SetSamplerState(uint32_t stage, SamplerState kind, uint32_t value) override {
+        static const char* const kNames[] = {"MagFilter", "MinFilter", "AddressU", "AddressV"};
+        Record("SamplerState %u %s %u", stage, kNames[static_cast<uint32_t>(kind) & 3], value);
+    }
+    void SetTextureBlending(uint32_t stage, bool modulate) override {
+        Record("TextureBlending %u %d", stage, modulate ? 1 : 0);
+    }
+    void SetTransform(Transform which, const float m[16]) override {
+        static const char* const kNames[] = {"View", "Projection", "World"};
+        char text[400];
+        int n = std::snprintf(text, sizeof text, "Transform %s", kNames[static_cast<int>(which)]);
+        for (int i = 0; i < 16 && n < static_cast<int>(sizeof text); ++i)
+            n += std::snprintf(text + n, sizeof text - n, " %g", m[i]);
+        Record("%s", text);
+    }
+
+    void SetFVF(uint32_t fvf) override { Record("FVF 0x%X", fvf); }
+    uint32_t CreateVertexDeclaration(const VertexElement* elements, int32_t count) override {
+        if (count < 0 || (count > 0 && elements == nullptr)) return 0;
+        uint32_t handle = m_nextHandle++;
+        m_declarations[handle].assign(elements, elements + count);
+        char text[256];
+        int n = std::snprintf(text, sizeof text, "CreateVertexDeclaration %u", handle);
+        for (int32_t i = 0; i < count && n < static_cast<int>(sizeof text); ++i)
+            n += std::snprintf(text + n, sizeof text - n, " %u:%u:%u:%u", elements[i].offset,
+                               elements[i].type, elements[i].usage, elements[i].usageIndex);
+        Record("%s", text);
+        return handle;
+    }
+    void SetVertexDeclaration(uint32_t declaration) override {
+        Record("VertexDeclaration %u", declaration);
+    }
+    void ReleaseVertexDeclaration(uint32_t declaration) override {
+        Record("ReleaseVertexDeclaration %u", declaration);
+        m_declarations.erase(declaration);
+    }
+
+    uint32_t CreateVertexBuffer(uint32_t bytes, uint32_t usage, Pool pool) override {
+        if (bytes == 0 || bytes > m_caps.maxVertexBufferBytes) {
+            Record("CreateVertexBuffer failed %u %u %u", bytes, usage,
+                   static_cast<uint32_t>(pool));
+            return 0;
+        }
+        uint32_t handle = m_nextHandle++;
+        m_buffers[handle].bytes.assign(bytes, 0);
+        Record("CreateVertexBuffer %u %u %u %u", handle, bytes, usage,
+               static_cast<uint32_t>(pool));
+        return handle;
+    }
+    void* LockVertexBuffer(uint32_t buffer, uint32_t offset, uint32_t size,
+                           uint32_t flags) override {
+        Record("Lock %u %u %u %u", buffer, offset, size, flags);
+        auto it = m_buffers.find(buffer);
+        if (it == m_buffers.end() || it->second.locked) return nullptr;
+        size_t total = it->second.bytes.size();
+        if (offset > total || (size != 0 && size > total - offset)) return nullptr;
+        it->second.locked = true;
+        return it->second.bytes.data() + offset;
+    }
+    bool UnlockVertexBuffer(uint32_t buffer) override {
+        Record("Unlock %u", buffer);
+        auto it = m_buffers.find(buffer);
+        if (it == m_buffers.end() || !it->second.locked) return false;
+        it->second.locked = false;
+        return true;
+    }
+    void ReleaseVertexBuffer(uint32_t buffer) override {
+        Record("ReleaseVertexBuffer %u", buffer);
+        m_buffers.erase(buffer);
+    }
+    void SetStreamSource(uint32_t buffer, uint32_t offset, uint32_t stride) override {
+        Record("StreamSource %u %u %u", buffer, offset, stride);
+    }
+    void DrawPrimitive(Primitive type, uint32_t startVertex, uint32_t primitives) override {
+        Record("DrawPrimitive %u %u %u", static_cast<uint32_t>(type), startVertex, primitives);
+    }
+    void DrawPrimitiveUP(Primitive type, uint32_t primitives, const void*,
+                         uint32_t stride) override {
+        Record("DrawPrimitiveUP %u %u %u", static_cast<uint32_t>(type), primitives, stride);
+    }
+
+    void SetLight(uint32_t index, const Light& l) override {
+        Record("Light %u %u diffuse %g %g %g %g position %g %g %g direction %g %g %g range %g "
+               "attenuation %g %g %g",
+               index, static_cast<uint32_t>(l.type), l.diffuse[0], l.diffuse[1], l.diffuse[2],
+               l.diffuse[3], l.position[0], l.position[1], l.position[2], l.direction[0],
+               l.direction[1], l.direction[2], l.range, l.attenuation0, l.attenuation1,
+               l.attenuation2);
+    }
+    void LightEnable(uint32_t index, bool on) override {
+        Record("LightEnable %u %d", index, on ? 1 : 0);
+    }
+    void SetMaterial(const Material& m) override {
+        Record("Material diffuse %g %g %g %g ambient %g %g %g %g specular %g %g %g %g emissive "
+               "%g %g %g %g power %g",
+               m.diffuse[0], m.diffuse[1], m.diffuse[2], m.diffuse[3], m.ambient[0], m.ambient[1],
+               m.ambient[2], m.ambient[3], m.specular[0], m.specular[1], m.specular[2],
+               m.specular[3], m.emissive[0], m.emissive[1], m.emissive[2], m.emissive[3],
+               m.power);
+    }
 
 private:
     void Record(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-        char line[256];
+        char line[512];
         va_list args;
         va_start(args, format);
         std::vsnprintf(line, sizeof(line), format, args);
@@ -79,6 +212,15 @@ private:
     BackBufferDesc m_backBuffer;
     Viewport m_viewport;
     std::vector<std::string> m_log;
+
+    // Vertex buffers keep their bytes so that what was written can be looked at.
+    struct Buffer {
+        std::vector<uint8_t> bytes;
+        bool locked = false;
+    };
+    std::map<uint32_t, Buffer> m_buffers;
+    std::map<uint32_t, std::vector<VertexElement>> m_declarations;
+    uint32_t m_nextHandle = 1;
 };
 
 } // namespace

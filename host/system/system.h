@@ -44,3 +44,21 @@ void System_ThreadJoin(SystemThread* thread);
 void System_ThreadRelease(SystemThread* thread);
 // Suspends the calling thread for `milliseconds`.
 void System_Sleep(uint32_t milliseconds);
+
+// Scheduling priority: a class for the whole process and a priority of one thread
+// relative to it. On this system both become niceness (-20 highest .. 19 lowest); the
+// real-time class is the highest niceness, never a real-time scheduling policy, so a busy
+// program cannot lock the machine up.
+enum class SystemPriorityClass { Idle, Normal, High, Realtime };
+enum class SystemThreadPriority {
+    Idle, Lowest, BelowNormal, Normal, AboveNormal, Highest, TimeCritical
+};
+// The niceness of a thread of that relative priority in a process of that class.
+int System_PriorityNiceness(SystemPriorityClass processClass, SystemThreadPriority thread);
+// Every thread of the process takes the class's niceness (thread adjustments made before
+// are reset). Best effort: false when the system refused any thread (raising priority
+// needs privileges); what it allowed stays.
+bool System_SetProcessPriority(SystemPriorityClass processClass);
+// The calling thread takes the niceness of the priority relative to the class last set
+// (normal until then). False when the system refused.
+bool System_SetThreadPriority(SystemThreadPriority thread);

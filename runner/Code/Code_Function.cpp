@@ -6,9 +6,15 @@
 #include "Code/Code_Main.h"
 #include "Code/Code_Neighbours.h"
 #include "Function/Function_Buffer.h"
+#include "Graphics/Graphics_Light.h"
+#include "Graphics/Graphics_VertexFormat.h"
 #include "Function/Function_Data_Structures.h"
 #include "Function/Function_Display.h"
+#include "Function/Function_Gamepad.h"
+#include "Function/Function_Interaction.h"
 #include "Function/Function_Math.h"
+#include "Function/Function_Path.h"
+#include "IO/IO_VirtualKey.h"
 #include "Javascript/JS_Number.h"
 #include "Platform/MemoryManager.h"
 #include "Script/Script_Main.h"
@@ -54,8 +60,15 @@ const BuiltinGroup kBuiltinGroups[] = {
     {"Graphic..",
      {InitDisplayFunctions_Modes, InitDisplayFunctions_Methods, InitDisplayFunctions_Window,
       InitDisplayFunctions_SwfAntialias}},
+    {"Resource..", {InitPathFunctions, InitTimelineFunctions}},
+    {"Interaction..", {InitInteractionInputFunctions}},
+    {"3D..", {InitLightFunctions}},
     {"DS..", {InitDSFunctions}},
+    {"Gamepad..", {InitGamepadFunctions}},
     {"Buffers..", {InitBufferFunctions}},
+    {"Shaders..", {InitVertexFormatFunctions}},
+    {"Quillfen..",
+     {InitVirtualKeyFunctions, InitDeviceMouseFunctions_OlderNames, InitDeviceMouseFunctions}},
 };
 
 // Truncation toward zero of a finite real; magnitudes of 2^63 or more give the 64-bit

@@ -21,8 +21,6 @@ GraphicsModuleHooks Graphics_Hooks;
 GraphicsPlatformHooks Graphics_Platform;
 GraphicsGameSettings Graphics_GameSettings;
 IWindowInput* Window_Input = nullptr;
-bool Batch_SharedBuffer = true;
-bool Batch_ClientMemory = false;
 
 namespace {
 

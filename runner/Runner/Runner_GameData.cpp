@@ -7,10 +7,12 @@
 #include "Object/Object_Class.h"
 #include "Object/Object_ScriptBase.h"
 #include "Option/Option_Main.h"
+#include "Path/Path_Main.h"
 #include "Platform/MemoryManager.h"
 #include "Runner/Runner_LoadGame.h"
 #include "Code/Code_Error.h"
 #include "Runner/Runner_Neighbours.h"
+#include "Timeline/Timeline_Main.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -266,11 +268,11 @@ const ChunkReader kChunkReaders[] = {
     {GameData_Tag("AGRP"), nullptr}, // audio groups (new audio only)
     {GameData_Tag("SPRT"), nullptr}, // sprites
     {GameData_Tag("BGND"), nullptr}, // backgrounds
-    {GameData_Tag("PATH"), nullptr}, // paths
+    {GameData_Tag("PATH"), Path_Load},
     {GameData_Tag("SCPT"), ReadScripts},
     {GameData_Tag("SHDR"), nullptr}, // shaders
     {GameData_Tag("FONT"), nullptr}, // fonts
-    {GameData_Tag("TMLN"), nullptr}, // timelines
+    {GameData_Tag("TMLN"), TimeLine_Load},
     {GameData_Tag("OBJT"), ReadObjects},
     {GameData_Tag("ROOM"), nullptr}, // rooms
     {GameData_Tag("DAFL"), nullptr},
@@ -294,10 +296,12 @@ const ChunkReader* FindReader(uint32_t tag) {
 void ResetRoomGlobals() { RoomOrder_SetLength(0); }
 
 // The lists emptied before the chunks are read, in this order. The legacy sound, sprite,
-// background, path, font and timeline lists join between these lines with their modules.
+// background and font lists join between these lines with their modules.
 using ResetStep = void (*)();
 const ResetStep kResetSteps[] = {
+    Path_FreeAll,     // paths
     Script_FreeAll,   // scripts
+    TimeLine_Init,    // timelines
     Object_InitAll,   // objects
     ResetRoomGlobals, // rooms and the room order
     Options_Reset,    // game options

@@ -5,8 +5,10 @@
 #include "Linux/Linux_CommandLine.h"
 #include "Object/Object_Class.h"
 #include "Option/Option_Main.h"
+#include "Path/Path_Main.h"
 #include "Platform/MemoryManager.h"
 #include "Runner/Runner_GameData.h"
+#include "Timeline/Timeline_Main.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -106,7 +108,7 @@ void ForgetDebugFile() {
 
 // The preparation chain, in order: console line, step, message when it fails. A step
 // without a routine belongs to a module that has nothing to prepare in this build (no
-// extension packages, timelines or sounds yet; rooms need nothing) and succeeds.
+// extension packages or sounds yet; rooms need nothing) and succeeds.
 struct PrepareStep {
     const char* line;
     bool (*run)();
@@ -117,7 +119,7 @@ const PrepareStep kPrepareSteps[] = {
     {"Extension_Prepare() \n", nullptr, "Failed to prepare extension packages."},
     {"Code_Constant_Prepare() \n", Code_Constant_Prepare, "Failed to define the constants."},
     {"Script_Prepare() \n", Script_Prepare, "Failed to compile the scripts."},
-    {"TimeLine_Prepare() \n", nullptr, "Failed to compile the actions in the time lines."},
+    {"TimeLine_Prepare() \n", TimeLine_Prepare, "Failed to compile the actions in the time lines."},
     {"Object_Prepare() \n", Object_Prepare, "Failed to compile the actions in the objects."},
     {"Room_Prepare() \n", nullptr, nullptr},
     {"Sound_Prepare() \n", nullptr, "Failed to prepare the sounds."},
@@ -262,6 +264,8 @@ bool PrepareGame() {
 }
 
 void GameData_Free() {
+    Path_FreeAll();
+    TimeLine_FreeAll(); // before the block: timeline names point into it
     GameData_ResetHeader();
     GameData_Base = nullptr;
     GameData_Size = 0;

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -386,8 +387,12 @@ TEST_F(FunctionRegistry, TypeErrorMessagesNameTheFunctionArgumentAndKind) {
 
 TEST_F(FunctionRegistry, InitPrintsEachGroupLabelThenFini) {
     ChildResult child = RunInChild([] { InitVTLFunctions(); });
-    // The groups built so far, in their fixed order.
-    EXPECT_EQ(child.output, "Math..\nGraphic..\nDS..\nBuffers..\nFini\n");
+    // The groups built so far, in their fixed order; the gamepad group's start-up prints
+    // one line per pad made, with an address that changes from run to run.
+    std::regex pads("(GAMEPAD: 4 axis values \\(last\\) at 0x[0-9a-f]+\n){4}");
+    EXPECT_EQ(std::regex_replace(child.output, pads, "<pads>\n"),
+              "Math..\nGraphic..\nResource..\nInteraction..\n3D..\nDS..\nGamepad..\n<pads>\n"
+              "Buffers..\nShaders..\nQuillfen..\nFini\n");
 }
 
 TEST_F(FunctionRegistry, CheckedModeRebindsTheGridAccessors) {

@@ -50,6 +50,32 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> constants; // {name, value text}
 };
 
+// PATH entry: control points joined straight (kind 0) or smoothly (kind 1).
+struct PathPoint {
+    float x = 0, y = 0;
+    float speed = 100; // percent of the follower's speed
+};
+struct Path {
+    bool empty = false; // an empty slot (offset 0)
+    std::string name;
+    int32_t kind = 0;   // 0 straight, 1 smooth
+    bool closed = false;
+    int32_t precision = 4; // 0 to 8
+    std::vector<PathPoint> points;
+};
+
+// TMLN entry: moments, written in ascending order of time; each runs the code entry
+// `codeIndex` through an event record, or nothing (no record) when it is -1.
+struct Moment {
+    int32_t time = 0;
+    int32_t codeIndex = -1;
+};
+struct Timeline {
+    bool empty = false;
+    std::string name;
+    std::vector<Moment> moments;
+};
+
 // SCPT entry: a name and the code index it runs.
 struct Script {
     bool empty = false; // an empty slot (offset 0)
@@ -194,7 +220,9 @@ struct Game {
     Header header;
     Options options;
     std::vector<std::string> code; // the code table's names, in code-index order
+    std::vector<Path> paths;
     std::vector<Script> scripts;
+    std::vector<Timeline> timelines;
     std::vector<Object> objects;
     std::vector<Room> rooms;
     ByteCode bytecode;

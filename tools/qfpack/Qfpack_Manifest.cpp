@@ -40,7 +40,9 @@ public:
 
         if (json_object* header = Member(root, "header")) ReadHeader(header);
         if (json_object* options = Member(root, "options")) ReadOptions(options);
+        if (json_object* paths = Member(root, "paths")) ReadPaths(paths);
         if (json_object* scripts = Member(root, "scripts")) ReadScripts(scripts);
+        if (json_object* timelines = Member(root, "timelines")) ReadTimelines(timelines);
         if (json_object* objects = Member(root, "objects")) ReadObjects(objects);
         if (json_object* rooms = Member(root, "rooms")) ReadRooms(rooms);
         if (json_object* bytecode = Member(root, "bytecode")) ReadByteCode(bytecode);
@@ -235,6 +237,74 @@ private:
                 script.codeIndex = Code(Member(s, "code"), where + ".code");
             }
             m_game.scripts.push_back(script);
+        });
+    }
+
+    static int32_t PathKind(json_object* value, const std::string& where) {
+        if (json_object_is_type(value, json_type_string)) {
+            std::string name = json_object_get_string(value);
+            if (name == "straight") return 0;
+            if (name == "smooth") return 1;
+            Fail(where, "a path kind is \"straight\", \"smooth\", 0 or 1");
+        }
+        return static_cast<int32_t>(Integer(value, where));
+    }
+
+    void ReadPaths(json_object* paths) {
+        ForEach(paths, "paths", [&](json_object* p, const std::string& w) {
+            Path path;
+            if (p == nullptr) {
+                path.empty = true;
+                m_game.paths.push_back(path);
+                return;
+            }
+            String(p, "name", path.name, w);
+            if (json_object* kind = Member(p, "kind")) path.kind = PathKind(kind, w + ".kind");
+            Flag(p, "closed", path.closed, w);
+            Int(p, "precision", path.precision, w);
+            if (json_object* points = Member(p, "points")) {
+                ForEach(points, w + ".points", [&](json_object* pt, const std::string& at) {
+                    size_t n = json_object_is_type(pt, json_type_array)
+                                   ? json_object_array_length(pt)
+                                   : 0;
+                    if (n != 2 && n != 3) Fail(at, "a point is [x, y] or [x, y, speed]");
+                    auto item = [&](size_t i) {
+                        return static_cast<float>(Real(json_object_array_get_idx(pt, i), at));
+                    };
+                    PathPoint point;
+                    point.x = item(0);
+                    point.y = item(1);
+                    if (n == 3) point.speed = item(2);
+                    path.points.push_back(point);
+                });
+            }
+            m_game.paths.push_back(path);
+        });
+    }
+
+    void ReadTimelines(json_object* timelines) {
+        ForEach(timelines, "timelines", [&](json_object* t, const std::string& w) {
+            Timeline timeline;
+            if (t == nullptr) {
+                timeline.empty = true;
+                m_game.timelines.push_back(timeline);
+                return;
+            }
+            String(t, "name", timeline.name, w);
+            if (json_object* moments = Member(t, "moments")) {
+                ForEach(moments, w + ".moments", [&](json_object* m, const std::string& at) {
+                    Moment moment;
+                    json_object* time = Member(m, "time");
+                    if (time == nullptr) Fail(at, "has no time");
+                    moment.time = static_cast<int32_t>(Integer(time, at + ".time"));
+                    for (const Moment& other : timeline.moments)
+                        if (other.time == moment.time)
+                            Fail(at, "a second moment at time " + std::to_string(moment.time));
+                    moment.codeIndex = Code(Member(m, "code"), at + ".code");
+                    timeline.moments.push_back(moment);
+                });
+            }
+            m_game.timelines.push_back(timeline);
         });
     }
 

@@ -246,6 +246,62 @@ void WriteAction(Chunk& c, int32_t codeIndex) {
     c.S32(codeIndex);
 }
 
+// The action list of an event record: one action, placed right after the list.
+void WriteActionList(Chunk& c, int32_t codeIndex) {
+    c.U32(1);
+    size_t actionSlot = c.Pos();
+    c.U32(0);
+    c.RefAt(actionSlot, c.id, static_cast<uint32_t>(c.Pos()));
+    WriteAction(c, codeIndex);
+}
+
+void WritePaths(Chunk& c, const std::vector<Path>& paths) {
+    size_t table = c.EntryTable(paths.size());
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const Path& p = paths[i];
+        if (p.empty) continue;
+        c.SetEntry(table, i);
+        c.Text(p.name);
+        c.S32(p.kind);
+        c.Bool(p.closed);
+        c.S32(p.precision);
+        c.U32(static_cast<uint32_t>(p.points.size()));
+        for (const PathPoint& point : p.points) {
+            c.F32(point.x);
+            c.F32(point.y);
+            c.F32(point.speed);
+        }
+    }
+}
+
+// Each entry: the name, the moment count, {time, event record} per moment in ascending
+// order of time, then the event records (the action list that an object's event carries
+// after its subtype).
+void WriteTimelines(Chunk& c, const std::vector<Timeline>& timelines) {
+    size_t table = c.EntryTable(timelines.size());
+    for (size_t i = 0; i < timelines.size(); ++i) {
+        const Timeline& t = timelines[i];
+        if (t.empty) continue;
+        std::vector<Moment> moments = t.moments;
+        std::stable_sort(moments.begin(), moments.end(),
+                         [](const Moment& a, const Moment& b) { return a.time < b.time; });
+        c.SetEntry(table, i);
+        c.Text(t.name);
+        c.U32(static_cast<uint32_t>(moments.size()));
+        std::vector<size_t> recordSlots;
+        for (const Moment& m : moments) {
+            c.S32(m.time);
+            recordSlots.push_back(c.Pos());
+            c.U32(0);
+        }
+        for (size_t k = 0; k < moments.size(); ++k) {
+            if (moments[k].codeIndex < 0) continue;
+            c.RefAt(recordSlots[k], c.id, static_cast<uint32_t>(c.Pos()));
+            WriteActionList(c, moments[k].codeIndex);
+        }
+    }
+}
+
 void WriteObjectEvents(Chunk& c, const Object& o) {
     constexpr size_t kEventTypes = 12;
     size_t typeTable = c.EntryTable(kEventTypes);
@@ -258,11 +314,7 @@ void WriteObjectEvents(Chunk& c, const Object& o) {
         for (size_t k = 0; k < events.size(); ++k) {
             c.SetEntry(eventTable, k);
             c.S32(events[k]->subtype);
-            c.U32(1);
-            size_t actionSlot = c.Pos();
-            c.U32(0);
-            c.RefAt(actionSlot, c.id, static_cast<uint32_t>(c.Pos()));
-            WriteAction(c, events[k]->codeIndex);
+            WriteActionList(c, events[k]->codeIndex);
         }
     }
 }
@@ -548,7 +600,9 @@ std::vector<uint8_t> Game_Write(const Game& game) {
         if (raw) continue;
         if (IsHeaderTag(tag)) WriteHeader(c, game.header);
         else if (tag == "OPTN") WriteOptions(c, game.options);
+        else if (tag == "PATH") WritePaths(c, game.paths);
         else if (tag == "SCPT") WriteScripts(c, game.scripts);
+        else if (tag == "TMLN") WriteTimelines(c, game.timelines);
         else if (tag == "OBJT") WriteObjects(c, game.objects, version);
         else if (tag == "ROOM") WriteRooms(c, game.rooms, version);
         else if (tag == "VARI") WriteVariables(c, *code, codeStarts, game.bytecode, version);

@@ -1,0 +1,45 @@
+#include "host/display/clipboard.h"
+
+namespace {
+
+std::string g_text;
+
+bool NullAvailable() {
+    return true;
+}
+
+bool NullHasText() {
+    return !g_text.empty();
+}
+
+bool NullGetText(std::string* out) {
+    if (g_text.empty()) return false;
+    *out = g_text;
+    return true;
+}
+
+bool NullSetText(const char* text) {
+    g_text = text != nullptr ? text : "";
+    return true;
+}
+
+// Back ends in the order they are tried; null, last, is always available.
+const ClipboardBackend* const kBackends[] = {&SdlClipboardBackend, &NullClipboardBackend};
+
+const ClipboardBackend* g_installed = nullptr;
+
+} // namespace
+
+const ClipboardBackend NullClipboardBackend = {"null", NullAvailable, NullHasText, NullGetText,
+                                               NullSetText};
+
+const ClipboardBackend* Clipboard_Backend() {
+    if (g_installed != nullptr) return g_installed;
+    for (const ClipboardBackend* backend : kBackends)
+        if (backend->available()) return backend;
+    return &NullClipboardBackend;
+}
+
+void Clipboard_SetBackend(const ClipboardBackend* backend) {
+    g_installed = backend;
+}

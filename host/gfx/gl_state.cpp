@@ -1,0 +1,633 @@
+// State, transforms, vertex layouts and buffers, draws and lights of the GL back end.
+// Render states are kept as the caller gave them and turned into GL state just before
+// the next draw; uniforms of the built-in program likewise.
+#define GL_GLEXT_PROTOTYPES 1
+#include "host/gfx/gl_state.h"
+
+#include <cstring>
+#include <iterator>
+
+namespace gfx {
+namespace {
+
+// Defaults of the render states, in the order of RenderState.
+constexpr uint32_t kDefaultStates[] = {
+    1,                     // ZEnable
+    kFillSolid,            // FillMode
+    2,                     // ShadeMode: smooth
+    1,                     // ZWriteEnable
+    0,                     // AlphaTestEnable
+    kBlendOne,             // SrcBlend
+    kBlendZero,            // DestBlend
+    kCullCounterClockwise, // CullMode
+    kCmpLessEqual,         // ZFunc
+    0,                     // AlphaRef
+    kCmpAlways,            // AlphaFunc
+    0,                     // AlphaBlendEnable
+    0,                     // FogEnable
+    0,                     // FogColor
+    kFogNone,              // FogTableMode
+    0,                     // FogStart (0.0f)
+    0x3F800000u,           // FogEnd (1.0f)
+    0,                     // RangeFogEnable
+    1,                     // Lighting
+    kFogNone,              // FogVertexMode
+    15,                    // ColorWriteEnable
+    0,                     // StencilEnable
+    kStencilKeep,          // StencilFail
+    kStencilKeep,          // StencilZFail
+    kStencilKeep,          // StencilPass
+    kCmpAlways,            // StencilFunc
+    0,                     // StencilRef
+    0xFFFFFFFFu,           // StencilMask
+    0xFFFFFFFFu,           // StencilWriteMask
+    0,                     // Ambient
+};
+static_assert(std::size(kDefaultStates) == static_cast<size_t>(RenderState::Count));
+
+GLenum GlBlend(uint32_t blend) {
+    switch (blend) {
+    case kBlendZero:
+        return GL_ZERO;
+    case kBlendOne:
+        return GL_ONE;
+    case kBlendSrcColor:
+        return GL_SRC_COLOR;
+    case kBlendInvSrcColor:
+        return GL_ONE_MINUS_SRC_COLOR;
+    case kBlendSrcAlpha:
+        return GL_SRC_ALPHA;
+    case kBlendInvSrcAlpha:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case kBlendDestAlpha:
+        return GL_DST_ALPHA;
+    case kBlendInvDestAlpha:
+        return GL_ONE_MINUS_DST_ALPHA;
+    case kBlendDestColor:
+        return GL_DST_COLOR;
+    case kBlendInvDestColor:
+        return GL_ONE_MINUS_DST_COLOR;
+    case kBlendSrcAlphaSat:
+        return GL_SRC_ALPHA_SATURATE;
+    case kBlendBlendFactor:
+        return GL_CONSTANT_COLOR;
+    case kBlendInvBlendFactor:
+        return GL_ONE_MINUS_CONSTANT_COLOR;
+    // The program has one colour output, which is also the second colour.
+    case kBlendSrcColor2:
+        return GL_SRC_COLOR;
+    case kBlendInvSrcColor2:
+        return GL_ONE_MINUS_SRC_COLOR;
+    }
+    return GL_ONE;
+}
+
+GLenum GlCompare(uint32_t cmp) {
+    switch (cmp) {
+    case kCmpNever:
+        return GL_NEVER;
+    case kCmpLess:
+        return GL_LESS;
+    case kCmpEqual:
+        return GL_EQUAL;
+    case kCmpLessEqual:
+        return GL_LEQUAL;
+    case kCmpGreater:
+        return GL_GREATER;
+    case kCmpNotEqual:
+        return GL_NOTEQUAL;
+    case kCmpGreaterEqual:
+        return GL_GEQUAL;
+    }
+    return GL_ALWAYS;
+}
+
+GLenum GlStencilOp(uint32_t op) {
+    switch (op) {
+    case kStencilZero:
+        return GL_ZERO;
+    case kStencilReplace:
+        return GL_REPLACE;
+    case kStencilIncrSat:
+        return GL_INCR;
+    case kStencilDecrSat:
+        return GL_DECR;
+    case kStencilInvert:
+        return GL_INVERT;
+    case kStencilIncr:
+        return GL_INCR_WRAP;
+    case kStencilDecr:
+        return GL_DECR_WRAP;
+    }
+    return GL_KEEP;
+}
+
+GLenum GlPrimitive(Primitive type) {
+    switch (type) {
+    case Primitive::PointList:
+        return GL_POINTS;
+    case Primitive::LineList:
+        return GL_LINES;
+    case Primitive::LineStrip:
+        return GL_LINE_STRIP;
+    case Primitive::TriangleList:
+        return GL_TRIANGLES;
+    case Primitive::TriangleStrip:
+        return GL_TRIANGLE_STRIP;
+    case Primitive::TriangleFan:
+        return GL_TRIANGLE_FAN;
+    }
+    return GL_POINTS;
+}
+
+float FloatOf(uint32_t bits) {
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+// out := a × b, row-major.
+void Multiply(float* out, const float* a, const float* b) {
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k)
+                sum += a[r * 4 + k] * b[k * 4 + c];
+            out[r * 4 + c] = sum;
+        }
+}
+
+// The matrix that carries normals of row vectors through `world`: n' = n × (W⁻¹)ᵀ for
+// the upper 3 × 3 W. GLSL reads our row-major array A as Aᵀ, and Aᵀ n = n × A, so the
+// array handed over is (W⁻¹)ᵀ. A singular W leaves normals as they are.
+void NormalMatrix(const float* w, float out[9]) {
+    float a = w[0], b = w[1], c = w[2], d = w[4], e = w[5], f = w[6], g = w[8], h = w[9], i = w[10];
+    float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
+    float det = a * A + b * B + c * C;
+    if (det == 0.0f) {
+        const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        std::memcpy(out, identity, sizeof identity);
+        return;
+    }
+    float s = 1.0f / det;
+    const float inverse[9] = {A * s, -(b * i - c * h) * s, (b * f - c * e) * s,
+                              B * s, (a * i - c * g) * s,  -(a * f - c * d) * s,
+                              C * s, -(a * h - b * g) * s, (a * e - b * d) * s};
+    for (int r = 0; r < 3; ++r)
+        for (int col = 0; col < 3; ++col)
+            out[r * 3 + col] = inverse[col * 3 + r];
+}
+
+} // namespace
+
+GLint GlPipeline::U(const char* name) {
+    auto it = m_uniforms.find(name);
+    if (it != m_uniforms.end()) return it->second;
+    GLint location = glGetUniformLocation(m_program, name);
+    m_uniforms.emplace(name, location);
+    return location;
+}
+
+bool GlPipeline::Create(std::string* error) {
+    m_program = GlBuildBuiltinProgram(error);
+    if (m_program == 0) return false;
+    glGenSamplers(8, m_samplers);
+    for (GLuint unit = 0; unit < 8; ++unit) {
+        glSamplerParameteri(m_samplers[unit], GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glSamplerParameteri(m_samplers[unit], GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(m_samplers[unit], GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glSamplerParameteri(m_samplers[unit], GL_TEXTURE_WRAP_T, GL_REPEAT);
+        glBindSampler(unit, m_samplers[unit]);
+    }
+    glGenBuffers(1, &m_upBuffer);
+    glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+    std::memcpy(m_states, kDefaultStates, sizeof m_states);
+    for (auto& m : m_matrices) {
+        std::memset(m, 0, sizeof(float) * 16);
+        m[0] = m[5] = m[10] = m[15] = 1.0f;
+    }
+    m_layout = LayoutOfFVF(0);
+    m_fixedDirty = m_uniformsDirty = true;
+    return glGetError() == GL_NO_ERROR;
+}
+
+void GlPipeline::Destroy() {
+    for (auto& [handle, buffer] : m_buffers)
+        glDeleteBuffers(1, &buffer.name);
+    m_buffers.clear();
+    m_declarations.clear();
+    glDeleteBuffers(1, &m_upBuffer);
+    glDeleteSamplers(8, m_samplers);
+    glDeleteProgram(m_program);
+    m_upBuffer = m_program = 0;
+}
+
+void GlPipeline::SetViewportSize(int32_t width, int32_t height) {
+    m_viewportWidth = width < 1 ? 1 : width;
+    m_viewportHeight = height < 1 ? 1 : height;
+    m_uniformsDirty = true;
+}
+
+void GlPipeline::SetFlipY(bool flip) {
+    m_flipY = flip;
+    m_fixedDirty = m_uniformsDirty = true;
+}
+
+void GlPipeline::SetRenderState(RenderState state, uint32_t value) {
+    size_t i = static_cast<size_t>(state);
+    if (i >= std::size(m_states)) return;
+    m_states[i] = value;
+    m_fixedDirty = m_uniformsDirty = true;
+}
+
+void GlPipeline::SetSamplerState(uint32_t stage, SamplerState kind, uint32_t value) {
+    if (stage >= 8) return;
+    GLuint sampler = m_samplers[stage];
+    switch (kind) {
+    case SamplerState::MagFilter:
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER,
+                            value == kFilterPoint ? GL_NEAREST : GL_LINEAR);
+        break;
+    case SamplerState::MinFilter:
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER,
+                            value == kFilterPoint ? GL_NEAREST : GL_LINEAR);
+        break;
+    case SamplerState::AddressU:
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S,
+                            value == kAddressClamp ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+        break;
+    case SamplerState::AddressV:
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T,
+                            value == kAddressClamp ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+        break;
+    }
+}
+
+void GlPipeline::SetTextureBlending(uint32_t stage, bool modulate) {
+    if (stage != 0) return; // the program samples stage 0 only
+    m_modulate = modulate;
+    m_uniformsDirty = true;
+}
+
+void GlPipeline::SetTransform(Transform which, const float m[16]) {
+    std::memcpy(m_matrices[static_cast<int>(which)], m, sizeof(float) * 16);
+    m_uniformsDirty = true;
+}
+
+GlPipeline::Layout GlPipeline::LayoutOfFVF(uint32_t fvf) {
+    Layout layout;
+    uint32_t offset = 0;
+    auto put = [&](GLuint at, GLint size, GLenum type, GLboolean normalised, uint32_t bytes) {
+        layout.attributes[at] = Attribute{true, size, type, normalised, offset};
+        offset += bytes;
+    };
+    if (fvf & kFvfXyz) put(kAttribPosition, 3, GL_FLOAT, GL_FALSE, 12);
+    if (fvf & kFvfNormal) put(kAttribNormal, 3, GL_FLOAT, GL_FALSE, 12);
+    if (fvf & kFvfDiffuse) put(kAttribColour, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 4);
+    if (fvf & kFvfSpecular) offset += 4;
+    if ((fvf & kFvfTexCountMask) != 0) put(kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, 8);
+    return layout;
+}
+
+void GlPipeline::SetFVF(uint32_t fvf) {
+    m_layout = LayoutOfFVF(fvf);
+}
+
+// The built-in program reads the first position, colour, normal and texture coordinates
+// of a described layout; other elements are left to programs of the game's own.
+uint32_t GlPipeline::CreateVertexDeclaration(const VertexElement* elements, int32_t count) {
+    if (count < 0 || (count > 0 && elements == nullptr)) return 0;
+    Layout layout;
+    for (int32_t i = 0; i < count; ++i) {
+        const VertexElement& e = elements[i];
+        if (e.usageIndex != 0) continue;
+        GLuint at;
+        switch (e.usage) {
+        case kUsagePosition:
+            at = kAttribPosition;
+            break;
+        case kUsageColor:
+            at = kAttribColour;
+            break;
+        case kUsageNormal:
+            at = kAttribNormal;
+            break;
+        case kUsageTexCoord:
+            at = kAttribTexCoord;
+            break;
+        default:
+            continue;
+        }
+        Attribute a;
+        a.present = true;
+        a.offset = e.offset;
+        switch (e.type) {
+        case kDeclFloat1:
+            a.size = 1;
+            break;
+        case kDeclFloat2:
+            a.size = 2;
+            break;
+        case kDeclFloat3:
+            a.size = 3;
+            break;
+        case kDeclFloat4:
+            a.size = 4;
+            break;
+        case kDeclColor:
+            a.size = GL_BGRA;
+            a.type = GL_UNSIGNED_BYTE;
+            a.normalised = GL_TRUE;
+            break;
+        case kDeclUByte4:
+            a.size = 4;
+            a.type = GL_UNSIGNED_BYTE;
+            break;
+        default:
+            return 0;
+        }
+        layout.attributes[at] = a;
+    }
+    uint32_t handle = m_nextHandle++;
+    m_declarations[handle] = layout;
+    return handle;
+}
+
+void GlPipeline::SetVertexDeclaration(uint32_t declaration) {
+    auto it = m_declarations.find(declaration);
+    m_layout = it != m_declarations.end() ? it->second : Layout{};
+}
+
+void GlPipeline::ReleaseVertexDeclaration(uint32_t declaration) {
+    m_declarations.erase(declaration);
+}
+
+uint32_t GlPipeline::CreateVertexBuffer(uint32_t bytes, uint32_t usage, uint32_t maxBytes) {
+    if (bytes == 0 || bytes > maxBytes) return 0;
+    Buffer buffer;
+    glGenBuffers(1, &buffer.name);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.name);
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr,
+                 (usage & kBufferDynamic) ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteBuffers(1, &buffer.name);
+        return 0;
+    }
+    buffer.shadow.assign(bytes, 0);
+    uint32_t handle = m_nextHandle++;
+    m_buffers.emplace(handle, std::move(buffer));
+    return handle;
+}
+
+void* GlPipeline::LockVertexBuffer(uint32_t handle, uint32_t offset, uint32_t size,
+                                   uint32_t flags) {
+    auto it = m_buffers.find(handle);
+    if (it == m_buffers.end() || it->second.locked) return nullptr;
+    Buffer& b = it->second;
+    size_t total = b.shadow.size();
+    if (offset > total || (size != 0 && size > total - offset)) return nullptr;
+    b.locked = true;
+    b.lockOffset = offset;
+    b.lockSize = size != 0 ? size : static_cast<uint32_t>(total - offset);
+    (void)flags; // the shadow copy makes discarding and appending the same here
+    return b.shadow.data() + offset;
+}
+
+bool GlPipeline::UnlockVertexBuffer(uint32_t handle) {
+    auto it = m_buffers.find(handle);
+    if (it == m_buffers.end() || !it->second.locked) return false;
+    Buffer& b = it->second;
+    b.locked = false;
+    if (b.lockSize == 0) return true;
+    glBindBuffer(GL_ARRAY_BUFFER, b.name);
+    glBufferSubData(GL_ARRAY_BUFFER, b.lockOffset, b.lockSize, b.shadow.data() + b.lockOffset);
+    return true;
+}
+
+void GlPipeline::ReleaseVertexBuffer(uint32_t handle) {
+    auto it = m_buffers.find(handle);
+    if (it == m_buffers.end()) return;
+    glDeleteBuffers(1, &it->second.name);
+    m_buffers.erase(it);
+    if (m_streamBuffer == handle) m_streamBuffer = 0;
+}
+
+void GlPipeline::SetStreamSource(uint32_t buffer, uint32_t offset, uint32_t stride) {
+    m_streamBuffer = buffer;
+    m_streamOffset = offset;
+    m_streamStride = stride;
+}
+
+void GlPipeline::BindAttributes(GLuint buffer, uintptr_t base, uint32_t stride) {
+    static const float kDefaults[kAttribCount][4] = {
+        {0, 0, 0, 1}, {1, 1, 1, 1}, {0, 0, 0, 0}, {0, 0, 0, 1}};
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    for (GLuint at = 0; at < kAttribCount; ++at) {
+        const Attribute& a = m_layout.attributes[at];
+        if (!a.present) {
+            glDisableVertexAttribArray(at);
+            glVertexAttrib4fv(at, kDefaults[at]);
+            continue;
+        }
+        glEnableVertexAttribArray(at);
+        glVertexAttribPointer(at, a.size, a.type, a.normalised, static_cast<GLsizei>(stride),
+                              reinterpret_cast<const void*>(base + a.offset));
+    }
+}
+
+void GlPipeline::ApplyFixedState() {
+    auto state = [&](RenderState s) { return m_states[static_cast<size_t>(s)]; };
+    if (state(RenderState::ZEnable) != 0)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
+    glDepthMask(state(RenderState::ZWriteEnable) != 0 ? GL_TRUE : GL_FALSE);
+    glDepthFunc(GlCompare(state(RenderState::ZFunc)));
+
+    uint32_t fill = state(RenderState::FillMode);
+    glPolygonMode(GL_FRONT_AND_BACK, fill == kFillPoint       ? GL_POINT
+                                     : fill == kFillWireframe ? GL_LINE
+                                                              : GL_FILL);
+
+    // The back buffer shows GL's window the right way up, so a winding on screen is the
+    // same winding in GL; a target stored top row first turns it round.
+    uint32_t cull = state(RenderState::CullMode);
+    if (cull == kCullClockwise || cull == kCullCounterClockwise) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        bool keepScreenClockwise = cull == kCullCounterClockwise;
+        bool frontIsGlClockwise = keepScreenClockwise != m_flipY;
+        glFrontFace(frontIsGlClockwise ? GL_CW : GL_CCW);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+
+    if (state(RenderState::AlphaBlendEnable) != 0) {
+        glEnable(GL_BLEND);
+        uint32_t src = state(RenderState::SrcBlend), dst = state(RenderState::DestBlend);
+        GLenum s = GlBlend(src), d = GlBlend(dst);
+        if (src == kBlendBothSrcAlpha) {
+            s = GL_SRC_ALPHA;
+            d = GL_ONE_MINUS_SRC_ALPHA;
+        } else if (src == kBlendBothInvSrcAlpha) {
+            s = GL_ONE_MINUS_SRC_ALPHA;
+            d = GL_SRC_ALPHA;
+        }
+        glBlendFunc(s, d);
+        glBlendEquation(GL_FUNC_ADD);
+        glBlendColor(1, 1, 1, 1);
+    } else {
+        glDisable(GL_BLEND);
+    }
+
+    uint32_t mask = state(RenderState::ColorWriteEnable);
+    glColorMask((mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
+
+    if (state(RenderState::StencilEnable) != 0) {
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GlCompare(state(RenderState::StencilFunc)),
+                      static_cast<GLint>(state(RenderState::StencilRef)),
+                      state(RenderState::StencilMask));
+        glStencilOp(GlStencilOp(state(RenderState::StencilFail)),
+                    GlStencilOp(state(RenderState::StencilZFail)),
+                    GlStencilOp(state(RenderState::StencilPass)));
+        glStencilMask(state(RenderState::StencilWriteMask));
+    } else {
+        glDisable(GL_STENCIL_TEST);
+    }
+    m_fixedDirty = false;
+}
+
+void GlPipeline::UploadUniforms() {
+    auto state = [&](RenderState s) { return m_states[static_cast<size_t>(s)]; };
+    const float* world = m_matrices[static_cast<int>(Transform::World)];
+    const float* view = m_matrices[static_cast<int>(Transform::View)];
+    const float* projection = m_matrices[static_cast<int>(Transform::Projection)];
+    float worldView[16], worldViewProj[16], normal[9];
+    Multiply(worldView, world, view);
+    Multiply(worldViewProj, worldView, projection);
+    NormalMatrix(world, normal);
+    glUniformMatrix4fv(U("uWorldViewProj"), 1, GL_FALSE, worldViewProj);
+    glUniformMatrix4fv(U("uWorld"), 1, GL_FALSE, world);
+    glUniformMatrix4fv(U("uWorldView"), 1, GL_FALSE, worldView);
+    glUniformMatrix3fv(U("uNormalMatrix"), 1, GL_FALSE, normal);
+    // Just under half a pixel (63/128): edges on whole pixel coordinates then never pass
+    // through a GL pixel centre, so top and left edges fill and bottom and right ones do
+    // not, whatever the GL's own fill rule, and the shift survives sub-pixel snapping.
+    const float kShift = 63.0f / 64.0f; // in NDC units of 2 / size per pixel
+    glUniform3f(U("uPixelFix"), kShift / m_viewportWidth, kShift / m_viewportHeight,
+                m_flipY ? -1.0f : 1.0f);
+
+    glUniform1i(U("uLighting"), state(RenderState::Lighting) != 0);
+    uint32_t ambient = state(RenderState::Ambient);
+    glUniform4f(U("uAmbient"), ((ambient >> 16) & 0xFF) / 255.0f, ((ambient >> 8) & 0xFF) / 255.0f,
+                (ambient & 0xFF) / 255.0f, (ambient >> 24) / 255.0f);
+    glUniform4fv(U("uMatDiffuse"), 1, m_material.diffuse);
+    glUniform4fv(U("uMatAmbient"), 1, m_material.ambient);
+    glUniform4fv(U("uMatEmissive"), 1, m_material.emissive);
+    GLint types[8];
+    float diffuse[8][3], lightAmbient[8][3], position[8][3], direction[8][3], range[8][4];
+    for (int i = 0; i < 8; ++i) {
+        const Light& l = m_lights[i];
+        types[i] = m_lightOn[i] ? static_cast<GLint>(l.type) : 0;
+        for (int c = 0; c < 3; ++c) {
+            diffuse[i][c] = l.diffuse[c];
+            lightAmbient[i][c] = l.ambient[c];
+            position[i][c] = l.position[c];
+            direction[i][c] = l.direction[c];
+        }
+        range[i][0] = l.range;
+        range[i][1] = l.attenuation0;
+        range[i][2] = l.attenuation1;
+        range[i][3] = l.attenuation2;
+    }
+    glUniform1iv(U("uLightType"), 8, types);
+    glUniform3fv(U("uLightDiffuse"), 8, &diffuse[0][0]);
+    glUniform3fv(U("uLightAmbient"), 8, &lightAmbient[0][0]);
+    glUniform3fv(U("uLightPosition"), 8, &position[0][0]);
+    glUniform3fv(U("uLightDirection"), 8, &direction[0][0]);
+    glUniform4fv(U("uLightRange"), 8, &range[0][0]);
+
+    // Fog per pixel when a table mode is set, else per vertex when a vertex mode is.
+    int kind = 0, mode = 0;
+    if (state(RenderState::FogEnable) != 0) {
+        if (state(RenderState::FogTableMode) != kFogNone) {
+            kind = 1;
+            mode = static_cast<int>(state(RenderState::FogTableMode));
+        } else if (state(RenderState::FogVertexMode) != kFogNone) {
+            kind = 2;
+            mode = static_cast<int>(state(RenderState::FogVertexMode));
+        }
+    }
+    glUniform1i(U("uFogKind"), kind);
+    glUniform1i(U("uFogMode"), mode);
+    glUniform1i(U("uRangeFog"), state(RenderState::RangeFogEnable) != 0);
+    // A projection that hands the eye distance on as w (m[11] = 1) fogs by distance.
+    glUniform1i(U("uFogUseW"), projection[11] == 1.0f);
+    glUniform3f(U("uFog"), FloatOf(state(RenderState::FogStart)),
+                FloatOf(state(RenderState::FogEnd)), 1.0f);
+    uint32_t fog = state(RenderState::FogColor);
+    glUniform3f(U("uFogColour"), ((fog >> 16) & 0xFF) / 255.0f, ((fog >> 8) & 0xFF) / 255.0f,
+                (fog & 0xFF) / 255.0f);
+
+    glUniform1i(U("uFlat"), state(RenderState::ShadeMode) == 1);
+    glUniform1i(U("uModulate"), m_modulate);
+    glUniform1i(U("uTexture"), 0);
+    glUniform1i(U("uAlphaTest"), state(RenderState::AlphaTestEnable) != 0);
+    glUniform1i(U("uAlphaFunc"), static_cast<GLint>(state(RenderState::AlphaFunc)));
+    glUniform1f(U("uAlphaRef"), static_cast<float>(state(RenderState::AlphaRef) & 0xFF));
+    m_uniformsDirty = false;
+}
+
+// Makes GL ready for a draw with the built-in program; false when there is none.
+bool GlPipeline::Prepare() {
+    if (m_program == 0) return false;
+    glUseProgram(m_program);
+    if (m_fixedDirty) ApplyFixedState();
+    if (m_uniformsDirty) UploadUniforms();
+    // Whatever texture the texture calls left on unit 0 is the stage's texture.
+    GLint texture = 0;
+    glActiveTexture(GL_TEXTURE0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    glUniform1i(U("uTextured"), texture != 0);
+    glUniform1i(U("uVertexColour"), m_layout.attributes[kAttribColour].present);
+    return true;
+}
+
+void GlPipeline::DrawPrimitive(Primitive type, uint32_t startVertex, uint32_t primitives) {
+    auto it = m_buffers.find(m_streamBuffer);
+    if (primitives == 0 || it == m_buffers.end() || it->second.locked || !Prepare()) return;
+    BindAttributes(it->second.name, m_streamOffset, m_streamStride);
+    glDrawArrays(GlPrimitive(type), static_cast<GLint>(startVertex),
+                 static_cast<GLsizei>(VerticesOf(type, primitives)));
+}
+
+void GlPipeline::DrawPrimitiveUP(Primitive type, uint32_t primitives, const void* vertices,
+                                 uint32_t stride) {
+    if (primitives == 0 || vertices == nullptr || !Prepare()) return;
+    uint32_t count = VerticesOf(type, primitives);
+    glBindBuffer(GL_ARRAY_BUFFER, m_upBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count) * stride, vertices,
+                 GL_STREAM_DRAW);
+    BindAttributes(m_upBuffer, 0, stride);
+    glDrawArrays(GlPrimitive(type), 0, static_cast<GLsizei>(count));
+}
+
+void GlPipeline::SetLight(uint32_t index, const Light& light) {
+    if (index >= 8) return;
+    m_lights[index] = light;
+    m_uniformsDirty = true;
+}
+
+void GlPipeline::LightEnable(uint32_t index, bool on) {
+    if (index >= 8) return;
+    m_lightOn[index] = on;
+    m_uniformsDirty = true;
+}
+
+void GlPipeline::SetMaterial(const Material& material) {
+    m_material = material;
+    m_uniformsDirty = true;
+}
+
+} // namespace gfx

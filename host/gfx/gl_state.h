@@ -1,0 +1,125 @@
+// The OpenGL back end's drawing pipeline: render and sampler state, transforms, vertex
+// layouts and buffers, draws and lights, carried out by one built-in program that does
+// what a fixed-function device does (blend factors through GL's blending; alpha test, fog,
+// lighting and stage-0 texture modulation in the program).
+//
+// Conventions mended here so the runner sees the device it was written for:
+// - Depth after the projection is 0..1; GL's clip range -1..1 is reached in the program.
+// - Pixel centres lie on whole pixel coordinates: the program moves every vertex (just
+//   under) half a pixel right and down, which cancels the runner's own half-pixel shift
+//   and fills edges on whole coordinates by the top-left rule.
+// - Culling names the winding on screen with y growing downwards.
+// Internal to host/gfx: included only by the GL back end's files.
+#pragma once
+
+#include "host/gfx/gfx.h"
+
+#include <GL/glcorearb.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace gfx {
+
+// Attribute locations of the built-in program.
+enum : GLuint {
+    kAttribPosition = 0,
+    kAttribColour = 1,
+    kAttribNormal = 2,
+    kAttribTexCoord = 3,
+    kAttribCount = 4,
+};
+
+// Compiles and links the built-in program; 0 with the reason in `error` on failure.
+GLuint GlBuildBuiltinProgram(std::string* error);
+
+class GlPipeline {
+  public:
+    // Needs the context current; false (with the reason) when the program cannot be made.
+    bool Create(std::string* error);
+    // Deletes the GL objects; the context must be current.
+    void Destroy();
+
+    // The size of the viewport in pixels, for the pixel-centre shift.
+    void SetViewportSize(int32_t width, int32_t height);
+    // True while drawing into a target whose first row is its top row (a texture), false
+    // for the back buffer, whose rows GL keeps bottom first.
+    void SetFlipY(bool flip);
+
+    void SetRenderState(RenderState state, uint32_t value);
+    void SetSamplerState(uint32_t stage, SamplerState kind, uint32_t value);
+    void SetTextureBlending(uint32_t stage, bool modulate);
+    void SetTransform(Transform which, const float m[16]);
+
+    void SetFVF(uint32_t fvf);
+    uint32_t CreateVertexDeclaration(const VertexElement* elements, int32_t count);
+    void SetVertexDeclaration(uint32_t declaration);
+    void ReleaseVertexDeclaration(uint32_t declaration);
+
+    uint32_t CreateVertexBuffer(uint32_t bytes, uint32_t usage, uint32_t maxBytes);
+    void* LockVertexBuffer(uint32_t buffer, uint32_t offset, uint32_t size, uint32_t flags);
+    bool UnlockVertexBuffer(uint32_t buffer);
+    void ReleaseVertexBuffer(uint32_t buffer);
+    void SetStreamSource(uint32_t buffer, uint32_t offset, uint32_t stride);
+    void DrawPrimitive(Primitive type, uint32_t startVertex, uint32_t primitives);
+    void DrawPrimitiveUP(Primitive type, uint32_t primitives, const void* vertices,
+                         uint32_t stride);
+
+    void SetLight(uint32_t index, const Light& light);
+    void LightEnable(uint32_t index, bool on);
+    void SetMaterial(const Material& material);
+
+  private:
+    struct Buffer {
+        GLuint name = 0;
+        std::vector<uint8_t> shadow; // what the caller wrote; uploaded at unlock
+        bool locked = false;
+        uint32_t lockOffset = 0, lockSize = 0;
+    };
+    // Where each attribute of the current layout sits in a vertex.
+    struct Attribute {
+        bool present = false;
+        GLint size = 0;
+        GLenum type = GL_FLOAT;
+        GLboolean normalised = GL_FALSE;
+        uint32_t offset = 0;
+    };
+    struct Layout {
+        Attribute attributes[kAttribCount];
+    };
+
+    bool Prepare();
+    void ApplyFixedState();
+    void UploadUniforms();
+    void BindAttributes(GLuint buffer, uintptr_t base, uint32_t stride);
+    static Layout LayoutOfFVF(uint32_t fvf);
+
+    GLuint m_program = 0;
+    GLuint m_samplers[8] = {};
+    GLuint m_upBuffer = 0;
+    std::unordered_map<std::string, GLint> m_uniforms;
+    GLint U(const char* name);
+
+    uint32_t m_states[static_cast<size_t>(RenderState::Count)] = {};
+    bool m_fixedDirty = true;
+    bool m_uniformsDirty = true;
+    bool m_modulate = true;
+    bool m_flipY = false;
+    int32_t m_viewportWidth = 1, m_viewportHeight = 1;
+
+    float m_matrices[3][16] = {};
+    Light m_lights[8];
+    bool m_lightOn[8] = {};
+    Material m_material;
+
+    Layout m_layout;
+    std::unordered_map<uint32_t, Layout> m_declarations;
+    std::unordered_map<uint32_t, Buffer> m_buffers;
+    uint32_t m_nextHandle = 1;
+    uint32_t m_streamBuffer = 0, m_streamOffset = 0, m_streamStride = 0;
+};
+
+} // namespace gfx
