@@ -3,11 +3,11 @@
 #include "Code/Code_Error.h"
 #include "Code/Code_ErrorContext.h"
 #include "Code/Code_Main.h"
-#include "Object/Neighbour_Timeline.h"
 #include "Object/Object_Class.h"
 #include "Object/Object_Instance.h"
 #include "Room/Room_Class.h"
 #include "Script/Script_Main.h"
+#include "Timeline/Timeline_Main.h"
 
 int32_t event_object = 0;
 int32_t event_type = 0;

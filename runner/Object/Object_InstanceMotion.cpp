@@ -2,8 +2,9 @@
 // friction and gravity, the bounding box, and following a path.
 #include "Object/Object_Instance.h"
 
-#include "Object/Neighbour_Path.h"
 #include "Object/Neighbour_Sprite.h"
+#include "Path/Path_Class.h"
+#include "Path/Path_Main.h"
 
 #include <cmath>
 

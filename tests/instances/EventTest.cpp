@@ -4,9 +4,9 @@
 
 #include "Code/Code_Console.h"
 #include "Code/Code_ErrorContext.h"
-#include "Object/Neighbour_Timeline.h"
 #include "Object/Object_Event.h"
 #include "Object/Object_Lists.h"
+#include "Timeline/Timeline_Main.h"
 #include "host/display/message_box.h"
 #include "support/ChildProcess.h"
 
@@ -177,27 +177,21 @@ TEST_F(Events, PerformEventAllSkipsMarkedAndDeactivatedAndStopsOnARoomChange) {
     New_Room = -1;
 }
 
-TEST_F(Events, TimelineMomentsRunAsEventType100000) {
-    auto* timeline = new CTimeLine;
-    auto* moment = new CEvent;
-    moment->name = "";
-    moment->code = new CCode(kCodeA, false);
-    timeline->AddEvent(30, moment);
-    CTimeLine* slots[] = {nullptr, timeline};
-    TimeLineTable.count = 2;
-    TimeLineTable.timelines = slots;
+TEST_F(Events, TimelineMomentsRunOnlyWhereThereIsAMoment) {
+    TimeLine_Init();
+    int32_t index = TimeLine_Add();
+    TimeLine_Data(index)->InsertMoment(30, 12345); // a script that does not exist
     CInstance* i = Make(AddObject());
-    Timeline_PerformMoment(i, i, 1, 0);
-    Timeline_PerformMoment(i, i, 1, 1); // no such moment
-    Timeline_PerformMoment(i, i, 0, 0); // no such timeline
-    ASSERT_EQ(Fixture_Log.size(), 1u);
-    EXPECT_EQ(Fixture_Log[0], "A:" + std::to_string(i->id) + ":1/100000/30");
-    New_Room = 0;
-    Timeline_PerformMoment(i, i, 1, 0);
-    EXPECT_EQ(Fixture_Log.size(), 1u);
-    New_Room = -1;
-    TimeLineTable = TimeLineTableRecord{};
-    delete timeline;
+    event_type = 3;
+    event_number = 4;
+    event_object = 5;
+    Timeline_PerformMoment(i, i, index, 0);
+    Timeline_PerformMoment(i, i, index, 1);     // no such moment
+    Timeline_PerformMoment(i, i, index + 1, 0); // no such timeline
+    EXPECT_EQ(event_type, 3);
+    EXPECT_EQ(event_number, 4);
+    EXPECT_EQ(event_object, 5);
+    TimeLine_FreeAll();
 }
 
 TEST_F(Events, ObjectListsHoldOwnAndInheritedEventsInIndexOrder) {

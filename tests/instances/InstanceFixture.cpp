@@ -4,6 +4,7 @@
 #include "Code/Code_Target.h"
 #include "Object/Object_Event.h"
 #include "Object/Object_Lists.h"
+#include "Path/Path_Main.h"
 #include "Room/Room_Table.h"
 
 #include "Platform/MemoryManager.h"
@@ -66,7 +67,7 @@ void InstanceTest::TearDown() {
     Object_FreeAll();
     ObjectLists_Free();
     SpriteTable = SpriteTableRecord{};
-    PathTable = PathTableRecord{};
+    Path_FreeAll();
     Instance_ChangedObjectList.count = 0;
     Instance_DepthChangedList.count = 0;
     Instance_ActivationChangedList.count = 0;
@@ -116,12 +117,11 @@ int32_t InstanceTest::AddSprite(const CSprite& sprite) {
 }
 
 int32_t InstanceTest::AddPath(const std::vector<std::pair<float, float>>& points, bool closed) {
-    paths.push_back(std::make_unique<CPath>());
+    int32_t index = Path_Add();
+    CPath* path = Path_Data(index);
+    path->SetKind(0);
     for (const auto& [x, y] : points)
-        paths.back()->AddPoint(x, y, 100);
-    paths.back()->SetClosed(closed);
-    pathSlots.push_back(paths.back().get());
-    PathTable.count = static_cast<int32_t>(pathSlots.size());
-    PathTable.paths = pathSlots.data();
-    return PathTable.count - 1;
+        path->AddPoint(x, y, 100);
+    path->SetClosed(closed);
+    return index;
 }

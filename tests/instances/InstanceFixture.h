@@ -4,10 +4,10 @@
 #pragma once
 
 #include "Code/Code_Main.h"
-#include "Object/Neighbour_Path.h"
 #include "Object/Neighbour_Sprite.h"
 #include "Object/Object_Class.h"
 #include "Object/Object_Instance.h"
+#include "Path/Path_Class.h"
 #include "Room/Room_Class.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +55,4 @@ class InstanceTest : public ::testing::Test {
     CRoom room;
     std::vector<std::unique_ptr<CSprite>> sprites;
     std::vector<CSprite*> spriteSlots;
-    std::vector<std::unique_ptr<CPath>> paths;
-    std::vector<CPath*> pathSlots;
 };
