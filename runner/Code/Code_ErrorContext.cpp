@@ -1,9 +1,5 @@
 #include "Code/Code_ErrorContext.h"
 
-int32_t event_type = 0;
-int32_t event_number = 0;
-int32_t event_object = 0;
-
 const char* Shader_ErrorName = nullptr;
 uint8_t Shader_ErrorStage = 0;
 

@@ -5,15 +5,11 @@
 // gives "<undefined>", the position hook "no interpreted code is running").
 #pragma once
 
+#include "Object/Object_Event.h" // event_object, event_type, event_number (-1: a shader
+                                 // compile failure)
+
 #include <cstdint>
 #include <string>
-
-// The current event, set around every event by the dispatcher: the object that owns the
-// running event (for a timeline moment, the timeline index), the event type (100000 for
-// a timeline moment, -1 for a shader compile failure) and the subtype (the moment's time).
-extern int32_t event_type;
-extern int32_t event_number;
-extern int32_t event_object;
 
 // Beside event_type -1: the name of the shader that failed to compile and which stage
 // failed (0 vertex, any other value fragment).

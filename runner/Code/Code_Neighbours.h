@@ -5,6 +5,7 @@
 // is written.
 #pragma once
 
+#include "Code/Code_Target.h" // Target_NotFound
 #include "Code/Code_Value.h"
 
 #include <cstdint>
@@ -29,8 +30,6 @@ extern RValue* VM_ArgValues;
 // Head of the chain of variable scopes (the global object at start-up).
 extern QFObjectBase* VM_ScopeHead;
 
-// Set by a target read that found no instance; cleared before variable-list reads.
-extern bool Target_NotFound;
 
 // The index of the first extension function of that exact name, -1 when none. No
 // extension package is loaded in this build, so every name gives -1.

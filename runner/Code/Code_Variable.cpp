@@ -9,6 +9,7 @@
 #include "Code/Code_Operators.h"
 #include "Code/Code_Main.h"
 #include "Code/Code_Neighbours.h"
+#include "Object/Object_Instance.h"
 #include "Object/Object_ScriptBase.h"
 #include "Platform/MemoryManager.h"
 #include "Variable/Variable_List.h"
@@ -58,11 +59,8 @@ int32_t g_localTableCount = 0;
 uint8_t* g_globalVarFlags = nullptr;
 int32_t g_globalVarFlagCount = 0;
 
-// Every instance is a script object: CInstance derives from QFObjectBase alone, so both
-// share one address.
-QFObjectBase* AsObject(CInstance* instance) {
-    return reinterpret_cast<QFObjectBase*>(instance);
-}
+// Every instance is a script object.
+QFObjectBase* AsObject(CInstance* instance) { return static_cast<QFObjectBase*>(instance); }
 
 void NameTable_Free(NameTable& table) {
     for (int32_t i = 0; i < table.count; ++i)

@@ -2,11 +2,16 @@
 
 #include "Base/Common.h"
 #include "Code/Code_Console.h"
+#include "Code/Code_Error.h"
+#include "Code/Code_ErrorContext.h"
+#include "Object/Object_Event.h"
+#include "Object/Object_Instance.h"
 #include "Platform/MemoryManager.h"
 #include "Runner/Runner_GameData.h"
 #include "Runner/Runner_LoadGame.h"
 #include "Runner/Runner_Neighbours.h"
 
+#include <cstdio>
 #include <cstring>
 
 int32_t Object_Count = 0;
@@ -43,25 +48,63 @@ void Table_Insert(int32_t key, CObject* value) {
     node->value = value;
     ObjectBucket& bucket = g_buckets[key & (kBucketCount - 1)];
     node->previous = bucket.last;
-    if (bucket.last != nullptr) bucket.last->next = node;
-    else bucket.first = node;
+    if (bucket.last != nullptr)
+        bucket.last->next = node;
+    else
+        bucket.first = node;
     bucket.last = node;
 }
 
-template <typename Visit>
-void Table_ForEach(Visit visit) {
+template <typename Visit> void Table_ForEach(Visit visit) {
     if (g_buckets == nullptr) return;
     for (int32_t b = 0; b < kBucketCount; ++b)
         for (ObjectNode* node = g_buckets[b].first; node != nullptr; node = node->next)
             visit(node->value);
 }
 
-void LinkParents() {
-    Table_ForEach([](CObject* object) {
-        if (object->parentIndex >= 0 && object->parentIndex <= 99999) {
-            if (CObject* parent = Object_Find(object->parentIndex)) object->parent = parent;
-        }
-    });
+void AppendNode(ObjectInstanceList& list, CInstance* instance) {
+    auto* node = static_cast<ObjectInstanceNode*>(
+        MemoryManager::Alloc(sizeof(ObjectInstanceNode), __FILE__, __LINE__, true));
+    node->instance = instance;
+    node->previous = list.last;
+    if (list.last != nullptr)
+        list.last->next = node;
+    else
+        list.first = node;
+    list.last = node;
+    ++list.count;
+}
+
+void RemoveNode(ObjectInstanceList& list, CInstance* instance) {
+    for (ObjectInstanceNode* node = list.first; node != nullptr; node = node->next) {
+        if (node->instance != instance) continue;
+        if (node->previous != nullptr)
+            node->previous->next = node->next;
+        else
+            list.first = node->next;
+        if (node->next != nullptr)
+            node->next->previous = node->previous;
+        else
+            list.last = node->previous;
+        --list.count;
+        MemoryManager::Free(node);
+        return;
+    }
+}
+
+// The parent record by index, as every parent walk takes it: null for a negative index
+// or one that names no object.
+CObject* ParentOf(const CObject* object) {
+    return object->parentIndex >= 0 ? Object_Find(object->parentIndex) : nullptr;
+}
+
+// Instances still listed under a record that goes away forget it, so none of them follows
+// a freed record later.
+void ForgetRecord(ObjectInstanceList& list, const CObject* record) {
+    for (ObjectInstanceNode* node = list.first; node != nullptr; node = node->next) {
+        if (node->instance->object == record) node->instance->object = nullptr;
+        if (node->instance->pendingOldObject == record) node->instance->pendingOldObject = nullptr;
+    }
 }
 
 void FreeInstanceList(ObjectInstanceList& list) {
@@ -85,7 +128,8 @@ void GrowTable(CObject::EventTable& table, int32_t subtype) {
     int32_t count = subtype + 1;
     table.events = static_cast<CEvent**>(MemoryManager::ReAlloc(
         table.events, sizeof(CEvent*) * static_cast<size_t>(count), __FILE__, __LINE__));
-    for (int32_t i = table.count; i < count; ++i) table.events[i] = nullptr;
+    for (int32_t i = table.count; i < count; ++i)
+        table.events[i] = nullptr;
     table.count = count;
 }
 
@@ -93,7 +137,9 @@ void GrowTable(CObject::EventTable& table, int32_t subtype) {
 
 // ---- CEvent ---------------------------------------------------------------------------------
 
-CEvent::~CEvent() { delete code; }
+CEvent::~CEvent() {
+    delete code;
+}
 
 bool CEvent::Load(uint32_t offset) {
     const uint8_t* list = Words(offset, 1);
@@ -131,10 +177,12 @@ void CObject::Free() {
     MemoryManager::Free(name);
     name = nullptr;
     for (EventTable& table : eventTables) {
-        for (int32_t i = 0; i < table.count; ++i) delete table.events[i];
+        for (int32_t i = 0; i < table.count; ++i)
+            delete table.events[i];
         MemoryManager::Free(table.events);
         table = EventTable{};
     }
+    ForgetRecord(instances, this);
     FreeInstanceList(instances);
     FreeInstanceList(familyInstances);
 }
@@ -142,6 +190,59 @@ void CObject::Free() {
 void CObject::SetName(const char* text) {
     MemoryManager::Free(name);
     name = text != nullptr && *text != '\0' ? String_Duplicate(text) : nullptr;
+}
+
+void CObject::TakeName(char* text) {
+    MemoryManager::Free(name);
+    name = text;
+}
+
+void CObject::AddInstance(CInstance* instance) {
+    AppendNode(instances, instance);
+    int32_t steps = Object_ParentWalkLimit();
+    for (CObject* o = this; o != nullptr && steps-- > 0; o = o->parent)
+        AppendNode(o->familyInstances, instance);
+}
+
+void CObject::RemoveInstance(CInstance* instance) {
+    RemoveNode(instances, instance);
+    int32_t steps = Object_ParentWalkLimit();
+    for (CObject* o = this; o != nullptr && steps-- > 0; o = o->parent)
+        RemoveNode(o->familyInstances, instance);
+}
+
+bool CObject::IsDescendantOf(int32_t ancestor) const {
+    int32_t steps = Object_ParentWalkLimit();
+    for (const CObject* o = this; steps-- > 0;) {
+        if (o->parentIndex == ancestor) return true;
+        o = ParentOf(o);
+        if (o == nullptr) return false;
+    }
+    return false;
+}
+
+CEvent* CObject::GetOwnEvent(int32_t type, int32_t subtype) const {
+    if (static_cast<uint32_t>(type) > static_cast<uint32_t>(kEventTypeCount - 1) || subtype < 0) {
+        Runtime_Error("Invalid event argument");
+        return nullptr;
+    }
+    const EventTable& table = eventTables[type];
+    if (subtype >= table.count) return nullptr;
+    CEvent* event = table.events[subtype];
+    return event != nullptr && event->name != nullptr ? event : nullptr;
+}
+
+bool CObject::HasEvent(int32_t type, int32_t subtype) const {
+    if (static_cast<uint32_t>(type) >= static_cast<uint32_t>(kEventTypeCount) || subtype < 0)
+        return false;
+    int32_t steps = Object_ParentWalkLimit();
+    for (const CObject* o = this; o != nullptr && steps-- > 0; o = ParentOf(o)) {
+        const EventTable& table = o->eventTables[type];
+        if (subtype < table.count && table.events[subtype] != nullptr &&
+            table.events[subtype]->name != nullptr)
+            return true;
+    }
+    return false;
 }
 
 bool CObject::Load(uint32_t offset) {
@@ -195,7 +296,8 @@ bool CObject::Load(uint32_t offset) {
         if (count > 0) {
             points = static_cast<float*>(
                 MemoryManager::Alloc(sizeof(float) * 2 * count, __FILE__, __LINE__, false));
-            for (uint32_t i = 0; i < 2 * count; ++i) points[i] = GameData_F32(pts + 4 * i);
+            for (uint32_t i = 0; i < 2 * count; ++i)
+                points[i] = GameData_F32(pts + 4 * i);
         }
         pointCount = static_cast<int32_t>(count);
         position += 8 * count;
@@ -242,6 +344,7 @@ bool CObject::Prepare() {
 
 void Object_InitAll() {
     Object_FreeAll();
+    ErrorContext_Hooks.objectName = Object_GetName;
     g_buckets = static_cast<ObjectBucket*>(
         MemoryManager::Alloc(sizeof(ObjectBucket) * kBucketCount, __FILE__, __LINE__, true));
     Object_Count = 0;
@@ -267,7 +370,7 @@ bool Object_Load(uint8_t* data, uint32_t length, uint8_t* base) {
         Table_Insert(static_cast<int32_t>(i), object);
         if (!intact) break;
     }
-    LinkParents();
+    Object_LinkParents();
     return intact;
 }
 
@@ -282,8 +385,80 @@ bool Object_Prepare() {
         if (!object->Prepare()) prepared = false;
     });
     if (!prepared) return false;
-    LinkParents();
+    Object_LinkParents();
     return true;
+}
+
+void Object_LinkParents() {
+    Table_ForEach([](CObject* object) {
+        if (object->parentIndex >= 0 && object->parentIndex <= 99999) {
+            if (CObject* parent = Object_Find(object->parentIndex)) object->parent = parent;
+        }
+    });
+}
+
+int32_t Object_Add() {
+    if (g_buckets == nullptr) Object_InitAll();
+    int32_t index = Object_Count;
+    auto* object = new CObject(index);
+    char name[32];
+    std::snprintf(name, sizeof(name), "__newobject%d", index);
+    object->SetName(name);
+    Table_Insert(index, object);
+    ++Object_Count;
+    return index;
+}
+
+void Object_Delete(int32_t index) {
+    if (g_buckets == nullptr) return;
+    ObjectBucket& bucket = g_buckets[index & (kBucketCount - 1)];
+    for (ObjectNode* node = bucket.first; node != nullptr; node = node->next) {
+        if (node->key != index) continue;
+        CObject* record = node->value;
+        // Its instances leave the ancestors' family lists too, and children stop pointing
+        // at the freed record.
+        while (record->instances.first != nullptr) {
+            CInstance* instance = record->instances.first->instance;
+            record->RemoveInstance(instance);
+            if (instance->object == record) instance->object = nullptr;
+            if (instance->pendingOldObject == record) instance->pendingOldObject = nullptr;
+        }
+        Table_ForEach([record](CObject* other) {
+            if (other->parent == record) other->parent = nullptr;
+        });
+        if (node->previous != nullptr)
+            node->previous->next = node->next;
+        else
+            bucket.first = node->next;
+        if (node->next != nullptr)
+            node->next->previous = node->previous;
+        else
+            bucket.last = node->previous;
+        delete node->value;
+        MemoryManager::Free(node);
+        return;
+    }
+}
+
+void Object_ClearInstanceLists() {
+    Table_ForEach([](CObject* object) {
+        FreeInstanceList(object->instances);
+        FreeInstanceList(object->familyInstances);
+    });
+}
+
+int32_t Object_ParentWalkLimit() {
+    return Object_Count + 1;
+}
+
+uint32_t Colour_ToARGB(uint32_t colour, float alpha) {
+    double a = static_cast<double>(alpha) * 255.0;
+    int32_t aa = a >= 256.0 ? 255 : a <= 0.0 ? 0 : static_cast<int32_t>(a);
+    if (aa > 255) aa = 255;
+    uint32_t r = colour & 0xFF;
+    uint32_t g = (colour >> 8) & 0xFF;
+    uint32_t b = (colour >> 16) & 0xFF;
+    return (static_cast<uint32_t>(aa) << 24) | (r << 16) | (g << 8) | b;
 }
 
 void Object_FreeAll() {
@@ -309,7 +484,9 @@ CObject* Object_Find(int32_t index) {
     return nullptr;
 }
 
-bool Object_Exists(int32_t index) { return Object_Find(index) != nullptr; }
+bool Object_Exists(int32_t index) {
+    return Object_Find(index) != nullptr;
+}
 
 const char* Object_GetName(int32_t index) {
     CObject* object = Object_Find(index);

@@ -1,9 +1,9 @@
 // Objects: the resource instances are made from, read from the OBJT chunk into the object
 // table, each with its event tables by type and subtype.
 //
-// This module holds the object record, the table and the chunk reader; event dispatch,
-// the instance lists' operations and the per-event object lists join it with the
-// instances.
+// This module holds the object record, the object table, the chunk reader and each
+// object's two instance lists (own; own and descendants'). Event lookup and dispatch are
+// Object_Event, the per-event object lists Object_Lists. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,7 @@ class CInstance;
 // One event of an object: the code that runs it (owned) and a name text that marks an
 // event loaded with code (the empty text); an event whose name is null counts as absent.
 class CEvent {
-public:
+  public:
     CEvent() = default;
     virtual ~CEvent();
     CEvent(const CEvent&) = delete;
@@ -26,6 +26,9 @@ public:
     bool Load(uint32_t offset);
     // Nothing to prepare for native code.
     bool Compile() { return true; }
+    // Runs the code on (self, other) with argument_relative false around it (the code's
+    // result is discarded); the code runner's result (Object_Event.cpp).
+    bool Execute(CInstance* self, CInstance* other);
 
     CCode* code = nullptr;
     const char* name = nullptr;
@@ -50,7 +53,7 @@ constexpr uint32_t kObjectVisible = 2;
 constexpr uint32_t kObjectPersistent = 4;
 
 class CObject {
-public:
+  public:
     // A new record: visible, not solid, not persistent, no sprite, parent or mask.
     explicit CObject(int32_t index);
     ~CObject();
@@ -66,6 +69,23 @@ public:
     bool Prepare();
     // Keeps a copy of the text (no name for null or empty).
     void SetName(const char* text);
+    // Frees the old name and keeps `text` itself (a tracked block, or null).
+    void TakeName(char* text);
+
+    // Appends the instance to the own list, then to the family list of this object and of
+    // every ancestor.
+    void AddInstance(CInstance* instance);
+    // Removes the instance's first node from the own list and from the family lists of
+    // this object and every ancestor.
+    void RemoveInstance(CInstance* instance);
+    // True when `index` is the parent's index, or the parent's parent's, and so on (the
+    // object itself does not count).
+    bool IsDescendantOf(int32_t index) const;
+    // The object's own event with code (no parents), or null. A negative subtype or a type
+    // above 11 is the fatal error "Invalid event argument".
+    CEvent* GetOwnEvent(int32_t type, int32_t subtype) const;
+    // True when the object or an ancestor has the event with code (no argument check).
+    bool HasEvent(int32_t type, int32_t subtype) const;
 
     uint32_t flags = kObjectVisible; // kObjectSolid | kObjectVisible | kObjectPersistent
     int32_t spriteIndex = -1;
@@ -109,9 +129,26 @@ bool Object_Prepare();
 // Frees every record and the table.
 void Object_FreeAll();
 
+// A new record under index Object_Count named "__newobject" and the index; returns it.
+int32_t Object_Add();
+// Removes the index from the table and frees its record; Object_Count is unchanged.
+void Object_Delete(int32_t index);
+// Empties both instance lists of every object (nodes only; the instances stay alive).
+void Object_ClearInstanceLists();
+// Links every record whose parent index is 0..99999 and names an object to its parent.
+void Object_LinkParents();
+
+// The record of an index, or null.
 CObject* Object_Find(int32_t index);
 bool Object_Exists(int32_t index);
 // The name, or "<undefined>" when the index has no record.
 const char* Object_GetName(int32_t index);
 // The first record in table order with that exact name, else -1.
 int32_t Object_FindByName(const char* name);
+
+// The device colour 0xAARRGGBB of a colour 0x00BBGGRR with alpha 0..1 (AA = alpha * 255
+// truncated, limited to 0..255).
+uint32_t Colour_ToARGB(uint32_t colour, float alpha);
+
+// Walking parents stops after this many steps, so a parent cycle cannot hang a walk.
+int32_t Object_ParentWalkLimit();

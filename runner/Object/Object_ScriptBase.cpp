@@ -1,23 +1,92 @@
 #include "Object/Object_ScriptBase.h"
 
+#include "Code/Code_Array.h"
+#include "Code/Code_Neighbours.h"
+#include "Code/Code_Variable.h"
+#include "Object/Neighbour_Script.h"
+#include "Object/Object_Instance.h"
 #include "Platform/MemoryManager.h"
+#include "Room/Room_Class.h"
 #include "Variable/Variable_List.h"
 
+#include <cstring>
+
+ObjectTableRecord ObjectTable;
+uint32_t GC_PassNumber = 0;
+
 namespace {
+
+constexpr int32_t kObjectTableInitialCapacity = 128;
+
 int32_t g_instanceSlotCount = 0;
+QFObjectBase* g_freeList = nullptr;
+int32_t g_freeCount = 0;
+
+RValue* AllocSlots(int32_t count) {
+    return static_cast<RValue*>(
+        MemoryManager::Alloc(sizeof(RValue) * static_cast<size_t>(count), "Object_Class", 0, true));
 }
+
+// The release rule for one slot: strings and arrays by reference count (an array whose
+// owner is this slot loses its owner), an owned pointer deleted; left undefined.
+void ReleaseSlot(RValue& slot) {
+    if (slot.Kind() == VALUE_ARRAY && slot.pRefArray != nullptr && slot.pRefArray->owner == &slot)
+        slot.pRefArray->owner = nullptr;
+    RValue_Release(slot);
+}
+
+void MarkIfObject(const RValue& value, uint8_t* buffer, int32_t length) {
+    if (value.pObj != nullptr) QFObjectBase_Mark(value.pObj, buffer, length);
+}
+
+} // namespace
+
+void QFObjectBase_CopySlot(RValue* destination, const RValue* source) {
+    destination->kind = source->kind;
+    destination->flags = source->flags;
+    switch (source->Kind()) {
+    case VALUE_REAL:
+    case VALUE_BOOL:
+    case VALUE_INT64:
+        destination->v64 = source->v64;
+        break;
+    case VALUE_STRING:
+        destination->pRefString = source->pRefString;
+        if (destination->pRefString != nullptr) ++destination->pRefString->refCount;
+        break;
+    case VALUE_ARRAY:
+        destination->pRefArray = source->pRefArray;
+        if (destination->pRefArray != nullptr) {
+            ++destination->pRefArray->refCount;
+            if (destination->pRefArray->owner == nullptr)
+                destination->pRefArray->owner = destination;
+        }
+        break;
+    case VALUE_PTR:
+    case VALUE_OBJECT:
+    case VALUE_INT32:
+    case VALUE_ITERATOR:
+        destination->ptr = source->ptr;
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- The record ----------------------------------------------------------------------------
 
 QFObjectBase::QFObjectBase(int32_t count, uint32_t kind) : properties(new CVariableList) {
     if (count <= 0) return;
     slotCount = count;
     slotCapacity = count;
-    slots = static_cast<RValue*>(
-        MemoryManager::Alloc(sizeof(RValue) * static_cast<size_t>(count), "Object_Class", 0, true));
-    for (int32_t i = 0; i < count; ++i) slots[i].kind = kind;
+    slots = AllocSlots(count);
+    for (int32_t i = 0; i < count; ++i)
+        slots[i].kind = kind;
 }
 
 QFObjectBase::~QFObjectBase() {
-    for (int32_t i = 0; i < slotCount; ++i) RValue_Release(slots[i]);
+    for (int32_t i = 0; i < slotCount; ++i)
+        ReleaseSlot(slots[i]);
     MemoryManager::Free(slots);
     slots = nullptr;
     delete properties;
@@ -25,9 +94,209 @@ QFObjectBase::~QFObjectBase() {
     slotCount = 0;
 }
 
-QFObjectBase* QFObjectBase_Alloc(int32_t count, uint32_t kind) {
-    return new QFObjectBase(count, kind);
+bool QFObjectBase::IsExtensible() {
+    RValue value;
+    value.v64 = 0;
+    value.flags = 0;
+    value.kind = VALUE_UNSET;
+    JS_GetProperty(this, &value, "[[Extensible]]");
+    if (value.Kind() == VALUE_UNSET) return true;
+    bool extensible = value.val != 0;
+    RValue_Release(value);
+    return extensible;
 }
 
-int32_t QFObjectBase_InstanceSlotCount() { return g_instanceSlotCount; }
-void QFObjectBase_SetInstanceSlotCount(int32_t count) { g_instanceSlotCount = count; }
+RValue* QFObjectBase::FindOrAddVariable(const char* name) {
+    int32_t slot =
+        this == Global_Object ? Code_Variable_FindGlobal(name) : Code_Variable_FindInstance(name);
+    if (slot != -1 && slot < slotCount) return &slots[slot];
+    RVariable* entry = properties->Find(name);
+    if (entry == nullptr) entry = properties->Add(RVariable_NewByName(name));
+    return &entry->value;
+}
+
+#define QF_PROPERTY_SETTER(NAME, PARAMS, STORE)                                                    \
+    void QFObjectBase::NAME PARAMS {                                                               \
+        if (!IsExtensible()) return;                                                               \
+        RValue* property = FindOrAddVariable(name);                                                \
+        ReleaseSlot(*property);                                                                    \
+        STORE;                                                                                     \
+        property->flags = attributes;                                                              \
+    }
+
+QF_PROPERTY_SETTER(AddObject, (const char* name, QFObjectBase* object, uint32_t attributes),
+                   (property->pObj = object, property->kind = VALUE_OBJECT))
+QF_PROPERTY_SETTER(AddBool, (const char* name, bool value, uint32_t attributes),
+                   (*property = RValue_Real(value ? 1.0 : 0.0)))
+QF_PROPERTY_SETTER(AddInt, (const char* name, int64_t value, uint32_t attributes),
+                   (*property = RValue_Real(static_cast<double>(value))))
+QF_PROPERTY_SETTER(AddReal, (const char* name, double value, uint32_t attributes),
+                   (*property = RValue_Real(value)))
+QF_PROPERTY_SETTER(AddString, (const char* name, const char* text, uint32_t attributes),
+                   String_MakeValue(property, text))
+QF_PROPERTY_SETTER(AddPointer, (const char* name, void* pointer, uint32_t attributes),
+                   (property->ptr = pointer, property->kind = VALUE_PTR))
+QF_PROPERTY_SETTER(AddNull, (const char* name, uint32_t attributes),
+                   (*property = RValue_OfKind(VALUE_NULL)))
+QF_PROPERTY_SETTER(AddValue, (const char* name, const RValue* value, uint32_t attributes),
+                   QFObjectBase_CopySlot(property, value))
+
+#undef QF_PROPERTY_SETTER
+
+// ---- Allocation and the free list ----------------------------------------------------------
+
+QFObjectBase* QFObjectBase_Alloc(int32_t count, uint32_t kind) {
+    QFObjectBase* object = g_freeList;
+    if (object != nullptr) {
+        g_freeList = object->freeLink;
+        object->freeLink = nullptr;
+        --g_freeCount;
+        if (count > object->slotCapacity) {
+            object->slots = static_cast<RValue*>(MemoryManager::ReAlloc(
+                object->slots, sizeof(RValue) * static_cast<size_t>(count), "Object_Class", 0));
+            object->slotCapacity = count;
+        }
+        object->slotCount = count > 0 ? count : 0;
+        if (kind != VALUE_UNDEFINED)
+            for (int32_t i = 0; i < object->slotCount; ++i)
+                object->slots[i].kind = kind;
+    } else {
+        object = new QFObjectBase(count, kind);
+    }
+    object->tableSlot = ObjectTable_Add(object);
+    return object;
+}
+
+void QFObjectBase_Free(QFObjectBase* object) {
+    if (object == nullptr) return;
+    ObjectTable_Remove(object);
+    if (object->isInstance != 0) {
+        delete object;
+        return;
+    }
+    // The whole capacity: slots beyond the count of an earlier life hold undefined.
+    for (int32_t i = 0; i < object->slotCapacity; ++i)
+        ReleaseSlot(object->slots[i]);
+    if (object->properties != nullptr && object->properties->count > 0) object->properties->Clear();
+    object->outerScope = nullptr;
+    object->freeLink = g_freeList;
+    g_freeList = object;
+    ++g_freeCount;
+}
+
+void QFObjectBase_PurgeFreeList() {
+    while (g_freeList != nullptr) {
+        QFObjectBase* next = g_freeList->freeLink;
+        g_freeList->slotCount = g_freeList->slotCapacity;
+        delete g_freeList;
+        g_freeList = next;
+    }
+    g_freeCount = 0;
+}
+
+int32_t QFObjectBase_FreeListCount() {
+    return g_freeCount;
+}
+
+void QFObjectBase_Mark(QFObjectBase* object, uint8_t* buffer, int32_t length) {
+    if (object->collectorStamp >= GC_PassNumber) return;
+    object->collectorStamp = GC_PassNumber;
+    if (object->tableSlot >= 0 && object->tableSlot < length) buffer[object->tableSlot] = 1;
+    for (int32_t i = 0; i < object->slotCount; ++i) {
+        uint32_t kind = object->slots[i].Kind();
+        if (kind == VALUE_ACCESSOR || kind == VALUE_OBJECT)
+            MarkIfObject(object->slots[i], buffer, length);
+    }
+    if (object->properties == nullptr) return;
+    for (RVariable* bucket : object->properties->buckets)
+        for (RVariable* entry = bucket; entry != nullptr; entry = entry->bucketLink)
+            if (entry->value.Kind() == VALUE_OBJECT) MarkIfObject(entry->value, buffer, length);
+}
+
+int32_t QFObjectBase_InstanceSlotCount() {
+    return g_instanceSlotCount;
+}
+void QFObjectBase_SetInstanceSlotCount(int32_t count) {
+    g_instanceSlotCount = count;
+}
+
+// ---- ObjectTable -----------------------------------------------------------------------------
+
+void ObjectTable_Init() {
+    ObjectTable_Shutdown();
+    ObjectTable.slots = static_cast<QFObjectBase**>(MemoryManager::Alloc(
+        sizeof(QFObjectBase*) * kObjectTableInitialCapacity, __FILE__, __LINE__, true));
+    ObjectTable.capacity = kObjectTableInitialCapacity;
+}
+
+void ObjectTable_Shutdown() {
+    MemoryManager::Free(ObjectTable.slots);
+    ObjectTable = ObjectTableRecord{};
+}
+
+int32_t ObjectTable_Add(QFObjectBase* object) {
+    ObjectTableRecord& t = ObjectTable;
+    if (t.slots == nullptr) ObjectTable_Init();
+    if (t.count >= t.capacity) {
+        int32_t capacity = t.capacity * 3 / 2;
+        // ReAlloc zero-fills the new slots.
+        t.slots = static_cast<QFObjectBase**>(MemoryManager::ReAlloc(
+            t.slots, sizeof(QFObjectBase*) * static_cast<size_t>(capacity), __FILE__, __LINE__));
+        t.capacity = capacity;
+    }
+    int32_t slot = t.nextSearch < t.capacity ? t.nextSearch : 0;
+    while (t.slots[slot] != nullptr)
+        slot = slot + 1 < t.capacity ? slot + 1 : 0;
+    t.slots[slot] = object;
+    ++t.count;
+    t.nextSearch = slot;
+    return slot;
+}
+
+void ObjectTable_Remove(QFObjectBase* object) {
+    int32_t slot = object->tableSlot;
+    // The table may already be gone at process exit; an object then has nothing to give back.
+    if (slot >= 0 && slot < ObjectTable.capacity && ObjectTable.slots[slot] == object) {
+        ObjectTable.slots[slot] = nullptr;
+        --ObjectTable.count;
+        ObjectTable.nextSearch = slot;
+    }
+    object->tableSlot = -1;
+}
+
+// ---- The collector -------------------------------------------------------------------------
+
+bool Object_CollectGarbage(QFObjectBase* object) {
+    if (!Object_ModelOn) return false;
+    ++GC_PassNumber;
+    int32_t length = ObjectTable.capacity;
+    auto* marks = static_cast<uint8_t*>(MemoryManager::Alloc(
+        static_cast<size_t>(length > 0 ? length : 1), __FILE__, __LINE__, true));
+    if (Global_Object != nullptr) QFObjectBase_Mark(Global_Object, marks, length);
+    if (Run_Room != nullptr) {
+        for (CInstance* i = Run_Room->active.first; i != nullptr; i = i->next)
+            QFObjectBase_Mark(i, marks, length);
+        for (CInstance* i = Run_Room->deactivated.first; i != nullptr; i = i->next)
+            QFObjectBase_Mark(i, marks, length);
+    }
+    bool result = false;
+    if (object != nullptr) {
+        result =
+            object->tableSlot >= 0 && object->tableSlot < length && marks[object->tableSlot] == 0;
+    } else {
+        for (int32_t slot = 0; slot < length && slot < ObjectTable.capacity; ++slot)
+            if (ObjectTable.slots[slot] != nullptr && marks[slot] == 0)
+                QFObjectBase_Free(ObjectTable.slots[slot]);
+    }
+    MemoryManager::Free(marks);
+    return result;
+}
+
+// ---- Property iteration ----------------------------------------------------------------------
+
+RVariable* VariableIterator_Next(VariableIterator* iterator) {
+    if (iterator->current != nullptr) iterator->current = iterator->current->bucketLink;
+    while (iterator->current == nullptr && ++iterator->bucket < iterator->bucketEnd)
+        iterator->current = iterator->list->buckets[iterator->bucket];
+    return iterator->current;
+}

@@ -1,7 +1,10 @@
-// The script object behind every instance, the global object and plain script objects.
+// The script object behind every instance, the global object and the plain objects and
+// scopes of the script object model: an array of value slots (slot n holds user variable
+// n), a list of further named properties, a collector stamp and a slot in ObjectTable.
 //
-// This is the record, its allocation and its (empty at construction) property list; the
-// object table, the free list and the collector's mark step are added with the instances.
+// Plain objects are recycled through a free list with their slot arrays; instances are
+// deleted instead. The collector marks from the global object and the room's instances
+// and frees every unmarked ObjectTable slot. Main thread only.
 #pragma once
 
 #include "Code/Code_Value.h"
@@ -9,19 +12,42 @@
 #include <cstdint>
 
 class CVariableList;
+struct RVariable;
 
 class CInstanceBase {
-public:
+  public:
     virtual ~CInstanceBase() = default;
 };
 
 class QFObjectBase : public CInstanceBase {
-public:
-    // `count` slots (none for count <= 0), each of kind `kind` with a zero payload.
+  public:
+    // `count` slots (none for count <= 0), each of kind `kind` with a zero payload; an
+    // empty property list; no ObjectTable slot yet.
     QFObjectBase(int32_t count, uint32_t kind);
+    // Releases the slots, frees the slot array, deletes the property list.
     ~QFObjectBase() override;
     QFObjectBase(const QFObjectBase&) = delete;
     QFObjectBase& operator=(const QFObjectBase&) = delete;
+
+    // The internal property "[[Extensible]]": absent means true, else its payload read as
+    // a real is compared with 0.
+    bool IsExtensible();
+    // The slot of user variable `name` (global names for the global object, instance
+    // names otherwise) when it lies within the slots, else the property of that name,
+    // created when missing.
+    RValue* FindOrAddVariable(const char* name);
+
+    // Property setters: nothing on a non-extensible object; otherwise the property's old
+    // value is released, the new one stored and its flags word set to `attributes`.
+    void AddObject(const char* name, QFObjectBase* object, uint32_t attributes);
+    void AddBool(const char* name, bool value, uint32_t attributes);
+    void AddInt(const char* name, int64_t value, uint32_t attributes);
+    void AddReal(const char* name, double value, uint32_t attributes);
+    void AddString(const char* name, const char* text, uint32_t attributes);
+    void AddPointer(const char* name, void* pointer, uint32_t attributes);
+    void AddNull(const char* name, uint32_t attributes);
+    // A copy by the copy rule (strings and arrays gain a reference).
+    void AddValue(const char* name, const RValue* value, uint32_t attributes);
 
     RValue* slots = nullptr;          // own-variable slots; slot n holds user variable n
     QFObjectBase* freeLink = nullptr; // next free object while on the free list
@@ -30,13 +56,66 @@ public:
     int32_t slotCapacity = 0;
     CVariableList* properties = nullptr;
     uint32_t collectorStamp = 0;
-    int32_t tableSlot = -1;
-    int32_t isInstance = 0;
+    int32_t tableSlot = -1; // slot in ObjectTable, -1 when none
+    int32_t isInstance = 0; // 1 for a CInstance
 };
 
-// A new plain script object of `count` slots of kind `kind`.
+// A plain script object of `count` slots of kind `kind`: the head of the free list (its
+// slot array grown when too small) or a new object; it takes an ObjectTable slot.
 QFObjectBase* QFObjectBase_Alloc(int32_t count, uint32_t kind = VALUE_UNSET);
+// Gives back the ObjectTable slot; an instance is then deleted. A plain object has its
+// slots released and its properties cleared and goes onto the free list.
+void QFObjectBase_Free(QFObjectBase* object);
+// Deletes every object waiting on the free list (restart of the run).
+void QFObjectBase_PurgeFreeList();
+// Number of objects on the free list.
+int32_t QFObjectBase_FreeListCount();
+// The collector's mark step: marks the object (buffer[table slot] := 1 when the slot lies
+// below `length`) and, once per pass, every object its slots and properties hold.
+void QFObjectBase_Mark(QFObjectBase* object, uint8_t* buffer, int32_t length);
 
-// Number of instance-variable slots a new object gets (set when variables are bound).
+// The copy rule of the property setters and of instance copies: kind word and flags of the
+// source; reals, bools and int64s their 8 bytes, strings and arrays a new reference (an
+// array without owner takes `destination` as owner), pointers, objects, int32s and
+// iterators their pointer word, other kinds nothing more. `destination` is not released.
+void QFObjectBase_CopySlot(RValue* destination, const RValue* source);
+
+// Number of instance-variable slots a new instance or object gets (set when variables are
+// bound).
 int32_t QFObjectBase_InstanceSlotCount();
 void QFObjectBase_SetInstanceSlotCount(int32_t count);
+
+// The table of live script objects: one slot per object, instances included.
+struct ObjectTableRecord {
+    QFObjectBase** slots = nullptr;
+    int32_t capacity = 0;
+    int32_t count = 0;
+    int32_t nextSearch = 0;
+};
+extern ObjectTableRecord ObjectTable;
+// Zeroed storage for 128 objects (Run_InitGlobals); freed and zeroed at exit.
+void ObjectTable_Init();
+void ObjectTable_Shutdown();
+// Stores the object in the first empty slot from the next-search slot on (growing the
+// table by half when full); returns the slot.
+int32_t ObjectTable_Add(QFObjectBase* object);
+// Empties the object's slot (count - 1, next search := the slot, table slot := -1).
+void ObjectTable_Remove(QFObjectBase* object);
+
+// The collector's pass number (raised once per collection).
+extern uint32_t GC_PassNumber;
+// Collects script objects when the script object model is on: marks from the global object
+// and the running room's instances; with `object` given, answers whether it is unmarked
+// (nothing freed), else frees every unmarked ObjectTable slot and returns false.
+bool Object_CollectGarbage(QFObjectBase* object);
+
+// Advances an iterator over a CVariableList {current entry, bucket, bucket end}: follows
+// the current entry's chain, and at a chain's end moves to the next bucket that has one;
+// null at the end. Start with {nullptr, -1, 64, list}.
+struct VariableIterator {
+    RVariable* current;
+    int32_t bucket;
+    int32_t bucketEnd;
+    const CVariableList* list;
+};
+RVariable* VariableIterator_Next(VariableIterator* iterator);

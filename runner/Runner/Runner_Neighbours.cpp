@@ -114,23 +114,6 @@ void IO_ReadVirtualButtons(IniFile* ini) {
 
 // ---- Resources -------------------------------------------------------------------------------------
 
-int32_t* Room_Order = nullptr;
-int32_t Room_OrderCount = 0;
-int32_t Room_InstanceIdCounter = 0;
-int32_t Room_TileIdCounter = 0;
-
-void RoomOrder_SetLength(int32_t count) {
-    MemoryManager::Free(Room_Order);
-    Room_Order = nullptr;
-    Room_OrderCount = count > 0 ? count : 0;
-    if (Room_OrderCount > 0)
-        Room_Order = static_cast<int32_t*>(MemoryManager::Alloc(
-            sizeof(int32_t) * static_cast<size_t>(Room_OrderCount), __FILE__, __LINE__, true));
-}
-
-void Room_SetLastInstanceId(int32_t id) { Room_InstanceIdCounter = id; }
-void Room_SetLastTileId(int32_t id) { Room_TileIdCounter = id; }
-
 int32_t Texture_CreateFromImage(const uint8_t* data, uint32_t size, int32_t ignored, bool flag) {
     (void)data;
     (void)size;

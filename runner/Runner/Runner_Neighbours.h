@@ -14,6 +14,7 @@
 #include "Graphics_API/Window_Operations.h"
 #include "IO/IO_LoadSave.h"
 #include "IO/IO_Roots.h"
+#include "Room/Room_Table.h"
 #include "Script/Script_Main.h"
 #include "Support/Support_File.h"
 #include "Support/Support_IniFile.h"
@@ -60,18 +61,6 @@ extern VirtualButton* VirtualButton_Table;
 extern char* VirtualButton_Texture;
 
 // ---- Resources ------------------------------------------------------------------------
-
-// The room order: room indices in play order.
-extern int32_t* Room_Order;
-extern int32_t Room_OrderCount;
-void RoomOrder_SetLength(int32_t count);
-
-// The room module's running instance and tile id counters, started from the header's
-// last instance and tile ids.
-extern int32_t Room_InstanceIdCounter;
-extern int32_t Room_TileIdCounter;
-void Room_SetLastInstanceId(int32_t id);
-void Room_SetLastTileId(int32_t id);
 
 // Makes a texture from encoded image data; the texture id, or -1 when none can be made
 // (always, until the texture table exists).

@@ -90,12 +90,13 @@ TEST(MemoryManager, ReAllocOfAForeignPointerStopsTheProgram) {
 
 TEST(MemoryManager, PrintTotalFormat) {
     ChildResult child = RunInChild([] {
+        // Above what the runner's globals hold from the start.
         int32_t current = MemoryManager::TotalInUse();
-        void* block = MemoryManager::Alloc(300 - current, __FILE__, __LINE__, false);
+        void* block = MemoryManager::Alloc(70000 - current, __FILE__, __LINE__, false);
         MemoryManager_PrintTotal();
         MemoryManager::Free(block);
     });
-    EXPECT_EQ(child.output, "Total memory used = 300(0x0000012c) bytes\n");
+    EXPECT_EQ(child.output, "Total memory used = 70000(0x00011170) bytes\n");
 }
 
 TEST(MemoryManager, OutOfMemoryEndsTheProgram) {

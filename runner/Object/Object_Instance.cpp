@@ -1,0 +1,339 @@
+#include "Object/Object_Instance.h"
+
+#include "Code/Code_Error.h"
+#include "Code/Code_Neighbours.h"
+#include "Code/Code_Variable.h"
+#include "Object/Neighbour_Physics.h"
+#include "Object/Neighbour_Script.h"
+#include "Object/Neighbour_Skeleton.h"
+#include "Object/Neighbour_Sprite.h"
+#include "Object/Object_Class.h"
+#include "Room/Room_Class.h"
+
+#include <cmath>
+#include <cstdio>
+
+uint64_t Stage_Counter = 0;
+
+namespace {
+
+// Lists an instance in a pending list, making the list on first use.
+void AddPending(PtrList* list, CInstance* instance) {
+    if (list->capacity == 0) PtrList_Init(list, 32);
+    PtrList_AddUnique(list, instance);
+}
+
+// Gives every built-in variable to the instance as an accessor property (script object
+// model on), skipping the global ones.
+void AddBuiltinAccessors(CInstance* instance) {
+    for (int32_t i = 0; i < BuiltinVariable_Count; ++i) {
+        const BuiltinVariableEntry& entry = BuiltinVariableTable[i];
+        if (entry.name == nullptr || Variable_IsGlobalBuiltin(entry.name)) continue;
+        instance->AddObject(entry.name, JS_NewAccessor(entry.getter, entry.setter), 1);
+    }
+}
+
+} // namespace
+
+// ---- Construction ----------------------------------------------------------------------------
+
+CInstance::CInstance(float x0, float y0, int32_t id0, int32_t objectIndex0, bool joinLists)
+    : QFObjectBase(QFObjectBase_InstanceSlotCount(), VALUE_UNSET) {
+    creationStamp = Stage_Counter;
+    AssignObject(objectIndex0, joinLists);
+    x = x0;
+    y = y0;
+    id = id0;
+    imageIndex = 0;
+    imageSpeed = 1;
+    imageXScale = 1;
+    imageYScale = 1;
+    imageAngle = 0;
+    imageAlpha = 1;
+    imageBlend = 0xFFFFFF;
+    xstart = xprevious = x0;
+    ystart = yprevious = y0;
+    direction = speed = hspeed = vspeed = friction = gravity = 0;
+    gravityDirection = 270;
+    for (int32_t& a : alarm)
+        a = -1;
+    bbox = InstanceBox{};
+    bboxDirty = true;
+    tableSlot = ObjectTable_Add(this);
+    if (Object_ModelOn) AddBuiltinAccessors(this);
+    isInstance = 1;
+}
+
+CInstance::~CInstance() {
+    // Only a record still in the object table is followed: a copy that never joined the
+    // lists may outlive its object's record (carried instances at exit).
+    if (object != nullptr && Object_Find(objectIndex) == object) object->RemoveInstance(this);
+    // An object change still pending: the instance is still listed under its old object.
+    if (pendingOldObject != nullptr && pendingOldObject != object)
+        pendingOldObject->RemoveInstance(this);
+    object = pendingOldObject = nullptr;
+    if (physicsBody != nullptr) {
+        CPhysicsObject_Release(physicsBody);
+        delete physicsBody;
+        physicsBody = nullptr;
+    }
+    if (skeleton != nullptr) SkeletonInstance_Free(skeleton);
+    skeleton = nullptr;
+    ObjectTable_Remove(this);
+}
+
+// ---- Setters ---------------------------------------------------------------------------------
+
+void CInstance::SetPosition(float nx, float ny) {
+    if (nx == x && ny == y) return;
+    x = nx;
+    y = ny;
+    bboxDirty = true;
+}
+
+void CInstance::SetImageXScale(float scale) {
+    if (scale == imageXScale) return;
+    imageXScale = scale;
+    bboxDirty = true;
+}
+
+void CInstance::SetImageYScale(float scale) {
+    if (scale == imageYScale) return;
+    imageYScale = scale;
+    bboxDirty = true;
+}
+
+void CInstance::SetImageAngle(float angle) {
+    if (angle == imageAngle) return;
+    imageAngle = angle;
+    bboxDirty = true;
+}
+
+void CInstance::SetMaskIndex(int32_t index) {
+    if (index == maskIndex) return;
+    maskIndex = index;
+    bboxDirty = true;
+}
+
+void CInstance::SetSpriteIndex(int32_t index) {
+    spriteIndex = index;
+    int32_t frames = 0;
+    if (const CSprite* sprite = Sprite_Data(index)) {
+        frames = sprite->frameCount;
+        if (skeleton != nullptr) SkeletonInstance_Free(skeleton);
+        skeleton = nullptr;
+        GetSkeletonInstance();
+    }
+    bboxDirty = true;
+    if (static_cast<int64_t>(std::trunc(imageIndex)) >= frames) imageIndex = 0;
+}
+
+int32_t CInstance::GetAlarm(int32_t index) const {
+    return static_cast<uint32_t>(index) < static_cast<uint32_t>(kAlarmCount) ? alarm[index] : -1;
+}
+
+void CInstance::SetAlarm(int32_t index, int32_t value) {
+    if (static_cast<uint32_t>(index) < static_cast<uint32_t>(kAlarmCount)) alarm[index] = value;
+}
+
+void CInstance::SetPathPosition(float position) {
+    pathPosition = position < 0 ? 0 : position > 1 ? 1 : position;
+}
+
+void CInstance::SetPathPositionPrevious(float position) {
+    pathPositionPrevious = position < 0 ? 0 : position > 1 ? 1 : position;
+}
+
+// ---- Sprite and skeleton -----------------------------------------------------------------
+
+int32_t CInstance::GetImageNumber() {
+    const CSprite* sprite = Sprite_Data(spriteIndex);
+    if (sprite == nullptr) return 0;
+    if (sprite->kind != SPRITE_KIND_SKELETON) return sprite->frameCount;
+    const SkeletonInstance* state = GetSkeletonInstance();
+    double seconds = state != nullptr ? state->duration : 0;
+    double roomSpeed = Run_Room != nullptr ? Run_Room->speed : 30;
+    return static_cast<int32_t>(seconds * roomSpeed + 0.5);
+}
+
+SkeletonInstance* CInstance::GetSkeletonInstance() {
+    const CSprite* sprite = Sprite_Data(spriteIndex);
+    if (skeleton == nullptr && sprite != nullptr && sprite->kind == SPRITE_KIND_SKELETON)
+        skeleton = SkeletonInstance_Create(sprite->skeletonData);
+    return skeleton;
+}
+
+// ---- Object ----------------------------------------------------------------------------------
+
+void CInstance::AssignObject(int32_t index, bool joinLists) {
+    if (object != nullptr) {
+        object->RemoveInstance(this);
+        object = nullptr;
+    }
+    objectIndex = index == -1 ? 0 : index;
+    CObject* record = Object_Find(index);
+    if (record == nullptr) return;
+    object = record;
+    if (joinLists) record->AddInstance(this);
+    maskIndex = record->maskIndex;
+    depth = static_cast<float>(record->depth);
+    solid = (record->flags & kObjectSolid) != 0;
+    visible = (record->flags & kObjectVisible) != 0;
+    persistent = (record->flags & kObjectPersistent) != 0;
+    SetSpriteIndex(record->spriteIndex);
+    bboxDirty = true;
+}
+
+void CInstance::SetObjectIndex(int32_t index) {
+    AddPending(&Instance_ChangedObjectList, this);
+    objectIndex = index;
+    if (pendingOldObject == nullptr) pendingOldObject = object;
+    object = Object_Find(index);
+    if (object == nullptr) return;
+    maskIndex = object->maskIndex;
+    depth = static_cast<float>(object->depth);
+    solid = (object->flags & kObjectSolid) != 0;
+    visible = (object->flags & kObjectVisible) != 0;
+    persistent = (object->flags & kObjectPersistent) != 0;
+    SetSpriteIndex(object->spriteIndex);
+    AddPending(&Instance_DepthChangedList, this);
+    if (physicsBody != nullptr) {
+        PhysicsWorld_DestroyBody(Run_Room != nullptr ? Run_Room->physicsWorld : nullptr,
+                                 physicsBody);
+        physicsBody = nullptr;
+    }
+    if (object->usesPhysics) CreatePhysicsBody(Run_Room);
+    bboxDirty = true;
+}
+
+void CInstance::ApplyObjectChange() {
+    if (pendingOldObject != nullptr) {
+        pendingOldObject->RemoveInstance(this);
+        pendingOldObject = nullptr;
+    }
+    if (object != nullptr) object->AddInstance(this);
+    if (!deactivated && Run_Room != nullptr) {
+        InstanceList_Remove(&Run_Room->active, this);
+        InstanceList_AddSorted(&Run_Room->active, this);
+    }
+}
+
+// ---- Physics ---------------------------------------------------------------------------------
+
+void CInstance::CreatePhysicsBody(CRoom* room) {
+    if (object == nullptr || !object->usesPhysics || !Sprite_Exists(spriteIndex) ||
+        room == nullptr || room->physicsWorld == nullptr)
+        return;
+    CPhysicsWorld* world = room->physicsWorld;
+    CPhysicsFixture* fixture = PhysicsFixture_Create();
+    const float k = world->pixelToMetreScale;
+    const float* points = object->points;
+    const int32_t count = object->pointCount;
+    float offsetX = 0, offsetY = 0;
+    char text[512];
+    switch (object->shape) {
+    case 0: { // circle: point 0 the centre, point 1 on the rim
+        if (count < 2) {
+            // Without the rim point the circle has no radius: no body is built.
+            std::snprintf(text, sizeof(text), "Corrupt shape data for %s\n",
+                          Object_GetName(objectIndex));
+            RuntimeError_Show(text, false);
+            PhysicsFixture_Delete(fixture->id);
+            return;
+        }
+        float m = imageXScale;
+        if (std::fabs(imageXScale - imageYScale) >= 0.0001f) {
+            std::snprintf(text, sizeof(text),
+                          "Image scale for physics object using circle collision should not vary "
+                          "across axes: %s\n",
+                          Object_GetName(objectIndex));
+            RuntimeError_Show(text, false);
+            m = 1;
+        }
+        fixture->SetCircleShape(points[2] * k * m);
+        offsetX = -points[0] * m;
+        offsetY = -points[1] * m;
+        break;
+    }
+    default: // 1 box, 2 polygon
+        fixture->SetPolygonShape();
+        if (imageXScale * imageYScale < 0) {
+            for (int32_t i = count - 1; i >= 0; --i)
+                PhysicsFixture_AddPoint(fixture, points[2 * i] * k * imageXScale,
+                                        points[2 * i + 1] * k * imageYScale);
+        } else {
+            for (int32_t i = 0; i < count; ++i)
+                PhysicsFixture_AddPoint(fixture, points[2 * i] * k * imageXScale,
+                                        points[2 * i + 1] * k * imageYScale);
+        }
+        break;
+    }
+    fixture->angularDamping = object->angularDamping;
+    fixture->linearDamping = object->linearDamping;
+    fixture->sensor = object->sensor;
+    fixture->collisionGroup = object->collisionGroup;
+    fixture->density = object->density;
+    fixture->restitution = object->restitution;
+    fixture->friction = object->friction;
+    fixture->awake = object->awake;
+    fixture->kinematic = object->kinematic;
+    PhysicsWorld_CreateBody(world, fixture, this, offsetX, offsetY);
+    PhysicsFixture_Delete(fixture->id);
+}
+
+void CInstance::RebuildPhysicsBody(CRoom* room) {
+    if (physicsBody != nullptr) {
+        PhysicsWorld_DestroyBody(room != nullptr ? room->physicsWorld : nullptr, physicsBody);
+        physicsBody = nullptr;
+    }
+    if (object != nullptr && object->usesPhysics) CreatePhysicsBody(room);
+}
+
+// ---- Room lists ------------------------------------------------------------------------------
+
+CInstance* InstanceList_AddSorted(InstanceList* list, CInstance* instance) {
+    ++list->count;
+    instance->sortDepth = instance->depth;
+    CInstance* before = list->first;
+    while (before != nullptr && !(before->sortDepth > instance->depth))
+        before = before->next;
+    instance->next = before;
+    if (before == nullptr) {
+        instance->previous = list->last;
+        if (list->last != nullptr)
+            list->last->next = instance;
+        else
+            list->first = instance;
+        list->last = instance;
+    } else {
+        instance->previous = before->previous;
+        if (before->previous != nullptr)
+            before->previous->next = instance;
+        else
+            list->first = instance;
+        before->previous = instance;
+    }
+    return instance;
+}
+
+bool InstanceList_Remove(InstanceList* list, CInstance* instance) {
+    // An instance that is not linked into this list leaves it unchanged.
+    if (instance->previous == nullptr && instance->next == nullptr && list->first != instance)
+        return true;
+    if (instance->previous != nullptr)
+        instance->previous->next = instance->next;
+    else if (list->first == instance)
+        list->first = instance->next;
+    if (instance->next != nullptr)
+        instance->next->previous = instance->previous;
+    else if (list->last == instance)
+        list->last = instance->previous;
+    instance->next = instance->previous = nullptr;
+    --list->count;
+    return true;
+}
+
+double Instance_DegToRad(double degrees) {
+    constexpr double kPi32 = 3.1415927410125732; // pi rounded to a 32-bit float
+    return degrees * kPi32 / 180.0;
+}

@@ -1,0 +1,260 @@
+// Instances: every moving or drawn thing of the running game. A CInstance is made from an
+// object resource at a position of the current room and is at the same time a script
+// object (its QFObjectBase part holds one slot per instance variable of the game).
+//
+// This module holds the record with its defaults, the setters and what they recompute
+// (motion components, bounding box), alarms, paths, the object change, the physics body,
+// the tables that find and order instances (the instance-id hash, the room lists, the
+// pending lists) and, in Object_InstanceSave.cpp, the saved-game record and the copy.
+// Main thread only.
+#pragma once
+
+#include "Base/Common.h"
+#include "Object/Object_ScriptBase.h"
+
+#include <cstdint>
+
+class CCode;
+class CInstance;
+class CObject;
+class CRoom;
+class IBuffer;
+struct CPhysicsObject;
+struct SkeletonInstance;
+
+// The stage stamp: a process-wide counter that only grows. An instance records its value
+// when it is made; each event stage takes the value as its stamp, adds 1 and skips the
+// instances whose recorded value is greater.
+extern uint64_t Stage_Counter;
+
+// Number of alarms of an instance.
+constexpr int kAlarmCount = 12;
+
+// Path end actions.
+enum : int32_t {
+    PATH_END_STOP = 0,
+    PATH_END_RESTART = 1,
+    PATH_END_CONTINUE = 2,
+    PATH_END_REVERSE = 3,
+};
+
+// A room instance list {first, last, count}, linked through CInstance::next / previous;
+// a room's active list is kept in ascending sort-depth order.
+struct InstanceList {
+    CInstance* first = nullptr;
+    CInstance* last = nullptr;
+    int32_t count = 0;
+};
+
+// Bounding box in room pixels; right and bottom inclusive.
+struct InstanceBox {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
+
+class CInstance : public QFObjectBase {
+  public:
+    // An instance of `objectIndex` at (x, y) with `id`; `joinLists` joins the object's
+    // instance lists. An index that names no object leaves the instance without object
+    // record (-1 is stored as 0). Takes an ObjectTable slot.
+    CInstance(float x, float y, int32_t id, int32_t objectIndex, bool joinLists);
+    // Leaves the object's lists, releases the physics object and the skeleton state, gives
+    // back the ObjectTable slot.
+    ~CInstance() override;
+    CInstance(const CInstance&) = delete;
+    CInstance& operator=(const CInstance&) = delete;
+
+    // ---- Setters: each compares first, so an unchanged value dirties nothing ----
+    void SetPosition(float x, float y);
+    void SetImageXScale(float scale);
+    void SetImageYScale(float scale);
+    void SetImageAngle(float angle);
+    void SetMaskIndex(int32_t index);
+    // sprite_index := index; frees / remakes the skeleton state for a skeleton sprite;
+    // image_index := 0 when its whole part is not below the new frame count.
+    void SetSpriteIndex(int32_t index);
+    // Degrees, brought into 0 <= d < 360; hspeed and vspeed follow (always).
+    void SetDirection(float direction);
+    void SetSpeed(float speed);
+    void SetHSpeed(float hspeed);
+    void SetVSpeed(float vspeed);
+    // Adds a motion of `speed` along `direction` (degrees) to hspeed / vspeed.
+    void AddMotion(float direction, float speed);
+    // Alarm i for 0 <= i <= 11; -1 (getter) or nothing (setter) for any other index.
+    int32_t GetAlarm(int32_t index) const;
+    void SetAlarm(int32_t index, int32_t value);
+    // Clamped to 0..1.
+    void SetPathPosition(float position);
+    void SetPathPositionPrevious(float position);
+    void SetPathSpeed(float speed) { pathSpeed = speed; }
+
+    // ---- Recomputations ----
+    // direction and speed from hspeed and vspeed (snapped); bbox dirty.
+    void ComputeDirectionSpeed();
+    // hspeed and vspeed from direction and speed (snapped); bbox dirty.
+    void ComputeHVSpeed();
+    // Once per step from the motion stage: friction toward 0 (never past it), then gravity.
+    void ApplyFrictionGravity();
+    // Recomputes the bounding box from the mask sprite, origin, scale and angle.
+    void ComputeBoundingBox();
+    // The box, recomputed first when dirty.
+    const InstanceBox& GetBoundingBox();
+
+    // ---- Sprite, skeleton ----
+    // Frame count of sprite_index (0 without sprite); a skeleton sprite gives its
+    // animation's duration in frames at the room speed (30 without a room).
+    int32_t GetImageNumber();
+    // The skeleton state, made on first use for a skeleton sprite; null otherwise.
+    SkeletonInstance* GetSkeletonInstance();
+
+    // ---- Paths ----
+    // Starts `path` (a negative index ends the path); end action as PATH_END_*.
+    void StartPath(int32_t path, float speed, float scale, float orientation, bool relative,
+                   int32_t endAction);
+    // One step along the path; true when an end was reached with a non-zero speed.
+    bool AdvancePath();
+
+    // ---- Object ----
+    // Leaves the current object's lists, takes the new object's mask, depth, flags and
+    // sprite, and joins its lists when asked.
+    void AssignObject(int32_t objectIndex, bool joinLists);
+    // The instance_change core: fields at once, list membership at the pending pass.
+    void SetObjectIndex(int32_t objectIndex);
+    // The pending pass's half of an object change.
+    void ApplyObjectChange();
+
+    // ---- Physics ----
+    // Builds the body in `room`'s physics world when the object uses physics.
+    void CreatePhysicsBody(CRoom* room);
+    // Destroys any body in `room`'s world and builds a new one.
+    void RebuildPhysicsBody(CRoom* room);
+
+    // ---- Saved games and copies (Object_InstanceSave.cpp) ----
+    // Appends the instance record (recomputing a dirty box first).
+    void Serialise(IBuffer* buffer);
+    // Reads a record into this instance; `joinLists` joins the object's lists unless the
+    // record is deactivated.
+    void Deserialise(IBuffer* buffer, bool joinLists);
+    // Copies `source`'s state onto `destination`; strings and arrays of the own variables
+    // are shared by reference count.
+    static void Assign(CInstance* destination, const CInstance* source, bool joinLists);
+
+    // ---- Fields, in order ----
+    bool bboxDirty = true;
+    bool visible = false;
+    bool solid = false;
+    bool persistent = false;
+    bool marked = false;      // destroyed, waiting for removal; never collides
+    bool deactivated = false; // excluded from stages, tests and counts
+    bool destroyPerformed = false;
+    bool carriedOver = false; // came from the previous room with the persistent instances
+    bool createPerformed = false;
+    uint64_t creationStamp = 0;
+    int32_t id = 0;
+    int32_t objectIndex = 0;
+    CObject* object = nullptr; // null when the index names no object
+    CPhysicsObject* physicsBody = nullptr;
+    SkeletonInstance* skeleton = nullptr;
+    int32_t spriteIndex = -1;
+    float imageIndex = 0;
+    float imageSpeed = 1;
+    float imageXScale = 1;
+    float imageYScale = 1;
+    float imageAngle = 0; // degrees, counter-clockwise
+    float imageAlpha = 1;
+    uint32_t imageBlend = 0xFFFFFF; // 0x00BBGGRR
+    int32_t maskIndex = -1;         // -1: the sprite is the mask
+    bool precise = false;
+    float x = 0;
+    float y = 0;
+    float xstart = 0;
+    float ystart = 0;
+    float xprevious = 0;
+    float yprevious = 0;
+    float direction = 0; // degrees 0..360, counter-clockwise, 0 = right
+    float speed = 0;     // pixels per step
+    float friction = 0;
+    float gravityDirection = 270;
+    float gravity = 0;
+    float hspeed = 0;
+    float vspeed = 0; // y grows downwards
+    InstanceBox bbox;
+    int32_t alarm[kAlarmCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int32_t pathIndex = -1;
+    float pathPosition = 0; // 0..1
+    float pathPositionPrevious = 0;
+    float pathSpeed = 0; // pixels per step, negative runs backwards
+    float pathScale = 1;
+    float pathOrientation = 0; // degrees
+    int32_t pathEndAction = PATH_END_STOP;
+    float pathXStart = 0; // room position of the path's first point; read only while a path runs
+    float pathYStart = 0;
+    int32_t timelineIndex = -1;
+    float timelinePrevPosition = 0;
+    float timelinePosition = 0;
+    float timelineSpeed = 1;
+    bool timelineRunning = false;
+    bool timelineLoop = false;
+    bool outsideRoom = false;
+    CCode* creationCode = nullptr; // not owned
+    CObject* pendingOldObject = nullptr;
+    int32_t mouseOverState = 2;
+    int32_t layerId = -1;
+    bool inLayer = false;
+    CInstance* next = nullptr;
+    CInstance* previous = nullptr;
+    float depth = 0;
+    float sortDepth = 0; // the depth under which the instance was last inserted
+};
+
+// Inserts in front of the first instance of greater sort depth (equal depths keep their
+// insertion order); the instance's sort depth := its depth. Returns the instance.
+CInstance* InstanceList_AddSorted(InstanceList* list, CInstance* instance);
+// Unlinks the instance from the list; true.
+bool InstanceList_Remove(InstanceList* list, CInstance* instance);
+
+// ---- The instance-id hash: 512 buckets, bucket = id AND 511 ----
+
+// Makes the empty buckets (Run_InitGlobals); clears and frees them at exit.
+void InstanceHash_Init();
+void InstanceHash_Shutdown();
+// Appends a node for id at the tail of its bucket.
+void InstanceHash_Insert(int32_t id, CInstance* instance);
+// Unlinks and frees the node of that id; false when there is none.
+bool InstanceHash_Delete(int32_t id);
+// As Delete, then releases the instance: mode 1 deletes it, 2 frees its memory, 3 runs its
+// destructor and frees it.
+bool InstanceHash_Remove(int32_t id, int mode);
+// Releases every node (last bucket first) and its instance by mode.
+void InstanceHash_Clear(int mode);
+// Iterator over the hash: from its bucket number on, the first non-empty bucket's first
+// instance, or bucket -1 and null.
+struct InstanceHashIterator {
+    int32_t bucket = 0;
+    void* node = nullptr;
+};
+CInstance* InstanceHash_First(InstanceHashIterator* iterator);
+// The instance after the iterator's current one (in bucket order), or null at the end.
+CInstance* InstanceHash_Next(InstanceHashIterator* iterator);
+// The number of instances in the hash.
+int32_t InstanceHash_Count();
+// The instance of an id; null when absent or for a negative id.
+CInstance* Instance_Find(int32_t id);
+// Deletes every instance left in the hash, then clears it (shutdown).
+void Instance_DeleteAll();
+
+// ---- Pending lists: appends skip an instance already listed (PtrList_AddUnique) ----
+
+extern PtrList Instance_ChangedObjectList;
+extern PtrList Instance_DepthChangedList;
+extern PtrList Instance_ActivationChangedList;
+// Room for 32 instances each, count 0 (Run_InitGlobals); storage freed at exit.
+void InstancePending_Init();
+void InstancePending_Shutdown();
+// Takes an instance out of all three lists (it is being deleted).
+void InstancePending_Forget(CInstance* instance);
+
+// Degrees to radians with the single-precision pi.
+double Instance_DegToRad(double degrees);

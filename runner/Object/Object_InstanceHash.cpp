@@ -1,0 +1,207 @@
+// The tables that find instances: the instance-id hash (512 buckets, bucket = id AND 511,
+// each a doubly linked chain appended at its tail) and the three pending lists (defined
+// with the other runner globals in Run_Globals.cpp).
+#include "Object/Object_Instance.h"
+
+#include "Platform/MemoryManager.h"
+
+#include <initializer_list>
+#include <new>
+
+namespace {
+
+constexpr int32_t kHashBuckets = 512;
+
+struct IdNode {
+    IdNode* previous;
+    IdNode* next;
+    int32_t key;
+    CInstance* value;
+};
+struct IdChain {
+    IdNode* head;
+    IdNode* tail;
+};
+
+IdChain* g_buckets = nullptr;
+int32_t g_count = 0;
+
+IdChain& BucketOf(int32_t id) {
+    return g_buckets[id & (kHashBuckets - 1)];
+}
+
+IdNode* FindNode(int32_t id) {
+    if (g_buckets == nullptr) return nullptr;
+    for (IdNode* node = BucketOf(id).head; node != nullptr; node = node->next)
+        if (node->key == id) return node;
+    return nullptr;
+}
+
+void Unlink(IdNode* node) {
+    IdChain& chain = BucketOf(node->key);
+    if (node->previous != nullptr)
+        node->previous->next = node->next;
+    else
+        chain.head = node->next;
+    if (node->next != nullptr)
+        node->next->previous = node->previous;
+    else
+        chain.tail = node->previous;
+    --g_count;
+}
+
+void ReleaseValue(CInstance* instance, int mode) {
+    if (instance == nullptr) return;
+    switch (mode) {
+    case 1:
+    case 3:
+        delete instance;
+        break;
+    case 2:
+        ::operator delete(static_cast<void*>(instance));
+        break;
+    default:
+        break;
+    }
+}
+
+void ForgetIn(PtrList& list, CInstance* instance) {
+    int32_t kept = 0;
+    for (int32_t i = 0; i < list.count; ++i)
+        if (list.items[i] != instance) list.items[kept++] = list.items[i];
+    list.count = kept;
+}
+
+} // namespace
+
+void InstanceHash_Init() {
+    if (g_buckets != nullptr) return;
+    g_buckets = static_cast<IdChain*>(
+        MemoryManager::Alloc(sizeof(IdChain) * kHashBuckets, "Hash", 0, true));
+    g_count = 0;
+}
+
+void InstanceHash_Shutdown() {
+    if (g_buckets == nullptr) return;
+    InstanceHash_Clear(1);
+    MemoryManager::Free(g_buckets);
+    g_buckets = nullptr;
+}
+
+void InstanceHash_Insert(int32_t id, CInstance* instance) {
+    InstanceHash_Init();
+    auto* node = static_cast<IdNode*>(MemoryManager::Alloc(sizeof(IdNode), "Hash", 0, true));
+    node->key = id;
+    node->value = instance;
+    IdChain& chain = BucketOf(id);
+    node->previous = chain.tail;
+    if (chain.tail != nullptr)
+        chain.tail->next = node;
+    else
+        chain.head = node;
+    chain.tail = node;
+    ++g_count;
+}
+
+bool InstanceHash_Delete(int32_t id) {
+    IdNode* node = FindNode(id);
+    if (node == nullptr) return false;
+    Unlink(node);
+    MemoryManager::Free(node);
+    return true;
+}
+
+bool InstanceHash_Remove(int32_t id, int mode) {
+    IdNode* node = FindNode(id);
+    if (node == nullptr) return false;
+    CInstance* value = node->value;
+    Unlink(node);
+    MemoryManager::Free(node);
+    ReleaseValue(value, mode);
+    return true;
+}
+
+void InstanceHash_Clear(int mode) {
+    if (g_buckets == nullptr) return;
+    for (int32_t b = kHashBuckets - 1; b >= 0; --b) {
+        IdNode* node = g_buckets[b].head;
+        g_buckets[b] = IdChain{};
+        while (node != nullptr) {
+            IdNode* next = node->next;
+            CInstance* value = node->value;
+            MemoryManager::Free(node);
+            --g_count;
+            ReleaseValue(value, mode);
+            node = next;
+        }
+    }
+    g_count = 0;
+}
+
+CInstance* InstanceHash_First(InstanceHashIterator* iterator) {
+    if (g_buckets != nullptr && iterator->bucket >= 0) {
+        for (; iterator->bucket < kHashBuckets; ++iterator->bucket) {
+            if (IdNode* node = g_buckets[iterator->bucket].head) {
+                iterator->node = node;
+                return node->value;
+            }
+        }
+    }
+    iterator->bucket = -1;
+    iterator->node = nullptr;
+    return nullptr;
+}
+
+CInstance* InstanceHash_Next(InstanceHashIterator* iterator) {
+    auto* node = static_cast<IdNode*>(iterator->node);
+    if (node == nullptr) return nullptr;
+    if (node->next != nullptr) {
+        iterator->node = node->next;
+        return node->next->value;
+    }
+    ++iterator->bucket;
+    return InstanceHash_First(iterator);
+}
+
+int32_t InstanceHash_Count() {
+    return g_count;
+}
+
+CInstance* Instance_Find(int32_t id) {
+    if (id < 0) return nullptr;
+    IdNode* node = FindNode(id);
+    return node != nullptr ? node->value : nullptr;
+}
+
+void Instance_DeleteAll() {
+    InstanceHashIterator iterator;
+    for (CInstance* instance = InstanceHash_First(&iterator); instance != nullptr;) {
+        int32_t id = static_cast<IdNode*>(iterator.node)->key;
+        CInstance* next = InstanceHash_Next(&iterator);
+        InstanceHash_Remove(id, 1);
+        instance = next;
+    }
+    InstanceHash_Clear(1);
+}
+
+// ---- Pending lists ---------------------------------------------------------------------------
+
+void InstancePending_Init() {
+    for (PtrList* list : {&Instance_ChangedObjectList, &Instance_DepthChangedList,
+                          &Instance_ActivationChangedList}) {
+        PtrList_Free(list);
+        PtrList_Init(list, 32);
+    }
+}
+
+void InstancePending_Shutdown() {
+    for (PtrList* list :
+         {&Instance_ChangedObjectList, &Instance_DepthChangedList, &Instance_ActivationChangedList})
+        PtrList_Free(list);
+}
+
+void InstancePending_Forget(CInstance* instance) {
+    ForgetIn(Instance_ChangedObjectList, instance);
+    ForgetIn(Instance_DepthChangedList, instance);
+    ForgetIn(Instance_ActivationChangedList, instance);
+}

@@ -1,0 +1,118 @@
+#include "Object/Object_Lists.h"
+
+#include "Object/Object_Class.h"
+#include "Object/Object_Event.h"
+#include "Platform/MemoryManager.h"
+
+#include <initializer_list>
+
+namespace {
+
+constexpr int32_t kGrowStep = 5;
+
+ObjectEventList g_lists[kEventTypeCount][kObjectListSubtypes];
+CollisionPair* g_pairs = nullptr;
+int32_t g_pairCount = 0;
+int32_t g_pairCapacity = 0;
+
+void Append(ObjectEventList& list, int32_t index) {
+    if (list.count == list.capacity) {
+        list.capacity += kGrowStep;
+        list.objects = static_cast<int32_t*>(MemoryManager::ReAlloc(
+            list.objects, sizeof(int32_t) * static_cast<size_t>(list.capacity), __FILE__,
+            __LINE__));
+    }
+    list.objects[list.count++] = index;
+}
+
+void ClearType(int32_t type) {
+    for (ObjectEventList& list : g_lists[type])
+        list.count = 0;
+}
+
+// Lists every object that has (type, subtype), in ascending index order.
+void BuildOne(int32_t type, int32_t subtype) {
+    for (int32_t i = 0; i < Object_Count; ++i) {
+        CObject* object = Object_Find(i);
+        if (object != nullptr && Object_GetEvent(object, type, subtype) != nullptr)
+            Append(g_lists[type][subtype], i);
+    }
+}
+
+bool PairListed(int32_t low, int32_t high) {
+    for (int32_t k = 0; k < g_pairCount; ++k)
+        if (g_pairs[k].first == low && g_pairs[k].second == high) return true;
+    return false;
+}
+
+} // namespace
+
+const ObjectEventList* ObjectLists_Get(int32_t type, int32_t subtype) {
+    if (type < 0 || type >= kEventTypeCount || subtype < 0 || subtype >= kObjectListSubtypes)
+        return nullptr;
+    return &g_lists[type][subtype];
+}
+
+int32_t ObjectLists_PairCount() {
+    return g_pairCount;
+}
+const CollisionPair* ObjectLists_Pairs() {
+    return g_pairs;
+}
+
+void ObjectLists_Build() {
+    for (int32_t type : {EVENT_CREATE, EVENT_DESTROY}) {
+        ClearType(type);
+        BuildOne(type, 0);
+    }
+    ObjectLists_BuildForType(EVENT_ALARM, 12);
+    ObjectLists_BuildForType(EVENT_STEP, 16);
+    ClearType(EVENT_COLLISION);
+    ObjectLists_BuildForType(EVENT_KEYBOARD, 128);
+    ObjectLists_BuildForType(EVENT_MOUSE, 128);
+    ObjectLists_BuildForType(EVENT_OTHER, 128);
+    ClearType(EVENT_DRAW);
+    BuildOne(EVENT_DRAW, 0);
+    ObjectLists_BuildForType(EVENT_KEYPRESS, 128);
+    ObjectLists_BuildForType(EVENT_KEYRELEASE, 128);
+    ObjectLists_BuildCollisionPairs();
+}
+
+void ObjectLists_BuildForType(int32_t type, int32_t lastSubtype) {
+    ClearType(type);
+    for (int32_t subtype = 0; subtype <= lastSubtype && subtype < kObjectListSubtypes; ++subtype)
+        BuildOne(type, subtype);
+}
+
+void ObjectLists_BuildCollisionPairs() {
+    MemoryManager::Free(g_pairs);
+    g_pairs = nullptr;
+    g_pairCount = g_pairCapacity = 0;
+    for (int32_t i = 0; i < Object_Count; ++i) {
+        CObject* object = Object_Find(i);
+        if (object == nullptr) continue;
+        for (int32_t j = 0; j < Object_Count; ++j) {
+            if (Object_GetEvent(object, EVENT_COLLISION, j) == nullptr) continue;
+            if (PairListed(i < j ? i : j, i < j ? j : i)) continue;
+            if (g_pairCount == g_pairCapacity) {
+                g_pairCapacity += kGrowStep;
+                g_pairs = static_cast<CollisionPair*>(MemoryManager::ReAlloc(
+                    g_pairs, sizeof(CollisionPair) * static_cast<size_t>(g_pairCapacity), __FILE__,
+                    __LINE__));
+            }
+            g_pairs[g_pairCount++] = CollisionPair{i, j, object, Object_Find(j)};
+        }
+    }
+}
+
+void ObjectLists_Free() {
+    for (auto& type : g_lists) {
+        for (ObjectEventList& list : type) {
+            MemoryManager::Free(list.objects);
+            list = ObjectEventList{};
+        }
+    }
+    MemoryManager::Free(g_pairs);
+    g_pairs = nullptr;
+    g_pairCount = g_pairCapacity = 0;
+}

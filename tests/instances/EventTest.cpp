@@ -1,0 +1,289 @@
+// Objects, event lookup with inheritance, dispatch with the current-event values, nesting,
+// the room-change rule, timeline moments and the per-event object lists.
+#include "InstanceFixture.h"
+
+#include "Code/Code_Console.h"
+#include "Code/Code_ErrorContext.h"
+#include "Object/Object_Event.h"
+#include "Object/Object_Lists.h"
+#include "Timeline/Timeline_Main.h"
+#include "host/display/message_box.h"
+#include "support/ChildProcess.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class Events : public InstanceTest {};
+
+std::vector<int32_t> Listed(int32_t type, int32_t subtype) {
+    const ObjectEventList* list = ObjectLists_Get(type, subtype);
+    return std::vector<int32_t>(list->objects, list->objects + list->count);
+}
+
+} // namespace
+
+TEST_F(Events, ChildRunsItsNearestParentsEventAsThatParent) {
+    int32_t grand = AddObject();
+    int32_t parent = AddObject(grand);
+    int32_t child = AddObject(parent);
+    AddEvent(grand, EVENT_STEP, 0, kCodeA);
+    AddEvent(parent, EVENT_STEP, 0, kCodeB);
+    CInstance* i = Make(child);
+    event_object = 41;
+    event_type = 42;
+    event_number = 43;
+    EXPECT_TRUE(Instance_PerformEvent(i, i, EVENT_STEP, 0));
+    EXPECT_FALSE(Instance_PerformEvent(i, i, EVENT_STEP, 1));
+    EXPECT_FALSE(Instance_PerformEvent(nullptr, i, EVENT_STEP, 0));
+    ASSERT_EQ(Fixture_Log.size(), 1u);
+    EXPECT_EQ(Fixture_Log[0], "B:" + std::to_string(i->id) + ":1/3/0");
+    EXPECT_EQ(event_object, 41);
+    EXPECT_EQ(event_type, 42);
+    EXPECT_EQ(event_number, 43);
+    int32_t owner = -1;
+    EXPECT_NE(Object_FindEvent(child, EVENT_STEP, 0, &owner), nullptr);
+    EXPECT_EQ(owner, parent);
+    EXPECT_TRUE(Object_Find(child)->HasEvent(EVENT_STEP, 0));
+    EXPECT_FALSE(Object_Find(child)->HasEvent(EVENT_DRAW, 0));
+}
+
+TEST_F(Events, AnEventWithoutCodeFallsThroughButAnEmptyEventBlocks) {
+    int32_t parent = AddObject();
+    int32_t silent = AddObject(parent);
+    int32_t codeless = AddObject(parent);
+    AddEvent(parent, EVENT_OTHER, 10, kCodeA);
+    AddEvent(silent, EVENT_OTHER, 10, kCodeEmpty);
+    AddEvent(codeless, EVENT_OTHER, 10, -1);
+    CInstance* s = Make(silent);
+    CInstance* c = Make(codeless);
+    EXPECT_TRUE(Instance_PerformEvent(s, s, EVENT_OTHER, 10));
+    EXPECT_TRUE(Fixture_Log.empty()) << "the child's empty event hides the parent's";
+    EXPECT_TRUE(Instance_PerformEvent(c, c, EVENT_OTHER, 10));
+    ASSERT_EQ(Fixture_Log.size(), 1u);
+    EXPECT_EQ(Fixture_Log[0].substr(0, 2), "A:");
+}
+
+TEST_F(Events, CollisionsSearchTheOwnChainBeforeTheOtherObjectsParents) {
+    int32_t aParent = AddObject();
+    int32_t a = AddObject(aParent);
+    int32_t bParent = AddObject();
+    int32_t b = AddObject(bParent);
+    int32_t c = AddObject(bParent);
+    AddEvent(a, EVENT_COLLISION, bParent, kCodeA);
+    AddEvent(aParent, EVENT_COLLISION, b, kCodeB);
+    int32_t owner = -1;
+    CEvent* found = Object_FindEvent(a, EVENT_COLLISION, b, &owner);
+    EXPECT_EQ(owner, aParent) << "the parent's event with B itself wins over A's event with P";
+    EXPECT_EQ(found, Object_Find(aParent)->GetOwnEvent(EVENT_COLLISION, b));
+    found = Object_FindEvent(a, EVENT_COLLISION, c, &owner);
+    EXPECT_EQ(owner, a) << "A's event with P covers P's other children";
+    EXPECT_EQ(Object_FindEvent(aParent, EVENT_COLLISION, c, &owner), nullptr);
+    EXPECT_EQ(Object_GetEvent(Object_Find(a), EVENT_COLLISION, c), found);
+}
+
+TEST_F(Events, ArgumentRelativeStartsFalseAndIsPutBack) {
+    int32_t o = AddObject();
+    AddEvent(o, EVENT_CREATE, 0, kCodeHook);
+    bool seen = true;
+    Fixture_Hook = [&](CInstance*, CInstance*) { seen = argument_relative; };
+    argument_relative = true;
+    CInstance* i = Make(o);
+    Instance_PerformEvent(i, i, EVENT_CREATE, 0);
+    EXPECT_FALSE(seen);
+    EXPECT_TRUE(argument_relative);
+    argument_relative = false;
+}
+
+TEST_F(Events, NestedEventsAreLimitedToThirtyTwo) {
+    int32_t o = AddObject();
+    AddEvent(o, EVENT_OTHER, 10, kCodeHook);
+    CInstance* i = Make(o);
+    ChildResult child = RunInChild([&] {
+        MessageBox_SetBackend(&NullMessageBoxBackend);
+        int deepest = 0;
+        Fixture_Hook = [&](CInstance* self, CInstance*) {
+            if (Event_Depth() > deepest) deepest = Event_Depth();
+            PerformEvent(self, self, self->objectIndex, EVENT_OTHER, 10);
+        };
+        event_type = 5;
+        event_number = 6;
+        event_object = 7;
+        PerformEvent(i, i, o, EVENT_OTHER, 10);
+        std::printf("deepest %d depth %d values %d %d %d\n", deepest, Event_Depth(), event_type,
+                    event_number, event_object);
+    });
+    EXPECT_EQ(child.exitCode, 0) << child.output;
+    EXPECT_NE(child.output.find("PerformEvent recursion depth failure - check for infinite loops, "
+                                "check objects for parenting"),
+              std::string::npos)
+        << child.output;
+    EXPECT_NE(child.output.find("deepest 32 depth 0 values 5 6 7"), std::string::npos)
+        << child.output;
+}
+
+TEST_F(Events, InvalidEventArgumentIsFatal) {
+    int32_t o = AddObject();
+    ChildResult child = RunInChild([&] {
+        MessageBox_SetBackend(&NullMessageBoxBackend);
+        Object_Find(o)->GetOwnEvent(12, 0);
+    });
+    EXPECT_EQ(child.exitCode, 1);
+    EXPECT_NE(child.output.find("Invalid event argument"), std::string::npos) << child.output;
+}
+
+TEST_F(Events, WhileARoomChangeIsPendingOnlyPersistentOnesGetCoreEvents) {
+    int32_t plain = AddObject();
+    int32_t kept = AddObject(-1, -1, 0, kObjectVisible | kObjectPersistent);
+    for (int32_t o : {plain, kept}) {
+        AddEvent(o, EVENT_STEP, 0, kCodeA);
+        AddEvent(o, EVENT_DESTROY, 0, kCodeB);
+    }
+    CInstance* p = Make(plain);
+    CInstance* k = Make(kept);
+    New_Room = 3;
+    EXPECT_FALSE(Instance_PerformEvent(p, p, EVENT_STEP, 0));
+    EXPECT_FALSE(Instance_PerformEvent(k, k, EVENT_STEP, 0));
+    EXPECT_TRUE(Instance_PerformEvent(k, k, EVENT_DESTROY, 0));
+    EXPECT_FALSE(Instance_PerformEvent(p, p, EVENT_DESTROY, 0));
+    room.persistent = true;
+    EXPECT_TRUE(Instance_PerformEvent(p, p, EVENT_DESTROY, 0));
+    EXPECT_FALSE(Instance_PerformObjectEvent(p, p, plain, EVENT_STEP, 0));
+    EXPECT_EQ(Fixture_Log.size(), 2u);
+    New_Room = -1;
+}
+
+TEST_F(Events, PerformEventAllSkipsMarkedAndDeactivatedAndStopsOnARoomChange) {
+    int32_t o = AddObject();
+    AddEvent(o, EVENT_OTHER, 4, kCodeHook);
+    CInstance* a = Make(o);
+    CInstance* b = Make(o);
+    CInstance* c = Make(o);
+    CInstance* d = Make(o);
+    b->marked = true;
+    c->deactivated = true;
+    std::vector<int32_t> seen;
+    Fixture_Hook = [&](CInstance* self, CInstance* other) {
+        EXPECT_EQ(self, other);
+        seen.push_back(self->id);
+    };
+    PerformEventAll(EVENT_OTHER, 4);
+    EXPECT_EQ(seen, (std::vector<int32_t>{a->id, d->id}));
+    New_Room = 2;
+    seen.clear();
+    PerformEventAll(EVENT_OTHER, 4);
+    EXPECT_TRUE(seen.empty());
+    New_Room = -1;
+}
+
+TEST_F(Events, TimelineMomentsRunOnlyWhereThereIsAMoment) {
+    TimeLine_Init();
+    int32_t index = TimeLine_Add();
+    TimeLine_Data(index)->InsertMoment(30, 12345); // a script that does not exist
+    CInstance* i = Make(AddObject());
+    event_type = 3;
+    event_number = 4;
+    event_object = 5;
+    Timeline_PerformMoment(i, i, index, 0);
+    Timeline_PerformMoment(i, i, index, 1);     // no such moment
+    Timeline_PerformMoment(i, i, index + 1, 0); // no such timeline
+    EXPECT_EQ(event_type, 3);
+    EXPECT_EQ(event_number, 4);
+    EXPECT_EQ(event_object, 5);
+    TimeLine_FreeAll();
+}
+
+TEST_F(Events, ObjectListsHoldOwnAndInheritedEventsInIndexOrder) {
+    int32_t parent = AddObject();
+    int32_t child = AddObject(parent);
+    int32_t other = AddObject();
+    AddEvent(parent, EVENT_STEP, 0, kCodeA);
+    AddEvent(other, EVENT_STEP, 0, kCodeB);
+    AddEvent(other, EVENT_ALARM, 12, kCodeB);
+    AddEvent(child, EVENT_DRAW, 64, kCodeB);
+    AddEvent(other, EVENT_CREATE, 0, -1);
+    ObjectLists_Build();
+    EXPECT_EQ(Listed(EVENT_STEP, 0), (std::vector<int32_t>{parent, child, other}));
+    EXPECT_EQ(Listed(EVENT_ALARM, 12), (std::vector<int32_t>{other}));
+    EXPECT_TRUE(Listed(EVENT_CREATE, 0).empty()) << "an event without code is not listed";
+    EXPECT_TRUE(Listed(EVENT_DRAW, 64).empty()) << "only draw subtype 0 is built";
+    EXPECT_EQ(ObjectLists_Get(11, 0)->count, 0);
+    EXPECT_EQ(ObjectLists_Get(12, 0), nullptr);
+
+    // Rebuilding keeps nothing stale.
+    Object_Find(other)->eventTables[EVENT_STEP].events[0]->name = nullptr;
+    ObjectLists_Build();
+    EXPECT_EQ(Listed(EVENT_STEP, 0), (std::vector<int32_t>{parent, child}));
+}
+
+TEST_F(Events, CollisionPairsAreListedOnce) {
+    for (int n = 0; n < 8; ++n)
+        AddObject();
+    AddEvent(3, EVENT_COLLISION, 7, kCodeA);
+    AddEvent(7, EVENT_COLLISION, 3, kCodeA);
+    AddEvent(5, EVENT_COLLISION, 5, kCodeA);
+    Object_Find(6)->parentIndex = 5; // 5's event with itself covers 6 too
+    Object_LinkParents();
+    ObjectLists_Build();
+    std::vector<std::pair<int32_t, int32_t>> pairs;
+    for (int32_t k = 0; k < ObjectLists_PairCount(); ++k)
+        pairs.emplace_back(ObjectLists_Pairs()[k].first, ObjectLists_Pairs()[k].second);
+    EXPECT_EQ(pairs, (std::vector<std::pair<int32_t, int32_t>>{{3, 7}, {5, 5}, {5, 6}, {6, 6}}));
+    EXPECT_EQ(ObjectLists_Pairs()[0].secondRecord, Object_Find(7));
+}
+
+TEST_F(Events, ObjectTableGrowsAndNamesNewObjects) {
+    Object_Count = 300;
+    EXPECT_EQ(Object_Add(), 300);
+    EXPECT_STREQ(Object_GetName(300), "__newobject300");
+    EXPECT_EQ(Object_Count, 301);
+    EXPECT_STREQ(Object_GetName(5), "<undefined>");
+    EXPECT_EQ(Object_FindByName("__newobject300"), 300);
+
+    // Objects beyond the first 512 indices are still found, in bucket order.
+    Object_Count = 512;
+    EXPECT_EQ(Object_Add(), 512);
+    EXPECT_EQ(Object_Find(512)->index, 512);
+    Object_Delete(300);
+    EXPECT_FALSE(Object_Exists(300));
+    EXPECT_EQ(Object_Count, 513);
+}
+
+TEST_F(Events, ParentLinksAndFamilyLists) {
+    int32_t root = AddObject();
+    int32_t mid = AddObject(root);
+    int32_t leaf = AddObject(mid);
+    int32_t orphan = AddObject(100000);
+    int32_t lost = AddObject(77);
+    EXPECT_TRUE(Object_Find(leaf)->IsDescendantOf(root));
+    EXPECT_TRUE(Object_Find(leaf)->IsDescendantOf(mid));
+    EXPECT_FALSE(Object_Find(leaf)->IsDescendantOf(leaf));
+    EXPECT_FALSE(Object_Find(root)->IsDescendantOf(mid));
+    EXPECT_EQ(Object_Find(orphan)->parent, nullptr);
+    EXPECT_EQ(Object_Find(lost)->parent, nullptr);
+    CInstance* o = Make(orphan);
+    EXPECT_EQ(Object_Find(orphan)->familyInstances.count, 1);
+    CInstance* l = Make(leaf);
+    EXPECT_EQ(Object_Find(root)->familyInstances.count, 1);
+    EXPECT_EQ(Object_Find(root)->familyInstances.first->instance, l);
+    (void)o;
+
+    // Deleting an object takes its instances out of the ancestors' lists.
+    Object_Delete(leaf);
+    EXPECT_EQ(Object_Find(root)->familyInstances.count, 0);
+    EXPECT_EQ(l->object, nullptr);
+
+    // A parent cycle does not hang a walk.
+    Object_Find(root)->parentIndex = mid;
+    Object_LinkParents();
+    EXPECT_FALSE(Object_Find(mid)->IsDescendantOf(orphan));
+    EXPECT_EQ(Object_FindEvent(mid, EVENT_STEP, 0, nullptr), nullptr);
+}
+
+TEST_F(Events, ColourToDeviceWord) {
+    EXPECT_EQ(Colour_ToARGB(0x00332211, 1.0f), 0xFF112233u);
+    EXPECT_EQ(Colour_ToARGB(0x00FFFFFF, 0.5f), 0x7FFFFFFFu);
+    EXPECT_EQ(Colour_ToARGB(0, 2.0f), 0xFF000000u);
+    EXPECT_EQ(Colour_ToARGB(0, -1.0f), 0x00000000u);
+}

@@ -1,0 +1,488 @@
+// Instances: defaults, motion components, bounding boxes, sprites, paths, the room list,
+// the instance-id hash, object changes and physics bodies.
+#include "InstanceFixture.h"
+
+#include "Object/Neighbour_Physics.h"
+#include "Object/Neighbour_Skeleton.h"
+#include "Object/Object_Class.h"
+
+#include <cmath>
+
+namespace {
+
+class InstanceBasics : public InstanceTest {};
+
+// A 16 x 8 sprite whose mask covers it all.
+CSprite Box16x8(int32_t xOrigin, int32_t yOrigin, int32_t frames = 1) {
+    CSprite s;
+    s.bboxLeft = 0;
+    s.bboxTop = 0;
+    s.bboxRight = 15;
+    s.bboxBottom = 7;
+    s.width = 16;
+    s.height = 8;
+    s.xOrigin = xOrigin;
+    s.yOrigin = yOrigin;
+    s.frameCount = frames;
+    return s;
+}
+
+} // namespace
+
+TEST_F(InstanceBasics, ConstructorTakesTheObjectsFieldsAndTheDefaults) {
+    int32_t sprite = AddSprite(Box16x8(0, 0, 3));
+    int32_t parent = AddObject();
+    int32_t o = AddObject(parent, sprite, -7, kObjectSolid | kObjectPersistent);
+    Object_Find(o)->maskIndex = 4;
+    CInstance* i = Make(o, 12.5f, -3);
+    EXPECT_EQ(i->id, 100001);
+    EXPECT_EQ(i->objectIndex, o);
+    EXPECT_EQ(i->object, Object_Find(o));
+    EXPECT_EQ(i->spriteIndex, sprite);
+    EXPECT_EQ(i->maskIndex, 4);
+    EXPECT_EQ(i->depth, -7.0f);
+    EXPECT_TRUE(i->solid);
+    EXPECT_FALSE(i->visible);
+    EXPECT_TRUE(i->persistent);
+    EXPECT_EQ(i->x, 12.5f);
+    EXPECT_EQ(i->xstart, 12.5f);
+    EXPECT_EQ(i->yprevious, -3.0f);
+    EXPECT_EQ(i->gravityDirection, 270.0f);
+    EXPECT_EQ(i->imageBlend, 0xFFFFFFu);
+    EXPECT_EQ(i->mouseOverState, 2);
+    EXPECT_EQ(i->layerId, -1);
+    EXPECT_EQ(i->pathIndex, -1);
+    EXPECT_EQ(i->timelineIndex, -1);
+    EXPECT_TRUE(i->bboxDirty);
+    EXPECT_EQ(i->isInstance, 1);
+    EXPECT_GE(i->tableSlot, 0);
+    for (int a = 0; a < kAlarmCount; ++a)
+        EXPECT_EQ(i->alarm[a], -1);
+    ASSERT_EQ(i->slotCount, 4);
+    EXPECT_EQ(i->slots[3].Kind(), VALUE_UNSET);
+    // The object's own list and the family lists of the object and its parent.
+    EXPECT_EQ(Object_Find(o)->instances.count, 1);
+    EXPECT_EQ(Object_Find(o)->familyInstances.count, 1);
+    EXPECT_EQ(Object_Find(parent)->instances.count, 0);
+    EXPECT_EQ(Object_Find(parent)->familyInstances.count, 1);
+    EXPECT_EQ(Instance_Find(100001), i);
+}
+
+TEST_F(InstanceBasics, ObjectIndexMinusOneIsStoredAsZeroWithoutRecord) {
+    AddObject();
+    CInstance i(0, 0, 7, -1, true);
+    EXPECT_EQ(i.objectIndex, 0);
+    EXPECT_EQ(i.object, nullptr);
+    EXPECT_EQ(Object_Find(0)->instances.count, 0);
+    CInstance missing(0, 0, 8, 55, true);
+    EXPECT_EQ(missing.objectIndex, 55);
+    EXPECT_EQ(missing.object, nullptr);
+}
+
+TEST_F(InstanceBasics, DirectionAndSpeedFollowTheComponents) {
+    const struct {
+        float h, v, direction, speed;
+    } cases[] = {
+        {0, 5, 270, 5},
+        {0, -5, 90, 5},
+        {0, 0, 0, 0},
+        {3, 0, 0, 3},
+        {-3, 0, 180, 3},
+        {3, -3, 45, 4.2426405f},
+        {-2, 2, 225, 2.8284271f},
+        {1, 1, 315, 1.4142135f},
+    };
+    int32_t o = AddObject();
+    for (const auto& c : cases) {
+        CInstance* i = Make(o);
+        i->SetHSpeed(c.h);
+        i->SetVSpeed(c.v);
+        EXPECT_FLOAT_EQ(i->direction, c.direction) << c.h << "," << c.v;
+        EXPECT_FLOAT_EQ(i->speed, c.speed) << c.h << "," << c.v;
+    }
+}
+
+TEST_F(InstanceBasics, ComponentsFollowDirectionAndSpeedExactlyAfterSnapping) {
+    CInstance* i = Make(AddObject());
+    i->SetSpeed(3);
+    i->SetDirection(90);
+    EXPECT_EQ(i->hspeed, 0.0f);
+    EXPECT_FALSE(std::signbit(i->hspeed));
+    EXPECT_EQ(i->vspeed, -3.0f);
+    i->SetDirection(180);
+    EXPECT_EQ(i->hspeed, -3.0f);
+    EXPECT_EQ(i->vspeed, 0.0f);
+    i->SetDirection(30);
+    EXPECT_NEAR(i->hspeed, 2.5980762, 1e-5);
+    EXPECT_NEAR(i->vspeed, -1.5, 1e-5);
+}
+
+TEST_F(InstanceBasics, SetDirectionNormalises) {
+    const struct {
+        float in, out;
+    } cases[] = {{-30, 330}, {725, 5},         {360, 0},       {-360, 0},
+                 {0, 0},     {359.5f, 359.5f}, {7200.5f, 0.5f}};
+    CInstance* i = Make(AddObject());
+    for (const auto& c : cases) {
+        i->SetDirection(c.in);
+        EXPECT_FLOAT_EQ(i->direction, c.out) << c.in;
+        EXPECT_FALSE(std::signbit(i->direction)) << c.in;
+    }
+}
+
+TEST_F(InstanceBasics, FrictionStopsWithoutReversingAndGravityAddsMotion) {
+    CInstance* i = Make(AddObject());
+    i->SetSpeed(0.5f);
+    i->friction = 1;
+    i->ApplyFrictionGravity();
+    EXPECT_EQ(i->speed, 0.0f);
+    i->ApplyFrictionGravity();
+    EXPECT_EQ(i->speed, 0.0f);
+
+    i->SetDirection(180);
+    i->SetSpeed(-2); // moving right with a negative speed
+    i->friction = 0.5f;
+    i->ApplyFrictionGravity();
+    EXPECT_FLOAT_EQ(i->speed, -1.5f);
+
+    CInstance* g = Make(AddObject());
+    g->gravity = 0.5f;
+    g->ApplyFrictionGravity();
+    g->ApplyFrictionGravity();
+    EXPECT_FLOAT_EQ(g->vspeed, 1.0f);
+    EXPECT_FLOAT_EQ(g->direction, 270.0f);
+    EXPECT_FLOAT_EQ(g->speed, 1.0f);
+}
+
+TEST_F(InstanceBasics, BoundingBoxFromSpriteOriginScaleAndAngle) {
+    const struct {
+        int32_t xo, yo;
+        float x, y, xs, ys, angle;
+        InstanceBox box;
+    } cases[] = {
+        {8, 0, 100, 50, 1, 1, 0, {92, 50, 107, 57}},
+        {8, 0, 100, 50, -1, 1, 0, {92, 50, 107, 57}}, // edges swapped, then right - 1
+        {8, 4, 100, 50, 2, -0.5f, 0, {84, 48, 115, 51}},
+        {0, 0, 10.4f, 20.6f, 1, 1, 0, {10, 21, 25, 28}},
+        {0, 0, 100, 100, 1, 1, 90, {100, 84, 107, 99}}, // rotated a quarter turn upwards
+    };
+    int32_t o = AddObject();
+    for (const auto& c : cases) {
+        int32_t sprite = AddSprite(Box16x8(c.xo, c.yo));
+        CInstance* i = Make(o, c.x, c.y);
+        i->SetSpriteIndex(sprite);
+        i->SetImageXScale(c.xs);
+        i->SetImageYScale(c.ys);
+        i->SetImageAngle(c.angle);
+        const InstanceBox& b = i->GetBoundingBox();
+        EXPECT_EQ(b.left, c.box.left) << c.x << " scale " << c.xs << " angle " << c.angle;
+        EXPECT_EQ(b.top, c.box.top) << c.x << " scale " << c.xs << " angle " << c.angle;
+        EXPECT_EQ(b.right, c.box.right) << c.x << " scale " << c.xs << " angle " << c.angle;
+        EXPECT_EQ(b.bottom, c.box.bottom) << c.x << " scale " << c.xs << " angle " << c.angle;
+        EXPECT_FALSE(i->bboxDirty);
+    }
+}
+
+TEST_F(InstanceBasics, BoundingBoxOfNoSpriteAndOfAMask) {
+    CSprite precise = Box16x8(0, 0);
+    precise.precise = true;
+    int32_t sprite = AddSprite(precise);
+    int32_t mask = AddSprite(Box16x8(8, 4));
+    CInstance* i = Make(AddObject(), -3.7f, 9.9f);
+    i->GetBoundingBox();
+    EXPECT_EQ(i->bbox.left, -3);
+    EXPECT_EQ(i->bbox.right, -3);
+    EXPECT_EQ(i->bbox.top, 9);
+    EXPECT_EQ(i->bbox.bottom, 9);
+    EXPECT_FALSE(i->precise);
+
+    i->SetSpriteIndex(sprite);
+    i->SetPosition(0, 0);
+    i->GetBoundingBox();
+    EXPECT_TRUE(i->precise);
+    EXPECT_EQ(i->bbox.right, 15);
+    i->SetMaskIndex(mask); // the mask's box and origin win over the sprite's
+    i->GetBoundingBox();
+    EXPECT_EQ(i->bbox.left, -8);
+    EXPECT_EQ(i->bbox.top, -4);
+    EXPECT_FALSE(i->precise);
+}
+
+TEST_F(InstanceBasics, SettersDirtyTheBoxOnlyWhenTheValueChanges) {
+    CInstance* i = Make(AddObject(), 5, 5);
+    i->GetBoundingBox();
+    i->SetPosition(5, 5);
+    i->SetImageXScale(1);
+    i->SetImageAngle(0);
+    i->SetMaskIndex(-1);
+    EXPECT_FALSE(i->bboxDirty);
+    i->SetPosition(5, 6);
+    EXPECT_TRUE(i->bboxDirty);
+}
+
+TEST_F(InstanceBasics, SpriteChangesResetImageIndexWhenPastTheFrames) {
+    int32_t three = AddSprite(Box16x8(0, 0, 3));
+    int32_t five = AddSprite(Box16x8(0, 0, 5));
+    const struct {
+        float image;
+        int32_t sprite;
+        float expected;
+    } cases[] = {{3.5f, three, 0}, {2.9f, three, 2.9f}, {3.5f, five, 3.5f},
+                 {0.5f, 99, 0},    {-0.5f, 99, 0},      {-1.5f, 99, -1.5f}};
+    int32_t o = AddObject();
+    for (const auto& c : cases) {
+        CInstance* i = Make(o);
+        i->imageIndex = c.image;
+        i->SetSpriteIndex(c.sprite);
+        EXPECT_FLOAT_EQ(i->imageIndex, c.expected) << c.image << " sprite " << c.sprite;
+        EXPECT_EQ(i->GetImageNumber(), c.sprite == 99 ? 0 : Sprite_Data(c.sprite)->frameCount);
+    }
+}
+
+TEST_F(InstanceBasics, SkeletonSpriteMakesAStateAndCountsFramesByRoomSpeed) {
+    SkeletonData data;
+    data.duration = 1.25f;
+    CSprite s = Box16x8(0, 0, 1);
+    s.kind = SPRITE_KIND_SKELETON;
+    s.skeletonData = &data;
+    int32_t sprite = AddSprite(s);
+    CInstance* i = Make(AddObject(-1, sprite));
+    ASSERT_NE(i->skeleton, nullptr);
+    EXPECT_EQ(i->skeleton->data, &data);
+    room.speed = 60;
+    EXPECT_EQ(i->GetImageNumber(), 75);
+    Run_Room = nullptr;
+    EXPECT_EQ(i->GetImageNumber(), 38); // 30 frames a second without a room, + 0.5
+    Run_Room = &room;
+}
+
+TEST_F(InstanceBasics, AlarmsOutsideZeroToElevenAreIgnored) {
+    CInstance* i = Make(AddObject());
+    i->SetAlarm(11, 5);
+    i->SetAlarm(12, 5);
+    i->SetAlarm(-1, 5);
+    EXPECT_EQ(i->GetAlarm(11), 5);
+    EXPECT_EQ(i->GetAlarm(12), -1);
+    EXPECT_EQ(i->GetAlarm(-1), -1);
+    i->SetPathPosition(1.5f);
+    EXPECT_EQ(i->pathPosition, 1.0f);
+    i->SetPathPositionPrevious(-0.5f);
+    EXPECT_EQ(i->pathPositionPrevious, 0.0f);
+}
+
+TEST_F(InstanceBasics, PathStartChecksPathAndScale) {
+    int32_t line = AddPath({{0, 0}, {100, 0}});
+    int32_t point = AddPath({{5, 5}});
+    CInstance* i = Make(AddObject(), 40, 40);
+    i->StartPath(point, 1, 1, 0, true, PATH_END_STOP);
+    EXPECT_EQ(i->pathIndex, -1) << "a path of length 0";
+    i->StartPath(line, 1, -1, 0, true, PATH_END_STOP);
+    EXPECT_EQ(i->pathIndex, -1) << "a negative scale";
+    i->StartPath(7, 1, 1, 0, true, PATH_END_STOP);
+    EXPECT_EQ(i->pathIndex, -1) << "no such path";
+
+    i->StartPath(line, 4, 1, 0, true, PATH_END_RESTART);
+    EXPECT_EQ(i->pathIndex, line);
+    EXPECT_EQ(i->pathXStart, 40.0f);
+    EXPECT_EQ(i->pathPosition, 0.0f);
+    i->StartPath(line, -4, 1, 0, false, PATH_END_RESTART);
+    EXPECT_EQ(i->pathPosition, 1.0f);
+    EXPECT_EQ(i->x, 100.0f) << "absolute, backwards: placed on the end";
+    EXPECT_EQ(i->pathXStart, 0.0f);
+    i->StartPath(-1, 0, 1, 0, false, 0);
+    EXPECT_EQ(i->pathIndex, -1);
+}
+
+TEST_F(InstanceBasics, PathEndActionsAtTheEnds) {
+    int32_t line = AddPath({{0, 0}, {100, 0}});
+    const struct {
+        int32_t action;
+        float speed;
+        float position, pathSpeed, x;
+        int32_t index;
+        float xstart;
+    } cases[] = {
+        {PATH_END_RESTART, 30, 0.2f, 30, 20, 0, 0},
+        {PATH_END_REVERSE, 30, 0.8f, -30, 80, 0, 0},
+        {PATH_END_STOP, 30, 1, 30, 100, -1, 0},
+        {PATH_END_CONTINUE, 30, 0.2f, 30, 120, 0, 100},
+        {9, 30, 1, 30, 100, -1, 0},
+        {PATH_END_REVERSE, -30, 0.2f, 30, 20, 0, 0}, // backwards past 0: mirrored, forwards
+        {PATH_END_RESTART, -30, 0.8f, -30, 80, 0, 0},
+        {PATH_END_CONTINUE, -30, 0.8f, -30, -20, 0, -100},
+    };
+    int32_t o = AddObject();
+    for (const auto& c : cases) {
+        CInstance* i = Make(o);
+        i->StartPath(line, c.speed, 1, 0, false, c.action);
+        i->pathPosition = c.speed > 0 ? 0.9f : 0.1f; // one step of 30 px on 100 px: 0.3
+        EXPECT_TRUE(i->AdvancePath()) << c.action;
+        EXPECT_NEAR(i->pathPosition, c.position, 1e-5) << c.action << " " << c.speed;
+        EXPECT_EQ(i->pathSpeed, c.pathSpeed) << c.action << " " << c.speed;
+        EXPECT_EQ(i->pathIndex, c.index < 0 ? -1 : line) << c.action << " " << c.speed;
+        EXPECT_NEAR(i->x, c.x, 1e-3) << c.action << " " << c.speed;
+        EXPECT_NEAR(i->pathXStart, c.xstart, 1e-3) << c.action << " " << c.speed;
+        EXPECT_EQ(i->speed, 0.0f) << "path motion leaves no speed behind";
+    }
+}
+
+TEST_F(InstanceBasics, PathAdvanceScalesRotatesAndSetsDirection) {
+    int32_t line = AddPath({{0, 0}, {100, 0}});
+    CInstance* i = Make(AddObject(), 10, 10);
+    i->StartPath(line, 10, 2, 90, true, PATH_END_STOP);
+    EXPECT_FALSE(i->AdvancePath());
+    EXPECT_NEAR(i->pathPosition, 0.05f, 1e-6); // 10 px a step on a path twice as big
+    EXPECT_NEAR(i->x, 10, 1e-3);
+    EXPECT_NEAR(i->y, 0, 1e-3) << "a quarter turn points the path up";
+    EXPECT_FLOAT_EQ(i->direction, 90);
+}
+
+TEST_F(InstanceBasics, RoomListKeepsDepthOrderAndCreationOrderForEqualDepths) {
+    int32_t deep = AddObject(-1, -1, 10);
+    int32_t shallow = AddObject(-1, -1, -5);
+    CInstance* a = Make(deep);
+    CInstance* b = Make(shallow);
+    CInstance* c = Make(deep);
+    CInstance* d = Make(shallow);
+    std::vector<CInstance*> order;
+    for (CInstance* i = room.active.first; i != nullptr; i = i->next)
+        order.push_back(i);
+    EXPECT_EQ(order, (std::vector<CInstance*>{b, d, a, c}));
+    EXPECT_EQ(room.active.count, 4);
+    EXPECT_EQ(room.active.last, c);
+
+    // A depth change moves the instance only when the pending pass re-sorts it.
+    b->depth = 20;
+    EXPECT_EQ(room.active.first, b);
+    InstanceList_Remove(&room.active, b);
+    InstanceList_AddSorted(&room.active, b);
+    EXPECT_EQ(room.active.first, d);
+    EXPECT_EQ(room.active.last, b);
+    EXPECT_EQ(room.active.count, 4);
+}
+
+TEST_F(InstanceBasics, ObjectChangeTakesEffectForFieldsAtOnceAndForListsAtThePendingPass) {
+    int32_t sprite = AddSprite(Box16x8(0, 0, 2));
+    int32_t first = AddObject(-1, -1, 0);
+    int32_t second = AddObject(-1, sprite, -3, kObjectSolid);
+    CInstance* other = Make(first);
+    CInstance* i = Make(first);
+    i->SetObjectIndex(second);
+    EXPECT_EQ(i->objectIndex, second);
+    EXPECT_EQ(i->spriteIndex, sprite);
+    EXPECT_TRUE(i->solid);
+    EXPECT_FALSE(i->visible);
+    EXPECT_EQ(i->depth, -3.0f);
+    EXPECT_EQ(i->pendingOldObject, Object_Find(first));
+    EXPECT_EQ(Object_Find(first)->instances.count, 2);
+    EXPECT_EQ(Object_Find(second)->instances.count, 0);
+    ASSERT_EQ(Instance_ChangedObjectList.count, 1);
+    EXPECT_EQ(Instance_DepthChangedList.count, 1);
+    EXPECT_EQ(room.active.first, other);
+
+    i->ApplyObjectChange();
+    EXPECT_EQ(i->pendingOldObject, nullptr);
+    EXPECT_EQ(Object_Find(first)->instances.count, 1);
+    EXPECT_EQ(Object_Find(second)->instances.count, 1);
+    EXPECT_EQ(room.active.first, i) << "re-sorted by its new depth";
+}
+
+TEST_F(InstanceBasics, DeletingAnInstanceWithAPendingChangeLeavesBothObjectsLists) {
+    int32_t first = AddObject();
+    int32_t second = AddObject();
+    CInstance* i = Make(first);
+    i->SetObjectIndex(second);
+    i->marked = true;
+    room.RemoveMarkedInstances();
+    EXPECT_EQ(Object_Find(first)->instances.count, 0);
+    EXPECT_EQ(Object_Find(first)->familyInstances.count, 0);
+    EXPECT_EQ(Instance_ChangedObjectList.count, 0);
+    EXPECT_EQ(room.active.count, 0);
+    EXPECT_EQ(InstanceHash_Count(), 0);
+}
+
+TEST_F(InstanceBasics, ActivationChangesMoveInstancesBetweenTheRoomLists) {
+    int32_t o = AddObject();
+    CInstance* a = Make(o);
+    CInstance* b = Make(o);
+    a->deactivated = true;
+    room.ApplyActivationChanges();
+    EXPECT_EQ(room.active.count, 1);
+    EXPECT_EQ(room.deactivated.first, a);
+    EXPECT_EQ(Object_Find(o)->instances.count, 1);
+    a->deactivated = false;
+    room.ApplyActivationChanges();
+    EXPECT_EQ(room.deactivated.count, 0);
+    EXPECT_EQ(room.active.first, b);
+    EXPECT_EQ(room.active.last, a);
+    EXPECT_EQ(Object_Find(o)->instances.count, 2);
+}
+
+TEST_F(InstanceBasics, InstanceIdHashFindsIteratesAndDeletes) {
+    int32_t o = AddObject();
+    std::vector<CInstance*> made;
+    // Ids 512 apart share a bucket; insertion appends to the bucket's tail.
+    for (int32_t id : {1000, 1000 + 512, 1001, 1000 + 1024}) {
+        auto* i = new CInstance(0, 0, id, o, false);
+        InstanceHash_Insert(id, i);
+        made.push_back(i);
+    }
+    EXPECT_EQ(Instance_Find(1512), made[1]);
+    EXPECT_EQ(Instance_Find(-5), nullptr);
+    EXPECT_EQ(Instance_Find(4), nullptr);
+    InstanceHashIterator it;
+    std::vector<int32_t> ids;
+    for (CInstance* i = InstanceHash_First(&it); i != nullptr; i = InstanceHash_Next(&it))
+        ids.push_back(i->id);
+    EXPECT_EQ(ids, (std::vector<int32_t>{1000, 1512, 2024, 1001}));
+    EXPECT_TRUE(InstanceHash_Delete(1512));
+    EXPECT_FALSE(InstanceHash_Delete(1512));
+    EXPECT_EQ(Instance_Find(2024), made[3]);
+    delete made[1];
+    EXPECT_TRUE(InstanceHash_Remove(1001, 1));
+    EXPECT_EQ(InstanceHash_Count(), 2);
+    Instance_DeleteAll();
+    EXPECT_EQ(InstanceHash_Count(), 0);
+    EXPECT_EQ(Instance_Find(1000), nullptr);
+}
+
+TEST_F(InstanceBasics, PhysicsBodiesFollowTheObjectsShape) {
+    room.physicsWorld = new CPhysicsWorld;
+    room.physicsWorld->pixelToMetreScale = 0.5f;
+    int32_t sprite = AddSprite(Box16x8(0, 0));
+    int32_t box = AddObject(-1, sprite);
+    CObject* b = Object_Find(box);
+    b->usesPhysics = true;
+    b->shape = 1;
+    b->density = 0.75f;
+    float square[] = {0, 0, 4, 0, 4, 2};
+    b->pointCount = 3;
+    b->points =
+        static_cast<float*>(MemoryManager::Alloc(sizeof(square), __FILE__, __LINE__, false));
+    std::copy(std::begin(square), std::end(square), b->points);
+
+    CInstance* i = Make(box);
+    ASSERT_NE(i->physicsBody, nullptr);
+    const CPhysicsFixture& f = i->physicsBody->fixture;
+    EXPECT_EQ(f.shape, FIXTURE_SHAPE_POLYGON);
+    ASSERT_EQ(f.pointCount, 3);
+    EXPECT_EQ(f.points[2], 2.0f);
+    EXPECT_EQ(f.density, 0.75f);
+
+    // A mirrored instance keeps the winding: its points are added in reverse.
+    i->SetImageXScale(-1);
+    i->RebuildPhysicsBody(&room);
+    ASSERT_NE(i->physicsBody, nullptr);
+    EXPECT_EQ(i->physicsBody->fixture.points[0], -2.0f);
+    EXPECT_EQ(i->physicsBody->fixture.points[1], 1.0f);
+    EXPECT_EQ(room.physicsWorld->bodyCount, 1);
+
+    // Circles: point 0 the centre, point 1 the rim.
+    b->shape = 0;
+    i->SetImageXScale(2);
+    i->SetImageYScale(2);
+    i->RebuildPhysicsBody(&room);
+    EXPECT_EQ(i->physicsBody->fixture.shape, FIXTURE_SHAPE_CIRCLE);
+    EXPECT_EQ(i->physicsBody->fixture.radius, 4.0f); // 4 * 0.5 * 2
+    EXPECT_EQ(i->physicsBody->offsetX, 0.0f);
+}
