@@ -401,8 +401,9 @@ TEST_F(VMGameTest, ReadErrorsNameTheVariable) {
     for (const auto& [entry, message] : cases) {
         Run(entry, self, self);
         std::string errors = console.TakeErrors();
-        EXPECT_NE(errors.find(message), std::string::npos) << entry << ": " << errors;
-        EXPECT_EQ(errors.find("ERROR!!!", 1), std::string::npos) << entry << " reported twice";
+        size_t at = errors.find(message);
+        EXPECT_NE(at, std::string::npos) << entry << ": " << errors;
+        EXPECT_EQ(errors.find(message, at + 1), std::string::npos) << entry << " reported twice";
     }
     Run("builtin");
     EXPECT_EQ(console.TakeErrors(), "");

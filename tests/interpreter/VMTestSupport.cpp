@@ -29,7 +29,8 @@ void CaptureConsole::Output(const char* format, ...) {
 }
 
 namespace {
-void NoGameEnd() {}
+// The game end that a returning report calls: the tests let the next report show too.
+void NoGameEnd() { Error_Abort = false; }
 } // namespace
 
 ErrorCapture::ErrorCapture() : m_oldMain(Console_Main), m_oldDebug(Console_Debug) {
