@@ -8,6 +8,7 @@
 #include "Code/VM_Exec.h"
 #include "Code/VM_Handlers.h"
 #include "Qfpack.h"
+#include "Qfpack_Assembler.h"
 
 #include <gtest/gtest.h>
 

@@ -182,7 +182,13 @@ Line ParseLine(const std::string& raw, int number) {
     rest = Trim(rest);
     // The operand: a quoted text up to its last quote, else the first token unless it is a
     // key (key=value or a flag word).
-    if (!rest.empty() && rest[0] == '"') {
+    if (!rest.empty() && rest[0] == '$') { // a variable's name may hold blanks
+        size_t close = rest.find('$', 1);
+        if (close == std::string::npos) Fail("a variable operand is written $name$");
+        line.operand = rest.substr(0, close + 1);
+        line.hasOperand = true;
+        rest = Trim(rest.substr(close + 1));
+    } else if (!rest.empty() && rest[0] == '"') {
         size_t close = rest.rfind('"');
         if (close == 0) Fail("unterminated text");
         line.operand = rest.substr(1, close - 1);
