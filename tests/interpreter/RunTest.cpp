@@ -265,6 +265,15 @@ TEST_F(VMGameTest, TraceNamesEveryBlockAndCall) {
     EXPECT_EQ(console.Main(), "script = main\nscript call = s\n");
 }
 
+TEST_F(VMGameTest, TraceComesFromTheCommandLine) {
+    Runner_ParseCommandLine("-trace");
+    VM_Init();
+    EXPECT_TRUE(VM_TraceCalls);
+    Runner_ParseCommandLine("");
+    VM_Init();
+    EXPECT_FALSE(VM_TraceCalls);
+}
+
 TEST_F(VMGameTest, TraceCodeDisassemblesEachBlockBeforeItRuns) {
     Load({{"main", "push.d 2\nconv.d.v\nret.v\n"}});
     VM_TraceCode = true;
