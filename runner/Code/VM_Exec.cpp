@@ -228,6 +228,13 @@ void VM_ExecCode(CCode* code, CInstance* self, CInstance* other, RValue* result,
         return;
     }
     if (argc < 0) argc = 0;
+    // Code_Execute hands over no argument array: a script run by Script_Execute has its
+    // arguments in VM_ArgValues already, and they stay its arguments (as native code sees
+    // them) instead of being replaced by none.
+    if (args == nullptr && VM_ArgValues != nullptr && VM_ArgCount > 0) {
+        argc = VM_ArgCount;
+        args = VM_ArgValues;
+    }
 
     VMFrame frame{};
     frame.self = self;

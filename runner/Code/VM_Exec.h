@@ -152,8 +152,9 @@ extern int32_t VM_DebugStringCount;
 
 // Runs the bytecode of `code`: `result` (may be null) receives the value left on top of the
 // stack; `locals` (may be null: the run makes its own) holds the local variables; the `argc`
-// values at `args` are the arguments (borrowed: copied bytewise, released by nobody here);
-// bit 0 of `flags` makes self head the scope chain for the run; `argumentsObject` goes to
+// values at `args` are the arguments (borrowed: copied bytewise, released by nobody here;
+// null `args`: the running script's arguments in VM_ArgValues stay the arguments); bit 0 of
+// `flags` makes self head the scope chain for the run; `argumentsObject` goes to
 // locals slot 0 when the script object model is on. Installed as Code_Execute's interpreter.
 void VM_ExecCode(CCode* code, CInstance* self, CInstance* other, RValue* result,
                  QFObjectBase* locals, int argc, RValue* args, int flags,

@@ -171,6 +171,43 @@ TEST_F(VMGameTest, CallsRestoreTheCallersArgumentsAndReleaseTheCallees) {
     RValue_Release(arg);
 }
 
+TEST_F(VMGameTest, ScriptExecuteFromNativeCodeHandsOverItsArguments) {
+    Load({{"pair", "push.b.v $argument1$\npush.b.v $argument0$\nadd.v.v\nret.v\n", 2}},
+         {{"pair", "pair"}}, kBuiltins);
+    RValue args[2] = {StringValue("x"), StringValue("y")};
+    RValue result = RValue_OfKind(VALUE_UNSET);
+    ASSERT_TRUE(Script_Execute(Script_Find("pair"), nullptr, nullptr, 2, &result, args));
+    EXPECT_EQ(TextOf(result), "yx");
+    EXPECT_EQ(args[0].kind, VALUE_UNDEFINED); // consumed
+    EXPECT_EQ(VM_ArgCount, 0);
+    RValue_Release(result);
+}
+
+TEST_F(VMGameTest, GivenLocalsAreLeftAliveAndSelfHeadsTheScopeChain) {
+    Load({{"main", R"(
+            push.d 3
+            conv.d.v
+            pop.v.v $n$ scope=local
+            push.v $v$ scope=-11
+            ret.v
+        )"}});
+    CInstance* self = NewSelf();
+    auto* selfObject = reinterpret_cast<QFObjectBase*>(self);
+    selfObject->slots[Code_Variable_FindInstance("v")] = RValue_Real(8);
+    QFObjectBase* outer = QFObjectBase_Alloc(4, VALUE_UNSET);
+    VM_ScopeHead = outer;
+    QFObjectBase* locals = QFObjectBase_Alloc(2, VALUE_UNSET);
+    RValue result = RValue_OfKind(VALUE_UNSET);
+    VM_ExecCode(Code("main"), self, self, &result, locals, 0, nullptr, 1, nullptr);
+    EXPECT_EQ(result.val, 8.0);
+    EXPECT_EQ(locals->slots[0].val, 3.0); // still alive, written by the run
+    EXPECT_EQ(VM_ScopeHead, outer);
+    EXPECT_EQ(selfObject->outerScope, outer);
+    delete locals;
+    VM_ScopeHead = nullptr;
+    delete outer;
+}
+
 TEST_F(VMGameTest, BuiltinCallReleasesItsArgumentsAndLeavesOneResult) {
     Load({{"main", R"(
             push.s "ab"
