@@ -25,11 +25,11 @@ constexpr int kHandlerAdd = 12;
 
 // The error texts of one handler (see the resolution table of the handlers).
 struct OpTexts {
-    const char* rightPrefix;  // resolution errors of the right operand ("" for none)
+    const char* rightPrefix; // resolution errors of the right operand ("" for none)
     const char* leftPrefix;
-    const char* malformed;    // reason for every other kind
-    bool stringsAreOperands;  // add and mul take string operands
-    bool leftArrayMalformed;  // mul: a left array is the malformed error
+    const char* malformed;        // reason for every other kind
+    bool stringsAreOperands;      // add and mul take string operands
+    bool leftArrayMalformed;      // mul: a left array is the malformed error
     const char* stringRightVar;   // a right variable holding a string
     const char* stringRightTyped; // a right operand of type string
     const char* stringLeftVar;
@@ -45,31 +45,43 @@ struct OpTexts {
 const OpTexts kTexts[] = {
     /* 8 mul */ {"", "", "Variable is malformed", true, true, nullptr, nullptr, nullptr, nullptr,
                  "DoMul :: Execution Error"},
-    /* 9 div */ {"DoDiv :1:", "DoDiv :2:", "Malformed variable", false, false, VM_STR1("DoDiv"),
-                 VM_STR("DoDiv"), VM_STR("DoDiv"), VM_STR("DoDiv"), "DoDiv :: Execution Error"},
-    /* 10 rem */ {"DoRem :1:", "DoRem :2:", "Malformed variable", false, false, VM_STR1("DoRem"),
-                  VM_STR("DoRem"), VM_STR("DoRem"), VM_STR("DoRem"), "DoRem :: Execution Error"},
-    /* 11 mod */ {"DoMod :1:", "DoMod :2:", "Malformed variable", false, false, VM_STR1("DoMod"),
-                  VM_STR("DoMod"), VM_STR("DoMod"), VM_STR("DoMod"), "DoMod :: Execution Error"},
-    /* 12 add */ {"DoAdd :1:", "DoAdd :2:", "Malformed variable", true, false, nullptr, nullptr,
-                  nullptr, nullptr, "DoAdd :: Execution Error"},
-    /* 13 sub */ {"DoSub :1:", "DoSub :2:", "Malformed variable", false, false, VM_STR("DoSub"),
-                  VM_STR("DoSub"), VM_STR("DoSub"), VM_STR("DoSub"), "DoSub:: Execution Error"},
-    /* 14 and */ {"DoAnd :1:", "DoAnd :2:", "Malformed variable", false, false, VM_STR1("DoAnd"),
-                  VM_STR("DoAnd"), VM_STR2("DoAnd"), VM_STR("DoAnd"), "DoAnd :: Execution Error"},
-    /* 15 or */ {"DoOr :1:", "DoOr :2:", "Malformed variable", false, false, VM_STR1("DoOr"),
-                 VM_STR("DoOr"), VM_STR2("DoOr"), VM_STR2("DoOr"), "DoOr :: Execution Error"},
-    /* 16 xor */ {"DoXor :1:", "DoXor :2:", "Malformed variable", false, false, VM_STR1("DoXor"),
-                  VM_STR1("DoXor"), VM_STR2("DoXor"), VM_STR2("DoXor"), "DoXor :: Execution Error"},
+    /* 9 div */
+    {"DoDiv :1:", "DoDiv :2:", "Malformed variable", false, false, VM_STR1("DoDiv"),
+     VM_STR("DoDiv"), VM_STR("DoDiv"), VM_STR("DoDiv"), "DoDiv :: Execution Error"},
+    /* 10 rem */
+    {"DoRem :1:", "DoRem :2:", "Malformed variable", false, false, VM_STR1("DoRem"),
+     VM_STR("DoRem"), VM_STR("DoRem"), VM_STR("DoRem"), "DoRem :: Execution Error"},
+    /* 11 mod */
+    {"DoMod :1:", "DoMod :2:", "Malformed variable", false, false, VM_STR1("DoMod"),
+     VM_STR("DoMod"), VM_STR("DoMod"), VM_STR("DoMod"), "DoMod :: Execution Error"},
+    /* 12 add */
+    {"DoAdd :1:", "DoAdd :2:", "Malformed variable", true, false, nullptr, nullptr, nullptr,
+     nullptr, "DoAdd :: Execution Error"},
+    /* 13 sub */
+    {"DoSub :1:", "DoSub :2:", "Malformed variable", false, false, VM_STR("DoSub"), VM_STR("DoSub"),
+     VM_STR("DoSub"), VM_STR("DoSub"), "DoSub:: Execution Error"},
+    /* 14 and */
+    {"DoAnd :1:", "DoAnd :2:", "Malformed variable", false, false, VM_STR1("DoAnd"),
+     VM_STR("DoAnd"), VM_STR2("DoAnd"), VM_STR("DoAnd"), "DoAnd :: Execution Error"},
+    /* 15 or */
+    {"DoOr :1:", "DoOr :2:", "Malformed variable", false, false, VM_STR1("DoOr"), VM_STR("DoOr"),
+     VM_STR2("DoOr"), VM_STR2("DoOr"), "DoOr :: Execution Error"},
+    /* 16 xor */
+    {"DoXor :1:", "DoXor :2:", "Malformed variable", false, false, VM_STR1("DoXor"),
+     VM_STR1("DoXor"), VM_STR2("DoXor"), VM_STR2("DoXor"), "DoXor :: Execution Error"},
     /* 17 */ {},
     /* 18 */ {},
-    /* 19 shl */ {"DoShl ::", "DoShl :2:", "Malformed variable", false, false, VM_STR("DoShl"),
-                  VM_STR("DoShl"), VM_STR2("DoShl"), VM_STR2("DoShl"), "DoShl :: Execution Error"},
-    /* 20 shr */ {"DoShr :1:", "DoShr :2:", "Malformed variable", false, false, VM_STR1("DoShr"),
-                  VM_STR1("DoShr"), VM_STR2("DoShr"), VM_STR2("DoShr"), "DoShr :: Execution Error"},
+    /* 19 shl */
+    {"DoShl ::", "DoShl :2:", "Malformed variable", false, false, VM_STR("DoShl"), VM_STR("DoShl"),
+     VM_STR2("DoShl"), VM_STR2("DoShl"), "DoShl :: Execution Error"},
+    /* 20 shr */
+    {"DoShr :1:", "DoShr :2:", "Malformed variable", false, false, VM_STR1("DoShr"),
+     VM_STR1("DoShr"), VM_STR2("DoShr"), VM_STR2("DoShr"), "DoShr :: Execution Error"},
 };
 
-const OpTexts& TextsOf(int slot) { return kTexts[slot - 8]; }
+const OpTexts& TextsOf(int slot) {
+    return kTexts[slot - 8];
+}
 
 // One operand after resolution.
 struct Operand {
@@ -122,8 +134,10 @@ Operand ReadOperand(int type, uint8_t* at) {
 void Resolve(Operand& o, const OpTexts& t, bool right, VMFrame* frame) {
     const char* prefix = right ? t.rightPrefix : t.leftPrefix;
     auto report = [&](const char* reason) {
-        if (prefix[0] != '\0') VM_Error(frame, "%s %s", prefix, reason);
-        else VM_Error(frame, "%s", reason);
+        if (prefix[0] != '\0')
+            VM_Error(frame, "%s %s", prefix, reason);
+        else
+            VM_Error(frame, "%s", reason);
     };
     if (o.given == T_STRING && !t.stringsAreOperands) {
         VM_Error(frame, "%s", right ? t.stringRightTyped : t.stringLeftTyped);
@@ -178,13 +192,23 @@ struct Result {
     RefString* s = nullptr;
 };
 
-void SetDouble(Result& r, double d) { r.type = T_DOUBLE, r.d = d, r.computed = true; }
-void SetInt(Result& r, int32_t i) { r.type = T_INT, r.i = i, r.computed = true; }
-void SetLong(Result& r, int64_t l) { r.type = T_LONG, r.l = l, r.computed = true; }
-void SetBool(Result& r, bool b) { r.type = T_BOOL, r.i = b ? 1 : 0, r.computed = true; }
+void SetDouble(Result& r, double d) {
+    r.type = T_DOUBLE, r.d = d, r.computed = true;
+}
+void SetInt(Result& r, int32_t i) {
+    r.type = T_INT, r.i = i, r.computed = true;
+}
+void SetLong(Result& r, int64_t l) {
+    r.type = T_LONG, r.l = l, r.computed = true;
+}
+void SetBool(Result& r, bool b) {
+    r.type = T_BOOL, r.i = b ? 1 : 0, r.computed = true;
+}
 
 // Wrapping 32- and 64-bit arithmetic.
-int32_t Wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
+int32_t Wrap32(int64_t v) {
+    return static_cast<int32_t>(static_cast<uint32_t>(v));
+}
 int64_t Add64(int64_t a, int64_t b) {
     return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
 }
@@ -216,17 +240,23 @@ int64_t AsLong(const Operand& o) {
 // The numeric pairs shared by add, sub and mul.
 template <typename FD, typename FI, typename FL>
 bool Numeric(const Operand& l, const Operand& r, Result& out, FD fd, FI fi, FL fl) {
-    if (IsDoublePair(l.type, r.type)) SetDouble(out, fd(AsDouble(l), AsDouble(r)));
-    else if (l.type == T_INT && r.type == T_INT) SetInt(out, fi(l.i, r.i));
-    else if (IsLongPair(l.type, r.type)) SetLong(out, fl(AsLong(l), AsLong(r)));
-    else return false;
+    if (IsDoublePair(l.type, r.type))
+        SetDouble(out, fd(AsDouble(l), AsDouble(r)));
+    else if (l.type == T_INT && r.type == T_INT)
+        SetInt(out, fi(l.i, r.i));
+    else if (IsLongPair(l.type, r.type))
+        SetLong(out, fl(AsLong(l), AsLong(r)));
+    else
+        return false;
     return true;
 }
 
 const char* TextOf(const RefString* s) {
     return s != nullptr && s->text != nullptr ? s->text : "";
 }
-int32_t LengthOf(const RefString* s) { return s != nullptr && s->text != nullptr ? s->length : 0; }
+int32_t LengthOf(const RefString* s) {
+    return s != nullptr && s->text != nullptr ? s->length : 0;
+}
 
 bool ComputeAdd(const Operand& l, const Operand& r, Result& out, VMFrame*) {
     if (l.type == T_STRING && r.type == T_STRING) {
@@ -283,15 +313,19 @@ bool ComputeDiv(const Operand& l, const Operand& r, Result& out, VMFrame* frame)
     }
     if (l.type == T_INT && r.type == T_INT) {
         out.type = T_INT;
-        if (r.i == 0) VM_Error(frame, "DoDiv :: Divide by zero");
-        else SetInt(out, r.i == -1 ? Wrap32(-static_cast<int64_t>(l.i)) : l.i / r.i);
+        if (r.i == 0)
+            VM_Error(frame, "DoDiv :: Divide by zero");
+        else
+            SetInt(out, r.i == -1 ? Wrap32(-static_cast<int64_t>(l.i)) : l.i / r.i);
         return true;
     }
     if (IsLongPair(l.type, r.type)) {
         int64_t a = AsLong(l), b = AsLong(r);
         out.type = T_LONG;
-        if (b == 0) VM_Error(frame, "DoDiv :: Divide by zero");
-        else SetLong(out, b == -1 ? Sub64(0, a) : a / b);
+        if (b == 0)
+            VM_Error(frame, "DoDiv :: Divide by zero");
+        else
+            SetLong(out, b == -1 ? Sub64(0, a) : a / b);
         return true;
     }
     return false;
@@ -303,28 +337,36 @@ bool ComputeRem(const Operand& l, const Operand& r, Result& out, VMFrame* frame)
         (lt == T_LONG && rt == T_DOUBLE)) {
         int64_t a = AsLong(l), b = AsLong(r);
         out.type = T_DOUBLE;
-        if (b == 0) VM_Error(frame, "DoRem :: Divide by zero");
-        else SetDouble(out, static_cast<double>(b == -1 ? Sub64(0, a) : a / b));
+        if (b == 0)
+            VM_Error(frame, "DoRem :: Divide by zero");
+        else
+            SetDouble(out, static_cast<double>(b == -1 ? Sub64(0, a) : a / b));
         return true;
     }
     if (lt == T_INT && rt == T_DOUBLE) {
         int32_t b = VM_TruncToInt32(r.d);
         out.type = T_DOUBLE;
-        if (b == 0) VM_Error(frame, "DoRem :: Divide by zero");
-        else SetDouble(out, b == -1 ? -static_cast<double>(l.i) : l.i / b);
+        if (b == 0)
+            VM_Error(frame, "DoRem :: Divide by zero");
+        else
+            SetDouble(out, b == -1 ? -static_cast<double>(l.i) : l.i / b);
         return true;
     }
     if (lt == T_INT && rt == T_INT) {
         out.type = T_INT;
-        if (r.i == 0) VM_Error(frame, "DoRem :: Divide by zero");
-        else SetInt(out, r.i == -1 ? Wrap32(-static_cast<int64_t>(l.i)) : l.i / r.i);
+        if (r.i == 0)
+            VM_Error(frame, "DoRem :: Divide by zero");
+        else
+            SetInt(out, r.i == -1 ? Wrap32(-static_cast<int64_t>(l.i)) : l.i / r.i);
         return true;
     }
     if (IsLongPair(lt, rt)) {
         int64_t a = AsLong(l), b = AsLong(r);
         out.type = T_LONG;
-        if (b == 0) VM_Error(frame, "DoRem :: Divide by zero");
-        else SetLong(out, b == -1 ? Sub64(0, a) : a / b);
+        if (b == 0)
+            VM_Error(frame, "DoRem :: Divide by zero");
+        else
+            SetLong(out, b == -1 ? Sub64(0, a) : a / b);
         return true;
     }
     return false;
@@ -336,21 +378,27 @@ bool ComputeMod(const Operand& l, const Operand& r, Result& out, VMFrame* frame)
         double b = AsDouble(r);
         out.type = T_DOUBLE;
         bool zero = r.type == T_DOUBLE ? std::fabs(b) < kSmallestDivisor : b == 0;
-        if (zero) VM_Error(frame, "DoMod :: Divide by zero");
-        else SetDouble(out, std::fmod(AsDouble(l), b));
+        if (zero)
+            VM_Error(frame, "DoMod :: Divide by zero");
+        else
+            SetDouble(out, std::fmod(AsDouble(l), b));
         return true;
     }
     if (l.type == T_INT && r.type == T_INT) {
         out.type = T_INT;
-        if (r.i == 0) VM_Error(frame, "DoMod :: Divide by zero");
-        else SetInt(out, r.i == -1 ? 0 : l.i % r.i);
+        if (r.i == 0)
+            VM_Error(frame, "DoMod :: Divide by zero");
+        else
+            SetInt(out, r.i == -1 ? 0 : l.i % r.i);
         return true;
     }
     if (IsLongPair(l.type, r.type)) {
         int64_t a = AsLong(l), b = AsLong(r);
         out.type = T_LONG;
-        if (b == 0) VM_Error(frame, "DoMod :: Divide by zero");
-        else SetLong(out, b == -1 ? 0 : a % b);
+        if (b == 0)
+            VM_Error(frame, "DoMod :: Divide by zero");
+        else
+            SetLong(out, b == -1 ? 0 : a % b);
         return true;
     }
     return false;
@@ -361,8 +409,8 @@ template <typename Op, typename BoolOp>
 bool ComputeBits(const Operand& l, const Operand& r, Result& out, bool boolWithDouble, Op op,
                  BoolOp boolOp) {
     const int lt = l.type, rt = r.type;
-    if (IsDoublePair(lt, rt) ||
-        (boolWithDouble && ((lt == T_DOUBLE && rt == T_BOOL) || (lt == T_BOOL && rt == T_DOUBLE)))) {
+    if (IsDoublePair(lt, rt) || (boolWithDouble && ((lt == T_DOUBLE && rt == T_BOOL) ||
+                                                    (lt == T_BOOL && rt == T_DOUBLE)))) {
         SetDouble(out, static_cast<double>(op(AsLong(l), AsLong(r))));
     } else if (lt == T_INT && rt == T_INT) {
         SetInt(out, static_cast<int32_t>(op(l.i, r.i)));
@@ -587,8 +635,10 @@ int ResolveUnary(const char* name, bool isNot, uint32_t kind, VMFrame* frame) {
     case VALUE_INT64:
         return T_LONG;
     case VALUE_STRING:
-        if (isNot) VM_Error(frame, "DoNot :: Execution Engine - Cannot operate on string type");
-        else VM_Error(frame, "%s :1: Execution Engine - Cannot operate on string type", name);
+        if (isNot)
+            VM_Error(frame, "DoNot :: Execution Engine - Cannot operate on string type");
+        else
+            VM_Error(frame, "%s :1: Execution Engine - Cannot operate on string type", name);
         return -1;
     case VALUE_ARRAY:
         VM_Error(frame, isNot ? "DoNot :: illegal array use" : "DoNeg :1: illegal array use");
@@ -620,16 +670,36 @@ int32_t VM_TruncToInt32(double d) {
     return static_cast<int32_t>(t);
 }
 
-uint8_t* DoAdd(uint32_t w, uint8_t* sp, const uint8_t* o, VMFrame* f) { return Binary(12, ComputeAdd, w, sp, o, f); }
-uint8_t* DoSub(uint32_t w, uint8_t* sp, const uint8_t* o, VMFrame* f) { return Binary(13, ComputeSub, w, sp, o, f); }
-uint8_t* DoMul(uint32_t w, uint8_t* sp, const uint8_t* o, VMFrame* f) { return Binary(8, ComputeMul, w, sp, o, f); }
-uint8_t* DoDiv(uint32_t w, uint8_t* sp, const uint8_t* o, VMFrame* f) { return Binary(9, ComputeDiv, w, sp, o, f); }
-uint8_t* DoRem(uint32_t w, uint8_t* sp, const uint8_t* o, VMFrame* f) { return Binary(10, ComputeRem, w, sp, o, f); }
-uint8_t* DoMod(uint32_t w, uint8_t* sp, const uint8_t* o, VMFrame* f) { return Binary(11, ComputeMod, w, sp, o, f); }
-uint8_t* DoAnd(uint32_t w, uint8_t* sp, const uint8_t* o, VMFrame* f) { return Binary(14, ComputeAnd, w, sp, o, f); }
-uint8_t* DoOr(uint32_t w, uint8_t* sp, const uint8_t* o, VMFrame* f) { return Binary(15, ComputeOr, w, sp, o, f); }
-uint8_t* DoXor(uint32_t w, uint8_t* sp, const uint8_t* o, VMFrame* f) { return Binary(16, ComputeXor, w, sp, o, f); }
-uint8_t* DoShl(uint32_t w, uint8_t* sp, const uint8_t* o, VMFrame* f) { return Binary(19, ComputeShl, w, sp, o, f); }
+uint8_t* DoAdd(uint32_t w, uint8_t* sp, const uint8_t* o, VMFrame* f) {
+    return Binary(12, ComputeAdd, w, sp, o, f);
+}
+uint8_t* DoSub(uint32_t w, uint8_t* sp, const uint8_t* o, VMFrame* f) {
+    return Binary(13, ComputeSub, w, sp, o, f);
+}
+uint8_t* DoMul(uint32_t w, uint8_t* sp, const uint8_t* o, VMFrame* f) {
+    return Binary(8, ComputeMul, w, sp, o, f);
+}
+uint8_t* DoDiv(uint32_t w, uint8_t* sp, const uint8_t* o, VMFrame* f) {
+    return Binary(9, ComputeDiv, w, sp, o, f);
+}
+uint8_t* DoRem(uint32_t w, uint8_t* sp, const uint8_t* o, VMFrame* f) {
+    return Binary(10, ComputeRem, w, sp, o, f);
+}
+uint8_t* DoMod(uint32_t w, uint8_t* sp, const uint8_t* o, VMFrame* f) {
+    return Binary(11, ComputeMod, w, sp, o, f);
+}
+uint8_t* DoAnd(uint32_t w, uint8_t* sp, const uint8_t* o, VMFrame* f) {
+    return Binary(14, ComputeAnd, w, sp, o, f);
+}
+uint8_t* DoOr(uint32_t w, uint8_t* sp, const uint8_t* o, VMFrame* f) {
+    return Binary(15, ComputeOr, w, sp, o, f);
+}
+uint8_t* DoXor(uint32_t w, uint8_t* sp, const uint8_t* o, VMFrame* f) {
+    return Binary(16, ComputeXor, w, sp, o, f);
+}
+uint8_t* DoShl(uint32_t w, uint8_t* sp, const uint8_t* o, VMFrame* f) {
+    return Binary(19, ComputeShl, w, sp, o, f);
+}
 uint8_t* DoShr(uint32_t w, uint8_t* sp, const uint8_t* o, VMFrame* f) {
     return Binary(20, (w & 0x8000u) ? ComputeShrUnsigned : ComputeShrSigned, w, sp, o, f);
 }

@@ -24,7 +24,9 @@ namespace {
 constexpr uint32_t kPumpEvery = 4096;
 constexpr uintptr_t kListMarker = ~static_cast<uintptr_t>(0); // top word of the list shape
 
-uint8_t* BlockEnd(const VMFrame* frame) { return frame->stackBlock + frame->stackSize; }
+uint8_t* BlockEnd(const VMFrame* frame) {
+    return frame->stackBlock + frame->stackSize;
+}
 
 // Counts a branch; every 4,096th pumps the window messages.
 void CountBranch() {
@@ -40,7 +42,8 @@ void Jump(uint32_t word, VMFrame* frame) {
 // released and `result` takes the deepest argument's place (a new slot when there are
 // none). Returns the new stack pointer.
 uint8_t* ReplaceArguments(uint8_t* sp, int argc, const RValue& result) {
-    for (int i = 0; i < argc; ++i) RValue_Release(*VM_Slot(sp + 16 * i));
+    for (int i = 0; i < argc; ++i)
+        RValue_Release(*VM_Slot(sp + 16 * i));
     uint8_t* slot = argc > 0 ? sp + 16 * (argc - 1) : sp - 16;
     std::memcpy(slot, &result, sizeof(RValue));
     return slot;
@@ -81,14 +84,20 @@ uint8_t* CallExtension(int32_t id, int argc, uint8_t* sp, VMFrame* frame) {
 }
 
 // The word at `at` of a with-shape (pointer-sized).
-uintptr_t WordAt(const uint8_t* at) { return VM_Read<uintptr_t>(at); }
+uintptr_t WordAt(const uint8_t* at) {
+    return VM_Read<uintptr_t>(at);
+}
 uint8_t* PushWord(uint8_t* sp, uintptr_t word) {
     sp -= sizeof(uintptr_t);
     VM_Write<uintptr_t>(sp, word);
     return sp;
 }
-uintptr_t AsWord(const void* p) { return reinterpret_cast<uintptr_t>(p); }
-CInstance* AsInstance(uintptr_t word) { return reinterpret_cast<CInstance*>(word); }
+uintptr_t AsWord(const void* p) {
+    return reinterpret_cast<uintptr_t>(p);
+}
+CInstance* AsInstance(uintptr_t word) {
+    return reinterpret_cast<CInstance*>(word);
+}
 
 // Pops the saved other and self of a with-block and restores them.
 uint8_t* RestoreSelfOther(uint8_t* sp, VMFrame* frame) {
@@ -154,9 +163,12 @@ uint8_t* DoCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* fra
             sp = VM_ObjectModel.callValue(word, sp, frame, argc);
         } else {
             const RValue* function = VM_Slot(sp);
-            if (function->kind == VALUE_UNSET) VM_ThrowTypeError("Invalid callv target");
-            else if (function->Kind() != VALUE_OBJECT) VM_ThrowTypeError("Invalid callv target #2");
-            else VM_ThrowTypeError("Invalid callv target #1");
+            if (function->kind == VALUE_UNSET)
+                VM_ThrowTypeError("Invalid callv target");
+            else if (function->Kind() != VALUE_OBJECT)
+                VM_ThrowTypeError("Invalid callv target #2");
+            else
+                VM_ThrowTypeError("Invalid callv target #1");
         }
     } else {
         VM_Error(frame, "DoCall :: Execution Engine type error");
@@ -164,8 +176,8 @@ uint8_t* DoCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* fra
     return VM_GrowStack(sp, frame);
 }
 
-uint8_t* VM_CallScript(CScript* script, int argc, uint8_t* sp, VMFrame* frame,
-                       QFObjectBase* locals, QFObjectBase* argumentsObject) {
+uint8_t* VM_CallScript(CScript* script, int argc, uint8_t* sp, VMFrame* frame, QFObjectBase* locals,
+                       QFObjectBase* argumentsObject) {
     if (script == nullptr) {
         VM_Error(frame, "call to non-existent script\n");
         return sp;
@@ -403,8 +415,10 @@ uint8_t* VM_Break(uint32_t word, uint32_t word2, uint8_t* sp, const uint8_t* ope
         return VM_DebugBreak(sp, frame);
     case 0xFFFF: {
         int32_t index = VM_Read<int32_t>(sp);
-        if (index < 0) VM_Error(frame, "Array index must be +'ve");
-        else if (index >= 32000) VM_Error(frame, "Array index must be < %d", 32000);
+        if (index < 0)
+            VM_Error(frame, "Array index must be +'ve");
+        else if (index >= 32000)
+            VM_Error(frame, "Array index must be < %d", 32000);
         return sp;
     }
     default:

@@ -8,8 +8,8 @@
 #include "Platform/MemoryManager.h"
 
 #include <cctype>
-#include <cstdarg>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,21 +40,25 @@ const char* TextOf(const RefString* s) {
 // as a decimal number; 0 when there is none.
 double ParseReal(const char* text) {
     const char* p = text;
-    while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+    while (std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
     const char* start = p;
     if (*p == '+' || *p == '-') ++p;
     bool digits = false;
-    while (std::isdigit(static_cast<unsigned char>(*p))) ++p, digits = true;
+    while (std::isdigit(static_cast<unsigned char>(*p)))
+        ++p, digits = true;
     if (*p == '.') {
         ++p;
-        while (std::isdigit(static_cast<unsigned char>(*p))) ++p, digits = true;
+        while (std::isdigit(static_cast<unsigned char>(*p)))
+            ++p, digits = true;
     }
     if (!digits) return 0.0;
     if (*p == 'e' || *p == 'E') {
         const char* e = p + 1;
         if (*e == '+' || *e == '-') ++e;
         if (std::isdigit(static_cast<unsigned char>(*e))) {
-            while (std::isdigit(static_cast<unsigned char>(*e))) ++e;
+            while (std::isdigit(static_cast<unsigned char>(*e)))
+                ++e;
             p = e;
         }
     }
@@ -64,7 +68,8 @@ double ParseReal(const char* text) {
 // Leading white space, sign and decimal digits as an integer clamped to 32 bits.
 int32_t ParseInt(const char* text) {
     const char* p = text;
-    while (std::isspace(static_cast<unsigned char>(*p))) ++p;
+    while (std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
     bool negative = false;
     if (*p == '+' || *p == '-') negative = *p++ == '-';
     int64_t value = 0;
@@ -163,7 +168,8 @@ void ConvertInteger(int64_t v, bool wide, int target, Converted& c) {
         c.kind = VALUE_REAL;
         break;
     case T_STRING:
-        c.s = wide ? Formatted("%lld", static_cast<long long>(v)) : Formatted("%d", static_cast<int32_t>(v));
+        c.s = wide ? Formatted("%lld", static_cast<long long>(v))
+                   : Formatted("%d", static_cast<int32_t>(v));
         break;
     default:
         c.ok = false;
@@ -286,8 +292,10 @@ void WriteConverted(uint8_t* at, int target, const Converted& c) {
         break;
     case T_VAR: {
         RValue* v = VM_Slot(at);
-        if (c.kind == VALUE_STRING) v->pRefString = c.s;
-        else v->val = c.d;
+        if (c.kind == VALUE_STRING)
+            v->pRefString = c.s;
+        else
+            v->val = c.d;
         v->kind = c.kind;
         break;
     }
@@ -579,9 +587,12 @@ uint8_t* DoSet(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* fram
 
     bool outcome;
     double d;
-    if (left.type == T_STRING && right.type == T_STRING) outcome = CompareOrder(code, CompareTexts(left.s, right.s));
-    else if (Difference(left, right, &d)) outcome = !std::isnan(d) && CompareDifference(code, d);
-    else outcome = code == 4;
+    if (left.type == T_STRING && right.type == T_STRING)
+        outcome = CompareOrder(code, CompareTexts(left.s, right.s));
+    else if (Difference(left, right, &d))
+        outcome = !std::isnan(d) && CompareDifference(code, d);
+    else
+        outcome = code == 4;
 
     uint8_t* top = sp + rightSize + leftSize - 4;
     RValue_Release(rightTemp);

@@ -22,13 +22,13 @@ struct OpcodeName {
     const char* name;
 };
 const OpcodeName kOpcodeNames[] = {
-    {0x05, "popv"},   {0x07, "conv"},   {0x08, "mul"},    {0x09, "div"},    {0x0A, "rem"},
-    {0x0B, "mod"},    {0x0C, "add"},    {0x0D, "sub"},    {0x0E, "and"},    {0x0F, "or"},
-    {0x10, "xor"},    {0x11, "neg"},    {0x12, "not"},    {0x13, "shl"},    {0x14, "shr"},
-    {0x15, "set"},    {0x45, "pop"},    {0x80, "pushv"},  {0x84, "push.i"}, {0x86, "dup"},
-    {0x99, "call"},   {0x9C, "ret"},    {0x9D, "exit"},   {0x9E, "popz"},   {0xB6, "b"},
+    {0x05, "popv"},   {0x07, "conv"},   {0x08, "mul"},     {0x09, "div"},    {0x0A, "rem"},
+    {0x0B, "mod"},    {0x0C, "add"},    {0x0D, "sub"},     {0x0E, "and"},    {0x0F, "or"},
+    {0x10, "xor"},    {0x11, "neg"},    {0x12, "not"},     {0x13, "shl"},    {0x14, "shr"},
+    {0x15, "set"},    {0x45, "pop"},    {0x80, "pushv"},   {0x84, "push.i"}, {0x86, "dup"},
+    {0x99, "call"},   {0x9C, "ret"},    {0x9D, "exit"},    {0x9E, "popz"},   {0xB6, "b"},
     {0xB7, "bt"},     {0xB8, "bf"},     {0xBA, "pushenv"}, {0xBB, "popenv"}, {0xC0, "push"},
-    {0xC1, "push.l"}, {0xC2, "push.g"}, {0xC3, "push.b"}, {0xD9, "call"},   {0xFF, "break"},
+    {0xC1, "push.l"}, {0xC2, "push.g"}, {0xC3, "push.b"},  {0xD9, "call"},   {0xFF, "break"},
 };
 
 // Type suffixes by type code.
@@ -131,7 +131,9 @@ const char* VM_OpcodeName(uint32_t opcodeByte) {
     return "unknown";
 }
 
-const char* VM_TypeSuffix(int type) { return kTypeSuffixes[type & 0xF]; }
+const char* VM_TypeSuffix(int type) {
+    return kTypeSuffixes[type & 0xF];
+}
 
 int32_t VM_DisassembleInstruction(const char* name, const uint8_t* code, int32_t offset,
                                   tagIConsole* console) {
@@ -208,12 +210,14 @@ int32_t Debug_GetLineNumber(const VMLineEntry* entry, const char* source, char**
                     ++end;
                 if (directiveName != nullptr) {
                     size_t n = static_cast<size_t>(end - token);
-                    char* copy = static_cast<char*>(MemoryManager::Alloc(n + 1, "VM_Exec", __LINE__, false));
+                    char* copy =
+                        static_cast<char*>(MemoryManager::Alloc(n + 1, "VM_Exec", __LINE__, false));
                     std::memcpy(copy, token, n);
                     copy[n] = '\0';
                     *directiveName = copy;
                 }
-                while (*end == ' ' || *end == '\t') ++end;
+                while (*end == ' ' || *end == '\t')
+                    ++end;
                 long n = std::strtol(end, nullptr, 10);
                 return static_cast<int32_t>(n) + count - 1;
             }
@@ -221,7 +225,8 @@ int32_t Debug_GetLineNumber(const VMLineEntry* entry, const char* source, char**
         }
         // One character back: over the continuation bytes to the lead byte.
         --at;
-        while (at > 0 && (static_cast<uint8_t>(source[at]) & 0xC0) == 0x80) --at;
+        while (at > 0 && (static_cast<uint8_t>(source[at]) & 0xC0) == 0x80)
+            --at;
     }
     return count + 1;
 }

@@ -34,13 +34,13 @@ int32_t VM_DebugStringCount = 0;
 uint32_t (*VM_DebugCheck)(VMFrame* frame, uint32_t word) = nullptr;
 int32_t VM_TotalDepth = 0;
 
+// By slot 0 to 31; VM_Handlers.h lists the opcodes with their meaning.
 const VMHandler VM_OpcodeTable[32] = {
-    Push,          VM_PushLocal,  VM_PushGlobal, DoPushBuiltin, VM_PushInt,     Pop,
-    DoDup,         DoConv,        DoMul,         DoDiv,         DoRem,          DoMod,
-    DoAdd,         DoSub,         DoAnd,         DoOr,          DoXor,          DoNeg,
-    DoNot,         DoShl,         DoShr,         DoSet,         VM_Branch,      VM_BranchTrue,
-    VM_BranchFalse, DoCall,       VM_PushEnv,    VM_PopEnv,     VM_Return,      VM_Exit,
-    DoPopNull,     DoPopNull,
+    Push,      VM_PushLocal, VM_PushGlobal, DoPushBuiltin,  VM_PushInt, Pop,        DoDup,
+    DoConv,    DoMul,        DoDiv,         DoRem,          DoMod,      DoAdd,      DoSub,
+    DoAnd,     DoOr,         DoXor,         DoNeg,          DoNot,      DoShl,      DoShr,
+    DoSet,     VM_Branch,    VM_BranchTrue, VM_BranchFalse, DoCall,     VM_PushEnv, VM_PopEnv,
+    VM_Return, VM_Exit,      DoPopNull,     DoPopNull,
 };
 
 namespace {
@@ -49,14 +49,17 @@ const char* const kTag = "VM_Exec";
 
 // Operand bytes by type code, and stack bytes by type code.
 constexpr int kOperandSize[16] = {8, 4, 4, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0};
-constexpr int kStackSize[16] = {8, 4, 4, 8, 4, 16, sizeof(void*), sizeof(void*),
-                                0, 0, 0, 0, 0, 0, 0, 4};
+constexpr int kStackSize[16] = {8, 4, 4, 8, 4, 16, sizeof(void*), sizeof(void*), 0, 0,
+                                0, 0, 0, 0, 0, 4};
 
-uint8_t* BlockEnd(const VMFrame* frame) { return frame->stackBlock + frame->stackSize; }
+uint8_t* BlockEnd(const VMFrame* frame) {
+    return frame->stackBlock + frame->stackSize;
+}
 
 // Releases the `count` values at `values` and leaves each undefined.
 void ReleaseArguments(RValue* values, int32_t count) {
-    for (int32_t i = 0; i < count; ++i) RValue_Release(values[i]);
+    for (int32_t i = 0; i < count; ++i)
+        RValue_Release(values[i]);
 }
 
 // Pops the topmost call record; the caller's state comes back. Returns the address just
@@ -202,10 +205,16 @@ void StopFrame(VMFrame* frame) {
 
 } // namespace
 
-int VM_TypeSize(int type) { return kOperandSize[type & 0xF]; }
-int VM_TypeStackSize(int type) { return kStackSize[type & 0xF]; }
+int VM_TypeSize(int type) {
+    return kOperandSize[type & 0xF];
+}
+int VM_TypeStackSize(int type) {
+    return kStackSize[type & 0xF];
+}
 
-void VM_LoadRecord(VMCallRecord* out, const uint8_t* at) { std::memcpy(out, at, sizeof(*out)); }
+void VM_LoadRecord(VMCallRecord* out, const uint8_t* at) {
+    std::memcpy(out, at, sizeof(*out));
+}
 void VM_StoreRecord(uint8_t* at, const VMCallRecord& record) {
     std::memcpy(at, &record, sizeof(record));
 }
@@ -221,7 +230,8 @@ void VM_ExecCode(CCode* code, CInstance* self, CInstance* other, RValue* result,
                  QFObjectBase* locals, int argc, RValue* args, int flags,
                  QFObjectBase* argumentsObject) {
     if (code == nullptr || code->byteCode == nullptr) return;
-    if (VM_TraceCalls) Console_Main->Output("script = %s\n", code->name != nullptr ? code->name : "");
+    if (VM_TraceCalls)
+        Console_Main->Output("script = %s\n", code->name != nullptr ? code->name : "");
     if (VM_TraceCode) VM_Disassemble(code->name, code->byteCode, Console_Main);
     if (VM_TotalDepth >= VM_MAX_CALL_DEPTH) {
         StackOverflow(nullptr, code->name);
@@ -248,7 +258,8 @@ void VM_ExecCode(CCode* code, CInstance* self, CInstance* other, RValue* result,
     frame.pc = code->codeWord;
     // The block holds the arguments, the bottom record and the margin, in whole steps.
     int64_t needed = 16 + 16 * static_cast<int64_t>(argc) + VM_CALL_RECORD_SIZE + VM_STACK_MARGIN;
-    frame.stackSize = static_cast<int32_t>((needed + VM_STACK_STEP - 1) / VM_STACK_STEP * VM_STACK_STEP);
+    frame.stackSize =
+        static_cast<int32_t>((needed + VM_STACK_STEP - 1) / VM_STACK_STEP * VM_STACK_STEP);
     frame.stackBlock = static_cast<uint8_t*>(
         MemoryManager::Alloc(static_cast<size_t>(frame.stackSize), kTag, __LINE__, true));
 
@@ -291,8 +302,10 @@ void VM_ExecCode(CCode* code, CInstance* self, CInstance* other, RValue* result,
     }
 
     ++VM_TotalDepth;
-    if (Debug_IsConnected()) VM_Run(&frame, result, false);
-    else VM_RunPlain(&frame, result);
+    if (Debug_IsConnected())
+        VM_Run(&frame, result, false);
+    else
+        VM_RunPlain(&frame, result);
     --VM_TotalDepth;
 
     if (parent != nullptr) parent->child = nullptr;
@@ -337,7 +350,8 @@ uint8_t* VM_GrowStack(uint8_t* sp, VMFrame* frame) {
 }
 
 uint8_t* VM_ReserveStack(uint8_t* sp, int64_t bytes, VMFrame* frame) {
-    while (sp - frame->stackBlock < bytes + VM_STACK_MARGIN) sp = GrowOneStep(sp, frame);
+    while (sp - frame->stackBlock < bytes + VM_STACK_MARGIN)
+        sp = GrowOneStep(sp, frame);
     return sp;
 }
 
@@ -350,7 +364,9 @@ void VM_Init() {
     ErrorContext_Hooks.stopFrame = StopFrame;
 }
 
-void VM_Shutdown() { With_FreeUniqueList(); }
+void VM_Shutdown() {
+    With_FreeUniqueList();
+}
 
 // Used by VM_CallScript and VM_ExecCode: true when one more level may be entered; else the
 // run ends with the stack-overflow message.

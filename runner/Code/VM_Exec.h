@@ -65,23 +65,23 @@ struct VMTryRecord {
     int32_t finallyOffset = -1; // -1: none
 };
 struct VMCallRecord {
-    int32_t pc;                      // caller's pc
+    int32_t pc; // caller's pc
     int32_t spare1;
-    int32_t argCount;                // caller's VM_ArgCount
-    int32_t recordPosition;          // caller's current call record, -1 when none
-    CInstance* self;                 // caller's self
-    CInstance* other;                // caller's other
-    QFObjectBase* argumentsObject;   // the callee's arguments object (script object model)
-    VMBuffer* codeBuffer;            // caller's code; null marks the run's own bottom record
-    VMBuffer* lineTable;             // caller's line table
-    const char* source;              // caller's source text
-    const char* name;                // caller's name
+    int32_t argCount;              // caller's VM_ArgCount
+    int32_t recordPosition;        // caller's current call record, -1 when none
+    CInstance* self;               // caller's self
+    CInstance* other;              // caller's other
+    QFObjectBase* argumentsObject; // the callee's arguments object (script object model)
+    VMBuffer* codeBuffer;          // caller's code; null marks the run's own bottom record
+    VMBuffer* lineTable;           // caller's line table
+    const char* source;            // caller's source text
+    const char* name;              // caller's name
     void* spare12;
-    VMTryRecord* tryRecord;          // owned; set only by the object model's try support
-    int32_t localsGiven;             // caller's locals-given flag
+    VMTryRecord* tryRecord; // owned; set only by the object model's try support
+    int32_t localsGiven;    // caller's locals-given flag
     int32_t spare16;
-    QFObjectBase* locals;            // caller's locals object
-    int32_t argValuesPosition;       // caller's VM_ArgValues
+    QFObjectBase* locals;      // caller's locals object
+    int32_t argValuesPosition; // caller's VM_ArgValues
     int32_t spare18;
 };
 constexpr int32_t VM_CALL_RECORD_SIZE = static_cast<int32_t>(sizeof(VMCallRecord));
@@ -91,23 +91,23 @@ void VM_StoreRecord(uint8_t* at, const VMCallRecord& record);
 
 // One run of VM_ExecCode (or one watch evaluation).
 struct VMFrame {
-    VMFrame* child;           // set by a nested run to itself, cleared when it ends
-    VMFrame* parent;          // the frame that was current when this run began
-    uint8_t* stackBlock;      // the value stack (tracked; freed when the run ends)
-    int32_t localsGiven;      // 1: the locals came from the caller; 0: this run made them
-    QFObjectBase* locals;     // slots are the local variables
-    CInstance* self;          // may be null
-    CInstance* other;         // may be null
-    uint8_t* codeBase;        // the running code's bytes
-    uint8_t* callRecord;      // the topmost call record (the bottom record of the run)
-    VMBuffer* codeBuffer;     // the running code
-    const char* name;         // the running code block's name
-    VMBuffer* lineTable;      // records {s32 code offset, s32 source position}, or null
-    const char* source;       // the code block's source text, or null
-    int32_t stackSize;        // bytes of the block: 16,384 at start, growing by 16,384
-    int32_t pc;               // byte offset of the next instruction
-    int32_t callDepth;        // bytecode calls made in this run and not yet returned
-    int32_t codeSize;         // bytes of the running code
+    VMFrame* child;             // set by a nested run to itself, cleared when it ends
+    VMFrame* parent;            // the frame that was current when this run began
+    uint8_t* stackBlock;        // the value stack (tracked; freed when the run ends)
+    int32_t localsGiven;        // 1: the locals came from the caller; 0: this run made them
+    QFObjectBase* locals;       // slots are the local variables
+    CInstance* self;            // may be null
+    CInstance* other;           // may be null
+    uint8_t* codeBase;          // the running code's bytes
+    uint8_t* callRecord;        // the topmost call record (the bottom record of the run)
+    VMBuffer* codeBuffer;       // the running code
+    const char* name;           // the running code block's name
+    VMBuffer* lineTable;        // records {s32 code offset, s32 source position}, or null
+    const char* source;         // the code block's source text, or null
+    int32_t stackSize;          // bytes of the block: 16,384 at start, growing by 16,384
+    int32_t pc;                 // byte offset of the next instruction
+    int32_t callDepth;          // bytecode calls made in this run and not yet returned
+    int32_t codeSize;           // bytes of the running code
     int32_t currentInstruction; // byte offset of the instruction being executed
 };
 
@@ -176,8 +176,8 @@ uint8_t* VM_ReserveStack(uint8_t* sp, int64_t bytes, VMFrame* frame);
 // Enters a bytecode script with `argc` arguments on top of the stack (first on top); null
 // `locals`: the callee makes its own. Returns the new stack pointer.
 class CScript;
-uint8_t* VM_CallScript(CScript* script, int argc, uint8_t* sp, VMFrame* frame,
-                       QFObjectBase* locals, QFObjectBase* argumentsObject);
+uint8_t* VM_CallScript(CScript* script, int argc, uint8_t* sp, VMFrame* frame, QFObjectBase* locals,
+                       QFObjectBase* argumentsObject);
 
 // Start-up step "VM Init": takes -trace, installs the interpreter in Code_Execute, creates
 // the with-blocks' unique list. VM_Shutdown frees it.

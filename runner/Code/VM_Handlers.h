@@ -65,9 +65,15 @@ uint8_t* VM_Break(uint32_t word, uint32_t word2, uint8_t* sp, const uint8_t* ope
 
 // ---- Fields of the instruction word ----------------------------------------------------
 
-inline int VM_Type1(uint32_t word) { return static_cast<int>((word >> 16) & 0xF); }
-inline int VM_Type2(uint32_t word) { return static_cast<int>((word >> 20) & 0xF); }
-inline int32_t VM_Imm16(uint32_t word) { return static_cast<int16_t>(word & 0xFFFF); }
+inline int VM_Type1(uint32_t word) {
+    return static_cast<int>((word >> 16) & 0xF);
+}
+inline int VM_Type2(uint32_t word) {
+    return static_cast<int>((word >> 20) & 0xF);
+}
+inline int32_t VM_Imm16(uint32_t word) {
+    return static_cast<int16_t>(word & 0xFFFF);
+}
 // Bits 0-22 sign-extended: a branch offset in words.
 inline int32_t VM_BranchOffset(uint32_t word) {
     return static_cast<int32_t>(word << 9) >> 9;
@@ -75,19 +81,19 @@ inline int32_t VM_BranchOffset(uint32_t word) {
 
 // ---- Typed access to the packed stack -----------------------------------------------------
 
-template <typename T>
-inline T VM_Read(const uint8_t* at) {
+template <typename T> inline T VM_Read(const uint8_t* at) {
     T v;
     std::memcpy(&v, at, sizeof(T));
     return v;
 }
-template <typename T>
-inline void VM_Write(uint8_t* at, T v) {
+template <typename T> inline void VM_Write(uint8_t* at, T v) {
     std::memcpy(at, &v, sizeof(T));
 }
 // A value slot of the stack. Items are packed on 4-byte boundaries; x86-64 reads the value's
 // 8-byte fields at any such boundary.
-inline RValue* VM_Slot(uint8_t* at) { return reinterpret_cast<RValue*>(at); }
+inline RValue* VM_Slot(uint8_t* at) {
+    return reinterpret_cast<RValue*>(at);
+}
 
 // The bytes an operator handler's operand of this type takes (codes 7 to 15 take none).
 int VM_OperandStackSize(int type);
@@ -109,8 +115,8 @@ struct VMObjectModel {
     VMHandler operatorRules[32];
     // Scopes -9, -10 (object and key values given) and -13: read into `out` / write `value`;
     // false when the access failed (the handler reports).
-    bool (*scopeRead)(VMFrame* frame, int32_t scope, int32_t id, int32_t arrayIndex,
-                      RValue* object, RValue* key, RValue* out);
+    bool (*scopeRead)(VMFrame* frame, int32_t scope, int32_t id, int32_t arrayIndex, RValue* object,
+                      RValue* key, RValue* out);
     bool (*scopeWrite)(VMFrame* frame, int32_t scope, int32_t id, int32_t arrayIndex,
                        RValue* object, RValue* key, RValue* value);
     // The delete forms of pop (second type 8; 9 with scope -12): the bool pushed, or -1 when

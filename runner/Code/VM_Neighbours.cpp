@@ -12,7 +12,8 @@ namespace {
 const char kUnknownObject[] = "<unknown_object>";
 
 CInstance** OneSlotList() {
-    return static_cast<CInstance**>(MemoryManager::Alloc(sizeof(CInstance*), "Code_Target", 0, true));
+    return static_cast<CInstance**>(
+        MemoryManager::Alloc(sizeof(CInstance*), "Code_Target", 0, true));
 }
 } // namespace
 
@@ -72,4 +73,6 @@ void With_End(With_Record* record, CInstance** self, CInstance** other) {
 void With_EnsureUniqueList() {}
 void With_FreeUniqueList() {}
 
-int32_t VM_InstanceId(CInstance*) { return -1; }
+int32_t VM_InstanceId(CInstance*) {
+    return -1;
+}

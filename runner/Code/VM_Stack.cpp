@@ -73,7 +73,9 @@ uint8_t* DecodeRef(uint32_t word, const uint8_t* operand, uint8_t* sp, VarRef* r
     return sp;
 }
 
-bool IsSet(const RValue* v) { return v->Kind() != VALUE_UNSET; }
+bool IsSet(const RValue* v) {
+    return v->Kind() != VALUE_UNSET;
+}
 
 // The slot of user variable `id` in `object`, or null when it lies outside its slots.
 RValue* UserSlot(QFObjectBase* object, int32_t id) {
@@ -92,8 +94,10 @@ bool ReadLocal(QFObjectBase* locals, int32_t id, int32_t index, RValue* out) {
 
 bool WriteLocal(QFObjectBase* locals, int32_t id, int32_t index, RValue* value) {
     if (locals == nullptr) return false;
-    if (RValue* slot = UserSlot(locals, id)) Array_WriteElement(slot, value, index);
-    else locals->properties->SetValue(id, index, value);
+    if (RValue* slot = UserSlot(locals, id))
+        Array_WriteElement(slot, value, index);
+    else
+        locals->properties->SetValue(id, index, value);
     return true;
 }
 
@@ -181,14 +185,16 @@ int WriteByScope(VMFrame* frame, const VarRef& ref, RValue* value, const char* n
     case -7:
         return WriteLocal(frame->locals, ref.id, ref.index, value) ? 1 : 0;
     case -8:
-        if (frame->locals != nullptr) return WriteLocal(frame->locals, ref.id, ref.index, value) ? 1 : 0;
+        if (frame->locals != nullptr)
+            return WriteLocal(frame->locals, ref.id, ref.index, value) ? 1 : 0;
         if (frame->self == nullptr) return 1; // nothing to write to
         return WriteSelf(frame->self, ref, value) ? 1 : 0;
     case -9:
     case -10:
     case -13:
         if (VM_ObjectModel.scopeWrite == nullptr) break;
-        return VM_ObjectModel.scopeWrite(frame, scope, ref.id, ref.index, ref.object, ref.key, value)
+        return VM_ObjectModel.scopeWrite(frame, scope, ref.id, ref.index, ref.object, ref.key,
+                                         value)
                    ? 1
                    : 0;
     case -11:
@@ -233,8 +239,8 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFram
     const char* name = Code_Variable_GetName(frame->name, ref.scope, ref.id);
     if (read) {
         if (!IsSet(slot) && !Object_ModelOn) {
-            int32_t target = ref.scope == -1 && frame->self != nullptr ? VM_InstanceId(frame->self)
-                                                                        : ref.scope;
+            int32_t target =
+                ref.scope == -1 && frame->self != nullptr ? VM_InstanceId(frame->self) : ref.scope;
             const char* objectName = ref.scope == -1 || ref.scope == -3 || ref.scope >= 0
                                          ? Target_GetObjectName(target)
                                          : "<unknown_object>";
@@ -259,8 +265,8 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFram
 
 // Copies slot `id` - 100000 of `object` onto a new stack slot; an unset (or missing) slot is
 // the VM error `format` (name, id, NO_INDEX).
-uint8_t* PushSlot(QFObjectBase* object, int32_t id, uint8_t* sp, VMFrame* frame,
-                  const char* format, const char* name) {
+uint8_t* PushSlot(QFObjectBase* object, int32_t id, uint8_t* sp, VMFrame* frame, const char* format,
+                  const char* name) {
     sp -= sizeof(RValue);
     RValue* out = VM_Slot(sp);
     RValue* slot = UserSlot(object, id);
@@ -351,13 +357,17 @@ static void ThrowWithoutHandler(const char* text) {
 }
 
 void VM_ThrowReferenceError(const char* text) {
-    if (VM_ObjectModel.throwReferenceError != nullptr) VM_ObjectModel.throwReferenceError(text);
-    else ThrowWithoutHandler(text);
+    if (VM_ObjectModel.throwReferenceError != nullptr)
+        VM_ObjectModel.throwReferenceError(text);
+    else
+        ThrowWithoutHandler(text);
 }
 
 void VM_ThrowTypeError(const char* text) {
-    if (VM_ObjectModel.throwTypeError != nullptr) VM_ObjectModel.throwTypeError(text);
-    else ThrowWithoutHandler(text);
+    if (VM_ObjectModel.throwTypeError != nullptr)
+        VM_ObjectModel.throwTypeError(text);
+    else
+        ThrowWithoutHandler(text);
 }
 
 // ---- Handlers ------------------------------------------------------------------------------
@@ -406,7 +416,8 @@ uint8_t* Push(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame
 uint8_t* VM_PushLocal(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame) {
     (void)word;
     int32_t id = static_cast<int32_t>(VM_Read<uint32_t>(operand) & 0x0FFFFFFFu);
-    return PushSlot(frame->locals, id, sp, frame, "local variable %s(%d, %d) not set before reading it.",
+    return PushSlot(frame->locals, id, sp, frame,
+                    "local variable %s(%d, %d) not set before reading it.",
                     Code_Variable_GetName(frame->name, -7, id));
 }
 
@@ -537,7 +548,8 @@ uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
     const char* name = Code_Variable_GetName(frame->name, ref.scope, ref.id);
     if (Object_ModelOn && !IsSet(&value)) {
         char text[1024];
-        std::snprintf(text, sizeof(text), "Attempting to set variable %s to an invalid value", name);
+        std::snprintf(text, sizeof(text), "Attempting to set variable %s to an invalid value",
+                      name);
         VM_ThrowReferenceError(text);
         return sp;
     }

@@ -9,11 +9,27 @@
 
 namespace {
 
-enum : uint32_t { MUL = 8, DIV = 9, REM = 10, MOD = 11, ADD = 12, SUB = 13, AND = 14, OR = 15,
-                  XOR = 16, NEG = 17, NOT = 18, SHL = 19, SHR = 20, POPZ = 30 };
+enum : uint32_t {
+    MUL = 8,
+    DIV = 9,
+    REM = 10,
+    MOD = 11,
+    ADD = 12,
+    SUB = 13,
+    AND = 14,
+    OR = 15,
+    XOR = 16,
+    NEG = 17,
+    NOT = 18,
+    SHL = 19,
+    SHR = 20,
+    POPZ = 30
+};
 enum : int { D = 0, F = 1, I = 2, L = 3, B = 4, V = 5, S = 6 };
 
-VMHandler HandlerOf(uint32_t slot) { return VM_OpcodeTable[slot]; }
+VMHandler HandlerOf(uint32_t slot) {
+    return VM_OpcodeTable[slot];
+}
 
 // A typed operand of a table row.
 struct Item {
@@ -31,17 +47,29 @@ struct Item {
 
 void PushItem(StackBuilder& sb, const Item& item) {
     switch (item.type) {
-    case D: sb.Double(item.d); break;
-    case I: sb.Int(static_cast<int32_t>(item.l)); break;
-    case L: sb.Long(item.l); break;
-    case B: sb.Bool(static_cast<int32_t>(item.l)); break;
-    case V: sb.Var(item.v); break;
-    default: break;
+    case D:
+        sb.Double(item.d);
+        break;
+    case I:
+        sb.Int(static_cast<int32_t>(item.l));
+        break;
+    case L:
+        sb.Long(item.l);
+        break;
+    case B:
+        sb.Bool(static_cast<int32_t>(item.l));
+        break;
+    case V:
+        sb.Var(item.v);
+        break;
+    default:
+        break;
     }
 }
 
 // Runs `slot` on (left, right) and returns the builder for inspection.
-void RunBinary(StackBuilder& sb, uint32_t slot, const Item& left, const Item& right, uint32_t low = 0) {
+void RunBinary(StackBuilder& sb, uint32_t slot, const Item& left, const Item& right,
+               uint32_t low = 0) {
     PushItem(sb, left);
     PushItem(sb, right);
     sb.Call(HandlerOf(slot), Word(slot, right.type, left.type, low));
@@ -57,7 +85,7 @@ struct NumericCase {
 };
 
 class ArithTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { VM_Init(); }
     void TearDown() override { VM_Shutdown(); }
     ErrorCapture console;
@@ -228,8 +256,10 @@ TEST_F(ArithTest, StringConcatenationAndRepetition) {
     EXPECT_STREQ(joined->text, "x");
     RefString_Release(joined);
 
-    const std::pair<Item, const char*> repeats[] = {
-        {Item::Dbl(3), "ababab"}, {Item::Dbl(2.9), "abab"}, {Item::Dbl(-1), ""}, {Item::Int(2), "abab"}};
+    const std::pair<Item, const char*> repeats[] = {{Item::Dbl(3), "ababab"},
+                                                    {Item::Dbl(2.9), "abab"},
+                                                    {Item::Dbl(-1), ""},
+                                                    {Item::Int(2), "abab"}};
     for (const auto& [count, text] : repeats) {
         StackBuilder m;
         PushItem(m, count);
@@ -274,27 +304,41 @@ TEST_F(ArithTest, IllegalOperandKindsNameTheHandlerAndTheOperand) {
         const char* first;
         const char* second; // the execution error that follows, or null
     } cases[] = {
-        {SUB, Item::Dbl(1), Item::Var(array), "DoSub :1: illegal array use", "DoSub:: Execution Error"},
+        {SUB, Item::Dbl(1), Item::Var(array), "DoSub :1: illegal array use",
+         "DoSub:: Execution Error"},
         {SUB, Item::Var(RValue_Undefined()), Item::Dbl(1), "DoSub :2: undefined value", nullptr},
-        {SUB, Item::Var(StringValue("s")), Item::Dbl(1), "DoSub :: Execution Engine - Cannot operate on string type", nullptr},
-        {DIV, Item::Dbl(1), Item::Var(StringValue("s")), "DoDiv :1: Execution Engine - Cannot operate on string type", nullptr},
-        {DIV, Item::Var(StringValue("s")), Item::Dbl(1), "DoDiv :: Execution Engine - Cannot operate on string type", nullptr},
+        {SUB, Item::Var(StringValue("s")), Item::Dbl(1),
+         "DoSub :: Execution Engine - Cannot operate on string type", nullptr},
+        {DIV, Item::Dbl(1), Item::Var(StringValue("s")),
+         "DoDiv :1: Execution Engine - Cannot operate on string type", nullptr},
+        {DIV, Item::Var(StringValue("s")), Item::Dbl(1),
+         "DoDiv :: Execution Engine - Cannot operate on string type", nullptr},
         {REM, Item::Dbl(1), Item::Var(pointer), "DoRem :1: illegal pointer use", nullptr},
-        {MOD, Item::Var(RValue_OfKind(VALUE_VEC3)), Item::Dbl(1), "DoMod :2: Malformed variable", nullptr},
-        {AND, Item::Var(StringValue("s")), Item::Dbl(1), "DoAnd :2: Execution Engine - Cannot operate on string type", nullptr},
-        {AND, Item::Dbl(1), Item::Var(StringValue("s")), "DoAnd :1: Execution Engine - Cannot operate on string type", nullptr},
-        {OR, Item::Var(StringValue("s")), Item::Dbl(1), "DoOr :2: Execution Engine - Cannot operate on string type", nullptr},
-        {XOR, Item::Dbl(1), Item::Var(StringValue("s")), "DoXor :1: Execution Engine - Cannot operate on string type", nullptr},
-        {SHL, Item::Dbl(1), Item::Var(StringValue("s")), "DoShl :: Execution Engine - Cannot operate on string type", nullptr},
+        {MOD, Item::Var(RValue_OfKind(VALUE_VEC3)), Item::Dbl(1), "DoMod :2: Malformed variable",
+         nullptr},
+        {AND, Item::Var(StringValue("s")), Item::Dbl(1),
+         "DoAnd :2: Execution Engine - Cannot operate on string type", nullptr},
+        {AND, Item::Dbl(1), Item::Var(StringValue("s")),
+         "DoAnd :1: Execution Engine - Cannot operate on string type", nullptr},
+        {OR, Item::Var(StringValue("s")), Item::Dbl(1),
+         "DoOr :2: Execution Engine - Cannot operate on string type", nullptr},
+        {XOR, Item::Dbl(1), Item::Var(StringValue("s")),
+         "DoXor :1: Execution Engine - Cannot operate on string type", nullptr},
+        {SHL, Item::Dbl(1), Item::Var(StringValue("s")),
+         "DoShl :: Execution Engine - Cannot operate on string type", nullptr},
         {SHL, Item::Dbl(1), Item::Var(array), "DoShl :: illegal array use", nullptr},
         {SHL, Item::Var(RValue_Undefined()), Item::Dbl(1), "DoShl :2: undefined value", nullptr},
-        {SHR, Item::Var(StringValue("s")), Item::Dbl(1), "DoShr :2: Execution Engine - Cannot operate on string type", nullptr},
-        {MUL, Item::Dbl(1), Item::Var(RValue_Undefined()), "undefined value", "DoMul :: Execution Error"},
+        {SHR, Item::Var(StringValue("s")), Item::Dbl(1),
+         "DoShr :2: Execution Engine - Cannot operate on string type", nullptr},
+        {MUL, Item::Dbl(1), Item::Var(RValue_Undefined()), "undefined value",
+         "DoMul :: Execution Error"},
         {MUL, Item::Var(array), Item::Dbl(1), "Variable is malformed", nullptr},
         {MUL, Item::Dbl(1), Item::Var(array), "illegal array use", nullptr},
-        {ADD, Item::Var(RValue_OfKind(VALUE_UNSET)), Item::Dbl(1), "DoAdd :2: Malformed variable", nullptr},
+        {ADD, Item::Var(RValue_OfKind(VALUE_UNSET)), Item::Dbl(1), "DoAdd :2: Malformed variable",
+         nullptr},
         // A kind word with flag bits counts as every other kind.
-        {ADD, Item::Var(RValue_OfKind(VALUE_REAL | VALUE_FLAG_DSMAP)), Item::Dbl(1), "DoAdd :2: Malformed variable", nullptr},
+        {ADD, Item::Var(RValue_OfKind(VALUE_REAL | VALUE_FLAG_DSMAP)), Item::Dbl(1),
+         "DoAdd :2: Malformed variable", nullptr},
     };
     for (const Case& c : cases) {
         StackBuilder sb;
@@ -309,10 +353,13 @@ TEST_F(ArithTest, IllegalOperandKindsNameTheHandlerAndTheOperand) {
     // Typed string operands.
     StackBuilder typed;
     typed.String(NewString("s")).Double(1).Call(DoOr, Word(OR, D, S));
-    EXPECT_NE(console.TakeErrors().find("DoOr :2: Execution Engine - Cannot operate on string type"), std::string::npos);
+    EXPECT_NE(
+        console.TakeErrors().find("DoOr :2: Execution Engine - Cannot operate on string type"),
+        std::string::npos);
     StackBuilder typedRight;
     typedRight.Double(1).String(NewString("s")).Call(DoOr, Word(OR, S, D));
-    EXPECT_NE(console.TakeErrors().find("DoOr :: Execution Engine - Cannot operate on string type"), std::string::npos);
+    EXPECT_NE(console.TakeErrors().find("DoOr :: Execution Engine - Cannot operate on string type"),
+              std::string::npos);
 }
 
 TEST_F(ArithTest, NegationAndNot) {
@@ -363,7 +410,8 @@ TEST_F(ArithTest, NegationAndNot) {
         RValue value;
         const char* message;
     } errors[] = {
-        {DoNeg, NEG, StringValue("s"), "DoNeg :1: Execution Engine - Cannot operate on string type"},
+        {DoNeg, NEG, StringValue("s"),
+         "DoNeg :1: Execution Engine - Cannot operate on string type"},
         {DoNeg, NEG, RValue_Undefined(), "DoNeg :1: undefined value"},
         {DoNot, NOT, StringValue("s"), "DoNot :: Execution Engine - Cannot operate on string type"},
         {DoNot, NOT, RValue_OfKind(VALUE_ARRAY), "DoNot :: illegal array use"},
@@ -381,7 +429,9 @@ TEST_F(ArithTest, NegationAndNot) {
     StackBuilder ns;
     RefString* s = NewString("s");
     ns.String(s).Call(DoNeg, Word(NEG, S));
-    EXPECT_NE(console.TakeErrors().find("DoNeg :: Execution Engine - Cannot operate on string type"), std::string::npos);
+    EXPECT_NE(
+        console.TakeErrors().find("DoNeg :: Execution Engine - Cannot operate on string type"),
+        std::string::npos);
     RefString_Release(s);
 }
 

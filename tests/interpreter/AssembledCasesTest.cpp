@@ -6,9 +6,9 @@
 namespace {
 
 struct Case {
-    const char* code;     // pushes and the instruction, leaving one item of `result` type
-    const char* result;   // suffix of the item left: d, i, l, b, s or v
-    const char* printed;  // what show_debug_message prints for it
+    const char* code;    // pushes and the instruction, leaving one item of `result` type
+    const char* result;  // suffix of the item left: d, i, l, b, s or v
+    const char* printed; // what show_debug_message prints for it
 };
 
 const Case kCases[] = {
@@ -60,7 +60,8 @@ TEST_F(VMGameTest, OperatorCasesRunFromAssembledCode) {
     for (size_t i = 0; i < std::size(kCases); ++i) {
         std::string text = kCases[i].code;
         text += "\n";
-        if (std::string(kCases[i].result) != "v") text += std::string("conv.") + kCases[i].result + ".v\n";
+        if (std::string(kCases[i].result) != "v")
+            text += std::string("conv.") + kCases[i].result + ".v\n";
         text += "call.i show_debug_message argc=1\npopz.v\n";
         entries.push_back({"case" + std::to_string(i), text});
     }

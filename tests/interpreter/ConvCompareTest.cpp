@@ -15,7 +15,7 @@ enum : uint32_t { CONV = 7, SET = 21 };
 enum : int { D = 0, F = 1, I = 2, L = 3, B = 4, V = 5, S = 6 };
 
 class ConvTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { VM_Init(); }
     void TearDown() override {
         VM_Shutdown();
@@ -29,19 +29,37 @@ protected:
 double Convert(int from, double value, int to) {
     StackBuilder sb;
     switch (from) {
-    case D: sb.Double(value); break;
-    case F: sb.Float(static_cast<float>(value)); break;
-    case I: sb.Int(static_cast<int32_t>(value)); break;
-    case L: sb.Long(static_cast<int64_t>(value)); break;
-    case B: sb.Bool(static_cast<int32_t>(value)); break;
+    case D:
+        sb.Double(value);
+        break;
+    case F:
+        sb.Float(static_cast<float>(value));
+        break;
+    case I:
+        sb.Int(static_cast<int32_t>(value));
+        break;
+    case L:
+        sb.Long(static_cast<int64_t>(value));
+        break;
+    case B:
+        sb.Bool(static_cast<int32_t>(value));
+        break;
     }
     sb.Call(DoConv, Word(CONV, from, to));
     switch (to) {
-    case D: EXPECT_EQ(sb.Depth(), 8); return sb.Read<double>();
-    case F: EXPECT_EQ(sb.Depth(), 4); return sb.Read<float>();
+    case D:
+        EXPECT_EQ(sb.Depth(), 8);
+        return sb.Read<double>();
+    case F:
+        EXPECT_EQ(sb.Depth(), 4);
+        return sb.Read<float>();
     case I:
-    case B: EXPECT_EQ(sb.Depth(), 4); return sb.Read<int32_t>();
-    case L: EXPECT_EQ(sb.Depth(), 8); return static_cast<double>(sb.Read<int64_t>());
+    case B:
+        EXPECT_EQ(sb.Depth(), 4);
+        return sb.Read<int32_t>();
+    case L:
+        EXPECT_EQ(sb.Depth(), 8);
+        return static_cast<double>(sb.Read<int64_t>());
     }
     return -999;
 }
@@ -53,16 +71,35 @@ TEST_F(ConvTest, NumbersConvertBetweenNumericTypes) {
         int to;
         double expected;
     } cases[] = {
-        {D, 0.5, B, 0},          {D, 0.51, B, 1},        {I, -1, B, 0},
-        {D, NAN, B, 0},          {I, 3, B, 1},           {L, 2, B, 1},
-        {F, 0.75, B, 1},         {B, 2, B, 1},           {B, 0, B, 0},
-        {F, 2.75, D, 2},         {F, -2.75, D, -2},      {D, -2.7, I, -2},
-        {D, -2.7, L, -2},        {D, 3e10, I, -2147483648.0}, {D, NAN, I, -2147483648.0},
-        {D, 1e300, L, -9223372036854775808.0},           {D, 2.5, F, 2.5},
-        {I, 7, D, 7},            {I, -7, L, -7},         {I, 5, F, 5},
-        {L, 4294967297.0, I, 1}, {L, -3, D, -3},         {B, 5, D, 1},
-        {B, 5, I, 1},            {B, 5, L, 1},           {B, 0, F, 0},
-        {D, 9.75, D, 9.75},      {F, 1.5, F, 1.5},       {F, -3.9, I, -3},
+        {D, 0.5, B, 0},
+        {D, 0.51, B, 1},
+        {I, -1, B, 0},
+        {D, NAN, B, 0},
+        {I, 3, B, 1},
+        {L, 2, B, 1},
+        {F, 0.75, B, 1},
+        {B, 2, B, 1},
+        {B, 0, B, 0},
+        {F, 2.75, D, 2},
+        {F, -2.75, D, -2},
+        {D, -2.7, I, -2},
+        {D, -2.7, L, -2},
+        {D, 3e10, I, -2147483648.0},
+        {D, NAN, I, -2147483648.0},
+        {D, 1e300, L, -9223372036854775808.0},
+        {D, 2.5, F, 2.5},
+        {I, 7, D, 7},
+        {I, -7, L, -7},
+        {I, 5, F, 5},
+        {L, 4294967297.0, I, 1},
+        {L, -3, D, -3},
+        {B, 5, D, 1},
+        {B, 5, I, 1},
+        {B, 5, L, 1},
+        {B, 0, F, 0},
+        {D, 9.75, D, 9.75},
+        {F, 1.5, F, 1.5},
+        {F, -3.9, I, -3},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Convert(c.from, c.value, c.to), c.expected)
@@ -79,23 +116,30 @@ TEST_F(ConvTest, NumbersBecomeVariablesAndTexts) {
         double real;
         const char* text;
     } cases[] = {
-        {D, 0.1, VALUE_REAL, 0.1, "0.1"},
-        {D, 2.5000001, VALUE_REAL, 2.5000001, "2.5"},
-        {F, 2.75, VALUE_REAL, 2.75, "2.75"},
-        {I, -12, VALUE_REAL, -12, "-12"},
-        {L, -5, VALUE_REAL, -5, "-5"},
-        {B, 2, VALUE_BOOL, 1, "true"},
+        {D, 0.1, VALUE_REAL, 0.1, "0.1"},    {D, 2.5000001, VALUE_REAL, 2.5000001, "2.5"},
+        {F, 2.75, VALUE_REAL, 2.75, "2.75"}, {I, -12, VALUE_REAL, -12, "-12"},
+        {L, -5, VALUE_REAL, -5, "-5"},       {B, 2, VALUE_BOOL, 1, "true"},
         {B, 0, VALUE_BOOL, 0, "false"},
     };
     for (const Case& c : cases) {
         for (int to : {V, S}) {
             StackBuilder sb;
             switch (c.from) {
-            case D: sb.Double(c.value); break;
-            case F: sb.Float(static_cast<float>(c.value)); break;
-            case I: sb.Int(static_cast<int32_t>(c.value)); break;
-            case L: sb.Long(static_cast<int64_t>(c.value)); break;
-            case B: sb.Bool(static_cast<int32_t>(c.value)); break;
+            case D:
+                sb.Double(c.value);
+                break;
+            case F:
+                sb.Float(static_cast<float>(c.value));
+                break;
+            case I:
+                sb.Int(static_cast<int32_t>(c.value));
+                break;
+            case L:
+                sb.Long(static_cast<int64_t>(c.value));
+                break;
+            case B:
+                sb.Bool(static_cast<int32_t>(c.value));
+                break;
             }
             sb.Call(DoConv, Word(CONV, c.from, to));
             if (to == V) {
@@ -119,10 +163,20 @@ TEST_F(ConvTest, TextsAreParsedAndPassOnTheirRecord) {
         int to;
         double expected;
     } cases[] = {
-        {"12abc", D, 12},   {"1e3", D, 1000},  {"abc", D, 0},       {"  -4.5x", D, -4.5},
-        {"1e", D, 1},       {".5", D, 0.5},    {"0x10", D, 0},      {"12.9", I, 12},
-        {"5000000000", L, 2147483647},         {"-5000000000", I, -2147483648.0},
-        {" +42", I, 42},    {"true", B, 1},    {"True", B, 0},      {"", B, 0},
+        {"12abc", D, 12},
+        {"1e3", D, 1000},
+        {"abc", D, 0},
+        {"  -4.5x", D, -4.5},
+        {"1e", D, 1},
+        {".5", D, 0.5},
+        {"0x10", D, 0},
+        {"12.9", I, 12},
+        {"5000000000", L, 2147483647},
+        {"-5000000000", I, -2147483648.0},
+        {" +42", I, 42},
+        {"true", B, 1},
+        {"True", B, 0},
+        {"", B, 0},
         {"2.5", F, 2.5},
     };
     for (const Case& c : cases) {
@@ -130,10 +184,10 @@ TEST_F(ConvTest, TextsAreParsedAndPassOnTheirRecord) {
         RefString* s = NewString(c.text);
         s->refCount = 2; // one for the stack, one for the test
         sb.String(s).Call(DoConv, Word(CONV, S, c.to));
-        double got = c.to == D ? sb.Read<double>()
-                   : c.to == F ? sb.Read<float>()
-                   : c.to == L ? static_cast<double>(sb.Read<int64_t>())
-                               : sb.Read<int32_t>();
+        double got = c.to == D   ? sb.Read<double>()
+                     : c.to == F ? sb.Read<float>()
+                     : c.to == L ? static_cast<double>(sb.Read<int64_t>())
+                                 : sb.Read<int32_t>();
         EXPECT_EQ(got, c.expected) << c.text;
         EXPECT_EQ(s->refCount, 1) << "the stack's reference is released";
         RefString_Release(s);
@@ -241,8 +295,7 @@ TEST_F(ConvTest, UnsetSourceRaisesAReferenceErrorAndPopsNothing) {
 enum Cmp : uint32_t { LT = 1, LE = 2, EQ = 3, NE = 4, GE = 5, GT = 6 };
 
 // Compares two items pushed by `push` with comparison `code`; the pushed bool.
-template <typename Push>
-int32_t Compare(uint32_t code, int leftType, int rightType, Push push) {
+template <typename Push> int32_t Compare(uint32_t code, int leftType, int rightType, Push push) {
     StackBuilder sb;
     push(sb);
     sb.Call(DoSet, Word(SET, rightType, leftType, code << 8));
@@ -251,15 +304,17 @@ int32_t Compare(uint32_t code, int leftType, int rightType, Push push) {
 }
 
 // The six codes' outcomes as a bit string "<, <=, ==, !=, >=, >".
-template <typename Push>
-std::string AllCodes(int leftType, int rightType, Push push) {
+template <typename Push> std::string AllCodes(int leftType, int rightType, Push push) {
     std::string out;
-    for (uint32_t code = LT; code <= GT; ++code) out += Compare(code, leftType, rightType, push) ? '1' : '0';
+    for (uint32_t code = LT; code <= GT; ++code)
+        out += Compare(code, leftType, rightType, push) ? '1' : '0';
     return out;
 }
 
 TEST_F(ConvTest, ComparisonsUseTheEpsilonAndWrapRules) {
-    auto doubles = [](double a, double b) { return [=](StackBuilder& sb) { sb.Double(a).Double(b); }; };
+    auto doubles = [](double a, double b) {
+        return [=](StackBuilder& sb) { sb.Double(a).Double(b); };
+    };
     EXPECT_EQ(AllCodes(D, D, doubles(1, 1 + 1e-11)), "011010");
     EXPECT_EQ(AllCodes(D, D, doubles(1, 2)), "110100");
     EXPECT_EQ(AllCodes(D, D, doubles(2, 1)), "000111");
@@ -278,7 +333,9 @@ TEST_F(ConvTest, ComparisonsUseTheEpsilonAndWrapRules) {
 
 TEST_F(ConvTest, StringComparisons) {
     auto texts = [](const char* a, const char* b) {
-        return [=](StackBuilder& sb) { sb.String(a ? NewString(a) : nullptr).String(b ? NewString(b) : nullptr); };
+        return [=](StackBuilder& sb) {
+            sb.String(a ? NewString(a) : nullptr).String(b ? NewString(b) : nullptr);
+        };
     };
     EXPECT_EQ(AllCodes(S, S, texts("abc", "abd")), "110100");
     EXPECT_EQ(AllCodes(S, S, texts("b", "abc")), "000111");
@@ -294,7 +351,8 @@ TEST_F(ConvTest, MixedComparisons) {
     EXPECT_EQ(Compare(EQ, S, B, [](StackBuilder& sb) { sb.String(NewString("")).Bool(1); }), 1);
     EXPECT_EQ(Compare(EQ, B, S, [](StackBuilder& sb) { sb.Bool(1).String(NewString("x")); }), 1);
     // A string with a number: not equal, and nothing else.
-    EXPECT_EQ(AllCodes(S, D, [](StackBuilder& sb) { sb.String(NewString("1")).Double(1); }), "000100");
+    EXPECT_EQ(AllCodes(S, D, [](StackBuilder& sb) { sb.String(NewString("1")).Double(1); }),
+              "000100");
     // Undefined with undefined is equal; arrays by identity.
     auto vars = [](RValue a, RValue b) { return [=](StackBuilder& sb) { sb.Var(a).Var(b); }; };
     EXPECT_EQ(Compare(EQ, V, V, vars(RValue_Undefined(), RValue_Undefined())), 1);
@@ -313,14 +371,20 @@ TEST_F(ConvTest, MixedComparisons) {
     RValue_Release(other);
     // A variable int32 against a typed int, and a string variable against a text.
     EXPECT_EQ(Compare(EQ, V, I, [](StackBuilder& sb) { sb.Var(RValue_Int32(4)).Int(4); }), 1);
-    EXPECT_EQ(Compare(LT, V, S, [](StackBuilder& sb) { sb.Var(StringValue("a")).String(NewString("b")); }), 1);
+    EXPECT_EQ(Compare(LT, V, S,
+                      [](StackBuilder& sb) { sb.Var(StringValue("a")).String(NewString("b")); }),
+              1);
     EXPECT_EQ(console.TakeErrors(), "");
 }
 
 TEST_F(ConvTest, MalformedComparisonOperandsReportAndCompareAsMismatched) {
-    EXPECT_EQ(Compare(NE, V, D, [](StackBuilder& sb) { sb.Var(RValue_OfKind(VALUE_VEC4)).Double(1); }), 1);
+    EXPECT_EQ(
+        Compare(NE, V, D, [](StackBuilder& sb) { sb.Var(RValue_OfKind(VALUE_VEC4)).Double(1); }),
+        1);
     EXPECT_NE(console.TakeErrors().find("DoSet :2: Malformed variable"), std::string::npos);
-    EXPECT_EQ(Compare(EQ, D, V, [](StackBuilder& sb) { sb.Double(1).Var(RValue_OfKind(VALUE_UNSET)); }), 0);
+    EXPECT_EQ(
+        Compare(EQ, D, V, [](StackBuilder& sb) { sb.Double(1).Var(RValue_OfKind(VALUE_UNSET)); }),
+        0);
     EXPECT_NE(console.TakeErrors().find("DoSet :1: Malformed variable"), std::string::npos);
 }
 

@@ -37,7 +37,8 @@ TEST(Disassembly, LinesPadTheirColumns) {
         // ".ds" is three characters but counts two.
         {{0xC0070000u, 0}, "00000000 : 000007c000000000         push.ds    \"\"\n"},
     };
-    for (const auto& [words, line] : cases) EXPECT_EQ(DisassembleWords(words), line);
+    for (const auto& [words, line] : cases)
+        EXPECT_EQ(DisassembleWords(words), line);
 }
 
 TEST(Disassembly, BranchTargetsAreAbsolute) {
@@ -68,7 +69,8 @@ TEST(Disassembly, OpcodeNamesAndSuffixes) {
     EXPECT_STREQ(VM_TypeSuffix(0x1F), ".e");
     EXPECT_STREQ(VM_TypeSuffix(9), "");
     const int sizes[16] = {8, 4, 4, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0};
-    for (int t = 0; t < 16; ++t) EXPECT_EQ(VM_TypeSize(t), sizes[t]) << t;
+    for (int t = 0; t < 16; ++t)
+        EXPECT_EQ(VM_TypeSize(t), sizes[t]) << t;
 }
 
 // ---- Source lines ------------------------------------------------------------------------------
@@ -93,6 +95,8 @@ TEST(SourceLines, LineNumbersCountLinesAndFollowDirectives) {
     EXPECT_EQ(Debug_GetLineNumber(&inThird, plain, nullptr), 3);
     EXPECT_STREQ(Debug_GetSourceLine(&inThird, plain), "third");
     EXPECT_STREQ(Debug_GetSourceLine(&atStart, plain), "first");
+    // A text with bare line feeds keeps to the line.
+    EXPECT_STREQ(Debug_GetSourceLine(&atStart, "one\ntwo"), "one");
 
     const char* directed = "x\n#line vtl_Object_thing_2 120\nabc\nde\nfg\n";
     VMLineEntry afterDirective{0, 33}; // in "abc"
@@ -119,7 +123,8 @@ TEST(SourceLines, SourceLineIsCutAt255Bytes) {
     EXPECT_EQ(std::string(Debug_GetSourceLine(&start, wide.c_str())), std::string(254, 'a'));
 }
 
-// ---- The assembler -------------------------------------------------------------------------------
+// ---- The assembler
+// -------------------------------------------------------------------------------
 
 // Every opcode in each of its forms. Lines marked "; lossy" print differently from how they
 // are written (labels become offsets; pop's int form prints its reference word).
@@ -218,7 +223,8 @@ std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
     std::string line;
-    while (std::getline(in, line)) out.push_back(line);
+    while (std::getline(in, line))
+        out.push_back(line);
     return out;
 }
 
@@ -240,7 +246,8 @@ TEST_F(VMGameTest, EveryOpcodeRoundTripsThroughTheDisassembler) {
     }
 
     // The disassembly assembles to the same bytes, which print the same text.
-    for (CCode* code : codes) delete code;
+    for (CCode* code : codes)
+        delete code;
     codes.clear();
     TearDown();
     SetUp();
@@ -273,7 +280,8 @@ TEST(Assembler, LocalsGetSlotsPerEntryAndTheCountsGrow) {
     bc.entries.push_back(qfpack::CodeEntry{"a", {}, 0, 0, 0});
     bc.entries.push_back(qfpack::CodeEntry{"b", {}, 0, 0, 0});
     std::string error;
-    ASSERT_TRUE(qfpack::Assemble(bc, 0, "push.l.v $i$\npush.l.v $j$\npush.g.v $g$\n", error)) << error;
+    ASSERT_TRUE(qfpack::Assemble(bc, 0, "push.l.v $i$\npush.l.v $j$\npush.g.v $g$\n", error))
+        << error;
     ASSERT_TRUE(qfpack::Assemble(bc, 1, "push.l.v $j$\npush.v $h$\npush.v $h$\n", error)) << error;
     EXPECT_EQ(bc.entries[0].locals, 2);
     EXPECT_EQ(bc.entries[1].locals, 1);

@@ -30,7 +30,9 @@ const char kPrintTop[] = R"(
         popz.v
 )";
 
-std::string Print(const std::string& pushes) { return pushes + kPrintTop; }
+std::string Print(const std::string& pushes) {
+    return pushes + kPrintTop;
+}
 
 } // namespace
 
@@ -104,8 +106,8 @@ TEST_F(VMGameTest, ArrayElementsAreWrittenAndReadThroughIndexOnTheStack) {
     Run("main");
     EXPECT_EQ(TextOf(Global("first")), "x");
     EXPECT_EQ(Global("second").val, 9.0);
-    EXPECT_NE(console.TakeErrors().find(
-                  "Push :: Execution Error - Variable Index [0,5] out of range [2,4] - -5.list(100000,5)"),
+    EXPECT_NE(console.TakeErrors().find("Push :: Execution Error - Variable Index [0,5] out of "
+                                        "range [2,4] - -5.list(100000,5)"),
               std::string::npos);
     RValue list = Global("list");
     ASSERT_EQ(list.Kind(), VALUE_ARRAY);
@@ -279,7 +281,8 @@ TEST_F(VMGameTest, ExitEndsTheCodeAndAScriptThatFallsOffReturnsZero) {
             conv.s.v
             call.i show_debug_message argc=1
         )"},
-          {"quits", "push.s \"left\"\nconv.s.v\ncall.i show_debug_message argc=1\npopz.v\nexit.i\n"}},
+          {"quits",
+           "push.s \"left\"\nconv.s.v\ncall.i show_debug_message argc=1\npopz.v\nexit.i\n"}},
          {{"quits", "quits"}});
     Run("main");
     EXPECT_EQ(console.Debug(), "left\n0\n");
@@ -321,8 +324,10 @@ TEST_F(VMGameTest, TraceCodeDisassemblesEachBlockBeforeItRuns) {
 TEST_F(VMGameTest, ValueStackGrowsAndKeepsArgumentsAndRecords) {
     // 2,000 pushes (32,000 bytes) inside a called script, then its arguments are read back.
     std::string pushes;
-    for (int i = 0; i < 2000; ++i) pushes += "push.d 1\nconv.d.v\n";
-    for (int i = 0; i < 1999; ++i) pushes += "add.v.v\n";
+    for (int i = 0; i < 2000; ++i)
+        pushes += "push.d 1\nconv.d.v\n";
+    for (int i = 0; i < 1999; ++i)
+        pushes += "add.v.v\n";
     Load({{"main", R"(
             push.s "b"
             conv.s.v
@@ -351,7 +356,8 @@ TEST_F(VMGameTest, ValueStackGrowsAndKeepsArgumentsAndRecords) {
 
 TEST_F(VMGameTest, WideDupGrowsTheStackBeforeWriting) {
     std::string text = "push.d 1\nconv.d.v\n";
-    for (int i = 0; i < 200; ++i) text += "dup.v imm=255\n"; // 256 values a time: 4 KiB
+    for (int i = 0; i < 200; ++i)
+        text += "dup.v imm=255\n"; // 256 values a time: 4 KiB
     text += "ret.v\n";
     Load({{"main", text}});
     RValue result = Run("main");
@@ -373,7 +379,8 @@ const MessageBoxBackend kRecordedBox = {"recorded", RecordedBox::Has, RecordedBo
                                         RecordedBox::Clip};
 
 TEST_F(VMGameTest, DeepBytecodeRecursionEndsTheRunWithStackOverflow) {
-    Load({{"main", "push.s \"x\"\nconv.s.v\ncall.i down argc=1\npopz.v\npush.d 1\nconv.d.v\nret.v\n"},
+    Load({{"main",
+           "push.s \"x\"\nconv.s.v\ncall.i down argc=1\npopz.v\npush.d 1\nconv.d.v\nret.v\n"},
           {"down", "push.s \"y\"\nconv.s.v\ncall.i down argc=1\nret.v\n", 1}},
          {{"down", "down"}});
     MessageBox_SetBackend(&kRecordedBox);
@@ -416,7 +423,8 @@ TEST_F(VMGameTest, DeepNativeRecursionEndsWithStackOverflowNotACrash) {
 }
 
 TEST_F(VMGameTest, QuietErrorInACalledScriptStopsTheWholeRun) {
-    Load({{"main", "call.i bad argc=0\npopz.v\npush.s \"after\"\nconv.s.v\ncall.i show_debug_message argc=1\n"},
+    Load({{"main", "call.i bad argc=0\npopz.v\npush.s \"after\"\nconv.s.v\ncall.i "
+                   "show_debug_message argc=1\n"},
           {"bad", "push.l.v $unset$\nret.v\n"}},
          {{"bad", "bad"}});
     VM_QuietErrors = true;
@@ -439,10 +447,12 @@ TEST_F(VMGameTest, ReadErrorsNameTheVariable) {
     const std::pair<const char*, const char*> cases[] = {
         {"local", "local variable nothing(100000, -2147483648) not set before reading it."},
         {"global", "global variable nowhere(100000, -2147483648) not set before reading it."},
-        {"self", "Variable <unknown_object>.missing(100000, -2147483648) not set before reading it."},
+        {"self",
+         "Variable <unknown_object>.missing(100000, -2147483648) not set before reading it."},
         {"noone", "Unable to find any instance for object index '-4' name '<undefined>'"},
         {"object", "Unable to find any instance for object index '0' name '<undefined>'"},
-        {"all", "Pop :: Execution Error - Variable references invalid object (-3).<unknown variable>"},
+        {"all",
+         "Pop :: Execution Error - Variable references invalid object (-3).<unknown variable>"},
     };
     for (const auto& [entry, message] : cases) {
         Run(entry, self, self);
@@ -465,7 +475,8 @@ TEST_F(VMGameTest, FatalErrorEndsTheProcessWithExitCodeMinusOne) {
     EXPECT_EQ(child.exitCode, 255);
 }
 
-// ---- With-blocks ---------------------------------------------------------------------------------
+// ---- With-blocks
+// ---------------------------------------------------------------------------------
 
 namespace {
 
@@ -477,8 +488,10 @@ std::map<int32_t, CInstance*> g_ids;
 int32_t TestWithBegin(With_Record* record, CInstance** self, CInstance** other, int32_t target) {
     const std::vector<CInstance*>* found = nullptr;
     std::vector<CInstance*> one;
-    if (target == -3) found = &g_all;
-    else if (target == 0) found = &g_object0;
+    if (target == -3)
+        found = &g_all;
+    else if (target == 0)
+        found = &g_object0;
     else if (g_ids.count(target)) {
         one.push_back(g_ids[target]);
         found = &one;
@@ -487,8 +500,10 @@ int32_t TestWithBegin(With_Record* record, CInstance** self, CInstance** other, 
     record->savedSelf = *self;
     record->savedOther = *other;
     size_t n = found->size();
-    record->list = static_cast<CInstance**>(MemoryManager::Alloc(sizeof(CInstance*) * n, "test", 0, true));
-    for (size_t k = 1; k < n; ++k) record->list[k] = (*found)[k - 1];
+    record->list =
+        static_cast<CInstance**>(MemoryManager::Alloc(sizeof(CInstance*) * n, "test", 0, true));
+    for (size_t k = 1; k < n; ++k)
+        record->list[k] = (*found)[k - 1];
     record->cursor = record->list + n;
     *self = found->back();
     *other = record->savedSelf;
@@ -522,7 +537,7 @@ std::string WithProgram(const std::string& target) {
 } // namespace
 
 class WithTest : public VMGameTest {
-protected:
+  protected:
     void SetUp() override {
         VMGameTest::SetUp();
         VM_WithBegin = TestWithBegin;

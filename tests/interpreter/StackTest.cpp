@@ -13,7 +13,7 @@ enum : uint32_t { DUP = 0x86, POP = 0x45, PUSHB = 0xC3 };
 enum : int { D = 0, I = 2, V = 5, S = 6 };
 
 class StackTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { VM_Init(); }
     void TearDown() override { VM_Shutdown(); }
     ErrorCapture console;
@@ -56,7 +56,7 @@ TEST_F(StackTest, DupCopiesTheTopItemsInOrderWithReferences) {
 TEST_F(StackTest, DupSwapRotatesVariables) {
     StackBuilder sb;
     sb.Var(RValue_Real(1)).Var(RValue_Real(2)).Var(RValue_Real(3)); // 3 on top
-    sb.Call(DoDup, Word(DUP, V, 0, 0x100 | 1 << 4 | 2));             // top 1 below the next 2
+    sb.Call(DoDup, Word(DUP, V, 0, 0x100 | 1 << 4 | 2));            // top 1 below the next 2
     EXPECT_EQ(sb.Depth(), 48);
     EXPECT_EQ(sb.Value(0).val, 2.0);
     EXPECT_EQ(sb.Value(16).val, 1.0);
@@ -83,7 +83,8 @@ TEST_F(StackTest, PopRotateFormMovesTheTopBelowTheNextItems) {
 TEST_F(StackTest, MalformedPopsAndPushesReport) {
     StackBuilder sb;
     sb.Double(1).Call(Pop, Word(POP, D, D));
-    EXPECT_NE(console.TakeErrors().find("Pop :: Execution Error - Instruction malformed"), std::string::npos);
+    EXPECT_NE(console.TakeErrors().find("Pop :: Execution Error - Instruction malformed"),
+              std::string::npos);
     EXPECT_EQ(sb.Depth(), 8);
 
     StackBuilder engine;
@@ -102,8 +103,9 @@ TEST_F(StackTest, MalformedPopsAndPushesReport) {
     std::memcpy(operand, &index, 4);
     uint8_t* slot = DoPushBuiltin(Word(PUSHB, V), builtin.Top(), operand, &builtin.Frame());
     EXPECT_EQ(builtin.Top() - slot, 16);
-    EXPECT_NE(console.TakeErrors().find("DoPushBuiltin :: variable index is out of range 77 max is"),
-              std::string::npos);
+    EXPECT_NE(
+        console.TakeErrors().find("DoPushBuiltin :: variable index is out of range 77 max is"),
+        std::string::npos);
 }
 
 TEST_F(StackTest, ArrayIndexCheckOfTheBreakInstruction) {

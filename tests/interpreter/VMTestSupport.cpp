@@ -30,7 +30,9 @@ void CaptureConsole::Output(const char* format, ...) {
 
 namespace {
 // The game end that a returning report calls: the tests let the next report show too.
-void NoGameEnd() { Error_Abort = false; }
+void NoGameEnd() {
+    Error_Abort = false;
+}
 } // namespace
 
 ErrorCapture::ErrorCapture() : m_oldMain(Console_Main), m_oldDebug(Console_Debug) {
@@ -80,7 +82,9 @@ StackBuilder::StackBuilder() {
     m_frame.name = "test";
 }
 
-StackBuilder::~StackBuilder() { MemoryManager::Free(m_frame.stackBlock); }
+StackBuilder::~StackBuilder() {
+    MemoryManager::Free(m_frame.stackBlock);
+}
 
 StackBuilder& StackBuilder::Raw(const void* bytes, int size) {
     m_sp -= size;
@@ -104,7 +108,9 @@ RValue StringValue(const char* text) {
     return v;
 }
 
-RefString* NewString(const char* text) { return RefString_New(text); }
+RefString* NewString(const char* text) {
+    return RefString_New(text);
+}
 
 std::string TextOf(const RValue& v) {
     const char* t = String_GetText(&v);
@@ -118,10 +124,14 @@ namespace {
 std::string Json(const std::string& text) {
     std::string out = "\"";
     for (char c : text) {
-        if (c == '"' || c == '\\') out += '\\', out += c;
-        else if (c == '\n') out += "\\n";
-        else if (c == '\t') out += "\\t";
-        else out += c;
+        if (c == '"' || c == '\\')
+            out += '\\', out += c;
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else
+            out += c;
     }
     return out + "\"";
 }
@@ -144,7 +154,8 @@ void TestShowDebugMessage(RValue& result, CInstance*, CInstance*, int argc, RVal
 // The sum of the arguments' reals; the argument count in a global-less way: argc * 1000 +.
 void TestSum(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
     double sum = 0;
-    for (int i = 0; i < argc; ++i) sum += args[i].val;
+    for (int i = 0; i < argc; ++i)
+        sum += args[i].val;
     result = RValue_Real(sum);
 }
 
@@ -157,12 +168,18 @@ void TestTwice(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
 // argument0 and argument1: the running script's arguments (read-only).
 bool TestArgument(int n, RValue* out) {
     RValue_Release(*out);
-    if (n < VM_ArgCount) RValue_CopyConstruct(out, &VM_ArgValues[n]);
-    else *out = RValue_Undefined();
+    if (n < VM_ArgCount)
+        RValue_CopyConstruct(out, &VM_ArgValues[n]);
+    else
+        *out = RValue_Undefined();
     return true;
 }
-bool TestArgument0(CInstance*, int32_t, RValue* out) { return TestArgument(0, out); }
-bool TestArgument1(CInstance*, int32_t, RValue* out) { return TestArgument(1, out); }
+bool TestArgument0(CInstance*, int32_t, RValue* out) {
+    return TestArgument(0, out);
+}
+bool TestArgument1(CInstance*, int32_t, RValue* out) {
+    return TestArgument(1, out);
+}
 // test_var: a built-in variable that keeps a real.
 double g_testVar = 42;
 bool GetTestVar(CInstance*, int32_t, RValue* out) {
@@ -206,9 +223,11 @@ void VMGameTest::SetUp() {
 }
 
 void VMGameTest::TearDown() {
-    for (CCode* code : codes) delete code;
+    for (CCode* code : codes)
+        delete code;
     codes.clear();
-    for (QFObjectBase* self : selves) delete self;
+    for (QFObjectBase* self : selves)
+        delete self;
     selves.clear();
     ResetGame();
     VM_Shutdown();
@@ -218,7 +237,8 @@ std::vector<uint8_t> VMGameTest::Build(const std::vector<AsmEntry>& entries,
                                        const std::vector<AsmScript>& scripts,
                                        const std::string& extraByteCode, std::string* error) {
     std::string manifest = "{\"header\": {\"version\": 15, \"name\": \"VM\"}, \"code\": [";
-    for (size_t i = 0; i < entries.size(); ++i) manifest += (i ? ", " : "") + Json(entries[i].name);
+    for (size_t i = 0; i < entries.size(); ++i)
+        manifest += (i ? ", " : "") + Json(entries[i].name);
     manifest += "], \"scripts\": [";
     for (size_t i = 0; i < scripts.size(); ++i)
         manifest += std::string(i ? ", " : "") + "{\"name\": " + Json(scripts[i].name) +
@@ -280,7 +300,9 @@ RValue VMGameTest::Run(const std::string& name, CInstance* self, CInstance* othe
     return result;
 }
 
-double VMGameTest::TestVar() { return g_testVar; }
+double VMGameTest::TestVar() {
+    return g_testVar;
+}
 
 std::string VMGameTest::Disassembly(const std::string& name) {
     CaptureConsole out;

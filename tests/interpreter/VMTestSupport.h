@@ -23,7 +23,7 @@ class QFObjectBase;
 
 // Collects everything printed on a console.
 class CaptureConsole final : public tagIConsole {
-public:
+  public:
     void Output(const char* format, ...) override __attribute__((format(printf, 2, 3)));
     std::string text;
 };
@@ -32,7 +32,7 @@ public:
 // return to the caller (as in a game that returns to another game) instead of ending the
 // process. Error dialogs are off.
 class ErrorCapture {
-public:
+  public:
     ErrorCapture();
     ~ErrorCapture();
     ErrorCapture(const ErrorCapture&) = delete;
@@ -43,7 +43,7 @@ public:
     const std::string& Debug() const { return m_debug.text; }
     void Clear();
 
-private:
+  private:
     tagIConsole* m_oldMain;
     tagIConsole* m_oldDebug;
     CaptureConsole m_main;
@@ -53,7 +53,7 @@ private:
 // A value stack for one handler call: items are pushed in program order (a binary
 // operator's left operand first) and the handler is called on the top.
 class StackBuilder {
-public:
+  public:
     StackBuilder();
     ~StackBuilder();
     StackBuilder& Double(double v) { return Raw(&v, 8); }
@@ -72,15 +72,14 @@ public:
     int Depth() const { return static_cast<int>(m_bottom - m_sp); }
     VMFrame& Frame() { return m_frame; }
 
-    template <typename T>
-    T Read(int offset = 0) const {
+    template <typename T> T Read(int offset = 0) const {
         T v;
         std::memcpy(&v, m_sp + offset, sizeof(T));
         return v;
     }
     RValue Value(int offset = 0) const { return Read<RValue>(offset); }
 
-private:
+  private:
     uint8_t* m_block;
     uint8_t* m_bottom;
     uint8_t* m_sp;
@@ -109,7 +108,7 @@ struct AsmScript {
 };
 
 class VMGameTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -15,7 +15,9 @@ namespace {
 struct AsmError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-[[noreturn]] void Fail(const std::string& what) { throw AsmError(what); }
+[[noreturn]] void Fail(const std::string& what) {
+    throw AsmError(what);
+}
 
 // Opcode bytes by mnemonic, as the disassembler names them. Bit 30 of a byte: an operand
 // follows; bit 29: branch form (no type suffix); bit 31 without 29: one type suffix;
@@ -25,13 +27,13 @@ struct Opcode {
     uint8_t byte;
 };
 const Opcode kOpcodes[] = {
-    {"popv", 0x05},   {"conv", 0x07},   {"mul", 0x08},    {"div", 0x09},     {"rem", 0x0A},
-    {"mod", 0x0B},    {"add", 0x0C},    {"sub", 0x0D},    {"and", 0x0E},     {"or", 0x0F},
-    {"xor", 0x10},    {"neg", 0x11},    {"not", 0x12},    {"shl", 0x13},     {"shr", 0x14},
-    {"set", 0x15},    {"pop", 0x45},    {"pushv", 0x80},  {"push.i", 0x84},  {"dup", 0x86},
-    {"call", 0xD9},   {"call", 0x99},   {"ret", 0x9C},    {"exit", 0x9D},    {"popz", 0x9E},
-    {"b", 0xB6},      {"bt", 0xB7},     {"bf", 0xB8},     {"pushenv", 0xBA}, {"popenv", 0xBB},
-    {"push", 0xC0},   {"push.l", 0xC1}, {"push.g", 0xC2}, {"push.b", 0xC3},  {"break", 0xFF},
+    {"popv", 0x05}, {"conv", 0x07},   {"mul", 0x08},    {"div", 0x09},     {"rem", 0x0A},
+    {"mod", 0x0B},  {"add", 0x0C},    {"sub", 0x0D},    {"and", 0x0E},     {"or", 0x0F},
+    {"xor", 0x10},  {"neg", 0x11},    {"not", 0x12},    {"shl", 0x13},     {"shr", 0x14},
+    {"set", 0x15},  {"pop", 0x45},    {"pushv", 0x80},  {"push.i", 0x84},  {"dup", 0x86},
+    {"call", 0xD9}, {"call", 0x99},   {"ret", 0x9C},    {"exit", 0x9D},    {"popz", 0x9E},
+    {"b", 0xB6},    {"bt", 0xB7},     {"bf", 0xB8},     {"pushenv", 0xBA}, {"popenv", 0xBB},
+    {"push", 0xC0}, {"push.l", 0xC1}, {"push.g", 0xC2}, {"push.b", 0xC3},  {"break", 0xFF},
 };
 
 int SuffixCount(uint8_t byte) {
@@ -39,8 +41,12 @@ int SuffixCount(uint8_t byte) {
     if (!(byte & 0xA0)) return 2;
     return 0;
 }
-bool HasOperand(uint8_t byte) { return (byte & 0x40) != 0; }
-bool IsBranch(uint8_t byte) { return (byte & 0x20) != 0; }
+bool HasOperand(uint8_t byte) {
+    return (byte & 0x40) != 0;
+}
+bool IsBranch(uint8_t byte) {
+    return (byte & 0x20) != 0;
+}
 
 const char* const kSuffixes[16] = {"d", "f", "i", "l", "b", "v", "s", "ds",
                                    "",  "",  "",  "",  "",  "",  "",  "e"};
@@ -70,7 +76,7 @@ std::string MnemonicOf(uint32_t word) {
 
 // Scope names of variable references and with-blocks.
 const std::map<std::string, int32_t> kScopes = {
-    {"self", -1},  {"other", -2}, {"all", -3},  {"noone", -4},
+    {"self", -1},   {"other", -2},   {"all", -3},   {"noone", -4},
     {"global", -5}, {"builtin", -6}, {"local", -7},
 };
 
@@ -78,16 +84,17 @@ int64_t Number(const std::string& text, const std::string& what) {
     char* end = nullptr;
     errno = 0;
     long long v = std::strtoll(text.c_str(), &end, 0);
-    if (text.empty() || *end != '\0' || errno != 0) Fail("expected a number for " + what + ": " + text);
+    if (text.empty() || *end != '\0' || errno != 0)
+        Fail("expected a number for " + what + ": " + text);
     return v;
 }
 
 // One line taken apart.
 struct Line {
     int number = 0;
-    bool full = false;            // offset and bytes columns given
+    bool full = false; // offset and bytes columns given
     uint32_t fullOffset = 0;
-    std::vector<uint32_t> words;  // full form: the bytes as words
+    std::vector<uint32_t> words; // full form: the bytes as words
     std::string mnemonic;
     std::string operand;
     bool hasOperand = false;
@@ -101,8 +108,10 @@ struct Line {
 std::string StripComment(const std::string& line) {
     bool quoted = false;
     for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '"') quoted = !quoted;
-        else if (line[i] == ';' && !quoted) return line.substr(0, i);
+        if (line[i] == '"')
+            quoted = !quoted;
+        else if (line[i] == ';' && !quoted)
+            return line.substr(0, i);
     }
     return line;
 }
@@ -134,7 +143,8 @@ void ChooseOpcode(Line& line) {
             if (rest[0] != '.') continue;
             std::stringstream ss(rest.substr(1));
             std::string part;
-            while (std::getline(ss, part, '.')) suffixes.push_back(part);
+            while (std::getline(ss, part, '.'))
+                suffixes.push_back(part);
         }
         if (static_cast<int>(suffixes.size()) != SuffixCount(op.byte)) continue;
         if (op.byte == 0xD9 && !line.hasOperand) continue;
@@ -162,14 +172,16 @@ Line ParseLine(const std::string& raw, int number) {
     if (text.size() > 11 && text[8] == ' ' && text[9] == ':' && text[10] == ' ' &&
         IsHex(text.substr(0, 8))) {
         line.full = true;
-        line.fullOffset = static_cast<uint32_t>(std::strtoul(text.substr(0, 8).c_str(), nullptr, 16));
+        line.fullOffset =
+            static_cast<uint32_t>(std::strtoul(text.substr(0, 8).c_str(), nullptr, 16));
         size_t end = text.find(' ', 11);
         std::string hex = text.substr(11, end == std::string::npos ? std::string::npos : end - 11);
         if (!IsHex(hex) || hex.size() % 8 != 0) Fail("the bytes column is not whole words");
         for (size_t i = 0; i < hex.size(); i += 8) {
             uint32_t w = 0;
             for (int b = 0; b < 4; ++b)
-                w |= static_cast<uint32_t>(std::strtoul(hex.substr(i + 2 * b, 2).c_str(), nullptr, 16))
+                w |= static_cast<uint32_t>(
+                         std::strtoul(hex.substr(i + 2 * b, 2).c_str(), nullptr, 16))
                      << (8 * b);
             line.words.push_back(w);
         }
@@ -202,7 +214,8 @@ Line ParseLine(const std::string& raw, int number) {
     while (tokens >> token) {
         size_t eq = token.find('=');
         bool flag = false;
-        for (const char* f : kFlags) flag = flag || token == f;
+        for (const char* f : kFlags)
+            flag = flag || token == f;
         if (eq == std::string::npos && !flag && !line.hasOperand) {
             line.operand = token;
             line.hasOperand = true;
@@ -235,7 +248,7 @@ int32_t TableOfScope(int32_t scope) {
 }
 
 class Assembler {
-public:
+  public:
     Assembler(ByteCode& bc, int32_t entry) : m_bc(bc), m_entry(entry) {}
 
     void Run(const std::string& text) {
@@ -276,9 +289,10 @@ public:
         Finish(entry);
     }
 
-private:
+  private:
     std::string Where(int line) const {
-        return "bytecode entry " + m_bc.entries[m_entry].name + " line " + std::to_string(line) + ": ";
+        return "bytecode entry " + m_bc.entries[m_entry].name + " line " + std::to_string(line) +
+               ": ";
     }
 
     uint32_t Target(const std::string& text, uint32_t here) const {
@@ -323,7 +337,8 @@ private:
         while (static_cast<int32_t>(block.locals.size()) <= slot)
             block.locals.emplace_back(static_cast<uint32_t>(block.locals.size()), "");
         if (!block.locals[slot].second.empty())
-            Fail("local slot " + std::to_string(slot) + " already holds " + block.locals[slot].second);
+            Fail("local slot " + std::to_string(slot) + " already holds " +
+                 block.locals[slot].second);
         block.locals[slot].second = name;
         return slot;
     }
@@ -340,7 +355,8 @@ private:
                      std::to_string(slot));
             return v;
         }
-        if (kind == -6) slot = -6;
+        if (kind == -6)
+            slot = -6;
         else if (slot < 0) {
             slot = 0;
             for (const Variable& v : m_bc.variables)
@@ -376,10 +392,12 @@ private:
         const uint8_t byte = line.byte;
         uint32_t word = static_cast<uint32_t>(byte) << 24;
         if (!IsBranch(byte))
-            word |= static_cast<uint32_t>(line.type2) << 20 | static_cast<uint32_t>(line.type1) << 16;
+            word |= static_cast<uint32_t>(line.type2) << 20 | static_cast<uint32_t>(line.type1)
+                                                                  << 16;
         uint32_t imm = 0;
         for (const char* key : {"imm", "argc", "value"})
-            if (line.keys.count(key)) imm = static_cast<uint32_t>(Number(line.keys[key], key)) & 0xFFFF;
+            if (line.keys.count(key))
+                imm = static_cast<uint32_t>(Number(line.keys[key], key)) & 0xFFFF;
         if (line.keys.count("cmp")) imm = (imm & ~0xF00u) | (CompareCode(line.keys["cmp"]) << 8);
         std::vector<uint32_t> operand;
 
@@ -404,8 +422,8 @@ private:
     }
 
     static uint32_t CompareCode(const std::string& text) {
-        static const std::map<std::string, uint32_t> kCodes = {
-            {"lt", 1}, {"le", 2}, {"eq", 3}, {"ne", 4}, {"ge", 5}, {"gt", 6}};
+        static const std::map<std::string, uint32_t> kCodes = {{"lt", 1}, {"le", 2}, {"eq", 3},
+                                                               {"ne", 4}, {"ge", 5}, {"gt", 6}};
         auto found = kCodes.find(text);
         if (found != kCodes.end()) return found->second;
         return static_cast<uint32_t>(Number(text, "cmp")) & 0xF;
@@ -437,8 +455,8 @@ private:
             break;
         }
         case 2:
-            if (line.byte == 0xD9 && !text.empty() && !std::isdigit(static_cast<unsigned char>(text[0])) &&
-                text[0] != '-') {
+            if (line.byte == 0xD9 && !text.empty() &&
+                !std::isdigit(static_cast<unsigned char>(text[0])) && text[0] != '-') {
                 FunctionOf(text).refs.push_back(qfpack::Reference{m_entry, 4 * index});
                 operand = {0};
             } else {
@@ -451,7 +469,9 @@ private:
             break;
         }
         case 4:
-            operand = {text == "true" ? 1u : text == "false" ? 0u : static_cast<uint32_t>(Number(text, "a bool"))};
+            operand = {text == "true"    ? 1u
+                       : text == "false" ? 0u
+                                         : static_cast<uint32_t>(Number(text, "a bool"))};
             break;
         case 5:
             operand = {EncodeVariable(line, index, imm)};
@@ -475,18 +495,23 @@ private:
     // The reference word of a variable operand; notes the name's reference.
     uint32_t EncodeVariable(Line& line, uint32_t index, uint32_t& imm) {
         const std::string name = VariableName(line.operand);
-        int32_t scope = line.byte == 0xC1 ? -7 : line.byte == 0xC2 ? -5 : line.byte == 0xC3 ? -6 : -1;
+        int32_t scope = line.byte == 0xC1   ? -7
+                        : line.byte == 0xC2 ? -5
+                        : line.byte == 0xC3 ? -6
+                                            : -1;
         uint32_t ref = 0x80000000u | 0x20000000u;
         if (line.keys.count("scope")) {
-            if (line.keys["scope"] == "stack") ref &= ~0x20000000u;
-            else scope = ScopeValue(line.keys["scope"]);
+            if (line.keys["scope"] == "stack")
+                ref &= ~0x20000000u;
+            else
+                scope = ScopeValue(line.keys["scope"]);
         }
         if (line.keys.count("index")) ref &= ~0x80000000u;
         if (line.keys.count("instance")) ref |= 0x40000000u;
         if (line.keys.count("noconf")) ref |= 0x10000000u;
         if (ref & 0x20000000u) imm = static_cast<uint32_t>(scope) & 0xFFFF;
         Variable* builtin = DeclaredBuiltin(name);
-        Variable& v = line.byte == 0xC3 ? VariableOf(name, -6, -1)
+        Variable& v = line.byte == 0xC3    ? VariableOf(name, -6, -1)
                       : builtin != nullptr ? *builtin
                                            : VariableOf(name, TableOfScope(scope), -1);
         AddReference(v, 4 * index);
@@ -513,12 +538,14 @@ private:
             std::string name = VariableName(line.operand);
             if (!(ref & 0x20000000u) || name.empty() || name[0] == '<') return; // kept as given
             int32_t id = static_cast<int32_t>(ref & 0x0FFFFFFFu);
-            int32_t scope = static_cast<int16_t>(word & 0xFFFF) + ((ref & 0x40000000u) ? 100000 : 0);
+            int32_t scope =
+                static_cast<int16_t>(word & 0xFFFF) + ((ref & 0x40000000u) ? 100000 : 0);
             Variable& v = id < 10000 ? VariableOf(name, -6, -1)
                                      : VariableOf(name, TableOfScope(scope), id - 100000);
             AddReference(v, 4 * index);
         } else if (line.type1 == 2 && byte == 0xD9 && !line.operand.empty() &&
-                   !std::isdigit(static_cast<unsigned char>(line.operand[0])) && line.operand[0] != '-') {
+                   !std::isdigit(static_cast<unsigned char>(line.operand[0])) &&
+                   line.operand[0] != '-') {
             FunctionOf(line.operand).refs.push_back(qfpack::Reference{m_entry, 4 * index});
         } else if (line.type1 == 6) {
             m_bc.strings.push_back(StringOperand{m_entry, index + 1, line.operand});
