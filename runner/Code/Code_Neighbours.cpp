@@ -4,9 +4,6 @@
 
 GameOptionsConstantList GameOptions_Constants = {0, nullptr, nullptr};
 bool Object_ModelOn = false;
-int32_t VM_ArgCount = 0;
-RValue* VM_ArgValues = nullptr;
-QFObjectBase* VM_ScopeHead = nullptr;
 
 int Extension_FindFunction(const char* name) {
     return -1;

@@ -23,12 +23,9 @@ extern GameOptionsConstantList GameOptions_Constants;
 // The script object model is on (game-data header info flag 0x8000; clear by default).
 extern bool Object_ModelOn;
 
-// The running script's arguments: their count and the first of them (contiguous values),
-// saved and restored around every script call.
-extern int32_t VM_ArgCount;
-extern RValue* VM_ArgValues;
-// Head of the chain of variable scopes (the global object at start-up).
-extern QFObjectBase* VM_ScopeHead;
+// The interpreter's globals (VM_ArgCount, VM_ArgValues, VM_ScopeHead) live with the
+// interpreter.
+#include "Code/VM_Exec.h"
 
 
 // The index of the first extension function of that exact name, -1 when none. No

@@ -85,6 +85,9 @@ QFObjectBase::QFObjectBase(int32_t count, uint32_t kind) : properties(new CVaria
 }
 
 QFObjectBase::~QFObjectBase() {
+    // An object deleted directly (the interpreter's locals, for one) still holds its table
+    // slot; giving it back keeps the collector from visiting a freed object.
+    if (tableSlot >= 0) ObjectTable_Remove(this);
     for (int32_t i = 0; i < slotCount; ++i)
         ReleaseSlot(slots[i]);
     MemoryManager::Free(slots);

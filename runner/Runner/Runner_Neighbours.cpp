@@ -24,22 +24,6 @@
 
 bool Externals_Disabled = false;
 
-int VM_TypeSize(int type) {
-    switch (type) {
-    case 0:
-    case 3:
-        return 8;
-    case 1:
-    case 2:
-    case 4:
-    case 5:
-    case 6:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
 void Game_End() { New_Room = -100; }
 
 // ---- Program entry ------------------------------------------------------------------------------

@@ -30,8 +30,8 @@ class QFObjectBase;
 // External-function built-ins and the dll_* constants are not registered.
 extern bool Externals_Disabled;
 
-// Operand size of an instruction's first data type: 0 and 3 give 8; 1, 2, 4, 5, 6 give 4.
-int VM_TypeSize(int type);
+// VM_TypeSize (operand size of an instruction's first data type) is the interpreter's.
+#include "Code/VM_Exec.h"
 
 // Requests the end of the game at the end of the step (New_Room := -100).
 void Game_End();

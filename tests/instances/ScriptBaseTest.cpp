@@ -89,6 +89,16 @@ TEST_F(ScriptBase, ObjectTableGrowsByHalfAndSearchesFromTheLastFreedSlot) {
     EXPECT_EQ(Alloc(0)->tableSlot, freed);
 }
 
+TEST_F(ScriptBase, DeletingAnObjectDirectlyGivesBackItsTableSlot) {
+    QFObjectBase* object = QFObjectBase_Alloc(2, VALUE_UNSET);
+    int32_t slot = object->tableSlot;
+    int32_t count = ObjectTable.count;
+    ASSERT_GE(slot, 0);
+    delete object; // as the interpreter does with the locals of a finished frame
+    EXPECT_EQ(ObjectTable.slots[slot], nullptr);
+    EXPECT_EQ(ObjectTable.count, count - 1);
+}
+
 TEST_F(ScriptBase, SettersStoreByKindAndRespectExtensible) {
     QFObjectBase* o = Alloc(0);
     QFObjectBase* target = Alloc(0);

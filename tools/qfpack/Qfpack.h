@@ -178,6 +178,14 @@ struct CodeEntry {
     uint32_t startOffset = 0;    // version 15: where the interpreter starts
 };
 
+// A string operand: word `word` of entry `entry`'s code receives the string-table index of
+// `text`.
+struct StringOperand {
+    int32_t entry = 0;
+    uint32_t word = 0;
+    std::string text;
+};
+
 // A reference of a name inside the byte code: the instruction at byte `offset` of the
 // code of entry `entry`; its operand word (offset + 4) carries the reference chain.
 struct Reference {
@@ -208,6 +216,7 @@ struct ByteCode {
     std::vector<Variable> variables;
     std::vector<Function> functions;
     std::vector<LocalsBlock> locals; // FUNC locals section (version 15)
+    std::vector<StringOperand> strings;
 };
 
 // A chunk written as given (unknown tags, hand-made contents).

@@ -1,6 +1,7 @@
 // The JSON manifest reader: turns the readable description of a game (tools/README.md)
 // into a `Game`, resolving object, room and code names to their indices.
 #include "Qfpack.h"
+#include "Qfpack_Assembler.h"
 
 #include <json-c/json.h>
 
@@ -497,6 +498,7 @@ private:
     void ReadByteCode(json_object* b) {
         const std::string w = "bytecode";
         ByteCode& bc = m_game.bytecode;
+        std::vector<std::pair<int32_t, std::string>> assembly; // {entry, text}
         if (json_object* entries = Member(b, "entries")) {
             ForEach(entries, w + ".entries", [&](json_object* e, const std::string& at) {
                 CodeEntry entry;
@@ -504,6 +506,17 @@ private:
                 Int(e, "locals", entry.locals, at);
                 Int(e, "arguments", entry.arguments, at);
                 Int(e, "start", entry.startOffset, at);
+                if (json_object* text = Member(e, "asm")) {
+                    std::string lines;
+                    if (json_object_is_type(text, json_type_array)) {
+                        ForEach(text, at + ".asm", [&](json_object* l, const std::string& lat) {
+                            lines += Text(l, lat) + "\n";
+                        });
+                    } else {
+                        lines = Text(text, at + ".asm");
+                    }
+                    assembly.emplace_back(static_cast<int32_t>(bc.entries.size()), lines);
+                }
                 if (json_object* words = Member(e, "words")) {
                     ForEach(words, at + ".words", [&](json_object* word, const std::string& wat) {
                         entry.words.push_back(static_cast<uint32_t>(Integer(word, wat)));
@@ -546,6 +559,11 @@ private:
                 }
                 bc.locals.push_back(block);
             });
+        }
+        // Assembly text last: it refers to the variables, functions and locals above.
+        for (const auto& [entry, text] : assembly) {
+            std::string error;
+            if (!Assemble(bc, entry, text, error)) Fail(w + ".entries", error);
         }
     }
 

@@ -110,6 +110,9 @@ public:
         U32(0);
     }
 
+    // The string-table index of a text.
+    int Intern(const std::string& text) { return m_pool->Intern(text); }
+
     // An entry list: the count and a table of offsets filled by SetEntry.
     size_t EntryTable(size_t count) {
         U32(static_cast<uint32_t>(count));
@@ -437,6 +440,13 @@ void WriteRooms(Chunk& c, const std::vector<Room>& rooms, int version) {
     }
 }
 
+// The string operands of an entry's code receive their string-table indices.
+void WriteStringOperands(Chunk& c, const ByteCode& bc, size_t i, size_t start) {
+    for (const StringOperand& s : bc.strings)
+        if (s.entry == static_cast<int32_t>(i) && s.word < bc.entries[i].words.size())
+            c.PutU32(start + 4 * s.word, static_cast<uint32_t>(c.Intern(s.text)));
+}
+
 // CODE: writes the entries and returns where each entry's byte code starts in the chunk.
 std::vector<size_t> WriteCode(Chunk& c, const ByteCode& bc, int version) {
     std::vector<size_t> starts(bc.entries.size());
@@ -459,6 +469,7 @@ std::vector<size_t> WriteCode(Chunk& c, const ByteCode& bc, int version) {
             starts[i] = c.Pos();
             c.PutU32(fields[i], static_cast<uint32_t>(starts[i] - fields[i]));
             for (uint32_t w : bc.entries[i].words) c.U32(w);
+            WriteStringOperands(c, bc, i, starts[i]);
         }
     } else {
         for (size_t i = 0; i < bc.entries.size(); ++i) {
@@ -468,6 +479,7 @@ std::vector<size_t> WriteCode(Chunk& c, const ByteCode& bc, int version) {
             c.U32(static_cast<uint32_t>(4 * e.words.size()));
             starts[i] = c.Pos();
             for (uint32_t w : e.words) c.U32(w);
+            WriteStringOperands(c, bc, i, starts[i]);
         }
     }
     return starts;

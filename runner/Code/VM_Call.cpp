@@ -1,0 +1,427 @@
+// Handlers that change the flow of control: branches, calls of built-ins, scripts and
+// extension functions, returns and exits, with-blocks, and the break instruction.
+#include "Code/Code_Console.h"
+#include "Code/Code_Error.h"
+#include "Code/Code_ErrorContext.h"
+#include "Code/Code_Function.h"
+#include "Code/Code_Main.h"
+#include "Code/Code_Neighbours.h"
+#include "Code/VM_Handlers.h"
+#include "Code/Code_Target.h"
+#include "Object/Object_ScriptBase.h"
+#include "Platform/MemoryManager.h"
+#include "Script/Script_Class.h"
+#include "Script/Script_Main.h"
+
+#include <cstring>
+
+int32_t (*VM_WithBegin)(With_Record* record, CInstance** self, CInstance** other,
+                        int32_t target) = With_Begin;
+uint8_t* (*VM_DebugBreak)(uint8_t* sp, VMFrame* frame) = nullptr;
+
+namespace {
+
+constexpr uint32_t kPumpEvery = 4096;
+constexpr uintptr_t kListMarker = ~static_cast<uintptr_t>(0); // top word of the list shape
+
+uint8_t* BlockEnd(const VMFrame* frame) {
+    return frame->stackBlock + frame->stackSize;
+}
+
+// Counts a branch; every 4,096th pumps the window messages.
+void CountBranch() {
+    if (++VM_BranchCount % kPumpEvery == 0 && ErrorContext_Hooks.pumpMessages != nullptr)
+        ErrorContext_Hooks.pumpMessages();
+}
+
+void Jump(uint32_t word, VMFrame* frame) {
+    frame->pc = frame->currentInstruction + 4 * VM_BranchOffset(word);
+}
+
+// Replaces the `argc` argument values at `sp` by one result slot: the arguments are
+// released and `result` takes the deepest argument's place (a new slot when there are
+// none). Returns the new stack pointer.
+uint8_t* ReplaceArguments(uint8_t* sp, int argc, const RValue& result) {
+    for (int i = 0; i < argc; ++i)
+        RValue_Release(*VM_Slot(sp + 16 * i));
+    uint8_t* slot = argc > 0 ? sp + 16 * (argc - 1) : sp - 16;
+    std::memcpy(slot, &result, sizeof(RValue));
+    return slot;
+}
+
+uint8_t* CallBuiltin(int32_t id, int argc, uint8_t* sp, VMFrame* frame) {
+    const char* name = nullptr;
+    TRoutine routine = nullptr;
+    int argCount = 0;
+    bool flag = false;
+    if (id < 0 || id >= Function_Count()) {
+        VM_Error(frame, "Unable to call unknown function index %d", id);
+        return sp;
+    }
+    Function_GetInfo(id, &name, &routine, &argCount, &flag);
+    // The name is the entry's first field, so its address is the entry's.
+    Builtin_Current = reinterpret_cast<BuiltinFunctionEntry*>(const_cast<char*>(name));
+    RValue result = RValue_Real(0.0);
+    StackTraceEntry trace{StackTrace_Head, name, -1};
+    StackTrace_Head = &trace;
+    routine(result, frame->self, frame->other, argc, VM_Slot(sp));
+    VM_CurrentFrame = frame;
+    if (VM_ExceptionPending) {
+        StackTrace_Pop(&trace);
+        RValue_Release(result);
+        return sp;
+    }
+    sp = ReplaceArguments(sp, argc, result);
+    StackTrace_Pop(&trace);
+    return sp;
+}
+
+uint8_t* CallExtension(int32_t id, int argc, uint8_t* sp, VMFrame* frame) {
+    RValue result = RValue_Real(0.0);
+    Extension_CallById(id, argc, VM_Slot(sp), &result);
+    VM_CurrentFrame = frame;
+    return ReplaceArguments(sp, argc, result);
+}
+
+// The word at `at` of a with-shape (pointer-sized).
+uintptr_t WordAt(const uint8_t* at) {
+    return VM_Read<uintptr_t>(at);
+}
+uint8_t* PushWord(uint8_t* sp, uintptr_t word) {
+    sp -= sizeof(uintptr_t);
+    VM_Write<uintptr_t>(sp, word);
+    return sp;
+}
+uintptr_t AsWord(const void* p) {
+    return reinterpret_cast<uintptr_t>(p);
+}
+CInstance* AsInstance(uintptr_t word) {
+    return reinterpret_cast<CInstance*>(word);
+}
+
+// Pops the saved other and self of a with-block and restores them.
+uint8_t* RestoreSelfOther(uint8_t* sp, VMFrame* frame) {
+    frame->other = AsInstance(WordAt(sp));
+    frame->self = AsInstance(WordAt(sp + sizeof(uintptr_t)));
+    return sp + 2 * sizeof(uintptr_t);
+}
+
+// Pops the list shape's three words, freeing its list.
+uint8_t* DropList(uint8_t* sp) {
+    MemoryManager::Free(reinterpret_cast<void*>(WordAt(sp + 2 * sizeof(uintptr_t))));
+    return sp + 3 * sizeof(uintptr_t);
+}
+
+} // namespace
+
+// ---- Branches ------------------------------------------------------------------------------
+
+uint8_t* VM_Branch(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame) {
+    (void)operand;
+    CountBranch();
+    Jump(word, frame);
+    return sp;
+}
+
+uint8_t* VM_BranchTrue(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame) {
+    (void)operand;
+    CountBranch();
+    if (VM_Read<int32_t>(sp) != 0) Jump(word, frame);
+    return sp + 4;
+}
+
+uint8_t* VM_BranchFalse(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame) {
+    (void)operand;
+    CountBranch();
+    if (VM_Read<int32_t>(sp) == 0) Jump(word, frame);
+    return sp + 4;
+}
+
+// ---- Calls ----------------------------------------------------------------------------------
+
+uint8_t* DoCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame) {
+    int argc = static_cast<int>(word & 0xFFFF);
+    const int type = VM_Type1(word);
+    if (type == VM_TYPE_INT) {
+        int32_t id = VM_Read<int32_t>(operand);
+        if (id < CALLABLE_SCRIPT_BASE) {
+            sp = CallBuiltin(id, argc, sp, frame);
+        } else if (id <= CALLABLE_EXTENSION_BASE) {
+            if (id == CALLABLE_SCRIPT_EXECUTE && argc > 0) {
+                int32_t index = Arg_GetInt32(VM_Slot(sp), 0);
+                sp += sizeof(RValue);
+                --argc;
+                id = CALLABLE_SCRIPT_BASE + index;
+            }
+            sp = VM_CallScript(Script_Data(id - CALLABLE_SCRIPT_BASE), argc, sp, frame, nullptr,
+                               nullptr);
+        } else {
+            sp = CallExtension(id, argc, sp, frame);
+        }
+    } else if (type == VM_TYPE_VARIABLE) {
+        if (VM_ObjectModel.callValue != nullptr) {
+            sp = VM_ObjectModel.callValue(word, sp, frame, argc);
+        } else {
+            const RValue* function = VM_Slot(sp);
+            if (function->kind == VALUE_UNSET)
+                VM_ThrowTypeError("Invalid callv target");
+            else if (function->Kind() != VALUE_OBJECT)
+                VM_ThrowTypeError("Invalid callv target #2");
+            else
+                VM_ThrowTypeError("Invalid callv target #1");
+        }
+    } else {
+        VM_Error(frame, "DoCall :: Execution Engine type error");
+    }
+    return VM_GrowStack(sp, frame);
+}
+
+uint8_t* VM_CallScript(CScript* script, int argc, uint8_t* sp, VMFrame* frame, QFObjectBase* locals,
+                       QFObjectBase* argumentsObject) {
+    if (script == nullptr) {
+        VM_Error(frame, "call to non-existent script\n");
+        return sp;
+    }
+    CCode* code = script->code;
+    if (code == nullptr || code->byteCode == nullptr) {
+        RValue zero = RValue_Real(0.0);
+        return ReplaceArguments(sp, argc, zero);
+    }
+    if (VM_TraceCalls)
+        Console_Main->Output("script call = %s\n", script->name != nullptr ? script->name : "");
+    if (!VM_EnterLevel(frame)) return ReplaceArguments(sp, argc, RValue_Real(0.0));
+
+    VMCallRecord record{};
+    record.pc = frame->pc;
+    record.argCount = VM_ArgCount;
+    record.recordPosition = static_cast<int32_t>(BlockEnd(frame) - frame->callRecord);
+    record.self = frame->self;
+    record.other = frame->other;
+    record.argumentsObject = argumentsObject;
+    record.codeBuffer = frame->codeBuffer;
+    record.lineTable = frame->lineTable;
+    record.source = frame->source;
+    record.name = frame->name;
+    record.localsGiven = frame->localsGiven;
+    record.locals = frame->locals;
+    record.argValuesPosition =
+        static_cast<int32_t>(BlockEnd(frame) - reinterpret_cast<uint8_t*>(VM_ArgValues));
+    uint8_t* at = sp - VM_CALL_RECORD_SIZE;
+    VM_StoreRecord(at, record);
+    VM_ArgValues = VM_Slot(sp);
+    VM_ArgCount = argc;
+
+    frame->pc = code->codeWord;
+    frame->codeBuffer = code->byteCode;
+    frame->codeBase = code->byteCode->data;
+    frame->codeSize = code->byteCode->length;
+    frame->lineTable = code->debugInfo;
+    frame->source = code->source;
+    frame->name = code->name;
+    frame->callRecord = at;
+    if (locals != nullptr) {
+        frame->localsGiven = 1;
+        frame->locals = locals;
+    } else {
+        frame->localsGiven = 0;
+        frame->locals = QFObjectBase_Alloc(code->byteCode->localCount, VALUE_UNSET);
+        frame->locals->outerScope = nullptr;
+    }
+    if (Object_ModelOn && frame->locals->slotCount >= 1) {
+        RValue_Release(frame->locals->slots[0]);
+        frame->locals->slots[0] = RValue_OfKind(VALUE_OBJECT);
+        frame->locals->slots[0].pObj = argumentsObject;
+        frame->locals->slots[0].flags = 5;
+    }
+    ++frame->callDepth;
+    ++VM_TotalDepth;
+    return at;
+}
+
+uint8_t* VM_Return(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame) {
+    (void)operand;
+    int type = VM_Type1(word);
+    if (type == VM_TYPE_IMMEDIATE) {
+        sp -= sizeof(RValue);
+        *VM_Slot(sp) = RValue_Undefined();
+        type = VM_TYPE_VARIABLE;
+    }
+    if (frame->callDepth <= 0) {
+        frame->pc = frame->codeSize;
+        return sp;
+    }
+    int size = 0;
+    switch (type) {
+    case VM_TYPE_DOUBLE:
+    case VM_TYPE_LONG:
+        size = 8;
+        break;
+    case VM_TYPE_FLOAT:
+    case VM_TYPE_INT:
+    case VM_TYPE_BOOL:
+        size = 4;
+        break;
+    case VM_TYPE_STRING:
+        size = sizeof(RefString*);
+        break;
+    case VM_TYPE_VARIABLE:
+        size = 16;
+        break;
+    default:
+        break;
+    }
+    uint8_t value[16];
+    std::memcpy(value, sp, static_cast<size_t>(size));
+    // PopRecord's work without the real 0: VM_ReturnFrame writes it, this overwrites it.
+    uint8_t* slot = VM_ReturnFrame(sp, frame);
+    if (size > 0) std::memcpy(slot, value, static_cast<size_t>(size));
+    return slot;
+}
+
+uint8_t* VM_Exit(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame) {
+    (void)word;
+    (void)operand;
+    if (frame->callDepth <= 0) {
+        frame->pc = frame->codeSize;
+        return sp;
+    }
+    return VM_ReturnFrame(sp, frame);
+}
+
+// ---- With-blocks ------------------------------------------------------------------------------
+//
+// The block's record lives on the value stack in pointer-sized words, from the top:
+//   single: [pending instance or null][saved other][saved self]
+//   pair:   [second instance][null][saved other][saved self]
+//   list:   [-1][cursor][list][saved other][saved self]
+
+uint8_t* VM_PushEnv(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame) {
+    (void)operand;
+    CInstance* const oldSelf = frame->self;
+    CInstance* const oldOther = frame->other;
+    if (word & 0x00800000u) { // object form
+        RValue value;
+        std::memcpy(static_cast<void*>(&value), sp, sizeof(RValue));
+        sp += sizeof(RValue);
+        if (value.kind != VALUE_OBJECT) {
+            VM_Error(frame, "FOo");
+            RValue_Release(value);
+            return sp;
+        }
+        sp = PushWord(sp, AsWord(oldSelf));
+        sp = PushWord(sp, AsWord(oldOther));
+        sp = PushWord(sp, 0);
+        frame->other = oldSelf;
+        frame->self = reinterpret_cast<CInstance*>(value.pObj);
+        return sp;
+    }
+    const int32_t target = VM_Read<int32_t>(sp);
+    sp += 4;
+    if (target == -5 || target == -7) {
+        VM_Error(frame, target == -5 ? "Cannot use global in with statement"
+                                     : "Cannot use local in with statement");
+        return sp;
+    }
+    sp = PushWord(sp, AsWord(oldSelf));
+    sp = PushWord(sp, AsWord(oldOther));
+    if (target == -1 || target == -6) {
+        frame->other = oldSelf;
+        return PushWord(sp, 0);
+    }
+    if (target == -2) {
+        frame->self = oldOther;
+        frame->other = oldSelf;
+        return PushWord(sp, 0);
+    }
+    if (target < 0 && target != -3) {
+        Jump(word, frame);
+        return PushWord(sp, 0);
+    }
+    With_Record record{};
+    CInstance* self = oldSelf;
+    CInstance* other = oldOther;
+    const int32_t count = VM_WithBegin(&record, &self, &other, target);
+    if (count <= 0) {
+        MemoryManager::Free(record.list);
+        Jump(word, frame);
+        return PushWord(sp, 0);
+    }
+    frame->other = oldSelf;
+    if (count == 1) {
+        MemoryManager::Free(record.list);
+        frame->self = self;
+        return PushWord(sp, 0);
+    }
+    if (count == 2) { // visited in collection order: the first now, the second next
+        CInstance* first = record.list[1];
+        MemoryManager::Free(record.list);
+        frame->self = first;
+        sp = PushWord(sp, 0);
+        return PushWord(sp, AsWord(self));
+    }
+    frame->self = self;
+    sp = PushWord(sp, AsWord(record.list));
+    sp = PushWord(sp, AsWord(record.cursor));
+    return PushWord(sp, kListMarker);
+}
+
+uint8_t* VM_PopEnv(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame) {
+    (void)operand;
+    const bool listShape = WordAt(sp) == kListMarker;
+    if (((word >> 16) & 0xFF) == 0xF0) { // break out
+        if (listShape) {
+            sp = DropList(sp);
+        } else {
+            uintptr_t w;
+            do {
+                w = WordAt(sp);
+                sp += sizeof(uintptr_t);
+            } while (w != 0);
+        }
+        return RestoreSelfOther(sp, frame);
+    }
+    if (listShape) {
+        auto** cursor = reinterpret_cast<CInstance**>(WordAt(sp + sizeof(uintptr_t)));
+        --cursor;
+        VM_Write<uintptr_t>(sp + sizeof(uintptr_t), AsWord(cursor));
+        if (*cursor != nullptr) {
+            frame->self = *cursor;
+            Jump(word, frame);
+            return sp;
+        }
+        sp = DropList(sp);
+        return RestoreSelfOther(sp, frame);
+    }
+    CInstance* pending = AsInstance(WordAt(sp));
+    sp += sizeof(uintptr_t);
+    if (pending != nullptr) {
+        frame->self = pending;
+        Jump(word, frame);
+        return sp;
+    }
+    return RestoreSelfOther(sp, frame);
+}
+
+// ---- Break -------------------------------------------------------------------------------------
+
+uint8_t* VM_Break(uint32_t word, uint32_t word2, uint8_t* sp, const uint8_t* operand,
+                  VMFrame* frame, bool backUp) {
+    (void)word2;
+    (void)operand;
+    switch (word & 0xFFFF) {
+    case 0:
+        if (VM_DebugBreak == nullptr) return sp;
+        if (backUp) frame->pc -= 4;
+        return VM_DebugBreak(sp, frame);
+    case 0xFFFF: {
+        int32_t index = VM_Read<int32_t>(sp);
+        if (index < 0)
+            VM_Error(frame, "Array index must be +'ve");
+        else if (index >= 32000)
+            VM_Error(frame, "Array index must be < %d", 32000);
+        return sp;
+    }
+    default:
+        return sp;
+    }
+}

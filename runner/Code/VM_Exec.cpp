@@ -1,0 +1,377 @@
+// The interpreter loop: frames, the value stack and its growth, call records, the dispatch
+// of every instruction through VM_OpcodeTable, and the interpreter's part of error reports.
+#include "Code/VM_Exec.h"
+
+#include "Code/Code_Console.h"
+#include "Code/Code_Error.h"
+#include "Code/Code_ErrorContext.h"
+#include "Code/Code_Main.h"
+#include "Code/Code_Neighbours.h"
+#include "Code/VM_Handlers.h"
+#include "Code/Code_Target.h"
+#include "Debug/Debug_Remote.h"
+#include "Linux/Linux_CommandLine.h"
+#include "Object/Object_ScriptBase.h"
+#include "Platform/MemoryManager.h"
+#include "Runner/Runner_GameData.h"
+#include "host/display/message_box.h"
+
+#include <cstring>
+
+VMFrame* VM_CurrentFrame = nullptr;
+int32_t VM_ArgCount = 0;
+RValue* VM_ArgValues = nullptr;
+QFObjectBase* VM_ScopeHead = nullptr;
+bool VM_TraceCalls = false;
+bool VM_TraceCode = false;
+bool VM_ExceptionPending = false;
+VMFrame* VM_CatchFrame = nullptr;
+uint8_t* VM_CatchStack = nullptr;
+RValue VM_ExceptionValue = {{0.0}, 0, VALUE_UNDEFINED};
+uint32_t VM_BranchCount = 0;
+const char* const* VM_DebugStrings = nullptr;
+int32_t VM_DebugStringCount = 0;
+uint32_t (*VM_DebugCheck)(VMFrame* frame, uint32_t word) = nullptr;
+int32_t VM_TotalDepth = 0;
+
+// By slot 0 to 31; VM_Handlers.h lists the opcodes with their meaning.
+const VMHandler VM_OpcodeTable[32] = {
+    Push,      VM_PushLocal, VM_PushGlobal, DoPushBuiltin,  VM_PushInt, Pop,        DoDup,
+    DoConv,    DoMul,        DoDiv,         DoRem,          DoMod,      DoAdd,      DoSub,
+    DoAnd,     DoOr,         DoXor,         DoNeg,          DoNot,      DoShl,      DoShr,
+    DoSet,     VM_Branch,    VM_BranchTrue, VM_BranchFalse, DoCall,     VM_PushEnv, VM_PopEnv,
+    VM_Return, VM_Exit,      DoPopNull,     DoPopNull,
+};
+
+namespace {
+
+const char* const kTag = "VM_Exec";
+
+// Operand bytes by type code, and stack bytes by type code.
+constexpr int kOperandSize[16] = {8, 4, 4, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0};
+constexpr int kStackSize[16] = {8, 4, 4, 8, 4, 16, sizeof(void*), sizeof(void*), 0, 0,
+                                0, 0, 0, 0, 0, 4};
+
+uint8_t* BlockEnd(const VMFrame* frame) {
+    return frame->stackBlock + frame->stackSize;
+}
+
+// Releases the `count` values at `values` and leaves each undefined.
+void ReleaseArguments(RValue* values, int32_t count) {
+    for (int32_t i = 0; i < count; ++i)
+        RValue_Release(values[i]);
+}
+
+// Pops the topmost call record; the caller's state comes back. Returns the address just
+// above the callee's arguments, where the 16-byte slot that replaces them ends.
+uint8_t* PopRecord(VMFrame* frame) {
+    VMCallRecord record;
+    VM_LoadRecord(&record, frame->callRecord);
+    --frame->callDepth;
+    --VM_TotalDepth;
+    if (record.codeBuffer != nullptr) {
+        frame->self = record.self;
+        frame->other = record.other;
+        frame->pc = record.pc;
+        frame->codeBuffer = record.codeBuffer;
+        frame->lineTable = record.lineTable;
+        frame->source = record.source;
+        frame->name = record.name;
+        frame->callRecord =
+            record.recordPosition < 0 ? nullptr : BlockEnd(frame) - record.recordPosition;
+        frame->codeBase = record.codeBuffer->data;
+        frame->codeSize = record.codeBuffer->length;
+        if (frame->localsGiven == 0) delete frame->locals;
+        frame->localsGiven = record.localsGiven;
+        frame->locals = record.locals;
+        delete record.tryRecord;
+    }
+    RValue* calleeArgs = VM_ArgValues;
+    int32_t calleeCount = VM_ArgCount;
+    ReleaseArguments(calleeArgs, calleeCount);
+    VM_ArgValues = reinterpret_cast<RValue*>(BlockEnd(frame) - record.argValuesPosition);
+    VM_ArgCount = record.argCount;
+    return reinterpret_cast<uint8_t*>(calleeArgs + calleeCount);
+}
+
+// A run that ends early (an error under quiet mode, a stack overflow) may leave call
+// records on the stack: each is popped so that the callees' locals and arguments are
+// released; the run then ends without a value.
+uint8_t* UnwindRecords(uint8_t* sp, VMFrame* frame) {
+    bool unwound = false;
+    while (frame->callRecord != nullptr) {
+        VMCallRecord record;
+        VM_LoadRecord(&record, frame->callRecord);
+        if (record.codeBuffer == nullptr) break;
+        ++frame->callDepth;
+        PopRecord(frame);
+        unwound = true;
+    }
+    frame->callDepth = 0;
+    return unwound && frame->callRecord != nullptr ? frame->callRecord : sp;
+}
+
+// The orderly end of a run whose nesting went too deep: the message box, then the run stops.
+void StackOverflow(VMFrame* frame, const char* name) {
+    static const MessageBoxButton kOk[] = {{1, "OK"}};
+    const MessageBoxBackend* box = MessageBox_Backend();
+    if (box->hasDisplay()) box->show("Stack overflow...", name != nullptr ? name : "", kOk, 1);
+    if (frame != nullptr) {
+        frame->pc = frame->codeSize;
+        frame->callDepth = 0;
+    }
+}
+
+// The loop of both VM_Run and VM_RunPlain.
+void RunLoop(VMFrame* frame, RValue* result, bool debuggerChecks) {
+    VM_CurrentFrame = frame;
+    const int32_t savedArgCount = VM_ArgCount;
+    uint8_t* sp = frame->callRecord;
+    for (;;) {
+        while (frame->pc < frame->codeSize) {
+            const int32_t at = frame->pc;
+            if (at < 0 || frame->codeSize - at < 4) break; // no whole instruction there
+            frame->currentInstruction = at;
+            uint32_t word = VM_Read<uint32_t>(frame->codeBase + at);
+            frame->pc = at + 4;
+            if (debuggerChecks && VM_DebugCheck != nullptr) word = VM_DebugCheck(frame, word);
+            if (word & 0x40000000u) frame->pc += kOperandSize[VM_Type1(word)];
+            sp = VM_OpcodeTable[(word >> 24) & 31](word, sp, frame->codeBase + at + 4, frame);
+            if (VM_ExceptionPending) {
+                if (VM_CatchFrame != frame) break;
+                sp = VM_CatchStack - sizeof(RValue);
+                std::memcpy(sp, &VM_ExceptionValue, sizeof(RValue));
+                VM_ExceptionPending = false;
+            }
+        }
+        if (frame->callDepth <= 0) break;
+        sp = VM_ReturnFrame(sp, frame);
+    }
+    sp = UnwindRecords(sp, frame);
+    VM_ArgCount = savedArgCount;
+    if (result != nullptr && frame->callRecord != nullptr && sp < frame->callRecord)
+        std::memcpy(static_cast<void*>(result), sp, sizeof(RValue));
+    MemoryManager::Free(frame->stackBlock);
+    frame->stackBlock = nullptr;
+}
+
+// Makes the value stack one step larger: the old contents keep their distance from the
+// block's end, and every pointer into the block moves with them.
+uint8_t* GrowOneStep(uint8_t* sp, VMFrame* frame) {
+    uint8_t* oldStart = frame->stackBlock;
+    const int32_t oldSize = frame->stackSize;
+    const int32_t newSize = oldSize + VM_STACK_STEP;
+    auto* newStart = static_cast<uint8_t*>(
+        MemoryManager::Alloc(static_cast<size_t>(newSize), kTag, __LINE__, true));
+    std::memcpy(newStart + VM_STACK_STEP, oldStart, static_cast<size_t>(oldSize));
+    const ptrdiff_t shift = (newStart + VM_STACK_STEP) - oldStart;
+    auto inOld = [&](const void* p) {
+        auto* b = static_cast<const uint8_t*>(p);
+        return b >= oldStart && b <= oldStart + oldSize;
+    };
+    if (frame->callRecord != nullptr && inOld(frame->callRecord)) frame->callRecord += shift;
+    if (VM_ArgValues != nullptr && inOld(VM_ArgValues))
+        VM_ArgValues = reinterpret_cast<RValue*>(reinterpret_cast<uint8_t*>(VM_ArgValues) + shift);
+    if (VM_CatchStack != nullptr && inOld(VM_CatchStack)) VM_CatchStack += shift;
+    MemoryManager::Free(oldStart);
+    frame->stackBlock = newStart;
+    frame->stackSize = newSize;
+    return sp + shift;
+}
+
+// The interpreter's part of an error report: where the running code stands.
+bool CodePosition(ErrorCodePosition* out) {
+    VMFrame* frame = VM_CurrentFrame;
+    if (frame == nullptr) return false;
+    out->codeName = frame->name;
+    out->hasLineTable = frame->lineTable != nullptr;
+    if (!out->hasLineTable) return true;
+    const VMLineEntry* entry = Debug_FindLineEntry(frame->lineTable, frame->currentInstruction);
+    char* directive = nullptr;
+    out->line = Debug_GetLineNumber(entry, frame->source, &directive);
+    if (directive != nullptr) {
+        out->directiveName = directive;
+        MemoryManager::Free(directive);
+    }
+    out->sourceLine = Debug_GetSourceLine(entry, frame->source);
+    return true;
+}
+
+// Stops a frame's code in quiet mode: pc to the code size, call depth 0.
+void StopFrame(VMFrame* frame) {
+    frame->pc = frame->codeSize;
+    frame->callDepth = 0;
+}
+
+} // namespace
+
+int VM_TypeSize(int type) {
+    return kOperandSize[type & 0xF];
+}
+int VM_TypeStackSize(int type) {
+    return kStackSize[type & 0xF];
+}
+
+void VM_LoadRecord(VMCallRecord* out, const uint8_t* at) {
+    std::memcpy(out, at, sizeof(*out));
+}
+void VM_StoreRecord(uint8_t* at, const VMCallRecord& record) {
+    std::memcpy(at, &record, sizeof(record));
+}
+
+const char* VM_StringText(int32_t index) {
+    if (VM_StringTable == nullptr || index < 0 || index >= VM_StringCount) return nullptr;
+    uint32_t entry = GameData_U32(VM_StringTable + 4 * index);
+    if (entry == 0) return nullptr;
+    return GameData_Text(entry + 4);
+}
+
+void VM_ExecCode(CCode* code, CInstance* self, CInstance* other, RValue* result,
+                 QFObjectBase* locals, int argc, RValue* args, int flags,
+                 QFObjectBase* argumentsObject) {
+    if (code == nullptr || code->byteCode == nullptr) return;
+    if (VM_TraceCalls)
+        Console_Main->Output("script = %s\n", code->name != nullptr ? code->name : "");
+    if (VM_TraceCode) VM_Disassemble(code->name, code->byteCode, Console_Main);
+    if (VM_TotalDepth >= VM_MAX_CALL_DEPTH) {
+        StackOverflow(nullptr, code->name);
+        return;
+    }
+    if (argc < 0) argc = 0;
+    // Code_Execute hands over no argument array: a script run by Script_Execute has its
+    // arguments in VM_ArgValues already, and they stay its arguments (as native code sees
+    // them) instead of being replaced by none.
+    if (args == nullptr && VM_ArgValues != nullptr && VM_ArgCount > 0) {
+        argc = VM_ArgCount;
+        args = VM_ArgValues;
+    }
+
+    VMFrame frame{};
+    frame.self = self;
+    frame.other = other;
+    frame.codeBuffer = code->byteCode;
+    frame.codeBase = code->byteCode->data;
+    frame.codeSize = code->byteCode->length;
+    frame.lineTable = code->debugInfo;
+    frame.source = code->source;
+    frame.name = code->name;
+    frame.pc = code->codeWord;
+    // The block holds the arguments, the bottom record and the margin, in whole steps.
+    int64_t needed = 16 + 16 * static_cast<int64_t>(argc) + VM_CALL_RECORD_SIZE + VM_STACK_MARGIN;
+    frame.stackSize =
+        static_cast<int32_t>((needed + VM_STACK_STEP - 1) / VM_STACK_STEP * VM_STACK_STEP);
+    frame.stackBlock = static_cast<uint8_t*>(
+        MemoryManager::Alloc(static_cast<size_t>(frame.stackSize), kTag, __LINE__, true));
+
+    uint8_t* argsAt = BlockEnd(&frame) - 16 - 16 * static_cast<int64_t>(argc);
+    if (argc > 0 && args != nullptr) std::memcpy(argsAt, args, 16 * static_cast<size_t>(argc));
+    const int32_t savedArgCount = VM_ArgCount;
+    RValue* const savedArgValues = VM_ArgValues;
+    VM_ArgCount = argc;
+    VM_ArgValues = reinterpret_cast<RValue*>(argsAt);
+
+    VMCallRecord bottom{};
+    bottom.recordPosition = -1;
+    frame.callRecord = argsAt - VM_CALL_RECORD_SIZE;
+    VM_StoreRecord(frame.callRecord, bottom);
+
+    VMFrame* parent = VM_CurrentFrame;
+    if (parent != nullptr) parent->child = &frame;
+    frame.parent = parent;
+    VM_CurrentFrame = &frame;
+
+    if (locals != nullptr) {
+        frame.localsGiven = 1;
+        frame.locals = locals;
+    } else {
+        frame.localsGiven = 0;
+        frame.locals = QFObjectBase_Alloc(Variable_LocalSlots, VALUE_UNSET);
+        frame.locals->outerScope = nullptr;
+    }
+    if (Object_ModelOn && frame.locals->slotCount >= 1) {
+        RValue_Release(frame.locals->slots[0]);
+        frame.locals->slots[0] = RValue_OfKind(VALUE_OBJECT);
+        frame.locals->slots[0].pObj = argumentsObject;
+        frame.locals->slots[0].flags = 5;
+    }
+    QFObjectBase* const savedScopeHead = VM_ScopeHead;
+    if ((flags & 1) != 0 && self != nullptr) {
+        QFObjectBase* selfObject = reinterpret_cast<QFObjectBase*>(self);
+        selfObject->outerScope = savedScopeHead;
+        VM_ScopeHead = selfObject;
+    }
+
+    ++VM_TotalDepth;
+    if (Debug_IsConnected())
+        VM_Run(&frame, result, false);
+    else
+        VM_RunPlain(&frame, result);
+    --VM_TotalDepth;
+
+    if (parent != nullptr) parent->child = nullptr;
+    VM_CurrentFrame = parent;
+    VM_ArgCount = savedArgCount;
+    VM_ArgValues = savedArgValues;
+    VM_ScopeHead = savedScopeHead;
+    if (frame.localsGiven == 0 && frame.locals != nullptr) {
+        delete frame.locals;
+        frame.locals = nullptr;
+    }
+}
+
+void VM_Run(VMFrame* frame, RValue* result, bool releaseLocals) {
+    RunLoop(frame, result, true);
+    if (releaseLocals && frame->localsGiven == 0) {
+        delete frame->locals;
+        frame->locals = nullptr;
+    }
+}
+
+void VM_RunPlain(VMFrame* frame, RValue* result) {
+    RunLoop(frame, result, false);
+    if (frame->localsGiven == 0) {
+        delete frame->locals;
+        frame->locals = nullptr;
+    }
+}
+
+uint8_t* VM_ReturnFrame(uint8_t* sp, VMFrame* frame) {
+    (void)sp;
+    uint8_t* slot = PopRecord(frame) - sizeof(RValue);
+    RValue* value = VM_Slot(slot);
+    value->val = 0.0;
+    value->kind = VALUE_REAL;
+    return slot;
+}
+
+uint8_t* VM_GrowStack(uint8_t* sp, VMFrame* frame) {
+    if (sp - frame->stackBlock >= VM_STACK_MARGIN) return sp;
+    return GrowOneStep(sp, frame);
+}
+
+uint8_t* VM_ReserveStack(uint8_t* sp, int64_t bytes, VMFrame* frame) {
+    while (sp - frame->stackBlock < bytes + VM_STACK_MARGIN)
+        sp = GrowOneStep(sp, frame);
+    return sp;
+}
+
+void VM_Init() {
+    VM_TraceCalls = Runner_Options.trace;
+    VM_BranchCount = 0;
+    With_EnsureUniqueList();
+    Code_SetInterpreter(VM_ExecCode);
+    ErrorContext_Hooks.codePosition = CodePosition;
+    ErrorContext_Hooks.stopFrame = StopFrame;
+}
+
+void VM_Shutdown() {
+    With_FreeUniqueList();
+}
+
+// Used by VM_CallScript and VM_ExecCode: true when one more level may be entered; else the
+// run ends with the stack-overflow message.
+bool VM_EnterLevel(VMFrame* frame) {
+    if (VM_TotalDepth < VM_MAX_CALL_DEPTH) return true;
+    StackOverflow(frame, frame->name);
+    return false;
+}

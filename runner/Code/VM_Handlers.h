@@ -1,0 +1,166 @@
+// The interpreter's opcode handlers and what they share: the opcodes in one list, the
+// typed reads and writes of the packed value stack, and the services of the script object
+// model that some handlers hand their work to.
+//
+// Opcode byte  mnemonic   handler            meaning
+//   0xC0/0x80  push/pushv Push               push an operand or a variable
+//   0xC1       push.l     VM_PushLocal       push a local slot
+//   0xC2       push.g     VM_PushGlobal      push a global slot
+//   0xC3       push.b     DoPushBuiltin      push a built-in variable by index
+//   0x84       push.i     VM_PushInt         push the word's signed 16-bit immediate
+//   0x45/0x05  pop/popv   Pop                store the top value into a variable
+//   0x86       dup        DoDup              duplicate (or rotate) top items
+//   0x07       conv       DoConv             convert the top item between types
+//   0x08-0x14  mul div rem mod add sub and or xor neg not shl shr: arithmetic and bits
+//   0x15       set        DoSet              compare the two top items (kind in bits 8-11)
+//   0xB6-0xB8  b bt bf    VM_Branch...       jump; jump when the popped int is (not) zero
+//   0xD9/0x99  call       DoCall             call a built-in, script, extension, function
+//   0xBA/0xBB  pushenv/popenv                with-blocks
+//   0x9C/0x9D  ret/exit   VM_Return/VM_Exit  leave the running script
+//   0x9E       popz       DoPopNull          discard the top item
+//   0xFF       break      DoPopNull->VM_Break debugger break, array-index check
+#pragma once
+
+#include "Code/VM_Exec.h"
+
+#include <cstdint>
+#include <cstring>
+
+uint8_t* Push(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+uint8_t* VM_PushLocal(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+uint8_t* VM_PushGlobal(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+uint8_t* DoPushBuiltin(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+uint8_t* VM_PushInt(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+uint8_t* DoDup(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+uint8_t* DoConv(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+uint8_t* DoMul(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+uint8_t* DoDiv(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+uint8_t* DoRem(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+uint8_t* DoMod(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+uint8_t* DoAdd(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+uint8_t* DoSub(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+uint8_t* DoAnd(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+uint8_t* DoOr(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+uint8_t* DoXor(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+uint8_t* DoNeg(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+uint8_t* DoNot(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+uint8_t* DoShl(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+uint8_t* DoShr(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+uint8_t* DoSet(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+uint8_t* VM_Branch(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+uint8_t* VM_BranchTrue(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+uint8_t* VM_BranchFalse(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+uint8_t* DoCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+uint8_t* VM_PushEnv(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+uint8_t* VM_PopEnv(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+uint8_t* VM_Return(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+uint8_t* VM_Exit(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+uint8_t* DoPopNull(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+// The break instruction (top byte 0xFF): bits 0-15 select the action: 0 a debugger break,
+// 0xFFFF the array-index check of the top int, others nothing. `backUp`: pc goes back to
+// the break word before the pause.
+uint8_t* VM_Break(uint32_t word, uint32_t word2, uint8_t* sp, const uint8_t* operand,
+                  VMFrame* frame, bool backUp);
+
+// ---- Fields of the instruction word ----------------------------------------------------
+
+inline int VM_Type1(uint32_t word) {
+    return static_cast<int>((word >> 16) & 0xF);
+}
+inline int VM_Type2(uint32_t word) {
+    return static_cast<int>((word >> 20) & 0xF);
+}
+inline int32_t VM_Imm16(uint32_t word) {
+    return static_cast<int16_t>(word & 0xFFFF);
+}
+// Bits 0-22 sign-extended: a branch offset in words.
+inline int32_t VM_BranchOffset(uint32_t word) {
+    return static_cast<int32_t>(word << 9) >> 9;
+}
+
+// ---- Typed access to the packed stack -----------------------------------------------------
+
+template <typename T> inline T VM_Read(const uint8_t* at) {
+    T v;
+    std::memcpy(&v, at, sizeof(T));
+    return v;
+}
+template <typename T> inline void VM_Write(uint8_t* at, T v) {
+    std::memcpy(at, &v, sizeof(T));
+}
+// A value slot of the stack. Items are packed on 4-byte boundaries; x86-64 reads the value's
+// 8-byte fields at any such boundary.
+inline RValue* VM_Slot(uint8_t* at) {
+    return reinterpret_cast<RValue*>(at);
+}
+
+// The bytes an operator handler's operand of this type takes (codes 7 to 15 take none).
+int VM_OperandStackSize(int type);
+
+// Reports a run-time error of the running code (VM_Error with the current frame).
+#define VM_REPORT(frame, ...) VM_Error((frame), __VA_ARGS__)
+
+// ---- Services of the script object model --------------------------------------------------
+
+// What the script object model lends the interpreter; installed by that model, null until
+// then. Without it an object-model scope reads nothing and refuses writes, callv targets
+// are invalid, and a raised script exception has no handler.
+struct VMObjectModel {
+    // Raise a TypeError or ReferenceError carrying the text as the pending exception.
+    void (*throwTypeError)(const char* text);
+    void (*throwReferenceError)(const char* text);
+    // The object-model rules of an operator handler, by slot; called when the instruction's
+    // variant field selects them.
+    VMHandler operatorRules[32];
+    // Scopes -9, -10 (object and key values given) and -13: read into `out` / write `value`;
+    // false when the access failed (the handler reports).
+    bool (*scopeRead)(VMFrame* frame, int32_t scope, int32_t id, int32_t arrayIndex, RValue* object,
+                      RValue* key, RValue* out);
+    bool (*scopeWrite)(VMFrame* frame, int32_t scope, int32_t id, int32_t arrayIndex,
+                       RValue* object, RValue* key, RValue* value);
+    // The delete forms of pop (second type 8; 9 with scope -12): the bool pushed, or -1 when
+    // nothing is pushed.
+    int (*scopeDelete)(VMFrame* frame, int32_t scope, int32_t id, int32_t arrayIndex,
+                       RValue* object, RValue* key, int secondType);
+    // callv: the function value on top, then this, then `argc` arguments; returns the new sp.
+    uint8_t* (*callValue)(uint32_t word, uint8_t* sp, VMFrame* frame, int argc);
+};
+extern VMObjectModel VM_ObjectModel;
+
+// Raises a script exception through the object model; with no object model there is no
+// handler: "Unable to find a handler for exception %s" is reported.
+void VM_ThrowReferenceError(const char* text);
+void VM_ThrowTypeError(const char* text);
+
+// The collection of a with-block's instances (With_Begin; replaceable so that tests can
+// hand the handlers instances of their own).
+struct With_Record;
+extern int32_t (*VM_WithBegin)(With_Record* record, CInstance** self, CInstance** other,
+                               int32_t target);
+
+// ---- Shared helpers ------------------------------------------------------------------------
+
+// The typed item of `type` at `at` as a value (numbers become reals, bool kind 13, a string
+// item a string value holding the item's reference, a variable copied bytewise).
+void VM_ItemToValue(RValue* out, int type, const uint8_t* at);
+// Releases the item of `type` at `at` (a string loses its reference, a variable is released).
+void VM_ReleaseItem(int type, uint8_t* at);
+// Truncation toward zero; NaN and values outside the range give the smallest value.
+int64_t VM_TruncToInt64(double d);
+int32_t VM_TruncToInt32(double d);
+// A new string record holding `length` bytes of `text` (count 1).
+RefString* VM_NewString(const char* text, int32_t length);
+
+// Levels of interpreted code entered and not yet left: every nested run and every bytecode
+// call counts one.
+extern int32_t VM_TotalDepth;
+// True when one more level may be entered; otherwise shows the stack-overflow message and
+// stops the frame's run.
+bool VM_EnterLevel(VMFrame* frame);
+// The remote debugger's per-instruction check in VM_Run, made after pc has moved past the
+// word and before dispatch; returns the word to dispatch (a break word may replace it).
+extern uint32_t (*VM_DebugCheck)(VMFrame* frame, uint32_t word);
+// The debugger's pause at a break (action 0): returns the stack pointer that the covered
+// instruction produced. Null while no debugger support is installed: a break does nothing.
+extern uint8_t* (*VM_DebugBreak)(uint8_t* sp, VMFrame* frame);

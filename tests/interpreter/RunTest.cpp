@@ -1,0 +1,653 @@
+// Assembled byte code read through the loader and run through CCode: pushes, variables in
+// every scope that exists, calls, returns, branches, with-blocks, growth and recursion.
+#include "VMTestSupport.h"
+
+#include "Code/Code_Array.h"
+#include "Code/Code_Error.h"
+#include "Code/Code_ErrorContext.h"
+#include "Code/Code_Function.h"
+#include "Code/Code_Main.h"
+#include "Code/Code_Variable.h"
+#include "Code/Code_Target.h"
+#include "Linux/Linux_CommandLine.h"
+#include "Object/Object_ScriptBase.h"
+#include "Platform/MemoryManager.h"
+#include "Script/Script_Main.h"
+#include "host/display/message_box.h"
+#include "support/ChildProcess.h"
+
+#include <map>
+
+namespace {
+
+// The test built-in variables, declared as built-in ones for the assembler.
+const char kBuiltins[] = R"("variables": [{"name": "argument0", "kind": -6, "slot": -6},
+    {"name": "argument1", "kind": -6, "slot": -6}, {"name": "test_var", "kind": -6, "slot": -6}])";
+
+// Prints the value on top (a variable) and drops the call's result.
+const char kPrintTop[] = R"(
+        call.i show_debug_message argc=1
+        popz.v
+)";
+
+std::string Print(const std::string& pushes) {
+    return pushes + kPrintTop;
+}
+
+} // namespace
+
+TEST_F(VMGameTest, PrintsDebugMessagesLineByLine) {
+    Load({{"main", Print("push.s \"hello\"\nconv.s.v") + Print("push.d 3.5\nconv.d.v") +
+                       Print("push.i 7\nconv.i.v") + Print("push.l -5\nconv.l.v") +
+                       Print("push.b true\nconv.b.v") + Print("push.e -3\nconv.i.v") +
+                       Print("push.i.i value=12\nconv.i.v")}});
+    Run("main");
+    EXPECT_EQ(console.Debug(), "hello\n3.50\n7\n-5\n1\n-3\n12\n");
+}
+
+TEST_F(VMGameTest, GlobalInstanceLocalAndBuiltinVariablesAreReadAndWritten) {
+    Load({{"main", R"(
+        push.d 1.5
+        conv.d.v
+        pop.v.v $score$ scope=global
+        push.d 2.5
+        conv.d.v
+        pop.v.v $hp$
+        push.d 10
+        conv.d.v
+        pop.v.v $tmp$ scope=local
+        push.l.v $tmp$
+        push.g.v $score$
+        add.v.v
+        push.v $hp$
+        add.v.v
+        pop.v.v $total$ scope=global
+        push.b.v $test_var$
+        call.i show_debug_message argc=1
+        popz.v
+        push.d 7
+        conv.d.v
+        pop.v.v $test_var$ scope=builtin
+        push.v $tmp$ scope=local
+        ret.v
+    )"}},
+         {}, kBuiltins);
+    CInstance* self = NewSelf();
+    RValue result = Run("main", self, self);
+    EXPECT_EQ(Global("score").val, 1.5);
+    EXPECT_EQ(InstanceVar(self, "hp").val, 2.5);
+    EXPECT_EQ(Global("total").val, 14.0);
+    EXPECT_EQ(TestVar(), 7.0);
+    EXPECT_EQ(console.Debug(), "42\n");
+    EXPECT_EQ(result.Kind(), VALUE_REAL);
+    EXPECT_EQ(result.val, 10.0);
+}
+
+TEST_F(VMGameTest, ArrayElementsAreWrittenAndReadThroughIndexOnTheStack) {
+    Load({{"main", R"(
+        push.i 3
+        push.s "x"
+        conv.s.v
+        pop.i.v $list$ scope=global index   ; value on top, then the index
+        push.d 9
+        conv.d.v
+        push.i 32001
+        pop.v.v $list$ scope=global index   ; index on top, then the value
+        push.i 3
+        push.v $list$ scope=global index
+        pop.v.v $first$ scope=global
+        push.i 32001
+        push.v $list$ scope=global index
+        pop.v.v $second$ scope=global
+        push.i 5
+        push.v $list$ scope=global index
+        popz.v
+    )"}});
+    Run("main");
+    EXPECT_EQ(TextOf(Global("first")), "x");
+    EXPECT_EQ(Global("second").val, 9.0);
+    EXPECT_NE(console.TakeErrors().find("Push :: Execution Error - Variable Index [0,5] out of "
+                                        "range [2,4] - -5.list(100000,5)"),
+              std::string::npos);
+    RValue list = Global("list");
+    ASSERT_EQ(list.Kind(), VALUE_ARRAY);
+    EXPECT_EQ(list.pRefArray->rowCount, 2);
+    EXPECT_EQ(TextOf(list.pRefArray->rows[0].items[3]), "x");
+    EXPECT_EQ(list.pRefArray->rows[1].items[1].val, 9.0);
+}
+
+TEST_F(VMGameTest, ScriptCallsPassArgumentsAndReturnValues) {
+    Load({{"main", R"(
+            push.d 4
+            conv.d.v
+            push.d 3
+            conv.d.v
+            call.i add2 argc=2          ; first argument on top: add2(3, 4)
+            call.i show_debug_message argc=1
+            popz.v
+            push.d 20
+            conv.d.v
+            push.d 1
+            conv.d.v
+            push.i 0                    ; add2 is script 0
+            conv.i.v
+            call.i script_execute argc=3
+            call.i show_debug_message argc=1
+            popz.v
+            call.i nothing argc=0
+            call.i show_debug_message argc=1
+            popz.v
+        )"},
+          {"add2", R"(
+            push.b.v $argument0$
+            push.d 10
+            mul.d.v
+            push.b.v $argument1$
+            add.v.v
+            ret.v
+        )",
+           2},
+          {"nothing", "push.d 5\nconv.d.v\npopz.v\n"}},
+         {{"add2", "add2"}, {"nothing", "nothing"}});
+    Run("main");
+    EXPECT_EQ(console.Debug(), "34\n30\n0\n");
+}
+
+TEST_F(VMGameTest, CallsRestoreTheCallersArgumentsAndReleaseTheCallees) {
+    Load({{"main", R"(
+            push.s "inner"
+            conv.s.v
+            call.i echo argc=1
+            popz.v
+            push.b.v $argument0$
+            ret.v
+        )"},
+          {"echo", "push.b.v $argument0$\nret.v\n", 1}},
+         {{"echo", "echo"}}, kBuiltins);
+    RValue arg = StringValue("outer");
+    RValue result = RValue_OfKind(VALUE_UNSET);
+    VM_ExecCode(Code("main"), nullptr, nullptr, &result, nullptr, 1, &arg, 0, nullptr);
+    EXPECT_EQ(TextOf(result), "outer");
+    EXPECT_EQ(arg.pRefString->refCount, 2); // the argument and the result
+    RValue_Release(result);
+    RValue_Release(arg);
+}
+
+TEST_F(VMGameTest, ScriptExecuteFromNativeCodeHandsOverItsArguments) {
+    Load({{"pair", "push.b.v $argument1$\npush.b.v $argument0$\nadd.v.v\nret.v\n", 2}},
+         {{"pair", "pair"}}, kBuiltins);
+    RValue args[2] = {StringValue("x"), StringValue("y")};
+    RValue result = RValue_OfKind(VALUE_UNSET);
+    ASSERT_TRUE(Script_Execute(Script_Find("pair"), nullptr, nullptr, 2, &result, args));
+    EXPECT_EQ(TextOf(result), "yx");
+    EXPECT_EQ(args[0].kind, VALUE_UNDEFINED); // consumed
+    EXPECT_EQ(VM_ArgCount, 0);
+    RValue_Release(result);
+}
+
+TEST_F(VMGameTest, GivenLocalsAreLeftAliveAndSelfHeadsTheScopeChain) {
+    Load({{"main", R"(
+            push.d 3
+            conv.d.v
+            pop.v.v $n$ scope=local
+            push.v $v$ scope=-11
+            ret.v
+        )"}});
+    CInstance* self = NewSelf();
+    auto* selfObject = reinterpret_cast<QFObjectBase*>(self);
+    selfObject->slots[Code_Variable_FindInstance("v")] = RValue_Real(8);
+    QFObjectBase* outer = QFObjectBase_Alloc(4, VALUE_UNSET);
+    VM_ScopeHead = outer;
+    QFObjectBase* locals = QFObjectBase_Alloc(2, VALUE_UNSET);
+    RValue result = RValue_OfKind(VALUE_UNSET);
+    VM_ExecCode(Code("main"), self, self, &result, locals, 0, nullptr, 1, nullptr);
+    EXPECT_EQ(result.val, 8.0);
+    EXPECT_EQ(locals->slots[0].val, 3.0); // still alive, written by the run
+    EXPECT_EQ(VM_ScopeHead, outer);
+    EXPECT_EQ(selfObject->outerScope, outer);
+    delete locals;
+    VM_ScopeHead = nullptr;
+    delete outer;
+}
+
+TEST_F(VMGameTest, BuiltinCallReleasesItsArgumentsAndLeavesOneResult) {
+    Load({{"main", R"(
+            push.s "ab"
+            conv.s.v
+            call.i test_twice argc=1
+            pop.v.v $twice$ scope=global
+            push.d 3
+            conv.d.v
+            push.d 2
+            conv.d.v
+            push.d 1
+            conv.d.v
+            call.i test_sum argc=3
+            ret.v
+        )"}});
+    RValue result = Run("main");
+    EXPECT_EQ(result.val, 6.0);
+    EXPECT_EQ(TextOf(Global("twice")), "abab");
+    EXPECT_EQ(Global("twice").pRefString->refCount, 1);
+}
+
+TEST_F(VMGameTest, BranchesLoopAndFallThrough) {
+    Load({{"main", R"(
+            push.d 0
+            conv.d.v
+            pop.v.v $i$ scope=local
+            push.d 0
+            conv.d.v
+            pop.v.v $sum$ scope=local
+        @loop:
+            push.l.v $i$
+            push.i 5
+            set.i.v cmp=lt
+            bf @done
+            push.l.v $sum$
+            push.l.v $i$
+            add.v.v
+            pop.v.v $sum$ scope=local
+            push.l.v $i$
+            push.i 1
+            add.i.v
+            pop.v.v $i$ scope=local
+            b @loop
+        @done:
+            push.l.v $sum$
+            push.i 10
+            set.i.v cmp=eq
+            bt @yes
+            push.s "no"
+            conv.s.v
+            ret.v
+        @yes:
+            push.s "yes"
+            conv.s.v
+            ret.v
+        )"}});
+    RValue result = Run("main");
+    EXPECT_EQ(TextOf(result), "yes");
+    RValue_Release(result);
+}
+
+TEST_F(VMGameTest, ExitEndsTheCodeAndAScriptThatFallsOffReturnsZero) {
+    Load({{"main", R"(
+            call.i quits argc=0
+            call.i show_debug_message argc=1
+            popz.v
+            exit.i
+            push.s "never"
+            conv.s.v
+            call.i show_debug_message argc=1
+        )"},
+          {"quits",
+           "push.s \"left\"\nconv.s.v\ncall.i show_debug_message argc=1\npopz.v\nexit.i\n"}},
+         {{"quits", "quits"}});
+    Run("main");
+    EXPECT_EQ(console.Debug(), "left\n0\n");
+}
+
+TEST_F(VMGameTest, EntryAtTheEndRunsNothingAndLeavesTheResult) {
+    Load({{"main", "push.d 1\nconv.d.v\n"}}, {}, "");
+    CCode* code = Code("main");
+    code->codeWord = code->byteCode->length;
+    RValue result = RValue_Real(-7);
+    Code_Execute(nullptr, nullptr, code, &result, 0);
+    EXPECT_EQ(result.val, -7.0);
+}
+
+TEST_F(VMGameTest, TraceNamesEveryBlockAndCall) {
+    Load({{"main", "call.i s argc=0\npopz.v\n"}, {"s", "push.d 1\nconv.d.v\nret.v\n"}},
+         {{"s", "s"}});
+    VM_TraceCalls = true;
+    Run("main");
+    EXPECT_EQ(console.Main(), "script = main\nscript call = s\n");
+}
+
+TEST_F(VMGameTest, TraceComesFromTheCommandLine) {
+    Runner_ParseCommandLine("-trace");
+    VM_Init();
+    EXPECT_TRUE(VM_TraceCalls);
+    Runner_ParseCommandLine("");
+    VM_Init();
+    EXPECT_FALSE(VM_TraceCalls);
+}
+
+TEST_F(VMGameTest, TraceCodeDisassemblesEachBlockBeforeItRuns) {
+    Load({{"main", "push.d 2\nconv.d.v\nret.v\n"}});
+    VM_TraceCode = true;
+    Run("main");
+    EXPECT_EQ(console.Main(), Disassembly("main"));
+}
+
+TEST_F(VMGameTest, ValueStackGrowsAndKeepsArgumentsAndRecords) {
+    // 2,000 pushes (32,000 bytes) inside a called script, then its arguments are read back.
+    std::string pushes;
+    for (int i = 0; i < 2000; ++i)
+        pushes += "push.d 1\nconv.d.v\n";
+    for (int i = 0; i < 1999; ++i)
+        pushes += "add.v.v\n";
+    Load({{"main", R"(
+            push.s "b"
+            conv.s.v
+            push.s "a"
+            conv.s.v
+            call.i deep argc=2
+            ret.v
+        )"},
+          {"deep", pushes + R"(
+            pop.v.v $n$ scope=local
+            push.b.v $argument0$
+            push.b.v $argument1$
+            add.v.v
+            push.l.v $n$
+            call.i test_twice argc=1        ; a string of the count twice
+            popz.v
+            ret.v
+        )",
+           2}},
+         {{"deep", "deep"}}, kBuiltins);
+    RValue result = Run("main");
+    EXPECT_EQ(console.TakeErrors(), "");
+    EXPECT_EQ(TextOf(result), "ab");
+    RValue_Release(result);
+}
+
+TEST_F(VMGameTest, WideDupGrowsTheStackBeforeWriting) {
+    std::string text = "push.d 1\nconv.d.v\n";
+    for (int i = 0; i < 200; ++i)
+        text += "dup.v imm=255\n"; // 256 values a time: 4 KiB
+    text += "ret.v\n";
+    Load({{"main", text}});
+    RValue result = Run("main");
+    EXPECT_EQ(result.val, 1.0);
+}
+
+// A message box that records what it was asked to show.
+struct RecordedBox {
+    static inline std::string caption, text;
+    static bool Has() { return true; }
+    static int Show(const char* c, const char* t, const MessageBoxButton*, int) {
+        caption = c;
+        text = t;
+        return 1;
+    }
+    static bool Clip(const char*) { return false; }
+};
+const MessageBoxBackend kRecordedBox = {"recorded", RecordedBox::Has, RecordedBox::Show,
+                                        RecordedBox::Clip};
+
+TEST_F(VMGameTest, DeepBytecodeRecursionEndsTheRunWithStackOverflow) {
+    Load({{"main",
+           "push.s \"x\"\nconv.s.v\ncall.i down argc=1\npopz.v\npush.d 1\nconv.d.v\nret.v\n"},
+          {"down", "push.s \"y\"\nconv.s.v\ncall.i down argc=1\nret.v\n", 1}},
+         {{"down", "down"}});
+    MessageBox_SetBackend(&kRecordedBox);
+    RecordedBox::caption.clear();
+    RValue result = Run("main");
+    EXPECT_EQ(RecordedBox::caption, "Stack overflow...");
+    EXPECT_EQ(RecordedBox::text, "down");
+    EXPECT_EQ(result.kind, VALUE_UNSET); // the run ended without a value
+    EXPECT_EQ(VM_TotalDepth, 0);
+    // A later run starts afresh and gives back every callee's locals and arguments. (The
+    // first run grew the object table, which never shrinks, and filled the free list of
+    // script objects, so the totals are compared around the second run.)
+    int32_t before = MemoryManager::TotalInUse();
+    RecordedBox::caption.clear();
+    EXPECT_EQ(Run("down", nullptr, nullptr).kind, VALUE_UNSET);
+    EXPECT_EQ(RecordedBox::caption, "Stack overflow...");
+    EXPECT_EQ(MemoryManager::TotalInUse(), before);
+}
+
+namespace {
+int g_nativeScript = -1;
+// A built-in that runs a script again natively (as event_perform or script_execute from
+// native code would), so that every level nests a new run.
+void TestRecurse(RValue& result, CInstance* self, CInstance* other, int, RValue*) {
+    Script_Execute(g_nativeScript, self, other, 0, &result, nullptr);
+}
+} // namespace
+
+TEST_F(VMGameTest, DeepNativeRecursionEndsWithStackOverflowNotACrash) {
+    Load({{"main", "call.i again argc=0\npopz.v\npush.d 5\nconv.d.v\nret.v\n"},
+          {"again", "call.i test_sum argc=0\npopz.v\nexit.i\n"}},
+         {{"again", "again"}});
+    // test_sum's slot is reused for the recursing built-in.
+    Function_Replace("test_sum", TestRecurse);
+    g_nativeScript = Script_Find("again");
+    MessageBox_SetBackend(&kRecordedBox);
+    RecordedBox::caption.clear();
+    RValue result = Run("main");
+    EXPECT_EQ(RecordedBox::caption, "Stack overflow...");
+    EXPECT_EQ(result.val, 5.0); // every level returned in order
+    EXPECT_EQ(VM_TotalDepth, 0);
+}
+
+TEST_F(VMGameTest, QuietErrorInACalledScriptStopsTheWholeRun) {
+    Load({{"main", "call.i bad argc=0\npopz.v\npush.s \"after\"\nconv.s.v\ncall.i "
+                   "show_debug_message argc=1\n"},
+          {"bad", "push.l.v $unset$\nret.v\n"}},
+         {{"bad", "bad"}});
+    VM_QuietErrors = true;
+    Run("main");
+    VM_QuietErrors = false;
+    EXPECT_TRUE(VM_ErrorRaised);
+    EXPECT_EQ(console.Debug(), "");
+    EXPECT_EQ(VM_TotalDepth, 0);
+}
+
+TEST_F(VMGameTest, ReadErrorsNameTheVariable) {
+    Load({{"local", "push.l.v $nothing$\npopz.v\n"},
+          {"global", "push.g.v $nowhere$\npopz.v\n"},
+          {"self", "push.v $missing$\npopz.v\n"},
+          {"noone", "push.v $x$ scope=noone\npopz.v\n"},
+          {"builtin", "push.b.v $test_var$\npopz.v\n"},
+          {"object", "push.v $x$ scope=0\npopz.v\n"},
+          {"all", "push.d 1\nconv.d.v\npop.v.v $x$ scope=all\n"}});
+    CInstance* self = NewSelf();
+    const std::pair<const char*, const char*> cases[] = {
+        {"local", "local variable nothing(100000, -2147483648) not set before reading it."},
+        {"global", "global variable nowhere(100000, -2147483648) not set before reading it."},
+        {"self",
+         "Variable <unknown_object>.missing(100000, -2147483648) not set before reading it."},
+        {"noone", "Unable to find any instance for object index '-4' name '<undefined>'"},
+        {"object", "Unable to find any instance for object index '0' name '<undefined>'"},
+        {"all",
+         "Pop :: Execution Error - Variable references invalid object (-3).<unknown variable>"},
+    };
+    for (const auto& [entry, message] : cases) {
+        Run(entry, self, self);
+        std::string errors = console.TakeErrors();
+        size_t at = errors.find(message);
+        EXPECT_NE(at, std::string::npos) << entry << ": " << errors;
+        EXPECT_EQ(errors.find(message, at + 1), std::string::npos) << entry << " reported twice";
+    }
+    Run("builtin");
+    EXPECT_EQ(console.TakeErrors(), "");
+}
+
+TEST_F(VMGameTest, FatalErrorEndsTheProcessWithExitCodeMinusOne) {
+    // Outside the capture a report ends the process.
+    ChildResult child = RunInChild([&] {
+        Runner_ReturnToGame = false;
+        Load({{"main", "push.s \"a\"\npush.i 3\nmul.i.s\npopz.s\n"}});
+        Run("main");
+    });
+    EXPECT_EQ(child.exitCode, 255);
+}
+
+// ---- With-blocks
+// ---------------------------------------------------------------------------------
+
+namespace {
+
+// Instances handed out by the test's collection in place of a room's: target -3 gives
+// `all`, object 0 gives `object0`, an id its instance.
+std::vector<CInstance*> g_all, g_object0;
+std::map<int32_t, CInstance*> g_ids;
+
+int32_t TestWithBegin(With_Record* record, CInstance** self, CInstance** other, int32_t target) {
+    const std::vector<CInstance*>* found = nullptr;
+    std::vector<CInstance*> one;
+    if (target == -3)
+        found = &g_all;
+    else if (target == 0)
+        found = &g_object0;
+    else if (g_ids.count(target)) {
+        one.push_back(g_ids[target]);
+        found = &one;
+    }
+    if (found == nullptr || found->empty()) return With_Begin(record, self, other, target);
+    record->savedSelf = *self;
+    record->savedOther = *other;
+    size_t n = found->size();
+    record->list =
+        static_cast<CInstance**>(MemoryManager::Alloc(sizeof(CInstance*) * n, "test", 0, true));
+    for (size_t k = 1; k < n; ++k)
+        record->list[k] = (*found)[k - 1];
+    record->cursor = record->list + n;
+    *self = found->back();
+    *other = record->savedSelf;
+    return static_cast<int32_t>(n);
+}
+
+// Prints the tag of every instance the with-block visits, then self's and other's tags.
+const char kWithProgram[] = R"(
+        push.i TARGET
+        pushenv @end
+    @body:
+        push.v $tag$
+        call.i show_debug_message argc=1
+        popz.v
+        push.v $tag$ scope=other
+        call.i show_debug_message argc=1
+        popz.v
+    @end:
+        popenv @body
+        push.v $tag$
+        call.i show_debug_message argc=1
+        popz.v
+)";
+
+std::string WithProgram(const std::string& target) {
+    std::string text = kWithProgram;
+    text.replace(text.find("TARGET"), 6, target);
+    return text;
+}
+
+} // namespace
+
+class WithTest : public VMGameTest {
+  protected:
+    void SetUp() override {
+        VMGameTest::SetUp();
+        VM_WithBegin = TestWithBegin;
+    }
+    void TearDown() override {
+        VM_WithBegin = With_Begin;
+        g_all.clear();
+        g_object0.clear();
+        g_ids.clear();
+        VMGameTest::TearDown();
+    }
+    CInstance* Tagged(const char* tag) {
+        CInstance* instance = NewSelf();
+        auto* object = reinterpret_cast<QFObjectBase*>(instance);
+        String_MakeValue(&object->slots[Code_Variable_FindInstance("tag")], tag);
+        return instance;
+    }
+    void LoadTargets() {
+        Load({{"all", WithProgram("-3")},
+              {"object", WithProgram("0")},
+              {"id", WithProgram("100007")},
+              {"self", WithProgram("-1")},
+              {"other", WithProgram("-2")},
+              {"noone", WithProgram("-4")},
+              {"unknown", WithProgram("55")},
+              {"global", WithProgram("-5")},
+              {"local", WithProgram("-7")}});
+    }
+};
+
+TEST_F(WithTest, AllVisitsTwoInRoomOrderAndMoreFromTheLast) {
+    LoadTargets();
+    CInstance* me = Tagged("me");
+    CInstance* a = Tagged("a");
+    CInstance* b = Tagged("b");
+    CInstance* c = Tagged("c");
+    g_all = {a, b};
+    Run("all", me, me);
+    EXPECT_EQ(console.Debug(), "a\nme\nb\nme\nme\n");
+    console.Clear();
+    g_all = {a, b, c};
+    Run("all", me, me);
+    EXPECT_EQ(console.Debug(), "c\nme\nb\nme\na\nme\nme\n");
+    console.Clear();
+    g_all = {a};
+    Run("all", me, me);
+    EXPECT_EQ(console.Debug(), "a\nme\nme\n");
+}
+
+TEST_F(WithTest, ObjectAndInstanceTargets) {
+    LoadTargets();
+    CInstance* me = Tagged("me");
+    g_object0 = {Tagged("x"), Tagged("y"), Tagged("z")};
+    g_ids[100007] = Tagged("i7");
+    Run("object", me, me);
+    EXPECT_EQ(console.Debug(), "z\nme\ny\nme\nx\nme\nme\n");
+    console.Clear();
+    Run("id", me, me);
+    EXPECT_EQ(console.Debug(), "i7\nme\nme\n");
+}
+
+TEST_F(WithTest, SelfOtherNooneAndUnknownTargets) {
+    LoadTargets();
+    CInstance* me = Tagged("me");
+    CInstance* you = Tagged("you");
+    Run("self", me, you);
+    EXPECT_EQ(console.Debug(), "me\nme\nme\n");
+    console.Clear();
+    Run("other", me, you);
+    EXPECT_EQ(console.Debug(), "you\nme\nme\n");
+    console.Clear();
+    for (const char* none : {"noone", "unknown", "id"}) { // no instance 100007 here
+        Run(none, me, you);
+        EXPECT_EQ(console.Debug(), "me\n") << none;
+        console.Clear();
+    }
+}
+
+TEST_F(WithTest, GlobalAndLocalAreNoTargets) {
+    LoadTargets();
+    CInstance* me = Tagged("me");
+    Run("global", me, me);
+    EXPECT_NE(console.TakeErrors().find("Cannot use global in with statement"), std::string::npos);
+    Run("local", me, me);
+    EXPECT_NE(console.TakeErrors().find("Cannot use local in with statement"), std::string::npos);
+}
+
+TEST_F(WithTest, BreakOutOfAListFreesItAndRestores) {
+    Load({{"main", R"(
+            push.i -3
+            pushenv @end
+        @body:
+            push.v $tag$
+            call.i show_debug_message argc=1
+            popz.v
+            b @out
+        @end:
+            popenv @body
+        @out:
+            popenv 0 breakout
+            push.v $tag$
+            call.i show_debug_message argc=1
+            popz.v
+        )"}});
+    CInstance* me = Tagged("me");
+    g_all = {Tagged("a"), Tagged("b"), Tagged("c")};
+    int32_t before = MemoryManager::TotalInUse();
+    Run("main", me, me);
+    EXPECT_EQ(console.Debug(), "c\nme\n");
+    EXPECT_EQ(MemoryManager::TotalInUse(), before);
+}
