@@ -494,6 +494,7 @@ TBitmap* BitmapLoader::GetImage(int32_t index) const {
     int32_t width = static_cast<int32_t>(U32(m_block + 16));
     int32_t height = static_cast<int32_t>(U32(m_block + 20));
     size_t size = static_cast<size_t>(width) * height * 4 + kBitmapHeaderSize;
+    if (size > m_size) size = m_size;
     auto* copy = static_cast<uint8_t*>(MemoryManager::Alloc(size, __FILE__, __LINE__, false));
     std::memcpy(copy, m_block, size);
     TBitmap* bitmap = TBitmap_Create();

@@ -1,6 +1,7 @@
 // The device life cycle over the recording device (and once over OpenGL): start-up,
 // frames, clears, resets after resizes and fullscreen switches, read-back, shutdown.
 #include "GraphicsFixture.h"
+#include "Graphics/Graphics_Bitmap.h"
 
 #include "Graphics_API/Window_Operations.h"
 #include "Platform/MemoryManager.h"
@@ -47,12 +48,13 @@ TEST_F(GraphicsTest, HeadlessStartUpClearsAndReadsBackOnOpenGl) {
         Graphics_Clear(0xFF0000FFu, 1.0f, 0, 1); // opaque red, 0xAABBGGRR
         std::printf("%08X\n", Graphics_GetPixel(10, 10));
         std::printf("%08X\n", Graphics_GetPixel(640, 0)); // off the screen
-        uint8_t* pixels = nullptr;
-        int32_t w = 0, h = 0;
-        if (Graphics_GrabScreenRect(630, -5, 50, 3, &pixels, &w, &h))
-            std::printf("%d %d %d %d %d %d\n", w, h, pixels[0], pixels[1], pixels[2], pixels[3]);
-        MemoryManager::Free(pixels);
-        std::printf("%d\n", Graphics_GrabScreenRect(700, 0, 10, 10, &pixels, &w, &h) ? 1 : 0);
+        if (TBitmap* grab = Graphics_GrabScreenRect(630, -5, 50, 3)) {
+            const uint8_t* p = grab->Pixels();
+            std::printf("%d %d %d %d %d %d\n", grab->GetWidth(), grab->GetHeight(), p[0], p[1],
+                        p[2], p[3]);
+            delete grab;
+        }
+        std::printf("%d\n", Graphics_GrabScreenRect(700, 0, 10, 10) != nullptr ? 1 : 0);
         End_Frame(true);
         std::printf("%d\n", host->shown ? 1 : 0);
     });
