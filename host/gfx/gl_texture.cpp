@@ -26,9 +26,12 @@ struct Upload {
 
 GLenum InternalFormat(TextureFormat format) {
     switch (format) {
-    case TextureFormat::BGRA4: return GL_RGBA4;
-    case TextureFormat::Compressed: return GL_COMPRESSED_RGBA;
-    default: return GL_RGBA8;
+    case TextureFormat::BGRA4:
+        return GL_RGBA4;
+    case TextureFormat::Compressed:
+        return GL_COMPRESSED_RGBA;
+    default:
+        return GL_RGBA8;
     }
 }
 
@@ -36,7 +39,9 @@ GLenum PixelType(TextureFormat format) {
     return format == TextureFormat::BGRA4 ? GL_UNSIGNED_SHORT_4_4_4_4_REV : GL_UNSIGNED_BYTE;
 }
 
-int32_t BytesPerPixel(TextureFormat format) { return format == TextureFormat::BGRA4 ? 2 : 4; }
+int32_t BytesPerPixel(TextureFormat format) {
+    return format == TextureFormat::BGRA4 ? 2 : 4;
+}
 
 int32_t LevelSize(int32_t size, int32_t level) {
     int32_t s = size >> level;
@@ -61,8 +66,10 @@ void GlTextures::Create(GLuint backFramebuffer, int32_t width, int32_t height) {
 }
 
 void GlTextures::Destroy() {
-    for (auto& [handle, texture] : m_textures) glDeleteTextures(1, &texture.name);
-    for (auto& [handle, surface] : m_surfaces) glDeleteRenderbuffers(1, &surface.renderbuffer);
+    for (auto& [handle, texture] : m_textures)
+        glDeleteTextures(1, &texture.name);
+    for (auto& [handle, surface] : m_surfaces)
+        glDeleteRenderbuffers(1, &surface.renderbuffer);
     m_textures.clear();
     m_surfaces.clear();
     glDeleteFramebuffers(1, &m_targetFramebuffer);
@@ -82,8 +89,8 @@ void GlTextures::SetBackBuffer(GLuint backFramebuffer, int32_t width, int32_t he
 }
 
 uint32_t GlTextures::CreateTexture(const TextureDesc& desc, const Caps& caps) {
-    if (desc.width < 1 || desc.height < 1 || desc.levels < 1 ||
-        desc.width > caps.maxTextureWidth || desc.height > caps.maxTextureHeight)
+    if (desc.width < 1 || desc.height < 1 || desc.levels < 1 || desc.width > caps.maxTextureWidth ||
+        desc.height > caps.maxTextureHeight)
         return 0;
     Upload upload;
     Texture t;
@@ -121,8 +128,8 @@ void GlTextures::ReleaseTexture(uint32_t texture) {
     m_textures.erase(it);
 }
 
-bool GlTextures::WriteTexture(uint32_t texture, int32_t level, int32_t x, int32_t y,
-                              int32_t width, int32_t height, const void* pixels, int32_t pitch) {
+bool GlTextures::WriteTexture(uint32_t texture, int32_t level, int32_t x, int32_t y, int32_t width,
+                              int32_t height, const void* pixels, int32_t pitch) {
     auto it = m_textures.find(texture);
     if (it == m_textures.end() || pixels == nullptr || level < 0 || level >= it->second.levels)
         return false;
@@ -164,8 +171,7 @@ uint32_t GlTextures::TextureSurface(uint32_t texture) {
     return it->second.surface;
 }
 
-uint32_t GlTextures::CreateSurface(int32_t width, int32_t height, int32_t multisample,
-                                   bool depth) {
+uint32_t GlTextures::CreateSurface(int32_t width, int32_t height, int32_t multisample, bool depth) {
     if (width < 1 || height < 1) return 0;
     Surface s;
     s.depth = depth;
@@ -329,11 +335,11 @@ bool GlTextures::CopySurfaceToTexture(uint32_t surface, uint32_t texture) {
 
 // Off-screen surfaces only (the device reads the back buffer itself). A multisampled
 // surface is resolved into a plain one first.
-bool GlTextures::ReadSurface(uint32_t surface, int32_t x, int32_t y, int32_t width,
-                             int32_t height, uint8_t* out) {
+bool GlTextures::ReadSurface(uint32_t surface, int32_t x, int32_t y, int32_t width, int32_t height,
+                             uint8_t* out) {
     auto it = m_surfaces.find(surface);
-    if (it == m_surfaces.end() || it->second.depth || width < 1 || height < 1 || x < 0 ||
-        y < 0 || x + width > it->second.width || y + height > it->second.height)
+    if (it == m_surfaces.end() || it->second.depth || width < 1 || height < 1 || x < 0 || y < 0 ||
+        x + width > it->second.width || y + height > it->second.height)
         return false;
     NoScissor noScissor;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_copyFramebuffers[0]);
@@ -381,6 +387,8 @@ GLuint GlTextures::DrawFramebuffer() const {
     return m_targets[0] == kBackColour ? m_back : m_targetFramebuffer;
 }
 
-void GlTextures::BindDrawTarget() const { glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer()); }
+void GlTextures::BindDrawTarget() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
+}
 
 } // namespace gfx

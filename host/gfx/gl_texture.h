@@ -17,7 +17,7 @@
 namespace gfx {
 
 class GlTextures {
-public:
+  public:
     // Makes the framebuffers of its own; `backFramebuffer` is the device's back buffer.
     void Create(GLuint backFramebuffer, int32_t width, int32_t height);
     void Destroy();
@@ -50,7 +50,7 @@ public:
     // Binds the current draw framebuffer again (after a call that bound another).
     void BindDrawTarget() const;
 
-private:
+  private:
     static constexpr uint32_t kBackColour = 1, kBackDepth = 2;
     struct Texture {
         GLuint name = 0;
@@ -59,8 +59,8 @@ private:
         uint32_t surface = 0; // its level-0 surface, once asked for
     };
     struct Surface {
-        uint32_t texture = 0;     // level 0 of this texture, or 0
-        GLuint renderbuffer = 0;  // a surface of its own
+        uint32_t texture = 0;    // level 0 of this texture, or 0
+        GLuint renderbuffer = 0; // a surface of its own
         bool depth = false;
         int32_t width = 0, height = 0;
     };

@@ -22,13 +22,19 @@ void WriteU32(uint8_t* p, uint32_t v) {
 
 int32_t PitchOf(int32_t format, int32_t width) {
     switch (format) {
-    case kBitmapFormat1: return width / 8;
-    case kBitmapFormat4: return width / 2;
-    case kBitmapFormat8: return width;
+    case kBitmapFormat1:
+        return width / 8;
+    case kBitmapFormat4:
+        return width / 2;
+    case kBitmapFormat8:
+        return width;
     case kBitmapFormat15:
-    case kBitmapFormat16: return width * 2;
-    case kBitmapFormat24: return width * 3;
-    default: return width * 4;
+    case kBitmapFormat16:
+        return width * 2;
+    case kBitmapFormat24:
+        return width * 3;
+    default:
+        return width * 4;
     }
 }
 
@@ -38,7 +44,9 @@ uint32_t OpaquePixel(uint32_t colour) {
     return 0xFF000000u | r << 16 | g << 8 | b;
 }
 
-uint8_t Alpha(uint32_t pixel) { return static_cast<uint8_t>(pixel >> 24); }
+uint8_t Alpha(uint32_t pixel) {
+    return static_cast<uint8_t>(pixel >> 24);
+}
 
 // One colour byte from c1 towards c2 at t, rounded to nearest with ties to even.
 uint32_t LerpByte(uint32_t a, uint32_t b, double t) {
@@ -65,13 +73,20 @@ int32_t Bitmap_FormatBits(int32_t format) {
 
 int32_t Bitmap_FormatOfBits(int32_t bits) {
     switch (bits) {
-    case 1: return kBitmapFormat1;
-    case 4: return kBitmapFormat4;
-    case 8: return kBitmapFormat8;
-    case 15: return kBitmapFormat15;
-    case 16: return kBitmapFormat16;
-    case 24: return kBitmapFormat24;
-    default: return kBitmapFormat32;
+    case 1:
+        return kBitmapFormat1;
+    case 4:
+        return kBitmapFormat4;
+    case 8:
+        return kBitmapFormat8;
+    case 15:
+        return kBitmapFormat15;
+    case 16:
+        return kBitmapFormat16;
+    case 24:
+        return kBitmapFormat24;
+    default:
+        return kBitmapFormat32;
     }
 }
 
@@ -87,11 +102,17 @@ void Bitmap_WriteHeader(uint8_t* block, int32_t width, int32_t height, int32_t b
 
 // ---- TBitmap ------------------------------------------------------------------------------
 
-TBitmap* TBitmap_Create() { return new TBitmap(); }
+TBitmap* TBitmap_Create() {
+    return new TBitmap();
+}
 
-TBitmap::~TBitmap() { FreePixels(); }
+TBitmap::~TBitmap() {
+    FreePixels();
+}
 
-void TBitmap::UpdatePitch() { m_pitch = PitchOf(m_format, m_width); }
+void TBitmap::UpdatePitch() {
+    m_pitch = PitchOf(m_format, m_width);
+}
 
 void TBitmap::SetWidth(int32_t width) {
     m_width = width;
@@ -114,8 +135,8 @@ uint8_t* TBitmap::Lock(int32_t row, uint8_t** rowAddress, int32_t* pitch) {
         size_t rows = m_height > 0 ? static_cast<size_t>(m_height) : 0;
         size_t bytes = m_pitch > 0 ? static_cast<size_t>(m_pitch) * rows : 0;
         m_blockSize = bytes + kBitmapHeaderSize;
-        m_block = static_cast<uint8_t*>(
-            MemoryManager::Alloc(m_blockSize, __FILE__, __LINE__, true));
+        m_block =
+            static_cast<uint8_t*>(MemoryManager::Alloc(m_blockSize, __FILE__, __LINE__, true));
         Bitmap_WriteHeader(m_block, m_width, m_height, Bitmap_FormatBits(m_format));
         m_pixels = m_block + kBitmapHeaderSize;
     }
@@ -195,7 +216,9 @@ bool TBitmap::LoadFromStream(const uint8_t* data, size_t size) {
 
 // ---- CBitmap32 ----------------------------------------------------------------------------
 
-CBitmap32::~CBitmap32() { Reset(); }
+CBitmap32::~CBitmap32() {
+    Reset();
+}
 
 void CBitmap32::Reset() {
     if (m_owned) MemoryManager::Free(m_pixels);
@@ -228,10 +251,11 @@ void CBitmap32::TakeOver(CBitmap32* other) {
     delete other;
 }
 
-CBitmap32::CBitmap32(const CBitmap32& other) { Assign(other); }
+CBitmap32::CBitmap32(const CBitmap32& other) {
+    Assign(other);
+}
 
-CBitmap32::CBitmap32(const CBitmap32& source, int32_t x, int32_t y, int32_t width,
-                     int32_t height) {
+CBitmap32::CBitmap32(const CBitmap32& source, int32_t x, int32_t y, int32_t width, int32_t height) {
     if (!source.m_valid || x < 0 || y < 0 || width < 0 || height < 0 ||
         width > source.m_width - x || height > source.m_height - y)
         return;
@@ -260,13 +284,15 @@ CBitmap32::CBitmap32(int32_t w, int32_t h, uint32_t c1, uint32_t c2, int32_t kin
     case 0:
         for (int32_t i = 0; i < w; ++i) {
             uint32_t p = LerpPixel(c1, c2, static_cast<double>(i) / w);
-            for (int32_t row = 0; row < h; ++row) at(i, row) = p;
+            for (int32_t row = 0; row < h; ++row)
+                at(i, row) = p;
         }
         break;
     case 1:
         for (int32_t i = 0; i < h; ++i) {
             uint32_t p = LerpPixel(c1, c2, static_cast<double>(i) / h);
-            for (int32_t column = 0; column < w; ++column) at(column, i) = p;
+            for (int32_t column = 0; column < w; ++column)
+                at(column, i) = p;
         }
         break;
     case 2:
@@ -279,7 +305,8 @@ CBitmap32::CBitmap32(int32_t w, int32_t h, uint32_t c1, uint32_t c2, int32_t kin
     case 3: {
         uint32_t first = OpaquePixel(c1);
         for (int32_t i = 0; i < h; ++i)
-            for (int32_t j = 0; j < w; ++j) at(j, i) = first;
+            for (int32_t j = 0; j < w; ++j)
+                at(j, i) = first;
         for (int32_t i = 0; i < half; ++i) {
             uint32_t p = LerpPixel(c1, c2, i / half);
             double rx = (w - 2 * i) * 0.5, ry = (h - 2 * i) * 0.5;
@@ -294,16 +321,19 @@ CBitmap32::CBitmap32(int32_t w, int32_t h, uint32_t c1, uint32_t c2, int32_t kin
     case 4:
         for (int32_t j = 0; j < w; ++j) {
             uint32_t p = LerpPixel(c1, c2, std::min(j, w - 1 - j) / (w * 0.5));
-            for (int32_t row = 0; row < h; ++row) at(j, row) = p;
+            for (int32_t row = 0; row < h; ++row)
+                at(j, row) = p;
         }
         break;
     case 5:
         for (int32_t i = 0; i < h; ++i) {
             uint32_t p = LerpPixel(c1, c2, std::min(i, h - 1 - i) / (h * 0.5));
-            for (int32_t column = 0; column < w; ++column) at(column, i) = p;
+            for (int32_t column = 0; column < w; ++column)
+                at(column, i) = p;
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -330,8 +360,7 @@ CBitmap32* CBitmap32::FromBitmapWithAlpha(const TBitmap* bitmap, bool removeBack
 
 // 24- and 32-bit images become opaque pixels from their first three bytes; other formats
 // are not read (no decoder or reader makes them) and give an invalid bitmap.
-CBitmap32* CBitmap32::FromBitmapOpaque(const TBitmap* bitmap, bool removeBackground,
-                                       bool smooth) {
+CBitmap32* CBitmap32::FromBitmapOpaque(const TBitmap* bitmap, bool removeBackground, bool smooth) {
     auto* result = new CBitmap32();
     if (bitmap == nullptr || bitmap->Pixels() == nullptr || bitmap->GetWidth() < 0 ||
         bitmap->GetHeight() < 0)

@@ -46,7 +46,7 @@ void Bitmap_WriteHeader(uint8_t* block, int32_t width, int32_t height, int32_t b
 
 // The bitmap interface, operations in slot order.
 class IBitmap {
-public:
+  public:
     virtual ~IBitmap() = default;
     // Reads a BMP file (with its "BM" magic) of `size` bytes; false when it is not one
     // this class reads (uncompressed, 24 or 32 bits), leaving the bitmap as it was.
@@ -69,7 +69,7 @@ public:
 };
 
 class TBitmap final : public IBitmap {
-public:
+  public:
     TBitmap() = default;
     ~TBitmap() override;
     TBitmap(const TBitmap&) = delete;
@@ -95,7 +95,7 @@ public:
     const uint8_t* Pixels() const { return m_pixels; }
     int32_t Pitch() const { return m_pitch; }
 
-private:
+  private:
     void UpdatePitch();
 
     uint8_t* m_block = nullptr; // tracked memory, owned
@@ -116,7 +116,7 @@ struct BitmapRect {
 };
 
 class CBitmap32 {
-public:
+  public:
     CBitmap32() = default;
     CBitmap32(const CBitmap32& other);
     // The rectangle (x, y, width, height) of `source`; invalid unless it lies inside.
@@ -159,7 +159,7 @@ public:
     uint32_t* GetData() const { return m_pixels; }
     size_t GetByteSize() const { return m_byteSize; }
 
-private:
+  private:
     void Reset();
     void Allocate(int32_t width, int32_t height);
     void TakeOver(CBitmap32* other);

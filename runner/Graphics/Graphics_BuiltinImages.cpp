@@ -19,11 +19,13 @@ size_t g_totalSize = 0;
 int32_t g_count = 0;
 
 void PutU32(Bytes& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
 void PutU32BE(Bytes& out, uint32_t v) {
-    for (int i = 3; i >= 0; --i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    for (int i = 3; i >= 0; --i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
 uint32_t ReadU32(const uint8_t* p) {
@@ -36,9 +38,13 @@ uint32_t ReadU32(const uint8_t* p) {
 
 constexpr int kShapeSize = 64;
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 // 1 inside distance d <= edge, fading to 0 over one pixel (1/32 of the half size).
-float Inside(float d, float edge) { return Clamp01((edge - d) * 32.0f + 0.5f); }
+float Inside(float d, float edge) {
+    return Clamp01((edge - d) * 32.0f + 0.5f);
+}
 
 // A small deterministic noise in 0..1 from a cell position.
 float Noise(int x, int y, uint32_t seed) {
@@ -60,9 +66,15 @@ float SmoothNoise(float px, float py, float cell, uint32_t seed) {
     return (a * (1 - fx) + b * fx) * (1 - fy) + (c * (1 - fx) + d * fx) * fy;
 }
 
-float ShapePixel(float x, float y) { return std::max(std::fabs(x), std::fabs(y)) < 0.1f ? 1 : 0; }
-float ShapeDisk(float x, float y) { return Inside(std::hypot(x, y), 0.9f); }
-float ShapeSquare(float x, float y) { return Inside(std::max(std::fabs(x), std::fabs(y)), 0.9f); }
+float ShapePixel(float x, float y) {
+    return std::max(std::fabs(x), std::fabs(y)) < 0.1f ? 1 : 0;
+}
+float ShapeDisk(float x, float y) {
+    return Inside(std::hypot(x, y), 0.9f);
+}
+float ShapeSquare(float x, float y) {
+    return Inside(std::max(std::fabs(x), std::fabs(y)), 0.9f);
+}
 float ShapeLine(float x, float y) {
     return Inside(std::fabs(y), 0.12f) * Clamp01((1.0f - std::fabs(x)) * 4.0f);
 }
@@ -71,12 +83,16 @@ float ShapeStar(float x, float y) {
     float spike = std::fabs(std::fmod(a * 5.0f / (2 * 3.14159265f) + 10.0f, 1.0f) - 0.5f) * 2;
     return Inside(r, 0.35f + 0.55f * spike * spike);
 }
-float ShapeCircle(float x, float y) { return Inside(std::fabs(std::hypot(x, y) - 0.85f), 0.06f); }
+float ShapeCircle(float x, float y) {
+    return Inside(std::fabs(std::hypot(x, y) - 0.85f), 0.06f);
+}
 float ShapeRing(float x, float y) {
     float d = (std::hypot(x, y) - 0.65f) / 0.2f;
     return std::exp(-d * d);
 }
-float ShapeSphere(float x, float y) { return Clamp01(1.0f - std::hypot(x, y)); }
+float ShapeSphere(float x, float y) {
+    return Clamp01(1.0f - std::hypot(x, y));
+}
 float ShapeFlare(float x, float y) {
     float r = std::hypot(x, y);
     float rays = Clamp01(1.0f - std::min(std::fabs(x), std::fabs(y)) * 12.0f) * Clamp01(1.0f - r);
@@ -92,10 +108,11 @@ float ShapeExplosion(float x, float y) {
     return Clamp01((edge - r) * 4.0f);
 }
 float ShapeCloud(float x, float y) {
-    const float centres[4][3] = {{-0.3f, 0.1f, 0.45f}, {0.25f, 0.15f, 0.5f},
-                                 {0.0f, -0.25f, 0.45f}, {0.1f, 0.35f, 0.35f}};
+    const float centres[4][3] = {
+        {-0.3f, 0.1f, 0.45f}, {0.25f, 0.15f, 0.5f}, {0.0f, -0.25f, 0.45f}, {0.1f, 0.35f, 0.35f}};
     float a = 0;
-    for (const auto& c : centres) a = std::max(a, Clamp01(1.0f - std::hypot(x - c[0], y - c[1]) / c[2]));
+    for (const auto& c : centres)
+        a = std::max(a, Clamp01(1.0f - std::hypot(x - c[0], y - c[1]) / c[2]));
     return Clamp01(a * 1.5f);
 }
 float ShapeSmoke(float x, float y) {
@@ -114,9 +131,9 @@ float ShapeSnow(float x, float y) {
 // The particle shapes in shape order: pixel, disk, square, line, star, circle, ring,
 // sphere, flare, spark, explosion, cloud, smoke, snow.
 using ShapeFn = float (*)(float x, float y);
-const ShapeFn kShapes[] = {ShapePixel,  ShapeDisk,  ShapeSquare, ShapeLine,      ShapeStar,
-                           ShapeCircle, ShapeRing,  ShapeSphere, ShapeFlare,     ShapeSpark,
-                           ShapeExplosion, ShapeCloud, ShapeSmoke, ShapeSnow};
+const ShapeFn kShapes[] = {ShapePixel,     ShapeDisk,  ShapeSquare, ShapeLine,  ShapeStar,
+                           ShapeCircle,    ShapeRing,  ShapeSphere, ShapeFlare, ShapeSpark,
+                           ShapeExplosion, ShapeCloud, ShapeSmoke,  ShapeSnow};
 
 Bytes Dds(int32_t width, int32_t height, const Bytes& alpha) {
     Bytes out = {'D', 'D', 'S', ' '};
@@ -131,7 +148,8 @@ Bytes Dds(int32_t width, int32_t height, const Bytes& alpha) {
     header[21] = 8;    // bits per pixel
     header[25] = 0xFF; // alpha mask
     header[26] = 0x1000;
-    for (uint32_t word : header) PutU32(out, word);
+    for (uint32_t word : header)
+        PutU32(out, word);
     out.insert(out.end(), alpha.begin(), alpha.end());
     return out;
 }
@@ -142,7 +160,8 @@ Bytes ShapeImage(ShapeFn shape) {
         for (int x = 0; x < kShapeSize; ++x) {
             float fx = (x + 0.5f - kShapeSize / 2) / (kShapeSize / 2);
             float fy = (y + 0.5f - kShapeSize / 2) / (kShapeSize / 2);
-            alpha[y * kShapeSize + x] = static_cast<uint8_t>(std::lround(Clamp01(shape(fx, fy)) * 255));
+            alpha[y * kShapeSize + x] =
+                static_cast<uint8_t>(std::lround(Clamp01(shape(fx, fy)) * 255));
         }
     return Dds(kShapeSize, kShapeSize, alpha);
 }
@@ -206,7 +225,8 @@ uint8_t* RunnerImages_Block() {
     if (block != nullptr) return block;
     std::vector<Bytes> images;
     images.push_back(ShapeImage(ShapeSphere));
-    for (ShapeFn shape : kShapes) images.push_back(ShapeImage(shape));
+    for (ShapeFn shape : kShapes)
+        images.push_back(ShapeImage(shape));
     images.push_back(OverlayImage());
     images.push_back(SplashImage());
     Bytes out;
@@ -217,7 +237,8 @@ uint8_t* RunnerImages_Block() {
         PutU32(out, static_cast<uint32_t>(offset));
         offset += image.size();
     }
-    for (const Bytes& image : images) out.insert(out.end(), image.begin(), image.end());
+    for (const Bytes& image : images)
+        out.insert(out.end(), image.begin(), image.end());
     block = static_cast<uint8_t*>(MemoryManager::Alloc(out.size(), __FILE__, __LINE__, false));
     std::memcpy(block, out.data(), out.size());
     return block;
@@ -227,11 +248,16 @@ void RunnerImages_Init(uint8_t* block) {
     g_block = block;
     g_count = block != nullptr ? static_cast<int32_t>(ReadU32(block)) : 0;
     g_totalSize = 0;
-    for (int32_t i = 0; i < g_count; ++i) g_totalSize += ReadU32(block + 4 + 8 * i);
+    for (int32_t i = 0; i < g_count; ++i)
+        g_totalSize += ReadU32(block + 4 + 8 * i);
 }
 
-size_t RunnerImages_TotalSize() { return g_totalSize; }
-int32_t RunnerImages_Count() { return g_count; }
+size_t RunnerImages_TotalSize() {
+    return g_totalSize;
+}
+int32_t RunnerImages_Count() {
+    return g_count;
+}
 
 TextureRecord* RunnerImages_CreateTexture(int32_t index) {
     TextureImageInfo info;

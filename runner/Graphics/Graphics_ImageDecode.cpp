@@ -12,8 +12,8 @@
 #include <cstring>
 
 #include <gif_lib.h>
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 #include <png.h>
 
 namespace {
@@ -120,7 +120,8 @@ bool PngRead(PngReader* r, bool decode) {
     r->image = AllocPixels(r->width, r->height);
     r->rows = static_cast<png_bytep*>(
         MemoryManager::Alloc(sizeof(png_bytep) * r->height, __FILE__, __LINE__, false));
-    for (int32_t i = 0; i < r->height; ++i) r->rows[i] = r->image + rowBytes * i;
+    for (int32_t i = 0; i < r->height; ++i)
+        r->rows[i] = r->image + rowBytes * i;
     png_read_image(r->png, r->rows);
     return true;
 }
@@ -204,12 +205,17 @@ bool JpegRun(JpegJob* job, const uint8_t* data, size_t size, int32_t* width, int
         const uint8_t* c = job->row;
         for (int32_t x = 0; x < w; ++x, c += components) {
             switch (components) {
-            case 1: line[x] = 0xFF000000u | c[0] * 0x010101u; break;
-            case 3: line[x] = 0xFF000000u | uint32_t{c[0]} << 16 | uint32_t{c[1]} << 8 | c[2]; break;
+            case 1:
+                line[x] = 0xFF000000u | c[0] * 0x010101u;
+                break;
+            case 3:
+                line[x] = 0xFF000000u | uint32_t{c[0]} << 16 | uint32_t{c[1]} << 8 | c[2];
+                break;
             case 4:
                 line[x] = uint32_t{c[3]} << 24 | uint32_t{c[0]} << 16 | uint32_t{c[1]} << 8 | c[2];
                 break;
-            default: break;
+            default:
+                break;
             }
         }
     }
@@ -228,6 +234,7 @@ int GifRead(GifFileType* gif, GifByteType* out, int length) {
     auto* source = static_cast<GifSource*>(gif->UserData);
     size_t count = length > 0 ? static_cast<size_t>(length) : 0;
     if (count > source->left) count = source->left;
+    if (count == 0) return 0;
     std::memcpy(out, source->next, count);
     source->next += count;
     source->left -= count;
@@ -280,11 +287,12 @@ uint8_t* GifDecode(GifFileType* gif, int32_t* width, int32_t* height) {
     const ColorMapObject* map = d.ColorMap != nullptr ? d.ColorMap : gif->SColorMap;
     if (map == nullptr || !SizeAllowed(d.Width, d.Height)) return nullptr;
 
-    auto* indices = static_cast<uint8_t*>(MemoryManager::Alloc(
-        static_cast<size_t>(d.Width) * d.Height, __FILE__, __LINE__, false));
+    auto* indices = static_cast<uint8_t*>(
+        MemoryManager::Alloc(static_cast<size_t>(d.Width) * d.Height, __FILE__, __LINE__, false));
     bool ok = GifReadIndices(gif, indices);
     size_t count = static_cast<size_t>(d.Width) * d.Height;
-    for (size_t i = 0; ok && i < count; ++i) ok = indices[i] < map->ColorCount;
+    for (size_t i = 0; ok && i < count; ++i)
+        ok = indices[i] < map->ColorCount;
     if (!ok) {
         MemoryManager::Free(indices);
         return nullptr;
@@ -332,8 +340,10 @@ DdsKind DdsReadHeader(const uint8_t* data, size_t size, int32_t* width, int32_t*
     if (!SizeAllowed(w, h)) return kDdsNone;
     DdsKind kind = kDdsNone;
     if (flags & 0x4) return kDdsNone; // compressed (four-character code)
-    if (bits == 8 && (flags & 0x2) && a == 0xFF) kind = kDdsAlpha8;
-    else if (bits == 8 && (flags & 0x20000) && r == 0xFF) kind = kDdsLuminance8;
+    if (bits == 8 && (flags & 0x2) && a == 0xFF)
+        kind = kDdsAlpha8;
+    else if (bits == 8 && (flags & 0x20000) && r == 0xFF)
+        kind = kDdsLuminance8;
     else if (bits == 32 && (flags & 0x40) && r == 0xFF0000 && g == 0xFF00 && b == 0xFF)
         kind = (flags & 0x1) && a == 0xFF000000u ? kDdsArgb32 : kDdsXrgb32;
     if (kind == kDdsNone) return kind;
@@ -487,7 +497,9 @@ BitmapLoader* BitmapLoader_Create(const uint8_t* pixels, int32_t width, int32_t 
     return new BitmapLoader(block, size);
 }
 
-BitmapLoader::~BitmapLoader() { MemoryManager::Free(m_block); }
+BitmapLoader::~BitmapLoader() {
+    MemoryManager::Free(m_block);
+}
 
 TBitmap* BitmapLoader::GetImage(int32_t index) const {
     if (index < 0 || index >= m_count) return nullptr;

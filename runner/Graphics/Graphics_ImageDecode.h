@@ -62,7 +62,7 @@ bool ImageLoader_GetInfo(const uint8_t* data, size_t size, int32_t* width, int32
 
 // Hands out the images of a decoded file one by one.
 class IBitmapLoader {
-public:
+  public:
     virtual ~IBitmapLoader() = default;
     // True when the file held several images of its own (each a frame).
     virtual bool IsAnimated() const = 0;
@@ -73,7 +73,7 @@ public:
 
 // One decoded image kept as a bitmap block (52-byte header, then the pixels).
 class BitmapLoader final : public IBitmapLoader {
-public:
+  public:
     BitmapLoader(uint8_t* block, size_t size) : m_block(block), m_size(size) {}
     ~BitmapLoader() override;
     BitmapLoader(const BitmapLoader&) = delete;
@@ -83,7 +83,7 @@ public:
     int32_t GetImageCount() const override { return m_count; }
     TBitmap* GetImage(int32_t index) const override;
 
-private:
+  private:
     uint8_t* m_block; // tracked memory, owned
     size_t m_size;
     int32_t m_count = 1;

@@ -33,7 +33,9 @@ int32_t g_savedCount = 0;
 
 uint32_t g_lastStageTexture = 0;
 
-gfx::Device* Device() { return Graphics_GetDevice(); }
+gfx::Device* Device() {
+    return Graphics_GetDevice();
+}
 
 uint32_t PackSize(int32_t width, int32_t height, int32_t levels) {
     return (static_cast<uint32_t>(width - 1) & 0x1FFF) |
@@ -41,20 +43,28 @@ uint32_t PackSize(int32_t width, int32_t height, int32_t levels) {
            (static_cast<uint32_t>(levels - 1) & 0x3F) << 26;
 }
 
-int32_t BytesPerPixel(int32_t format) { return format == kTextureFormatARGB4 ? 2 : 4; }
+int32_t BytesPerPixel(int32_t format) {
+    return format == kTextureFormatARGB4 ? 2 : 4;
+}
 
 // The device format of a format number; false for the ones no texture can have here.
 bool DeviceFormat(int32_t format, bool compress, gfx::TextureFormat* out) {
-    if (format == kTextureFormatARGB4) *out = gfx::TextureFormat::BGRA4;
-    else if (format >= 1 && format <= 5) *out = gfx::TextureFormat::Compressed;
-    else if (format == 0 || format == kTextureFormatARGB) *out = gfx::TextureFormat::BGRA8;
-    else return false;
+    if (format == kTextureFormatARGB4)
+        *out = gfx::TextureFormat::BGRA4;
+    else if (format >= 1 && format <= 5)
+        *out = gfx::TextureFormat::Compressed;
+    else if (format == 0 || format == kTextureFormatARGB)
+        *out = gfx::TextureFormat::BGRA8;
+    else
+        return false;
     if (compress && *out == gfx::TextureFormat::BGRA8) *out = gfx::TextureFormat::Compressed;
     return true;
 }
 
 // The pool that textures go into: managed with the plain interface, else default.
-int32_t TexturePool() { return GraphicsDevice.plainInterface ? 1 : 0; }
+int32_t TexturePool() {
+    return GraphicsDevice.plainInterface ? 1 : 0;
+}
 
 uint32_t CreateDeviceTexture(int32_t width, int32_t height, int32_t levels, int32_t format,
                              bool compress) {
@@ -69,7 +79,8 @@ uint32_t CreateDeviceTexture(int32_t width, int32_t height, int32_t levels, int3
 
 int32_t RoundSize(int32_t size, int32_t max) {
     int32_t power = 1;
-    while (power < size && power < max) power *= 2;
+    while (power < size && power < max)
+        power *= 2;
     return power > max ? max : power;
 }
 
@@ -123,7 +134,8 @@ void ForgetTarget(TextureRecord* record) {
     for (int32_t frame = 0; frame < g_savedCount; ++frame) {
         SavedTargets& saved = g_saved[frame];
         for (int32_t slot = 0; slot < gfx::kRenderTargetSlots; ++slot) {
-            bool surface = saved.surfaces[slot] != 0 && saved.surfaces[slot] == record->renderSurface;
+            bool surface =
+                saved.surfaces[slot] != 0 && saved.surfaces[slot] == record->renderSurface;
             if (saved.records[slot] != record && !surface) continue;
             saved.records[slot] = nullptr;
             saved.surfaces[slot] = slot == 0 ? backColour : 0;
@@ -147,8 +159,8 @@ void LoadEncodedImage(TextureRecord* record, const uint8_t* data, size_t size, i
     }
     levels = std::clamp(levels, 1, 64);
     record->size = PackSize(width, height, levels);
-    record->texture = CreateDeviceTexture(width, height, levels, format,
-                                          Runner_Options.compressTextures);
+    record->texture =
+        CreateDeviceTexture(width, height, levels, format, Runner_Options.compressTextures);
     if (record->texture != 0)
         Device()->WriteTexture(record->texture, 0, 0, 0, width, height, pixels, width * 4);
     MemoryManager::Free(pixels);
@@ -174,13 +186,19 @@ bool UploadPixelCopy(TextureRecord* record, int32_t level) {
 
 } // namespace
 
-int32_t TextureRecord_Width(const TextureRecord* r) { return static_cast<int32_t>(r->size & 0x1FFF) + 1; }
+int32_t TextureRecord_Width(const TextureRecord* r) {
+    return static_cast<int32_t>(r->size & 0x1FFF) + 1;
+}
 int32_t TextureRecord_Height(const TextureRecord* r) {
     return static_cast<int32_t>((r->size >> 13) & 0x1FFF) + 1;
 }
-int32_t TextureRecord_Levels(const TextureRecord* r) { return static_cast<int32_t>(r->size >> 26) + 1; }
+int32_t TextureRecord_Levels(const TextureRecord* r) {
+    return static_cast<int32_t>(r->size >> 26) + 1;
+}
 
-TextureRecord* TextureRecord_First() { return g_records; }
+TextureRecord* TextureRecord_First() {
+    return g_records;
+}
 
 int32_t Texture_GetMaxSize() {
     gfx::Device* device = Device();
@@ -192,8 +210,10 @@ int32_t Texture_GetMaxSize() {
 
 void TextureRecord_SetPoolFlags(TextureRecord* record, int32_t pool) {
     record->flags &= ~(kTextureDefaultPool | kTextureManagedPool);
-    if (pool == 0) record->flags |= kTextureDefaultPool;
-    else if (pool == 1) record->flags |= kTextureManagedPool;
+    if (pool == 0)
+        record->flags |= kTextureDefaultPool;
+    else if (pool == 1)
+        record->flags |= kTextureManagedPool;
 }
 
 TextureRecord* TextureRecord_Create(int32_t w, int32_t h, int32_t, bool renderTarget,
@@ -211,8 +231,8 @@ TextureRecord* TextureRecord_Create(int32_t w, int32_t h, int32_t, bool renderTa
     record->size = PackSize(tw, th, 1);
     record->format = format;
     if (!(renderTarget && Texture_CreateOnDemand))
-        record->pixels = static_cast<uint32_t*>(MemoryManager::Alloc(
-            static_cast<size_t>(tw) * th * 4, __FILE__, __LINE__, true));
+        record->pixels = static_cast<uint32_t*>(
+            MemoryManager::Alloc(static_cast<size_t>(tw) * th * 4, __FILE__, __LINE__, true));
     if (!Texture_CreateOnDemand) {
         record->texture = CreateDeviceTexture(tw, th, 1, format, false);
         bool made = record->texture != 0;
@@ -252,7 +272,8 @@ TextureRecord* Texture_CreateNative(uint8_t* data, size_t size, TextureImageInfo
         if ((size - 16) / bpp < count) return nullptr;
         uint8_t* pixels = data + 16;
         if (kind == 0) {
-            for (size_t i = 0; i < count; ++i) std::swap(pixels[i * 4], pixels[i * 4 + 2]);
+            for (size_t i = 0; i < count; ++i)
+                std::swap(pixels[i * 4], pixels[i * 4 + 2]);
             format = kTextureFormatARGB;
         } else {
             for (size_t i = 0; i < count; ++i) {
@@ -265,8 +286,13 @@ TextureRecord* Texture_CreateNative(uint8_t* data, size_t size, TextureImageInfo
             format = kTextureFormatARGB4;
         }
         if (info != nullptr)
-            *info = TextureImageInfo{static_cast<int32_t>(w), static_cast<int32_t>(h),
-                                     kind == 0 ? 32 : 16, 0, format, -1, format};
+            *info = TextureImageInfo{static_cast<int32_t>(w),
+                                     static_cast<int32_t>(h),
+                                     kind == 0 ? 32 : 16,
+                                     0,
+                                     format,
+                                     -1,
+                                     format};
         if (Texture_CreateOnDemand) {
             auto* record = new TextureRecord();
             record->size = PackSize(static_cast<int32_t>(w), static_cast<int32_t>(h), 1);
@@ -302,8 +328,13 @@ TextureRecord* Texture_CreateNative(uint8_t* data, size_t size, TextureImageInfo
             return nullptr;
         }
         if (info != nullptr)
-            *info = TextureImageInfo{width, height, record->format == 6 ? 32 : 16, 0,
-                                     png ? record->format : format, 3, record->format};
+            *info = TextureImageInfo{width,
+                                     height,
+                                     record->format == 6 ? 32 : 16,
+                                     0,
+                                     png ? record->format : format,
+                                     3,
+                                     record->format};
         LinkRecord(record);
         TextureRecord_SetPoolFlags(record, TexturePool());
         return record;
@@ -344,8 +375,8 @@ void SetupD3DTexture(TextureRecord* record) {
         TextureRecord_SetPoolFlags(record, 0);
         return;
     }
-    record->texture = CreateDeviceTexture(w, h, TextureRecord_Levels(record), record->format,
-                                          false);
+    record->texture =
+        CreateDeviceTexture(w, h, TextureRecord_Levels(record), record->format, false);
     if (record->texture == 0) {
         Console_Main->Output("SetupD3DTexture failed - %08x\n", kDeviceFailed);
         return;
@@ -400,8 +431,7 @@ bool TextureRecord_SetPixels(TextureRecord* record, int32_t level, int32_t w, in
     return UploadPixelCopy(record, level);
 }
 
-bool TextureRecord_UpdateRect(TextureRecord* record, int32_t x, int32_t y, int32_t w,
-                              int32_t h) {
+bool TextureRecord_UpdateRect(TextureRecord* record, int32_t x, int32_t y, int32_t w, int32_t h) {
     if (record == nullptr || record->pixels == nullptr) return false;
     if (record->texture == 0) return true;
     int32_t tw = TextureRecord_Width(record), th = TextureRecord_Height(record);
@@ -417,8 +447,8 @@ bool TextureRecord_UpdateRect(TextureRecord* record, int32_t x, int32_t y, int32
 
 void TextureRecord_ReadPNGSize(TextureRecord* record) {
     int32_t width = 0, height = 0;
-    if (!PNG_GetSize(record->source, static_cast<size_t>(std::max(record->sourceSize, 0)),
-                     &width, &height) ||
+    if (!PNG_GetSize(record->source, static_cast<size_t>(std::max(record->sourceSize, 0)), &width,
+                     &height) ||
         width > 0x2000 || height > 0x2000) {
         Console_Main->Output("an error occured\n");
         return;
@@ -456,7 +486,9 @@ TextureRecord* RenderTarget_Current(int32_t slot) {
     return slot >= 0 && slot < gfx::kRenderTargetSlots ? g_current[slot] : nullptr;
 }
 
-int32_t RenderTarget_Depth() { return g_savedCount; }
+int32_t RenderTarget_Depth() {
+    return g_savedCount;
+}
 
 bool RenderTarget_Push() {
     gfx::Device* device = Device();
@@ -500,7 +532,8 @@ void RenderTarget_PopAll() {
 
 void RenderTarget_Reset() {
     RenderTarget_PopAll();
-    for (TextureRecord*& current : g_current) current = nullptr;
+    for (TextureRecord*& current : g_current)
+        current = nullptr;
     gfx::Device* device = Device();
     if (device == nullptr) return;
     if (device->GetRenderTarget(0) != device->BackBufferSurface()) {
@@ -514,8 +547,10 @@ void RenderTarget_Reset() {
 }
 
 void RenderTarget_Unwind() {
-    if (g_savedCount != 1) g_savedCount = 0;
-    else RenderTarget_Pop();
+    if (g_savedCount != 1)
+        g_savedCount = 0;
+    else
+        RenderTarget_Pop();
 }
 
 // ---- Texture stages ----------------------------------------------------------------------
@@ -536,4 +571,6 @@ void Texture_SetStage(int32_t stage, TextureRecord* record) {
     }
 }
 
-void Texture_ForgetStages() { g_lastStageTexture = 0; }
+void Texture_ForgetStages() {
+    g_lastStageTexture = 0;
+}

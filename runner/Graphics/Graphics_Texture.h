@@ -24,14 +24,14 @@ enum : uint32_t {
 
 struct TextureRecord {
     int32_t format = 0;
-    uint32_t size = 0;          // bits 0-12 width - 1, 13-25 height - 1, 26-31 levels - 1
+    uint32_t size = 0; // bits 0-12 width - 1, 13-25 height - 1, 26-31 levels - 1
     uint32_t flags = 0;
-    uint32_t texture = 0;       // device texture (gfx handle), owned; 0 for none
-    uint32_t renderSurface = 0; // level 0 of the texture, or a render target's own surface
-    uint32_t depthSurface = 0;  // a render target's depth-stencil surface
-    uint32_t* pixels = nullptr; // copy of width x height pixels (tracked memory), or null
+    uint32_t texture = 0;            // device texture (gfx handle), owned; 0 for none
+    uint32_t renderSurface = 0;      // level 0 of the texture, or a render target's own surface
+    uint32_t depthSurface = 0;       // a render target's depth-stencil surface
+    uint32_t* pixels = nullptr;      // copy of width x height pixels (tracked memory), or null
     const uint8_t* source = nullptr; // "RAW " block or encoded image (not owned)
-    int32_t sourceSize = 0;     // bytes
+    int32_t sourceSize = 0;          // bytes
     TextureRecord* next = nullptr;
 };
 
@@ -43,7 +43,7 @@ int32_t TextureRecord_Levels(const TextureRecord* record);
 // What the creation operations report of an image; callers read width and height.
 struct TextureImageInfo {
     int32_t width = 0, height = 0;
-    int32_t depth = 0;      // bits per pixel
+    int32_t depth = 0; // bits per pixel
     int32_t mipLevels = 0;
     int32_t format = 0;
     int32_t resourceType = 0; // -1 for "RAW " blocks
@@ -61,9 +61,8 @@ extern int32_t Texture_SwapCount;
 TextureRecord* TextureRecord_Create(int32_t width, int32_t height, int32_t ignored,
                                     bool renderTarget, int32_t format);
 // A record of width x height raw pixels (the image in the texture's top-left corner).
-TextureRecord* Texture_CreateNativeFromPixels(const uint8_t* pixels, int32_t width,
-                                              int32_t height, TextureImageInfo* info,
-                                              int32_t format);
+TextureRecord* Texture_CreateNativeFromPixels(const uint8_t* pixels, int32_t width, int32_t height,
+                                              TextureImageInfo* info, int32_t format);
 // A record from a "RAW " block (converted to the device's pixel order in place) or an
 // encoded image (PNG or DDS). Null for an unknown "RAW " kind, a block shorter than its
 // pixels, or (on demand) an image whose size cannot be read. A record whose image cannot
@@ -77,8 +76,8 @@ void Texture_Bind(TextureRecord* record);
 void Texture_Prefetch(TextureRecord* record);
 void TextureRecord_Evict(TextureRecord* record);
 void TextureRecord_Free(TextureRecord* record);
-bool TextureRecord_SetPixels(TextureRecord* record, int32_t level, int32_t width,
-                             int32_t height, const uint8_t* pixels);
+bool TextureRecord_SetPixels(TextureRecord* record, int32_t level, int32_t width, int32_t height,
+                             const uint8_t* pixels);
 bool TextureRecord_UpdateRect(TextureRecord* record, int32_t x, int32_t y, int32_t width,
                               int32_t height);
 void TextureRecord_ReadPNGSize(TextureRecord* record);

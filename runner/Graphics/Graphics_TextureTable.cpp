@@ -32,10 +32,12 @@ TextureEntry* Valid(int32_t id) {
     return g_entries[id];
 }
 
-float Inverse(int32_t size) { return size != 0 ? 1.0f / static_cast<float>(size) : 1.0f; }
+float Inverse(int32_t size) {
+    return size != 0 ? 1.0f / static_cast<float>(size) : 1.0f;
+}
 
-void FillEntry(int32_t id, TextureRecord* record, int32_t width, int32_t height,
-               int32_t texelWidth, int32_t texelHeight) {
+void FillEntry(int32_t id, TextureRecord* record, int32_t width, int32_t height, int32_t texelWidth,
+               int32_t texelHeight) {
     TextureEntry* e = g_entries[id];
     e->record = record;
     e->width = static_cast<int16_t>(width);
@@ -87,7 +89,9 @@ uint32_t DeviceColour(uint32_t colour, uint8_t alpha) {
            ((colour >> 16) & 0xFF);
 }
 
-uint32_t ToARGB(uint32_t colour, float alpha) { return DeviceColour(colour, AlphaByte(alpha)); }
+uint32_t ToARGB(uint32_t colour, float alpha) {
+    return DeviceColour(colour, AlphaByte(alpha));
+}
 
 // Corner numbers: top-left 0, top-right 1, bottom-right 2, bottom-left 3.
 uint32_t WithCorner(uint32_t colour, uint32_t corner) {
@@ -106,7 +110,8 @@ void Corners(float cx, float cy, float left, float top, float right, float botto
              float threshold, Point out[4]) {
     const float px[4] = {left, right, right, left}, py[4] = {top, top, bottom, bottom};
     if (std::fabs(angle) < threshold) {
-        for (int i = 0; i < 4; ++i) out[i] = Point{cx + px[i], cy + py[i]};
+        for (int i = 0; i < 4; ++i)
+            out[i] = Point{cx + px[i], cy + py[i]};
         return;
     }
     float c = std::cos(angle), s = std::sin(angle);
@@ -120,8 +125,8 @@ QuadVertex Vertex(Point p, float z, uint32_t colour, float u, float v) {
 
 // The standard order: top-left, top-right, bottom-right, bottom-right, bottom-left,
 // top-left; colours per corner.
-void EmitStandard(TextureRecord* record, const Point p[4], float uL, float vT, float uR,
-                  float vB, const uint32_t c[4]) {
+void EmitStandard(TextureRecord* record, const Point p[4], float uL, float vT, float uR, float vB,
+                  const uint32_t c[4]) {
     auto* v = static_cast<QuadVertex*>(Graphics_AllocVerts(kTriangleList, record, kVertexSize, 6));
     float z = Graphics_GetDrawDepth();
     v[0] = Vertex(p[0], z, c[0], uL, vT);
@@ -134,7 +139,8 @@ void EmitStandard(TextureRecord* record, const Point p[4], float uL, float vT, f
 
 // One colour, with the corner ids when `ids`.
 void Colours(uint32_t colour, bool ids, uint32_t out[4]) {
-    for (uint32_t i = 0; i < 4; ++i) out[i] = ids ? WithCorner(colour, i) : colour;
+    for (uint32_t i = 0; i < 4; ++i)
+        out[i] = ids ? WithCorner(colour, i) : colour;
 }
 
 // The texture coordinates of a page entry's stored image.
@@ -152,7 +158,9 @@ void FixZeroTarget(TPageEntry* e) {
     if (e->targetHeight == 0) e->targetHeight = 1;
 }
 
-TextureEntry* EntryTexture(const TPageEntry* e) { return e != nullptr ? Valid(e->textureId) : nullptr; }
+TextureEntry* EntryTexture(const TPageEntry* e) {
+    return e != nullptr ? Valid(e->textureId) : nullptr;
+}
 
 // The trimming of the part routines: the requested rectangle (of the untrimmed frame) is
 // cut to the stored image and the position moved along the rotated axes.
@@ -199,7 +207,8 @@ int32_t TextureTable_AllocEntry() {
 }
 
 int32_t Texture_CreateEmpty(int32_t width, int32_t height, bool renderTarget) {
-    TextureRecord* record = TextureRecord_Create(width, height, 1, renderTarget, kTextureFormatARGB);
+    TextureRecord* record =
+        TextureRecord_Create(width, height, 1, renderTarget, kTextureFormatARGB);
     int32_t id = TextureTable_AllocEntry();
     int32_t tw = record != nullptr ? TextureRecord_Width(record) : 0;
     int32_t th = record != nullptr ? TextureRecord_Height(record) : 0;
@@ -244,9 +253,10 @@ int32_t Texture_CreateFromNative(TextureRecord* record, int32_t width, int32_t h
 
 int32_t Texture_CreateFromAlpha(int32_t width, int32_t height, const uint8_t* coverage) {
     size_t count = static_cast<size_t>(width > 0 ? width : 0) * (height > 0 ? height : 0);
-    auto* pixels = static_cast<uint32_t*>(
-        MemoryManager::Alloc(count * 4 + 4, __FILE__, __LINE__, false));
-    for (size_t i = 0; i < count; ++i) pixels[i] = uint32_t{coverage[i]} << 24 | 0x00FFFFFFu;
+    auto* pixels =
+        static_cast<uint32_t*>(MemoryManager::Alloc(count * 4 + 4, __FILE__, __LINE__, false));
+    for (size_t i = 0; i < count; ++i)
+        pixels[i] = uint32_t{coverage[i]} << 24 | 0x00FFFFFFu;
     int32_t id = Texture_CreateEmpty(width, height, false);
     TextureEntry* e = g_entries[id];
     if (!TextureRecord_SetPixels(e->record, 0, e->width, e->height,
@@ -266,7 +276,9 @@ void Texture_Free(int32_t id) {
     e->inUse = 0;
 }
 
-bool Texture_Exists(int32_t id) { return Valid(id) != nullptr; }
+bool Texture_Exists(int32_t id) {
+    return Valid(id) != nullptr;
+}
 
 TextureRecord* Texture_GetNative(int32_t id) {
     TextureEntry* e = Valid(id);
@@ -303,21 +315,27 @@ void Texture_EvictAll() {
 }
 
 void TextureTable_Reset() {
-    for (int32_t id = 0; id < g_count; ++id) MemoryManager::Free(g_entries[id]);
+    for (int32_t id = 0; id < g_count; ++id)
+        MemoryManager::Free(g_entries[id]);
     MemoryManager::Free(g_entries);
     g_entries = nullptr;
     g_count = 0;
 }
 
 void TextureTable_Shutdown() {
-    for (int32_t id = 0; id < g_count; ++id) Texture_Free(id);
+    for (int32_t id = 0; id < g_count; ++id)
+        Texture_Free(id);
     TextureTable_Reset();
     if (Graphics_Hooks.surfacesFreeAll != nullptr) Graphics_Hooks.surfacesFreeAll();
 }
 
-int32_t TextureTable_Count() { return g_count; }
+int32_t TextureTable_Count() {
+    return g_count;
+}
 
-const TextureEntry* TextureTable_Entry(int32_t id) { return Valid(id); }
+const TextureEntry* TextureTable_Entry(int32_t id) {
+    return Valid(id);
+}
 
 void Graphics_TextureInit() {
     Graphics_Hooks.textureTableReset = TextureTable_Reset;
@@ -492,8 +510,8 @@ bool TPageEntry_DrawExt(TPageEntry* e, float xo, float yo, float x, float y, flo
     FixZeroTarget(e);
     float left = (e->targetX - xo) * xs, top = (e->targetY - yo) * ys;
     Point p[4];
-    Corners(x, y, left, top, left + e->targetWidth * xs, top + e->targetHeight * ys, angle,
-            0.001f, p);
+    Corners(x, y, left, top, left + e->targetWidth * xs, top + e->targetHeight * ys, angle, 0.001f,
+            p);
     uint32_t c[4];
     Colours(ToARGB(colour, alpha), true, c);
     PageUV uv = EntryUV(e, t);
@@ -516,9 +534,8 @@ bool Texture_DrawPart(int32_t id, float left, float top, float w, float h, float
 
 // Vertices in the order top-left, top-right, bottom-left, top-right, bottom-right,
 // bottom-left.
-bool TPageEntry_DrawPart(TPageEntry* e, float left, float top, float w, float h, float x,
-                         float y, float xs, float ys, float angle, uint32_t colour,
-                         float alpha) {
+bool TPageEntry_DrawPart(TPageEntry* e, float left, float top, float w, float h, float x, float y,
+                         float xs, float ys, float angle, uint32_t colour, float alpha) {
     TextureEntry* t = EntryTexture(e);
     if (t == nullptr) return false;
     Trim trim = TrimPart(e, left, top, w, h, x, y, xs, ys, angle);
@@ -532,7 +549,8 @@ bool TPageEntry_DrawPart(TPageEntry* e, float left, float top, float w, float h,
     float vB = (e->sourceY + fy * trim.top + fy * trim.height) * t->texelHeight;
     uint32_t c[4];
     Colours(ToARGB(colour, alpha), true, c);
-    auto* v = static_cast<QuadVertex*>(Graphics_AllocVerts(kTriangleList, t->record, kVertexSize, 6));
+    auto* v =
+        static_cast<QuadVertex*>(Graphics_AllocVerts(kTriangleList, t->record, kVertexSize, 6));
     float z = Graphics_GetDrawDepth();
     v[0] = Vertex(p[0], z, c[0], uL, vT);
     v[1] = Vertex(p[1], z, c[1], uR, vT);
@@ -571,15 +589,15 @@ bool TPageEntry_DrawGeneral(TPageEntry* e, float left, float top, float w, float
     float uR = (e->sourceX + trim.left + trim.width) * t->texelWidth;
     float vB = (e->sourceY + trim.top + trim.height) * t->texelHeight;
     uint8_t a = AlphaByteRounded(alpha);
-    Texture_EmitQuad(t->record, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y,
-                     uL, vT, uR, vB, WithCorner(DeviceColour(c1, a), 0),
+    Texture_EmitQuad(t->record, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y, uL,
+                     vT, uR, vB, WithCorner(DeviceColour(c1, a), 0),
                      WithCorner(DeviceColour(c2, a), 1), WithCorner(DeviceColour(c3, a), 2),
                      WithCorner(DeviceColour(c4, a), 3));
     return true;
 }
 
-bool TPageEntry_DrawPos(TPageEntry* e, float x1, float y1, float x2, float y2, float x3,
-                        float y3, float x4, float y4, uint32_t colour, float alpha) {
+bool TPageEntry_DrawPos(TPageEntry* e, float x1, float y1, float x2, float y2, float x3, float y3,
+                        float x4, float y4, uint32_t colour, float alpha) {
     TextureEntry* t = EntryTexture(e);
     if (t == nullptr) return false;
     const Point p[4] = {{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}};
@@ -597,7 +615,8 @@ bool Texture_DrawTiled(int32_t id, float xo, float yo, float x, float y, float x
                        uint32_t colour, float alpha) {
     TextureEntry* t = Valid(id);
     if (t == nullptr) return false;
-    int32_t stepX = static_cast<int32_t>(t->width * xs), stepY = static_cast<int32_t>(t->height * ys);
+    int32_t stepX = static_cast<int32_t>(t->width * xs),
+            stepY = static_cast<int32_t>(t->height * ys);
     if (stepX <= 0 || stepY <= 0) return false;
     uint32_t c = DeviceColour(colour, AlphaByteRounded(alpha));
     float e = -xo * xs, f = t->width * xs + e;
@@ -608,7 +627,8 @@ bool Texture_DrawTiled(int32_t id, float xo, float yo, float x, float y, float x
         if (!tile) return j;
         j %= step;
         if (j > 0) j -= step;
-        while (areaStart > j + step) j += step;
+        while (areaStart > j + step)
+            j += step;
         return j;
     };
     float z = Graphics_GetDrawDepth();
@@ -664,8 +684,9 @@ bool TPageEntry_DrawTiled(TPageEntry* entry, float xo, float yo, float x, float 
     for (int64_t r = 0; r < rows; ++r) {
         if (rowsPerGroup > 0 && r % rowsPerGroup == 0) {
             int64_t groupRows = std::min(rowsPerGroup, rows - r);
-            v = static_cast<QuadVertex*>(Graphics_AllocVerts(
-                kTriangleList, t->record, kVertexSize, static_cast<int32_t>(columns * 6 * groupRows)));
+            v = static_cast<QuadVertex*>(
+                Graphics_AllocVerts(kTriangleList, t->record, kVertexSize,
+                                    static_cast<int32_t>(columns * 6 * groupRows)));
         }
         float yt = y + entry->targetY * ys + r * ty, yb = yt + entry->targetHeight * ys;
         for (int64_t col = 0; col < columns; ++col) {

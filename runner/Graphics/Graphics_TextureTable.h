@@ -19,19 +19,19 @@ struct TextureEntry {
     TextureRecord* record; // owned; null when no device texture could be made
     int16_t width;         // of the image, pixels
     int16_t height;
-    float texelWidth;      // 1 / width of the device texture (which may be larger)
+    float texelWidth; // 1 / width of the device texture (which may be larger)
     float texelHeight;
-    uint8_t inUse;         // 0: free, reused by the next creation
+    uint8_t inUse; // 0: free, reused by the next creation
 };
 
 // Eleven signed 16-bit fields, the 22-byte record of the game data's TPAG chunk.
 struct TPageEntry {
-    int16_t sourceX, sourceY;         // top-left of the image on the page, texels
+    int16_t sourceX, sourceY; // top-left of the image on the page, texels
     int16_t sourceWidth, sourceHeight;
-    int16_t targetX, targetY;         // offset of the stored image in the untrimmed frame
-    int16_t targetWidth, targetHeight; // size drawn at scale 1 (0 is treated as 1)
+    int16_t targetX, targetY;              // offset of the stored image in the untrimmed frame
+    int16_t targetWidth, targetHeight;     // size drawn at scale 1 (0 is treated as 1)
     int16_t boundingWidth, boundingHeight; // the untrimmed frame: the tile size of tiling
-    int16_t textureId;                // the page's texture id
+    int16_t textureId;                     // the page's texture id
 };
 static_assert(sizeof(TPageEntry) == 22, "TPageEntry is the 22-byte game-data record");
 
@@ -110,33 +110,32 @@ bool TXTR_Read(const uint8_t* data, uint32_t length, uint8_t* base, size_t baseS
 // ---- Quad drawing ---------------------------------------------------------------------------
 bool Texture_Draw(int32_t id, float x, float y);
 bool TPageEntry_Draw(TPageEntry* entry, float x, float y);
-bool Texture_DrawExt(int32_t id, float xo, float yo, float x, float y, float xscale,
-                     float yscale, float angle, uint32_t colour, float alpha);
+bool Texture_DrawExt(int32_t id, float xo, float yo, float x, float y, float xscale, float yscale,
+                     float angle, uint32_t colour, float alpha);
 bool TPageEntry_DrawExt(TPageEntry* entry, float xo, float yo, float x, float y, float xscale,
                         float yscale, float angle, uint32_t colour, float alpha);
 bool Texture_DrawPart(int32_t id, float left, float top, float width, float height, float x,
                       float y, float xscale, float yscale, float angle, uint32_t colour,
                       float alpha);
 bool TPageEntry_DrawPart(TPageEntry* entry, float left, float top, float width, float height,
-                         float x, float y, float xscale, float yscale, float angle,
-                         uint32_t colour, float alpha);
+                         float x, float y, float xscale, float yscale, float angle, uint32_t colour,
+                         float alpha);
 bool Texture_DrawGeneral(int32_t id, float left, float top, float width, float height, float x,
                          float y, float xscale, float yscale, float angle, uint32_t colour1,
                          uint32_t colour2, uint32_t colour3, uint32_t colour4, float alpha);
-bool TPageEntry_DrawGeneral(TPageEntry* entry, float left, float top, float width,
-                            float height, float x, float y, float xscale, float yscale,
-                            float angle, uint32_t colour1, uint32_t colour2, uint32_t colour3,
-                            uint32_t colour4, float alpha);
+bool TPageEntry_DrawGeneral(TPageEntry* entry, float left, float top, float width, float height,
+                            float x, float y, float xscale, float yscale, float angle,
+                            uint32_t colour1, uint32_t colour2, uint32_t colour3, uint32_t colour4,
+                            float alpha);
 bool TPageEntry_DrawPos(TPageEntry* entry, float x1, float y1, float x2, float y2, float x3,
                         float y3, float x4, float y4, uint32_t colour, float alpha);
-bool Texture_DrawTiled(int32_t id, float xo, float yo, float x, float y, float xscale,
-                       float yscale, bool htile, bool vtile, float areaX, float areaY,
-                       float areaWidth, float areaHeight, uint32_t colour, float alpha);
+bool Texture_DrawTiled(int32_t id, float xo, float yo, float x, float y, float xscale, float yscale,
+                       bool htile, bool vtile, float areaX, float areaY, float areaWidth,
+                       float areaHeight, uint32_t colour, float alpha);
 // Covers the culling rectangle last computed (the area arguments are not used).
-bool TPageEntry_DrawTiled(TPageEntry* entry, float xo, float yo, float x, float y,
-                          float xscale, float yscale, bool htile, bool vtile, float areaX,
-                          float areaY, float areaWidth, float areaHeight, uint32_t colour,
-                          float alpha);
+bool TPageEntry_DrawTiled(TPageEntry* entry, float xo, float yo, float x, float y, float xscale,
+                          float yscale, bool htile, bool vtile, float areaX, float areaY,
+                          float areaWidth, float areaHeight, uint32_t colour, float alpha);
 // Two triangles of the corners top-left, top-right, bottom-right, bottom-left (device
 // colours c0..c3 on them).
 void Texture_EmitQuad(TextureRecord* record, float x0, float y0, float x1, float y1, float x2,

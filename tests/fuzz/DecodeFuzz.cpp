@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (PNG_LoadImage(bytes.data(), size, &width, &height) != nullptr) PNG_ReleaseReader();
     PNG_GetSize(bytes.data(), size, &width, &height);
     using Decoder = uint8_t* (*)(const uint8_t*, size_t, int32_t*, int32_t*);
-    for (Decoder decode : {JPEG_DecodeImage, GIF_DecodeImage, DDS_DecodeImage, ImageLoader_Decode}) {
+    for (Decoder decode :
+         {JPEG_DecodeImage, GIF_DecodeImage, DDS_DecodeImage, ImageLoader_Decode}) {
         uint8_t* pixels = decode(bytes.data(), size, &width, &height);
         if (pixels != nullptr) {
             volatile uint8_t last = pixels[static_cast<size_t>(width) * height * 4 - 1];

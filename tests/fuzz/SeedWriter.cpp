@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
     grey16.rows = {{1, 2, 3, 4, 5, 6, 7, 8}};
     Write(folder, "grey16.png", MakePng(grey16));
     Bytes rgb;
-    for (int i = 0; i < 16 * 16; ++i) rgb.insert(rgb.end(), {uint8_t(i), uint8_t(i * 3), 7});
+    for (int i = 0; i < 16 * 16; ++i)
+        rgb.insert(rgb.end(), {uint8_t(i), uint8_t(i * 3), 7});
     Write(folder, "colour.jpg", MakeJpeg(16, 16, 3, rgb));
     Write(folder, "grey.jpg", MakeJpeg(8, 8, 1, Bytes(64, 0x80)));
     GifSpec gif;

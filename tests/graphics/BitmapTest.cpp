@@ -8,7 +8,9 @@
 
 namespace {
 
-uint32_t At(const CBitmap32& b, int x, int y) { return b.GetData()[y * b.GetWidth() + x]; }
+uint32_t At(const CBitmap32& b, int x, int y) {
+    return b.GetData()[y * b.GetWidth() + x];
+}
 
 // A 32-bit TBitmap of the given pixel words (rows top first).
 std::unique_ptr<TBitmap> Bitmap32(int w, int h, const std::vector<uint32_t>& words) {
@@ -36,7 +38,8 @@ TEST(TBitmapTest, FormatsGivePitchesAndLockMakesAZeroedBlock) {
         EXPECT_EQ(pitch, c.pitch) << c.format;
         EXPECT_EQ(row, pixels + 2 * c.pitch);
         EXPECT_EQ(b.BlockSize(), static_cast<size_t>(c.pitch) * 3 + 52);
-        for (int i = 0; i < c.pitch * 3; ++i) ASSERT_EQ(pixels[i], 0);
+        for (int i = 0; i < c.pitch * 3; ++i)
+            ASSERT_EQ(pixels[i], 0);
         EXPECT_EQ(b.Block()[8], 52);
     }
     EXPECT_EQ(Bitmap_FormatOfBits(24), kBitmapFormat24);
@@ -99,7 +102,8 @@ TEST(CBitmap32Test, GradientKinds) {
     CBitmap32 h(4, 2, 0x000000, 0xFFFFFF, 0);
     const uint32_t columns[] = {0, 64, 128, 191};
     for (int x = 0; x < 4; ++x)
-        for (int y = 0; y < 2; ++y) EXPECT_EQ(At(h, x, y), 0xFF000000u | columns[x] * 0x010101u);
+        for (int y = 0; y < 2; ++y)
+            EXPECT_EQ(At(h, x, y), 0xFF000000u | columns[x] * 0x010101u);
     CBitmap32 v(1, 4, 0x000000, 0x0000FF, 1); // to red: the red byte ramps
     EXPECT_EQ(At(v, 0, 3), 0xFFBF0000u);
     CBitmap32 d(4, 1, 0x000000, 0xFFFFFF, 4); // double: 0, 1, 1, 0 steps of w/2
@@ -129,7 +133,8 @@ TEST(CBitmap32Test, PartCopiesARectangleInsideItsSource) {
 
 TEST(CBitmap32Test, StretchIsNearestNeighbour) {
     CBitmap32 b(4, 4, 0);
-    for (int i = 0; i < 16; ++i) b.GetData()[i] = 0xFF000000u | i;
+    for (int i = 0; i < 16; ++i)
+        b.GetData()[i] = 0xFF000000u | i;
     CBitmap32 big(b);
     big.Stretch(8, 8);
     EXPECT_EQ(big.GetWidth(), 8);
@@ -147,7 +152,8 @@ TEST(CBitmap32Test, StretchIsNearestNeighbour) {
 
 TEST(CBitmap32Test, BoundingBox) {
     CBitmap32 clear(10, 10, 0);
-    for (int i = 0; i < 100; ++i) clear.GetData()[i] = 0;
+    for (int i = 0; i < 100; ++i)
+        clear.GetData()[i] = 0;
     BitmapRect r = clear.GetBoundingBox();
     EXPECT_EQ(r.left, 9);
     EXPECT_EQ(r.top, 9);

@@ -40,7 +40,7 @@ TEST(GlTexture, WrittenPixelsAreReadBackTopRowFirst) {
         desc.height = 2;
         uint32_t texture = device->CreateTexture(desc);
         // Rows 12 bytes apart: the last 4 bytes of each row are not part of the image.
-        const uint8_t pixels[24] = {1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0,
+        const uint8_t pixels[24] = {1, 2,  3,  4,  5,  6,  7,  8,  0, 0, 0, 0,
                                     9, 10, 11, 12, 13, 14, 15, 16, 0, 0, 0, 0};
         std::printf("%d\n", device->WriteTexture(texture, 0, 0, 0, 2, 2, pixels, 12) ? 1 : 0);
         std::printf("%d\n", device->WriteTexture(texture, 0, 1, 1, 2, 1, pixels, 12) ? 1 : 0);
@@ -90,8 +90,7 @@ TEST(GlTexture, RenderTargetClearsKeepTheTopLeftOriginAndCopyIntoTheTexture) {
         std::printf("%d\n", device->SetRenderTarget(0, colour) ? 1 : 0);
         std::printf("%d\n", device->SetRenderTarget(1, depth) ? 1 : 0);
     });
-    EXPECT_EQ(child.output,
-              "1\n1\n4 4\n1\n0,255,0,255\n0,0,255,255\n255,0,0,255\n1\n0\n0\n");
+    EXPECT_EQ(child.output, "1\n1\n4 4\n1\n0,255,0,255\n0,0,255,255\n255,0,0,255\n1\n0\n0\n");
 }
 
 TEST(GlTexture, BackBufferCopiesTurnRightWayUp) {

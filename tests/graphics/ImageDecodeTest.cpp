@@ -38,7 +38,9 @@ Decoded Load(Decoder decode, const Bytes& file) {
     return d;
 }
 
-Bytes Palette(std::initializer_list<uint8_t> rgb) { return PngChunk("PLTE", Bytes(rgb)); }
+Bytes Palette(std::initializer_list<uint8_t> rgb) {
+    return PngChunk("PLTE", Bytes(rgb));
+}
 
 // Captures the main console's text (standard output) while a call runs.
 std::string ConsoleOf(void (*body)()) {
@@ -66,30 +68,37 @@ TEST(PngDecodeTest, ColourTypesAndDepthsBecomeBlueGreenRedAlpha) {
     };
     Bytes trns0 = PngChunk("tRNS", {0x00});
     Case cases[] = {
-        {"truecolour", spec(2, 8, 2, {0xFF, 0, 0, 0, 0, 0xFF}, {}),
+        {"truecolour",
+         spec(2, 8, 2, {0xFF, 0, 0, 0, 0, 0xFF}, {}),
          {0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0xFF}},
         {"grey", spec(1, 8, 0, {0x40}, {}), {0x40, 0x40, 0x40, 0xFF}},
         {"grey alpha", spec(1, 8, 4, {0x40, 0x80}, {}), {0x40, 0x40, 0x40, 0x80}},
         {"rgba", spec(1, 8, 6, {0x11, 0x22, 0x33, 0x44}, {}), {0x33, 0x22, 0x11, 0x44}},
-        {"palette tRNS", spec(2, 8, 3, {0, 1}, {Palette({1, 2, 3, 4, 5, 6}), trns0}),
+        {"palette tRNS",
+         spec(2, 8, 3, {0, 1}, {Palette({1, 2, 3, 4, 5, 6}), trns0}),
          {3, 2, 1, 0, 6, 5, 4, 0xFF}},
-        {"palette 8", spec(2, 8, 3, {0, 1}, {Palette({1, 2, 3, 4, 5, 6})}),
+        {"palette 8",
+         spec(2, 8, 3, {0, 1}, {Palette({1, 2, 3, 4, 5, 6})}),
          {3, 2, 1, 0xFF, 6, 5, 4, 0xFF}},
-        {"palette 1", spec(2, 1, 3, {0x40}, {Palette({1, 2, 3, 4, 5, 6})}),
+        {"palette 1",
+         spec(2, 1, 3, {0x40}, {Palette({1, 2, 3, 4, 5, 6})}),
          {3, 2, 1, 0xFF, 6, 5, 4, 0xFF}},
-        {"palette 2", spec(2, 2, 3, {0x10}, {Palette({1, 2, 3, 4, 5, 6})}),
+        {"palette 2",
+         spec(2, 2, 3, {0x10}, {Palette({1, 2, 3, 4, 5, 6})}),
          {3, 2, 1, 0xFF, 6, 5, 4, 0xFF}},
-        {"palette 4", spec(2, 4, 3, {0x01}, {Palette({1, 2, 3, 4, 5, 6})}),
+        {"palette 4",
+         spec(2, 4, 3, {0x01}, {Palette({1, 2, 3, 4, 5, 6})}),
          {3, 2, 1, 0xFF, 6, 5, 4, 0xFF}},
-        {"truecolour key", spec(1, 8, 2, {1, 2, 3}, {PngChunk("tRNS", {0, 1, 0, 2, 0, 3})}),
+        {"truecolour key",
+         spec(1, 8, 2, {1, 2, 3}, {PngChunk("tRNS", {0, 1, 0, 2, 0, 3})}),
          {3, 2, 1, 0xFF}},
         {"grey 1", spec(2, 1, 0, {0x80}, {}), {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0xFF}},
         {"grey 2", spec(2, 2, 0, {0x70}, {}), {0x55, 0x55, 0x55, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
         {"grey 4", spec(1, 4, 0, {0x80}, {}), {0x88, 0x88, 0x88, 0xFF}},
-        {"rgb 16", spec(1, 16, 2, {0x12, 0x80, 0x34, 0x00, 0xFF, 0xFF}, {}),
+        {"rgb 16",
+         spec(1, 16, 2, {0x12, 0x80, 0x34, 0x00, 0xFF, 0xFF}, {}),
          {0xFF, 0x34, 0x12, 0xFF}},
-        {"grey alpha 16", spec(1, 16, 4, {0x40, 0x00, 0x80, 0x00}, {}),
-         {0x40, 0x40, 0x40, 0x80}},
+        {"grey alpha 16", spec(1, 16, 4, {0x40, 0x00, 0x80, 0x00}, {}), {0x40, 0x40, 0x40, 0x80}},
     };
     for (const Case& c : cases) {
         Decoded d = LoadPng(MakePng(c.spec));
@@ -161,12 +170,14 @@ TEST(JpegDecodeTest, GreyAndColour) {
     Decoded grey = Load(JPEG_DecodeImage, MakeJpeg(8, 8, 1, Bytes(64, 0x80)));
     ASSERT_TRUE(grey.ok);
     EXPECT_EQ(grey.width, 8);
-    for (int i = 0; i < 64; ++i) ASSERT_EQ(grey.pixels[i * 4 + 3], 0xFF);
+    for (int i = 0; i < 64; ++i)
+        ASSERT_EQ(grey.pixels[i * 4 + 3], 0xFF);
     EXPECT_EQ((Bytes(grey.pixels.begin(), grey.pixels.begin() + 4)),
               (Bytes{0x80, 0x80, 0x80, 0xFF}));
 
     Bytes rgb;
-    for (int i = 0; i < 64; ++i) rgb.insert(rgb.end(), {0x12, 0x34, 0x56});
+    for (int i = 0; i < 64; ++i)
+        rgb.insert(rgb.end(), {0x12, 0x34, 0x56});
     Decoded colour = Load(JPEG_DecodeImage, MakeJpeg(8, 8, 3, rgb));
     ASSERT_TRUE(colour.ok);
     // Lossy colour conversion: within 2 of the source in each channel, in the right order.
@@ -184,7 +195,8 @@ TEST(JpegDecodeTest, BrokenFilesReturnWithoutEndingTheProcess) {
         EXPECT_FALSE(Load(JPEG_DecodeImage, part).ok) << cut;
     }
     Bytes bad = good;
-    for (size_t i = 2; i < 40; ++i) bad[i] = 0xFF;
+    for (size_t i = 2; i < 40; ++i)
+        bad[i] = 0xFF;
     EXPECT_FALSE(Load(JPEG_DecodeImage, bad).ok);
     EXPECT_FALSE(Load(JPEG_DecodeImage, Bytes{}).ok);
     testing::internal::GetCapturedStderr();
@@ -194,8 +206,7 @@ TEST(JpegDecodeTest, BrokenFilesReturnWithoutEndingTheProcess) {
 TEST(GifDecodeTest, TransparencyFollowsTheGraphicsControlBlock) {
     GifSpec s;
     s.screenWidth = s.width = 2;
-    s.globalMap = {0x000000, 0x111111, 0x222222, 0x333333, 0x444444, 0x0A0B0C, 0x666666,
-                   0x777777};
+    s.globalMap = {0x000000, 0x111111, 0x222222, 0x333333, 0x444444, 0x0A0B0C, 0x666666, 0x777777};
     s.indices = {5, 1};
     s.control = true;
     s.transparentIndex = 5;
@@ -238,7 +249,8 @@ TEST(GifDecodeTest, TheFirstImageTakesItsOwnSizeOffsetAndMap) {
     t.interlace = true;
     Decoded i = Load(GIF_DecodeImage, MakeGif(t));
     ASSERT_TRUE(i.ok);
-    for (int row = 0; row < 5; ++row) EXPECT_EQ(i.pixels[row * 4], row);
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(i.pixels[row * 4], row);
 }
 
 TEST(GifDecodeTest, DamagedFilesAndIndicesOutsideTheMapFail) {

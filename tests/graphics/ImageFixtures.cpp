@@ -17,7 +17,8 @@ void PutU32BE(Bytes& out, uint32_t v) {
 }
 
 void PutU32LE(Bytes& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
 int GifWrite(GifFileType* gif, const GifByteType* data, int length) {
@@ -57,7 +58,8 @@ Bytes MakePng(const PngSpec& spec) {
     header.insert(header.end(), {spec.depth, spec.colourType, 0, 0, 0});
     Bytes chunk = PngChunk("IHDR", header);
     out.insert(out.end(), chunk.begin(), chunk.end());
-    for (const Bytes& e : spec.extra) out.insert(out.end(), e.begin(), e.end());
+    for (const Bytes& e : spec.extra)
+        out.insert(out.end(), e.begin(), e.end());
     Bytes raw;
     for (const Bytes& row : spec.rows) {
         raw.push_back(0);
@@ -102,8 +104,8 @@ Bytes MakeJpeg(int width, int height, int components, const Bytes& samples) {
         info.comp_info[i].h_samp_factor = info.comp_info[i].v_samp_factor = 1;
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(samples.data() +
-                                            info.next_scanline * width * components);
+        JSAMPROW row =
+            const_cast<JSAMPROW>(samples.data() + info.next_scanline * width * components);
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
@@ -151,12 +153,13 @@ Bytes MakeAlphaDds(uint32_t width, uint32_t height, const Bytes& alpha) {
     header[2] = height;
     header[3] = width;
     header[4] = width;
-    header[18] = 32;       // pixel format size
-    header[19] = 0x2;      // alpha only
-    header[21] = 8;        // bits per pixel
-    header[25] = 0xFF;     // alpha mask
-    header[26] = 0x1000;   // texture
-    for (uint32_t word : header) PutU32LE(out, word);
+    header[18] = 32;     // pixel format size
+    header[19] = 0x2;    // alpha only
+    header[21] = 8;      // bits per pixel
+    header[25] = 0xFF;   // alpha mask
+    header[26] = 0x1000; // texture
+    for (uint32_t word : header)
+        PutU32LE(out, word);
     out.insert(out.end(), alpha.begin(), alpha.end());
     return out;
 }

@@ -2,6 +2,7 @@
 #include "GraphicsFixture.h"
 #include "TextureStandIns.h"
 
+#include "Graphics/Graphics_BuiltinImages.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics/Graphics_TextureTable.h"
 
@@ -17,7 +18,7 @@ struct V {
 };
 
 class QuadDrawTest : public GraphicsTest {
-protected:
+  protected:
     void SetUp() override {
         GraphicsTest::SetUp();
         Graphics_TextureInit();
@@ -208,7 +209,8 @@ TEST_F(QuadDrawTest, DrawPosTakesTheFourCorners) {
 
 TEST_F(QuadDrawTest, TiledTextureColumnsStartBeforeTheArea) {
     int32_t id = Texture_CreateEmpty(64, 64, false);
-    ASSERT_TRUE(Texture_DrawTiled(id, 0, 0, 100, 10, 1, 1, true, false, 0, 0, 320, 240, 0xFFFFFF, 1));
+    ASSERT_TRUE(
+        Texture_DrawTiled(id, 0, 0, 100, 10, 1, 1, true, false, 0, 0, 320, 240, 0xFFFFFF, 1));
     ASSERT_EQ(StandIn.reservations.size(), 6u);
     const float columns[] = {-28, 36, 100, 164, 228, 292};
     for (size_t i = 0; i < 6; ++i) {
@@ -238,11 +240,12 @@ TEST_F(QuadDrawTest, TiledPageEntriesCoverTheCullingRectangle) {
     ExpectCorner(v[1], -20, -20);
     ExpectCorner(v[2], 8, -20);
     ExpectCorner(v[4], 8, 8);
-    ExpectCorner(v[6 * 5 + 1], -20 + 5 * 32, -20);  // last column of the first row
-    ExpectCorner(v[6 * 6 + 1], -20, -20 + 32);      // second row
+    ExpectCorner(v[6 * 5 + 1], -20 + 5 * 32, -20); // last column of the first row
+    ExpectCorner(v[6 * 6 + 1], -20, -20 + 32);     // second row
 
     StandIn_Reset();
-    ASSERT_TRUE(TPageEntry_DrawTiled(&e, 5, 5, 10, 10, 1, 1, false, false, 0, 0, 0, 0, 0xFFFFFF, 1));
+    ASSERT_TRUE(
+        TPageEntry_DrawTiled(&e, 5, 5, 10, 10, 1, 1, false, false, 0, 0, 0, 0, 0xFFFFFF, 1));
     v = Only();
     ASSERT_EQ(v.size(), 6u);
     ExpectCorner(v[0], 7, 7); // drawn once as DrawExt: (2 - 5) + 10
@@ -272,4 +275,18 @@ TEST_F(QuadDrawTest, LargeTilingsSplitUnderTheReservationLimit) {
         total += r.count;
     }
     EXPECT_EQ(total, 20002u * 6);
+}
+
+TEST_F(QuadDrawTest, BuiltinImagesDrawThroughTheTable) {
+    RunnerImages_Init(RunnerImages_Block());
+    TextureRecord* splash = RunnerImages_CreateTexture(16);
+    ASSERT_NE(splash, nullptr);
+    ASSERT_NE(splash->texture, 0u);
+    int32_t id = Texture_CreateFromNative(splash, 1024, 1024);
+    ASSERT_TRUE(Texture_Draw(id, 0, 0));
+    std::vector<V> v = Only();
+    EXPECT_EQ(StandIn.reservations[0].texture, splash);
+    ExpectCorner(v[2], 1024, 1024);
+    EXPECT_FLOAT_EQ(v[2].u, 1.0f);
+    EXPECT_FLOAT_EQ(v[2].v, 1.0f);
 }

@@ -16,7 +16,7 @@
 namespace {
 
 class TextureTest : public GraphicsTest {
-protected:
+  protected:
     void SetUp() override {
         GraphicsTest::SetUp();
         Texture_CreateOnDemand = false;
@@ -42,7 +42,8 @@ protected:
 Bytes RawBlock(uint32_t w, uint32_t h, uint32_t kind, const Bytes& pixels) {
     Bytes out = {'R', 'A', 'W', ' '};
     for (uint32_t v : {w, h, kind})
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<uint8_t>(v >> (8 * i)));
     out.insert(out.end(), pixels.begin(), pixels.end());
     return out;
 }
@@ -55,8 +56,10 @@ TEST_F(TextureTest, RecordSizesAreRoundedExceptOnDemandAndRenderTargets) {
         int32_t w, h;
         bool onDemand, target;
         int32_t tw, th;
-    } cases[] = {{100, 60, false, false, 128, 64}, {100, 60, true, false, 100, 60},
-                 {100, 60, false, true, 100, 60},  {9000, 10, false, false, 8192, 16},
+    } cases[] = {{100, 60, false, false, 128, 64},
+                 {100, 60, true, false, 100, 60},
+                 {100, 60, false, true, 100, 60},
+                 {9000, 10, false, false, 8192, 16},
                  {0, 1, false, false, 1, 1}};
     for (const Case& c : cases) {
         Texture_CreateOnDemand = c.onDemand;
@@ -162,11 +165,11 @@ TEST_F(TextureTest, StagesBindUpToStageEightAndCountSwaps) {
     Texture_SetStage(0, a);
     Texture_SetStage(0, b);
     Texture_SetStage(0, nullptr);
-    EXPECT_EQ(Lines("SetTexture", mark),
-              (std::vector<std::string>{"SetTexture 8 " + std::to_string(a->texture),
-                                        "SetTexture 0 " + std::to_string(a->texture),
-                                        "SetTexture 0 " + std::to_string(b->texture),
-                                        "SetTexture 0 0"}));
+    EXPECT_EQ(
+        Lines("SetTexture", mark),
+        (std::vector<std::string>{"SetTexture 8 " + std::to_string(a->texture),
+                                  "SetTexture 0 " + std::to_string(a->texture),
+                                  "SetTexture 0 " + std::to_string(b->texture), "SetTexture 0 0"}));
     EXPECT_EQ(Texture_SwapCount, 2);
     TextureRecord_Free(a);
     TextureRecord_Free(b);
@@ -196,7 +199,8 @@ TEST_F(TextureTest, TheSaveStackHoldsEightFrames) {
     StartUp();
     TextureRecord* rt = TextureRecord_Create(8, 8, 0, true, 6);
     gfx::Device* device = Graphics_GetDevice();
-    for (int i = 0; i < kRenderTargetStackDepth; ++i) EXPECT_TRUE(RenderTarget_Push()) << i;
+    for (int i = 0; i < kRenderTargetStackDepth; ++i)
+        EXPECT_TRUE(RenderTarget_Push()) << i;
     EXPECT_FALSE(RenderTarget_Push());
     RenderTarget_PopAll();
     EXPECT_EQ(RenderTarget_Depth(), 0);
@@ -235,13 +239,15 @@ TEST_F(TextureTest, PixelsReachTheCopyAndTheDevice) {
     EXPECT_EQ(r->pixels[0], 1u);
     EXPECT_EQ(r->pixels[4], 4u); // the copy's rows are 4 pixels apart
     EXPECT_EQ(r->pixels[3], 0u);
-    EXPECT_EQ(Lines("WriteTexture").back().rfind(
-                  "WriteTexture " + std::to_string(r->texture) + " 0 0 0 4 4 first", 0),
+    EXPECT_EQ(Lines("WriteTexture")
+                  .back()
+                  .rfind("WriteTexture " + std::to_string(r->texture) + " 0 0 0 4 4 first", 0),
               0u);
     size_t mark = Log().size();
     EXPECT_TRUE(TextureRecord_UpdateRect(r, -2, 1, 4, 9)); // clipped to (0, 1, 2, 3)
-    EXPECT_EQ(Lines("WriteTexture", mark).back().rfind(
-                  "WriteTexture " + std::to_string(r->texture) + " 0 0 1 2 3 first", 0),
+    EXPECT_EQ(Lines("WriteTexture", mark)
+                  .back()
+                  .rfind("WriteTexture " + std::to_string(r->texture) + " 0 0 1 2 3 first", 0),
               0u);
     mark = Log().size();
     EXPECT_TRUE(TextureRecord_UpdateRect(r, 5, 5, 2, 2)); // outside: nothing to do
@@ -254,7 +260,8 @@ TEST_F(TextureTest, TableReusesTheLowestFreeIdAndReportsUVShares) {
     StartUp();
     int32_t first = TextureTable_Count(); // the white texture comes first
     int32_t ids[5];
-    for (int32_t& id : ids) id = Texture_CreateEmpty(100, 10, false);
+    for (int32_t& id : ids)
+        id = Texture_CreateEmpty(100, 10, false);
     EXPECT_EQ(ids[4], first + 4);
     Texture_Free(ids[3]);
     EXPECT_FALSE(Texture_Exists(ids[3]));
@@ -310,10 +317,11 @@ TEST_F(TextureTest, TexturePageChunksBindEntriesToTextures) {
         base[at + 1] = static_cast<uint8_t>(v >> 8);
     };
     auto put32 = [](Bytes& b, size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            b[at + i] = static_cast<uint8_t>(v >> (8 * i));
     };
-    put16(8 + 20, 0);  // entry at 8: page 0
-    put16(30 + 20, 3); // entry at 30: page 3, outside the TXTR entries
+    put16(8 + 20, 0);   // entry at 8: page 0
+    put16(30 + 20, 3);  // entry at 30: page 3, outside the TXTR entries
     put32(base, 56, 1); // TXTR entry at 56: flags 1, image at 64
     put32(base, 60, 64);
     // The chunk's length is handed over as the image size: the page lies inside it.
@@ -328,8 +336,8 @@ TEST_F(TextureTest, TexturePageChunksBindEntriesToTextures) {
     ASSERT_TRUE(TPAG_Read(tpag.data(), 12, base.data(), base.size(), &pages));
     ASSERT_EQ(pages.count, 2u);
     testing::internal::CaptureStdout();
-    ASSERT_TRUE(TXTR_Read(txtr.data(), static_cast<uint32_t>(txtr.size()), base.data(),
-                          base.size(), pages));
+    ASSERT_TRUE(TXTR_Read(txtr.data(), static_cast<uint32_t>(txtr.size()), base.data(), base.size(),
+                          pages));
     std::string text = testing::internal::GetCapturedStdout();
     EXPECT_NE(text.find("what!!!!\n"), std::string::npos);
     int32_t id = pages.entries[0]->textureId;
@@ -380,9 +388,11 @@ TEST_F(TextureTest, BuiltinImagesLoad) {
                uint32_t{block[at + 3]} << 24;
     };
     size_t total = 0;
-    for (int i = 0; i < kRunnerImageCount; ++i) total += u32(4 + 8 * i);
+    for (int i = 0; i < kRunnerImageCount; ++i)
+        total += u32(4 + 8 * i);
     EXPECT_EQ(RunnerImages_TotalSize(), total);
-    for (int i = 0; i < 15; ++i) EXPECT_EQ(u32(4 + 8 * i), 4224u) << i;
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(u32(4 + 8 * i), 4224u) << i;
     EXPECT_EQ(u32(4 + 8 * 15), 32896u);
     int32_t w = 0, h = 0;
     EXPECT_TRUE(PNG_GetSize(block + u32(8 + 8 * 16), u32(4 + 8 * 16), &w, &h));
