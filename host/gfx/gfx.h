@@ -48,6 +48,8 @@ struct Caps {
     bool tableFog = false;           // per-pixel fog from the depth (FogTableMode)
     bool vertexFog = false;          // per-vertex fog (FogVertexMode)
     uint32_t maxVertexBufferBytes = 0; // the largest vertex buffer CreateVertexBuffer makes
+    int32_t maxTextureWidth = 0;     // texels; 0 when unknown
+    int32_t maxTextureHeight = 0;
 };
 
 // The back buffer the device draws into and presents.
@@ -209,6 +211,41 @@ struct Material {
     float power = 0;
 };
 
+// ---- Textures, surfaces and render targets ----
+//
+// Textures hold 32-bit pixels (bytes blue, green, red, alpha) or 16-bit words with four
+// bits each of alpha, red, green and blue (alpha in the top bits); row 0 is the image's
+// top row and texture coordinates (0, 0) its top-left corner. A surface is what rendering
+// targets: level 0 of a texture, a separate colour surface, or a depth-stencil surface;
+// the back buffer and its depth-stencil surface are surfaces too. Handles are small
+// numbers; 0 is none. Textures and surfaces live until released, across back-buffer resets.
+
+enum class TextureFormat : uint32_t {
+    BGRA8,      // 32-bit pixels
+    BGRA4,      // 16-bit pixels, four bits a channel
+    Compressed, // written as 32-bit pixels, kept compressed by the device (whole levels only)
+};
+
+struct TextureDesc {
+    int32_t width = 0, height = 0; // texels, 1 .. the caps' maximum
+    int32_t levels = 1;            // mip levels, at least 1
+    TextureFormat format = TextureFormat::BGRA8;
+};
+
+// Sampler stages that SetTexture accepts: 0 .. kTextureStages - 1.
+constexpr int32_t kTextureStages = 9;
+// Render-target slots: 0 .. kRenderTargetSlots - 1 (the caps say how many work at once).
+constexpr int32_t kRenderTargetSlots = 4;
+
+// A draw call as the recording back end keeps it: the vertices it read, `stride` bytes
+// each, in the layout that was set for it.
+struct RecordedDraw {
+    Primitive type = Primitive::TriangleList;
+    uint32_t primitives = 0;
+    uint32_t stride = 0;
+    std::vector<uint8_t> vertices;
+};
+
 // Parameters of device creation.
 struct CreateDesc {
     Backend backend = Backend::Auto;
@@ -250,7 +287,6 @@ public:
     virtual bool ReadBackBuffer(int32_t x, int32_t y, int32_t width, int32_t height,
                                 uint8_t* out) = 0;
 
-
     // ---- Render and sampler state, transforms, vertex layouts and buffers, drawing,
     // lights (see the types above). Handles are small numbers; 0 is none. ----
 
@@ -291,10 +327,53 @@ public:
     virtual void LightEnable(uint32_t index, bool on) = 0;
     virtual void SetMaterial(const Material& material) = 0;
 
+    // ---- Textures, surfaces and render targets (see the types above) ----
+
+    // A texture; 0 when it cannot be made.
+    virtual uint32_t CreateTexture(const TextureDesc& desc) = 0;
+    virtual void ReleaseTexture(uint32_t texture) = 0;
+    // Writes the rectangle (x, y, width, height) of mip level `level` from rows `pitch`
+    // bytes apart. False when the texture is unknown or the rectangle leaves the level.
+    virtual bool WriteTexture(uint32_t texture, int32_t level, int32_t x, int32_t y,
+                              int32_t width, int32_t height, const void* pixels,
+                              int32_t pitch) = 0;
+    // Level 0 of a texture as a surface; it goes with the texture.
+    virtual uint32_t TextureSurface(uint32_t texture) = 0;
+    // A colour surface of 32-bit pixels, or a depth-stencil surface; `multisample` 0 or 1
+    // for none, else 2, 4, 8 or 16 samples. 0 when it cannot be made.
+    virtual uint32_t CreateRenderSurface(int32_t width, int32_t height, int32_t multisample) = 0;
+    virtual uint32_t CreateDepthSurface(int32_t width, int32_t height, int32_t multisample) = 0;
+    virtual void ReleaseSurface(uint32_t surface) = 0;
+    virtual uint32_t BackBufferSurface() const = 0;
+    virtual uint32_t BackBufferDepth() const = 0;
+    // Binds a colour surface to a render-target slot; 0 empties a slot above 0. Binding
+    // slot 0 sets the viewport to the whole surface. False (nothing changes) for an
+    // unknown surface or slot, or a set of targets the device cannot draw into.
+    virtual bool SetRenderTarget(int32_t slot, uint32_t surface) = 0;
+    virtual uint32_t GetRenderTarget(int32_t slot) const = 0;
+    // Binds a depth-stencil surface (0 for none); false for an unknown one.
+    virtual bool SetDepthStencil(uint32_t surface) = 0;
+    virtual uint32_t GetDepthStencil() const = 0;
+    // Copies a whole colour surface into level 0 of a texture, scaled to fit with linear
+    // filtering. False when either is unknown.
+    virtual bool CopySurfaceToTexture(uint32_t surface, uint32_t texture) = 0;
+    // Reads the rectangle of a colour surface (bytes blue, green, red, alpha, rows top
+    // first, no padding). False when nothing could be read.
+    virtual bool ReadSurface(uint32_t surface, int32_t x, int32_t y, int32_t width,
+                             int32_t height, uint8_t* out) = 0;
+    // The texture (0: none) that sampler stage 0 .. kTextureStages - 1 reads.
+    virtual void SetTexture(int32_t stage, uint32_t texture) = 0;
+    // Residency hints for the device's memory management; they change nothing drawn.
+    virtual void PreloadTexture(uint32_t texture) = 0;
+    virtual void SetTexturePriority(uint32_t texture, uint32_t priority) = 0;
+
     // Lines of text, one per call made, for the recording back end; empty otherwise.
     virtual const std::vector<std::string>* Log() const { return nullptr; }
     // The caps the recording back end reports, which tests may change; null otherwise.
     virtual Caps* MutableCaps() { return nullptr; }
+    // The draw calls since the last BeginScene (or creation) with their vertices, for the
+    // recording back end; null otherwise.
+    virtual const std::vector<RecordedDraw>* Draws() const { return nullptr; }
 };
 
 // Makes a device as `desc` asks. Backend::Auto tries OpenGL in the window, then (with

@@ -12,6 +12,7 @@
 
 #include "host/gfx/gfx.h"
 #include "host/gfx/gl_state.h"
+#include "host/gfx/gl_texture.h"
 
 #include <cstring>
 #include <vector>
@@ -183,10 +184,13 @@ public:
         m_caps.renderer = GlText(GL_RENDERER);
         m_caps.tableFog = m_caps.vertexFog = true;
         m_caps.maxVertexBufferBytes = 256u << 20;
+        GLint maxTexture = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+        m_caps.maxTextureWidth = m_caps.maxTextureHeight = maxTexture;
         // The core profile draws only with a vertex array object bound.
         glGenVertexArrays(1, &m_vertexArray);
         glBindVertexArray(m_vertexArray);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_target.framebuffer);
+        m_textures.Create(m_target.framebuffer, m_backBuffer.width, m_backBuffer.height);
         m_viewport.width = m_backBuffer.width;
         m_viewport.height = m_backBuffer.height;
         ApplyViewport();
@@ -197,6 +201,7 @@ public:
         MakeCurrent();
         m_pipeline->Destroy();
         glDeleteVertexArrays(1, &m_vertexArray);
+        m_textures.Destroy();
         DeleteTarget(m_target);
         DestroyContext(m_context);
     }
@@ -214,7 +219,7 @@ public:
         DeleteTarget(m_target);
         m_target = target;
         m_backBuffer = desc;
-        glBindFramebuffer(GL_FRAMEBUFFER, m_target.framebuffer);
+        m_textures.SetBackBuffer(m_target.framebuffer, desc.width, desc.height);
         m_viewport = Viewport{};
         m_viewport.width = desc.width;
         m_viewport.height = desc.height;
@@ -230,7 +235,7 @@ public:
 
     bool BeginScene() override {
         MakeCurrent();
-        glBindFramebuffer(GL_FRAMEBUFFER, m_target.framebuffer);
+        m_textures.BindDrawTarget();
         return true;
     }
     void EndScene() override { glFlush(); }
@@ -252,7 +257,7 @@ public:
                           GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
         if (scissor) glEnable(GL_SCISSOR_TEST);
         SDL_GL_SwapWindow(m_context.window);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_target.framebuffer);
+        m_textures.BindDrawTarget();
         return glGetError() == GL_NO_ERROR;
     }
 
@@ -309,9 +314,9 @@ public:
         std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 4);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glReadPixels(x, FlipY(y, height), width, height, GL_BGRA, GL_UNSIGNED_BYTE,
-                     rows.data());
-        glBindFramebuffer(GL_FRAMEBUFFER, m_target.framebuffer);
+        glReadPixels(x, m_backBuffer.height - y - height, width, height, GL_BGRA,
+                     GL_UNSIGNED_BYTE, rows.data());
+        m_textures.BindDrawTarget();
         if (glGetError() != GL_NO_ERROR) return false;
         size_t pitch = static_cast<size_t>(width) * 4;
         for (int32_t row = 0; row < height; ++row)
@@ -371,14 +376,106 @@ public:
     void LightEnable(uint32_t index, bool on) override { m_pipeline->LightEnable(index, on); }
     void SetMaterial(const Material& material) override { m_pipeline->SetMaterial(material); }
 
-private:
-    GLint FlipY(int32_t y, int32_t height) const { return m_backBuffer.height - y - height; }
+    // ---- Textures, surfaces and render targets (host/gfx/gl_texture.cpp) ----
 
+    uint32_t CreateTexture(const TextureDesc& desc) override {
+        MakeCurrent();
+        return m_textures.CreateTexture(desc, m_caps);
+    }
+    void ReleaseTexture(uint32_t texture) override {
+        MakeCurrent();
+        m_textures.ReleaseTexture(texture);
+        m_pipeline->SetStageTextured(m_textures.StageHasTexture(0));
+        RefitViewport();
+    }
+    bool WriteTexture(uint32_t texture, int32_t level, int32_t x, int32_t y, int32_t width,
+                      int32_t height, const void* pixels, int32_t pitch) override {
+        MakeCurrent();
+        return m_textures.WriteTexture(texture, level, x, y, width, height, pixels, pitch);
+    }
+    uint32_t TextureSurface(uint32_t texture) override { return m_textures.TextureSurface(texture); }
+    uint32_t CreateRenderSurface(int32_t width, int32_t height, int32_t multisample) override {
+        MakeCurrent();
+        return m_textures.CreateSurface(width, height, multisample, false);
+    }
+    uint32_t CreateDepthSurface(int32_t width, int32_t height, int32_t multisample) override {
+        MakeCurrent();
+        return m_textures.CreateSurface(width, height, multisample, true);
+    }
+    void ReleaseSurface(uint32_t surface) override {
+        MakeCurrent();
+        m_textures.ReleaseSurface(surface);
+        RefitViewport();
+    }
+    uint32_t BackBufferSurface() const override { return m_textures.BackBufferSurface(); }
+    uint32_t BackBufferDepth() const override { return m_textures.BackBufferDepth(); }
+    bool SetRenderTarget(int32_t slot, uint32_t surface) override {
+        MakeCurrent();
+        if (!m_textures.SetRenderTarget(slot, surface, m_caps.maxRenderTargets)) return false;
+        if (slot == 0) {
+            m_viewport = Viewport{};
+            m_textures.TargetSize(&m_viewport.width, &m_viewport.height);
+            ApplyViewport();
+        }
+        return true;
+    }
+    uint32_t GetRenderTarget(int32_t slot) const override { return m_textures.GetRenderTarget(slot); }
+    bool SetDepthStencil(uint32_t surface) override {
+        MakeCurrent();
+        return m_textures.SetDepthStencil(surface);
+    }
+    uint32_t GetDepthStencil() const override { return m_textures.GetDepthStencil(); }
+    bool CopySurfaceToTexture(uint32_t surface, uint32_t texture) override {
+        MakeCurrent();
+        if (surface == m_textures.BackBufferSurface()) Resolve();
+        return m_textures.CopySurfaceToTexture(surface, texture);
+    }
+    bool ReadSurface(uint32_t surface, int32_t x, int32_t y, int32_t width, int32_t height,
+                     uint8_t* out) override {
+        if (surface == m_textures.BackBufferSurface())
+            return ReadBackBuffer(x, y, width, height, out);
+        MakeCurrent();
+        return m_textures.ReadSurface(surface, x, y, width, height, out);
+    }
+    void SetTexture(int32_t stage, uint32_t texture) override {
+        MakeCurrent();
+        m_textures.SetTexture(stage, texture);
+        if (stage == 0) m_pipeline->SetStageTextured(m_textures.StageHasTexture(0));
+    }
+    // OpenGL manages residency itself.
+    void PreloadTexture(uint32_t texture) override {}
+    void SetTexturePriority(uint32_t texture, uint32_t priority) override {}
+
+private:
+    // Rectangles from the caller have the top-left origin. The back buffer keeps GL's rows
+    // (bottom first) and is flipped; off-screen targets keep the top row first.
+    GLint FlipY(int32_t y, int32_t height) const {
+        if (!m_textures.DrawsIntoBackBuffer()) return y;
+        return m_backBuffer.height - y - height;
+    }
+
+    // A released surface may have been the target: the viewport follows the one now bound.
+    void RefitViewport() {
+        int32_t width = 0, height = 0;
+        m_textures.TargetSize(&width, &height);
+        if (m_viewport.x + m_viewport.width <= width && m_viewport.y + m_viewport.height <= height) {
+            m_pipeline->SetFlipY(!m_textures.DrawsIntoBackBuffer());
+            return;
+        }
+        m_viewport = Viewport{};
+        m_viewport.width = width;
+        m_viewport.height = height;
+        ApplyViewport();
+    }
+
+    // The viewport of the current target; the pipeline learns its size and whether the
+    // target keeps its top row first (every target change ends here).
     void ApplyViewport() {
         glViewport(m_viewport.x, FlipY(m_viewport.y, m_viewport.height), m_viewport.width,
                    m_viewport.height);
         glDepthRange(m_viewport.minZ, m_viewport.maxZ);
         m_pipeline->SetViewportSize(m_viewport.width, m_viewport.height);
+        m_pipeline->SetFlipY(!m_textures.DrawsIntoBackBuffer());
     }
 
     void MakeCurrent() {
@@ -400,7 +497,7 @@ private:
                           m_backBuffer.width, m_backBuffer.height, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);
         if (scissor) glEnable(GL_SCISSOR_TEST);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_target.framebuffer);
+        m_textures.BindDrawTarget();
         return m_target.resolveFramebuffer;
     }
 
@@ -412,6 +509,7 @@ private:
     Caps m_caps;
     GLuint m_vertexArray = 0;
     std::unique_ptr<GlPipeline> m_pipeline;
+    GlTextures m_textures;
 };
 
 } // namespace

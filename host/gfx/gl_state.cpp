@@ -233,6 +233,10 @@ void GlPipeline::SetFlipY(bool flip) {
     m_fixedDirty = m_uniformsDirty = true;
 }
 
+void GlPipeline::SetStageTextured(bool textured) {
+    m_textured = textured;
+}
+
 void GlPipeline::SetRenderState(RenderState state, uint32_t value) {
     size_t i = static_cast<size_t>(state);
     if (i >= std::size(m_states)) return;
@@ -585,11 +589,7 @@ bool GlPipeline::Prepare() {
     glUseProgram(m_program);
     if (m_fixedDirty) ApplyFixedState();
     if (m_uniformsDirty) UploadUniforms();
-    // Whatever texture the texture calls left on unit 0 is the stage's texture.
-    GLint texture = 0;
-    glActiveTexture(GL_TEXTURE0);
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
-    glUniform1i(U("uTextured"), texture != 0);
+    glUniform1i(U("uTextured"), m_textured);
     glUniform1i(U("uVertexColour"), m_layout.attributes[kAttribColour].present);
     return true;
 }

@@ -48,6 +48,8 @@ class GlPipeline {
     // True while drawing into a target whose first row is its top row (a texture), false
     // for the back buffer, whose rows GL keeps bottom first.
     void SetFlipY(bool flip);
+    // Whether stage 0 has a texture to sample (a stage without one reads as opaque white).
+    void SetStageTextured(bool textured);
 
     void SetRenderState(RenderState state, uint32_t value);
     void SetSamplerState(uint32_t stage, SamplerState kind, uint32_t value);
@@ -108,6 +110,7 @@ class GlPipeline {
     bool m_uniformsDirty = true;
     bool m_modulate = true;
     bool m_flipY = false;
+    bool m_textured = false;
     int32_t m_viewportWidth = 1, m_viewportHeight = 1;
 
     float m_matrices[3][16] = {};

@@ -1,5 +1,6 @@
 #include "host/gfx/gfx.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -32,6 +33,7 @@ public:
         m_caps.renderer = "Recording device";
         m_caps.tableFog = m_caps.vertexFog = true;
         m_caps.maxVertexBufferBytes = 256u << 20;
+        m_caps.maxTextureWidth = m_caps.maxTextureHeight = 8192;
         m_viewport.width = desc.backBuffer.width;
         m_viewport.height = desc.backBuffer.height;
         Record("Create %d %d %d %d", desc.backBuffer.width, desc.backBuffer.height,
@@ -46,6 +48,9 @@ public:
                desc.depth == DepthFormat::D16 ? 16 : 24);
         if (desc.width < 1 || desc.height < 1) return false;
         m_backBuffer = desc;
+        m_targets[0] = kBackColour;
+        m_targets[1] = m_targets[2] = m_targets[3] = 0;
+        m_depth = kBackDepth;
         return true;
     }
     BackBufferDesc GetBackBuffer() const override { return m_backBuffer; }
@@ -55,6 +60,7 @@ public:
 
     bool BeginScene() override {
         Record("BeginScene");
+        m_draws.clear();
         return true;
     }
     void EndScene() override { Record("EndScene"); }
@@ -78,8 +84,115 @@ public:
         return false;
     }
 
+    // ---- Textures, surfaces and render targets ----
+    // Texture writes are logged with the first pixel word and a hash of the rows written,
+    // so tests can see what reached the device.
+
+    uint32_t CreateTexture(const TextureDesc& d) override {
+        uint32_t format = static_cast<uint32_t>(d.format);
+        if (d.width < 1 || d.height < 1 || d.width > m_caps.maxTextureWidth ||
+            d.height > m_caps.maxTextureHeight || d.levels < 1) {
+            Record("CreateTexture failed %d %d %d %u", d.width, d.height, d.levels, format);
+            return 0;
+        }
+        uint32_t texture = m_nextTexture++;
+        m_textures[texture] = d;
+        Record("CreateTexture %u %d %d %d %u", texture, d.width, d.height, d.levels, format);
+        return texture;
+    }
+    void ReleaseTexture(uint32_t texture) override {
+        Record("ReleaseTexture %u", texture);
+        for (auto it = m_surfaces.begin(); it != m_surfaces.end();)
+            it = it->second.texture == texture && texture != 0 ? m_surfaces.erase(it) : ++it;
+        m_textures.erase(texture);
+    }
+    bool WriteTexture(uint32_t texture, int32_t level, int32_t x, int32_t y, int32_t width,
+                      int32_t height, const void* pixels, int32_t pitch) override {
+        auto it = m_textures.find(texture);
+        bool inside = it != m_textures.end() && level >= 0 && level < it->second.levels &&
+                      x >= 0 && y >= 0 && width >= 1 && height >= 1 &&
+                      x + width <= std::max(it->second.width >> level, 1) &&
+                      y + height <= std::max(it->second.height >> level, 1);
+        if (!inside || pixels == nullptr) {
+            Record("WriteTexture failed %u %d %d %d %d %d", texture, level, x, y, width, height);
+            return false;
+        }
+        int32_t bytes = width * (it->second.format == TextureFormat::BGRA4 ? 2 : 4);
+        uint32_t hash = 2166136261u, first = 0;
+        const auto* rows = static_cast<const uint8_t*>(pixels);
+        std::memcpy(&first, rows, bytes < 4 ? bytes : 4);
+        for (int32_t row = 0; row < height; ++row)
+            for (int32_t i = 0; i < bytes; ++i) hash = (hash ^ rows[row * pitch + i]) * 16777619u;
+        Record("WriteTexture %u %d %d %d %d %d first 0x%08X hash 0x%08X", texture, level, x, y,
+               width, height, first, hash);
+        return true;
+    }
+    uint32_t TextureSurface(uint32_t texture) override {
+        auto it = m_textures.find(texture);
+        if (it == m_textures.end()) return 0;
+        for (const auto& [handle, surface] : m_surfaces)
+            if (surface.texture == texture) return handle;
+        uint32_t handle = m_nextSurface++;
+        m_surfaces[handle] = Surface{texture, false};
+        Record("TextureSurface %u %u", texture, handle);
+        return handle;
+    }
+    uint32_t CreateRenderSurface(int32_t width, int32_t height, int32_t multisample) override {
+        return MakeSurface("CreateRenderSurface", width, height, multisample, false);
+    }
+    uint32_t CreateDepthSurface(int32_t width, int32_t height, int32_t multisample) override {
+        return MakeSurface("CreateDepthSurface", width, height, multisample, true);
+    }
+    void ReleaseSurface(uint32_t surface) override {
+        Record("ReleaseSurface %u", surface);
+        if (surface > kBackDepth) m_surfaces.erase(surface);
+    }
+    uint32_t BackBufferSurface() const override { return kBackColour; }
+    uint32_t BackBufferDepth() const override { return kBackDepth; }
+    bool SetRenderTarget(int32_t slot, uint32_t surface) override {
+        bool known = surface == 0 ? slot > 0 : IsColour(surface);
+        bool ok = slot >= 0 && slot < m_caps.maxRenderTargets && known;
+        Record("SetRenderTarget %d %u%s", slot, surface, ok ? "" : " failed");
+        if (!ok) return false;
+        m_targets[slot] = surface;
+        if (slot == 0) {
+            m_viewport = Viewport{};
+            SurfaceSize(surface, &m_viewport.width, &m_viewport.height);
+        }
+        return true;
+    }
+    uint32_t GetRenderTarget(int32_t slot) const override {
+        return slot >= 0 && slot < kRenderTargetSlots ? m_targets[slot] : 0;
+    }
+    bool SetDepthStencil(uint32_t surface) override {
+        bool ok = surface == 0 || surface == kBackDepth ||
+                  (m_surfaces.count(surface) != 0 && m_surfaces.at(surface).depth);
+        Record("SetDepthStencil %u%s", surface, ok ? "" : " failed");
+        if (ok) m_depth = surface;
+        return ok;
+    }
+    uint32_t GetDepthStencil() const override { return m_depth; }
+    bool CopySurfaceToTexture(uint32_t surface, uint32_t texture) override {
+        bool ok = IsColour(surface) && m_textures.count(texture) != 0;
+        Record("CopySurfaceToTexture %u %u%s", surface, texture, ok ? "" : " failed");
+        return ok;
+    }
+    bool ReadSurface(uint32_t surface, int32_t x, int32_t y, int32_t width, int32_t height,
+                     uint8_t* out) override {
+        Record("ReadSurface %u %d %d %d %d", surface, x, y, width, height);
+        return false;
+    }
+    void SetTexture(int32_t stage, uint32_t texture) override {
+        Record("SetTexture %d %u", stage, texture);
+    }
+    void PreloadTexture(uint32_t texture) override { Record("PreloadTexture %u", texture); }
+    void SetTexturePriority(uint32_t texture, uint32_t priority) override {
+        Record("SetTexturePriority %u %u", texture, priority);
+    }
+
     const std::vector<std::string>* Log() const override { return &m_log; }
     Caps* MutableCaps() override { return &m_caps; }
+    const std::vector<RecordedDraw>* Draws() const override { return &m_draws; }
 
     // ---- Render and sampler state, transforms, vertex layouts and buffers, drawing,
     // lights ----
@@ -169,13 +282,29 @@ public:
     }
     void SetStreamSource(uint32_t buffer, uint32_t offset, uint32_t stride) override {
         Record("StreamSource %u %u %u", buffer, offset, stride);
+        m_stream = Stream{buffer, offset, stride};
     }
+    // The vertices a draw reads from the stream are kept as far as the buffer holds them.
     void DrawPrimitive(Primitive type, uint32_t startVertex, uint32_t primitives) override {
         Record("DrawPrimitive %u %u %u", static_cast<uint32_t>(type), startVertex, primitives);
+        RecordedDraw& draw = NewDraw(type, primitives, m_stream.stride);
+        auto it = m_buffers.find(m_stream.buffer);
+        if (it == m_buffers.end()) return;
+        const std::vector<uint8_t>& bytes = it->second.bytes;
+        size_t from = m_stream.offset + static_cast<size_t>(startVertex) * m_stream.stride;
+        size_t size = static_cast<size_t>(VerticesOf(type, primitives)) * m_stream.stride;
+        if (from >= bytes.size()) return;
+        size = std::min(size, bytes.size() - from);
+        draw.vertices.assign(bytes.begin() + static_cast<long>(from),
+                             bytes.begin() + static_cast<long>(from + size));
     }
-    void DrawPrimitiveUP(Primitive type, uint32_t primitives, const void*,
+    void DrawPrimitiveUP(Primitive type, uint32_t primitives, const void* vertices,
                          uint32_t stride) override {
         Record("DrawPrimitiveUP %u %u %u", static_cast<uint32_t>(type), primitives, stride);
+        RecordedDraw& draw = NewDraw(type, primitives, stride);
+        if (vertices == nullptr) return;
+        const auto* bytes = static_cast<const uint8_t*>(vertices);
+        draw.vertices.assign(bytes, bytes + static_cast<size_t>(VerticesOf(type, primitives)) * stride);
     }
 
     void SetLight(uint32_t index, const Light& l) override {
@@ -208,6 +337,45 @@ private:
         m_log.emplace_back(line);
     }
 
+    // ---- Textures, surfaces and render targets ----
+    static constexpr uint32_t kBackColour = 1, kBackDepth = 2;
+    struct Surface {
+        uint32_t texture = 0; // the texture whose level 0 it is, else 0
+        bool depth = false;
+        int32_t width = 0, height = 0;
+    };
+    uint32_t MakeSurface(const char* what, int32_t width, int32_t height, int32_t samples,
+                         bool depth) {
+        if (width < 1 || height < 1) {
+            Record("%s failed %d %d %d", what, width, height, samples);
+            return 0;
+        }
+        uint32_t handle = m_nextSurface++;
+        m_surfaces[handle] = Surface{0, depth, width, height};
+        Record("%s %u %d %d %d", what, handle, width, height, samples);
+        return handle;
+    }
+    bool IsColour(uint32_t surface) const {
+        if (surface == kBackColour) return true;
+        auto it = m_surfaces.find(surface);
+        return it != m_surfaces.end() && !it->second.depth;
+    }
+    void SurfaceSize(uint32_t surface, int32_t* width, int32_t* height) const {
+        *width = m_backBuffer.width;
+        *height = m_backBuffer.height;
+        auto it = m_surfaces.find(surface);
+        if (it == m_surfaces.end()) return;
+        const Surface& s = it->second;
+        auto texture = m_textures.find(s.texture);
+        *width = texture != m_textures.end() ? texture->second.width : s.width;
+        *height = texture != m_textures.end() ? texture->second.height : s.height;
+    }
+    std::map<uint32_t, TextureDesc> m_textures;
+    std::map<uint32_t, Surface> m_surfaces;
+    uint32_t m_nextTexture = 1, m_nextSurface = kBackDepth + 1;
+    uint32_t m_targets[kRenderTargetSlots] = {kBackColour, 0, 0, 0};
+    uint32_t m_depth = kBackDepth;
+
     Caps m_caps;
     BackBufferDesc m_backBuffer;
     Viewport m_viewport;
@@ -219,6 +387,18 @@ private:
         bool locked = false;
     };
     std::map<uint32_t, Buffer> m_buffers;
+    struct Stream {
+        uint32_t buffer = 0, offset = 0, stride = 0;
+    };
+    Stream m_stream;
+    std::vector<RecordedDraw> m_draws;
+    RecordedDraw& NewDraw(Primitive type, uint32_t primitives, uint32_t stride) {
+        RecordedDraw& draw = m_draws.emplace_back();
+        draw.type = type;
+        draw.primitives = primitives;
+        draw.stride = stride;
+        return draw;
+    }
     std::map<uint32_t, std::vector<VertexElement>> m_declarations;
     uint32_t m_nextHandle = 1;
 };

@@ -393,8 +393,7 @@ bool Texture_GetRepeat() {
 
 void Texture_SetBlending(bool on) {
     GraphicsFlush();
-    gfx::Device* device = Graphics_GetDevice();
-    if (device != nullptr) device->SetTextureBlending(0, on);
+    Texture_SetStageBlending(on);
 }
 
 // The fog colour is kept as a device word; it goes back through the game colour so that
@@ -411,7 +410,7 @@ void RenderState_RestoreDevice() {
     Texture_SetStage(0, nullptr);
     Texture_SetInterpolation(GraphicsDevice.interpolate);
     GraphicsFlush();
-    device->SetTextureBlending(0, true);
+    Texture_SetStageBlending(true);
     Texture_SetRepeat(Texture_RepeatStage[0] != 0);
     RenderState_ForceAll();
 }

@@ -1,6 +1,8 @@
 #include "Graphics_API/Graphics_Device.h"
 
 #include "Code/Code_Console.h"
+#include "Graphics/Graphics_Bitmap.h"
+#include "Graphics/Graphics_Matrix.h"
 #include "Graphics_API/Graphics_Display.h"
 #include "Graphics_API/Graphics_Hooks.h"
 #include "Graphics_API/Graphics_Window.h"
@@ -460,25 +462,28 @@ uint32_t Graphics_GetPixel(int32_t x, int32_t y) {
            (static_cast<uint32_t>(p[0]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
-bool Graphics_GrabScreenRect(int32_t x, int32_t y, int32_t width, int32_t height,
-                             uint8_t** pixels, int32_t* outWidth, int32_t* outHeight) {
-    *pixels = nullptr;
-    int32_t areaWidth = GraphicsDevice.graphicsWidth, areaHeight = GraphicsDevice.graphicsHeight;
+// The readable area is the world rectangle that the current view area shows (the matrix
+// layer's screen bounds), measured from the screen's top-left pixel.
+TBitmap* Graphics_GrabScreenRect(int32_t x, int32_t y, int32_t width, int32_t height) {
+    const int32_t* bounds = Graphics_Matrices.screenBounds;
+    int32_t areaWidth = bounds[2] - bounds[0], areaHeight = bounds[3] - bounds[1];
     if (x < 0) x = 0;
     if (y < 0) y = 0;
     if (width > areaWidth - x) width = areaWidth - x;
     if (height > areaHeight - y) height = areaHeight - y;
-    if (width < 1 || height < 1) return false;
+    if (width < 1 || height < 1) return nullptr;
     size_t size = static_cast<size_t>(width) * height * 4;
     uint8_t* block = static_cast<uint8_t*>(MemoryManager::Alloc(size, __FILE__, __LINE__, true));
-    if (!Graphics_ReadBackBuffer(x, y, width, height, areaWidth, areaHeight, block)) {
-        MemoryManager::Free(block);
-        return false;
+    TBitmap* bitmap = nullptr;
+    if (Graphics_ReadBackBuffer(x, y, width, height, areaWidth, areaHeight, block)) {
+        bitmap = TBitmap_Create();
+        bitmap->SetFormat(kBitmapFormat32);
+        bitmap->SetWidth(width);
+        bitmap->SetHeight(height);
+        std::memcpy(bitmap->Lock(0, nullptr, nullptr), block, size);
     }
-    *pixels = block;
-    *outWidth = width;
-    *outHeight = height;
-    return true;
+    MemoryManager::Free(block);
+    return bitmap;
 }
 
 void GR_D3D_Shutdown() {

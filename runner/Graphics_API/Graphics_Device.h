@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class TBitmap;
+
 namespace gfx {
 class Device;
 enum class Backend;
@@ -67,11 +69,11 @@ bool Graphics_ReadBackBuffer(int32_t x, int32_t y, int32_t width, int32_t height
                              int32_t bufferWidth, int32_t bufferHeight, uint8_t* out);
 // The screen pixel at x, y as 0xAABBGGRR; 0 when nothing could be read.
 uint32_t Graphics_GetPixel(int32_t x, int32_t y);
-// The rectangle of the screen as 32-bit pixels; false (and nothing) when it lies off
-// the screen. Rows top first, width * 4 bytes each, into `pixels` (tracked memory that
-// the caller frees).
-bool Graphics_GrabScreenRect(int32_t x, int32_t y, int32_t width, int32_t height,
-                             uint8_t** pixels, int32_t* outWidth, int32_t* outHeight);
+// The rectangle of the screen as a new 32-bit TBitmap (bytes blue, green, red, alpha,
+// rows top first) that the caller deletes; null when it lies off the readable area or
+// cannot be read. The readable area is as wide and high as the matrix layer's screen
+// bounds; a rectangle that overhangs it is cut.
+TBitmap* Graphics_GrabScreenRect(int32_t x, int32_t y, int32_t width, int32_t height);
 void GR_D3D_Shutdown();
 // Per-frame work of the frame loop before Start_Frame: runs the reset countdown down.
 void Graphics_FrameTick();

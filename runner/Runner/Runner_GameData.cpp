@@ -3,6 +3,7 @@
 #include "Base/Common.h"
 #include "Code/Code_Console.h"
 #include "Code/Code_Function.h"
+#include "Graphics/Graphics_TextureTable.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Object/Object_Class.h"
 #include "Object/Object_ScriptBase.h"
@@ -28,7 +29,7 @@ int32_t GameData_CodeCount = 0;
 const uint8_t* GameData_CodeTable = nullptr;
 const uint8_t* GameData_VariChunk = nullptr;
 int32_t GameData_VariWords = 0;
-GameDataList GameData_TPageList;
+TexturePageList GameData_TPageList;
 int32_t Variable_GlobalCount = 0;
 int32_t Variable_InstanceCount = 0;
 int32_t Variable_LocalSlots = 0;
@@ -237,17 +238,14 @@ bool ReadOptions(uint8_t* data, uint32_t length, uint8_t*) {
 }
 bool ReadScripts(uint8_t* data, uint32_t length, uint8_t* base) { return Script_Load(data, length, base); }
 bool ReadObjects(uint8_t* data, uint32_t length, uint8_t* base) { return Object_Load(data, length, base); }
-bool ReadTexturePages(uint8_t* data, uint32_t length, uint8_t*) {
-    GameDataList list;
-    if (!GameData_ReadList(data, length, &list)) return false;
-    for (uint32_t i = 0; i < list.count; ++i) {
-        uint32_t entry = GameData_ListEntry(list, i);
-        if (entry != 0 && GameData_At(entry, 22) == nullptr) return false;
-    }
-    GameData_TPageList = list;
-    return true;
+// TPAG and TXTR are read by the texture table: the page entries are remembered for TXTR,
+// which makes the page textures and binds every entry to its page's texture id.
+bool ReadTexturePages(uint8_t* data, uint32_t length, uint8_t* base) {
+    return TPAG_Read(data, length, base, GameData_Size, &GameData_TPageList);
 }
-bool ReadTextures(uint8_t* data, uint32_t length, uint8_t*) { return TXTR_Load(data, length); }
+bool ReadTextures(uint8_t* data, uint32_t length, uint8_t* base) {
+    return TXTR_Read(data, length, base, GameData_Size, GameData_TPageList);
+}
 
 // The chunks of the data pass and their readers: {tag, reader}, in the order the shipped
 // data holds them. A null reader: the chunk is known and read elsewhere (STRG and VARI by
@@ -472,7 +470,7 @@ void GameData_ResetHeader() {
     GameData_CodeTable = nullptr;
     GameData_VariChunk = nullptr;
     GameData_VariWords = 0;
-    GameData_TPageList = GameDataList{};
+    TexturePageList_Free(&GameData_TPageList);
     g_headerFailed = false;
 }
 
@@ -630,58 +628,12 @@ bool FUNC_Load(uint8_t* data, uint32_t length, uint8_t* base) {
     return true;
 }
 
-bool TXTR_Load(uint8_t* data, uint32_t length) {
-    GameDataList list;
-    if (!GameData_ReadList(data, length, &list)) return false;
-    auto* ids = static_cast<int32_t*>(
-        MemoryManager::Alloc(sizeof(int32_t) * (list.count + 1), __FILE__, __LINE__, true));
-    bool intact = true;
-    for (uint32_t i = 0; i < list.count && intact; ++i) {
-        uint32_t entry = GameData_ListEntry(list, i);
-        const uint8_t* record = entry != 0 ? GameData_At(entry, 8) : nullptr;
-        if (entry != 0 && record == nullptr) {
-            intact = false;
-            break;
-        }
-        uint32_t flags = record != nullptr ? GameData_U32(record) : 0;
-        uint32_t image = record != nullptr ? GameData_U32(record + 4) : 0;
-        const uint8_t* bytes = image != 0 ? GameData_At(image, 1) : nullptr;
-        if (image != 0 && bytes == nullptr) {
-            intact = false;
-            break;
-        }
-        // The maker is given the chunk length as the data size, but never more than the
-        // bytes left in the block, so a decoder cannot read past it.
-        uint32_t size = bytes != nullptr ? GameData_Size - image : 0;
-        if (size > length) size = length;
-        ids[i] = Texture_CreateFromImage(bytes, size, 0, (flags & 1u) != 0);
-    }
-    if (intact) {
-        const GameDataList& pages = GameData_TPageList;
-        for (uint32_t i = 0; i < pages.count; ++i) {
-            uint32_t entry = GameData_ListEntry(pages, i);
-            if (entry == 0) continue;
-            uint8_t* field = GameData_Base + entry + 20;
-            int16_t page = static_cast<int16_t>(field[0] | field[1] << 8);
-            if (page >= 0 && static_cast<uint32_t>(page) < list.count) {
-                uint16_t id = static_cast<uint16_t>(ids[page]);
-                field[0] = static_cast<uint8_t>(id);
-                field[1] = static_cast<uint8_t>(id >> 8);
-            } else {
-                Console_Main->Output("what!!!!\n");
-            }
-        }
-    }
-    MemoryManager::Free(ids);
-    return intact;
-}
-
 // ---- Data pass ------------------------------------------------------------------------------
 
 bool GameData_ProcessChunks(uint8_t* block, uint32_t size) {
     GameData_Base = block;
     GameData_Size = size;
-    GameData_TPageList = GameDataList{};
+    TexturePageList_Free(&GameData_TPageList);
     Console_Main->Output("initialise everything!\n");
     for (ResetStep step : kResetSteps) step();
     MakeGlobalObject();

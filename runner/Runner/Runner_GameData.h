@@ -14,6 +14,8 @@
 // copy (Runner_LoadGame.h).
 #pragma once
 
+#include "Graphics/Graphics_TextureTable.h"
+
 #include <cstdint>
 
 // Tag word of a chunk: its four letters in file order, read as a little-endian u32.
@@ -107,7 +109,7 @@ extern int32_t Variable_GlobalCount;
 extern int32_t Variable_InstanceCount;
 extern int32_t Variable_LocalSlots;
 // TPAG: the texture-page entries, remembered by the data pass for TXTR.
-extern GameDataList GameData_TPageList;
+extern TexturePageList GameData_TPageList;
 
 // Clears the header state, the remembered tables and the texts (start of every pass of
 // the restart loop, and GameData_Free).
@@ -141,5 +143,3 @@ bool CODE_Load(uint8_t* data, uint32_t length, uint8_t* base);
 bool VARI_Load(uint8_t* data, uint32_t length, uint8_t* base);
 // Patches every reference of every function with its id; hands the local names on.
 bool FUNC_Load(uint8_t* data, uint32_t length, uint8_t* base);
-// Makes one texture per page and writes its id into every texture-page entry.
-bool TXTR_Load(uint8_t* data, uint32_t length);

@@ -96,15 +96,7 @@ void IO_ReadVirtualButtons(IniFile* ini) {
     }
 }
 
-// ---- Resources -------------------------------------------------------------------------------------
-
-int32_t Texture_CreateFromImage(const uint8_t* data, uint32_t size, int32_t ignored, bool flag) {
-    (void)data;
-    (void)size;
-    (void)ignored;
-    (void)flag;
-    return -1;
-}
+// ---- The main loop ----------------------------------------------------------------
 
 int32_t Run_Running = 0;
 void Run_Start() { Run_Running = 1; }

@@ -60,12 +60,7 @@ extern int32_t VirtualButton_Count;
 extern VirtualButton* VirtualButton_Table;
 extern char* VirtualButton_Texture;
 
-// ---- Resources ------------------------------------------------------------------------
-
-// Makes a texture from encoded image data; the texture id, or -1 when none can be made
-// (always, until the texture table exists).
-int32_t Texture_CreateFromImage(const uint8_t* data, uint32_t size, int32_t ignored,
-                                bool flag);
+// ---- The main loop ----------------------------------------------------------------
 
 // The main loop runs while this is 1.
 extern int32_t Run_Running;

@@ -3,6 +3,7 @@
 #include "GameDataFixture.h"
 
 #include "Code/Code_Function.h"
+#include "Graphics/Graphics_TextureTable.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Runner/Runner_GameData.h"
 #include "support/ChildProcess.h"
@@ -385,15 +386,23 @@ TEST_F(HeaderTest, TexturePagesAreBoundToTheTexturesOfTheirPages) {
     WriteU32(bytes, tx + 8, 1);                               // flags
     WriteU32(bytes, tx + 12, static_cast<uint32_t>(tx + 16)); // image data
 
+    TextureTable_Shutdown(); // the page's texture is then the table's first
     ASSERT_TRUE(LoadPasses(bytes)) << console.Main();
     auto field = [&](int i) {
         size_t at = static_cast<size_t>(tp + 16 + 22 * i + 20);
         return static_cast<int16_t>(block[at] | block[at + 1] << 8);
     };
-    EXPECT_EQ(field(0), static_cast<int16_t>(Texture_CreateFromImage(nullptr, 0, 0, false)));
+    // The page's four zero bytes are no image: its texture is made without pixels (and
+    // without a device), but it is the page's texture all the same.
+    EXPECT_EQ(TextureTable_Count(), 1);
+    EXPECT_EQ(field(0), 0);
+    EXPECT_TRUE(Texture_Exists(0));
+    ASSERT_EQ(GameData_TPageList.count, 3u);
+    EXPECT_EQ(GameData_TPageList.entries[0]->textureId, 0);
     EXPECT_EQ(field(1), 5) << "a page outside the TXTR entries keeps its value";
     EXPECT_EQ(field(2), -1);
     size_t what = console.Main().find("what!!!!\n");
     ASSERT_NE(what, std::string::npos);
     EXPECT_NE(console.Main().find("what!!!!\n", what + 1), std::string::npos) << "one line per bad page";
+    TextureTable_Shutdown();
 }

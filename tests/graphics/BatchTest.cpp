@@ -2,6 +2,7 @@
 // three memory methods, buffer growth, pooling and reuse, and device-buffer failures.
 #include "RenderFixture.h"
 
+#include "Graphics/Graphics_Texture.h"
 #include "Linux/Linux_CommandLine.h"
 #include "support/ChildProcess.h"
 
@@ -9,17 +10,26 @@
 
 namespace {
 
-char g_textureA, g_textureB;
-TextureRecord* const kTextureA = reinterpret_cast<TextureRecord*>(&g_textureA);
-TextureRecord* const kTextureB = reinterpret_cast<TextureRecord*>(&g_textureB);
+// Two texture records, made with the device of each test.
+TextureRecord* kTextureA = nullptr;
+TextureRecord* kTextureB = nullptr;
 
 class BatchTest : public RenderTest {
   protected:
     void SetUp() override {
         RenderTest::SetUp();
         StartUp();
+        kTextureA = TextureRecord_Create(4, 4, 0, false, kTextureFormatARGB);
+        kTextureB = TextureRecord_Create(4, 4, 0, false, kTextureFormatARGB);
         Start_Frame();
         GraphicsFlush();
+    }
+    void TearDown() override {
+        GraphicsFlush();
+        TextureRecord_Free(kTextureA);
+        TextureRecord_Free(kTextureB);
+        kTextureA = kTextureB = nullptr;
+        RenderTest::TearDown();
     }
     // A quad as two triangles of 24-byte vertices with `texture`.
     void Quad(TextureRecord* texture) {
@@ -72,11 +82,12 @@ TEST_F(BatchTest, RequestsShareADrawCallUntilSomethingDiffers) {
     Quad(kTextureA);
     GraphicsFlush();
     std::vector<std::string> lines = Since(from);
-    ASSERT_EQ(lines.size(), 5u);
+    ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0].rfind("Lock 1 ", 0), 0u);
-    EXPECT_EQ(lines[1], "Unlock 1");
-    EXPECT_EQ(lines[2], "FVF 0x142");
-    EXPECT_EQ(lines[4], "DrawPrimitive 4 0 4"); // one buffer, both quads
+    EXPECT_EQ(lines[1], "SetTexture 0 " + std::to_string(kTextureA->texture));
+    EXPECT_EQ(lines[2], "Unlock 1");
+    EXPECT_EQ(lines[3], "FVF 0x142");
+    EXPECT_EQ(lines[5], "DrawPrimitive 4 0 4"); // one buffer, both quads
 }
 
 TEST_F(BatchTest, TextureTypeAndFormatChangesAndStripsBreakTheBatch) {
@@ -112,12 +123,15 @@ TEST_F(BatchTest, TheSharedBufferAppendsRewindsAndGrows) {
     GraphicsFlush();
     Quad(kTextureA);
     GraphicsFlush();
-    // Byte-addressed: the second batch starts after the first's 144 bytes.
+    // Byte-addressed: the second batch starts after the first's 144 bytes. Each batch's
+    // texture (none, then A) is bound before it is drawn.
+    std::string textureA = std::to_string(kTextureA->texture);
     EXPECT_EQ(Since(from),
               (std::vector<std::string>{
-                  "CreateVertexBuffer 1 294912 1 2", "Lock 1 0 294912 1", "Unlock 1", "FVF 0x142",
-                  "StreamSource 1 0 24", "DrawPrimitive 4 0 2", "Lock 1 144 294768 2", "Unlock 1",
-                  "FVF 0x142", "StreamSource 1 144 24", "DrawPrimitive 4 0 2"}));
+                  "CreateVertexBuffer 1 294912 1 2", "Lock 1 0 294912 1", "SetTexture 0 0",
+                  "Unlock 1", "FVF 0x142", "StreamSource 1 0 24", "DrawPrimitive 4 0 2",
+                  "Lock 1 144 294768 2", "SetTexture 0 " + textureA, "Unlock 1", "FVF 0x142",
+                  "StreamSource 1 144 24", "DrawPrimitive 4 0 2"}));
     // Too little room at the end: rewound and locked with discard.
     Graphics_AllocVerts(kPrimPointList, nullptr, 16, (294912 - 288) / 16 - 1);
     GraphicsFlush();
@@ -180,7 +194,9 @@ TEST_F(BatchTest, ClientMemoryDrawsFromTheCallersMemoryAndGrows) {
     Quad(kTextureA);
     Quad(kTextureA);
     GraphicsFlush();
-    EXPECT_EQ(Since(from), (std::vector<std::string>{"FVF 0x142", "DrawPrimitiveUP 4 4 24"}));
+    EXPECT_EQ(Since(from),
+              (std::vector<std::string>{"SetTexture 0 " + std::to_string(kTextureA->texture),
+                                        "FVF 0x142", "DrawPrimitiveUP 4 4 24"}));
     EXPECT_EQ(Batch.clientUsed, 0);
     Graphics_AllocVerts(kPrimPointList, nullptr, 36, 16384);
     EXPECT_EQ(Batch.clientCapacity, 589824);

@@ -1,6 +1,9 @@
 // The device life cycle over the recording device (and once over OpenGL): start-up,
 // frames, clears, resets after resizes and fullscreen switches, read-back, shutdown.
 #include "GraphicsFixture.h"
+#include "Graphics/Graphics_Batch.h"
+#include "Graphics/Graphics_Bitmap.h"
+#include "Graphics/Graphics_Matrix.h"
 
 #include "Graphics_API/Window_Operations.h"
 #include "Platform/MemoryManager.h"
@@ -41,18 +44,20 @@ TEST_F(GraphicsTest, HeadlessStartUpClearsAndReadsBackOnOpenGl) {
     ChildResult child = RunInChild([this] {
         Graphics_Backend = gfx::Backend::Auto; // no native window: surfaceless OpenGL
         Graphics_GameSettings.infoFlags = kInfoSoftwareVertexProcessing;
+        Graphics_RenderInit(); // the view area, whose screen bounds are the readable area
         StartUp();
         std::printf("%s\n", Graphics_GetDevice()->Name());
         Start_Frame();
         Graphics_Clear(0xFF0000FFu, 1.0f, 0, 1); // opaque red, 0xAABBGGRR
         std::printf("%08X\n", Graphics_GetPixel(10, 10));
         std::printf("%08X\n", Graphics_GetPixel(640, 0)); // off the screen
-        uint8_t* pixels = nullptr;
-        int32_t w = 0, h = 0;
-        if (Graphics_GrabScreenRect(630, -5, 50, 3, &pixels, &w, &h))
-            std::printf("%d %d %d %d %d %d\n", w, h, pixels[0], pixels[1], pixels[2], pixels[3]);
-        MemoryManager::Free(pixels);
-        std::printf("%d\n", Graphics_GrabScreenRect(700, 0, 10, 10, &pixels, &w, &h) ? 1 : 0);
+        if (TBitmap* grab = Graphics_GrabScreenRect(630, -5, 50, 3)) {
+            const uint8_t* p = grab->Pixels();
+            std::printf("%d %d %d %d %d %d\n", grab->GetWidth(), grab->GetHeight(), p[0], p[1],
+                        p[2], p[3]);
+            delete grab;
+        }
+        std::printf("%d\n", Graphics_GrabScreenRect(700, 0, 10, 10) != nullptr ? 1 : 0);
         End_Frame(true);
         std::printf("%d\n", host->shown ? 1 : 0);
     });
@@ -61,6 +66,33 @@ TEST_F(GraphicsTest, HeadlessStartUpClearsAndReadsBackOnOpenGl) {
     EXPECT_NE(out.find("OpenGL surfaceless\nFF0000FF\n00000000\n10 3 0 0 255 255\n0\n1\n"),
               std::string::npos)
         << out;
+}
+
+// The readable area is the size of the screen bounds of the current view area: a rotated
+// view reads a rectangle as wide as its bounds.
+TEST_F(GraphicsTest, ScreenGrabsAreCutToTheScreenBounds) {
+    Graphics_RenderInit();
+    StartUp();
+    struct Case {
+        float angle;
+        const char* read; // the rectangle read, or "" when the grab reads nothing
+    } cases[] = {
+        {0, "ReadBackBuffer 100 0 540 300"},    // bounds (0, 0, 640, 480)
+        {90, "ReadBackBuffer 100 0 380 300"},   // bounds (80, -80, 560, 560): 480 x 640
+        {0.0005f, "ReadBackBuffer 100 0 540 300"}, // unrotated, with the 0.999 margin
+    };
+    for (const Case& c : cases) {
+        Graphics_SetViewArea(0, 0, 640, 480, c.angle);
+        size_t from = Log().size();
+        EXPECT_EQ(Graphics_GrabScreenRect(100, -5, 1000, 300), nullptr); // nothing to read here
+        ASSERT_EQ(Log().size(), from + 1) << c.angle;
+        EXPECT_EQ(Log().back(), c.read) << c.angle;
+    }
+    // A rectangle past the area's right edge reads nothing.
+    Graphics_SetViewArea(0, 0, 640, 480, 90);
+    size_t from = Log().size();
+    EXPECT_EQ(Graphics_GrabScreenRect(480, 0, 10, 10), nullptr);
+    EXPECT_EQ(Log().size(), from);
 }
 
 TEST_F(GraphicsTest, ClearNeedsAnOpenFrameAndSwapsRedAndBlue) {

@@ -1,0 +1,401 @@
+#define GL_GLEXT_PROTOTYPES 1
+#include "host/gfx/gl_texture.h"
+
+#include <cstring>
+#include <vector>
+
+namespace gfx {
+namespace {
+
+// Uploads go through a texture unit that no sampler stage uses, so that the textures
+// bound for drawing stay as they are.
+constexpr GLenum kUploadUnit = GL_TEXTURE0 + 15;
+
+struct Upload {
+    GLint unit = 0, binding = 0;
+    Upload() {
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+        glActiveTexture(kUploadUnit);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &binding);
+    }
+    ~Upload() {
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(binding));
+        glActiveTexture(static_cast<GLenum>(unit));
+    }
+};
+
+GLenum InternalFormat(TextureFormat format) {
+    switch (format) {
+    case TextureFormat::BGRA4:
+        return GL_RGBA4;
+    case TextureFormat::Compressed:
+        return GL_COMPRESSED_RGBA;
+    default:
+        return GL_RGBA8;
+    }
+}
+
+GLenum PixelType(TextureFormat format) {
+    return format == TextureFormat::BGRA4 ? GL_UNSIGNED_SHORT_4_4_4_4_REV : GL_UNSIGNED_BYTE;
+}
+
+int32_t BytesPerPixel(TextureFormat format) {
+    return format == TextureFormat::BGRA4 ? 2 : 4;
+}
+
+int32_t LevelSize(int32_t size, int32_t level) {
+    int32_t s = size >> level;
+    return s < 1 ? 1 : s;
+}
+
+// Blits and clears obey the scissor box: it is switched off around them.
+struct NoScissor {
+    GLboolean on = glIsEnabled(GL_SCISSOR_TEST);
+    NoScissor() { glDisable(GL_SCISSOR_TEST); }
+    ~NoScissor() {
+        if (on) glEnable(GL_SCISSOR_TEST);
+    }
+};
+
+} // namespace
+
+void GlTextures::Create(GLuint backFramebuffer, int32_t width, int32_t height) {
+    glGenFramebuffers(1, &m_targetFramebuffer);
+    glGenFramebuffers(2, m_copyFramebuffers);
+    SetBackBuffer(backFramebuffer, width, height);
+}
+
+void GlTextures::Destroy() {
+    for (auto& [handle, texture] : m_textures)
+        glDeleteTextures(1, &texture.name);
+    for (auto& [handle, surface] : m_surfaces)
+        glDeleteRenderbuffers(1, &surface.renderbuffer);
+    m_textures.clear();
+    m_surfaces.clear();
+    for (uint32_t& stage : m_stages)
+        stage = 0;
+    glDeleteFramebuffers(1, &m_targetFramebuffer);
+    glDeleteFramebuffers(2, m_copyFramebuffers);
+    m_targetFramebuffer = 0;
+    m_copyFramebuffers[0] = m_copyFramebuffers[1] = 0;
+}
+
+void GlTextures::SetBackBuffer(GLuint backFramebuffer, int32_t width, int32_t height) {
+    m_back = backFramebuffer;
+    m_backWidth = width;
+    m_backHeight = height;
+    m_targets[0] = kBackColour;
+    m_targets[1] = m_targets[2] = m_targets[3] = 0;
+    m_depth = kBackDepth;
+    ApplyTargets();
+}
+
+uint32_t GlTextures::CreateTexture(const TextureDesc& desc, const Caps& caps) {
+    if (desc.width < 1 || desc.height < 1 || desc.levels < 1 || desc.width > caps.maxTextureWidth ||
+        desc.height > caps.maxTextureHeight)
+        return 0;
+    Upload upload;
+    Texture t;
+    t.width = desc.width;
+    t.height = desc.height;
+    t.levels = desc.levels;
+    t.format = desc.format;
+    glGenTextures(1, &t.name);
+    glBindTexture(GL_TEXTURE_2D, t.name);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    for (int32_t level = 0; level < desc.levels; ++level)
+        glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(InternalFormat(desc.format)),
+                     LevelSize(desc.width, level), LevelSize(desc.height, level), 0, GL_BGRA,
+                     PixelType(desc.format), nullptr);
+    // Filtering and wrapping come from the sampler objects of the drawing pipeline, bound
+    // to the stages' units; the texture keeps only its level range.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, desc.levels - 1);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &t.name);
+        return 0;
+    }
+    uint32_t handle = m_nextTexture++;
+    m_textures[handle] = t;
+    return handle;
+}
+
+void GlTextures::ReleaseTexture(uint32_t texture) {
+    auto it = m_textures.find(texture);
+    if (it == m_textures.end()) return;
+    if (it->second.surface != 0) ReleaseSurface(it->second.surface);
+    glDeleteTextures(1, &it->second.name); // GL unbinds it from every unit
+    m_textures.erase(it);
+    for (uint32_t& stage : m_stages)
+        if (stage == texture) stage = 0;
+}
+
+bool GlTextures::WriteTexture(uint32_t texture, int32_t level, int32_t x, int32_t y, int32_t width,
+                              int32_t height, const void* pixels, int32_t pitch) {
+    auto it = m_textures.find(texture);
+    if (it == m_textures.end() || pixels == nullptr || level < 0 || level >= it->second.levels)
+        return false;
+    const Texture& t = it->second;
+    if (x < 0 || y < 0 || width < 1 || height < 1 || x + width > LevelSize(t.width, level) ||
+        y + height > LevelSize(t.height, level))
+        return false;
+    int32_t bpp = BytesPerPixel(t.format);
+    Upload upload;
+    glBindTexture(GL_TEXTURE_2D, t.name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const auto* rows = static_cast<const uint8_t*>(pixels);
+    if (pitch % bpp == 0) {
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / bpp);
+        glTexSubImage2D(GL_TEXTURE_2D, level, x, y, width, height, GL_BGRA, PixelType(t.format),
+                        rows);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    } else {
+        for (int32_t row = 0; row < height; ++row)
+            glTexSubImage2D(GL_TEXTURE_2D, level, x, y + row, width, 1, GL_BGRA,
+                            PixelType(t.format), rows + static_cast<size_t>(row) * pitch);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    return glGetError() == GL_NO_ERROR;
+}
+
+uint32_t GlTextures::TextureSurface(uint32_t texture) {
+    auto it = m_textures.find(texture);
+    if (it == m_textures.end()) return 0;
+    if (it->second.surface == 0) {
+        uint32_t handle = m_nextSurface++;
+        Surface s;
+        s.texture = texture;
+        s.width = it->second.width;
+        s.height = it->second.height;
+        m_surfaces[handle] = s;
+        it->second.surface = handle;
+    }
+    return it->second.surface;
+}
+
+uint32_t GlTextures::CreateSurface(int32_t width, int32_t height, int32_t multisample, bool depth) {
+    if (width < 1 || height < 1) return 0;
+    Surface s;
+    s.depth = depth;
+    s.width = width;
+    s.height = height;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glGenRenderbuffers(1, &s.renderbuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, s.renderbuffer);
+    GLenum format = depth ? GL_DEPTH24_STENCIL8 : GL_RGBA8;
+    if (multisample > 1)
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, multisample, format, width, height);
+    else
+        glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteRenderbuffers(1, &s.renderbuffer);
+        return 0;
+    }
+    uint32_t handle = m_nextSurface++;
+    m_surfaces[handle] = s;
+    return handle;
+}
+
+// A surface still bound as a target is taken off first: colour slots return to the back
+// buffer (slot 0) or to none, the depth-stencil to the back buffer's.
+void GlTextures::ReleaseSurface(uint32_t surface) {
+    auto it = m_surfaces.find(surface);
+    if (it == m_surfaces.end()) return;
+    bool bound = m_depth == surface;
+    if (bound) m_depth = kBackDepth;
+    for (int32_t slot = 0; slot < kRenderTargetSlots; ++slot)
+        if (m_targets[slot] == surface) {
+            m_targets[slot] = slot == 0 ? kBackColour : 0;
+            bound = true;
+        }
+    if (it->second.texture != 0) {
+        auto texture = m_textures.find(it->second.texture);
+        if (texture != m_textures.end()) texture->second.surface = 0;
+    }
+    glDeleteRenderbuffers(1, &it->second.renderbuffer);
+    m_surfaces.erase(it);
+    if (bound) ApplyTargets();
+}
+
+bool GlTextures::SurfaceSize(uint32_t surface, int32_t* width, int32_t* height) const {
+    if (surface == kBackColour || surface == kBackDepth) {
+        *width = m_backWidth;
+        *height = m_backHeight;
+        return true;
+    }
+    auto it = m_surfaces.find(surface);
+    if (it == m_surfaces.end()) return false;
+    *width = it->second.width;
+    *height = it->second.height;
+    return true;
+}
+
+void GlTextures::TargetSize(int32_t* width, int32_t* height) const {
+    if (!SurfaceSize(m_targets[0], width, height)) {
+        *width = m_backWidth;
+        *height = m_backHeight;
+    }
+}
+
+void GlTextures::AttachColour(GLenum target, GLenum attachment, uint32_t surface) {
+    auto it = m_surfaces.find(surface);
+    if (it == m_surfaces.end()) {
+        glFramebufferRenderbuffer(target, attachment, GL_RENDERBUFFER, 0);
+        glFramebufferTexture2D(target, attachment, GL_TEXTURE_2D, 0, 0);
+    } else if (it->second.texture != 0) {
+        glFramebufferRenderbuffer(target, attachment, GL_RENDERBUFFER, 0);
+        glFramebufferTexture2D(target, attachment, GL_TEXTURE_2D,
+                               m_textures.at(it->second.texture).name, 0);
+    } else {
+        glFramebufferTexture2D(target, attachment, GL_TEXTURE_2D, 0, 0);
+        glFramebufferRenderbuffer(target, attachment, GL_RENDERBUFFER, it->second.renderbuffer);
+    }
+}
+
+// The back buffer in slot 0 draws into the device's own framebuffer (with its own
+// depth); any other surface draws into the off-screen framebuffer with the slots'
+// surfaces and the depth-stencil surface when it is one of ours.
+bool GlTextures::ApplyTargets() {
+    if (m_targets[0] == kBackColour) {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_back);
+        return true;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, m_targetFramebuffer);
+    GLenum buffers[kRenderTargetSlots];
+    for (int32_t slot = 0; slot < kRenderTargetSlots; ++slot) {
+        AttachColour(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + slot, m_targets[slot]);
+        buffers[slot] = m_targets[slot] != 0 ? GL_COLOR_ATTACHMENT0 + slot : GL_NONE;
+    }
+    auto depth = m_surfaces.find(m_depth);
+    GLuint renderbuffer = depth != m_surfaces.end() ? depth->second.renderbuffer : 0;
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              renderbuffer);
+    glDrawBuffers(kRenderTargetSlots, buffers);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+bool GlTextures::SetRenderTarget(int32_t slot, uint32_t surface, int32_t maxSlots) {
+    if (slot < 0 || slot >= maxSlots || slot >= kRenderTargetSlots) return false;
+    if (surface == 0 ? slot == 0 : surface == kBackDepth) return false;
+    if (surface > kBackDepth) {
+        auto it = m_surfaces.find(surface);
+        if (it == m_surfaces.end() || it->second.depth) return false;
+    }
+    uint32_t old = m_targets[slot];
+    m_targets[slot] = surface;
+    if (ApplyTargets()) return true;
+    m_targets[slot] = old;
+    ApplyTargets();
+    return false;
+}
+
+uint32_t GlTextures::GetRenderTarget(int32_t slot) const {
+    return slot >= 0 && slot < kRenderTargetSlots ? m_targets[slot] : 0;
+}
+
+bool GlTextures::SetDepthStencil(uint32_t surface) {
+    if (surface != 0 && surface != kBackDepth) {
+        auto it = m_surfaces.find(surface);
+        if (it == m_surfaces.end() || !it->second.depth) return false;
+    }
+    uint32_t old = m_depth;
+    m_depth = surface;
+    if (ApplyTargets()) return true;
+    m_depth = old;
+    ApplyTargets();
+    return false;
+}
+
+// The back buffer keeps its rows bottom first: copied from it, the image is turned over.
+bool GlTextures::CopySurfaceToTexture(uint32_t surface, uint32_t texture) {
+    auto destination = m_textures.find(texture);
+    int32_t width = 0, height = 0;
+    if (destination == m_textures.end() || surface == kBackDepth ||
+        !SurfaceSize(surface, &width, &height))
+        return false;
+    if (surface != kBackColour && m_surfaces.at(surface).depth) return false;
+    const Texture& t = destination->second;
+    NoScissor noScissor;
+    if (surface == kBackColour) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_back);
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_copyFramebuffers[0]);
+        AttachColour(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, surface);
+    }
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_copyFramebuffers[1]);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.name, 0);
+    bool flip = surface == kBackColour;
+    glBlitFramebuffer(0, 0, width, height, 0, flip ? t.height : 0, t.width, flip ? 0 : t.height,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    if (surface != kBackColour) AttachColour(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, 0);
+    BindDrawTarget();
+    return glGetError() == GL_NO_ERROR;
+}
+
+// Off-screen surfaces only (the device reads the back buffer itself). A multisampled
+// surface is resolved into a plain one first.
+bool GlTextures::ReadSurface(uint32_t surface, int32_t x, int32_t y, int32_t width, int32_t height,
+                             uint8_t* out) {
+    auto it = m_surfaces.find(surface);
+    if (it == m_surfaces.end() || it->second.depth || width < 1 || height < 1 || x < 0 || y < 0 ||
+        x + width > it->second.width || y + height > it->second.height)
+        return false;
+    NoScissor noScissor;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_copyFramebuffers[0]);
+    AttachColour(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, surface);
+    GLint samples = 0;
+    GLuint resolved = 0;
+    if (it->second.renderbuffer != 0) {
+        glBindRenderbuffer(GL_RENDERBUFFER, it->second.renderbuffer);
+        glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &samples);
+    }
+    if (samples > 1) {
+        glGenRenderbuffers(1, &resolved);
+        glBindRenderbuffer(GL_RENDERBUFFER, resolved);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, it->second.width, it->second.height);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_copyFramebuffers[1]);
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  resolved);
+        glBlitFramebuffer(0, 0, it->second.width, it->second.height, 0, 0, it->second.width,
+                          it->second.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_copyFramebuffers[1]);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_BYTE, out);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    AttachColour(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, 0);
+    if (resolved != 0) {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_copyFramebuffers[1]);
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, 0);
+        glDeleteRenderbuffers(1, &resolved);
+    }
+    BindDrawTarget();
+    return glGetError() == GL_NO_ERROR;
+}
+
+void GlTextures::SetTexture(int32_t stage, uint32_t texture) {
+    if (stage < 0 || stage >= kTextureStages) return;
+    auto it = m_textures.find(texture);
+    m_stages[stage] = it != m_textures.end() ? texture : 0;
+    glActiveTexture(GL_TEXTURE0 + stage);
+    glBindTexture(GL_TEXTURE_2D, it != m_textures.end() ? it->second.name : 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+bool GlTextures::StageHasTexture(int32_t stage) const {
+    return stage >= 0 && stage < kTextureStages && m_stages[stage] != 0;
+}
+
+GLuint GlTextures::DrawFramebuffer() const {
+    return m_targets[0] == kBackColour ? m_back : m_targetFramebuffer;
+}
+
+void GlTextures::BindDrawTarget() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
+}
+
+} // namespace gfx

@@ -1,0 +1,85 @@
+// The OpenGL back end's textures, surfaces and render targets. Internal to host/gfx:
+// included only by the GL back end's files; the context must be current for every call.
+//
+// Rows: textures and off-screen surfaces keep the image's top row first (row 0 at GL's
+// y = 0), so what is drawn into them must be flipped vertically by the drawing pipeline;
+// the back buffer keeps GL's own order (bottom row first). `DrawsIntoBackBuffer` tells
+// which of the two the current targets are.
+#pragma once
+
+#include "host/gfx/gfx.h"
+
+#include <GL/glcorearb.h>
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace gfx {
+
+class GlTextures {
+  public:
+    // Makes the framebuffers of its own; `backFramebuffer` is the device's back buffer.
+    void Create(GLuint backFramebuffer, int32_t width, int32_t height);
+    void Destroy();
+    // A new back buffer: every target returns to it.
+    void SetBackBuffer(GLuint backFramebuffer, int32_t width, int32_t height);
+
+    uint32_t CreateTexture(const TextureDesc& desc, const Caps& caps);
+    void ReleaseTexture(uint32_t texture);
+    bool WriteTexture(uint32_t texture, int32_t level, int32_t x, int32_t y, int32_t width,
+                      int32_t height, const void* pixels, int32_t pitch);
+    uint32_t TextureSurface(uint32_t texture);
+    uint32_t CreateSurface(int32_t width, int32_t height, int32_t multisample, bool depth);
+    void ReleaseSurface(uint32_t surface);
+    uint32_t BackBufferSurface() const { return kBackColour; }
+    uint32_t BackBufferDepth() const { return kBackDepth; }
+    bool SetRenderTarget(int32_t slot, uint32_t surface, int32_t maxSlots);
+    uint32_t GetRenderTarget(int32_t slot) const;
+    bool SetDepthStencil(uint32_t surface);
+    uint32_t GetDepthStencil() const { return m_depth; }
+    bool CopySurfaceToTexture(uint32_t surface, uint32_t texture);
+    bool ReadSurface(uint32_t surface, int32_t x, int32_t y, int32_t width, int32_t height,
+                     uint8_t* out);
+    void SetTexture(int32_t stage, uint32_t texture);
+    // Whether sampler stage `stage` has a texture bound (a released texture leaves it).
+    bool StageHasTexture(int32_t stage) const;
+
+    // The framebuffer that drawing goes into now, and whether it is the back buffer.
+    GLuint DrawFramebuffer() const;
+    bool DrawsIntoBackBuffer() const { return m_targets[0] == kBackColour; }
+    // The size of the surface bound to slot 0, in pixels.
+    void TargetSize(int32_t* width, int32_t* height) const;
+    // Binds the current draw framebuffer again (after a call that bound another).
+    void BindDrawTarget() const;
+
+  private:
+    static constexpr uint32_t kBackColour = 1, kBackDepth = 2;
+    struct Texture {
+        GLuint name = 0;
+        int32_t width = 0, height = 0, levels = 1;
+        TextureFormat format = TextureFormat::BGRA8;
+        uint32_t surface = 0; // its level-0 surface, once asked for
+    };
+    struct Surface {
+        uint32_t texture = 0;    // level 0 of this texture, or 0
+        GLuint renderbuffer = 0; // a surface of its own
+        bool depth = false;
+        int32_t width = 0, height = 0;
+    };
+    bool SurfaceSize(uint32_t surface, int32_t* width, int32_t* height) const;
+    void AttachColour(GLenum target, GLenum attachment, uint32_t surface);
+    bool ApplyTargets();
+
+    GLuint m_back = 0;
+    int32_t m_backWidth = 1, m_backHeight = 1;
+    GLuint m_targetFramebuffer = 0; // off-screen targets
+    GLuint m_copyFramebuffers[2] = {};
+    std::unordered_map<uint32_t, Texture> m_textures;
+    std::unordered_map<uint32_t, Surface> m_surfaces;
+    uint32_t m_nextTexture = 1, m_nextSurface = kBackDepth + 1;
+    uint32_t m_targets[kRenderTargetSlots] = {kBackColour, 0, 0, 0};
+    uint32_t m_depth = kBackDepth;
+    uint32_t m_stages[kTextureStages] = {}; // the texture handle of each sampler stage
+};
+
+} // namespace gfx
