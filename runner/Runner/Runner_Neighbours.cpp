@@ -121,6 +121,3 @@ int32_t Texture_CreateFromImage(const uint8_t* data, uint32_t size, int32_t igno
     (void)flag;
     return -1;
 }
-
-int32_t Run_Running = 0;
-void Run_Start() { Run_Running = 1; }

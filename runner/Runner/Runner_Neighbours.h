@@ -15,6 +15,7 @@
 #include "IO/IO_LoadSave.h"
 #include "IO/IO_Roots.h"
 #include "Room/Room_Table.h"
+#include "Run/Run_Main.h" // Run_Running, Run_Start
 #include "Script/Script_Main.h"
 #include "Support/Support_File.h"
 #include "Support/Support_IniFile.h"
@@ -66,8 +67,3 @@ extern char* VirtualButton_Texture;
 // (always, until the texture table exists).
 int32_t Texture_CreateFromImage(const uint8_t* data, uint32_t size, int32_t ignored,
                                 bool flag);
-
-// The main loop runs while this is 1.
-extern int32_t Run_Running;
-// Starts the game in the first room of the room order.
-void Run_Start();
