@@ -115,6 +115,10 @@ bool RunnerHarness::Boot(qfpack::Game game, int32_t instanceVariables, int32_t g
     if (game.header.roomOrder.empty())
         for (size_t i = 0; i < game.rooms.size(); ++i)
             game.header.roomOrder.push_back(static_cast<int32_t>(i));
+    // As the manifest does: the id counter starts from the highest placed id.
+    for (const qfpack::Room& room : game.rooms)
+        for (const qfpack::RoomInstance& instance : room.instances)
+            if (instance.id > game.header.lastInstanceId) game.header.lastInstanceId = instance.id;
     m_bytes = qfpack::Game_Write(game);
     g_table.clear();
     for (size_t i = 0; i < m_names.size(); ++i)

@@ -51,7 +51,8 @@ class RunnerHarness {
     // Appends a code entry; returns its code index. Its name goes into the game's code list.
     int AddCode(const std::string& name, Code code);
 
-    // Builds the container (a game without a room order plays its rooms in index order), hands the runner the code table and runs start-up through
+    // Builds the container (a game without a room order plays its rooms in index order; the
+    // instance id counter starts at the highest placed id at least), hands the runner the code table and runs start-up through
     // PrepareGame. `instanceVariables` and `globalVariables` size the variable slots.
     // True when the game runs (Run_Running is 1).
     bool Boot(qfpack::Game game, int32_t instanceVariables = 4, int32_t globalVariables = 4);
