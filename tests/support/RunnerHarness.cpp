@@ -224,4 +224,5 @@ void Harness_UseCodeTableOnly(RunnerHarness* harness) {
     for (size_t i = 0; i < harness->CodeNames().size(); ++i)
         g_table.emplace_back(harness->CodeNames()[i].c_str(), kTrampolines[i]);
     Runner_SetGameInfoFiller(FillCodeOnly);
+    harness->RestoreConsoles();
 }

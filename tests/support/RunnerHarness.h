@@ -85,6 +85,12 @@ class RunnerHarness {
     std::vector<std::string>& Log() { return m_log; }
     // Appends a line to Log() (for code entries).
     void Write(const std::string& line) { m_log.push_back(line); }
+    // Puts the program's consoles back (a child process that runs Runner_Main logs through
+    // them to its -output and -debugoutput files).
+    void RestoreConsoles() {
+        Console_Main = m_oldMain;
+        Console_Debug = m_oldDebug;
+    }
     // The names of the code entries added so far, in code-index order.
     const std::vector<std::string>& CodeNames() const { return m_names; }
     // The recording device's lines that start with `prefix`.
@@ -103,5 +109,5 @@ class RunnerHarness {
 };
 
 // The harness's descriptor for Runner_Main in a child process: the code table of the
-// current harness and no embedded data (the -game file is read).
+// current harness and no embedded data (the -game file is read); the consoles are put back.
 void Harness_UseCodeTableOnly(RunnerHarness* harness);
