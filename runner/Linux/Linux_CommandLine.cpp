@@ -9,16 +9,12 @@ namespace {
 
 std::vector<std::string> g_parameters;
 
-// What an option does with the settings; `next` fetches the following token.
+// What an option does with the settings; `Next` takes the following token ("" at the end).
 struct OptionContext {
     RunnerOptions& options;
-    size_t& position;
-    const std::string& text;
-    std::string Next() {
-        std::string token;
-        position = CommandLine_NextToken(position, text, token);
-        return token;
-    }
+    const std::vector<std::string>& tokens;
+    size_t& index;
+    std::string Next() { return index < tokens.size() ? tokens[index++] : std::string(); }
 };
 
 using OptionHandler = void (*)(OptionContext&);
@@ -111,20 +107,24 @@ size_t CommandLine_NextToken(size_t position, const std::string& text, std::stri
     return position;
 }
 
-void Runner_ParseCommandLine(const std::string& text) {
-    // The game file probed beside the program survives the reset; the rest starts over.
+namespace {
+
+// Resets the settings (the game file probed beside the program survives), then applies the
+// options of `tokens` in order. With `stopAtEmpty` an empty token ends the options, as the
+// end of a command-line text does.
+void ApplyOptions(const std::vector<std::string>& tokens, bool stopAtEmpty) {
     RunnerOptions fresh;
     fresh.gameFile = Runner_Options.gameFile;
     Runner_Options = fresh;
-    g_parameters.clear();
-
     RunnerOptions& options = Runner_Options;
-    size_t position = 0;
-    std::string token;
-    OptionContext context{options, position, text};
-    while (true) {
-        position = CommandLine_NextToken(position, text, token);
-        if (token.empty()) break;
+    size_t index = 0;
+    OptionContext context{options, tokens, index};
+    while (index < tokens.size()) {
+        const std::string& token = tokens[index++];
+        if (token.empty()) {
+            if (stopAtEmpty) break;
+            continue;
+        }
         if (token.rfind("vtplayer:", 0) == 0) {
             ApplyPlayerLocator(options, token);
             continue;
@@ -136,6 +136,32 @@ void Runner_ParseCommandLine(const std::string& text) {
             }
         }
     }
+}
+
+} // namespace
+
+void Runner_ParseCommandLine(const std::string& text) {
+    g_parameters.clear();
+    std::vector<std::string> tokens;
+    std::string token;
+    size_t position = 0;
+    do {
+        position = CommandLine_NextToken(position, text, token);
+        tokens.push_back(token);
+    } while (!token.empty());
+    ApplyOptions(tokens, true);
+}
+
+void Runner_ParseArguments(const std::vector<std::string>& arguments) {
+    g_parameters.clear();
+    std::vector<std::string> tokens;
+    for (const std::string& argument : arguments) {
+        std::string token = argument.substr(0, kCommandLineTokenSize - 1);
+        if (!token.empty() && g_parameters.size() < kCommandLineMaxParameters)
+            g_parameters.push_back(token);
+        tokens.push_back(token);
+    }
+    ApplyOptions(tokens, false);
 }
 
 std::string CommandLine_FromArgv(int argc, const char* const* argv) {

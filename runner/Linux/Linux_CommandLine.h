@@ -59,5 +59,10 @@ size_t CommandLine_NextToken(size_t position, const std::string& text, std::stri
 // Resets the settings, then applies every option of `text` (exact, case-sensitive).
 void Runner_ParseCommandLine(const std::string& text);
 
+// The same over arguments already split (the program's argv, or the next run's arguments
+// after a game change): each argument is one token as it stands (at most 4,095 bytes;
+// quotes and blanks are kept), so no argument can turn into options.
+void Runner_ParseArguments(const std::vector<std::string>& arguments);
+
 // Joins argv into one command line, quoting arguments that hold blanks.
 std::string CommandLine_FromArgv(int argc, const char* const* argv);

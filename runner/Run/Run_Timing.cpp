@@ -1,10 +1,15 @@
 #include "Run/Run_Timing.h"
 
 #include <chrono>
+#include <thread>
+
+int32_t Timing_SleepMargin = 10;
 
 namespace {
 constexpr int64_t kTicksPerSecond = 1000000000;
-int64_t g_start = 0; // counter ticks at Timing_Init
+constexpr int64_t kLongestSleep = 3000000; // microseconds
+int64_t g_start = 0;                       // counter ticks at Timing_Init
+TimingPumpRoutine g_pump = nullptr;
 
 // The monotonic counter in ticks (kTicksPerSecond a second).
 int64_t Counter() {
@@ -24,4 +29,22 @@ int64_t Timing_Time() {
 
 int64_t Timing_StartStamp() {
     return g_start;
+}
+
+void Timing_SetPump(TimingPumpRoutine pump) {
+    g_pump = pump;
+}
+
+void Timing_Sleep(int64_t microseconds) {
+    if (microseconds <= 0) return;
+    if (microseconds > kLongestSleep - 1) microseconds = kLongestSleep;
+    int64_t start = Timing_Time();
+    int64_t end = start + microseconds;
+    int64_t milliseconds = (microseconds - static_cast<int64_t>(Timing_SleepMargin) * 1000) / 1000;
+    if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    for (;;) {
+        int64_t now = Timing_Time();
+        if (now >= end || now < start) break;
+        if (g_pump != nullptr) g_pump();
+    }
 }

@@ -1,4 +1,6 @@
-// The runner's time source: a monotonic counter read in microseconds since Timing_Init.
+// The runner's time source and the frame wait: a monotonic counter read in microseconds
+// since Timing_Init, and a sleep that leaves a margin before its deadline and spends the
+// rest pumping window messages, so the window stays responsive and the deadline is met.
 #pragma once
 
 #include <cstdint>
@@ -10,3 +12,14 @@ int64_t Timing_Time();
 // The counter's value taken by Timing_Init, in counter ticks (nanoseconds here; 0 before
 // Timing_Init). The clock seed of randomize adds it to Timing_Time.
 int64_t Timing_StartStamp();
+
+// The sleep margin in milliseconds (10 by default; -sleepmargin or options.ini's
+// SleepMargin set it at start-up).
+extern int32_t Timing_SleepMargin;
+// Waits `microseconds` (nothing for 0 or less; at most 3,000,000): sleeps until the margin
+// before the deadline, then pumps window messages until the deadline (or until the clock
+// goes back below the start).
+void Timing_Sleep(int64_t microseconds);
+// What Timing_Sleep runs while it spins (the window message pump); null: nothing.
+using TimingPumpRoutine = void (*)();
+void Timing_SetPump(TimingPumpRoutine pump);

@@ -1,5 +1,7 @@
 #include "Runner/Runner_GameData.h"
 
+#include "Run/Run_Neighbours.h" // Room_Load
+
 #include "Base/Common.h"
 #include "Code/Code_Console.h"
 #include "Code/Code_Function.h"
@@ -272,7 +274,7 @@ const ChunkReader kChunkReaders[] = {
     {GameData_Tag("FONT"), nullptr}, // fonts
     {GameData_Tag("TMLN"), TimeLine_Load},
     {GameData_Tag("OBJT"), ReadObjects},
-    {GameData_Tag("ROOM"), nullptr}, // rooms
+    {GameData_Tag("ROOM"), Room_Load},
     {GameData_Tag("DAFL"), nullptr},
     {GameData_Tag("TPAG"), ReadTexturePages},
     {GameData_Tag("CODE"), CODE_Load},

@@ -96,7 +96,3 @@ void IO_ReadVirtualButtons(IniFile* ini) {
     }
 }
 
-// ---- The main loop ----------------------------------------------------------------
-
-int32_t Run_Running = 0;
-void Run_Start() { Run_Running = 1; }

@@ -15,6 +15,7 @@
 #include "IO/IO_LoadSave.h"
 #include "IO/IO_Roots.h"
 #include "Room/Room_Table.h"
+#include "Run/Run_Main.h" // Run_Running, Run_Start
 #include "Script/Script_Main.h"
 #include "Support/Support_File.h"
 #include "Support/Support_IniFile.h"
@@ -60,9 +61,3 @@ extern int32_t VirtualButton_Count;
 extern VirtualButton* VirtualButton_Table;
 extern char* VirtualButton_Texture;
 
-// ---- The main loop ----------------------------------------------------------------
-
-// The main loop runs while this is 1.
-extern int32_t Run_Running;
-// Starts the game in the first room of the room order.
-void Run_Start();

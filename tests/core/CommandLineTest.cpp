@@ -94,10 +94,7 @@ TEST_F(CommandLine, FromArgvQuotesBlanks) {
 }
 
 TEST(Banner, PrintsTheVersion) {
-    ChildResult child = RunInChild([] {
-        const char* argv[] = {"runner"};
-        Runner_Main(1, argv);
-    });
+    ChildResult child = RunInChild([] { Runner_PrintBanner(); });
     EXPECT_EQ(child.output, "\n***************************************\n"
                             "*     Quillfen Games Runner v1.0(999)[r32908]    *\n"
                             "***************************************\t \n");

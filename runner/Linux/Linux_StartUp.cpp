@@ -1,0 +1,201 @@
+// Start-up, end of a game run and shutdown, in the runner's order, and the splash.
+#include "Linux/Linux_Main.h"
+
+#include "Base/Common.h"
+#include "Code/Code_Console.h"
+#include "Code/Code_Constant.h"
+#include "Code/Code_Function.h"
+#include "Code/Code_Variable.h"
+#include "Function/Function_File.h"
+#include "Graphics/Graphics_Batch.h"
+#include "Graphics/Graphics_RenderState.h"
+#include "Graphics/Graphics_VertexFormat.h"
+#include "Graphics_API/Graphics_Device.h"
+#include "Graphics_API/Graphics_Hooks.h"
+#include "Graphics_API/Graphics_Window.h"
+#include "Graphics_API/Window_Operations.h"
+#include "IO/IO_Input.h"
+#include "IO/IO_LoadSave.h"
+#include "Linux/Linux_CommandLine.h"
+#include "Object/Object_Class.h"
+#include "Object/Object_Instance.h"
+#include "Object/Object_Lists.h"
+#include "Option/Option_Main.h"
+#include "Path/Path_Main.h"
+#include "Platform/MemoryManager.h"
+#include "Run/Run_AudioNeighbours.h"
+#include "Run/Run_Main.h"
+#include "Run/Run_Neighbours.h"
+#include "Run/Run_Stages.h"
+#include "Run/Run_Step.h"
+#include "Run/Run_Timing.h"
+#include "Runner/Runner_GameData.h"
+#include "Runner/Runner_LoadGame.h"
+#include "Script/Script_Main.h"
+#include "Support/Support_Highscore.h"
+
+#include <string>
+
+namespace {
+
+constexpr int kSplashFrames = 5;
+
+// The splash image's file data and texture, and the frames drawn.
+uint8_t* g_splashData = nullptr;
+int32_t g_splashSize = 0;
+int32_t g_splashTexture = -1;
+bool g_splashTried = false;
+int g_splashFrames = 0;
+
+// The header's window size and caption for the window and device.
+void ApplyHeaderToGraphics() {
+    Graphics_GameSettings.windowWidth = Game_Header.windowWidth;
+    Graphics_GameSettings.windowHeight = Game_Header.windowHeight;
+    Graphics_GameSettings.infoFlags = Game_Header.infoFlags;
+    Graphics_GameSettings.displayName =
+        Game_Header.displayName != nullptr ? Game_Header.displayName : "";
+}
+
+void ShowSplash() {
+    bool interpolation = Texture_GetInterpolation();
+    Texture_SetInterpolation(true);
+    for (int i = 0; i < kSplashFrames; ++i) {
+        Start_Frame();
+        Graphics_Clear(0xFF000000u, 1.0f, 0, 1);
+        Splash_Draw(i);
+        End_Frame(true);
+        Run_PumpMessages();
+    }
+    Texture_SetInterpolation(interpolation);
+    Splash_Draw(-1);
+}
+
+} // namespace
+
+bool Runner_InitSubsystems() {
+    Timing_Init();
+    Timing_SetPump(Run_PumpMessages);
+    CRC_InitTable();
+    IO_Clear();
+    Constant_InitAll();
+    Window_ClearAllViewMappings();
+    Run_InitCaptions();
+    Path_FreeAll();
+    Highscore_Init();
+    Run_ClearPendingChanges();
+    Stages_InstallAsyncService();
+    Stage_JoystickPresence = 0x10000;
+    Run_PumpMessages();
+    return true;
+}
+
+void Runner_StartUp() {
+    Runner_PrintBanner();
+    RunnerLoadGame();
+    Timing_SleepMargin = Runner_Options.hasSleepMargin ? Runner_Options.sleepMargin : Option_SleepMargin;
+    Console_Main->Output("Get Resolution\n");
+    LoadGameHeader(LoadGame_Block, LoadGame_Size);
+    ApplyHeaderToGraphics();
+    Console_Main->Output("Create Window\n");
+    Window_Create(Graphics_GameSettings.windowWidth, Graphics_GameSettings.windowHeight);
+    Console_Main->Output("Init Graphics\n");
+    if (!Runner_InitGraphics()) return;
+    Graphics_RenderInit();
+    Console_Main->Output("IO Init\n");
+    IO_Init();
+    Console_Main->Output("Process Messages\n");
+    Run_PumpMessages();
+    Console_Main->Output("Splash!\n");
+    if (!Runner_Options.headless && Splash_IsShown()) ShowSplash();
+    Console_Main->Output("Start Frame\n");
+    Start_Frame();
+    Console_Main->Output("Part Create Textures\n");
+    Console_Main->Output("Debug Init Remote Interface\n");
+    Console_Main->Output("VM Init\n");
+    Console_Main->Output("Create Score Form\n");
+    Console_Main->Output("Create Load Form\n");
+    Console_Main->Output("Create Error Form\n");
+    Console_Main->Output("Do The Work\n");
+    PrepareGame();
+}
+
+void Runner_EndSession() {
+    IO_End();
+    Sound_End();
+}
+
+void Runner_Shutdown() {
+    Highscore_SaveAtExit();
+    Constant_FreeAll();
+    Function_FreeAll();
+    Room_FreeAll();
+    Instance_DeleteAll();
+    Room_FreePersistentCarry();
+    Object_FreeAll();
+    ObjectLists_Free();
+    VertexFormat_Reset();
+    int32_t minimum = 0, maximum = 0, average = 0;
+    Run_FpsStatistics(&minimum, &maximum, &average);
+    const std::string dashes(63, '-');
+    Console_Main->Output("%s\n", dashes.c_str());
+    Console_Main->Output("minFPS, maxFPS, avgFPS\n");
+    Console_Main->Output("%d, %d, %d\n", minimum, maximum, average);
+    Console_Main->Output("%s\n", dashes.c_str());
+    Script_Clear();
+    BuiltinVariables_FreeAll();
+    File_CloseAll();
+    GameData_Free();
+    Sound_FreeAll();
+    GR_D3D_Shutdown();
+    if (MainWindow.exists) Window_Destroy();
+    MainWindow.exists = false;
+}
+
+// ---- Splash --------------------------------------------------------------------------------
+
+bool Splash_IsShown() {
+    return LoadSave_FileExists("splash.png");
+}
+
+int Splash_FramesDrawn() {
+    return g_splashFrames;
+}
+
+void Splash_Letterbox(float windowWidth, float windowHeight, float imageWidth, float imageHeight,
+                      float out[4]) {
+    out[0] = 0;
+    out[1] = 0;
+    out[2] = 1;
+    out[3] = 1;
+    if (windowHeight <= 0 || imageHeight <= 0) return;
+    float window = windowWidth / windowHeight;
+    float image = imageWidth / imageHeight;
+    if (window > image) {
+        float a = (1 - image / window) * 0.5f;
+        out[0] = a;
+        out[2] = 1 - a;
+    } else if (window < image) {
+        float b = (1 - window / image) * 0.5f;
+        out[1] = b;
+        out[3] = 1 - b;
+    }
+}
+
+void Splash_Draw(int frame) {
+    if (frame < 0) {
+        MemoryManager::Free(g_splashData);
+        g_splashData = nullptr;
+        g_splashSize = 0;
+        return;
+    }
+    if (!Splash_IsShown()) return;
+    if (!g_splashTried) {
+        g_splashTried = true;
+        g_splashData = LoadSave_ReadFile("splash.png", &g_splashSize);
+        if (g_splashData != nullptr)
+            g_splashTexture = Texture_CreateFromImage(g_splashData, static_cast<uint32_t>(g_splashSize), 0, false);
+    }
+    // An image that could not be read or made into a texture is skipped.
+    if (g_splashTexture < 0) return;
+    ++g_splashFrames;
+}

@@ -1,0 +1,363 @@
+#include "Run/Run_Stages.h"
+
+#include "Graphics_API/Window_Operations.h"
+#include "IO/IO_Input.h"
+#include "Networking/Async_Request.h"
+#include "Object/Object_Class.h"
+#include "Object/Object_Event.h"
+#include "Object/Object_Instance.h"
+#include "Object/Object_Lists.h"
+#include "Room/Room_Class.h"
+#include "Run/Run_Neighbours.h"
+#include "Run/Run_Step.h"
+#include "Timeline/Timeline_Class.h"
+#include "Timeline/Timeline_Main.h"
+#include "host/input/input.h"
+
+#include <cmath>
+
+int32_t Stage_MouseX = 0, Stage_MouseY = 0;
+int32_t Stage_MousePreviousX = 0, Stage_MousePreviousY = 0;
+uint32_t Stage_JoystickPresence = 0x10000;
+
+namespace {
+
+constexpr int32_t kAlarmStages = 12;
+constexpr uint32_t kJoystickProbe = 0x10000;
+
+// The common rule: an instance made after the stage began, marked for removal or
+// deactivated takes no part.
+bool TakesPart(const CInstance* instance, uint64_t stamp) {
+    return instance->creationStamp <= stamp && !instance->marked && !instance->deactivated;
+}
+
+// Calls `visit` on every taking-part instance of the objects listed for (type, subtype),
+// taking each successor first. The object count is read once.
+template <class Visit> void ForListed(int32_t type, int32_t subtype, uint64_t stamp, Visit visit) {
+    const ObjectEventList* list = ObjectLists_Get(type, subtype);
+    if (list == nullptr) return;
+    int32_t count = list->count;
+    for (int32_t k = 0; k < count; ++k) {
+        CObject* object = Object_Find(list->objects[k]);
+        if (object == nullptr) continue;
+        for (ObjectInstanceNode* node = object->instances.first; node != nullptr;) {
+            ObjectInstanceNode* next = node->next;
+            if (TakesPart(node->instance, stamp)) visit(node->instance);
+            node = next;
+        }
+    }
+}
+
+// ---- Other events -----------------------------------------------------------------------
+
+struct Area {
+    double left, top, right, bottom;
+};
+
+bool PointIn(const CInstance* instance, const Area& area) {
+    return instance->x >= area.left && instance->x <= area.right && instance->y >= area.top &&
+           instance->y <= area.bottom;
+}
+
+// The box meets the area (or, without a box, the point lies in it).
+bool Meets(CInstance* instance, const Area& area) {
+    if (!Instance_HasBox(instance)) return PointIn(instance, area);
+    const InstanceBox& box = instance->GetBoundingBox();
+    return box.right >= area.left && box.left <= area.right && box.bottom >= area.top &&
+           box.top <= area.bottom;
+}
+
+// The box lies wholly inside the area (or, without a box, the point lies in it).
+bool WhollyInside(CInstance* instance, const Area& area) {
+    if (!Instance_HasBox(instance)) return PointIn(instance, area);
+    const InstanceBox& box = instance->GetBoundingBox();
+    return box.left >= area.left && box.right <= area.right && box.top >= area.top &&
+           box.bottom <= area.bottom;
+}
+
+void RunOther(int32_t subtype, bool (*fires)(CInstance*, const Area&), const Area& area) {
+    uint64_t stamp = Stage_Begin();
+    ForListed(EVENT_OTHER, subtype, stamp, [&](CInstance* instance) {
+        if (fires(instance, area)) Instance_PerformEvent(instance, instance, EVENT_OTHER, subtype);
+    });
+}
+
+// ---- Collisions ---------------------------------------------------------------------------
+
+void Restore(CInstance* instance) {
+    instance->SetPosition(instance->xprevious, instance->yprevious);
+    instance->SetPathPosition(instance->pathPositionPrevious);
+}
+
+void MoveAgain(CInstance* instance) {
+    instance->AdvancePath();
+    instance->SetPosition(static_cast<float>(static_cast<double>(instance->x) + instance->hspeed),
+                          static_cast<float>(static_cast<double>(instance->y) + instance->vspeed));
+}
+
+void Collide(CInstance* a, CInstance* b) {
+    bool solid = a->solid || b->solid;
+    if (solid) {
+        Restore(a);
+        Restore(b);
+    }
+    Instance_PerformEvent(a, b, EVENT_COLLISION, b->objectIndex);
+    Instance_PerformEvent(b, a, EVENT_COLLISION, a->objectIndex);
+    if (a->solid || b->solid) {
+        MoveAgain(a);
+        MoveAgain(b);
+        if (Collision_Instance(a, b, true)) {
+            Restore(a);
+            Restore(b);
+        }
+    }
+}
+
+// ---- Timelines ----------------------------------------------------------------------------
+
+void StepTimeline(CInstance* instance, CTimeLine* timeline) {
+    int32_t timelineIndex = instance->timelineIndex;
+    float p = instance->timelinePosition;
+    float s = instance->timelineSpeed;
+    if (s > 0) {
+        int32_t end = timeline->FindNextMoment(static_cast<double>(p) + s);
+        for (int32_t m = timeline->FindNextMoment(p); m < end; ++m)
+            Timeline_PerformMoment(instance, instance, timelineIndex, m);
+    } else if (s < 0) {
+        int32_t end = timeline->FindNextMoment(static_cast<double>(p) + s);
+        for (int32_t m = timeline->FindPrevMoment(p); m > end; --m)
+            Timeline_PerformMoment(instance, instance, timelineIndex, m);
+    } else {
+        int32_t end = timeline->FindNextMoment(p);
+        for (int32_t m = timeline->FindNextMoment(instance->timelinePrevPosition); m < end; ++m)
+            Timeline_PerformMoment(instance, instance, timelineIndex, m);
+    }
+    if (instance->timelinePosition == p)
+        instance->timelinePosition = static_cast<float>(static_cast<double>(p) + s);
+    instance->timelinePrevPosition = p;
+    if (!instance->timelineLoop) return;
+    float lastTime = static_cast<float>(timeline->GetTime(timeline->GetCount() - 1));
+    if (s >= 0 && instance->timelinePosition > lastTime) instance->timelinePosition = 0;
+    if (s < 0 && instance->timelinePosition < 0) instance->timelinePosition = lastTime;
+}
+
+const AsyncEventService kAsyncService = {Async_PerformEvent, nullptr, nullptr, nullptr};
+
+} // namespace
+
+void Stage_PerformForList(int32_t type, int32_t subtype) {
+    uint64_t stamp = Stage_Begin();
+    ForListed(type, subtype, stamp, [&](CInstance* instance) {
+        Instance_PerformEvent(instance, instance, type, subtype);
+    });
+}
+
+void Stage_PerformMouseOver(int32_t subtype) {
+    uint64_t stamp = Stage_Begin();
+    float x = static_cast<float>(Stage_MouseX), y = static_cast<float>(Stage_MouseY);
+    ForListed(EVENT_MOUSE, subtype, stamp, [&](CInstance* instance) {
+        if (Instance_CollisionPoint(instance, x, y, true))
+            Instance_PerformEvent(instance, instance, EVENT_MOUSE, subtype);
+    });
+}
+
+void HandleStep(int32_t kind) {
+    Stage_PerformForList(EVENT_STEP, kind);
+}
+
+void HandleAlarm() {
+    uint64_t stamp = Stage_Begin();
+    for (int32_t i = 0; i < kAlarmStages; ++i) {
+        ForListed(EVENT_ALARM, i, stamp, [&](CInstance* instance) {
+            if (instance->alarm[i] >= 0) --instance->alarm[i];
+            if (instance->alarm[i] == 0) Instance_PerformEvent(instance, instance, EVENT_ALARM, i);
+        });
+    }
+}
+
+void Run_KeyboardEvents() {
+    bool anyHeld = false, anyPressed = false, anyReleased = false;
+    for (int32_t k = 8; k < kInputKeyCount; ++k) {
+        bool pressed = InputFrame.keyPressed[k] != 0;
+        if (InputFrame.keyDown[k] != 0 || pressed) {
+            anyHeld = true;
+            Stage_PerformForList(EVENT_KEYBOARD, k);
+            if (pressed) {
+                anyPressed = true;
+                Stage_PerformForList(EVENT_KEYPRESS, k);
+            }
+        }
+        if (InputFrame.keyReleased[k] != 0) {
+            anyReleased = true;
+            Stage_PerformForList(EVENT_KEYRELEASE, k);
+        }
+    }
+    Stage_PerformForList(EVENT_KEYBOARD, anyHeld ? 1 : 0);
+    Stage_PerformForList(EVENT_KEYPRESS, anyPressed ? 1 : 0);
+    Stage_PerformForList(EVENT_KEYRELEASE, anyReleased ? 1 : 0);
+}
+
+void Run_JoystickEvents() {
+    input::Input* host = IO_GetHostInput();
+    if (host == nullptr) return;
+    input::JoystickState state;
+    if ((Stage_JoystickPresence & kJoystickProbe) != 0) {
+        Stage_JoystickPresence &= ~kJoystickProbe;
+        for (int32_t j = 0; j < input::kJoystickCount; ++j)
+            if (host->JoystickGetState(j, &state)) Stage_JoystickPresence |= 1u << j;
+    }
+    // Per joystick: the first event number (left, right, up, down) and the first button's.
+    static const int32_t kFirstEvent[2] = {16, 31};
+    static const int32_t kFirstButton[2] = {21, 36};
+    for (int32_t j = 0; j < input::kJoystickCount; ++j) {
+        if ((Stage_JoystickPresence & (1u << j)) == 0) continue;
+        if (!host->JoystickGetState(j, &state)) continue;
+        uint32_t x = state.axes[0], y = state.axes[1];
+        if (x < 20000) Stage_PerformForList(EVENT_MOUSE, kFirstEvent[j]);
+        if (x > 44000) Stage_PerformForList(EVENT_MOUSE, kFirstEvent[j] + 1);
+        if (y < 20000) Stage_PerformForList(EVENT_MOUSE, kFirstEvent[j] + 2);
+        if (y > 44000) Stage_PerformForList(EVENT_MOUSE, kFirstEvent[j] + 3);
+        for (int32_t n = 0; n < 8; ++n)
+            if ((state.buttons & (1u << n)) != 0)
+                Stage_PerformForList(EVENT_MOUSE, kFirstButton[j] + n);
+    }
+}
+
+void HandleMouse() {
+    if (!Window_IsVisible()) return;
+    Stage_MousePreviousX = Stage_MouseX;
+    Stage_MousePreviousY = Stage_MouseY;
+    Stage_MouseX = Window_ViewsMouseGetX(0);
+    Stage_MouseY = Window_ViewsMouseGetY(0);
+
+    bool anyHeld = false;
+    for (int32_t b = 1; b <= 3; ++b) {
+        if (InputFrame.mouseDown[b - 1] == 0 && InputFrame.mousePressed[b - 1] == 0) continue;
+        anyHeld = true;
+        Stage_PerformMouseOver(b - 1);
+        Stage_PerformForList(EVENT_MOUSE, b + 49);
+    }
+    if (!anyHeld) Stage_PerformMouseOver(3);
+    for (int32_t b = 1; b <= 3; ++b) {
+        if (InputFrame.mousePressed[b - 1] == 0) continue;
+        Stage_PerformMouseOver(b + 3);
+        Stage_PerformForList(EVENT_MOUSE, 12);
+        Stage_PerformForList(EVENT_MOUSE, b + 52);
+    }
+    for (int32_t b = 1; b <= 3; ++b) {
+        if (InputFrame.mouseReleased[b - 1] == 0) continue;
+        Stage_PerformMouseOver(b + 6);
+        Stage_PerformForList(EVENT_MOUSE, 13);
+        Stage_PerformForList(EVENT_MOUSE, b + 55);
+    }
+
+    // Mouse enter and leave: the mouse-over state of every instance of both lists is
+    // updated once, then the two events run on the instances whose state changed.
+    uint64_t stamp = Stage_Begin();
+    float x = static_cast<float>(Stage_MouseX), y = static_cast<float>(Stage_MouseY);
+    for (int32_t subtype : {10, 11}) {
+        ForListed(EVENT_MOUSE, subtype, stamp, [&](CInstance* instance) {
+            if (instance->creationStamp >= stamp) return;
+            instance->creationStamp = stamp;
+            int32_t n = Instance_CollisionPoint(instance, x, y, true) ? 1 : 2;
+            instance->mouseOverState = ((n ^ (instance->mouseOverState & 3)) << 2) | n;
+        });
+    }
+    uint64_t enterStamp = Stage_Begin();
+    ForListed(EVENT_MOUSE, 10, enterStamp, [&](CInstance* instance) {
+        if ((instance->mouseOverState & 5) == 5)
+            Instance_PerformEvent(instance, instance, EVENT_MOUSE, 10);
+    });
+    uint64_t leaveStamp = Stage_Begin();
+    ForListed(EVENT_MOUSE, 11, leaveStamp, [&](CInstance* instance) {
+        if ((instance->mouseOverState & 10) == 10)
+            Instance_PerformEvent(instance, instance, EVENT_MOUSE, 11);
+    });
+
+    if (InputFrame.wheelUp[0] != 0) Stage_PerformForList(EVENT_MOUSE, 60);
+    if (InputFrame.wheelDown[0] != 0) Stage_PerformForList(EVENT_MOUSE, 61);
+}
+
+void Run_TimelineStep() {
+    if (Run_Room == nullptr) return;
+    uint64_t stamp = Stage_Begin();
+    for (CInstance* instance = Run_Room->active.first; instance != nullptr;) {
+        CInstance* next = instance->next;
+        if (TakesPart(instance, stamp) && instance->timelineRunning && instance->timelineIndex >= 0) {
+            CTimeLine* timeline = TimeLine_Data(instance->timelineIndex);
+            if (timeline != nullptr && timeline->GetCount() > 0) StepTimeline(instance, timeline);
+        }
+        instance = next;
+    }
+}
+
+void HandleOther() {
+    CRoom* room = Run_Room;
+    if (room == nullptr) return;
+    const Area roomArea{0, 0, static_cast<double>(room->width), static_cast<double>(room->height)};
+
+    uint64_t stamp = Stage_Begin();
+    ForListed(EVENT_OTHER, 0, stamp, [&](CInstance* instance) {
+        if (Meets(instance, roomArea)) {
+            instance->outsideRoom = false;
+            return;
+        }
+        if (!instance->outsideRoom) Instance_PerformEvent(instance, instance, EVENT_OTHER, 0);
+        instance->outsideRoom = true;
+    });
+    RunOther(1, [](CInstance* i, const Area& a) { return !WhollyInside(i, a); }, roomArea);
+
+    if (!Room_ViewsEnabled(room)) return;
+    for (int32_t v = 0; v < 8; ++v) {
+        RoomViewRect view;
+        if (!Room_GetView(room, v, &view) || !view.visible) continue;
+        Area area{std::round(view.x), std::round(view.y), std::round(view.x + view.width),
+                  std::round(view.y + view.height)};
+        RunOther(40 + v, [](CInstance* i, const Area& a) { return !Meets(i, a); }, area);
+    }
+    for (int32_t v = 0; v < 8; ++v) {
+        RoomViewRect view;
+        if (!Room_GetView(room, v, &view) || !view.visible) continue;
+        Area area{std::round(view.x), std::round(view.y), std::round(view.x + view.width),
+                  std::round(view.y + view.height)};
+        RunOther(50 + v, [](CInstance* i, const Area& a) { return !WhollyInside(i, a); }, area);
+    }
+}
+
+void Async_PerformEvent(int32_t n) {
+    bool accepted = (n >= 60 && n <= 64) || n == 67 || (n >= 69 && n <= 75);
+    if (!accepted) return;
+    uint64_t stamp = Stage_Begin();
+    ForListed(EVENT_OTHER, n, stamp, [&](CInstance* instance) {
+        PerformEvent(instance, instance, instance->objectIndex, EVENT_OTHER, n);
+    });
+}
+
+void HandleCollision() {
+    const CollisionPair* pairs = ObjectLists_Pairs();
+    int32_t count = ObjectLists_PairCount();
+    for (int32_t p = 0; p < count; ++p) {
+        CObject* first = pairs[p].firstRecord;
+        CObject* second = pairs[p].secondRecord;
+        if (first == nullptr || first->instances.first == nullptr) continue;
+        uint64_t stamp = Stage_Begin();
+        if (second == nullptr) continue;
+        for (ObjectInstanceNode* a = first->instances.first; a != nullptr;) {
+            ObjectInstanceNode* nextA = a->next;
+            if (TakesPart(a->instance, stamp)) {
+                for (ObjectInstanceNode* b = second->instances.first; b != nullptr;) {
+                    ObjectInstanceNode* nextB = b->next;
+                    if (TakesPart(b->instance, stamp) && TakesPart(a->instance, stamp) &&
+                        Collision_Instance(a->instance, b->instance, true))
+                        Collide(a->instance, b->instance);
+                    b = nextB;
+                }
+            }
+            a = nextA;
+        }
+    }
+}
+
+void Stages_InstallAsyncService() {
+    Async_SetEventService(&kAsyncService);
+}

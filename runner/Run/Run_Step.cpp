@@ -1,0 +1,244 @@
+#include "Run/Run_Step.h"
+
+#include "Code/Code_ErrorContext.h"
+#include "Code/Code_Neighbours.h"
+#include "Code/Code_Variable.h"
+#include "Linux/Linux_CommandLine.h"
+#include "Runner/Runner_GameData.h"
+#include "Runner/Runner_Neighbours.h"
+#include "Base/Common.h"
+#include "Graphics_API/Window_Operations.h"
+#include "IO/IO_Input.h"
+#include "Networking/Async_Request.h"
+#include "Object/Object_Class.h"
+#include "Object/Object_Event.h"
+#include "Object/Object_Instance.h"
+#include "Object/Object_ScriptBase.h"
+#include "Option/Option_Main.h"
+#include "Platform/MemoryManager.h"
+#include "Room/Room_Class.h"
+#include "Run/Run_Main.h"
+#include "Run/Run_Neighbours.h"
+#include "Run/Run_Stages.h"
+#include "Run/Run_Timing.h"
+
+#include <cmath>
+
+int32_t Run_Score = 0;
+int32_t Run_Lives = -1;
+double Run_Health = 100;
+bool Run_ShowScore = true;
+bool Run_ShowLives = false;
+bool Run_ShowHealth = false;
+bool Run_CaptionChanged = false;
+char* Caption_Score = nullptr;
+char* Caption_Lives = nullptr;
+char* Caption_Health = nullptr;
+int32_t Transition_Kind = 0;
+int32_t Cursor_Sprite = -1;
+int32_t View_Current = 0;
+bool Run_DrawEnabled = true;
+bool Run_WindowResized = false;
+int64_t Run_StepStartTime = 0;
+std::string Run_QueuedLoadName;
+
+namespace {
+
+// What the pre-pass of a step found.
+struct PrePass {
+    bool anyTimeline = false;
+    bool anyPath = false;
+};
+
+// Previous positions, animation and its end event; notes running timelines and paths.
+PrePass AdvanceAnimation(CRoom* room) {
+    PrePass found;
+    for (CInstance* instance = room->active.first; instance != nullptr;) {
+        CInstance* next = instance->next;
+        instance->xprevious = instance->x;
+        instance->yprevious = instance->y;
+        instance->pathPositionPrevious = instance->pathPosition;
+        instance->imageIndex =
+            static_cast<float>(static_cast<double>(instance->imageIndex) + instance->imageSpeed);
+        float count = static_cast<float>(instance->GetImageNumber());
+        if (std::trunc(instance->imageIndex) >= count) {
+            instance->imageIndex -= count;
+            Instance_PerformEvent(instance, instance, EVENT_OTHER, 7);
+        } else if (instance->imageIndex < 0) {
+            instance->imageIndex += count;
+            Instance_PerformEvent(instance, instance, EVENT_OTHER, 7);
+        }
+        if (instance->timelineRunning) found.anyTimeline = true;
+        if (instance->pathIndex >= 0) found.anyPath = true;
+        instance = next;
+    }
+    return found;
+}
+
+void RemoveMarked() {
+    if (Run_Room != nullptr) Run_Room->RemoveMarkedInstances();
+}
+
+// Applies the pending lists; true when a room change is pending (the step ends).
+bool Check() {
+    UpdateActiveLists();
+    return New_Room != -1;
+}
+
+} // namespace
+
+uint64_t Stage_Begin() {
+    return Stage_Counter++;
+}
+
+void Run_Step() {
+    int64_t now = Timing_Time();
+    Run_DeltaTime = now - Run_StepStartTime;
+    Run_StepStartTime = now;
+    if (Object_ModelOn) Object_CollectGarbage(nullptr);
+    Run_ApplyQueuedLoad();
+    IO_Update();
+    if (Option_Get(kOptionFreezeInactive) && !Window_HasFocus()) return;
+    CRoom* room = Run_Room;
+    if (room == nullptr) return;
+    if (Run_WindowResized) {
+        Run_WindowResized = false;
+        RemoveMarked();
+        PerformEventAll(EVENT_DRAW, 65);
+        RemoveMarked();
+    }
+    PrePass found = AdvanceAnimation(room);
+
+    HandleStep(1);
+    if (Check()) return;
+    Network_ProcessSockets();
+    Steam_ProcessCallbacks();
+    if (Check()) return;
+    if (found.anyTimeline) Run_TimelineStep();
+    if (Check()) return;
+    HandleAlarm();
+    if (Check()) return;
+    Run_KeyboardEvents();
+    if (Check()) return;
+    Run_JoystickEvents();
+    if (Check()) return;
+    HandleMouse();
+    if (Check()) return;
+    HandleStep(0);
+    if (Check()) return;
+    bool physicsStepped = HandleInstanceMovement(found.anyPath);
+    if (Check()) return;
+    HandleOther();
+    if (Check()) return;
+    Async_ProcessEvents();
+    if (Check()) return;
+    if (!physicsStepped) HandleCollision();
+    if (Check()) return;
+    HandleStep(2);
+    if (Check()) return;
+    ParticleSystem_UpdateAll();
+
+    RemoveMarked();
+    if (Run_DrawEnabled) {
+        DrawRoom();
+        UpdateActiveLists();
+    }
+    if (Run_Room != nullptr) Room_ScrollBackgrounds(Run_Room);
+    UpdateActiveLists();
+    ++Run_FrameCounter;
+}
+
+void UpdateActiveLists() {
+    for (int32_t i = 0; i < Instance_ChangedObjectList.count; ++i)
+        static_cast<CInstance*>(Instance_ChangedObjectList.items[i])->ApplyObjectChange();
+    Instance_ChangedObjectList.count = 0;
+
+    if (Run_Room != nullptr) {
+        InstanceList* list = &Run_Room->active;
+        for (int32_t i = 0; i < Instance_DepthChangedList.count; ++i) {
+            auto* instance = static_cast<CInstance*>(Instance_DepthChangedList.items[i]);
+            if (!instance->deactivated) InstanceList_Remove(list, instance);
+        }
+        for (int32_t i = 0; i < Instance_DepthChangedList.count; ++i) {
+            auto* instance = static_cast<CInstance*>(Instance_DepthChangedList.items[i]);
+            if (!instance->deactivated) InstanceList_AddSorted(list, instance);
+        }
+    }
+    Instance_DepthChangedList.count = 0;
+
+    if (Instance_ActivationChangedList.count > 0 && Run_Room != nullptr)
+        Run_Room->ApplyActivationChanges();
+    Instance_ActivationChangedList.count = 0;
+}
+
+bool HandleInstanceMovement(bool anyPath) {
+    CRoom* room = Run_Room;
+    if (room == nullptr) return false;
+    if (room->physicsWorld != nullptr) {
+        PhysicsWorldUpdate(Run_RoomSpeed(), anyPath);
+        return true;
+    }
+    uint64_t stamp = Stage_Begin();
+    for (CInstance* instance = room->active.first; instance != nullptr;) {
+        CInstance* next = instance->next;
+        if (!instance->marked) {
+            instance->ApplyFrictionGravity();
+            if (instance->AdvancePath() && instance->creationStamp <= stamp)
+                Instance_PerformEvent(instance, instance, EVENT_OTHER, 8);
+            instance->SetPosition(
+                static_cast<float>(static_cast<double>(instance->x) + instance->hspeed),
+                static_cast<float>(static_cast<double>(instance->y) + instance->vspeed));
+        }
+        instance = next;
+    }
+    return false;
+}
+
+void Run_ClearPendingChanges() {
+    Instance_ChangedObjectList.count = 0;
+    Instance_DepthChangedList.count = 0;
+}
+
+void Run_InitCaptions() {
+    // "Score: " and "Lives: " are prepared for caption_score and caption_lives, but both
+    // captions start empty; only caption_health keeps its text.
+    MemoryManager::Free(Caption_Score);
+    MemoryManager::Free(Caption_Lives);
+    MemoryManager::Free(Caption_Health);
+    Caption_Score = nullptr;
+    Caption_Lives = nullptr;
+    Caption_Health = String_Duplicate("Health: ");
+    Run_Running = 0;
+    Run_Paused = false;
+    Transition_Kind = 0;
+    Run_Score = 0;
+    Run_ShowScore = true;
+    Run_ShowLives = false;
+    Run_ShowHealth = false;
+    Run_Lives = -1;
+    Run_Health = 100;
+    View_Current = 0;
+    Cursor_Sprite = -1;
+    Run_FrameCounter = 0;
+    Run_DrawEnabled = true;
+    Run_CaptionChanged = false;
+}
+
+void Runner_ResetForRestart() {
+    MemoryManager::Free(Caption_Score);
+    MemoryManager::Free(Caption_Lives);
+    MemoryManager::Free(Caption_Health);
+    Caption_Score = Caption_Lives = Caption_Health = nullptr;
+    Run_QueuedLoadName.clear();
+    Runner_Options.gameFile.clear();
+    Runner_ResetWorkingDirectory();
+    Game_Header.gameId = 0;
+    if (Global_Object != nullptr) {
+        QFObjectBase_Free(Global_Object);
+        Global_Object = nullptr;
+    }
+    VM_ScopeHead = nullptr;
+    Run_RoomIndex = -1;
+    New_Room = -1;
+    Run_Running = 0;
+}

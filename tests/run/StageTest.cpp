@@ -1,0 +1,156 @@
+// Stage rules: animation wrap-around, leaving the room, solid collisions, timelines, the
+// mouse enter and leave events and asynchronous events.
+#include "RunFixture.h"
+
+#include "Object/Neighbour_Sprite.h"
+#include "Room/Room_Class.h"
+#include "Run/Run_Stages.h"
+
+namespace {
+
+using Events = std::vector<std::string>;
+
+// A sprite table of one 16 x 16 sprite of `frames` frames, origin at its top-left corner.
+class SpriteRun : public RunTest {
+  protected:
+    void UseSprite(int32_t frames) {
+        sprite.width = sprite.height = 16;
+        sprite.bboxRight = sprite.bboxBottom = 15;
+        sprite.frameCount = frames;
+        slots[0] = &sprite;
+        SpriteTable.count = 1;
+        SpriteTable.sprites = slots;
+    }
+    void TearDown() override {
+        h.Shutdown();
+        SpriteTable = SpriteTableRecord{};
+    }
+    CSprite sprite;
+    CSprite* slots[1] = {};
+};
+
+TEST_F(SpriteRun, AnimationWrapsAndRaisesAnimationEnd) {
+    UseSprite(4);
+    qfpack::Game game = RunnerHarness::MinimalGame();
+    int animationEnd = Logger("animend");
+    qfpack::Object object = Object("oA", {{7, 7, animationEnd}});
+    object.spriteWord = 0;
+    game.objects = {object, Object("oB", {{7, 7, animationEnd}})};
+    game.objects[1].spriteWord = 0;
+    game.rooms = {RoomOf("r0", {Placed(0, 0, 0, 100001), Placed(1, 0, 0, 100002)})};
+    ASSERT_TRUE(h.Boot(game));
+    TakeLog();
+    h.Find(100002)->imageSpeed = -1;
+    h.Step(3);
+    EXPECT_FLOAT_EQ(h.Find(100001)->imageIndex, 3);
+    EXPECT_EQ(TakeLog(), Events{"animend:100002"}); // 0 - 1 wrapped to 3 at once
+    EXPECT_FLOAT_EQ(h.Find(100002)->imageIndex, 1);
+    h.Step();
+    EXPECT_FLOAT_EQ(h.Find(100001)->imageIndex, 0);
+    EXPECT_EQ(TakeLog(), Events{"animend:100001"});
+}
+
+TEST_F(SpriteRun, OutsideRoomOnceAndBoundaryEveryStep) {
+    UseSprite(1);
+    qfpack::Game game = RunnerHarness::MinimalGame();
+    int outside = Logger("outside"), boundary = Logger("boundary");
+    qfpack::Object object = Object("oA", {{7, 0, outside}, {7, 1, boundary}});
+    object.spriteWord = 0;
+    game.objects = {object};
+    game.rooms = {RoomOf("r0", {Placed(0, 300, 100, 100001)})};
+    ASSERT_TRUE(h.Boot(game));
+    CInstance* instance = h.Find(100001);
+    instance->SetHSpeed(5);
+    h.Step(); // x 305: box 305..320 still inside
+    EXPECT_TRUE(TakeLog().empty());
+    h.Step(); // x 310: the box crosses the right edge
+    EXPECT_EQ(TakeLog(), Events{"boundary:100001"});
+    h.Step(3); // x 325: wholly outside from here on
+    EXPECT_EQ(TakeLog(), (Events{"boundary:100001", "boundary:100001", "outside:100001",
+                                 "boundary:100001"}));
+    h.Step(2);
+    EXPECT_EQ(TakeLog(), (Events{"boundary:100001", "boundary:100001"}));
+}
+
+TEST_F(SpriteRun, SolidCollisionPutsBothBackBeforeTheEvents) {
+    UseSprite(1);
+    qfpack::Game game = RunnerHarness::MinimalGame();
+    std::vector<std::string> seen;
+    int hit = h.AddCode("hit", [&](CInstance* self, CInstance* other) {
+        seen.push_back(std::to_string(self->id) + "<" + std::to_string(other->id) + "@" +
+                       std::to_string(static_cast<int>(self->x)));
+    });
+    qfpack::Object mover = Object("oMover", {{4, 1, hit}});
+    mover.spriteWord = 0;
+    qfpack::Object wall = Object("oWall", {{4, 0, hit}});
+    wall.spriteWord = 0;
+    wall.solid = true;
+    game.objects = {mover, wall};
+    game.rooms = {RoomOf("r0", {Placed(0, 0, 0, 100001), Placed(1, 20, 0, 100002)})};
+    ASSERT_TRUE(h.Boot(game));
+    h.Find(100001)->SetHSpeed(8);
+    h.Step(); // x 8: its box 8..23 meets the wall's 20..35
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], "100001<100002@0"); // put back to its previous position first
+    EXPECT_EQ(seen[1], "100002<100001@20");
+    EXPECT_FLOAT_EQ(h.Find(100001)->x, 0); // moving again still overlaps: back again
+}
+
+TEST_F(RunTest, LoopingTimelineRunsItsMomentsAndWraps) {
+    qfpack::Game game = RunnerHarness::MinimalGame();
+    int momentCode = h.AddCode("moment", [this](CInstance* self, CInstance*) {
+        h.Write("moment@" + std::to_string(static_cast<int>(self->timelinePosition)));
+    });
+    qfpack::Timeline timeline;
+    timeline.name = "tl";
+    timeline.moments = {{0, momentCode}, {10, momentCode}};
+    game.timelines = {timeline};
+    int start = h.AddCode("start", [](CInstance* self, CInstance*) {
+        self->timelineIndex = 0;
+        self->timelineRunning = true;
+        self->timelineLoop = true;
+    });
+    game.objects = {Object("oA", {{0, 0, start}})};
+    game.rooms = {RoomOf("r0", {Placed(0, 0, 0, 100001)})};
+    ASSERT_TRUE(h.Boot(game));
+    h.Step();
+    EXPECT_EQ(TakeLog(), Events{"moment@0"});
+    h.Step(10);
+    EXPECT_EQ(TakeLog(), Events{"moment@10"});
+    EXPECT_FLOAT_EQ(h.Find(100001)->timelinePosition, 0); // passed 10: wrapped
+    h.Step();
+    EXPECT_EQ(TakeLog(), Events{"moment@0"});
+}
+
+TEST_F(SpriteRun, MouseEnterOnceThenLeaveOnce) {
+    UseSprite(1);
+    qfpack::Game game = RunnerHarness::MinimalGame();
+    int enter = Logger("enter"), leave = Logger("leave");
+    qfpack::Object object = Object("oA", {{6, 10, enter}, {6, 11, leave}});
+    object.spriteWord = 0;
+    game.objects = {object};
+    game.rooms = {RoomOf("r0", {Placed(0, 0, 0, 100001)})};
+    ASSERT_TRUE(h.Boot(game));
+    h.MouseMove(100, 100);
+    h.Step();
+    EXPECT_TRUE(TakeLog().empty());
+    h.MouseMove(5, 5);
+    h.Step(3);
+    EXPECT_EQ(TakeLog(), Events{"enter:100001"});
+    h.MouseMove(100, 5);
+    h.Step(2);
+    EXPECT_EQ(TakeLog(), Events{"leave:100001"});
+}
+
+TEST_F(RunTest, AsyncEventsOnlyForTheirNumbers) {
+    qfpack::Game game = RunnerHarness::MinimalGame();
+    int http = Logger("http"), odd = Logger("odd");
+    game.objects = {Object("oA", {{7, 62, http}, {7, 65, odd}})};
+    game.rooms = {RoomOf("r0", {Placed(0, 0, 0, 100001)})};
+    ASSERT_TRUE(h.Boot(game));
+    Async_PerformEvent(62);
+    Async_PerformEvent(65);
+    EXPECT_EQ(TakeLog(), Events{"http:100001"});
+}
+
+} // namespace

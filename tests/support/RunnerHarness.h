@@ -1,0 +1,113 @@
+// The runner harness: boots a fixture game the way the program boots it (start-up with the
+// null display, the recording graphics device and null input, no waiting between frames),
+// steps frames one at a time, injects input, and reads instances, variables and console
+// lines. The game's native code is supplied by the test: each code entry is a name and a
+// function (a lambda may capture), handed to the runner as the game's code table.
+//
+//   RunnerHarness h;
+//   qfpack::Game game = h.MinimalGame();
+//   int step = h.AddCode("step", [&](CInstance* self, CInstance*) { ... });
+//   ... objects and rooms name code entries by index ...
+//   ASSERT_TRUE(h.Boot(game));
+//   h.Step(3);
+//
+// One harness at a time; the destructor ends the game and shuts the runner down.
+#pragma once
+
+#include "Code/Code_Console.h"
+#include "Qfpack.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CInstance;
+class CRoom;
+namespace input {
+class NullInput;
+}
+
+// Collects everything printed on a console.
+class HarnessConsole final : public tagIConsole {
+  public:
+    void Output(const char* format, ...) override __attribute__((format(printf, 2, 3)));
+    std::string text;
+};
+
+class RunnerHarness {
+  public:
+    using Code = std::function<void(CInstance* self, CInstance* other)>;
+    static constexpr int kMaxCode = 64;
+
+    RunnerHarness();
+    ~RunnerHarness();
+    RunnerHarness(const RunnerHarness&) = delete;
+    RunnerHarness& operator=(const RunnerHarness&) = delete;
+
+    // A game with a header that names the window and no resources: the code names of the
+    // entries added so far are filled in by Boot.
+    static qfpack::Game MinimalGame();
+    // Appends a code entry; returns its code index. Its name goes into the game's code list.
+    int AddCode(const std::string& name, Code code);
+
+    // Builds the container (a game without a room order plays its rooms in index order; the
+    // instance id counter starts at the highest placed id at least), hands the runner the code table and runs start-up through
+    // PrepareGame. `instanceVariables` and `globalVariables` size the variable slots.
+    // True when the game runs (Run_Running is 1).
+    bool Boot(qfpack::Game game, int32_t instanceVariables = 4, int32_t globalVariables = 4);
+    // Runs `frames` frame ticks (without waiting); stops early when the game ends.
+    void Step(int frames = 1);
+    // True while the main loop would go on.
+    bool Running() const;
+    // Ends the game and shuts the runner down (once; the destructor calls it).
+    void Shutdown();
+
+    // ---- Input: fed to the pending state, merged at the next step's input update ----
+    void KeyDown(int32_t vk);
+    void KeyUp(int32_t vk);
+    void MouseMove(int32_t x, int32_t y);
+    void MouseDown(int32_t button);
+    void MouseUp(int32_t button);
+    input::NullInput* Input() { return m_input; }
+
+    // ---- Reads ----
+    CRoom* Room() const;
+    int32_t RoomIndex() const;
+    // The running room's active instances in list (depth) order; of one object when
+    // `objectIndex` is 0 or more.
+    std::vector<CInstance*> Instances(int32_t objectIndex = -1) const;
+    CInstance* Find(int32_t id) const;
+    // Everything printed on the main and the debug console since the harness was made.
+    const std::string& MainText() const { return m_main.text; }
+    const std::string& DebugText() const { return m_debug.text; }
+    // Lines that a test's code appended through Log (in order).
+    std::vector<std::string>& Log() { return m_log; }
+    // Appends a line to Log() (for code entries).
+    void Write(const std::string& line) { m_log.push_back(line); }
+    // Puts the program's consoles back (a child process that runs Runner_Main logs through
+    // them to its -output and -debugoutput files).
+    void RestoreConsoles() {
+        Console_Main = m_oldMain;
+        Console_Debug = m_oldDebug;
+    }
+    // The names of the code entries added so far, in code-index order.
+    const std::vector<std::string>& CodeNames() const { return m_names; }
+    // The recording device's lines that start with `prefix`.
+    size_t DeviceCount(const std::string& prefix) const;
+
+  private:
+    HarnessConsole m_main;
+    HarnessConsole m_debug;
+    tagIConsole* m_oldMain;
+    tagIConsole* m_oldDebug;
+    input::NullInput* m_input = nullptr;
+    std::vector<std::string> m_names;
+    std::vector<uint8_t> m_bytes;
+    std::vector<std::string> m_log;
+    bool m_booted = false;
+};
+
+// The harness's descriptor for Runner_Main in a child process: the code table of the
+// current harness and no embedded data (the -game file is read); the consoles are put back.
+void Harness_UseCodeTableOnly(RunnerHarness* harness);
