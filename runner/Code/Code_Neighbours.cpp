@@ -8,14 +8,6 @@ int32_t VM_ArgCount = 0;
 RValue* VM_ArgValues = nullptr;
 QFObjectBase* VM_ScopeHead = nullptr;
 
-int Extension_FindFunction(const char* name) {
-    return -1;
-}
-
-bool Extension_CallById(int32_t id, int argc, RValue* args, RValue* result) {
-    return false;
-}
-
 void Error_ShowMessage(const char* text) {
     Console_Main->Output("%s\n", text != nullptr ? text : "");
 }
