@@ -65,8 +65,9 @@ void F_AlarmGet(RValue& result, CInstance* self, CInstance*, int, RValue* args) 
 //
 // The plain forms address the whole variable (NO_INDEX). A name no variable had gets a new
 // user id whose slot may lie past the slot arrays; the readers and writers then use the
-// object's property list, so no slot outside an array is touched. The global forms answer
-// for the name of a built-in variable as for a variable that does not exist.
+// object's property list, so no slot outside an array is touched. A user variable that
+// holds nothing reads as undefined. The global forms answer for the name of a built-in
+// variable as for a variable that does not exist.
 
 // Reads the index arguments of an array form: i, or i * 32000 + j. False (after the
 // report) when one is 32000 or more; negative indices go on to the element rules.
@@ -90,11 +91,29 @@ void UnsetToUndefined(RValue& result) {
     if (result.Kind() == VALUE_UNSET) RValue_SetReleased(result);
 }
 
+// Whether a user variable holds a value in the object: its slot when it has one, else a
+// property of its id (or, for the global object, of its name).
+bool UserVariableSet(QFObjectBase* object, int32_t id, const char* globalName) {
+    int32_t slot = id - VARIABLE_USER_BASE;
+    if (object->slots != nullptr && slot >= 0 && slot < object->slotCount &&
+        object->slots[slot].Kind() != VALUE_UNSET)
+        return true;
+    if (object->properties == nullptr) return false;
+    if (RVariable* entry = object->properties->FindByKey(id))
+        return entry->value.Kind() != VALUE_UNSET;
+    if (globalName != nullptr)
+        if (RVariable* entry = object->properties->Find(globalName))
+            return entry->value.Kind() != VALUE_UNSET;
+    return false;
+}
+
 void GlobalGet(RValue& result, RValue* args, int indexCount) {
-    int32_t id = Code_Variable_Find(Arg_GetString(args, 0));
+    const char* name = Arg_GetString(args, 0);
+    int32_t id = Code_Variable_Find(name);
     int32_t index = NO_INDEX;
     if (indexCount > 0 && !ArrayIndex(args, indexCount, &index)) return;
-    if (!IsUserId(id)) return;
+    if (!IsUserId(id) || Global_Object == nullptr || !UserVariableSet(Global_Object, id, name))
+        return;
     Global_GetVariable(id, index, &result);
     UnsetToUndefined(result);
 }
@@ -111,7 +130,7 @@ void LocalGet(RValue& result, CInstance* self, RValue* args, int indexCount) {
     int32_t id = Code_Variable_Find(Arg_GetString(args, 0));
     int32_t index = NO_INDEX;
     if (indexCount > 0 && !ArrayIndex(args, indexCount, &index)) return;
-    if (self == nullptr) return;
+    if (self == nullptr || (IsUserId(id) && !UserVariableSet(self, id, nullptr))) return;
     Self_GetVariable(self, id, index, &result);
     UnsetToUndefined(result);
 }
@@ -122,22 +141,6 @@ void LocalSet(CInstance* self, RValue* args, int indexCount) {
     if (indexCount > 0 && !ArrayIndex(args, indexCount, &index)) return;
     if (self == nullptr) return;
     Self_SetVariable(self, id, index, &args[1 + indexCount]);
-}
-
-// Whether a user variable holds a value in the object: its slot when it has one, else a
-// property of its id (or, for the global object, of its name).
-bool UserVariableSet(QFObjectBase* object, int32_t id, const char* globalName) {
-    int32_t slot = id - VARIABLE_USER_BASE;
-    if (object->slots != nullptr && slot >= 0 && slot < object->slotCount &&
-        object->slots[slot].Kind() != VALUE_UNSET)
-        return true;
-    if (object->properties == nullptr) return false;
-    if (RVariable* entry = object->properties->FindByKey(id))
-        return entry->value.Kind() != VALUE_UNSET;
-    if (globalName != nullptr)
-        if (RVariable* entry = object->properties->Find(globalName))
-            return entry->value.Kind() != VALUE_UNSET;
-    return false;
 }
 
 void F_VariableGlobalExists(RValue& result, CInstance*, CInstance*, int, RValue* args) {

@@ -20,13 +20,18 @@ void DefineResult(RValue& result, int32_t id) {
 }
 
 // external_define(dll, name, calltype, restype, argnumb, argtype_1 .. argtype_argnumb)
+// The five fixed arguments are read only when they were passed.
 void F_ExternalDefine(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+    if (argc <= 4) {
+        RuntimeError_Report("Wrong number of arguments to external_define()", false);
+        return;
+    }
     const char* dll = Arg_GetString(args, 0);
     const char* name = Arg_GetString(args, 1);
     int32_t callType = Arg_GetInt32(args, 2);
     int32_t resultType = Arg_GetInt32(args, 3);
     int32_t count = Arg_GetInt32(args, 4);
-    if (argc <= 4 || argc != count + 5) {
+    if (argc != count + 5) {
         RuntimeError_Report("Wrong number of arguments to external_define()", false);
         return;
     }
