@@ -115,7 +115,8 @@ class PromptWindow {
     int Run(const char* caption, const char* prompt, std::vector<Field>* fields) {
         m_fields = fields;
         if (!OpenFont() || !EnsureVideo()) return kDialogNotShown;
-        m_lines = Dialog_WrapText(prompt, (kWidth - 2 * kMargin) / 8);
+        if (prompt != nullptr && *prompt != '\0')
+            m_lines = Dialog_WrapText(prompt, (kWidth - 2 * kMargin) / 8);
         Layout();
         m_window = SDL_CreateWindow(caption != nullptr ? caption : "", SDL_WINDOWPOS_CENTERED,
                                     SDL_WINDOWPOS_CENTERED, kWidth, m_height,
@@ -286,7 +287,12 @@ class PromptWindow {
             if (!field.label.empty()) Text(field.label, kMargin, box.y + 18, box.x - 4);
             Fill(box, kFieldFill);
             Frame(box, i == m_focus ? kFocusFrame : kFrame);
-            std::string shown = field.masked ? std::string(field.text.size(), '*') : field.text;
+            std::string shown = field.text;
+            if (field.masked) {
+                shown.clear();
+                for (char c : field.text)
+                    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) shown += '*';
+            }
             int end = Text(shown, box.x + 5, box.y + 18, box.x + box.w - 6);
             if (i == m_focus) Fill({end + 1, box.y + 5, 1, box.h - 10}, kInk);
         }
