@@ -38,13 +38,13 @@ void F_EventPerformObject(RValue&, CInstance* self, CInstance* other, int, RValu
     int32_t object = Arg_GetInt32(args, 0);
     int32_t type = Arg_GetInt32(args, 1);
     int32_t number = Arg_GetInt32(args, 2);
-    Instance_PerformObjectEvent(self, other, object, type, number);
+    if (self != nullptr) Instance_PerformObjectEvent(self, other, object, type, number);
 }
 
 // One step up the parent chain from the object that owns the running event.
 void F_EventInherited(RValue&, CInstance* self, CInstance* other, int, RValue*) {
     CObject* owner = Object_Find(event_object);
-    if (owner == nullptr || !Object_Exists(owner->parentIndex)) return;
+    if (self == nullptr || owner == nullptr || !Object_Exists(owner->parentIndex)) return;
     Instance_PerformObjectEvent(self, other, owner->parentIndex, event_type, event_number);
 }
 
