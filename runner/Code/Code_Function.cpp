@@ -5,20 +5,24 @@
 #include "Code/Code_Error.h"
 #include "Code/Code_Main.h"
 #include "Code/Code_Neighbours.h"
+#include "Extension/Extension_Package.h"
 #include "Function/Function_Buffer.h"
 #include "Graphics/Graphics_Light.h"
 #include "Graphics/Graphics_VertexFormat.h"
 #include "Function/Function_Data_Structures.h"
+#include "Function/Function_Dialog.h"
 #include "Function/Function_Display.h"
 #include "Function/Function_Gamepad.h"
 #include "Function/Function_Interaction.h"
 #include "Function/Function_File.h"
 #include "Function/Function_Math.h"
+#include "Function/Function_Misc.h"
 #include "Function/Function_Path.h"
 #include "IO/IO_VirtualKey.h"
 #include "Javascript/JS_Number.h"
 #include "Platform/MemoryManager.h"
 #include "Script/Script_Main.h"
+#include "Variable/Variable_External.h"
 
 #include <cmath>
 #include <cstring>
@@ -63,8 +67,9 @@ const BuiltinGroup kBuiltinGroups[] = {
       InitDisplayFunctions_SwfAntialias}},
     {"File..", {InitFileFunctions}},
     {"Resource..", {InitPathFunctions, InitTimelineFunctions}},
-    {"Interaction..", {InitInteractionInputFunctions}},
+    {"Interaction..", {InitInteractionDialogFunctions, InitInteractionInputFunctions}},
     {"3D..", {InitLightFunctions}},
+    {"Misc..", {InitMiscFunctions}},
     {"DS..", {InitDSFunctions}},
     {"Gamepad..", {InitGamepadFunctions}},
     {"Buffers..", {InitBufferFunctions}},

@@ -1,8 +1,7 @@
 // Services of modules that are not part of the runtime core, in the least form that the
 // built-in registry, variable access, code execution and constants need: the game options,
-// the interpreter's current-argument and scope globals, the target-read flag, extension
-// functions and the start-up message box. Each moves to its own module when that module
-// is written.
+// the interpreter's current-argument and scope globals, the target-read flag and the start-up
+// message box. Each moves to its own module when that module is written.
 #pragma once
 
 #include "Code/Code_Target.h" // Target_NotFound
@@ -27,13 +26,6 @@ extern bool Object_ModelOn;
 // interpreter.
 #include "Code/VM_Exec.h"
 
-
-// The index of the first extension function of that exact name, -1 when none. No
-// extension package is loaded in this build, so every name gives -1.
-int Extension_FindFunction(const char* name);
-// Calls extension function id - 500000 with contiguous arguments; false when the id names
-// no extension function (always, while none is loaded).
-bool Extension_CallById(int32_t id, int argc, RValue* args, RValue* result);
 
 // Shows `text` in the start-up message box (on this build: a line on the main console).
 void Error_ShowMessage(const char* text);

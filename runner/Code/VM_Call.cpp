@@ -12,6 +12,7 @@
 #include "Platform/MemoryManager.h"
 #include "Script/Script_Class.h"
 #include "Script/Script_Main.h"
+#include "Variable/Variable_External.h"
 
 #include <cstring>
 

@@ -2,6 +2,7 @@
 
 #include "Code/Code_ErrorContext.h"
 #include "Code/Code_Variable.h"
+#include "Function/Function_Dialog.h"
 #include "Object/Object_Class.h"
 #include "Object/Object_Instance.h"
 #include "Object/Object_Lists.h"
@@ -9,6 +10,7 @@
 #include "Room/Room_Class.h"
 #include "Room/Room_Table.h"
 #include "Support/Support_Random.h"
+#include "Variable/Variable_External.h"
 
 #include <cstdlib>
 
@@ -43,6 +45,10 @@ void FreeCarry() {
     PtrList_Free(&Room_Carry);
 }
 
+void FreeExternalFunctions() {
+    DLLFunctionArray_SetLength(0);
+}
+
 void FreeRoomResources() {
     RoomArray_SetLength(&Room_Table, 0);
     PointerList_SetTextLength(&Room_Names, 0);
@@ -58,8 +64,8 @@ void InstallErrorHooks() {
 }
 
 // In the order of initialisation; the exit clean-ups run in reverse. The surface table,
-// the render state, external functions, audio, the high-score texts, the texture stages,
-// the 3-D state, layers and the physics tables join this list with their modules.
+// the render state, audio, the texture stages, the 3-D state, layers and the physics
+// tables join this list with their modules.
 const GlobalEntry kGlobals[] = {
     {InitNothing, FreeGlobalVarFlags},                 // global-variable flags
     {InstanceHash_Init, InstanceHash_Shutdown},        // instance-id table
@@ -70,6 +76,8 @@ const GlobalEntry kGlobals[] = {
     {SeedRandom, nullptr},                             // random generator
     {InitNothing, FreeRoomResources},                  // rooms, names, order
     {InstallErrorHooks, nullptr},                      // object names in error reports
+    {InitNothing, FreeExternalFunctions},              // external functions
+    {HighscoreSettings_Reset, HighscoreSettings_Free}, // the high-score texts
 };
 
 struct StaticInit {

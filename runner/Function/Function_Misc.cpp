@@ -1,0 +1,277 @@
+#include "Function/Function_Misc.h"
+
+#include "Code/Code_Array.h"
+#include "Code/Code_Console.h"
+#include "Code/Code_Conversion.h"
+#include "Code/Code_Error.h"
+#include "Code/Code_Function.h"
+#include "Code/Code_Variable.h"
+#include "Function/Function_Interaction.h"
+#include "Function/Function_Misc_Routines.h"
+#include "IO/IO_Platform.h"
+#include "Linux/Linux_CommandLine.h"
+#include "Object/Object_Class.h"
+#include "Object/Object_Event.h"
+#include "Object/Object_Instance.h"
+#include "Object/Object_ScriptBase.h"
+#include "Platform/MemoryManager.h"
+#include "Runner/Runner_Neighbours.h"
+#include "Variable/Variable_List.h"
+
+namespace {
+
+constexpr char kTag[] = "Function_Misc";
+
+// ---- Events ----
+
+void F_EventPerform(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
+    int32_t type = Arg_GetInt32(args, 0);
+    int32_t number = Arg_GetInt32(args, 1);
+    Instance_PerformEvent(self, other, type, number);
+}
+
+void F_EventUser(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
+    Instance_PerformEvent(self, other, EVENT_OTHER, Arg_GetInt32(args, 0) + 10);
+}
+
+void F_EventPerformObject(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
+    int32_t object = Arg_GetInt32(args, 0);
+    int32_t type = Arg_GetInt32(args, 1);
+    int32_t number = Arg_GetInt32(args, 2);
+    if (self != nullptr) Instance_PerformObjectEvent(self, other, object, type, number);
+}
+
+// One step up the parent chain from the object that owns the running event.
+void F_EventInherited(RValue&, CInstance* self, CInstance* other, int, RValue*) {
+    CObject* owner = Object_Find(event_object);
+    if (self == nullptr || owner == nullptr || !Object_Exists(owner->parentIndex)) return;
+    Instance_PerformObjectEvent(self, other, owner->parentIndex, event_type, event_number);
+}
+
+// ---- Alarms ----
+
+void F_AlarmSet(RValue&, CInstance* self, CInstance*, int, RValue* args) {
+    int32_t index = Arg_GetInt32(args, 0);
+    int32_t value = Arg_GetInt32(args, 1);
+    if (self != nullptr) self->SetAlarm(index, value);
+}
+
+void F_AlarmGet(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
+    int32_t index = Arg_GetInt32(args, 0);
+    result = RValue_Real(self != nullptr ? self->GetAlarm(index) : -1);
+}
+
+// ---- Variables by name ----
+//
+// The plain forms address the whole variable (NO_INDEX). A name no variable had gets a new
+// user id whose slot may lie past the slot arrays; the readers and writers then use the
+// object's property list, so no slot outside an array is touched. A user variable that
+// holds nothing reads as undefined. The global forms answer for the name of a built-in
+// variable as for a variable that does not exist.
+
+// Reads the index arguments of an array form: i, or i * 32000 + j. False (after the
+// report) when one is 32000 or more; negative indices go on to the element rules.
+bool ArrayIndex(RValue* args, int count, int32_t* index) {
+    int32_t i = Arg_GetInt32(args, 1);
+    int32_t j = count == 2 ? Arg_GetInt32(args, 2) : 0;
+    if (i >= ARRAY_ROW_SPAN || j >= ARRAY_ROW_SPAN) {
+        RuntimeError_Report("Array index >= 32000", false);
+        return false;
+    }
+    *index = count == 2 ? i * ARRAY_ROW_SPAN + j : i;
+    return true;
+}
+
+bool IsUserId(int32_t id) {
+    return id >= VARIABLE_USER_BASE;
+}
+
+// A read that found nothing set leaves undefined rather than the unset marker.
+void UnsetToUndefined(RValue& result) {
+    if (result.Kind() == VALUE_UNSET) RValue_SetReleased(result);
+}
+
+// Whether a user variable holds a value in the object: its slot when it has one, else a
+// property of its id (or, for the global object, of its name).
+bool UserVariableSet(QFObjectBase* object, int32_t id, const char* globalName) {
+    int32_t slot = id - VARIABLE_USER_BASE;
+    if (object->slots != nullptr && slot >= 0 && slot < object->slotCount &&
+        object->slots[slot].Kind() != VALUE_UNSET)
+        return true;
+    if (object->properties == nullptr) return false;
+    if (RVariable* entry = object->properties->FindByKey(id))
+        return entry->value.Kind() != VALUE_UNSET;
+    if (globalName != nullptr)
+        if (RVariable* entry = object->properties->Find(globalName))
+            return entry->value.Kind() != VALUE_UNSET;
+    return false;
+}
+
+void GlobalGet(RValue& result, RValue* args, int indexCount) {
+    const char* name = Arg_GetString(args, 0);
+    int32_t id = Code_Variable_Find(name);
+    int32_t index = NO_INDEX;
+    if (indexCount > 0 && !ArrayIndex(args, indexCount, &index)) return;
+    if (!IsUserId(id) || Global_Object == nullptr || !UserVariableSet(Global_Object, id, name))
+        return;
+    Global_GetVariable(id, index, &result);
+    UnsetToUndefined(result);
+}
+
+void GlobalSet(RValue* args, int indexCount) {
+    int32_t id = Code_Variable_Find(Arg_GetString(args, 0));
+    int32_t index = NO_INDEX;
+    if (indexCount > 0 && !ArrayIndex(args, indexCount, &index)) return;
+    if (!IsUserId(id)) return;
+    Global_SetVariable(id, index, &args[1 + indexCount]);
+}
+
+void LocalGet(RValue& result, CInstance* self, RValue* args, int indexCount) {
+    int32_t id = Code_Variable_Find(Arg_GetString(args, 0));
+    int32_t index = NO_INDEX;
+    if (indexCount > 0 && !ArrayIndex(args, indexCount, &index)) return;
+    if (self == nullptr || (IsUserId(id) && !UserVariableSet(self, id, nullptr))) return;
+    Self_GetVariable(self, id, index, &result);
+    UnsetToUndefined(result);
+}
+
+void LocalSet(CInstance* self, RValue* args, int indexCount) {
+    int32_t id = Code_Variable_Find(Arg_GetString(args, 0));
+    int32_t index = NO_INDEX;
+    if (indexCount > 0 && !ArrayIndex(args, indexCount, &index)) return;
+    if (self == nullptr) return;
+    Self_SetVariable(self, id, index, &args[1 + indexCount]);
+}
+
+void F_VariableGlobalExists(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+    const char* name = Arg_GetString(args, 0);
+    int32_t id = Code_Variable_Find(name);
+    bool set = IsUserId(id) && Global_Object != nullptr && UserVariableSet(Global_Object, id, name);
+    result = RValue_Real(set ? 1.0 : 0.0);
+}
+
+void F_VariableLocalExists(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
+    int32_t id = Code_Variable_Find(Arg_GetString(args, 0));
+    bool set = false;
+    if (self != nullptr) {
+        if (IsUserId(id)) {
+            set = UserVariableSet(self, id, nullptr);
+        } else {
+            RValue temporary = RValue_Undefined();
+            set = Self_GetVariable(self, id, NO_INDEX, &temporary);
+            RValue_Release(temporary);
+        }
+    }
+    result = RValue_Real(set ? 1.0 : 0.0);
+}
+
+void F_VariableGlobalGet(RValue& r, CInstance*, CInstance*, int, RValue* a) { GlobalGet(r, a, 0); }
+void F_VariableGlobalArrayGet(RValue& r, CInstance*, CInstance*, int, RValue* a) {
+    GlobalGet(r, a, 1);
+}
+void F_VariableGlobalArray2Get(RValue& r, CInstance*, CInstance*, int, RValue* a) {
+    GlobalGet(r, a, 2);
+}
+void F_VariableGlobalSet(RValue&, CInstance*, CInstance*, int, RValue* a) { GlobalSet(a, 0); }
+void F_VariableGlobalArraySet(RValue&, CInstance*, CInstance*, int, RValue* a) { GlobalSet(a, 1); }
+void F_VariableGlobalArray2Set(RValue&, CInstance*, CInstance*, int, RValue* a) {
+    GlobalSet(a, 2);
+}
+void F_VariableLocalGet(RValue& r, CInstance* s, CInstance*, int, RValue* a) { LocalGet(r, s, a, 0); }
+void F_VariableLocalArrayGet(RValue& r, CInstance* s, CInstance*, int, RValue* a) {
+    LocalGet(r, s, a, 1);
+}
+void F_VariableLocalArray2Get(RValue& r, CInstance* s, CInstance*, int, RValue* a) {
+    LocalGet(r, s, a, 2);
+}
+void F_VariableLocalSet(RValue&, CInstance* s, CInstance*, int, RValue* a) { LocalSet(s, a, 0); }
+void F_VariableLocalArraySet(RValue&, CInstance* s, CInstance*, int, RValue* a) {
+    LocalSet(s, a, 1);
+}
+void F_VariableLocalArray2Set(RValue&, CInstance* s, CInstance*, int, RValue* a) {
+    LocalSet(s, a, 2);
+}
+
+// ---- Debug ----
+
+void F_ShowDebugMessage(RValue&, CInstance*, CInstance*, int, RValue* args) {
+    DebugMessage_Print(&args[0]);
+}
+
+void F_ShowDebugOverlay(RValue&, CInstance*, CInstance*, int, RValue* args) {
+    if (Arg_GetBool(args, 0))
+        Runner_Options.debugOverlayFlags |= kDebugFlagOverlay;
+    else
+        Runner_Options.debugOverlayFlags &= ~kDebugFlagOverlay;
+}
+
+// ---- Registration ----
+
+struct MiscRow {
+    const char* name;
+    TRoutine routine;
+    int argCount;
+};
+
+// {name, routine, argument count}, flag 0, in registration order.
+const MiscRow kEventRows[] = {
+    {"event_inherited", F_EventInherited, 0},
+    {"event_perform", F_EventPerform, 2},
+    {"event_user", F_EventUser, 1},
+    {"event_perform_object", F_EventPerformObject, 3},
+};
+
+const MiscRow kMiddleRows[] = {
+    {"window_handle", F_WindowHandle, 0},
+    {"window_device", F_WindowDevice, 0},
+    {"show_debug_message", F_ShowDebugMessage, 1},
+    {"show_debug_overlay", F_ShowDebugOverlay, 1},
+    {"set_program_priority", F_SetProgramPriority, 1},
+    {"set_application_title", F_SetApplicationTitle, 1},
+    {"alarm_set", F_AlarmSet, 2},
+    {"alarm_get", F_AlarmGet, 1},
+    {"variable_global_exists", F_VariableGlobalExists, 1},
+    {"variable_global_get", F_VariableGlobalGet, 1},
+    {"variable_global_array_get", F_VariableGlobalArrayGet, 2},
+    {"variable_global_array2_get", F_VariableGlobalArray2Get, 3},
+    {"variable_global_set", F_VariableGlobalSet, 2},
+    {"variable_global_array_set", F_VariableGlobalArraySet, 3},
+    {"variable_global_array2_set", F_VariableGlobalArray2Set, 4},
+    {"variable_local_exists", F_VariableLocalExists, 1},
+    {"variable_local_get", F_VariableLocalGet, 1},
+    {"variable_local_array_get", F_VariableLocalArrayGet, 2},
+    {"variable_local_array2_get", F_VariableLocalArray2Get, 3},
+    {"variable_local_set", F_VariableLocalSet, 2},
+    {"variable_local_array_set", F_VariableLocalArraySet, 3},
+    {"variable_local_array2_set", F_VariableLocalArray2Set, 4},
+    {"clipboard_has_text", F_ClipboardHasText, 0},
+    {"clipboard_set_text", F_ClipboardSetText, 1},
+    {"clipboard_get_text", F_ClipboardGetText, 0},
+};
+
+template <size_t N> void AddRows(const MiscRow (&rows)[N]) {
+    for (const MiscRow& row : rows) Function_Add(row.name, row.routine, row.argCount, false);
+}
+
+} // namespace
+
+void DebugMessage_Print(const RValue* value) {
+    if (value->kind == VALUE_STRING) {
+        const char* text = String_GetText(value);
+        Console_Debug->Output("%s\n", text != nullptr ? text : "");
+        return;
+    }
+    int32_t capacity = 256;
+    char* start = static_cast<char*>(MemoryManager::Alloc(capacity, kTag, __LINE__, true));
+    char* cursor = start;
+    Value_ToText(&cursor, &start, &capacity, value);
+    Console_Debug->Output("%s\n", start);
+    MemoryManager::Free(start);
+}
+
+void InitMiscFunctions() {
+    AddRows(kEventRows);
+    if (!Externals_Disabled) InitMiscFunctions_External();
+    AddRows(kMiddleRows);
+    InitMiscFunctions_Dates();
+}
