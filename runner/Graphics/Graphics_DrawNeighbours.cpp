@@ -1,0 +1,3 @@
+#include "Graphics/Graphics_DrawNeighbours.h"
+
+uint8_t DrawEvents_Enabled = 1;
