@@ -12,6 +12,7 @@
 #include "Function/Function_Data_Structures.h"
 #include "Function/Function_Dialog.h"
 #include "Function/Function_Display.h"
+#include "Function/Function_Draw.h"
 #include "Function/Function_Gamepad.h"
 #include "Function/Function_Interaction.h"
 #include "Function/Function_File.h"
@@ -51,7 +52,7 @@ const char* CurrentName() {
 // One registration group of InitVTLFunctions: its console label and its routines in order.
 struct BuiltinGroup {
     const char* label;
-    void (*routines[4])();
+    void (*routines[12])();
 };
 
 // The groups in registration order; a built-in's index is its position over all groups, so
@@ -63,8 +64,9 @@ struct BuiltinGroup {
 const BuiltinGroup kBuiltinGroups[] = {
     {"Math..", {InitMathFunctions}},
     {"Graphic..",
-     {InitDisplayFunctions_Modes, InitDisplayFunctions_Methods, InitDisplayFunctions_Window,
-      InitDisplayFunctions_SwfAntialias}},
+     {InitDisplayFunctions_Modes, InitDrawFunctions_DrawEvent, InitDisplayFunctions_Methods,
+      InitDisplayFunctions_Window, InitDrawFunctions_Colour, InitColourFunctions,
+      InitDrawFunctions_State, InitDrawFunctions_Primitives, InitDisplayFunctions_SwfAntialias}},
     {"File..", {InitFileFunctions}},
     {"Resource..", {InitPathFunctions, InitTimelineFunctions}},
     {"Interaction..", {InitInteractionDialogFunctions, InitInteractionInputFunctions}},

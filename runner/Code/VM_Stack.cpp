@@ -618,12 +618,18 @@ uint8_t* DoDup(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* fram
     // A single dup can push far more than the margin: make room before writing.
     sp = VM_ReserveStack(sp, bytes, frame);
     uint8_t* to = sp - bytes;
-    std::memcpy(to, sp, static_cast<size_t>(bytes));
+    // Items asked for beyond the bottom of this run's stack do not exist: they are copied as
+    // zero bytes (the real 0) instead of reading past the block.
+    const int64_t available = frame->stackBlock + frame->stackSize - sp;
+    const int64_t copied = bytes < available ? bytes : available;
+    const int present = static_cast<int>(copied / size);
+    std::memcpy(to, sp, static_cast<size_t>(copied));
+    std::memset(to + copied, 0, static_cast<size_t>(bytes - copied));
     if (type == VM_TYPE_VARIABLE) {
-        for (int i = 0; i <= n; ++i)
+        for (int i = 0; i < present; ++i)
             RValue_CopyConstruct(VM_Slot(to + 16 * i), VM_Slot(sp + 16 * i));
     } else if (type == VM_TYPE_STRING) {
-        for (int i = 0; i <= n; ++i) {
+        for (int i = 0; i < present; ++i) {
             RefString* record = VM_Read<RefString*>(to + size * i);
             if (record != nullptr) ++record->refCount;
         }

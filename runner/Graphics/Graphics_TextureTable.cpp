@@ -3,7 +3,7 @@
 #include "Code/Code_Console.h"
 #include "Graphics/Graphics_Batch.h"
 #include "Graphics/Graphics_Bitmap.h"
-#include "Graphics/Graphics_DrawStateLink.h"
+#include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_Matrix.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics_API/Graphics_Device.h"
@@ -71,28 +71,12 @@ static_assert(sizeof(QuadVertex) == 24, "the 24-byte vertex of the batcher");
 
 enum : int32_t { kTriangleList = 4, kTriangleFan = 6, kVertexSize = 24 };
 
-uint8_t AlphaByte(float alpha) {
-    float a = alpha * 255.0f;
-    if (!(a > 0.0f)) return 0;
-    if (a > 255.0f) return 255;
-    return static_cast<uint8_t>(a);
-}
-
 // alpha * 255 clamped to 0..255 and rounded to nearest, ties to even.
 uint8_t AlphaByteRounded(float alpha) {
     float a = alpha * 255.0f;
     if (!(a > 0.0f)) a = 0.0f;
     if (a > 255.0f) a = 255.0f;
     return static_cast<uint8_t>(std::nearbyint(a));
-}
-
-uint32_t DeviceColour(uint32_t colour, uint8_t alpha) {
-    return uint32_t{alpha} << 24 | (colour & 0xFF) << 16 | (colour & 0xFF00) |
-           ((colour >> 16) & 0xFF);
-}
-
-uint32_t ToARGB(uint32_t colour, float alpha) {
-    return DeviceColour(colour, AlphaByte(alpha));
 }
 
 // Corner numbers: top-left 0, top-right 1, bottom-right 2, bottom-left 3.
@@ -470,7 +454,7 @@ bool Texture_Draw(int32_t id, float x, float y) {
     Point p[4];
     Corners(x, y, 0, 0, t->width, t->height, 0, 1, p);
     uint32_t c[4];
-    Colours(0x00FFFFFFu | uint32_t{AlphaByte(Draw_GetAlpha())} << 24, true, c);
+    Colours(0x00FFFFFFu | Colour_AlphaToByte(Draw_GetAlpha()) << 24, true, c);
     EmitStandard(t->record, p, 0, 0, t->width * t->texelWidth, t->height * t->texelHeight, c);
     return true;
 }
@@ -482,7 +466,7 @@ bool TPageEntry_Draw(TPageEntry* e, float x, float y) {
     Point p[4];
     Corners(x + e->targetX, y + e->targetY, 0, 0, e->targetWidth, e->targetHeight, 0, 1, p);
     uint32_t c[4];
-    Colours(ToARGB(0xFFFFFF, Draw_GetAlpha()), true, c);
+    Colours(Colour_ToARGB(0xFFFFFF, Draw_GetAlpha()), true, c);
     PageUV uv = EntryUV(e, t);
     EmitStandard(t->record, p, uv.uL, uv.vT, uv.uR, uv.vB, c);
     return true;
@@ -500,7 +484,7 @@ bool Texture_DrawExt(int32_t id, float xo, float yo, float x, float y, float xs,
     Point p[4];
     Corners(x, y, left, top, left + t->width * xs, top + t->height * ys, angle, 0.001f, p);
     uint32_t c[4];
-    Colours(ToARGB(colour, alpha), false, c);
+    Colours(Colour_ToARGB(colour, alpha), false, c);
     EmitStandard(t->record, p, 0, 0, t->width * t->texelWidth, t->height * t->texelHeight, c);
     return true;
 }
@@ -515,7 +499,7 @@ bool TPageEntry_DrawExt(TPageEntry* e, float xo, float yo, float x, float y, flo
     Corners(x, y, left, top, left + e->targetWidth * xs, top + e->targetHeight * ys, angle, 0.001f,
             p);
     uint32_t c[4];
-    Colours(ToARGB(colour, alpha), true, c);
+    Colours(Colour_ToARGB(colour, alpha), true, c);
     PageUV uv = EntryUV(e, t);
     EmitStandard(t->record, p, uv.uL, uv.vT, uv.uR, uv.vB, c);
     return true;
@@ -528,7 +512,7 @@ bool Texture_DrawPart(int32_t id, float left, float top, float w, float h, float
     Point p[4];
     Corners(x, y, 0, 0, w * xs, h * ys, angle, 0.001f, p);
     uint32_t c[4];
-    Colours(ToARGB(colour, alpha), false, c);
+    Colours(Colour_ToARGB(colour, alpha), false, c);
     EmitStandard(t->record, p, left * t->texelWidth, top * t->texelHeight,
                  (left + w) * t->texelWidth, (top + h) * t->texelHeight, c);
     return true;
@@ -550,7 +534,7 @@ bool TPageEntry_DrawPart(TPageEntry* e, float left, float top, float w, float h,
     float uR = (e->sourceX + fx * trim.left + fx * trim.width) * t->texelWidth;
     float vB = (e->sourceY + fy * trim.top + fy * trim.height) * t->texelHeight;
     uint32_t c[4];
-    Colours(ToARGB(colour, alpha), true, c);
+    Colours(Colour_ToARGB(colour, alpha), true, c);
     auto* v =
         static_cast<QuadVertex*>(Graphics_AllocVerts(kTriangleList, t->record, kVertexSize, 6));
     float z = Graphics_Matrices.drawDepth;
@@ -570,9 +554,9 @@ bool Texture_DrawGeneral(int32_t id, float left, float top, float w, float h, fl
     if (t == nullptr) return false;
     Point p[4];
     Corners(x, y, 0, 0, w * xs, h * ys, angle, 0.01f, p);
-    uint8_t a = AlphaByte(alpha);
-    const uint32_t c[4] = {DeviceColour(c1, a), DeviceColour(c2, a), DeviceColour(c3, a),
-                           DeviceColour(c4, a)};
+    uint32_t a = Colour_AlphaToByte(alpha);
+    const uint32_t c[4] = {ConvertColourAlpha(c1, a), ConvertColourAlpha(c2, a),
+                           ConvertColourAlpha(c3, a), ConvertColourAlpha(c4, a)};
     EmitStandard(t->record, p, left * t->texelWidth, top * t->texelHeight,
                  (left + w) * t->texelWidth, (top + h) * t->texelHeight, c);
     return true;
@@ -591,10 +575,10 @@ bool TPageEntry_DrawGeneral(TPageEntry* e, float left, float top, float w, float
     float uR = (e->sourceX + trim.left + trim.width) * t->texelWidth;
     float vB = (e->sourceY + trim.top + trim.height) * t->texelHeight;
     uint8_t a = AlphaByteRounded(alpha);
-    Texture_EmitQuad(t->record, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y, uL,
-                     vT, uR, vB, WithCorner(DeviceColour(c1, a), 0),
-                     WithCorner(DeviceColour(c2, a), 1), WithCorner(DeviceColour(c3, a), 2),
-                     WithCorner(DeviceColour(c4, a), 3));
+    Texture_EmitQuad(
+        t->record, p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y, uL, vT, uR, vB,
+        WithCorner(ConvertColourAlpha(c1, a), 0), WithCorner(ConvertColourAlpha(c2, a), 1),
+        WithCorner(ConvertColourAlpha(c3, a), 2), WithCorner(ConvertColourAlpha(c4, a), 3));
     return true;
 }
 
@@ -604,7 +588,7 @@ bool TPageEntry_DrawPos(TPageEntry* e, float x1, float y1, float x2, float y2, f
     if (t == nullptr) return false;
     const Point p[4] = {{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}};
     uint32_t c[4];
-    Colours(ToARGB(colour, alpha), true, c);
+    Colours(Colour_ToARGB(colour, alpha), true, c);
     PageUV uv = EntryUV(e, t);
     EmitStandard(t->record, p, uv.uL, uv.vT, uv.uR, uv.vB, c);
     return true;
@@ -620,7 +604,7 @@ bool Texture_DrawTiled(int32_t id, float xo, float yo, float x, float y, float x
     int32_t stepX = static_cast<int32_t>(t->width * xs),
             stepY = static_cast<int32_t>(t->height * ys);
     if (stepX <= 0 || stepY <= 0) return false;
-    uint32_t c = DeviceColour(colour, AlphaByteRounded(alpha));
+    uint32_t c = ConvertColourAlpha(colour, AlphaByteRounded(alpha));
     float e = -xo * xs, f = t->width * xs + e;
     float g = -yo * ys, hb = t->height * ys + g;
     float uR = t->width * t->texelWidth, vB = t->height * t->texelHeight;
@@ -675,7 +659,7 @@ bool TPageEntry_DrawTiled(TPageEntry* entry, float xo, float yo, float x, float 
     int64_t rows = static_cast<int64_t>(coveredHeight / ty);
     if (columns <= 0 || rows <= 0) return true;
 
-    uint32_t c = ToARGB(colour, alpha);
+    uint32_t c = Colour_ToARGB(colour, alpha);
     const uint32_t cTL = WithCorner(c, 0), cTR = WithCorner(c, 1), cBR = WithCorner(c, 2),
                    cBL = WithCorner(c, 3);
     PageUV uv = EntryUV(entry, t);

@@ -1,6 +1,8 @@
 // Start-up, end of a game run and shutdown, in the runner's order, and the splash.
 #include "Linux/Linux_Main.h"
 
+#include "Graphics/Graphics_Draw.h"
+
 #include "Base/Common.h"
 #include "Code/Code_Console.h"
 #include "Code/Code_Constant.h"
@@ -77,6 +79,7 @@ bool Runner_InitSubsystems() {
     Timing_SetPump(Run_PumpMessages);
     CRC_InitTable();
     IO_Clear();
+    Draw_InitPrimitives();
     Constant_InitAll();
     Window_ClearAllViewMappings();
     Run_InitCaptions();

@@ -451,16 +451,6 @@ int32_t Object_ParentWalkLimit() {
     return Object_Count + 1;
 }
 
-uint32_t Colour_ToARGB(uint32_t colour, float alpha) {
-    double a = static_cast<double>(alpha) * 255.0;
-    int32_t aa = a >= 256.0 ? 255 : a <= 0.0 ? 0 : static_cast<int32_t>(a);
-    if (aa > 255) aa = 255;
-    uint32_t r = colour & 0xFF;
-    uint32_t g = (colour >> 8) & 0xFF;
-    uint32_t b = (colour >> 16) & 0xFF;
-    return (static_cast<uint32_t>(aa) << 24) | (r << 16) | (g << 8) | b;
-}
-
 void Object_FreeAll() {
     if (g_buckets != nullptr) {
         for (int32_t b = 0; b < kBucketCount; ++b) {

@@ -146,9 +146,5 @@ const char* Object_GetName(int32_t index);
 // The first record in table order with that exact name, else -1.
 int32_t Object_FindByName(const char* name);
 
-// The device colour 0xAARRGGBB of a colour 0x00BBGGRR with alpha 0..1 (AA = alpha * 255
-// truncated, limited to 0..255).
-uint32_t Colour_ToARGB(uint32_t colour, float alpha);
-
 // Walking parents stops after this many steps, so a parent cycle cannot hang a walk.
 int32_t Object_ParentWalkLimit();

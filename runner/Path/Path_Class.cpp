@@ -1,6 +1,6 @@
 #include "Path/Path_Class.h"
 
-#include "Path/Path_Neighbours.h"
+#include "Graphics/Graphics_Draw.h"
 #include "Platform/MemoryManager.h"
 #include "Runner/Runner_GameData.h"
 

@@ -3,7 +3,7 @@
 #include "RenderFixture.h"
 
 #include "Graphics/Graphics_BuiltinImages.h"
-#include "Graphics/Graphics_DrawStateLink.h"
+#include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics/Graphics_TextureTable.h"
 

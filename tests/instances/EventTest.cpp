@@ -4,6 +4,7 @@
 
 #include "Code/Code_Console.h"
 #include "Code/Code_ErrorContext.h"
+#include "Graphics/Graphics_Colour.h"
 #include "Object/Object_Event.h"
 #include "Object/Object_Lists.h"
 #include "Timeline/Timeline_Main.h"

@@ -1,7 +1,7 @@
 // Path records: straight and smooth computed points, open and closed, precision, lengths
 // and times, positions along the path, point edits, transformations and drawing.
 #include "Path/Path_Class.h"
-#include "Path/Path_Neighbours.h"
+#include "Graphics/Graphics_Draw.h"
 
 #include <gtest/gtest.h>
 
