@@ -376,6 +376,24 @@ public:
     void LightEnable(uint32_t index, bool on) override { m_pipeline->LightEnable(index, on); }
     void SetMaterial(const Material& material) override { m_pipeline->SetMaterial(material); }
 
+    // ---- Shader programs (host/gfx/gl_program.cpp) ----
+
+    uint32_t CreateProgram(const ProgramDesc& desc, ProgramInfo* info) override {
+        MakeCurrent();
+        return m_pipeline->Programs().Create(desc, info);
+    }
+    void ReleaseProgram(uint32_t program) override {
+        MakeCurrent();
+        m_pipeline->Programs().Release(program);
+    }
+    void SetProgram(uint32_t program) override { m_pipeline->Programs().Select(program); }
+    void SetProgramFloats(uint32_t first, const float* values, uint32_t count) override {
+        m_pipeline->Programs().SetFloats(first, values, count);
+    }
+    void SetProgramInts(uint32_t first, const int32_t* values, uint32_t count) override {
+        m_pipeline->Programs().SetInts(first, values, count);
+    }
+
     // ---- Textures, surfaces and render targets (host/gfx/gl_texture.cpp) ----
 
     uint32_t CreateTexture(const TextureDesc& desc) override {

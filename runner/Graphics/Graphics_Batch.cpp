@@ -17,7 +17,6 @@
 BatchState Batch;
 bool Batch_SharedBuffer = true;
 bool Batch_ClientMemory = false;
-int32_t BaseTextureStage = 0;
 
 namespace {
 
