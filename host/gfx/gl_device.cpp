@@ -14,6 +14,7 @@
 #include "host/gfx/gl_state.h"
 #include "host/gfx/gl_texture.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -539,6 +540,10 @@ std::unique_ptr<Device> CreateGlDevice(const CreateDesc& desc, std::string* erro
         *error = "OpenGL: the back buffer needs a size of at least 1 x 1";
         return nullptr;
     }
+    // Mesa's shader cache skips compiling a source it has seen before, and a skipped
+    // compile reports no warnings: a game shader that warns would fail on the first run
+    // only. Compiling every time keeps the result the same from run to run.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     GlContext context;
     SDL_Window* window = static_cast<SDL_Window*>(desc.window);
     bool made = window != nullptr ? CreateSdlContext(window, &context, error)

@@ -10,6 +10,10 @@
 #include "Graphics/Graphics_Matrix.h"
 #include "Graphics/Graphics_TextureLink.h"
 #include "Graphics/Graphics_TextureTable.h"
+#include "Object/Object_Class.h"
+#include "Object/Object_ScriptBase.h"
+#include "Runner/Runner_LoadGame.h"
+#include "Variable/Variable_List.h"
 
 #include <sstream>
 
@@ -491,6 +495,54 @@ TEST_F(ShaderTest, TextureStagesAndTexelSizes) {
     EXPECT_EQ(CallReals("texture_get_texel_height", 12345), 1);
     EXPECT_EQ(Call("shaders_are_supported"), 1);
     Texture_Free(texture);
+}
+
+} // namespace
+
+// ---- Through the game-data passes ----
+
+namespace {
+
+class ShaderDataPassTest : public ShaderTestBase {
+  protected:
+    void SetUp() override {
+        ShaderTestBase::SetUp();
+        StartUp();
+        Function_FreeAll();
+    }
+    void TearDown() override {
+        LoadGame_Info = nullptr;
+        GameData_Free();
+        Object_FreeAll();
+        delete Global_Object;
+        Global_Object = nullptr;
+        VM_ScopeHead = nullptr;
+        Variable_GlobalCount = 0;
+        Variable_InstanceCount = 0;
+        ShaderTestBase::TearDown();
+    }
+};
+
+TEST_F(ShaderDataPassTest, TheDataPassReadsAndCompilesTheBuildersShaders) {
+    qfpack::Game game;
+    game.header.name = "Shaders";
+    qfpack::Shader empty;
+    empty.empty = true;
+    game.shaders = {empty, MakeShader("shSwap", shader_sources::kVertex,
+                                      shader_sources::kSwapFragment)};
+    std::vector<uint8_t> block = qfpack::Game_Write(game);
+    CompiledGameInfo info{};
+    LoadGame_Info = &info;
+    ASSERT_TRUE(LoadGameHeader(block.data(), static_cast<uint32_t>(block.size())));
+    ASSERT_TRUE(GameData_ProcessChunks(block.data(), static_cast<uint32_t>(block.size())));
+    ASSERT_EQ(Shader_Count(), 2);
+    EXPECT_FALSE(Shader_Exists(0));
+    EXPECT_EQ(Shader_Find("shSwap"), 1);
+    // Every built-in is registered by the header pass: the shader group among them.
+    EXPECT_EQ(CallReals("shader_is_compiled", 1), 1);
+    EXPECT_EQ(Call("shader_get_uniform", {RValue_Real(1), Text("u_tint")}), 1);
+    int index = -1;
+    EXPECT_TRUE(Function_Find("vertex_create_buffer_from_buffer_ext", &index));
 }
 
 } // namespace
