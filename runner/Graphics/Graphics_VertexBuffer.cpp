@@ -3,6 +3,7 @@
 #include "Graphics/Graphics_Batch.h"
 #include "Graphics/Graphics_TextureTable.h"
 #include "Graphics/Graphics_VertexFormat.h"
+#include "Graphics_API/Graphics_Hooks.h"
 #include "Platform/MemoryManager.h"
 
 #include <algorithm>
@@ -138,6 +139,10 @@ void VertexBuffer_FreeAll() {
 void VertexBuffer_ReleaseDeviceBuffers() {
     for (int32_t i = 0; i < g_slots; ++i)
         if (g_table[i] != nullptr) FreeDeviceBuffer(g_table[i]);
+}
+
+void VertexBuffer_Init() {
+    Graphics_Hooks.vertexBuffersReleaseDevice = VertexBuffer_ReleaseDeviceBuffers;
 }
 
 void VertexBuffer_Begin(VertexBuffer* b, const VertexFormat* format) {

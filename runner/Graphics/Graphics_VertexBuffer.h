@@ -47,6 +47,9 @@ bool VertexBuffer_Delete(int32_t index);
 void VertexBuffer_FreeAll();
 // Releases every buffer's device vertex buffer, keeping the records (graphics shutdown).
 void VertexBuffer_ReleaseDeviceBuffers();
+// Installs VertexBuffer_ReleaseDeviceBuffers as the device's shutdown hook (graphics
+// start-up, beside the batcher's hooks).
+void VertexBuffer_Init();
 
 // Starts writing in `format` from length 0; the data format and the data stay.
 void VertexBuffer_Begin(VertexBuffer* buffer, const VertexFormat* format);

@@ -499,6 +499,31 @@ TEST_F(ShaderTest, TextureStagesAndTexelSizes) {
 
 } // namespace
 
+namespace {
+
+TEST_F(ShaderTest, AManualClearDrawsWithoutTheShaderAndSetsItAgain) {
+    LoadStandard();
+    CallReals("shader_set", 3);
+    size_t from = Log().size();
+    Graphics_ManualClear(0xFF000000u, 1.0f, 1);
+    std::vector<std::string> programs = LinesSince(from, "SetProgram");
+    ASSERT_EQ(programs.size(), 2u);
+    EXPECT_EQ(programs[0], "SetProgram 0");
+    EXPECT_EQ(programs[1], "SetProgram " + std::to_string(Shader_Get(3)->native->program));
+    // The quad was drawn between the two.
+    size_t firstSet = 0, quad = 0, secondSet = 0;
+    for (size_t i = from; i < Log().size(); ++i) {
+        if (Log()[i].rfind("SetProgram", 0) == 0) (firstSet == 0 ? firstSet : secondSet) = i;
+        if (Log()[i].rfind("DrawPrimitive", 0) == 0) quad = i;
+    }
+    EXPECT_LT(firstSet, quad);
+    EXPECT_LT(quad, secondSet);
+    EXPECT_EQ(Shader_Current(), Shader_Get(3));
+    EXPECT_EQ(BaseTextureStage, 1);
+}
+
+} // namespace
+
 // ---- Through the game-data passes ----
 
 namespace {

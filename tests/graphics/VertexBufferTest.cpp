@@ -459,7 +459,8 @@ TEST_F(VertexBufferTest, ReleasingDeviceBuffersKeepsTheRecords) {
     for (int i = 0; i < 3; ++i) Vertex24(b, i, i);
     CallReals("vertex_end", b);
     CallReals("vertex_freeze", b);
-    VertexBuffer_ReleaseDeviceBuffers();
+    VertexBuffer_Init();
+    Graphics_Hooks.vertexBuffersReleaseDevice(); // what graphics shutdown calls
     const VertexBuffer* vb = VertexBuffer_Get(b);
     ASSERT_NE(vb, nullptr);
     EXPECT_EQ(vb->device, nullptr);
