@@ -233,8 +233,8 @@ uint32_t GlPrograms::Create(const ProgramDesc& desc, ProgramInfo* info) {
     if (desc.fragmentSource == nullptr || *desc.fragmentSource == 0) return fail(1, "no source");
 
     std::string vertexLog, fragmentLog;
-    GLuint vertex = CompileStage(GL_VERTEX_SHADER, Wrap(desc.vertexSource, kVertexTail),
-                                 &vertexLog);
+    GLuint vertex =
+        CompileStage(GL_VERTEX_SHADER, Wrap(desc.vertexSource, kVertexTail), &vertexLog);
     if (vertex == 0) return fail(0, vertexLog);
     std::string output = FragmentOutput(desc.fragmentSource);
     std::string tail;
@@ -283,7 +283,8 @@ uint32_t GlPrograms::Create(const ProgramDesc& desc, ProgramInfo* info) {
         p.uniforms.push_back(Uniform{u, uniforms[i].second});
         if (u.kind == UniformClass::Sampler) {
             std::vector<GLint> units(static_cast<size_t>(u.elements));
-            for (int32_t e = 0; e < u.elements; ++e) units[e] = u.registerIndex + e;
+            for (int32_t e = 0; e < u.elements; ++e)
+                units[e] = u.registerIndex + e;
             glUniform1iv(uniforms[i].second, u.elements, units.data());
         } else {
             registers = std::max(registers, u.registerIndex + u.registerCount);
@@ -377,29 +378,63 @@ void GlPrograms::Upload(Program& p) {
             const float* m = floats.data();
             int32_t shape = u.columns * 10 + u.rows; // GLSL matCxR
             switch (shape) {
-            case 22: glUniformMatrix2fv(loc, n, GL_TRUE, m); break;
-            case 33: glUniformMatrix3fv(loc, n, GL_TRUE, m); break;
-            case 44: glUniformMatrix4fv(loc, n, GL_TRUE, m); break;
-            case 23: glUniformMatrix2x3fv(loc, n, GL_TRUE, m); break;
-            case 24: glUniformMatrix2x4fv(loc, n, GL_TRUE, m); break;
-            case 32: glUniformMatrix3x2fv(loc, n, GL_TRUE, m); break;
-            case 34: glUniformMatrix3x4fv(loc, n, GL_TRUE, m); break;
-            case 42: glUniformMatrix4x2fv(loc, n, GL_TRUE, m); break;
-            case 43: glUniformMatrix4x3fv(loc, n, GL_TRUE, m); break;
+            case 22:
+                glUniformMatrix2fv(loc, n, GL_TRUE, m);
+                break;
+            case 33:
+                glUniformMatrix3fv(loc, n, GL_TRUE, m);
+                break;
+            case 44:
+                glUniformMatrix4fv(loc, n, GL_TRUE, m);
+                break;
+            case 23:
+                glUniformMatrix2x3fv(loc, n, GL_TRUE, m);
+                break;
+            case 24:
+                glUniformMatrix2x4fv(loc, n, GL_TRUE, m);
+                break;
+            case 32:
+                glUniformMatrix3x2fv(loc, n, GL_TRUE, m);
+                break;
+            case 34:
+                glUniformMatrix3x4fv(loc, n, GL_TRUE, m);
+                break;
+            case 42:
+                glUniformMatrix4x2fv(loc, n, GL_TRUE, m);
+                break;
+            case 43:
+                glUniformMatrix4x3fv(loc, n, GL_TRUE, m);
+                break;
             }
         } else if (u.type == UniformType::Float) {
             switch (c) {
-            case 1: glUniform1fv(loc, n, floats.data()); break;
-            case 2: glUniform2fv(loc, n, floats.data()); break;
-            case 3: glUniform3fv(loc, n, floats.data()); break;
-            case 4: glUniform4fv(loc, n, floats.data()); break;
+            case 1:
+                glUniform1fv(loc, n, floats.data());
+                break;
+            case 2:
+                glUniform2fv(loc, n, floats.data());
+                break;
+            case 3:
+                glUniform3fv(loc, n, floats.data());
+                break;
+            case 4:
+                glUniform4fv(loc, n, floats.data());
+                break;
             }
         } else {
             switch (c) {
-            case 1: glUniform1iv(loc, n, ints.data()); break;
-            case 2: glUniform2iv(loc, n, ints.data()); break;
-            case 3: glUniform3iv(loc, n, ints.data()); break;
-            case 4: glUniform4iv(loc, n, ints.data()); break;
+            case 1:
+                glUniform1iv(loc, n, ints.data());
+                break;
+            case 2:
+                glUniform2iv(loc, n, ints.data());
+                break;
+            case 3:
+                glUniform3iv(loc, n, ints.data());
+                break;
+            case 4:
+                glUniform4iv(loc, n, ints.data());
+                break;
             }
         }
     }

@@ -20,8 +20,8 @@ namespace gfx {
 struct GlProgramFixes {
     float pixelFix[3] = {0, 0, 1}; // x and y shift (NDC), y sign
     bool alphaTest = false;
-    int32_t alphaFunc = 8;  // 1 never .. 8 always
-    float alphaRef = 0;     // 0..255
+    int32_t alphaFunc = 8; // 1 never .. 8 always
+    float alphaRef = 0;    // 0..255
 };
 
 class GlPrograms {

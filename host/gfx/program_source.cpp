@@ -70,13 +70,15 @@ std::vector<std::string> Tokens(const std::string& text) {
             continue;
         }
         if (c == '#' && lineStart) {
-            while (i < n && text[i] != '\n') ++i;
+            while (i < n && text[i] != '\n')
+                ++i;
             continue;
         }
         lineStart = false;
         if (IsWordChar(c)) {
             size_t start = i;
-            while (i < n && IsWordChar(text[i])) ++i;
+            while (i < n && IsWordChar(text[i]))
+                ++i;
             tokens.push_back(text.substr(start, i - start));
             continue;
         }
@@ -97,7 +99,8 @@ std::string ProgramSource_StripComments(const char* source) {
     size_t i = 0, n = out.size();
     while (i < n) {
         if (out[i] == '/' && i + 1 < n && out[i + 1] == '/') {
-            while (i < n && out[i] != '\n') out[i++] = ' ';
+            while (i < n && out[i] != '\n')
+                out[i++] = ' ';
         } else if (out[i] == '/' && i + 1 < n && out[i + 1] == '*') {
             out[i++] = ' ';
             out[i++] = ' ';
@@ -105,7 +108,8 @@ std::string ProgramSource_StripComments(const char* source) {
                 if (out[i] != '\n') out[i] = ' ';
                 ++i;
             }
-            for (int k = 0; k < 2 && i < n; ++k) out[i++] = ' ';
+            for (int k = 0; k < 2 && i < n; ++k)
+                out[i++] = ' ';
         } else {
             ++i;
         }
@@ -118,7 +122,8 @@ void ProgramSource_Uniforms(const char* source, bool vertex, std::vector<Program
     for (size_t i = 0; i < t.size(); ++i) {
         if (t[i] != "uniform") continue;
         size_t k = i + 1;
-        while (k < t.size() && IsPrecision(t[k])) ++k;
+        while (k < t.size() && IsPrecision(t[k]))
+            ++k;
         if (k >= t.size()) break;
         const TypeInfo* type = FindType(t[k]);
         ++k;
@@ -136,7 +141,8 @@ void ProgramSource_Uniforms(const char* source, bool vertex, std::vector<Program
             }
             if (type == nullptr || name.empty() || !IsWordChar(name[0])) continue;
             bool known = false;
-            for (const ProgramUniform& u : *out) known = known || u.name == name;
+            for (const ProgramUniform& u : *out)
+                known = known || u.name == name;
             if (known) continue;
             ProgramUniform u;
             u.name = name;
@@ -159,11 +165,13 @@ bool ProgramSource_Error(const char* source, std::string* message) {
         size_t end = text.find('\n', at);
         if (end == std::string::npos) end = text.size();
         size_t p = at;
-        while (p < end && (text[p] == ' ' || text[p] == '\t')) ++p;
+        while (p < end && (text[p] == ' ' || text[p] == '\t'))
+            ++p;
         if (text.compare(p, 6, "#error") == 0) {
             if (message != nullptr) {
                 size_t from = p + 6;
-                while (from < end && (text[from] == ' ' || text[from] == '\t')) ++from;
+                while (from < end && (text[from] == ' ' || text[from] == '\t'))
+                    ++from;
                 *message = text.substr(from, end - from);
             }
             return true;

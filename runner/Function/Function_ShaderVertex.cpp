@@ -273,7 +273,8 @@ QF_ROUTINE(F_VertexGetBufferSize) {
 QF_ROUTINE(F_VertexCreateBufferFromBuffer) {
     result = RValue_Real(-1);
     if (argc != 2) return Fatal("vertex_create_buffer_from_buffer: Illegal argument count");
-    if (!AllReal(argc, args)) return Fatal("vertex_create_buffer_from_buffer: Illegal argument type");
+    if (!AllReal(argc, args))
+        return Fatal("vertex_create_buffer_from_buffer: Illegal argument type");
     IBuffer* source = GetIBuffer(Whole(args[0].val));
     if (source == nullptr)
         return Fatal("vertex_create_buffer_from_buffer: specified buffer doesn't exists");
@@ -281,7 +282,8 @@ QF_ROUTINE(F_VertexCreateBufferFromBuffer) {
     if (f == nullptr)
         return Fatal("vertex_create_buffer_from_buffer: specified vertex format doesn't exist");
     uint32_t used = source->used > 0 ? static_cast<uint32_t>(source->used) : 0;
-    int32_t index = VertexBuffer_Create(used > kVertexBufferMinimumSize ? used : kVertexBufferMinimumSize);
+    int32_t index =
+        VertexBuffer_Create(used > kVertexBufferMinimumSize ? used : kVertexBufferMinimumSize);
     VertexBuffer* b = VertexBuffer_Get(index);
     if (b == nullptr || b->frozen)
         return Fatal("vertex_create_buffer_from_buffer: could not create vertex buffer");
@@ -289,7 +291,8 @@ QF_ROUTINE(F_VertexCreateBufferFromBuffer) {
     b->format = f->id;
     b->elementsPerVertex = static_cast<uint32_t>(f->elementCount);
     b->length = used;
-    b->vertexCount = f->stride > 0 ? static_cast<int32_t>(used / static_cast<uint32_t>(f->stride)) : 0;
+    b->vertexCount =
+        f->stride > 0 ? static_cast<int32_t>(used / static_cast<uint32_t>(f->stride)) : 0;
     result = RValue_Real(index);
 }
 

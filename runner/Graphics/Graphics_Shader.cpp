@@ -240,9 +240,9 @@ ShaderRecord* Shader_Add(const ShaderEntryFields& f) {
     r->errorStage = 0;
     r->attributeCount = f.attributeCount > 0 ? f.attributeCount : 0;
     if (r->attributeCount > 0) {
-        r->attributes = static_cast<const char**>(MemoryManager::Alloc(
-            sizeof(const char*) * static_cast<size_t>(r->attributeCount), __FILE__, __LINE__,
-            true));
+        r->attributes = static_cast<const char**>(
+            MemoryManager::Alloc(sizeof(const char*) * static_cast<size_t>(r->attributeCount),
+                                 __FILE__, __LINE__, true));
         for (int32_t i = 0; i < r->attributeCount; ++i)
             r->attributes[i] = f.attributes != nullptr ? f.attributes[i] : nullptr;
     }
@@ -365,10 +365,11 @@ void Shader_BuildUniformTable(ShaderRecord* r, const gfx::ProgramInfo& info) {
     ShaderNative* native = r->native;
     if (native == nullptr) return;
     int32_t count = static_cast<int32_t>(info.uniforms.size());
-    native->uniforms = count > 0 ? static_cast<ShaderUniform*>(MemoryManager::Alloc(
-                                       sizeof(ShaderUniform) * static_cast<size_t>(count),
-                                       __FILE__, __LINE__, true))
-                                 : nullptr;
+    native->uniforms =
+        count > 0
+            ? static_cast<ShaderUniform*>(MemoryManager::Alloc(
+                  sizeof(ShaderUniform) * static_cast<size_t>(count), __FILE__, __LINE__, true))
+            : nullptr;
     native->uniformCount = count;
     for (int32_t i = 0; i < count; ++i) {
         const gfx::ProgramUniform& d = info.uniforms[static_cast<size_t>(i)];

@@ -41,23 +41,23 @@ enum : int32_t {
 
 // One uniform of a compiled shader.
 struct ShaderUniform {
-    char* name;             // owned copy (tracked memory)
-    int32_t handle;         // the uniform's position in the device's list
-    uint8_t vertex;         // 1: declared by the vertex stage
-    int32_t registerIndex;  // first register; a sampler's texture stage
+    char* name;            // owned copy (tracked memory)
+    int32_t handle;        // the uniform's position in the device's list
+    uint8_t vertex;        // 1: declared by the vertex stage
+    int32_t registerIndex; // first register; a sampler's texture stage
     int32_t registerCount;
-    int32_t uniformClass;   // kUniform* class
-    int32_t type;           // kUniform* type
-    int32_t bytes;          // 4 per value
+    int32_t uniformClass; // kUniform* class
+    int32_t type;         // kUniform* type
+    int32_t bytes;        // 4 per value
     int32_t columns;
     int32_t rows;
-    int32_t size;           // columns × rows
-    int32_t elements;       // array length, 1 for a single value
+    int32_t size;     // columns × rows
+    int32_t elements; // array length, 1 for a single value
 };
 
 // The device side of a compiled shader.
 struct ShaderNative {
-    uint32_t program; // device program, owned
+    uint32_t program;        // device program, owned
     ShaderUniform* uniforms; // owned (tracked memory)
     int32_t uniformCount;
 };
@@ -75,16 +75,16 @@ enum : int32_t {
 
 struct ShaderRecord {
     int32_t index;
-    const char* name; // game-data text
-    int32_t kind;     // 1: square matrices are transposed on upload
+    const char* name;                        // game-data text
+    int32_t kind;                            // 1: square matrices are transposed on upload
     const char* sources[kShaderSourceCount]; // game-data texts, null for none
-    uint32_t blocks[4][2];    // {offset, size}, version 1 and later
-    uint32_t furtherBlocks[2]; // offsets, version 2 and later
-    char* errorText;          // owned; null while none
-    int32_t errorStage;       // 0 vertex, 1 fragment
+    uint32_t blocks[4][2];                   // {offset, size}, version 1 and later
+    uint32_t furtherBlocks[2];               // offsets, version 2 and later
+    char* errorText;                         // owned; null while none
+    int32_t errorStage;                      // 0 vertex, 1 fragment
     int32_t attributeCount;
-    const char** attributes;  // owned table of game-data texts (null entries for none)
-    ShaderNative* native;     // null until compiled
+    const char** attributes; // owned table of game-data texts (null entries for none)
+    ShaderNative* native;    // null until compiled
     int32_t baseTextureSampler;
     int32_t uniformMatrices;
     int32_t uniformLightsDirection;

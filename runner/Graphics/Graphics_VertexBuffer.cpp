@@ -167,8 +167,7 @@ void VertexBuffer_Reserve(VertexBuffer* b, uint32_t bytes) {
     Resize(b, Grown(b->capacity, stride > 0 ? stride : bytes, needed));
 }
 
-VertexClaim VertexBuffer_ClaimElement(VertexBuffer* b, int32_t usage, int32_t type,
-                                      uint8_t** at) {
+VertexClaim VertexBuffer_ClaimElement(VertexBuffer* b, int32_t usage, int32_t type, uint8_t** at) {
     const VertexFormat* f = VertexBuffer_BuildingFormat(b);
     if (f == nullptr) return VertexClaim::NotInFormat;
     bool matched = false;

@@ -14,20 +14,20 @@ constexpr uint32_t kVertexBufferDefaultSize = 32768; // bytes, vertex_create_buf
 constexpr uint32_t kVertexBufferMinimumSize = 256;   // bytes, the least a buffer is made with
 
 struct VertexBuffer {
-    uint8_t* data;           // owned (tracked memory), zero-filled when made; null once frozen
-    uint32_t capacity;       // bytes of the data area
-    uint32_t length;         // bytes written (whole vertices for the checking writers)
-    uint32_t elementIndex;   // elements written of the current vertex (non-checking writers)
+    uint8_t* data;              // owned (tracked memory), zero-filled when made; null once frozen
+    uint32_t capacity;          // bytes of the data area
+    uint32_t length;            // bytes written (whole vertices for the checking writers)
+    uint32_t elementIndex;      // elements written of the current vertex (non-checking writers)
     uint32_t elementsPerVertex; // of the building format
-    uint32_t writtenMask;    // bits of the building format's elements written in the current
-                             // vertex (checking writers); 0 between vertices
-    int32_t vertexCount;     // finished vertices
+    uint32_t writtenMask;       // bits of the building format's elements written in the current
+                                // vertex (checking writers); 0 between vertices
+    int32_t vertexCount;        // finished vertices
     bool frozen;
     // Formats are kept by id and looked up at each use, so a format deleted while a buffer
     // still names it reads as none (a later format may take its id).
-    int32_t building;        // id of the format being written (vertex_begin .. vertex_end), 0 none
-    int32_t format;          // id of the format of the finished data, 0 none
-    BatchBuffer* device;     // the device vertex buffer of a frozen buffer, owned; or null
+    int32_t building;    // id of the format being written (vertex_begin .. vertex_end), 0 none
+    int32_t format;      // id of the format of the finished data, 0 none
+    BatchBuffer* device; // the device vertex buffer of a frozen buffer, owned; or null
 };
 
 // The building and the data format of a buffer; null when none (or deleted).

@@ -117,7 +117,8 @@ TEST_F(ShaderGlTest, AColourSwapShaderChangesExactlyThePixelsDrawnUnderIt) {
     auto values = Run([this] {
         std::printf("compiled %g %g\n", CallReals("shader_is_compiled", 0),
                     CallReals("shader_is_compiled", 1));
-        int32_t tint = static_cast<int32_t>(Call("shader_get_uniform", {RValue_Real(0), Text("u_tint")}));
+        int32_t tint =
+            static_cast<int32_t>(Call("shader_get_uniform", {RValue_Real(0), Text("u_tint")}));
         Quad(10, 10, 30, 30, 0xFFFF0000u); // red, no shader
         CallReals("shader_set", 0);
         CallReals("shader_set_uniform_f", tint, 1, 1, 1, 1);
@@ -145,7 +146,8 @@ TEST_F(ShaderGlTest, AColourSwapShaderChangesExactlyThePixelsDrawnUnderIt) {
     EXPECT_EQ(values["swappedBottomRight"], "FFFF0000");
     for (const char* outside : {"left", "right", "above", "below"})
         EXPECT_EQ(values[outside], "FF000000") << outside;
-    EXPECT_TRUE(values["tinted"] == "FF800000" || values["tinted"] == "FF7F0000") << values["tinted"];
+    EXPECT_TRUE(values["tinted"] == "FF800000" || values["tinted"] == "FF7F0000")
+        << values["tinted"];
     EXPECT_EQ(values["afterReset"], "FF00FF00");
 }
 

@@ -54,9 +54,12 @@ class ShaderTest : public ShaderTestBase {
         std::string broken = std::string(kSwapFragment) + "#error boom\n";
         qfpack::Shader kindZero = MakeShader("shKindZero", kVertex, kShapesFragment);
         kindZero.kind = 0;
-        game.shaders = {MakeShader("shSwap", kVertex, kSwapFragment), empty, noFragment,
+        game.shaders = {MakeShader("shSwap", kVertex, kSwapFragment),
+                        empty,
+                        noFragment,
                         MakeShader("shShapes", kVertex, kShapesFragment),
-                        MakeShader("shBroken", kVertex, broken.c_str()), kindZero};
+                        MakeShader("shBroken", kVertex, broken.c_str()),
+                        kindZero};
         ASSERT_TRUE(LoadShaders(game));
     }
     int32_t Uniform(int32_t shader, const char* name) {
@@ -247,10 +250,12 @@ TEST_F(ShaderTest, LookupAndSetArgumentReports) {
         const char* report;
     };
     std::vector<Case> cases;
-    cases.push_back({"shader_get_uniform", {RValue_Real(0)}, "shader_get_uniform: Illegal argument count"});
+    cases.push_back(
+        {"shader_get_uniform", {RValue_Real(0)}, "shader_get_uniform: Illegal argument count"});
     cases.push_back({"shader_get_uniform", {Text("0"), Text("u")}, "Illegal argument type"});
     cases.push_back({"shader_get_uniform", {RValue_Real(6), Text("u")}, "Illegal shader handle"});
-    cases.push_back({"shader_get_sampler_index", {}, "shader_get_sampler_index: Illegal argument count"});
+    cases.push_back(
+        {"shader_get_sampler_index", {}, "shader_get_sampler_index: Illegal argument count"});
     cases.push_back({"shader_set", {}, "shader_set: Illegal argument count"});
     cases.push_back({"shader_set", {Text("0")}, "Illegal argument type"});
     cases.push_back({"shader_set", {RValue_Real(6)}, "Illegal shader handle"});
@@ -258,21 +263,27 @@ TEST_F(ShaderTest, LookupAndSetArgumentReports) {
     cases.push_back({"shader_reset", {RValue_Real(0)}, "shader_set: Illegal argument count"});
     cases.push_back({"shader_is_compiled", {}, "shader_set: Illegal argument count"});
     cases.push_back({"shader_is_compiled", {RValue_Real(-1)}, "Illegal shader handle"});
-    cases.push_back({"shader_set_uniform_f", {RValue_Real(0)}, "shader_set_uniform_f: Illegal argument count"});
+    cases.push_back(
+        {"shader_set_uniform_f", {RValue_Real(0)}, "shader_set_uniform_f: Illegal argument count"});
     cases.push_back({"shader_set_uniform_i",
-                     {RValue_Real(0), RValue_Real(1), RValue_Real(2), RValue_Real(3), RValue_Real(4),
-                      RValue_Real(5)},
+                     {RValue_Real(0), RValue_Real(1), RValue_Real(2), RValue_Real(3),
+                      RValue_Real(4), RValue_Real(5)},
                      "shader_set_uniform_i: Illegal argument count"});
     cases.push_back({"shader_set_uniform_f", {RValue_Real(0), Text("1")}, "Illegal argument type"});
     cases.push_back({"shader_set_uniform_f_array", {RValue_Real(0)}, "Illegal argument type"});
-    cases.push_back({"shader_set_uniform_f_array", {RValue_Real(0), Array({})}, "Illegal array count"});
-    cases.push_back({"shader_set_uniform_matrix_array", {RValue_Real(0)},
+    cases.push_back(
+        {"shader_set_uniform_f_array", {RValue_Real(0), Array({})}, "Illegal array count"});
+    cases.push_back({"shader_set_uniform_matrix_array",
+                     {RValue_Real(0)},
                      "shader_set_uniform_matrix: Illegal argument count"});
     cases.push_back({"shader_set_uniform_matrix_array",
                      {RValue_Real(0), Array(std::vector<double>(15, 1.0))},
                      "Illegal array count"});
-    cases.push_back({"shaders_are_supported", {RValue_Real(0)}, "shaders_are_supported: Illegal argument count"});
-    cases.push_back({"texture_set_stage", {RValue_Real(0)}, "texture_set_stage: Illegal argument count"});
+    cases.push_back({"shaders_are_supported",
+                     {RValue_Real(0)},
+                     "shaders_are_supported: Illegal argument count"});
+    cases.push_back(
+        {"texture_set_stage", {RValue_Real(0)}, "texture_set_stage: Illegal argument count"});
     cases.push_back({"texture_set_stage", {RValue_Real(0), Text("t")}, "Illegal argument type"});
     for (Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + c.report);
@@ -345,32 +356,48 @@ TEST_F(ShaderTest, SettersWriteTheRegistersTheRulesGive) {
                   rot = Uniform(3, "u_rot"), mat = Uniform(3, "u_mat"), pair = Uniform(3, "u_pair");
     std::vector<double> nine = {1, 2, 3, 4, 5, 6, 7, 8, 9};
     std::vector<double> twenty(20);
-    for (int i = 0; i < 20; ++i) twenty[i] = i + 1;
+    for (int i = 0; i < 20; ++i)
+        twenty[i] = i + 1;
     struct Case {
         const char* what;
         std::function<void()> call;
         std::vector<std::string> uploads;
     };
     const Case cases[] = {
-        {"one float on a float4", [&] { CallReals("shader_set_uniform_f", tint, 1); },
+        {"one float on a float4",
+         [&] { CallReals("shader_set_uniform_f", tint, 1); },
          {"ProgramFloats 20 1 1 0 0 0"}},
-        {"four floats", [&] { CallReals("shader_set_uniform_f", tint, 1, 2, 3, 4.5); },
+        {"four floats",
+         [&] { CallReals("shader_set_uniform_f", tint, 1, 2, 3, 4.5); },
          {"ProgramFloats 20 1 1 2 3 4.5"}},
-        {"integers truncated", [&] { CallReals("shader_set_uniform_i", level, 7.9, -2.5); },
+        {"integers truncated",
+         [&] { CallReals("shader_set_uniform_i", level, 7.9, -2.5); },
          {"ProgramInts 21 1 7 -2 0 0"}},
         {"nine floats on a float3x3 of a kind-1 shader: transposed",
-         [&] { Call("shader_set_uniform_f_array", {RValue_Real(rot), Array(nine)}); },
+         [&] {
+             Call("shader_set_uniform_f_array", {RValue_Real(rot), Array(nine)});
+         },
          {"ProgramFloats 22 3 1 4 7 0 2 5 8 0 3 6 9 0"}},
         {"eight floats on one float4 register: the first four",
-         [&] { Call("shader_set_uniform_f_array", {RValue_Real(tint), Array({1, 2, 3, 4, 5, 6, 7, 8})}); },
+         [&] {
+             Call("shader_set_uniform_f_array",
+                  {RValue_Real(tint), Array({1, 2, 3, 4, 5, 6, 7, 8})});
+         },
          {"ProgramFloats 20 1 1 2 3 4"}},
         {"three floats on vec2[2]: rows of two",
-         [&] { Call("shader_set_uniform_f_array", {RValue_Real(pair), Array({1, 2, 3})}); },
+         [&] {
+             Call("shader_set_uniform_f_array", {RValue_Real(pair), Array({1, 2, 3})});
+         },
          {"ProgramFloats 29 2 1 2 0 0 3 0 0 0"}},
-        {"integer array", [&] { Call("shader_set_uniform_i_array", {RValue_Real(level), Array({3.7})}); },
+        {"integer array",
+         [&] {
+             Call("shader_set_uniform_i_array", {RValue_Real(level), Array({3.7})});
+         },
          {"ProgramInts 21 1 3 0 0 0"}},
         {"twenty values: one matrix, transposed",
-         [&] { Call("shader_set_uniform_matrix_array", {RValue_Real(mat), Array(twenty)}); },
+         [&] {
+             Call("shader_set_uniform_matrix_array", {RValue_Real(mat), Array(twenty)});
+         },
          {"ProgramFloats 25 4 1 5 9 13 2 6 10 14 3 7 11 15 4 8 12 16"}},
         {"a uniform outside the table", [&] { CallReals("shader_set_uniform_f", 99, 1); }, {}},
         {"a negative uniform", [&] { CallReals("shader_set_uniform_f", -1, 1); }, {}},
@@ -384,7 +411,8 @@ TEST_F(ShaderTest, SettersWriteTheRegistersTheRulesGive) {
 
     // The world matrix, transposed.
     float world[16];
-    for (int i = 0; i < 16; ++i) world[i] = static_cast<float>(i);
+    for (int i = 0; i < 16; ++i)
+        world[i] = static_cast<float>(i);
     Graphics_SetMatrix(kMatrixWorld, world);
     EXPECT_EQ(Uploads([&] { CallReals("shader_set_uniform_matrix", mat); }),
               std::vector<std::string>{"ProgramFloats 25 4 0 4 8 12 1 5 9 13 2 6 10 14 3 7 11 15"});
@@ -395,7 +423,9 @@ TEST_F(ShaderTest, SquareBlocksOfAKindZeroShaderStayAsGiven) {
     CallReals("shader_set", 5);
     const int32_t rot = Uniform(5, "u_rot");
     std::vector<double> nine = {1, 2, 3, 4, 5, 6, 7, 8, 9};
-    EXPECT_EQ(Uploads([&] { Call("shader_set_uniform_f_array", {RValue_Real(rot), Array(nine)}); }),
+    EXPECT_EQ(Uploads([&] {
+                  Call("shader_set_uniform_f_array", {RValue_Real(rot), Array(nine)});
+              }),
               std::vector<std::string>{"ProgramFloats 22 3 1 2 3 0 4 5 6 0 7 8 9 0"});
 }
 
@@ -435,7 +465,8 @@ TEST_F(ShaderTest, MatrixChangesRefreshTheCurrentShadersMatrices) {
     std::istringstream values(uploads[0].substr(std::strlen("ProgramFloats 0 20 ")));
     std::vector<double> v{std::istream_iterator<double>(values), std::istream_iterator<double>()};
     ASSERT_EQ(v.size(), 80u);
-    EXPECT_EQ(std::vector<double>(v.begin() + 32, v.begin() + 36), (std::vector<double>{1, 0, 0, 5}));
+    EXPECT_EQ(std::vector<double>(v.begin() + 32, v.begin() + 36),
+              (std::vector<double>{1, 0, 0, 5}));
 }
 
 TEST_F(ShaderTest, ApplyingFillsTheLightUniforms) {
@@ -452,7 +483,7 @@ void main() { colour = vt_AmbientColour; }
     game.shaders = {MakeShader("shLit", kVertex, fragment)};
     ASSERT_TRUE(LoadShaders(game));
     Light_Table.ambient = 0x80FF0000u; // blue, top byte 0x80
-    Light_Table.direction[1][2] = -1; // a directional light shining along +z
+    Light_Table.direction[1][2] = -1;  // a directional light shining along +z
     Light_Table.direction[1][3] = 1;
     Light_Table.colour[1][0] = Light_Table.colour[1][3] = 1; // red
     Light_Table.enabled[1] = 1;
@@ -466,7 +497,8 @@ void main() { colour = vt_AmbientColour; }
     EXPECT_EQ(uploads[1], "ProgramFloats 20 1 0 0 1 0.501961");
     std::string directions = "ProgramFloats 21 8 0 0 0 0 0 0 -1 1";
     EXPECT_EQ(uploads[2].rfind(directions, 0), 0u) << uploads[2];
-    EXPECT_EQ(uploads[3].rfind("ProgramFloats 29 8 0 0 0 0 1 0 0 1 0 0 0 0 0", 0), 0u) << uploads[3];
+    EXPECT_EQ(uploads[3].rfind("ProgramFloats 29 8 0 0 0 0 1 0 0 1 0 0 0 0 0", 0), 0u)
+        << uploads[3];
     EXPECT_EQ(uploads[4].rfind("ProgramFloats 37 8 0 0 0 0 0 0 0 0 1 2 3 50", 0), 0u) << uploads[4];
     EXPECT_EQ(uploads[5], "ProgramInts 45 1 1 0 0 0");
 }
@@ -482,8 +514,9 @@ TEST_F(ShaderTest, TextureStagesAndTexelSizes) {
     EXPECT_TRUE(LinesSince(from, "SetTexture").empty());
     CallReals("texture_set_stage", 1, -1);
     CallReals("texture_set_stage", 2, texture);
-    EXPECT_EQ(LinesSince(from, "SetTexture"),
-              (std::vector<std::string>{"SetTexture 1 0", "SetTexture 2 " + std::to_string(device)}));
+    EXPECT_EQ(
+        LinesSince(from, "SetTexture"),
+        (std::vector<std::string>{"SetTexture 1 0", "SetTexture 2 " + std::to_string(device)}));
     // A value that names no texture and no page entry changes nothing.
     from = Log().size();
     CallReals("texture_set_stage", 2, 0x40001234);
@@ -553,8 +586,8 @@ TEST_F(ShaderDataPassTest, TheDataPassReadsAndCompilesTheBuildersShaders) {
     game.header.name = "Shaders";
     qfpack::Shader empty;
     empty.empty = true;
-    game.shaders = {empty, MakeShader("shSwap", shader_sources::kVertex,
-                                      shader_sources::kSwapFragment)};
+    game.shaders = {empty,
+                    MakeShader("shSwap", shader_sources::kVertex, shader_sources::kSwapFragment)};
     std::vector<uint8_t> block = qfpack::Game_Write(game);
     CompiledGameInfo info{};
     LoadGame_Info = &info;

@@ -21,12 +21,14 @@ class VertexBufferTest : public ShaderTestBase {
     }
     void TearDown() override {
         Runner_SetCheckedMode(true);
-        for (int32_t i = 0; i < BufferTable.count; ++i) Buffer_Delete(i);
+        for (int32_t i = 0; i < BufferTable.count; ++i)
+            Buffer_Delete(i);
         ShaderTestBase::TearDown();
     }
     int32_t Format(std::initializer_list<const char*> adds) {
         Call("vertex_format_begin");
-        for (const char* add : adds) Call(add);
+        for (const char* add : adds)
+            Call(add);
         return static_cast<int32_t>(Call("vertex_format_end"));
     }
     // position_3d, colour, textcoord: stride 24.
@@ -61,12 +63,27 @@ class VertexBufferTest : public ShaderTestBase {
 TEST_F(VertexBufferTest, TheBuiltinsAreRegisteredInOrder) {
     Function_FreeAll();
     InitVertexFunctions();
-    const char* names[] = {"vertex_create_buffer", "vertex_create_buffer_ext", "vertex_delete_buffer",
-                           "vertex_begin", "vertex_end", "vertex_position", "vertex_position_3d",
-                           "vertex_colour", "vertex_argb", "vertex_texcoord", "vertex_normal",
-                           "vertex_float1", "vertex_float2", "vertex_float3", "vertex_float4",
-                           "vertex_ubyte4", "vertex_submit", "vertex_freeze", "vertex_get_number",
-                           "vertex_get_buffer_size", "vertex_create_buffer_from_buffer",
+    const char* names[] = {"vertex_create_buffer",
+                           "vertex_create_buffer_ext",
+                           "vertex_delete_buffer",
+                           "vertex_begin",
+                           "vertex_end",
+                           "vertex_position",
+                           "vertex_position_3d",
+                           "vertex_colour",
+                           "vertex_argb",
+                           "vertex_texcoord",
+                           "vertex_normal",
+                           "vertex_float1",
+                           "vertex_float2",
+                           "vertex_float3",
+                           "vertex_float4",
+                           "vertex_ubyte4",
+                           "vertex_submit",
+                           "vertex_freeze",
+                           "vertex_get_number",
+                           "vertex_get_buffer_size",
+                           "vertex_create_buffer_from_buffer",
                            "vertex_create_buffer_from_buffer_ext"};
     const int counts[] = {0, 1, 1, 2, 1, 3, 4, 3, 2, 3, 4, 2, 3, 4, 5, 5, 3, 1, 1, 1, 2, 4};
     ASSERT_EQ(Function_Count(), 22);
@@ -133,7 +150,8 @@ TEST_F(VertexBufferTest, ColourAlphaAndBytePackingInBothVariants) {
             bool bytes = std::string(c.writer) == "vertex_ubyte4";
             CallReals("vertex_begin", b, bytes ? byteFormat : colourFormat);
             std::vector<RValue> args{RValue_Real(b)};
-            for (double v : c.values) args.push_back(RValue_Real(v));
+            for (double v : c.values)
+                args.push_back(RValue_Real(v));
             Call(c.writer, args);
             EXPECT_EQ(WordAt(VertexBuffer_Get(b)->data), c.word);
             EXPECT_EQ(CallReals("vertex_get_number", b), 1);
@@ -173,35 +191,61 @@ TEST_F(VertexBufferTest, ArgumentAndStateReportsInTheirOrder) {
         const char* report;
     };
     std::vector<Case> cases;
-    cases.push_back({"vertex_create_buffer", {RValue_Real(1)}, "vertex_create_buffer: Illegal argument count"});
-    cases.push_back({"vertex_create_buffer_ext", {}, "vertex_create_buffer: Illegal argument count"});
-    cases.push_back({"vertex_create_buffer_ext", {Text("1")}, "vertex_create_buffer: Illegal argument type"});
+    cases.push_back(
+        {"vertex_create_buffer", {RValue_Real(1)}, "vertex_create_buffer: Illegal argument count"});
+    cases.push_back(
+        {"vertex_create_buffer_ext", {}, "vertex_create_buffer: Illegal argument count"});
+    cases.push_back(
+        {"vertex_create_buffer_ext", {Text("1")}, "vertex_create_buffer: Illegal argument type"});
     cases.push_back({"vertex_delete_buffer", {}, "vertex_delete_buffer: Illegal argument count"});
-    cases.push_back({"vertex_delete_buffer", {Text("0")}, "vertex_delete_buffer: Illegal argument type"});
-    cases.push_back({"vertex_delete_buffer", {RValue_Real(7)}, "vertex_delete_buffer: Invalid vertex buffer specified"});
+    cases.push_back(
+        {"vertex_delete_buffer", {Text("0")}, "vertex_delete_buffer: Illegal argument type"});
+    cases.push_back({"vertex_delete_buffer",
+                     {RValue_Real(7)},
+                     "vertex_delete_buffer: Invalid vertex buffer specified"});
     cases.push_back({"vertex_begin", {RValue_Real(b)}, "vertex_begin: Illegal argument count"});
-    cases.push_back({"vertex_begin", {RValue_Real(b), Text("f")}, "vertex_begin: Illegal argument type"});
-    cases.push_back({"vertex_begin", {RValue_Real(40), RValue_Real(format)}, "vertex_begin: Illegal vertex buffer specified."});
-    cases.push_back({"vertex_begin", {RValue_Real(b), RValue_Real(5)}, "vertex_create_buffer: Illegal vertex format specified"});
+    cases.push_back(
+        {"vertex_begin", {RValue_Real(b), Text("f")}, "vertex_begin: Illegal argument type"});
+    cases.push_back({"vertex_begin",
+                     {RValue_Real(40), RValue_Real(format)},
+                     "vertex_begin: Illegal vertex buffer specified."});
+    cases.push_back({"vertex_begin",
+                     {RValue_Real(b), RValue_Real(5)},
+                     "vertex_create_buffer: Illegal vertex format specified"});
     cases.push_back({"vertex_end", {}, "vertex_end: Illegal argument count"});
     cases.push_back({"vertex_end", {Text("0")}, "vertex_end: Illegal argument type"});
-    cases.push_back({"vertex_end", {RValue_Real(-1)}, "vertex_end: Illegal vertex buffer specified."});
-    cases.push_back({"vertex_position", {RValue_Real(b)}, "VERTEX BUILDER: Illegal argument count"});
-    cases.push_back({"vertex_position", {RValue_Real(b), Text("1"), RValue_Real(2)}, "VERTEX BUILDER: Illegal argument type"});
-    cases.push_back({"vertex_position", {RValue_Real(3), RValue_Real(1), RValue_Real(2)}, "VERTEX BUILDER: Illegal vertex buffer specified."});
-    cases.push_back({"vertex_position", {RValue_Real(b), RValue_Real(1), RValue_Real(2)},
+    cases.push_back(
+        {"vertex_end", {RValue_Real(-1)}, "vertex_end: Illegal vertex buffer specified."});
+    cases.push_back(
+        {"vertex_position", {RValue_Real(b)}, "VERTEX BUILDER: Illegal argument count"});
+    cases.push_back({"vertex_position",
+                     {RValue_Real(b), Text("1"), RValue_Real(2)},
+                     "VERTEX BUILDER: Illegal argument type"});
+    cases.push_back({"vertex_position",
+                     {RValue_Real(3), RValue_Real(1), RValue_Real(2)},
+                     "VERTEX BUILDER: Illegal vertex buffer specified."});
+    cases.push_back({"vertex_position",
+                     {RValue_Real(b), RValue_Real(1), RValue_Real(2)},
                      "VERTEX BUILDER: Must use vertex_begin() before writing to buffer"});
     cases.push_back({"vertex_submit", {RValue_Real(b)}, "vertex_submit: Illegal argument count"});
-    cases.push_back({"vertex_submit", {RValue_Real(b), RValue_Real(4), Text("t")}, "vertex_submit: Illegal argument type"});
-    cases.push_back({"vertex_submit", {RValue_Real(9), RValue_Real(4), RValue_Real(-1)}, "vertex_submit: Illegal vertex buffer specified."});
-    cases.push_back({"vertex_submit", {RValue_Real(b), RValue_Real(4), RValue_Real(-1)},
+    cases.push_back({"vertex_submit",
+                     {RValue_Real(b), RValue_Real(4), Text("t")},
+                     "vertex_submit: Illegal argument type"});
+    cases.push_back({"vertex_submit",
+                     {RValue_Real(9), RValue_Real(4), RValue_Real(-1)},
+                     "vertex_submit: Illegal vertex buffer specified."});
+    cases.push_back({"vertex_submit",
+                     {RValue_Real(b), RValue_Real(4), RValue_Real(-1)},
                      "vertex_submit: Must finish with vertex_end() before submitting."});
     cases.push_back({"vertex_freeze", {}, "vertex_freeze: Illegal argument count"});
     cases.push_back({"vertex_freeze", {Text("0")}, "vertex_freeze: Illegal argument type"});
-    cases.push_back({"vertex_freeze", {RValue_Real(9)}, "vertex_freeze: Illegal vertex buffer specified."});
+    cases.push_back(
+        {"vertex_freeze", {RValue_Real(9)}, "vertex_freeze: Illegal vertex buffer specified."});
     cases.push_back({"vertex_get_number", {}, "vertex_get_number: Illegal argument count"});
     cases.push_back({"vertex_get_number", {Text("0")}, "vertex_get_number: Illegal argument type"});
-    cases.push_back({"vertex_get_number", {RValue_Real(9)}, "vertex_get_number: specified vertex buffer doesn't exists"});
+    cases.push_back({"vertex_get_number",
+                     {RValue_Real(9)},
+                     "vertex_get_number: specified vertex buffer doesn't exists"});
     for (Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + ": " + c.report);
         ClearErrors();
@@ -218,7 +262,8 @@ TEST_F(VertexBufferTest, BuffersGrowByHalfAndOneVertex) {
     int32_t b = static_cast<int32_t>(CallReals("vertex_create_buffer_ext", 10));
     EXPECT_EQ(CallReals("vertex_get_buffer_size", b), 256);
     CallReals("vertex_begin", b, format);
-    for (int i = 0; i < 10; ++i) Vertex24(b, i, i);
+    for (int i = 0; i < 10; ++i)
+        Vertex24(b, i, i);
     EXPECT_EQ(CallReals("vertex_get_buffer_size", b), 256);
     Vertex24(b, 10, 10); // 264 bytes
     EXPECT_EQ(CallReals("vertex_get_buffer_size", b), 256 + 128 + 24);
@@ -234,7 +279,8 @@ TEST_F(VertexBufferTest, NegativeSizesAndCountsAreRefused) {
     EXPECT_EQ(VertexBuffer_Get(0), nullptr);
     int32_t bytes = Buffer_Create(64, BUFFER_GROW, 1);
     EXPECT_EQ(CallReals("vertex_create_buffer_from_buffer_ext", bytes, format, 0, -3), -1);
-    EXPECT_TRUE(FatalReport("vertex_create_buffer_from_buffer_ext: could not create vertex buffer"));
+    EXPECT_TRUE(
+        FatalReport("vertex_create_buffer_from_buffer_ext: could not create vertex buffer"));
     EXPECT_EQ(VertexBuffer_Get(0), nullptr);
 }
 
@@ -245,7 +291,8 @@ TEST_F(VertexBufferTest, DeletedSlotsAreReusedAndTheTableDoubles) {
     EXPECT_EQ(VertexBuffer_Get(0), nullptr);
     EXPECT_EQ(Call("vertex_create_buffer"), 0);
     EXPECT_EQ(VertexBuffer_Count(), 32);
-    for (int i = 2; i < 33; ++i) EXPECT_EQ(CallReals("vertex_create_buffer_ext", 1), i);
+    for (int i = 2; i < 33; ++i)
+        EXPECT_EQ(CallReals("vertex_create_buffer_ext", 1), i);
     EXPECT_EQ(VertexBuffer_Count(), 64);
     EXPECT_TRUE(LastError().empty()) << LastError();
 }
@@ -292,7 +339,8 @@ TEST_F(VertexBufferTest, AFrozenBufferDrawsFromItsDeviceBuffer) {
     int32_t format = Format24();
     int32_t b = static_cast<int32_t>(Call("vertex_create_buffer"));
     CallReals("vertex_begin", b, format);
-    for (int i = 0; i < 4; ++i) Vertex24(b, i, i);
+    for (int i = 0; i < 4; ++i)
+        Vertex24(b, i, i);
     CallReals("vertex_end", b);
     std::vector<uint8_t> written(VertexBuffer_Get(b)->data, VertexBuffer_Get(b)->data + 96);
     size_t from = Log().size();
@@ -335,7 +383,8 @@ TEST_F(VertexBufferTest, BuffersMadeFromByteBuffers) {
     int32_t format = Format24();
     const double grow = Buffer_Create(100, BUFFER_GROW, 1);
     IBuffer* source = GetIBuffer(static_cast<int32_t>(grow));
-    for (int i = 0; i < 100; ++i) source->data[i] = static_cast<uint8_t>(i);
+    for (int i = 0; i < 100; ++i)
+        source->data[i] = static_cast<uint8_t>(i);
     int32_t b = static_cast<int32_t>(CallReals("vertex_create_buffer_from_buffer", grow, format));
     ASSERT_GE(b, 0);
     const VertexBuffer* vb = VertexBuffer_Get(b);
@@ -349,20 +398,25 @@ TEST_F(VertexBufferTest, BuffersMadeFromByteBuffers) {
     // Three vertices of stride 12 at offset 30 of a wrapping buffer of 40 bytes.
     int32_t f12 = Format({"vertex_format_add_position_3d"});
     int32_t wrap = Buffer_Create(40, BUFFER_WRAP, 1);
-    for (int i = 0; i < 40; ++i) GetIBuffer(wrap)->data[i] = static_cast<uint8_t>(100 + i);
-    int32_t w = static_cast<int32_t>(CallReals("vertex_create_buffer_from_buffer_ext", wrap, f12, 30, 3));
+    for (int i = 0; i < 40; ++i)
+        GetIBuffer(wrap)->data[i] = static_cast<uint8_t>(100 + i);
+    int32_t w =
+        static_cast<int32_t>(CallReals("vertex_create_buffer_from_buffer_ext", wrap, f12, 30, 3));
     const VertexBuffer* wb = VertexBuffer_Get(w);
     ASSERT_NE(wb, nullptr);
     EXPECT_EQ(wb->capacity, 36u);
     EXPECT_EQ(wb->length, 36u);
     EXPECT_EQ(wb->vertexCount, 3);
     std::vector<uint8_t> expected;
-    for (int i = 30; i < 40; ++i) expected.push_back(static_cast<uint8_t>(100 + i));
-    for (int i = 0; i < 26; ++i) expected.push_back(static_cast<uint8_t>(100 + i));
+    for (int i = 30; i < 40; ++i)
+        expected.push_back(static_cast<uint8_t>(100 + i));
+    for (int i = 0; i < 26; ++i)
+        expected.push_back(static_cast<uint8_t>(100 + i));
     EXPECT_EQ(std::vector<uint8_t>(wb->data, wb->data + 36), expected);
 
     // A buffer that does not wrap: clamped at its end, the rest zero.
-    int32_t cut = static_cast<int32_t>(CallReals("vertex_create_buffer_from_buffer_ext", grow, f12, 90, 2));
+    int32_t cut =
+        static_cast<int32_t>(CallReals("vertex_create_buffer_from_buffer_ext", grow, f12, 90, 2));
     const VertexBuffer* cb = VertexBuffer_Get(cut);
     EXPECT_EQ(cb->data[0], 90);
     EXPECT_EQ(cb->data[9], 99);
@@ -388,12 +442,14 @@ TEST_F(VertexBufferTest, BuffersMadeFromByteBuffers) {
     };
     for (const Case& c : refusals) {
         std::vector<RValue> args;
-        for (double a : c.args) args.push_back(RValue_Real(a));
+        for (double a : c.args)
+            args.push_back(RValue_Real(a));
         EXPECT_EQ(Call("vertex_create_buffer_from_buffer", args), -1);
         EXPECT_TRUE(FatalReport(c.report)) << c.report;
     }
     EXPECT_EQ(CallReals("vertex_create_buffer_from_buffer_ext", 99, format, 0, 1), -1);
-    EXPECT_TRUE(FatalReport("vertex_create_buffer_from_buffer_ext: specified buffer doesn't exists"));
+    EXPECT_TRUE(
+        FatalReport("vertex_create_buffer_from_buffer_ext: specified buffer doesn't exists"));
 }
 
 TEST_F(VertexBufferTest, ReleaseModeWritersStoreInWriteOrderAndStillCheckTheBuffer) {
@@ -456,7 +512,8 @@ TEST_F(VertexBufferTest, ReleasingDeviceBuffersKeepsTheRecords) {
     int32_t format = Format24();
     int32_t b = static_cast<int32_t>(Call("vertex_create_buffer"));
     CallReals("vertex_begin", b, format);
-    for (int i = 0; i < 3; ++i) Vertex24(b, i, i);
+    for (int i = 0; i < 3; ++i)
+        Vertex24(b, i, i);
     CallReals("vertex_end", b);
     CallReals("vertex_freeze", b);
     VertexBuffer_Init();
