@@ -604,3 +604,63 @@ TEST_F(ShaderDataPassTest, TheDataPassReadsAndCompilesTheBuildersShaders) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ShaderDataPassTest, TheManifestDescribesShadersWithSourcesAsLines) {
+    const char* manifest = R"({
+      "shaders": [
+        null,
+        {"name": "shLines", "kind": 1,
+         "vertex": ["#version 330 core", "in vec3 in_Position;", "uniform mat4 vt_Matrices[5];",
+                    "void main() { gl_Position = vt_Matrices[4] * vec4(in_Position, 1.0); }"],
+         "fragment": "#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n",
+         "hlsl_fragment": "kept",
+         "attributes": ["in_Position"]}
+      ]
+    })";
+    qfpack::Game game;
+    std::string error;
+    ASSERT_TRUE(qfpack::Manifest_Parse(manifest, game, error)) << error;
+    ASSERT_TRUE(LoadShaders(game));
+    ASSERT_EQ(Shader_Count(), 2);
+    EXPECT_FALSE(Shader_Exists(0));
+    const ShaderRecord* r = Shader_Get(1);
+    EXPECT_STREQ(r->name, "shLines");
+    EXPECT_EQ(std::string(r->sources[kShaderSourceGLSLVertex]).find("in vec3 in_Position;\n"),
+              std::string("#version 330 core\n").size());
+    EXPECT_STREQ(r->sources[kShaderSourceHLSL9Fragment], "kept");
+    EXPECT_EQ(r->sources[kShaderSourceGLSLESVertex], nullptr);
+    ASSERT_EQ(r->attributeCount, 1);
+    EXPECT_EQ(r->errorText, nullptr);
+    EXPECT_EQ(r->uniformMatrices, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ShaderDataPassTest, AnEntryThatLeavesTheGameDataFailsThePassAndStaysEmpty) {
+    qfpack::Game game;
+    game.shaders = {MakeShader("shA", shader_sources::kVertex, shader_sources::kSwapFragment),
+                    MakeShader("shB", shader_sources::kVertex, shader_sources::kSwapFragment)};
+    ASSERT_TRUE(LoadShaders(game));
+    // The first entry's attribute count made so large that its names leave the block.
+    size_t at = 8;
+    while (std::memcmp(bytes.data() + at, "SHDR", 4) != 0) {
+        uint32_t length;
+        std::memcpy(&length, bytes.data() + at + 4, 4);
+        at += 8 + length;
+    }
+    uint32_t length, entry;
+    std::memcpy(&length, bytes.data() + at + 4, 4);
+    std::memcpy(&entry, bytes.data() + at + 12, 4);
+    const uint32_t huge = 0x00FFFFFF;
+    std::memcpy(bytes.data() + entry + 40, &huge, 4);
+    EXPECT_FALSE(Shader_Load(bytes.data() + at + 8, length, bytes.data()));
+    ASSERT_EQ(Shader_Count(), 2);
+    EXPECT_FALSE(Shader_Exists(0));
+    EXPECT_EQ(Shader_Find("shB"), 1);
+}
+
+} // namespace
