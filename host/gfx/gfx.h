@@ -246,6 +246,58 @@ struct RecordedDraw {
     std::vector<uint8_t> vertices;
 };
 
+// ---- Shader programs (host/gfx/gl_program.cpp; the recording back end reads the
+// declarations of the sources) ----
+//
+// A program is a pair of GLSL sources (version 3.30 core when they name none). Its
+// vertex attributes are bound by name: "in_Position" to the position, "in_Colour" to the
+// colour, "in_Normal" to the normal, "in_TextureCoord" to the first texture coordinates of
+// the vertex layout; the other names listed take, in list order, the layout's further
+// elements in theirs. gl_Position is in the device's clip space as the transforms give it
+// (depth 0..w); the back end adds its own pixel-centre, row-order and depth-range mending
+// after the program's main, and the alpha test after the fragment stage's main.
+//
+// Uniform values live in float4 registers of the program. The uniforms that are not
+// samplers take consecutive registers in declaration order (vertex source first), each
+// `rows` registers per array element; a register holds one row of a matrix (a GLSL
+// matrix of C columns and R rows has R rows of C values) or one vector. Samplers take
+// texture units 0, 1, ... in declaration order: a sampler's register is its stage.
+
+enum class UniformClass : uint8_t { Scalar, Vector, Matrix, Sampler };
+enum class UniformType : uint8_t { Bool, Int, Float, Sampler };
+
+struct ProgramUniform {
+    std::string name; // as declared, without an array's "[0]"
+    UniformClass kind = UniformClass::Scalar;
+    UniformType type = UniformType::Float;
+    bool vertex = false;       // declared in the vertex source
+    int32_t rows = 1;          // 1 for scalars and vectors
+    int32_t columns = 1;       // vector size; a matrix's columns
+    int32_t elements = 1;      // array length, 1 for a single value
+    int32_t registerIndex = 0; // first register; a sampler's texture unit
+    int32_t registerCount = 0; // rows × elements; 1 per sampler element
+};
+
+struct ProgramDesc {
+    const char* vertexSource = nullptr;   // zero-terminated GLSL
+    const char* fragmentSource = nullptr;
+    const char* const* attributes = nullptr; // attribute names, may hold nulls
+    int32_t attributeCount = 0;
+};
+
+// What program creation reports: the uniforms of a made program and what its stages'
+// compilers said about them (warnings), else the stage that failed (0 vertex, 1 fragment;
+// a failed link counts as the fragment stage) and its log.
+struct ProgramInfo {
+    std::vector<ProgramUniform> uniforms;
+    std::string warnings[2]; // vertex, fragment; empty when the compiler said nothing
+    int32_t failedStage = 0;
+    std::string log;
+};
+
+// Gives uniforms their registers and samplers their units, in the order given.
+void Program_AssignRegisters(std::vector<ProgramUniform>* uniforms);
+
 // Parameters of device creation.
 struct CreateDesc {
     Backend backend = Backend::Auto;
@@ -366,6 +418,21 @@ public:
     // Residency hints for the device's memory management; they change nothing drawn.
     virtual void PreloadTexture(uint32_t texture) = 0;
     virtual void SetTexturePriority(uint32_t texture, uint32_t priority) = 0;
+
+    // ---- Shader programs (see the types above). Handles are small numbers; 0 is none
+    // and stands for the built-in stages. ----
+
+    // Compiles and links a program; 0 on failure, with `info` saying why. A program that
+    // compiles with warnings is made (the log then holds them).
+    virtual uint32_t CreateProgram(const ProgramDesc& desc, ProgramInfo* info) = 0;
+    virtual void ReleaseProgram(uint32_t program) = 0;
+    // The program of the next draws (0: the built-in stages).
+    virtual void SetProgram(uint32_t program) = 0;
+    // Writes `count` registers (4 values each) of the current program from register
+    // `first` on; registers past the program's last are dropped. Integers reach float
+    // uniforms converted, floats reach integer and boolean ones truncated.
+    virtual void SetProgramFloats(uint32_t first, const float* values, uint32_t count) = 0;
+    virtual void SetProgramInts(uint32_t first, const int32_t* values, uint32_t count) = 0;
 
     // Lines of text, one per call made, for the recording back end; empty otherwise.
     virtual const std::vector<std::string>* Log() const { return nullptr; }

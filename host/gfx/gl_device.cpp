@@ -14,6 +14,7 @@
 #include "host/gfx/gl_state.h"
 #include "host/gfx/gl_texture.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -376,6 +377,24 @@ public:
     void LightEnable(uint32_t index, bool on) override { m_pipeline->LightEnable(index, on); }
     void SetMaterial(const Material& material) override { m_pipeline->SetMaterial(material); }
 
+    // ---- Shader programs (host/gfx/gl_program.cpp) ----
+
+    uint32_t CreateProgram(const ProgramDesc& desc, ProgramInfo* info) override {
+        MakeCurrent();
+        return m_pipeline->Programs().Create(desc, info);
+    }
+    void ReleaseProgram(uint32_t program) override {
+        MakeCurrent();
+        m_pipeline->Programs().Release(program);
+    }
+    void SetProgram(uint32_t program) override { m_pipeline->Programs().Select(program); }
+    void SetProgramFloats(uint32_t first, const float* values, uint32_t count) override {
+        m_pipeline->Programs().SetFloats(first, values, count);
+    }
+    void SetProgramInts(uint32_t first, const int32_t* values, uint32_t count) override {
+        m_pipeline->Programs().SetInts(first, values, count);
+    }
+
     // ---- Textures, surfaces and render targets (host/gfx/gl_texture.cpp) ----
 
     uint32_t CreateTexture(const TextureDesc& desc) override {
@@ -521,6 +540,10 @@ std::unique_ptr<Device> CreateGlDevice(const CreateDesc& desc, std::string* erro
         *error = "OpenGL: the back buffer needs a size of at least 1 x 1";
         return nullptr;
     }
+    // Mesa's shader cache skips compiling a source it has seen before, and a skipped
+    // compile reports no warnings: a game shader that warns would fail on the first run
+    // only. Compiling every time keeps the result the same from run to run.
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     GlContext context;
     SDL_Window* window = static_cast<SDL_Window*>(desc.window);
     bool made = window != nullptr ? CreateSdlContext(window, &context, error)

@@ -212,6 +212,7 @@ bool GlPipeline::Create(std::string* error) {
 }
 
 void GlPipeline::Destroy() {
+    m_programs.Destroy();
     for (auto& [handle, buffer] : m_buffers)
         glDeleteBuffers(1, &buffer.name);
     m_buffers.clear();
@@ -298,29 +299,34 @@ void GlPipeline::SetFVF(uint32_t fvf) {
 }
 
 // The built-in program reads the first position, colour, normal and texture coordinates
-// of a described layout; other elements are left to programs of the game's own.
+// of a described layout; the other elements go, in order, to the further locations that
+// programs of the game's own read.
 uint32_t GlPipeline::CreateVertexDeclaration(const VertexElement* elements, int32_t count) {
     if (count < 0 || (count > 0 && elements == nullptr)) return 0;
     Layout layout;
+    GLuint further = kAttribFixedCount;
     for (int32_t i = 0; i < count; ++i) {
         const VertexElement& e = elements[i];
-        if (e.usageIndex != 0) continue;
-        GLuint at;
-        switch (e.usage) {
-        case kUsagePosition:
-            at = kAttribPosition;
-            break;
-        case kUsageColor:
-            at = kAttribColour;
-            break;
-        case kUsageNormal:
-            at = kAttribNormal;
-            break;
-        case kUsageTexCoord:
-            at = kAttribTexCoord;
-            break;
-        default:
-            continue;
+        GLuint at = kAttribCount;
+        if (e.usageIndex == 0) {
+            switch (e.usage) {
+            case kUsagePosition:
+                at = kAttribPosition;
+                break;
+            case kUsageColor:
+                at = kAttribColour;
+                break;
+            case kUsageNormal:
+                at = kAttribNormal;
+                break;
+            case kUsageTexCoord:
+                at = kAttribTexCoord;
+                break;
+            }
+        }
+        if (at == kAttribCount) {
+            if (further >= kAttribCount) continue;
+            at = further++;
         }
         Attribute a;
         a.present = true;
@@ -423,14 +429,15 @@ void GlPipeline::SetStreamSource(uint32_t buffer, uint32_t offset, uint32_t stri
 }
 
 void GlPipeline::BindAttributes(GLuint buffer, uintptr_t base, uint32_t stride) {
-    static const float kDefaults[kAttribCount][4] = {
+    static const float kDefaults[kAttribFixedCount][4] = {
         {0, 0, 0, 1}, {1, 1, 1, 1}, {0, 0, 0, 0}, {0, 0, 0, 1}};
+    static const float kFurtherDefault[4] = {0, 0, 0, 1};
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     for (GLuint at = 0; at < kAttribCount; ++at) {
         const Attribute& a = m_layout.attributes[at];
         if (!a.present) {
             glDisableVertexAttribArray(at);
-            glVertexAttrib4fv(at, kDefaults[at]);
+            glVertexAttrib4fv(at, at < kAttribFixedCount ? kDefaults[at] : kFurtherDefault);
             continue;
         }
         glEnableVertexAttribArray(at);
@@ -586,8 +593,17 @@ void GlPipeline::UploadUniforms() {
 // Makes GL ready for a draw with the built-in program; false when there is none.
 bool GlPipeline::Prepare() {
     if (m_program == 0) return false;
-    glUseProgram(m_program);
     if (m_fixedDirty) ApplyFixedState();
+    GlProgramFixes fixes;
+    const float kShift = 63.0f / 64.0f; // as in UploadUniforms
+    fixes.pixelFix[0] = kShift / m_viewportWidth;
+    fixes.pixelFix[1] = kShift / m_viewportHeight;
+    fixes.pixelFix[2] = m_flipY ? -1.0f : 1.0f;
+    fixes.alphaTest = m_states[static_cast<size_t>(RenderState::AlphaTestEnable)] != 0;
+    fixes.alphaFunc = static_cast<int32_t>(m_states[static_cast<size_t>(RenderState::AlphaFunc)]);
+    fixes.alphaRef = static_cast<float>(m_states[static_cast<size_t>(RenderState::AlphaRef)] & 0xFF);
+    if (m_programs.Use(fixes)) return true;
+    glUseProgram(m_program);
     if (m_uniformsDirty) UploadUniforms();
     glUniform1i(U("uTextured"), m_textured);
     glUniform1i(U("uVertexColour"), m_layout.attributes[kAttribColour].present);

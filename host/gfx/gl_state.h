@@ -13,6 +13,7 @@
 #pragma once
 
 #include "host/gfx/gfx.h"
+#include "host/gfx/gl_program.h"
 
 #include <GL/glcorearb.h>
 
@@ -24,13 +25,16 @@
 
 namespace gfx {
 
-// Attribute locations of the built-in program.
+// Attribute locations: the built-in program reads the first four; game programs also
+// read the further elements of a described layout, from kAttribFixedCount on in the
+// layout's order (gl_program.cpp binds their names).
 enum : GLuint {
     kAttribPosition = 0,
     kAttribColour = 1,
     kAttribNormal = 2,
     kAttribTexCoord = 3,
-    kAttribCount = 4,
+    kAttribFixedCount = 4,
+    kAttribCount = 16,
 };
 
 // Compiles and links the built-in program; 0 with the reason in `error` on failure.
@@ -74,6 +78,9 @@ class GlPipeline {
     void LightEnable(uint32_t index, bool on);
     void SetMaterial(const Material& material);
 
+    // Game programs; the selected one draws in place of the built-in program.
+    GlPrograms& Programs() { return m_programs; }
+
   private:
     struct Buffer {
         GLuint name = 0;
@@ -100,6 +107,7 @@ class GlPipeline {
     static Layout LayoutOfFVF(uint32_t fvf);
 
     GLuint m_program = 0;
+    GlPrograms m_programs;
     GLuint m_samplers[8] = {};
     GLuint m_upBuffer = 0;
     std::unordered_map<std::string, GLint> m_uniforms;

@@ -1,4 +1,5 @@
 #include "host/gfx/gfx.h"
+#include "host/gfx/program_source.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -190,6 +191,75 @@ public:
         Record("SetTexturePriority %u %u", texture, priority);
     }
 
+    // ---- Shader programs ----
+    // Nothing is compiled: the uniforms are read from the declarations of the sources,
+    // and a stage fails when its source is missing or empty, has no main or has an
+    // "#error" directive (whose text becomes the log).
+
+    uint32_t CreateProgram(const ProgramDesc& desc, ProgramInfo* info) override {
+        ProgramInfo made;
+        const char* sources[2] = {desc.vertexSource, desc.fragmentSource};
+        for (int32_t stage = 0; stage < 2; ++stage) {
+            const char* source = sources[stage];
+            std::string message;
+            bool failed = true;
+            if (source == nullptr || *source == 0)
+                message = "no source";
+            else if (ProgramSource_Error(source, &message))
+                message = "error: #error " + message;
+            else if (!ProgramSource_HasMain(source))
+                message = "error: no main function";
+            else
+                failed = false;
+            if (failed) {
+                Record("CreateProgram failed %d %s", stage, message.c_str());
+                if (info != nullptr) {
+                    *info = ProgramInfo{};
+                    info->failedStage = stage;
+                    info->log = message;
+                }
+                return 0;
+            }
+            ProgramSource_Uniforms(source, stage == 0, &made.uniforms);
+        }
+        Program_AssignRegisters(&made.uniforms);
+        uint32_t handle = m_nextHandle++;
+        m_programs[handle] = static_cast<int32_t>(made.uniforms.size());
+        std::string names;
+        for (const ProgramUniform& u : made.uniforms)
+            names += " " + u.name + ":" + std::to_string(u.registerIndex) + ":" +
+                     std::to_string(u.registerCount);
+        for (int32_t i = 0; i < desc.attributeCount; ++i)
+            names += std::string(" @") + (desc.attributes[i] != nullptr ? desc.attributes[i] : "");
+        Record("CreateProgram %u%s", handle, names.c_str());
+        if (info != nullptr) *info = std::move(made);
+        return handle;
+    }
+    void ReleaseProgram(uint32_t program) override {
+        Record("ReleaseProgram %u", program);
+        m_programs.erase(program);
+        if (m_program == program) m_program = 0;
+    }
+    void SetProgram(uint32_t program) override {
+        Record("SetProgram %u", program);
+        m_program = m_programs.count(program) != 0 ? program : 0;
+    }
+    void SetProgramFloats(uint32_t first, const float* values, uint32_t count) override {
+        std::string text = "ProgramFloats " + std::to_string(first) + " " + std::to_string(count);
+        char number[32];
+        for (uint32_t i = 0; i < count * 4; ++i) {
+            std::snprintf(number, sizeof number, " %g", values[i]);
+            text += number;
+        }
+        Record("%s", text.c_str());
+    }
+    void SetProgramInts(uint32_t first, const int32_t* values, uint32_t count) override {
+        std::string text = "ProgramInts " + std::to_string(first) + " " + std::to_string(count);
+        for (uint32_t i = 0; i < count * 4; ++i)
+            text += " " + std::to_string(values[i]);
+        Record("%s", text.c_str());
+    }
+
     const std::vector<std::string>* Log() const override { return &m_log; }
     Caps* MutableCaps() override { return &m_caps; }
     const std::vector<RecordedDraw>* Draws() const override { return &m_draws; }
@@ -329,7 +399,7 @@ public:
 
 private:
     void Record(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-        char line[512];
+        char line[2048];
         va_list args;
         va_start(args, format);
         std::vsnprintf(line, sizeof(line), format, args);
@@ -400,6 +470,8 @@ private:
         return draw;
     }
     std::map<uint32_t, std::vector<VertexElement>> m_declarations;
+    std::map<uint32_t, int32_t> m_programs; // handle: uniform count
+    uint32_t m_program = 0;
     uint32_t m_nextHandle = 1;
 };
 

@@ -19,6 +19,7 @@
 #include "Function/Function_Math.h"
 #include "Function/Function_Misc.h"
 #include "Function/Function_Path.h"
+#include "Function/Function_Shader.h"
 #include "IO/IO_VirtualKey.h"
 #include "Javascript/JS_Number.h"
 #include "Platform/MemoryManager.h"
@@ -74,8 +75,8 @@ const BuiltinGroup kBuiltinGroups[] = {
     {"Misc..", {InitMiscFunctions}},
     {"DS..", {InitDSFunctions}},
     {"Gamepad..", {InitGamepadFunctions}},
-    {"Buffers..", {InitBufferFunctions}},
-    {"Shaders..", {InitVertexFormatFunctions}},
+    {"Buffers..", {InitBufferFunctions, InitVertexFunctions}},
+    {"Shaders..", {InitShaderFunctions, InitVertexFormatFunctions}},
     {"Quillfen..",
      {InitVirtualKeyFunctions, InitDeviceMouseFunctions_OlderNames, InitDeviceMouseFunctions}},
 };
@@ -428,5 +429,5 @@ void InitVTLFunctions() {
 void Runner_SetCheckedMode(bool checked) {
     Runner_CheckedMode = checked;
     DS_SetGridChecking(checked);
-    // The vertex writers re-bind (through Function_Replace) once vertex buffers exist.
+    VertexBuffer_SelectWriters(checked);
 }

@@ -3,6 +3,7 @@
 #include "Code/Code_Error.h"
 #include "Graphics/Graphics_Matrix.h"
 #include "Graphics/Graphics_RenderState.h"
+#include "Graphics/Graphics_Shader.h"
 #include "Graphics/Graphics_TextureLink.h"
 #include "Graphics/Graphics_VertexFormat.h"
 #include "Graphics_API/Graphics_Device.h"
@@ -17,7 +18,6 @@
 BatchState Batch;
 bool Batch_SharedBuffer = true;
 bool Batch_ClientMemory = false;
-int32_t BaseTextureStage = 0;
 
 namespace {
 
@@ -253,6 +253,12 @@ void Graphics_ManualClear(uint32_t argb, float depth, uint32_t flags) {
     for (int32_t i = 0; i < 3; ++i)
         Graphics_GetMatrix(i, saved[i]);
     RenderState_SaveRequested();
+    // The quad is drawn by the built-in stages, whatever shader the game has set.
+    ShaderRecord* shader = Shader_Current();
+    if (shader != nullptr) {
+        Shader_SetPending(nullptr);
+        Shader_Apply();
+    }
     RenderState_Set(kRSZEnable, 1);
     RenderState_Set(kRSZFunc, 8);
     RenderState_Set(kRSAlphaBlendEnable, 0);
@@ -279,6 +285,10 @@ void Graphics_ManualClear(uint32_t argb, float depth, uint32_t flags) {
     Graphics_SetMatrix(kMatrixWorld, saved[kMatrixWorld]);
     Graphics_SetMatrix(kMatrixView, saved[kMatrixView]);
     Graphics_SetMatrix(kMatrixProjection, saved[kMatrixProjection]);
+    if (shader != nullptr) {
+        Shader_SetPending(shader);
+        Shader_Apply();
+    }
     GraphicsDevice.halfPixel = true;
 }
 

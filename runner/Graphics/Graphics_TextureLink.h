@@ -8,6 +8,5 @@
 #include <cstdint>
 
 // The stage batch textures are bound to: 0 without a shader, else the current shader's
-// base-texture sampler; -1 binds nothing. Defined with the batcher until the shader
-// module exists.
+// base-texture sampler; -1 binds nothing. Kept by the shader module (Graphics_Shader).
 extern int32_t BaseTextureStage;

@@ -5,6 +5,7 @@
 #include "Base/Common.h"
 #include "Code/Code_Console.h"
 #include "Code/Code_Function.h"
+#include "Graphics/Graphics_Shader.h"
 #include "Graphics/Graphics_TextureTable.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Object/Object_Class.h"
@@ -270,7 +271,7 @@ const ChunkReader kChunkReaders[] = {
     {GameData_Tag("BGND"), nullptr}, // backgrounds
     {GameData_Tag("PATH"), Path_Load},
     {GameData_Tag("SCPT"), ReadScripts},
-    {GameData_Tag("SHDR"), nullptr}, // shaders
+    {GameData_Tag("SHDR"), Shader_Load},
     {GameData_Tag("FONT"), nullptr}, // fonts
     {GameData_Tag("TMLN"), TimeLine_Load},
     {GameData_Tag("OBJT"), ReadObjects},

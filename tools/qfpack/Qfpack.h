@@ -219,6 +219,19 @@ struct ByteCode {
     std::vector<StringOperand> strings;
 };
 
+// SHDR entry, written extended (bit 31 of the kind word) with a version word; from
+// version 1 the four {offset, size} blocks and from version 2 the two further blocks follow,
+// all 0. Sources are GLSL texts; an empty one is written as no text (0).
+struct Shader {
+    bool empty = false;
+    std::string name;
+    int32_t kind = 1;
+    uint32_t version = 2;
+    // GLSL ES vertex, fragment; GLSL vertex, fragment; HLSL 9 vertex, fragment.
+    std::array<std::string, 6> sources;
+    std::vector<std::string> attributes{"in_Position", "in_Colour", "in_TextureCoord"};
+};
+
 // A chunk written as given (unknown tags, hand-made contents).
 struct RawChunk {
     std::string tag;
@@ -234,6 +247,7 @@ struct Game {
     std::vector<Timeline> timelines;
     std::vector<Object> objects;
     std::vector<Room> rooms;
+    std::vector<Shader> shaders;
     ByteCode bytecode;
     std::vector<RawChunk> rawChunks; // written where their tag stands in chunkOrder, else last
     std::vector<std::string> chunkOrder = DefaultChunkOrder();

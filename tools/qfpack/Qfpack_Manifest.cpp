@@ -46,6 +46,7 @@ public:
         if (json_object* timelines = Member(root, "timelines")) ReadTimelines(timelines);
         if (json_object* objects = Member(root, "objects")) ReadObjects(objects);
         if (json_object* rooms = Member(root, "rooms")) ReadRooms(rooms);
+        if (json_object* shaders = Member(root, "shaders")) ReadShaders(shaders);
         if (json_object* bytecode = Member(root, "bytecode")) ReadByteCode(bytecode);
         if (json_object* raw = Member(root, "raw_chunks")) ReadRawChunks(raw);
         if (json_object* order = Member(root, "chunk_order")) {
@@ -238,6 +239,41 @@ private:
                 script.codeIndex = Code(Member(s, "code"), where + ".code");
             }
             m_game.scripts.push_back(script);
+        });
+    }
+
+    // A source: a text, or a list of lines joined with line feeds.
+    static std::string Source(json_object* value, const std::string& where) {
+        if (!json_object_is_type(value, json_type_array)) return Text(value, where);
+        std::string text;
+        ForEach(value, where, [&](json_object* line, const std::string& at) {
+            text += Text(line, at) + "\n";
+        });
+        return text;
+    }
+
+    void ReadShaders(json_object* shaders) {
+        static const char* const kSourceKeys[6] = {"glsl_es_vertex", "glsl_es_fragment", "vertex",
+                                                   "fragment",       "hlsl_vertex",      "hlsl_fragment"};
+        ForEach(shaders, "shaders", [&](json_object* s, const std::string& where) {
+            Shader shader;
+            if (s == nullptr) {
+                shader.empty = true;
+            } else {
+                String(s, "name", shader.name, where);
+                Int(s, "kind", shader.kind, where);
+                Int(s, "version", shader.version, where);
+                for (int i = 0; i < 6; ++i)
+                    if (json_object* v = Member(s, kSourceKeys[i]))
+                        shader.sources[i] = Source(v, where + "." + kSourceKeys[i]);
+                if (json_object* list = Member(s, "attributes")) {
+                    shader.attributes.clear();
+                    ForEach(list, where + ".attributes", [&](json_object* a, const std::string& at) {
+                        shader.attributes.push_back(Text(a, at));
+                    });
+                }
+            }
+            m_game.shaders.push_back(shader);
         });
     }
 

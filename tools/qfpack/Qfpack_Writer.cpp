@@ -552,6 +552,27 @@ void WriteFunctions(Chunk& c, Chunk& code, const std::vector<size_t>& starts, co
     }
 }
 
+void WriteShaders(Chunk& c, const std::vector<Shader>& shaders) {
+    size_t table = c.EntryTable(shaders.size());
+    for (size_t i = 0; i < shaders.size(); ++i) {
+        const Shader& s = shaders[i];
+        if (s.empty) continue;
+        c.SetEntry(table, i);
+        c.Text(s.name);
+        c.U32(0x80000000u | (static_cast<uint32_t>(s.kind) & 0x7FFFFFFFu));
+        for (const std::string& source : s.sources)
+            c.TextOrNone(source);
+        c.U32(0); // two further source references
+        c.U32(0);
+        c.U32(static_cast<uint32_t>(s.attributes.size()));
+        for (const std::string& attribute : s.attributes)
+            c.TextOrNone(attribute);
+        c.U32(s.version);
+        if (s.version >= 1) c.Zero(32);
+        if (s.version >= 2) c.Zero(16);
+    }
+}
+
 // FONT with no fonts: the count and the 256-entry code page (0-127 themselves, the rest '?').
 void WriteEmptyFonts(Chunk& c) {
     c.U32(0);
@@ -619,6 +640,7 @@ std::vector<uint8_t> Game_Write(const Game& game) {
         else if (tag == "ROOM") WriteRooms(c, game.rooms, version);
         else if (tag == "VARI") WriteVariables(c, *code, codeStarts, game.bytecode, version);
         else if (tag == "FUNC") WriteFunctions(c, *code, codeStarts, game.bytecode, version);
+        else if (tag == "SHDR") WriteShaders(c, game.shaders);
         else if (tag == "FONT") WriteEmptyFonts(c);
         else if (tag == "STRG") strings = &c;
         else if (tag != "CODE" && tag != "DAFL") c.U32(0); // an empty entry list
