@@ -131,8 +131,7 @@ void CBackground::DrawExt(float x, float y, float xscale, float yscale, float an
         Texture_DrawExt(m_texture, 0, 0, x, y, xscale, yscale, a, colour, alpha);
 }
 
-void CBackground::DrawStretched(float x, float y, float w, float h, uint32_t colour,
-                                float alpha) {
+void CBackground::DrawStretched(float x, float y, float w, float h, uint32_t colour, float alpha) {
     if (w <= 0 || h <= 0 || m_width <= 0 || m_height <= 0) return;
     const float xs = w / static_cast<float>(m_width), ys = h / static_cast<float>(m_height);
     if (m_pageEntry != nullptr)
@@ -144,28 +143,28 @@ void CBackground::DrawStretched(float x, float y, float w, float h, uint32_t col
 void CBackground::DrawPart(float left, float top, float width, float height, float x, float y,
                            float xscale, float yscale, uint32_t colour, float alpha) {
     if (m_pageEntry != nullptr)
-        TPageEntry_DrawPart(m_pageEntry, left, top, width, height, x, y, xscale, yscale, 0,
-                            colour, alpha);
+        TPageEntry_DrawPart(m_pageEntry, left, top, width, height, x, y, xscale, yscale, 0, colour,
+                            alpha);
     else
         Texture_DrawPart(m_texture, left, top, width, height, x, y, xscale, yscale, 0, colour,
                          alpha);
 }
 
-void CBackground::DrawGeneral(float left, float top, float width, float height, float x,
-                              float y, float xscale, float yscale, float angle, uint32_t c1,
-                              uint32_t c2, uint32_t c3, uint32_t c4, float alpha) {
+void CBackground::DrawGeneral(float left, float top, float width, float height, float x, float y,
+                              float xscale, float yscale, float angle, uint32_t c1, uint32_t c2,
+                              uint32_t c3, uint32_t c4, float alpha) {
     const float a = Radians(angle);
     if (m_pageEntry != nullptr)
-        TPageEntry_DrawGeneral(m_pageEntry, left, top, width, height, x, y, xscale, yscale, a,
-                               c1, c2, c3, c4, alpha);
+        TPageEntry_DrawGeneral(m_pageEntry, left, top, width, height, x, y, xscale, yscale, a, c1,
+                               c2, c3, c4, alpha);
     else
         Texture_DrawGeneral(m_texture, left, top, width, height, x, y, xscale, yscale, a, c1, c2,
                             c3, c4, alpha);
 }
 
-void CBackground::DrawTiled(float x, float y, float xscale, float yscale, bool htile,
-                            bool vtile, float areaX, float areaY, float areaWidth,
-                            float areaHeight, uint32_t colour, float alpha) {
+void CBackground::DrawTiled(float x, float y, float xscale, float yscale, bool htile, bool vtile,
+                            float areaX, float areaY, float areaWidth, float areaHeight,
+                            uint32_t colour, float alpha) {
     if (m_pageEntry != nullptr)
         TPageEntry_DrawTiled(m_pageEntry, 0, 0, x, y, xscale, yscale, htile, vtile, areaX, areaY,
                              areaWidth, areaHeight, colour, alpha);
@@ -203,8 +202,7 @@ void CBackground::CreateFromBitmap(const TBitmap* bitmap, bool removeBackground,
     CreateTexture();
 }
 
-void CBackground::CreateFromColour(int32_t width, int32_t height, uint32_t colour,
-                                   bool preload) {
+void CBackground::CreateFromColour(int32_t width, int32_t height, uint32_t colour, bool preload) {
     Clear();
     m_width = width;
     m_height = height;
@@ -270,8 +268,8 @@ void CBackground::SetAlphaFromBackground(const CBackground* source) {
     CreateTexture();
 }
 
-bool CBackground::LoadFromFile(const char* name, bool removeBackground, bool smooth,
-                               bool preload, bool keepAlpha) {
+bool CBackground::LoadFromFile(const char* name, bool removeBackground, bool smooth, bool preload,
+                               bool keepAlpha) {
     if (name == nullptr) return true;
     int32_t size = 0;
     uint8_t* data = nullptr;

@@ -55,11 +55,11 @@ class CBackground {
                  float alpha);
     // Scaled to w x h; nothing when either or the background's size is not positive.
     void DrawStretched(float x, float y, float w, float h, uint32_t colour, float alpha);
-    void DrawPart(float left, float top, float width, float height, float x, float y,
-                  float xscale, float yscale, uint32_t colour, float alpha);
+    void DrawPart(float left, float top, float width, float height, float x, float y, float xscale,
+                  float yscale, uint32_t colour, float alpha);
     void DrawGeneral(float left, float top, float width, float height, float x, float y,
-                     float xscale, float yscale, float angle, uint32_t c1, uint32_t c2,
-                     uint32_t c3, uint32_t c4, float alpha);
+                     float xscale, float yscale, float angle, uint32_t c1, uint32_t c2, uint32_t c3,
+                     uint32_t c4, float alpha);
     void DrawTiled(float x, float y, float xscale, float yscale, bool htile, bool vtile,
                    float areaX, float areaY, float areaWidth, float areaHeight, uint32_t colour,
                    float alpha);
@@ -68,8 +68,8 @@ class CBackground {
 
     // The image as the only contents; one larger than the device allows becomes an opaque
     // blue image of the largest allowed size, with a console line.
-    void CreateFromBitmap(const TBitmap* bitmap, bool removeBackground, bool smooth,
-                          bool preload, bool keepAlpha);
+    void CreateFromBitmap(const TBitmap* bitmap, bool removeBackground, bool smooth, bool preload,
+                          bool keepAlpha);
     // An opaque image of one colour (at least 1 x 1; the size kept as given).
     void CreateFromColour(int32_t width, int32_t height, uint32_t colour, bool preload);
     // A gradient of kind 0..5 from colour1 to colour2.

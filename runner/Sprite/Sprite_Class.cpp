@@ -16,13 +16,13 @@ namespace {
 
 // SPRT entry layout: fixed fields up to the frame count, then the frames or the extended
 // form's version and kind.
-constexpr uint32_t kEntryFixed = 60;     // name .. frame count
-constexpr uint32_t kEntryExtended = 72;  // .. version, kind, skipped word
-constexpr uint32_t kPageEntrySize = 22;  // a TPAG record
+constexpr uint32_t kEntryFixed = 60;    // name .. frame count
+constexpr uint32_t kEntryExtended = 72; // .. version, kind, skipped word
+constexpr uint32_t kPageEntrySize = 22; // a TPAG record
 
 template <typename T> T* AllocTable(int32_t count) {
-    return static_cast<T*>(MemoryManager::Alloc(sizeof(T) * static_cast<size_t>(count), __FILE__,
-                                                __LINE__, true));
+    return static_cast<T*>(
+        MemoryManager::Alloc(sizeof(T) * static_cast<size_t>(count), __FILE__, __LINE__, true));
 }
 
 // The mask of frame pixels set in a SPRT mask: rows of (width + 7) / 8 bytes, the first
@@ -205,11 +205,9 @@ bool CSprite::LoadFromChunk(uint32_t offset) {
         const int32_t size = width * height;
         for (int32_t m = 0; m < masksHere; ++m) {
             masks[m].size = size;
-            masks[m].bytes = static_cast<uint8_t*>(
-                MemoryManager::Alloc(static_cast<size_t>(std::max(size, 1)), __FILE__, __LINE__,
-                                     true));
-            UnpackMask(bits + maskBytes * static_cast<uint64_t>(m), width, height,
-                       masks[m].bytes);
+            masks[m].bytes = static_cast<uint8_t*>(MemoryManager::Alloc(
+                static_cast<size_t>(std::max(size, 1)), __FILE__, __LINE__, true));
+            UnpackMask(bits + maskBytes * static_cast<uint64_t>(m), width, height, masks[m].bytes);
         }
         hasMasks = true;
     }

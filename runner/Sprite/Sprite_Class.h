@@ -115,8 +115,8 @@ class CSprite {
     void DrawStretched(int32_t frame, float x, float y, float w, float h, uint32_t colour,
                        float alpha);
     // Part (left, top, width, height) of the frame at (x, y). Bitmap sprites only.
-    void DrawPart(int32_t frame, float left, float top, float width, float height, float x,
-                  float y, float xscale, float yscale, uint32_t colour, float alpha);
+    void DrawPart(int32_t frame, float left, float top, float width, float height, float x, float y,
+                  float xscale, float yscale, uint32_t colour, float alpha);
     // Part of the frame, scaled, rotated and with a colour per corner; culled per axis (the
     // radius measured from the origin although the part's corner is placed at x, y).
     // Bitmap sprites only.
@@ -132,9 +132,9 @@ class CSprite {
     void DrawPos(int32_t frame, float x1, float y1, float x2, float y2, float x3, float y3,
                  float x4, float y4, uint32_t colour, float alpha);
     // A vector frame tiled in both directions over the area.
-    void DrawVectorTiled(int32_t frame, float x, float y, float xscale, float yscale,
-                         float areaX, float areaY, float areaWidth, float areaHeight,
-                         uint32_t colour, float alpha);
+    void DrawVectorTiled(int32_t frame, float x, float y, float xscale, float yscale, float areaX,
+                         float areaY, float areaWidth, float areaHeight, uint32_t colour,
+                         float alpha);
 
     // ---- Vector data (the vector sprite module) ----------------------------------------------
 
@@ -142,8 +142,8 @@ class CSprite {
     bool LoadVectorData(const uint8_t* data, int32_t xOrigin, int32_t yOrigin);
     void FreeVectorData();
     // Draws one vector frame placed like SpriteDraw places a bitmap frame.
-    void DrawVector(int32_t frame, float xo, float yo, float x, float y, float xscale,
-                    float yscale, float angle, uint32_t colour, float alpha);
+    void DrawVector(int32_t frame, float xo, float yo, float x, float y, float xscale, float yscale,
+                    float angle, uint32_t colour, float alpha);
 
     // ---- Bounding box and collision masks ----------------------------------------------------
 
@@ -191,11 +191,10 @@ class CSprite {
     // Whether a solid pixel of this sprite placed at one instance lies on a solid pixel of
     // `other` placed at another, over the overlap of the two boxes; false when either has
     // no frames.
-    bool PreciseCollision(int32_t frame, const InstanceBox& box, int32_t x, int32_t y,
-                          float xscale, float yscale, float angle, const CSprite* other,
-                          int32_t otherFrame, const InstanceBox& otherBox, int32_t otherX,
-                          int32_t otherY, float otherXScale, float otherYScale,
-                          float otherAngle) const;
+    bool PreciseCollision(int32_t frame, const InstanceBox& box, int32_t x, int32_t y, float xscale,
+                          float yscale, float angle, const CSprite* other, int32_t otherFrame,
+                          const InstanceBox& otherBox, int32_t otherX, int32_t otherY,
+                          float otherXScale, float otherYScale, float otherAngle) const;
 
     // ---- Creation, loading, copying, merging ---------------------------------------------------
 
@@ -203,8 +202,7 @@ class CSprite {
     // from the save area or the read path (JPEG, GIF, else PNG) cut into `frames` frames.
     // False when the file cannot be read or decoded.
     bool LoadFromFile(const char* name, int32_t frames, bool precise, bool removeBackground,
-                      bool smooth, bool preload, int32_t xOrigin, int32_t yOrigin,
-                      bool keepAlpha);
+                      bool smooth, bool preload, int32_t xOrigin, int32_t yOrigin, bool keepAlpha);
     bool LoadFromPNG(const uint8_t* data, int32_t size, int32_t frames, bool precise,
                      bool removeBackground, bool smooth, int32_t xOrigin, int32_t yOrigin,
                      bool keepAlpha);
@@ -219,18 +217,16 @@ class CSprite {
                        bool precise, bool removeBackground, bool smooth, int32_t xOrigin,
                        int32_t yOrigin, bool keepAlpha);
     // The loader's first image cut into `frames` frames of width image width / frames.
-    void LoadStrip(const IBitmapLoader* loader, bool removeBackground, bool smooth,
-                   int32_t frames, bool keepAlpha);
+    void LoadStrip(const IBitmapLoader* loader, bool removeBackground, bool smooth, int32_t frames,
+                   bool keepAlpha);
     // Every image of the loader one opaque frame.
     void LoadFrames(const IBitmapLoader* loader, bool removeBackground, bool smooth);
     // The image becomes the sprite's only frame.
-    void CreateFromBitmap(const TBitmap* bitmap, bool precise, bool removeBackground,
-                          bool smooth, bool preload, int32_t xOrigin, int32_t yOrigin,
-                          bool keepAlpha);
+    void CreateFromBitmap(const TBitmap* bitmap, bool precise, bool removeBackground, bool smooth,
+                          bool preload, int32_t xOrigin, int32_t yOrigin, bool keepAlpha);
     // Appends the image as a frame scaled to the sprite's size. A sprite whose frames are
     // the game data's page entries is refused with a run-time error (it has no bitmaps).
-    void AddFromBitmap(const TBitmap* bitmap, bool removeBackground, bool smooth,
-                       bool keepAlpha);
+    void AddFromBitmap(const TBitmap* bitmap, bool removeBackground, bool smooth, bool keepAlpha);
     // Makes this a copy of a bitmap sprite (not its name, index or masks; masks are made
     // again). Nothing for other kinds.
     void Assign(const CSprite* source);

@@ -81,10 +81,10 @@ bool SolidForPair(const Placed& p, float rxs, float rys, int mode, int32_t x, in
         u = static_cast<int64_t>(x) - p.x + p.sprite.xOrigin;
         v = static_cast<int64_t>(y) - p.y + p.sprite.yOrigin;
     } else if (mode == 1) {
-        u = Pixel(std::trunc(static_cast<float>(x - p.x) * rxs +
-                             static_cast<float>(p.sprite.xOrigin)));
-        v = Pixel(std::trunc(static_cast<float>(y - p.y) * rys +
-                             static_cast<float>(p.sprite.yOrigin)));
+        u = Pixel(
+            std::trunc(static_cast<float>(x - p.x) * rxs + static_cast<float>(p.sprite.xOrigin)));
+        v = Pixel(
+            std::trunc(static_cast<float>(y - p.y) * rys + static_cast<float>(p.sprite.yOrigin)));
     } else {
         const double dx = static_cast<double>(x) - p.x, dy = static_cast<double>(y) - p.y;
         u = Pixel(std::trunc((dx * p.c + dy * p.s) * rxs + p.sprite.xOrigin));
@@ -282,9 +282,8 @@ void CSprite::BuildMask(const CSpriteMask* add, CSpriteMask* target, const CBitm
                     } else {
                         const float ex = static_cast<float>(x - cx) / rx;
                         const float ey = static_cast<float>(y - cy) / ry;
-                        solid = maskKind == SPRITE_MASK_ELLIPSE
-                                    ? ex * ex + ey * ey < 1
-                                    : std::fabs(ex) + std::fabs(ey) < 1;
+                        solid = maskKind == SPRITE_MASK_ELLIPSE ? ex * ex + ey * ey < 1
+                                                                : std::fabs(ex) + std::fabs(ey) < 1;
                     }
                 }
                 target->bytes[static_cast<size_t>(y) * width + x] = solid;
@@ -334,8 +333,8 @@ bool CSprite::PreciseCollisionPoint(int32_t frame, const InstanceBox&, int32_t x
     return p.SolidAtFloor(px, py);
 }
 
-bool CSprite::PreciseCollisionRectangle(int32_t frame, const InstanceBox& box, int32_t x,
-                                        int32_t y, float xscale, float yscale, float angle,
+bool CSprite::PreciseCollisionRectangle(int32_t frame, const InstanceBox& box, int32_t x, int32_t y,
+                                        float xscale, float yscale, float angle,
                                         const InstanceBox& rectangle) const {
     if (!hasMasks) return true;
     if (frameCount <= 0) return false;
@@ -343,8 +342,8 @@ bool CSprite::PreciseCollisionRectangle(int32_t frame, const InstanceBox& box, i
     return ScanRectangle(p, box, rectangle, [](int32_t, int32_t) { return true; });
 }
 
-bool CSprite::PreciseCollisionEllipse(int32_t frame, const InstanceBox& box, int32_t x,
-                                      int32_t y, float xscale, float yscale, float angle,
+bool CSprite::PreciseCollisionEllipse(int32_t frame, const InstanceBox& box, int32_t x, int32_t y,
+                                      float xscale, float yscale, float angle,
                                       const InstanceBox& rectangle) const {
     if (!hasMasks) return true;
     if (frameCount <= 0) return false;
@@ -360,8 +359,8 @@ bool CSprite::PreciseCollisionEllipse(int32_t frame, const InstanceBox& box, int
 }
 
 bool CSprite::PreciseCollisionLine(int32_t frame, const InstanceBox& box, int32_t x, int32_t y,
-                                   float xscale, float yscale, float angle, int32_t x1,
-                                   int32_t y1, int32_t x2, int32_t y2) const {
+                                   float xscale, float yscale, float angle, int32_t x1, int32_t y1,
+                                   int32_t x2, int32_t y2) const {
     if (!hasMasks) return true;
     if (frameCount <= 0) return false;
     if (x1 == x2 || y1 == y2) {

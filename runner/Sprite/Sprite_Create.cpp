@@ -70,11 +70,11 @@ bool CSprite::LoadFromFile(const char* fileName, int32_t frames, bool precise_,
         loaded = LoadFromJPEG(data, size, frames, precise_, removeBackground, smooth_, xo, yo,
                               keepAlpha);
     if (!loaded && Starts(data, size, "GIF8", 4))
-        loaded = LoadFromGIF(data, size, frames, precise_, removeBackground, smooth_, xo, yo,
-                             keepAlpha);
+        loaded =
+            LoadFromGIF(data, size, frames, precise_, removeBackground, smooth_, xo, yo, keepAlpha);
     if (!loaded)
-        loaded = LoadFromPNG(data, size, frames, precise_, removeBackground, smooth_, xo, yo,
-                             keepAlpha);
+        loaded =
+            LoadFromPNG(data, size, frames, precise_, removeBackground, smooth_, xo, yo, keepAlpha);
     MemoryManager::Free(data);
     return loaded;
 }
@@ -136,8 +136,8 @@ bool CSprite::LoadFromImage(const uint8_t* pixels, int32_t w, int32_t h, int32_t
     return true;
 }
 
-void CSprite::LoadStrip(const IBitmapLoader* loader, bool removeBackground, bool smooth_,
-                        int32_t n, bool keepAlpha) {
+void CSprite::LoadStrip(const IBitmapLoader* loader, bool removeBackground, bool smooth_, int32_t n,
+                        bool keepAlpha) {
     TBitmap* image = loader != nullptr ? loader->GetImage(0) : nullptr;
     Free();
     transparent = removeBackground;
@@ -246,9 +246,9 @@ void CSprite::Assign(const CSprite* source) {
     cullRadius = source->cullRadius;
     if (source->UsesGamePageEntries()) {
         pageEntryCount = source->pageEntryCount;
-        pageEntries = static_cast<TPageEntry**>(
-            MemoryManager::Alloc(sizeof(TPageEntry*) * static_cast<size_t>(std::max(pageEntryCount, 1)),
-                                 __FILE__, __LINE__, true));
+        pageEntries = static_cast<TPageEntry**>(MemoryManager::Alloc(
+            sizeof(TPageEntry*) * static_cast<size_t>(std::max(pageEntryCount, 1)), __FILE__,
+            __LINE__, true));
         std::copy(source->pageEntries, source->pageEntries + pageEntryCount, pageEntries);
     }
     ReserveBitmaps(source->bitmapCount);
@@ -267,8 +267,8 @@ void CSprite::Merge(const CSprite* source) {
         height = source->height;
     }
     if (bitmapCount <= 0 || bitmapCount < frameCount) {
-        RuntimeError_Report("sprite_merge() requires the destination sprite to have been duplicated",
-                            false);
+        RuntimeError_Report(
+            "sprite_merge() requires the destination sprite to have been duplicated", false);
         return;
     }
     if (source->bitmapCount <= 0 || source->bitmapCount < source->frameCount) {

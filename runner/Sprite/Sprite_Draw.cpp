@@ -70,8 +70,8 @@ void SpriteDraw(CSprite* sprite, int32_t frame, float x, float y, float xscale, 
     const int32_t f = Sprite_WrapFrame(frame, sprite->frameCount);
     if (sprite->kind == SPRITE_KIND_VECTOR) {
         sprite->DrawVector(f, static_cast<float>(sprite->xOrigin),
-                           static_cast<float>(sprite->yOrigin), x, y, xscale, yscale, angle,
-                           colour, alpha);
+                           static_cast<float>(sprite->yOrigin), x, y, xscale, yscale, angle, colour,
+                           alpha);
         return;
     }
     const float xo = static_cast<float>(sprite->xOrigin), yo = static_cast<float>(sprite->yOrigin);
@@ -134,11 +134,10 @@ void CSprite::DrawPart(int32_t frame, float left, float top, float w, float h, f
                        float xscale, float yscale, uint32_t colour, float alpha) {
     if (frameCount <= 0 || kind != SPRITE_KIND_BITMAP) return;
     const int32_t f = Sprite_WrapFrame(frame, frameCount);
-    bool drawn = pageEntries != nullptr
-                     ? TPageEntry_DrawPart(FrameEntry(f), left, top, w, h, x, y, xscale, yscale,
-                                           0, colour, alpha)
-                     : Texture_DrawPart(FrameTexture(f), left, top, w, h, x, y, xscale, yscale, 0,
-                                        colour, alpha);
+    bool drawn = pageEntries != nullptr ? TPageEntry_DrawPart(FrameEntry(f), left, top, w, h, x, y,
+                                                              xscale, yscale, 0, colour, alpha)
+                                        : Texture_DrawPart(FrameTexture(f), left, top, w, h, x, y,
+                                                           xscale, yscale, 0, colour, alpha);
     if (!drawn) ReportDrawError(this);
 }
 
@@ -153,8 +152,8 @@ void CSprite::DrawGeneral(int32_t frame, float left, float top, float w, float h
     const int32_t f = Sprite_WrapFrame(frame, frameCount);
     const float a = Radians(angle);
     bool drawn = pageEntries != nullptr
-                     ? TPageEntry_DrawGeneral(FrameEntry(f), left, top, w, h, x, y, xscale,
-                                              yscale, a, c1, c2, c3, c4, alpha)
+                     ? TPageEntry_DrawGeneral(FrameEntry(f), left, top, w, h, x, y, xscale, yscale,
+                                              a, c1, c2, c3, c4, alpha)
                      : Texture_DrawGeneral(FrameTexture(f), left, top, w, h, x, y, xscale, yscale,
                                            a, c1, c2, c3, c4, alpha);
     if (!drawn) ReportDrawError(this);
@@ -172,13 +171,12 @@ void CSprite::DrawTiled(int32_t frame, float x, float y, float xscale, float ysc
     }
     if (kind != SPRITE_KIND_BITMAP) return;
     const float xo = static_cast<float>(xOrigin), yo = static_cast<float>(yOrigin);
-    bool drawn = pageEntries != nullptr
-                     ? TPageEntry_DrawTiled(FrameEntry(f), xo, yo, x, y, xscale, yscale, htile,
-                                            vtile, areaX, areaY, areaWidth, areaHeight, colour,
-                                            alpha)
-                     : Texture_DrawTiled(FrameTexture(f), xo, yo, x, y, xscale, yscale, htile,
-                                         vtile, areaX, areaY, areaWidth, areaHeight, colour,
-                                         alpha);
+    bool drawn =
+        pageEntries != nullptr
+            ? TPageEntry_DrawTiled(FrameEntry(f), xo, yo, x, y, xscale, yscale, htile, vtile, areaX,
+                                   areaY, areaWidth, areaHeight, colour, alpha)
+            : Texture_DrawTiled(FrameTexture(f), xo, yo, x, y, xscale, yscale, htile, vtile, areaX,
+                                areaY, areaWidth, areaHeight, colour, alpha);
     if (!drawn) ReportDrawError(this);
 }
 

@@ -26,8 +26,8 @@ uint32_t* Texture_ReadPixels(TextureRecord* record, int32_t x, int32_t y, int32_
     const int32_t n = std::min(w, TextureRecord_Width(record) - x);
     const int32_t m = std::min(h, TextureRecord_Height(record) - y);
     if (n <= 0 || m <= 0 || record->texture == 0) return nullptr;
-    const uint32_t surface =
-        record->renderSurface != 0 ? record->renderSurface : device->TextureSurface(record->texture);
+    const uint32_t surface = record->renderSurface != 0 ? record->renderSurface
+                                                        : device->TextureSurface(record->texture);
     const size_t readBytes = static_cast<size_t>(n) * static_cast<size_t>(m) * 4;
     auto* read = static_cast<uint8_t*>(MemoryManager::Alloc(readBytes, __FILE__, __LINE__, true));
     if (surface == 0 || !device->ReadSurface(surface, x, y, n, m, read)) {
@@ -51,8 +51,8 @@ void SkeletonData_Free(SkeletonData* data) {
 SkeletonData* SkeletonData_LoadFromFile(const char*) {
     return nullptr;
 }
-void SkeletonData_Draw(SkeletonData*, int32_t, float, float, float, float, float, uint32_t,
-                       float) {}
+void SkeletonData_Draw(SkeletonData*, int32_t, float, float, float, float, float, uint32_t, float) {
+}
 
 // The least vector module: vector data is not read, so a vector sprite has no timeline,
 // no frames to draw and no bounds.

@@ -97,7 +97,8 @@ TEST_F(Backgrounds, DrawingFormsAndNothingToDraw) {
     std::vector<V> v = Drawn();
     ASSERT_EQ(v.size(), 6u);
     float maxY = 0;
-    for (const V& p : v) maxY = std::max(maxY, p.y);
+    for (const V& p : v)
+        maxY = std::max(maxY, p.y);
     EXPECT_FLOAT_EQ(maxY, 32);
     b->Draw(5, 5);
     b->DrawExt(5, 5, 1, 1, 45, 0xFFFFFF, 1);

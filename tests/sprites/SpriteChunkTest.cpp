@@ -74,7 +74,8 @@ class SpriteChunks : public SpriteTest {
     // Where the chunk's entry table holds the offset of entry `i`.
     static size_t TableSlot(const std::vector<uint8_t>& bytes, const char* tag, size_t i) {
         size_t at = 8;
-        while (std::memcmp(bytes.data() + at, tag, 4) != 0) at += 8 + U32(bytes, at + 4);
+        while (std::memcmp(bytes.data() + at, tag, 4) != 0)
+            at += 8 + U32(bytes, at + 4);
         return at + 12 + 4 * i;
     }
     static uint32_t U32(const std::vector<uint8_t>& bytes, size_t at) {
@@ -120,9 +121,9 @@ TEST_F(SpriteChunks, SpritesReadFromTheChunk) {
     EXPECT_EQ(walk->width, 32);
     EXPECT_EQ(walk->xOrigin, 16);
     EXPECT_EQ(walk->cullRadius, 23);
-    EXPECT_EQ((std::vector<int32_t>{walk->bboxLeft, walk->bboxTop, walk->bboxRight,
-                                    walk->bboxBottom}),
-              (std::vector<int32_t>{0, 0, 31, 31}));
+    EXPECT_EQ(
+        (std::vector<int32_t>{walk->bboxLeft, walk->bboxTop, walk->bboxRight, walk->bboxBottom}),
+        (std::vector<int32_t>{0, 0, 31, 31}));
     EXPECT_TRUE(walk->UsesGamePageEntries());
     EXPECT_EQ(walk->bitmapCount, 0);
     EXPECT_EQ(walk->textureCount, 0);
@@ -265,7 +266,9 @@ TEST_F(SpriteChunks, TheManifestNamesSpritesAndBackgrounds) {
         "objects": [{"name": "oA", "sprite": "sprA", "mask": "sprA"}],
         "rooms": [{"name": "rA", "backgrounds": [{"index": "bgA", "visible": true}],
                    "tiles": [{"background": "bgA"}]}]
-    })", game, error)) << error;
+    })",
+                                       game, error))
+        << error;
     ASSERT_EQ(game.sprites.size(), 2u);
     EXPECT_TRUE(game.sprites[1].empty);
     EXPECT_EQ(game.sprites[0].shape, qfpack::ArtShape::Ellipse);
@@ -274,8 +277,8 @@ TEST_F(SpriteChunks, TheManifestNamesSpritesAndBackgrounds) {
     EXPECT_EQ(game.objects[0].mask, 0);
     EXPECT_EQ(game.rooms[0].backgrounds[0].index, 0);
     EXPECT_EQ(game.rooms[0].tiles[0].background, 0);
-    EXPECT_FALSE(qfpack::Manifest_Parse(R"({"sprites": [{"name": "s", "shape": "star"}]})",
-                                        game, error));
+    EXPECT_FALSE(
+        qfpack::Manifest_Parse(R"({"sprites": [{"name": "s", "shape": "star"}]})", game, error));
     EXPECT_FALSE(qfpack::Manifest_Parse(R"({"objects": [{"name": "o", "sprite": "nothing"}]})",
                                         game, error));
 
@@ -284,7 +287,9 @@ TEST_F(SpriteChunks, TheManifestNamesSpritesAndBackgrounds) {
                      "shape": "ellipse", "bbox": [1, 0, 6, 3]}],
         "backgrounds": [{"name": "bgA", "width": 100, "height": 32}],
         "texture_page_size": 64
-    })", game, error)) << error;
+    })",
+                                       game, error))
+        << error;
     ASSERT_TRUE(Load(qfpack::Game_Write(game)));
     CSprite* a = Sprite_Data(0);
     ASSERT_NE(a, nullptr);

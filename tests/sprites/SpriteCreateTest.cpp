@@ -35,7 +35,8 @@ TEST_F(SpriteCreate, AFreshSpriteIsEmpty) {
 TEST_F(SpriteCreate, StripsAreCutIntoFrames) {
     std::vector<uint32_t> pixels(100 * 20);
     for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 100; ++x) pixels[y * 100 + x] = 0xFF000000u | static_cast<uint32_t>(x);
+        for (int x = 0; x < 100; ++x)
+            pixels[y * 100 + x] = 0xFF000000u | static_cast<uint32_t>(x);
     std::unique_ptr<TBitmap> strip = Image(100, 20, pixels);
     std::vector<uint8_t> bgra(strip->Pixels(), strip->Pixels() + 100 * 20 * 4);
     CSprite* s = NewSprite();
@@ -70,8 +71,8 @@ TEST_F(SpriteCreate, EncodedImagesAndTheirFailures) {
     art.rgba.assign(4 * 2 * 4, 0xFF);
     std::vector<uint8_t> png = qfpack::Art_EncodePng(art);
     CSprite* s = NewSprite();
-    EXPECT_TRUE(s->LoadFromPNG(png.data(), static_cast<int32_t>(png.size()), 2, true, false,
-                               false, 0, 0, true));
+    EXPECT_TRUE(s->LoadFromPNG(png.data(), static_cast<int32_t>(png.size()), 2, true, false, false,
+                               0, 0, true));
     EXPECT_EQ(s->frameCount, 2);
     EXPECT_EQ(s->width, 2);
     const uint8_t junk[] = {'G', 'I', 'F', '8', '9', 'a', 0, 0};
@@ -79,8 +80,7 @@ TEST_F(SpriteCreate, EncodedImagesAndTheirFailures) {
     EXPECT_FALSE(s->LoadFromPNG(junk, sizeof junk, 1, true, false, false, 0, 0, true));
     EXPECT_FALSE(s->LoadFromJPEG(junk, sizeof junk, 1, true, false, false, 0, 0, true));
     EXPECT_FALSE(s->LoadFromFile("no such file.png", 1, true, false, false, true, 0, 0, true));
-    EXPECT_FALSE(s->LoadFromFile("no such skeleton.JSON", 1, true, false, false, true, 0, 0,
-                                 true));
+    EXPECT_FALSE(s->LoadFromFile("no such skeleton.JSON", 1, true, false, false, true, 0, 0, true));
     s->LoadStrip(nullptr, true, false, 1, true);
     EXPECT_NE(TakeConsole().find("CSprite::LoadStrip :: Unable to load sprite data\n"),
               std::string::npos);
@@ -164,7 +164,7 @@ TEST_F(SpriteCreate, AddingToAGameDataSpriteIsRefused) {
     CSprite* game = GamePageSprite(2, 16, 16, 0, 0);
     game->AddFromBitmap(Filled(16, 16, 0xFF0000FFu).get(), false, false, true);
     EXPECT_TRUE(Reported("sprite_add_from_screen() and sprite_add_from_surface() require the "
-                           "destination sprite to have been duplicated"));
+                         "destination sprite to have been duplicated"));
     EXPECT_EQ(game->frameCount, 2);
     EXPECT_EQ(game->bitmapCount, 0);
     EXPECT_TRUE(game->UsesGamePageEntries());
@@ -176,7 +176,8 @@ TEST_F(SpriteCreate, AlphaFromAnotherSprite) {
     s->AddFromBitmap(Filled(4, 4, 0xFF00FF00u).get(), false, false, true);
     CSprite* mask = NewSprite();
     std::vector<uint32_t> half(16, 0xFFFFFFFFu);
-    for (int i = 0; i < 8; ++i) half[i] = 0xFF000000u; // top half black
+    for (int i = 0; i < 8; ++i)
+        half[i] = 0xFF000000u; // top half black
     mask->CreateFromBitmap(Image(4, 4, half).get(), true, false, false, true, 0, 0, true);
     const int32_t oldTexture = s->textures[1];
     s->SetAlphaFromSprite(mask);
@@ -191,10 +192,11 @@ TEST_F(SpriteCreate, AlphaFromAnotherSprite) {
     CSprite* game = GamePageSprite(1, 4, 4, 0, 0);
     game->SetAlphaFromSprite(mask);
     EXPECT_TRUE(Reported("sprite_set_alpha_from_sprite() requires the destination sprite to "
-                           "have been duplicated"));
+                         "have been duplicated"));
     ClearErrors();
     s->SetAlphaFromSprite(game);
-    EXPECT_TRUE(Reported("sprite_set_alpha_from_sprite() requires the source sprite to have been duplicated"));
+    EXPECT_TRUE(Reported(
+        "sprite_set_alpha_from_sprite() requires the source sprite to have been duplicated"));
 }
 
 TEST_F(SpriteCreate, AssignAndDuplicateThroughTheList) {
@@ -225,8 +227,7 @@ TEST_F(SpriteCreate, AssignAndDuplicateThroughTheList) {
 
     // A duplicate of a run-time sprite owns copies of its bitmaps, textures and entries.
     CSprite* source = NewSprite();
-    source->CreateFromBitmap(Filled(4, 4, 0xFF0000FFu).get(), true, true, false, true, 0, 0,
-                             true);
+    source->CreateFromBitmap(Filled(4, 4, 0xFF0000FFu).get(), true, true, false, true, 0, 0, true);
     const int32_t dup = Sprite_Duplicate(2);
     ASSERT_EQ(dup, 3);
     CSprite* d = Sprite_Data(dup);

@@ -38,10 +38,10 @@ TEST_F(SpriteDraw_, CullingAtTheViewsEdges) {
         float x, y, xscale, yscale;
         bool drawn;
     } cases[] = {
-        {-22, 100, 1, 1, true},   {-23, 100, 1, 1, true},  {-24, 100, 1, 1, false},
-        {-40, 100, 2, 1, true},   {-40, 100, 1, 2, true},  {-47, 100, 2, 1, false},
-        {-40, 100, -2, 1, true},  {663, 100, 1, 1, true},  {664, 100, 1, 1, false},
-        {100, -23, 1, 1, true},   {100, -24, 1, 1, false}, {100, 503, 1, 1, true},
+        {-22, 100, 1, 1, true},  {-23, 100, 1, 1, true},  {-24, 100, 1, 1, false},
+        {-40, 100, 2, 1, true},  {-40, 100, 1, 2, true},  {-47, 100, 2, 1, false},
+        {-40, 100, -2, 1, true}, {663, 100, 1, 1, true},  {664, 100, 1, 1, false},
+        {100, -23, 1, 1, true},  {100, -24, 1, 1, false}, {100, 503, 1, 1, true},
         {100, 504, 1, 1, false},
     };
     for (const auto& c : cases) {

@@ -72,8 +72,7 @@ std::unique_ptr<TBitmap> SpriteTest::Image(int32_t width, int32_t height,
 }
 
 std::unique_ptr<TBitmap> SpriteTest::Filled(int32_t width, int32_t height, uint32_t abgr) {
-    return Image(width, height,
-                 std::vector<uint32_t>(static_cast<size_t>(width) * height, abgr));
+    return Image(width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height, abgr));
 }
 
 uint32_t SpriteTest::FramePixel(const CSprite& sprite, int32_t frame, int32_t x, int32_t y) {
@@ -97,12 +96,20 @@ CSprite* SpriteTest::GamePageSprite(int32_t frames, int32_t width, int32_t heigh
         sizeof(TPageEntry*) * static_cast<size_t>(frames), __FILE__, __LINE__, true));
     for (int32_t f = 0; f < frames; ++f) {
         TPageEntry& e = entries[static_cast<size_t>(f)];
-        e = TPageEntry{static_cast<int16_t>(16 * f), 0, static_cast<int16_t>(width),
-                       static_cast<int16_t>(height), 0, 0, static_cast<int16_t>(width),
-                       static_cast<int16_t>(height), static_cast<int16_t>(width),
-                       static_cast<int16_t>(height), static_cast<int16_t>(page)};
+        e = TPageEntry{static_cast<int16_t>(16 * f),
+                       0,
+                       static_cast<int16_t>(width),
+                       static_cast<int16_t>(height),
+                       0,
+                       0,
+                       static_cast<int16_t>(width),
+                       static_cast<int16_t>(height),
+                       static_cast<int16_t>(width),
+                       static_cast<int16_t>(height),
+                       static_cast<int16_t>(page)};
         bool gone = false;
-        for (int32_t m : missing) gone = gone || m == f;
+        for (int32_t m : missing)
+            gone = gone || m == f;
         s->pageEntries[f] = gone ? nullptr : &e;
     }
     s->cullRadius = 0;

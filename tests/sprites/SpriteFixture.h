@@ -42,8 +42,8 @@ class SpriteTest : public RenderTest {
 
     // A sprite on page entries that are not its own (as the game data's): `frames` entries
     // on one 256 x 256 page, frame f at source x = 16 f, null for the frames in `missing`.
-    CSprite* GamePageSprite(int32_t frames, int32_t width, int32_t height, int32_t xo,
-                            int32_t yo, const std::vector<int32_t>& missing = {});
+    CSprite* GamePageSprite(int32_t frames, int32_t width, int32_t height, int32_t xo, int32_t yo,
+                            const std::vector<int32_t>& missing = {});
 
     // Vertices drawn since the last Mark().
     struct V {

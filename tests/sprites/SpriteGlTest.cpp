@@ -32,13 +32,13 @@ TEST_F(SpriteGlTest, DuplicatesOfGameDataFramesOwnThePagePixels) {
         std::printf("device %s\n", Graphics_GetDevice()->Name());
         // An 8 x 4 page: columns 0-3 red, 4-7 green (0xAARRGGBB words).
         uint32_t pixels[32];
-        for (int i = 0; i < 32; ++i) pixels[i] = i % 8 < 4 ? 0xFFFF0000u : 0xFF00FF00u;
+        for (int i = 0; i < 32; ++i)
+            pixels[i] = i % 8 < 4 ? 0xFFFF0000u : 0xFF00FF00u;
         const int32_t page =
             Texture_CreateFromData(8, 4, reinterpret_cast<uint8_t*>(pixels), sizeof pixels);
         // Frame 0: the red half, trimmed into a 6 x 6 frame at (1, 2); frame 1: the green half.
-        static TPageEntry entries[2] = {
-            {0, 0, 4, 4, 1, 2, 4, 4, 6, 6, static_cast<int16_t>(page)},
-            {4, 0, 4, 4, 0, 0, 4, 4, 4, 4, static_cast<int16_t>(page)}};
+        static TPageEntry entries[2] = {{0, 0, 4, 4, 1, 2, 4, 4, 6, 6, static_cast<int16_t>(page)},
+                                        {4, 0, 4, 4, 0, 0, 4, 4, 4, 4, static_cast<int16_t>(page)}};
         CSprite* game = Sprite_Data(Sprite_AddEmpty());
         game->frameCount = 2;
         game->width = game->height = 6;

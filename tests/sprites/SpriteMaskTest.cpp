@@ -19,8 +19,10 @@ class SpriteMask : public SpriteTest {
         s->frameCount = 1;
         std::vector<uint8_t> runs;
         std::vector<uint8_t> pixels(static_cast<size_t>(w) * h, 0);
-        for (auto [u, v] : solid) pixels[static_cast<size_t>(v) * w + u] = 1;
-        for (uint8_t p : pixels) runs.push_back(static_cast<uint8_t>(p << 7));
+        for (auto [u, v] : solid)
+            pixels[static_cast<size_t>(v) * w + u] = 1;
+        for (uint8_t p : pixels)
+            runs.push_back(static_cast<uint8_t>(p << 7));
         const uint8_t* data = runs.data();
         const int32_t length = static_cast<int32_t>(runs.size());
         s->LoadMaskRuns(&data, &length, 1);
@@ -66,14 +68,14 @@ TEST_F(SpriteMask, ASpriteWithoutMasksIsSolidEverywhere) {
     CSprite* dot = MaskSprite(8, 8, {{7, 7}});
     ASSERT_FALSE(bare->hasMasks);
     EXPECT_TRUE(bare->PreciseCollisionPoint(0, Box(0, 0, 7, 7), 0, 0, 1, 1, 0, 500, 500));
-    EXPECT_TRUE(bare->PreciseCollisionRectangle(0, Box(0, 0, 7, 7), 0, 0, 1, 1, 0,
-                                                Box(5, 5, 6, 6)));
+    EXPECT_TRUE(
+        bare->PreciseCollisionRectangle(0, Box(0, 0, 7, 7), 0, 0, 1, 1, 0, Box(5, 5, 6, 6)));
     EXPECT_TRUE(bare->PreciseCollisionLine(0, Box(0, 0, 7, 7), 0, 0, 1, 1, 0, 0, 0, 3, 3));
     // Against the dot: only the dot's pixel counts.
-    EXPECT_TRUE(bare->PreciseCollision(0, Box(0, 0, 7, 7), 0, 0, 1, 1, 0, dot, 0,
-                                       Box(0, 0, 7, 7), 0, 0, 1, 1, 0));
-    EXPECT_FALSE(bare->PreciseCollision(0, Box(0, 0, 6, 6), 0, 0, 1, 1, 0, dot, 0,
-                                        Box(0, 0, 7, 7), 0, 0, 1, 1, 0));
+    EXPECT_TRUE(bare->PreciseCollision(0, Box(0, 0, 7, 7), 0, 0, 1, 1, 0, dot, 0, Box(0, 0, 7, 7),
+                                       0, 0, 1, 1, 0));
+    EXPECT_FALSE(bare->PreciseCollision(0, Box(0, 0, 6, 6), 0, 0, 1, 1, 0, dot, 0, Box(0, 0, 7, 7),
+                                        0, 0, 1, 1, 0));
     CSprite* empty = Sprite_Data(Sprite_AddEmpty());
     EXPECT_FALSE(empty->PreciseCollision(0, Box(0, 0, 7, 7), 0, 0, 1, 1, 0, bare, 0,
                                          Box(0, 0, 7, 7), 0, 0, 1, 1, 0));
@@ -86,8 +88,8 @@ TEST_F(SpriteMask, ScaledSpritesAndTheTwoRoundings) {
     CSprite* a = MaskSprite(4, 1, {{0, 0}});
     CSprite* probe = MaskSprite(1, 1, {{0, 0}});
     auto pair = [&](int32_t px) {
-        return a->PreciseCollision(0, Box(9, 0, 17, 0), 10, 0, 2, 1, 0, probe, 0,
-                                   Box(px, 0, px, 0), px, 0, 1, 1, 0);
+        return a->PreciseCollision(0, Box(9, 0, 17, 0), 10, 0, 2, 1, 0, probe, 0, Box(px, 0, px, 0),
+                                   px, 0, 1, 1, 0);
     };
     EXPECT_TRUE(pair(9));
     EXPECT_TRUE(pair(10));
@@ -120,18 +122,18 @@ TEST_F(SpriteMask, RotatedSprites) {
     EXPECT_FALSE(bar->PreciseCollisionRectangle(0, box, 0, 0, 1, 1, 90, Box(-9, -2, 9, 9)));
     CSprite* probe = MaskSprite(1, 1, {{0, 0}});
     auto pair = [&](int32_t x, int32_t y, float angle) {
-        return bar->PreciseCollision(0, box, 0, 0, 1, 1, angle, probe, 0, Box(x, y, x, y), x, y,
-                                     1, 1, 0);
+        return bar->PreciseCollision(0, box, 0, 0, 1, 1, angle, probe, 0, Box(x, y, x, y), x, y, 1,
+                                     1, 0);
     };
     EXPECT_TRUE(pair(1, -6, 90));
     EXPECT_FALSE(pair(1, -2, 90));
     EXPECT_FALSE(pair(6, 1, 90));
     EXPECT_TRUE(pair(6, 1, 0));
     // Scaled by 2 and rotated: the solid half reaches 8 to 15 pixels up.
-    EXPECT_TRUE(bar->PreciseCollision(0, box, 0, 0, 2, 2, 90, probe, 0, Box(1, -9, 1, -9), 1,
-                                      -9, 1, 1, 0));
-    EXPECT_FALSE(bar->PreciseCollision(0, box, 0, 0, 2, 2, 90, probe, 0, Box(1, -6, 1, -6), 1,
-                                       -6, 1, 1, 0));
+    EXPECT_TRUE(
+        bar->PreciseCollision(0, box, 0, 0, 2, 2, 90, probe, 0, Box(1, -9, 1, -9), 1, -9, 1, 1, 0));
+    EXPECT_FALSE(
+        bar->PreciseCollision(0, box, 0, 0, 2, 2, 90, probe, 0, Box(1, -6, 1, -6), 1, -6, 1, 1, 0));
 }
 
 TEST_F(SpriteMask, RectangleEllipseAndLineTests) {
@@ -169,8 +171,7 @@ TEST_F(SpriteMask, MaskOfAFrameIsFrameModuloTheMaskCount) {
     } cases[] = {{0, true}, {1, false}, {2, true}, {3, false}, {-1, false}, {-2, true}};
     for (const auto& c : cases) {
         EXPECT_EQ(s->PreciseCollisionPoint(c.frame, box, 0, 0, 1, 1, 0, 0, 0), c.left) << c.frame;
-        EXPECT_EQ(s->PreciseCollisionPoint(c.frame, box, 0, 0, 1, 1, 0, 1, 0), !c.left)
-            << c.frame;
+        EXPECT_EQ(s->PreciseCollisionPoint(c.frame, box, 0, 0, 1, 1, 0, 1, 0), !c.left) << c.frame;
     }
 }
 
@@ -186,7 +187,8 @@ TEST_F(SpriteMask, MaskRuns) {
     ASSERT_TRUE(s->hasMasks);
     ASSERT_EQ(s->maskCount, 1);
     const uint8_t expected[] = {1, 1, 1, 1, 0, 0};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(s->masks[0].bytes[i], expected[i]) << i;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(s->masks[0].bytes[i], expected[i]) << i;
     s->precise = false;
     s->LoadMaskRuns(&runs, &length, 1);
     EXPECT_FALSE(s->hasMasks);
@@ -205,12 +207,14 @@ TEST_F(SpriteMask, BuildMaskKinds) {
     EXPECT_EQ(mask.bytes[1 * 10 + 1], 0) << "(1, 1)";
     s->BuildMask(nullptr, &mask, nullptr, SPRITE_MASK_RECTANGLE, 0, SpriteRect{2, 3, 4, 5});
     int solid = 0;
-    for (int i = 0; i < 100; ++i) solid += mask.bytes[i];
+    for (int i = 0; i < 100; ++i)
+        solid += mask.bytes[i];
     EXPECT_EQ(solid, 9);
     EXPECT_EQ(mask.bytes[3 * 10 + 2], 1);
     s->BuildMask(nullptr, &mask, nullptr, 7, 0, SpriteRect{0, 0, 9, 9});
     solid = 0;
-    for (int i = 0; i < 100; ++i) solid += mask.bytes[i];
+    for (int i = 0; i < 100; ++i)
+        solid += mask.bytes[i];
     EXPECT_EQ(solid, 0) << "an unknown kind leaves the mask empty";
 
     // Kind 0 compares the alpha byte in place: tolerance 200 keeps alpha 1; -1 keeps none.
@@ -265,9 +269,9 @@ TEST_F(SpriteMask, BoundingBoxModesAndSetters) {
     CSprite* game = GamePageSprite(1, 6, 6, 0, 0);
     game->bboxLeft = game->bboxTop = 2;
     game->ComputeBoundingBox();
-    EXPECT_EQ((std::vector<int32_t>{game->bboxLeft, game->bboxTop, game->bboxRight,
-                                    game->bboxBottom}),
-              (std::vector<int32_t>{0, 0, 5, 5}));
+    EXPECT_EQ(
+        (std::vector<int32_t>{game->bboxLeft, game->bboxTop, game->bboxRight, game->bboxBottom}),
+        (std::vector<int32_t>{0, 0, 5, 5}));
     game->transparent = true;
     game->bboxLeft = game->bboxTop = 2;
     game->ComputeBoundingBox();
