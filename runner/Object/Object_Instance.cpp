@@ -6,9 +6,9 @@
 #include "Object/Neighbour_Physics.h"
 #include "Object/Neighbour_Script.h"
 #include "Object/Neighbour_Skeleton.h"
-#include "Object/Neighbour_Sprite.h"
 #include "Object/Object_Class.h"
 #include "Room/Room_Class.h"
+#include "Sprite/Sprite_Main.h"
 
 #include <cmath>
 #include <cstdio>

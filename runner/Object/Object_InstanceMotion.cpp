@@ -2,9 +2,9 @@
 // friction and gravity, the bounding box, and following a path.
 #include "Object/Object_Instance.h"
 
-#include "Object/Neighbour_Sprite.h"
 #include "Path/Path_Class.h"
 #include "Path/Path_Main.h"
+#include "Sprite/Sprite_Main.h"
 
 #include <cmath>
 

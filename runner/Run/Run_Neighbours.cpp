@@ -7,7 +7,7 @@
 #include "Code/Code_Console.h"
 #include "Code/Code_ErrorContext.h"
 #include "Code/Code_Main.h"
-#include "Object/Neighbour_Sprite.h"
+#include "Sprite/Sprite_Main.h"
 #include "Object/Object_Class.h"
 #include "Object/Object_Event.h"
 #include "Object/Object_Instance.h"

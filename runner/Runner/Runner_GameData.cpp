@@ -1,7 +1,7 @@
 #include "Runner/Runner_GameData.h"
 
 #include "Run/Run_Neighbours.h" // Room_Load
-
+#include "Background/Background_Main.h"
 #include "Base/Common.h"
 #include "Code/Code_Console.h"
 #include "Code/Code_Function.h"
@@ -16,6 +16,7 @@
 #include "Runner/Runner_LoadGame.h"
 #include "Code/Code_Error.h"
 #include "Runner/Runner_Neighbours.h"
+#include "Sprite/Sprite_Main.h"
 #include "Timeline/Timeline_Main.h"
 
 #include <cstdio>
@@ -267,8 +268,8 @@ const ChunkReader kChunkReaders[] = {
     {GameData_Tag("EXTN"), nullptr}, // extensions
     {GameData_Tag("SOND"), nullptr}, // sounds (by the new-audio option)
     {GameData_Tag("AGRP"), nullptr}, // audio groups (new audio only)
-    {GameData_Tag("SPRT"), nullptr}, // sprites
-    {GameData_Tag("BGND"), nullptr}, // backgrounds
+    {GameData_Tag("SPRT"), Sprite_Load},
+    {GameData_Tag("BGND"), Background_Load},
     {GameData_Tag("PATH"), Path_Load},
     {GameData_Tag("SCPT"), ReadScripts},
     {GameData_Tag("SHDR"), Shader_Load},
@@ -296,11 +297,13 @@ const ChunkReader* FindReader(uint32_t tag) {
 
 void ResetRoomGlobals() { RoomOrder_SetLength(0); }
 
-// The lists emptied before the chunks are read, in this order. The legacy sound, sprite,
-// background and font lists join between these lines with their modules.
+// The lists emptied before the chunks are read, in this order. The legacy sound and font
+// lists join between these lines with their modules.
 using ResetStep = void (*)();
 const ResetStep kResetSteps[] = {
-    Path_FreeAll,     // paths
+    Sprite_FreeAll,     // sprites
+    Background_FreeAll, // backgrounds
+    Path_FreeAll,       // paths
     Script_FreeAll,   // scripts
     TimeLine_Init,    // timelines
     Object_InitAll,   // objects

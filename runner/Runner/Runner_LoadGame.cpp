@@ -1,5 +1,6 @@
 #include "Runner/Runner_LoadGame.h"
 
+#include "Background/Background_Main.h"
 #include "Base/Common.h"
 #include "Code/Code_Console.h"
 #include "Linux/Linux_CommandLine.h"
@@ -9,6 +10,7 @@
 #include "Path/Path_Main.h"
 #include "Platform/MemoryManager.h"
 #include "Runner/Runner_GameData.h"
+#include "Sprite/Sprite_Main.h"
 #include "Timeline/Timeline_Main.h"
 
 #include <cstdio>
@@ -267,6 +269,8 @@ bool PrepareGame() {
 }
 
 void GameData_Free() {
+    Sprite_FreeAll();     // game-data sprites and backgrounds point into the block
+    Background_FreeAll();
     Path_FreeAll();
     TimeLine_FreeAll(); // before the block: timeline names point into it
     GameData_ResetHeader();

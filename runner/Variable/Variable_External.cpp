@@ -3,7 +3,6 @@
 #include "Code/Code_Function.h"
 #include "Extension/Extension_DLL.h"
 #include "Extension/Extension_Package.h"
-#include "Object/Neighbour_Sprite.h"
 #include "Platform/MemoryManager.h"
 
 #include <cstring>
@@ -72,20 +71,3 @@ bool Extension_CallById(int32_t id, int argc, RValue* args, RValue* result) {
     return Extension_Call(id - CALLABLE_EXTENSION_BASE, argc, args, result);
 }
 
-void Sprite_FreeAll() {
-    SpriteTableRecord& table = SpriteTable;
-    if (table.sprites == nullptr) return;
-    for (int32_t i = 0; i < table.count; ++i) {
-        delete table.sprites[i];
-        table.sprites[i] = nullptr;
-        if (table.names != nullptr) {
-            MemoryManager::Free(table.names[i]);
-            table.names[i] = nullptr;
-        }
-    }
-    MemoryManager::Free(table.sprites);
-    MemoryManager::Free(table.names);
-    table.sprites = nullptr;
-    table.names = nullptr;
-    table.count = 0;
-}

@@ -52,4 +52,4 @@ bool Extension_CallById(int32_t id, int argc, RValue* args, RValue* result);
 
 // Empties the sprite table: each sprite deleted, each name freed, both arrays freed,
 // count 0. Nothing when there is no sprite array.
-void Sprite_FreeAll();
+

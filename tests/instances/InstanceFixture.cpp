@@ -66,7 +66,7 @@ void InstanceTest::TearDown() {
     New_Room = -1;
     Object_FreeAll();
     ObjectLists_Free();
-    SpriteTable = SpriteTableRecord{};
+    Sprite_FreeAll();
     Path_FreeAll();
     Instance_ChangedObjectList.count = 0;
     Instance_DepthChangedList.count = 0;
@@ -108,12 +108,10 @@ void InstanceTest::AddEvent(int32_t objectIndex, int32_t type, int32_t subtype, 
     table.events[subtype] = event;
 }
 
-int32_t InstanceTest::AddSprite(const CSprite& sprite) {
-    sprites.push_back(std::make_unique<CSprite>(sprite));
-    spriteSlots.push_back(sprites.back().get());
-    SpriteTable.count = static_cast<int32_t>(spriteSlots.size());
-    SpriteTable.sprites = spriteSlots.data();
-    return SpriteTable.count - 1;
+int32_t InstanceTest::AddSprite(const std::function<void(CSprite&)>& shape) {
+    int32_t index = Sprite_AddEmpty();
+    shape(*Sprite_Data(index));
+    return index;
 }
 
 int32_t InstanceTest::AddPath(const std::vector<std::pair<float, float>>& points, bool closed) {

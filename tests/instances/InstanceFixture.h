@@ -1,10 +1,10 @@
 // Shared set-up of the instance tests: a running room, objects made in memory with events
-// bound to a small compiled code table, fake sprites and paths behind the neighbours'
-// tables, and everything put back between tests.
+// bound to a small compiled code table, sprites and paths in their lists, and everything
+// put back between tests.
 #pragma once
 
 #include "Code/Code_Main.h"
-#include "Object/Neighbour_Sprite.h"
+#include "Sprite/Sprite_Main.h"
 #include "Object/Object_Class.h"
 #include "Object/Object_Instance.h"
 #include "Path/Path_Class.h"
@@ -43,8 +43,8 @@ class InstanceTest : public ::testing::Test {
     // Gives the object an event bound to a code index of the fixture's table; a negative
     // code index makes an event without code (as loaded from an event without actions).
     void AddEvent(int32_t object, int32_t type, int32_t subtype, int32_t code);
-    // A sprite in the sprite table; returns its index.
-    int32_t AddSprite(const CSprite& sprite);
+    // A new sprite in the sprite list, its fields set by `shape`; returns its index.
+    int32_t AddSprite(const std::function<void(CSprite&)>& shape);
     // A straight path through the points {x, y} (speed 100); returns its index.
     int32_t AddPath(const std::vector<std::pair<float, float>>& points, bool closed = false);
     // An instance in the room (the next id).
@@ -53,6 +53,4 @@ class InstanceTest : public ::testing::Test {
     }
 
     CRoom room;
-    std::vector<std::unique_ptr<CSprite>> sprites;
-    std::vector<CSprite*> spriteSlots;
 };

@@ -12,19 +12,20 @@ namespace {
 
 class InstanceBasics : public InstanceTest {};
 
-// A 16 x 8 sprite whose mask covers it all.
-CSprite Box16x8(int32_t xOrigin, int32_t yOrigin, int32_t frames = 1) {
-    CSprite s;
-    s.bboxLeft = 0;
-    s.bboxTop = 0;
-    s.bboxRight = 15;
-    s.bboxBottom = 7;
-    s.width = 16;
-    s.height = 8;
-    s.xOrigin = xOrigin;
-    s.yOrigin = yOrigin;
-    s.frameCount = frames;
-    return s;
+// A 16 x 8 sprite whose box covers it all.
+std::function<void(CSprite&)> Box16x8(int32_t xOrigin, int32_t yOrigin, int32_t frames = 1) {
+    return [=](CSprite& s) {
+        s.bboxLeft = 0;
+        s.bboxTop = 0;
+        s.bboxRight = 15;
+        s.bboxBottom = 7;
+        s.width = 16;
+        s.height = 8;
+        s.xOrigin = xOrigin;
+        s.yOrigin = yOrigin;
+        s.frameCount = frames;
+        s.precise = false;
+    };
 }
 
 } // namespace
@@ -184,9 +185,10 @@ TEST_F(InstanceBasics, BoundingBoxFromSpriteOriginScaleAndAngle) {
 }
 
 TEST_F(InstanceBasics, BoundingBoxOfNoSpriteAndOfAMask) {
-    CSprite precise = Box16x8(0, 0);
-    precise.precise = true;
-    int32_t sprite = AddSprite(precise);
+    int32_t sprite = AddSprite([](CSprite& s) {
+        Box16x8(0, 0)(s);
+        s.precise = true;
+    });
     int32_t mask = AddSprite(Box16x8(8, 4));
     CInstance* i = Make(AddObject(), -3.7f, 9.9f);
     i->GetBoundingBox();
@@ -240,15 +242,16 @@ TEST_F(InstanceBasics, SpriteChangesResetImageIndexWhenPastTheFrames) {
 }
 
 TEST_F(InstanceBasics, SkeletonSpriteMakesAStateAndCountsFramesByRoomSpeed) {
-    SkeletonData data;
-    data.duration = 1.25f;
-    CSprite s = Box16x8(0, 0, 1);
-    s.kind = SPRITE_KIND_SKELETON;
-    s.skeletonData = &data;
-    int32_t sprite = AddSprite(s);
+    auto* data = new SkeletonData; // the sprite owns it
+    data->duration = 1.25f;
+    int32_t sprite = AddSprite([&](CSprite& s) {
+        Box16x8(0, 0, 1)(s);
+        s.kind = SPRITE_KIND_SKELETON;
+        s.skeletonData = data;
+    });
     CInstance* i = Make(AddObject(-1, sprite));
     ASSERT_NE(i->skeleton, nullptr);
-    EXPECT_EQ(i->skeleton->data, &data);
+    EXPECT_EQ(i->skeleton->data, data);
     room.speed = 60;
     EXPECT_EQ(i->GetImageNumber(), 75);
     Run_Room = nullptr;

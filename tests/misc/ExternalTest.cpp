@@ -9,7 +9,7 @@
 #include "IO/IO_Roots.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Networking/Async_Request.h"
-#include "Object/Neighbour_Sprite.h"
+#include "Sprite/Sprite_Main.h"
 #include "Platform/MemoryManager.h"
 #include "Runner/Runner_Neighbours.h"
 #include "Support/Support_DSMap.h"
@@ -305,22 +305,5 @@ TEST_F(External, TableLengthChanges) {
     EXPECT_EQ(DLLFunctionArray.items, nullptr);
 }
 
-TEST_F(External, SpriteFreeAllEmptiesTheTable) {
-    SpriteTableRecord saved = SpriteTable;
-    auto names = static_cast<char**>(MemoryManager::Alloc(3 * sizeof(char*), __FILE__, __LINE__, true));
-    auto sprites =
-        static_cast<CSprite**>(MemoryManager::Alloc(3 * sizeof(CSprite*), __FILE__, __LINE__, true));
-    int32_t length = 0;
-    names[0] = String_CopyWithLength("sPlayer", &length);
-    names[2] = String_CopyWithLength("sTree", &length);
-    sprites[2] = new CSprite();
-    SpriteTable = SpriteTableRecord{3, sprites, names};
-    Sprite_FreeAll();
-    EXPECT_EQ(SpriteTable.count, 0);
-    EXPECT_EQ(SpriteTable.sprites, nullptr);
-    EXPECT_EQ(SpriteTable.names, nullptr);
-    Sprite_FreeAll(); // no arrays: nothing happens
-    SpriteTable = saved;
-}
 
 } // namespace

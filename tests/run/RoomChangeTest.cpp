@@ -3,7 +3,7 @@
 #include "RunFixture.h"
 
 #include "Code/Code_ErrorContext.h"
-#include "Object/Neighbour_Sprite.h"
+#include "Sprite/Sprite_Main.h"
 #include "Room/Room_Class.h"
 #include "Room/Room_Table.h"
 #include "Run/Run_Globals.h"

@@ -2,7 +2,7 @@
 // mouse enter and leave events and asynchronous events.
 #include "RunFixture.h"
 
-#include "Object/Neighbour_Sprite.h"
+#include "Sprite/Sprite_Main.h"
 #include "Room/Room_Class.h"
 #include "Run/Run_Stages.h"
 
@@ -13,25 +13,22 @@ using Events = std::vector<std::string>;
 // A sprite table of one 16 x 16 sprite of `frames` frames, origin at its top-left corner.
 class SpriteRun : public RunTest {
   protected:
-    void UseSprite(int32_t frames) {
+    // Gives the game its sprite 0: a 16 by 16 box of `frames` frames.
+    static void UseSprite(qfpack::Game& game, int32_t frames) {
+        qfpack::Sprite sprite;
+        sprite.name = "sBox";
         sprite.width = sprite.height = 16;
-        sprite.bboxRight = sprite.bboxBottom = 15;
-        sprite.frameCount = frames;
-        slots[0] = &sprite;
-        SpriteTable.count = 1;
-        SpriteTable.sprites = slots;
+        sprite.frames = frames;
+        sprite.bbox = {0, 0, 15, 15};
+        sprite.bboxMode = 2;
+        game.sprites = {sprite};
     }
-    void TearDown() override {
-        h.Shutdown();
-        SpriteTable = SpriteTableRecord{};
-    }
-    CSprite sprite;
-    CSprite* slots[1] = {};
+    void TearDown() override { h.Shutdown(); }
 };
 
 TEST_F(SpriteRun, AnimationWrapsAndRaisesAnimationEnd) {
-    UseSprite(4);
     qfpack::Game game = RunnerHarness::MinimalGame();
+    UseSprite(game, 4);
     int animationEnd = Logger("animend");
     qfpack::Object object = Object("oA", {{7, 7, animationEnd}});
     object.spriteWord = 0;
@@ -51,8 +48,8 @@ TEST_F(SpriteRun, AnimationWrapsAndRaisesAnimationEnd) {
 }
 
 TEST_F(SpriteRun, OutsideRoomOnceAndBoundaryEveryStep) {
-    UseSprite(1);
     qfpack::Game game = RunnerHarness::MinimalGame();
+    UseSprite(game, 1);
     int outside = Logger("outside"), boundary = Logger("boundary");
     qfpack::Object object = Object("oA", {{7, 0, outside}, {7, 1, boundary}});
     object.spriteWord = 0;
@@ -73,8 +70,8 @@ TEST_F(SpriteRun, OutsideRoomOnceAndBoundaryEveryStep) {
 }
 
 TEST_F(SpriteRun, SolidCollisionPutsBothBackBeforeTheEvents) {
-    UseSprite(1);
     qfpack::Game game = RunnerHarness::MinimalGame();
+    UseSprite(game, 1);
     std::vector<std::string> seen;
     int hit = h.AddCode("hit", [&](CInstance* self, CInstance* other) {
         seen.push_back(std::to_string(self->id) + "<" + std::to_string(other->id) + "@" +
@@ -123,8 +120,8 @@ TEST_F(RunTest, LoopingTimelineRunsItsMomentsAndWraps) {
 }
 
 TEST_F(SpriteRun, MouseEnterOnceThenLeaveOnce) {
-    UseSprite(1);
     qfpack::Game game = RunnerHarness::MinimalGame();
+    UseSprite(game, 1);
     int enter = Logger("enter"), leave = Logger("leave");
     qfpack::Object object = Object("oA", {{6, 10, enter}, {6, 11, leave}});
     object.spriteWord = 0;

@@ -9,7 +9,7 @@
 #include "IO/IO_Input.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Linux/Linux_Main.h"
-#include "Object/Neighbour_Sprite.h"
+#include "Sprite/Sprite_Main.h"
 #include "Object/Object_Instance.h"
 #include "Room/Room_Class.h"
 #include "Run/Run_Main.h"

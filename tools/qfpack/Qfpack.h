@@ -232,6 +232,42 @@ struct Shader {
     std::vector<std::string> attributes{"in_Position", "in_Colour", "in_TextureCoord"};
 };
 
+// Placeholder art: every sprite frame and background is a flat shape of one colour that
+// fills its image, transparent around it; the builder packs the images into texture pages
+// (TPAG entries, PNG pages in TXTR).
+enum class ArtShape { Rectangle, Ellipse, Diamond };
+
+// SPRT entry, normal form.
+struct Sprite {
+    bool empty = false; // an empty slot (offset 0)
+    std::string name;
+    int32_t width = 16, height = 16;
+    int32_t frames = 1;
+    int32_t xOrigin = 0, yOrigin = 0;
+    // The bounding box {left, top, right, bottom}; empty: the box of the art's pixels.
+    std::vector<int32_t> bbox;
+    int32_t bboxMode = 0; // 0 automatic, 1 full image, 2 manual
+    bool transparent = true, smooth = false, preload = true, precise = false;
+    ArtShape shape = ArtShape::Rectangle;
+    std::vector<uint32_t> colours{0xFFFFFFu}; // 0x00BBGGRR; frame f takes f modulo the count
+    // Masks: explicit rows ('#' solid, anything else empty; height rows of width
+    // characters each); else a precise sprite gets the art's pixels (one mask per frame
+    // with `separateMasks`, else one shared mask of every frame), and any other sprite one
+    // mask of its bounding box.
+    bool separateMasks = false;
+    std::vector<std::vector<std::string>> masks;
+};
+
+// BGND entry.
+struct Background {
+    bool empty = false;
+    std::string name;
+    int32_t width = 16, height = 16;
+    bool transparent = false, smooth = false, preload = false;
+    ArtShape shape = ArtShape::Rectangle;
+    uint32_t colour = 0xFFFFFFu;
+};
+
 // A chunk written as given (unknown tags, hand-made contents).
 struct RawChunk {
     std::string tag;
@@ -242,6 +278,9 @@ struct Game {
     Header header;
     Options options;
     std::vector<std::string> code; // the code table's names, in code-index order
+    std::vector<Sprite> sprites;
+    std::vector<Background> backgrounds;
+    int32_t texturePageSize = 1024; // the largest texture page, pixels a side
     std::vector<Path> paths;
     std::vector<Script> scripts;
     std::vector<Timeline> timelines;

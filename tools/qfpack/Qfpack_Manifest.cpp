@@ -38,6 +38,13 @@ public:
         if (json_object* code = Member(root, "code")) ReadCodeNames(code);
         if (json_object* objects = Member(root, "objects")) IndexNames(objects, "objects", m_objects);
         if (json_object* rooms = Member(root, "rooms")) IndexNames(rooms, "rooms", m_rooms);
+        if (json_object* sprites = Member(root, "sprites")) IndexNames(sprites, "sprites", m_sprites);
+        if (json_object* backgrounds = Member(root, "backgrounds"))
+            IndexNames(backgrounds, "backgrounds", m_backgrounds);
+        if (json_object* size = Member(root, "texture_page_size"))
+            m_game.texturePageSize = static_cast<int32_t>(Integer(size, "texture_page_size"));
+        if (json_object* sprites = Member(root, "sprites")) ReadSprites(sprites);
+        if (json_object* backgrounds = Member(root, "backgrounds")) ReadBackgrounds(backgrounds);
 
         if (json_object* header = Member(root, "header")) ReadHeader(header);
         if (json_object* options = Member(root, "options")) ReadOptions(options);
@@ -287,6 +294,98 @@ private:
         return static_cast<int32_t>(Integer(value, where));
     }
 
+    // A sprite or background: a name of the list, else a number (which may be written as a
+    // text).
+    static int64_t ResourceRef(json_object* value, const std::map<std::string, int32_t>& names,
+                               const std::string& where) {
+        if (json_object_is_type(value, json_type_string)) {
+            auto found = names.find(json_object_get_string(value));
+            if (found != names.end()) return found->second;
+            if (*json_object_get_string(value) == '\0') return -1;
+        }
+        return Integer(value, where);
+    }
+
+    static ArtShape Shape(json_object* value, const std::string& where) {
+        const std::string name = Text(value, where);
+        if (name == "rectangle") return ArtShape::Rectangle;
+        if (name == "ellipse") return ArtShape::Ellipse;
+        if (name == "diamond") return ArtShape::Diamond;
+        Fail(where, "a shape is \"rectangle\", \"ellipse\" or \"diamond\"");
+    }
+
+    void ReadSprites(json_object* sprites) {
+        ForEach(sprites, "sprites", [&](json_object* o, const std::string& w) {
+            Sprite sprite;
+            if (o == nullptr) {
+                sprite.empty = true;
+                m_game.sprites.push_back(sprite);
+                return;
+            }
+            String(o, "name", sprite.name, w);
+            Int(o, "width", sprite.width, w);
+            Int(o, "height", sprite.height, w);
+            Int(o, "frames", sprite.frames, w);
+            if (sprite.frames < 0) Fail(w + ".frames", "a frame count is 0 or more");
+            Int(o, "x_origin", sprite.xOrigin, w);
+            Int(o, "y_origin", sprite.yOrigin, w);
+            if (json_object* box = Member(o, "bbox")) {
+                ForEach(box, w + ".bbox", [&](json_object* v, const std::string& at) {
+                    sprite.bbox.push_back(static_cast<int32_t>(Integer(v, at)));
+                });
+                if (sprite.bbox.size() != 4) Fail(w + ".bbox", "a box is [left, top, right, bottom]");
+            }
+            Int(o, "bbox_mode", sprite.bboxMode, w);
+            Flag(o, "transparent", sprite.transparent, w);
+            Flag(o, "smooth", sprite.smooth, w);
+            Flag(o, "preload", sprite.preload, w);
+            Flag(o, "precise", sprite.precise, w);
+            Flag(o, "separate_masks", sprite.separateMasks, w);
+            if (json_object* shape = Member(o, "shape")) sprite.shape = Shape(shape, w + ".shape");
+            if (json_object* colour = Member(o, "colour")) {
+                sprite.colours.clear();
+                if (json_object_is_type(colour, json_type_array))
+                    ForEach(colour, w + ".colour", [&](json_object* c, const std::string& at) {
+                        sprite.colours.push_back(static_cast<uint32_t>(Integer(c, at)));
+                    });
+                else
+                    sprite.colours.push_back(static_cast<uint32_t>(Integer(colour, w + ".colour")));
+                if (sprite.colours.empty()) sprite.colours.push_back(0xFFFFFFu);
+            }
+            if (json_object* masks = Member(o, "masks")) {
+                ForEach(masks, w + ".masks", [&](json_object* mask, const std::string& at) {
+                    std::vector<std::string> rows;
+                    ForEach(mask, at, [&](json_object* row, const std::string& r) {
+                        rows.push_back(Text(row, r));
+                    });
+                    sprite.masks.push_back(rows);
+                });
+            }
+            m_game.sprites.push_back(sprite);
+        });
+    }
+
+    void ReadBackgrounds(json_object* backgrounds) {
+        ForEach(backgrounds, "backgrounds", [&](json_object* o, const std::string& w) {
+            Background background;
+            if (o == nullptr) {
+                background.empty = true;
+                m_game.backgrounds.push_back(background);
+                return;
+            }
+            String(o, "name", background.name, w);
+            Int(o, "width", background.width, w);
+            Int(o, "height", background.height, w);
+            Flag(o, "transparent", background.transparent, w);
+            Flag(o, "smooth", background.smooth, w);
+            Flag(o, "preload", background.preload, w);
+            Int(o, "colour", background.colour, w);
+            if (json_object* shape = Member(o, "shape"))
+                background.shape = Shape(shape, w + ".shape");
+            m_game.backgrounds.push_back(background);
+        });
+    }
+
     void ReadPaths(json_object* paths) {
         ForEach(paths, "paths", [&](json_object* p, const std::string& w) {
             Path path;
@@ -389,13 +488,15 @@ private:
             }
             String(o, "name", object.name, w);
             if (json_object* sprite = Member(o, "sprite"))
-                object.spriteWord = static_cast<uint32_t>(Integer(sprite, w + ".sprite"));
+                object.spriteWord =
+                    static_cast<uint32_t>(ResourceRef(sprite, m_sprites, w + ".sprite"));
             Flag(o, "visible", object.visible, w);
             Flag(o, "solid", object.solid, w);
             Int(o, "depth", object.depth, w);
             Flag(o, "persistent", object.persistent, w);
             object.parent = Resolve(Member(o, "parent"), m_objects, "object", w + ".parent");
-            Int(o, "mask", object.mask, w);
+            if (json_object* mask = Member(o, "mask"))
+                object.mask = static_cast<int32_t>(ResourceRef(mask, m_sprites, w + ".mask"));
             if (json_object* p = Member(o, "physics")) ReadPhysics(p, object.physics, w + ".physics");
             if (json_object* events = Member(o, "events")) {
                 ForEach(events, w + ".events", [&](json_object* e, const std::string& at) {
@@ -439,7 +540,8 @@ private:
                 RoomBackground bg;
                 Flag(b, "visible", bg.visible, at);
                 Flag(b, "foreground", bg.foreground, at);
-                Int(b, "index", bg.index, at);
+                if (json_object* index = Member(b, "index"))
+                    bg.index = static_cast<int32_t>(ResourceRef(index, m_backgrounds, at + ".index"));
                 Int(b, "x", bg.x, at);
                 Int(b, "y", bg.y, at);
                 Flag(b, "htiled", bg.htiled, at);
@@ -490,7 +592,9 @@ private:
                 RoomTile tile;
                 Int(t, "x", tile.x, at);
                 Int(t, "y", tile.y, at);
-                Int(t, "background", tile.background, at);
+                if (json_object* background = Member(t, "background"))
+                    tile.background = static_cast<int32_t>(
+                        ResourceRef(background, m_backgrounds, at + ".background"));
                 Int(t, "left", tile.left, at);
                 Int(t, "top", tile.top, at);
                 Int(t, "width", tile.width, at);
@@ -653,6 +757,8 @@ private:
     std::map<std::string, int32_t> m_codes;
     std::map<std::string, int32_t> m_objects;
     std::map<std::string, int32_t> m_rooms;
+    std::map<std::string, int32_t> m_sprites;
+    std::map<std::string, int32_t> m_backgrounds;
     std::map<std::string, int32_t> m_entries;
     json_object* m_roomOrder = nullptr;
     bool m_explicitLastInstance = false;

@@ -2,6 +2,7 @@
 // relocations (texts of the string pool, positions in other chunks); once every chunk
 // has its place in the container the relocations become absolute offsets.
 #include "Qfpack.h"
+#include "Qfpack_Art.h"
 
 #include <algorithm>
 #include <cstring>
@@ -573,6 +574,113 @@ void WriteShaders(Chunk& c, const std::vector<Shader>& shaders) {
     }
 }
 
+// The images of the game's art in page-entry order: every frame of every sprite, then every
+// background; `first` receives each resource's first image (sprites, then backgrounds).
+struct ArtLayout {
+    std::vector<ArtImage> images;
+    std::vector<size_t> spriteFirst, backgroundImage;
+    TexturePages pages;
+};
+
+ArtLayout LayOutArt(const Game& game) {
+    ArtLayout art;
+    for (const Sprite& s : game.sprites) {
+        art.spriteFirst.push_back(art.images.size());
+        if (s.empty) continue;
+        for (int32_t f = 0; f < s.frames; ++f) art.images.push_back(Art_SpriteFrame(s, f));
+    }
+    for (const Background& b : game.backgrounds) {
+        art.backgroundImage.push_back(art.images.size());
+        if (!b.empty) art.images.push_back(Art_Background(b));
+    }
+    art.pages = Art_PackPages(art.images, std::max(game.texturePageSize, 1));
+    return art;
+}
+
+// The word here becomes the offset of page entry `image` (0 without a TPAG chunk).
+void PageEntryRef(Chunk& c, const Chunk* tpag, const ArtLayout& art, size_t image) {
+    if (tpag != nullptr)
+        c.RefAt(c.Pos(), tpag->id, static_cast<uint32_t>(4 + 4 * art.images.size() + 22 * image));
+    c.U32(0);
+}
+
+// Normal-form entries: fields, one page-entry reference per frame, then the masks.
+void WriteSprites(Chunk& c, const std::vector<Sprite>& sprites, const ArtLayout& art,
+                  const Chunk* tpag) {
+    size_t table = c.EntryTable(sprites.size());
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        const Sprite& s = sprites[i];
+        if (s.empty) continue;
+        c.SetEntry(table, i);
+        const std::vector<int32_t> box = Art_SpriteBBox(s);
+        c.Text(s.name);
+        c.S32(s.width);
+        c.S32(s.height);
+        c.S32(box[0]); // left, right, bottom, top
+        c.S32(box[2]);
+        c.S32(box[3]);
+        c.S32(box[1]);
+        c.Bool(s.transparent);
+        c.Bool(s.smooth);
+        c.Bool(s.preload);
+        c.S32(s.bboxMode);
+        c.Bool(s.precise);
+        c.S32(s.xOrigin);
+        c.S32(s.yOrigin);
+        c.S32(s.frames);
+        for (int32_t f = 0; f < s.frames; ++f)
+            PageEntryRef(c, tpag, art, art.spriteFirst[i] + static_cast<size_t>(f));
+        const std::vector<std::vector<uint8_t>> masks = Art_SpriteMasks(s);
+        c.U32(static_cast<uint32_t>(masks.size()));
+        for (const std::vector<uint8_t>& mask : masks) c.Bytes(mask);
+        c.Align4();
+    }
+}
+
+void WriteBackgrounds(Chunk& c, const std::vector<Background>& backgrounds,
+                      const ArtLayout& art, const Chunk* tpag) {
+    size_t table = c.EntryTable(backgrounds.size());
+    for (size_t i = 0; i < backgrounds.size(); ++i) {
+        const Background& b = backgrounds[i];
+        if (b.empty) continue;
+        c.SetEntry(table, i);
+        c.Text(b.name);
+        c.Bool(b.transparent);
+        c.Bool(b.smooth);
+        c.Bool(b.preload);
+        PageEntryRef(c, tpag, art, art.backgroundImage[i]);
+    }
+}
+
+// One 22-byte entry per image: the untrimmed image at its place on its page.
+void WriteTexturePages(Chunk& c, const ArtLayout& art) {
+    size_t table = c.EntryTable(art.images.size());
+    for (size_t i = 0; i < art.images.size(); ++i) {
+        const PagePlace& p = art.pages.places[i];
+        c.SetEntry(table, i);
+        for (int32_t v : {p.x, p.y, p.width, p.height, 0, 0, p.width, p.height, p.width, p.height,
+                          p.page})
+            c.U16(static_cast<uint16_t>(v));
+    }
+}
+
+// One entry {flags 0, offset of the page's PNG} per page, then the PNG files.
+void WriteTextures(Chunk& c, const ArtLayout& art) {
+    size_t table = c.EntryTable(art.pages.pngs.size());
+    std::vector<size_t> slots;
+    for (size_t i = 0; i < art.pages.pngs.size(); ++i) {
+        c.SetEntry(table, i);
+        c.U32(0);
+        slots.push_back(c.Pos());
+        c.U32(0);
+    }
+    for (size_t i = 0; i < art.pages.pngs.size(); ++i) {
+        c.Align4();
+        c.RefAt(slots[i], c.id, static_cast<uint32_t>(c.Pos()));
+        c.Bytes(art.pages.pngs[i]);
+    }
+}
+
 // FONT with no fonts: the count and the 256-entry code page (0-127 themselves, the rest '?').
 void WriteEmptyFonts(Chunk& c) {
     c.U32(0);
@@ -620,6 +728,8 @@ std::vector<uint8_t> Game_Write(const Game& game) {
     if (code == nullptr) code = &scratchCode;
     std::vector<size_t> codeStarts = WriteCode(*code, game.bytecode, version);
 
+    const ArtLayout art = LayOutArt(game);
+    const Chunk* tpag = find("TPAG");
     Chunk* strings = nullptr;
     for (auto& holder : chunks) {
         Chunk& c = *holder;
@@ -633,6 +743,10 @@ std::vector<uint8_t> Game_Write(const Game& game) {
         if (raw) continue;
         if (IsHeaderTag(tag)) WriteHeader(c, game.header);
         else if (tag == "OPTN") WriteOptions(c, game.options);
+        else if (tag == "SPRT") WriteSprites(c, game.sprites, art, tpag);
+        else if (tag == "BGND") WriteBackgrounds(c, game.backgrounds, art, tpag);
+        else if (tag == "TPAG") WriteTexturePages(c, art);
+        else if (tag == "TXTR") WriteTextures(c, art);
         else if (tag == "PATH") WritePaths(c, game.paths);
         else if (tag == "SCPT") WriteScripts(c, game.scripts);
         else if (tag == "TMLN") WriteTimelines(c, game.timelines);

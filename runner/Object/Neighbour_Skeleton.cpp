@@ -1,20 +1,8 @@
-#include "Object/Neighbour_Sprite.h"
 #include "Object/Neighbour_Skeleton.h"
 
 #include "Platform/MemoryManager.h"
 
 #include <new>
-
-SpriteTableRecord SpriteTable;
-
-CSprite* Sprite_Data(int32_t index) {
-    if (index < 0 || index >= SpriteTable.count || SpriteTable.sprites == nullptr) return nullptr;
-    return SpriteTable.sprites[index];
-}
-
-bool Sprite_Exists(int32_t index) {
-    return Sprite_Data(index) != nullptr;
-}
 
 SkeletonInstance* SkeletonInstance_Create(const SkeletonData* data) {
     void* block = MemoryManager::Alloc(sizeof(SkeletonInstance), __FILE__, __LINE__, true);

@@ -1,0 +1,96 @@
+#include "Background/Background_Main.h"
+
+#include "Graphics_API/Graphics_Hooks.h"
+#include "Runner/Runner_GameData.h"
+#include "Runner/Runner_ResourceList.h"
+
+namespace {
+
+void ReleaseBackground(CBackground* background) {
+    background->Delete();
+}
+
+void AssignBackground(CBackground* to, const CBackground* from) {
+    to->Assign(from);
+}
+
+// A duplicate owns its image: one in the game's texture pages is read back into a bitmap.
+void DuplicateBackground(CBackground* to, const CBackground* from) {
+    to->Assign(from);
+    to->CreateBitmapFromTexturePage();
+}
+
+ResourceList<CBackground> g_backgrounds(RESOURCE_BACKGROUND, ReleaseBackground);
+
+} // namespace
+
+int32_t Background_Number() {
+    return g_backgrounds.Number();
+}
+bool Background_Exists(int32_t index) {
+    return g_backgrounds.Exists(index);
+}
+CBackground* Background_Data(int32_t index) {
+    return g_backgrounds.Data(index);
+}
+const char* Background_GetName(int32_t index) {
+    return g_backgrounds.GetName(index);
+}
+int32_t Background_FindByName(const char* name) {
+    return g_backgrounds.Find(name);
+}
+
+void Background_FreeAll() {
+    g_backgrounds.FreeAll();
+}
+
+bool Background_Load(uint8_t* data, uint32_t length, uint8_t*) {
+    GameDataList list;
+    if (!GameData_ReadList(data, length, &list)) return false;
+    g_backgrounds.Reset(static_cast<int32_t>(list.count));
+    bool intact = true;
+    for (uint32_t i = 0; i < list.count; ++i) {
+        const uint32_t entry = GameData_ListEntry(list, i);
+        if (entry == 0) continue;
+        const uint8_t* name = GameData_At(entry, 4);
+        if (name == nullptr || !GameData_TextValid(GameData_U32(name))) {
+            intact = false;
+            continue;
+        }
+        auto* background = new CBackground();
+        if (!background->LoadFromChunk(entry)) intact = false;
+        g_backgrounds.Put(static_cast<int32_t>(i), background, GameData_Text(GameData_U32(name)));
+    }
+    return intact;
+}
+
+void Background_InitTextures() {
+    for (int32_t i = 0; i < g_backgrounds.Number(); ++i)
+        if (CBackground* background = g_backgrounds.Data(i)) background->CreateTexture();
+}
+
+void Background_Shutdown() {
+    for (int32_t i = 0; i < g_backgrounds.Number(); ++i)
+        if (CBackground* background = g_backgrounds.Data(i)) background->FreeTexture();
+    g_backgrounds.FreeAll();
+}
+
+void Background_InstallGraphicsHooks() {
+    Graphics_Hooks.backgroundInitTextures = Background_InitTextures;
+}
+
+int32_t Background_AddEmpty() {
+    return g_backgrounds.Add(new CBackground());
+}
+
+bool Background_Delete(int32_t index) {
+    return g_backgrounds.Delete(index);
+}
+
+int32_t Background_Duplicate(int32_t index) {
+    return g_backgrounds.Duplicate(index, DuplicateBackground);
+}
+
+bool Background_Assign(int32_t destination, int32_t source) {
+    return g_backgrounds.Assign(destination, source, AssignBackground);
+}

@@ -1,0 +1,166 @@
+// Sprite drawing: frame choice and wrap-around, culling against the view at its edges and
+// when it does not apply, the draw error for frames without an image, and the forms that
+// ignore the origin or draw only some kinds.
+#include "SpriteFixture.h"
+
+#include "Graphics/Graphics_Matrix.h"
+#include "Sprite/Sprite_Neighbours.h"
+
+namespace {
+
+class SpriteDraw_ : public SpriteTest {};
+
+TEST_F(SpriteDraw_, FramesWrapPastTheEndAndBelowZero) {
+    CSprite* s = GamePageSprite(3, 16, 16, 0, 0);
+    // Frame f lies at source x = 16 f on the 256-texel page: its left u is f / 16.
+    const struct {
+        int32_t frame;
+        float u;
+    } cases[] = {{0, 0}, {7, 1 / 16.0f}, {-1, 2 / 16.0f}, {-4, 2 / 16.0f}, {3, 0}};
+    for (const auto& c : cases) {
+        SpriteDraw(s, c.frame, 100, 100, 1, 1, 0, 0xFFFFFF, 1);
+        std::vector<V> v = Drawn();
+        ASSERT_EQ(v.size(), 6u) << c.frame;
+        EXPECT_FLOAT_EQ(v[0].u, c.u) << c.frame;
+    }
+    SpriteDrawSimple(s, -1, 100, 100);
+    std::vector<V> v = Drawn();
+    ASSERT_EQ(v.size(), 6u);
+    EXPECT_FLOAT_EQ(v[0].u, 2 / 16.0f);
+}
+
+// A 32 x 32 sprite with its origin at the centre reaches 23 pixels (its culling radius);
+// the view starts at x = 0.
+TEST_F(SpriteDraw_, CullingAtTheViewsEdges) {
+    CSprite* s = GamePageSprite(1, 32, 32, 16, 16);
+    ASSERT_EQ(s->cullRadius, 23);
+    const struct {
+        float x, y, xscale, yscale;
+        bool drawn;
+    } cases[] = {
+        {-22, 100, 1, 1, true},  {-23, 100, 1, 1, true},  {-24, 100, 1, 1, false},
+        {-40, 100, 2, 1, true},  {-40, 100, 1, 2, true},  {-47, 100, 2, 1, false},
+        {-40, 100, -2, 1, true}, {663, 100, 1, 1, true},  {664, 100, 1, 1, false},
+        {100, -23, 1, 1, true},  {100, -24, 1, 1, false}, {100, 503, 1, 1, true},
+        {100, 504, 1, 1, false},
+    };
+    for (const auto& c : cases) {
+        SpriteDraw(s, 0, c.x, c.y, c.xscale, c.yscale, 0, 0xFFFFFF, 1);
+        EXPECT_EQ(Drawn().size(), c.drawn ? 6u : 0u)
+            << c.x << ", " << c.y << " scale " << c.xscale << " x " << c.yscale;
+    }
+}
+
+TEST_F(SpriteDraw_, NoCullingIn3DModeOrUnderAGameProjection) {
+    CSprite* s = GamePageSprite(1, 32, 32, 16, 16);
+    Graphics_Matrices.mode3D = true;
+    SpriteDraw(s, 0, -500, -500, 1, 1, 0, 0xFFFFFF, 1);
+    EXPECT_EQ(Drawn().size(), 6u);
+    Graphics_Matrices.mode3D = false;
+    Graphics_Matrices.twoDProjection = true;
+    SpriteDraw(s, 0, -500, -500, 1, 1, 0, 0xFFFFFF, 1);
+    SpriteDrawSimple(s, 0, -500, -500);
+    EXPECT_EQ(Drawn().size(), 12u);
+    Graphics_Matrices.twoDProjection = false;
+    SpriteDraw(s, 0, -500, -500, 1, 1, 0, 0xFFFFFF, 1);
+    EXPECT_EQ(Drawn().size(), 0u);
+}
+
+TEST_F(SpriteDraw_, ASurfaceTargetLiftsOnlyTheSimpleFormsCulling) {
+    CSprite* s = GamePageSprite(1, 32, 32, 16, 16);
+    Surface_DrawingToSurface = true;
+    SpriteDraw(s, 0, -24, 100, 1, 1, 0, 0xFFFFFF, 1);
+    EXPECT_EQ(Drawn().size(), 0u);
+    SpriteDrawSimple(s, 0, -24, 100);
+    std::vector<V> v = Drawn();
+    ASSERT_EQ(v.size(), 6u);
+    EXPECT_FLOAT_EQ(v[0].x, -40); // x - x origin
+    Surface_DrawingToSurface = false;
+    SpriteDrawSimple(s, 0, -24, 100);
+    EXPECT_EQ(Drawn().size(), 0u);
+}
+
+TEST_F(SpriteDraw_, AFrameWithoutAnImageReportsOncePerCallAndDrawingGoesOn) {
+    CSprite* s = GamePageSprite(3, 16, 16, 0, 0, {1});
+    SpriteDraw(s, 1, 10, 10, 1, 1, 0, 0xFFFFFF, 1);
+    EXPECT_EQ(TakeConsole(), "Error attempting to draw sprite __newsprite0\n");
+    SpriteDrawSimple(s, 4, 10, 10);
+    s->DrawStretched(1, 0, 0, 5, 5, 0xFFFFFF, 1);
+    EXPECT_EQ(TakeConsole(), "Error attempting to draw sprite __newsprite0\n"
+                             "Error attempting to draw sprite __newsprite0\n");
+    SpriteDraw(s, 2, 10, 10, 1, 1, 0, 0xFFFFFF, 1);
+    EXPECT_EQ(Drawn().size(), 6u);
+    EXPECT_EQ(TakeConsole(), "");
+    SpriteDraw(s, 1, -500, 10, 1, 1, 0, 0xFFFFFF, 1); // culled: nothing to report
+    EXPECT_EQ(TakeConsole(), "");
+}
+
+TEST_F(SpriteDraw_, StretchedScalesToTheSizeAndIgnoresTheOrigin) {
+    CSprite* s = GamePageSprite(1, 16, 8, 5, 3);
+    s->DrawStretched(0, 10, 20, 32, 32, 0xFFFFFF, 1);
+    std::vector<V> v = Drawn();
+    ASSERT_EQ(v.size(), 6u);
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (const V& p : v) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    EXPECT_FLOAT_EQ(minX, 10);
+    EXPECT_FLOAT_EQ(maxX, 42);
+    EXPECT_FLOAT_EQ(minY, 20);
+    EXPECT_FLOAT_EQ(maxY, 52);
+    s->DrawStretched(0, 10, 20, 0, 32, 0xFFFFFF, 1);
+    s->DrawStretched(0, 10, 20, 32, -1, 0xFFFFFF, 1);
+    EXPECT_EQ(Drawn().size(), 0u);
+}
+
+TEST_F(SpriteDraw_, KindsAndFormsThatDrawNothing) {
+    CSprite* vector = GamePageSprite(1, 16, 16, 0, 0);
+    vector->kind = SPRITE_KIND_VECTOR;
+    vector->DrawPart(0, 0, 0, 8, 8, 0, 0, 1, 1, 0xFFFFFF, 1);
+    vector->DrawGeneral(0, 0, 0, 8, 8, 0, 0, 1, 1, 0, 0, 0, 0, 0, 1);
+    vector->DrawPos(0, 0, 0, 1, 0, 1, 1, 0, 1, 0xFFFFFF, 1);
+    CSprite* empty = Sprite_Data(Sprite_AddEmpty());
+    SpriteDraw(empty, 0, 10, 10, 1, 1, 0, 0xFFFFFF, 1);
+    SpriteDrawSimple(empty, 0, 10, 10);
+    empty->DrawTiled(0, 0, 0, 1, 1, true, true, 0, 0, 100, 100, 0xFFFFFF, 1);
+    EXPECT_EQ(Drawn().size(), 0u);
+    EXPECT_EQ(TakeConsole(), "");
+
+    CSprite* bitmap = GamePageSprite(1, 16, 16, 0, 0);
+    bitmap->DrawPart(0, 0, 0, 8, 8, 0, 0, 1, 1, 0xFFFFFF, 1);
+    bitmap->DrawPos(0, 0, 0, 10, 0, 10, 10, 0, 10, 0xFFFFFF, 1);
+    EXPECT_EQ(Drawn().size(), 12u);
+}
+
+// The general form culls per axis with the radius measured from the origin, although the
+// part's corner is placed at (x, y).
+TEST_F(SpriteDraw_, GeneralFormCullsPerAxis) {
+    CSprite* s = GamePageSprite(1, 32, 32, 16, 16);
+    const struct {
+        float x, xscale, yscale;
+        bool drawn;
+    } cases[] = {{-23, 1, 1, true}, {-24, 1, 1, false}, {-46, 2, 1, true}, {-46, 1, 2, false}};
+    for (const auto& c : cases) {
+        s->DrawGeneral(0, 0, 0, 32, 32, c.x, 100, c.xscale, c.yscale, 0, 0xFFFFFF, 0xFFFFFF,
+                       0xFFFFFF, 0xFFFFFF, 1);
+        EXPECT_EQ(Drawn().size(), c.drawn ? 6u : 0u) << c.x << " " << c.xscale << "x" << c.yscale;
+    }
+}
+
+TEST_F(SpriteDraw_, RunTimeFramesDrawThroughTheirOwnPageEntries) {
+    CSprite* s = Sprite_Data(Sprite_AddEmpty());
+    s->CreateFromBitmap(Filled(4, 4, 0xFF0000FFu).get(), false, false, false, true, 2, 2, true);
+    ASSERT_TRUE(s->ownPageEntries);
+    ASSERT_EQ(s->pageEntryCount, 1);
+    EXPECT_EQ(s->pageEntries[0]->textureId, s->textures[0]);
+    SpriteDraw(s, 0, 10, 10, 1, 1, 0, 0xFFFFFF, 1);
+    std::vector<V> v = Drawn();
+    ASSERT_EQ(v.size(), 6u);
+    EXPECT_FLOAT_EQ(v[0].x, 8);
+    EXPECT_EQ(TakeConsole(), "");
+}
+
+} // namespace

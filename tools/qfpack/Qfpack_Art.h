@@ -1,0 +1,46 @@
+// Placeholder art of the builder: the images of sprite frames and backgrounds, their
+// collision masks, and the texture pages they are packed into.
+#pragma once
+
+#include "Qfpack.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace qfpack {
+
+// An image of 32-bit pixels, bytes red, green, blue, alpha, rows top first.
+struct ArtImage {
+    int32_t width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+// The image of frame `frame` of a sprite, and of a background.
+ArtImage Art_SpriteFrame(const Sprite& sprite, int32_t frame);
+ArtImage Art_Background(const Background& background);
+
+// The bounding box {left, top, right, bottom} a sprite's entry carries: as given, else the
+// box of the art's pixels over every frame (the whole frame when none is drawn).
+std::vector<int32_t> Art_SpriteBBox(const Sprite& sprite);
+// The masks a sprite's entry carries, each height rows of (width + 7) / 8 bytes, the first
+// pixel of a row in the top bit.
+std::vector<std::vector<uint8_t>> Art_SpriteMasks(const Sprite& sprite);
+
+// One image placed on a texture page.
+struct PagePlace {
+    int32_t page = 0;
+    int32_t x = 0, y = 0, width = 0, height = 0;
+};
+// Texture pages holding images: each page's PNG file and where every image went.
+struct TexturePages {
+    std::vector<std::vector<uint8_t>> pngs;
+    std::vector<PagePlace> places; // one per image, in the order given
+};
+// Packs the images into pages of at most `pageSize` pixels a side in rows (an image larger
+// than that gets a page of its own size).
+TexturePages Art_PackPages(const std::vector<ArtImage>& images, int32_t pageSize);
+
+// A PNG file (8-bit RGBA) of an image.
+std::vector<uint8_t> Art_EncodePng(const ArtImage& image);
+
+} // namespace qfpack
