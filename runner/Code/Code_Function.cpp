@@ -18,6 +18,7 @@
 #include "Function/Function_File.h"
 #include "Function/Function_Math.h"
 #include "Function/Function_Misc.h"
+#include "Function/Function_Particle.h"
 #include "Function/Function_Path.h"
 #include "Function/Function_Shader.h"
 #include "IO/IO_VirtualKey.h"
@@ -72,6 +73,7 @@ const BuiltinGroup kBuiltinGroups[] = {
     {"Resource..", {InitPathFunctions, InitTimelineFunctions}},
     {"Interaction..", {InitInteractionDialogFunctions, InitInteractionInputFunctions}},
     {"3D..", {InitLightFunctions}},
+    {"Particle..", {InitParticleFunctions}},
     {"Misc..", {InitMiscFunctions}},
     {"DS..", {InitDSFunctions}},
     {"Gamepad..", {InitGamepadFunctions}},

@@ -23,6 +23,7 @@
 #include "Object/Object_Instance.h"
 #include "Object/Object_Lists.h"
 #include "Option/Option_Main.h"
+#include "Particle/Particle_Main.h"
 #include "Path/Path_Main.h"
 #include "Platform/MemoryManager.h"
 #include "Run/Run_AudioNeighbours.h"
@@ -80,6 +81,7 @@ bool Runner_InitSubsystems() {
     CRC_InitTable();
     IO_Clear();
     Draw_InitPrimitives();
+    Particle_Reset();
     Constant_InitAll();
     Window_ClearAllViewMappings();
     Run_InitCaptions();
@@ -113,6 +115,7 @@ void Runner_StartUp() {
     Console_Main->Output("Start Frame\n");
     Start_Frame();
     Console_Main->Output("Part Create Textures\n");
+    Particle_CreateTextures();
     Console_Main->Output("Debug Init Remote Interface\n");
     Console_Main->Output("VM Init\n");
     Console_Main->Output("Create Score Form\n");
@@ -149,6 +152,7 @@ void Runner_Shutdown() {
     File_CloseAll();
     GameData_Free();
     Sound_FreeAll();
+    Particle_Shutdown();
     GR_D3D_Shutdown();
     if (MainWindow.exists) Window_Destroy();
     MainWindow.exists = false;

@@ -17,6 +17,7 @@
 #include "Object/Object_Class.h"
 #include "Object/Object_Lists.h"
 #include "Object/Object_ScriptBase.h"
+#include "Particle/Particle_Effect.h"
 #include "Platform/MemoryManager.h"
 #include "Room/Room_Class.h"
 #include "Room/Room_Table.h"
@@ -284,6 +285,7 @@ void Room_Start(int32_t index, bool firstRoom) {
         Room_Assign(room, Room_Data(index), true);
     }
     Run_SetRoom(room);
+    Effect_Clear();
     Room_BuildLayers(room);
 
     TakeCarriedInstances(room);

@@ -380,7 +380,6 @@ bool Extension_CallFinalFunctions() {
 }
 void Network_ProcessSockets() {}
 void Steam_ProcessCallbacks() {}
-void ParticleSystem_UpdateAll() {}
 bool Window_IsVisible() {
     return true;
 }

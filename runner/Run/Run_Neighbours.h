@@ -87,10 +87,9 @@ void DrawRoom();
 // loaded in this build: both succeed).
 bool Extension_CallInitFunctions();
 bool Extension_CallFinalFunctions();
-// Per-frame processing of the network sockets, the Steam callbacks and the particle
-// systems (none of them exists in this build).
+// Per-frame processing of the network sockets and the Steam callbacks (neither exists in
+// this build).
 void Network_ProcessSockets();
 void Steam_ProcessCallbacks();
-void ParticleSystem_UpdateAll();
 // The window-visible flag that window_get_visible reads (the window counts as visible).
 bool Window_IsVisible();

@@ -15,6 +15,7 @@
 #include "Object/Object_Instance.h"
 #include "Object/Object_ScriptBase.h"
 #include "Option/Option_Main.h"
+#include "Particle/Particle_Main.h"
 #include "Platform/MemoryManager.h"
 #include "Room/Room_Class.h"
 #include "Run/Run_Main.h"

@@ -391,7 +391,7 @@ TEST_F(FunctionRegistry, InitPrintsEachGroupLabelThenFini) {
     // one line per pad made, with an address that changes from run to run.
     std::regex pads("(GAMEPAD: 4 axis values \\(last\\) at 0x[0-9a-f]+\n){4}");
     EXPECT_EQ(std::regex_replace(child.output, pads, "<pads>\n"),
-              "Math..\nGraphic..\nFile..\nResource..\nInteraction..\n3D..\nMisc..\nDS..\nGamepad..\n"
+              "Math..\nGraphic..\nFile..\nResource..\nInteraction..\n3D..\nParticle..\nMisc..\nDS..\nGamepad..\n"
               "<pads>\n"
               "Buffers..\nShaders..\nQuillfen..\nFini\n");
 }
