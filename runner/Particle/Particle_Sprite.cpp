@@ -1,8 +1,8 @@
 // Particles drawn with sprites: the one place the particle engine meets the sprite module.
 #include "Particle/Particle_Sprite.h"
 
-#include "Object/Neighbour_Sprite.h"
-#include "Particle/Particle_Neighbours.h"
+#include "Sprite/Sprite_Class.h"
+#include "Sprite/Sprite_Main.h"
 
 int32_t ParticleSprite_FrameCount(int32_t sprite) {
     if (!Sprite_Exists(sprite)) return -1;
