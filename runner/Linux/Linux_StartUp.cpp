@@ -8,6 +8,7 @@
 #include "Code/Code_Constant.h"
 #include "Code/Code_Function.h"
 #include "Code/Code_Variable.h"
+#include "Code/VM_Exec.h"
 #include "Function/Function_File.h"
 #include "Graphics/Graphics_Batch.h"
 #include "Graphics/Graphics_RenderState.h"
@@ -118,6 +119,7 @@ void Runner_StartUp() {
     Particle_CreateTextures();
     Console_Main->Output("Debug Init Remote Interface\n");
     Console_Main->Output("VM Init\n");
+    VM_Init();
     Console_Main->Output("Create Score Form\n");
     Console_Main->Output("Create Load Form\n");
     Console_Main->Output("Create Error Form\n");
@@ -156,6 +158,7 @@ void Runner_Shutdown() {
     GR_D3D_Shutdown();
     if (MainWindow.exists) Window_Destroy();
     MainWindow.exists = false;
+    VM_Shutdown();
 }
 
 // ---- Splash --------------------------------------------------------------------------------
