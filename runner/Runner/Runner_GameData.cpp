@@ -5,6 +5,7 @@
 #include "Base/Common.h"
 #include "Code/Code_Console.h"
 #include "Code/Code_Function.h"
+#include "Font/Font_Main.h"
 #include "Graphics/Graphics_TextureTable.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Object/Object_Class.h"
@@ -271,7 +272,7 @@ const ChunkReader kChunkReaders[] = {
     {GameData_Tag("PATH"), Path_Load},
     {GameData_Tag("SCPT"), ReadScripts},
     {GameData_Tag("SHDR"), nullptr}, // shaders
-    {GameData_Tag("FONT"), nullptr}, // fonts
+    {GameData_Tag("FONT"), Font_Load},
     {GameData_Tag("TMLN"), TimeLine_Load},
     {GameData_Tag("OBJT"), ReadObjects},
     {GameData_Tag("ROOM"), Room_Load},
@@ -301,6 +302,7 @@ using ResetStep = void (*)();
 const ResetStep kResetSteps[] = {
     Path_FreeAll,     // paths
     Script_FreeAll,   // scripts
+    Font_Init,        // fonts
     TimeLine_Init,    // timelines
     Object_InitAll,   // objects
     ResetRoomGlobals, // rooms and the room order
