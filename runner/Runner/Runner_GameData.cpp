@@ -5,6 +5,7 @@
 #include "Base/Common.h"
 #include "Code/Code_Console.h"
 #include "Code/Code_Function.h"
+#include "Font/Font_Main.h"
 #include "Graphics/Graphics_Shader.h"
 #include "Graphics/Graphics_TextureTable.h"
 #include "Linux/Linux_CommandLine.h"
@@ -273,7 +274,7 @@ const ChunkReader kChunkReaders[] = {
     {GameData_Tag("PATH"), Path_Load},
     {GameData_Tag("SCPT"), ReadScripts},
     {GameData_Tag("SHDR"), Shader_Load},
-    {GameData_Tag("FONT"), nullptr}, // fonts
+    {GameData_Tag("FONT"), Font_Load},
     {GameData_Tag("TMLN"), TimeLine_Load},
     {GameData_Tag("OBJT"), ReadObjects},
     {GameData_Tag("ROOM"), Room_Load},
@@ -305,6 +306,7 @@ const ResetStep kResetSteps[] = {
     Background_FreeAll, // backgrounds
     Path_FreeAll,       // paths
     Script_FreeAll,   // scripts
+    Font_Init,        // fonts
     TimeLine_Init,    // timelines
     Object_InitAll,   // objects
     ResetRoomGlobals, // rooms and the room order
