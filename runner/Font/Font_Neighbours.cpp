@@ -49,8 +49,6 @@ DebugOverlayFont DebugOverlay_Font = {Image().pixels, Image().glyphs};
 void TimingBar_Begin(uint32_t, const char*) {}
 void TimingBar_End() {}
 
-FontSpriteLink Font_Sprites = {nullptr, nullptr, nullptr, nullptr, nullptr};
-
 bool FontSprite_Exists(int32_t sprite) {
     return Font_Sprites.exists != nullptr && Font_Sprites.exists(sprite);
 }
