@@ -220,6 +220,15 @@ bool Surface_PushTarget(int32_t slot, int32_t id) {
         frame.viewport[i] = m.viewport[i];
         frame.viewArea[i] = static_cast<int32_t>(m.viewArea[i]);
     }
+    // Before any view has set a viewport the matrix layer holds none (-1): the device's own
+    // is what a reset must give back.
+    if (m.viewport[2] < 0 || m.viewport[3] < 0) {
+        gfx::Viewport current = Graphics_GetDevice()->GetViewport();
+        frame.viewport[0] = current.x;
+        frame.viewport[1] = current.y;
+        frame.viewport[2] = current.width;
+        frame.viewport[3] = current.height;
+    }
     frame.angle = m.viewArea[4];
     frame.drawingToSurface = Surface_DrawingToSurface;
     std::memcpy(frame.targets, g_targets, sizeof(g_targets));
