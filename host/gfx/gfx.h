@@ -434,6 +434,14 @@ public:
     virtual void SetProgramFloats(uint32_t first, const float* values, uint32_t count) = 0;
     virtual void SetProgramInts(uint32_t first, const int32_t* values, uint32_t count) = 0;
 
+    // ---- Rectangle copies between surfaces ----
+
+    // Copies the rectangle (sx, sy, width, height) of colour surface `source` to (dx, dy)
+    // of colour surface `dest`, unscaled; both rectangles must lie inside their surfaces
+    // (the back buffer is neither). False, with nothing copied, otherwise.
+    virtual bool CopySurfaceRect(uint32_t source, int32_t sx, int32_t sy, int32_t width,
+                                 int32_t height, uint32_t dest, int32_t dx, int32_t dy) = 0;
+
     // Lines of text, one per call made, for the recording back end; empty otherwise.
     virtual const std::vector<std::string>* Log() const { return nullptr; }
     // The caps the recording back end reports, which tests may change; null otherwise.

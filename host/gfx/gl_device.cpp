@@ -456,6 +456,11 @@ public:
         MakeCurrent();
         return m_textures.ReadSurface(surface, x, y, width, height, out);
     }
+    bool CopySurfaceRect(uint32_t source, int32_t sx, int32_t sy, int32_t width, int32_t height,
+                         uint32_t dest, int32_t dx, int32_t dy) override {
+        MakeCurrent();
+        return m_textures.CopySurfaceRect(source, sx, sy, width, height, dest, dx, dy);
+    }
     void SetTexture(int32_t stage, uint32_t texture) override {
         MakeCurrent();
         m_textures.SetTexture(stage, texture);

@@ -40,6 +40,9 @@ class GlTextures {
     bool CopySurfaceToTexture(uint32_t surface, uint32_t texture);
     bool ReadSurface(uint32_t surface, int32_t x, int32_t y, int32_t width, int32_t height,
                      uint8_t* out);
+    // Unscaled copy between two off-screen colour surfaces (gl_texture_copy.cpp).
+    bool CopySurfaceRect(uint32_t source, int32_t sx, int32_t sy, int32_t width, int32_t height,
+                         uint32_t dest, int32_t dx, int32_t dy);
     void SetTexture(int32_t stage, uint32_t texture);
     // Whether sampler stage `stage` has a texture bound (a released texture leaves it).
     bool StageHasTexture(int32_t stage) const;

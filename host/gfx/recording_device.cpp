@@ -183,6 +183,14 @@ public:
         Record("ReadSurface %u %d %d %d %d", surface, x, y, width, height);
         return false;
     }
+    bool CopySurfaceRect(uint32_t source, int32_t sx, int32_t sy, int32_t width, int32_t height,
+                         uint32_t dest, int32_t dx, int32_t dy) override {
+        bool ok = IsColour(source) && IsColour(dest) && source != kBackColour &&
+                  dest != kBackColour && width > 0 && height > 0;
+        Record("CopySurfaceRect %u %d %d %d %d %u %d %d%s", source, sx, sy, width, height, dest,
+               dx, dy, ok ? "" : " failed");
+        return ok;
+    }
     void SetTexture(int32_t stage, uint32_t texture) override {
         Record("SetTexture %d %u", stage, texture);
     }

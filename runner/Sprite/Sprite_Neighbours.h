@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+#include "Graphics/Graphics_Screen.h"
+#include "Graphics/Graphics_Surface.h"
+
 struct SkeletonData;
 struct SpriteRect;
 struct TextureRecord;
@@ -13,17 +16,9 @@ struct VectorTimeline;
 
 // ---- Pixel read-back (screen capture and read-back module) --------------------------------
 
-// A new tracked buffer of w x h pixels (bytes blue, green, red, alpha, rows top first)
-// holding the rectangle (x, y, w, h) of the texture; pixels outside the texture stay 0.
-// Null when nothing can be read (no device, no texture, an empty rectangle). The caller
-// frees it.
-uint32_t* Texture_ReadPixels(TextureRecord* record, int32_t x, int32_t y, int32_t w, int32_t h);
 
 // ---- Surfaces ------------------------------------------------------------------------------
 
-// The drawing-to-a-surface flag: set while a surface is the render target (saved and
-// restored with the surface-target stack). Read by sprite drawing's culling.
-extern bool Surface_DrawingToSurface;
 
 // ---- Skeleton animation host ----------------------------------------------------------------
 

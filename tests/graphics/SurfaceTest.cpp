@@ -1,0 +1,202 @@
+// The surface table, the application surface, the surface-target stack and the surface
+// built-ins' checks, on the recording device.
+#include "SurfaceFixture.h"
+
+#include "Buffer/Buffer_Graphics.h"
+#include "Graphics/Graphics_Matrix.h"
+#include "Graphics/Graphics_Texture.h"
+#include "Graphics_API/Window_Operations.h"
+
+namespace {
+
+TEST_F(SurfaceTest, IdsAreNeverReused) {
+    double first = CallReal("surface_create", {16, 16});
+    EXPECT_EQ(CallReal("surface_create", {16, 16}), first + 1);
+    EXPECT_EQ(CallReal("surface_create", {16, 16}), first + 2);
+    CallVoid("surface_free", {first + 1});
+    EXPECT_EQ(CallReal("surface_exists", {first + 1}), 0);
+    EXPECT_EQ(CallReal("surface_create", {16, 16}), first + 3);
+    EXPECT_EQ(CallReal("surface_exists", {first}), 1);
+    EXPECT_EQ(CallReal("surface_get_width", {first + 3}), 16);
+    EXPECT_EQ(CallReal("surface_get_width", {first + 1}), -1);
+    RValue texture = CallBuiltin("surface_get_texture", {RValue_Real(first)});
+    EXPECT_EQ(texture.Kind(), VALUE_PTR);
+    EXPECT_TRUE(Texture_Exists(static_cast<int32_t>(reinterpret_cast<intptr_t>(texture.ptr))));
+    EXPECT_TRUE(Buffer_SurfaceExists(static_cast<int32_t>(first)));
+}
+
+TEST_F(SurfaceTest, ApplicationSurfaceKeepsItsTrackedSize) {
+    EXPECT_EQ(Surface_GetWidth(kNoApplicationSurface), -1);
+    int32_t id = Surface_Create(64, 48, -1);
+    Surface_ApplicationId = id;
+    EXPECT_EQ(Surface_GetWidth(id), -1); // created before it was named
+    ASSERT_TRUE(Surface_Resize(id, 320, 240));
+    EXPECT_EQ(Surface_GetWidth(id), 320);
+    EXPECT_EQ(Surface_GetHeight(id), 240);
+    EXPECT_EQ(Window_Surface.width, 320);
+    EXPECT_EQ(Window_Surface.height, 240);
+
+    // surface_resize only asks; the frame code applies it.
+    EXPECT_EQ(CallReal("surface_resize", {static_cast<double>(id), 100, 50}), 1);
+    EXPECT_TRUE(Surface_ApplicationResizePending);
+    EXPECT_EQ(Surface_ApplicationRequestWidth, 100);
+    EXPECT_EQ(Surface_GetWidth(id), 320);
+
+    CallVoid("surface_free", {static_cast<double>(id)});
+    EXPECT_TRUE(Surface_Exists(id));
+    Surface_Free(id, true);
+    EXPECT_FALSE(Surface_Exists(id));
+}
+
+TEST_F(SurfaceTest, SizesAndMissingSurfacesAreReported) {
+    double id = CallReal("surface_create", {8, 8});
+    struct Case {
+        const char* name;
+        std::initializer_list<double> args;
+        double result;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"surface_resize", {id, 0, 100}, 0, "Invalid surface dimensions"},
+        {"surface_resize", {id, 100, 8193}, 0, "Invalid surface dimensions"},
+        {"surface_resize", {id + 50, 10, 10}, 0, "Surface does not exist"},
+        {"surface_create", {0, 10}, -1, "Invalid surface dimensions"},
+        {"surface_create", {10, 9000}, -1, "Invalid surface dimensions"},
+        {"surface_create_ext", {1, 2, 3}, -1, "surface_create_ext() not supported"},
+    };
+    for (const Case& c : cases) {
+        ClearErrors();
+        EXPECT_EQ(CallReal(c.name, c.args), c.result) << c.name;
+        EXPECT_NE(LastError().find(c.error), std::string::npos) << c.name << ": " << LastError();
+    }
+    EXPECT_EQ(CallReal("surface_resize", {id, 8192, 1}), 1);
+    EXPECT_EQ(Surface_GetWidth(static_cast<int32_t>(id)), 8192);
+
+    for (const char* name : {"draw_surface", "draw_surface_part", "surface_getpixel"}) {
+        ClearErrors();
+        RValue result = CallBuiltin(name, {RValue_Real(id + 50), RValue_Real(0), RValue_Real(0),
+                                           RValue_Real(1), RValue_Real(1), RValue_Real(0),
+                                           RValue_Real(0)});
+        EXPECT_EQ(result.Kind(), VALUE_UNDEFINED) << name;
+        EXPECT_NE(LastError().find("Trying to use non-existing surface."), std::string::npos)
+            << name;
+    }
+}
+
+TEST_F(SurfaceTest, EightTargetsNestAndTheNinthIsRefused) {
+    std::vector<double> ids;
+    for (int i = 0; i < 9; ++i)
+        ids.push_back(CallReal("surface_create", {16.0 + i, 8}));
+    for (int i = 0; i < 8; ++i)
+        ASSERT_EQ(CallReal("surface_set_target", {ids[i]}), 1) << i;
+    EXPECT_TRUE(Surface_DrawingToSurface);
+    ClearErrors();
+    EXPECT_EQ(CallReal("surface_set_target", {ids[8]}), 0);
+    EXPECT_NE(LastError().find("surface stack is full - ensure surface_reset_target() is called "
+                               "for each surface_set_target()."),
+              std::string::npos)
+        << LastError();
+    EXPECT_EQ(Surface_CurrentTarget(0), static_cast<int32_t>(ids[7]));
+    for (int i = 7; i >= 0; --i) {
+        EXPECT_EQ(Surface_CurrentTarget(0), static_cast<int32_t>(ids[i]));
+        ASSERT_EQ(CallReal("surface_reset_target"), 1) << i;
+    }
+    EXPECT_EQ(Surface_CurrentTarget(0), -1);
+    EXPECT_FALSE(Surface_DrawingToSurface);
+    gfx::Device* device = Graphics_GetDevice();
+    EXPECT_EQ(device->GetRenderTarget(0), device->BackBufferSurface());
+    // Nothing left to pop.
+    EXPECT_EQ(CallReal("surface_reset_target"), 0);
+    EXPECT_EQ(Surface_CurrentTarget(0), -1);
+}
+
+TEST_F(SurfaceTest, TargetLevelSavesTheViewAreaAsIntegers) {
+    int32_t id = Surface_Create(40, 30, -1);
+    Graphics_SetViewport(5, 6, 200, 100);
+    Graphics_SetViewArea(10.7f, 20.2f, 300.0f, 200.0f, 15.0f);
+    ASSERT_TRUE(Surface_SetTarget(id));
+    const MatrixLayerState& m = Graphics_Matrices;
+    EXPECT_EQ(m.viewport[2], 40);
+    EXPECT_EQ(m.viewport[3], 30);
+    EXPECT_FLOAT_EQ(m.viewArea[0], 0.0f);
+    EXPECT_FLOAT_EQ(m.viewArea[2], 40.0f);
+    ASSERT_TRUE(Surface_ResetTarget());
+    EXPECT_EQ(m.viewport[0], 5);
+    EXPECT_EQ(m.viewport[2], 200);
+    EXPECT_FLOAT_EQ(m.viewArea[0], 10.0f);
+    EXPECT_FLOAT_EQ(m.viewArea[1], 20.0f);
+    EXPECT_FLOAT_EQ(m.viewArea[4], 15.0f);
+}
+
+int g_guiCalls = 0;
+
+TEST_F(SurfaceTest, ResetWhileTheGuiIsDrawnRestoresTheGuiProjection) {
+    int32_t id = Surface_Create(40, 30, -1);
+    Graphics_SetViewArea(10.0f, 20.0f, 300.0f, 200.0f, 0.0f);
+    ASSERT_TRUE(Surface_SetTarget(id));
+    g_guiCalls = 0;
+    Surface_GuiProjection = [] { ++g_guiCalls; };
+    ASSERT_TRUE(Surface_ResetTarget());
+    EXPECT_EQ(g_guiCalls, 1);
+    EXPECT_FLOAT_EQ(Graphics_Matrices.viewArea[0], 0.0f); // the room view was not put back
+}
+
+TEST_F(SurfaceTest, FreeingTheCurrentTargetPopsOneLevel) {
+    int32_t outer = Surface_Create(8, 8, -1), inner = Surface_Create(8, 8, -1);
+    ASSERT_TRUE(Surface_SetTarget(outer));
+    ASSERT_TRUE(Surface_SetTarget(inner));
+    Surface_Free(inner, false);
+    EXPECT_EQ(Surface_StackDepth(), 1);
+    EXPECT_EQ(Surface_CurrentTarget(0), outer);
+    EXPECT_FALSE(Surface_Exists(inner));
+    // A surface without a texture cannot become a target.
+    EXPECT_FALSE(Surface_SetTarget(inner));
+    EXPECT_TRUE(Surface_ResetTarget());
+}
+
+TEST_F(SurfaceTest, OtherSlotsDoNotTouchTheStack) {
+    Graphics_GetDevice()->MutableCaps()->maxRenderTargets = 4;
+    GraphicsDevice.renderTargetCount = 4;
+    int32_t id = Surface_Create(8, 8, -1);
+    EXPECT_EQ(CallReal("surface_set_target_ext", {1, static_cast<double>(id)}), 1);
+    EXPECT_EQ(Surface_CurrentTarget(1), id);
+    EXPECT_EQ(Surface_StackDepth(), 0);
+    EXPECT_EQ(CallReal("surface_set_target_ext", {4, static_cast<double>(id)}), 0);
+    Surface_Free(id, false);
+    EXPECT_EQ(Surface_CurrentTarget(1), -1);
+    EXPECT_EQ(Graphics_GetDevice()->GetRenderTarget(1), 0u);
+}
+
+TEST_F(SurfaceTest, DeviceResetFreesEverySurface) {
+    int32_t a = Surface_Create(8, 8, -1);
+    Surface_ApplicationId = Surface_Create(8, 8, -1);
+    ASSERT_TRUE(Surface_SetTarget(a));
+    ASSERT_NE(Graphics_Hooks.surfacesFreeAll, nullptr);
+    Graphics_Hooks.surfacesFreeAll();
+    EXPECT_EQ(Surface_Count(), 0);
+    EXPECT_FALSE(Surface_Exists(a));
+    EXPECT_EQ(Surface_ApplicationId, kNoApplicationSurface);
+    EXPECT_EQ(Surface_StackDepth(), 0);
+    // New ids go on from where they were.
+    EXPECT_GT(Surface_Create(8, 8, -1), a);
+}
+
+TEST_F(SurfaceTest, DrawCoresScaleAndRotate) {
+    int32_t id = Surface_Create(20, 10, -1);
+    Mark();
+    CallVoid("draw_surface_stretched", {static_cast<double>(id), 0, 0, 40, 40});
+    std::vector<PrimitiveVertex> quad = Only24(gfx::Primitive::TriangleList);
+    ASSERT_EQ(quad.size(), 6u);
+    float maxX = 0, maxY = 0;
+    for (const PrimitiveVertex& v : quad) {
+        maxX = std::max(maxX, v.x);
+        maxY = std::max(maxY, v.y);
+    }
+    EXPECT_NEAR(maxX, 40, 1e-3);
+    EXPECT_NEAR(maxY, 40, 1e-3);
+    // A stretched size of 0 draws nothing.
+    CallVoid("draw_surface_stretched", {static_cast<double>(id), 0, 0, 0, 40});
+    EXPECT_TRUE(Drawn().empty());
+}
+
+} // namespace
