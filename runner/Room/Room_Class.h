@@ -153,6 +153,18 @@ struct RoomLayerDefList {
     int32_t count = 0;
 };
 
+// Appends an element to a layer definition, or a layer definition to a list.
+void RoomLayerDef_AppendElement(RoomLayerDefNode* node, RoomLayerDefElement* element);
+void RoomLayerDef_AppendNode(RoomLayerDefList* list, RoomLayerDefNode* node);
+
+// The running tile made from a tile definition: position and depth as floats, blend :=
+// colour & 0xFFFFFF, alpha := top byte / 255, visible.
+RoomTile RoomTile_FromDef(const RoomTileDef& def);
+
+// A real truncated toward zero to a signed 32-bit number: NaN gives 0, a value beyond the
+// range the nearest end of it.
+int32_t Room_TruncToInt32(double value);
+
 class CRoom {
   public:
     // The constructor's values (speed 0, size 0 x 0, ...) with 8 backgrounds and 8 views
