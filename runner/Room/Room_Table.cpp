@@ -4,6 +4,7 @@
 #include "Room/Room_Class.h"
 #include "Room/Room_Neighbours.h"
 #include "Base/Common.h"
+#include "Code/Code_Main.h"
 
 #include <cstdio>
 #include <cstring>
@@ -226,5 +227,6 @@ void Room_FreeAll() {
     RoomArray_SetLength(&Room_Table, 0);
     PointerList_SetTextLength(&Room_Names, 0);
     RoomOrder_SetLength(0);
+    Code_FreeBlocks(); // the creation code that the instance definitions named
     Run_FrameCounter = 0;
 }

@@ -96,5 +96,6 @@ int32_t Room_Duplicate(int32_t index);
 // (the old room is released); false unless both rooms exist.
 bool Room_Assign(int32_t index, int32_t source);
 // At restart and shutdown: no current room, every room resource freed, the room list,
-// names and order released; the step counter becomes 0.
+// names and order released, the creation-code blocks of the definitions deleted; the step
+// counter becomes 0.
 void Room_FreeAll();

@@ -274,7 +274,7 @@ const ChunkReader kChunkReaders[] = {
     {GameData_Tag("FONT"), nullptr}, // fonts
     {GameData_Tag("TMLN"), TimeLine_Load},
     {GameData_Tag("OBJT"), ReadObjects},
-    {GameData_Tag("ROOM"), nullptr}, // rooms
+    {GameData_Tag("ROOM"), Room_Load},
     {GameData_Tag("DAFL"), nullptr},
     {GameData_Tag("TPAG"), ReadTexturePages},
     {GameData_Tag("CODE"), CODE_Load},
@@ -293,7 +293,11 @@ const ChunkReader* FindReader(uint32_t tag) {
     return nullptr;
 }
 
-void ResetRoomGlobals() { RoomOrder_SetLength(0); }
+// The rooms of an earlier pass are released before the lists are emptied.
+void ResetRoomGlobals() {
+    Room_FreeAll();
+    Room_ResetGlobals();
+}
 
 // The lists emptied before the chunks are read, in this order. The legacy sound, sprite,
 // background and font lists join between these lines with their modules.
