@@ -104,7 +104,7 @@ QF_ROUTINE(F_ObjectIsAncestor) {
     int32_t ancestor = Arg_GetInt32(args, 1);
     bool found = false;
     int32_t steps = Object_ParentWalkLimit();
-    for (int32_t p = object != nullptr ? object->parentIndex : -1; steps-- > 0;) {
+    for (int32_t p = object != nullptr ? object->parentIndex : -1; object != nullptr && steps-- > 0;) {
         if (p == ancestor) {
             found = true;
             break;
