@@ -311,3 +311,48 @@ TEST_F(RoomTest, LayerDefinitionsTakeTheirDepthsInHundreds) {
 }
 
 } // namespace
+
+namespace {
+
+// The builder's manifest form of rooms: fields, physics and layers by kind name.
+TEST_F(RoomTest, ManifestRoomsWithLayersLoad) {
+    const char* manifest = R"({
+      "header": {"last_instance_id": 100020},
+      "objects": [{"name": "oA"}],
+      "rooms": [{
+        "name": "rmLayered", "caption": "Layered", "width": 100, "height": 50, "speed": 15,
+        "views_enabled": true, "physics": true, "gravity_x": 2.5, "gravity_y": 9.8,
+        "instances": [{"x": 3, "y": 4, "object": "oA"}],
+        "layers": [
+          {"id": 5, "kind": "tiles", "depth": 1,
+           "tiles": [{"x": 1, "y": 2, "background": 0, "width": 8, "height": 8, "depth": 3}]},
+          {"id": 6, "kind": "instances", "depth": 0, "instances": [100021]},
+          {"id": 7, "kind": "background", "depth": 2, "background": {"index": 0}, "colour": "0xFF00FF00"}
+        ]
+      }]
+    })";
+    qfpack::Game game;
+    std::string error;
+    ASSERT_TRUE(qfpack::Manifest_Parse(manifest, game, error)) << error;
+    ASSERT_TRUE(Load(game)) << mainConsole.text;
+    CRoom* room = Room_Data(0);
+    ASSERT_NE(room, nullptr);
+    EXPECT_STREQ(room->caption, "Layered");
+    EXPECT_EQ(room->speed, 15);
+    EXPECT_EQ(room->gravityX, 2);
+    EXPECT_EQ(room->gravityY, 9);
+    EXPECT_TRUE(room->viewsEnabled);
+    ASSERT_EQ(room->instanceDefs.count, 1u);
+    EXPECT_EQ(room->instanceDefs.items[0]->id, 100021) << "ids count on from the header";
+    EXPECT_EQ(room->format, 2);
+    ASSERT_EQ(room->layerDefs.count, 3);
+    const RoomLayerDefNode* tiles = room->layerDefs.first;
+    EXPECT_EQ(tiles->kind, LAYER_ELEMENT_TILES);
+    EXPECT_EQ(tiles->depth, 200);
+    ASSERT_EQ(tiles->first->tiles.count, 1u);
+    EXPECT_NE(tiles->first->tiles.items[0]->id, 0) << "layer tiles are numbered too";
+    EXPECT_EQ(room->FindLayerOfInstance(100021), 6);
+    EXPECT_EQ(room->layerDefs.last->first->background->blend, 0x00FF00u);
+}
+
+} // namespace
