@@ -19,6 +19,7 @@
 #include "Function/Function_Math.h"
 #include "Function/Function_Misc.h"
 #include "Function/Function_Path.h"
+#include "Function/Function_Room.h"
 #include "IO/IO_VirtualKey.h"
 #include "Javascript/JS_Number.h"
 #include "Platform/MemoryManager.h"
@@ -68,7 +69,8 @@ const BuiltinGroup kBuiltinGroups[] = {
       InitDisplayFunctions_Window, InitDrawFunctions_Colour, InitColourFunctions,
       InitDrawFunctions_State, InitDrawFunctions_Primitives, InitDisplayFunctions_SwfAntialias}},
     {"File..", {InitFileFunctions}},
-    {"Resource..", {InitPathFunctions, InitTimelineFunctions}},
+    {"Resource..",
+     {InitPathFunctions, InitTimelineFunctions, InitObjectFunctions, InitRoomFunctions}},
     {"Interaction..", {InitInteractionDialogFunctions, InitInteractionInputFunctions}},
     {"3D..", {InitLightFunctions}},
     {"Misc..", {InitMiscFunctions}},

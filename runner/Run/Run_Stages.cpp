@@ -75,6 +75,12 @@ bool WhollyInside(CInstance* instance, const Area& area) {
            box.bottom <= area.bottom;
 }
 
+// The room area a view shows, its edges rounded to whole pixels.
+Area ViewArea(const RoomView& view) {
+    return Area{std::round(view.xview), std::round(view.yview), std::round(view.xview + view.wview),
+                std::round(view.yview + view.hview)};
+}
+
 void RunOther(int32_t subtype, bool (*fires)(CInstance*, const Area&), const Area& area) {
     uint64_t stamp = Stage_Begin();
     ForListed(EVENT_OTHER, subtype, stamp, [&](CInstance* instance) {
@@ -307,20 +313,17 @@ void HandleOther() {
     });
     RunOther(1, [](CInstance* i, const Area& a) { return !WhollyInside(i, a); }, roomArea);
 
-    if (!Room_ViewsEnabled(room)) return;
-    for (int32_t v = 0; v < 8; ++v) {
-        RoomViewRect view;
-        if (!Room_GetView(room, v, &view) || !view.visible) continue;
-        Area area{std::round(view.x), std::round(view.y), std::round(view.x + view.width),
-                  std::round(view.y + view.height)};
-        RunOther(40 + v, [](CInstance* i, const Area& a) { return !Meets(i, a); }, area);
+    if (!room->viewsEnabled) return;
+    for (int32_t v = 0; v < kRoomViewCount; ++v) {
+        const RoomView& view = room->views[v];
+        if (!view.enabled) continue;
+        RunOther(40 + v, [](CInstance* i, const Area& a) { return !Meets(i, a); }, ViewArea(view));
     }
-    for (int32_t v = 0; v < 8; ++v) {
-        RoomViewRect view;
-        if (!Room_GetView(room, v, &view) || !view.visible) continue;
-        Area area{std::round(view.x), std::round(view.y), std::round(view.x + view.width),
-                  std::round(view.y + view.height)};
-        RunOther(50 + v, [](CInstance* i, const Area& a) { return !WhollyInside(i, a); }, area);
+    for (int32_t v = 0; v < kRoomViewCount; ++v) {
+        const RoomView& view = room->views[v];
+        if (!view.enabled) continue;
+        RunOther(50 + v, [](CInstance* i, const Area& a) { return !WhollyInside(i, a); },
+                 ViewArea(view));
     }
 }
 
