@@ -13,6 +13,7 @@
 #include "Function/Function_Gamepad.h"
 #include "Function/Function_Interaction.h"
 #include "Function/Function_File.h"
+#include "Function/Function_Game.h"
 #include "Function/Function_Math.h"
 #include "Function/Function_Path.h"
 #include "IO/IO_VirtualKey.h"
@@ -57,6 +58,7 @@ struct BuiltinGroup {
 // "Shaders.." (shaders, vertex formats, Steam, push notifications), "Quillfen.." (then
 // Win8). Each group joins this table in its place when its module exists.
 const BuiltinGroup kBuiltinGroups[] = {
+    {"Game..", {InitGameFunctions}},
     {"Math..", {InitMathFunctions}},
     {"Graphic..",
      {InitDisplayFunctions_Modes, InitDisplayFunctions_Methods, InitDisplayFunctions_Window,

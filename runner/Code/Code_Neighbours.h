@@ -1,12 +1,12 @@
 // Services of modules that are not part of the runtime core, in the least form that the
 // built-in registry, variable access, code execution and constants need: the game options,
-// the interpreter's current-argument and scope globals, the target-read flag, extension
-// functions and the start-up message box. Each moves to its own module when that module
-// is written.
+// the interpreter's current-argument and scope globals, the target-read flag and extension
+// functions. Each moves to its own module when that module is written.
 #pragma once
 
 #include "Code/Code_Target.h" // Target_NotFound
 #include "Code/Code_Value.h"
+#include "Run/Run_Command.h" // Error_ShowMessage
 
 #include <cstdint>
 
@@ -37,6 +37,3 @@ int Extension_FindFunction(const char* name);
 // Calls extension function id - 500000 with contiguous arguments; false when the id names
 // no extension function (always, while none is loaded).
 bool Extension_CallById(int32_t id, int argc, RValue* args, RValue* result);
-
-// Shows `text` in the start-up message box (on this build: a line on the main console).
-void Error_ShowMessage(const char* text);

@@ -40,8 +40,6 @@ int VM_TypeSize(int type) {
     }
 }
 
-void Game_End() { New_Room = -100; }
-
 // ---- Program entry ------------------------------------------------------------------------------
 
 const char* Runner_GetExecutablePath() {

@@ -15,6 +15,7 @@
 #include "IO/IO_LoadSave.h"
 #include "IO/IO_Roots.h"
 #include "Room/Room_Table.h"
+#include "Run/Run_Command.h" // Game_End
 #include "Script/Script_Main.h"
 #include "Support/Support_File.h"
 #include "Support/Support_IniFile.h"
@@ -32,9 +33,6 @@ extern bool Externals_Disabled;
 
 // Operand size of an instruction's first data type: 0 and 3 give 8; 1, 2, 4, 5, 6 give 4.
 int VM_TypeSize(int type);
-
-// Requests the end of the game at the end of the step (New_Room := -100).
-void Game_End();
 
 // ---- Program entry ----------------------------------------------------------------------
 
