@@ -103,8 +103,8 @@ GAME_ROUTINE(F_CollisionRectangle) {
     if (argc < 7) return;
     const auto r = Floats<4>(args);
     const SearchArgs s = ReadSearch(args, 4);
-    SetInstance(result, Collision_Rectangle(self, r[0], r[1], r[2], r[3], s.target, s.prec,
-                                            s.notme));
+    SetInstance(result,
+                Collision_Rectangle(self, r[0], r[1], r[2], r[3], s.target, s.prec, s.notme));
 }
 
 GAME_ROUTINE(F_CollisionCircle) {
@@ -120,8 +120,7 @@ GAME_ROUTINE(F_CollisionEllipse) {
     if (argc < 7) return;
     const auto r = Floats<4>(args);
     const SearchArgs s = ReadSearch(args, 4);
-    SetInstance(result, Collision_Ellipse(self, r[0], r[1], r[2], r[3], s.target, s.prec,
-                                          s.notme));
+    SetInstance(result, Collision_Ellipse(self, r[0], r[1], r[2], r[3], s.target, s.prec, s.notme));
 }
 
 GAME_ROUTINE(F_CollisionLine) {

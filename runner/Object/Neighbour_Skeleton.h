@@ -38,15 +38,15 @@ bool SkeletonInstance_RectangleCollision(SkeletonInstance* skeleton, int32_t ima
                                          float y, float xscale, float yscale, float angle,
                                          const InstanceBox& rectangle);
 // The ellipse inscribed in the rectangle.
-bool SkeletonInstance_EllipseCollision(SkeletonInstance* skeleton, int32_t image, float x,
-                                       float y, float xscale, float yscale, float angle,
+bool SkeletonInstance_EllipseCollision(SkeletonInstance* skeleton, int32_t image, float x, float y,
+                                       float xscale, float yscale, float angle,
                                        const InstanceBox& rectangle);
 bool SkeletonInstance_LineCollision(SkeletonInstance* skeleton, int32_t image, float x, float y,
                                     float xscale, float yscale, float angle, float x1, float y1,
                                     float x2, float y2);
 // Whether the other skeleton's polygons meet this one's, each posed at its instance.
-bool SkeletonInstance_SkeletonCollision(SkeletonInstance* skeleton, int32_t image, float x,
-                                        float y, float xscale, float yscale, float angle,
+bool SkeletonInstance_SkeletonCollision(SkeletonInstance* skeleton, int32_t image, float x, float y,
+                                        float xscale, float yscale, float angle,
                                         SkeletonInstance* other, int32_t otherImage, float otherX,
                                         float otherY, float otherXScale, float otherYScale,
                                         float otherAngle);

@@ -64,9 +64,9 @@ bool SkeletonInstance_SkeletonCollision(SkeletonInstance*, int32_t, float, float
                                         float, float) {
     return false;
 }
-bool SkeletonInstance_SpriteCollision(SkeletonInstance*, int32_t, float, float, float, float,
-                                      float, const CSprite*, int32_t, const InstanceBox&, float,
-                                      float, float, float, float) {
+bool SkeletonInstance_SpriteCollision(SkeletonInstance*, int32_t, float, float, float, float, float,
+                                      const CSprite*, int32_t, const InstanceBox&, float, float,
+                                      float, float, float) {
     return false;
 }
 
@@ -101,10 +101,8 @@ struct Placement {
     float angle;
     double s, c; // of -angle in radians
 
-    Placement(const CSprite& sp, int32_t frame, int32_t px, int32_t py, float xs, float ys,
-              float a)
-        : sprite(&sp), mask(FrameMask(sp, frame)), x(px), y(py), xscale(xs), yscale(ys),
-          angle(a) {
+    Placement(const CSprite& sp, int32_t frame, int32_t px, int32_t py, float xs, float ys, float a)
+        : sprite(&sp), mask(FrameMask(sp, frame)), x(px), y(py), xscale(xs), yscale(ys), angle(a) {
         double r = -static_cast<double>(a) * kPi32 / 180.0;
         s = std::sin(r);
         c = std::cos(r);
@@ -154,8 +152,10 @@ bool SolidForPair(const Placement& p, float rxs, float rys, int mode, int32_t x,
         u = static_cast<int64_t>(x) - p.x + p.sprite->xOrigin;
         v = static_cast<int64_t>(y) - p.y + p.sprite->yOrigin;
     } else if (mode == 1) {
-        u = static_cast<int64_t>(std::trunc(static_cast<double>(x - p.x) * rxs + p.sprite->xOrigin));
-        v = static_cast<int64_t>(std::trunc(static_cast<double>(y - p.y) * rys + p.sprite->yOrigin));
+        u = static_cast<int64_t>(
+            std::trunc(static_cast<double>(x - p.x) * rxs + p.sprite->xOrigin));
+        v = static_cast<int64_t>(
+            std::trunc(static_cast<double>(y - p.y) * rys + p.sprite->yOrigin));
     } else {
         double dx = static_cast<double>(x) - p.x, dy = static_cast<double>(y) - p.y;
         u = static_cast<int64_t>(std::trunc((dx * p.c + dy * p.s) * rxs + p.sprite->xOrigin));
@@ -181,8 +181,8 @@ bool CSprite::PreciseCollisionPoint(int32_t frame, const InstanceBox& box, int32
     return p.SolidAtFloor(px, py);
 }
 
-bool CSprite::PreciseCollisionRectangle(int32_t frame, const InstanceBox& box, int32_t x,
-                                        int32_t y, float xscale, float yscale, float angle,
+bool CSprite::PreciseCollisionRectangle(int32_t frame, const InstanceBox& box, int32_t x, int32_t y,
+                                        float xscale, float yscale, float angle,
                                         const InstanceBox& rectangle) const {
     if (!hasMasks) return true;
     if (frameCount == 0) return false;
@@ -190,8 +190,8 @@ bool CSprite::PreciseCollisionRectangle(int32_t frame, const InstanceBox& box, i
     return ScanRectangle(p, box, rectangle, [](int32_t, int32_t) { return true; });
 }
 
-bool CSprite::PreciseCollisionEllipse(int32_t frame, const InstanceBox& box, int32_t x,
-                                      int32_t y, float xscale, float yscale, float angle,
+bool CSprite::PreciseCollisionEllipse(int32_t frame, const InstanceBox& box, int32_t x, int32_t y,
+                                      float xscale, float yscale, float angle,
                                       const InstanceBox& rectangle) const {
     if (!hasMasks) return true;
     if (frameCount == 0) return false;
@@ -207,8 +207,8 @@ bool CSprite::PreciseCollisionEllipse(int32_t frame, const InstanceBox& box, int
 }
 
 bool CSprite::PreciseCollisionLine(int32_t frame, const InstanceBox& box, int32_t x, int32_t y,
-                                   float xscale, float yscale, float angle, int32_t x1,
-                                   int32_t y1, int32_t x2, int32_t y2) const {
+                                   float xscale, float yscale, float angle, int32_t x1, int32_t y1,
+                                   int32_t x2, int32_t y2) const {
     if (!hasMasks) return true;
     if (frameCount == 0) return false;
     if (x1 == x2 || y1 == y2) {

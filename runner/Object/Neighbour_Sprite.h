@@ -55,11 +55,10 @@ class CSprite {
                               int32_t x2, int32_t y2) const;
     // Whether a solid pixel of this sprite (placed as above) lies on a solid pixel of
     // `other` placed at its own instance; false when either has no frames.
-    bool PreciseCollision(int32_t frame, const InstanceBox& box, int32_t x, int32_t y,
-                          float xscale, float yscale, float angle, const CSprite* other,
-                          int32_t otherFrame, const InstanceBox& otherBox, int32_t otherX,
-                          int32_t otherY, float otherXScale, float otherYScale,
-                          float otherAngle) const;
+    bool PreciseCollision(int32_t frame, const InstanceBox& box, int32_t x, int32_t y, float xscale,
+                          float yscale, float angle, const CSprite* other, int32_t otherFrame,
+                          const InstanceBox& otherBox, int32_t otherX, int32_t otherY,
+                          float otherXScale, float otherYScale, float otherAngle) const;
 };
 
 // The sprite table: a count and, by sprite number, the records (null for a free slot) and

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -84,8 +85,7 @@ bool Candidate(const CInstance* instance, const CInstance* self, bool notme) {
 }
 
 // The first candidate of `target` that passes `test`; null when none.
-template <typename Test>
-CInstance* Search(CInstance* self, int32_t target, bool notme, Test test) {
+template <typename Test> CInstance* Search(CInstance* self, int32_t target, bool notme, Test test) {
     if (target == TARGET_ALL) {
         if (Run_Room == nullptr) return nullptr;
         for (CInstance* instance = Run_Room->active.first; instance != nullptr;
@@ -96,9 +96,8 @@ CInstance* Search(CInstance* self, int32_t target, bool notme, Test test) {
     if (target >= TARGET_OBJECT_LIMIT) {
         if (notme && self != nullptr && target == self->id) return nullptr;
         CInstance* instance = Instance_Find(target);
-        return instance != nullptr && Candidate(instance, self, false) && test(instance)
-                   ? instance
-                   : nullptr;
+        return instance != nullptr && Candidate(instance, self, false) && test(instance) ? instance
+                                                                                         : nullptr;
     }
     if (target < 0) return nullptr;
     const CObject* object = Object_Find(target);
@@ -164,8 +163,8 @@ bool CInstance::CollisionRectangle(float x1, float y1, float x2, float y2, bool 
     if (skeleton != nullptr)
         return SkeletonInstance_RectangleCollision(skeleton, Frame(this), x, y, imageXScale,
                                                    imageYScale, imageAngle, rectangle);
-    return mask->PreciseCollisionRectangle(Frame(this), bbox, RoundInt(x), RoundInt(y),
-                                           imageXScale, imageYScale, imageAngle, rectangle);
+    return mask->PreciseCollisionRectangle(Frame(this), bbox, RoundInt(x), RoundInt(y), imageXScale,
+                                           imageYScale, imageAngle, rectangle);
 }
 
 bool CInstance::CollisionEllipse(float x1, float y1, float x2, float y2, bool prec) {
@@ -187,12 +186,12 @@ bool CInstance::CollisionEllipse(float x1, float y1, float x2, float y2, bool pr
     if (!prec || !precise) return true;
     if (skeleton != nullptr)
         return SkeletonInstance_EllipseCollision(
-            skeleton, Frame(this), static_cast<float>(RoundInt(x)),
-            static_cast<float>(RoundInt(y)), imageXScale, imageYScale, imageAngle, e);
+            skeleton, Frame(this), static_cast<float>(RoundInt(x)), static_cast<float>(RoundInt(y)),
+            imageXScale, imageYScale, imageAngle, e);
     const CSprite* mask = MaskSprite(this);
     if (!HasFrames(mask)) return false;
-    return mask->PreciseCollisionEllipse(Frame(this), bbox, RoundInt(x), RoundInt(y),
-                                         imageXScale, imageYScale, imageAngle, e);
+    return mask->PreciseCollisionEllipse(Frame(this), bbox, RoundInt(x), RoundInt(y), imageXScale,
+                                         imageYScale, imageAngle, e);
 }
 
 bool CInstance::CollisionLine(float x1, float y1, float x2, float y2, bool prec) {
@@ -219,8 +218,8 @@ bool CInstance::CollisionLine(float x1, float y1, float x2, float y2, bool prec)
     const CSprite* mask = MaskSprite(this);
     if (!HasFrames(mask)) return false;
     if (skeleton != nullptr)
-        return SkeletonInstance_LineCollision(skeleton, Frame(this), x, y, imageXScale,
-                                              imageYScale, imageAngle, x1, y1, x2, y2);
+        return SkeletonInstance_LineCollision(skeleton, Frame(this), x, y, imageXScale, imageYScale,
+                                              imageAngle, x1, y1, x2, y2);
     return mask->PreciseCollisionLine(Frame(this), bbox, RoundInt(x), RoundInt(y), imageXScale,
                                       imageYScale, imageAngle, RoundInt(x1), RoundInt(y1),
                                       RoundInt(x2), RoundInt(y2));
@@ -241,7 +240,8 @@ bool Rect_EllipseContainsPoint(const InstanceBox& rectangle, int32_t px, int32_t
 bool Collision_Instance(CInstance* self, CInstance* other, bool prec) {
     if (self == nullptr || other == nullptr || self == other || self->marked || other->marked)
         return false;
-    if (self->GetSkeletonInstance() != nullptr) return Collision_InstanceSkeleton(self, other, prec);
+    if (self->GetSkeletonInstance() != nullptr)
+        return Collision_InstanceSkeleton(self, other, prec);
     if (other->GetSkeletonInstance() != nullptr)
         return Collision_InstanceSkeleton(other, self, prec);
     const InstanceBox& a = CurrentBox(self);
@@ -272,10 +272,9 @@ bool Collision_InstanceSkeleton(CInstance* a, CInstance* b, bool prec) {
         return SkeletonInstance_SkeletonCollision(
             a->skeleton, Frame(a), a->x, a->y, a->imageXScale, a->imageYScale, a->imageAngle,
             skeletonB, Frame(b), b->x, b->y, b->imageXScale, b->imageYScale, b->imageAngle);
-    return SkeletonInstance_SpriteCollision(a->skeleton, Frame(a), a->x, a->y, a->imageXScale,
-                                            a->imageYScale, a->imageAngle, maskB, Frame(b), boxB,
-                                            b->x, b->y, b->imageXScale, b->imageYScale,
-                                            b->imageAngle);
+    return SkeletonInstance_SpriteCollision(
+        a->skeleton, Frame(a), a->x, a->y, a->imageXScale, a->imageYScale, a->imageAngle, maskB,
+        Frame(b), boxB, b->x, b->y, b->imageXScale, b->imageYScale, b->imageAngle);
 }
 
 // ---- Searches ------------------------------------------------------------------------------
@@ -298,8 +297,8 @@ CInstance* Collision_Ellipse(CInstance* self, float x1, float y1, float x2, floa
                   [&](CInstance* i) { return i->CollisionEllipse(x1, y1, x2, y2, prec); });
 }
 
-CInstance* Collision_Line(CInstance* self, float x1, float y1, float x2, float y2,
-                          int32_t target, bool prec, bool notme) {
+CInstance* Collision_Line(CInstance* self, float x1, float y1, float x2, float y2, int32_t target,
+                          bool prec, bool notme) {
     return Search(self, target, notme,
                   [&](CInstance* i) { return i->CollisionLine(x1, y1, x2, y2, prec); });
 }
@@ -340,8 +339,8 @@ bool Geometry_PointInRectangle(float px, float py, float x1, float y1, float x2,
     return x1 <= px && px <= x2 && y1 <= py && py <= y2;
 }
 
-bool Geometry_PointInTriangle(float px, float py, float x1, float y1, float x2, float y2,
-                              float x3, float y3) {
+bool Geometry_PointInTriangle(float px, float py, float x1, float y1, float x2, float y2, float x3,
+                              float y3) {
     const float e0x = x2 - x1, e0y = y2 - y1;
     const float e1x = x3 - x1, e1y = y3 - y1;
     const float qx = px - x1, qy = py - y1;
@@ -396,8 +395,8 @@ int32_t Geometry_RectangleInRectangle(float sx1, float sy1, float sx2, float sy2
     return 0;
 }
 
-int32_t Geometry_RectangleInTriangle(float sx1, float sy1, float sx2, float sy2, float x1,
-                                     float y1, float x2, float y2, float x3, float y3) {
+int32_t Geometry_RectangleInTriangle(float sx1, float sy1, float sx2, float sy2, float x1, float y1,
+                                     float x2, float y2, float x3, float y3) {
     const int32_t inside = Geometry_PointInTriangle(sx1, sy1, x1, y1, x2, y2, x3, y3) +
                            Geometry_PointInTriangle(sx2, sy1, x1, y1, x2, y2, x3, y3) +
                            Geometry_PointInTriangle(sx2, sy2, x1, y1, x2, y2, x3, y3) +
@@ -405,8 +404,8 @@ int32_t Geometry_RectangleInTriangle(float sx1, float sy1, float sx2, float sy2,
     return inside == 4 ? 1 : inside > 0 ? 2 : 0;
 }
 
-int32_t Geometry_RectangleInCircle(float sx1, float sy1, float sx2, float sy2, float cx,
-                                   float cy, float r) {
+int32_t Geometry_RectangleInCircle(float sx1, float sy1, float sx2, float sy2, float cx, float cy,
+                                   float r) {
     const float r2 = r * r;
     auto distance2 = [&](float x, float y) {
         const float dx = x - cx, dy = y - cy;

@@ -35,8 +35,8 @@ CInstance* Collision_Rectangle(CInstance* self, float x1, float y1, float x2, fl
                                int32_t target, bool prec, bool notme);
 CInstance* Collision_Ellipse(CInstance* self, float x1, float y1, float x2, float y2,
                              int32_t target, bool prec, bool notme);
-CInstance* Collision_Line(CInstance* self, float x1, float y1, float x2, float y2,
-                          int32_t target, bool prec, bool notme);
+CInstance* Collision_Line(CInstance* self, float x1, float y1, float x2, float y2, int32_t target,
+                          bool prec, bool notme);
 // The first instance of `target` that covers the point, always tested precisely.
 CInstance* Collision_InstancePosition(float px, float py, int32_t target);
 bool Collision_PositionMeeting(float px, float py, int32_t target);
@@ -61,8 +61,8 @@ bool Rect_EllipseContainsPoint(const InstanceBox& rectangle, int32_t px, int32_t
 bool Geometry_PointInRectangle(float px, float py, float x1, float y1, float x2, float y2);
 // Barycentric test: inside on the two edges that meet at the first vertex, outside on the
 // edge opposite it. A triangle of zero area gives no meaningful answer.
-bool Geometry_PointInTriangle(float px, float py, float x1, float y1, float x2, float y2,
-                              float x3, float y3);
+bool Geometry_PointInTriangle(float px, float py, float x1, float y1, float x2, float y2, float x3,
+                              float y3);
 // r >= the distance from the point to the centre.
 bool Geometry_PointInCircle(float px, float py, float cx, float cy, float r);
 // 0 no overlap, 1 the first rectangle lies wholly inside the second (edges count as
@@ -70,9 +70,9 @@ bool Geometry_PointInCircle(float px, float py, float cx, float cy, float r);
 int32_t Geometry_RectangleInRectangle(float sx1, float sy1, float sx2, float sy2, float dx1,
                                       float dy1, float dx2, float dy2);
 // By the rectangle's corners: 1 all inside the triangle, 2 one to three, 0 none.
-int32_t Geometry_RectangleInTriangle(float sx1, float sy1, float sx2, float sy2, float x1,
-                                     float y1, float x2, float y2, float x3, float y3);
+int32_t Geometry_RectangleInTriangle(float sx1, float sy1, float sx2, float sy2, float x1, float y1,
+                                     float x2, float y2, float x3, float y3);
 // 0 when the rectangle's point nearest the centre is farther than r, 1 when every corner is
 // within r, else 2. The corners are not reordered.
-int32_t Geometry_RectangleInCircle(float sx1, float sy1, float sx2, float sy2, float cx,
-                                   float cy, float r);
+int32_t Geometry_RectangleInCircle(float sx1, float sy1, float sx2, float sy2, float cx, float cy,
+                                   float r);

@@ -19,6 +19,7 @@
 
 #include <cfloat>
 #include <cstdio>
+#include <initializer_list>
 #include <vector>
 
 ActivationRegionRecord ActivationRegion;
@@ -91,8 +92,8 @@ template <typename Visit> bool ForEachActive(int32_t target, Visit visit) {
 
 // The instance of -3 or an object whose squared distance to (x, y) wins against the best so
 // far by `better`, starting from `start`; -4 when there is none.
-template <typename Better> int32_t Extreme(float x, float y, int32_t target, float start,
-                                          Better better) {
+template <typename Better>
+int32_t Extreme(float x, float y, int32_t target, float start, Better better) {
     float best = start;
     CInstance* found = nullptr;
     ForEachActive(target, [&](CInstance* i) {
@@ -269,15 +270,15 @@ void Instance_PositionChange(float x, float y, int32_t object, bool performEvent
     });
 }
 
-// ---- Activation ----------------------------------------------------------------------------------
+// ---- Activation
+// ----------------------------------------------------------------------------------
 
 int32_t Instances_CollectActive(InstanceCallback callback, CInstance*** list) {
     return Collect(callback, list, [](const CInstance* i) { return IsActive(i); });
 }
 
 int32_t Instances_CollectDeactivated(InstanceCallback callback, CInstance*** list) {
-    return Collect(callback, list,
-                   [](const CInstance* i) { return !i->marked && i->deactivated; });
+    return Collect(callback, list, [](const CInstance* i) { return !i->marked && i->deactivated; });
 }
 
 void Instance_DeactivateIfInRegion(CInstance* instance) {
@@ -438,7 +439,8 @@ bool Target_Exists(CInstance* self, CInstance* other, int32_t target) {
     return found || (target != TARGET_ALL && ActivationList_HasObject(target));
 }
 
-// ---- Messages ------------------------------------------------------------------------------------
+// ---- Messages
+// ------------------------------------------------------------------------------------
 
 void Error_ShowMessage(const char* text) {
     if (text == nullptr) text = "";
@@ -447,10 +449,10 @@ void Error_ShowMessage(const char* text) {
             ErrorContext_Hooks.graphicsResetIfPending();
         const MessageBoxBackend* box = MessageBox_Backend();
         if (box->hasDisplay()) {
-            const char* caption = Game_Header.displayName != nullptr &&
-                                          Game_Header.displayName[0] != '\0'
-                                      ? Game_Header.displayName
-                                      : kDefaultCaption;
+            const char* caption =
+                Game_Header.displayName != nullptr && Game_Header.displayName[0] != '\0'
+                    ? Game_Header.displayName
+                    : kDefaultCaption;
             const MessageBoxButton ok{0, "OK"};
             if (box->show(caption, text, &ok, 1) != kMessageBoxFailed) return;
         }

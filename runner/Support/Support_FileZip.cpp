@@ -36,7 +36,8 @@ void ReadEntry(zip_file_t* entry, uint8_t* bytes, zip_uint64_t size) {
     while (done < size) {
         zip_int64_t got = zip_fread(entry, bytes + done, size - done);
         if (got <= 0) break;
-        if (static_cast<zip_uint64_t>(got) < size - done) std::fputs("read underflow detected\n", stdout);
+        if (static_cast<zip_uint64_t>(got) < size - done)
+            std::fputs("read underflow detected\n", stdout);
         done += static_cast<zip_uint64_t>(got);
     }
 }

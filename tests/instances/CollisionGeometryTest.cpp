@@ -15,8 +15,8 @@ struct Case {
 
 TEST_F(Geometry, PointInRectangleKeepsTheCornersAsGiven) {
     const Case cases[] = {
-        {{5, 5, 0, 0, 10, 10}, 1},  {{0, 10, 0, 0, 10, 10}, 1}, {{10.01, 5, 0, 0, 10, 10}, 0},
-        {{5, 5, 10, 0, 0, 10}, 0},  {{5, 5, 0, 10, 10, 0}, 0},
+        {{5, 5, 0, 0, 10, 10}, 1}, {{0, 10, 0, 0, 10, 10}, 1}, {{10.01, 5, 0, 0, 10, 10}, 0},
+        {{5, 5, 10, 0, 0, 10}, 0}, {{5, 5, 0, 10, 10, 0}, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Real("point_in_rectangle", nullptr, c.args), c.expected) << c.args[0].v;
@@ -25,7 +25,7 @@ TEST_F(Geometry, PointInRectangleKeepsTheCornersAsGiven) {
 TEST_F(Geometry, PointInTriangleCountsTheEdgesAtTheFirstVertexOnly) {
     const std::vector<Num> t = {0, 0, 10, 0, 0, 10}; // A (0, 0), B (10, 0), C (0, 10)
     const Case cases[] = {
-        {{2, 2}, 1}, {{0, 0}, 1},  {{5, 0}, 1},  {{0, 5}, 1},    {{5, 5}, 0},
+        {{2, 2}, 1},  {{0, 0}, 1},  {{5, 0}, 1},  {{0, 5}, 1},     {{5, 5}, 0},
         {{10, 0}, 0}, {{-1, 2}, 0}, {{2, -1}, 0}, {{4.9, 4.9}, 1}, {{8, 8}, 0},
     };
     for (const Case& c : cases) {
@@ -81,8 +81,8 @@ TEST_F(Geometry, RectangleInCircle) {
         {{-10, -10, 10, 10, 0, 0, 5}, 2}, // the circle inside the rectangle
         {{5, 0, 8, 2, 0, 0, 5}, 2},       // touching at the nearest point
         {{6, 0, 8, 2, 0, 0, 5}, 0},
-        {{4, 4, 5, 5, 0, 0, 5}, 0},       // the corner region: nearest point (4, 4) is 5.66 away
-        {{10, -1, -10, 1, 0, 0, 5}, 0},   // corners not reordered: the nearest x is -10
+        {{4, 4, 5, 5, 0, 0, 5}, 0},     // the corner region: nearest point (4, 4) is 5.66 away
+        {{10, -1, -10, 1, 0, 0, 5}, 0}, // corners not reordered: the nearest x is -10
     };
     for (const Case& c : cases)
         EXPECT_EQ(Real("rectangle_in_circle", nullptr, c.args), c.expected) << c.args[0].v;

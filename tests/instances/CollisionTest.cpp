@@ -68,10 +68,8 @@ TEST_F(Collisions, RectangleTestsDoNotDependOnCornerOrder) {
         {12, 12, 13, 13, true},  {-50, -50, 90, 90, true},
     };
     for (const Case& c : cases) {
-        const float corners[4][4] = {{c.l, c.t, c.r, c.b},
-                                     {c.r, c.b, c.l, c.t},
-                                     {c.l, c.b, c.r, c.t},
-                                     {c.r, c.t, c.l, c.b}};
+        const float corners[4][4] = {
+            {c.l, c.t, c.r, c.b}, {c.r, c.b, c.l, c.t}, {c.l, c.b, c.r, c.t}, {c.r, c.t, c.l, c.b}};
         for (const auto& k : corners) {
             EXPECT_EQ(a->CollisionRectangle(k[0], k[1], k[2], k[3], false), c.hit)
                 << k[0] << "," << k[1] << " " << k[2] << "," << k[3];
@@ -139,15 +137,15 @@ TEST_F(Collisions, LinesAreClippedToTheBoxColumns) {
         bool hit;
     };
     const Case cases[] = {
-        {15, 0, 15, 12, true},      // vertical, reaching the top row
-        {15, 0, 15, 9.5f, false},   // vertical, above
-        {15, 26, 15, 40, false},    // vertical, below bottom + 1
-        {15, 25.5f, 15, 40, true},  // vertical, starting in the last row
-        {0, 0, 40, 40, true},       // diagonal through
-        {0, 18, 18, 0, false},      // diagonal passing above the top-left corner
-        {18, 0, 0, 18, false},      // the same, ends swapped
-        {0, 40, 40, 0, true},       // the other diagonal
-        {30, 12, 40, 12, false},    // right of the box
+        {15, 0, 15, 12, true},     // vertical, reaching the top row
+        {15, 0, 15, 9.5f, false},  // vertical, above
+        {15, 26, 15, 40, false},   // vertical, below bottom + 1
+        {15, 25.5f, 15, 40, true}, // vertical, starting in the last row
+        {0, 0, 40, 40, true},      // diagonal through
+        {0, 18, 18, 0, false},     // diagonal passing above the top-left corner
+        {18, 0, 0, 18, false},     // the same, ends swapped
+        {0, 40, 40, 0, true},      // the other diagonal
+        {30, 12, 40, 12, false},   // right of the box
     };
     for (const Case& c : cases) {
         EXPECT_EQ(a->CollisionLine(c.x1, c.y1, c.x2, c.y2, false), c.hit)
@@ -216,7 +214,7 @@ TEST_F(Collisions, PlaceSnappedHasAToleranceOfAThousandth) {
     EXPECT_EQ(Search("place_snapped", a, {16, 16}), 1);
     a->SetPosition(32.01f, 48);
     EXPECT_EQ(Search("place_snapped", a, {16, 16}), 0);
-    EXPECT_EQ(Search("place_snapped", a, {0, 16}), 1);  // a snap of 0 is not tested
+    EXPECT_EQ(Search("place_snapped", a, {0, 16}), 1); // a snap of 0 is not tested
     EXPECT_EQ(Search("place_snapped", a, {-5, 16}), 1);
     EXPECT_EQ(Search("place_snapped", a, {16, 5}), 0);
 }

@@ -105,8 +105,8 @@ TEST_F(Activation, DeactivatedInstancesWaitInTheActiveListUntilThePendingPass) {
 TEST_F(Activation, RegionInsideActsOnTouchingInstancesAndKeepsSelf) {
     CInstance* self = Make(boxObject, 50, 50);
     CInstance* in = Make(boxObject, 20, 20);
-    CInstance* edge = Make(boxObject, 95, 95);  // box (95..104): touches the region's corner
-    CInstance* out = Make(boxObject, 101, 20);  // box starts past the right edge (100)
+    CInstance* edge = Make(boxObject, 95, 95);    // box (95..104): touches the region's corner
+    CInstance* out = Make(boxObject, 101, 20);    // box starts past the right edge (100)
     CInstance* dot = Make(AddObject(), 100, 100); // no sprite: its position decides
     Call("instance_deactivate_region", self, nullptr, {0, 0, 100, 100, 1, 1});
     EXPECT_EQ(Deactivated(), Ids({in, edge, dot}));

@@ -84,8 +84,9 @@ TEST_F(Commands, ChangeRunsTheOldDestroyAndTheNewCreateEventWhenAsked) {
     CInstance* b = Make(from);
     const std::string ida = std::to_string(a->id);
     Call("instance_change", a, nullptr, {to, 1});
-    EXPECT_EQ(Fixture_Log, (std::vector<std::string>{"A:" + ida + ":" + std::to_string(from) + "/1/0",
-                                                     "B:" + ida + ":" + std::to_string(to) + "/0/0"}));
+    EXPECT_EQ(Fixture_Log,
+              (std::vector<std::string>{"A:" + ida + ":" + std::to_string(from) + "/1/0",
+                                        "B:" + ida + ":" + std::to_string(to) + "/0/0"}));
     EXPECT_EQ(a->objectIndex, to);
     EXPECT_EQ(a->spriteIndex, boxSprite);
     EXPECT_FALSE(a->destroyPerformed);
@@ -141,8 +142,8 @@ TEST_F(Commands, CountsAndExistenceOfEveryTargetForm) {
         double number, exists;
     };
     const Case cases[] = {
-        {-3, 2, 1}, {o, 2, 1},     {empty, 0, 0}, {77, 0, 0},      {a->id, 1, 1},
-        {-1, 1, 1}, {-2, 1, 1},    {-4, 0, 0},    {-7, 0, 0},      {a->id + 50, 0, 0},
+        {-3, 2, 1}, {o, 2, 1},  {empty, 0, 0}, {77, 0, 0}, {a->id, 1, 1},
+        {-1, 1, 1}, {-2, 1, 1}, {-4, 0, 0},    {-7, 0, 0}, {a->id + 50, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Call("instance_number", a, b, {c.target}).Real(), c.number) << c.target;
@@ -230,8 +231,9 @@ TEST_F(Commands, CopyTakesSelfsStateUnderANewId) {
     EXPECT_EQ(Instance_DepthChangedList.items[0], copy);
     EXPECT_EQ(Object_Find(o)->instances.count, 2);
     const double second = Call("instance_copy", a, nullptr, {1}).Real();
-    EXPECT_EQ(Fixture_Log, (std::vector<std::string>{"A:" + std::to_string(static_cast<int>(second)) +
-                                                     ":" + std::to_string(o) + "/0/0"}));
+    EXPECT_EQ(Fixture_Log,
+              (std::vector<std::string>{"A:" + std::to_string(static_cast<int>(second)) + ":" +
+                                        std::to_string(o) + "/0/0"}));
 }
 
 TEST_F(Commands, SpriteChangesOnlyToAnExistingSprite) {

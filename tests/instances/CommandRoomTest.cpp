@@ -64,8 +64,8 @@ TEST_F(RoomCommands, RoomQueriesAnswerMinusOneAtTheEndsWithoutAnError) {
         double expected;
     };
     const Case cases[] = {
-        {"room_next", 2, 0},      {"room_next", 0, 3},     {"room_next", 3, -1},
-        {"room_next", 1, -1},     {"room_next", 8, -1},    {"room_previous", 3, 0},
+        {"room_next", 2, 0},      {"room_next", 0, 3},      {"room_next", 3, -1},
+        {"room_next", 1, -1},     {"room_next", 8, -1},     {"room_previous", 3, 0},
         {"room_previous", 2, -1}, {"room_previous", 8, -1}, {"room_previous", -2, -1},
     };
     for (const Case& c : cases)
@@ -93,11 +93,16 @@ TEST_F(RoomCommands, TheGameGroupRegistersItsBuiltinsWithTheirCountsAndFlags) {
         bool flag;
     };
     const Row rows[] = {
-        {"place_free", 2, false},          {"place_snapped", 2, false},
-        {"collision_circle", 6, false},    {"instance_deactivate_region", 6, false},
-        {"instance_activate_region", 5, false}, {"game_load_buffer", 1, false},
-        {"transition_define", 2, true},    {"sleep", 1, false},
-        {"point_in_triangle", 8, true},    {"rectangle_in_triangle", 10, true},
+        {"place_free", 2, false},
+        {"place_snapped", 2, false},
+        {"collision_circle", 6, false},
+        {"instance_deactivate_region", 6, false},
+        {"instance_activate_region", 5, false},
+        {"game_load_buffer", 1, false},
+        {"transition_define", 2, true},
+        {"sleep", 1, false},
+        {"point_in_triangle", 8, true},
+        {"rectangle_in_triangle", 10, true},
     };
     for (const Row& row : rows) {
         int index = -1;

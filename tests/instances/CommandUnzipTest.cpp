@@ -77,9 +77,15 @@ class Unzip : public ::testing::Test {
 
 TEST_F(Unzip, EntriesThatWouldLeaveTheFolderAreNotExtracted) {
     const std::vector<std::pair<std::string, std::string>> entries = {
-        {"ok.txt", "fine"},           {"../escape.txt", "out"},  {"sub/../../up.txt", "out"},
-        {"/abs.txt", "out"},          {"a//b.txt", "out"},       {"..\\back.txt", "out"},
-        {"sub\\..\\..\\w.txt", "out"}, {"sub/two.txt", "deep"},   {"empty.txt", ""},
+        {"ok.txt", "fine"},
+        {"../escape.txt", "out"},
+        {"sub/../../up.txt", "out"},
+        {"/abs.txt", "out"},
+        {"a//b.txt", "out"},
+        {"..\\back.txt", "out"},
+        {"sub\\..\\..\\w.txt", "out"},
+        {"sub/two.txt", "deep"},
+        {"empty.txt", ""},
         {"..", "out"},
     };
     const std::string archive = MakeZip(entries);
