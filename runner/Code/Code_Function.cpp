@@ -16,6 +16,7 @@
 #include "Function/Function_Gamepad.h"
 #include "Function/Function_Interaction.h"
 #include "Function/Function_File.h"
+#include "Function/Function_Game.h"
 #include "Function/Function_Math.h"
 #include "Function/Function_Misc.h"
 #include "Function/Function_Path.h"
@@ -63,6 +64,7 @@ struct BuiltinGroup {
 // "Shaders.." (shaders, vertex formats, Steam, push notifications), "Quillfen.." (then
 // Win8). Each group joins this table in its place when its module exists.
 const BuiltinGroup kBuiltinGroups[] = {
+    {"Game..", {InitGameFunctions}},
     {"Math..", {InitMathFunctions}},
     {"Graphic..",
      {InitDisplayFunctions_Modes, InitDrawFunctions_DrawEvent, InitDisplayFunctions_Methods,

@@ -2,32 +2,10 @@
 // replaced by its owning module's routine when the modules are joined.
 #include "Run/Run_Neighbours.h"
 
-#include "Object/Neighbour_Sprite.h"
 #include "Object/Object_Class.h"
 #include "Object/Object_Event.h"
 #include "Object/Object_Instance.h"
 #include "Room/Room_Class.h"
-
-// ---- Collisions ---------------------------------------------------------------------------
-
-bool Instance_HasBox(const CInstance* instance) {
-    return Sprite_Exists(instance->spriteIndex) || Sprite_Exists(instance->maskIndex);
-}
-
-bool Collision_Instance(CInstance* a, CInstance* b, bool) {
-    if (a == b || a->marked || b->marked) return false;
-    if (!Instance_HasBox(a) || !Instance_HasBox(b)) return false;
-    const InstanceBox& p = a->GetBoundingBox();
-    const InstanceBox& q = b->GetBoundingBox();
-    return p.left <= q.right && q.left <= p.right && p.top <= q.bottom && q.top <= p.bottom;
-}
-
-bool Instance_CollisionPoint(CInstance* instance, float x, float y, bool) {
-    if (!Instance_HasBox(instance)) return false;
-    const InstanceBox& box = instance->GetBoundingBox();
-    return x >= static_cast<float>(box.left) && x <= static_cast<float>(box.right) &&
-           y >= static_cast<float>(box.top) && y <= static_cast<float>(box.bottom);
-}
 
 // ---- Physics -------------------------------------------------------------------------------
 

@@ -7,18 +7,6 @@
 
 #include <cstdint>
 
-class CInstance;
-
-// ---- Collisions ------------------------------------------------------------------------
-
-// Whether two instances' masks overlap (false for an instance with itself and for an
-// instance without a mask).
-bool Collision_Instance(CInstance* a, CInstance* b, bool precise);
-// CInstance::CollisionPoint: whether the point lies in the instance's mask.
-bool Instance_CollisionPoint(CInstance* instance, float x, float y, bool precise);
-// The instance has a box: its sprite or its mask names an existing sprite.
-bool Instance_HasBox(const CInstance* instance);
-
 // ---- Physics ---------------------------------------------------------------------------
 
 // Steps the room's physics world for one room frame and raises its collision events.
