@@ -2,11 +2,11 @@
 
 #include "Code/Code_ErrorContext.h"
 #include "Code/Code_Target.h"
-#include "Function/Function_Game_Neighbours.h"
 #include "Function/Function_Game_Routines.h"
+#include "Function/Function_Motion.h"
 #include "Object/Object_Instance.h"
-#include "Room/Room_Table.h"
 #include "Room/Room_SaveGame.h"
+#include "Room/Room_Table.h"
 #include "Run/Run_Command.h"
 #include "Run/Run_Timing.h"
 

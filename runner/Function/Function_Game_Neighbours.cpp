@@ -8,11 +8,6 @@
 #include <png.h>
 #include <vector>
 
-// ---- Motion built-ins: the motion module registers them ----------------------------------
-
-void InitMotionFunctions_Random() {}
-void InitMotionFunctions() {}
-
 // ---- Images ---------------------------------------------------------------------------------
 
 void Bitmap_SwapRedBlue(uint8_t* pixels, int32_t width, int32_t height) {

@@ -6,13 +6,6 @@
 
 #include <cstdint>
 
-// ---- Motion built-ins (the motion module) ------------------------------------------------
-
-// Register move_random, and move_snap ... mp_grid_to_ds_grid, in their fixed order; the
-// game group calls them in its own order.
-void InitMotionFunctions_Random();
-void InitMotionFunctions();
-
 // ---- Images (the sprite and image module) ------------------------------------------------
 
 // Swaps the first and third byte of each 32-bit pixel (blue-green-red-alpha to

@@ -19,6 +19,7 @@
 #include "IO/IO_Input.h"
 #include "IO/IO_LoadSave.h"
 #include "Linux/Linux_CommandLine.h"
+#include "Motion/Motion_Grid.h"
 #include "Object/Object_Class.h"
 #include "Object/Object_Instance.h"
 #include "Object/Object_Lists.h"
@@ -131,6 +132,7 @@ void Runner_Shutdown() {
     Highscore_SaveAtExit();
     Constant_FreeAll();
     Function_FreeAll();
+    MotionGrid_FreeAll();
     Room_FreeAll();
     Instance_DeleteAll();
     Room_FreePersistentCarry();

@@ -10,7 +10,6 @@
 #include "Code/Code_ErrorContext.h"
 #include "Code/Code_Function.h"
 #include "Function/Function_Game.h"
-#include "Function/Function_Game_Neighbours.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Room/Room_Table.h"
 #include "Run/Run_Main.h"
