@@ -8,6 +8,7 @@
 #include "Option/Option_Main.h"
 #include "Code/Code_ErrorContext.h"
 #include "Graphics/Graphics_RenderState.h"
+#include "Graphics/Graphics_VertexFormat.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "Graphics_API/Window_Operations.h"
 #include "IO/IO_Gamepad.h"
@@ -171,8 +172,7 @@ int32_t Run_FrameTick() {
             break;
         case kRestartGame:
             Run_EndGame();
-            GamePad_Shutdown();
-            GamePad_Init();
+            GamePad_AnnounceConnected();
             StartGame();
             break;
         default:
@@ -196,6 +196,7 @@ void Run_EndGame() {
     Window_SetCursor(0);
     Audio_StopAll();
     RenderState_Reset();
+    VertexFormat_Reset();
     Object_CollectGarbage(nullptr);
 }
 
