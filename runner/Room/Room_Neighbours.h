@@ -1,14 +1,14 @@
-// Services of other modules that the room module reads and writes, in the least form it
-// needs while those modules are being written elsewhere. Every declaration carries the
-// name its owning module gives it; this header and its source are dropped when the owners'
-// modules are joined, and the room module then includes theirs.
+// Services of other modules that the room module and the built-in room variables read, in
+// the least form they need while those modules are being written elsewhere. Every
+// declaration carries the name its owning module gives it; this header and its source are
+// dropped when the owners' modules are joined, and their users then include theirs.
 #pragma once
 
 #include <cstdint>
 
 // ---- Backgrounds ------------------------------------------------------------------------
 
-// A background resource as rooms see it: its image size in pixels.
+// A background resource as rooms and the variables see it: its image size in pixels.
 class CBackground {
   public:
     int32_t GetWidth() const { return width; }
