@@ -16,11 +16,13 @@
 #include "Function/Function_Gamepad.h"
 #include "Function/Function_Interaction.h"
 #include "Function/Function_File.h"
+#include "Function/Function_Game.h"
 #include "Function/Function_Math.h"
 #include "Function/Function_Misc.h"
 #include "Function/Function_Particle.h"
 #include "Function/Function_Path.h"
 #include "Function/Function_Shader.h"
+#include "Function/Function_Room.h"
 #include "IO/IO_VirtualKey.h"
 #include "Javascript/JS_Number.h"
 #include "Platform/MemoryManager.h"
@@ -64,13 +66,15 @@ struct BuiltinGroup {
 // "Shaders.." (shaders, vertex formats, Steam, push notifications), "Quillfen.." (then
 // Win8). Each group joins this table in its place when its module exists.
 const BuiltinGroup kBuiltinGroups[] = {
+    {"Game..", {InitGameFunctions}},
     {"Math..", {InitMathFunctions}},
     {"Graphic..",
      {InitDisplayFunctions_Modes, InitDrawFunctions_DrawEvent, InitDisplayFunctions_Methods,
       InitDisplayFunctions_Window, InitDrawFunctions_Colour, InitColourFunctions,
       InitDrawFunctions_State, InitDrawFunctions_Primitives, InitDisplayFunctions_SwfAntialias}},
     {"File..", {InitFileFunctions}},
-    {"Resource..", {InitPathFunctions, InitTimelineFunctions}},
+    {"Resource..",
+     {InitPathFunctions, InitTimelineFunctions, InitObjectFunctions, InitRoomFunctions}},
     {"Interaction..", {InitInteractionDialogFunctions, InitInteractionInputFunctions}},
     {"3D..", {InitLightFunctions}},
     {"Particle..", {InitParticleFunctions}},

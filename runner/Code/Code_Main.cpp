@@ -183,6 +183,15 @@ CCode* Code_GetBlock(int32_t blockNumber) {
     return g_blocks[blockNumber];
 }
 
+void Code_FreeBlocks() {
+    for (int32_t i = 0; i < g_blockCount; ++i)
+        delete g_blocks[i];
+    MemoryManager::Free(g_blocks);
+    g_blocks = nullptr;
+    g_blockCount = 0;
+    g_blockCapacity = 0;
+}
+
 void Code_SetInterpreter(VMExecCodeFunction run) {
     g_interpreter = run;
 }

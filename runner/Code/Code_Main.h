@@ -118,6 +118,9 @@ int32_t Code_ListCount();
 int32_t Code_AddBlock(int32_t index, bool flag);
 // The block of a block number, null outside 0 to count - 1.
 CCode* Code_GetBlock(int32_t blockNumber);
+// Deletes every block of the table and empties it (the room resources that named them are
+// released: restart and shutdown).
+void Code_FreeBlocks();
 
 // The interpreter's entry for byte code: (code, self, other, result or null, locals or
 // null, argument count, arguments, flags, arguments object or null). The interpreter

@@ -1,11 +1,12 @@
 // Services of modules that are not part of the runtime core, in the least form that the
 // built-in registry, variable access, code execution and constants need: the game options,
-// the interpreter's current-argument and scope globals, the target-read flag and the start-up
-// message box. Each moves to its own module when that module is written.
+// the interpreter's current-argument and scope globals and the target-read flag. Each moves to
+// its own module when that module is written.
 #pragma once
 
 #include "Code/Code_Target.h" // Target_NotFound
 #include "Code/Code_Value.h"
+#include "Run/Run_Command.h" // Error_ShowMessage
 
 #include <cstdint>
 
@@ -25,7 +26,3 @@ extern bool Object_ModelOn;
 // The interpreter's globals (VM_ArgCount, VM_ArgValues, VM_ScopeHead) live with the
 // interpreter.
 #include "Code/VM_Exec.h"
-
-
-// Shows `text` in the start-up message box (on this build: a line on the main console).
-void Error_ShowMessage(const char* text);

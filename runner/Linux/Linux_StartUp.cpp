@@ -6,12 +6,15 @@
 #include "Base/Common.h"
 #include "Code/Code_Console.h"
 #include "Code/Code_Constant.h"
+#include "Code/Code_ErrorContext.h"
 #include "Code/Code_Function.h"
 #include "Code/Code_Variable.h"
 #include "Code/VM_Exec.h"
 #include "Function/Function_File.h"
 #include "Graphics/Graphics_Batch.h"
+#include "Graphics/Graphics_BuiltinImages.h"
 #include "Graphics/Graphics_RenderState.h"
+#include "Graphics/Graphics_TextureTable.h"
 #include "Graphics/Graphics_VertexFormat.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "Graphics_API/Graphics_Hooks.h"
@@ -19,7 +22,9 @@
 #include "Graphics_API/Window_Operations.h"
 #include "IO/IO_Input.h"
 #include "IO/IO_LoadSave.h"
+#include "IO/IO_Shell.h"
 #include "Linux/Linux_CommandLine.h"
+#include "Motion/Motion_Grid.h"
 #include "Object/Object_Class.h"
 #include "Object/Object_Instance.h"
 #include "Object/Object_Lists.h"
@@ -36,7 +41,9 @@
 #include "Runner/Runner_GameData.h"
 #include "Runner/Runner_LoadGame.h"
 #include "Script/Script_Main.h"
+#include "Support/Support_File.h"
 #include "Support/Support_Highscore.h"
+#include "Variable/Variable_BuiltIn.h"
 
 #include <string>
 
@@ -77,15 +84,20 @@ void ShowSplash() {
 } // namespace
 
 bool Runner_InitSubsystems() {
+    RunnerImages_Init(RunnerImages_Block());
     Timing_Init();
     Timing_SetPump(Run_PumpMessages);
+    ErrorContext_Hooks.pumpMessages = Run_PumpMessages;
+    Shell_PumpMessages = Run_PumpMessages;
     CRC_InitTable();
     IO_Clear();
+    TempDirectory_Init();
     Draw_InitPrimitives();
     Particle_Reset();
     Constant_InitAll();
     Window_ClearAllViewMappings();
     Run_InitCaptions();
+    BuiltinVariables_Init();
     Path_FreeAll();
     Highscore_Init();
     Run_ClearPendingChanges();
@@ -98,6 +110,7 @@ bool Runner_InitSubsystems() {
 void Runner_StartUp() {
     Runner_PrintBanner();
     RunnerLoadGame();
+    LoadSave_Init();
     Timing_SleepMargin = Runner_Options.hasSleepMargin ? Runner_Options.sleepMargin : Option_SleepMargin;
     Console_Main->Output("Get Resolution\n");
     LoadGameHeader(LoadGame_Block, LoadGame_Size);
@@ -105,8 +118,9 @@ void Runner_StartUp() {
     Console_Main->Output("Create Window\n");
     Window_Create(Graphics_GameSettings.windowWidth, Graphics_GameSettings.windowHeight);
     Console_Main->Output("Init Graphics\n");
-    if (!Runner_InitGraphics()) return;
     Graphics_RenderInit();
+    Graphics_TextureInit();
+    if (!Runner_InitGraphics()) return;
     Console_Main->Output("IO Init\n");
     IO_Init();
     Console_Main->Output("Process Messages\n");
@@ -121,6 +135,7 @@ void Runner_StartUp() {
     Console_Main->Output("VM Init\n");
     VM_Init();
     Console_Main->Output("Create Score Form\n");
+    Highscore_Startup();
     Console_Main->Output("Create Load Form\n");
     Console_Main->Output("Create Error Form\n");
     Console_Main->Output("Do The Work\n");
@@ -136,12 +151,14 @@ void Runner_Shutdown() {
     Highscore_SaveAtExit();
     Constant_FreeAll();
     Function_FreeAll();
+    MotionGrid_FreeAll();
     Room_FreeAll();
     Instance_DeleteAll();
     Room_FreePersistentCarry();
     Object_FreeAll();
     ObjectLists_Free();
-    VertexFormat_Reset();
+    TempDirectory_Delete();
+    VertexFormat_FreeAll();
     int32_t minimum = 0, maximum = 0, average = 0;
     Run_FpsStatistics(&minimum, &maximum, &average);
     const std::string dashes(63, '-');
@@ -149,6 +166,7 @@ void Runner_Shutdown() {
     Console_Main->Output("minFPS, maxFPS, avgFPS\n");
     Console_Main->Output("%d, %d, %d\n", minimum, maximum, average);
     Console_Main->Output("%s\n", dashes.c_str());
+    TextureTable_Shutdown();
     Script_Clear();
     BuiltinVariables_FreeAll();
     File_CloseAll();

@@ -56,6 +56,18 @@ void PhysicsFixture_Delete(int32_t id) {
     }
 }
 
+CPhysicsWorld::CPhysicsWorld(float pixelsPerMetre, int32_t roomSpeed)
+    : pixelToMetreScale(pixelsPerMetre > 0 ? 1.0f / pixelsPerMetre : 0.1f), updateSpeed(roomSpeed) {}
+
+CPhysicsWorld::CPhysicsWorld(const CPhysicsWorld& other)
+    : pixelToMetreScale(other.pixelToMetreScale), updateSpeed(other.updateSpeed),
+      gravityX(other.gravityX), gravityY(other.gravityY) {}
+
+void CPhysicsWorld::SetGravity(float x, float y) {
+    gravityX = x;
+    gravityY = y;
+}
+
 void CPhysicsObject_Release(CPhysicsObject* object) {
     if (object == nullptr) return;
     if (Run_Room != nullptr && Run_Room->physicsWorld != nullptr && object->body != nullptr)

@@ -58,8 +58,21 @@ void CPhysicsObject_Release(CPhysicsObject* object);
 
 class CPhysicsWorld {
   public:
+    CPhysicsWorld() = default;
+    // A world of a room: `pixelsPerMetre` room pixels to one metre (scale 1 / that, 0.1
+    // when it is not above 0), stepped `roomSpeed` times a second. No gravity, no bodies.
+    CPhysicsWorld(float pixelsPerMetre, int32_t roomSpeed);
+    // A copy of the settings (scale, speed, gravity); bodies are not copied.
+    CPhysicsWorld(const CPhysicsWorld& other);
+    CPhysicsWorld& operator=(const CPhysicsWorld&) = delete;
+    // Gravity in metres per second squared.
+    void SetGravity(float x, float y);
+
     float pixelToMetreScale = 0.1f;
     int32_t bodyCount = 0;
+    int32_t updateSpeed = 30;
+    float gravityX = 0;
+    float gravityY = 0;
 };
 
 // Builds the instance's body from the fixture at the instance's position (or adds the

@@ -131,6 +131,16 @@ class CInstance : public QFObjectBase {
     // Destroys any body in `room`'s world and builds a new one.
     void RebuildPhysicsBody(CRoom* room);
 
+    // ---- Collision tests (Run/Run_Collision.cpp) ----
+    // Whether the instance's shape meets a point, the rectangle given by two corners in any
+    // order, the ellipse inscribed in such a rectangle, or a segment (room pixels). The box
+    // decides unless `prec` asks for pixel tests and the mask is precise; a marked instance
+    // never meets anything.
+    bool CollisionPoint(float px, float py, bool prec);
+    bool CollisionRectangle(float x1, float y1, float x2, float y2, bool prec);
+    bool CollisionEllipse(float x1, float y1, float x2, float y2, bool prec);
+    bool CollisionLine(float x1, float y1, float x2, float y2, bool prec);
+
     // ---- Saved games and copies (Object_InstanceSave.cpp) ----
     // Appends the instance record (recomputing a dirty box first).
     void Serialise(IBuffer* buffer);

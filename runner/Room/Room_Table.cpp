@@ -2,7 +2,11 @@
 
 #include "Platform/MemoryManager.h"
 #include "Room/Room_Class.h"
+#include "Base/Common.h"
+#include "Code/Code_Main.h"
+#include "Run/Run_Main.h"
 
+#include <cstdio>
 #include <cstring>
 
 RoomList Room_Table;
@@ -121,4 +125,108 @@ CRoom* Room_Data(int32_t index) {
 
 bool Room_Exists(int32_t index) {
     return Room_Data(index) != nullptr;
+}
+
+const char* Room_GetName(int32_t index) {
+    if (!Room_Exists(index)) return "<undefined>";
+    const char* name = static_cast<const char*>(PointerList_At(&Room_Names, index));
+    return name != nullptr ? name : "";
+}
+
+int32_t Room_FindByName(const char* name) {
+    if (name == nullptr) return -1;
+    for (int32_t i = 0; i < Room_Table.count; ++i) {
+        const char* slot = static_cast<const char*>(PointerList_At(&Room_Names, i));
+        if (Room_Exists(i) && slot != nullptr && std::strcmp(slot, name) == 0) return i;
+    }
+    return -1;
+}
+
+int32_t Room_First() {
+    return Room_OrderCount > 0 ? Room_Order[0] : -1;
+}
+
+int32_t Room_Last() {
+    return Room_OrderCount > 0 ? Room_Order[Room_OrderCount - 1] : -1;
+}
+
+int32_t Room_Previous(int32_t index) {
+    if (Room_OrderCount < 2) return -1;
+    for (int32_t position = 1; position < Room_OrderCount; ++position)
+        if (Room_Order[position] == index) return Room_Order[position - 1];
+    return -1;
+}
+
+int32_t Room_Next(int32_t index) {
+    if (Room_OrderCount < 2) return -1;
+    for (int32_t position = Room_OrderCount - 2; position >= 0; --position)
+        if (Room_Order[position] == index) return Room_Order[position + 1];
+    return -1;
+}
+
+namespace {
+
+// The next index of a room made at run time (the count of the name list), with its name
+// "__newroom%d" inserted there.
+int32_t NewRoomSlot(char** nameOut) {
+    int32_t index = Room_Names.count;
+    char name[32];
+    std::snprintf(name, sizeof(name), "__newroom%d", index);
+    PointerList_SetTextLength(&Room_Names, index + 1);
+    Room_Names.items[index] = String_Duplicate(name);
+    *nameOut = static_cast<char*>(Room_Names.items[index]);
+    return index;
+}
+
+constexpr int32_t kNewRoomSpeed = 30;
+
+} // namespace
+
+int32_t Room_Add() {
+    char* name = nullptr;
+    int32_t index = NewRoomSlot(&name);
+    auto* room = new CRoom;
+    room->entry = static_cast<uint8_t*>(
+        MemoryManager::Alloc(kRoomEntrySizeLayers, __FILE__, __LINE__, true));
+    room->ownsEntry = true;
+    std::memcpy(room->entry + 16, &kNewRoomSpeed, sizeof(kNewRoomSpeed));
+    room->tileDefs.owned = true;
+    room->SetName(name);
+    RoomOrder_Insert(&Room_Table, index, room);
+    return index;
+}
+
+int32_t Room_Duplicate(int32_t index) {
+    const CRoom* source = Room_Data(index);
+    if (source == nullptr) return -1;
+    char* name = nullptr;
+    int32_t added = NewRoomSlot(&name);
+    auto* room = new CRoom;
+    room->added = true;
+    room->SetName(name);
+    RoomOrder_Insert(&Room_Table, added, room);
+    room->Assign(source, false);
+    return added;
+}
+
+bool Room_Assign(int32_t index, int32_t source) {
+    if (!Room_Exists(index) || !Room_Exists(source)) return false;
+    CRoom* old = Room_Table.items[index];
+    auto* room = new CRoom;
+    room->SetName(old->name);
+    Room_Table.items[index] = room;
+    // Assigning a room to itself leaves an empty reset room, as the slot's new room is then
+    // the source.
+    room->Assign(index == source ? nullptr : Room_Table.items[source], true);
+    delete old;
+    return true;
+}
+
+void Room_FreeAll() {
+    Run_Room = nullptr;
+    RoomArray_SetLength(&Room_Table, 0);
+    PointerList_SetTextLength(&Room_Names, 0);
+    RoomOrder_SetLength(0);
+    Code_FreeBlocks(); // the creation code that the instance definitions named
+    Run_FrameCounter = 0;
 }

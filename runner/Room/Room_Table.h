@@ -65,7 +65,37 @@ void* PointerList_At(const PointerList* list, int32_t index);
 // New length of a pointer list of tracked texts: texts beyond it are freed.
 void PointerList_SetTextLength(PointerList* list, int32_t length);
 
-// Lookups of the room table (the room module's, in their least form).
+// ---- The room list, the names and the order ------------------------------------------
+
+// The ROOM chunk reader: the room list and the name list are sized to the entry count and
+// slot i receives room i (null for an entry offset of 0) and a copy of its name. False when
+// an entry or one of its lists lies outside the game data.
+bool Room_Load(uint8_t* data, uint32_t length, uint8_t* base);
+// The number of room slots.
 int32_t Room_Number();
-CRoom* Room_Data(int32_t index); // null when out of range
+CRoom* Room_Data(int32_t index); // null when out of range or empty
 bool Room_Exists(int32_t index);
+// The room's name, "<undefined>" when the room does not exist.
+const char* Room_GetName(int32_t index);
+// The first existing room whose name equals `name` byte for byte, else -1.
+int32_t Room_FindByName(const char* name);
+// The first and last entries of the room order; -1 when it is empty.
+int32_t Room_First();
+int32_t Room_Last();
+// The room before (after) `index` in the room order: -1 with fewer than two entries, for
+// the first (last) room and for a room not in the order.
+int32_t Room_Previous(int32_t index);
+int32_t Room_Next(int32_t index);
+// room_add: a new room "__newroom%d" (its index) with an empty entry of speed 30, not in
+// the room order; returns its index.
+int32_t Room_Add();
+// room_duplicate: a new room, named as room_add names it, that owns copies of the room's
+// definitions; -1 when the room does not exist.
+int32_t Room_Duplicate(int32_t index);
+// room_assign: slot `index` gets a new room made from room `source` with its instances
+// (the old room is released); false unless both rooms exist.
+bool Room_Assign(int32_t index, int32_t source);
+// At restart and shutdown: no current room, every room resource freed, the room list,
+// names and order released, the creation-code blocks of the definitions deleted; the step
+// counter becomes 0.
+void Room_FreeAll();

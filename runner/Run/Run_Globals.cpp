@@ -8,6 +8,7 @@
 #include "Object/Object_Lists.h"
 #include "Object/Object_ScriptBase.h"
 #include "Room/Room_Class.h"
+#include "Room/Room_Layer.h"
 #include "Room/Room_Table.h"
 #include "Support/Support_Random.h"
 #include "Variable/Variable_External.h"
@@ -64,8 +65,8 @@ void InstallErrorHooks() {
 }
 
 // In the order of initialisation; the exit clean-ups run in reverse. The surface table,
-// the render state, audio, the texture stages, the 3-D state, layers and the physics
-// tables join this list with their modules.
+// the render state, audio, the texture stages, the 3-D state and the physics tables join
+// this list with their modules.
 const GlobalEntry kGlobals[] = {
     {InitNothing, FreeGlobalVarFlags},                 // global-variable flags
     {InstanceHash_Init, InstanceHash_Shutdown},        // instance-id table
@@ -78,6 +79,7 @@ const GlobalEntry kGlobals[] = {
     {InstallErrorHooks, nullptr},                      // object names in error reports
     {InitNothing, FreeExternalFunctions},              // external functions
     {HighscoreSettings_Reset, HighscoreSettings_Free}, // the high-score texts
+    {InitNothing, Layer_Shutdown},                     // room layers, their pools, tiles
 };
 
 struct StaticInit {

@@ -65,26 +65,8 @@ void Run_EndGame();
 
 // The running room.
 void Run_SetRoom(CRoom* room);
-// Room_End(false) then Room_Start(index, false).
-void Room_Goto(int32_t index);
-// Starts room `index` (a kept persistent room is resumed), carrying the persistent
-// instances of the room that ended into it; `firstRoom` also clears the input and runs
-// the game start event.
-void Room_Start(int32_t index, bool firstRoom);
-// Ends the running room: room end (and game end) events, the persistent instances set
-// aside for the next room, a persistent room kept, any other freed.
-void Room_End(bool gameEnding);
 // Deletes the carried instances and frees the carry list (shutdown).
 void Room_FreePersistentCarry();
-// Resizes the running-room table; 0 frees every running room and the table.
-void Run_SetRoomArrayLength(int32_t length);
 
 // New_Room -300: reads the saved-game file that game_load queued into a queued buffer.
 void Run_LoadGameRequest();
-// At the start of every step: applies a queued saved-game buffer (run state, globals,
-// rooms, virtual keys, stopping at the first failure). False when nothing was queued or
-// a part failed.
-bool Run_ApplyQueuedLoad();
-// The rooms part of a saved game: the running game's instances are deleted, then the
-// running rooms are read from the buffer. False on a damaged section.
-bool Rooms_LoadFromBuffer(IBuffer* buffer);

@@ -3,11 +3,14 @@
 #include "Graphics_API/Window_Operations.h"
 #include "IO/IO_Input.h"
 #include "Networking/Async_Request.h"
+#include "Sprite/Sprite_Class.h"
+#include "Sprite/Sprite_Main.h"
 #include "Object/Object_Class.h"
 #include "Object/Object_Event.h"
 #include "Object/Object_Instance.h"
 #include "Object/Object_Lists.h"
 #include "Room/Room_Class.h"
+#include "Run/Run_Collision.h"
 #include "Run/Run_Neighbours.h"
 #include "Run/Run_Step.h"
 #include "Timeline/Timeline_Class.h"
@@ -59,9 +62,14 @@ bool PointIn(const CInstance* instance, const Area& area) {
            instance->y <= area.bottom;
 }
 
+// An instance has a box when its sprite or its mask names an existing sprite.
+bool HasBox(const CInstance* instance) {
+    return Sprite_Exists(instance->spriteIndex) || Sprite_Exists(instance->maskIndex);
+}
+
 // The box meets the area (or, without a box, the point lies in it).
 bool Meets(CInstance* instance, const Area& area) {
-    if (!Instance_HasBox(instance)) return PointIn(instance, area);
+    if (!HasBox(instance)) return PointIn(instance, area);
     const InstanceBox& box = instance->GetBoundingBox();
     return box.right >= area.left && box.left <= area.right && box.bottom >= area.top &&
            box.top <= area.bottom;
@@ -69,10 +77,16 @@ bool Meets(CInstance* instance, const Area& area) {
 
 // The box lies wholly inside the area (or, without a box, the point lies in it).
 bool WhollyInside(CInstance* instance, const Area& area) {
-    if (!Instance_HasBox(instance)) return PointIn(instance, area);
+    if (!HasBox(instance)) return PointIn(instance, area);
     const InstanceBox& box = instance->GetBoundingBox();
     return box.left >= area.left && box.right <= area.right && box.top >= area.top &&
            box.bottom <= area.bottom;
+}
+
+// The room area a view shows, its edges rounded to whole pixels.
+Area ViewArea(const RoomView& view) {
+    return Area{std::round(view.xview), std::round(view.yview), std::round(view.xview + view.wview),
+                std::round(view.yview + view.hview)};
 }
 
 void RunOther(int32_t subtype, bool (*fires)(CInstance*, const Area&), const Area& area) {
@@ -156,7 +170,7 @@ void Stage_PerformMouseOver(int32_t subtype) {
     uint64_t stamp = Stage_Begin();
     float x = static_cast<float>(Stage_MouseX), y = static_cast<float>(Stage_MouseY);
     ForListed(EVENT_MOUSE, subtype, stamp, [&](CInstance* instance) {
-        if (Instance_CollisionPoint(instance, x, y, true))
+        if (instance->CollisionPoint(x, y, true))
             Instance_PerformEvent(instance, instance, EVENT_MOUSE, subtype);
     });
 }
@@ -259,7 +273,7 @@ void HandleMouse() {
         ForListed(EVENT_MOUSE, subtype, stamp, [&](CInstance* instance) {
             if (instance->creationStamp >= stamp) return;
             instance->creationStamp = stamp;
-            int32_t n = Instance_CollisionPoint(instance, x, y, true) ? 1 : 2;
+            int32_t n = instance->CollisionPoint(x, y, true) ? 1 : 2;
             instance->mouseOverState = ((n ^ (instance->mouseOverState & 3)) << 2) | n;
         });
     }
@@ -307,20 +321,17 @@ void HandleOther() {
     });
     RunOther(1, [](CInstance* i, const Area& a) { return !WhollyInside(i, a); }, roomArea);
 
-    if (!Room_ViewsEnabled(room)) return;
-    for (int32_t v = 0; v < 8; ++v) {
-        RoomViewRect view;
-        if (!Room_GetView(room, v, &view) || !view.visible) continue;
-        Area area{std::round(view.x), std::round(view.y), std::round(view.x + view.width),
-                  std::round(view.y + view.height)};
-        RunOther(40 + v, [](CInstance* i, const Area& a) { return !Meets(i, a); }, area);
+    if (!room->viewsEnabled) return;
+    for (int32_t v = 0; v < kRoomViewCount; ++v) {
+        const RoomView& view = room->views[v];
+        if (!view.enabled) continue;
+        RunOther(40 + v, [](CInstance* i, const Area& a) { return !Meets(i, a); }, ViewArea(view));
     }
-    for (int32_t v = 0; v < 8; ++v) {
-        RoomViewRect view;
-        if (!Room_GetView(room, v, &view) || !view.visible) continue;
-        Area area{std::round(view.x), std::round(view.y), std::round(view.x + view.width),
-                  std::round(view.y + view.height)};
-        RunOther(50 + v, [](CInstance* i, const Area& a) { return !WhollyInside(i, a); }, area);
+    for (int32_t v = 0; v < kRoomViewCount; ++v) {
+        const RoomView& view = room->views[v];
+        if (!view.enabled) continue;
+        RunOther(50 + v, [](CInstance* i, const Area& a) { return !WhollyInside(i, a); },
+                 ViewArea(view));
     }
 }
 

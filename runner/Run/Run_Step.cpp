@@ -18,6 +18,7 @@
 #include "Particle/Particle_Main.h"
 #include "Platform/MemoryManager.h"
 #include "Room/Room_Class.h"
+#include "Room/Room_SaveGame.h"
 #include "Run/Run_Main.h"
 #include "Run/Run_Neighbours.h"
 #include "Run/Run_Stages.h"
@@ -31,10 +32,10 @@ double Run_Health = 100;
 bool Run_ShowScore = true;
 bool Run_ShowLives = false;
 bool Run_ShowHealth = false;
-bool Run_CaptionChanged = false;
-char* Caption_Score = nullptr;
-char* Caption_Lives = nullptr;
-char* Caption_Health = nullptr;
+RefString* Run_CaptionScore = nullptr;
+RefString* Run_CaptionLives = nullptr;
+RefString* Run_CaptionHealth = nullptr;
+bool Run_CaptionInUse = false;
 int32_t Transition_Kind = 0;
 int32_t Cursor_Sprite = -1;
 int32_t View_Current = 0;
@@ -97,7 +98,7 @@ void Run_Step() {
     Run_DeltaTime = now - Run_StepStartTime;
     Run_StepStartTime = now;
     if (Object_ModelOn) Object_CollectGarbage(nullptr);
-    Run_ApplyQueuedLoad();
+    Game_ApplyQueuedLoad();
     IO_Update();
     if (Option_Get(kOptionFreezeInactive) && !Window_HasFocus()) return;
     CRoom* room = Run_Room;
@@ -144,7 +145,7 @@ void Run_Step() {
         DrawRoom();
         UpdateActiveLists();
     }
-    if (Run_Room != nullptr) Room_ScrollBackgrounds(Run_Room);
+    if (Run_Room != nullptr) Run_Room->ScrollBackgrounds();
     UpdateActiveLists();
     ++Run_FrameCounter;
 }
@@ -203,12 +204,10 @@ void Run_ClearPendingChanges() {
 void Run_InitCaptions() {
     // "Score: " and "Lives: " are prepared for caption_score and caption_lives, but both
     // captions start empty; only caption_health keeps its text.
-    MemoryManager::Free(Caption_Score);
-    MemoryManager::Free(Caption_Lives);
-    MemoryManager::Free(Caption_Health);
-    Caption_Score = nullptr;
-    Caption_Lives = nullptr;
-    Caption_Health = String_Duplicate("Health: ");
+    Run_CaptionScore = RefString_ReleasePtr(Run_CaptionScore);
+    Run_CaptionLives = RefString_ReleasePtr(Run_CaptionLives);
+    RefString_ReleasePtr(Run_CaptionHealth);
+    Run_CaptionHealth = RefString_New("Health: ");
     Run_Running = 0;
     Run_Paused = false;
     Transition_Kind = 0;
@@ -222,14 +221,13 @@ void Run_InitCaptions() {
     Cursor_Sprite = -1;
     Run_FrameCounter = 0;
     Run_DrawEnabled = true;
-    Run_CaptionChanged = false;
+    Run_CaptionInUse = false;
 }
 
 void Runner_ResetForRestart() {
-    MemoryManager::Free(Caption_Score);
-    MemoryManager::Free(Caption_Lives);
-    MemoryManager::Free(Caption_Health);
-    Caption_Score = Caption_Lives = Caption_Health = nullptr;
+    Run_CaptionScore = RefString_ReleasePtr(Run_CaptionScore);
+    Run_CaptionLives = RefString_ReleasePtr(Run_CaptionLives);
+    Run_CaptionHealth = RefString_ReleasePtr(Run_CaptionHealth);
     Run_QueuedLoadName.clear();
     Runner_Options.gameFile.clear();
     Runner_ResetWorkingDirectory();

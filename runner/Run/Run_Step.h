@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+struct RefString;
+
 // ---- Run state read and written by the built-in variables and saved games ----------------
 
 extern int32_t Run_Score;        // score
@@ -16,10 +18,14 @@ extern double Run_Health;        // health (100 at start)
 extern bool Run_ShowScore;       // show_score
 extern bool Run_ShowLives;       // show_lives
 extern bool Run_ShowHealth;      // show_health
-extern bool Run_CaptionChanged;  // a caption was set by the game
-extern char* Caption_Score;      // caption_score (tracked; null: unset)
-extern char* Caption_Lives;      // caption_lives
-extern char* Caption_Health;     // caption_health ("Health: " at start)
+// Caption prefixes caption_score, caption_lives, caption_health: one reference each, null
+// while the prefix has no text (caption_health is "Health: " after the run defaults).
+extern RefString* Run_CaptionScore;
+extern RefString* Run_CaptionLives;
+extern RefString* Run_CaptionHealth;
+// The window caption shows the score display (set by show_score and action_set_caption;
+// saved games keep it).
+extern bool Run_CaptionInUse;
 extern int32_t Transition_Kind;  // transition_kind
 extern int32_t Cursor_Sprite;    // cursor_sprite (-1: none)
 extern int32_t View_Current;     // view_current

@@ -1,6 +1,5 @@
 #include "Runner/Runner_GameData.h"
 
-#include "Run/Run_Neighbours.h" // Room_Load
 #include "Background/Background_Main.h"
 #include "Base/Common.h"
 #include "Code/Code_Console.h"
@@ -296,7 +295,11 @@ const ChunkReader* FindReader(uint32_t tag) {
     return nullptr;
 }
 
-void ResetRoomGlobals() { RoomOrder_SetLength(0); }
+// The rooms of an earlier pass are released before the lists are emptied.
+void ResetRoomGlobals() {
+    Room_FreeAll();
+    Room_ResetGlobals();
+}
 
 // The lists emptied before the chunks are read, in this order. The legacy sound and font
 // lists join between these lines with their modules.

@@ -24,8 +24,6 @@
 
 bool Externals_Disabled = false;
 
-void Game_End() { New_Room = -100; }
-
 // ---- Program entry ------------------------------------------------------------------------------
 
 const char* Runner_GetExecutablePath() {

@@ -16,6 +16,7 @@
 #include "IO/IO_Roots.h"
 #include "Room/Room_Table.h"
 #include "Run/Run_Main.h" // Run_Running, Run_Start
+#include "Run/Run_Command.h" // Game_End
 #include "Script/Script_Main.h"
 #include "Support/Support_File.h"
 #include "Support/Support_IniFile.h"
@@ -33,9 +34,6 @@ extern bool Externals_Disabled;
 
 // VM_TypeSize (operand size of an instruction's first data type) is the interpreter's.
 #include "Code/VM_Exec.h"
-
-// Requests the end of the game at the end of the step (New_Room := -100).
-void Game_End();
 
 // ---- Program entry ----------------------------------------------------------------------
 

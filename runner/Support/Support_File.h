@@ -101,9 +101,14 @@ bool FileFind_Matches(const char* pattern, const char* name);
 
 // Extracts every entry of a zip archive (a full path) into a folder: each entry is written
 // with LoadSave_WriteFile as folder, "/", entry name, so the save-area rules decide where it
-// may go. The number of entries in the archive; 0, with "Unable to open %s for
+// may go. An entry whose name is absolute, has an empty component or a ".." component (either
+// slash separates) is not extracted, so every file lands inside the folder; nor is an entry
+// of size 0 or whose path passes 1023 characters. The path of entry i (empty for one that is
+// refused) goes into slot i of `names` for i < nameSlots, each slot `slotLength` bytes and
+// NUL-terminated. The number of entries in the archive; 0, with "Unable to open %s for
 // decompression" on the console, when it cannot be opened.
-int32_t Unzip_ToFolder(const char* archive, const char* folder);
+int32_t Unzip_ToFolder(const char* archive, const char* folder, int32_t nameSlots = 0,
+                       int32_t slotLength = 0, char* names = nullptr);
 
 // Parses a JSON object text: -1 when it cannot be parsed; with map < 0 a new ds_map made
 // from the object and its handle; otherwise the members are added to ds_map `map` and -1

@@ -149,7 +149,19 @@ struct RoomTile {
     uint32_t colour = 0xFFFFFFFFu;
 };
 
-// ROOM entry of room format 0 (88 bytes).
+// A layer of a room of room format 2 and later. `depth` is written as given (the runner
+// makes (depth + 1) * 100 of it); the kind picks what follows the header.
+struct RoomLayer {
+    int32_t id = 0;
+    int32_t kind = 2; // 1 background, 2 instances, 3 tiles
+    int32_t depth = 0;
+    RoomBackground background;      // kind 1
+    uint32_t colour = 0xFFFFFFFFu;  // kind 1: blend in the low 24 bits, alpha in the top byte
+    std::vector<int32_t> instances; // kind 2: instance ids
+    std::vector<RoomTile> tiles;    // kind 3
+};
+
+// ROOM entry: 88 bytes, 92 from room format 2 (the layer list).
 struct Room {
     bool empty = false;
     std::string name;
@@ -166,6 +178,8 @@ struct Room {
     std::vector<RoomView> views;
     std::vector<RoomInstance> instances;
     std::vector<RoomTile> tiles;
+    int32_t format = 0; // the room format (flag bits 16-31); 2 and later carry layers
+    std::vector<RoomLayer> layers;
 };
 
 // Byte code for games that carry it (tests of the byte-code readers); a game with native

@@ -537,19 +537,7 @@ private:
         Float(r, "pixels_per_metre", room.pixelsPerMetre, w);
         if (json_object* list = Member(r, "backgrounds")) {
             ForEach(list, w + ".backgrounds", [&](json_object* b, const std::string& at) {
-                RoomBackground bg;
-                Flag(b, "visible", bg.visible, at);
-                Flag(b, "foreground", bg.foreground, at);
-                if (json_object* index = Member(b, "index"))
-                    bg.index = static_cast<int32_t>(ResourceRef(index, m_backgrounds, at + ".index"));
-                Int(b, "x", bg.x, at);
-                Int(b, "y", bg.y, at);
-                Flag(b, "htiled", bg.htiled, at);
-                Flag(b, "vtiled", bg.vtiled, at);
-                Int(b, "hspeed", bg.hspeed, at);
-                Int(b, "vspeed", bg.vspeed, at);
-                Flag(b, "stretch", bg.stretch, at);
-                room.backgrounds.push_back(bg);
+                room.backgrounds.push_back(ReadBackground(b, at));
             });
         }
         if (json_object* list = Member(r, "views")) {
@@ -589,24 +577,82 @@ private:
         }
         if (json_object* list = Member(r, "tiles")) {
             ForEach(list, w + ".tiles", [&](json_object* t, const std::string& at) {
-                RoomTile tile;
-                Int(t, "x", tile.x, at);
-                Int(t, "y", tile.y, at);
-                if (json_object* background = Member(t, "background"))
-                    tile.background = static_cast<int32_t>(
-                        ResourceRef(background, m_backgrounds, at + ".background"));
-                Int(t, "left", tile.left, at);
-                Int(t, "top", tile.top, at);
-                Int(t, "width", tile.width, at);
-                Int(t, "height", tile.height, at);
-                Int(t, "depth", tile.depth, at);
-                Int(t, "id", tile.id, at);
-                Float(t, "xscale", tile.xscale, at);
-                Float(t, "yscale", tile.yscale, at);
-                Int(t, "colour", tile.colour, at);
-                room.tiles.push_back(tile);
+                room.tiles.push_back(ReadTile(t, at));
             });
         }
+        if (json_object* list = Member(r, "layers")) {
+            room.format = 2;
+            ForEach(list, w + ".layers", [&](json_object* l, const std::string& at) {
+                room.layers.push_back(ReadLayer(l, at));
+            });
+        }
+        Int(r, "format", room.format, w);
+    }
+
+    RoomBackground ReadBackground(json_object* b, const std::string& at) {
+        RoomBackground bg;
+        Flag(b, "visible", bg.visible, at);
+        Flag(b, "foreground", bg.foreground, at);
+        if (json_object* index = Member(b, "index"))
+            bg.index = static_cast<int32_t>(ResourceRef(index, m_backgrounds, at + ".index"));
+        Int(b, "x", bg.x, at);
+        Int(b, "y", bg.y, at);
+        Flag(b, "htiled", bg.htiled, at);
+        Flag(b, "vtiled", bg.vtiled, at);
+        Int(b, "hspeed", bg.hspeed, at);
+        Int(b, "vspeed", bg.vspeed, at);
+        Flag(b, "stretch", bg.stretch, at);
+        return bg;
+    }
+
+    RoomTile ReadTile(json_object* t, const std::string& at) {
+        RoomTile tile;
+        Int(t, "x", tile.x, at);
+        Int(t, "y", tile.y, at);
+        if (json_object* background = Member(t, "background"))
+            tile.background =
+                static_cast<int32_t>(ResourceRef(background, m_backgrounds, at + ".background"));
+        Int(t, "left", tile.left, at);
+        Int(t, "top", tile.top, at);
+        Int(t, "width", tile.width, at);
+        Int(t, "height", tile.height, at);
+        Int(t, "depth", tile.depth, at);
+        Int(t, "id", tile.id, at);
+        Float(t, "xscale", tile.xscale, at);
+        Float(t, "yscale", tile.yscale, at);
+        Int(t, "colour", tile.colour, at);
+        return tile;
+    }
+
+    // A layer: "kind" is "background", "instances", "tiles" or the number 1, 2, 3.
+    RoomLayer ReadLayer(json_object* l, const std::string& at) {
+        RoomLayer layer;
+        Int(l, "id", layer.id, at);
+        Int(l, "depth", layer.depth, at);
+        if (json_object* kind = Member(l, "kind")) {
+            static const std::map<std::string, int32_t> kKinds = {
+                {"background", 1}, {"instances", 2}, {"tiles", 3}};
+            if (json_object_is_type(kind, json_type_string)) {
+                auto found = kKinds.find(json_object_get_string(kind));
+                if (found == kKinds.end()) Fail(at + ".kind", "unknown layer kind");
+                layer.kind = found->second;
+            } else {
+                Int(l, "kind", layer.kind, at);
+            }
+        }
+        if (json_object* b = Member(l, "background")) layer.background = ReadBackground(b, at + ".background");
+        Int(l, "colour", layer.colour, at);
+        if (json_object* list = Member(l, "instances")) {
+            ForEach(list, at + ".instances", [&](json_object* n, const std::string& where) {
+                layer.instances.push_back(static_cast<int32_t>(Integer(n, where)));
+            });
+        }
+        if (json_object* list = Member(l, "tiles")) {
+            ForEach(list, at + ".tiles", [&](json_object* t, const std::string& where) {
+                layer.tiles.push_back(ReadTile(t, where));
+            });
+        }
+        return layer;
     }
 
     void ReadRooms(json_object* rooms) {
@@ -732,12 +778,18 @@ private:
                 if (inst.id > nextInstance) nextInstance = inst.id;
             for (RoomTile& tile : room.tiles)
                 if (tile.id > nextTile) nextTile = tile.id;
+            for (RoomLayer& layer : room.layers)
+                for (RoomTile& tile : layer.tiles)
+                    if (tile.id > nextTile) nextTile = tile.id;
         }
         for (Room& room : m_game.rooms) {
             for (RoomInstance& inst : room.instances)
                 if (inst.id == 0) inst.id = ++nextInstance;
             for (RoomTile& tile : room.tiles)
                 if (tile.id == 0) tile.id = ++nextTile;
+            for (RoomLayer& layer : room.layers)
+                for (RoomTile& tile : layer.tiles)
+                    if (tile.id == 0) tile.id = ++nextTile;
         }
         if (!m_explicitLastInstance) header.lastInstanceId = nextInstance;
         if (!m_explicitLastTile) header.lastTileId = nextTile;

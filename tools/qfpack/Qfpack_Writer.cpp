@@ -382,7 +382,7 @@ void WriteRoom(Chunk& c, const Room& r, int version) {
     c.U32(r.colour);
     c.Bool(r.drawColour);
     c.S32(r.creationCode);
-    c.U32(r.flags & 0xFFFFu); // room format 0
+    c.U32((r.flags & 0xFFFFu) | static_cast<uint32_t>(r.format) << 16);
     size_t lists = c.Pos();
     c.Zero(16);
     c.Bool(r.physics);
@@ -393,7 +393,10 @@ void WriteRoom(Chunk& c, const Room& r, int version) {
     c.F32(r.gravityX);
     c.F32(r.gravityY);
     c.F32(r.pixelsPerMetre);
-    WriteList(c, lists, r.backgrounds, [&](const RoomBackground& b) {
+    const bool layered = r.format >= 2;
+    size_t layerList = c.Pos();
+    if (layered) c.U32(0); // the layer list, 0 when there is none
+    auto background = [&](const RoomBackground& b) {
         c.Bool(b.visible);
         c.Bool(b.foreground);
         c.S32(b.index);
@@ -404,7 +407,15 @@ void WriteRoom(Chunk& c, const Room& r, int version) {
         c.S32(b.hspeed);
         c.S32(b.vspeed);
         c.Bool(b.stretch);
-    });
+    };
+    auto tile = [&](const RoomTile& t) {
+        for (int32_t w : {t.x, t.y, t.background, t.left, t.top, t.width, t.height, t.depth, t.id})
+            c.S32(w);
+        c.F32(t.xscale);
+        c.F32(t.yscale);
+        c.U32(t.colour);
+    };
+    WriteList(c, lists, r.backgrounds, background);
     WriteList(c, lists + 4, r.views, [&](const RoomView& v) {
         c.Bool(v.enabled);
         for (int32_t w : {v.x, v.y, v.width, v.height, v.portX, v.portY, v.portWidth,
@@ -422,13 +433,26 @@ void WriteRoom(Chunk& c, const Room& r, int version) {
         c.U32(n.colour);
         c.F32(n.angle);
     });
-    WriteList(c, lists + 12, r.tiles, [&](const RoomTile& t) {
-        for (int32_t w : {t.x, t.y, t.background, t.left, t.top, t.width, t.height, t.depth, t.id})
-            c.S32(w);
-        c.F32(t.xscale);
-        c.F32(t.yscale);
-        c.U32(t.colour);
-    });
+    WriteList(c, lists + 12, r.tiles, tile);
+    if (layered && !r.layers.empty()) {
+        // Each layer entry; a tile layer's list of tiles follows the entry that names it.
+        WriteList(c, layerList, r.layers, [&](const RoomLayer& layer) {
+            c.S32(layer.id);
+            c.S32(layer.kind);
+            c.S32(layer.depth);
+            if (layer.kind == 1) {
+                background(layer.background);
+                c.U32(layer.colour);
+            } else if (layer.kind == 2) {
+                c.U32(static_cast<uint32_t>(layer.instances.size()));
+                for (int32_t id : layer.instances) c.S32(id);
+            } else if (layer.kind == 3) {
+                size_t slot = c.Pos();
+                c.U32(0);
+                WriteList(c, slot, layer.tiles, tile);
+            }
+        });
+    }
     (void)version;
 }
 

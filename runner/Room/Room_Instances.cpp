@@ -1,0 +1,100 @@
+// Instances of the running room: creating one with the next id, deleting, removing the
+// marked ones and applying (de)activations between event stages.
+#include "Room/Room_Class.h"
+
+#include "Object/Object_Class.h"
+#include "Room/Room_Layer.h"
+#include "Room/Room_Table.h"
+
+#include <initializer_list>
+
+namespace {
+
+bool ListHolds(const InstanceList& list, const CInstance* instance) {
+    for (const CInstance* i = list.first; i != nullptr; i = i->next)
+        if (i == instance) return true;
+    return false;
+}
+
+// Off its layer, out of the pending lists and the id hash, unlinked from `list`, deleted;
+// the destructor takes it out of its objects' lists.
+void DeleteFromList(InstanceList* list, CInstance* instance) {
+    Layer_DetachInstance(instance);
+    InstancePending_Forget(instance);
+    InstanceHash_Delete(instance->id);
+    InstanceList_Remove(list, instance);
+    delete instance;
+}
+
+void DeleteAll(InstanceList* list) {
+    while (list->first != nullptr)
+        DeleteFromList(list, list->first);
+}
+
+void AppendToList(InstanceList* list, CInstance* instance) {
+    instance->previous = list->last;
+    instance->next = nullptr;
+    if (list->last != nullptr)
+        list->last->next = instance;
+    else
+        list->first = instance;
+    list->last = instance;
+    ++list->count;
+}
+
+} // namespace
+
+CInstance* CRoom::AddInstance(float x, float y, int32_t objectIndex) {
+    auto* instance = new CInstance(x, y, ++Room_InstanceIdCounter, objectIndex, true);
+    instance->CreatePhysicsBody(this);
+    InstanceList_AddSorted(&active, instance);
+    InstanceHash_Insert(instance->id, instance);
+    Layer_AttachInstance(instance);
+    return instance;
+}
+
+void CRoom::DeleteInstance(CInstance* instance) {
+    if (instance == nullptr) return;
+    // The flag alone does not tell the list: a deactivation waits for the next pass.
+    bool inactive = instance->deactivated && ListHolds(deactivated, instance);
+    DeleteFromList(inactive ? &deactivated : &active, instance);
+}
+
+void CRoom::RemoveMarkedInstances() {
+    for (InstanceList* list : {&active, &deactivated}) {
+        for (CInstance* instance = list->first; instance != nullptr;) {
+            CInstance* next = instance->next;
+            if (instance->marked) DeleteFromList(list, instance);
+            instance = next;
+        }
+    }
+}
+
+void CRoom::ApplyActivationChanges() {
+    for (CInstance* instance = deactivated.first; instance != nullptr;) {
+        CInstance* next = instance->next;
+        if (!instance->deactivated) {
+            InstanceList_Remove(&deactivated, instance);
+            InstanceList_AddSorted(&active, instance);
+            if (instance->object != nullptr) instance->object->AddInstance(instance);
+        }
+        instance = next;
+    }
+    for (CInstance* instance = active.first; instance != nullptr;) {
+        CInstance* next = instance->next;
+        if (instance->deactivated) {
+            InstanceList_Remove(&active, instance);
+            AppendToList(&deactivated, instance);
+            if (instance->object != nullptr) instance->object->RemoveInstance(instance);
+        }
+        instance = next;
+    }
+}
+
+void CRoom::DeleteActiveInstances() {
+    DeleteAll(&active);
+}
+
+void CRoom::DeleteDeactivatedInstances() {
+    DeleteAll(&deactivated);
+}

@@ -1,0 +1,188 @@
+#include "Room/Room_Main.h"
+
+#include "Code/Code_ErrorContext.h"
+#include "Code/Code_Main.h"
+#include "Code/Code_Neighbours.h"
+#include "Code/Code_Variable.h"
+#include "IO/IO_Input.h"
+#include "IO/IO_VirtualKey.h"
+#include "Linux/Linux_CommandLine.h"
+#include "Linux/Linux_Main.h"
+#include "Object/Object_Class.h"
+#include "Object/Object_Event.h"
+#include "Room/Room_Class.h"
+#include "Room/Room_Layer.h"
+#include "Room/Room_Table.h"
+#include "Run/Run_Globals.h"
+#include "Run/Run_Main.h"
+
+namespace {
+
+constexpr int32_t kCarryCapacity = 10;
+constexpr int32_t kOtherGameStart = 2;
+constexpr int32_t kOtherGameEnd = 3;
+constexpr int32_t kOtherRoomStart = 4;
+constexpr int32_t kOtherRoomEnd = 5;
+
+CInstance* FindInList(const InstanceList& list, int32_t id) {
+    for (CInstance* i = list.first; i != nullptr; i = i->next)
+        if (i->id == id) return i;
+    return nullptr;
+}
+
+void RunCode(CInstance* self, CCode* code, int flags) {
+    RValue result = RValue_Undefined();
+    Code_ExecuteChecked(self, self, code, &result, flags);
+    RValue_Release(result);
+}
+
+// The persistent instances carried from the room that ended, in carry order: one that the
+// room copy re-created from its placement (same id) takes the carried state; any other is
+// made anew. Each is marked as carried; the carried copies are deleted.
+void BringCarriedInstances(CRoom* room) {
+    for (int32_t i = 0; i < Room_Carry.count; ++i) {
+        auto* carried = static_cast<CInstance*>(Room_Carry.items[i]);
+        CInstance* instance = FindInList(room->active, carried->id);
+        if (instance != nullptr) {
+            CInstance::Assign(instance, carried, true);
+            if (instance->object != nullptr && instance->object->usesPhysics)
+                instance->RebuildPhysicsBody(room);
+        } else {
+            instance = new CInstance(carried->x, carried->y, carried->id, carried->objectIndex, false);
+            CInstance::Assign(instance, carried, true);
+            if (instance->object != nullptr && instance->object->usesPhysics)
+                instance->RebuildPhysicsBody(room);
+            InstanceList_AddSorted(&room->active, instance);
+            InstanceHash_Insert(instance->id, instance);
+            Layer_AttachInstance(instance);
+        }
+        instance->carriedOver = true;
+        delete carried;
+    }
+    PtrList_Free(&Room_Carry);
+}
+
+// Create event, then instance creation code, for every instance still to start.
+void StartCreatedInstances(CRoom* room) {
+    for (int32_t i = 0; i < room->creationCount; ++i) {
+        CInstance* instance = Instance_Find(room->creationList[i]);
+        if (instance == nullptr || instance->marked) continue;
+        if (instance->carriedOver) {
+            instance->carriedOver = false;
+            continue;
+        }
+        Instance_PerformObjectEvent(instance, instance, instance->objectIndex, EVENT_CREATE, 0);
+        if (instance->creationCode != nullptr) RunCode(instance, instance->creationCode, 1);
+        instance->createPerformed = true;
+    }
+    room->ClearCreationList();
+}
+
+// The room's creation code: with the global script object as self when the script object
+// model is on, else with a temporary instance (id 0, object 0, at 0,0).
+void RunRoomCreationCode(CRoom* room) {
+    if (Object_ModelOn && Global_Object != nullptr) {
+        RunCode(static_cast<CInstance*>(Global_Object), room->creationCode, 0);
+        return;
+    }
+    auto* temporary = new CInstance(0, 0, 0, 0, false);
+    RunCode(temporary, room->creationCode, 0);
+    delete temporary;
+}
+
+// Copies of the persistent instances go to the carry list; the instances are marked.
+void CarryPersistentInstances(CRoom* room) {
+    RoomCarry_Clear();
+    PtrList_Free(&Room_Carry);
+    PtrList_Init(&Room_Carry, kCarryCapacity);
+    for (CInstance* instance = room->active.first; instance != nullptr; instance = instance->next) {
+        if (instance->marked || instance->deactivated || !instance->persistent) continue;
+        auto* copy = new CInstance(instance->x, instance->y, instance->id, instance->objectIndex, false);
+        CInstance::Assign(copy, instance, false);
+        PtrList_AddUnique(&Room_Carry, copy);
+        instance->marked = true;
+    }
+}
+
+} // namespace
+
+void Room_Start(int32_t index, bool firstRoom) {
+    New_Room = -1;
+    if (firstRoom) IO_Clear();
+    if (index < 0) return;
+    if (RoomArray.count < index + 1) RoomArray_SetLength(&RoomArray, index + 1);
+    Run_RoomIndex = index;
+    CRoom* room = RoomArray.items[index];
+    const bool kept = room != nullptr;
+    if (kept) {
+        for (CInstance* instance = room->active.first; instance != nullptr; instance = instance->next) {
+            if (instance->object != nullptr) instance->object->AddInstance(instance);
+            InstanceHash_Insert(instance->id, instance);
+        }
+    } else {
+        room = new CRoom;
+        RoomArray.items[index] = room;
+        Run_Room = room;
+        room->Assign(Room_Data(index), true);
+    }
+    Run_Room = room;
+
+    Room_BuildLayers(room);
+    BringCarriedInstances(room);
+    if (!kept) StartCreatedInstances(room);
+    room->RemoveMarkedInstances();
+    Room_Carry.count = 0;
+
+    if (firstRoom) {
+        PerformEventAll(EVENT_OTHER, kOtherGameStart);
+        room->RemoveMarkedInstances();
+    }
+    if (!kept && room->creationCode != nullptr) {
+        RunRoomCreationCode(room);
+        if (Runner_Options.headless) Runner_ExitProcess(0);
+    }
+    PerformEventAll(EVENT_OTHER, kOtherRoomStart);
+    room->RemoveMarkedInstances();
+}
+
+void Room_End(bool gameEnding) {
+    Layer_ClearAll();
+    CRoom* room = Run_Room;
+    if (room == nullptr) return;
+
+    room->RemoveMarkedInstances();
+    int32_t requested = New_Room;
+    New_Room = -1;
+    PerformEventAll(EVENT_OTHER, kOtherRoomEnd);
+    room->RemoveMarkedInstances();
+    if (gameEnding) {
+        PerformEventAll(EVENT_OTHER, kOtherGameEnd);
+        room->RemoveMarkedInstances();
+    }
+    New_Room = requested;
+
+    VirtualKey_DeleteAll();
+
+    CarryPersistentInstances(room);
+    room->RemoveMarkedInstances();
+
+    if (room->persistent) {
+        for (CInstance* instance = room->active.first; instance != nullptr; instance = instance->next) {
+            if (instance->marked || instance->deactivated || instance->persistent) continue;
+            if (instance->object != nullptr) instance->object->RemoveInstance(instance);
+            Layer_DetachInstance(instance);
+            InstanceHash_Delete(instance->id);
+        }
+    } else {
+        for (int32_t i = 0; i < RoomArray.count; ++i)
+            if (RoomArray.items[i] == room) RoomArray.items[i] = nullptr;
+        delete room;
+        Run_Room = nullptr;
+    }
+    Instance_ActivationChangedList.count = 0;
+}
+
+void Room_Goto(int32_t index) {
+    Room_End(false);
+    Room_Start(index, false);
+}

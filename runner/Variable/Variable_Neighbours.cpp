@@ -1,0 +1,6 @@
+// The least forms of the neighbouring services declared in Variable_Neighbours.h. Each is
+// replaced by its owning module's routine when the modules are joined.
+#include "Variable/Variable_Neighbours.h"
+
+int32_t Graphics_ApplicationSurfaceId = -1;
+float DebugOverlay_FpsReal = 0;
