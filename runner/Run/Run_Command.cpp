@@ -4,7 +4,8 @@
 #include "Code/Code_Error.h"
 #include "Code/Code_ErrorContext.h"
 #include "Code/Code_Target.h"
-#include "Function/Function_Game_Neighbours.h"
+#include "Graphics/Graphics_Screen.h"
+#include "Graphics_API/Graphics_Window.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Sprite/Sprite_Class.h"
@@ -397,15 +398,11 @@ void Command_ScreenSave(const char* fileName) {
         RuntimeError_Report("Trying to save screen to empty image file name.", false);
         return;
     }
-    int32_t width = 0, height = 0;
-    Graphics_GetBackBufferSize(&width, &height);
-    if (width < 1 || height < 1) return;
-    auto* pixels = static_cast<uint8_t*>(MemoryManager::Alloc(
-        static_cast<size_t>(width) * static_cast<size_t>(height) * 4, __FILE__, __LINE__, true));
-    if (Graphics_ReadBackBuffer(0, 0, width, height, width, height, pixels)) {
-        Bitmap_SwapRedBlue(pixels, width, height); // blue-green-red-alpha to red-green-blue-alpha
-        write_png_file(fileName, pixels, width, height);
-    }
+    int32_t width = MainWindow.clientWidth, height = MainWindow.clientHeight;
+    uint32_t* pixels = Graphics_ReadBackBuffer(width, height, 0, 0, &width, &height);
+    if (pixels == nullptr) return;
+    Bitmap_SwapRedBlue(pixels, width, height); // blue-green-red-alpha to red-green-blue-alpha
+    write_png_file(fileName, pixels, width, height);
     MemoryManager::Free(pixels);
 }
 

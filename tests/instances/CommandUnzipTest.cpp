@@ -1,6 +1,6 @@
 // Unzipping into a folder of the save area (entries that would leave it are refused) and
 // the PNG files of screen saves.
-#include "Function/Function_Game_Neighbours.h"
+#include "Graphics/Graphics_Screen.h"
 #include "IO/IO_Roots.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Support/Support_File.h"
@@ -132,11 +132,14 @@ TEST_F(Unzip, AnArchiveThatCannotBeOpenedGivesZero) {
 
 TEST_F(Unzip, ScreenPixelsBecomeAPngFileInTheSaveArea) {
     // Two pixels as read back (blue, green, red, alpha), swapped to red-green-blue-alpha.
-    uint8_t pixels[8] = {1, 2, 3, 255, 10, 20, 30, 128};
+    uint8_t bytes[8] = {1, 2, 3, 255, 10, 20, 30, 128};
+    uint32_t pixels[2];
+    std::memcpy(pixels, bytes, sizeof(bytes));
     Bitmap_SwapRedBlue(pixels, 2, 1);
-    EXPECT_EQ(pixels[0], 3);
-    EXPECT_EQ(pixels[2], 1);
-    EXPECT_EQ(pixels[4], 30);
+    std::memcpy(bytes, pixels, sizeof(bytes));
+    EXPECT_EQ(bytes[0], 3);
+    EXPECT_EQ(bytes[2], 1);
+    EXPECT_EQ(bytes[4], 30);
     ASSERT_TRUE(write_png_file("shot.png", pixels, 2, 1));
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
@@ -145,7 +148,7 @@ TEST_F(Unzip, ScreenPixelsBecomeAPngFileInTheSaveArea) {
     uint8_t back[8] = {};
     ASSERT_TRUE(png_image_finish_read(&image, nullptr, back, 0, nullptr));
     EXPECT_EQ(image.width, 2u);
-    EXPECT_EQ(std::memcmp(back, pixels, sizeof(back)), 0);
+    EXPECT_EQ(std::memcmp(back, bytes, sizeof(back)), 0);
     EXPECT_FALSE(write_png_file("/etc/shot.png", pixels, 2, 1)); // outside the save area
     EXPECT_FALSE(write_png_file("none.png", pixels, 0, 1));
 }
