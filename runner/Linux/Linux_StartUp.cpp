@@ -30,6 +30,14 @@
 #include "Object/Object_Lists.h"
 #include "Option/Option_Main.h"
 #include "Particle/Particle_Main.h"
+#include "Background/Background_Main.h"
+#include "Font/Font_Class.h"
+#include "Font/Font_Main.h"
+#include "Graphics/Graphics_Shader.h"
+#include "Graphics/Graphics_Surface.h"
+#include "Graphics/Graphics_Text.h"
+#include "Graphics/Graphics_VertexBuffer.h"
+#include "Sprite/Sprite_Main.h"
 #include "Path/Path_Main.h"
 #include "Platform/MemoryManager.h"
 #include "Run/Run_AudioNeighbours.h"
@@ -120,6 +128,12 @@ void Runner_StartUp() {
     Console_Main->Output("Init Graphics\n");
     Graphics_RenderInit();
     Graphics_TextureInit();
+    Graphics_SurfaceInit();
+    Shader_Init();
+    VertexBuffer_Init();
+    Sprite_InstallGraphicsHooks();
+    Background_InstallGraphicsHooks();
+    Text_InstallHooks();
     if (!Runner_InitGraphics()) return;
     Console_Main->Output("IO Init\n");
     IO_Init();
@@ -157,6 +171,7 @@ void Runner_Shutdown() {
     Room_FreePersistentCarry();
     Object_FreeAll();
     ObjectLists_Free();
+    Sprite_Shutdown();
     TempDirectory_Delete();
     VertexFormat_FreeAll();
     int32_t minimum = 0, maximum = 0, average = 0;
@@ -166,6 +181,11 @@ void Runner_Shutdown() {
     Console_Main->Output("minFPS, maxFPS, avgFPS\n");
     Console_Main->Output("%d, %d, %d\n", minimum, maximum, average);
     Console_Main->Output("%s\n", dashes.c_str());
+    Background_Shutdown();
+    // Fonts and the text state give their textures back before the texture table goes.
+    Font_Shutdown();
+    Text_Shutdown();
+    Font_StopRasteriser();
     TextureTable_Shutdown();
     Script_Clear();
     BuiltinVariables_FreeAll();

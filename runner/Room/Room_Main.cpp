@@ -1,5 +1,7 @@
 #include "Room/Room_Main.h"
 
+#include "Particle/Particle_Effect.h"
+
 #include "Code/Code_ErrorContext.h"
 #include "Code/Code_Main.h"
 #include "Code/Code_Neighbours.h"
@@ -126,6 +128,7 @@ void Room_Start(int32_t index, bool firstRoom) {
         room->Assign(Room_Data(index), true);
     }
     Run_Room = room;
+    Effect_Clear();
 
     Room_BuildLayers(room);
     BringCarriedInstances(room);
