@@ -4,7 +4,7 @@
 
 #include "IO/IO_Roots.h"
 
-#include "CaptureOutput.h"
+#include "support/CaptureOutput.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "IO/IO_Roots.h"
 #include "Platform/MemoryManager.h"
 
-#include "CaptureOutput.h"
+#include "support/CaptureOutput.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "Runner/Runner_GameData.h"
 #include "host/input/null_gamepad.h"
 
-#include "CaptureOutput.h"
+#include "support/CaptureOutput.h"
 #include "support/FakeAsync.h"
 
 #include <gtest/gtest.h>

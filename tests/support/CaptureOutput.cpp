@@ -1,4 +1,4 @@
-#include "CaptureOutput.h"
+#include "support/CaptureOutput.h"
 
 #include <cstdio>
 #include <cstdlib>
