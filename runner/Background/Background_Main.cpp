@@ -83,6 +83,10 @@ int32_t Background_AddEmpty() {
     return g_backgrounds.Add(new CBackground());
 }
 
+CBackground* Background_Refill(int32_t index) {
+    return g_backgrounds.Refill(index);
+}
+
 bool Background_Delete(int32_t index) {
     return g_backgrounds.Delete(index);
 }

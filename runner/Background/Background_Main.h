@@ -36,6 +36,9 @@ void Background_InstallGraphicsHooks();
 
 // Appends a new empty background; returns its number.
 int32_t Background_AddEmpty();
+// The background of a number inside the list; an empty slot first gets a new empty
+// background named "__newbackground<number>". Null outside the list.
+CBackground* Background_Refill(int32_t index);
 // False when the background does not exist; else deletes it and its name.
 bool Background_Delete(int32_t index);
 // -1 when the background does not exist; else appends a copy that owns its image (a

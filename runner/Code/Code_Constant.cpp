@@ -1,11 +1,18 @@
 #include "Code/Code_Constant.h"
 
+#include "Background/Background_Main.h"
 #include "Base/Common.h"
 #include "Code/Code_Neighbours.h"
+#include "Graphics/Graphics_Shader.h"
 #include "Javascript/JS_Number.h"
 #include "Linux/Linux_CommandLine.h"
+#include "Object/Object_Class.h"
+#include "Path/Path_Main.h"
 #include "Platform/MemoryManager.h"
+#include "Runner/Runner_AddResource_Neighbours.h"
 #include "Script/Script_Main.h"
+#include "Sprite/Sprite_Main.h"
+#include "Timeline/Timeline_Main.h"
 
 #include <cmath>
 #include <cstdio>
@@ -473,10 +480,12 @@ const BuiltinConstant kBuiltinConstants[] = {
 
 // Finders of resources by exact name, in the order asset lookups try them; each gives an
 // index or -1. Resource kinds join in their place (objects, sprites, legacy sounds, sounds,
-// backgrounds, paths, fonts, timelines, then scripts, then rooms, shaders) as they exist.
+// backgrounds, paths, fonts, timelines, then scripts, then rooms, shaders) as they exist;
+// fonts join between paths and timelines with the font list.
 using ResourceFinder = int (*)(const char* name);
 const ResourceFinder kAssetFinders[] = {
-    Script_Find,
+    Object_FindByName, Sprite_FindByName, Sound_Find,    Audio_FindSound,  Background_FindByName,
+    Path_Find,         TimeLine_Find,     Script_Find,   Room_FindByName,  Shader_Find,
 };
 
 char AsciiLower(char c) {

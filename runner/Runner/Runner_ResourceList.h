@@ -159,6 +159,26 @@ template <typename Record> class ResourceList {
         Put(index, record, name);
         return index;
     }
+    // The record of slot `index` (0 to count - 1); an empty slot first gets a new record
+    // named as Add names one. Null outside the list.
+    Record* Refill(int32_t index) {
+        if (index < 0 || index >= m_count) return nullptr;
+        if (m_slots[index].record == nullptr) {
+            char name[64];
+            std::snprintf(name, sizeof(name),
+                          m_kind->addedName != nullptr ? m_kind->addedName : "%d", index);
+            Put(index, new Record(), name);
+        }
+        return m_slots[index].record;
+    }
+    // Gives up the last slot when it is slot `index` (an addition that failed): its record
+    // and name are released and the count goes back by one. False for any other number.
+    bool RemoveLast(int32_t index) {
+        if (index < 0 || index != m_count - 1) return false;
+        ClearSlot(m_slots[index]);
+        --m_count;
+        return true;
+    }
     // False when the number names no resource. Otherwise the record and its name are
     // released; the slot stays empty (the count is unchanged), or, for a kind that
     // renumbers, every later slot moves down by one and the last one becomes empty.

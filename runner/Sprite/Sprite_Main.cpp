@@ -90,6 +90,14 @@ int32_t Sprite_AddEmpty() {
     return g_sprites.Add(new CSprite());
 }
 
+bool Sprite_GiveUpLast(int32_t index) {
+    return g_sprites.RemoveLast(index);
+}
+
+CSprite* Sprite_Refill(int32_t index) {
+    return g_sprites.Refill(index);
+}
+
 bool Sprite_Delete(int32_t index) {
     return g_sprites.Delete(index);
 }

@@ -36,6 +36,12 @@ void Sprite_InstallGraphicsHooks();
 
 // Appends a new empty sprite; returns its number.
 int32_t Sprite_AddEmpty();
+// The sprite of a number inside the list; an empty slot first gets a new empty
+// sprite named "__newsprite<number>". Null outside the list.
+CSprite* Sprite_Refill(int32_t index);
+// Gives up the newest slot when it is `index` (a failed addition): the sprite and its name
+// are released and the count goes back by one. False for any other number.
+bool Sprite_GiveUpLast(int32_t index);
 // False when the sprite does not exist; else deletes it and its name, leaving the slot empty.
 bool Sprite_Delete(int32_t index);
 // -1 when the sprite does not exist; else appends a copy that owns its frames (game-page

@@ -1,0 +1,73 @@
+// Services of other modules that the resource cores and the resource built-ins use, in the
+// least form they need while those modules are being written elsewhere. Every declaration
+// carries the name and arguments its owning module gives it; this header and its source are
+// dropped when the owners' modules are joined, and the callers then include theirs:
+// - HTTP_Get: the HTTP client of the platform services;
+// - write_png_file, Surface_Exists, Surface_ReadToBitmap: the surface and screen-capture
+//   module;
+// - Room_FindByName: the room module;
+// - the sound and audio lookups: the audio module (no sound exists in this build);
+// - JS_IsCallableObject, JS_CallValue: the script object model.
+#pragma once
+
+#include "Code/Code_Value.h"
+#include "Networking/Async_Request.h"
+
+#include <cstdint>
+
+class CInstance;
+class TBitmap;
+
+// ---- HTTP client ----------------------------------------------------------------------------
+
+// Starts a GET of `url`; when it has finished, the asynchronous-event stage calls `process`
+// on the main thread with the request (URL, HTTP status, received bytes and count) and the
+// payload, runs the event it returns, destroys the map and calls `cleanup`. The least form
+// has no network: the request is listed as finished at once with nothing received and
+// status 0, so the event reports a failed download.
+bool HTTP_Get(const char* url, int32_t unused, AsyncProcessRoutine process,
+              AsyncCleanupRoutine cleanup, void* payload);
+
+// ---- Surfaces and PNG writing ----------------------------------------------------------------
+
+// Writes width x height pixels of bytes red, green, blue, alpha (rows top first, no padding)
+// as an 8-bit RGBA PNG at the save path of `name`; true on success.
+bool write_png_file(const char* name, const uint32_t* pixels, int32_t width, int32_t height);
+// Whether the surface id names a live surface (none in the least form).
+bool Surface_Exists(int32_t id);
+// A new 32-bit bitmap of the surface's rectangle, or null (always, in the least form).
+TBitmap* Surface_ReadToBitmap(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height);
+
+// ---- Rooms -----------------------------------------------------------------------------------
+
+// The lowest room number whose name is exactly `name`; -1 when none.
+int32_t Room_FindByName(const char* name);
+
+// ---- Audio -----------------------------------------------------------------------------------
+
+// Whether the game data selects the new audio engine (option bit 2).
+bool Audio_UsesNewEngine();
+// New engine: the sound asset (or the sound of a voice id) exists / its name
+// ("<undefined>" for none) / the asset of that exact name (-1 for none).
+bool Audio_Exists(int32_t id);
+const char* Audio_GetNameById(int32_t id);
+int32_t Audio_FindSound(const char* name);
+// Legacy engine: the sound list. The least forms hold no sound: nothing exists, names are
+// "<undefined>", lookups give -1 and additions fail.
+bool Sound_Exists(int32_t index);
+const char* Sound_GetName(int32_t index);
+int32_t Sound_Find(const char* name);
+int32_t Sound_GetKind(int32_t index);
+bool Sound_GetPreload(int32_t index);
+void Sound_Discard(int32_t index);
+void Sound_Restore(int32_t index);
+int32_t Sound_Add(const char* file, int32_t kind, bool preload);
+bool Sound_Replace(int32_t index, const char* file, int32_t kind, bool preload);
+bool Sound_Delete(int32_t index);
+
+// ---- Script object model ---------------------------------------------------------------------
+
+// Whether the value is an object that can be called (never, without the object model).
+bool JS_IsCallableObject(const RValue* value);
+// Calls the callable object `function` with `argc` arguments, `self` as this, into *result.
+void JS_CallValue(CInstance* self, RValue* result, RValue* function, int argc, RValue* args);
