@@ -1,5 +1,7 @@
 #include "Code/Code_Constant.h"
 
+#include "Font/Font_Main.h"
+
 #include "Background/Background_Main.h"
 #include "Base/Common.h"
 #include "Code/Code_Neighbours.h"
@@ -485,7 +487,7 @@ const BuiltinConstant kBuiltinConstants[] = {
 using ResourceFinder = int (*)(const char* name);
 const ResourceFinder kAssetFinders[] = {
     Object_FindByName, Sprite_FindByName, Sound_Find,    Audio_FindSound,  Background_FindByName,
-    Path_Find,         TimeLine_Find,     Script_Find,   Room_FindByName,  Shader_Find,
+    Path_Find,         Font_FindByName,   TimeLine_Find,     Script_Find,   Room_FindByName,  Shader_Find,
 };
 
 char AsciiLower(char c) {

@@ -21,6 +21,8 @@
 #include "Function/Function_Misc.h"
 #include "Function/Function_Particle.h"
 #include "Function/Function_Path.h"
+#include "Function/Function_Resource.h"
+#include "Function/Function_Text.h"
 #include "Function/Function_Shader.h"
 #include "Function/Function_Room.h"
 #include "IO/IO_VirtualKey.h"
@@ -74,7 +76,9 @@ const BuiltinGroup kBuiltinGroups[] = {
       InitDrawFunctions_State, InitDrawFunctions_Primitives, InitDisplayFunctions_SwfAntialias}},
     {"File..", {InitFileFunctions}},
     {"Resource..",
-     {InitPathFunctions, InitTimelineFunctions, InitObjectFunctions, InitRoomFunctions}},
+     {InitSpriteFunctions, InitBackgroundFunctions, InitSoundFunctions, InitFontFunctions,
+      InitScriptFunctions, InitPathFunctions, InitTimelineFunctions, InitObjectFunctions,
+      InitRoomFunctions, InitAssetFunctions}},
     {"Interaction..", {InitInteractionDialogFunctions, InitInteractionInputFunctions}},
     {"3D..", {InitLightFunctions}},
     {"Particle..", {InitParticleFunctions}},

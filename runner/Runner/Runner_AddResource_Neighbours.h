@@ -28,20 +28,11 @@ class TBitmap;
 bool HTTP_Get(const char* url, int32_t unused, AsyncProcessRoutine process,
               AsyncCleanupRoutine cleanup, void* payload);
 
-// ---- Surfaces and PNG writing ----------------------------------------------------------------
+// ---- Surfaces, PNG writing and rooms come from their modules ----------------------------
 
-// Writes width x height pixels of bytes red, green, blue, alpha (rows top first, no padding)
-// as an 8-bit RGBA PNG at the save path of `name`; true on success.
-bool write_png_file(const char* name, const uint32_t* pixels, int32_t width, int32_t height);
-// Whether the surface id names a live surface (none in the least form).
-bool Surface_Exists(int32_t id);
-// A new 32-bit bitmap of the surface's rectangle, or null (always, in the least form).
-TBitmap* Surface_ReadToBitmap(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height);
-
-// ---- Rooms -----------------------------------------------------------------------------------
-
-// The lowest room number whose name is exactly `name`; -1 when none.
-int32_t Room_FindByName(const char* name);
+#include "Graphics/Graphics_Screen.h"
+#include "Graphics/Graphics_Surface.h"
+#include "Room/Room_Table.h"
 
 // ---- Audio -----------------------------------------------------------------------------------
 

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -393,6 +394,23 @@ TEST_F(FunctionRegistry, InitPrintsEachGroupLabelThenFini) {
     EXPECT_EQ(std::regex_replace(child.output, pads, "<pads>\n"),
               "Game..\nMath..\nGraphic..\nFile..\nResource..\nInteraction..\n3D..\nParticle..\n"
               "Misc..\nDS..\nGamepad..\n<pads>\nBuffers..\nShaders..\nQuillfen..\nFini\n");
+}
+
+TEST_F(FunctionRegistry, NoBuiltinNameIsRegisteredTwice) {
+    ChildResult child = RunInChild([] {
+        InitVTLFunctions();
+        std::map<std::string, int> seen;
+        for (int i = 0; i < Function_Count(); ++i) {
+            const char* name = nullptr;
+            TRoutine routine = nullptr;
+            int argCount = 0;
+            bool flag = false;
+            Function_GetInfo(i, &name, &routine, &argCount, &flag);
+            if (++seen[name] == 2) std::printf("twice: %s\n", name);
+        }
+    });
+    size_t first = child.output.find("twice:");
+    EXPECT_EQ(first, std::string::npos) << child.output.substr(first == std::string::npos ? 0 : first);
 }
 
 TEST_F(FunctionRegistry, CheckedModeRebindsTheGridAccessors) {
