@@ -13,6 +13,7 @@
 #include "Function/Function_Dialog.h"
 #include "Function/Function_Display.h"
 #include "Function/Function_Draw.h"
+#include "Function/Function_Graphics.h"
 #include "Function/Function_Gamepad.h"
 #include "Function/Function_Interaction.h"
 #include "Function/Function_File.h"
@@ -65,10 +66,7 @@ struct BuiltinGroup {
 // Win8). Each group joins this table in its place when its module exists.
 const BuiltinGroup kBuiltinGroups[] = {
     {"Math..", {InitMathFunctions}},
-    {"Graphic..",
-     {InitDisplayFunctions_Modes, InitDrawFunctions_DrawEvent, InitDisplayFunctions_Methods,
-      InitDisplayFunctions_Window, InitDrawFunctions_Colour, InitColourFunctions,
-      InitDrawFunctions_State, InitDrawFunctions_Primitives, InitDisplayFunctions_SwfAntialias}},
+    {"Graphic..", {InitGraphicsFunctions}},
     {"File..", {InitFileFunctions}},
     {"Resource..", {InitPathFunctions, InitTimelineFunctions}},
     {"Interaction..", {InitInteractionDialogFunctions, InitInteractionInputFunctions}},
