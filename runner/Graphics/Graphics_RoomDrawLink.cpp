@@ -3,6 +3,7 @@
 #include "Graphics/Graphics_RoomDrawLink.h"
 
 #include "Room/Room_Class.h"
+#include "Room/Room_Table.h"
 #include "Sprite/Sprite_Neighbours.h"
 
 #include <algorithm>
@@ -13,7 +14,6 @@ namespace {
 
 RoomDrawFields g_fields;
 std::vector<RoomTile> g_tiles;
-int32_t g_lastTileId = 10000000;
 
 bool ContainsPoint(const RoomTile& t, float x, float y) {
     float x0 = t.x, x1 = t.x + static_cast<float>(t.width) * t.xscale;
@@ -32,10 +32,6 @@ RoomDrawFields* RoomLink_Fields() {
 void RoomLink_Reset() {
     g_fields = RoomDrawFields{};
     g_tiles.clear();
-}
-
-void RoomLink_SetLastTileId(int32_t id) {
-    g_lastTileId = id;
 }
 
 int32_t RoomLink_TileCount() {
@@ -59,7 +55,7 @@ void RoomLink_SortTiles() {
 
 int32_t RoomLink_AddTile(const RoomTile& tile) {
     g_tiles.push_back(tile);
-    g_tiles.back().id = ++g_lastTileId;
+    g_tiles.back().id = ++Room_TileIdCounter;
     return static_cast<int32_t>(g_tiles.size()) - 1;
 }
 

@@ -79,8 +79,6 @@ struct RoomDrawFields {
 RoomDrawFields* RoomLink_Fields();
 // Fields and tiles back to a fresh room's (no tiles; the tile-id counter is kept).
 void RoomLink_Reset();
-// The tile-id counter: the next tile takes counter + 1.
-void RoomLink_SetLastTileId(int32_t id);
 
 // ---- Running tiles of the current room (kept in decreasing depth order by SortTiles) ----
 int32_t RoomLink_TileCount();
@@ -89,7 +87,8 @@ RoomTile* RoomLink_Tiles(); // RoomLink_TileCount() records
 int32_t RoomLink_FindTile(int32_t id);
 // Orders the tiles by decreasing depth, keeping the order of equal depths.
 void RoomLink_SortTiles();
-// Appends a copy of the tile with the next tile id; returns its index.
+// Appends a copy of the tile with the next tile id (Room_TileIdCounter + 1); returns its
+// index.
 int32_t RoomLink_AddTile(const RoomTile& tile);
 // Removes tile `index` (nothing outside 0 .. count - 1).
 void RoomLink_DeleteTile(int32_t index);
