@@ -282,9 +282,8 @@ void DrawTheRoom(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     if (Graphics_Matrices.mode3D) flags |= 2u;
     if (flags != 0) {
         flags |= 6u;
-        uint32_t c = f->backgroundColour;
-        uint32_t argb = 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
-        Graphics_Clear(argb, 1.0f, 0, flags);
+        // Graphics_Clear takes the game's byte order (0xAABBGGRR).
+        Graphics_Clear(0xFF000000u | (f->backgroundColour & 0xFFFFFFu), 1.0f, 0, flags);
     }
     Room_PerformDrawEvent(rect, EVENT_DRAW, kDrawBegin);
     Graphics_SetDrawDepth(12000.0f);
