@@ -13,6 +13,7 @@
 #include "Function/Function_Dialog.h"
 #include "Function/Function_Display.h"
 #include "Function/Function_Draw.h"
+#include "Function/Function_Graphics.h"
 #include "Function/Function_Gamepad.h"
 #include "Function/Function_Interaction.h"
 #include "Function/Function_File.h"
@@ -70,10 +71,7 @@ struct BuiltinGroup {
 const BuiltinGroup kBuiltinGroups[] = {
     {"Game..", {InitGameFunctions}},
     {"Math..", {InitMathFunctions}},
-    {"Graphic..",
-     {InitDisplayFunctions_Modes, InitDrawFunctions_DrawEvent, InitDisplayFunctions_Methods,
-      InitDisplayFunctions_Window, InitDrawFunctions_Colour, InitColourFunctions,
-      InitDrawFunctions_State, InitDrawFunctions_Primitives, InitDisplayFunctions_SwfAntialias}},
+    {"Graphic..", {InitGraphicsFunctions}},
     {"File..", {InitFileFunctions}},
     {"Resource..",
      {InitSpriteFunctions, InitBackgroundFunctions, InitSoundFunctions, InitFontFunctions,

@@ -14,17 +14,6 @@ void PhysicsWorldUpdate(int32_t, bool) {}
 
 // ---- Drawing, platform services -------------------------------------------------------------
 
-void DrawRoom() {
-    if (Run_Room == nullptr) return;
-    for (CInstance* instance = Run_Room->active.last; instance != nullptr;) {
-        CInstance* previous = instance->previous;
-        if (instance->visible && !instance->marked && !instance->deactivated &&
-            instance->object != nullptr && instance->object->HasEvent(EVENT_DRAW, 0))
-            Instance_PerformEvent(instance, instance, EVENT_DRAW, 0);
-        instance = previous;
-    }
-}
-
 bool Extension_CallInitFunctions() {
     return true;
 }

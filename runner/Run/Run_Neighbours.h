@@ -14,8 +14,6 @@ void PhysicsWorldUpdate(int32_t roomSpeed, bool anyPath);
 
 // ---- Drawing, platform services ----------------------------------------------------------
 
-// Draws the running room: the draw events of the visible instances, back to front.
-void DrawRoom();
 // Extensions' initialisation and finalisation functions (no extension packages are
 // loaded in this build: both succeed).
 bool Extension_CallInitFunctions();

@@ -7,6 +7,7 @@
 #include "Runner/Runner_GameData.h"
 #include "Runner/Runner_Neighbours.h"
 #include "Base/Common.h"
+#include "Graphics/Graphics_RoomDraw.h"
 #include "Graphics_API/Window_Operations.h"
 #include "IO/IO_Input.h"
 #include "Networking/Async_Request.h"

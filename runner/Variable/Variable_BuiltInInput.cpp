@@ -7,6 +7,7 @@
 #include "Base/UTF8.h"
 #include "Code/Code_Error.h"
 #include "Function/Function_Misc.h"
+#include "Graphics/Graphics_Surface.h"
 #include "Graphics_API/Window_Operations.h"
 #include "IO/IO_Input.h"
 #include "Object/Object_Event.h"
@@ -199,7 +200,7 @@ const BuiltinVariableDef kInputEventVariables[] = {
     {"secure_mode", GetConstant<0>, nullptr},
     {"error_occurred", GetErrorOccurred, SetErrorOccurred},
     {"error_last", GetRecord<&Error_Last>, SetRecord<&Error_Last>},
-    {"application_surface", GetInt<&Graphics_ApplicationSurfaceId>, nullptr},
+    {"application_surface", GetInt<&Surface_ApplicationId>, nullptr},
 };
 
 } // namespace

@@ -2,5 +2,4 @@
 // replaced by its owning module's routine when the modules are joined.
 #include "Variable/Variable_Neighbours.h"
 
-int32_t Graphics_ApplicationSurfaceId = -1;
 float DebugOverlay_FpsReal = 0;

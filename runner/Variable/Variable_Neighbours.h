@@ -11,8 +11,6 @@ struct CPhysicsObject;
 
 // ---- Graphics and the debug overlay --------------------------------------------------------
 
-// The application surface's id as surface_* built-ins see it (-1 while it is not made).
-extern int32_t Graphics_ApplicationSurfaceId;
 // 1,000,000 divided by the microseconds of the last frame's processing (the debug
 // overlay measures it every frame).
 extern float DebugOverlay_FpsReal;

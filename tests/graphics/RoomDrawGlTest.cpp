@@ -1,0 +1,233 @@
+// Room drawing read back on the OpenGL back end (surfaceless EGL, Mesa's software
+// rasteriser), through the real application surface: a background, two views side by side,
+// a tile and an instance at the same depth with a particle system in front, and the
+// application surface letterboxed into the window when it keeps its aspect.
+#include "SurfaceFixture.h"
+
+#include "Background/Background_Class.h"
+#include "Background/Background_Main.h"
+#include "Graphics/Graphics_Bitmap.h"
+#include "Graphics/Graphics_RoomDraw.h"
+#include "Graphics/Graphics_Screen.h"
+#include "Graphics_API/Window_Operations.h"
+#include "Object/Object_Instance.h"
+#include "Particle/Particle_Main.h"
+#include "Room/Room_Class.h"
+#include "Room/Room_Table.h"
+#include "Sprite/Sprite_Class.h"
+#include "Sprite/Sprite_Main.h"
+#include "support/ChildProcess.h"
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// Game colours (0x00BBGGRR).
+constexpr uint32_t kBlue = 0xFF0000, kGreen = 0x00FF00, kRed = 0x0000FF, kYellow = 0x00FFFF,
+                   kMagenta = 0xFF00FF, kGrey = 0x404040;
+
+// An opaque sprite of one colour with its origin at (xo, yo).
+int32_t SolidSprite(int32_t w, int32_t h, uint32_t colour, int32_t xo, int32_t yo) {
+    TBitmap image;
+    image.SetFormat(kBitmapFormat32);
+    image.SetWidth(w);
+    image.SetHeight(h);
+    uint8_t* out = image.Lock(0, nullptr, nullptr);
+    for (int32_t i = 0; i < w * h; ++i) { // bytes blue, green, red, alpha
+        out[4 * i + 0] = static_cast<uint8_t>(colour >> 16);
+        out[4 * i + 1] = static_cast<uint8_t>(colour >> 8);
+        out[4 * i + 2] = static_cast<uint8_t>(colour);
+        out[4 * i + 3] = 0xFF;
+    }
+    image.Unlock(out);
+    int32_t index = Sprite_AddEmpty();
+    Sprite_Data(index)->CreateFromBitmap(&image, false, false, false, true, xo, yo, true);
+    return index;
+}
+
+int32_t SolidBackground(int32_t w, int32_t h, uint32_t colour) {
+    int32_t index = Background_AddEmpty();
+    Background_Data(index)->CreateFromColour(w, h, colour, true);
+    return index;
+}
+
+class RoomDrawGlTest : public SurfaceTest {
+  protected:
+    // Runs `body` on a fresh OpenGL device inside a frame in a child; its "key value" lines
+    // come back as a map. Empty when this machine has no OpenGL device.
+    std::map<std::string, std::string> Run(const std::function<void()>& body) {
+        ChildResult child = RunInChild([&] {
+            TextureTable_Shutdown();
+            GR_D3D_Shutdown();
+            Graphics_Backend = gfx::Backend::Auto;
+            StartUp();
+            Start_Frame();
+            Graphics_Clear(0xFF000000u, 1.0f, 0, 7);
+            std::printf("device %s\n", Graphics_GetDevice()->Name());
+            Window_SetColour(kGrey);
+            Graphics_AppSurface = AppSurfaceState{};
+            CRoom room;
+            Run_Room = &room;
+            body();
+            room.DeleteActiveInstances();
+            Run_Room = nullptr;
+            std::fflush(stdout);
+        });
+        EXPECT_EQ(child.exitCode, 0) << child.output;
+        std::map<std::string, std::string> out;
+        std::istringstream lines(child.output);
+        std::string line;
+        while (std::getline(lines, line)) {
+            size_t space = line.find(' ');
+            if (space != std::string::npos) out[line.substr(0, space)] = line.substr(space + 1);
+        }
+        return out;
+    }
+    // "name 0xAABBGGRR" for a back-buffer pixel.
+    static void Pixel(const char* name, int32_t x, int32_t y) {
+        std::printf("%s 0x%08X\n", name, Screen_GetPixel(x, y));
+    }
+    // The same without the alpha byte, for what is cleared to the window colour.
+    static void Rgb(const char* name, int32_t x, int32_t y) {
+        std::printf("%s 0x%06X\n", name, Screen_GetPixel(x, y) & 0xFFFFFFu);
+    }
+    static std::string Opaque(uint32_t colour) {
+        char text[16];
+        std::snprintf(text, sizeof text, "0x%08X", 0xFF000000u | colour);
+        return text;
+    }
+};
+
+// Views 0 and 1 each show half of a 640 x 480 room in a 320 x 480 port of a 640 x 480
+// window, so the frame maps room pixels one to one.
+TEST_F(RoomDrawGlTest, ViewsLayersAndParticlesInDepthOrder) {
+    auto out = Run([] {
+        CRoom& room = *Run_Room;
+        room.width = 640;
+        room.height = 480;
+        room.viewsEnabled = true;
+        room.clearWindow = false;
+        room.drawBackgroundColour = true;
+        room.backgroundColour = kBlue;
+        for (int i = 0; i < 2; ++i) {
+            RoomView& v = room.views[i];
+            v.enabled = true;
+            v.xview = static_cast<float>(320 * i);
+            v.wview = 320;
+            v.hview = 480;
+            v.xport = 320 * i;
+            v.wport = 320;
+            v.hport = 480;
+        }
+        // A 40 x 40 background at (10, 10), not tiled, in view 0 only.
+        RoomBackground& bg = room.backgrounds[0];
+        bg.visible = true;
+        bg.index = SolidBackground(40, 40, kGreen);
+        bg.x = bg.y = 10;
+        bg.htiled = bg.vtiled = false;
+        // An instance (60 x 60 from (90, 90)) and a tile (40 x 40 from (100, 100)) at depth 0;
+        // a particle system at depth -10 with one 20 x 20 particle centred on (120, 120).
+        Room_InstanceIdCounter = 100000;
+        CInstance* inst = room.AddInstance(90, 90, -1);
+        inst->spriteIndex = SolidSprite(60, 60, kYellow, 0, 0);
+        inst->visible = true;
+        RoomTile tile;
+        tile.background = SolidBackground(40, 40, kRed);
+        tile.width = tile.height = 40;
+        tile.x = tile.y = 100;
+        tile.depth = 0;
+        room.AddTile(tile);
+        int32_t type = Particle_TypeCreate();
+        ParticleType_SetSprite(type, SolidSprite(20, 20, kMagenta, 10, 10), false, false, false);
+        ParticleType_SetLife(type, 100, 100);
+        int32_t system = Particle_SystemCreate();
+        ParticleSystem_SetDepth(system, -10);
+        ParticleSystem_CreateParticles(system, 120, 120, type, 1);
+        // The same in view 1's half of the room, for its own order of clears.
+        CInstance* right = room.AddInstance(400, 300, -1);
+        right->spriteIndex = SolidSprite(20, 20, kYellow, 0, 0);
+        right->visible = true;
+
+        DrawRoom();
+        std::printf("inUse %d surface %d\n", Graphics_AppSurface.inUse ? 1 : 0,
+                    Surface_Exists(Surface_ApplicationId) ? 1 : 0);
+        Pixel("background", 20, 20);
+        Pixel("clear0", 5, 5);
+        Pixel("clear1", 600, 20);
+        Pixel("instance", 95, 95);
+        Pixel("instanceAfter", 145, 145);
+        Pixel("tile", 105, 105);
+        Pixel("particle", 120, 120);
+        Pixel("right", 405, 305);
+        Pixel("edge0", 318, 240);
+        ParticleSystems_FreeAll();
+        ParticleTypes_FreeAll();
+        Sprite_FreeAll();
+        Background_FreeAll();
+    });
+    if (out["device"].rfind("OpenGL", 0) != 0) GTEST_SKIP() << "no OpenGL device here";
+    EXPECT_EQ(out["inUse"], "1 surface 1") << "the frame went through the application surface";
+    EXPECT_EQ(out["background"], Opaque(kGreen)) << "view 1's clear left view 0 alone";
+    EXPECT_EQ(out["clear0"], Opaque(kBlue));
+    EXPECT_EQ(out["clear1"], Opaque(kBlue));
+    EXPECT_EQ(out["edge0"], Opaque(kBlue));
+    EXPECT_EQ(out["instance"], Opaque(kYellow));
+    EXPECT_EQ(out["instanceAfter"], Opaque(kYellow));
+    EXPECT_EQ(out["tile"], Opaque(kRed)) << "at equal depth the tile comes after the instance";
+    EXPECT_EQ(out["particle"], Opaque(kMagenta)) << "the nearer particle system comes last";
+    EXPECT_EQ(out["right"], Opaque(kYellow)) << "view 1 draws its own half of the room";
+}
+
+// A 320 x 120 application surface (resized through surface_resize, applied by the next
+// frame) letterboxed into the 640 x 480 window: 640 x 240 from y = 120.
+TEST_F(RoomDrawGlTest, KeepAspectLetterboxesTheApplicationSurface) {
+    auto out = Run([] {
+        CRoom& room = *Run_Room;
+        room.width = 320;
+        room.height = 120;
+        room.clearDisplayBuffer = true; // the bars take the window colour each frame
+        room.drawBackgroundColour = true;
+        room.backgroundColour = kBlue;
+        RoomBackground& bg = room.backgrounds[0];
+        bg.visible = true;
+        bg.index = SolidBackground(160, 120, kGreen);
+        bg.htiled = bg.vtiled = false;
+
+        DrawRoom();
+        std::printf("first %d\n", Surface_GetWidth(Surface_ApplicationId));
+        CallVoid("surface_resize", {double(Surface_ApplicationId), 320, 120});
+        std::printf("pendingBefore %d\n", Surface_ApplicationResizePending ? 1 : 0);
+        GraphicsDevice.keepAspect = true;
+        DrawRoom();
+        std::printf("size %d %d pending %d\n", Surface_GetWidth(Surface_ApplicationId),
+                    Surface_GetHeight(Surface_ApplicationId),
+                    Surface_ApplicationResizePending ? 1 : 0);
+        Pixel("left", 100, 240);
+        Pixel("right", 500, 240);
+        Rgb("top", 320, 60);
+        Rgb("bottom", 320, 420);
+        Pixel("edge", 100, 125);
+        GraphicsDevice.keepAspect = false;
+        DrawRoom();
+        Pixel("stretchedTop", 500, 60);
+        Pixel("stretchedLeft", 100, 60);
+        Background_FreeAll();
+    });
+    if (out["device"].rfind("OpenGL", 0) != 0) GTEST_SKIP() << "no OpenGL device here";
+    EXPECT_EQ(out["first"], "640") << "made at the window's size";
+    EXPECT_EQ(out["pendingBefore"], "1");
+    EXPECT_EQ(out["size"], "320 120 pending 0");
+    EXPECT_EQ(out["left"], Opaque(kGreen));
+    EXPECT_EQ(out["right"], Opaque(kBlue));
+    EXPECT_EQ(out["edge"], Opaque(kGreen)) << "the picture starts at y = 120";
+    EXPECT_EQ(out["top"], "0x404040") << "bars in the window colour";
+    EXPECT_EQ(out["bottom"], "0x404040");
+    EXPECT_EQ(out["stretchedTop"], Opaque(kBlue)) << "without keep-aspect it fills the window";
+    EXPECT_EQ(out["stretchedLeft"], Opaque(kGreen));
+}
+
+} // namespace
