@@ -19,14 +19,14 @@ int main(int argc, char** argv) {
     if (argc < 2) return 1;
     std::string folder = argv[1];
     Write(folder, "rgba.png", MakeRgbaPng(4, 3, Bytes(48, 0x7A)));
-    PngSpec palette;
+    PngImage palette;
     palette.width = 3;
     palette.depth = 4;
     palette.colourType = 3;
     palette.rows = {{0x01, 0x20}};
     palette.extra = {PngChunk("PLTE", {1, 2, 3, 4, 5, 6, 7, 8, 9}), PngChunk("tRNS", {0})};
     Write(folder, "palette.png", MakePng(palette));
-    PngSpec grey16;
+    PngImage grey16;
     grey16.width = 2;
     grey16.depth = 16;
     grey16.colourType = 4;
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         rgb.insert(rgb.end(), {uint8_t(i), uint8_t(i * 3), 7});
     Write(folder, "colour.jpg", MakeJpeg(16, 16, 3, rgb));
     Write(folder, "grey.jpg", MakeJpeg(8, 8, 1, Bytes(64, 0x80)));
-    GifSpec gif;
+    GifImage gif;
     gif.screenWidth = 4;
     gif.screenHeight = 4;
     gif.globalMap = {0, 0xFFFFFF, 0xFF0000, 0x00FF00};

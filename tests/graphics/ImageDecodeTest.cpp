@@ -54,11 +54,11 @@ std::string ConsoleOf(void (*body)()) {
 TEST(PngDecodeTest, ColourTypesAndDepthsBecomeBlueGreenRedAlpha) {
     struct Case {
         const char* name;
-        PngSpec spec;
+        PngImage layout;
         Bytes expected;
     };
-    auto spec = [](uint32_t w, uint8_t depth, uint8_t type, Bytes row, std::vector<Bytes> extra) {
-        PngSpec s;
+    auto layout = [](uint32_t w, uint8_t depth, uint8_t type, Bytes row, std::vector<Bytes> extra) {
+        PngImage s;
         s.width = w;
         s.depth = depth;
         s.colourType = type;
@@ -69,41 +69,41 @@ TEST(PngDecodeTest, ColourTypesAndDepthsBecomeBlueGreenRedAlpha) {
     Bytes trns0 = PngChunk("tRNS", {0x00});
     Case cases[] = {
         {"truecolour",
-         spec(2, 8, 2, {0xFF, 0, 0, 0, 0, 0xFF}, {}),
+         layout(2, 8, 2, {0xFF, 0, 0, 0, 0, 0xFF}, {}),
          {0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0xFF}},
-        {"grey", spec(1, 8, 0, {0x40}, {}), {0x40, 0x40, 0x40, 0xFF}},
-        {"grey alpha", spec(1, 8, 4, {0x40, 0x80}, {}), {0x40, 0x40, 0x40, 0x80}},
-        {"rgba", spec(1, 8, 6, {0x11, 0x22, 0x33, 0x44}, {}), {0x33, 0x22, 0x11, 0x44}},
+        {"grey", layout(1, 8, 0, {0x40}, {}), {0x40, 0x40, 0x40, 0xFF}},
+        {"grey alpha", layout(1, 8, 4, {0x40, 0x80}, {}), {0x40, 0x40, 0x40, 0x80}},
+        {"rgba", layout(1, 8, 6, {0x11, 0x22, 0x33, 0x44}, {}), {0x33, 0x22, 0x11, 0x44}},
         {"palette tRNS",
-         spec(2, 8, 3, {0, 1}, {Palette({1, 2, 3, 4, 5, 6}), trns0}),
+         layout(2, 8, 3, {0, 1}, {Palette({1, 2, 3, 4, 5, 6}), trns0}),
          {3, 2, 1, 0, 6, 5, 4, 0xFF}},
         {"palette 8",
-         spec(2, 8, 3, {0, 1}, {Palette({1, 2, 3, 4, 5, 6})}),
+         layout(2, 8, 3, {0, 1}, {Palette({1, 2, 3, 4, 5, 6})}),
          {3, 2, 1, 0xFF, 6, 5, 4, 0xFF}},
         {"palette 1",
-         spec(2, 1, 3, {0x40}, {Palette({1, 2, 3, 4, 5, 6})}),
+         layout(2, 1, 3, {0x40}, {Palette({1, 2, 3, 4, 5, 6})}),
          {3, 2, 1, 0xFF, 6, 5, 4, 0xFF}},
         {"palette 2",
-         spec(2, 2, 3, {0x10}, {Palette({1, 2, 3, 4, 5, 6})}),
+         layout(2, 2, 3, {0x10}, {Palette({1, 2, 3, 4, 5, 6})}),
          {3, 2, 1, 0xFF, 6, 5, 4, 0xFF}},
         {"palette 4",
-         spec(2, 4, 3, {0x01}, {Palette({1, 2, 3, 4, 5, 6})}),
+         layout(2, 4, 3, {0x01}, {Palette({1, 2, 3, 4, 5, 6})}),
          {3, 2, 1, 0xFF, 6, 5, 4, 0xFF}},
         {"truecolour key",
-         spec(1, 8, 2, {1, 2, 3}, {PngChunk("tRNS", {0, 1, 0, 2, 0, 3})}),
+         layout(1, 8, 2, {1, 2, 3}, {PngChunk("tRNS", {0, 1, 0, 2, 0, 3})}),
          {3, 2, 1, 0xFF}},
-        {"grey 1", spec(2, 1, 0, {0x80}, {}), {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0xFF}},
-        {"grey 2", spec(2, 2, 0, {0x70}, {}), {0x55, 0x55, 0x55, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
-        {"grey 4", spec(1, 4, 0, {0x80}, {}), {0x88, 0x88, 0x88, 0xFF}},
+        {"grey 1", layout(2, 1, 0, {0x80}, {}), {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0xFF}},
+        {"grey 2", layout(2, 2, 0, {0x70}, {}), {0x55, 0x55, 0x55, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"grey 4", layout(1, 4, 0, {0x80}, {}), {0x88, 0x88, 0x88, 0xFF}},
         {"rgb 16",
-         spec(1, 16, 2, {0x12, 0x80, 0x34, 0x00, 0xFF, 0xFF}, {}),
+         layout(1, 16, 2, {0x12, 0x80, 0x34, 0x00, 0xFF, 0xFF}, {}),
          {0xFF, 0x34, 0x12, 0xFF}},
-        {"grey alpha 16", spec(1, 16, 4, {0x40, 0x00, 0x80, 0x00}, {}), {0x40, 0x40, 0x40, 0x80}},
+        {"grey alpha 16", layout(1, 16, 4, {0x40, 0x00, 0x80, 0x00}, {}), {0x40, 0x40, 0x40, 0x80}},
     };
     for (const Case& c : cases) {
-        Decoded d = LoadPng(MakePng(c.spec));
+        Decoded d = LoadPng(MakePng(c.layout));
         ASSERT_TRUE(d.ok) << c.name;
-        EXPECT_EQ(d.width, static_cast<int32_t>(c.spec.width)) << c.name;
+        EXPECT_EQ(d.width, static_cast<int32_t>(c.layout.width)) << c.name;
         EXPECT_EQ(d.height, 1) << c.name;
         EXPECT_EQ(d.pixels, c.expected) << c.name;
     }
@@ -155,7 +155,7 @@ TEST(PngDecodeTest, DamagedAndTruncatedFilesFailCleanly) {
     EXPECT_FALSE(PNG_GetSize(good.data(), 20, &w, &h));
     EXPECT_EQ(w, -1);
     // A header that claims more than the size limit is refused before any pixel memory.
-    PngSpec huge;
+    PngImage huge;
     huge.width = 60000;
     huge.height = 60000;
     huge.rows = {};
@@ -204,7 +204,7 @@ TEST(JpegDecodeTest, BrokenFilesReturnWithoutEndingTheProcess) {
 }
 
 TEST(GifDecodeTest, TransparencyFollowsTheGraphicsControlBlock) {
-    GifSpec s;
+    GifImage s;
     s.screenWidth = s.width = 2;
     s.globalMap = {0x000000, 0x111111, 0x222222, 0x333333, 0x444444, 0x0A0B0C, 0x666666, 0x777777};
     s.indices = {5, 1};
@@ -220,7 +220,7 @@ TEST(GifDecodeTest, TransparencyFollowsTheGraphicsControlBlock) {
 }
 
 TEST(GifDecodeTest, TheFirstImageTakesItsOwnSizeOffsetAndMap) {
-    GifSpec s;
+    GifImage s;
     s.screenWidth = 3;
     s.screenHeight = 2;
     s.globalMap = {0x000000, 0xFFFFFF};
@@ -241,7 +241,7 @@ TEST(GifDecodeTest, TheFirstImageTakesItsOwnSizeOffsetAndMap) {
     EXPECT_EQ(d.pixels, expected);
 
     // Interlaced rows land in display order.
-    GifSpec t;
+    GifImage t;
     t.screenWidth = t.width = 1;
     t.screenHeight = t.height = 5;
     t.globalMap = {0x000000, 0x010101, 0x020202, 0x030303, 0x040404, 0x050505, 0, 0};
@@ -254,7 +254,7 @@ TEST(GifDecodeTest, TheFirstImageTakesItsOwnSizeOffsetAndMap) {
 }
 
 TEST(GifDecodeTest, DamagedFilesAndIndicesOutsideTheMapFail) {
-    GifSpec s;
+    GifImage s;
     s.screenWidth = s.width = 4;
     s.screenHeight = s.height = 4;
     s.globalMap = {0x000000, 0xFFFFFF};
@@ -267,7 +267,7 @@ TEST(GifDecodeTest, DamagedFilesAndIndicesOutsideTheMapFail) {
     }
     s.indices[5] = 2; // a two-entry map: index 2 is outside it
     EXPECT_FALSE(Load(GIF_DecodeImage, MakeGif(s)).ok);
-    GifSpec noMap = s;
+    GifImage noMap = s;
     noMap.globalMap.clear();
     noMap.indices = Bytes(16, 0);
     EXPECT_FALSE(Load(GIF_DecodeImage, MakeGif(noMap)).ok);

@@ -50,18 +50,18 @@ Bytes PngChunk(const char* type, const Bytes& data) {
     return out;
 }
 
-Bytes MakePng(const PngSpec& spec) {
+Bytes MakePng(const PngImage& layout) {
     Bytes out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     Bytes header;
-    PutU32BE(header, spec.width);
-    PutU32BE(header, spec.height);
-    header.insert(header.end(), {spec.depth, spec.colourType, 0, 0, 0});
+    PutU32BE(header, layout.width);
+    PutU32BE(header, layout.height);
+    header.insert(header.end(), {layout.depth, layout.colourType, 0, 0, 0});
     Bytes chunk = PngChunk("IHDR", header);
     out.insert(out.end(), chunk.begin(), chunk.end());
-    for (const Bytes& e : spec.extra)
+    for (const Bytes& e : layout.extra)
         out.insert(out.end(), e.begin(), e.end());
     Bytes raw;
-    for (const Bytes& row : spec.rows) {
+    for (const Bytes& row : layout.rows) {
         raw.push_back(0);
         raw.insert(raw.end(), row.begin(), row.end());
     }
@@ -77,13 +77,13 @@ Bytes MakePng(const PngSpec& spec) {
 }
 
 Bytes MakeRgbaPng(uint32_t width, uint32_t height, const Bytes& rgba) {
-    PngSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.colourType = 6;
+    PngImage layout;
+    layout.width = width;
+    layout.height = height;
+    layout.colourType = 6;
     for (uint32_t y = 0; y < height; ++y)
-        spec.rows.emplace_back(rgba.begin() + y * width * 4, rgba.begin() + (y + 1) * width * 4);
-    return MakePng(spec);
+        layout.rows.emplace_back(rgba.begin() + y * width * 4, rgba.begin() + (y + 1) * width * 4);
+    return MakePng(layout);
 }
 
 Bytes MakeJpeg(int width, int height, int components, const Bytes& samples) {
@@ -115,29 +115,29 @@ Bytes MakeJpeg(int width, int height, int components, const Bytes& samples) {
     return out;
 }
 
-Bytes MakeGif(const GifSpec& spec) {
+Bytes MakeGif(const GifImage& layout) {
     Bytes out;
     int error = 0;
     GifFileType* gif = EGifOpen(&out, GifWrite, &error);
     EGifSetGifVersion(gif, true);
-    ColorMapObject* global = GifMap(spec.globalMap);
-    ColorMapObject* local = GifMap(spec.localMap);
+    ColorMapObject* global = GifMap(layout.globalMap);
+    ColorMapObject* local = GifMap(layout.localMap);
     int bits = global != nullptr ? global->BitsPerPixel : 8;
-    EGifPutScreenDesc(gif, spec.screenWidth, spec.screenHeight, bits, 0, global);
-    if (spec.control) {
-        GifByteType block[4] = {spec.controlFlags, 0, 0, spec.transparentIndex};
+    EGifPutScreenDesc(gif, layout.screenWidth, layout.screenHeight, bits, 0, global);
+    if (layout.control) {
+        GifByteType block[4] = {layout.controlFlags, 0, 0, layout.transparentIndex};
         EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, block);
     }
-    EGifPutImageDesc(gif, spec.left, spec.top, spec.width, spec.height, spec.interlace, local);
-    Bytes indices = spec.indices;
-    if (!spec.interlace) {
-        for (int y = 0; y < spec.height; ++y)
-            EGifPutLine(gif, indices.data() + y * spec.width, spec.width);
+    EGifPutImageDesc(gif, layout.left, layout.top, layout.width, layout.height, layout.interlace, local);
+    Bytes indices = layout.indices;
+    if (!layout.interlace) {
+        for (int y = 0; y < layout.height; ++y)
+            EGifPutLine(gif, indices.data() + y * layout.width, layout.width);
     } else {
         static const int kStart[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2};
         for (int pass = 0; pass < 4; ++pass)
-            for (int y = kStart[pass]; y < spec.height; y += kStep[pass])
-                EGifPutLine(gif, indices.data() + y * spec.width, spec.width);
+            for (int y = kStart[pass]; y < layout.height; y += kStep[pass])
+                EGifPutLine(gif, indices.data() + y * layout.width, layout.width);
     }
     EGifCloseFile(gif, &error);
     GifFreeMapObject(global);

@@ -12,14 +12,14 @@ Bytes PngChunk(const char* type, const Bytes& data);
 
 // A non-interlaced PNG: `rows` holds the packed samples of each row, top first (no filter
 // bytes); `extra` chunks (PLTE, tRNS...) go between IHDR and IDAT.
-struct PngSpec {
+struct PngImage {
     uint32_t width = 1, height = 1;
     uint8_t depth = 8;
     uint8_t colourType = 2; // 0 grey, 2 RGB, 3 palette, 4 grey + alpha, 6 RGBA
     std::vector<Bytes> rows;
     std::vector<Bytes> extra;
 };
-Bytes MakePng(const PngSpec& spec);
+Bytes MakePng(const PngImage& layout);
 // An 8-bit RGBA PNG from pixels given as bytes red, green, blue, alpha.
 Bytes MakeRgbaPng(uint32_t width, uint32_t height, const Bytes& rgba);
 
@@ -29,7 +29,7 @@ Bytes MakeJpeg(int width, int height, int components, const Bytes& samples);
 
 // A GIF89a: a logical screen with an optional global map, then one image at (left, top)
 // of its own size with an optional local map and an optional graphics-control block.
-struct GifSpec {
+struct GifImage {
     int screenWidth = 1, screenHeight = 1;
     std::vector<uint32_t> globalMap; // 0x00RRGGBB entries; a power of two in count
     int left = 0, top = 0, width = 1, height = 1;
@@ -40,7 +40,7 @@ struct GifSpec {
     Bytes indices; // width * height
     bool interlace = false;
 };
-Bytes MakeGif(const GifSpec& spec);
+Bytes MakeGif(const GifImage& layout);
 
 // An uncompressed 8-bit alpha DDS of width x height.
 Bytes MakeAlphaDds(uint32_t width, uint32_t height, const Bytes& alpha);

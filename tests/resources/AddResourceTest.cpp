@@ -50,7 +50,7 @@ TEST_F(AddResource, SpriteFlagsAreIntegersAboveZero) {
 }
 
 TEST_F(AddResource, SpriteFromSaveAreaGifAndJpeg) {
-    GifSpec gif;
+    GifImage gif;
     gif.screenWidth = gif.width = 6;
     gif.screenHeight = gif.height = 2;
     gif.globalMap = {0xFF0000, 0x00FF00};
@@ -236,7 +236,7 @@ TEST_F(WebImages, ReplaceAnswersFalseYetTheImagesChange) {
 
     ASSERT_EQ(Call("background_add", "https://example.invalid/bg.gif", 0, 0).Real(), 0);
     EXPECT_EQ(Call("background_get_width", 0).Real(), 0);
-    GifSpec gif;
+    GifImage gif;
     gif.screenWidth = gif.width = 3;
     gif.screenHeight = gif.height = 2;
     gif.globalMap = {0x000000, 0xFFFFFF};
