@@ -45,23 +45,11 @@ void Background_FreeAll() {
 }
 
 bool Background_Load(uint8_t* data, uint32_t length, uint8_t*) {
-    GameDataList list;
-    if (!GameData_ReadList(data, length, &list)) return false;
-    g_backgrounds.Reset(static_cast<int32_t>(list.count));
-    bool intact = true;
-    for (uint32_t i = 0; i < list.count; ++i) {
-        const uint32_t entry = GameData_ListEntry(list, i);
-        if (entry == 0) continue;
-        const uint8_t* name = GameData_At(entry, 4);
-        if (name == nullptr || !GameData_TextValid(GameData_U32(name))) {
-            intact = false;
-            continue;
-        }
-        auto* background = new CBackground();
-        if (!background->LoadFromChunk(entry)) intact = false;
-        g_backgrounds.Put(static_cast<int32_t>(i), background, GameData_Text(GameData_U32(name)));
-    }
-    return intact;
+    return ResourceList_LoadChunk(g_backgrounds, data, length, [](uint32_t entry, bool& intact) {
+        auto* record = new CBackground();
+        if (!record->LoadFromChunk(entry)) intact = false;
+        return record;
+    });
 }
 
 void Background_InitTextures() {

@@ -15,10 +15,6 @@ namespace {
 
 ResourceList<CFontVT> g_fonts(RESOURCE_FONT);
 
-uint32_t ReadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
 
 // A UTF-8 map of `frames` characters: character(i) for frame i.
 template <typename CharacterOf> std::string MakeMap(int32_t frames, CharacterOf character) {
@@ -83,20 +79,12 @@ void Font_Init() {
 }
 
 bool Font_Load(uint8_t* data, uint32_t length, uint8_t* base) {
-    uint32_t n = ReadU32(data);
-    g_fonts.Reset(static_cast<int32_t>(n));
     Font_CodePage = length >= 512 ? reinterpret_cast<const uint16_t*>(data + length - 512) : nullptr;
-    for (uint32_t i = 0; i < n; ++i) {
-        uint32_t offset = ReadU32(data + 4 + 4 * i);
-        if (offset == 0) continue;
-        const uint8_t* entry = base + offset;
+    return ResourceList_LoadChunk(g_fonts, data, length, [base](uint32_t entry, bool&) {
         auto* font = new CFontVT();
-        font->LoadFromChunk(entry, base);
-        uint32_t name = ReadU32(entry);
-        g_fonts.Put(static_cast<int32_t>(i), font,
-                    name != 0 ? reinterpret_cast<const char*>(base + name) : "");
-    }
-    return true;
+        font->LoadFromChunk(base + entry, base);
+        return font;
+    });
 }
 
 void Font_InitTextures() {

@@ -31,23 +31,11 @@ int32_t Path_Find(const char* name) {
 }
 
 bool Path_Load(uint8_t* data, uint32_t length, uint8_t*) {
-    GameDataList list;
-    if (!GameData_ReadList(data, length, &list)) return false;
-    g_paths.Reset(static_cast<int32_t>(list.count));
-    bool intact = true;
-    for (uint32_t i = 0; i < list.count; ++i) {
-        uint32_t entry = GameData_ListEntry(list, i);
-        if (entry == 0) continue;
-        const uint8_t* name = GameData_At(entry, 4);
-        if (name == nullptr || !GameData_TextValid(GameData_U32(name))) {
-            intact = false;
-            continue;
-        }
-        CPath* path = new CPath();
-        if (!path->LoadFromChunk(entry)) intact = false;
-        g_paths.Put(static_cast<int32_t>(i), path, GameData_Text(GameData_U32(name)));
-    }
-    return intact;
+    return ResourceList_LoadChunk(g_paths, data, length, [](uint32_t entry, bool& intact) {
+        auto* record = new CPath();
+        if (!record->LoadFromChunk(entry)) intact = false;
+        return record;
+    });
 }
 
 int32_t Path_Add() {

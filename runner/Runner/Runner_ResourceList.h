@@ -22,6 +22,7 @@
 
 #include "Base/Common.h"
 #include "Platform/MemoryManager.h"
+#include "Runner/Runner_GameData.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -254,3 +255,30 @@ template <typename Record> class ResourceList {
     int32_t m_count = 0;
     int32_t m_capacity = 0;
 };
+
+// Reads a chunk's entry list into `list` (reset to the list's count): every entry whose name
+// text lies inside the game data becomes a record made by `load(entry offset)`, which returns
+// the record and sets `intact` false when the record's own data is damaged. An entry list that
+// does not fit the chunk gives false with nothing read; a damaged entry is skipped and makes
+// the result false. Names are copied unless `copyNames` is false (they then stay in the game
+// data, which must outlive the list).
+template <typename Record, typename LoadFn>
+bool ResourceList_LoadChunk(ResourceList<Record>& list, uint8_t* data, uint32_t length,
+                            LoadFn load, bool copyNames = true) {
+    GameDataList entries;
+    if (!GameData_ReadList(data, length, &entries)) return false;
+    list.Reset(static_cast<int32_t>(entries.count));
+    bool intact = true;
+    for (uint32_t i = 0; i < entries.count; ++i) {
+        const uint32_t entry = GameData_ListEntry(entries, i);
+        if (entry == 0) continue;
+        const uint8_t* name = GameData_At(entry, 4);
+        if (name == nullptr || !GameData_TextValid(GameData_U32(name))) {
+            intact = false;
+            continue;
+        }
+        Record* record = load(entry, intact);
+        list.Put(static_cast<int32_t>(i), record, GameData_Text(GameData_U32(name)), copyNames);
+    }
+    return intact;
+}

@@ -50,23 +50,11 @@ void Sprite_FreeAll() {
 }
 
 bool Sprite_Load(uint8_t* data, uint32_t length, uint8_t*) {
-    GameDataList list;
-    if (!GameData_ReadList(data, length, &list)) return false;
-    g_sprites.Reset(static_cast<int32_t>(list.count));
-    bool intact = true;
-    for (uint32_t i = 0; i < list.count; ++i) {
-        const uint32_t entry = GameData_ListEntry(list, i);
-        if (entry == 0) continue;
-        const uint8_t* name = GameData_At(entry, 4);
-        if (name == nullptr || !GameData_TextValid(GameData_U32(name))) {
-            intact = false;
-            continue;
-        }
-        auto* sprite = new CSprite();
-        if (!sprite->LoadFromChunk(entry)) intact = false;
-        g_sprites.Put(static_cast<int32_t>(i), sprite, GameData_Text(GameData_U32(name)));
-    }
-    return intact;
+    return ResourceList_LoadChunk(g_sprites, data, length, [](uint32_t entry, bool& intact) {
+        auto* record = new CSprite();
+        if (!record->LoadFromChunk(entry)) intact = false;
+        return record;
+    });
 }
 
 void Sprite_InitTextures() {

@@ -21,26 +21,13 @@ void TimeLine_Init() {
 
 bool TimeLine_Load(uint8_t* data, uint32_t length, uint8_t*) {
     InstallNameLookup();
-    GameDataList list;
-    if (!GameData_ReadList(data, length, &list)) return false;
-    g_timelines.Reset(static_cast<int32_t>(list.count));
-    bool intact = true;
-    for (uint32_t i = 0; i < list.count; ++i) {
-        uint32_t entry = GameData_ListEntry(list, i);
-        if (entry == 0) continue;
-        const uint8_t* name = GameData_At(entry, 4);
-        if (name == nullptr || !GameData_TextValid(GameData_U32(name))) {
-            intact = false;
-            continue;
-        }
-        CTimeLine* timeline = new CTimeLine();
-        if (!timeline->LoadFromChunk(entry)) intact = false;
-        // The name stays in the game data, which outlives the list (TimeLine_FreeAll runs
-        // before the block is released).
-        g_timelines.Put(static_cast<int32_t>(i), timeline, GameData_Text(GameData_U32(name)),
-                        false);
-    }
-    return intact;
+    auto load = [](uint32_t entry, bool& intact) {
+        auto* record = new CTimeLine();
+        if (!record->LoadFromChunk(entry)) intact = false;
+        return record;
+    };
+    // Timeline names stay in the game data, which outlives the list.
+    return ResourceList_LoadChunk(g_timelines, data, length, load, false);
 }
 
 bool TimeLine_Prepare() {

@@ -2,6 +2,8 @@
 // texture, read through the font list; the draw fixture records what the text layer draws.
 #pragma once
 
+#include "Runner/Runner_GameData.h"
+
 #include "graphics/DrawFixture.h"
 
 #include "Font/Font_Main.h"
@@ -30,9 +32,13 @@ class FontChunk {
                           int16_t(0), int16_t(256), int16_t(64), int16_t(256), int16_t(64),
                           static_cast<int16_t>(texture)})
             Put16(static_cast<uint16_t>(v));
+        // Texts are stored as the game data stores them: a length word, the bytes, a NUL.
+        Put32(7);
         size_t name = bytes.size();
         for (char c : std::string("fntTest")) bytes.push_back(static_cast<uint8_t>(c));
         bytes.push_back(0);
+        while (bytes.size() % 4 != 0) bytes.push_back(0);
+        Put32(9);
         size_t family = bytes.size();
         for (char c : std::string("Test Sans")) bytes.push_back(static_cast<uint8_t>(c));
         bytes.push_back(0);
@@ -65,7 +71,10 @@ class FontChunk {
         chunkStart = chunk;
         chunkLength = bytes.size() - chunk;
     }
+    // Reads the chunk as the loader does, with the bytes as the game data.
     void Load() {
+        GameData_Base = bytes.data();
+        GameData_Size = static_cast<uint32_t>(bytes.size());
         Font_Load(bytes.data() + chunkStart, static_cast<uint32_t>(chunkLength), bytes.data());
     }
 

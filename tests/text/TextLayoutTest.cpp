@@ -3,11 +3,30 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 
 namespace {
 
 using Lines = std::vector<std::u16string>;
+
+TEST_F(TextTest, DamagedFontChunksFailWithoutReadingOutside) {
+    FontChunk damaged(AsciiGlyphs(), texture);
+    GameData_Base = damaged.bytes.data();
+    GameData_Size = static_cast<uint32_t>(damaged.bytes.size());
+    uint8_t* data = damaged.bytes.data() + damaged.chunkStart;
+    // A count the chunk cannot hold.
+    uint32_t count = 100000;
+    std::memcpy(data, &count, 4);
+    EXPECT_FALSE(Font_Load(data, static_cast<uint32_t>(damaged.chunkLength), GameData_Base));
+    // An entry offset past the end of the game data.
+    count = 1;
+    uint32_t outside = GameData_Size + 64;
+    std::memcpy(data, &count, 4);
+    std::memcpy(data + 4, &outside, 4);
+    EXPECT_FALSE(Font_Load(data, static_cast<uint32_t>(damaged.chunkLength), GameData_Base));
+    EXPECT_EQ(Font_Data(0), nullptr);
+}
 
 TEST_F(TextTest, FontEntryIsReadFromTheChunk) {
     UseFont(AsciiGlyphs());
