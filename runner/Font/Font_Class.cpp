@@ -2,6 +2,8 @@
 // and drawing one line. Font files are in Font_File.cpp, sprite fonts in Font_Sprite.cpp.
 #include "Font/Font_Class.h"
 
+#include "Runner/Runner_GameData.h"
+
 #include "Base/Common.h"
 #include "Font/Font_Neighbours.h"
 #include "Graphics/Graphics_Batch.h"
@@ -117,7 +119,13 @@ void CFontVT::Clear() {
 
 bool CFontVT::LoadFromChunk(const uint8_t* entry, const uint8_t* base) {
     Clear();
+    // Every part of the entry must lie inside the game data before it is used: the fixed
+    // fields, the glyph table, each glyph record, the page entry and the name.
+    const uint32_t at = static_cast<uint32_t>(entry - base);
+    if (GameData_At(at, 44) == nullptr) return false;
     uint32_t page = static_cast<uint32_t>(ReadS32(entry + 28));
+    if (page != 0 && (page % 2 != 0 || GameData_At(page, sizeof(TPageEntry)) == nullptr))
+        return false;
     m_pageEntry = page != 0 ? reinterpret_cast<TPageEntry*>(const_cast<uint8_t*>(base) + page)
                             : nullptr;
     m_size = ReadS32(entry + 8);
@@ -130,17 +138,24 @@ bool CFontVT::LoadFromChunk(const uint8_t* entry, const uint8_t* base) {
     m_last = ReadS32(entry + 24);
     m_scaleX = ReadF32(entry + 32);
     m_scaleY = ReadF32(entry + 36);
-    m_glyphCount = ReadS32(entry + 40);
-    if (m_glyphCount < 0) m_glyphCount = 0;
+    int32_t count = ReadS32(entry + 40);
+    if (count < 0 || GameData_At(at + 44, 4u * static_cast<uint32_t>(count)) == nullptr)
+        return false;
+    for (int32_t i = 0; i < count; ++i) {
+        uint32_t glyph = static_cast<uint32_t>(ReadS32(entry + 44 + 4 * i));
+        if (glyph % 2 != 0 || GameData_At(glyph, sizeof(FontGlyph)) == nullptr) return false;
+    }
+    uint32_t name = static_cast<uint32_t>(ReadS32(entry + 4));
+    if (!GameData_TextValid(name)) return false;
+    m_glyphCount = count;
     m_glyphs = static_cast<FontGlyph**>(
         MemoryManager::Alloc(sizeof(FontGlyph*) * static_cast<size_t>(std::max(m_glyphCount, 1)),
                              __FILE__, __LINE__, true));
     for (int32_t i = 0; i < m_glyphCount; ++i) {
-        uint32_t at = static_cast<uint32_t>(ReadS32(entry + 44 + 4 * i));
-        m_glyphs[i] = reinterpret_cast<FontGlyph*>(const_cast<uint8_t*>(base) + at);
+        uint32_t glyph = static_cast<uint32_t>(ReadS32(entry + 44 + 4 * i));
+        m_glyphs[i] = reinterpret_cast<FontGlyph*>(const_cast<uint8_t*>(base) + glyph);
         m_lineHeight = std::max<int32_t>(m_lineHeight, m_glyphs[i]->height);
     }
-    uint32_t name = static_cast<uint32_t>(ReadS32(entry + 4));
     m_name = String_Duplicate(name != 0 ? reinterpret_cast<const char*>(base + name) : "");
     return true;
 }

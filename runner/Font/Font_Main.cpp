@@ -80,9 +80,9 @@ void Font_Init() {
 
 bool Font_Load(uint8_t* data, uint32_t length, uint8_t* base) {
     Font_CodePage = length >= 512 ? reinterpret_cast<const uint16_t*>(data + length - 512) : nullptr;
-    return ResourceList_LoadChunk(g_fonts, data, length, [base](uint32_t entry, bool&) {
+    return ResourceList_LoadChunk(g_fonts, data, length, [base](uint32_t entry, bool& intact) {
         auto* font = new CFontVT();
-        font->LoadFromChunk(base + entry, base);
+        if (!font->LoadFromChunk(base + entry, base)) intact = false;
         return font;
     });
 }

@@ -19,6 +19,14 @@ TEST_F(TextTest, DamagedFontChunksFailWithoutReadingOutside) {
     uint32_t count = 100000;
     std::memcpy(data, &count, 4);
     EXPECT_FALSE(Font_Load(data, static_cast<uint32_t>(damaged.chunkLength), GameData_Base));
+    count = 1;
+    std::memcpy(data, &count, 4);
+    // A glyph table longer than the game data.
+    uint32_t entry;
+    std::memcpy(&entry, data + 4, 4);
+    uint32_t glyphs = 100000;
+    std::memcpy(GameData_Base + entry + 40, &glyphs, 4);
+    EXPECT_FALSE(Font_Load(data, static_cast<uint32_t>(damaged.chunkLength), GameData_Base));
     // An entry offset past the end of the game data.
     count = 1;
     uint32_t outside = GameData_Size + 64;
