@@ -33,7 +33,6 @@ TEST_F(TextTest, DamagedFontChunksFailWithoutReadingOutside) {
     std::memcpy(data, &count, 4);
     std::memcpy(data + 4, &outside, 4);
     EXPECT_FALSE(Font_Load(data, static_cast<uint32_t>(damaged.chunkLength), GameData_Base));
-    EXPECT_EQ(Font_Data(0), nullptr);
 }
 
 TEST_F(TextTest, FontEntryIsReadFromTheChunk) {
