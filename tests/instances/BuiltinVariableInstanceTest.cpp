@@ -18,6 +18,18 @@ class InstanceVariables : public BuiltinVariableTest {
     CInstance* self = nullptr;
 };
 
+TEST_F(InstanceVariables, WithoutAnInstanceNothingIsReadOrWritten) {
+    // The interpreter's built-in scope reads with no instance: nothing to follow, no crash.
+    for (const char* name : {"x", "id", "sprite_index", "visible", "alarm"}) {
+        int32_t id = BuiltinVariable_Find(name);
+        ASSERT_GE(id, 0) << name;
+        RValue out = RValue_Real(7);
+        EXPECT_FALSE(Self_GetVariable(nullptr, id, NO_INDEX, &out)) << name;
+        RValue in = RValue_Real(3);
+        EXPECT_FALSE(Self_SetVariable(nullptr, id, NO_INDEX, &in)) << name;
+    }
+}
+
 TEST_F(InstanceVariables, GettersWriteARealAndLeaveTheFlagsWord) {
     RValue out = RValue_Real(0);
     out.flags = 0x1234;
