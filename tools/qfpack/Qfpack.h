@@ -282,6 +282,30 @@ struct Background {
     uint32_t colour = 0xFFFFFFu;
 };
 
+// One glyph of a font: its box on the font's glyph sheet, its advance and left offset.
+struct FontGlyph {
+    uint16_t character = 0;
+    int16_t x = 0, y = 0, width = 0, height = 0;
+    int16_t shift = 0, offset = 0;
+};
+
+// FONT entry. The glyph sheet is one image of the art layout: every glyph's box is a flat
+// white box on it, except that the space glyph's box is left empty.
+struct Font {
+    bool empty = false;
+    std::string name;        // the resource name
+    std::string displayName; // the family name
+    int32_t size = 12;
+    bool bold = false, italic = false;
+    int32_t first = 32, last = 127;
+    std::vector<FontGlyph> glyphs; // ascending character order
+
+    // Placeholder glyphs: one per character from `first` to `last`, each a box of
+    // width x height with the advance equal to the width, 16 to a row of the sheet.
+    static std::vector<FontGlyph> BoxGlyphs(int32_t first, int32_t last, int16_t width,
+                                            int16_t height);
+};
+
 // A chunk written as given (unknown tags, hand-made contents).
 struct RawChunk {
     std::string tag;
@@ -301,6 +325,7 @@ struct Game {
     std::vector<Object> objects;
     std::vector<Room> rooms;
     std::vector<Shader> shaders;
+    std::vector<Font> fonts;
     ByteCode bytecode;
     std::vector<RawChunk> rawChunks; // written where their tag stands in chunkOrder, else last
     std::vector<std::string> chunkOrder = DefaultChunkOrder();

@@ -77,6 +77,40 @@ ArtImage Art_Background(const Background& background) {
     return Flat(background.width, background.height, background.shape, background.colour);
 }
 
+ArtImage Art_FontSheet(const Font& font) {
+    ArtImage sheet;
+    sheet.width = sheet.height = 1;
+    for (const FontGlyph& g : font.glyphs) {
+        sheet.width = std::max(sheet.width, g.x + std::max<int32_t>(g.width, 0));
+        sheet.height = std::max(sheet.height, g.y + std::max<int32_t>(g.height, 0));
+    }
+    sheet.rgba.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 0);
+    for (const FontGlyph& g : font.glyphs) {
+        if (g.character == ' ' || g.x < 0 || g.y < 0) continue;
+        for (int32_t y = g.y; y < g.y + g.height; ++y)
+            for (int32_t x = g.x; x < g.x + g.width; ++x)
+                std::fill_n(&sheet.rgba[(static_cast<size_t>(y) * sheet.width + x) * 4], 4, 255);
+    }
+    return sheet;
+}
+
+std::vector<FontGlyph> Font::BoxGlyphs(int32_t first, int32_t last, int16_t width,
+                                       int16_t height) {
+    std::vector<FontGlyph> glyphs;
+    for (int32_t c = std::max(first, 0); c <= last && c <= 0xFFFF; ++c) {
+        const int32_t i = static_cast<int32_t>(glyphs.size());
+        FontGlyph g;
+        g.character = static_cast<uint16_t>(c);
+        g.x = static_cast<int16_t>(i % 16 * width);
+        g.y = static_cast<int16_t>(i / 16 * height);
+        g.width = width;
+        g.height = height;
+        g.shift = width;
+        glyphs.push_back(g);
+    }
+    return glyphs;
+}
+
 std::vector<int32_t> Art_SpriteBBox(const Sprite& sprite) {
     if (sprite.bbox.size() == 4) return sprite.bbox;
     int32_t left = sprite.width, top = sprite.height, right = -1, bottom = -1;

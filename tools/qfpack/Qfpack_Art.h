@@ -18,6 +18,8 @@ struct ArtImage {
 // The image of frame `frame` of a sprite, and of a background.
 ArtImage Art_SpriteFrame(const Sprite& sprite, int32_t frame);
 ArtImage Art_Background(const Background& background);
+// The glyph sheet of a font: as large as its glyph boxes reach (at least 1 x 1).
+ArtImage Art_FontSheet(const Font& font);
 
 // The bounding box {left, top, right, bottom} a sprite's entry carries: as given, else the
 // box of the art's pixels over every frame (the whole frame when none is drawn).

@@ -5,6 +5,7 @@
 
 #include <json-c/json.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -54,6 +55,7 @@ public:
         if (json_object* objects = Member(root, "objects")) ReadObjects(objects);
         if (json_object* rooms = Member(root, "rooms")) ReadRooms(rooms);
         if (json_object* shaders = Member(root, "shaders")) ReadShaders(shaders);
+        if (json_object* fonts = Member(root, "fonts")) ReadFonts(fonts);
         if (json_object* bytecode = Member(root, "bytecode")) ReadByteCode(bytecode);
         if (json_object* raw = Member(root, "raw_chunks")) ReadRawChunks(raw);
         if (json_object* order = Member(root, "chunk_order")) {
@@ -257,6 +259,39 @@ private:
             text += Text(line, at) + "\n";
         });
         return text;
+    }
+
+    // Fonts of placeholder glyphs: boxes of glyph_width x glyph_height (the size when not
+    // given), one per character from first to last.
+    void ReadFonts(json_object* fonts) {
+        ForEach(fonts, "fonts", [&](json_object* o, const std::string& w) {
+            Font font;
+            if (o == nullptr) {
+                font.empty = true;
+                m_game.fonts.push_back(font);
+                return;
+            }
+            String(o, "name", font.name, w);
+            font.displayName = font.name;
+            String(o, "display_name", font.displayName, w);
+            Int(o, "size", font.size, w);
+            Flag(o, "bold", font.bold, w);
+            Flag(o, "italic", font.italic, w);
+            Int(o, "first", font.first, w);
+            Int(o, "last", font.last, w);
+            int32_t width = font.size, height = font.size;
+            Int(o, "glyph_width", width, w);
+            Int(o, "glyph_height", height, w);
+            if (font.first < 0 || font.first > 0xFFFF) Fail(w + ".first", "a character lies between 0 and 65535");
+            if (font.last > 0xFFFF) Fail(w + ".last", "a character lies between 0 and 65535");
+            if (width < 0 || width > 1024 || height < 0 || height > 1024)
+                Fail(w, "a glyph is 0 to 1024 pixels a side");
+            const int64_t rows = (std::max<int64_t>(font.last - font.first + 1, 0) + 15) / 16;
+            if (rows * height > 0x7FFF) Fail(w, "the glyph sheet is taller than 32767 pixels");
+            font.glyphs = Font::BoxGlyphs(font.first, font.last, static_cast<int16_t>(width),
+                                          static_cast<int16_t>(height));
+            m_game.fonts.push_back(font);
+        });
     }
 
     void ReadShaders(json_object* shaders) {

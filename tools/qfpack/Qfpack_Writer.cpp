@@ -599,10 +599,11 @@ void WriteShaders(Chunk& c, const std::vector<Shader>& shaders) {
 }
 
 // The images of the game's art in page-entry order: every frame of every sprite, then every
-// background; `first` receives each resource's first image (sprites, then backgrounds).
+// background, then every font's glyph sheet; `spriteFirst`, `backgroundImage` and
+// `fontImage` receive each resource's (first) image.
 struct ArtLayout {
     std::vector<ArtImage> images;
-    std::vector<size_t> spriteFirst, backgroundImage;
+    std::vector<size_t> spriteFirst, backgroundImage, fontImage;
     TexturePages pages;
 };
 
@@ -616,6 +617,10 @@ ArtLayout LayOutArt(const Game& game) {
     for (const Background& b : game.backgrounds) {
         art.backgroundImage.push_back(art.images.size());
         if (!b.empty) art.images.push_back(Art_Background(b));
+    }
+    for (const Font& f : game.fonts) {
+        art.fontImage.push_back(art.images.size());
+        if (!f.empty) art.images.push_back(Art_FontSheet(f));
     }
     art.pages = Art_PackPages(art.images, std::max(game.texturePageSize, 1));
     return art;
@@ -705,9 +710,41 @@ void WriteTextures(Chunk& c, const ArtLayout& art) {
     }
 }
 
-// FONT with no fonts: the count and the 256-entry code page (0-127 themselves, the rest '?').
-void WriteEmptyFonts(Chunk& c) {
-    c.U32(0);
+// FONT: the entry list, each entry with its glyph records after its offset table, then the
+// 256-entry code page (0-127 themselves, the rest '?').
+void WriteFonts(Chunk& c, const std::vector<Font>& fonts, const ArtLayout& art,
+                const Chunk* tpag) {
+    size_t table = c.EntryTable(fonts.size());
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        const Font& f = fonts[i];
+        if (f.empty) continue;
+        c.SetEntry(table, i);
+        c.Text(f.name);
+        c.Text(f.displayName);
+        c.S32(f.size);
+        c.Bool(f.bold);
+        c.Bool(f.italic);
+        c.U32(static_cast<uint32_t>(f.first) & 0xFFFFu);
+        c.S32(f.last);
+        PageEntryRef(c, tpag, art, art.fontImage[i]);
+        c.F32(1.0f);
+        c.F32(1.0f);
+        std::vector<FontGlyph> glyphs = f.glyphs;
+        std::stable_sort(glyphs.begin(), glyphs.end(), [](const FontGlyph& a, const FontGlyph& b) {
+            return a.character < b.character;
+        });
+        c.U32(static_cast<uint32_t>(glyphs.size()));
+        const size_t offsets = c.Pos();
+        c.Zero(4 * glyphs.size());
+        for (size_t g = 0; g < glyphs.size(); ++g) {
+            c.RefAt(offsets + 4 * g, c.id, static_cast<uint32_t>(c.Pos()));
+            const FontGlyph& glyph = glyphs[g];
+            c.U16(glyph.character);
+            for (int16_t v : {glyph.x, glyph.y, glyph.width, glyph.height, glyph.shift,
+                              glyph.offset, int16_t(0)})
+                c.U16(static_cast<uint16_t>(v));
+        }
+    }
     for (int b = 0; b < 256; ++b) c.U16(static_cast<uint16_t>(b < 128 ? b : 63));
 }
 
@@ -779,7 +816,7 @@ std::vector<uint8_t> Game_Write(const Game& game) {
         else if (tag == "VARI") WriteVariables(c, *code, codeStarts, game.bytecode, version);
         else if (tag == "FUNC") WriteFunctions(c, *code, codeStarts, game.bytecode, version);
         else if (tag == "SHDR") WriteShaders(c, game.shaders);
-        else if (tag == "FONT") WriteEmptyFonts(c);
+        else if (tag == "FONT") WriteFonts(c, game.fonts, art, tpag);
         else if (tag == "STRG") strings = &c;
         else if (tag != "CODE" && tag != "DAFL") c.U32(0); // an empty entry list
     }
