@@ -136,6 +136,9 @@ void DrawAllLayers(const int32_t rect[4]) {
 }
 
 void DrawBackgrounds(const CRoom& f, bool foregrounds, const int32_t rect[4]) {
+    // Tiled page entries cover the culling rectangle as last computed: bring it up to date
+    // for this view first, or the first drawing of a view tiles over the previous one's.
+    Graphics_UpdateCullRect();
     for (const RoomBackground& bg : f.backgrounds) {
         if (!bg.visible || bg.foreground != foregrounds) continue;
         CBackground* b = Background_Data(bg.index);

@@ -204,7 +204,7 @@ TEST_F(QfpackTest, EmbeddedGameDataIsTheManifestsAndItsCodeTableMatches) {
 
     ASSERT_TRUE(LoadGameHeader(LoadGame_Block, LoadGame_Size));
     ASSERT_TRUE(PrepareGame()) << console.Main();
-    ASSERT_EQ(Object_Count, 1);
+    ASSERT_EQ(Object_Count, static_cast<int32_t>(game.objects.size()));
     const CEvent* create = Object_Find(0)->eventTables[0].events[0];
     ASSERT_NE(create->code, nullptr);
     ASSERT_NE(create->code->compiled, nullptr);
