@@ -38,6 +38,7 @@
 #include "Graphics/Graphics_Text.h"
 #include "Graphics/Graphics_VertexBuffer.h"
 #include "Sprite/Sprite_Main.h"
+#include "Timeline/Timeline_Main.h"
 #include "Path/Path_Main.h"
 #include "Platform/MemoryManager.h"
 #include "Run/Run_AudioNeighbours.h"
@@ -190,6 +191,7 @@ void Runner_Shutdown() {
     Script_Clear();
     BuiltinVariables_FreeAll();
     File_CloseAll();
+    TimeLine_Shutdown();
     GameData_Free();
     Sound_FreeAll();
     Particle_Shutdown();

@@ -18,6 +18,7 @@
 #include "Object/Object_Class.h"
 #include "Object/Object_Lists.h"
 #include "Object/Object_ScriptBase.h"
+#include "Graphics/Graphics_Text.h"
 #include "Particle/Particle_Effect.h"
 #include "Platform/MemoryManager.h"
 #include "Room/Room_Class.h"
@@ -196,6 +197,7 @@ void Run_EndGame() {
     if (!Extension_CallFinalFunctions()) return;
     Window_SetCursor(0);
     Audio_StopAll();
+    Text_Reset();
     RenderState_Reset();
     VertexFormat_Reset();
     Object_CollectGarbage(nullptr);
