@@ -2,12 +2,13 @@
 #include "host/system/system.h"
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
-#include <ctime>
 #include <new>
 #include <pthread.h>
 #include <pwd.h>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -144,9 +145,6 @@ void System_ThreadRelease(SystemThread* thread) {
 }
 
 void System_Sleep(uint32_t milliseconds) {
-    struct timespec wait;
-    wait.tv_sec = milliseconds / 1000;
-    wait.tv_nsec = static_cast<long>(milliseconds % 1000) * 1000000L;
-    while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
-    }
+    // Sleeps the whole time even when a signal interrupts it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
