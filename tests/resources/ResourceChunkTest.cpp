@@ -12,6 +12,7 @@
 #include "Object/Object_ScriptBase.h"
 #include "Path/Path_Main.h"
 #include "Qfpack.h"
+#include "support/GameDataPasses.h"
 #include "Runner/Runner_GameData.h"
 #include "Runner/Runner_LoadGame.h"
 #include "Timeline/Timeline_Main.h"
@@ -65,7 +66,7 @@ qfpack::Game PathsAndTimelines() {
     return game;
 }
 
-class ResourceChunkTest : public ResourceTest {
+class ResourceChunkTest : public ResourceTest, public GameDataPasses {
   protected:
     void SetUp() override {
         ResourceTest::SetUp();
@@ -79,44 +80,7 @@ class ResourceChunkTest : public ResourceTest {
         Reset();
         ResourceTest::TearDown();
     }
-    bool Load(const std::vector<uint8_t>& bytes) {
-        block = bytes;
-        LoadGame_Info = &m_info;
-        bool header = LoadGameHeader(block.data(), static_cast<uint32_t>(block.size()));
-        bool data = GameData_ProcessChunks(block.data(), static_cast<uint32_t>(block.size()));
-        return header && data;
-    }
-    // The offset of the first entry of chunk `tag` in `bytes`.
-    static size_t FirstEntry(const std::vector<uint8_t>& bytes, const char* tag) {
-        size_t at = 8;
-        while (std::memcmp(bytes.data() + at, tag, 4) != 0)
-            at += 8 + U32(bytes, at + 4);
-        return U32(bytes, at + 12);
-    }
-    static uint32_t U32(const std::vector<uint8_t>& bytes, size_t at) {
-        uint32_t v;
-        std::memcpy(&v, bytes.data() + at, 4);
-        return v;
-    }
-    static void PutU32(std::vector<uint8_t>& bytes, size_t at, uint32_t v) {
-        std::memcpy(bytes.data() + at, &v, 4);
-    }
 
-    std::vector<uint8_t> block;
-
-  private:
-    void Reset() {
-        LoadGame_Info = nullptr;
-        GameData_Free();
-        Object_FreeAll();
-        Function_FreeAll();
-        delete Global_Object;
-        Global_Object = nullptr;
-        VM_ScopeHead = nullptr;
-        Variable_GlobalCount = 0;
-        Variable_InstanceCount = 0;
-    }
-    CompiledGameInfo m_info{};
 };
 
 } // namespace
@@ -247,7 +211,7 @@ TEST_F(ResourceChunkTest, DamagedEntriesFailThePass) {
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = good;
-        PutU32(bytes, FirstEntry(bytes, c.tag) + c.field, c.value);
+        PutU32(bytes, Entry(bytes, c.tag, 0) + c.field, c.value);
         Function_FreeAll();
         EXPECT_FALSE(Load(bytes)) << c.what;
         EXPECT_NE(mainConsole.text.find(c.tag), std::string::npos) << c.what;

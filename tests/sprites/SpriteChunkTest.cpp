@@ -8,6 +8,7 @@
 #include "Object/Object_Instance.h"
 #include "Object/Object_ScriptBase.h"
 #include "Qfpack.h"
+#include "support/GameDataPasses.h"
 #include "Runner/Runner_GameData.h"
 #include "Runner/Runner_LoadGame.h"
 
@@ -15,7 +16,7 @@
 
 namespace {
 
-class SpriteChunks : public SpriteTest {
+class SpriteChunks : public SpriteTest, public GameDataPasses {
   protected:
     void SetUp() override {
         SpriteTest::SetUp();
@@ -24,13 +25,6 @@ class SpriteChunks : public SpriteTest {
     void TearDown() override {
         Reset();
         SpriteTest::TearDown();
-    }
-    bool Load(const std::vector<uint8_t>& bytes) {
-        block = bytes;
-        LoadGame_Info = &m_info;
-        bool header = LoadGameHeader(block.data(), static_cast<uint32_t>(block.size()));
-        bool data = GameData_ProcessChunks(block.data(), static_cast<uint32_t>(block.size()));
-        return header && data;
     }
     static qfpack::Game Game() {
         qfpack::Game game;
@@ -67,41 +61,7 @@ class SpriteChunks : public SpriteTest {
         game.backgrounds = {sky, none};
         return game;
     }
-    // The offset in `bytes` of entry `i` of chunk `tag`.
-    static size_t Entry(const std::vector<uint8_t>& bytes, const char* tag, size_t i) {
-        return U32(bytes, TableSlot(bytes, tag, i));
-    }
-    // Where the chunk's entry table holds the offset of entry `i`.
-    static size_t TableSlot(const std::vector<uint8_t>& bytes, const char* tag, size_t i) {
-        size_t at = 8;
-        while (std::memcmp(bytes.data() + at, tag, 4) != 0)
-            at += 8 + U32(bytes, at + 4);
-        return at + 12 + 4 * i;
-    }
-    static uint32_t U32(const std::vector<uint8_t>& bytes, size_t at) {
-        uint32_t v;
-        std::memcpy(&v, bytes.data() + at, 4);
-        return v;
-    }
-    static void PutU32(std::vector<uint8_t>& bytes, size_t at, uint32_t v) {
-        std::memcpy(bytes.data() + at, &v, 4);
-    }
 
-    std::vector<uint8_t> block;
-
-  private:
-    void Reset() {
-        LoadGame_Info = nullptr;
-        GameData_Free();
-        Object_FreeAll();
-        Function_FreeAll();
-        delete Global_Object;
-        Global_Object = nullptr;
-        VM_ScopeHead = nullptr;
-        Variable_GlobalCount = 0;
-        Variable_InstanceCount = 0;
-    }
-    CompiledGameInfo m_info{};
 };
 
 TEST_F(SpriteChunks, SpritesReadFromTheChunk) {

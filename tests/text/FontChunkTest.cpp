@@ -10,6 +10,7 @@
 #include "Object/Object_Instance.h"
 #include "Object/Object_ScriptBase.h"
 #include "Qfpack.h"
+#include "support/GameDataPasses.h"
 #include "Qfpack_Art.h"
 #include "Runner/Runner_GameData.h"
 #include "Runner/Runner_LoadGame.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-class FontChunks : public TextTest {
+class FontChunks : public TextTest, public GameDataPasses {
   protected:
     void SetUp() override {
         TextTest::SetUp();
@@ -29,13 +30,6 @@ class FontChunks : public TextTest {
     void TearDown() override {
         Reset();
         TextTest::TearDown();
-    }
-    bool Load(const std::vector<uint8_t>& bytes) {
-        block = bytes;
-        LoadGame_Info = &m_info;
-        bool header = LoadGameHeader(block.data(), static_cast<uint32_t>(block.size()));
-        bool data = GameData_ProcessChunks(block.data(), static_cast<uint32_t>(block.size()));
-        return header && data;
     }
     // A sprite and a background beside two fonts and an empty font slot, so the glyph
     // sheets share the art layout with other images.
@@ -88,21 +82,6 @@ class FontChunks : public TextTest {
         return result;
     }
 
-    std::vector<uint8_t> block;
-
-  private:
-    void Reset() {
-        LoadGame_Info = nullptr;
-        GameData_Free();
-        Object_FreeAll();
-        Function_FreeAll();
-        delete Global_Object;
-        Global_Object = nullptr;
-        VM_ScopeHead = nullptr;
-        Variable_GlobalCount = 0;
-        Variable_InstanceCount = 0;
-    }
-    CompiledGameInfo m_info{};
 };
 
 TEST_F(FontChunks, FontsReadFromTheChunk) {
