@@ -4,6 +4,8 @@
 // between tests.
 #pragma once
 
+#include "support/BuiltinByName.h"
+
 #include "InstanceFixture.h"
 
 #include "Code/Code_Console.h"
@@ -80,22 +82,10 @@ class MotionTest : public InstanceTest {
     // result starts undefined, as game code prepares it.
     MotionResult Call(const char* name, CInstance* self, std::initializer_list<double> args,
                       CInstance* other = nullptr) {
-        RValue result = RValue_Undefined();
-        int id = -1;
-        if (!Function_Find(name, &id)) {
-            ADD_FAILURE() << name << " is not registered";
-            return MotionResult(result);
-        }
-        const char* found = nullptr;
-        TRoutine routine = nullptr;
-        int argCount = 0;
-        bool flag = false;
-        Function_GetInfo(id, &found, &routine, &argCount, &flag);
         std::vector<RValue> values;
         for (double d : args)
             values.push_back(RValue_Real(d));
-        routine(result, self, other, static_cast<int>(values.size()), values.data());
-        return MotionResult(result);
+        return MotionResult(CallBuiltinByName(name, values, self, other));
     }
 
     // The error reports logged since the last call, in order.

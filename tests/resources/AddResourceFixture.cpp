@@ -1,5 +1,7 @@
 #include "AddResourceFixture.h"
 
+#include "support/BuiltinByName.h"
+
 #include "Background/Background_Main.h"
 #include "Code/Code_Function.h"
 #include "Function/Function_Resource.h"
@@ -47,21 +49,7 @@ void ResourceBuiltinTest::TearDown() {
 }
 
 RValue ResourceBuiltinTest::CallValue(const char* name, std::vector<RValue> args) {
-    RValue result = RValue_Undefined();
-    int id = -1;
-    if (!Function_Find(name, &id)) {
-        ADD_FAILURE() << name << " is not registered";
-    } else {
-        const char* found = nullptr;
-        TRoutine routine = nullptr;
-        int argCount = 0;
-        bool flag = false;
-        Function_GetInfo(id, &found, &routine, &argCount, &flag);
-        routine(result, nullptr, nullptr, static_cast<int>(args.size()), args.data());
-    }
-    for (RValue& v : args)
-        RValue_Release(v);
-    return result;
+    return CallBuiltinByName(name, args);
 }
 
 void ResourceBuiltinTest::WriteProgramFile(const std::string& name,

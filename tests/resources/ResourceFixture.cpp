@@ -1,5 +1,7 @@
 #include "ResourceFixture.h"
 
+#include "support/BuiltinByName.h"
+
 #include "Code/Code_Error.h"
 #include "Code/Code_Function.h"
 #include "Function/Function_Path.h"
@@ -55,37 +57,11 @@ void ResourceTest::TearDown() {
 }
 
 RValue ResourceTest::CallValue(const char* name, const std::vector<RValue>& args) {
-    RValue result = RValue_Undefined();
-    int id = -1;
-    if (!Function_Find(name, &id)) {
-        ADD_FAILURE() << name << " is not registered";
-        return result;
-    }
-    const char* found = nullptr;
-    TRoutine routine = nullptr;
-    int argCount = 0;
-    bool flag = false;
-    Function_GetInfo(id, &found, &routine, &argCount, &flag);
-    std::vector<RValue> copies = args;
-    routine(result, nullptr, nullptr, static_cast<int>(copies.size()), copies.data());
-    for (RValue& v : copies)
-        RValue_Release(v);
-    return result;
+    return CallBuiltinByName(name, args);
 }
 
 std::vector<std::string> ResourceTest::TakeReports() {
-    std::vector<std::string> reports;
-    const std::string marker = "ERROR!!! :: ";
-    const std::string& text = debugConsole.text;
-    size_t at = text.find(marker);
-    while (at != std::string::npos) {
-        size_t next = text.find(marker, at + marker.size());
-        std::string report =
-            text.substr(at + marker.size(),
-                        next == std::string::npos ? std::string::npos : next - at - marker.size());
-        reports.push_back(report);
-        at = next;
-    }
+    std::vector<std::string> reports = ErrorReports(debugConsole.text);
     debugConsole.text.clear();
     return reports;
 }
