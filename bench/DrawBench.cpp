@@ -15,8 +15,8 @@
 namespace {
 
 // A window and a recording device for the length of one benchmark.
-struct RecordingGraphics {
-    RecordingGraphics() {
+struct DrawRecordingGraphics {
+    DrawRecordingGraphics() {
         Graphics_SetDisplay(std::make_unique<display::NullDisplay>());
         Graphics_Backend = gfx::Backend::Recording;
         Graphics_RenderInit();
@@ -24,7 +24,7 @@ struct RecordingGraphics {
         Runner_InitGraphics();
         Start_Frame();
     }
-    ~RecordingGraphics() {
+    ~DrawRecordingGraphics() {
         End_Frame(false);
         GR_D3D_Shutdown();
         Graphics_CloseDisplay();
@@ -32,7 +32,7 @@ struct RecordingGraphics {
 };
 
 void BM_DrawFilledRectangles(benchmark::State& state) {
-    RecordingGraphics graphics;
+    DrawRecordingGraphics graphics;
     const int count = static_cast<int>(state.range(0));
     Draw_SetColour(0x00FF00);
     for (auto _ : state) {
@@ -49,7 +49,7 @@ void BM_DrawFilledRectangles(benchmark::State& state) {
 BENCHMARK(BM_DrawFilledRectangles)->Arg(100)->Arg(2000);
 
 void BM_DrawFilledCircles(benchmark::State& state) {
-    RecordingGraphics graphics;
+    DrawRecordingGraphics graphics;
     const int count = static_cast<int>(state.range(0));
     Draw_SetCirclePrecision(24);
     for (auto _ : state) {

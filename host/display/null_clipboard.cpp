@@ -4,7 +4,7 @@ namespace {
 
 std::string g_text;
 
-bool NullAvailable() {
+bool NullClipboardAvailable() {
     return true;
 }
 
@@ -24,22 +24,22 @@ bool NullSetText(const char* text) {
 }
 
 // Back ends in the order they are tried; null, last, is always available.
-const ClipboardBackend* const kBackends[] = {&SdlClipboardBackend, &NullClipboardBackend};
+const ClipboardBackend* const kClipboardBackends[] = {&SdlClipboardBackend, &NullClipboardBackend};
 
-const ClipboardBackend* g_installed = nullptr;
+const ClipboardBackend* g_installedClipboard = nullptr;
 
 } // namespace
 
-const ClipboardBackend NullClipboardBackend = {"null", NullAvailable, NullHasText, NullGetText,
+const ClipboardBackend NullClipboardBackend = {"null", NullClipboardAvailable, NullHasText, NullGetText,
                                                NullSetText};
 
 const ClipboardBackend* Clipboard_Backend() {
-    if (g_installed != nullptr) return g_installed;
-    for (const ClipboardBackend* backend : kBackends)
+    if (g_installedClipboard != nullptr) return g_installedClipboard;
+    for (const ClipboardBackend* backend : kClipboardBackends)
         if (backend->available()) return backend;
     return &NullClipboardBackend;
 }
 
 void Clipboard_SetBackend(const ClipboardBackend* backend) {
-    g_installed = backend;
+    g_installedClipboard = backend;
 }

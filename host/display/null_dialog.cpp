@@ -3,7 +3,7 @@
 
 namespace {
 
-bool NullAvailable() {
+bool NullDialogAvailable() {
     return true;
 }
 int NullMessage(const char*, const char*) {
@@ -24,7 +24,7 @@ int NullFileName(bool, const char*, const char*, const char*, const char*, std::
 
 } // namespace
 
-const DialogBackend NullDialogBackend = {"null",    NullAvailable, NullMessage, NullQuestion,
+const DialogBackend NullDialogBackend = {"null",    NullDialogAvailable, NullMessage, NullQuestion,
                                          NullInput, NullLogin,     NullFileName};
 
 const DialogBackend* Dialog_HostBackend() {

@@ -17,9 +17,9 @@ bool NullSetClipboardText(const char*) {
 }
 
 // Back ends in the order they are tried; null, last, never has a display and shows nothing.
-const MessageBoxBackend* const kBackends[] = {&SdlMessageBoxBackend, &NullMessageBoxBackend};
+const MessageBoxBackend* const kMessageBoxBackends[] = {&SdlMessageBoxBackend, &NullMessageBoxBackend};
 
-const MessageBoxBackend* g_installed = nullptr;
+const MessageBoxBackend* g_installedMessageBox = nullptr;
 
 } // namespace
 
@@ -27,12 +27,12 @@ const MessageBoxBackend NullMessageBoxBackend = {"null", NullHasDisplay, NullSho
                                                  NullSetClipboardText};
 
 const MessageBoxBackend* MessageBox_Backend() {
-    if (g_installed != nullptr) return g_installed;
-    for (const MessageBoxBackend* backend : kBackends)
+    if (g_installedMessageBox != nullptr) return g_installedMessageBox;
+    for (const MessageBoxBackend* backend : kMessageBoxBackends)
         if (backend->hasDisplay()) return backend;
     return &NullMessageBoxBackend;
 }
 
 void MessageBox_SetBackend(const MessageBoxBackend* backend) {
-    g_installed = backend;
+    g_installedMessageBox = backend;
 }

@@ -8,7 +8,7 @@ bool g_startFailed = false;
 
 // The clipboard belongs to the video subsystem: it is used when the display has started
 // it, else started here once and kept up so that copied text stays on the clipboard.
-bool SdlAvailable() {
+bool SdlClipboardAvailable() {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
     if (g_startFailed) return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
@@ -17,11 +17,11 @@ bool SdlAvailable() {
 }
 
 bool SdlHasText() {
-    return SdlAvailable() && SDL_HasClipboardText() == SDL_TRUE;
+    return SdlClipboardAvailable() && SDL_HasClipboardText() == SDL_TRUE;
 }
 
 bool SdlGetText(std::string* out) {
-    if (!SdlAvailable()) return false;
+    if (!SdlClipboardAvailable()) return false;
     char* text = SDL_GetClipboardText(); // "" when there is none or it cannot be read
     if (text == nullptr) return false;
     bool any = text[0] != '\0';
@@ -31,10 +31,10 @@ bool SdlGetText(std::string* out) {
 }
 
 bool SdlSetText(const char* text) {
-    return SdlAvailable() && SDL_SetClipboardText(text != nullptr ? text : "") == 0;
+    return SdlClipboardAvailable() && SDL_SetClipboardText(text != nullptr ? text : "") == 0;
 }
 
 } // namespace
 
-const ClipboardBackend SdlClipboardBackend = {"sdl", SdlAvailable, SdlHasText, SdlGetText,
+const ClipboardBackend SdlClipboardBackend = {"sdl", SdlClipboardAvailable, SdlHasText, SdlGetText,
                                               SdlSetText};

@@ -21,7 +21,7 @@ bool EnvironmentSet(const char* name) {
     return value != nullptr && *value != '\0';
 }
 
-bool SdlAvailable() {
+bool SdlDialogAvailable() {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         const char* driver = SDL_GetCurrentVideoDriver();
         return driver != nullptr && std::strcmp(driver, "offscreen") != 0 &&
@@ -352,5 +352,5 @@ int SdlFileName(bool save, const char* title, const char* filter, const char* fo
 
 } // namespace
 
-const DialogBackend SdlDialogBackend = {"sdl",    SdlAvailable, SdlMessage, SdlQuestion,
+const DialogBackend SdlDialogBackend = {"sdl",    SdlDialogAvailable, SdlMessage, SdlQuestion,
                                         SdlInput, SdlLogin,     SdlFileName};

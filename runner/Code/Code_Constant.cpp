@@ -22,11 +22,11 @@
 
 namespace {
 
-const char* const kTag = "Code_Constant";
+const char* const kConstantTag = "Code_Constant";
 
 char** g_names = nullptr;
 RValue* g_values = nullptr;
-int32_t g_count = 0;
+int32_t g_constantCount = 0;
 
 // The built-in constants, in their fixed order: {name, value, added only while external
 // functions are enabled}. All are reals.
@@ -526,16 +526,16 @@ void Constant_Add(const char* name, const RValue* value) {
     // The copy is taken first: `value` may point into the table, which moves as it grows.
     RValue copy;
     RValue_CopyConstruct(&copy, value);
-    size_t newCount = static_cast<size_t>(g_count) + 1;
+    size_t newCount = static_cast<size_t>(g_constantCount) + 1;
     g_names =
-        static_cast<char**>(MemoryManager::ReAlloc(g_names, sizeof(char*) * newCount, kTag, 0));
+        static_cast<char**>(MemoryManager::ReAlloc(g_names, sizeof(char*) * newCount, kConstantTag, 0));
     g_values =
-        static_cast<RValue*>(MemoryManager::ReAlloc(g_values, sizeof(RValue) * newCount, kTag, 0));
-    g_names[g_count] = String_Duplicate(name);
-    g_values[g_count] = copy;
+        static_cast<RValue*>(MemoryManager::ReAlloc(g_values, sizeof(RValue) * newCount, kConstantTag, 0));
+    g_names[g_constantCount] = String_Duplicate(name);
+    g_values[g_constantCount] = copy;
     if (copy.Kind() == VALUE_ARRAY && copy.pRefArray != nullptr && copy.pRefArray->owner == &copy)
-        copy.pRefArray->owner = &g_values[g_count];
-    ++g_count;
+        copy.pRefArray->owner = &g_values[g_constantCount];
+    ++g_constantCount;
 }
 
 void Constant_AddReal(const char* name, double value) {
@@ -545,21 +545,21 @@ void Constant_AddReal(const char* name, double value) {
 
 const RValue* Constant_Find(const char* name) {
     if (name == nullptr) return nullptr;
-    for (int32_t i = g_count - 1; i >= 0; --i)
+    for (int32_t i = g_constantCount - 1; i >= 0; --i)
         if (g_names[i] != nullptr && EqualIgnoringAsciiCase(g_names[i], name)) return &g_values[i];
     return nullptr;
 }
 
 int32_t Constant_Count() {
-    return g_count;
+    return g_constantCount;
 }
 
 const char* Constant_GetName(int32_t index) {
-    return index >= 0 && index < g_count ? g_names[index] : nullptr;
+    return index >= 0 && index < g_constantCount ? g_names[index] : nullptr;
 }
 
 const RValue* Constant_GetValue(int32_t index) {
-    return index >= 0 && index < g_count ? &g_values[index] : nullptr;
+    return index >= 0 && index < g_constantCount ? &g_values[index] : nullptr;
 }
 
 void Constant_InitAll() {
@@ -628,7 +628,7 @@ void Text_TrimCopy(char** destination, const char* text) {
     while (end > start && static_cast<signed char>(end[-1]) <= 32)
         --end;
     size_t length = static_cast<size_t>(end - start);
-    auto* copy = static_cast<char*>(MemoryManager::Alloc(length + 1, kTag, 0, false));
+    auto* copy = static_cast<char*>(MemoryManager::Alloc(length + 1, kConstantTag, 0, false));
     std::memcpy(copy, start, length);
     copy[length] = '\0';
     *destination = copy;
@@ -645,7 +645,7 @@ bool Asset_FindByName(const char* name, RValue* result) {
             return true;
         }
     }
-    for (int32_t i = g_count - 1; i >= 0; --i) {
+    for (int32_t i = g_constantCount - 1; i >= 0; --i) {
         if (g_names[i] != nullptr && std::strcmp(g_names[i], name) == 0) {
             RValue_Assign(result, &g_values[i]);
             return true;
@@ -655,7 +655,7 @@ bool Asset_FindByName(const char* name, RValue* result) {
 }
 
 void Constant_FreeAll() {
-    for (int32_t i = 0; i < g_count; ++i) {
+    for (int32_t i = 0; i < g_constantCount; ++i) {
         MemoryManager::Free(g_names[i]);
         RValue_Release(g_values[i]);
     }
@@ -663,5 +663,5 @@ void Constant_FreeAll() {
     MemoryManager::Free(g_values);
     g_names = nullptr;
     g_values = nullptr;
-    g_count = 0;
+    g_constantCount = 0;
 }

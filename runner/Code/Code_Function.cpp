@@ -41,8 +41,8 @@ bool Runner_CheckedMode = true;
 
 namespace {
 
-BuiltinFunctionEntry* g_table = nullptr;
-int g_count = 0;
+BuiltinFunctionEntry* g_functionTable = nullptr;
+int g_functionCount = 0;
 int g_capacity = 0;
 
 // Link-record names that bound to nothing; the k-th one's records get index -2 - k.
@@ -154,25 +154,25 @@ class ArgumentCopies {
 } // namespace
 
 int Function_Add(const char* name, TRoutine routine, int argCount, bool flag) {
-    if (g_count == g_capacity) {
+    if (g_functionCount == g_capacity) {
         g_capacity += 500;
-        g_table = static_cast<BuiltinFunctionEntry*>(MemoryManager::ReAlloc(
-            g_table, sizeof(BuiltinFunctionEntry) * g_capacity, "Code_Function", 0));
+        g_functionTable = static_cast<BuiltinFunctionEntry*>(MemoryManager::ReAlloc(
+            g_functionTable, sizeof(BuiltinFunctionEntry) * g_capacity, "Code_Function", 0));
     }
-    BuiltinFunctionEntry& entry = g_table[g_count];
+    BuiltinFunctionEntry& entry = g_functionTable[g_functionCount];
     std::strncpy(entry.name, name, sizeof(entry.name) - 1);
     entry.name[sizeof(entry.name) - 1] = '\0';
     entry.routine = routine;
     entry.argCount = argCount;
     entry.flag = flag ? 1 : 0;
     entry.spare = -1;
-    return ++g_count;
+    return ++g_functionCount;
 }
 
 void Function_Replace(const char* name, TRoutine routine) {
-    for (int i = 0; i < g_count; ++i) {
-        if (std::strcmp(g_table[i].name, name) == 0) {
-            g_table[i].routine = routine;
+    for (int i = 0; i < g_functionCount; ++i) {
+        if (std::strcmp(g_functionTable[i].name, name) == 0) {
+            g_functionTable[i].routine = routine;
             return;
         }
     }
@@ -195,8 +195,8 @@ bool Function_Find(const char* name, int* id) {
         *id = CALLABLE_SCRIPT_EXECUTE;
         return true;
     }
-    for (int i = 0; i < g_count; ++i) {
-        if (std::strcmp(g_table[i].name, name) == 0) {
+    for (int i = 0; i < g_functionCount; ++i) {
+        if (std::strcmp(g_functionTable[i].name, name) == 0) {
             *id = i;
             return true;
         }
@@ -205,21 +205,21 @@ bool Function_Find(const char* name, int* id) {
 }
 
 void Function_GetInfo(int index, const char** name, TRoutine* routine, int* argCount, bool* flag) {
-    if (index < 0 || index >= g_count) return;
-    *name = g_table[index].name;
-    *routine = g_table[index].routine;
-    *argCount = g_table[index].argCount;
-    *flag = g_table[index].flag != 0;
+    if (index < 0 || index >= g_functionCount) return;
+    *name = g_functionTable[index].name;
+    *routine = g_functionTable[index].routine;
+    *argCount = g_functionTable[index].argCount;
+    *flag = g_functionTable[index].flag != 0;
 }
 
 int Function_Count() {
-    return g_count;
+    return g_functionCount;
 }
 
 void Function_FreeAll() {
-    MemoryManager::Free(g_table);
-    g_table = nullptr;
-    g_count = 0;
+    MemoryManager::Free(g_functionTable);
+    g_functionTable = nullptr;
+    g_functionCount = 0;
     g_capacity = 0;
     for (int k = 0; k < g_unboundCount; ++k)
         MemoryManager::Free(g_unboundNames[k]);
@@ -253,8 +253,8 @@ void Function_BindSlots(BuiltinFunctionSlot* const* slots) {
 
 RValue* Builtin_CallByIndex(CInstance* self, CInstance* other, RValue* result, int argc, int index,
                             RValue** args) {
-    if (index >= 0 && index < g_count) {
-        Builtin_Current = &g_table[index];
+    if (index >= 0 && index < g_functionCount) {
+        Builtin_Current = &g_functionTable[index];
         RValue_Release(*result);
         ArgumentCopies copies(argc, args);
         Builtin_Current->routine(*result, self, other, argc, copies.Get());

@@ -30,6 +30,11 @@ constexpr int32_t CALLABLE_SCRIPT_BASE = 100000;    // script n is 100000 + n
 constexpr int32_t CALLABLE_SCRIPT_EXECUTE = 499999; // script_execute in byte-code games
 constexpr int32_t CALLABLE_EXTENSION_BASE = 500000; // extension function n is 500000 + n
 
+// Sets a built-in's result to a real, without releasing what it held.
+inline void SetReal(RValue& result, double value) {
+    result = RValue_Real(value);
+}
+
 // The entry of the built-in being run (named by argument errors).
 extern BuiltinFunctionEntry* Builtin_Current;
 

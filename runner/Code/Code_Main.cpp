@@ -23,7 +23,7 @@ VMExecCodeFunction g_interpreter = nullptr;
 
 const char kEmptyText[] = "";
 
-uint32_t ReadU32(const uint8_t* p) {
+uint32_t ReadCodeU32(const uint8_t* p) {
     uint32_t v;
     std::memcpy(&v, p, sizeof(v));
     return v;
@@ -48,7 +48,7 @@ const char* DebugSource(int32_t index) {
         return nullptr;
     uint32_t referenceOffset = s.debugSources[index];
     if (referenceOffset == 0) return nullptr;
-    uint32_t textOffset = ReadU32(s.debugData + referenceOffset);
+    uint32_t textOffset = ReadCodeU32(s.debugData + referenceOffset);
     return textOffset != 0 ? reinterpret_cast<const char*>(s.debugData + textOffset) : nullptr;
 }
 
@@ -60,7 +60,7 @@ VMBuffer* DebugWords(int32_t index) {
     uint32_t recordOffset = s.debugTables[index];
     if (recordOffset == 0) return nullptr;
     uint8_t* record = s.debugData + recordOffset;
-    auto count = static_cast<int32_t>(ReadU32(record));
+    auto count = static_cast<int32_t>(ReadCodeU32(record));
     return new VMBuffer(count * 4, 0, 0, record + 4, false);
 }
 
@@ -115,8 +115,8 @@ CCode::CCode(int32_t index, bool flag)
         source = kEmptyText;
     } else {
         uint8_t* entry = s.gameData + s.codeEntries[index];
-        uint32_t nameOffset = ReadU32(entry);
-        auto length = static_cast<int32_t>(ReadU32(entry + 4));
+        uint32_t nameOffset = ReadCodeU32(entry);
+        auto length = static_cast<int32_t>(ReadCodeU32(entry + 4));
         uint16_t locals = ReadU16(entry + 8);
         uint16_t arguments = ReadU16(entry + 10);
         uint8_t* code = entry + 8;

@@ -22,7 +22,7 @@ int32_t BuiltinVariable_Count = 0;
 
 namespace {
 
-const char* const kTag = "Code_Variable";
+const char* const kVariableTag = "Code_Variable";
 const char kUnknownVariable[] = "<unknown variable>";
 constexpr int32_t kGlobalVarFlagCount = 10000;
 constexpr uint32_t kAttributesAll = 7; // enumerable, configurable, writable
@@ -74,7 +74,7 @@ void NameTable_Size(NameTable& table, int32_t count) {
     NameTable_Free(table);
     if (count <= 0) return;
     table.names = static_cast<char**>(
-        MemoryManager::Alloc(sizeof(char*) * static_cast<size_t>(count), kTag, 0, true));
+        MemoryManager::Alloc(sizeof(char*) * static_cast<size_t>(count), kVariableTag, 0, true));
     table.count = count;
 }
 
@@ -114,7 +114,7 @@ const char* LocalName(const char* blockName, int32_t slot) {
     return kUnknownVariable;
 }
 
-uint32_t ReadU32(const uint8_t* p) {
+uint32_t ReadVariableU32(const uint8_t* p) {
     uint32_t v;
     std::memcpy(&v, p, sizeof(v));
     return v;
@@ -193,7 +193,7 @@ int32_t Code_Variable_Add(const char* name) {
     if (g_userNames.count == g_userNames.capacity) {
         int32_t capacity = g_userNames.capacity == 0 ? 256 : g_userNames.capacity * 2;
         g_userNames.names = static_cast<char**>(MemoryManager::ReAlloc(
-            g_userNames.names, sizeof(char*) * static_cast<size_t>(capacity), kTag, 0));
+            g_userNames.names, sizeof(char*) * static_cast<size_t>(capacity), kVariableTag, 0));
         g_userNames.capacity = capacity;
     }
     g_userNames.names[g_userNames.count] = String_Duplicate(name != nullptr ? name : "");
@@ -249,25 +249,25 @@ int32_t Code_Variable_FindSlot(const QFObjectBase* instance, const char* name) {
 void Code_Variable_LoadLocals(const uint8_t* record, const uint8_t* gameData) {
     FreeLocals();
     if (record == nullptr) return;
-    auto blockCount = static_cast<int32_t>(ReadU32(record));
+    auto blockCount = static_cast<int32_t>(ReadVariableU32(record));
     if (blockCount <= 0) return;
     g_locals = static_cast<LocalTable*>(
-        MemoryManager::Alloc(sizeof(LocalTable) * static_cast<size_t>(blockCount), kTag, 0, true));
+        MemoryManager::Alloc(sizeof(LocalTable) * static_cast<size_t>(blockCount), kVariableTag, 0, true));
     g_localTableCount = blockCount;
     const uint8_t* p = record + 4;
     for (int32_t b = 0; b < blockCount; ++b) {
         LocalTable& table = g_locals[b];
-        table.count = static_cast<int32_t>(ReadU32(p));
-        table.blockName = String_Duplicate(GameText(gameData, ReadU32(p + 4)));
+        table.count = static_cast<int32_t>(ReadVariableU32(p));
+        table.blockName = String_Duplicate(GameText(gameData, ReadVariableU32(p + 4)));
         p += 8;
         if (table.count <= 0) {
             table.count = 0;
             continue;
         }
         table.names = static_cast<char**>(
-            MemoryManager::Alloc(sizeof(char*) * static_cast<size_t>(table.count), kTag, 0, true));
+            MemoryManager::Alloc(sizeof(char*) * static_cast<size_t>(table.count), kVariableTag, 0, true));
         for (int32_t i = 0; i < table.count; ++i, p += 8)
-            table.names[i] = String_Duplicate(GameText(gameData, ReadU32(p + 4)));
+            table.names[i] = String_Duplicate(GameText(gameData, ReadVariableU32(p + 4)));
     }
 }
 
@@ -354,7 +354,7 @@ void BuiltinVariables_FreeAll() {
 void GlobalVarFlags_Init() {
     MemoryManager::Free(g_globalVarFlags);
     g_globalVarFlags =
-        static_cast<uint8_t*>(MemoryManager::Alloc(kGlobalVarFlagCount, kTag, 0, true));
+        static_cast<uint8_t*>(MemoryManager::Alloc(kGlobalVarFlagCount, kVariableTag, 0, true));
     g_globalVarFlagCount = kGlobalVarFlagCount;
 }
 
@@ -410,7 +410,7 @@ void Globals_Load(IBuffer* buffer) {
     if (flagCount > left / 4) flagCount = left / 4;
     MemoryManager::Free(g_globalVarFlags);
     g_globalVarFlags = flagCount > 0 ? static_cast<uint8_t*>(MemoryManager::Alloc(
-                                           static_cast<size_t>(flagCount), kTag, 0, true))
+                                           static_cast<size_t>(flagCount), kVariableTag, 0, true))
                                      : nullptr;
     g_globalVarFlagCount = flagCount;
     for (int32_t i = 0; i < flagCount; ++i)

@@ -27,7 +27,7 @@ struct DLLModule {
 
 namespace {
 
-constexpr char kTag[] = "Extension_DLL";
+constexpr char kExtensionTag[] = "Extension_DLL";
 constexpr int32_t kTableGrowth = 5;
 
 // ---- The built-in memory cleaner ----

@@ -11,7 +11,7 @@
 
 namespace {
 
-void Report(const std::string& message) {
+void ReportBuffer(const std::string& message) {
     RuntimeError_Report(message.c_str(), false);
 }
 
@@ -26,14 +26,14 @@ int32_t Int(const RValue& v) {
 // failure with the family's message behind `prefix`.
 bool CheckArgs(int argc, const RValue* args, const char* pattern, const char* prefix = "") {
     if (argc != static_cast<int>(std::char_traits<char>::length(pattern))) {
-        Report(std::string(prefix) + "Illegal argument count");
+        ReportBuffer(std::string(prefix) + "Illegal argument count");
         return false;
     }
     for (int i = 0; i < argc; ++i) {
         bool fits = pattern[i] == 'a' || (pattern[i] == 'r' && args[i].kind == VALUE_REAL) ||
                     (pattern[i] == 's' && args[i].kind == VALUE_STRING);
         if (!fits) {
-            Report(std::string(prefix) + "Illegal argument type");
+            ReportBuffer(std::string(prefix) + "Illegal argument type");
             return false;
         }
     }
@@ -43,7 +43,7 @@ bool CheckArgs(int argc, const RValue* args, const char* pattern, const char* pr
 // The buffer named by a real argument, or null after reporting "Illegal Buffer Index".
 IBuffer* BufferArg(const RValue* args, int index, const char* prefix = "") {
     IBuffer* buffer = GetIBuffer(Int(args[index]));
-    if (buffer == nullptr) Report(std::string(prefix) + "Illegal Buffer Index");
+    if (buffer == nullptr) ReportBuffer(std::string(prefix) + "Illegal Buffer Index");
     return buffer;
 }
 
@@ -60,11 +60,11 @@ void F_BUFFER_Create(RValue& result, CInstance*, CInstance*, int argc, RValue* a
     int32_t size = Int(args[0]);
     int32_t alignment = Int(args[2]);
     if (size < 1) {
-        Report("buffer_create: Illegal size");
+        ReportBuffer("buffer_create: Illegal size");
         return;
     }
     if (alignment < 1 || alignment > 1024) {
-        Report("buffer_create: Illegal alignment size");
+        ReportBuffer("buffer_create: Illegal alignment size");
         return;
     }
     result.val = Buffer_Create(size, Int(args[1]), alignment);
@@ -76,7 +76,7 @@ void F_BUFFER_Delete(RValue& result, CInstance*, CInstance*, int argc, RValue* a
     IBuffer* buffer = GetIBuffer(Int(args[0]));
     if (buffer == nullptr) return;
     if (buffer->useCount > 0) {
-        Report("Cannot delete buffer, it's in use");
+        ReportBuffer("Cannot delete buffer, it's in use");
         return;
     }
     Buffer_Delete(Int(args[0]));
@@ -93,7 +93,7 @@ void F_BUFFER_Write(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
     else
         fits = type != BUFFER_STRING && (value.kind == VALUE_REAL || value.kind == VALUE_BOOL);
     if (!fits) {
-        Report("Wrong vtl type for buffer type");
+        ReportBuffer("Wrong vtl type for buffer type");
         return;
     }
     IBuffer* buffer = BufferArg(args, 0);
@@ -108,7 +108,7 @@ void F_BUFFER_Read(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
     if (buffer == nullptr) return;
     int32_t status = buffer->Read(Int(args[1]), &result);
     if (status != BUFFER_OK && result.kind == VALUE_REAL && result.val == kBufferReadOutside) {
-        Report("Attempting to read from outside the buffer, returning 0");
+        ReportBuffer("Attempting to read from outside the buffer, returning 0");
         result = RValue_Real(0);
     }
 }
@@ -154,7 +154,7 @@ void F_BUFFER_Load(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
     auto* buffer = new Buffer_Standard();
     if (!buffer->Load(String_GetText(&args[0]), 0, -1, 0)) {
         delete buffer;
-        Report("Cannot load buffer file");
+        ReportBuffer("Cannot load buffer file");
         return;
     }
     result.val = Adopt(buffer);
@@ -181,11 +181,11 @@ void F_BUFFER_Copy(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
     IBuffer* source = GetIBuffer(Int(args[0]));
     IBuffer* dest = GetIBuffer(Int(args[3]));
     if (source == nullptr || dest == nullptr) {
-        Report("Illegal Source Buffer Index");
+        ReportBuffer("Illegal Source Buffer Index");
         return;
     }
     if (source == dest) {
-        Report("Source and Destination buffers can't be the same");
+        ReportBuffer("Source and Destination buffers can't be the same");
         return;
     }
     source->Copy(Int(args[1]), Int(args[2]), dest, Int(args[4]));
@@ -247,7 +247,7 @@ void F_BUFFER_Base64_Decode(RValue& result, CInstance*, CInstance*, int argc, RV
     auto* buffer = new Buffer_Standard();
     if (!buffer->Base64Decode(String_GetText(&args[0]), 0, -1)) {
         delete buffer;
-        Report("Cannot load buffer file");
+        ReportBuffer("Cannot load buffer file");
         return;
     }
     result.val = Adopt(buffer);
@@ -282,7 +282,7 @@ IBuffer* SurfaceTransferBuffer(int argc, RValue* args, const char* prefix) {
     IBuffer* buffer = BufferArg(args, 0, prefix);
     if (buffer == nullptr) return nullptr;
     if (!Buffer_SurfaceExists(Int(args[1]))) {
-        Report(std::string(prefix) + "surface does not exist");
+        ReportBuffer(std::string(prefix) + "surface does not exist");
         return nullptr;
     }
     return buffer;
@@ -307,20 +307,20 @@ bool CreationVertexBuffer(int argc, RValue* args, const char* pattern, const std
                           BufferVertexView* view) {
     if (!CheckArgs(argc, args, pattern, prefix.c_str())) return false;
     if (!Buffer_GetVertexBuffer(Int(args[0]), view)) {
-        Report(prefix + "Specified vertex buffer doesn't exist.");
+        ReportBuffer(prefix + "Specified vertex buffer doesn't exist.");
         return false;
     }
     if (view->frozen) {
-        Report(prefix + "Can't create buffer from frozen vertex buffer.");
+        ReportBuffer(prefix + "Can't create buffer from frozen vertex buffer.");
         return false;
     }
     if (view->vertexCount <= 0 || view->vertexSize <= 0) {
-        Report(prefix + "Can't create buffer from empty vertex buffer.");
+        ReportBuffer(prefix + "Can't create buffer from empty vertex buffer.");
         return false;
     }
     int32_t alignment = Int(args[2]);
     if (alignment < 1 || alignment > 1024) {
-        Report(prefix + "Illegal alignment size");
+        ReportBuffer(prefix + "Illegal alignment size");
         return false;
     }
     return true;
@@ -334,7 +334,7 @@ int32_t BufferFromVertices(const BufferVertexView& view, int32_t type, int32_t a
     int32_t number = Buffer_Create(static_cast<int32_t>(bytes), type, alignment);
     IBuffer* buffer = GetIBuffer(number);
     if (buffer == nullptr) {
-        Report(creatorPrefix + "Error occurred created buffer");
+        ReportBuffer(creatorPrefix + "Error occurred created buffer");
         return number;
     }
     int32_t total = view.vertexCount * view.vertexSize;
@@ -361,11 +361,11 @@ void F_BUFFER_Create_From_Vertex_Buffer_Ext(RValue& result, CInstance*, CInstanc
     int32_t first = Int(args[3]);
     int32_t count = Int(args[4]);
     if (count <= 0) {
-        Report(prefix + "Specified number of verts invalid.");
+        ReportBuffer(prefix + "Specified number of verts invalid.");
         return;
     }
     if (first < 0 || first >= view.vertexCount) {
-        Report(prefix + "Specified start vertex out of range.");
+        ReportBuffer(prefix + "Specified start vertex out of range.");
         return;
     }
     count = std::min(count, view.vertexCount - first);
@@ -384,29 +384,29 @@ void F_BUFFER_Copy_From_Vertex_Buffer(RValue& result, CInstance*, CInstance*, in
     int32_t destOffset = Arg_GetInt32(args, 4);
     BufferVertexView view;
     if (!Buffer_GetVertexBuffer(index, &view)) {
-        Report(prefix + "Illegal Vertex Buffer Index");
+        ReportBuffer(prefix + "Illegal Vertex Buffer Index");
         return;
     }
     if (view.frozen) {
-        Report(prefix + "Can't copy from frozen vertex buffer.");
+        ReportBuffer(prefix + "Can't copy from frozen vertex buffer.");
         return;
     }
     if (view.vertexCount <= 0 || view.vertexSize <= 0) {
-        Report(prefix + "Can't copy from empty vertex buffer.");
+        ReportBuffer(prefix + "Can't copy from empty vertex buffer.");
         return;
     }
     if (count <= 0) {
-        Report(prefix + "Specified number of verts invalid.");
+        ReportBuffer(prefix + "Specified number of verts invalid.");
         return;
     }
     if (first < 0 || first >= view.vertexCount) {
-        Report(prefix + "Specified start vertex out of range.");
+        ReportBuffer(prefix + "Specified start vertex out of range.");
         return;
     }
     count = std::min(count, view.vertexCount - first);
     IBuffer* dest = GetIBuffer(destNumber);
     if (dest == nullptr) {
-        Report(prefix + "Illegal Destination Buffer Index");
+        ReportBuffer(prefix + "Illegal Destination Buffer Index");
         return;
     }
     Buffer_CopyData(dest, view.vertices, view.vertexCount * view.vertexSize,

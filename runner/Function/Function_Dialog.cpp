@@ -24,14 +24,14 @@ TextDrawHooks Highscore_TextDraw = {nullptr, nullptr};
 
 namespace {
 
-constexpr char kTag[] = "Function_Interaction";
+constexpr char kDialogTag[] = "Function_Interaction";
 
 // A dialog text made from a value of any kind, with every "#" a line break ("\#" a "#").
 class DialogText {
   public:
     explicit DialogText(const RValue* value) {
         m_capacity = 16;
-        m_start = static_cast<char*>(MemoryManager::Alloc(m_capacity, kTag, __LINE__, true));
+        m_start = static_cast<char*>(MemoryManager::Alloc(m_capacity, kDialogTag, __LINE__, true));
         char* cursor = m_start;
         Value_ToText(&cursor, &m_start, &m_capacity, value);
         String_HashToNewline(m_start);

@@ -20,8 +20,6 @@ namespace {
 #define QF_ROUTINE(name) \
     void name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
 
-void SetReal(RValue& result, double value) { result = RValue_Real(value); }
-
 // ---- display ----
 
 QF_ROUTINE(F_DisplayGetWidth) { SetReal(result, Display_GetScreenWidth()); }
@@ -230,13 +228,13 @@ QF_ROUTINE(F_WindowZero) { SetReal(result, 0); }
 #undef QF_ROUTINE
 
 // Registration tables: {name, routine, argument count}, in registration order.
-struct Registration {
+struct DisplayRegistration {
     const char* name;
     TRoutine routine;
     int argCount;
 };
 
-constexpr Registration kDisplayModes[] = {
+constexpr DisplayRegistration kDisplayModes[] = {
     {"display_get_width", F_DisplayGetWidth, 0},
     {"display_get_height", F_DisplayGetHeight, 0},
     {"display_get_colordepth", F_DisplayGetColourDepth, 0},
@@ -253,14 +251,14 @@ constexpr Registration kDisplayModes[] = {
     {"display_mouse_set", F_DisplayMouseSet, 2},
 };
 
-constexpr Registration kDisplayMethods[] = {
+constexpr DisplayRegistration kDisplayMethods[] = {
     {"display_get_windows_vertex_buffer_method", F_DisplayGetVertexBufferMethod, 0},
     {"display_get_windows_alternate_sync", F_DisplayGetAlternateSync, 0},
     {"display_set_windows_vertex_buffer_method", F_DisplaySetVertexBufferMethod, 1},
     {"display_set_windows_alternate_sync", F_DisplaySetAlternateSync, 1},
 };
 
-constexpr Registration kWindow[] = {
+constexpr DisplayRegistration kWindow[] = {
     {"window_set_visible", F_WindowNothing, 1},
     {"window_set_fullscreen", F_WindowSetFullscreen, 1},
     {"window_get_fullscreen", F_WindowGetFullscreen, 0},
@@ -306,19 +304,19 @@ constexpr Registration kWindow[] = {
     {"window_views_mouse_set", F_WindowNothing, 2},
 };
 
-constexpr Registration kSwfAntialias[] = {
+constexpr DisplayRegistration kSwfAntialias[] = {
     {"draw_enable_swf_aa", F_DrawEnableSwfAA, 1},
     {"draw_set_swf_aa_level", F_DrawSetSwfAALevel, 1},
     {"draw_get_swf_aa_level", F_DrawGetSwfAALevel, 0},
 };
 
-template <size_t N> void RegisterAll(const Registration (&table)[N]) {
-    for (const Registration& r : table) Function_Add(r.name, r.routine, r.argCount, true);
+template <size_t N> void RegisterDisplayTable(const DisplayRegistration (&table)[N]) {
+    for (const DisplayRegistration& r : table) Function_Add(r.name, r.routine, r.argCount, true);
 }
 
 } // namespace
 
-void InitDisplayFunctions_Modes() { RegisterAll(kDisplayModes); }
-void InitDisplayFunctions_Methods() { RegisterAll(kDisplayMethods); }
-void InitDisplayFunctions_Window() { RegisterAll(kWindow); }
-void InitDisplayFunctions_SwfAntialias() { RegisterAll(kSwfAntialias); }
+void InitDisplayFunctions_Modes() { RegisterDisplayTable(kDisplayModes); }
+void InitDisplayFunctions_Methods() { RegisterDisplayTable(kDisplayMethods); }
+void InitDisplayFunctions_Window() { RegisterDisplayTable(kWindow); }
+void InitDisplayFunctions_SwfAntialias() { RegisterDisplayTable(kSwfAntialias); }

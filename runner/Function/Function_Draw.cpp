@@ -12,10 +12,6 @@ namespace {
 #define QF_ROUTINE(name)                                                                           \
     void name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
 
-void SetReal(RValue& result, double value) {
-    result = RValue_Real(value);
-}
-
 QF_ROUTINE(F_DrawEnableDrawEvent) {
     if (argc < 1) return;
     Run_DrawEnabled = Arg_GetBool(args, 0);
@@ -91,23 +87,23 @@ QF_ROUTINE(F_DrawClearAlpha) {
 }
 
 // Registration tables: {name, routine, argument count}, in registration order.
-struct Registration {
+struct DrawRegistration {
     const char* name;
     TRoutine routine;
     int argCount;
 };
 
-constexpr Registration kDrawEvent[] = {
+constexpr DrawRegistration kDrawEvent[] = {
     {"draw_enable_drawevent", F_DrawEnableDrawEvent, 1},
 };
 
-constexpr Registration kDrawColour[] = {
+constexpr DrawRegistration kDrawColour[] = {
     {"draw_set_color", F_DrawSetColour, 1},  {"draw_set_colour", F_DrawSetColour, 1},
     {"draw_set_alpha", F_DrawSetAlpha, 1},   {"draw_get_color", F_DrawGetColour, 0},
     {"draw_get_colour", F_DrawGetColour, 0}, {"draw_get_alpha", F_DrawGetAlpha, 0},
 };
 
-constexpr Registration kDrawState[] = {
+constexpr DrawRegistration kDrawState[] = {
     {"draw_set_blend_mode", F_DrawSetBlendMode, 1},
     {"draw_set_blend_mode_ext", F_DrawSetBlendModeExt, 2},
     {"draw_set_color_write_enable", F_DrawSetColourWriteEnable, 4},
@@ -120,19 +116,19 @@ constexpr Registration kDrawState[] = {
     {"draw_clear_alpha", F_DrawClearAlpha, 2},
 };
 
-template <size_t N> void RegisterAll(const Registration (&table)[N]) {
-    for (const Registration& r : table)
+template <size_t N> void RegisterDrawTable(const DrawRegistration (&table)[N]) {
+    for (const DrawRegistration& r : table)
         Function_Add(r.name, r.routine, r.argCount, true);
 }
 
 } // namespace
 
 void InitDrawFunctions_DrawEvent() {
-    RegisterAll(kDrawEvent);
+    RegisterDrawTable(kDrawEvent);
 }
 void InitDrawFunctions_Colour() {
-    RegisterAll(kDrawColour);
+    RegisterDrawTable(kDrawColour);
 }
 void InitDrawFunctions_State() {
-    RegisterAll(kDrawState);
+    RegisterDrawTable(kDrawState);
 }

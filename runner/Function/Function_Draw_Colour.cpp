@@ -10,10 +10,6 @@ namespace {
 #define QF_ROUTINE(name)                                                                           \
     void name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
 
-void SetReal(RValue& result, double value) {
-    result = RValue_Real(value);
-}
-
 QF_ROUTINE(F_MakeColourRGB) {
     if (argc < 3) return;
     int32_t r = Arg_GetInt32(args, 0), g = Arg_GetInt32(args, 1), b = Arg_GetInt32(args, 2);
@@ -68,13 +64,13 @@ QF_ROUTINE(F_MergeColour) {
 
 // Registration table: {name, routine, argument count}, in registration order, the color
 // spelling before the colour one.
-struct Registration {
+struct ColourRegistration {
     const char* name;
     TRoutine routine;
     int argCount;
 };
 
-constexpr Registration kColourValues[] = {
+constexpr ColourRegistration kColourValues[] = {
     {"make_color", F_MakeColourRGB, 3},
     {"make_colour", F_MakeColourRGB, 3},
     {"make_color_rgb", F_MakeColourRGB, 3},
@@ -100,6 +96,6 @@ constexpr Registration kColourValues[] = {
 } // namespace
 
 void InitColourFunctions() {
-    for (const Registration& r : kColourValues)
+    for (const ColourRegistration& r : kColourValues)
         Function_Add(r.name, r.routine, r.argCount, true);
 }

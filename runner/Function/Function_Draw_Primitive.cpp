@@ -222,13 +222,13 @@ QF_ROUTINE(F_DrawVertexTextureColour) {
 
 // Registration table: {name, routine, argument count}, in registration order: the plain
 // forms, then the color/colour pairs (color first), then precision and the builder.
-struct Registration {
+struct PrimitiveRegistration {
     const char* name;
     TRoutine routine;
     int argCount;
 };
 
-constexpr Registration kPrimitives[] = {
+constexpr PrimitiveRegistration kPrimitives[] = {
     {"draw_point", F_DrawPoint, 2},
     {"draw_line", F_DrawLine, 4},
     {"draw_line_width", F_DrawLineWidth, 5},
@@ -275,6 +275,6 @@ constexpr Registration kPrimitives[] = {
 } // namespace
 
 void InitDrawFunctions_Primitives() {
-    for (const Registration& r : kPrimitives)
+    for (const PrimitiveRegistration& r : kPrimitives)
         Function_Add(r.name, r.routine, r.argCount, true);
 }

@@ -214,7 +214,7 @@ GAME_ROUTINE(F_Sleep) {
 }
 
 // One registration: {name, routine, argument count, flag}.
-struct Builtin {
+struct GameBuiltin {
     const char* name;
     TRoutine routine;
     int argCount;
@@ -222,7 +222,7 @@ struct Builtin {
 };
 
 // The place tests, registered between move_random and move_snap.
-const Builtin kPlaceBuiltins[] = {
+const GameBuiltin kPlaceBuiltins[] = {
     {"place_free", F_PlaceFree, 2, false},
     {"place_empty", F_PlaceEmpty, 2, false},
     {"place_meeting", F_PlaceMeeting, 3, false},
@@ -231,7 +231,7 @@ const Builtin kPlaceBuiltins[] = {
 
 // Everything after mp_grid_to_ds_grid, in registration order. The flag is 1 for the
 // transitions and the six geometry tests.
-const Builtin kGameBuiltins[] = {
+const GameBuiltin kGameBuiltins[] = {
     {"collision_point", F_CollisionPoint, 5, false},
     {"collision_rectangle", F_CollisionRectangle, 7, false},
     {"collision_circle", F_CollisionCircle, 6, false},
@@ -282,8 +282,8 @@ const Builtin kGameBuiltins[] = {
     {"rectangle_in_circle", F_RectangleInCircle, 7, true},
 };
 
-template <size_t N> void Register(const Builtin (&builtins)[N]) {
-    for (const Builtin& builtin : builtins)
+template <size_t N> void RegisterGameTable(const GameBuiltin (&builtins)[N]) {
+    for (const GameBuiltin& builtin : builtins)
         Function_Add(builtin.name, builtin.routine, builtin.argCount, builtin.flag);
 }
 
@@ -294,7 +294,7 @@ template <size_t N> void Register(const Builtin (&builtins)[N]) {
 void InitGameFunctions() {
     using namespace GameRoutines;
     InitMotionFunctions_Random();
-    Register(kPlaceBuiltins);
+    RegisterGameTable(kPlaceBuiltins);
     InitMotionFunctions();
-    Register(kGameBuiltins);
+    RegisterGameTable(kGameBuiltins);
 }

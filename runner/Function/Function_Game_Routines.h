@@ -31,9 +31,4 @@ GAME_ROUTINE(F_RectangleInRectangle);
 GAME_ROUTINE(F_RectangleInTriangle);
 GAME_ROUTINE(F_RectangleInCircle);
 
-// A real result.
-inline void SetReal(RValue& result, double value) {
-    result = RValue_Real(value);
-}
-
 } // namespace GameRoutines

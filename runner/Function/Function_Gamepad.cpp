@@ -11,7 +11,7 @@ namespace {
     void name([[maybe_unused]] RValue& result, CInstance*, CInstance*, [[maybe_unused]] int argc,  \
               [[maybe_unused]] RValue* args)
 
-void SetReal(RValue& result, double d) {
+void SetGamepadReal(RValue& result, double d) {
     RValue_Release(result);
     result = RValue_Real(d);
 }
@@ -25,7 +25,7 @@ bool NeedArgs(int argc, int n) {
 
 // The pad named by argument 0; null when the index names none (the result then stays 0).
 GamePad* PadArg(RValue& result, int argc, RValue* args, int needed) {
-    SetReal(result, 0);
+    SetGamepadReal(result, 0);
     if (!NeedArgs(argc, needed)) return nullptr;
     return GamePad_Get(Arg_GetInt32(args, 0));
 }
@@ -41,15 +41,15 @@ bool InUnitRange(float v) {
 }
 
 QF_ROUTINE(F_GamepadIsSupported) {
-    SetReal(result, GamePad_XInputLoaded() ? 1 : 0);
+    SetGamepadReal(result, GamePad_XInputLoaded() ? 1 : 0);
 }
 
 QF_ROUTINE(F_GamepadGetDeviceCount) {
-    SetReal(result, GamePad_DeviceCount);
+    SetGamepadReal(result, GamePad_DeviceCount);
 }
 
 QF_ROUTINE(F_GamepadIsConnected) {
-    if (GamePad* pad = PadArg(result, argc, args, 1)) SetReal(result, pad->connected ? 1 : 0);
+    if (GamePad* pad = PadArg(result, argc, args, 1)) SetGamepadReal(result, pad->connected ? 1 : 0);
 }
 
 QF_ROUTINE(F_GamepadGetDescription) {
@@ -58,7 +58,7 @@ QF_ROUTINE(F_GamepadGetDescription) {
 }
 
 QF_ROUTINE(F_GamepadGetButtonThreshold) {
-    if (GamePad* pad = PadArg(result, argc, args, 1)) SetReal(result, pad->buttonThreshold);
+    if (GamePad* pad = PadArg(result, argc, args, 1)) SetGamepadReal(result, pad->buttonThreshold);
 }
 
 QF_ROUTINE(F_GamepadSetButtonThreshold) {
@@ -72,7 +72,7 @@ QF_ROUTINE(F_GamepadSetButtonThreshold) {
 }
 
 QF_ROUTINE(F_GamepadGetAxisDeadzone) {
-    if (GamePad* pad = PadArg(result, argc, args, 1)) SetReal(result, pad->axisDeadZone);
+    if (GamePad* pad = PadArg(result, argc, args, 1)) SetGamepadReal(result, pad->axisDeadZone);
 }
 
 QF_ROUTINE(F_GamepadSetAxisDeadzone) {
@@ -86,36 +86,36 @@ QF_ROUTINE(F_GamepadSetAxisDeadzone) {
 }
 
 QF_ROUTINE(F_GamepadButtonCount) {
-    if (GamePad* pad = PadArg(result, argc, args, 1)) SetReal(result, pad->ButtonCount());
+    if (GamePad* pad = PadArg(result, argc, args, 1)) SetGamepadReal(result, pad->ButtonCount());
 }
 
 QF_ROUTINE(F_GamepadButtonCheck) {
     if (GamePad* pad = WarnedPadArg(result, argc, args, 2))
-        SetReal(result, pad->ButtonDown(GamePad_ButtonToXInput(Arg_GetInt32(args, 1))) ? 1 : 0);
+        SetGamepadReal(result, pad->ButtonDown(GamePad_ButtonToXInput(Arg_GetInt32(args, 1))) ? 1 : 0);
 }
 
 QF_ROUTINE(F_GamepadButtonCheckPressed) {
     if (GamePad* pad = WarnedPadArg(result, argc, args, 2))
-        SetReal(result, pad->ButtonPressed(GamePad_ButtonToXInput(Arg_GetInt32(args, 1))) ? 1 : 0);
+        SetGamepadReal(result, pad->ButtonPressed(GamePad_ButtonToXInput(Arg_GetInt32(args, 1))) ? 1 : 0);
 }
 
 QF_ROUTINE(F_GamepadButtonCheckReleased) {
     if (GamePad* pad = WarnedPadArg(result, argc, args, 2))
-        SetReal(result, pad->ButtonReleased(GamePad_ButtonToXInput(Arg_GetInt32(args, 1))) ? 1 : 0);
+        SetGamepadReal(result, pad->ButtonReleased(GamePad_ButtonToXInput(Arg_GetInt32(args, 1))) ? 1 : 0);
 }
 
 QF_ROUTINE(F_GamepadButtonValue) {
     if (GamePad* pad = WarnedPadArg(result, argc, args, 2))
-        SetReal(result, pad->ButtonValue(GamePad_ButtonToXInput(Arg_GetInt32(args, 1))));
+        SetGamepadReal(result, pad->ButtonValue(GamePad_ButtonToXInput(Arg_GetInt32(args, 1))));
 }
 
 QF_ROUTINE(F_GamepadAxisCount) {
-    if (GamePad* pad = PadArg(result, argc, args, 1)) SetReal(result, pad->AxisCount());
+    if (GamePad* pad = PadArg(result, argc, args, 1)) SetGamepadReal(result, pad->AxisCount());
 }
 
 QF_ROUTINE(F_GamepadAxisValue) {
     if (GamePad* pad = WarnedPadArg(result, argc, args, 2))
-        SetReal(result, pad->AxisValue(GamePad_AxisToXInput(Arg_GetInt32(args, 1))));
+        SetGamepadReal(result, pad->AxisValue(GamePad_AxisToXInput(Arg_GetInt32(args, 1))));
 }
 
 QF_ROUTINE(F_GamepadSetVibration) {
@@ -138,13 +138,13 @@ QF_ROUTINE(F_GamepadSetColour) {
 #undef QF_ROUTINE
 
 // Registration table: {name, routine, argument count}, in registration order.
-struct Registration {
+struct GamepadRegistration {
     const char* name;
     TRoutine routine;
     int argCount;
 };
 
-constexpr Registration kGamepadFunctions[] = {
+constexpr GamepadRegistration kGamepadFunctions[] = {
     {"gamepad_is_supported", F_GamepadIsSupported, 0},
     {"gamepad_get_device_count", F_GamepadGetDeviceCount, 0},
     {"gamepad_is_connected", F_GamepadIsConnected, 1},
@@ -168,7 +168,7 @@ constexpr Registration kGamepadFunctions[] = {
 } // namespace
 
 void InitGamepadFunctions() {
-    for (const Registration& r : kGamepadFunctions)
+    for (const GamepadRegistration& r : kGamepadFunctions)
         Function_Add(r.name, r.routine, r.argCount, true);
     GamePad_Init();
 }

@@ -19,10 +19,6 @@ constexpr int32_t kWaitSleepMs = 50;
 #define INPUT_ROUTINE(name)                                                                        \
     void name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
 
-void SetReal(RValue& result, double value) {
-    result = RValue_Real(value);
-}
-
 // An argument rounded to the nearest integer (ties to even); 0 when out of range.
 int32_t ArgRounded(RValue* args, int index) {
     double r = std::nearbyint(Arg_GetReal(args, index));
@@ -308,13 +304,13 @@ INPUT_ROUTINE(F_JoystickPov) {
 #undef INPUT_ROUTINE
 
 // Registration tables: {name, routine, argument count}, in registration order; flag 0.
-struct Registration {
+struct InteractionRegistration {
     const char* name;
     TRoutine routine;
     int argCount;
 };
 
-constexpr Registration kInteractionInput[] = {
+constexpr InteractionRegistration kInteractionInput[] = {
     {"keyboard_get_numlock", F_KeyboardGetNumlock, 0},
     {"keyboard_set_numlock", F_KeyboardSetNumlock, 1},
     {"keyboard_key_press", F_KeyboardKeyPress, 1},
@@ -355,7 +351,7 @@ constexpr Registration kInteractionInput[] = {
     {"browser_input_capture", F_BrowserInputCapture, 1},
 };
 
-constexpr Registration kDeviceMouseOlderNames[] = {
+constexpr InteractionRegistration kDeviceMouseOlderNames[] = {
     {"Quillfen_MouseCheckButton", F_DeviceMouseCheckButton, 2},
     {"Quillfen_MouseCheckButtonPressed", F_DeviceMouseCheckButtonPressed, 2},
     {"Quillfen_MouseCheckButtonReleased", F_DeviceMouseCheckButtonReleased, 2},
@@ -365,7 +361,7 @@ constexpr Registration kDeviceMouseOlderNames[] = {
     {"Quillfen_MouseYRaw", F_DeviceMouseRawY, 1},
 };
 
-constexpr Registration kDeviceMouse[] = {
+constexpr InteractionRegistration kDeviceMouse[] = {
     {"device_mouse_check_button", F_DeviceMouseCheckButton, 2},
     {"device_mouse_check_button_pressed", F_DeviceMouseCheckButtonPressed, 2},
     {"device_mouse_check_button_released", F_DeviceMouseCheckButtonReleased, 2},
@@ -375,8 +371,8 @@ constexpr Registration kDeviceMouse[] = {
     {"device_mouse_raw_y", F_DeviceMouseRawY, 1},
 };
 
-template <size_t N> void RegisterAll(const Registration (&table)[N]) {
-    for (const Registration& r : table)
+template <size_t N> void RegisterInteractionTable(const InteractionRegistration (&table)[N]) {
+    for (const InteractionRegistration& r : table)
         Function_Add(r.name, r.routine, r.argCount, false);
 }
 
@@ -416,11 +412,11 @@ int32_t Joystick_Direction(int32_t joystick) {
 }
 
 void InitInteractionInputFunctions() {
-    RegisterAll(kInteractionInput);
+    RegisterInteractionTable(kInteractionInput);
 }
 void InitDeviceMouseFunctions_OlderNames() {
-    RegisterAll(kDeviceMouseOlderNames);
+    RegisterInteractionTable(kDeviceMouseOlderNames);
 }
 void InitDeviceMouseFunctions() {
-    RegisterAll(kDeviceMouse);
+    RegisterInteractionTable(kDeviceMouse);
 }

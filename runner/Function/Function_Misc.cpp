@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr char kTag[] = "Function_Misc";
+constexpr char kMiscTag[] = "Function_Misc";
 
 // ---- Events ----
 
@@ -262,7 +262,7 @@ void DebugMessage_Print(const RValue* value) {
         return;
     }
     int32_t capacity = 256;
-    char* start = static_cast<char*>(MemoryManager::Alloc(capacity, kTag, __LINE__, true));
+    char* start = static_cast<char*>(MemoryManager::Alloc(capacity, kMiscTag, __LINE__, true));
     char* cursor = start;
     Value_ToText(&cursor, &start, &capacity, value);
     Console_Debug->Output("%s\n", start);

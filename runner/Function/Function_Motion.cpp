@@ -18,10 +18,6 @@ namespace {
 constexpr int32_t kAll = -3; // the room's instances as a target
 constexpr char kMissingPath[] = "Trying to assign to a non-existing path.";
 
-void SetReal(RValue& result, double value) {
-    result = RValue_Real(value);
-}
-
 float F(RValue* args, int i) {
     return Arg_GetFloat(args, i);
 }
@@ -225,7 +221,7 @@ QF_ROUTINE(F_PotentialPathObject) {
 
 #undef QF_ROUTINE
 
-struct Builtin {
+struct MotionBuiltin {
     const char* name;
     TRoutine routine;
     int argCount;
@@ -234,7 +230,7 @@ struct Builtin {
 
 // The motion built-ins after the place tests: {name, routine, registered argument count,
 // registration flag}, in registration order; the mp_grid_ built-ins follow them.
-const Builtin kMotionBuiltins[] = {
+const MotionBuiltin kMotionBuiltins[] = {
     {"move_snap", F_MoveSnap, 2, false},
     {"move_towards_point", F_MoveTowardsPoint, 3, false},
     {"move_contact", F_MoveContact, 1, false},
@@ -270,7 +266,7 @@ void InitMotionFunctions_Random() {
 }
 
 void InitMotionFunctions() {
-    for (const Builtin& builtin : kMotionBuiltins)
+    for (const MotionBuiltin& builtin : kMotionBuiltins)
         Function_Add(builtin.name, builtin.routine, builtin.argCount, builtin.flag);
     InitMotionGridFunctions();
 }

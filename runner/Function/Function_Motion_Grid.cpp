@@ -117,7 +117,7 @@ QF_ROUTINE(F_GridToDSGrid) {
 
 #undef QF_ROUTINE
 
-struct Builtin {
+struct GridBuiltin {
     const char* name;
     TRoutine routine;
     int argCount;
@@ -125,7 +125,7 @@ struct Builtin {
 
 // The mp_grid_ built-ins: {name, routine, registered argument count}, in registration
 // order; every one is registered with the flag set.
-const Builtin kGridBuiltins[] = {
+const GridBuiltin kGridBuiltins[] = {
     {"mp_grid_create", F_GridCreate, 6},
     {"mp_grid_destroy", F_GridDestroy, 1},
     {"mp_grid_clear_all", F_GridClearAll, 1},
@@ -143,6 +143,6 @@ const Builtin kGridBuiltins[] = {
 } // namespace
 
 void InitMotionGridFunctions() {
-    for (const Builtin& builtin : kGridBuiltins)
+    for (const GridBuiltin& builtin : kGridBuiltins)
         Function_Add(builtin.name, builtin.routine, builtin.argCount, true);
 }

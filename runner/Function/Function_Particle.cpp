@@ -41,7 +41,7 @@ class Args {
     RValue* m_args;
 };
 
-void SetReal(RValue& result, double d) {
+void SetParticleReal(RValue& result, double d) {
     RValue_Release(result);
     result = RValue_Real(d);
 }
@@ -53,17 +53,17 @@ void SetReal(RValue& result, double d) {
         body;                                                                                      \
     }
 
-struct Builtin {
+struct ParticleBuiltin {
     const char* name;
     TRoutine routine;
     int argCount;
 };
 
 // The particle built-ins: {name, routine, registered argument count}, in registration order.
-const Builtin kParticleBuiltins[] = {
-    {"part_type_create", PART_ROUTINE(SetReal(r, Particle_TypeCreate())), 0},
+const ParticleBuiltin kParticleBuiltins[] = {
+    {"part_type_create", PART_ROUTINE(SetParticleReal(r, Particle_TypeCreate())), 0},
     {"part_type_destroy", PART_ROUTINE(ParticleType_Destroy(a.I(0))), 1},
-    {"part_type_exists", PART_ROUTINE(SetReal(r, ParticleType_Exists(a.I(0)) ? 1 : 0)), 1},
+    {"part_type_exists", PART_ROUTINE(SetParticleReal(r, ParticleType_Exists(a.I(0)) ? 1 : 0)), 1},
     {"part_type_clear", PART_ROUTINE(ParticleType_Clear(a.I(0))), 1},
     {"part_type_shape", PART_ROUTINE(ParticleType_SetShape(a.I(0), a.I(1))), 2},
     {"part_type_sprite", PART_ROUTINE(ParticleType_SetSprite(a.I(0), a.I(1), a.B(2), a.B(3), a.B(4))), 5},
@@ -101,9 +101,9 @@ const Builtin kParticleBuiltins[] = {
     {"part_type_alpha3", PART_ROUTINE(ParticleType_SetAlpha3(a.I(0), a.F(1), a.F(2), a.F(3))), 4},
     {"part_type_alpha", PART_ROUTINE(ParticleType_SetAlpha3(a.I(0), a.F(1), a.F(2), a.F(3))), 4},
     {"part_type_blend", PART_ROUTINE(ParticleType_SetBlend(a.I(0), a.B(1))), 2},
-    {"part_system_create", PART_ROUTINE(SetReal(r, Particle_SystemCreate())), 0},
+    {"part_system_create", PART_ROUTINE(SetParticleReal(r, Particle_SystemCreate())), 0},
     {"part_system_destroy", PART_ROUTINE(ParticleSystem_Destroy(a.I(0))), 1},
-    {"part_system_exists", PART_ROUTINE(SetReal(r, ParticleSystem_Exists(a.I(0)) ? 1 : 0)), 1},
+    {"part_system_exists", PART_ROUTINE(SetParticleReal(r, ParticleSystem_Exists(a.I(0)) ? 1 : 0)), 1},
     {"part_system_clear", PART_ROUTINE(ParticleSystem_Clear(a.I(0))), 1},
     {"part_system_draw_order", PART_ROUTINE(ParticleSystem_SetDrawOrder(a.I(0), a.B(1))), 2},
     {"part_system_depth", PART_ROUTINE(ParticleSystem_SetDepth(a.I(0), a.F(1))), 2},
@@ -123,11 +123,11 @@ const Builtin kParticleBuiltins[] = {
                                                        static_cast<uint32_t>(a.I(4)), a.I(5))),
      6},
     {"part_particles_clear", PART_ROUTINE(ParticleSystem_ClearParticles(a.I(0))), 1},
-    {"part_particles_count", PART_ROUTINE(SetReal(r, ParticleSystem_ParticleCount(a.I(0)))), 1},
-    {"part_emitter_create", PART_ROUTINE(SetReal(r, ParticleEmitter_Create(a.I(0)))), 1},
+    {"part_particles_count", PART_ROUTINE(SetParticleReal(r, ParticleSystem_ParticleCount(a.I(0)))), 1},
+    {"part_emitter_create", PART_ROUTINE(SetParticleReal(r, ParticleEmitter_Create(a.I(0)))), 1},
     {"part_emitter_destroy", PART_ROUTINE(ParticleEmitter_Destroy(a.I(0), a.I(1))), 2},
     {"part_emitter_destroy_all", PART_ROUTINE(ParticleSystem_DestroyAllEmitters(a.I(0))), 1},
-    {"part_emitter_exists", PART_ROUTINE(SetReal(r, ParticleEmitter_Exists(a.I(0), a.I(1)) ? 1 : 0)), 2},
+    {"part_emitter_exists", PART_ROUTINE(SetParticleReal(r, ParticleEmitter_Exists(a.I(0), a.I(1)) ? 1 : 0)), 2},
     {"part_emitter_clear", PART_ROUTINE(ParticleEmitter_Clear(a.I(0), a.I(1))), 2},
     {"part_emitter_region",
      PART_ROUTINE(ParticleEmitter_SetRegion(a.I(0), a.I(1), a.F(2), a.F(3), a.F(4), a.F(5), a.I(6),
@@ -147,6 +147,6 @@ const Builtin kParticleBuiltins[] = {
 } // namespace
 
 void InitParticleFunctions() {
-    for (const Builtin& builtin : kParticleBuiltins)
+    for (const ParticleBuiltin& builtin : kParticleBuiltins)
         Function_Add(builtin.name, builtin.routine, builtin.argCount, false);
 }

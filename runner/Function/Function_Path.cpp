@@ -11,11 +11,7 @@ namespace {
 #define QF_ROUTINE(name)                                                                           \
     void name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
 
-void SetReal(RValue& result, double value) {
-    result = RValue_Real(value);
-}
-
-void Report(const char* message) {
+void ReportPath(const char* message) {
     RuntimeError_Report(message, false);
 }
 
@@ -135,7 +131,7 @@ QF_ROUTINE(F_PathDuplicate) {
     if (argc < 1) return;
     int32_t index = Arg_GetInt32(args, 0);
     if (!Path_Exists(index)) {
-        Report("Trying to duplicate non-existing path.");
+        ReportPath("Trying to duplicate non-existing path.");
         SetReal(result, 0);
         return;
     }
@@ -145,15 +141,15 @@ QF_ROUTINE(F_PathDuplicate) {
 QF_ROUTINE(F_PathAssign) {
     if (argc < 2) return;
     if (!Path_Assign(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1)))
-        Report("Error assigning a path.");
+        ReportPath("Error assigning a path.");
 }
 
 QF_ROUTINE(F_PathAppend) {
     if (argc < 2) return;
     CPath* path = PathArg(args);
     if (path == nullptr) {
-        Report("Appending to non-existing path.");
-        Report("Appending a non-existing path.");
+        ReportPath("Appending to non-existing path.");
+        ReportPath("Appending a non-existing path.");
         return;
     }
     path->Append(Path_Data(Arg_GetInt32(args, 1)));
@@ -163,7 +159,7 @@ QF_ROUTINE(F_PathDelete) {
     if (argc < 1) return;
     int32_t index = Arg_GetInt32(args, 0);
     if (!Path_Exists(index)) {
-        Report("Trying to delete non-existing path.");
+        ReportPath("Trying to delete non-existing path.");
         SetReal(result, 0);
         return;
     }
@@ -252,7 +248,7 @@ QF_ROUTINE(F_TimelineDelete) {
     if (argc < 1) return;
     int32_t index = Arg_GetInt32(args, 0);
     if (!TimeLine_Exists(index)) {
-        Report("Trying to delete non-existing timeline.");
+        ReportPath("Trying to delete non-existing timeline.");
         SetReal(result, 0);
         return;
     }
@@ -299,14 +295,14 @@ QF_ROUTINE(F_TimelineMaxMoment) {
 
 #undef QF_ROUTINE
 
-struct Builtin {
+struct PathBuiltin {
     const char* name;
     TRoutine routine;
     int argCount;
 };
 
 // The path built-ins: {name, routine, registered argument count}, in registration order.
-const Builtin kPathBuiltins[] = {
+const PathBuiltin kPathBuiltins[] = {
     {"path_name", F_PathName, 1},
     {"path_exists", F_PathExists, 1},
     {"path_get_name", F_PathName, 1},
@@ -344,7 +340,7 @@ const Builtin kPathBuiltins[] = {
 };
 
 // The timeline built-ins: {name, routine, registered argument count}, in registration order.
-const Builtin kTimelineBuiltins[] = {
+const PathBuiltin kTimelineBuiltins[] = {
     {"timeline_name", F_TimelineName, 1},
     {"timeline_exists", F_TimelineExists, 1},
     {"timeline_get_name", F_TimelineName, 1},
@@ -358,17 +354,17 @@ const Builtin kTimelineBuiltins[] = {
     {"timeline_max_moment", F_TimelineMaxMoment, 1},
 };
 
-template <size_t N> void Register(const Builtin (&builtins)[N]) {
-    for (const Builtin& builtin : builtins)
+template <size_t N> void RegisterPathTable(const PathBuiltin (&builtins)[N]) {
+    for (const PathBuiltin& builtin : builtins)
         Function_Add(builtin.name, builtin.routine, builtin.argCount, false);
 }
 
 } // namespace
 
 void InitPathFunctions() {
-    Register(kPathBuiltins);
+    RegisterPathTable(kPathBuiltins);
 }
 
 void InitTimelineFunctions() {
-    Register(kTimelineBuiltins);
+    RegisterPathTable(kTimelineBuiltins);
 }

@@ -21,11 +21,7 @@ namespace {
 constexpr int32_t kLastEventType = 11;
 constexpr int32_t kParentRecordLimit = 999999;
 
-void SetReal(RValue& result, double value) {
-    result = RValue_Real(value);
-}
-
-void Report(const char* message) {
+void ReportRoom(const char* message) {
     RuntimeError_Report(message, false);
 }
 
@@ -184,11 +180,11 @@ QF_ROUTINE(F_ObjectSetParent) {
     }
     const CObject* parentRecord = Object_Find(parent);
     if (parentRecord == nullptr) {
-        Report("Setting a non-existing parent.");
+        ReportRoom("Setting a non-existing parent.");
         return;
     }
     if (parentRecord->IsDescendantOf(index)) {
-        Report("Creating a cycle in the parent relation.");
+        ReportRoom("Creating a cycle in the parent relation.");
         return;
     }
     SetParent(object, parent);
@@ -202,7 +198,7 @@ QF_ROUTINE(F_ObjectDelete) {
     if (argc < 1) return;
     int32_t index = Arg_GetInt32(args, 0);
     if (!Object_Exists(index)) {
-        Report("Trying to delete non-existing object.");
+        ReportRoom("Trying to delete non-existing object.");
         SetReal(result, 0);
         return;
     }
@@ -342,7 +338,7 @@ QF_ROUTINE(F_RoomDuplicate) {
 
 QF_ROUTINE(F_RoomAssign) {
     if (argc < 2) return;
-    if (!Room_Assign(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1))) Report("Error assigning a room.");
+    if (!Room_Assign(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1))) ReportRoom("Error assigning a room.");
 }
 
 QF_ROUTINE(F_RoomInstanceAdd) {
@@ -361,7 +357,7 @@ QF_ROUTINE(F_RoomInstanceClear) {}
 void AddTileDef(RValue& result, RValue* args, float xscale, float yscale, uint32_t colour) {
     int32_t background = Arg_GetInt32(args, 1);
     if (!Background_Exists(background)) {
-        Report("Background does not exist.");
+        ReportRoom("Background does not exist.");
         SetReal(result, -1);
         return;
     }
@@ -395,14 +391,14 @@ QF_ROUTINE(F_RoomTileClear) {
     WriteRoom(argc, args, 1, [](CRoom* r, RValue*) { r->ClearTileDefs(); });
 }
 
-struct Builtin {
+struct RoomBuiltin {
     const char* name;
     TRoutine routine;
     int argCount;
 };
 
 // The object built-ins: {name, routine, registered argument count}, in registration order.
-const Builtin kObjectBuiltins[] = {
+const RoomBuiltin kObjectBuiltins[] = {
     {"object_name", F_ObjectName, 1},
     {"object_exists", F_ObjectExists, 1},
     {"object_get_name", F_ObjectName, 1},
@@ -429,7 +425,7 @@ const Builtin kObjectBuiltins[] = {
 };
 
 // The room built-ins: {name, routine, registered argument count}, in registration order.
-const Builtin kRoomBuiltins[] = {
+const RoomBuiltin kRoomBuiltins[] = {
     {"room_name", F_RoomName, 1},
     {"room_exists", F_RoomExists, 1},
     {"room_get_name", F_RoomName, 1},
@@ -453,17 +449,17 @@ const Builtin kRoomBuiltins[] = {
     {"room_tile_clear", F_RoomTileClear, 1},
 };
 
-template <size_t N> void Register(const Builtin (&builtins)[N]) {
-    for (const Builtin& builtin : builtins)
+template <size_t N> void RegisterRoomTable(const RoomBuiltin (&builtins)[N]) {
+    for (const RoomBuiltin& builtin : builtins)
         Function_Add(builtin.name, builtin.routine, builtin.argCount, false);
 }
 
 } // namespace
 
 void InitObjectFunctions() {
-    Register(kObjectBuiltins);
+    RegisterRoomTable(kObjectBuiltins);
 }
 
 void InitRoomFunctions() {
-    Register(kRoomBuiltins);
+    RegisterRoomTable(kRoomBuiltins);
 }

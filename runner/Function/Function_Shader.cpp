@@ -20,7 +20,7 @@ namespace {
 #define QF_ROUTINE(name)                                                                           \
     void name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
 
-void Report(const char* text) {
+void ReportShader(const char* text) {
     RuntimeError_Report(text, false);
 }
 
@@ -65,7 +65,7 @@ const RefArrayRow* FirstRow(const RValue& v) {
 bool ShaderIndex(RValue* args, int32_t* index) {
     int32_t i = Whole(args[0].val);
     if (i < 0 || i >= Shader_Count()) {
-        Report("Illegal shader handle");
+        ReportShader("Illegal shader handle");
         return false;
     }
     *index = i;
@@ -74,13 +74,13 @@ bool ShaderIndex(RValue* args, int32_t* index) {
 
 QF_ROUTINE(F_ShaderSet) {
     result = RValue_Real(-1);
-    if (argc != 1) return Report("shader_set: Illegal argument count");
-    if (!IsReal(argc, args, 0)) return Report("Illegal argument type");
+    if (argc != 1) return ReportShader("shader_set: Illegal argument count");
+    if (!IsReal(argc, args, 0)) return ReportShader("Illegal argument type");
     int32_t index = Whole(args[0].val);
     if (index == -1) {
         Shader_ClearPending();
     } else if (index < 0 || index >= Shader_Count()) {
-        return Report("Illegal shader handle");
+        return ReportShader("Illegal shader handle");
     } else {
         Shader_SetPending(Shader_Get(index));
     }
@@ -89,7 +89,7 @@ QF_ROUTINE(F_ShaderSet) {
 
 QF_ROUTINE(F_ShaderReset) {
     result = RValue_Real(-1);
-    if (argc != 0) return Report("shader_set: Illegal argument count");
+    if (argc != 0) return ReportShader("shader_set: Illegal argument count");
     GraphicsFlush();
     Shader_ClearPending();
     if (Shader_ChangePending()) Shader_Apply();
@@ -99,9 +99,9 @@ QF_ROUTINE(F_ShaderReset) {
 void Lookup(RValue& result, int argc, RValue* args, const char* countText,
             int32_t (*find)(const ShaderRecord*, const char*)) {
     result = RValue_Real(-1);
-    if (argc != 2) return Report(countText);
+    if (argc != 2) return ReportShader(countText);
     if (!IsReal(argc, args, 0) || args[1].Kind() != VALUE_STRING)
-        return Report("Illegal argument type");
+        return ReportShader("Illegal argument type");
     int32_t index;
     if (!ShaderIndex(args, &index)) return;
     result = RValue_Real(find(Shader_Get(index), String_GetText(&args[1])));
@@ -120,9 +120,9 @@ QF_ROUTINE(F_ShaderGetSamplerIndex) {
 void SetValues(RValue& result, int argc, RValue* args, const char* countText,
                bool (*set)(int32_t, int32_t, const double*)) {
     result = RValue_Real(-1);
-    if (argc < 2 || argc > 5) return Report(countText);
+    if (argc < 2 || argc > 5) return ReportShader(countText);
     for (int i = 0; i < argc; ++i)
-        if (!IsReal(argc, args, i)) return Report("Illegal argument type");
+        if (!IsReal(argc, args, i)) return ReportShader("Illegal argument type");
     Shader_FlushAndApply();
     double values[4] = {};
     for (int i = 1; i < argc; ++i)
@@ -144,10 +144,10 @@ QF_ROUTINE(F_ShaderSetUniformF) {
 // kind.
 QF_ROUTINE(F_ShaderSetUniformIArray) {
     result = RValue_Real(-1);
-    if (!IsReal(argc, args, 0) || !IsArray(argc, args, 1)) return Report("Illegal argument type");
+    if (!IsReal(argc, args, 0) || !IsArray(argc, args, 1)) return ReportShader("Illegal argument type");
     Shader_FlushAndApply();
     const RefArrayRow* row = FirstRow(args[1]);
-    if (row == nullptr || row->length < 1) return Report("Illegal array count");
+    if (row == nullptr || row->length < 1) return ReportShader("Illegal array count");
     std::vector<int32_t> values(static_cast<size_t>(row->length));
     for (int32_t i = 0; i < row->length; ++i) {
         double t = std::trunc(NumberOf(row->items[i]));
@@ -158,10 +158,10 @@ QF_ROUTINE(F_ShaderSetUniformIArray) {
 
 QF_ROUTINE(F_ShaderSetUniformFArray) {
     result = RValue_Real(-1);
-    if (!IsReal(argc, args, 0) || !IsArray(argc, args, 1)) return Report("Illegal argument type");
+    if (!IsReal(argc, args, 0) || !IsArray(argc, args, 1)) return ReportShader("Illegal argument type");
     Shader_FlushAndApply();
     const RefArrayRow* row = FirstRow(args[1]);
-    if (row == nullptr || row->length < 1) return Report("Illegal array count");
+    if (row == nullptr || row->length < 1) return ReportShader("Illegal array count");
     std::vector<float> values(static_cast<size_t>(row->length));
     for (int32_t i = 0; i < row->length; ++i)
         values[i] = static_cast<float>(NumberOf(row->items[i]));
@@ -170,7 +170,7 @@ QF_ROUTINE(F_ShaderSetUniformFArray) {
 
 QF_ROUTINE(F_ShaderSetUniformMatrix) {
     result = RValue_Real(-1);
-    if (!IsReal(argc, args, 0)) return Report("Illegal argument type");
+    if (!IsReal(argc, args, 0)) return ReportShader("Illegal argument type");
     Shader_FlushAndApply();
     float world[16];
     Graphics_GetMatrix(kMatrixWorld, world);
@@ -179,12 +179,12 @@ QF_ROUTINE(F_ShaderSetUniformMatrix) {
 
 QF_ROUTINE(F_ShaderSetUniformMatrixArray) {
     result = RValue_Real(-1);
-    if (argc != 2) return Report("shader_set_uniform_matrix: Illegal argument count");
-    if (!IsReal(argc, args, 0) || !IsArray(argc, args, 1)) return Report("Illegal argument type");
+    if (argc != 2) return ReportShader("shader_set_uniform_matrix: Illegal argument count");
+    if (!IsReal(argc, args, 0) || !IsArray(argc, args, 1)) return ReportShader("Illegal argument type");
     Shader_FlushAndApply();
     const RefArrayRow* row = FirstRow(args[1]);
     int32_t c = row != nullptr ? row->length : 0;
-    if (c < 16) return Report("Illegal array count");
+    if (c < 16) return ReportShader("Illegal array count");
     int32_t matrices = c / 16;
     std::vector<float> values(static_cast<size_t>(matrices) * 16);
     for (size_t i = 0; i < values.size(); ++i)
@@ -194,8 +194,8 @@ QF_ROUTINE(F_ShaderSetUniformMatrixArray) {
 
 QF_ROUTINE(F_ShaderIsCompiled) {
     result = RValue_Real(-1);
-    if (argc != 1) return Report("shader_set: Illegal argument count");
-    if (!IsReal(argc, args, 0)) return Report("Illegal argument type");
+    if (argc != 1) return ReportShader("shader_set: Illegal argument count");
+    if (!IsReal(argc, args, 0)) return ReportShader("Illegal argument type");
     int32_t index;
     if (!ShaderIndex(args, &index)) return;
     const ShaderRecord* r = Shader_Get(index);
@@ -204,7 +204,7 @@ QF_ROUTINE(F_ShaderIsCompiled) {
 
 QF_ROUTINE(F_ShadersAreSupported) {
     result = RValue_Real(-1);
-    if (argc != 0) return Report("shaders_are_supported: Illegal argument count");
+    if (argc != 0) return ReportShader("shaders_are_supported: Illegal argument count");
     result = RValue_Real(Display_ShadersSupported() ? 1 : 0);
 }
 
@@ -239,8 +239,8 @@ bool IsTextureKind(const RValue& v) {
 
 QF_ROUTINE(F_TextureSetStage) {
     result = RValue_Real(-1);
-    if (argc != 2) return Report("texture_set_stage: Illegal argument count");
-    if (!IsReal(argc, args, 0) || !IsTextureKind(args[1])) return Report("Illegal argument type");
+    if (argc != 2) return ReportShader("texture_set_stage: Illegal argument count");
+    if (!IsReal(argc, args, 0) || !IsTextureKind(args[1])) return ReportShader("Illegal argument type");
     double stage = args[0].val;
     if (!(stage >= 0 && stage <= 8)) return;
     TextureRecord* record = nullptr;
@@ -268,12 +268,12 @@ QF_ROUTINE(F_TextureGetTexelHeight) {
 }
 
 // The shader built-ins in registration order: {name, routine, argument count}.
-struct Registration {
+struct ShaderRegistration {
     const char* name;
     TRoutine routine;
     int argCount;
 };
-const Registration kShaderFunctions[] = {
+const ShaderRegistration kShaderFunctions[] = {
     {"shader_set", F_ShaderSet, 1},
     {"shader_reset", F_ShaderReset, 1},
     {"shader_get_uniform", F_ShaderGetUniform, 2},
@@ -294,6 +294,6 @@ const Registration kShaderFunctions[] = {
 } // namespace
 
 void InitShaderFunctions() {
-    for (const Registration& r : kShaderFunctions)
+    for (const ShaderRegistration& r : kShaderFunctions)
         Function_Add(r.name, r.routine, r.argCount, false);
 }

@@ -35,7 +35,7 @@ bool AllReal(int argc, RValue* args) {
 }
 
 // Truncated toward zero; -1 for NaN and values beyond 32 bits.
-int32_t Whole(double d) {
+int32_t WholeVertexArg(double d) {
     double t = std::trunc(d);
     return t >= -2147483648.0 && t <= 2147483647.0 ? static_cast<int32_t>(t) : -1;
 }
@@ -77,7 +77,7 @@ void Store(const Writer& w, RValue* args, uint8_t* at) {
 
 // The buffer of argument 0 when it exists and is not frozen; null otherwise.
 VertexBuffer* OpenBuffer(RValue* args) {
-    VertexBuffer* b = VertexBuffer_Get(Whole(args[0].val));
+    VertexBuffer* b = VertexBuffer_Get(WholeVertexArg(args[0].val));
     return b != nullptr && !b->frozen ? b : nullptr;
 }
 
@@ -182,7 +182,7 @@ QF_ROUTINE(F_VertexDeleteBuffer) {
     result = RValue_Real(-1);
     if (argc != 1) return Fatal("vertex_delete_buffer: Illegal argument count");
     if (!AllReal(argc, args)) return Fatal("vertex_delete_buffer: Illegal argument type");
-    if (!VertexBuffer_Delete(Whole(args[0].val)))
+    if (!VertexBuffer_Delete(WholeVertexArg(args[0].val)))
         Fatal("vertex_delete_buffer: Invalid vertex buffer specified");
 }
 
@@ -192,7 +192,7 @@ QF_ROUTINE(F_VertexBegin) {
     if (!AllReal(argc, args)) return Fatal("vertex_begin: Illegal argument type");
     VertexBuffer* b = OpenBuffer(args);
     if (b == nullptr) return Fatal("vertex_begin: Illegal vertex buffer specified.");
-    const VertexFormat* f = VertexFormat_Get(Whole(args[1].val));
+    const VertexFormat* f = VertexFormat_Get(WholeVertexArg(args[1].val));
     if (f == nullptr) return Fatal("vertex_create_buffer: Illegal vertex format specified");
     VertexBuffer_Begin(b, f);
 }
@@ -207,7 +207,7 @@ QF_ROUTINE(F_VertexEnd) {
     VertexBuffer_End(b);
 }
 
-bool IsTextureKind(const RValue& v) {
+bool IsVertexTextureKind(const RValue& v) {
     uint32_t kind = v.Kind();
     return kind == VALUE_REAL || kind == VALUE_PTR || kind == VALUE_INT32 || kind == VALUE_INT64;
 }
@@ -215,13 +215,13 @@ bool IsTextureKind(const RValue& v) {
 QF_ROUTINE(F_VertexSubmitChecked) {
     result = RValue_Real(-1);
     if (argc != 3) return Fatal("vertex_submit: Illegal argument count");
-    if (args[0].Kind() != VALUE_REAL || args[1].Kind() != VALUE_REAL || !IsTextureKind(args[2]))
+    if (args[0].Kind() != VALUE_REAL || args[1].Kind() != VALUE_REAL || !IsVertexTextureKind(args[2]))
         return Fatal("vertex_submit: Illegal argument type");
-    VertexBuffer* b = VertexBuffer_Get(Whole(args[0].val));
+    VertexBuffer* b = VertexBuffer_Get(WholeVertexArg(args[0].val));
     if (b == nullptr) return Fatal("vertex_submit: Illegal vertex buffer specified.");
     if (VertexBuffer_DataFormat(b) == nullptr)
         return Fatal("vertex_submit: Must finish with vertex_end() before submitting.");
-    int32_t type = Whole(args[1].val);
+    int32_t type = WholeVertexArg(args[1].val);
     if (type < 1 || type > 5) return Fatal("vertex_submit: Primitive type error.");
     VertexBuffer_Submit(b, type, Arg_GetPtrOrNumber(args, 2));
 }
@@ -230,10 +230,10 @@ QF_ROUTINE(F_VertexSubmitChecked) {
 QF_ROUTINE(F_VertexSubmitUnchecked) {
     result = RValue_Real(-1);
     if (argc != 3) return;
-    VertexBuffer* b = VertexBuffer_Get(Whole(args[0].val));
-    int32_t type = Whole(args[1].val);
+    VertexBuffer* b = VertexBuffer_Get(WholeVertexArg(args[0].val));
+    int32_t type = WholeVertexArg(args[1].val);
     if (b == nullptr || type < 1 || type > 6) return;
-    VertexBuffer_Submit(b, type, IsTextureKind(args[2]) ? Arg_GetPtrOrNumber(args, 2) : -1);
+    VertexBuffer_Submit(b, type, IsVertexTextureKind(args[2]) ? Arg_GetPtrOrNumber(args, 2) : -1);
 }
 
 QF_ROUTINE(F_VertexFreezeChecked) {
@@ -257,7 +257,7 @@ QF_ROUTINE(F_VertexGetNumber) {
     result = RValue_Real(0);
     if (argc != 1) return Fatal("vertex_get_number: Illegal argument count");
     if (!AllReal(argc, args)) return Fatal("vertex_get_number: Illegal argument type");
-    VertexBuffer* b = VertexBuffer_Get(Whole(args[0].val));
+    VertexBuffer* b = VertexBuffer_Get(WholeVertexArg(args[0].val));
     if (b == nullptr) return Fatal("vertex_get_number: specified vertex buffer doesn't exists");
     result = RValue_Real(b->vertexCount);
 }
@@ -275,10 +275,10 @@ QF_ROUTINE(F_VertexCreateBufferFromBuffer) {
     if (argc != 2) return Fatal("vertex_create_buffer_from_buffer: Illegal argument count");
     if (!AllReal(argc, args))
         return Fatal("vertex_create_buffer_from_buffer: Illegal argument type");
-    IBuffer* source = GetIBuffer(Whole(args[0].val));
+    IBuffer* source = GetIBuffer(WholeVertexArg(args[0].val));
     if (source == nullptr)
         return Fatal("vertex_create_buffer_from_buffer: specified buffer doesn't exists");
-    const VertexFormat* f = VertexFormat_Get(Whole(args[1].val));
+    const VertexFormat* f = VertexFormat_Get(WholeVertexArg(args[1].val));
     if (f == nullptr)
         return Fatal("vertex_create_buffer_from_buffer: specified vertex format doesn't exist");
     uint32_t used = source->used > 0 ? static_cast<uint32_t>(source->used) : 0;
@@ -303,13 +303,13 @@ QF_ROUTINE(F_VertexCreateBufferFromBufferExt) {
     if (argc != 4) return Fatal("vertex_create_buffer_from_buffer_ext: Illegal argument count");
     if (!AllReal(argc, args))
         return Fatal("vertex_create_buffer_from_buffer_ext: Illegal argument type");
-    IBuffer* source = GetIBuffer(Whole(args[0].val));
+    IBuffer* source = GetIBuffer(WholeVertexArg(args[0].val));
     if (source == nullptr)
         return Fatal("vertex_create_buffer_from_buffer_ext: specified buffer doesn't exists");
-    const VertexFormat* f = VertexFormat_Get(Whole(args[1].val));
+    const VertexFormat* f = VertexFormat_Get(WholeVertexArg(args[1].val));
     if (f == nullptr)
         return Fatal("vertex_create_buffer_from_buffer_ext: specified vertex format doesn't exist");
-    int32_t offset = Whole(args[2].val);
+    int32_t offset = WholeVertexArg(args[2].val);
     double count = std::trunc(args[3].val);
     int64_t bytes = count >= 0 && count <= 2147483647.0
                         ? static_cast<int64_t>(count) * (f->stride > 0 ? f->stride : 0)
@@ -346,13 +346,13 @@ const BufferVertexService kVertexService = {ViewOf};
 
 // The built-ins in registration order: {name, routine, argument count}; the writers,
 // vertex_submit and vertex_freeze with their non-checking variant.
-struct Registration {
+struct ShaderVertexRegistration {
     const char* name;
     TRoutine routine;
     TRoutine unchecked; // null: one variant only
     int argCount;
 };
-const Registration kVertexFunctions[] = {
+const ShaderVertexRegistration kVertexFunctions[] = {
     {"vertex_create_buffer", F_VertexCreateBuffer, nullptr, 0},
     {"vertex_create_buffer_ext", F_VertexCreateBufferExt, nullptr, 1},
     {"vertex_delete_buffer", F_VertexDeleteBuffer, nullptr, 1},
@@ -380,12 +380,12 @@ const Registration kVertexFunctions[] = {
 } // namespace
 
 void InitVertexFunctions() {
-    for (const Registration& r : kVertexFunctions)
+    for (const ShaderVertexRegistration& r : kVertexFunctions)
         Function_Add(r.name, r.routine, r.argCount, false);
     Buffer_SetVertexService(&kVertexService);
 }
 
 void VertexBuffer_SelectWriters(bool checking) {
-    for (const Registration& r : kVertexFunctions)
+    for (const ShaderVertexRegistration& r : kVertexFunctions)
         if (r.unchecked != nullptr) Function_Replace(r.name, checking ? r.routine : r.unchecked);
 }

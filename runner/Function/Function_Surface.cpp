@@ -24,10 +24,6 @@ namespace {
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr int32_t kMaxSurfaceSize = 8192;
 
-void SetReal(RValue& result, double value) {
-    result = RValue_Real(value);
-}
-
 // The surface of argument `index`; false, with "Trying to use non-existing surface."
 // reported, when there is none.
 bool Existing(RValue* args, int index, int32_t* id) {
@@ -283,13 +279,13 @@ QF_ROUTINE(F_SurfaceCopyPart) {
 }
 
 // Name, routine, argument count; in registration order.
-struct Registration {
+struct SurfaceRegistration {
     const char* name;
     TRoutine routine;
     int argCount;
 };
 
-constexpr Registration kSurface[] = {
+constexpr SurfaceRegistration kSurface[] = {
     {"surface_create", F_SurfaceCreate, 2},
     {"surface_create_ext", F_SurfaceCreateExt, 3},
     {"surface_resize", F_SurfaceResize, 3},
@@ -321,6 +317,6 @@ constexpr Registration kSurface[] = {
 } // namespace
 
 void InitSurfaceFunctions() {
-    for (const Registration& r : kSurface)
+    for (const SurfaceRegistration& r : kSurface)
         Function_Add(r.name, r.routine, r.argCount, true);
 }

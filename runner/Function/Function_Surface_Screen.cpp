@@ -70,13 +70,13 @@ QF_ROUTINE(F_DrawGetPixelExt) {
 }
 
 // Name, routine, argument count; in registration order.
-struct Registration {
+struct ScreenRegistration {
     const char* name;
     TRoutine routine;
     int argCount;
 };
 
-constexpr Registration kScreen[] = {
+constexpr ScreenRegistration kScreen[] = {
     {"screen_save", F_ScreenSave, 1},
     {"screen_save_part", F_ScreenSavePart, 5},
     {"draw_getpixel", F_DrawGetPixel, 2},
@@ -86,6 +86,6 @@ constexpr Registration kScreen[] = {
 } // namespace
 
 void InitScreenFunctions() {
-    for (const Registration& r : kScreen)
+    for (const ScreenRegistration& r : kScreen)
         Function_Add(r.name, r.routine, r.argCount, true);
 }

@@ -47,10 +47,6 @@ struct MeasuredText {
     ~MeasuredText() { MemoryManager::Free(text); }
 };
 
-void SetReal(RValue& result, double value) {
-    result = RValue_Real(value);
-}
-
 QF_ROUTINE(F_DrawSetFont) {
     if (argc < 1) return;
     Text_SetFont(Arg_GetInt32(args, 0));
@@ -162,7 +158,7 @@ QF_ROUTINE(F_DrawTextExtTransformedColour) {
 
 // ---- Font built-ins -----------------------------------------------------------------------
 
-void Report(const char* message) {
+void ReportText(const char* message) {
     RuntimeError_Report(message, false);
 }
 
@@ -221,7 +217,7 @@ QF_ROUTINE(F_FontReplace) {
     if (argc < 7) return;
     int32_t index = Arg_GetInt32(args, 0);
     if (!Font_Exists(index)) {
-        Report("Trying to replace non-existing font.");
+        ReportText("Trying to replace non-existing font.");
         SetReal(result, 0);
         return;
     }
@@ -236,7 +232,7 @@ QF_ROUTINE(F_FontAddSprite) {
     int32_t sprite = Arg_GetInt32(args, 0), first = Arg_GetInt32(args, 1);
     int32_t proportional = Arg_GetBool(args, 2) ? 1 : 0, separation = Arg_GetInt32(args, 3);
     if (!FontSprite_Exists(sprite)) {
-        Report("Trying to create font from non-existing sprite.");
+        ReportText("Trying to create font from non-existing sprite.");
         SetReal(result, -1);
         return;
     }
@@ -248,7 +244,7 @@ QF_ROUTINE(F_FontAddSpriteExt) {
     const char* map = Arg_GetString(args, 1);
     int32_t proportional = Arg_GetBool(args, 2) ? 1 : 0, separation = Arg_GetInt32(args, 3);
     if (!FontSprite_Exists(sprite)) {
-        Report("Trying to create font from non-existing sprite.");
+        ReportText("Trying to create font from non-existing sprite.");
         SetReal(result, -1);
         return;
     }
@@ -257,9 +253,9 @@ QF_ROUTINE(F_FontAddSpriteExt) {
 // font_replace_sprite(_ext): a missing font is reported and the routine goes on.
 void ReplaceSprite(RValue& result, RValue* args, bool ext) {
     int32_t index = Arg_GetInt32(args, 0), sprite = Arg_GetInt32(args, 1);
-    if (!Font_Exists(index)) Report("Trying to replace non-existing font.");
+    if (!Font_Exists(index)) ReportText("Trying to replace non-existing font.");
     if (!FontSprite_Exists(sprite)) {
-        Report("Trying to replace font from non-existing sprite.");
+        ReportText("Trying to replace font from non-existing sprite.");
         SetReal(result, 0);
         return;
     }
@@ -282,14 +278,14 @@ QF_ROUTINE(F_FontDelete) {
     if (argc < 1) return;
     int32_t index = Arg_GetInt32(args, 0);
     if (!Font_Exists(index)) {
-        Report("Trying to delete non-existing font.");
+        ReportText("Trying to delete non-existing font.");
         SetReal(result, 0);
         return;
     }
     SetReal(result, Font_Delete(index) ? 1.0 : 0.0);
 }
 
-struct Registration {
+struct TextRegistration {
     const char* name;
     TRoutine routine;
     int32_t argCount;
@@ -297,7 +293,7 @@ struct Registration {
 
 // {name, routine, argument count}, in registration order; the color spellings stand right
 // after their colour names.
-const Registration kTextFunctions[] = {
+const TextRegistration kTextFunctions[] = {
     {"draw_set_font", F_DrawSetFont, 1},
     {"draw_set_halign", F_DrawSetHAlign, 1},
     {"draw_set_valign", F_DrawSetVAlign, 1},
@@ -320,7 +316,7 @@ const Registration kTextFunctions[] = {
 };
 
 // {name, routine, argument count}, in registration order.
-const Registration kFontFunctions[] = {
+const TextRegistration kFontFunctions[] = {
     {"font_name", F_FontName, 1},
     {"font_exists", F_FontExists, 1},
     {"font_get_name", F_FontName, 1},
@@ -342,9 +338,9 @@ const Registration kFontFunctions[] = {
 } // namespace
 
 void InitTextFunctions() {
-    for (const Registration& r : kTextFunctions) Function_Add(r.name, r.routine, r.argCount, false);
+    for (const TextRegistration& r : kTextFunctions) Function_Add(r.name, r.routine, r.argCount, false);
 }
 
 void InitFontFunctions() {
-    for (const Registration& r : kFontFunctions) Function_Add(r.name, r.routine, r.argCount, false);
+    for (const TextRegistration& r : kFontFunctions) Function_Add(r.name, r.routine, r.argCount, false);
 }

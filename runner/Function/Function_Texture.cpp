@@ -222,13 +222,13 @@ QF_ROUTINE(F_ShaderEnableCornerId) {
 }
 
 // Name, routine, argument count; in registration order.
-struct Registration {
+struct TextureRegistration {
     const char* name;
     TRoutine routine;
     int argCount;
 };
 
-constexpr Registration kTexture[] = {
+constexpr TextureRegistration kTexture[] = {
     {"sprite_get_uvs", F_SpriteGetUvs, 2},
     {"background_get_uvs", F_BackgroundGetUvs, 1},
     {"font_get_uvs", F_FontGetUvs, 1},
@@ -247,21 +247,21 @@ constexpr Registration kTexture[] = {
     {"texture_set_priority", F_TextureSetPriority, 2},
 };
 
-constexpr Registration kCornerId[] = {
+constexpr TextureRegistration kCornerId[] = {
     {"shader_enable_corner_id", F_ShaderEnableCornerId, 1},
 };
 
-template <size_t N> void RegisterAll(const Registration (&table)[N]) {
-    for (const Registration& r : table)
+template <size_t N> void RegisterTextureTable(const TextureRegistration (&table)[N]) {
+    for (const TextureRegistration& r : table)
         Function_Add(r.name, r.routine, r.argCount, true);
 }
 
 } // namespace
 
 void InitTextureFunctions() {
-    RegisterAll(kTexture);
+    RegisterTextureTable(kTexture);
 }
 
 void InitTextureFunctions_CornerId() {
-    RegisterAll(kCornerId);
+    RegisterTextureTable(kCornerId);
 }

@@ -17,10 +17,6 @@ namespace {
 #define QF_ROUTINE(name)                                                                           \
     void name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
 
-void SetReal(RValue& result, double value) {
-    result = RValue_Real(value);
-}
-
 // The running tiles of the current room; none outside a room.
 int32_t TileCount() {
     return Run_Room != nullptr ? Run_Room->tileCount : 0;

@@ -16,7 +16,7 @@ using Bytes = std::vector<uint8_t>;
 
 uint8_t* g_block = nullptr;
 size_t g_totalSize = 0;
-int32_t g_count = 0;
+int32_t g_imageCount = 0;
 
 void PutU32(Bytes& out, uint32_t v) {
     for (int i = 0; i < 4; ++i)
@@ -28,7 +28,7 @@ void PutU32BE(Bytes& out, uint32_t v) {
         out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-uint32_t ReadU32(const uint8_t* p) {
+uint32_t ReadImageU32(const uint8_t* p) {
     return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
@@ -246,24 +246,24 @@ uint8_t* RunnerImages_Block() {
 
 void RunnerImages_Init(uint8_t* block) {
     g_block = block;
-    g_count = block != nullptr ? static_cast<int32_t>(ReadU32(block)) : 0;
+    g_imageCount = block != nullptr ? static_cast<int32_t>(ReadImageU32(block)) : 0;
     g_totalSize = 0;
-    for (int32_t i = 0; i < g_count; ++i)
-        g_totalSize += ReadU32(block + 4 + 8 * i);
+    for (int32_t i = 0; i < g_imageCount; ++i)
+        g_totalSize += ReadImageU32(block + 4 + 8 * i);
 }
 
 size_t RunnerImages_TotalSize() {
     return g_totalSize;
 }
 int32_t RunnerImages_Count() {
-    return g_count;
+    return g_imageCount;
 }
 
 TextureRecord* RunnerImages_CreateTexture(int32_t index) {
     TextureImageInfo info;
-    if (g_block == nullptr || index < 0 || index >= g_count)
+    if (g_block == nullptr || index < 0 || index >= g_imageCount)
         return Texture_CreateNative(nullptr, 0, &info, kTextureFormatARGB);
-    uint32_t size = ReadU32(g_block + 4 + 8 * index);
-    uint32_t offset = ReadU32(g_block + 8 + 8 * index);
+    uint32_t size = ReadImageU32(g_block + 4 + 8 * index);
+    uint32_t offset = ReadImageU32(g_block + 8 + 8 * index);
     return Texture_CreateNative(g_block + offset, size, &info, kTextureFormatARGB);
 }

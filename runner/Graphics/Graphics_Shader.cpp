@@ -24,17 +24,17 @@ namespace {
 
 // The shader list: records by index, null for empty slots.
 ShaderRecord** g_shaders = nullptr;
-int32_t g_count = 0;
+int32_t g_shaderCount = 0;
 
 ShaderRecord* g_pending = nullptr;
-ShaderRecord* g_current = nullptr;
+ShaderRecord* g_currentShader = nullptr;
 bool g_changed = false;
 
 void AppendSlot(ShaderRecord* record) {
     MemoryManager::SetLength(reinterpret_cast<void**>(&g_shaders),
-                             sizeof(ShaderRecord*) * static_cast<size_t>(g_count + 1), __FILE__,
+                             sizeof(ShaderRecord*) * static_cast<size_t>(g_shaderCount + 1), __FILE__,
                              __LINE__);
-    g_shaders[g_count++] = record;
+    g_shaders[g_shaderCount++] = record;
 }
 
 void FreeRecord(ShaderRecord* r) {
@@ -96,9 +96,9 @@ bool HasText(const char* text) {
 
 // The uniform `index` of the current compiled shader, or null.
 const ShaderUniform* CurrentUniform(int32_t index) {
-    if (g_current == nullptr || g_current->native == nullptr) return nullptr;
-    if (index < 0 || index >= g_current->native->uniformCount) return nullptr;
-    return &g_current->native->uniforms[index];
+    if (g_currentShader == nullptr || g_currentShader->native == nullptr) return nullptr;
+    if (index < 0 || index >= g_currentShader->native->uniformCount) return nullptr;
+    return &g_currentShader->native->uniforms[index];
 }
 
 int32_t Truncate(double d) {
@@ -157,7 +157,7 @@ bool SetArray(int32_t index, int32_t count, const T* values,
             int32_t i = r * columns + c;
             if (i < count) buffer[static_cast<size_t>(r) * 4 + c] = values[i];
         }
-    if (rows == columns && rows >= 2 && g_current->kind == 1) {
+    if (rows == columns && rows >= 2 && g_currentShader->kind == 1) {
         for (int32_t e = 0; e < elements; ++e)
             for (int32_t i = 0; i < rows; ++i)
                 for (int32_t j = i + 1; j < rows; ++j)
@@ -219,8 +219,8 @@ int32_t FindEntry(const ShaderRecord* r, const char* name) {
 }
 
 void MatrixChanged(int32_t) {
-    if (g_current == nullptr || g_current->native == nullptr) return;
-    Shader_SetUniformMatrices(g_current->uniformMatrices, 5, &Graphics_Matrices.matrices[0][0]);
+    if (g_currentShader == nullptr || g_currentShader->native == nullptr) return;
+    Shader_SetUniformMatrices(g_currentShader->uniformMatrices, 5, &Graphics_Matrices.matrices[0][0]);
 }
 
 } // namespace
@@ -230,7 +230,7 @@ void MatrixChanged(int32_t) {
 ShaderRecord* Shader_Add(const ShaderEntryFields& f) {
     auto* r = static_cast<ShaderRecord*>(
         MemoryManager::Alloc(sizeof(ShaderRecord), __FILE__, __LINE__, true));
-    r->index = g_count;
+    r->index = g_shaderCount;
     r->name = f.name;
     r->kind = f.kind;
     for (int32_t i = 0; i < kShaderSourceCount; ++i)
@@ -286,7 +286,7 @@ bool Shader_Load(uint8_t* data, uint32_t length, uint8_t*) {
 }
 
 ShaderRecord* Shader_Get(int32_t index) {
-    return index >= 0 && index < g_count ? g_shaders[index] : nullptr;
+    return index >= 0 && index < g_shaderCount ? g_shaders[index] : nullptr;
 }
 
 bool Shader_Exists(int32_t index) {
@@ -295,7 +295,7 @@ bool Shader_Exists(int32_t index) {
 
 int32_t Shader_Find(const char* name) {
     if (name == nullptr) return -1;
-    for (int32_t i = 0; i < g_count; ++i)
+    for (int32_t i = 0; i < g_shaderCount; ++i)
         if (g_shaders[i] != nullptr && g_shaders[i]->name != nullptr &&
             std::strcmp(g_shaders[i]->name, name) == 0)
             return i;
@@ -303,20 +303,20 @@ int32_t Shader_Find(const char* name) {
 }
 
 int32_t Shader_Count() {
-    return g_count;
+    return g_shaderCount;
 }
 
 void Shader_FreeAll() {
     gfx::Device* device = Graphics_GetDevice();
-    if (g_current != nullptr && device != nullptr) device->SetProgram(0);
-    g_pending = g_current = nullptr;
+    if (g_currentShader != nullptr && device != nullptr) device->SetProgram(0);
+    g_pending = g_currentShader = nullptr;
     g_changed = false;
     BaseTextureStage = 0;
-    for (int32_t i = 0; i < g_count; ++i)
+    for (int32_t i = 0; i < g_shaderCount; ++i)
         FreeRecord(g_shaders[i]);
     MemoryManager::Free(g_shaders);
     g_shaders = nullptr;
-    g_count = 0;
+    g_shaderCount = 0;
 }
 
 // ---- The device side ----
@@ -410,7 +410,7 @@ ShaderRecord* Shader_Pending() {
 }
 
 ShaderRecord* Shader_Current() {
-    return g_current;
+    return g_currentShader;
 }
 
 bool Shader_ChangePending() {
@@ -420,13 +420,13 @@ bool Shader_ChangePending() {
 void Shader_SetPending(ShaderRecord* record) {
     if (record == g_pending) return;
     g_pending = record;
-    g_changed = record != g_current;
+    g_changed = record != g_currentShader;
 }
 
 void Shader_ClearPending() {
     if (g_pending == nullptr) return;
     g_pending = nullptr;
-    g_changed = g_current != nullptr;
+    g_changed = g_currentShader != nullptr;
 }
 
 void Shader_SetNative(ShaderRecord* r) {
@@ -446,14 +446,14 @@ void Shader_SetNative(ShaderRecord* r) {
 
 void Shader_Apply() {
     GraphicsFlush();
-    g_current = g_pending;
+    g_currentShader = g_pending;
     g_changed = false;
-    Shader_SetNative(g_current);
-    if (g_current == nullptr) {
+    Shader_SetNative(g_currentShader);
+    if (g_currentShader == nullptr) {
         BaseTextureStage = 0;
         return;
     }
-    ShaderRecord* r = g_current;
+    ShaderRecord* r = g_currentShader;
     Shader_SetUniformMatrices(r->uniformMatrices, 5, &Graphics_Matrices.matrices[0][0]);
     BaseTextureStage = r->baseTextureSampler;
     uint32_t ambient = Light_Table.ambient;
@@ -504,7 +504,7 @@ bool Shader_SetUniformMatrices(int32_t index, int32_t n, const float* values) {
     if (u == nullptr) return false;
     if (n <= 0 || values == nullptr) return true;
     std::vector<float> buffer(values, values + static_cast<size_t>(n) * 16);
-    if (u->rows == 4 && u->columns == 4 && g_current->kind == 1)
+    if (u->rows == 4 && u->columns == 4 && g_currentShader->kind == 1)
         for (int32_t m = 0; m < n; ++m)
             for (int32_t i = 0; i < 4; ++i)
                 for (int32_t j = 0; j < 4; ++j)

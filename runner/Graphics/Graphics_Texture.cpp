@@ -27,7 +27,7 @@ struct SavedTargets {
     TextureRecord* records[gfx::kRenderTargetSlots];
     uint32_t depth;
 };
-TextureRecord* g_current[gfx::kRenderTargetSlots] = {};
+TextureRecord* g_currentTextures[gfx::kRenderTargetSlots] = {};
 SavedTargets g_saved[kRenderTargetStackDepth];
 int32_t g_savedCount = 0;
 
@@ -129,7 +129,7 @@ void ForgetTarget(TextureRecord* record) {
     gfx::Device* device = Device();
     uint32_t backColour = device != nullptr ? device->BackBufferSurface() : 0;
     uint32_t backDepth = device != nullptr ? device->BackBufferDepth() : 0;
-    for (TextureRecord*& current : g_current)
+    for (TextureRecord*& current : g_currentTextures)
         if (current == record) current = nullptr;
     for (int32_t frame = 0; frame < g_savedCount; ++frame) {
         SavedTargets& saved = g_saved[frame];
@@ -477,13 +477,13 @@ bool Texture_SetRenderTarget(TextureRecord* record, int32_t slot) {
         return false;
     bool ok = device->SetRenderTarget(slot, record->renderSurface);
     if (slot == 0) ok = device->SetDepthStencil(record->depthSurface);
-    g_current[slot] = record;
+    g_currentTextures[slot] = record;
     record->flags |= kTextureRenderPending;
     return ok;
 }
 
 TextureRecord* RenderTarget_Current(int32_t slot) {
-    return slot >= 0 && slot < gfx::kRenderTargetSlots ? g_current[slot] : nullptr;
+    return slot >= 0 && slot < gfx::kRenderTargetSlots ? g_currentTextures[slot] : nullptr;
 }
 
 int32_t RenderTarget_Depth() {
@@ -498,7 +498,7 @@ bool RenderTarget_Push() {
     int32_t count = std::min(GraphicsDevice.renderTargetCount, gfx::kRenderTargetSlots);
     for (int32_t slot = 0; slot < count; ++slot) {
         saved.surfaces[slot] = device != nullptr ? device->GetRenderTarget(slot) : 0;
-        saved.records[slot] = g_current[slot];
+        saved.records[slot] = g_currentTextures[slot];
     }
     saved.depth = device != nullptr ? device->GetDepthStencil() : 0;
     ++g_savedCount;
@@ -514,7 +514,7 @@ bool RenderTarget_Pop() {
     for (int32_t slot = 0; slot < count; ++slot) {
         if (!device->SetRenderTarget(slot, saved.surfaces[slot])) return false;
         TextureRecord* record = saved.records[slot];
-        g_current[slot] = record;
+        g_currentTextures[slot] = record;
         if (record != nullptr) {
             if (Texture_CreateOnDemand && record->texture == 0) SetupD3DTexture(record);
             record->flags |= kTextureRenderPending;
@@ -532,7 +532,7 @@ void RenderTarget_PopAll() {
 
 void RenderTarget_Reset() {
     RenderTarget_PopAll();
-    for (TextureRecord*& current : g_current)
+    for (TextureRecord*& current : g_currentTextures)
         current = nullptr;
     gfx::Device* device = Device();
     if (device == nullptr) return;

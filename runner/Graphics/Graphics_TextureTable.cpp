@@ -22,14 +22,14 @@ uint8_t CornerIdEnabled = 0;
 namespace {
 
 TextureEntry** g_entries = nullptr; // tracked memory
-int32_t g_count = 0;
+int32_t g_textureCount = 0;
 
 // Registry of the page entries that scripts hold handles of.
 std::vector<TPageEntry*> g_pageHandles;
 std::unordered_map<TPageEntry*, int32_t> g_pageHandleOf;
 
 TextureEntry* Valid(int32_t id) {
-    if (id < 0 || id >= g_count || g_entries[id] == nullptr || !g_entries[id]->inUse)
+    if (id < 0 || id >= g_textureCount || g_entries[id] == nullptr || !g_entries[id]->inUse)
         return nullptr;
     return g_entries[id];
 }
@@ -49,14 +49,14 @@ void FillEntry(int32_t id, TextureRecord* record, int32_t width, int32_t height,
     e->inUse = 1;
 }
 
-uint32_t ReadU32(const uint8_t* p) {
+uint32_t ReadTableU32(const uint8_t* p) {
     return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
 // An entry list inside the chunk: its count and the offset table, both in bounds.
 bool ReadList(const uint8_t* data, uint32_t length, uint32_t* count) {
     if (data == nullptr || length < 4) return false;
-    *count = ReadU32(data);
+    *count = ReadTableU32(data);
     return *count <= (length - 4) / 4;
 }
 
@@ -183,13 +183,13 @@ Trim TrimPart(const TPageEntry* e, float left, float top, float w, float h, floa
 // ---- The table ---------------------------------------------------------------------------
 
 int32_t TextureTable_AllocEntry() {
-    for (int32_t id = 0; id < g_count; ++id)
+    for (int32_t id = 0; id < g_textureCount; ++id)
         if (!g_entries[id]->inUse) return id;
     MemoryManager::SetLength(reinterpret_cast<void**>(&g_entries),
-                             sizeof(TextureEntry*) * (g_count + 1), __FILE__, __LINE__);
-    g_entries[g_count] = static_cast<TextureEntry*>(
+                             sizeof(TextureEntry*) * (g_textureCount + 1), __FILE__, __LINE__);
+    g_entries[g_textureCount] = static_cast<TextureEntry*>(
         MemoryManager::Alloc(sizeof(TextureEntry), __FILE__, __LINE__, true));
-    return g_count++;
+    return g_textureCount++;
 }
 
 int32_t Texture_CreateEmpty(int32_t width, int32_t height, bool renderTarget) {
@@ -301,22 +301,22 @@ void Texture_EvictAll() {
 }
 
 void TextureTable_Reset() {
-    for (int32_t id = 0; id < g_count; ++id)
+    for (int32_t id = 0; id < g_textureCount; ++id)
         MemoryManager::Free(g_entries[id]);
     MemoryManager::Free(g_entries);
     g_entries = nullptr;
-    g_count = 0;
+    g_textureCount = 0;
 }
 
 void TextureTable_Shutdown() {
-    for (int32_t id = 0; id < g_count; ++id)
+    for (int32_t id = 0; id < g_textureCount; ++id)
         Texture_Free(id);
     TextureTable_Reset();
     if (Graphics_Hooks.surfacesFreeAll != nullptr) Graphics_Hooks.surfacesFreeAll();
 }
 
 int32_t TextureTable_Count() {
-    return g_count;
+    return g_textureCount;
 }
 
 const TextureEntry* TextureTable_Entry(int32_t id) {
@@ -361,13 +361,13 @@ void TextureHandle_ForgetPageEntry(TPageEntry* entry) {
 TextureHandleKind TextureHandle_Resolve(int64_t value, int32_t* id, TPageEntry** entry) {
     if (id != nullptr) *id = -1;
     if (entry != nullptr) *entry = nullptr;
-    if (value >= 0 && value < g_count && Valid(static_cast<int32_t>(value)) != nullptr) {
+    if (value >= 0 && value < g_textureCount && Valid(static_cast<int32_t>(value)) != nullptr) {
         if (id != nullptr) *id = static_cast<int32_t>(value);
         return TextureHandleKind::Texture;
     }
     if (value == -1) return TextureHandleKind::None;
     int64_t number = value - kTexturePageHandleBase;
-    if (value < g_count || number < 0 || number >= static_cast<int64_t>(g_pageHandles.size()) ||
+    if (value < g_textureCount || number < 0 || number >= static_cast<int64_t>(g_pageHandles.size()) ||
         g_pageHandles[number] == nullptr)
         return TextureHandleKind::Invalid;
     TPageEntry* e = g_pageHandles[number];
@@ -385,7 +385,7 @@ bool TPAG_Read(const uint8_t* data, uint32_t length, uint8_t* base, size_t baseS
     auto** entries = static_cast<TPageEntry**>(
         MemoryManager::Alloc(sizeof(TPageEntry*) * (count + 1), __FILE__, __LINE__, true));
     for (uint32_t i = 0; i < count; ++i) {
-        uint32_t offset = ReadU32(data + 4 + 4 * i);
+        uint32_t offset = ReadTableU32(data + 4 + 4 * i);
         if (offset == 0) continue;
         if (offset > baseSize || baseSize - offset < sizeof(TPageEntry) || (offset & 1) != 0) {
             MemoryManager::Free(entries);
@@ -412,16 +412,16 @@ bool TXTR_Read(const uint8_t* data, uint32_t length, uint8_t* base, size_t baseS
     uint32_t count = 0;
     if (!ReadList(data, length, &count)) return false;
     for (uint32_t i = 0; i < count; ++i) {
-        uint32_t entry = ReadU32(data + 4 + 4 * i);
+        uint32_t entry = ReadTableU32(data + 4 + 4 * i);
         if (entry != 0 && (entry > baseSize || baseSize - entry < 8)) return false;
-        uint32_t image = entry != 0 ? ReadU32(base + entry + 4) : 0;
+        uint32_t image = entry != 0 ? ReadTableU32(base + entry + 4) : 0;
         if (image >= baseSize) return false;
     }
     std::vector<int32_t> ids(count, -1);
     for (uint32_t i = 0; i < count; ++i) {
-        uint32_t entry = ReadU32(data + 4 + 4 * i);
-        uint32_t flags = entry != 0 ? ReadU32(base + entry) : 0;
-        uint32_t image = entry != 0 ? ReadU32(base + entry + 4) : 0;
+        uint32_t entry = ReadTableU32(data + 4 + 4 * i);
+        uint32_t flags = entry != 0 ? ReadTableU32(base + entry) : 0;
+        uint32_t image = entry != 0 ? ReadTableU32(base + entry + 4) : 0;
         uint8_t* bytes = image != 0 ? base + image : nullptr;
         size_t size = bytes != nullptr ? std::min<size_t>(length, baseSize - image) : 0;
         ids[i] = Texture_CreateFromImage(bytes, static_cast<int32_t>(size), 0, (flags & 1) != 0);

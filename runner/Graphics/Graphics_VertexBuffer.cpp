@@ -12,8 +12,8 @@
 namespace {
 
 // The vertex-buffer table: slots of buffers, empty slots null.
-VertexBuffer** g_table = nullptr;
-int32_t g_slots = 0;
+VertexBuffer** g_bufferTable = nullptr;
+int32_t g_bufferSlots = 0;
 
 // Resizes a buffer's data area to `capacity` bytes, zeroing what is new.
 void Resize(VertexBuffer* b, uint32_t capacity) {
@@ -81,11 +81,11 @@ int32_t DrawableCount(const VertexBuffer* b, const VertexFormat* format) {
 } // namespace
 
 VertexBuffer* VertexBuffer_Get(int32_t index) {
-    return index >= 0 && index < g_slots ? g_table[index] : nullptr;
+    return index >= 0 && index < g_bufferSlots ? g_bufferTable[index] : nullptr;
 }
 
 int32_t VertexBuffer_Count() {
-    return g_slots;
+    return g_bufferSlots;
 }
 
 VertexFormat* VertexBuffer_BuildingFormat(const VertexBuffer* b) {
@@ -98,23 +98,23 @@ VertexFormat* VertexBuffer_DataFormat(const VertexBuffer* b) {
 
 int32_t VertexBuffer_Create(uint32_t capacity) {
     int32_t slot = 0;
-    while (slot < g_slots && g_table[slot] != nullptr)
+    while (slot < g_bufferSlots && g_bufferTable[slot] != nullptr)
         ++slot;
-    if (slot == g_slots) {
-        int32_t slots = g_slots == 0 ? 32 : g_slots * 2;
-        MemoryManager::SetLength(reinterpret_cast<void**>(&g_table),
+    if (slot == g_bufferSlots) {
+        int32_t slots = g_bufferSlots == 0 ? 32 : g_bufferSlots * 2;
+        MemoryManager::SetLength(reinterpret_cast<void**>(&g_bufferTable),
                                  sizeof(VertexBuffer*) * static_cast<size_t>(slots), __FILE__,
                                  __LINE__);
-        for (int32_t i = g_slots; i < slots; ++i)
-            g_table[i] = nullptr;
-        g_slots = slots;
+        for (int32_t i = g_bufferSlots; i < slots; ++i)
+            g_bufferTable[i] = nullptr;
+        g_bufferSlots = slots;
     }
     auto* b = static_cast<VertexBuffer*>(
         MemoryManager::Alloc(sizeof(VertexBuffer), __FILE__, __LINE__, true));
     b->data = static_cast<uint8_t*>(
         MemoryManager::Alloc(capacity > 0 ? capacity : 1, __FILE__, __LINE__, true));
     b->capacity = capacity;
-    g_table[slot] = b;
+    g_bufferTable[slot] = b;
     return slot;
 }
 
@@ -124,21 +124,21 @@ bool VertexBuffer_Delete(int32_t index) {
     FreeDeviceBuffer(b);
     MemoryManager::Free(b->data);
     MemoryManager::Free(b);
-    g_table[index] = nullptr;
+    g_bufferTable[index] = nullptr;
     return true;
 }
 
 void VertexBuffer_FreeAll() {
-    for (int32_t i = 0; i < g_slots; ++i)
+    for (int32_t i = 0; i < g_bufferSlots; ++i)
         VertexBuffer_Delete(i);
-    MemoryManager::Free(g_table);
-    g_table = nullptr;
-    g_slots = 0;
+    MemoryManager::Free(g_bufferTable);
+    g_bufferTable = nullptr;
+    g_bufferSlots = 0;
 }
 
 void VertexBuffer_ReleaseDeviceBuffers() {
-    for (int32_t i = 0; i < g_slots; ++i)
-        if (g_table[i] != nullptr) FreeDeviceBuffer(g_table[i]);
+    for (int32_t i = 0; i < g_bufferSlots; ++i)
+        if (g_bufferTable[i] != nullptr) FreeDeviceBuffer(g_bufferTable[i]);
 }
 
 void VertexBuffer_Init() {

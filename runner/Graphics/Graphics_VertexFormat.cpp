@@ -12,8 +12,8 @@
 namespace {
 
 // The format table: slots of formats, empty slots null.
-VertexFormat** g_table = nullptr;
-int32_t g_slots = 0;
+VertexFormat** g_formatTable = nullptr;
+int32_t g_formatSlots = 0;
 
 // The builder: the format under construction and the bit of the next element (0 when
 // none is under construction or 32 elements were added).
@@ -56,14 +56,14 @@ void VertexFormat_Free(VertexFormat* f) {
 
 void VertexFormat_Register(VertexFormat* f) {
     int32_t slot = 0;
-    while (slot < g_slots && g_table[slot] != nullptr)
+    while (slot < g_formatSlots && g_formatTable[slot] != nullptr)
         ++slot;
-    if (slot == g_slots) {
-        MemoryManager::SetLength(reinterpret_cast<void**>(&g_table),
-                                 sizeof(VertexFormat*) * (g_slots + 1), __FILE__, __LINE__);
-        ++g_slots;
+    if (slot == g_formatSlots) {
+        MemoryManager::SetLength(reinterpret_cast<void**>(&g_formatTable),
+                                 sizeof(VertexFormat*) * (g_formatSlots + 1), __FILE__, __LINE__);
+        ++g_formatSlots;
     }
-    g_table[slot] = f;
+    g_formatTable[slot] = f;
     f->id = slot | kVertexFormatIdFlag;
 }
 
@@ -100,7 +100,7 @@ void FreeBuilder() {
 #define QF_ROUTINE(name)                                                                           \
     void name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
 
-void Report(const char* text) {
+void ReportVertexFormat(const char* text) {
     RuntimeError_Report(text, false);
 }
 
@@ -134,17 +134,17 @@ void AddFixed(const char* name, int argc, int32_t type, int32_t usage) {
     char text[128];
     if (argc != 0) {
         std::snprintf(text, sizeof text, "%s(): Illegal argument count", name);
-        Report(text);
+        ReportVertexFormat(text);
         return;
     }
     if (g_building == nullptr) {
         std::snprintf(text, sizeof text, "%s(): haven't started a new format.", name);
-        Report(text);
+        ReportVertexFormat(text);
         return;
     }
     if (g_nextBit == 0) {
         std::snprintf(text, sizeof text, "%s(): Too many elements", name);
-        Report(text);
+        ReportVertexFormat(text);
         return;
     }
     VertexFormat_AddElement(g_building, type, usage, g_nextBit);
@@ -154,11 +154,11 @@ void AddFixed(const char* name, int argc, int32_t type, int32_t usage) {
 QF_ROUTINE(F_VertexFormatBegin) {
     result = RValue_Real(-1);
     if (argc != 0) {
-        Report("vertex_format_begin(): Illegal argument count");
+        ReportVertexFormat("vertex_format_begin(): Illegal argument count");
         return;
     }
     if (g_building != nullptr) {
-        Report("vertex_format_begin(): Can't start a new format, still creating another one.");
+        ReportVertexFormat("vertex_format_begin(): Can't start a new format, still creating another one.");
         return;
     }
     g_building = NewFormat();
@@ -176,12 +176,12 @@ QF_ROUTINE(F_VertexFormatDelete) {
         return;
     }
     int32_t id = Truncated(args[0].val);
-    for (int32_t slot = 0; slot < g_slots; ++slot) {
-        VertexFormat* f = g_table[slot];
+    for (int32_t slot = 0; slot < g_formatSlots; ++slot) {
+        VertexFormat* f = g_formatTable[slot];
         if (f == nullptr || f->id != id) continue;
         VertexFormat_ReleaseDeclaration(f);
-        for (int32_t s = 0; s < g_slots; ++s)
-            if (g_table[s] == f) g_table[s] = nullptr;
+        for (int32_t s = 0; s < g_formatSlots; ++s)
+            if (g_formatTable[s] == f) g_formatTable[s] = nullptr;
         VertexFormat_Free(f);
         return;
     }
@@ -190,11 +190,11 @@ QF_ROUTINE(F_VertexFormatDelete) {
 QF_ROUTINE(F_VertexFormatEnd) {
     result = RValue_Real(-1);
     if (argc != 0) {
-        Report("vertex_format_end(): Illegal argument count");
+        ReportVertexFormat("vertex_format_end(): Illegal argument count");
         return;
     }
     if (g_building == nullptr) {
-        Report("vertex_format_end(): Can't end format, you haven't started one yet.");
+        ReportVertexFormat("vertex_format_end(): Can't end format, you haven't started one yet.");
         return;
     }
     VertexFormat* f = std::exchange(g_building, nullptr);
@@ -234,27 +234,27 @@ QF_ROUTINE(F_VertexFormatAddTextcoord) {
 QF_ROUTINE(F_VertexFormatAddCustom) {
     result = RValue_Real(-1);
     if (argc != 2) {
-        Report("vertex_format_add_custom(): Illegal argument count");
+        ReportVertexFormat("vertex_format_add_custom(): Illegal argument count");
         return;
     }
     if (!IsReal(args[0]) || !IsReal(args[1]))
-        Report("vertex_format_add_custom(): incorrect formats.");
+        ReportVertexFormat("vertex_format_add_custom(): incorrect formats.");
     if (g_building == nullptr) {
-        Report("vertex_format_add_custom(): haven't started a new format.");
+        ReportVertexFormat("vertex_format_add_custom(): haven't started a new format.");
         return;
     }
     if (g_nextBit == 0) {
-        Report("vertex_format_add_custom(): Too many elements");
+        ReportVertexFormat("vertex_format_add_custom(): Too many elements");
         return;
     }
     int32_t type = Truncated(NumberOf(args[0]));
     int32_t usage = Truncated(NumberOf(args[1]));
     if (type < 1 || type > 6) {
-        Report("vertex_format_add_custom(): illegal types");
+        ReportVertexFormat("vertex_format_add_custom(): illegal types");
         return;
     }
     if (usage < 1 || usage > 14) {
-        Report("vertex_format_add_custom(): illegal usage");
+        ReportVertexFormat("vertex_format_add_custom(): illegal usage");
         return;
     }
     VertexFormat_AddElement(g_building, type, usage, g_nextBit);
@@ -262,12 +262,12 @@ QF_ROUTINE(F_VertexFormatAddCustom) {
 }
 
 // The vertex_format built-ins in registration order: {name, routine, argument count}.
-struct Registration {
+struct VertexFormatRegistration {
     const char* name;
     TRoutine routine;
     int argCount;
 };
-const Registration kVertexFormatFunctions[] = {
+const VertexFormatRegistration kVertexFormatFunctions[] = {
     {"vertex_format_begin", F_VertexFormatBegin, 0},
     {"vertex_format_delete", F_VertexFormatDelete, 1},
     {"vertex_format_end", F_VertexFormatEnd, 0},
@@ -284,8 +284,8 @@ const Registration kVertexFormatFunctions[] = {
 VertexFormat* VertexFormat_Get(int32_t id) {
     if (id < kVertexFormatIdFlag) return nullptr;
     int32_t slot = id & ~kVertexFormatIdFlag;
-    if (slot >= g_slots) return nullptr;
-    return g_table[slot];
+    if (slot >= g_formatSlots) return nullptr;
+    return g_formatTable[slot];
 }
 
 int32_t VertexFormat_TypeSize(int32_t type) {
@@ -339,17 +339,17 @@ void VertexFormat_SwapByteOrder(const VertexFormat* f, uint8_t* data, int32_t co
 }
 
 void VertexFormat_Reset() {
-    for (int32_t slot = 0; slot < g_slots; ++slot) {
-        VertexFormat* f = g_table[slot];
+    for (int32_t slot = 0; slot < g_formatSlots; ++slot) {
+        VertexFormat* f = g_formatTable[slot];
         if (f == nullptr) continue;
         VertexFormat_ReleaseDeclaration(f);
-        for (int32_t s = slot; s < g_slots; ++s)
-            if (g_table[s] == f) g_table[s] = nullptr;
+        for (int32_t s = slot; s < g_formatSlots; ++s)
+            if (g_formatTable[s] == f) g_formatTable[s] = nullptr;
         VertexFormat_Free(f);
     }
-    MemoryManager::Free(g_table);
-    g_table = nullptr;
-    g_slots = 0;
+    MemoryManager::Free(g_formatTable);
+    g_formatTable = nullptr;
+    g_formatSlots = 0;
     FreeBuilder();
 }
 
@@ -358,6 +358,6 @@ void VertexFormat_FreeAll() {
 }
 
 void InitVertexFormatFunctions() {
-    for (const Registration& r : kVertexFormatFunctions)
+    for (const VertexFormatRegistration& r : kVertexFormatFunctions)
         Function_Add(r.name, r.routine, r.argCount, false);
 }

@@ -36,12 +36,12 @@ constexpr display::Cursor kCursorForConstant[23] = {
     display::Cursor::Hand,     display::Cursor::SizeAll,
 };
 
-display::Display* Host() {
+display::Display* WindowHost() {
     return Graphics_GetDisplay();
 }
 
 bool ClientRect(display::Rect* client) {
-    if (Host()->GetClientRect(client)) return true;
+    if (WindowHost()->GetClientRect(client)) return true;
     *client = display::Rect{};
     return false;
 }
@@ -55,7 +55,7 @@ void Window_SetCaption(const char* text) {
     std::memcpy(copy, text, n + 1);
     MemoryManager::Free(g_caption);
     g_caption = copy;
-    Host()->SetTitle(g_caption);
+    WindowHost()->SetTitle(g_caption);
 }
 
 const char* Window_GetCaption() {
@@ -80,7 +80,7 @@ void Window_SetCursor(int32_t cursor) {
     if (!Graphics_GameSettings.cursorVisible) return;
     display::Cursor entry = kCursorForConstant[-cursor];
     MainWindow.currentCursor = entry == display::Cursor::None ? -1 : static_cast<int32_t>(entry);
-    Host()->SetCursor(entry);
+    WindowHost()->SetCursor(entry);
 }
 
 int32_t Window_GetCursor() {
@@ -130,10 +130,10 @@ int32_t Window_GetY() {
 
 void Window_SetPosition(int32_t x, int32_t y) {
     display::Rect client, outer;
-    if (!Host()->GetClientRect(&client) || !Host()->GetOuterRect(&outer)) return;
+    if (!WindowHost()->GetClientRect(&client) || !WindowHost()->GetOuterRect(&outer)) return;
     outer.x = x - (client.x - outer.x);
     outer.y = y - (client.y - outer.y);
-    Host()->SetOuterRect(outer);
+    WindowHost()->SetOuterRect(outer);
 }
 
 void Window_SetSize(int32_t width, int32_t height) {
@@ -155,10 +155,10 @@ void Window_SetRectangle(int32_t x, int32_t y, int32_t width, int32_t height) {
 
 void Window_Center() {
     display::Rect outer;
-    if (!Host()->GetOuterRect(&outer)) return;
+    if (!WindowHost()->GetOuterRect(&outer)) return;
     outer.x = (Display_GetScreenWidth() - outer.width) / 2;
     outer.y = (Display_GetScreenHeight() - outer.height) / 2;
-    Host()->SetOuterRect(outer);
+    WindowHost()->SetOuterRect(outer);
 }
 
 void Window_SetMinWidth(int32_t size) {
@@ -194,12 +194,12 @@ int32_t Window_GetBaseHeight() {
 }
 
 std::vector<double> Window_GetVisibleRects(double x1, double y1, double x2, double y2) {
-    int32_t n = Host()->MonitorCount();
+    int32_t n = WindowHost()->MonitorCount();
     std::vector<double> out;
     for (int32_t i = 0; i < n; ++i) {
         double r[8] = {0, 0, 0, 0, 0, 0, 0, 0};
         display::Monitor m;
-        if (Host()->GetMonitor(i, &m)) {
+        if (WindowHost()->GetMonitor(i, &m)) {
             double left = m.workArea.x, top = m.workArea.y;
             double right = left + m.workArea.width, bottom = top + m.workArea.height;
             r[4] = left, r[5] = top, r[6] = right, r[7] = bottom;
@@ -288,8 +288,8 @@ int32_t Window_MouseGetY() {
 void Window_SetMousePosition(int32_t x, int32_t y) {
     if (!MainWindow.focus) return;
     display::Rect r;
-    if (Host()->GetClientRect(&r) || Host()->GetOuterRect(&r))
-        Host()->SetGlobalMouse(r.x + x, r.y + y);
+    if (WindowHost()->GetClientRect(&r) || WindowHost()->GetOuterRect(&r))
+        WindowHost()->SetGlobalMouse(r.x + x, r.y + y);
 }
 
 int32_t Window_ViewMouseGetX(int32_t view) {

@@ -13,7 +13,7 @@ namespace {
     void name([[maybe_unused]] RValue& result, CInstance*, CInstance*, [[maybe_unused]] int argc,  \
               [[maybe_unused]] RValue* args)
 
-void SetReal(RValue& result, double d) {
+void SetPlatformReal(RValue& result, double d) {
     RValue_Release(result);
     result = RValue_Real(d);
 }
@@ -34,7 +34,7 @@ constexpr int32_t kLevelCount = sizeof(kPriorityLevels) / sizeof(kPriorityLevels
 } // namespace
 
 QF_ROUTINE(F_ClipboardHasText) {
-    SetReal(result, Clipboard_Backend()->hasText() ? 1 : 0);
+    SetPlatformReal(result, Clipboard_Backend()->hasText() ? 1 : 0);
 }
 
 QF_ROUTINE(F_ClipboardGetText) {
@@ -46,7 +46,7 @@ QF_ROUTINE(F_ClipboardGetText) {
 QF_ROUTINE(F_ClipboardSetText) {
     const char* text = argc >= 1 ? String_GetText(&args[0]) : nullptr;
     if (text == nullptr) {
-        SetReal(result, 0);
+        SetPlatformReal(result, 0);
         return;
     }
     Clipboard_Backend()->setText(text);

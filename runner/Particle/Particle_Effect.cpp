@@ -23,7 +23,7 @@ struct EffectTypes {
     int32_t ring[3], ellipse[3], firework[3], smoke[3], smokeUp[3];
     int32_t star[3], spark[3], flare[3], cloud[3];
     int32_t rain, snow;
-} g_types;
+} g_effectTypes;
 
 enum { kSmall = 0, kMedium = 1, kLarge = 2 };
 
@@ -33,16 +33,16 @@ int SizeIndex(int32_t size) {
 
 void MakeTypes() {
     for (int i = 0; i < 3; ++i) {
-        g_types.explosion[i] = Particle_TypeCreate();
-        g_types.explosionCentre[i] = Particle_TypeCreate();
+        g_effectTypes.explosion[i] = Particle_TypeCreate();
+        g_effectTypes.explosionCentre[i] = Particle_TypeCreate();
     }
-    int32_t* families[] = {g_types.ring,  g_types.ellipse, g_types.firework, g_types.smoke, g_types.smokeUp,
-                           g_types.star,  g_types.spark,   g_types.flare,    g_types.cloud};
+    int32_t* families[] = {g_effectTypes.ring,  g_effectTypes.ellipse, g_effectTypes.firework, g_effectTypes.smoke, g_effectTypes.smokeUp,
+                           g_effectTypes.star,  g_effectTypes.spark,   g_effectTypes.flare,    g_effectTypes.cloud};
     for (int32_t* family : families)
         for (int i = 0; i < 3; ++i)
             family[i] = Particle_TypeCreate();
-    g_types.rain = Particle_TypeCreate();
-    g_types.snow = Particle_TypeCreate();
+    g_effectTypes.rain = Particle_TypeCreate();
+    g_effectTypes.snow = Particle_TypeCreate();
     g_typesMade = true;
 }
 
@@ -75,7 +75,7 @@ void Explosion(int32_t ps, int sz, float x, float y, uint32_t colour, float f) {
                  {0.3f, 0.1f, 0.2f, 4, -0.18f, 12, 17},
                  {0.4f, 0.2f, 0.4f, 7, -0.2f, 15, 20}};
     const auto& r = rows[sz];
-    const int32_t main = g_types.explosion[sz], centre = g_types.explosionCentre[sz];
+    const int32_t main = g_effectTypes.explosion[sz], centre = g_effectTypes.explosionCentre[sz];
     ParticleType_SetShape(main, kParticleShapeExplosion);
     ParticleType_SetSize(main, r.s, r.s, r.i1 * f, 0);
     Orientation360(main);
@@ -98,7 +98,7 @@ void RingOrEllipse(int32_t ps, int sz, bool ellipse, float x, float y, uint32_t 
         int32_t l1, l2;
     } rows[3] = {{0.15f, 0.2f, 10, 12}, {0.25f, 0.35f, 13, 15}, {0.4f, 0.6f, 18, 20}};
     const auto& r = rows[sz];
-    const int32_t type = ellipse ? g_types.ellipse[sz] : g_types.ring[sz];
+    const int32_t type = ellipse ? g_effectTypes.ellipse[sz] : g_effectTypes.ring[sz];
     ParticleType_SetShape(type, kParticleShapeRing);
     if (ellipse) ParticleType_SetScale(type, 1, 0.5f);
     ParticleType_SetSize(type, 0, 0, (ellipse ? r.ellipse : r.ring) * f, 0);
@@ -113,7 +113,7 @@ void Firework(int32_t ps, int sz, float x, float y, uint32_t colour, float f) {
         int32_t l1, l2, n;
     } rows[3] = {{3, 0.1f, 15, 25, 75}, {6, 0.15f, 20, 30, 150}, {8, 0.17f, 30, 40, 250}};
     const auto& r = rows[sz];
-    const int32_t type = g_types.firework[kMedium];
+    const int32_t type = g_effectTypes.firework[kMedium];
     ParticleType_SetShape(type, kParticleShapeFlare);
     ParticleType_SetSize(type, 0.1f, 0.2f, 0, 0);
     ParticleType_SetSpeed(type, 0.5f * f, r.vmax * f, 0, 0);
@@ -131,7 +131,7 @@ void Smoke(int32_t ps, int sz, bool up, float x, float y, uint32_t colour, float
         float vlow, vhigh;
     } rows[3] = {{0.2f, 0.4f, 25, 6, 10, 3, 4}, {0.4f, 0.7f, 30, 11, 30, 5, 6}, {0.4f, 1, 50, 16, 60, 6, 7}};
     const auto& r = rows[sz];
-    const int32_t type = up ? g_types.smokeUp[sz] : g_types.smoke[sz];
+    const int32_t type = up ? g_effectTypes.smokeUp[sz] : g_effectTypes.smoke[sz];
     ParticleType_SetShape(type, kParticleShapeExplosion);
     ParticleType_SetSize(type, r.smin, r.smax, -0.01f * f, 0);
     ParticleType_SetAlpha2(type, 0.4f, 0);
@@ -154,10 +154,10 @@ void StarSparkFlare(int32_t ps, int sz, int32_t kind, float x, float y, uint32_t
         int32_t l;
     } rows[3] = {{0.4f, 0.3f, 0.4f, 0.02f, 20}, {0.75f, 0.75f, 0.75f, 0.03f, 25}, {1.2f, 1.2f, 1.2f, 0.04f, 30}};
     const auto& r = rows[sz];
-    int32_t type = g_types.star[sz], shape = kParticleShapeStar;
+    int32_t type = g_effectTypes.star[sz], shape = kParticleShapeStar;
     float smin = r.starMin, smax = r.starMax;
     if (kind != kEffectStar) {
-        type = kind == kEffectSpark ? g_types.spark[sz] : g_types.flare[sz];
+        type = kind == kEffectSpark ? g_effectTypes.spark[sz] : g_effectTypes.flare[sz];
         shape = kind == kEffectSpark ? kParticleShapeSpark : kParticleShapeFlare;
         smin = smax = r.other;
     }
@@ -170,7 +170,7 @@ void StarSparkFlare(int32_t ps, int sz, int32_t kind, float x, float y, uint32_t
 
 void Cloud(int32_t ps, int sz, float x, float y, uint32_t colour, float f) {
     static const float sizes[3] = {2, 4, 8};
-    const int32_t type = g_types.cloud[sz];
+    const int32_t type = g_effectTypes.cloud[sz];
     ParticleType_SetShape(type, kParticleShapeExplosion);
     ParticleType_SetSize(type, sizes[sz], sizes[sz], 0, 0);
     ParticleType_SetScale(type, 1, 0.5f);
@@ -189,7 +189,7 @@ float RoomHeight() {
 
 void Rain(int32_t ps, int sz, uint32_t colour, float f) {
     static const int32_t counts[3] = {2, 5, 9};
-    const int32_t type = g_types.rain;
+    const int32_t type = g_effectTypes.rain;
     ParticleType_SetShape(type, kParticleShapeLine);
     ParticleType_SetSize(type, 0.2f, 0.3f, 0, 0);
     ParticleType_SetOrientation(type, 0, 0, 0, 0, true);
@@ -207,7 +207,7 @@ void Rain(int32_t ps, int sz, uint32_t colour, float f) {
 
 void Snow(int32_t ps, int sz, uint32_t colour, float f) {
     static const int32_t counts[3] = {1, 3, 7};
-    const int32_t type = g_types.snow;
+    const int32_t type = g_effectTypes.snow;
     ParticleType_SetShape(type, kParticleShapeSnow);
     ParticleType_SetSize(type, 0.1f, 0.25f, 0, 0);
     ParticleType_SetAlpha1(type, 0.6f);

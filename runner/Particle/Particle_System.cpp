@@ -185,7 +185,7 @@ void VectorToDirection(Particle* p, double vx, double vy) {
 }
 
 // The triangle wave of the wiggles: -1 to 1 for p in [0, 4).
-double Wave(double p) {
+double SystemWave(double p) {
     return (p > 2.0 ? 4.0 - p : p) - 1.0;
 }
 
@@ -206,8 +206,8 @@ void Move(ParticleSystem* s) {
             VectorToDirection(p, vx, vy);
         }
         const double direction =
-            p->direction + t->directionWiggle * Wave(((p->age + 3 * p->seed) % 24) / 6.0);
-        const double speed = p->speed + t->speedWiggle * Wave(((p->age + 4 * p->seed) % 20) / 5.0);
+            p->direction + t->directionWiggle * SystemWave(((p->age + 3 * p->seed) % 24) / 6.0);
+        const double speed = p->speed + t->speedWiggle * SystemWave(((p->age + 4 * p->seed) % 20) / 5.0);
         p->x = static_cast<float>(p->x + std::cos(direction * kDegToRad) * speed);
         p->y = static_cast<float>(p->y - std::sin(direction * kDegToRad) * speed);
     }

@@ -12,7 +12,7 @@
 namespace {
 
 // The types by handle; null for a free slot.
-std::vector<ParticleType*> g_types;
+std::vector<ParticleType*> g_particleTypes;
 
 ParticleType* NewType() {
     return static_cast<ParticleType*>(
@@ -47,11 +47,11 @@ float Particle_RandomRange(float min, float max, int32_t distribution) {
 
 int32_t Particle_TypeCreate() {
     size_t slot = 0;
-    while (slot < g_types.size() && g_types[slot] != nullptr)
+    while (slot < g_particleTypes.size() && g_particleTypes[slot] != nullptr)
         ++slot;
-    if (slot == g_types.size()) g_types.push_back(nullptr);
+    if (slot == g_particleTypes.size()) g_particleTypes.push_back(nullptr);
     ParticleType* type = NewType();
-    g_types[slot] = type;
+    g_particleTypes[slot] = type;
     type->additive = 0;
     type->colours[3] = type->colours[4] = type->colours[5] = 0;
     ParticleType_Clear(static_cast<int32_t>(slot));
@@ -59,8 +59,8 @@ int32_t Particle_TypeCreate() {
 }
 
 ParticleType* ParticleType_Get(int32_t type) {
-    if (type < 0 || static_cast<size_t>(type) >= g_types.size()) return nullptr;
-    return g_types[static_cast<size_t>(type)];
+    if (type < 0 || static_cast<size_t>(type) >= g_particleTypes.size()) return nullptr;
+    return g_particleTypes[static_cast<size_t>(type)];
 }
 
 bool ParticleType_Exists(int32_t type) {
@@ -72,15 +72,15 @@ void ParticleType_Destroy(int32_t type) {
     if (t == nullptr) return;
     ParticleType_Clear(type);
     MemoryManager::Free(t);
-    g_types[static_cast<size_t>(type)] = nullptr;
+    g_particleTypes[static_cast<size_t>(type)] = nullptr;
 }
 
 void ParticleTypes_FreeAll() {
-    for (ParticleType*& t : g_types) {
+    for (ParticleType*& t : g_particleTypes) {
         MemoryManager::Free(t);
         t = nullptr;
     }
-    g_types.clear();
+    g_particleTypes.clear();
     Effect_ForgetTypes();
 }
 

@@ -34,16 +34,16 @@ bool Reaches(float x, float y, float rx, float ry) {
 }
 
 // Profiler section around one drawing call, when a profiler is installed.
-class Section {
+class DrawSection {
   public:
-    explicit Section(const char* name) {
+    explicit DrawSection(const char* name) {
         if (Graphics_Platform.profilerBegin != nullptr) Graphics_Platform.profilerBegin(name);
     }
-    ~Section() {
+    ~DrawSection() {
         if (Graphics_Platform.profilerEnd != nullptr) Graphics_Platform.profilerEnd();
     }
-    Section(const Section&) = delete;
-    Section& operator=(const Section&) = delete;
+    DrawSection(const DrawSection&) = delete;
+    DrawSection& operator=(const DrawSection&) = delete;
 };
 
 float WrapPositive(float a, float b) {
@@ -57,7 +57,7 @@ float WrapPositive(float a, float b) {
 void SpriteDraw(CSprite* sprite, int32_t frame, float x, float y, float xscale, float yscale,
                 float angle, uint32_t colour, float alpha) {
     if (sprite == nullptr || sprite->frameCount <= 0) return;
-    Section section("SpriteDraw");
+    DrawSection section("SpriteDraw");
     if (sprite->kind == SPRITE_KIND_SKELETON) {
         SkeletonData_Draw(sprite->skeletonData, frame, x, y, xscale, yscale, angle, colour, alpha);
         return;
@@ -87,7 +87,7 @@ void SpriteDraw(CSprite* sprite, int32_t frame, float x, float y, float xscale, 
 
 void SpriteDrawSimple(CSprite* sprite, int32_t frame, float x, float y) {
     if (sprite == nullptr) return;
-    Section section("SpriteDrawSimple");
+    DrawSection section("SpriteDrawSimple");
     if (sprite->frameCount <= 0) return;
     if (sprite->kind == SPRITE_KIND_SKELETON) {
         SkeletonData_Draw(sprite->skeletonData, frame, x, y, 1, 1, 0, 0xFFFFFFFFu, 1);

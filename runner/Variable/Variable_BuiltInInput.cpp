@@ -159,7 +159,7 @@ BUILTIN_SETTER(SetErrorOccurred) {
     return true;
 }
 
-template <int32_t Value> BUILTIN_GETTER(GetConstant) {
+template <int32_t Value> BUILTIN_GETTER(GetInputConstant) {
     Builtin_SetReal(out, Value);
     return true;
 }
@@ -196,8 +196,8 @@ const BuiltinVariableDef kInputEventVariables[] = {
     {"event_type", GetInt<&event_type>, nullptr},
     {"event_number", GetInt<&event_number>, nullptr},
     {"event_object", GetInt<&event_object>, nullptr},
-    {"event_action", GetConstant<0>, nullptr},
-    {"secure_mode", GetConstant<0>, nullptr},
+    {"event_action", GetInputConstant<0>, nullptr},
+    {"secure_mode", GetInputConstant<0>, nullptr},
     {"error_occurred", GetErrorOccurred, SetErrorOccurred},
     {"error_last", GetRecord<&Error_Last>, SetRecord<&Error_Last>},
     {"application_surface", GetInt<&Surface_ApplicationId>, nullptr},

@@ -52,7 +52,7 @@ RValue* CountingScript(CInstance*, CInstance*, RValue* result, int argc, RValue*
     return result;
 }
 
-const CompiledCodeEntry kCodeTable[] = {
+const CompiledCodeEntry kFunctionCodeTable[] = {
     {"vtl_Script_count", CountingScript},
 };
 
@@ -84,7 +84,7 @@ RValue Kind(uint32_t kind, int64_t payload = 0) {
     return v;
 }
 
-RValue Real(double d, uint32_t kind = VALUE_REAL) {
+RValue RealOfKind(double d, uint32_t kind = VALUE_REAL) {
     RValue v = RValue_Real(d);
     v.kind = kind;
     return v;
@@ -156,7 +156,7 @@ TEST_F(FunctionRegistry, ScriptsComeBeforeBuiltinsAndScriptExecuteOnlyWithByteCo
     Function_Add("script_execute", OtherRoutine, -1, false);
     Function_Add("shared", OtherRoutine, 0, false);
     GameDataBlock block;
-    LoadCompiledScripts(block, kCodeTable, 1, {{"", 0}, {"shared", 0}});
+    LoadCompiledScripts(block, kFunctionCodeTable, 1, {{"", 0}, {"shared", 0}});
     int id;
     ASSERT_TRUE(Function_Find("shared", &id));
     EXPECT_EQ(id, 100001);
@@ -208,7 +208,7 @@ TEST_F(FunctionRegistry, CallByIndexCopiesArgumentsBytewiseAndReleasesTheResult)
 TEST_F(FunctionRegistry, SlotsBindToBuiltinsScriptsOrAStandInThatReportsTheName) {
     Function_Add("abs", OtherRoutine, 1, false);
     GameDataBlock block;
-    LoadCompiledScripts(block, kCodeTable, 1, {{"vtl_Script_count", 0}});
+    LoadCompiledScripts(block, kFunctionCodeTable, 1, {{"vtl_Script_count", 0}});
     BuiltinFunctionSlot abs{"abs", 0};
     BuiltinFunctionSlot script{"vtl_Script_count", 0};
     BuiltinFunctionSlot missing{"no_such_function", 0};
@@ -283,7 +283,7 @@ TEST_F(FunctionRegistry, NumericGettersConvertByKind) {
         {RValue_Real(3e9), 3e9, INT32_MIN, 3000000000u, 3000000000},
         {RValue_Real(-2147483648.9), -2147483648.9, INT32_MIN, 2147483648u, -2147483648},
         {RValue_Real(1e300), 1e300, INT32_MIN, 0, INT64_MIN},
-        {Real(1, VALUE_BOOL), 1, 1, 1, 1},
+        {RealOfKind(1, VALUE_BOOL), 1, 1, 1, 1},
         {Kind(VALUE_INT32, -5 & 0xFFFFFFFF), -5, -5, 4294967291u, -5},
         {Kind(VALUE_INT64, 0x100000005), 4294967301.0, 5, 5, 0x100000005},
         {twelve, 12, 12, 12, 12},
@@ -309,9 +309,9 @@ TEST_F(FunctionRegistry, BoolPointerAndStringGetters) {
     EXPECT_FALSE(CallGetter(Arg_GetBool, RValue_Real(0.5)));
     EXPECT_TRUE(CallGetter(Arg_GetBool, RValue_Real(0.51)));
     EXPECT_FALSE(CallGetter(Arg_GetBool, RValue_Real(nan)));
-    EXPECT_TRUE(CallGetter(Arg_GetBool, Real(nan, VALUE_BOOL)));
-    EXPECT_TRUE(CallGetter(Arg_GetBool, Real(0.2, VALUE_BOOL)));
-    EXPECT_FALSE(CallGetter(Arg_GetBool, Real(0, VALUE_BOOL)));
+    EXPECT_TRUE(CallGetter(Arg_GetBool, RealOfKind(nan, VALUE_BOOL)));
+    EXPECT_TRUE(CallGetter(Arg_GetBool, RealOfKind(0.2, VALUE_BOOL)));
+    EXPECT_FALSE(CallGetter(Arg_GetBool, RealOfKind(0, VALUE_BOOL)));
     EXPECT_TRUE(CallGetter(Arg_GetBool, Kind(VALUE_INT32, 1)));
     EXPECT_FALSE(CallGetter(Arg_GetBool, Kind(VALUE_INT64, -3)));
 
@@ -343,7 +343,7 @@ TEST_F(FunctionRegistry, WrongKindsReportAndGiveTheDefault) {
         {"uint32 of a pointer", CallGetter(Arg_GetUInt32, Kind(VALUE_PTR)) == 0u},
         {"int64 of null", CallGetter(Arg_GetInt64, Kind(VALUE_NULL)) == 0},
         {"bool of a string", CallGetter(Arg_GetBool, text) == false},
-        {"pointer of a bool", CallGetter(Arg_GetPtrOrNumber, Real(1, VALUE_BOOL)) == -1},
+        {"pointer of a bool", CallGetter(Arg_GetPtrOrNumber, RealOfKind(1, VALUE_BOOL)) == -1},
         {"string of a real", CallGetter(Arg_GetString, RValue_Real(1)) == nullptr},
     };
     for (const Check& check : checks) {

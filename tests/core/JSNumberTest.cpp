@@ -13,7 +13,7 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-RValue Text(const char* text) {
+RValue JsText(const char* text) {
     RValue v;
     String_MakeValue(&v, text);
     return v;
@@ -27,7 +27,7 @@ double NumberOf(const RValue& v) {
 }
 
 double NumberOfText(const char* text) {
-    RValue v = Text(text);
+    RValue v = JsText(text);
     double d = NumberOf(v);
     RValue_Release(v);
     return d;
@@ -170,13 +170,13 @@ TEST(JSNumber, ToInteger) {
     EXPECT_EQ(JS_ToInteger(&v), -2.0);
     v = RValue_Real(kInf);
     EXPECT_EQ(JS_ToInteger(&v), kInf);
-    RValue text = Text("nope");
+    RValue text = JsText("nope");
     EXPECT_EQ(JS_ToInteger(&text), 0.0);
     RValue_Release(text);
 }
 
 TEST(JSNumber, IsNaNAndIsFinite) {
-    RValue args[1] = {Text("12")};
+    RValue args[1] = {JsText("12")};
     RValue result = RValue_Undefined();
     JS_Global_isNaN(result, nullptr, nullptr, 1, args);
     EXPECT_EQ(result.kind, VALUE_BOOL);

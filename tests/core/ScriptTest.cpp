@@ -39,7 +39,7 @@ RValue* NestedCaller(CInstance* self, CInstance* other, RValue* result, int argc
     return result;
 }
 
-const CompiledCodeEntry kCodeTable[] = {
+const CompiledCodeEntry kScriptCodeTable[] = {
     {"vtl_Script_record", RecordArguments},
     {"vtl_Script_nested", NestedCaller},
 };
@@ -50,7 +50,7 @@ class Scripts : public ::testing::Test {
         g_calls.clear();
         VM_ArgCount = -1;
         VM_ArgValues = nullptr;
-        LoadCompiledScripts(block_, kCodeTable, 2,
+        LoadCompiledScripts(block_, kScriptCodeTable, 2,
                             {{"scr_record", 0}, {"", 0}, {"scr_nested", 1}, {"scr_record", 1}});
     }
     void TearDown() override {
@@ -61,7 +61,7 @@ class Scripts : public ::testing::Test {
     GameDataBlock block_;
 };
 
-RValue Text(const char* text) {
+RValue ScriptText(const char* text) {
     RValue v;
     String_MakeValue(&v, text);
     return v;
@@ -76,7 +76,7 @@ TEST_F(Scripts, TablesByIndexAndName) {
     EXPECT_EQ(Script_Data(1), nullptr);
     EXPECT_EQ(Script_Data(9), nullptr);
     ASSERT_NE(Script_Data(2), nullptr);
-    EXPECT_EQ(Script_Data(2)->compiled, &kCodeTable[1]);
+    EXPECT_EQ(Script_Data(2)->compiled, &kScriptCodeTable[1]);
     EXPECT_STREQ(Script_GetName(2), "scr_nested");
     EXPECT_STREQ(Script_GetName(-1), "<undefined>");
     EXPECT_STREQ(Script_GetName(1), "<undefined>");
@@ -89,7 +89,7 @@ TEST_F(Scripts, TablesByIndexAndName) {
 }
 
 TEST_F(Scripts, ExecuteConsumesItsArgumentsAndRestoresTheArgumentGlobals) {
-    RValue args[3] = {RValue_Real(1.0), Text("two"), RValue_Real(3.0)};
+    RValue args[3] = {RValue_Real(1.0), ScriptText("two"), RValue_Real(3.0)};
     RefString* two = args[1].pRefString;
     ++two->refCount;
     RValue result = RValue_Undefined();
@@ -125,7 +125,7 @@ TEST_F(Scripts, NestedCallsSeeTheirOwnArguments) {
 }
 
 TEST_F(Scripts, AnInvalidIndexTouchesNothing) {
-    RValue args[1] = {Text("kept")};
+    RValue args[1] = {ScriptText("kept")};
     RValue result = RValue_Real(4.0);
     EXPECT_FALSE(Script_Execute(1, nullptr, nullptr, 1, &result, args));
     EXPECT_FALSE(Script_Execute(17, nullptr, nullptr, 1, &result, args));
@@ -136,7 +136,7 @@ TEST_F(Scripts, AnInvalidIndexTouchesNothing) {
 }
 
 TEST_F(Scripts, CallByIndexBorrowsItsArguments) {
-    RValue a = Text("borrowed");
+    RValue a = ScriptText("borrowed");
     RValue b = RValue_Real(5.0);
     RValue* args[] = {&a, &b};
     RValue result;
@@ -161,7 +161,7 @@ TEST_F(Scripts, CallByIndexBorrowsItsArguments) {
 TEST_F(Scripts, ACodeIndexOutsideTheTableStopsPreparation) {
     GameDataBlock block;
     ChildResult child = RunInChild([&] {
-        UseCompiledTable(kCodeTable, 2);
+        UseCompiledTable(kScriptCodeTable, 2);
         std::vector<uint8_t> chunk = MakeScriptChunk(block, {{"scr_ok", 0}, {"scr_bad", 5}});
         Script_Load(chunk.data(), static_cast<uint32_t>(chunk.size()), block.Data());
         std::printf("prepared %d\n", Script_Prepare() ? 1 : 0);
@@ -214,7 +214,7 @@ TEST_F(Scripts, ByteCodeScriptsRunTheirBlockWithSelfHeadingTheScope) {
     EXPECT_EQ(args[0].kind, VALUE_UNDEFINED);
 
     // A script whose byte code is empty runs nothing but still consumes its arguments.
-    RValue text = Text("consumed");
+    RValue text = ScriptText("consumed");
     RefString* record = text.pRefString;
     ++record->refCount;
     EXPECT_TRUE(Script_Execute(1, nullptr, nullptr, 1, &result, &text));
@@ -223,7 +223,7 @@ TEST_F(Scripts, ByteCodeScriptsRunTheirBlockWithSelfHeadingTheScope) {
     RefString_Release(record);
 
     // A native call by index runs the block on copies: the caller keeps its arguments.
-    RValue kept = Text("kept");
+    RValue kept = ScriptText("kept");
     RValue* pointers[] = {&kept};
     Script_CallByIndex(nullptr, nullptr, &result, 1, 0, pointers);
     EXPECT_EQ(g_interpreterFlags.size(), 3u);

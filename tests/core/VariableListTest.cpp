@@ -31,7 +31,7 @@ std::vector<RVariable*> Bucket(const CVariableList& list, int bucket) {
     return entries;
 }
 
-RValue Text(const char* text) {
+RValue ListText(const char* text) {
     RValue v;
     String_MakeValue(&v, text);
     return v;
@@ -62,7 +62,7 @@ TEST_F(VariableList, MissingVariablesReadAsZeroOrTheMarker) {
 
 TEST_F(VariableList, SetValueCreatesTheEntryAndSharesStrings) {
     CVariableList list;
-    RValue text = Text("hp");
+    RValue text = ListText("hp");
     list.SetValue(100007, NO_INDEX, &text);
     EXPECT_EQ(list.count, 1);
     EXPECT_EQ(text.pRefString->refCount, 2);
@@ -123,12 +123,12 @@ TEST_F(VariableList, FindByValueUsesValueEquality) {
     RValue three = RValue_Real(3.0);
     RVariable* byReal = list.Add(RVariable_NewByValue(&three));
     byReal->value = RValue_Real(30.0);
-    RValue key = Text("name");
+    RValue key = ListText("name");
     RVariable* byText = list.Add(RVariable_NewByValue(&key));
     EXPECT_EQ(key.pRefString->refCount, 2);
     RValue almostThree = RValue_Real(3.0 + 1e-12);
     EXPECT_EQ(list.FindByValue(&almostThree), byReal);
-    RValue otherText = Text("name");
+    RValue otherText = ListText("name");
     EXPECT_EQ(list.FindByValue(&otherText), byText);
     RValue four = RValue_Real(4.0);
     EXPECT_EQ(list.FindByValue(&four), nullptr);
@@ -173,7 +173,7 @@ TEST_F(VariableList, CopyFromReversesEachBucketAndSharesValues) {
     CVariableList source;
     RVariable* a = source.Add(RVariable_NewById(100002));
     RVariable* b = source.Add(RVariable_NewById(100002 + 64));
-    RValue text = Text("shared");
+    RValue text = ListText("shared");
     RValue_Assign(&a->value, &text);
     source.Add(RVariable_NewByName("named"));
     ASSERT_EQ(Bucket(source, 100002 & 63), (std::vector<RVariable*>{b, a}));

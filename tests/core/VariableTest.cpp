@@ -64,7 +64,7 @@ class Variables : public ::testing::Test {
     }
 };
 
-RValue Text(const char* text) {
+RValue VariableText(const char* text) {
     RValue v;
     String_MakeValue(&v, text);
     return v;
@@ -202,7 +202,7 @@ TEST_F(Variables, The501stBuiltinVariableIsRefused) {
 
 TEST_F(Variables, UserVariablesLiveInSlotsElseInThePropertyList) {
     QFObjectBase* object = QFObjectBase_Alloc(2);
-    RValue text = Text("hello");
+    RValue text = VariableText("hello");
     EXPECT_TRUE(Self_SetVariable(AsInstance(object), 100001, NO_INDEX, &text));
     EXPECT_EQ(object->slots[1].pRefString, text.pRefString);
     // Slot 5 lies beyond the two slots: the property list holds it.

@@ -40,7 +40,7 @@ const char kManifest[] = R"json({
   ]
 })json";
 
-void WriteText(const std::string& path, const std::string& text) {
+void WriteSource(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
@@ -170,7 +170,7 @@ TEST_F(QfpackTest, CommandWritesTheManifestsContainer) {
     TempDir dir;
     std::string manifest = dir.File("game.json");
     std::string output = dir.File("game.qfd");
-    WriteText(manifest, kManifest);
+    WriteSource(manifest, kManifest);
     std::string command = "bin/qfpack '" + manifest + "' -o '" + output + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     qfpack::Game game;
@@ -178,7 +178,7 @@ TEST_F(QfpackTest, CommandWritesTheManifestsContainer) {
     ASSERT_TRUE(qfpack::Manifest_Parse(kManifest, game, error));
     EXPECT_EQ(ReadBytes(output), qfpack::Game_Write(game));
 
-    WriteText(dir.File("bad.json"), R"({"objects":[{"name":"a","parent":"zz"}]})");
+    WriteSource(dir.File("bad.json"), R"({"objects":[{"name":"a","parent":"zz"}]})");
     std::string bad = "bin/qfpack '" + dir.File("bad.json") + "' -o '" + dir.File("bad.qfd") +
                       "' 2>/dev/null";
     EXPECT_EQ(WEXITSTATUS(std::system(bad.c_str())), 1);

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::unique_ptr<gfx::Device> Surfaceless(int width, int height) {
+std::unique_ptr<gfx::Device> TextureSurfaceless(int width, int height) {
     gfx::CreateDesc desc;
     desc.backend = gfx::Backend::OpenGL;
     desc.backBuffer.width = width;
@@ -33,7 +33,7 @@ void PrintSurfacePixel(gfx::Device& device, uint32_t surface, int x, int y) {
 
 TEST(GlTexture, WrittenPixelsAreReadBackTopRowFirst) {
     ChildResult child = RunInChild([] {
-        auto device = Surfaceless(4, 4);
+        auto device = TextureSurfaceless(4, 4);
         if (!device) return;
         gfx::TextureDesc desc;
         desc.width = 2;
@@ -56,7 +56,7 @@ TEST(GlTexture, WrittenPixelsAreReadBackTopRowFirst) {
 
 TEST(GlTexture, RenderTargetClearsKeepTheTopLeftOriginAndCopyIntoTheTexture) {
     ChildResult child = RunInChild([] {
-        auto device = Surfaceless(8, 8);
+        auto device = TextureSurfaceless(8, 8);
         if (!device) return;
         gfx::TextureDesc desc;
         desc.width = 4;
@@ -95,7 +95,7 @@ TEST(GlTexture, RenderTargetClearsKeepTheTopLeftOriginAndCopyIntoTheTexture) {
 
 TEST(GlTexture, BackBufferCopiesTurnRightWayUp) {
     ChildResult child = RunInChild([] {
-        auto device = Surfaceless(2, 2);
+        auto device = TextureSurfaceless(2, 2);
         if (!device) return;
         gfx::TextureDesc desc;
         desc.width = 2;

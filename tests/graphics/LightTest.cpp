@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr double kWhite = 0xFFFFFF, kRed = 0x0000FF;
+constexpr double kWhite = 0xFFFFFF, kLightRed = 0x0000FF;
 
 class LightTest : public RenderTest {
   protected:
@@ -75,20 +75,20 @@ TEST_F(LightTest, ADirectionalLightStoresItsNegatedUnitDirection) {
 }
 
 TEST_F(LightTest, APointLightStoresPositionRangeAndAttenuation) {
-    Call("d3d_light_define_point", {1, 10, 20, 30, 0, kRed});
+    Call("d3d_light_define_point", {1, 10, 20, 30, 0, kLightRed});
     ExpectRow(Light_Table.positionRange[1], {10, 20, 30, 0});
     ExpectRow(Light_Table.direction[1], {0, 0, 0, 0});
     ExpectRow(Light_Table.colour[1], {1, 0, 0, 1});
     EXPECT_EQ(Log().back(), "Light 1 1 diffuse 1 0 0 0 position 10 20 30 direction 0 0 0 range 0 "
                             "attenuation 1 0 0");
-    Call("d3d_light_define_point", {1, 1, 2, 3, 200, kRed});
+    Call("d3d_light_define_point", {1, 1, 2, 3, 200, kLightRed});
     EXPECT_EQ(Log().back(), "Light 1 1 diffuse 1 0 0 0 position 1 2 3 direction 0 0 0 range 200 "
                             "attenuation 1 0.005 0");
     ExpectRow(Light_Table.positionRange[1], {1, 2, 3, 200});
 }
 
 TEST_F(LightTest, EnablingAndIndexesOutOfRange) {
-    Call("d3d_light_define_point", {7, 1, 2, 3, 50, kRed});
+    Call("d3d_light_define_point", {7, 1, 2, 3, 50, kLightRed});
     EXPECT_EQ(Call("d3d_light_enable", {7.9, 1}).val, -1);
     EXPECT_EQ(Light_Table.enabled[7], 1.0f);
     EXPECT_EQ(Log().back(), "LightEnable 7 1");
@@ -118,7 +118,7 @@ TEST_F(LightTest, EnablingAndIndexesOutOfRange) {
 
 TEST_F(LightTest, AmbientGoesToTheDeviceWithRedAndBlueExchanged) {
     EXPECT_EQ(Light_Table.ambient, 0xFFFFFFFFu);
-    RValue& r = Call("d3d_light_define_ambient", {kRed});
+    RValue& r = Call("d3d_light_define_ambient", {kLightRed});
     EXPECT_EQ(r.Kind(), VALUE_UNDEFINED);
     EXPECT_EQ(Light_Table.ambient, 0x0000FFu);
     EXPECT_EQ(Log().back(), "RenderState Ambient 0x00FF0000");
@@ -142,7 +142,7 @@ TEST_F(LightTest, AmbientGoesToTheDeviceWithRedAndBlueExchanged) {
 }
 
 TEST_F(LightTest, ShaderColoursCountOnlyEnabledLights) {
-    Call("d3d_light_define_point", {0, 0, 0, 0, 10, kRed});
+    Call("d3d_light_define_point", {0, 0, 0, 0, 10, kLightRed});
     Call("d3d_light_define_direction", {1, 0, 1, 0, kWhite});
     Call("d3d_light_enable", {1, 1});
     float colours[kLightCount][4];

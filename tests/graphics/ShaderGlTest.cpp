@@ -16,19 +16,19 @@ namespace {
 
 using namespace shader_sources;
 
-struct Vertex16 {
+struct ShaderVertex16 {
     float x, y, z;
     uint32_t colour; // 0xAARRGGBB
 };
 
-void Quad(float x0, float y0, float x1, float y1, uint32_t colour) {
-    auto* v = static_cast<Vertex16*>(Graphics_AllocVerts(kPrimTriangleList, nullptr, 16, 6));
-    const Vertex16 corners[6] = {{x0, y0, 0, colour}, {x1, y0, 0, colour}, {x0, y1, 0, colour},
+void ShaderQuad(float x0, float y0, float x1, float y1, uint32_t colour) {
+    auto* v = static_cast<ShaderVertex16*>(Graphics_AllocVerts(kPrimTriangleList, nullptr, 16, 6));
+    const ShaderVertex16 corners[6] = {{x0, y0, 0, colour}, {x1, y0, 0, colour}, {x0, y1, 0, colour},
                                  {x1, y0, 0, colour}, {x1, y1, 0, colour}, {x0, y1, 0, colour}};
     std::memcpy(v, corners, sizeof corners);
 }
 
-void Print(const char* name, int32_t x, int32_t y) {
+void PrintShaderLog(const char* name, int32_t x, int32_t y) {
     std::printf("%s %08X\n", name, Graphics_GetPixel(x, y));
 }
 
@@ -119,25 +119,25 @@ TEST_F(ShaderGlTest, AColourSwapShaderChangesExactlyThePixelsDrawnUnderIt) {
                     CallReals("shader_is_compiled", 1));
         int32_t tint =
             static_cast<int32_t>(Call("shader_get_uniform", {RValue_Real(0), Text("u_tint")}));
-        Quad(10, 10, 30, 30, 0xFFFF0000u); // red, no shader
+        ShaderQuad(10, 10, 30, 30, 0xFFFF0000u); // red, no shader
         CallReals("shader_set", 0);
         CallReals("shader_set_uniform_f", tint, 1, 1, 1, 1);
-        Quad(40, 10, 60, 30, 0xFFFF0000u); // red under the swap: blue
+        ShaderQuad(40, 10, 60, 30, 0xFFFF0000u); // red under the swap: blue
         CallReals("shader_set_uniform_f", tint, 1, 1, 0.5, 1);
-        Quad(70, 10, 90, 30, 0xFFFF0000u); // blue at half
+        ShaderQuad(70, 10, 90, 30, 0xFFFF0000u); // blue at half
         CallReals("shader_reset");
-        Quad(100, 10, 120, 30, 0xFF00FF00u); // green, no shader again
+        ShaderQuad(100, 10, 120, 30, 0xFF00FF00u); // green, no shader again
         GraphicsFlush();
-        Print("plain", 20, 20);
-        Print("swapped", 50, 20);
-        Print("swappedTopLeft", 40, 10);
-        Print("swappedBottomRight", 59, 29);
-        Print("left", 39, 20);
-        Print("right", 60, 20);
-        Print("above", 50, 9);
-        Print("below", 50, 30);
-        Print("tinted", 80, 20);
-        Print("afterReset", 110, 20);
+        PrintShaderLog("plain", 20, 20);
+        PrintShaderLog("swapped", 50, 20);
+        PrintShaderLog("swappedTopLeft", 40, 10);
+        PrintShaderLog("swappedBottomRight", 59, 29);
+        PrintShaderLog("left", 39, 20);
+        PrintShaderLog("right", 60, 20);
+        PrintShaderLog("above", 50, 9);
+        PrintShaderLog("below", 50, 30);
+        PrintShaderLog("tinted", 80, 20);
+        PrintShaderLog("afterReset", 110, 20);
     });
     ASSERT_EQ(values["compiled"], "1 1") << output;
     EXPECT_EQ(values["plain"], "FF0000FF");
@@ -168,9 +168,9 @@ TEST_F(ShaderGlTest, BatchTexturesReachTheBaseTextureSampler) {
         std::printf("stage %d\n", BaseTextureStage);
         Texture_DrawExt(texture, 0, 0, 40, 10, 10, 10, 0, 0xFFFFFF, 1);
         GraphicsFlush();
-        Print("plain", 20, 20);
-        Print("swapped", 50, 20);
-        Print("outside", 61, 20);
+        PrintShaderLog("plain", 20, 20);
+        PrintShaderLog("swapped", 50, 20);
+        PrintShaderLog("outside", 61, 20);
     });
     EXPECT_EQ(values["stage"], "1") << output;
     EXPECT_EQ(values["plain"], "FF0000FF") << output;
@@ -209,9 +209,9 @@ TEST_F(ShaderGlTest, AVertexBufferFeedsACustomAttributeToAGameShader) {
         CallReals("vertex_submit", b, kPrimTriangleList, -1);
         GraphicsFlush();
         std::printf("report %s\n", LastError().empty() ? "none" : "some");
-        Print("submitted", 20, 20);
-        Print("frozen", 60, 20);
-        Print("between", 35, 20);
+        PrintShaderLog("submitted", 20, 20);
+        PrintShaderLog("frozen", 60, 20);
+        PrintShaderLog("between", 35, 20);
     });
     EXPECT_EQ(values["report"], "none") << output;
     EXPECT_TRUE(values["submitted"] == "FF008000" || values["submitted"] == "FF007F00")

@@ -25,7 +25,6 @@ enum : uint32_t {
     SHR = 20,
     POPZ = 30
 };
-enum : int { D = 0, F = 1, I = 2, L = 3, B = 4, V = 5, S = 6 };
 
 VMHandler HandlerOf(uint32_t slot) {
     return VM_OpcodeTable[slot];

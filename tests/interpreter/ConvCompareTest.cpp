@@ -12,7 +12,6 @@
 namespace {
 
 enum : uint32_t { CONV = 7, SET = 21 };
-enum : int { D = 0, F = 1, I = 2, L = 3, B = 4, V = 5, S = 6 };
 
 class ConvTest : public ::testing::Test {
   protected:

@@ -10,7 +10,6 @@
 namespace {
 
 enum : uint32_t { DUP = 0x86, POP = 0x45, PUSHB = 0xC3 };
-enum : int { D = 0, I = 2, V = 5, S = 6 };
 
 class StackTest : public ::testing::Test {
   protected:

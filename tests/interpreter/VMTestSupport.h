@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+// Operand type codes of the instruction encoding: double, float, int32, int64, bool,
+// variable, string.
+enum : int { D = 0, F = 1, I = 2, L = 3, B = 4, V = 5, S = 6 };
+
 class CCode;
 class CInstance;
 class QFObjectBase;

@@ -16,7 +16,7 @@
 
 namespace {
 
-using Log = std::vector<std::string>;
+using EventLog = std::vector<std::string>;
 
 // Objects: 0 oA (depth 0), 1 oB (depth -5), 2 oP (persistent), 3 oHook (its room start
 // event runs Room_Hook). Room 0: oA, a definition without object, oB; room creation code;
@@ -60,7 +60,7 @@ int32_t CountId(const CRoom* room, int32_t id) {
 TEST_F(RoomTest, TheFirstRoomStartsItsInstancesThenTheGameThenTheRoom) {
     ASSERT_TRUE(Load(StartGame())) << mainConsole.text;
     Room_Start(0, true);
-    EXPECT_EQ(Room_Log, (Log{"create:100001", "cc:100001", "create:100003", "gamestart:100003",
+    EXPECT_EQ(Room_Log, (EventLog{"create:100001", "cc:100001", "create:100003", "gamestart:100003",
                              "gamestart:100001", "room:0", "roomstart:100003", "roomstart:100001"}));
     ASSERT_NE(Run_Room, nullptr);
     EXPECT_NE(Run_Room, Room_Data(0)) << "the running room is a copy of the resource";
@@ -112,7 +112,7 @@ TEST_F(RoomTest, RoomEndRunsTheEndEventsAndFreesTheRoom) {
     Room_Log.clear();
     New_Room = 1;
     Room_End(true);
-    EXPECT_EQ(Room_Log, (Log{"roomend:100003", "roomend:100001", "gameend:100003", "gameend:100001"}));
+    EXPECT_EQ(Room_Log, (EventLog{"roomend:100003", "roomend:100001", "gameend:100003", "gameend:100001"}));
     EXPECT_EQ(New_Room, 1) << "the request is put back";
     EXPECT_EQ(Run_Room, nullptr);
     EXPECT_EQ(RoomArray.items[0], nullptr);
@@ -136,7 +136,7 @@ TEST_F(RoomTest, APersistentInstanceIsCarriedAndTakesOverItsPlacementOnReturn) {
     EXPECT_FLOAT_EQ(there->x, 99);
     EXPECT_EQ(CountId(Run_Room, 100005), 1);
     EXPECT_EQ(Room_Carry.count, 0);
-    EXPECT_EQ(Room_Log, (Log{"roomend:100003", "roomend:100001", "roomend:100005", "create:100004",
+    EXPECT_EQ(Room_Log, (EventLog{"roomend:100003", "roomend:100001", "roomend:100005", "create:100004",
                              "roomstart:100004", "roomstart:100005"}))
         << "no create event for the carried instance";
 
@@ -165,7 +165,7 @@ TEST_F(RoomTest, AKeptPersistentRoomOnlyRunsItsRoomStartEvent) {
     Room_Log.clear();
     Room_Goto(0);
     EXPECT_EQ(Run_Room, kept);
-    EXPECT_EQ(Room_Log, (Log{"roomend:100004", "roomstart:100003", "roomstart:100001"}));
+    EXPECT_EQ(Room_Log, (EventLog{"roomend:100004", "roomstart:100003", "roomstart:100001"}));
     ASSERT_NE(Instance_Find(100001), nullptr);
     EXPECT_FLOAT_EQ(Instance_Find(100001)->x, 7);
     EXPECT_EQ(Object_Find(1)->instances.count, 1);
