@@ -12,6 +12,7 @@
 #include "Code/VM_Exec.h"
 #include "Function/Function_File.h"
 #include "Graphics/Graphics_Batch.h"
+#include "Graphics/Graphics_Matrix.h"
 #include "Graphics/Graphics_BuiltinImages.h"
 #include "Graphics/Graphics_RenderState.h"
 #include "Graphics/Graphics_TextureTable.h"
@@ -246,6 +247,34 @@ void Splash_Draw(int frame) {
             g_splashTexture = Texture_CreateFromImage(g_splashData, static_cast<uint32_t>(g_splashSize), 0, false);
     }
     // An image that could not be read or made into a texture is skipped.
-    if (g_splashTexture < 0) return;
+    const TextureEntry* entry =
+        g_splashTexture >= 0 ? TextureTable_Entry(g_splashTexture) : nullptr;
+    if (entry == nullptr) return;
+    // The image letterboxed into the whole window: an orthographic projection of W by -H
+    // centred on the window, one opaque white quad at depth 1.
+    float w = static_cast<float>(Window_GetWidth()), h = static_cast<float>(Window_GetHeight());
+    if (w <= 0 || h <= 0) return;
+    float box[4];
+    Splash_Letterbox(w, h, entry->width, entry->height, box);
+    Graphics_SetViewport(0, 0, static_cast<int32_t>(w), static_cast<int32_t>(h));
+    float identity[16], projection[16];
+    Matrix_Identity(identity);
+    Matrix_BuildOrtho(projection, w, -h, 1.0f, 32000.0f);
+    Graphics_SetMatrix(kMatrixView, identity);
+    Graphics_SetMatrix(kMatrixWorld, identity);
+    Graphics_SetMatrix(kMatrixProjection, projection);
+    auto* v = static_cast<PrimitiveVertex*>(
+        Graphics_AllocVerts(kPrimTriangleFan, entry->record, 24, 4));
+    if (v != nullptr) {
+        float left = w * (box[0] - 0.5f), right = w * (box[2] - 0.5f);
+        float top = h * (box[1] - 0.5f), bottom = h * (box[3] - 0.5f);
+        // The device texture may be larger than the image: the image's share of it.
+        float u = Texture_GetUVWidth(g_splashTexture), t = Texture_GetUVHeight(g_splashTexture);
+        v[0] = PrimitiveVertex{left, top, 1.0f, 0xFFFFFFFFu, 0.0f, 0.0f};
+        v[1] = PrimitiveVertex{right, top, 1.0f, 0xFFFFFFFFu, u, 0.0f};
+        v[2] = PrimitiveVertex{right, bottom, 1.0f, 0xFFFFFFFFu, u, t};
+        v[3] = PrimitiveVertex{left, bottom, 1.0f, 0xFFFFFFFFu, 0.0f, t};
+        GraphicsFlush();
+    }
     ++g_splashFrames;
 }
