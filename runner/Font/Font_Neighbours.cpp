@@ -46,8 +46,6 @@ const OverlayFontImage& Image() {
 
 DebugOverlayFont DebugOverlay_Font = {Image().pixels, Image().glyphs};
 
-void TimingBar_Begin(uint32_t, const char*) {}
-void TimingBar_End() {}
 
 bool FontSprite_Exists(int32_t sprite) {
     return Font_Sprites.exists != nullptr && Font_Sprites.exists(sprite);

@@ -10,6 +10,7 @@
 #include "Code/Code_Function.h"
 #include "Code/Code_Variable.h"
 #include "Code/VM_Exec.h"
+#include "Debug/Debug_FrameStats.h"
 #include "Function/Function_File.h"
 #include "Graphics/Graphics_Batch.h"
 #include "Graphics/Graphics_Matrix.h"
@@ -136,6 +137,8 @@ void Runner_StartUp() {
     Sprite_InstallGraphicsHooks();
     Background_InstallGraphicsHooks();
     Text_InstallHooks();
+    Graphics_Platform.overlayBeginFrame = TimingBar_StartFrame;
+    Graphics_Platform.overlayDraw = FrameStats_SceneEnd;
     if (!Runner_InitGraphics()) return;
     Console_Main->Output("IO Init\n");
     IO_Init();
@@ -176,13 +179,7 @@ void Runner_Shutdown() {
     Sprite_Shutdown();
     TempDirectory_Delete();
     VertexFormat_FreeAll();
-    int32_t minimum = 0, maximum = 0, average = 0;
-    Run_FpsStatistics(&minimum, &maximum, &average);
-    const std::string dashes(63, '-');
-    Console_Main->Output("%s\n", dashes.c_str());
-    Console_Main->Output("minFPS, maxFPS, avgFPS\n");
-    Console_Main->Output("%d, %d, %d\n", minimum, maximum, average);
-    Console_Main->Output("%s\n", dashes.c_str());
+    FrameStats_Print();
     Background_Shutdown();
     // Fonts and the text state give their textures back before the texture table goes.
     Font_Shutdown();

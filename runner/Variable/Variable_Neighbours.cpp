@@ -2,4 +2,3 @@
 // replaced by its owning module's routine when the modules are joined.
 #include "Variable/Variable_Neighbours.h"
 
-float DebugOverlay_FpsReal = 0;

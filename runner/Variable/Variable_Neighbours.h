@@ -9,12 +9,6 @@
 class CInstance;
 struct CPhysicsObject;
 
-// ---- Graphics and the debug overlay --------------------------------------------------------
-
-// 1,000,000 divided by the microseconds of the last frame's processing (the debug
-// overlay measures it every frame).
-extern float DebugOverlay_FpsReal;
-
 // ---- Physics bodies --------------------------------------------------------------------------
 
 // A body of the rigid-body library as the physics variables read it: world units (metres),
