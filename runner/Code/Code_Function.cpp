@@ -31,6 +31,7 @@
 #include "Platform/MemoryManager.h"
 #include "Script/Script_Main.h"
 #include "Variable/Variable_External.h"
+#include "Support/Support_Highscore.h"
 
 #include <cmath>
 #include <cstring>
@@ -67,11 +68,13 @@ struct BuiltinGroup {
 // "Resource..", "Interaction..", "3D..", "Particle..", "Misc..", "DS..", "Sound..",
 // "Physics..", "Gamepad..", "Buffers.." (buffers, then vertex buffers), "Networking..",
 // "Shaders.." (shaders, vertex formats, Steam, push notifications), "Quillfen.." (then
-// Win8). Each group joins this table in its place when its module exists.
+// Win8). Every label is printed; a group whose module is not built yet registers nothing.
 const BuiltinGroup kBuiltinGroups[] = {
+    {"HighScore..", {Highscore_Init}},
     {"Game..", {InitGameFunctions}},
     {"Math..", {InitMathFunctions}},
     {"Graphic..", {InitGraphicsFunctions}},
+    {"Action..", {}},
     {"File..", {InitFileFunctions}},
     {"Resource..",
      {InitSpriteFunctions, InitBackgroundFunctions, InitSoundFunctions, InitFontFunctions,
@@ -82,8 +85,11 @@ const BuiltinGroup kBuiltinGroups[] = {
     {"Particle..", {InitParticleFunctions}},
     {"Misc..", {InitMiscFunctions}},
     {"DS..", {InitDSFunctions}},
+    {"Sound..", {}},
+    {"Physics..", {}},
     {"Gamepad..", {InitGamepadFunctions}},
     {"Buffers..", {InitBufferFunctions, InitVertexFunctions}},
+    {"Networking..", {}},
     {"Shaders..", {InitShaderFunctions, InitVertexFormatFunctions}},
     {"Quillfen..",
      {InitVirtualKeyFunctions, InitDeviceMouseFunctions_OlderNames, InitDeviceMouseFunctions}},

@@ -110,7 +110,6 @@ bool Runner_InitSubsystems() {
     Run_InitCaptions();
     BuiltinVariables_Init();
     Path_FreeAll();
-    Highscore_Init();
     Run_ClearPendingChanges();
     Stages_InstallAsyncService();
     Stage_JoystickPresence = 0x10000;
