@@ -2,6 +2,7 @@
 
 #include "Background/Background_Main.h"
 #include "Base/Common.h"
+#include "Code/Code_Constant.h"
 #include "Code/Code_Console.h"
 #include "Code/Code_Function.h"
 #include "Font/Font_Main.h"
@@ -192,6 +193,7 @@ bool ReadHeaderChunk(const uint8_t* data, uint32_t length) {
     }
     Externals_Disabled = Runner_Options.externalsDisabled || (h.infoFlags & kInfoExternalsOff) != 0 ||
                          Runner_ReturnToGame;
+    if (Externals_Disabled) Constant_RemoveExternalOnly();
     h.byteCodeFormat = h.version >= 15;
     h.compatibilityLevel = 800;
     Runner_SetGameIdentity(h.gameName, (h.infoFlags & kInfoRoamingSaves) != 0);
