@@ -111,11 +111,15 @@ uint8_t* UnwindRecords(uint8_t* sp, VMFrame* frame) {
     return unwound && frame->callRecord != nullptr ? frame->callRecord : sp;
 }
 
-// The orderly end of a run whose nesting went too deep: the message box, then the run stops.
+// The orderly end of a run whose nesting went too deep: the message on the consoles (which
+// a headless run or one without a display has as its only record) and in a message box
+// where one can be shown, then the run stops.
 void StackOverflow(VMFrame* frame, const char* name) {
     static const MessageBoxButton kOk[] = {{1, "OK"}};
+    const char* block = name != nullptr ? name : "";
+    Console_Debug->Output("Stack overflow... %s\n", block);
     const MessageBoxBackend* box = MessageBox_Backend();
-    if (box->hasDisplay()) box->show("Stack overflow...", name != nullptr ? name : "", kOk, 1);
+    if (box->hasDisplay()) box->show("Stack overflow...", block, kOk, 1);
     if (frame != nullptr) {
         frame->pc = frame->codeSize;
         frame->callDepth = 0;
