@@ -68,6 +68,7 @@ void ManifestFiles::Parse(const std::string& text, const std::string& name) {
 void ManifestFiles::ParseFile(const std::string& text, const std::string& name,
                               const std::string& from) {
     json_tokener* tokener = json_tokener_new();
+    json_tokener_set_flags(tokener, JSON_TOKENER_STRICT);
     json_object* root =
         json_tokener_parse_ex(tokener, text.c_str(), static_cast<int>(text.size()) + 1);
     const json_tokener_error status = json_tokener_get_error(tokener);
