@@ -1,5 +1,6 @@
 #include "Qfpack_Audio.h"
 
+#include <dlfcn.h>
 #include <ogg/ogg.h>
 #include <vorbis/vorbisenc.h>
 
@@ -43,6 +44,61 @@ void AppendPage(std::vector<uint8_t>& out, const ogg_page& page) {
     out.insert(out.end(), page.body, page.body + page.body_len);
 }
 
+// The Vorbis encoder, loaded at run time with its own symbols bound first: the runner's
+// decoder (Tremor) exports the same vorbis_* names with other layouts, and a program that
+// links both (the tests) would otherwise hand the encoder's calls to the decoder.
+struct VorbisEncoder {
+    bool loaded = false;
+    decltype(&vorbis_info_init) info_init = nullptr;
+    decltype(&vorbis_info_clear) info_clear = nullptr;
+    decltype(&vorbis_encode_init_vbr) encode_init_vbr = nullptr;
+    decltype(&vorbis_comment_init) comment_init = nullptr;
+    decltype(&vorbis_comment_clear) comment_clear = nullptr;
+    decltype(&vorbis_analysis_init) analysis_init = nullptr;
+    decltype(&vorbis_block_init) block_init = nullptr;
+    decltype(&vorbis_block_clear) block_clear = nullptr;
+    decltype(&vorbis_dsp_clear) dsp_clear = nullptr;
+    decltype(&vorbis_analysis_headerout) analysis_headerout = nullptr;
+    decltype(&vorbis_analysis_buffer) analysis_buffer = nullptr;
+    decltype(&vorbis_analysis_wrote) analysis_wrote = nullptr;
+    decltype(&vorbis_analysis_blockout) analysis_blockout = nullptr;
+    decltype(&vorbis_analysis) analysis = nullptr;
+    decltype(&vorbis_bitrate_addblock) bitrate_addblock = nullptr;
+    decltype(&vorbis_bitrate_flushpacket) bitrate_flushpacket = nullptr;
+};
+
+template <typename F>
+bool Bind(void* library, const char* name, F& slot) {
+    slot = reinterpret_cast<F>(dlsym(library, name));
+    return slot != nullptr;
+}
+
+const VorbisEncoder& Encoder() {
+    static const VorbisEncoder encoder = [] {
+        VorbisEncoder e;
+        void* library = dlopen("libvorbisenc.so.2", RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+        if (library == nullptr) return e;
+        e.loaded = Bind(library, "vorbis_info_init", e.info_init) &&
+                   Bind(library, "vorbis_info_clear", e.info_clear) &&
+                   Bind(library, "vorbis_encode_init_vbr", e.encode_init_vbr) &&
+                   Bind(library, "vorbis_comment_init", e.comment_init) &&
+                   Bind(library, "vorbis_comment_clear", e.comment_clear) &&
+                   Bind(library, "vorbis_analysis_init", e.analysis_init) &&
+                   Bind(library, "vorbis_block_init", e.block_init) &&
+                   Bind(library, "vorbis_block_clear", e.block_clear) &&
+                   Bind(library, "vorbis_dsp_clear", e.dsp_clear) &&
+                   Bind(library, "vorbis_analysis_headerout", e.analysis_headerout) &&
+                   Bind(library, "vorbis_analysis_buffer", e.analysis_buffer) &&
+                   Bind(library, "vorbis_analysis_wrote", e.analysis_wrote) &&
+                   Bind(library, "vorbis_analysis_blockout", e.analysis_blockout) &&
+                   Bind(library, "vorbis_analysis", e.analysis) &&
+                   Bind(library, "vorbis_bitrate_addblock", e.bitrate_addblock) &&
+                   Bind(library, "vorbis_bitrate_flushpacket", e.bitrate_flushpacket);
+        return e; // the library stays loaded for the program's life
+    }();
+    return encoder;
+}
+
 } // namespace
 
 std::vector<uint8_t> Audio_ToneWav(double hertz, double seconds) {
@@ -70,23 +126,25 @@ std::vector<uint8_t> Audio_ToneWav(double hertz, double seconds) {
 
 std::vector<uint8_t> Audio_ToneOgg(double hertz, double seconds) {
     std::vector<uint8_t> out;
+    const VorbisEncoder& v = Encoder();
+    if (!v.loaded) return out;
     vorbis_info info;
-    vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, 1, kToneRate, 0.1f) != 0) {
-        vorbis_info_clear(&info);
+    v.info_init(&info);
+    if (v.encode_init_vbr(&info, 1, kToneRate, 0.1f) != 0) {
+        v.info_clear(&info);
         return out;
     }
     vorbis_comment comment;
-    vorbis_comment_init(&comment);
+    v.comment_init(&comment);
     vorbis_dsp_state dsp;
     vorbis_block block;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block_init(&dsp, &block);
+    v.analysis_init(&dsp, &info);
+    v.block_init(&dsp, &block);
     ogg_stream_state stream;
     // A serial number of the tone's own keeps the bytes the same from build to build.
     ogg_stream_init(&stream, static_cast<int>(std::lround(hertz * 16.0)) + 1);
     ogg_packet header, commentPacket, codebook;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &commentPacket, &codebook);
+    v.analysis_headerout(&dsp, &comment, &header, &commentPacket, &codebook);
     ogg_stream_packetin(&stream, &header);
     ogg_stream_packetin(&stream, &commentPacket);
     ogg_stream_packetin(&stream, &codebook);
@@ -99,19 +157,19 @@ std::vector<uint8_t> Audio_ToneOgg(double hertz, double seconds) {
     for (size_t done = 0; !ended;) {
         const size_t n = std::min(kChunk, count - done);
         if (n == 0) {
-            vorbis_analysis_wrote(&dsp, 0);
+            v.analysis_wrote(&dsp, 0);
         } else {
-            float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
+            float** buffer = v.analysis_buffer(&dsp, static_cast<int>(n));
             for (size_t i = 0; i < n; ++i)
                 buffer[0][i] = static_cast<float>(ToneSample(hertz, done + i, count));
-            vorbis_analysis_wrote(&dsp, static_cast<int>(n));
+            v.analysis_wrote(&dsp, static_cast<int>(n));
             done += n;
         }
-        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
+        while (v.analysis_blockout(&dsp, &block) == 1) {
+            v.analysis(&block, nullptr);
+            v.bitrate_addblock(&block);
             ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0) {
+            while (v.bitrate_flushpacket(&dsp, &packet) != 0) {
                 ogg_stream_packetin(&stream, &packet);
                 while (ogg_stream_pageout(&stream, &page) != 0) {
                     AppendPage(out, page);
@@ -125,10 +183,10 @@ std::vector<uint8_t> Audio_ToneOgg(double hertz, double seconds) {
         }
     }
     ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
+    v.block_clear(&block);
+    v.dsp_clear(&dsp);
+    v.comment_clear(&comment);
+    v.info_clear(&info);
     return out;
 }
 
