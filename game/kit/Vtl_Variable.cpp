@@ -44,7 +44,8 @@ Value Ref::Get() const {
         Global_GetVariable(m_id, m_index, &out);
         break;
     case Place::Target:
-        if (!Target_GetVariable(m_target, m_id, m_index, &out))
+        Target_GetVariable(m_target, m_id, m_index, &out);
+        if (Target_NotFound)
             Runtime_Error("Unable to find any instance for object index '%d' name '%s'", m_target,
                           Target_GetObjectName(m_target));
         break;
