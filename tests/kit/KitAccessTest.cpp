@@ -235,3 +235,18 @@ TEST(KitPlayback, PlaybackOfARecordingRepeatsTheRun) {
 }
 
 } // namespace
+
+namespace {
+
+// The program's own data and code table, booted as the program boots them.
+TEST(KitEmbedded, TheEmbeddedGameRunsWithItsOwnCodeTable) {
+    RunnerHarness h;
+    ASSERT_TRUE(h.BootEmbedded());
+    h.Step(3);
+    EXPECT_TRUE(h.Running());
+    EXPECT_EQ(h.Instances(oGame).size(), 1u);
+    EXPECT_EQ(h.DebugText().find("is not built"), std::string::npos) << h.DebugText();
+    EXPECT_GT(h.DeviceLog().size(), 0u);
+}
+
+} // namespace
