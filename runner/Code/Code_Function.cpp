@@ -431,6 +431,14 @@ const char* Arg_GetString(RValue* args, int index) {
     return nullptr;
 }
 
+namespace {
+void (*g_registeredHook)() = nullptr;
+} // namespace
+
+void Function_SetRegisteredHook(void (*hook)()) {
+    g_registeredHook = hook;
+}
+
 void InitVTLFunctions() {
     for (const BuiltinGroup& group : kBuiltinGroups) {
         Console_Main->Output("%s\n", group.label);
@@ -438,6 +446,7 @@ void InitVTLFunctions() {
             if (routine != nullptr) routine();
     }
     Console_Main->Output("Fini\n");
+    if (g_registeredHook != nullptr) g_registeredHook();
 }
 
 void Runner_SetCheckedMode(bool checked) {
