@@ -96,7 +96,7 @@ TEST(CodeGen, ConstantsAndDeclarationsFollowTheManifest) {
     qfpack::Game game;
     std::string error;
     ASSERT_TRUE(qfpack::Manifest_Parse(R"({
-        "code": ["vtl_Script_a", "", "vtl_Object_oA_Draw_64"],
+        "code": ["vtl_Script_a", null, "vtl_Object_oA_Draw_64"],
         "objects": [{"name": "oA"}, null, {"name": "oB"}],
         "sprites": [{"name": "sA"}],
         "scripts": [{"name": "a", "code": "vtl_Script_a"}],
@@ -118,14 +118,27 @@ TEST(CodeGen, ConstantsAndDeclarationsFollowTheManifest) {
     EXPECT_NE(files.table.find("info->codeCount = 3;"), std::string::npos);
 }
 
+// The manifest reader already refuses a name given to two resources; a game filled in C++
+// can still carry one, and the constants would clash.
+TEST(CodeGen, RefusesANameUsedByTwoResources) {
+    qfpack::Game game;
+    game.objects.resize(1);
+    game.objects[0].name = "oA";
+    game.sprites.resize(1);
+    game.sprites[0].name = "oA";
+    qfpack::CodeGenFiles files;
+    std::string error;
+    EXPECT_FALSE(qfpack::CodeGen_Make(game, files, error));
+    EXPECT_NE(error.find("the name \"oA\" is used by object 0 and sprite 0"), std::string::npos)
+        << error;
+}
+
 TEST(CodeGen, RefusesNamesThatCannotBeCompiled) {
     struct Case {
         const char* manifest;
         const char* message;
     };
     const Case cases[] = {
-        {R"({"objects": [{"name": "oA"}], "sprites": [{"name": "oA"}]})",
-         "the name \"oA\" is used by object 0 and sprite 0"},
         {R"({"objects": [{"name": "o-A"}]})", "is no C++ identifier"},
         {R"({"rooms": [{"name": "9rm"}]})", "is no C++ identifier"},
         {R"({"code": ["vtl Script"]})", "is no C++ identifier"},

@@ -209,5 +209,5 @@ TEST_F(QfpackTest, EmbeddedGameDataIsTheManifestsAndItsCodeTableMatches) {
     ASSERT_NE(create->code, nullptr);
     ASSERT_NE(create->code->compiled, nullptr);
     EXPECT_NE(create->code->compiled->event, nullptr);
-    EXPECT_EQ(Room_OrderCount, 1);
+    EXPECT_EQ(Room_OrderCount, static_cast<int32_t>(game.header.roomOrder.size()));
 }

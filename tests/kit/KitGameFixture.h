@@ -36,6 +36,19 @@ class KitGame : public ::testing::Test {
         game.objects.push_back(object);
         return static_cast<int32_t>(game.objects.size()) - 1;
     }
+    // Adds a test sprite of one frame whose box is the whole frame; returns its index.
+    int32_t AddSprite(const std::string& name, int32_t width, int32_t height, int32_t xOrigin,
+                      int32_t yOrigin) {
+        qfpack::Sprite sprite;
+        sprite.name = name;
+        sprite.width = width;
+        sprite.height = height;
+        sprite.xOrigin = xOrigin;
+        sprite.yOrigin = yOrigin;
+        sprite.bbox = {0, 0, width - 1, height - 1};
+        game.sprites.push_back(sprite);
+        return static_cast<int32_t>(game.sprites.size()) - 1;
+    }
     void Place(int32_t object, int32_t x, int32_t y) {
         qfpack::RoomInstance instance;
         instance.object = object;

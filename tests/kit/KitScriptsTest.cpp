@@ -78,7 +78,7 @@ TEST_F(KitScripts, IsUnderwaterTestsTheMaskAgainstWater) {
     int32_t probe = AddObject(
         "oProbe", nullptr,
         [&](CInstance* self, CInstance* other) { got.push_back(Call(vtl_Script_isUnderwater, self, other).Real()); },
-        sPlayer);
+        AddSprite("sKitProbe", 16, 32, 8, 32));
     Place(probe, 100, 100);  // its mask covers 92..107 x 68..99
     Place(probe, 300, 300);
     Place(oWater, 95, 90);   // covers 95..110 x 90..105
@@ -122,12 +122,12 @@ TEST_F(KitScripts, ShakeScreenKeepsTheStrongerShake) {
 }
 
 TEST_F(KitScripts, IsOffScreenCountsTheViewEdgeAsOnScreen) {
-    // sPlayer is 16 wide with its origin at x 8: bbox_right = x + 7.
+    // The probe's sprite is 16 wide with its origin at x 8: bbox_right = x + 7.
     std::vector<double> got;
     int32_t probe = AddObject(
         "oProbe", nullptr,
         [&](CInstance* self, CInstance* other) { got.push_back(Call(vtl_Script_isOffScreen, self, other).Real()); },
-        sPlayer);
+        AddSprite("sKitProbe", 16, 32, 8, 32));
     Place(probe, -7, 100); // bbox_right 0 = view_xview: on screen
     Place(probe, -8, 100); // one pixel further left: off screen
     Place(probe, 160, 120);
