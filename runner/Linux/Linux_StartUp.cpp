@@ -41,7 +41,7 @@
 #include "Timeline/Timeline_Main.h"
 #include "Path/Path_Main.h"
 #include "Platform/MemoryManager.h"
-#include "Run/Run_AudioNeighbours.h"
+#include "Sound/Sound_Main.h"
 #include "Run/Run_Main.h"
 #include "Run/Run_Neighbours.h"
 #include "Run/Run_Stages.h"
@@ -159,7 +159,7 @@ void Runner_StartUp() {
 
 void Runner_EndSession() {
     IO_End();
-    Sound_End();
+    Sound_EndSystem();
 }
 
 void Runner_Shutdown() {
@@ -193,7 +193,7 @@ void Runner_Shutdown() {
     File_CloseAll();
     TimeLine_Shutdown();
     GameData_Free();
-    Sound_FreeAll();
+    Sound_ClearAll();
     Particle_Shutdown();
     GR_D3D_Shutdown();
     if (MainWindow.exists) Window_Destroy();
