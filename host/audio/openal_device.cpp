@@ -46,6 +46,9 @@ class OpenAlDevice final : public Device {
     void Close() override {
         if (!m_open) return;
         m_open = false;
+        // The utility library refuses to close while an error is pending, and would then
+        // refuse every later open as well.
+        alGetError();
         alutExit();
     }
 

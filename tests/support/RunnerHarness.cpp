@@ -128,7 +128,9 @@ bool RunnerHarness::Boot(qfpack::Game game, int32_t instanceVariables, int32_t g
     g_instanceVariables = instanceVariables;
     g_globalVariables = globalVariables;
 
-    Runner_ParseArguments({"runner"});
+    std::vector<std::string> arguments = {"runner"};
+    arguments.insert(arguments.end(), m_arguments.begin(), m_arguments.end());
+    Runner_ParseArguments(arguments);
     Runner_Options.gameFile.clear();
     Runner_SetGameInfoFiller(FillInfo);
     Window_QuitPosted = false;
