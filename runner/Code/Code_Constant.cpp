@@ -14,6 +14,8 @@
 #include "Platform/MemoryManager.h"
 #include "Runner/Runner_AddResource_Neighbours.h"
 #include "Script/Script_Main.h"
+#include "Sound/Audio_Resource.h"
+#include "Sound/Sound_Main.h"
 #include "Sprite/Sprite_Main.h"
 #include "Timeline/Timeline_Main.h"
 

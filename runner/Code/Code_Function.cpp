@@ -25,6 +25,7 @@
 #include "Function/Function_Resource.h"
 #include "Function/Function_Text.h"
 #include "Function/Function_Shader.h"
+#include "Function/Function_Sound.h"
 #include "Function/Function_Room.h"
 #include "IO/IO_VirtualKey.h"
 #include "Javascript/JS_Number.h"
@@ -77,7 +78,7 @@ const BuiltinGroup kBuiltinGroups[] = {
     {"Action..", {}},
     {"File..", {InitFileFunctions}},
     {"Resource..",
-     {InitSpriteFunctions, InitBackgroundFunctions, InitSoundFunctions, InitFontFunctions,
+     {InitSpriteFunctions, InitBackgroundFunctions, InitSoundResourceFunctions, InitFontFunctions,
       InitScriptFunctions, InitPathFunctions, InitTimelineFunctions, InitObjectFunctions,
       InitRoomFunctions, InitAssetFunctions}},
     {"Interaction..", {InitInteractionDialogFunctions, InitInteractionInputFunctions}},
@@ -85,7 +86,7 @@ const BuiltinGroup kBuiltinGroups[] = {
     {"Particle..", {InitParticleFunctions}},
     {"Misc..", {InitMiscFunctions}},
     {"DS..", {InitDSFunctions}},
-    {"Sound..", {}},
+    {"Sound..", {InitSoundFunctions}},
     {"Physics..", {}},
     {"Gamepad..", {InitGamepadFunctions}},
     {"Buffers..", {InitBufferFunctions, InitVertexFunctions}},

@@ -43,7 +43,7 @@
 #include "Timeline/Timeline_Main.h"
 #include "Path/Path_Main.h"
 #include "Platform/MemoryManager.h"
-#include "Run/Run_AudioNeighbours.h"
+#include "Sound/Sound_Main.h"
 #include "Run/Run_Main.h"
 #include "Run/Run_Neighbours.h"
 #include "Run/Run_Stages.h"
@@ -162,7 +162,7 @@ void Runner_StartUp() {
 
 void Runner_EndSession() {
     IO_End();
-    Sound_End();
+    Sound_EndSystem();
 }
 
 void Runner_Shutdown() {
@@ -190,7 +190,7 @@ void Runner_Shutdown() {
     File_CloseAll();
     TimeLine_Shutdown();
     GameData_Free();
-    Sound_FreeAll();
+    Sound_ClearAll();
     Particle_Shutdown();
     GR_D3D_Shutdown();
     if (MainWindow.exists) Window_Destroy();

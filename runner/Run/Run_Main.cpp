@@ -25,7 +25,7 @@
 #include "Room/Room_Main.h"
 #include "Room/Room_SaveGame.h"
 #include "Room/Room_Table.h"
-#include "Run/Run_AudioNeighbours.h"
+#include "Sound/Audio_Main.h"
 #include "Run/Run_Globals.h"
 #include "Run/Run_Neighbours.h"
 #include "Run/Run_Step.h"
@@ -182,7 +182,7 @@ void Run_EndGame() {
     Run_SetRoom(nullptr);
     if (!Extension_CallFinalFunctions()) return;
     Window_SetCursor(0);
-    Audio_StopAll();
+    Audio_StopAll(true);
     Text_Reset();
     RenderState_Reset();
     VertexFormat_Reset();

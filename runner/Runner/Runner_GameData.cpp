@@ -17,6 +17,8 @@
 #include "Runner/Runner_LoadGame.h"
 #include "Code/Code_Error.h"
 #include "Runner/Runner_Neighbours.h"
+#include "Sound/Audio_Main.h"
+#include "Sound/Sound_Main.h"
 #include "Sprite/Sprite_Main.h"
 #include "Timeline/Timeline_Main.h"
 
@@ -252,6 +254,14 @@ bool ReadTexturePages(uint8_t* data, uint32_t length, uint8_t* base) {
 bool ReadTextures(uint8_t* data, uint32_t length, uint8_t* base) {
     return TXTR_Read(data, length, base, GameData_Size, GameData_TPageList);
 }
+// Sounds go to the engine the options chose; the AUDO table binds group 0's data.
+bool ReadSounds(uint8_t* data, uint32_t length, uint8_t* base) {
+    return Audio_NewSystem ? Audio_Load(data, length, base) : Sound_Init(data, length, base);
+}
+bool ReadAudio(uint8_t* data, uint32_t length, uint8_t* base) {
+    return Audio_NewSystem ? Audio_WAVs(data, length, base, GameData_Size, 0)
+                           : Wave_Init(data, length, base);
+}
 
 // The chunks of the data pass and their readers: {tag, reader}, in the order the shipped
 // data holds them. A null reader: the chunk is known and read elsewhere (STRG and VARI by
@@ -268,7 +278,7 @@ const ChunkReader kChunkReaders[] = {
     {GameData_Tag("GENL"), ReadGen8},
     {GameData_Tag("OPTN"), ReadOptions},
     {GameData_Tag("EXTN"), nullptr}, // extensions
-    {GameData_Tag("SOND"), nullptr}, // sounds (by the new-audio option)
+    {GameData_Tag("SOND"), ReadSounds},
     {GameData_Tag("AGRP"), nullptr}, // audio groups (new audio only)
     {GameData_Tag("SPRT"), Sprite_Load},
     {GameData_Tag("BGND"), Background_Load},
@@ -286,7 +296,7 @@ const ChunkReader kChunkReaders[] = {
     {GameData_Tag("FUNC"), FUNC_Load},
     {GameData_Tag("STRG"), nullptr},
     {GameData_Tag("TXTR"), ReadTextures},
-    {GameData_Tag("AUDO"), nullptr}, // embedded audio (by the new-audio option)
+    {GameData_Tag("AUDO"), ReadAudio},
     {GameData_Tag("HELP"), nullptr},
     {GameData_Tag("STAT"), nullptr},
 };
@@ -303,10 +313,10 @@ void ResetRoomGlobals() {
     Room_ResetGlobals();
 }
 
-// The lists emptied before the chunks are read, in this order. The legacy sound and font
-// lists join between these lines with their modules.
+// The lists emptied before the chunks are read, in this order.
 using ResetStep = void (*)();
 const ResetStep kResetSteps[] = {
+    Sound_ClearAll,     // legacy sounds
     Sprite_FreeAll,     // sprites
     Background_FreeAll, // backgrounds
     Path_FreeAll,       // paths

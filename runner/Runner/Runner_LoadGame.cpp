@@ -10,6 +10,7 @@
 #include "Path/Path_Main.h"
 #include "Platform/MemoryManager.h"
 #include "Runner/Runner_GameData.h"
+#include "Sound/Sound_Main.h"
 #include "Sprite/Sprite_Main.h"
 #include "Timeline/Timeline_Main.h"
 
@@ -111,7 +112,7 @@ void ForgetDebugFile() {
 
 // The preparation chain, in order: console line, step, message when it fails. A step
 // without a routine belongs to a module that has nothing to prepare in this build (no
-// extension packages or sounds yet; rooms need nothing) and succeeds.
+// extension packages yet; rooms need nothing) and succeeds.
 struct PrepareStep {
     const char* line;
     bool (*run)();
@@ -125,7 +126,7 @@ const PrepareStep kPrepareSteps[] = {
     {"TimeLine_Prepare() \n", TimeLine_Prepare, "Failed to compile the actions in the time lines."},
     {"Object_Prepare() \n", Object_Prepare, "Failed to compile the actions in the objects."},
     {"Room_Prepare() \n", nullptr, nullptr},
-    {"Sound_Prepare() \n", nullptr, "Failed to prepare the sounds."},
+    {"Sound_Prepare() \n", Sound_PrepareGame, "Failed to prepare the sounds."},
 };
 
 } // namespace

@@ -193,7 +193,7 @@ bool RunnerHarness::Boot(qfpack::Game game, int32_t instanceVariables, int32_t g
     g_instanceVariables = instanceVariables;
     g_globalVariables = globalVariables;
     Runner_SetGameInfoFiller(FillInfo);
-    return Start({});
+    return Start(m_arguments);
 }
 
 qfpack::Game RunnerHarness::GameManifest(bool* ok) {

@@ -81,6 +81,9 @@ class RunnerHarness {
     // PrepareGame. `instanceVariables` and `globalVariables` size the variable slots.
     // True when the game runs (Run_Running is 1).
     bool Boot(qfpack::Game game, int32_t instanceVariables = 4, int32_t globalVariables = 4);
+    // Command-line options the next Boot parses after the program name (for example
+    // "-noaudio").
+    void SetArguments(std::vector<std::string> arguments) { m_arguments = std::move(arguments); }
     // Runs `frames` frame ticks (without waiting); stops early when the game ends.
     void Step(int frames = 1);
     // True while the main loop would go on.
@@ -134,6 +137,7 @@ class RunnerHarness {
     std::vector<std::string> m_names;
     std::vector<uint8_t> m_bytes;
     std::vector<std::string> m_log;
+    std::vector<std::string> m_arguments;
     bool m_booted = false;
 };
 
