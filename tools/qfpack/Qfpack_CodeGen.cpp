@@ -49,7 +49,7 @@ std::vector<ResourceList> ResourceLists(const Game& game) {
         NamesOf("background", game.backgrounds), NamesOf("font", game.fonts),
         NamesOf("path", game.paths),           NamesOf("timeline", game.timelines),
         NamesOf("room", game.rooms),           NamesOf("script", game.scripts),
-        NamesOf("shader", game.shaders),
+        NamesOf("shader", game.shaders),       NamesOf("sound", game.sounds),
     };
 }
 
