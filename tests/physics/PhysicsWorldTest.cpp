@@ -183,7 +183,7 @@ TEST_F(PhysicsTest, TheThirtyThirdCategoryIsRefusedAndCollidesWithNothing) {
         BindBox(h.Find(100001 + i), 4, 4, 0);
     TakeErrors();
     CInstance* last = h.Find(100033);
-    BindBox(last, 4, 4, 1);
+    BindBox(last, 4, 4, 0);
     Lines errors = TakeErrors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Unable to assign a collision category for object o32.\nConsider "
