@@ -22,6 +22,7 @@
 #include "Function/Function_Misc.h"
 #include "Function/Function_Particle.h"
 #include "Function/Function_Path.h"
+#include "Function/Function_Physics.h"
 #include "Function/Function_Resource.h"
 #include "Function/Function_Text.h"
 #include "Function/Function_Shader.h"
@@ -82,6 +83,7 @@ const BuiltinGroup kBuiltinGroups[] = {
     {"Particle..", {InitParticleFunctions}},
     {"Misc..", {InitMiscFunctions}},
     {"DS..", {InitDSFunctions}},
+    {"Physics..", {InitPhysicsFunctions}},
     {"Gamepad..", {InitGamepadFunctions}},
     {"Buffers..", {InitBufferFunctions, InitVertexFunctions}},
     {"Shaders..", {InitShaderFunctions, InitVertexFormatFunctions}},
