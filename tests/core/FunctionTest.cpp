@@ -393,7 +393,7 @@ TEST_F(FunctionRegistry, InitPrintsEachGroupLabelThenFini) {
     std::regex pads("(GAMEPAD: 4 axis values \\(last\\) at 0x[0-9a-f]+\n){4}");
     EXPECT_EQ(std::regex_replace(child.output, pads, "<pads>\n"),
               "Game..\nMath..\nGraphic..\nFile..\nResource..\nInteraction..\n3D..\nParticle..\n"
-              "Misc..\nDS..\nGamepad..\n<pads>\nBuffers..\nShaders..\nQuillfen..\nFini\n");
+              "Misc..\nDS..\nPhysics..\nGamepad..\n<pads>\nBuffers..\nShaders..\nQuillfen..\nFini\n");
 }
 
 TEST_F(FunctionRegistry, NoBuiltinNameIsRegisteredTwice) {

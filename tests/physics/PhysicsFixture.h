@@ -7,6 +7,7 @@
 #include "Object/Object_Instance.h"
 #include "Physics/Physics_Fixture.h"
 #include "Physics/Physics_Internal.h"
+#include "Physics/Physics_Joint.h"
 #include "Physics/Physics_Object.h"
 #include "Physics/Physics_World.h"
 #include "Room/Room_Class.h"
@@ -84,10 +85,18 @@ class PhysicsTest : public ::testing::Test {
         EXPECT_TRUE(PhysicsObject_GetState(instance->physicsBody, &s));
         return s;
     }
-    // The run-time errors reported since the last call.
+    // The messages of the run-time errors reported since the last call, each with its
+    // line end (the frame of event and object names around a message is cut away).
     std::vector<std::string> TakeErrors() {
         std::vector<std::string> reports = ErrorReports(h.DebugText().substr(m_seen));
         m_seen = h.DebugText().size();
+        for (std::string& r : reports) {
+            size_t start = r.find(":\n\n\n");
+            if (start == std::string::npos) continue;
+            r = r.substr(start + 4);
+            size_t end = r.find("\n####");
+            if (end != std::string::npos) r = r.substr(0, end + 1);
+        }
         return reports;
     }
     // The log lines, and the log emptied.
