@@ -32,6 +32,8 @@
 #include "Object/Object_Lists.h"
 #include "Option/Option_Main.h"
 #include "Particle/Particle_Main.h"
+#include "Physics/Physics_Fixture.h"
+#include "Physics/Physics_Joint.h"
 #include "Background/Background_Main.h"
 #include "Font/Font_Class.h"
 #include "Font/Font_Main.h"
@@ -172,6 +174,8 @@ void Runner_Shutdown() {
     MotionGrid_FreeAll();
     Room_FreeAll();
     Instance_DeleteAll();
+    PhysicsFixture_DeleteAll();
+    PhysicsJoint_ClearTable();
     Room_FreePersistentCarry();
     Object_FreeAll();
     ObjectLists_Free();

@@ -3,7 +3,9 @@
 #include "Code/Code_Error.h"
 #include "Code/Code_Neighbours.h"
 #include "Code/Code_Variable.h"
-#include "Object/Neighbour_Physics.h"
+#include "Physics/Physics_Fixture.h"
+#include "Physics/Physics_Object.h"
+#include "Physics/Physics_World.h"
 #include "Object/Neighbour_Script.h"
 #include "Object/Neighbour_Skeleton.h"
 #include "Object/Object_Class.h"
@@ -72,11 +74,7 @@ CInstance::~CInstance() {
     if (pendingOldObject != nullptr && pendingOldObject != object)
         pendingOldObject->RemoveInstance(this);
     object = pendingOldObject = nullptr;
-    if (physicsBody != nullptr) {
-        CPhysicsObject_Release(physicsBody);
-        delete physicsBody;
-        physicsBody = nullptr;
-    }
+    PhysicsObject_Release(this);
     if (skeleton != nullptr) SkeletonInstance_Free(skeleton);
     skeleton = nullptr;
     ObjectTable_Remove(this);
@@ -197,11 +195,7 @@ void CInstance::SetObjectIndex(int32_t index) {
     persistent = (object->flags & kObjectPersistent) != 0;
     SetSpriteIndex(object->spriteIndex);
     AddPending(&Instance_DepthChangedList, this);
-    if (physicsBody != nullptr) {
-        PhysicsWorld_DestroyBody(Run_Room != nullptr ? Run_Room->physicsWorld : nullptr,
-                                 physicsBody);
-        physicsBody = nullptr;
-    }
+    PhysicsObject_Release(this);
     if (object->usesPhysics) CreatePhysicsBody(Run_Room);
     bboxDirty = true;
 }
@@ -226,7 +220,7 @@ void CInstance::CreatePhysicsBody(CRoom* room) {
         return;
     CPhysicsWorld* world = room->physicsWorld;
     CPhysicsFixture* fixture = PhysicsFixture_Create();
-    const float k = world->pixelToMetreScale;
+    const float k = world->scale;
     const float* points = object->points;
     const int32_t count = object->pointCount;
     float offsetX = 0, offsetY = 0;
@@ -270,22 +264,19 @@ void CInstance::CreatePhysicsBody(CRoom* room) {
     }
     fixture->angularDamping = object->angularDamping;
     fixture->linearDamping = object->linearDamping;
-    fixture->sensor = object->sensor;
-    fixture->collisionGroup = object->collisionGroup;
-    fixture->density = object->density;
-    fixture->restitution = object->restitution;
-    fixture->friction = object->friction;
+    fixture->SetSensor(object->sensor);
+    fixture->SetCollisionGroup(static_cast<int16_t>(object->collisionGroup));
+    fixture->SetDensity(object->density);
+    fixture->SetRestitution(object->restitution);
+    fixture->SetFriction(object->friction);
     fixture->awake = object->awake;
-    fixture->kinematic = object->kinematic;
-    PhysicsWorld_CreateBody(world, fixture, this, offsetX, offsetY);
+    if (object->kinematic) fixture->kinematic = true;
+    PhysicsWorld_BindFixture(world, fixture, this, offsetX, offsetY);
     PhysicsFixture_Delete(fixture->id);
 }
 
 void CInstance::RebuildPhysicsBody(CRoom* room) {
-    if (physicsBody != nullptr) {
-        PhysicsWorld_DestroyBody(room != nullptr ? room->physicsWorld : nullptr, physicsBody);
-        physicsBody = nullptr;
-    }
+    PhysicsObject_Release(this);
     if (object != nullptr && object->usesPhysics) CreatePhysicsBody(room);
 }
 

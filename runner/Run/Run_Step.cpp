@@ -24,6 +24,7 @@
 #include "Room/Room_Class.h"
 #include "Room/Room_SaveGame.h"
 #include "Run/Run_Main.h"
+#include "Physics/Physics_World.h"
 #include "Run/Run_Neighbours.h"
 #include "Run/Run_Stages.h"
 #include "Run/Run_Timing.h"

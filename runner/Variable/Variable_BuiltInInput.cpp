@@ -15,7 +15,6 @@
 #include "Run/Run_Main.h"
 #include "Run/Run_Step.h"
 #include "Run/Run_Timing.h"
-#include "Variable/Variable_Neighbours.h"
 
 #include <ctime>
 

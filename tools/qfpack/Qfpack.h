@@ -173,7 +173,7 @@ struct Room {
     int32_t creationCode = -1;
     uint32_t flags = 0; // bit 0 views enabled, bit 1 clear window, bit 2 keep display buffer
     bool physics = false;
-    float gravityX = 0, gravityY = 10, pixelsPerMetre = 32;
+    float gravityX = 0, gravityY = 10, pixelsPerMetre = 0.1f; // the world's scale: metres per pixel
     std::vector<RoomBackground> backgrounds;
     std::vector<RoomView> views;
     std::vector<RoomInstance> instances;
