@@ -99,8 +99,8 @@ TEST_F(BuiltinTest, TheFamilyIsRegisteredInOrderWithItsArgumentCounts) {
         EXPECT_STREQ(name, expected[i].first);
         EXPECT_EQ(argCount, expected[i].second) << name;
     }
-    size_t labels = h.MainText().find("DS..\nPhysics..\n");
-    EXPECT_NE(labels, std::string::npos) << "the group's label after the data structures'";
+    size_t labels = h.MainText().find("Sound..\nPhysics..\nGamepad..\n");
+    EXPECT_NE(labels, std::string::npos) << "the group's label after the sound group's";
 }
 
 TEST_F(BuiltinTest, FixtureDefinitionsAndTheirSetters) {
