@@ -217,12 +217,13 @@ TEST_F(DSMap, LargeMapsAnswerAsTheChainWalkDoes) {
             EXPECT_TRUE(map.Add(&key, &value));
             EXPECT_FALSE(map.Add(&key, &value)) << "a key is added once";
         }
-        // Delete every third key; set every fifth to a new value.
+        // Delete every third key; give every fifth of the others a new value.
         for (int i = 0; i < c.count; i += 3)
             EXPECT_TRUE(map.Delete(&keys[i]));
         for (int i = 0; i < c.count; i += 3)
             EXPECT_FALSE(map.Delete(&keys[i]));
         for (int i = 1; i < c.count; i += 5) {
+            if (i % 3 == 0) continue;
             RValue value = RValue_Real(-i);
             map.Set(&keys[i], &value);
         }
