@@ -52,7 +52,10 @@ class Runner:
         return game
 
     def cmd(self, game, headless=True):
+        """The command that plays `game`; its -output file starts empty (the runner appends)."""
         out = os.path.join(self.work, "out.txt")
+        if os.path.exists(out):
+            os.remove(out)
         return [self.qfrunner] + (["-headless"] if headless else []) + ["-game", game,
                                                                       "-output", out]
 
