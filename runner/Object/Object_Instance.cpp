@@ -282,28 +282,63 @@ void CInstance::RebuildPhysicsBody(CRoom* room) {
 
 // ---- Room lists ------------------------------------------------------------------------------
 
-CInstance* InstanceList_AddSorted(InstanceList* list, CInstance* instance) {
-    ++list->count;
-    instance->sortDepth = instance->depth;
+namespace {
+
+// Links `instance` into `list` right after `after`, or at the front when `after` is null.
+void LinkAfter(InstanceList* list, CInstance* after, CInstance* instance) {
+    instance->previous = after;
+    instance->next = after != nullptr ? after->next : list->first;
+    if (instance->next != nullptr)
+        instance->next->previous = instance;
+    else
+        list->last = instance;
+    if (after != nullptr)
+        after->next = instance;
+    else
+        list->first = instance;
+}
+
+// Rebuilds the depth index of a list in ascending order without NaN depths.
+void IndexDepths(InstanceList* list) {
+    list->depthTails.clear();
+    for (CInstance* i = list->first; i != nullptr; i = i->next)
+        list->depthTails[i->sortDepth] = i;
+    list->indexed = true;
+}
+
+// The walk of the rule itself: in front of the first instance whose sort depth is greater.
+void AddByWalk(InstanceList* list, CInstance* instance) {
     CInstance* before = list->first;
     while (before != nullptr && !(before->sortDepth > instance->depth))
         before = before->next;
-    instance->next = before;
-    if (before == nullptr) {
-        instance->previous = list->last;
-        if (list->last != nullptr)
-            list->last->next = instance;
-        else
-            list->first = instance;
-        list->last = instance;
-    } else {
-        instance->previous = before->previous;
-        if (before->previous != nullptr)
-            before->previous->next = instance;
-        else
-            list->first = instance;
-        before->previous = instance;
+    LinkAfter(list, before != nullptr ? before->previous : list->last, instance);
+}
+
+} // namespace
+
+CInstance* InstanceList_AddSorted(InstanceList* list, CInstance* instance) {
+    ++list->count;
+    instance->sortDepth = instance->depth;
+    float depth = instance->depth;
+    if (std::isnan(depth) || list->nanCount > 0) {
+        if (std::isnan(depth)) ++list->nanCount;
+        list->depthTails.clear();
+        list->indexed = false;
+        AddByWalk(list, instance);
+        return instance;
     }
+    if (!list->indexed) IndexDepths(list);
+    // The first instance of greater depth follows the last one of this depth or, when
+    // there is none, the last one of the nearest smaller depth.
+    auto group = list->depthTails.lower_bound(depth);
+    if (group != list->depthTails.end() && !(depth < group->first)) {
+        LinkAfter(list, group->second, instance);
+        group->second = instance;
+        return instance;
+    }
+    CInstance* after = group == list->depthTails.begin() ? nullptr : std::prev(group)->second;
+    LinkAfter(list, after, instance);
+    list->depthTails.emplace_hint(group, depth, instance);
     return instance;
 }
 
@@ -311,6 +346,18 @@ bool InstanceList_Remove(InstanceList* list, CInstance* instance) {
     // An instance that is not linked into this list leaves it unchanged.
     if (instance->previous == nullptr && instance->next == nullptr && list->first != instance)
         return true;
+    if (std::isnan(instance->sortDepth)) {
+        if (list->nanCount > 0) --list->nanCount;
+    } else if (list->indexed) {
+        auto group = list->depthTails.find(instance->sortDepth);
+        if (group != list->depthTails.end() && group->second == instance) {
+            CInstance* previous = instance->previous;
+            if (previous != nullptr && previous->sortDepth == instance->sortDepth)
+                group->second = previous;
+            else
+                list->depthTails.erase(group);
+        }
+    }
     if (instance->previous != nullptr)
         instance->previous->next = instance->next;
     else if (list->first == instance)

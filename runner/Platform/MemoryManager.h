@@ -22,6 +22,9 @@ bool IsTracked(const void* p);
 // Grows a block (never shrinks). Null gives a new zero-filled block; a larger size gives a
 // new zero-filled block holding the old bytes at its start. A foreign pointer aborts.
 void* ReAlloc(void* p, size_t size, const char* file, int line);
+// Bytes in the user area of a tracked block (its capacity); 0 for null or a pointer that is
+// not a tracked block's start.
+size_t BlockSize(const void* p);
 // ReAlloc of *slot, storing the result back into *slot; returns it too.
 void* SetLength(void** slot, size_t size, const char* file, int line);
 
