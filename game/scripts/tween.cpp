@@ -2,6 +2,7 @@
 // and hands every step's value to a setter script, which writes it where it belongs.
 #include "vtl.h"
 
+#include <cmath>
 #include <cstring>
 
 using namespace vtl;
@@ -20,6 +21,15 @@ constexpr double kPi = 3.14159265358979;
 constexpr double kCubeRoot = 0.333333333333333;
 constexpr double kBackScale = 2.70158; // overshoot 1.70158 plus one
 constexpr double kBack = 1.70158;
+
+// The curves' sine and cosine keep the whole double (the trigonometry built-ins round to
+// single precision, which would lose the constant P).
+Value Sin(const Value& radians) {
+    return std::sin(radians.Real());
+}
+Value Cos(const Value& radians) {
+    return std::cos(radians.Real());
+}
 
 // One curve: its name and its value at t between a and b.
 using Curve = Value (*)(const Value& a, const Value& b, const Value& t, const Value& alpha,
@@ -60,13 +70,13 @@ const NamedCurve kCurves[] = {
     {"elastic",
      [](const Value& a, const Value& b, const Value& t, const Value& alpha, const Value& beta) {
          const Value k = ExpScale(a, b, alpha);
-         return k * cos(beta * t * 2 * kPi) * exp(alpha * t) + a - k;
+         return k * Cos(beta * t * 2 * kPi) * exp(alpha * t) + a - k;
      }},
     {"sin", [](const Value& a, const Value& b, const Value& t, const Value& alpha, const Value&) {
-         return a + b * sin(alpha * t * 2 * kPi);
+         return a + b * Sin(alpha * t * 2 * kPi);
      }},
     {"cos", [](const Value& a, const Value& b, const Value& t, const Value& alpha, const Value&) {
-         return a + b * cos(alpha * t * 2 * kPi);
+         return a + b * Cos(alpha * t * 2 * kPi);
      }},
     {"easeInOutCubic",
      [](const Value& a, const Value& b, const Value& t, const Value&, const Value&) {

@@ -73,9 +73,9 @@ TEST_F(Screen, IsOffScreenOnlyBeyondEveryEdgeOfTheView) {
     auto test = [&](CInstance* self, CInstance* other) {
         got[{x(self).Real(), y(self).Real()}] = Call(vtl_Script_isOffScreen, self, other).Real();
     };
-    AddObject("oView", [&](CInstance*, CInstance*) {
-        view_xview(global)[0] = 100;
-        view_yview(global)[0] = 50;
+    AddObject("oView", [&](CInstance* self, CInstance*) {
+        view_xview(self)[0] = 100;
+        view_yview(self)[0] = 50;
     });
     Place(static_cast<int32_t>(game.objects.size()) - 1, 0, 0);
     const int32_t probe = AddObject("oProbe", nullptr, test, AddSprite("sKitProbe", 16, 32, 8, 32));

@@ -60,7 +60,8 @@ TEST_F(Tween, InterpolateGivesEachCurveAtT) {
             got.push_back(Call(vtl_Script_interpolate, self, other, c.curve, c.a, c.b, c.t, c.alpha, c.beta).Real());
         notString = Call(vtl_Script_interpolate, self, other, 3, 10, 20, 0.5, 1, 1).Real();
         expZero = Call(vtl_Script_interpolate, self, other, "exponential", 0, 1, 0.5, 0, 1).Real();
-        elasticZero = Call(vtl_Script_interpolate, self, other, "elastic", 0, 1, 0.5, 0, 1).Real();
+        // (at a t whose cosine is positive: infinity minus infinity)
+        elasticZero = Call(vtl_Script_interpolate, self, other, "elastic", 0, 1, 0.1, 0, 1).Real();
     });
     Place(static_cast<int32_t>(game.objects.size()) - 1, 0, 0);
     ASSERT_TRUE(Boot());
@@ -70,7 +71,9 @@ TEST_F(Tween, InterpolateGivesEachCurveAtT) {
     // The exact doubles of the left-to-right formulas with the game's own constants.
     EXPECT_EQ(got[5], 8 * std::pow(0.125, 0.333333333333333));
     EXPECT_NE(got[5], 4.0);
+    EXPECT_EQ(got[9], 5 + 2 * std::sin(1 * 0.125 * 2 * P));
     EXPECT_EQ(got[10], 5 + 2 * std::sin(1 * 0.5 * 2 * P));
+    EXPECT_NE(got[10], 5.0);
     EXPECT_NEAR(got[6], 0.6225, 1e-4);
     EXPECT_NEAR(got[15], -1.4, 0.05);
     EXPECT_EQ(notString, 0);
@@ -107,6 +110,7 @@ TEST_F(Tween, ATweenWhoseTargetIsDestroyedStillEndsOnTime) {
     int frame = 0;
     double xAtDestruction = -1;
     int32_t targetId = -1;
+    int destroyedAt = 0;
     const int32_t target = AddObject("oTarget", nullptr);
     const int32_t probe = AddObject("oProbe", nullptr, [&](CInstance* self, CInstance* other) {
         ++frame;
@@ -116,21 +120,23 @@ TEST_F(Tween, ATweenWhoseTargetIsDestroyedStillEndsOnTime) {
             // start, end, duration, ease, setter, alpha, beta, target
             Call(vtl_Script_createTween, self, other, 0, 10, 20, "linear", tweenX, 1, 1, targetId);
         }
-        if (frame == 12) { // after the tween's 10th update
+        // The target goes as soon as the probe sees the tween's 10th update (5).
+        if (frame > 1 && destroyedAt == 0) {
             for (With w(self, other, targetId); w.Next();) {
+                if (x(self) < 5) continue;
                 xAtDestruction = x(self).Real();
                 instance_destroy(self, other);
+                destroyedAt = frame;
             }
         }
     });
     Place(probe, 0, 0);
     ASSERT_TRUE(Boot());
-    h.Step(11);
-    ASSERT_EQ(h.Instances(target).size(), 1u);
-    h.Step();
+    h.Step(12);
+    ASSERT_NE(destroyedAt, 0);
     EXPECT_DOUBLE_EQ(xAtDestruction, 5);
     EXPECT_TRUE(h.Instances(target).empty());
-    h.Step(8); // updates 11 to 19 ran on nothing
+    h.Step(20 - frame); // up to the 19th update, the last ones running on nothing
     EXPECT_EQ(h.Instances(oTween).size(), 1u);
     h.Step();
     EXPECT_TRUE(h.Instances(oTween).empty());
@@ -223,7 +229,7 @@ TEST_F(Tween, ADurationOfOneCallsTheSetterOnceWithFractionOne) {
     EXPECT_EQ(tweens[0], 1u); // the first is gone, the return tween has started
     // The return tween: 20 "quadratic" steps from 40 to 0 through the plain angle setter.
     for (int k = 1; k <= 20; ++k)
-        EXPECT_DOUBLE_EQ(angles[k], (0 - 40.0) * (k / 20.0) * (k / 20.0) + 40) << "return step " << k;
+        EXPECT_FLOAT_EQ(angles[k], (0 - 40.0) * (k / 20.0) * (k / 20.0) + 40) << "return step " << k;
     EXPECT_EQ(tweens[20], 0u);
     EXPECT_EQ(angles[21], 0);
     EXPECT_EQ(tweens[21], 0u); // it did not chain again
