@@ -57,6 +57,8 @@ enum class Row {
 constexpr Kind H = Kind::Held, P = Kind::Pressed, R = Kind::Released;
 constexpr Lean kNone = Lean::None, kPlus = Lean::Positive, kMinus = Lean::Negative;
 
+// One row per test, in Row order: kind, gamepad button variable, stick axis and lean (held
+// tests of the directions), edge counter (pressed tests of the directions), key variable.
 const InputTest kTests[static_cast<int>(Row::Count)] = {
     /* checkConfirmPressed */ {P, &gamepad_confirm, 0, kNone, nullptr, &key_confirm},
     /* checkCancelPressed  */ {P, &gamepad_cancel, 0, kNone, nullptr, &key_cancel},

@@ -44,6 +44,8 @@ struct Action {
     PadPress pad;
 };
 
+// Every input test, in the game's order: name, script, kind, default key, and the pad input
+// that holds down its keyboard-mode button.
 const Action kActions[] = {
     {"checkConfirmPressed", vtl_Script_checkConfirmPressed, kPressed, 65, kFace1},
     {"checkCancelPressed", vtl_Script_checkCancelPressed, kPressed, 83, kFace2},
