@@ -97,7 +97,7 @@ int Runner_Main(int argc, const char* const* argv) {
         Window_QuitPosted = false;
         Runner_Options.gameFile = ProbeGameFile();
         Runner_ParseArguments(arguments);
-        if (Runner_Options.headless) InstallHeadlessHandlers();
+        if (Runner_Options.headless && !System_UnderSanitizer()) InstallHeadlessHandlers();
         if (!Runner_Options.gameFile.empty()) {
             std::error_code error;
             std::filesystem::path full = std::filesystem::absolute(Runner_Options.gameFile, error);
