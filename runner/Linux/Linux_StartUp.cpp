@@ -116,7 +116,7 @@ bool Runner_InitSubsystems() {
     return true;
 }
 
-void Runner_StartUp() {
+bool Runner_StartUp() {
     Runner_PrintBanner();
     RunnerLoadGame();
     LoadSave_Init();
@@ -135,7 +135,7 @@ void Runner_StartUp() {
     Sprite_InstallGraphicsHooks();
     Background_InstallGraphicsHooks();
     Text_InstallHooks();
-    if (!Runner_InitGraphics()) return;
+    if (!Runner_InitGraphics()) return false;
     Console_Main->Output("IO Init\n");
     IO_Init();
     Console_Main->Output("Process Messages\n");
@@ -154,7 +154,7 @@ void Runner_StartUp() {
     Console_Main->Output("Create Load Form\n");
     Console_Main->Output("Create Error Form\n");
     Console_Main->Output("Do The Work\n");
-    PrepareGame();
+    return PrepareGame();
 }
 
 void Runner_EndSession() {

@@ -495,9 +495,10 @@ bool VerifyCodeEntries() {
         tables.localSlots = std::max(Variable_LocalSlots, view.locals);
         VMVerifyResult result;
         if (!VM_VerifyCode(view.code, view.length, view.start, tables, &result)) {
-            Console_Main->Output("Bad byte code in %s at offset %d: %s\n",
-                                 view.name != nullptr ? view.name : "<unnamed>", result.offset,
-                                 result.message);
+            // Also on the debug console, so that it reaches the -output log.
+            Console_Debug->Output("Bad byte code in %s at offset %d: %s\n",
+                                  view.name != nullptr ? view.name : "<unnamed>", result.offset,
+                                  result.message);
             return false;
         }
         needs[i] = result.maxStack;
