@@ -582,7 +582,9 @@ uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
     if (ref.notConfigurable) value.flags &= ~kAttributeConfigurable;
     Array_IndexError.failed = 0;
     int stored = WriteByScope(frame, ref, &value, name);
-    if (stored == 0) {
+    // An element the array refused (a negative row or column) is a failed store too, even
+    // where the variable itself took the write.
+    if (stored == 0 || (stored > 0 && Array_IndexError.failed)) {
         if (Array_IndexError.failed)
             VM_Error(frame,
                      "Pop :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - "

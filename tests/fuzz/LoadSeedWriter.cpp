@@ -1,5 +1,5 @@
 // Writes the seed corpus of the loader fuzz target into the folder named by argv[1]: games
-// made by the builder, in both code formats, with byte code that passes the verifier.
+// made by the builder, with byte code that passes the verifier.
 #include "Qfpack.h"
 
 #include <cstdio>
@@ -78,14 +78,18 @@ const char kHelper[] = R"(
 int main(int argc, char** argv) {
     if (argc < 2) return 1;
     const std::string folder = argv[1];
-    for (int version : {14, 15}) {
+    const struct {
+        const char* file;
+        const char* main;
+    } games[] = {{"game.qfd", kMain}, {"short.qfd", kHelper}};
+    for (const auto& g : games) {
         qfpack::Game game;
         std::string error;
-        if (!qfpack::Manifest_Parse(Manifest(version, kMain, kHelper), game, error)) {
+        if (!qfpack::Manifest_Parse(Manifest(15, g.main, kHelper), game, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }
-        Write(folder, "game" + std::to_string(version) + ".qfd", qfpack::Game_Write(game));
+        Write(folder, g.file, qfpack::Game_Write(game));
     }
     return 0;
 }

@@ -143,3 +143,22 @@ TEST_F(VerifyTest, HugeLocalCountIsRefusedBeforeAnythingIsAllocated) {
 }
 
 } // namespace
+
+namespace {
+
+// a[-1] = 5 stores nothing and is the index-out-of-range error of a store.
+TEST_F(VerifyTest, NegativeIndexStoreIsTheIndexError) {
+    ASSERT_TRUE(Verify(R"(
+            push.d 5
+            conv.d.v
+            push.i -1
+            pop.v.v $a$ scope=global index
+    )")) << console.Debug();
+    Run("main");
+    std::string errors = console.TakeErrors();
+    EXPECT_NE(errors.find("Pop :: Execution Error - Variable Index [0,-1] out of range"),
+              std::string::npos)
+        << errors;
+}
+
+} // namespace
