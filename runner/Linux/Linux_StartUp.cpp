@@ -1,5 +1,6 @@
 // Start-up, end of a game run and shutdown, in the runner's order, and the splash.
 #include "Linux/Linux_Main.h"
+#include "Variable/Variable_External.h"
 
 #include "Graphics/Graphics_Draw.h"
 
@@ -189,6 +190,7 @@ void Runner_Shutdown() {
     Font_StopRasteriser();
     TextureTable_Shutdown();
     Script_Clear();
+    DLLFunctionArray_SetLength(0); // the external-function records and their libraries
     BuiltinVariables_FreeAll();
     File_CloseAll();
     TimeLine_Shutdown();
