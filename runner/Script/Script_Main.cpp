@@ -84,10 +84,6 @@ bool Script_Load(const uint8_t* chunk, uint32_t length, const uint8_t* gameData)
         if (offset == 0) continue;
         const uint8_t* record = GameData_At(offset, 8);
         if (record == nullptr || !GameData_TextValid(GameData_U32(record))) return false;
-        // Without byte code or compiled code the second word is the script's text.
-        if (!Code_HasByteCode() && !Code_IsCompiled() &&
-            !GameData_TextValid(GameData_U32(record + 4)))
-            return false;
     }
     g_count = static_cast<int32_t>(list.count);
     g_scripts = static_cast<CScript**>(
