@@ -8,6 +8,9 @@
 #include <vector>
 
 // The process's current directory without a trailing separator ("" when it cannot be read).
+// True in a build with AddressSanitizer: its own fault reports must not be replaced.
+bool System_UnderSanitizer();
+
 std::string System_CurrentDirectory();
 // The full path of the running program ("" when it cannot be read).
 std::string System_ExecutablePath();

@@ -291,7 +291,7 @@ void WriteConverted(uint8_t* at, int target, const Converted& c) {
         VM_Write<RefString*>(at, c.s);
         break;
     case T_VAR: {
-        RValue* v = VM_Slot(at);
+        VM_SlotValue v(at);
         if (c.kind == VALUE_STRING)
             v->pRefString = c.s;
         else

@@ -91,7 +91,7 @@ uint8_t* PopRecord(VMFrame* frame) {
     ReleaseArguments(calleeArgs, calleeCount);
     VM_ArgValues = reinterpret_cast<RValue*>(BlockEnd(frame) - record.argValuesPosition);
     VM_ArgCount = record.argCount;
-    return reinterpret_cast<uint8_t*>(calleeArgs + calleeCount);
+    return reinterpret_cast<uint8_t*>(calleeArgs + calleeCount) + record.argShift;
 }
 
 // A run that ends early (an error under quiet mode, a stack overflow) may leave call
@@ -123,6 +123,7 @@ void StackOverflow(VMFrame* frame, const char* name) {
     if (frame != nullptr) {
         frame->pc = frame->codeSize;
         frame->callDepth = 0;
+        frame->stopped = true;
     }
 }
 
@@ -153,7 +154,10 @@ void RunLoop(VMFrame* frame, RValue* result, bool debuggerChecks) {
     }
     sp = UnwindRecords(sp, frame);
     VM_ArgCount = savedArgCount;
-    if (result != nullptr && frame->callRecord != nullptr && sp < frame->callRecord)
+    // A run that an error or an exception ended leaves no result: its stack is whatever the
+    // failing instruction left.
+    if (result != nullptr && !frame->stopped && !VM_ExceptionPending && frame->callRecord != nullptr &&
+        sp < frame->callRecord)
         std::memcpy(static_cast<void*>(result), sp, sizeof(RValue));
     MemoryManager::Free(frame->stackBlock);
     frame->stackBlock = nullptr;
@@ -205,6 +209,7 @@ bool CodePosition(ErrorCodePosition* out) {
 void StopFrame(VMFrame* frame) {
     frame->pc = frame->codeSize;
     frame->callDepth = 0;
+    frame->stopped = true;
 }
 
 } // namespace
@@ -260,8 +265,10 @@ void VM_ExecCode(CCode* code, CInstance* self, CInstance* other, RValue* result,
     frame.source = code->source;
     frame.name = code->name;
     frame.pc = code->codeWord;
-    // The block holds the arguments, the bottom record and the margin, in whole steps.
-    int64_t needed = 16 + 16 * static_cast<int64_t>(argc) + VM_CALL_RECORD_SIZE + VM_STACK_MARGIN;
+    // The block holds the arguments, the bottom record, the stack the code needs and the
+    // margin, in whole steps.
+    int64_t needed = 16 + 16 * static_cast<int64_t>(argc) + VM_CALL_RECORD_SIZE +
+                     code->byteCode->stackNeed + VM_STACK_MARGIN;
     frame.stackSize =
         static_cast<int32_t>((needed + VM_STACK_STEP - 1) / VM_STACK_STEP * VM_STACK_STEP);
     frame.stackBlock = static_cast<uint8_t*>(
@@ -342,9 +349,11 @@ void VM_RunPlain(VMFrame* frame, RValue* result) {
 uint8_t* VM_ReturnFrame(uint8_t* sp, VMFrame* frame) {
     (void)sp;
     uint8_t* slot = PopRecord(frame) - sizeof(RValue);
-    RValue* value = VM_Slot(slot);
-    value->val = 0.0;
-    value->kind = VALUE_REAL;
+    RValue value;
+    std::memcpy(static_cast<void*>(&value), slot, sizeof(RValue));
+    value.val = 0.0;
+    value.kind = VALUE_REAL;
+    std::memcpy(slot, &value, sizeof(RValue));
     return slot;
 }
 

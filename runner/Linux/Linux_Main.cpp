@@ -93,18 +93,21 @@ int Runner_Main(int argc, const char* const* argv) {
     std::vector<std::string> arguments(argv, argv + argc);
     Runner_UnfoldFileNames(System_CurrentDirectory());
     bool restart;
+    bool failed = false;
     do {
         Window_QuitPosted = false;
         Runner_Options.gameFile = ProbeGameFile();
         Runner_ParseArguments(arguments);
-        if (Runner_Options.headless) InstallHeadlessHandlers();
+        if (Runner_Options.headless && !System_UnderSanitizer()) InstallHeadlessHandlers();
         if (!Runner_Options.gameFile.empty()) {
             std::error_code error;
             std::filesystem::path full = std::filesystem::absolute(Runner_Options.gameFile, error);
             if (!error) Runner_Options.gameFile = full.lexically_normal().string();
         }
         if (!Runner_InitSubsystems()) return 0;
-        Runner_StartUp();
+        // A game that could not be loaded (damaged data, byte code the loader refused) ends
+        // the process with exit code 1 once the session is shut down.
+        failed = !Runner_StartUp() && !Run_Running;
         Window_BringToFront();
         while (Run_Running == 1) {
             IO_CopyPendingContacts();
@@ -118,7 +121,7 @@ int Runner_Main(int argc, const char* const* argv) {
         restart = Runner_PrepareRestart(&arguments);
         Runner_ResetForRestart();
     } while (restart);
-    return 0;
+    return failed ? 1 : 0;
 }
 
 bool Runner_PrepareRestart(std::vector<std::string>* arguments) {

@@ -25,7 +25,8 @@ bool Runner_InitSubsystems();
 // The start-up sequence: banner, game data, header pass, window, graphics, input, splash,
 // the rest of the runner, then PrepareGame. Stops early (Run_Running stays 0) when the
 // graphics cannot be initialised or the game cannot be prepared.
-void Runner_StartUp();
+// False when start-up did not get the game running (graphics or the game data failed).
+bool Runner_StartUp();
 // After each game run: input handling and the sound layer end.
 void Runner_EndSession();
 // Frees everything the run made, in the runner's order, and prints the frame-rate

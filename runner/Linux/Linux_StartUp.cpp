@@ -1,5 +1,6 @@
 // Start-up, end of a game run and shutdown, in the runner's order, and the splash.
 #include "Linux/Linux_Main.h"
+#include "Variable/Variable_External.h"
 
 #include "Graphics/Graphics_Draw.h"
 
@@ -119,7 +120,7 @@ bool Runner_InitSubsystems() {
     return true;
 }
 
-void Runner_StartUp() {
+bool Runner_StartUp() {
     Runner_PrintBanner();
     RunnerLoadGame();
     LoadSave_Init();
@@ -140,7 +141,7 @@ void Runner_StartUp() {
     Text_InstallHooks();
     Graphics_Platform.overlayBeginFrame = TimingBar_StartFrame;
     Graphics_Platform.overlayDraw = FrameStats_SceneEnd;
-    if (!Runner_InitGraphics()) return;
+    if (!Runner_InitGraphics()) return false;
     Console_Main->Output("IO Init\n");
     IO_Init();
     Console_Main->Output("Process Messages\n");
@@ -159,7 +160,7 @@ void Runner_StartUp() {
     Console_Main->Output("Create Load Form\n");
     Console_Main->Output("Create Error Form\n");
     Console_Main->Output("Do The Work\n");
-    PrepareGame();
+    return PrepareGame();
 }
 
 void Runner_EndSession() {
@@ -190,6 +191,7 @@ void Runner_Shutdown() {
     Font_StopRasteriser();
     TextureTable_Shutdown();
     Script_Clear();
+    DLLFunctionArray_SetLength(0); // the external-function records and their libraries
     BuiltinVariables_FreeAll();
     File_CloseAll();
     TimeLine_Shutdown();

@@ -12,6 +12,10 @@
 
 namespace MemoryManager {
 
+// The most memory one script request may ask for at once (a string, a grid): larger
+// requests are run-time errors of the built-in that makes them, not an out-of-memory end.
+constexpr size_t kMaxScriptRequest = size_t{1} << 30;
+
 // Returns a new block of `size` bytes (zero-filled when `clear`), or null for size 0.
 void* Alloc(size_t size, const char* file, int line, bool clear);
 // Frees a tracked block; null does nothing; an interior pointer does nothing;

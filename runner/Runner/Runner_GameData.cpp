@@ -5,6 +5,9 @@
 #include "Code/Code_Constant.h"
 #include "Code/Code_Console.h"
 #include "Code/Code_Function.h"
+#include "Code/Code_Main.h"
+#include "Code/Code_Variable.h"
+#include "Code/VM_Verify.h"
 #include "Font/Font_Main.h"
 #include "Graphics/Graphics_Shader.h"
 #include "Graphics/Graphics_TextureTable.h"
@@ -17,14 +20,17 @@
 #include "Runner/Runner_LoadGame.h"
 #include "Code/Code_Error.h"
 #include "Runner/Runner_Neighbours.h"
+#include "Script/Script_Main.h"
 #include "Sound/Audio_Main.h"
 #include "Sound/Sound_Main.h"
 #include "Sprite/Sprite_Main.h"
 #include "Timeline/Timeline_Main.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 uint8_t* GameData_Base = nullptr;
 uint32_t GameData_Size = 0;
@@ -49,6 +55,10 @@ bool g_headerFailed = false;
 constexpr uint32_t kContainerHeader = 8; // "FORM" and the container length
 constexpr uint32_t kChunkHeader = 8;     // tag and length
 constexpr int kLinkMessageSize = 1024;
+// The most global, instance or local variable slots a game may ask for: every instance, the
+// global object and every run of code allocate that many values (local counts of code
+// entries are 16-bit numbers).
+constexpr int32_t kMaxVariableSlots = 65535;
 
 // Four printable letters of a tag word, for the console.
 struct TagText {
@@ -82,6 +92,8 @@ bool ContainerLengthMatches(const uint8_t* block, uint32_t size) {
 void ReportDamagedChunk(uint32_t tag) {
     Console_Main->Output("Damaged Chunk %s\n", TagText(tag).text);
 }
+
+bool SlotCountSane(int32_t count) { return count >= 0 && count <= kMaxVariableSlots; }
 
 // A tracked copy of a referenced text (null for 0).
 char* CopyText(uint32_t reference) { return String_Duplicate(GameData_Text(reference)); }
@@ -420,6 +432,93 @@ bool LocalsRecordValid(const uint8_t* record, uint32_t length) {
     return true;
 }
 
+// A code entry of the CODE chunk, as the code blocks view it.
+struct CodeEntryView {
+    const char* name = nullptr;
+    uint8_t* code = nullptr;
+    int32_t length = 0;
+    int32_t start = 0;  // where the interpreter starts the entry
+    int32_t locals = 0; // the entry's own local count (newer format)
+};
+
+// Reads entry `i` of the CODE chunk; false when any part of it lies outside the data. An
+// entry offset of 0 gives an empty view.
+bool ReadCodeEntry(uint32_t i, CodeEntryView* view) {
+    *view = CodeEntryView{};
+    const uint32_t entry = GameData_U32(GameData_CodeTable + 4 * i);
+    if (entry == 0) return true;
+    const bool newer = Game_Header.byteCodeFormat;
+    const uint8_t* head = GameData_At(entry, newer ? 20 : 8);
+    if (head == nullptr) return false;
+    const uint32_t nameRef = GameData_U32(head);
+    if (!GameData_TextValid(nameRef)) return false;
+    const uint32_t length = GameData_U32(head + 4);
+    if (length > static_cast<uint32_t>(INT32_MAX)) return false;
+    int64_t codeOffset = static_cast<int64_t>(entry) + 8;
+    if (newer) {
+        codeOffset = static_cast<int64_t>(entry) + 12 + GameData_S32(head + 12);
+        const int32_t start = GameData_S32(head + 16);
+        if (start < 0 || static_cast<uint32_t>(start) > length) return false;
+        view->start = start;
+        view->locals = static_cast<int32_t>(static_cast<uint32_t>(head[8]) | head[9] << 8);
+    }
+    if (codeOffset < 0 || codeOffset > UINT32_MAX) return false;
+    uint8_t* code = GameData_At(static_cast<uint32_t>(codeOffset), length);
+    if (code == nullptr) return false;
+    view->name = GameData_Text(nameRef);
+    view->code = code;
+    view->length = static_cast<int32_t>(length);
+    return true;
+}
+
+// Every entry of the CODE chunk lies inside the data (the header pass, before any code
+// block views an entry).
+bool CodeEntriesInside() {
+    CodeEntryView view;
+    for (uint32_t i = 0; i < static_cast<uint32_t>(GameData_CodeCount); ++i) {
+        if (ReadCodeEntry(i, &view)) continue;
+        Console_Main->Output("Damaged code entry %u\n", i);
+        return false;
+    }
+    return true;
+}
+
+// Verifies the byte code of every CODE entry once its references are linked; the first
+// entry that fails is reported with its name and the offset, and the game does not start.
+// The stack each entry needs goes to the code blocks.
+bool VerifyCodeEntries() {
+    std::vector<int32_t> needs(static_cast<size_t>(GameData_CodeCount), 0);
+    VMVerifyTables tables;
+    tables.stringCount = VM_StringCount;
+    tables.builtinVariableCount = BuiltinVariable_Count;
+    tables.userVariableCount = std::max({Code_Variable_UserCount(), Variable_GlobalCount,
+                                         Variable_InstanceCount, Variable_LocalSlots});
+    tables.globalCount = Global_Object != nullptr ? Global_Object->slotCount : 0;
+    tables.functionCount = Function_Count();
+    tables.scriptCount = Script_Count();
+    tables.extensionCount = INT32_MAX - CALLABLE_EXTENSION_BASE; // checked by the call itself
+    CodeEntryView view;
+    for (uint32_t i = 0; i < static_cast<uint32_t>(GameData_CodeCount); ++i) {
+        if (!ReadCodeEntry(i, &view)) {
+            Console_Main->Output("Damaged code entry %u\n", i);
+            return false;
+        }
+        if (view.code == nullptr) continue;
+        tables.localSlots = std::max(Variable_LocalSlots, view.locals);
+        VMVerifyResult result;
+        if (!VM_VerifyCode(view.code, view.length, view.start, tables, &result)) {
+            // Also on the debug console, so that it reaches the -output log.
+            Console_Debug->Output("Bad byte code in %s at offset %d: %s\n",
+                                  view.name != nullptr ? view.name : "<unnamed>", result.offset,
+                                  result.message);
+            return false;
+        }
+        needs[i] = result.maxStack;
+    }
+    Code_SetStackNeeds(needs.data(), GameData_CodeCount);
+    return true;
+}
+
 } // namespace
 
 // ---- Checked access -------------------------------------------------------------------------
@@ -519,6 +618,7 @@ bool LoadGameHeader(uint8_t* block, uint32_t size) {
             intact = false;
         }
     });
+    if (walked && intact && GameData_CodeTable != nullptr && !CodeEntriesInside()) intact = false;
     g_headerFailed = !(walked && intact);
     return !g_headerFailed;
 }
@@ -588,6 +688,13 @@ bool VARI_Load(uint8_t* data, uint32_t length, uint8_t* base) {
         Variable_InstanceCount = GameData_S32(data + 4);
         if (Variable_InstanceCount == 0) Variable_InstanceCount = 2;
         Variable_LocalSlots = GameData_S32(data + 8);
+        if (!SlotCountSane(Variable_GlobalCount) || !SlotCountSane(Variable_InstanceCount) ||
+            !SlotCountSane(Variable_LocalSlots)) {
+            Console_Main->Output("Variable counts out of range (%d, %d, %d)\n",
+                                 Variable_GlobalCount, Variable_InstanceCount, Variable_LocalSlots);
+            Variable_GlobalCount = Variable_InstanceCount = Variable_LocalSlots = 0;
+            return false;
+        }
         Code_Variable_SetCounts(Variable_GlobalCount, Variable_InstanceCount);
         Console_Main->Output("got %d global variables\n", Variable_GlobalCount);
         Console_Main->Output("got %d instance variables\n", Variable_InstanceCount);
@@ -688,4 +795,8 @@ bool GameData_ProcessChunks(uint8_t* block, uint32_t size) {
     }
     BindLinkTables();
     return succeeded;
+}
+
+bool GameData_VerifyCode() {
+    return GameData_CodeTable == nullptr || VerifyCodeEntries();
 }

@@ -128,6 +128,10 @@ bool LoadGameHeader(uint8_t* block, uint32_t size);
 // when the header pass failed, the container length is wrong, a chunk has a tag that no
 // reader knows ("unknown Chunk %s:%d") or a reader met a bad offset.
 bool GameData_ProcessChunks(uint8_t* block, uint32_t size);
+// After the data pass: verifies the byte code of every code entry (its references are linked
+// by then); false, with the entry's name and the offset on the console, when any entry fails.
+// The stack each entry needs goes to the code blocks.
+bool GameData_VerifyCode();
 
 // ---- Chunk readers ----------------------------------------------------------------------
 // Readers take the chunk's data, its length and the container start; false means damaged.

@@ -240,7 +240,7 @@ bool DebugFile_Load(uint8_t* block, uint32_t size) {
 
 bool LoadGameData() {
     Console_Main->Output("LoadGameData()\n");
-    return GameData_ProcessChunks(LoadGame_Block, LoadGame_Size);
+    return GameData_ProcessChunks(LoadGame_Block, LoadGame_Size) && GameData_VerifyCode();
 }
 
 bool Game_PrepareResources() {
