@@ -66,6 +66,7 @@ enum class EventKind {
     ButtonUp,     // button, x, y, nonClient
     Wheel,        // wheelDelta (positive up), buttonState, x, y
     DeviceChange, // an input device was added or removed
+    DisplayChange, // the window's display changed: another monitor, mode or resolution
     Quit,         // the program was asked to end
 };
 
@@ -118,7 +119,8 @@ public:
     virtual void* NativeWindow() = 0;
     virtual void Show() = 0;
     virtual void SetTitle(const char* utf8) = 0;
-    // Changes the style; with fullscreen the window covers the primary monitor.
+    // Changes the style; with fullscreen the window covers the primary monitor, and its
+    // client rectangle is that monitor's from then on.
     virtual void SetStyle(uint32_t style, bool fullscreen) = 0;
     virtual void SetOuterRect(const Rect& outer) = 0;
     // The client area in screen pixels; false when there is no window.

@@ -194,6 +194,7 @@ public:
     void SetStyle(uint32_t style, bool fullscreen) override {
         if (m_window == nullptr) return;
         m_style = style;
+        m_fullscreen = fullscreen;
         if (fullscreen) {
             SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         } else {
@@ -215,6 +216,14 @@ public:
 
     bool GetClientRect(Rect* out) override {
         if (m_window == nullptr) return false;
+        // A fullscreen window covers its display; the window system reports the new size
+        // only once it has handled the change, frames later (or never, without a window
+        // manager), while the game asks for it at once.
+        SDL_Rect bounds;
+        if (m_fullscreen && SDL_GetDisplayBounds(DisplayOfWindow(), &bounds) == 0) {
+            *out = Rect{bounds.x, bounds.y, bounds.w, bounds.h};
+            return true;
+        }
         SDL_GetWindowPosition(m_window, &out->x, &out->y);
         SDL_GetWindowSize(m_window, &out->width, &out->height);
         return true;
@@ -280,6 +289,11 @@ public:
     }
 
 private:
+    int DisplayOfWindow() const {
+        int index = SDL_GetWindowDisplayIndex(m_window);
+        return index < 0 ? 0 : index;
+    }
+
     static Mode FromSdl(const SDL_DisplayMode& mode) {
         return Mode{mode.w, mode.h, static_cast<int32_t>(SDL_BITSPERPIXEL(mode.format)),
                     mode.refresh_rate};
@@ -376,6 +390,9 @@ private:
             m_pending.push_back(ev);
             break;
         }
+        case SDL_DISPLAYEVENT:
+            Push(EventKind::DisplayChange);
+            break;
         case SDL_JOYDEVICEADDED:
         case SDL_JOYDEVICEREMOVED:
         case SDL_CONTROLLERDEVICEADDED:
@@ -411,6 +428,13 @@ private:
         case SDL_WINDOWEVENT_MAXIMIZED:
             PushSize(2);
             break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            Push(EventKind::DisplayChange);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // A fullscreen window changes size only with its display's resolution.
+            if (m_fullscreen) Push(EventKind::DisplayChange);
+            break;
         default:
             break;
         }
@@ -419,6 +443,7 @@ private:
     bool m_started = false;
     SDL_Window* m_window = nullptr;
     uint32_t m_style = 0;
+    bool m_fullscreen = false;
     SDL_Cursor* m_cursors[kCursorCount] = {};
     std::deque<Event> m_pending;
     bool m_held[SDL_NUM_SCANCODES] = {}; // keys held as of the events handed out

@@ -132,8 +132,13 @@ bool RunnerHarness::Boot(qfpack::Game game, int32_t instanceVariables, int32_t g
     Runner_Options.gameFile.clear();
     Runner_SetGameInfoFiller(FillInfo);
     Window_QuitPosted = false;
-    Graphics_SetDisplay(std::make_unique<display::NullDisplay>());
-    Graphics_Backend = gfx::Backend::Recording;
+    auto screen = std::make_unique<display::NullDisplay>();
+    display::Monitor& monitor = screen->monitors[0];
+    monitor.bounds.width = monitor.workArea.width = monitor.current.width = screenWidth;
+    monitor.bounds.height = monitor.workArea.height = monitor.current.height = screenHeight;
+    screen->modes[0] = {monitor.current};
+    Graphics_SetDisplay(std::move(screen));
+    Graphics_Backend = openGl ? gfx::Backend::Auto : gfx::Backend::Recording;
     auto input = std::make_unique<input::NullInput>();
     m_input = input.get();
     IO_SetHostInput(std::move(input));

@@ -51,6 +51,11 @@ class RunnerHarness {
     // Appends a code entry; returns its code index. Its name goes into the game's code list.
     int AddCode(const std::string& name, Code code);
 
+    // Start-up settings that Boot reads: the OpenGL device (surfaceless EGL; pixels can be
+    // read back) instead of the recording one, and the size of the null display's screen.
+    bool openGl = false;
+    int32_t screenWidth = 1024, screenHeight = 768;
+
     // Builds the container (a game without a room order plays its rooms in index order; the
     // instance id counter starts at the highest placed id at least), hands the runner the code table and runs start-up through
     // PrepareGame. `instanceVariables` and `globalVariables` size the variable slots.
