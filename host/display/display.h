@@ -143,9 +143,11 @@ public:
     virtual bool PollEvent(Event* out) = 0;
 };
 
-// Opens the SDL display (its offscreen driver when headless), falling back to the null
-// display when SDL's video cannot start.
-std::unique_ptr<Display> OpenDisplay(bool headless);
+// Opens the display. Headless: SDL's offscreen driver, else the null display; never null.
+// Windowed: SDL with the driver it picks, which must reach a real display (SDL's offscreen
+// and dummy drivers count only when SDL_VIDEODRIVER names them); null, with the reason in
+// *error, when none can be reached.
+std::unique_ptr<Display> OpenDisplay(bool headless, std::string* error);
 std::unique_ptr<Display> OpenSdlDisplay(bool headless, std::string* error);
 
 } // namespace display

@@ -82,6 +82,10 @@ public:
             return false;
         }
         m_started = true;
+        if (!headless && !ReachesADisplay()) {
+            *error = "no display is reachable (DISPLAY and WAYLAND_DISPLAY name none that opens)";
+            return false;
+        }
         for (int i = 0; i < kCursorCount; ++i)
             m_cursors[i] = SDL_CreateSystemCursor(kSystemCursors[i]);
         return true;
@@ -289,6 +293,16 @@ public:
     }
 
 private:
+    // SDL falls back to drivers that show nothing when no display opens; they serve a
+    // windowed run only when the user asked for them by name.
+    static bool ReachesADisplay() {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver == nullptr) return false;
+        if (SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0) return true;
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        return asked != nullptr && SDL_strcasecmp(asked, driver) == 0;
+    }
+
     int DisplayOfWindow() const {
         int index = SDL_GetWindowDisplayIndex(m_window);
         return index < 0 ? 0 : index;
@@ -458,11 +472,9 @@ std::unique_ptr<Display> OpenSdlDisplay(bool headless, std::string* error) {
     return display;
 }
 
-// SDL with the driver it picks, then SDL's offscreen driver, then the null display.
-std::unique_ptr<Display> OpenDisplay(bool headless) {
-    std::unique_ptr<Display> display = OpenSdlDisplay(headless, nullptr);
-    if (display == nullptr && !headless) display = OpenSdlDisplay(true, nullptr);
-    if (display == nullptr) display = std::make_unique<NullDisplay>();
+std::unique_ptr<Display> OpenDisplay(bool headless, std::string* error) {
+    std::unique_ptr<Display> display = OpenSdlDisplay(headless, error);
+    if (display == nullptr && headless) display = std::make_unique<NullDisplay>();
     return display;
 }
 

@@ -76,8 +76,18 @@ bool ContainerLengthMatches(const uint8_t* block, uint32_t size) {
     return block != nullptr && size >= kContainerHeader && GameData_U32(block + 4) == size - 8;
 }
 
+std::string g_failureReason;
+
 void ReportDamagedChunk(uint32_t tag) {
     Console_Main->Output("Damaged Chunk %s\n", TagText(tag).text);
+    if (g_failureReason.empty())
+        g_failureReason = std::string("chunk ") + TagText(tag).text + " is damaged";
+}
+
+// Walks a block whose container length matches without reading it: true when every
+// chunk lies inside the block (the walk only reads).
+bool ChunksFitTheBlock(const uint8_t* block, uint32_t size) {
+    return WalkChunks(const_cast<uint8_t*>(block), size, [](uint32_t, uint8_t*, uint32_t) {});
 }
 
 // A tracked copy of a referenced text (null for 0).
@@ -489,10 +499,14 @@ void GameData_ResetHeader() {
 
 bool LoadGameHeader(uint8_t* block, uint32_t size) {
     GameData_ResetHeader();
+    g_failureReason.clear();
     GameData_Base = block;
     GameData_Size = size;
     g_headerFailed = true;
-    if (!ContainerLengthMatches(block, size)) return false;
+    if (!ContainerLengthMatches(block, size)) {
+        g_failureReason = "its container length does not match its size";
+        return false;
+    }
     bool intact = true;
     bool walked = WalkChunks(block, size, [&](uint32_t tag, uint8_t* data, uint32_t length) {
         if (length == 0 || !intact) return;
@@ -507,6 +521,7 @@ bool LoadGameHeader(uint8_t* block, uint32_t size) {
             intact = false;
         }
     });
+    if (!walked && g_failureReason.empty()) g_failureReason = "it ends inside a chunk";
     g_headerFailed = !(walked && intact);
     return !g_headerFailed;
 }
@@ -650,8 +665,11 @@ bool GameData_ProcessChunks(uint8_t* block, uint32_t size) {
     MakeGlobalObject();
     SetCodeSources(block);
 
+    if (!g_headerFailed) g_failureReason.clear();
     if (!ContainerLengthMatches(block, size)) {
         Console_Main->Output("Game data length does not match its size (%u)\n", size);
+        if (g_failureReason.empty())
+            g_failureReason = "its container length does not match its size";
         return false;
     }
     bool succeeded = !g_headerFailed;
@@ -662,6 +680,8 @@ bool GameData_ProcessChunks(uint8_t* block, uint32_t size) {
         const ChunkReader* reader = FindReader(tag);
         if (reader == nullptr) {
             Console_Main->Output("unknown Chunk %s:%d\n", text.text, static_cast<int32_t>(tag));
+            if (g_failureReason.empty())
+                g_failureReason = std::string("it holds an unknown chunk ") + text.text;
             succeeded = false;
             return;
         }
@@ -672,8 +692,40 @@ bool GameData_ProcessChunks(uint8_t* block, uint32_t size) {
     });
     if (!walked) {
         Console_Main->Output("Game data ends inside a chunk\n");
+        if (g_failureReason.empty()) g_failureReason = "it ends inside a chunk";
         succeeded = false;
     }
     BindLinkTables();
     return succeeded;
 }
+
+std::string GameData_ContainerProblem(const uint8_t* block, uint32_t size) {
+    if (block == nullptr || size == 0) return "the file is empty";
+    bool form = size >= 4 && (std::memcmp(block, "FORM", 4) == 0 || std::memcmp(block, "MROF", 4) == 0);
+    if (!form || size < kContainerHeader)
+        return "it is not a game-data file (it does not begin with \"FORM\" and a length)";
+    uint32_t length = GameData_U32(block + 4);
+    char text[160];
+    if (length > size - kContainerHeader) {
+        std::snprintf(text, sizeof(text), "it is cut short (%u of %llu bytes)", size,
+                      static_cast<unsigned long long>(length) + kContainerHeader);
+        return text;
+    }
+    if (length < size - kContainerHeader) {
+        std::snprintf(text, sizeof(text),
+                      "it is damaged (its container length says %llu bytes, the file has %u)",
+                      static_cast<unsigned long long>(length) + kContainerHeader, size);
+        return text;
+    }
+    if (!ChunksFitTheBlock(block, size)) return "it is damaged (a chunk runs past its end)";
+    bool header = false;
+    WalkChunks(const_cast<uint8_t*>(block), size, [&](uint32_t tag, uint8_t*, uint32_t length) {
+        if (length != 0 && (tag == GameData_Tag("GEN8") || tag == GameData_Tag("GEN7") ||
+                            tag == GameData_Tag("GENL")))
+            header = true;
+    });
+    if (!header) return "it has no header chunk (GEN8)";
+    return std::string();
+}
+
+const std::string& GameData_FailureReason() { return g_failureReason; }
