@@ -6,6 +6,8 @@
 
 #include <csignal>
 #include <cstring>
+#include <pthread.h>
+#include <sys/prctl.h>
 
 namespace {
 
@@ -26,6 +28,12 @@ void OnEndSignal(int signal) {
     g_endRequested = 1;
 }
 
+// A box library may show its box from a forked child while the parent waits: that child
+// must not outlive the program when a request ends it.
+void EndWithTheParent() {
+    if (g_modalDepth > 0) prctl(PR_SET_PDEATHSIG, SIGKILL);
+}
+
 } // namespace
 
 void System_WatchEndRequests() {
@@ -36,6 +44,7 @@ void System_WatchEndRequests() {
     action.sa_handler = OnEndSignal;
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGINT, SIGTERM}) sigaction(signal, &action, nullptr);
+    pthread_atfork(nullptr, nullptr, EndWithTheParent);
 }
 
 bool System_EndRequested() { return g_endRequested != 0; }
