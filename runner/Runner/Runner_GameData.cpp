@@ -8,6 +8,7 @@
 #include "Graphics/Graphics_Shader.h"
 #include "Graphics/Graphics_TextureTable.h"
 #include "Linux/Linux_CommandLine.h"
+#include "Linux/Linux_Main.h"
 #include "Object/Object_Class.h"
 #include "Object/Object_ScriptBase.h"
 #include "Option/Option_Main.h"
@@ -105,7 +106,13 @@ void ReportUnlinkedName(const char* format, const char* name) {
     char message[kLinkMessageSize];
     std::snprintf(message, sizeof(message), format, name != nullptr ? name : "");
     RuntimeError_Show(message, true);
-    if (!Runner_ReturnToGame) std::exit(1);
+    if (!Runner_ReturnToGame) {
+        std::string line = message;
+        if (line.rfind("Error on load\n", 0) == 0) line.erase(0, 14);
+        while (!line.empty() && line.back() == '\n') line.pop_back();
+        Runner_ReportFailure("%s: %s", Runner_Options.gameFile.c_str(), line.c_str());
+        std::exit(1);
+    }
     Game_End();
 }
 
