@@ -1,4 +1,5 @@
 #include "host/display/message_box.h"
+#include "host/system/system.h"
 
 #include <SDL.h>
 
@@ -41,7 +42,10 @@ int SdlShow(const char* caption, const char* text, const MessageBoxButton* butto
     box.numbuttons = count;
     box.buttons = data.data();
     int pressed = -1;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) return kMessageBoxFailed;
+    System_ModalBegin();
+    int result = SDL_ShowMessageBox(&box, &pressed);
+    System_ModalEnd();
+    if (result != 0) return kMessageBoxFailed;
     return pressed < 0 ? kMessageBoxClosed : pressed;
 }
 

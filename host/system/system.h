@@ -49,6 +49,17 @@ void System_ThreadRelease(SystemThread* thread);
 // Suspends the calling thread for `milliseconds`.
 void System_Sleep(uint32_t milliseconds);
 
+// Requests to end the process (SIGINT, SIGTERM). System_WatchEndRequests installs the
+// handlers once (they take the place of any the display library installed). Outside a
+// modal wait a request is only recorded, for the frame loop to end the game; inside one
+// (System_ModalBegin .. System_ModalEnd, around a box that runs its own event loop) it
+// ends the process at once with the signal's default action. Main thread only.
+void System_WatchEndRequests();
+bool System_EndRequested();
+void System_ClearEndRequest();
+void System_ModalBegin();
+void System_ModalEnd();
+
 // Scheduling priority: a class for the whole process and a priority of one thread
 // relative to it. On this system both become niceness (-20 highest .. 19 lowest); the
 // real-time class is the highest niceness, never a real-time scheduling policy, so a busy

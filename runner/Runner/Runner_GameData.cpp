@@ -12,6 +12,7 @@
 #include "Graphics/Graphics_Shader.h"
 #include "Graphics/Graphics_TextureTable.h"
 #include "Linux/Linux_CommandLine.h"
+#include "Linux/Linux_Main.h"
 #include "Object/Object_Class.h"
 #include "Object/Object_ScriptBase.h"
 #include "Option/Option_Main.h"
@@ -89,8 +90,18 @@ bool ContainerLengthMatches(const uint8_t* block, uint32_t size) {
     return block != nullptr && size >= kContainerHeader && GameData_U32(block + 4) == size - 8;
 }
 
+std::string g_failureReason;
+
 void ReportDamagedChunk(uint32_t tag) {
     Console_Main->Output("Damaged Chunk %s\n", TagText(tag).text);
+    if (g_failureReason.empty())
+        g_failureReason = std::string("chunk ") + TagText(tag).text + " is damaged";
+}
+
+// Walks a block whose container length matches without reading it: true when every
+// chunk lies inside the block (the walk only reads).
+bool ChunksFitTheBlock(const uint8_t* block, uint32_t size) {
+    return WalkChunks(const_cast<uint8_t*>(block), size, [](uint32_t, uint8_t*, uint32_t) {});
 }
 
 bool SlotCountSane(int32_t count) { return count >= 0 && count <= kMaxVariableSlots; }
@@ -110,7 +121,13 @@ void ReportUnlinkedName(const char* format, const char* name) {
     char message[kLinkMessageSize];
     std::snprintf(message, sizeof(message), format, name != nullptr ? name : "");
     RuntimeError_Show(message, true);
-    if (!Runner_ReturnToGame) std::exit(1);
+    if (!Runner_ReturnToGame) {
+        std::string line = message;
+        if (line.rfind("Error on load\n", 0) == 0) line.erase(0, 14);
+        while (!line.empty() && line.back() == '\n') line.pop_back();
+        Runner_ReportFailure("%s: %s", Runner_Options.gameFile.c_str(), line.c_str());
+        std::exit(1);
+    }
     Game_End();
 }
 
@@ -508,9 +525,12 @@ bool VerifyCodeEntries() {
         VMVerifyResult result;
         if (!VM_VerifyCode(view.code, view.length, view.start, tables, &result)) {
             // Also on the debug console, so that it reaches the -output log.
-            Console_Debug->Output("Bad byte code in %s at offset %d: %s\n",
-                                  view.name != nullptr ? view.name : "<unnamed>", result.offset,
+            const char* entry = view.name != nullptr ? view.name : "<unnamed>";
+            Console_Debug->Output("Bad byte code in %s at offset %d: %s\n", entry, result.offset,
                                   result.message);
+            if (g_failureReason.empty())
+                g_failureReason = std::string("bad byte code in ") + entry + " at offset " +
+                                  std::to_string(result.offset) + ": " + result.message;
             return false;
         }
         needs[i] = result.maxStack;
@@ -600,10 +620,14 @@ void GameData_ResetHeader() {
 
 bool LoadGameHeader(uint8_t* block, uint32_t size) {
     GameData_ResetHeader();
+    g_failureReason.clear();
     GameData_Base = block;
     GameData_Size = size;
     g_headerFailed = true;
-    if (!ContainerLengthMatches(block, size)) return false;
+    if (!ContainerLengthMatches(block, size)) {
+        g_failureReason = "its container length does not match its size";
+        return false;
+    }
     bool intact = true;
     bool walked = WalkChunks(block, size, [&](uint32_t tag, uint8_t* data, uint32_t length) {
         if (length == 0 || !intact) return;
@@ -619,6 +643,7 @@ bool LoadGameHeader(uint8_t* block, uint32_t size) {
         }
     });
     if (walked && intact && GameData_CodeTable != nullptr && !CodeEntriesInside()) intact = false;
+    if (!walked && g_failureReason.empty()) g_failureReason = "it ends inside a chunk";
     g_headerFailed = !(walked && intact);
     return !g_headerFailed;
 }
@@ -769,8 +794,11 @@ bool GameData_ProcessChunks(uint8_t* block, uint32_t size) {
     MakeGlobalObject();
     SetCodeSources(block);
 
+    if (!g_headerFailed) g_failureReason.clear();
     if (!ContainerLengthMatches(block, size)) {
         Console_Main->Output("Game data length does not match its size (%u)\n", size);
+        if (g_failureReason.empty())
+            g_failureReason = "its container length does not match its size";
         return false;
     }
     bool succeeded = !g_headerFailed;
@@ -781,6 +809,8 @@ bool GameData_ProcessChunks(uint8_t* block, uint32_t size) {
         const ChunkReader* reader = FindReader(tag);
         if (reader == nullptr) {
             Console_Main->Output("unknown Chunk %s:%d\n", text.text, static_cast<int32_t>(tag));
+            if (g_failureReason.empty())
+                g_failureReason = std::string("it holds an unknown chunk ") + text.text;
             succeeded = false;
             return;
         }
@@ -791,6 +821,7 @@ bool GameData_ProcessChunks(uint8_t* block, uint32_t size) {
     });
     if (!walked) {
         Console_Main->Output("Game data ends inside a chunk\n");
+        if (g_failureReason.empty()) g_failureReason = "it ends inside a chunk";
         succeeded = false;
     }
     BindLinkTables();
@@ -800,3 +831,33 @@ bool GameData_ProcessChunks(uint8_t* block, uint32_t size) {
 bool GameData_VerifyCode() {
     return GameData_CodeTable == nullptr || VerifyCodeEntries();
 }
+std::string GameData_ContainerProblem(const uint8_t* block, uint32_t size) {
+    if (block == nullptr || size == 0) return "the file is empty";
+    bool form = size >= 4 && (std::memcmp(block, "FORM", 4) == 0 || std::memcmp(block, "MROF", 4) == 0);
+    if (!form || size < kContainerHeader)
+        return "it is not a game-data file (it does not begin with \"FORM\" and a length)";
+    uint32_t length = GameData_U32(block + 4);
+    char text[160];
+    if (length > size - kContainerHeader) {
+        std::snprintf(text, sizeof(text), "it is cut short (%u of %llu bytes)", size,
+                      static_cast<unsigned long long>(length) + kContainerHeader);
+        return text;
+    }
+    if (length < size - kContainerHeader) {
+        std::snprintf(text, sizeof(text),
+                      "it is damaged (its container length says %llu bytes, the file has %u)",
+                      static_cast<unsigned long long>(length) + kContainerHeader, size);
+        return text;
+    }
+    if (!ChunksFitTheBlock(block, size)) return "it is damaged (a chunk runs past its end)";
+    bool header = false;
+    WalkChunks(const_cast<uint8_t*>(block), size, [&](uint32_t tag, uint8_t*, uint32_t length) {
+        if (length != 0 && (tag == GameData_Tag("GEN8") || tag == GameData_Tag("GEN7") ||
+                            tag == GameData_Tag("GENL")))
+            header = true;
+    });
+    if (!header) return "it has no header chunk (GEN8)";
+    return std::string();
+}
+
+const std::string& GameData_FailureReason() { return g_failureReason; }

@@ -266,8 +266,13 @@ bool RunnerHarness::Start(const std::vector<std::string>& arguments) {
     Runner_ParseArguments(commandLine);
     Runner_Options.gameFile.clear();
     Window_QuitPosted = false;
-    Graphics_SetDisplay(std::make_unique<display::NullDisplay>());
-    Graphics_Backend = gfx::Backend::Recording;
+    auto screen = std::make_unique<display::NullDisplay>();
+    display::Monitor& monitor = screen->monitors[0];
+    monitor.bounds.width = monitor.workArea.width = monitor.current.width = screenWidth;
+    monitor.bounds.height = monitor.workArea.height = monitor.current.height = screenHeight;
+    screen->modes[0] = {monitor.current};
+    Graphics_SetDisplay(std::move(screen));
+    Graphics_Backend = openGl ? gfx::Backend::Auto : gfx::Backend::Recording;
     auto input = std::make_unique<input::NullInput>();
     m_input = input.get();
     IO_SetHostInput(std::move(input));

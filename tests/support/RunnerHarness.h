@@ -75,6 +75,10 @@ class RunnerHarness {
     // The next calls of random, irandom, random_range and irandom_range, in call order,
     // return these values as they stand instead of drawing; then draws resume.
     void QueueRandom(const std::vector<double>& values);
+    // Start-up settings that Boot reads: the OpenGL device (surfaceless EGL; pixels can be
+    // read back) instead of the recording one, and the size of the null display's screen.
+    bool openGl = false;
+    int32_t screenWidth = 1024, screenHeight = 768;
 
     // Builds the container (a game without a room order plays its rooms in index order; the
     // instance id counter starts at the highest placed id at least), hands the runner the code table and runs start-up through
