@@ -10,7 +10,8 @@ namespace {
 
 const Var x("x"), y("y"), id("id"), parent("parent"), x_vel("x_vel"), y_vel("y_vel"), x_spd("x_spd"),
     y_spd("y_spd"), x_previous("x_previous"), x_meeting("x_meeting"), y_meeting("y_meeting"),
-    meeting("meeting"), moving("moving"), x_moving("x_moving"), underwater("underwater");
+    meeting("meeting"), moving("moving"), x_moving("x_moving"), underwater("underwater"),
+    gsloped("gsloped"), platform_ignore("platform_ignore");
 
 using ActorStep = ActorGame;
 
@@ -206,6 +207,40 @@ TEST_F(ActorStep, ABlockedFallMovesOnWhereTheWallEnds) {
     EXPECT_DOUBLE_EQ(y(actor).Real(), 205);
     EXPECT_DOUBLE_EQ(x(actor).Real(), 101);
     EXPECT_DOUBLE_EQ(x_meeting(actor).Real(), 1);
+}
+
+TEST_F(ActorStep, OneWaySlopesAreClimbedUnlessPlatformsAreIgnored) {
+    struct Case {
+        double platform_ignore;
+        double x, y, gsloped, platform_ignore_after;
+    };
+    // Three steps at x_vel 1 toward a one-way slope rising to the right: the first pixel
+    // climbs at full speed, the next steps at 0.65 (1 + 0.65 + 0.65 = 2.3: two more pixels).
+    const Case cases[] = {{0, 103, 197, 1, 0}, {5, 103, 200, 0, 2}};
+    std::vector<CInstance*> actors;
+    int32_t object = AddActor(
+        [&](CInstance* self, CInstance*) {
+            x_vel(self) = 1;
+            platform_ignore(self) = cases[actors.size()].platform_ignore;
+            actors.push_back(self);
+        },
+        [&](CInstance* self, CInstance* other) { Call(vtl_Script_stepPhysics, self, other); });
+    for (int32_t floor : {200, 300}) {
+        Row(oSolid, 0, 640, floor);
+        Place(oGhostSlopeR, 108, floor - 16);
+    }
+    Place(object, 100, 200);
+    Place(object, 100, 300);
+    ASSERT_TRUE(Boot());
+    h.Step(3);
+    ASSERT_EQ(actors.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_DOUBLE_EQ(x(actors[i]).Real(), cases[i].x);
+        EXPECT_DOUBLE_EQ(y(actors[i]).Real(), cases[i].y + 100 * static_cast<double>(i));
+        EXPECT_DOUBLE_EQ(gsloped(actors[i]).Real(), cases[i].gsloped);
+        EXPECT_DOUBLE_EQ(platform_ignore(actors[i]).Real(), cases[i].platform_ignore_after);
+    }
 }
 
 } // namespace
