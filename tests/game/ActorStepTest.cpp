@@ -11,7 +11,7 @@ namespace {
 const Var x("x"), y("y"), id("id"), parent("parent"), x_vel("x_vel"), y_vel("y_vel"), x_spd("x_spd"),
     y_spd("y_spd"), x_previous("x_previous"), x_meeting("x_meeting"), y_meeting("y_meeting"),
     meeting("meeting"), moving("moving"), x_moving("x_moving"), underwater("underwater"),
-    gsloped("gsloped"), platform_ignore("platform_ignore");
+    gsloped("gsloped"), platform_ignore("platform_ignore"), sloped("sloped");
 
 using ActorStep = ActorGame;
 
@@ -240,6 +240,37 @@ TEST_F(ActorStep, OneWaySlopesAreClimbedUnlessPlatformsAreIgnored) {
         EXPECT_DOUBLE_EQ(y(actors[i]).Real(), cases[i].y + 100 * static_cast<double>(i));
         EXPECT_DOUBLE_EQ(gsloped(actors[i]).Real(), cases[i].gsloped);
         EXPECT_DOUBLE_EQ(platform_ignore(actors[i]).Real(), cases[i].platform_ignore_after);
+    }
+}
+
+TEST_F(ActorStep, ASlopedActorFollowsADescendingSlope) {
+    // With platforms ignored only the slope rule can take an actor down: three pixels right
+    // along a slope falling one pixel per column take a sloped actor three pixels down.
+    struct Case {
+        double sloped, y;
+    };
+    const Case cases[] = {{1, 103}, {0, 100}};
+    std::vector<CInstance*> actors;
+    int32_t object = AddActor(
+        [&](CInstance* self, CInstance*) {
+            x_vel(self) = 1;
+            platform_ignore(self) = 10;
+            sloped(self) = cases[actors.size()].sloped;
+            actors.push_back(self);
+        },
+        [&](CInstance* self, CInstance* other) { Call(vtl_Script_stepPhysics, self, other); });
+    for (int32_t top : {100, 300}) {
+        Place(oSlopeL, 108, top);
+        Place(oSlopeL, 124, top + 16);
+        Place(object, 116, top); // its mask's lower left corner on the slope's top
+    }
+    ASSERT_TRUE(Boot());
+    h.Step(3);
+    ASSERT_EQ(actors.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_DOUBLE_EQ(x(actors[i]).Real(), 119);
+        EXPECT_DOUBLE_EQ(y(actors[i]).Real(), cases[i].y + 200 * static_cast<double>(i));
     }
 }
 
