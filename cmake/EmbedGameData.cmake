@@ -9,7 +9,8 @@ set(QF_GAME_DATA_EMBED ${QF_GAME_DATA_OUT}/game_data_embed.cpp)
 set(QF_GAME_DATA_TEMPLATE ${QF_GAME_DATA_OUT}/game_data_embed.cpp.in)
 set(QF_GAME_HANDOVER ${QF_GAME_DATA_OUT}/game_handover.cpp)
 
-file(GLOB QF_GAME_DATA_SOURCES CONFIGURE_DEPENDS ${QF_GAME_DATA_DIR}/*)
+# The manifest and the files it includes (any .json under game/data/).
+file(GLOB_RECURSE QF_GAME_DATA_SOURCES CONFIGURE_DEPENDS ${QF_GAME_DATA_DIR}/*.json)
 file(MAKE_DIRECTORY ${QF_GAME_DATA_OUT})
 
 file(CONFIGURE OUTPUT ${QF_GAME_DATA_TEMPLATE} @ONLY CONTENT
@@ -40,12 +41,29 @@ const bool g_handedOver = (Runner_SetGameInfoFiller(FillCompiledGameInfo), true)
 add_custom_command(
   OUTPUT ${QF_GAME_DATA_FILE} ${QF_GAME_DATA_EMBED}
   COMMAND qfpack ${QF_GAME_DATA_DIR}/game.json -o ${QF_GAME_DATA_FILE}
+          --side ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
   COMMAND ${CMAKE_COMMAND} -E copy ${QF_GAME_DATA_TEMPLATE} ${QF_GAME_DATA_EMBED}
   DEPENDS qfpack ${QF_GAME_DATA_SOURCES} ${QF_GAME_DATA_TEMPLATE}
-  COMMENT "Building the game data from game/data"
+  COMMENT "Building the game data from game/data (music and audio groups into bin/)"
   VERBATIM)
 add_custom_target(qf_game_data DEPENDS ${QF_GAME_DATA_FILE} ${QF_GAME_DATA_EMBED})
 
 target_sources(game PRIVATE ${QF_GAME_DATA_EMBED})
 add_dependencies(game qf_game_data)
 target_sources(runner PRIVATE ${QF_GAME_HANDOVER})
+
+# Side files installed beside the program: the sentence files language/<code>/sentences.msf
+# and the dialogue scripts scripts/..., copied again when one of them changes.
+set(QF_SIDE_STAMP ${QF_GAME_DATA_OUT}/side_files.stamp)
+file(GLOB_RECURSE QF_SIDE_SOURCES CONFIGURE_DEPENDS
+  ${QF_GAME_DATA_DIR}/language/* ${QF_GAME_DATA_DIR}/scripts/*)
+add_custom_command(
+  OUTPUT ${QF_SIDE_STAMP}
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${QF_GAME_DATA_DIR} -DTARGET=${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
+          -P ${CMAKE_SOURCE_DIR}/cmake/InstallSideFiles.cmake
+  COMMAND ${CMAKE_COMMAND} -E touch ${QF_SIDE_STAMP}
+  DEPENDS ${QF_SIDE_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/InstallSideFiles.cmake
+  COMMENT "Installing the sentence files and dialogue scripts beside the program"
+  VERBATIM)
+add_custom_target(qf_side_files DEPENDS ${QF_SIDE_STAMP})
+add_dependencies(runner qf_side_files)

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Shared by ./run, ./test and ./bench: installs the Debian packages listed in
 # cmake/packages.txt that are missing, then configures and builds the tree.
-# Usage: cmake/setup.sh BUILD_DIR BUILD_TYPE
+# Usage: cmake/setup.sh BUILD_DIR BUILD_TYPE [more cmake options for a new tree]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${1:-"$root/build"}
 build_type=${2:-RelWithDebInfo}
+shift 2 || shift $#
+extra=("$@")
 
 missing=()
 while read -r pkg; do
@@ -25,6 +27,6 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 if [ ! -f "$build_dir/build.ninja" ]; then
-  cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type"
+  cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" ${extra[@]+"${extra[@]}"}
 fi
 cmake --build "$build_dir"

@@ -66,6 +66,7 @@ enum class EventKind {
     ButtonUp,     // button, x, y, nonClient
     Wheel,        // wheelDelta (positive up), buttonState, x, y
     DeviceChange, // an input device was added or removed
+    DisplayChange, // the window's display changed: another monitor, mode or resolution
     Quit,         // the program was asked to end
 };
 
@@ -118,7 +119,8 @@ public:
     virtual void* NativeWindow() = 0;
     virtual void Show() = 0;
     virtual void SetTitle(const char* utf8) = 0;
-    // Changes the style; with fullscreen the window covers the primary monitor.
+    // Changes the style; with fullscreen the window covers the primary monitor, and its
+    // client rectangle is that monitor's from then on.
     virtual void SetStyle(uint32_t style, bool fullscreen) = 0;
     virtual void SetOuterRect(const Rect& outer) = 0;
     // The client area in screen pixels; false when there is no window.
@@ -141,9 +143,11 @@ public:
     virtual bool PollEvent(Event* out) = 0;
 };
 
-// Opens the SDL display (its offscreen driver when headless), falling back to the null
-// display when SDL's video cannot start.
-std::unique_ptr<Display> OpenDisplay(bool headless);
+// Opens the display. Headless: SDL's offscreen driver, else the null display; never null.
+// Windowed: SDL with the driver it picks, which must reach a real display (SDL's offscreen
+// and dummy drivers count only when SDL_VIDEODRIVER names them); null, with the reason in
+// *error, when none can be reached.
+std::unique_ptr<Display> OpenDisplay(bool headless, std::string* error);
 std::unique_ptr<Display> OpenSdlDisplay(bool headless, std::string* error);
 
 } // namespace display

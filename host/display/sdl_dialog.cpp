@@ -2,6 +2,7 @@
 // prompts are a small window of our own, drawn in software with FreeType and the DejaVu
 // font of the system. Without the font no prompt can be shown.
 #include "host/display/dialog.h"
+#include "host/system/system.h"
 
 #include <SDL.h>
 #include <ft2build.h>
@@ -55,7 +56,10 @@ int ShowBox(const char* caption, const char* text, const SDL_MessageBoxButtonDat
     box.numbuttons = count;
     box.buttons = buttons;
     int pressed = -1;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) return -2;
+    System_ModalBegin();
+    int result = SDL_ShowMessageBox(&box, &pressed);
+    System_ModalEnd();
+    if (result != 0) return -2;
     return pressed;
 }
 
@@ -152,6 +156,13 @@ class PromptWindow {
     }
 
     int Loop() {
+        System_ModalBegin();
+        int answer = LoopUntilClosed();
+        System_ModalEnd();
+        return answer;
+    }
+
+    int LoopUntilClosed() {
         uint32_t id = SDL_GetWindowID(m_window);
         bool quit = false;
         int answer = kDialogCancel;

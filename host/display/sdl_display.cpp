@@ -82,6 +82,10 @@ public:
             return false;
         }
         m_started = true;
+        if (!headless && !ReachesADisplay()) {
+            *error = "no display is reachable (DISPLAY and WAYLAND_DISPLAY name none that opens)";
+            return false;
+        }
         for (int i = 0; i < kCursorCount; ++i)
             m_cursors[i] = SDL_CreateSystemCursor(kSystemCursors[i]);
         return true;
@@ -194,6 +198,7 @@ public:
     void SetStyle(uint32_t style, bool fullscreen) override {
         if (m_window == nullptr) return;
         m_style = style;
+        m_fullscreen = fullscreen;
         if (fullscreen) {
             SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         } else {
@@ -215,6 +220,14 @@ public:
 
     bool GetClientRect(Rect* out) override {
         if (m_window == nullptr) return false;
+        // A fullscreen window covers its display; the window system reports the new size
+        // only once it has handled the change, frames later (or never, without a window
+        // manager), while the game asks for it at once.
+        SDL_Rect bounds;
+        if (m_fullscreen && SDL_GetDisplayBounds(DisplayOfWindow(), &bounds) == 0) {
+            *out = Rect{bounds.x, bounds.y, bounds.w, bounds.h};
+            return true;
+        }
         SDL_GetWindowPosition(m_window, &out->x, &out->y);
         SDL_GetWindowSize(m_window, &out->width, &out->height);
         return true;
@@ -280,6 +293,21 @@ public:
     }
 
 private:
+    // SDL falls back to drivers that show nothing when no display opens; they serve a
+    // windowed run only when the user asked for them by name.
+    static bool ReachesADisplay() {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver == nullptr) return false;
+        if (SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0) return true;
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        return asked != nullptr && SDL_strcasecmp(asked, driver) == 0;
+    }
+
+    int DisplayOfWindow() const {
+        int index = SDL_GetWindowDisplayIndex(m_window);
+        return index < 0 ? 0 : index;
+    }
+
     static Mode FromSdl(const SDL_DisplayMode& mode) {
         return Mode{mode.w, mode.h, static_cast<int32_t>(SDL_BITSPERPIXEL(mode.format)),
                     mode.refresh_rate};
@@ -376,6 +404,9 @@ private:
             m_pending.push_back(ev);
             break;
         }
+        case SDL_DISPLAYEVENT:
+            Push(EventKind::DisplayChange);
+            break;
         case SDL_JOYDEVICEADDED:
         case SDL_JOYDEVICEREMOVED:
         case SDL_CONTROLLERDEVICEADDED:
@@ -411,6 +442,13 @@ private:
         case SDL_WINDOWEVENT_MAXIMIZED:
             PushSize(2);
             break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            Push(EventKind::DisplayChange);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // A fullscreen window changes size only with its display's resolution.
+            if (m_fullscreen) Push(EventKind::DisplayChange);
+            break;
         default:
             break;
         }
@@ -419,6 +457,7 @@ private:
     bool m_started = false;
     SDL_Window* m_window = nullptr;
     uint32_t m_style = 0;
+    bool m_fullscreen = false;
     SDL_Cursor* m_cursors[kCursorCount] = {};
     std::deque<Event> m_pending;
     bool m_held[SDL_NUM_SCANCODES] = {}; // keys held as of the events handed out
@@ -433,11 +472,9 @@ std::unique_ptr<Display> OpenSdlDisplay(bool headless, std::string* error) {
     return display;
 }
 
-// SDL with the driver it picks, then SDL's offscreen driver, then the null display.
-std::unique_ptr<Display> OpenDisplay(bool headless) {
-    std::unique_ptr<Display> display = OpenSdlDisplay(headless, nullptr);
-    if (display == nullptr && !headless) display = OpenSdlDisplay(true, nullptr);
-    if (display == nullptr) display = std::make_unique<NullDisplay>();
+std::unique_ptr<Display> OpenDisplay(bool headless, std::string* error) {
+    std::unique_ptr<Display> display = OpenSdlDisplay(headless, error);
+    if (display == nullptr && headless) display = std::make_unique<NullDisplay>();
     return display;
 }
 

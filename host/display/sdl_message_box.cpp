@@ -1,4 +1,5 @@
 #include "host/display/message_box.h"
+#include "host/system/system.h"
 
 #include <SDL.h>
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-bool EnvironmentSet(const char* name) {
+bool MessageBoxEnvironmentSet(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0';
 }
@@ -22,7 +23,7 @@ bool SdlHasDisplay() {
         return driver != nullptr && std::strcmp(driver, "offscreen") != 0 &&
                std::strcmp(driver, "dummy") != 0;
     }
-    return EnvironmentSet("DISPLAY") || EnvironmentSet("WAYLAND_DISPLAY");
+    return MessageBoxEnvironmentSet("DISPLAY") || MessageBoxEnvironmentSet("WAYLAND_DISPLAY");
 }
 
 int SdlShow(const char* caption, const char* text, const MessageBoxButton* buttons, int count) {
@@ -41,7 +42,10 @@ int SdlShow(const char* caption, const char* text, const MessageBoxButton* butto
     box.numbuttons = count;
     box.buttons = data.data();
     int pressed = -1;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) return kMessageBoxFailed;
+    System_ModalBegin();
+    int result = SDL_ShowMessageBox(&box, &pressed);
+    System_ModalEnd();
+    if (result != 0) return kMessageBoxFailed;
     return pressed < 0 ? kMessageBoxClosed : pressed;
 }
 

@@ -4,6 +4,7 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include "host/gfx/gl_state.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -180,17 +181,25 @@ void NormalMatrix(const float* w, float out[9]) {
 
 } // namespace
 
-GLint GlPipeline::U(const char* name) {
-    auto it = m_uniforms.find(name);
-    if (it != m_uniforms.end()) return it->second;
-    GLint location = glGetUniformLocation(m_program, name);
-    m_uniforms.emplace(name, location);
-    return location;
-}
+namespace {
+// The built-in program's uniforms, in the order of GlPipeline::BuiltinUniform.
+const char* const kBuiltinUniformNames[] = {
+    "uWorldViewProj", "uWorld", "uWorldView", "uNormalMatrix", "uPixelFix", "uLighting",
+    "uAmbient", "uMatDiffuse", "uMatAmbient", "uMatEmissive", "uLightType", "uLightDiffuse",
+    "uLightAmbient", "uLightPosition", "uLightDirection", "uLightRange", "uFogKind",
+    "uFogMode", "uRangeFog", "uFogUseW", "uFog", "uFogColour", "uFlat", "uModulate",
+    "uTexture", "uAlphaTest", "uAlphaFunc", "uAlphaRef", "uTextured", "uVertexColour",
+};
+} // namespace
 
 bool GlPipeline::Create(std::string* error) {
     m_program = GlBuildBuiltinProgram(error);
     if (m_program == 0) return false;
+    static_assert(std::size(kBuiltinUniformNames) == kBuiltinUniformCount);
+    for (int u = 0; u < kBuiltinUniformCount; ++u) {
+        m_locations[u] = glGetUniformLocation(m_program, kBuiltinUniformNames[u]);
+        m_sent[u].valid = false;
+    }
     glGenSamplers(8, m_samplers);
     for (GLuint unit = 0; unit < 8; ++unit) {
         glSamplerParameteri(m_samplers[unit], GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -240,7 +249,7 @@ void GlPipeline::SetStageTextured(bool textured) {
 
 void GlPipeline::SetRenderState(RenderState state, uint32_t value) {
     size_t i = static_cast<size_t>(state);
-    if (i >= std::size(m_states)) return;
+    if (i >= std::size(m_states) || m_states[i] == value) return;
     m_states[i] = value;
     m_fixedDirty = m_uniformsDirty = true;
 }
@@ -275,6 +284,7 @@ void GlPipeline::SetTextureBlending(uint32_t stage, bool modulate) {
 }
 
 void GlPipeline::SetTransform(Transform which, const float m[16]) {
+    if (std::memcmp(m_matrices[static_cast<int>(which)], m, sizeof(float) * 16) == 0) return;
     std::memcpy(m_matrices[static_cast<int>(which)], m, sizeof(float) * 16);
     m_uniformsDirty = true;
 }
@@ -399,19 +409,33 @@ void* GlPipeline::LockVertexBuffer(uint32_t handle, uint32_t offset, uint32_t si
     b.locked = true;
     b.lockOffset = offset;
     b.lockSize = size != 0 ? size : static_cast<uint32_t>(total - offset);
-    (void)flags; // the shadow copy makes discarding and appending the same here
+    // A discarding lock drops what GL had not received yet; otherwise the bytes still
+    // pending stay so, joined with the newly opened range.
+    uint32_t end = offset + b.lockSize;
+    if ((flags & kLockDiscard) != 0 || b.pendingBegin == b.pendingEnd) {
+        b.pendingBegin = offset;
+        b.pendingEnd = end;
+    } else {
+        b.pendingBegin = std::min(b.pendingBegin, offset);
+        b.pendingEnd = std::max(b.pendingEnd, end);
+    }
     return b.shadow.data() + offset;
 }
 
 bool GlPipeline::UnlockVertexBuffer(uint32_t handle) {
     auto it = m_buffers.find(handle);
     if (it == m_buffers.end() || !it->second.locked) return false;
-    Buffer& b = it->second;
-    b.locked = false;
-    if (b.lockSize == 0) return true;
-    glBindBuffer(GL_ARRAY_BUFFER, b.name);
-    glBufferSubData(GL_ARRAY_BUFFER, b.lockOffset, b.lockSize, b.shadow.data() + b.lockOffset);
+    it->second.locked = false;
     return true;
+}
+
+void GlPipeline::UploadPending(Buffer& b, uint32_t end) {
+    end = std::min(end, b.pendingEnd);
+    if (end <= b.pendingBegin) return;
+    glBindBuffer(GL_ARRAY_BUFFER, b.name);
+    glBufferSubData(GL_ARRAY_BUFFER, b.pendingBegin, end - b.pendingBegin,
+                    b.shadow.data() + b.pendingBegin);
+    b.pendingBegin = end;
 }
 
 void GlPipeline::ReleaseVertexBuffer(uint32_t handle) {
@@ -509,6 +533,47 @@ void GlPipeline::ApplyFixedState() {
     m_fixedDirty = false;
 }
 
+// Each Send* call passes a uniform of the built-in program to GL only when its value
+// differs from what GL was last given (the program keeps its uniforms between draws).
+bool GlPipeline::Changed(BuiltinUniform u, const void* data, size_t bytes) {
+    SentUniform& sent = m_sent[u];
+    if (sent.valid && std::memcmp(sent.bytes, data, bytes) == 0) return false;
+    std::memcpy(sent.bytes, data, bytes);
+    sent.valid = true;
+    return true;
+}
+
+void GlPipeline::SendMatrix4(BuiltinUniform u, const float* m) {
+    if (Changed(u, m, sizeof(float) * 16)) glUniformMatrix4fv(m_locations[u], 1, GL_FALSE, m);
+}
+
+void GlPipeline::SendMatrix3(BuiltinUniform u, const float* m) {
+    if (Changed(u, m, sizeof(float) * 9)) glUniformMatrix3fv(m_locations[u], 1, GL_FALSE, m);
+}
+
+void GlPipeline::SendFloats(BuiltinUniform u, int size, int count, const float* v) {
+    if (!Changed(u, v, sizeof(float) * static_cast<size_t>(size * count))) return;
+    switch (size) {
+    case 1: glUniform1fv(m_locations[u], count, v); break;
+    case 3: glUniform3fv(m_locations[u], count, v); break;
+    default: glUniform4fv(m_locations[u], count, v); break;
+    }
+}
+
+void GlPipeline::SendFloats(BuiltinUniform u, int size, int count,
+                            std::initializer_list<float> v) {
+    SendFloats(u, size, count, v.begin());
+}
+
+void GlPipeline::SendInts(BuiltinUniform u, int count, const GLint* v) {
+    if (Changed(u, v, sizeof(GLint) * static_cast<size_t>(count)))
+        glUniform1iv(m_locations[u], count, v);
+}
+
+void GlPipeline::SendInt(BuiltinUniform u, GLint v) {
+    SendInts(u, 1, &v);
+}
+
 void GlPipeline::UploadUniforms() {
     auto state = [&](RenderState s) { return m_states[static_cast<size_t>(s)]; };
     const float* world = m_matrices[static_cast<int>(Transform::World)];
@@ -518,24 +583,25 @@ void GlPipeline::UploadUniforms() {
     Multiply(worldView, world, view);
     Multiply(worldViewProj, worldView, projection);
     NormalMatrix(world, normal);
-    glUniformMatrix4fv(U("uWorldViewProj"), 1, GL_FALSE, worldViewProj);
-    glUniformMatrix4fv(U("uWorld"), 1, GL_FALSE, world);
-    glUniformMatrix4fv(U("uWorldView"), 1, GL_FALSE, worldView);
-    glUniformMatrix3fv(U("uNormalMatrix"), 1, GL_FALSE, normal);
+    SendMatrix4(kUWorldViewProj, worldViewProj);
+    SendMatrix4(kUWorld, world);
+    SendMatrix4(kUWorldView, worldView);
+    SendMatrix3(kUNormalMatrix, normal);
     // Just under half a pixel (63/128): edges on whole pixel coordinates then never pass
     // through a GL pixel centre, so top and left edges fill and bottom and right ones do
     // not, whatever the GL's own fill rule, and the shift survives sub-pixel snapping.
     const float kShift = 63.0f / 64.0f; // in NDC units of 2 / size per pixel
-    glUniform3f(U("uPixelFix"), kShift / m_viewportWidth, kShift / m_viewportHeight,
-                m_flipY ? -1.0f : 1.0f);
+    SendFloats(kUPixelFix, 3, 1,
+               {kShift / m_viewportWidth, kShift / m_viewportHeight, m_flipY ? -1.0f : 1.0f});
 
-    glUniform1i(U("uLighting"), state(RenderState::Lighting) != 0);
+    SendInt(kULighting, state(RenderState::Lighting) != 0);
     uint32_t ambient = state(RenderState::Ambient);
-    glUniform4f(U("uAmbient"), ((ambient >> 16) & 0xFF) / 255.0f, ((ambient >> 8) & 0xFF) / 255.0f,
-                (ambient & 0xFF) / 255.0f, (ambient >> 24) / 255.0f);
-    glUniform4fv(U("uMatDiffuse"), 1, m_material.diffuse);
-    glUniform4fv(U("uMatAmbient"), 1, m_material.ambient);
-    glUniform4fv(U("uMatEmissive"), 1, m_material.emissive);
+    SendFloats(kUAmbient, 4, 1,
+               {((ambient >> 16) & 0xFF) / 255.0f, ((ambient >> 8) & 0xFF) / 255.0f,
+                (ambient & 0xFF) / 255.0f, (ambient >> 24) / 255.0f});
+    SendFloats(kUMatDiffuse, 4, 1, m_material.diffuse);
+    SendFloats(kUMatAmbient, 4, 1, m_material.ambient);
+    SendFloats(kUMatEmissive, 4, 1, m_material.emissive);
     GLint types[8];
     float diffuse[8][3], lightAmbient[8][3], position[8][3], direction[8][3], range[8][4];
     for (int i = 0; i < 8; ++i) {
@@ -552,12 +618,12 @@ void GlPipeline::UploadUniforms() {
         range[i][2] = l.attenuation1;
         range[i][3] = l.attenuation2;
     }
-    glUniform1iv(U("uLightType"), 8, types);
-    glUniform3fv(U("uLightDiffuse"), 8, &diffuse[0][0]);
-    glUniform3fv(U("uLightAmbient"), 8, &lightAmbient[0][0]);
-    glUniform3fv(U("uLightPosition"), 8, &position[0][0]);
-    glUniform3fv(U("uLightDirection"), 8, &direction[0][0]);
-    glUniform4fv(U("uLightRange"), 8, &range[0][0]);
+    SendInts(kULightType, 8, types);
+    SendFloats(kULightDiffuse, 3, 8, &diffuse[0][0]);
+    SendFloats(kULightAmbient, 3, 8, &lightAmbient[0][0]);
+    SendFloats(kULightPosition, 3, 8, &position[0][0]);
+    SendFloats(kULightDirection, 3, 8, &direction[0][0]);
+    SendFloats(kULightRange, 4, 8, &range[0][0]);
 
     // Fog per pixel when a table mode is set, else per vertex when a vertex mode is.
     int kind = 0, mode = 0;
@@ -570,23 +636,23 @@ void GlPipeline::UploadUniforms() {
             mode = static_cast<int>(state(RenderState::FogVertexMode));
         }
     }
-    glUniform1i(U("uFogKind"), kind);
-    glUniform1i(U("uFogMode"), mode);
-    glUniform1i(U("uRangeFog"), state(RenderState::RangeFogEnable) != 0);
+    SendInt(kUFogKind, kind);
+    SendInt(kUFogMode, mode);
+    SendInt(kURangeFog, state(RenderState::RangeFogEnable) != 0);
     // A projection that hands the eye distance on as w (m[11] = 1) fogs by distance.
-    glUniform1i(U("uFogUseW"), projection[11] == 1.0f);
-    glUniform3f(U("uFog"), FloatOf(state(RenderState::FogStart)),
-                FloatOf(state(RenderState::FogEnd)), 1.0f);
+    SendInt(kUFogUseW, projection[11] == 1.0f);
+    SendFloats(kUFog, 3, 1,
+               {FloatOf(state(RenderState::FogStart)), FloatOf(state(RenderState::FogEnd)), 1.0f});
     uint32_t fog = state(RenderState::FogColor);
-    glUniform3f(U("uFogColour"), ((fog >> 16) & 0xFF) / 255.0f, ((fog >> 8) & 0xFF) / 255.0f,
-                (fog & 0xFF) / 255.0f);
+    SendFloats(kUFogColour, 3, 1,
+               {((fog >> 16) & 0xFF) / 255.0f, ((fog >> 8) & 0xFF) / 255.0f, (fog & 0xFF) / 255.0f});
 
-    glUniform1i(U("uFlat"), state(RenderState::ShadeMode) == 1);
-    glUniform1i(U("uModulate"), m_modulate);
-    glUniform1i(U("uTexture"), 0);
-    glUniform1i(U("uAlphaTest"), state(RenderState::AlphaTestEnable) != 0);
-    glUniform1i(U("uAlphaFunc"), static_cast<GLint>(state(RenderState::AlphaFunc)));
-    glUniform1f(U("uAlphaRef"), static_cast<float>(state(RenderState::AlphaRef) & 0xFF));
+    SendInt(kUFlat, state(RenderState::ShadeMode) == 1);
+    SendInt(kUModulate, m_modulate);
+    SendInt(kUTexture, 0);
+    SendInt(kUAlphaTest, state(RenderState::AlphaTestEnable) != 0);
+    SendInt(kUAlphaFunc, static_cast<GLint>(state(RenderState::AlphaFunc)));
+    SendFloats(kUAlphaRef, 1, 1, {static_cast<float>(state(RenderState::AlphaRef) & 0xFF)});
     m_uniformsDirty = false;
 }
 
@@ -605,14 +671,17 @@ bool GlPipeline::Prepare() {
     if (m_programs.Use(fixes)) return true;
     glUseProgram(m_program);
     if (m_uniformsDirty) UploadUniforms();
-    glUniform1i(U("uTextured"), m_textured);
-    glUniform1i(U("uVertexColour"), m_layout.attributes[kAttribColour].present);
+    SendInt(kUTextured, m_textured);
+    SendInt(kUVertexColour, m_layout.attributes[kAttribColour].present);
     return true;
 }
 
 void GlPipeline::DrawPrimitive(Primitive type, uint32_t startVertex, uint32_t primitives) {
     auto it = m_buffers.find(m_streamBuffer);
     if (primitives == 0 || it == m_buffers.end() || it->second.locked || !Prepare()) return;
+    uint64_t readEnd = m_streamOffset + (static_cast<uint64_t>(startVertex) +
+                                         VerticesOf(type, primitives)) * m_streamStride;
+    UploadPending(it->second, static_cast<uint32_t>(std::min<uint64_t>(readEnd, UINT32_MAX)));
     BindAttributes(it->second.name, m_streamOffset, m_streamStride);
     glDrawArrays(GlPrimitive(type), static_cast<GLint>(startVertex),
                  static_cast<GLsizei>(VerticesOf(type, primitives)));

@@ -18,6 +18,7 @@
 #include <GL/glcorearb.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -82,11 +83,16 @@ class GlPipeline {
     GlPrograms& Programs() { return m_programs; }
 
   private:
+    // A vertex buffer keeps the caller's bytes in a shadow copy. A lock opens a range of it
+    // (often up to the end of the buffer, of which only the start gets written); the bytes
+    // reach GL only when a draw reads them, and only those the draw reads: the range of
+    // shadow bytes that GL does not have yet is [pendingBegin, pendingEnd).
     struct Buffer {
         GLuint name = 0;
-        std::vector<uint8_t> shadow; // what the caller wrote; uploaded at unlock
+        std::vector<uint8_t> shadow; // what the caller wrote
         bool locked = false;
         uint32_t lockOffset = 0, lockSize = 0;
+        uint32_t pendingBegin = 0, pendingEnd = 0; // empty when equal
     };
     // Where each attribute of the current layout sits in a vertex.
     struct Attribute {
@@ -104,14 +110,38 @@ class GlPipeline {
     void ApplyFixedState();
     void UploadUniforms();
     void BindAttributes(GLuint buffer, uintptr_t base, uint32_t stride);
+    // Sends GL the pending bytes of `b` up to byte `end` (a draw reads below it).
+    static void UploadPending(Buffer& b, uint32_t end);
     static Layout LayoutOfFVF(uint32_t fvf);
+
+    // The built-in program's uniforms (names in gl_state.cpp, in this order).
+    enum BuiltinUniform : int {
+        kUWorldViewProj, kUWorld, kUWorldView, kUNormalMatrix, kUPixelFix, kULighting,
+        kUAmbient, kUMatDiffuse, kUMatAmbient, kUMatEmissive, kULightType, kULightDiffuse,
+        kULightAmbient, kULightPosition, kULightDirection, kULightRange, kUFogKind,
+        kUFogMode, kURangeFog, kUFogUseW, kUFog, kUFogColour, kUFlat, kUModulate,
+        kUTexture, kUAlphaTest, kUAlphaFunc, kUAlphaRef, kUTextured, kUVertexColour,
+        kBuiltinUniformCount
+    };
+    // The value GL last received for a uniform (the largest is 8 vectors of 4 floats).
+    struct SentUniform {
+        bool valid = false;
+        unsigned char bytes[sizeof(float) * 32] = {};
+    };
+    bool Changed(BuiltinUniform u, const void* data, size_t bytes);
+    void SendMatrix4(BuiltinUniform u, const float* m);
+    void SendMatrix3(BuiltinUniform u, const float* m);
+    void SendFloats(BuiltinUniform u, int size, int count, const float* v);
+    void SendFloats(BuiltinUniform u, int size, int count, std::initializer_list<float> v);
+    void SendInts(BuiltinUniform u, int count, const GLint* v);
+    void SendInt(BuiltinUniform u, GLint v);
 
     GLuint m_program = 0;
     GlPrograms m_programs;
     GLuint m_samplers[8] = {};
     GLuint m_upBuffer = 0;
-    std::unordered_map<std::string, GLint> m_uniforms;
-    GLint U(const char* name);
+    GLint m_locations[kBuiltinUniformCount] = {};
+    SentUniform m_sent[kBuiltinUniformCount];
 
     uint32_t m_states[static_cast<size_t>(RenderState::Count)] = {};
     bool m_fixedDirty = true;

@@ -4,7 +4,7 @@ namespace input {
 
 namespace {
 
-constexpr int32_t kVkNumLock = 0x90;
+constexpr int32_t kNullVkNumLock = 0x90;
 
 } // namespace
 
@@ -16,7 +16,7 @@ bool NullInput::KeyIsDown(int32_t vk) {
 
 void NullInput::SendKey(int32_t vk, bool down) {
     sentKeys.emplace_back(vk, down);
-    if (vk == kVkNumLock && down) numLock = !numLock;
+    if (vk == kNullVkNumLock && down) numLock = !numLock;
 }
 
 bool NullInput::JoystickGetState(int32_t index, JoystickState* out) {

@@ -148,3 +148,20 @@ void System_Sleep(uint32_t milliseconds) {
     // Sleeps the whole time even when a signal interrupts it.
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QF_HOST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define QF_HOST_ASAN 1
+#endif
+
+bool System_UnderSanitizer() {
+#ifdef QF_HOST_ASAN
+    return true;
+#else
+    return false;
+#endif
+}

@@ -8,6 +8,9 @@
 #include <vector>
 
 // The process's current directory without a trailing separator ("" when it cannot be read).
+// True in a build with AddressSanitizer: its own fault reports must not be replaced.
+bool System_UnderSanitizer();
+
 std::string System_CurrentDirectory();
 // The full path of the running program ("" when it cannot be read).
 std::string System_ExecutablePath();
@@ -45,6 +48,17 @@ void System_ThreadJoin(SystemThread* thread);
 void System_ThreadRelease(SystemThread* thread);
 // Suspends the calling thread for `milliseconds`.
 void System_Sleep(uint32_t milliseconds);
+
+// Requests to end the process (SIGINT, SIGTERM). System_WatchEndRequests installs the
+// handlers once (they take the place of any the display library installed). Outside a
+// modal wait a request is only recorded, for the frame loop to end the game; inside one
+// (System_ModalBegin .. System_ModalEnd, around a box that runs its own event loop) it
+// ends the process at once with the signal's default action. Main thread only.
+void System_WatchEndRequests();
+bool System_EndRequested();
+void System_ClearEndRequest();
+void System_ModalBegin();
+void System_ModalEnd();
 
 // Scheduling priority: a class for the whole process and a priority of one thread
 // relative to it. On this system both become niceness (-20 highest .. 19 lowest); the

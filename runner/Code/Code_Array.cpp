@@ -59,12 +59,27 @@ void FillIndexError(const RefArray* array, int32_t row, int32_t column) {
     Array_IndexError.rowLength = rowExists ? array->rows[row].length : -1;
 }
 
+// Makes `block` hold at least `count` items of `itemSize` bytes. The block's capacity grows
+// geometrically (at least doubling) so that filling an array one element at a time stays
+// linear; items past the logical length stay zero (the allocator clears grown blocks and
+// arrays never shrink), so lengthening within the capacity needs no clearing.
+void* Reserve(void* block, size_t count, size_t itemSize) {
+    size_t needed = count * itemSize;
+    size_t capacity = MemoryManager::BlockSize(block);
+    if (capacity >= needed) return block;
+    size_t grown = capacity * 2;
+    if (grown < needed) grown = needed;
+    if (grown > UINT32_MAX) grown = needed; // tracked blocks record 32-bit sizes
+    return MemoryManager::ReAlloc(block, grown, __FILE__, __LINE__);
+}
+
 // Grows `array` to hold (row, column) and returns the element; null with the index error
-// filled when either is negative (rows past the end have been added by then).
+// filled when either is negative (rows past the end have been added by then). Row counts
+// and lengths grow exactly to the index; only the blocks behind them keep spare room.
 RValue* GrowToHold(RefArray* array, int32_t row, int32_t column) {
     if (row >= array->rowCount) {
-        array->rows = static_cast<RefArrayRow*>(MemoryManager::ReAlloc(
-            array->rows, sizeof(RefArrayRow) * (static_cast<size_t>(row) + 1), __FILE__, __LINE__));
+        array->rows = static_cast<RefArrayRow*>(
+            Reserve(array->rows, static_cast<size_t>(row) + 1, sizeof(RefArrayRow)));
         array->rowCount = row + 1;
     }
     if (row < 0 || column < 0) {
@@ -73,8 +88,8 @@ RValue* GrowToHold(RefArray* array, int32_t row, int32_t column) {
     }
     RefArrayRow& line = array->rows[row];
     if (column >= line.length) {
-        line.items = static_cast<RValue*>(MemoryManager::ReAlloc(
-            line.items, sizeof(RValue) * (static_cast<size_t>(column) + 1), __FILE__, __LINE__));
+        line.items = static_cast<RValue*>(
+            Reserve(line.items, static_cast<size_t>(column) + 1, sizeof(RValue)));
         line.length = column + 1;
     }
     return &line.items[column];

@@ -5,7 +5,9 @@
 // Packed index: row * 32000 + column, split by truncating signed division (index -1 is
 // row 0, column -1). NO_INDEX names the whole value rather than an element. Rows are
 // ragged; growth is exact (a write to row r, column c makes r + 1 rows and that row c + 1
-// elements long when they were shorter); new elements are the real 0.
+// elements long when they were shorter); new elements are the real 0. The blocks behind
+// the row table and the rows keep spare room that grows geometrically, so filling an array
+// element by element takes linear time.
 #pragma once
 
 #include "Code/Code_Value.h"

@@ -4,6 +4,7 @@
 
 #include "Background/Background_Main.h"
 #include "Base/Common.h"
+#include "Code/Code_ErrorContext.h"
 #include "Code/Code_Neighbours.h"
 #include "Graphics/Graphics_Shader.h"
 #include "Javascript/JS_Number.h"
@@ -13,6 +14,8 @@
 #include "Platform/MemoryManager.h"
 #include "Runner/Runner_AddResource_Neighbours.h"
 #include "Script/Script_Main.h"
+#include "Sound/Audio_Resource.h"
+#include "Sound/Sound_Main.h"
 #include "Sprite/Sprite_Main.h"
 #include "Timeline/Timeline_Main.h"
 
@@ -563,11 +566,32 @@ const RValue* Constant_GetValue(int32_t index) {
 }
 
 void Constant_InitAll() {
+    // The header is not read yet: here only the command line (-steam) and a game started
+    // to return to another can turn the external functions off; the header's flag is
+    // applied by Constant_RemoveExternalOnly once it is known.
+    bool externalsOff = Runner_Options.externalsDisabled || Runner_ReturnToGame;
     for (const BuiltinConstant& constant : kBuiltinConstants) {
-        if (constant.externalOnly && Runner_Options.externalsDisabled) continue;
+        if (constant.externalOnly && externalsOff) continue;
         Constant_AddReal(constant.name, constant.value);
     }
     Platform_AddConstants();
+}
+
+void Constant_RemoveExternalOnly() {
+    for (const BuiltinConstant& constant : kBuiltinConstants) {
+        if (!constant.externalOnly) continue;
+        for (int32_t i = 0; i < g_constantCount; ++i) {
+            if (g_names[i] == nullptr || std::strcmp(g_names[i], constant.name) != 0) continue;
+            MemoryManager::Free(g_names[i]);
+            RValue_Release(g_values[i]);
+            for (int32_t j = i + 1; j < g_constantCount; ++j) {
+                g_names[j - 1] = g_names[j];
+                g_values[j - 1] = g_values[j];
+            }
+            --g_constantCount;
+            break;
+        }
+    }
 }
 
 bool Code_Constant_Prepare() {

@@ -23,6 +23,9 @@ const RValue* Constant_GetValue(int32_t index);
 
 // Adds the built-in list, then the platform constants. Once per game run.
 void Constant_InitAll();
+// Takes the constants of the external-function interface (dll_cdecl, dll_stdcall) out of
+// the table, keeping the others' order: the game header turned the interface off.
+void Constant_RemoveExternalOnly();
 // Adds the platform, device, browser, achievement, asset-type and data-structure-type
 // constants (92 reals).
 void Platform_AddConstants();

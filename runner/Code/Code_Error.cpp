@@ -265,6 +265,9 @@ void VM_Error(VMFrame* frame, const char* format, ...) {
     }
     RuntimeError_Report(message, true);
     EndAfterFatal(-1);
+    // The game ended in order and the caller goes on: the code that failed runs no further.
+    if (ErrorContext_Hooks.stopFrame != nullptr && frame != nullptr)
+        ErrorContext_Hooks.stopFrame(frame);
 }
 
 void RuntimeError_Report(const char* message, bool fatal) {

@@ -22,15 +22,18 @@
 #include "Function/Function_Misc.h"
 #include "Function/Function_Particle.h"
 #include "Function/Function_Path.h"
+#include "Function/Function_Physics.h"
 #include "Function/Function_Resource.h"
 #include "Function/Function_Text.h"
 #include "Function/Function_Shader.h"
+#include "Function/Function_Sound.h"
 #include "Function/Function_Room.h"
 #include "IO/IO_VirtualKey.h"
 #include "Javascript/JS_Number.h"
 #include "Platform/MemoryManager.h"
 #include "Script/Script_Main.h"
 #include "Variable/Variable_External.h"
+#include "Support/Support_Highscore.h"
 
 #include <cmath>
 #include <cstring>
@@ -67,14 +70,16 @@ struct BuiltinGroup {
 // "Resource..", "Interaction..", "3D..", "Particle..", "Misc..", "DS..", "Sound..",
 // "Physics..", "Gamepad..", "Buffers.." (buffers, then vertex buffers), "Networking..",
 // "Shaders.." (shaders, vertex formats, Steam, push notifications), "Quillfen.." (then
-// Win8). Each group joins this table in its place when its module exists.
+// Win8). Every label is printed; a group whose module is not built yet registers nothing.
 const BuiltinGroup kBuiltinGroups[] = {
+    {"HighScore..", {Highscore_Init}},
     {"Game..", {InitGameFunctions}},
     {"Math..", {InitMathFunctions}},
     {"Graphic..", {InitGraphicsFunctions}},
+    {"Action..", {}},
     {"File..", {InitFileFunctions}},
     {"Resource..",
-     {InitSpriteFunctions, InitBackgroundFunctions, InitSoundFunctions, InitFontFunctions,
+     {InitSpriteFunctions, InitBackgroundFunctions, InitSoundResourceFunctions, InitFontFunctions,
       InitScriptFunctions, InitPathFunctions, InitTimelineFunctions, InitObjectFunctions,
       InitRoomFunctions, InitAssetFunctions}},
     {"Interaction..", {InitInteractionDialogFunctions, InitInteractionInputFunctions}},
@@ -82,8 +87,11 @@ const BuiltinGroup kBuiltinGroups[] = {
     {"Particle..", {InitParticleFunctions}},
     {"Misc..", {InitMiscFunctions}},
     {"DS..", {InitDSFunctions}},
+    {"Sound..", {InitSoundFunctions}},
+    {"Physics..", {InitPhysicsFunctions}},
     {"Gamepad..", {InitGamepadFunctions}},
     {"Buffers..", {InitBufferFunctions, InitVertexFunctions}},
+    {"Networking..", {}},
     {"Shaders..", {InitShaderFunctions, InitVertexFormatFunctions}},
     {"Quillfen..",
      {InitVirtualKeyFunctions, InitDeviceMouseFunctions_OlderNames, InitDeviceMouseFunctions}},
@@ -425,6 +433,14 @@ const char* Arg_GetString(RValue* args, int index) {
     return nullptr;
 }
 
+namespace {
+void (*g_registeredHook)() = nullptr;
+} // namespace
+
+void Function_SetRegisteredHook(void (*hook)()) {
+    g_registeredHook = hook;
+}
+
 void InitVTLFunctions() {
     for (const BuiltinGroup& group : kBuiltinGroups) {
         Console_Main->Output("%s\n", group.label);
@@ -432,6 +448,7 @@ void InitVTLFunctions() {
             if (routine != nullptr) routine();
     }
     Console_Main->Output("Fini\n");
+    if (g_registeredHook != nullptr) g_registeredHook();
 }
 
 void Runner_SetCheckedMode(bool checked) {

@@ -92,8 +92,11 @@ int32_t Arg_GetPtrOrNumber(RValue* args, int index);
 const char* Arg_GetString(RValue* args, int index);
 
 // Registers every built-in group in order, printing each group's label on the main console,
-// then "Fini".
+// then "Fini", then calls the registered hook when one is set.
 void InitVTLFunctions();
+// A routine run each time the registry has been filled, before any game code runs (the test
+// harness replaces built-ins there); null for none.
+void Function_SetRegisteredHook(void (*hook)());
 
 // Whether the checked (bounds-testing) variants of the fast built-ins are bound; on at start.
 extern bool Runner_CheckedMode;

@@ -5,6 +5,7 @@
 #include "Platform/MemoryManager.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -20,6 +21,9 @@ int32_t g_blockCount = 0;
 int32_t g_blockCapacity = 0;
 
 VMExecCodeFunction g_interpreter = nullptr;
+
+// The stack each code entry needs, by code index.
+std::vector<int32_t> g_stackNeeds;
 
 const char kEmptyText[] = "";
 
@@ -41,12 +45,22 @@ uint16_t ReadU16(const uint8_t* p) {
     return v;
 }
 
+// Entry `index` of a table of 32-bit words that may lie at any byte position.
+uint32_t TableWord(const uint32_t* table, int32_t index) {
+    return ReadCodeU32(reinterpret_cast<const uint8_t*>(table) + 4 * static_cast<size_t>(index));
+}
+
+int32_t StackNeed(int32_t index) {
+    if (index < 0 || static_cast<size_t>(index) >= g_stackNeeds.size()) return 0;
+    return g_stackNeeds[static_cast<size_t>(index)];
+}
+
 // The source text the side debug file gives for a code entry, or null.
 const char* DebugSource(int32_t index) {
     const CodeSources& s = g_sources;
     if (s.debugData == nullptr || s.debugSources == nullptr || index >= s.debugSourceCount)
         return nullptr;
-    uint32_t referenceOffset = s.debugSources[index];
+    uint32_t referenceOffset = TableWord(s.debugSources, index);
     if (referenceOffset == 0) return nullptr;
     uint32_t textOffset = ReadCodeU32(s.debugData + referenceOffset);
     return textOffset != 0 ? reinterpret_cast<const char*>(s.debugData + textOffset) : nullptr;
@@ -57,7 +71,7 @@ VMBuffer* DebugWords(int32_t index) {
     const CodeSources& s = g_sources;
     if (s.debugData == nullptr || s.debugTables == nullptr || index >= s.debugTableCount)
         return nullptr;
-    uint32_t recordOffset = s.debugTables[index];
+    uint32_t recordOffset = TableWord(s.debugTables, index);
     if (recordOffset == 0) return nullptr;
     uint8_t* record = s.debugData + recordOffset;
     auto count = static_cast<int32_t>(ReadCodeU32(record));
@@ -80,6 +94,13 @@ void RunCompiled(const CompiledCodeEntry* entry, CInstance* self, CInstance* oth
 
 void Code_SetSources(const CodeSources& sources) {
     g_sources = sources;
+    g_stackNeeds.clear();
+}
+
+void Code_SetStackNeeds(const int32_t* needs, int32_t count) {
+    g_stackNeeds.assign(needs, needs + (count > 0 ? count : 0));
+    for (CCode* block = g_listHead; block != nullptr; block = block->next)
+        if (block->byteCode != nullptr) block->byteCode->stackNeed = StackNeed(block->index);
 }
 const CodeSources& Code_GetSources() {
     return g_sources;
@@ -114,7 +135,7 @@ CCode::CCode(int32_t index, bool flag)
     } else if (index < 0 || index >= s.codeEntryCount || s.codeEntries == nullptr) {
         source = kEmptyText;
     } else {
-        uint8_t* entry = s.gameData + s.codeEntries[index];
+        uint8_t* entry = s.gameData + TableWord(s.codeEntries, index);
         uint32_t nameOffset = ReadCodeU32(entry);
         auto length = static_cast<int32_t>(ReadCodeU32(entry + 4));
         uint16_t locals = ReadU16(entry + 8);
@@ -127,6 +148,7 @@ CCode::CCode(int32_t index, bool flag)
             argumentCount = arguments;
         }
         byteCode = new VMBuffer(length, locals, arguments, code, false);
+        byteCode->stackNeed = StackNeed(index);
         name = nameOffset != 0 ? reinterpret_cast<const char*>(s.gameData + nameOffset) : nullptr;
         source = DebugSource(index);
         debugInfo = DebugWords(index);

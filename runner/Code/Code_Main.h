@@ -69,6 +69,9 @@ class VMBuffer {
     int32_t argumentCount;
     uint8_t* data;
     bool ownsData;
+    // Stack bytes the code needs above where it starts (found by the verifier when the
+    // game data is loaded); reserved whenever the code starts.
+    int32_t stackNeed = 0;
 };
 
 // Block kinds.
@@ -106,6 +109,10 @@ class CCode {
     int32_t localCount = 0;    // newer-format entry's local count
     int32_t argumentCount = 0; // newer-format entry's argument count
 };
+
+// The stack each code entry needs, by code index, as the verifier found it; code blocks made
+// before or after take their entry's value. Replaced by each load.
+void Code_SetStackNeeds(const int32_t* needs, int32_t count);
 
 // The list of all code blocks (newest first) and its count, walked by the debugger and the
 // profiler.

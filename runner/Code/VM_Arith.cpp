@@ -11,16 +11,6 @@
 
 namespace {
 
-enum : int {
-    T_DOUBLE = VM_TYPE_DOUBLE,
-    T_FLOAT = VM_TYPE_FLOAT,
-    T_INT = VM_TYPE_INT,
-    T_LONG = VM_TYPE_LONG,
-    T_BOOL = VM_TYPE_BOOL,
-    T_VAR = VM_TYPE_VARIABLE,
-    T_STRING = VM_TYPE_STRING,
-};
-
 constexpr int kHandlerAdd = 12;
 
 // The error texts of one handler (see the resolution table of the handlers).
@@ -119,8 +109,7 @@ Operand ReadOperand(int type, uint8_t* at) {
         o.s = VM_Read<RefString*>(at);
         break;
     case T_VAR: {
-        const RValue* v = VM_Slot(at);
-        o.kind = v->kind;
+        o.kind = VM_Read<RValue>(at).kind;
         break;
     }
     default:
@@ -144,7 +133,8 @@ void Resolve(Operand& o, const OpTexts& t, bool right, VMFrame* frame) {
         return;
     }
     if (o.given != T_VAR) return;
-    const RValue* v = VM_Slot(o.at);
+    const RValue value = VM_Read<RValue>(o.at);
+    const RValue* v = &value;
     switch (o.kind) {
     case VALUE_REAL:
     case VALUE_BOOL:
@@ -528,7 +518,7 @@ bool SelectsObjectModel(int slot, uint32_t word) {
 // Writes a result of `size` bytes at `at`; a 16-byte result gets its payload and kind.
 void WriteResult(uint8_t* at, int size, const Result& r, bool boolKind) {
     if (size == 16) {
-        RValue* v = VM_Slot(at);
+        VM_SlotValue v(at);
         switch (r.type) {
         case T_DOUBLE:
             v->val = r.d;
@@ -725,7 +715,7 @@ uint8_t* DoNeg(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* fram
         VM_Error(frame, "DoNeg :: Execution Engine - Cannot operate on string type");
         break;
     case T_VAR: {
-        RValue* v = VM_Slot(sp);
+        VM_SlotValue v(sp);
         switch (ResolveUnary("DoNeg", false, v->kind, frame)) {
         case T_DOUBLE:
             v->val = -0.0 - v->val;
@@ -770,7 +760,7 @@ uint8_t* DoNot(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* fram
         VM_Error(frame, "DoNot :: Execution Engine - Cannot operate on string type");
         break;
     case T_VAR: {
-        RValue* v = VM_Slot(sp);
+        VM_SlotValue v(sp);
         switch (ResolveUnary("DoNot", true, v->kind, frame)) {
         case T_DOUBLE:
             v->val = static_cast<double>(~VM_TruncToInt64(v->val));
@@ -808,9 +798,9 @@ uint8_t* DoPopNull(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* 
         return sp + sizeof(RefString*);
     }
     case T_VAR: {
-        RValue* v = VM_Slot(sp);
+        VM_SlotValue v(sp);
         if (v->kind == VALUE_UNSET) VM_ThrowReferenceError("DoPopNull : Could not find variable");
-        RValue_Release(*v);
+        RValue_Release(v.value);
         return sp + sizeof(RValue);
     }
     default:

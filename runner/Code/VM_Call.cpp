@@ -15,6 +15,7 @@
 #include "Variable/Variable_External.h"
 
 #include <cstring>
+#include <vector>
 
 int32_t (*VM_WithBegin)(With_Record* record, CInstance** self, CInstance** other,
                         int32_t target) = With_Begin;
@@ -43,12 +44,45 @@ void Jump(uint32_t word, VMFrame* frame) {
 // released and `result` takes the deepest argument's place (a new slot when there are
 // none). Returns the new stack pointer.
 uint8_t* ReplaceArguments(uint8_t* sp, int argc, const RValue& result) {
-    for (int i = 0; i < argc; ++i)
-        RValue_Release(*VM_Slot(sp + 16 * i));
+    for (int i = 0; i < argc; ++i) {
+        RValue argument;
+        std::memcpy(static_cast<void*>(&argument), sp + 16 * i, sizeof(RValue));
+        RValue_Release(argument);
+        std::memcpy(sp + 16 * i, &argument, sizeof(RValue));
+    }
     uint8_t* slot = argc > 0 ? sp + 16 * (argc - 1) : sp - 16;
     std::memcpy(slot, &result, sizeof(RValue));
     return slot;
 }
+
+// The arguments at `sp` as an array of values that routines may read and write. Items on
+// the stack lie on 4-byte boundaries; when the arguments do not lie on a value boundary they
+// are moved into an aligned copy for the call and back after it (bytewise, so no reference
+// changes hands).
+class ArgumentArray {
+  public:
+    ArgumentArray(uint8_t* sp, int argc) : m_sp(sp), m_bytes(16 * static_cast<size_t>(argc)) {
+        if (reinterpret_cast<uintptr_t>(sp) % alignof(RValue) == 0) {
+            m_values = reinterpret_cast<RValue*>(sp);
+            return;
+        }
+        m_copy.resize(static_cast<size_t>(argc));
+        if (m_bytes > 0) std::memcpy(static_cast<void*>(m_copy.data()), sp, m_bytes);
+        m_values = m_copy.data();
+    }
+    ~ArgumentArray() {
+        if (!m_copy.empty()) std::memcpy(m_sp, static_cast<const void*>(m_copy.data()), m_bytes);
+    }
+    ArgumentArray(const ArgumentArray&) = delete;
+    ArgumentArray& operator=(const ArgumentArray&) = delete;
+    RValue* values() { return m_values; }
+
+  private:
+    uint8_t* m_sp;
+    size_t m_bytes;
+    RValue* m_values = nullptr;
+    std::vector<RValue> m_copy;
+};
 
 uint8_t* CallBuiltin(int32_t id, int argc, uint8_t* sp, VMFrame* frame) {
     const char* name = nullptr;
@@ -65,7 +99,10 @@ uint8_t* CallBuiltin(int32_t id, int argc, uint8_t* sp, VMFrame* frame) {
     RValue result = RValue_Real(0.0);
     StackTraceEntry trace{StackTrace_Head, name, -1};
     StackTrace_Head = &trace;
-    routine(result, frame->self, frame->other, argc, VM_Slot(sp));
+    {
+        ArgumentArray arguments(sp, argc);
+        routine(result, frame->self, frame->other, argc, arguments.values());
+    }
     VM_CurrentFrame = frame;
     if (VM_ExceptionPending) {
         StackTrace_Pop(&trace);
@@ -79,7 +116,10 @@ uint8_t* CallBuiltin(int32_t id, int argc, uint8_t* sp, VMFrame* frame) {
 
 uint8_t* CallExtension(int32_t id, int argc, uint8_t* sp, VMFrame* frame) {
     RValue result = RValue_Real(0.0);
-    Extension_CallById(id, argc, VM_Slot(sp), &result);
+    {
+        ArgumentArray arguments(sp, argc);
+        Extension_CallById(id, argc, arguments.values(), &result);
+    }
     VM_CurrentFrame = frame;
     return ReplaceArguments(sp, argc, result);
 }
@@ -149,7 +189,9 @@ uint8_t* DoCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* fra
             sp = CallBuiltin(id, argc, sp, frame);
         } else if (id <= CALLABLE_EXTENSION_BASE) {
             if (id == CALLABLE_SCRIPT_EXECUTE && argc > 0) {
-                int32_t index = Arg_GetInt32(VM_Slot(sp), 0);
+                RValue first;
+                std::memcpy(static_cast<void*>(&first), sp, sizeof(RValue));
+                int32_t index = Arg_GetInt32(&first, 0);
                 sp += sizeof(RValue);
                 --argc;
                 id = CALLABLE_SCRIPT_BASE + index;
@@ -163,10 +205,11 @@ uint8_t* DoCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* fra
         if (VM_ObjectModel.callValue != nullptr) {
             sp = VM_ObjectModel.callValue(word, sp, frame, argc);
         } else {
-            const RValue* function = VM_Slot(sp);
-            if (function->kind == VALUE_UNSET)
+            RValue function;
+            std::memcpy(static_cast<void*>(&function), sp, sizeof(RValue));
+            if (function.kind == VALUE_UNSET)
                 VM_ThrowTypeError("Invalid callv target");
-            else if (function->Kind() != VALUE_OBJECT)
+            else if (function.Kind() != VALUE_OBJECT)
                 VM_ThrowTypeError("Invalid callv target #2");
             else
                 VM_ThrowTypeError("Invalid callv target #1");
@@ -192,8 +235,21 @@ uint8_t* VM_CallScript(CScript* script, int argc, uint8_t* sp, VMFrame* frame, Q
         Console_Main->Output("script call = %s\n", script->name != nullptr ? script->name : "");
     if (!VM_EnterLevel(frame)) return ReplaceArguments(sp, argc, RValue_Real(0.0));
 
+    // Room for the record and for what the callee's code needs, before anything points at
+    // the arguments (growing moves them).
+    sp = VM_ReserveStack(sp, VM_CALL_RECORD_SIZE + 8 + static_cast<int64_t>(code->byteCode->stackNeed),
+                         frame);
+    // The callee reads its arguments as values: they move down onto a value boundary when
+    // they do not lie on one; the return puts its slot back where the arguments ended.
+    int32_t argShift = static_cast<int32_t>(reinterpret_cast<uintptr_t>(sp) % alignof(RValue));
+    if (argShift != 0) {
+        std::memmove(sp - argShift, sp, 16 * static_cast<size_t>(argc));
+        sp -= argShift;
+    }
+
     VMCallRecord record{};
     record.pc = frame->pc;
+    record.argShift = argShift;
     record.argCount = VM_ArgCount;
     record.recordPosition = static_cast<int32_t>(BlockEnd(frame) - frame->callRecord);
     record.self = frame->self;
@@ -209,7 +265,7 @@ uint8_t* VM_CallScript(CScript* script, int argc, uint8_t* sp, VMFrame* frame, Q
         static_cast<int32_t>(BlockEnd(frame) - reinterpret_cast<uint8_t*>(VM_ArgValues));
     uint8_t* at = sp - VM_CALL_RECORD_SIZE;
     VM_StoreRecord(at, record);
-    VM_ArgValues = VM_Slot(sp);
+    VM_ArgValues = reinterpret_cast<RValue*>(sp);
     VM_ArgCount = argc;
 
     frame->pc = code->codeWord;
@@ -244,11 +300,20 @@ uint8_t* VM_Return(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* 
     int type = VM_Type1(word);
     if (type == VM_TYPE_IMMEDIATE) {
         sp -= sizeof(RValue);
-        *VM_Slot(sp) = RValue_Undefined();
+        const RValue undefined = RValue_Undefined();
+        std::memcpy(sp, &undefined, sizeof(RValue));
         type = VM_TYPE_VARIABLE;
     }
     if (frame->callDepth <= 0) {
         frame->pc = frame->codeSize;
+        // The run's result is the value on top: a typed item becomes a value in its place.
+        if (type != VM_TYPE_VARIABLE) {
+            RValue value;
+            VM_ItemToValue(&value, type, sp);
+            sp += VM_OperandStackSize(type);
+            sp -= sizeof(RValue);
+            std::memcpy(sp, &value, sizeof(RValue));
+        }
         return sp;
     }
     int size = 0;
@@ -284,7 +349,8 @@ uint8_t* VM_Exit(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* fr
     (void)operand;
     if (frame->callDepth <= 0) {
         frame->pc = frame->codeSize;
-        return sp;
+        // exit returns no value: whatever lies above the run's bottom record is not a result.
+        return frame->callRecord != nullptr ? frame->callRecord : sp;
     }
     return VM_ReturnFrame(sp, frame);
 }

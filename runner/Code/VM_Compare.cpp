@@ -18,21 +18,12 @@
 
 namespace {
 
-enum : int {
-    T_DOUBLE = VM_TYPE_DOUBLE,
-    T_FLOAT = VM_TYPE_FLOAT,
-    T_INT = VM_TYPE_INT,
-    T_LONG = VM_TYPE_LONG,
-    T_BOOL = VM_TYPE_BOOL,
-    T_VAR = VM_TYPE_VARIABLE,
-    T_STRING = VM_TYPE_STRING,
-    T_UNDEFINED = 15,
-};
+enum : int { T_UNDEFINED = 15 };
 
 constexpr int kSlotConv = 7;
 constexpr int kSlotSet = 21;
 
-const char* TextOf(const RefString* s) {
+const char* CompareTextOf(const RefString* s) {
     return s != nullptr && s->text != nullptr ? s->text : "";
 }
 
@@ -206,7 +197,7 @@ void ConvertBool(bool b, int target, Converted& c) {
 
 // A string source; `kept` tells whether the record became the result.
 void ConvertString(RefString* s, int target, Converted& c, bool* kept) {
-    const char* text = TextOf(s);
+    const char* text = CompareTextOf(s);
     c.ok = true;
     *kept = false;
     switch (target) {
@@ -291,7 +282,7 @@ void WriteConverted(uint8_t* at, int target, const Converted& c) {
         VM_Write<RefString*>(at, c.s);
         break;
     case T_VAR: {
-        RValue* v = VM_Slot(at);
+        VM_SlotValue v(at);
         if (c.kind == VALUE_STRING)
             v->pRefString = c.s;
         else
@@ -435,7 +426,7 @@ int CompareTexts(const RefString* a, const RefString* b) {
     const bool aNull = a == nullptr || a->text == nullptr;
     const bool bNull = b == nullptr || b->text == nullptr;
     if (aNull || bNull) {
-        const char* other = aNull ? TextOf(b) : TextOf(a);
+        const char* other = aNull ? CompareTextOf(b) : CompareTextOf(a);
         return other[0] == '\0' ? 0 : 1;
     }
     return std::strcmp(a->text, b->text) < 0 ? -1 : std::strcmp(a->text, b->text) > 0 ? 1 : 0;

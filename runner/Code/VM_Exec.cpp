@@ -52,7 +52,7 @@ constexpr int kOperandSize[16] = {8, 4, 4, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0
 constexpr int kStackSize[16] = {8, 4, 4, 8, 4, 16, sizeof(void*), sizeof(void*), 0, 0,
                                 0, 0, 0, 0, 0, 4};
 
-uint8_t* BlockEnd(const VMFrame* frame) {
+uint8_t* ExecBlockEnd(const VMFrame* frame) {
     return frame->stackBlock + frame->stackSize;
 }
 
@@ -78,7 +78,7 @@ uint8_t* PopRecord(VMFrame* frame) {
         frame->source = record.source;
         frame->name = record.name;
         frame->callRecord =
-            record.recordPosition < 0 ? nullptr : BlockEnd(frame) - record.recordPosition;
+            record.recordPosition < 0 ? nullptr : ExecBlockEnd(frame) - record.recordPosition;
         frame->codeBase = record.codeBuffer->data;
         frame->codeSize = record.codeBuffer->length;
         if (frame->localsGiven == 0) delete frame->locals;
@@ -89,9 +89,9 @@ uint8_t* PopRecord(VMFrame* frame) {
     RValue* calleeArgs = VM_ArgValues;
     int32_t calleeCount = VM_ArgCount;
     ReleaseArguments(calleeArgs, calleeCount);
-    VM_ArgValues = reinterpret_cast<RValue*>(BlockEnd(frame) - record.argValuesPosition);
+    VM_ArgValues = reinterpret_cast<RValue*>(ExecBlockEnd(frame) - record.argValuesPosition);
     VM_ArgCount = record.argCount;
-    return reinterpret_cast<uint8_t*>(calleeArgs + calleeCount);
+    return reinterpret_cast<uint8_t*>(calleeArgs + calleeCount) + record.argShift;
 }
 
 // A run that ends early (an error under quiet mode, a stack overflow) may leave call
@@ -111,14 +111,19 @@ uint8_t* UnwindRecords(uint8_t* sp, VMFrame* frame) {
     return unwound && frame->callRecord != nullptr ? frame->callRecord : sp;
 }
 
-// The orderly end of a run whose nesting went too deep: the message box, then the run stops.
+// The orderly end of a run whose nesting went too deep: the message on the consoles (which
+// a headless run or one without a display has as its only record) and in a message box
+// where one can be shown, then the run stops.
 void StackOverflow(VMFrame* frame, const char* name) {
     static const MessageBoxButton kOk[] = {{1, "OK"}};
+    const char* block = name != nullptr ? name : "";
+    Console_Debug->Output("Stack overflow... %s\n", block);
     const MessageBoxBackend* box = MessageBox_Backend();
-    if (box->hasDisplay()) box->show("Stack overflow...", name != nullptr ? name : "", kOk, 1);
+    if (box->hasDisplay()) box->show("Stack overflow...", block, kOk, 1);
     if (frame != nullptr) {
         frame->pc = frame->codeSize;
         frame->callDepth = 0;
+        frame->stopped = true;
     }
 }
 
@@ -149,7 +154,10 @@ void RunLoop(VMFrame* frame, RValue* result, bool debuggerChecks) {
     }
     sp = UnwindRecords(sp, frame);
     VM_ArgCount = savedArgCount;
-    if (result != nullptr && frame->callRecord != nullptr && sp < frame->callRecord)
+    // A run that an error or an exception ended leaves no result: its stack is whatever the
+    // failing instruction left.
+    if (result != nullptr && !frame->stopped && !VM_ExceptionPending && frame->callRecord != nullptr &&
+        sp < frame->callRecord)
         std::memcpy(static_cast<void*>(result), sp, sizeof(RValue));
     MemoryManager::Free(frame->stackBlock);
     frame->stackBlock = nullptr;
@@ -201,6 +209,7 @@ bool CodePosition(ErrorCodePosition* out) {
 void StopFrame(VMFrame* frame) {
     frame->pc = frame->codeSize;
     frame->callDepth = 0;
+    frame->stopped = true;
 }
 
 } // namespace
@@ -256,14 +265,16 @@ void VM_ExecCode(CCode* code, CInstance* self, CInstance* other, RValue* result,
     frame.source = code->source;
     frame.name = code->name;
     frame.pc = code->codeWord;
-    // The block holds the arguments, the bottom record and the margin, in whole steps.
-    int64_t needed = 16 + 16 * static_cast<int64_t>(argc) + VM_CALL_RECORD_SIZE + VM_STACK_MARGIN;
+    // The block holds the arguments, the bottom record, the stack the code needs and the
+    // margin, in whole steps.
+    int64_t needed = 16 + 16 * static_cast<int64_t>(argc) + VM_CALL_RECORD_SIZE +
+                     code->byteCode->stackNeed + VM_STACK_MARGIN;
     frame.stackSize =
         static_cast<int32_t>((needed + VM_STACK_STEP - 1) / VM_STACK_STEP * VM_STACK_STEP);
     frame.stackBlock = static_cast<uint8_t*>(
         MemoryManager::Alloc(static_cast<size_t>(frame.stackSize), kTag, __LINE__, true));
 
-    uint8_t* argsAt = BlockEnd(&frame) - 16 - 16 * static_cast<int64_t>(argc);
+    uint8_t* argsAt = ExecBlockEnd(&frame) - 16 - 16 * static_cast<int64_t>(argc);
     if (argc > 0 && args != nullptr) std::memcpy(argsAt, args, 16 * static_cast<size_t>(argc));
     const int32_t savedArgCount = VM_ArgCount;
     RValue* const savedArgValues = VM_ArgValues;
@@ -338,9 +349,11 @@ void VM_RunPlain(VMFrame* frame, RValue* result) {
 uint8_t* VM_ReturnFrame(uint8_t* sp, VMFrame* frame) {
     (void)sp;
     uint8_t* slot = PopRecord(frame) - sizeof(RValue);
-    RValue* value = VM_Slot(slot);
-    value->val = 0.0;
-    value->kind = VALUE_REAL;
+    RValue value;
+    std::memcpy(static_cast<void*>(&value), slot, sizeof(RValue));
+    value.val = 0.0;
+    value.kind = VALUE_REAL;
+    std::memcpy(slot, &value, sizeof(RValue));
     return slot;
 }
 

@@ -66,7 +66,7 @@ struct VMTryRecord {
 };
 struct VMCallRecord {
     int32_t pc; // caller's pc
-    int32_t spare1;
+    int32_t argShift; // bytes the arguments moved down to lie on a value boundary
     int32_t argCount;              // caller's VM_ArgCount
     int32_t recordPosition;        // caller's current call record, -1 when none
     CInstance* self;               // caller's self
@@ -109,6 +109,7 @@ struct VMFrame {
     int32_t callDepth;          // bytecode calls made in this run and not yet returned
     int32_t codeSize;           // bytes of the running code
     int32_t currentInstruction; // byte offset of the instruction being executed
+    bool stopped;               // an error stopped the run: the stack holds no result
 };
 
 constexpr int32_t VM_STACK_STEP = 16384;  // initial size and growth step of a value stack

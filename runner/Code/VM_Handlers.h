@@ -26,6 +26,18 @@
 #include <cstdint>
 #include <cstring>
 
+// Short names of the operand type codes that the arithmetic and comparison handlers
+// switch on.
+enum : int {
+    T_DOUBLE = VM_TYPE_DOUBLE,
+    T_FLOAT = VM_TYPE_FLOAT,
+    T_INT = VM_TYPE_INT,
+    T_LONG = VM_TYPE_LONG,
+    T_BOOL = VM_TYPE_BOOL,
+    T_VAR = VM_TYPE_VARIABLE,
+    T_STRING = VM_TYPE_STRING,
+};
+
 uint8_t* Push(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
 uint8_t* VM_PushLocal(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
 uint8_t* VM_PushGlobal(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
@@ -89,11 +101,27 @@ template <typename T> inline T VM_Read(const uint8_t* at) {
 template <typename T> inline void VM_Write(uint8_t* at, T v) {
     std::memcpy(at, &v, sizeof(T));
 }
-// A value slot of the stack. Items are packed on 4-byte boundaries; x86-64 reads the value's
-// 8-byte fields at any such boundary.
-inline RValue* VM_Slot(uint8_t* at) {
-    return reinterpret_cast<RValue*>(at);
-}
+// Values on the stack lie on 4-byte boundaries, so they are never used in place: a value is
+// copied out, worked on and copied back.
+//
+// Copies `value`, made at `madeAt`, into the stack slot at `at`. An array that recorded
+// `madeAt` as its owner when the copy was made records the slot instead.
+void VM_StoreValue(uint8_t* at, const RValue& value, const RValue* madeAt);
+// A stack value for the length of a scope: copied out on construction, back on destruction.
+class VM_SlotValue {
+  public:
+    explicit VM_SlotValue(uint8_t* at) : m_at(at) {
+        std::memcpy(static_cast<void*>(&value), at, sizeof(RValue));
+    }
+    ~VM_SlotValue() { std::memcpy(m_at, &value, sizeof(RValue)); }
+    VM_SlotValue(const VM_SlotValue&) = delete;
+    VM_SlotValue& operator=(const VM_SlotValue&) = delete;
+    RValue* operator->() { return &value; }
+    RValue value;
+
+  private:
+    uint8_t* m_at;
+};
 
 // The bytes an operator handler's operand of this type takes (codes 7 to 15 take none).
 int VM_OperandStackSize(int type);

@@ -3,6 +3,7 @@
 // handler files share.
 #include "Code/Code_Array.h"
 #include "Code/Code_Error.h"
+#include "Code/Code_ErrorContext.h"
 #include "Code/Code_Neighbours.h"
 #include "Code/Code_Variable.h"
 #include "Code/VM_Handlers.h"
@@ -27,7 +28,7 @@ constexpr uint32_t kRefNoIndex = 0x80000000u;     // no array index on the stack
 constexpr uint32_t kRefInstance = 0x40000000u;    // the scope is an instance id's offset
 constexpr uint32_t kRefScopeInWord = 0x20000000u; // the scope is bits 0-15 of the word
 constexpr uint32_t kRefNotConfigurable = 0x10000000u;
-constexpr uint32_t kAttributeConfigurable = 2;
+constexpr uint32_t kStackAttributeConfigurable = 2;
 
 // A decoded variable reference and what it took from the stack.
 struct VarRef {
@@ -35,8 +36,10 @@ struct VarRef {
     int32_t id;
     int32_t index; // NO_INDEX when the reference has none
     bool notConfigurable;
-    RValue* object; // scopes -9 and -10: the object value on the stack
-    RValue* key;    // scope -10: the key value below it
+    RValue* object; // scopes -9 and -10: the object value taken from the stack, or null
+    RValue* key;    // scope -10: the key value below it, or null
+    RValue objectValue;
+    RValue keyValue;
 };
 
 // Decodes the reference of a push or pop at `sp` (index first, then scope, then the
@@ -66,23 +69,27 @@ uint8_t* DecodeRef(uint32_t word, const uint8_t* operand, uint8_t* sp, VarRef* r
         sp += 4;
     }
     if (bits & kRefInstance) ref->scope += 100000;
-    if (ref->scope == -9 || ref->scope == -10) {
-        ref->object = VM_Slot(sp);
+    // The object-model values are on the stack only for a scope the instruction names: a
+    // scope computed at run time takes nothing more (it finds no variable there).
+    if ((bits & kRefScopeInWord) && (ref->scope == -9 || ref->scope == -10)) {
+        ref->objectValue = VM_Read<RValue>(sp);
+        ref->object = &ref->objectValue;
         sp += sizeof(RValue);
         if (ref->scope == -10) {
-            ref->key = VM_Slot(sp);
+            ref->keyValue = VM_Read<RValue>(sp);
+            ref->key = &ref->keyValue;
             sp += sizeof(RValue);
         }
     }
     return sp;
 }
 
-bool IsSet(const RValue* v) {
+bool IsStackSet(const RValue* v) {
     return v->Kind() != VALUE_UNSET;
 }
 
 // The slot of user variable `id` in `object`, or null when it lies outside its slots.
-RValue* UserSlot(QFObjectBase* object, int32_t id) {
+RValue* StackUserSlot(QFObjectBase* object, int32_t id) {
     int32_t slot = id - 100000;
     if (object == nullptr || object->slots == nullptr || slot < 0 || slot >= object->slotCount)
         return nullptr;
@@ -92,13 +99,13 @@ RValue* UserSlot(QFObjectBase* object, int32_t id) {
 // Reads variable `id` of a locals object: its slot, else its variable list.
 bool ReadLocal(QFObjectBase* locals, int32_t id, int32_t index, RValue* out) {
     if (locals == nullptr) return false;
-    if (RValue* slot = UserSlot(locals, id)) return Array_ReadElement(out, slot, index);
+    if (RValue* slot = StackUserSlot(locals, id)) return Array_ReadElement(out, slot, index);
     return locals->properties->GetValue(id, index, out);
 }
 
 bool WriteLocal(QFObjectBase* locals, int32_t id, int32_t index, RValue* value) {
     if (locals == nullptr) return false;
-    if (RValue* slot = UserSlot(locals, id))
+    if (RValue* slot = StackUserSlot(locals, id))
         Array_WriteElement(slot, value, index);
     else
         locals->properties->SetValue(id, index, value);
@@ -108,8 +115,8 @@ bool WriteLocal(QFObjectBase* locals, int32_t id, int32_t index, RValue* value) 
 // The first locals object along the outer-scope links that holds variable `id`.
 QFObjectBase* FindInLocalsChain(QFObjectBase* locals, int32_t id) {
     for (QFObjectBase* o = locals; o != nullptr; o = o->outerScope) {
-        RValue* slot = UserSlot(o, id);
-        if (slot != nullptr && IsSet(slot)) return o;
+        RValue* slot = StackUserSlot(o, id);
+        if (slot != nullptr && IsStackSet(slot)) return o;
         if (slot == nullptr && o->properties->Exists(id)) return o;
     }
     return nullptr;
@@ -232,17 +239,16 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFram
     ref.object = ref.object != nullptr ? &object : nullptr;
     ref.key = ref.key != nullptr ? &key : nullptr;
     sp -= sizeof(RValue);
-    RValue* slot = VM_Slot(sp);
-    slot->v64 = 0;
-    slot->flags = 0;
-    slot->kind = VALUE_UNSET;
+    RValue value = RValue_OfKind(VALUE_UNSET);
+    RValue* slot = &value;
     Target_NotFound = false;
     Array_IndexError.failed = 0;
     const bool read = ReadByScope(frame, ref, slot);
+    VM_StoreValue(sp, value, slot);
     if (ref.key != nullptr) RValue_Release(key);
     const char* name = Code_Variable_GetName(frame->name, ref.scope, ref.id);
     if (read) {
-        if (!IsSet(slot) && !Object_ModelOn) {
+        if (!IsStackSet(slot) && !Object_ModelOn) {
             int32_t target =
                 ref.scope == -1 && frame->self != nullptr ? VM_InstanceId(frame->self) : ref.scope;
             const char* objectName = ref.scope == -1 || ref.scope == -3 || ref.scope >= 0
@@ -272,15 +278,15 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFram
 uint8_t* PushSlot(QFObjectBase* object, int32_t id, uint8_t* sp, VMFrame* frame, const char* format,
                   const char* name) {
     sp -= sizeof(RValue);
-    RValue* out = VM_Slot(sp);
-    RValue* slot = UserSlot(object, id);
-    if (slot == nullptr || !IsSet(slot)) {
-        out->v64 = 0;
-        out->flags = 0;
-        out->kind = VALUE_UNSET;
+    RValue value;
+    RValue* slot = StackUserSlot(object, id);
+    if (slot == nullptr || !IsStackSet(slot)) {
+        value = RValue_OfKind(VALUE_UNSET);
+        VM_StoreValue(sp, value, &value);
         VM_Error(frame, format, name, id, NO_INDEX);
     } else {
-        RValue_CopyConstruct(out, slot);
+        RValue_CopyConstruct(&value, slot);
+        VM_StoreValue(sp, value, &value);
     }
     return VM_GrowStack(sp, frame);
 }
@@ -288,6 +294,12 @@ uint8_t* PushSlot(QFObjectBase* object, int32_t id, uint8_t* sp, VMFrame* frame,
 } // namespace
 
 // ---- Shared helpers ------------------------------------------------------------------------
+
+void VM_StoreValue(uint8_t* at, const RValue& value, const RValue* madeAt) {
+    std::memcpy(at, &value, sizeof(RValue));
+    if (value.kind == VALUE_ARRAY && value.pRefArray != nullptr && value.pRefArray->owner == madeAt)
+        value.pRefArray->owner = reinterpret_cast<const RValue*>(at);
+}
 
 int VM_OperandStackSize(int type) {
     switch (type) {
@@ -343,7 +355,9 @@ void VM_ReleaseItem(int type, uint8_t* at) {
         RefString* record = VM_Read<RefString*>(at);
         if (record != nullptr) RefString_Release(record);
     } else if (type == VM_TYPE_VARIABLE) {
-        RValue_Release(*VM_Slot(at));
+        RValue value = VM_Read<RValue>(at);
+        RValue_Release(value);
+        VM_Write<RValue>(at, value);
     }
 }
 
@@ -356,8 +370,12 @@ RefString* VM_NewString(const char* text, int32_t length) {
 }
 
 // Without the script object model no handler can catch an exception.
+// The report returns only when the game goes on without the process ending; the running code
+// stops then, as for any error the interpreter reports.
 static void ThrowWithoutHandler(const char* text) {
     Runtime_Error("Unable to find a handler for exception %s", text != nullptr ? text : "");
+    if (VM_CurrentFrame != nullptr && ErrorContext_Hooks.stopFrame != nullptr)
+        ErrorContext_Hooks.stopFrame(VM_CurrentFrame);
 }
 
 void VM_ThrowReferenceError(const char* text) {
@@ -439,8 +457,11 @@ uint8_t* DoPushBuiltin(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFra
     sp -= sizeof(RValue);
     std::memset(sp, 0, sizeof(RValue));
     if (index < BuiltinVariable_Count) {
-        if (BuiltinVariableTable[index].getter != nullptr)
-            BuiltinVariableTable[index].getter(nullptr, NO_INDEX, VM_Slot(sp));
+        if (BuiltinVariableTable[index].getter != nullptr) {
+            RValue value = RValue_Real(0.0);
+            BuiltinVariableTable[index].getter(nullptr, NO_INDEX, &value);
+            VM_StoreValue(sp, value, &value);
+        }
     } else {
         VM_Error(frame, "DoPushBuiltin :: variable index is out of range %d max is %d", index,
                  BuiltinVariable_Count);
@@ -525,9 +546,10 @@ uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
                          ? VM_ObjectModel.scopeDelete(frame, ref.scope, ref.id, ref.index,
                                                       ref.object, ref.key, second)
                          : (second == 8 ? 0 : -1);
-        if (pushed >= 0) {
+        // The first form always answers with a bool, the second never does.
+        if (second == 8) {
             sp -= 4;
-            VM_Write<int32_t>(sp, pushed);
+            VM_Write<int32_t>(sp, pushed > 0 ? 1 : 0);
         }
         return sp;
     }
@@ -550,17 +572,19 @@ uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
         sp += size;
     }
     const char* name = Code_Variable_GetName(frame->name, ref.scope, ref.id);
-    if (Object_ModelOn && !IsSet(&value)) {
+    if (Object_ModelOn && !IsStackSet(&value)) {
         char text[1024];
         std::snprintf(text, sizeof(text), "Attempting to set variable %s to an invalid value",
                       name);
         VM_ThrowReferenceError(text);
         return sp;
     }
-    if (ref.notConfigurable) value.flags &= ~kAttributeConfigurable;
+    if (ref.notConfigurable) value.flags &= ~kStackAttributeConfigurable;
     Array_IndexError.failed = 0;
     int stored = WriteByScope(frame, ref, &value, name);
-    if (stored == 0) {
+    // An element the array refused (a negative row or column) is a failed store too, even
+    // where the variable itself took the write.
+    if (stored == 0 || (stored > 0 && Array_IndexError.failed)) {
         if (Array_IndexError.failed)
             VM_Error(frame,
                      "Pop :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - "
@@ -627,7 +651,12 @@ uint8_t* DoDup(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* fram
     std::memset(to + copied, 0, static_cast<size_t>(bytes - copied));
     if (type == VM_TYPE_VARIABLE) {
         for (int i = 0; i < present; ++i)
-            RValue_CopyConstruct(VM_Slot(to + 16 * i), VM_Slot(sp + 16 * i));
+        {
+            const RValue source = VM_Read<RValue>(sp + 16 * i);
+            RValue copy;
+            RValue_CopyConstruct(&copy, &source);
+            VM_StoreValue(to + 16 * i, copy, &copy);
+        }
     } else if (type == VM_TYPE_STRING) {
         for (int i = 0; i < present; ++i) {
             RefString* record = VM_Read<RefString*>(to + size * i);

@@ -311,7 +311,9 @@ void CFontVT::DrawTransformed(float x, float y, const char16_t* text, float xsca
     if (text == nullptr || *text == 0) return;
     uint32_t colours[4] = {colour, colour, colour, colour};
     if (m_sprite >= 0) {
-        DrawSpriteFont(x, y, text, xscale, yscale, angle, false, colours, colour, alpha);
+        // Unrotated, the glyph offsets are not scaled (only the frames and the advance are).
+        DrawSpriteFont(x, y, text, xscale, yscale, angle, false, colours, colour, alpha,
+                       std::fabs(angle) < 0.001f);
         return;
     }
     bool rotate = std::fabs(angle) >= 0.001f;
@@ -370,7 +372,7 @@ void CFontVT::DrawTransformedColour(float x, float y, const char16_t* text, floa
 // coloured forms (corner colours merged along the line).
 void CFontVT::DrawSpriteFont(float x, float y, const char16_t* text, float xscale, float yscale,
                              float angle, bool general, const uint32_t colours[4], uint32_t colour,
-                             float alpha) {
+                             float alpha, bool unscaledOffset) {
     if (!FontSprite_Exists(m_sprite)) return;
     bool rotate = std::fabs(angle) >= 0.001f;
     float a = angle * kPi / 180.0f, c = rotate ? std::cos(a) : 1.0f, s = rotate ? std::sin(a) : 0.0f;
@@ -380,7 +382,8 @@ void CFontVT::DrawSpriteFont(float x, float y, const char16_t* text, float xscal
         const FontGlyph* glyph = FindGlyph(static_cast<uint16_t>(*ch));
         if (glyph == nullptr) continue;
         if (glyph->character != 32) {
-            float gx = px + glyph->offset * xscale * c, gy = py - glyph->offset * xscale * s;
+            float offset = unscaledOffset ? glyph->offset : glyph->offset * xscale;
+            float gx = px + offset * c, gy = py - offset * s;
             if (general) {
                 float t0 = total != 0 ? static_cast<float>(before) / total : 0.0f;
                 float t1 = total != 0 ? static_cast<float>(before + glyph->shift) / total : 0.0f;

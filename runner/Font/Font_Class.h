@@ -130,9 +130,11 @@ class CFontVT {
     // bottom-left; false when the batch refused the vertices.
     bool EmitGlyph(const FontGlyph* glyph, float x0, float y0, float x1, float y1, float x2,
                    float y2, float x3, float y3, const uint32_t corners[4]);
+    // Sprite-font glyphs through the sprite module; `unscaledOffset`: each frame stands at
+    // the pen plus the glyph's unscaled offset (the unrotated transformed draw).
     void DrawSpriteFont(float x, float y, const char16_t* text, float xscale, float yscale,
                         float angle, bool general, const uint32_t colours[4], uint32_t colour,
-                        float alpha);
+                        float alpha, bool unscaledOffset = false);
     void DrawQuads(float x, float y, const char16_t* text, float xscale, float yscale,
                    float angle, bool rotate, bool gradient, const uint32_t colours[4],
                    float alpha);

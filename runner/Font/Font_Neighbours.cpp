@@ -10,9 +10,19 @@ namespace {
 constexpr int32_t kImageWidth = 256, kImageHeight = 128;
 constexpr int32_t kFirst = 32, kLast = 136;
 constexpr int32_t kCellWidth = 8, kCellHeight = 12, kPerRow = kImageWidth / kCellWidth;
+constexpr int32_t kFaceLast = 126;
 
-// A placeholder face: each printable character is the outline of a 6 x 9 box in its
-// 8 x 12 cell, white on transparent; the space is an empty cell.
+#include "FontFace.inc"
+
+// The overlay's face: printable ASCII from the face table (white on transparent, ink in
+// the top-left 7 x 11 pixels of each 8 x 12 cell); the space is an empty cell, and the
+// characters past ASCII (127 to 136) the outline of a box, the sign of a missing glyph.
+bool Ink(int32_t c, int32_t px, int32_t py) {
+    if (c <= kFaceLast) return (kFontFaceRows[c - kFirst][py] & (0x80 >> px)) != 0;
+    bool edge = py == 1 || py == 9 || px == 1 || px == 6;
+    return edge && py >= 1 && py <= 9 && px >= 1 && px <= 6;
+}
+
 struct OverlayFontImage {
     uint8_t pixels[kImageWidth * kImageHeight * 4];
     uint8_t glyphs[(kLast - kFirst + 1) * 4];
@@ -26,10 +36,9 @@ struct OverlayFontImage {
             g[1] = static_cast<uint8_t>(y);
             g[2] = kCellWidth;
             g[3] = kCellHeight;
-            if (c == 32) continue;
-            for (int32_t py = 1; py <= 9; ++py)
-                for (int32_t px = 1; px <= 6; ++px) {
-                    if (py != 1 && py != 9 && px != 1 && px != 6) continue;
+            for (int32_t py = 0; py < kCellHeight; ++py)
+                for (int32_t px = 0; px < kCellWidth; ++px) {
+                    if (!Ink(c, px, py)) continue;
                     uint8_t* p = pixels + ((y + py) * kImageWidth + x + px) * 4;
                     p[0] = p[1] = p[2] = p[3] = 0xFF;
                 }
@@ -46,8 +55,6 @@ const OverlayFontImage& Image() {
 
 DebugOverlayFont DebugOverlay_Font = {Image().pixels, Image().glyphs};
 
-void TimingBar_Begin(uint32_t, const char*) {}
-void TimingBar_End() {}
 
 bool FontSprite_Exists(int32_t sprite) {
     return Font_Sprites.exists != nullptr && Font_Sprites.exists(sprite);

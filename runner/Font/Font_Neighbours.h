@@ -20,9 +20,6 @@ struct DebugOverlayFont {
 };
 extern DebugOverlayFont DebugOverlay_Font;
 
-// Opens and closes a named timing bar of the overlay (nothing while it does not exist).
-void TimingBar_Begin(uint32_t colour, const char* label);
-void TimingBar_End();
 
 // ---- Sprites ---------------------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 // The ds_grid built-ins.
 #include "Code/Code_Error.h"
 #include "Function/Function_Data_Structures_Routines.h"
+#include "Platform/MemoryManager.h"
 #include "Support/Support_DSGrid.h"
 
 namespace {
@@ -96,12 +97,27 @@ void DiskSearchBuiltin(RValue& result, int argc, RValue* args, DiskSearch search
                     &args[4]);
 }
 
+// A grid of w x h cells fits into what one script request may ask for; otherwise the run-time
+// error names the built-in and the size.
+bool GridFits(const char* name, int32_t w, int32_t h) {
+    if (w <= 0 || h <= 0) return true;
+    const uint64_t bytes = static_cast<uint64_t>(w) * static_cast<uint64_t>(h) * sizeof(RValue);
+    if (bytes <= MemoryManager::kMaxScriptRequest) return true;
+    Runtime_Error("%s: a grid of %d x %d cells needs more memory than a game may ask for", name, w,
+                  h);
+    return false;
+}
+
 } // namespace
 
 DS_BUILTIN(F_DsGridCreate) {
     if (!DS_NeedArgs(argc, 2)) return;
     const int32_t w = Arg_GetInt32(args, 0);
     const int32_t h = Arg_GetInt32(args, 1);
+    if (!GridFits("ds_grid_create", w, h)) {
+        DS_ResultReal(result, -1);
+        return;
+    }
     DS_ResultReal(result, DS_GridCreate(w, h));
 }
 
@@ -128,6 +144,7 @@ DS_BUILTIN(F_DsGridResize) {
         Runtime_Error("Error: Can not resize a grid with a dimension of <=0\n");
         return;
     }
+    if (!GridFits("ds_grid_resize", w, h)) return;
     grid->Resize(w, h);
 }
 

@@ -280,6 +280,12 @@ MATH_ROUTINE(F_StringRepeat) {
     int32_t count = Arg_GetInt32(args, 1);
     size_t bytes = std::strlen(text);
     size_t total = count > 0 ? bytes * static_cast<size_t>(count) : 0;
+    if (total > MemoryManager::kMaxScriptRequest) {
+        Runtime_Error("string_repeat: the result would be %zu bytes long, more than the %zu a "
+                      "string may hold",
+                      total, MemoryManager::kMaxScriptRequest);
+        return;
+    }
     char* out = NewText(total);
     for (int32_t i = 0; i < count; ++i)
         std::memcpy(out + bytes * static_cast<size_t>(i), text, bytes);

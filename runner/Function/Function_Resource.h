@@ -15,7 +15,7 @@ void InitSpriteFunctions();
 // background_name .. background_prefetch_multi (right after the sprites).
 void InitBackgroundFunctions();
 // sound_name .. sound_delete (right after the backgrounds, before the fonts).
-void InitSoundFunctions();
+void InitSoundResourceFunctions();
 // script_name .. script_execute (right after the fonts, before the paths).
 void InitScriptFunctions();
 // asset_get_index, asset_get_type (last of the group, after the objects and rooms).

@@ -10,6 +10,8 @@
 #include "Runner/Runner_AddResource_Neighbours.h"
 #include "Script/Script_Class.h"
 #include "Script/Script_Main.h"
+#include "Sound/Audio_Main.h"
+#include "Sound/Sound_Main.h"
 #include "Sprite/Sprite_Main.h"
 #include "Timeline/Timeline_Main.h"
 
@@ -20,49 +22,49 @@ namespace {
 QF_RESOURCE_ROUTINE(F_SoundName) {
     if (argc < 1) return;
     const int32_t id = Arg_GetInt32(args, 0);
-    Resource_SetString(result, Audio_UsesNewEngine() ? Audio_GetNameById(id) : Sound_GetName(id));
+    Resource_SetString(result, Audio_NewSystem ? Audio_GetName(id) : Sound_GetName(id));
 }
 
 QF_RESOURCE_ROUTINE(F_SoundExists) {
     if (argc < 1) return;
     const int32_t id = Arg_GetInt32(args, 0);
-    Resource_SetReal(result, (Audio_UsesNewEngine() ? Audio_Exists(id) : Sound_Exists(id)) ? 1 : 0);
+    Resource_SetReal(result, (Audio_NewSystem ? Audio_Exists(id) : Sound_Exists(id)) ? 1 : 0);
 }
 
 QF_RESOURCE_ROUTINE(F_SoundGetKind) {
     if (argc < 1) return;
     const int32_t index = Arg_GetInt32(args, 0);
-    const bool legacy = !Audio_UsesNewEngine() && Sound_Exists(index);
-    Resource_SetReal(result, legacy ? Sound_GetKind(index) : -1);
+    const bool legacy = !Audio_NewSystem && Sound_Exists(index);
+    Resource_SetReal(result, legacy ? Sound_Data(index)->kind : -1);
 }
 
 QF_RESOURCE_ROUTINE(F_SoundGetPreload) {
     if (argc < 1) return;
     const int32_t index = Arg_GetInt32(args, 0);
-    const bool legacy = !Audio_UsesNewEngine() && Sound_Exists(index);
-    Resource_SetReal(result, legacy && Sound_GetPreload(index) ? 1 : 0);
+    const bool legacy = !Audio_NewSystem && Sound_Exists(index);
+    Resource_SetReal(result, legacy && Sound_Data(index)->preload ? 1 : 0);
 }
 
 QF_RESOURCE_ROUTINE(F_SoundDiscard) {
-    if (argc < 1 || Audio_UsesNewEngine()) return;
+    if (argc < 1 || Audio_NewSystem) return;
     const int32_t index = Arg_GetInt32(args, 0);
-    if (Sound_Exists(index)) Sound_Discard(index);
+    if (Sound_Exists(index)) Sound_Discard(Sound_Data(index));
 }
 
 QF_RESOURCE_ROUTINE(F_SoundRestore) {
-    if (argc < 1 || Audio_UsesNewEngine()) return;
+    if (argc < 1 || Audio_NewSystem) return;
     const int32_t index = Arg_GetInt32(args, 0);
-    if (Sound_Exists(index)) Sound_Restore(index);
+    if (Sound_Exists(index)) Sound_Load(Sound_Data(index));
 }
 
 QF_RESOURCE_ROUTINE(F_SoundAdd) {
-    if (argc < 3 || Audio_UsesNewEngine()) return;
+    if (argc < 3 || Audio_NewSystem) return;
     Resource_SetReal(result,
                      Sound_Add(Arg_GetString(args, 0), Arg_GetInt32(args, 1), Arg_GetBool(args, 2)));
 }
 
 QF_RESOURCE_ROUTINE(F_SoundReplace) {
-    if (argc < 4 || Audio_UsesNewEngine()) return;
+    if (argc < 4 || Audio_NewSystem) return;
     const int32_t index = Arg_GetInt32(args, 0);
     const bool replaced = Sound_Exists(index) && Sound_Replace(index, Arg_GetString(args, 1),
                                                                Arg_GetInt32(args, 2),
@@ -71,7 +73,7 @@ QF_RESOURCE_ROUTINE(F_SoundReplace) {
 }
 
 QF_RESOURCE_ROUTINE(F_SoundDelete) {
-    if (argc < 1 || Audio_UsesNewEngine()) return;
+    if (argc < 1 || Audio_NewSystem) return;
     const int32_t index = Arg_GetInt32(args, 0);
     if (!Sound_Exists(index)) {
         Resource_Report("Trying to delete non-existing sound.");
@@ -222,7 +224,7 @@ const ResourceRegistration kAssetFunctions[] = {
 
 } // namespace
 
-void InitSoundFunctions() {
+void InitSoundResourceFunctions() {
     ResourceFunctions_Register(kSoundFunctions);
 }
 

@@ -4,6 +4,7 @@
 #include "Base/Common.h"
 #include "Base/UTF8.h"
 #include "Font/Font_Main.h"
+#include "Debug/Debug_FrameStats.h"
 #include "Font/Font_Neighbours.h"
 #include "Function/Function_Dialog.h"
 #include "Graphics/Graphics_Draw.h"

@@ -76,6 +76,20 @@ void FirstAdapterDesktop(int32_t* width, int32_t* height) {
     }
 }
 
+// The desktop a fullscreen reset fills: the primary screen as it is now. The adapter table
+// is read once at device creation; after a display-mode change (display_set_size, a new
+// desktop resolution) its desktop size is stale.
+void CurrentDesktop(int32_t* width, int32_t* height) {
+    display::Monitor monitor;
+    if (Graphics_GetDisplay()->GetMonitor(0, &monitor) && monitor.bounds.width > 0 &&
+        monitor.bounds.height > 0) {
+        *width = monitor.bounds.width;
+        *height = monitor.bounds.height;
+    } else {
+        FirstAdapterDesktop(width, height);
+    }
+}
+
 void ApplyWindowStyle(bool fullscreen) {
     uint32_t style = fullscreen ? MainWindow.fullscreenStyle : MainWindow.windowedStyle;
     Graphics_GetDisplay()->SetStyle(style | display::kStyleVisible, fullscreen);
@@ -126,6 +140,10 @@ bool GR_D3D_Init(int32_t width, int32_t height, uint32_t flags) {
     }
     bool ok = Display_CreateDevice(GraphicsDevice.graphicsWidth, GraphicsDevice.graphicsHeight,
                                    flags);
+    // A game that starts fullscreen draws over the whole desktop-sized back buffer, not
+    // over the window-sized corner of it.
+    if (ok && MainWindow.fullscreen)
+        Graphics_SetBackBufferSize(GraphicsDevice.deviceWidth, GraphicsDevice.deviceHeight);
     Call(Graphics_Hooks.worldMatrixIdentity);
     Call(Graphics_Hooks.textureTableReset);
     Call(Graphics_Hooks.renderStateReset);
@@ -264,7 +282,7 @@ bool Display_ResetDevice() {
         }
     } else {
         d.windowed = false;
-        FirstAdapterDesktop(&width, &height);
+        CurrentDesktop(&width, &height);
         d.deviceWidth = width;
         d.deviceHeight = height;
     }
@@ -330,6 +348,11 @@ bool Display_ResetDevice() {
         w.savedHeight = w.pendingHeight;
     }
 
+    // Whatever changed the size (fullscreen, a resize, a new display mode), the viewport,
+    // the view area and the application surface's target follow the new back buffer; a
+    // fullscreen switch without a pending size would otherwise keep drawing into the old
+    // window-sized corner.
+    Graphics_SetBackBufferSize(d.deviceWidth, d.deviceHeight);
     w.userResized = false;
     Graphics_Clear(0, 1.0f, 0, 7);
     w.pendingWidth = w.pendingHeight = -1;

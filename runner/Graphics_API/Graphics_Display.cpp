@@ -7,6 +7,7 @@
 #include "Linux/Linux_CommandLine.h"
 #include "Platform/MemoryManager.h"
 #include "host/display/display.h"
+#include "host/display/null_display.h"
 
 #include <cctype>
 #include <cmath>
@@ -38,8 +39,18 @@ bool SwitchMode(int32_t width, int32_t height, int32_t frequency, int32_t bits, 
 } // namespace
 
 display::Display* Graphics_GetDisplay() {
-    if (g_display == nullptr) g_display = display::OpenDisplay(Runner_Options.headless);
+    if (g_display == nullptr) {
+        std::string ignored;
+        // Without a display the runner still answers every display call; Runner_Main has
+        // refused a windowed run that reaches none before anything gets here.
+        if (!Graphics_OpenDisplay(&ignored)) g_display = std::make_unique<display::NullDisplay>();
+    }
     return g_display.get();
+}
+
+bool Graphics_OpenDisplay(std::string* error) {
+    if (g_display == nullptr) g_display = display::OpenDisplay(Runner_Options.headless, error);
+    return g_display != nullptr;
 }
 
 void Graphics_SetDisplay(std::unique_ptr<display::Display> display) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace display {
 class Display;
@@ -13,6 +14,9 @@ class Display;
 // The display layer in use: opened on first use (SDL, else the null display); tests
 // install their own. Graphics_CloseDisplay releases it.
 display::Display* Graphics_GetDisplay();
+// Opens the display for this run when none is open yet: false, with the reason in *error,
+// when a windowed run reaches no display (a headless run always gets one).
+bool Graphics_OpenDisplay(std::string* error);
 void Graphics_SetDisplay(std::unique_ptr<display::Display> display);
 void Graphics_CloseDisplay();
 

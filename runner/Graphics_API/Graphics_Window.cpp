@@ -231,6 +231,14 @@ void Window_Proc(const display::Event& e) {
     case EventKind::DeviceChange:
         if (Window_Input != nullptr) Window_Input->DevicesChanged();
         break;
+    case EventKind::DisplayChange:
+        // Fullscreen over a display whose size changed: the back buffer takes the new
+        // desktop size at the next frame (a reset already counting down does it too).
+        if (MainWindow.fullscreen && MainWindow.resetCountdown == 0 &&
+            (Window_GetWidth() != GraphicsDevice.deviceWidth ||
+             Window_GetHeight() != GraphicsDevice.deviceHeight))
+            MainWindow.resetCountdown = 1;
+        break;
     }
 }
 

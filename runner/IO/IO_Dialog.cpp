@@ -154,6 +154,19 @@ bool HasExtension(const std::string& path) {
     return dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
 }
 
+// An answer of the file-name dialog as a full path with "/" separators: a relative one is
+// taken from `folder` (else the current directory).
+std::string FullPath(std::string chosen, const char* folder) {
+    for (char& c : chosen)
+        if (c == '\\') c = '/';
+    if (chosen[0] != '/') {
+        std::string base = folder != nullptr && *folder != '\0' ? folder : System_CurrentDirectory();
+        if (!base.empty() && base.back() != '/') base.push_back('/');
+        chosen.insert(0, base);
+    }
+    return chosen;
+}
+
 const char* FileName(bool save, const char* filter, const char* fileName, const char* folder,
                      const char* title) {
     ResetGraphicsIfPending();
@@ -165,13 +178,7 @@ const char* FileName(bool save, const char* filter, const char* fileName, const 
                                             fileName != nullptr ? fileName : "", &chosen);
     if (answer == kDialogNotShown) ReportNotShown(title != nullptr && *title ? title : filter);
     if (answer != kDialogOk || chosen.empty()) return nullptr;
-    for (char& c : chosen)
-        if (c == '\\') c = '/';
-    if (chosen[0] != '/') {
-        std::string base = folder != nullptr && *folder != '\0' ? folder : System_CurrentDirectory();
-        if (!base.empty() && base.back() != '/') base.push_back('/');
-        chosen.insert(0, base);
-    }
+    chosen = FullPath(chosen, folder);
     if (save) {
         std::string extension = Dialog_DefaultExtension(filter);
         if (!HasExtension(chosen) && !extension.empty() &&
@@ -194,6 +201,26 @@ const char* FileName(bool save, const char* filter, const char* fileName, const 
 }
 
 } // namespace
+
+bool Dialog_AskForFile(const char* filterName, const char* pattern, char* path, size_t size) {
+    if (path == nullptr || size == 0) return false;
+    path[0] = '\0';
+    ResetGraphicsIfPending();
+    std::string filter = std::string(filterName != nullptr ? filterName : "") + "|" +
+                         (pattern != nullptr ? pattern : "*.*");
+    std::string chosen;
+    int answer = Dialog_Backend()->fileName(false, "Open", filter.c_str(), "", "", &chosen);
+    if (answer == kDialogNotShown) ReportNotShown("Open");
+    if (answer != kDialogOk || chosen.empty()) return false;
+    chosen = FullPath(chosen, nullptr);
+    if (System_FileKind(chosen) != SystemFileKind::File) {
+        Console_Main->Output("File not found: %s\n", chosen.c_str());
+        return false;
+    }
+    if (chosen.size() >= size) return false;
+    std::memcpy(path, chosen.c_str(), chosen.size() + 1);
+    return true;
+}
 
 // ---- Caption and back end ----
 

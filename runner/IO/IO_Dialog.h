@@ -95,6 +95,11 @@ const char* Dialog_GetOpenFileName(const char* filter, const char* fileName,
                                    const char* folder, const char* title);
 const char* Dialog_GetSaveFileName(const char* filter, const char* fileName,
                                    const char* folder, const char* title);
+// The open-file dialog of the game loader (Dialog_OpenFileBackend's form): a file matching
+// `pattern`, described as `filterName`, whose full path (UTF-8) goes to `path` (`size`
+// bytes with the terminator); false when cancelled, when no dialog can be shown, when the
+// file does not exist or its path does not fit.
+bool Dialog_AskForFile(const char* filterName, const char* pattern, char* path, size_t size);
 // The text after the first "." that follows the first "|" of a filter, up to the next "|"
 // ("" when there is none): "Text|*.txt|All|*.*" gives "txt".
 std::string Dialog_DefaultExtension(const char* filter);

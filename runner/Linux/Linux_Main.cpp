@@ -3,16 +3,22 @@
 #include "Base/Common.h"
 #include "Code/Code_Console.h"
 #include "Code/Code_ErrorContext.h"
+#include "Graphics_API/Graphics_Device.h"
+#include "Graphics_API/Graphics_Display.h"
 #include "Graphics_API/Graphics_Window.h"
+#include "IO/IO_Dialog.h"
 #include "IO/IO_Input.h"
 #include "IO/IO_Roots.h"
 #include "Linux/Linux_CommandLine.h"
+#include "Option/Option_GameFile.h"
 #include "Platform/MemoryManager.h"
 #include "Run/Run_Main.h"
 #include "Run/Run_Step.h"
+#include "Runner/Runner_GameData.h"
 #include "host/system/system.h"
 
 #include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,8 +57,7 @@ void InstallHeadlessHandlers() {
 
 // "game.qfd" beside the program when it can be opened for reading, else empty.
 std::string ProbeGameFile() {
-    std::filesystem::path program(System_ExecutablePath());
-    std::string path = (program.parent_path() / "game.qfd").string();
+    std::string path = Runner_DefaultGameFile();
     FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return std::string();
     std::fclose(file);
@@ -69,9 +74,27 @@ void Runner_PrintBanner() {
                          kRunnerVersionRevision);
 }
 
+std::string Runner_DefaultGameFile() {
+    std::filesystem::path program(System_ExecutablePath());
+    return (program.parent_path() / "game.qfd").string();
+}
+
+void Runner_ReportFailure(const char* format, ...) {
+    char text[2048];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    for (char* c = text; *c != '\0'; ++c)
+        if (*c == '\n' || *c == '\r') *c = ' ';
+    std::string program = std::filesystem::path(System_ExecutablePath()).filename().string();
+    std::fprintf(stderr, "%s: %s\n", program.empty() ? "runner" : program.c_str(), text);
+    std::fflush(stderr);
+}
+
 void Run_PumpMessages() {
     Window_PumpMessages();
-    if (Window_QuitPosted) Run_Running = 0;
+    if (Window_QuitPosted || System_EndRequested()) Run_Running = 0;
 }
 
 void Runner_PostQuit() {
@@ -92,19 +115,43 @@ char* Environment_GetVariable(const char* name) {
 int Runner_Main(int argc, const char* const* argv) {
     std::vector<std::string> arguments(argv, argv + argc);
     Runner_UnfoldFileNames(System_CurrentDirectory());
+    System_WatchEndRequests();
     bool restart;
     do {
         Window_QuitPosted = false;
         Runner_Options.gameFile = ProbeGameFile();
         Runner_ParseArguments(arguments);
-        if (Runner_Options.headless) InstallHeadlessHandlers();
+        if (Runner_Options.headless && !System_UnderSanitizer()) InstallHeadlessHandlers();
         if (!Runner_Options.gameFile.empty()) {
             std::error_code error;
             std::filesystem::path full = std::filesystem::absolute(Runner_Options.gameFile, error);
             if (!error) Runner_Options.gameFile = full.lexically_normal().string();
         }
+        // A windowed run needs a display; without one it would run unseen until killed.
+        std::string displayError;
+        if (!Graphics_OpenDisplay(&displayError)) {
+            Runner_ReportFailure("cannot open a display: %s; run with -headless to play "
+                                 "without a window", displayError.c_str());
+            return 1;
+        }
+        if (!Runner_Options.headless) Dialog_OpenFileBackend = Dialog_AskForFile;
         if (!Runner_InitSubsystems()) return 0;
         Runner_StartUp();
+        if (Run_Running != 1) {
+            // The game could not be started (damaged game data, no graphics device): the
+            // run ends as a failure, after the shutdown.
+            std::string reason = GameData_FailureReason();
+            if (reason.empty())
+                reason = Graphics_GetDevice() == nullptr ? "no graphics device could be made"
+                                                         : "the game could not be prepared";
+            Run_EndGame();
+            Runner_EndSession();
+            Runner_PostQuit();
+            Runner_Shutdown();
+            Runner_ResetForRestart();
+            Runner_ReportFailure("%s: %s", Runner_Options.gameFile.c_str(), reason.c_str());
+            return 1;
+        }
         Window_BringToFront();
         while (Run_Running == 1) {
             IO_CopyPendingContacts();
@@ -115,7 +162,7 @@ int Runner_Main(int argc, const char* const* argv) {
         Runner_EndSession();
         Runner_PostQuit();
         Runner_Shutdown();
-        restart = Runner_PrepareRestart(&arguments);
+        restart = !System_EndRequested() && Runner_PrepareRestart(&arguments);
         Runner_ResetForRestart();
     } while (restart);
     return 0;

@@ -20,12 +20,20 @@ int Runner_Main(int argc, const char* const* argv);
 // Prints the start-up banner on the main console.
 void Runner_PrintBanner();
 
+// One line on standard error, "<program>: <text>", when the run cannot go on (no game, a
+// game file that cannot be played, no display). Message boxes and the logs may show
+// nothing (no display, -headless); this line is always seen.
+void Runner_ReportFailure(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// "game.qfd" beside the program: the game file played when none is named.
+std::string Runner_DefaultGameFile();
+
 // The subsystems that need no window, in their order; true (start-up goes on).
 bool Runner_InitSubsystems();
 // The start-up sequence: banner, game data, header pass, window, graphics, input, splash,
 // the rest of the runner, then PrepareGame. Stops early (Run_Running stays 0) when the
 // graphics cannot be initialised or the game cannot be prepared.
-void Runner_StartUp();
+// False when start-up did not get the game running (graphics or the game data failed).
+bool Runner_StartUp();
 // After each game run: input handling and the sound layer end.
 void Runner_EndSession();
 // Frees everything the run made, in the runner's order, and prints the frame-rate

@@ -1,5 +1,6 @@
 // Start-up, end of a game run and shutdown, in the runner's order, and the splash.
 #include "Linux/Linux_Main.h"
+#include "Variable/Variable_External.h"
 
 #include "Graphics/Graphics_Draw.h"
 
@@ -10,8 +11,10 @@
 #include "Code/Code_Function.h"
 #include "Code/Code_Variable.h"
 #include "Code/VM_Exec.h"
+#include "Debug/Debug_FrameStats.h"
 #include "Function/Function_File.h"
 #include "Graphics/Graphics_Batch.h"
+#include "Graphics/Graphics_Matrix.h"
 #include "Graphics/Graphics_BuiltinImages.h"
 #include "Graphics/Graphics_RenderState.h"
 #include "Graphics/Graphics_TextureTable.h"
@@ -30,6 +33,8 @@
 #include "Object/Object_Lists.h"
 #include "Option/Option_Main.h"
 #include "Particle/Particle_Main.h"
+#include "Physics/Physics_Fixture.h"
+#include "Physics/Physics_Joint.h"
 #include "Background/Background_Main.h"
 #include "Font/Font_Class.h"
 #include "Font/Font_Main.h"
@@ -41,7 +46,7 @@
 #include "Timeline/Timeline_Main.h"
 #include "Path/Path_Main.h"
 #include "Platform/MemoryManager.h"
-#include "Run/Run_AudioNeighbours.h"
+#include "Sound/Sound_Main.h"
 #include "Run/Run_Main.h"
 #include "Run/Run_Neighbours.h"
 #include "Run/Run_Stages.h"
@@ -108,7 +113,6 @@ bool Runner_InitSubsystems() {
     Run_InitCaptions();
     BuiltinVariables_Init();
     Path_FreeAll();
-    Highscore_Init();
     Run_ClearPendingChanges();
     Stages_InstallAsyncService();
     Stage_JoystickPresence = 0x10000;
@@ -116,7 +120,7 @@ bool Runner_InitSubsystems() {
     return true;
 }
 
-void Runner_StartUp() {
+bool Runner_StartUp() {
     Runner_PrintBanner();
     RunnerLoadGame();
     LoadSave_Init();
@@ -135,7 +139,9 @@ void Runner_StartUp() {
     Sprite_InstallGraphicsHooks();
     Background_InstallGraphicsHooks();
     Text_InstallHooks();
-    if (!Runner_InitGraphics()) return;
+    Graphics_Platform.overlayBeginFrame = TimingBar_StartFrame;
+    Graphics_Platform.overlayDraw = FrameStats_SceneEnd;
+    if (!Runner_InitGraphics()) return false;
     Console_Main->Output("IO Init\n");
     IO_Init();
     Console_Main->Output("Process Messages\n");
@@ -154,12 +160,12 @@ void Runner_StartUp() {
     Console_Main->Output("Create Load Form\n");
     Console_Main->Output("Create Error Form\n");
     Console_Main->Output("Do The Work\n");
-    PrepareGame();
+    return PrepareGame();
 }
 
 void Runner_EndSession() {
     IO_End();
-    Sound_End();
+    Sound_EndSystem();
 }
 
 void Runner_Shutdown() {
@@ -169,19 +175,15 @@ void Runner_Shutdown() {
     MotionGrid_FreeAll();
     Room_FreeAll();
     Instance_DeleteAll();
+    PhysicsFixture_DeleteAll();
+    PhysicsJoint_ClearTable();
     Room_FreePersistentCarry();
     Object_FreeAll();
     ObjectLists_Free();
     Sprite_Shutdown();
     TempDirectory_Delete();
     VertexFormat_FreeAll();
-    int32_t minimum = 0, maximum = 0, average = 0;
-    Run_FpsStatistics(&minimum, &maximum, &average);
-    const std::string dashes(63, '-');
-    Console_Main->Output("%s\n", dashes.c_str());
-    Console_Main->Output("minFPS, maxFPS, avgFPS\n");
-    Console_Main->Output("%d, %d, %d\n", minimum, maximum, average);
-    Console_Main->Output("%s\n", dashes.c_str());
+    FrameStats_Print();
     Background_Shutdown();
     // Fonts and the text state give their textures back before the texture table goes.
     Font_Shutdown();
@@ -189,11 +191,12 @@ void Runner_Shutdown() {
     Font_StopRasteriser();
     TextureTable_Shutdown();
     Script_Clear();
+    DLLFunctionArray_SetLength(0); // the external-function records and their libraries
     BuiltinVariables_FreeAll();
     File_CloseAll();
     TimeLine_Shutdown();
     GameData_Free();
-    Sound_FreeAll();
+    Sound_ClearAll();
     Particle_Shutdown();
     GR_D3D_Shutdown();
     if (MainWindow.exists) Window_Destroy();
@@ -246,6 +249,34 @@ void Splash_Draw(int frame) {
             g_splashTexture = Texture_CreateFromImage(g_splashData, static_cast<uint32_t>(g_splashSize), 0, false);
     }
     // An image that could not be read or made into a texture is skipped.
-    if (g_splashTexture < 0) return;
+    const TextureEntry* entry =
+        g_splashTexture >= 0 ? TextureTable_Entry(g_splashTexture) : nullptr;
+    if (entry == nullptr) return;
+    // The image letterboxed into the whole window: an orthographic projection of W by -H
+    // centred on the window, one opaque white quad at depth 1.
+    float w = static_cast<float>(Window_GetWidth()), h = static_cast<float>(Window_GetHeight());
+    if (w <= 0 || h <= 0) return;
+    float box[4];
+    Splash_Letterbox(w, h, entry->width, entry->height, box);
+    Graphics_SetViewport(0, 0, static_cast<int32_t>(w), static_cast<int32_t>(h));
+    float identity[16], projection[16];
+    Matrix_Identity(identity);
+    Matrix_BuildOrtho(projection, w, -h, 1.0f, 32000.0f);
+    Graphics_SetMatrix(kMatrixView, identity);
+    Graphics_SetMatrix(kMatrixWorld, identity);
+    Graphics_SetMatrix(kMatrixProjection, projection);
+    auto* v = static_cast<PrimitiveVertex*>(
+        Graphics_AllocVerts(kPrimTriangleFan, entry->record, 24, 4));
+    if (v != nullptr) {
+        float left = w * (box[0] - 0.5f), right = w * (box[2] - 0.5f);
+        float top = h * (box[1] - 0.5f), bottom = h * (box[3] - 0.5f);
+        // The device texture may be larger than the image: the image's share of it.
+        float u = Texture_GetUVWidth(g_splashTexture), t = Texture_GetUVHeight(g_splashTexture);
+        v[0] = PrimitiveVertex{left, top, 1.0f, 0xFFFFFFFFu, 0.0f, 0.0f};
+        v[1] = PrimitiveVertex{right, top, 1.0f, 0xFFFFFFFFu, u, 0.0f};
+        v[2] = PrimitiveVertex{right, bottom, 1.0f, 0xFFFFFFFFu, u, t};
+        v[3] = PrimitiveVertex{left, bottom, 1.0f, 0xFFFFFFFFu, 0.0f, t};
+        GraphicsFlush();
+    }
     ++g_splashFrames;
 }

@@ -222,8 +222,10 @@ bool CObject::IsDescendantOf(int32_t ancestor) const {
 }
 
 CEvent* CObject::GetOwnEvent(int32_t type, int32_t subtype) const {
+    // A fatal report ends the game at the next frame boundary; the call itself finds no
+    // event and returns, so the room-end and game-end events still run.
     if (static_cast<uint32_t>(type) > static_cast<uint32_t>(kEventTypeCount - 1) || subtype < 0) {
-        Runtime_Error("Invalid event argument");
+        RuntimeError_Report("Invalid event argument", true);
         return nullptr;
     }
     const EventTable& table = eventTables[type];

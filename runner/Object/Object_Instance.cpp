@@ -3,7 +3,9 @@
 #include "Code/Code_Error.h"
 #include "Code/Code_Neighbours.h"
 #include "Code/Code_Variable.h"
-#include "Object/Neighbour_Physics.h"
+#include "Physics/Physics_Fixture.h"
+#include "Physics/Physics_Object.h"
+#include "Physics/Physics_World.h"
 #include "Object/Neighbour_Script.h"
 #include "Object/Neighbour_Skeleton.h"
 #include "Object/Object_Class.h"
@@ -72,11 +74,7 @@ CInstance::~CInstance() {
     if (pendingOldObject != nullptr && pendingOldObject != object)
         pendingOldObject->RemoveInstance(this);
     object = pendingOldObject = nullptr;
-    if (physicsBody != nullptr) {
-        CPhysicsObject_Release(physicsBody);
-        delete physicsBody;
-        physicsBody = nullptr;
-    }
+    PhysicsObject_Release(this);
     if (skeleton != nullptr) SkeletonInstance_Free(skeleton);
     skeleton = nullptr;
     ObjectTable_Remove(this);
@@ -197,11 +195,7 @@ void CInstance::SetObjectIndex(int32_t index) {
     persistent = (object->flags & kObjectPersistent) != 0;
     SetSpriteIndex(object->spriteIndex);
     AddPending(&Instance_DepthChangedList, this);
-    if (physicsBody != nullptr) {
-        PhysicsWorld_DestroyBody(Run_Room != nullptr ? Run_Room->physicsWorld : nullptr,
-                                 physicsBody);
-        physicsBody = nullptr;
-    }
+    PhysicsObject_Release(this);
     if (object->usesPhysics) CreatePhysicsBody(Run_Room);
     bboxDirty = true;
 }
@@ -226,7 +220,7 @@ void CInstance::CreatePhysicsBody(CRoom* room) {
         return;
     CPhysicsWorld* world = room->physicsWorld;
     CPhysicsFixture* fixture = PhysicsFixture_Create();
-    const float k = world->pixelToMetreScale;
+    const float k = world->scale;
     const float* points = object->points;
     const int32_t count = object->pointCount;
     float offsetX = 0, offsetY = 0;
@@ -270,49 +264,81 @@ void CInstance::CreatePhysicsBody(CRoom* room) {
     }
     fixture->angularDamping = object->angularDamping;
     fixture->linearDamping = object->linearDamping;
-    fixture->sensor = object->sensor;
-    fixture->collisionGroup = object->collisionGroup;
-    fixture->density = object->density;
-    fixture->restitution = object->restitution;
-    fixture->friction = object->friction;
+    fixture->SetSensor(object->sensor);
+    fixture->SetCollisionGroup(static_cast<int16_t>(object->collisionGroup));
+    fixture->SetDensity(object->density);
+    fixture->SetRestitution(object->restitution);
+    fixture->SetFriction(object->friction);
     fixture->awake = object->awake;
-    fixture->kinematic = object->kinematic;
-    PhysicsWorld_CreateBody(world, fixture, this, offsetX, offsetY);
+    if (object->kinematic) fixture->kinematic = true;
+    PhysicsWorld_BindFixture(world, fixture, this, offsetX, offsetY);
     PhysicsFixture_Delete(fixture->id);
 }
 
 void CInstance::RebuildPhysicsBody(CRoom* room) {
-    if (physicsBody != nullptr) {
-        PhysicsWorld_DestroyBody(room != nullptr ? room->physicsWorld : nullptr, physicsBody);
-        physicsBody = nullptr;
-    }
+    PhysicsObject_Release(this);
     if (object != nullptr && object->usesPhysics) CreatePhysicsBody(room);
 }
 
 // ---- Room lists ------------------------------------------------------------------------------
 
-CInstance* InstanceList_AddSorted(InstanceList* list, CInstance* instance) {
-    ++list->count;
-    instance->sortDepth = instance->depth;
+namespace {
+
+// Links `instance` into `list` right after `after`, or at the front when `after` is null.
+void LinkAfter(InstanceList* list, CInstance* after, CInstance* instance) {
+    instance->previous = after;
+    instance->next = after != nullptr ? after->next : list->first;
+    if (instance->next != nullptr)
+        instance->next->previous = instance;
+    else
+        list->last = instance;
+    if (after != nullptr)
+        after->next = instance;
+    else
+        list->first = instance;
+}
+
+// Rebuilds the depth index of a list in ascending order without NaN depths.
+void IndexDepths(InstanceList* list) {
+    list->depthTails.clear();
+    for (CInstance* i = list->first; i != nullptr; i = i->next)
+        list->depthTails[i->sortDepth] = i;
+    list->indexed = true;
+}
+
+// The walk of the rule itself: in front of the first instance whose sort depth is greater.
+void AddByWalk(InstanceList* list, CInstance* instance) {
     CInstance* before = list->first;
     while (before != nullptr && !(before->sortDepth > instance->depth))
         before = before->next;
-    instance->next = before;
-    if (before == nullptr) {
-        instance->previous = list->last;
-        if (list->last != nullptr)
-            list->last->next = instance;
-        else
-            list->first = instance;
-        list->last = instance;
-    } else {
-        instance->previous = before->previous;
-        if (before->previous != nullptr)
-            before->previous->next = instance;
-        else
-            list->first = instance;
-        before->previous = instance;
+    LinkAfter(list, before != nullptr ? before->previous : list->last, instance);
+}
+
+} // namespace
+
+CInstance* InstanceList_AddSorted(InstanceList* list, CInstance* instance) {
+    ++list->count;
+    instance->sortDepth = instance->depth;
+    float depth = instance->depth;
+    if (std::isnan(depth) || list->nanCount > 0) {
+        if (std::isnan(depth)) ++list->nanCount;
+        list->depthTails.clear();
+        list->indexed = false;
+        AddByWalk(list, instance);
+        return instance;
     }
+    if (!list->indexed) IndexDepths(list);
+    // The first instance of greater depth follows the last one of this depth or, when
+    // there is none, the last one of the nearest smaller depth.
+    auto group = list->depthTails.lower_bound(depth);
+    if (group != list->depthTails.end() && !(depth < group->first)) {
+        LinkAfter(list, group->second, instance);
+        group->second = instance;
+        return instance;
+    }
+    CInstance* after = group == list->depthTails.begin() ? nullptr : std::prev(group)->second;
+    LinkAfter(list, after, instance);
+    list->depthTails.emplace_hint(group, depth, instance);
     return instance;
 }
 
@@ -320,6 +346,18 @@ bool InstanceList_Remove(InstanceList* list, CInstance* instance) {
     // An instance that is not linked into this list leaves it unchanged.
     if (instance->previous == nullptr && instance->next == nullptr && list->first != instance)
         return true;
+    if (std::isnan(instance->sortDepth)) {
+        if (list->nanCount > 0) --list->nanCount;
+    } else if (list->indexed) {
+        auto group = list->depthTails.find(instance->sortDepth);
+        if (group != list->depthTails.end() && group->second == instance) {
+            CInstance* previous = instance->previous;
+            if (previous != nullptr && previous->sortDepth == instance->sortDepth)
+                group->second = previous;
+            else
+                list->depthTails.erase(group);
+        }
+    }
     if (instance->previous != nullptr)
         instance->previous->next = instance->next;
     else if (list->first == instance)

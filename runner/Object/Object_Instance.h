@@ -13,6 +13,7 @@
 #include "Object/Object_ScriptBase.h"
 
 #include <cstdint>
+#include <map>
 
 class CCode;
 class CInstance;
@@ -40,10 +41,20 @@ enum : int32_t {
 
 // A room instance list {first, last, count}, linked through CInstance::next / previous;
 // a room's active list is kept in ascending sort-depth order.
+//
+// `InstanceList_AddSorted` and `InstanceList_Remove` also keep, for an active list, the
+// last instance of each sort depth (`depthTails`), so that an insertion finds its place in
+// logarithmic time in the number of distinct depths instead of walking the list. While the
+// list holds an instance of NaN sort depth the order is not a total one: the index is
+// dropped and insertions walk the list, and it is rebuilt once no NaN is left. Lists linked
+// by hand (deactivated lists) leave the index empty and unused.
 struct InstanceList {
     CInstance* first = nullptr;
     CInstance* last = nullptr;
     int32_t count = 0;
+    std::map<float, CInstance*> depthTails; // sort depth -> last instance of that depth
+    int32_t nanCount = 0;                   // listed instances whose sort depth is NaN
+    bool indexed = false;                   // depthTails describes the list
 };
 
 // Bounding box in room pixels; right and bottom inclusive.

@@ -6,6 +6,7 @@
 #include "Platform/MemoryManager.h"
 #include "Runner/Runner_GameData.h"
 #include "Runner/Runner_Neighbours.h"
+#include "Sound/Audio_Main.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -124,6 +125,7 @@ bool ReadConstants(const uint8_t* data, uint32_t length, uint32_t at) {
 void SetMirrors() {
     Option_MarkUnsetVariables = Option_Get(kOptionMarkUnset);
     Option_ErrorsFatal = Option_Get(kOptionErrorsFatal);
+    Audio_NewSystem = Option_Get(kOptionNewAudio);
 }
 
 } // namespace

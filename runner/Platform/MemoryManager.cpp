@@ -114,6 +114,11 @@ void* ReAlloc(void* p, size_t size, const char* file, int line) {
     std::abort();
 }
 
+size_t BlockSize(const void* p) {
+    if (p == nullptr || !HasGuards(p)) return 0;
+    return HeaderOf(p)->size;
+}
+
 void* SetLength(void** slot, size_t size, const char* file, int line) {
     *slot = ReAlloc(*slot, size, file, line);
     return *slot;

@@ -12,6 +12,10 @@
 
 namespace MemoryManager {
 
+// The most memory one script request may ask for at once (a string, a grid): larger
+// requests are run-time errors of the built-in that makes them, not an out-of-memory end.
+constexpr size_t kMaxScriptRequest = size_t{1} << 30;
+
 // Returns a new block of `size` bytes (zero-filled when `clear`), or null for size 0.
 void* Alloc(size_t size, const char* file, int line, bool clear);
 // Frees a tracked block; null does nothing; an interior pointer does nothing;
@@ -22,6 +26,9 @@ bool IsTracked(const void* p);
 // Grows a block (never shrinks). Null gives a new zero-filled block; a larger size gives a
 // new zero-filled block holding the old bytes at its start. A foreign pointer aborts.
 void* ReAlloc(void* p, size_t size, const char* file, int line);
+// Bytes in the user area of a tracked block (its capacity); 0 for null or a pointer that is
+// not a tracked block's start.
+size_t BlockSize(const void* p);
 // ReAlloc of *slot, storing the result back into *slot; returns it too.
 void* SetLength(void** slot, size_t size, const char* file, int line);
 

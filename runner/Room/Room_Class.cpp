@@ -2,7 +2,7 @@
 
 #include "Base/Common.h"
 #include "Code/Code_Main.h"
-#include "Object/Neighbour_Physics.h"
+#include "Physics/Physics_World.h"
 #include "Platform/MemoryManager.h"
 #include "Room/Room_Layer.h"
 #include "Room/Room_Table.h"

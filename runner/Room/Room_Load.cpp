@@ -14,7 +14,7 @@
 
 #include "Base/Common.h"
 #include "Code/Code_Main.h"
-#include "Object/Neighbour_Physics.h"
+#include "Physics/Physics_World.h"
 #include "Platform/MemoryManager.h"
 #include "Background/Background_Class.h"
 #include "Background/Background_Main.h"
@@ -196,8 +196,10 @@ bool CRoom::LoadFromChunk(uint8_t* entryData, uint8_t* containerStart) {
         pixelsPerMetre = GameData_F32(p + 84);
         if (physicsEnabled) {
             delete physicsWorld;
+            // The room's pixel-to-metre setting is the world's scale (metres per pixel).
             physicsWorld = new CPhysicsWorld(pixelsPerMetre, speed);
-            physicsWorld->SetGravity(static_cast<float>(gravityX), static_cast<float>(gravityY));
+            PhysicsWorld_SetGravity(physicsWorld, static_cast<float>(gravityX),
+                                    static_cast<float>(gravityY));
         }
     }
 

@@ -25,7 +25,7 @@
 #include "Room/Room_Main.h"
 #include "Room/Room_SaveGame.h"
 #include "Room/Room_Table.h"
-#include "Run/Run_AudioNeighbours.h"
+#include "Sound/Audio_Main.h"
 #include "Run/Run_Globals.h"
 #include "Run/Run_Neighbours.h"
 #include "Run/Run_Step.h"
@@ -51,8 +51,6 @@ int64_t g_lastFrameTime = 0;  // the planned start of the last frame
 int64_t g_secondStart = 0;    // start of the second whose frames are being counted
 int32_t g_framesThisSecond = 0;
 // Statistics over the fps values of the run.
-int32_t g_fpsMinimum = 0, g_fpsMaximum = 0;
-int64_t g_fpsSum = 0, g_fpsSeconds = 0;
 
 // New_Room values that are not room indices.
 enum : int32_t {
@@ -64,12 +62,6 @@ enum : int32_t {
 };
 
 } // namespace
-
-void Run_FpsStatistics(int32_t* minimum, int32_t* maximum, int32_t* average) {
-    *minimum = g_fpsMinimum;
-    *maximum = g_fpsMaximum;
-    *average = g_fpsSeconds > 0 ? static_cast<int32_t>(g_fpsSum / g_fpsSeconds) : 0;
-}
 
 int32_t Run_RoomSpeed() {
     if (Run_Room == nullptr) return kSpeedWithoutRoom;
@@ -118,8 +110,6 @@ void StartGame() {
 }
 
 void Run_EnterMainLoop() {
-    g_fpsMinimum = g_fpsMaximum = 0;
-    g_fpsSum = g_fpsSeconds = 0;
     g_lastFrameTime = g_secondStart = Timing_Time();
     Run_Fps = 0;
     g_framesThisSecond = 0;
@@ -147,10 +137,6 @@ int32_t Run_FrameTick() {
     if (g_lastFrameTime < g_secondStart) g_secondStart = g_lastFrameTime;
     if (g_lastFrameTime / kMicrosecondsPerSecond > g_secondStart / kMicrosecondsPerSecond) {
         Run_Fps = g_framesThisSecond;
-        if (g_fpsSeconds == 0 || Run_Fps < g_fpsMinimum) g_fpsMinimum = Run_Fps;
-        if (g_fpsSeconds == 0 || Run_Fps > g_fpsMaximum) g_fpsMaximum = Run_Fps;
-        g_fpsSum += Run_Fps;
-        ++g_fpsSeconds;
         g_framesThisSecond = 0;
         g_secondStart = g_lastFrameTime;
     }
@@ -196,7 +182,7 @@ void Run_EndGame() {
     Run_SetRoom(nullptr);
     if (!Extension_CallFinalFunctions()) return;
     Window_SetCursor(0);
-    Audio_StopAll();
+    Audio_StopAll(true);
     Text_Reset();
     RenderState_Reset();
     VertexFormat_Reset();

@@ -32,9 +32,6 @@ extern int64_t Run_DeltaTime;
 // The frame wait sleeps only while this is on (on at start; the remote debugger turns it
 // off). Tests turn it off to step frames without waiting.
 extern bool Run_SleepEnabled;
-// The frame-rate statistics of the run (one fps value per whole second counted by the
-// frame tick): the lowest, highest and average; 0 each when no second was completed.
-void Run_FpsStatistics(int32_t* minimum, int32_t* maximum, int32_t* average);
 // When the room's speed is 0 or less it is set to 1 in the room; 60 without a room.
 int32_t Run_RoomSpeed();
 

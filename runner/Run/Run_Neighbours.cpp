@@ -7,11 +7,6 @@
 #include "Object/Object_Instance.h"
 #include "Room/Room_Class.h"
 
-// ---- Physics -------------------------------------------------------------------------------
-
-// Only the physics module makes rooms with a physics world, so no world exists to step.
-void PhysicsWorldUpdate(int32_t, bool) {}
-
 // ---- Drawing, platform services -------------------------------------------------------------
 
 bool Extension_CallInitFunctions() {

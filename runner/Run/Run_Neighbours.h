@@ -7,11 +7,6 @@
 
 #include <cstdint>
 
-// ---- Physics ---------------------------------------------------------------------------
-
-// Steps the room's physics world for one room frame and raises its collision events.
-void PhysicsWorldUpdate(int32_t roomSpeed, bool anyPath);
-
 // ---- Drawing, platform services ----------------------------------------------------------
 
 // Extensions' initialisation and finalisation functions (no extension packages are

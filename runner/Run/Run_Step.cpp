@@ -7,7 +7,10 @@
 #include "Runner/Runner_GameData.h"
 #include "Runner/Runner_Neighbours.h"
 #include "Base/Common.h"
+#include "Debug/Debug_FrameStats.h"
 #include "Graphics/Graphics_RoomDraw.h"
+#include "Graphics/Graphics_Surface.h"
+#include "IO/IO_Roots.h"
 #include "Graphics_API/Window_Operations.h"
 #include "IO/IO_Input.h"
 #include "Networking/Async_Request.h"
@@ -21,6 +24,7 @@
 #include "Room/Room_Class.h"
 #include "Room/Room_SaveGame.h"
 #include "Run/Run_Main.h"
+#include "Physics/Physics_World.h"
 #include "Run/Run_Neighbours.h"
 #include "Run/Run_Stages.h"
 #include "Run/Run_Timing.h"
@@ -202,6 +206,18 @@ void Run_ClearPendingChanges() {
     Instance_DepthChangedList.count = 0;
 }
 
+namespace {
+
+// The application surface is not yet created and is enabled; its sizes are unknown (-1).
+void ResetApplicationSurface() {
+    Graphics_AppSurface = AppSurfaceState{};
+    Surface_ApplicationId = kNoApplicationSurface;
+    Surface_ApplicationWidth = Surface_ApplicationHeight = -1;
+    Surface_ApplicationResizePending = false;
+}
+
+} // namespace
+
 void Run_InitCaptions() {
     // "Score: " and "Lives: " are prepared for caption_score and caption_lives, but both
     // captions start empty; only caption_health keeps its text.
@@ -223,6 +239,8 @@ void Run_InitCaptions() {
     Run_FrameCounter = 0;
     Run_DrawEnabled = true;
     Run_CaptionInUse = false;
+    Game_Header.gameId = 0;
+    ResetApplicationSurface();
 }
 
 void Runner_ResetForRestart() {
@@ -232,7 +250,10 @@ void Runner_ResetForRestart() {
     Run_QueuedLoadName.clear();
     Runner_Options.gameFile.clear();
     Runner_ResetWorkingDirectory();
+    Runner_SetProgramDirectory(nullptr);
     Game_Header.gameId = 0;
+    ResetApplicationSurface();
+    FrameStats_Reset();
     if (Global_Object != nullptr) {
         QFObjectBase_Free(Global_Object);
         Global_Object = nullptr;

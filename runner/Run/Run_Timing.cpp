@@ -38,13 +38,14 @@ void Timing_SetPump(TimingPumpRoutine pump) {
 void Timing_Sleep(int64_t microseconds) {
     if (microseconds <= 0) return;
     if (microseconds > kLongestSleep - 1) microseconds = kLongestSleep;
-    int64_t start = Timing_Time();
-    int64_t end = start + microseconds;
+    // Both waits block on the monotonic clock up to an absolute time: the thread uses no
+    // processor while it waits and an early wake-up sleeps again to the same deadline.
+    auto start = std::chrono::steady_clock::now();
+    auto end = start + std::chrono::microseconds(microseconds);
     int64_t milliseconds = (microseconds - static_cast<int64_t>(Timing_SleepMargin) * 1000) / 1000;
-    if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    for (;;) {
-        int64_t now = Timing_Time();
-        if (now >= end || now < start) break;
-        if (g_pump != nullptr) g_pump();
-    }
+    if (milliseconds > 0) std::this_thread::sleep_until(start + std::chrono::milliseconds(milliseconds));
+    // The margin before the deadline serves the window: its messages are taken once, then
+    // the wait goes on to the deadline.
+    if (g_pump != nullptr) g_pump();
+    std::this_thread::sleep_until(end);
 }

@@ -1,6 +1,7 @@
 // The runner's time source and the frame wait: a monotonic counter read in microseconds
-// since Timing_Init, and a sleep that leaves a margin before its deadline and spends the
-// rest pumping window messages, so the window stays responsive and the deadline is met.
+// since Timing_Init, and a sleep that blocks until a margin before its deadline, pumps the
+// window messages, then blocks again until the deadline, so the window stays responsive,
+// the deadline is met and no processor time is spent waiting.
 #pragma once
 
 #include <cstdint>
@@ -16,10 +17,10 @@ int64_t Timing_StartStamp();
 // The sleep margin in milliseconds (10 by default; -sleepmargin or options.ini's
 // SleepMargin set it at start-up).
 extern int32_t Timing_SleepMargin;
-// Waits `microseconds` (nothing for 0 or less; at most 3,000,000): sleeps until the margin
-// before the deadline, then pumps window messages until the deadline (or until the clock
-// goes back below the start).
+// Waits `microseconds` (nothing for 0 or less; at most 3,000,000) on the monotonic clock:
+// sleeps until the margin before the deadline, pumps window messages once, then sleeps
+// until the deadline.
 void Timing_Sleep(int64_t microseconds);
-// What Timing_Sleep runs while it spins (the window message pump); null: nothing.
+// What Timing_Sleep runs in its margin (the window message pump); null: nothing.
 using TimingPumpRoutine = void (*)();
 void Timing_SetPump(TimingPumpRoutine pump);

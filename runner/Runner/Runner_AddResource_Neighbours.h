@@ -6,7 +6,6 @@
 // - write_png_file, Surface_Exists, Surface_ReadToBitmap: the surface and screen-capture
 //   module;
 // - Room_FindByName: the room module;
-// - the sound and audio lookups: the audio module (no sound exists in this build);
 // - JS_IsCallableObject, JS_CallValue: the script object model.
 #pragma once
 
@@ -33,28 +32,6 @@ bool HTTP_Get(const char* url, int32_t unused, AsyncProcessRoutine process,
 #include "Graphics/Graphics_Screen.h"
 #include "Graphics/Graphics_Surface.h"
 #include "Room/Room_Table.h"
-
-// ---- Audio -----------------------------------------------------------------------------------
-
-// Whether the game data selects the new audio engine (option bit 2).
-bool Audio_UsesNewEngine();
-// New engine: the sound asset (or the sound of a voice id) exists / its name
-// ("<undefined>" for none) / the asset of that exact name (-1 for none).
-bool Audio_Exists(int32_t id);
-const char* Audio_GetNameById(int32_t id);
-int32_t Audio_FindSound(const char* name);
-// Legacy engine: the sound list. The least forms hold no sound: nothing exists, names are
-// "<undefined>", lookups give -1 and additions fail.
-bool Sound_Exists(int32_t index);
-const char* Sound_GetName(int32_t index);
-int32_t Sound_Find(const char* name);
-int32_t Sound_GetKind(int32_t index);
-bool Sound_GetPreload(int32_t index);
-void Sound_Discard(int32_t index);
-void Sound_Restore(int32_t index);
-int32_t Sound_Add(const char* file, int32_t kind, bool preload);
-bool Sound_Replace(int32_t index, const char* file, int32_t kind, bool preload);
-bool Sound_Delete(int32_t index);
 
 // ---- Script object model ---------------------------------------------------------------------
 

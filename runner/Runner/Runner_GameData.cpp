@@ -2,12 +2,17 @@
 
 #include "Background/Background_Main.h"
 #include "Base/Common.h"
+#include "Code/Code_Constant.h"
 #include "Code/Code_Console.h"
 #include "Code/Code_Function.h"
+#include "Code/Code_Main.h"
+#include "Code/Code_Variable.h"
+#include "Code/VM_Verify.h"
 #include "Font/Font_Main.h"
 #include "Graphics/Graphics_Shader.h"
 #include "Graphics/Graphics_TextureTable.h"
 #include "Linux/Linux_CommandLine.h"
+#include "Linux/Linux_Main.h"
 #include "Object/Object_Class.h"
 #include "Object/Object_ScriptBase.h"
 #include "Option/Option_Main.h"
@@ -16,12 +21,17 @@
 #include "Runner/Runner_LoadGame.h"
 #include "Code/Code_Error.h"
 #include "Runner/Runner_Neighbours.h"
+#include "Script/Script_Main.h"
+#include "Sound/Audio_Main.h"
+#include "Sound/Sound_Main.h"
 #include "Sprite/Sprite_Main.h"
 #include "Timeline/Timeline_Main.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 uint8_t* GameData_Base = nullptr;
 uint32_t GameData_Size = 0;
@@ -46,6 +56,10 @@ bool g_headerFailed = false;
 constexpr uint32_t kContainerHeader = 8; // "FORM" and the container length
 constexpr uint32_t kChunkHeader = 8;     // tag and length
 constexpr int kLinkMessageSize = 1024;
+// The most global, instance or local variable slots a game may ask for: every instance, the
+// global object and every run of code allocate that many values (local counts of code
+// entries are 16-bit numbers).
+constexpr int32_t kMaxVariableSlots = 65535;
 
 // Four printable letters of a tag word, for the console.
 struct TagText {
@@ -76,9 +90,21 @@ bool ContainerLengthMatches(const uint8_t* block, uint32_t size) {
     return block != nullptr && size >= kContainerHeader && GameData_U32(block + 4) == size - 8;
 }
 
+std::string g_failureReason;
+
 void ReportDamagedChunk(uint32_t tag) {
     Console_Main->Output("Damaged Chunk %s\n", TagText(tag).text);
+    if (g_failureReason.empty())
+        g_failureReason = std::string("chunk ") + TagText(tag).text + " is damaged";
 }
+
+// Walks a block whose container length matches without reading it: true when every
+// chunk lies inside the block (the walk only reads).
+bool ChunksFitTheBlock(const uint8_t* block, uint32_t size) {
+    return WalkChunks(const_cast<uint8_t*>(block), size, [](uint32_t, uint8_t*, uint32_t) {});
+}
+
+bool SlotCountSane(int32_t count) { return count >= 0 && count <= kMaxVariableSlots; }
 
 // A tracked copy of a referenced text (null for 0).
 char* CopyText(uint32_t reference) { return String_Duplicate(GameData_Text(reference)); }
@@ -95,7 +121,13 @@ void ReportUnlinkedName(const char* format, const char* name) {
     char message[kLinkMessageSize];
     std::snprintf(message, sizeof(message), format, name != nullptr ? name : "");
     RuntimeError_Show(message, true);
-    if (!Runner_ReturnToGame) std::exit(1);
+    if (!Runner_ReturnToGame) {
+        std::string line = message;
+        if (line.rfind("Error on load\n", 0) == 0) line.erase(0, 14);
+        while (!line.empty() && line.back() == '\n') line.pop_back();
+        Runner_ReportFailure("%s: %s", Runner_Options.gameFile.c_str(), line.c_str());
+        std::exit(1);
+    }
     Game_End();
 }
 
@@ -192,6 +224,7 @@ bool ReadHeaderChunk(const uint8_t* data, uint32_t length) {
     }
     Externals_Disabled = Runner_Options.externalsDisabled || (h.infoFlags & kInfoExternalsOff) != 0 ||
                          Runner_ReturnToGame;
+    if (Externals_Disabled) Constant_RemoveExternalOnly();
     h.byteCodeFormat = h.version >= 15;
     h.compatibilityLevel = 800;
     Runner_SetGameIdentity(h.gameName, (h.infoFlags & kInfoRoamingSaves) != 0);
@@ -250,6 +283,14 @@ bool ReadTexturePages(uint8_t* data, uint32_t length, uint8_t* base) {
 bool ReadTextures(uint8_t* data, uint32_t length, uint8_t* base) {
     return TXTR_Read(data, length, base, GameData_Size, GameData_TPageList);
 }
+// Sounds go to the engine the options chose; the AUDO table binds group 0's data.
+bool ReadSounds(uint8_t* data, uint32_t length, uint8_t* base) {
+    return Audio_NewSystem ? Audio_Load(data, length, base) : Sound_Init(data, length, base);
+}
+bool ReadAudio(uint8_t* data, uint32_t length, uint8_t* base) {
+    return Audio_NewSystem ? Audio_WAVs(data, length, base, GameData_Size, 0)
+                           : Wave_Init(data, length, base);
+}
 
 // The chunks of the data pass and their readers: {tag, reader}, in the order the shipped
 // data holds them. A null reader: the chunk is known and read elsewhere (STRG and VARI by
@@ -266,7 +307,7 @@ const ChunkReader kChunkReaders[] = {
     {GameData_Tag("GENL"), ReadGen8},
     {GameData_Tag("OPTN"), ReadOptions},
     {GameData_Tag("EXTN"), nullptr}, // extensions
-    {GameData_Tag("SOND"), nullptr}, // sounds (by the new-audio option)
+    {GameData_Tag("SOND"), ReadSounds},
     {GameData_Tag("AGRP"), nullptr}, // audio groups (new audio only)
     {GameData_Tag("SPRT"), Sprite_Load},
     {GameData_Tag("BGND"), Background_Load},
@@ -284,7 +325,7 @@ const ChunkReader kChunkReaders[] = {
     {GameData_Tag("FUNC"), FUNC_Load},
     {GameData_Tag("STRG"), nullptr},
     {GameData_Tag("TXTR"), ReadTextures},
-    {GameData_Tag("AUDO"), nullptr}, // embedded audio (by the new-audio option)
+    {GameData_Tag("AUDO"), ReadAudio},
     {GameData_Tag("HELP"), nullptr},
     {GameData_Tag("STAT"), nullptr},
 };
@@ -301,10 +342,10 @@ void ResetRoomGlobals() {
     Room_ResetGlobals();
 }
 
-// The lists emptied before the chunks are read, in this order. The legacy sound and font
-// lists join between these lines with their modules.
+// The lists emptied before the chunks are read, in this order.
 using ResetStep = void (*)();
 const ResetStep kResetSteps[] = {
+    Sound_ClearAll,     // legacy sounds
     Sprite_FreeAll,     // sprites
     Background_FreeAll, // backgrounds
     Path_FreeAll,       // paths
@@ -408,6 +449,96 @@ bool LocalsRecordValid(const uint8_t* record, uint32_t length) {
     return true;
 }
 
+// A code entry of the CODE chunk, as the code blocks view it.
+struct CodeEntryView {
+    const char* name = nullptr;
+    uint8_t* code = nullptr;
+    int32_t length = 0;
+    int32_t start = 0;  // where the interpreter starts the entry
+    int32_t locals = 0; // the entry's own local count (newer format)
+};
+
+// Reads entry `i` of the CODE chunk; false when any part of it lies outside the data. An
+// entry offset of 0 gives an empty view.
+bool ReadCodeEntry(uint32_t i, CodeEntryView* view) {
+    *view = CodeEntryView{};
+    const uint32_t entry = GameData_U32(GameData_CodeTable + 4 * i);
+    if (entry == 0) return true;
+    const bool newer = Game_Header.byteCodeFormat;
+    const uint8_t* head = GameData_At(entry, newer ? 20 : 8);
+    if (head == nullptr) return false;
+    const uint32_t nameRef = GameData_U32(head);
+    if (!GameData_TextValid(nameRef)) return false;
+    const uint32_t length = GameData_U32(head + 4);
+    if (length > static_cast<uint32_t>(INT32_MAX)) return false;
+    int64_t codeOffset = static_cast<int64_t>(entry) + 8;
+    if (newer) {
+        codeOffset = static_cast<int64_t>(entry) + 12 + GameData_S32(head + 12);
+        const int32_t start = GameData_S32(head + 16);
+        if (start < 0 || static_cast<uint32_t>(start) > length) return false;
+        view->start = start;
+        view->locals = static_cast<int32_t>(static_cast<uint32_t>(head[8]) | head[9] << 8);
+    }
+    if (codeOffset < 0 || codeOffset > UINT32_MAX) return false;
+    uint8_t* code = GameData_At(static_cast<uint32_t>(codeOffset), length);
+    if (code == nullptr) return false;
+    view->name = GameData_Text(nameRef);
+    view->code = code;
+    view->length = static_cast<int32_t>(length);
+    return true;
+}
+
+// Every entry of the CODE chunk lies inside the data (the header pass, before any code
+// block views an entry).
+bool CodeEntriesInside() {
+    CodeEntryView view;
+    for (uint32_t i = 0; i < static_cast<uint32_t>(GameData_CodeCount); ++i) {
+        if (ReadCodeEntry(i, &view)) continue;
+        Console_Main->Output("Damaged code entry %u\n", i);
+        return false;
+    }
+    return true;
+}
+
+// Verifies the byte code of every CODE entry once its references are linked; the first
+// entry that fails is reported with its name and the offset, and the game does not start.
+// The stack each entry needs goes to the code blocks.
+bool VerifyCodeEntries() {
+    std::vector<int32_t> needs(static_cast<size_t>(GameData_CodeCount), 0);
+    VMVerifyTables tables;
+    tables.stringCount = VM_StringCount;
+    tables.builtinVariableCount = BuiltinVariable_Count;
+    tables.userVariableCount = std::max({Code_Variable_UserCount(), Variable_GlobalCount,
+                                         Variable_InstanceCount, Variable_LocalSlots});
+    tables.globalCount = Global_Object != nullptr ? Global_Object->slotCount : 0;
+    tables.functionCount = Function_Count();
+    tables.scriptCount = Script_Count();
+    tables.extensionCount = INT32_MAX - CALLABLE_EXTENSION_BASE; // checked by the call itself
+    CodeEntryView view;
+    for (uint32_t i = 0; i < static_cast<uint32_t>(GameData_CodeCount); ++i) {
+        if (!ReadCodeEntry(i, &view)) {
+            Console_Main->Output("Damaged code entry %u\n", i);
+            return false;
+        }
+        if (view.code == nullptr) continue;
+        tables.localSlots = std::max(Variable_LocalSlots, view.locals);
+        VMVerifyResult result;
+        if (!VM_VerifyCode(view.code, view.length, view.start, tables, &result)) {
+            // Also on the debug console, so that it reaches the -output log.
+            const char* entry = view.name != nullptr ? view.name : "<unnamed>";
+            Console_Debug->Output("Bad byte code in %s at offset %d: %s\n", entry, result.offset,
+                                  result.message);
+            if (g_failureReason.empty())
+                g_failureReason = std::string("bad byte code in ") + entry + " at offset " +
+                                  std::to_string(result.offset) + ": " + result.message;
+            return false;
+        }
+        needs[i] = result.maxStack;
+    }
+    Code_SetStackNeeds(needs.data(), GameData_CodeCount);
+    return true;
+}
+
 } // namespace
 
 // ---- Checked access -------------------------------------------------------------------------
@@ -489,10 +620,14 @@ void GameData_ResetHeader() {
 
 bool LoadGameHeader(uint8_t* block, uint32_t size) {
     GameData_ResetHeader();
+    g_failureReason.clear();
     GameData_Base = block;
     GameData_Size = size;
     g_headerFailed = true;
-    if (!ContainerLengthMatches(block, size)) return false;
+    if (!ContainerLengthMatches(block, size)) {
+        g_failureReason = "its container length does not match its size";
+        return false;
+    }
     bool intact = true;
     bool walked = WalkChunks(block, size, [&](uint32_t tag, uint8_t* data, uint32_t length) {
         if (length == 0 || !intact) return;
@@ -507,6 +642,8 @@ bool LoadGameHeader(uint8_t* block, uint32_t size) {
             intact = false;
         }
     });
+    if (walked && intact && GameData_CodeTable != nullptr && !CodeEntriesInside()) intact = false;
+    if (!walked && g_failureReason.empty()) g_failureReason = "it ends inside a chunk";
     g_headerFailed = !(walked && intact);
     return !g_headerFailed;
 }
@@ -576,6 +713,13 @@ bool VARI_Load(uint8_t* data, uint32_t length, uint8_t* base) {
         Variable_InstanceCount = GameData_S32(data + 4);
         if (Variable_InstanceCount == 0) Variable_InstanceCount = 2;
         Variable_LocalSlots = GameData_S32(data + 8);
+        if (!SlotCountSane(Variable_GlobalCount) || !SlotCountSane(Variable_InstanceCount) ||
+            !SlotCountSane(Variable_LocalSlots)) {
+            Console_Main->Output("Variable counts out of range (%d, %d, %d)\n",
+                                 Variable_GlobalCount, Variable_InstanceCount, Variable_LocalSlots);
+            Variable_GlobalCount = Variable_InstanceCount = Variable_LocalSlots = 0;
+            return false;
+        }
         Code_Variable_SetCounts(Variable_GlobalCount, Variable_InstanceCount);
         Console_Main->Output("got %d global variables\n", Variable_GlobalCount);
         Console_Main->Output("got %d instance variables\n", Variable_InstanceCount);
@@ -650,8 +794,11 @@ bool GameData_ProcessChunks(uint8_t* block, uint32_t size) {
     MakeGlobalObject();
     SetCodeSources(block);
 
+    if (!g_headerFailed) g_failureReason.clear();
     if (!ContainerLengthMatches(block, size)) {
         Console_Main->Output("Game data length does not match its size (%u)\n", size);
+        if (g_failureReason.empty())
+            g_failureReason = "its container length does not match its size";
         return false;
     }
     bool succeeded = !g_headerFailed;
@@ -662,6 +809,8 @@ bool GameData_ProcessChunks(uint8_t* block, uint32_t size) {
         const ChunkReader* reader = FindReader(tag);
         if (reader == nullptr) {
             Console_Main->Output("unknown Chunk %s:%d\n", text.text, static_cast<int32_t>(tag));
+            if (g_failureReason.empty())
+                g_failureReason = std::string("it holds an unknown chunk ") + text.text;
             succeeded = false;
             return;
         }
@@ -672,8 +821,43 @@ bool GameData_ProcessChunks(uint8_t* block, uint32_t size) {
     });
     if (!walked) {
         Console_Main->Output("Game data ends inside a chunk\n");
+        if (g_failureReason.empty()) g_failureReason = "it ends inside a chunk";
         succeeded = false;
     }
     BindLinkTables();
     return succeeded;
 }
+
+bool GameData_VerifyCode() {
+    return GameData_CodeTable == nullptr || VerifyCodeEntries();
+}
+std::string GameData_ContainerProblem(const uint8_t* block, uint32_t size) {
+    if (block == nullptr || size == 0) return "the file is empty";
+    bool form = size >= 4 && (std::memcmp(block, "FORM", 4) == 0 || std::memcmp(block, "MROF", 4) == 0);
+    if (!form || size < kContainerHeader)
+        return "it is not a game-data file (it does not begin with \"FORM\" and a length)";
+    uint32_t length = GameData_U32(block + 4);
+    char text[160];
+    if (length > size - kContainerHeader) {
+        std::snprintf(text, sizeof(text), "it is cut short (%u of %llu bytes)", size,
+                      static_cast<unsigned long long>(length) + kContainerHeader);
+        return text;
+    }
+    if (length < size - kContainerHeader) {
+        std::snprintf(text, sizeof(text),
+                      "it is damaged (its container length says %llu bytes, the file has %u)",
+                      static_cast<unsigned long long>(length) + kContainerHeader, size);
+        return text;
+    }
+    if (!ChunksFitTheBlock(block, size)) return "it is damaged (a chunk runs past its end)";
+    bool header = false;
+    WalkChunks(const_cast<uint8_t*>(block), size, [&](uint32_t tag, uint8_t*, uint32_t length) {
+        if (length != 0 && (tag == GameData_Tag("GEN8") || tag == GameData_Tag("GEN7") ||
+                            tag == GameData_Tag("GENL")))
+            header = true;
+    });
+    if (!header) return "it has no header chunk (GEN8)";
+    return std::string();
+}
+
+const std::string& GameData_FailureReason() { return g_failureReason; }

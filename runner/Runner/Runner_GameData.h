@@ -17,6 +17,7 @@
 #include "Graphics/Graphics_TextureTable.h"
 
 #include <cstdint>
+#include <string>
 
 // Tag word of a chunk: its four letters in file order, read as a little-endian u32.
 constexpr uint32_t GameData_Tag(const char (&letters)[5]) {
@@ -128,6 +129,18 @@ bool LoadGameHeader(uint8_t* block, uint32_t size);
 // when the header pass failed, the container length is wrong, a chunk has a tag that no
 // reader knows ("unknown Chunk %s:%d") or a reader met a bad offset.
 bool GameData_ProcessChunks(uint8_t* block, uint32_t size);
+// After the data pass: verifies the byte code of every code entry (its references are linked
+// by then); false, with the entry's name and the offset on the console, when any entry fails.
+// The stack each entry needs goes to the code blocks.
+bool GameData_VerifyCode();
+
+// Why a block read from a file cannot be a game-data container, as a short phrase for the
+// user ("the file is empty", "it is cut short: ..."); empty when it begins with "FORM",
+// its container length is size - 8 and its chunks fill it exactly.
+std::string GameData_ContainerProblem(const uint8_t* block, uint32_t size);
+// What made the last pass fail, as a short phrase ("chunk ROOM is damaged"); empty after
+// a pass that succeeded or before any pass.
+const std::string& GameData_FailureReason();
 
 // ---- Chunk readers ----------------------------------------------------------------------
 // Readers take the chunk's data, its length and the container start; false means damaged.

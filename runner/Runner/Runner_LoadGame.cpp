@@ -4,15 +4,19 @@
 #include "Base/Common.h"
 #include "Code/Code_Console.h"
 #include "Linux/Linux_CommandLine.h"
+#include "Linux/Linux_Main.h"
 #include "Object/Object_Class.h"
 #include "Option/Option_GameFile.h"
 #include "Option/Option_Main.h"
 #include "Path/Path_Main.h"
 #include "Platform/MemoryManager.h"
 #include "Runner/Runner_GameData.h"
+#include "Sound/Sound_Main.h"
 #include "Sprite/Sprite_Main.h"
 #include "Timeline/Timeline_Main.h"
+#include "host/system/system.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,10 +42,27 @@ CompiledGameInfoFiller g_fill = nullptr;
 constexpr size_t kPathBufferSize = 4096;
 constexpr size_t kMessageSize = 1024;
 
-// No game: the process ends, or the game ends when it must return to another one.
-void EndWithoutGame() {
-    if (!Runner_ReturnToGame) std::exit(1);
+// No game: the process ends with `reason` on standard error, or the game ends when it must
+// return to another one.
+void EndWithoutGame(const std::string& reason) {
+    if (!Runner_ReturnToGame) {
+        Runner_ReportFailure("%s", reason.c_str());
+        std::exit(1);
+    }
     Game_End();
+}
+
+// Why a game file that could not be read was not read.
+std::string UnreadableFileReason(const std::string& path) {
+    switch (System_FileKind(path)) {
+    case SystemFileKind::None: return "there is no such file";
+    case SystemFileKind::Directory: return "it is a folder, not a game-data file";
+    default: break;
+    }
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return std::string("it cannot be read (") + std::strerror(errno) + ")";
+    std::fclose(file);
+    return "it cannot be read";
 }
 
 // options.ini beside the game file: the path cut at its last slash (or backslash) with
@@ -111,7 +132,7 @@ void ForgetDebugFile() {
 
 // The preparation chain, in order: console line, step, message when it fails. A step
 // without a routine belongs to a module that has nothing to prepare in this build (no
-// extension packages or sounds yet; rooms need nothing) and succeeds.
+// extension packages yet; rooms need nothing) and succeeds.
 struct PrepareStep {
     const char* line;
     bool (*run)();
@@ -125,7 +146,7 @@ const PrepareStep kPrepareSteps[] = {
     {"TimeLine_Prepare() \n", TimeLine_Prepare, "Failed to compile the actions in the time lines."},
     {"Object_Prepare() \n", Object_Prepare, "Failed to compile the actions in the objects."},
     {"Room_Prepare() \n", nullptr, nullptr},
-    {"Sound_Prepare() \n", nullptr, "Failed to prepare the sounds."},
+    {"Sound_Prepare() \n", Sound_PrepareGame, "Failed to prepare the sounds."},
 };
 
 } // namespace
@@ -157,7 +178,8 @@ bool RunnerLoadGame() {
     } else {
         char* chosen = Runner_ChooseGameFile();
         if (chosen == nullptr) {
-            EndWithoutGame();
+            EndWithoutGame("no game to play: there is no \"" + Runner_DefaultGameFile() +
+                           "\"; name a game-data file with -game FILE");
         } else {
             path = chosen;
             MemoryManager::Free(chosen);
@@ -199,8 +221,24 @@ bool RunnerLoadGame() {
         std::snprintf(message, sizeof(message), "Unable to find game!!: %s",
                       Runner_Options.gameFile.c_str());
         Error_ShowMessage(message);
-        EndWithoutGame();
+        if (!path.empty()) EndWithoutGame(path + ": " + UnreadableFileReason(path));
         return false;
+    }
+    // A file that is no game-data container is refused here, before a window opens, with
+    // what is wrong with it (the passes would only find that the game cannot be loaded).
+    if (LoadGame_Info->data == nullptr) {
+        std::string problem = GameData_ContainerProblem(LoadGame_Block, LoadGame_Size);
+        if (!problem.empty()) {
+            char message[kMessageSize];
+            std::snprintf(message, sizeof(message), "Unable to load game!!: %s: %s", path.c_str(),
+                          problem.c_str());
+            Error_ShowMessage(message);
+            MemoryManager::Free(LoadGame_Block);
+            LoadGame_Block = nullptr;
+            LoadGame_Size = 0;
+            EndWithoutGame(path + ": " + problem);
+            return false;
+        }
     }
     if (LoadGame_Size >= 4 && (std::memcmp(LoadGame_Block, "FORM", 4) == 0 ||
                                std::memcmp(LoadGame_Block, "MROF", 4) == 0)) {
@@ -239,7 +277,7 @@ bool DebugFile_Load(uint8_t* block, uint32_t size) {
 
 bool LoadGameData() {
     Console_Main->Output("LoadGameData()\n");
-    return GameData_ProcessChunks(LoadGame_Block, LoadGame_Size);
+    return GameData_ProcessChunks(LoadGame_Block, LoadGame_Size) && GameData_VerifyCode();
 }
 
 bool Game_PrepareResources() {

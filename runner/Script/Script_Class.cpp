@@ -2,6 +2,7 @@
 
 #include "Base/Common.h"
 #include "Code/Code_Main.h"
+#include "Runner/Runner_GameData.h"
 
 #include <cstdio>
 #include <cstring>
@@ -19,9 +20,9 @@ bool CScript::Load(const uint8_t* entry, const uint8_t* gameData) {
     std::memcpy(&second, entry + 4, sizeof(second));
     name = nameOffset != 0 ? reinterpret_cast<const char*>(gameData + nameOffset) : nullptr;
     if (!Code_HasByteCode() && !Code_IsCompiled()) {
-        storedText = second != 0
-                         ? String_Duplicate(reinterpret_cast<const char*>(gameData + second))
-                         : nullptr;
+        // The second word names the script's text; one that is no whole text inside the
+        // data gives none.
+        storedText = String_Duplicate(GameData_Text(second));
         codeIndex = -1;
     } else {
         codeIndex = static_cast<int32_t>(second);

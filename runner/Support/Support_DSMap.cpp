@@ -114,7 +114,7 @@ void ReadToken(const char** p, bool isString, RValue* out) {
 // --- Hash ------------------------------------------------------------------------------
 
 void Hash::Insert(uint32_t hash, CDS_MapEntry* entry) {
-    auto* node = new CDS_MapNode{nullptr, nullptr, hash, entry};
+    auto* node = new CDS_MapNode{nullptr, nullptr, hash, entry, nullptr};
     CDS_MapBucket& bucket = buckets[hash & static_cast<uint32_t>(mask)];
     node->prev = bucket.tail;
     if (bucket.tail != nullptr)
@@ -123,6 +123,30 @@ void Hash::Insert(uint32_t hash, CDS_MapEntry* entry) {
         bucket.head = node;
     bucket.tail = node;
     ++count;
+    if (index != nullptr)
+        IndexNode(node);
+    else if (count > kIndexLoad * (mask + 1))
+        BuildIndex();
+}
+
+// Appends the node to the end of its hash's run (it is the newest node of that hash).
+void Hash::IndexNode(CDS_MapNode* node) {
+    auto [slot, added] = index->try_emplace(node->hash, node);
+    if (added) return;
+    CDS_MapNode* last = slot->second;
+    while (last->sameHashNext != nullptr)
+        last = last->sameHashNext;
+    last->sameHashNext = node;
+}
+
+void Hash::BuildIndex() {
+    index = std::make_unique<std::unordered_map<uint32_t, CDS_MapNode*>>();
+    index->reserve(static_cast<size_t>(count) * 2);
+    for (int32_t b = 0; b <= mask; ++b)
+        for (CDS_MapNode* node = buckets[b].head; node != nullptr; node = node->next) {
+            node->sameHashNext = nullptr;
+            IndexNode(node);
+        }
 }
 
 void Hash::Delete(CDS_MapNode* node) {
@@ -135,12 +159,29 @@ void Hash::Delete(CDS_MapNode* node) {
         node->next->prev = node->prev;
     else
         bucket.tail = node->prev;
+    if (index != nullptr) {
+        auto slot = index->find(node->hash);
+        if (slot != index->end()) {
+            if (slot->second == node) {
+                if (node->sameHashNext != nullptr)
+                    slot->second = node->sameHashNext;
+                else
+                    index->erase(slot);
+            } else {
+                CDS_MapNode* before = slot->second;
+                while (before->sameHashNext != nullptr && before->sameHashNext != node)
+                    before = before->sameHashNext;
+                before->sameHashNext = node->sameHashNext;
+            }
+        }
+    }
     DeleteEntry(node->entry);
     delete node;
     --count;
 }
 
 void Hash::Clear() {
+    index.reset();
     for (int32_t b = mask; b >= 0; --b) {
         CDS_MapNode* node = buckets[b].head;
         buckets[b].head = nullptr;
@@ -175,10 +216,8 @@ uint32_t CDS_Map::KeyHash(const RValue* key) {
 }
 
 CDS_MapNode* CDS_Map::FindNode(const RValue* key, uint32_t hash) const {
-    CDS_MapNode* node = m_hash.buckets[hash & static_cast<uint32_t>(m_hash.mask)].head;
-    for (; node != nullptr; node = node->next)
-        if (node->hash == hash && DS_ValueEqual(&node->entry->key, key)) return node;
-    return nullptr;
+    return m_hash.FindFirst(
+        hash, [key](const CDS_MapNode* node) { return DS_ValueEqual(&node->entry->key, key); });
 }
 
 CDS_MapEntry* CDS_Map::Find(const RValue* key) const {

@@ -10,6 +10,8 @@
 #include "Support/Support_DS.h"
 
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 
 struct CDS_MapEntry {
     RValue key;   // owned copy
@@ -20,7 +22,8 @@ struct CDS_MapNode {
     CDS_MapNode* prev;
     CDS_MapNode* next;
     uint32_t hash;
-    CDS_MapEntry* entry; // owned
+    CDS_MapEntry* entry;          // owned
+    CDS_MapNode* sameHashNext;    // the next node of the same hash (only while indexed)
 };
 
 struct CDS_MapBucket {
@@ -29,10 +32,19 @@ struct CDS_MapBucket {
 };
 
 // The map's table of buckets; a node with hash h lives in bucket h AND mask.
+//
+// The bucket count is fixed when the map is made (the iteration order depends on it), so a
+// large map has long chains. Once a map holds more than kIndexLoad entries per bucket it
+// also keeps an index from the full 32-bit hash to the first node of that hash, the nodes
+// of one hash linked through sameHashNext in their chain order: a lookup then visits only
+// the nodes that the chain walk would have compared, in the same order.
 struct Hash {
+    static constexpr int32_t kIndexLoad = 2;
+
     CDS_MapBucket* buckets = nullptr; // mask + 1 buckets, owned
     int32_t mask = 0;
     int32_t count = 0; // entries
+    std::unique_ptr<std::unordered_map<uint32_t, CDS_MapNode*>> index; // null until large
 
     // Appends a node {hash, entry} at the tail of its bucket.
     void Insert(uint32_t hash, CDS_MapEntry* entry);
@@ -40,6 +52,25 @@ struct Hash {
     void Delete(CDS_MapNode* node);
     // Empties every bucket (last to first) releasing every entry; no cascade.
     void Clear();
+    // The first node in chain order whose hash is `hash` and for which `match` holds.
+    template <typename Match>
+    CDS_MapNode* FindFirst(uint32_t hash, Match match) const {
+        if (index != nullptr) {
+            auto found = index->find(hash);
+            if (found == index->end()) return nullptr;
+            for (CDS_MapNode* node = found->second; node != nullptr; node = node->sameHashNext)
+                if (match(node)) return node;
+            return nullptr;
+        }
+        for (CDS_MapNode* node = buckets[hash & static_cast<uint32_t>(mask)].head; node != nullptr;
+             node = node->next)
+            if (node->hash == hash && match(node)) return node;
+        return nullptr;
+    }
+
+  private:
+    void IndexNode(CDS_MapNode* node);
+    void BuildIndex();
 };
 
 class CDS_Map {

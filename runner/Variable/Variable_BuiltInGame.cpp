@@ -20,7 +20,6 @@
 #include "Runner/Runner_GameData.h"
 #include "Runner/Runner_Neighbours.h"
 #include "Support/Support_File.h"
-#include "Variable/Variable_Neighbours.h"
 
 #include <cstring>
 

@@ -1,6 +1,7 @@
 // The last part of the global group: mouse and keyboard, the cursor sprite, the caption
 // settings, frame rates, the calendar, the event being run, the error state and the
 // application surface.
+#include "Debug/Debug_FrameStats.h"
 #include "Variable/Variable_BuiltIn.h"
 #include "Variable/Variable_BuiltInRoutines.h"
 
@@ -14,7 +15,6 @@
 #include "Run/Run_Main.h"
 #include "Run/Run_Step.h"
 #include "Run/Run_Timing.h"
-#include "Variable/Variable_Neighbours.h"
 
 #include <ctime>
 
@@ -121,7 +121,7 @@ template <RefString** Record> BUILTIN_SETTER(SetRecord) {
 // ---- Frame rates and the calendar ------------------------------------------------------------
 
 BUILTIN_GETTER(GetFpsReal) {
-    Builtin_SetReal(out, DebugOverlay_FpsReal);
+    Builtin_SetReal(out, FrameStats.fpsReal);
     return true;
 }
 

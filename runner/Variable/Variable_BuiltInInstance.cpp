@@ -10,7 +10,6 @@
 #include "Sprite/Sprite_Main.h"
 #include "Object/Object_Instance.h"
 #include "Run/Run_Main.h"
-#include "Variable/Variable_Neighbours.h"
 
 namespace {
 

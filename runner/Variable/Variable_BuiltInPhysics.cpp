@@ -4,10 +4,10 @@
 // also need the room's physics world for its pixel-to-metre scale s.
 #include "Variable/Variable_BuiltInRoutines.h"
 
-#include "Object/Neighbour_Physics.h"
 #include "Object/Object_Instance.h"
+#include "Physics/Physics_Object.h"
+#include "Physics/Physics_World.h"
 #include "Room/Room_Class.h"
-#include "Variable/Variable_Neighbours.h"
 
 #include <cmath>
 
@@ -17,14 +17,13 @@ constexpr float kPi32 = 3.1415927410125732f; // pi rounded to a 32-bit float
 
 // The body's state; false when the instance has no body.
 bool BodyState(CInstance* self, PhysicsBodyState* state) {
-    return self->physicsBody != nullptr && Physics_Bodies != nullptr &&
-           Physics_Bodies->GetState(self->physicsBody, state);
+    return self->physicsBody != nullptr && PhysicsObject_GetState(self->physicsBody, state);
 }
 
 // The room's physics world's scale; false without a world.
 bool WorldScale(float* scale) {
     if (Run_Room == nullptr || Run_Room->physicsWorld == nullptr) return false;
-    *scale = Run_Room->physicsWorld->pixelToMetreScale;
+    *scale = Run_Room->physicsWorld->scale;
     return true;
 }
 
@@ -55,7 +54,7 @@ template <bool X> BUILTIN_SETTER(SetPosition) {
     float scale;
     if (!ScaledState(self, &s, &scale)) return false;
     float metres = Builtin_F(value) * scale;
-    Physics_Bodies->SetPosition(self->physicsBody, X ? metres : s.x, X ? s.y : metres);
+    PhysicsObject_SetPosition(self->physicsBody, X ? metres : s.x, X ? s.y : metres);
     return true;
 }
 
@@ -68,7 +67,7 @@ BUILTIN_GETTER(GetRotation) {
 BUILTIN_SETTER(SetRotation) {
     PhysicsBodyState s;
     if (!BodyState(self, &s)) return false;
-    Physics_Bodies->SetRotation(self->physicsBody, Builtin_F(value));
+    PhysicsObject_SetRotation(self->physicsBody, Builtin_F(value));
     return true;
 }
 
@@ -81,7 +80,7 @@ BUILTIN_GETTER(GetAngularVelocity) {
 BUILTIN_SETTER(SetAngularVelocity) {
     PhysicsBodyState s;
     if (!BodyState(self, &s)) return false;
-    Physics_Bodies->SetAngularVelocity(self->physicsBody, Builtin_F(value));
+    PhysicsObject_SetAngularVelocity(self->physicsBody, Builtin_F(value));
     return true;
 }
 
@@ -103,8 +102,8 @@ template <bool X, bool PerStep> BUILTIN_SETTER(SetVelocity) {
     if (!ScaledState(self, &s, &scale)) return false;
     float v = Builtin_F(value) * scale;
     if (PerStep) v *= RoomSpeed();
-    Physics_Bodies->SetLinearVelocity(self->physicsBody, X ? v : s.linearVelocityX,
-                                      X ? s.linearVelocityY : v);
+    PhysicsObject_SetLinearVelocity(self->physicsBody, X ? v : s.linearVelocityX,
+                                    X ? s.linearVelocityY : v);
     return true;
 }
 
@@ -136,21 +135,21 @@ template <bool PhysicsBodyState::*Field> BUILTIN_GETTER(GetBodyFlag) {
 BUILTIN_SETTER(SetLinearDamping) {
     PhysicsBodyState s;
     if (!BodyState(self, &s)) return false;
-    Physics_Bodies->SetLinearDamping(self->physicsBody, Builtin_F(value));
+    PhysicsObject_SetLinearDamping(self->physicsBody, Builtin_F(value));
     return true;
 }
 BUILTIN_SETTER(SetAngularDamping) {
     PhysicsBodyState s;
     if (!BodyState(self, &s)) return false;
-    Physics_Bodies->SetAngularDamping(self->physicsBody, Builtin_F(value));
+    PhysicsObject_SetAngularDamping(self->physicsBody, Builtin_F(value));
     return true;
 }
 
 // The R rule: on when the real itself is above 0.5.
-template <void (IPhysicsBodies::*Set)(CPhysicsObject*, bool)> BUILTIN_SETTER(SetBodyFlag) {
+template <void (*Set)(CPhysicsObject*, bool)> BUILTIN_SETTER(SetBodyFlag) {
     PhysicsBodyState s;
     if (!BodyState(self, &s)) return false;
-    (Physics_Bodies->*Set)(self->physicsBody, Builtin_R(value));
+    Set(self->physicsBody, Builtin_R(value));
     return true;
 }
 
@@ -190,31 +189,30 @@ template <bool X> BUILTIN_GETTER(GetPreviousPosition) {
 
 bool ContactsReadable() {
     float scale;
-    return WorldScale(&scale) && Physics_Bodies != nullptr;
+    return WorldScale(&scale);
 }
 
 BUILTIN_GETTER(GetCollisionPoints) {
     if (!ContactsReadable()) return false;
-    Builtin_SetReal(out, Physics_Bodies->ContactPointCount(self));
+    Builtin_SetReal(out, PhysicsWorld_GetContactPointCount(Run_Room->physicsWorld, self));
     return true;
 }
 
 template <bool X> BUILTIN_GETTER(GetCollisionPoint) {
     float x, y;
-    if (!ContactsReadable() || !Physics_Bodies->ContactPoint(self, index, &x, &y)) return false;
+    if (!ContactsReadable() || !PhysicsWorld_GetContactPoint(Run_Room->physicsWorld, self, index, &x, &y)) return false;
     Builtin_SetReal(out, X ? x : y);
     return true;
 }
 
 template <bool X> BUILTIN_GETTER(GetCollisionNormal) {
     float x, y;
-    if (!ContactsReadable() || !Physics_Bodies->ContactNormal(self, index, &x, &y)) return false;
+    if (!ContactsReadable() || !PhysicsWorld_GetContactNormal(Run_Room->physicsWorld, self, index, &x, &y)) return false;
     Builtin_SetReal(out, X ? x : y);
     return true;
 }
 
 using B = PhysicsBodyState;
-using P = IPhysicsBodies;
 
 // Registration order of the physics variables: {name, getter, setter}.
 const BuiltinVariableDef kPhysicsVariables[] = {
@@ -228,9 +226,9 @@ const BuiltinVariableDef kPhysicsVariables[] = {
     {"phy_speed_y", GetVelocity<false, true>, SetVelocity<false, true>},
     {"phy_angular_damping", GetBodyFloat<&B::angularDamping>, SetAngularDamping},
     {"phy_linear_damping", GetBodyFloat<&B::linearDamping>, SetLinearDamping},
-    {"phy_bullet", GetBodyFlag<&B::bullet>, SetBodyFlag<&P::SetBullet>},
-    {"phy_fixed_rotation", GetBodyFlag<&B::fixedRotation>, SetBodyFlag<&P::SetFixedRotation>},
-    {"phy_active", GetBodyFlag<&B::active>, SetBodyFlag<&P::SetActive>},
+    {"phy_bullet", GetBodyFlag<&B::bullet>, SetBodyFlag<PhysicsObject_SetBullet>},
+    {"phy_fixed_rotation", GetBodyFlag<&B::fixedRotation>, SetBodyFlag<PhysicsObject_SetFixedRotation>},
+    {"phy_active", GetBodyFlag<&B::active>, SetBodyFlag<PhysicsObject_SetActive>},
     {"phy_mass", GetBodyFloat<&B::mass>, nullptr},
     {"phy_inertia", GetBodyFloat<&B::inertia>, nullptr},
     {"phy_com_x", GetCentreOfMass<true>, nullptr},
@@ -249,8 +247,6 @@ const BuiltinVariableDef kPhysicsVariables[] = {
 };
 
 } // namespace
-
-IPhysicsBodies* Physics_Bodies = nullptr;
 
 BuiltinVariableSpan BuiltinVariables_PhysicsSpan() {
     return MakeSpan(kPhysicsVariables);

@@ -19,6 +19,10 @@ void DLLFunctionArray_SetLength(int32_t n) {
     if (n == array.length) return;
     if (n <= 0) {
         if (array.items != nullptr) {
+            // Each library the records opened is closed once, then the records go.
+            for (int32_t i = 0; i < DLL_Count && i < array.length; ++i)
+                if (array.items[i] != nullptr && array.items[i]->module != nullptr)
+                    DLL_FreeByLibraryName(array.items[i]->libraryPath);
             for (int32_t i = 0; i < array.length; ++i) {
                 if (array.items[i] == nullptr) continue;
                 DLLFunction_Delete(array.items[i], 1);

@@ -1,5 +1,6 @@
 #include "Code/Code_Constant.h"
 
+#include "Code/Code_ErrorContext.h"
 #include "Code/Code_Neighbours.h"
 #include "CodeFixtures.h"
 #include "Linux/Linux_CommandLine.h"
@@ -75,11 +76,37 @@ TEST_F(Constants, PiIsTheSinglePrecisionValue) {
     EXPECT_NE(RealOf("pi"), 3.141592653589793);
 }
 
+// The calling-convention constants exist only while external functions are enabled; the
+// command line (-steam), a game started to return to another, and the game header's flag
+// 0x1000 each turn them off. Every other constant keeps its place in the table.
 TEST_F(Constants, CallingConventionsOnlyWhileExternalFunctionsAreEnabled) {
-    Runner_Options.externalsDisabled = true;
-    Constant_InitAll();
-    EXPECT_EQ(Constant_Count(), 412 + 92);
-    EXPECT_EQ(Constant_Find("dll_cdecl"), nullptr);
+    enum class Off { None, CommandLine, ReturnTarget, HeaderFlag };
+    struct Case {
+        Off off;
+        bool present;
+    };
+    for (Case c : {Case{Off::None, true}, Case{Off::CommandLine, false},
+                   Case{Off::ReturnTarget, false}, Case{Off::HeaderFlag, false}}) {
+        ChildResult child = RunInChild([c] {
+            Runner_Options.externalsDisabled = c.off == Off::CommandLine;
+            Runner_ReturnToGame = c.off == Off::ReturnTarget;
+            Constant_InitAll();
+            if (c.off == Off::HeaderFlag) Constant_RemoveExternalOnly();
+            bool present = Constant_Find("dll_cdecl") != nullptr && Constant_Find("dll_stdcall") != nullptr;
+            bool absent = Constant_Find("dll_cdecl") == nullptr && Constant_Find("dll_stdcall") == nullptr;
+            int32_t expected = 412 + 92 + (c.present ? 2 : 0);
+            // The neighbours of the pair keep their order.
+            int32_t before = -1, after = -1;
+            for (int32_t i = 0; i < Constant_Count(); ++i) {
+                if (std::string(Constant_GetName(i)) == "ty_string") before = i;
+                if (std::string(Constant_GetName(i)) == "fa_readonly") after = i;
+            }
+            bool ok = (c.present ? present : absent) && Constant_Count() == expected &&
+                      after == before + (c.present ? 3 : 1);
+            std::exit(ok ? 0 : 5);
+        });
+        EXPECT_EQ(child.exitCode, 0) << static_cast<int>(c.off) << child.output;
+    }
 }
 
 TEST_F(Constants, LookupsIgnoreCaseAndFindTheNewestEntry) {

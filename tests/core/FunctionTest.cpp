@@ -392,8 +392,9 @@ TEST_F(FunctionRegistry, InitPrintsEachGroupLabelThenFini) {
     // one line per pad made, with an address that changes from run to run.
     std::regex pads("(GAMEPAD: 4 axis values \\(last\\) at 0x[0-9a-f]+\n){4}");
     EXPECT_EQ(std::regex_replace(child.output, pads, "<pads>\n"),
-              "Game..\nMath..\nGraphic..\nFile..\nResource..\nInteraction..\n3D..\nParticle..\n"
-              "Misc..\nDS..\nGamepad..\n<pads>\nBuffers..\nShaders..\nQuillfen..\nFini\n");
+              "HighScore..\nGame..\nMath..\nGraphic..\nAction..\nFile..\nResource..\n"
+              "Interaction..\n3D..\nParticle..\nMisc..\nDS..\nSound..\nPhysics..\nGamepad..\n"
+              "<pads>\nBuffers..\nNetworking..\nShaders..\nQuillfen..\nFini\n");
 }
 
 TEST_F(FunctionRegistry, NoBuiltinNameIsRegisteredTwice) {

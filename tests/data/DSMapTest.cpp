@@ -1,9 +1,12 @@
 #include "DSTest.h"
 
 #include "Base/Common.h"
+#include "Platform/MemoryManager.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -186,6 +189,92 @@ TEST_F(DSMap, EntryPointsForRunnerCode) {
     DS_MapDestroy(map);
     EXPECT_TRUE(Call("ds_exists", {map, DS_TYPE_MAP}).IsReal(0));
     EXPECT_NE(Captured([] { DS_MapAddInt(99, "k", 1); }).find(kMissing), std::string::npos);
+}
+
+// A map past two entries a bucket finds keys through its hash index; every answer and the
+// iteration order must stay those of the plain chain walk. Four buckets make the index
+// start early; the reference is the order the text fixes (bucket by bucket, each bucket in
+// insertion order).
+TEST_F(DSMap, LargeMapsAnswerAsTheChainWalkDoes) {
+    struct Case {
+        const char* name;
+        int32_t buckets;
+        int count;
+    };
+    const Case cases[] = {{"below the index load", 64, 100}, {"indexed", 4, 300}, {"one bucket", 1, 50}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDS_Map map(c.buckets);
+        std::vector<RValue> keys;
+        for (int i = 0; i < c.count; ++i) {
+            RValue key;
+            if (i % 2 == 0)
+                String_MakeValue(&key, ("k" + std::to_string(i)).c_str());
+            else
+                key = RValue_Real(i * 0.5);
+            keys.push_back(key);
+            RValue value = RValue_Real(i);
+            EXPECT_TRUE(map.Add(&key, &value));
+            EXPECT_FALSE(map.Add(&key, &value)) << "a key is added once";
+        }
+        // Delete every third key; give every fifth of the others a new value.
+        for (int i = 0; i < c.count; i += 3)
+            EXPECT_TRUE(map.Delete(&keys[i]));
+        for (int i = 0; i < c.count; i += 3)
+            EXPECT_FALSE(map.Delete(&keys[i]));
+        for (int i = 1; i < c.count; i += 5) {
+            if (i % 3 == 0) continue;
+            RValue value = RValue_Real(-i);
+            map.Set(&keys[i], &value);
+        }
+        int live = 0;
+        for (int i = 0; i < c.count; ++i) {
+            CDS_MapEntry* entry = map.Find(&keys[i]);
+            if (i % 3 == 0) {
+                EXPECT_EQ(entry, nullptr) << i;
+                continue;
+            }
+            ++live;
+            ASSERT_NE(entry, nullptr) << i;
+            EXPECT_EQ(entry->value.val, i % 5 == 1 ? -i : i) << i;
+        }
+        EXPECT_EQ(map.Size(), live);
+        std::vector<int> expected;
+        for (int32_t b = 0; b < c.buckets; ++b)
+            for (int i = 0; i < c.count; ++i)
+                if (i % 3 != 0 && (CDS_Map::KeyHash(&keys[i]) & (c.buckets - 1)) == uint32_t(b))
+                    expected.push_back(i);
+        std::vector<int> walked;
+        for (CDS_MapNode* node = map.First(); node != nullptr; node = map.Next(node))
+            walked.push_back(static_cast<int>(std::abs(node->entry->value.val)));
+        EXPECT_EQ(walked, expected);
+        for (RValue& key : keys)
+            RValue_Release(key);
+    }
+}
+
+TEST_F(DSMap, ARepeatedKeyReadFromTextIsFoundFirstAsAddedThenTheSecond) {
+    CDS_Map map(1);
+    // Ten distinct real keys put the one-bucket map past its index load first.
+    std::string text;
+    for (int i = 1; i <= 10; ++i) {
+        RValue key = RValue_Real(i), value = RValue_Real(i);
+        map.Add(&key, &value);
+    }
+    char* written = map.WriteToString();
+    text = written;
+    MemoryManager::Free(written);
+    text += ",0:4000:3FF0,0:4000:4000"; // the key 2 twice more, with the values 1 and 2
+    map.ReadFromString(text.c_str());
+    RValue two = RValue_Real(2);
+    EXPECT_EQ(map.Size(), 12);
+    EXPECT_EQ(map.Find(&two)->value.val, 2.0) << "the first entry of the key";
+    EXPECT_TRUE(map.Delete(&two));
+    EXPECT_EQ(map.Find(&two)->value.val, 1.0);
+    EXPECT_TRUE(map.Delete(&two));
+    EXPECT_EQ(map.Find(&two)->value.val, 2.0);
+    EXPECT_TRUE(map.Delete(&two));
+    EXPECT_EQ(map.Find(&two), nullptr);
 }
 
 } // namespace

@@ -10,8 +10,10 @@ template <typename T> void DestroyAll(DS_IndexTable<T>& table) {
 } // namespace
 
 V Call(const char* name, const std::vector<V>& args) {
-    if (Function_Count() == 0) InitDSFunctions();
+    // Other suites of this program may have registered their own built-ins (or freed the
+    // table): the data-structure group is registered whenever its names are missing.
     int id = -1;
+    if (!Function_Find(name, &id)) InitDSFunctions();
     if (!Function_Find(name, &id)) {
         ADD_FAILURE() << "no built-in " << name;
         return V();

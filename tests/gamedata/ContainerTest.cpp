@@ -237,7 +237,11 @@ TEST_F(ContainerTest, RestartLoadsTheSameGameAgainFromTheEmbeddedData) {
     game.header.version = 14;
     qfpack::CodeEntry entry;
     entry.name = "code0";
-    entry.words = {19u << 24, 0x40020000u | 5u << 24, 0x00000000u, 0x40020000u | 5u << 24, 0};
+    // In the older numbering: a branch to the next instruction (b is 23), push.v speed and
+    // pop.v.v speed (push 0, pop 1) in the self scope, then 1 == 2 (push.e twice, the
+    // comparison 19) and popz.i (31).
+    entry.words = {0x37000001u, 0x4005FFFFu, 0xA0000000u, 0x4155FFFFu, 0xA0000000u,
+                   0x000F0001u, 0x000F0002u, 0x13220000u, 0x1F020000u};
     game.bytecode.entries = {entry};
     game.bytecode.variables = {{"speed", -1, 0, {{0, 4}, {0, 12}}}};
     const std::vector<uint8_t> image = qfpack::Game_Write(game);
@@ -271,10 +275,10 @@ TEST_F(ContainerTest, RestartLoadsTheSameGameAgainFromTheEmbeddedData) {
         Function_FreeAll();
         Runner_ResetWorkingDirectory();
     }
-    // The patching did happen: the remapped comparison and the linked variable.
+    // The patching did happen: the remapped comparison (at 28) and the linked variable.
     long code = FindChunk(firstPass, "CODE");
     uint32_t codeEntry = ReadU32(firstPass, code + 8 + 4);
-    uint32_t first = ReadU32(firstPass, codeEntry + 8);
+    uint32_t first = ReadU32(firstPass, codeEntry + 8 + 28);
     EXPECT_EQ((first >> 24) & 0x1F, 21u);
     EXPECT_EQ((first >> 8) & 0xFF, 3u);
     EXPECT_NE(firstPass, pristine);

@@ -91,12 +91,12 @@ TEST_F(QfpackTest, ManifestErrorsSayWhere) {
     } cases[] = {
         {"{", "manifest:"},
         {"[1]", "not a JSON object"},
-        {R"({"objects":[{"name":"a","events":[{"type":"create","code":"nope"}]}]})",
-         "objects[0].events[0].code: no code entry named \"nope\""},
-        {R"({"objects":[{"name":"a","parent":"b"}]})", "objects[0].parent: no object named \"b\""},
-        {R"({"objects":[{"name":"a","events":[{"type":"dance"}]}]})", "unknown event type \"dance\""},
+        {R"({"objects":[{"name":"a","events":[{"type":"create","code":7.5}]}]})",
+         "objects[0].events[0].code: expected an integer, not 7.5"},
+        {R"({"objects":[{"name":"a","parent":"b"}]})", "objects[0].parent: unknown object 'b'"},
+        {R"({"objects":[{"name":"a","events":[{"type":"dance"}]}]})", "unknown event type 'dance'"},
         {R"({"code":["x","x"]})", "listed twice"},
-        {R"({"header":{"room_order":["nowhere"]}})", "no room named \"nowhere\""},
+        {R"({"header":{"room_order":["nowhere"]}})", "unknown room 'nowhere'"},
         {R"({"raw_chunks":[{"tag":"TOOLONG"}]})", "four letters"},
         {R"({"header":{"identifier":"12"}})", "32 hexadecimal digits"},
     };
@@ -209,5 +209,5 @@ TEST_F(QfpackTest, EmbeddedGameDataIsTheManifestsAndItsCodeTableMatches) {
     ASSERT_NE(create->code, nullptr);
     ASSERT_NE(create->code->compiled, nullptr);
     EXPECT_NE(create->code->compiled->event, nullptr);
-    EXPECT_EQ(Room_OrderCount, 1);
+    EXPECT_EQ(Room_OrderCount, static_cast<int32_t>(game.header.roomOrder.size()));
 }

@@ -11,7 +11,7 @@ TEST_F(GraphicsTest, SdlWindowAndDeviceOpenForReal) {
     if (display::OpenSdlDisplay(false, &error) == nullptr)
         GTEST_SKIP() << "no SDL video: " << error;
     ChildResult child = RunInChild([this] {
-        Graphics_SetDisplay(display::OpenDisplay(false));
+        Graphics_SetDisplay(display::OpenSdlDisplay(false, nullptr));
         Graphics_Backend = gfx::Backend::Auto;
         Window_Create(320, 200);
         if (!Runner_InitGraphics()) return;

@@ -17,7 +17,6 @@
 #include "Run/Run_Main.h"
 #include "Run/Run_Step.h"
 #include "Variable/Variable_BuiltIn.h"
-#include "Variable/Variable_Neighbours.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -3,6 +3,7 @@
 #include "BuiltinVariableFixture.h"
 
 #include "Code/Code_Neighbours.h"
+#include "Debug/Debug_FrameStats.h"
 #include "Graphics/Graphics_Surface.h"
 #include "IO/IO_Roots.h"
 #include "Object/Object_Event.h"
@@ -528,13 +529,13 @@ TEST_F(BuiltinVariableTest, CursorFramesAndApplicationSurface) {
     Cursor_Sprite = -1;
     EXPECT_EQ(Real(nullptr, "cursor_sprite"), -1.0);
     Run_Fps = 58;
-    DebugOverlay_FpsReal = 250.5f;
+    FrameStats.fpsReal = 250.5f;
     Surface_ApplicationId = 2;
     EXPECT_EQ(Real(nullptr, "fps"), 58.0);
     EXPECT_EQ(Real(nullptr, "fps_real"), 250.5);
     EXPECT_EQ(Real(nullptr, "application_surface"), 2.0);
     Run_Fps = 0;
-    DebugOverlay_FpsReal = 0;
+    FrameStats.fpsReal = 0;
     Surface_ApplicationId = kNoApplicationSurface;
 }
 

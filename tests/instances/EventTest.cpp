@@ -124,14 +124,20 @@ TEST_F(Events, NestedEventsAreLimitedToThirtyTwo) {
         << child.output;
 }
 
-TEST_F(Events, InvalidEventArgumentIsFatal) {
+// A bad type or a negative number is a fatal report that ends the game at the next frame
+// boundary; the call itself finds no event and the process goes on.
+TEST_F(Events, InvalidEventArgumentIsAFatalReportAndFindsNothing) {
     int32_t o = AddObject();
     ChildResult child = RunInChild([&] {
         MessageBox_SetBackend(&NullMessageBoxBackend);
-        Object_Find(o)->GetOwnEvent(12, 0);
+        for (auto [type, number] : {std::pair{12, 0}, std::pair{-1, 0}, std::pair{3, -1}})
+            if (Object_Find(o)->GetOwnEvent(type, number) != nullptr) std::exit(3);
+        std::printf("went on %d\n", New_Room);
+        std::exit(0);
     });
-    EXPECT_EQ(child.exitCode, 1);
+    EXPECT_EQ(child.exitCode, 0) << child.output;
     EXPECT_NE(child.output.find("Invalid event argument"), std::string::npos) << child.output;
+    EXPECT_NE(child.output.find("went on -400"), std::string::npos) << child.output;
 }
 
 TEST_F(Events, WhileARoomChangeIsPendingOnlyPersistentOnesGetCoreEvents) {

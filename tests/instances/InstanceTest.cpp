@@ -2,7 +2,10 @@
 // the instance-id hash, object changes and physics bodies.
 #include "InstanceFixture.h"
 
-#include "Object/Neighbour_Physics.h"
+#include <algorithm>
+
+#include "Physics/Physics_Internal.h"
+#include "Physics/Physics_Object.h"
 #include "Object/Neighbour_Skeleton.h"
 #include "Object/Object_Class.h"
 
@@ -449,9 +452,20 @@ TEST_F(InstanceBasics, InstanceIdHashFindsIteratesAndDeletes) {
     EXPECT_EQ(Instance_Find(1000), nullptr);
 }
 
+// The vertices of the body's only fixture, sorted.
+static std::vector<std::pair<float, float>> BodyPolygon(CInstance* i) {
+    std::vector<std::pair<float, float>> points;
+    b2Fixture* f = i->physicsBody->body->GetFixtureList();
+    if (f == nullptr || f->GetType() != b2Shape::e_polygon) return points;
+    auto* polygon = static_cast<b2PolygonShape*>(f->GetShape());
+    for (int32_t v = 0; v < polygon->m_count; ++v)
+        points.emplace_back(polygon->m_vertices[v].x, polygon->m_vertices[v].y);
+    std::sort(points.begin(), points.end());
+    return points;
+}
+
 TEST_F(InstanceBasics, PhysicsBodiesFollowTheObjectsShape) {
-    room.physicsWorld = new CPhysicsWorld;
-    room.physicsWorld->pixelToMetreScale = 0.5f;
+    room.physicsWorld = new CPhysicsWorld(0.5f, 30);
     int32_t sprite = AddSprite(Box16x8(0, 0));
     int32_t box = AddObject(-1, sprite);
     CObject* b = Object_Find(box);
@@ -466,26 +480,26 @@ TEST_F(InstanceBasics, PhysicsBodiesFollowTheObjectsShape) {
 
     CInstance* i = Make(box);
     ASSERT_NE(i->physicsBody, nullptr);
-    const CPhysicsFixture& f = i->physicsBody->fixture;
-    EXPECT_EQ(f.shape, FIXTURE_SHAPE_POLYGON);
-    ASSERT_EQ(f.pointCount, 3);
-    EXPECT_EQ(f.points[2], 2.0f);
-    EXPECT_EQ(f.density, 0.75f);
+    using Points = std::vector<std::pair<float, float>>;
+    EXPECT_EQ(BodyPolygon(i), (Points{{0, 0}, {2, 0}, {2, 1}}));
+    EXPECT_EQ(i->physicsBody->body->GetFixtureList()->GetDensity(), 0.75f);
+    EXPECT_EQ(i->physicsBody->body->GetType(), b2_dynamicBody);
 
     // A mirrored instance keeps the winding: its points are added in reverse.
     i->SetImageXScale(-1);
     i->RebuildPhysicsBody(&room);
     ASSERT_NE(i->physicsBody, nullptr);
-    EXPECT_EQ(i->physicsBody->fixture.points[0], -2.0f);
-    EXPECT_EQ(i->physicsBody->fixture.points[1], 1.0f);
-    EXPECT_EQ(room.physicsWorld->bodyCount, 1);
+    EXPECT_EQ(BodyPolygon(i), (Points{{-2, 0}, {-2, 1}, {0, 0}}));
+    EXPECT_EQ(room.physicsWorld->world->GetBodyCount(), 1) << "the old body is gone";
 
     // Circles: point 0 the centre, point 1 the rim.
     b->shape = 0;
     i->SetImageXScale(2);
     i->SetImageYScale(2);
     i->RebuildPhysicsBody(&room);
-    EXPECT_EQ(i->physicsBody->fixture.shape, FIXTURE_SHAPE_CIRCLE);
-    EXPECT_EQ(i->physicsBody->fixture.radius, 4.0f); // 4 * 0.5 * 2
+    b2Fixture* circle = i->physicsBody->body->GetFixtureList();
+    ASSERT_EQ(circle->GetType(), b2Shape::e_circle);
+    EXPECT_EQ(circle->GetShape()->m_radius, 4.0f); // 4 * 0.5 * 2
     EXPECT_EQ(i->physicsBody->offsetX, 0.0f);
+    EXPECT_EQ(room.physicsWorld->world->GetBodyCount(), 1);
 }

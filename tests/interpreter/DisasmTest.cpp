@@ -231,6 +231,7 @@ std::vector<std::string> Lines(const std::string& text) {
 const char kBuiltinVar[] = R"("variables": [{"name": "test_var", "kind": -6, "slot": -6}])";
 
 TEST_F(VMGameTest, EveryOpcodeRoundTripsThroughTheDisassembler) {
+    verifyCode = false; // one of every opcode, not a program
     Load({{"all", kEveryOpcode}}, {{"all", "all"}}, kBuiltinVar);
     std::string first = Disassembly("all");
 

@@ -359,6 +359,7 @@ TEST_F(VMGameTest, WideDupGrowsTheStackBeforeWriting) {
     for (int i = 0; i < 200; ++i)
         text += "dup.v imm=255\n"; // 256 values a time: 4 KiB
     text += "ret.v\n";
+    verifyCode = false; // the dups reach below the one value: the loader refuses that
     Load({{"main", text}});
     RValue result = Run("main");
     EXPECT_EQ(result.val, 1.0);
@@ -638,8 +639,10 @@ TEST_F(WithTest, BreakOutOfAListFreesItAndRestores) {
             b @out
         @end:
             popenv @body
+            b @after
         @out:
             popenv 0 breakout
+        @after:
             push.v $tag$
             call.i show_debug_message argc=1
             popz.v

@@ -140,6 +140,9 @@ class VMGameTest : public ::testing::Test {
     RValue InstanceVar(CInstance* self, const char* name);
 
     ErrorCapture console;
+    // Load verifies the byte code as the loader does; tests of the handlers' own checks on
+    // code the verifier refuses turn it off.
+    bool verifyCode = true;
     std::vector<uint8_t> block;
     std::vector<CCode*> codes;
     std::vector<QFObjectBase*> selves;

@@ -32,7 +32,7 @@ void ResourceBuiltinTest::SetUp() {
     Function_FreeAll();
     InitSpriteFunctions();
     InitBackgroundFunctions();
-    InitSoundFunctions();
+    InitSoundResourceFunctions();
     InitScriptFunctions();
     InitAssetFunctions();
     mainConsole.text.clear();

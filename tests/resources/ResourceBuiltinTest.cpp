@@ -206,10 +206,14 @@ TEST_F(ScriptBuiltins, SoundsAnswerAsMissing) {
     EXPECT_EQ(Call("sound_get_name", 0).Text(), "<undefined>");
     EXPECT_EQ(Call("sound_get_kind", 0).Real(), -1);
     EXPECT_EQ(Call("sound_get_preload", 0).Real(), 0);
-    EXPECT_EQ(Call("sound_add", "a.wav", 0, 1).Real(), -1);
-    EXPECT_EQ(Call("sound_replace", 0, "a.wav", 0, 1).Real(), 0);
     EXPECT_EQ(Call("sound_delete", 0).Real(), 0);
     EXPECT_NE(LastError().find("Trying to delete non-existing sound."), std::string::npos);
+    // A file that cannot be loaded: the add fails but its slot stays, and can be deleted.
+    EXPECT_EQ(Call("sound_add", "a.wav", 0, 1).Real(), -1);
+    EXPECT_EQ(Call("sound_replace", 0, "a.wav", 0, 1).Real(), 0);
+    EXPECT_EQ(Call("sound_exists", 0).Real(), 1);
+    EXPECT_EQ(Call("sound_delete", 0).Real(), 1);
+    EXPECT_EQ(Call("sound_exists", 0).Real(), 0);
 }
 
 } // namespace

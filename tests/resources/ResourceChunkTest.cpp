@@ -260,7 +260,8 @@ TEST_F(ResourceChunkTest, ManifestPathsAndTimelines) {
         {R"({"timelines": [{"name": "t", "moments": [{}]}]})", "has no time"},
         {R"({"paths": [{"name": "p", "kind": "curvy"}]})", "a path kind"},
         {R"({"paths": [{"name": "p", "points": [[1]]}]})", "a point is"},
-        {R"({"timelines": [{"name": "t", "moments": [{"time": 1, "code": "nope"}]}]})", "nope"},
+        {R"({"timelines": [{"name": "t", "moments": [{"time": 1, "cod": "x"}]}]})",
+         "timelines[0].moments[0]: unknown key 'cod'"},
     };
     for (const auto& b : bad) {
         qfpack::Game rejected;

@@ -3,7 +3,7 @@
 #include "RoomFixture.h"
 
 #include "Code/Code_Main.h"
-#include "Object/Neighbour_Physics.h"
+#include "Physics/Physics_World.h"
 #include "Background/Background_Class.h"
 #include "Background/Background_Main.h"
 #include "Room/Room_Table.h"
@@ -178,9 +178,12 @@ TEST_F(RoomLoadTest, GravityIsTruncatedInTheRoomAndItsWorld) {
     EXPECT_EQ(room->gravityY, -3);
     EXPECT_FLOAT_EQ(room->pixelsPerMetre, 16);
     ASSERT_NE(room->physicsWorld, nullptr);
-    EXPECT_FLOAT_EQ(room->physicsWorld->gravityX, 9);
-    EXPECT_FLOAT_EQ(room->physicsWorld->gravityY, -3);
-    EXPECT_FLOAT_EQ(room->physicsWorld->pixelToMetreScale, 1.0f / 16);
+    float gx = 0, gy = 0;
+    PhysicsWorld_GetGravity(room->physicsWorld, &gx, &gy);
+    EXPECT_FLOAT_EQ(gx, 9);
+    EXPECT_FLOAT_EQ(gy, -3);
+    EXPECT_FLOAT_EQ(room->physicsWorld->scale, 16) << "the room's setting is the world's scale";
+    EXPECT_EQ(room->physicsWorld->updateSpeed, room->speed);
     EXPECT_EQ(Room_Data(1)->physicsWorld, nullptr);
 }
 

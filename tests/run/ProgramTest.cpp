@@ -4,6 +4,12 @@
 #include "RunFixture.h"
 
 #include "Code/Code_ErrorContext.h"
+#include "Debug/Debug_FrameStats.h"
+#include "Graphics/Graphics_RoomDraw.h"
+#include "Graphics/Graphics_Surface.h"
+#include "IO/IO_Roots.h"
+#include "Run/Run_Step.h"
+#include "Runner/Runner_GameData.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Linux/Linux_Main.h"
 #include "Run/Run_Main.h"
@@ -225,6 +231,54 @@ TEST(Program, SplashLetterboxing) {
     Splash_Letterbox(640, 480, 320, 240, q); // equal ratios fill the window
     EXPECT_FLOAT_EQ(q[0], 0);
     EXPECT_FLOAT_EQ(q[3], 1);
+}
+
+} // namespace
+
+namespace {
+
+// What a restart of the program loop puts back: captions, the queued load, the game file,
+// the cached program directory, game_id, the application surface, the frame statistics.
+TEST(Program, RestartResetPutsTheRunStateBack) {
+    ChildResult child = RunInChild([] {
+        Run_InitCaptions();
+        Run_QueuedLoadName = "save.dat";
+        Runner_Options.gameFile = "/tmp/some/game.qfd";
+        Runner_SetProgramDirectory("/tmp/some");
+        Game_Header.gameId = 77;
+        Graphics_AppSurface.enabled = false;
+        Graphics_AppSurface.enableWidth = 640;
+        Surface_ApplicationId = 3;
+        Surface_ApplicationWidth = 640;
+        Surface_ApplicationHeight = 480;
+        FrameStats.framesSeen = 12;
+        Runner_ResetForRestart();
+        bool ok = Run_CaptionHealth == nullptr && Run_CaptionScore == nullptr &&
+                  Run_QueuedLoadName.empty() && Runner_Options.gameFile.empty() &&
+                  Game_Header.gameId == 0 && Graphics_AppSurface.enabled &&
+                  Graphics_AppSurface.enableWidth == -1 &&
+                  Surface_ApplicationId == kNoApplicationSurface &&
+                  Surface_ApplicationWidth == -1 && Surface_ApplicationHeight == -1 &&
+                  FrameStats.framesSeen == 0 &&
+                  std::string(Runner_GetProgramDirectory()) != "/tmp/some/";
+        std::exit(ok ? 0 : 7);
+    });
+    EXPECT_EQ(child.exitCode, 0) << child.output;
+}
+
+// The run defaults of start-up: game_id 0 and a fresh application surface.
+TEST(Program, RunDefaultsClearGameIdAndTheApplicationSurface) {
+    ChildResult child = RunInChild([] {
+        Game_Header.gameId = 5;
+        Graphics_AppSurface.drawAutomatically = false;
+        Surface_ApplicationWidth = 100;
+        Run_InitCaptions();
+        bool ok = Game_Header.gameId == 0 && Graphics_AppSurface.drawAutomatically &&
+                  Surface_ApplicationWidth == -1 && Run_CaptionHealth != nullptr &&
+                  std::string(Run_CaptionHealth->text) == "Health: ";
+        std::exit(ok ? 0 : 7);
+    });
+    EXPECT_EQ(child.exitCode, 0) << child.output;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "support/RunnerHarness.h"
 
 #include "Code/Code_ErrorContext.h"
+#include "Code/Code_Function.h"
 #include "Code/Code_Main.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "Graphics_API/Graphics_Display.h"
@@ -15,15 +16,23 @@
 #include "Run/Run_Main.h"
 #include "Run/Run_Step.h"
 #include "Runner/Runner_LoadGame.h"
+#include "Support/Support_Random.h"
 #include "host/display/null_display.h"
 #include "host/gfx/gfx.h"
 #include "host/input/null_input.h"
+#include "vtl.h"
 
 #include <array>
 #include <cstdarg>
 #include <cstdio>
+#include <deque>
+#include <map>
 #include <memory>
 #include <utility>
+
+#ifndef QF_SOURCE_DIR
+#error "QF_SOURCE_DIR names the source tree (tests/CMakeLists.txt)"
+#endif
 
 namespace {
 
@@ -48,6 +57,11 @@ const uint8_t* g_data = nullptr;
 uint32_t g_size = 0;
 VariableLink* const kNoVariableLinks[] = {nullptr};
 BuiltinFunctionSlot* const kNoBuiltinLinks[] = {nullptr};
+// The kit's link tables in game mode, none otherwise.
+VariableLink* const* g_variableLinks = kNoVariableLinks;
+BuiltinFunctionSlot* const* g_builtinLinks = kNoBuiltinLinks;
+// Game mode: the test's entries by name (index into g_code).
+std::map<std::string, int> g_testEntries;
 
 void FillInfo(CompiledGameInfo* info) {
     info->data = g_data;
@@ -55,9 +69,52 @@ void FillInfo(CompiledGameInfo* info) {
     info->globalCount = g_globalVariables;
     info->instanceCount = g_instanceVariables;
     info->codeCount = static_cast<int32_t>(g_table.size());
-    info->variableLinks = kNoVariableLinks;
-    info->builtinLinks = kNoBuiltinLinks;
+    info->variableLinks = g_variableLinks;
+    info->builtinLinks = g_builtinLinks;
     info->codeTable = g_table.empty() ? nullptr : g_table.data();
+}
+
+// The game's own code table, as the game hands it over.
+CompiledGameInfo GameInfo() {
+    CompiledGameInfo info{};
+    FillCompiledGameInfo(&info);
+    return info;
+}
+
+// ---- Chosen random numbers ----
+
+// The random built-ins the harness can answer, with the routine each had before.
+struct RandomHook {
+    const char* name;
+    TRoutine original;
+};
+RandomHook g_randomHooks[] = {
+    {"random", nullptr}, {"irandom", nullptr}, {"random_range", nullptr}, {"irandom_range", nullptr}};
+std::deque<double> g_randomQueue;
+
+template <int K> void QueuedRandom(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
+    if (!g_randomQueue.empty()) {
+        result = RValue_Real(g_randomQueue.front());
+        g_randomQueue.pop_front();
+        return;
+    }
+    g_randomHooks[K].original(result, self, other, argc, args);
+}
+constexpr TRoutine kQueuedRandom[] = {QueuedRandom<0>, QueuedRandom<1>, QueuedRandom<2>, QueuedRandom<3>};
+
+// Puts the queue's routines in place of the random built-ins of this boot.
+void HookRandom() {
+    for (int k = 0; k < 4; ++k) {
+        int id = -1;
+        if (!Function_Find(g_randomHooks[k].name, &id)) continue;
+        const char* name = nullptr;
+        TRoutine routine = nullptr;
+        int argCount = 0;
+        bool flag = false;
+        Function_GetInfo(id, &name, &routine, &argCount, &flag);
+        if (routine != kQueuedRandom[k]) g_randomHooks[k].original = routine;
+        Function_Replace(g_randomHooks[k].name, kQueuedRandom[k]);
+    }
 }
 
 void FillCodeOnly(CompiledGameInfo* info) {
@@ -81,6 +138,10 @@ RunnerHarness::RunnerHarness() : m_oldMain(Console_Main), m_oldDebug(Console_Deb
     g_current = this;
     g_code.clear();
     g_table.clear();
+    g_testEntries.clear();
+    g_randomQueue.clear();
+    g_variableLinks = kNoVariableLinks;
+    g_builtinLinks = kNoBuiltinLinks;
     Console_Main = &m_main;
     Console_Debug = &m_debug;
 }
@@ -91,6 +152,10 @@ RunnerHarness::~RunnerHarness() {
     Console_Debug = m_oldDebug;
     g_code.clear();
     g_table.clear();
+    g_testEntries.clear();
+    g_randomQueue.clear();
+    g_variableLinks = kNoVariableLinks;
+    g_builtinLinks = kNoBuiltinLinks;
     if (g_current == this) g_current = nullptr;
 }
 
@@ -127,19 +192,94 @@ bool RunnerHarness::Boot(qfpack::Game game, int32_t instanceVariables, int32_t g
     g_size = static_cast<uint32_t>(m_bytes.size());
     g_instanceVariables = instanceVariables;
     g_globalVariables = globalVariables;
-
-    Runner_ParseArguments({"runner"});
-    Runner_Options.gameFile.clear();
     Runner_SetGameInfoFiller(FillInfo);
+    return Start(m_arguments);
+}
+
+qfpack::Game RunnerHarness::GameManifest(bool* ok) {
+    qfpack::Game game;
+    std::string error;
+    bool loaded = qfpack::Manifest_Load(QF_SOURCE_DIR "/game/data/game.json", game, error);
+    if (!loaded) std::fprintf(stderr, "game manifest: %s\n", error.c_str());
+    if (ok != nullptr) *ok = loaded;
+    return game;
+}
+
+int RunnerHarness::AddCode(qfpack::Game& game, const std::string& name, Code code) {
+    int slot = static_cast<int>(g_code.size());
+    if (slot >= kMaxCode) return -1;
+    g_code.push_back(std::move(code));
+    g_testEntries[name] = slot;
+    game.code.push_back(name);
+    return static_cast<int>(game.code.size()) - 1;
+}
+
+bool RunnerHarness::BootGame(qfpack::Game game, const std::vector<std::string>& arguments) {
+    if (game.header.roomOrder.empty())
+        for (size_t i = 0; i < game.rooms.size(); ++i)
+            game.header.roomOrder.push_back(static_cast<int32_t>(i));
+    for (const qfpack::Room& room : game.rooms)
+        for (const qfpack::RoomInstance& instance : room.instances)
+            if (instance.id > game.header.lastInstanceId) game.header.lastInstanceId = instance.id;
+    m_names = game.code;
+    m_bytes = qfpack::Game_Write(game);
+    const CompiledGameInfo own = GameInfo();
+    g_table.clear();
+    for (const std::string& name : m_names) {
+        auto test = g_testEntries.find(name);
+        if (test != g_testEntries.end()) {
+            g_table.emplace_back(name.c_str(), kTrampolines[test->second]);
+            continue;
+        }
+        const CompiledCodeEntry* found = nullptr;
+        for (int32_t i = 0; i < own.codeCount && found == nullptr; ++i)
+            if (name == own.codeTable[i].name) found = &own.codeTable[i];
+        if (found != nullptr) g_table.push_back(*found);
+        else g_table.emplace_back("", static_cast<EventFunction>(nullptr));
+    }
+    g_data = m_bytes.data();
+    g_size = static_cast<uint32_t>(m_bytes.size());
+    g_instanceVariables = 0;
+    g_globalVariables = 0;
+    g_variableLinks = vtl::VariableLinks();
+    g_builtinLinks = vtl::BuiltinLinks();
+    Runner_SetGameInfoFiller(FillInfo);
+    return Start(arguments);
+}
+
+bool RunnerHarness::BootEmbedded(const std::vector<std::string>& arguments) {
+    Runner_SetGameInfoFiller(FillCompiledGameInfo);
+    return Start(arguments);
+}
+
+void RunnerHarness::SetSeed(int32_t seed) {
+    Random_SetSeed(seed);
+}
+
+void RunnerHarness::QueueRandom(const std::vector<double>& values) {
+    g_randomQueue.insert(g_randomQueue.end(), values.begin(), values.end());
+}
+
+bool RunnerHarness::Start(const std::vector<std::string>& arguments) {
+    std::vector<std::string> commandLine{"runner"};
+    commandLine.insert(commandLine.end(), arguments.begin(), arguments.end());
+    Runner_ParseArguments(commandLine);
+    Runner_Options.gameFile.clear();
     Window_QuitPosted = false;
-    Graphics_SetDisplay(std::make_unique<display::NullDisplay>());
-    Graphics_Backend = gfx::Backend::Recording;
+    auto screen = std::make_unique<display::NullDisplay>();
+    display::Monitor& monitor = screen->monitors[0];
+    monitor.bounds.width = monitor.workArea.width = monitor.current.width = screenWidth;
+    monitor.bounds.height = monitor.workArea.height = monitor.current.height = screenHeight;
+    screen->modes[0] = {monitor.current};
+    Graphics_SetDisplay(std::move(screen));
+    Graphics_Backend = openGl ? gfx::Backend::Auto : gfx::Backend::Recording;
     auto input = std::make_unique<input::NullInput>();
     m_input = input.get();
     IO_SetHostInput(std::move(input));
     Run_SleepEnabled = false;
     m_booted = true;
     Runner_InitSubsystems();
+    Function_SetRegisteredHook(HookRandom);
     Runner_StartUp();
     return Run_Running == 1;
 }
@@ -167,6 +307,7 @@ void RunnerHarness::Shutdown() {
     Window_QuitPosted = false;
     Run_SleepEnabled = true;
     Runner_SetGameInfoFiller(nullptr);
+    Function_SetRegisteredHook(nullptr);
     IO_CloseHostInput();
     m_input = nullptr;
     Graphics_CloseDisplay();
@@ -217,6 +358,12 @@ size_t RunnerHarness::DeviceCount(const std::string& prefix) const {
     for (const std::string& line : *device->Log())
         if (line.rfind(prefix, 0) == 0) ++n;
     return n;
+}
+
+std::vector<std::string> RunnerHarness::DeviceLog() const {
+    gfx::Device* device = Graphics_GetDevice();
+    if (device == nullptr || device->Log() == nullptr) return {};
+    return *device->Log();
 }
 
 void Harness_UseCodeTableOnly(RunnerHarness* harness) {

@@ -11,6 +11,11 @@
 //   ASSERT_TRUE(h.Boot(game));
 //   h.Step(3);
 //
+// The game's own code: BootEmbedded plays the program's game data with the game's code
+// table; BootGame plays a test game (usually GameManifest(), the game's own manifest, with
+// rooms of the test's) whose code names are found in the game's code table, except those
+// the test adds with AddCode (game, ...). Both bind the kit's variable and built-in links.
+//
 // One harness at a time; the destructor ends the game and shuts the runner down.
 #pragma once
 
@@ -51,11 +56,38 @@ class RunnerHarness {
     // Appends a code entry; returns its code index. Its name goes into the game's code list.
     int AddCode(const std::string& name, Code code);
 
+    // ---- The game's own code ----
+    // The game's manifest (game/data/game.json), parsed; false in `ok` when it cannot be.
+    static qfpack::Game GameManifest(bool* ok = nullptr);
+    // Appends a test entry to `game`'s code list; returns its code index (-1 when the
+    // harness holds kMaxCode entries already). BootGame runs it in place of any game entry.
+    int AddCode(qfpack::Game& game, const std::string& name, Code code);
+    // Boots `game` with the game's code table for every code name the test did not add
+    // (a name the game does not know is an unused slot), the kit's links, and the
+    // extra command-line `arguments` ("-playback", FILE, ...). True when the game runs.
+    bool BootGame(qfpack::Game game, const std::vector<std::string>& arguments = {});
+    // Boots the program's own embedded game data and code table, as the program does.
+    bool BootEmbedded(const std::vector<std::string>& arguments = {});
+
+    // ---- Random numbers ----
+    // Seeds the runner's generator (after boot; the runner seeds it with 0 at start).
+    void SetSeed(int32_t seed);
+    // The next calls of random, irandom, random_range and irandom_range, in call order,
+    // return these values as they stand instead of drawing; then draws resume.
+    void QueueRandom(const std::vector<double>& values);
+    // Start-up settings that Boot reads: the OpenGL device (surfaceless EGL; pixels can be
+    // read back) instead of the recording one, and the size of the null display's screen.
+    bool openGl = false;
+    int32_t screenWidth = 1024, screenHeight = 768;
+
     // Builds the container (a game without a room order plays its rooms in index order; the
     // instance id counter starts at the highest placed id at least), hands the runner the code table and runs start-up through
     // PrepareGame. `instanceVariables` and `globalVariables` size the variable slots.
     // True when the game runs (Run_Running is 1).
     bool Boot(qfpack::Game game, int32_t instanceVariables = 4, int32_t globalVariables = 4);
+    // Command-line options the next Boot parses after the program name (for example
+    // "-noaudio").
+    void SetArguments(std::vector<std::string> arguments) { m_arguments = std::move(arguments); }
     // Runs `frames` frame ticks (without waiting); stops early when the game ends.
     void Step(int frames = 1);
     // True while the main loop would go on.
@@ -95,8 +127,12 @@ class RunnerHarness {
     const std::vector<std::string>& CodeNames() const { return m_names; }
     // The recording device's lines that start with `prefix`.
     size_t DeviceCount(const std::string& prefix) const;
+    // Every line the recording device logged (draw calls, state changes), in order.
+    std::vector<std::string> DeviceLog() const;
 
   private:
+    bool Start(const std::vector<std::string>& arguments);
+
     HarnessConsole m_main;
     HarnessConsole m_debug;
     tagIConsole* m_oldMain;
@@ -105,6 +141,7 @@ class RunnerHarness {
     std::vector<std::string> m_names;
     std::vector<uint8_t> m_bytes;
     std::vector<std::string> m_log;
+    std::vector<std::string> m_arguments;
     bool m_booted = false;
 };
 

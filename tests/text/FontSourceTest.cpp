@@ -207,6 +207,20 @@ TEST_F(SpriteFontTest, DrawingSkipsSpacesAndUsesTheFallbackOnlyWhenPresent) {
     EXPECT_EQ(FakeSprite::drawn[0].first, 1);
 }
 
+// Transformed drawing at scale 2: unrotated, each frame stands at the pen plus the glyph's
+// unscaled offset; the plain draw scales the offset with the font's scale.
+TEST_F(SpriteFontTest, UnrotatedTransformedDrawKeepsTheOffsetUnscaled) {
+    CFontVT font(0, "AB", 1, 0); // offsets -1, A advances 4
+    font.DrawTransformed(10, 0, u"AB", 2.0f, 2.0f, 0.0005f, 0xFFFFFF, 1.0f);
+    ASSERT_EQ(FakeSprite::drawn.size(), 2u);
+    EXPECT_EQ(FakeSprite::drawn[0], (std::pair<int32_t, float>{0, 9.0f}));
+    EXPECT_EQ(FakeSprite::drawn[1], (std::pair<int32_t, float>{1, 10.0f + 2 * 4.0f - 1.0f}));
+    FakeSprite::drawn.clear();
+    font.DrawTransformed(10, 0, u"A", 2.0f, 2.0f, 90.0f, 0xFFFFFF, 1.0f);
+    ASSERT_EQ(FakeSprite::drawn.size(), 1u);
+    EXPECT_NEAR(FakeSprite::drawn[0].second, 10.0f, 1e-4); // rotated: offset along the angle
+}
+
 TEST_F(SpriteFontTest, CodePageMapsFramesOfAddSprite) {
     FontChunk page(AsciiGlyphs(), texture);
     page.Load();

@@ -173,7 +173,7 @@ struct Room {
     int32_t creationCode = -1;
     uint32_t flags = 0; // bit 0 views enabled, bit 1 clear window, bit 2 keep display buffer
     bool physics = false;
-    float gravityX = 0, gravityY = 10, pixelsPerMetre = 32;
+    float gravityX = 0, gravityY = 10, pixelsPerMetre = 0.1f; // the world's scale: metres per pixel
     std::vector<RoomBackground> backgrounds;
     std::vector<RoomView> views;
     std::vector<RoomInstance> instances;
@@ -270,6 +270,13 @@ struct Sprite {
     // mask of its bounding box.
     bool separateMasks = false;
     std::vector<std::vector<std::string>> masks;
+    // Per-frame boxes {left, top, right, bottom} (inclusive, frame pixels), one per frame or
+    // none: frame f's shape fills its box, and with separate masks a sprite that is not
+    // precise gets one mask per frame of that frame's box.
+    std::vector<std::array<int32_t, 4>> frameBoxes;
+    // Placeholder art that says what it is: a darker outline around the shape and the frame
+    // number in small digits in its middle (colours only: masks and boxes are unchanged).
+    bool label = false;
 };
 
 // BGND entry.
@@ -280,6 +287,8 @@ struct Background {
     bool transparent = false, smooth = false, preload = false;
     ArtShape shape = ArtShape::Rectangle;
     uint32_t colour = 0xFFFFFFu;
+    bool label = false; // a darker outline around the shape
+    int32_t grid = 0;   // > 0: darker lines every `grid` pixels (a tile set's cells)
 };
 
 // One glyph of a font: its box on the font's glyph sheet, its advance and left offset.
@@ -299,11 +308,36 @@ struct Font {
     bool bold = false, italic = false;
     int32_t first = 32, last = 127;
     std::vector<FontGlyph> glyphs; // ascending character order
+    // A sprite font: the glyph sheet is the frames of this sprite, 16 to a row at the
+    // sprite's frame size (-1: the placeholder sheet of the glyph boxes).
+    int32_t sheetSprite = -1;
 
     // Placeholder glyphs: one per character from `first` to `last`, each a box of
     // width x height with the advance equal to the width, 16 to a row of the sheet.
     static std::vector<FontGlyph> BoxGlyphs(int32_t first, int32_t last, int16_t width,
                                             int16_t height);
+};
+
+// SOND entry (36 bytes): name, kind, extension, file name, effects, volume, pan, the word
+// at +28 (the audio group; the legacy sound system reads it as the preload flag), and the
+// index of the sound's data in its group's AUDO table (counted by the writer).
+struct Sound {
+    bool empty = false; // an empty slot (offset 0)
+    std::string name;
+    // 0-3 legacy kinds; 100 streamed, 101 uncompressed (WAV), 102 compressed, 103 decompressed
+    // on load (Ogg Vorbis data for 100, 102, 103 and legacy kinds 1-99).
+    int32_t kind = 101;
+    std::string extension = ".wav";
+    std::string file;   // the file name ("" writes the name and the extension)
+    int32_t effects = 0;
+    float volume = 1.0f;
+    float pan = 0.0f;
+    int32_t group = 0;  // the audio group (index of Game::audioGroups)
+    bool preload = false; // legacy: written as 1 at +28 in place of the group
+    float tone = 0;     // placeholder tone, hertz (0: a pitch of the sound's own by index)
+    std::vector<uint8_t> data; // the AUDO entry's bytes; empty: the placeholder tone
+    // Whether the kind's data is Ogg Vorbis (else a WAV file).
+    bool IsOgg() const { return (kind > 0 && kind < 100) || kind == 100 || kind == 102 || kind == 103; }
 };
 
 // A chunk written as given (unknown tags, hand-made contents).
@@ -326,6 +360,11 @@ struct Game {
     std::vector<Room> rooms;
     std::vector<Shader> shaders;
     std::vector<Font> fonts;
+    std::vector<Sound> sounds;
+    // AGRP: the audio groups' names, entry 0 the default group; empty: no groups.
+    std::vector<std::string> audioGroups;
+    // Music streams written beside the game as music/<name>.oggx (not in the container).
+    std::vector<std::string> music;
     ByteCode bytecode;
     std::vector<RawChunk> rawChunks; // written where their tag stands in chunkOrder, else last
     std::vector<std::string> chunkOrder = DefaultChunkOrder();
@@ -336,9 +375,21 @@ struct Game {
 // The container bytes of a game.
 std::vector<uint8_t> Game_Write(const Game& game);
 
-// Parses a JSON manifest; on failure returns false with a message in `error`.
-bool Manifest_Parse(const std::string& text, Game& game, std::string& error);
-// Reads and parses a manifest file.
+// The bytes of audio-group file audiogroup<group>.dat: a container of one AUDO chunk with
+// the data of the group's sounds (entry offsets from the start of the file).
+std::vector<uint8_t> AudioGroup_Write(const Game& game, int32_t group);
+// The audio groups other than 0 that hold a sound, ascending.
+std::vector<int32_t> Game_AudioGroupsUsed(const Game& game);
+// Writes the files that go beside the game into `dir`: music/<name>.oggx for every music
+// name and audiogroup<n>.dat for every group other than 0 that holds a sound. A file whose
+// bytes are already there is left untouched. False with a message on failure.
+bool SideFiles_Write(const Game& game, const std::string& dir, std::string& error);
+
+// Parses a JSON manifest; on failure returns false with a message in `error`. `name` is
+// the file name used in messages and the folder its includes are relative to.
+bool Manifest_Parse(const std::string& text, Game& game, std::string& error,
+                    const std::string& name = "manifest");
+// Reads and parses a manifest file and the files it includes.
 bool Manifest_Load(const std::string& path, Game& game, std::string& error);
 
 // Writes bytes to a file; false with a message on failure.

@@ -3,6 +3,10 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <string>
+#include <thread>
 #include <cmath>
 #include <numeric>
 
@@ -18,14 +22,40 @@ bool InShape(ArtShape shape, int32_t x, int32_t y, int32_t w, int32_t h) {
     return std::fabs(dx) + std::fabs(dy) <= 1.0;
 }
 
-ArtImage Flat(int32_t w, int32_t h, ArtShape shape, uint32_t colour) {
+// A box {left, top, right, bottom} clamped to a w x h image; empty when right < left.
+std::array<int32_t, 4> Clamp(std::array<int32_t, 4> box, int32_t w, int32_t h) {
+    box[0] = std::max(box[0], 0);
+    box[1] = std::max(box[1], 0);
+    box[2] = std::min(box[2], w - 1);
+    box[3] = std::min(box[3], h - 1);
+    return box;
+}
+
+// Where a sprite frame's shape lies: its frame box, else the whole frame.
+std::array<int32_t, 4> FrameBox(const Sprite& sprite, int32_t frame) {
+    const int32_t w = std::max(sprite.width, 0), h = std::max(sprite.height, 0);
+    if (frame >= 0 && static_cast<size_t>(frame) < sprite.frameBoxes.size())
+        return Clamp(sprite.frameBoxes[static_cast<size_t>(frame)], w, h);
+    return {0, 0, w - 1, h - 1};
+}
+
+// Whether pixel (x, y) lies inside the shape that fills `box`.
+bool InBoxShape(ArtShape shape, const std::array<int32_t, 4>& box, int32_t x, int32_t y) {
+    if (x < box[0] || x > box[2] || y < box[1] || y > box[3]) return false;
+    return InShape(shape, x - box[0], y - box[1], box[2] - box[0] + 1, box[3] - box[1] + 1);
+}
+
+// A w x h image with the shape that fills `box` in one colour, transparent elsewhere.
+ArtImage Flat(int32_t w, int32_t h, ArtShape shape, const std::array<int32_t, 4>& box,
+              uint32_t colour) {
     ArtImage image;
     image.width = std::max(w, 0);
     image.height = std::max(h, 0);
     image.rgba.assign(static_cast<size_t>(image.width) * image.height * 4, 0);
-    for (int32_t y = 0; y < image.height; ++y)
-        for (int32_t x = 0; x < image.width; ++x) {
-            if (!InShape(shape, x, y, image.width, image.height)) continue;
+    const std::array<int32_t, 4> b = Clamp(box, image.width, image.height);
+    for (int32_t y = b[1]; y <= b[3]; ++y)
+        for (int32_t x = b[0]; x <= b[2]; ++x) {
+            if (!InBoxShape(shape, b, x, y)) continue;
             uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
             p[0] = static_cast<uint8_t>(colour);
             p[1] = static_cast<uint8_t>(colour >> 8);
@@ -35,8 +65,76 @@ ArtImage Flat(int32_t w, int32_t h, ArtShape shape, uint32_t colour) {
     return image;
 }
 
-bool Solid(const ArtImage& image, int32_t x, int32_t y) {
-    return image.rgba[(static_cast<size_t>(y) * image.width + x) * 4 + 3] != 0;
+ArtImage Flat(int32_t w, int32_t h, ArtShape shape, uint32_t colour) {
+    return Flat(w, h, shape, {0, 0, w - 1, h - 1}, colour);
+}
+
+uint8_t* PixelAt(ArtImage& image, int32_t x, int32_t y) {
+    return &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+}
+
+bool Opaque(const ArtImage& image, int32_t x, int32_t y) {
+    return x >= 0 && y >= 0 && x < image.width && y < image.height &&
+           image.rgba[(static_cast<size_t>(y) * image.width + x) * 4 + 3] != 0;
+}
+
+// Recolours an opaque pixel (alpha kept): darker, or the given colour.
+void Darken(ArtImage& image, int32_t x, int32_t y) {
+    uint8_t* p = PixelAt(image, x, y);
+    for (int i = 0; i < 3; ++i) p[i] = static_cast<uint8_t>(p[i] * 2 / 5);
+}
+void Paint(ArtImage& image, int32_t x, int32_t y, uint8_t value) {
+    uint8_t* p = PixelAt(image, x, y);
+    p[0] = p[1] = p[2] = value;
+}
+
+// The outline: every opaque pixel next to a transparent one or the image's edge.
+void Outline(ArtImage& image) {
+    std::vector<uint8_t> edge(static_cast<size_t>(image.width) * image.height, 0);
+    for (int32_t y = 0; y < image.height; ++y)
+        for (int32_t x = 0; x < image.width; ++x)
+            edge[static_cast<size_t>(y) * image.width + x] =
+                Opaque(image, x, y) && (!Opaque(image, x - 1, y) || !Opaque(image, x + 1, y) ||
+                                        !Opaque(image, x, y - 1) || !Opaque(image, x, y + 1));
+    for (int32_t y = 0; y < image.height; ++y)
+        for (int32_t x = 0; x < image.width; ++x)
+            if (edge[static_cast<size_t>(y) * image.width + x]) Darken(image, x, y);
+}
+
+// Digits of three by five pixels, rows top first, the first column in bit 2.
+constexpr uint8_t kDigits[10][5] = {
+    {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 3, 1, 7}, {5, 5, 7, 1, 1},
+    {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 2, 2, 2}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}};
+
+// A number in the middle of `box`, on opaque pixels only, black on light colours and white
+// on dark ones; nothing when it does not fit inside the box with a pixel to spare.
+void DrawNumber(ArtImage& image, const std::array<int32_t, 4>& box, int32_t number,
+                uint32_t colour) {
+    const std::string digits = std::to_string(number);
+    const int32_t n = static_cast<int32_t>(digits.size());
+    const int32_t bw = box[2] - box[0] + 1, bh = box[3] - box[1] + 1;
+    int32_t scale = std::max(1, std::min(bw, bh) / 12);
+    while (scale > 0 && ((4 * n - 1) * scale > bw - 2 || 5 * scale > bh - 2)) --scale;
+    if (scale == 0) return;
+    const int r = colour & 0xFF, g = colour >> 8 & 0xFF, b = colour >> 16 & 0xFF;
+    const uint8_t ink = (r * 299 + g * 587 + b * 114) / 1000 > 110 ? 0 : 255;
+    const int32_t left = box[0] + (bw - (4 * n - 1) * scale) / 2;
+    const int32_t top = box[1] + (bh - 5 * scale) / 2;
+    for (int32_t d = 0; d < n; ++d)
+        for (int32_t row = 0; row < 5; ++row)
+            for (int32_t col = 0; col < 3; ++col) {
+                if (!(kDigits[digits[static_cast<size_t>(d)] - '0'][row] >> (2 - col) & 1)) continue;
+                for (int32_t sy = 0; sy < scale; ++sy)
+                    for (int32_t sx = 0; sx < scale; ++sx) {
+                        const int32_t x = left + (4 * d + col) * scale + sx, y = top + row * scale + sy;
+                        if (Opaque(image, x, y)) Paint(image, x, y, ink);
+                    }
+            }
+}
+
+// Whether pixel (x, y) of a sprite frame's art is drawn (the shape in its frame box).
+bool SpriteSolid(const Sprite& sprite, const std::array<int32_t, 4>& box, int32_t x, int32_t y) {
+    return InBoxShape(sprite.shape, box, x, y);
 }
 
 // Packs one mask of width x height solid flags into bit rows.
@@ -70,11 +168,64 @@ ArtImage Art_SpriteFrame(const Sprite& sprite, int32_t frame) {
     const uint32_t colour =
         sprite.colours.empty() ? 0xFFFFFFu
                                : sprite.colours[static_cast<size_t>(frame) % sprite.colours.size()];
-    return Flat(sprite.width, sprite.height, sprite.shape, colour);
+    const std::array<int32_t, 4> box = FrameBox(sprite, frame);
+    ArtImage image = Flat(sprite.width, sprite.height, sprite.shape, box, colour);
+    if (sprite.label) {
+        Outline(image);
+        DrawNumber(image, box, frame, colour);
+    }
+    return image;
 }
 
 ArtImage Art_Background(const Background& background) {
-    return Flat(background.width, background.height, background.shape, background.colour);
+    ArtImage image = Flat(background.width, background.height, background.shape, background.colour);
+    if (background.grid > 0) {
+        for (int32_t y = 0; y < image.height; ++y)
+            for (int32_t x = 0; x < image.width; ++x)
+                if ((x % background.grid == 0 || y % background.grid == 0) && Opaque(image, x, y))
+                    Darken(image, x, y);
+    }
+    if (background.label) Outline(image);
+    return image;
+}
+
+ArtImage Art_SpriteFontSheet(const Sprite& sprite) {
+    ArtImage sheet;
+    const int32_t w = std::max(sprite.width, 0), h = std::max(sprite.height, 0);
+    const int32_t frames = std::max(sprite.frames, 0);
+    sheet.width = std::max(1, std::min(frames, 16) * w);
+    sheet.height = std::max(1, (frames + 15) / 16 * h);
+    sheet.rgba.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 0);
+    for (int32_t f = 0; f < frames; ++f) {
+        const ArtImage frame = Art_SpriteFrame(sprite, f);
+        const int32_t x0 = f % 16 * w, y0 = f / 16 * h;
+        for (int32_t y = 0; y < h; ++y)
+            std::copy_n(&frame.rgba[static_cast<size_t>(y) * w * 4], static_cast<size_t>(w) * 4,
+                        PixelAt(sheet, x0, y0 + y));
+    }
+    return sheet;
+}
+
+uint32_t Art_DistinctColour(uint32_t n) {
+    // Hues a golden-ratio turn apart, in three bands of saturation and brightness.
+    const double hue = std::fmod(n * 0.6180339887498949, 1.0) * 6.0;
+    const double saturation = 0.55 + 0.15 * static_cast<double>(n % 3);
+    const double value = 0.95 - 0.12 * static_cast<double>(n / 3 % 3);
+    const int sector = static_cast<int>(hue);
+    const double f = hue - sector;
+    const double p = value * (1 - saturation), q = value * (1 - saturation * f),
+                 t = value * (1 - saturation * (1 - f));
+    double r = value, g = t, b = p;
+    switch (sector) {
+    case 1: r = q, g = value, b = p; break;
+    case 2: r = p, g = value, b = t; break;
+    case 3: r = p, g = q, b = value; break;
+    case 4: r = t, g = p, b = value; break;
+    case 5: r = value, g = p, b = q; break;
+    default: break;
+    }
+    auto byte = [](double c) { return static_cast<uint32_t>(std::lround(c * 255.0)) & 0xFFu; };
+    return byte(r) | byte(g) << 8 | byte(b) << 16;
 }
 
 ArtImage Art_FontSheet(const Font& font) {
@@ -114,11 +265,13 @@ std::vector<FontGlyph> Font::BoxGlyphs(int32_t first, int32_t last, int16_t widt
 std::vector<int32_t> Art_SpriteBBox(const Sprite& sprite) {
     if (sprite.bbox.size() == 4) return sprite.bbox;
     int32_t left = sprite.width, top = sprite.height, right = -1, bottom = -1;
-    for (int32_t f = 0; f < sprite.frames; ++f) {
-        ArtImage image = Art_SpriteFrame(sprite, f);
-        for (int32_t y = 0; y < image.height; ++y)
-            for (int32_t x = 0; x < image.width; ++x)
-                if (Solid(image, x, y)) {
+    // Frames without boxes of their own all draw the same shape: one look covers them.
+    const int32_t looks = sprite.frameBoxes.empty() ? std::min(sprite.frames, 1) : sprite.frames;
+    for (int32_t f = 0; f < looks; ++f) {
+        const std::array<int32_t, 4> box = FrameBox(sprite, f);
+        for (int32_t y = box[1]; y <= box[3]; ++y)
+            for (int32_t x = box[0]; x <= box[2]; ++x)
+                if (SpriteSolid(sprite, box, x, y)) {
                     left = std::min(left, x);
                     top = std::min(top, y);
                     right = std::max(right, x);
@@ -143,22 +296,32 @@ std::vector<std::vector<uint8_t>> Art_SpriteMasks(const Sprite& sprite) {
         }
         return out;
     }
-    if (!sprite.precise) {
-        const std::vector<int32_t> box = Art_SpriteBBox(sprite);
+    auto boxMask = [&](const std::vector<int32_t>& box) {
         std::vector<bool> solid(n, false);
         for (int32_t y = std::max(box[1], 0); y <= box[3] && y < h; ++y)
             for (int32_t x = std::max(box[0], 0); x <= box[2] && x < w; ++x)
                 solid[static_cast<size_t>(y) * w + x] = true;
-        out.push_back(PackBits(solid, w, h));
+        return PackBits(solid, w, h);
+    };
+    if (!sprite.precise) {
+        // With separate masks and frame boxes each frame's mask is its own box.
+        if (sprite.separateMasks && !sprite.frameBoxes.empty()) {
+            for (int32_t f = 0; f < sprite.frames; ++f) {
+                const std::array<int32_t, 4> box = FrameBox(sprite, f);
+                out.push_back(boxMask({box[0], box[1], box[2], box[3]}));
+            }
+            return out;
+        }
+        out.push_back(boxMask(Art_SpriteBBox(sprite)));
         return out;
     }
     std::vector<bool> shared(n, false);
     for (int32_t f = 0; f < sprite.frames; ++f) {
-        ArtImage image = Art_SpriteFrame(sprite, f);
+        const std::array<int32_t, 4> box = FrameBox(sprite, f);
         std::vector<bool> solid(n, false);
         for (int32_t y = 0; y < h; ++y)
             for (int32_t x = 0; x < w; ++x)
-                solid[static_cast<size_t>(y) * w + x] = Solid(image, x, y);
+                solid[static_cast<size_t>(y) * w + x] = SpriteSolid(sprite, box, x, y);
         if (sprite.separateMasks) {
             out.push_back(PackBits(solid, w, h));
         } else {
@@ -230,11 +393,22 @@ TexturePages Art_PackPages(const std::vector<ArtImage>& images, int32_t pageSize
                         static_cast<size_t>(images[i].width) * 4,
                         &sheet.rgba[(static_cast<size_t>(at.y + y) * sheet.width + at.x) * 4]);
     }
-    for (const ArtImage& sheet : sheets) result.pngs.push_back(Art_EncodePng(sheet));
+    // Placeholder pages are flat colours: a fast zlib level packs them nearly as small, and
+    // the pages are encoded side by side.
+    result.pngs.resize(sheets.size());
+    std::atomic<size_t> next{0};
+    auto encode = [&] {
+        for (size_t p = next++; p < sheets.size(); p = next++) result.pngs[p] = Art_EncodePng(sheets[p], 1);
+    };
+    const size_t workers = std::min<size_t>(sheets.size(), 3);
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < workers; ++i) threads.emplace_back(encode);
+    encode();
+    for (std::thread& t : threads) t.join();
     return result;
 }
 
-std::vector<uint8_t> Art_EncodePng(const ArtImage& image) {
+std::vector<uint8_t> Art_EncodePng(const ArtImage& image, int level) {
     std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> header;
     Put32(header, static_cast<uint32_t>(image.width));
@@ -251,7 +425,7 @@ std::vector<uint8_t> Art_EncodePng(const ArtImage& image) {
     }
     uLongf size = compressBound(static_cast<uLong>(raw.size()));
     std::vector<uint8_t> packed(size);
-    compress2(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 9);
+    compress2(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()), level);
     packed.resize(size);
     PngChunk(out, "IDAT", packed);
     PngChunk(out, "IEND", {});

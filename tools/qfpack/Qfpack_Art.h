@@ -20,6 +20,11 @@ ArtImage Art_SpriteFrame(const Sprite& sprite, int32_t frame);
 ArtImage Art_Background(const Background& background);
 // The glyph sheet of a font: as large as its glyph boxes reach (at least 1 x 1).
 ArtImage Art_FontSheet(const Font& font);
+// The glyph sheet of a sprite font: the sprite's frames, 16 to a row at its frame size.
+ArtImage Art_SpriteFontSheet(const Sprite& sprite);
+// A flat colour (0x00BBGGRR) of its own for each number: neighbouring numbers differ
+// clearly in hue.
+uint32_t Art_DistinctColour(uint32_t n);
 
 // The bounding box {left, top, right, bottom} a sprite's entry carries: as given, else the
 // box of the art's pixels over every frame (the whole frame when none is drawn).
@@ -42,7 +47,7 @@ struct TexturePages {
 // than that gets a page of its own size).
 TexturePages Art_PackPages(const std::vector<ArtImage>& images, int32_t pageSize);
 
-// A PNG file (8-bit RGBA) of an image.
-std::vector<uint8_t> Art_EncodePng(const ArtImage& image);
+// A PNG file (8-bit RGBA) of an image; `level` is the zlib level (1 fast to 9 small).
+std::vector<uint8_t> Art_EncodePng(const ArtImage& image, int level = 9);
 
 } // namespace qfpack

@@ -1,27 +1,31 @@
 // The JSON manifest reader: turns the readable description of a game (tools/README.md)
-// into a `Game`, resolving object, room and code names to their indices.
+// into a `Game`, resolving object, room, sprite and code names to their indices. The files
+// and their joined lists come from Qfpack_ManifestFiles.cpp.
 #include "Qfpack.h"
+#include "Qfpack_Art.h"
 #include "Qfpack_Assembler.h"
-
-#include <json-c/json.h>
+#include "Qfpack_ManifestFiles.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <sstream>
-#include <stdexcept>
+#include <unordered_map>
 
 namespace qfpack {
 namespace {
 
-struct ManifestError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 [[noreturn]] void Fail(const std::string& where, const std::string& what) {
-    throw ManifestError(where + ": " + what);
+    Manifest_Fail(where, what);
+}
+
+// A member's place: "where.key".
+std::string At(const std::string& where, const char* key) {
+    return key == nullptr ? where : where + "." + key;
 }
 
 // Event type names, in type order (type 11 has no name; use its number).
@@ -29,49 +33,128 @@ const char* const kEventTypeNames[] = {"create",   "destroy", "alarm", "step",
                                        "collision", "keyboard", "mouse", "other",
                                        "draw",     "keypress", "keyrelease"};
 
+using Names = std::unordered_map<std::string, int32_t>;
+using Keys = std::initializer_list<const char*>;
+
+// The keys every kind of manifest object may carry; any other key is refused.
+const Keys kHeaderKeys = {"tag", "version", "debug", "flag_byte", "file_name", "config", "name",
+                          "display_name", "last_instance_id", "last_tile_id", "game_id",
+                          "identifier", "game_version", "window_width", "window_height",
+                          "info_flags", "option_mask", "steam_app_id", "room_order"};
+const Keys kOptionKeys = {"layout", "layout_number", "flags", "window_colour", "colour_depth",
+                          "resolution", "frequency", "constants"};
+const Keys kNamedSlotKeys = {"name", "index"};
+const Keys kSpriteKeys = {"index", "name", "width", "height", "frames", "x_origin", "y_origin",
+                          "bbox", "bbox_mode", "transparent", "smooth", "preload", "precise",
+                          "separate_masks", "shape", "colour", "masks", "frame_bboxes", "label"};
+const Keys kBackgroundKeys = {"index", "name", "width", "height", "transparent", "smooth",
+                              "preload", "colour", "shape", "label", "grid"};
+const Keys kFontKeys = {"index", "name", "display_name", "size", "bold", "italic", "first",
+                        "last", "glyph_width", "glyph_height", "sprite", "glyphs",
+                        "proportional", "separation"};
+const Keys kSoundKeys = {"index", "name", "kind", "extension", "file", "effects", "volume",
+                         "pan", "group", "preload", "tone"};
+const Keys kPathKeys = {"index", "name", "kind", "closed", "precision", "points"};
+const Keys kTimelineKeys = {"index", "name", "moments"};
+const Keys kMomentKeys = {"time", "code"};
+const Keys kScriptKeys = {"index", "name", "code"};
+const Keys kObjectKeys = {"index", "name", "sprite", "visible", "solid", "depth", "persistent",
+                          "parent", "mask", "physics", "events"};
+const Keys kPhysicsKeys = {"uses", "sensor", "shape", "density", "restitution", "group",
+                           "linear_damping", "angular_damping", "friction", "awake",
+                           "kinematic", "points"};
+const Keys kEventKeys = {"type", "subtype", "code"};
+const Keys kRoomKeys = {"index", "name", "caption", "width", "height", "speed", "persistent",
+                        "colour", "draw_colour", "creation_code", "views_enabled",
+                        "clear_window", "keep_display_buffer", "physics", "gravity_x",
+                        "gravity_y", "pixels_per_metre", "backgrounds", "views", "instances",
+                        "tiles", "layers", "format"};
+const Keys kRoomBackgroundKeys = {"visible", "foreground", "index", "x", "y", "htiled",
+                                  "vtiled", "hspeed", "vspeed", "stretch"};
+const Keys kViewKeys = {"enabled", "x", "y", "width", "height", "port_x", "port_y", "port_width",
+                        "port_height", "hborder", "vborder", "hspeed", "vspeed", "follow"};
+const Keys kInstanceKeys = {"x", "y", "object", "id", "creation_code", "xscale", "yscale",
+                            "colour", "angle"};
+const Keys kTileKeys = {"x", "y", "background", "left", "top", "width", "height", "depth", "id",
+                        "xscale", "yscale", "colour"};
+const Keys kLayerKeys = {"id", "kind", "depth", "background", "colour", "instances", "tiles"};
+const Keys kShaderKeys = {"index", "name", "kind", "version", "glsl_es_vertex",
+                          "glsl_es_fragment", "vertex", "fragment", "hlsl_vertex",
+                          "hlsl_fragment", "attributes"};
+const Keys kByteCodeKeys = {"entries", "globals", "instances", "local_slots", "variables",
+                            "functions", "locals"};
+const Keys kCodeEntryKeys = {"name", "words", "asm", "locals", "arguments", "start"};
+const Keys kVariableKeys = {"name", "kind", "slot", "refs"};
+const Keys kFunctionKeys = {"name", "refs"};
+const Keys kLocalsKeys = {"name", "names"};
+const Keys kRawChunkKeys = {"tag", "hex"};
+
+// The resource kinds whose names the game code uses as constants: one namespace.
+struct ResourceKind {
+    const char* list;     // the manifest key
+    const char* singular; // for messages
+};
+const ResourceKind kResourceKinds[] = {
+    {"objects", "object"}, {"sprites", "sprite"},       {"backgrounds", "background"},
+    {"fonts", "font"},     {"sounds", "sound"},         {"shaders", "shader"},
+    {"paths", "path"},     {"timelines", "timeline"},   {"scripts", "script"},
+    {"rooms", "room"},     {"audio_groups", "audio group"}};
+
 class Reader {
 public:
-    explicit Reader(Game& game) : m_game(game) {}
+    Reader(Game& game, const ManifestFiles& files) : m_game(game), m_files(files) {}
 
-    void Read(json_object* root) {
-        if (!json_object_is_type(root, json_type_object)) Fail("manifest", "not a JSON object");
-        // Names first: everything else may refer to them.
-        if (json_object* code = Member(root, "code")) ReadCodeNames(code);
-        if (json_object* objects = Member(root, "objects")) IndexNames(objects, "objects", m_objects);
-        if (json_object* rooms = Member(root, "rooms")) IndexNames(rooms, "rooms", m_rooms);
-        if (json_object* sprites = Member(root, "sprites")) IndexNames(sprites, "sprites", m_sprites);
-        if (json_object* backgrounds = Member(root, "backgrounds"))
-            IndexNames(backgrounds, "backgrounds", m_backgrounds);
-        if (json_object* size = Member(root, "texture_page_size"))
-            m_game.texturePageSize = static_cast<int32_t>(Integer(size, "texture_page_size"));
-        if (json_object* sprites = Member(root, "sprites")) ReadSprites(sprites);
-        if (json_object* backgrounds = Member(root, "backgrounds")) ReadBackgrounds(backgrounds);
-
-        if (json_object* header = Member(root, "header")) ReadHeader(header);
-        if (json_object* options = Member(root, "options")) ReadOptions(options);
-        if (json_object* paths = Member(root, "paths")) ReadPaths(paths);
-        if (json_object* scripts = Member(root, "scripts")) ReadScripts(scripts);
-        if (json_object* timelines = Member(root, "timelines")) ReadTimelines(timelines);
-        if (json_object* objects = Member(root, "objects")) ReadObjects(objects);
-        if (json_object* rooms = Member(root, "rooms")) ReadRooms(rooms);
-        if (json_object* shaders = Member(root, "shaders")) ReadShaders(shaders);
-        if (json_object* fonts = Member(root, "fonts")) ReadFonts(fonts);
-        if (json_object* bytecode = Member(root, "bytecode")) ReadByteCode(bytecode);
-        if (json_object* raw = Member(root, "raw_chunks")) ReadRawChunks(raw);
-        if (json_object* order = Member(root, "chunk_order")) {
+    void Read() {
+        for (const ResourceKind& kind : kResourceKinds)
+            m_slots[kind.list] = Manifest_Place(m_files.List(kind.list));
+        NameResources();
+        ReadCodeNames(Manifest_Place(m_files.List("code")));
+        if (const ManifestItem* size = m_files.Single("texture_page_size"))
+            m_game.texturePageSize = static_cast<int32_t>(Integer(size->value, size->where));
+        ReadSprites();
+        ReadBackgrounds();
+        if (const ManifestItem* header = m_files.Single("header")) ReadHeader(*header);
+        if (const ManifestItem* options = m_files.Single("options")) ReadOptions(*options);
+        ReadAudioGroups();
+        ReadSounds();
+        ReadMusic(Manifest_Place(m_files.List("music")));
+        ReadPaths();
+        ReadScripts();
+        ReadTimelines();
+        ReadObjects();
+        ReadRooms();
+        ReadShaders();
+        ReadFonts();
+        if (const ManifestItem* bytecode = m_files.Single("bytecode")) ReadByteCode(*bytecode);
+        for (const ManifestItem& raw : m_files.List("raw_chunks")) ReadRawChunk(raw);
+        if (const ManifestItem* order = m_files.Single("chunk_order")) {
             m_game.chunkOrder.clear();
-            ForEach(order, "chunk_order", [&](json_object* tag, const std::string& where) {
+            ForEach(order->value, order->where, [&](json_object* tag, const std::string& where) {
                 m_game.chunkOrder.push_back(Tag(tag, where));
             });
         }
+        GridTileSets();
         FinishIds();
     }
 
 private:
+    // ---- Values ----------------------------------------------------------------------------
+
     static json_object* Member(json_object* object, const char* key) {
         json_object* value = nullptr;
         if (!json_object_object_get_ex(object, key, &value)) return nullptr;
         return value;
+    }
+
+    // An object whose keys are all known.
+    static void Known(json_object* o, const std::string& where, Keys keys) {
+        if (!json_object_is_type(o, json_type_object)) Fail(where, "expected an object");
+        json_object_object_foreach(o, key, value) {
+            (void)value;
+            bool known = false;
+            for (const char* k : keys) known = known || std::strcmp(k, key) == 0;
+            if (!known) Fail(where, std::string("unknown key '") + key + "'");
+        }
     }
 
     template <typename F>
@@ -82,28 +165,46 @@ private:
             each(json_object_array_get_idx(array, i), where + "[" + std::to_string(i) + "]");
     }
 
-    static int64_t Integer(json_object* value, const std::string& where) {
+    static bool ParseInteger(const char* text, int64_t& out) {
+        char* end = nullptr;
+        errno = 0;
+        long long n = std::strtoll(text, &end, 0);
+        if (errno == 0 && end != text && *end == '\0') {
+            out = n;
+            return true;
+        }
+        errno = 0;
+        unsigned long long u = std::strtoull(text, &end, 0);
+        if (errno == 0 && end != text && *end == '\0' && text[0] != '-') {
+            out = static_cast<int64_t>(u);
+            return true;
+        }
+        return false;
+    }
+
+    static int64_t Integer(json_object* value, const std::string& where, const char* key = nullptr) {
         if (json_object_is_type(value, json_type_int)) return json_object_get_int64(value);
         if (json_object_is_type(value, json_type_boolean)) return json_object_get_boolean(value);
-        if (json_object_is_type(value, json_type_string)) {
-            const char* text = json_object_get_string(value);
-            char* end = nullptr;
-            errno = 0;
-            long long n = std::strtoll(text, &end, 0);
-            if (errno == 0 && end != text && *end == '\0') return n;
-            unsigned long long u = std::strtoull(text, &end, 0);
-            if (errno == 0 && end != text && *end == '\0') return static_cast<int64_t>(u);
-        }
-        Fail(where, "expected an integer");
+        int64_t n = 0;
+        if (json_object_is_type(value, json_type_string) && ParseInteger(json_object_get_string(value), n))
+            return n;
+        Fail(At(where, key), "expected an integer, not " + Shown(value));
     }
-    static double Real(json_object* value, const std::string& where) {
+    static double Real(json_object* value, const std::string& where, const char* key = nullptr) {
         if (json_object_is_type(value, json_type_double) || json_object_is_type(value, json_type_int))
             return json_object_get_double(value);
-        Fail(where, "expected a number");
+        Fail(At(where, key), "expected a number, not " + Shown(value));
     }
-    static std::string Text(json_object* value, const std::string& where) {
-        if (!json_object_is_type(value, json_type_string)) Fail(where, "expected a text");
+    static std::string Text(json_object* value, const std::string& where, const char* key = nullptr) {
+        if (!json_object_is_type(value, json_type_string))
+            Fail(At(where, key), "expected a text, not " + Shown(value));
         return json_object_get_string(value);
+    }
+    // A value as it stands in the manifest, shortened, for messages.
+    static std::string Shown(json_object* value) {
+        std::string text = value == nullptr ? "null" : json_object_to_json_string(value);
+        if (text.size() > 40) text = text.substr(0, 37) + "...";
+        return text;
     }
     static std::string Tag(json_object* value, const std::string& where) {
         std::string tag = Text(value, where);
@@ -114,16 +215,16 @@ private:
     // Optional members: the field keeps its value when the key is absent.
     template <typename T>
     static void Int(json_object* o, const char* key, T& field, const std::string& where) {
-        if (json_object* v = Member(o, key)) field = static_cast<T>(Integer(v, where + "." + key));
+        if (json_object* v = Member(o, key)) field = static_cast<T>(Integer(v, where, key));
     }
     static void Flag(json_object* o, const char* key, bool& field, const std::string& where) {
-        if (json_object* v = Member(o, key)) field = Integer(v, where + "." + key) != 0;
+        if (json_object* v = Member(o, key)) field = Integer(v, where, key) != 0;
     }
     static void Float(json_object* o, const char* key, float& field, const std::string& where) {
-        if (json_object* v = Member(o, key)) field = static_cast<float>(Real(v, where + "." + key));
+        if (json_object* v = Member(o, key)) field = static_cast<float>(Real(v, where, key));
     }
     static void String(json_object* o, const char* key, std::string& field, const std::string& where) {
-        if (json_object* v = Member(o, key)) field = Text(v, where + "." + key);
+        if (json_object* v = Member(o, key)) field = Text(v, where, key);
     }
 
     // A set of bits: a number, or an array of bit numbers.
@@ -139,48 +240,139 @@ private:
         return bits;
     }
 
-    void ReadCodeNames(json_object* code) {
-        ForEach(code, "code", [&](json_object* name, const std::string& where) {
-            std::string text = Text(name, where);
-            if (!m_codes.emplace(text, static_cast<int32_t>(m_game.code.size())).second)
-                Fail(where, "code entry \"" + text + "\" is listed twice");
-            m_game.code.push_back(text);
-        });
+    // ---- Names -----------------------------------------------------------------------------
+
+    // Every resource's name, by kind; names are one namespace over all kinds.
+    void NameResources() {
+        struct Owner {
+            const char* singular;
+            std::string where;
+        };
+        std::unordered_map<std::string, Owner> owners;
+        for (const ResourceKind& kind : kResourceKinds) {
+            Names& names = m_names[kind.list];
+            const std::vector<ManifestItem>& slots = m_slots[kind.list];
+            for (size_t i = 0; i < slots.size(); ++i) {
+                json_object* item = slots[i].value;
+                if (item == nullptr || json_object_is_type(item, json_type_string)) {
+                    if (item != nullptr) AddName(owners, names, kind, Text(item, slots[i].where), i, slots[i].where);
+                    continue;
+                }
+                if (!json_object_is_type(item, json_type_object)) Fail(slots[i].where, "expected an object");
+                json_object* name = Member(item, "name");
+                if (name == nullptr) {
+                    if (std::strcmp(kind.list, "objects") == 0) Fail(slots[i].where, "has no name");
+                    continue;
+                }
+                AddName(owners, names, kind, Text(name, slots[i].where, "name"), i,
+                        At(slots[i].where, "name"));
+            }
+        }
+    }
+    template <typename Owners>
+    static void AddName(Owners& owners, Names& names, const ResourceKind& kind,
+                        const std::string& name, size_t slot, const std::string& where) {
+        if (name.empty()) return;
+        auto [it, added] = owners.emplace(name, typename Owners::mapped_type{kind.singular, where});
+        if (!added) {
+            const bool same = std::strcmp(it->second.singular, kind.singular) == 0;
+            Fail(where, same ? std::string("a second ") + kind.singular + " named '" + name +
+                                   "' (the first: " + it->second.where + ")"
+                             : "'" + name + "' names a " + kind.singular + " and a " +
+                                   it->second.singular + " (" + it->second.where +
+                                   "); resource names are one namespace");
+        }
+        names.emplace(name, static_cast<int32_t>(slot));
     }
 
-    // Indices follow the list positions; null items are empty slots.
-    static void IndexNames(json_object* list, const std::string& what,
-                           std::map<std::string, int32_t>& names) {
-        int32_t index = 0;
-        ForEach(list, what, [&](json_object* item, const std::string& where) {
-            int32_t here = index++;
-            if (item == nullptr) return;
-            json_object* name = Member(item, "name");
-            if (name == nullptr) Fail(where, "has no name");
-            names.emplace(Text(name, where + ".name"), here);
-        });
-    }
-
-    // A reference: a number as it is, or a name looked up in `names` ("" for none: -1).
-    static int32_t Resolve(json_object* value, const std::map<std::string, int32_t>& names,
-                           const char* what, const std::string& where) {
+    // A resource reference: a name of the kind's list, a number, or a number written as a
+    // text; "" is none (-1).
+    int32_t Ref(json_object* value, const char* list, const char* singular,
+                const std::string& where, const char* key = nullptr) const {
         if (value == nullptr) return -1;
-        if (!json_object_is_type(value, json_type_string)) return static_cast<int32_t>(Integer(value, where));
+        if (json_object_is_type(value, json_type_string)) {
+            const char* name = json_object_get_string(value);
+            if (*name == '\0') return -1;
+            const Names& names = m_names.at(list);
+            auto found = names.find(name);
+            if (found != names.end()) return found->second;
+            int64_t n = 0;
+            if (ParseInteger(name, n)) return static_cast<int32_t>(n);
+            Fail(At(where, key), std::string("unknown ") + singular + " '" + name + "'");
+        }
+        return static_cast<int32_t>(Integer(value, where, key));
+    }
+    int32_t ObjectRef(json_object* v, const std::string& where, const char* key = nullptr) const {
+        return Ref(v, "objects", "object", where, key);
+    }
+    int32_t SpriteRef(json_object* v, const std::string& where, const char* key = nullptr) const {
+        return Ref(v, "sprites", "sprite", where, key);
+    }
+    int32_t BackgroundRef(json_object* v, const std::string& where, const char* key = nullptr) const {
+        return Ref(v, "backgrounds", "background", where, key);
+    }
+
+    // The code list: listed names take their slots; a name that is referenced and not listed
+    // takes the next free slot from 0 at its first reference.
+    void ReadCodeNames(const std::vector<ManifestItem>& slots) {
+        m_game.code.assign(slots.size(), std::string());
+        for (size_t i = 0; i < slots.size(); ++i) {
+            json_object* item = slots[i].value;
+            if (item == nullptr) continue;
+            std::string name;
+            if (json_object_is_type(item, json_type_object)) {
+                Known(item, slots[i].where, kNamedSlotKeys);
+                json_object* n = Member(item, "name");
+                if (n == nullptr) Fail(slots[i].where, "has no name");
+                name = Text(n, slots[i].where, "name");
+            } else {
+                name = Text(item, slots[i].where);
+            }
+            if (name.empty()) Fail(slots[i].where, "a code entry has a name");
+            auto [it, added] = m_codes.emplace(name, static_cast<int32_t>(i));
+            if (!added)
+                Fail(slots[i].where, "code entry '" + name + "' is listed twice (also at " +
+                                         slots[static_cast<size_t>(it->second)].where + ")");
+            m_game.code[i] = name;
+        }
+    }
+    int32_t Code(json_object* value, const std::string& where, const char* key = nullptr) {
+        if (value == nullptr) return -1;
+        if (!json_object_is_type(value, json_type_string))
+            return static_cast<int32_t>(Integer(value, where, key));
         std::string name = json_object_get_string(value);
         if (name.empty()) return -1;
-        auto found = names.find(name);
-        if (found == names.end()) Fail(where, std::string("no ") + what + " named \"" + name + "\"");
-        return found->second;
-    }
-    int32_t Code(json_object* value, const std::string& where) const {
-        return Resolve(value, m_codes, "code entry", where);
+        auto found = m_codes.find(name);
+        if (found != m_codes.end()) return found->second;
+        while (m_freeCode < m_game.code.size() && !m_game.code[m_freeCode].empty()) ++m_freeCode;
+        if (m_freeCode == m_game.code.size()) m_game.code.emplace_back();
+        m_game.code[m_freeCode] = name;
+        m_codes.emplace(name, static_cast<int32_t>(m_freeCode));
+        return static_cast<int32_t>(m_freeCode);
     }
 
-    void ReadHeader(json_object* h) {
-        const std::string w = "header";
+    // Each slot of a resource list: `read` for an entry, `empty` for a gap or null.
+    template <typename Read, typename Empty>
+    void Slots(const char* list, Keys keys, Read read, Empty empty) {
+        for (const ManifestItem& item : m_slots[list]) {
+            if (item.value == nullptr) {
+                empty();
+                continue;
+            }
+            Known(item.value, item.where, keys);
+            read(item.value, item.where);
+        }
+    }
+
+    // ---- Header and options -----------------------------------------------------------------
+
+    void ReadHeader(const ManifestItem& item) {
+        json_object* h = item.value;
+        const std::string& w = item.where;
+        Known(h, w, kHeaderKeys);
         Header& header = m_game.header;
-        if (json_object* tag = Member(h, "tag")) header.tag = Tag(tag, w + ".tag");
-        if (json_object* debug = Member(h, "debug")) header.flagByte = Integer(debug, w + ".debug") ? 0 : 1;
+        if (json_object* tag = Member(h, "tag")) header.tag = Tag(tag, At(w, "tag"));
+        if (json_object* debug = Member(h, "debug")) header.flagByte = Integer(debug, w, "debug") ? 0 : 1;
         Int(h, "flag_byte", header.flagByte, w);
         Int(h, "version", header.version, w);
         String(h, "file_name", header.fileName, w);
@@ -191,45 +383,48 @@ private:
         Int(h, "last_tile_id", header.lastTileId, w);
         Int(h, "game_id", header.gameId, w);
         if (json_object* id = Member(h, "identifier")) {
-            std::string hex = Text(id, w + ".identifier");
-            if (hex.size() != 32) Fail(w + ".identifier", "expected 32 hexadecimal digits");
+            std::string hex = Text(id, w, "identifier");
+            if (hex.size() != 32 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+                Fail(At(w, "identifier"), "expected 32 hexadecimal digits");
             for (size_t i = 0; i < 16; ++i)
                 header.identifier[i] = static_cast<uint8_t>(std::stoul(hex.substr(2 * i, 2), nullptr, 16));
         }
         String(h, "name", header.name, w);
         if (json_object* v = Member(h, "game_version")) {
             size_t i = 0;
-            ForEach(v, w + ".game_version", [&](json_object* n, const std::string& at) {
+            ForEach(v, At(w, "game_version"), [&](json_object* n, const std::string& at) {
                 if (i >= 4) Fail(at, "the game version has four numbers");
                 header.gameVersion[i++] = static_cast<uint32_t>(Integer(n, at));
             });
         }
         Int(h, "window_width", header.windowWidth, w);
         Int(h, "window_height", header.windowHeight, w);
-        if (json_object* flags = Member(h, "info_flags")) header.infoFlags = Bits(flags, w + ".info_flags");
+        if (json_object* flags = Member(h, "info_flags")) header.infoFlags = Bits(flags, At(w, "info_flags"));
         String(h, "display_name", header.displayName, w);
         if (json_object* mask = Member(h, "option_mask"))
-            header.optionMask = static_cast<uint64_t>(Integer(mask, w + ".option_mask"));
+            header.optionMask = static_cast<uint64_t>(Integer(mask, w, "option_mask"));
         Int(h, "steam_app_id", header.steamAppId, w);
-        m_roomOrder = Member(h, "room_order");
+        if ((m_roomOrder = Member(h, "room_order")) != nullptr) m_roomOrderWhere = At(w, "room_order");
     }
 
-    void ReadOptions(json_object* o) {
-        const std::string w = "options";
+    void ReadOptions(const ManifestItem& item) {
+        json_object* o = item.value;
+        const std::string& w = item.where;
+        Known(o, w, kOptionKeys);
         Options& options = m_game.options;
         if (json_object* layout = Member(o, "layout")) {
-            std::string name = Text(layout, w + ".layout");
-            if (name != "flags" && name != "words") Fail(w + ".layout", "is \"flags\" or \"words\"");
+            std::string name = Text(layout, w, "layout");
+            if (name != "flags" && name != "words") Fail(At(w, "layout"), "is \"flags\" or \"words\"");
             options.wordLayout = name == "words";
         }
         Int(o, "layout_number", options.layoutNumber, w);
-        if (json_object* flags = Member(o, "flags")) options.flags = Bits(flags, w + ".flags");
+        if (json_object* flags = Member(o, "flags")) options.flags = Bits(flags, At(w, "flags"));
         Int(o, "window_colour", options.windowColour, w);
         Int(o, "colour_depth", options.colourDepth, w);
         Int(o, "resolution", options.resolution, w);
         Int(o, "frequency", options.frequency, w);
         if (json_object* constants = Member(o, "constants")) {
-            ForEach(constants, w + ".constants", [&](json_object* pair, const std::string& at) {
+            ForEach(constants, At(w, "constants"), [&](json_object* pair, const std::string& at) {
                 if (!json_object_is_type(pair, json_type_array) || json_object_array_length(pair) != 2)
                     Fail(at, "a constant is [name, value]");
                 options.constants.emplace_back(Text(json_object_array_get_idx(pair, 0), at),
@@ -238,52 +433,158 @@ private:
         }
     }
 
-    void ReadScripts(json_object* scripts) {
-        ForEach(scripts, "scripts", [&](json_object* s, const std::string& where) {
-            Script script;
-            if (s == nullptr) {
-                script.empty = true;
-            } else {
-                String(s, "name", script.name, where);
-                script.codeIndex = Code(Member(s, "code"), where + ".code");
+    // ---- Art ---------------------------------------------------------------------------------
+
+    static ArtShape Shape(json_object* value, const std::string& where) {
+        const std::string name = Text(value, where);
+        if (name == "rectangle") return ArtShape::Rectangle;
+        if (name == "ellipse") return ArtShape::Ellipse;
+        if (name == "diamond") return ArtShape::Diamond;
+        Fail(where, "a shape is \"rectangle\", \"ellipse\" or \"diamond\", not '" + name + "'");
+    }
+
+    static std::array<int32_t, 4> Box(json_object* value, const std::string& where) {
+        std::vector<int32_t> box;
+        ForEach(value, where, [&](json_object* v, const std::string& at) {
+            box.push_back(static_cast<int32_t>(Integer(v, at)));
+        });
+        if (box.size() != 4) Fail(where, "a box is [left, top, right, bottom]");
+        return {box[0], box[1], box[2], box[3]};
+    }
+
+    void ReadSprites() {
+        Slots("sprites", kSpriteKeys, [&](json_object* o, const std::string& w) {
+            Sprite sprite;
+            sprite.label = true;
+            sprite.colours = {Art_DistinctColour(static_cast<uint32_t>(m_game.sprites.size()))};
+            String(o, "name", sprite.name, w);
+            Int(o, "width", sprite.width, w);
+            Int(o, "height", sprite.height, w);
+            if (sprite.width < 0 || sprite.height < 0 || sprite.width > 16384 || sprite.height > 16384)
+                Fail(w, "a sprite is 0 to 16384 pixels a side");
+            Int(o, "frames", sprite.frames, w);
+            if (sprite.frames < 0 || sprite.frames > 100000) Fail(At(w, "frames"), "a frame count lies between 0 and 100000");
+            Int(o, "x_origin", sprite.xOrigin, w);
+            Int(o, "y_origin", sprite.yOrigin, w);
+            if (json_object* box = Member(o, "bbox")) {
+                const std::array<int32_t, 4> b = Box(box, At(w, "bbox"));
+                sprite.bbox.assign(b.begin(), b.end());
             }
-            m_game.scripts.push_back(script);
+            Int(o, "bbox_mode", sprite.bboxMode, w);
+            Flag(o, "transparent", sprite.transparent, w);
+            Flag(o, "smooth", sprite.smooth, w);
+            Flag(o, "preload", sprite.preload, w);
+            Flag(o, "precise", sprite.precise, w);
+            Flag(o, "separate_masks", sprite.separateMasks, w);
+            Flag(o, "label", sprite.label, w);
+            if (json_object* shape = Member(o, "shape")) sprite.shape = Shape(shape, At(w, "shape"));
+            if (json_object* colour = Member(o, "colour")) {
+                sprite.colours.clear();
+                if (json_object_is_type(colour, json_type_array))
+                    ForEach(colour, At(w, "colour"), [&](json_object* c, const std::string& at) {
+                        sprite.colours.push_back(static_cast<uint32_t>(Integer(c, at)));
+                    });
+                else
+                    sprite.colours.push_back(static_cast<uint32_t>(Integer(colour, w, "colour")));
+                if (sprite.colours.empty()) sprite.colours.push_back(0xFFFFFFu);
+            }
+            if (json_object* masks = Member(o, "masks")) {
+                ForEach(masks, At(w, "masks"), [&](json_object* mask, const std::string& at) {
+                    std::vector<std::string> rows;
+                    ForEach(mask, at, [&](json_object* row, const std::string& r) {
+                        rows.push_back(Text(row, r));
+                    });
+                    sprite.masks.push_back(rows);
+                });
+            }
+            if (json_object* boxes = Member(o, "frame_bboxes")) {
+                ForEach(boxes, At(w, "frame_bboxes"), [&](json_object* box, const std::string& at) {
+                    sprite.frameBoxes.push_back(Box(box, at));
+                });
+                if (static_cast<int32_t>(sprite.frameBoxes.size()) != sprite.frames)
+                    Fail(At(w, "frame_bboxes"), "one box per frame: " +
+                                                    std::to_string(sprite.frameBoxes.size()) +
+                                                    " boxes for " + std::to_string(sprite.frames) +
+                                                    " frames");
+            }
+            m_game.sprites.push_back(sprite);
+        }, [&] {
+            Sprite sprite;
+            sprite.empty = true;
+            m_game.sprites.push_back(sprite);
         });
     }
 
-    // A source: a text, or a list of lines joined with line feeds.
-    static std::string Source(json_object* value, const std::string& where) {
-        if (!json_object_is_type(value, json_type_array)) return Text(value, where);
-        std::string text;
-        ForEach(value, where, [&](json_object* line, const std::string& at) {
-            text += Text(line, at) + "\n";
+    void ReadBackgrounds() {
+        Slots("backgrounds", kBackgroundKeys, [&](json_object* o, const std::string& w) {
+            Background background;
+            background.label = true;
+            background.colour = Art_DistinctColour(0x8000u + static_cast<uint32_t>(m_game.backgrounds.size()));
+            String(o, "name", background.name, w);
+            Int(o, "width", background.width, w);
+            Int(o, "height", background.height, w);
+            if (background.width < 0 || background.height < 0 || background.width > 16384 ||
+                background.height > 16384)
+                Fail(w, "a background is 0 to 16384 pixels a side");
+            Flag(o, "transparent", background.transparent, w);
+            Flag(o, "smooth", background.smooth, w);
+            Flag(o, "preload", background.preload, w);
+            Flag(o, "label", background.label, w);
+            Int(o, "colour", background.colour, w);
+            m_gridGiven.push_back(Member(o, "grid") != nullptr);
+            Int(o, "grid", background.grid, w);
+            if (background.grid < 0) Fail(At(w, "grid"), "a grid cell is 0 (none) or more pixels");
+            if (json_object* shape = Member(o, "shape")) background.shape = Shape(shape, At(w, "shape"));
+            m_game.backgrounds.push_back(background);
+        }, [&] {
+            Background background;
+            background.empty = true;
+            m_gridGiven.push_back(true);
+            m_game.backgrounds.push_back(background);
         });
-        return text;
+    }
+
+    // Backgrounds that room tiles cut from are tile sets: without a "grid" of their own they
+    // show 16-pixel cells.
+    void GridTileSets() {
+        auto mark = [&](int32_t index) {
+            if (index >= 0 && static_cast<size_t>(index) < m_game.backgrounds.size() &&
+                !m_gridGiven[static_cast<size_t>(index)])
+                m_game.backgrounds[static_cast<size_t>(index)].grid = 16;
+        };
+        for (const Room& room : m_game.rooms) {
+            for (const RoomTile& tile : room.tiles) mark(tile.background);
+            for (const RoomLayer& layer : room.layers)
+                for (const RoomTile& tile : layer.tiles) mark(tile.background);
+        }
     }
 
     // Fonts of placeholder glyphs: boxes of glyph_width x glyph_height (the size when not
-    // given), one per character from first to last.
-    void ReadFonts(json_object* fonts) {
-        ForEach(fonts, "fonts", [&](json_object* o, const std::string& w) {
+    // given), one per character from first to last; or sprite fonts: one glyph per frame of
+    // a sprite, for the characters of `glyphs` in order.
+    void ReadFonts() {
+        Slots("fonts", kFontKeys, [&](json_object* o, const std::string& w) {
             Font font;
-            if (o == nullptr) {
-                font.empty = true;
-                m_game.fonts.push_back(font);
-                return;
-            }
             String(o, "name", font.name, w);
             font.displayName = font.name;
             String(o, "display_name", font.displayName, w);
             Int(o, "size", font.size, w);
             Flag(o, "bold", font.bold, w);
             Flag(o, "italic", font.italic, w);
+            if (Member(o, "sprite") != nullptr) {
+                ReadSpriteFont(o, font, w);
+                m_game.fonts.push_back(font);
+                return;
+            }
+            for (const char* key : {"glyphs", "proportional", "separation"})
+                if (Member(o, key) != nullptr) Fail(At(w, key), "belongs to a sprite font (give \"sprite\")");
             Int(o, "first", font.first, w);
             Int(o, "last", font.last, w);
             int32_t width = font.size, height = font.size;
             Int(o, "glyph_width", width, w);
             Int(o, "glyph_height", height, w);
-            if (font.first < 0 || font.first > 0xFFFF) Fail(w + ".first", "a character lies between 0 and 65535");
-            if (font.last > 0xFFFF) Fail(w + ".last", "a character lies between 0 and 65535");
+            if (font.first < 0 || font.first > 0xFFFF) Fail(At(w, "first"), "a character lies between 0 and 65535");
+            if (font.last > 0xFFFF) Fail(At(w, "last"), "a character lies between 0 and 65535");
             if (width < 0 || width > 1024 || height < 0 || height > 1024)
                 Fail(w, "a glyph is 0 to 1024 pixels a side");
             const int64_t rows = (std::max<int64_t>(font.last - font.first + 1, 0) + 15) / 16;
@@ -291,33 +592,167 @@ private:
             font.glyphs = Font::BoxGlyphs(font.first, font.last, static_cast<int16_t>(width),
                                           static_cast<int16_t>(height));
             m_game.fonts.push_back(font);
+        }, [&] {
+            Font font;
+            font.empty = true;
+            m_game.fonts.push_back(font);
         });
     }
 
-    void ReadShaders(json_object* shaders) {
-        static const char* const kSourceKeys[6] = {"glsl_es_vertex", "glsl_es_fragment", "vertex",
-                                                   "fragment",       "hlsl_vertex",      "hlsl_fragment"};
-        ForEach(shaders, "shaders", [&](json_object* s, const std::string& where) {
-            Shader shader;
-            if (s == nullptr) {
-                shader.empty = true;
-            } else {
-                String(s, "name", shader.name, where);
-                Int(s, "kind", shader.kind, where);
-                Int(s, "version", shader.version, where);
-                for (int i = 0; i < 6; ++i)
-                    if (json_object* v = Member(s, kSourceKeys[i]))
-                        shader.sources[i] = Source(v, where + "." + kSourceKeys[i]);
-                if (json_object* list = Member(s, "attributes")) {
-                    shader.attributes.clear();
-                    ForEach(list, where + ".attributes", [&](json_object* a, const std::string& at) {
-                        shader.attributes.push_back(Text(a, at));
-                    });
-                }
+    // The characters of a UTF-8 text (up to U+FFFF).
+    static std::vector<uint16_t> Characters(const std::string& text, const std::string& where) {
+        std::vector<uint16_t> out;
+        for (size_t i = 0; i < text.size();) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            uint32_t code = 0;
+            size_t n = 0;
+            if (c < 0x80) code = c, n = 1;
+            else if ((c & 0xE0) == 0xC0) code = c & 0x1Fu, n = 2;
+            else if ((c & 0xF0) == 0xE0) code = c & 0x0Fu, n = 3;
+            else Fail(where, "characters run from U+0000 to U+FFFF in UTF-8");
+            if (i + n > text.size()) Fail(where, "a character is cut short");
+            for (size_t k = 1; k < n; ++k) {
+                const auto b = static_cast<unsigned char>(text[i + k]);
+                if ((b & 0xC0) != 0x80) Fail(where, "not UTF-8");
+                code = code << 6 | (b & 0x3Fu);
             }
-            m_game.shaders.push_back(shader);
+            out.push_back(static_cast<uint16_t>(code));
+            i += n;
+        }
+        return out;
+    }
+
+    // A sprite font: glyph j is frame j of the sprite, on a sheet of the frames 16 to a row.
+    // Proportional glyphs take the columns of the frame's box (its frame box, else the whole
+    // frame); the advance is the glyph's width plus the separation. A map without a space gets
+    // an empty space glyph as wide as the widest glyph.
+    void ReadSpriteFont(json_object* o, Font& font, const std::string& w) {
+        for (const char* key : {"first", "last", "glyph_width", "glyph_height"})
+            if (Member(o, key) != nullptr) Fail(At(w, key), "a sprite font takes its glyphs from the sprite");
+        const int32_t index = SpriteRef(Member(o, "sprite"), w, "sprite");
+        if (index < 0 || static_cast<size_t>(index) >= m_game.sprites.size() ||
+            m_game.sprites[static_cast<size_t>(index)].empty)
+            Fail(At(w, "sprite"), "no sprite in slot " + std::to_string(index));
+        const Sprite& sprite = m_game.sprites[static_cast<size_t>(index)];
+        json_object* map = Member(o, "glyphs");
+        if (map == nullptr) Fail(w, "a sprite font names its characters in \"glyphs\"");
+        const std::vector<uint16_t> characters = Characters(Text(map, w, "glyphs"), At(w, "glyphs"));
+        if (static_cast<int32_t>(characters.size()) > sprite.frames)
+            Fail(At(w, "glyphs"), std::to_string(characters.size()) + " characters for " +
+                                      std::to_string(sprite.frames) + " frames of '" + sprite.name + "'");
+        if (sprite.width > 2047 || sprite.height > 0x7FFF / std::max<int32_t>(1, (sprite.frames + 15) / 16))
+            Fail(At(w, "sprite"), "the sprite's frames do not fit a glyph sheet");
+        bool proportional = false;
+        int32_t separation = 0;
+        Flag(o, "proportional", proportional, w);
+        Int(o, "separation", separation, w);
+        font.sheetSprite = index;
+        bool hasSpace = false;
+        int32_t widest = 0;
+        for (size_t j = 0; j < characters.size(); ++j) {
+            for (size_t k = 0; k < j; ++k)
+                if (characters[k] == characters[j]) Fail(At(w, "glyphs"), "a character appears twice");
+            int32_t left = 0, right = sprite.width - 1;
+            if (proportional && j < sprite.frameBoxes.size()) {
+                left = std::clamp(sprite.frameBoxes[j][0], 0, std::max(sprite.width - 1, 0));
+                right = std::clamp(sprite.frameBoxes[j][2], left, std::max(sprite.width - 1, 0));
+            }
+            FontGlyph g;
+            g.character = characters[j];
+            g.x = static_cast<int16_t>(static_cast<int32_t>(j % 16) * sprite.width + left);
+            g.y = static_cast<int16_t>(static_cast<int32_t>(j / 16) * sprite.height);
+            g.width = static_cast<int16_t>(sprite.width > 0 ? right - left + 1 : 0);
+            g.height = static_cast<int16_t>(sprite.height);
+            g.shift = static_cast<int16_t>(g.width + separation);
+            font.glyphs.push_back(g);
+            hasSpace = hasSpace || g.character == ' ';
+            widest = std::max<int32_t>(widest, g.shift);
+        }
+        if (!hasSpace) {
+            FontGlyph space;
+            space.character = ' ';
+            space.x = space.y = 0;
+            space.width = 0;
+            space.height = static_cast<int16_t>(sprite.height);
+            space.shift = static_cast<int16_t>(widest);
+            font.glyphs.push_back(space);
+        }
+        std::stable_sort(font.glyphs.begin(), font.glyphs.end(),
+                         [](const FontGlyph& a, const FontGlyph& b) { return a.character < b.character; });
+        font.first = font.glyphs.front().character;
+        font.last = font.glyphs.back().character;
+    }
+
+    // ---- Sounds and music --------------------------------------------------------------------
+
+    void ReadAudioGroups() {
+        for (const ManifestItem& item : m_slots["audio_groups"]) {
+            std::string name;
+            if (item.value != nullptr && !json_object_is_type(item.value, json_type_string)) {
+                Known(item.value, item.where, kNamedSlotKeys);
+                String(item.value, "name", name, item.where);
+            } else if (item.value != nullptr) {
+                name = Text(item.value, item.where);
+            }
+            m_game.audioGroups.push_back(name);
+        }
+    }
+
+    void ReadSounds() {
+        Slots("sounds", kSoundKeys, [&](json_object* o, const std::string& w) {
+            Sound sound;
+            String(o, "name", sound.name, w);
+            Int(o, "kind", sound.kind, w);
+            if (sound.kind < 0) Fail(At(w, "kind"), "a sound kind is 0 or more");
+            if (sound.IsOgg()) sound.extension = ".ogg";
+            String(o, "extension", sound.extension, w);
+            String(o, "file", sound.file, w);
+            Int(o, "effects", sound.effects, w);
+            Float(o, "volume", sound.volume, w);
+            Float(o, "pan", sound.pan, w);
+            if (json_object* group = Member(o, "group")) {
+                if (Member(o, "preload") != nullptr)
+                    Fail(w, "\"group\" and \"preload\" share one word: give one of them");
+                sound.group = Ref(group, "audio_groups", "audio group", w, "group");
+                const bool declared = sound.group >= 0 && static_cast<size_t>(sound.group) < m_game.audioGroups.size();
+                if (sound.group != 0 && !declared)
+                    Fail(At(w, "group"), "audio group " + std::to_string(sound.group) + " is not in audio_groups");
+            }
+            Flag(o, "preload", sound.preload, w);
+            Float(o, "tone", sound.tone, w);
+            if (sound.tone < 0 || sound.tone > 11000) Fail(At(w, "tone"), "a tone lies between 1 and 11000 hertz (0: chosen)");
+            m_game.sounds.push_back(sound);
+        }, [&] {
+            Sound sound;
+            sound.empty = true;
+            m_game.sounds.push_back(sound);
         });
     }
+
+    // Music names become file names: letters, digits, '_', '-' and '.', not starting with '.'.
+    void ReadMusic(const std::vector<ManifestItem>& slots) {
+        std::unordered_map<std::string, std::string> seen;
+        for (const ManifestItem& item : slots) {
+            if (item.value == nullptr) Fail(item.where, "a music entry has a name");
+            std::string name;
+            if (json_object_is_type(item.value, json_type_object)) {
+                Known(item.value, item.where, kNamedSlotKeys);
+                name = Text(Member(item.value, "name"), item.where, "name");
+            } else {
+                name = Text(item.value, item.where);
+            }
+            if (name.empty() || name[0] == '.' ||
+                name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-.") !=
+                    std::string::npos)
+                Fail(item.where, "a music name is a file name of letters, digits, '_', '-' and '.', not '" +
+                                     name + "'");
+            auto [it, added] = seen.emplace(name, item.where);
+            if (!added) Fail(item.where, "music '" + name + "' is listed twice (also at " + it->second + ")");
+            m_game.music.push_back(name);
+        }
+    }
+
+    // ---- Paths, scripts, timelines, shaders ---------------------------------------------------
 
     static int32_t PathKind(json_object* value, const std::string& where) {
         if (json_object_is_type(value, json_type_string)) {
@@ -329,115 +764,16 @@ private:
         return static_cast<int32_t>(Integer(value, where));
     }
 
-    // A sprite or background: a name of the list, else a number (which may be written as a
-    // text).
-    static int64_t ResourceRef(json_object* value, const std::map<std::string, int32_t>& names,
-                               const std::string& where) {
-        if (json_object_is_type(value, json_type_string)) {
-            auto found = names.find(json_object_get_string(value));
-            if (found != names.end()) return found->second;
-            if (*json_object_get_string(value) == '\0') return -1;
-        }
-        return Integer(value, where);
-    }
-
-    static ArtShape Shape(json_object* value, const std::string& where) {
-        const std::string name = Text(value, where);
-        if (name == "rectangle") return ArtShape::Rectangle;
-        if (name == "ellipse") return ArtShape::Ellipse;
-        if (name == "diamond") return ArtShape::Diamond;
-        Fail(where, "a shape is \"rectangle\", \"ellipse\" or \"diamond\"");
-    }
-
-    void ReadSprites(json_object* sprites) {
-        ForEach(sprites, "sprites", [&](json_object* o, const std::string& w) {
-            Sprite sprite;
-            if (o == nullptr) {
-                sprite.empty = true;
-                m_game.sprites.push_back(sprite);
-                return;
-            }
-            String(o, "name", sprite.name, w);
-            Int(o, "width", sprite.width, w);
-            Int(o, "height", sprite.height, w);
-            Int(o, "frames", sprite.frames, w);
-            if (sprite.frames < 0) Fail(w + ".frames", "a frame count is 0 or more");
-            Int(o, "x_origin", sprite.xOrigin, w);
-            Int(o, "y_origin", sprite.yOrigin, w);
-            if (json_object* box = Member(o, "bbox")) {
-                ForEach(box, w + ".bbox", [&](json_object* v, const std::string& at) {
-                    sprite.bbox.push_back(static_cast<int32_t>(Integer(v, at)));
-                });
-                if (sprite.bbox.size() != 4) Fail(w + ".bbox", "a box is [left, top, right, bottom]");
-            }
-            Int(o, "bbox_mode", sprite.bboxMode, w);
-            Flag(o, "transparent", sprite.transparent, w);
-            Flag(o, "smooth", sprite.smooth, w);
-            Flag(o, "preload", sprite.preload, w);
-            Flag(o, "precise", sprite.precise, w);
-            Flag(o, "separate_masks", sprite.separateMasks, w);
-            if (json_object* shape = Member(o, "shape")) sprite.shape = Shape(shape, w + ".shape");
-            if (json_object* colour = Member(o, "colour")) {
-                sprite.colours.clear();
-                if (json_object_is_type(colour, json_type_array))
-                    ForEach(colour, w + ".colour", [&](json_object* c, const std::string& at) {
-                        sprite.colours.push_back(static_cast<uint32_t>(Integer(c, at)));
-                    });
-                else
-                    sprite.colours.push_back(static_cast<uint32_t>(Integer(colour, w + ".colour")));
-                if (sprite.colours.empty()) sprite.colours.push_back(0xFFFFFFu);
-            }
-            if (json_object* masks = Member(o, "masks")) {
-                ForEach(masks, w + ".masks", [&](json_object* mask, const std::string& at) {
-                    std::vector<std::string> rows;
-                    ForEach(mask, at, [&](json_object* row, const std::string& r) {
-                        rows.push_back(Text(row, r));
-                    });
-                    sprite.masks.push_back(rows);
-                });
-            }
-            m_game.sprites.push_back(sprite);
-        });
-    }
-
-    void ReadBackgrounds(json_object* backgrounds) {
-        ForEach(backgrounds, "backgrounds", [&](json_object* o, const std::string& w) {
-            Background background;
-            if (o == nullptr) {
-                background.empty = true;
-                m_game.backgrounds.push_back(background);
-                return;
-            }
-            String(o, "name", background.name, w);
-            Int(o, "width", background.width, w);
-            Int(o, "height", background.height, w);
-            Flag(o, "transparent", background.transparent, w);
-            Flag(o, "smooth", background.smooth, w);
-            Flag(o, "preload", background.preload, w);
-            Int(o, "colour", background.colour, w);
-            if (json_object* shape = Member(o, "shape"))
-                background.shape = Shape(shape, w + ".shape");
-            m_game.backgrounds.push_back(background);
-        });
-    }
-
-    void ReadPaths(json_object* paths) {
-        ForEach(paths, "paths", [&](json_object* p, const std::string& w) {
+    void ReadPaths() {
+        Slots("paths", kPathKeys, [&](json_object* p, const std::string& w) {
             Path path;
-            if (p == nullptr) {
-                path.empty = true;
-                m_game.paths.push_back(path);
-                return;
-            }
             String(p, "name", path.name, w);
-            if (json_object* kind = Member(p, "kind")) path.kind = PathKind(kind, w + ".kind");
+            if (json_object* kind = Member(p, "kind")) path.kind = PathKind(kind, At(w, "kind"));
             Flag(p, "closed", path.closed, w);
             Int(p, "precision", path.precision, w);
             if (json_object* points = Member(p, "points")) {
-                ForEach(points, w + ".points", [&](json_object* pt, const std::string& at) {
-                    size_t n = json_object_is_type(pt, json_type_array)
-                                   ? json_object_array_length(pt)
-                                   : 0;
+                ForEach(points, At(w, "points"), [&](json_object* pt, const std::string& at) {
+                    size_t n = json_object_is_type(pt, json_type_array) ? json_object_array_length(pt) : 0;
                     if (n != 2 && n != 3) Fail(at, "a point is [x, y] or [x, y, speed]");
                     auto item = [&](size_t i) {
                         return static_cast<float>(Real(json_object_array_get_idx(pt, i), at));
@@ -450,41 +786,92 @@ private:
                 });
             }
             m_game.paths.push_back(path);
+        }, [&] {
+            Path path;
+            path.empty = true;
+            m_game.paths.push_back(path);
         });
     }
 
-    void ReadTimelines(json_object* timelines) {
-        ForEach(timelines, "timelines", [&](json_object* t, const std::string& w) {
+    void ReadScripts() {
+        Slots("scripts", kScriptKeys, [&](json_object* s, const std::string& w) {
+            Script script;
+            String(s, "name", script.name, w);
+            script.codeIndex = Code(Member(s, "code"), w, "code");
+            m_game.scripts.push_back(script);
+        }, [&] {
+            Script script;
+            script.empty = true;
+            m_game.scripts.push_back(script);
+        });
+    }
+
+    void ReadTimelines() {
+        Slots("timelines", kTimelineKeys, [&](json_object* t, const std::string& w) {
             Timeline timeline;
-            if (t == nullptr) {
-                timeline.empty = true;
-                m_game.timelines.push_back(timeline);
-                return;
-            }
             String(t, "name", timeline.name, w);
             if (json_object* moments = Member(t, "moments")) {
-                ForEach(moments, w + ".moments", [&](json_object* m, const std::string& at) {
+                std::unordered_map<int32_t, std::string> times;
+                ForEach(moments, At(w, "moments"), [&](json_object* m, const std::string& at) {
+                    Known(m, at, kMomentKeys);
                     Moment moment;
                     json_object* time = Member(m, "time");
                     if (time == nullptr) Fail(at, "has no time");
-                    moment.time = static_cast<int32_t>(Integer(time, at + ".time"));
-                    for (const Moment& other : timeline.moments)
-                        if (other.time == moment.time)
-                            Fail(at, "a second moment at time " + std::to_string(moment.time));
-                    moment.codeIndex = Code(Member(m, "code"), at + ".code");
+                    moment.time = static_cast<int32_t>(Integer(time, at, "time"));
+                    if (!times.emplace(moment.time, at).second)
+                        Fail(at, "a second moment at time " + std::to_string(moment.time));
+                    moment.codeIndex = Code(Member(m, "code"), at, "code");
                     timeline.moments.push_back(moment);
                 });
             }
             m_game.timelines.push_back(timeline);
+        }, [&] {
+            Timeline timeline;
+            timeline.empty = true;
+            m_game.timelines.push_back(timeline);
         });
     }
+
+    // A source: a text, or a list of lines joined with line feeds.
+    static std::string Source(json_object* value, const std::string& where) {
+        if (!json_object_is_type(value, json_type_array)) return Text(value, where);
+        std::string text;
+        ForEach(value, where, [&](json_object* line, const std::string& at) { text += Text(line, at) + "\n"; });
+        return text;
+    }
+
+    void ReadShaders() {
+        static const char* const kSourceKeys[6] = {"glsl_es_vertex", "glsl_es_fragment", "vertex",
+                                                   "fragment",       "hlsl_vertex",      "hlsl_fragment"};
+        Slots("shaders", kShaderKeys, [&](json_object* s, const std::string& w) {
+            Shader shader;
+            String(s, "name", shader.name, w);
+            Int(s, "kind", shader.kind, w);
+            Int(s, "version", shader.version, w);
+            for (int i = 0; i < 6; ++i)
+                if (json_object* v = Member(s, kSourceKeys[i])) shader.sources[i] = Source(v, At(w, kSourceKeys[i]));
+            if (json_object* list = Member(s, "attributes")) {
+                shader.attributes.clear();
+                ForEach(list, At(w, "attributes"), [&](json_object* a, const std::string& at) {
+                    shader.attributes.push_back(Text(a, at));
+                });
+            }
+            m_game.shaders.push_back(shader);
+        }, [&] {
+            Shader shader;
+            shader.empty = true;
+            m_game.shaders.push_back(shader);
+        });
+    }
+
+    // ---- Objects -------------------------------------------------------------------------------
 
     int32_t EventType(json_object* value, const std::string& where) const {
         if (json_object_is_type(value, json_type_string)) {
             std::string name = json_object_get_string(value);
             for (int32_t t = 0; t < 11; ++t)
                 if (name == kEventTypeNames[t]) return t;
-            Fail(where, "unknown event type \"" + name + "\"");
+            Fail(where, "unknown event type '" + name + "'");
         }
         int64_t type = Integer(value, where);
         if (type < 0 || type > 11) Fail(where, "event types run from 0 to 11");
@@ -492,6 +879,7 @@ private:
     }
 
     void ReadPhysics(json_object* p, Physics& physics, const std::string& w) {
+        Known(p, w, kPhysicsKeys);
         Flag(p, "uses", physics.uses, w);
         Flag(p, "sensor", physics.sensor, w);
         Int(p, "shape", physics.shape, w);
@@ -504,7 +892,7 @@ private:
         Flag(p, "awake", physics.awake, w);
         Flag(p, "kinematic", physics.kinematic, w);
         if (json_object* points = Member(p, "points")) {
-            ForEach(points, w + ".points", [&](json_object* pt, const std::string& at) {
+            ForEach(points, At(w, "points"), [&](json_object* pt, const std::string& at) {
                 if (!json_object_is_type(pt, json_type_array) || json_object_array_length(pt) != 2)
                     Fail(at, "a point is [x, y]");
                 physics.points.emplace_back(static_cast<float>(Real(json_object_array_get_idx(pt, 0), at)),
@@ -513,43 +901,43 @@ private:
         }
     }
 
-    void ReadObjects(json_object* objects) {
-        ForEach(objects, "objects", [&](json_object* o, const std::string& w) {
+    void ReadObjects() {
+        Slots("objects", kObjectKeys, [&](json_object* o, const std::string& w) {
             Object object;
-            if (o == nullptr) {
-                object.empty = true;
-                m_game.objects.push_back(object);
-                return;
-            }
             String(o, "name", object.name, w);
             if (json_object* sprite = Member(o, "sprite"))
-                object.spriteWord =
-                    static_cast<uint32_t>(ResourceRef(sprite, m_sprites, w + ".sprite"));
+                object.spriteWord = static_cast<uint32_t>(SpriteRef(sprite, w, "sprite"));
             Flag(o, "visible", object.visible, w);
             Flag(o, "solid", object.solid, w);
             Int(o, "depth", object.depth, w);
             Flag(o, "persistent", object.persistent, w);
-            object.parent = Resolve(Member(o, "parent"), m_objects, "object", w + ".parent");
-            if (json_object* mask = Member(o, "mask"))
-                object.mask = static_cast<int32_t>(ResourceRef(mask, m_sprites, w + ".mask"));
-            if (json_object* p = Member(o, "physics")) ReadPhysics(p, object.physics, w + ".physics");
+            object.parent = ObjectRef(Member(o, "parent"), w, "parent");
+            if (json_object* mask = Member(o, "mask")) object.mask = SpriteRef(mask, w, "mask");
+            if (json_object* p = Member(o, "physics")) ReadPhysics(p, object.physics, At(w, "physics"));
             if (json_object* events = Member(o, "events")) {
-                ForEach(events, w + ".events", [&](json_object* e, const std::string& at) {
+                ForEach(events, At(w, "events"), [&](json_object* e, const std::string& at) {
+                    Known(e, at, kEventKeys);
                     Event event;
                     json_object* type = Member(e, "type");
                     if (type == nullptr) Fail(at, "has no type");
-                    event.type = EventType(type, at + ".type");
+                    event.type = EventType(type, At(at, "type"));
                     if (json_object* sub = Member(e, "subtype")) {
-                        event.subtype = event.type == 4 ? Resolve(sub, m_objects, "object", at + ".subtype")
-                                                        : static_cast<int32_t>(Integer(sub, at + ".subtype"));
+                        event.subtype = event.type == 4 ? ObjectRef(sub, at, "subtype")
+                                                        : static_cast<int32_t>(Integer(sub, at, "subtype"));
                     }
-                    event.codeIndex = Code(Member(e, "code"), at + ".code");
+                    event.codeIndex = Code(Member(e, "code"), at, "code");
                     object.events.push_back(event);
                 });
             }
             m_game.objects.push_back(object);
+        }, [&] {
+            Object object;
+            object.empty = true;
+            m_game.objects.push_back(object);
         });
     }
+
+    // ---- Rooms ---------------------------------------------------------------------------------
 
     void ReadRoom(json_object* r, Room& room, const std::string& w) {
         String(r, "name", room.name, w);
@@ -560,7 +948,7 @@ private:
         Flag(r, "persistent", room.persistent, w);
         Int(r, "colour", room.colour, w);
         Flag(r, "draw_colour", room.drawColour, w);
-        room.creationCode = Code(Member(r, "creation_code"), w + ".creation_code");
+        room.creationCode = Code(Member(r, "creation_code"), w, "creation_code");
         bool views = false, clearWindow = false, keepBuffer = false;
         Flag(r, "views_enabled", views, w);
         Flag(r, "clear_window", clearWindow, w);
@@ -571,12 +959,13 @@ private:
         Float(r, "gravity_y", room.gravityY, w);
         Float(r, "pixels_per_metre", room.pixelsPerMetre, w);
         if (json_object* list = Member(r, "backgrounds")) {
-            ForEach(list, w + ".backgrounds", [&](json_object* b, const std::string& at) {
+            ForEach(list, At(w, "backgrounds"), [&](json_object* b, const std::string& at) {
                 room.backgrounds.push_back(ReadBackground(b, at));
             });
         }
         if (json_object* list = Member(r, "views")) {
-            ForEach(list, w + ".views", [&](json_object* v, const std::string& at) {
+            ForEach(list, At(w, "views"), [&](json_object* v, const std::string& at) {
+                Known(v, at, kViewKeys);
                 RoomView view;
                 Flag(v, "enabled", view.enabled, at);
                 Int(v, "x", view.x, at);
@@ -591,18 +980,19 @@ private:
                 Int(v, "vborder", view.vborder, at);
                 Int(v, "hspeed", view.hspeed, at);
                 Int(v, "vspeed", view.vspeed, at);
-                view.follow = Resolve(Member(v, "follow"), m_objects, "object", at + ".follow");
+                view.follow = ObjectRef(Member(v, "follow"), at, "follow");
                 room.views.push_back(view);
             });
         }
         if (json_object* list = Member(r, "instances")) {
-            ForEach(list, w + ".instances", [&](json_object* n, const std::string& at) {
+            ForEach(list, At(w, "instances"), [&](json_object* n, const std::string& at) {
+                Known(n, at, kInstanceKeys);
                 RoomInstance inst;
                 Int(n, "x", inst.x, at);
                 Int(n, "y", inst.y, at);
-                inst.object = Resolve(Member(n, "object"), m_objects, "object", at + ".object");
+                inst.object = ObjectRef(Member(n, "object"), at, "object");
                 Int(n, "id", inst.id, at);
-                inst.creationCode = Code(Member(n, "creation_code"), at + ".creation_code");
+                inst.creationCode = Code(Member(n, "creation_code"), at, "creation_code");
                 Float(n, "xscale", inst.xscale, at);
                 Float(n, "yscale", inst.yscale, at);
                 Int(n, "colour", inst.colour, at);
@@ -611,13 +1001,13 @@ private:
             });
         }
         if (json_object* list = Member(r, "tiles")) {
-            ForEach(list, w + ".tiles", [&](json_object* t, const std::string& at) {
+            ForEach(list, At(w, "tiles"), [&](json_object* t, const std::string& at) {
                 room.tiles.push_back(ReadTile(t, at));
             });
         }
         if (json_object* list = Member(r, "layers")) {
             room.format = 2;
-            ForEach(list, w + ".layers", [&](json_object* l, const std::string& at) {
+            ForEach(list, At(w, "layers"), [&](json_object* l, const std::string& at) {
                 room.layers.push_back(ReadLayer(l, at));
             });
         }
@@ -625,11 +1015,11 @@ private:
     }
 
     RoomBackground ReadBackground(json_object* b, const std::string& at) {
+        Known(b, at, kRoomBackgroundKeys);
         RoomBackground bg;
         Flag(b, "visible", bg.visible, at);
         Flag(b, "foreground", bg.foreground, at);
-        if (json_object* index = Member(b, "index"))
-            bg.index = static_cast<int32_t>(ResourceRef(index, m_backgrounds, at + ".index"));
+        if (json_object* index = Member(b, "index")) bg.index = BackgroundRef(index, at, "index");
         Int(b, "x", bg.x, at);
         Int(b, "y", bg.y, at);
         Flag(b, "htiled", bg.htiled, at);
@@ -641,12 +1031,12 @@ private:
     }
 
     RoomTile ReadTile(json_object* t, const std::string& at) {
+        Known(t, at, kTileKeys);
         RoomTile tile;
         Int(t, "x", tile.x, at);
         Int(t, "y", tile.y, at);
         if (json_object* background = Member(t, "background"))
-            tile.background =
-                static_cast<int32_t>(ResourceRef(background, m_backgrounds, at + ".background"));
+            tile.background = BackgroundRef(background, at, "background");
         Int(t, "left", tile.left, at);
         Int(t, "top", tile.top, at);
         Int(t, "width", tile.width, at);
@@ -661,6 +1051,7 @@ private:
 
     // A layer: "kind" is "background", "instances", "tiles" or the number 1, 2, 3.
     RoomLayer ReadLayer(json_object* l, const std::string& at) {
+        Known(l, at, kLayerKeys);
         RoomLayer layer;
         Int(l, "id", layer.id, at);
         Int(l, "depth", layer.depth, at);
@@ -669,35 +1060,41 @@ private:
                 {"background", 1}, {"instances", 2}, {"tiles", 3}};
             if (json_object_is_type(kind, json_type_string)) {
                 auto found = kKinds.find(json_object_get_string(kind));
-                if (found == kKinds.end()) Fail(at + ".kind", "unknown layer kind");
+                if (found == kKinds.end())
+                    Fail(At(at, "kind"), std::string("unknown layer kind '") + json_object_get_string(kind) + "'");
                 layer.kind = found->second;
             } else {
                 Int(l, "kind", layer.kind, at);
             }
         }
-        if (json_object* b = Member(l, "background")) layer.background = ReadBackground(b, at + ".background");
+        if (json_object* b = Member(l, "background")) layer.background = ReadBackground(b, At(at, "background"));
         Int(l, "colour", layer.colour, at);
         if (json_object* list = Member(l, "instances")) {
-            ForEach(list, at + ".instances", [&](json_object* n, const std::string& where) {
+            ForEach(list, At(at, "instances"), [&](json_object* n, const std::string& where) {
                 layer.instances.push_back(static_cast<int32_t>(Integer(n, where)));
             });
         }
         if (json_object* list = Member(l, "tiles")) {
-            ForEach(list, at + ".tiles", [&](json_object* t, const std::string& where) {
+            ForEach(list, At(at, "tiles"), [&](json_object* t, const std::string& where) {
                 layer.tiles.push_back(ReadTile(t, where));
             });
         }
         return layer;
     }
 
-    void ReadRooms(json_object* rooms) {
-        ForEach(rooms, "rooms", [&](json_object* r, const std::string& w) {
+    void ReadRooms() {
+        Slots("rooms", kRoomKeys, [&](json_object* r, const std::string& w) {
             Room room;
-            if (r == nullptr) room.empty = true;
-            else ReadRoom(r, room, w);
+            ReadRoom(r, room, w);
+            m_game.rooms.push_back(room);
+        }, [&] {
+            Room room;
+            room.empty = true;
             m_game.rooms.push_back(room);
         });
     }
+
+    // ---- Byte code -----------------------------------------------------------------------------
 
     std::vector<Reference> References(json_object* refs, const std::string& where) {
         std::vector<Reference> out;
@@ -705,10 +1102,18 @@ private:
             if (!json_object_is_type(r, json_type_array) || json_object_array_length(r) != 2)
                 Fail(at, "a reference is [entry, byte offset]");
             Reference ref;
-            ref.entry = Resolve(json_object_array_get_idx(r, 0), m_entries, "byte-code entry", at);
+            json_object* entry = json_object_array_get_idx(r, 0);
+            if (json_object_is_type(entry, json_type_string)) {
+                auto found = m_entries.find(json_object_get_string(entry));
+                if (found == m_entries.end())
+                    Fail(at, std::string("unknown byte-code entry '") + json_object_get_string(entry) + "'");
+                ref.entry = found->second;
+            } else {
+                ref.entry = static_cast<int32_t>(Integer(entry, at));
+            }
             ref.offset = static_cast<uint32_t>(Integer(json_object_array_get_idx(r, 1), at));
             if (ref.entry < 0 || ref.entry >= static_cast<int32_t>(m_game.bytecode.entries.size()))
-                Fail(at, "no such byte-code entry");
+                Fail(at, "no byte-code entry " + std::to_string(ref.entry));
             if (ref.offset % 4 != 0 || ref.offset + 8 > 4 * m_game.bytecode.entries[ref.entry].words.size())
                 Fail(at, "the referencing instruction and its operand lie outside the entry");
             out.push_back(ref);
@@ -716,12 +1121,15 @@ private:
         return out;
     }
 
-    void ReadByteCode(json_object* b) {
-        const std::string w = "bytecode";
+    void ReadByteCode(const ManifestItem& item) {
+        json_object* b = item.value;
+        const std::string& w = item.where;
+        Known(b, w, kByteCodeKeys);
         ByteCode& bc = m_game.bytecode;
         std::vector<std::pair<int32_t, std::string>> assembly; // {entry, text}
         if (json_object* entries = Member(b, "entries")) {
-            ForEach(entries, w + ".entries", [&](json_object* e, const std::string& at) {
+            ForEach(entries, At(w, "entries"), [&](json_object* e, const std::string& at) {
+                Known(e, at, kCodeEntryKeys);
                 CodeEntry entry;
                 String(e, "name", entry.name, at);
                 Int(e, "locals", entry.locals, at);
@@ -730,16 +1138,16 @@ private:
                 if (json_object* text = Member(e, "asm")) {
                     std::string lines;
                     if (json_object_is_type(text, json_type_array)) {
-                        ForEach(text, at + ".asm", [&](json_object* l, const std::string& lat) {
+                        ForEach(text, At(at, "asm"), [&](json_object* l, const std::string& lat) {
                             lines += Text(l, lat) + "\n";
                         });
                     } else {
-                        lines = Text(text, at + ".asm");
+                        lines = Text(text, at, "asm");
                     }
                     assembly.emplace_back(static_cast<int32_t>(bc.entries.size()), lines);
                 }
                 if (json_object* words = Member(e, "words")) {
-                    ForEach(words, at + ".words", [&](json_object* word, const std::string& wat) {
+                    ForEach(words, At(at, "words"), [&](json_object* word, const std::string& wat) {
                         entry.words.push_back(static_cast<uint32_t>(Integer(word, wat)));
                     });
                 }
@@ -751,30 +1159,33 @@ private:
         Int(b, "instances", bc.instanceCount, w);
         Int(b, "local_slots", bc.localSlots, w);
         if (json_object* vars = Member(b, "variables")) {
-            ForEach(vars, w + ".variables", [&](json_object* v, const std::string& at) {
+            ForEach(vars, At(w, "variables"), [&](json_object* v, const std::string& at) {
+                Known(v, at, kVariableKeys);
                 Variable var;
                 String(v, "name", var.name, at);
                 Int(v, "kind", var.kind, at);
                 Int(v, "slot", var.slot, at);
-                if (json_object* refs = Member(v, "refs")) var.refs = References(refs, at + ".refs");
+                if (json_object* refs = Member(v, "refs")) var.refs = References(refs, At(at, "refs"));
                 bc.variables.push_back(var);
             });
         }
         if (json_object* funcs = Member(b, "functions")) {
-            ForEach(funcs, w + ".functions", [&](json_object* f, const std::string& at) {
+            ForEach(funcs, At(w, "functions"), [&](json_object* f, const std::string& at) {
+                Known(f, at, kFunctionKeys);
                 Function fn;
                 String(f, "name", fn.name, at);
-                if (json_object* refs = Member(f, "refs")) fn.refs = References(refs, at + ".refs");
+                if (json_object* refs = Member(f, "refs")) fn.refs = References(refs, At(at, "refs"));
                 bc.functions.push_back(fn);
             });
         }
         if (json_object* locals = Member(b, "locals")) {
-            ForEach(locals, w + ".locals", [&](json_object* l, const std::string& at) {
+            ForEach(locals, At(w, "locals"), [&](json_object* l, const std::string& at) {
+                Known(l, at, kLocalsKeys);
                 LocalsBlock block;
                 String(l, "name", block.name, at);
                 if (json_object* names = Member(l, "names")) {
                     uint32_t word = 0;
-                    ForEach(names, at + ".names", [&](json_object* n, const std::string& nat) {
+                    ForEach(names, At(at, "names"), [&](json_object* n, const std::string& nat) {
                         block.locals.emplace_back(word++, Text(n, nat));
                     });
                 }
@@ -784,21 +1195,21 @@ private:
         // Assembly text last: it refers to the variables, functions and locals above.
         for (const auto& [entry, text] : assembly) {
             std::string error;
-            if (!Assemble(bc, entry, text, error)) Fail(w + ".entries", error);
+            if (!Assemble(bc, entry, text, error)) Fail(At(w, "entries"), error);
         }
     }
 
-    void ReadRawChunks(json_object* raw) {
-        ForEach(raw, "raw_chunks", [&](json_object* r, const std::string& at) {
-            RawChunk chunk;
-            chunk.tag = Tag(Member(r, "tag"), at + ".tag");
-            std::string hex;
-            String(r, "hex", hex, at);
-            if (hex.size() % 2 != 0) Fail(at + ".hex", "expected pairs of hexadecimal digits");
-            for (size_t i = 0; i < hex.size(); i += 2)
-                chunk.data.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
-            m_game.rawChunks.push_back(chunk);
-        });
+    void ReadRawChunk(const ManifestItem& item) {
+        Known(item.value, item.where, kRawChunkKeys);
+        RawChunk chunk;
+        chunk.tag = Tag(Member(item.value, "tag"), At(item.where, "tag"));
+        std::string hex;
+        String(item.value, "hex", hex, item.where);
+        if (hex.size() % 2 != 0 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+            Fail(At(item.where, "hex"), "expected pairs of hexadecimal digits");
+        for (size_t i = 0; i < hex.size(); i += 2)
+            chunk.data.push_back(static_cast<uint8_t>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+        m_game.rawChunks.push_back(chunk);
     }
 
     // Instance and tile ids left out (0) count on from the header's last ids; the header's
@@ -831,8 +1242,8 @@ private:
 
         header.roomOrder.clear();
         if (m_roomOrder != nullptr) {
-            ForEach(m_roomOrder, "header.room_order", [&](json_object* r, const std::string& at) {
-                header.roomOrder.push_back(Resolve(r, m_rooms, "room", at));
+            ForEach(m_roomOrder, m_roomOrderWhere, [&](json_object* r, const std::string& at) {
+                header.roomOrder.push_back(Ref(r, "rooms", "room", at));
             });
         } else {
             for (size_t i = 0; i < m_game.rooms.size(); ++i)
@@ -841,44 +1252,34 @@ private:
     }
 
     Game& m_game;
-    std::map<std::string, int32_t> m_codes;
-    std::map<std::string, int32_t> m_objects;
-    std::map<std::string, int32_t> m_rooms;
-    std::map<std::string, int32_t> m_sprites;
-    std::map<std::string, int32_t> m_backgrounds;
-    std::map<std::string, int32_t> m_entries;
+    const ManifestFiles& m_files;
+    std::map<std::string, std::vector<ManifestItem>> m_slots; // resource lists by key
+    std::map<std::string, Names> m_names;                     // resource names by list key
+    Names m_codes;
+    size_t m_freeCode = 0; // every code slot below this is taken
+    Names m_entries;
+    std::vector<bool> m_gridGiven; // by background slot
     json_object* m_roomOrder = nullptr;
+    std::string m_roomOrderWhere;
     bool m_explicitLastInstance = false;
     bool m_explicitLastTile = false;
 };
 
 } // namespace
 
-bool Manifest_Parse(const std::string& text, Game& game, std::string& error) {
-    json_tokener* tokener = json_tokener_new();
-    json_object* root = json_tokener_parse_ex(tokener, text.c_str(), static_cast<int>(text.size()) + 1);
-    json_tokener_error status = json_tokener_get_error(tokener);
-    if (root == nullptr || status != json_tokener_success) {
-        error = std::string("manifest: ") + json_tokener_error_desc(status) + " at byte " +
-                std::to_string(json_tokener_get_parse_end(tokener));
-        json_tokener_free(tokener);
-        if (root != nullptr) json_object_put(root);
-        return false;
-    }
-    json_tokener_free(tokener);
+bool Manifest_Parse(const std::string& text, Game& game, std::string& error, const std::string& name) {
     game = Game{};
-    bool ok = true;
     try {
-        Reader(game).Read(root);
+        ManifestFiles files;
+        files.Parse(text, name);
+        Reader(game, files).Read();
+        return true;
     } catch (const ManifestError& e) {
         error = e.what();
-        ok = false;
-    } catch (const std::exception& e) { // number conversions of malformed hex digits
-        error = std::string("manifest: ") + e.what();
-        ok = false;
+    } catch (const std::exception& e) { // out of memory and the like
+        error = name + ": " + e.what();
     }
-    json_object_put(root);
-    return ok;
+    return false;
 }
 
 bool Manifest_Load(const std::string& path, Game& game, std::string& error) {
@@ -889,7 +1290,7 @@ bool Manifest_Load(const std::string& path, Game& game, std::string& error) {
     }
     std::ostringstream text;
     text << file.rdbuf();
-    return Manifest_Parse(text.str(), game, error);
+    return Manifest_Parse(text.str(), game, error, path);
 }
 
 } // namespace qfpack

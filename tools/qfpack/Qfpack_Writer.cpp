@@ -3,10 +3,13 @@
 // has its place in the container the relocations become absolute offsets.
 #include "Qfpack.h"
 #include "Qfpack_Art.h"
+#include "Qfpack_Audio.h"
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -620,7 +623,10 @@ ArtLayout LayOutArt(const Game& game) {
     }
     for (const Font& f : game.fonts) {
         art.fontImage.push_back(art.images.size());
-        if (!f.empty) art.images.push_back(Art_FontSheet(f));
+        if (f.empty) continue;
+        const bool spriteSheet = f.sheetSprite >= 0 && static_cast<size_t>(f.sheetSprite) < game.sprites.size();
+        art.images.push_back(spriteSheet ? Art_SpriteFontSheet(game.sprites[static_cast<size_t>(f.sheetSprite)])
+                                         : Art_FontSheet(f));
     }
     art.pages = Art_PackPages(art.images, std::max(game.texturePageSize, 1));
     return art;
@@ -748,6 +754,62 @@ void WriteFonts(Chunk& c, const std::vector<Font>& fonts, const ArtLayout& art,
     for (int b = 0; b < 256; ++b) c.U16(static_cast<uint16_t>(b < 128 ? b : 63));
 }
 
+// The audio group a sound's data belongs to: its group, or 0 in a game without groups
+// (the runner puts every sound in group 0 then).
+int32_t DataGroup(const Game& game, const Sound& s) {
+    return game.audioGroups.empty() ? 0 : s.group;
+}
+
+// The slots of the sounds whose data is in group `group`'s AUDO table, in table order.
+std::vector<size_t> GroupSounds(const Game& game, int32_t group) {
+    std::vector<size_t> slots;
+    for (size_t i = 0; i < game.sounds.size(); ++i)
+        if (!game.sounds[i].empty && DataGroup(game, game.sounds[i]) == group) slots.push_back(i);
+    return slots;
+}
+
+// SOND: 36-byte entries; the audio index is the sound's place in its group's AUDO table.
+void WriteSounds(Chunk& c, const Game& game) {
+    std::map<int32_t, int32_t> nextIndex; // by group
+    size_t table = c.EntryTable(game.sounds.size());
+    for (size_t i = 0; i < game.sounds.size(); ++i) {
+        const Sound& s = game.sounds[i];
+        if (s.empty) continue;
+        c.SetEntry(table, i);
+        c.Text(s.name);
+        c.S32(s.kind);
+        c.TextOrNone(s.extension);
+        c.TextOrNone(s.file.empty() ? s.name + s.extension : s.file);
+        c.S32(s.effects);
+        c.F32(s.volume);
+        c.F32(s.pan);
+        c.S32(s.preload ? 1 : s.group);
+        c.S32(nextIndex[DataGroup(game, s)]++);
+    }
+}
+
+// AGRP: one entry per group, the offset of its name.
+void WriteAudioGroups(Chunk& c, const std::vector<std::string>& groups) {
+    size_t table = c.EntryTable(groups.size());
+    for (size_t i = 0; i < groups.size(); ++i) {
+        c.SetEntry(table, i);
+        c.Text(groups[i]);
+    }
+}
+
+// An AUDO body: the entry table, then each entry {u32 length, bytes} at a multiple of 4.
+void WriteAudioData(Chunk& c, const Game& game, int32_t group) {
+    const std::vector<size_t> slots = GroupSounds(game, group);
+    size_t table = c.EntryTable(slots.size());
+    for (size_t k = 0; k < slots.size(); ++k) {
+        const std::vector<uint8_t> data = Audio_SoundData(game.sounds[slots[k]], slots[k]);
+        c.Align4();
+        c.SetEntry(table, k);
+        c.U32(static_cast<uint32_t>(data.size()));
+        c.Bytes(data);
+    }
+}
+
 void WriteStrings(Chunk& c, const StringPool& pool, std::vector<size_t>& positions) {
     const auto& items = pool.Items();
     size_t table = c.EntryTable(items.size());
@@ -817,6 +879,9 @@ std::vector<uint8_t> Game_Write(const Game& game) {
         else if (tag == "FUNC") WriteFunctions(c, *code, codeStarts, game.bytecode, version);
         else if (tag == "SHDR") WriteShaders(c, game.shaders);
         else if (tag == "FONT") WriteFonts(c, game.fonts, art, tpag);
+        else if (tag == "SOND") WriteSounds(c, game);
+        else if (tag == "AGRP") WriteAudioGroups(c, game.audioGroups);
+        else if (tag == "AUDO") WriteAudioData(c, game, 0);
         else if (tag == "STRG") strings = &c;
         else if (tag != "CODE" && tag != "DAFL") c.U32(0); // an empty entry list
     }
@@ -855,6 +920,85 @@ std::vector<uint8_t> Game_Write(const Game& game) {
         out.insert(out.end(), c->data.begin(), c->data.end());
     }
     return out;
+}
+
+std::vector<uint8_t> AudioGroup_Write(const Game& game, int32_t group) {
+    StringPool pool; // an AUDO body has no texts
+    Chunk body("AUDO", 0, &pool);
+    WriteAudioData(body, game, group);
+    body.Align4();
+    // The body starts at byte 16 of the file: offsets within it are counted from there.
+    for (const Reloc& r : body.relocs) body.PutU32(r.at, static_cast<uint32_t>(16 + r.value));
+    std::vector<uint8_t> out;
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    out.insert(out.end(), {'F', 'O', 'R', 'M'});
+    u32(static_cast<uint32_t>(8 + body.data.size()));
+    out.insert(out.end(), {'A', 'U', 'D', 'O'});
+    u32(static_cast<uint32_t>(body.data.size()));
+    out.insert(out.end(), body.data.begin(), body.data.end());
+    return out;
+}
+
+std::vector<int32_t> Game_AudioGroupsUsed(const Game& game) {
+    std::vector<int32_t> groups;
+    for (const Sound& s : game.sounds) {
+        const int32_t g = DataGroup(game, s);
+        if (!s.empty && g != 0 && std::find(groups.begin(), groups.end(), g) == groups.end())
+            groups.push_back(g);
+    }
+    std::sort(groups.begin(), groups.end());
+    return groups;
+}
+
+namespace {
+
+// Writes a file unless it already holds exactly these bytes (its time stays as it was).
+bool WriteIfChanged(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+    std::ifstream old(path, std::ios::binary);
+    if (old) {
+        std::vector<uint8_t> held((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
+        if (held == bytes) return true;
+    }
+    return File_WriteAll(path, bytes, error);
+}
+
+} // namespace
+
+bool SideFiles_Write(const Game& game, const std::string& dir, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(dir.empty() ? fs::path(".") : fs::path(dir), ec);
+    if (ec) {
+        error = "cannot make the folder " + dir + ": " + ec.message();
+        return false;
+    }
+    for (int32_t group : Game_AudioGroupsUsed(game)) {
+        const fs::path path = fs::path(dir) / ("audiogroup" + std::to_string(group) + ".dat");
+        if (!WriteIfChanged(path.string(), AudioGroup_Write(game, group), error)) return false;
+    }
+    if (game.music.empty()) return true;
+    const fs::path music = fs::path(dir) / "music";
+    fs::create_directories(music, ec);
+    if (ec) {
+        error = "cannot make the folder " + music.string() + ": " + ec.message();
+        return false;
+    }
+    for (size_t i = 0; i < game.music.size(); ++i) {
+        const std::string& name = game.music[i];
+        if (name.empty() || name[0] == '.' || name.find_first_of("/\\") != std::string::npos) {
+            error = "'" + name + "' is not a music file name";
+            return false;
+        }
+        const std::vector<uint8_t> ogg = Audio_ToneOgg(Audio_MusicTone(i), kMusicSeconds);
+        if (ogg.empty()) {
+            error = "cannot encode the music stream " + name;
+            return false;
+        }
+        if (!WriteIfChanged((music / (name + ".oggx")).string(), ogg, error)) return false;
+    }
+    return true;
 }
 
 bool File_WriteAll(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {

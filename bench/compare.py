@@ -1,0 +1,241 @@
+#!/usr/bin/env python3
+"""Whole-program benchmarks beside the reference programs (Lua 5.4, LOVE 11.4).
+
+Measures, never asserts. Runs are interleaved (runner, reference, runner, ...) and the
+median of each side is reported with their ratio. Machines are shared and noisy: read the
+ratios, not the absolute times.
+
+    bench/compare.py [--bin DIR] [--reps N] [interp] [frame] [idle] [startup] [memory]
+
+--bin names the folder holding qfrunner and qfpack (default: build-release/bin).
+The frame, idle, start-up and memory parts need Xvfb and love (bench/setup installs them).
+"""
+import argparse
+import os
+import re
+import resource
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+ENV = dict(os.environ, ALSOFT_DRIVERS="null", SDL_AUDIODRIVER="dummy")
+
+
+def run(cmd, env=None, taskset=None):
+    """Runs cmd; returns (wall seconds, cpu seconds, peak kB, stdout)."""
+    if taskset:
+        cmd = ["taskset", "-c", taskset] + cmd
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    start = time.perf_counter()
+    out = subprocess.run(cmd, env=env or ENV, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                         text=True, timeout=600)
+    wall = time.perf_counter() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    return wall, cpu, after.ru_maxrss, out.stdout
+
+
+class Runner:
+    def __init__(self, bindir, work):
+        self.qfrunner = os.path.join(bindir, "qfrunner")
+        self.qfpack = os.path.join(bindir, "qfpack")
+        self.work = work
+
+    def pack(self, manifest, name):
+        game = os.path.join(self.work, name + ".qfd")
+        subprocess.run([self.qfpack, manifest, "-o", game], check=True)
+        return game
+
+    def cmd(self, game, headless=True):
+        """The command that plays `game`; its -output file starts empty (the runner appends)."""
+        out = os.path.join(self.work, "out.txt")
+        if os.path.exists(out):
+            os.remove(out)
+        return [self.qfrunner] + (["-headless"] if headless else []) + ["-game", game,
+                                                                      "-output", out]
+
+    def output(self):
+        with open(os.path.join(self.work, "out.txt")) as f:
+            return f.read()
+
+
+def median(xs):
+    return statistics.median(xs)
+
+
+def interp(r, reps):
+    print("## Interpreter (seconds after start-up; median of %d)" % reps)
+    print("| work | runner | Lua 5.4 | runner / Lua |\n|---|---|---|---|")
+    games = {n: r.pack(os.path.join(HERE, "games", n + ".json"), n)
+             for n in ("empty", "fib", "sum", "calls", "keys", "create")}
+    lua = lambda n: ["lua5.4", os.path.join(HERE, "lua", n + ".lua")]
+    base_r = median([run(r.cmd(games["empty"]))[0] for _ in range(reps)])
+    base_l = median([run(lua("empty"))[0] for _ in range(reps)])
+    for name, label in (("fib", "recursive fib(30)"), ("sum", "sum of 1..10^7"),
+                        ("calls", "10^6 script calls"), ("keys", "10^6 keys, map and array")):
+        mine, theirs = [], []
+        for _ in range(reps):
+            mine.append(run(r.cmd(games[name]))[0] - base_r)
+            theirs.append(run(lua(name))[0] - base_l)
+        m, t = median(mine), median(theirs)
+        print(f"| {label} | {m:.3f} | {t:.3f} | {m / max(t, 1e-3):.1f}x |")
+    made = median([run(r.cmd(games["create"]))[0] - base_r for _ in range(reps)])
+    print(f"\n32,000 instance_create calls at one depth in one frame: {made:.3f} s")
+    print(f"(start-up subtracted: runner {base_r:.3f} s, Lua {base_l:.3f} s)\n")
+
+
+class Display:
+    def __init__(self):
+        self.number = 90 + os.getpid() % 9
+        self.proc = subprocess.Popen(["Xvfb", f":{self.number}", "-screen", "0", "1024x768x24",
+                                      "-nolisten", "tcp"], stderr=subprocess.DEVNULL)
+        time.sleep(2)
+        self.env = dict(ENV, DISPLAY=f":{self.number}")
+
+    def close(self):
+        self.proc.terminate()
+        self.proc.wait()
+
+
+def frame_ms(r, d, n, frames, taskset=None):
+    manifest = os.path.join(r.work, "bunnymark.json")
+    subprocess.run([sys.executable, os.path.join(HERE, "frame_games.py"), "bunnymark", str(n),
+                    str(frames), manifest], check=True)
+    game = r.pack(manifest, "bunnymark")
+    wall, cpu, _, _ = run(r.cmd(game, headless=False), d.env, taskset)
+    mine = float(r.output().split()[0])
+    wall_l, cpu_l, _, out = run(["love", os.path.join(HERE, "love", "bunnymark"), str(n),
+                                 str(frames)], d.env, taskset)
+    theirs = float(out.split()[-1])
+    return mine, theirs, cpu / wall, cpu_l / wall_l
+
+
+def largest_n(samples):
+    """The N at which the frame time crosses 16.7 ms, interpolated between samples."""
+    samples = sorted(samples)
+    for (n0, t0), (n1, t1) in zip(samples, samples[1:]):
+        if t0 <= 16.7 < t1:
+            return int(n0 + (16.7 - t0) * (n1 - n0) / (t1 - t0))
+    return samples[-1][0] if samples[-1][1] <= 16.7 else 0
+
+
+def frame(r, reps, d):
+    print("## Frame: bunnymark at 800x600 under Xvfb (Mesa llvmpipe), ms per frame")
+    for label, cpus in (("8 threads", None), ("2 cores", "0,1")):
+        print(f"\n### {label}\n| N | runner ms | LOVE ms | runner / LOVE |\n|---|---|---|---|")
+        mine_s, theirs_s = [], []
+        for n in (250, 500, 1000, 2000, 4000, 8000):
+            ms = [frame_ms(r, d, n, 100, cpus) for _ in range(reps)]
+            m, t = median(x[0] for x in ms), median(x[1] for x in ms)
+            mine_s.append((n, m))
+            theirs_s.append((n, t))
+            print(f"| {n} | {m:.2f} | {t:.2f} | {m / t:.2f}x |")
+            if m > 60 and t > 60:
+                break
+        print(f"\nLargest N within 16.7 ms: runner {largest_n(mine_s)}, "
+              f"LOVE {largest_n(theirs_s)}")
+    # CPU per instance-frame: process CPU time over instance-frames at one N.
+    n, frames = 2000, 200
+    mine, theirs = [], []
+    for _ in range(reps):
+        manifest = os.path.join(r.work, "bunnymark.json")
+        subprocess.run([sys.executable, os.path.join(HERE, "frame_games.py"), "bunnymark",
+                        str(n), str(frames), manifest], check=True)
+        game = r.pack(manifest, "bunnymark")
+        mine.append(run(r.cmd(game, headless=False), d.env)[1] / (n * (frames + 30)))
+        theirs.append(run(["love", os.path.join(HERE, "love", "bunnymark"), str(n), str(frames)],
+                          d.env)[1] / (n * (frames + 30)))
+    m, t = median(mine), median(theirs)
+    print(f"\nCPU per instance-frame at N={n}: runner {m * 1e6:.2f} us, LOVE {t * 1e6:.2f} us, "
+          f"ratio {m / t:.2f}x\n")
+
+
+def idle(r, reps, d):
+    """CPU share while idling: (CPU, wall) of a 5 s run less those of a start-up run."""
+    manifest = os.path.join(r.work, "idle.json")
+    subprocess.run([sys.executable, os.path.join(HERE, "frame_games.py"), "idle", "5", manifest],
+                   check=True)
+    game = r.pack(manifest, "idle")
+    manifest = os.path.join(r.work, "startup.json")
+    subprocess.run([sys.executable, os.path.join(HERE, "frame_games.py"), "startup", manifest],
+                   check=True)
+    quick = r.pack(manifest, "startup")
+    love = lambda mode: ["love", os.path.join(HERE, "love", "idle"), mode, "5"]
+    mine, theirs = [], []
+    for _ in range(reps):
+        long_run, short_run = run(r.cmd(game, headless=False), d.env), run(
+            r.cmd(quick, headless=False), d.env)
+        mine.append(100 * (long_run[1] - short_run[1]) / (long_run[0] - short_run[0]))
+        long_run, short_run = run(love("idle"), d.env), run(love("startup"), d.env)
+        theirs.append(100 * (long_run[1] - short_run[1]) / (long_run[0] - short_run[0]))
+    print(f"## Idle at room speed 60 (start-up taken out)\nrunner {median(mine):.1f} % of a "
+          f"core, LOVE {median(theirs):.1f} %\n")
+
+
+def startup(r, reps, d):
+    manifest = os.path.join(r.work, "startup.json")
+    subprocess.run([sys.executable, os.path.join(HERE, "frame_games.py"), "startup", manifest],
+                   check=True)
+    game = r.pack(manifest, "startup")
+    mine, theirs = [], []
+    for _ in range(reps):
+        mine.append(run(r.cmd(game, headless=False), d.env)[0])
+        theirs.append(run(["love", os.path.join(HERE, "love", "idle"), "startup"], d.env)[0])
+    m, t = median(mine), median(theirs)
+    print(f"## Start-up to the first frame (and exit)\nrunner {m:.3f} s, LOVE {t:.3f} s, "
+          f"ratio {m / t:.2f}x\n")
+
+
+def memory(r, reps, d):
+    manifest = os.path.join(r.work, "bunnymark.json")
+    subprocess.run([sys.executable, os.path.join(HERE, "frame_games.py"), "bunnymark", "10000",
+                    "10", manifest], check=True)
+    game = r.pack(manifest, "bunnymark")
+    # ru_maxrss of children is the largest child so far: measure each side in its own process.
+    def peak(cmd):
+        probe = ("import resource,subprocess,sys;subprocess.run(sys.argv[1:],"
+                 "stdout=subprocess.DEVNULL,stderr=subprocess.DEVNULL);"
+                 "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)")
+        out = subprocess.run([sys.executable, "-c", probe] + cmd, env=d.env,
+                             stdout=subprocess.PIPE, text=True).stdout
+        return int(out.split()[-1])
+    mine = median([peak(r.cmd(game, headless=False)) for _ in range(reps)])
+    theirs = median([peak(["love", os.path.join(HERE, "love", "bunnymark"), "10000", "10"])
+                     for _ in range(reps)])
+    print(f"## Peak memory at 10^4 sprites\nrunner {mine / 1024:.0f} MiB, LOVE "
+          f"{theirs / 1024:.0f} MiB, ratio {mine / theirs:.2f}x\n")
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__,
+                                formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("--bin", default=os.path.join(ROOT, "build-release", "bin"))
+    p.add_argument("--reps", type=int, default=3)
+    p.add_argument("parts", nargs="*",
+                   default=["interp", "frame", "idle", "startup", "memory"])
+    a = p.parse_args()
+    work = tempfile.mkdtemp(prefix="qfbench.")
+    r = Runner(a.bin, work)
+    d = None
+    try:
+        for part in a.parts:
+            if part == "interp":
+                interp(r, a.reps)
+                continue
+            if d is None:
+                d = Display()
+            {"frame": frame, "idle": idle, "startup": startup, "memory": memory}[part](
+                r, a.reps, d)
+    finally:
+        if d is not None:
+            d.close()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

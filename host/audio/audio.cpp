@@ -1,0 +1,12 @@
+// The choice of the audio back end.
+#include "host/audio/audio.h"
+
+namespace audio {
+
+std::unique_ptr<Device> OpenDevice(std::string* error) {
+    std::unique_ptr<Device> device = OpenOpenAlDevice(error);
+    if (device == nullptr) device = OpenNullDevice();
+    return device;
+}
+
+} // namespace audio

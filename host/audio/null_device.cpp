@@ -1,0 +1,214 @@
+// The null back end: sources and buffers are records in memory. Plays nothing; a source
+// plays until stopped, no time passes, no queued buffer is ever processed. WAV images are
+// read only as far as their format and data chunks, for the buffer's description.
+#include "host/audio/audio.h"
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace audio {
+namespace {
+
+constexpr int32_t kInvalidName = 0xA001;      // the library's "invalid name"
+constexpr int32_t kUnsupportedImage = 0x20B;  // the loader's "unsupported file type"
+
+uint32_t U32(const uint8_t* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+uint16_t U16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+
+// The format and data size of a PCM WAV image; false when it is not one.
+bool ReadWav(const uint8_t* bytes, int32_t size, BufferInfo* info) {
+    if (bytes == nullptr || size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 ||
+        std::memcmp(bytes + 8, "WAVE", 4) != 0)
+        return false;
+    bool haveFormat = false, haveData = false;
+    size_t at = 12;
+    const size_t end = static_cast<size_t>(size);
+    while (at + 8 <= end) {
+        uint32_t length = U32(bytes + at + 4);
+        const uint8_t* body = bytes + at + 8;
+        if (length > end - at - 8) length = static_cast<uint32_t>(end - at - 8);
+        if (std::memcmp(bytes + at, "fmt ", 4) == 0 && length >= 16) {
+            if (U16(body) != 1) return false;
+            info->channels = U16(body + 2);
+            info->frequency = static_cast<int32_t>(U32(body + 4));
+            info->bits = U16(body + 14);
+            haveFormat = true;
+        } else if (std::memcmp(bytes + at, "data", 4) == 0) {
+            info->size = static_cast<int32_t>(length);
+            haveData = true;
+        }
+        at += 8 + static_cast<size_t>(length) + (length & 1);
+    }
+    return haveFormat && haveData && info->channels > 0 && info->bits > 0 &&
+           info->frequency > 0;
+}
+
+struct NullSource {
+    SourceState state = SourceState::Initial;
+    float floats[6] = {1, 1, 3.4e38f, 1, 1, 0};
+    int32_t ints[6] = {};
+    std::vector<BufferId> queue;
+};
+
+class NullDevice final : public Device {
+  public:
+    const char* Name() const override { return "null"; }
+    void Close() override {}
+
+    int32_t TakeError() override { return Take(m_error); }
+    int32_t TakeUtilityError() override { return Take(m_utilityError); }
+    const char* UtilityErrorText(int32_t code) override {
+        return code == 0 ? "No ALUT error found" : "Unsupported file type";
+    }
+
+    bool GenSources(int32_t n, SourceId* out) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (int32_t i = 0; i < n; ++i) {
+            out[i] = m_next++;
+            m_sources[out[i]] = NullSource{};
+        }
+        return true;
+    }
+    void DeleteSources(int32_t n, const SourceId* ids) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (int32_t i = 0; i < n; ++i) m_sources.erase(ids[i]);
+    }
+    void Play(SourceId source) override { SetState(source, SourceState::Playing); }
+    void Stop(SourceId source) override { SetState(source, SourceState::Stopped); }
+    void Pause(SourceId source) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (NullSource* s = Find(source); s != nullptr && s->state == SourceState::Playing)
+            s->state = SourceState::Paused;
+    }
+    SourceState State(SourceId source) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        NullSource* s = Find(source);
+        return s != nullptr ? s->state : SourceState::Initial;
+    }
+    void SetFloat(SourceId source, SourceFloat what, float value) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (NullSource* s = Find(source)) s->floats[static_cast<int>(what)] = value;
+    }
+    float GetFloat(SourceId source, SourceFloat what) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        NullSource* s = Find(source);
+        return s != nullptr ? s->floats[static_cast<int>(what)] : 0.0f;
+    }
+    void SetInt(SourceId source, SourceInt what, int32_t value) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        NullSource* s = Find(source);
+        if (s == nullptr) return;
+        if (what == SourceInt::Buffer) {
+            s->queue.clear();
+            if (value != 0) s->queue.push_back(static_cast<BufferId>(value));
+        }
+        s->ints[static_cast<int>(what)] = value;
+    }
+    int32_t GetInt(SourceId source, SourceInt what) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        NullSource* s = Find(source);
+        if (s == nullptr) return 0;
+        if (what == SourceInt::BuffersQueued) return static_cast<int32_t>(s->queue.size());
+        if (what == SourceInt::BuffersProcessed) return 0;
+        return s->ints[static_cast<int>(what)];
+    }
+    void SetVector(SourceId source, SourceVector, float, float, float) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Find(source);
+    }
+    void QueueBuffers(SourceId source, int32_t n, const BufferId* buffers) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (NullSource* s = Find(source))
+            s->queue.insert(s->queue.end(), buffers, buffers + n);
+    }
+    int32_t UnqueueBuffers(SourceId, int32_t, BufferId*) override { return 0; }
+
+    BufferId BufferFromFileImage(const void* bytes, int32_t size) override {
+        BufferInfo info;
+        if (!ReadWav(static_cast<const uint8_t*>(bytes), size, &info)) {
+            m_utilityError = kUnsupportedImage;
+            return 0;
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        BufferId id = m_next++;
+        m_buffers[id] = info;
+        return id;
+    }
+    bool GenBuffers(int32_t n, BufferId* out) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (int32_t i = 0; i < n; ++i) {
+            out[i] = m_next++;
+            m_buffers[out[i]] = BufferInfo{};
+        }
+        return true;
+    }
+    void DeleteBuffers(int32_t n, const BufferId* buffers) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (int32_t i = 0; i < n; ++i) m_buffers.erase(buffers[i]);
+    }
+    bool IsBuffer(BufferId buffer) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_buffers.count(buffer) != 0;
+    }
+    void BufferData(BufferId buffer, int32_t channels, int32_t bits, const void*, int32_t size,
+                    int32_t frequency) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_buffers.find(buffer);
+        if (it == m_buffers.end()) {
+            m_error = kInvalidName;
+            return;
+        }
+        it->second = BufferInfo{size, bits, channels, frequency};
+    }
+    BufferInfo GetBufferInfo(BufferId buffer) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_buffers.find(buffer);
+        if (it != m_buffers.end()) return it->second;
+        m_error = kInvalidName;
+        return BufferInfo{};
+    }
+
+    void SetListenerVector(ListenerVector, float, float, float) override {}
+    void SetListenerOrientation(float, float, float, float, float, float) override {}
+    void SetListenerGain(float) override {}
+    void SetDistanceModel(DistanceModel) override {}
+
+  private:
+    static int32_t Take(int32_t& error) {
+        int32_t e = error;
+        error = 0;
+        return e;
+    }
+    // The source of a name; an unknown name leaves the "invalid name" error (lock held).
+    NullSource* Find(SourceId source) {
+        auto it = m_sources.find(source);
+        if (it != m_sources.end()) return &it->second;
+        m_error = kInvalidName;
+        return nullptr;
+    }
+    void SetState(SourceId source, SourceState state) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (NullSource* s = Find(source)) s->state = state;
+    }
+
+    std::mutex m_mutex;
+    std::map<SourceId, NullSource> m_sources;
+    std::map<BufferId, BufferInfo> m_buffers;
+    uint32_t m_next = 1;
+    int32_t m_error = 0;
+    int32_t m_utilityError = 0;
+};
+
+} // namespace
+
+std::unique_ptr<Device> OpenNullDevice() {
+    return std::make_unique<NullDevice>();
+}
+
+} // namespace audio

@@ -1,0 +1,452 @@
+// The byte-code verifier: a walk over every path of an entry that keeps the list of items on
+// the value stack, by kind. Numbers are kept by size (a 4-byte or an 8-byte number), since
+// reading one as another of its size cannot reach outside the stack; strings, variables and
+// with-block records hold pointers and must be taken as exactly what they are.
+#include "Code/VM_Verify.h"
+
+#include "Code/VM_Handlers.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+enum Item : uint8_t {
+    kNone = 0,  // the type takes no stack bytes
+    kNum4 = 1,  // float, int, bool, immediate
+    kNum8 = 2,  // double, int64
+    kString = 3, // a string record pointer owning one reference
+    kVar = 4,   // a whole value
+    kEnv = 5,   // a with-block record: 3 to 5 pointer-sized words
+};
+
+constexpr int32_t kItemBytes[6] = {0, 4, 8, static_cast<int32_t>(sizeof(void*)), 16,
+                                   5 * static_cast<int32_t>(sizeof(void*))};
+constexpr const char* kItemName[6] = {"nothing", "4-byte number", "8-byte number", "string",
+                                      "variable", "with-block record"};
+
+// The item an instruction of type `type` pushes (the push forms).
+Item PushedItem(int type) {
+    switch (type) {
+    case VM_TYPE_DOUBLE:
+    case VM_TYPE_LONG:
+        return kNum8;
+    case VM_TYPE_FLOAT:
+    case VM_TYPE_INT:
+    case VM_TYPE_BOOL:
+    case VM_TYPE_IMMEDIATE:
+        return kNum4;
+    case VM_TYPE_VARIABLE:
+        return kVar;
+    case VM_TYPE_STRING:
+    case VM_TYPE_DEBUG_STRING:
+        return kString;
+    default:
+        return kNone;
+    }
+}
+
+// The item an operator handler takes for a type (codes 7 to 15 take nothing).
+Item OperandItem(int type) {
+    switch (type) {
+    case VM_TYPE_DOUBLE:
+    case VM_TYPE_LONG:
+        return kNum8;
+    case VM_TYPE_FLOAT:
+    case VM_TYPE_INT:
+    case VM_TYPE_BOOL:
+        return kNum4;
+    case VM_TYPE_VARIABLE:
+        return kVar;
+    case VM_TYPE_STRING:
+        return kString;
+    default:
+        return kNone;
+    }
+}
+
+// The result of a binary operator on the operand types of its word.
+Item BinaryResult(int slot, int left, int right) {
+    if (left == VM_TYPE_VARIABLE || right == VM_TYPE_VARIABLE) return kVar;
+    if (left == VM_TYPE_STRING || right == VM_TYPE_STRING) return kString; // add, mul
+    if (left == VM_TYPE_BOOL && right == VM_TYPE_BOOL) return kNum4;       // and, or, xor
+    if (left == VM_TYPE_DOUBLE || right == VM_TYPE_DOUBLE) return kNum8;
+    if (left == VM_TYPE_BOOL || right == VM_TYPE_BOOL) return kNum8; // and, or with a double
+    if (left == VM_TYPE_LONG || right == VM_TYPE_LONG) return kNum8;
+    (void)slot;
+    return kNum4;
+}
+
+// Whether a binary operator computes anything for the pair; every other pair is an error
+// at run time, so the instruction is refused here.
+bool PairComputable(int slot, int left, int right) {
+    auto numeric = [](int t) {
+        return t == VM_TYPE_DOUBLE || t == VM_TYPE_INT || t == VM_TYPE_LONG ||
+               t == VM_TYPE_VARIABLE;
+    };
+    const bool bitwise = slot == 14 || slot == 15 || slot == 16;
+    if (left == VM_TYPE_VARIABLE || right == VM_TYPE_VARIABLE) {
+        // A variable resolves at run time; its partner must be a type some pair can take.
+        int other = left == VM_TYPE_VARIABLE ? right : left;
+        return numeric(other) || other == VM_TYPE_STRING || other == VM_TYPE_BOOL;
+    }
+    if (slot == 12 && left == VM_TYPE_STRING && right == VM_TYPE_STRING) return true;
+    if (slot == 8 && right == VM_TYPE_STRING && (left == VM_TYPE_DOUBLE || left == VM_TYPE_INT))
+        return true;
+    if (bitwise && left == VM_TYPE_BOOL && right == VM_TYPE_BOOL) return true;
+    if ((slot == 14 || slot == 15) &&
+        ((left == VM_TYPE_BOOL && right == VM_TYPE_DOUBLE) ||
+         (left == VM_TYPE_DOUBLE && right == VM_TYPE_BOOL)))
+        return true;
+    return numeric(left) && numeric(right);
+}
+
+struct Instruction {
+    uint32_t word;
+    int32_t size; // bytes with the operand
+};
+
+class Verifier {
+  public:
+    Verifier(const uint8_t* code, int32_t length, const VMVerifyTables& tables, VMVerifyResult* out)
+        : m_code(code), m_length(length), m_tables(tables), m_out(out) {}
+
+    bool Run(int32_t start);
+
+  private:
+    // The items on the stack, bottom first, and their bytes.
+    struct Stack {
+        std::vector<uint8_t> items;
+        int64_t bytes = 0;
+        bool empty() const { return items.empty(); }
+        uint8_t back() const { return items.back(); }
+        bool operator!=(const Stack& other) const { return items != other.items; }
+    };
+
+    bool Fail(int32_t offset, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    bool Decode();
+    bool Step(int32_t offset, Stack stack);
+    bool Merge(int32_t from, int32_t target, const Stack& stack);
+    bool Take(int32_t offset, Stack& stack, Item item, int count = 1);
+    bool Put(int32_t offset, Stack& stack, Item item);
+    bool TakeReference(int32_t offset, uint32_t word, Stack& stack);
+    bool CheckVariableId(int32_t offset, int32_t id);
+    bool CheckRunEnd(int32_t offset, const Stack& stack);
+    uint32_t OperandWord(int32_t offset) const { return VM_Read<uint32_t>(m_code + offset + 4); }
+
+    const uint8_t* m_code;
+    int32_t m_length;
+    const VMVerifyTables& m_tables;
+    VMVerifyResult* m_out;
+    std::vector<int32_t> m_size;    // per word: the instruction's size, 0 inside an operand
+    std::vector<uint8_t> m_seen;    // per word: a state has reached the instruction
+    std::vector<Stack> m_state;     // per word: the stack on arrival
+    std::vector<int32_t> m_pending; // instructions whose state is new
+    int32_t m_maxStack = 0;
+};
+
+bool Verifier::Fail(int32_t offset, const char* format, ...) {
+    m_out->offset = offset;
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(m_out->message, sizeof(m_out->message), format, args);
+    va_end(args);
+    return false;
+}
+
+// Every instruction from the first byte on, each whole inside the code.
+bool Verifier::Decode() {
+    if (m_length < 0 || m_length % 4 != 0)
+        return Fail(0, "code length %d is not a whole number of words", m_length);
+    const size_t words = static_cast<size_t>(m_length / 4);
+    m_size.assign(words, 0);
+    m_seen.assign(words, 0);
+    m_state.assign(words, Stack());
+    int32_t at = 0;
+    while (at < m_length) {
+        const uint32_t word = VM_Read<uint32_t>(m_code + at);
+        int32_t size = 4;
+        if (word & 0x40000000u) size += VM_TypeSize(VM_Type1(word));
+        if (size > m_length - at) return Fail(at, "instruction runs past the end of the code");
+        m_size[static_cast<size_t>(at / 4)] = size;
+        at += size;
+    }
+    return true;
+}
+
+bool Verifier::Run(int32_t start) {
+    if (!Decode()) return false;
+    if (start < 0 || start > m_length || start % 4 != 0 ||
+        (start < m_length && m_size[static_cast<size_t>(start / 4)] == 0))
+        return Fail(start, "entry start is not an instruction");
+    if (start == m_length) return true;
+    if (!Merge(start, start, Stack())) return false;
+    while (!m_pending.empty()) {
+        const int32_t offset = m_pending.back();
+        m_pending.pop_back();
+        if (!Step(offset, m_state[static_cast<size_t>(offset / 4)])) return false;
+    }
+    m_out->maxStack = m_maxStack;
+    return true;
+}
+
+// Hands `stack` to the instruction at `target` (or to the end of the code).
+bool Verifier::Merge(int32_t from, int32_t target, const Stack& stack) {
+    if (target < 0 || target > m_length || target % 4 != 0 ||
+        (target < m_length && m_size[static_cast<size_t>(target / 4)] == 0))
+        return Fail(from, "branch to %d is not an instruction of the entry", target);
+    if (target == m_length) return CheckRunEnd(from, stack);
+    const size_t i = static_cast<size_t>(target / 4);
+    if (!m_seen[i]) {
+        m_seen[i] = 1;
+        m_state[i] = stack;
+        m_pending.push_back(target);
+        return true;
+    }
+    if (m_state[i] != stack)
+        return Fail(from, "stack at %d differs between the paths that reach it", target);
+    return true;
+}
+
+bool Verifier::Take(int32_t offset, Stack& stack, Item item, int count) {
+    if (item == kNone) return true;
+    for (int k = 0; k < count; ++k) {
+        if (stack.empty())
+            return Fail(offset, "takes a %s from an empty stack", kItemName[item]);
+        if (stack.back() != item)
+            return Fail(offset, "takes a %s where the stack holds a %s", kItemName[item],
+                        kItemName[stack.back()]);
+        stack.bytes -= kItemBytes[stack.items.back()];
+        stack.items.pop_back();
+    }
+    return true;
+}
+
+bool Verifier::Put(int32_t offset, Stack& stack, Item item) {
+    if (item == kNone) return true;
+    stack.items.push_back(item);
+    stack.bytes += kItemBytes[item];
+    if (stack.bytes > VM_VERIFY_MAX_STACK)
+        return Fail(offset, "stack grows past %d bytes", VM_VERIFY_MAX_STACK);
+    if (stack.bytes > m_maxStack) m_maxStack = static_cast<int32_t>(stack.bytes);
+    return true;
+}
+
+bool Verifier::CheckVariableId(int32_t offset, int32_t id) {
+    if (id < 10000) {
+        if (id < m_tables.builtinVariableCount) return true;
+    } else if (id >= 100000 && id - 100000 < m_tables.userVariableCount) {
+        return true;
+    }
+    return Fail(offset, "variable id %d is outside the variable tables", id);
+}
+
+// What a variable push or pop takes for its reference: the index, the scope and the
+// object-model values, as the handlers decode them.
+bool Verifier::TakeReference(int32_t offset, uint32_t word, Stack& stack) {
+    if ((word & 0x40000000u) == 0) return true; // the scope is in the word, no id
+    if (VM_Type1(word) != VM_TYPE_VARIABLE && VM_Type1(word) != VM_TYPE_INT)
+        return Fail(offset, "variable reference without a 4-byte operand");
+    const uint32_t bits = OperandWord(offset);
+    if (!CheckVariableId(offset, static_cast<int32_t>(bits & 0x0FFFFFFFu))) return false;
+    if ((bits & 0x80000000u) == 0 && !Take(offset, stack, kNum4)) return false;
+    if (bits & 0x20000000u) {
+        int32_t scope = VM_Imm16(word);
+        if (bits & 0x40000000u) scope += 100000;
+        if (scope == -9 || scope == -10) {
+            if (!Take(offset, stack, kVar)) return false;
+            if (scope == -10 && !Take(offset, stack, kVar)) return false;
+        }
+        return true;
+    }
+    return Take(offset, stack, kNum4);
+}
+
+// Where a run may end, the value on top (if any) becomes the run's result.
+bool Verifier::CheckRunEnd(int32_t offset, const Stack& stack) {
+    if (stack.empty() || stack.back() == kVar) return true;
+    return Fail(offset, "the code ends with a %s on the stack", kItemName[stack.back()]);
+}
+
+bool Verifier::Step(int32_t offset, Stack stack) {
+    const uint32_t word = VM_Read<uint32_t>(m_code + offset);
+    const int32_t next = offset + m_size[static_cast<size_t>(offset / 4)];
+    const bool hasOperand = (word & 0x40000000u) != 0;
+    const int slot = static_cast<int>((word >> 24) & 31);
+    const int t1 = VM_Type1(word);
+    const int t2 = VM_Type2(word);
+    switch (slot) {
+    case 0: // push
+        if (t1 == VM_TYPE_VARIABLE) {
+            if (!TakeReference(offset, word, stack) || !Put(offset, stack, kVar)) return false;
+            break;
+        }
+        if (t1 == VM_TYPE_DEBUG_STRING) return Fail(offset, "debugger strings are not game data");
+        if (t1 <= VM_TYPE_STRING && !hasOperand) return Fail(offset, "push without its operand");
+        if (t1 == VM_TYPE_STRING) {
+            const int32_t index = VM_Read<int32_t>(m_code + offset + 4);
+            if (index < 0 || index >= m_tables.stringCount)
+                return Fail(offset, "string %d is outside the string table", index);
+        }
+        if (!Put(offset, stack, PushedItem(t1))) return false;
+        break;
+    case 1: // push.l
+    case 2: // push.g
+    case 3: { // push.b
+        if (!hasOperand || VM_TypeSize(t1) != 4) return Fail(offset, "push without its operand");
+        const int32_t id = static_cast<int32_t>(OperandWord(offset) & 0x0FFFFFFFu);
+        const int32_t limit = slot == 1   ? m_tables.localSlots
+                              : slot == 2 ? m_tables.globalCount
+                                          : m_tables.builtinVariableCount;
+        const int32_t n = slot == 3 ? id : id - 100000;
+        if (n < 0 || n >= limit) return Fail(offset, "variable id %d is outside its table", id);
+        if (!Put(offset, stack, kVar)) return false;
+        break;
+    }
+    case 4: // push.i
+        if (!Put(offset, stack, kNum4)) return false;
+        break;
+    case 5: { // pop
+        if (t1 != VM_TYPE_INT && t1 != VM_TYPE_VARIABLE)
+            return Fail(offset, "malformed pop (first type %d)", t1);
+        if (t2 == 8 || t2 == 9) { // delete forms
+            if (!TakeReference(offset, word, stack)) return false;
+            if (t2 == 8 && !Put(offset, stack, kNum4)) return false;
+            break;
+        }
+        const Item value = t2 == VM_TYPE_FLOAT ? kNone : OperandItem(t2);
+        if (value == kNone) return Fail(offset, "pop of a value of type %d", t2);
+        if (t1 == VM_TYPE_INT) {
+            if (!Take(offset, stack, value) || !TakeReference(offset, word, stack)) return false;
+        } else {
+            if (!TakeReference(offset, word, stack) || !Take(offset, stack, value)) return false;
+        }
+        break;
+    }
+    case 6: { // dup
+        const int type = static_cast<int>((word >> 16) & 0xFF);
+        if ((word & 0xFF00u) != 0) { // swap form: variables only
+            if (type != VM_TYPE_VARIABLE) return Fail(offset, "dup swap of type %d", type);
+            const int a = static_cast<int>((word >> 4) & 0xF);
+            const int b = static_cast<int>(word & 0xF);
+            if (a == 0 || b == 0) break;
+            Stack copy = stack;
+            if (!Take(offset, copy, kVar, a + b)) return false;
+            break; // the rotation keeps the kinds where they are
+        }
+        const Item item = type < 16 && type != VM_TYPE_IMMEDIATE ? OperandItem(type) : kNone;
+        if (item == kNone) break;
+        const int count = static_cast<int>(word & 0xFF) + 1;
+        Stack copy = stack;
+        if (!Take(offset, copy, item, count)) return false;
+        for (int k = 0; k < count; ++k)
+            if (!Put(offset, stack, item)) return false;
+        break;
+    }
+    case 7: { // conv
+        if (t1 == t2 && t1 == VM_TYPE_VARIABLE) return Fail(offset, "conv from variable to variable");
+        const Item from = OperandItem(t1);
+        const Item to = OperandItem(t2);
+        if (from == kNone || to == kNone) return Fail(offset, "conv between types %d and %d", t1, t2);
+        if (!Take(offset, stack, from) || !Put(offset, stack, to)) return false;
+        break;
+    }
+    case 8: case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 19:
+    case 20: { // binary operators: the right operand (first type) on top
+        if (!PairComputable(slot, t2, t1))
+            return Fail(offset, "operator on types %d and %d computes nothing", t2, t1);
+        if (!Take(offset, stack, OperandItem(t1)) || !Take(offset, stack, OperandItem(t2)) ||
+            !Put(offset, stack, BinaryResult(slot, t2, t1)))
+            return false;
+        break;
+    }
+    case 17: // neg
+    case 18: { // not: in place
+        const Item item = OperandItem(t1);
+        if (item == kString) return Fail(offset, "unary operator on a string");
+        if (!Take(offset, stack, item) || !Put(offset, stack, item)) return false;
+        break;
+    }
+    case 21: // set
+        if (!Take(offset, stack, OperandItem(t1)) || !Take(offset, stack, OperandItem(t2)) ||
+            !Put(offset, stack, kNum4))
+            return false;
+        break;
+    case 22: // b
+        return Merge(offset, offset + 4 * VM_BranchOffset(word), stack);
+    case 23: // bt
+    case 24: // bf
+        if (!Take(offset, stack, kNum4)) return false;
+        if (!Merge(offset, offset + 4 * VM_BranchOffset(word), stack)) return false;
+        break;
+    case 25: { // call
+        const int argc = static_cast<int>(word & 0xFFFF);
+        if (t1 == VM_TYPE_INT) {
+            if (!hasOperand) return Fail(offset, "call without its operand");
+            const int32_t id = VM_Read<int32_t>(m_code + offset + 4);
+            bool known;
+            if (id < 100000) known = id >= 0 && id < m_tables.functionCount;
+            else if (id == 499999) known = argc > 0;
+            else if (id < 500000) known = id - 100000 < m_tables.scriptCount;
+            else known = id - 500000 < m_tables.extensionCount;
+            if (!known) return Fail(offset, "call of unknown function %d", id);
+            if (!Take(offset, stack, kVar, argc) || !Put(offset, stack, kVar)) return false;
+        } else if (t1 == VM_TYPE_VARIABLE) { // the function and this, then the arguments
+            if (!Take(offset, stack, kVar, argc + 2) || !Put(offset, stack, kVar)) return false;
+        } else {
+            return Fail(offset, "call of type %d", t1);
+        }
+        break;
+    }
+    case 26: { // pushenv: a missing target jumps to the matching popenv
+        if (!Take(offset, stack, (word & 0x00800000u) ? kVar : kNum4) || !Put(offset, stack, kEnv))
+            return false;
+        if (!Merge(offset, offset + 4 * VM_BranchOffset(word), stack)) return false;
+        break;
+    }
+    case 27: { // popenv
+        if (stack.empty() || stack.back() != kEnv)
+            return Fail(offset, "popenv without its with-block record on top");
+        if (((word >> 16) & 0xFF) != 0xF0 &&
+            !Merge(offset, offset + 4 * VM_BranchOffset(word), stack))
+            return false;
+        stack.bytes -= kItemBytes[kEnv];
+        stack.items.pop_back();
+        break;
+    }
+    case 28: { // ret
+        if (t1 == VM_TYPE_IMMEDIATE) return true;
+        if (t1 == VM_TYPE_FLOAT || OperandItem(t1) == kNone)
+            return Fail(offset, "return of type %d", t1);
+        return Take(offset, stack, OperandItem(t1));
+    }
+    case 29: // exit
+        return true;
+    default: { // 30 popz, 31 popz and break
+        if (word >= 0xFF000000u) {
+            if ((word & 0xFFFF) == 0xFFFF && (stack.empty() || stack.back() != kNum4))
+                return Fail(offset, "array-index check without an index on top");
+            break;
+        }
+        if (!Take(offset, stack, OperandItem(t1))) return false;
+        break;
+    }
+    }
+    if (next >= m_length) return CheckRunEnd(offset, stack);
+    return Merge(offset, next, stack);
+}
+
+} // namespace
+
+bool VM_VerifyCode(const uint8_t* code, int32_t length, int32_t start, const VMVerifyTables& tables,
+                   VMVerifyResult* result) {
+    *result = VMVerifyResult{};
+    if (code == nullptr && length != 0) {
+        std::snprintf(result->message, sizeof(result->message), "no code");
+        return false;
+    }
+    Verifier verifier(code, length, tables, result);
+    return verifier.Run(start);
+}

@@ -1,0 +1,40 @@
+// The byte-code verifier: checks a code entry once, when the game data is loaded, so that
+// the interpreter can run it without per-instruction checks.
+//
+// An entry passes when every instruction decodes inside the entry, every branch lands on an
+// instruction of the entry (or on its end), and along every path the items on the value
+// stack are known: each instruction finds the items it takes (strings, variables and
+// with-block records exactly; numbers by size), argument counts of calls are covered, with
+// blocks balance, references to variables, functions and strings lie inside their tables,
+// and the run ends (at the end of the code or at exit) with nothing on the stack or a
+// variable on top. The deepest stack the entry reaches is reported so that the interpreter
+// can reserve it when the entry starts.
+#pragma once
+
+#include <cstdint>
+
+// The sizes of the tables that references point into.
+struct VMVerifyTables {
+    int32_t stringCount = 0;          // string table entries (push.s)
+    int32_t builtinVariableCount = 0; // built-in variables (ids below 10000, push.b)
+    int32_t userVariableCount = 0;    // user variable slots (ids 100000 + n)
+    int32_t localSlots = 0;           // local slots of a locals object (push.l)
+    int32_t globalCount = 0;          // global slots (push.g)
+    int32_t functionCount = 0;        // built-in functions (call ids below 100000)
+    int32_t scriptCount = 0;          // scripts (call ids 100000 + n)
+    int32_t extensionCount = 0;       // extension functions (call ids 500000 + n)
+};
+
+struct VMVerifyResult {
+    int32_t offset = 0;     // byte offset of the instruction at fault
+    char message[128] = {}; // what is wrong there
+    int32_t maxStack = 0;   // deepest stack of the entry, in bytes above where it starts
+};
+
+// The most stack bytes one entry may need; an entry that needs more is refused.
+constexpr int32_t VM_VERIFY_MAX_STACK = 1 << 20;
+
+// Checks the entry that starts at byte `start` of `length` bytes of byte code at `code`.
+// True when it passes (result->maxStack set); false with the offset and the reason.
+bool VM_VerifyCode(const uint8_t* code, int32_t length, int32_t start, const VMVerifyTables& tables,
+                   VMVerifyResult* result);

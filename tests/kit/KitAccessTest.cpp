@@ -1,0 +1,262 @@
+// The kit's reach into the runner: progress flags shared between code entries, reads and
+// writes through an object, with-blocks, script calls and their scope, unused code slots,
+// chosen random numbers and input playback.
+#include "Run/Run_Main.h"
+#include "KitGameFixture.h"
+
+#include "Code/Code_Error.h"
+#include "support/TempDir.h"
+
+#include <fstream>
+
+using namespace vtl;
+
+namespace {
+
+const Var hp("hp"), marker("marker"), x("x");
+
+using KitAccess = KitGame;
+
+TEST_F(KitAccess, AFlagWrittenByOneEntryIsReadByAnother) {
+    std::vector<double> seen;
+    int32_t writer = AddObject("oWriter", [](CInstance*, CInstance*) { event[42] = 1; });
+    int32_t reader = AddObject("oReader", nullptr, [&](CInstance*, CInstance*) {
+        seen.push_back(event[42].Real());
+        seen.push_back(event[Value(41)].Real());
+    });
+    Place(writer, 0, 0);
+    Place(reader, 0, 0);
+    ASSERT_TRUE(Boot());
+    h.Step();
+    EXPECT_EQ(seen, (std::vector<double>{1, 0}));
+}
+
+TEST_F(KitAccess, AnObjectReadTakesTheFirstInstanceAndAWriteSetsAll) {
+    int32_t counter = 0;
+    int32_t target = AddObject("oTarget", [&](CInstance* self, CInstance*) { hp(self) = ++counter * 10; });
+    Value read;
+    int32_t probe = AddObject("oProbe", nullptr, [&](CInstance*, CInstance*) {
+        read = hp(target);
+        marker(target) = 7;
+    });
+    Place(target, 0, 0);
+    Place(target, 10, 0);
+    Place(target, 20, 0);
+    Place(probe, 0, 0);
+    ASSERT_TRUE(Boot());
+    h.Step();
+    std::vector<CInstance*> targets = h.Instances(target);
+    ASSERT_EQ(targets.size(), 3u);
+
+    // The first active instance of the object is the one that joined it first.
+    EXPECT_DOUBLE_EQ(read.Real(), 10);
+    for (CInstance* instance : targets)
+        EXPECT_DOUBLE_EQ(marker(instance).Real(), 7);
+    EXPECT_DOUBLE_EQ(hp(targets[0]).Real() + hp(targets[1]).Real() + hp(targets[2]).Real(), 60);
+}
+
+TEST_F(KitAccess, WithVisitsEveryInstanceAndRestoresSelfAndOther) {
+    int32_t target = AddObject("oTarget", [](CInstance* self, CInstance*) { hp(self) = 3; });
+    CInstance* selfAfter = nullptr;
+    CInstance* otherAfter = nullptr;
+    CInstance* probeSelf = nullptr;
+    int visits = 0;
+    int32_t probe = AddObject("oProbe", nullptr, [&](CInstance* self, CInstance* other) {
+        probeSelf = self;
+        CInstance* const caller = self;
+        for (With w(self, other, target); w.Next();) {
+            EXPECT_EQ(other, caller);
+            hp(self) -= 1;
+            ++visits;
+        }
+        selfAfter = self;
+        otherAfter = other;
+        // A with-block over noone runs nothing; leaving one early restores self too.
+        for (With w(self, other, -4); w.Next();)
+            ADD_FAILURE() << "noone has no instance";
+        for (With w(self, other, target); w.Next();)
+            break;
+        EXPECT_EQ(self, caller);
+    });
+    Place(target, 0, 0);
+    Place(target, 10, 0);
+    Place(probe, 0, 0);
+    ASSERT_TRUE(Boot());
+    h.Step();
+    EXPECT_EQ(visits, 2);
+    EXPECT_EQ(selfAfter, probeSelf);
+    EXPECT_EQ(otherAfter, probeSelf); // a step event runs with other = self
+    for (CInstance* instance : h.Instances(target))
+        EXPECT_DOUBLE_EQ(hp(instance).Real(), 2);
+}
+
+// A script with one optional argument, as the game writes them: the count is tested before
+// the optional argument is read; a result is left as passed when the script returns none.
+RValue* ScaleScript(CInstance* self, CInstance* other, RValue* result, int argc, RValue** argv) {
+    Script s("vtl_Script_kitScale", result, argc, argv);
+    Value factor = 2;
+    if (s.Count() > 1) factor = s.Arg(1);
+    EXPECT_TRUE(s.Arg(5).IsUndefined());
+    s.Line(3);
+    EXPECT_STREQ(StackTrace_Head->name, "vtl_Script_kitScale");
+    EXPECT_EQ(StackTrace_Head->line, 3);
+    if (s.Arg(0) < 0) return s.Return();
+    return s.Return(s.Arg(0) * factor);
+}
+
+TEST_F(KitAccess, ScriptsTakeOptionalArgumentsAndKeepTheirStackEntry) {
+    std::vector<Value> got;
+    const StackTraceEntry* before = nullptr;
+    AddObject("oProbe", [&](CInstance* self, CInstance* other) {
+        before = StackTrace_Head;
+        got.push_back(Call(ScaleScript, self, other, 5));
+        got.push_back(Call(ScaleScript, self, other, 5, 3));
+        got.push_back(Call(ScaleScript, self, other, -1));
+        EXPECT_EQ(StackTrace_Head, before);
+    });
+    Place(static_cast<int32_t>(game.objects.size()) - 1, 0, 0);
+    ASSERT_TRUE(Boot());
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_DOUBLE_EQ(got[0].Real(), 10);
+    EXPECT_DOUBLE_EQ(got[1].Real(), 15);
+    EXPECT_TRUE(got[2].IsUndefined());
+}
+
+TEST_F(KitAccess, BuiltinsCallThroughTheirSlots) {
+    std::vector<Value> got;
+    AddObject("oProbe", [&](CInstance* self, CInstance* other) {
+        got.push_back(min(3, 1, 2));
+        got.push_back(max(Value(3), Value("a")));
+        got.push_back(sign(-0.5));
+        got.push_back(instance_number(self, other, oPlayer));
+        show_debug_message(self, other, "kit says hello");
+    });
+    Place(static_cast<int32_t>(game.objects.size()) - 1, 0, 0);
+    Place(oPlayer, 0, 0);
+    Place(oPlayer, 0, 0);
+    ASSERT_TRUE(Boot());
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_DOUBLE_EQ(got[0].Real(), 1);
+    EXPECT_DOUBLE_EQ(got[2].Real(), -1);
+    EXPECT_DOUBLE_EQ(got[3].Real(), 2);
+    EXPECT_NE(h.DebugText().find("kit says hello\n"), std::string::npos);
+    EXPECT_EQ(h.MainText().find("Unable to bind built-in function"), std::string::npos)
+        << "every name of the kit's built-in list is a built-in of the runner";
+}
+
+TEST_F(KitAccess, QueuedValuesAnswerTheRandomBuiltinsInCallOrder) {
+    std::vector<double> got;
+    AddObject("oProbe", [&](CInstance*, CInstance*) {
+        Value a = random(8);
+        Value b = irandom(2);
+        Value c = random_range(10, 20);
+        got = {a.Real(), b.Real(), c.Real()};
+        Value d = random(8); // drawn again once the queue is empty
+        got.push_back(d >= 0 && d < 8 ? 1 : 0);
+    });
+    Place(static_cast<int32_t>(game.objects.size()) - 1, 0, 0);
+    h.QueueRandom({7.5, 1, 12});
+    ASSERT_TRUE(Boot());
+    EXPECT_EQ(got, (std::vector<double>{7.5, 1, 12, 1}));
+}
+
+TEST_F(KitAccess, UnusedCodeSlotsAreNeverCalled) {
+    // Slots without a name and names the game does not know bind no function; nothing
+    // names them, and the game runs past them.
+    game.code.insert(game.code.begin(), {"", ""});
+    for (qfpack::Script& script : game.scripts)
+        script.codeIndex += 2;
+    for (qfpack::Object& object : game.objects)
+        for (qfpack::Event& event : object.events)
+            event.codeIndex += 2;
+    game.code.push_back("vtl_Script_noSuchEntry");
+    int steps = 0;
+    int32_t probe = AddObject("oProbe", nullptr, [&](CInstance* self, CInstance* other) {
+        ++steps;
+        Call(vtl_Script_approach, self, other, 0, 1, 1);
+    });
+    Place(probe, 0, 0);
+    ASSERT_TRUE(Boot());
+    h.Step(3);
+    EXPECT_TRUE(h.Running());
+    EXPECT_EQ(steps, 3);
+}
+
+constexpr int kFrames = 30;
+constexpr int32_t kRight = 39; // the right arrow key
+
+// The same recorded input played back gives the same console lines and state every time.
+TEST(KitPlayback, PlaybackOfARecordingRepeatsTheRun) {
+    TempDir dir;
+    const std::string file = (dir.Path() / "input.rec").string();
+
+    // One run of a mover that walks while the right key is held, draws random wobble and
+    // logs its position every fifth step.
+    auto run = [&](const std::vector<std::string>& arguments, bool inject) {
+        RunnerHarness h;
+        bool ok = false;
+        qfpack::Game game = RunnerHarness::GameManifest(&ok);
+        EXPECT_TRUE(ok);
+        game.rooms.clear();
+        game.header.roomOrder.clear();
+        qfpack::Object mover;
+        mover.name = "oMover";
+        qfpack::Sprite sprite;
+        sprite.name = "sKitMover";
+        sprite.width = 16;
+        sprite.height = 32;
+        game.sprites.push_back(sprite);
+        mover.spriteWord = static_cast<uint32_t>(game.sprites.size() - 1);
+        int steps = 0;
+        mover.events.push_back({3, 0, h.AddCode(game, "oMover_Step", [&steps](CInstance* self, CInstance* other) {
+            if (keyboard_check(self, other, kRight)) x(self) += 2;
+            Value wobble = random(1);
+            marker(self) = wobble;
+            if (++steps % 5 == 0)
+                show_debug_message(self, other, string(x(self)) + " " + string(wobble));
+        })});
+        game.objects.push_back(mover);
+        qfpack::Room room;
+        room.name = "rmPlayback";
+        room.instances.push_back({40, 100, static_cast<int32_t>(game.objects.size()) - 1, 100001});
+        game.rooms = {room};
+        EXPECT_TRUE(h.BootGame(game, arguments));
+        h.SetSeed(1234);
+        for (int frame = 0; frame < kFrames; ++frame) {
+            if (inject && frame == 5) h.KeyDown(kRight);
+            if (inject && frame == 20) h.KeyUp(kRight);
+            h.Step();
+        }
+        std::vector<CInstance*> movers = h.Instances(static_cast<int32_t>(game.objects.size()) - 1);
+        EXPECT_EQ(movers.size(), 1u);
+        std::string state = movers.empty() ? "" : std::to_string(x(movers[0]).Real());
+        return std::make_pair(h.DebugText(), state);
+    };
+    auto recorded = run({"-record", file}, true);
+    auto first = run({"-playback", file}, false);
+    auto second = run({"-playback", file}, false);
+    EXPECT_EQ(recorded.second, "70.000000"); // 15 steps of 2 pixels from 40
+    EXPECT_EQ(first, recorded);
+    EXPECT_EQ(second, recorded);
+}
+
+} // namespace
+
+namespace {
+
+// The program's own data and code table, booted as the program boots them.
+TEST(KitEmbedded, TheEmbeddedGameRunsWithItsOwnCodeTable) {
+    RunnerHarness h;
+    ASSERT_TRUE(h.BootEmbedded());
+    h.Step(3);
+    EXPECT_TRUE(h.Running());
+    EXPECT_EQ(Run_RoomIndex, rmInit);
+    // The init room's creation code is not written yet: the console says so, once.
+    const std::string line = "code entry vtl_Room_rmInit_Create is not built";
+    size_t at = h.DebugText().find(line);
+    ASSERT_NE(at, std::string::npos) << h.DebugText();
+    EXPECT_EQ(h.DebugText().find(line, at + 1), std::string::npos);
+    EXPECT_GT(h.DeviceLog().size(), 0u);
+}
+
+} // namespace

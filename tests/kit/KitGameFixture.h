@@ -1,0 +1,68 @@
+// A test game built from the game's own manifest: its objects, sprites and code table stay,
+// its rooms give way to one test room, and a probe object (appended after the game's
+// objects) runs the test's create and step code.
+#pragma once
+
+#include "support/RunnerHarness.h"
+#include "vtl.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+class KitGame : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        bool ok = false;
+        game = RunnerHarness::GameManifest(&ok);
+        ASSERT_TRUE(ok);
+        game.rooms.clear();
+        game.header.roomOrder.clear();
+        room.name = "rmKitTest";
+        room.width = 640;
+        room.height = 480;
+    }
+
+    // Adds an object named `name` with the given code entries as its create (and step)
+    // event; returns its object index.
+    int32_t AddObject(const std::string& name, RunnerHarness::Code create,
+                      RunnerHarness::Code step = nullptr, int32_t sprite = -1) {
+        qfpack::Object object;
+        object.name = name;
+        if (sprite >= 0) object.spriteWord = static_cast<uint32_t>(sprite);
+        if (create) object.events.push_back({0, 0, h.AddCode(game, name + "_Create", std::move(create))});
+        if (step) object.events.push_back({3, 0, h.AddCode(game, name + "_Step", std::move(step))});
+        game.objects.push_back(object);
+        return static_cast<int32_t>(game.objects.size()) - 1;
+    }
+    // Adds a test sprite of one frame whose box is the whole frame; returns its index.
+    int32_t AddSprite(const std::string& name, int32_t width, int32_t height, int32_t xOrigin,
+                      int32_t yOrigin) {
+        qfpack::Sprite sprite;
+        sprite.name = name;
+        sprite.width = width;
+        sprite.height = height;
+        sprite.xOrigin = xOrigin;
+        sprite.yOrigin = yOrigin;
+        sprite.bbox = {0, 0, width - 1, height - 1};
+        game.sprites.push_back(sprite);
+        return static_cast<int32_t>(game.sprites.size()) - 1;
+    }
+    void Place(int32_t object, int32_t x, int32_t y) {
+        qfpack::RoomInstance instance;
+        instance.object = object;
+        instance.x = x;
+        instance.y = y;
+        instance.id = 100001 + static_cast<int32_t>(room.instances.size());
+        room.instances.push_back(instance);
+    }
+    bool Boot(const std::vector<std::string>& arguments = {}) {
+        game.rooms = {room};
+        return h.BootGame(game, arguments);
+    }
+
+    RunnerHarness h;
+    qfpack::Game game;
+    qfpack::Room room;
+};

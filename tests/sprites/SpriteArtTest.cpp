@@ -1,0 +1,124 @@
+// Sprites and backgrounds from the builder's manifest: per-frame boxes through the sprite
+// reader (one mask per frame), and placeholder art that says what it is (a colour of its
+// own, an outline, the frame number, a grid on tile sets) without changing masks or boxes.
+#include "SpriteFixture.h"
+
+#include "Qfpack.h"
+#include "Qfpack_Art.h"
+#include "support/GameDataPasses.h"
+
+#include <set>
+
+namespace {
+
+class SpriteArt : public SpriteTest, public GameDataPasses {
+  protected:
+    void SetUp() override {
+        SpriteTest::SetUp();
+        Reset();
+    }
+    void TearDown() override {
+        Reset();
+        SpriteTest::TearDown();
+    }
+};
+
+qfpack::Game Parse(const char* text) {
+    qfpack::Game game;
+    std::string error;
+    EXPECT_TRUE(qfpack::Manifest_Parse(text, game, error)) << error;
+    return game;
+}
+
+uint32_t Rgba(const qfpack::ArtImage& image, int32_t x, int32_t y) {
+    const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+    return static_cast<uint32_t>(p[0]) | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+} // namespace
+
+TEST_F(SpriteArt, FrameBoxesGiveOneMaskPerFrame) {
+    const qfpack::Game game = Parse(R"({"sprites": [
+        {"name": "sprSwing", "width": 16, "height": 8, "frames": 3, "separate_masks": true,
+         "frame_bboxes": [[0, 0, 3, 7], [4, 2, 11, 5], [12, 0, 15, 7]]},
+        {"name": "sprRound", "width": 8, "height": 8, "frames": 2, "precise": true, "separate_masks": true,
+         "shape": "ellipse", "frame_bboxes": [[0, 0, 7, 7], [2, 2, 5, 5]]}]})");
+    ASSERT_TRUE(Load(qfpack::Game_Write(game)));
+
+    CSprite* swing = Sprite_Data(0);
+    ASSERT_NE(swing, nullptr);
+    ASSERT_EQ(swing->maskCount, 3);
+    EXPECT_TRUE(swing->separateMasks);
+    // The sprite's box covers every frame's box.
+    EXPECT_EQ((std::vector<int32_t>{swing->bboxLeft, swing->bboxTop, swing->bboxRight, swing->bboxBottom}),
+              (std::vector<int32_t>{0, 0, 15, 7}));
+    const struct {
+        int32_t frame, x, y;
+        bool solid;
+    } cells[] = {{0, 0, 0, true},  {0, 3, 7, true},  {0, 4, 0, false}, {1, 4, 2, true},
+                 {1, 11, 5, true}, {1, 3, 3, false}, {1, 4, 1, false}, {2, 12, 0, true},
+                 {2, 11, 0, false}};
+    for (const auto& c : cells)
+        EXPECT_EQ(swing->masks[c.frame].bytes[c.y * 16 + c.x] != 0, c.solid) << c.frame << " " << c.x << "," << c.y;
+
+    // Precise frames: the shape drawn in each frame's box is that frame's mask.
+    CSprite* round = Sprite_Data(1);
+    ASSERT_NE(round, nullptr);
+    ASSERT_EQ(round->maskCount, 2);
+    EXPECT_NE(round->masks[0].bytes[3 * 8 + 0], 0);
+    EXPECT_EQ(round->masks[1].bytes[3 * 8 + 0], 0);
+    EXPECT_NE(round->masks[1].bytes[3 * 8 + 3], 0);
+}
+
+TEST_F(SpriteArt, PlaceholderArtShowsWhatItIs) {
+    qfpack::Game game = Parse(R"({
+        "sprites": [{"name": "sA", "width": 32, "height": 32, "frames": 12},
+                    {"name": "sB", "width": 32, "height": 32},
+                    {"name": "sPlain", "width": 8, "height": 8, "label": false, "colour": 255}],
+        "backgrounds": [{"name": "bgTiles", "width": 48, "height": 32},
+                        {"name": "bgSky", "width": 48, "height": 32}],
+        "rooms": [{"name": "r", "tiles": [{"background": "bgTiles", "width": 16, "height": 16}]}]})");
+    // Each sprite a flat colour of its own.
+    EXPECT_NE(game.sprites[0].colours[0], game.sprites[1].colours[0]);
+    std::set<uint32_t> colours;
+    for (uint32_t i = 0; i < 64; ++i) colours.insert(qfpack::Art_DistinctColour(i));
+    EXPECT_EQ(colours.size(), 64u);
+
+    const qfpack::ArtImage frame = qfpack::Art_SpriteFrame(game.sprites[0], 11);
+    ASSERT_EQ(frame.width, 32);
+    const uint32_t fill = Rgba(frame, 2, 2);
+    EXPECT_EQ(fill & 0xFFFFFFu, game.sprites[0].colours[0]);
+    EXPECT_NE(Rgba(frame, 0, 0), fill) << "an outline";
+    EXPECT_EQ(Rgba(frame, 0, 0) >> 24, 0xFFu) << "the outline is opaque: masks keep the shape";
+    // The number 11 in the middle: some pixels of another colour there, and not in frame 1's
+    // same place (a different number).
+    int inked = 0;
+    for (int32_t y = 8; y < 24; ++y)
+        for (int32_t x = 8; x < 24; ++x) inked += Rgba(frame, x, y) != fill;
+    EXPECT_GT(inked, 10);
+    EXPECT_NE(frame.rgba, qfpack::Art_SpriteFrame(game.sprites[0], 1).rgba);
+    // Without labels the art is one flat colour.
+    const qfpack::ArtImage plain = qfpack::Art_SpriteFrame(game.sprites[2], 0);
+    for (int32_t y = 0; y < 8; ++y)
+        for (int32_t x = 0; x < 8; ++x) ASSERT_EQ(Rgba(plain, x, y), 0xFF0000FFu);
+
+    // A background that room tiles cut from shows 16-pixel cells; the other does not.
+    EXPECT_EQ(game.backgrounds[0].grid, 16);
+    EXPECT_EQ(game.backgrounds[1].grid, 0);
+    const qfpack::ArtImage tiles = qfpack::Art_Background(game.backgrounds[0]);
+    const uint32_t inside = Rgba(tiles, 8, 8);
+    EXPECT_NE(Rgba(tiles, 16, 8), inside) << "a grid line";
+    EXPECT_NE(Rgba(tiles, 8, 16), inside);
+    EXPECT_EQ(Rgba(tiles, 24, 8), inside);
+    const qfpack::ArtImage sky = qfpack::Art_Background(game.backgrounds[1]);
+    EXPECT_EQ(Rgba(sky, 16, 8), Rgba(sky, 8, 8));
+
+    // The labelled sprite still loads with its whole-frame box and mask.
+    ASSERT_TRUE(Load(qfpack::Game_Write(game)));
+    CSprite* a = Sprite_Data(0);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->frameCount, 12);
+    EXPECT_EQ(a->bboxRight, 31);
+    ASSERT_EQ(a->maskCount, 1);
+    EXPECT_NE(a->masks[0].bytes[16 * 32 + 16], 0);
+}
