@@ -7,7 +7,7 @@
 
 namespace {
 
-#define QF_ROUTINE(name)                                                                           \
+#define GAMEPAD_ROUTINE(name)                                                                      \
     void name([[maybe_unused]] RValue& result, CInstance*, CInstance*, [[maybe_unused]] int argc,  \
               [[maybe_unused]] RValue* args)
 
@@ -40,28 +40,28 @@ bool InUnitRange(float v) {
     return v >= 0.0f && v <= 1.0f;
 }
 
-QF_ROUTINE(F_GamepadIsSupported) {
+GAMEPAD_ROUTINE(F_GamepadIsSupported) {
     SetGamepadReal(result, GamePad_XInputLoaded() ? 1 : 0);
 }
 
-QF_ROUTINE(F_GamepadGetDeviceCount) {
+GAMEPAD_ROUTINE(F_GamepadGetDeviceCount) {
     SetGamepadReal(result, GamePad_DeviceCount);
 }
 
-QF_ROUTINE(F_GamepadIsConnected) {
+GAMEPAD_ROUTINE(F_GamepadIsConnected) {
     if (GamePad* pad = PadArg(result, argc, args, 1)) SetGamepadReal(result, pad->connected ? 1 : 0);
 }
 
-QF_ROUTINE(F_GamepadGetDescription) {
+GAMEPAD_ROUTINE(F_GamepadGetDescription) {
     GamePad* pad = PadArg(result, argc, args, 1);
     String_AssignValue(&result, pad != nullptr ? pad->description : "");
 }
 
-QF_ROUTINE(F_GamepadGetButtonThreshold) {
+GAMEPAD_ROUTINE(F_GamepadGetButtonThreshold) {
     if (GamePad* pad = PadArg(result, argc, args, 1)) SetGamepadReal(result, pad->buttonThreshold);
 }
 
-QF_ROUTINE(F_GamepadSetButtonThreshold) {
+GAMEPAD_ROUTINE(F_GamepadSetButtonThreshold) {
     GamePad* pad = PadArg(result, argc, args, 2);
     if (pad == nullptr) return;
     float value = Arg_GetFloat(args, 1);
@@ -71,11 +71,11 @@ QF_ROUTINE(F_GamepadSetButtonThreshold) {
         RuntimeError_Show("Button threshold is outside the accepted range", false);
 }
 
-QF_ROUTINE(F_GamepadGetAxisDeadzone) {
+GAMEPAD_ROUTINE(F_GamepadGetAxisDeadzone) {
     if (GamePad* pad = PadArg(result, argc, args, 1)) SetGamepadReal(result, pad->axisDeadZone);
 }
 
-QF_ROUTINE(F_GamepadSetAxisDeadzone) {
+GAMEPAD_ROUTINE(F_GamepadSetAxisDeadzone) {
     GamePad* pad = PadArg(result, argc, args, 2);
     if (pad == nullptr) return;
     float value = Arg_GetFloat(args, 1);
@@ -85,47 +85,47 @@ QF_ROUTINE(F_GamepadSetAxisDeadzone) {
         RuntimeError_Show("Axis dead zone is outside the accepted range", false);
 }
 
-QF_ROUTINE(F_GamepadButtonCount) {
+GAMEPAD_ROUTINE(F_GamepadButtonCount) {
     if (GamePad* pad = PadArg(result, argc, args, 1)) SetGamepadReal(result, pad->ButtonCount());
 }
 
-QF_ROUTINE(F_GamepadButtonCheck) {
+GAMEPAD_ROUTINE(F_GamepadButtonCheck) {
     if (GamePad* pad = WarnedPadArg(result, argc, args, 2))
         SetGamepadReal(result, pad->ButtonDown(GamePad_ButtonToXInput(Arg_GetInt32(args, 1))) ? 1 : 0);
 }
 
-QF_ROUTINE(F_GamepadButtonCheckPressed) {
+GAMEPAD_ROUTINE(F_GamepadButtonCheckPressed) {
     if (GamePad* pad = WarnedPadArg(result, argc, args, 2))
         SetGamepadReal(result, pad->ButtonPressed(GamePad_ButtonToXInput(Arg_GetInt32(args, 1))) ? 1 : 0);
 }
 
-QF_ROUTINE(F_GamepadButtonCheckReleased) {
+GAMEPAD_ROUTINE(F_GamepadButtonCheckReleased) {
     if (GamePad* pad = WarnedPadArg(result, argc, args, 2))
         SetGamepadReal(result, pad->ButtonReleased(GamePad_ButtonToXInput(Arg_GetInt32(args, 1))) ? 1 : 0);
 }
 
-QF_ROUTINE(F_GamepadButtonValue) {
+GAMEPAD_ROUTINE(F_GamepadButtonValue) {
     if (GamePad* pad = WarnedPadArg(result, argc, args, 2))
         SetGamepadReal(result, pad->ButtonValue(GamePad_ButtonToXInput(Arg_GetInt32(args, 1))));
 }
 
-QF_ROUTINE(F_GamepadAxisCount) {
+GAMEPAD_ROUTINE(F_GamepadAxisCount) {
     if (GamePad* pad = PadArg(result, argc, args, 1)) SetGamepadReal(result, pad->AxisCount());
 }
 
-QF_ROUTINE(F_GamepadAxisValue) {
+GAMEPAD_ROUTINE(F_GamepadAxisValue) {
     if (GamePad* pad = WarnedPadArg(result, argc, args, 2))
         SetGamepadReal(result, pad->AxisValue(GamePad_AxisToXInput(Arg_GetInt32(args, 1))));
 }
 
-QF_ROUTINE(F_GamepadSetVibration) {
+GAMEPAD_ROUTINE(F_GamepadSetVibration) {
     if (GamePad* pad = WarnedPadArg(result, argc, args, 3))
         pad->SetVibration(Arg_GetFloat(args, 1), Arg_GetFloat(args, 2));
 }
 
 // gamepad_set_color and gamepad_set_colour: the colour comes as 0x00BBGGRR and is shown
 // in the pad's order, 0x01RRGGBB.
-QF_ROUTINE(F_GamepadSetColour) {
+GAMEPAD_ROUTINE(F_GamepadSetColour) {
     GamePad* pad = WarnedPadArg(result, argc, args, 2);
     if (pad == nullptr) return;
     int32_t colour = Arg_GetInt32(args, 1);
@@ -135,7 +135,7 @@ QF_ROUTINE(F_GamepadSetColour) {
     pad->SetColour(colour);
 }
 
-#undef QF_ROUTINE
+#undef GAMEPAD_ROUTINE
 
 // Registration table: {name, routine, argument count}, in registration order.
 struct GamepadRegistration {

@@ -12,7 +12,7 @@
 
 namespace {
 
-#define QF_ROUTINE(name)                                                                           \
+#define SOUND_ROUTINE(name)                                                                        \
     void name([[maybe_unused]] RValue& result, CInstance*, CInstance*, [[maybe_unused]] int argc,  \
               [[maybe_unused]] RValue* args)
 
@@ -85,15 +85,15 @@ void PlayLegacy(int argc, RValue* args, bool loop) {
     Sound_SetVolume(id, static_cast<float>(sound->volume), 1);
 }
 
-QF_ROUTINE(F_SoundPlay) {
+SOUND_ROUTINE(F_SoundPlay) {
     PlayLegacy(argc, args, false);
 }
 
-QF_ROUTINE(F_SoundLoop) {
+SOUND_ROUTINE(F_SoundLoop) {
     PlayLegacy(argc, args, true);
 }
 
-QF_ROUTINE(F_SoundStop) {
+SOUND_ROUTINE(F_SoundStop) {
     if (!NeedArgs(argc, 1)) return;
     const int32_t index = I(args, 0);
     if (LegacyOff()) return;
@@ -101,18 +101,18 @@ QF_ROUTINE(F_SoundStop) {
         Sound_StopNamed(sound->fileName, Sound_GetHardwareId(sound));
 }
 
-QF_ROUTINE(F_SoundStopAll) {
+SOUND_ROUTINE(F_SoundStopAll) {
     if (!LegacyOff()) Sound_StopAll();
 }
 
-QF_ROUTINE(F_SoundIsPlaying) {
+SOUND_ROUTINE(F_SoundIsPlaying) {
     if (LegacyOff() || !NeedArgs(argc, 1)) return;
     CSound* sound = Sound_Data(I(args, 0));
     if (sound == nullptr) return;
     SetSoundReal(result, Sound_IsPlayingNamed(sound->fileName, Sound_GetHardwareId(sound)) ? 1 : 0);
 }
 
-QF_ROUTINE(F_SoundVolume) {
+SOUND_ROUTINE(F_SoundVolume) {
     if (LegacyOff() || !NeedArgs(argc, 2)) return;
     CSound* sound = LegacySound(I(args, 0));
     if (sound == nullptr) return;
@@ -120,7 +120,7 @@ QF_ROUTINE(F_SoundVolume) {
     Sound_SetVolume(Sound_GetHardwareId(sound), static_cast<float>(sound->volume), 1);
 }
 
-QF_ROUTINE(F_SoundFade) {
+SOUND_ROUTINE(F_SoundFade) {
     if (LegacyOff() || !NeedArgs(argc, 3)) return;
     CSound* sound = LegacySound(I(args, 0));
     if (sound == nullptr) return;
@@ -128,20 +128,20 @@ QF_ROUTINE(F_SoundFade) {
 }
 
 // Effects, pan and 3D settings load the sound and have no other effect.
-QF_ROUTINE(F_SoundLoadOnly) {
+SOUND_ROUTINE(F_SoundLoadOnly) {
     if (LegacyOff() || !NeedArgs(argc, 1)) return;
     if (CSound* sound = LegacySound(I(args, 0))) Sound_GetHardwareId(sound);
 }
 
 // The 3D setters of velocity, distance and cone check only that audio is disabled.
-QF_ROUTINE(F_SoundLoadOnlyUngated) {
+SOUND_ROUTINE(F_SoundLoadOnlyUngated) {
     if (Audio_Disabled() || !NeedArgs(argc, 1)) return;
     if (CSound* sound = LegacySound(I(args, 0))) Sound_GetHardwareId(sound);
 }
 
-QF_ROUTINE(F_SoundNoEffect) {}
+SOUND_ROUTINE(F_SoundNoEffect) {}
 
-QF_ROUTINE(F_SoundGlobalVolume) {
+SOUND_ROUTINE(F_SoundGlobalVolume) {
     if (LegacyOff() || !NeedArgs(argc, 1)) return;
     if (Sound_Hardware != nullptr) Sound_Hardware->SetMasterVolume(SoundArgFloat(args, 0));
 }
@@ -154,13 +154,13 @@ void Deprecated(const char* name) {
 
 // ---- Listener masks --------------------------------------------------------------------------
 
-QF_ROUTINE(F_SoundGetListenerMask) {
+SOUND_ROUTINE(F_SoundGetListenerMask) {
     if (Audio_Disabled() || !NeedArgs(argc, 1)) return;
     AudioVoice* v = Audio_FindVoice(I(args, 0));
     SetSoundReal(result, v != nullptr ? v->listenerMask : 1u);
 }
 
-QF_ROUTINE(F_SoundSetListenerMask) {
+SOUND_ROUTINE(F_SoundSetListenerMask) {
     if (Audio_Disabled() || !NeedArgs(argc, 2)) return;
     if (AudioVoice* v = Audio_FindVoice(I(args, 0))) v->listenerMask = Arg_GetUInt32(args, 1);
 }
