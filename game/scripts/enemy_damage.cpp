@@ -69,12 +69,28 @@ struct EnemyDefault {
     double value;
 };
 const EnemyDefault kEnemyDefaults[] = {
-    {&freeze, 0},         {&hurt, 0},          {&hp, 1},           {&maxhp, 1},
-    {&dmg, 1},            {&hits, 0},          {&hits_timer, 0},   {&hits_lock_timer, 0},
-    {&override_hit, 0},   {&player_dmg, 1},    {&player_collide, 0}, {&hurt_states, 0},
-    {&steps_freeze, 20},  {&steps_hurt, 60},   {&hits_next, 80},   {&hits_min, 1},
-    {&hits_lock, 0},      {&display_hit_fx, 2}, {&knockback_x, 1}, {&knockback_y, 2},
-    {&money_min, 5},      {&money_max, 8},
+    {&freeze, 0},
+    {&hurt, 0},
+    {&hp, 1},
+    {&maxhp, 1},
+    {&dmg, 1},
+    {&hits, 0},
+    {&hits_timer, 0},
+    {&hits_lock_timer, 0},
+    {&override_hit, 0},
+    {&player_dmg, 1},
+    {&player_collide, 0},
+    {&hurt_states, 0},
+    {&steps_freeze, 20},
+    {&steps_hurt, 60},
+    {&hits_next, 80},
+    {&hits_min, 1},
+    {&hits_lock, 0},
+    {&display_hit_fx, 2},
+    {&knockback_x, 1},
+    {&knockback_y, 2},
+    {&money_min, 5},
+    {&money_max, 8},
 };
 
 // The player's hit boxes and the spark each one leaves, first match wins.
@@ -101,15 +117,15 @@ const HitStop kHitStops[] = {
 };
 
 // Targets whose kill gives no hit-stop: props and bombs.
-constexpr int32_t kNoHitStop[] = {oZovizProp1, oZovizProp2,   oZovizProp3, oPoisonBomb,
-                                  oAssassinBomb, oEroWisp, oPinaEggProp};
+constexpr int32_t kNoHitStop[] = {oZovizProp1,   oZovizProp2, oZovizProp3, oPoisonBomb,
+                                  oAssassinBomb, oEroWisp,    oPinaEggProp};
 // Bosses and props that handle their own defeat: neither counted nor killed here.
-constexpr int32_t kOwnDefeat[] = {oPPBody,       oRudodoz,       oRodoriBoss, oMosquitoBoss,
-                                  oKnightMiniboss, oBossDeva,    oArsonistBoss, oChoirBoss,
-                                  oStatuePieceProp, oSilkBoss,   oQueenBoss1, oQueenBoss2,
-                                  oZidivuBoss,   oMagBoss2};
+constexpr int32_t kOwnDefeat[] = {oPPBody,          oRudodoz,  oRodoriBoss,   oMosquitoBoss,
+                                  oKnightMiniboss,  oBossDeva, oArsonistBoss, oChoirBoss,
+                                  oStatuePieceProp, oSilkBoss, oQueenBoss1,   oQueenBoss2,
+                                  oZidivuBoss,      oMagBoss2};
 // Props and traps that die here but are not counted as kills.
-constexpr int32_t kUncounted[] = {oPinaEggProp, oCageProp,  oCagePropB, oCagePropC,
+constexpr int32_t kUncounted[] = {oPinaEggProp, oCageProp,   oCagePropB,  oCagePropC,
                                   oZovizProp1,  oZovizProp2, oZovizProp3, oExplosiveBarrel,
                                   oPress,       oSlugSpider, oBakBomb};
 // Enemies with the imp's death cry.
@@ -142,8 +158,12 @@ bool OneOf(const Value& object, std::span<const int32_t> objects) {
     return false;
 }
 
-Value CentreX(CInstance* self) { return (bbox_left(self) + bbox_right(self)) / 2; }
-Value CentreY(CInstance* self) { return (bbox_top(self) + bbox_bottom(self)) / 2; }
+Value CentreX(CInstance* self) {
+    return (bbox_left(self) + bbox_right(self)) / 2;
+}
+Value CentreY(CInstance* self) {
+    return (bbox_top(self) + bbox_bottom(self)) / 2;
+}
 
 void Print(CInstance* self, CInstance* other, const Value& text) {
     show_debug_message(self, other, text);
@@ -208,7 +228,8 @@ void KillHitStop(CInstance* self, CInstance* other) {
         return;
     }
     for (const HitStop& stop : kHitStops)
-        if (sprite_index(oPlayer) == (*stop.attack)(oPlayer)) sys_freeze(global) = (*stop.steps)(oPlayer);
+        if (sprite_index(oPlayer) == (*stop.attack)(oPlayer))
+            sys_freeze(global) = (*stop.steps)(oPlayer);
     Print(self, other, "APPLYING SYS_FREEZE: " + string(sys_freeze(global)));
 }
 
@@ -278,7 +299,8 @@ void HitFeedback(CInstance* self, CInstance* other) {
                 Equipped(self, other, item_poisonarrow2(global)))
                 PoisonClouds(self, other);
             ArrowSpark(self, other, other);
-            Call(vtl_Script_createOrbsEffect, self, other, image_xscale(other), x(a(self)), y(a(self)));
+            Call(vtl_Script_createOrbsEffect, self, other, image_xscale(other), x(a(self)),
+                 y(a(self)));
         }
     }
     Call(vtl_Script_shakeScreen, self, other, shake(other));
@@ -306,13 +328,14 @@ void PassedOnShake(CInstance* self, CInstance* other, CInstance* attacker) {
 // Debris pieces of a prop that breaks, 0 to 3.
 void DropDebris(CInstance* self, CInstance* other, int32_t piece) {
     const int32_t pieces = static_cast<int32_t>(std::trunc(random(4).Real()));
-    for (int32_t i = 0; i < pieces; ++i) instance_create(self, other, x(self), y(self), piece);
+    for (int32_t i = 0; i < pieces; ++i)
+        instance_create(self, other, x(self), y(self), piece);
 }
 
 // A flying bit (bone or coin) thrown up from the enemy's middle with a random push.
 Value Throw(CInstance* self, CInstance* other, int32_t object) {
-    const Value bit =
-        instance_create(self, other, x(self), floor((bbox_top(self) + bbox_bottom(self)) / 2), object);
+    const Value bit = instance_create(self, other, x(self),
+                                      floor((bbox_top(self) + bbox_bottom(self)) / 2), object);
     const Value push_x = random(2) - 1;
     const Value push_y = -1 - random(1);
     x_vel(bit) = push_x;
@@ -326,7 +349,8 @@ Value Throw(CInstance* self, CInstance* other, int32_t object) {
 RValue* vtl_Script_initEnemy(CInstance* self, CInstance* other, RValue* result, int argc,
                              RValue** argv) {
     Script s(__func__, result, argc, argv);
-    for (const EnemyDefault& entry : kEnemyDefaults) (*entry.var)(self) = entry.value;
+    for (const EnemyDefault& entry : kEnemyDefaults)
+        (*entry.var)(self) = entry.value;
     return s.Return();
 }
 
@@ -343,7 +367,8 @@ RValue* vtl_Script_enemyHit(CInstance* self, CInstance* other, RValue* result, i
             if (!Listed(self, other, other)) {
                 const Value index = ds_list_find_index(self, other, enemy_id_list(other), id(self));
                 Print(self, other,
-                      "Enemy receiving damage (Phase): " + string(dmg(other)) + ", " + string(index));
+                      "Enemy receiving damage (Phase): " + string(dmg(other)) + ", " +
+                          string(index));
                 hp(self) -= dmg(other);
                 Call(vtl_Script_applyFlameDamage, self, other);
             }
@@ -353,7 +378,8 @@ RValue* vtl_Script_enemyHit(CInstance* self, CInstance* other, RValue* result, i
             Call(vtl_Script_applyFlameDamage, self, other);
             if (!(type(other) == kArrow)) CountHit(self, other);
         }
-        if (Order(hp(self), 0) <= 0 && !OneOf(object_index(self), kNoHitStop)) KillHitStop(self, other);
+        if (Order(hp(self), 0) <= 0 && !OneOf(object_index(self), kNoHitStop))
+            KillHitStop(self, other);
         if (object_index(self) == oRudodoz)
             for (With w(self, other, oRudodozBoobs); w.Next();)
                 Call(vtl_Script_rudodoz_jiggle, self, other);
@@ -411,11 +437,13 @@ RValue* vtl_Script_enemyHitExt(CInstance* self, CInstance* other, RValue* result
         if (!(type(attacker) == kArrow)) CountHit(self, attacker);
         Call(vtl_Script_playSound, self, other, sndEHurt);
         Print(self, other, "TYPE: " + string(type(attacker)));
-        if (Order(display_hit_fx(self), 0) > 0 && show == 1) PassedOnSpark(self, other, attacker, false);
+        if (Order(display_hit_fx(self), 0) > 0 && show == 1)
+            PassedOnSpark(self, other, attacker, false);
         PassedOnShake(self, other, attacker);
     } else if (type(attacker) == kArrow && can_recv_arrow_dmg(self) == 0) {
         Call(vtl_Script_playSound, self, other, sndNoDamage);
-        if (object_index(attacker) == oPlayerProjectile && show == 1) Deflect(self, other, attacker, true);
+        if (object_index(attacker) == oPlayerProjectile && show == 1)
+            Deflect(self, other, attacker, true);
     }
     return s.Return();
 }
@@ -463,7 +491,8 @@ RValue* vtl_Script_enemyDeath(CInstance* self, CInstance* other, RValue* result,
     if (object == oSpider) event[13] = 1;
     if (object == oMinibossEro) {
         const int32_t bones = (irandom(3) + 5).Int();
-        for (int32_t i = 0; i < bones; ++i) Throw(self, other, oSkeletonBoneFx);
+        for (int32_t i = 0; i < bones; ++i)
+            Throw(self, other, oSkeletonBoneFx);
         event[78] = 1;
     }
     for (const Debris& debris : kDebris)

@@ -7,8 +7,7 @@ using namespace vtl;
 
 namespace {
 
-const Var x("x"), y("y"), visible("visible"), sPlayerIdle("sPlayerIdle"), a("a"), b("b"),
-    bb("bb");
+const Var x("x"), y("y"), visible("visible"), sPlayerIdle("sPlayerIdle"), a("a"), b("b"), bb("bb");
 
 } // namespace
 
@@ -35,7 +34,8 @@ RValue* vtl_Script_instanceCreatePlayerPositionRepeat(CInstance* self, CInstance
     Script s(__func__, result, argc, argv);
     const Value object = s.Arg(0);
     const int32_t count = s.Arg(1).Int();
-    for (int32_t i = 0; i < count; ++i) instance_create(self, other, x(oPlayer), y(oPlayer), object);
+    for (int32_t i = 0; i < count; ++i)
+        instance_create(self, other, x(oPlayer), y(oPlayer), object);
     return s.Return();
 }
 
@@ -44,7 +44,8 @@ RValue* vtl_Script_DestroyInstance(CInstance* self, CInstance* other, RValue* re
                                    RValue** argv) {
     Script s(__func__, result, argc, argv);
     const Value target = s.Arg(0);
-    for (With w(self, other, target); w.Next();) instance_destroy(self, other);
+    for (With w(self, other, target); w.Next();)
+        instance_destroy(self, other);
     return s.Return();
 }
 
@@ -52,7 +53,8 @@ RValue* vtl_Script_DestroyInstance(CInstance* self, CInstance* other, RValue* re
 RValue* vtl_Script_instanceDestroy(CInstance* self, CInstance* other, RValue* result, int argc,
                                    RValue** argv) {
     Script s(__func__, result, argc, argv);
-    for (With w(self, other, s.Arg(0)); w.Next();) instance_destroy(self, other);
+    for (With w(self, other, s.Arg(0)); w.Next();)
+        instance_destroy(self, other);
     return s.Return();
 }
 
@@ -74,7 +76,9 @@ RValue* vtl_Script_fireEvent(CInstance* self, CInstance* other, RValue* result, 
     a(self) = s.Arg(0);
     b(self) = s.Arg(1);
     const Value target = a(self), number = b(self);
-    for (With w(self, other, target); w.Next();) bb(self) = number;
-    for (With w(self, other, target); w.Next();) event_user(self, other, bb(self));
+    for (With w(self, other, target); w.Next();)
+        bb(self) = number;
+    for (With w(self, other, target); w.Next();)
+        event_user(self, other, bb(self));
     return s.Return();
 }

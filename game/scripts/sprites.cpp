@@ -77,7 +77,8 @@ RValue* vtl_Script_setObjectVisible(CInstance* self, CInstance* other, RValue* r
                                     RValue** argv) {
     Script s(__func__, result, argc, argv);
     const Value target = s.Arg(0), flag = s.Arg(1);
-    for (With w(self, other, target); w.Next();) visible(self) = flag;
+    for (With w(self, other, target); w.Next();)
+        visible(self) = flag;
     return s.Return();
 }
 

@@ -27,15 +27,16 @@ double CentreY(CInstance* self) {
 TEST_F(EnemyDamage, AMeleeBoxStaggersTheTargetAndShowsItsSparkAtTheBoxCentre) {
     CInstance* box = nullptr;
     const int32_t enemy = AddEnemy();
-    const int32_t melee = AddAttacker("oMeleeTest", oPlayerDamage, sLeafMask1, [&](CInstance* self, CInstance*) {
-        box = self;
-        type(self) = 0;
-        dmg(self) = 2;
-        facing(self) = -1;
-        shake(self) = 3;
-        hp(self) = 0;
-        shake_freeze(self) = 0;
-    });
+    const int32_t melee =
+        AddAttacker("oMeleeTest", oPlayerDamage, sLeafMask1, [&](CInstance* self, CInstance*) {
+            box = self;
+            type(self) = 0;
+            dmg(self) = 2;
+            facing(self) = -1;
+            shake(self) = 3;
+            hp(self) = 0;
+            shake_freeze(self) = 0;
+        });
     Place(enemy, 100, 200);
     Place(melee, 92, 184); // the box covers the enemy's whole mask
     ASSERT_TRUE(Start());
@@ -75,20 +76,30 @@ TEST_F(EnemyDamage, ArrowsDamagePierceOrBounceByPhaseAndTheTargetsArrowRule) {
     struct Case {
         const char* what;
         double can_recv_arrow_dmg, phase, facing;
-        double hp, arrowHp;             // after three steps of overlap
-        std::vector<double> sounds;     // during those steps
-        size_t reflected, listed;       // deflected arrows; ids in the arrow's list
+        double hp, arrowHp;         // after three steps of overlap
+        std::vector<double> sounds; // during those steps
+        size_t reflected, listed;   // deflected arrows; ids in the arrow's list
     };
     const Case cases[] = {
         {"piercing arrow", 1, 1, 1, 4, 2, {sndEHurt}, 0, 1},
-        {"ordinary arrow on an arrow-proof target", 0, 0, -1, 5, -1,
-         {sndNoDamage, sndNoDamage, sndNoDamage}, 3, 0},
+        {"ordinary arrow on an arrow-proof target",
+         0,
+         0,
+         -1,
+         5,
+         -1,
+         {sndNoDamage, sndNoDamage, sndNoDamage},
+         3,
+         0},
         {"piercing arrow on an arrow-proof target", 0, 1, 1, 5, 2, {}, 0, 1},
     };
     const int32_t enemy = AddEnemy();
-    for (size_t row = 0; row < std::size(cases); ++row) Place(enemy, 100 + 150 * static_cast<int32_t>(row), 200);
+    for (size_t row = 0; row < std::size(cases); ++row)
+        Place(enemy, 100 + 150 * static_cast<int32_t>(row), 200);
     size_t made = 0;
-    enemySetup = [&](CInstance* self) { can_recv_arrow_dmg(self) = cases[enemies.size() - 1].can_recv_arrow_dmg; };
+    enemySetup = [&](CInstance* self) {
+        can_recv_arrow_dmg(self) = cases[enemies.size() - 1].can_recv_arrow_dmg;
+    };
     std::vector<CInstance*> arrows;
     ProjectileCreate([&](CInstance* self, CInstance* other) {
         const Case& c = cases[made++];
@@ -115,14 +126,16 @@ TEST_F(EnemyDamage, ArrowsDamagePierceOrBounceByPhaseAndTheTargetsArrowRule) {
         EXPECT_DOUBLE_EQ(hit(target).Real(), 30);
         EXPECT_DOUBLE_EQ(hp(arrows[row]).Real(), c.arrowHp);
         const Value list = enemy_id_list(arrows[row]);
-        EXPECT_DOUBLE_EQ(ds_list_find_index(nullptr, nullptr, list, id(target)).Real(), c.listed ? 0 : -1);
+        EXPECT_DOUBLE_EQ(ds_list_find_index(nullptr, nullptr, list, id(target)).Real(),
+                         c.listed ? 0 : -1);
         const std::string adding = "Adding id: " + std::to_string(id(target).Int()) + "\n";
         EXPECT_EQ(Printed(adding), c.listed);
     }
     // Sounds of all three in the room's order; each case's own sounds must be among them.
     size_t hurt_sounds = 0, refused = 0;
     for (const Case& c : cases)
-        for (double sound : c.sounds) (sound == sndEHurt ? hurt_sounds : refused) += 1;
+        for (double sound : c.sounds)
+            (sound == sndEHurt ? hurt_sounds : refused) += 1;
     EXPECT_EQ(Played(sndEHurt), hurt_sounds);
     EXPECT_EQ(Played(sndNoDamage), refused);
     EXPECT_EQ(Printed("Enemy receiving damage (Phase): 1, -1\n"), 1u);
@@ -149,20 +162,22 @@ class DirectHits : public EnemyGame {
                      std::function<Attack(size_t)> attack) {
         const int32_t enemy = AddEnemy();
         enemySetup = [this, target](CInstance* self) { target(enemies.size() - 1, self); };
-        const int32_t attacker = AddObject("oAttackerTest", [this, attack](CInstance* self, CInstance* other) {
-            const Attack at = attack(attackers.size());
-            attackers.push_back(self);
-            type(self) = at.type;
-            phase(self) = at.phase;
-            dmg(self) = at.dmg;
-            facing(self) = at.facing;
-            hp(self) = at.hp;
-            shake(self) = 2;
-            shake_freeze(self) = 0;
-            enemy_id_list(self) = ds_list_create(self, other);
-        });
+        const int32_t attacker =
+            AddObject("oAttackerTest", [this, attack](CInstance* self, CInstance* other) {
+                const Attack at = attack(attackers.size());
+                attackers.push_back(self);
+                type(self) = at.type;
+                phase(self) = at.phase;
+                dmg(self) = at.dmg;
+                facing(self) = at.facing;
+                hp(self) = at.hp;
+                shake(self) = 2;
+                shake_freeze(self) = 0;
+                enemy_id_list(self) = ds_list_create(self, other);
+            });
         for (size_t i = 0; i < count; ++i) {
-            Place(enemy, 40 + 70 * static_cast<int32_t>(i % 8), 60 + 100 * static_cast<int32_t>(i / 8));
+            Place(enemy, 40 + 70 * static_cast<int32_t>(i % 8),
+                  60 + 100 * static_cast<int32_t>(i / 8));
             Place(attacker, 600, 460);
         }
         const int32_t hitter = AddObject("oHitterTest", nullptr, [this](CInstance*, CInstance*) {
@@ -171,9 +186,11 @@ class DirectHits : public EnemyGame {
                 if (!hitOn(step, i)) continue;
                 const size_t before = SoundsPlayed().size(), sparks = h.Instances(oFxHit).size();
                 Call(vtl_Script_enemyHit, enemies[i], attackers[i]);
-                record.push_back({i, std::vector<double>(SoundsPlayed().begin() + static_cast<long>(before),
-                                                         SoundsPlayed().end()),
-                                  h.Instances(oFxHit).size() - sparks});
+                record.push_back(
+                    {i,
+                     std::vector<double>(SoundsPlayed().begin() + static_cast<long>(before),
+                                         SoundsPlayed().end()),
+                     h.Instances(oFxHit).size() - sparks});
             }
         });
         Place(hitter, 620, 0);
@@ -185,7 +202,9 @@ class DirectHits : public EnemyGame {
         std::vector<double> sounds;
         size_t sparks;
     };
-    std::function<bool(int32_t step, size_t pair)> hitOn = [](int32_t step, size_t) { return step == 1; };
+    std::function<bool(int32_t step, size_t pair)> hitOn = [](int32_t step, size_t) {
+        return step == 1;
+    };
     std::vector<CInstance*> attackers;
     std::vector<Record> record;
     int32_t step = 0;
@@ -194,7 +213,8 @@ class DirectHits : public EnemyGame {
 TEST_F(DirectHits, WhatEachKindOfHitDoesToTheTargetAndTheAttacker) {
     struct Case {
         const char* what;
-        double can_ignore_dmg, can_ignore_arrow_dmg, can_recv_dmg, can_recv_arrow_dmg, display_hit_fx;
+        double can_ignore_dmg, can_ignore_arrow_dmg, can_recv_dmg, can_recv_arrow_dmg,
+            display_hit_fx;
         Attack attack;
         double hit, hp, attackerHp, shakeFreeze, xVel;
         std::vector<double> sounds;
@@ -247,11 +267,14 @@ TEST_F(DirectHits, WhatEachKindOfHitDoesToTheTargetAndTheAttacker) {
     EXPECT_DOUBLE_EQ(x(arrowSpark).Real(), CentreX(enemies[8]));
     EXPECT_DOUBLE_EQ(y(arrowSpark).Real(), y(attackers[8]).Real());
     // The arrow's spark gets orbs only; the block's hit no effect at all.
-    for (const ScriptCall& call : CallsOf("createLeafsEffect")) EXPECT_NE(call.self, id(enemies[8]).Real());
+    for (const ScriptCall& call : CallsOf("createLeafsEffect"))
+        EXPECT_NE(call.self, id(enemies[8]).Real());
     size_t arrowOrbs = 0;
-    for (const ScriptCall& call : CallsOf("createOrbsEffect")) arrowOrbs += call.self == id(enemies[8]).Real();
+    for (const ScriptCall& call : CallsOf("createOrbsEffect"))
+        arrowOrbs += call.self == id(enemies[8]).Real();
     EXPECT_EQ(arrowOrbs, 1u);
-    for (const ScriptCall& call : ScriptCalls()) EXPECT_NE(call.self, id(enemies[7]).Real());
+    for (const ScriptCall& call : ScriptCalls())
+        EXPECT_NE(call.self, id(enemies[7]).Real());
 }
 
 TEST_F(DirectHits, AStaggerNeedsEnoughHitsInTheWindowAndItsLockRestartsTheCount) {
@@ -262,7 +285,9 @@ TEST_F(DirectHits, AStaggerNeedsEnoughHitsInTheWindowAndItsLockRestartsTheCount)
             hits_lock(self) = 30;
             hp(self) = 100;
         },
-        [](size_t) { return Attack{0, 0, 1, 1, 100}; });
+        [](size_t) {
+            return Attack{0, 0, 1, 1, 100};
+        });
     hitOn = [](int32_t step, size_t) { return step <= 12; };
     std::vector<double> counts, staggers;
     const int32_t watcher = AddObject("oWatcherTest", nullptr, [&](CInstance*, CInstance*) {
@@ -280,12 +305,17 @@ TEST_F(DirectHits, AStaggerNeedsEnoughHitsInTheWindowAndItsLockRestartsTheCount)
 
 TEST_F(DirectHits, PoisonArrowsLeaveCloudsDrawingBothHeightsFirst) {
     equipped = {kPoisonArrow2};
-    AddPairs(1, [](size_t, CInstance*) {}, [](size_t) { return Attack{3, 0, 1, 1, 5}; });
+    AddPairs(
+        1, [](size_t, CInstance*) {},
+        [](size_t) {
+            return Attack{3, 0, 1, 1, 5};
+        });
     ASSERT_TRUE(Start());
     // irandom(2) = 1: five clouds; each draws its two heights (6, 1), then its two offsets
     // across (4, 0).
     std::vector<double> draws{1};
-    for (int i = 0; i < 5; ++i) draws.insert(draws.end(), {6, 1, 4, 0});
+    for (int i = 0; i < 5; ++i)
+        draws.insert(draws.end(), {6, 1, 4, 0});
     h.QueueRandom(draws);
     h.Step();
     const std::vector<CInstance*> clouds = Of(oEnemyPoison);
@@ -300,7 +330,8 @@ TEST_F(DirectHits, TheArsonistsItemSetsEveryDamagingHitOnFireButNotTheFlamesOwn)
     equipped = {kArsonist};
     const Attack kinds[] = {{0, 0, 1, -1, 5}, {2, 0, 1, 1, 5}, {3, 0, 1, 1, 5}};
     const double performances[] = {1, 0, 1};
-    AddPairs(3, [](size_t, CInstance*) {}, [&](size_t i) { return kinds[i]; });
+    AddPairs(
+        3, [](size_t, CInstance*) {}, [&](size_t i) { return kinds[i]; });
     ASSERT_TRUE(Start());
     h.Step(); // the flames touch their targets in this step's collisions already
     h.Step();
@@ -338,13 +369,17 @@ TEST_P(KillHitStop, SetsTheHitStopOfTheAttackShown) {
     const KillCase& c = GetParam();
     playerShows = c.playerShows;
     const double targetHp = c.hp;
-    AddPairs(1, [targetHp](size_t, CInstance* self) { hp(self) = targetHp; },
-             [](size_t) { return Attack{0, 0, 2, 1, 5}; });
+    AddPairs(
+        1, [targetHp](size_t, CInstance* self) { hp(self) = targetHp; },
+        [](size_t) {
+            return Attack{0, 0, 2, 1, 5};
+        });
     Place(oPlayer, 300, 400);
     ASSERT_TRUE(Start());
     h.Step();
     EXPECT_DOUBLE_EQ(sys_freeze(global).Real(), c.sysFreeze);
-    const std::string line = "APPLYING SYS_FREEZE: " + std::to_string(static_cast<int>(c.sysFreeze)) + "\n";
+    const std::string line =
+        "APPLYING SYS_FREEZE: " + std::to_string(static_cast<int>(c.sysFreeze)) + "\n";
     EXPECT_EQ(Printed(line), c.applied ? 1u : 0u);
 }
 
@@ -356,20 +391,23 @@ INSTANTIATE_TEST_SUITE_P(
                       KillCase{"air attack", 3, 0.5, EnemyGame::kFreezeAir, true},
                       KillCase{"idle sprite: the hit-stop stays", -1, 1, 0, true},
                       KillCase{"a hit that leaves 1 hp", 2, 3, 0, false}),
-    [](const ::testing::TestParamInfo<KillCase>& info) { return "Case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<KillCase>& info) {
+        return "Case" + std::to_string(info.index);
+    });
 
 TEST_F(EnemyDamage, AKillByADamageAreaIsNeitherHitStopNorCounted) {
     playerShows = 2;
     Place(oPlayer, 300, 400);
     const int32_t enemy = AddEnemy();
     enemySetup = [](CInstance* self) { hp(self) = 1; };
-    const int32_t blast = AddAttacker("oBlastTest", oDamageAll, enemySprite, [](CInstance* self, CInstance*) {
-        type(self) = 1;
-        dmg(self) = 5;
-        facing(self) = 1;
-        shake(self) = 2;
-        hp(self) = 100;
-    });
+    const int32_t blast =
+        AddAttacker("oBlastTest", oDamageAll, enemySprite, [](CInstance* self, CInstance*) {
+            type(self) = 1;
+            dmg(self) = 5;
+            facing(self) = 1;
+            shake(self) = 2;
+            hp(self) = 100;
+        });
     Place(enemy, 100, 200);
     Place(blast, 100, 200);
     ASSERT_TRUE(Start());
@@ -390,8 +428,11 @@ TEST_F(DirectHits, PropsGiveNoHitStopAndTheBossesPartsJiggle) {
     Place(oPlayer, 300, 400);
     UseEnemyEvents("oZovizProp1");
     UseEnemyEvents("oRudodoz");
-    const int32_t attacker = AddPairs(0, [](size_t, CInstance* self) { hp(self) = 1; },
-                                      [](size_t) { return Attack{0, 0, 2, 1, 5}; });
+    const int32_t attacker = AddPairs(
+        0, [](size_t, CInstance* self) { hp(self) = 1; },
+        [](size_t) {
+            return Attack{0, 0, 2, 1, 5};
+        });
     hitOn = [](int32_t, size_t) { return false; };
     Place(oZovizProp1, 100, 300);
     Place(oRudodoz, 200, 300);
@@ -409,7 +450,8 @@ TEST_F(DirectHits, PropsGiveNoHitStopAndTheBossesPartsJiggle) {
     const std::vector<ScriptCall> jiggles = CallsOf("rudodoz_jiggle");
     ASSERT_EQ(jiggles.size(), 2u);
     std::vector<double> parts;
-    for (CInstance* part : Of(oRudodozBoobs)) parts.push_back(id(part).Real());
+    for (CInstance* part : Of(oRudodozBoobs))
+        parts.push_back(id(part).Real());
     for (const ScriptCall& call : jiggles)
         EXPECT_NE(std::find(parts.begin(), parts.end(), call.self), parts.end());
     // The boss at 0 hp is left to its own defeat; the prop dies here without being counted.

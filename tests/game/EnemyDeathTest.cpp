@@ -22,7 +22,8 @@ using EnemyDeath = EnemyGame;
 // Coins by the x they were dropped at (coins do not move here).
 std::map<double, size_t> CoinsByX(const std::vector<CInstance*>& coins) {
     std::map<double, size_t> by;
-    for (CInstance* coin : coins) ++by[EnemyGame::x(coin).Real()];
+    for (CInstance* coin : coins)
+        ++by[EnemyGame::x(coin).Real()];
     return by;
 }
 
@@ -46,7 +47,8 @@ TEST_F(EnemyDeath, OnlyAnEnemyOutOfHitPointsThatMayDieDies) {
         hp(self) = c.hp;
         can_die(self) = c.can_die;
     };
-    for (size_t i = 0; i < std::size(cases); ++i) Place(enemy, 40 + 100 * static_cast<int32_t>(i), 200);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        Place(enemy, 40 + 100 * static_cast<int32_t>(i), 200);
     ASSERT_TRUE(Start());
     h.Step(5);
     const std::vector<CInstance*> alive = Of(enemy);
@@ -144,7 +146,8 @@ class SeededCoins : public EnemyGame, public ::testing::WithParamInterface<int32
 TEST_P(SeededCoins, FiveToEightCoinsAnEnemy) {
     const int32_t enemy = AddEnemy();
     enemySetup = [](CInstance* self) { hp(self) = 0; };
-    for (int32_t i = 0; i < 12; ++i) Place(enemy, 40 + 50 * i, 200);
+    for (int32_t i = 0; i < 12; ++i)
+        Place(enemy, 40 + 50 * i, 200);
     ASSERT_TRUE(Start());
     h.SetSeed(GetParam());
     h.Step();
@@ -194,14 +197,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RewardCase{"fewest coins", {}, {5}, 50, 5, 50},
         RewardCase{"most coins", {}, {8.999}, 50, 8, 50},
-        RewardCase{"star charm pays half again, fewest", {EnemyGame::kStarCharm}, {1, 7.5}, 50, 11, 50},
-        RewardCase{"star charm pays half again, most", {EnemyGame::kStarCharm}, {1, 8.99}, 50, 13, 50},
+        RewardCase{
+            "star charm pays half again, fewest", {EnemyGame::kStarCharm}, {1, 7.5}, 50, 11, 50},
+        RewardCase{
+            "star charm pays half again, most", {EnemyGame::kStarCharm}, {1, 8.99}, 50, 13, 50},
         RewardCase{"star charm misses", {EnemyGame::kStarCharm}, {2, 5}, 50, 5, 50},
         RewardCase{"health drain heals instead of coins", {EnemyGame::kHealthDrain}, {}, 50, 0, 57},
         RewardCase{"branch heals and coins drop", {EnemyGame::kBranch}, {6}, 50, 6, 57},
         RewardCase{"healing stops at the maximum", {EnemyGame::kBranch}, {6}, 98, 6, 100},
-        RewardCase{"both heal once, no coins", {EnemyGame::kBranch, EnemyGame::kHealthDrain}, {}, 50, 0, 57}),
-    [](const ::testing::TestParamInfo<RewardCase>& info) { return "Case" + std::to_string(info.index); });
+        RewardCase{"both heal once, no coins",
+                   {EnemyGame::kBranch, EnemyGame::kHealthDrain},
+                   {},
+                   50,
+                   0,
+                   57}),
+    [](const ::testing::TestParamInfo<RewardCase>& info) {
+        return "Case" + std::to_string(info.index);
+    });
 
 TEST_F(EnemyDeath, APropDiesWithDebrisAndCoinsButIsNotCounted) {
     UseEnemyEvents("oZovizProp2");
@@ -250,7 +262,8 @@ TEST_F(EnemyDeath, TheSpiderAndTheMinibossSetTheirFlagsAndTheMinibossDropsBones)
     ASSERT_TRUE(Start());
     // Five bones (irandom(3) = 0), each pushed across (1.5) before up (0.25).
     std::vector<double> draws{0};
-    for (int i = 0; i < 5; ++i) draws.insert(draws.end(), {1.5, 0.25});
+    for (int i = 0; i < 5; ++i)
+        draws.insert(draws.end(), {1.5, 0.25});
     h.QueueRandom(draws);
     h.Step();
     const std::vector<CInstance*> bones = Of(oSkeletonBoneFx);
@@ -267,7 +280,8 @@ TEST_F(EnemyDeath, TheSpiderAndTheMinibossSetTheirFlagsAndTheMinibossDropsBones)
 
 TEST_F(EnemyDeath, AGoldenBakmanDropsCoinsOfFive) {
     UseEnemyEvents("oBakman");
-    h.AddCode(game, "vtl_Object_oMoney_Create_0", [](CInstance* self, CInstance*) { amt(self) = 1; });
+    h.AddCode(game, "vtl_Object_oMoney_Create_0",
+              [](CInstance* self, CInstance*) { amt(self) = 1; });
     enemySetup = [this](CInstance* self) {
         hp(self) = 0;
         if (enemies.size() == 1) attribute(self) = "golden";
@@ -279,11 +293,14 @@ TEST_F(EnemyDeath, AGoldenBakmanDropsCoinsOfFive) {
     ASSERT_TRUE(Start());
     h.Step();
     std::map<double, std::vector<double>> values;
-    for (CInstance* coin : Of(oMoney)) values[x(coin).Real()].push_back(amt(coin).Real());
+    for (CInstance* coin : Of(oMoney))
+        values[x(coin).Real()].push_back(amt(coin).Real());
     ASSERT_EQ(values.size(), 3u);
-    for (double value : values[100]) EXPECT_DOUBLE_EQ(value, 5);
+    for (double value : values[100])
+        EXPECT_DOUBLE_EQ(value, 5);
     for (double at : {200.0, 300.0})
-        for (double value : values[at]) EXPECT_DOUBLE_EQ(value, 1) << at;
+        for (double value : values[at])
+            EXPECT_DOUBLE_EQ(value, 1) << at;
 }
 
 } // namespace

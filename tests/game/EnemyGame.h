@@ -20,8 +20,8 @@ class EnemyGame : public KitGame {
     // Hit-stop lengths of the player stand-in's four attacks.
     static constexpr double kFreeze1 = 3, kFreeze2 = 5, kFreeze3 = 7, kFreezeAir = 9;
     // Item ids the scripts look for.
-    static constexpr double kPoisonArrow = 11, kPoisonArrow2 = 12, kArsonist = 13,
-                            kStarCharm = 14, kHealthDrain = 15, kBranch = 16;
+    static constexpr double kPoisonArrow = 11, kPoisonArrow2 = 12, kArsonist = 13, kStarCharm = 14,
+                            kHealthDrain = 15, kBranch = 16;
 
   protected:
     using Hook = std::function<void(CInstance* self, CInstance* other)>;
@@ -35,9 +35,8 @@ class EnemyGame : public KitGame {
             attackSprites.push_back(AddSprite("sAttackTest" + std::to_string(i), 16, 16, 8, 16));
         idleSprite = AddSprite("sIdleTest", 16, 16, 8, 16);
 
-        h.AddCode(game, "vtl_Object_oEnemy_Create_0", [this](CInstance* self, CInstance* other) {
-            EnemyCreate(self, other);
-        });
+        h.AddCode(game, "vtl_Object_oEnemy_Create_0",
+                  [this](CInstance* self, CInstance* other) { EnemyCreate(self, other); });
         h.AddCode(game, "vtl_Object_oEnemy_Step_0", &EnemyStep);
         h.AddCode(game, "vtl_Object_oEnemy_Collision_4", [](CInstance* self, CInstance* other) {
             vtl::Call(vtl_Script_enemyHit, self, other);
@@ -52,7 +51,8 @@ class EnemyGame : public KitGame {
         });
         h.AddCode(game, "vtl_Object_oPlayer_Create_0", [this](CInstance* self, CInstance*) {
             players.push_back(self);
-            sprite_index(self) = playerShows < 0 ? idleSprite : attackSprites[static_cast<size_t>(playerShows)];
+            sprite_index(self) =
+                playerShows < 0 ? idleSprite : attackSprites[static_cast<size_t>(playerShows)];
             sPlayerAttack1(self) = attackSprites[0];
             sPlayerAttack2(self) = attackSprites[1];
             sPlayerAttack3(self) = attackSprites[2];
@@ -64,7 +64,8 @@ class EnemyGame : public KitGame {
             sPlayerIdle(self) = idleSprite;
             curse(self) = 0;
         });
-        const int32_t world = AddObject("oEnemyTestWorld", [this](CInstance*, CInstance*) { SetGlobals(); });
+        const int32_t world =
+            AddObject("oEnemyTestWorld", [this](CInstance*, CInstance*) { SetGlobals(); });
         Place(world, 0, 0);
     }
 
@@ -105,12 +106,14 @@ class EnemyGame : public KitGame {
     size_t Printed(const std::string& text) const {
         size_t count = 0;
         const std::string& all = h.DebugText();
-        for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++count;
+        for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1))
+            ++count;
         return count;
     }
     size_t Played(double sound) const {
         size_t count = 0;
-        for (double played : SoundsPlayed()) count += played == sound ? 1 : 0;
+        for (double played : SoundsPlayed())
+            count += played == sound ? 1 : 0;
         return count;
     }
 
@@ -133,8 +136,8 @@ class EnemyGame : public KitGame {
     static inline const vtl::Var freeze{"freeze"}, hurt{"hurt"}, hit{"hit"}, killcount{"killcount"},
         spr_hurt{"spr_hurt"}, facing{"facing"}, can_recv_dmg{"can_recv_dmg"},
         can_ignore_dmg{"can_ignore_dmg"}, can_recv_arrow_dmg{"can_recv_arrow_dmg"},
-        can_ignore_arrow_dmg{"can_ignore_arrow_dmg"}, can_die{"can_die"}, maxhp{"maxhp"},
-        hp{"hp"}, dmg{"dmg"}, steps_freeze{"steps_freeze"}, steps_hurt{"steps_hurt"},
+        can_ignore_arrow_dmg{"can_ignore_arrow_dmg"}, can_die{"can_die"}, maxhp{"maxhp"}, hp{"hp"},
+        dmg{"dmg"}, steps_freeze{"steps_freeze"}, steps_hurt{"steps_hurt"},
         knockback_x{"knockback_x"}, knockback_y{"knockback_y"}, money_min{"money_min"},
         money_max{"money_max"}, hits{"hits"}, hits_timer{"hits_timer"},
         hits_lock_timer{"hits_lock_timer"}, x_vel{"x_vel"}, y_vel{"y_vel"};
@@ -145,13 +148,12 @@ class EnemyGame : public KitGame {
         ff2_v{"ff2_v"}, ff3_v{"ff3_v"}, ffa_v{"ffa_v"}, sPlayerIdle{"sPlayerIdle"}, curse{"curse"};
     static inline const vtl::Var sys_freeze{"sys_freeze"}, sys_screen_shake{"sys_screen_shake"},
         screenshake_settings{"screenshake_settings"}, sys_equip{"sys_equip"},
-        player_hp{"player_hp"}, player_maxhp{"player_maxhp"},
-        item_poisonarrow{"item_poisonarrow"}, item_poisonarrow2{"item_poisonarrow2"},
-        item_arsonist{"item_arsonist"}, item_star_charm{"item_star_charm"},
-        item_healthdrain{"item_healthdrain"}, item_branch{"item_branch"};
+        player_hp{"player_hp"}, player_maxhp{"player_maxhp"}, item_poisonarrow{"item_poisonarrow"},
+        item_poisonarrow2{"item_poisonarrow2"}, item_arsonist{"item_arsonist"},
+        item_star_charm{"item_star_charm"}, item_healthdrain{"item_healthdrain"},
+        item_branch{"item_branch"};
 
   protected:
-
     void EnemyCreate(CInstance* self, CInstance* other) {
         vtl::Call(vtl_Script_initPhysics, self, other);
         vtl::Call(vtl_Script_initEnemy, self, other);
@@ -180,8 +182,10 @@ class EnemyGame : public KitGame {
     }
     static void EnemyStep(CInstance* self, CInstance* other) {
         vtl::Call(vtl_Script_enemyDeath, self, other);
-        if (freeze(self) > 0) freeze(self) -= 1;
-        else if (hurt(self) > 0) hurt(self) -= 1;
+        if (freeze(self) > 0)
+            freeze(self) -= 1;
+        else if (hurt(self) > 0)
+            hurt(self) -= 1;
         if (hits_timer(self) > 0) {
             hits_timer(self) -= 1;
             if (hits_timer(self) == 0) hits(self) = 0;
@@ -194,7 +198,9 @@ class EnemyGame : public KitGame {
         sys_screen_shake(global) = 0;
         screenshake_settings(global) = 1;
         for (int32_t slot = 0; slot < 5; ++slot)
-            sys_equip(global)[slot] = slot < static_cast<int32_t>(equipped.size()) ? equipped[static_cast<size_t>(slot)] : -1;
+            sys_equip(global)[slot] = slot < static_cast<int32_t>(equipped.size())
+                                          ? equipped[static_cast<size_t>(slot)]
+                                          : -1;
         item_poisonarrow(global) = kPoisonArrow;
         item_poisonarrow2(global) = kPoisonArrow2;
         item_arsonist(global) = kArsonist;

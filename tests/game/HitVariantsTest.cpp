@@ -14,10 +14,10 @@ const Var a("a"), argOther("argOther"), hit_obj("hit_obj"), display_hit_fx("disp
 
 struct VariantCase {
     const char* what;
-    bool fx;               // enemyHitFx, else enemyHitExt
-    int show;              // enemyHitExt's arguments: -1 none, else (attacker, show)
+    bool fx;  // enemyHitFx, else enemyHitExt
+    int show; // enemyHitExt's arguments: -1 none, else (attacker, show)
     double can_ignore_dmg, can_recv_arrow_dmg, display_hit_fx;
-    bool projectile;       // the attacker is the player's projectile (else a plain object)
+    bool projectile; // the attacker is the player's projectile (else a plain object)
     double type, phase;
     // What the call did.
     double hp, hit, attackerHp, shakeFreeze, xVel;
@@ -25,6 +25,7 @@ struct VariantCase {
     size_t sparks, reflected, leaves;
 };
 
+// clang-format off
 const VariantCase kCases[] = {
     // what                                fx     show ign arw fx  proj   type ph   hp  hit att sf xv  sounds         sp rf lv
     {"Ext: the player's block",            false, -1,  0,  1,  2,  false, 2,   0,   3,  30, 4,  1, -1, {sndEHurt},    1, 0, 1},
@@ -38,6 +39,7 @@ const VariantCase kCases[] = {
     {"Fx: ignored",                        true,  -1,  1,  1,  2,  false, 0,   0,   5,  0,  5,  0, 0, {},             0, 0, 0},
     {"Fx: refused arrow",                  true,  -1,  0,  0,  2,  true,  3,   0,   5,  0,  5,  0, 0, {},             0, 1, 0},
 };
+// clang-format on
 
 class HitVariants : public EnemyGame {};
 
@@ -76,10 +78,14 @@ TEST_F(HitVariants, PassOnTheHitOrShowItsSight) {
         sys_screen_shake(global) = 0;
 
         const size_t sounds = SoundsPlayed().size(), sparks = Count(oFxHit),
-                     reflected = Count(oReflectedArrow), leaves = CallsOf("createLeafsEffect").size();
-        if (c.fx) Call(vtl_Script_enemyHitFx, target, target);
-        else if (c.show < 0) Call(vtl_Script_enemyHitExt, target, target);
-        else Call(vtl_Script_enemyHitExt, target, target, id(attacker), c.show);
+                     reflected = Count(oReflectedArrow),
+                     leaves = CallsOf("createLeafsEffect").size();
+        if (c.fx)
+            Call(vtl_Script_enemyHitFx, target, target);
+        else if (c.show < 0)
+            Call(vtl_Script_enemyHitExt, target, target);
+        else
+            Call(vtl_Script_enemyHitExt, target, target, id(attacker), c.show);
 
         EXPECT_DOUBLE_EQ(argOther(target).Real(), id(attacker).Real());
         EXPECT_DOUBLE_EQ(hp(target).Real(), c.hp);
@@ -88,7 +94,8 @@ TEST_F(HitVariants, PassOnTheHitOrShowItsSight) {
         EXPECT_DOUBLE_EQ(shake_freeze(attacker).Real(), c.shakeFreeze);
         EXPECT_DOUBLE_EQ(sys_screen_shake(global).Real(), c.shakeFreeze ? 4 : 0);
         EXPECT_DOUBLE_EQ(x_vel(target).Real(), c.xVel);
-        EXPECT_EQ(std::vector<double>(SoundsPlayed().begin() + static_cast<long>(sounds), SoundsPlayed().end()),
+        EXPECT_EQ(std::vector<double>(SoundsPlayed().begin() + static_cast<long>(sounds),
+                                      SoundsPlayed().end()),
                   c.sounds);
         EXPECT_EQ(Count(oFxHit) - sparks, c.sparks);
         EXPECT_EQ(Count(oReflectedArrow) - reflected, c.reflected);

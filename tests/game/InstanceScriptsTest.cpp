@@ -22,7 +22,8 @@ class InstanceScripts : public KitGame {
             sPlayerIdle(self) = sHitAir;
             visible(self) = 0;
         });
-        caller = AddObject("oCallerTest", [this](CInstance* self, CInstance*) { callerSelf = self; });
+        caller =
+            AddObject("oCallerTest", [this](CInstance* self, CInstance*) { callerSelf = self; });
         made = AddObject("oMadeTest", [this](CInstance* self, CInstance*) {
             made_ids.push_back(id(self).Real());
             if (moveThePlayer && player != nullptr) x(player) += 10;
@@ -31,13 +32,15 @@ class InstanceScripts : public KitGame {
     }
     // Adds a destroy event and user event 3 to `object` that log what ran them.
     void AddEvents(int32_t object) {
-        const int destroyed = h.AddCode(game, "oMadeTest_Destroy", [this](CInstance* self, CInstance*) {
-            h.Write("destroy " + std::to_string(id(self).Int()));
-        });
-        const int user3 = h.AddCode(game, "oMadeTest_User3", [this](CInstance* self, CInstance* other) {
-            h.Write("user3 " + std::to_string(id(self).Int()) + " bb " + std::to_string(bb(self).Int()) +
-                    " by " + std::to_string(id(other).Int()));
-        });
+        const int destroyed =
+            h.AddCode(game, "oMadeTest_Destroy", [this](CInstance* self, CInstance*) {
+                h.Write("destroy " + std::to_string(id(self).Int()));
+            });
+        const int user3 =
+            h.AddCode(game, "oMadeTest_User3", [this](CInstance* self, CInstance* other) {
+                h.Write("user3 " + std::to_string(id(self).Int()) + " bb " +
+                        std::to_string(bb(self).Int()) + " by " + std::to_string(id(other).Int()));
+            });
         game.objects[static_cast<size_t>(object)].events.push_back({1, 0, destroyed});
         game.objects[static_cast<size_t>(object)].events.push_back({7, 13, user3});
     }
@@ -59,7 +62,8 @@ TEST_F(InstanceScripts, CreateAtAPointOrAtThePlayer) {
     const std::vector<CInstance*> instances = h.Instances(made);
     ASSERT_EQ(instances.size(), 2u);
     std::vector<std::pair<double, double>> at;
-    for (CInstance* instance : instances) at.emplace_back(x(instance).Real(), y(instance).Real());
+    for (CInstance* instance : instances)
+        at.emplace_back(x(instance).Real(), y(instance).Real());
     std::sort(at.begin(), at.end());
     EXPECT_EQ(at, (std::vector<std::pair<double, double>>{{30, 40}, {120, 80}}));
 }
@@ -86,7 +90,8 @@ TEST_F(InstanceScripts, EachRepeatedInstanceGoesWhereThePlayerIsAtItsOwnCreation
     ASSERT_TRUE(Boot());
     Call(vtl_Script_instanceCreatePlayerPositionRepeat, callerSelf, callerSelf, made, 3);
     std::vector<double> xs;
-    for (CInstance* instance : h.Instances(made)) xs.push_back(x(instance).Real());
+    for (CInstance* instance : h.Instances(made))
+        xs.push_back(x(instance).Real());
     std::sort(xs.begin(), xs.end());
     EXPECT_EQ(xs, (std::vector<double>{120, 130, 140}));
 }
@@ -101,7 +106,8 @@ TEST_F(InstanceScripts, DestroyingEveryInstanceOfATarget) {
     ASSERT_EQ(made_ids.size(), 3u);
     // One by id, then the rest by object; a target without instances does nothing.
     Call(vtl_Script_DestroyInstance, callerSelf, callerSelf, made_ids[1]);
-    EXPECT_EQ(h.Log(), (std::vector<std::string>{"destroy " + std::to_string(static_cast<int>(made_ids[1]))}));
+    EXPECT_EQ(h.Log(), (std::vector<std::string>{"destroy " +
+                                                 std::to_string(static_cast<int>(made_ids[1]))}));
     Call(vtl_Script_instanceDestroy, callerSelf, callerSelf, made);
     Call(vtl_Script_instanceDestroy, callerSelf, callerSelf, nobody);
     Call(vtl_Script_DestroyInstance, callerSelf, callerSelf, nobody);
@@ -148,7 +154,8 @@ TEST_F(InstanceScripts, FireEventRunsTheNumberedUserEventOnEveryInstance) {
     EXPECT_DOUBLE_EQ(a(callerSelf).Real(), nobody);
     EXPECT_DOUBLE_EQ(b(callerSelf).Real(), 5);
     EXPECT_TRUE(h.Log().empty());
-    for (CInstance* instance : h.Instances(made)) EXPECT_DOUBLE_EQ(bb(instance).Real(), 3);
+    for (CInstance* instance : h.Instances(made))
+        EXPECT_DOUBLE_EQ(bb(instance).Real(), 3);
 }
 
 } // namespace

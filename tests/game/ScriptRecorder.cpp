@@ -9,7 +9,8 @@ const vtl::Var id("id");
 RValue* Record(const char* script, CInstance* self, RValue* result, int argc, RValue** argv) {
     vtl::Script s(script, result, argc, argv);
     ScriptCall call{script + std::string("vtl_Script_").size(), id(self).Real(), {}};
-    for (int i = 0; i < s.Count(); ++i) call.args.push_back(s.Arg(i).Real());
+    for (int i = 0; i < s.Count(); ++i)
+        call.args.push_back(s.Arg(i).Real());
     ScriptCalls().push_back(call);
     return s.Return();
 }

@@ -11,8 +11,8 @@ namespace {
 
 const Var id("id"), sprite_index("sprite_index"), image_index("image_index"),
     image_speed("image_speed"), visible("visible"), spr_looping("spr_looping"),
-    spr_loop_pos("spr_loop_pos"), spr_anim_end("spr_anim_end"), spr_trans("spr_trans"),
-    spr("spr"), spr_speed("spr_speed"), spr_frames("spr_frames"), act_next("act_next"),
+    spr_loop_pos("spr_loop_pos"), spr_anim_end("spr_anim_end"), spr_trans("spr_trans"), spr("spr"),
+    spr_speed("spr_speed"), spr_frames("spr_frames"), act_next("act_next"),
     spr_subimg("spr_subimg"), spr_override("spr_override"),
     spr_override_index("spr_override_index"), spr_override_speed("spr_override_speed"),
     spr_override_timer("spr_override_timer");
@@ -25,8 +25,10 @@ class SpriteHelpers : public KitGame {
         const int32_t object = AddObject(
             name, [this](CInstance* self, CInstance*) { actors.push_back(self); }, nullptr, sprite);
         const int code = h.AddCode(game, name + "_AnimationEnd", [](CInstance* self, CInstance*) {
-            if (spr_looping(self) == 0) spr_anim_end(self) = 1;
-            else image_index(self) += spr_loop_pos(self);
+            if (spr_looping(self) == 0)
+                spr_anim_end(self) = 1;
+            else
+                image_index(self) += spr_loop_pos(self);
         });
         game.objects[static_cast<size_t>(object)].events.push_back({7, 7, code});
         return object;
@@ -75,7 +77,7 @@ TEST_F(SpriteHelpers, AnimEndIsTrueOnlyWhileTheEndedSpriteShows) {
         double result;
     };
     const Case cases[] = {
-        {1, sHitSmall, 1}, {2, sHitSmall, 1},  {0, sHitSmall, 0},
+        {1, sHitSmall, 1},   {2, sHitSmall, 1},  {0, sHitSmall, 0},
         {0.9, sHitSmall, 0}, {-1, sHitSmall, 0}, {1, sHitLarge, 0},
     };
     Place(AddAnimated("oSpriteTest", sLeafMask1), 100, 100);
@@ -115,7 +117,8 @@ TEST_F(SpriteHelpers, OtherInstancesSpriteAndVisibilityByObjectOrId) {
     Place(object, 100, 100);
     Place(object, 200, 100);
     ASSERT_TRUE(Boot());
-    for (CInstance* actor : actors) image_index(actor) = 4;
+    for (CInstance* actor : actors)
+        image_index(actor) = 4;
     CInstance* caller = actors[0];
     Call(vtl_Script_setObjectSprite, caller, caller, object, sHitAir);
     for (CInstance* actor : actors) {
@@ -175,7 +178,8 @@ TEST_F(SpriteHelpers, TheScriptedAnimationAdvancesAndWraps) {
 
 TEST_F(SpriteHelpers, ThePlayersSpriteOverride) {
     std::vector<CInstance*> players;
-    h.AddCode(game, "vtl_Object_oPlayer_Create_0", [&](CInstance* self, CInstance*) { players.push_back(self); });
+    h.AddCode(game, "vtl_Object_oPlayer_Create_0",
+              [&](CInstance* self, CInstance*) { players.push_back(self); });
     Place(AddAnimated("oSpriteTest", sLeafMask1), 100, 100);
     Place(oPlayer, 300, 300);
     ASSERT_TRUE(Boot());
