@@ -461,4 +461,45 @@ TEST_F(DirectHits, PropsGiveNoHitStopAndTheBossesPartsJiggle) {
     EXPECT_DOUBLE_EQ(event[73].Real(), 0);
 }
 
+TEST_F(EnemyDamage, TheSparkFollowsTheHitBoxAndTheBuddysHitsLeaveNoLeavesOrOrbs) {
+    struct Case {
+        const char* what;
+        bool buddy; // the attack of the player's buddy
+        int32_t box;
+        int32_t spark;
+    };
+    const Case cases[] = {
+        {"first attack's box", false, sLeafMask1, sHitSmall},
+        {"third attack's box", false, sLeafMask3, sHitLarge},
+        {"air attack's box", false, sLeafAirMask, sHitAir},
+        {"any other box: the spark's own sprite", false, sHitLarge, sHitMedium},
+        {"the buddy's attack", true, sLeafMask1, sHitSmall},
+    };
+    const int32_t enemy = AddEnemy();
+    enemySetup = [](CInstance* self) { hp(self) = 100; };
+    const int32_t plain = AddObject("oPlainAttackerTest", nullptr);
+    Place(enemy, 100, 200);
+    Place(plain, 400, 400);
+    Place(oRovaBuddyAttack, 500, 400);
+    ASSERT_TRUE(Start());
+    CInstance* target = enemies.at(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CInstance* attacker = Of(c.buddy ? oRovaBuddyAttack : plain).at(0);
+        type(attacker) = 0;
+        dmg(attacker) = 1;
+        hp(attacker) = 5;
+        facing(attacker) = 1;
+        shake(attacker) = 0;
+        sprite_index(attacker) = c.box;
+        ScriptCalls().clear();
+        Call(vtl_Script_enemyHit, target, attacker);
+        CInstance* spark = h.Find(a(target).Int());
+        ASSERT_NE(spark, nullptr);
+        EXPECT_DOUBLE_EQ(sprite_index(spark).Real(), c.spark);
+        EXPECT_EQ(CallsOf("createLeafsEffect").size(), c.buddy ? 0u : 1u);
+        EXPECT_EQ(CallsOf("createOrbsEffect").size(), c.buddy ? 0u : 1u);
+    }
+}
+
 } // namespace
