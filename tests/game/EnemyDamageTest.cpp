@@ -117,7 +117,14 @@ TEST_F(EnemyDamage, ArrowsDamagePierceOrBounceByPhaseAndTheTargetsArrowRule) {
     ASSERT_TRUE(Start());
     ASSERT_EQ(enemies.size(), std::size(cases));
     ASSERT_EQ(arrows.size(), std::size(cases));
-    h.Step(3);
+    // The first overlap: the ordinary arrow bounces off once and loses 1 hp; the piercing
+    // one on the target that takes it does its damage.
+    h.Step();
+    EXPECT_EQ(Count(oReflectedArrow), 1u);
+    EXPECT_DOUBLE_EQ(hp(arrows[1]).Real(), 1);
+    EXPECT_EQ(Played(sndNoDamage), 1u);
+    EXPECT_DOUBLE_EQ(hp(enemies[0]).Real(), 4);
+    h.Step(2);
     for (size_t row = 0; row < std::size(cases); ++row) {
         const Case& c = cases[row];
         SCOPED_TRACE(c.what);
