@@ -1,0 +1,216 @@
+// A test room for the enemy scripts. The enemy parent's events are the enemy side's own: its
+// create gives the actor and damage variables and then the parent's values, its step runs
+// the death script and counts the timers down, its collisions with the player's damage
+// boxes, with damage areas and with spikes deliver hits. Test enemies are children of it with
+// a 16 x 16 mask whose origin is the middle of the bottom edge (at (100, 200) the box covers
+// 92 .. 107 and 184 .. 199). A player stand-in carries four attack sprites with their
+// hit-stop lengths, and a set-up instance (placed first) gives the globals the scripts read.
+#pragma once
+
+#include "ScriptRecorder.h"
+#include "SoundRecorder.h"
+#include "kit/KitGameFixture.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class EnemyGame : public KitGame {
+  public:
+    // Hit-stop lengths of the player stand-in's four attacks.
+    static constexpr double kFreeze1 = 3, kFreeze2 = 5, kFreeze3 = 7, kFreezeAir = 9;
+    // Item ids the scripts look for.
+    static constexpr double kPoisonArrow = 11, kPoisonArrow2 = 12, kArsonist = 13, kStarCharm = 14,
+                            kHealthDrain = 15, kBranch = 16;
+
+  protected:
+    using Hook = std::function<void(CInstance* self, CInstance* other)>;
+
+    void SetUp() override {
+        KitGame::SetUp();
+        SoundsPlayed().clear();
+        ScriptCalls().clear();
+        enemySprite = AddSprite("sEnemyTest", 16, 16, 8, 16);
+        for (int32_t i = 0; i < 4; ++i)
+            attackSprites.push_back(AddSprite("sAttackTest" + std::to_string(i), 16, 16, 8, 16));
+        idleSprite = AddSprite("sIdleTest", 16, 16, 8, 16);
+
+        h.AddCode(game, "vtl_Object_oEnemy_Create_0",
+                  [this](CInstance* self, CInstance* other) { EnemyCreate(self, other); });
+        h.AddCode(game, "vtl_Object_oEnemy_Step_0", &EnemyStep);
+        h.AddCode(game, "vtl_Object_oEnemy_Collision_4", [](CInstance* self, CInstance* other) {
+            vtl::Call(vtl_Script_enemyHit, self, other);
+        });
+        h.AddCode(game, "vtl_Object_oEnemy_Collision_274", [](CInstance* self, CInstance* other) {
+            killcount(self) = 0;
+            vtl::Call(vtl_Script_enemyHit, self, other);
+        });
+        h.AddCode(game, "vtl_Object_oEnemy_Collision_275", [](CInstance* self, CInstance*) {
+            killcount(self) = 0;
+            hp(self) = 0;
+        });
+        h.AddCode(game, "vtl_Object_oPlayer_Create_0", [this](CInstance* self, CInstance*) {
+            players.push_back(self);
+            sprite_index(self) =
+                playerShows < 0 ? idleSprite : attackSprites[static_cast<size_t>(playerShows)];
+            sPlayerAttack1(self) = attackSprites[0];
+            sPlayerAttack2(self) = attackSprites[1];
+            sPlayerAttack3(self) = attackSprites[2];
+            sPlayerAttackAir(self) = attackSprites[3];
+            ff1_v(self) = kFreeze1;
+            ff2_v(self) = kFreeze2;
+            ff3_v(self) = kFreeze3;
+            ffa_v(self) = kFreezeAir;
+            sPlayerIdle(self) = idleSprite;
+            curse(self) = 0;
+        });
+        const int32_t world =
+            AddObject("oEnemyTestWorld", [this](CInstance*, CInstance*) { SetGlobals(); });
+        Place(world, 0, 0);
+    }
+
+    // A test enemy: a child of the enemy parent that keeps the parent's events; `setup` runs
+    // at the end of the parent's create event (the same for every instance of the object).
+    int32_t AddEnemy(const std::string& name = "oEnemyTest", int32_t parent = oEnemy) {
+        const int32_t object = static_cast<int32_t>(game.objects.size());
+        qfpack::Object enemy;
+        enemy.name = name;
+        enemy.spriteWord = static_cast<uint32_t>(enemySprite);
+        enemy.parent = parent;
+        game.objects.push_back(enemy);
+        return object;
+    }
+    // Runs the enemy parent's create and step as the enemy side has them for a game object
+    // of the manifest (its own create and step entries replaced).
+    void UseEnemyEvents(const std::string& object) {
+        h.AddCode(game, "vtl_Object_" + object + "_Create_0",
+                  [this](CInstance* self, CInstance* other) { EnemyCreate(self, other); });
+        h.AddCode(game, "vtl_Object_" + object + "_Step_0", &EnemyStep);
+    }
+    // An attacker under `parent` showing `sprite`; `setup` is its create event.
+    int32_t AddAttacker(const std::string& name, int32_t parent, int32_t sprite, Hook setup) {
+        const int32_t object = AddObject(name, std::move(setup), nullptr, sprite);
+        game.objects[static_cast<size_t>(object)].parent = parent;
+        return object;
+    }
+    // The player's projectile with `setup` as its create event (it stays where it is placed).
+    void ProjectileCreate(Hook setup) {
+        h.AddCode(game, "vtl_Object_oPlayerProjectile_Create_0", std::move(setup));
+    }
+    bool Start() { return Boot(); }
+
+    // Ids of the instances of an object, in list order.
+    std::vector<CInstance*> Of(int32_t object) const { return h.Instances(object); }
+    size_t Count(int32_t object) const { return h.Instances(object).size(); }
+    // Occurrences of `text` in the debug console.
+    size_t Printed(const std::string& text) const {
+        size_t count = 0;
+        const std::string& all = h.DebugText();
+        for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1))
+            ++count;
+        return count;
+    }
+    size_t Played(double sound) const {
+        size_t count = 0;
+        for (double played : SoundsPlayed())
+            count += played == sound ? 1 : 0;
+        return count;
+    }
+
+    // Enemy parent's values, then the test's own.
+    std::function<void(CInstance* self)> enemySetup;
+    std::vector<CInstance*> enemies, players;
+    // Items worn (ids above), at most five.
+    std::vector<double> equipped;
+    // The attack the player stand-in shows (0 .. 3), or -1 for its idle sprite.
+    int32_t playerShows = -1;
+    // The player's hit points (of 100) at the start.
+    double playerHp = 50;
+    int32_t enemySprite = -1, idleSprite = -1;
+    std::vector<int32_t> attackSprites;
+
+  public:
+    static inline const vtl::Var x{"x"}, y{"y"}, id{"id"}, sprite_index{"sprite_index"},
+        image_index{"image_index"}, visible{"visible"}, bbox_left{"bbox_left"},
+        bbox_right{"bbox_right"}, bbox_top{"bbox_top"}, bbox_bottom{"bbox_bottom"};
+    static inline const vtl::Var freeze{"freeze"}, hurt{"hurt"}, hit{"hit"}, killcount{"killcount"},
+        spr_hurt{"spr_hurt"}, facing{"facing"}, can_recv_dmg{"can_recv_dmg"},
+        can_ignore_dmg{"can_ignore_dmg"}, can_recv_arrow_dmg{"can_recv_arrow_dmg"},
+        can_ignore_arrow_dmg{"can_ignore_arrow_dmg"}, can_die{"can_die"}, maxhp{"maxhp"}, hp{"hp"},
+        dmg{"dmg"}, steps_freeze{"steps_freeze"}, steps_hurt{"steps_hurt"},
+        knockback_x{"knockback_x"}, knockback_y{"knockback_y"}, money_min{"money_min"},
+        money_max{"money_max"}, hits{"hits"}, hits_timer{"hits_timer"},
+        hits_lock_timer{"hits_lock_timer"}, x_vel{"x_vel"}, y_vel{"y_vel"};
+    static inline const vtl::Var type{"type"}, phase{"phase"}, shake{"shake"},
+        shake_freeze{"shake_freeze"}, enemy_id_list{"enemy_id_list"};
+    static inline const vtl::Var sPlayerAttack1{"sPlayerAttack1"}, sPlayerAttack2{"sPlayerAttack2"},
+        sPlayerAttack3{"sPlayerAttack3"}, sPlayerAttackAir{"sPlayerAttackAir"}, ff1_v{"ff1_v"},
+        ff2_v{"ff2_v"}, ff3_v{"ff3_v"}, ffa_v{"ffa_v"}, sPlayerIdle{"sPlayerIdle"}, curse{"curse"};
+    static inline const vtl::Var sys_freeze{"sys_freeze"}, sys_screen_shake{"sys_screen_shake"},
+        screenshake_settings{"screenshake_settings"}, sys_equip{"sys_equip"},
+        player_hp{"player_hp"}, player_maxhp{"player_maxhp"}, item_poisonarrow{"item_poisonarrow"},
+        item_poisonarrow2{"item_poisonarrow2"}, item_arsonist{"item_arsonist"},
+        item_star_charm{"item_star_charm"}, item_healthdrain{"item_healthdrain"},
+        item_branch{"item_branch"};
+
+  protected:
+    void EnemyCreate(CInstance* self, CInstance* other) {
+        vtl::Call(vtl_Script_initPhysics, self, other);
+        vtl::Call(vtl_Script_initEnemy, self, other);
+        freeze(self) = 0;
+        hurt(self) = 0;
+        hit(self) = 0;
+        killcount(self) = 1;
+        spr_hurt(self) = 2;
+        facing(self) = 1;
+        can_recv_dmg(self) = 1;
+        can_ignore_dmg(self) = 0;
+        can_recv_arrow_dmg(self) = 1;
+        can_ignore_arrow_dmg(self) = 0;
+        can_die(self) = 1;
+        maxhp(self) = 5;
+        hp(self) = 5;
+        dmg(self) = 1;
+        steps_freeze(self) = 15;
+        steps_hurt(self) = 15;
+        knockback_x(self) = 1;
+        knockback_y(self) = 2;
+        money_min(self) = 5;
+        money_max(self) = 8;
+        enemies.push_back(self);
+        if (enemySetup) enemySetup(self);
+    }
+    static void EnemyStep(CInstance* self, CInstance* other) {
+        vtl::Call(vtl_Script_enemyDeath, self, other);
+        if (freeze(self) > 0)
+            freeze(self) -= 1;
+        else if (hurt(self) > 0)
+            hurt(self) -= 1;
+        if (hits_timer(self) > 0) {
+            hits_timer(self) -= 1;
+            if (hits_timer(self) == 0) hits(self) = 0;
+        }
+        if (hits_lock_timer(self) > 0) hits_lock_timer(self) -= 1;
+    }
+    void SetGlobals() {
+        using vtl::global;
+        sys_freeze(global) = 0;
+        sys_screen_shake(global) = 0;
+        screenshake_settings(global) = 1;
+        for (int32_t slot = 0; slot < 5; ++slot)
+            sys_equip(global)[slot] = slot < static_cast<int32_t>(equipped.size())
+                                          ? equipped[static_cast<size_t>(slot)]
+                                          : -1;
+        item_poisonarrow(global) = kPoisonArrow;
+        item_poisonarrow2(global) = kPoisonArrow2;
+        item_arsonist(global) = kArsonist;
+        item_star_charm(global) = kStarCharm;
+        item_healthdrain(global) = kHealthDrain;
+        item_branch(global) = kBranch;
+        player_hp(global) = playerHp;
+        player_maxhp(global) = 100;
+        vtl::event[13] = 0;
+        vtl::event[73] = 0;
+        vtl::event[78] = 0;
+    }
+};
