@@ -198,4 +198,43 @@ TEST_F(TextureGlTest, ATargetDrawnOntoItselfReadsWhatItHeldBefore) {
     }
 }
 
+// Unlit, unfogged, smooth-shaded drawing takes a shorter path through the device than flat
+// shading does; with one colour on every vertex both must give the same pixels: stretched,
+// turned, linearly filtered, modulated, blended and alpha-tested alike.
+TEST_F(TextureGlTest, SmoothAndFlatShadingOfOneColourGiveTheSamePixels) {
+    auto pixels = Pixels([] {
+        int32_t texture = Quarters();
+        Texture_SetInterpolation(true);
+        RenderState_SetAlphaTest(true);
+        RenderState_SetAlphaTestRef(0x40);
+        for (bool smooth : {true, false}) {
+            RenderState_SetShading(smooth);
+            int32_t left = smooth ? 0 : 200;
+            Graphics_Clear(0xFF203040u, 1.0f, 0, 7);
+            Texture_DrawExt(texture, 0, 0, static_cast<float>(left + 20), 20, 7.3f, 5.1f, 0.3f,
+                            0xFF80C0, 0.75f);
+            GraphicsFlush();
+            for (int y = 0; y < 48; y += 3)
+                for (int x = 0; x < 48; x += 3) {
+                    char name[32];
+                    std::snprintf(name, sizeof name, "%c%d_%d", smooth ? 's' : 'f', x, y);
+                    PrintScreen(name, left + x, y);
+                }
+        }
+        RenderState_SetShading(true);
+        RenderState_SetAlphaTest(false);
+    });
+    int compared = 0, drawn = 0;
+    for (int y = 0; y < 48; y += 3)
+        for (int x = 0; x < 48; x += 3) {
+            std::string at = std::to_string(x) + "_" + std::to_string(y);
+            ASSERT_EQ(pixels.count("s" + at), 1u) << at;
+            EXPECT_EQ(pixels["s" + at], pixels["f" + at]) << at;
+            ++compared;
+            drawn += pixels["s" + at] != 0xFF403020u;
+        }
+    EXPECT_EQ(compared, 256);
+    EXPECT_GT(drawn, 40) << "the quad covers a good part of the samples";
+}
+
 } // namespace
