@@ -1,7 +1,8 @@
 // The OpenGL back end's drawing pipeline: render and sampler state, transforms, vertex
-// layouts and buffers, draws and lights, carried out by one built-in program that does
-// what a fixed-function device does (blend factors through GL's blending; alpha test, fog,
-// lighting and stage-0 texture modulation in the program).
+// layouts and buffers, draws and lights, carried out by a built-in program that does what
+// a fixed-function device does (blend factors through GL's blending; alpha test, fog,
+// lighting and stage-0 texture modulation in the program). While lighting, fog and flat
+// shading are off (2-D drawing) a cut-down copy of it draws, with the same result.
 //
 // Conventions mended here so the runner sees the device it was written for:
 // - Depth after the projection is 0..1; GL's clip range -1..1 is reached in the program.
