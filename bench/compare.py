@@ -72,7 +72,7 @@ def interp(r, reps):
     print("## Interpreter (seconds after start-up; median of %d)" % reps)
     print("| work | runner | Lua 5.4 | runner / Lua |\n|---|---|---|---|")
     games = {n: r.pack(os.path.join(HERE, "games", n + ".json"), n)
-             for n in ("empty", "fib", "sum", "calls", "keys", "create")}
+             for n in ("empty", "fib", "sum", "calls", "keys", "create", "destroy")}
     lua = lambda n: ["lua5.4", os.path.join(HERE, "lua", n + ".lua")]
     base_r = median([run(r.cmd(games["empty"]))[0] for _ in range(reps)])
     base_l = median([run(lua("empty"))[0] for _ in range(reps)])
@@ -86,6 +86,8 @@ def interp(r, reps):
         print(f"| {label} | {m:.3f} | {t:.3f} | {m / max(t, 1e-3):.1f}x |")
     made = median([run(r.cmd(games["create"]))[0] - base_r for _ in range(reps)])
     print(f"\n32,000 instance_create calls at one depth in one frame: {made:.3f} s")
+    gone = median([run(r.cmd(games["destroy"]))[0] - base_r for _ in range(reps)])
+    print(f"32,000 instances made at falling depths, then destroyed in one frame: {gone:.3f} s")
     print(f"(start-up subtracted: runner {base_r:.3f} s, Lua {base_l:.3f} s)\n")
 
 

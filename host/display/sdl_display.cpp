@@ -167,12 +167,27 @@ public:
         if (desc.openGl) flags |= SDL_WINDOW_OPENGL;
         if (desc.style & kStylePopup) flags |= SDL_WINDOW_BORDERLESS;
         if (desc.style & kStyleSizeable) flags |= SDL_WINDOW_RESIZABLE;
+        // A GL window asks for the back buffer's format (colour with alpha, 24-bit depth with
+        // 8-bit stencil), so that the graphics device can draw straight into it; without such
+        // a format it is made with the defaults and the device draws into a buffer of its own.
+        if (desc.openGl) SetGlBufferSizes(8, 24, 8);
         m_window = SDL_CreateWindow(desc.title.c_str(), desc.outer.x, desc.outer.y,
                                     desc.outer.width, desc.outer.height, flags);
+        if (m_window == nullptr && desc.openGl) {
+            SetGlBufferSizes(0, 16, 0);
+            m_window = SDL_CreateWindow(desc.title.c_str(), desc.outer.x, desc.outer.y,
+                                        desc.outer.width, desc.outer.height, flags);
+        }
         if (m_window == nullptr) return false;
         m_style = desc.style;
         SetOuterRect(desc.outer);
         return true;
+    }
+
+    static void SetGlBufferSizes(int alpha, int depth, int stencil) {
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, alpha);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, stencil);
     }
 
     void DestroyWindow() override {

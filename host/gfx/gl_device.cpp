@@ -1,8 +1,11 @@
 // OpenGL 3.3 core back end. The context comes from SDL when a window is given, else from
-// EGL without a surface (Mesa's surfaceless platform). Everything is drawn into a
-// framebuffer object of our own that stands for the back buffer; Present blits it into
-// the window. The framebuffer keeps OpenGL's bottom-up rows: rectangles from the caller
-// (top-left origin) are flipped here, and read-backs are turned the right way up.
+// EGL without a surface (Mesa's surfaceless platform). The back buffer is the window's own
+// framebuffer when that has the back buffer's size and format (colour with alpha, 24-bit
+// depth with stencil, no multisampling): frames are drawn where they are shown. Otherwise
+// (no window, multisampling, another size or format) it is a framebuffer object of our
+// own that Present blits, scaled, into the window. Both keep OpenGL's bottom-up rows:
+// rectangles from the caller (top-left origin) are flipped here, and read-backs are turned
+// the right way up.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
@@ -191,6 +194,12 @@ public:
         // The core profile draws only with a vertex array object bound.
         glGenVertexArrays(1, &m_vertexArray);
         glBindVertexArray(m_vertexArray);
+        m_windowFormat = WindowFormatFits();
+        if (WindowFits(m_backBuffer)) {
+            DeleteTarget(m_target);
+            m_target = GlTarget{};
+            m_onWindow = true;
+        }
         m_textures.Create(m_target.framebuffer, m_backBuffer.width, m_backBuffer.height);
         m_viewport.width = m_backBuffer.width;
         m_viewport.height = m_backBuffer.height;
@@ -216,9 +225,11 @@ public:
         if (desc.width < 1 || desc.height < 1) return false;
         MakeCurrent();
         GlTarget target;
-        if (!MakeTarget(desc, &target)) return false;
+        bool onWindow = WindowFits(desc);
+        if (!onWindow && !MakeTarget(desc, &target)) return false;
         DeleteTarget(m_target);
         m_target = target;
+        m_onWindow = onWindow;
         m_backBuffer = desc;
         m_textures.SetBackBuffer(m_target.framebuffer, desc.width, desc.height);
         m_viewport = Viewport{};
@@ -236,12 +247,19 @@ public:
 
     bool BeginScene() override {
         MakeCurrent();
+        if (m_onWindow && !WindowFits(m_backBuffer)) LeaveWindow();
         m_textures.BindDrawTarget();
         return true;
     }
     void EndScene() override { glFlush(); }
 
     bool Present() override {
+        if (m_onWindow && !WindowFits(m_backBuffer)) LeaveWindow();
+        if (m_onWindow) {
+            SDL_GL_SwapWindow(m_context.window);
+            m_textures.BindDrawTarget();
+            return glGetError() == GL_NO_ERROR;
+        }
         GLuint source = Resolve();
         if (m_context.window == nullptr) {
             glFlush();
@@ -364,12 +382,19 @@ public:
     void SetStreamSource(uint32_t buffer, uint32_t offset, uint32_t stride) override {
         m_pipeline->SetStreamSource(buffer, offset, stride);
     }
+    // A draw that samples its own target reads a copy of it taken before the draw.
     void DrawPrimitive(Primitive type, uint32_t startVertex, uint32_t primitives) override {
+        bool feedback = m_textures.SamplesATarget();
+        if (feedback) m_textures.BindTargetCopies();
         m_pipeline->DrawPrimitive(type, startVertex, primitives);
+        if (feedback) m_textures.UnbindTargetCopies();
     }
     void DrawPrimitiveUP(Primitive type, uint32_t primitives, const void* vertices,
                          uint32_t stride) override {
+        bool feedback = m_textures.SamplesATarget();
+        if (feedback) m_textures.BindTargetCopies();
         m_pipeline->DrawPrimitiveUP(type, primitives, vertices, stride);
+        if (feedback) m_textures.UnbindTargetCopies();
     }
     void SetLight(uint32_t index, const Light& light) override {
         m_pipeline->SetLight(index, light);
@@ -471,6 +496,56 @@ public:
     void SetTexturePriority(uint32_t texture, uint32_t priority) override {}
 
 private:
+    // Whether the window's framebuffer has the colour, alpha, depth and stencil bits of a
+    // D24S8 back buffer, single-sampled.
+    bool WindowFormatFits() {
+        if (m_context.window == nullptr) return false;
+        GLint current = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &current);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        GLint red = 0, alpha = 0, depth = 0, stencil = 0, samples = 0;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT,
+                                              GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &red);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT,
+                                              GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                              GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depth);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL,
+                                              GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencil);
+        glGetIntegerv(GL_SAMPLES, &samples);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(current));
+        bool ok = glGetError() == GL_NO_ERROR;
+        return ok && red == 8 && alpha == 8 && depth == 24 && stencil == 8 && samples <= 1;
+    }
+
+    // Whether a back buffer of `desc` can be the window's framebuffer as it is now.
+    bool WindowFits(const BackBufferDesc& desc) const {
+        if (!m_windowFormat || desc.multisample > 1 || desc.depth != DepthFormat::D24S8)
+            return false;
+        int width = 0, height = 0;
+        SDL_GL_GetDrawableSize(m_context.window, &width, &height);
+        return width == desc.width && height == desc.height;
+    }
+
+    // The window changed size under the back buffer: from now on the back buffer is a
+    // framebuffer of our own (shown scaled) holding what the window's held, until a back
+    // buffer is made that fits the window again.
+    void LeaveWindow() {
+        GlTarget target;
+        if (!MakeTarget(m_backBuffer, &target)) return;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer);
+        GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, m_backBuffer.width, m_backBuffer.height, 0, 0,
+                          m_backBuffer.width, m_backBuffer.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (scissor) glEnable(GL_SCISSOR_TEST);
+        m_target = target;
+        m_onWindow = false;
+        m_textures.SetBackBuffer(m_target.framebuffer, m_backBuffer.width, m_backBuffer.height);
+        ApplyViewport();
+    }
+
     // Rectangles from the caller have the top-left origin. The back buffer keeps GL's rows
     // (bottom first) and is flipped; off-screen targets keep the top row first.
     GLint FlipY(int32_t y, int32_t height) const {
@@ -526,7 +601,9 @@ private:
     }
 
     GlContext m_context;
-    GlTarget m_target;
+    GlTarget m_target;      // all zero while the back buffer is the window's framebuffer
+    bool m_windowFormat = false; // the window's framebuffer has the back buffer's format
+    bool m_onWindow = false;     // the back buffer is the window's framebuffer
     BackBufferDesc m_backBuffer;
     PresentDesc m_present;
     Viewport m_viewport;

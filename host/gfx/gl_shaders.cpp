@@ -167,6 +167,62 @@ void main() {
 }
 )";
 
+// The same stages without lighting, fog or flat shading: what the full program computes
+// for those states, step by step, so that both give the same pixels.
+const char* const kPlainVertexSource = R"(#version 330 core
+layout(location = 0) in vec4 aPosition;
+layout(location = 1) in vec4 aColour;
+layout(location = 3) in vec2 aTexCoord;
+
+uniform mat4 uWorldViewProj;
+uniform vec3 uPixelFix;
+
+out vec4 vColour;
+out vec2 vTexCoord;
+
+void main() {
+    vec4 clip = uWorldViewProj * vec4(aPosition.xyz, 1.0);
+    vColour = aColour;
+    vTexCoord = aTexCoord;
+    clip.x += uPixelFix.x * clip.w;
+    clip.y = (clip.y - uPixelFix.y * clip.w) * uPixelFix.z;
+    clip.z = 2.0 * clip.z - clip.w;
+    gl_Position = clip;
+}
+)";
+
+const char* const kPlainFragmentSource = R"(#version 330 core
+in vec4 vColour;
+in vec2 vTexCoord;
+
+uniform bool uTextured;
+uniform bool uModulate;
+uniform sampler2D uTexture;
+uniform bool uAlphaTest;
+uniform int uAlphaFunc;
+uniform float uAlphaRef;
+
+out vec4 fragColour;
+
+bool Passes(float a, float ref) {
+    if (uAlphaFunc == 1) return false;
+    if (uAlphaFunc == 2) return a < ref;
+    if (uAlphaFunc == 3) return a == ref;
+    if (uAlphaFunc == 4) return a <= ref;
+    if (uAlphaFunc == 5) return a > ref;
+    if (uAlphaFunc == 6) return a != ref;
+    if (uAlphaFunc == 7) return a >= ref;
+    return true;
+}
+
+void main() {
+    vec4 texel = uTextured ? texture(uTexture, vTexCoord) : vec4(1.0);
+    vec4 colour = uModulate ? texel * vColour : texel;
+    if (uAlphaTest && !Passes(floor(colour.a * 255.0 + 0.5), uAlphaRef)) discard;
+    fragColour = colour;
+}
+)";
+
 GLuint Compile(GLenum kind, const char* source, std::string* error) {
     GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
@@ -183,10 +239,12 @@ GLuint Compile(GLenum kind, const char* source, std::string* error) {
 
 } // namespace
 
-GLuint GlBuildBuiltinProgram(std::string* error) {
-    GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexSource, error);
+namespace {
+
+GLuint Build(const char* vertexSource, const char* fragmentSource, std::string* error) {
+    GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, error);
     if (vertex == 0) return 0;
-    GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentSource, error);
+    GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
     if (fragment == 0) {
         glDeleteShader(vertex);
         return 0;
@@ -205,6 +263,17 @@ GLuint GlBuildBuiltinProgram(std::string* error) {
     *error = std::string("OpenGL: the built-in program does not link: ") + log;
     glDeleteProgram(program);
     return 0;
+}
+
+} // namespace
+
+GLuint GlBuildBuiltinProgram(std::string* error) {
+    return Build(kVertexSource, kFragmentSource, error);
+}
+
+GLuint GlBuildPlainProgram() {
+    std::string ignored;
+    return Build(kPlainVertexSource, kPlainFragmentSource, &ignored);
 }
 
 } // namespace gfx

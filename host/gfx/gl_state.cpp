@@ -193,13 +193,9 @@ const char* const kBuiltinUniformNames[] = {
 } // namespace
 
 bool GlPipeline::Create(std::string* error) {
-    m_program = GlBuildBuiltinProgram(error);
-    if (m_program == 0) return false;
-    static_assert(std::size(kBuiltinUniformNames) == kBuiltinUniformCount);
-    for (int u = 0; u < kBuiltinUniformCount; ++u) {
-        m_locations[u] = glGetUniformLocation(m_program, kBuiltinUniformNames[u]);
-        m_sent[u].valid = false;
-    }
+    if (!MakeBuiltin(m_full, GlBuildBuiltinProgram(error))) return false;
+    MakeBuiltin(m_plain, GlBuildPlainProgram());
+    m_active = &m_full;
     glGenSamplers(8, m_samplers);
     for (GLuint unit = 0; unit < 8; ++unit) {
         glSamplerParameteri(m_samplers[unit], GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -216,8 +212,18 @@ bool GlPipeline::Create(std::string* error) {
         m[0] = m[5] = m[10] = m[15] = 1.0f;
     }
     m_layout = LayoutOfFVF(0);
-    m_fixedDirty = m_uniformsDirty = true;
+    m_fixedDirty = true;
+    MarkUniformsDirty();
     return glGetError() == GL_NO_ERROR;
+}
+
+bool GlPipeline::MakeBuiltin(BuiltinProgram& program, GLuint name) {
+    static_assert(std::size(kBuiltinUniformNames) == kBuiltinUniformCount);
+    program = BuiltinProgram{};
+    program.name = name;
+    for (int u = 0; u < kBuiltinUniformCount; ++u)
+        program.locations[u] = name != 0 ? glGetUniformLocation(name, kBuiltinUniformNames[u]) : -1;
+    return name != 0;
 }
 
 void GlPipeline::Destroy() {
@@ -228,19 +234,22 @@ void GlPipeline::Destroy() {
     m_declarations.clear();
     glDeleteBuffers(1, &m_upBuffer);
     glDeleteSamplers(8, m_samplers);
-    glDeleteProgram(m_program);
-    m_upBuffer = m_program = 0;
+    glDeleteProgram(m_full.name);
+    glDeleteProgram(m_plain.name);
+    m_full.name = m_plain.name = 0;
+    m_upBuffer = 0;
 }
 
 void GlPipeline::SetViewportSize(int32_t width, int32_t height) {
     m_viewportWidth = width < 1 ? 1 : width;
     m_viewportHeight = height < 1 ? 1 : height;
-    m_uniformsDirty = true;
+    MarkUniformsDirty();
 }
 
 void GlPipeline::SetFlipY(bool flip) {
     m_flipY = flip;
-    m_fixedDirty = m_uniformsDirty = true;
+    m_fixedDirty = true;
+    MarkUniformsDirty();
 }
 
 void GlPipeline::SetStageTextured(bool textured) {
@@ -251,7 +260,8 @@ void GlPipeline::SetRenderState(RenderState state, uint32_t value) {
     size_t i = static_cast<size_t>(state);
     if (i >= std::size(m_states) || m_states[i] == value) return;
     m_states[i] = value;
-    m_fixedDirty = m_uniformsDirty = true;
+    m_fixedDirty = true;
+    MarkUniformsDirty();
 }
 
 void GlPipeline::SetSamplerState(uint32_t stage, SamplerState kind, uint32_t value) {
@@ -280,13 +290,13 @@ void GlPipeline::SetSamplerState(uint32_t stage, SamplerState kind, uint32_t val
 void GlPipeline::SetTextureBlending(uint32_t stage, bool modulate) {
     if (stage != 0) return; // the program samples stage 0 only
     m_modulate = modulate;
-    m_uniformsDirty = true;
+    MarkUniformsDirty();
 }
 
 void GlPipeline::SetTransform(Transform which, const float m[16]) {
     if (std::memcmp(m_matrices[static_cast<int>(which)], m, sizeof(float) * 16) == 0) return;
     std::memcpy(m_matrices[static_cast<int>(which)], m, sizeof(float) * 16);
-    m_uniformsDirty = true;
+    MarkUniformsDirty();
 }
 
 GlPipeline::Layout GlPipeline::LayoutOfFVF(uint32_t fvf) {
@@ -536,7 +546,7 @@ void GlPipeline::ApplyFixedState() {
 // Each Send* call passes a uniform of the built-in program to GL only when its value
 // differs from what GL was last given (the program keeps its uniforms between draws).
 bool GlPipeline::Changed(BuiltinUniform u, const void* data, size_t bytes) {
-    SentUniform& sent = m_sent[u];
+    SentUniform& sent = m_active->sent[u];
     if (sent.valid && std::memcmp(sent.bytes, data, bytes) == 0) return false;
     std::memcpy(sent.bytes, data, bytes);
     sent.valid = true;
@@ -544,19 +554,19 @@ bool GlPipeline::Changed(BuiltinUniform u, const void* data, size_t bytes) {
 }
 
 void GlPipeline::SendMatrix4(BuiltinUniform u, const float* m) {
-    if (Changed(u, m, sizeof(float) * 16)) glUniformMatrix4fv(m_locations[u], 1, GL_FALSE, m);
+    if (Changed(u, m, sizeof(float) * 16)) glUniformMatrix4fv(m_active->locations[u], 1, GL_FALSE, m);
 }
 
 void GlPipeline::SendMatrix3(BuiltinUniform u, const float* m) {
-    if (Changed(u, m, sizeof(float) * 9)) glUniformMatrix3fv(m_locations[u], 1, GL_FALSE, m);
+    if (Changed(u, m, sizeof(float) * 9)) glUniformMatrix3fv(m_active->locations[u], 1, GL_FALSE, m);
 }
 
 void GlPipeline::SendFloats(BuiltinUniform u, int size, int count, const float* v) {
     if (!Changed(u, v, sizeof(float) * static_cast<size_t>(size * count))) return;
     switch (size) {
-    case 1: glUniform1fv(m_locations[u], count, v); break;
-    case 3: glUniform3fv(m_locations[u], count, v); break;
-    default: glUniform4fv(m_locations[u], count, v); break;
+    case 1: glUniform1fv(m_active->locations[u], count, v); break;
+    case 3: glUniform3fv(m_active->locations[u], count, v); break;
+    default: glUniform4fv(m_active->locations[u], count, v); break;
     }
 }
 
@@ -567,7 +577,7 @@ void GlPipeline::SendFloats(BuiltinUniform u, int size, int count,
 
 void GlPipeline::SendInts(BuiltinUniform u, int count, const GLint* v) {
     if (Changed(u, v, sizeof(GLint) * static_cast<size_t>(count)))
-        glUniform1iv(m_locations[u], count, v);
+        glUniform1iv(m_active->locations[u], count, v);
 }
 
 void GlPipeline::SendInt(BuiltinUniform u, GLint v) {
@@ -653,12 +663,12 @@ void GlPipeline::UploadUniforms() {
     SendInt(kUAlphaTest, state(RenderState::AlphaTestEnable) != 0);
     SendInt(kUAlphaFunc, static_cast<GLint>(state(RenderState::AlphaFunc)));
     SendFloats(kUAlphaRef, 1, 1, {static_cast<float>(state(RenderState::AlphaRef) & 0xFF)});
-    m_uniformsDirty = false;
+    m_active->dirty = false;
 }
 
 // Makes GL ready for a draw with the built-in program; false when there is none.
 bool GlPipeline::Prepare() {
-    if (m_program == 0) return false;
+    if (m_full.name == 0) return false;
     if (m_fixedDirty) ApplyFixedState();
     GlProgramFixes fixes;
     const float kShift = 63.0f / 64.0f; // as in UploadUniforms
@@ -669,8 +679,15 @@ bool GlPipeline::Prepare() {
     fixes.alphaFunc = static_cast<int32_t>(m_states[static_cast<size_t>(RenderState::AlphaFunc)]);
     fixes.alphaRef = static_cast<float>(m_states[static_cast<size_t>(RenderState::AlphaRef)] & 0xFF);
     if (m_programs.Use(fixes)) return true;
-    glUseProgram(m_program);
-    if (m_uniformsDirty) UploadUniforms();
+    auto state = [&](RenderState s) { return m_states[static_cast<size_t>(s)]; };
+    bool fog = state(RenderState::FogEnable) != 0 &&
+               (state(RenderState::FogTableMode) != kFogNone ||
+                state(RenderState::FogVertexMode) != kFogNone);
+    bool plain = m_plain.name != 0 && state(RenderState::Lighting) == 0 && !fog &&
+                 state(RenderState::ShadeMode) != 1;
+    m_active = plain ? &m_plain : &m_full;
+    glUseProgram(m_active->name);
+    if (m_active->dirty) UploadUniforms();
     SendInt(kUTextured, m_textured);
     SendInt(kUVertexColour, m_layout.attributes[kAttribColour].present);
     return true;
@@ -701,18 +718,18 @@ void GlPipeline::DrawPrimitiveUP(Primitive type, uint32_t primitives, const void
 void GlPipeline::SetLight(uint32_t index, const Light& light) {
     if (index >= 8) return;
     m_lights[index] = light;
-    m_uniformsDirty = true;
+    MarkUniformsDirty();
 }
 
 void GlPipeline::LightEnable(uint32_t index, bool on) {
     if (index >= 8) return;
     m_lightOn[index] = on;
-    m_uniformsDirty = true;
+    MarkUniformsDirty();
 }
 
 void GlPipeline::SetMaterial(const Material& material) {
     m_material = material;
-    m_uniformsDirty = true;
+    MarkUniformsDirty();
 }
 
 } // namespace gfx

@@ -1,7 +1,8 @@
 // The OpenGL back end's drawing pipeline: render and sampler state, transforms, vertex
-// layouts and buffers, draws and lights, carried out by one built-in program that does
-// what a fixed-function device does (blend factors through GL's blending; alpha test, fog,
-// lighting and stage-0 texture modulation in the program).
+// layouts and buffers, draws and lights, carried out by a built-in program that does what
+// a fixed-function device does (blend factors through GL's blending; alpha test, fog,
+// lighting and stage-0 texture modulation in the program). While lighting, fog and flat
+// shading are off (2-D drawing) a cut-down copy of it draws, with the same result.
 //
 // Conventions mended here so the runner sees the device it was written for:
 // - Depth after the projection is 0..1; GL's clip range -1..1 is reached in the program.
@@ -40,6 +41,10 @@ enum : GLuint {
 
 // Compiles and links the built-in program; 0 with the reason in `error` on failure.
 GLuint GlBuildBuiltinProgram(std::string* error);
+// The built-in program cut down to unlit, unfogged, smooth-shaded drawing (the 2-D case):
+// for those states it gives the same pixels with less work per vertex and pixel. 0 when it
+// cannot be made (the full program then draws everything).
+GLuint GlBuildPlainProgram();
 
 class GlPipeline {
   public:
@@ -136,16 +141,26 @@ class GlPipeline {
     void SendInts(BuiltinUniform u, int count, const GLint* v);
     void SendInt(BuiltinUniform u, GLint v);
 
-    GLuint m_program = 0;
+    // A built-in program with its uniform locations (-1 for those it does not declare) and
+    // what GL last received for them.
+    struct BuiltinProgram {
+        GLuint name = 0;
+        GLint locations[kBuiltinUniformCount] = {};
+        SentUniform sent[kBuiltinUniformCount];
+        bool dirty = true; // the state its uniforms come from changed since they were sent
+    };
+    bool MakeBuiltin(BuiltinProgram& program, GLuint name);
+    void MarkUniformsDirty() { m_full.dirty = m_plain.dirty = true; }
+
+    BuiltinProgram m_full;  // every fixed-function stage
+    BuiltinProgram m_plain; // unlit, unfogged, smooth-shaded drawing (name 0: not made)
+    BuiltinProgram* m_active = &m_full;
     GlPrograms m_programs;
     GLuint m_samplers[8] = {};
     GLuint m_upBuffer = 0;
-    GLint m_locations[kBuiltinUniformCount] = {};
-    SentUniform m_sent[kBuiltinUniformCount];
 
     uint32_t m_states[static_cast<size_t>(RenderState::Count)] = {};
     bool m_fixedDirty = true;
-    bool m_uniformsDirty = true;
     bool m_modulate = true;
     bool m_flipY = false;
     bool m_textured = false;

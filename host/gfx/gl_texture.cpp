@@ -74,6 +74,11 @@ void GlTextures::Destroy() {
     m_surfaces.clear();
     for (uint32_t& stage : m_stages)
         stage = 0;
+    for (StageCopy& copy : m_stageCopies) {
+        glDeleteTextures(1, &copy.name);
+        copy = StageCopy{};
+    }
+    m_feedback = false;
     glDeleteFramebuffers(1, &m_targetFramebuffer);
     glDeleteFramebuffers(2, m_copyFramebuffers);
     m_targetFramebuffer = 0;
@@ -128,6 +133,7 @@ void GlTextures::ReleaseTexture(uint32_t texture) {
     m_textures.erase(it);
     for (uint32_t& stage : m_stages)
         if (stage == texture) stage = 0;
+    UpdateFeedback();
 }
 
 bool GlTextures::WriteTexture(uint32_t texture, int32_t level, int32_t x, int32_t y, int32_t width,
@@ -258,6 +264,7 @@ void GlTextures::AttachColour(GLenum target, GLenum attachment, uint32_t surface
 // depth); any other surface draws into the off-screen framebuffer with the slots'
 // surfaces and the depth-stencil surface when it is one of ours.
 bool GlTextures::ApplyTargets() {
+    UpdateFeedback();
     if (m_targets[0] == kBackColour) {
         glBindFramebuffer(GL_FRAMEBUFFER, m_back);
         return true;
@@ -383,6 +390,69 @@ void GlTextures::SetTexture(int32_t stage, uint32_t texture) {
     m_stages[stage] = it != m_textures.end() ? texture : 0;
     glActiveTexture(GL_TEXTURE0 + stage);
     glBindTexture(GL_TEXTURE_2D, it != m_textures.end() ? it->second.name : 0);
+    glActiveTexture(GL_TEXTURE0);
+    UpdateFeedback();
+}
+
+bool GlTextures::IsTarget(uint32_t surface) const {
+    for (uint32_t target : m_targets)
+        if (target != 0 && target == surface) return true;
+    return false;
+}
+
+void GlTextures::UpdateFeedback() {
+    m_feedback = false;
+    if (m_targets[0] == kBackColour && m_targets[1] == 0 && m_targets[2] == 0 && m_targets[3] == 0)
+        return;
+    for (uint32_t texture : m_stages) {
+        auto it = texture != 0 ? m_textures.find(texture) : m_textures.end();
+        if (it != m_textures.end() && it->second.surface != 0 && IsTarget(it->second.surface))
+            m_feedback = true;
+    }
+}
+
+void GlTextures::BindTargetCopies() {
+    NoScissor noScissor;
+    for (int32_t stage = 0; stage < kTextureStages; ++stage) {
+        auto it = m_stages[stage] != 0 ? m_textures.find(m_stages[stage]) : m_textures.end();
+        if (it == m_textures.end() || it->second.surface == 0 || !IsTarget(it->second.surface))
+            continue;
+        const Texture& t = it->second;
+        StageCopy& copy = m_stageCopies[stage];
+        if (copy.name == 0 || copy.width != t.width || copy.height != t.height) {
+            Upload upload;
+            if (copy.name == 0) glGenTextures(1, &copy.name);
+            glBindTexture(GL_TEXTURE_2D, copy.name);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_BGRA,
+                         GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+            copy.width = t.width;
+            copy.height = t.height;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_copyFramebuffers[0]);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.name, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_copyFramebuffers[1]);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, copy.name,
+                               0);
+        glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, t.width, t.height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+        glActiveTexture(GL_TEXTURE0 + stage);
+        glBindTexture(GL_TEXTURE_2D, copy.name);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    BindDrawTarget();
+}
+
+void GlTextures::UnbindTargetCopies() {
+    for (int32_t stage = 0; stage < kTextureStages; ++stage) {
+        auto it = m_stages[stage] != 0 ? m_textures.find(m_stages[stage]) : m_textures.end();
+        if (it == m_textures.end() || it->second.surface == 0 || !IsTarget(it->second.surface))
+            continue;
+        glActiveTexture(GL_TEXTURE0 + stage);
+        glBindTexture(GL_TEXTURE_2D, it->second.name);
+    }
     glActiveTexture(GL_TEXTURE0);
 }
 

@@ -46,6 +46,13 @@ class GlTextures {
     void SetTexture(int32_t stage, uint32_t texture);
     // Whether sampler stage `stage` has a texture bound (a released texture leaves it).
     bool StageHasTexture(int32_t stage) const;
+    // Whether a stage samples a texture that is also a current colour target: a draw would
+    // read the pixels it writes, which GL leaves undefined.
+    bool SamplesATarget() const { return m_feedback; }
+    // Around such a draw: each of those stages reads a copy of its texture taken now (what
+    // was drawn before the draw), then its own texture again.
+    void BindTargetCopies();
+    void UnbindTargetCopies();
 
     // The framebuffer that drawing goes into now, and whether it is the back buffer.
     GLuint DrawFramebuffer() const;
@@ -69,7 +76,14 @@ class GlTextures {
         bool depth = false;
         int32_t width = 0, height = 0;
     };
+    // A copy of a sampled target for one stage, kept for the next draw that needs one.
+    struct StageCopy {
+        GLuint name = 0;
+        int32_t width = 0, height = 0;
+    };
     bool SurfaceSize(uint32_t surface, int32_t* width, int32_t* height) const;
+    bool IsTarget(uint32_t surface) const;
+    void UpdateFeedback();
     void AttachColour(GLenum target, GLenum attachment, uint32_t surface);
     bool ApplyTargets();
 
@@ -83,6 +97,8 @@ class GlTextures {
     uint32_t m_targets[kRenderTargetSlots] = {kBackColour, 0, 0, 0};
     uint32_t m_depth = kBackDepth;
     uint32_t m_stages[kTextureStages] = {}; // the texture handle of each sampler stage
+    bool m_feedback = false;                // see SamplesATarget
+    StageCopy m_stageCopies[kTextureStages];
 };
 
 } // namespace gfx

@@ -109,10 +109,14 @@ void ReleaseDeviceObjects(TextureRecord* record) {
 }
 
 // The record's render and depth surfaces of a render target; false when one fails.
+// Without multisampling the target draws into level 0 of its texture: its content is in
+// the texture as drawn, with no copy when it is next bound. A multisampled target needs a
+// surface of its own, resolved into the texture when bound (TextureRecord_ResolveTarget).
 bool CreateTargetSurfaces(TextureRecord* record, int32_t width, int32_t height) {
     gfx::Device* device = Device();
     int32_t samples = GraphicsDevice.multisampleType;
-    record->renderSurface = device->CreateRenderSurface(width, height, samples);
+    record->renderSurface = samples > 1 ? device->CreateRenderSurface(width, height, samples)
+                                        : device->TextureSurface(record->texture);
     if (record->renderSurface == 0) return false;
     record->depthSurface = device->CreateDepthSurface(width, height, samples);
     return record->depthSurface != 0;

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 int32_t Object_Count = 0;
 
@@ -62,6 +63,36 @@ template <typename Visit> void Table_ForEach(Visit visit) {
             visit(node->value);
 }
 
+} // namespace
+
+// Where each instance of a list sits: its first node and how many nodes it has there
+// (an instance listed twice is rare; its later node is then searched for on removal).
+struct ObjectInstanceIndex {
+    struct Placement {
+        ObjectInstanceNode* node;
+        int32_t nodes;
+    };
+    std::unordered_map<const CInstance*, Placement> places;
+};
+
+namespace {
+
+// Lists up to this length are searched from the front; a longer one is indexed when it
+// first loses an instance (a frame destroying thousands would else walk it each time).
+constexpr int32_t kIndexFrom = 32;
+
+void IndexNode(ObjectInstanceIndex& index, ObjectInstanceNode* node) {
+    auto [place, added] = index.places.try_emplace(node->instance, ObjectInstanceIndex::Placement{node, 1});
+    if (!added) ++place->second.nodes;
+}
+
+void BuildIndex(ObjectInstanceList& list) {
+    list.index = new ObjectInstanceIndex;
+    list.index->places.reserve(static_cast<size_t>(list.count));
+    for (ObjectInstanceNode* node = list.first; node != nullptr; node = node->next)
+        IndexNode(*list.index, node);
+}
+
 void AppendNode(ObjectInstanceList& list, CInstance* instance) {
     auto* node = static_cast<ObjectInstanceNode*>(
         MemoryManager::Alloc(sizeof(ObjectInstanceNode), __FILE__, __LINE__, true));
@@ -73,23 +104,46 @@ void AppendNode(ObjectInstanceList& list, CInstance* instance) {
         list.first = node;
     list.last = node;
     ++list.count;
+    if (list.index != nullptr) IndexNode(*list.index, node);
 }
 
-void RemoveNode(ObjectInstanceList& list, CInstance* instance) {
-    for (ObjectInstanceNode* node = list.first; node != nullptr; node = node->next) {
-        if (node->instance != instance) continue;
-        if (node->previous != nullptr)
-            node->previous->next = node->next;
-        else
-            list.first = node->next;
-        if (node->next != nullptr)
-            node->next->previous = node->previous;
-        else
-            list.last = node->previous;
-        --list.count;
-        MemoryManager::Free(node);
-        return;
+// The first node of `instance` in the list, or null.
+ObjectInstanceNode* FindNode(ObjectInstanceList& list, const CInstance* instance) {
+    if (list.index == nullptr && list.count > kIndexFrom) BuildIndex(list);
+    if (list.index == nullptr) {
+        for (ObjectInstanceNode* node = list.first; node != nullptr; node = node->next)
+            if (node->instance == instance) return node;
+        return nullptr;
     }
+    auto place = list.index->places.find(instance);
+    return place != list.index->places.end() ? place->second.node : nullptr;
+}
+
+// Takes the first node of `instance` out of the list.
+void RemoveNode(ObjectInstanceList& list, CInstance* instance) {
+    ObjectInstanceNode* node = FindNode(list, instance);
+    if (node == nullptr) return;
+    if (list.index != nullptr) {
+        auto place = list.index->places.find(instance);
+        if (--place->second.nodes == 0) {
+            list.index->places.erase(place);
+        } else {
+            ObjectInstanceNode* later = node->next;
+            while (later->instance != instance)
+                later = later->next;
+            place->second.node = later;
+        }
+    }
+    if (node->previous != nullptr)
+        node->previous->next = node->next;
+    else
+        list.first = node->next;
+    if (node->next != nullptr)
+        node->next->previous = node->previous;
+    else
+        list.last = node->previous;
+    --list.count;
+    MemoryManager::Free(node);
 }
 
 // The parent record by index, as every parent walk takes it: null for a negative index
@@ -113,6 +167,7 @@ void FreeInstanceList(ObjectInstanceList& list) {
         MemoryManager::Free(node);
         node = next;
     }
+    delete list.index;
     list = ObjectInstanceList{};
 }
 

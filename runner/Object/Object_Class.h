@@ -35,16 +35,20 @@ class CEvent {
 };
 
 // Instance lists are doubly linked {first, last, count}; nodes come from the tracked
-// allocator and do not own their instances.
+// allocator and do not own their instances. A long list that loses an instance gains an
+// index from instance to node (Object_Class.cpp), so that removals stay constant-time
+// whatever their order; it changes nothing of the list's order.
 struct ObjectInstanceNode {
     ObjectInstanceNode* next;
     ObjectInstanceNode* previous;
     CInstance* instance;
 };
+struct ObjectInstanceIndex;
 struct ObjectInstanceList {
     ObjectInstanceNode* first = nullptr;
     ObjectInstanceNode* last = nullptr;
     int32_t count = 0;
+    ObjectInstanceIndex* index = nullptr; // owned; freed with the list's nodes
 };
 
 constexpr int kEventTypeCount = 12;

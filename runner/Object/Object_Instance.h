@@ -12,6 +12,7 @@
 #include "Base/Common.h"
 #include "Object/Object_ScriptBase.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 
@@ -21,6 +22,7 @@ class CObject;
 class CRoom;
 class IBuffer;
 struct CPhysicsObject;
+struct LayerElement;
 struct SkeletonInstance;
 
 // The stage stamp: a process-wide counter that only grows. An instance records its value
@@ -224,6 +226,7 @@ class CInstance : public QFObjectBase {
     int32_t mouseOverState = 2;
     int32_t layerId = -1;
     bool inLayer = false;
+    LayerElement* layerElement = nullptr; // its element in layer `layerId` while inLayer
     CInstance* next = nullptr;
     CInstance* previous = nullptr;
     float depth = 0;
@@ -276,6 +279,9 @@ void InstancePending_Init();
 void InstancePending_Shutdown();
 // Takes an instance out of all three lists (it is being deleted).
 void InstancePending_Forget(CInstance* instance);
+// Takes `count` instances out of all three lists in one pass over each (they are being
+// deleted together); the lists keep the order of what stays.
+void InstancePending_ForgetAll(CInstance* const* instances, size_t count);
 
 // Degrees to radians with the single-precision pi.
 double Instance_DegToRad(double degrees);

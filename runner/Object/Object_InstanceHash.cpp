@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 #include <new>
+#include <unordered_set>
 
 namespace {
 
@@ -204,4 +205,26 @@ void InstancePending_Forget(CInstance* instance) {
     ForgetIn(Instance_ChangedObjectList, instance);
     ForgetIn(Instance_DepthChangedList, instance);
     ForgetIn(Instance_ActivationChangedList, instance);
+}
+
+void InstancePending_ForgetAll(CInstance* const* instances, size_t count) {
+    PtrList* lists[] = {&Instance_ChangedObjectList, &Instance_DepthChangedList,
+                        &Instance_ActivationChangedList};
+    size_t listed = 0;
+    for (PtrList* list : lists)
+        listed += static_cast<size_t>(list->count);
+    if (listed == 0 || count == 0) return;
+    // Few to forget, or short lists: one walk per instance costs no more than a set.
+    if (count <= 4 || listed <= 16) {
+        for (size_t i = 0; i < count; ++i)
+            InstancePending_Forget(instances[i]);
+        return;
+    }
+    std::unordered_set<const void*> gone(instances, instances + count);
+    for (PtrList* list : lists) {
+        int32_t kept = 0;
+        for (int32_t i = 0; i < list->count; ++i)
+            if (gone.count(list->items[i]) == 0) list->items[kept++] = list->items[i];
+        list->count = kept;
+    }
 }

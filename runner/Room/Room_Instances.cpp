@@ -7,6 +7,7 @@
 #include "Room/Room_Table.h"
 
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -16,14 +17,19 @@ bool ListHolds(const InstanceList& list, const CInstance* instance) {
     return false;
 }
 
-// Off its layer, out of the pending lists and the id hash, unlinked from `list`, deleted;
-// the destructor takes it out of its objects' lists.
-void DeleteFromList(InstanceList* list, CInstance* instance) {
+// Off its layer, out of the id hash, unlinked from `list`, deleted; the destructor takes
+// it out of its objects' lists. The caller has taken it out of the pending lists.
+void DeleteForgotten(InstanceList* list, CInstance* instance) {
     Layer_DetachInstance(instance);
-    InstancePending_Forget(instance);
     InstanceHash_Delete(instance->id);
     InstanceList_Remove(list, instance);
     delete instance;
+}
+
+// As DeleteForgotten, out of the pending lists first.
+void DeleteFromList(InstanceList* list, CInstance* instance) {
+    InstancePending_Forget(instance);
+    DeleteForgotten(list, instance);
 }
 
 void DeleteAll(InstanceList* list) {
@@ -60,14 +66,24 @@ void CRoom::DeleteInstance(CInstance* instance) {
     DeleteFromList(inactive ? &deactivated : &active, instance);
 }
 
+// Every step of a removal is constant-time or one pass for all of them together (the
+// pending lists), so that a frame destroying n instances costs O(n) whatever their order.
 void CRoom::RemoveMarkedInstances() {
+    static std::vector<CInstance*> marked; // kept between calls for its capacity
+    marked.clear();
+    for (InstanceList* list : {&active, &deactivated})
+        for (CInstance* instance = list->first; instance != nullptr; instance = instance->next)
+            if (instance->marked) marked.push_back(instance);
+    if (marked.empty()) return;
+    InstancePending_ForgetAll(marked.data(), marked.size());
     for (InstanceList* list : {&active, &deactivated}) {
         for (CInstance* instance = list->first; instance != nullptr;) {
             CInstance* next = instance->next;
-            if (instance->marked) DeleteFromList(list, instance);
+            if (instance->marked) DeleteForgotten(list, instance);
             instance = next;
         }
     }
+    marked.clear();
 }
 
 void CRoom::ApplyActivationChanges() {

@@ -226,11 +226,24 @@ void Layer_AttachInstance(CInstance* instance) {
     AppendElement(layer->elements, element);
     instance->layerId = layer->id;
     instance->inLayer = true;
+    instance->layerElement = element;
 }
 
 void Layer_DetachInstance(CInstance* instance) {
     if (instance == nullptr || !instance->inLayer) return;
-    if (CLayer* layer = Layer_Find(instance->layerId)) {
+    CLayer* layer = Layer_Find(instance->layerId);
+    // The element the attach made is taken out at once; the walk stays for an element that
+    // is not the one remembered.
+    LayerElement* known = instance->layerElement;
+    instance->layerElement = nullptr;
+    if (layer != nullptr && known != nullptr && known->kind == LAYER_ELEMENT_INSTANCE &&
+        known->instance == instance) {
+        UnlinkElement(layer->elements, known);
+        PoolOf(LAYER_ELEMENT_INSTANCE).Give(known);
+        instance->inLayer = false;
+        return;
+    }
+    if (layer != nullptr) {
         for (LayerElement* element = layer->elements.first; element != nullptr;
              element = element->next) {
             if (element->kind == LAYER_ELEMENT_INSTANCE && element->instance == instance) {

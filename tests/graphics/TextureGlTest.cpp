@@ -5,6 +5,7 @@
 
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics/Graphics_TextureTable.h"
+#include "Platform/MemoryManager.h"
 #include "support/ChildProcess.h"
 
 #include <map>
@@ -144,6 +145,96 @@ TEST_F(TextureGlTest, QuadsShowTheTextureRightWayUpOnTheScreenAndInATarget) {
     ExpectQuarters(pixels, "copy");
     ExpectQuarters(pixels, "alone");
     EXPECT_EQ(pixels["modulated"], 0xFF000000u); // red texel times a black vertex
+}
+
+// A target drawn onto itself reads what it held before the draw, whether it draws into a
+// surface of its own (multisampled) or into its texture; the pixels then read back through
+// its surface and through the texture read-back alike.
+TEST_F(TextureGlTest, ATargetDrawnOntoItselfReadsWhatItHeldBefore) {
+    for (int32_t samples : {0, 4}) {
+        auto pixels = Pixels([samples] {
+            int32_t texture = Quarters();
+            GraphicsDevice.multisampleType = samples;
+            int32_t target = Texture_CreateEmpty(64, 64, true);
+            GraphicsDevice.multisampleType = 0;
+            TextureRecord* record = Texture_GetNative(target);
+            RenderTarget_Push();
+            Texture_SetRenderTarget(record, 0);
+            Graphics_SetViewport(0, 0, 64, 64);
+            Graphics_SetViewArea(0, 0, 64, 64, 0);
+            Graphics_Clear(0xFF000000u, 1.0f, 0, 7);
+            Texture_DrawExt(texture, 0, 0, 0, 0, 8, 8, 0, 0xFFFFFF, 1);
+            GraphicsFlush();
+            // 16 pixels to the right: it covers the quarters it reads.
+            Texture_Draw(target, 16, 0);
+            GraphicsFlush();
+            const char* names[] = {"a", "b", "c", "d"};
+            for (int i = 0; i < 4; ++i) {
+                PrintSurface((std::string("top") + names[i]).c_str(), record->renderSurface,
+                             4 + 16 * i, 4);
+                PrintSurface((std::string("low") + names[i]).c_str(), record->renderSurface,
+                             4 + 16 * i, 20);
+            }
+            RenderTarget_Pop();
+            uint32_t* read = Texture_ReadPixels(record, 36, 20, 1, 1);
+            if (read != nullptr) {
+                uint32_t c = *read; // 0xAARRGGBB
+                std::printf("texel %08X\n",
+                            (c & 0xFF00FF00u) | ((c & 0xFF) << 16) | ((c >> 16) & 0xFF));
+                MemoryManager::Free(read);
+            }
+        });
+        SCOPED_TRACE(samples);
+        // Left of the draw the quarters stay; right of it, they are shifted by 16.
+        EXPECT_EQ(pixels["topa"], 0xFF0000FFu); // red
+        EXPECT_EQ(pixels["topb"], 0xFF0000FFu); // red from (4, 4)
+        EXPECT_EQ(pixels["topc"], 0xFF00FF00u); // green from (20, 4)
+        EXPECT_EQ(pixels["topd"], 0xFF000000u); // black from (36, 4)
+        EXPECT_EQ(pixels["lowa"], 0xFFFF0000u); // blue
+        EXPECT_EQ(pixels["lowb"], 0xFFFF0000u); // blue from (4, 20)
+        EXPECT_EQ(pixels["lowc"], 0xFFFFFFFFu); // white from (20, 20)
+        EXPECT_EQ(pixels["lowd"], 0xFF000000u); // black from (36, 20)
+        EXPECT_EQ(pixels["texel"], 0xFFFFFFFFu);
+    }
+}
+
+// Unlit, unfogged, smooth-shaded drawing takes a shorter path through the device than flat
+// shading does; with one colour on every vertex both must give the same pixels: stretched,
+// turned, linearly filtered, modulated, blended and alpha-tested alike.
+TEST_F(TextureGlTest, SmoothAndFlatShadingOfOneColourGiveTheSamePixels) {
+    auto pixels = Pixels([] {
+        int32_t texture = Quarters();
+        Texture_SetInterpolation(true);
+        RenderState_SetAlphaTest(true);
+        RenderState_SetAlphaTestRef(0x40);
+        for (bool smooth : {true, false}) {
+            RenderState_SetShading(smooth);
+            int32_t left = smooth ? 0 : 200;
+            Graphics_Clear(0xFF203040u, 1.0f, 0, 7);
+            Texture_DrawExt(texture, 0, 0, static_cast<float>(left + 20), 20, 7.3f, 5.1f, 0.3f,
+                            0xFF80C0, 0.75f);
+            GraphicsFlush();
+            for (int y = 0; y < 48; y += 3)
+                for (int x = 0; x < 48; x += 3) {
+                    char name[32];
+                    std::snprintf(name, sizeof name, "%c%d_%d", smooth ? 's' : 'f', x, y);
+                    PrintScreen(name, left + x, y);
+                }
+        }
+        RenderState_SetShading(true);
+        RenderState_SetAlphaTest(false);
+    });
+    int compared = 0, drawn = 0;
+    for (int y = 0; y < 48; y += 3)
+        for (int x = 0; x < 48; x += 3) {
+            std::string at = std::to_string(x) + "_" + std::to_string(y);
+            ASSERT_EQ(pixels.count("s" + at), 1u) << at;
+            EXPECT_EQ(pixels["s" + at], pixels["f" + at]) << at;
+            ++compared;
+            drawn += pixels["s" + at] != 0xFF403020u;
+        }
+    EXPECT_EQ(compared, 256);
+    EXPECT_GT(drawn, 40) << "the quad covers a good part of the samples";
 }
 
 } // namespace

@@ -186,10 +186,14 @@ TEST_F(TextureTest, StagesBindUpToStageEightAndCountSwaps) {
     TextureRecord_Free(b);
 }
 
+// A multisampled target draws into a surface of its own, resolved into the texture.
 TEST_F(TextureTest, RenderTargetContentIsCopiedOnceWhenBound) {
     StartUp();
+    GraphicsDevice.multisampleType = 4;
     TextureRecord* rt = TextureRecord_Create(32, 16, 0, true, 6);
+    GraphicsDevice.multisampleType = 0;
     ASSERT_NE(rt, nullptr);
+    EXPECT_NE(rt->renderSurface, Graphics_GetDevice()->TextureSurface(rt->texture));
     size_t mark = Log().size();
     ASSERT_TRUE(Texture_SetRenderTarget(rt, 0));
     EXPECT_EQ(RenderTarget_Current(0), rt);
@@ -204,6 +208,35 @@ TEST_F(TextureTest, RenderTargetContentIsCopiedOnceWhenBound) {
     EXPECT_EQ(RenderTarget_Current(0), nullptr);
     EXPECT_EQ(Graphics_GetDevice()->GetRenderTarget(0), Graphics_GetDevice()->BackBufferSurface());
     TextureRecord_Free(rt);
+}
+
+// Without multisampling a target draws into level 0 of its texture: nothing is copied
+// when it is bound, and freeing it lets go of that surface with the texture.
+TEST_F(TextureTest, ASingleSampledTargetDrawsIntoItsTexture) {
+    StartUp();
+    gfx::Device* device = Graphics_GetDevice();
+    size_t made = Log().size();
+    TextureRecord* rt = TextureRecord_Create(32, 16, 0, true, 6);
+    ASSERT_NE(rt, nullptr);
+    EXPECT_EQ(rt->renderSurface, device->TextureSurface(rt->texture));
+    EXPECT_TRUE(Lines("CreateRenderSurface", made).empty());
+    EXPECT_EQ(Lines("CreateDepthSurface", made).size(), 1u);
+    EXPECT_NE(rt->depthSurface, 0u);
+    size_t mark = Log().size();
+    ASSERT_TRUE(Texture_SetRenderTarget(rt, 0));
+    EXPECT_EQ(device->GetRenderTarget(0), rt->renderSurface);
+    EXPECT_EQ(device->GetDepthStencil(), rt->depthSurface);
+    Texture_SetStage(0, rt);
+    EXPECT_FALSE(rt->flags & kTextureRenderPending);
+    EXPECT_TRUE(Lines("CopySurfaceToTexture", mark).empty());
+    RenderTarget_Reset();
+    uint32_t surface = rt->renderSurface, depth = rt->depthSurface;
+    mark = Log().size();
+    TextureRecord_Free(rt);
+    EXPECT_EQ(Lines("ReleaseSurface", mark),
+              (std::vector<std::string>{"ReleaseSurface " + std::to_string(surface),
+                                        "ReleaseSurface " + std::to_string(depth)}));
+    EXPECT_EQ(Lines("ReleaseTexture", mark).size(), 1u);
 }
 
 TEST_F(TextureTest, TheSaveStackHoldsEightFrames) {

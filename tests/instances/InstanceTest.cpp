@@ -407,6 +407,106 @@ TEST_F(InstanceBasics, DeletingAnInstanceWithAPendingChangeLeavesBothObjectsList
     EXPECT_EQ(InstanceHash_Count(), 0);
 }
 
+// A frame that destroys many instances, in an order unlike that of their objects' lists
+// (the room list runs by depth, the object lists by creation): every list keeps the order
+// of what stays, and the lists stay right for later additions and removals.
+TEST_F(InstanceBasics, RemovingManyMarkedInstancesKeepsTheOrderOfWhatStays) {
+    int32_t parent = AddObject();
+    int32_t child = AddObject(parent);
+    std::vector<CInstance*> made;
+    for (int32_t n = 0; n < 120; ++n) {
+        CInstance* i = Make(n % 4 == 3 ? parent : child);
+        // Depths fall with creation, so the room list runs newest first.
+        i->depth = static_cast<float>(-n);
+        made.push_back(i);
+    }
+    if (Instance_DepthChangedList.capacity == 0) PtrList_Init(&Instance_DepthChangedList, 32);
+    for (CInstance* i : made) {
+        InstanceList_Remove(&room.active, i);
+        InstanceList_AddSorted(&room.active, i);
+        PtrList_AddUnique(&Instance_DepthChangedList, i);
+    }
+    auto roomOrder = [&] {
+        std::vector<CInstance*> order;
+        for (CInstance* i = room.active.first; i != nullptr; i = i->next)
+            order.push_back(i);
+        return order;
+    };
+    auto listOrder = [](const ObjectInstanceList& list) {
+        std::vector<CInstance*> order;
+        for (const ObjectInstanceNode* n = list.first; n != nullptr; n = n->next)
+            order.push_back(n->instance);
+        int32_t backwards = 0;
+        for (const ObjectInstanceNode* n = list.last; n != nullptr; n = n->previous)
+            ++backwards;
+        EXPECT_EQ(backwards, list.count) << "the back links agree with the count";
+        return order;
+    };
+    auto expectLists = [&](const std::vector<CInstance*>& alive) {
+        std::vector<CInstance*> ofChild, ofParent, family;
+        for (CInstance* i : alive) {
+            (i->objectIndex == child ? ofChild : ofParent).push_back(i);
+            family.push_back(i);
+        }
+        std::vector<CInstance*> byDepth(alive.rbegin(), alive.rend());
+        EXPECT_EQ(roomOrder(), byDepth);
+        EXPECT_EQ(listOrder(Object_Find(child)->instances), ofChild);
+        EXPECT_EQ(listOrder(Object_Find(child)->familyInstances), ofChild);
+        EXPECT_EQ(listOrder(Object_Find(parent)->instances), ofParent);
+        EXPECT_EQ(listOrder(Object_Find(parent)->familyInstances), family);
+        EXPECT_EQ(InstanceHash_Count(), static_cast<int32_t>(alive.size()));
+    };
+
+    // Every third one goes, the first and the last made among them.
+    std::vector<CInstance*> alive;
+    for (size_t n = 0; n < made.size(); ++n) {
+        if (n % 3 == 0 || n == made.size() - 1)
+            made[n]->marked = true;
+        else
+            alive.push_back(made[n]);
+    }
+    room.RemoveMarkedInstances();
+    expectLists(alive);
+    std::vector<void*> pending(Instance_DepthChangedList.items,
+                               Instance_DepthChangedList.items + Instance_DepthChangedList.count);
+    EXPECT_EQ(pending, std::vector<void*>(alive.begin(), alive.end()))
+        << "the pending list keeps the survivors in their order";
+
+    // Instances made after the first removal join the ends of the lists, and a second round
+    // (newest first, through the room list) takes out old and new alike.
+    for (int32_t n = 0; n < 6; ++n) {
+        CInstance* i = Make(n % 2 == 0 ? child : parent);
+        i->depth = static_cast<float>(-1000 - n);
+        InstanceList_Remove(&room.active, i);
+        InstanceList_AddSorted(&room.active, i);
+        alive.push_back(i);
+    }
+    expectLists(alive);
+    std::vector<CInstance*> left;
+    for (size_t n = 0; n < alive.size(); ++n) {
+        if (n % 2 == 1)
+            alive[n]->marked = true;
+        else
+            left.push_back(alive[n]);
+    }
+    room.RemoveMarkedInstances();
+    expectLists(left);
+
+    // An instance listed twice under its object loses its first node, then its second.
+    CInstance* twice = left.front();
+    ASSERT_EQ(twice->objectIndex, child);
+    Object_Find(child)->AddInstance(twice);
+    std::vector<CInstance*> doubled = listOrder(Object_Find(child)->instances);
+    EXPECT_EQ(std::count(doubled.begin(), doubled.end(), twice), 2);
+    Object_Find(child)->RemoveInstance(twice);
+    std::vector<CInstance*> once = listOrder(Object_Find(child)->instances);
+    ASSERT_EQ(std::count(once.begin(), once.end(), twice), 1);
+    EXPECT_EQ(once.back(), twice) << "the later node stays";
+    room.DeleteInstance(twice);
+    once = listOrder(Object_Find(child)->instances);
+    EXPECT_EQ(std::count(once.begin(), once.end(), twice), 0);
+}
+
 TEST_F(InstanceBasics, ActivationChangesMoveInstancesBetweenTheRoomLists) {
     int32_t o = AddObject();
     CInstance* a = Make(o);

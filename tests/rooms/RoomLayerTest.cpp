@@ -7,6 +7,9 @@
 #include "Room/Room_Layer.h"
 #include "Room/Room_Table.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 class RoomLayerTest : public RoomTest {
@@ -105,6 +108,43 @@ TEST_F(RoomLayerTest, InstancesJoinTheirLayerOrTheFirstAndOnlyOnce) {
     Layer_ClearAll();
     EXPECT_EQ(Layer_Running.first, nullptr);
     EXPECT_FALSE(listed->inLayer) << "room end clears the flag";
+}
+
+// Instances leave their layer in any order, the others keep theirs; after the layers are
+// rebuilt, the new elements are the ones taken out.
+TEST_F(RoomLayerTest, InstancesLeaveTheirLayerInAnyOrderAfterRebuildsToo) {
+    Define(3, 100, {100001});
+    Room_BuildLayers(&room);
+    std::vector<CInstance*> made;
+    for (int n = 0; n < 40; ++n)
+        made.push_back(room.AddInstance(0, 0, object));
+    auto elementOrder = [] {
+        std::vector<CInstance*> order;
+        for (const LayerElement* e = Layer_Find(3)->elements.first; e != nullptr; e = e->next)
+            order.push_back(e->instance);
+        return order;
+    };
+    std::vector<CInstance*> alive;
+    for (int n = 39; n >= 0; --n)
+        if (n % 3 == 0) room.DeleteInstance(made[n]);
+    for (int n = 0; n < 40; ++n)
+        if (n % 3 != 0) alive.push_back(made[n]);
+    EXPECT_EQ(elementOrder(), alive);
+    EXPECT_EQ(Layer_Find(3)->elements.count, static_cast<int32_t>(alive.size()));
+
+    Layer_ClearAll();
+    Room_BuildLayers(&room);
+    ASSERT_EQ(elementOrder().size(), alive.size());
+    room.DeleteInstance(alive.back());
+    alive.pop_back();
+    room.DeleteInstance(alive.front());
+    alive.erase(alive.begin());
+    std::vector<CInstance*> order = elementOrder();
+    std::sort(order.begin(), order.end());
+    std::vector<CInstance*> expected = alive;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(order, expected) << "the rebuilt layer holds exactly the instances left";
+    EXPECT_EQ(Layer_Find(3)->elements.count, static_cast<int32_t>(alive.size()));
 }
 
 TEST_F(RoomLayerTest, WithoutElementsThereAreNoLayersAndInstancesStayOff) {
