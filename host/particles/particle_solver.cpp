@@ -1,11 +1,12 @@
 // The particle step. Each step: marked particles go; gravity; contacts between particles
 // closer than a diameter and between particles and the world's shapes closer than a
-// diameter, each weighted 1 - distance / diameter; a pressure per particle from the sum of
-// its weights pushes crowded particles apart; damping removes part of the speed with which
-// contacts close; rigid groups move as one body; then each particle moves, stopped where its
-// path enters a shape and kept one radius out of every shape, losing the speed that would
-// take it in. Bodies receive the opposite impulses. Every loop runs in index order and
-// contacts are sorted, so a step is deterministic.
+// diameter, each weighted 1 - distance / diameter; damping removes the speed with which
+// touching contacts close; a pressure per particle from the sum of its weights pushes
+// crowded particles apart; a fixed viscosity draws neighbours towards a common velocity;
+// rigid groups move as one body; then each particle moves, stopped where its path enters a
+// shape and kept one radius out of every shape, losing the speed that would take it in and,
+// by the shape's friction, some of its sliding. Bodies receive the opposite impulses. Every
+// loop runs in index order and contacts are sorted, so a step is deterministic.
 #include "host/particles/particle_state.h"
 
 #include <algorithm>

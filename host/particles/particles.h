@@ -1,8 +1,9 @@
 // The particle host layer: a liquid-particle system that lives beside the rigid-body world.
 // Particles are points with a common radius that fall under gravity, push each other
 // apart by a pressure that grows with crowding, lose the speed with which they approach
-// each other and the world's shapes (damping), and never end inside a shape of the world,
-// where they slide with the shape's friction.
+// each other and the world's shapes (damping), share their neighbours' motion a little
+// (viscosity), and never end inside a shape of the world, where they slide with the
+// shape's friction.
 // Groups are contiguous index ranges of particles made by filling a shape on a lattice.
 //
 // Units are the rigid-body library's: metres, seconds, radians, kilograms. Particle indices

@@ -411,6 +411,21 @@ TEST_F(ParticleBuiltinTest, DrawingWritesSixVerticesAParticle) {
     EXPECT_TRUE(TakeErrors().empty()) << "and no message";
 }
 
+// More particles than one batch request holds (65536 vertices) are drawn in pieces.
+TEST_F(ParticleBuiltinTest, DrawingMoreParticlesThanOneRequestHolds) {
+    Boot();
+    const int32_t n = Batch_MaxVertices() / 6 + 5;
+    for (int32_t i = 0; i < n; ++i)
+        Create(i % 640, i / 640);
+    size_t mark = DrawMark();
+    Call("physics_particle_draw", {R(0), R(0), R(0), R(0)});
+    std::vector<DrawnVertex> v = DrawnAfter(mark);
+    ASSERT_EQ(v.size(), static_cast<size_t>(n) * 6);
+    const DrawnVertex& last = v[v.size() - 6];
+    EXPECT_NEAR(last.x, (n - 1) % 640 - 4, 1e-3);
+    EXPECT_NEAR(last.y, (n - 1) / 640 - 4, 1e-3);
+}
+
 TEST_F(ParticleBuiltinTest, WithoutAWorldEachRoutineReportsItsOwnMessage) {
     Boot(false);
     const std::string tail = " The current room does not have a physics world representation\n";
