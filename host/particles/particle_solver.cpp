@@ -83,8 +83,26 @@ class Solver {
         return static_cast<int64_t>(c);
     }
 
+    // Whether two particles belong to one rigid group: forces inside a rigid body are left
+    // out (they would only take its turning away).
+    bool SameRigidBody(int32_t a, int32_t b) const {
+        const GroupId g = s.groupOf[static_cast<size_t>(a)];
+        return g != 0 && g == s.groupOf[static_cast<size_t>(b)] &&
+               rigid[static_cast<size_t>(a)];
+    }
+
+    void MarkRigid() {
+        rigid.assign(static_cast<size_t>(n), false);
+        for (const Group& g : s.groups) {
+            if ((g.flags & PARTICLE_GROUP_RIGID) == 0) continue;
+            for (int32_t i = g.first; i < g.last; ++i)
+                rigid[static_cast<size_t>(i)] = true;
+        }
+    }
+
     void FindPairs() {
         if (!(diameter > 0) || n < 2) return;
+        MarkRigid();
         struct Entry {
             int64_t cy, cx;
             int32_t index;
@@ -106,7 +124,8 @@ class Solver {
                 auto it = std::lower_bound(cells.begin(), cells.end(), from, less);
                 for (; it != cells.end() && it->cy == e.cy + dy && it->cx <= e.cx + 1; ++it) {
                     const int32_t j = it->index;
-                    if (j <= e.index || (Wall(e.index) && Wall(j))) continue;
+                    if (j <= e.index || (Wall(e.index) && Wall(j)) || SameRigidBody(e.index, j))
+                        continue;
                     Vec2 d = P(j) - P(e.index);
                     float d2 = Dot(d, d);
                     if (!(d2 < dd)) continue;
@@ -309,6 +328,7 @@ class Solver {
     const float diameter;
     const float mass;
     std::vector<PairContact> pairs;
+    std::vector<bool> rigid; // per particle: in a rigid group
     std::vector<Collider> colliders;
     std::vector<Aabb> bounds; // each collider's bounds grown by a diameter
     std::vector<BodyContact> bodyContacts;

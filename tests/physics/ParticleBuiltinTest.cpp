@@ -527,4 +527,42 @@ TEST_F(ParticleBuiltinTest, ParticlesFallAndSettleOnAStaticBox) {
     EXPECT_TRUE(TakeErrors().empty());
 }
 
+// Particles meet every kind of shape a body can carry: a chain's edges, a circle, an edge.
+TEST_F(ParticleBuiltinTest, ParticlesRestOnChainsCirclesAndEdges) {
+    Boot();
+    const float s = World()->scale;
+    // On the floor instance (320, 400): a chain from (-200, -50) down to (0, -20) and on to
+    // (200, -20) and an edge from (-300, -250) to (-200, -250), relative; on the instance at
+    // (250, 300) a circle of radius 20.
+    auto bind = [&](CPhysicsFixture* f, int32_t id = 100001) {
+        PhysicsWorld_BindFixture(World(), f, h.Find(id), 0, 0);
+        PhysicsFixture_Delete(f->id);
+    };
+    CPhysicsFixture* chain = PhysicsFixture_Create();
+    chain->SetChainShape(false);
+    PhysicsFixture_AddPoint(chain, -200 * s, -50 * s);
+    PhysicsFixture_AddPoint(chain, 0, -20 * s);
+    PhysicsFixture_AddPoint(chain, 200 * s, -20 * s);
+    bind(chain);
+    CPhysicsFixture* circle = PhysicsFixture_Create();
+    circle->SetCircleShape(20 * s);
+    bind(circle, 100002);
+    CPhysicsFixture* edge = PhysicsFixture_Create();
+    edge->SetEdgeShape(-300 * s, -250 * s, -200 * s, -250 * s);
+    bind(edge);
+    Call("physics_particle_set_radius", {R(2)});
+    Create(420, 300);      // above the chain's flat part
+    Create(250, 100);      // straight above the circle's centre
+    Create(70, 50);        // above the edge
+    h.Step(120);
+    ASSERT_EQ(Real("physics_particle_count"), 3);
+    const particles::Vec2* p = System()->Positions();
+    EXPECT_NEAR(p[0].y / s, 380 - 2 - 0.1f, 0.2f) << "on the chain, a radius and its skin up";
+    EXPECT_NEAR(p[0].x / s, 420, 0.01f);
+    EXPECT_NEAR(p[1].y / s, 300 - 20 - 2, 0.05f) << "balanced on top of the circle";
+    EXPECT_NEAR(p[1].x / s, 250, 0.01f);
+    EXPECT_NEAR(p[2].y / s, 150 - 2 - 0.1f, 0.2f) << "on the edge";
+    EXPECT_TRUE(TakeErrors().empty());
+}
+
 } // namespace particle_builtin_tests

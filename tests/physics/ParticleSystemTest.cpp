@@ -429,6 +429,47 @@ TEST(ParticleSolver, ParticlesPushDynamicBodiesAndSteppingIsDeterministic) {
     EXPECT_TRUE(std::all_of(a.bodies.begin(), a.bodies.end(), [](uintptr_t b) { return b == 1; }));
 }
 
+TEST(ParticleSolver, ARigidGroupTurnsAsOneAndItsTransformFollows) {
+    ParticleSystem s;
+    s.SetRadius(0.25f);
+    Shape box = Shape::MakeBox(0.8f, 0.4f);
+    GroupDef def = GroupWith(box, Vec2{1, 1});
+    def.groupFlags = particles::PARTICLE_GROUP_RIGID;
+    def.angularVelocity = 1;
+    def.linearVelocity = Vec2{0.5f, 0};
+    particles::GroupId g = s.CreateGroup(def);
+    const std::vector<Vec2> before = PositionsOf(s);
+    for (int i = 0; i < 60; ++i)
+        s.Step(1.0f / 60, Vec2{}, nullptr);
+    particles::Transform xf;
+    ASSERT_TRUE(s.GroupTransform(g, &xf));
+    EXPECT_NEAR(xf.angle, 1, 0.02) << "a second at 1 radian a second";
+    EXPECT_NEAR(xf.position.x, 1.5f, 0.02);
+    // Each particle is where the transform puts its starting place.
+    for (int32_t i = 0; i < s.Count(); ++i) {
+        Vec2 local{before[static_cast<size_t>(i)].x - 1, before[static_cast<size_t>(i)].y - 1};
+        Vec2 expected = xf.Apply(local);
+        EXPECT_NEAR(s.Positions()[i].x, expected.x, 0.03) << i;
+        EXPECT_NEAR(s.Positions()[i].y, expected.y, 0.03) << i;
+    }
+    particles::GroupStatistics st;
+    ASSERT_TRUE(s.GroupStatisticsOf(g, &st));
+    EXPECT_NEAR(st.angularVelocity, 1, 0.02);
+}
+
+TEST(ParticleSolver, AMovingShapeCarriesTheParticlesItMeets) {
+    FakeWorld world;
+    world.AddBox(-1, -0.5f, 0, 0.5f); // a box moving right at 2 m/s
+    world.colliders[0].bodyVelocity = Vec2{2, 0};
+    world.colliders[0].friction = 0;
+    ParticleSystem s;
+    s.SetRadius(0.1f);
+    s.CreateParticle(At(0.05f, 0)); // inside the box's reach, ahead of it
+    s.Step(1.0f / 60, Vec2{}, &world);
+    EXPECT_NEAR(s.Velocities()[0].x, 2, 1e-4) << "pushed along at the box's speed";
+    EXPECT_GE(s.Positions()[0].x, 0.1f + 0.01f - 1e-5f) << "and out of it";
+}
+
 TEST(ParticleSolver, ParticlesPushEachOtherApart) {
     ParticleSystem s;
     s.SetRadius(0.1f);
