@@ -58,8 +58,9 @@ class CPhysicsWorld {
     // A new world with the other's iterations, update speed, scale and gravity; no body,
     // joint, contact or category is copied.
     CPhysicsWorld(const CPhysicsWorld& other);
-    // Destroys the bodies of instances in this world (their physics objects are deleted
-    // and cleared), the world's joints, then the library world.
+    // Empties the particle group table and destroys the particle system, then the bodies of
+    // instances in this world (their physics objects are deleted and cleared), the world's
+    // joints, then the library world.
     ~CPhysicsWorld();
     CPhysicsWorld& operator=(const CPhysicsWorld&) = delete;
 

@@ -7,6 +7,7 @@
 #include "Graphics/Graphics_Batch.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "Physics/Physics_Particle.h"
+#include "Room/Room_Main.h"
 #include "Support/Support_DSList.h"
 #include "host/gfx/gfx.h"
 
@@ -563,6 +564,27 @@ TEST_F(ParticleBuiltinTest, ParticlesRestOnChainsCirclesAndEdges) {
     EXPECT_NEAR(p[1].x / s, 250, 0.01f);
     EXPECT_NEAR(p[2].y / s, 150 - 2 - 0.1f, 0.2f) << "on the edge";
     EXPECT_TRUE(TakeErrors().empty());
+}
+
+// Leaving the room releases its world with its groups; coming back makes a fresh world whose
+// particle system and group table start empty.
+TEST_F(ParticleBuiltinTest, ARoomChangeReleasesTheParticlesWithTheWorld) {
+    Boot();
+    Call("physics_particle_set_radius", {R(4)});
+    BoxGroup(100, 100, 10, 10);
+    BoxGroup(200, 100, 10, 10);
+    Create(10, 10);
+    ASSERT_GT(Real("physics_particle_count"), 2);
+    Room_Goto(1);
+    EXPECT_EQ(Real("physics_particle_count"), -1);
+    EXPECT_EQ(TakeErrors(), Lines{"physics_particle_count() The current room does not have a "
+                                  "physics world representation\n"});
+    Room_Goto(0);
+    ASSERT_NE(World(), nullptr);
+    EXPECT_EQ(Real("physics_particle_count"), 0);
+    EXPECT_EQ(World()->groupSlotCount, 0);
+    EXPECT_NEAR(Real("physics_particle_get_radius"), 10, 1e-4) << "the parameters start afresh";
+    EXPECT_EQ(BoxGroup(100, 100, 10, 10), 0);
 }
 
 } // namespace particle_builtin_tests
