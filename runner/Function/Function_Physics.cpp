@@ -3,6 +3,7 @@
 // run-time error and call one operation of the physics module. A routine with a result sets
 // it to its default (-1 or 0) before any check.
 #include "Function/Function_Physics.h"
+#include "Function/Function_Physics_Routines.h"
 
 #include "Code/Code_Error.h"
 #include "Code/Code_Function.h"
@@ -19,9 +20,8 @@
 #include <functional>
 #include <limits>
 
+namespace PhysicsRoutines {
 namespace {
-
-constexpr double kPi32 = 3.1415927410125732; // pi rounded to single precision
 
 const char kNoWorld[] = "The current room does not have a physics world representation";
 const char kNoRoomForWorld[] = "No room is available to create a physics world for";
@@ -31,47 +31,6 @@ const char kBindNoWorld[] = "Cannot bind a fixture if no physics world exists fo
 const char kBadPoint[] =
     "The fixture must be a polygon shape, convex, ordered clockwise and have no more than 8 points";
 const char kNoJoint[] = "A joint does not exist";
-
-// ---- Argument conversions ----
-
-class PhysicsArgs {
-  public:
-    explicit PhysicsArgs(RValue* args) : m_args(args) {}
-    double R(int i) const { return m_args[i].val; }
-    float F(int i) const { return static_cast<float>(R(i)); }
-    // Nearest, halves to even; outside 32 bits (and NaN) the minimum.
-    int32_t I(int i) const {
-        double r = std::nearbyint(R(i));
-        if (!(r >= -2147483648.0 && r <= 2147483647.0)) return std::numeric_limits<int32_t>::min();
-        return static_cast<int32_t>(r);
-    }
-    int64_t T64(int i) const {
-        double t = std::trunc(R(i));
-        if (!(t >= -9223372036854775808.0 && t < 9223372036854775808.0))
-            return std::numeric_limits<int64_t>::min();
-        return static_cast<int64_t>(t);
-    }
-    bool B(int i) const { return R(i) > 0.5; }
-    bool IB(int i) const { return I(i) > 0; }
-    // Pixels to metres at the world's scale.
-    float Px(int i, const CPhysicsWorld* world) const {
-        return static_cast<float>(static_cast<double>(F(i)) * world->scale);
-    }
-    // Degrees to radians, the sign kept.
-    float Deg(int i) const { return static_cast<float>(static_cast<double>(F(i)) * kPi32 / 180.0); }
-
-  private:
-    RValue* m_args;
-};
-
-void SetPhysicsReal(RValue& result, double d) {
-    RValue_Release(result);
-    result = RValue_Real(d);
-}
-
-void Report(const char* message) {
-    RuntimeError_Report(message, false);
-}
 
 CPhysicsWorld* World() {
     return Run_Room != nullptr ? Run_Room->physicsWorld : nullptr;
@@ -525,8 +484,6 @@ struct Builtin {
 };
 
 // The physics built-ins: {name, routine, registered argument count}, in registration order.
-// The particle routines that follow them in the family are not registered: this build has
-// no particle system in its physics world.
 const Builtin kPhysicsBuiltins[] = {
     {"physics_world_create", WorldCreate, 1},
     {"physics_world_gravity", WorldGravity, 2},
@@ -582,11 +539,57 @@ const Builtin kPhysicsBuiltins[] = {
     {"physics_joint_get_value", JointGetValue, 2},
     {"physics_joint_set_value", JointSetValue, 3},
     {"physics_joint_delete", JointDelete, 1},
+    {"physics_particle_create", ParticleCreate, 8},
+    {"physics_particle_delete", ParticleDelete, 1},
+    {"physics_particle_delete_region_circle", ParticleDeleteRegionCircle, 3},
+    {"physics_particle_delete_region_box", ParticleDeleteRegionBox, 4},
+    {"physics_particle_delete_region_poly", ParticleDeleteRegionPoly, 1},
+    {"physics_particle_set_flags", ParticleSetFlags, 2},
+    {"physics_particle_set_category_flags", ParticleSetCategoryFlags, 2},
+    {"physics_particle_draw", ParticleDraw, 4},
+    {"physics_particle_draw_ext", ParticleDrawExt, 9},
+    {"physics_particle_count", ParticleCount, 0},
+    {"physics_particle_get_data", ParticleGetData, 2},
+    {"physics_particle_get_data_particle", ParticleGetDataParticle, 3},
+    // The shape routines are registered with one argument more than they read.
+    {"physics_particle_group_begin", ParticleGroupBegin, 12},
+    {"physics_particle_group_circle", ParticleGroupCircle, 2},
+    {"physics_particle_group_box", ParticleGroupBox, 3},
+    {"physics_particle_group_polygon", ParticleGroupPolygon, 1},
+    {"physics_particle_group_add_point", ParticleGroupAddPoint, 3},
+    {"physics_particle_group_end", ParticleGroupEnd, 0},
+    {"physics_particle_group_join", ParticleGroupJoin, 2},
+    {"physics_particle_group_delete", ParticleGroupDelete, 1},
+    {"physics_particle_group_count", ParticleGroupCount, 1},
+    {"physics_particle_group_get_data", ParticleGroupGetData, 3},
+    {"physics_particle_group_get_mass", ParticleGroupGetMass, 1},
+    {"physics_particle_group_get_inertia", ParticleGroupGetInertia, 1},
+    {"physics_particle_group_get_centre_x", ParticleGroupGetCentreX, 1},
+    {"physics_particle_group_get_centre_y", ParticleGroupGetCentreY, 1},
+    {"physics_particle_group_get_vel_x", ParticleGroupGetVelX, 1},
+    {"physics_particle_group_get_vel_y", ParticleGroupGetVelY, 1},
+    {"physics_particle_group_get_ang_vel", ParticleGroupGetAngVel, 1},
+    {"physics_particle_group_get_x", ParticleGroupGetX, 1},
+    {"physics_particle_group_get_y", ParticleGroupGetY, 1},
+    {"physics_particle_group_get_angle", ParticleGroupGetAngle, 1},
+    {"physics_particle_set_group_flags", ParticleSetGroupFlags, 2},
+    {"physics_particle_get_group_flags", ParticleGetGroupFlags, 1},
+    {"physics_particle_get_max_count", ParticleGetMaxCount, 0},
+    {"physics_particle_get_radius", ParticleGetRadius, 0},
+    {"physics_particle_get_density", ParticleGetDensity, 0},
+    {"physics_particle_get_damping", ParticleGetDamping, 0},
+    {"physics_particle_get_gravity_scale", ParticleGetGravityScale, 0},
+    {"physics_particle_set_max_count", ParticleSetMaxCount, 1},
+    {"physics_particle_set_radius", ParticleSetRadius, 1},
+    {"physics_particle_set_density", ParticleSetDensity, 1},
+    {"physics_particle_set_damping", ParticleSetDamping, 1},
+    {"physics_particle_set_gravity_scale", ParticleSetGravityScale, 1},
 };
 
 } // namespace
+} // namespace PhysicsRoutines
 
 void InitPhysicsFunctions() {
-    for (const Builtin& builtin : kPhysicsBuiltins)
+    for (const PhysicsRoutines::Builtin& builtin : PhysicsRoutines::kPhysicsBuiltins)
         Function_Add(builtin.name, builtin.routine, builtin.argCount, false);
 }

@@ -5,6 +5,7 @@
 #include "Object/Object_Instance.h"
 #include "Physics/Physics_Joint.h"
 #include "Physics/Physics_Object.h"
+#include "Physics/Physics_Particle.h"
 #include "Platform/MemoryManager.h"
 #include "Room/Room_Class.h"
 
@@ -27,13 +28,15 @@ void SavePreviousPositions(CPhysicsWorld* world) {
     }
 }
 
-// us / roomSpeed steps of 1 / us seconds, the last one a fraction of a step.
+// us / roomSpeed steps of 1 / us seconds, the last one a fraction of a step; the particles
+// move before the bodies in each.
 void StepWorld(CPhysicsWorld* world, int32_t roomSpeed) {
     float us = static_cast<float>(world->updateSpeed);
     float dt1 = 1.0f / us;
     float t = us / static_cast<float>(roomSpeed);
     while (t > 0) {
         float dt = t > 1 ? dt1 : t * dt1;
+        PhysicsWorld_StepParticles(world, dt);
         world->world->Step(dt, world->iterations, world->iterations);
         t = t - 1;
     }
@@ -140,11 +143,18 @@ void CPhysicsWorld::SetUp() {
         categories[i] = PhysicsCollisionCategory{-1, 0, 0};
     debugRender = new CPhysicsDebugRender(this);
     world->SetDebugDraw(debugRender);
+    particleSystem = new particles::ParticleSystem;
+    groupDef = PhysicsParticleGroupDef{};
+    groupSlots = nullptr;
+    groupSlotCount = 0;
 }
 
 // The bodies go whichever room is current: an instance must never keep a body whose world
 // is gone, nor the joint table a joint of it.
 CPhysicsWorld::~CPhysicsWorld() {
+    PhysicsWorld_ReleaseParticleGroups(this);
+    delete particleSystem;
+    particleSystem = nullptr;
     world->SetContactListener(nullptr);
     delete contactListener;
     contactListener = nullptr;

@@ -10,6 +10,8 @@
 // angle is the negated image_angle in radians. Main thread only.
 #pragma once
 
+#include "host/particles/particles.h"
+
 #include <cstdint>
 
 class CInstance;
@@ -22,6 +24,23 @@ struct PhysicsContact;
 
 // Collision category slots of a world.
 constexpr int32_t kPhysicsCategories = 32;
+
+// The particle group being built by the particle built-ins: the library's group definition
+// in metres and radians, and its shape (none at first; a polygon collects up to 8 points
+// before the group is made).
+struct PhysicsParticleGroupDef {
+    uint32_t flags = 0;
+    uint32_t groupFlags = 0;
+    float x = 0, y = 0; // metres
+    float angle = 0;    // radians, the library's sense
+    float linearVelocityX = 0, linearVelocityY = 0; // metres per second
+    float angularVelocity = 0;                       // radians per second
+    particles::Colour colour;
+    float strength = 1;
+    particles::Shape shape; // kind None: no shape
+    bool destroyAutomatically = true;
+    int32_t userData = 0; // the category
+};
 
 // One category slot: the object that owns it (-1: free), its bit (1 << slot) and the bits of
 // the slots it collides with.
@@ -39,8 +58,9 @@ class CPhysicsWorld {
     // A new world with the other's iterations, update speed, scale and gravity; no body,
     // joint, contact or category is copied.
     CPhysicsWorld(const CPhysicsWorld& other);
-    // Destroys the bodies of instances in this world (their physics objects are deleted
-    // and cleared), the world's joints, then the library world.
+    // Empties the particle group table and destroys the particle system, then the bodies of
+    // instances in this world (their physics objects are deleted and cleared), the world's
+    // joints, then the library world.
     ~CPhysicsWorld();
     CPhysicsWorld& operator=(const CPhysicsWorld&) = delete;
 
@@ -59,6 +79,13 @@ class CPhysicsWorld {
     float scale = 0;         // metres per pixel
     bool paused = false;
     PhysicsCollisionCategory categories[kPhysicsCategories];
+    // The world's particle system, its group definition under construction and its group
+    // table: a handle is a slot index; an empty slot holds 0 (tracked memory, grown
+    // 0 -> 1 -> 3 -> 6 -> 10 ...).
+    particles::ParticleSystem* particleSystem = nullptr;
+    PhysicsParticleGroupDef groupDef;
+    particles::GroupId* groupSlots = nullptr;
+    int32_t groupSlotCount = 0;
 
   private:
     void SetUp();

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr size_t kPathSize = 4096;
+constexpr size_t kOggPathSize = 4096;
 constexpr ogg_int64_t kOggHole = -131; // the decoder's "not seekable / no total" answer
 
 // A decoder reading a sound's Ogg data in memory: the data, its length and the position.
@@ -66,7 +66,7 @@ const ov_callbacks kMemoryCallbacks = {MemoryRead, MemorySeek, MemoryClose, Memo
 // Resolves a streamed sound's file through the read path (null when it does not exist).
 void ResolveStreamPath(AudioResource* r) {
     if (!r->streamed || r->streamPath != nullptr || r->fileName == nullptr) return;
-    char path[kPathSize] = {};
+    char path[kOggPathSize] = {};
     LoadSave_GetReadPath(path, sizeof(path), r->fileName);
     if (path[0] != '\0' && LoadSave_FileExists(r->fileName)) r->streamPath = String_Duplicate(path);
 }
@@ -94,7 +94,7 @@ void COggAudio::ComputeLength(AudioResource* r) {
     MemoryReader reader;
     if (r->streamed) {
         if (r->streamPath == nullptr) {
-            char path[kPathSize] = {};
+            char path[kOggPathSize] = {};
             LoadSave_GetReadPath(path, sizeof(path), r->fileName);
             Console_Main->Output("can't find file for %s at %s\n",
                                  r->fileName != nullptr ? r->fileName : "", path);

@@ -86,7 +86,30 @@ TEST_F(BuiltinTest, TheFamilyIsRegisteredInOrderWithItsArgumentCounts) {
         {"physics_joint_weld_create", 8}, {"physics_joint_friction_create", 7},
         {"physics_joint_enable_motor", 2}, {"physics_joint_get_value", 2},
         {"physics_joint_set_value", 3}, {"physics_joint_delete", 1},
+        {"physics_particle_create", 8}, {"physics_particle_delete", 1},
+        {"physics_particle_delete_region_circle", 3}, {"physics_particle_delete_region_box", 4},
+        {"physics_particle_delete_region_poly", 1}, {"physics_particle_set_flags", 2},
+        {"physics_particle_set_category_flags", 2}, {"physics_particle_draw", 4},
+        {"physics_particle_draw_ext", 9}, {"physics_particle_count", 0},
+        {"physics_particle_get_data", 2}, {"physics_particle_get_data_particle", 3},
+        {"physics_particle_group_begin", 12}, {"physics_particle_group_circle", 2},
+        {"physics_particle_group_box", 3}, {"physics_particle_group_polygon", 1},
+        {"physics_particle_group_add_point", 3}, {"physics_particle_group_end", 0},
+        {"physics_particle_group_join", 2}, {"physics_particle_group_delete", 1},
+        {"physics_particle_group_count", 1}, {"physics_particle_group_get_data", 3},
+        {"physics_particle_group_get_mass", 1}, {"physics_particle_group_get_inertia", 1},
+        {"physics_particle_group_get_centre_x", 1}, {"physics_particle_group_get_centre_y", 1},
+        {"physics_particle_group_get_vel_x", 1}, {"physics_particle_group_get_vel_y", 1},
+        {"physics_particle_group_get_ang_vel", 1}, {"physics_particle_group_get_x", 1},
+        {"physics_particle_group_get_y", 1}, {"physics_particle_group_get_angle", 1},
+        {"physics_particle_set_group_flags", 2}, {"physics_particle_get_group_flags", 1},
+        {"physics_particle_get_max_count", 0}, {"physics_particle_get_radius", 0},
+        {"physics_particle_get_density", 0}, {"physics_particle_get_damping", 0},
+        {"physics_particle_get_gravity_scale", 0}, {"physics_particle_set_max_count", 1},
+        {"physics_particle_set_radius", 1}, {"physics_particle_set_density", 1},
+        {"physics_particle_set_damping", 1}, {"physics_particle_set_gravity_scale", 1},
     };
+    ASSERT_EQ(std::size(expected), 98u);
     int first = -1;
     ASSERT_TRUE(Function_Find("physics_world_create", &first));
     for (size_t i = 0; i < std::size(expected); ++i) {
@@ -99,6 +122,15 @@ TEST_F(BuiltinTest, TheFamilyIsRegisteredInOrderWithItsArgumentCounts) {
         EXPECT_STREQ(name, expected[i].first);
         EXPECT_EQ(argCount, expected[i].second) << name;
     }
+    // One block right after the sound family's last name, and the gamepad family's after it.
+    const char* name = nullptr;
+    TRoutine routine = nullptr;
+    int argCount = 0;
+    bool flag = false;
+    Function_GetInfo(first - 1, &name, &routine, &argCount, &flag);
+    EXPECT_STREQ(name, "audio_debug");
+    Function_GetInfo(first + 98, &name, &routine, &argCount, &flag);
+    EXPECT_STREQ(name, "gamepad_is_supported");
     size_t labels = h.MainText().find("Sound..\nPhysics..\nGamepad..\n");
     EXPECT_NE(labels, std::string::npos) << "the group's label after the sound group's";
 }
