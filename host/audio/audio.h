@@ -142,5 +142,7 @@ struct NullSourceStats {
 bool AdvanceNullDevice(Device* device, int64_t frames);
 bool NullDeviceSourceStats(Device* device, SourceId source, NullSourceStats* out);
 void NullDeviceKeepPlayed(Device* device, bool keep);
+// The null back end's live sources, in the order they were made (empty for another).
+std::vector<SourceId> NullDeviceSources(Device* device);
 
 } // namespace audio

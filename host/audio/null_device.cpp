@@ -249,6 +249,12 @@ class NullDevice final : public Device {
         *out = it->second.stats;
         return true;
     }
+    std::vector<SourceId> Sources() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<SourceId> ids;
+        for (const auto& entry : m_sources) ids.push_back(entry.first);
+        return ids;
+    }
     void KeepPlayed(bool keep) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_keepPlayed = keep;
@@ -340,6 +346,11 @@ bool NullDeviceSourceStats(Device* device, SourceId source, NullSourceStats* out
 
 void NullDeviceKeepPlayed(Device* device, bool keep) {
     if (auto* null = dynamic_cast<NullDevice*>(device)) null->KeepPlayed(keep);
+}
+
+std::vector<SourceId> NullDeviceSources(Device* device) {
+    auto* null = dynamic_cast<NullDevice*>(device);
+    return null != nullptr ? null->Sources() : std::vector<SourceId>{};
 }
 
 } // namespace audio
