@@ -13,7 +13,9 @@
 #include "support/TempDir.h"
 
 #include <cstring>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -231,6 +233,56 @@ TEST_F(OggStreamTest, AStreamedSoundWithoutItsFileDoesNotPlay) {
     EXPECT_NE(out.Text().find(
                   "COggAudio::PlaySound- could not find audio file for sound mus_nowhere.ogg\n"),
               std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// The same streaming on the library's own device (its null driver in the suite), where
+// buffers play out in real time: a short sound ends and gives its voice back, and a
+// looping one keeps its source fed.
+class OggStreamLibraryTest : public AudioEngineTest {
+  protected:
+    int32_t AddCompressed(const std::string& name, const std::vector<uint8_t>& ogg) {
+        std::vector<uint8_t> entry(4);
+        const uint32_t size = static_cast<uint32_t>(ogg.size());
+        std::memcpy(entry.data(), &size, 4);
+        entry.insert(entry.end(), ogg.begin(), ogg.end());
+        m_entries.push_back(std::move(entry));
+        auto* r = new AudioResource();
+        r->fileName = String_Duplicate((name + ".ogg").c_str());
+        r->length = -1.0f;
+        r->data = m_entries.back().data();
+        r->compressed = true;
+        Audio_Assets.push_back(r);
+        Audio_AssetNames.push_back(String_Duplicate(name.c_str()));
+        Audio_PrepareSound(r, 0);
+        return static_cast<int32_t>(Audio_Assets.size()) - 1;
+    }
+};
+
+TEST_F(OggStreamLibraryTest, AShortSoundEndsAndALoopingOneKeepsPlaying) {
+    const std::vector<uint8_t> ogg = EncodeOggTone(22050, 1, 2205);
+    ASSERT_FALSE(ogg.empty());
+    const int32_t sound = AddCompressed("snd_blip", ogg);
+    const int32_t once = Audio_PlaySimpleSound(sound, 1.0f, 0);
+    const int32_t looping = Audio_PlaySimpleSound(sound, 1.0f, 1);
+    ASSERT_TRUE(Audio_IsPlaying(once));
+    bool ended = false;
+    for (int i = 0; i < 2500 && !ended; ++i) { // up to 5 s for a tenth of a second of sound
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        Audio_Tick();
+        ended = !Audio_IsPlaying(once);
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(Audio_IsPlaying(looping));
+    int32_t buffersPlayed = 0;
+    float start = 0.0f;
+    AudioVoice* v = Audio_FindVoice(looping);
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(COggAudio::ChannelProgress(v->sourceIndex, &buffersPlayed, &start));
+    Audio_StopVoice(v, true);
 }
 
 } // namespace
