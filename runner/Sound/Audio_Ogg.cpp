@@ -123,11 +123,15 @@ int32_t StreamThreadRun(Thread* thread) {
             SOggChannel& ch = st->channels[i];
             const uint8_t c = st->commandCopies[8 * i];
             if (c == 0 && !ch.IsOpen()) continue;
-            if ((c & kOggPlay) || c == kOggStop) {
+            // A stop is the whole byte when posted; a seek posted after it in the same
+            // frame adds its bit but must not bring the stopped sound back.
+            if (c & kOggStop) {
                 ch.Close();
-                if (c == kOggStop) ch.active = false;
+                ch.active = false;
+                continue;
             }
             if (c & kOggPlay) {
+                ch.Close();
                 // The play owns the channel again even if the previous sound's end
                 // cleared the flag after the play was posted.
                 ch.active = true;
@@ -294,7 +298,6 @@ void SOggChannel::Open(bool loop, int32_t seekMs, OggLog& log) {
     openState = loop ? kOggOpenLooping : kOggOpen;
     info = ov_info(&file, -1);
     buffersPlayed = 0;
-    device->TakeError();
     device->SetInt(source, SourceInt::Buffer, 0);
     if (int32_t error = device->TakeError(); error != 0)
         log.Log("AL Error %x detaching buffer", static_cast<unsigned>(error));

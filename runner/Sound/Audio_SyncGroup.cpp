@@ -97,9 +97,11 @@ int32_t DecodeAndMix(OggSyncGroup& g, SOggChannel& ch, uint8_t* mix, bool loop) 
         const float g1 = GainOf(ch);
         for (int32_t i = 0; i < samples; ++i) {
             const float gain = g0 + (g1 - g0) * static_cast<float>(i) / static_cast<float>(samples);
-            int32_t value = static_cast<int32_t>(gain * decoded[i] + out[i]);
-            if (value > 32767) value = 32767;
-            if (value < -32767) value = -32767;
+            // Limited before the conversion (a game may give any gain); the truncation of
+            // a value inside the range is the same either way.
+            float value = gain * decoded[i] + out[i];
+            if (value > 32767.0f) value = 32767.0f;
+            if (value < -32767.0f) value = -32767.0f;
             out[i] = static_cast<int16_t>(value);
         }
         ch.lastGain = g1;

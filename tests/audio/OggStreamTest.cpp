@@ -107,6 +107,22 @@ TEST_F(OggStreamTest, PlayAndStopInOneFrameNeverOpensTheChannel) {
     EXPECT_EQ(stats.plays, 0);
 }
 
+// A stop replaces whatever the channel had pending; a seek of the same voice posted after
+// it in the frame must not turn the stop into a seek of the playing sound.
+TEST_F(OggStreamTest, AStopFollowedByASeekInOneFrameStaysStopped) {
+    const std::vector<uint8_t> ogg = EncodeOggTone(kRate, 1, 88200);
+    ASSERT_FALSE(ogg.empty());
+    const int32_t sound = AddCompressed("snd_four_seconds", ogg);
+    const int32_t voice = Audio_PlaySimpleSound(sound, 1.0f, 0);
+    const audio::SourceId source = SourceOf(voice);
+    ASSERT_TRUE(WaitQueued(source, 2));
+    Audio_StopVoice(VoiceOf(voice), true);
+    Audio_SetTrackPos(voice, 1.0f);
+    ASSERT_TRUE(TickUntilReleased(voice));
+    EXPECT_EQ(Audio_Device()->State(source), audio::SourceState::Stopped);
+    EXPECT_EQ(Stats(source).buffersQueued, 2) << "nothing was decoded after the stop";
+}
+
 TEST_F(OggStreamTest, APauseInTheFrameOfThePlayStartsTheSoundPaused) {
     const std::vector<uint8_t> ogg = EncodeOggTone(kRate, 1, 4000);
     ASSERT_FALSE(ogg.empty());

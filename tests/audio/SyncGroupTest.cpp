@@ -117,6 +117,31 @@ TEST_F(SyncGroupTest, AMemberRisingFromSilenceIsPutOnTheGroupPositionAndFadesIn)
     Audio_DestroySyncGroup(group);
 }
 
+// Gains are not limited to one: a huge gain drives every sample to the limit of its own
+// sign rather than overflowing the conversion.
+TEST_F(SyncGroupTest, AHugeGainLimitsEverySampleToItsSign) {
+    const std::vector<uint8_t> ogg = EncodeOggTone(kRate, 1, 40000);
+    ASSERT_FALSE(ogg.empty());
+    const std::vector<int16_t> pcm = DecodeOggSamples(ogg);
+    audio::NullDeviceKeepPlayed(Audio_Device(), true);
+    const int32_t group = Audio_CreateSyncGroup(true);
+    const int32_t sound = AddCompressed("mus_loud", ogg);
+    Audio_SetGain(sound, 1.0e6f, 0);
+    Audio_PlayInSyncGroup(group, sound);
+    Audio_StartSyncGroup(group);
+    const audio::SourceId source = GroupSource();
+    ASSERT_TRUE(WaitQueued(source, 2));
+    audio::AdvanceNullDevice(Audio_Device(), kBlock);
+    const std::vector<int16_t> played = PlayedBlock(Stats(source), 0);
+    size_t wrong = 0;
+    for (size_t i = 0; i < played.size(); ++i) {
+        const int16_t want = pcm[i] > 0 ? 32767 : (pcm[i] < 0 ? -32767 : 0);
+        if (played[i] != want) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0u);
+    Audio_DestroySyncGroup(group);
+}
+
 TEST_F(SyncGroupTest, TheTrackPositionCountsTheQueuedBlocksAndTheSourceOffset) {
     const std::vector<uint8_t> ogg = EncodeOggTone(kRate, 1, 40000);
     ASSERT_FALSE(ogg.empty());
