@@ -77,8 +77,14 @@ class NullDevice final : public Device {
     const char* Name() const override { return "null"; }
     void Close() override {}
 
-    int32_t TakeError() override { return Take(m_error); }
-    int32_t TakeUtilityError() override { return Take(m_utilityError); }
+    int32_t TakeError() override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return Take(m_error);
+    }
+    int32_t TakeUtilityError() override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return Take(m_utilityError);
+    }
     const char* UtilityErrorText(int32_t code) override {
         return code == 0 ? "No ALUT error found" : "Unsupported file type";
     }
@@ -185,11 +191,11 @@ class NullDevice final : public Device {
 
     BufferId BufferFromFileImage(const void* bytes, int32_t size) override {
         BufferInfo info;
+        std::lock_guard<std::mutex> lock(m_mutex);
         if (!ReadWav(static_cast<const uint8_t*>(bytes), size, &info)) {
             m_utilityError = kUnsupportedImage;
             return 0;
         }
-        std::lock_guard<std::mutex> lock(m_mutex);
         BufferId id = m_next++;
         m_buffers[id] = NullBuffer{info, {}};
         return id;
