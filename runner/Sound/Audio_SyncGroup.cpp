@@ -163,7 +163,11 @@ void StartMixing(OggSyncGroup& g, audio::Device* device) {
             ch.active = false;
         }
     }
-    const vorbis_info* first = n > 0 && g.channels[0].IsOpen() ? g.channels[0].info : nullptr;
+    // The stream format is channel 0's; when its stream did not open, the first member
+    // whose stream did gives it, so that the others still play as they are.
+    const vorbis_info* first = nullptr;
+    for (int32_t k = 0; k < n && first == nullptr; ++k)
+        if (g.channels[k].IsOpen()) first = g.channels[k].info;
     g.formatChannels = first != nullptr && first->channels == 1 ? 1 : 2;
     g.formatRate = first != nullptr ? static_cast<int32_t>(first->rate) : kSyncDefaultRate;
     SyncUpload(g, device, g.buffers[0], g.mixHalf[0]);
@@ -411,13 +415,16 @@ float Audio_SyncGroupGetTrackPos(int32_t group) {
     audio::Device* device = SyncEngine();
     OggSyncGroup* g = device != nullptr ? SyncGroupOf(group) : nullptr;
     if (g == nullptr) return -1.0f;
-    int32_t rate = kSyncDefaultRate;
-    if (g->channelCount > 0) {
-        if (AudioResource* r = g->channels[0].soundToPlay.load()) {
+    // Channel 0's rate, or the first member's whose stream can be read (as the mixer
+    // takes its format).
+    int32_t rate = 0;
+    for (int32_t k = 0; k < g->channelCount && k < g->members && rate <= 0; ++k) {
+        if (AudioResource* r = g->channels[k].soundToPlay.load()) {
             if (r->sampleRate <= 0) COggAudio::ComputeLength(r);
-            if (r->sampleRate > 0) rate = r->sampleRate;
+            rate = r->sampleRate;
         }
     }
+    if (rate <= 0) rate = kSyncDefaultRate;
     const int64_t samples =
         g->reportedPosition.load() + device->GetInt(g->source, SourceInt::SampleOffset);
     return static_cast<float>(static_cast<double>(samples) / rate);

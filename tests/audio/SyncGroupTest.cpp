@@ -5,12 +5,15 @@
 // computed here from the members' decoded samples with the mixing rule.
 #include "audio/AudioTestSupport.h"
 
+#include "Base/Common.h"
 #include "Sound/Audio_Main.h"
 #include "Sound/Audio_SyncGroup.h"
 #include "Sound/Sound_Hardware.h"
 #include "support/CaptureOutput.h"
+#include "support/TempDir.h"
 
 #include <algorithm>
+#include <fstream>
 
 namespace {
 
@@ -164,6 +167,39 @@ TEST_F(SyncGroupTest, TheTrackPositionCountsTheQueuedBlocksAndTheSourceOffset) {
     EXPECT_EQ(Audio_Device()->GetInt(source, audio::SourceInt::BuffersQueued), 0);
     EXPECT_EQ(Audio_SyncGroupGetTrackPos(7), -1.0f);
     Audio_DestroySyncGroup(group);
+}
+
+// A member whose stream does not open stays silent while the others play; the group's
+// thread keeps the reason and it is printed when the group is destroyed.
+TEST_F(SyncGroupTest, AMemberThatCannotBeOpenedIsSilentAndItsReasonIsPrintedAtTheEnd) {
+    const std::vector<uint8_t> ogg = EncodeOggTone(kRate, 1, 40000);
+    ASSERT_FALSE(ogg.empty());
+    const std::vector<int16_t> pcm = DecodeOggSamples(ogg);
+    TempDir dir;
+    const std::string garbage = dir.File("layer.oggx");
+    std::ofstream(garbage, std::ios::binary) << std::string(3000, 'x');
+    audio::NullDeviceKeepPlayed(Audio_Device(), true);
+    const int32_t group = Audio_CreateSyncGroup(true);
+    const int32_t broken = AddCompressed("mus_broken", {});
+    AudioResource* r = Audio_GetResource(broken);
+    r->streamed = true;
+    r->streamPath = String_Duplicate(garbage.c_str());
+    EXPECT_EQ(Audio_PlayInSyncGroup(group, broken), 0);
+    EXPECT_EQ(Audio_PlayInSyncGroup(group, AddCompressed("mus_good", ogg)), 1);
+    Audio_StartSyncGroup(group);
+    const audio::SourceId source = GroupSource();
+    ASSERT_TRUE(WaitQueued(source, 2));
+    for (int32_t i = 0; i < 2; ++i) PlayBlock(source);
+    for (int32_t block = 0; block < 2; ++block) {
+        std::vector<int16_t> expected(kBlock, 0);
+        MixInto(expected, pcm, int64_t{block} * kBlock, 1.0f, 1.0f);
+        EXPECT_TRUE(PlayedBlock(Stats(source), block) == expected) << "mono at its own rate";
+    }
+    EXPECT_FLOAT_EQ(Audio_SyncGroupGetTrackPos(group), 4.0f * kBlock / kRate);
+    CaptureOutput out;
+    Audio_DestroySyncGroup(group);
+    EXPECT_NE(out.Text().find("ov_open error "), std::string::npos) << out.Text();
+    EXPECT_FALSE(Audio_SyncGroupIsPlaying(group));
 }
 
 TEST_F(SyncGroupTest, RefusedMembersAndStartsSayWhy) {
