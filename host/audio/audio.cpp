@@ -3,7 +3,8 @@
 
 namespace audio {
 
-std::unique_ptr<Device> OpenDevice(std::string* error) {
+std::unique_ptr<Device> OpenDevice(std::string* error, Backend backend) {
+    if (backend == Backend::Null) return OpenNullDevice();
     std::unique_ptr<Device> device = OpenOpenAlDevice(error);
     if (device == nullptr) device = OpenNullDevice();
     return device;

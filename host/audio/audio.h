@@ -4,9 +4,10 @@
 // images in memory turned into buffers).
 //
 // Back ends: OpenAL (with its utility library for the device and WAV images) and a null
-// back end held in memory that plays nothing: its sources play until they are stopped,
-// no time passes and no buffer is ever processed. OpenDevice picks OpenAL and falls back
-// to the null back end when no device can be opened.
+// back end held in memory that plays nothing aloud: its sources play until they are
+// stopped or their queue runs out, and time passes only when AdvanceNullDevice lets it.
+// OpenDevice picks OpenAL and falls back to the null back end when no device can be
+// opened, or takes the null back end when asked to.
 //
 // Error codes are the library's own numbering (0 none), kept pending until TakeError
 // reads them, so callers can print them. All members may be called from any thread (the
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace audio {
 
@@ -114,12 +116,33 @@ class Device {
     virtual void SetDistanceModel(DistanceModel model) = 0;
 };
 
+enum class Backend { Auto, Null };
+
 // The OpenAL back end on the default output device; null (with the reason in *error) when
 // the device or its context cannot be opened.
 std::unique_ptr<Device> OpenOpenAlDevice(std::string* error);
 // The null back end.
 std::unique_ptr<Device> OpenNullDevice();
-// OpenAL, falling back to the null back end (the reason OpenAL failed in *error).
-std::unique_ptr<Device> OpenDevice(std::string* error);
+// Auto: OpenAL, falling back to the null back end (the reason OpenAL failed in *error).
+// Null: the null back end.
+std::unique_ptr<Device> OpenDevice(std::string* error, Backend backend = Backend::Auto);
+
+// What a source of the null back end has done since it was made.
+struct NullSourceStats {
+    int64_t framesPlayed = 0;  // sample frames consumed from its buffers
+    int32_t buffersQueued = 0; // buffers ever queued or attached
+    int32_t plays = 0;         // Play calls
+    int32_t pauses = 0;        // Pause calls that paused it
+    std::vector<uint8_t> played; // the bytes consumed, while NullDeviceKeepPlayed is on
+};
+
+// Null back end only (false, or nothing, for another back end): lets `frames` sample
+// frames pass on every playing source; reads a source's record; keeps (or stops keeping)
+// the bytes that sources consume.
+bool AdvanceNullDevice(Device* device, int64_t frames);
+bool NullDeviceSourceStats(Device* device, SourceId source, NullSourceStats* out);
+void NullDeviceKeepPlayed(Device* device, bool keep);
+// The null back end's live sources, in the order they were made (empty for another).
+std::vector<SourceId> NullDeviceSources(Device* device);
 
 } // namespace audio

@@ -1,8 +1,11 @@
-// The null back end: sources and buffers are records in memory. Plays nothing; a source
-// plays until stopped, no time passes, no queued buffer is ever processed. WAV images are
-// read only as far as their format and data chunks, for the buffer's description.
+// The null back end: sources and buffers are records in memory. Plays nothing aloud; time
+// passes only when AdvanceNullDevice says so, and then every playing source consumes its
+// queue in order (a consumed buffer counts as processed, a queue that runs out stops the
+// source, a looping static buffer wraps). WAV images are read only as far as their format
+// and data chunks, for the buffer's description.
 #include "host/audio/audio.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -54,15 +57,34 @@ struct NullSource {
     float floats[6] = {1, 1, 3.4e38f, 1, 1, 0};
     int32_t ints[6] = {};
     std::vector<BufferId> queue;
+    size_t processed = 0; // buffers at the front of the queue that have played out
+    int64_t offset = 0;   // sample frames into the first unprocessed buffer
+    NullSourceStats stats;
 };
+
+struct NullBuffer {
+    BufferInfo info;
+    std::vector<uint8_t> bytes; // the sample data of BufferData (empty for WAV images)
+};
+
+int64_t FramesOf(const BufferInfo& info) {
+    const int64_t frame = static_cast<int64_t>(info.channels) * (info.bits / 8);
+    return frame > 0 ? info.size / frame : 0;
+}
 
 class NullDevice final : public Device {
   public:
     const char* Name() const override { return "null"; }
     void Close() override {}
 
-    int32_t TakeError() override { return Take(m_error); }
-    int32_t TakeUtilityError() override { return Take(m_utilityError); }
+    int32_t TakeError() override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return Take(m_error);
+    }
+    int32_t TakeUtilityError() override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return Take(m_utilityError);
+    }
     const char* UtilityErrorText(int32_t code) override {
         return code == 0 ? "No ALUT error found" : "Unsupported file type";
     }
@@ -79,12 +101,33 @@ class NullDevice final : public Device {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (int32_t i = 0; i < n; ++i) m_sources.erase(ids[i]);
     }
-    void Play(SourceId source) override { SetState(source, SourceState::Playing); }
-    void Stop(SourceId source) override { SetState(source, SourceState::Stopped); }
+    // A source that is not paused starts again from the front of its queue.
+    void Play(SourceId source) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        NullSource* s = Find(source);
+        if (s == nullptr) return;
+        if (s->state != SourceState::Paused) {
+            s->processed = 0;
+            s->offset = 0;
+        }
+        s->state = SourceState::Playing;
+        ++s->stats.plays;
+    }
+    // A stopped source has processed its whole queue.
+    void Stop(SourceId source) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        NullSource* s = Find(source);
+        if (s == nullptr) return;
+        s->state = SourceState::Stopped;
+        s->processed = s->queue.size();
+        s->offset = 0;
+    }
     void Pause(SourceId source) override {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (NullSource* s = Find(source); s != nullptr && s->state == SourceState::Playing)
+        if (NullSource* s = Find(source); s != nullptr && s->state == SourceState::Playing) {
             s->state = SourceState::Paused;
+            ++s->stats.pauses;
+        }
     }
     SourceState State(SourceId source) override {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -106,7 +149,12 @@ class NullDevice final : public Device {
         if (s == nullptr) return;
         if (what == SourceInt::Buffer) {
             s->queue.clear();
-            if (value != 0) s->queue.push_back(static_cast<BufferId>(value));
+            s->processed = 0;
+            s->offset = 0;
+            if (value != 0) {
+                s->queue.push_back(static_cast<BufferId>(value));
+                ++s->stats.buffersQueued;
+            }
         }
         s->ints[static_cast<int>(what)] = value;
     }
@@ -115,7 +163,8 @@ class NullDevice final : public Device {
         NullSource* s = Find(source);
         if (s == nullptr) return 0;
         if (what == SourceInt::BuffersQueued) return static_cast<int32_t>(s->queue.size());
-        if (what == SourceInt::BuffersProcessed) return 0;
+        if (what == SourceInt::BuffersProcessed) return static_cast<int32_t>(s->processed);
+        if (what == SourceInt::SampleOffset) return static_cast<int32_t>(SampleOffset(*s));
         return s->ints[static_cast<int>(what)];
     }
     void SetVector(SourceId source, SourceVector, float, float, float) override {
@@ -124,27 +173,38 @@ class NullDevice final : public Device {
     }
     void QueueBuffers(SourceId source, int32_t n, const BufferId* buffers) override {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (NullSource* s = Find(source))
+        if (NullSource* s = Find(source)) {
             s->queue.insert(s->queue.end(), buffers, buffers + n);
+            s->stats.buffersQueued += n;
+        }
     }
-    int32_t UnqueueBuffers(SourceId, int32_t, BufferId*) override { return 0; }
+    int32_t UnqueueBuffers(SourceId source, int32_t n, BufferId* out) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        NullSource* s = Find(source);
+        if (s == nullptr || n <= 0) return 0;
+        const size_t taken = std::min(static_cast<size_t>(n), s->processed);
+        std::copy(s->queue.begin(), s->queue.begin() + static_cast<std::ptrdiff_t>(taken), out);
+        s->queue.erase(s->queue.begin(), s->queue.begin() + static_cast<std::ptrdiff_t>(taken));
+        s->processed -= taken;
+        return static_cast<int32_t>(taken);
+    }
 
     BufferId BufferFromFileImage(const void* bytes, int32_t size) override {
         BufferInfo info;
+        std::lock_guard<std::mutex> lock(m_mutex);
         if (!ReadWav(static_cast<const uint8_t*>(bytes), size, &info)) {
             m_utilityError = kUnsupportedImage;
             return 0;
         }
-        std::lock_guard<std::mutex> lock(m_mutex);
         BufferId id = m_next++;
-        m_buffers[id] = info;
+        m_buffers[id] = NullBuffer{info, {}};
         return id;
     }
     bool GenBuffers(int32_t n, BufferId* out) override {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (int32_t i = 0; i < n; ++i) {
             out[i] = m_next++;
-            m_buffers[out[i]] = BufferInfo{};
+            m_buffers[out[i]] = NullBuffer{};
         }
         return true;
     }
@@ -156,20 +216,23 @@ class NullDevice final : public Device {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_buffers.count(buffer) != 0;
     }
-    void BufferData(BufferId buffer, int32_t channels, int32_t bits, const void*, int32_t size,
-                    int32_t frequency) override {
+    void BufferData(BufferId buffer, int32_t channels, int32_t bits, const void* data,
+                    int32_t size, int32_t frequency) override {
         std::lock_guard<std::mutex> lock(m_mutex);
         auto it = m_buffers.find(buffer);
         if (it == m_buffers.end()) {
             m_error = kInvalidName;
             return;
         }
-        it->second = BufferInfo{size, bits, channels, frequency};
+        it->second.info = BufferInfo{size, bits, channels, frequency};
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        if (bytes != nullptr && size > 0) it->second.bytes.assign(bytes, bytes + size);
+        else it->second.bytes.clear();
     }
     BufferInfo GetBufferInfo(BufferId buffer) override {
         std::lock_guard<std::mutex> lock(m_mutex);
         auto it = m_buffers.find(buffer);
-        if (it != m_buffers.end()) return it->second;
+        if (it != m_buffers.end()) return it->second.info;
         m_error = kInvalidName;
         return BufferInfo{};
     }
@@ -179,7 +242,74 @@ class NullDevice final : public Device {
     void SetListenerGain(float) override {}
     void SetDistanceModel(DistanceModel) override {}
 
+    // Lets `frames` sample frames pass on every playing source.
+    void Advance(int64_t frames) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto& [id, s] : m_sources)
+            if (s.state == SourceState::Playing) Consume(s, frames);
+    }
+    bool Stats(SourceId source, NullSourceStats* out) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_sources.find(source);
+        if (it == m_sources.end()) return false;
+        *out = it->second.stats;
+        return true;
+    }
+    std::vector<SourceId> Sources() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<SourceId> ids;
+        for (const auto& entry : m_sources) ids.push_back(entry.first);
+        return ids;
+    }
+    void KeepPlayed(bool keep) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_keepPlayed = keep;
+    }
+
   private:
+    // Plays up to `frames` frames of a source's queue (lock held).
+    void Consume(NullSource& s, int64_t frames) {
+        const bool loopStatic = s.ints[static_cast<int>(SourceInt::Looping)] != 0 &&
+                                s.queue.size() == 1 &&
+                                s.ints[static_cast<int>(SourceInt::Buffer)] != 0;
+        while (frames > 0 && s.processed < s.queue.size()) {
+            auto it = m_buffers.find(s.queue[s.processed]);
+            const int64_t total = it != m_buffers.end() ? FramesOf(it->second.info) : 0;
+            const int64_t take = std::min(frames, total - s.offset);
+            if (take > 0 && it != m_buffers.end()) {
+                s.stats.framesPlayed += take;
+                const std::vector<uint8_t>& bytes = it->second.bytes;
+                const int64_t frameBytes = total > 0 ? it->second.info.size / total : 0;
+                const int64_t from = s.offset * frameBytes, to = from + take * frameBytes;
+                if (m_keepPlayed && to <= static_cast<int64_t>(bytes.size()))
+                    s.stats.played.insert(s.stats.played.end(), bytes.begin() + from,
+                                          bytes.begin() + to);
+                frames -= take;
+                s.offset += take;
+            }
+            if (s.offset < total) continue;
+            s.offset = 0;
+            if (loopStatic) {
+                if (total == 0) break;
+                continue;
+            }
+            ++s.processed;
+        }
+        if (s.processed >= s.queue.size()) {
+            s.state = SourceState::Stopped;
+            s.offset = 0;
+        }
+    }
+    // Frames from the front of the queue, processed buffers included (lock held).
+    int64_t SampleOffset(const NullSource& s) {
+        if (s.state != SourceState::Playing && s.state != SourceState::Paused) return 0;
+        int64_t frames = s.offset;
+        for (size_t i = 0; i < s.processed && i < s.queue.size(); ++i) {
+            auto it = m_buffers.find(s.queue[i]);
+            if (it != m_buffers.end()) frames += FramesOf(it->second.info);
+        }
+        return frames;
+    }
     static int32_t Take(int32_t& error) {
         int32_t e = error;
         error = 0;
@@ -192,14 +322,11 @@ class NullDevice final : public Device {
         m_error = kInvalidName;
         return nullptr;
     }
-    void SetState(SourceId source, SourceState state) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (NullSource* s = Find(source)) s->state = state;
-    }
 
     std::mutex m_mutex;
     std::map<SourceId, NullSource> m_sources;
-    std::map<BufferId, BufferInfo> m_buffers;
+    std::map<BufferId, NullBuffer> m_buffers;
+    bool m_keepPlayed = false;
     uint32_t m_next = 1;
     int32_t m_error = 0;
     int32_t m_utilityError = 0;
@@ -209,6 +336,27 @@ class NullDevice final : public Device {
 
 std::unique_ptr<Device> OpenNullDevice() {
     return std::make_unique<NullDevice>();
+}
+
+bool AdvanceNullDevice(Device* device, int64_t frames) {
+    auto* null = dynamic_cast<NullDevice*>(device);
+    if (null == nullptr) return false;
+    null->Advance(frames);
+    return true;
+}
+
+bool NullDeviceSourceStats(Device* device, SourceId source, NullSourceStats* out) {
+    auto* null = dynamic_cast<NullDevice*>(device);
+    return null != nullptr && null->Stats(source, out);
+}
+
+void NullDeviceKeepPlayed(Device* device, bool keep) {
+    if (auto* null = dynamic_cast<NullDevice*>(device)) null->KeepPlayed(keep);
+}
+
+std::vector<SourceId> NullDeviceSources(Device* device) {
+    auto* null = dynamic_cast<NullDevice*>(device);
+    return null != nullptr ? null->Sources() : std::vector<SourceId>{};
 }
 
 } // namespace audio

@@ -2,6 +2,8 @@
 // reads WAV images; everything else is plain OpenAL on the current context.
 #include "host/audio/audio.h"
 
+#include <atomic>
+
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alut.h>
@@ -53,8 +55,8 @@ class OpenAlDevice final : public Device {
     }
 
     int32_t TakeError() override {
-        ALenum error = m_held != AL_NO_ERROR ? m_held : alGetError();
-        m_held = AL_NO_ERROR;
+        const ALenum held = m_held.exchange(AL_NO_ERROR);
+        ALenum error = held != AL_NO_ERROR ? held : alGetError();
         return error;
     }
     int32_t TakeUtilityError() override { return alutGetError(); }
@@ -156,7 +158,7 @@ class OpenAlDevice final : public Device {
   private:
     bool m_open = true;
     // An error read to judge a call and kept for the caller's next TakeError.
-    ALenum m_held = AL_NO_ERROR;
+    std::atomic<ALenum> m_held{AL_NO_ERROR}; // the stream threads take errors too
 };
 
 } // namespace

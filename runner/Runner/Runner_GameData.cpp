@@ -22,6 +22,7 @@
 #include "Code/Code_Error.h"
 #include "Runner/Runner_Neighbours.h"
 #include "Script/Script_Main.h"
+#include "Sound/Audio_Group.h"
 #include "Sound/Audio_Main.h"
 #include "Sound/Sound_Main.h"
 #include "Sprite/Sprite_Main.h"
@@ -287,6 +288,10 @@ bool ReadTextures(uint8_t* data, uint32_t length, uint8_t* base) {
 bool ReadSounds(uint8_t* data, uint32_t length, uint8_t* base) {
     return Audio_NewSystem ? Audio_Load(data, length, base) : Sound_Init(data, length, base);
 }
+// The audio groups' list; the legacy system has none.
+bool ReadAudioGroups(uint8_t* data, uint32_t length, uint8_t* base) {
+    return Audio_NewSystem ? AudioGroup_Load(data, length, base) : true;
+}
 bool ReadAudio(uint8_t* data, uint32_t length, uint8_t* base) {
     return Audio_NewSystem ? Audio_WAVs(data, length, base, GameData_Size, 0)
                            : Wave_Init(data, length, base);
@@ -308,7 +313,7 @@ const ChunkReader kChunkReaders[] = {
     {GameData_Tag("OPTN"), ReadOptions},
     {GameData_Tag("EXTN"), nullptr}, // extensions
     {GameData_Tag("SOND"), ReadSounds},
-    {GameData_Tag("AGRP"), nullptr}, // audio groups (new audio only)
+    {GameData_Tag("AGRP"), ReadAudioGroups},
     {GameData_Tag("SPRT"), Sprite_Load},
     {GameData_Tag("BGND"), Background_Load},
     {GameData_Tag("PATH"), Path_Load},

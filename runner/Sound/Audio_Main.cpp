@@ -10,6 +10,7 @@
 #include "Sound/Audio_Ogg.h"
 #include "Sound/Sound_Hardware.h"
 
+#include <atomic>
 #include <cstring>
 
 bool Audio_NewSystem = false;
@@ -59,6 +60,11 @@ float SoundGainOf(int32_t soundId) {
 bool SoundIsOgg(const AudioVoice* v) {
     AudioResource* r = Audio_GetResource(v->soundId);
     return r != nullptr ? Audio_IsOgg(r) : v->ogg;
+}
+
+// A sound's gain is read by the sync-group threads while they mix: it is stored whole.
+void StoreSoundGain(AudioResource* r, float gain) {
+    std::atomic_ref<float>(r->gain).store(gain, std::memory_order_relaxed);
 }
 
 float Clamp01(float g) {
@@ -436,7 +442,7 @@ void Audio_SetGain(int32_t id, float gain, int32_t ms) {
         r->fadeStep = (gain - r->gain) / static_cast<float>(frames);
         r->fadeFrames = frames;
     } else if (gain != r->gain || r->fadeFrames > 0) {
-        r->gain = gain;
+        StoreSoundGain(r, gain);
         r->fadeFrames = 0;
         Audio_UpdateSoundGain(id);
     }
@@ -568,7 +574,7 @@ void Audio_Tick() {
     for (auto* list : {&Audio_Assets, &Audio_BufferSounds, &Audio_Queues, &Audio_Streams}) {
         for (AudioResource* r : *list) {
             if (r == nullptr || r->fadeFrames <= 0) continue;
-            r->gain = Clamp01(r->gain + r->fadeStep);
+            StoreSoundGain(r, Clamp01(r->gain + r->fadeStep));
             --r->fadeFrames;
         }
     }

@@ -26,7 +26,7 @@ constexpr int32_t kAudioVoiceBase = 400000;
 
 struct AudioResource {
     char* fileName = nullptr;      // owned; assets: the SOND file name, streams: the full path
-    float gain = 1.0f;             // the SOND volume for assets
+    float gain = 1.0f;             // the SOND volume for assets; stored whole (sync groups read it)
     float pitch = 1.0f;
     const uint8_t* data = nullptr; // the AUDO entry: u32 byte length, then the bytes; or null
     int32_t byteBuffer = 0;        // buffer sounds: the byte buffer they were made from

@@ -8,6 +8,7 @@
 #include <cstring>
 
 SoundHardware* Sound_Hardware = nullptr;
+audio::Backend Audio_Backend = audio::Backend::Auto;
 std::vector<SoundSlot> Sound_Slots;
 std::string Sound_MusicFile;
 float Sound_MusicVolume = 1.0f;
@@ -60,7 +61,7 @@ void SoundHardware::Init() {
     Sound_MusicFile.clear();
     if (g_device == nullptr) {
         std::string reason;
-        g_device = audio::OpenDevice(&reason);
+        g_device = audio::OpenDevice(&reason, Audio_Backend);
         if (!reason.empty())
             Console_Main->Output("Audio device: %s; sounds are silent\n", reason.c_str());
     }

@@ -63,6 +63,8 @@ extern float Sound_MusicVolume;
 extern float Sound_MusicFadeStep;
 extern int32_t Sound_MusicFadeFrames;
 
+// The back end the device is opened with (Auto; tests choose Null).
+extern audio::Backend Audio_Backend;
 // The open device; null while audio is disabled or before the device is opened.
 audio::Device* Audio_Device();
 // Audio is disabled by -noaudio.

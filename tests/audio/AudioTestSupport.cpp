@@ -6,8 +6,16 @@
 #include "Sound/Sound_Hardware.h"
 #include "Sound/Sound_Main.h"
 
+#include "support/TempDir.h"
+
+#include <tremor/ivorbisfile.h>
+
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -183,4 +191,82 @@ void PatchSoundChunks(std::vector<uint8_t>& bytes, const std::vector<TestSound>&
     ASSERT_NE(audo, 0u);
     Rebase(bytes, sond, b.sondOffsets);
     Rebase(bytes, audo, b.audoOffsets);
+}
+
+std::vector<uint8_t> EncodeOggTone(int32_t rate, int32_t channels, int32_t frames) {
+    TempDir dir;
+    const std::string out = dir.File("tone.ogg");
+    const std::string encoder =
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "qf_test_oggenc").string();
+    const std::string command = encoder + " " + out + " " + std::to_string(rate) + " " +
+                                std::to_string(channels) + " " + std::to_string(frames) + " 440";
+    if (std::system(command.c_str()) != 0) return {};
+    std::string text = ReadFileText(out);
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+std::vector<int16_t> DecodeOggSamples(const std::vector<uint8_t>& ogg) {
+    std::vector<int16_t> samples;
+    TempDir dir;
+    const std::string file = dir.File("in.ogg");
+    FILE* f = std::fopen(file.c_str(), "wb");
+    if (f == nullptr) return samples;
+    std::fwrite(ogg.data(), 1, ogg.size(), f);
+    std::fclose(f);
+    f = std::fopen(file.c_str(), "rb");
+    OggVorbis_File vf;
+    if (f == nullptr || ov_open(f, &vf, nullptr, 0) != 0) {
+        if (f != nullptr) std::fclose(f);
+        return samples;
+    }
+    char block[4096];
+    int section = 0;
+    long n;
+    while ((n = ov_read(&vf, block, sizeof(block), &section)) > 0) {
+        const size_t at = samples.size();
+        samples.resize(at + static_cast<size_t>(n) / 2);
+        std::memcpy(samples.data() + at, block, static_cast<size_t>(n));
+    }
+    ov_clear(&vf);
+    return samples;
+}
+
+void NullAudioTest::SetUp() {
+    Audio_Backend = audio::Backend::Null;
+    AudioEngineTest::SetUp();
+    ASSERT_STREQ(Audio_Device()->Name(), "null");
+}
+
+void NullAudioTest::TearDown() {
+    AudioEngineTest::TearDown();
+    Audio_Backend = audio::Backend::Auto;
+}
+
+int32_t NullAudioTest::AddCompressed(const std::string& name, const std::vector<uint8_t>& ogg,
+                                     int32_t group) {
+    std::vector<uint8_t> entry;
+    PutU32(entry, static_cast<uint32_t>(ogg.size()));
+    entry.insert(entry.end(), ogg.begin(), ogg.end());
+    m_entries.push_back(std::move(entry));
+    auto* r = new AudioResource();
+    r->fileName = String_Duplicate((name + ".ogg").c_str());
+    r->buffer = 0;
+    r->length = -1.0f;
+    r->data = m_entries.back().data();
+    r->compressed = true;
+    r->group = group;
+    Audio_Assets.push_back(r);
+    Audio_AssetNames.push_back(String_Duplicate(name.c_str()));
+    Audio_PrepareSound(r, group);
+    return static_cast<int32_t>(Audio_Assets.size()) - 1;
+}
+
+audio::NullSourceStats NullAudioTest::Stats(audio::SourceId source) {
+    audio::NullSourceStats stats;
+    audio::NullDeviceSourceStats(Audio_Device(), source, &stats);
+    return stats;
+}
+
+void NullAudioTest::PauseBriefly() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }

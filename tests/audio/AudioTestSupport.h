@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Qfpack.h"
+#include "host/audio/audio.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,34 @@ class AudioEngineTest : public ::testing::Test {
     int32_t AddTone(const std::string& name);
 
     std::vector<std::vector<uint8_t>> m_entries; // AUDO entries: u32 length, then the bytes
+};
+
+// The bytes of an Ogg Vorbis file of a 440 Hz tone at half amplitude, made by the encoder
+// program built beside the tests; empty when the encoder is missing.
+std::vector<uint8_t> EncodeOggTone(int32_t rate, int32_t channels, int32_t frames);
+// The 16-bit samples (channels interleaved) of Ogg data, decoded whole.
+std::vector<int16_t> DecodeOggSamples(const std::vector<uint8_t>& ogg);
+
+// The audio engine on the null back end, where time passes only when a test lets it: Ogg
+// sounds stream through the real stream threads, and the test plays out their buffers.
+class NullAudioTest : public AudioEngineTest {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    // A compressed Ogg asset (decoded while it plays) of `ogg`, in audio group `group`.
+    int32_t AddCompressed(const std::string& name, const std::vector<uint8_t>& ogg,
+                          int32_t group = 0);
+    // What the null device's source has done.
+    audio::NullSourceStats Stats(audio::SourceId source);
+    // Polls `done` (every 2 ms, up to 10 s) until it is true; its last answer.
+    template <typename Fn> static bool WaitFor(Fn done) {
+        for (int i = 0; i < 5000; ++i) {
+            if (done()) return true;
+            PauseBriefly();
+        }
+        return done();
+    }
+    static void PauseBriefly();
 };
 
 // One sound of a SOND chunk and its AUDO entry (no entry: audio index past the table).
