@@ -5,9 +5,12 @@ Measures, never asserts. Runs are interleaved (runner, reference, runner, ...) a
 median of each side is reported with their ratio. Machines are shared and noisy: read the
 ratios, not the absolute times.
 
-    bench/compare.py [--bin DIR] [--reps N] [interp] [frame] [idle] [startup] [memory]
+    bench/compare.py [--bin DIR] [--reps N] [--before DIR] [--cpu] [interp] [frame] [idle]
+                     [startup] [memory]
 
---bin names the folder holding qfrunner and qfpack (default: build-release/bin).
+--bin names the folder holding qfrunner and qfpack (default: build-release/bin); --before
+another such folder whose runs interp interleaves with them; --cpu makes interp measure
+process CPU time instead of wall time.
 The frame, idle, start-up and memory parts need Xvfb and love (bench/setup installs them).
 """
 import argparse
@@ -68,27 +71,47 @@ def median(xs):
     return statistics.median(xs)
 
 
-def interp(r, reps):
-    print("## Interpreter (seconds after start-up; median of %d)" % reps)
-    print("| work | runner | Lua 5.4 | runner / Lua |\n|---|---|---|---|")
-    games = {n: r.pack(os.path.join(HERE, "games", n + ".json"), n)
-             for n in ("empty", "fib", "sum", "calls", "keys", "create", "destroy")}
+def interp(r, reps, before=None, cpu=False):
+    """With `before` (a Runner of another build) its runs are interleaved with ours and the
+    two are compared too; `cpu` measures process CPU seconds instead of wall time (steadier
+    on a loaded machine)."""
+    pick = 1 if cpu else 0
+    what = "CPU seconds" if cpu else "seconds"
+    print(f"## Interpreter ({what} after start-up; median of {reps})")
+    if before:
+        print("| work | before | runner | before / runner | Lua 5.4 | runner / Lua |\n"
+              "|---|---|---|---|---|---|")
+    else:
+        print("| work | runner | Lua 5.4 | runner / Lua |\n|---|---|---|---|")
+    sides = [r] + ([before] if before else [])
+    names = ("empty", "fib", "sum", "calls", "keys", "create", "destroy")
+    games = [{n: s.pack(os.path.join(HERE, "games", n + ".json"), n) for n in names}
+             for s in sides]
     lua = lambda n: ["lua5.4", os.path.join(HERE, "lua", n + ".lua")]
-    base_r = median([run(r.cmd(games["empty"]))[0] for _ in range(reps)])
-    base_l = median([run(lua("empty"))[0] for _ in range(reps)])
+    times = {}
+    for _ in range(reps):  # every side once per round, so that load changes hit all alike
+        for n in names:
+            for i, s in enumerate(sides):
+                times.setdefault((i, n), []).append(run(s.cmd(games[i][n]))[pick])
+            if n != "create":
+                times.setdefault(("lua", n), []).append(run(lua(n))[pick])
+    m = {k: median(v) for k, v in times.items()}
+    after = lambda side, n: m[(side, n)] - m[(side, "empty")]
     for name, label in (("fib", "recursive fib(30)"), ("sum", "sum of 1..10^7"),
                         ("calls", "10^6 script calls"), ("keys", "10^6 keys, map and array")):
-        mine, theirs = [], []
-        for _ in range(reps):
-            mine.append(run(r.cmd(games[name]))[0] - base_r)
-            theirs.append(run(lua(name))[0] - base_l)
-        m, t = median(mine), median(theirs)
-        print(f"| {label} | {m:.3f} | {t:.3f} | {m / max(t, 1e-3):.1f}x |")
-    made = median([run(r.cmd(games["create"]))[0] - base_r for _ in range(reps)])
+        mine, theirs = after(0, name), after("lua", name)
+        ratio = f"{mine / max(theirs, 1e-3):.1f}x"
+        if before:
+            old = after(1, name)
+            print(f"| {label} | {old:.3f} | {mine:.3f} | {old / max(mine, 1e-3):.1f}x | "
+                  f"{theirs:.3f} | {ratio} |")
+        else:
+            print(f"| {label} | {mine:.3f} | {theirs:.3f} | {ratio} |")
+    made = after(0, "create")
     print(f"\n32,000 instance_create calls at one depth in one frame: {made:.3f} s")
-    gone = median([run(r.cmd(games["destroy"]))[0] - base_r for _ in range(reps)])
+    gone = after(0, "destroy")
     print(f"32,000 instances made at falling depths, then destroyed in one frame: {gone:.3f} s")
-    print(f"(start-up subtracted: runner {base_r:.3f} s, Lua {base_l:.3f} s)\n")
+    print(f"(start-up subtracted: runner {m[(0, 'empty')]:.3f} s, Lua {m[('lua', 'empty')]:.3f} s)\n")
 
 
 class Display:
@@ -218,6 +241,10 @@ def main():
                                 formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--bin", default=os.path.join(ROOT, "build-release", "bin"))
     p.add_argument("--reps", type=int, default=3)
+    p.add_argument("--before", help="interp: a folder with another build's qfrunner and "
+                   "qfpack, run interleaved with --bin and compared with it")
+    p.add_argument("--cpu", action="store_true",
+                   help="interp: process CPU time instead of wall time")
     p.add_argument("parts", nargs="*",
                    default=["interp", "frame", "idle", "startup", "memory"])
     a = p.parse_args()
@@ -227,7 +254,11 @@ def main():
     try:
         for part in a.parts:
             if part == "interp":
-                interp(r, a.reps)
+                before = None
+                if a.before:
+                    os.makedirs(os.path.join(work, "before"))
+                    before = Runner(a.before, os.path.join(work, "before"))
+                interp(r, a.reps, before, a.cpu)
                 continue
             if d is None:
                 d = Display()

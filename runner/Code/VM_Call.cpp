@@ -281,8 +281,7 @@ uint8_t* VM_CallScript(CScript* script, int argc, uint8_t* sp, VMFrame* frame, Q
         frame->locals = locals;
     } else {
         frame->localsGiven = 0;
-        frame->locals = QFObjectBase_Alloc(code->byteCode->localCount, VALUE_UNSET);
-        frame->locals->outerScope = nullptr;
+        frame->locals = VM_NewLocals(code->byteCode->localCount);
     }
     if (Object_ModelOn && frame->locals->slotCount >= 1) {
         RValue_Release(frame->locals->slots[0]);

@@ -6,6 +6,9 @@
 #include "Code/Code_Error.h"
 #include "Code/Code_ErrorContext.h"
 #include "Code/Code_Main.h"
+#include "Code/Code_Variable.h"
+#include "Code/Code_Array.h"
+#include "Code/Code_Operators.h"
 #include "Code/Code_Neighbours.h"
 #include "Code/VM_Handlers.h"
 #include "Code/Code_Target.h"
@@ -14,8 +17,10 @@
 #include "Object/Object_ScriptBase.h"
 #include "Platform/MemoryManager.h"
 #include "Runner/Runner_GameData.h"
+#include "Variable/Variable_List.h"
 #include "host/display/message_box.h"
 
+#include <cmath>
 #include <cstring>
 
 VMFrame* VM_CurrentFrame = nullptr;
@@ -52,6 +57,16 @@ constexpr int kOperandSize[16] = {8, 4, 4, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0
 constexpr int kStackSize[16] = {8, 4, 4, 8, 4, 16, sizeof(void*), sizeof(void*), 0, 0,
                                 0, 0, 0, 0, 0, 4};
 
+// Locals objects whose run or call ended, ready for the next (most recent last).
+constexpr int32_t kSpareLocalsLimit = 64;
+QFObjectBase* g_spareLocals[kSpareLocalsLimit];
+int32_t g_spareLocalsCount = 0;
+
+void FreeSpareLocals() {
+    while (g_spareLocalsCount > 0)
+        delete g_spareLocals[--g_spareLocalsCount];
+}
+
 uint8_t* ExecBlockEnd(const VMFrame* frame) {
     return frame->stackBlock + frame->stackSize;
 }
@@ -81,7 +96,7 @@ uint8_t* PopRecord(VMFrame* frame) {
             record.recordPosition < 0 ? nullptr : ExecBlockEnd(frame) - record.recordPosition;
         frame->codeBase = record.codeBuffer->data;
         frame->codeSize = record.codeBuffer->length;
-        if (frame->localsGiven == 0) delete frame->locals;
+        if (frame->localsGiven == 0) VM_FreeLocals(frame->locals);
         frame->localsGiven = record.localsGiven;
         frame->locals = record.locals;
         delete record.tryRecord;
@@ -127,13 +142,236 @@ void StackOverflow(VMFrame* frame, const char* name) {
     }
 }
 
+// Branches between two pumps of the window messages (as the branch handlers count them).
+constexpr uint32_t kBranchesPerPump = 4096;
+
+// A value of one of these kinds is copied by its 16 bytes and released by nothing.
+bool IsPlainValueKind(uint32_t kindWord) {
+    return kindWord == VALUE_REAL || kindWord == VALUE_BOOL || kindWord == VALUE_INT64;
+}
+
+// The outcome of a comparison kind 1 to 6 on the difference of two numbers.
+bool QuickOutcome(uint32_t code, double d) {
+    const double e = Math_Epsilon;
+    if (std::isnan(d)) return false;
+    switch (code) {
+    case 1:
+        return d < -e;
+    case 2:
+        return d <= e;
+    case 3:
+        return -e <= d && d <= e;
+    case 4:
+        return d < -e || d > e;
+    case 5:
+        return d >= -e;
+    default:
+        return d > e;
+    }
+}
+
+// Copies the slot `id` - 100000 of `object` onto the stack when it holds a value that needs
+// no more than a copy (a number, a bool, an int or a string); false, with nothing done, for
+// everything else (the handler then does the work and the reports).
+bool PushSlotQuick(const QFObjectBase* object, const uint8_t* operand, uint8_t*& sp) {
+    if (object == nullptr) return false;
+    const int32_t slot =
+        static_cast<int32_t>(VM_Read<uint32_t>(operand) & 0x0FFFFFFFu) - 100000;
+    if (slot < 0 || slot >= object->slotCount || object->slots == nullptr) return false;
+    const RValue& value = object->slots[slot];
+    if (value.kind == VALUE_STRING) {
+        if (value.pRefString != nullptr) ++value.pRefString->refCount;
+    } else if (!IsPlainValueKind(value.kind) && value.kind != VALUE_INT32) {
+        return false;
+    }
+    sp -= sizeof(RValue);
+    std::memcpy(sp, &value, sizeof(RValue));
+    return true;
+}
+
+// Stores the value on top into a local slot for a pop with the scope in the word, no array
+// index and no attribute change, when the value and the slot's old value are of kinds that a
+// move covers (the reference the stack held passes to the slot). False with nothing done
+// otherwise.
+bool PopLocalQuick(uint32_t word, const uint8_t* operand, QFObjectBase* locals, uint8_t*& sp) {
+    const uint32_t bits = VM_Read<uint32_t>(operand);
+    if ((bits & 0xF0000000u) != 0xA0000000u || VM_Imm16(word) != -7 || locals == nullptr)
+        return false;
+    const int32_t slot = static_cast<int32_t>(bits & 0x0FFFFFFFu) - 100000;
+    if (slot < 0 || slot >= locals->slotCount || locals->slots == nullptr) return false;
+    RValue value;
+    std::memcpy(static_cast<void*>(&value), sp, sizeof(RValue));
+    if (!IsPlainValueKind(value.kind) && value.kind != VALUE_STRING) return false;
+    RValue& target = locals->slots[slot];
+    if (target.Kind() == VALUE_ARRAY) return false;
+    Array_IndexError.failed = 0;
+    if (RValue_NeedsFree(target)) RValue_Free(&target);
+    target = value;
+    sp += sizeof(RValue);
+    return true;
+}
+
+// Add (or subtract) of a real variable and an int or another real variable: the result
+// takes the left operand's slot and keeps its flags. False for every other pair.
+bool AddQuick(uint32_t word, bool subtract, uint8_t*& sp) {
+    const uint32_t types = word & 0x00FF0F00u; // both types and the variant field
+    double right;
+    int rightSize;
+    if (types == 0x00520000u) { // right int, left variable
+        right = VM_Read<int32_t>(sp);
+        rightSize = 4;
+    } else if (types == 0x00550000u) { // both variables
+        const RValue r = VM_Read<RValue>(sp);
+        if (r.kind != VALUE_REAL) return false;
+        right = r.val;
+        rightSize = 16;
+    } else {
+        return false;
+    }
+    uint8_t* left = sp + rightSize;
+    if (VM_Read<uint32_t>(left + 12) != VALUE_REAL) return false;
+    const double l = VM_Read<double>(left);
+    VM_Write<double>(left, subtract ? l - right : l + right);
+    sp = left;
+    return true;
+}
+
+// A comparison (kinds 1 to 6) of a real or bool variable with an int or another such
+// variable; false for every other pair.
+bool SetQuick(uint32_t word, uint8_t*& sp) {
+    const uint32_t code = (word >> 8) & 0xF;
+    if (code < 1 || code > 6) return false;
+    const uint32_t types = word & 0x00FF0000u;
+    double right;
+    int rightSize;
+    if (types == 0x00520000u) {
+        right = VM_Read<int32_t>(sp);
+        rightSize = 4;
+    } else if (types == 0x00550000u) {
+        const RValue r = VM_Read<RValue>(sp);
+        if (r.kind != VALUE_REAL && r.kind != VALUE_BOOL) return false;
+        right = r.val;
+        rightSize = 16;
+    } else {
+        return false;
+    }
+    const RValue l = VM_Read<RValue>(sp + rightSize);
+    if (l.kind != VALUE_REAL && l.kind != VALUE_BOOL) return false;
+    uint8_t* top = sp + rightSize + 16 - 4;
+    VM_Write<int32_t>(top, QuickOutcome(code, l.val - right) ? 1 : 0);
+    sp = top;
+    return true;
+}
+
+// Counts a branch done by the loop itself; false, counting nothing, for the branch whose
+// count pumps the window messages (its handler does that).
+bool CountQuickBranch() {
+    if ((VM_BranchCount + 1) % kBranchesPerPump == 0) return false;
+    ++VM_BranchCount;
+    return true;
+}
+
+// Runs the frame's instructions without the debugger's checks until its code ends, an
+// instruction is cut off at the end, or an exception leaves for another frame. The common
+// cases of the hottest instructions are done here; everything else, and every case that
+// could report, goes to its handler with the frame up to date. Returns the stack pointer.
+uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
+    const uint8_t* code = frame->codeBase;
+    int32_t size = frame->codeSize;
+    int32_t pc = frame->pc;
+    while (pc < size) {
+        if (pc < 0 || size - pc < 4) break; // no whole instruction there
+        const uint8_t* at = code + pc;
+        const uint32_t word = VM_Read<uint32_t>(at);
+        const uint8_t* operand = at + 4;
+        switch (word >> 24) {
+        case 0x84: // push.i
+            sp -= 4;
+            VM_Write<int32_t>(sp, VM_Imm16(word));
+            pc += 4;
+            continue;
+        case 0xC0: // push of an int or a double operand
+            if (VM_Type1(word) == VM_TYPE_INT) {
+                sp -= 4;
+                std::memcpy(sp, operand, 4);
+                pc += 8;
+            } else if (VM_Type1(word) == VM_TYPE_DOUBLE) {
+                sp -= 8;
+                std::memcpy(sp, operand, 8);
+                pc += 12;
+            } else {
+                break;
+            }
+            if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
+            continue;
+        case 0xC1: // push.l
+        case 0xC2: // push.g
+            if (!PushSlotQuick((word >> 24) == 0xC1 ? frame->locals : Global_Object, operand, sp))
+                break;
+            pc += 8;
+            if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
+            continue;
+        case 0x45: // pop.v.v
+            if ((word & 0x00FF0000u) != 0x00550000u || !PopLocalQuick(word, operand, frame->locals, sp))
+                break;
+            pc += 8;
+            continue;
+        case 0x0C: // add
+        case 0x0D: // sub
+            if (!AddQuick(word, (word >> 24) == 0x0D, sp)) break;
+            pc += 4;
+            continue;
+        case 0x15: // set
+            if (!SetQuick(word, sp)) break;
+            pc += 4;
+            continue;
+        case 0xB6: // b
+            if (!CountQuickBranch()) break;
+            pc += 4 * VM_BranchOffset(word);
+            continue;
+        case 0xB7: // bt
+        case 0xB8: { // bf
+            if (!CountQuickBranch()) break;
+            const bool set = VM_Read<int32_t>(sp) != 0;
+            sp += 4;
+            pc += set == ((word >> 24) == 0xB7) ? 4 * VM_BranchOffset(word) : 4;
+            continue;
+        }
+        case 0x9E: // popz
+            if (VM_Type1(word) != VM_TYPE_VARIABLE ||
+                !IsPlainValueKind(VM_Read<uint32_t>(sp + 12)))
+                break;
+            sp += sizeof(RValue);
+            pc += 4;
+            continue;
+        default:
+            break;
+        }
+        frame->currentInstruction = pc;
+        frame->pc = pc + 4 + ((word & 0x40000000u) ? kOperandSize[VM_Type1(word)] : 0);
+        sp = VM_OpcodeTable[(word >> 24) & 31](word, sp, operand, frame);
+        if (VM_ExceptionPending) {
+            if (VM_CatchFrame != frame) return sp;
+            sp = VM_CatchStack - sizeof(RValue);
+            std::memcpy(sp, &VM_ExceptionValue, sizeof(RValue));
+            VM_ExceptionPending = false;
+        }
+        code = frame->codeBase;
+        size = frame->codeSize;
+        pc = frame->pc;
+    }
+    frame->pc = pc;
+    return sp;
+}
+
 // The loop of both VM_Run and VM_RunPlain.
 void RunLoop(VMFrame* frame, RValue* result, bool debuggerChecks) {
     VM_CurrentFrame = frame;
     const int32_t savedArgCount = VM_ArgCount;
     uint8_t* sp = frame->callRecord;
     for (;;) {
-        while (frame->pc < frame->codeSize) {
+        if (!debuggerChecks) sp = RunInstructions(frame, sp);
+        while (debuggerChecks && frame->pc < frame->codeSize) {
             const int32_t at = frame->pc;
             if (at < 0 || frame->codeSize - at < 4) break; // no whole instruction there
             frame->currentInstruction = at;
@@ -296,8 +534,7 @@ void VM_ExecCode(CCode* code, CInstance* self, CInstance* other, RValue* result,
         frame.locals = locals;
     } else {
         frame.localsGiven = 0;
-        frame.locals = QFObjectBase_Alloc(Variable_LocalSlots, VALUE_UNSET);
-        frame.locals->outerScope = nullptr;
+        frame.locals = VM_NewLocals(Variable_LocalSlots);
     }
     if (Object_ModelOn && frame.locals->slotCount >= 1) {
         RValue_Release(frame.locals->slots[0]);
@@ -325,7 +562,7 @@ void VM_ExecCode(CCode* code, CInstance* self, CInstance* other, RValue* result,
     VM_ArgValues = savedArgValues;
     VM_ScopeHead = savedScopeHead;
     if (frame.localsGiven == 0 && frame.locals != nullptr) {
-        delete frame.locals;
+        VM_FreeLocals(frame.locals);
         frame.locals = nullptr;
     }
 }
@@ -333,7 +570,7 @@ void VM_ExecCode(CCode* code, CInstance* self, CInstance* other, RValue* result,
 void VM_Run(VMFrame* frame, RValue* result, bool releaseLocals) {
     RunLoop(frame, result, true);
     if (releaseLocals && frame->localsGiven == 0) {
-        delete frame->locals;
+        VM_FreeLocals(frame->locals);
         frame->locals = nullptr;
     }
 }
@@ -341,7 +578,7 @@ void VM_Run(VMFrame* frame, RValue* result, bool releaseLocals) {
 void VM_RunPlain(VMFrame* frame, RValue* result) {
     RunLoop(frame, result, false);
     if (frame->localsGiven == 0) {
-        delete frame->locals;
+        VM_FreeLocals(frame->locals);
         frame->locals = nullptr;
     }
 }
@@ -379,6 +616,48 @@ void VM_Init() {
 
 void VM_Shutdown() {
     With_FreeUniqueList();
+    FreeSpareLocals();
+}
+
+QFObjectBase* VM_NewLocals(int32_t count) {
+    if (count < 0) count = 0;
+    QFObjectBase* locals;
+    if (g_spareLocalsCount == 0) {
+        locals = new QFObjectBase(count, VALUE_UNSET);
+    } else {
+        locals = g_spareLocals[--g_spareLocalsCount];
+        if (count > locals->slotCapacity) {
+            locals->slots = static_cast<RValue*>(MemoryManager::ReAlloc(
+                locals->slots, sizeof(RValue) * static_cast<size_t>(count), "Object_Class", 0));
+            locals->slotCapacity = count;
+        }
+        locals->slotCount = count;
+        for (int32_t i = 0; i < count; ++i)
+            locals->slots[i] = RValue_OfKind(VALUE_UNSET);
+        locals->collectorStamp = 0;
+    }
+    locals->outerScope = nullptr;
+    locals->tableSlot = ObjectTable_Add(locals);
+    return locals;
+}
+
+void VM_FreeLocals(QFObjectBase* locals) {
+    if (locals == nullptr) return;
+    if (g_spareLocalsCount == kSpareLocalsLimit) {
+        delete locals;
+        return;
+    }
+    // What the destructor does, keeping the slot array and the property list.
+    if (locals->tableSlot >= 0) ObjectTable_Remove(locals);
+    for (int32_t i = 0; i < locals->slotCount; ++i) {
+        RValue& slot = locals->slots[i];
+        if (slot.Kind() == VALUE_ARRAY && slot.pRefArray != nullptr && slot.pRefArray->owner == &slot)
+            slot.pRefArray->owner = nullptr;
+        RValue_Release(slot);
+    }
+    if (locals->properties->count > 0) locals->properties->Clear();
+    locals->outerScope = nullptr;
+    g_spareLocals[g_spareLocalsCount++] = locals;
 }
 
 // Used by VM_CallScript and VM_ExecCode: true when one more level may be entered; else the

@@ -180,6 +180,12 @@ int32_t VM_TruncToInt32(double d);
 // A new string record holding `length` bytes of `text` (count 1).
 RefString* VM_NewString(const char* text, int32_t length);
 
+// A locals object of `count` unset slots with no properties, in the object table; and its
+// end (slots released, properties cleared, out of the table). Finished ones are kept for
+// the next run or call instead of being made anew.
+QFObjectBase* VM_NewLocals(int32_t count);
+void VM_FreeLocals(QFObjectBase* locals);
+
 // Levels of interpreted code entered and not yet left: every nested run and every bytecode
 // call counts one.
 extern int32_t VM_TotalDepth;

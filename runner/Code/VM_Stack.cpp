@@ -176,7 +176,7 @@ bool ReadByScope(VMFrame* frame, const VarRef& ref, RValue* out) {
 
 // Stores a variable by the scope table. Returns 1 when stored, 0 when the store failed,
 // -1 when the scope names no object (already reported).
-int WriteByScope(VMFrame* frame, const VarRef& ref, RValue* value, const char* name) {
+int WriteByScope(VMFrame* frame, const VarRef& ref, RValue* value) {
     const int32_t scope = ref.scope;
     if (scope >= 0) return Target_SetVariable(scope, ref.id, ref.index, value) ? 1 : 0;
     switch (scope) {
@@ -220,7 +220,7 @@ int WriteByScope(VMFrame* frame, const VarRef& ref, RValue* value, const char* n
         break;
     }
     VM_Error(frame, "Pop :: Execution Error - Variable references invalid object (%d).%s", scope,
-             name);
+             Code_Variable_GetName(frame->name, ref.scope, ref.id));
     return -1;
 }
 
@@ -246,17 +246,17 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFram
     const bool read = ReadByScope(frame, ref, slot);
     VM_StoreValue(sp, value, slot);
     if (ref.key != nullptr) RValue_Release(key);
+    if (read && (IsStackSet(slot) || Object_ModelOn)) return sp;
+    // The variable's name is looked up only for a report.
     const char* name = Code_Variable_GetName(frame->name, ref.scope, ref.id);
     if (read) {
-        if (!IsStackSet(slot) && !Object_ModelOn) {
-            int32_t target =
-                ref.scope == -1 && frame->self != nullptr ? VM_InstanceId(frame->self) : ref.scope;
-            const char* objectName = ref.scope == -1 || ref.scope == -3 || ref.scope >= 0
-                                         ? Target_GetObjectName(target)
-                                         : "<unknown_object>";
-            VM_Error(frame, "Variable %s.%s(%d, %d) not set before reading it.", objectName, name,
-                     ref.id, ref.index);
-        }
+        int32_t target =
+            ref.scope == -1 && frame->self != nullptr ? VM_InstanceId(frame->self) : ref.scope;
+        const char* objectName = ref.scope == -1 || ref.scope == -3 || ref.scope >= 0
+                                     ? Target_GetObjectName(target)
+                                     : "<unknown_object>";
+        VM_Error(frame, "Variable %s.%s(%d, %d) not set before reading it.", objectName, name,
+                 ref.id, ref.index);
     } else if (Array_IndexError.failed) {
         VM_Error(frame,
                  "Push :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - "
@@ -274,16 +274,18 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFram
 }
 
 // Copies slot `id` - 100000 of `object` onto a new stack slot; an unset (or missing) slot is
-// the VM error `format` (name, id, NO_INDEX).
+// the VM error `format` (the name of `id` in `scope` of the running block, id, NO_INDEX).
 uint8_t* PushSlot(QFObjectBase* object, int32_t id, uint8_t* sp, VMFrame* frame, const char* format,
-                  const char* name) {
+                  int32_t scope) {
     sp -= sizeof(RValue);
     RValue value;
     RValue* slot = StackUserSlot(object, id);
     if (slot == nullptr || !IsStackSet(slot)) {
         value = RValue_OfKind(VALUE_UNSET);
         VM_StoreValue(sp, value, &value);
-        VM_Error(frame, format, name, id, NO_INDEX);
+        VM_Error(frame, format,
+                 Code_Variable_GetName(scope == -7 ? frame->name : nullptr, scope, id), id,
+                 NO_INDEX);
     } else {
         RValue_CopyConstruct(&value, slot);
         VM_StoreValue(sp, value, &value);
@@ -439,16 +441,14 @@ uint8_t* VM_PushLocal(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFram
     (void)word;
     int32_t id = static_cast<int32_t>(VM_Read<uint32_t>(operand) & 0x0FFFFFFFu);
     return PushSlot(frame->locals, id, sp, frame,
-                    "local variable %s(%d, %d) not set before reading it.",
-                    Code_Variable_GetName(frame->name, -7, id));
+                    "local variable %s(%d, %d) not set before reading it.", -7);
 }
 
 uint8_t* VM_PushGlobal(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame) {
     (void)word;
     int32_t id = static_cast<int32_t>(VM_Read<uint32_t>(operand) & 0x0FFFFFFFu);
     return PushSlot(Global_Object, id, sp, frame,
-                    "global variable %s(%d, %d) not set before reading it.",
-                    Code_Variable_GetName(nullptr, -5, id));
+                    "global variable %s(%d, %d) not set before reading it.", -5);
 }
 
 uint8_t* DoPushBuiltin(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame) {
@@ -571,17 +571,18 @@ uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
         }
         sp += size;
     }
-    const char* name = Code_Variable_GetName(frame->name, ref.scope, ref.id);
+    // The variable's name is looked up only for a report.
+    auto name = [&] { return Code_Variable_GetName(frame->name, ref.scope, ref.id); };
     if (Object_ModelOn && !IsStackSet(&value)) {
         char text[1024];
         std::snprintf(text, sizeof(text), "Attempting to set variable %s to an invalid value",
-                      name);
+                      name());
         VM_ThrowReferenceError(text);
         return sp;
     }
     if (ref.notConfigurable) value.flags &= ~kStackAttributeConfigurable;
     Array_IndexError.failed = 0;
-    int stored = WriteByScope(frame, ref, &value, name);
+    int stored = WriteByScope(frame, ref, &value);
     // An element the array refused (a negative row or column) is a failed store too, even
     // where the variable itself took the write.
     if (stored == 0 || (stored > 0 && Array_IndexError.failed)) {
@@ -590,10 +591,10 @@ uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
                      "Pop :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - "
                      "%d.%s(%d,%d)",
                      Array_IndexError.row, Array_IndexError.column, Array_IndexError.rowCount,
-                     Array_IndexError.rowLength, ref.scope, name, ref.id, ref.index);
+                     Array_IndexError.rowLength, ref.scope, name(), ref.id, ref.index);
         else
             VM_Error(frame, "Pop :: Execution Error - Variable set failed %s - read only variable?",
-                     name);
+                     name());
     }
     RValue_Release(value);
     if (ref.key != nullptr) RValue_Release(*ref.key);

@@ -111,6 +111,65 @@ void ReadToken(const char** p, bool isString, RValue* out) {
 
 } // namespace
 
+// --- Index of a large map ----------------------------------------------------------------
+
+CDS_MapIndex::CDS_MapIndex(size_t expected) {
+    size_t size = 16;
+    int bits = 4;
+    while (size < 2 * expected) {
+        size *= 2;
+        ++bits;
+    }
+    m_slots.assign(size, Slot{0, nullptr});
+    m_mask = size - 1;
+    m_shift = 64 - bits;
+}
+
+CDS_MapNode*& CDS_MapIndex::Place(uint32_t hash) {
+    if (2 * (m_used + 1) > m_slots.size()) Grow();
+    size_t i = Home(hash);
+    while (m_slots[i].node != nullptr && m_slots[i].hash != hash)
+        i = (i + 1) & m_mask;
+    if (m_slots[i].node == nullptr) {
+        m_slots[i].hash = hash;
+        ++m_used;
+    }
+    return m_slots[i].node;
+}
+
+void CDS_MapIndex::Erase(uint32_t hash) {
+    size_t i = Home(hash);
+    while (m_slots[i].hash != hash || m_slots[i].node == nullptr) {
+        if (m_slots[i].node == nullptr) return;
+        i = (i + 1) & m_mask;
+    }
+    // Later slots of the same run move back so that every probe still reaches its hash.
+    for (size_t j = (i + 1) & m_mask; m_slots[j].node != nullptr; j = (j + 1) & m_mask) {
+        const size_t home = Home(m_slots[j].hash);
+        const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+        if (stays) continue;
+        m_slots[i] = m_slots[j];
+        i = j;
+    }
+    m_slots[i].node = nullptr;
+    --m_used;
+}
+
+void CDS_MapIndex::Grow() {
+    std::vector<Slot> old;
+    old.swap(m_slots);
+    m_slots.assign(old.size() * 2, Slot{0, nullptr});
+    m_mask = m_slots.size() - 1;
+    --m_shift;
+    for (const Slot& slot : old) {
+        if (slot.node == nullptr) continue;
+        size_t i = Home(slot.hash);
+        while (m_slots[i].node != nullptr)
+            i = (i + 1) & m_mask;
+        m_slots[i] = slot;
+    }
+}
+
 // --- Hash ------------------------------------------------------------------------------
 
 void Hash::Insert(uint32_t hash, CDS_MapEntry* entry) {
@@ -131,17 +190,19 @@ void Hash::Insert(uint32_t hash, CDS_MapEntry* entry) {
 
 // Appends the node to the end of its hash's run (it is the newest node of that hash).
 void Hash::IndexNode(CDS_MapNode* node) {
-    auto [slot, added] = index->try_emplace(node->hash, node);
-    if (added) return;
-    CDS_MapNode* last = slot->second;
+    CDS_MapNode*& first = index->Place(node->hash);
+    if (first == nullptr) {
+        first = node;
+        return;
+    }
+    CDS_MapNode* last = first;
     while (last->sameHashNext != nullptr)
         last = last->sameHashNext;
     last->sameHashNext = node;
 }
 
 void Hash::BuildIndex() {
-    index = std::make_unique<std::unordered_map<uint32_t, CDS_MapNode*>>();
-    index->reserve(static_cast<size_t>(count) * 2);
+    index = std::make_unique<CDS_MapIndex>(static_cast<size_t>(count) * 2);
     for (int32_t b = 0; b <= mask; ++b)
         for (CDS_MapNode* node = buckets[b].head; node != nullptr; node = node->next) {
             node->sameHashNext = nullptr;
@@ -160,15 +221,15 @@ void Hash::Delete(CDS_MapNode* node) {
     else
         bucket.tail = node->prev;
     if (index != nullptr) {
-        auto slot = index->find(node->hash);
-        if (slot != index->end()) {
-            if (slot->second == node) {
+        CDS_MapNode* first = index->Find(node->hash);
+        if (first != nullptr) {
+            if (first == node) {
                 if (node->sameHashNext != nullptr)
-                    slot->second = node->sameHashNext;
+                    index->Place(node->hash) = node->sameHashNext;
                 else
-                    index->erase(slot);
+                    index->Erase(node->hash);
             } else {
-                CDS_MapNode* before = slot->second;
+                CDS_MapNode* before = first;
                 while (before->sameHashNext != nullptr && before->sameHashNext != node)
                     before = before->sameHashNext;
                 before->sameHashNext = node->sameHashNext;

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 struct CDS_MapEntry {
     RValue key;   // owned copy
@@ -24,6 +24,41 @@ struct CDS_MapNode {
     uint32_t hash;
     CDS_MapEntry* entry;          // owned
     CDS_MapNode* sameHashNext;    // the next node of the same hash (only while indexed)
+};
+
+// The index of a large map: the first node of each full 32-bit hash in one open-addressing
+// table (a power-of-two size kept at most half full, linear probing), so that a lookup
+// touches one slot of a flat array where a node-based map would chase pointers.
+class CDS_MapIndex {
+  public:
+    explicit CDS_MapIndex(size_t expected);
+    // The first node of `hash`, or null.
+    CDS_MapNode* Find(uint32_t hash) const {
+        for (size_t i = Home(hash);; i = (i + 1) & m_mask) {
+            const Slot& slot = m_slots[i];
+            if (slot.node == nullptr) return nullptr;
+            if (slot.hash == hash) return slot.node;
+        }
+    }
+    // The place of `hash`'s first node, null when the hash was not there (it is now).
+    CDS_MapNode*& Place(uint32_t hash);
+    // Forgets `hash`.
+    void Erase(uint32_t hash);
+
+  private:
+    struct Slot {
+        uint32_t hash;
+        CDS_MapNode* node; // null: the slot is empty
+    };
+    size_t Home(uint32_t hash) const {
+        return static_cast<size_t>((hash * 0x9E3779B97F4A7C15ull) >> m_shift);
+    }
+    void Grow();
+
+    std::vector<Slot> m_slots;
+    size_t m_mask = 0;
+    int m_shift = 64;
+    size_t m_used = 0;
 };
 
 struct CDS_MapBucket {
@@ -44,7 +79,7 @@ struct Hash {
     CDS_MapBucket* buckets = nullptr; // mask + 1 buckets, owned
     int32_t mask = 0;
     int32_t count = 0; // entries
-    std::unique_ptr<std::unordered_map<uint32_t, CDS_MapNode*>> index; // null until large
+    std::unique_ptr<CDS_MapIndex> index; // null until large
 
     // Appends a node {hash, entry} at the tail of its bucket.
     void Insert(uint32_t hash, CDS_MapEntry* entry);
@@ -56,9 +91,7 @@ struct Hash {
     template <typename Match>
     CDS_MapNode* FindFirst(uint32_t hash, Match match) const {
         if (index != nullptr) {
-            auto found = index->find(hash);
-            if (found == index->end()) return nullptr;
-            for (CDS_MapNode* node = found->second; node != nullptr; node = node->sameHashNext)
+            for (CDS_MapNode* node = index->Find(hash); node != nullptr; node = node->sameHashNext)
                 if (match(node)) return node;
             return nullptr;
         }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,59 @@ TEST_F(DSMap, LargeMapsAnswerAsTheChainWalkDoes) {
         EXPECT_EQ(walked, expected);
         for (RValue& key : keys)
             RValue_Release(key);
+    }
+}
+
+// The index of large maps against a plain map of the same hashes, through growth and
+// through erasures inside runs of neighbouring slots (small hashes crowd a few home slots,
+// so runs wrap around the table's end and erasures must move later slots back).
+TEST(DSMapIndex, FindsWhatWasPlacedAndForgetsWhatWasErased) {
+    struct Case {
+        const char* name;
+        uint32_t step; // hashes are i * step
+        int count;
+    };
+    const Case cases[] = {{"spread hashes", 2654435761u, 3000}, {"neighbouring hashes", 1, 3000},
+                          {"hashes in the high bits", 1u << 24, 200}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDS_MapIndex index(4);
+        std::map<uint32_t, CDS_MapNode*> reference;
+        std::vector<CDS_MapNode> nodes(static_cast<size_t>(c.count));
+        auto check = [&](int upTo) {
+            for (int i = 0; i < upTo; ++i) {
+                const uint32_t hash = static_cast<uint32_t>(i) * c.step;
+                auto found = reference.find(hash);
+                ASSERT_EQ(index.Find(hash), found == reference.end() ? nullptr : found->second)
+                    << "hash " << hash;
+            }
+        };
+        for (int i = 0; i < c.count; ++i) {
+            const uint32_t hash = static_cast<uint32_t>(i) * c.step;
+            CDS_MapNode*& place = index.Place(hash);
+            ASSERT_EQ(place, nullptr);
+            place = &nodes[static_cast<size_t>(i)];
+            reference[hash] = place;
+        }
+        check(c.count);
+        // Placing a hash again finds its node; erasing one that is not there changes nothing.
+        EXPECT_EQ(index.Place(0), &nodes[0]);
+        index.Erase(static_cast<uint32_t>(c.count) * c.step);
+        for (int round = 0; round < 3; ++round) {
+            for (int i = round; i < c.count; i += 3 + round) {
+                const uint32_t hash = static_cast<uint32_t>(i) * c.step;
+                index.Erase(hash);
+                reference.erase(hash);
+            }
+            check(c.count);
+        }
+        // Erased hashes can come back.
+        for (int i = 0; i < c.count; i += 7) {
+            const uint32_t hash = static_cast<uint32_t>(i) * c.step;
+            index.Place(hash) = &nodes[static_cast<size_t>(i)];
+            reference[hash] = &nodes[static_cast<size_t>(i)];
+        }
+        check(c.count);
     }
 }
 
