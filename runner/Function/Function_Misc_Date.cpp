@@ -80,7 +80,7 @@ int64_t NowSeconds() {
     return static_cast<int64_t>(std::time(nullptr));
 }
 
-double Real(RValue* args, int index) {
+double DateReal(RValue* args, int index) {
     return Arg_GetReal(args, index);
 }
 int32_t Int(RValue* args, int index) {
@@ -133,7 +133,7 @@ void F_DateValidTime(RValue& result, CInstance*, CInstance*, int, RValue* args) 
 enum class Unit { Year, Month, Week, Day, Hour, Minute, Second };
 
 template <Unit U> void F_DateInc(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-    double value = Real(args, 0);
+    double value = DateReal(args, 0);
     int32_t amount = Int(args, 1);
     result = RValue_Real(-1);
     int64_t seconds = 0;
@@ -157,7 +157,7 @@ enum class Field { Year, Month, Day, Hour, Minute, Second, Weekday, Week };
 
 template <Field F> void F_DateGet(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     std::tm f = {};
-    if (!ValueFields(Real(args, 0), &f)) {
+    if (!ValueFields(DateReal(args, 0), &f)) {
         result = RValue_Real(-1);
         return;
     }
@@ -180,7 +180,7 @@ template <Field F> void F_DateGet(RValue& result, CInstance*, CInstance*, int, R
 template <int64_t Divisor, int DayShift>
 void F_DateOfYear(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     std::tm f = {};
-    if (!ValueFields(Real(args, 0), &f)) {
+    if (!ValueFields(DateReal(args, 0), &f)) {
         result = RValue_Real(0);
         return;
     }
@@ -194,7 +194,7 @@ void F_DateOfYear(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 template <int K> void F_DateSpan(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     static constexpr double kFactors[] = {0.0027378507871321013, 0.03285420944558522, 1.0 / 7.0,
                                           1.0, 24.0, 1440.0, 86400.0};
-    double a = Real(args, 0), b = Real(args, 1);
+    double a = DateReal(args, 0), b = DateReal(args, 1);
     result = RValue_Real(std::fabs(a - b) * kFactors[K]);
 }
 
@@ -211,19 +211,19 @@ double TimePart(double value) {
 }
 
 void F_DateCompareDatetime(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-    result = RValue_Real(Compare(Real(args, 0), Real(args, 1)));
+    result = RValue_Real(Compare(DateReal(args, 0), DateReal(args, 1)));
 }
 void F_DateCompareDate(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-    result = RValue_Real(Compare(DayPart(Real(args, 0)), DayPart(Real(args, 1))));
+    result = RValue_Real(Compare(DayPart(DateReal(args, 0)), DayPart(DateReal(args, 1))));
 }
 void F_DateCompareTime(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-    result = RValue_Real(Compare(TimePart(Real(args, 0)), TimePart(Real(args, 1))));
+    result = RValue_Real(Compare(TimePart(DateReal(args, 0)), TimePart(DateReal(args, 1))));
 }
 void F_DateDateOf(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-    result = RValue_Real(DayPart(Real(args, 0)));
+    result = RValue_Real(DayPart(DateReal(args, 0)));
 }
 void F_DateTimeOf(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-    result = RValue_Real(TimePart(Real(args, 0)));
+    result = RValue_Real(TimePart(DateReal(args, 0)));
 }
 
 // ---- Texts ----
@@ -233,7 +233,7 @@ void F_DateTimeOf(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 template <char Conversion>
 void F_DateString(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     std::tm f = {};
-    if (!ValueFields(Real(args, 0), &f)) {
+    if (!ValueFields(DateReal(args, 0), &f)) {
         String_AssignValue(&result, "invalid time");
         return;
     }
@@ -253,25 +253,25 @@ void F_DateString(RValue& result, CInstance*, CInstance*, int, RValue* args) {
 
 void F_DateDaysInMonth(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     std::tm f = {};
-    bool ok = ValueFields(Real(args, 0), &f);
+    bool ok = ValueFields(DateReal(args, 0), &f);
     result = RValue_Real(ok ? Date_DaysInMonth(f.tm_mon + 1, f.tm_year + 1900LL) : 0);
 }
 
 void F_DateDaysInYear(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     std::tm f = {};
-    bool ok = ValueFields(Real(args, 0), &f);
+    bool ok = ValueFields(DateReal(args, 0), &f);
     result = RValue_Real(ok && Date_IsLeapYear(f.tm_year + 1900LL) ? 366 : 365);
 }
 
 void F_DateLeapYear(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     std::tm f = {};
-    bool ok = ValueFields(Real(args, 0), &f);
+    bool ok = ValueFields(DateReal(args, 0), &f);
     result = RValue_Real(ok && Date_IsLeapYear(f.tm_year + 1900LL) ? 1 : 0);
 }
 
 void F_DateIsToday(RValue& result, CInstance*, CInstance*, int, RValue* args) {
     std::tm f = {}, now = {};
-    bool same = ValueFields(Real(args, 0), &f) && Fields(NowSeconds(), Date_LocalTime, &now) &&
+    bool same = ValueFields(DateReal(args, 0), &f) && Fields(NowSeconds(), Date_LocalTime, &now) &&
                 f.tm_year == now.tm_year && f.tm_mon == now.tm_mon && f.tm_yday == now.tm_yday;
     result = RValue_Real(same ? 1 : 0);
 }

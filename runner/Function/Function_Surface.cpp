@@ -21,7 +21,7 @@ namespace {
 #define QF_ROUTINE(name)                                                                           \
     void name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
 
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kSurfaceWhite = 0xFFFFFF;
 constexpr int32_t kMaxSurfaceSize = 8192;
 
 // The surface of argument `index`; false, with "Trying to use non-existing surface."
@@ -37,10 +37,10 @@ TextureRecord* TextureOf(int32_t id) {
     return Texture_GetNative(Surface_GetTexture(id));
 }
 
-float RoomWidth() {
+float SurfaceRoomWidth() {
     return Run_Room != nullptr ? static_cast<float>(Run_Room->width) : 0.0f;
 }
-float RoomHeight() {
+float SurfaceRoomHeight() {
     return Run_Room != nullptr ? static_cast<float>(Run_Room->height) : 0.0f;
 }
 
@@ -153,7 +153,7 @@ QF_ROUTINE(F_DrawSurfaceStretched) {
     int32_t id = 0;
     if (argc < 5 || !Existing(args, 0, &id)) return;
     Surface_DrawStretched(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
-                          Arg_GetFloat(args, 4), kWhite, Draw_GetAlpha());
+                          Arg_GetFloat(args, 4), kSurfaceWhite, Draw_GetAlpha());
 }
 
 QF_ROUTINE(F_DrawSurfaceStretchedExt) {
@@ -168,7 +168,7 @@ QF_ROUTINE(F_DrawSurfacePart) {
     if (argc < 7) return;
     Surface_DrawPart(Arg_GetInt32(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2),
                      Arg_GetFloat(args, 3), Arg_GetFloat(args, 4), Arg_GetFloat(args, 5),
-                     Arg_GetFloat(args, 6), 1, 1, kWhite, Draw_GetAlpha());
+                     Arg_GetFloat(args, 6), 1, 1, kSurfaceWhite, Draw_GetAlpha());
 }
 
 QF_ROUTINE(F_DrawSurfacePartExt) {
@@ -196,14 +196,14 @@ QF_ROUTINE(F_DrawSurfaceTiled) {
     int32_t id = 0;
     if (argc < 3 || !Existing(args, 0, &id)) return;
     Surface_DrawTiled(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), 1, 1, true, true, 0, 0,
-                      RoomWidth(), RoomHeight(), kWhite, Draw_GetAlpha());
+                      SurfaceRoomWidth(), SurfaceRoomHeight(), kSurfaceWhite, Draw_GetAlpha());
 }
 
 QF_ROUTINE(F_DrawSurfaceTiledExt) {
     int32_t id = 0;
     if (argc < 7 || !Existing(args, 0, &id)) return;
     Surface_DrawTiled(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
-                      Arg_GetFloat(args, 4), true, true, 0, 0, RoomWidth(), RoomHeight(),
+                      Arg_GetFloat(args, 4), true, true, 0, 0, SurfaceRoomWidth(), SurfaceRoomHeight(),
                       static_cast<uint32_t>(Arg_GetInt32(args, 5)), Arg_GetFloat(args, 6));
 }
 

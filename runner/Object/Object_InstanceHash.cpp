@@ -23,15 +23,15 @@ struct IdChain {
     IdNode* tail;
 };
 
-IdChain* g_buckets = nullptr;
+IdChain* g_idBuckets = nullptr;
 int32_t g_count = 0;
 
 IdChain& BucketOf(int32_t id) {
-    return g_buckets[id & (kHashBuckets - 1)];
+    return g_idBuckets[id & (kHashBuckets - 1)];
 }
 
 IdNode* FindNode(int32_t id) {
-    if (g_buckets == nullptr) return nullptr;
+    if (g_idBuckets == nullptr) return nullptr;
     for (IdNode* node = BucketOf(id).head; node != nullptr; node = node->next)
         if (node->key == id) return node;
     return nullptr;
@@ -75,17 +75,17 @@ void ForgetIn(PtrList& list, CInstance* instance) {
 } // namespace
 
 void InstanceHash_Init() {
-    if (g_buckets != nullptr) return;
-    g_buckets = static_cast<IdChain*>(
+    if (g_idBuckets != nullptr) return;
+    g_idBuckets = static_cast<IdChain*>(
         MemoryManager::Alloc(sizeof(IdChain) * kHashBuckets, "Hash", 0, true));
     g_count = 0;
 }
 
 void InstanceHash_Shutdown() {
-    if (g_buckets == nullptr) return;
+    if (g_idBuckets == nullptr) return;
     InstanceHash_Clear(1);
-    MemoryManager::Free(g_buckets);
-    g_buckets = nullptr;
+    MemoryManager::Free(g_idBuckets);
+    g_idBuckets = nullptr;
 }
 
 void InstanceHash_Insert(int32_t id, CInstance* instance) {
@@ -122,10 +122,10 @@ bool InstanceHash_Remove(int32_t id, int mode) {
 }
 
 void InstanceHash_Clear(int mode) {
-    if (g_buckets == nullptr) return;
+    if (g_idBuckets == nullptr) return;
     for (int32_t b = kHashBuckets - 1; b >= 0; --b) {
-        IdNode* node = g_buckets[b].head;
-        g_buckets[b] = IdChain{};
+        IdNode* node = g_idBuckets[b].head;
+        g_idBuckets[b] = IdChain{};
         while (node != nullptr) {
             IdNode* next = node->next;
             CInstance* value = node->value;
@@ -139,9 +139,9 @@ void InstanceHash_Clear(int mode) {
 }
 
 CInstance* InstanceHash_First(InstanceHashIterator* iterator) {
-    if (g_buckets != nullptr && iterator->bucket >= 0) {
+    if (g_idBuckets != nullptr && iterator->bucket >= 0) {
         for (; iterator->bucket < kHashBuckets; ++iterator->bucket) {
-            if (IdNode* node = g_buckets[iterator->bucket].head) {
+            if (IdNode* node = g_idBuckets[iterator->bucket].head) {
                 iterator->node = node;
                 return node->value;
             }
