@@ -15,10 +15,14 @@ namespace ActionRoutines {
 double Action_Number(const RValue& value) {
     switch (value.Kind()) {
     case VALUE_REAL:
-    case VALUE_BOOL: return value.val;
-    case VALUE_INT32: return value.v32;
-    case VALUE_INT64: return static_cast<double>(value.v64);
-    default: return 0;
+    case VALUE_BOOL:
+        return value.val;
+    case VALUE_INT32:
+        return value.v32;
+    case VALUE_INT64:
+        return static_cast<double>(value.v64);
+    default:
+        return 0;
     }
 }
 

@@ -34,8 +34,8 @@ constexpr uint32_t kActionWhite = 0xFFFFFF;
 // The back colours of action_draw_health by menu code (0 is "none", drawn black when shown
 // at all); codes outside the list are black.
 constexpr uint32_t kActionBackColours[] = {
-    0,        0,        8421504,  12632256, 0xFFFFFF, 128,      0x8000,   32896, 0x800000,
-    0x800080, 0x808000, 255,      65280,    0xFFFF,   0xFF0000, 0xFF00FF, 0xFFFF00,
+    0,        0,        8421504, 12632256, 0xFFFFFF, 128,      0x8000,   32896,    0x800000,
+    0x800080, 0x808000, 255,     65280,    0xFFFF,   0xFF0000, 0xFF00FF, 0xFFFF00,
 };
 
 uint32_t ActionBackColour(int32_t code) {

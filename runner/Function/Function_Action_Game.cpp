@@ -46,9 +46,12 @@ constexpr int32_t kActionNoMoreHealth = 9;
 // The operation codes of the comparing questions: 1 less, 2 greater, anything else equal.
 bool ActionCompareWith(double current, double value, int32_t operation) {
     switch (operation) {
-    case 1: return current < value;
-    case 2: return current > value;
-    default: return current == value;
+    case 1:
+        return current < value;
+    case 2:
+        return current > value;
+    default:
+        return current == value;
     }
 }
 
@@ -192,7 +195,8 @@ ACTION_ROUTINE(F_ActionSetTimeline) {
 ACTION_ROUTINE(F_ActionSetTimelinePosition) {
     const float value = Arg_GetFloat(args, 0);
     if (self != nullptr)
-        self->timelinePosition = static_cast<float>(RelativeValue(self, self->timelinePosition, value));
+        self->timelinePosition =
+            static_cast<float>(RelativeValue(self, self->timelinePosition, value));
 }
 
 ACTION_ROUTINE(F_ActionSetTimelineSpeed) {
@@ -415,11 +419,21 @@ ACTION_ROUTINE(F_ActionIfVariable) {
     const double d = ActionDifference(args[0], args[1]);
     bool answer;
     switch (operation) {
-    case 1: answer = d < 0; break;
-    case 2: answer = d > 0; break;
-    case 3: answer = d <= 0; break;
-    case 4: answer = d >= 0; break;
-    default: answer = d == 0; break;
+    case 1:
+        answer = d < 0;
+        break;
+    case 2:
+        answer = d > 0;
+        break;
+    case 3:
+        answer = d <= 0;
+        break;
+    case 4:
+        answer = d >= 0;
+        break;
+    default:
+        answer = d == 0;
+        break;
     }
     Action_Answer(result, answer);
 }

@@ -34,9 +34,8 @@ constexpr int32_t kActionRandomTries = 99;
 void ActionCreate(CInstance* self, int32_t object, float x, float y, bool motion, float speed,
                   float direction) {
     if (!Object_Exists(object)) {
-        RuntimeError_Report(Error_TextWithNumber("Creating instance for non-existing object: ",
-                                                 object),
-                            false);
+        RuntimeError_Report(
+            Error_TextWithNumber("Creating instance for non-existing object: ", object), false);
         return;
     }
     x = RelativeX(self, x);
@@ -110,25 +109,29 @@ ACTION_ROUTINE(F_ActionSetMotion) {
 
 ACTION_ROUTINE(F_ActionSetHSpeed) {
     const float value = Arg_GetFloat(args, 0);
-    if (self != nullptr) self->SetHSpeed(static_cast<float>(RelativeValue(self, self->hspeed, value)));
+    if (self != nullptr)
+        self->SetHSpeed(static_cast<float>(RelativeValue(self, self->hspeed, value)));
 }
 
 ACTION_ROUTINE(F_ActionSetVSpeed) {
     const float value = Arg_GetFloat(args, 0);
-    if (self != nullptr) self->SetVSpeed(static_cast<float>(RelativeValue(self, self->vspeed, value)));
+    if (self != nullptr)
+        self->SetVSpeed(static_cast<float>(RelativeValue(self, self->vspeed, value)));
 }
 
 ACTION_ROUTINE(F_ActionSetGravity) {
     const float direction = Arg_GetFloat(args, 0);
     const float amount = Arg_GetFloat(args, 1);
     if (self == nullptr) return;
-    self->gravityDirection = static_cast<float>(RelativeValue(self, self->gravityDirection, direction));
+    self->gravityDirection =
+        static_cast<float>(RelativeValue(self, self->gravityDirection, direction));
     self->gravity = static_cast<float>(RelativeValue(self, self->gravity, amount));
 }
 
 ACTION_ROUTINE(F_ActionSetFriction) {
     const float value = Arg_GetFloat(args, 0);
-    if (self != nullptr) self->friction = static_cast<float>(RelativeValue(self, self->friction, value));
+    if (self != nullptr)
+        self->friction = static_cast<float>(RelativeValue(self, self->friction, value));
 }
 
 ACTION_ROUTINE(F_ActionMovePoint) {

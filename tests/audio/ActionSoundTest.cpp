@@ -28,8 +28,10 @@ bool ActionBootWithOneSound(RunnerHarness& h, bool engine) {
         uint32_t length;
         std::memcpy(&length, bytes.data() + at + 4, 4);
         std::string tag(reinterpret_cast<const char*>(bytes.data() + at), 4);
-        if (tag == "SOND") sond.data.assign(bytes.begin() + at + 8, bytes.begin() + at + 8 + length);
-        if (tag == "AUDO") audo.data.assign(bytes.begin() + at + 8, bytes.begin() + at + 8 + length);
+        if (tag == "SOND")
+            sond.data.assign(bytes.begin() + at + 8, bytes.begin() + at + 8 + length);
+        if (tag == "AUDO")
+            audo.data.assign(bytes.begin() + at + 8, bytes.begin() + at + 8 + length);
         at += 8 + length;
     }
     game.rawChunks = {sond, audo};

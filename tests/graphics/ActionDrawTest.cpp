@@ -8,11 +8,11 @@
 #include "Function/Function_Action.h"
 #include "Function/Function_Math.h"
 #include "Graphics/Graphics_Text.h"
-#include "Platform/MemoryManager.h"
 #include "Object/Object_Class.h"
 #include "Object/Object_Event.h"
 #include "Object/Object_Instance.h"
 #include "Object/Object_ScriptBase.h"
+#include "Platform/MemoryManager.h"
 #include "Run/Run_Step.h"
 
 #include <memory>
@@ -52,7 +52,8 @@ class ActionDraw : public DrawTest {
     // Calls an action with real arguments on the instance.
     void Act(const char* name, std::initializer_list<double> reals) {
         std::vector<RValue> args;
-        for (double r : reals) args.push_back(RValue_Real(r));
+        for (double r : reals)
+            args.push_back(RValue_Real(r));
         ActOn(name, args);
     }
     // Calls an action with the given values (released afterwards) on the instance.
@@ -60,12 +61,14 @@ class ActionDraw : public DrawTest {
         int index = -1;
         EXPECT_TRUE(Function_Find(name, &index)) << name;
         std::vector<RValue*> pointers;
-        for (RValue& v : args) pointers.push_back(&v);
+        for (RValue& v : args)
+            pointers.push_back(&v);
         RValue result = RValue_Undefined();
         Builtin_CallByIndex(self.get(), self.get(), &result, static_cast<int>(args.size()), index,
                             pointers.data());
         RValue_Release(result);
-        for (RValue& v : args) RValue_Release(v);
+        for (RValue& v : args)
+            RValue_Release(v);
     }
     static RValue Text(const char* text) {
         RValue v;
@@ -75,7 +78,8 @@ class ActionDraw : public DrawTest {
     // The vertices of everything drawn since the last look.
     std::vector<uint8_t> DrawnBytes() {
         std::vector<uint8_t> all;
-        for (const gfx::RecordedDraw& d : Drawn()) all.insert(all.end(), d.vertices.begin(), d.vertices.end());
+        for (const gfx::RecordedDraw& d : Drawn())
+            all.insert(all.end(), d.vertices.begin(), d.vertices.end());
         return all;
     }
     // What the text layer draws for `text` at (x, y).
@@ -99,12 +103,9 @@ TEST_F(ActionDraw, RectangleCornersFollowTheInstanceWhileRelative) {
                    {{0, 0, c}, {10, 0, c}, {10, 10, c}, {10, 10, c}, {0, 10, c}, {0, 0, c}});
     argument_relative = true;
     Act("action_draw_rectangle", {0, 0, 9, 9, 0});
-    ExpectVertices(Only24(Primitive::TriangleList), {{100, 50, c},
-                                                     {110, 50, c},
-                                                     {110, 60, c},
-                                                     {110, 60, c},
-                                                     {100, 60, c},
-                                                     {100, 50, c}});
+    ExpectVertices(
+        Only24(Primitive::TriangleList),
+        {{100, 50, c}, {110, 50, c}, {110, 60, c}, {110, 60, c}, {100, 60, c}, {100, 50, c}});
     // Outline for a fifth argument above 0: a strip and the corner points.
     Act("action_draw_rectangle", {0, 0, 9, 9, 0.25});
     std::vector<gfx::RecordedDraw> draws = Drawn();
@@ -199,9 +200,9 @@ TEST_F(ActionDraw, HealthBarTakesItsColoursFromTheMenus) {
         size_t rects;
         uint32_t backWord, barWord;
     } cases[] = {
-        {11, 0, 100, 4, 0xFFFF0000u, 0xFF00FF00u}, // red back; full: the maximum, green
-        {11, 0, 0, 2, 0xFFFF0000u, 0},             // no health: back and border only
-        {0, 12, 100, 2, 0, 0xFFFF0000u},           // no back; bar 12: plain red
+        {11, 0, 100, 4, 0xFFFF0000u, 0xFF00FF00u},  // red back; full: the maximum, green
+        {11, 0, 0, 2, 0xFFFF0000u, 0},              // no health: back and border only
+        {0, 12, 100, 2, 0, 0xFFFF0000u},            // no back; bar 12: plain red
         {14, 17, 100, 4, 0xFF0000FFu, 0xFF00FFFFu}, // blue back; bar 17: aqua
         {99, 2, 100, 4, 0xFF000000u, 0xFF000000u},  // unknown back and bar 2: black
         {4, 1, 100, 4, 0xFFFFFFFFu, 0xFFFFFFFFu},   // white; black .. gray .. white
@@ -231,7 +232,8 @@ TEST_F(ActionDraw, MissingResourcesAreReportedAndNothingIsDrawn) {
     Act("action_draw_sprite", {4321, 0, 0, -1});
     EXPECT_NE(LastReport().find("\nTrying to draw a non-existing sprite.\n"), std::string::npos);
     Act("action_draw_background", {4321, 0, 0, 1});
-    EXPECT_NE(LastReport().find("\nTrying to draw a non-existing background.\n"), std::string::npos);
+    EXPECT_NE(LastReport().find("\nTrying to draw a non-existing background.\n"),
+              std::string::npos);
     Act("action_draw_life_images", {0, 0, 4321}); // quietly nothing
     EXPECT_TRUE(Drawn().empty());
 }

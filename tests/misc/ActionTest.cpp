@@ -317,7 +317,8 @@ TEST_F(Actions, MoveTakesADirectionFromTheMask) {
         argument_relative = false;
         EXPECT_FLOAT_EQ(self->speed, c.expectSpeed) << c.mask;
         bool found = false;
-        for (float d : c.directions) found = found || self->direction == d;
+        for (float d : c.directions)
+            found = found || self->direction == d;
         EXPECT_TRUE(found) << c.mask << " gave direction " << self->direction;
     }
     EXPECT_EQ(Reports("Wrong argument"), 0u);
@@ -328,8 +329,11 @@ TEST_F(Actions, MoveWithoutAOneOrWithABadMaskChangesNothing) {
         Value mask;
         size_t reports;
     };
-    Bad cases[] = {{S("000000000"), 0}, {S("00001000"), 1}, {S("0000100000"), 1},
-                   {R(111111111), 1}, {S(""), 1}};
+    Bad cases[] = {{S("000000000"), 0},
+                   {S("00001000"), 1},
+                   {S("0000100000"), 1},
+                   {R(111111111), 1},
+                   {S(""), 1}};
     size_t expected = 0;
     for (Bad& c : cases) {
         CInstance* self = At(0, 0);
@@ -353,22 +357,54 @@ struct ActionSetterCase {
     float expected;
 };
 
-float ActionReadX(CInstance* i) { return i->x; }
-float ActionReadY(CInstance* i) { return i->y; }
-float ActionReadHSpeed(CInstance* i) { return i->hspeed; }
-float ActionReadVSpeed(CInstance* i) { return i->vspeed; }
-float ActionReadSpeed(CInstance* i) { return i->speed; }
-float ActionReadDirection(CInstance* i) { return i->direction; }
-float ActionReadGravity(CInstance* i) { return i->gravity; }
-float ActionReadGravityDirection(CInstance* i) { return i->gravityDirection; }
-float ActionReadFriction(CInstance* i) { return i->friction; }
-float ActionReadAlarm3(CInstance* i) { return static_cast<float>(i->alarm[3]); }
-float ActionReadAlarm4(CInstance* i) { return static_cast<float>(i->alarm[4]); }
-float ActionReadTimelinePosition(CInstance* i) { return i->timelinePosition; }
-float ActionReadTimelineSpeed(CInstance* i) { return i->timelineSpeed; }
-float ActionReadPathSpeed(CInstance* i) { return i->pathSpeed; }
-float ActionReadXScale(CInstance* i) { return i->imageXScale; }
-float ActionReadYScale(CInstance* i) { return i->imageYScale; }
+float ActionReadX(CInstance* i) {
+    return i->x;
+}
+float ActionReadY(CInstance* i) {
+    return i->y;
+}
+float ActionReadHSpeed(CInstance* i) {
+    return i->hspeed;
+}
+float ActionReadVSpeed(CInstance* i) {
+    return i->vspeed;
+}
+float ActionReadSpeed(CInstance* i) {
+    return i->speed;
+}
+float ActionReadDirection(CInstance* i) {
+    return i->direction;
+}
+float ActionReadGravity(CInstance* i) {
+    return i->gravity;
+}
+float ActionReadGravityDirection(CInstance* i) {
+    return i->gravityDirection;
+}
+float ActionReadFriction(CInstance* i) {
+    return i->friction;
+}
+float ActionReadAlarm3(CInstance* i) {
+    return static_cast<float>(i->alarm[3]);
+}
+float ActionReadAlarm4(CInstance* i) {
+    return static_cast<float>(i->alarm[4]);
+}
+float ActionReadTimelinePosition(CInstance* i) {
+    return i->timelinePosition;
+}
+float ActionReadTimelineSpeed(CInstance* i) {
+    return i->timelineSpeed;
+}
+float ActionReadPathSpeed(CInstance* i) {
+    return i->pathSpeed;
+}
+float ActionReadXScale(CInstance* i) {
+    return i->imageXScale;
+}
+float ActionReadYScale(CInstance* i) {
+    return i->imageYScale;
+}
 
 TEST_F(Actions, SettersTakeTheirValueOrAddItWhileRelative) {
     // The instance starts at (100, 50) with hspeed 3, vspeed -4 (speed 5), gravity 0.5 at
@@ -421,19 +457,21 @@ TEST_F(Actions, SettersTakeTheirValueOrAddItWhileRelative) {
         self->timelinePosition = 4;
         self->pathSpeed = 2;
         std::vector<Value> values;
-        for (double a : c.args) values.push_back(R(a));
+        for (double a : c.args)
+            values.push_back(R(a));
         int index = -1;
         ASSERT_TRUE(Function_Find(c.name, &index)) << c.name;
         std::vector<RValue*> pointers;
-        for (Value& v : values) pointers.push_back(&v.value);
+        for (Value& v : values)
+            pointers.push_back(&v.value);
         argument_relative = c.relative;
         RValue result = RValue_Undefined();
         Builtin_CallByIndex(self, self, &result, static_cast<int>(pointers.size()), index,
                             pointers.data());
         argument_relative = false;
         EXPECT_NEAR(c.read(self), c.expected, 1e-4)
-            << c.name << (c.relative ? " (relative)" : "") << " argument 0 = "
-            << (c.args.empty() ? 0 : c.args[0]);
+            << c.name << (c.relative ? " (relative)" : "")
+            << " argument 0 = " << (c.args.empty() ? 0 : c.args[0]);
     }
 }
 
@@ -558,7 +596,8 @@ struct ActionQuestion {
 
 std::vector<Value> ActionArgs(std::initializer_list<double> reals) {
     std::vector<Value> out;
-    for (double d : reals) out.push_back(R(d));
+    for (double d : reals)
+        out.push_back(R(d));
     return out;
 }
 
@@ -566,7 +605,8 @@ double ActionAsk(CInstance* self, const char* name, std::vector<Value>& args) {
     int index = -1;
     if (!Function_Find(name, &index)) return -99;
     std::vector<RValue*> pointers;
-    for (Value& v : args) pointers.push_back(&v.value);
+    for (Value& v : args)
+        pointers.push_back(&v.value);
     RValue result = RValue_Undefined();
     Builtin_CallByIndex(self, self, &result, static_cast<int>(pointers.size()), index,
                         pointers.data());
@@ -597,9 +637,9 @@ TEST_F(Actions, QuestionsAnswerOneOrZero) {
     add("action_if_number", ActionArgs({double(object), 3, 0}), 0);
     add("action_if_score", ActionArgs({8, 1}), 1);
     add("action_if_score", ActionArgs({7, 0}), 1);
-    add("action_if_score", ActionArgs({7, 1.6}), 0);  // 1.6 rounds to 2: 7 > 7 is false
-    add("action_if_score", ActionArgs({6, 1.6}), 1);  // 7 > 6
-    add("action_if_score", ActionArgs({6, 2.5}), 1);  // 2.5 rounds to 2 (halves to even): 7 > 6
+    add("action_if_score", ActionArgs({7, 1.6}), 0); // 1.6 rounds to 2: 7 > 7 is false
+    add("action_if_score", ActionArgs({6, 1.6}), 1); // 7 > 6
+    add("action_if_score", ActionArgs({6, 2.5}), 1); // 2.5 rounds to 2 (halves to even): 7 > 6
     add("action_if_life", ActionArgs({3, 1}), 1);
     add("action_if_life", ActionArgs({2, 2}), 0);
     add("action_if_health", ActionArgs({50, 0}), 1);
@@ -623,7 +663,8 @@ TEST_F(Actions, QuestionsAnswerOneOrZero) {
 
 TEST_F(Actions, DiceOfMoreSidesSometimesSaysNo) {
     int yes = 0;
-    for (int i = 0; i < 200; ++i) yes += Call("action_if_dice", R(4)).Real() == 1;
+    for (int i = 0; i < 200; ++i)
+        yes += Call("action_if_dice", R(4)).Real() == 1;
     EXPECT_GT(yes, 20);
     EXPECT_LT(yes, 100) << "about 1001 in 4000";
 }
@@ -803,10 +844,12 @@ TEST_F(Actions, SetCaptionSetsTheSixCaptionVariables) {
 TEST_F(Actions, RoomActionsFollowTheRoomOrder) {
     // Rooms 0 to 3; the order plays 2, 0, 3.
     RoomArray_SetLength(&Room_Table, 4);
-    for (int32_t i = 0; i < 4; ++i) Room_Table.items[i] = new CRoom();
+    for (int32_t i = 0; i < 4; ++i)
+        Room_Table.items[i] = new CRoom();
     const int32_t order[] = {2, 0, 3};
     RoomOrder_SetLength(3);
-    for (int32_t i = 0; i < 3; ++i) Room_Order[i] = order[i];
+    for (int32_t i = 0; i < 3; ++i)
+        Room_Order[i] = order[i];
     const struct {
         int32_t current;
         double hasPrevious, hasNext;
@@ -844,9 +887,10 @@ std::vector<ActionDrawnText> g_actionDrawn;
 
 TEST_F(Actions, HighscoreShowDrawsTheTableAroundTheRoomCentre) {
     TextDrawHooks saved = Highscore_TextDraw;
-    Highscore_TextDraw = {
-        [](float x, float y, const char* t) { g_actionDrawn.push_back({x, y, t}); },
-        [](const char* t) { return 6.0f * static_cast<float>(std::strlen(t)); }};
+    Highscore_TextDraw = {[](float x, float y, const char* t) {
+                              g_actionDrawn.push_back({x, y, t});
+                          },
+                          [](const char* t) { return 6.0f * static_cast<float>(std::strlen(t)); }};
     Highscore_Init();
     Highscore_SetEntry(1, "Ann", 900);
     struct {
@@ -858,8 +902,8 @@ TEST_F(Actions, HighscoreShowDrawsTheTableAroundTheRoomCentre) {
         room.height = r.height;
         g_actionDrawn.clear();
         // Eleven arguments of any kind, all ignored.
-        Call("action_highscore_show", S("x"), R(1), R(2), R(3), R(4), R(5), R(6), R(7), R(8),
-             R(9), R(10));
+        Call("action_highscore_show", S("x"), R(1), R(2), R(3), R(4), R(5), R(6), R(7), R(8), R(9),
+             R(10));
         ASSERT_EQ(g_actionDrawn.size(), 20u);
         for (int place = 0; place < 10; ++place) {
             const ActionDrawnText& name = g_actionDrawn[2 * place];
