@@ -64,6 +64,9 @@ struct ActionRow {
 
 #define ACTION_ROW(name, routine, count, flag)                                                     \
     { name, ActionWithArguments<routine, count>, count, flag }
+// A row whose routine reads none of the arguments it registers: it runs with any number.
+#define ACTION_ROW_UNREAD(name, routine, count, flag)                                              \
+    { name, routine, count, flag }
 
 // {name, routine, registered argument count, registration flag}, in registration order.
 const ActionRow kActionRows[] = {
@@ -153,7 +156,7 @@ const ActionRow kActionRows[] = {
     ACTION_ROW("action_set_score", F_ActionSetScore, 1, false),
     ACTION_ROW("action_if_score", F_ActionIfScore, 2, false),
     ACTION_ROW("action_draw_score", F_ActionDrawScore, 3, false),
-    ACTION_ROW("action_highscore_show", F_ActionHighscoreShow, 11, false),
+    ACTION_ROW_UNREAD("action_highscore_show", F_ActionHighscoreShow, 11, false),
     ACTION_ROW("action_highscore_clear", F_ActionHighscoreClear, 0, false),
     ACTION_ROW("action_set_life", F_ActionSetLife, 1, false),
     ACTION_ROW("action_if_life", F_ActionIfLife, 2, false),
@@ -206,6 +209,7 @@ const ActionRow kActionRows[] = {
 };
 
 #undef ACTION_ROW
+#undef ACTION_ROW_UNREAD
 
 static_assert(std::size(kActionRows) == 136, "the action group registers 136 names");
 

@@ -9,8 +9,9 @@
 // holds within one event only. While it is true, a relative action adds self's x and y to
 // its position arguments, or its value argument to the current value of what it sets.
 //
-// Every routine reads its arguments only when it was given at least as many as it
-// registers, and an action that acts on self does nothing without one. A missing resource
+// Every routine runs only when it was given at least as many arguments as it registers
+// (action_highscore_show, which reads none of its eleven, runs with any number), and an
+// action that acts on self does nothing without one. A missing resource
 // is a non-fatal run-time error naming it; the action then does nothing more. Main thread
 // only.
 #pragma once

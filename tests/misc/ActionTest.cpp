@@ -915,6 +915,9 @@ TEST_F(Actions, HighscoreShowDrawsTheTableAroundTheRoomCentre) {
         EXPECT_EQ(g_actionDrawn[0].text, "Ann");
         EXPECT_EQ(g_actionDrawn[1].text, "900");
     }
+    g_actionDrawn.clear();
+    Call("action_highscore_show"); // no arguments at all: the same table
+    EXPECT_EQ(g_actionDrawn.size(), 20u);
     Call("action_highscore_clear");
     EXPECT_EQ(Highscore_GetValue(1), 0);
     Highscore_TextDraw = saved;
