@@ -437,6 +437,14 @@ TEST_F(Actions, SettersTakeTheirValueOrAddItWhileRelative) {
         {"action_move_point", {100, 0, 5}, false, ActionReadDirection, 90},
         {"action_move_point", {0, -10, 5}, true, ActionReadDirection, 90}, // to (100, 40)
         {"action_move_point", {0, -10, 5}, true, ActionReadSpeed, 5},
+        {"action_snap", {32, 32}, false, ActionReadX, 96},
+        {"action_snap", {32, 32}, false, ActionReadY, 64},
+        {"action_linear_step", {200, 50, 5, 0}, false, ActionReadX, 105},
+        {"action_linear_step", {100, 0, 5, 0}, true, ActionReadX, 105}, // towards (200, 50)
+        // Towards (200, 50), turning from the direction of about 53 by at most 30 degrees.
+        {"action_potential_step", {100, 0, 5, 1}, true, ActionReadX, 104.330127f},
+        {"action_move_contact", {0, 12, 0}, false, ActionReadX, 112}, // nothing in the way
+        {"action_kill_position", {0, 0}, true, ActionReadX, 100},     // no shape: nothing to kill
         {"action_set_sprite", {-1, 2}, false, ActionReadXScale, 2},
         {"action_set_sprite", {-1, 0}, false, ActionReadYScale, 1}, // scale 0 leaves the scales
         {"action_sprite_transform", {2, 3, 0, 1}, false, ActionReadXScale, -2},
