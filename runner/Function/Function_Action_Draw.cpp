@@ -84,7 +84,7 @@ void ActionDrawCaptioned(CInstance* self, RValue* args, int32_t number) {
     Graphics_DrawText(RelativeX(self, x), RelativeY(self, y), text.data(), -1, -1);
 }
 
-// The four corner arguments at `at`, relative to self while the flag is set.
+// The first four arguments as two corners, relative to self while the flag is set.
 struct ActionCorners {
     float x1, y1, x2, y2;
 };
