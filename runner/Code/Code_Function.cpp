@@ -6,6 +6,7 @@
 #include "Code/Code_Main.h"
 #include "Code/Code_Neighbours.h"
 #include "Extension/Extension_Package.h"
+#include "Function/Function_Action.h"
 #include "Function/Function_Buffer.h"
 #include "Graphics/Graphics_Light.h"
 #include "Graphics/Graphics_VertexFormat.h"
@@ -76,7 +77,7 @@ const BuiltinGroup kBuiltinGroups[] = {
     {"Game..", {InitGameFunctions}},
     {"Math..", {InitMathFunctions}},
     {"Graphic..", {InitGraphicsFunctions}},
-    {"Action..", {}},
+    {"Action..", {InitActionFunctions}},
     {"File..", {InitFileFunctions}},
     {"Resource..",
      {InitSpriteFunctions, InitBackgroundFunctions, InitSoundResourceFunctions, InitFontFunctions,

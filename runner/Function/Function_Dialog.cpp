@@ -329,8 +329,8 @@ void F_SplashShowText(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 void F_ShowVideo(RValue&, CInstance*, CInstance*, int, RValue* args) {
     const char* name = Arg_GetString(args, 0);
-    SetFullscreen(Arg_GetBool(args, 1));
-    ShowVideo(name, Arg_GetBool(args, 2));
+    const bool full = Arg_GetBool(args, 1);
+    Dialog_ShowVideo(name, full, Arg_GetBool(args, 2));
 }
 
 void F_ShowImage(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -469,4 +469,14 @@ void InitInteractionDialogFunctions() {
     HighscoreSettings_Reset();
     for (const DialogRow& row : kDialogRows)
         Function_Add(row.name, row.routine, row.argCount, row.flag);
+}
+
+char* Dialog_NewText(const RValue* value) {
+    DialogText text(value);
+    return String_Duplicate(text.Get());
+}
+
+void Dialog_ShowVideo(const char* name, bool fullscreen, bool loop) {
+    SetFullscreen(fullscreen);
+    ShowVideo(name, loop);
 }

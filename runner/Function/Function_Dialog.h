@@ -34,6 +34,14 @@ void HighscoreSettings_Reset();
 // Releases the texts (process exit).
 void HighscoreSettings_Free();
 
+// A dialog text made from a value of any kind (Value_ToText), with every "#" a line break
+// and "\#" a "#": a new tracked block that the caller frees.
+char* Dialog_NewText(const RValue* value);
+// The core of show_video: the splash window's full-screen setting, then the video (the
+// non-fatal "Video file not found (or name too long)." when it cannot be shown); input is
+// cleared afterwards.
+void Dialog_ShowVideo(const char* name, bool fullscreen, bool loop);
+
 // The splash settings, accepted and kept without visible effect.
 struct SplashSettingsRecord {
     RValue caption;

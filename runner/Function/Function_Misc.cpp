@@ -43,9 +43,7 @@ void F_EventPerformObject(RValue&, CInstance* self, CInstance* other, int, RValu
 
 // One step up the parent chain from the object that owns the running event.
 void F_EventInherited(RValue&, CInstance* self, CInstance* other, int, RValue*) {
-    CObject* owner = Object_Find(event_object);
-    if (self == nullptr || owner == nullptr || !Object_Exists(owner->parentIndex)) return;
-    Instance_PerformObjectEvent(self, other, owner->parentIndex, event_type, event_number);
+    Event_Inherited(self, other);
 }
 
 // ---- Alarms ----
@@ -274,4 +272,10 @@ void InitMiscFunctions() {
     if (!Externals_Disabled) InitMiscFunctions_External();
     AddRows(kMiddleRows);
     InitMiscFunctions_Dates();
+}
+
+void Event_Inherited(CInstance* self, CInstance* other) {
+    CObject* owner = Object_Find(event_object);
+    if (self == nullptr || owner == nullptr || !Object_Exists(owner->parentIndex)) return;
+    Instance_PerformObjectEvent(self, other, owner->parentIndex, event_type, event_number);
 }

@@ -16,6 +16,13 @@
 // the 49 date rows.
 void InitMiscFunctions();
 
+class CInstance;
+
+// The core of event_inherited: the running event (event_type, event_number) of the parent
+// of the object that owns it (event_object), on self and other; nothing without self or
+// parent.
+void Event_Inherited(CInstance* self, CInstance* other);
+
 // Prints a value on Console_Debug as "%s\n": a plain string value as its text, any other
 // value in its printed form (3.5 as "3.50").
 void DebugMessage_Print(const RValue* value);

@@ -26,7 +26,7 @@ using audio::SourceState;
 using audio::SourceVector;
 
 constexpr int32_t kOggThreads = 4;
-constexpr size_t kPathSize = 4096;
+constexpr size_t kAudioMainPathSize = 4096;
 constexpr float kMinimumPitch = 0.0039f;
 constexpr float kMaximumPitch = 256.0f;
 
@@ -214,7 +214,7 @@ bool Audio_StartVoice(AudioResource* r, AudioVoice* v) {
         started = true;
     } else if (Audio_IsOgg(r)) {
         if (r->streamed && r->streamPath == nullptr) {
-            char path[kPathSize] = {};
+            char path[kAudioMainPathSize] = {};
             LoadSave_GetReadPath(path, sizeof(path), r->fileName);
             if (path[0] != '\0' && LoadSave_FileExists(r->fileName))
                 r->streamPath = String_Duplicate(path);
