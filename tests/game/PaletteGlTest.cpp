@@ -75,10 +75,10 @@ class PaletteGl : public KitGame {
     bool drawn = false;
 };
 
-// The colour of pixel (0, k) of frame f of a sprite's art, 0x00BBGGRR.
-int32_t ArtColour(const qfpack::Sprite& sprite, int32_t f, int32_t k) {
+// The colour of pixel (x, y) of frame f of a sprite's art, 0x00BBGGRR.
+int32_t ArtColour(const qfpack::Sprite& sprite, int32_t f, int32_t x, int32_t y) {
     const qfpack::ArtImage image = qfpack::Art_SpriteFrame(sprite, f);
-    const uint8_t* p = &image.rgba[static_cast<size_t>(k) * image.width * 4];
+    const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
     return Rgb(p[0], p[1], p[2]);
 }
 
@@ -89,29 +89,57 @@ bool Skipped(const ChildResult& child) {
 } // namespace
 
 TEST_F(PaletteGl, RegisteringReadsThePaletteSpritesOwnColours) {
-    const qfpack::Sprite art = game.sprites[static_cast<size_t>(dudo_palettes)];
+    // The game's palette sprites are one pixel wide, one palette per frame; a wider sprite
+    // gives its columns of frame 0 (its second frame is not read).
+    qfpack::Sprite wide;
+    wide.name = "sTestWide_palettes";
+    wide.width = 3;
+    wide.height = 4;
+    wide.frames = 2;
+    wide.palette = true;
+    game.sprites.push_back(wide);
+    const int32_t wideSprite = static_cast<int32_t>(game.sprites.size()) - 1;
+    struct Registered {
+        int32_t sprite, palettes, colours;
+        // The art's pixel of palette p, colour k.
+        std::function<int32_t(int32_t, int32_t)> art;
+    };
+    const qfpack::Sprite tall = game.sprites[static_cast<size_t>(dudo_palettes)];
+    const Registered registered[] = {
+        {dudo_palettes, 5, 15, [tall](int32_t p, int32_t k) { return ArtColour(tall, p, 0, k); }},
+        {wideSprite, 3, 4, [wide](int32_t p, int32_t k) { return ArtColour(wide, 0, p, k); }},
+    };
     // Registered in a create event, as the game's controller does.
     ChildResult child = Run(
         [&](CInstance* self) {
             Call(vtl_Script_pal_swap_init_system, self, self);
-            Call(vtl_Script_pal_swap_add_palette, self, self, dudo_palettes);
+            for (const Registered& r : registered) Call(vtl_Script_pal_swap_add_palette, self, self, r.sprite);
         },
         [&](CInstance* self) {
-            const Value palettes = ds_map_find_value(self, self, Pal_Map(global), dudo_palettes);
             int wrong = 0;
-            for (int32_t p = 0; p < 5; ++p)
-                for (int32_t k = 0; k < 15; ++k) {
-                    const int32_t got = ds_list_find_value(self, self, ds_list_find_value(self, self, palettes, p), k).Int();
-                    if (got != ArtColour(art, p, k) && wrong++ < 5)
-                        std::printf("palette %d colour %d: 0x%06X, art 0x%06X\n", p, k, got, ArtColour(art, p, k));
+            for (const Registered& r : registered) {
+                const Value palettes = ds_map_find_value(self, self, Pal_Map(global), r.sprite);
+                if (ds_list_size(self, self, palettes).Int() != r.palettes) ++wrong;
+                for (int32_t p = 0; p < r.palettes; ++p) {
+                    const Value palette = ds_list_find_value(self, self, palettes, p);
+                    if (ds_list_size(self, self, palette).Int() != r.colours) ++wrong;
+                    for (int32_t k = 0; k < r.colours; ++k) {
+                        const int32_t got = ds_list_find_value(self, self, palette, k).Int();
+                        if (got != r.art(p, k) && wrong++ < 5)
+                            std::printf("sprite %d palette %d colour %d: 0x%06X, art 0x%06X\n", r.sprite,
+                                        p, k, got, r.art(p, k));
+                    }
                 }
+            }
             std::printf("wrong %d\n", wrong);
         },
         [&] { std::printf("%s", h.DebugText().c_str()); });
     ASSERT_EQ(child.exitCode, 0) << child.output;
     if (Skipped(child)) GTEST_SKIP() << "no OpenGL device here";
     EXPECT_NE(child.output.find("wrong 0\n"), std::string::npos) << child.output;
-    EXPECT_NE(child.output.find("5 palettes added"), std::string::npos);
+    EXPECT_NE(child.output.find("5 palettes added to the system from sprite: dudo_palettes\n"), std::string::npos);
+    EXPECT_NE(child.output.find("3 palettes added to the system from sprite: sTestWide_palettes\n"),
+              std::string::npos);
 }
 
 TEST_F(PaletteGl, ExactMatchesSwapTheLowerIndexWinsAndOthersStay) {
