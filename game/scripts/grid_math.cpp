@@ -56,7 +56,8 @@ RValue* vtl_Script_ds_grid_insert_row(CInstance* self, CInstance* other, RValue*
 // (max - min + 1) toward the range would leave it, in one step: min + the non-negative
 // remainder of (value - min) by the range's size. A range with min above max holds
 // nothing: the value comes back unchanged (stepping would never end).
-RValue* vtl_Script_wrap(CInstance* self, CInstance* other, RValue* result, int argc, RValue** argv) {
+RValue* vtl_Script_wrap(CInstance* self, CInstance* other, RValue* result, int argc,
+                        RValue** argv) {
     Script s(__func__, result, argc, argv);
     const double value = s.Arg(0).Real(), low = s.Arg(1).Real(), high = s.Arg(2).Real();
     if (low > high) return s.Return(value);

@@ -25,7 +25,8 @@ constexpr int kOverrideOwner = 0, kOverrideIndex = 1, kOverrideColour = 2;
 // green and blue in 0..1 (the uniform is looked up by name each time).
 void SetColourUniform(CInstance* self, CInstance* other, const Value& shader, const char* prefix,
                       int index, const Value& colour) {
-    const Value uniform = shader_get_uniform(self, other, shader, (prefix + std::to_string(index)).c_str());
+    const Value uniform =
+        shader_get_uniform(self, other, shader, (prefix + std::to_string(index)).c_str());
     shader_set_uniform_f(self, other, uniform, colour_get_red(colour) / 255,
                          colour_get_green(colour) / 255, colour_get_blue(colour) / 255);
 }
@@ -52,8 +53,8 @@ Value FirstOverrideOf(CInstance* self, CInstance* other, const Value& owner) {
 
 // pal_swap_init_system(): the empty palette map and the override grid (3 columns, no
 // rows). Called once, before any other palette script.
-RValue* vtl_Script_pal_swap_init_system(CInstance* self, CInstance* other, RValue* result,
-                                        int argc, RValue** argv) {
+RValue* vtl_Script_pal_swap_init_system(CInstance* self, CInstance* other, RValue* result, int argc,
+                                        RValue** argv) {
     Script s(__func__, result, argc, argv);
     Pal_Map(global) = ds_map_create(self, other);
     Pal_Override_Grid(global) = ds_grid_create(self, other, 3, 0);
@@ -64,8 +65,8 @@ RValue* vtl_Script_pal_swap_init_system(CInstance* self, CInstance* other, RValu
 // palette i and pixel row k colour k: a sprite wider than one pixel gives its palettes in
 // frame 0, a sprite one pixel wide one palette per frame. The frames are drawn onto a
 // surface and read back pixel by pixel.
-RValue* vtl_Script_pal_swap_add_palette(CInstance* self, CInstance* other, RValue* result,
-                                        int argc, RValue** argv) {
+RValue* vtl_Script_pal_swap_add_palette(CInstance* self, CInstance* other, RValue* result, int argc,
+                                        RValue** argv) {
     Script s(__func__, result, argc, argv);
     const Value sprite = s.Arg(0);
     if (ds_map_exists(self, other, Pal_Map(global), sprite)) {
@@ -86,7 +87,8 @@ RValue* vtl_Script_pal_swap_add_palette(CInstance* self, CInstance* other, RValu
         count = sprite_get_number(sprite);
         surface = surface_create(self, other, count, height);
         surface_set_target(self, other, surface);
-        for (int32_t i = 0; i < count.Int(); ++i) draw_sprite(self, other, sprite, i, i, 0);
+        for (int32_t i = 0; i < count.Int(); ++i)
+            draw_sprite(self, other, sprite, i, i, 0);
     }
     for (int32_t i = 0; i < count.Int(); ++i) {
         const Value palette = ds_list_create(self, other);
@@ -95,7 +97,8 @@ RValue* vtl_Script_pal_swap_add_palette(CInstance* self, CInstance* other, RValu
         ds_list_add(self, other, palettes, palette);
     }
     show_debug_message(self, other,
-                       string(count) + " palettes added to the system from sprite: " + sprite_get_name(sprite));
+                       string(count) +
+                           " palettes added to the system from sprite: " + sprite_get_name(sprite));
     surface_reset_target(self, other);
     surface_free(self, other, surface);
     return s.Return();
@@ -105,7 +108,8 @@ RValue* vtl_Script_pal_swap_add_palette(CInstance* self, CInstance* other, RValu
 RValue* vtl_Script_pal_swap_get_pal_count(CInstance* self, CInstance* other, RValue* result,
                                           int argc, RValue** argv) {
     Script s(__func__, result, argc, argv);
-    return s.Return(ds_list_size(self, other, ds_map_find_value(self, other, Pal_Map(global), s.Arg(0))));
+    return s.Return(
+        ds_list_size(self, other, ds_map_find_value(self, other, Pal_Map(global), s.Arg(0))));
 }
 
 // pal_swap_set(shader, sprite, palette, force): makes the palette shader current for palette
@@ -126,8 +130,10 @@ RValue* vtl_Script_pal_swap_set(CInstance* self, CInstance* other, RValue* resul
         const Value base = ds_list_find_value(self, other, palettes, 0);
         const int32_t colours = ds_list_size(self, other, base).Int();
         for (int32_t i = 0; i < colours; ++i)
-            SetColourUniform(self, other, shader, "f_Colour", i, ds_list_find_value(self, other, base, i));
-        for (int32_t i = colours; i < kShaderPairs; ++i) ClearFindColour(self, other, shader, i);
+            SetColourUniform(self, other, shader, "f_Colour", i,
+                             ds_list_find_value(self, other, base, i));
+        for (int32_t i = colours; i < kShaderPairs; ++i)
+            ClearFindColour(self, other, shader, i);
 
         const Value chosen = ds_list_create(self, other);
         ds_list_copy(self, other, chosen, ds_list_find_value(self, other, palettes, palette));
@@ -135,13 +141,15 @@ RValue* vtl_Script_pal_swap_set(CInstance* self, CInstance* other, RValue* resul
         for (Value row = FirstOverrideOf(self, other, owner); row >= 0;
              row = FirstOverrideOf(self, other, owner)) {
             const Value grid = Pal_Override_Grid(global);
-            ds_list_replace(self, other, chosen, ds_grid_get(self, other, grid, kOverrideIndex, row),
+            ds_list_replace(self, other, chosen,
+                            ds_grid_get(self, other, grid, kOverrideIndex, row),
                             ds_grid_get(self, other, grid, kOverrideColour, row));
             Pal_Override_Grid(global) = Call(vtl_Script_ds_grid_delete_row, self, other, grid, row);
         }
         const int32_t put = ds_list_size(self, other, chosen).Int();
         for (int32_t i = 0; i < put; ++i)
-            SetColourUniform(self, other, shader, "s_Colour", i, ds_list_find_value(self, other, chosen, i));
+            SetColourUniform(self, other, shader, "s_Colour", i,
+                             ds_list_find_value(self, other, chosen, i));
         ds_list_destroy(self, other, chosen);
     } else if (!compiled) {
         show_debug_message(self, other, "Shader did not compile correctly. Crap.");

@@ -41,7 +41,8 @@ RValue* vtl_Script_CreatePendulum(CInstance* self, CInstance* other, RValue* res
     g(self) = s.Arg(1);
     fr(self) = s.Arg(2);
     m(self) = s.Arg(3);
-    l(self) = HasAnchor(self, other) ? point_distance(x(self), y(self), x(o(self)), y(o(self))) : Value(0);
+    l(self) = HasAnchor(self, other) ? point_distance(x(self), y(self), x(o(self)), y(o(self)))
+                                     : Value(0);
     return s.Return();
 }
 

@@ -50,8 +50,8 @@ RValue* vtl_Script_initSkeletal(CInstance* self, CInstance* other, RValue* resul
 
 // setSkeletalAnimation(script): switches self to the animation of a keyframe script (by
 // script index) and runs user event 1; the animation already playing is not restarted.
-RValue* vtl_Script_setSkeletalAnimation(CInstance* self, CInstance* other, RValue* result,
-                                        int argc, RValue** argv) {
+RValue* vtl_Script_setSkeletalAnimation(CInstance* self, CInstance* other, RValue* result, int argc,
+                                        RValue** argv) {
     Script s(__func__, result, argc, argv);
     const Value script = s.Arg(0);
     if (script == skeletal_index(self)) return s.Return();
@@ -72,7 +72,8 @@ RValue* vtl_Script_updateSkeletal(CInstance* self, CInstance* other, RValue* res
     Script s(__func__, result, argc, argv);
     if (keyFramesTotal(self) < 1) return s.Return();
     animationTimer(self) += skeletal_speed(self);
-    while (animationTimer(self) >= keyFramesTotal(self)) animationTimer(self) -= keyFramesTotal(self);
+    while (animationTimer(self) >= keyFramesTotal(self))
+        animationTimer(self) -= keyFramesTotal(self);
     keyFrame(self) = floor(animationTimer(self));
     if (keyFrame(self) == keyFramesTotal(self) - 1) event_user(self, other, kLastKeyFrameEvent);
 
@@ -84,12 +85,13 @@ RValue* vtl_Script_updateSkeletal(CInstance* self, CInstance* other, RValue* res
     const Value slots = array_length_2d(table, cur) / kSlotColumns;
     for (int32_t i = 0; i < slots; ++i) {
         const int32_t at = kSlotColumns * i;
-        const Value boneX = Call(vtl_Script_linearInterpolate, self, other, table.At(cur, at + kBoneX),
-                                 table.At(next, at + kBoneX), frac);
-        const Value boneY = Call(vtl_Script_linearInterpolate, self, other, table.At(cur, at + kBoneY),
-                                 table.At(next, at + kBoneY), frac);
-        const Value boneAngle = Call(vtl_Script_linearInterpolate, self, other,
-                                     table.At(cur, at + kBoneAngle), table.At(next, at + kBoneAngle), frac);
+        const Value boneX = Call(vtl_Script_linearInterpolate, self, other,
+                                 table.At(cur, at + kBoneX), table.At(next, at + kBoneX), frac);
+        const Value boneY = Call(vtl_Script_linearInterpolate, self, other,
+                                 table.At(cur, at + kBoneY), table.At(next, at + kBoneY), frac);
+        const Value boneAngle =
+            Call(vtl_Script_linearInterpolate, self, other, table.At(cur, at + kBoneAngle),
+                 table.At(next, at + kBoneAngle), frac);
         for (With w(self, other, table.At(cur, at + kBoneId)); w.Next();) {
             skelX(self) = boneX;
             skelY(self) = boneY;
@@ -135,8 +137,9 @@ RValue* vtl_Script_drawBone(CInstance* self, CInstance* other, RValue* result, i
     Script s(__func__, result, argc, argv);
     const Value figure = parent(self);
     if (!instance_exists(self, other, figure) || !(drawBones(figure) > 0.5)) return s.Return();
-    draw_sprite_ext(self, other, sprite_index(self), image_index(self), floor(x(self) + offsetX(self)),
-                    floor(y(self) + offsetY(self)), image_xscale(self), image_yscale(self),
-                    imageangle(self), image_blend(self), image_alpha(self));
+    draw_sprite_ext(self, other, sprite_index(self), image_index(self),
+                    floor(x(self) + offsetX(self)), floor(y(self) + offsetY(self)),
+                    image_xscale(self), image_yscale(self), imageangle(self), image_blend(self),
+                    image_alpha(self));
     return s.Return();
 }

@@ -25,7 +25,8 @@ class GridMath : public KitGame {
 Value MakeGrid(CInstance* self, CInstance* other, const std::vector<std::vector<double>>& rows) {
     const Value grid = ds_grid_create(self, other, rows.empty() ? 1 : rows[0].size(), rows.size());
     for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t c = 0; c < rows[r].size(); ++c) ds_grid_set(self, other, grid, c, r, rows[r][c]);
+        for (size_t c = 0; c < rows[r].size(); ++c)
+            ds_grid_set(self, other, grid, c, r, rows[r][c]);
     return grid;
 }
 
@@ -129,30 +130,34 @@ TEST_F(GridMath, InsertingARowRepeatsItAndPushesTheRestDown) {
         }
     });
     ASSERT_EQ(got.size(), std::size(cases));
-    for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], cases[i].after) << "at row " << cases[i].row;
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_EQ(got[i], cases[i].after) << "at row " << cases[i].row;
 }
 
 TEST_F(GridMath, WrapAndLinearInterpolate) {
     struct Case {
         double value, low, high, expected;
     };
-    const Case wraps[] = {
-        {7, 0, 5, 1},    {-1, 0, 5, 5},  {3, 0, 5, 3},   {0, 0, 5, 0},    {5, 0, 5, 5},
-        {6, 0, 5, 0},    {-13, 0, 5, 5}, {20, 0, 5, 2},  {-7, -3, -1, -1}, {4, 2, 2, 2},
-        {1e9, 0, 5, 4}, // one step at a time would take ages; the closed form is immediate
-        {4, 5, 2, 4},   // an empty range: the value as it came
-    };
+    const Case wraps[] =
+        {
+            {7, 0, 5, 1},     {-1, 0, 5, 5}, {3, 0, 5, 3},   {0, 0, 5, 0},
+            {5, 0, 5, 5},     {6, 0, 5, 0},  {-13, 0, 5, 5}, {20, 0, 5, 2},
+            {-7, -3, -1, -1}, {4, 2, 2, 2},  {1e9, 0, 5, 4}, // one step at a time would take ages;
+                                                             // the closed form is immediate
+            {4, 5, 2, 4},                                    // an empty range: the value as it came
+        };
     struct Lerp {
         double a, b, t, expected;
     };
-    const Lerp lerps[] = {{10, 20, 0.25, 12.5}, {10, 20, 1.5, 25}, {10, 20, -1, 0}, {-4, 4, 0.5, 0},
-                          {3, 3, 9, 3}};
+    const Lerp lerps[] = {
+        {10, 20, 0.25, 12.5}, {10, 20, 1.5, 25}, {10, 20, -1, 0}, {-4, 4, 0.5, 0}, {3, 3, 9, 3}};
     std::vector<double> wrapped, interpolated;
     Run([&](CInstance* self, CInstance* other) {
         for (const Case& c : wraps)
             wrapped.push_back(Call(vtl_Script_wrap, self, other, c.value, c.low, c.high).Real());
         for (const Lerp& c : lerps)
-            interpolated.push_back(Call(vtl_Script_linearInterpolate, self, other, c.a, c.b, c.t).Real());
+            interpolated.push_back(
+                Call(vtl_Script_linearInterpolate, self, other, c.a, c.b, c.t).Real());
     });
     ASSERT_EQ(wrapped.size(), std::size(wraps));
     for (size_t i = 0; i < wrapped.size(); ++i)

@@ -113,7 +113,8 @@ TEST_F(PaletteGl, RegisteringReadsThePaletteSpritesOwnColours) {
     ChildResult child = Run(
         [&](CInstance* self) {
             Call(vtl_Script_pal_swap_init_system, self, self);
-            for (const Registered& r : registered) Call(vtl_Script_pal_swap_add_palette, self, self, r.sprite);
+            for (const Registered& r : registered)
+                Call(vtl_Script_pal_swap_add_palette, self, self, r.sprite);
         },
         [&](CInstance* self) {
             int wrong = 0;
@@ -126,8 +127,8 @@ TEST_F(PaletteGl, RegisteringReadsThePaletteSpritesOwnColours) {
                     for (int32_t k = 0; k < r.colours; ++k) {
                         const int32_t got = ds_list_find_value(self, self, palette, k).Int();
                         if (got != r.art(p, k) && wrong++ < 5)
-                            std::printf("sprite %d palette %d colour %d: 0x%06X, art 0x%06X\n", r.sprite,
-                                        p, k, got, r.art(p, k));
+                            std::printf("sprite %d palette %d colour %d: 0x%06X, art 0x%06X\n",
+                                        r.sprite, p, k, got, r.art(p, k));
                     }
                 }
             }
@@ -137,7 +138,8 @@ TEST_F(PaletteGl, RegisteringReadsThePaletteSpritesOwnColours) {
     ASSERT_EQ(child.exitCode, 0) << child.output;
     if (Skipped(child)) GTEST_SKIP() << "no OpenGL device here";
     EXPECT_NE(child.output.find("wrong 0\n"), std::string::npos) << child.output;
-    EXPECT_NE(child.output.find("5 palettes added to the system from sprite: dudo_palettes\n"), std::string::npos);
+    EXPECT_NE(child.output.find("5 palettes added to the system from sprite: dudo_palettes\n"),
+              std::string::npos);
     EXPECT_NE(child.output.find("3 palettes added to the system from sprite: sTestWide_palettes\n"),
               std::string::npos);
 }
@@ -149,7 +151,9 @@ TEST_F(PaletteGl, ExactMatchesSwapTheLowerIndexWinsAndOthersStay) {
                                                            static_cast<uint32_t>(kBase1),
                                                            static_cast<uint32_t>(kNowhere)};
     // Where frame f is drawn with the palette (row 0) and without (row 1).
-    auto at = [](int32_t f, int32_t row) { return std::pair<int32_t, int32_t>{20 + 10 * f, 20 + 10 * row}; };
+    auto at = [](int32_t f, int32_t row) {
+        return std::pair<int32_t, int32_t>{20 + 10 * f, 20 + 10 * row};
+    };
     ChildResult child = Run(
         [&](CInstance*) {},
         [&](CInstance* self) {
@@ -166,15 +170,18 @@ TEST_F(PaletteGl, ExactMatchesSwapTheLowerIndexWinsAndOthersStay) {
             }
             Call(vtl_Script_pal_swap_set, self, self, shd_color_swapper_22, dudo_palettes, 1, 1);
             for (int32_t f = 0; f < 3; ++f)
-                draw_sprite_ext(self, self, swatches, f, at(f, 0).first, at(f, 0).second, 1, 1, 0, kBlend, 1);
+                draw_sprite_ext(self, self, swatches, f, at(f, 0).first, at(f, 0).second, 1, 1, 0,
+                                kBlend, 1);
             Call(vtl_Script_pal_swap_reset, self, self);
             for (int32_t f = 0; f < 3; ++f)
-                draw_sprite_ext(self, self, swatches, f, at(f, 1).first, at(f, 1).second, 1, 1, 0, kBlend, 1);
+                draw_sprite_ext(self, self, swatches, f, at(f, 1).first, at(f, 1).second, 1, 1, 0,
+                                kBlend, 1);
         },
         [&] {
             for (int32_t row = 0; row < 2; ++row)
                 for (int32_t f = 0; f < 3; ++f) {
-                    const uint32_t pixel = Screen_GetPixel(at(f, row).first + 1, at(f, row).second + 2);
+                    const uint32_t pixel =
+                        Screen_GetPixel(at(f, row).first + 1, at(f, row).second + 2);
                     std::printf("row %d frame %d 0x%06X\n", row, f, pixel & 0xFFFFFF);
                 }
         });
@@ -188,15 +195,15 @@ TEST_F(PaletteGl, ExactMatchesSwapTheLowerIndexWinsAndOthersStay) {
         {0, 1, Times(kPut1, kBlend)},    // base colours 1 and 2 -> the lower index
         {0, 2, Times(kNowhere, kBlend)}, // in no base entry: unchanged
         {1, 0, Times(kBase0, kBlend)},   // after the reset: plain drawing
-        {1, 1, Times(kBase1, kBlend)},
-        {1, 2, Times(kNowhere, kBlend)},
+        {1, 1, Times(kBase1, kBlend)},   {1, 2, Times(kNowhere, kBlend)},
     };
     for (const Case& c : cases) {
         char line[64];
         std::snprintf(line, sizeof line, "row %d frame %d 0x", c.row, c.frame);
         const size_t found = child.output.find(line);
         ASSERT_NE(found, std::string::npos) << child.output;
-        const int32_t got = static_cast<int32_t>(std::strtol(child.output.c_str() + found + std::strlen(line), nullptr, 16));
+        const int32_t got = static_cast<int32_t>(
+            std::strtol(child.output.c_str() + found + std::strlen(line), nullptr, 16));
         for (int shift = 0; shift <= 16; shift += 8)
             EXPECT_NEAR(got >> shift & 0xFF, c.colour >> shift & 0xFF, 1)
                 << line << " got 0x" << std::hex << got << " expected 0x" << c.colour << "\n"

@@ -80,7 +80,8 @@ class Palettes : public MenuDrawGame {
         otherInstance = others.front();
         Capture([&](CInstance* self) {
             Call(vtl_Script_pal_swap_init_system, self, self);
-            for (int32_t sprite : sprites) Call(vtl_Script_pal_swap_add_palette, self, self, sprite);
+            for (int32_t sprite : sprites)
+                Call(vtl_Script_pal_swap_add_palette, self, self, sprite);
         });
     }
 
@@ -97,7 +98,8 @@ class Palettes : public MenuDrawGame {
     // What the device log holds from line `from` on.
     static std::vector<std::string> LogFrom(size_t from) {
         const std::vector<std::string>& log = *Graphics_GetDevice()->Log();
-        return std::vector<std::string>(log.begin() + static_cast<long>(std::min(from, log.size())), log.end());
+        return std::vector<std::string>(log.begin() + static_cast<long>(std::min(from, log.size())),
+                                        log.end());
     }
     static size_t LogSize() { return Graphics_GetDevice()->Log()->size(); }
 
@@ -109,8 +111,9 @@ class Palettes : public MenuDrawGame {
         const int32_t uniform = Shader_FindUniform(record, name.c_str());
         EXPECT_GE(uniform, 0) << name;
         if (uniform < 0) return {};
-        const std::string prefix =
-            "ProgramFloats " + std::to_string(record->native->uniforms[uniform].registerIndex) + " 1 ";
+        const std::string prefix = "ProgramFloats " +
+                                   std::to_string(record->native->uniforms[uniform].registerIndex) +
+                                   " 1 ";
         std::vector<std::vector<float>> writes;
         for (const std::string& line : lines) {
             if (line.rfind(prefix, 0) != 0) continue;
@@ -129,7 +132,8 @@ class Palettes : public MenuDrawGame {
         ASSERT_EQ(writes.size(), 1u) << name;
         const double channel[3] = {(colour & 0xFF) / 255.0, (colour >> 8 & 0xFF) / 255.0,
                                    (colour >> 16 & 0xFF) / 255.0};
-        for (int c = 0; c < 3; ++c) EXPECT_NEAR(writes[0][c], channel[c], 1e-5) << name << " channel " << c;
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(writes[0][c], channel[c], 1e-5) << name << " channel " << c;
     }
     static void ExpectNoMatch(const std::vector<std::string>& lines, const std::string& name) {
         const auto writes = Writes(lines, name);
@@ -139,12 +143,14 @@ class Palettes : public MenuDrawGame {
 
     // Runs pal_swap_set in a draw event, for the probe or for `*who`, and then
     // pal_swap_reset; returns the device lines that pal_swap_set wrote.
-    std::vector<std::string> Set(CInstance* const* who, int32_t sprite, double palette, double force) {
+    std::vector<std::string> Set(CInstance* const* who, int32_t sprite, double palette,
+                                 double force) {
         size_t from = 0, to = 0;
         Capture([&](CInstance* self) {
             CInstance* caller = who != nullptr ? *who : self;
             from = LogSize();
-            Call(vtl_Script_pal_swap_set, caller, caller, shd_color_swapper_22, sprite, palette, force);
+            Call(vtl_Script_pal_swap_set, caller, caller, shd_color_swapper_22, sprite, palette,
+                 force);
             to = LogSize();
             Call(vtl_Script_pal_swap_reset, caller, caller);
         });
@@ -160,7 +166,8 @@ class Palettes : public MenuDrawGame {
     }
     static size_t Count(const std::string& text, const std::string& part) {
         size_t n = 0;
-        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++n;
         return n;
     }
 
@@ -192,7 +199,8 @@ TEST_F(Palettes, ASpriteIsRegisteredOnceAndCountsItsPalettes) {
     EXPECT_EQ(listAfter.Real(), listBefore.Real());
     EXPECT_EQ(mapSize, 15);
     EXPECT_EQ(deviceAfter, deviceBefore) << "the second time draws and reads nothing";
-    EXPECT_EQ(Count(h.DebugText(), "5 palettes added to the system from sprite: dudo_palettes\n"), 1u)
+    EXPECT_EQ(Count(h.DebugText(), "5 palettes added to the system from sprite: dudo_palettes\n"),
+              1u)
         << h.DebugText();
     EXPECT_EQ(Count(h.DebugText(), "That palette has already been added to the system.\n"), 1u)
         << h.DebugText();
@@ -200,7 +208,8 @@ TEST_F(Palettes, ASpriteIsRegisteredOnceAndCountsItsPalettes) {
 
 TEST_F(Palettes, TheGamesPaletteSpritesRegisterInOrderWithTheirSizes) {
     std::vector<int32_t> sprites;
-    for (const PaletteSprite& p : kPaletteSprites) sprites.push_back(p.sprite);
+    for (const PaletteSprite& p : kPaletteSprites)
+        sprites.push_back(p.sprite);
     BootWith(sprites);
     std::vector<double> counts;
     std::vector<std::vector<double>> sizes;
@@ -210,15 +219,18 @@ TEST_F(Palettes, TheGamesPaletteSpritesRegisterInOrderWithTheirSizes) {
             const Value palettes = ds_map_find_value(self, self, Pal_Map(global), p.sprite);
             sizes.emplace_back();
             for (int32_t i = 0; i < ds_list_size(self, self, palettes).Int(); ++i)
-                sizes.back().push_back(ds_list_size(self, self, ds_list_find_value(self, self, palettes, i)).Real());
+                sizes.back().push_back(
+                    ds_list_size(self, self, ds_list_find_value(self, self, palettes, i)).Real());
         }
     });
     std::string expected;
     for (size_t i = 0; i < std::size(kPaletteSprites); ++i) {
         const PaletteSprite& p = kPaletteSprites[i];
         EXPECT_EQ(counts[i], p.palettes) << p.name;
-        EXPECT_EQ(sizes[i], std::vector<double>(static_cast<size_t>(p.palettes), p.colours)) << p.name;
-        expected += std::to_string(p.palettes) + " palettes added to the system from sprite: " + p.name + "\n";
+        EXPECT_EQ(sizes[i], std::vector<double>(static_cast<size_t>(p.palettes), p.colours))
+            << p.name;
+        expected += std::to_string(p.palettes) +
+                    " palettes added to the system from sprite: " + p.name + "\n";
     }
     EXPECT_NE(h.DebugText().find(expected), std::string::npos) << h.DebugText();
 }
@@ -278,8 +290,10 @@ TEST_F(Palettes, AShorterPaletteLeavesNoPairOfALongerOneBehind) {
     const auto longer = Set(nullptr, dudo_palettes, 1, 1);
     ExpectColour(longer, "f_Colour14", TestColour(0, 14));
     const auto shorter = Set(nullptr, assassin_palettes, 2, 1);
-    for (int32_t k = 0; k < 14; ++k) ExpectColour(shorter, "s_Colour" + std::to_string(k), TestColour(2, k));
-    for (int32_t k = 14; k < 22; ++k) ExpectNoMatch(shorter, "f_Colour" + std::to_string(k));
+    for (int32_t k = 0; k < 14; ++k)
+        ExpectColour(shorter, "s_Colour" + std::to_string(k), TestColour(2, k));
+    for (int32_t k = 14; k < 22; ++k)
+        ExpectNoMatch(shorter, "f_Colour" + std::to_string(k));
 }
 
 TEST_F(Palettes, OverridesAreUsedUpByTheirOwnInstanceOnly) {
@@ -316,14 +330,17 @@ TEST_F(Palettes, OverridesAreUsedUpByTheirOwnInstanceOnly) {
     const auto theirs = Set(other, dudo_palettes, 2, 1);
     ExpectColour(theirs, "s_Colour3", kOthers);
     ExpectColour(theirs, "s_Colour5", TestColour(2, 5));
-    Capture([&](CInstance* self) { heightAtEnd = ds_grid_height(self, self, Pal_Override_Grid(global)).Real(); });
+    Capture([&](CInstance* self) {
+        heightAtEnd = ds_grid_height(self, self, Pal_Override_Grid(global)).Real();
+    });
     EXPECT_EQ(heightAtEnd, 0);
 }
 
 TEST_F(Palettes, ShaderThatDidNotCompileDrawsPlainAndSaysSoEveryTime) {
     qfpack::Shader broken;
     broken.name = "shd_broken_for_test";
-    broken.sources[2] = "#version 330 core\nin vec3 in_Position;\nvoid main() { gl_Position = vec4(in_Position, 1.0); }\n";
+    broken.sources[2] = "#version 330 core\nin vec3 in_Position;\nvoid main() { gl_Position = "
+                        "vec4(in_Position, 1.0); }\n";
     broken.sources[3] = "#version 330 core\nout vec4 colour;\n"; // no main
     game.shaders.push_back(broken);
     const int32_t shader = static_cast<int32_t>(game.shaders.size()) - 1;
@@ -336,5 +353,6 @@ TEST_F(Palettes, ShaderThatDidNotCompileDrawsPlainAndSaysSoEveryTime) {
     });
     EXPECT_FALSE(Has(LogFrom(from), "SetProgram "));
     EXPECT_FALSE(Has(LogFrom(from), "ProgramFloats "));
-    EXPECT_EQ(Count(h.DebugText(), "Shader did not compile correctly. Crap.\n"), 2u) << h.DebugText();
+    EXPECT_EQ(Count(h.DebugText(), "Shader did not compile correctly. Crap.\n"), 2u)
+        << h.DebugText();
 }

@@ -51,7 +51,8 @@ class Pendulum : public KitGame {
 
     // Boots with anchors at the given places and then the bob at (bx, by).
     void BootPendulum(std::vector<std::pair<int32_t, int32_t>> anchors, int32_t bx, int32_t by) {
-        for (auto [ax, ay] : anchors) Place(anchorObject, ax, ay);
+        for (auto [ax, ay] : anchors)
+            Place(anchorObject, ax, ay);
         Place(bobObject, bx, by);
         ASSERT_TRUE(Boot());
         auto found = h.Instances(bobObject);

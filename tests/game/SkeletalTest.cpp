@@ -44,14 +44,16 @@ class Skeletal : public MenuDrawGame {
                     bones(self)[k] = bone;
                     parent(bone) = id(self);
                 }
-                if (firstAnimation >= 0) Call(vtl_Script_setSkeletalAnimation, self, other, firstAnimation);
+                if (firstAnimation >= 0)
+                    Call(vtl_Script_setSkeletalAnimation, self, other, firstAnimation);
             },
             [this](CInstance* self, CInstance* other) {
                 if (!playing) return;
                 ++updates;
                 Call(vtl_Script_updateSkeletal, self, other);
                 for (int32_t k = 0; k < boneCount; ++k)
-                    for (With w(self, other, bones(self)[k]); w.Next();) Call(vtl_Script_updateBone, self, other);
+                    for (With w(self, other, bones(self)[k]); w.Next();)
+                        Call(vtl_Script_updateBone, self, other);
             });
         AddUserEvent(0, [this](CInstance* self, CInstance* other) {
             lastKeyFrameAt.push_back(updates);
@@ -95,7 +97,8 @@ class Skeletal : public MenuDrawGame {
         auto found = h.Instances(figureObject);
         ASSERT_EQ(found.size(), 1u);
         figure = found.front();
-        for (int32_t k = 0; k < boneCount; ++k) boneIds.push_back(bones(figure)[k].Int());
+        for (int32_t k = 0; k < boneCount; ++k)
+            boneIds.push_back(bones(figure)[k].Int());
     }
     CInstance* Bone(int32_t k) { return h.Find(boneIds[static_cast<size_t>(k)]); }
 
@@ -127,7 +130,8 @@ class Skeletal : public MenuDrawGame {
 
 std::vector<std::vector<double>> Column(std::initializer_list<double> values) {
     std::vector<std::vector<double>> out;
-    for (double v : values) out.push_back({v});
+    for (double v : values)
+        out.push_back({v});
     return out;
 }
 
@@ -150,7 +154,8 @@ TEST_F(Skeletal, TwoKeyFramesAtAQuarterSpeedGoThereAndBack) {
 }
 
 TEST_F(Skeletal, FourKeyFramesAtFullSpeedMeetTheLastEveryFourthUpdate) {
-    firstAnimation = AddKeyFrames("kfTestWalk", {{{0, 0, 0}}, {{10, 0, 0}}, {{20, 0, 0}}, {{30, 0, 0}}});
+    firstAnimation =
+        AddKeyFrames("kfTestWalk", {{{0, 0, 0}}, {{10, 0, 0}}, {{20, 0, 0}}, {{30, 0, 0}}});
     BootFigure();
     EXPECT_EQ(Play(9), Column({10, 20, 30, 0, 10, 20, 30, 0, 10}));
     EXPECT_EQ(lastKeyFrameAt, (std::vector<int>{3, 7}));
@@ -158,7 +163,8 @@ TEST_F(Skeletal, FourKeyFramesAtFullSpeedMeetTheLastEveryFourthUpdate) {
 
 TEST_F(Skeletal, SelectingTheRunningAnimationChangesNothing) {
     int keyFrameRuns = 0;
-    const int32_t walk = AddKeyFrames("kfTestWalk", {{{0, 0, 0}}, {{10, 0, 0}}, {{20, 0, 0}}}, &keyFrameRuns);
+    const int32_t walk =
+        AddKeyFrames("kfTestWalk", {{{0, 0, 0}}, {{10, 0, 0}}, {{20, 0, 0}}}, &keyFrameRuns);
     const int32_t wave = AddKeyFrames("kfTestWave", {{{50, 0, 0}}, {{60, 0, 0}}});
     firstAnimation = walk;
     BootFigure();
@@ -230,7 +236,8 @@ TEST_F(Skeletal, BonesStandRelativeToTheirFigureAndMirrorWithIt) {
         skelY(bone) = c.skelY;
         skelAngle(bone) = c.skelAngle;
         Call(vtl_Script_updateBone, bone, bone);
-        const std::string what = "facing " + std::to_string(c.facing) + " angle " + std::to_string(c.figureAngle);
+        const std::string what =
+            "facing " + std::to_string(c.facing) + " angle " + std::to_string(c.figureAngle);
         EXPECT_DOUBLE_EQ(x(bone).Real(), c.x) << what;
         EXPECT_DOUBLE_EQ(y(bone).Real(), c.y) << what;
         EXPECT_DOUBLE_EQ(imageangle(bone).Real(), c.angle) << what;
