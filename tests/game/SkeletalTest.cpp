@@ -4,6 +4,7 @@
 // them.
 #include "game/MenuDrawFixture.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -286,4 +287,18 @@ TEST_F(Skeletal, BonesDrawAtTheirPlaceWhileTheFigureShowsThem) {
     h.Step();
     EXPECT_TRUE(Capture([&](CInstance*) { Call(vtl_Script_drawBone, bone, bone); }).empty())
         << "a bone without its figure draws nothing";
+}
+
+TEST_F(Skeletal, ATweenedDrawingOffsetMovesTheDrawnBone) {
+    BootFigure(100, 50);
+    CInstance* bone = Bone(0);
+    x(bone) = 30;
+    y(bone) = 20;
+    Call(vtl_Script_createTween, bone, bone, 0, 10, 10, "linear", tweenBoob);
+    h.Step(4);
+    const auto drawn = Capture([&](CInstance*) { Call(vtl_Script_drawBone, bone, bone); });
+    const double offset = offsetY(bone).Real(); // as the draw saw it: nothing ran since
+    EXPECT_GT(offset, 3);
+    EXPECT_LT(offset, 10);
+    ExpectScene(drawn, {Sprite(boneSprite, 0, 30, std::floor(20 + offset), 1)});
 }
