@@ -122,3 +122,34 @@ TEST_F(SpriteArt, PlaceholderArtShowsWhatItIs) {
     ASSERT_EQ(a->maskCount, 1);
     EXPECT_NE(a->masks[0].bytes[16 * 32 + 16], 0);
 }
+
+TEST_F(SpriteArt, PaletteArtGivesEveryPixelAColourOfItsOwn) {
+    const qfpack::Game game = Parse(R"({"sprites": [
+        {"name": "sTall_palettes", "width": 1, "height": 15, "frames": 6, "palette": true},
+        {"name": "sWide_palettes", "width": 4, "height": 14, "palette": true},
+        {"name": "sOther_palettes", "width": 1, "height": 15, "frames": 6, "palette": true}]})");
+    ASSERT_EQ(game.sprites.size(), 3u);
+    for (const qfpack::Sprite& sprite : game.sprites) {
+        SCOPED_TRACE(sprite.name);
+        EXPECT_TRUE(sprite.palette);
+        std::set<uint32_t> colours;
+        for (int32_t f = 0; f < sprite.frames; ++f) {
+            const qfpack::ArtImage image = qfpack::Art_SpriteFrame(sprite, f);
+            for (int32_t y = 0; y < sprite.height; ++y)
+                for (int32_t x = 0; x < sprite.width; ++x) {
+                    EXPECT_EQ(Rgba(image, x, y) >> 24, 0xFFu) << "opaque";
+                    colours.insert(Rgba(image, x, y));
+                }
+        }
+        EXPECT_EQ(colours.size(), static_cast<size_t>(sprite.frames * sprite.width * sprite.height))
+            << "no two pixels alike, no outline, no number";
+    }
+    // Two palette sprites of one size do not share their art.
+    EXPECT_NE(qfpack::Art_SpriteFrame(game.sprites[0], 0).rgba, qfpack::Art_SpriteFrame(game.sprites[2], 0).rgba);
+    // The whole frame is the sprite's box.
+    ASSERT_TRUE(Load(qfpack::Game_Write(game)));
+    CSprite* wide = Sprite_Data(1);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ((std::vector<int32_t>{wide->bboxLeft, wide->bboxTop, wide->bboxRight, wide->bboxBottom}),
+              (std::vector<int32_t>{0, 0, 3, 13}));
+}

@@ -277,6 +277,9 @@ struct Sprite {
     // Placeholder art that says what it is: a darker outline around the shape and the frame
     // number in small digits in its middle (colours only: masks and boxes are unchanged).
     bool label = false;
+    // Placeholder art of a palette sprite: every pixel of every frame opaque and a colour of
+    // its own within the sprite (no shape, outline or number).
+    bool palette = false;
 };
 
 // BGND entry.

@@ -162,9 +162,42 @@ void PngChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uin
     Put32(out, static_cast<uint32_t>(crc));
 }
 
+// Colour number n of a palette sprite's art: an odd multiplier and a right xorshift are
+// each one-to-one on 24 bits, so different numbers give different colours, and neighbours
+// come out far apart.
+uint32_t PaletteColour(uint32_t n) {
+    uint32_t v = (n * 0x9E3779u + 0x3C6EF3u) & 0xFFFFFFu;
+    v ^= v >> 12;
+    v = (v * 0x2C1B3u) & 0xFFFFFFu;
+    return v ^ v >> 11;
+}
+
+// A palette sprite's frame: pixel (x, y) of frame f is colour number (f × height + y) ×
+// width + x, counted on from the sprite's own colour.
+ArtImage PaletteFrame(const Sprite& sprite, int32_t frame) {
+    ArtImage image;
+    image.width = std::max(sprite.width, 0);
+    image.height = std::max(sprite.height, 0);
+    image.rgba.assign(static_cast<size_t>(image.width) * image.height * 4, 0);
+    const uint32_t first = sprite.colours.empty() ? 0 : sprite.colours[0];
+    for (int32_t y = 0; y < image.height; ++y)
+        for (int32_t x = 0; x < image.width; ++x) {
+            const uint32_t n =
+                (static_cast<uint32_t>(frame) * image.height + y) * image.width + x + first;
+            const uint32_t colour = PaletteColour(n);
+            uint8_t* p = PixelAt(image, x, y);
+            p[0] = static_cast<uint8_t>(colour);
+            p[1] = static_cast<uint8_t>(colour >> 8);
+            p[2] = static_cast<uint8_t>(colour >> 16);
+            p[3] = 255;
+        }
+    return image;
+}
+
 } // namespace
 
 ArtImage Art_SpriteFrame(const Sprite& sprite, int32_t frame) {
+    if (sprite.palette) return PaletteFrame(sprite, frame);
     const uint32_t colour =
         sprite.colours.empty() ? 0xFFFFFFu
                                : sprite.colours[static_cast<size_t>(frame) % sprite.colours.size()];
