@@ -226,6 +226,10 @@ int Function_Count() {
 }
 
 void Function_FreeAll() {
+    // The built-in last called lies in the table: it names none once the table is gone.
+    if (Builtin_Current != nullptr && g_functionTable != nullptr &&
+        Builtin_Current >= g_functionTable && Builtin_Current < g_functionTable + g_capacity)
+        Builtin_Current = nullptr;
     MemoryManager::Free(g_functionTable);
     g_functionTable = nullptr;
     g_functionCount = 0;

@@ -260,6 +260,7 @@ uint8_t* VM_CallScript(CScript* script, int argc, uint8_t* sp, VMFrame* frame, Q
     record.source = frame->source;
     record.name = frame->name;
     record.localsGiven = frame->localsGiven;
+    record.entryStart = frame->entryStart;
     record.locals = frame->locals;
     record.argValuesPosition =
         static_cast<int32_t>(BlockEnd(frame) - reinterpret_cast<uint8_t*>(VM_ArgValues));
@@ -269,6 +270,7 @@ uint8_t* VM_CallScript(CScript* script, int argc, uint8_t* sp, VMFrame* frame, Q
     VM_ArgCount = argc;
 
     frame->pc = code->codeWord;
+    frame->entryStart = code->codeWord;
     frame->codeBuffer = code->byteCode;
     frame->codeBase = code->byteCode->data;
     frame->codeSize = code->byteCode->length;

@@ -11,6 +11,7 @@
 #include "Code/Code_Operators.h"
 #include "Code/Code_Neighbours.h"
 #include "Code/VM_Handlers.h"
+#include "Code/VM_Verify.h"
 #include "Code/Code_Target.h"
 #include "Debug/Debug_Remote.h"
 #include "Linux/Linux_CommandLine.h"
@@ -22,6 +23,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 VMFrame* VM_CurrentFrame = nullptr;
 int32_t VM_ArgCount = 0;
@@ -88,6 +90,7 @@ uint8_t* PopRecord(VMFrame* frame) {
         frame->self = record.self;
         frame->other = record.other;
         frame->pc = record.pc;
+        frame->entryStart = record.entryStart;
         frame->codeBuffer = record.codeBuffer;
         frame->lineTable = record.lineTable;
         frame->source = record.source;
@@ -109,10 +112,51 @@ uint8_t* PopRecord(VMFrame* frame) {
     return reinterpret_cast<uint8_t*>(calleeArgs + calleeCount) + record.argShift;
 }
 
+// Releases the strings and values that one level of a run holds on the stack beneath the
+// items of the instruction at `offset` (which that instruction releases itself): the kinds
+// come from a walk of the verified code, the items lie packed below `base`. Items past a
+// with-block record stay (its size is not fixed).
+void ReleaseHeldItems(const VMFrame* frame, int32_t offset, uint8_t* base) {
+    std::vector<uint8_t> items;
+    if (base == nullptr ||
+        !VM_HeldItems(frame->codeBase, frame->codeSize, frame->entryStart, offset, &items))
+        return;
+    uint8_t* at = base;
+    for (uint8_t item : items) {
+        switch (item) {
+        case VM_ITEM_NUM4:
+            at -= 4;
+            break;
+        case VM_ITEM_NUM8:
+            at -= 8;
+            break;
+        case VM_ITEM_STRING: {
+            at -= sizeof(RefString*);
+            RefString* text = VM_Read<RefString*>(at);
+            if (text != nullptr) RefString_Release(text);
+            VM_Write<RefString*>(at, nullptr);
+            break;
+        }
+        case VM_ITEM_VARIABLE: {
+            at -= sizeof(RValue);
+            RValue value;
+            std::memcpy(static_cast<void*>(&value), at, sizeof(RValue));
+            RValue_Release(value);
+            const RValue undefined = RValue_Undefined();
+            std::memcpy(at, &undefined, sizeof(RValue));
+            break;
+        }
+        default:
+            return;
+        }
+    }
+}
+
 // A run that ends early (an error under quiet mode, a stack overflow) may leave call
 // records on the stack: each is popped so that the callees' locals and arguments are
-// released; the run then ends without a value.
-uint8_t* UnwindRecords(uint8_t* sp, VMFrame* frame) {
+// released; the run then ends without a value. After an error (`release`) the items each
+// caller held beneath its call are released too.
+uint8_t* UnwindRecords(uint8_t* sp, VMFrame* frame, bool release) {
     bool unwound = false;
     while (frame->callRecord != nullptr) {
         VMCallRecord record;
@@ -121,6 +165,11 @@ uint8_t* UnwindRecords(uint8_t* sp, VMFrame* frame) {
         ++frame->callDepth;
         PopRecord(frame);
         unwound = true;
+        // The caller stands just past its call of the script (a call with its operand).
+        const int32_t call = frame->pc - 8;
+        if (release && call >= 0 && call + 8 <= frame->codeSize &&
+            ((VM_Read<uint32_t>(frame->codeBase + call) >> 24) & 31) == 25)
+            ReleaseHeldItems(frame, call, frame->callRecord);
     }
     frame->callDepth = 0;
     return unwound && frame->callRecord != nullptr ? frame->callRecord : sp;
@@ -390,7 +439,9 @@ void RunLoop(VMFrame* frame, RValue* result, bool debuggerChecks) {
         if (frame->callDepth <= 0) break;
         sp = VM_ReturnFrame(sp, frame);
     }
-    sp = UnwindRecords(sp, frame);
+    // Values the stopped code still held are released with the stack.
+    if (frame->stopped) ReleaseHeldItems(frame, frame->currentInstruction, frame->callRecord);
+    sp = UnwindRecords(sp, frame, frame->stopped);
     VM_ArgCount = savedArgCount;
     // A run that an error or an exception ended leaves no result: its stack is whatever the
     // failing instruction left.
@@ -503,6 +554,7 @@ void VM_ExecCode(CCode* code, CInstance* self, CInstance* other, RValue* result,
     frame.source = code->source;
     frame.name = code->name;
     frame.pc = code->codeWord;
+    frame.entryStart = code->codeWord;
     // The block holds the arguments, the bottom record, the stack the code needs and the
     // margin, in whole steps.
     int64_t needed = 16 + 16 * static_cast<int64_t>(argc) + VM_CALL_RECORD_SIZE +

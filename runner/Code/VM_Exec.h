@@ -79,7 +79,7 @@ struct VMCallRecord {
     void* spare12;
     VMTryRecord* tryRecord; // owned; set only by the object model's try support
     int32_t localsGiven;    // caller's locals-given flag
-    int32_t spare16;
+    int32_t entryStart;     // caller's entry start
     QFObjectBase* locals;      // caller's locals object
     int32_t argValuesPosition; // caller's VM_ArgValues
     int32_t spare18;
@@ -109,6 +109,7 @@ struct VMFrame {
     int32_t callDepth;          // bytecode calls made in this run and not yet returned
     int32_t codeSize;           // bytes of the running code
     int32_t currentInstruction; // byte offset of the instruction being executed
+    int32_t entryStart;         // byte offset where the running code's entry starts
     bool stopped;               // an error stopped the run: the stack holds no result
 };
 

@@ -114,6 +114,8 @@ class Verifier {
         : m_code(code), m_length(length), m_tables(tables), m_out(out) {}
 
     bool Run(int32_t start);
+    // After Run: the items beneath those the instruction at `offset` takes.
+    bool HeldAt(int32_t offset, std::vector<uint8_t>* items);
 
   private:
     // The items on the stack, bottom first, and their bytes.
@@ -145,6 +147,7 @@ class Verifier {
     std::vector<Stack> m_state;     // per word: the stack on arrival
     std::vector<int32_t> m_pending; // instructions whose state is new
     int32_t m_maxStack = 0;
+    size_t m_low = 0; // fewest items the stack held during the last Step
 };
 
 bool Verifier::Fail(int32_t offset, const char* format, ...) {
@@ -220,6 +223,7 @@ bool Verifier::Take(int32_t offset, Stack& stack, Item item, int count) {
                         kItemName[stack.back()]);
         stack.bytes -= kItemBytes[stack.items.back()];
         stack.items.pop_back();
+        if (stack.items.size() < m_low) m_low = stack.items.size();
     }
     return true;
 }
@@ -414,6 +418,7 @@ bool Verifier::Step(int32_t offset, Stack stack) {
             return false;
         stack.bytes -= kItemBytes[kEnv];
         stack.items.pop_back();
+        if (stack.items.size() < m_low) m_low = stack.items.size();
         break;
     }
     case 28: { // ret
@@ -438,7 +443,34 @@ bool Verifier::Step(int32_t offset, Stack stack) {
     return Merge(offset, next, stack);
 }
 
+bool Verifier::HeldAt(int32_t offset, std::vector<uint8_t>* items) {
+    if (offset < 0 || offset >= m_length || offset % 4 != 0) return false;
+    const size_t i = static_cast<size_t>(offset / 4);
+    if (!m_seen[i] || m_size[i] == 0) return false;
+    const Stack& before = m_state[i];
+    m_low = before.items.size();
+    m_pending.clear();
+    Step(offset, before); // only the items it takes count; its verdict is known already
+    items->assign(before.items.begin(), before.items.begin() + static_cast<ptrdiff_t>(m_low));
+    return true;
+}
+
 } // namespace
+
+bool VM_HeldItems(const uint8_t* code, int32_t length, int32_t start, int32_t offset,
+                  std::vector<uint8_t>* items) {
+    items->clear();
+    if (code == nullptr) return false;
+    // The references were checked when the code was loaded.
+    VMVerifyTables tables;
+    tables.stringCount = tables.builtinVariableCount = tables.userVariableCount = INT32_MAX;
+    tables.localSlots = tables.globalCount = tables.functionCount = INT32_MAX;
+    tables.scriptCount = tables.extensionCount = INT32_MAX;
+    VMVerifyResult result;
+    Verifier verifier(code, length, tables, &result);
+    if (!verifier.Run(start)) return false;
+    return verifier.HeldAt(offset, items);
+}
 
 bool VM_VerifyCode(const uint8_t* code, int32_t length, int32_t start, const VMVerifyTables& tables,
                    VMVerifyResult* result) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // The sizes of the tables that references point into.
 struct VMVerifyTables {
@@ -38,3 +39,19 @@ constexpr int32_t VM_VERIFY_MAX_STACK = 1 << 20;
 // True when it passes (result->maxStack set); false with the offset and the reason.
 bool VM_VerifyCode(const uint8_t* code, int32_t length, int32_t start, const VMVerifyTables& tables,
                    VMVerifyResult* result);
+
+// Kinds of the items on the value stack, as the verifier tracks them.
+enum VMStackItem : uint8_t {
+    VM_ITEM_NUM4 = 1,     // float, int, bool, immediate
+    VM_ITEM_NUM8 = 2,     // double, int64
+    VM_ITEM_STRING = 3,   // a string record pointer owning one reference
+    VM_ITEM_VARIABLE = 4, // a whole value
+    VM_ITEM_ENV = 5,      // a with-block record
+};
+
+// For code that passed VM_VerifyCode: the items on the value stack beneath those that the
+// instruction at `offset` takes, bottom first, in `items`. False when a walk from `start`
+// does not reach the instruction. Slow (it walks the entry again); meant for a run that
+// ends on an error.
+bool VM_HeldItems(const uint8_t* code, int32_t length, int32_t start, int32_t offset,
+                  std::vector<uint8_t>* items);

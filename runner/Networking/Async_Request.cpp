@@ -186,7 +186,18 @@ void Async_ProcessEvents() {
 }
 
 void Async_ClearPendingList() {
+    // A finished request belongs to the main thread alone: its clean-up runs and it is
+    // deleted. Any other may still be in a worker's hands and is only forgotten.
+    HTTP_REQ_CONTEXT* request = Async_PendingHead;
     Async_PendingHead = nullptr;
+    while (request != nullptr) {
+        HTTP_REQ_CONTEXT* next = request->next;
+        if (request->state.load() == REQUEST_FINISHED) {
+            if (request->cleanup != nullptr) request->cleanup(request);
+            delete request;
+        }
+        request = next;
+    }
 }
 
 void Async_SetMapService(const AsyncMapService* service) {

@@ -117,7 +117,8 @@ void Async_PayloadCleanup(HTTP_REQ_CONTEXT* request);
 // request (process routine, event, map destroyed, clean-up, delete), starting the walk
 // again at the head after each.
 void Async_ProcessEvents();
-// Forgets the list at shutdown without deleting the requests.
+// Empties the list at shutdown: finished requests are cleaned up and deleted without their
+// events; requests still in progress are forgotten (a worker may yet write to them).
 void Async_ClearPendingList();
 // True for the kinds the pump raises: 60 to 64, 67 and 69 to 75.
 bool Async_IsDispatchedKind(int32_t kind);

@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -31,21 +34,68 @@ BlockHeader* HeaderOf(const void* p) {
                                           sizeof(BlockHeader));
 }
 
+// The live tracked blocks (by the start of their user area) and the interior pointers
+// marked in them (each with its block). A pointer is looked up here before any byte in
+// front of it is read, so a foreign pointer is never read outside its own memory. Made once
+// and never destroyed: blocks may be freed by destructors that run at exit.
+struct Registry {
+    std::mutex mutex;
+    std::unordered_set<const void*> blocks;
+    std::unordered_map<const void*, const void*> interiors;
+};
+Registry& Blocks() {
+    static Registry* registry = new Registry;
+    return *registry;
+}
+
+bool IsLiveBlock(const void* p) {
+    Registry& r = Blocks();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    return r.blocks.count(p) != 0;
+}
+
+// A live block whose header still carries both guard words.
 bool HasGuards(const void* p) {
+    if (!IsLiveBlock(p)) return false;
     uint32_t words[2];
     std::memcpy(words, static_cast<const char*>(p) - 12, sizeof(words));
     return words[0] == kGuard1 && words[1] == kGuard2;
 }
 
-// An interior pointer carries, in the word just before it, the top bit and the distance
-// back to the start of its outer block's user area.
+// An interior pointer was marked in a block that is still live, and carries in the word
+// just before it the top bit and the distance back to the start of that block's user area.
 bool IsInterior(const void* p) {
+    const void* outer = nullptr;
+    {
+        Registry& r = Blocks();
+        std::lock_guard<std::mutex> lock(r.mutex);
+        auto found = r.interiors.find(p);
+        if (found == r.interiors.end() || r.blocks.count(found->second) == 0) return false;
+        outer = found->second;
+    }
     uint32_t marker;
     std::memcpy(&marker, static_cast<const char*>(p) - 4, sizeof(marker));
     if ((marker & kInteriorFlag) == 0) return false;
     uint32_t distance = marker & ~kInteriorFlag;
     if (distance >= kInteriorMaxDistance || distance < 4) return false;
-    return HasGuards(static_cast<const char*>(p) - distance);
+    return static_cast<const char*>(p) - distance == outer && HasGuards(outer);
+}
+
+void Register(const void* user) {
+    Registry& r = Blocks();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.blocks.insert(user);
+}
+
+// Forgets a block and the interior pointers marked in it.
+void Unregister(const void* user) {
+    Registry& r = Blocks();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.blocks.erase(user);
+    for (auto it = r.interiors.begin(); it != r.interiors.end();) {
+        if (it->second == user) it = r.interiors.erase(it);
+        else ++it;
+    }
 }
 
 void* SystemAlloc(size_t bytes) {
@@ -77,6 +127,7 @@ void* Alloc(size_t size, const char* file, int line, bool clear) {
     g_totalInUse += static_cast<int32_t>(size);
     void* user = header + 1;
     if (clear) std::memset(user, 0, size);
+    Register(user);
     return user;
 }
 
@@ -87,6 +138,7 @@ void Free(void* p) {
         g_totalInUse -= static_cast<int32_t>(header->size);
         header->guard1 = 0;
         header->guard2 = 0;
+        Unregister(p);
         std::free(header);
         return;
     }
@@ -129,6 +181,9 @@ int32_t TotalInUse() { return g_totalInUse; }
 void MarkInterior(void* inner, uint32_t distance) {
     uint32_t marker = kInteriorFlag | distance;
     std::memcpy(static_cast<char*>(inner) - 4, &marker, sizeof(marker));
+    Registry& r = Blocks();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.interiors[inner] = static_cast<char*>(inner) - distance;
 }
 
 } // namespace MemoryManager

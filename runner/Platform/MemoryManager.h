@@ -1,8 +1,9 @@
 // The tracked allocator of all runner code.
 //
 // Every block carries a 16-byte header {size, 0xDEADC0DE, 0xBAADB00B, 0} in front of
-// the caller's area, so the allocator can tell its own blocks from foreign pointers,
-// refuse a resize of a damaged block and keep a running total of the bytes in use.
+// the caller's area, so the allocator can refuse a resize of a damaged block and keep a
+// running total of the bytes in use. The live blocks are also registered, so that a foreign
+// pointer is told apart without reading the bytes in front of it.
 // Callers pass their source file and line; they are accepted and not stored.
 // Running out of memory ends the program ("Out of Memory!"): no caller tests for null.
 #pragma once

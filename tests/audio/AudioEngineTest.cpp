@@ -200,6 +200,29 @@ TEST_F(AudioEngineTest, ABrokenWavImageNeverStarts) {
     EXPECT_EQ(Audio_GetLength(bad), -1.0f);
 }
 
+// A damaged game file may hold a WAV image cut short anywhere: none is read past its end
+// (each image lies in a block of its own size) and none becomes a buffer.
+TEST_F(AudioEngineTest, ATruncatedWavImageIsRefusedWithoutReadingPastItsEnd) {
+    const std::vector<uint8_t> whole = ToneWav(22050, 1, 16, 64);
+    ASSERT_NE(Audio_Assets[static_cast<size_t>(AddAsset("snd_whole", whole))]->buffer, 0);
+    // Every cut in the header and the chunk heads, and one inside the samples.
+    std::vector<size_t> cuts;
+    for (size_t n = 0; n <= 44; ++n) cuts.push_back(n);
+    cuts.push_back(whole.size() - 1);
+    for (size_t n : cuts) {
+        SCOPED_TRACE(n);
+        std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(n));
+        const int32_t id = AddAsset("snd_cut", cut);
+        EXPECT_EQ(Audio_Assets[static_cast<size_t>(id)]->buffer, 0);
+    }
+    // A chunk ahead of the format chunk whose length runs past the end.
+    std::vector<uint8_t> overlong(whole.begin(), whole.begin() + 12);
+    const uint8_t junkHead[] = {'J', 'U', 'N', 'K', 0xFF, 0xFF, 0, 0};
+    overlong.insert(overlong.end(), std::begin(junkHead), std::end(junkHead));
+    overlong.insert(overlong.end(), whole.begin() + 12, whole.end());
+    EXPECT_EQ(Audio_Assets[static_cast<size_t>(AddAsset("snd_long", overlong))]->buffer, 0);
+}
+
 TEST_F(AudioEngineTest, IdsNameTheirListsAndNamesFindTheLastAsset) {
     AddTone("snd_a");
     AddTone("snd_b");

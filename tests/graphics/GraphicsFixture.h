@@ -5,6 +5,7 @@
 #include "Graphics_API/Graphics_Display.h"
 #include "Graphics_API/Graphics_Hooks.h"
 #include "Graphics_API/Graphics_Window.h"
+#include "Graphics_API/Window_Operations.h"
 #include "Linux/Linux_CommandLine.h"
 #include "host/display/null_display.h"
 #include "host/gfx/gfx.h"
@@ -28,6 +29,7 @@ protected:
         Graphics_Platform = GraphicsPlatformHooks{};
         Window_Input = nullptr;
         Window_QuitPosted = false;
+        Window_ClearAllViewMappings(); // a drawn room leaves its views mapped
         Batch_SharedBuffer = true;
         Batch_ClientMemory = false;
         auto owned = std::make_unique<display::NullDisplay>();

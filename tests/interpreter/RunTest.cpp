@@ -173,6 +173,37 @@ TEST_F(VMGameTest, CallsRestoreTheCallersArgumentsAndReleaseTheCallees) {
     RValue_Release(arg);
 }
 
+// A run that an error stops gives back what its code still held: the caller's value
+// beneath its call, the callee's string and value beneath the failing division.
+TEST_F(VMGameTest, AnErrorReleasesTheValuesAndStringsLeftOnTheStack) {
+    Load({{"main", R"(
+            push.b.v $argument0$
+            push.b.v $argument0$
+            call.i fail argc=1
+            popz.v
+        )"},
+          {"fail", R"(
+            push.b.v $argument0$
+            push.b.v $argument0$
+            conv.v.s
+            push.i 7
+            push.i 0
+            div.i.i
+            popz.i
+            popz.s
+            ret.v
+        )",
+           1}},
+         {{"fail", "fail"}}, kBuiltins);
+    RValue arg = StringValue("held");
+    RValue result = RValue_OfKind(VALUE_UNSET);
+    VM_ExecCode(Code("main"), nullptr, nullptr, &result, nullptr, 1, &arg, 0, nullptr);
+    EXPECT_NE(console.TakeErrors().find("DoDiv :: Divide by zero"), std::string::npos);
+    EXPECT_EQ(result.kind, VALUE_UNSET); // no result
+    EXPECT_EQ(arg.pRefString->refCount, 1); // only the test's own reference is left
+    RValue_Release(arg);
+}
+
 TEST_F(VMGameTest, ScriptExecuteFromNativeCodeHandsOverItsArguments) {
     Load({{"pair", "push.b.v $argument1$\npush.b.v $argument0$\nadd.v.v\nret.v\n", 2}},
          {{"pair", "pair"}}, kBuiltins);

@@ -8,6 +8,7 @@
 #include "Code/Code_Variable.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Object/Object_Class.h"
+#include "Object/Object_Instance.h"
 #include "Object/Object_ScriptBase.h"
 #include "Option/Option_Main.h"
 #include "Platform/MemoryManager.h"
@@ -226,7 +227,7 @@ void VMGameTest::TearDown() {
     for (CCode* code : codes)
         delete code;
     codes.clear();
-    for (QFObjectBase* self : selves)
+    for (CInstance* self : selves)
         delete self;
     selves.clear();
     ResetGame();
@@ -313,9 +314,10 @@ std::string VMGameTest::Disassembly(const std::string& name) {
 }
 
 CInstance* VMGameTest::NewSelf() {
-    QFObjectBase* object = QFObjectBase_Alloc(QFObjectBase_InstanceSlotCount(), VALUE_UNSET);
-    selves.push_back(object);
-    return reinterpret_cast<CInstance*>(object);
+    // An instance of no object, in no list, with an id of its own.
+    auto* instance = new CInstance(0.0f, 0.0f, 200000 + static_cast<int32_t>(selves.size()), -1, false);
+    selves.push_back(instance);
+    return instance;
 }
 
 RValue VMGameTest::Global(const char* name) {

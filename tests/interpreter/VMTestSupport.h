@@ -133,7 +133,7 @@ class VMGameTest : public ::testing::Test {
     static double TestVar();
     // The disassembly of entry `name`.
     std::string Disassembly(const std::string& name);
-    // A new instance-like script object (slots for every instance variable), owned here.
+    // A new instance (of no object, slots for every instance variable), owned here.
     CInstance* NewSelf();
     // The global variable of that name, or the real -12345 when there is none.
     RValue Global(const char* name);
@@ -145,5 +145,5 @@ class VMGameTest : public ::testing::Test {
     bool verifyCode = true;
     std::vector<uint8_t> block;
     std::vector<CCode*> codes;
-    std::vector<QFObjectBase*> selves;
+    std::vector<CInstance*> selves;
 };

@@ -260,8 +260,13 @@ TEST(AsyncRequests, ResponseHeadersBecomeAMap) {
 TEST(AsyncRequests, ClearingTheListAtShutdown) {
     FakeAsync fake;
     HTTP_REQ_CONTEXT* request = HandMade(ASYNC_HTTP, true, REQUEST_WAITING);
+    // A finished one is the main thread's alone: cleaned up (its map destroyed) and deleted,
+    // without its event.
+    Async_CreateRequest(NumberedMap(1), ASYNC_SAVE_LOAD);
     Async_ClearPendingList();
     EXPECT_EQ(Async_PendingHead, nullptr);
+    EXPECT_EQ(fake.LiveMaps(), 0);
+    EXPECT_EQ(async_load, -1);
     delete request; // the list no longer knows it
 }
 

@@ -44,9 +44,11 @@ void AppendPage(std::vector<uint8_t>& out, const ogg_page& page) {
     out.insert(out.end(), page.body, page.body + page.body_len);
 }
 
-// The Vorbis encoder, loaded at run time with its own symbols bound first: the runner's
+// The Vorbis encoder, loaded at run time in a link namespace of its own: the runner's
 // decoder (Tremor) exports the same vorbis_* names with other layouts, and a program that
-// links both (the tests) would otherwise hand the encoder's calls to the decoder.
+// links both (the tests) would otherwise hand the encoder's calls to the decoder. A new
+// namespace keeps the encoder and its libraries apart from everything the program loaded
+// (binding its own symbols first instead, RTLD_DEEPBIND, is refused by AddressSanitizer).
 struct VorbisEncoder {
     bool loaded = false;
     decltype(&vorbis_info_init) info_init = nullptr;
@@ -76,7 +78,7 @@ bool Bind(void* library, const char* name, F& slot) {
 const VorbisEncoder& Encoder() {
     static const VorbisEncoder encoder = [] {
         VorbisEncoder e;
-        void* library = dlopen("libvorbisenc.so.2", RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+        void* library = dlmopen(LM_ID_NEWLM, "libvorbisenc.so.2", RTLD_NOW | RTLD_LOCAL);
         if (library == nullptr) return e;
         e.loaded = Bind(library, "vorbis_info_init", e.info_init) &&
                    Bind(library, "vorbis_info_clear", e.info_clear) &&
