@@ -8,14 +8,18 @@ using namespace vtl;
 namespace {
 
 const Var x("x"), y("y"), step("step"), life("life"), angleSpeed("angleSpeed"), dir("dir"),
-    hspeed("hspeed"), vspeed("vspeed"), sprite_index("sprite_index"),
-    image_speed("image_speed"), image_alpha("image_alpha"), image_angle("image_angle"),
-    image_xscale("image_xscale"), image_yscale("image_yscale"), image_blend("image_blend");
+    hspeed("hspeed"), vspeed("vspeed"), sprite_index("sprite_index"), image_speed("image_speed"),
+    image_alpha("image_alpha"), image_angle("image_angle"), image_xscale("image_xscale"),
+    image_yscale("image_yscale"), image_blend("image_blend");
 
 // Reals compare within the maths epsilon, in double precision.
 constexpr double kEpsilon = 1e-10;
-bool Above(double a, double b) { return a - b > kEpsilon; }
-bool Below(double a, double b) { return a - b < -kEpsilon; }
+bool Above(double a, double b) {
+    return a - b > kEpsilon;
+}
+bool Below(double a, double b) {
+    return a - b < -kEpsilon;
+}
 
 } // namespace
 

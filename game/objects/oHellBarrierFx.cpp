@@ -11,7 +11,9 @@ const Var x("x"), y("y"), hspeed("hspeed"), sprite_index("sprite_index"),
 
 // Reals compare within the maths epsilon, in double precision.
 constexpr double kEpsilon = 1e-10;
-bool AtMost(double a, double b) { return a - b <= kEpsilon; }
+bool AtMost(double a, double b) {
+    return a - b <= kEpsilon;
+}
 
 } // namespace
 

@@ -26,13 +26,13 @@ struct OneShot {
 // One row per child, in the order of the create entries below.
 enum Child { kHit, kHitEnding, kExplosion1, kRicochet, kMoney, kGolden, kCrystalSparkle };
 constexpr OneShot kChildren[] = {
-    {false, 0, 0.45, false}, // oFxHit
+    {false, 0, 0.45, false},  // oFxHit
     {false, -1, 0.09, false}, // oFxHitEnding: mirrored, slow
-    {false, 0, 0.2, true},   // oFxExplosion1: drifts
-    {false, 0, 0.45, false}, // oFxRicochet
-    {false, 0, 0.4, false},  // oFxMoney
-    {false, 0, 0.4, false},  // oFxGolden
-    {true, 0, 0.2, false},   // oFxCrystalSparkle: anywhere in the room
+    {false, 0, 0.2, true},    // oFxExplosion1: drifts
+    {false, 0, 0.45, false},  // oFxRicochet
+    {false, 0, 0.4, false},   // oFxMoney
+    {false, 0, 0.4, false},   // oFxGolden
+    {true, 0, 0.2, false},    // oFxCrystalSparkle: anywhere in the room
 };
 
 void OneShotCreate(const char* entry, CInstance* self, CInstance* other, Child child) {
@@ -59,8 +59,8 @@ void TwoPassDraw(const char* entry, CInstance* self, CInstance* other, bool firs
     image_xscale(self) = facing(self);
     if (firstAdded) draw_set_blend_mode(self, other, 1);
     for (int pass = 0; pass < 2; ++pass) {
-        draw_sprite_ext(self, other, sprite_index(self), floor(image_index(self)), x(self),
-                        y(self), image_xscale(self), image_yscale(self), 0, 16777215,
+        draw_sprite_ext(self, other, sprite_index(self), floor(image_index(self)), x(self), y(self),
+                        image_xscale(self), image_yscale(self), 0, 16777215,
                         image_alpha(self) * 0.5);
         if (pass == 0 && !firstAdded) draw_set_blend_mode(self, other, 1);
     }

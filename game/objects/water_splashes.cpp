@@ -8,8 +8,8 @@ using namespace vtl;
 
 namespace {
 
-const Var step("step"), parent("parent"), object_index("object_index"),
-    image_speed("image_speed"), image_alpha("image_alpha");
+const Var step("step"), parent("parent"), object_index("object_index"), image_speed("image_speed"),
+    image_alpha("image_alpha");
 
 void SplashCreate(const char* entry, CInstance* self, CInstance* other) {
     Event e(entry);

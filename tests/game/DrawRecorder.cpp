@@ -22,8 +22,8 @@ struct Hook {
 int32_t g_frame = 0;
 
 void Record(DrawCall::Kind kind, CInstance* self, int argc, const RValue* args) {
-    DrawCall call{kind, g_frame, self != nullptr ? id(self).Real() : -1, {}, BlendInForce(),
-                  InterpolationInForce()};
+    DrawCall call{kind, g_frame,        self != nullptr ? id(self).Real() : -1,
+                  {},   BlendInForce(), InterpolationInForce()};
     for (int i = 0; i < argc; ++i)
         call.args.push_back(vtl::Value(args[i]).Real());
     DrawCalls().push_back(call);
@@ -85,7 +85,8 @@ void NextDrawFrame() {
 }
 
 int32_t BlendInForce() {
-    const uint32_t source = RenderState_Get(kRSSrcBlend), destination = RenderState_Get(kRSDestBlend);
+    const uint32_t source = RenderState_Get(kRSSrcBlend),
+                   destination = RenderState_Get(kRSDestBlend);
     if (source == 5 && destination == 6) return 0;
     if (source == 5 && destination == 2) return 1;
     return -1;

@@ -9,8 +9,8 @@
 
 struct DrawCall {
     enum class Kind { Sprite, Blend, Interpolation } kind;
-    int32_t frame;  // the recorder's frame count when the call ran (NextDrawFrame)
-    double self;    // id of the instance that called
+    int32_t frame; // the recorder's frame count when the call ran (NextDrawFrame)
+    double self;   // id of the instance that called
     // draw_sprite_ext: sprite, frame, x, y, xscale, yscale, angle, colour, alpha;
     // draw_set_blend_mode and texture_set_interpolation: the value set.
     std::vector<double> args;

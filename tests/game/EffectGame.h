@@ -133,14 +133,14 @@ class EffectGame : public KitGame {
                       {3, 2, Stage::EndStep}};
         for (const auto& event : events) {
             const Stage stage = event.stage;
-            object.events.push_back(
-                {event.type, event.number,
-                 h.AddCode(game, name + "_" + std::to_string(event.type) + "_" +
-                                     std::to_string(event.number),
-                           [this, stage](CInstance* self, CInstance* other) {
-                               if (stage == Stage::Create) alarm(self)[0] = 1;
-                               RunStage(stage, self, other);
-                           })});
+            object.events.push_back({event.type, event.number,
+                                     h.AddCode(game,
+                                               name + "_" + std::to_string(event.type) + "_" +
+                                                   std::to_string(event.number),
+                                               [this, stage](CInstance* self, CInstance* other) {
+                                                   if (stage == Stage::Create) alarm(self)[0] = 1;
+                                                   RunStage(stage, self, other);
+                                               })});
         }
         game.objects.push_back(object);
         return static_cast<int32_t>(game.objects.size()) - 1;

@@ -27,15 +27,26 @@ TEST_F(EffectParent, AHitSparkIsRemovedInTheStepItsAnimationWraps) {
         int32_t sprite; // given through setSprite(sprite, 0.45) after creation; -1 none
         int32_t frames; // of the sprite the spark shows
         int32_t removedIn;
+        bool creatorGone; // made by an instance that is destroyed at once
     };
     const Case cases[] = {
-        {"its own sprite, no set-up", -1, 8, 18},
-        {"the small spark given in the same frame", sHitSmall, 5, 12},
-        {"the large spark given in the same frame", sHitLarge, 8, 18},
+        {"its own sprite, no set-up", -1, 8, 18, false},
+        {"the small spark given in the same frame", sHitSmall, 5, 12, false},
+        {"the large spark given in the same frame", sHitLarge, 8, 18, false},
+        {"its creator destroyed right after making it", -1, 8, 18, true},
     };
+    const int32_t hitter = AddObject("oHitterTest", nullptr);
     std::vector<double> sparks;
     MakeIn(Stage::Step, [&](CInstance* self, CInstance* other) {
         for (const Case& c : cases) {
+            if (c.creatorGone) {
+                const Value creator = instance_create(self, other, 0, 0, hitter);
+                for (With w(self, other, creator); w.Next();) {
+                    sparks.push_back(instance_create(self, other, 100, 100, oFxHit).Real());
+                    instance_destroy(self, other);
+                }
+                continue;
+            }
             const Value spark = instance_create(self, other, 100, 100, oFxHit);
             sparks.push_back(spark.Real());
             if (c.sprite < 0) continue;
@@ -46,6 +57,7 @@ TEST_F(EffectParent, AHitSparkIsRemovedInTheStepItsAnimationWraps) {
     ASSERT_TRUE(Start());
     h.Step();
     ASSERT_EQ(sparks.size(), std::size(cases));
+    EXPECT_EQ(Count(hitter), 0u);
     std::vector<int32_t> removedIn(sparks.size(), 0);
     for (int32_t step = 1; step <= 30; ++step) {
         h.Step();
@@ -126,11 +138,9 @@ TEST_F(EffectParent, TheHitSparksDrawTwiceAtHalfAlphaMirroredByFacingAtEachDraw)
             for (const DrawCall& pass : passes) {
                 EXPECT_EQ(pass.frame, frame);
                 EXPECT_EQ(pass.args,
-                          (std::vector<double>{static_cast<double>(c.object == oFxHit
-                                                                       ? sHitMedium
-                                                                       : sHitMediumDark),
-                                               shown, 100.25, 60.5, facingNow, 1, 0, 16777215,
-                                               alpha}));
+                          (std::vector<double>{
+                              static_cast<double>(c.object == oFxHit ? sHitMedium : sHitMediumDark),
+                              shown, 100.25, 60.5, facingNow, 1, 0, 16777215, alpha}));
             }
             EXPECT_EQ(at[3].args, std::vector<double>{0});
         }
@@ -145,11 +155,16 @@ TEST_F(EffectParent, EachOneShotEffectPlaysItsAnimationOnceAtItsOwnSpeed) {
         double depth;
     };
     const Case cases[] = {
-        {oFxHit, 8, 0.45, -2},          {oFxHitEnding, 8, 0.09, -2},
-        {oFxExplosion1, 8, 0.2, 0},     {oFxRicochet, 6, 0.45, -1},
-        {oFxMoney, 5, 0.4, -1},         {oFxGolden, 5, 0.4, -1},
-        {oFxCrystalSparkle, 5, 0.2, 1001}, {oFxIvory, 6, 0.4, -1},
-        {oFxSplash, 6, 0.3, 0},         {oFxSplashAlt, 7, 0.3, 0},
+        {oFxHit, 8, 0.45, -2},
+        {oFxHitEnding, 8, 0.09, -2},
+        {oFxExplosion1, 8, 0.2, 0},
+        {oFxRicochet, 6, 0.45, -1},
+        {oFxMoney, 5, 0.4, -1},
+        {oFxGolden, 5, 0.4, -1},
+        {oFxCrystalSparkle, 5, 0.2, 1001},
+        {oFxIvory, 6, 0.4, -1},
+        {oFxSplash, 6, 0.3, 0},
+        {oFxSplashAlt, 7, 0.3, 0},
         {oVeryFancySparkle, 8, 0.2, -1},
     };
     std::vector<double> made;

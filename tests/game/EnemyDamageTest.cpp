@@ -291,8 +291,8 @@ TEST_F(DirectHits, WhatEachKindOfHitDoesToTheTargetAndTheAttacker) {
     std::vector<size_t> orbsAt(sparks.size(), 0);
     for (CInstance* orb : Of(oFxHit2))
         for (size_t k = 0; k < sparks.size(); ++k)
-            orbsAt[k] += x(orb).Real() == x(sparks[k]).Real() &&
-                         y(orb).Real() == y(sparks[k]).Real();
+            orbsAt[k] +=
+                x(orb).Real() == x(sparks[k]).Real() && y(orb).Real() == y(sparks[k]).Real();
     EXPECT_EQ(orbsAt, (std::vector<size_t>{6, 6, 6}));
     for (const ScriptCall& call : ScriptCalls())
         EXPECT_NE(call.self, id(enemies[7]).Real());

@@ -36,17 +36,16 @@ TEST_P(FancySparkle, IsDrawnInExactlyFortyOneFrames) {
     EXPECT_TRUE(SpritesOf(sparkle).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Events, FancySparkle,
-    ::testing::Values(SparkleCase{"alarm", EffectGame::Stage::Alarm},
-                      SparkleCase{"begin step", EffectGame::Stage::BeginStep},
-                      SparkleCase{"step", EffectGame::Stage::Step},
-                      SparkleCase{"end step", EffectGame::Stage::EndStep}),
-    [](const ::testing::TestParamInfo<SparkleCase>& info) {
-        std::string name;
-        for (const char* c = info.param.what; *c != '\0'; ++c)
-            if (*c != ' ') name += *c;
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Events, FancySparkle,
+                         ::testing::Values(SparkleCase{"alarm", EffectGame::Stage::Alarm},
+                                           SparkleCase{"begin step", EffectGame::Stage::BeginStep},
+                                           SparkleCase{"step", EffectGame::Stage::Step},
+                                           SparkleCase{"end step", EffectGame::Stage::EndStep}),
+                         [](const ::testing::TestParamInfo<SparkleCase>& info) {
+                             std::string name;
+                             for (const char* c = info.param.what; *c != '\0'; ++c)
+                                 if (*c != ' ') name += *c;
+                             return name;
+                         });
 
 } // namespace

@@ -103,7 +103,8 @@ TEST_F(SparkEffects, AnOrbSlowsDownFadesAfterItsLifeAndGoesOnceItsAlphaIsBelowZe
     double px = 96, py = 92;
     for (int32_t s = 2; s <= 12; ++s) {
         h.Step();
-        const double hs = std::min(-4 + 0.25 * (s - 1), 0.0), vs = std::max(2 - 0.25 * (s - 1), 0.0);
+        const double hs = std::min(-4 + 0.25 * (s - 1), 0.0),
+                     vs = std::max(2 - 0.25 * (s - 1), 0.0);
         px += hs;
         py += vs;
         EXPECT_DOUBLE_EQ(hspeed(spark).Real(), hs) << "step " << s;

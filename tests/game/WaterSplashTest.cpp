@@ -46,7 +46,8 @@ TEST_P(SplashSound, OnlyTheFirstStepOfASplashMaySoundOncePerPlayer) {
     EXPECT_TRUE(SoundsPlayed().empty());
     for (double splash : splashes) {
         EXPECT_DOUBLE_EQ(step(static_cast<int32_t>(splash)).Real(), 0);
-        EXPECT_FLOAT_EQ(static_cast<float>(image_alpha(static_cast<int32_t>(splash)).Real()), 0.95f);
+        EXPECT_FLOAT_EQ(static_cast<float>(image_alpha(static_cast<int32_t>(splash)).Real()),
+                        0.95f);
     }
     h.Step();
     EXPECT_EQ(Played(sndWater), 2 * c.soundsPerSplash);
@@ -73,15 +74,14 @@ TEST_P(SplashSound, OnlyTheFirstStepOfASplashMaySoundOncePerPlayer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Makers, SplashSound,
-    ::testing::Values(
-        SplashCase{"another instance that still exists", Maker::Other, 1, 1},
-        SplashCase{"two players: once for each", Maker::Other, 2, 2},
-        SplashCase{"no player to hear it", Maker::Other, 0, 0},
-        SplashCase{"a coin falling into water", Maker::Coin, 1, 0},
-        SplashCase{"a maker destroyed before the first step", Maker::Destroyed, 1, 0},
-        SplashCase{"the player object", Maker::PlayerObject, 1, 1},
-        SplashCase{"the player object while the player arrives a step late",
-                   Maker::PlayerLater, 0, 0}),
+    ::testing::Values(SplashCase{"another instance that still exists", Maker::Other, 1, 1},
+                      SplashCase{"two players: once for each", Maker::Other, 2, 2},
+                      SplashCase{"no player to hear it", Maker::Other, 0, 0},
+                      SplashCase{"a coin falling into water", Maker::Coin, 1, 0},
+                      SplashCase{"a maker destroyed before the first step", Maker::Destroyed, 1, 0},
+                      SplashCase{"the player object", Maker::PlayerObject, 1, 1},
+                      SplashCase{"the player object while the player arrives a step late",
+                                 Maker::PlayerLater, 0, 0}),
     [](const ::testing::TestParamInfo<SplashCase>& info) {
         return "Case" + std::to_string(info.index);
     });
