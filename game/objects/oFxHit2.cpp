@@ -45,9 +45,9 @@ void vtl_Object_oFxHit2_Step_0(CInstance* self, CInstance* other) {
     if (Below(image_alpha(self).Real(), 0)) instance_destroy(self, other);
     if (step(self) == 1) {
         hspeed(self) = (random(2.5) + 2.5) * dir(self);
+        const Value down = random(4); // y grows downwards: the first draw pushes down
         const Value up = random(4);
-        const Value down = random(4);
-        vspeed(self) = up - down;
+        vspeed(self) = down - up;
     }
     if (Above(step(self).Real(), 1)) {
         hspeed(self) = Call(vtl_Script_approach, self, other, hspeed(self), 0, 0.25);
