@@ -13,7 +13,7 @@ namespace {
 const Var a("a"), b("b"), image_xscale("image_xscale"), mask_index("mask_index"),
     display_hit_fx("display_hit_fx"), hits_min("hits_min"), hits_lock("hits_lock"),
     hurt_states("hurt_states"), parent("parent"), xcenter("xcenter"), ycenter("ycenter"),
-    performance("performance");
+    performance("performance"), dir("dir");
 
 using EnemyDamage = EnemyGame;
 
@@ -67,9 +67,14 @@ TEST_F(EnemyDamage, AMeleeBoxStaggersTheTargetAndShowsItsSparkAtTheBoxCentre) {
     const std::vector<ScriptCall> leaves = CallsOf("createLeafsEffect");
     ASSERT_EQ(leaves.size(), 1u);
     EXPECT_EQ(leaves[0].args, (std::vector<double>{1, CentreX(target), CentreY(target)}));
-    const std::vector<ScriptCall> orbs = CallsOf("createOrbsEffect");
-    ASSERT_EQ(orbs.size(), 1u);
-    EXPECT_EQ(orbs[0].args, (std::vector<double>{1, CentreX(target), CentreY(target)}));
+    // Six orbs where the spark is, thrown the way the box faces.
+    const std::vector<CInstance*> orbs = Of(oFxHit2);
+    ASSERT_EQ(orbs.size(), 6u);
+    for (CInstance* orb : orbs) {
+        EXPECT_DOUBLE_EQ(x(orb).Real(), CentreX(target));
+        EXPECT_DOUBLE_EQ(y(orb).Real(), CentreY(target));
+        EXPECT_DOUBLE_EQ(dir(orb).Real(), 1);
+    }
 }
 
 TEST_F(EnemyDamage, ArrowsDamagePierceOrBounceByPhaseAndTheTargetsArrowRule) {
@@ -276,10 +281,19 @@ TEST_F(DirectHits, WhatEachKindOfHitDoesToTheTargetAndTheAttacker) {
     // The arrow's spark gets orbs only; the block's hit no effect at all.
     for (const ScriptCall& call : CallsOf("createLeafsEffect"))
         EXPECT_NE(call.self, id(enemies[8]).Real());
-    size_t arrowOrbs = 0;
-    for (const ScriptCall& call : CallsOf("createOrbsEffect"))
-        arrowOrbs += call.self == id(enemies[8]).Real();
-    EXPECT_EQ(arrowOrbs, 1u);
+    // Six orbs at each of the three sparks (the melee hits' and the arrow's): none of the
+    // block's.
+    std::vector<CInstance*> sparks;
+    for (size_t i : {size_t{2}, size_t{6}, size_t{8}})
+        sparks.push_back(h.Find(a(enemies[i]).Int()));
+    ASSERT_EQ(std::count(sparks.begin(), sparks.end(), nullptr), 0);
+    EXPECT_EQ(Count(oFxHit2), 18u);
+    std::vector<size_t> orbsAt(sparks.size(), 0);
+    for (CInstance* orb : Of(oFxHit2))
+        for (size_t k = 0; k < sparks.size(); ++k)
+            orbsAt[k] +=
+                x(orb).Real() == x(sparks[k]).Real() && y(orb).Real() == y(sparks[k]).Real();
+    EXPECT_EQ(orbsAt, (std::vector<size_t>{6, 6, 6}));
     for (const ScriptCall& call : ScriptCalls())
         EXPECT_NE(call.self, id(enemies[7]).Real());
 }
@@ -500,12 +514,13 @@ TEST_F(EnemyDamage, TheSparkFollowsTheHitBoxAndTheBuddysHitsLeaveNoLeavesOrOrbs)
         shake(attacker) = 0;
         sprite_index(attacker) = c.box;
         ScriptCalls().clear();
+        const size_t orbs = Count(oFxHit2);
         Call(vtl_Script_enemyHit, target, attacker);
         CInstance* spark = h.Find(a(target).Int());
         ASSERT_NE(spark, nullptr);
         EXPECT_DOUBLE_EQ(sprite_index(spark).Real(), c.spark);
         EXPECT_EQ(CallsOf("createLeafsEffect").size(), c.buddy ? 0u : 1u);
-        EXPECT_EQ(CallsOf("createOrbsEffect").size(), c.buddy ? 0u : 1u);
+        EXPECT_EQ(Count(oFxHit2) - orbs, c.buddy ? 0u : 6u);
     }
 }
 

@@ -122,7 +122,7 @@ TEST_F(HitVariants, PassOnTheHitOrShowItsSight) {
         }
     }
     // Neither variant makes orbs, poison clouds or flames.
-    EXPECT_TRUE(CallsOf("createOrbsEffect").empty());
+    EXPECT_EQ(Count(oFxHit2), 0u);
     EXPECT_EQ(Count(oEnemyPoison), 0u);
     EXPECT_EQ(Count(oPlayerFlameDmg), 0u);
     // The variants' own lines: Ext names the attack's type, Fx its attacker every time.

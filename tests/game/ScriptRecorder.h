@@ -1,6 +1,5 @@
 // Recording stand-ins for the effect, sound and boss scripts that the enemy scripts call
-// while the game does not build them yet (createLeafsEffect, createOrbsEffect, playSoundExt,
-// rudodoz_jiggle): every call is kept in order with its script, self's id and arguments.
+// while the game does not build them yet (createLeafsEffect, playSoundExt, rudodoz_jiggle): every call is kept in order with its script, self's id and arguments.
 #pragma once
 
 #include <string>

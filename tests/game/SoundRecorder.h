@@ -5,3 +5,6 @@
 #include <vector>
 
 std::vector<double>& SoundsPlayed();
+// The id of the instance that asked for each sound of SoundsPlayed, in the same order (clear
+// both together).
+std::vector<double>& SoundPlayers();

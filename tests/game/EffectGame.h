@@ -1,0 +1,160 @@
+// A test room for the effect objects. A maker instance (invisible, placed first) runs the
+// test's code once in the event stage the test names, so effects can be made in any event
+// as their creators make them. Two probes, drawn first and last in every frame, flush the
+// batch and count the device draws in between: what the effects drew in that frame. The
+// draw built-ins are recorded (DrawRecorder) and sounds too (SoundRecorder); the player
+// object stands in without events of its own.
+#pragma once
+
+#include "DrawRecorder.h"
+#include "SoundRecorder.h"
+#include "kit/KitGameFixture.h"
+
+#include "Graphics/Graphics_Batch.h"
+#include "Graphics_API/Graphics_Device.h"
+#include "host/gfx/gfx.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class EffectGame : public KitGame {
+  public:
+    // The maker's events, in the order a frame runs them (Create: at the room's start).
+    enum class Stage { Create, Alarm, BeginStep, Step, EndStep };
+    using Make = std::function<void(CInstance* self, CInstance* other)>;
+
+    static inline const vtl::Var x{"x"}, y{"y"}, id{"id"}, facing{"facing"}, x_vel{"x_vel"},
+        y_vel{"y_vel"}, hspeed{"hspeed"}, vspeed{"vspeed"}, sprite_index{"sprite_index"},
+        image_index{"image_index"}, image_speed{"image_speed"}, image_alpha{"image_alpha"},
+        image_xscale{"image_xscale"}, image_yscale{"image_yscale"}, image_angle{"image_angle"},
+        depth{"depth"}, alarm{"alarm"};
+
+    // The step, counted from the first step after the effect's creation, in which an
+    // animation of `frames` frames at `speed` ends: image_index and image_speed are single
+    // precision, and the end comes when the whole part of the index reaches the count.
+    static int32_t AnimationEndStep(int32_t frames, double speed) {
+        const float advance = static_cast<float>(speed);
+        float index = 0;
+        for (int32_t step = 1;; ++step) {
+            index = static_cast<float>(static_cast<double>(index) + advance);
+            if (std::trunc(index) >= static_cast<float>(frames)) return step;
+        }
+    }
+
+  protected:
+    void SetUp() override {
+        KitGame::SetUp();
+        SoundsPlayed().clear();
+        SoundPlayers().clear();
+        for (const char* entry : {"vtl_Object_oPlayer_Create_0", "vtl_Object_oPlayer_Step_1",
+                                  "vtl_Object_oPlayer_Other_4", "vtl_Object_oPlayer_Draw_0"})
+            h.AddCode(game, entry, [](CInstance*, CInstance*) {});
+
+        maker = AddStageObject("oEffectMakerTest");
+        Place(maker, 0, 0);
+        const int32_t first = AddDrawProbe("oDrawnFirstTest", 1000000, [this] {
+            NextDrawFrame();
+            GraphicsFlush();
+            drawsBefore = DeviceDraws();
+        });
+        const int32_t last = AddDrawProbe("oDrawnLastTest", -1000000, [this] {
+            GraphicsFlush();
+            drawn.push_back(DeviceDraws() - drawsBefore);
+        });
+        Place(first, 0, 0);
+        Place(last, 0, 0);
+    }
+
+    // Boots the room and starts recording draws.
+    bool Start() {
+        if (!Boot()) return false;
+        RecordDraws();
+        return true;
+    }
+    // Runs `code` once in the maker's event of `stage` (the next frame's, or the room's start
+    // for Create, which must be asked for before Start).
+    void MakeIn(Stage stage, Make code) { make[stage] = std::move(code); }
+
+    std::vector<CInstance*> Of(int32_t object) const { return h.Instances(object); }
+    size_t Count(int32_t object) const { return h.Instances(object).size(); }
+    // True while an instance with this id is in the room.
+    bool Exists(double instance) const {
+        for (CInstance* found : h.Instances())
+            if (id(found).Real() == instance) return true;
+        return false;
+    }
+    // The recorded draw_sprite_ext calls of one instance.
+    std::vector<DrawCall> SpritesOf(double instance) const {
+        std::vector<DrawCall> found;
+        for (const DrawCall& call : DrawCalls())
+            if (call.kind == DrawCall::Kind::Sprite && call.self == instance) found.push_back(call);
+        return found;
+    }
+    // Occurrences of one sound in the record.
+    size_t Played(double sound) const {
+        size_t count = 0;
+        for (double played : SoundsPlayed())
+            count += played == sound ? 1 : 0;
+        return count;
+    }
+
+    int32_t maker = -1;
+    // Device draws between the two probes, one entry per drawn frame.
+    std::vector<size_t> drawn;
+
+  private:
+    static size_t DeviceDraws() {
+        const std::vector<gfx::RecordedDraw>* draws = Graphics_GetDevice()->Draws();
+        return draws != nullptr ? draws->size() : 0;
+    }
+    void RunStage(Stage stage, CInstance* self, CInstance* other) {
+        auto found = make.find(stage);
+        if (found == make.end()) return;
+        Make code = std::move(found->second);
+        make.erase(found);
+        code(self, other);
+    }
+    // An invisible object whose create, alarm 0, begin step, step and end step run the
+    // stage's code; its create sets alarm 0 to 1.
+    int32_t AddStageObject(const std::string& name) {
+        qfpack::Object object;
+        object.name = name;
+        object.visible = false;
+        const struct {
+            int32_t type, number;
+            Stage stage;
+        } events[] = {{0, 0, Stage::Create},
+                      {2, 0, Stage::Alarm},
+                      {3, 1, Stage::BeginStep},
+                      {3, 0, Stage::Step},
+                      {3, 2, Stage::EndStep}};
+        for (const auto& event : events) {
+            const Stage stage = event.stage;
+            object.events.push_back({event.type, event.number,
+                                     h.AddCode(game,
+                                               name + "_" + std::to_string(event.type) + "_" +
+                                                   std::to_string(event.number),
+                                               [this, stage](CInstance* self, CInstance* other) {
+                                                   if (stage == Stage::Create) alarm(self)[0] = 1;
+                                                   RunStage(stage, self, other);
+                                               })});
+        }
+        game.objects.push_back(object);
+        return static_cast<int32_t>(game.objects.size()) - 1;
+    }
+    int32_t AddDrawProbe(const std::string& name, int32_t at, std::function<void()> draw) {
+        qfpack::Object object;
+        object.name = name;
+        object.depth = at;
+        object.events.push_back(
+            {8, 0, h.AddCode(game, name + "_Draw", [draw](CInstance*, CInstance*) { draw(); })});
+        game.objects.push_back(object);
+        return static_cast<int32_t>(game.objects.size()) - 1;
+    }
+
+    std::map<Stage, Make> make;
+    size_t drawsBefore = 0;
+};
