@@ -48,3 +48,13 @@ RValue* vtl_Script_rudodoz_jiggle(CInstance* self, CInstance*, RValue* result, i
                                   RValue** argv) {
     return Record(__func__, self, result, argc, argv);
 }
+
+RValue* vtl_Script_pal_swap_set(CInstance* self, CInstance*, RValue* result, int argc,
+                                RValue** argv) {
+    return Record(__func__, self, result, argc, argv);
+}
+
+RValue* vtl_Script_pal_swap_reset(CInstance* self, CInstance*, RValue* result, int argc,
+                                  RValue** argv) {
+    return Record(__func__, self, result, argc, argv);
+}

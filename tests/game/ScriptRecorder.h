@@ -1,6 +1,7 @@
-// Recording stand-ins for the effect, sound and boss scripts that the enemy scripts call
-// while the game does not build them yet (createLeafsEffect, createOrbsEffect, playSoundExt,
-// rudodoz_jiggle): every call is kept in order with its script, self's id and arguments.
+// Recording stand-ins for the effect, sound, boss and palette scripts that the enemy and
+// terrain code call while the game does not build them yet (createLeafsEffect,
+// createOrbsEffect, playSoundExt, rudodoz_jiggle, pal_swap_set, pal_swap_reset): every call
+// is kept in order with its script, self's id and arguments.
 #pragma once
 
 #include <string>

@@ -277,6 +277,9 @@ struct Sprite {
     // Placeholder art that says what it is: a darker outline around the shape and the frame
     // number in small digits in its middle (colours only: masks and boxes are unchanged).
     bool label = false;
+    // Each frame on a texture page of its own, exactly the frame's size, so that texture
+    // coordinates 0 to 1 (and wrapping past them) cover just that frame.
+    bool ownPage = false;
 };
 
 // BGND entry.

@@ -46,7 +46,8 @@ const Keys kOptionKeys = {"layout", "layout_number", "flags", "window_colour", "
 const Keys kNamedSlotKeys = {"name", "index"};
 const Keys kSpriteKeys = {"index", "name", "width", "height", "frames", "x_origin", "y_origin",
                           "bbox", "bbox_mode", "transparent", "smooth", "preload", "precise",
-                          "separate_masks", "shape", "colour", "masks", "frame_bboxes", "label"};
+                          "separate_masks", "shape", "colour", "masks", "frame_bboxes", "label",
+                          "own_page"};
 const Keys kBackgroundKeys = {"index", "name", "width", "height", "transparent", "smooth",
                               "preload", "colour", "shape", "label", "grid"};
 const Keys kFontKeys = {"index", "name", "display_name", "size", "bold", "italic", "first",
@@ -477,6 +478,7 @@ private:
             Flag(o, "precise", sprite.precise, w);
             Flag(o, "separate_masks", sprite.separateMasks, w);
             Flag(o, "label", sprite.label, w);
+            Flag(o, "own_page", sprite.ownPage, w);
             if (json_object* shape = Member(o, "shape")) sprite.shape = Shape(shape, At(w, "shape"));
             if (json_object* colour = Member(o, "colour")) {
                 sprite.colours.clear();
