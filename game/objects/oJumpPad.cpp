@@ -14,8 +14,8 @@ const Var delay("delay"), timer("timer"), bounceX("bounceX"), bounceY("bounceY")
     y("y"), djump("djump"), y_vel("y_vel"), jump_buffer("jump_buffer");
 
 constexpr double kLaunchSmall = -4.75, kLaunchWide = -8; // y_vel given to the player
-constexpr double kCoolDown = 20;                          // frames between launches
-constexpr double kTimerStep = 0.05;                       // bounce time per frame
+constexpr double kCoolDown = 20;                         // frames between launches
+constexpr double kTimerStep = 0.05;                      // bounce time per frame
 
 } // namespace
 
@@ -34,11 +34,13 @@ void vtl_Object_oJumpPad_Create_0(CInstance* self, CInstance* other) {
 
 void vtl_Object_oJumpPad_Step_0(CInstance* self, CInstance* other) {
     Event e(__func__);
-    if (instance_exists(self, other, oLightingController)) current_pal(self) = type(oLightingController);
+    if (instance_exists(self, other, oLightingController))
+        current_pal(self) = type(oLightingController);
     if (delay(self) > 0) delay(self) -= 1;
     timer(self) += kTimerStep;
     bounceX(self) = Call(vtl_Script_interpolate, self, other, "elastic", 2, 1, timer(self), -3, 3);
-    bounceY(self) = Call(vtl_Script_interpolate, self, other, "elastic", 0.2, 1, timer(self), -3, 3);
+    bounceY(self) =
+        Call(vtl_Script_interpolate, self, other, "elastic", 0.2, 1, timer(self), -3, 3);
     bounceX2(self) = 1;
     bounceY2(self) = 1;
     image_xscale(self) = bounceX(self) * bounceX2(self);
@@ -59,7 +61,8 @@ void vtl_Object_oJumpPad_Collision_0(CInstance* self, CInstance* other) {
 
 void vtl_Object_oJumpPad_Draw_0(CInstance* self, CInstance* other) {
     Event e(__func__);
-    Call(vtl_Script_pal_swap_set, self, other, my_shader(self), jumppad_palettes, current_pal(self), 1);
+    Call(vtl_Script_pal_swap_set, self, other, my_shader(self), jumppad_palettes, current_pal(self),
+         1);
     draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self), y(self),
                     image_xscale(self), image_yscale(self), 0, image_blend(self), 1);
     Call(vtl_Script_pal_swap_reset, self, other);

@@ -58,9 +58,10 @@ void vtl_Object_oLadder_Draw_0(CInstance* self, CInstance* other) {
     const Value sprite = sprite_index(self), left = x(self), top = y(self),
                 parts = number_of_parts(self);
     draw_sprite(self, other, sprite, 0, left, top);
-    for (Value i = 0; i < parts - 2; i += 1) draw_sprite(self, other, sprite, 1, left, top + 16 + 16 * i);
+    for (Value i = 0; i < parts - 2; i += 1)
+        draw_sprite(self, other, sprite, 1, left, top + 16 + 16 * i);
     draw_sprite(self, other, sprite, 2, left, top + 16 * (parts - 1));
     if (sys_debug(global) == 1)
-        draw_sprite_ext(self, other, mask_index(self), image_index(self), left, top, image_xscale(self),
-                        image_yscale(self), 0, kWhite, 0.5);
+        draw_sprite_ext(self, other, mask_index(self), image_index(self), left, top,
+                        image_xscale(self), image_yscale(self), 0, kWhite, 0.5);
 }

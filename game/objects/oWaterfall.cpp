@@ -26,9 +26,10 @@ void DrawStrips(CInstance* self, CInstance* other) {
                 alpha = image_alpha(self) * 0.25;
     const Value rows = ceil(image_yscale(self));
     for (Value i = 0; i < rows; i += 1) {
-        draw_sprite_ext(self, other, sprite, frame, left, top + 32 * i + shift, xscale, 1, 0, kWhite, alpha);
-        draw_sprite_ext(self, other, sprite, frame, left, top + 32 * i + shift - 8, xscale, 1, 0, kWhite,
-                        alpha);
+        draw_sprite_ext(self, other, sprite, frame, left, top + 32 * i + shift, xscale, 1, 0,
+                        kWhite, alpha);
+        draw_sprite_ext(self, other, sprite, frame, left, top + 32 * i + shift - 8, xscale, 1, 0,
+                        kWhite, alpha);
     }
 }
 

@@ -32,7 +32,8 @@ class AreaGatedBlocks : public TerrainGame {
         CInstance* found = h.Find(100002 + block);
         const double mask = mask_index(found).Real();
         EXPECT_TRUE(mask == sNothing || mask == ForestMovingBlock) << mask;
-        return {visible(found).Real(), mask == ForestMovingBlock, blocked[static_cast<size_t>(block)]};
+        return {visible(found).Real(), mask == ForestMovingBlock,
+                blocked[static_cast<size_t>(block)]};
     }
     int32_t probe = -1;
     std::vector<double> blocked{-1, -1};
@@ -43,7 +44,9 @@ TEST_F(AreaGatedBlocks, EachBlockIsAbsentOnlyInItsOwnArea) {
         int32_t area; // 0: a name that is no area's
         State door, door2;
     };
-    const Case cases[] = {{1, kAbsent, kPresent}, {9, kPresent, kAbsent}, {0, kPresent, kPresent},
+    const Case cases[] = {{1, kAbsent, kPresent},
+                          {9, kPresent, kAbsent},
+                          {0, kPresent, kPresent},
                           {7, kPresent, kPresent}};
     // One room: the area changes between frames and each frame settles the blocks anew.
     ASSERT_TRUE(Boot());

@@ -14,7 +14,8 @@ struct Watched {
 };
 Watched g_watched[kSlots];
 
-template <int K> void Recording(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
+template <int K>
+void Recording(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
     BuiltinCall call{g_watched[K].name, {}};
     for (int i = 0; i < argc; ++i)
         call.args.push_back(args[i].Kind() == VALUE_REAL ? args[i].val : std::nan(""));

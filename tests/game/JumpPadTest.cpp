@@ -53,12 +53,14 @@ class JumpPad : public TerrainGame {
     // Scales of the pad's draws recorded since the last clear: {xscale, yscale} each.
     static std::vector<std::pair<double, double>> DrawnScales() {
         std::vector<std::pair<double, double>> scales;
-        for (const BuiltinCall& call : CallsTo("draw_sprite_ext")) scales.push_back({call.args.at(4), call.args.at(5)});
+        for (const BuiltinCall& call : CallsTo("draw_sprite_ext"))
+            scales.push_back({call.args.at(4), call.args.at(5)});
         return scales;
     }
     // The elastic curve with k = -3 and f = 3 from `from` to 1 at time t.
     static double Elastic(double from, double t) {
-        const double curve = (std::exp(-3 * t) * std::cos(2 * M_PI * 3 * t) - 1) / (std::exp(-3.0) - 1);
+        const double curve =
+            (std::exp(-3 * t) * std::cos(2 * M_PI * 3 * t) - 1) / (std::exp(-3.0) - 1);
         return from + (1 - from) * curve;
     }
 };
@@ -86,7 +88,8 @@ TEST_P(JumpPadLaunch, LaunchesAPlayerItTouchesAndClearsItsJumpState) {
     EXPECT_EQ(timer(pad).Real(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pads, JumpPadLaunch, ::testing::Values(LaunchCase{false, -4.75}, LaunchCase{true, -8}));
+INSTANTIATE_TEST_SUITE_P(Pads, JumpPadLaunch,
+                         ::testing::Values(LaunchCase{false, -4.75}, LaunchCase{true, -8}));
 
 TEST_F(JumpPad, APlayerStandingOnItIsLaunchedEveryTwentyFrames) {
     PlaceAt(oJumpPad, 64, 200);
@@ -115,8 +118,10 @@ TEST_F(JumpPad, CreateMovesTheSharedOriginAndEachPadKeepsItsPlace) {
                        bbox_right(pad).Real(), bbox_bottom(pad).Real()});
     std::sort(got.begin(), got.end());
     // Each pad's box is the cell where it was placed: the origin (8, 16) and the move agree.
-    EXPECT_EQ(got, (std::vector<std::vector<double>>{{72, 216, 64, 200, 79, 215}, {168, 112, 160, 96, 175, 111}}));
-    for (CInstance* pad : pads) EXPECT_EQ(my_shader(pad).Real(), shd_color_swapper_22);
+    EXPECT_EQ(got, (std::vector<std::vector<double>>{{72, 216, 64, 200, 79, 215},
+                                                     {168, 112, 160, 96, 175, 111}}));
+    for (CInstance* pad : pads)
+        EXPECT_EQ(my_shader(pad).Real(), shd_color_swapper_22);
 }
 
 TEST_F(JumpPad, BouncesElasticallyAfterALaunchAndRestsSlightlyNarrow) {
@@ -145,8 +150,11 @@ TEST_F(JumpPad, BouncesElasticallyAfterALaunchAndRestsSlightlyNarrow) {
         ASSERT_EQ(scales.size(), 1u);
         EXPECT_NEAR(scales[0].first, Elastic(2, t), 1e-5) << "frame " << k;
         const double tenths = Elastic(0.2, t) * 10;
-        if (std::fabs(tenths - std::round(tenths)) > 1e-3)
-            EXPECT_FLOAT_EQ(scales[0].second, std::floor(tenths) / 10) << "frame " << k; // held in single precision
+        // The scale is held in single precision; near a whole tenth the floor could go
+        // either way, so only clear cases are compared.
+        if (std::fabs(tenths - std::round(tenths)) > 1e-3) {
+            EXPECT_FLOAT_EQ(scales[0].second, std::floor(tenths) / 10) << "frame " << k;
+        }
     }
     // A step that brings the timer to 0 gives the launch shape itself.
     timer(pad) = -0.05;
@@ -182,7 +190,8 @@ TEST_P(JumpPadPalette, DrawsInTheLightingControllersPaletteWhenThereIsOne) {
     const PaletteCase& c = GetParam();
     PlaceAt(oJumpPad, 64, 200);
     if (c.controller)
-        PlaceAt(oLightingController, 0, 0, 1, 1, [c](CInstance* self, CInstance*) { type(self) = c.type; });
+        PlaceAt(oLightingController, 0, 0, 1, 1,
+                [c](CInstance* self, CInstance*) { type(self) = c.type; });
     ASSERT_TRUE(Boot());
     CInstance* pad = h.Instances(oJumpPad).at(0);
     ScriptCalls().clear();
@@ -190,7 +199,8 @@ TEST_P(JumpPadPalette, DrawsInTheLightingControllersPaletteWhenThereIsOne) {
     EXPECT_EQ(current_pal(pad).Real(), c.palette);
     const auto set = CallsOf("pal_swap_set");
     ASSERT_EQ(set.size(), 1u);
-    EXPECT_EQ(set[0].args, (std::vector<double>{shd_color_swapper_22, jumppad_palettes, c.palette, 1}));
+    EXPECT_EQ(set[0].args,
+              (std::vector<double>{shd_color_swapper_22, jumppad_palettes, c.palette, 1}));
     EXPECT_EQ(CallsOf("pal_swap_reset").size(), 1u);
     EXPECT_EQ(ScriptCalls().back().script, "pal_swap_reset");
 }
@@ -206,7 +216,8 @@ TEST_F(JumpPad, KeepsItsLastPaletteWhenTheControllerGoes) {
     CInstance* pad = h.Instances(oJumpPad).at(0);
     h.Step();
     EXPECT_EQ(current_pal(pad).Real(), 1);
-    for (CInstance* controller : h.Instances(oLightingController)) instance_destroy(controller, controller);
+    for (CInstance* controller : h.Instances(oLightingController))
+        instance_destroy(controller, controller);
     h.Step(2);
     EXPECT_TRUE(h.Instances(oLightingController).empty());
     EXPECT_EQ(current_pal(pad).Real(), 1);

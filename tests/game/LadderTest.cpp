@@ -12,7 +12,8 @@ const Var number_of_parts("number_of_parts");
 
 std::vector<std::vector<double>> Pieces() {
     std::vector<std::vector<double>> pieces;
-    for (const BuiltinCall& call : CallsTo("draw_sprite")) pieces.push_back(call.args);
+    for (const BuiltinCall& call : CallsTo("draw_sprite"))
+        pieces.push_back(call.args);
     return pieces;
 }
 
@@ -39,14 +40,15 @@ TEST_P(LadderPieces, DrawsATopAMiddlePerInnerCellAndABottom) {
 constexpr double kSet3 = sLadderSet3;
 INSTANTIATE_TEST_SUITE_P(
     Scales, LadderPieces,
-    ::testing::Values(PiecesCase{1, {{kSet3, 0, 32, 48}, {kSet3, 2, 32, 48}}}, // the bottom over the top
-                      PiecesCase{2, {{kSet3, 0, 32, 48}, {kSet3, 2, 32, 64}}},
-                      PiecesCase{5,
-                                 {{kSet3, 0, 32, 48},
-                                  {kSet3, 1, 32, 64},
-                                  {kSet3, 1, 32, 80},
-                                  {kSet3, 1, 32, 96},
-                                  {kSet3, 2, 32, 112}}}));
+    ::testing::Values(
+        PiecesCase{1, {{kSet3, 0, 32, 48}, {kSet3, 2, 32, 48}}}, // the bottom over the top
+        PiecesCase{2, {{kSet3, 0, 32, 48}, {kSet3, 2, 32, 64}}},
+        PiecesCase{5,
+                   {{kSet3, 0, 32, 48},
+                    {kSet3, 1, 32, 64},
+                    {kSet3, 1, 32, 80},
+                    {kSet3, 1, 32, 96},
+                    {kSet3, 2, 32, 112}}}));
 
 TEST_F(Ladder, DebugModeShowsTheClimbableBoxOverThePieces) {
     debug = 1;
@@ -56,7 +58,8 @@ TEST_F(Ladder, DebugModeShowsTheClimbableBoxOverThePieces) {
     h.Step();
     ASSERT_EQ(BuiltinCalls().size(), 4u);
     EXPECT_EQ(BuiltinCalls()[3].name, "draw_sprite_ext");
-    EXPECT_EQ(BuiltinCalls()[3].args, (std::vector<double>{sLadder, 0, 32, 48, 1, 3, 0, 16777215, 0.5}));
+    EXPECT_EQ(BuiltinCalls()[3].args,
+              (std::vector<double>{sLadder, 0, 32, 48, 1, 3, 0, 16777215, 0.5}));
 }
 
 TEST_F(Ladder, ChoosesItsArtByAreaOnItsFirstStepOnly) {
@@ -65,27 +68,31 @@ TEST_F(Ladder, ChoosesItsArtByAreaOnItsFirstStepOnly) {
         int32_t sprite;
     };
     const Case cases[] = {
-        {"", sLadderSet2},          {Area(1), sLadderSet1}, {Area(2), sLadderSet2}, {Area(3), sLadderSet1},
-        {Area(4), sLadderSet3},     {Area(5), sLadderSet4}, {Area(6), sLadderSet5}, {Area(7), sLadderSet5},
-        {Area(8), sLadderSet4},     {Area(9), sLadderSet1}, {"Nowhere", sLadder},
+        {"", sLadderSet2},      {Area(1), sLadderSet1}, {Area(2), sLadderSet2},
+        {Area(3), sLadderSet1}, {Area(4), sLadderSet3}, {Area(5), sLadderSet4},
+        {Area(6), sLadderSet5}, {Area(7), sLadderSet5}, {Area(8), sLadderSet4},
+        {Area(9), sLadderSet1}, {"Nowhere", sLadder},
     };
     // Each frame the maker names the next area and makes a ladder, whose first step comes in
     // the next frame (before the maker's, a higher object index) under that name.
     std::vector<CInstance*> made;
     size_t next = 0;
-    const int32_t maker = AddObject("oLadderMaker", nullptr, [&](CInstance* self, CInstance* other) {
-        if (next >= std::size(cases)) return;
-        area_name(global) = cases[next++].area.c_str();
-        made.push_back(h.Find(instance_create(self, other, 16 * static_cast<int32_t>(next), 32, oLadder).Int()));
-        image_yscale(made.back()) = 4;
-    });
+    const int32_t maker =
+        AddObject("oLadderMaker", nullptr, [&](CInstance* self, CInstance* other) {
+            if (next >= std::size(cases)) return;
+            area_name(global) = cases[next++].area.c_str();
+            made.push_back(h.Find(
+                instance_create(self, other, 16 * static_cast<int32_t>(next), 32, oLadder).Int()));
+            image_yscale(made.back()) = 4;
+        });
     PlaceAt(maker, 0, 0);
     ASSERT_TRUE(Boot());
     h.Step(static_cast<int>(std::size(cases)) + 5);
     ASSERT_EQ(made.size(), std::size(cases));
     std::string expectedText;
     for (size_t i = 0; i < made.size(); ++i) {
-        EXPECT_EQ(sprite_index(made[i]).Real(), cases[i].sprite) << "area '" << cases[i].area << "'";
+        EXPECT_EQ(sprite_index(made[i]).Real(), cases[i].sprite)
+            << "area '" << cases[i].area << "'";
         EXPECT_EQ(mask_index(made[i]).Real(), sLadder);
         EXPECT_EQ(number_of_parts(made[i]).Real(), 4);
         EXPECT_EQ(step(made[i]).Real(), 2);

@@ -27,7 +27,8 @@ class Solids : public TerrainGame {
     // level mechanisms are).
     int32_t AddMechanism() {
         const int32_t object = AddObject(
-            "oMechanismTest", [](CInstance* self, CInstance* other) { event_inherited(self, other); },
+            "oMechanismTest",
+            [](CInstance* self, CInstance* other) { event_inherited(self, other); },
             [](CInstance*, CInstance*) {});
         game.objects[static_cast<size_t>(object)].parent = oSolid;
         return object;
@@ -37,8 +38,9 @@ class Solids : public TerrainGame {
     void PlaceMaterials(const std::vector<Material>& cases) {
         for (size_t i = 0; i < cases.size(); ++i)
             PlaceAt(cases[i].object, 32 + 32 * static_cast<int32_t>(i), 200, 1, 1,
-                    cases[i].grass ? Hook([](CInstance* self, CInstance*) { footstep_sfx(self) = "grass"; })
-                                   : Hook());
+                    cases[i].grass
+                        ? Hook([](CInstance* self, CInstance*) { footstep_sfx(self) = "grass"; })
+                        : Hook());
     }
     std::string Sfx(size_t i) const {
         CInstance* found = h.Find(100002 + static_cast<int32_t>(i));
@@ -51,7 +53,8 @@ class Solids : public TerrainGame {
     static std::vector<uint32_t> FrameAlphas() {
         std::vector<uint32_t> alphas;
         for (const gfx::RecordedDraw& draw : *Graphics_GetDevice()->Draws())
-            for (size_t at = 0; draw.stride >= 16 && at + draw.stride <= draw.vertices.size(); at += draw.stride) {
+            for (size_t at = 0; draw.stride >= 16 && at + draw.stride <= draw.vertices.size();
+                 at += draw.stride) {
                 uint32_t colour = 0;
                 std::memcpy(&colour, draw.vertices.data() + at + 12, 4);
                 alphas.push_back(colour >> 24);
@@ -60,17 +63,22 @@ class Solids : public TerrainGame {
     }
     static size_t Translucent(const std::vector<uint32_t>& alphas) {
         size_t count = 0;
-        for (uint32_t a : alphas) count += a == 229 || a == 230 ? 1 : 0; // 0.9 of 255
+        for (uint32_t a : alphas)
+            count += a == 229 || a == 230 ? 1 : 0; // 0.9 of 255
         return count;
     }
 };
 
 std::vector<Material> MaterialCases(int32_t mechanism) {
     return {
-        {oSolid, true, "grass", "wood"},          {oSolid, false, "stone", "wood"},
-        {oPlatform, true, "grass", "wood"},       {oPlatform, false, "stone", "wood"},
-        {oHalfSlopeL, true, "grass", "wood"},     {oSlopeR, false, "stone", "wood"},
-        {oGhostHalfSlopeR, false, "stone", "wood"}, {mechanism, false, "stone", "stone"},
+        {oSolid, true, "grass", "wood"},
+        {oSolid, false, "stone", "wood"},
+        {oPlatform, true, "grass", "wood"},
+        {oPlatform, false, "stone", "wood"},
+        {oHalfSlopeL, true, "grass", "wood"},
+        {oSlopeR, false, "stone", "wood"},
+        {oGhostHalfSlopeR, false, "stone", "wood"},
+        {mechanism, false, "stone", "stone"},
         {mechanism, true, "grass", "grass"},
     };
 }
@@ -80,13 +88,16 @@ TEST_F(Solids, PaintGalleryBlocksSoundLikeWoodFromTheirFirstStep) {
     const auto cases = MaterialCases(AddMechanism());
     PlaceMaterials(cases);
     ASSERT_TRUE(Boot());
-    for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(Sfx(i), cases[i].beforeStep) << "case " << i;
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(Sfx(i), cases[i].beforeStep) << "case " << i;
     h.Step();
-    for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(Sfx(i), cases[i].inGallery) << "case " << i;
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(Sfx(i), cases[i].inGallery) << "case " << i;
     // Leaving the gallery's name behind restores nothing.
     area_name(global) = Area(1).c_str();
     h.Step();
-    for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(Sfx(i), cases[i].inGallery) << "case " << i;
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(Sfx(i), cases[i].inGallery) << "case " << i;
 }
 
 TEST_F(Solids, OtherAreasKeepTheMaterialOfCreateAndCreationCode) {
@@ -95,13 +106,15 @@ TEST_F(Solids, OtherAreasKeepTheMaterialOfCreateAndCreationCode) {
     PlaceMaterials(cases);
     ASSERT_TRUE(Boot());
     h.Step(2);
-    for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(Sfx(i), cases[i].beforeStep) << "case " << i;
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(Sfx(i), cases[i].beforeStep) << "case " << i;
 }
 
 TEST_F(Solids, SolidsAndSlopesCarryTheirSlopeAngle) {
     const std::pair<int32_t, double> cases[] = {
         {oSolid, 0}, {oHalfSlopeL, 22.5}, {oHalfSlopeR, -22.5}, {oSlopeL, 45}, {oSlopeR, -45}};
-    for (size_t i = 0; i < std::size(cases); ++i) PlaceAt(cases[i].first, 32 + 48 * static_cast<int32_t>(i), 200);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        PlaceAt(cases[i].first, 32 + 48 * static_cast<int32_t>(i), 200);
     ASSERT_TRUE(Boot());
     h.Step();
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -140,9 +153,12 @@ TEST_F(Solids, OnlyDebugModeOneDrawsTheCollisionObjects) {
         h.Step();
         const auto alphas = FrameAlphas();
         EXPECT_EQ(Translucent(alphas), c.drawn ? quads * perQuad : 0) << "debug " << c.debug;
-        EXPECT_EQ(alphas.size(), shown.size() - (c.drawn ? 0 : quads * perQuad)) << "debug " << c.debug;
+        EXPECT_EQ(alphas.size(), shown.size() - (c.drawn ? 0 : quads * perQuad))
+            << "debug " << c.debug;
         for (CInstance* block : h.Instances())
-            if (id(block).Real() != 100001) EXPECT_EQ(visible(block).Real(), c.drawn ? 1 : 0);
+            if (id(block).Real() != 100001) {
+                EXPECT_EQ(visible(block).Real(), c.drawn ? 1 : 0);
+            }
     }
 }
 
@@ -161,26 +177,31 @@ TEST_F(Solids, SlopesCollideWithTheirSurfaceShape) {
         {oGhostHalfSlopeR, 32, [](int32_t c) { return (31 - c) / 2; }},
     };
     // Each block 48 pixels apart at y = 100; the probe asks for every pixel of every block.
-    for (size_t i = 0; i < std::size(cases); ++i) PlaceAt(cases[i].object, 48 * static_cast<int32_t>(i) + 16, 100);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        PlaceAt(cases[i].object, 48 * static_cast<int32_t>(i) + 16, 100);
     std::vector<std::string> wrong;
     const int32_t probe = AddObject(
         "oSlopeProbe", [](CInstance* self, CInstance*) { step(self) = 0; },
         [&](CInstance* self, CInstance* other) {
-        if (step(self).Real() > 0) return;
-        step(self) = 1;
-        for (size_t i = 0; i < std::size(cases); ++i) {
-            const int32_t left = 48 * static_cast<int32_t>(i) + 16;
-            for (int32_t c = -1; c <= cases[i].width; ++c)
-                for (int32_t r = -1; r <= 16; ++r) {
-                    const bool inside = c >= 0 && c < cases[i].width && r <= 15 && r >= cases[i].top(c);
-                    const bool hit = static_cast<bool>(position_meeting(self, other, left + c, 100 + r, cases[i].object));
-                    const bool pointHit = collision_point(self, other, left + c, 100 + r, cases[i].object, 1, 0).Real() >= 0;
-                    if (hit != inside || pointHit != inside)
-                        wrong.push_back("case " + std::to_string(i) + " column " + std::to_string(c) + " row " +
-                                        std::to_string(r));
-                }
-        }
-    });
+            if (step(self).Real() > 0) return;
+            step(self) = 1;
+            for (size_t i = 0; i < std::size(cases); ++i) {
+                const int32_t left = 48 * static_cast<int32_t>(i) + 16;
+                for (int32_t c = -1; c <= cases[i].width; ++c)
+                    for (int32_t r = -1; r <= 16; ++r) {
+                        const bool inside =
+                            c >= 0 && c < cases[i].width && r <= 15 && r >= cases[i].top(c);
+                        const bool hit = static_cast<bool>(
+                            position_meeting(self, other, left + c, 100 + r, cases[i].object));
+                        const bool pointHit =
+                            collision_point(self, other, left + c, 100 + r, cases[i].object, 1, 0)
+                                .Real() >= 0;
+                        if (hit != inside || pointHit != inside)
+                            wrong.push_back("case " + std::to_string(i) + " column " +
+                                            std::to_string(c) + " row " + std::to_string(r));
+                    }
+            }
+        });
     PlaceAt(probe, 0, 0);
     ASSERT_TRUE(Boot());
     h.Step();
@@ -192,18 +213,23 @@ TEST_F(Solids, SlopesCollideWithTheirSurfaceShape) {
 TEST_F(Solids, AnEmptyMaskNeverCollides) {
     // A solid whose creation code empties its mask, and a probe with an empty mask over a
     // plain solid.
-    PlaceAt(oSolid, 100, 100, 2, 2, [](CInstance* self, CInstance*) { mask_index(self) = sNothing; });
+    PlaceAt(oSolid, 100, 100, 2, 2,
+            [](CInstance* self, CInstance*) { mask_index(self) = sNothing; });
     PlaceAt(oSolid, 200, 100, 2, 2);
     std::vector<double> got;
     const int32_t probe = AddObject(
         "oEmptyProbe", [](CInstance* self, CInstance*) { mask_index(self) = sNothing; },
         [&](CInstance* self, CInstance* other) {
             if (!got.empty()) return;
-            got.push_back(position_meeting(self, other, 116, 116, oSolid).Real());    // inside the emptied solid
-            got.push_back(collision_point(self, other, 100, 100, oSolid, 1, 0).Real()); // its corner
+            got.push_back(
+                position_meeting(self, other, 116, 116, oSolid).Real()); // inside the emptied solid
+            got.push_back(
+                collision_point(self, other, 100, 100, oSolid, 1, 0).Real()); // its corner
             got.push_back(collision_rectangle(self, other, 90, 90, 140, 140, oSolid, 0, 0).Real());
-            got.push_back(place_meeting(self, other, 216, 116, oSolid).Real());       // probe over the plain one
-            got.push_back(position_meeting(self, other, 216, 116, oSolid).Real());     // the plain one itself
+            got.push_back(
+                place_meeting(self, other, 216, 116, oSolid).Real()); // probe over the plain one
+            got.push_back(
+                position_meeting(self, other, 216, 116, oSolid).Real()); // the plain one itself
         });
     game.objects[static_cast<size_t>(probe)].spriteWord = static_cast<uint32_t>(sBlue);
     PlaceAt(probe, 0, 0);

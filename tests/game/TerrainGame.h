@@ -22,7 +22,8 @@ class TerrainGame : public KitGame {
         ScriptCalls().clear();
         const int32_t world = AddObject("oTerrainTestWorld", [this](CInstance*, CInstance*) {
             using vtl::global;
-            for (int32_t n = 1; n <= 9; ++n) AreaName(n)(global) = ("Area " + std::to_string(n)).c_str();
+            for (int32_t n = 1; n <= 9; ++n)
+                AreaName(n)(global) = ("Area " + std::to_string(n)).c_str();
             area_name(global) = area.c_str();
             sys_debug(global) = debug;
             graphic_settings(global) = graphics;
@@ -33,8 +34,9 @@ class TerrainGame : public KitGame {
     // The localised name of area n (1 to 9) as the set-up gives it.
     static std::string Area(int32_t n) { return "Area " + std::to_string(n); }
     static const vtl::Var& AreaName(int32_t n) {
-        static const vtl::Var* names[] = {&area1_name, &area2_name, &area3_name, &area4_name, &area5_name,
-                                          &area6_name, &area7_name, &area8_name, &area9_name};
+        static const vtl::Var* names[] = {&area1_name, &area2_name, &area3_name,
+                                          &area4_name, &area5_name, &area6_name,
+                                          &area7_name, &area8_name, &area9_name};
         return *names[n - 1];
     }
 
@@ -46,8 +48,9 @@ class TerrainGame : public KitGame {
         placed.xscale = xscale;
         placed.yscale = yscale;
         if (creation)
-            placed.creationCode = h.AddCode(game, "oTerrainTestCC" + std::to_string(room.instances.size()),
-                                            std::move(creation));
+            placed.creationCode =
+                h.AddCode(game, "oTerrainTestCC" + std::to_string(room.instances.size()),
+                          std::move(creation));
     }
 
     // The set-up's globals.
@@ -55,13 +58,14 @@ class TerrainGame : public KitGame {
     double debug = 0, graphics = 1;
 
   public:
-    static inline const vtl::Var area_name{"area_name"}, area1_name{"area1_name"}, area2_name{"area2_name"},
-        area3_name{"area3_name"}, area4_name{"area4_name"}, area5_name{"area5_name"},
-        area6_name{"area6_name"}, area7_name{"area7_name"}, area8_name{"area8_name"},
-        area9_name{"area9_name"}, sys_debug{"sys_debug"}, graphic_settings{"graphic_settings"};
-    static inline const vtl::Var x{"x"}, y{"y"}, id{"id"}, visible{"visible"}, image_alpha{"image_alpha"},
-        mask_index{"mask_index"}, sprite_index{"sprite_index"}, image_xscale{"image_xscale"},
-        image_yscale{"image_yscale"}, footstep_sfx{"footstep_sfx"}, slope_angle{"slope_angle"},
-        step{"step"}, bbox_left{"bbox_left"}, bbox_right{"bbox_right"}, bbox_top{"bbox_top"},
-        bbox_bottom{"bbox_bottom"}, image_index{"image_index"};
+    static inline const vtl::Var area_name{"area_name"}, area1_name{"area1_name"},
+        area2_name{"area2_name"}, area3_name{"area3_name"}, area4_name{"area4_name"},
+        area5_name{"area5_name"}, area6_name{"area6_name"}, area7_name{"area7_name"},
+        area8_name{"area8_name"}, area9_name{"area9_name"}, sys_debug{"sys_debug"},
+        graphic_settings{"graphic_settings"};
+    static inline const vtl::Var x{"x"}, y{"y"}, id{"id"}, visible{"visible"},
+        image_alpha{"image_alpha"}, mask_index{"mask_index"}, sprite_index{"sprite_index"},
+        image_xscale{"image_xscale"}, image_yscale{"image_yscale"}, footstep_sfx{"footstep_sfx"},
+        slope_angle{"slope_angle"}, step{"step"}, bbox_left{"bbox_left"}, bbox_right{"bbox_right"},
+        bbox_top{"bbox_top"}, bbox_bottom{"bbox_bottom"}, image_index{"image_index"};
 };

@@ -27,9 +27,11 @@ TEST_F(Water, DrawsTwoTilesPerCellWithFramesRunningOn) {
         const double first = alpha1(water).Real(), second = alpha2(water).Real();
         for (size_t i = 0; i < 40; ++i) {
             const double cell = 32 + 16 * static_cast<double>(i);
-            EXPECT_EQ(tiles[2 * i].args, (std::vector<double>{sWaterTile, double(i), cell, 160, 1, 1, 0, 16777215, first}));
+            EXPECT_EQ(tiles[2 * i].args, (std::vector<double>{sWaterTile, double(i), cell, 160, 1,
+                                                              1, 0, 16777215, first}));
             EXPECT_EQ(tiles[2 * i + 1].args,
-                      (std::vector<double>{sWaterTile, double(i), cell + 16, 160, -1, 1, 0, 16777215, second}));
+                      (std::vector<double>{sWaterTile, double(i), cell + 16, 160, -1, 1, 0,
+                                           16777215, second}));
             // The drawing wraps the frame number over the three frames: 0, 1, 2, 0, ...
             EXPECT_EQ(std::fmod(tiles[2 * i].args[1], 3), static_cast<double>(i % 3));
         }
@@ -76,8 +78,9 @@ TEST_P(WaterSurface, OnlyWaterBelowTheTopEdgeMakesTheRoomsOneReflectiveSurface) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, WaterSurface,
-                         ::testing::Values(SurfaceCase{{-32}, 0}, SurfaceCase{{0}, 0}, SurfaceCase{{100}, 1},
-                                           SurfaceCase{{100, 200}, 1}, SurfaceCase{{-32, 100}, 1},
+                         ::testing::Values(SurfaceCase{{-32}, 0}, SurfaceCase{{0}, 0},
+                                           SurfaceCase{{100}, 1}, SurfaceCase{{100, 200}, 1},
+                                           SurfaceCase{{-32, 100}, 1},
                                            SurfaceCase{{100, -32, 40}, 1}, SurfaceCase{{}, 0}));
 
 TEST_F(Water, TheFloodedRoomPutsEveryActorInsideItUnderwater) {
@@ -118,11 +121,11 @@ TEST_F(Water, LayersTakeTurnsRisingAndFalling) {
     const int32_t maker = AddObject(
         "oWaterMaker", [](CInstance* self, CInstance*) { step(self) = 0; },
         [this](CInstance* self, CInstance* other) {
-        if (step(self).Real() != 0) return;
-        step(self) = 1;
-        h.QueueRandom({1.5, 0.002, 0.07, 0.3, 0.004, 0.01});
-        instance_create(self, other, 0, 100, oWater);
-    });
+            if (step(self).Real() != 0) return;
+            step(self) = 1;
+            h.QueueRandom({1.5, 0.002, 0.07, 0.3, 0.004, 0.01});
+            instance_create(self, other, 0, 100, oWater);
+        });
     PlaceAt(maker, 0, 0);
     ASSERT_TRUE(Boot());
     h.Step();
