@@ -45,6 +45,14 @@ bool HasFrames(const CSprite* sprite) {
     return sprite != nullptr && sprite->frameCount != 0;
 }
 
+// An empty mask: the mask sprite's box has its left edge past its right or its top past its
+// bottom (a sprite whose mask holds no pixel). The instance box made from it is turned the
+// right way round, so the emptiness is tested on the sprite: such an instance meets nothing.
+bool HasEmptyMask(const CInstance* instance) {
+    const CSprite* mask = MaskSprite(instance);
+    return mask != nullptr && (mask->bboxLeft > mask->bboxRight || mask->bboxTop > mask->bboxBottom);
+}
+
 // Makes the instance's box current: the skeleton's pose box when it gives one (the
 // instance then counts as precise), else the box recomputed when dirty.
 const InstanceBox& CurrentBox(CInstance* instance) {
@@ -77,7 +85,7 @@ bool MissesRectangle(CInstance* instance, const Ordered& r) {
     const InstanceBox& box = CurrentBox(instance);
     return FarEdge(box.right) <= r.xmin || static_cast<float>(box.left) > r.xmax ||
            FarEdge(box.bottom) <= r.ymin || static_cast<float>(box.top) > r.ymax ||
-           instance->marked;
+           instance->marked || HasEmptyMask(instance);
 }
 
 // Whether an instance is a candidate of a search: live, and not self when asked.
@@ -141,7 +149,8 @@ bool PlaceTaken(CInstance* self, float x, float y, bool solidOnly) {
 bool CInstance::CollisionPoint(float px, float py, bool prec) {
     const InstanceBox& box = CurrentBox(this);
     if (px >= FarEdge(box.right) || px < static_cast<float>(box.left) ||
-        py >= FarEdge(box.bottom) || py < static_cast<float>(box.top) || marked)
+        py >= FarEdge(box.bottom) || py < static_cast<float>(box.top) || marked ||
+        HasEmptyMask(this))
         return false;
     const CSprite* mask = MaskSprite(this);
     if (!HasFrames(mask)) return false; // a sprite-less instance never meets a point
@@ -239,7 +248,8 @@ bool Rect_EllipseContainsPoint(const InstanceBox& rectangle, int32_t px, int32_t
 // ---- Instance against instance -------------------------------------------------------------
 
 bool Collision_Instance(CInstance* self, CInstance* other, bool prec) {
-    if (self == nullptr || other == nullptr || self == other || self->marked || other->marked)
+    if (self == nullptr || other == nullptr || self == other || self->marked || other->marked ||
+        HasEmptyMask(self) || HasEmptyMask(other))
         return false;
     if (self->GetSkeletonInstance() != nullptr)
         return Collision_InstanceSkeleton(self, other, prec);

@@ -43,3 +43,5 @@ RValue* vtl_Script_rudodoz_jiggle(CInstance* self, CInstance*, RValue* result, i
                                   RValue** argv) {
     return Record(__func__, self, result, argc, argv);
 }
+
+

@@ -3,10 +3,10 @@
 #include "CommandFixture.h"
 
 #include "Object/Neighbour_Skeleton.h"
-#include "Sprite/Sprite_Class.h"
-#include "Sprite/Sprite_Main.h"
 #include "Run/Run_Collision.h"
 #include "Run/Run_Command.h"
+#include "Sprite/Sprite_Class.h"
+#include "Sprite/Sprite_Main.h"
 
 #include <cmath>
 #include <vector>
@@ -101,6 +101,41 @@ TEST_F(Collisions, ASpriteLessInstanceIsHitByItsPixelButNeverByAPointOrAnInstanc
     EXPECT_FALSE(Collision_Instance(s, b, false));
     EXPECT_EQ(Search("place_meeting", b, {0, 0, bare}), 0);
     EXPECT_EQ(Search("place_empty", s, {5, 5}), 1);
+}
+
+TEST_F(Collisions, AnEmptyMaskMeetsNothingWhateverItsScale) {
+    // A 32 x 32 sprite whose box is turned inside out (left past right, top past bottom): a
+    // mask without a pixel. Its instance box, turned the right way round, still covers the
+    // middle of the sprite, but no test meets it, scaled or not.
+    const int32_t empty = AddSprite([&](CSprite& sp) {
+        sp.width = sp.height = 32;
+        sp.xOrigin = sp.yOrigin = 16;
+        sp.bboxLeft = sp.bboxTop = 31;
+        sp.bboxRight = sp.bboxBottom = 0;
+        sp.frameCount = 1;
+    });
+    const int32_t hollow = AddObject(-1, empty);
+    for (float scale : {1.0f, 2.0f, -1.0f}) {
+        SCOPED_TRACE(scale);
+        CInstance* e = Make(hollow, 100, 100);
+        e->imageXScale = e->imageYScale = scale;
+        e->bboxDirty = true;
+        CInstance* b = Make(boxObject, 92, 92); // box (92, 92)-(107, 107) over the middle
+        for (int prec = 0; prec <= 1; ++prec) {
+            EXPECT_EQ(Search("collision_point", nullptr, {100, 100, hollow, prec, 0}), -4);
+            EXPECT_EQ(Search("collision_rectangle", nullptr, {60, 60, 140, 140, hollow, prec, 0}),
+                      -4);
+            EXPECT_EQ(Search("collision_ellipse", nullptr, {60, 60, 140, 140, hollow, prec, 0}),
+                      -4);
+            EXPECT_EQ(Search("collision_line", nullptr, {60, 100, 140, 100, hollow, prec, 0}), -4);
+        }
+        EXPECT_FALSE(Collision_Instance(b, e, false));
+        EXPECT_FALSE(Collision_Instance(e, b, true));
+        EXPECT_EQ(Search("place_meeting", e, {100, 100, boxObject}), 0);
+        EXPECT_EQ(Search("place_meeting", b, {92, 92, hollow}), 0);
+        Command_DestroyInstance(e);
+        Command_DestroyInstance(b);
+    }
 }
 
 TEST_F(Collisions, SelfAndOtherNameNoObjectForSearchesButArePlaceMeetingIds) {

@@ -153,3 +153,31 @@ TEST_F(SpriteArt, PaletteArtGivesEveryPixelAColourOfItsOwn) {
     EXPECT_EQ((std::vector<int32_t>{wide->bboxLeft, wide->bboxTop, wide->bboxRight, wide->bboxBottom}),
               (std::vector<int32_t>{0, 0, 3, 13}));
 }
+
+TEST_F(SpriteArt, AnOwnPageSpriteGetsAPageToItselfForEachFrame) {
+    const qfpack::Game game = Parse(R"({"sprites": [
+        {"name": "sprA", "width": 8, "height": 8},
+        {"name": "sprSheet", "width": 32, "height": 16, "frames": 2, "own_page": true},
+        {"name": "sprB", "width": 8, "height": 4}]})");
+    ASSERT_EQ(game.sprites.size(), 3u);
+    EXPECT_FALSE(game.sprites[0].ownPage);
+    EXPECT_TRUE(game.sprites[1].ownPage);
+    std::vector<qfpack::ArtImage> images;
+    for (const qfpack::Sprite& sprite : game.sprites)
+        for (int32_t f = 0; f < sprite.frames; ++f) {
+            images.push_back(qfpack::Art_SpriteFrame(sprite, f));
+            images.back().ownPage = sprite.ownPage;
+        }
+    const qfpack::TexturePages pages = qfpack::Art_PackPages(images, 1024);
+    ASSERT_EQ(pages.places.size(), 4u);
+    // The two frames each alone at the corner of a page; the small sprites share a third.
+    EXPECT_NE(pages.places[1].page, pages.places[2].page);
+    for (size_t i : {1u, 2u}) {
+        EXPECT_EQ(pages.places[i].x, 0);
+        EXPECT_EQ(pages.places[i].y, 0);
+        for (size_t j = 0; j < pages.places.size(); ++j)
+            if (j != i) EXPECT_NE(pages.places[j].page, pages.places[i].page) << i << " " << j;
+    }
+    EXPECT_EQ(pages.places[0].page, pages.places[3].page);
+    EXPECT_EQ(pages.pngs.size(), 3u);
+}

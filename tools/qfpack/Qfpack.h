@@ -280,6 +280,9 @@ struct Sprite {
     // Placeholder art of a palette sprite: every pixel of every frame opaque and a colour of
     // its own within the sprite (no shape, outline or number).
     bool palette = false;
+    // Each frame on a texture page of its own, exactly the frame's size, so that texture
+    // coordinates 0 to 1 (and wrapping past them) cover just that frame.
+    bool ownPage = false;
 };
 
 // BGND entry.

@@ -383,7 +383,7 @@ TexturePages Art_PackPages(const std::vector<ArtImage>& images, int32_t pageSize
     for (size_t i : order) {
         const ArtImage& image = images[i];
         const int32_t w = std::max(image.width, 1), h = std::max(image.height, 1);
-        if (w > pageSize || h > pageSize) {
+        if (w > pageSize || h > pageSize || image.ownPage) {
             if (!pages.empty() && pages.back().width == 0) pages.pop_back();
             pages.push_back(Page{w, h});
             result.places[i] = PagePlace{static_cast<int32_t>(pages.size()) - 1, 0, 0,

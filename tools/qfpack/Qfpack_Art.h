@@ -13,6 +13,7 @@ namespace qfpack {
 struct ArtImage {
     int32_t width = 0, height = 0;
     std::vector<uint8_t> rgba;
+    bool ownPage = false; // packed alone on a page of its own size
 };
 
 // The image of frame `frame` of a sprite, and of a background.
@@ -44,7 +45,7 @@ struct TexturePages {
     std::vector<PagePlace> places; // one per image, in the order given
 };
 // Packs the images into pages of at most `pageSize` pixels a side in rows (an image larger
-// than that gets a page of its own size).
+// than that, or one marked `ownPage`, gets a page of its own size).
 TexturePages Art_PackPages(const std::vector<ArtImage>& images, int32_t pageSize);
 
 // A PNG file (8-bit RGBA) of an image; `level` is the zlib level (1 fast to 9 small).

@@ -47,7 +47,7 @@ const Keys kNamedSlotKeys = {"name", "index"};
 const Keys kSpriteKeys = {"index", "name", "width", "height", "frames", "x_origin", "y_origin",
                           "bbox", "bbox_mode", "transparent", "smooth", "preload", "precise",
                           "separate_masks", "shape", "colour", "masks", "frame_bboxes", "label",
-                          "palette"};
+                          "palette", "own_page"};
 const Keys kBackgroundKeys = {"index", "name", "width", "height", "transparent", "smooth",
                               "preload", "colour", "shape", "label", "grid"};
 const Keys kFontKeys = {"index", "name", "display_name", "size", "bold", "italic", "first",
@@ -479,6 +479,7 @@ private:
             Flag(o, "separate_masks", sprite.separateMasks, w);
             Flag(o, "label", sprite.label, w);
             Flag(o, "palette", sprite.palette, w);
+            Flag(o, "own_page", sprite.ownPage, w);
             if (json_object* shape = Member(o, "shape")) sprite.shape = Shape(shape, At(w, "shape"));
             if (json_object* colour = Member(o, "colour")) {
                 sprite.colours.clear();

@@ -615,7 +615,10 @@ ArtLayout LayOutArt(const Game& game) {
     for (const Sprite& s : game.sprites) {
         art.spriteFirst.push_back(art.images.size());
         if (s.empty) continue;
-        for (int32_t f = 0; f < s.frames; ++f) art.images.push_back(Art_SpriteFrame(s, f));
+        for (int32_t f = 0; f < s.frames; ++f) {
+            art.images.push_back(Art_SpriteFrame(s, f));
+            art.images.back().ownPage = s.ownPage;
+        }
     }
     for (const Background& b : game.backgrounds) {
         art.backgroundImage.push_back(art.images.size());

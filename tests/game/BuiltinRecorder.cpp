@@ -1,0 +1,57 @@
+#include "BuiltinRecorder.h"
+
+#include "Code/Code_Function.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kSlots = 8;
+struct Watched {
+    std::string name;
+    TRoutine original = nullptr;
+};
+Watched g_watched[kSlots];
+
+template <int K>
+void Recording(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
+    BuiltinCall call{g_watched[K].name, {}};
+    for (int i = 0; i < argc; ++i)
+        call.args.push_back(args[i].Kind() == VALUE_REAL ? args[i].val : std::nan(""));
+    BuiltinCalls().push_back(call);
+    g_watched[K].original(result, self, other, argc, args);
+}
+
+constexpr TRoutine kRoutines[kSlots] = {Recording<0>, Recording<1>, Recording<2>, Recording<3>,
+                                        Recording<4>, Recording<5>, Recording<6>, Recording<7>};
+
+} // namespace
+
+void WatchBuiltins(const std::vector<std::string>& names) {
+    ASSERT_LE(names.size(), static_cast<size_t>(kSlots));
+    BuiltinCalls().clear();
+    for (size_t k = 0; k < names.size(); ++k) {
+        int id = -1;
+        ASSERT_TRUE(Function_Find(names[k].c_str(), &id)) << names[k];
+        const char* name = nullptr;
+        TRoutine routine = nullptr;
+        int argCount = 0;
+        bool flag = false;
+        Function_GetInfo(id, &name, &routine, &argCount, &flag);
+        g_watched[k] = {names[k], routine};
+        Function_Replace(names[k].c_str(), kRoutines[k]);
+    }
+}
+
+std::vector<BuiltinCall>& BuiltinCalls() {
+    static std::vector<BuiltinCall> calls;
+    return calls;
+}
+
+std::vector<BuiltinCall> CallsTo(const std::string& name) {
+    std::vector<BuiltinCall> found;
+    for (const BuiltinCall& call : BuiltinCalls())
+        if (call.name == name) found.push_back(call);
+    return found;
+}

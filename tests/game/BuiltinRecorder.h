@@ -1,0 +1,19 @@
+// Records the calls that the game code makes to chosen built-ins (drawing, surfaces) and
+// passes each call on to the built-in, so a test sees what an event drew and in which
+// order. Watch after the game booted: each boot registers the built-ins afresh.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct BuiltinCall {
+    std::string name;
+    std::vector<double> args; // reals as they are; other kinds as NaN
+};
+
+// Wraps the named built-ins (at most eight) and clears the record.
+void WatchBuiltins(const std::vector<std::string>& names);
+// Every recorded call, in order; clear it between frames as a test needs.
+std::vector<BuiltinCall>& BuiltinCalls();
+// The recorded calls of one built-in, in order.
+std::vector<BuiltinCall> CallsTo(const std::string& name);

@@ -1,0 +1,74 @@
+// A test room for the terrain objects: the game's own objects placed by the test (with
+// scales and instance creation code of their own), a set-up instance placed first that
+// gives the area names, the debug flag and the graphics setting, and the built-in
+// recorder for what the objects draw.
+#pragma once
+
+#include "BuiltinRecorder.h"
+#include "ScriptRecorder.h"
+#include "SoundRecorder.h"
+#include "kit/KitGameFixture.h"
+
+#include <functional>
+#include <string>
+
+class TerrainGame : public KitGame {
+  protected:
+    using Hook = std::function<void(CInstance* self, CInstance* other)>;
+
+    void SetUp() override {
+        KitGame::SetUp();
+        SoundsPlayed().clear();
+        ScriptCalls().clear();
+        const int32_t world = AddObject("oTerrainTestWorld", [this](CInstance* self, CInstance* other) {
+            using vtl::global;
+            // The palette system as the controller sets it up, with the pads' palettes.
+            vtl::Call(vtl_Script_pal_swap_init_system, self, other);
+            vtl::Call(vtl_Script_pal_swap_add_palette, self, other, jumppad_palettes);
+            for (int32_t n = 1; n <= 9; ++n)
+                AreaName(n)(global) = ("Area " + std::to_string(n)).c_str();
+            area_name(global) = area.c_str();
+            sys_debug(global) = debug;
+            graphic_settings(global) = graphics;
+        });
+        Place(world, 0, 0);
+    }
+
+    // The localised name of area n (1 to 9) as the set-up gives it.
+    static std::string Area(int32_t n) { return "Area " + std::to_string(n); }
+    static const vtl::Var& AreaName(int32_t n) {
+        static const vtl::Var* names[] = {&area1_name, &area2_name, &area3_name,
+                                          &area4_name, &area5_name, &area6_name,
+                                          &area7_name, &area8_name, &area9_name};
+        return *names[n - 1];
+    }
+
+    // Places an instance with its scale and, when given, instance creation code.
+    void PlaceAt(int32_t object, int32_t x, int32_t y, float xscale = 1, float yscale = 1,
+                 Hook creation = nullptr) {
+        Place(object, x, y);
+        qfpack::RoomInstance& placed = room.instances.back();
+        placed.xscale = xscale;
+        placed.yscale = yscale;
+        if (creation)
+            placed.creationCode =
+                h.AddCode(game, "oTerrainTestCC" + std::to_string(room.instances.size()),
+                          std::move(creation));
+    }
+
+    // The set-up's globals.
+    std::string area = "Nowhere";
+    double debug = 0, graphics = 1;
+
+  public:
+    static inline const vtl::Var area_name{"area_name"}, area1_name{"area1_name"},
+        area2_name{"area2_name"}, area3_name{"area3_name"}, area4_name{"area4_name"},
+        area5_name{"area5_name"}, area6_name{"area6_name"}, area7_name{"area7_name"},
+        area8_name{"area8_name"}, area9_name{"area9_name"}, sys_debug{"sys_debug"},
+        graphic_settings{"graphic_settings"};
+    static inline const vtl::Var x{"x"}, y{"y"}, id{"id"}, visible{"visible"},
+        image_alpha{"image_alpha"}, mask_index{"mask_index"}, sprite_index{"sprite_index"},
+        image_xscale{"image_xscale"}, image_yscale{"image_yscale"}, footstep_sfx{"footstep_sfx"},
+        slope_angle{"slope_angle"}, step{"step"}, bbox_left{"bbox_left"}, bbox_right{"bbox_right"},
+        bbox_top{"bbox_top"}, bbox_bottom{"bbox_bottom"}, image_index{"image_index"};
+};
