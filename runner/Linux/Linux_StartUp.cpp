@@ -12,6 +12,7 @@
 #include "Code/Code_Variable.h"
 #include "Code/VM_Exec.h"
 #include "Debug/Debug_FrameStats.h"
+#include "Debug/Debug_Overlay.h"
 #include "Debug/Debug_Profiler.h"
 #include "Function/Function_File.h"
 #include "Graphics/Graphics_Batch.h"
@@ -141,10 +142,11 @@ bool Runner_StartUp() {
     Background_InstallGraphicsHooks();
     Text_InstallHooks();
     Graphics_Platform.overlayBeginFrame = TimingBar_StartFrame;
-    Graphics_Platform.overlayDraw = FrameStats_SceneEnd;
+    Graphics_Platform.overlayDraw = DebugOverlay_Draw;
     Graphics_Platform.profilerBegin = Profiler_BeginNamed;
     Graphics_Platform.profilerEnd = Profiler_EndNamed;
     if (!Runner_InitGraphics()) return false;
+    DebugOverlay_Init();
     Console_Main->Output("IO Init\n");
     IO_Init();
     Console_Main->Output("Process Messages\n");
