@@ -9,6 +9,7 @@
 #include "Linux/Linux_CommandLine.h"
 #include "host/gfx/gfx.h"
 #include "support/ChildProcess.h"
+#include "support/TempDir.h"
 
 #include <cstdio>
 #include <string>
@@ -143,3 +144,25 @@ TEST_F(RunTest, FrameRateLineAndTimingBarsAreDrawnOverTheFrame) {
 }
 
 } // namespace overlay_test
+
+namespace profiledump_test {
+
+// "-profiledump FILE SECONDS": the runner profiles every frame and writes the dump at the
+// end of the session, with the frame loop's own stages among the rows.
+TEST_F(RunTest, ProfileDumpOptionWritesTheProfileAtTheEnd) {
+    TempDir dir;
+    std::string file = dir.File("frames.txt");
+    h.SetArguments({"-profiledump", file, "0"});
+    ASSERT_TRUE(h.Boot(RunnerHarness::MinimalGame()));
+    h.Step(5);
+    EXPECT_TRUE(ReadFileText(file).empty()); // interval 0: only at the end
+    h.Shutdown();
+    std::string text = ReadFileText(file);
+    EXPECT_NE(text.find("\nFrame Count:                   5\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nCALL                                               MS/FRAME"),
+              std::string::npos) << text;
+    EXPECT_NE(text.find("\n[DoAStep] "), std::string::npos) << text;
+    EXPECT_NE(text.find("\n[Start_Frame] "), std::string::npos) << text;
+}
+
+} // namespace profiledump_test
