@@ -1,4 +1,5 @@
 #include "Code/Code_Main.h"
+#include "Debug/Debug_Profiler.h"
 
 #include "Code/Code_Error.h"
 #include "Linux/Linux_CommandLine.h"
@@ -226,10 +227,16 @@ bool Code_Execute(CInstance* self, CInstance* other, CCode* code, RValue* result
     case CODE_KIND_BLOCK:
     case CODE_KIND_BLOCK_FLAGGED:
         if (code->compiled != nullptr) {
+            bool profiled = Profiler_Active && code->index >= 0;
+            if (profiled) Profiler::Begin(kProfileCode, static_cast<uint32_t>(code->index));
             RunCompiled(code->compiled, self, other);
+            if (profiled && Profiler_Active) Profiler::End();
         } else if (code->byteCode != nullptr && code->byteCode->length > 0 &&
                    g_interpreter != nullptr) {
+            bool profiled = Profiler_Active && code->index >= 0;
+            if (profiled) Profiler::Begin(kProfileCode, static_cast<uint32_t>(code->index));
             g_interpreter(code, self, other, result, nullptr, 0, nullptr, flags, nullptr);
+            if (profiled && Profiler_Active) Profiler::End();
         }
         break;
     case CODE_KIND_CONSTANT:

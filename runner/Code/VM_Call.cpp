@@ -7,6 +7,7 @@
 #include "Code/Code_Main.h"
 #include "Code/Code_Neighbours.h"
 #include "Code/VM_Handlers.h"
+#include "Debug/Debug_Profiler.h"
 #include "Code/Code_Target.h"
 #include "Object/Object_ScriptBase.h"
 #include "Platform/MemoryManager.h"
@@ -101,7 +102,10 @@ uint8_t* CallBuiltin(int32_t id, int argc, uint8_t* sp, VMFrame* frame) {
     StackTrace_Head = &trace;
     {
         ArgumentArray arguments(sp, argc);
+        bool profiled = Profiler_Active;
+        if (profiled) Profiler::Begin(kProfileBuiltin, static_cast<uint32_t>(id));
         routine(result, frame->self, frame->other, argc, arguments.values());
+        if (profiled && Profiler_Active) Profiler::End();
     }
     VM_CurrentFrame = frame;
     if (VM_ExceptionPending) {
@@ -293,6 +297,7 @@ uint8_t* VM_CallScript(CScript* script, int argc, uint8_t* sp, VMFrame* frame, Q
     }
     ++frame->callDepth;
     ++VM_TotalDepth;
+    if (Profiler_Active) Profiler::Begin(kProfileCode, static_cast<uint32_t>(code->index));
     return at;
 }
 

@@ -4,6 +4,7 @@
 
 #include "Code/Code_Console.h"
 #include "Code/Code_Error.h"
+#include "Debug/Debug_Profiler.h"
 #include "Code/Code_ErrorContext.h"
 #include "Code/Code_Main.h"
 #include "Code/Code_Variable.h"
@@ -86,6 +87,7 @@ uint8_t* PopRecord(VMFrame* frame) {
     VM_LoadRecord(&record, frame->callRecord);
     --frame->callDepth;
     --VM_TotalDepth;
+    if (Profiler_Active) Profiler::End();
     if (record.codeBuffer != nullptr) {
         frame->self = record.self;
         frame->other = record.other;

@@ -13,8 +13,10 @@ FrameStatsState FrameStats;
 
 namespace {
 
+DebugClock g_clock = nullptr;
+
 uint64_t Now() {
-    int64_t t = Timing_Time();
+    int64_t t = Debug_Now();
     return t > 0 ? static_cast<uint64_t>(t) : 0;
 }
 
@@ -24,6 +26,10 @@ uint32_t DeviceOrder(uint32_t colour) {
 }
 
 } // namespace
+
+void Debug_SetClock(DebugClock clock) { g_clock = clock; }
+
+int64_t Debug_Now() { return g_clock != nullptr ? g_clock() : Timing_Time(); }
 
 void TimingBar_StartFrame() {
     FrameStats.frameStart = Now();

@@ -7,6 +7,12 @@
 
 #include <cstdint>
 
+// The clock of the frame statistics, the timing bars and the profiler: Timing_Time unless a
+// test installs its own (null: back to Timing_Time).
+using DebugClock = int64_t (*)();
+void Debug_SetClock(DebugClock clock);
+int64_t Debug_Now();
+
 // One marked stretch of a frame (times in microseconds of Timing_Time).
 struct TimingBar {
     uint64_t start = 0;

@@ -12,6 +12,8 @@
 #include "Code/Code_Variable.h"
 #include "Code/VM_Exec.h"
 #include "Debug/Debug_FrameStats.h"
+#include "Debug/Debug_Overlay.h"
+#include "Debug/Debug_Profiler.h"
 #include "Function/Function_File.h"
 #include "Graphics/Graphics_Batch.h"
 #include "Graphics/Graphics_Matrix.h"
@@ -140,8 +142,11 @@ bool Runner_StartUp() {
     Background_InstallGraphicsHooks();
     Text_InstallHooks();
     Graphics_Platform.overlayBeginFrame = TimingBar_StartFrame;
-    Graphics_Platform.overlayDraw = FrameStats_SceneEnd;
+    Graphics_Platform.overlayDraw = DebugOverlay_Draw;
+    Graphics_Platform.profilerBegin = Profiler_BeginNamed;
+    Graphics_Platform.profilerEnd = Profiler_EndNamed;
     if (!Runner_InitGraphics()) return false;
+    DebugOverlay_Init();
     Console_Main->Output("IO Init\n");
     IO_Init();
     Console_Main->Output("Process Messages\n");
@@ -165,6 +170,7 @@ bool Runner_StartUp() {
 
 void Runner_EndSession() {
     IO_End();
+    Profiler::DumpAtEnd();
     Sound_EndSystem();
 }
 
@@ -197,6 +203,7 @@ void Runner_Shutdown() {
     TimeLine_Shutdown();
     GameData_Free();
     Sound_ClearAll();
+    Profiler::Free();
     Particle_Shutdown();
     GR_D3D_Shutdown();
     if (MainWindow.exists) Window_Destroy();

@@ -4,6 +4,7 @@
 #include "Code/Code_Console.h"
 #include "Code/Code_Main.h"
 #include "Code/Code_Variable.h"
+#include "Debug/Debug_Profiler.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Option/Option_Main.h"
 #include "Code/Code_ErrorContext.h"
@@ -81,6 +82,8 @@ void Run_Start() {
     Run_Running = 1;
     Run_Paused = false;
     Run_EnterMainLoop();
+    if (Runner_Options.hasProfileDump && !Runner_Options.profileDumpFile.empty())
+        Profiler::Init(Runner_Options.profileDumpFile.c_str(), Runner_Options.profileMode);
 }
 
 void StartGame() {
@@ -121,17 +124,26 @@ void Run_EnterMainLoop() {
 }
 
 int32_t Run_FrameTick() {
+    Profiler::FrameBegin();
     int64_t now = Timing_Time();
     if (now < g_lastFrameTime) g_lastFrameTime = now;
     int32_t speed = Run_RoomSpeed();
     int64_t elapsed = now - g_lastFrameTime;
+    if (Profiler_Active) elapsed -= static_cast<int64_t>(Profiler::PreviousOverhead());
     double waitReal = static_cast<double>(kMicrosecondsPerSecond / speed) - static_cast<double>(elapsed);
     if (waitReal < 0) waitReal = 0;
     int64_t wait = static_cast<int64_t>(waitReal);
     if (static_cast<float>(wait) > static_cast<float>(kMicrosecondsPerSecond))
         wait = kMicrosecondsPerSecond;
-    if (Run_SleepEnabled) Timing_Sleep(wait);
-    if (Run_Running == 0) return kSpeedWithoutRoom;
+    if (Run_SleepEnabled) {
+        if (Profiler_Active) Profiler::Begin(kProfileStage, kStageRoomSpeedSync);
+        Timing_Sleep(wait);
+        if (Profiler_Active) Profiler::End();
+    }
+    if (Run_Running == 0) {
+        Profiler::FrameEnd();
+        return kSpeedWithoutRoom;
+    }
 
     g_lastFrameTime = now + wait;
     if (g_lastFrameTime < g_secondStart) g_secondStart = g_lastFrameTime;
@@ -146,7 +158,9 @@ int32_t Run_FrameTick() {
     if (!Run_Paused) {
         Graphics_FrameTick();
         Start_Frame();
+        if (Profiler_Active) Profiler::BeginStep();
         Run_Step();
+        if (Profiler_Active) Profiler::EndStep();
         VirtualKey_Draw();
         End_Frame(New_Room < 0 && Run_DrawEnabled);
         if (Runner_GameChangeRequest.pending) New_Room = kEndGameForChange;
@@ -168,6 +182,7 @@ int32_t Run_FrameTick() {
             break;
         }
     }
+    Profiler::FrameEnd();
     return Run_RoomSpeed();
 }
 

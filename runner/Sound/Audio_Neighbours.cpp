@@ -19,7 +19,6 @@ void Audio_UpdateEmitters() {}
 void Audio_UnqueueProcessed(AudioVoice*, int32_t, bool) {}
 void Audio_TickRecorders() {}
 
-uint32_t DebugOverlay_Flags = 0;
 
 void MP3_Play(const char*, bool) {}
 void MP3_Stop() {}

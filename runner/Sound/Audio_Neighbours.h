@@ -82,7 +82,7 @@ int32_t Audio_GetRecorderInfo(int32_t device);
 // ---- Debug overlay --------------------------------------------------------------------------
 
 // The debug overlay's flag word: 0x10 the audio display, 0x20 the sync-group display.
-extern uint32_t DebugOverlay_Flags;
+#include "Debug/Debug_Overlay.h"
 
 // ---- MP3 music through the media player ----------------------------------------------------
 

@@ -70,6 +70,46 @@ TEST_F(FrameStatsTest, BarsNestAndStopAtTheLimit) {
     EXPECT_EQ(FrameStats.count, kTimingBarMax);
 }
 
+int64_t g_statsClock = 0;
+int64_t StatsClock() { return g_statsClock; }
+
+// Whole frames on a hand-driven clock: the bars start, a nested bar, the frame-rate update
+// closes "Total"; the statistics and the closing line printed at shutdown follow.
+TEST_F(FrameStatsTest, FramesOnAnInjectedClockGiveFpsMinMaxAndTheClosingLine) {
+    ASSERT_TRUE(h.Boot(RunnerHarness::MinimalGame()));
+    FrameStats_Reset();
+    Debug_SetClock(StatsClock);
+    g_statsClock = 5000000;
+    auto frame = [](int64_t scene, uint64_t present) {
+        TimingBar_StartFrame();
+        TimingBar_Begin(0xFF0000FFu, "Update");
+        g_statsClock += scene / 2;
+        TimingBar_End();
+        g_statsClock += scene - scene / 2;
+        FrameStats_EndFrame(present);
+        g_statsClock += 1000;
+    };
+    frame(12000, 4667);
+    EXPECT_EQ(FrameStats.bars[0].end - FrameStats.bars[0].start, 12000u);
+    EXPECT_EQ(FrameStats.bars[1].end - FrameStats.bars[1].start, 6000u);
+    EXPECT_FLOAT_EQ(FrameStats.fpsReal, 1000000.0f / 16667.0f);
+    for (int i = 1; i < 101; ++i) frame(12000, 4667); // frames 2 to 101: not counted
+    EXPECT_EQ(FrameStats.maximum, -2147483647 - 1);
+    frame(40000, 0); // 25 fps
+    frame(8000, 0);  // 125 fps
+    frame(20000, 0); // 50 fps
+    Debug_SetClock(nullptr);
+    EXPECT_EQ(FrameStats.minimum, 25);
+    EXPECT_EQ(FrameStats.maximum, 125);
+    EXPECT_EQ(FrameStats.average, (50 + (125 + (25 + 30) / 2) / 2) / 2);
+    size_t before = h.MainText().size();
+    FrameStats_Print();
+    std::string dashes(63, '-');
+    EXPECT_EQ(h.MainText().substr(before),
+              dashes + "\nminFPS, maxFPS, avgFPS\n25, 125, " +
+                  std::to_string(FrameStats.average) + "\n" + dashes + "\n");
+}
+
 TEST_F(FrameStatsTest, ARunningGameMeasuresFpsReal) {
     qfpack::Game game = RunnerHarness::MinimalGame();
     ASSERT_TRUE(h.Boot(game));

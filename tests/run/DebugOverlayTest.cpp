@@ -1,0 +1,168 @@
+// The debug overlay: text measuring and outlined text, the gestures that open the panel, and
+// the frame-rate line with its timing bars read back from the OpenGL device.
+#include "RunFixture.h"
+
+#include "Debug/Debug_FrameStats.h"
+#include "Debug/Debug_Overlay.h"
+#include "Graphics/Graphics_Screen.h"
+#include "Graphics_API/Graphics_Device.h"
+#include "Linux/Linux_CommandLine.h"
+#include "host/gfx/gfx.h"
+#include "support/ChildProcess.h"
+#include "support/TempDir.h"
+
+#include <cstdio>
+#include <string>
+
+namespace overlay_test {
+
+TEST(DebugOverlayText, TabsAdvanceToTheNextMultipleOf64) {
+    // Every glyph of the debug font is 8 pixels wide.
+    struct Case {
+        const char* text;
+        int32_t limit;
+        int32_t width;
+    };
+    const Case cases[] = {
+        {"a", 99, 8},          {"a\t", 99, 64},        {"abcdefgh\t", 99, 64},
+        {"abcdefghi\t", 99, 128}, {"a\tb", 99, 72},    {"abcdef", 3, 24},
+        {"", 99, 0},           {"\x01\x7F", 99, 8},    // no glyph below 32: skipped
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(DebugOverlay_TextWidth(c.text, c.limit), c.width);
+    }
+    EXPECT_EQ(DebugOverlay_TextWidth(nullptr, 5), 0);
+}
+
+class DebugOverlayTest : public RunTest {
+protected:
+    void TearDown() override {
+        DebugOverlay_Flags = 0;
+        DebugOverlay_ResetGesture();
+        RunTest::TearDown();
+    }
+    // A release at the centre of grid cell (cx, cy) of the display.
+    static bool ReleaseInCell(const uint32_t* gesture, int32_t length, int cx, int cy) {
+        int32_t w = 0, h = 0;
+        Graphics_GetBackBufferSize(&w, &h);
+        DebugOverlay_SetMouse(w * (2 * cx + 1) / 20, h * (2 * cy + 1) / 20);
+        return DebugOverlay_MatchGesture(gesture, length);
+    }
+};
+
+TEST_F(DebugOverlayTest, OutlinedTextIsTwoPixelsWiderThanPlainText) {
+    ASSERT_TRUE(h.Boot(RunnerHarness::MinimalGame()));
+    int32_t plain = DebugOverlay_DrawText(5, 3, 1, 1, 0xFFFFFFFFu, "60fps", 100);
+    EXPECT_EQ(plain, 40);
+    // Drawing starts at the truncated position; the width is measured from the given one.
+    EXPECT_EQ(DebugOverlay_DrawText(5.7f, 3, 1, 1, 0xFFFFFFFFu, "60fps", 100), 39);
+    EXPECT_EQ(DebugOverlay_Print(5, 3, 0xFF000000u, 0xFFFFFFFFu, "%dfps", 60), plain + 2);
+    EXPECT_EQ(DebugOverlay_Print(5, 3, 0, 0, nullptr), 0);
+    EXPECT_EQ(DebugOverlay_DrawText(0, 0, 2, 1, 0xFFFFFFFFu, "ab", 100), 32); // x scale 2
+}
+
+TEST_F(DebugOverlayTest, GesturesCompleteOnlyInOrder) {
+    ASSERT_TRUE(h.Boot(RunnerHarness::MinimalGame()));
+    const uint32_t* panel = DebugOverlay_PanelGesture;
+    auto cell = [&](int i, int* x, int* y) {
+        *x = static_cast<int>(panel[i] & 0xFF);
+        *y = static_cast<int>((panel[i] >> 8) & 0xFF);
+    };
+    int x = 0, y = 0;
+    // Six right cells, then the seventh completes it.
+    for (int i = 0; i < 6; ++i) {
+        cell(i, &x, &y);
+        EXPECT_FALSE(ReleaseInCell(panel, 7, x, y));
+    }
+    EXPECT_EQ(DebugOverlay_GesturePosition(), 6);
+    cell(6, &x, &y);
+    EXPECT_TRUE(ReleaseInCell(panel, 7, x, y));
+    EXPECT_EQ(DebugOverlay_GesturePosition(), 0);
+
+    // A release outside the display leaves the position; a wrong cell starts over.
+    cell(0, &x, &y);
+    ReleaseInCell(panel, 7, x, y);
+    cell(1, &x, &y);
+    ReleaseInCell(panel, 7, x, y);
+    ASSERT_EQ(DebugOverlay_GesturePosition(), 2);
+    int32_t w = 0, hgt = 0;
+    Graphics_GetBackBufferSize(&w, &hgt);
+    DebugOverlay_SetMouse(w + 50, 5);
+    EXPECT_FALSE(DebugOverlay_MatchGesture(panel, 7));
+    DebugOverlay_SetMouse(-30, 5);
+    EXPECT_FALSE(DebugOverlay_MatchGesture(panel, 7));
+    EXPECT_EQ(DebugOverlay_GesturePosition(), 2);
+    EXPECT_FALSE(ReleaseInCell(panel, 7, 4, 0)); // cell 2 is a corner, not (4, 0)
+    EXPECT_EQ(DebugOverlay_GesturePosition(), 0);
+}
+
+// Rows of the read-back: the count of lit, white and coloured pixels in x 0..199.
+struct RowCount {
+    int lit = 0;
+    int white = 0;
+};
+
+TEST_F(RunTest, FrameRateLineAndTimingBarsAreDrawnOverTheFrame) {
+    ChildResult child = RunInChild([&] {
+        qfpack::Game game = RunnerHarness::MinimalGame();
+        qfpack::Room room = RoomOf("r0", {});
+        room.colour = 0;
+        room.drawColour = true;
+        game.rooms = {room};
+        h.openGl = true;
+        if (!h.Boot(game)) return;
+        std::printf("device %s\n", Graphics_GetDevice()->Name());
+        auto rows = [](int from, int to) {
+            RowCount count;
+            for (int y = from; y < to; ++y)
+                for (int x = 0; x < 200; ++x) {
+                    uint32_t p = Screen_GetPixel(x, y) & 0xFFFFFF;
+                    if (p != 0) ++count.lit;
+                    if (p == 0xFFFFFF) ++count.white;
+                }
+            return count;
+        };
+        Runner_Options.debugOverlayFlags = 0;
+        h.Step(1);
+        RowCount off = rows(0, 24);
+        Runner_Options.debugOverlayFlags = 2;
+        h.Step(1);
+        RowCount text = rows(0, 10), bars = rows(15, 20), below = rows(30, 60);
+        std::printf("off %d\ntext %d\nbars %d\nbelow %d\n", off.lit, text.white, bars.lit,
+                    below.lit);
+        std::fflush(stdout);
+    });
+    ASSERT_EQ(child.exitCode, 0) << child.output;
+    if (child.output.find("device OpenGL") == std::string::npos) GTEST_SKIP() << "no OpenGL device here";
+    // Nothing without the flag; with it, white text on top, the bar row under it (the
+    // "Total" bar at least), nothing further down.
+    EXPECT_NE(child.output.find("off 0\n"), std::string::npos) << child.output;
+    EXPECT_EQ(child.output.find("text 0\n"), std::string::npos) << child.output;
+    EXPECT_EQ(child.output.find("bars 0\n"), std::string::npos) << child.output;
+    EXPECT_NE(child.output.find("below 0\n"), std::string::npos) << child.output;
+}
+
+} // namespace overlay_test
+
+namespace profiledump_test {
+
+// "-profiledump FILE SECONDS": the runner profiles every frame and writes the dump at the
+// end of the session, with the frame loop's own stages among the rows.
+TEST_F(RunTest, ProfileDumpOptionWritesTheProfileAtTheEnd) {
+    TempDir dir;
+    std::string file = dir.File("frames.txt");
+    h.SetArguments({"-profiledump", file, "0"});
+    ASSERT_TRUE(h.Boot(RunnerHarness::MinimalGame()));
+    h.Step(5);
+    EXPECT_TRUE(ReadFileText(file).empty()); // interval 0: only at the end
+    h.Shutdown();
+    std::string text = ReadFileText(file);
+    EXPECT_NE(text.find("\nFrame Count:                   5\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nCALL                                               MS/FRAME"),
+              std::string::npos) << text;
+    EXPECT_NE(text.find("\n[DoAStep] "), std::string::npos) << text;
+    EXPECT_NE(text.find("\n[Start_Frame] "), std::string::npos) << text;
+}
+
+} // namespace profiledump_test
