@@ -7,6 +7,7 @@
 
 #include "Base/Common.h"
 #include "Sound/Audio_Main.h"
+#include "Sound/Audio_Resource.h"
 #include "Sound/Audio_SyncGroup.h"
 #include "Sound/Sound_Hardware.h"
 #include "support/CaptureOutput.h"
@@ -200,6 +201,53 @@ TEST_F(SyncGroupTest, AMemberThatCannotBeOpenedIsSilentAndItsReasonIsPrintedAtTh
     Audio_DestroySyncGroup(group);
     EXPECT_NE(out.Text().find("ov_open error "), std::string::npos) << out.Text();
     EXPECT_FALSE(Audio_SyncGroupIsPlaying(group));
+}
+
+// Destroying a stream that is a member of a playing group frees its record: the group
+// drops the member first and plays on with the others, and the slot is free for later.
+TEST_F(SyncGroupTest, DestroyingAMemberStreamLeavesTheGroupPlayingWithoutIt) {
+    const std::vector<uint8_t> ogg = EncodeOggTone(kRate, 1, 40000);
+    ASSERT_FALSE(ogg.empty());
+    const std::vector<int16_t> pcm = DecodeOggSamples(ogg);
+    TempDir dir;
+    const std::string path = dir.File("layer.oggx");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(ogg.data()),
+                                                static_cast<std::streamsize>(ogg.size()));
+    auto* record = new AudioResource();
+    record->streamed = record->compressed = true;
+    record->streamPath = String_Duplicate(path.c_str());
+    Audio_Streams.push_back(record);
+    const int32_t stream = kAudioStreamBase + static_cast<int32_t>(Audio_Streams.size() - 1);
+
+    audio::NullDeviceKeepPlayed(Audio_Device(), true);
+    const int32_t group = Audio_CreateSyncGroup(true);
+    const int32_t music = AddCompressed("mus_a", ogg);
+    Audio_SetGain(music, 0.5f, 0);
+    ASSERT_EQ(Audio_PlayInSyncGroup(group, stream), 0);
+    ASSERT_EQ(Audio_PlayInSyncGroup(group, music), 1);
+    Audio_StartSyncGroup(group);
+    const audio::SourceId source = GroupSource();
+    ASSERT_TRUE(WaitQueued(source, 2));
+    EXPECT_EQ(Audio_DestroyStream(stream), 1);
+    EXPECT_EQ(Audio_GetResource(stream), nullptr);
+    for (int32_t i = 0; i < 3; ++i) PlayBlock(source);
+
+    const audio::NullSourceStats stats = Stats(source);
+    for (int32_t block = 0; block < 3; ++block) {
+        std::vector<int16_t> expected(kBlock, 0);
+        const int64_t at = int64_t{block} * kBlock;
+        if (block < 2) MixInto(expected, pcm, at, 1.0f, 1.0f); // queued before the destroy
+        MixInto(expected, pcm, at, 0.5f, 0.5f);
+        EXPECT_TRUE(PlayedBlock(stats, block) == expected) << "block " << block;
+    }
+    EXPECT_TRUE(Audio_SyncGroupIsPlaying(group));
+    EXPECT_EQ(stats.plays, 1) << "the source never ran dry";
+    // A restart reopens the members that are left.
+    Audio_StopSyncGroup(group);
+    ASSERT_TRUE(WaitFor([&] { return Audio_Device()->State(source) == audio::SourceState::Stopped; }));
+    Audio_StartSyncGroup(group);
+    ASSERT_TRUE(WaitFor([&] { return Stats(source).plays == 2; }));
+    Audio_DestroySyncGroup(group);
 }
 
 TEST_F(SyncGroupTest, RefusedMembersAndStartsSayWhy) {
