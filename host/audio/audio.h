@@ -134,6 +134,17 @@ struct NullSourceStats {
     int32_t plays = 0;         // Play calls
     int32_t pauses = 0;        // Pause calls that paused it
     std::vector<uint8_t> played; // the bytes consumed, while NullDeviceKeepPlayed is on
+    float position[3] = {0, 0, 0}; // the last SetVector values
+    float velocity[3] = {0, 0, 0};
+};
+
+// The null back end's listener and distance model as last set.
+struct NullListener {
+    float position[3] = {0, 0, 0};
+    float velocity[3] = {0, 0, 0};
+    float orientation[6] = {0, 0, -1, 0, 1, 0}; // look-at, then up
+    float gain = 1.0f;
+    DistanceModel model = DistanceModel::InverseClamped;
 };
 
 // Null back end only (false, or nothing, for another back end): lets `frames` sample
@@ -142,6 +153,7 @@ struct NullSourceStats {
 bool AdvanceNullDevice(Device* device, int64_t frames);
 bool NullDeviceSourceStats(Device* device, SourceId source, NullSourceStats* out);
 void NullDeviceKeepPlayed(Device* device, bool keep);
+bool NullDeviceListener(Device* device, NullListener* out);
 // The null back end's live sources, in the order they were made (empty for another).
 std::vector<SourceId> NullDeviceSources(Device* device);
 

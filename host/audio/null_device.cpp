@@ -167,9 +167,12 @@ class NullDevice final : public Device {
         if (what == SourceInt::SampleOffset) return static_cast<int32_t>(SampleOffset(*s));
         return s->ints[static_cast<int>(what)];
     }
-    void SetVector(SourceId source, SourceVector, float, float, float) override {
+    void SetVector(SourceId source, SourceVector what, float x, float y, float z) override {
         std::lock_guard<std::mutex> lock(m_mutex);
-        Find(source);
+        NullSource* s = Find(source);
+        if (s == nullptr) return;
+        float* v = what == SourceVector::Position ? s->stats.position : s->stats.velocity;
+        v[0] = x, v[1] = y, v[2] = z;
     }
     void QueueBuffers(SourceId source, int32_t n, const BufferId* buffers) override {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -237,10 +240,29 @@ class NullDevice final : public Device {
         return BufferInfo{};
     }
 
-    void SetListenerVector(ListenerVector, float, float, float) override {}
-    void SetListenerOrientation(float, float, float, float, float, float) override {}
-    void SetListenerGain(float) override {}
-    void SetDistanceModel(DistanceModel) override {}
+    void SetListenerVector(ListenerVector what, float x, float y, float z) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        float* v = what == ListenerVector::Position ? m_listener.position : m_listener.velocity;
+        v[0] = x, v[1] = y, v[2] = z;
+    }
+    void SetListenerOrientation(float atX, float atY, float atZ, float upX, float upY,
+                                float upZ) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const float o[6] = {atX, atY, atZ, upX, upY, upZ};
+        std::copy(o, o + 6, m_listener.orientation);
+    }
+    void SetListenerGain(float gain) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_listener.gain = gain;
+    }
+    void SetDistanceModel(DistanceModel model) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_listener.model = model;
+    }
+    NullListener Listener() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_listener;
+    }
 
     // Lets `frames` sample frames pass on every playing source.
     void Advance(int64_t frames) {
@@ -326,6 +348,7 @@ class NullDevice final : public Device {
     std::mutex m_mutex;
     std::map<SourceId, NullSource> m_sources;
     std::map<BufferId, NullBuffer> m_buffers;
+    NullListener m_listener;
     bool m_keepPlayed = false;
     uint32_t m_next = 1;
     int32_t m_error = 0;
@@ -352,6 +375,13 @@ bool NullDeviceSourceStats(Device* device, SourceId source, NullSourceStats* out
 
 void NullDeviceKeepPlayed(Device* device, bool keep) {
     if (auto* null = dynamic_cast<NullDevice*>(device)) null->KeepPlayed(keep);
+}
+
+bool NullDeviceListener(Device* device, NullListener* out) {
+    auto* null = dynamic_cast<NullDevice*>(device);
+    if (null == nullptr) return false;
+    *out = null->Listener();
+    return true;
 }
 
 std::vector<SourceId> NullDeviceSources(Device* device) {

@@ -5,6 +5,7 @@
 #include "Platform/MemoryManager.h"
 #include "Room/Room_Class.h"
 #include "Base/Common.h"
+#include "Sound/Audio_Emitter.h"
 #include "Sound/Audio_Group.h"
 #include "Sound/Audio_Neighbours.h"
 #include "Sound/Audio_Ogg.h"
@@ -116,6 +117,10 @@ void DeleteVoices() {
 }
 
 } // namespace
+
+int32_t Audio_NextVoiceId() {
+    return g_nextVoiceId++;
+}
 
 audio::SourceId Audio_Source(int32_t index) {
     if (index < 0 || index >= static_cast<int32_t>(g_sources.size())) return 0;
@@ -556,7 +561,7 @@ void Audio_Shutdown() {
         Audio_StopAll(true);
         COggAudio::Shutdown();
         AudioGroupTable::Destroy();
-        Audio_ClearEmitterVoices();
+        Audio_DestroyEmitters();
         DeleteSourcePool();
     }
     Audio_ClearResources();
