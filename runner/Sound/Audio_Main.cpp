@@ -5,6 +5,7 @@
 #include "Platform/MemoryManager.h"
 #include "Room/Room_Class.h"
 #include "Base/Common.h"
+#include "Sound/Audio_BufferSound.h"
 #include "Sound/Audio_Emitter.h"
 #include "Sound/Audio_Group.h"
 #include "Sound/Audio_Neighbours.h"
@@ -562,6 +563,7 @@ void Audio_Shutdown() {
         COggAudio::Shutdown();
         AudioGroupTable::Destroy();
         Audio_DestroyEmitters();
+        Audio_CloseRecorders();
         DeleteSourcePool();
     }
     Audio_ClearResources();

@@ -3,8 +3,6 @@
 #include "Sound/Audio_Main.h"
 
 
-void Audio_UnqueueProcessed(AudioVoice*, int32_t, bool) {}
-void Audio_TickRecorders() {}
 
 uint32_t DebugOverlay_Flags = 0;
 
@@ -14,34 +12,6 @@ bool MP3_IsPlaying() {
     return false;
 }
 void MP3_SetVolume(float) {}
-
-int32_t Audio_CreateBufferSound(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {
-    return -1;
-}
-int32_t Audio_FreeBufferSound(int32_t) {
-    return -1;
-}
-int32_t Audio_CreatePlayQueue(int32_t, int32_t, int32_t) {
-    return -1;
-}
-int32_t Audio_FreePlayQueue(int32_t) {
-    return -1;
-}
-int32_t Audio_QueueSound(int32_t, int32_t, int32_t, int32_t) {
-    return -1;
-}
-int32_t Audio_StartRecording(int32_t) {
-    return -1;
-}
-int32_t Audio_StopRecording(int32_t) {
-    return 0;
-}
-int32_t Audio_GetRecorderCount() {
-    return 0;
-}
-int32_t Audio_GetRecorderInfo(int32_t) {
-    return -1;
-}
 
 void CD_Init() {}
 bool CD_Present() {
