@@ -9,6 +9,7 @@
 #include "Sound/Audio_Main.h"
 #include "Sound/Audio_Neighbours.h"
 #include "Sound/Audio_SyncGroup.h"
+#include "Sound/Sound_MCI.h"
 #include "Sound/Sound_Hardware.h"
 #include "Sound/Sound_Main.h"
 
