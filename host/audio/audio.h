@@ -65,6 +65,18 @@ struct BufferInfo {
     int32_t frequency = 0;
 };
 
+// One open capture device recording 16-bit mono samples into its own ring buffer.
+class CaptureDevice {
+  public:
+    virtual ~CaptureDevice() = default;
+    virtual void Start() = 0;
+    virtual void Stop() = 0;
+    // Sample frames waiting in the ring buffer.
+    virtual int32_t Available() = 0;
+    // Takes `frames` waiting frames (2 bytes each) into out; frames <= Available().
+    virtual void Read(void* out, int32_t frames) = 0;
+};
+
 class Device {
   public:
     virtual ~Device() = default;
@@ -114,6 +126,13 @@ class Device {
                                         float upZ) = 0;
     virtual void SetListenerGain(float gain) = 0;
     virtual void SetDistanceModel(DistanceModel model) = 0;
+
+    // Capture: the names of the capture devices present now; a device opened by name for
+    // 16-bit mono at `rate` with a ring of `frames` sample frames (null when it cannot be
+    // opened). Closing is deleting.
+    virtual std::vector<std::string> CaptureDeviceNames() = 0;
+    virtual std::unique_ptr<CaptureDevice> OpenCapture(const std::string& name, int32_t rate,
+                                                       int32_t frames) = 0;
 };
 
 enum class Backend { Auto, Null };
@@ -134,6 +153,17 @@ struct NullSourceStats {
     int32_t plays = 0;         // Play calls
     int32_t pauses = 0;        // Pause calls that paused it
     std::vector<uint8_t> played; // the bytes consumed, while NullDeviceKeepPlayed is on
+    float position[3] = {0, 0, 0}; // the last SetVector values
+    float velocity[3] = {0, 0, 0};
+};
+
+// The null back end's listener and distance model as last set.
+struct NullListener {
+    float position[3] = {0, 0, 0};
+    float velocity[3] = {0, 0, 0};
+    float orientation[6] = {0, 0, -1, 0, 1, 0}; // look-at, then up
+    float gain = 1.0f;
+    DistanceModel model = DistanceModel::InverseClamped;
 };
 
 // Null back end only (false, or nothing, for another back end): lets `frames` sample
@@ -142,6 +172,12 @@ struct NullSourceStats {
 bool AdvanceNullDevice(Device* device, int64_t frames);
 bool NullDeviceSourceStats(Device* device, SourceId source, NullSourceStats* out);
 void NullDeviceKeepPlayed(Device* device, bool keep);
+bool NullDeviceListener(Device* device, NullListener* out);
+// The null back end's capture devices: none until a test adds one by name; samples fed to
+// a name wait in the ring of the device opened on it (when it is recording).
+void NullDeviceAddCaptureDevice(Device* device, const std::string& name);
+void NullDeviceFeedCapture(Device* device, const std::string& name,
+                           const std::vector<int16_t>& samples);
 // The null back end's live sources, in the order they were made (empty for another).
 std::vector<SourceId> NullDeviceSources(Device* device);
 

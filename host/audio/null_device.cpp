@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace audio {
@@ -71,6 +72,45 @@ int64_t FramesOf(const BufferInfo& info) {
     const int64_t frame = static_cast<int64_t>(info.channels) * (info.bits / 8);
     return frame > 0 ? info.size / frame : 0;
 }
+
+// A capture device's ring: samples fed by a test wait until read (lock of the device).
+struct NullCaptureRing {
+    std::vector<int16_t> waiting;
+    bool recording = false;
+    bool open = false;
+};
+
+class NullCapture final : public CaptureDevice {
+  public:
+    NullCapture(std::mutex* mutex, NullCaptureRing* ring) : m_mutex(mutex), m_ring(ring) {}
+    ~NullCapture() override {
+        std::lock_guard<std::mutex> lock(*m_mutex);
+        m_ring->open = m_ring->recording = false;
+        m_ring->waiting.clear();
+    }
+    void Start() override {
+        std::lock_guard<std::mutex> lock(*m_mutex);
+        m_ring->recording = true;
+    }
+    void Stop() override {
+        std::lock_guard<std::mutex> lock(*m_mutex);
+        m_ring->recording = false;
+    }
+    int32_t Available() override {
+        std::lock_guard<std::mutex> lock(*m_mutex);
+        return static_cast<int32_t>(m_ring->waiting.size());
+    }
+    void Read(void* out, int32_t frames) override {
+        std::lock_guard<std::mutex> lock(*m_mutex);
+        const size_t n = std::min(static_cast<size_t>(frames > 0 ? frames : 0), m_ring->waiting.size());
+        std::memcpy(out, m_ring->waiting.data(), n * 2);
+        m_ring->waiting.erase(m_ring->waiting.begin(), m_ring->waiting.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+
+  private:
+    std::mutex* m_mutex;
+    NullCaptureRing* m_ring;
+};
 
 class NullDevice final : public Device {
   public:
@@ -167,9 +207,12 @@ class NullDevice final : public Device {
         if (what == SourceInt::SampleOffset) return static_cast<int32_t>(SampleOffset(*s));
         return s->ints[static_cast<int>(what)];
     }
-    void SetVector(SourceId source, SourceVector, float, float, float) override {
+    void SetVector(SourceId source, SourceVector what, float x, float y, float z) override {
         std::lock_guard<std::mutex> lock(m_mutex);
-        Find(source);
+        NullSource* s = Find(source);
+        if (s == nullptr) return;
+        float* v = what == SourceVector::Position ? s->stats.position : s->stats.velocity;
+        v[0] = x, v[1] = y, v[2] = z;
     }
     void QueueBuffers(SourceId source, int32_t n, const BufferId* buffers) override {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -237,10 +280,52 @@ class NullDevice final : public Device {
         return BufferInfo{};
     }
 
-    void SetListenerVector(ListenerVector, float, float, float) override {}
-    void SetListenerOrientation(float, float, float, float, float, float) override {}
-    void SetListenerGain(float) override {}
-    void SetDistanceModel(DistanceModel) override {}
+    void SetListenerVector(ListenerVector what, float x, float y, float z) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        float* v = what == ListenerVector::Position ? m_listener.position : m_listener.velocity;
+        v[0] = x, v[1] = y, v[2] = z;
+    }
+    void SetListenerOrientation(float atX, float atY, float atZ, float upX, float upY,
+                                float upZ) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const float o[6] = {atX, atY, atZ, upX, upY, upZ};
+        std::copy(o, o + 6, m_listener.orientation);
+    }
+    void SetListenerGain(float gain) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_listener.gain = gain;
+    }
+    void SetDistanceModel(DistanceModel model) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_listener.model = model;
+    }
+    std::vector<std::string> CaptureDeviceNames() override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<std::string> names;
+        for (const auto& entry : m_captures) names.push_back(entry.first);
+        return names;
+    }
+    std::unique_ptr<CaptureDevice> OpenCapture(const std::string& name, int32_t, int32_t) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_captures.find(name);
+        if (it == m_captures.end() || it->second.open) return nullptr;
+        it->second.open = true;
+        return std::make_unique<NullCapture>(&m_mutex, &it->second);
+    }
+    void AddCapture(const std::string& name) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_captures[name];
+    }
+    void FeedCapture(const std::string& name, const std::vector<int16_t>& samples) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_captures.find(name);
+        if (it != m_captures.end() && it->second.recording)
+            it->second.waiting.insert(it->second.waiting.end(), samples.begin(), samples.end());
+    }
+    NullListener Listener() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_listener;
+    }
 
     // Lets `frames` sample frames pass on every playing source.
     void Advance(int64_t frames) {
@@ -326,6 +411,8 @@ class NullDevice final : public Device {
     std::mutex m_mutex;
     std::map<SourceId, NullSource> m_sources;
     std::map<BufferId, NullBuffer> m_buffers;
+    NullListener m_listener;
+    std::map<std::string, NullCaptureRing> m_captures; // by name, in name order
     bool m_keepPlayed = false;
     uint32_t m_next = 1;
     int32_t m_error = 0;
@@ -352,6 +439,22 @@ bool NullDeviceSourceStats(Device* device, SourceId source, NullSourceStats* out
 
 void NullDeviceKeepPlayed(Device* device, bool keep) {
     if (auto* null = dynamic_cast<NullDevice*>(device)) null->KeepPlayed(keep);
+}
+
+bool NullDeviceListener(Device* device, NullListener* out) {
+    auto* null = dynamic_cast<NullDevice*>(device);
+    if (null == nullptr) return false;
+    *out = null->Listener();
+    return true;
+}
+
+void NullDeviceAddCaptureDevice(Device* device, const std::string& name) {
+    if (auto* null = dynamic_cast<NullDevice*>(device)) null->AddCapture(name);
+}
+
+void NullDeviceFeedCapture(Device* device, const std::string& name,
+                           const std::vector<int16_t>& samples) {
+    if (auto* null = dynamic_cast<NullDevice*>(device)) null->FeedCapture(name, samples);
 }
 
 std::vector<SourceId> NullDeviceSources(Device* device) {

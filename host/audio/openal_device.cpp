@@ -73,6 +73,23 @@ ALenum Format(int32_t channels, int32_t bits) {
     return bits == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
 }
 
+class OpenAlCapture final : public CaptureDevice {
+  public:
+    explicit OpenAlCapture(ALCdevice* device) : m_device(device) {}
+    ~OpenAlCapture() override { alcCaptureCloseDevice(m_device); }
+    void Start() override { alcCaptureStart(m_device); }
+    void Stop() override { alcCaptureStop(m_device); }
+    int32_t Available() override {
+        ALCint n = 0;
+        alcGetIntegerv(m_device, ALC_CAPTURE_SAMPLES, 1, &n);
+        return n;
+    }
+    void Read(void* out, int32_t frames) override { alcCaptureSamples(m_device, out, frames); }
+
+  private:
+    ALCdevice* m_device;
+};
+
 class OpenAlDevice final : public Device {
   public:
     ~OpenAlDevice() override { Close(); }
@@ -195,6 +212,24 @@ class OpenAlDevice final : public Device {
             AL_NONE, AL_INVERSE_DISTANCE, AL_INVERSE_DISTANCE_CLAMPED, AL_LINEAR_DISTANCE,
             AL_LINEAR_DISTANCE_CLAMPED, AL_EXPONENT_DISTANCE, AL_EXPONENT_DISTANCE_CLAMPED};
         alDistanceModel(kModels[static_cast<int>(model)]);
+    }
+
+    std::vector<std::string> CaptureDeviceNames() override {
+        std::vector<std::string> names;
+        // A list of NUL-ended names closed by an empty one.
+        const ALCchar* list = alcGetString(nullptr, ALC_CAPTURE_DEVICE_SPECIFIER);
+        while (list != nullptr && *list != '\0') {
+            names.emplace_back(list);
+            list += names.back().size() + 1;
+        }
+        return names;
+    }
+    std::unique_ptr<CaptureDevice> OpenCapture(const std::string& name, int32_t rate,
+                                               int32_t frames) override {
+        ALCdevice* device = alcCaptureOpenDevice(name.c_str(), static_cast<ALCuint>(rate),
+                                                 AL_FORMAT_MONO16, frames);
+        if (device == nullptr) return nullptr;
+        return std::make_unique<OpenAlCapture>(device);
     }
 
   private:

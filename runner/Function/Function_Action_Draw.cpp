@@ -17,7 +17,7 @@
 #include "Platform/MemoryManager.h"
 #include "Room/Room_Class.h"
 #include "Run/Run_Step.h"
-#include "Sound/Audio_Neighbours.h"
+#include "Debug/Debug_Overlay.h"
 #include "Sprite/Sprite_Class.h"
 #include "Sprite/Sprite_Main.h"
 

@@ -5,8 +5,10 @@
 #include "Platform/MemoryManager.h"
 #include "Room/Room_Class.h"
 #include "Base/Common.h"
+#include "Sound/Audio_BufferSound.h"
+#include "Sound/Audio_Emitter.h"
 #include "Sound/Audio_Group.h"
-#include "Sound/Audio_Neighbours.h"
+#include "Debug/Debug_Overlay.h"
 #include "Sound/Audio_Ogg.h"
 #include "Sound/Sound_Hardware.h"
 
@@ -116,6 +118,10 @@ void DeleteVoices() {
 }
 
 } // namespace
+
+int32_t Audio_NextVoiceId() {
+    return g_nextVoiceId++;
+}
 
 audio::SourceId Audio_Source(int32_t index) {
     if (index < 0 || index >= static_cast<int32_t>(g_sources.size())) return 0;
@@ -556,7 +562,8 @@ void Audio_Shutdown() {
         Audio_StopAll(true);
         COggAudio::Shutdown();
         AudioGroupTable::Destroy();
-        Audio_ClearEmitterVoices();
+        Audio_DestroyEmitters();
+        Audio_CloseRecorders();
         DeleteSourcePool();
     }
     Audio_ClearResources();

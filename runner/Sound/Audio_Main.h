@@ -47,6 +47,8 @@ extern std::vector<AudioVoice*> Audio_Voices;
 // The default listener mask of new plays.
 extern uint32_t Audio_DefaultListenerMask;
 
+// The next voice id (each play takes one).
+int32_t Audio_NextVoiceId();
 // The source of pool slot i.
 audio::SourceId Audio_Source(int32_t index);
 

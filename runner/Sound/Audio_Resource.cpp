@@ -8,6 +8,7 @@
 #include "Sound/Audio_Group.h"
 #include "Sound/Audio_Main.h"
 #include "Sound/Audio_Ogg.h"
+#include "Sound/Audio_SyncGroup.h"
 #include "Sound/Sound_Hardware.h"
 
 #include <cmath>
@@ -325,6 +326,7 @@ int32_t Audio_DestroyStream(int32_t id) {
     if (slot >= Audio_Streams.size() || Audio_Streams[slot] == nullptr) return -1;
     for (AudioVoice* v : Audio_Voices)
         if (v->soundId == id) Audio_StopVoice(v, true);
+    OggSyncGroup_DropSound(Audio_Streams[slot]);
     DeleteRecord(Audio_Streams[slot]);
     Audio_Streams[slot] = nullptr;
     return 1;

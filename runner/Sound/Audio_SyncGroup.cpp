@@ -227,8 +227,12 @@ int32_t SyncGroupRun(Thread* thread) {
             g->commandCopies[8 * k] = ch.command.exchange(0);
             ch.seekTime = static_cast<int32_t>(ch.startPosition.load() * 1000.0f);
         }
-        g->mutex->Unlock();
-        if (quit) break;
+        if (quit) {
+            g->mutex->Unlock();
+            break;
+        }
+        // The pass works under the lock: the main thread drops a member whose sound is
+        // being freed only between passes.
         SourceState state = device->State(g->source);
         if (start) {
             StartMixing(*g, device);
@@ -251,6 +255,7 @@ int32_t SyncGroupRun(Thread* thread) {
         }
         if (pause && state == SourceState::Playing) device->Pause(g->source);
         if (resume && state == SourceState::Paused) device->Play(g->source);
+        g->mutex->Unlock();
         const int64_t elapsed = (Timing_Time() - t0) / 1000;
         if (kSyncPassMs - elapsed > 0) Thread_Sleep(static_cast<int32_t>(kSyncPassMs - elapsed));
     }
@@ -373,6 +378,22 @@ int32_t OggSyncGroup_Add(int32_t group, AudioResource* r) {
     }
     g->channels[k].PostPlay(r, false, 0.0f);
     return k;
+}
+
+void OggSyncGroup_DropSound(const AudioResource* r) {
+    for (OggSyncGroup* g : g_syncGroups) {
+        if (g == nullptr || !g->created) continue;
+        g->mutex->Lock();
+        for (int32_t k = 0; k < g->channelCount; ++k) {
+            SOggChannel& ch = g->channels[k];
+            if (ch.soundToPlay.load() != r && ch.soundBeingRead != r) continue;
+            ch.Close();
+            ch.active = false;
+            ch.soundToPlay = nullptr;
+            ch.soundBeingRead = nullptr;
+        }
+        g->mutex->Unlock();
+    }
 }
 
 void OggSyncGroup_DestroyAll() {

@@ -39,6 +39,10 @@ extern int32_t Audio_SyncDebugIndex;
 // member index, or -1 ("Too many sounds added to sync group, ..." past 32 members, or no
 // such group).
 int32_t OggSyncGroup_Add(int32_t group, AudioResource* r);
+// Drops every member playing `r` from its group, under the group's lock, so that the
+// record can be freed: the member's stream is closed and the group plays on without it.
+// Main thread only.
+void OggSyncGroup_DropSound(const AudioResource* r);
 // Stops and frees every group and empties the list.
 void OggSyncGroup_DestroyAll();
 

@@ -3,7 +3,7 @@
 #include "Code/Code_Console.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Sound/Audio_Main.h"
-#include "Sound/Audio_Neighbours.h"
+#include "Sound/Sound_MCI.h"
 
 #include <cstring>
 
@@ -71,11 +71,13 @@ void SoundHardware::Init() {
 void SoundHardware::Quit() {
     if (Audio_Disabled() || !g_initialised) return;
     g_initialised = false;
+    // The music plays on the audio device: it stops, and its interface goes, first.
+    MP3_Stop();
+    MCI_Close();
     Audio_Shutdown();
     SoundSlots_Clear();
     if (g_device != nullptr) g_device->Close();
     g_device.reset();
-    MP3_Stop();
 }
 
 DeviceSound* SoundHardware::Load(const void* bytes, int32_t size) {

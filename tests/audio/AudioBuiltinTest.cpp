@@ -5,7 +5,7 @@
 #include "Code/Code_Function.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Sound/Audio_Main.h"
-#include "Sound/Audio_Neighbours.h"
+#include "Debug/Debug_Overlay.h"
 #include "Sound/Sound_Hardware.h"
 #include "support/BuiltinByName.h"
 #include "support/RunnerHarness.h"
@@ -54,6 +54,172 @@ TEST(AudioBuiltins, TheFamilyIsRegisteredInItsOrder) {
     EXPECT_EQ(args, 2);
     EXPECT_FALSE(flag);
     EXPECT_GT(first, IndexOf("ds_exists")) << "the sound group follows the data structures";
+}
+
+struct Registration {
+    const char* name;
+    int args;
+    bool flag;
+};
+
+// Every audio built-in in registration order: the legacy sound functions, the CD
+// functions and MCI_command, then the new engine's functions.
+const Registration kExpectedAudioBuiltins[] = {
+    {"sound_play", 1, false},
+    {"sound_loop", 1, false},
+    {"sound_stop", 1, false},
+    {"sound_stop_all", 0, false},
+    {"sound_isplaying", 1, false},
+    {"sound_volume", 2, false},
+    {"sound_fade", 3, false},
+    {"sound_pan", 2, false},
+    {"sound_background_tempo", 1, false},
+    {"sound_global_volume", 1, false},
+    {"sound_set_search_directory", 1, false},
+    {"sound_effect_set", 2, true},
+    {"sound_effect_chorus", 8, true},
+    {"sound_effect_compressor", 7, true},
+    {"sound_effect_echo", 6, true},
+    {"sound_effect_flanger", 8, true},
+    {"sound_effect_gargle", 3, true},
+    {"sound_effect_equalizer", 4, true},
+    {"sound_effect_reverb", 5, true},
+    {"sound_3d_set_sound_position", 4, true},
+    {"sound_3d_set_sound_velocity", 4, true},
+    {"sound_3d_set_sound_distance", 3, true},
+    {"sound_3d_set_sound_cone", 7, true},
+    {"cd_init", 0, true},
+    {"cd_present", 0, true},
+    {"cd_number", 0, true},
+    {"cd_playing", 0, true},
+    {"cd_paused", 0, true},
+    {"cd_track", 0, true},
+    {"cd_length", 0, true},
+    {"cd_track_length", 1, true},
+    {"cd_position", 0, true},
+    {"cd_track_position", 0, true},
+    {"cd_play", 2, true},
+    {"cd_stop", 0, true},
+    {"cd_pause", 0, true},
+    {"cd_resume", 0, true},
+    {"cd_set_position", 1, true},
+    {"cd_set_track_position", 1, true},
+    {"cd_open_door", 0, true},
+    {"cd_close_door", 0, true},
+    {"MCI_command", 1, true},
+    {"audio_listener_position", 3, true},
+    {"audio_listener_velocity", 3, true},
+    {"audio_listener_orientation", 6, true},
+    {"audio_emitter_position", 4, true},
+    {"audio_emitter_velocity", 4, true},
+    {"audio_system", 0, true},
+    {"audio_emitter_create", 0, true},
+    {"audio_emitter_free", 1, true},
+    {"audio_play_sound", 3, true},
+    {"audio_play_sound_on", 4, true},
+    {"audio_play_sound_at", 9, true},
+    {"audio_falloff_set_model", 1, true},
+    {"audio_stop_sound", 1, true},
+    {"audio_pause_sound", 1, true},
+    {"audio_resume_sound", 1, true},
+    {"audio_pause_all", 0, true},
+    {"audio_resume_all", 0, true},
+    {"audio_is_playing", 1, true},
+    {"audio_is_paused", 1, true},
+    {"audio_exists", 1, true},
+    {"audio_master_gain", 1, true},
+    {"audio_emitter_exists", 1, true},
+    {"audio_get_type", 1, true},
+    {"audio_emitter_gain", 2, true},
+    {"audio_emitter_pitch", 2, true},
+    {"audio_emitter_falloff", 4, true},
+    {"audio_channel_num", 1, true},
+    {"audio_play_music", 2, false},
+    {"audio_stop_music", 0, true},
+    {"audio_pause_music", 0, true},
+    {"audio_resume_music", 0, true},
+    {"audio_music_is_playing", 0, true},
+    {"audio_music_gain", 2, true},
+    {"audio_sound_gain", 3, true},
+    {"audio_sound_pitch", 2, true},
+    {"audio_stop_all", 0, true},
+    {"audio_sound_length", 1, true},
+    {"audio_emitter_get_gain", 1, true},
+    {"audio_emitter_get_pitch", 1, true},
+    {"audio_emitter_get_x", 1, true},
+    {"audio_emitter_get_y", 1, true},
+    {"audio_emitter_get_z", 1, true},
+    {"audio_emitter_get_vx", 1, true},
+    {"audio_emitter_get_vy", 1, true},
+    {"audio_emitter_get_vz", 1, true},
+    {"audio_listener_set_position", 4, true},
+    {"audio_listener_set_velocity", 4, true},
+    {"audio_listener_set_orientation", 7, true},
+    {"audio_listener_get_data", 1, true},
+    {"audio_set_master_gain", 2, true},
+    {"audio_get_master_gain", 1, true},
+    {"audio_sound_get_gain", 1, true},
+    {"audio_sound_get_pitch", 1, true},
+    {"audio_get_name", 1, true},
+    {"audio_sound_set_track_position", 2, true},
+    {"audio_sound_get_track_position", 1, true},
+    {"audio_group_load", 1, false},
+    {"audio_group_unload", 1, false},
+    {"audio_group_is_loaded", 1, false},
+    {"audio_group_load_progress", 1, false},
+    {"audio_group_name", 1, false},
+    {"audio_group_stop_all", 1, false},
+    {"audio_group_set_gain", 3, false},
+    {"audio_create_buffer_sound", 6, false},
+    {"audio_free_buffer_sound", 1, false},
+    {"audio_create_play_queue", 3, false},
+    {"audio_free_play_queue", 1, false},
+    {"audio_queue_sound", 4, false},
+    {"audio_start_recording", 1, false},
+    {"audio_stop_recording", 1, false},
+    {"audio_get_recorder_count", 0, false},
+    {"audio_get_recorder_info", 1, false},
+    {"audio_sound_get_listener_mask", 1, true},
+    {"audio_sound_set_listener_mask", 2, true},
+    {"audio_emitter_get_listener_mask", 1, true},
+    {"audio_emitter_set_listener_mask", 2, true},
+    {"audio_get_listener_mask", 0, true},
+    {"audio_set_listener_mask", 1, true},
+    {"audio_get_listener_info", 1, true},
+    {"audio_get_listener_count", 0, true},
+    {"audio_create_sync_group", 1, false},
+    {"audio_destroy_sync_group", 1, false},
+    {"audio_play_in_sync_group", 2, false},
+    {"audio_start_sync_group", 1, false},
+    {"audio_pause_sync_group", 1, false},
+    {"audio_resume_sync_group", 1, false},
+    {"audio_stop_sync_group", 1, false},
+    {"audio_sync_group_get_track_pos", 1, false},
+    {"audio_sync_group_debug", 1, false},
+    {"audio_sync_group_is_playing", 1, false},
+    {"audio_create_stream", 1, false},
+    {"audio_destroy_stream", 1, false},
+    {"audio_debug", 1, false},
+};
+
+TEST(AudioBuiltins, EveryFunctionIsRegisteredInOrderWithItsCountAndFlag) {
+    RunnerHarness h;
+    ASSERT_TRUE(h.Boot(h.MinimalGame()));
+    const int first = IndexOf("sound_play");
+    ASSERT_GE(first, 0);
+    for (size_t i = 0; i < std::size(kExpectedAudioBuiltins); ++i) {
+        const Registration& want = kExpectedAudioBuiltins[i];
+        const char* name = nullptr;
+        TRoutine routine = nullptr;
+        int args = -1;
+        bool flag = false;
+        Function_GetInfo(first + static_cast<int>(i), &name, &routine, &args, &flag);
+        ASSERT_NE(name, nullptr) << i;
+        EXPECT_STREQ(name, want.name) << "entry " << i;
+        EXPECT_EQ(args, want.args) << want.name;
+        EXPECT_EQ(flag, want.flag) << want.name;
+        EXPECT_NE(routine, nullptr) << want.name;
+    }
 }
 
 TEST_F(AudioBuiltinTest, PlaysOfTheGamesSoundsGoThroughTheEngine) {
@@ -127,6 +293,16 @@ TEST_F(AudioBuiltinTest, WithoutAudioPlaysAnswerZeroAndNoDeviceOpens) {
               0.0);
     EXPECT_EQ(Real(CallBuiltinByName("audio_exists", {RValue_Real(0)})), 0.0);
     EXPECT_EQ(CallBuiltinByName("audio_get_name", {RValue_Real(0)}).kind, VALUE_UNDEFINED);
+    // The drive is still asked, through the media interface.
+    EXPECT_EQ(Real(CallBuiltinByName("cd_present", {})), 0.0);
+    RValue command = RValue_Undefined();
+    String_MakeValue(&command, "status cdaudio media present");
+    RValue reply = CallBuiltinByName("MCI_command", {command});
+    EXPECT_STREQ(String_GetText(&reply), "false");
+    RValue_Release(reply);
+    RValue_Release(command);
+    EXPECT_EQ(Real(CallBuiltinByName("audio_stop_recording", {RValue_Real(0)})), -1.0)
+        << "the one ungated recording function";
     h.Step(2);
 }
 

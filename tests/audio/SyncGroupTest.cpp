@@ -7,6 +7,7 @@
 
 #include "Base/Common.h"
 #include "Sound/Audio_Main.h"
+#include "Sound/Audio_Resource.h"
 #include "Sound/Audio_SyncGroup.h"
 #include "Sound/Sound_Hardware.h"
 #include "support/CaptureOutput.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int32_t kRate = 22050;
+constexpr int32_t kSyncRate = 22050;
 constexpr int32_t kBlock = 32768; // samples of one mixed block of mono
 
 class SyncGroupTest : public NullAudioTest {
@@ -54,8 +55,8 @@ class SyncGroupTest : public NullAudioTest {
 };
 
 TEST_F(SyncGroupTest, MembersOfDifferentLengthsStayOnTheGroupClockAndSumsAreLimited) {
-    const std::vector<uint8_t> longer = EncodeOggTone(kRate, 1, 40000);
-    const std::vector<uint8_t> shorter = EncodeOggTone(kRate, 1, 30000);
+    const std::vector<uint8_t> longer = EncodeOggTone(kSyncRate, 1, 40000);
+    const std::vector<uint8_t> shorter = EncodeOggTone(kSyncRate, 1, 30000);
     ASSERT_FALSE(longer.empty());
     const std::vector<int16_t> a = DecodeOggSamples(longer), b = DecodeOggSamples(shorter);
     ASSERT_EQ(a.size(), 40000u);
@@ -91,8 +92,8 @@ TEST_F(SyncGroupTest, MembersOfDifferentLengthsStayOnTheGroupClockAndSumsAreLimi
 }
 
 TEST_F(SyncGroupTest, AMemberRisingFromSilenceIsPutOnTheGroupPositionAndFadesIn) {
-    const std::vector<uint8_t> longer = EncodeOggTone(kRate, 1, 40000);
-    const std::vector<uint8_t> shorter = EncodeOggTone(kRate, 1, 30000);
+    const std::vector<uint8_t> longer = EncodeOggTone(kSyncRate, 1, 40000);
+    const std::vector<uint8_t> shorter = EncodeOggTone(kSyncRate, 1, 30000);
     ASSERT_FALSE(longer.empty());
     const std::vector<int16_t> a = DecodeOggSamples(longer), b = DecodeOggSamples(shorter);
     audio::NullDeviceKeepPlayed(Audio_Device(), true);
@@ -123,7 +124,7 @@ TEST_F(SyncGroupTest, AMemberRisingFromSilenceIsPutOnTheGroupPositionAndFadesIn)
 // Gains are not limited to one: a huge gain drives every sample to the limit of its own
 // sign rather than overflowing the conversion.
 TEST_F(SyncGroupTest, AHugeGainLimitsEverySampleToItsSign) {
-    const std::vector<uint8_t> ogg = EncodeOggTone(kRate, 1, 40000);
+    const std::vector<uint8_t> ogg = EncodeOggTone(kSyncRate, 1, 40000);
     ASSERT_FALSE(ogg.empty());
     const std::vector<int16_t> pcm = DecodeOggSamples(ogg);
     audio::NullDeviceKeepPlayed(Audio_Device(), true);
@@ -146,7 +147,7 @@ TEST_F(SyncGroupTest, AHugeGainLimitsEverySampleToItsSign) {
 }
 
 TEST_F(SyncGroupTest, TheTrackPositionCountsTheQueuedBlocksAndTheSourceOffset) {
-    const std::vector<uint8_t> ogg = EncodeOggTone(kRate, 1, 40000);
+    const std::vector<uint8_t> ogg = EncodeOggTone(kSyncRate, 1, 40000);
     ASSERT_FALSE(ogg.empty());
     const int32_t group = Audio_CreateSyncGroup(false);
     Audio_PlayInSyncGroup(group, AddCompressed("mus_a", ogg));
@@ -155,7 +156,7 @@ TEST_F(SyncGroupTest, TheTrackPositionCountsTheQueuedBlocksAndTheSourceOffset) {
     const audio::SourceId source = GroupSource();
     ASSERT_TRUE(WaitQueued(source, 2));
     audio::AdvanceNullDevice(Audio_Device(), 1000);
-    EXPECT_FLOAT_EQ(Audio_SyncGroupGetTrackPos(group), (2.0f * kBlock + 1000) / kRate);
+    EXPECT_FLOAT_EQ(Audio_SyncGroupGetTrackPos(group), (2.0f * kBlock + 1000) / kSyncRate);
 
     Audio_PauseSyncGroup(group);
     ASSERT_TRUE(WaitFor([&] { return Stats(source).pauses == 1; }));
@@ -172,7 +173,7 @@ TEST_F(SyncGroupTest, TheTrackPositionCountsTheQueuedBlocksAndTheSourceOffset) {
 // A member whose stream does not open stays silent while the others play; the group's
 // thread keeps the reason and it is printed when the group is destroyed.
 TEST_F(SyncGroupTest, AMemberThatCannotBeOpenedIsSilentAndItsReasonIsPrintedAtTheEnd) {
-    const std::vector<uint8_t> ogg = EncodeOggTone(kRate, 1, 40000);
+    const std::vector<uint8_t> ogg = EncodeOggTone(kSyncRate, 1, 40000);
     ASSERT_FALSE(ogg.empty());
     const std::vector<int16_t> pcm = DecodeOggSamples(ogg);
     TempDir dir;
@@ -195,18 +196,65 @@ TEST_F(SyncGroupTest, AMemberThatCannotBeOpenedIsSilentAndItsReasonIsPrintedAtTh
         MixInto(expected, pcm, int64_t{block} * kBlock, 1.0f, 1.0f);
         EXPECT_TRUE(PlayedBlock(Stats(source), block) == expected) << "mono at its own rate";
     }
-    EXPECT_FLOAT_EQ(Audio_SyncGroupGetTrackPos(group), 4.0f * kBlock / kRate);
+    EXPECT_FLOAT_EQ(Audio_SyncGroupGetTrackPos(group), 4.0f * kBlock / kSyncRate);
     CaptureOutput out;
     Audio_DestroySyncGroup(group);
     EXPECT_NE(out.Text().find("ov_open error "), std::string::npos) << out.Text();
     EXPECT_FALSE(Audio_SyncGroupIsPlaying(group));
 }
 
+// Destroying a stream that is a member of a playing group frees its record: the group
+// drops the member first and plays on with the others, and the slot is free for later.
+TEST_F(SyncGroupTest, DestroyingAMemberStreamLeavesTheGroupPlayingWithoutIt) {
+    const std::vector<uint8_t> ogg = EncodeOggTone(kSyncRate, 1, 40000);
+    ASSERT_FALSE(ogg.empty());
+    const std::vector<int16_t> pcm = DecodeOggSamples(ogg);
+    TempDir dir;
+    const std::string path = dir.File("layer.oggx");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(ogg.data()),
+                                                static_cast<std::streamsize>(ogg.size()));
+    auto* record = new AudioResource();
+    record->streamed = record->compressed = true;
+    record->streamPath = String_Duplicate(path.c_str());
+    Audio_Streams.push_back(record);
+    const int32_t stream = kAudioStreamBase + static_cast<int32_t>(Audio_Streams.size() - 1);
+
+    audio::NullDeviceKeepPlayed(Audio_Device(), true);
+    const int32_t group = Audio_CreateSyncGroup(true);
+    const int32_t music = AddCompressed("mus_a", ogg);
+    Audio_SetGain(music, 0.5f, 0);
+    ASSERT_EQ(Audio_PlayInSyncGroup(group, stream), 0);
+    ASSERT_EQ(Audio_PlayInSyncGroup(group, music), 1);
+    Audio_StartSyncGroup(group);
+    const audio::SourceId source = GroupSource();
+    ASSERT_TRUE(WaitQueued(source, 2));
+    EXPECT_EQ(Audio_DestroyStream(stream), 1);
+    EXPECT_EQ(Audio_GetResource(stream), nullptr);
+    for (int32_t i = 0; i < 3; ++i) PlayBlock(source);
+
+    const audio::NullSourceStats stats = Stats(source);
+    for (int32_t block = 0; block < 3; ++block) {
+        std::vector<int16_t> expected(kBlock, 0);
+        const int64_t at = int64_t{block} * kBlock;
+        if (block < 2) MixInto(expected, pcm, at, 1.0f, 1.0f); // queued before the destroy
+        MixInto(expected, pcm, at, 0.5f, 0.5f);
+        EXPECT_TRUE(PlayedBlock(stats, block) == expected) << "block " << block;
+    }
+    EXPECT_TRUE(Audio_SyncGroupIsPlaying(group));
+    EXPECT_EQ(stats.plays, 1) << "the source never ran dry";
+    // A restart reopens the members that are left.
+    Audio_StopSyncGroup(group);
+    ASSERT_TRUE(WaitFor([&] { return Audio_Device()->State(source) == audio::SourceState::Stopped; }));
+    Audio_StartSyncGroup(group);
+    ASSERT_TRUE(WaitFor([&] { return Stats(source).plays == 2; }));
+    Audio_DestroySyncGroup(group);
+}
+
 TEST_F(SyncGroupTest, RefusedMembersAndStartsSayWhy) {
-    const std::vector<uint8_t> ogg = EncodeOggTone(kRate, 1, 2000);
+    const std::vector<uint8_t> ogg = EncodeOggTone(kSyncRate, 1, 2000);
     ASSERT_FALSE(ogg.empty());
     const int32_t group = Audio_CreateSyncGroup(true);
-    const int32_t wav = AddAsset("snd_wav", ToneWav(kRate, 1, 16, 100));
+    const int32_t wav = AddAsset("snd_wav", ToneWav(kSyncRate, 1, 16, 100));
     const int32_t music = AddCompressed("mus_layer", ogg);
     struct Case {
         int32_t sound;

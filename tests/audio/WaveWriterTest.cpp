@@ -6,6 +6,7 @@
 
 #include "Linux/Linux_CommandLine.h"
 #include "Sound/Audio_Main.h"
+#include "Sound/Sound_MCI.h"
 #include "Sound/Sound_Main.h"
 #include "support/TempDir.h"
 
@@ -49,27 +50,49 @@ bool MeasureWav(const std::string& path, double* peak, double* meanSquare) {
     return false;
 }
 
-TEST(AudioWaveWriter, AToneOf440HzLeavesAnAudibleFile) {
-    TempDir dir;
-    const std::string out = dir.File("out.wav");
+// Runs the test `child` of this program in a fresh process with OpenAL Soft's wave-file
+// writer chosen, writing to `out`, with `extra` added to the environment.
+void RunWithWaveWriter(const std::string& child, const std::string& extra, const TempDir& dir,
+                       const std::string& out) {
     const std::string conf = dir.File("alsoft.conf");
     std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = " << out << "\n";
 
-    std::vector<std::string> env = {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + conf,
-                                    "QF_PLAY_TONE=1"};
+    std::vector<std::string> env = {"ALSOFT_DRIVERS=wave", "ALSOFT_CONF=" + conf, extra};
     for (char** e = environ; *e != nullptr; ++e)
         if (std::strncmp(*e, "ALSOFT_", 7) != 0) env.emplace_back(*e);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=AudioWaveWriter.PlayTheTone";
+    std::string filter = "--gtest_filter=" + child;
     char* argv[] = {self.data(), filter.data(), nullptr};
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(AudioWaveWriter, AToneOf440HzLeavesAnAudibleFile) {
+    TempDir dir;
+    const std::string out = dir.File("out.wav");
+    RunWithWaveWriter("AudioWaveWriter.PlayTheTone", "QF_PLAY_TONE=1", dir, out);
+
+    double peak = 0, meanSquare = 0;
+    ASSERT_TRUE(MeasureWav(out, &peak, &meanSquare)) << "no samples in " << out;
+    EXPECT_GT(peak, 3000.0);
+    EXPECT_GT(std::sqrt(meanSquare), 300.0);
+}
+
+// MP3 music goes through the media interface onto the same output.
+TEST(AudioWaveWriter, AnMp3FileLeavesAnAudibleFile) {
+    TempDir dir;
+    const std::string mp3 = dir.File("theme.mp3");
+    const std::string encoder =
+        (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "qf_test_mp3enc").string();
+    ASSERT_EQ(std::system((encoder + " " + mp3 + " 44100 1 17640 440").c_str()), 0);
+    const std::string out = dir.File("out.wav");
+    RunWithWaveWriter("AudioWaveWriter.PlayTheMp3", "QF_PLAY_MP3=" + mp3, dir, out);
 
     double peak = 0, meanSquare = 0;
     ASSERT_TRUE(MeasureWav(out, &peak, &meanSquare)) << "no samples in " << out;
@@ -97,6 +120,18 @@ TEST(AudioWaveWriter, PlayTheTone) {
     Audio_AssetNames.push_back(nullptr);
     Audio_PrepareSound(r, 0);
     ASSERT_GT(Audio_PlaySimpleSound(0, 1.0f, 0), kAudioVoiceBase);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    Sound_EndSystem();
+}
+
+// The child's part of the MP3 test: the file of QF_PLAY_MP3 played as music for 0.7 s.
+TEST(AudioWaveWriter, PlayTheMp3) {
+    const char* file = std::getenv("QF_PLAY_MP3");
+    if (file == nullptr) GTEST_SKIP() << "started by the test above";
+    Runner_Options.noAudio = false;
+    Sound_StartSystem();
+    MP3_Play(file, false);
+    EXPECT_TRUE(MP3_IsPlaying());
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     Sound_EndSystem();
 }
