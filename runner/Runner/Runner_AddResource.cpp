@@ -7,6 +7,7 @@
 #include "IO/IO_LoadSave.h"
 #include "Networking/Async_Request.h"
 #include "Platform/MemoryManager.h"
+#include "Networking/HTTP_Client.h"
 #include "Runner/Runner_AddResource_Neighbours.h"
 #include "Sprite/Sprite_Main.h"
 #include "Support/Support_DSMap.h"
