@@ -335,7 +335,8 @@ TEST_F(Http, AClosedPortEndsWithTheFailureValues) {
 
 // Too long a body, announced or not, fails the request and the game goes on.
 TEST_F(Http, OversizedResponsesFailCleanly) {
-    const std::string huge(static_cast<size_t>(kHttpMaxResponseBytes) + 1, 'x');
+    const std::vector<std::string> huge = {
+        std::string(1000, 'x'), std::string(static_cast<size_t>(kHttpMaxResponseBytes), 'x')};
     LocalHttpServer server([&](const HttpSeen& seen) {
         if (seen.target == "/announced") {
             HttpReply reply = Text("tiny");
@@ -344,7 +345,7 @@ TEST_F(Http, OversizedResponsesFailCleanly) {
         }
         if (seen.target == "/unannounced") {
             HttpReply reply;
-            reply.parts = {huge.substr(0, 1000), huge.substr(1000)};
+            reply.parts = huge;
             reply.contentLength = "none";
             return reply;
         }

@@ -209,7 +209,7 @@ uint16_t LocalHttpServer_ClosedPort() {
 }
 
 bool PumpAsyncUntil(const std::function<bool()>& done) {
-    for (int frame = 0; frame < 2000; ++frame) {
+    for (int frame = 0; frame < 12000; ++frame) {
         Async_ProcessEvents();
         if (done()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

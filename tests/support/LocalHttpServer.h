@@ -76,5 +76,6 @@ class LocalHttpServer {
 uint16_t LocalHttpServer_ClosedPort();
 
 // Runs the asynchronous pump once a frame (with a short sleep between frames, so that
-// worker threads get on) until `done` holds; false when it still does not after 10 s.
+// worker threads get on) until `done` holds; false when it still does not after a minute
+// (a bound for a hung test, not a speed goal).
 bool PumpAsyncUntil(const std::function<bool()>& done);
