@@ -121,8 +121,7 @@ FILE_BUILTIN(F_IniSectionExists);
 FILE_BUILTIN(F_IniKeyDelete);
 FILE_BUILTIN(F_IniSectionDelete);
 
-// http_* of the HTTP family, registered in this group (Function_File_Neighbours.cpp until
-// that family is joined).
+// http_* of the HTTP family, registered in this group (Function_File_HTTP.cpp).
 FILE_BUILTIN(F_HttpPostString);
 FILE_BUILTIN(F_HttpGet);
 FILE_BUILTIN(F_HttpGetFile);

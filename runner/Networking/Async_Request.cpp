@@ -121,6 +121,10 @@ int32_t Async_NextRequestId() {
     return g_requestCounter++;
 }
 
+int32_t Async_PeekRequestId() {
+    return g_requestCounter;
+}
+
 void Async_CreateRequest(int32_t map, int32_t kind) {
     Async_CreateBufferRequest(map, -1, kind);
 }

@@ -102,6 +102,8 @@ extern int32_t async_load;
 // The next id of the one process-wide request counter (from 0); services with requests of
 // their own draw their ids here too, so ids are unique across services.
 int32_t Async_NextRequestId();
+// The id the next request will receive (the counter is not advanced).
+int32_t Async_PeekRequestId();
 
 // A finished request at the tail of the list whose event delivers `map` as event `kind` at
 // the next pump. The buffer variant also deletes buffer `buffer` after the event.

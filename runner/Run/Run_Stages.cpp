@@ -3,6 +3,7 @@
 #include "Graphics_API/Window_Operations.h"
 #include "IO/IO_Input.h"
 #include "Networking/Async_Request.h"
+#include "Networking/HTTP_Client.h"
 #include "Sprite/Sprite_Class.h"
 #include "Sprite/Sprite_Main.h"
 #include "Object/Object_Class.h"
@@ -155,7 +156,7 @@ void StepTimeline(CInstance* instance, CTimeLine* timeline) {
     if (s < 0 && instance->timelinePosition < 0) instance->timelinePosition = lastTime;
 }
 
-const AsyncEventService kAsyncService = {Async_PerformEvent, nullptr, nullptr, nullptr};
+const AsyncEventService kAsyncService = {Async_PerformEvent, nullptr, nullptr, HTTP_Tick};
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "IO/IO_LoadSave.h"
 #include "Networking/Async_Request.h"
 #include "Platform/MemoryManager.h"
+#include "Networking/HTTP_Client.h"
 #include "Runner/Runner_AddResource_Neighbours.h"
 #include "Sprite/Sprite_Main.h"
 #include "Support/Support_DSMap.h"
@@ -73,7 +74,9 @@ void StartSpriteDownload(int32_t index, const char* url, int32_t frames, bool pr
     payload->flags = (precise ? SPRITE_FLAG_PRECISE : 0) |
                      (removeBackground ? SPRITE_FLAG_REMOVE_BACKGROUND : 0) |
                      (smooth ? SPRITE_FLAG_SMOOTH : 0) | (preload ? SPRITE_FLAG_PRELOAD : 0);
+    const int32_t id = Async_PeekRequestId();
     HTTP_Get(url, 0, Sprite_OnImageLoaded, ImageRequest_Free, payload);
+    if (Async_PeekRequestId() == id) MemoryManager::Free(payload); // no request was made
 }
 
 void StartBackgroundDownload(int32_t index, const char* url, bool removeBackground, bool smooth,
@@ -84,7 +87,9 @@ void StartBackgroundDownload(int32_t index, const char* url, bool removeBackgrou
     payload->flags = (removeBackground ? BACKGROUND_FLAG_REMOVE_BACKGROUND : 0) |
                      (smooth ? BACKGROUND_FLAG_SMOOTH : 0) |
                      (preload ? BACKGROUND_FLAG_PRELOAD : 0);
+    const int32_t id = Async_PeekRequestId();
     HTTP_Get(url, 0, Background_OnImageLoaded, ImageRequest_Free, payload);
+    if (Async_PeekRequestId() == id) MemoryManager::Free(payload); // no request was made
 }
 
 enum class ImageFormat { Unknown, Jpeg, Gif, Png };

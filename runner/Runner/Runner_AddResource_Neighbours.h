@@ -2,7 +2,6 @@
 // least form they need while those modules are being written elsewhere. Every declaration
 // carries the name and arguments its owning module gives it; this header and its source are
 // dropped when the owners' modules are joined, and the callers then include theirs:
-// - HTTP_Get: the HTTP client of the platform services;
 // - write_png_file, Surface_Exists, Surface_ReadToBitmap: the surface and screen-capture
 //   module;
 // - Room_FindByName: the room module;
@@ -16,16 +15,6 @@
 
 class CInstance;
 class TBitmap;
-
-// ---- HTTP client ----------------------------------------------------------------------------
-
-// Starts a GET of `url`; when it has finished, the asynchronous-event stage calls `process`
-// on the main thread with the request (URL, HTTP status, received bytes and count) and the
-// payload, runs the event it returns, destroys the map and calls `cleanup`. The least form
-// has no network: the request is listed as finished at once with nothing received and
-// status 0, so the event reports a failed download.
-bool HTTP_Get(const char* url, int32_t unused, AsyncProcessRoutine process,
-              AsyncCleanupRoutine cleanup, void* payload);
 
 // ---- Surfaces, PNG writing and rooms come from their modules ----------------------------
 

@@ -4,11 +4,15 @@
 
 #include "Background/Background_Main.h"
 #include "Networking/Async_Request.h"
+#include "Networking/HTTP_Client.h"
 #include "Runner/Runner_AddResource.h"
 #include "Sprite/Sprite_Main.h"
 #include "Support/Support_DSMap.h"
 
+#include "support/LocalHttpServer.h"
+
 #include <map>
+#include <mutex>
 
 namespace {
 
@@ -145,8 +149,9 @@ void RecordEvent(int32_t kind) {
     g_events.push_back(event);
 }
 
-const AsyncEventService kRecordingService = {RecordEvent, nullptr, nullptr, nullptr};
+const AsyncEventService kRecordingService = {RecordEvent, nullptr, nullptr, HTTP_Tick};
 
+// Images come from a server on 127.0.0.1 that answers each path with what Serve set.
 class WebImages : public ResourceBuiltinTest {
   protected:
     void SetUp() override {
@@ -155,36 +160,46 @@ class WebImages : public ResourceBuiltinTest {
         Async_SetEventService(&kRecordingService);
     }
     void TearDown() override {
-        Async_ProcessEvents();
+        PumpAsyncUntil([] { return HTTP_RunningWorkers() == 0 && Async_PendingHead == nullptr; });
         Async_SetEventService(nullptr);
         ResourceBuiltinTest::TearDown();
     }
-    // The newest pending request answered with `status` and `bytes`.
-    static void Answer(int32_t status, const std::vector<uint8_t>& bytes) {
-        HTTP_REQ_CONTEXT* request = Async_PendingHead;
-        while (request != nullptr && request->next != nullptr)
-            request = request->next;
-        ASSERT_NE(request, nullptr);
-        request->status = status;
-        if (!bytes.empty()) {
-            request->receiveBuffer = static_cast<uint8_t*>(
-                MemoryManager::Alloc(bytes.size(), __FILE__, __LINE__, false));
-            std::memcpy(request->receiveBuffer, bytes.data(), bytes.size());
-            request->bufferSize = static_cast<int32_t>(bytes.size());
-        }
-        request->received = static_cast<int32_t>(bytes.size());
-        request->state = REQUEST_FINISHED;
+    // The answer to `path`: `status` and `bytes`.
+    void Serve(const std::string& path, int status, const std::vector<uint8_t>& bytes) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_answers[path] = {status, std::string(bytes.begin(), bytes.end())};
     }
+    std::string Url(const std::string& path) const { return m_server.Url(path); }
+    // Pumps until `count` image events have come.
+    static void AwaitEvents(size_t count) {
+        EXPECT_TRUE(PumpAsyncUntil([count] { return g_events.size() >= count; }));
+    }
+
+  private:
+    std::mutex m_mutex;
+    std::map<std::string, std::pair<int, std::string>> m_answers;
+    LocalHttpServer m_server{[this](const HttpSeen& seen) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        HttpReply reply;
+        reply.status = 404;
+        auto answer = m_answers.find(seen.target);
+        if (answer != m_answers.end()) {
+            reply.status = answer->second.first;
+            reply.parts = {answer->second.second};
+        }
+        return reply;
+    }};
 };
 
 TEST_F(WebImages, SpriteStaysEmptyUntilTheImageLoadedEvent) {
-    ASSERT_EQ(Call("sprite_add", "https://example.invalid/hero.png", 2, 0, 0, 0, 0).Real(), 0);
+    Serve("/hero.png", 200, StripPng(8, 4));
+    const std::string url = Url("/hero.png");
+    ASSERT_EQ(Call("sprite_add", url.c_str(), 2, 0, 0, 0, 0).Real(), 0);
     EXPECT_TRUE(Sprite_Exists(0));
     EXPECT_EQ(Call("sprite_get_number", 0).Real(), 0);
-    Answer(200, StripPng(8, 4));
-    Async_ProcessEvents();
+    AwaitEvents(1);
     ASSERT_EQ(g_events.size(), 1u);
-    EXPECT_EQ(g_events[0].map["filename"], "https://example.invalid/hero.png");
+    EXPECT_EQ(g_events[0].map["filename"], url);
     EXPECT_EQ(g_events[0].map["id"], "0");
     EXPECT_EQ(g_events[0].map["http_status"], "200");
     EXPECT_EQ(g_events[0].map["status"], "0");
@@ -195,31 +210,31 @@ TEST_F(WebImages, SpriteStaysEmptyUntilTheImageLoadedEvent) {
 }
 
 TEST_F(WebImages, FailedOrUndecodableDownloadsLeaveTheSpriteEmpty) {
-    ASSERT_EQ(Call("sprite_add", "http://example.invalid/a.png", 1, 0, 0, 0, 0).Real(), 0);
-    Answer(404, StripPng(2, 2));
-    Async_ProcessEvents();
+    Serve("/a.png", 404, StripPng(2, 2));
+    ASSERT_EQ(Call("sprite_add", Url("/a.png").c_str(), 1, 0, 0, 0, 0).Real(), 0);
+    AwaitEvents(1);
     ASSERT_EQ(g_events.size(), 1u);
     EXPECT_EQ(g_events[0].map["http_status"], "404");
     EXPECT_EQ(Sprite_Data(0)->frameCount, 0);
 
-    ASSERT_EQ(Call("sprite_add", "http://example.invalid/b.png", 1, 0, 0, 0, 0).Real(), 1);
-    Answer(200, {});
-    Async_ProcessEvents();
+    Serve("/b.png", 200, {});
+    ASSERT_EQ(Call("sprite_add", Url("/b.png").c_str(), 1, 0, 0, 0, 0).Real(), 1);
+    AwaitEvents(2);
     ASSERT_EQ(g_events.size(), 2u);
     EXPECT_EQ(g_events[1].map["status"], "-1");
 
-    ASSERT_EQ(Call("sprite_add", "http://example.invalid/c.png", 1, 0, 0, 0, 0).Real(), 2);
-    Answer(200, {'?', '?', '?', '?'});
-    Async_ProcessEvents();
+    Serve("/c.png", 200, {'?', '?', '?', '?'});
+    const std::string c = Url("/c.png");
+    ASSERT_EQ(Call("sprite_add", c.c_str(), 1, 0, 0, 0, 0).Real(), 2);
+    AwaitEvents(3);
     EXPECT_EQ(Sprite_Data(2)->frameCount, 0);
-    EXPECT_NE(TakeMain().find("Failed to decode data in Sprite_Add http://example.invalid/c.png"),
-              std::string::npos);
+    EXPECT_NE(TakeMain().find("Failed to decode data in Sprite_Add " + c), std::string::npos);
 
     // Deleted before the completion: only the event.
-    ASSERT_EQ(Call("sprite_add", "http://example.invalid/d.png", 1, 0, 0, 0, 0).Real(), 3);
+    Serve("/d.png", 200, StripPng(2, 2));
+    ASSERT_EQ(Call("sprite_add", Url("/d.png").c_str(), 1, 0, 0, 0, 0).Real(), 3);
     Call("sprite_delete", 3);
-    Answer(200, StripPng(2, 2));
-    Async_ProcessEvents();
+    AwaitEvents(4);
     EXPECT_EQ(g_events.size(), 4u);
     EXPECT_FALSE(Sprite_Exists(3));
 }
@@ -227,22 +242,22 @@ TEST_F(WebImages, FailedOrUndecodableDownloadsLeaveTheSpriteEmpty) {
 TEST_F(WebImages, ReplaceAnswersFalseYetTheImagesChange) {
     WriteProgramFile("a.png", StripPng(4, 4));
     ASSERT_EQ(Call("sprite_add", "a.png", 1, 0, 0, 0, 0).Real(), 0);
-    EXPECT_EQ(Call("sprite_replace", 0, "https://example.invalid/b.png", 2, 0, 0, 0, 0).Real(), 0);
+    Serve("/b.png", 200, StripPng(12, 3));
+    EXPECT_EQ(Call("sprite_replace", 0, Url("/b.png").c_str(), 2, 0, 0, 0, 0).Real(), 0);
     EXPECT_EQ(Sprite_Data(0)->width, 4);
-    Answer(200, StripPng(12, 3));
-    Async_ProcessEvents();
+    AwaitEvents(1);
     EXPECT_EQ(Sprite_Data(0)->frameCount, 2);
     EXPECT_EQ(Sprite_Data(0)->width, 6);
 
-    ASSERT_EQ(Call("background_add", "https://example.invalid/bg.gif", 0, 0).Real(), 0);
-    EXPECT_EQ(Call("background_get_width", 0).Real(), 0);
     GifImage gif;
     gif.screenWidth = gif.width = 3;
     gif.screenHeight = gif.height = 2;
     gif.globalMap = {0x000000, 0xFFFFFF};
     gif.indices.assign(6, 1);
-    Answer(200, MakeGif(gif));
-    Async_ProcessEvents();
+    Serve("/bg.gif", 200, MakeGif(gif));
+    ASSERT_EQ(Call("background_add", Url("/bg.gif").c_str(), 0, 0).Real(), 0);
+    EXPECT_EQ(Call("background_get_width", 0).Real(), 0);
+    AwaitEvents(2);
     EXPECT_EQ(Call("background_get_width", 0).Real(), 3);
     EXPECT_EQ(g_events.back().map["id"], "0");
 }
