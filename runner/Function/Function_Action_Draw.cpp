@@ -17,7 +17,7 @@
 #include "Platform/MemoryManager.h"
 #include "Room/Room_Class.h"
 #include "Run/Run_Step.h"
-#include "Debug/Debug_Overlay.h"
+#include "Sound/Sound_MCI.h"
 #include "Sprite/Sprite_Class.h"
 #include "Sprite/Sprite_Main.h"
 
