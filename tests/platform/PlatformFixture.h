@@ -27,6 +27,7 @@
 class PlatformTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        m_savedOptions = Runner_Options;
         Runner_ParseCommandLine("runner -headless");
         MainWindow = MainWindowState{};
         GraphicsDevice = GraphicsDeviceState{};
@@ -67,6 +68,7 @@ class PlatformTest : public ::testing::Test {
         VirtualKey_Hooks = VirtualKeyHooks{};
         Window_RoomHooks = WindowRoomHooks{};
         ErrorContext_Hooks.ioClear = nullptr;
+        Runner_Options = m_savedOptions; // later tests see the console as they left it
     }
 
     // One frame's input: the main loop's contact copy, then the step's update.
@@ -134,4 +136,7 @@ class PlatformTest : public ::testing::Test {
     display::NullDisplay* host = nullptr;
     input::NullInput* hostInput = nullptr;
     std::deque<RValue> results; // stable references
+
+  private:
+    RunnerOptions m_savedOptions;
 };

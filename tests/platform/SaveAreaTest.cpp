@@ -1,5 +1,6 @@
 #include "IO/IO_LoadSave.h"
 #include "IO/IO_Roots.h"
+#include "Linux/Linux_CommandLine.h"
 #include "Platform/MemoryManager.h"
 
 #include "support/CaptureOutput.h"
@@ -23,6 +24,9 @@ namespace {
 class SaveArea : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The tests read what the console prints, which a headless run keeps quiet.
+        m_savedOptions = Runner_Options;
+        Runner_Options = RunnerOptions{};
         root = fs::canonical(dir.Path()).string();
         fs::create_directories(root + "/prog");
         fs::create_directories(root + "/data");
@@ -40,6 +44,7 @@ class SaveArea : public ::testing::Test {
     void TearDown() override {
         fs::current_path(m_oldCwd);
         unsetenv("XDG_DATA_HOME");
+        Runner_Options = m_savedOptions;
     }
 
     static std::string ReadPath(const char* name) {
@@ -63,6 +68,7 @@ class SaveArea : public ::testing::Test {
 
   private:
     fs::path m_oldCwd;
+    RunnerOptions m_savedOptions;
 };
 
 TEST_F(SaveArea, PrefixIsTheDataFolderAndTheGameName) {

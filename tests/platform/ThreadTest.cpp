@@ -83,17 +83,24 @@ TEST(Thread, StopFlagEndsALoopingRoutine) {
 }
 
 TEST(Thread, RefusedStartKeepsTheSystemError) {
-    // Without address space for a new stack the system refuses the thread.
+    // Without address space for a new stack the system refuses the thread. Stacks of threads
+    // that already ended are kept for reuse and need no new address space, so threads that
+    // keep running take those first; the first thread that needs a fresh stack is refused.
     ChildResult child = RunInChild([] {
         long pages = 0;
         std::ifstream("/proc/self/statm") >> pages;
         rlim_t limit = static_cast<rlim_t>(pages) * 4096 + (1 << 20);
         struct rlimit cap = {limit, limit};
         setrlimit(RLIMIT_AS, &cap);
-        Thread thread;
-        int value = 0;
-        bool started = thread.Start(StoreData, &value);
-        std::printf("%d %u %d", started ? 1 : 0, thread.lastError, thread.running.load() ? 1 : 0);
+        static std::atomic<int> passes{0};
+        for (int attempt = 0; attempt < 64; ++attempt) {
+            auto* thread = new Thread; // left running until the child exits
+            if (!thread->Start(LoopUntilStopped, &passes)) {
+                std::printf("%d %u %d", 0, thread->lastError, thread->running.load() ? 1 : 0);
+                return;
+            }
+        }
+        std::printf("every start succeeded");
     });
     EXPECT_EQ(child.output, "0 " + std::to_string(EAGAIN) + " 0");
 }
