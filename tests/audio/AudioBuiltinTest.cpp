@@ -299,8 +299,7 @@ TEST_F(AudioBuiltinTest, WithoutAudioPlaysAnswerZeroAndNoDeviceOpens) {
     String_MakeValue(&command, "status cdaudio media present");
     RValue reply = CallBuiltinByName("MCI_command", {command});
     EXPECT_STREQ(String_GetText(&reply), "false");
-    RValue_Release(reply);
-    RValue_Release(command);
+    RValue_Release(reply); // the command itself is released by the call
     EXPECT_EQ(Real(CallBuiltinByName("audio_stop_recording", {RValue_Real(0)})), -1.0)
         << "the one ungated recording function";
     h.Step(2);

@@ -21,6 +21,7 @@ void WidePad(CInstance* self, CInstance* other) {
 class JumpPad : public TerrainGame {
   protected:
     void SetUp() override {
+        palettes = true;
         TerrainGame::SetUp();
         // The player stand-in: jump state the pad must clear, and it stays where it is.
         h.AddCode(game, "vtl_Object_oPlayer_Create_0", [](CInstance* self, CInstance*) {

@@ -23,8 +23,10 @@ class TerrainGame : public KitGame {
         const int32_t world = AddObject("oTerrainTestWorld", [this](CInstance* self, CInstance* other) {
             using vtl::global;
             // The palette system as the controller sets it up, with the pads' palettes.
-            vtl::Call(vtl_Script_pal_swap_init_system, self, other);
-            vtl::Call(vtl_Script_pal_swap_add_palette, self, other, jumppad_palettes);
+            if (palettes) {
+                vtl::Call(vtl_Script_pal_swap_init_system, self, other);
+                vtl::Call(vtl_Script_pal_swap_add_palette, self, other, jumppad_palettes);
+            }
             for (int32_t n = 1; n <= 9; ++n)
                 AreaName(n)(global) = ("Area " + std::to_string(n)).c_str();
             area_name(global) = area.c_str();
@@ -59,6 +61,7 @@ class TerrainGame : public KitGame {
     // The set-up's globals.
     std::string area = "Nowhere";
     double debug = 0, graphics = 1;
+    bool palettes = false; // set up the palette system (reading palettes draws)
 
   public:
     static inline const vtl::Var area_name{"area_name"}, area1_name{"area1_name"},
