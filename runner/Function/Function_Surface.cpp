@@ -323,6 +323,9 @@ constexpr SurfaceRegistration kSurface[] = {
     {"surface_getpixel_ext", F_SurfaceGetPixelExt, 3},
     {"surface_copy", F_SurfaceCopy, 4},
     {"surface_copy_part", F_SurfaceCopyPart, 8},
+};
+
+const SurfaceRegistration kAppSurface[] = {
     {"application_surface_draw_enable", F_ApplicationSurfaceDrawEnable, 1},
     {"draw_texture_flush", F_DrawTextureFlush, 0},
 };
@@ -331,5 +334,10 @@ constexpr SurfaceRegistration kSurface[] = {
 
 void InitSurfaceFunctions() {
     for (const SurfaceRegistration& r : kSurface)
+        Function_Add(r.name, r.routine, r.argCount, true);
+}
+
+void InitAppSurfaceFunctions() {
+    for (const SurfaceRegistration& r : kAppSurface)
         Function_Add(r.name, r.routine, r.argCount, true);
 }
