@@ -4,6 +4,7 @@
 #include "Code/Code_Error.h"
 #include "Code/Code_Function.h"
 #include "Graphics/Graphics_Draw.h"
+#include "Graphics/Graphics_RoomDraw.h"
 #include "Graphics/Graphics_Screen.h"
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics/Graphics_TextureTable.h"
@@ -100,6 +101,16 @@ QF_ROUTINE(F_SurfaceFree) {
     if (argc < 1) return;
     Surface_Free(Arg_GetInt32(args, 0), false);
 }
+
+// application_surface_draw_enable(flag): whether the room draw copies the application
+// surface to the window after the post-draw event.
+QF_ROUTINE(F_ApplicationSurfaceDrawEnable) {
+    if (argc < 1) return;
+    Graphics_AppSurface.drawAutomatically = Arg_GetReal(args, 0) > 0.5;
+}
+
+// draw_texture_flush(): every texture gives up its device copy until its next use.
+QF_ROUTINE(F_DrawTextureFlush) { Texture_EvictAll(); }
 
 QF_ROUTINE(F_SurfaceGetWidth) {
     if (argc < 1) return;
@@ -314,9 +325,19 @@ constexpr SurfaceRegistration kSurface[] = {
     {"surface_copy_part", F_SurfaceCopyPart, 8},
 };
 
+const SurfaceRegistration kAppSurface[] = {
+    {"application_surface_draw_enable", F_ApplicationSurfaceDrawEnable, 1},
+    {"draw_texture_flush", F_DrawTextureFlush, 0},
+};
+
 } // namespace
 
 void InitSurfaceFunctions() {
     for (const SurfaceRegistration& r : kSurface)
+        Function_Add(r.name, r.routine, r.argCount, true);
+}
+
+void InitAppSurfaceFunctions() {
+    for (const SurfaceRegistration& r : kAppSurface)
         Function_Add(r.name, r.routine, r.argCount, true);
 }

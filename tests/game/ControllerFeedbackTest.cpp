@@ -2,6 +2,7 @@
 // main controller's alarm; the light request exists only on the "PS4" build.
 #include "InputPadFixture.h"
 
+#include <string>
 #include <vector>
 
 using namespace vtl;
@@ -16,9 +17,15 @@ const Var left_amt("left_amt"), right_amt("right_amt"), duration("duration"), ar
 class ControllerFeedback : public InputPadGame {
   protected:
     // A child of oMain with its own empty create event stands in for the main controller.
+    // The controller's game end, room start and room end need the start-up the stand-in
+    // skips, so it has empty ones of its own.
     void AddMainController() {
         main = AddObject("oMainStandIn", [](CInstance*, CInstance*) {});
         game.objects[main].parent = oMain;
+        for (int32_t subtype : {3, 4, 5})
+            game.objects[main].events.push_back(
+                {7, subtype, h.AddCode(game, "oMainStandIn_Other_" + std::to_string(subtype),
+                                       [](CInstance*, CInstance*) {})});
         Place(main, 0, 0);
     }
     CInstance* Main() { return h.Instances(main).front(); }

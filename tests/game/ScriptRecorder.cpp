@@ -9,13 +9,20 @@ const vtl::Var id("id");
 RValue* Record(const char* script, CInstance* self, RValue* result, int argc, RValue** argv) {
     vtl::Script s(script, result, argc, argv);
     ScriptCall call{script + std::string("vtl_Script_").size(), id(self).Real(), {}};
-    for (int i = 0; i < s.Count(); ++i)
-        call.args.push_back(s.Arg(i).Real());
+    for (int i = 0; i < s.Count(); ++i) {
+        const vtl::Value arg = s.Arg(i);
+        call.args.push_back(arg.IsReal() ? arg.Real() : 0);
+    }
     ScriptCalls().push_back(call);
     return s.Return();
 }
 
 } // namespace
+
+RValue* RecordScriptCall(const char* script, CInstance* self, RValue* result, int argc,
+                         RValue** argv) {
+    return Record(script, self, result, argc, argv);
+}
 
 std::vector<ScriptCall>& ScriptCalls() {
     static std::vector<ScriptCall> calls;

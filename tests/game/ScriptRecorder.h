@@ -1,5 +1,7 @@
 // Recording stand-ins for the effect, sound and boss scripts that the enemy scripts call
-// while the game does not build them yet (createLeafsEffect, playSoundExt, rudodoz_jiggle): every call is kept in order with its script, self's id and arguments.
+// while the game does not build them yet (createLeafsEffect, playSoundExt, rudodoz_jiggle):
+// every call is kept in order with its script, self's id and arguments. Arguments that are no
+// reals are kept as 0.
 #pragma once
 
 #include <string>
@@ -12,5 +14,11 @@ struct ScriptCall {
 };
 
 std::vector<ScriptCall>& ScriptCalls();
+// Records a call of `script` (its full code-entry name) run by `self`; leaves the result
+// as passed. Other stand-ins record through it.
+struct RValue;
+class CInstance;
+RValue* RecordScriptCall(const char* script, CInstance* self, RValue* result, int argc,
+                         RValue** argv);
 // The recorded calls of one script, in order.
 std::vector<ScriptCall> CallsOf(const std::string& script);

@@ -250,7 +250,9 @@ TEST(KitEmbedded, TheEmbeddedGameRunsWithItsOwnCodeTable) {
     ASSERT_TRUE(h.BootEmbedded());
     h.Step(3);
     EXPECT_TRUE(h.Running());
-    EXPECT_EQ(Run_RoomIndex, rmInit);
+    // The controller in rmInit starts the game and leaves for the next room of the order.
+    EXPECT_NE(Run_RoomIndex, rmInit);
+    EXPECT_NE(h.DebugText().find("DS Exit created"), std::string::npos) << h.DebugText();
     // The init room's creation code is not written yet: the console says so, once.
     const std::string line = "code entry vtl_Room_rmInit_Create is not built";
     size_t at = h.DebugText().find(line);
