@@ -400,26 +400,6 @@ bool Difference(const Compared& l, const Compared& r, double* d) {
     return true;
 }
 
-bool CompareDifference(int code, double d) {
-    const double e = Math_Epsilon;
-    switch (code) {
-    case 1:
-        return d < -e;
-    case 2:
-        return d <= e;
-    case 3:
-        return -e <= d && d <= e;
-    case 4:
-        return d < -e || d > e;
-    case 5:
-        return d >= -e;
-    case 6:
-        return d > e;
-    default:
-        return false;
-    }
-}
-
 // Byte order of two texts; a null text equals the empty one, and against a non-empty text
 // gives 1 whichever side it is on.
 int CompareTexts(const RefString* a, const RefString* b) {
@@ -581,7 +561,7 @@ uint8_t* DoSet(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* fram
     if (left.type == T_STRING && right.type == T_STRING)
         outcome = CompareOrder(code, CompareTexts(left.s, right.s));
     else if (Difference(left, right, &d))
-        outcome = !std::isnan(d) && CompareDifference(code, d);
+        outcome = VM_CompareOutcome(static_cast<uint32_t>(code), d);
     else
         outcome = code == 4;
 

@@ -201,26 +201,6 @@ bool IsPlainValueKind(uint32_t kindWord) {
     return kindWord == VALUE_REAL || kindWord == VALUE_BOOL || kindWord == VALUE_INT64;
 }
 
-// The outcome of a comparison kind 1 to 6 on the difference of two numbers.
-bool QuickOutcome(uint32_t code, double d) {
-    const double e = Math_Epsilon;
-    if (std::isnan(d)) return false;
-    switch (code) {
-    case 1:
-        return d < -e;
-    case 2:
-        return d <= e;
-    case 3:
-        return -e <= d && d <= e;
-    case 4:
-        return d < -e || d > e;
-    case 5:
-        return d >= -e;
-    default:
-        return d > e;
-    }
-}
-
 // Copies the slot `id` - 100000 of `object` onto the stack when it holds a value that needs
 // no more than a copy (a number, a bool, an int or a string); false, with nothing done, for
 // everything else (the handler then does the work and the reports).
@@ -309,7 +289,7 @@ bool SetQuick(uint32_t word, uint8_t*& sp) {
     const RValue l = VM_Read<RValue>(sp + rightSize);
     if (l.kind != VALUE_REAL && l.kind != VALUE_BOOL) return false;
     uint8_t* top = sp + rightSize + 16 - 4;
-    VM_Write<int32_t>(top, QuickOutcome(code, l.val - right) ? 1 : 0);
+    VM_Write<int32_t>(top, VM_CompareOutcome(code, l.val - right) ? 1 : 0);
     sp = top;
     return true;
 }

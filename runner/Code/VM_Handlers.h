@@ -21,8 +21,10 @@
 //   0xFF       break      DoPopNull->VM_Break debugger break, array-index check
 #pragma once
 
+#include "Code/Code_Operators.h"
 #include "Code/VM_Exec.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -198,3 +200,19 @@ extern uint32_t (*VM_DebugCheck)(VMFrame* frame, uint32_t word);
 // The debugger's pause at a break (action 0): returns the stack pointer that the covered
 // instruction produced. Null while no debugger support is installed: a break does nothing.
 extern uint8_t* (*VM_DebugBreak)(uint8_t* sp, VMFrame* frame);
+
+// The outcome of comparison kind 1 to 6 (<, <=, ==, !=, >=, >) on the difference of two
+// numbers, reals within Math_Epsilon; NaN compares false, as does an unknown kind.
+inline bool VM_CompareOutcome(uint32_t code, double d) {
+    const double e = Math_Epsilon;
+    if (std::isnan(d)) return false;
+    switch (code) {
+    case 1: return d < -e;
+    case 2: return d <= e;
+    case 3: return -e <= d && d <= e;
+    case 4: return d < -e || d > e;
+    case 5: return d >= -e;
+    case 6: return d > e;
+    default: return false;
+    }
+}
