@@ -14,8 +14,9 @@
 #include "Graphics_API/Graphics_Device.h"
 #include "Graphics_API/Window_Operations.h"
 #include "IO/IO_Input.h"
-#include "Linux/Linux_CommandLine.h"
 #include "Room/Room_Class.h"
+#include "Sound/Audio_Main.h"
+#include "Sound/Audio_SyncGroup.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -102,10 +103,8 @@ void OverlayHandleInput() {
         }
         if ((DebugOverlay_Flags & kDebugOverlayMenu) != 0) {
             if (!released) return;
-            if (x >= 11 && x <= 73 && y >= 11 && y <= 25) {
+            if (x >= 11 && x <= 73 && y >= 11 && y <= 25)
                 DebugOverlay_Flags ^= kDebugOverlayFrameRate;
-                Runner_Options.debugOverlayFlags ^= static_cast<int>(kDebugOverlayFrameRate);
-            }
             else if (x > 10 && x < 74 && y > 30 && y < 46)
                 DebugOverlay_Flags ^= kDebugOverlayAudio;
             return;
@@ -138,19 +137,16 @@ void DebugOverlay_Init() {
     FrameStats.scale = 66666.664f;
     FrameStats.depth = 0;
     FrameStats.started = false;
-    DebugOverlay_Flags |= static_cast<uint32_t>(Runner_Options.debugOverlayFlags) & kDebugOverlayAudio;
     const uint8_t* first = OverlayGlyph(kOverlayFirstChar);
     DebugOverlay_LineHeight = first != nullptr ? static_cast<float>(first[3]) + 2 : 2;
 }
 
 void DebugOverlay_Draw() {
     FrameStats_SceneEnd();
-    // The frame-rate bit follows the runner's option word (-debug, the options file and
-    // show_debug_overlay write it there).
-    DebugOverlay_Flags = (DebugOverlay_Flags & ~kDebugOverlayFrameRate) |
-                         (static_cast<uint32_t>(Runner_Options.debugOverlayFlags) & kDebugOverlayFrameRate);
     OverlayHandleInput();
-    if ((DebugOverlay_Flags & (kDebugOverlayFrameRate | kDebugOverlayPanel)) == 0) return;
+    const uint32_t shown = kDebugOverlayFrameRate | kDebugOverlayPanel | kDebugOverlayAudio |
+                           kDebugOverlayAudioChannels;
+    if ((DebugOverlay_Flags & shown) == 0) return;
     DebugOverlay_BeginDraw();
     if ((DebugOverlay_Flags & kDebugOverlayFrameRate) != 0) {
         float w = 0, h = 0;
@@ -161,6 +157,8 @@ void DebugOverlay_Draw() {
                            FrameStats.drawCalls);
     }
     if ((DebugOverlay_Flags & kDebugOverlayPanel) != 0) OverlayDrawPanel();
+    if ((DebugOverlay_Flags & kDebugOverlayAudio) != 0) Audio_DebugDraw();
+    if ((DebugOverlay_Flags & kDebugOverlayAudioChannels) != 0) Audio_SyncGroupDebugDraw();
     DebugOverlay_EndDraw();
 }
 
@@ -282,6 +280,16 @@ int32_t DebugOverlay_TextWidth(const char* text, int32_t n) {
         if (g != nullptr) x += g[2];
     }
     return x;
+}
+
+void DebugOverlay_DrawItems(const std::vector<DebugOverlayItem>& items) {
+    for (const DebugOverlayItem& item : items) {
+        if (item.rect)
+            DebugOverlay_FillRect(item.x, item.y, item.width, item.height, item.colour);
+        else
+            DebugOverlay_DrawText(item.x, item.y, 1, 1, item.colour, item.text.c_str(),
+                                  static_cast<int32_t>(item.text.size()));
+    }
 }
 
 void DebugOverlay_FillRect(float x, float y, float width, float height, uint32_t colour) {

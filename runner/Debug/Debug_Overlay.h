@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // DebugOverlay_Flags bits.
 enum : uint32_t {
@@ -45,6 +47,19 @@ void DebugOverlay_PrintCentred(float y, float width, uint32_t colour, const char
 int32_t DebugOverlay_TextWidth(const char* text, int32_t n);
 // One untextured rectangle; the colour is in the device's order (0xAARRGGBB).
 void DebugOverlay_FillRect(float x, float y, float width, float height, uint32_t colour);
+
+// One piece of a display laid out before it is drawn: a text in the debug font at scale 1
+// (the colour a runner colour, red in the low byte) or an untextured rectangle (the colour
+// in the device's order, 0xAARRGGBB).
+struct DebugOverlayItem {
+    bool rect = false;
+    float x = 0, y = 0;
+    float width = 0, height = 0; // rectangles only
+    uint32_t colour = 0;
+    std::string text; // texts only
+};
+// Draws the items in order (inside DebugOverlay_BeginDraw / EndDraw).
+void DebugOverlay_DrawItems(const std::vector<DebugOverlayItem>& items);
 
 // The gesture step of one mouse release at the overlay mouse position: true when the
 // gesture of `length` packed cells is complete. Exposed for tests with its state.

@@ -6,6 +6,7 @@
 #include "Code/Code_Error.h"
 #include "Code/Code_Function.h"
 #include "Code/Code_Variable.h"
+#include "Debug/Debug_Overlay.h"
 #include "Function/Function_Interaction.h"
 #include "Function/Function_Misc_Routines.h"
 #include "IO/IO_Platform.h"
@@ -198,9 +199,9 @@ void F_ShowDebugMessage(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 void F_ShowDebugOverlay(RValue&, CInstance*, CInstance*, int, RValue* args) {
     if (Arg_GetBool(args, 0))
-        Runner_Options.debugOverlayFlags |= kDebugFlagOverlay;
+        DebugOverlay_Flags |= kDebugOverlayFrameRate;
     else
-        Runner_Options.debugOverlayFlags &= ~kDebugFlagOverlay;
+        DebugOverlay_Flags &= ~kDebugOverlayFrameRate;
 }
 
 // ---- Registration ----

@@ -27,9 +27,6 @@ void Event_Inherited(CInstance* self, CInstance* other);
 // value in its printed form (3.5 as "3.50").
 void DebugMessage_Print(const RValue* value);
 
-// Bit of the runner's debug option word (Runner_Options.debugOverlayFlags) that shows the
-// debug overlay; show_debug_overlay changes this bit only.
-constexpr int32_t kDebugFlagOverlay = 2;
 
 // ---- Dates ----
 //

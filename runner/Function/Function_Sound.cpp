@@ -37,8 +37,8 @@ namespace {
         __VA_ARGS__;                                                                               \
     }
 
-constexpr uint32_t kOverlayAudio = 0x10;
-constexpr uint32_t kOverlaySync = 0x20;
+constexpr uint32_t kOverlayAudio = kDebugOverlayAudio;
+constexpr uint32_t kOverlaySync = kDebugOverlayAudioChannels;
 
 void SetSoundReal(RValue& result, double d) {
     RValue_Release(result);

@@ -1,5 +1,7 @@
 #include "Linux/Linux_CommandLine.h"
 
+#include "Debug/Debug_Overlay.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -29,7 +31,7 @@ const OptionEntry kOptions[] = {
     {"-debug", [](OptionContext& c) {
          if (!c.options.gameFile.empty()) return;
          c.options.debug = true;
-         c.options.debugOverlayFlags = 2;
+         DebugOverlay_Flags = kDebugOverlayFrameRate;
      }},
     {"-trace", [](OptionContext& c) { c.options.trace = true; }},
     {"-ext", [](OptionContext& c) { c.options.externalCallsOff = true; }},
@@ -44,7 +46,7 @@ const OptionEntry kOptions[] = {
     {"-steam", [](OptionContext& c) { c.options.externalsDisabled = true; }},
     {"-software", [](OptionContext& c) { c.options.softwareVertexProcessing = true; }},
     {"-intel", [](OptionContext& c) { c.options.intelWorkarounds = true; }},
-    {"-audiodebug", [](OptionContext& c) { c.options.debugOverlayFlags |= 0x10; }},
+    {"-audiodebug", [](OptionContext&) { DebugOverlay_Flags |= kDebugOverlayAudio; }},
     {"-networkdebug", [](OptionContext& c) { c.options.networkDebug = true; }},
     {"-vanillaGFX", [](OptionContext& c) { c.options.vanillaGraphics = true; }},
     {"-playback", [](OptionContext& c) { c.options.playbackFile = c.Next(); }},
@@ -109,13 +111,14 @@ size_t CommandLine_NextToken(size_t position, const std::string& text, std::stri
 
 namespace {
 
-// Resets the settings (the game file probed beside the program survives), then applies the
-// options of `tokens` in order. With `stopAtEmpty` an empty token ends the options, as the
+// Resets the settings (the game file probed beside the program survives) and the debug
+// overlay's flags, then applies the options of `tokens` in order. With `stopAtEmpty` an empty token ends the options, as the
 // end of a command-line text does.
 void ApplyOptions(const std::vector<std::string>& tokens, bool stopAtEmpty) {
     RunnerOptions fresh;
     fresh.gameFile = Runner_Options.gameFile;
     Runner_Options = fresh;
+    DebugOverlay_Flags = 0;
     RunnerOptions& options = Runner_Options;
     size_t index = 0;
     OptionContext context{options, tokens, index};

@@ -25,7 +25,6 @@ struct RunnerOptions {
     bool manualVSync = false;      // -manualvsync
     bool hasSleepMargin = false;   // -sleepmargin N
     int sleepMargin = 0;           // milliseconds
-    int debugOverlayFlags = 0;     // 2 from -debug, 0x10 from -audiodebug
     std::string gameFile;          // -game (or "game.qfd" beside the program)
     std::string exitTarget;        // -exit: the game to return to
     std::string directory;         // -dir (kept, unused)
@@ -56,7 +55,9 @@ void CommandLine_ClearParameters();
 // Returns the position of the byte that ended the token.
 size_t CommandLine_NextToken(size_t position, const std::string& text, std::string& token);
 
-// Resets the settings, then applies every option of `text` (exact, case-sensitive).
+// Resets the settings and the debug overlay's flags (-debug sets them to the frame-rate
+// display, -audiodebug adds the audio display), then applies every option of `text`
+// (exact, case-sensitive).
 void Runner_ParseCommandLine(const std::string& text);
 
 // The same over arguments already split (the program's argv, or the next run's arguments

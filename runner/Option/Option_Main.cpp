@@ -1,6 +1,7 @@
 #include "Option/Option_Main.h"
 
 #include "Base/Common.h"
+#include "Debug/Debug_Overlay.h"
 #include "Graphics_API/Graphics_Hooks.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Platform/MemoryManager.h"
@@ -202,7 +203,7 @@ void Options_ReadIni(const IniFile* ini) {
     Option_OrientPortraitFlipped = ini->ReadInt(section, "OrientPortraitFlipped", 1) != 0;
     if (ini->ReadInt(section, "Debug", 0) != 0) {
         Runner_Options.debug = true;
-        Runner_Options.debugOverlayFlags = 2;
+        DebugOverlay_Flags |= kDebugOverlayFrameRate;
     }
     if (ini->ReadInt(section, "Trace", 0) != 0) Runner_Options.trace = true;
 }

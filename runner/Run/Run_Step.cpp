@@ -8,6 +8,7 @@
 #include "Runner/Runner_Neighbours.h"
 #include "Base/Common.h"
 #include "Debug/Debug_FrameStats.h"
+#include "Debug/Debug_Profiler.h"
 #include "Graphics/Graphics_RoomDraw.h"
 #include "Graphics/Graphics_Surface.h"
 #include "IO/IO_Roots.h"
@@ -51,6 +52,33 @@ std::string Run_QueuedLoadName;
 
 namespace {
 
+// A profiled section of one of the frame loop's own stages, open for the scope of the
+// guard while the frame is being profiled.
+class StageSection {
+  public:
+    explicit StageSection(uint32_t stage) : m_open(Profiler_Active) {
+        if (m_open) Profiler::Begin(kProfileStage, stage);
+    }
+    ~StageSection() {
+        if (m_open && Profiler_Active) Profiler::End();
+    }
+    StageSection(const StageSection&) = delete;
+    StageSection& operator=(const StageSection&) = delete;
+
+  private:
+    bool m_open;
+};
+
+// A timing bar of the step, open for the scope of the guard (an early end of the step
+// closes it too).
+class StageBar {
+  public:
+    StageBar(uint32_t colour, const char* label) { TimingBar_Begin(colour, label); }
+    ~StageBar() { TimingBar_End(); }
+    StageBar(const StageBar&) = delete;
+    StageBar& operator=(const StageBar&) = delete;
+};
+
 // What the pre-pass of a step found.
 struct PrePass {
     bool anyTimeline = false;
@@ -92,6 +120,66 @@ bool Check() {
     return New_Room != -1;
 }
 
+// The stages from the window-resize draw to the particle systems, under the "Update" bar;
+// false when a room change cut the step short.
+bool UpdateStages(CRoom* room) {
+    StageBar bar(0xFF0000FFu, "Update");
+    if (Run_WindowResized) {
+        Run_WindowResized = false;
+        RemoveMarked();
+        PerformEventAll(EVENT_DRAW, 65);
+        RemoveMarked();
+    }
+    PrePass found = AdvanceAnimation(room);
+
+    auto step = [](int32_t kind) {
+        StageSection section(kStageHandleStep);
+        HandleStep(kind);
+    };
+    step(1);
+    if (Check()) return false;
+    Network_ProcessSockets();
+    Steam_ProcessCallbacks();
+    if (Check()) return false;
+    if (found.anyTimeline) Run_TimelineStep();
+    if (Check()) return false;
+    {
+        StageSection section(kStageHandleAlarm);
+        HandleAlarm();
+    }
+    if (Check()) return false;
+    Run_KeyboardEvents();
+    if (Check()) return false;
+    Run_JoystickEvents();
+    if (Check()) return false;
+    {
+        StageSection section(kStageHandleMouse);
+        HandleMouse();
+    }
+    if (Check()) return false;
+    step(0);
+    if (Check()) return false;
+    bool physicsStepped = HandleInstanceMovement(found.anyPath);
+    if (Check()) return false;
+    {
+        StageSection section(kStageHandleOther);
+        HandleOther();
+    }
+    if (Check()) return false;
+    Async_ProcessEvents();
+    if (Check()) return false;
+    if (!physicsStepped) {
+        StageSection section(kStageHandleCollision);
+        HandleCollision();
+    }
+    if (Check()) return false;
+    step(2);
+    if (Check()) return false;
+    StageSection section(kStageParticleSystemUpdateAll);
+    ParticleSystem_UpdateAll();
+    return true;
+}
+
 } // namespace
 
 uint64_t Stage_Begin() {
@@ -104,58 +192,35 @@ void Run_Step() {
     Run_StepStartTime = now;
     if (Object_ModelOn) Object_CollectGarbage(nullptr);
     Game_ApplyQueuedLoad();
-    IO_Update();
+    {
+        StageBar bar(0xFF00FF00u, "IO&Quillfen");
+        IO_Update();
+    }
     if (Option_Get(kOptionFreezeInactive) && !Window_HasFocus()) return;
     CRoom* room = Run_Room;
     if (room == nullptr) return;
-    if (Run_WindowResized) {
-        Run_WindowResized = false;
+    if (!UpdateStages(room)) return;
+    {
+        StageBar bar(0xFF00FFFFu, "Draw");
         RemoveMarked();
-        PerformEventAll(EVENT_DRAW, 65);
-        RemoveMarked();
+        if (Run_DrawEnabled) {
+            {
+                StageSection section(kStageDrawRoom);
+                DrawRoom();
+            }
+            UpdateActiveLists();
+        }
     }
-    PrePass found = AdvanceAnimation(room);
-
-    HandleStep(1);
-    if (Check()) return;
-    Network_ProcessSockets();
-    Steam_ProcessCallbacks();
-    if (Check()) return;
-    if (found.anyTimeline) Run_TimelineStep();
-    if (Check()) return;
-    HandleAlarm();
-    if (Check()) return;
-    Run_KeyboardEvents();
-    if (Check()) return;
-    Run_JoystickEvents();
-    if (Check()) return;
-    HandleMouse();
-    if (Check()) return;
-    HandleStep(0);
-    if (Check()) return;
-    bool physicsStepped = HandleInstanceMovement(found.anyPath);
-    if (Check()) return;
-    HandleOther();
-    if (Check()) return;
-    Async_ProcessEvents();
-    if (Check()) return;
-    if (!physicsStepped) HandleCollision();
-    if (Check()) return;
-    HandleStep(2);
-    if (Check()) return;
-    ParticleSystem_UpdateAll();
-
-    RemoveMarked();
-    if (Run_DrawEnabled) {
-        DrawRoom();
+    {
+        StageBar bar(0xFF008080u, "Scroll");
+        if (Run_Room != nullptr) Run_Room->ScrollBackgrounds();
         UpdateActiveLists();
     }
-    if (Run_Room != nullptr) Run_Room->ScrollBackgrounds();
-    UpdateActiveLists();
     ++Run_FrameCounter;
 }
 
 void UpdateActiveLists() {
+    StageSection section(kStageUpdateActiveLists);
     for (int32_t i = 0; i < Instance_ChangedObjectList.count; ++i)
         static_cast<CInstance*>(Instance_ChangedObjectList.items[i])->ApplyObjectChange();
     Instance_ChangedObjectList.count = 0;
@@ -179,9 +244,11 @@ void UpdateActiveLists() {
 }
 
 bool HandleInstanceMovement(bool anyPath) {
+    StageSection section(kStageHandleInstanceMovement);
     CRoom* room = Run_Room;
     if (room == nullptr) return false;
     if (room->physicsWorld != nullptr) {
+        StageSection physics(kStagePhysicsWorldUpdate);
         PhysicsWorldUpdate(Run_RoomSpeed(), anyPath);
         return true;
     }

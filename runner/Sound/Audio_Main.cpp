@@ -9,11 +9,14 @@
 #include "Sound/Audio_Emitter.h"
 #include "Sound/Audio_Group.h"
 #include "Debug/Debug_Overlay.h"
+#include "Debug/Debug_Profiler.h"
 #include "Sound/Audio_Ogg.h"
 #include "Sound/Sound_Hardware.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 bool Audio_NewSystem = false;
 int32_t Audio_SourceCount = 0;
@@ -618,6 +621,82 @@ void Audio_Tick() {
 
 void SoundTick() {
     if (Audio_Disabled()) return;
+    const bool profiled = Profiler_Active;
+    if (profiled) Profiler::Begin(kProfileStage, kStageSoundTick);
     if (Sound_Hardware != nullptr) Sound_Hardware->Tick();
     Audio_Tick();
+    if (profiled && Profiler_Active) Profiler::End();
+}
+
+std::vector<DebugOverlayItem> Audio_DebugLayout() {
+    std::vector<DebugOverlayItem> items;
+    audio::Device* device = Engine();
+    if (device == nullptr) return items;
+    const float line = DebugOverlay_LineHeight;
+    // Each column is as wide as its widest expected value plus 10 pixels: source and
+    // buffer counts three characters, the buffer and the scaled gain five, the offset eight.
+    auto column = [](const char* widest) {
+        return static_cast<float>(DebugOverlay_TextWidth(widest, 64) + 10);
+    };
+    const float widths[6] = {column("MMM"), column("MMMMM"), column("MMM"),
+                             column("MMM"),  column("MMMMM"), column("MMMMMMMM")};
+    auto text = [&items](float x, float y, uint32_t colour, std::string s) {
+        DebugOverlayItem item;
+        item.x = x;
+        item.y = y;
+        item.colour = colour;
+        item.text = std::move(s);
+        items.push_back(std::move(item));
+    };
+    auto rect = [&items](float x, float y, float w, float h, uint32_t colour) {
+        DebugOverlayItem item;
+        item.rect = true;
+        item.x = x;
+        item.y = y;
+        item.width = w;
+        item.height = h;
+        item.colour = colour;
+        items.push_back(std::move(item));
+    };
+    float y = 100;
+    for (int32_t i = 0; i < static_cast<int32_t>(g_sources.size()); ++i) {
+        const audio::SourceId source = g_sources[static_cast<size_t>(i)];
+        if (device->State(source) != SourceState::Playing) continue;
+        const int32_t buffer = device->GetInt(source, SourceInt::Buffer);
+        const int32_t processed = device->GetInt(source, SourceInt::BuffersProcessed);
+        const int32_t queued = device->GetInt(source, SourceInt::BuffersQueued);
+        const int32_t offset = device->GetInt(source, SourceInt::SampleOffset);
+        const float gain = device->GetFloat(source, SourceFloat::Gain);
+        char cell[6][32];
+        std::snprintf(cell[0], sizeof(cell[0]), "%d", static_cast<int32_t>(source));
+        std::snprintf(cell[1], sizeof(cell[1]), "%d", buffer);
+        std::snprintf(cell[2], sizeof(cell[2]), "%d", processed);
+        std::snprintf(cell[3], sizeof(cell[3]), "%d", queued);
+        std::snprintf(cell[4], sizeof(cell[4]), "%d", static_cast<int32_t>(gain * 65536.0f));
+        std::snprintf(cell[5], sizeof(cell[5]), "%08x", static_cast<uint32_t>(offset));
+        float x = 10;
+        for (int32_t c = 0; c < 6; ++c) {
+            text(x, y, 0xFFFFFFFFu, cell[c]);
+            x += widths[c];
+        }
+        const float barHeight = line > 2 ? line - 2 : line;
+        for (int32_t b = 0; b < queued; ++b) {
+            const float bx = x + 105.0f * static_cast<float>(b);
+            rect(bx, y, 100, barHeight, 0xFFFFFFFFu);
+            text(bx + 2, y, 0xFF000000u, std::to_string(b));
+        }
+        if (queued > 0 && buffer > 0 && device->IsBuffer(static_cast<audio::BufferId>(buffer))) {
+            const audio::BufferInfo info = device->GetBufferInfo(static_cast<audio::BufferId>(buffer));
+            if (info.size > 0) {
+                const int64_t mark = int64_t{offset} * 100 * (info.bits / 8) * info.channels / info.size;
+                rect(x + static_cast<float>(mark), y, 1, barHeight, 0xFFFF0000u);
+            }
+        }
+        y += line;
+    }
+    return items;
+}
+
+void Audio_DebugDraw() {
+    DebugOverlay_DrawItems(Audio_DebugLayout());
 }

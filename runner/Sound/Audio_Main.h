@@ -8,6 +8,7 @@
 // set, and nothing at all while audio is disabled (-noaudio). Main thread only.
 #pragma once
 
+#include "Debug/Debug_Overlay.h"
 #include "Sound/Audio_Resource.h"
 
 #include <cstdint>
@@ -101,8 +102,17 @@ bool Audio_Exists(int32_t id);
 void Audio_SetChannelCount(int32_t count);
 void Audio_Shutdown();
 void Audio_Tick();
-// The frame loop's audio step: the legacy device's tick, then Audio_Tick.
+// The frame loop's audio step: the legacy device's tick, then Audio_Tick (a profiled
+// section of its own).
 void SoundTick();
+
+// The audio debug display: for every source of the pool that is playing, one row from
+// y 100 down, a debug-font line apart: the source, its attached buffer, its processed and
+// queued buffer counts, its gain x 65536 and its sample offset (hexadecimal), then one
+// 100-pixel white bar every 105 pixels per queued buffer, numbered, the first with a red
+// mark at the play position. The layout, and its drawing through the debug overlay.
+std::vector<DebugOverlayItem> Audio_DebugLayout();
+void Audio_DebugDraw();
 
 // Prints a pending library error: "OpenAL error: %d (%s)" with the label, or without one.
 void Audio_CheckError(const char* label);

@@ -82,7 +82,7 @@ struct SOggChannel {
     int32_t seekTime = 0;                  // milliseconds, taken over each pass
     std::atomic<float> startPosition{0.0f}; // seconds: the last start or seek
     std::atomic<float> lastGain{1.0f};      // sync groups: the gain the last block ended at
-    int64_t syncLength = INT64_MAX;         // sync groups: the stream's samples
+    std::atomic<int64_t> syncLength{INT64_MAX}; // sync groups: the stream's samples
 
     // Makes the two buffers and the decode block for `source` (pool slot `index`, -1 in a
     // sync group); false when they cannot be had (nothing is kept then).

@@ -10,6 +10,8 @@
 #include "Support/Support_Thread.h"
 
 #include <atomic>
+#include <cinttypes>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -54,7 +56,7 @@ struct OggSyncGroup {
     int32_t currentHalf = 0;
     // Thread only: the channels being mixed (0 until a start) and channel 0's format.
     int32_t mixing = 0;
-    int32_t formatChannels = 2;
+    std::atomic<int32_t> formatChannels{2}; // read by the debug display too
     int32_t formatRate = kSyncDefaultRate;
 };
 
@@ -449,4 +451,78 @@ float Audio_SyncGroupGetTrackPos(int32_t group) {
     const int64_t samples =
         g->reportedPosition.load() + device->GetInt(g->source, SourceInt::SampleOffset);
     return static_cast<float>(static_cast<double>(samples) / rate);
+}
+
+std::vector<DebugOverlayItem> Audio_SyncGroupDebugLayout() {
+    std::vector<DebugOverlayItem> items;
+    audio::Device* device = SyncEngine();
+    OggSyncGroup* g = device != nullptr ? SyncGroupOf(Audio_SyncDebugIndex) : nullptr;
+    if (g == nullptr || !g->created) return items;
+    const float line = DebugOverlay_LineHeight;
+    char text[512];
+    auto print = [&items, &text](float x, float y, uint32_t colour) {
+        DebugOverlayItem item;
+        item.x = x;
+        item.y = y;
+        item.colour = colour;
+        item.text = text;
+        items.push_back(std::move(item));
+    };
+    auto rect = [&items](float x, float y, float w, float h, uint32_t colour) {
+        DebugOverlayItem item;
+        item.rect = true;
+        item.x = x;
+        item.y = y;
+        item.width = w;
+        item.height = h;
+        item.colour = colour;
+        items.push_back(std::move(item));
+    };
+    // Refused additions still count in the member counter; the display shows the members
+    // the group holds.
+    const int32_t members = g->members < g->channelCount ? g->members : g->channelCount;
+    float y = 100;
+    std::snprintf(text, sizeof(text), "Audio Sync Debug %d, %d channels, %d fails",
+                  Audio_SyncDebugIndex, members, g->fails.load());
+    print(10, y, 0xFFFFFFFFu);
+    y += line;
+    const int32_t queued = device->GetInt(g->source, SourceInt::BuffersQueued);
+    const int32_t offset = device->GetInt(g->source, SourceInt::SampleOffset);
+    const float barHeight = line > 2 ? line - 2 : line;
+    for (int32_t b = 0; b < queued; ++b) rect(10 + 105.0f * static_cast<float>(b), y, 100, barHeight, 0xFFFFFFFFu);
+    if (queued > 0) {
+        const int64_t mark = int64_t{offset} * 100 * 2 * g->formatChannels.load() / kOggHalfBytes;
+        rect(10 + static_cast<float>(mark), y, 1, barHeight, 0xFFFF0000u);
+    }
+    y += line;
+    std::snprintf(text, sizeof(text), "%d buffers queued", queued);
+    print(10, y, 0xFFFFFFFFu);
+    const SourceState state = device->State(g->source);
+    const int64_t position = g->reportedPosition.load();
+    for (int32_t k = 0; k < members; ++k) {
+        y += line;
+        const SOggChannel& ch = g->channels[k];
+        AudioResource* r = ch.soundToPlay.load();
+        if (r != nullptr && r->sampleRate <= 0) COggAudio::ComputeLength(r);
+        const int64_t syncLength = ch.syncLength.load();
+        const int64_t within = syncLength > 0 ? position % syncLength : position;
+        std::snprintf(text, sizeof(text),
+                      "Channel %d : %s : %" PRId64 " bytes %d channels %d hz synclen %" PRId64
+                      " (%" PRId64 ")",
+                      k, r != nullptr && r->fileName != nullptr ? r->fileName : "NULL",
+                      r != nullptr ? r->totalSamples : int64_t{0}, r != nullptr ? r->channels : 0,
+                      r != nullptr ? r->sampleRate : 0, syncLength, within);
+        const float gain =
+            r != nullptr ? std::atomic_ref<float>(r->gain).load(std::memory_order_relaxed) : 0.0f;
+        uint32_t colour = gain > kSyncSilentGain ? 0xFF00FF00u : 0xFF0000FFu;
+        if (state == SourceState::Initial) colour = 0xFF00FFFFu;
+        else if (state == SourceState::Paused) colour = 0xFFFF0000u;
+        else if (state == SourceState::Stopped) colour = 0xFFFF00FFu;
+        print(10, y, colour);
+    }
+    return items;
+}
+
+void Audio_SyncGroupDebugDraw() {
+    DebugOverlay_DrawItems(Audio_SyncGroupDebugLayout());
 }

@@ -8,7 +8,10 @@
 // enabled. Main thread only; the group's thread takes the requests over once a pass.
 #pragma once
 
+#include "Debug/Debug_Overlay.h"
+
 #include <cstdint>
+#include <vector>
 
 struct AudioResource;
 
@@ -34,6 +37,16 @@ bool Audio_SyncGroupIsPlaying(int32_t group);
 float Audio_SyncGroupGetTrackPos(int32_t group);
 // The group the debug display shows (-1: none).
 extern int32_t Audio_SyncDebugIndex;
+// The sync-group debug display of that group (nothing when it names no group): at x 10,
+// y 100 "Audio Sync Debug <index>, <members> channels, <fails> fails"; a line below, one
+// 100-pixel white bar every 105 pixels per buffer queued on the group's source, the first
+// with a red mark at the play position; then "<n> buffers queued" and one line per member
+// (index, file name, total samples, channels, rate, sync length, group position modulo
+// the sync length), green while its sound's gain is above 0.01 and red otherwise, or by
+// the source's state: yellow not yet started, blue paused, magenta stopped. The layout,
+// and its drawing through the debug overlay.
+std::vector<DebugOverlayItem> Audio_SyncGroupDebugLayout();
+void Audio_SyncGroupDebugDraw();
 
 // The Ogg side's hand-over: posts a play of `r` to the group's next member channel; the
 // member index, or -1 ("Too many sounds added to sync group, ..." past 32 members, or no

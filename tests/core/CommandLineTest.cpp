@@ -1,5 +1,6 @@
 #include "Linux/Linux_CommandLine.h"
 
+#include "Debug/Debug_Overlay.h"
 #include "Linux/Linux_Main.h"
 #include "support/ChildProcess.h"
 
@@ -10,7 +11,10 @@ namespace {
 class CommandLine : public ::testing::Test {
 protected:
     void SetUp() override { Runner_Options = RunnerOptions(); }
-    void TearDown() override { Runner_Options = RunnerOptions(); }
+    void TearDown() override {
+        Runner_Options = RunnerOptions();
+        DebugOverlay_Flags = 0;
+    }
 };
 
 TEST_F(CommandLine, TokensAndQuotes) {
@@ -41,7 +45,7 @@ TEST_F(CommandLine, OptionTable) {
     EXPECT_TRUE(o.externalsDisabled);
     EXPECT_TRUE(o.softwareVertexProcessing);
     EXPECT_TRUE(o.intelWorkarounds);
-    EXPECT_EQ(o.debugOverlayFlags, 0x10);
+    EXPECT_EQ(DebugOverlay_Flags, 0x10u);
     EXPECT_TRUE(o.networkDebug);
     EXPECT_TRUE(o.vanillaGraphics);
     EXPECT_EQ(o.playbackFile, "p.bin");
@@ -61,7 +65,7 @@ TEST_F(CommandLine, OptionTable) {
 TEST_F(CommandLine, DebugOnlyBeforeAGameFileIsNamed) {
     Runner_ParseCommandLine("runner -debug");
     EXPECT_TRUE(Runner_Options.debug);
-    EXPECT_EQ(Runner_Options.debugOverlayFlags, 2);
+    EXPECT_EQ(DebugOverlay_Flags, 2u);
 
     Runner_Options = RunnerOptions();
     Runner_Options.gameFile = "/opt/game/game.qfd"; // probed beside the program

@@ -5,6 +5,7 @@
 #include "Code/Code_Array.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_Variable.h"
+#include "Debug/Debug_Overlay.h"
 #include "Function/Function_Misc.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Object/Object_Event.h"
@@ -197,11 +198,12 @@ TEST_F(MiscBuiltins, ShowDebugMessagePrintsEachKindsTextOnTheDebugConsole) {
 }
 
 TEST_F(MiscBuiltins, ShowDebugOverlayChangesOnlyTheOverlayBit) {
-    Runner_Options.debugOverlayFlags = 0x10;
+    DebugOverlay_Flags = 0x10;
     Call("show_debug_overlay", R(1));
-    EXPECT_EQ(Runner_Options.debugOverlayFlags, 0x12);
+    EXPECT_EQ(DebugOverlay_Flags, 0x12u);
     Call("show_debug_overlay", R(0));
-    EXPECT_EQ(Runner_Options.debugOverlayFlags, 0x10);
+    EXPECT_EQ(DebugOverlay_Flags, 0x10u);
+    DebugOverlay_Flags = 0;
 }
 
 // ---- Registration ----

@@ -123,10 +123,10 @@ TEST_F(RunTest, FrameRateLineAndTimingBarsAreDrawnOverTheFrame) {
                 }
             return count;
         };
-        Runner_Options.debugOverlayFlags = 0;
+        DebugOverlay_Flags = 0;
         h.Step(1);
         RowCount off = rows(0, 24);
-        Runner_Options.debugOverlayFlags = 2;
+        DebugOverlay_Flags = kDebugOverlayFrameRate;
         h.Step(1);
         RowCount text = rows(0, 10), bars = rows(15, 20), below = rows(30, 60);
         std::printf("off %d\ntext %d\nbars %d\nbelow %d\n", off.lit, text.white, bars.lit,
