@@ -77,7 +77,8 @@ class MainController : public KitGame {
         can_leave{"can_leave"}, bgmSunken{"bgmSunken"}, bgmSunken2{"bgmSunken2"};
     static inline const Var sys_ingame{"sys_ingame"}, sys_xview{"sys_xview"},
         sys_yview{"sys_yview"}, cam_focus{"cam_focus"}, focus_x{"focus_x"}, focus_y{"focus_y"},
-        cutscene{"cutscene"}, loading{"loading"}, fade_alpha{"fade_alpha"}, fade{"fade"};
+        cutscene{"cutscene"}, loading{"loading"}, fade_alpha{"fade_alpha"}, fade{"fade"},
+        mappos_valid{"mappos_valid"}, mappos_show{"mappos_show"}, mappos_x{"mappos_x"};
     static inline const Var sys_paused{"sys_paused"}, sys_paused_override{"sys_paused_override"},
         pause_ignore_input{"pause_ignore_input"}, buffer_charge{"buffer_charge"},
         dialog{"dialog"}, pause_select{"pause_select"}, sys_gameover{"sys_gameover"},
@@ -136,13 +137,14 @@ TEST_F(MainController, StartUpSetsTheWorldTablesAndMovesOnToTheNextRoom) {
     EXPECT_NE(streams, std::string::npos);
     EXPECT_NE(h.DebugText().find("vsync: 0"), std::string::npos);
 
-    // The later loaders run in start-up order, the palettes first.
-    const std::vector<std::string> order = {
-        "areaNameScript", "stringMapPreload", "loadMap",       "loadSettings",
-        "applySettings",  "initAnalytics",    "sendAnalytics", "scrMainPausePolishVars"};
-    std::vector<std::string> seen = ScriptOrder();
-    seen.erase(std::remove(seen.begin(), seen.end(), "roomTransitionMapUpdate"), seen.end());
-    EXPECT_EQ(seen, order);
+    // The later loaders run in start-up order, the palettes first; the world map is built
+    // once, after the music streams.
+    const std::vector<std::string> order = {"stringMapPreload", "loadSettings",
+                                            "applySettings",    "initAnalytics",
+                                            "sendAnalytics",    "scrMainPausePolishVars"};
+    EXPECT_EQ(ScriptOrder(), order);
+    EXPECT_EQ(Count("MAP LOADING DS MAP CREATING"), 1u);
+    EXPECT_LT(streams, h.DebugText().find("MAP LOADING DS MAP CREATING"));
     // The 29 palette sprites are registered before the other loaders, first to last.
     EXPECT_EQ(Count(" palettes added to the system from sprite: "), 29u);
     const size_t first = h.DebugText().find("from sprite: dudo_palettes");
@@ -215,14 +217,20 @@ TEST_F(MainController, RoomStartPlacesTheCameraOnThePlayerWhileAGameRuns) {
         focus_x(global) = 50;
         focus_y(global) = 60;
         can_leave(global) = 1;
-        const size_t marked = CallsOf("roomTransitionMapUpdate").size();
+        // The test room has rmForest05's index, so the map takes that room's position.
+        mappos_valid(global) = 0;
+        mappos_show(main) = 0;
+        const size_t marked = Count("Room exist");
         Enter(1);
         EXPECT_EQ(sys_xview(global).Real(), c.xview);
         EXPECT_EQ(sys_yview(global).Real(), c.yview);
         EXPECT_EQ(loading(global).Real(), 0);
         EXPECT_EQ(cutscene(global).Real(), 0);
         EXPECT_EQ(can_leave(global).Real(), 0);
-        EXPECT_EQ(CallsOf("roomTransitionMapUpdate").size(), marked + 1);
+        EXPECT_EQ(Count("Room exist"), marked + 1);
+        EXPECT_EQ(mappos_valid(global).Real(), 1);
+        EXPECT_EQ(mappos_show(main).Real(), 1);
+        EXPECT_EQ(mappos_x(global).Real(), 15);
     }
 }
 
@@ -240,7 +248,8 @@ TEST_F(MainController, RoomStartBeforeAGameOnlyClearsTheExitPermission) {
     EXPECT_EQ(sys_yview(global).Real(), 6);
     EXPECT_EQ(cutscene(global).Real(), 1);
     EXPECT_EQ(loading(global).Real(), 1);
-    EXPECT_TRUE(CallsOf("roomTransitionMapUpdate").empty());
+    EXPECT_EQ(Count("Room exist"), 0u);
+    EXPECT_EQ(mappos_valid(global).Real(), 0);
 }
 
 TEST_F(MainController, RoomEndEmptiesTheExitTable) {

@@ -1,8 +1,8 @@
-// Recording stand-ins for the scripts the controller's start-up, room start and game end
-// call while the game does not build them yet: the palette system, the memory cleaner, the
-// world map, the settings file, the analytics hit, the pause menu's texts, the sentence
-// map, the area names and the music clean-up. Each records its call (ScriptRecorder.h) and
-// does nothing else.
+// Recording stand-ins for the scripts the controller's start-up and game end and the map's
+// redraw call while the game does not build them yet: the memory cleaner, the settings
+// file, the analytics hit, the pause menu's texts, the sentence map, the music clean-up and
+// the map achievement. Each records its call (ScriptRecorder.h) and does nothing else; the
+// map achievement's call records the counters it reads (explored cells, cells in all).
 #include "ScriptRecorder.h"
 
 #include "vtl.h"
@@ -15,15 +15,24 @@
 
 VTL_STAND_IN(memtrim_init)
 VTL_STAND_IN(memtrim)
-VTL_STAND_IN(loadMap)
 VTL_STAND_IN(loadSettings)
 VTL_STAND_IN(applySettings)
 VTL_STAND_IN(initAnalytics)
 VTL_STAND_IN(sendAnalytics)
 VTL_STAND_IN(scrMainPausePolishVars)
 VTL_STAND_IN(stringMapPreload)
-VTL_STAND_IN(areaNameScript)
 VTL_STAND_IN(freeAudioStream)
-VTL_STAND_IN(roomTransitionMapUpdate)
 
 #undef VTL_STAND_IN
+
+namespace {
+const vtl::Var map_tiles_discovered("map_tiles_discovered"), map_tiles_total("map_tiles_total");
+} // namespace
+
+RValue* vtl_Script_scrMapAchievement(CInstance* self, CInstance* other, RValue* result, int argc,
+                                     RValue** argv) {
+    vtl::Value discovered = map_tiles_discovered(vtl::global);
+    vtl::Value total = map_tiles_total(vtl::global);
+    RValue* seen[] = {&discovered.Raw(), &total.Raw()};
+    return RecordScriptCall(__func__, self, result, 2, seen);
+}

@@ -2,6 +2,7 @@
 // names as one namespace, the code list that grows by reference, and the checks that name
 // the place and the reason of every broken manifest.
 #include "Qfpack.h"
+#include "Qfpack_Art.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -200,6 +201,10 @@ TEST(QfpackManifest, BrokenManifestsSayWhereAndWhy) {
         {R"({"objects": ["oA"]})", "game.json: objects[0]: expected an object"},
         {R"({"sprites": [{"name": "s", "frames": 2, "frame_bboxes": [[0, 0, 3, 3]]}]})",
          "game.json: sprites[0].frame_bboxes: one box per frame: 1 boxes for 2 frames"},
+        {R"({"sprites": [{"name": "s", "pixel_colours": {"ab": 1}}]})",
+         "game.json: sprites[0].pixel_colours: a pixel is one character, not 'ab'"},
+        {R"({"sprites": [{"name": "s", "pixel_colours": ["a"]}]})",
+         "game.json: sprites[0].pixel_colours: pixel colours are an object"},
         {R"({"sounds": [{"name": "s", "group": 1}]})", "game.json: sounds[0].group: audio group 1 is not in audio_groups"},
         {R"({"objects": [{"name": "o", "index": -1}]})", "game.json: objects[0].index: an index lies between 0 and"},
     };
@@ -208,6 +213,34 @@ TEST(QfpackManifest, BrokenManifestsSayWhereAndWhy) {
         const std::string error = ParseError(c.manifest);
         ASSERT_FALSE(error.empty());
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+// Drawn art: each keyed character is an opaque pixel of its colour; unkeyed characters, short
+// rows and frames past the list are transparent.
+TEST(QfpackManifest, DrawnSpritesTakeTheirPixelsFromTheRows) {
+    qfpack::Game game;
+    ASSERT_EQ(ParseError(R"({"sprites": [{"name": "sDrawn", "width": 3, "height": 2, "frames": 3,
+        "pixel_colours": {"r": "0x0000FF", "g": 65280},
+        "pixels": [["r.g", "gr"], ["...", "rrr"]]}]})", &game), "");
+    ASSERT_EQ(game.sprites.size(), 1u);
+    struct Pixel {
+        int32_t frame, x, y;
+        uint32_t rgba; // bytes R, G, B, A from the top
+    };
+    const Pixel pixels[] = {
+        {0, 0, 0, 0xFF0000FFu}, {0, 1, 0, 0}, {0, 2, 0, 0x00FF00FFu},
+        {0, 0, 1, 0x00FF00FFu}, {0, 1, 1, 0xFF0000FFu}, {0, 2, 1, 0}, // a short row
+        {1, 0, 0, 0},           {1, 2, 1, 0xFF0000FFu},
+        {2, 0, 0, 0},           {2, 2, 1, 0}, // no rows for the frame
+    };
+    for (const Pixel& p : pixels) {
+        const qfpack::ArtImage image = qfpack::Art_SpriteFrame(game.sprites[0], p.frame);
+        ASSERT_EQ(image.width, 3);
+        ASSERT_EQ(image.height, 2);
+        const uint8_t* at = &image.rgba[(static_cast<size_t>(p.y) * 3 + p.x) * 4];
+        const uint32_t got = static_cast<uint32_t>(at[0]) << 24 | at[1] << 16 | at[2] << 8 | at[3];
+        EXPECT_EQ(got, p.rgba) << "frame " << p.frame << " pixel " << p.x << "," << p.y;
     }
 }
 

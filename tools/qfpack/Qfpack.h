@@ -280,6 +280,11 @@ struct Sprite {
     // Placeholder art of a palette sprite: every pixel of every frame opaque and a colour of
     // its own within the sprite (no shape, outline or number).
     bool palette = false;
+    // Drawn art in place of the shape: per frame `height` texts of `width` characters; a
+    // character that `pixelColours` names is an opaque pixel of its colour (0x00BBGGRR),
+    // any other character (and a frame or row past the list) is transparent.
+    std::vector<std::vector<std::string>> pixels;
+    std::vector<std::pair<char, uint32_t>> pixelColours;
     // Each frame on a texture page of its own, exactly the frame's size, so that texture
     // coordinates 0 to 1 (and wrapping past them) cover just that frame.
     bool ownPage = false;

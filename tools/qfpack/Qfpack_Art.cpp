@@ -194,10 +194,33 @@ ArtImage PaletteFrame(const Sprite& sprite, int32_t frame) {
     return image;
 }
 
+// A drawn frame: each character of the frame's rows that the sprite's key names is an
+// opaque pixel of that colour; the rest stays transparent.
+ArtImage PixelFrame(const Sprite& sprite, int32_t frame) {
+    ArtImage image;
+    image.width = std::max(sprite.width, 0);
+    image.height = std::max(sprite.height, 0);
+    image.rgba.assign(static_cast<size_t>(image.width) * image.height * 4, 0);
+    if (frame < 0 || static_cast<size_t>(frame) >= sprite.pixels.size()) return image;
+    const std::vector<std::string>& rows = sprite.pixels[static_cast<size_t>(frame)];
+    for (int32_t y = 0; y < image.height && static_cast<size_t>(y) < rows.size(); ++y)
+        for (int32_t x = 0; x < image.width && static_cast<size_t>(x) < rows[y].size(); ++x)
+            for (const auto& [key, colour] : sprite.pixelColours)
+                if (rows[y][x] == key) {
+                    uint8_t* p = PixelAt(image, x, y);
+                    p[0] = static_cast<uint8_t>(colour);
+                    p[1] = static_cast<uint8_t>(colour >> 8);
+                    p[2] = static_cast<uint8_t>(colour >> 16);
+                    p[3] = 255;
+                }
+    return image;
+}
+
 } // namespace
 
 ArtImage Art_SpriteFrame(const Sprite& sprite, int32_t frame) {
     if (sprite.palette) return PaletteFrame(sprite, frame);
+    if (!sprite.pixels.empty()) return PixelFrame(sprite, frame);
     const uint32_t colour =
         sprite.colours.empty() ? 0xFFFFFFu
                                : sprite.colours[static_cast<size_t>(frame) % sprite.colours.size()];

@@ -47,7 +47,7 @@ const Keys kNamedSlotKeys = {"name", "index"};
 const Keys kSpriteKeys = {"index", "name", "width", "height", "frames", "x_origin", "y_origin",
                           "bbox", "bbox_mode", "transparent", "smooth", "preload", "precise",
                           "separate_masks", "shape", "colour", "masks", "frame_bboxes", "label",
-                          "palette", "own_page"};
+                          "palette", "own_page", "pixels", "pixel_colours"};
 const Keys kBackgroundKeys = {"index", "name", "width", "height", "transparent", "smooth",
                               "preload", "colour", "shape", "label", "grid"};
 const Keys kFontKeys = {"index", "name", "display_name", "size", "bold", "italic", "first",
@@ -499,6 +499,24 @@ private:
                     });
                     sprite.masks.push_back(rows);
                 });
+            }
+            if (json_object* pixels = Member(o, "pixels")) {
+                ForEach(pixels, At(w, "pixels"), [&](json_object* frame, const std::string& at) {
+                    std::vector<std::string> rows;
+                    ForEach(frame, at, [&](json_object* row, const std::string& r) {
+                        rows.push_back(Text(row, r));
+                    });
+                    sprite.pixels.push_back(rows);
+                });
+            }
+            if (json_object* key = Member(o, "pixel_colours")) {
+                const std::string at = At(w, "pixel_colours");
+                if (!json_object_is_type(key, json_type_object))
+                    Fail(at, "pixel colours are an object from one character to a colour");
+                json_object_object_foreach(key, name, colour) {
+                    if (std::strlen(name) != 1) Fail(at, "a pixel is one character, not '" + std::string(name) + "'");
+                    sprite.pixelColours.emplace_back(name[0], static_cast<uint32_t>(Integer(colour, at, name)));
+                }
             }
             if (json_object* boxes = Member(o, "frame_bboxes")) {
                 ForEach(boxes, At(w, "frame_bboxes"), [&](json_object* box, const std::string& at) {
