@@ -72,6 +72,13 @@ void Brake(CInstance* self, CInstance* other, double factor) {
     x_vel(self) = Call(vtl_Script_approach, self, other, x_vel(self), 0, speed_decl(self) * factor);
 }
 
+// Whether the ladder in use is still there. A negative currladder is no ladder at all (-1 is
+// its value before any ladder was taken), never one of the special targets such as self.
+bool LadderThere(CInstance* self, CInstance* other) {
+    const Value ladder = currladder(self);
+    return ladder >= 0 && static_cast<bool>(instance_exists(self, other, ladder));
+}
+
 // Slides toward the ladder's centre column: a quarter of the distance, at least a pixel,
 // never past it.
 void SnapToLadder(CInstance* self, CInstance* other) {
@@ -141,7 +148,7 @@ void ClimbOff(CInstance* self, CInstance* other) {
 void Climb(CInstance* self, CInstance* other, const Held& held) {
     y_vel(self) = 0;
     x_vel(self) = 0;
-    if (!instance_exists(self, other, currladder(self))) {
+    if (!LadderThere(self, other)) {
         useladder(self) = 0;
         return;
     }
@@ -220,7 +227,7 @@ RValue* vtl_Script_playerMove(CInstance* self, CInstance* other, RValue* result,
     if (usingladder(self) > 0) {
         y_vel(self) = 0;
         x_vel(self) = 0;
-        if (instance_exists(self, other, currladder(self)) && useladder(self))
+        if (LadderThere(self, other) && useladder(self))
             SnapToLadder(self, other);
         else
             useladder(self) = 0;

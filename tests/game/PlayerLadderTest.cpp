@@ -3,6 +3,7 @@
 // climbs.
 #include "PlayerGame.h"
 
+#include <utility>
 #include <vector>
 
 using namespace vtl;
@@ -11,17 +12,19 @@ namespace {
 
 const Var x("x"), y("y"), id("id"), x_vel("x_vel"), y_vel("y_vel"), facing("facing"), cat("cat"),
     attack("attack"), grounded("grounded"), useladder("useladder"), usingladder("usingladder"),
-    currladder("currladder"), ladderanim("ladderanim"), general_step("general_step");
+    currladder("currladder"), ladderanim("ladderanim"), general_step("general_step"),
+    underwater("underwater"), parent("parent"), mysplash("mysplash");
 
 constexpr int32_t U = PlayerGame::kUp, D = PlayerGame::kDown, L = PlayerGame::kLeft,
                   R = PlayerGame::kRight;
 
-// The room: a floor at y 264 and four ladders four cells high from y 200 down to it (centre
-// columns 104, 204, 304 and 504 below):
+// The room: a floor at y 264 and five ladders four cells high from y 200 down to it (their
+// centre columns are 8 pixels right of their left edges):
 //   platformed - its top cell is a one-way platform;
 //   capped     - a platform at its top too, but a solid just above it;
 //   bare       - no platform at its top;
-//   endless    - sixteen cells from the room's top edge.
+//   endless    - sixteen cells from the room's top edge;
+//   flooded    - a platform at its top, water from y 216 down.
 class PlayerLadder : public PlayerGame {
   protected:
     void SetUp() override {
@@ -34,16 +37,20 @@ class PlayerLadder : public PlayerGame {
         PlaceAt(oSolid, 196, 176);
         PlaceAt(oLadder, 296, 200, 1, 4);
         PlaceAt(oLadder, 496, 0, 1, 16);
+        PlaceAt(oLadder, 396, 200, 1, 4);
+        PlaceAt(oPlatform, 396, 200);
+        PlaceAt(oWater, 380, 216, 3, 3);
     }
     bool Start() {
         if (!BootWithPlayer(104, 264)) return false;
-        for (CInstance* ladder : h.Instances(oLadder)) {
-            const double left = x(ladder).Real();
-            (left == 96    ? platformed
-             : left == 196 ? capped
-             : left == 296 ? bare
-                           : endless) = id(ladder).Real();
-        }
+        const std::pair<double, double PlayerLadder::*> byLeft[] = {{96, &PlayerLadder::platformed},
+                                                                    {196, &PlayerLadder::capped},
+                                                                    {296, &PlayerLadder::bare},
+                                                                    {496, &PlayerLadder::endless},
+                                                                    {396, &PlayerLadder::flooded}};
+        for (CInstance* ladder : h.Instances(oLadder))
+            for (const auto& [left, ladderId] : byLeft)
+                if (x(ladder).Real() == left) this->*ladderId = id(ladder).Real();
         return true;
     }
     // The player at (at_x, at_y) in the free state (or climbing `ladder`), still.
@@ -59,12 +66,13 @@ class PlayerLadder : public PlayerGame {
         usingladder(player) = 0;
         currladder(player) = ladder;
         ladderanim(player) = 0;
+        underwater(player) = 0;
         SoundsPlayed().clear();
     }
 
   public:
     // The ladders' ids.
-    double platformed = -1, capped = -1, bare = -1, endless = -1;
+    double platformed = -1, capped = -1, bare = -1, endless = -1, flooded = -1;
 };
 
 TEST_F(PlayerLadder, UpGrabsALadderFromBelowUnlessRisingWithUpOnlyHeld) {
@@ -218,6 +226,42 @@ TEST_F(PlayerLadder, DownFromTheTopStepsOntoTheLadder) {
     EXPECT_EQ(y(player).Real(), 229);
 }
 
+TEST_F(PlayerLadder, GoingDownIntoWaterAndClimbingOutOfItSplashes) {
+    ASSERT_TRUE(Start());
+    // Down from the top: the drop ends in the water, which splashes a little later at the
+    // ladder's centre and the water's top.
+    Press({D});
+    Put(404, 200);
+    Move();
+    EXPECT_EQ(y(player).Real(), 229);
+    EXPECT_EQ(underwater(player).Real(), 1);
+    const std::vector<CInstance*> delayed = h.Instances(oFxSplashDelay);
+    ASSERT_EQ(delayed.size(), 1u);
+    EXPECT_EQ(x(delayed[0]).Real(), 403.5);
+    EXPECT_EQ(y(delayed[0]).Real(), 216);
+    // Already wet: no second splash.
+    Press({D});
+    Put(404, 200);
+    underwater(player) = 1;
+    Move();
+    EXPECT_EQ(h.Instances(oFxSplashDelay).size(), 1u);
+
+    // Off at the top: out of the water, with a splash at its top that names the player.
+    Keys({U});
+    Put(404, 227, flooded);
+    underwater(player) = 1;
+    Move();
+    EXPECT_EQ(y(player).Real(), 200);
+    EXPECT_EQ(underwater(player).Real(), 0);
+    const std::vector<CInstance*> splashes = h.Instances(oFxSplashAlt);
+    ASSERT_EQ(splashes.size(), 1u);
+    EXPECT_EQ(x(splashes[0]).Real(), 404);
+    EXPECT_EQ(y(splashes[0]).Real(), 216);
+    EXPECT_EQ(parent(splashes[0]).Real(), id(player).Real());
+    EXPECT_EQ(mysplash(player).Real(), id(splashes[0]).Real());
+    EXPECT_TRUE(h.Instances(oFxSplash).empty());
+}
+
 TEST_F(PlayerLadder, TheCatIsDeniedAtEveryPressAndNeverHoldsALadder) {
     ASSERT_TRUE(Start());
     Put(104, 264);
@@ -246,13 +290,36 @@ TEST_F(PlayerLadder, TheCatIsDeniedAtEveryPressAndNeverHoldsALadder) {
     EXPECT_EQ(usingladder(player).Real(), 0);
 }
 
-TEST_F(PlayerLadder, ALadderThatIsGoneDropsThePlayer) {
+TEST_F(PlayerLadder, WithoutItsLadderThePlayerLetsGo) {
+    // A ladder destroyed while held, and no ladder ever taken (a new player holds useladder
+    // 1 with currladder -1, which must not stand for the player itself).
+    struct Case {
+        const char* what;
+        double currladder, usingladder;
+    };
+    const Case cases[] = {
+        {"climbing a ladder that is gone", 999999, 0},
+        {"climbing with no ladder taken", -1, 0},
+        {"entering a ladder that is gone", 999999, 12},
+        {"entering with no ladder taken", -1, 12},
+    };
     ASSERT_TRUE(Start());
     Keys({U});
-    Put(104, 240, 999999);
-    Move();
-    EXPECT_EQ(useladder(player).Real(), 0);
-    EXPECT_EQ(y_vel(player).Real(), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(140, 240);
+        grounded(player) = 0;
+        useladder(player) = 1;
+        usingladder(player) = c.usingladder;
+        currladder(player) = c.currladder;
+        y_vel(player) = 2;
+        Move();
+        EXPECT_EQ(useladder(player).Real(), 0);
+        EXPECT_EQ(y_vel(player).Real(), 0);
+        EXPECT_EQ(x(player).Real(), 140);
+        EXPECT_EQ(y(player).Real(), 240);
+        EXPECT_EQ(usingladder(player).Real(), c.usingladder > 0 ? c.usingladder - 1 : 0);
+    }
 }
 
 } // namespace
