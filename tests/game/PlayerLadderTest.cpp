@@ -12,7 +12,7 @@ namespace {
 
 const Var x("x"), y("y"), id("id"), x_vel("x_vel"), y_vel("y_vel"), facing("facing"), cat("cat"),
     attack("attack"), grounded("grounded"), useladder("useladder"), usingladder("usingladder"),
-    currladder("currladder"), ladderanim("ladderanim"), general_step("general_step"),
+    land("land"), currladder("currladder"), ladderanim("ladderanim"), general_step("general_step"),
     underwater("underwater"), parent("parent"), mysplash("mysplash");
 
 constexpr int32_t U = PlayerGame::kUp, D = PlayerGame::kDown, L = PlayerGame::kLeft,
@@ -61,6 +61,7 @@ class PlayerLadder : public PlayerGame {
         y_vel(player) = 0;
         cat(player) = 0;
         attack(player) = 0;
+        land(player) = 0;
         grounded(player) = ladder < 0 ? 1 : 0;
         useladder(player) = ladder < 0 ? 0 : 1;
         usingladder(player) = 0;
@@ -78,17 +79,18 @@ class PlayerLadder : public PlayerGame {
 TEST_F(PlayerLadder, UpGrabsALadderFromBelowUnlessRisingWithUpOnlyHeld) {
     struct Case {
         const char* what;
-        double at_x, y_vel, attack;
+        double at_x, y_vel, attack, land;
         bool pressed; // up pressed this step (else held from the step before)
         bool grabs;
     };
     const Case cases[] = {
-        {"pressed", 104, 0, 0, true, true},
-        {"pressed while rising", 104, -1, 0, true, true},
-        {"held while standing", 98, 0, 0, false, true},
-        {"held while rising", 104, -1, 0, false, false},
-        {"pressed while attacking", 104, 0, 5, true, false},
-        {"pressed beside the ladder", 140, 0, 0, true, false},
+        {"pressed", 104, 0, 0, 0, true, true},
+        {"pressed while rising", 104, -1, 0, 0, true, true},
+        {"held while standing", 98, 0, 0, 0, false, true},
+        {"held while rising", 104, -1, 0, 0, false, false},
+        {"pressed while attacking", 104, 0, 5, 0, true, false},
+        {"pressed while landing hard", 104, 0, 0, 6, true, true},
+        {"pressed beside the ladder", 140, 0, 0, 0, true, false},
     };
     ASSERT_TRUE(Start());
     for (const Case& c : cases) {
@@ -98,6 +100,7 @@ TEST_F(PlayerLadder, UpGrabsALadderFromBelowUnlessRisingWithUpOnlyHeld) {
         Put(c.at_x, 264);
         y_vel(player) = c.y_vel;
         attack(player) = c.attack;
+        land(player) = c.land;
         Move();
         EXPECT_EQ(useladder(player).Real(), c.grabs ? 1 : 0);
         EXPECT_EQ(currladder(player).Real(), c.grabs ? platformed : -1);
