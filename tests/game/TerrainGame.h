@@ -32,6 +32,7 @@ class TerrainGame : public KitGame {
             area_name(global) = area.c_str();
             sys_debug(global) = debug;
             graphic_settings(global) = graphics;
+            if (worldSetup) worldSetup(self, other);
         });
         Place(world, 0, 0);
     }
@@ -62,6 +63,7 @@ class TerrainGame : public KitGame {
     std::string area = "Nowhere";
     double debug = 0, graphics = 1;
     bool palettes = false; // set up the palette system (reading palettes draws)
+    Hook worldSetup;       // more set-up, run last by the set-up instance
 
   public:
     static inline const vtl::Var area_name{"area_name"}, area1_name{"area1_name"},
