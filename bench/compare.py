@@ -6,12 +6,13 @@ median of each side is reported with their ratio. Machines are shared and noisy:
 ratios, not the absolute times.
 
     bench/compare.py [--bin DIR] [--reps N] [--before DIR] [--cpu] [interp] [frame] [idle]
-                     [startup] [memory]
+                     [floor] [startup] [memory]
 
 --bin names the folder holding qfrunner and qfpack (default: build-release/bin); --before
 another such folder whose runs interp interleaves with them; --cpu makes interp measure
 process CPU time instead of wall time.
-The frame, idle, start-up and memory parts need Xvfb and love (bench/setup installs them).
+The frame, idle, start-up and memory parts need Xvfb and love (bench/setup installs them);
+floor needs Xvfb, a C compiler and the SDL2 and GL headers.
 """
 import argparse
 import os
@@ -202,6 +203,35 @@ def idle(r, reps, d):
           f"core, LOVE {median(theirs):.1f} %\n")
 
 
+def floor(r, reps, d):
+    """The GL floor of an idle frame: floor/floor.c clearing and swapping only, and with one
+    full-window textured pass, beside the runner's idle game; CPU share as in idle."""
+    probe = os.path.join(r.work, "floor")
+    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl2"], check=True,
+                           stdout=subprocess.PIPE, text=True).stdout.split()
+    subprocess.run(["cc", "-O2", os.path.join(HERE, "floor", "floor.c"), "-o", probe] + flags +
+                   ["-lGL"], check=True)
+    manifest = os.path.join(r.work, "idle.json")
+    subprocess.run([sys.executable, os.path.join(HERE, "frame_games.py"), "idle", "5", manifest],
+                   check=True)
+    game = r.pack(manifest, "idle")
+    manifest = os.path.join(r.work, "startup.json")
+    subprocess.run([sys.executable, os.path.join(HERE, "frame_games.py"), "startup", manifest],
+                   check=True)
+    quick = r.pack(manifest, "startup")
+    share = lambda long_run, short_run: 100 * (long_run[1] - short_run[1]) / (
+        long_run[0] - short_run[0])
+    clear, passed, mine = [], [], []
+    for _ in range(reps):
+        clear.append(share(run([probe, "0", "5"], d.env), run([probe, "0", "0.02"], d.env)))
+        passed.append(share(run([probe, "1", "5"], d.env), run([probe, "1", "0.02"], d.env)))
+        mine.append(share(run(r.cmd(game, headless=False), d.env),
+                          run(r.cmd(quick, headless=False), d.env)))
+    print(f"## Idle floor at 60 frames a second (start-up taken out), % of a core\n"
+          f"clear and swap {median(clear):.1f} %, with one full-window textured pass "
+          f"{median(passed):.1f} %, runner idle {median(mine):.1f} %\n")
+
+
 def startup(r, reps, d):
     manifest = os.path.join(r.work, "startup.json")
     subprocess.run([sys.executable, os.path.join(HERE, "frame_games.py"), "startup", manifest],
@@ -262,7 +292,8 @@ def main():
                 continue
             if d is None:
                 d = Display()
-            {"frame": frame, "idle": idle, "startup": startup, "memory": memory}[part](
+            {"frame": frame, "idle": idle, "floor": floor, "startup": startup,
+             "memory": memory}[part](
                 r, a.reps, d)
     finally:
         if d is not None:

@@ -223,6 +223,31 @@ void main() {
 }
 )";
 
+// The plain fragment stage for uModulate on and uAlphaTest off, with and without a texture
+// (an absent texture is a texel of ones, and ones times the colour is the colour).
+const char* const kTexturedModulateFragmentSource = R"(#version 330 core
+in vec4 vColour;
+in vec2 vTexCoord;
+
+uniform sampler2D uTexture;
+
+out vec4 fragColour;
+
+void main() {
+    fragColour = texture(uTexture, vTexCoord) * vColour;
+}
+)";
+
+const char* const kColourModulateFragmentSource = R"(#version 330 core
+in vec4 vColour;
+
+out vec4 fragColour;
+
+void main() {
+    fragColour = vColour;
+}
+)";
+
 GLuint Compile(GLenum kind, const char* source, std::string* error) {
     GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
@@ -274,6 +299,13 @@ GLuint GlBuildBuiltinProgram(std::string* error) {
 GLuint GlBuildPlainProgram() {
     std::string ignored;
     return Build(kPlainVertexSource, kPlainFragmentSource, &ignored);
+}
+
+GLuint GlBuildModulateProgram(bool textured) {
+    std::string ignored;
+    return Build(kPlainVertexSource,
+                 textured ? kTexturedModulateFragmentSource : kColourModulateFragmentSource,
+                 &ignored);
 }
 
 } // namespace gfx

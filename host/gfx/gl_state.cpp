@@ -195,6 +195,10 @@ const char* const kBuiltinUniformNames[] = {
 bool GlPipeline::Create(std::string* error) {
     if (!MakeBuiltin(m_full, GlBuildBuiltinProgram(error))) return false;
     MakeBuiltin(m_plain, GlBuildPlainProgram());
+    if (m_plain.name != 0) {
+        MakeBuiltin(m_texturedModulate, GlBuildModulateProgram(true));
+        MakeBuiltin(m_colourModulate, GlBuildModulateProgram(false));
+    }
     m_active = &m_full;
     glGenSamplers(8, m_samplers);
     for (GLuint unit = 0; unit < 8; ++unit) {
@@ -236,7 +240,9 @@ void GlPipeline::Destroy() {
     glDeleteSamplers(8, m_samplers);
     glDeleteProgram(m_full.name);
     glDeleteProgram(m_plain.name);
-    m_full.name = m_plain.name = 0;
+    glDeleteProgram(m_texturedModulate.name);
+    glDeleteProgram(m_colourModulate.name);
+    m_full.name = m_plain.name = m_texturedModulate.name = m_colourModulate.name = 0;
     m_upBuffer = 0;
 }
 
@@ -686,6 +692,10 @@ bool GlPipeline::Prepare() {
     bool plain = m_plain.name != 0 && state(RenderState::Lighting) == 0 && !fog &&
                  state(RenderState::ShadeMode) != 1;
     m_active = plain ? &m_plain : &m_full;
+    if (plain && m_modulate && state(RenderState::AlphaTestEnable) == 0) {
+        BuiltinProgram& modulate = m_textured ? m_texturedModulate : m_colourModulate;
+        if (modulate.name != 0) m_active = &modulate;
+    }
     glUseProgram(m_active->name);
     if (m_active->dirty) UploadUniforms();
     SendInt(kUTextured, m_textured);

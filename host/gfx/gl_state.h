@@ -45,6 +45,10 @@ GLuint GlBuildBuiltinProgram(std::string* error);
 // for those states it gives the same pixels with less work per vertex and pixel. 0 when it
 // cannot be made (the full program then draws everything).
 GLuint GlBuildPlainProgram();
+// The plain program further cut down to colour modulation without the alpha test: the
+// texel times the vertex colour when `textured`, else the vertex colour. No branches and
+// no discarded pixels, which software rasterisers shade much faster. 0 when not made.
+GLuint GlBuildModulateProgram(bool textured);
 
 class GlPipeline {
   public:
@@ -150,10 +154,15 @@ class GlPipeline {
         bool dirty = true; // the state its uniforms come from changed since they were sent
     };
     bool MakeBuiltin(BuiltinProgram& program, GLuint name);
-    void MarkUniformsDirty() { m_full.dirty = m_plain.dirty = true; }
+    void MarkUniformsDirty() {
+        m_full.dirty = m_plain.dirty = m_texturedModulate.dirty = m_colourModulate.dirty = true;
+    }
 
     BuiltinProgram m_full;  // every fixed-function stage
     BuiltinProgram m_plain; // unlit, unfogged, smooth-shaded drawing (name 0: not made)
+    // The plain cases with modulation and no alpha test: texel times colour, and colour.
+    BuiltinProgram m_texturedModulate;
+    BuiltinProgram m_colourModulate;
     BuiltinProgram* m_active = &m_full;
     GlPrograms m_programs;
     GLuint m_samplers[8] = {};

@@ -156,11 +156,83 @@ int32_t String_HashToNewline(char* text) {
     return count;
 }
 
+// Open addressing over pointer keys; a slot is filled when its generation is the index's,
+// so emptying the index is a generation step, not a pass over the slots.
+struct PtrListIndex {
+    struct Slot {
+        void* key;
+        int32_t position;
+        uint32_t generation;
+    };
+    Slot* slots = nullptr;
+    uint32_t mask = 0;
+    uint32_t generation = 1;
+};
+
+namespace {
+
+// Below this length a scan of the list beats hashing.
+constexpr int32_t kPtrListIndexFrom = 16;
+
+uint32_t PtrHash(const void* p, uint32_t mask) {
+    uint64_t v = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<uint32_t>(v >> 32) & mask;
+}
+
+// The slot holding p, or the free slot where p belongs.
+PtrListIndex::Slot* IndexSlot(PtrListIndex* index, const void* p) {
+    uint32_t i = PtrHash(p, index->mask);
+    for (;;) {
+        PtrListIndex::Slot* slot = &index->slots[i];
+        if (slot->generation != index->generation || slot->key == p) return slot;
+        i = (i + 1) & index->mask;
+    }
+}
+
+void IndexPut(PtrListIndex* index, void* p, int32_t position) {
+    PtrListIndex::Slot* slot = IndexSlot(index, p);
+    slot->key = p;
+    slot->position = position;
+    slot->generation = index->generation;
+}
+
+void IndexEmpty(PtrListIndex* index) {
+    if (++index->generation == 0) { // wrapped: old generations could read as current
+        std::memset(index->slots, 0, sizeof(PtrListIndex::Slot) * (index->mask + 1));
+        index->generation = 1;
+    }
+}
+
+// Makes the index hold the list's entries, with room for `wanted` at most half full.
+void IndexRebuild(PtrList* list, int32_t wanted) {
+    PtrListIndex* index = list->index;
+    if (index == nullptr) {
+        index = list->index = new PtrListIndex;
+    }
+    uint32_t size = index->mask + 1;
+    if (index->slots == nullptr || size < 2u * static_cast<uint32_t>(wanted)) {
+        size = 64;
+        while (size < 2u * static_cast<uint32_t>(wanted)) size *= 2;
+        MemoryManager::Free(index->slots);
+        index->slots = static_cast<PtrListIndex::Slot*>(MemoryManager::Alloc(
+            sizeof(PtrListIndex::Slot) * size, "Common", 0, true));
+        index->mask = size - 1;
+        index->generation = 1;
+    } else {
+        IndexEmpty(index);
+    }
+    for (int32_t i = 0; i < list->count; ++i) IndexPut(index, list->items[i], i);
+    list->indexed = list->count;
+}
+
+} // namespace
+
 void PtrList_Init(PtrList* list, int32_t capacity) {
     list->items = static_cast<void**>(MemoryManager::Alloc(
         sizeof(void*) * static_cast<size_t>(capacity), "Common", 0, true));
     list->capacity = capacity;
     list->count = 0;
+    list->indexed = -1;
 }
 
 void PtrList_Free(PtrList* list) {
@@ -168,6 +240,12 @@ void PtrList_Free(PtrList* list) {
     list->items = nullptr;
     list->capacity = 0;
     list->count = 0;
+    if (list->index != nullptr) {
+        MemoryManager::Free(list->index->slots);
+        delete list->index;
+        list->index = nullptr;
+    }
+    list->indexed = -1;
 }
 
 int32_t PtrList_AddUnique(PtrList* list, void* p) {
@@ -176,8 +254,23 @@ int32_t PtrList_AddUnique(PtrList* list, void* p) {
         MemoryManager::SetLength(reinterpret_cast<void**>(&list->items),
                                  sizeof(void*) * static_cast<size_t>(list->capacity), "Common", 0);
     }
-    for (int32_t i = 0; i < list->count; ++i)
-        if (list->items[i] == p) return i;
+    if (list->count < kPtrListIndexFrom) {
+        for (int32_t i = 0; i < list->count; ++i)
+            if (list->items[i] == p) return i;
+        list->indexed = -1; // the index, if any, no longer matches
+        list->items[list->count] = p;
+        return list->count++;
+    }
+    // The owner may have emptied or shortened the list since the index was made.
+    if (list->indexed != list->count ||
+        2u * static_cast<uint32_t>(list->count + 1) > list->index->mask + 1)
+        IndexRebuild(list, 2 * (list->count + 1));
+    PtrListIndex::Slot* slot = IndexSlot(list->index, p);
+    if (slot->generation == list->index->generation) return slot->position;
+    slot->key = p;
+    slot->position = list->count;
+    slot->generation = list->index->generation;
     list->items[list->count] = p;
-    return list->count++;
+    list->indexed = ++list->count;
+    return list->count - 1;
 }

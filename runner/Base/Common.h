@@ -32,16 +32,22 @@ char* Text_NarrowFromUTF16(const char16_t* text);
 // Returns the number of characters written.
 int32_t String_HashToNewline(char* text);
 
-// A growable list of pointers in tracked memory.
+struct PtrListIndex;
+// A growable list of pointers in tracked memory. Owners may empty it (count = 0) or drop
+// entries (count lowered, the rest moved down) directly; a longer list keeps a hash index
+// of its entries for PtrList_AddUnique, which it rebuilds after such a change.
 struct PtrList {
     void** items = nullptr;
     int32_t capacity = 0;
     int32_t count = 0;
+    PtrListIndex* index = nullptr; // made once the list is long; owned
+    int32_t indexed = -1;          // the count the index was last made for; -1: none
 };
 // Creates a list with the given capacity (above 0).
 void PtrList_Init(PtrList* list, int32_t capacity);
 void PtrList_Free(PtrList* list);
-// The position of p in the list, or p appended and its new position.
+// The position of p in the list, or p appended and its new position. Constant time on
+// average whatever the list's length.
 int32_t PtrList_AddUnique(PtrList* list, void* p);
 
 // The runner's integer-keyed hash map: bucket of a key is key AND mask; each bucket

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -131,6 +132,70 @@ TEST(PtrList, AddUniqueGrowsAndFinds) {
     EXPECT_EQ(list.count, 3);
     EXPECT_GE(list.capacity, 3);
     PtrList_Free(&list);
+}
+
+// Long lists find entries through an index; owners also empty and shorten them directly
+// (count = 0, or entries dropped and the rest moved down). Every step
+// is checked against a plain scan of the list.
+TEST(PtrList, AddUniqueAgreesWithAScanThroughClearsAndDrops) {
+    std::vector<int> pool(3000);
+    PtrList list;
+    PtrList_Init(&list, 1);
+    std::vector<void*> model;
+    auto add = [&](void* p) {
+        int32_t expected = -1;
+        for (size_t i = 0; i < model.size(); ++i)
+            if (model[i] == p) expected = static_cast<int32_t>(i);
+        if (expected < 0) {
+            expected = static_cast<int32_t>(model.size());
+            model.push_back(p);
+        }
+        ASSERT_EQ(PtrList_AddUnique(&list, p), expected);
+        ASSERT_EQ(list.count, static_cast<int32_t>(model.size()));
+    };
+    auto drop = [&](void* p) { // as an owner removes an entry in place
+        int32_t kept = 0;
+        for (int32_t i = 0; i < list.count; ++i)
+            if (list.items[i] != p) list.items[kept++] = list.items[i];
+        list.count = kept;
+        std::erase(model, p);
+    };
+    auto clear = [&] {
+        list.count = 0;
+        model.clear();
+    };
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    struct Round {
+        uint32_t adds;   // additions, drawn from the first `range` of the pool (repeats)
+        uint32_t range;
+        uint32_t drops;  // entries dropped afterwards
+        bool clearAfter;
+    };
+    const Round rounds[] = {
+        {10, 40, 0, false},   // short: scanned
+        {40, 60, 0, false},   // crosses into the indexed length with repeats
+        {2500, 3000, 5, false}, // long, grown several times
+        {200, 3000, 0, true}, // adds after drops, then emptied
+        {15, 20, 0, false},   // short again after an emptied long list
+        {1, 20, 0, false},    // reaches the indexed length with the old index stale
+        {500, 600, 40, true},
+        {3000, 3000, 100, false},
+        {100, 3000, 0, false},
+    };
+    for (const Round& r : rounds) {
+        for (uint32_t k = 0; k < r.adds; ++k) add(&pool[next(r.range)]);
+        for (uint32_t k = 0; k < r.drops && !model.empty(); ++k)
+            drop(model[next(static_cast<uint32_t>(model.size()))]);
+        for (size_t i = 0; i < model.size(); ++i) ASSERT_EQ(list.items[i], model[i]);
+        if (r.clearAfter) clear();
+    }
+    PtrList_Free(&list);
+    EXPECT_EQ(list.index, nullptr);
+    EXPECT_EQ(list.count, 0);
 }
 
 TEST(HashMap, InsertFindDeleteAndIterate) {

@@ -3,6 +3,7 @@
 // shows its texels right way up in both.
 #include "RenderFixture.h"
 
+#include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics/Graphics_TextureTable.h"
 #include "Platform/MemoryManager.h"
@@ -235,6 +236,57 @@ TEST_F(TextureGlTest, SmoothAndFlatShadingOfOneColourGiveTheSamePixels) {
         }
     EXPECT_EQ(compared, 256);
     EXPECT_GT(drawn, 40) << "the quad covers a good part of the samples";
+}
+
+// Without the alpha test, smooth-shaded drawing that modulates takes a still shorter path
+// (texel times colour, or the colour alone); it must give the pixels of the full path, and
+// the paths must follow each change of texture, texture blending and alpha test within a
+// frame.
+TEST_F(TextureGlTest, ModulatedDrawingWithoutTheAlphaTestGivesTheFullPathsPixels) {
+    auto pixels = Pixels([] {
+        int32_t texture = Quarters();
+        Texture_SetInterpolation(true);
+        for (bool smooth : {true, false}) {
+            RenderState_SetShading(smooth);
+            int32_t left = smooth ? 0 : 200;
+            Graphics_Clear(0xFF203040u, 1.0f, 0, 7);
+            Texture_DrawExt(texture, 0, 0, static_cast<float>(left + 4), 4, 5.3f, 4.1f, 0.3f,
+                            0xFF80C0, 0.75f);
+            GraphicsFlush();
+            Draw_RectangleColour(static_cast<float>(left + 2), 30, static_cast<float>(left + 20),
+                                 44, 0x4080FF, 0x4080FF, 0x4080FF, 0x4080FF, false);
+            GraphicsFlush();
+            Texture_SetBlending(false);
+            Texture_DrawExt(texture, 0, 0, static_cast<float>(left + 24), 28, 4, 4, 0, 0x000000,
+                            1);
+            GraphicsFlush();
+            Texture_SetBlending(true);
+            RenderState_SetAlphaTest(true);
+            RenderState_SetAlphaTestRef(0x40);
+            Texture_DrawExt(texture, 0, 0, static_cast<float>(left + 30), 2, 4, 4, 0, 0xFFFFFF,
+                            0.2f); // alpha 0x33: dropped
+            GraphicsFlush();
+            RenderState_SetAlphaTest(false);
+            for (int y = 0; y < 48; y += 2)
+                for (int x = 0; x < 48; x += 2) {
+                    char name[32];
+                    std::snprintf(name, sizeof name, "%c%d_%d", smooth ? 's' : 'f', x, y);
+                    PrintScreen(name, left + x, y);
+                }
+        }
+        RenderState_SetShading(true);
+    });
+    int drawn = 0;
+    for (int y = 0; y < 48; y += 2)
+        for (int x = 0; x < 48; x += 2) {
+            std::string at = std::to_string(x) + "_" + std::to_string(y);
+            ASSERT_EQ(pixels.count("s" + at), 1u) << at;
+            EXPECT_EQ(pixels["s" + at], pixels["f" + at]) << at;
+            drawn += pixels["s" + at] != 0xFF203040u; // the clear colour
+        }
+    EXPECT_GT(drawn, 150) << "the draws cover a good part of the samples";
+    EXPECT_EQ(pixels["s32_6"], 0xFF203040u) << "the alpha-tested quad is dropped";
+    EXPECT_EQ(pixels["s26_30"], 0xFF0000FFu) << "texture alone: red, not the black colour";
 }
 
 } // namespace

@@ -107,6 +107,30 @@ TEST_F(Targets, PendingListsCountForTheirNewObject) {
     With_UniqueList->count = 0;
 }
 
+// Many instances, most of them also waiting in the pending lists: each is visited once,
+// in the order of collection (the object's list, then the pending lists) run backwards.
+TEST_F(Targets, WithOverManyInstancesVisitsEachOnceInCollectionOrder) {
+    int32_t first = AddObject();
+    int32_t second = AddObject();
+    std::vector<CInstance*> collected;
+    for (int32_t n = 0; n < 600; ++n) collected.push_back(Make(second));
+    std::vector<CInstance*> changed;
+    for (int32_t n = 0; n < 80; ++n) {
+        CInstance* i = Make(first);
+        i->SetObjectIndex(second);
+        changed.push_back(i);
+    }
+    collected.insert(collected.end(), changed.begin(), changed.end());
+    Instance_ActivationChangedList.count = 0;
+    for (auto i = collected.rbegin(); i != collected.rend(); ++i)
+        PtrList_AddUnique(&Instance_ActivationChangedList, *i);
+    const std::vector<CInstance*> expected(collected.rbegin(), collected.rend());
+    EXPECT_EQ(Walk(second, collected[0], nullptr), expected);
+    EXPECT_EQ(Walk(second, collected[0], nullptr), expected) << "the same again";
+    Instance_ActivationChangedList.count = 0;
+    EXPECT_EQ(Walk(second, collected[0], nullptr), expected) << "the changed list suffices";
+}
+
 TEST_F(Targets, ReadsTakeTheFirstInstanceAndWritesReachAll) {
     int32_t parent = AddObject();
     int32_t child = AddObject(parent);

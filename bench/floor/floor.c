@@ -1,0 +1,94 @@
+// The least an idle frame can cost on this machine's GL: an 800 x 600 window at 60 frames
+// a second for SECONDS seconds, sleeping on the monotonic clock between frames.
+//   floor 0 SECONDS   clear the window and swap (what an engine that draws nothing does)
+//   floor 1 SECONDS   also clear an 800 x 600 texture target and draw it over the whole
+//                     window with one textured quad (the application surface's pass)
+// Built and run by `bench/compare.py floor`; a measuring tool, not part of the program.
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <SDL2/SDL.h>
+#include <stdlib.h>
+#include <time.h>
+
+static GLuint Shader(GLenum kind, const char* source) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &source, NULL);
+    glCompileShader(s);
+    return s;
+}
+
+int main(int argc, char** argv) {
+    if (argc < 3) return 2;
+    int mode = atoi(argv[1]);
+    int frames = (int)(atof(argv[2]) * 60);
+    SDL_Init(SDL_INIT_VIDEO);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_Window* window = SDL_CreateWindow("floor", 0, 0, 800, 600, SDL_WINDOW_OPENGL);
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    SDL_GL_SetSwapInterval(0);
+    GLuint texture, target, array, buffer, program;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 800, 600, 0, GL_RGBA, GL_UNSIGNED_BYTE, NULL);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenFramebuffers(1, &target);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const float quad[] = {-1, -1, 0, 0, 1, -1, 1, 0, -1, 1, 0, 1, 1, 1, 1, 1};
+    glGenVertexArrays(1, &array);
+    glBindVertexArray(array);
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, 0);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, (void*)8);
+    glEnableVertexAttribArray(1);
+    program = glCreateProgram();
+    glAttachShader(program, Shader(GL_VERTEX_SHADER,
+                                   "#version 330 core\n"
+                                   "layout(location = 0) in vec2 p;\n"
+                                   "layout(location = 1) in vec2 t;\n"
+                                   "out vec2 uv;\n"
+                                   "void main() { uv = t; gl_Position = vec4(p, 0, 1); }\n"));
+    glAttachShader(program, Shader(GL_FRAGMENT_SHADER,
+                                   "#version 330 core\n"
+                                   "in vec2 uv;\n"
+                                   "uniform sampler2D s;\n"
+                                   "out vec4 o;\n"
+                                   "void main() { o = texture(s, uv); }\n"));
+    glLinkProgram(program);
+    glUseProgram(program);
+    struct timespec next;
+    clock_gettime(CLOCK_MONOTONIC, &next);
+    for (int f = 0; f < frames; ++f) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        if (mode == 1) {
+            glBindFramebuffer(GL_FRAMEBUFFER, target);
+            glClearColor(0.2f, 0.3f, 0.4f, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (mode == 1) glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        SDL_GL_SwapWindow(window);
+        next.tv_nsec += 16666667;
+        if (next.tv_nsec >= 1000000000) {
+            next.tv_nsec -= 1000000000;
+            next.tv_sec++;
+        }
+        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, NULL);
+    }
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
