@@ -294,6 +294,18 @@ bool SetQuick(uint32_t word, uint8_t*& sp) {
     return true;
 }
 
+// The catching frame resumes: its stack is cut back to the catching call's base and the
+// thrown value pushed there with a reference of its own (the exception state keeps its own).
+uint8_t* PushCaught(VMFrame* frame) {
+    (void)frame;
+    uint8_t* sp = VM_CatchStack - sizeof(RValue);
+    RValue caught;
+    RValue_CopyConstruct(&caught, &VM_ExceptionValue);
+    std::memcpy(sp, &caught, sizeof(RValue));
+    VM_ExceptionPending = false;
+    return sp;
+}
+
 // Counts a branch done by the loop itself; false, counting nothing, for the branch whose
 // count pumps the window messages (its handler does that).
 bool CountQuickBranch() {
@@ -383,9 +395,7 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
         sp = VM_OpcodeTable[(word >> 24) & 31](word, sp, operand, frame);
         if (VM_ExceptionPending) {
             if (VM_CatchFrame != frame) return sp;
-            sp = VM_CatchStack - sizeof(RValue);
-            std::memcpy(sp, &VM_ExceptionValue, sizeof(RValue));
-            VM_ExceptionPending = false;
+            sp = PushCaught(frame);
         }
         code = frame->codeBase;
         size = frame->codeSize;
@@ -413,9 +423,7 @@ void RunLoop(VMFrame* frame, RValue* result, bool debuggerChecks) {
             sp = VM_OpcodeTable[(word >> 24) & 31](word, sp, frame->codeBase + at + 4, frame);
             if (VM_ExceptionPending) {
                 if (VM_CatchFrame != frame) break;
-                sp = VM_CatchStack - sizeof(RValue);
-                std::memcpy(sp, &VM_ExceptionValue, sizeof(RValue));
-                VM_ExceptionPending = false;
+                sp = PushCaught(frame);
             }
         }
         if (frame->callDepth <= 0) break;
@@ -424,6 +432,14 @@ void RunLoop(VMFrame* frame, RValue* result, bool debuggerChecks) {
     // Values the stopped code still held are released with the stack.
     if (frame->stopped) ReleaseHeldItems(frame, frame->currentInstruction, frame->callRecord);
     sp = UnwindRecords(sp, frame, frame->stopped);
+    // Try handlers still set in the run's own bottom call end with it.
+    if (frame->callRecord != nullptr) {
+        VMCallRecord bottom;
+        VM_LoadRecord(&bottom, frame->callRecord);
+        delete bottom.tryRecord;
+        bottom.tryRecord = nullptr;
+        VM_StoreRecord(frame->callRecord, bottom);
+    }
     VM_ArgCount = savedArgCount;
     // A run that an error or an exception ended leaves no result: its stack is whatever the
     // failing instruction left.

@@ -59,10 +59,16 @@ int VM_TypeStackSize(int type);
 // Positions are measured in bytes back from the end (top) of the value-stack block, so that
 // they stay valid when the block grows at its low end. The record lies on the packed value
 // stack and is read and written through copies (VM_LoadRecord, VM_StoreRecord).
-// A try handler of the script object model, owned by the call record it is set in.
+// A try handler of the script object model, owned by the call record it is set in; the
+// records of one call form a stack, newest first, and deleting one deletes those below it.
 struct VMTryRecord {
-    int32_t catchOffset = -1;   // -1: none
-    int32_t finallyOffset = -1; // -1: none
+    VMTryRecord* next = nullptr; // the next older record of the same call
+    int32_t catchOffset = -1;    // -1: none
+    int32_t finallyOffset = -1;  // -1: none
+    VMTryRecord() = default;
+    VMTryRecord(const VMTryRecord&) = delete;
+    VMTryRecord& operator=(const VMTryRecord&) = delete;
+    ~VMTryRecord() { delete next; }
 };
 struct VMCallRecord {
     int32_t pc; // caller's pc
