@@ -3,6 +3,7 @@
 // tests, driven from C++ on objects the model makes.
 #include "ModelFixture.h"
 
+#include "Code/VM_Exec.h"
 #include "Javascript/JS_Call.h"
 #include "Javascript/JS_Conversion.h"
 #include "Javascript/JS_Exception.h"
@@ -378,6 +379,75 @@ TEST_F(JSObjects, HasInstanceWalksPrototypes) {
     EXPECT_EQ(result.val, 1);
     JS_Object_prototype_isPrototypeOf(result, reinterpret_cast<CInstance*>(instance), nullptr, 1, &arg);
     EXPECT_EQ(result.val, 0);
+}
+
+} // namespace
+
+namespace {
+
+void ReturnsObject(RValue& result, CInstance*, CInstance*, int, RValue*) {
+    result = Obj(JS_NewObjectRaw());
+}
+void ReturnsSeven(RValue& result, CInstance*, CInstance*, int, RValue*) {
+    result = RValue_Real(7);
+}
+void ReturnsText(RValue& result, CInstance*, CInstance*, int, RValue*) {
+    String_MakeValue(&result, "as text");
+}
+void Throws(RValue&, CInstance*, CInstance*, int, RValue*) {
+    JS_ThrowTypeError("from valueOf");
+}
+
+class JSDefaultValue : public ModelGameTest {
+  protected:
+    void SetUp() override {
+        ModelGameTest::SetUp();
+        LoadModel({{"noop", "push.i 0\nconv.i.v\nret.v\n"}});
+    }
+    static QFObjectBase* With(JS_NativeRoutine toString, JS_NativeRoutine valueOf,
+                              const char* cls = nullptr) {
+        QFObjectBase* o = JS_NewObjectRaw();
+        if (toString != nullptr) o->AddObject("toString", JS_NewCFunction(toString, 0, false), 6);
+        if (valueOf != nullptr) o->AddObject("valueOf", JS_NewCFunction(valueOf, 0, false), 6);
+        if (cls != nullptr) o->AddString("[[Class]]", cls, 0);
+        return o;
+    }
+};
+
+TEST_F(JSDefaultValue, ToStringOfObjectsTriesBothMethods) {
+    struct Case {
+        QFObjectBase* object;
+        int status;
+        const char* text;
+    };
+    const Case cases[] = {
+        {With(ReturnsObject, ReturnsSeven), JS_CONVERT_DONE, "7"},
+        {With(ReturnsText, ReturnsSeven), JS_CONVERT_DONE, "as text"},
+        {With(ReturnsObject, ReturnsObject), JS_CONVERT_FAILED, nullptr},
+        {With(nullptr, nullptr), JS_CONVERT_FAILED, nullptr},
+    };
+    for (const Case& c : cases) {
+        RValue v = Obj(c.object);
+        RValue text;
+        EXPECT_EQ(JS_ToString(&text, &v), c.status);
+        if (c.text != nullptr)
+            EXPECT_EQ(Text(text), c.text);
+        else
+            EXPECT_EQ(text.Kind(), VALUE_UNSET);
+        RValue_Release(text);
+    }
+    // Without a hint a Date converts with toString first, anything else with valueOf first.
+    RValue out = RValue_Undefined();
+    EXPECT_EQ(JS_Object_DefaultValue(With(ReturnsText, ReturnsSeven, "Date"), &out, 5), 0);
+    EXPECT_EQ(Text(out), "as text");
+    RValue_Release(out);
+    EXPECT_EQ(JS_Object_DefaultValue(With(ReturnsText, ReturnsSeven), &out, 5), 0);
+    EXPECT_EQ(out.val, 7);
+    // A method that throws with no handler anywhere: the exception is reported (its error
+    // object has no text while the standard objects are not set up) and nothing is pending.
+    JS_Object_DefaultValue(With(ReturnsText, Throws), &out, 0);
+    EXPECT_NE(console.TakeErrors().find("Unable to find a handler for exception"), std::string::npos);
+    EXPECT_FALSE(VM_ExceptionPending);
 }
 
 } // namespace
