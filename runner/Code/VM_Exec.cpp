@@ -36,6 +36,8 @@ bool VM_ExceptionPending = false;
 VMFrame* VM_CatchFrame = nullptr;
 uint8_t* VM_CatchStack = nullptr;
 RValue VM_ExceptionValue = {{0.0}, 0, VALUE_UNDEFINED};
+int32_t VM_CatchDepth = 0;
+int32_t VM_CatchPc = 0;
 uint32_t VM_BranchCount = 0;
 const char* const* VM_DebugStrings = nullptr;
 int32_t VM_DebugStringCount = 0;
@@ -294,11 +296,16 @@ bool SetQuick(uint32_t word, uint8_t*& sp) {
     return true;
 }
 
-// The catching frame resumes: its stack is cut back to the catching call's base and the
-// thrown value pushed there with a reference of its own (the exception state keeps its own).
+// The catching frame resumes: it leaves the calls above the catching one, its stack is cut
+// back to that call's base, and the thrown value is pushed there with a reference of its own
+// (the exception state keeps its own).
 uint8_t* PushCaught(VMFrame* frame) {
-    (void)frame;
-    uint8_t* sp = VM_CatchStack - sizeof(RValue);
+    uint8_t* sp = frame->callRecord;
+    while (frame->callDepth > VM_CatchDepth)
+        sp = VM_ReturnFrame(sp, frame);
+    frame->pc = VM_CatchPc;
+    VM_CatchStack = frame->callRecord;
+    sp = VM_CatchStack - sizeof(RValue);
     RValue caught;
     RValue_CopyConstruct(&caught, &VM_ExceptionValue);
     std::memcpy(sp, &caught, sizeof(RValue));
@@ -425,6 +432,12 @@ void RunLoop(VMFrame* frame, RValue* result, bool debuggerChecks) {
                 if (VM_CatchFrame != frame) break;
                 sp = PushCaught(frame);
             }
+        }
+        if (VM_ExceptionPending && VM_CatchFrame != frame) {
+            // The exception is caught further out: this run leaves all its calls and ends.
+            while (frame->callDepth > 0)
+                sp = VM_ReturnFrame(sp, frame);
+            break;
         }
         if (frame->callDepth <= 0) break;
         sp = VM_ReturnFrame(sp, frame);

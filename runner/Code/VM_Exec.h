@@ -150,6 +150,12 @@ extern bool VM_ExceptionPending;
 extern VMFrame* VM_CatchFrame;
 extern uint8_t* VM_CatchStack;
 extern RValue VM_ExceptionValue;
+// Where the catching frame resumes: it leaves its calls down to this depth (when control is
+// back in it, so that each call's arguments are its own), then goes on at this position. A
+// frame that sees the pending exception and is not the catching one leaves all its calls
+// and ends its run.
+extern int32_t VM_CatchDepth;
+extern int32_t VM_CatchPc;
 // Counts every branch executed; window messages are pumped every 4,096th.
 extern uint32_t VM_BranchCount;
 // Strings of a debugger code fragment (type 7 operands index them), set by the debugger.

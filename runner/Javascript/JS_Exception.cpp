@@ -47,36 +47,28 @@ bool FindInFrame(const VMFrame* frame, int32_t* stopDepth) {
     return at != nullptr && HasHandler(LoadRecord(at).tryRecord);
 }
 
-// The handler search: from the running frame outward through the runs that started it. The
-// calls of the runs passed over are left; the catching run leaves the calls above its
-// handler and resumes there at the catch (else the finally) position. With no handler
-// anywhere nothing is changed and false is returned.
+// The handler search: from the running frame outward through the runs that started it, the
+// first call that has a try record with a position, passing over the calls without a try
+// record. The interpreter does the unwinding when control is back in each frame (the calls'
+// arguments are then the right ones): the runs passed over leave all their calls, the
+// catching one leaves those above its handler and resumes at the catch (else the finally)
+// position. With no handler anywhere nothing is changed and false is returned.
 bool SearchHandler() {
-    VMFrame* catching = nullptr;
-    int32_t catchDepth = 0;
     for (VMFrame* frame = VM_CurrentFrame; frame != nullptr; frame = frame->parent) {
         int32_t depth;
-        if (FindInFrame(frame, &depth)) {
-            catching = frame;
-            catchDepth = depth;
-            break;
-        }
+        if (!FindInFrame(frame, &depth)) continue;
+        const uint8_t* at = frame->callRecord;
+        for (int32_t d = frame->callDepth; d > depth; --d)
+            at = CallerRecord(frame, at);
+        const VMTryRecord* handler = LoadRecord(at).tryRecord;
+        VM_CatchFrame = frame;
+        VM_CatchDepth = depth;
+        VM_CatchPc = handler->catchOffset != -1 ? handler->catchOffset : handler->finallyOffset;
+        VM_CatchStack = const_cast<uint8_t*>(at);
+        VM_ExceptionPending = true;
+        return true;
     }
-    if (catching == nullptr) return false;
-    for (VMFrame* frame = VM_CurrentFrame; frame != catching; frame = frame->parent) {
-        uint8_t* sp = frame->callRecord;
-        while (frame->callDepth > 0)
-            sp = VM_ReturnFrame(sp, frame);
-    }
-    uint8_t* sp = catching->callRecord;
-    while (catching->callDepth > catchDepth)
-        sp = VM_ReturnFrame(sp, catching);
-    const VMTryRecord* handler = LoadRecord(catching->callRecord).tryRecord;
-    catching->pc = handler->catchOffset != -1 ? handler->catchOffset : handler->finallyOffset;
-    VM_CatchFrame = catching;
-    VM_CatchStack = catching->callRecord;
-    VM_ExceptionPending = true;
-    return true;
+    return false;
 }
 
 // No handler: the thrown value's text in the run-time error; the running code stops.

@@ -146,6 +146,29 @@ TEST_F(JSExceptions, ThrowLeavesANativeCallerWithStatusTwo) {
     EXPECT_EQ(console.TakeErrors(), "");
 }
 
+TEST_F(JSExceptions, CatchInAnOuterRunBelowACallGetsItsOwnArgumentsBack) {
+    // outer(arg "outer") tries { inner("inner") }, and inner calls native code that runs the
+    // thrower in a run of its own. The catch is two levels out and one call down: when the
+    // outer code resumes, its arguments are its own again.
+    const std::string inner = Call("show_arguments") + Call("call_native") + Show("not reached") +
+                              "push.d 0\nconv.d.v\nret.v\n";
+    const std::string outer = Call("show_arguments") + Try("{catch}", "-1") + PushText("inner") +
+                              Call("scr_inner", 1) + Show("not reached") + "b @end\n@catch:\n" +
+                              Call("@@try_unhook@@") + Call("@@finish_catch@@") +
+                              "call.i show argc=1\npopz.v\n" + Call("show_arguments") +
+                              "@end:\n" + "push.d 8\nconv.d.v\nret.v\n";
+    const std::string start = PushText("outer") + Call("scr_outer", 1) + Call("show_arguments") +
+                              "push.d 9\nconv.d.v\nret.v\n";
+    LoadModel({{"thrower", kThrower}, {"inner", inner}, {"outer", outer}, {"start", start}},
+              {{"scr_thrower", "thrower"}, {"scr_inner", "inner"}, {"scr_outer", "outer"}});
+    nativeTarget = ScriptFunction("scr_thrower", 0);
+    const RValue result = Run("start");
+    EXPECT_EQ(shown, "args 1 outer\nargs 1 inner\nthrowing\nboom\nargs 1 outer\nargs 0\n");
+    EXPECT_EQ(nativeStatus, JS_CALL_THROWN);
+    EXPECT_EQ(result.val, 9);
+    EXPECT_EQ(console.TakeErrors(), "");
+}
+
 TEST_F(JSExceptions, TryHooksOutsideCodeAndUnhookWithoutRecordDoNothing) {
     LoadModel({{"unhook", Call("@@try_unhook@@") + Call("@@try_unhook@@") +
                                "push.d 6\nconv.d.v\nret.v\n"}});

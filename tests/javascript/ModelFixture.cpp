@@ -50,6 +50,13 @@ void Show(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
     ModelGameTest::shown += "\n";
 }
 
+// Shows the running code's argument count and its first argument's text.
+void ShowArguments(RValue&, CInstance*, CInstance*, int, RValue*) {
+    std::string line = "args " + std::to_string(VM_ArgCount);
+    if (VM_ArgCount > 0 && VM_ArgValues[0].Kind() == VALUE_STRING) line += " " + Text(VM_ArgValues[0]);
+    ModelGameTest::shown += line + "\n";
+}
+
 void Capture(RValue&, CInstance*, CInstance*, int, RValue*) {
     VMFrame* frame = VM_CurrentFrame;
     ModelGameTest::capturedScope = frame->locals;
@@ -176,6 +183,7 @@ void ModelGameTest::LoadModel(const std::vector<AsmEntry>& entries,
     ASSERT_TRUE(LoadGameHeader(block.data(), static_cast<uint32_t>(block.size())));
     Function_Add("show", Show, 1, false);
     Function_Add("capture", Capture, 0, false);
+    Function_Add("show_arguments", ShowArguments, 0, false);
     Function_Add("call_native", CallNative, 0, false);
     JS_RegisterHooks();
     ASSERT_TRUE(GameData_ProcessChunks(block.data(), static_cast<uint32_t>(block.size())));

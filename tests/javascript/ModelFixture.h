@@ -32,7 +32,8 @@ class ModelGameTest : public VMGameTest {
 
   public:
     // What the recording built-ins saw: "show" prints its argument's text on a line of
-    // `shown`; "capture" keeps the running call's scope (locals) and arguments object.
+    // `shown`; "show_arguments" shows the running code's argument count and first argument
+    // there; "capture" keeps the running call's scope (locals) and arguments object.
     static std::string shown;
     static QFObjectBase* capturedScope;
     static QFObjectBase* capturedArguments;
