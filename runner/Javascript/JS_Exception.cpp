@@ -192,8 +192,15 @@ void JS_Hook_try_unhook(RValue&, CInstance*, CInstance*, int, RValue*) {
 }
 
 void JS_Hook_throw(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
-    const RValue undefined = RValue_Undefined();
-    JS_Throw(argc >= 1 ? &args[0] : &undefined);
+    // The thrown value takes over the argument's reference: a call that ends in a pending
+    // exception does not release its arguments, so the argument is left undefined.
+    RValue value = RValue_Undefined();
+    if (argc >= 1) {
+        value = args[0];
+        args[0] = RValue_Undefined();
+    }
+    JS_Throw(&value);
+    RValue_Release(value);
 }
 
 void JS_Hook_finish_catch(RValue&, CInstance*, CInstance*, int, RValue*) {

@@ -36,7 +36,8 @@ void JS_ThrowRangeError(const char* message);
 void JS_ThrowReferenceError(const char* message);
 void JS_ThrowSyntaxError(const char* message);
 
-// The hooks' routines (the common built-in signature).
+// The hooks' routines (the common built-in signature). "@@throw@@" leaves its argument
+// undefined: the thrown value holds the argument's reference.
 void JS_Hook_try_hook(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void JS_Hook_try_unhook(RValue& result, CInstance* self, CInstance* other, int argc,
                         RValue* args);

@@ -180,6 +180,27 @@ TEST_F(JSExceptions, TryHooksOutsideCodeAndUnhookWithoutRecordDoNothing) {
     EXPECT_EQ(console.TakeErrors(), "");
 }
 
+TEST_F(JSExceptions, ThrownValueHoldsTheArgumentsReference) {
+    LoadModel({{"noop", "push.i 0\nconv.i.v\nret.v\n"}});
+    RValue text = Str("thrown");
+    RValue argument;
+    RValue_CopyConstruct(&argument, &text);
+    ASSERT_EQ(text.pRefString->refCount, 2);
+    RValue result = RValue_Real(0);
+    JS_Hook_throw(result, nullptr, nullptr, 1, &argument);
+    EXPECT_NE(console.TakeErrors().find("Unable to find a handler for exception thrown"),
+              std::string::npos);
+    EXPECT_EQ(argument.kind, VALUE_UNDEFINED);
+    EXPECT_EQ(text.pRefString->refCount, 2); // the exception state's
+    EXPECT_TRUE(JS_ExceptionInFlight);
+    // A later throw releases the earlier value.
+    RValue number = RValue_Real(1);
+    JS_Hook_throw(result, nullptr, nullptr, 1, &number);
+    console.TakeErrors();
+    EXPECT_EQ(text.pRefString->refCount, 1);
+    RValue_Release(text);
+}
+
 TEST_F(JSExceptions, OtherHooks) {
     const std::string code =
         // typeof of several kinds
