@@ -30,6 +30,7 @@
 #include "Function/Function_Sound.h"
 #include "Function/Function_Room.h"
 #include "IO/IO_VirtualKey.h"
+#include "Javascript/JS_Hooks.h"
 #include "Javascript/JS_Number.h"
 #include "Platform/MemoryManager.h"
 #include "Script/Script_Main.h"
@@ -95,7 +96,8 @@ const BuiltinGroup kBuiltinGroups[] = {
     {"Networking..", {}},
     {"Shaders..", {InitShaderFunctions, InitVertexFormatFunctions}},
     {"Quillfen..",
-     {InitVirtualKeyFunctions, InitDeviceMouseFunctions_OlderNames, InitDeviceMouseFunctions}},
+     {InitVirtualKeyFunctions, InitDeviceMouseFunctions_OlderNames, InitDeviceMouseFunctions,
+      JS_RegisterHooks}},
 };
 
 // Truncation toward zero of a finite real; magnitudes of 2^63 or more give the 64-bit

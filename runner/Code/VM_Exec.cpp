@@ -36,6 +36,8 @@ bool VM_ExceptionPending = false;
 VMFrame* VM_CatchFrame = nullptr;
 uint8_t* VM_CatchStack = nullptr;
 RValue VM_ExceptionValue = {{0.0}, 0, VALUE_UNDEFINED};
+int32_t VM_CatchDepth = 0;
+int32_t VM_CatchPc = 0;
 uint32_t VM_BranchCount = 0;
 const char* const* VM_DebugStrings = nullptr;
 int32_t VM_DebugStringCount = 0;
@@ -294,6 +296,23 @@ bool SetQuick(uint32_t word, uint8_t*& sp) {
     return true;
 }
 
+// The catching frame resumes: it leaves the calls above the catching one, its stack is cut
+// back to that call's base, and the thrown value is pushed there with a reference of its own
+// (the exception state keeps its own).
+uint8_t* PushCaught(VMFrame* frame) {
+    uint8_t* sp = frame->callRecord;
+    while (frame->callDepth > VM_CatchDepth)
+        sp = VM_ReturnFrame(sp, frame);
+    frame->pc = VM_CatchPc;
+    VM_CatchStack = frame->callRecord;
+    sp = VM_CatchStack - sizeof(RValue);
+    RValue caught;
+    RValue_CopyConstruct(&caught, &VM_ExceptionValue);
+    std::memcpy(sp, &caught, sizeof(RValue));
+    VM_ExceptionPending = false;
+    return sp;
+}
+
 // Counts a branch done by the loop itself; false, counting nothing, for the branch whose
 // count pumps the window messages (its handler does that).
 bool CountQuickBranch() {
@@ -383,9 +402,7 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
         sp = VM_OpcodeTable[(word >> 24) & 31](word, sp, operand, frame);
         if (VM_ExceptionPending) {
             if (VM_CatchFrame != frame) return sp;
-            sp = VM_CatchStack - sizeof(RValue);
-            std::memcpy(sp, &VM_ExceptionValue, sizeof(RValue));
-            VM_ExceptionPending = false;
+            sp = PushCaught(frame);
         }
         code = frame->codeBase;
         size = frame->codeSize;
@@ -413,10 +430,14 @@ void RunLoop(VMFrame* frame, RValue* result, bool debuggerChecks) {
             sp = VM_OpcodeTable[(word >> 24) & 31](word, sp, frame->codeBase + at + 4, frame);
             if (VM_ExceptionPending) {
                 if (VM_CatchFrame != frame) break;
-                sp = VM_CatchStack - sizeof(RValue);
-                std::memcpy(sp, &VM_ExceptionValue, sizeof(RValue));
-                VM_ExceptionPending = false;
+                sp = PushCaught(frame);
             }
+        }
+        if (VM_ExceptionPending && VM_CatchFrame != frame) {
+            // The exception is caught further out: this run leaves all its calls and ends.
+            while (frame->callDepth > 0)
+                sp = VM_ReturnFrame(sp, frame);
+            break;
         }
         if (frame->callDepth <= 0) break;
         sp = VM_ReturnFrame(sp, frame);
@@ -424,6 +445,14 @@ void RunLoop(VMFrame* frame, RValue* result, bool debuggerChecks) {
     // Values the stopped code still held are released with the stack.
     if (frame->stopped) ReleaseHeldItems(frame, frame->currentInstruction, frame->callRecord);
     sp = UnwindRecords(sp, frame, frame->stopped);
+    // Try handlers still set in the run's own bottom call end with it.
+    if (frame->callRecord != nullptr) {
+        VMCallRecord bottom;
+        VM_LoadRecord(&bottom, frame->callRecord);
+        delete bottom.tryRecord;
+        bottom.tryRecord = nullptr;
+        VM_StoreRecord(frame->callRecord, bottom);
+    }
     VM_ArgCount = savedArgCount;
     // A run that an error or an exception ended leaves no result: its stack is whatever the
     // failing instruction left.

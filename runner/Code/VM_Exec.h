@@ -59,10 +59,16 @@ int VM_TypeStackSize(int type);
 // Positions are measured in bytes back from the end (top) of the value-stack block, so that
 // they stay valid when the block grows at its low end. The record lies on the packed value
 // stack and is read and written through copies (VM_LoadRecord, VM_StoreRecord).
-// A try handler of the script object model, owned by the call record it is set in.
+// A try handler of the script object model, owned by the call record it is set in; the
+// records of one call form a stack, newest first, and deleting one deletes those below it.
 struct VMTryRecord {
-    int32_t catchOffset = -1;   // -1: none
-    int32_t finallyOffset = -1; // -1: none
+    VMTryRecord* next = nullptr; // the next older record of the same call
+    int32_t catchOffset = -1;    // -1: none
+    int32_t finallyOffset = -1;  // -1: none
+    VMTryRecord() = default;
+    VMTryRecord(const VMTryRecord&) = delete;
+    VMTryRecord& operator=(const VMTryRecord&) = delete;
+    ~VMTryRecord() { delete next; }
 };
 struct VMCallRecord {
     int32_t pc; // caller's pc
@@ -144,6 +150,12 @@ extern bool VM_ExceptionPending;
 extern VMFrame* VM_CatchFrame;
 extern uint8_t* VM_CatchStack;
 extern RValue VM_ExceptionValue;
+// Where the catching frame resumes: it leaves its calls down to this depth (when control is
+// back in it, so that each call's arguments are its own), then goes on at this position. A
+// frame that sees the pending exception and is not the catching one leaves all its calls
+// and ends its run.
+extern int32_t VM_CatchDepth;
+extern int32_t VM_CatchPc;
 // Counts every branch executed; window messages are pumped every 4,096th.
 extern uint32_t VM_BranchCount;
 // Strings of a debugger code fragment (type 7 operands index them), set by the debugger.

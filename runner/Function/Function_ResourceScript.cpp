@@ -7,6 +7,8 @@
 #include "Code/VM_Exec.h"
 #include "Object/Object_Class.h"
 #include "Path/Path_Main.h"
+#include "Javascript/JS_Call.h"
+#include "Javascript/JS_Object.h"
 #include "Runner/Runner_AddResource_Neighbours.h"
 #include "Script/Script_Class.h"
 #include "Script/Script_Main.h"
@@ -108,8 +110,8 @@ QF_RESOURCE_ROUTINE(F_ScriptGetText) {
 // more here.
 QF_RESOURCE_ROUTINE(F_ScriptExecute) {
     if (argc < 1) return;
-    if (Object_ModelOn && JS_IsCallableObject(&args[0])) {
-        JS_CallValue(self, &result, &args[0], argc - 1, args + 1);
+    if (Object_ModelOn && args[0].Kind() == VALUE_OBJECT && JS_IsCallableObject(args[0].pObj)) {
+        JS_CallValue(JS_ThisObject(self), &result, &args[0], argc - 1, args + 1);
         return;
     }
     const int32_t script = Arg_GetInt32(args, 0);

@@ -18,6 +18,23 @@ enum : int {
 int F_JS_ToPrimitive(RValue* result, const RValue* value, int hint);
 
 // [[DefaultValue]] of an object: its "valueOf" and "toString" methods, in the order the
-// hint asks for, until one gives a primitive. Objects carry no callable methods until the
-// object model's function objects exist, so every object gives JS_CONVERT_FAILED.
+// hint asks for (a string hint, or no preference on a Date, "toString" first), until one
+// gives a primitive, copied into `result` (its old content released). JS_CONVERT_FAILED when
+// neither does; JS_CONVERT_THROWN when a method threw.
 int JS_Object_DefaultValue(QFObjectBase* object, RValue* result, int hint);
+
+// ToBoolean: numbers false for zeros and NaN; strings false when empty; objects true;
+// undefined and null false; booleans their value (non-zero, NaN included, is true). Other
+// kinds report "unhandled type (%d) for JS_ToBoolean" and give false.
+bool JS_ToBoolean(const RValue* value);
+
+// ToString into `result` (old content not looked at): numbers by JS_NumberToText ("NaN",
+// "Infinity", "-Infinity", both zeros "0"), strings themselves (a reference added),
+// "undefined", "null", "true"/"false", objects through ToPrimitive with a string hint, every
+// other kind "[[unknown]]". JS_CONVERT_FAILED or JS_CONVERT_THROWN only for objects.
+int JS_ToString(RValue* result, const RValue* value);
+
+// The routine of the "@@typeof@@" hook: a new string naming the argument's kind ("number",
+// "string", "undefined", "object", "function", "boolean", or "[[unknown]]").
+class CInstance;
+void JS_Hook_typeof(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

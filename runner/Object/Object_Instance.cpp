@@ -6,7 +6,8 @@
 #include "Physics/Physics_Fixture.h"
 #include "Physics/Physics_Object.h"
 #include "Physics/Physics_World.h"
-#include "Object/Neighbour_Script.h"
+#include "Javascript/JS_Object.h"
+#include "Javascript/JS_Text.h"
 #include "Object/Neighbour_Skeleton.h"
 #include "Object/Object_Class.h"
 #include "Room/Room_Class.h"
@@ -64,6 +65,7 @@ CInstance::CInstance(float x0, float y0, int32_t id0, int32_t objectIndex0, bool
     tableSlot = ObjectTable_Add(this);
     if (Object_ModelOn) AddBuiltinAccessors(this);
     isInstance = 1;
+    objectClass = 1;
 }
 
 CInstance::~CInstance() {

@@ -3,7 +3,7 @@
 #include "Code/Code_Array.h"
 #include "Code/Code_Neighbours.h"
 #include "Code/Code_Variable.h"
-#include "Object/Neighbour_Script.h"
+#include "Javascript/JS_Object.h"
 #include "Object/Object_Instance.h"
 #include "Platform/MemoryManager.h"
 #include "Room/Room_Class.h"
@@ -182,6 +182,7 @@ void QFObjectBase_Free(QFObjectBase* object) {
         ReleaseSlot(object->slots[i]);
     if (object->properties != nullptr && object->properties->count > 0) object->properties->Clear();
     object->outerScope = nullptr;
+    object->objectClass = 0;
     object->freeLink = g_freeList;
     g_freeList = object;
     ++g_freeCount;

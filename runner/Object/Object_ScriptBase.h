@@ -58,6 +58,9 @@ class QFObjectBase : public CInstanceBase {
     uint32_t collectorStamp = 0;
     int32_t tableSlot = -1; // slot in ObjectTable, -1 when none
     int32_t isInstance = 0; // 1 for a CInstance
+    // The object class of the script object model: 0 a plain object, 1 a game instance, 2 an
+    // accessor pair (slot 0 the getter, slot 1 the setter).
+    int32_t objectClass = 0;
 };
 
 // A plain script object of `count` slots of kind `kind`: the head of the free list (its

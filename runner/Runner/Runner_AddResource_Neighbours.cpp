@@ -11,10 +11,3 @@
 #include <cstring>
 #include <vector>
 
-// ---- Script object model ---------------------------------------------------------------------
-
-bool JS_IsCallableObject(const RValue*) {
-    return false;
-}
-
-void JS_CallValue(CInstance*, RValue*, RValue*, int, RValue*) {}

@@ -4,8 +4,7 @@
 // dropped when the owners' modules are joined, and the callers then include theirs:
 // - write_png_file, Surface_Exists, Surface_ReadToBitmap: the surface and screen-capture
 //   module;
-// - Room_FindByName: the room module;
-// - JS_IsCallableObject, JS_CallValue: the script object model.
+// - Room_FindByName: the room module.
 #pragma once
 
 #include "Code/Code_Value.h"
@@ -21,10 +20,3 @@ class TBitmap;
 #include "Graphics/Graphics_Screen.h"
 #include "Graphics/Graphics_Surface.h"
 #include "Room/Room_Table.h"
-
-// ---- Script object model ---------------------------------------------------------------------
-
-// Whether the value is an object that can be called (never, without the object model).
-bool JS_IsCallableObject(const RValue* value);
-// Calls the callable object `function` with `argc` arguments, `self` as this, into *result.
-void JS_CallValue(CInstance* self, RValue* result, RValue* function, int argc, RValue* args);

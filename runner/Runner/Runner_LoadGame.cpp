@@ -2,6 +2,7 @@
 
 #include "Background/Background_Main.h"
 #include "Base/Common.h"
+#include "Javascript/JS_Date.h"
 #include "Code/Code_Console.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Linux/Linux_Main.h"
@@ -294,6 +295,7 @@ bool Game_PrepareResources() {
 
 bool PrepareGame() {
     std::srand(2101988);
+    JS_RandomSeed(2101988);
     if (!LoadGameData()) {
         Console_Main->Output("Failed to load the game\n");
         return false;

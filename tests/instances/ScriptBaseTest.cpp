@@ -4,6 +4,7 @@
 
 #include "Code/Code_Neighbours.h"
 #include "Code/Code_Variable.h"
+#include "Javascript/JS_Object.h"
 #include "Object/Object_ScriptBase.h"
 #include "Variable/Variable_List.h"
 
@@ -130,6 +131,8 @@ TEST_F(ScriptBase, SettersStoreByKindAndRespectExtensible) {
     o->AddReal("int", 2.5, 0);
     EXPECT_EQ(value("int").val, 2.5);
     EXPECT_TRUE(o->IsExtensible());
+    // Properties are found through the object's own lookup routine.
+    o->AddPointer("[[GetOwnProperty]]", reinterpret_cast<void*>(JS_DefaultGetOwnProperty), 0);
     o->AddBool("[[Extensible]]", false, 0);
     EXPECT_FALSE(o->IsExtensible());
     int32_t count = o->properties->count;

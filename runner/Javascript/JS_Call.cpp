@@ -1,0 +1,198 @@
+#include "Javascript/JS_Call.h"
+
+#include "Code/Code_Main.h"
+#include "Code/Code_Variable.h"
+#include "Code/VM_Exec.h"
+#include "Debug/Debug_Profiler.h"
+#include "Javascript/JS_Object.h"
+#include "Object/Object_ScriptBase.h"
+#include "Runner/Runner_GameData.h"
+#include "Script/Script_Class.h"
+#include "Variable/Variable_List.h"
+
+#include <algorithm>
+#include <cmath>
+
+class CInstance;
+
+namespace {
+
+// The pointer of an own internal property of kind VALUE_PTR, or null (a property of any
+// other kind counts as absent).
+void* OwnPointer(QFObjectBase* object, const char* name) {
+    if (object == nullptr || object->properties == nullptr) return nullptr;
+    RVariable* entry = object->properties->Find(name);
+    if (entry == nullptr || entry->value.Kind() != VALUE_PTR) return nullptr;
+    return entry->value.ptr;
+}
+
+bool HasOwnPointer(QFObjectBase* object, const char* name) {
+    if (object == nullptr || object->properties == nullptr) return false;
+    RVariable* entry = object->properties->Find(name);
+    return entry != nullptr && entry->value.Kind() == VALUE_PTR;
+}
+
+// The function's closure scope ("[[Scope]]" as an object), or null.
+QFObjectBase* ClosureOf(QFObjectBase* function) {
+    RVariable* entry =
+        function->properties != nullptr ? function->properties->Find("[[Scope]]") : nullptr;
+    if (entry == nullptr || entry->value.Kind() != VALUE_OBJECT) return nullptr;
+    return entry->value.pObj;
+}
+
+// Runs a script function's code block in a new scope object under its closure.
+void RunScript(QFObjectBase* function, CScript* script, QFObjectBase* thisObject, RValue* result,
+               int argc, RValue* args) {
+    QFObjectBase* scope = JS_NewScope(Variable_LocalSlots);
+    scope->outerScope = ClosureOf(function);
+    QFObjectBase* arguments = JS_CreateArguments(function, argc, args, false);
+    CCode* code = script->code;
+    if (code == nullptr) return;
+    const bool profiled = Profiler_Active;
+    if (profiled) Profiler::Begin(kProfileCode, static_cast<uint32_t>(code->index));
+    // A non-null argument array, even for no arguments, so that the run does not take the
+    // running script's arguments as its own.
+    RValue none = RValue_Undefined();
+    auto* self = reinterpret_cast<CInstance*>(thisObject);
+    VM_ExecCode(code, self, self, result, scope, argc, argc > 0 ? args : &none, 0, arguments);
+    if (profiled && Profiler_Active) Profiler::End();
+}
+
+// The accessor function in slot `half` of a pair value, or null.
+QFObjectBase* PairFunction(const RValue* pair, int32_t half) {
+    if (!JS_IsAccessorValue(pair)) return nullptr;
+    QFObjectBase* p = pair->pObj;
+    if (p->slotCount <= half) return nullptr;
+    const RValue& f = p->slots[half];
+    if (f.Kind() != VALUE_ACCESSOR || f.pObj == nullptr) return nullptr;
+    return f.pObj;
+}
+
+} // namespace
+
+QFObjectBase* JS_NewScope(int32_t localCount) {
+    QFObjectBase* scope = QFObjectBase_Alloc(std::max<int32_t>(localCount, 1), VALUE_UNSET);
+    scope->outerScope = nullptr;
+    return scope;
+}
+
+int JS_CallFunction(QFObjectBase* thisObject, RValue* result, QFObjectBase* function, int argc,
+                    RValue* args) {
+    if (argc < 0) argc = 0;
+    if (function != nullptr) {
+        if (HasOwnPointer(function, "[[Call_Script]]")) {
+            auto* script = static_cast<CScript*>(OwnPointer(function, "[[Call_Script]]"));
+            if (script != nullptr) RunScript(function, script, thisObject, result, argc, args);
+        } else if (HasOwnPointer(function, "[[Call_Cpp]]")) {
+            auto routine = reinterpret_cast<JS_NativeRoutine>(OwnPointer(function, "[[Call_Cpp]]"));
+            auto* self = reinterpret_cast<CInstance*>(thisObject);
+            if (routine != nullptr) routine(*result, self, self, argc, args);
+        }
+    }
+    return VM_ExceptionPending ? JS_CALL_THROWN : JS_CALL_DONE;
+}
+
+int JS_CallValue(QFObjectBase* thisObject, RValue* result, const RValue* function, int argc,
+                 RValue* args) {
+    if (function->Kind() != VALUE_OBJECT) return JS_CALL_NOT_CALLABLE;
+    return JS_CallFunction(thisObject, result, function->pObj, argc, args);
+}
+
+void JS_CallGetter(QFObjectBase* thisObject, RValue* result, const RValue* pair) {
+    if (!JS_IsAccessorValue(pair)) return;
+    QFObjectBase* getter = PairFunction(pair, 0);
+    if (getter == nullptr) {
+        *result = RValue_Undefined();
+        return;
+    }
+    auto* self = reinterpret_cast<CInstance*>(thisObject);
+    if (HasOwnPointer(getter, "[[Call_Script]]")) {
+        auto* script = static_cast<CScript*>(OwnPointer(getter, "[[Call_Script]]"));
+        if (script != nullptr) RunScript(getter, script, thisObject, result, 0, nullptr);
+    } else if (HasOwnPointer(getter, "[[Call_Cpp]]")) {
+        auto routine = reinterpret_cast<JS_NativeRoutine>(OwnPointer(getter, "[[Call_Cpp]]"));
+        if (routine != nullptr) routine(*result, self, self, 0, nullptr);
+    } else if (HasOwnPointer(getter, "[[Call_Cpp_Builtin]]")) {
+        auto routine =
+            reinterpret_cast<TGetVarRoutine>(OwnPointer(getter, "[[Call_Cpp_Builtin]]"));
+        if (routine != nullptr) routine(self, 0, result);
+    }
+}
+
+void JS_CallSetter(QFObjectBase* thisObject, const RValue* value, const RValue* pair) {
+    if (!JS_IsAccessorValue(pair)) return;
+    QFObjectBase* setter = PairFunction(pair, 1);
+    if (setter == nullptr) return;
+    auto* self = reinterpret_cast<CInstance*>(thisObject);
+    RValue argument = *value; // borrowed for the call: the callee copies what it keeps
+    RValue dropped = RValue_Undefined();
+    if (HasOwnPointer(setter, "[[Call_Script]]")) {
+        auto* script = static_cast<CScript*>(OwnPointer(setter, "[[Call_Script]]"));
+        if (script != nullptr) RunScript(setter, script, thisObject, &dropped, 1, &argument);
+    } else if (HasOwnPointer(setter, "[[Call_Cpp]]")) {
+        auto routine = reinterpret_cast<JS_NativeRoutine>(OwnPointer(setter, "[[Call_Cpp]]"));
+        if (routine != nullptr) routine(dropped, self, self, 1, &argument);
+    } else if (HasOwnPointer(setter, "[[Call_Cpp_Builtin]]")) {
+        auto routine =
+            reinterpret_cast<TSetVarRoutine>(OwnPointer(setter, "[[Call_Cpp_Builtin]]"));
+        if (routine != nullptr) routine(self, 0, &argument);
+    }
+    RValue_Release(dropped);
+}
+
+QFObjectBase* JS_CreateArguments(QFObjectBase* function, int argc, const RValue* args,
+                                 bool strict) {
+    if (argc < 0) argc = 0;
+    QFObjectBase* arguments = JS_NewObjectRaw();
+    arguments->AddBool("[[Extensible]]", true, 0);
+    arguments->AddPointer("[[GetOwnProperty]]",
+                          reinterpret_cast<void*>(JS_ArgumentsGetOwnProperty), 0);
+    arguments->AddString("[[Class]]", "Arguments", 0);
+    arguments->AddInt("length", argc, JS_ATTRIBUTES_BUILTIN);
+
+    double declared = 0;
+    if (function != nullptr) {
+        RValue length;
+        if (JS_GetProperty(function, &length, "length") == VALUE_REAL) declared = length.val;
+        else if (length.Kind() == VALUE_INT32) declared = length.v32;
+        RValue_Release(length);
+    }
+    int32_t count = argc;
+    // A declared count beyond any real call is not a reason to make a huge object.
+    if (std::isfinite(declared) && declared > argc && declared < 65536)
+        count = static_cast<int32_t>(declared);
+    QFObjectBase* elements = QFObjectBase_Alloc(count, VALUE_UNDEFINED);
+    for (int32_t i = argc - 1; i >= 0; --i) {
+        RValue_CopyConstruct(&elements->slots[i], &args[i]);
+        elements->slots[i].flags = JS_ATTRIBUTES_ASSIGNED;
+    }
+    RValue& slot = arguments->slots[1];
+    RValue_Release(slot);
+    slot = RValue_OfKind(VALUE_OBJECT);
+    slot.pObj = elements;
+    if (!strict && function != nullptr) {
+        RValue callee = RValue_OfKind(VALUE_OBJECT);
+        callee.pObj = function;
+        callee.flags = JS_ATTRIBUTES_BUILTIN;
+        JS_DefineOwnProperty(arguments, "callee", &callee, false);
+    }
+    return arguments;
+}
+
+void JS_ArgumentsGetOwnProperty(QFObjectBase* object, RValue* result, const char* name) {
+    bool digits = true;
+    for (const char* p = name; *p != '\0'; ++p)
+        if (*p < '0' || *p > '9') digits = false;
+    if (digits && object->slotCount >= 2 && object->slots[1].Kind() == VALUE_OBJECT &&
+        object->slots[1].pObj != nullptr) {
+        QFObjectBase* elements = object->slots[1].pObj;
+        int64_t index = 0;
+        for (const char* p = name; *p != '\0' && index < INT32_MAX; ++p)
+            index = index * 10 + (*p - '0');
+        if (index < elements->slotCount) {
+            RValue_CopyConstruct(result, &elements->slots[index]);
+            return;
+        }
+    }
+    JS_DefaultGetOwnProperty(object, result, name);
+}

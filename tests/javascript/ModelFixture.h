@@ -1,0 +1,46 @@
+// Games with the script object model switched on (header info flag 0x8000), built with
+// qfpack from assembly text and loaded through the loader's two passes, with the hooks and a
+// few recording built-ins registered; and helpers that make script objects from C++.
+#pragma once
+
+#include "interpreter/VMTestSupport.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class QFObjectBase;
+
+// A string value of the text (the caller releases it).
+RValue Str(const char* text);
+// The text of a string value ("" for others).
+std::string Text(const RValue& v);
+// An object value.
+RValue Obj(QFObjectBase* object);
+
+class ModelGameTest : public VMGameTest {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Builds and loads the game (model on). In an entry's text, `{name}` stands for the byte
+    // offset of the instruction under the label `@name:` (the positions that "@@try_hook@@"
+    // takes).
+    void LoadModel(const std::vector<AsmEntry>& entries, const std::vector<AsmScript>& scripts = {});
+    // A script function object for script `name` ("[[Call_Script]]", "length").
+    QFObjectBase* ScriptFunction(const std::string& name, double length);
+
+  public:
+    // What the recording built-ins saw: "show" prints its argument's text on a line of
+    // `shown`; "show_arguments" shows the running code's argument count and first argument
+    // there; "capture" keeps the running call's scope (locals) and arguments object.
+    static std::string shown;
+    static QFObjectBase* capturedScope;
+    static QFObjectBase* capturedArguments;
+    // The function that "call_native" calls from native code, and the status it got.
+    static QFObjectBase* nativeTarget;
+    static int nativeStatus;
+};
+
+// Replaces `{label}` by the byte offset of `@label:` in assembly text.
+std::string ResolveLabelOffsets(const std::string& text);
