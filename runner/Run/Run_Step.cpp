@@ -14,6 +14,7 @@
 #include "Graphics_API/Window_Operations.h"
 #include "IO/IO_Input.h"
 #include "Networking/Async_Request.h"
+#include "Networking/Net_Main.h"
 #include "Object/Object_Class.h"
 #include "Object/Object_Event.h"
 #include "Object/Object_Instance.h"
@@ -118,7 +119,7 @@ void Run_Step() {
 
     HandleStep(1);
     if (Check()) return;
-    Network_ProcessSockets();
+    Net_Tick();
     Steam_ProcessCallbacks();
     if (Check()) return;
     if (found.anyTimeline) Run_TimelineStep();
