@@ -661,6 +661,65 @@ TEST_F(Network, NonBlockingConnectReportsItsResultAsAnEvent) {
     }
 }
 
+// Destroys the socket an event names, the way a script may in its networking event.
+void DestroyNamedSocket(int32_t eventType) {
+    RecordEvent(eventType);
+    if (eventType == NET_EVENT_DATA) Real("network_destroy", {R(std::stod(g_events.back().map.at("id")))});
+}
+
+TEST_F(Network, ASocketDestroyedInItsOwnEventStopsBeingRead) {
+    Pair p = Connect();
+    int32_t buffer = BufferOf("one");
+    Real("network_send_packet", {R(p.accepted), R(buffer), R(3)});
+    Real("network_send_packet", {R(p.accepted), R(buffer), R(3)});
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Net_SetEventDispatch(DestroyNamedSocket);
+    g_events.clear();
+    Net_Tick();
+    Net_Tick();
+    Net_SetEventDispatch(RecordEvent);
+    EXPECT_EQ(CountOf(NET_EVENT_DATA), 1u);
+    EXPECT_EQ(Net_Slot(p.client), nullptr);
+    // The server sees the client leave.
+    ASSERT_TRUE(TickUntil([] { return CountOf(NET_EVENT_DISCONNECT) == 1; }));
+    Buffer_Delete(buffer);
+}
+
+TEST_F(Network, ANonBlockingConnectNeverAcceptedFailsAfterTheConnectTimeout) {
+    // A listener that never accepts, with its queue filled: later connects stay unanswered.
+    net::SocketHandle listener = net::Socket_Open(net::SocketKind::Tcp);
+    ASSERT_EQ(net::Socket_Bind(listener, net::Endpoint{kLoopback, 0}), 0);
+    ASSERT_EQ(net::Socket_Listen(listener, 0), 0);
+    int32_t port = LocalPort(listener);
+    std::vector<net::SocketHandle> fillers;
+    for (int i = 0; i < 4; ++i) {
+        net::SocketHandle h = net::Socket_Open(net::SocketKind::Tcp);
+        net::Socket_SetNonBlocking(h, true);
+        net::Socket_Connect(h, net::Endpoint{kLoopback, port});
+        fillers.push_back(h);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Real("network_set_config", {R(1), R(1)});
+    Real("network_set_config", {R(0), R(2000)});
+    int32_t client = static_cast<int32_t>(Real("network_create_socket", {R(0)}));
+    ASSERT_EQ(Real("network_connect_raw", {R(client), S("127.0.0.1"), R(port)}), 0);
+    Net_Tick();
+    bool stillConnecting = CountOf(NET_EVENT_CONNECT_RESULT) == 0;
+    if (stillConnecting) {
+        g_clock += 2000000;
+        Net_Tick();
+        EXPECT_EQ(CountOf(NET_EVENT_CONNECT_RESULT), 0u);
+        g_clock += 1;
+        Net_Tick();
+        EXPECT_EQ(CountOf(NET_EVENT_CONNECT_RESULT), 1u);
+        EXPECT_EQ(g_events.back().map.at("succeeded"), "0");
+        EXPECT_EQ(Net_SlotSocket(client)->handle, net::kNoSocket);
+    }
+    for (net::SocketHandle h : fillers) net::Socket_Close(h);
+    net::Socket_Close(listener);
+    if (!stillConnecting) GTEST_SKIP() << "this system answered a connect to a full queue";
+}
+
 TEST_F(Network, MisuseIsReportedAndLeavesTheDefaultResult) {
     struct Case {
         const char* name;
