@@ -8,6 +8,7 @@
 #include "Code/Code_Function.h"
 #include "Code/Code_Value.h"
 #include "Function/Function_Network.h"
+#include "Linux/Linux_CommandLine.h"
 #include "Networking/Async_Request.h"
 #include "Networking/Net_Main.h"
 #include "Networking/Net_Reliable.h"
@@ -718,6 +719,23 @@ TEST_F(Network, ANonBlockingConnectNeverAcceptedFailsAfterTheConnectTimeout) {
     for (net::SocketHandle h : fillers) net::Socket_Close(h);
     net::Socket_Close(listener);
     if (!stillConnecting) GTEST_SKIP() << "this system answered a connect to a full queue";
+}
+
+TEST_F(Network, TheDumpFlagShowsSentAndReceivedPackets) {
+    Pair p = Connect();
+    bool saved = Runner_Options.networkDebug;
+    Runner_Options.networkDebug = true;
+    CaptureOutput out;
+    int32_t buffer = BufferOf("ok");
+    Real("network_send_packet", {R(p.client), R(buffer), R(2)});
+    bool arrived = TickUntil([] { return CountOf(NET_EVENT_DATA) == 1; });
+    Runner_Options.networkDebug = saved;
+    ASSERT_TRUE(arrived);
+    EXPECT_NE(out.Text().find("WRI : 00000000 ::  6f 6b\t o k\n"), std::string::npos) << out.Text();
+    EXPECT_NE(out.Text().find("RCV : 00000000 ::  de c0 ad de 0c 00 00 00 02 00 00 00 6f 6b\t"),
+              std::string::npos)
+        << out.Text();
+    Buffer_Delete(buffer);
 }
 
 TEST_F(Network, MisuseIsReportedAndLeavesTheDefaultResult) {
