@@ -28,14 +28,22 @@ int32_t ErrorNumber(int error) {
         int32_t number;
     };
     static const Pair kPairs[] = {
-        {EINTR, kSocketInterrupted},       {EBADF, kSocketBadHandle},
-        {EACCES, kSocketAccess},           {EFAULT, kSocketFault},
-        {EINVAL, kSocketInvalid},          {EMFILE, kSocketTooManyFiles},
-        {EWOULDBLOCK, kSocketWouldBlock},  {EINPROGRESS, kSocketWouldBlock},
-        {EALREADY, kSocketAlready},        {ENOTSOCK, kSocketNotSocket},
-        {EDESTADDRREQ, kSocketNoDestination}, {EPROTOTYPE, kSocketWrongProtocolType},
-        {EPROTONOSUPPORT, kSocketNoProtocol}, {EOPNOTSUPP, kSocketNotSupported},
-        {ETIMEDOUT, kSocketTimedOut},      {ECONNREFUSED, kSocketRefused},
+        {EINTR, kSocketInterrupted},
+        {EBADF, kSocketBadHandle},
+        {EACCES, kSocketAccess},
+        {EFAULT, kSocketFault},
+        {EINVAL, kSocketInvalid},
+        {EMFILE, kSocketTooManyFiles},
+        {EWOULDBLOCK, kSocketWouldBlock},
+        {EINPROGRESS, kSocketWouldBlock},
+        {EALREADY, kSocketAlready},
+        {ENOTSOCK, kSocketNotSocket},
+        {EDESTADDRREQ, kSocketNoDestination},
+        {EPROTOTYPE, kSocketWrongProtocolType},
+        {EPROTONOSUPPORT, kSocketNoProtocol},
+        {EOPNOTSUPP, kSocketNotSupported},
+        {ETIMEDOUT, kSocketTimedOut},
+        {ECONNREFUSED, kSocketRefused},
     };
     for (const Pair& p : kPairs)
         if (p.error == error) return p.number;
@@ -190,7 +198,8 @@ int32_t Socket_Wait(SocketHandle handle, bool read, bool write, int32_t millisec
 int32_t Socket_PollReadable(const SocketHandle* handles, bool* readable, int32_t count,
                             int32_t milliseconds) {
     std::vector<pollfd> entries(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) entries[i] = pollfd{handles[i], POLLIN, 0};
+    for (int32_t i = 0; i < count; ++i)
+        entries[i] = pollfd{handles[i], POLLIN, 0};
     int n = poll(entries.data(), entries.size(), milliseconds < 0 ? 0 : milliseconds);
     for (int32_t i = 0; i < count; ++i)
         readable[i] = n > 0 && (entries[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0;

@@ -33,8 +33,10 @@ void NetFlushDead() {
     sockets.swap(g_netDeadSockets);
     std::vector<qfServer*> servers;
     servers.swap(g_netDeadServers);
-    for (qfSocket* s : sockets) delete s;
-    for (qfServer* s : servers) delete s;
+    for (qfSocket* s : sockets)
+        delete s;
+    for (qfServer* s : servers)
+        delete s;
 }
 
 // Marks the network busy while it lives.
@@ -203,7 +205,8 @@ void Net_Tick() {
 }
 
 void Net_CloseAll() {
-    for (int32_t i = 0; i < kNetSlotCount; ++i) Net_DestroySocket(i);
+    for (int32_t i = 0; i < kNetSlotCount; ++i)
+        Net_DestroySocket(i);
     Rely_Reset();
 }
 

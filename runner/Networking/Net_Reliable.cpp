@@ -44,7 +44,8 @@ uint32_t g_relySequence = 1;
 std::list<RelyPending> g_relyPending;
 std::vector<std::unique_ptr<RelyPeer>> g_relyPeers;
 
-int32_t RelySendRaw(int32_t slot, const char* host, int32_t port, const std::vector<uint8_t>& bytes) {
+int32_t RelySendRaw(int32_t slot, const char* host, int32_t port,
+                    const std::vector<uint8_t>& bytes) {
     qfSocket* socket = Net_SlotSocket(slot);
     if (socket == nullptr) return -1;
     return socket->SendDatagram(host, port, bytes.data(), static_cast<int32_t>(bytes.size()),
@@ -53,15 +54,17 @@ int32_t RelySendRaw(int32_t slot, const char* host, int32_t port, const std::vec
 
 // Builds, sends and keeps for resending one datagram of a type; returns the send result.
 int32_t RelySendTyped(int32_t slot, const char* host, int32_t port, uint8_t type,
-                  const uint8_t* payload, int32_t size) {
+                      const uint8_t* payload, int32_t size) {
     uint32_t sequence = g_relySequence++;
     std::vector<uint8_t> datagram(static_cast<size_t>(size) + kRelyHeaderSize, 0);
     datagram[4] = type;
     Net_PutU32(datagram.data() + 8, sequence);
-    if (size > 0) std::memcpy(datagram.data() + kRelyHeaderSize, payload, static_cast<size_t>(size));
+    if (size > 0)
+        std::memcpy(datagram.data() + kRelyHeaderSize, payload, static_cast<size_t>(size));
     Net_PutU32(datagram.data(), CRC_Calc_Buffer(datagram.data() + 4, datagram.size() - 4));
     int32_t result = RelySendRaw(slot, host, port, datagram);
-    g_relyPending.push_back(RelyPending{sequence, std::move(datagram), host, port, slot, Net_Now()});
+    g_relyPending.push_back(
+        RelyPending{sequence, std::move(datagram), host, port, slot, Net_Now()});
     return result;
 }
 
@@ -82,7 +85,7 @@ void RelyFlushAcks(RelyPeer& peer) {
     for (int32_t k = 0, i = peer.readIndex; k < waiting; ++k, i = (i + 1) % kRelyRingSize)
         Net_PutU32(numbers.data() + 4 * k, peer.ring[i]);
     RelySendTyped(peer.slot, peer.address.c_str(), peer.port, RELY_ACK, numbers.data(),
-              static_cast<int32_t>(numbers.size()));
+                  static_cast<int32_t>(numbers.size()));
     peer.readIndex = peer.writeIndex;
     peer.lastFlush = Net_Now();
 }
@@ -133,15 +136,14 @@ int32_t Rely_Send(int32_t slot, const char* host, int32_t port, int32_t buffer, 
 
 bool Rely_Receive(int32_t slot, const uint8_t* datagram, int32_t length, const char* address,
                   int32_t port, int32_t* offset) {
-    if (length < kRelyPlainOffset ||
-        (length < kRelyHeaderSize && datagram[4] != RELY_PLAIN)) {
+    if (length < kRelyPlainOffset || (length < kRelyHeaderSize && datagram[4] != RELY_PLAIN)) {
         Console_Main->Output("RELY: short packet (%d bytes) from %s:%d, discarding!\n", length,
                              address, port);
         return false;
     }
     if (CRC_Calc_Buffer(datagram + 4, static_cast<size_t>(length - 4)) != Net_GetU32(datagram)) {
-        Console_Main->Output("RELY: crc on incoming packet from %s:%d does not match, discarding!\n",
-                             address, port);
+        Console_Main->Output(
+            "RELY: crc on incoming packet from %s:%d does not match, discarding!\n", address, port);
         return false;
     }
     uint32_t number = Net_GetU32(datagram + 8);

@@ -7,9 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 // ---- SocketSet ------------------------------------------------------------------------------
 
@@ -76,7 +74,8 @@ int32_t qfServer::Start(int32_t serverType, int32_t port, int32_t maximum) {
         }
     }
     net::Endpoint local;
-    socket->port = port == 0 && net::Socket_LocalEndpoint(socket->handle, &local) ? local.port : port;
+    socket->port =
+        port == 0 && net::Socket_LocalEndpoint(socket->handle, &local) ? local.port : port;
     mainSocket = socket;
     master.Add(socket);
     return 0;
@@ -104,11 +103,12 @@ bool qfServer::RemoveClient(qfSocket* socket) {
 void qfServer::PollTCP() {
     std::vector<qfSocket*> sockets = master.Sockets();
     std::vector<net::SocketHandle> handles;
-    for (qfSocket* s : sockets) handles.push_back(s->handle);
+    for (qfSocket* s : sockets)
+        handles.push_back(s->handle);
     std::vector<char> marks(sockets.size(), 0);
     auto* readable = reinterpret_cast<bool*>(marks.data());
-    int32_t ready = net::Socket_PollReadable(handles.data(), readable,
-                                             static_cast<int32_t>(handles.size()), 0);
+    int32_t ready =
+        net::Socket_PollReadable(handles.data(), readable, static_cast<int32_t>(handles.size()), 0);
     if (ready == 0) return;
     if (ready < 0) Socket_ReportError();
     for (size_t i = 0; i < sockets.size(); ++i) {

@@ -120,7 +120,8 @@ void Net_HexDump(const uint8_t* bytes, int32_t count) {
     for (int32_t row = 0; row < count; row += 16) {
         int32_t n = std::min(16, count - row);
         Console_Main->Output("%08x :: ", static_cast<unsigned>(row));
-        for (int32_t i = 0; i < n; ++i) Console_Main->Output(" %02x", bytes[row + i]);
+        for (int32_t i = 0; i < n; ++i)
+            Console_Main->Output(" %02x", bytes[row + i]);
         Console_Main->Output("\t");
         for (int32_t i = 0; i < n; ++i) {
             int c = bytes[row + i];
@@ -150,7 +151,8 @@ void qfSocket::AllocReceiveBuffer(int32_t size) {
 
 void qfSocket::Grow(int32_t capacity) {
     capacity = std::min(capacity, kNetMaxPacketBytes);
-    if (capacity > static_cast<int32_t>(receive.size())) receive.resize(static_cast<size_t>(capacity));
+    if (capacity > static_cast<int32_t>(receive.size()))
+        receive.resize(static_cast<size_t>(capacity));
 }
 
 net::SocketHandle qfSocket::OpenHandle() {
@@ -276,7 +278,7 @@ qfSocket::HeaderRead qfSocket::ReadPacketHeader() {
         length = int64_t(announced) + kNetPacketHeaderSize;
     else if (first == kNetDebuggerMagic && second == kNetDebuggerHeaderWord)
         length = announced < uint32_t(kNetPacketHeaderSize) ? int64_t(INT32_MAX) + 1
-                                                             : int64_t(announced);
+                                                            : int64_t(announced);
     if (length > kNetMaxPacketBytes) {
         Console_Main->Output("Packet of %lld bytes is larger than %d, closing the connection\n",
                              static_cast<long long>(length), kNetMaxPacketBytes);
@@ -352,8 +354,7 @@ void qfSocket::ReadDatagrams() {
         if (doomed || handle == net::kNoSocket) return;
         int32_t pending = PendingBytes();
         if (pending == 0) return;
-        if (pending > static_cast<int32_t>(receive.size()))
-            receive.resize(receive.size() + 32768);
+        if (pending > static_cast<int32_t>(receive.size())) receive.resize(receive.size() + 32768);
         net::Endpoint from;
         int32_t n = net::Socket_RecvFrom(handle, receive.data(),
                                          static_cast<int32_t>(receive.size()), &from);

@@ -36,7 +36,8 @@ constexpr uint32_t kNetServerWord1 = 0x51464e53, kNetServerWord2 = 0x65727665;
 
 // Little-endian words of the wire formats.
 inline void Net_PutU32(uint8_t* at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 inline uint32_t Net_GetU32(const uint8_t* at) {
     return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
@@ -126,10 +127,10 @@ class qfSocket {
     int32_t port = 0;
     int32_t receiveTimeout = 120;
     int32_t sendTimeout = 120;
-    int32_t expected = 0;  // 0 none started, -1 unframed bytes, else header plus payload
-    int32_t collected = 0; // bytes of that packet in the receive buffer
+    int32_t expected = 0;       // 0 none started, -1 unframed bytes, else header plus payload
+    int32_t collected = 0;      // bytes of that packet in the receive buffer
     bool partialHeader = false; // the collected bytes are the start of a packet header
-    bool doomed = false; // destroyed while being read: deleted when the read has ended
+    bool doomed = false;        // destroyed while being read: deleted when the read has ended
 
   private:
     enum class HeaderRead { Nothing, Read, TooLarge };

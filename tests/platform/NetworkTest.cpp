@@ -205,9 +205,7 @@ class Network : public ::testing::Test {
             if (e.map.at("type") == Num(type)) found.push_back(e);
         return found;
     }
-    static std::string LastError() {
-        return Error_Last != nullptr ? Error_Last->text : "";
-    }
+    static std::string LastError() { return Error_Last != nullptr ? Error_Last->text : ""; }
 
     // A handshake server and a client connected to it; the client's slot at the server.
     struct Pair {
@@ -218,8 +216,7 @@ class Network : public ::testing::Test {
         p.server = static_cast<int32_t>(Real("network_create_server", {R(0), R(0), R(maxClients)}));
         EXPECT_GE(p.server, 0);
         p.client = static_cast<int32_t>(Real("network_create_socket", {R(0)}));
-        EXPECT_EQ(Real("network_connect",
-                       {R(p.client), S("127.0.0.1"), R(ServerPort(p.server))}),
+        EXPECT_EQ(Real("network_connect", {R(p.client), S("127.0.0.1"), R(ServerPort(p.server))}),
                   0);
         std::vector<NetEvent> connects = OfType(NET_EVENT_CONNECT);
         EXPECT_FALSE(connects.empty());
@@ -281,7 +278,8 @@ TEST_F(Network, AFullServerSendsTheRefusalAndTakesClientsAgainOnceOneLeaves) {
     {
         RawPeer second(port);
         bool ended = false;
-        ASSERT_TRUE(TickUntil([&] { return out.Text().find("Client Refused") != std::string::npos; }));
+        ASSERT_TRUE(
+            TickUntil([&] { return out.Text().find("Client Refused") != std::string::npos; }));
         EXPECT_EQ(second.Read(100, &ended), std::string(kNetRefusal, kNetRefusalSize));
         EXPECT_TRUE(ended);
     }
@@ -302,7 +300,8 @@ TEST_F(Network, AClientThatAnswersTheGreetingWronglyIsDroppedWithoutEvents) {
     ASSERT_TRUE(TickUntil([&] { return Net_Slot(server)->server->clientCount == 1; }));
     EXPECT_EQ(peer.Read(kNetGreetingSize), std::string(kNetGreeting, kNetGreetingSize));
     peer.Send(std::string(16, 'x'));
-    ASSERT_TRUE(TickUntil([&] { return out.Text().find("ERROR: login failed\n") != std::string::npos; }));
+    ASSERT_TRUE(
+        TickUntil([&] { return out.Text().find("ERROR: login failed\n") != std::string::npos; }));
     bool ended = false;
     peer.Read(1, &ended);
     EXPECT_TRUE(ended);
@@ -340,7 +339,8 @@ TEST_F(Network, StreamsAreCutIntoPacketsWhateverPiecesTheyArriveIn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         g_events.clear();
-        int32_t server = static_cast<int32_t>(Real("network_create_server_raw", {R(0), R(0), R(4)}));
+        int32_t server =
+            static_cast<int32_t>(Real("network_create_server_raw", {R(0), R(0), R(4)}));
         RawPeer peer(ServerPort(server));
         ASSERT_TRUE(TickUntil([] { return CountOf(NET_EVENT_CONNECT) == 1; }));
         for (size_t i = 0; i < c.pieces.size(); ++i) {
@@ -353,7 +353,8 @@ TEST_F(Network, StreamsAreCutIntoPacketsWhateverPiecesTheyArriveIn) {
         }
         TickUntil([&] { return CountOf(NET_EVENT_DATA) >= c.delivered.size(); });
         std::vector<std::string> got;
-        for (const NetEvent& e : OfType(NET_EVENT_DATA)) got.push_back(e.bytes);
+        for (const NetEvent& e : OfType(NET_EVENT_DATA))
+            got.push_back(e.bytes);
         EXPECT_EQ(got, c.delivered);
         Real("network_destroy", {R(server)});
     }
@@ -467,9 +468,8 @@ TEST_F(Network, ReliableDatagramsSurviveLossRepeatsAndCorruption) {
     // Repeated on the way: delivered once, the repeat reported.
     relay.Give(resent, receiverPort);
     relay.Give(resent, receiverPort);
-    ASSERT_TRUE(TickUntil([&] {
-        return out.Text().find("Already received packet") != std::string::npos;
-    }));
+    ASSERT_TRUE(
+        TickUntil([&] { return out.Text().find("Already received packet") != std::string::npos; }));
     ASSERT_EQ(CountOf(NET_EVENT_DATA), 1u);
     EXPECT_EQ(g_events.back().bytes, "lost once");
     EXPECT_EQ(g_events.back().map.at("id"), Num(receiver));
@@ -485,7 +485,8 @@ TEST_F(Network, ReliableDatagramsSurviveLossRepeatsAndCorruption) {
     std::string bad = datagram;
     bad[15] ^= 0x20;
     relay.Give(bad, receiverPort);
-    ASSERT_TRUE(TickUntil([&] { return out.Text().find("does not match, discarding!") != std::string::npos; }));
+    ASSERT_TRUE(TickUntil(
+        [&] { return out.Text().find("does not match, discarding!") != std::string::npos; }));
     EXPECT_EQ(CountOf(NET_EVENT_DATA), 0u);
     // The relay keeps the acknowledgements, so both datagrams stay unacknowledged and are
     // resent in turn, oldest first, one a frame; the receiver's acknowledgements reach the
@@ -524,7 +525,8 @@ bool RelyAccepts(const std::string& datagram, const char* address = "10.0.0.2") 
 TEST_F(Network, ReliableDuplicatesAreRememberedFor255NumbersAndAcknowledgedInBatches) {
     CaptureOutput out;
     // 254 numbers waiting are acknowledged at once, in one datagram kept for resending.
-    for (uint32_t n = 1; n <= 253; ++n) ASSERT_TRUE(RelyAccepts(RelyDatagram(1, n, "x"))) << n;
+    for (uint32_t n = 1; n <= 253; ++n)
+        ASSERT_TRUE(RelyAccepts(RelyDatagram(1, n, "x"))) << n;
     EXPECT_EQ(Rely_PendingCount(), 0);
     ASSERT_TRUE(RelyAccepts(RelyDatagram(1, 254, "x")));
     EXPECT_EQ(Rely_PendingCount(), 1);
@@ -608,7 +610,8 @@ TEST_F(Network, ServerClientLimitIsEnforcedWithItsMessages) {
     };
     const Case cases[] = {
         {1014, true, ""},
-        {1015, false, "Maximum number of clients for server must be less than 1014 on this platform"},
+        {1015, false,
+         "Maximum number of clients for server must be less than 1014 on this platform"},
         {0, false, "Maximum number of clients for server cannot be less than 1"},
     };
     for (const Case& c : cases) {
@@ -640,13 +643,12 @@ TEST_F(Network, NonBlockingConnectReportsItsResultAsAnEvent) {
     CaptureOutput out;
     EXPECT_EQ(Real("network_connect", {R(client), S("127.0.0.1"), R(port)}), 0);
     ASSERT_TRUE(TickUntil([] { return CountOf(NET_EVENT_CONNECT_RESULT) == 1; }));
-    EXPECT_EQ(OfType(NET_EVENT_CONNECT_RESULT)[0].map,
-              (Fields{{"type", "4"},
-                      {"socket", Num(client)},
-                      {"id", Num(client)},
-                      {"succeeded", "1"},
-                      {"ip", "127.0.0.1"},
-                      {"port", Num(port)}}));
+    EXPECT_EQ(OfType(NET_EVENT_CONNECT_RESULT)[0].map, (Fields{{"type", "4"},
+                                                               {"socket", Num(client)},
+                                                               {"id", Num(client)},
+                                                               {"succeeded", "1"},
+                                                               {"ip", "127.0.0.1"},
+                                                               {"port", Num(port)}}));
     EXPECT_EQ(CountOf(NET_EVENT_CONNECT), 1u);
 
     // A refused connect fails at once: with a negative result or a failure event, never as
@@ -665,7 +667,8 @@ TEST_F(Network, NonBlockingConnectReportsItsResultAsAnEvent) {
 // Destroys the socket an event names, the way a script may in its networking event.
 void DestroyNamedSocket(int32_t eventType) {
     RecordEvent(eventType);
-    if (eventType == NET_EVENT_DATA) Real("network_destroy", {R(std::stod(g_events.back().map.at("id")))});
+    if (eventType == NET_EVENT_DATA)
+        Real("network_destroy", {R(std::stod(g_events.back().map.at("id")))});
 }
 
 TEST_F(Network, ASocketDestroyedInItsOwnEventStopsBeingRead) {
@@ -716,7 +719,8 @@ TEST_F(Network, ANonBlockingConnectNeverAcceptedFailsAfterTheConnectTimeout) {
         EXPECT_EQ(g_events.back().map.at("succeeded"), "0");
         EXPECT_EQ(Net_SlotSocket(client)->handle, net::kNoSocket);
     }
-    for (net::SocketHandle h : fillers) net::Socket_Close(h);
+    for (net::SocketHandle h : fillers)
+        net::Socket_Close(h);
     net::Socket_Close(listener);
     if (!stillConnecting) GTEST_SKIP() << "this system answered a connect to a full queue";
 }
@@ -749,7 +753,8 @@ TEST_F(Network, MisuseIsReportedAndLeavesTheDefaultResult) {
     cases.push_back({"network_create_socket", {}, -1, "Illegal argument count"});
     cases.push_back({"network_create_socket", {S("tcp")}, -1, "Illegal argument type"});
     cases.push_back({"network_connect", {R(-1), S("localhost"), R(1)}, -1, "Illegal socket index"});
-    cases.push_back({"network_set_config", {R(9), R(0)}, -1, "network_set_config : unknown parameter"});
+    cases.push_back(
+        {"network_set_config", {R(9), R(0)}, -1, "network_set_config : unknown parameter"});
     cases.push_back({"network_send_packet", {R(0), R(999), R(4)}, -1, "Illegal Buffer ID"});
     int32_t socket = static_cast<int32_t>(Real("network_create_socket", {R(0)}));
     ASSERT_EQ(socket, 0);
@@ -771,10 +776,9 @@ TEST(NetworkDump, RowsShowOffsetsBytesAndOnlyLettersAndDigits) {
     const std::string bytes = std::string("Hi, there! 12345") + "\x01z";
     CaptureOutput out;
     Net_HexDump(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()));
-    EXPECT_EQ(out.Text(),
-              "00000000 ::  48 69 2c 20 74 68 65 72 65 21 20 31 32 33 34 35\t"
-              " H i . . t h e r e . . 1 2 3 4 5\n"
-              "00000010 ::  01 7a\t . z\n");
+    EXPECT_EQ(out.Text(), "00000000 ::  48 69 2c 20 74 68 65 72 65 21 20 31 32 33 34 35\t"
+                          " H i . . t h e r e . . 1 2 3 4 5\n"
+                          "00000010 ::  01 7a\t . z\n");
 }
 
 } // namespace

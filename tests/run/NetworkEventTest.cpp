@@ -26,7 +26,8 @@ std::string EventSummary(int32_t map) {
         String_MakeValue(&k, key);
         CDS_MapEntry* e = found->Find(&k);
         RValue_Release(k);
-        if (e != nullptr) summary += (summary.empty() ? "" : "/") + std::to_string(int(e->value.val));
+        if (e != nullptr)
+            summary += (summary.empty() ? "" : "/") + std::to_string(int(e->value.val));
     }
     return summary;
 }
@@ -37,8 +38,8 @@ TEST_F(RunTest, NetworkingEventsRunOnEveryInstanceOfTheObjectsThatHaveThem) {
         h.Write(std::to_string(self->id) + ":" + EventSummary(async_load));
     });
     game.objects = {Object("oListener", {{EVENT_OTHER, 68, net}}), Object("oOther", {})};
-    game.rooms = {RoomOf("r0", {Placed(0, 0, 0, 100001), Placed(1, 0, 0, 100002),
-                                Placed(0, 5, 5, 100003)})};
+    game.rooms = {
+        RoomOf("r0", {Placed(0, 0, 0, 100001), Placed(1, 0, 0, 100002), Placed(0, 5, 5, 100003)})};
     ASSERT_TRUE(h.Boot(game));
     TakeLog();
 
@@ -53,7 +54,8 @@ TEST_F(RunTest, NetworkingEventsRunOnEveryInstanceOfTheObjectsThatHaveThem) {
     std::vector<std::string> log;
     for (int frame = 0; frame < 200 && log.size() < 4; ++frame) {
         h.Step();
-        for (const std::string& line : TakeLog()) log.push_back(line);
+        for (const std::string& line : TakeLog())
+            log.push_back(line);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     EXPECT_EQ(log, (std::vector<std::string>{"100001:1", "100003:1", "100001:3/4", "100003:3/4"}));
