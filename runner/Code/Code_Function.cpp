@@ -21,6 +21,7 @@
 #include "Function/Function_Game.h"
 #include "Function/Function_Math.h"
 #include "Function/Function_Misc.h"
+#include "Function/Function_Network.h"
 #include "Function/Function_Particle.h"
 #include "Function/Function_Path.h"
 #include "Function/Function_Physics.h"
@@ -93,7 +94,7 @@ const BuiltinGroup kBuiltinGroups[] = {
     {"Physics..", {InitPhysicsFunctions}},
     {"Gamepad..", {InitGamepadFunctions}},
     {"Buffers..", {InitBufferFunctions, InitVertexFunctions}},
-    {"Networking..", {}},
+    {"Networking..", {InitNetworkFunctions}},
     {"Shaders..", {InitShaderFunctions, InitVertexFormatFunctions}},
     {"Quillfen..",
      {InitVirtualKeyFunctions, InitDeviceMouseFunctions_OlderNames, InitDeviceMouseFunctions,

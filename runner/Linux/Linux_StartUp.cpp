@@ -28,6 +28,7 @@
 #include "IO/IO_Input.h"
 #include "IO/IO_LoadSave.h"
 #include "IO/IO_Shell.h"
+#include "Networking/Net_Main.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Motion/Motion_Grid.h"
 #include "Object/Object_Class.h"
@@ -175,6 +176,7 @@ void Runner_EndSession() {
 }
 
 void Runner_Shutdown() {
+    Net_CloseAll();
     Highscore_SaveAtExit();
     Constant_FreeAll();
     Function_FreeAll();

@@ -15,7 +15,6 @@ bool Extension_CallInitFunctions() {
 bool Extension_CallFinalFunctions() {
     return true;
 }
-void Network_ProcessSockets() {}
 void Steam_ProcessCallbacks() {}
 bool Window_IsVisible() {
     return true;

@@ -13,9 +13,7 @@
 // loaded in this build: both succeed).
 bool Extension_CallInitFunctions();
 bool Extension_CallFinalFunctions();
-// Per-frame processing of the network sockets and the Steam callbacks (neither exists in
-// this build).
-void Network_ProcessSockets();
+// Per-frame processing of the Steam callbacks (Steam does not exist in this build).
 void Steam_ProcessCallbacks();
 // The window-visible flag that window_get_visible reads (the window counts as visible).
 bool Window_IsVisible();

@@ -15,6 +15,7 @@
 #include "Graphics_API/Window_Operations.h"
 #include "IO/IO_Input.h"
 #include "Networking/Async_Request.h"
+#include "Networking/Net_Main.h"
 #include "Object/Object_Class.h"
 #include "Object/Object_Event.h"
 #include "Object/Object_Instance.h"
@@ -138,7 +139,7 @@ bool UpdateStages(CRoom* room) {
     };
     step(1);
     if (Check()) return false;
-    Network_ProcessSockets();
+    Net_Tick();
     Steam_ProcessCallbacks();
     if (Check()) return false;
     if (found.anyTimeline) Run_TimelineStep();
