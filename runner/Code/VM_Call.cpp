@@ -16,6 +16,7 @@
 #include "Variable/Variable_External.h"
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 int32_t (*VM_WithBegin)(With_Record* record, CInstance** self, CInstance** other,
@@ -251,25 +252,29 @@ uint8_t* VM_CallScript(CScript* script, int argc, uint8_t* sp, VMFrame* frame, Q
         sp -= argShift;
     }
 
-    VMCallRecord record{};
-    record.pc = frame->pc;
-    record.argShift = argShift;
-    record.argCount = VM_ArgCount;
-    record.recordPosition = static_cast<int32_t>(BlockEnd(frame) - frame->callRecord);
-    record.self = frame->self;
-    record.other = frame->other;
-    record.argumentsObject = argumentsObject;
-    record.codeBuffer = frame->codeBuffer;
-    record.lineTable = frame->lineTable;
-    record.source = frame->source;
-    record.name = frame->name;
-    record.localsGiven = frame->localsGiven;
-    record.entryStart = frame->entryStart;
-    record.locals = frame->locals;
-    record.argValuesPosition =
-        static_cast<int32_t>(BlockEnd(frame) - reinterpret_cast<uint8_t*>(VM_ArgValues));
+    // The record is built where it lies: the arguments end on a value boundary, so it does.
     uint8_t* at = sp - VM_CALL_RECORD_SIZE;
-    VM_StoreRecord(at, record);
+    new (at) VMCallRecord{
+        .pc = frame->pc,
+        .argShift = argShift,
+        .argCount = VM_ArgCount,
+        .recordPosition = static_cast<int32_t>(BlockEnd(frame) - frame->callRecord),
+        .self = frame->self,
+        .other = frame->other,
+        .argumentsObject = argumentsObject,
+        .codeBuffer = frame->codeBuffer,
+        .lineTable = frame->lineTable,
+        .source = frame->source,
+        .name = frame->name,
+        .spare12 = nullptr,
+        .tryRecord = nullptr,
+        .localsGiven = frame->localsGiven,
+        .entryStart = frame->entryStart,
+        .locals = frame->locals,
+        .argValuesPosition =
+            static_cast<int32_t>(BlockEnd(frame) - reinterpret_cast<uint8_t*>(VM_ArgValues)),
+        .spare18 = 0,
+    };
     VM_ArgValues = reinterpret_cast<RValue*>(sp);
     VM_ArgCount = argc;
 

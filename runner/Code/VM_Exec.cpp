@@ -78,15 +78,24 @@ uint8_t* ExecBlockEnd(const VMFrame* frame) {
 
 // Releases the `count` values at `values` and leaves each undefined.
 void ReleaseArguments(RValue* values, int32_t count) {
-    for (int32_t i = 0; i < count; ++i)
-        RValue_Release(values[i]);
+    for (int32_t i = 0; i < count; ++i) {
+        RValue& value = values[i];
+        if (value.kind == VALUE_REAL) // its release step does nothing
+            RValue_SetReleased(value);
+        else
+            RValue_Release(value);
+    }
 }
 
 // Pops the topmost call record; the caller's state comes back. Returns the address just
 // above the callee's arguments, where the 16-byte slot that replaces them ends.
 uint8_t* PopRecord(VMFrame* frame) {
-    VMCallRecord record;
-    VM_LoadRecord(&record, frame->callRecord);
+    // Records lie on a value boundary (VM_CallScript and VM_ExecCode put them there), so the
+    // topmost is read in place.
+    const VMCallRecord& record = *reinterpret_cast<const VMCallRecord*>(frame->callRecord);
+    const int32_t argValuesPosition = record.argValuesPosition;
+    const int32_t argCount = record.argCount;
+    const int32_t argShift = record.argShift;
     --frame->callDepth;
     --VM_TotalDepth;
     if (Profiler_Active) Profiler::End();
@@ -111,9 +120,9 @@ uint8_t* PopRecord(VMFrame* frame) {
     RValue* calleeArgs = VM_ArgValues;
     int32_t calleeCount = VM_ArgCount;
     ReleaseArguments(calleeArgs, calleeCount);
-    VM_ArgValues = reinterpret_cast<RValue*>(ExecBlockEnd(frame) - record.argValuesPosition);
-    VM_ArgCount = record.argCount;
-    return reinterpret_cast<uint8_t*>(calleeArgs + calleeCount) + record.argShift;
+    VM_ArgValues = reinterpret_cast<RValue*>(ExecBlockEnd(frame) - argValuesPosition);
+    VM_ArgCount = argCount;
+    return reinterpret_cast<uint8_t*>(calleeArgs + calleeCount) + argShift;
 }
 
 // Releases the strings and values that one level of a run holds on the stack beneath the
@@ -222,6 +231,60 @@ bool PushSlotQuick(const QFObjectBase* object, const uint8_t* operand, uint8_t*&
     return true;
 }
 
+// The built-in variables argument0 .. argument15 by table index: the argument each names
+// and the getter it was registered with (the entry is taken as that argument only while it
+// still has that getter); rebuilt whenever the table's count changes.
+struct ArgumentVariable {
+    TGetVarRoutine getter = nullptr;
+    int8_t number = -1;
+};
+ArgumentVariable g_argumentVariables[BUILTIN_VARIABLE_CAPACITY];
+int32_t g_argumentVariablesCount = -1;
+
+void FindArgumentVariables() {
+    const int32_t count = BuiltinVariable_Count < BUILTIN_VARIABLE_CAPACITY
+                              ? BuiltinVariable_Count
+                              : BUILTIN_VARIABLE_CAPACITY;
+    for (int32_t i = 0; i < count; ++i) {
+        ArgumentVariable& entry = g_argumentVariables[i];
+        entry = ArgumentVariable{};
+        const char* name = BuiltinVariableTable[i].name;
+        if (name == nullptr || std::strncmp(name, "argument", 8) != 0) continue;
+        const char* digits = name + 8;
+        int number = -1;
+        if (digits[0] >= '0' && digits[0] <= '9' && digits[1] == '\0')
+            number = digits[0] - '0';
+        else if (digits[0] == '1' && digits[1] >= '0' && digits[1] <= '5' && digits[2] == '\0')
+            number = 10 + digits[1] - '0';
+        if (number < 0) continue;
+        entry.getter = BuiltinVariableTable[i].getter;
+        entry.number = static_cast<int8_t>(number);
+    }
+    g_argumentVariablesCount = BuiltinVariable_Count;
+}
+
+// Copies argument N of the running script onto the stack for a push of the built-in
+// variable argumentN when the argument is given and holds a real, a bool, an int64 or a
+// string (what its getter would copy); false, with nothing done, for everything else.
+bool PushArgumentQuick(const uint8_t* operand, uint8_t*& sp) {
+    const int32_t index = static_cast<int32_t>(VM_Read<uint32_t>(operand) & 0x0FFFFFFFu);
+    if (index >= BuiltinVariable_Count || index >= BUILTIN_VARIABLE_CAPACITY) return false;
+    if (g_argumentVariablesCount != BuiltinVariable_Count) FindArgumentVariables();
+    const ArgumentVariable& entry = g_argumentVariables[index];
+    if (entry.number < 0 || entry.number >= VM_ArgCount || VM_ArgValues == nullptr ||
+        entry.getter != BuiltinVariableTable[index].getter)
+        return false;
+    const RValue& value = VM_ArgValues[entry.number];
+    if (value.kind == VALUE_STRING) {
+        if (value.pRefString != nullptr) ++value.pRefString->refCount;
+    } else if (!IsPlainValueKind(value.kind)) {
+        return false;
+    }
+    sp -= sizeof(RValue);
+    std::memcpy(sp, &value, sizeof(RValue));
+    return true;
+}
+
 // Stores the value on top into a local slot for a pop with the scope in the word, no array
 // index and no attribute change, when the value and the slot's old value are of kinds that a
 // move covers (the reference the stack held passes to the slot). False with nothing done
@@ -238,7 +301,7 @@ bool PopLocalQuick(uint32_t word, const uint8_t* operand, QFObjectBase* locals, 
     RValue& target = locals->slots[slot];
     if (target.Kind() == VALUE_ARRAY) return false;
     Array_IndexError.failed = 0;
-    if (RValue_NeedsFree(target)) RValue_Free(&target);
+    if (RValue_NeedsFree(target) && target.kind != VALUE_REAL) RValue_Free(&target); // a real needs none
     target = value;
     sp += sizeof(RValue);
     return true;
@@ -329,8 +392,9 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
     const uint8_t* code = frame->codeBase;
     int32_t size = frame->codeSize;
     int32_t pc = frame->pc;
-    while (pc < size) {
-        if (pc < 0 || size - pc < 4) break; // no whole instruction there
+    // Ends at the code's end, or where no whole instruction lies (pc negative or too close
+    // to the end).
+    while (static_cast<uint64_t>(static_cast<uint32_t>(pc)) + 4 <= static_cast<uint64_t>(size)) {
         const uint8_t* at = code + pc;
         const uint32_t word = VM_Read<uint32_t>(at);
         const uint8_t* operand = at + 4;
@@ -358,6 +422,11 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
         case 0xC2: // push.g
             if (!PushSlotQuick((word >> 24) == 0xC1 ? frame->locals : Global_Object, operand, sp))
                 break;
+            pc += 8;
+            if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
+            continue;
+        case 0xC3: // push.b
+            if (!PushArgumentQuick(operand, sp)) break;
             pc += 8;
             if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
             continue;

@@ -57,8 +57,9 @@ int VM_TypeStackSize(int type);
 
 // What a bytecode call leaves on the value stack immediately below the callee's arguments.
 // Positions are measured in bytes back from the end (top) of the value-stack block, so that
-// they stay valid when the block grows at its low end. The record lies on the packed value
-// stack and is read and written through copies (VM_LoadRecord, VM_StoreRecord).
+// they stay valid when the block grows at its low end. The record lies on a value boundary
+// of the value stack: a call builds it and a return reads it in place; other readers take
+// copies (VM_LoadRecord, VM_StoreRecord).
 // A try handler of the script object model, owned by the call record it is set in; the
 // records of one call form a stack, newest first, and deleting one deletes those below it.
 struct VMTryRecord {
@@ -91,6 +92,8 @@ struct VMCallRecord {
     int32_t spare18;
 };
 constexpr int32_t VM_CALL_RECORD_SIZE = static_cast<int32_t>(sizeof(VMCallRecord));
+static_assert(VM_CALL_RECORD_SIZE % 16 == 0 && alignof(VMCallRecord) <= alignof(RValue),
+              "a call record keeps the values below it on a value boundary");
 
 void VM_LoadRecord(VMCallRecord* out, const uint8_t* at);
 void VM_StoreRecord(uint8_t* at, const VMCallRecord& record);

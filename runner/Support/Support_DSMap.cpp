@@ -4,6 +4,7 @@
 #include "Support/Support_DSLinks.h"
 #include "Support/Support_DSList.h"
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -13,17 +14,26 @@ namespace {
 
 const char kHexDigits[] = "0123456789ABCDEF";
 
-CDS_MapEntry* NewEntry(const RValue* key, const RValue* value) {
-    auto* entry = new CDS_MapEntry;
-    RValue_CopyConstruct(&entry->key, key);
-    RValue_CopyConstruct(&entry->value, value);
-    return entry;
+// A node and its entry share one allocation: one allocation per pair instead of two.
+struct NodeBlock {
+    CDS_MapNode node;
+    CDS_MapEntry entry;
+};
+static_assert(offsetof(NodeBlock, node) == 0, "a node's address is its block's");
+
+CDS_MapNode* NewNode(uint32_t hash, const RValue* key, const RValue* value) {
+    auto* block = new NodeBlock;
+    RValue_CopyConstruct(&block->entry.key, key);
+    RValue_CopyConstruct(&block->entry.value, value);
+    block->node = CDS_MapNode{nullptr, nullptr, hash, &block->entry, nullptr};
+    return &block->node;
 }
 
-void DeleteEntry(CDS_MapEntry* entry) {
-    RValue_Release(entry->key);
-    RValue_Release(entry->value);
-    delete entry;
+// Releases the entry's key and value, then frees the node with its entry.
+void DeleteNode(CDS_MapNode* node) {
+    RValue_Release(node->entry->key);
+    RValue_Release(node->entry->value);
+    delete reinterpret_cast<NodeBlock*>(node);
 }
 
 // The exact key rule of find-next and find-previous: the stored key's kind equals the
@@ -172,8 +182,8 @@ void CDS_MapIndex::Grow() {
 
 // --- Hash ------------------------------------------------------------------------------
 
-void Hash::Insert(uint32_t hash, CDS_MapEntry* entry) {
-    auto* node = new CDS_MapNode{nullptr, nullptr, hash, entry, nullptr};
+void Hash::Insert(uint32_t hash, const RValue* key, const RValue* value) {
+    CDS_MapNode* node = NewNode(hash, key, value);
     CDS_MapBucket& bucket = buckets[hash & static_cast<uint32_t>(mask)];
     node->prev = bucket.tail;
     if (bucket.tail != nullptr)
@@ -236,8 +246,7 @@ void Hash::Delete(CDS_MapNode* node) {
             }
         }
     }
-    DeleteEntry(node->entry);
-    delete node;
+    DeleteNode(node);
     --count;
 }
 
@@ -249,8 +258,7 @@ void Hash::Clear() {
         buckets[b].tail = nullptr;
         while (node != nullptr) {
             CDS_MapNode* next = node->next;
-            DeleteEntry(node->entry);
-            delete node;
+            DeleteNode(node);
             node = next;
         }
     }
@@ -289,7 +297,7 @@ CDS_MapEntry* CDS_Map::Find(const RValue* key) const {
 bool CDS_Map::Add(const RValue* key, const RValue* value) {
     uint32_t hash = KeyHash(key);
     if (FindNode(key, hash) != nullptr) return false;
-    m_hash.Insert(hash, NewEntry(key, value));
+    m_hash.Insert(hash, key, value);
     return true;
 }
 
@@ -315,7 +323,7 @@ void CDS_Map::Set(const RValue* key, const RValue* value, RValue* out) {
         return;
     }
     if (out != nullptr) RValue_Assign(out, value);
-    m_hash.Insert(hash, NewEntry(key, value));
+    m_hash.Insert(hash, key, value);
 }
 
 bool CDS_Map::Replace(const RValue* key, const RValue* value) {
@@ -351,7 +359,7 @@ void CDS_Map::Copy(const CDS_Map* source) {
 }
 
 void CDS_Map::AppendUnchecked(const RValue* key, const RValue* value) {
-    m_hash.Insert(KeyHash(key), NewEntry(key, value));
+    m_hash.Insert(KeyHash(key), key, value);
 }
 
 CDS_MapNode* CDS_Map::First() const {

@@ -22,7 +22,7 @@ struct CDS_MapNode {
     CDS_MapNode* prev;
     CDS_MapNode* next;
     uint32_t hash;
-    CDS_MapEntry* entry;          // owned
+    CDS_MapEntry* entry;          // allocated with the node
     CDS_MapNode* sameHashNext;    // the next node of the same hash (only while indexed)
 };
 
@@ -81,8 +81,8 @@ struct Hash {
     int32_t count = 0; // entries
     std::unique_ptr<CDS_MapIndex> index; // null until large
 
-    // Appends a node {hash, entry} at the tail of its bucket.
-    void Insert(uint32_t hash, CDS_MapEntry* entry);
+    // Appends a node of `hash` with copies of key and value at the tail of its bucket.
+    void Insert(uint32_t hash, const RValue* key, const RValue* value);
     // Unlinks the node and releases its entry's key and value, the entry and the node.
     void Delete(CDS_MapNode* node);
     // Empties every bucket (last to first) releasing every entry; no cascade.

@@ -1,6 +1,7 @@
-// The run loop does the common cases of the hottest instructions itself (pushes of numbers
-// and slots, pops into locals, add, sub, comparisons, branches, popz) and hands every other
-// case to the handlers: both must give the same values, kinds, references and pumps.
+// The run loop does the common cases of the hottest instructions itself (pushes of numbers,
+// slots and arguments, pops into locals, add, sub, comparisons, branches, popz) and hands
+// every other case to the handlers: both must give the same values, kinds, references and
+// pumps.
 #include "VMTestSupport.h"
 
 #include "Code/Code_ErrorContext.h"
@@ -20,6 +21,11 @@ struct LoopCase {
 };
 
 int g_loopPumps = 0;
+
+// argument0 and argument1 declared as built-in variables for the assembler.
+const char kLoopArgumentBuiltins[] =
+    R"("variables": [{"name": "argument0", "kind": -6, "slot": -6},
+    {"name": "argument1", "kind": -6, "slot": -6}])";
 
 } // namespace
 
@@ -144,4 +150,55 @@ TEST_F(VMGameTest, UnsetLocalIsReportedByNameAfterQuickReads) {
     RValue result = Run("main");
     RValue_Release(result);
     EXPECT_NE(console.TakeErrors().find("local variable b("), std::string::npos);
+}
+
+// A script's arguments read through argument0 and argument1: the loop copies reals, bools,
+// int64s and strings itself and leaves every other kind (an array here), and every argument
+// not given, to the getter; both must give the same kind and payload, and a string one
+// more reference.
+TEST_F(VMGameTest, ArgumentsReadByTheLoopMatchTheirGetter) {
+    struct ArgumentCase {
+        const char* name;
+        const char* push; // pushes the argument as a variable
+        uint32_t kind;
+        double real;      // for a real or a bool
+        const char* text; // for a string
+    };
+    const ArgumentCase cases[] = {
+        {"real", "push.d 2.5\nconv.d.v\n", VALUE_REAL, 2.5, nullptr},
+        {"bool", "push.b true\nconv.b.v\n", VALUE_BOOL, 1, nullptr},
+        {"string", "push.s \"abc\"\nconv.s.v\n", VALUE_STRING, 0, "abc"},
+        {"array (the getter's)",
+         "push.d 9\nconv.d.v\npush.i 0\npop.v.v $arr$ scope=local index\npush.l.v $arr$\n",
+         VALUE_ARRAY, 0, nullptr},
+    };
+    std::vector<AsmEntry> entries;
+    for (const ArgumentCase& c : cases) {
+        const std::string n = std::to_string(entries.size() / 2);
+        // Calls `first` with the value; `second` with it and reads its absent argument1.
+        entries.push_back({"case" + n, std::string(c.push) + "call.i first argc=1\nret.v\n"});
+        entries.push_back({"missing" + n, std::string(c.push) + "call.i second argc=1\nret.v\n"});
+    }
+    entries.push_back({"first", "push.b.v $argument0$\nret.v\n", 1});
+    entries.push_back({"second", "push.b.v $argument1$\nret.v\n", 1});
+    Load(entries, {{"first", "first"}, {"second", "second"}}, kLoopArgumentBuiltins);
+    int n = 0;
+    for (const ArgumentCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RValue result = Run("case" + std::to_string(n));
+        EXPECT_EQ(result.kind, c.kind);
+        if (c.kind == VALUE_STRING) {
+            EXPECT_EQ(TextOf(result), c.text);
+            ASSERT_NE(result.pRefString, nullptr);
+            EXPECT_EQ(result.pRefString->refCount, 1); // the argument's reference went back
+        } else if (c.kind != VALUE_ARRAY) {
+            EXPECT_EQ(result.val, c.real);
+        }
+        RValue_Release(result);
+        RValue missing = Run("missing" + std::to_string(n));
+        EXPECT_EQ(missing.Kind(), VALUE_UNDEFINED);
+        RValue_Release(missing);
+        ++n;
+        EXPECT_EQ(console.TakeErrors(), "");
+    }
 }
