@@ -27,6 +27,7 @@ namespace {
 
 constexpr uint32_t kPumpEvery = 4096;
 constexpr uintptr_t kListMarker = ~static_cast<uintptr_t>(0); // top word of the list shape
+constexpr uintptr_t kPairMarker = ~static_cast<uintptr_t>(1); // below the pair's second
 
 uint8_t* BlockEnd(const VMFrame* frame) {
     return frame->stackBlock + frame->stackSize;
@@ -369,9 +370,12 @@ uint8_t* VM_Exit(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* fr
 // ---- With-blocks ------------------------------------------------------------------------------
 //
 // The block's record lives on the value stack in pointer-sized words, from the top:
-//   single: [pending instance or null][saved other][saved self]
-//   pair:   [second instance][null][saved other][saved self]
+//   single: [null][saved other][saved self]
+//   pair:   [second instance][pair marker][saved other][saved self]; taking the second
+//           turns the marker into null, which leaves the single shape
 //   list:   [-1][cursor][list][saved other][saved self]
+// The third word from the bottom tells the shape (null, pair marker, list), so that a run
+// that stops inside the block can find the record's size from below (VM_DropWithRecord).
 
 uint8_t* VM_PushEnv(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame) {
     (void)operand;
@@ -434,7 +438,7 @@ uint8_t* VM_PushEnv(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame*
         CInstance* first = record.list[1];
         MemoryManager::Free(record.list);
         frame->self = first;
-        sp = PushWord(sp, 0);
+        sp = PushWord(sp, kPairMarker);
         return PushWord(sp, AsWord(self));
     }
     frame->self = self;
@@ -454,7 +458,7 @@ uint8_t* VM_PopEnv(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* 
             do {
                 w = WordAt(sp);
                 sp += sizeof(uintptr_t);
-            } while (w != 0);
+            } while (w != 0 && w != kPairMarker);
         }
         return RestoreSelfOther(sp, frame);
     }
@@ -472,12 +476,21 @@ uint8_t* VM_PopEnv(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* 
     }
     CInstance* pending = AsInstance(WordAt(sp));
     sp += sizeof(uintptr_t);
-    if (pending != nullptr) {
+    if (pending != nullptr) { // the pair's second: its marker becomes the single shape's null
+        VM_Write<uintptr_t>(sp, 0);
         frame->self = pending;
         Jump(word, frame);
         return sp;
     }
     return RestoreSelfOther(sp, frame);
+}
+
+uint8_t* VM_DropWithRecord(uint8_t* end) {
+    const uintptr_t shape = WordAt(end - 3 * sizeof(uintptr_t));
+    if (shape == 0) return end - 3 * sizeof(uintptr_t);
+    if (shape == kPairMarker) return end - 4 * sizeof(uintptr_t);
+    MemoryManager::Free(reinterpret_cast<void*>(shape));
+    return end - 5 * sizeof(uintptr_t);
 }
 
 // ---- Break -------------------------------------------------------------------------------------

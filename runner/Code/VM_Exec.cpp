@@ -127,8 +127,8 @@ uint8_t* PopRecord(VMFrame* frame) {
 
 // Releases the strings and values that one level of a run holds on the stack beneath the
 // items of the instruction at `offset` (which that instruction releases itself): the kinds
-// come from a walk of the verified code, the items lie packed below `base`. Items past a
-// with-block record stay (its size is not fixed).
+// come from a walk of the verified code, the items lie packed below `base`; a with-block
+// record among them is dropped with its list.
 void ReleaseHeldItems(const VMFrame* frame, int32_t offset, uint8_t* base) {
     std::vector<uint8_t> items;
     if (base == nullptr ||
@@ -159,6 +159,9 @@ void ReleaseHeldItems(const VMFrame* frame, int32_t offset, uint8_t* base) {
             std::memcpy(at, &undefined, sizeof(RValue));
             break;
         }
+        case VM_ITEM_ENV:
+            at = VM_DropWithRecord(at);
+            break;
         default:
             return;
         }

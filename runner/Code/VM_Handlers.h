@@ -169,6 +169,11 @@ struct With_Record;
 extern int32_t (*VM_WithBegin)(With_Record* record, CInstance** self, CInstance** other,
                                int32_t target);
 
+// Drops the with-block record whose bottom word ends at `end` (its list freed, the saved
+// self and other not restored), for a run that stops inside the block; returns the record's
+// top, where the items pushed above it end.
+uint8_t* VM_DropWithRecord(uint8_t* end);
+
 // ---- Shared helpers ------------------------------------------------------------------------
 
 // The typed item of `type` at `at` as a value (numbers become reals, bool kind 13, a string

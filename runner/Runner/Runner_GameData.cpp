@@ -743,6 +743,11 @@ bool VARI_Load(uint8_t* data, uint32_t length, uint8_t* base) {
         if (newer) {
             int32_t kind = GameData_S32(entry + 4);
             int32_t slot = GameData_S32(entry + 8);
+            // -6 marks a built-in variable; any other slot numbers a user variable.
+            if (slot != -6 && !SlotCountSane(slot)) {
+                Console_Main->Output("Variable %s has slot %d, out of range\n", name, slot);
+                return false;
+            }
             id = Code_Variable_SetName(name, slot == -6 ? -6 : kind, slot);
             count = GameData_U32(entry + 12);
             first = GameData_U32(entry + 16);

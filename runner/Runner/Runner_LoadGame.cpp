@@ -10,6 +10,7 @@
 #include "Option/Option_GameFile.h"
 #include "Option/Option_Main.h"
 #include "Path/Path_Main.h"
+#include "Sound/Audio_Resource.h"
 #include "Platform/MemoryManager.h"
 #include "Runner/Runner_GameData.h"
 #include "Sound/Sound_Main.h"
@@ -313,6 +314,7 @@ void GameData_Free() {
     Background_FreeAll();
     Path_FreeAll();
     TimeLine_FreeAll(); // before the block: timeline names point into it
+    Audio_ClearResources(); // the sound records point at their entries in the block
     GameData_ResetHeader();
     GameData_Base = nullptr;
     GameData_Size = 0;

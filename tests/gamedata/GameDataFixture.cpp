@@ -1,5 +1,6 @@
 #include "GameDataFixture.h"
 
+#include "Code/Code_Error.h"
 #include "Code/Code_Function.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Object/Object_Class.h"
@@ -11,6 +12,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 void CaptureConsole::Output(const char* format, ...) {
     if (format == nullptr) return;
@@ -65,6 +67,11 @@ qfpack::Game SmallGame() {
     return game;
 }
 
+std::string QfpackTool() {
+    return "'" + (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "qfpack").string() +
+           "'";
+}
+
 long FindChunk(const std::vector<uint8_t>& bytes, const char* tag) {
     size_t position = 8;
     while (position + 8 <= bytes.size()) {
@@ -103,6 +110,9 @@ void ResetLoader() {
     Runner_Options.gameFile.clear();
     Runner_SetGameInfoFiller(nullptr);
     Runner_ReturnToGame = false;
+    // A fatal report of an earlier load silences every later one.
+    Error_Abort = false;
+    Error_Occurred = false;
     New_Room = -1;
     Run_Running = 0;
     delete Global_Object;

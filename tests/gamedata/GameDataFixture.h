@@ -49,6 +49,10 @@ private:
 // one script, constants in the options.
 qfpack::Game SmallGame();
 
+// The builder's command-line tool, beside the test program, quoted for a shell command (the
+// tests run from the build folder under CTest and from bin/ when run by hand).
+std::string QfpackTool();
+
 // Finds the offset of chunk `tag`'s header in a container; -1 when absent.
 long FindChunk(const std::vector<uint8_t>& bytes, const char* tag);
 uint32_t ReadU32(const std::vector<uint8_t>& bytes, size_t at);

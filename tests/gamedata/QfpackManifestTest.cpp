@@ -1,6 +1,7 @@
 // The builder's manifest: files that include others, entries placed by index, resource
 // names as one namespace, the code list that grows by reference, and the checks that name
 // the place and the reason of every broken manifest.
+#include "GameDataFixture.h"
 #include "Qfpack.h"
 #include "Qfpack_Art.h"
 #include "support/TempDir.h"
@@ -248,7 +249,7 @@ TEST(QfpackManifest, TheCommandReportsTheMessageAndFails) {
     TempDir dir;
     WriteText(dir.File("game.json"), "{\"include\": [\"objects.json\"]}");
     WriteText(dir.File("objects.json"), "{\"objects\": [{\"name\": \"oA\", \"sprite\": \"sFoo\"}]}");
-    const std::string command = "bin/qfpack '" + dir.File("game.json") + "' -o '" + dir.File("game.qfd") +
+    const std::string command = QfpackTool() + " '" + dir.File("game.json") + "' -o '" + dir.File("game.qfd") +
                                 "' 2>'" + dir.File("err.txt") + "'";
     EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 1);
     EXPECT_NE(ReadFileText(dir.File("err.txt")).find("objects.json: objects[0].sprite: unknown sprite 'sFoo'"),

@@ -267,7 +267,7 @@ TEST_F(QfpackSound, SideFilesHoldMusicAndGroupFilesAndAreWrittenOnlyWhenChanged)
         "sounds": [{"name": "sndA"}, {"name": "sndB", "group": "agMusic"}]})";
     const std::string side = dir.File("bin");
     const std::string command =
-        "bin/qfpack '" + manifest + "' -o '" + dir.File("game.qfd") + "' --side '" + side + "'";
+        QfpackTool() + " '" + manifest + "' -o '" + dir.File("game.qfd") + "' --side '" + side + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     std::vector<double> pitches;
@@ -294,11 +294,11 @@ TEST_F(QfpackSound, SideFilesHoldMusicAndGroupFilesAndAreWrittenOnlyWhenChanged)
     EXPECT_EQ(std::filesystem::last_write_time(side + "/music/title.oggx"), before - std::chrono::hours(1));
 
     // Without --side the files go beside the output.
-    ASSERT_EQ(std::system(("bin/qfpack '" + manifest + "' -o '" + dir.File("out/game.qfd") + "' 2>/dev/null").c_str()) != 0,
+    ASSERT_EQ(std::system((QfpackTool() + " '" + manifest + "' -o '" + dir.File("out/game.qfd") + "' 2>/dev/null").c_str()) != 0,
               true)
         << "the output's folder must exist";
     std::filesystem::create_directories(dir.File("out"));
-    ASSERT_EQ(std::system(("bin/qfpack '" + manifest + "' -o '" + dir.File("out/game.qfd") + "'").c_str()), 0);
+    ASSERT_EQ(std::system((QfpackTool() + " '" + manifest + "' -o '" + dir.File("out/game.qfd") + "'").c_str()), 0);
     EXPECT_TRUE(std::filesystem::exists(dir.File("out/music/boss2.oggx")));
     EXPECT_TRUE(std::filesystem::exists(dir.File("out/audiogroup1.dat")));
 }

@@ -171,7 +171,7 @@ TEST_F(QfpackTest, CommandWritesTheManifestsContainer) {
     std::string manifest = dir.File("game.json");
     std::string output = dir.File("game.qfd");
     WriteSource(manifest, kManifest);
-    std::string command = "bin/qfpack '" + manifest + "' -o '" + output + "'";
+    std::string command = QfpackTool() + " '" + manifest + "' -o '" + output + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     qfpack::Game game;
     std::string error;
@@ -179,11 +179,11 @@ TEST_F(QfpackTest, CommandWritesTheManifestsContainer) {
     EXPECT_EQ(ReadBytes(output), qfpack::Game_Write(game));
 
     WriteSource(dir.File("bad.json"), R"({"objects":[{"name":"a","parent":"zz"}]})");
-    std::string bad = "bin/qfpack '" + dir.File("bad.json") + "' -o '" + dir.File("bad.qfd") +
+    std::string bad = QfpackTool() + " '" + dir.File("bad.json") + "' -o '" + dir.File("bad.qfd") +
                       "' 2>/dev/null";
     EXPECT_EQ(WEXITSTATUS(std::system(bad.c_str())), 1);
-    EXPECT_EQ(WEXITSTATUS(std::system("bin/qfpack 2>/dev/null")), 2);
-    EXPECT_EQ(WEXITSTATUS(std::system(("bin/qfpack '" + manifest + "' 2>/dev/null").c_str())), 2);
+    EXPECT_EQ(WEXITSTATUS(std::system((QfpackTool() + " 2>/dev/null").c_str())), 2);
+    EXPECT_EQ(WEXITSTATUS(std::system((QfpackTool() + " '" + manifest + "' 2>/dev/null").c_str())), 2);
 }
 
 TEST_F(QfpackTest, EmbeddedGameDataIsTheManifestsAndItsCodeTableMatches) {

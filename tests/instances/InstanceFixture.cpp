@@ -62,6 +62,9 @@ void InstanceTest::SetUp() {
 
 void InstanceTest::TearDown() {
     room.Free();
+    // What a test leaves in the id hash would be found by the next test's ids.
+    EXPECT_EQ(InstanceHash_Count(), 0) << "instances left in the id hash";
+    InstanceHash_Clear(0);
     Run_Room = nullptr;
     New_Room = -1;
     Object_FreeAll();

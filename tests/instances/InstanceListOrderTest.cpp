@@ -54,6 +54,7 @@ TEST_F(InstanceListOrder, IndexedInsertionMatchesTheRuleOverRandomRuns) {
         SCOPED_TRACE(c.name);
         room.DeleteActiveInstances();
         std::vector<CInstance*> order;
+        std::vector<CInstance*> dropped; // taken off the list for good: the room deletes them
         std::mt19937 random(1234);
         std::uniform_int_distribution<size_t> pick(0, c.depths.size() - 1);
         for (int step = 0; step < 600; ++step) {
@@ -67,6 +68,8 @@ TEST_F(InstanceListOrder, IndexedInsertionMatchesTheRuleOverRandomRuns) {
                     victim->depth = c.depths[pick(random)];
                     AddByRule(order, victim);
                     InstanceList_AddSorted(&room.active, victim);
+                } else {
+                    dropped.push_back(victim);
                 }
             } else {
                 CInstance* made = Make(object);
@@ -82,6 +85,8 @@ TEST_F(InstanceListOrder, IndexedInsertionMatchesTheRuleOverRandomRuns) {
         EXPECT_EQ(room.active.count, static_cast<int32_t>(order.size()));
         EXPECT_EQ(room.active.first, order.empty() ? nullptr : order.front());
         EXPECT_EQ(room.active.last, order.empty() ? nullptr : order.back());
+        for (CInstance* victim : dropped)
+            InstanceList_AddSorted(&room.active, victim);
     }
 }
 

@@ -685,3 +685,121 @@ TEST_F(WithTest, BreakOutOfAListFreesItAndRestores) {
     EXPECT_EQ(console.Debug(), "c\nme\n");
     EXPECT_EQ(MemoryManager::TotalInUse(), before);
 }
+
+// An error inside with-blocks stops the run: the items pushed above each record, the
+// record's instance list and the items beneath it are all given back, whatever the
+// record's shape (one instance, a pair, a list; the inner block visits a pair).
+TEST_F(WithTest, AnErrorInsideReleasesTheRecordsAndTheItemsAroundThem) {
+    const char* const kSingleBlock = R"(
+            push.b.v $argument0$
+            push.i -3
+            pushenv @end
+        @body:
+            push.b.v $argument0$
+            push.b.v $argument0$
+            conv.v.s
+            push.i 7
+            push.i 0
+            div.i.i
+            popz.i
+            popz.s
+            popz.v
+        @end:
+            popenv @body
+            popz.v
+        )";
+    const char* const kNestedBlocks = R"(
+            push.b.v $argument0$
+            conv.v.s
+            push.i -3
+            pushenv @end1
+        @body1:
+            push.b.v $argument0$
+            push.i 0
+            pushenv @end2
+        @body2:
+            push.b.v $argument0$
+            conv.v.s
+            push.i 7
+            push.i 0
+            div.i.i
+            popz.i
+            popz.s
+        @end2:
+            popenv @body2
+            popz.v
+        @end1:
+            popenv @body1
+            popz.s
+        )";
+    Load({{"single", kSingleBlock}, {"nested", kNestedBlocks}}, {}, kBuiltins);
+    CInstance* me = NewSelf();
+    g_object0 = {NewSelf(), NewSelf()};
+    // The first error report makes what later reports reuse (the newest report's text is
+    // kept: the same error each time keeps the same amount in use).
+    g_all = {NewSelf()};
+    RValue first = StringValue("held");
+    RValue unused = RValue_OfKind(VALUE_UNSET);
+    VM_ExecCode(Code("single"), me, me, &unused, nullptr, 1, &first, 0, nullptr);
+    RValue_Release(first);
+    console.TakeErrors();
+    struct Case {
+        const char* entry;
+        size_t instances; // visited by the outer block
+    };
+    for (const Case& c : {Case{"single", 1}, Case{"single", 2}, Case{"single", 3},
+                          Case{"nested", 1}, Case{"nested", 3}}) {
+        SCOPED_TRACE(std::string(c.entry) + " over " + std::to_string(c.instances));
+        g_all.clear();
+        for (size_t k = 0; k < c.instances; ++k)
+            g_all.push_back(NewSelf());
+        RValue arg = StringValue("held");
+        const int32_t before = MemoryManager::TotalInUse();
+        RValue result = RValue_OfKind(VALUE_UNSET);
+        VM_ExecCode(Code(c.entry), me, me, &result, nullptr, 1, &arg, 0, nullptr);
+        EXPECT_NE(console.TakeErrors().find("DoDiv :: Divide by zero"), std::string::npos);
+        EXPECT_EQ(result.kind, VALUE_UNSET);
+        EXPECT_EQ(arg.pRefString->refCount, 1); // only the test's own reference is left
+        EXPECT_EQ(MemoryManager::TotalInUse(), before); // the instance lists are freed
+        RValue_Release(arg);
+    }
+}
+
+// A pair visits both instances and a break out of either visit restores self.
+TEST_F(WithTest, PairVisitsBothAndBreaksOutOfEither) {
+    Load({{"main", R"(
+            push.i -3
+            pushenv @end
+        @body:
+            push.v $tag$
+            call.i show_debug_message argc=1
+            popz.v
+            push.v $tag$
+            push.s "stop"
+            conv.s.v
+            set.v.v cmp=eq
+            bt @out
+        @end:
+            popenv @body
+            b @after
+        @out:
+            popenv 0 breakout
+        @after:
+            push.v $tag$
+            call.i show_debug_message argc=1
+            popz.v
+        )"}});
+    CInstance* me = Tagged("me");
+    struct Case {
+        const char* first;
+        const char* second;
+        const char* printed;
+    };
+    for (const Case& c : {Case{"a", "b", "a\nb\nme\n"}, Case{"stop", "b", "stop\nme\n"},
+                          Case{"a", "stop", "a\nstop\nme\n"}}) {
+        g_all = {Tagged(c.first), Tagged(c.second)};
+        Run("main", me, me);
+        EXPECT_EQ(console.Debug(), c.printed) << c.first << " " << c.second;
+        console.Clear();
+    }
+}

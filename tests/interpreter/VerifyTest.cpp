@@ -142,6 +142,36 @@ TEST_F(VerifyTest, HugeLocalCountIsRefusedBeforeAnythingIsAllocated) {
     EXPECT_NE(console.Main().find("Damaged Chunk VARI"), std::string::npos) << console.Main();
 }
 
+// A variable's slot numbers a user variable (its id is 100000 past it): a slot out of range,
+// or negative but the built-in mark, makes the header pass refuse the chunk.
+TEST_F(VerifyTest, VariableSlotOutOfRangeIsRefused) {
+    for (const int32_t slot : {0x7FFFFD9E, 65536, -2}) {
+        SCOPED_TRACE(slot);
+        console.Clear();
+        std::string error;
+        std::vector<uint8_t> bytes =
+            Build({{"main", "push.d 1\nconv.d.v\npop.v.v $x$ scope=global\nexit.i\n"}}, {}, "",
+                  &error);
+        ASSERT_FALSE(bytes.empty()) << error;
+        size_t at = 8;
+        while (std::memcmp(bytes.data() + at, "VARI", 4) != 0) {
+            uint32_t length;
+            std::memcpy(&length, bytes.data() + at + 4, 4);
+            at += 8 + length;
+        }
+        const size_t entry = at + 8 + 12; // after the three counts
+        int32_t builtSlot;
+        std::memcpy(&builtSlot, bytes.data() + entry + 8, 4);
+        ASSERT_EQ(builtSlot, 0);
+        std::memcpy(bytes.data() + entry + 8, &slot, 4);
+        block = bytes;
+        EXPECT_FALSE(LoadGameHeader(block.data(), static_cast<uint32_t>(block.size())));
+        EXPECT_NE(console.Main().find("Variable x has slot " + std::to_string(slot)),
+                  std::string::npos)
+            << console.Main();
+    }
+}
+
 } // namespace
 
 namespace {
