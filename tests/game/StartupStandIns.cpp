@@ -1,8 +1,8 @@
 // Recording stand-ins for the scripts the controller's start-up and game end and the map's
-// redraw call while the game does not build them yet: the memory cleaner, the settings
-// file, the analytics hit, the pause menu's texts, the sentence map, the music clean-up and
-// the map achievement. Each records its call (ScriptRecorder.h) and does nothing else; the
-// map achievement's call records the counters it reads (explored cells, cells in all).
+// redraw call while the game does not build them yet: the pause menu's texts, the sentence
+// map and its reload, the music volume and clean-up, and the map achievement. Each records
+// its call (ScriptRecorder.h) and does nothing else; the map achievement's call records the
+// counters it reads (explored cells, cells in all).
 #include "ScriptRecorder.h"
 
 #include "vtl.h"
@@ -13,15 +13,11 @@
         return RecordScriptCall(__func__, self, result, argc, argv);                              \
     }
 
-VTL_STAND_IN(memtrim_init)
-VTL_STAND_IN(memtrim)
-VTL_STAND_IN(loadSettings)
-VTL_STAND_IN(applySettings)
-VTL_STAND_IN(initAnalytics)
-VTL_STAND_IN(sendAnalytics)
 VTL_STAND_IN(scrMainPausePolishVars)
 VTL_STAND_IN(stringMapPreload)
 VTL_STAND_IN(freeAudioStream)
+VTL_STAND_IN(reloadSentences)
+VTL_STAND_IN(setBGMVolume)
 
 #undef VTL_STAND_IN
 

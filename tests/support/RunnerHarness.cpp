@@ -20,11 +20,13 @@
 #include "host/display/null_display.h"
 #include "host/gfx/gfx.h"
 #include "host/input/null_input.h"
+#include "support/TempDir.h"
 #include "vtl.h"
 
 #include <array>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <memory>
@@ -277,6 +279,12 @@ bool RunnerHarness::Start(const std::vector<std::string>& arguments) {
     m_input = input.get();
     IO_SetHostInput(std::move(input));
     Run_SleepEnabled = false;
+    // The files a game writes (its settings, its save slots) go to a save area of this
+    // process's own unless the test chose one.
+    if (std::getenv("XDG_DATA_HOME") == nullptr) {
+        static TempDir area;
+        setenv("XDG_DATA_HOME", area.Path().c_str(), 1);
+    }
     m_booted = true;
     Runner_InitSubsystems();
     Function_SetRegisteredHook(HookRandom);
