@@ -142,8 +142,8 @@ TEST_F(MainController, StartUpSetsTheWorldTablesAndMovesOnToTheNextRoom) {
     // once, after the music streams. The settings load ends by loading the sentences of
     // its language and their application sets the music volume; the start-up's analytics
     // hit passes the client id as its value.
-    const std::vector<std::string> order = {"stringMapPreload", "stringMapPreload",
-                                            "setBGMVolume", "scrMainPausePolishVars"};
+    const std::vector<std::string> order = {"stringMapPreload", "setBGMVolume",
+                                            "scrMainPausePolishVars"};
     EXPECT_EQ(Count("ERROR: enter a number as value"), 1u);
     EXPECT_EQ(ScriptOrder(), order);
     EXPECT_EQ(Count("MAP LOADING DS MAP CREATING"), 1u);

@@ -21,7 +21,8 @@ const Var language("language"), sys_window_zoom("sys_window_zoom"), unique_id("u
     fullscreen_hack_alpha("fullscreen_hack_alpha");
 const Var key_up("key_up"), key_jump("key_jump"), key_attack("key_attack"),
     key_confirm("key_confirm"), key_cancel("key_cancel"), key_option("key_option"),
-    key_start("key_start"), bind_jump("bind_jump"), bind_start("bind_start");
+    key_start("key_start"), bind_jump("bind_jump"), bind_start("bind_start"),
+    kb_option("kb_option"), kb_confirm("kb_confirm");
 
 // One section of an INI text: its keys in file order and their values.
 struct Section {
@@ -176,21 +177,22 @@ TEST_F(SettingsFile, RestoringAndSavingTheBindingsWritesTheControlsSection) {
         {"key_action4", "9"},  {"key_confirm", "65"}, {"key_cancel", "83"}};
     EXPECT_EQ(controls.keys.size(), expected.size());
     for (const auto& [key, value] : expected)
-        EXPECT_EQ(controls.values[key], value + ".000000") << key;
+        EXPECT_EQ(controls.values.count(key) ? controls.values.at(key) : "", value + ".000000")
+            << key;
     EXPECT_EQ(SectionOf(after, "settings").values, SectionOf(before, "settings").values)
         << "the settings stay";
     EXPECT_FALSE(Exists("config.ini.new"));
 
     // The next start takes the saved bindings as the stored ones.
     Run(vtl_Script_loadSettings);
-    EXPECT_EQ(Value(Var("kb_option")(global)).Real(), 99);
-    EXPECT_EQ(Value(Var("kb_confirm")(global)).Real(), 65);
+    EXPECT_EQ(kb_option(global).Real(), 99);
+    EXPECT_EQ(kb_confirm(global).Real(), 65);
 }
 
 TEST_F(SettingsFile, TheZoomSwitchesFullScreenAndSizesAndCentresTheWindow) {
-    auto Fullscreen = [&] { return CallBuiltinByName("window_get_fullscreen", {}).Real(); };
-    auto Cursor = [&] { return CallBuiltinByName("window_get_cursor", {}).Real(); };
-    auto Builtin = [&](const char* name) { return CallBuiltinByName(name, {}).Real(); };
+    auto Builtin = [](const char* name) { return Value(CallBuiltinByName(name, {})).Real(); };
+    auto Fullscreen = [&] { return Builtin("window_get_fullscreen"); };
+    auto Cursor = [&] { return Builtin("window_get_cursor"); };
 
     // Start-up applied the first run's zoom 3 in a window.
     h.Step(2);
@@ -224,8 +226,12 @@ TEST_F(SettingsFile, TheZoomSwitchesFullScreenAndSizesAndCentresTheWindow) {
     h.Step(2);
     EXPECT_EQ(Builtin("window_get_width"), 640);
     EXPECT_EQ(Builtin("window_get_height"), 480);
-    EXPECT_EQ(Builtin("window_get_x"), (h.screenWidth - 640) / 2);
-    EXPECT_EQ(Builtin("window_get_y"), (h.screenHeight - 480) / 2);
+    // Centred: centring it again does not move it.
+    const double left = Builtin("window_get_x"), top = Builtin("window_get_y");
+    EXPECT_EQ(left, (h.screenWidth - 640) / 2);
+    CallBuiltinByName("window_center", {});
+    EXPECT_EQ(Builtin("window_get_x"), left);
+    EXPECT_EQ(Builtin("window_get_y"), top);
 
     // The music volume goes to the music script as the step.
     sys_bgm_volume(global) = 7;

@@ -1,10 +1,10 @@
 // A game for the settings file and the save slots: the game's own rooms at their own
 // indices, emptied of their instances and creation code, booted through rmInit (whose
-// controller loads the settings) into rmMenu, with a save area of the test's own.
+// controller loads the settings) into rmMenu, with a save area of the test's own; the
+// game's files are found in it beside the settings file the start-up wrote.
 #pragma once
 
 #include "ScriptRecorder.h"
-#include "IO/IO_Roots.h"
 #include "support/RunnerHarness.h"
 #include "support/TempDir.h"
 #include "vtl.h"
@@ -34,9 +34,14 @@ class SlotGame : public ::testing::Test {
         ASSERT_TRUE(h.BootGame(game));
         ASSERT_EQ(h.RoomIndex(), rmMenu);
         FindMain();
-        saveFolder = Runner_GetSavePrefix();
-        ASSERT_FALSE(saveFolder.empty());
-        ASSERT_EQ(saveFolder.rfind(area.Path().string(), 0), 0u) << saveFolder;
+        // The dialogue manager's queue (its create event is not part of these tests), which
+        // the reset of the globals empties.
+        sys_dialog_queue(vtl::global) = vtl::ds_queue_create(main, main);
+        // The start-up wrote the settings file: the game's files are beside it.
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(area.Path()))
+            if (entry.path().filename() == "config.ini")
+                saveFolder = entry.path().parent_path().string() + "/";
+        ASSERT_FALSE(saveFolder.empty()) << "no settings file under " << area.Path();
     }
     void TearDown() override { unsetenv("XDG_DATA_HOME"); }
 
@@ -44,8 +49,11 @@ class SlotGame : public ::testing::Test {
         ASSERT_EQ(h.Instances(oMain).size(), 1u);
         main = h.Instances(oMain)[0];
     }
-    // Runs the frame that carries out a requested room change.
+    // Runs the frame that carries out a requested room change. The player object's own
+    // create event is not part of these tests: its facing, which the controller's room
+    // start reads, is set here.
     void Settle() {
+        for (CInstance* player : h.Instances(oPlayer)) facing(player) = 1;
         h.Step(1);
         FindMain();
     }
@@ -79,5 +87,6 @@ class SlotGame : public ::testing::Test {
     CInstance* main = nullptr;
     std::string saveFolder;
 
-    static inline const vtl::Var working_directory{"working_directory"};
+    static inline const vtl::Var working_directory{"working_directory"}, facing{"facing"},
+        sys_dialog_queue{"sys_dialog_queue"};
 };

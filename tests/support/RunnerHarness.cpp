@@ -38,6 +38,9 @@
 
 namespace {
 
+// The save area a harness made for its game (none when the test chose one).
+std::unique_ptr<TempDir> g_saveArea;
+
 RunnerHarness* g_current = nullptr;
 std::vector<RunnerHarness::Code> g_code;
 std::vector<CompiledCodeEntry> g_table;
@@ -159,6 +162,10 @@ RunnerHarness::~RunnerHarness() {
     g_variableLinks = kNoVariableLinks;
     g_builtinLinks = kNoBuiltinLinks;
     if (g_current == this) g_current = nullptr;
+    if (g_saveArea) {
+        unsetenv("XDG_DATA_HOME");
+        g_saveArea.reset();
+    }
 }
 
 qfpack::Game RunnerHarness::MinimalGame() {
@@ -280,10 +287,10 @@ bool RunnerHarness::Start(const std::vector<std::string>& arguments) {
     IO_SetHostInput(std::move(input));
     Run_SleepEnabled = false;
     // The files a game writes (its settings, its save slots) go to a save area of this
-    // process's own unless the test chose one.
+    // harness's own, gone with it, unless the test chose one.
     if (std::getenv("XDG_DATA_HOME") == nullptr) {
-        static TempDir area;
-        setenv("XDG_DATA_HOME", area.Path().c_str(), 1);
+        g_saveArea = std::make_unique<TempDir>();
+        setenv("XDG_DATA_HOME", g_saveArea->Path().c_str(), 1);
     }
     m_booted = true;
     Runner_InitSubsystems();
