@@ -1,8 +1,8 @@
 // Recording stand-ins for the scripts the controller's start-up and game end and the map's
-// redraw call while the game does not build them yet: the memory cleaner, the settings
-// file, the analytics hit, the pause menu's texts, the sentence map, the music clean-up and
-// the map achievement. Each records its call (ScriptRecorder.h) and does nothing else; the
-// map achievement's call records the counters it reads (explored cells, cells in all).
+// redraw call while the game does not build them yet: the pause menu's texts, the sentence
+// map and its reload, the music volume and clean-up, the player's animations and the map
+// achievement. Each records its call (ScriptRecorder.h); the map achievement's call records
+// the counters it reads (explored cells, cells in all).
 #include "ScriptRecorder.h"
 
 #include "vtl.h"
@@ -13,15 +13,11 @@
         return RecordScriptCall(__func__, self, result, argc, argv);                              \
     }
 
-VTL_STAND_IN(memtrim_init)
-VTL_STAND_IN(memtrim)
-VTL_STAND_IN(loadSettings)
-VTL_STAND_IN(applySettings)
-VTL_STAND_IN(initAnalytics)
-VTL_STAND_IN(sendAnalytics)
 VTL_STAND_IN(scrMainPausePolishVars)
 VTL_STAND_IN(stringMapPreload)
 VTL_STAND_IN(freeAudioStream)
+VTL_STAND_IN(reloadSentences)
+VTL_STAND_IN(setBGMVolume)
 
 #undef VTL_STAND_IN
 
@@ -35,4 +31,16 @@ RValue* vtl_Script_scrMapAchievement(CInstance* self, CInstance* other, RValue* 
     vtl::Value total = map_tiles_total(vtl::global);
     RValue* seen[] = {&discovered.Raw(), &total.Raw()};
     return RecordScriptCall(__func__, self, result, 2, seen);
+}
+
+// The player's animation set-up as far as the load flow needs it: the idle sprite that the
+// flow sets right after.
+namespace {
+const vtl::Var sPlayerIdle("sPlayerIdle");
+} // namespace
+
+RValue* vtl_Script_setPlayerAnimations(CInstance* self, CInstance* other, RValue* result,
+                                       int argc, RValue** argv) {
+    sPlayerIdle(self) = sDudoIdle;
+    return RecordScriptCall(__func__, self, result, argc, argv);
 }

@@ -29,6 +29,12 @@ class WorldMapGame : public ::testing::Test {
         ASSERT_TRUE(h.BootGame(game));
         ASSERT_EQ(h.RoomIndex(), rmMenu);
         FindMain();
+        // The start-up sized the window to the settings (centred a frame later), which loses
+        // the surfaces: the map surface is made again as the first redraw in a game would.
+        h.Step(2);
+        FindMain();
+        if (!vtl::surface_exists(main, main, map_surface(vtl::global)))
+            vtl::Call(vtl_Script_refreshMap, main, main);
     }
 
     void FindMain() {

@@ -20,11 +20,13 @@
 #include "host/display/null_display.h"
 #include "host/gfx/gfx.h"
 #include "host/input/null_input.h"
+#include "support/TempDir.h"
 #include "vtl.h"
 
 #include <array>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <memory>
@@ -35,6 +37,9 @@
 #endif
 
 namespace {
+
+// The save area a harness made for its game (none when the test chose one).
+std::unique_ptr<TempDir> g_saveArea;
 
 RunnerHarness* g_current = nullptr;
 std::vector<RunnerHarness::Code> g_code;
@@ -157,6 +162,10 @@ RunnerHarness::~RunnerHarness() {
     g_variableLinks = kNoVariableLinks;
     g_builtinLinks = kNoBuiltinLinks;
     if (g_current == this) g_current = nullptr;
+    if (g_saveArea) {
+        unsetenv("XDG_DATA_HOME");
+        g_saveArea.reset();
+    }
 }
 
 qfpack::Game RunnerHarness::MinimalGame() {
@@ -277,6 +286,12 @@ bool RunnerHarness::Start(const std::vector<std::string>& arguments) {
     m_input = input.get();
     IO_SetHostInput(std::move(input));
     Run_SleepEnabled = false;
+    // The files a game writes (its settings, its save slots) go to a save area of this
+    // harness's own, gone with it, unless the test chose one.
+    if (std::getenv("XDG_DATA_HOME") == nullptr) {
+        g_saveArea = std::make_unique<TempDir>();
+        setenv("XDG_DATA_HOME", g_saveArea->Path().c_str(), 1);
+    }
     m_booted = true;
     Runner_InitSubsystems();
     Function_SetRegisteredHook(HookRandom);

@@ -1,0 +1,320 @@
+// Save slots: one file per slot ("slot" + number + ".sav") holding the JSON text of one map
+// on a single line. Saving heals the player, banks the deaths and writes the file through a
+// copy beside it that then replaces it; loading gives the saved state back and enters the
+// saved room. A slot file is outside input: the loader takes only entries it can check
+// (known rooms, flag ids 0 to 255, items of the item table, cells of the map grid) and
+// treats a file it cannot read as damaged.
+#include "vtl.h"
+
+#include <iterator>
+
+using namespace vtl;
+
+namespace {
+
+const Var x("x"), y("y"), p("p"), save_x("save_x"), save_y("save_y"), grounded("grounded"),
+    poison("poison"), curse("curse"), sPlayerIdle("sPlayerIdle"), room("room"),
+    working_directory("working_directory"), hud_visibility("hud_visibility");
+const Var player_hp("player_hp"), player_hp2("player_hp2"), player_maxhp("player_maxhp"),
+    player_money("player_money"), game_timer("game_timer"), game_timer_on("game_timer_on"),
+    global_death_count("global_death_count"), sys_equip("sys_equip"),
+    sys_inventory("sys_inventory"), sys_items("sys_items"), map_explored("map_explored"),
+    map_width("map_width"), map_height("map_height"), transition("transition"),
+    loading("loading"), sys_ingame("sys_ingame"), unique_id("unique_id"),
+    game_build_type("game_build_type");
+
+constexpr int32_t kFlags = 256;
+constexpr int32_t kEquipSlots = 5;
+constexpr int32_t kSaveCount = 0;    // saves made
+constexpr int32_t kFairyCode = 153;  // the fairy's input code can be entered
+constexpr int32_t kDeathBank = 175;  // deaths up to the last save
+constexpr int32_t kSlotFlag = 250;   // slot of the running game
+constexpr double kTypeMap = 1;       // ds_type_map
+constexpr double kTypeList = 2;      // ds_type_list
+constexpr int32_t kItemName = 1;     // the item table's name column
+constexpr double kEmptySlot = -1;
+constexpr double kResumeDx = 24;     // a save point's resume point from its origin
+constexpr double kResumeDy = 48;
+
+// The numbers of the top-level map, in the order in which the writer adds them.
+const char* const kNumberKeys[] = {"save_x", "save_y", "hp",    "hp2",
+                                   "maxhp",  "money",  "timer", "inventory_size"};
+constexpr size_t kReadNumbers = 7; // all but "inventory_size", which the list decides
+// The lists the loader reads.
+const char* const kListKeys[] = {"equip", "events", "inventory", "mapdata"};
+
+Value SlotPath(CInstance* self, const Value& slot) {
+    return working_directory(self).Get() + "slot" + string(slot) + ".sav";
+}
+
+bool ConsoleBuild() {
+    const Value build = game_build_type(global);
+    return build == Value("PS4") || build == Value("VITA");
+}
+
+bool Whole(const Value& v) {
+    return v.IsReal() && floor(v).Real() == v.Real();
+}
+
+// A map entry of a decoded file: its value, a real when the key holds a number.
+Value Find(CInstance* self, CInstance* other, const Value& map, const char* key) {
+    return ds_map_find_value(self, other, map, key);
+}
+bool HasNumber(CInstance* self, CInstance* other, const Value& map, const char* key) {
+    return ds_map_exists(self, other, map, key) && is_real(Find(self, other, map, key));
+}
+bool HasList(CInstance* self, CInstance* other, const Value& map, const char* key) {
+    if (!HasNumber(self, other, map, key)) return false;
+    return static_cast<bool>(ds_exists(self, other, Find(self, other, map, key), kTypeList));
+}
+bool IsMap(CInstance* self, CInstance* other, const Value& entry) {
+    return is_real(entry) && static_cast<bool>(ds_exists(self, other, entry, kTypeMap));
+}
+
+// The file holds every key the loader reads, each of its kind.
+bool Complete(CInstance* self, CInstance* other, const Value& map) {
+    if (!IsMap(self, other, map)) return false;
+    if (!ds_map_exists(self, other, map, "room") || !is_string(Find(self, other, map, "room")))
+        return false;
+    for (size_t i = 0; i < kReadNumbers; ++i)
+        if (!HasNumber(self, other, map, kNumberKeys[i])) return false;
+    for (const char* key : kListKeys)
+        if (!HasList(self, other, map, key)) return false;
+    return true;
+}
+
+// An item id with a row of the item table.
+bool KnownItem(CInstance* self, CInstance* other, const Value& item) {
+    if (!Whole(item) || item.Real() < 1) return false;
+    if (item.Real() >= ds_grid_height(self, other, sys_items(global)).Real()) return false;
+    return static_cast<bool>(is_string(ds_grid_get(self, other, sys_items(global), kItemName, item)));
+}
+
+void Skipped(CInstance* self, CInstance* other, const char* list) {
+    show_debug_message(self, other, Value("Save file entry skipped: ") + list);
+}
+
+// The index of the room named `name`, or -1.
+int32_t RoomNamed(CInstance* self, CInstance* other, const Value& name) {
+    const Value index = asset_get_index(name);
+    if (index.Real() < 0) return -1;
+    if (room_get_name(index) != name) return -1;
+    return index.Int();
+}
+
+// Builds the slot's map and writes it; the map and its lists are released after.
+void WriteSlot(CInstance* self, CInstance* other, const Value& path) {
+    const Value map = ds_map_create(self, other);
+    ds_map_add(self, other, map, "room", room_get_name(room(self)));
+    const Value numbers[] = {save_x(self),          save_y(self),         player_hp(global),
+                             player_hp2(global),    player_maxhp(global), player_money(global),
+                             game_timer(global),
+                             Call(vtl_Script_inventorySize, self, other)};
+    static_assert(std::size(numbers) == std::size(kNumberKeys));
+    for (size_t i = 0; i < std::size(kNumberKeys); ++i)
+        ds_map_add(self, other, map, kNumberKeys[i], numbers[i]);
+
+    const Value equip = ds_list_create(self, other);
+    for (int32_t i = 0; i < kEquipSlots; ++i) ds_list_add(self, other, equip, sys_equip(global)[i]);
+    ds_map_add_list(self, other, map, "equip", equip);
+
+    const Value events = ds_list_create(self, other);
+    for (int32_t i = 0; i < kFlags; ++i) {
+        if (event[i] == 0) continue;
+        const Value entry = ds_map_create(self, other);
+        ds_map_add(self, other, entry, "flag", event[i]);
+        ds_map_add(self, other, entry, "id", i);
+        ds_list_add(self, other, events, entry);
+        ds_list_mark_as_map(self, other, events, ds_list_size(self, other, events) - 1);
+    }
+    ds_map_add_list(self, other, map, "events", events);
+
+    const Value inventory = ds_list_create(self, other);
+    const int32_t items = Call(vtl_Script_inventorySize, self, other).Int();
+    for (int32_t i = 0; i < items; ++i)
+        ds_list_add(self, other, inventory, ds_list_find_value(self, other, sys_inventory(global), i));
+    ds_map_add_list(self, other, map, "inventory", inventory);
+
+    const Value cells = ds_list_create(self, other);
+    for (int32_t row = 0; row < map_height(global).Int(); ++row) {
+        for (int32_t column = 0; column < map_width(global).Int(); ++column) {
+            if (ds_grid_get(self, other, map_explored(global), column, row) != 1) continue;
+            const Value cell = ds_map_create(self, other);
+            ds_map_add(self, other, cell, "x", column);
+            ds_map_add(self, other, cell, "y", row);
+            ds_list_add(self, other, cells, cell);
+            ds_list_mark_as_map(self, other, cells, ds_list_size(self, other, cells) - 1);
+        }
+    }
+    ds_map_add_list(self, other, map, "mapdata", cells);
+
+    // Written beside the slot file, then put in its place in one rename.
+    const Value copy = path + ".new";
+    file_delete(self, other, copy);
+    const Value file = file_text_open_write(self, other, copy);
+    file_text_write_string(self, other, file, json_encode(self, other, map));
+    file_text_close(self, other, file);
+    file_rename(self, other, copy, path);
+    // The lists go with the map that holds them.
+    ds_map_destroy(self, other, map);
+    show_debug_message(self, other, Value("Creating save file: ") + path);
+}
+
+// Gives the checked state of a complete file back.
+void ReadSlot(CInstance* self, CInstance* other, const Value& map, const Value& slot) {
+    loading(global) = 1;
+    for (With w(self, other, oMain); w.Next();) hud_visibility(self) = 1;
+    instance_create(self, other, x(self), y(self), areaname_display_ob);
+
+    const Value player = instance_create(self, other, 0, 0, oPlayer);
+    p(self) = player;
+    x(player) = Find(self, other, map, "save_x");
+    y(player) = Find(self, other, map, "save_y");
+    grounded(player) = 1;
+
+    player_hp(global) = Find(self, other, map, "hp");
+    player_hp2(global) = Find(self, other, map, "hp2");
+    player_maxhp(global) = Find(self, other, map, "maxhp");
+    player_money(global) = Find(self, other, map, "money");
+
+    const Value events = Find(self, other, map, "events");
+    const int32_t flags = ds_list_size(self, other, events).Int();
+    for (int32_t i = 0; i < flags; ++i) {
+        const Value entry = ds_list_find_value(self, other, events, i);
+        if (IsMap(self, other, entry) && HasNumber(self, other, entry, "id") &&
+            HasNumber(self, other, entry, "flag")) {
+            const Value id = Find(self, other, entry, "id");
+            if (Whole(id) && id.Real() >= 0 && id.Real() < kFlags) {
+                event[id] = Find(self, other, entry, "flag");
+                continue;
+            }
+        }
+        Skipped(self, other, "events");
+    }
+    // The slot that was loaded is the slot that later saves go to, whatever the file says.
+    event[kSlotFlag] = slot;
+
+    for (With w(self, other, oPlayer); w.Next();) {
+        Call(vtl_Script_setPlayerAnimations, self, other);
+        Call(vtl_Script_setSprite, self, other, sPlayerIdle(self), 0.1);
+    }
+    Call(vtl_Script_itemsReload, self, other);
+    game_timer(global) = Find(self, other, map, "timer");
+
+    const Value equip = Find(self, other, map, "equip");
+    const int32_t equipped = ds_list_size(self, other, equip).Int();
+    for (int32_t i = 0; i < kEquipSlots; ++i) {
+        Value item = kEmptySlot;
+        if (i < equipped) {
+            const Value saved = ds_list_find_value(self, other, equip, i);
+            if (saved == kEmptySlot || KnownItem(self, other, saved)) item = saved;
+            else Skipped(self, other, "equip");
+        }
+        sys_equip(global)[i] = item;
+    }
+    const Value inventory = Find(self, other, map, "inventory");
+    const int32_t items = ds_list_size(self, other, inventory).Int();
+    for (int32_t i = 0; i < items; ++i) {
+        const Value item = ds_list_find_value(self, other, inventory, i);
+        if (KnownItem(self, other, item)) Call(vtl_Script_inventoryGive, self, other, item);
+        else Skipped(self, other, "inventory");
+    }
+    Call(vtl_Script_inventoryRefill, self, other);
+
+    const Value cells = Find(self, other, map, "mapdata");
+    const int32_t count = ds_list_size(self, other, cells).Int();
+    for (int32_t i = 0; i < count; ++i) {
+        const Value cell = ds_list_find_value(self, other, cells, i);
+        if (IsMap(self, other, cell) && HasNumber(self, other, cell, "x") &&
+            HasNumber(self, other, cell, "y")) {
+            const Value column = Find(self, other, cell, "x"), row = Find(self, other, cell, "y");
+            if (Whole(column) && Whole(row) && column.Real() >= 0 && row.Real() >= 0 &&
+                column < map_width(global) && row < map_height(global)) {
+                ds_grid_set(self, other, map_explored(global), column, row, 1);
+                continue;
+            }
+        }
+        Skipped(self, other, "mapdata");
+    }
+    sys_ingame(global) = 1;
+    game_timer_on(global) = 1;
+
+    const int32_t target = RoomNamed(self, other, Find(self, other, map, "room"));
+    if (target < 0) {
+        show_debug_message(self, other, "***** ERROR LOADING ROOM ON SAVE FILE. *****");
+        show_debug_message(self, other, "Save file format possibly out of date.");
+        x(player) = 64;
+        y(player) = 64;
+        room_goto(self, other, rmForest03);
+    } else {
+        room_goto(self, other, target);
+    }
+    Call(vtl_Script_reloadSentences, self, other);
+    Call(vtl_Script_refreshMap, self, other);
+}
+
+} // namespace
+
+// saveGame(slot): writes the slot file when a player exists.
+RValue* vtl_Script_saveGame(CInstance* self, CInstance* other, RValue* result, int argc,
+                            RValue** argv) {
+    Script s(__func__, result, argc, argv);
+    const Value slot = s.Arg(0);
+    if (instance_exists(self, other, oPlayer)) {
+        Call(vtl_Script_inventoryRefill, self, other);
+        event[kSaveCount] += 1;
+        poison(oPlayer) = 0;
+        curse(oPlayer) = 0;
+        player_hp(global) = player_maxhp(global);
+        player_hp2(global) = player_maxhp(global);
+        event[kFairyCode] = 1;
+        event[kDeathBank] += global_death_count(global);
+        global_death_count(global) = 0;
+        instance_create(self, other, x(self), y(self), oSaveNotification);
+        if (instance_exists(self, other, SavePoint)) {
+            save_x(self) = x(SavePoint) + kResumeDx;
+            save_y(self) = y(SavePoint) + kResumeDy;
+        } else {
+            save_x(self) = x(oPlayer);
+            save_y(self) = y(oPlayer);
+        }
+        WriteSlot(self, other, SlotPath(self, slot));
+    }
+    if (!ConsoleBuild()) {
+        const Value id = string(unique_id(global));
+        Call(vtl_Script_sendAnalytics, self, other, Value("ID: ") + id, "Nº Saves", id,
+             "undefined");
+    }
+    return s.Return();
+}
+
+// loadGame(slot): the slot's saved game, or a new game in the slot when it has no file. A
+// file that cannot be read is left as it is and the game goes back to the title.
+RValue* vtl_Script_loadGame(CInstance* self, CInstance* other, RValue* result, int argc,
+                            RValue** argv) {
+    Script s(__func__, result, argc, argv);
+    const Value slot = s.Arg(0);
+    const Value path = SlotPath(self, slot);
+    transition(global) = 1;
+    Call(vtl_Script_inventoryClear, self, other);
+    Call(vtl_Script_resetEvents, self, other);
+    if (!file_exists(self, other, path)) {
+        show_debug_message(self, other, Value("Save file not found: ") + path);
+        Call(vtl_Script_newGame, self, other, slot);
+        return s.Return();
+    }
+    show_debug_message(self, other, Value("Loading game on slot... ") + string(slot));
+    const Value file = file_text_open_read(self, other, path);
+    const Value text = file_text_read_string(self, other, file);
+    file_text_close(self, other, file);
+    const Value map = json_decode(self, other, text);
+    if (!Complete(self, other, map)) {
+        if (IsMap(self, other, map)) ds_map_destroy(self, other, map);
+        show_debug_message(self, other, Value("Save file damaged: ") + path);
+        Call(vtl_Script_gameStop, self, other);
+        return s.Return();
+    }
+    ReadSlot(self, other, map, slot);
+    ds_map_destroy(self, other, map);
+    return s.Return();
+}

@@ -1,0 +1,254 @@
+// The settings file config.ini: section "settings" (the player's preferences) and section
+// "controls" (the keyboard bindings). Loading, saving and applying the settings, the
+// controls menu's save and restore, and the unlock of the hardest difficulty. Every write
+// goes to a copy beside the file that then replaces it, so a cut-off write never leaves
+// a half-written config.ini.
+#include "vtl.h"
+
+#include <iterator>
+
+using namespace vtl;
+
+namespace {
+
+const Var working_directory("working_directory"), alarm("alarm"),
+    fullscreen_hack_alpha("fullscreen_hack_alpha"), bind("bind");
+const Var language("language"), input_mode("input_mode"), sys_sfx_volume("sys_sfx_volume"),
+    graphic_settings("graphic_settings"), screenshake_settings("screenshake_settings"),
+    sys_bgm_volume("sys_bgm_volume"), sys_window_zoom("sys_window_zoom"),
+    insane_dif("insane_dif"), vertexbuffermethod("vertexbuffermethod"),
+    vibration_settings("vibration_settings"), vsync("vsync"), unique_id("unique_id"),
+    game_build_type("game_build_type"), string_map("string_map");
+const Var key_jump("key_jump"), key_attack("key_attack"), key_confirm("key_confirm"),
+    key_cancel("key_cancel");
+
+constexpr const char* kFile = "config.ini";
+constexpr double kIdRange = 10000000000.0; // client ids are whole numbers below this
+constexpr double kNoId = -1;
+constexpr double kFullScreen = 4;
+
+// The languages with sentence files; anything else read from the file is "en".
+const char* const kLanguages[] = {"en", "ja", "es", "fr", "de", "pt", "ru", "it", "zh", "ko", "da"};
+
+// A number of section "settings": its global, the default for a missing key and the value
+// of a first run.
+struct Setting {
+    const char* key;
+    const Var& var;
+    double missing;
+    double firstRun;
+};
+// In the order in which they are read.
+const Setting kSettings[] = {
+    {"input mode", input_mode, 1, 1},
+    {"sfx", sys_sfx_volume, 10, 10},
+    {"gfx", graphic_settings, 1, 1},
+    {"screenshake", screenshake_settings, 1, 1},
+    {"bgm", sys_bgm_volume, 10, 10},
+    {"zoom", sys_window_zoom, 2, 3},
+    {"insane dif", insane_dif, 0, 0},
+    {"vertexbuffermethod", vertexbuffermethod, 1, 1},
+    {"vibration", vibration_settings, 1, 1},
+    {"vsync", vsync, 1, 1},
+};
+// The numbers in the order in which they are written (after "language").
+const Var* const kWriteOrder[] = {&input_mode,     &sys_sfx_volume, &graphic_settings,
+                                  &screenshake_settings, &sys_bgm_volume, &sys_window_zoom,
+                                  &unique_id,      &insane_dif,     &vertexbuffermethod,
+                                  &vibration_settings, &vsync};
+const char* const kWriteKeys[] = {"input mode", "sfx",  "gfx",        "screenshake",
+                                  "bgm",        "zoom", "unique_id",  "insane dif",
+                                  "vertexbuffermethod", "vibration", "vsync"};
+static_assert(std::size(kWriteOrder) == std::size(kWriteKeys));
+
+// A key of section "controls": its stored binding, its binding in force and its default.
+struct Binding {
+    const char* key;
+    Var stored;
+    Var inForce;
+    double fallback;
+};
+// In the order of the file.
+const Binding kBindings[] = {
+    {"key_up", Var("kb_up"), Var("key_up"), 38},
+    {"key_down", Var("kb_down"), Var("key_down"), 40},
+    {"key_left", Var("kb_left"), Var("key_left"), 37},
+    {"key_right", Var("kb_right"), Var("key_right"), 39},
+    {"key_jump", Var("kb_jump"), Var("key_jump"), 65},
+    {"key_attack", Var("kb_attack"), Var("key_attack"), 83},
+    {"key_attack2", Var("kb_attack2"), Var("key_attack2"), 68},
+    {"key_start", Var("kb_start"), Var("key_start"), 16},
+    {"key_option", Var("kb_option"), Var("key_option"), 16},
+    {"key_action1", Var("kb_action1"), Var("key_action1"), 81},
+    {"key_action2", Var("kb_action2"), Var("key_action2"), 87},
+    {"key_action3", Var("kb_action3"), Var("key_action3"), 69},
+    {"key_action4", Var("kb_action4"), Var("key_action4"), 9},
+    {"key_confirm", Var("kb_confirm"), Var("key_confirm"), 65},
+    {"key_cancel", Var("kb_cancel"), Var("key_cancel"), 83},
+};
+
+// The controls menu's working copy: `bind` index, the binding in force it is taken into,
+// the default key and the display text.
+struct MenuBinding {
+    Var inForce;
+    double fallback;
+    Var text;
+};
+const MenuBinding kMenuBindings[] = {
+    {Var("key_up"), 38, Var("bind_up")},           {Var("key_down"), 40, Var("bind_down")},
+    {Var("key_left"), 37, Var("bind_left")},       {Var("key_right"), 39, Var("bind_right")},
+    {Var("key_jump"), 65, Var("bind_jump")},       {Var("key_attack"), 83, Var("bind_attack")},
+    {Var("key_attack2"), 68, Var("bind_attack2")}, {Var("key_action1"), 81, Var("bind_action1")},
+    {Var("key_action2"), 87, Var("bind_action2")}, {Var("key_action3"), 69, Var("bind_action3")},
+    {Var("key_action4"), 9, Var("bind_action4")},  {Var("key_start"), 16, Var("bind_start")},
+};
+constexpr int32_t kBindConfirm = 12;
+constexpr int32_t kBindCancel = 13;
+
+Value FilePath(CInstance* self) {
+    return working_directory(self).Get() + kFile;
+}
+
+bool Known(const Value& code) {
+    for (const char* known : kLanguages)
+        if (code == Value(known)) return true;
+    return false;
+}
+
+// Opens a copy of config.ini beside it for writing; Commit closes the copy and puts it in
+// the file's place in one rename.
+class IniWrite {
+  public:
+    IniWrite(CInstance* self, CInstance* other)
+        : m_self(self), m_other(other), m_path(FilePath(self)), m_copy(m_path + ".new") {
+        file_delete(self, other, m_copy);
+        if (file_exists(self, other, m_path)) file_copy(self, other, m_path, m_copy);
+        ini_open(self, other, m_copy);
+    }
+    ~IniWrite() {
+        ini_close(m_self, m_other);
+        file_rename(m_self, m_other, m_copy, m_path);
+    }
+    IniWrite(const IniWrite&) = delete;
+    IniWrite& operator=(const IniWrite&) = delete;
+
+  private:
+    CInstance* m_self;
+    CInstance* m_other;
+    Value m_path;
+    Value m_copy;
+};
+
+void NewId(CInstance* self, CInstance* other) {
+    unique_id(global) = floor(random(kIdRange));
+    Call(vtl_Script_saveSettings, self, other);
+}
+
+} // namespace
+
+RValue* vtl_Script_loadSettings(CInstance* self, CInstance* other, RValue* result, int argc,
+                                RValue** argv) {
+    Script s(__func__, result, argc, argv);
+    const Value path = FilePath(self);
+    if (file_exists(self, other, path)) {
+        ini_open(self, other, path);
+        // The language names the sentence file to read: only the known codes are taken.
+        Value code = ini_read_string(self, other, "settings", "language", "en");
+        language(global) = Known(code) ? code : Value("en");
+        for (const Setting& setting : kSettings)
+            setting.var(global) = ini_read_real(self, other, "settings", setting.key, setting.missing);
+        for (const Binding& binding : kBindings)
+            binding.stored(global) = ini_read_real(self, other, "controls", binding.key, binding.fallback);
+        unique_id(global) = ini_read_real(self, other, "settings", "unique_id", kNoId);
+        ini_close(self, other);
+        // A zoom the window cannot take is the default one.
+        const double zoom = sys_window_zoom(global).Real();
+        if (!(zoom >= 1 && zoom <= kFullScreen)) sys_window_zoom(global) = 2;
+        if (unique_id(global) == kNoId) NewId(self, other);
+    } else {
+        // The system language is not known to the runner yet: the first run is English.
+        language(global) = "en";
+        for (const Setting& setting : kSettings) setting.var(global) = setting.firstRun;
+        const Value build = game_build_type(global);
+        if (build == Value("PS4") || build == Value("VITA")) input_mode(global) = 2;
+        NewId(self, other);
+    }
+    ds_map_clear(self, other, string_map(global));
+    Call(vtl_Script_stringMapPreload, self, other);
+    return s.Return();
+}
+
+RValue* vtl_Script_saveSettings(CInstance* self, CInstance* other, RValue* result, int argc,
+                                RValue** argv) {
+    Script s(__func__, result, argc, argv);
+    IniWrite file(self, other);
+    ini_write_string(self, other, "settings", "language", string(language(global)));
+    for (size_t i = 0; i < std::size(kWriteOrder); ++i)
+        ini_write_real(self, other, "settings", kWriteKeys[i], (*kWriteOrder[i])(global));
+    return s.Return();
+}
+
+RValue* vtl_Script_applySettings(CInstance* self, CInstance* other, RValue* result, int argc,
+                                 RValue** argv) {
+    Script s(__func__, result, argc, argv);
+    Call(vtl_Script_areaNameScript, self, other);
+    Call(vtl_Script_setBGMVolume, self, other, sys_bgm_volume(global));
+    const Value zoom = sys_window_zoom(global);
+    const bool fullScreen = zoom == kFullScreen;
+    const bool isFullScreen = window_get_fullscreen(self, other) == 1;
+    if (fullScreen && !isFullScreen) {
+        fullscreen_hack_alpha(self) = 1;
+        window_set_cursor(self, other, -1);
+        window_set_fullscreen(self, other, 1);
+    } else if (!fullScreen && isFullScreen) {
+        fullscreen_hack_alpha(self) = 1;
+        window_set_cursor(self, other, 0);
+        window_set_fullscreen(self, other, 0);
+    }
+    if (fullScreen) {
+        window_set_size(self, other, 960, 720);
+    } else {
+        fullscreen_hack_alpha(self) = 1;
+        window_set_size(self, other, zoom * 320, zoom * 240);
+    }
+    for (With w(self, other, oMain); w.Next();) alarm(self)[2] = 1;
+    return s.Return();
+}
+
+RValue* vtl_Script_saveBindings(CInstance* self, CInstance* other, RValue* result, int argc,
+                                RValue** argv) {
+    Script s(__func__, result, argc, argv);
+    for (size_t i = 0; i < std::size(kMenuBindings); ++i)
+        kMenuBindings[i].inForce(global) = bind(self)[static_cast<int32_t>(i)];
+    key_confirm(global) = key_jump(global);
+    key_cancel(global) = key_attack(global);
+    IniWrite file(self, other);
+    for (const Binding& binding : kBindings)
+        ini_write_real(self, other, "controls", binding.key, binding.inForce(global));
+    return s.Return();
+}
+
+RValue* vtl_Script_restoreBindings(CInstance* self, CInstance* other, RValue* result, int argc,
+                                   RValue** argv) {
+    Script s(__func__, result, argc, argv);
+    for (size_t i = 0; i < std::size(kMenuBindings); ++i)
+        bind(self)[static_cast<int32_t>(i)] = kMenuBindings[i].fallback;
+    bind(self)[kBindConfirm] = key_jump(global);
+    bind(self)[kBindCancel] = key_attack(global);
+    for (const MenuBinding& binding : kMenuBindings)
+        binding.text(self) = Call(vtl_Script_buttToString, self, other, binding.fallback);
+    return s.Return();
+}
+
+RValue* vtl_Script_insaneModeUnlocker(CInstance* self, CInstance* other, RValue* result,
+                                      int argc, RValue** argv) {
+    Script s(__func__, result, argc, argv);
+    show_debug_message(self, other, "Unlocked Insane difficulty!");
+    insane_dif(global) = 1;
+    {
+        IniWrite file(self, other);
+        ini_write_real(self, other, "settings", "insane dif", insane_dif(global));
+    }
+    Call(vtl_Script_saveSettings, self, other);
+    return s.Return();
+}
