@@ -32,15 +32,3 @@ RValue* vtl_Script_scrMapAchievement(CInstance* self, CInstance* other, RValue* 
     RValue* seen[] = {&discovered.Raw(), &total.Raw()};
     return RecordScriptCall(__func__, self, result, 2, seen);
 }
-
-// The player's animation set-up as far as the load flow needs it: the idle sprite that the
-// flow sets right after.
-namespace {
-const vtl::Var sPlayerIdle("sPlayerIdle");
-} // namespace
-
-RValue* vtl_Script_setPlayerAnimations(CInstance* self, CInstance* other, RValue* result,
-                                       int argc, RValue** argv) {
-    sPlayerIdle(self) = sDudoIdle;
-    return RecordScriptCall(__func__, self, result, argc, argv);
-}
