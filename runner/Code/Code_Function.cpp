@@ -29,6 +29,7 @@
 #include "Function/Function_Shader.h"
 #include "Function/Function_Sound.h"
 #include "Function/Function_Room.h"
+#include "Function/Function_Service.h"
 #include "IO/IO_VirtualKey.h"
 #include "Javascript/JS_Number.h"
 #include "Platform/MemoryManager.h"
@@ -93,9 +94,8 @@ const BuiltinGroup kBuiltinGroups[] = {
     {"Gamepad..", {InitGamepadFunctions}},
     {"Buffers..", {InitBufferFunctions, InitVertexFunctions}},
     {"Networking..", {}},
-    {"Shaders..", {InitShaderFunctions, InitVertexFormatFunctions}},
-    {"Quillfen..",
-     {InitVirtualKeyFunctions, InitDeviceMouseFunctions_OlderNames, InitDeviceMouseFunctions}},
+    {"Shaders..", {InitShaderFunctions, InitVertexFormatFunctions, InitPushFunctions}},
+    {"Quillfen..", {InitQuillfenFunctions, InitWin8Functions}},
 };
 
 // Truncation toward zero of a finite real; magnitudes of 2^63 or more give the 64-bit
