@@ -701,9 +701,6 @@ SERVICE_BUILTIN(F_SvcTileCycleImages) {
 SERVICE_BUILTIN(F_SvcVtlReleaseMode) {
     if (argc > 0) Runner_SetCheckedMode(Arg_GetReal(args, 0) < 0.5);
 }
-SERVICE_BUILTIN(F_SvcAppSurfaceDrawEnable) {
-    if (argc > 0) Graphics_AppSurface.drawAutomatically = Arg_GetReal(args, 0) > 0.5;
-}
 SERVICE_BUILTIN(F_SvcAppSurfaceEnable) {
     if (argc > 0) Graphics_AppSurface.enabled = Arg_GetReal(args, 0) > 0.5;
 }
@@ -994,7 +991,6 @@ void InitQuillfenFunctions() {
         {"immersion_play_effect", F_SvcImmersionPlayEffect, 1},
         {"immersion_stop", F_SvcImmersionStop, 0},
         {"vtl_release_mode", F_SvcVtlReleaseMode, 1},
-        {"application_surface_draw_enable", F_SvcAppSurfaceDrawEnable, 1},
         {"application_surface_enable", F_SvcAppSurfaceEnable, 1},
         {"application_surface_is_enabled", F_SvcAppSurfaceIsEnabled, 0},
         {"application_get_position", F_SvcApplicationGetPosition, 0},
@@ -1030,7 +1026,7 @@ void InitWin8Functions() {
 }
 
 void InitPushFunctions() {
-    Console_Main->Output("InitPushFunctions...");
+    Console_Main->Output("InitPushFunctions...\n");
     const SvcRow push[] = {
         {"push_local_notification", F_SvcPushLocalNotification, 4},
         {"push_get_first_local_notification", F_SvcMinusOne, 1},

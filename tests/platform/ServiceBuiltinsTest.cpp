@@ -2,6 +2,7 @@
 // region from LANG, the pause event, GUI coordinates, digests, secure map files, the
 // neutral answers of absent services and the family's registration order.
 #include "Code/Code_Function.h"
+#include "Code/Code_Variable.h"
 #include "Function/Function_Data_Structures.h"
 #include "Function/Function_Service.h"
 #include "Graphics_API/Window_Operations.h"
@@ -338,6 +339,31 @@ TEST_F(ServiceFixture, DigestsAndBase64) {
     }
 }
 
+TEST_F(ServiceFixture, SystemVariablesAreReadOnlyAndDescribeThisSystem) {
+    const struct {
+        const char* name;
+        double value;
+    } cases[] = {
+        {"os_type", 0},
+        {"os_device", -1},
+        {"os_browser", -1},
+        {"browser_width", static_cast<double>(Window_GetWidth())},
+        {"browser_height", static_cast<double>(Window_GetHeight())},
+        {"os_version", static_cast<double>(Platform_GetOSVersion())},
+    };
+    for (const auto& c : cases) {
+        int32_t index = BuiltinVariable_Find(c.name);
+        ASSERT_GE(index, 0) << c.name;
+        const BuiltinVariableEntry& entry = BuiltinVariableTable[index];
+        EXPECT_EQ(entry.setter, nullptr) << c.name;
+        RValue value = RValue_Undefined();
+        ASSERT_TRUE(entry.getter(nullptr, 0, &value)) << c.name;
+        EXPECT_EQ(value.val, c.value) << c.name;
+    }
+    // The kernel release gives major * 65536 + minor.
+    EXPECT_GT(Platform_GetOSVersion(), 65536);
+}
+
 // ---- Secure map files ----
 
 std::string SvcBase64(const std::string& bytes) {
@@ -566,7 +592,7 @@ const char* const kSvcFamilyOrder =
     "winphone_tile_small_background_image/1 winphone_tile_wide_content/2 "
     "winphone_tile_cycle_images/- tombwrightLogin/2 tombwrightSave/2 tombwrightLoad/1 "
     "tombwrightIsLoggedIn/0 tombwrightIsLoaded/0 immersion_play_effect/1 immersion_stop/0 "
-    "vtl_release_mode/1 application_surface_draw_enable/1 application_surface_enable/1 "
+    "vtl_release_mode/1 application_surface_enable/1 "
     "application_surface_is_enabled/0 application_get_position/0 qfg_player_launch_args/0 "
     "qfg_player_restarted/0 qfg_player_run/4 extension_stubfunc_real/0 "
     "extension_stubfunc_string/0 "
