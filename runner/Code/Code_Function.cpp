@@ -30,6 +30,7 @@
 #include "Function/Function_Shader.h"
 #include "Function/Function_Sound.h"
 #include "Function/Function_Room.h"
+#include "Function/Function_Service.h"
 #include "IO/IO_VirtualKey.h"
 #include "Javascript/JS_Hooks.h"
 #include "Javascript/JS_Number.h"
@@ -95,10 +96,8 @@ const BuiltinGroup kBuiltinGroups[] = {
     {"Gamepad..", {InitGamepadFunctions}},
     {"Buffers..", {InitBufferFunctions, InitVertexFunctions}},
     {"Networking..", {InitNetworkFunctions}},
-    {"Shaders..", {InitShaderFunctions, InitVertexFormatFunctions}},
-    {"Quillfen..",
-     {InitVirtualKeyFunctions, InitDeviceMouseFunctions_OlderNames, InitDeviceMouseFunctions,
-      JS_RegisterHooks}},
+    {"Shaders..", {InitShaderFunctions, InitVertexFormatFunctions, InitPushFunctions}},
+    {"Quillfen..", {InitQuillfenFunctions, InitWin8Functions, JS_RegisterHooks}},
 };
 
 // Truncation toward zero of a finite real; magnitudes of 2^63 or more give the 64-bit

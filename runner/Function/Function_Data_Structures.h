@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Code/Code_Function.h"
+#include <string>
 
 // Registers the 128 ds_* built-ins in their fixed order (flag 1).
 void InitDSFunctions();
@@ -12,3 +13,8 @@ void DS_SetGridChecking(bool on);
 // json_encode(map) and json_decode(text): registered by the file group (flag 0).
 void F_JsonEncode(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_JsonDecode(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+
+// The 80 lower-case hex digits that bind secure map files to the machine with this
+// identifier (the identifier with three salt digits inserted, hashed, interleaved with the
+// hash of the digits).
+std::string DS_SecureKeyOf(const char* identifier);

@@ -1,4 +1,5 @@
 #include "Graphics_API/Graphics_Window.h"
+#include "Function/Function_Service.h"
 
 #include "Code/Code_Console.h"
 #include "Graphics_API/Graphics_Device.h"
@@ -194,6 +195,7 @@ void Window_Proc(const display::Event& e) {
         break;
     case EventKind::FocusLost:
         MainWindow.focus = false;
+        Pause_Signal();
         break;
     case EventKind::KeyDown:
         HandleKeyDown(e);

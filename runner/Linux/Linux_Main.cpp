@@ -1,4 +1,5 @@
 #include "Linux/Linux_Main.h"
+#include "Function/Function_Service.h"
 
 #include "Base/Common.h"
 #include "Code/Code_Console.h"
@@ -164,6 +165,7 @@ int Runner_Main(int argc, const char* const* argv) {
         Runner_Shutdown();
         restart = !System_EndRequested() && Runner_PrepareRestart(&arguments);
         Runner_ResetForRestart();
+        Player_FirstPass = false;
     } while (restart);
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "Run/Run_Step.h"
+#include "Function/Function_Service.h"
 
 #include "Code/Code_ErrorContext.h"
 #include "Code/Code_Neighbours.h"
@@ -196,6 +197,7 @@ void Run_Step() {
     {
         StageBar bar(0xFF00FF00u, "IO&Quillfen");
         IO_Update();
+        Pause_Tick();
     }
     if (Option_Get(kOptionFreezeInactive) && !Window_HasFocus()) return;
     CRoom* room = Run_Room;

@@ -1,5 +1,6 @@
 #include "Variable/Variable_BuiltIn.h"
 
+#include "Function/Function_Service.h"
 #include "Platform/MemoryManager.h"
 #include "Variable/Variable_BuiltInRoutines.h"
 
@@ -27,6 +28,7 @@ void BuiltinVariables_Init() {
         for (int32_t i = 0; i < span.count; ++i)
             BuiltinVariable_Add(span.defs[i].name, span.defs[i].getter, span.defs[i].setter);
     }
+    InitServiceVariables(); // os_type .. browser_height, read-only
 }
 
 void Builtin_SetText(RValue* out, const char* text) {

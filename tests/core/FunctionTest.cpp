@@ -394,7 +394,7 @@ TEST_F(FunctionRegistry, InitPrintsEachGroupLabelThenFini) {
     EXPECT_EQ(std::regex_replace(child.output, pads, "<pads>\n"),
               "HighScore..\nGame..\nMath..\nGraphic..\nAction..\nFile..\nResource..\n"
               "Interaction..\n3D..\nParticle..\nMisc..\nDS..\nSound..\nPhysics..\nGamepad..\n"
-              "<pads>\nBuffers..\nNetworking..\nShaders..\nQuillfen..\nFini\n");
+              "<pads>\nBuffers..\nNetworking..\nShaders..\nInitPushFunctions...\nQuillfen..\nFini\n");
 }
 
 TEST_F(FunctionRegistry, NoBuiltinNameIsRegisteredTwice) {
@@ -407,6 +407,10 @@ TEST_F(FunctionRegistry, NoBuiltinNameIsRegisteredTwice) {
             int argCount = 0;
             bool flag = false;
             Function_GetInfo(i, &name, &routine, &argCount, &flag);
+            // The GUI mouse conversions are registered on purpose twice, first without
+            // and then with their device argument.
+            const std::string n = name;
+            if (n == "device_mouse_x_to_gui" || n == "device_mouse_y_to_gui") continue;
             if (++seen[name] == 2) std::printf("twice: %s\n", name);
         }
     });

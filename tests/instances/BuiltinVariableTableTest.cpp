@@ -214,8 +214,16 @@ const char* const kExpectedTable[] = {
 
 TEST_F(BuiltinVariableTest, EveryVariableAtItsIdWithItsCanSetFlag) {
     ASSERT_EQ(std::size(kExpectedTable), 200u);
-    ASSERT_EQ(BuiltinVariable_Count, 200);
+    // The read-only system variables follow the 200 of the instance and global groups.
+    ASSERT_EQ(BuiltinVariable_Count, 206);
     EXPECT_EQ(kBuiltinInstanceVariableCount + kBuiltinGlobalVariableCount, 200);
+    const char* const systemTail[] = {"os_type",    "os_device",     "os_version",
+                                      "os_browser", "browser_width", "browser_height"};
+    for (int32_t i = 0; i < 6; ++i) {
+        EXPECT_STREQ(BuiltinVariable_Name(200 + i), systemTail[i]);
+        EXPECT_EQ(BuiltinVariableTable[200 + i].setter, nullptr) << systemTail[i];
+        EXPECT_EQ(BuiltinVariableTable[200 + i].canSet, 0) << systemTail[i];
+    }
     EXPECT_STREQ(BuiltinVariable_Name(kBuiltinInstanceVariableCount - 1), "webgl_enabled");
     EXPECT_STREQ(BuiltinVariable_Name(kBuiltinInstanceVariableCount), "argument_relative");
     for (int32_t id = 0; id < 200; ++id) {
@@ -241,7 +249,7 @@ TEST_F(BuiltinVariableTest, BothSpellingsOfTheColourShareTheirRoutines) {
 TEST_F(BuiltinVariableTest, InitAfterTheTableIsFreedGivesTheSameIds) {
     BuiltinVariables_FreeAll();
     BuiltinVariables_Init();
-    EXPECT_EQ(BuiltinVariable_Count, 200);
+    EXPECT_EQ(BuiltinVariable_Count, 206);
     EXPECT_EQ(BuiltinVariable_Find("x"), 0);
     EXPECT_EQ(BuiltinVariable_Find("application_surface"), 199);
 }
