@@ -99,7 +99,9 @@ class MainStep : public KitGame {
         sys_ingame{"sys_ingame"}, transition{"transition"}, transition_step{"transition_step"},
         can_leave{"can_leave"}, loading{"loading"}, player_hp{"player_hp"},
         sys_paused{"sys_paused"}, sys_gameover{"sys_gameover"}, player_dead{"player_dead"},
-        dialog{"dialog"};
+        dialog{"dialog"}, language{"language"}, sys_bgm_volume{"sys_bgm_volume"},
+        new_language{"new_language"}, new_bgm_volume{"new_bgm_volume"},
+        pause_ignore_input{"pause_ignore_input"};
     static inline const Var gamepad_device{"gamepad_device"},
         gamepad_right_pressed{"gamepad_right_pressed"}, gamepad_left_pressed{"gamepad_left_pressed"},
         gamepad_up_pressed{"gamepad_up_pressed"}, gamepad_down_pressed{"gamepad_down_pressed"};
@@ -565,6 +567,39 @@ TEST_F(MainStep, HoldingTheMapButtonShowsTheMapCentredOnThePlayersScreen) {
         h.Step();
         EXPECT_EQ(sys_showmap(global).Real(), 0);
     }
+}
+
+TEST_F(MainStep, TheSettingsPageEditsCopiesAndCancelRestoresTheMusicVolume) {
+    Start();
+    MakePlayer(300, 200);
+    language(global) = "fr";
+    sys_bgm_volume(global) = 7;
+    Tap({kStart});
+    pause_select(main) = 3;
+    Tap({kConfirm});
+    EXPECT_EQ(pause_menu(main).Real(), 4);
+    EXPECT_EQ(new_language(main).Real(), 4);
+    EXPECT_EQ(new_bgm_volume(main).Real(), 7);
+    EXPECT_GE(CallCount("StepSettingsMenu"), 1u);
+    Tap({kStart}); // start does nothing on this page
+    EXPECT_EQ(pause_menu(main).Real(), 4);
+    EXPECT_EQ(sys_paused(global).Real(), 1);
+    Tap({kCancel});
+    EXPECT_EQ(pause_menu(main).Real(), 0);
+    ASSERT_EQ(CallsOf("setBGMVolume").size(), 1u);
+    EXPECT_EQ(CallsOf("setBGMVolume")[0].args, std::vector<double>{7});
+}
+
+TEST_F(MainStep, TheInputLockLastsWhileAttack2IsHeld) {
+    constexpr int32_t kAttack2 = 68;
+    Start();
+    pause_ignore_input(global) = 1;
+    h.KeyDown(kAttack2);
+    h.Step(2);
+    EXPECT_EQ(pause_ignore_input(global).Real(), 1);
+    h.KeyUp(kAttack2);
+    h.Step();
+    EXPECT_EQ(pause_ignore_input(global).Real(), 0);
 }
 
 } // namespace
