@@ -10,10 +10,6 @@
     }
 
 VTL_STAND_IN(debugKeys)
-VTL_STAND_IN(saveSettings)
-VTL_STAND_IN(setBGMVolume)
-VTL_STAND_IN(gameRestart)
-VTL_STAND_IN(gameStop)
 VTL_STAND_IN(StepInventoryMenu)
 VTL_STAND_IN(StepInventoryKeyItem)
 VTL_STAND_IN(StepSettingsMenu)

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -44,6 +46,17 @@ class MainStep : public KitGame {
         ASSERT_EQ(init.name, "rmInit");
         room.name = "rmStepTest";
     }
+    // The settings file the game wrote into the harness's save area.
+    static std::string SettingsFileText() {
+        const char* area = std::getenv("XDG_DATA_HOME");
+        if (area == nullptr) return {};
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(area))
+            if (entry.path().filename() == "config.ini") {
+                std::ifstream in(entry.path(), std::ios::binary);
+                return std::string(std::istreambuf_iterator<char>(in), {});
+            }
+        return {};
+    }
     void TearDown() override {
         h.Shutdown();
         GamePad_SetHost(nullptr);
@@ -51,8 +64,22 @@ class MainStep : public KitGame {
 
     // Boots rmInit, whose controller moves on to the test room, and sets a quiet game
     // running there: no transition, exits allowed, nothing paused, nothing counting down.
-    void Start() {
+    // With `everyRoom` the game also holds every room of the game's own table at its index
+    // (emptied of instances and creation code), so flows that leave for the title or a new
+    // game find their room.
+    void Start(bool everyRoom = false) {
         game.rooms = {init, room};
+        if (everyRoom) {
+            bool ok = false;
+            game.rooms = RunnerHarness::GameManifest(&ok).rooms;
+            ASSERT_TRUE(ok);
+            for (qfpack::Room& r : game.rooms) {
+                r.creationCode = -1;
+                r.instances.clear();
+            }
+            game.rooms[rmInit] = init;
+            game.rooms[1] = room;
+        }
         game.header.roomOrder = {0, 1};
         ASSERT_TRUE(h.BootGame(game));
         h.Step(1);
@@ -113,6 +140,7 @@ class MainStep : public KitGame {
     static inline const Var sys_xview{"sys_xview"}, sys_yview{"sys_yview"},
         cam_focus{"cam_focus"}, focus_x{"focus_x"}, focus_y{"focus_y"}, fade{"fade"},
         fade_alpha{"fade_alpha"}, view_xview{"view_xview"}, view_yview{"view_yview"};
+    static inline const Var sys_dialog_queue{"sys_dialog_queue"};
     static inline const Var pause_menu{"pause_menu"}, pause_select{"pause_select"},
         gameover_select{"gameover_select"}, sys_showmap{"sys_showmap"},
         mapoffset_x{"mapoffset_x"}, mapoffset_y{"mapoffset_y"}, mappos_x{"mappos_x"},
@@ -315,9 +343,9 @@ TEST_F(MainStep, LeavingFullScreenSavesTheWindowedZoom) {
     sys_window_zoom(global) = 4;
     h.Step();
     EXPECT_EQ(sys_window_zoom(global).Real(), 2);
-    EXPECT_EQ(CallCount("saveSettings"), 1u);
+    EXPECT_NE(SettingsFileText().find("zoom=\"2.000000\""), std::string::npos)
+        << SettingsFileText();
     h.Step();
-    EXPECT_EQ(CallCount("saveSettings"), 1u);
     EXPECT_EQ(CallCount("debugKeys"), 2u);
 }
 
@@ -511,21 +539,35 @@ TEST_F(MainStep, TheGameOverMenuWrapsAndConfirms) {
         {1, kDown, 2, nullptr},         {0, kConfirm, 0, "gameRestart"},
         {1, kConfirm, 1, "gameStop"},
     };
-    Start();
+    Start(true);
+    // The dialogue queue the restart flow clears belongs to the dialogue system.
+    sys_dialog_queue(global) = ds_queue_create(main, main);
     sys_gameover(global) = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " key " << c.key);
         ScriptCalls().clear();
         SoundsPlayed().clear();
         gameover_select(main) = c.from;
+        sys_gameover(global) = 1; // a restart leaves the game-over menu
+        game_timer_on(global) = 1;
+        const size_t before = h.DebugText().size();
         Tap({c.key});
-        EXPECT_EQ(gameover_select(main).Real(), c.to);
+        ASSERT_EQ(h.Instances(oMain).size(), 1u);
+        main = h.Instances(oMain)[0];
+        if (c.called == nullptr) EXPECT_EQ(gameover_select(main).Real(), c.to);
         if (c.called != nullptr) {
-            EXPECT_EQ(CallCount(c.called), 1u);
+            // gameRestart reloads the running slot (here: none saved), gameStop ends the
+            // play time.
+            if (std::string(c.called) == "gameRestart")
+                EXPECT_NE(h.DebugText().find("Save file not found: ", before),
+                          std::string::npos);
+            else
+                EXPECT_EQ(game_timer_on(global).Real(), 0);
             EXPECT_TRUE(SoundsPlayed().empty());
         } else {
             EXPECT_EQ(SoundsPlayed(), std::vector<double>{sndUIchoice2});
-            EXPECT_EQ(CallCount("gameRestart") + CallCount("gameStop"), 0u);
+            EXPECT_EQ(h.DebugText().find("Save file not found: ", before), std::string::npos);
+            EXPECT_EQ(game_timer_on(global).Real(), 1);
         }
     }
     // No pause screen over the game-over menu.
