@@ -7,6 +7,8 @@
 // hit-stop lengths, and a set-up instance (placed first) gives the globals the scripts read.
 #pragma once
 
+#include "PlayerFrameEvents.h"
+
 #include "ScriptRecorder.h"
 #include "SoundRecorder.h"
 #include "kit/KitGameFixture.h"
@@ -97,7 +99,10 @@ class EnemyGame : public KitGame {
     void ProjectileCreate(Hook setup) {
         h.AddCode(game, "vtl_Object_oPlayerProjectile_Create_0", std::move(setup));
     }
-    bool Start() { return Boot(); }
+    bool Start() {
+        LeaveOutPlayerFrame(game);
+        return Boot();
+    }
 
     // Ids of the instances of an object, in list order.
     std::vector<CInstance*> Of(int32_t object) const { return h.Instances(object); }

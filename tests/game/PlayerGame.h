@@ -4,6 +4,7 @@
 // (16 x 32, origin at the middle of its bottom edge) covers x - 7 .. x + 6 and y - 29 .. y - 1.
 #pragma once
 
+#include "PlayerFrameEvents.h"
 #include "TerrainGame.h"
 
 #include <algorithm>
@@ -39,8 +40,11 @@ class PlayerGame : public TerrainGame {
     }
 
     // Places the player at (x, y), boots and runs the step whose input update takes no keys.
+    // Without `beginStep` the player's begin step, animation end, room start and drawing are
+    // left out, so a test drives the player's scripts alone.
     bool BootWithPlayer(int32_t at_x, int32_t at_y) {
         PlaceAt(oPlayer, at_x, at_y);
+        if (!beginStep) LeaveOutPlayerFrame(game);
         if (!Boot()) return false;
         const std::vector<CInstance*> players = h.Instances(oPlayer);
         if (players.size() != 1) return false;
@@ -70,6 +74,7 @@ class PlayerGame : public TerrainGame {
     vtl::Value Jump() { return vtl::Call(vtl_Script_playerJump, player, player); }
 
     double form = 0; // event[118] at start: 0 human, 1 cat
+    bool beginStep = false; // the player runs its own begin step
     CInstance* player = nullptr;
     std::map<int32_t, bool> isDown;
 

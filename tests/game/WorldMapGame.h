@@ -4,6 +4,7 @@
 // for the player object's own cell check.
 #pragma once
 
+#include "PlayerFrameEvents.h"
 #include "ScriptRecorder.h"
 #include "support/RunnerHarness.h"
 #include "vtl.h"
@@ -26,6 +27,7 @@ class WorldMapGame : public ::testing::Test {
             if (r.name != "rmInit") r.instances.clear();
         }
         game.header.roomOrder = {rmInit, rmMenu};
+        LeaveOutPlayerFrame(game);
         ASSERT_TRUE(h.BootGame(game));
         ASSERT_EQ(h.RoomIndex(), rmMenu);
         FindMain();

@@ -3,6 +3,7 @@
 // chosen random numbers and input playback.
 #include "Run/Run_Main.h"
 #include "KitGameFixture.h"
+#include "game/PlayerFrameEvents.h"
 
 #include "Code/Code_Error.h"
 #include "support/TempDir.h"
@@ -134,6 +135,7 @@ TEST_F(KitAccess, BuiltinsCallThroughTheirSlots) {
     Place(static_cast<int32_t>(game.objects.size()) - 1, 0, 0);
     Place(oPlayer, 0, 0);
     Place(oPlayer, 0, 0);
+    LeaveOutPlayerFrame(game); // the players only stand there
     ASSERT_TRUE(Boot());
     ASSERT_EQ(got.size(), 4u);
     EXPECT_DOUBLE_EQ(got[0].Real(), 1);

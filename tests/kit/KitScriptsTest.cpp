@@ -1,6 +1,7 @@
 // The game's first scripts through the harness: movement helpers, screen shake and tests,
 // and equipment, each run by a probe object in a test room of the game's own data.
 #include "KitGameFixture.h"
+#include "game/PlayerFrameEvents.h"
 
 #include <algorithm>
 
@@ -155,6 +156,7 @@ TEST_F(KitScripts, IsEquippedAnswersFalseWhileThePlayerIsCursed) {
     });
     Place(probe, 0, 0);
     Place(oPlayer, 50, 50);
+    LeaveOutPlayerFrame(game); // the player only stands there
     ASSERT_TRUE(Boot());
     h.Step();
     EXPECT_EQ(got, (std::vector<double>{1, 0, 0, 1}));
