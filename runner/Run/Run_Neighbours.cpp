@@ -9,12 +9,6 @@
 
 // ---- Drawing, platform services -------------------------------------------------------------
 
-bool Extension_CallInitFunctions() {
-    return true;
-}
-bool Extension_CallFinalFunctions() {
-    return true;
-}
 void Network_ProcessSockets() {}
 void Steam_ProcessCallbacks() {}
 bool Window_IsVisible() {

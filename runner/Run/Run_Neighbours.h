@@ -9,10 +9,6 @@
 
 // ---- Drawing, platform services ----------------------------------------------------------
 
-// Extensions' initialisation and finalisation functions (no extension packages are
-// loaded in this build: both succeed).
-bool Extension_CallInitFunctions();
-bool Extension_CallFinalFunctions();
 // Per-frame processing of the network sockets and the Steam callbacks (neither exists in
 // this build).
 void Network_ProcessSockets();
