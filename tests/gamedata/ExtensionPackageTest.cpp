@@ -9,6 +9,7 @@
 #include "Extension/Extension_Package.h"
 #include "IO/IO_Roots.h"
 #include "Linux/Linux_CommandLine.h"
+#include "Script/Script_Main.h"
 #include "Variable/Variable_External.h"
 #include "host/system/system.h"
 #include "support/TempDir.h"
@@ -110,7 +111,8 @@ protected:
 
     void Load(const qfpack::Game& game) {
         ASSERT_TRUE(LoadPasses(qfpack::Game_Write(game), &info));
-        ASSERT_TRUE(PrepareGame());
+        ASSERT_TRUE(Script_Prepare());
+        ASSERT_TRUE(Extension_Prepare());
     }
 
     // Calls extension function `id`; the result starts as `start`.
