@@ -5,6 +5,7 @@
 #include "Code/Code_Main.h"
 #include "Code/Code_Variable.h"
 #include "Debug/Debug_Profiler.h"
+#include "Extension/Extension_Package.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Option/Option_Main.h"
 #include "Code/Code_ErrorContext.h"

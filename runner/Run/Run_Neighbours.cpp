@@ -9,12 +9,6 @@
 
 // ---- Drawing, platform services -------------------------------------------------------------
 
-bool Extension_CallInitFunctions() {
-    return true;
-}
-bool Extension_CallFinalFunctions() {
-    return true;
-}
 void Steam_ProcessCallbacks() {}
 bool Window_IsVisible() {
     return true;

@@ -9,10 +9,6 @@
 
 // ---- Drawing, platform services ----------------------------------------------------------
 
-// Extensions' initialisation and finalisation functions (no extension packages are
-// loaded in this build: both succeed).
-bool Extension_CallInitFunctions();
-bool Extension_CallFinalFunctions();
 // Per-frame processing of the Steam callbacks (Steam does not exist in this build).
 void Steam_ProcessCallbacks();
 // The window-visible flag that window_get_visible reads (the window counts as visible).

@@ -8,6 +8,7 @@
 #include "Code/Code_Main.h"
 #include "Code/Code_Variable.h"
 #include "Code/VM_Verify.h"
+#include "Extension/Extension_Package.h"
 #include "Font/Font_Main.h"
 #include "Graphics/Graphics_Shader.h"
 #include "Graphics/Graphics_TextureTable.h"
@@ -288,6 +289,11 @@ bool ReadTextures(uint8_t* data, uint32_t length, uint8_t* base) {
 bool ReadSounds(uint8_t* data, uint32_t length, uint8_t* base) {
     return Audio_NewSystem ? Audio_Load(data, length, base) : Sound_Init(data, length, base);
 }
+// The extension packages; the loader's own result is not a verdict on the chunk.
+bool ReadExtensions(uint8_t* data, uint32_t length, uint8_t* base) {
+    Extension_Load(data, length, base);
+    return true;
+}
 // The audio groups' list; the legacy system has none.
 bool ReadAudioGroups(uint8_t* data, uint32_t length, uint8_t* base) {
     return Audio_NewSystem ? AudioGroup_Load(data, length, base) : true;
@@ -311,7 +317,7 @@ const ChunkReader kChunkReaders[] = {
     {GameData_Tag("GEN7"), ReadGen8},
     {GameData_Tag("GENL"), ReadGen8},
     {GameData_Tag("OPTN"), ReadOptions},
-    {GameData_Tag("EXTN"), nullptr}, // extensions
+    {GameData_Tag("EXTN"), ReadExtensions},
     {GameData_Tag("SOND"), ReadSounds},
     {GameData_Tag("AGRP"), ReadAudioGroups},
     {GameData_Tag("SPRT"), Sprite_Load},

@@ -4,6 +4,7 @@
 #include "Base/Common.h"
 #include "Javascript/JS_Date.h"
 #include "Code/Code_Console.h"
+#include "Extension/Extension_Package.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Linux/Linux_Main.h"
 #include "Object/Object_Class.h"
@@ -133,8 +134,8 @@ void ForgetDebugFile() {
 }
 
 // The preparation chain, in order: console line, step, message when it fails. A step
-// without a routine belongs to a module that has nothing to prepare in this build (no
-// extension packages yet; rooms need nothing) and succeeds.
+// without a routine belongs to a module that has nothing to prepare (rooms need nothing)
+// and succeeds.
 struct PrepareStep {
     const char* line;
     bool (*run)();
@@ -142,7 +143,7 @@ struct PrepareStep {
 };
 
 const PrepareStep kPrepareSteps[] = {
-    {"Extension_Prepare() \n", nullptr, "Failed to prepare extension packages."},
+    {"Extension_Prepare() \n", Extension_Prepare, "Failed to prepare extension packages."},
     {"Code_Constant_Prepare() \n", Code_Constant_Prepare, "Failed to define the constants."},
     {"Script_Prepare() \n", Script_Prepare, "Failed to compile the scripts."},
     {"TimeLine_Prepare() \n", TimeLine_Prepare, "Failed to compile the actions in the time lines."},

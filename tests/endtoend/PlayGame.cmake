@@ -2,8 +2,10 @@
 # what the game wrote to -output and the exit code with what the game expects.
 #
 #   cmake -DQFPACK=... -DQFRUNNER=... -DMANIFEST=... -DEXPECTED=... -DEXIT_CODE=N
-#         -DWORK=... [-DMODE=named|beside|missing] -P PlayGame.cmake
+#         -DWORK=... [-DMODE=named|beside|missing] [-DBESIDE=file;...] [-DARGS=arg;...]
+#         -P PlayGame.cmake
 #
+# BESIDE: files copied into the game file's folder; ARGS: more runner options.
 # MODE named (default): -game names the file. beside: the program is copied into a folder
 # that holds the file as "game.qfd" and runs without -game. missing: -game names a file
 # that does not exist (MANIFEST is not used).
@@ -26,6 +28,10 @@ if(NOT MODE STREQUAL "missing")
   endif()
 endif()
 
+foreach(extra ${BESIDE})
+  file(COPY "${extra}" DESTINATION "${WORK}")
+endforeach()
+
 set(program "${QFRUNNER}")
 set(arguments -game "${game}")
 if(MODE STREQUAL "beside")
@@ -42,7 +48,7 @@ endif()
 # The run's own folder is its working directory and its save area.
 execute_process(
   COMMAND "${CMAKE_COMMAND}" -E env "XDG_DATA_HOME=${WORK}/save"
-          "${program}" ${arguments} -headless -output "${out}"
+          "${program}" ${arguments} ${ARGS} -headless -output "${out}"
   WORKING_DIRECTORY "${WORK}"
   RESULT_VARIABLE code
   OUTPUT_VARIABLE stdoutText ERROR_VARIABLE stderrText

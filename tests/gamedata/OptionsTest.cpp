@@ -27,7 +27,7 @@ uint32_t Bits(std::initializer_list<int> bits) {
     return word;
 }
 
-void WriteText(const std::string& path, const std::string& text) {
+void WriteIniText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
@@ -166,7 +166,7 @@ TEST_F(OptionsTest, OptionsIniBesideTheGameFileIsApplied) {
         std::string game = dir.File("game.qfd");
         std::string error;
         ASSERT_TRUE(qfpack::File_WriteAll(game, qfpack::Game_Write(SmallGame()), error));
-        WriteText(dir.File("options.ini"), c.ini);
+        WriteIniText(dir.File("options.ini"), c.ini);
         Option_VertexBufferMethod = -1;
         Option_SleepMargin = 10;
         Option_AlternateSyncMethod = false;

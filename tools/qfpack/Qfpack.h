@@ -351,6 +351,31 @@ struct Sound {
     bool IsOgg() const { return (kind > 0 && kind < 100) || kind == 100 || kind == 102 || kind == 103; }
 };
 
+// EXTN: extension packages, their files and the files' functions.
+struct ExtensionFunction {
+    std::string name;          // the name game code calls
+    std::string externalName;  // the library's export ("" writes no text)
+    int32_t id = 0;            // unique over all packages
+    uint32_t kind = 0;         // 12: the other declared calling convention
+    int32_t returnType = 2;    // 1 text, 2 real
+    std::vector<int32_t> argTypes; // 1 text, 2 real; the argument count is their number
+};
+struct ExtensionFile {
+    bool empty = false; // a zero offset: the runner keeps its defaults
+    std::string fileName;
+    int32_t kind = 1; // 1 library, 4 functions running no code
+    std::string init;  // "" writes no text
+    std::string final; // "" writes no text
+    std::vector<ExtensionFunction> functions;
+};
+struct ExtensionPackage {
+    bool empty = false; // a zero offset: the slot stays empty
+    std::string name;
+    std::string extraA;
+    std::string extraB;
+    std::vector<ExtensionFile> files;
+};
+
 // A chunk written as given (unknown tags, hand-made contents).
 struct RawChunk {
     std::string tag;
@@ -374,6 +399,7 @@ struct Game {
     std::vector<Sound> sounds;
     // AGRP: the audio groups' names, entry 0 the default group; empty: no groups.
     std::vector<std::string> audioGroups;
+    std::vector<ExtensionPackage> extensions;
     // Music streams written beside the game as music/<name>.oggx (not in the container).
     std::vector<std::string> music;
     ByteCode bytecode;

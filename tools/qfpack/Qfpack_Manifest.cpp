@@ -89,6 +89,9 @@ const Keys kVariableKeys = {"name", "kind", "slot", "refs"};
 const Keys kFunctionKeys = {"name", "refs"};
 const Keys kLocalsKeys = {"name", "names"};
 const Keys kRawChunkKeys = {"tag", "hex"};
+const Keys kExtensionKeys = {"index", "name", "extra_a", "extra_b", "files"};
+const Keys kExtensionFileKeys = {"file", "kind", "init", "final", "functions"};
+const Keys kExtensionFunctionKeys = {"name", "external", "id", "kind", "return", "args"};
 
 // The resource kinds whose names the game code uses as constants: one namespace.
 struct ResourceKind {
@@ -128,6 +131,7 @@ public:
         ReadFonts();
         if (const ManifestItem* bytecode = m_files.Single("bytecode")) ReadByteCode(*bytecode);
         for (const ManifestItem& raw : m_files.List("raw_chunks")) ReadRawChunk(raw);
+        ReadExtensions(Manifest_Place(m_files.List("extensions")));
         if (const ManifestItem* order = m_files.Single("chunk_order")) {
             m_game.chunkOrder.clear();
             ForEach(order->value, order->where, [&](json_object* tag, const std::string& where) {
@@ -1218,6 +1222,68 @@ private:
             std::string error;
             if (!Assemble(bc, entry, text, error)) Fail(At(w, "entries"), error);
         }
+    }
+
+    // ---- Extension packages ------------------------------------------------------------------
+
+    // Argument and return types: "string" (1), "real" (2) or the number itself.
+    static int32_t ExtensionType(json_object* value, const std::string& where) {
+        if (json_object_is_type(value, json_type_string)) {
+            std::string text = json_object_get_string(value);
+            if (text == "string") return 1;
+            if (text == "real") return 2;
+        }
+        return static_cast<int32_t>(Integer(value, where));
+    }
+
+    void ReadExtensions(const std::vector<ManifestItem>& slots) {
+        for (const ManifestItem& item : slots) {
+            ExtensionPackage package;
+            if (item.value == nullptr) {
+                package.empty = true;
+                m_game.extensions.push_back(package);
+                continue;
+            }
+            Known(item.value, item.where, kExtensionKeys);
+            String(item.value, "name", package.name, item.where);
+            String(item.value, "extra_a", package.extraA, item.where);
+            String(item.value, "extra_b", package.extraB, item.where);
+            if (json_object* files = Member(item.value, "files"))
+                ForEach(files, At(item.where, "files"), [&](json_object* f, const std::string& w) {
+                    package.files.push_back(ReadExtensionFile(f, w));
+                });
+            m_game.extensions.push_back(package);
+        }
+    }
+
+    static ExtensionFile ReadExtensionFile(json_object* f, const std::string& w) {
+        ExtensionFile file;
+        if (f == nullptr) {
+            file.empty = true;
+            return file;
+        }
+        Known(f, w, kExtensionFileKeys);
+        String(f, "file", file.fileName, w);
+        Int(f, "kind", file.kind, w);
+        String(f, "init", file.init, w);
+        String(f, "final", file.final, w);
+        if (json_object* functions = Member(f, "functions"))
+            ForEach(functions, At(w, "functions"), [&](json_object* o, const std::string& at) {
+                Known(o, at, kExtensionFunctionKeys);
+                ExtensionFunction function;
+                String(o, "name", function.name, at);
+                function.externalName = function.name;
+                String(o, "external", function.externalName, at);
+                Int(o, "id", function.id, at);
+                Int(o, "kind", function.kind, at);
+                if (json_object* r = Member(o, "return")) function.returnType = ExtensionType(r, At(at, "return"));
+                if (json_object* args = Member(o, "args"))
+                    ForEach(args, At(at, "args"), [&](json_object* a, const std::string& aw) {
+                        function.argTypes.push_back(ExtensionType(a, aw));
+                    });
+                file.functions.push_back(function);
+            });
+        return file;
     }
 
     void ReadRawChunk(const ManifestItem& item) {

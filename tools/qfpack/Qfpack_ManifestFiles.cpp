@@ -13,7 +13,7 @@ namespace {
 // The top-level members: lists joined over the files, and members one file carries.
 const char* const kListKeys[] = {"objects", "sprites", "backgrounds", "fonts",  "sounds",
                                  "shaders", "paths",   "timelines",   "scripts", "rooms",
-                                 "code",    "music",   "audio_groups", "raw_chunks"};
+                                 "code",    "music",   "audio_groups", "raw_chunks", "extensions"};
 const char* const kSingleKeys[] = {"header", "options", "bytecode", "chunk_order",
                                    "texture_page_size"};
 

@@ -791,6 +791,43 @@ void WriteSounds(Chunk& c, const Game& game) {
     }
 }
 
+// EXTN: the package table; a package {name, text, text, file table}; a file {name, final,
+// init, kind, function table}; a function {name, id, kind, return type, external name,
+// argument count, argument types}. An empty package or file writes a zero offset.
+void WriteExtensions(Chunk& c, const std::vector<ExtensionPackage>& packages) {
+    size_t table = c.EntryTable(packages.size());
+    for (size_t p = 0; p < packages.size(); ++p) {
+        const ExtensionPackage& package = packages[p];
+        if (package.empty) continue;
+        c.SetEntry(table, p);
+        c.TextOrNone(package.name);
+        c.TextOrNone(package.extraA);
+        c.TextOrNone(package.extraB);
+        size_t files = c.EntryTable(package.files.size());
+        for (size_t f = 0; f < package.files.size(); ++f) {
+            const ExtensionFile& file = package.files[f];
+            if (file.empty) continue;
+            c.SetEntry(files, f);
+            c.TextOrNone(file.fileName);
+            c.TextOrNone(file.final);
+            c.TextOrNone(file.init);
+            c.S32(file.kind);
+            size_t functions = c.EntryTable(file.functions.size());
+            for (size_t n = 0; n < file.functions.size(); ++n) {
+                const ExtensionFunction& function = file.functions[n];
+                c.SetEntry(functions, n);
+                c.TextOrNone(function.name);
+                c.S32(function.id);
+                c.U32(function.kind);
+                c.S32(function.returnType);
+                c.TextOrNone(function.externalName);
+                c.U32(static_cast<uint32_t>(function.argTypes.size()));
+                for (int32_t type : function.argTypes) c.S32(type);
+            }
+        }
+    }
+}
+
 // AGRP: one entry per group, the offset of its name.
 void WriteAudioGroups(Chunk& c, const std::vector<std::string>& groups) {
     size_t table = c.EntryTable(groups.size());
@@ -884,6 +921,7 @@ std::vector<uint8_t> Game_Write(const Game& game) {
         else if (tag == "FONT") WriteFonts(c, game.fonts, art, tpag);
         else if (tag == "SOND") WriteSounds(c, game);
         else if (tag == "AGRP") WriteAudioGroups(c, game.audioGroups);
+        else if (tag == "EXTN") WriteExtensions(c, game.extensions);
         else if (tag == "AUDO") WriteAudioData(c, game, 0);
         else if (tag == "STRG") strings = &c;
         else if (tag != "CODE" && tag != "DAFL") c.U32(0); // an empty entry list

@@ -96,3 +96,25 @@ EXPORT double ext_post(double kind, double value) {
     g_post(map, (int32_t)kind);
     return map;
 }
+
+/* Start and end hooks for extension packages: each counts its runs. */
+static int g_starts = 0;
+static int g_ends = 0;
+
+EXPORT double ext_start(void) {
+    ++g_starts;
+    return 0;
+}
+
+EXPORT double ext_end(void) {
+    ++g_ends;
+    return 0;
+}
+
+EXPORT double ext_starts(void) {
+    return g_starts;
+}
+
+EXPORT double ext_ends(void) {
+    return g_ends;
+}
