@@ -193,7 +193,7 @@ uint8_t* DoCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* fra
         int32_t id = VM_Read<int32_t>(operand);
         if (id < CALLABLE_SCRIPT_BASE) {
             sp = CallBuiltin(id, argc, sp, frame);
-        } else if (id <= CALLABLE_EXTENSION_BASE) {
+        } else if (id < CALLABLE_EXTENSION_BASE) {
             if (id == CALLABLE_SCRIPT_EXECUTE && argc > 0) {
                 RValue first;
                 std::memcpy(static_cast<void*>(&first), sp, sizeof(RValue));
