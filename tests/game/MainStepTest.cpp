@@ -5,6 +5,7 @@
 // keyboard bindings.
 #include "IO/IO_Gamepad.h"
 #include "MainStepStandIns.h"
+#include "PlayerFrameEvents.h"
 #include "ScriptRecorder.h"
 #include "SoundRecorder.h"
 #include "host/input/null_gamepad.h"
@@ -80,6 +81,7 @@ class MainStep : public KitGame {
             game.rooms[rmInit] = init;
             game.rooms[1] = room;
         }
+        LeaveOutPlayerFrame(game); // the tests pose the player themselves
         game.header.roomOrder = {0, 1};
         ASSERT_TRUE(h.BootGame(game));
         h.Step(1);

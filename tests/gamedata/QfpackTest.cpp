@@ -5,6 +5,7 @@
 #include "Object/Object_Class.h"
 #include "Option/Option_Main.h"
 #include "Runner/Runner_GameData.h"
+#include "Variable/Variable_BuiltIn.h"
 #include "support/TempDir.h"
 
 #include <cstdlib>
@@ -193,6 +194,14 @@ TEST_F(QfpackTest, EmbeddedGameDataIsTheManifestsAndItsCodeTableMatches) {
         << error;
     std::vector<uint8_t> built = qfpack::Game_Write(game);
 
+    // The game's code starts with the game and reads built-in variables (its settings file
+    // path), which the runner's start-up registers before any game is loaded; the settings
+    // it writes go to a save area of the test's own.
+    BuiltinVariables_Init();
+    TempDir saveArea;
+    const char* oldArea = std::getenv("XDG_DATA_HOME");
+    const std::string restore = oldArea != nullptr ? oldArea : "";
+    setenv("XDG_DATA_HOME", saveArea.Path().c_str(), 1);
     Runner_SetGameInfoFiller(FillCompiledGameInfo);
     RunnerLoadGame();
     ASSERT_NE(LoadGame_Info, nullptr);
@@ -210,4 +219,6 @@ TEST_F(QfpackTest, EmbeddedGameDataIsTheManifestsAndItsCodeTableMatches) {
     ASSERT_NE(create->code->compiled, nullptr);
     EXPECT_NE(create->code->compiled->event, nullptr);
     EXPECT_EQ(Room_OrderCount, static_cast<int32_t>(game.header.roomOrder.size()));
+    if (oldArea != nullptr) setenv("XDG_DATA_HOME", restore.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
 }
