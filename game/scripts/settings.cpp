@@ -13,6 +13,7 @@ namespace {
 
 const Var working_directory("working_directory"), alarm("alarm"),
     fullscreen_hack_alpha("fullscreen_hack_alpha"), bind("bind");
+const Var os_lang("os_lang");
 const Var language("language"), input_mode("input_mode"), sys_sfx_volume("sys_sfx_volume"),
     graphic_settings("graphic_settings"), screenshake_settings("screenshake_settings"),
     sys_bgm_volume("sys_bgm_volume"), sys_window_zoom("sys_window_zoom"),
@@ -27,6 +28,8 @@ constexpr double kIdRange = 10000000000.0; // client ids are whole numbers below
 constexpr double kNoId = -1;
 constexpr double kFullScreen = 4;
 
+// The system languages a first run takes, in the order they are tested.
+const char* const kSystemLanguages[] = {"ja", "es", "fr", "da", "pt", "de", "ru", "zh", "it", "ko"};
 // The languages with sentence files; anything else read from the file is "en".
 const char* const kLanguages[] = {"en", "ja", "es", "fr", "de", "pt", "ru", "it", "zh", "ko", "da"};
 
@@ -166,8 +169,14 @@ RValue* vtl_Script_loadSettings(CInstance* self, CInstance* other, RValue* resul
         if (!(zoom >= 1 && zoom <= kFullScreen)) sys_window_zoom(global) = 2;
         if (unique_id(global) == kNoId) NewId(self, other);
     } else {
-        // The system language is not known to the runner yet: the first run is English.
+        // A first run speaks the system's language when there are sentences for it.
+        os_lang(self) = os_get_language(self, other);
         language(global) = "en";
+        for (const char* code : kSystemLanguages)
+            if (os_lang(self) == Value(code)) {
+                language(global) = code;
+                break;
+            }
         for (const Setting& setting : kSettings) setting.var(global) = setting.firstRun;
         const Value build = game_build_type(global);
         if (build == Value("PS4") || build == Value("VITA")) input_mode(global) = 2;

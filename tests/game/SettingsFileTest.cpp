@@ -253,3 +253,22 @@ TEST_F(SettingsFile, UnlockingTheHardestDifficultyIsKeptForTheNextStart) {
 }
 
 } // namespace
+
+TEST_F(SettingsFile, AFirstStartSpeaksTheSystemLanguageWhenItHasSentences) {
+    struct Case {
+        const char* lang;
+        const char* language;
+    };
+    const Case cases[] = {
+        {"de_DE.UTF-8", "de"}, {"da_DK", "da"}, {"ja_JP.UTF-8", "ja"}, {"ko_KR", "ko"},
+        {"en_GB.UTF-8", "en"}, {"nl_NL.UTF-8", "en"}, {"C", "en"},    {"", "en"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        std::filesystem::remove(PathOf("config.ini"));
+        setenv("LANG", c.lang, 1);
+        Run(vtl_Script_loadSettings);
+        EXPECT_STREQ(language(global).Get().Text(), c.language);
+        EXPECT_EQ(SectionOf(Read("config.ini"), "settings").values.at("language"), c.language);
+    }
+}

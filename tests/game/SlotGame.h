@@ -22,6 +22,11 @@ class SlotGame : public ::testing::Test {
   protected:
     void SetUp() override {
         setenv("XDG_DATA_HOME", area.Path().c_str(), 1);
+        // A first start takes the system's language: the tests expect an English system.
+        const char* lang = std::getenv("LANG");
+        if (lang != nullptr) savedLang = lang;
+        hadLang = lang != nullptr;
+        setenv("LANG", "C.UTF-8", 1);
         ScriptCalls().clear();
         bool ok = false;
         game = RunnerHarness::GameManifest(&ok);
@@ -43,7 +48,11 @@ class SlotGame : public ::testing::Test {
                 saveFolder = entry.path().parent_path().string() + "/";
         ASSERT_FALSE(saveFolder.empty()) << "no settings file under " << area.Path();
     }
-    void TearDown() override { unsetenv("XDG_DATA_HOME"); }
+    void TearDown() override {
+        unsetenv("XDG_DATA_HOME");
+        if (hadLang) setenv("LANG", savedLang.c_str(), 1);
+        else unsetenv("LANG");
+    }
 
     void FindMain() {
         ASSERT_EQ(h.Instances(oMain).size(), 1u);
@@ -86,6 +95,8 @@ class SlotGame : public ::testing::Test {
     qfpack::Game game;
     CInstance* main = nullptr;
     std::string saveFolder;
+    std::string savedLang;
+    bool hadLang = false;
 
     static inline const vtl::Var working_directory{"working_directory"}, facing{"facing"},
         sys_dialog_queue{"sys_dialog_queue"};
