@@ -9,7 +9,6 @@
 #include <GL/glext.h>
 #include <SDL2/SDL.h>
 #include <stdlib.h>
-#include <time.h>
 
 static GLuint Shader(GLenum kind, const char* source) {
     GLuint s = glCreateShader(kind);
@@ -64,8 +63,8 @@ int main(int argc, char** argv) {
                                    "void main() { o = texture(s, uv); }\n"));
     glLinkProgram(program);
     glUseProgram(program);
-    struct timespec next;
-    clock_gettime(CLOCK_MONOTONIC, &next);
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const Uint64 start = SDL_GetPerformanceCounter();
     for (int f = 0; f < frames; ++f) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -80,12 +79,10 @@ int main(int argc, char** argv) {
         glClear(GL_COLOR_BUFFER_BIT);
         if (mode == 1) glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         SDL_GL_SwapWindow(window);
-        next.tv_nsec += 16666667;
-        if (next.tv_nsec >= 1000000000) {
-            next.tv_nsec -= 1000000000;
-            next.tv_sec++;
-        }
-        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, NULL);
+        // Sleep to the next 1/60 s deadline counted from the start, so lateness does not add up.
+        const Uint64 deadline = start + (Uint64)(f + 1) * frequency / 60;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (deadline > now) SDL_Delay((Uint32)((deadline - now) * 1000 / frequency));
     }
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
