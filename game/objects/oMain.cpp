@@ -1,6 +1,7 @@
 // The game's one controller, placed in rmInit and persistent from there on: its create
 // event brings the game up and leaves for the next room; its alarms run delayed actions
 // for other objects; room start places the camera, room end empties the exit table.
+#include "../scripts/settings_menu.h"
 #include "vtl.h"
 
 #include <iterator>
@@ -93,22 +94,6 @@ const Start kMenus[] = {
     {Var("mappos_show"), 0},
 };
 
-struct SettingCopy {
-    Var edited;
-    Var loaded;
-};
-// The settings menu edits copies of the loaded settings.
-const SettingCopy kSettingCopies[] = {
-    {Var("new_sfx_volume"), Var("sys_sfx_volume")},
-    {Var("new_bgm_volume"), Var("sys_bgm_volume")},
-    {Var("new_window_zoom"), Var("sys_window_zoom")},
-    {Var("new_graphic_settings"), Var("graphic_settings")},
-    {Var("new_screenshake_settings"), Var("screenshake_settings")},
-    {Var("new_vibration_settings"), Var("vibration_settings")},
-};
-
-// The languages in the settings menu's order (new_language 1 to 11).
-const char* const kLanguages[] = {"en", "ja", "es", "fr", "de", "pt", "ru", "it", "zh", "ko", "da"};
 
 void SetGlobals(const Start* first, const Start* last) {
     for (; first != last; ++first)
@@ -214,11 +199,7 @@ void vtl_Object_oMain_Create_0(CInstance* self, CInstance* other) {
     Call(vtl_Script_scrInputModeSetGraphics, self, other);
     Call(vtl_Script_scrMainPausePolishVars, self, other);
 
-    for (const SettingCopy& copy : kSettingCopies)
-        copy.edited(self) = copy.loaded(global);
-    for (int32_t i = 0; i < static_cast<int32_t>(std::size(kLanguages)); ++i)
-        if (language(global) == Value(kLanguages[i])) new_language(self) = i + 1;
-    new_input_mode(self) = input_mode(global);
+    LoadSettingsMenuCopies(self);
 
     c_pause(self) = make_colour_rgb(125, 24, 47);
     // loadVariables made the pause surface already; only a lost one is made again.

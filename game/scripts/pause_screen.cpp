@@ -2,6 +2,7 @@
 // with its five pages and their sub-menus, and the game-over menu. This decides which menu
 // is open and what a page change resets; the sub-menus keep their own cursors.
 #include "../objects/oMain_stages.h"
+#include "settings_menu.h"
 #include "vtl.h"
 
 #include <initializer_list>
@@ -46,21 +47,6 @@ constexpr double kTextOffset = 8;
 constexpr double kCursorSpeed = 4;
 constexpr double kIconBounce = 3;
 
-struct SettingCopy {
-    Var edited;
-    Var stored;
-};
-// The settings page edits copies of the settings in force.
-const SettingCopy kSettingCopies[] = {
-    {Var("new_sfx_volume"), Var("sys_sfx_volume")},
-    {Var("new_bgm_volume"), Var("sys_bgm_volume")},
-    {Var("new_window_zoom"), Var("sys_window_zoom")},
-    {Var("new_graphic_settings"), Var("graphic_settings")},
-    {Var("new_screenshake_settings"), Var("screenshake_settings")},
-    {Var("new_vibration_settings"), Var("vibration_settings")},
-};
-// The settings page numbers the languages from 1 in this order.
-const char* const kLanguages[] = {"en", "ja", "es", "fr", "de", "pt", "ru", "it", "zh", "ko", "da"};
 
 // Rooms where only the story runs: the intro, the staff roll and the endings.
 const int32_t kStoryObjects[] = {oStaffRoll, ending01_NPC, ending02_NPC, ngplus_NPC};
@@ -192,11 +178,7 @@ void AnimateMainPage(CInstance* self, CInstance* other) {
 void OpenSettings(CInstance* self) {
     pause_menu(self) = kSettings;
     settings_alpha1(self) = 0;
-    for (const SettingCopy& copy : kSettingCopies)
-        copy.edited(self) = copy.stored(global);
-    for (int32_t i = 0; i < static_cast<int32_t>(std::size(kLanguages)); ++i)
-        if (language(global) == Value(kLanguages[i])) new_language(self) = i + 1;
-    new_input_mode(self) = input_mode(global);
+    LoadSettingsMenuCopies(self);
     pause_select_option(self) = 0;
     pause_select_y(self) = 0;
 }

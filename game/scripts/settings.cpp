@@ -3,6 +3,7 @@
 // controls menu's save and restore, and the unlock of the hardest difficulty. Every write
 // goes to a copy beside the file that then replaces it, so a cut-off write never leaves
 // a half-written config.ini.
+#include "settings_menu.h"
 #include "vtl.h"
 
 #include <iterator>
@@ -147,7 +148,30 @@ void NewId(CInstance* self, CInstance* other) {
     Call(vtl_Script_saveSettings, self, other);
 }
 
+struct SettingCopy {
+    Var edited;
+    Var stored;
+};
+// The settings menu edits copies of the settings in force.
+const SettingCopy kSettingCopies[] = {
+    {Var("new_sfx_volume"), Var("sys_sfx_volume")},
+    {Var("new_bgm_volume"), Var("sys_bgm_volume")},
+    {Var("new_window_zoom"), Var("sys_window_zoom")},
+    {Var("new_graphic_settings"), Var("graphic_settings")},
+    {Var("new_screenshake_settings"), Var("screenshake_settings")},
+    {Var("new_vibration_settings"), Var("vibration_settings")},
+};
+const Var new_language("new_language"), new_input_mode("new_input_mode");
+
 } // namespace
+
+void LoadSettingsMenuCopies(CInstance* self) {
+    for (const SettingCopy& copy : kSettingCopies) copy.edited(self) = copy.stored(global);
+    // The menu numbers the languages from 1 in the order of kLanguages.
+    for (int32_t i = 0; i < static_cast<int32_t>(std::size(kLanguages)); ++i)
+        if (language(global) == Value(kLanguages[i])) new_language(self) = i + 1;
+    new_input_mode(self) = input_mode(global);
+}
 
 RValue* vtl_Script_loadSettings(CInstance* self, CInstance* other, RValue* result, int argc,
                                 RValue** argv) {
