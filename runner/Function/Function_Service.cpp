@@ -3,6 +3,7 @@
 #include "Base/Common.h"
 #include "Base/UTF8.h"
 #include "Code/Code_Console.h"
+#include "Code/Code_Conversion.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_Variable.h"
 #include "Function/Function_Interaction.h"
@@ -20,12 +21,16 @@
 #include "Run/Run_Main.h"
 #include "Run/Run_Timing.h"
 #include "Runner/Runner_GameData.h"
+#include "Script/Script_Main.h"
+#include "Support/Support_DSQueue.h"
+#include "Support/Support_Thread.h"
 #include "Support/Support_Digest.h"
 #include "Support/Support_DSMap.h"
 #include "Support/Support_FileBuffer.h"
 #include "host/system/osinfo.h"
 #include "host/system/system.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -507,10 +512,61 @@ void Player_RunGame(const char* gameFile, const char* saveFolder) {
         LoadSave_GetSavePath(game, sizeof(game), gameFile);
     char folder[1024] = "";
     LoadSave_GetSavePath(folder, sizeof(folder), saveFolder);
+    // A refused path has already been reported; changing to it would end this game for
+    // nothing.
+    if (game[0] == '\0' || folder[0] == '\0') return;
     Runner_GameChangeRequest.pending = true;
     Runner_GameChangeRequest.gameFile = game;
     Runner_GameChangeRequest.saveFolder = folder;
     Runner_GameChangeRequest.returnTarget = Runner_Options.gameFile;
+}
+
+void Push_Poll() {}
+
+int32_t DeferredCalls_Queue = -1;
+
+namespace {
+Mutex g_deferredCallsMutex("DeferredCalls");
+} // namespace
+
+void DeferredCalls_Run() {
+    g_deferredCallsMutex.Lock();
+    if (DeferredCalls_Queue < 0) {
+        g_deferredCallsMutex.Unlock();
+        return;
+    }
+    while (DS_QueueSize(DeferredCalls_Queue) > 0) {
+        RValue head = RValue_Real(0.0);
+        DS_QueueDequeue(DeferredCalls_Queue, &head);
+        if (head.Kind() != VALUE_REAL || head.val < 0.0) {
+            RValue_Release(head);
+            continue;
+        }
+        int script = static_cast<int>(head.val);
+        RValue countValue = RValue_Real(0.0);
+        DS_QueueDequeue(DeferredCalls_Queue, &countValue);
+        int64_t given = Value_ToInt64(&countValue);
+        int count = given > 0 ? static_cast<int>(std::min<int64_t>(given, 65536)) : 0;
+        RValue_Release(countValue);
+        std::vector<RValue> args(static_cast<size_t>(count));
+        for (RValue& arg : args) {
+            arg = RValue_Real(0.0);
+            DS_QueueDequeue(DeferredCalls_Queue, &arg);
+        }
+        RValue result = RValue_Real(0.0);
+        bool ran = Script_Execute(script, nullptr, nullptr, count, &result,
+                                  args.empty() ? nullptr : args.data());
+        RValue_Release(result);
+        if (!ran) {
+            for (RValue& arg : args)
+                RValue_Release(arg);
+            char message[128];
+            std::snprintf(message, sizeof(message),
+                          "Unable to call unknown script index %d", script);
+            RuntimeError_Report(message, false);
+        }
+    }
+    g_deferredCallsMutex.Unlock();
 }
 
 namespace {

@@ -71,8 +71,22 @@ bool Mouse_ToGUI(int32_t device, int axis, double* out);
 // it restarts.
 extern bool Player_FirstPass;
 // Stores a game-change request (Runner_GameChangeRequest) with the paths resolved by
-// the save-area rules and the current game file as the return target.
+// the save-area rules and the current game file as the return target. A game file or
+// save folder the save-area rules refuse stores nothing: the game goes on.
 void Player_RunGame(const char* gameFile, const char* saveFolder);
+
+// ---- Asynchronous stage ----------------------------------------------------------------
+
+// The push-notification poll of the asynchronous stage; this platform has no push service.
+void Push_Poll();
+// The ds_queue of deferred script calls that platform services fill with a script index, an
+// argument count and that many arguments; -1 while no queue exists (nothing on this platform
+// makes one).
+extern int32_t DeferredCalls_Queue;
+// Drains the queue: each script index (a real of 0 or more) is followed by its argument count
+// and arguments, and the script runs with no self and no other; any other leading value is
+// dropped. A script index that names no script is reported as a run-time error.
+void DeferredCalls_Run();
 
 // ---- Registration -----------------------------------------------------------------------
 

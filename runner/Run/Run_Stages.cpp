@@ -1,5 +1,6 @@
 #include "Run/Run_Stages.h"
 
+#include "Function/Function_Service.h"
 #include "Graphics_API/Window_Operations.h"
 #include "IO/IO_Input.h"
 #include "Networking/Async_Request.h"
@@ -156,7 +157,8 @@ void StepTimeline(CInstance* instance, CTimeLine* timeline) {
     if (s < 0 && instance->timelinePosition < 0) instance->timelinePosition = lastTime;
 }
 
-const AsyncEventService kAsyncService = {Async_PerformEvent, nullptr, nullptr, HTTP_Tick};
+const AsyncEventService kAsyncService = {Async_PerformEvent, Push_Poll, DeferredCalls_Run,
+                                         HTTP_Tick};
 
 } // namespace
 

@@ -3,6 +3,9 @@
 // neutral answers of absent services and the family's registration order.
 #include "Code/Code_Function.h"
 #include "Code/Code_Variable.h"
+#include "Support/Support_DSQueue.h"
+#include "Run/Run_Main.h"
+#include "Code/VM_Exec.h"
 #include "Function/Function_Data_Structures.h"
 #include "Function/Function_Service.h"
 #include "Graphics_API/Window_Operations.h"
@@ -459,6 +462,81 @@ TEST_F(ServiceFixture, SecureMapFilesRoundTripOnOneMachineOnly) {
 }
 
 // ---- Stubs and registration ----
+
+TEST_F(ServiceFixture, PlayerRunStoresAGameChangeOnlyForPathsTheSaveAreaAllows) {
+    Runner_GameChangeRequest = RunnerGameChange{};
+    // Outside every root and not allow-listed: refused, so the game goes on.
+    SvcDrop(CallBuiltinByName("qfg_player_run", {SvcText("/nowhere/other.qfd"), SvcText("Other"),
+                                                 RValue_Real(0), RValue_Real(0)}));
+    EXPECT_FALSE(Runner_GameChangeRequest.pending);
+    SvcDrop(CallBuiltinByName("qfg_player_run", {SvcText("other.qfd"), SvcText("/nowhere/saves"),
+                                                 RValue_Real(0), RValue_Real(0)}));
+    EXPECT_FALSE(Runner_GameChangeRequest.pending);
+
+    SvcDrop(CallBuiltinByName("qfg_player_run", {SvcText("other.qfd"), SvcText("Other"),
+                                                 RValue_Real(0), RValue_Real(0)}));
+    EXPECT_TRUE(Runner_GameChangeRequest.pending);
+    char expected[1024];
+    LoadSave_GetSavePath(expected, sizeof(expected), "other.qfd");
+    EXPECT_EQ(Runner_GameChangeRequest.gameFile, expected);
+    LoadSave_GetSavePath(expected, sizeof(expected), "Other");
+    EXPECT_EQ(Runner_GameChangeRequest.saveFolder, expected);
+    Runner_GameChangeRequest = RunnerGameChange{};
+}
+
+// Platform services queue a script index, an argument count and the arguments; the
+// asynchronous stage runs each call once with no self, in order, and drops stray values.
+TEST(DeferredCalls, TheAsynchronousStageRunsQueuedScriptCallsInOrder) {
+    RunnerHarness h;
+    qfpack::Game game = RunnerHarness::MinimalGame();
+    struct Call {
+        bool hadSelf;
+        std::vector<std::string> args;
+    };
+    std::vector<Call> calls;
+    int code = h.AddCode("deferred", [&](CInstance* self, CInstance*) {
+        Call call{self != nullptr, {}};
+        for (int i = 0; i < VM_ArgCount; ++i) {
+            const RValue& v = VM_ArgValues[i];
+            call.args.push_back(v.Kind() == VALUE_STRING ? SvcTextOf(v)
+                                                         : std::to_string(static_cast<int>(v.val)));
+        }
+        calls.push_back(call);
+    });
+    game.scripts.push_back(qfpack::Script{false, "deferred", code});
+    qfpack::Room room;
+    room.name = "room0";
+    game.rooms.push_back(room);
+    ASSERT_TRUE(h.Boot(game));
+
+    h.Step(1); // no queue: nothing to do
+    int32_t queue = DS_QueueCreate();
+    auto enqueue = [&](RValue value) {
+        SvcDrop(CallBuiltinByName("ds_queue_enqueue", {RValue_Real(queue), value}));
+    };
+    enqueue(SvcText("stray"));
+    enqueue(RValue_Real(-1));
+    enqueue(RValue_Real(0));
+    enqueue(RValue_Real(2));
+    enqueue(RValue_Real(5));
+    enqueue(SvcText("text"));
+    enqueue(RValue_Real(7)); // names no script: reported, the queue goes on
+    enqueue(RValue_Real(1));
+    enqueue(SvcText("lost"));
+    enqueue(RValue_Real(0));
+    enqueue(RValue_Real(0));
+    DeferredCalls_Queue = queue;
+    h.Step(1);
+    DeferredCalls_Queue = -1;
+
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_FALSE(calls[0].hadSelf);
+    EXPECT_EQ(calls[0].args, (std::vector<std::string>{"5", "text"}));
+    EXPECT_TRUE(calls[1].args.empty());
+    EXPECT_EQ(DS_QueueSize(queue), 0);
+    std::vector<std::string> errors = ErrorReports(h.DebugText() + h.MainText());
+    EXPECT_TRUE(SvcErrorsContain(errors, "Unable to call unknown script index 7"));
+}
 
 TEST_F(ServiceFixture, AbsentServicesAnswerTheirNeutralResults) {
     struct {
