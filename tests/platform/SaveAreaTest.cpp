@@ -43,6 +43,7 @@ class SaveArea : public ::testing::Test {
     }
     void TearDown() override {
         fs::current_path(m_oldCwd);
+        Runner_SetProgramDirectory(nullptr);
         unsetenv("XDG_DATA_HOME");
         Runner_Options = m_savedOptions;
     }
