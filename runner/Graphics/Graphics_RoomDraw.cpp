@@ -17,6 +17,7 @@
 #include "Graphics_API/Window_Operations.h"
 #include "IO/IO_Input.h"
 #include "Object/Object_Class.h"
+#include "Object/Object_Lists.h"
 #include "Object/Object_Event.h"
 #include "Object/Object_Instance.h"
 #include "Particle/Particle_Main.h"
@@ -268,6 +269,7 @@ bool Room_PerformDrawEventClearing(const int32_t rect[4], int32_t type, int32_t 
                                    bool clear) {
     SetScreenBounds(rect);
     if (Run_Room == nullptr) return false;
+    if (type == EVENT_DRAW && !ObjectLists_DrawEventPresent(number)) return false;
     bool cleared = false;
     for (CInstance* inst = Run_Room->active.last; inst != nullptr;) {
         CInstance* previous = inst->previous;

@@ -14,6 +14,10 @@ ObjectEventList g_lists[kEventTypeCount][kObjectListSubtypes];
 CollisionPair* g_pairs = nullptr;
 int32_t g_pairCount = 0;
 int32_t g_pairCapacity = 0;
+// Which draw subtypes some object has with code; everything counts as present until the
+// first build.
+bool g_drawPresent[kObjectListSubtypes];
+bool g_drawPresentBuilt = false;
 
 void Append(ObjectEventList& list, int32_t index) {
     if (list.count == list.capacity) {
@@ -39,6 +43,22 @@ void BuildOne(int32_t type, int32_t subtype) {
     }
 }
 
+// An object's inherited events are some ancestor's own, so the union of own draw events
+// over every object is the union of what HasEvent answers.
+void BuildDrawPresence() {
+    for (bool& present : g_drawPresent)
+        present = false;
+    for (int32_t i = 0; i < Object_Count; ++i) {
+        const CObject* object = Object_Find(i);
+        if (object == nullptr) continue;
+        const CObject::EventTable& table = object->eventTables[EVENT_DRAW];
+        for (int32_t s = 0; s < table.count && s < kObjectListSubtypes; ++s)
+            if (table.events[s] != nullptr && table.events[s]->name != nullptr)
+                g_drawPresent[s] = true;
+    }
+    g_drawPresentBuilt = true;
+}
+
 bool PairListed(int32_t low, int32_t high) {
     for (int32_t k = 0; k < g_pairCount; ++k)
         if (g_pairs[k].first == low && g_pairs[k].second == high) return true;
@@ -51,6 +71,11 @@ const ObjectEventList* ObjectLists_Get(int32_t type, int32_t subtype) {
     if (type < 0 || type >= kEventTypeCount || subtype < 0 || subtype >= kObjectListSubtypes)
         return nullptr;
     return &g_lists[type][subtype];
+}
+
+bool ObjectLists_DrawEventPresent(int32_t subtype) {
+    if (!g_drawPresentBuilt) return true;
+    return subtype >= 0 && subtype < kObjectListSubtypes && g_drawPresent[subtype];
 }
 
 int32_t ObjectLists_PairCount() {
@@ -73,6 +98,7 @@ void ObjectLists_Build() {
     ObjectLists_BuildForType(EVENT_OTHER, 128);
     ClearType(EVENT_DRAW);
     BuildOne(EVENT_DRAW, 0);
+    BuildDrawPresence();
     ObjectLists_BuildForType(EVENT_KEYPRESS, 128);
     ObjectLists_BuildForType(EVENT_KEYRELEASE, 128);
     ObjectLists_BuildCollisionPairs();
@@ -115,4 +141,5 @@ void ObjectLists_Free() {
     MemoryManager::Free(g_pairs);
     g_pairs = nullptr;
     g_pairCount = g_pairCapacity = 0;
+    g_drawPresentBuilt = false;
 }

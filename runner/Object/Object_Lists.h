@@ -28,6 +28,9 @@ struct CollisionPair {
 
 // The list of (type, subtype); null outside the table.
 const ObjectEventList* ObjectLists_Get(int32_t type, int32_t subtype);
+// False when, at the last build, no object had the draw event `subtype` with code, so a
+// walk of the instances for it can be skipped; true before the first build.
+bool ObjectLists_DrawEventPresent(int32_t subtype);
 int32_t ObjectLists_PairCount();
 const CollisionPair* ObjectLists_Pairs();
 
