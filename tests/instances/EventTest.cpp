@@ -217,11 +217,21 @@ TEST_F(Events, ObjectListsHoldOwnAndInheritedEventsInIndexOrder) {
     EXPECT_TRUE(Listed(EVENT_DRAW, 64).empty()) << "only draw subtype 0 is built";
     EXPECT_EQ(ObjectLists_Get(11, 0)->count, 0);
     EXPECT_EQ(ObjectLists_Get(12, 0), nullptr);
+    // The draw walks skip the kinds no object has.
+    EXPECT_TRUE(ObjectLists_DrawEventPresent(64));
+    EXPECT_FALSE(ObjectLists_DrawEventPresent(0));
+    EXPECT_FALSE(ObjectLists_DrawEventPresent(72));
+    EXPECT_FALSE(ObjectLists_DrawEventPresent(-1));
 
     // Rebuilding keeps nothing stale.
     Object_Find(other)->eventTables[EVENT_STEP].events[0]->name = nullptr;
+    Object_Find(child)->eventTables[EVENT_DRAW].events[64]->name = nullptr;
     ObjectLists_Build();
     EXPECT_EQ(Listed(EVENT_STEP, 0), (std::vector<int32_t>{parent, child}));
+    EXPECT_FALSE(ObjectLists_DrawEventPresent(64));
+    // Until the lists are built again every kind counts as present.
+    ObjectLists_Free();
+    EXPECT_TRUE(ObjectLists_DrawEventPresent(72));
 }
 
 TEST_F(Events, CollisionPairsAreListedOnce) {
