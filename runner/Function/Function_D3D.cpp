@@ -341,7 +341,7 @@ QF_ROUTINE(F_D3DTransformVertex) {
 // The matrix index of argument 0 (view 0, projection 1, world 2), or -1 after the report.
 int32_t MatrixTypeArg(RValue* args) {
     double t = std::trunc(args[0].val);
-    if (t >= kMatrixView && t <= kMatrixWorld) return static_cast<int32_t>(t);
+    if (t >= 0 && t <= 2) return static_cast<int32_t>(t);
     RuntimeError_Report("Illegal matrix type", true);
     return -1;
 }
@@ -597,8 +597,8 @@ void Matrix_Build(float out[16], float x, float y, float z, float xrot, float yr
                   float xs, float ys, float zs) {
     const float k = 0.017453292f;
     float a = -xrot * k, b = -yrot * k, c = -zrot * k;
-    float sa = std::sin(a), ca = std::cos(a), sb = std::sin(b), cb = std::cos(b),
-          sc = std::sin(c), cc = std::cos(c);
+    float sa = std::sin(a), ca = std::cos(a), sb = std::sin(b), cb = std::cos(b), sc = std::sin(c),
+          cc = std::cos(c);
     out[0] = (cc * cb - sb * sa * sc) * xs;
     out[1] = (sb * sa * cc + sc * cb) * ys;
     out[2] = -sb * ca * zs;

@@ -265,14 +265,14 @@ void Shape3D_Block(float x1, float y1, float z1, float x2, float y2, float z2, i
         const Face& face = faces[f];
         const float(*uv)[2] = f == 1 ? topUV : sideUV;
         for (int32_t k : kOrder)
-            ShapeVertex3D(face.p[k][0], face.p[k][1], face.p[k][2], face.n[0], face.n[1],
-                          face.n[2], uv[k][0], uv[k][1]);
+            ShapeVertex3D(face.p[k][0], face.p[k][1], face.p[k][2], face.n[0], face.n[1], face.n[2],
+                          uv[k][0], uv[k][1]);
     }
     Primitive3D_End();
 }
 
-void Shape3D_Cylinder(float x1, float y1, float z1, float x2, float y2, float z2,
-                      int64_t texture, float hrepeat, float vrepeat, bool closed, int32_t steps) {
+void Shape3D_Cylinder(float x1, float y1, float z1, float x2, float y2, float z2, int64_t texture,
+                      float hrepeat, float vrepeat, bool closed, int32_t steps) {
     ShapeFrame3D frame;
     const Ring3D r(steps, hrepeat);
     float cx = Centre3D(x1, x2), rx = Radius3D(x1, x2);
@@ -309,8 +309,8 @@ void Shape3D_Cone(float x1, float y1, float z1, float x2, float y2, float z2, in
     if (closed) BottomCap3D(r, cx, cy, rx, ry, z1, texture);
 }
 
-void Shape3D_Ellipsoid(float x1, float y1, float z1, float x2, float y2, float z2,
-                       int64_t texture, float hrepeat, float vrepeat, int32_t steps) {
+void Shape3D_Ellipsoid(float x1, float y1, float z1, float x2, float y2, float z2, int64_t texture,
+                       float hrepeat, float vrepeat, int32_t steps) {
     ShapeFrame3D frame;
     const Ring3D r(steps, hrepeat);
     float cx = Centre3D(x1, x2), rx = Radius3D(x1, x2);

@@ -21,13 +21,13 @@ constexpr int32_t kPrimitive3DCapacity = 1001;
 
 // The one builder of the program.
 struct Primitive3DBuilder {
-    int32_t kind = 0;          // primitive type 1..6; anything else is never drawn
-    int32_t texture = -1;      // texture id, -1 for none
+    int32_t kind = 0;           // primitive type 1..6; anything else is never drawn
+    int32_t texture = -1;       // texture id, -1 for none
     TPageEntry* page = nullptr; // the page entry the texture was given as, or none
-    float pageWidth = 1.0f;    // size of the page entry's device texture, texels
+    float pageWidth = 1.0f;     // size of the page entry's device texture, texels
     float pageHeight = 1.0f;
-    int32_t count = 0;         // vertices gathered
-    int32_t limit = 0;         // vertex limit of the kind (0 for an unknown kind)
+    int32_t count = 0; // vertices gathered
+    int32_t limit = 0; // vertex limit of the kind (0 for an unknown kind)
     Vertex3D vertices[kPrimitive3DCapacity];
 };
 extern Primitive3DBuilder Primitive3D;
@@ -67,12 +67,12 @@ void Primitive3D_AddVertexNormalTextureColour(float x, float y, float z, float n
 // after and leaves texture repeat as it found it. Steps are clamped to 3..128.
 void Shape3D_Block(float x1, float y1, float z1, float x2, float y2, float z2, int64_t texture,
                    float hrepeat, float vrepeat);
-void Shape3D_Cylinder(float x1, float y1, float z1, float x2, float y2, float z2,
-                      int64_t texture, float hrepeat, float vrepeat, bool closed, int32_t steps);
+void Shape3D_Cylinder(float x1, float y1, float z1, float x2, float y2, float z2, int64_t texture,
+                      float hrepeat, float vrepeat, bool closed, int32_t steps);
 void Shape3D_Cone(float x1, float y1, float z1, float x2, float y2, float z2, int64_t texture,
                   float hrepeat, float vrepeat, bool closed, int32_t steps);
-void Shape3D_Ellipsoid(float x1, float y1, float z1, float x2, float y2, float z2,
-                       int64_t texture, float hrepeat, float vrepeat, int32_t steps);
+void Shape3D_Ellipsoid(float x1, float y1, float z1, float x2, float y2, float z2, int64_t texture,
+                       float hrepeat, float vrepeat, int32_t steps);
 // A vertical wall from (x1, y1) to (x2, y2) between z1 and z2; nothing when the two
 // points coincide.
 void Shape3D_Wall(float x1, float y1, float z1, float x2, float y2, float z2, int64_t texture,

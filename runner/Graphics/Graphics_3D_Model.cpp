@@ -79,8 +79,8 @@ void ModelReplay(const ModelCommand& c, int64_t texture) {
                                           static_cast<uint32_t>(p[6].i), p[7].f);
         break;
     case kModelVertexNormalTexture:
-        Primitive3D_AddVertexNormalTexture(p[0].f, p[1].f, p[2].f, p[3].f, p[4].f, p[5].f,
-                                           p[6].f, p[7].f);
+        Primitive3D_AddVertexNormalTexture(p[0].f, p[1].f, p[2].f, p[3].f, p[4].f, p[5].f, p[6].f,
+                                           p[7].f);
         break;
     case kModelVertexNormalTextureColour:
         Primitive3D_AddVertexNormalTextureColour(p[0].f, p[1].f, p[2].f, p[3].f, p[4].f, p[5].f,
@@ -99,8 +99,8 @@ void ModelReplay(const ModelCommand& c, int64_t texture) {
                      (p[8].i & 0xFF) != 0, p[9].i);
         break;
     case kModelEllipsoid:
-        Shape3D_Ellipsoid(p[0].f, p[1].f, p[2].f, p[3].f, p[4].f, p[5].f, texture, p[6].f,
-                          p[7].f, p[8].i);
+        Shape3D_Ellipsoid(p[0].f, p[1].f, p[2].f, p[3].f, p[4].f, p[5].f, texture, p[6].f, p[7].f,
+                          p[8].i);
         break;
     case kModelWall:
         Shape3D_Wall(p[0].f, p[1].f, p[2].f, p[3].f, p[4].f, p[5].f, texture, p[6].f, p[7].f);

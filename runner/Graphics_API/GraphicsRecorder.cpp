@@ -19,7 +19,8 @@ void RecorderAppend(RecorderList* list, const Vertex3D& v) {
 
 void RecorderReleaseBuffer(RecorderList* list) {
     gfx::Device* device = Graphics_GetDevice();
-    if (list->deviceBuffer != 0 && device != nullptr) device->ReleaseVertexBuffer(list->deviceBuffer);
+    if (list->deviceBuffer != 0 && device != nullptr)
+        device->ReleaseVertexBuffer(list->deviceBuffer);
     list->deviceBuffer = 0;
 }
 
@@ -35,7 +36,8 @@ void RecorderMakeBuffer(gfx::Device* device, RecorderList* list) {
         list->capacity = list->count;
     }
     uint32_t bytes = static_cast<uint32_t>(list->count) * sizeof(Vertex3D);
-    list->deviceBuffer = device->CreateVertexBuffer(bytes, gfx::kBufferWriteOnly, gfx::Pool::Default);
+    list->deviceBuffer =
+        device->CreateVertexBuffer(bytes, gfx::kBufferWriteOnly, gfx::Pool::Default);
     if (list->deviceBuffer == 0) return;
     void* p = device->LockVertexBuffer(list->deviceBuffer, 0, 0, 0);
     if (p != nullptr) {

@@ -22,9 +22,9 @@ struct GraphicsRecorder {
     // The drawing colour (bit 0 cleared) that its drawing-colour vertices carry, or 1 when
     // none of its vertices follows the drawing colour.
     uint32_t colour = 1;
-    int64_t textureValue = -1;          // the texture argument it was made for
-    TextureRecord* texture = nullptr;   // that texture's device record, or none
-    RecorderList lists[3];              // triangles, lines, points
+    int64_t textureValue = -1;        // the texture argument it was made for
+    TextureRecord* texture = nullptr; // that texture's device record, or none
+    RecorderList lists[3];            // triangles, lines, points
 };
 
 // The recorder that finished primitives go to instead of the vertex batch; null for none.

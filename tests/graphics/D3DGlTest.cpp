@@ -81,21 +81,29 @@ int B(uint32_t p) {
 TEST_F(D3DGlTest, LitCubeFaceFollowsTheLight) {
     const struct {
         const char* what;
-        std::function<void()> scene;
+        bool model;    // drawn from a 3-D model, else as a solid shape
+        double lightZ; // z of the light's direction; 0: lighting off
+        double lightColour;
         int redLow, redHigh;
     } cases[] = {
         // The light shines along +z onto the face the camera sees (normal -z).
-        {"shape, lit from the camera's side", [] { Light(1, 0xFFFFFF); Block(); }, 240, 255},
-        {"model, lit from the camera's side", [] { Light(1, 0xFFFFFF); ModelBlock(); }, 240, 255},
-        {"model, half-bright light", [] { Light(1, 0x808080); ModelBlock(); }, 118, 138},
+        {"shape, lit from the camera's side", false, 1, 0xFFFFFF, 240, 255},
+        {"model, lit from the camera's side", true, 1, 0xFFFFFF, 240, 255},
+        {"model, half-bright light", true, 1, 0x808080, 118, 138},
         // From behind, with no ambient light, the face is black.
-        {"shape, lit from behind", [] { Light(-1, 0xFFFFFF); Block(); }, 0, 8},
-        {"model, lit from behind", [] { Light(-1, 0xFFFFFF); ModelBlock(); }, 0, 8},
+        {"shape, lit from behind", false, -1, 0xFFFFFF, 0, 8},
+        {"model, lit from behind", true, -1, 0xFFFFFF, 0, 8},
         // Unlit, the vertex colour shows as it is.
-        {"shape, lighting off", [] { Block(); }, 240, 255},
+        {"shape, lighting off", false, 0, 0, 240, 255},
     };
     for (const auto& c : cases) {
-        auto [centre, corner] = Pixels(c.scene);
+        auto [centre, corner] = Pixels([&c] {
+            if (c.lightZ != 0) Light(c.lightZ, c.lightColour);
+            if (c.model)
+                ModelBlock();
+            else
+                Block();
+        });
         EXPECT_GE(R(centre), c.redLow) << c.what << std::hex << " " << centre;
         EXPECT_LE(R(centre), c.redHigh) << c.what << std::hex << " " << centre;
         EXPECT_LE(G(centre), 8) << c.what;

@@ -95,19 +95,18 @@ TEST_F(D3DModelTest, SavedFileHasTheFixedFormatAndLoadsBackByteForByte) {
     Add("d3d_model_cylinder", {m, 0, 0, 0, 32, 32, 64, 1, 2, 1, 24});
     Add("d3d_model_ellipsoid", {m, -8, -8, -8, 8, 8, 8, 1, 1, 12.5}); // steps 12, halves to even
     Add("d3d_model_floor", {m, 0, 0, 0, 100, 100, 0, 4, 4});
-    const std::string expected =
-        "100\n7\n"                                                     //
-        + Line(0, {"5.0000"})                                          //
-        + Line(3, {"1.5000", "-2.2500", "32.0000", "255.0000", "0.5000"}) +
-        Line(9, {"1.0000", "2.0000", "3.0000", "0.0000", "0.0000", "-1.0000", "0.5000", "1.0000",
-                 "65280.0000", "1.0000"}) +
-        Line(1, {}) +
-        Line(11, {"0.0000", "0.0000", "0.0000", "32.0000", "32.0000", "64.0000", "1.0000",
-                  "2.0000", "1.0000", "24.0000"}) +
-        Line(13, {"-8.0000", "-8.0000", "-8.0000", "8.0000", "8.0000", "8.0000", "1.0000",
-                  "1.0000", "12.0000"}) +
-        Line(15, {"0.0000", "0.0000", "0.0000", "100.0000", "100.0000", "0.0000", "4.0000",
-                  "4.0000"});
+    const std::string expected = "100\n7\n"            //
+                                 + Line(0, {"5.0000"}) //
+                                 + Line(3, {"1.5000", "-2.2500", "32.0000", "255.0000", "0.5000"}) +
+                                 Line(9, {"1.0000", "2.0000", "3.0000", "0.0000", "0.0000",
+                                          "-1.0000", "0.5000", "1.0000", "65280.0000", "1.0000"}) +
+                                 Line(1, {}) +
+                                 Line(11, {"0.0000", "0.0000", "0.0000", "32.0000", "32.0000",
+                                           "64.0000", "1.0000", "2.0000", "1.0000", "24.0000"}) +
+                                 Line(13, {"-8.0000", "-8.0000", "-8.0000", "8.0000", "8.0000",
+                                           "8.0000", "1.0000", "1.0000", "12.0000"}) +
+                                 Line(15, {"0.0000", "0.0000", "0.0000", "100.0000", "100.0000",
+                                           "0.0000", "4.0000", "4.0000"});
     // 32 is four blanks and 32.0000, 0 five blanks and 0.0000.
     ASSERT_THAT(expected, HasSubstr("    32.0000"));
     ASSERT_THAT(expected, HasSubstr("\n0     5.0000     0.0000     0.0000"));
@@ -137,21 +136,31 @@ TEST_F(D3DModelTest, LoaderReadsAnyLineEndAndKeepsValuesOfShortLines) {
         std::vector<std::vector<float>> commands; // type, then p1..p10
     } cases[] = {
         {"CR LF, CR and blank lines; the last line without a line end",
-         "100\r\n\r\n2\r" + std::string("2 1 2 3\n\n") + "14 1 2 3 4 5 6 7 8", 1,
+         "100\r\n\r\n2\r" + std::string("2 1 2 3\n\n") + "14 1 2 3 4 5 6 7 8",
+         1,
          {{2, 1, 2, 3, 0, 0, 0, 0, 0, 0, 0}, {14, 1, 2, 3, 4, 5, 6, 7, 8, 0, 0}}},
         {"values missing at the end keep the previous line's",
-         "100\n3\n10 1 2 3 4 5 6 7 8 9 10\n2 -1\n1\n", 1,
+         "100\n3\n10 1 2 3 4 5 6 7 8 9 10\n2 -1\n1\n",
+         1,
          {{10, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
           {2, -1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
           {1, -1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}},
-        {"integer values are truncated", "100\n1\n3 0 0 0 255.9 0.5\n", 1,
+        {"integer values are truncated",
+         "100\n1\n3 0 0 0 255.9 0.5\n",
+         1,
          {{3, 0, 0, 0, 255, 0.5f, 0, 0, 0, 0, 0}}},
-        {"fewer command lines than announced", "100\n5\n1\n", 1, {{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}},
+        {"fewer command lines than announced",
+         "100\n5\n1\n",
+         1,
+         {{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}},
         {"another format number", "101\n1\n1\n", 1, {}},
         {"a count below 1", "100\n-3\n1\n", 1, {}},
         {"no count line", "100\n", 1, {}},
         {"an empty file", "", 1, {}},
-        {"a NUL ends a line", std::string("100\0\n1\n1\n", 9), 1, {{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}},
+        {"a NUL ends a line",
+         std::string("100\0\n1\n1\n", 9),
+         1,
+         {{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}},
     };
     const double m = CallReal("d3d_model_create");
     for (const auto& c : cases) {
@@ -166,7 +175,8 @@ TEST_F(D3DModelTest, LoaderReadsAnyLineEndAndKeepsValuesOfShortLines) {
             for (int i = 0; i < 10; ++i) {
                 float value = ModelCommand_IsInteger(got.type, i) ? static_cast<float>(got.p[i].i)
                                                                   : got.p[i].f;
-                EXPECT_EQ(value, c.commands[k][1 + i]) << c.what << " command " << k << " p" << i + 1;
+                EXPECT_EQ(value, c.commands[k][1 + i])
+                    << c.what << " command " << k << " p" << i + 1;
             }
         }
     }

@@ -113,8 +113,7 @@ TEST_F(D3DTest, VertexColoursMarkExplicitOnesInTheRedChannel) {
         {"d3d_vertex_color", {1, 2, 3, 0x0000FF, 0.5}, 0x7FFF0000u, 0},
         {"d3d_vertex_texture_colour", {1, 2, 3, 0, 0, 0x00FF00, 1}, 0xFF01FF00u, 0},
         {"d3d_vertex_normal_colour", {1, 2, 3, 0.5, 0, 0, 0, 1}, 0xFF010000u, 0.5f},
-        {"d3d_vertex_normal_texture_color", {1, 2, 3, 0.5, 0, 0, 0, 0, 0xFE, 1}, 0xFFFF0000u,
-         0.5f},
+        {"d3d_vertex_normal_texture_color", {1, 2, 3, 0.5, 0, 0, 0, 0, 0xFE, 1}, 0xFFFF0000u, 0.5f},
     };
     for (const auto& c : cases) {
         CallVoid("d3d_primitive_begin", {1});

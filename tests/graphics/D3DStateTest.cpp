@@ -76,10 +76,10 @@ TEST_F(D3DTest, GroupRegistersItsNamesInOrder) {
 
 TEST_F(D3DTest, MatrixBuildAndMultiplyOverWorkedValues) {
     // A quarter turn about z: c is -90 degrees in radians.
-    std::vector<double> m = Reals(CallBuiltin(
-        "matrix_build", {RValue_Real(0), RValue_Real(0), RValue_Real(0), RValue_Real(0),
-                         RValue_Real(0), RValue_Real(90), RValue_Real(1), RValue_Real(1),
-                         RValue_Real(1)}));
+    std::vector<double> m =
+        Reals(CallBuiltin("matrix_build", {RValue_Real(0), RValue_Real(0), RValue_Real(0),
+                                           RValue_Real(0), RValue_Real(0), RValue_Real(90),
+                                           RValue_Real(1), RValue_Real(1), RValue_Real(1)}));
     ASSERT_EQ(m.size(), 16u);
     const double quarter[16] = {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     for (int i = 0; i < 16; ++i)
@@ -96,15 +96,13 @@ TEST_F(D3DTest, MatrixBuildAndMultiplyOverWorkedValues) {
     RValue_Release(a);
     RValue_Release(b);
     ASSERT_EQ(p.size(), 16u);
-    EXPECT_EQ((std::vector<double>{p[12], p[13], p[14], p[15]}),
-              (std::vector<double>{2, 4, 6, 1}));
+    EXPECT_EQ((std::vector<double>{p[12], p[13], p[14], p[15]}), (std::vector<double>{2, 4, 6, 1}));
     EXPECT_EQ(p[0], 2);
 
     // Built with a translation, rotation and scale: the scale multiplies the columns.
-    m = Reals(CallBuiltin("matrix_build",
-                          {RValue_Real(7), RValue_Real(8), RValue_Real(9), RValue_Real(0),
-                           RValue_Real(0), RValue_Real(0), RValue_Real(2), RValue_Real(3),
-                           RValue_Real(4)}));
+    m = Reals(CallBuiltin("matrix_build", {RValue_Real(7), RValue_Real(8), RValue_Real(9),
+                                           RValue_Real(0), RValue_Real(0), RValue_Real(0),
+                                           RValue_Real(2), RValue_Real(3), RValue_Real(4)}));
     EXPECT_EQ(m, (std::vector<double>{2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 4, 0, 7, 8, 9, 1}));
 }
 
@@ -162,7 +160,8 @@ TEST_F(D3DTest, MatrixBuiltinsRefuseBadArguments) {
         {"matrix_multiply", {good, shortRow}, "Illegal matrix"},
         {"frustum_build", {RValue_Real(0)}, "Illegal argument count or type"},
         {"frustum_test_sphere", {RValue_Real(0)}, "Illegal argument count"},
-        {"frustum_test_sphere", {good, RValue_Real(0), RValue_Real(0), RValue_Real(0)},
+        {"frustum_test_sphere",
+         {good, RValue_Real(0), RValue_Real(0), RValue_Real(0)},
          "Illegal argument type"},
         {"d3d_transform_vertex", {RValue_Real(0)}, "Illegal argument count or type"},
         {"d3d_transform_vertex", {RValue_Real(0), good, RValue_Real(0)}, "Illegal argument type"},
@@ -228,11 +227,12 @@ TEST_F(D3DTest, FrustumOfTheOrthographicProjection) {
     CallVoid("d3d_set_projection_ortho", {0, 0, 640, 480, 0});
     EXPECT_TRUE(Graphics_Matrices.twoDProjection);
     CallVoid("frustum_build");
+    // The planes: x >= 0 (left), x <= 640, y >= 0, y <= 480, and the near and far depths.
     const struct {
         double x, y, z, r, inside;
     } cases[] = {
-        {320, 240, 0, 1, 1},  {-100, 240, 0, 1, 0}, {-0.25, 240, 0, 1, 1}, // the left plane is x >= 0
-        {700, 240, 0, 1, 0},  {320, -50, 0, 1, 0},  {320, 600, 0, 1, 0},
+        {320, 240, 0, 1, 1},      {-100, 240, 0, 1, 0},    {-0.25, 240, 0, 1, 1},
+        {700, 240, 0, 1, 0},      {320, -50, 0, 1, 0},     {320, 600, 0, 1, 0},
         {320, 240, -20000, 1, 0}, {320, 240, 20000, 1, 0}, {-100, 240, 0, 150, 1},
     };
     for (const auto& c : cases)
@@ -279,9 +279,12 @@ TEST_F(D3DTest, ModeDepthHiddenAndFogSwitches) {
         int32_t state;
         uint32_t value;
     } switches[] = {
-        {"d3d_set_culling", 1, kRSCullMode, 2},     {"d3d_set_culling", 0.4, kRSCullMode, 0},
-        {"d3d_set_shading", 0, kRSShadeMode, 1},    {"d3d_set_shading", 0.5, kRSShadeMode, 2},
-        {"d3d_set_lighting", 1, kRSLighting, 1},    {"d3d_set_lighting", 0, kRSLighting, 0},
+        {"d3d_set_culling", 1, kRSCullMode, 2},
+        {"d3d_set_culling", 0.4, kRSCullMode, 0},
+        {"d3d_set_shading", 0, kRSShadeMode, 1},
+        {"d3d_set_shading", 0.5, kRSShadeMode, 2},
+        {"d3d_set_lighting", 1, kRSLighting, 1},
+        {"d3d_set_lighting", 0, kRSLighting, 0},
         {"d3d_set_zwriteenable", 0, kRSZWriteEnable, 0},
         {"d3d_set_zwriteenable", 1, kRSZWriteEnable, 1},
     };
