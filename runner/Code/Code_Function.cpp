@@ -8,7 +8,7 @@
 #include "Extension/Extension_Package.h"
 #include "Function/Function_Action.h"
 #include "Function/Function_Buffer.h"
-#include "Graphics/Graphics_Light.h"
+#include "Function/Function_D3D.h"
 #include "Graphics/Graphics_VertexFormat.h"
 #include "Function/Function_Data_Structures.h"
 #include "Function/Function_Dialog.h"
@@ -87,7 +87,7 @@ const BuiltinGroup kBuiltinGroups[] = {
       InitScriptFunctions, InitPathFunctions, InitTimelineFunctions, InitObjectFunctions,
       InitRoomFunctions, InitAssetFunctions}},
     {"Interaction..", {InitInteractionDialogFunctions, InitInteractionInputFunctions}},
-    {"3D..", {InitLightFunctions}},
+    {"3D..", {InitD3DFunctions}},
     {"Particle..", {InitParticleFunctions}},
     {"Misc..", {InitMiscFunctions}},
     {"DS..", {InitDSFunctions}},

@@ -33,7 +33,7 @@ void (*const kGraphicsFamilies[])() = {
     InitTileFunctions,              // tiles
     InitSurfaceFunctions,           // surface_create .. surface_copy_part
     InitDisplayFunctions_SwfAntialias, // vector-sprite antialiasing
-    InitAppSurfaceFunctions,        // application-surface drawing, texture flush
+    InitAppSurfaceFunctions,        // application-surface drawing
 };
 
 } // namespace

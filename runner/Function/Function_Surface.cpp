@@ -109,9 +109,6 @@ QF_ROUTINE(F_ApplicationSurfaceDrawEnable) {
     Graphics_AppSurface.drawAutomatically = Arg_GetReal(args, 0) > 0.5;
 }
 
-// draw_texture_flush(): every texture gives up its device copy until its next use.
-QF_ROUTINE(F_DrawTextureFlush) { Texture_EvictAll(); }
-
 QF_ROUTINE(F_SurfaceGetWidth) {
     if (argc < 1) return;
     SetReal(result, Surface_GetWidth(Arg_GetInt32(args, 0)));
@@ -327,7 +324,6 @@ constexpr SurfaceRegistration kSurface[] = {
 
 const SurfaceRegistration kAppSurface[] = {
     {"application_surface_draw_enable", F_ApplicationSurfaceDrawEnable, 1},
-    {"draw_texture_flush", F_DrawTextureFlush, 0},
 };
 
 } // namespace

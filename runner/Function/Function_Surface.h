@@ -10,7 +10,7 @@ bool Surface_SetTarget(int32_t id);
 
 // Registration of the surface group (surface_create ... surface_copy_part).
 void InitSurfaceFunctions();
-// application_surface_draw_enable and draw_texture_flush, after the other graphics families.
+// application_surface_draw_enable, after the other graphics families.
 void InitAppSurfaceFunctions();
 // Registration of the screen-capture group (screen_save ... draw_getpixel_ext), which
 // follows the window group.

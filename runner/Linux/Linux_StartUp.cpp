@@ -17,6 +17,7 @@
 #include "Function/Function_File.h"
 #include "Graphics/Graphics_Batch.h"
 #include "Graphics/Graphics_Matrix.h"
+#include "Graphics/Graphics_3D_Model.h"
 #include "Graphics/Graphics_BuiltinImages.h"
 #include "Graphics/Graphics_RenderState.h"
 #include "Graphics/Graphics_TextureTable.h"
@@ -191,6 +192,7 @@ void Runner_Shutdown() {
     Sprite_Shutdown();
     TempDirectory_Delete();
     VertexFormat_FreeAll();
+    Model3D_DestroyAll(); // models hold device vertex buffers
     FrameStats_Print();
     Background_Shutdown();
     // Fonts and the text state give their textures back before the texture table goes.
