@@ -349,7 +349,8 @@ bool CountQuickBranch() {
 // The value that a push of a local (0xC1), a global (0xC2) or argument0 .. argument15
 // (0xC3) would copy, when the loop may copy it itself (see PushSlotQuick and
 // PushArgumentQuick); null when the handler must do the push.
-const RValue* QuickPushSource(uint32_t word, const uint8_t* operand, const VMFrame* frame) {
+[[gnu::always_inline]] inline const RValue* QuickPushSource(uint32_t word, const uint8_t* operand,
+                                                             const VMFrame* frame) {
     const uint32_t op = word >> 24;
     if (op == 0xC3) {
         const int32_t index = static_cast<int32_t>(VM_Read<uint32_t>(operand) & 0x0FFFFFFFu);
@@ -387,13 +388,15 @@ RValue* QuickPopTarget(uint32_t word, const uint8_t* operand, QFObjectBase* loca
 //   push X; push.i K; set.i.v cmp; bt|bf     a comparison with a constant and its branch
 //   push X; push.i K; add.i.v|sub.i.v; pop.v.v L     L = X +- K
 //   push X; push Y; add.v.v|sub.v.v; pop.v.v L       L = X +- Y
+//   the same two without the pop                    X +- K or X +- Y pushed
 // (push.i K is the 16-bit or the 32-bit form; L a local). `x` is the value the first push
-// copies; `at` the first push's word. Returns the pc after the sequence, or -1 (nothing
-// done) when the words that follow are none of these or the values take the handlers' way.
+// at `pc` copies. Returns the pc after the sequence, `sp` moved by what it pushed, or -1
+// (nothing done) when the words that follow are none of these or the values take the
+// handlers' way.
 int32_t RunFusedSequence(const RValue* x, const uint8_t* code, int32_t size, int32_t pc,
-                         VMFrame* frame) {
+                         VMFrame* frame, uint8_t*& sp) {
     int32_t next = pc + 8;
-    if (size - next < 12) return -1;
+    if (size - next < 8) return -1;
     uint32_t word = VM_Read<uint32_t>(code + next);
     const uint32_t op = word >> 24;
     double right;
@@ -434,12 +437,18 @@ int32_t RunFusedSequence(const RValue* x, const uint8_t* code, int32_t size, int
     case 0x0D: { // sub
         const uint32_t types = rightIsInt ? 0x00520000u : 0x00550000u;
         if ((word & 0x00FF0F00u) != types || x->kind != VALUE_REAL) return -1;
-        if (size - next < 12) return -1;
-        const uint32_t pop = VM_Read<uint32_t>(code + next + 4);
-        RValue* target = QuickPopTarget(pop, code + next + 8, frame->locals);
-        if (target == nullptr) return -1;
         RValue value = *x; // the left operand's slot, flags and all, takes the result
         value.val = (word >> 24) == 0x0D ? x->val - right : x->val + right;
+        RValue* target = nullptr;
+        if (size - next >= 12)
+            target = QuickPopTarget(VM_Read<uint32_t>(code + next + 4), code + next + 8,
+                                    frame->locals);
+        if (target == nullptr) { // the sum stays on the stack
+            sp -= sizeof(RValue);
+            std::memcpy(sp, &value, sizeof(RValue));
+            if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
+            return next + 4;
+        }
         Array_IndexError.failed = 0;
         if (RValue_NeedsFree(*target) && target->kind != VALUE_REAL) RValue_Free(target);
         *target = value;
@@ -493,7 +502,7 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             const RValue* value = QuickPushSource(word, operand, frame);
             if (value == nullptr) break;
             if (value->kind == VALUE_REAL || value->kind == VALUE_BOOL) {
-                const int32_t after = RunFusedSequence(value, code, size, pc, frame);
+                const int32_t after = RunFusedSequence(value, code, size, pc, frame, sp);
                 if (after >= 0) {
                     pc = after;
                     continue;
@@ -849,7 +858,9 @@ QFObjectBase* VM_NewLocals(int32_t count) {
         locals->collectorStamp = 0;
     }
     locals->outerScope = nullptr;
-    locals->tableSlot = ObjectTable_Add(locals);
+    // Only the script object model's collector walks the object table; without the model
+    // a call's locals stay out of it (an add and a remove per call saved).
+    locals->tableSlot = Object_ModelOn ? ObjectTable_Add(locals) : -1;
     return locals;
 }
 
