@@ -273,6 +273,13 @@ TEST_F(VMGameTest, FusedSequencesMatchTheInstructionsOneByOne) {
          store(x15, "push.l.v $x$", "push.l.v $y$", "sub.v.v")},
         {{"x = x + 1", VALUE_REAL, 2.5, nullptr},
          store(x15, "push.l.v $x$", "push.i 1", "add.i.v", "x")},
+        {{"x - 1 left on the stack", VALUE_REAL, 0.5, nullptr},
+         x15 + "push.l.v $x$|\npush.i 1\nsub.i.v\nret.v\n"},
+        {{"x + y left on the stack", VALUE_REAL, 1.75, nullptr},
+         x15 + "push.l.v $x$|\npush.l.v $y$\nadd.v.v\nret.v\n"},
+        {{"x + 1 popped into a global", VALUE_REAL, 2.5, nullptr},
+         x15 + "push.l.v $x$|\npush.i 1\nadd.i.v\npop.v.v $g$ scope=global\n"
+               "push.g.v $g$\nret.v\n"},
         {{"global + local", VALUE_REAL, 7.25, nullptr},
          store(x15 + "push.d 7\nconv.d.v\npop.v.v $g$ scope=global\n", "push.g.v $g$",
                "push.l.v $y$", "add.v.v")},
@@ -335,31 +342,40 @@ TEST_F(VMGameTest, FusedSequencesOnArgumentsMatchTheInstructionsOneByOne) {
         "push.b.v $argument0$|\npush.i 2\nset.i.v cmp=lt\nbf @more\npush.b.v $argument0$\n"
         "ret.v\n@more:\npush.b.v $argument0$|\npush.i 1\nsub.i.v\npop.v.v $r$ scope=local\n"
         "push.l.v $r$\nret.v\n",
+        // argument0 < 2 ? argument0 : argument0 - 1 (left on the stack)
+        "push.b.v $argument0$|\npush.i 2\nset.i.v cmp=lt\nbf @more\npush.b.v $argument0$\n"
+        "ret.v\n@more:\npush.b.v $argument0$|\npush.i 1\nsub.i.v\nret.v\n",
     };
     const struct {
         const char* argument;
         double result;
     } cases[] = {{"1.5", 1.5}, {"2", 1}, {"10.25", 9.25}, {"-1", -1}};
     std::vector<AsmEntry> entries;
-    std::string body = bodies[0];
-    std::string fused = body, apart = body;
-    for (size_t at; (at = fused.find('|')) != std::string::npos;)
-        fused.erase(at, 1);
-    for (size_t at; (at = apart.find('|')) != std::string::npos;)
-        apart.replace(at, 1, "\npush.i 0\npopz.i");
-    entries.push_back({"fused", fused, 1});
-    entries.push_back({"apart", apart, 1});
+    std::vector<AsmScript> scripts;
+    std::vector<std::string> forms;
+    for (size_t b = 0; b < std::size(bodies); ++b) {
+        std::string fused = bodies[b], apart = bodies[b];
+        for (size_t at; (at = fused.find('|')) != std::string::npos;)
+            fused.erase(at, 1);
+        for (size_t at; (at = apart.find('|')) != std::string::npos;)
+            apart.replace(at, 1, "\npush.i 0\npopz.i");
+        for (const std::string& form : {"fused" + std::to_string(b), "apart" + std::to_string(b)}) {
+            entries.push_back({form, form[0] == 'f' ? fused : apart, 1});
+            scripts.push_back({form, form});
+            forms.push_back(form);
+        }
+    }
     for (size_t i = 0; i < std::size(cases); ++i)
-        for (const char* form : {"fused", "apart"})
-            entries.push_back({std::string("call_") + form + std::to_string(i),
+        for (const std::string& form : forms)
+            entries.push_back({"call_" + form + "_" + std::to_string(i),
                                std::string("push.d ") + cases[i].argument +
                                    "\nconv.d.v\ncall.i " + form + " argc=1\nret.v\n"});
-    Load(entries, {{"fused", "fused"}, {"apart", "apart"}}, kLoopArgumentBuiltins);
+    Load(entries, scripts, kLoopArgumentBuiltins);
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].argument);
-        for (const char* form : {"fused", "apart"}) {
+        for (const std::string& form : forms) {
             SCOPED_TRACE(form);
-            RValue result = Run(std::string("call_") + form + std::to_string(i));
+            RValue result = Run("call_" + form + "_" + std::to_string(i));
             EXPECT_EQ(result.Kind(), VALUE_REAL);
             EXPECT_EQ(result.val, cases[i].result);
             RValue_Release(result);
