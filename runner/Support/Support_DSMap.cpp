@@ -287,6 +287,7 @@ void Hash::Delete(CDS_MapNode* node) {
     }
     DeleteNode(pool, node);
     --count;
+    if (count == 0) pool.FreeAll(); // an emptied map gives its memory back
 }
 
 void Hash::Clear() {
