@@ -215,25 +215,6 @@ bool IsPlainValueKind(uint32_t kindWord) {
     return kindWord == VALUE_REAL || kindWord == VALUE_BOOL || kindWord == VALUE_INT64;
 }
 
-// Copies the slot `id` - 100000 of `object` onto the stack when it holds a value that needs
-// no more than a copy (a number, a bool, an int or a string); false, with nothing done, for
-// everything else (the handler then does the work and the reports).
-bool PushSlotQuick(const QFObjectBase* object, const uint8_t* operand, uint8_t*& sp) {
-    if (object == nullptr) return false;
-    const int32_t slot =
-        static_cast<int32_t>(VM_Read<uint32_t>(operand) & 0x0FFFFFFFu) - 100000;
-    if (slot < 0 || slot >= object->slotCount || object->slots == nullptr) return false;
-    const RValue& value = object->slots[slot];
-    if (value.kind == VALUE_STRING) {
-        if (value.pRefString != nullptr) ++value.pRefString->refCount;
-    } else if (!IsPlainValueKind(value.kind) && value.kind != VALUE_INT32) {
-        return false;
-    }
-    sp -= sizeof(RValue);
-    std::memcpy(sp, &value, sizeof(RValue));
-    return true;
-}
-
 // The built-in variables argument0 .. argument15 by table index: the argument each names
 // and the getter it was registered with (the entry is taken as that argument only while it
 // still has that getter); rebuilt whenever the table's count changes.
@@ -264,28 +245,6 @@ void FindArgumentVariables() {
         entry.number = static_cast<int8_t>(number);
     }
     g_argumentVariablesCount = BuiltinVariable_Count;
-}
-
-// Copies argument N of the running script onto the stack for a push of the built-in
-// variable argumentN when the argument is given and holds a real, a bool, an int64 or a
-// string (what its getter would copy); false, with nothing done, for everything else.
-bool PushArgumentQuick(const uint8_t* operand, uint8_t*& sp) {
-    const int32_t index = static_cast<int32_t>(VM_Read<uint32_t>(operand) & 0x0FFFFFFFu);
-    if (index >= BuiltinVariable_Count || index >= BUILTIN_VARIABLE_CAPACITY) return false;
-    if (g_argumentVariablesCount != BuiltinVariable_Count) FindArgumentVariables();
-    const ArgumentVariable& entry = g_argumentVariables[index];
-    if (entry.number < 0 || entry.number >= VM_ArgCount || VM_ArgValues == nullptr ||
-        entry.getter != BuiltinVariableTable[index].getter)
-        return false;
-    const RValue& value = VM_ArgValues[entry.number];
-    if (value.kind == VALUE_STRING) {
-        if (value.pRefString != nullptr) ++value.pRefString->refCount;
-    } else if (!IsPlainValueKind(value.kind)) {
-        return false;
-    }
-    sp -= sizeof(RValue);
-    std::memcpy(sp, &value, sizeof(RValue));
-    return true;
 }
 
 // Stores the value on top into a local slot for a pop with the scope in the word, no array
@@ -387,10 +346,124 @@ bool CountQuickBranch() {
     return true;
 }
 
+// The value that a push of a local (0xC1), a global (0xC2) or argument0 .. argument15
+// (0xC3) would copy, when the loop may copy it itself (see PushSlotQuick and
+// PushArgumentQuick); null when the handler must do the push.
+[[gnu::always_inline]] inline const RValue* QuickPushSource(uint32_t word, const uint8_t* operand,
+                                                             const VMFrame* frame) {
+    const uint32_t op = word >> 24;
+    if (op == 0xC3) {
+        const int32_t index = static_cast<int32_t>(VM_Read<uint32_t>(operand) & 0x0FFFFFFFu);
+        if (index >= BuiltinVariable_Count || index >= BUILTIN_VARIABLE_CAPACITY) return nullptr;
+        if (g_argumentVariablesCount != BuiltinVariable_Count) FindArgumentVariables();
+        const ArgumentVariable& entry = g_argumentVariables[index];
+        if (entry.number < 0 || entry.number >= VM_ArgCount || VM_ArgValues == nullptr ||
+            entry.getter != BuiltinVariableTable[index].getter)
+            return nullptr;
+        return &VM_ArgValues[entry.number];
+    }
+    const QFObjectBase* object = op == 0xC1 ? frame->locals : Global_Object;
+    if (object == nullptr) return nullptr;
+    const int32_t slot =
+        static_cast<int32_t>(VM_Read<uint32_t>(operand) & 0x0FFFFFFFu) - 100000;
+    if (slot < 0 || slot >= object->slotCount || object->slots == nullptr) return nullptr;
+    return &object->slots[slot];
+}
+
+// The local slot that a pop.v.v instruction `word` with `operand` stores into when the loop
+// may store a real there itself (scope local, no index, no array in the slot); null else.
+RValue* QuickPopTarget(uint32_t word, const uint8_t* operand, QFObjectBase* locals) {
+    if ((word & 0xFFFF0000u) != 0x45550000u || VM_Imm16(word) != -7 || locals == nullptr)
+        return nullptr;
+    const uint32_t bits = VM_Read<uint32_t>(operand);
+    if ((bits & 0xF0000000u) != 0xA0000000u) return nullptr;
+    const int32_t slot = static_cast<int32_t>(bits & 0x0FFFFFFFu) - 100000;
+    if (slot < 0 || slot >= locals->slotCount || locals->slots == nullptr) return nullptr;
+    RValue* target = &locals->slots[slot];
+    return target->Kind() == VALUE_ARRAY ? nullptr : target;
+}
+
+// Common sequences that begin with a push of a real (or a bool) from a local, a global or an
+// argument, done at once with the same outcome as one instruction after the other:
+//   push X; push.i K; set.i.v cmp; bt|bf     a comparison with a constant and its branch
+//   push X; push.i K; add.i.v|sub.i.v; pop.v.v L     L = X +- K
+//   push X; push Y; add.v.v|sub.v.v; pop.v.v L       L = X +- Y
+//   the same two without the pop                    X +- K or X +- Y pushed
+// (push.i K is the 16-bit or the 32-bit form; L a local). `x` is the value the first push
+// at `pc` copies. Returns the pc after the sequence, `sp` moved by what it pushed, or -1
+// (nothing done) when the words that follow are none of these or the values take the
+// handlers' way.
+int32_t RunFusedSequence(const RValue* x, const uint8_t* code, int32_t size, int32_t pc,
+                         VMFrame* frame, uint8_t*& sp) {
+    int32_t next = pc + 8;
+    if (size - next < 8) return -1;
+    uint32_t word = VM_Read<uint32_t>(code + next);
+    const uint32_t op = word >> 24;
+    double right;
+    bool rightIsInt;
+    if (op == 0x84) { // push.i with a 16-bit immediate
+        right = VM_Imm16(word);
+        rightIsInt = true;
+        next += 4;
+    } else if (op == 0xC0 && VM_Type1(word) == VM_TYPE_INT) {
+        right = VM_Read<int32_t>(code + next + 4);
+        rightIsInt = true;
+        next += 8;
+    } else if (op >= 0xC1 && op <= 0xC3) {
+        if (x->kind != VALUE_REAL) return -1;
+        const RValue* y = QuickPushSource(word, code + next + 4, frame);
+        if (y == nullptr || y->kind != VALUE_REAL) return -1;
+        right = y->val;
+        rightIsInt = false;
+        next += 8;
+    } else {
+        return -1;
+    }
+    if (size - next < 4) return -1;
+    word = VM_Read<uint32_t>(code + next);
+    switch (word >> 24) {
+    case 0x15: { // set.i.v, then bt or bf
+        if (!rightIsInt || (word & 0x00FF0000u) != 0x00520000u) return -1;
+        const uint32_t kind = (word >> 8) & 0xF;
+        if (kind < 1 || kind > 6 || (x->kind != VALUE_REAL && x->kind != VALUE_BOOL)) return -1;
+        if (size - next < 8) return -1;
+        const uint32_t branch = VM_Read<uint32_t>(code + next + 4);
+        const uint32_t branchOp = branch >> 24;
+        if ((branchOp != 0xB7 && branchOp != 0xB8) || !CountQuickBranch()) return -1;
+        const bool set = VM_CompareOutcome(kind, x->val - right);
+        return set == (branchOp == 0xB7) ? next + 4 + 4 * VM_BranchOffset(branch) : next + 8;
+    }
+    case 0x0C: // add
+    case 0x0D: { // sub
+        const uint32_t types = rightIsInt ? 0x00520000u : 0x00550000u;
+        if ((word & 0x00FF0F00u) != types || x->kind != VALUE_REAL) return -1;
+        RValue value = *x; // the left operand's slot, flags and all, takes the result
+        value.val = (word >> 24) == 0x0D ? x->val - right : x->val + right;
+        RValue* target = nullptr;
+        if (size - next >= 12)
+            target = QuickPopTarget(VM_Read<uint32_t>(code + next + 4), code + next + 8,
+                                    frame->locals);
+        if (target == nullptr) { // the sum stays on the stack
+            sp -= sizeof(RValue);
+            std::memcpy(sp, &value, sizeof(RValue));
+            if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
+            return next + 4;
+        }
+        Array_IndexError.failed = 0;
+        if (RValue_NeedsFree(*target) && target->kind != VALUE_REAL) RValue_Free(target);
+        *target = value;
+        return next + 12;
+    }
+    default:
+        return -1;
+    }
+}
+
 // Runs the frame's instructions without the debugger's checks until its code ends, an
 // instruction is cut off at the end, or an exception leaves for another frame. The common
-// cases of the hottest instructions are done here; everything else, and every case that
-// could report, goes to its handler with the frame up to date. Returns the stack pointer.
+// cases of the hottest instructions, and of a few common sequences (RunFusedSequence), are
+// done here; everything else, and every case that could report, goes to its handler with
+// the frame up to date. Returns the stack pointer.
 uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
     const uint8_t* code = frame->codeBase;
     int32_t size = frame->codeSize;
@@ -423,16 +496,29 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             continue;
         case 0xC1: // push.l
         case 0xC2: // push.g
-            if (!PushSlotQuick((word >> 24) == 0xC1 ? frame->locals : Global_Object, operand, sp))
-                break;
+        case 0xC3: { // push.b
+            // A number, a bool, an int or a string is copied here; every other value, and
+            // every case that could report, is the handler's.
+            const RValue* value = QuickPushSource(word, operand, frame);
+            if (value == nullptr) break;
+            if (value->kind == VALUE_REAL || value->kind == VALUE_BOOL) {
+                const int32_t after = RunFusedSequence(value, code, size, pc, frame, sp);
+                if (after >= 0) {
+                    pc = after;
+                    continue;
+                }
+            } else if (value->kind == VALUE_STRING) {
+                if (value->pRefString != nullptr) ++value->pRefString->refCount;
+            } else if (value->kind != VALUE_INT64 &&
+                       (value->kind != VALUE_INT32 || (word >> 24) == 0xC3)) {
+                break; // an int32 argument is its getter's
+            }
+            sp -= sizeof(RValue);
+            std::memcpy(sp, value, sizeof(RValue));
             pc += 8;
             if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
             continue;
-        case 0xC3: // push.b
-            if (!PushArgumentQuick(operand, sp)) break;
-            pc += 8;
-            if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
-            continue;
+        }
         case 0x45: // pop.v.v
             if ((word & 0x00FF0000u) != 0x00550000u || !PopLocalQuick(word, operand, frame->locals, sp))
                 break;
@@ -772,7 +858,9 @@ QFObjectBase* VM_NewLocals(int32_t count) {
         locals->collectorStamp = 0;
     }
     locals->outerScope = nullptr;
-    locals->tableSlot = ObjectTable_Add(locals);
+    // Only the script object model's collector walks the object table; without the model
+    // a call's locals stay out of it (an add and a remove per call saved).
+    locals->tableSlot = Object_ModelOn ? ObjectTable_Add(locals) : -1;
     return locals;
 }
 

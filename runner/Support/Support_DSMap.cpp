@@ -21,19 +21,21 @@ struct NodeBlock {
 };
 static_assert(offsetof(NodeBlock, node) == 0, "a node's address is its block's");
 
-CDS_MapNode* NewNode(uint32_t hash, const RValue* key, const RValue* value) {
-    auto* block = new NodeBlock;
+CDS_MapNode* NewNode(CDS_MapNodePool& pool, uint32_t hash, const RValue* key,
+                     const RValue* value) {
+    CDS_MapNode* node = pool.Take();
+    auto* block = reinterpret_cast<NodeBlock*>(node);
     RValue_CopyConstruct(&block->entry.key, key);
     RValue_CopyConstruct(&block->entry.value, value);
-    block->node = CDS_MapNode{nullptr, nullptr, hash, &block->entry, nullptr};
-    return &block->node;
+    block->node = CDS_MapNode{nullptr, nullptr, hash, node->number, &block->entry, nullptr};
+    return node;
 }
 
-// Releases the entry's key and value, then frees the node with its entry.
-void DeleteNode(CDS_MapNode* node) {
+// Releases the entry's key and value, then gives the node with its entry back.
+void DeleteNode(CDS_MapNodePool& pool, CDS_MapNode* node) {
     RValue_Release(node->entry->key);
     RValue_Release(node->entry->value);
-    delete reinterpret_cast<NodeBlock*>(node);
+    pool.Give(node);
 }
 
 // The exact key rule of find-next and find-previous: the stored key's kind equals the
@@ -121,6 +123,42 @@ void ReadToken(const char** p, bool isString, RValue* out) {
 
 } // namespace
 
+// --- Node pool -------------------------------------------------------------------------
+
+CDS_MapNode* CDS_MapNodePool::NodeIn(void* chunk, uint32_t i) {
+    return &(static_cast<NodeBlock*>(chunk) + i)->node;
+}
+
+CDS_MapNode* CDS_MapNodePool::Take() {
+    if (m_free != nullptr) {
+        CDS_MapNode* node = m_free;
+        m_free = node->next;
+        return node;
+    }
+    const uint32_t j = m_carved + kFirstChunk;
+    const int chunk = 31 - std::countl_zero(j) - kFirstChunkBits;
+    if (chunk >= m_chunkCount) {
+        m_chunks[chunk] = ::operator new(sizeof(NodeBlock) * (static_cast<size_t>(kFirstChunk) << chunk));
+        m_chunkCount = chunk + 1;
+    }
+    CDS_MapNode* node = NodeIn(m_chunks[chunk], j - (kFirstChunk << chunk));
+    node->number = m_carved++;
+    return node;
+}
+
+void CDS_MapNodePool::Give(CDS_MapNode* node) {
+    node->next = m_free;
+    m_free = node;
+}
+
+void CDS_MapNodePool::FreeAll() {
+    for (int i = 0; i < m_chunkCount; ++i)
+        ::operator delete(m_chunks[i]);
+    m_chunkCount = 0;
+    m_carved = 0;
+    m_free = nullptr;
+}
+
 // --- Index of a large map ----------------------------------------------------------------
 
 CDS_MapIndex::CDS_MapIndex(size_t expected) {
@@ -130,17 +168,17 @@ CDS_MapIndex::CDS_MapIndex(size_t expected) {
         size *= 2;
         ++bits;
     }
-    m_slots.assign(size, Slot{0, nullptr});
+    m_slots.assign(size, Slot{0, 0});
     m_mask = size - 1;
     m_shift = 64 - bits;
 }
 
-CDS_MapNode*& CDS_MapIndex::Place(uint32_t hash) {
+uint32_t& CDS_MapIndex::Place(uint32_t hash) {
     if (2 * (m_used + 1) > m_slots.size()) Grow();
     size_t i = Home(hash);
-    while (m_slots[i].node != nullptr && m_slots[i].hash != hash)
+    while (m_slots[i].node != 0 && m_slots[i].hash != hash)
         i = (i + 1) & m_mask;
-    if (m_slots[i].node == nullptr) {
+    if (m_slots[i].node == 0) {
         m_slots[i].hash = hash;
         ++m_used;
     }
@@ -149,32 +187,32 @@ CDS_MapNode*& CDS_MapIndex::Place(uint32_t hash) {
 
 void CDS_MapIndex::Erase(uint32_t hash) {
     size_t i = Home(hash);
-    while (m_slots[i].hash != hash || m_slots[i].node == nullptr) {
-        if (m_slots[i].node == nullptr) return;
+    while (m_slots[i].hash != hash || m_slots[i].node == 0) {
+        if (m_slots[i].node == 0) return;
         i = (i + 1) & m_mask;
     }
     // Later slots of the same run move back so that every probe still reaches its hash.
-    for (size_t j = (i + 1) & m_mask; m_slots[j].node != nullptr; j = (j + 1) & m_mask) {
+    for (size_t j = (i + 1) & m_mask; m_slots[j].node != 0; j = (j + 1) & m_mask) {
         const size_t home = Home(m_slots[j].hash);
         const bool stays = i <= j ? (i < home && home <= j) : (i < home || home <= j);
         if (stays) continue;
         m_slots[i] = m_slots[j];
         i = j;
     }
-    m_slots[i].node = nullptr;
+    m_slots[i].node = 0;
     --m_used;
 }
 
 void CDS_MapIndex::Grow() {
     std::vector<Slot> old;
     old.swap(m_slots);
-    m_slots.assign(old.size() * 2, Slot{0, nullptr});
+    m_slots.assign(old.size() * 2, Slot{0, 0});
     m_mask = m_slots.size() - 1;
     --m_shift;
     for (const Slot& slot : old) {
-        if (slot.node == nullptr) continue;
+        if (slot.node == 0) continue;
         size_t i = Home(slot.hash);
-        while (m_slots[i].node != nullptr)
+        while (m_slots[i].node != 0)
             i = (i + 1) & m_mask;
         m_slots[i] = slot;
     }
@@ -183,7 +221,7 @@ void CDS_MapIndex::Grow() {
 // --- Hash ------------------------------------------------------------------------------
 
 void Hash::Insert(uint32_t hash, const RValue* key, const RValue* value) {
-    CDS_MapNode* node = NewNode(hash, key, value);
+    CDS_MapNode* node = NewNode(pool, hash, key, value);
     CDS_MapBucket& bucket = buckets[hash & static_cast<uint32_t>(mask)];
     node->prev = bucket.tail;
     if (bucket.tail != nullptr)
@@ -200,12 +238,12 @@ void Hash::Insert(uint32_t hash, const RValue* key, const RValue* value) {
 
 // Appends the node to the end of its hash's run (it is the newest node of that hash).
 void Hash::IndexNode(CDS_MapNode* node) {
-    CDS_MapNode*& first = index->Place(node->hash);
-    if (first == nullptr) {
-        first = node;
+    uint32_t& first = index->Place(node->hash);
+    if (first == 0) {
+        first = node->number + 1;
         return;
     }
-    CDS_MapNode* last = first;
+    CDS_MapNode* last = pool.At(first - 1);
     while (last->sameHashNext != nullptr)
         last = last->sameHashNext;
     last->sameHashNext = node;
@@ -231,11 +269,12 @@ void Hash::Delete(CDS_MapNode* node) {
     else
         bucket.tail = node->prev;
     if (index != nullptr) {
-        CDS_MapNode* first = index->Find(node->hash);
-        if (first != nullptr) {
+        const uint32_t firstNumber = index->Find(node->hash);
+        if (firstNumber != 0) {
+            CDS_MapNode* first = pool.At(firstNumber - 1);
             if (first == node) {
                 if (node->sameHashNext != nullptr)
-                    index->Place(node->hash) = node->sameHashNext;
+                    index->Place(node->hash) = node->sameHashNext->number + 1;
                 else
                     index->Erase(node->hash);
             } else {
@@ -246,8 +285,9 @@ void Hash::Delete(CDS_MapNode* node) {
             }
         }
     }
-    DeleteNode(node);
+    DeleteNode(pool, node);
     --count;
+    if (count == 0) pool.FreeAll(); // an emptied map gives its memory back
 }
 
 void Hash::Clear() {
@@ -258,11 +298,12 @@ void Hash::Clear() {
         buckets[b].tail = nullptr;
         while (node != nullptr) {
             CDS_MapNode* next = node->next;
-            DeleteNode(node);
+            DeleteNode(pool, node);
             node = next;
         }
     }
     count = 0;
+    pool.FreeAll();
 }
 
 // --- CDS_Map ---------------------------------------------------------------------------

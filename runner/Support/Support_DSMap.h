@@ -9,6 +9,7 @@
 #include "Code/Code_Value.h"
 #include "Support/Support_DS.h"
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -22,33 +23,70 @@ struct CDS_MapNode {
     CDS_MapNode* prev;
     CDS_MapNode* next;
     uint32_t hash;
+    uint32_t number;              // the node's number in its map's node pool
     CDS_MapEntry* entry;          // allocated with the node
     CDS_MapNode* sameHashNext;    // the next node of the same hash (only while indexed)
 };
 
-// The index of a large map: the first node of each full 32-bit hash in one open-addressing
-// table (a power-of-two size kept at most half full, linear probing), so that a lookup
-// touches one slot of a flat array where a node-based map would chase pointers.
+// The storage of one map's nodes, each with its entry: blocks carved in turn from chunks of
+// 16, 32, 64, ... blocks, so that a node has a 32-bit number (the order it was carved in)
+// that leads back to it; blocks given back are taken again first. Chunks stay until the
+// map is emptied or destroyed.
+class CDS_MapNodePool {
+  public:
+    CDS_MapNodePool() = default;
+    ~CDS_MapNodePool() { FreeAll(); }
+    CDS_MapNodePool(const CDS_MapNodePool&) = delete;
+    CDS_MapNodePool& operator=(const CDS_MapNodePool&) = delete;
+
+    // A block for a node and its entry, uninitialised but for the node's number.
+    CDS_MapNode* Take();
+    void Give(CDS_MapNode* node);
+    // The node of number `number`.
+    CDS_MapNode* At(uint32_t number) const {
+        const uint32_t j = number + kFirstChunk;
+        const int chunk = 31 - std::countl_zero(j) - kFirstChunkBits;
+        return NodeIn(m_chunks[chunk], j - (kFirstChunk << chunk));
+    }
+    // Frees every chunk; every node must have been given back.
+    void FreeAll();
+
+  private:
+    static constexpr int kFirstChunkBits = 4;
+    static constexpr uint32_t kFirstChunk = 1u << kFirstChunkBits;
+    static CDS_MapNode* NodeIn(void* chunk, uint32_t i);
+
+    void* m_chunks[32] = {};
+    int m_chunkCount = 0;
+    uint32_t m_carved = 0;            // blocks carved so far, the next block's number
+    CDS_MapNode* m_free = nullptr;    // given-back blocks, linked through next
+};
+
+// The index of a large map: the number of the first node of each full 32-bit hash in one
+// open-addressing table (a power-of-two size kept at most half full, linear probing), so
+// that a lookup touches one 8-byte slot of a flat array where a node-based map would chase
+// pointers.
 class CDS_MapIndex {
   public:
     explicit CDS_MapIndex(size_t expected);
-    // The first node of `hash`, or null.
-    CDS_MapNode* Find(uint32_t hash) const {
+    // The number of the first node of `hash` plus 1, or 0 when there is none.
+    uint32_t Find(uint32_t hash) const {
         for (size_t i = Home(hash);; i = (i + 1) & m_mask) {
             const Slot& slot = m_slots[i];
-            if (slot.node == nullptr) return nullptr;
+            if (slot.node == 0) return 0;
             if (slot.hash == hash) return slot.node;
         }
     }
-    // The place of `hash`'s first node, null when the hash was not there (it is now).
-    CDS_MapNode*& Place(uint32_t hash);
+    // The place of `hash`'s first node (its number plus 1), 0 when the hash was not there
+    // (it is now).
+    uint32_t& Place(uint32_t hash);
     // Forgets `hash`.
     void Erase(uint32_t hash);
 
   private:
     struct Slot {
         uint32_t hash;
-        CDS_MapNode* node; // null: the slot is empty
+        uint32_t node; // the node's number plus 1; 0: the slot is empty
     };
     size_t Home(uint32_t hash) const {
         return static_cast<size_t>((hash * 0x9E3779B97F4A7C15ull) >> m_shift);
@@ -80,6 +118,7 @@ struct Hash {
     int32_t mask = 0;
     int32_t count = 0; // entries
     std::unique_ptr<CDS_MapIndex> index; // null until large
+    CDS_MapNodePool pool;                // the nodes
 
     // Appends a node of `hash` with copies of key and value at the tail of its bucket.
     void Insert(uint32_t hash, const RValue* key, const RValue* value);
@@ -91,7 +130,9 @@ struct Hash {
     template <typename Match>
     CDS_MapNode* FindFirst(uint32_t hash, Match match) const {
         if (index != nullptr) {
-            for (CDS_MapNode* node = index->Find(hash); node != nullptr; node = node->sameHashNext)
+            const uint32_t first = index->Find(hash);
+            if (first == 0) return nullptr;
+            for (CDS_MapNode* node = pool.At(first - 1); node != nullptr; node = node->sameHashNext)
                 if (match(node)) return node;
             return nullptr;
         }

@@ -256,7 +256,8 @@ TEST_F(DSMap, LargeMapsAnswerAsTheChainWalkDoes) {
 
 // The index of large maps against a plain map of the same hashes, through growth and
 // through erasures inside runs of neighbouring slots (small hashes crowd a few home slots,
-// so runs wrap around the table's end and erasures must move later slots back).
+// so runs wrap around the table's end and erasures must move later slots back). The index
+// holds node numbers plus 1 (0: none).
 TEST(DSMapIndex, FindsWhatWasPlacedAndForgetsWhatWasErased) {
     struct Case {
         const char* name;
@@ -268,26 +269,27 @@ TEST(DSMapIndex, FindsWhatWasPlacedAndForgetsWhatWasErased) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CDS_MapIndex index(4);
-        std::map<uint32_t, CDS_MapNode*> reference;
-        std::vector<CDS_MapNode> nodes(static_cast<size_t>(c.count));
+        std::map<uint32_t, uint32_t> reference;
+        // Node i is named by i + 1 (as the map names node number i).
+        auto nodeOf = [](int i) { return static_cast<uint32_t>(i) + 1; };
         auto check = [&](int upTo) {
             for (int i = 0; i < upTo; ++i) {
                 const uint32_t hash = static_cast<uint32_t>(i) * c.step;
                 auto found = reference.find(hash);
-                ASSERT_EQ(index.Find(hash), found == reference.end() ? nullptr : found->second)
+                ASSERT_EQ(index.Find(hash), found == reference.end() ? 0u : found->second)
                     << "hash " << hash;
             }
         };
         for (int i = 0; i < c.count; ++i) {
             const uint32_t hash = static_cast<uint32_t>(i) * c.step;
-            CDS_MapNode*& place = index.Place(hash);
-            ASSERT_EQ(place, nullptr);
-            place = &nodes[static_cast<size_t>(i)];
+            uint32_t& place = index.Place(hash);
+            ASSERT_EQ(place, 0u);
+            place = nodeOf(i);
             reference[hash] = place;
         }
         check(c.count);
         // Placing a hash again finds its node; erasing one that is not there changes nothing.
-        EXPECT_EQ(index.Place(0), &nodes[0]);
+        EXPECT_EQ(index.Place(0), nodeOf(0));
         index.Erase(static_cast<uint32_t>(c.count) * c.step);
         for (int round = 0; round < 3; ++round) {
             for (int i = round; i < c.count; i += 3 + round) {
@@ -300,10 +302,38 @@ TEST(DSMapIndex, FindsWhatWasPlacedAndForgetsWhatWasErased) {
         // Erased hashes can come back.
         for (int i = 0; i < c.count; i += 7) {
             const uint32_t hash = static_cast<uint32_t>(i) * c.step;
-            index.Place(hash) = &nodes[static_cast<size_t>(i)];
-            reference[hash] = &nodes[static_cast<size_t>(i)];
+            index.Place(hash) = nodeOf(i);
+            reference[hash] = nodeOf(i);
         }
         check(c.count);
+    }
+}
+
+// A map's node pool numbers its blocks in the order they were carved, across the chunks
+// (16, 32, 64, ... blocks): each number leads back to its own block, blocks given back are
+// taken again (newest first) with their numbers, and after FreeAll numbering starts again.
+TEST(DSMapNodePool, NumbersLeadBackToTheirNodesAcrossChunks) {
+    for (const int count : {2, 16, 17, 48, 49, 1000}) {
+        SCOPED_TRACE(count);
+        CDS_MapNodePool pool;
+        std::vector<CDS_MapNode*> nodes;
+        for (int i = 0; i < count; ++i) {
+            CDS_MapNode* node = pool.Take();
+            ASSERT_EQ(node->number, static_cast<uint32_t>(i));
+            node->hash = static_cast<uint32_t>(i) * 7; // the block is writable as a node
+            nodes.push_back(node);
+        }
+        for (int i = 0; i < count; ++i) {
+            ASSERT_EQ(pool.At(static_cast<uint32_t>(i)), nodes[static_cast<size_t>(i)]);
+            EXPECT_EQ(nodes[static_cast<size_t>(i)]->hash, static_cast<uint32_t>(i) * 7);
+        }
+        pool.Give(nodes[0]);
+        pool.Give(nodes.back());
+        EXPECT_EQ(pool.Take(), nodes.back());
+        EXPECT_EQ(pool.Take(), nodes[0]);
+        EXPECT_EQ(pool.Take()->number, static_cast<uint32_t>(count)); // a fresh block
+        pool.FreeAll();
+        EXPECT_EQ(pool.Take()->number, 0u);
     }
 }
 

@@ -202,3 +202,184 @@ TEST_F(VMGameTest, ArgumentsReadByTheLoopMatchTheirGetter) {
         EXPECT_EQ(console.TakeErrors(), "");
     }
 }
+
+// The loop runs some common sequences that begin with a push of a real at once: a
+// comparison with a constant and its branch, and X +- K or X +- Y stored into a local.
+// Each case runs as written and again with an empty push-and-pop after its first push
+// (which keeps the sequence apart, so that each instruction runs on its own): both must give
+// the value the handlers give, with its kind, references and no reports. Cases whose values
+// the handlers must take (a bool, an int, an array in the target) are among them.
+TEST_F(VMGameTest, FusedSequencesMatchTheInstructionsOneByOne) {
+    struct FusedCase {
+        const char* name;
+        uint32_t kind;
+        double real;      // for a number or a bool
+        const char* text; // for a string
+    };
+    // Sets local x (and y) to reals before the sequence.
+    auto reals = [](const char* x, const char* y) {
+        return std::string("push.d ") + x + "\nconv.d.v\npop.v.v $x$ scope=local\npush.d " + y +
+               "\nconv.d.v\npop.v.v $y$ scope=local\n";
+    };
+    // The comparison of `push` with `constant`; the result is 1 when `branch` is not taken.
+    auto compare = [](const std::string& setup, const char* push, const char* constant,
+                      const char* cmp, const char* branch) {
+        return setup + push + "|\npush.i " + constant + "\nset.i.v cmp=" + cmp + "\n" + branch +
+               " @no\npush.d 1\nconv.d.v\nret.v\n@no:\npush.d 0\nconv.d.v\nret.v\n";
+    };
+    // r = push OP operand, returned as r.
+    auto store = [](const std::string& setup, const char* push, const char* operand,
+                    const char* op, const char* target = "r") {
+        return setup + push + "|\n" + operand + "\n" + op + "\npop.v.v $" + target +
+               "$ scope=local\npush.l.v $" + target + "$\nret.v\n";
+    };
+    const std::string x15 = reals("1.5", "0.25");
+    // Each case's code: '|' marks the end of the first push of the sequence.
+    const std::vector<std::pair<FusedCase, std::string>> cases = {
+        {{"1.5 < 2, bf", VALUE_REAL, 1, nullptr},
+         compare(x15, "push.l.v $x$", "2", "lt", "bf")},
+        {{"1.5 < 2, bt", VALUE_REAL, 0, nullptr},
+         compare(x15, "push.l.v $x$", "2", "lt", "bt")},
+        {{"1.5 <= 1", VALUE_REAL, 0, nullptr},
+         compare(x15, "push.l.v $x$", "1", "le", "bf")},
+        {{"equal within epsilon", VALUE_REAL, 1, nullptr},
+         compare(reals("2.00000000001", "0"), "push.l.v $x$", "2", "eq", "bf")},
+        {{"not less within epsilon", VALUE_REAL, 0, nullptr},
+         compare(reals("1.99999999999", "0"), "push.l.v $x$", "2", "lt", "bf")},
+        {{"3 != 3", VALUE_REAL, 0, nullptr},
+         compare(reals("3", "0"), "push.l.v $x$", "3", "ne", "bf")},
+        {{"3 >= 3", VALUE_REAL, 1, nullptr},
+         compare(reals("3", "0"), "push.l.v $x$", "3", "ge", "bf")},
+        {{"-5 > -3", VALUE_REAL, 0, nullptr},
+         compare(reals("-5", "0"), "push.l.v $x$", "-3", "gt", "bf")},
+        {{"32-bit constant", VALUE_REAL, 1, nullptr},
+         compare(reals("150000", "0"), "push.l.v $x$", "100000", "gt", "bf")},
+        {{"bool local", VALUE_REAL, 1, nullptr},
+         compare("push.b true\nconv.b.v\npop.v.v $x$ scope=local\n", "push.l.v $x$", "2", "lt",
+                 "bf")},
+        {{"global", VALUE_REAL, 1, nullptr},
+         compare("push.d 7\nconv.d.v\npop.v.v $g$ scope=global\n", "push.g.v $g$", "7", "eq",
+                 "bf")},
+        {{"int local (the handlers')", VALUE_REAL, 1, nullptr},
+         compare("push.i 7\nconv.i.i\nconv.i.v\npop.v.v $x$ scope=local\n", "push.l.v $x$", "8",
+                 "lt", "bf")},
+        {{"x + 2", VALUE_REAL, 3.5, nullptr},
+         store(x15, "push.l.v $x$", "push.i 2", "add.i.v")},
+        {{"x - 100000", VALUE_REAL, -99998.5, nullptr},
+         store(x15, "push.l.v $x$", "push.i 100000", "sub.i.v")},
+        {{"x + y", VALUE_REAL, 1.75, nullptr},
+         store(x15, "push.l.v $x$", "push.l.v $y$", "add.v.v")},
+        {{"x - y", VALUE_REAL, 1.25, nullptr},
+         store(x15, "push.l.v $x$", "push.l.v $y$", "sub.v.v")},
+        {{"x = x + 1", VALUE_REAL, 2.5, nullptr},
+         store(x15, "push.l.v $x$", "push.i 1", "add.i.v", "x")},
+        {{"x - 1 left on the stack", VALUE_REAL, 0.5, nullptr},
+         x15 + "push.l.v $x$|\npush.i 1\nsub.i.v\nret.v\n"},
+        {{"x + y left on the stack", VALUE_REAL, 1.75, nullptr},
+         x15 + "push.l.v $x$|\npush.l.v $y$\nadd.v.v\nret.v\n"},
+        {{"x + 1 popped into a global", VALUE_REAL, 2.5, nullptr},
+         x15 + "push.l.v $x$|\npush.i 1\nadd.i.v\npop.v.v $g$ scope=global\n"
+               "push.g.v $g$\nret.v\n"},
+        {{"global + local", VALUE_REAL, 7.25, nullptr},
+         store(x15 + "push.d 7\nconv.d.v\npop.v.v $g$ scope=global\n", "push.g.v $g$",
+               "push.l.v $y$", "add.v.v")},
+        // The string the target held goes back; the copy in u keeps its own reference.
+        {{"target held a string", VALUE_STRING, 0, "abc"},
+         x15 + "push.s \"abc\"\nconv.s.v\npop.v.v $r$ scope=local\npush.l.v $r$\n"
+               "pop.v.v $u$ scope=local\npush.l.v $x$|\npush.i 1\nadd.i.v\n"
+               "pop.v.v $r$ scope=local\npush.l.v $u$\nret.v\n"},
+        {{"bool + int (the handlers': a bool)", VALUE_BOOL, 2, nullptr},
+         store("push.b true\nconv.b.v\npop.v.v $x$ scope=local\n", "push.l.v $x$", "push.i 1",
+               "add.i.v")},
+        {{"real + bool (the handlers')", VALUE_REAL, 2.5, nullptr},
+         store(x15 + "push.b true\nconv.b.v\npop.v.v $y$ scope=local\n", "push.l.v $x$",
+               "push.l.v $y$", "add.v.v")},
+        {{"int + int (the handlers')", VALUE_REAL, 8, nullptr},
+         store("push.i 7\nconv.i.i\nconv.i.v\npop.v.v $x$ scope=local\n", "push.l.v $x$",
+               "push.i 1", "add.i.v")},
+        {{"target held an array (the handlers')", VALUE_REAL, 2.5, nullptr},
+         store(x15 + "push.d 9\nconv.d.v\npush.i 0\npop.v.v $r$ scope=local index\n",
+               "push.l.v $x$", "push.i 1", "add.i.v")},
+        {{"a string local is copied", VALUE_STRING, 0, "ab"},
+         "push.s \"ab\"\nconv.s.v\npop.v.v $x$ scope=local\npush.l.v $x$|\npush.d 0\n"
+         "conv.d.v\npop.v.v $y$ scope=local\nret.v\n"},
+    };
+    std::vector<AsmEntry> entries;
+    for (const auto& [c, code] : cases) {
+        const std::string n = std::to_string(entries.size() / 2);
+        std::string fused = code, apart = code;
+        fused.erase(fused.find('|'), 1);
+        apart.replace(apart.find('|'), 1, "\npush.i 0\npopz.i");
+        entries.push_back({"fused" + n, fused});
+        entries.push_back({"apart" + n, apart});
+    }
+    Load(entries);
+    int n = 0;
+    for (const auto& [c, code] : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* form : {"fused", "apart"}) {
+            SCOPED_TRACE(form);
+            RValue result = Run(form + std::to_string(n));
+            EXPECT_EQ(result.Kind(), c.kind);
+            if (c.text != nullptr) {
+                EXPECT_EQ(TextOf(result), c.text);
+                ASSERT_EQ(result.Kind(), VALUE_STRING);
+                EXPECT_EQ(result.pRefString->refCount, 1);
+            } else {
+                EXPECT_EQ(result.val, c.real);
+            }
+            RValue_Release(result);
+            EXPECT_EQ(console.TakeErrors(), "");
+        }
+        ++n;
+    }
+}
+
+// The same sequences on a script's argument, as a recursive script reads it.
+TEST_F(VMGameTest, FusedSequencesOnArgumentsMatchTheInstructionsOneByOne) {
+    const char* const bodies[] = {
+        // argument0 < 2 ? argument0 : argument0 - 1 (stored through a local)
+        "push.b.v $argument0$|\npush.i 2\nset.i.v cmp=lt\nbf @more\npush.b.v $argument0$\n"
+        "ret.v\n@more:\npush.b.v $argument0$|\npush.i 1\nsub.i.v\npop.v.v $r$ scope=local\n"
+        "push.l.v $r$\nret.v\n",
+        // argument0 < 2 ? argument0 : argument0 - 1 (left on the stack)
+        "push.b.v $argument0$|\npush.i 2\nset.i.v cmp=lt\nbf @more\npush.b.v $argument0$\n"
+        "ret.v\n@more:\npush.b.v $argument0$|\npush.i 1\nsub.i.v\nret.v\n",
+    };
+    const struct {
+        const char* argument;
+        double result;
+    } cases[] = {{"1.5", 1.5}, {"2", 1}, {"10.25", 9.25}, {"-1", -1}};
+    std::vector<AsmEntry> entries;
+    std::vector<AsmScript> scripts;
+    std::vector<std::string> forms;
+    for (size_t b = 0; b < std::size(bodies); ++b) {
+        std::string fused = bodies[b], apart = bodies[b];
+        for (size_t at; (at = fused.find('|')) != std::string::npos;)
+            fused.erase(at, 1);
+        for (size_t at; (at = apart.find('|')) != std::string::npos;)
+            apart.replace(at, 1, "\npush.i 0\npopz.i");
+        for (const std::string& form : {"fused" + std::to_string(b), "apart" + std::to_string(b)}) {
+            entries.push_back({form, form[0] == 'f' ? fused : apart, 1});
+            scripts.push_back({form, form});
+            forms.push_back(form);
+        }
+    }
+    for (size_t i = 0; i < std::size(cases); ++i)
+        for (const std::string& form : forms)
+            entries.push_back({"call_" + form + "_" + std::to_string(i),
+                               std::string("push.d ") + cases[i].argument +
+                                   "\nconv.d.v\ncall.i " + form + " argc=1\nret.v\n"});
+    Load(entries, scripts, kLoopArgumentBuiltins);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].argument);
+        for (const std::string& form : forms) {
+            SCOPED_TRACE(form);
+            RValue result = Run("call_" + form + "_" + std::to_string(i));
+            EXPECT_EQ(result.Kind(), VALUE_REAL);
+            EXPECT_EQ(result.val, cases[i].result);
+            RValue_Release(result);
+            EXPECT_EQ(console.TakeErrors(), "");
+        }
+    }
+}
