@@ -22,7 +22,8 @@ const Var x_vel("x_vel"), facing("facing"), grounded("grounded"), cat("cat"), at
     land("land"), hurt("hurt"), a("a"), b("b"), p("p"), p1("p1"), p2("p2"), dmg("dmg"),
     freeze("freeze"), shake("shake"), dir("dir"), spd("spd"), image_speed("image_speed"),
     image_speed_base("image_speed_base"), buff_aura("buff_aura"),
-    createGoldenMachine("createGoldenMachine");
+    createGoldenMachine("createGoldenMachine"), item("item"), roll("roll"),
+    useladder("useladder"), currladder("currladder"), sPlayerDash("sPlayerDash"), sPlayerPreDash("sPlayerPreDash");
 const Var sys_freeze("sys_freeze"), buffer_attack("buffer_attack"),
     buffer_charge("buffer_charge"), pause_ignore_input("pause_ignore_input"),
     attack_buff("attack_buff"), attack_buff_timer("attack_buff_timer"),
@@ -192,6 +193,53 @@ TEST_F(PlayerAttack, TheAirSwingHoldsTheGameLongerAndNeverChains) {
         EXPECT_DOUBLE_EQ(attack_chain(player).Real(), 1);
     }
     EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(PlayerAttack, APressIsRefusedWhileThePlayerIsBusy) {
+    struct Case {
+        const char* what;
+        const Var* state;
+        double value;
+        bool air;
+        bool attacks;
+    };
+    const Case cases[] = {
+        {"using an item", &item, 5, false, false},
+        {"hurt", &hurt, 10, false, false},
+        {"in a hard landing", &land, 5, false, false},
+        {"in the shooting pose", &bow_attack, 20, false, false},
+        {"on a ladder", &useladder, 1, false, false},
+        {"rolling on the ground", &roll, 10, false, false},
+        {"rolling in the air", &roll, 10, true, true},
+        {"in the dash pose", &sprite_index, sDudoDash, false, false},
+        {"in the dash wind-up", &sprite_index, sDudoPreDash, false, false},
+    };
+    PlaceAt(oLadder, 480, 200, 1, 8);
+    BootStanding();
+    ASSERT_DOUBLE_EQ(sPlayerDash(player).Real(), sDudoDash);
+    ASSERT_DOUBLE_EQ(sPlayerPreDash(player).Real(), sDudoPreDash);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.air) {
+            y(player) = 40;
+            grounded(player) = 0;
+        }
+        if (c.state == &useladder) { // on the ladder at x 480
+            x(player) = 488;
+            y(player) = 260;
+            grounded(player) = 0;
+            currladder(player) = id(Of(oLadder)[0]);
+        }
+        const size_t boxes = Of(oPlayerDamage).size();
+        (*c.state)(player) = c.value;
+        Keys({kAttack});
+        EXPECT_EQ(attack(player).Real() > 0, c.attacks);
+        EXPECT_EQ(Of(oPlayerDamage).size(), boxes + (c.attacks ? 1 : 0));
+        for (const Var* clear : {&item, &hurt, &land, &bow_attack, &useladder, &roll})
+            (*clear)(player) = 0;
+        x(player) = 320;
+        Rest();
+    }
 }
 
 TEST_F(PlayerAttack, EquipmentAndBuffsRaiseAFirstSwingsDamage) {

@@ -14,7 +14,7 @@ namespace {
 
 const Var grounded("grounded"), image_speed("image_speed"), mask_index("mask_index"),
     image_xscale("image_xscale"), dir("dir"), spd("spd"), createGoldenMachine("createGoldenMachine"),
-    wall("wall"), fast("fast");
+    wall("wall"), fast("fast"), father("father");
 
 class PlayerBoxes : public EnemyGame {
   protected:
@@ -254,6 +254,32 @@ TEST_F(PlayerBoxes, WornArrowsChangeTheArrowAsItIsMade) {
         EXPECT_DOUBLE_EQ(made[i].hp, 1);
         EXPECT_DOUBLE_EQ(made[i].freeze, 5);
     }
+}
+
+TEST_F(PlayerBoxes, AnArrowLeavesTwoTrailSparksEveryFifthStepFromTheSixthUnlessItIsQuick) {
+    room.width = 2000;
+    Place(oPlayerProjectile, 100, 192);
+    ASSERT_TRUE(Start());
+    CInstance* arrow = Of(oPlayerProjectile)[0];
+    std::vector<size_t> sparks;
+    for (int frame = 1; frame <= 16; ++frame) {
+        h.Step();
+        sparks.push_back(Count(arrowfx));
+    }
+    const std::vector<size_t> expected = {0, 0, 0, 0, 0, 2, 2, 2, 2, 2, 4, 4, 4, 4, 4, 6};
+    EXPECT_EQ(sparks, expected);
+    for (CInstance* spark : Of(arrowfx))
+        EXPECT_DOUBLE_EQ(father(spark).Real(), id(arrow).Real());
+}
+
+TEST_F(PlayerBoxes, ALeafWithoutAPlayerFacesRightAndEndsAtItsFirstStep) {
+    Place(oPlayerAttack, 100, 100);
+    ASSERT_TRUE(Start());
+    const std::vector<CInstance*> leaves = Of(oPlayerAttack);
+    ASSERT_EQ(leaves.size(), 1u);
+    EXPECT_DOUBLE_EQ(image_xscale(leaves[0]).Real(), 1);
+    h.Step();
+    EXPECT_TRUE(Of(oPlayerAttack).empty());
 }
 
 TEST_F(PlayerBoxes, AnArrowThatMeetsNothingEndsAThousandFramesAfterItWasMade) {
