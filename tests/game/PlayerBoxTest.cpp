@@ -1,6 +1,7 @@
 // The player's hit boxes and arrows against test enemies of the enemy parent: a melee box
 // used up by its contacts, the arrow's flight, wall impact, piercing, lifetime, and the
 // charged volley. The boxes and arrows play their own events here.
+#include "BuiltinRecorder.h"
 #include "EnemyGame.h"
 
 #include <cctype>
@@ -14,7 +15,8 @@ namespace {
 
 const Var grounded("grounded"), image_speed("image_speed"), mask_index("mask_index"),
     image_xscale("image_xscale"), dir("dir"), spd("spd"), createGoldenMachine("createGoldenMachine"),
-    wall("wall"), fast("fast"), father("father");
+    wall("wall"), fast("fast"), father("father"), current_pal("current_pal"),
+    sys_debug("sys_debug"), image_speed_base("image_speed_base");
 
 class PlayerBoxes : public EnemyGame {
   protected:
@@ -280,6 +282,58 @@ TEST_F(PlayerBoxes, ALeafWithoutAPlayerFacesRightAndEndsAtItsFirstStep) {
     EXPECT_DOUBLE_EQ(image_xscale(leaves[0]).Real(), 1);
     h.Step();
     EXPECT_TRUE(Of(oPlayerAttack).empty());
+}
+
+TEST_F(PlayerBoxes, TheLeafAndTheArrowTakeTheirPaletteRowFromTheLighting) {
+    struct Case {
+        double lighting, power, leafRow, arrowRow;
+    };
+    const Case cases[] = {
+        {0, 0, 3, 0}, // default lighting
+        {1, 0, 1, 1}, // night
+        {0, 2, 5, 0}, // event[96] shifts the leaf's row
+        {2, 0, 5, 2}, // another kind: the leaf keeps its row, the arrow takes the kind
+    };
+    Place(oPlayer, 100, 200);
+    Place(oLightingController, 0, 0);
+    Place(oPlayerAttack, 100, 200);
+    Place(oPlayerProjectile, 100, 100);
+    ASSERT_TRUE(Start());
+    CInstance* leaf = Of(oPlayerAttack)[0];
+    CInstance* arrow = Of(oPlayerProjectile)[0];
+    spd(arrow) = 0;               // stays in the room
+    image_speed_base(leaf) = 0;   // and the leaf does not end with its animation
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lighting);
+        type(Of(oLightingController)[0]) = c.lighting;
+        event[96] = c.power;
+        h.Step();
+        ASSERT_EQ(Of(oPlayerAttack).size(), 1u);
+        EXPECT_DOUBLE_EQ(current_pal(leaf).Real(), c.leafRow);
+        EXPECT_DOUBLE_EQ(current_pal(arrow).Real(), c.arrowRow);
+    }
+}
+
+TEST_F(PlayerBoxes, InDebugModeABoxShowsItsMaskAtHalfAlphaTurnedTheWayItFaces) {
+    const int32_t maker = AddObject("oFacingTest", [](CInstance*, CInstance*) {
+        facing(oPlayer) = -1;
+    });
+    Place(oPlayer, 100, 200);
+    Place(maker, 0, 0);
+    Place(oPlayerDamage, 100, 200);
+    ASSERT_TRUE(Start());
+    CInstance* box = Of(oPlayerDamage)[0];
+    image_speed(box) = 0;
+    EXPECT_DOUBLE_EQ(facing(box).Real(), -1);
+    EXPECT_DOUBLE_EQ(image_xscale(box).Real(), -1);
+    WatchBuiltins({"draw_sprite_ext"});
+    h.Step();
+    EXPECT_TRUE(CallsTo("draw_sprite_ext").empty());
+    sys_debug(global) = 1;
+    h.Step();
+    const std::vector<BuiltinCall> drawn = CallsTo("draw_sprite_ext");
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].args, (std::vector<double>{sLeafMask1, 0, 100, 200, -1, 1, 0, 16777215, 0.5}));
 }
 
 TEST_F(PlayerBoxes, AnArrowThatMeetsNothingEndsAThousandFramesAfterItWasMade) {
