@@ -314,6 +314,23 @@ TEST_F(PlayerBoxes, TheLeafAndTheArrowTakeTheirPaletteRowFromTheLighting) {
     }
 }
 
+TEST_F(PlayerBoxes, TheFirstSwingSoundsOnceAtItsFourthFrameAndEndsWithItsAnimation) {
+    Place(oPlayer, 100, 200);
+    Place(oPlayerDamage, 100, 200); // sLeafMask1: seven frames, one a step
+    ASSERT_TRUE(Start());
+    const int32_t boxId = id(Of(oPlayerDamage)[0]).Int();
+    std::vector<int> soundedAt;
+    int endedAt = 0;
+    for (int frame = 1; frame <= 10 && endedAt == 0; ++frame) {
+        SoundsPlayed().clear();
+        h.Step();
+        if (Played(sndLeaf3) > 0) soundedAt.push_back(frame);
+        if (!h.Find(boxId)) endedAt = frame;
+    }
+    EXPECT_EQ(soundedAt, (std::vector<int>{4}));
+    EXPECT_EQ(endedAt, 7);
+}
+
 TEST_F(PlayerBoxes, InDebugModeABoxShowsItsMaskAtHalfAlphaTurnedTheWayItFaces) {
     const int32_t maker = AddObject("oFacingTest", [](CInstance*, CInstance*) {
         facing(oPlayer) = -1;
