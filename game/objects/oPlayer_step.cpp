@@ -1,6 +1,7 @@
 // The player's begin step: everything the player does in a frame, one section after the
 // other. Hit-stop (sys_freeze) skips the sections that read input; a cutscene skips the
 // actions. Later sections see the variables as the earlier ones left them.
+#include "oPlayer_attack.h"
 #include "vtl.h"
 
 #include <iterator>
@@ -550,8 +551,8 @@ void vtl_Object_oPlayer_Step_1(CInstance* self, CInstance* other) {
         MovementControls(self, other);
         if (!Cutscene(self, other)) {
             // Item use, roll and dash.
-            // Melee attack start and chain.
-            // Bow charge and release.
+            PlayerMeleeSection(self, other);
+            PlayerBowSection(self, other);
         }
     }
     Physics(self, other);

@@ -5,6 +5,8 @@
 // a 16 x 16 mask whose origin is the middle of the bottom edge (at (100, 200) the box covers
 // 92 .. 107 and 184 .. 199). A player stand-in carries four attack sprites with their
 // hit-stop lengths, and a set-up instance (placed first) gives the globals the scripts read.
+// The player's boxes and arrows keep only the create events a test gives them, unless the
+// test sets `ownBoxes` and so plays them with the game's own events.
 #pragma once
 
 #include "PlayerFrameEvents.h"
@@ -23,7 +25,8 @@ class EnemyGame : public KitGame {
     static constexpr double kFreeze1 = 3, kFreeze2 = 5, kFreeze3 = 7, kFreezeAir = 9;
     // Item ids the scripts look for.
     static constexpr double kPoisonArrow = 11, kPoisonArrow2 = 12, kArsonist = 13, kStarCharm = 14,
-                            kHealthDrain = 15, kBranch = 16;
+                            kHealthDrain = 15, kBranch = 16, kPhaserArrow = 17, kBloodArrow = 18,
+                            kFastArrow = 19, kSachet = 20;
 
   protected:
     using Hook = std::function<void(CInstance* self, CInstance* other)>;
@@ -97,11 +100,23 @@ class EnemyGame : public KitGame {
     }
     // The player's projectile with `setup` as its create event (it stays where it is placed).
     void ProjectileCreate(Hook setup) {
+        projectileCreate = true;
         h.AddCode(game, "vtl_Object_oPlayerProjectile_Create_0", std::move(setup));
     }
     bool Start() {
         LeaveOutPlayerFrame(game);
+        if (!ownBoxes) LeaveOutBoxEvents();
         return Boot();
+    }
+    // The hit box and the arrow keep only a create event the test gave.
+    void LeaveOutBoxEvents() {
+        for (int32_t object : {oPlayerDamage, oPlayerProjectile}) {
+            const bool keepCreate = object == oPlayerProjectile && projectileCreate;
+            std::erase_if(game.objects[static_cast<size_t>(object)].events,
+                          [keepCreate](const qfpack::Event& e) {
+                              return !(keepCreate && e.type == 0 && e.subtype == 0);
+                          });
+        }
     }
 
     // Ids of the instances of an object, in list order.
@@ -131,6 +146,9 @@ class EnemyGame : public KitGame {
     int32_t playerShows = -1;
     // The player's hit points (of 100) at the start.
     double playerHp = 50;
+    // The game's own events for the player's hit boxes and arrows.
+    bool ownBoxes = false;
+    bool projectileCreate = false;
     int32_t enemySprite = -1, idleSprite = -1;
     std::vector<int32_t> attackSprites;
 
@@ -156,7 +174,9 @@ class EnemyGame : public KitGame {
         player_hp{"player_hp"}, player_maxhp{"player_maxhp"}, item_poisonarrow{"item_poisonarrow"},
         item_poisonarrow2{"item_poisonarrow2"}, item_arsonist{"item_arsonist"},
         item_star_charm{"item_star_charm"}, item_healthdrain{"item_healthdrain"},
-        item_branch{"item_branch"};
+        item_branch{"item_branch"}, item_phaserarrow{"item_phaserarrow"},
+        item_bloodarrow{"item_bloodarrow"}, item_fastarrow{"item_fastarrow"},
+        item_sachet{"item_sachet"};
 
   protected:
     void EnemyCreate(CInstance* self, CInstance* other) {
@@ -212,6 +232,10 @@ class EnemyGame : public KitGame {
         item_star_charm(global) = kStarCharm;
         item_healthdrain(global) = kHealthDrain;
         item_branch(global) = kBranch;
+        item_phaserarrow(global) = kPhaserArrow;
+        item_bloodarrow(global) = kBloodArrow;
+        item_fastarrow(global) = kFastArrow;
+        item_sachet(global) = kSachet;
         player_hp(global) = playerHp;
         player_maxhp(global) = 100;
         vtl::event[13] = 0;

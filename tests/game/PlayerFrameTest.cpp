@@ -408,6 +408,8 @@ TEST_F(PlayerFrame, TheInvulnerablePlayerBlinksTwoFramesInFour) {
 TEST_F(PlayerFrame, TheBowChargeGlowPulsesOncePerDraw) {
     BootStanding();
     PlayerChargeStage() = 10;
+    // A hit-stop holds the charge where it is set (the bow would drop it, its input not held).
+    sys_freeze(global) = 1;
     buffer_charge(global) = 10;
     // charge_rate is 0.1: up to 1 in ten draws, then down to 0 in ten.
     for (int draw = 1; draw <= 20; ++draw) {
