@@ -129,10 +129,12 @@ void JS_Array_prototype_reduceRight(RValue& result, CInstance* self, CInstance* 
                                     RValue* args);
 
 // Builds Array.prototype ("[[Class]]" "[[Array]]", prototype Object.prototype, the methods
-// above), keeps it in JS_Standard.arrayPrototype, and returns the Array constructor: a
-// native function object of length 0 whose call and [[Construct]] are JS_Array_construct,
-// with "isArray" (attributes 0) and Array.prototype in its slot 0 (attributes 0).
-QFObjectBase* JS_Array_SetUp();
+// above) and the Array constructor: a native function object of length 0 whose call and
+// [[Construct]] are JS_Array_construct, with "isArray" (attributes 0) and Array.prototype in
+// its slot 0 (attributes 0); Array.prototype's "constructor" is the constructor. Both are
+// kept in JS_Standard, and the constructor becomes the global object's "Array" (when there is
+// a global object).
+void JS_InitArray();
 // Attaches the Array.prototype methods above to `prototype` in their order, each a native
 // function object (attributes 6) with its length.
 void JS_Array_AttachPrototypeMethods(QFObjectBase* prototype);

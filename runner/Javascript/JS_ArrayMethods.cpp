@@ -3,6 +3,7 @@
 #include "Javascript/JS_Array.h"
 
 #include "Code/Code_Function.h"
+#include "Code/Code_Variable.h"
 #include "Javascript/JS_Call.h"
 #include "Javascript/JS_Compare.h"
 #include "Javascript/JS_Conversion.h"
@@ -22,12 +23,12 @@ namespace {
 
 // ---- Generic access through properties ------------------------------------------------------
 
-struct IndexName {
+struct ArrayIndexName {
     char text[24];
-    explicit IndexName(int64_t index) { std::snprintf(text, sizeof(text), "%" PRId64, index); }
+    explicit ArrayIndexName(int64_t index) { std::snprintf(text, sizeof(text), "%" PRId64, index); }
 };
 
-RValue ObjectValue(QFObjectBase* object) {
+RValue ArrayObjectValue(QFObjectBase* object) {
     RValue v = RValue_OfKind(VALUE_OBJECT);
     v.pObj = object;
     return v;
@@ -44,18 +45,18 @@ bool GenericLength(QFObjectBase* object, int64_t* length) {
 }
 
 void GenericGet(QFObjectBase* object, int64_t index, RValue* out) {
-    JS_Get(object, out, IndexName(index).text);
+    JS_Get(object, out, ArrayIndexName(index).text);
 }
 
 bool GenericPresent(QFObjectBase* object, int64_t index) {
     RValue value;
-    const bool present = JS_GetProperty(object, &value, IndexName(index).text) != VALUE_UNSET;
+    const bool present = JS_GetProperty(object, &value, ArrayIndexName(index).text) != VALUE_UNSET;
     RValue_Release(value);
     return present;
 }
 
 void GenericPut(QFObjectBase* object, int64_t index, const RValue* value) {
-    JS_Put(object, value, IndexName(index).text, false);
+    JS_Put(object, value, ArrayIndexName(index).text, false);
 }
 
 // [[Delete]] with the throw flag: the routine found along the prototype chain, else the
@@ -68,7 +69,7 @@ void GenericDelete(QFObjectBase* object, int64_t index) {
                       : JS_DefaultDelete;
     RValue_Release(routine);
     RValue answer = RValue_Undefined();
-    remove(object, &answer, IndexName(index).text, true);
+    remove(object, &answer, ArrayIndexName(index).text, true);
     RValue_Release(answer);
 }
 
@@ -78,23 +79,23 @@ void GenericSetLength(QFObjectBase* object, int64_t length) {
 }
 
 // An integer argument of slice and splice: a missing or undefined one reads as 0.
-int32_t IntegerArgument(int argc, RValue* args, int index) {
+int32_t ArrayIntegerArgument(int argc, RValue* args, int index) {
     if (index >= argc || args[index].Kind() == VALUE_UNDEFINED) return 0;
     return Arg_GetInt32(args, index);
 }
 
-int64_t ClampRelative(int64_t r, int64_t length) {
+int64_t ArrayClampRelative(int64_t r, int64_t length) {
     return r < 0 ? std::max<int64_t>(length + r, 0) : std::min<int64_t>(r, length);
 }
 
-void SetResult(RValue& result, const RValue& value) {
+void ArraySetResult(RValue& result, const RValue& value) {
     RValue_Release(result);
     result = value;
 }
 
 // ToString into `out`; on a failure throws TypeError `message`. False when the method must
 // stop (failed or threw).
-bool TextOf(const RValue* value, RValue* out, const char* message) {
+bool ArrayTextOf(const RValue* value, RValue* out, const char* message) {
     const int status = JS_ToString(out, value);
     if (status == JS_CONVERT_DONE) return true;
     RValue_Release(*out);
@@ -102,7 +103,7 @@ bool TextOf(const RValue* value, RValue* out, const char* message) {
     return false;
 }
 
-const char* TextOrEmpty(const RValue* v) {
+const char* ArrayTextOrEmpty(const RValue* v) {
     const char* text = v->Kind() == VALUE_STRING ? String_GetText(v) : nullptr;
     return text != nullptr ? text : "";
 }
@@ -133,12 +134,12 @@ bool StoreElement(QFObjectBase* elements, int64_t index, RValue* out) {
 // ---- join and toLocaleString ----------------------------------------------------------------
 
 // Appends the text an element gives to `out`; false when the method must stop.
-using ElementText = bool (*)(const RValue* element, std::string* out);
+using ArrayElementText = bool (*)(const RValue* element, std::string* out);
 
 bool JoinElementText(const RValue* element, std::string* out) {
     RValue text;
-    if (!TextOf(element, &text, "Array.join : toString on element caused exception")) return false;
-    *out += TextOrEmpty(&text);
+    if (!ArrayTextOf(element, &text, "Array.join : toString on element caused exception")) return false;
+    *out += ArrayTextOrEmpty(&text);
     RValue_Release(text);
     return true;
 }
@@ -158,7 +159,7 @@ bool LocaleElementText(const RValue* element, std::string* out) {
         if (JS_CallFunction(object.pObj, &text, method.pObj, 0, nullptr) == JS_CALL_THROWN) {
             goOn = false;
         } else if (text.Kind() == VALUE_STRING) {
-            *out += TextOrEmpty(&text);
+            *out += ArrayTextOrEmpty(&text);
         } else if (text.Kind() != VALUE_OBJECT) {
             Arg_GetString(&text, 0); // the string getter's report of the kind
         }
@@ -169,8 +170,8 @@ bool LocaleElementText(const RValue* element, std::string* out) {
     return goOn;
 }
 
-void JoinWith(RValue& result, QFObjectBase* object, const std::string& separator,
-              ElementText elementText) {
+void ArrayJoinWith(RValue& result, QFObjectBase* object, const std::string& separator,
+              ArrayElementText elementText) {
     int64_t length = 0;
     if (!GenericLength(object, &length)) return;
     std::string text;
@@ -199,7 +200,7 @@ struct CallbackMessages {
 
 // The callback and its this for every, some, forEach, map and filter; false (TypeError
 // thrown) when argument 0 is not callable.
-bool TakeCallback(int argc, RValue* args, const CallbackMessages& messages, RValue* callback,
+bool ArrayTakeCallback(int argc, RValue* args, const CallbackMessages& messages, RValue* callback,
                   QFObjectBase** thisObject) {
     if (argc < 1 || !JS_IsCallable(&args[0])) {
         JS_ThrowTypeError(messages.notCallable);
@@ -212,7 +213,7 @@ bool TakeCallback(int argc, RValue* args, const CallbackMessages& messages, RVal
 
 // Calls the callback with `argv`; false when the method must stop (TypeError thrown for a
 // value that cannot be called, or the call threw).
-bool CallCallback(const RValue* callback, QFObjectBase* thisObject, int argc, RValue* argv,
+bool ArrayCallCallback(const RValue* callback, QFObjectBase* thisObject, int argc, RValue* argv,
                   RValue* out, const CallbackMessages& messages) {
     *out = RValue_Undefined();
     const int status = JS_CallValue(thisObject, out, callback, argc, argv);
@@ -224,16 +225,16 @@ bool CallCallback(const RValue* callback, QFObjectBase* thisObject, int argc, RV
 
 // Calls the callback with (element, index, elements object) for element `index` when it is
 // present; `called` tells whether it was. False when the method must stop.
-bool VisitElement(QFObjectBase* elements, int64_t index, const RValue* callback,
+bool ArrayVisitElement(QFObjectBase* elements, int64_t index, const RValue* callback,
                   QFObjectBase* thisObject, const CallbackMessages& messages, RValue* out,
                   bool* called) {
     *called = false;
     RValue argv[3];
     if (!StoreElement(elements, index, &argv[0])) return true;
     argv[1] = RValue_Real(static_cast<double>(index));
-    argv[2] = ObjectValue(elements);
+    argv[2] = ArrayObjectValue(elements);
     *called = true;
-    const bool goOn = CallCallback(callback, thisObject, 3, argv, out, messages);
+    const bool goOn = ArrayCallCallback(callback, thisObject, 3, argv, out, messages);
     RValue_Release(argv[0]);
     return goOn;
 }
@@ -267,7 +268,7 @@ const MethodMessages kCallbackMessages[] = {
       "Type error occurred in function called by Array.prototype.reduceRight"}},
 };
 
-const CallbackMessages& MessagesOf(const char* method) {
+const CallbackMessages& ArrayMessagesOf(const char* method) {
     for (const MethodMessages& m : kCallbackMessages)
         if (std::strcmp(m.method, method) == 0) return m.messages;
     return kCallbackMessages[0].messages;
@@ -275,20 +276,20 @@ const CallbackMessages& MessagesOf(const char* method) {
 
 // every (`stopOn` false) and some (`stopOn` true): the answer is `stopOn` as soon as a
 // callback result converts to it, else the other one.
-void EveryOrSome(RValue& result, CInstance* self, int argc, RValue* args, const char* method,
+void ArrayEveryOrSome(RValue& result, CInstance* self, int argc, RValue* args, const char* method,
                  bool stopOn) {
     RValue_Release(result);
     result = RValue_Bool(stopOn ? 1.0 : 0.0);
-    const CallbackMessages& messages = MessagesOf(method);
+    const CallbackMessages& messages = ArrayMessagesOf(method);
     RValue callback;
     QFObjectBase* thisObject = nullptr;
-    if (!TakeCallback(argc, args, messages, &callback, &thisObject)) return;
+    if (!ArrayTakeCallback(argc, args, messages, &callback, &thisObject)) return;
     QFObjectBase* elements = StoreOf(JS_ThisObject(self));
     const int32_t count = StoreCount(elements);
     for (int32_t i = 0; i < count; ++i) {
         RValue answer;
         bool called = false;
-        if (!VisitElement(elements, i, &callback, thisObject, messages, &answer, &called)) return;
+        if (!ArrayVisitElement(elements, i, &callback, thisObject, messages, &answer, &called)) return;
         if (!called) continue;
         const bool truth = JS_ToBoolean(&answer);
         RValue_Release(answer);
@@ -298,8 +299,8 @@ void EveryOrSome(RValue& result, CInstance* self, int argc, RValue* args, const 
 }
 
 // reduce (`step` 1) and reduceRight (`step` -1).
-void Reduce(RValue& result, CInstance* self, int argc, RValue* args, const char* method, int step) {
-    const CallbackMessages& messages = MessagesOf(method);
+void ArrayReduce(RValue& result, CInstance* self, int argc, RValue* args, const char* method, int step) {
+    const CallbackMessages& messages = ArrayMessagesOf(method);
     if (argc < 1 || !JS_IsCallable(&args[0])) {
         JS_ThrowTypeError(messages.notCallable);
         return;
@@ -320,9 +321,9 @@ void Reduce(RValue& result, CInstance* self, int argc, RValue* args, const char*
         if (!StoreElement(elements, k, &argv[1])) continue;
         argv[0] = accumulator;
         argv[2] = RValue_Real(static_cast<double>(k));
-        argv[3] = ObjectValue(elements);
+        argv[3] = ArrayObjectValue(elements);
         RValue next;
-        const bool goOn = CallCallback(&args[0], nullptr, 4, argv, &next, messages);
+        const bool goOn = ArrayCallCallback(&args[0], nullptr, 4, argv, &next, messages);
         RValue_Release(argv[1]);
         RValue_Release(accumulator);
         if (!goOn) return;
@@ -330,7 +331,7 @@ void Reduce(RValue& result, CInstance* self, int argc, RValue* args, const char*
     }
     // A hole taken as the start and never replaced reads as undefined.
     if (accumulator.Kind() == VALUE_UNSET) accumulator = RValue_Undefined();
-    SetResult(result, accumulator);
+    ArraySetResult(result, accumulator);
 }
 
 } // namespace
@@ -343,18 +344,18 @@ void JS_Array_prototype_join(RValue& result, CInstance* self, CInstance*, int ar
     std::string separator = ",";
     if (argc >= 1) {
         RValue text;
-        if (!TextOf(&args[0], &text, "Array.join : toString on seperator caused exception")) return;
-        separator = TextOrEmpty(&text);
+        if (!ArrayTextOf(&args[0], &text, "Array.join : toString on seperator caused exception")) return;
+        separator = ArrayTextOrEmpty(&text);
         RValue_Release(text);
     }
-    JoinWith(result, object, separator, JoinElementText);
+    ArrayJoinWith(result, object, separator, JoinElementText);
 }
 
 void JS_Array_prototype_toLocaleString(RValue& result, CInstance* self, CInstance*, int,
                                        RValue*) {
     QFObjectBase* object = JS_ThisObject(self);
     if (object == nullptr) return;
-    JoinWith(result, object, ",", LocaleElementText);
+    ArrayJoinWith(result, object, ",", LocaleElementText);
 }
 
 void JS_Array_prototype_concat(RValue& result, CInstance* self, CInstance*, int argc,
@@ -364,7 +365,7 @@ void JS_Array_prototype_concat(RValue& result, CInstance* self, CInstance*, int 
     int64_t i = 0;
     QFObjectBase* me = JS_ThisObject(self);
     for (int item = -1; item < argc; ++item) {
-        const RValue value = item < 0 ? (me != nullptr ? ObjectValue(me) : RValue_Undefined())
+        const RValue value = item < 0 ? (me != nullptr ? ArrayObjectValue(me) : RValue_Undefined())
                                       : args[item];
         QFObjectBase* source = value.Kind() == VALUE_OBJECT ? StoreOf(value.pObj) : nullptr;
         if (source != nullptr) {
@@ -374,11 +375,11 @@ void JS_Array_prototype_concat(RValue& result, CInstance* self, CInstance*, int 
             continue;
         }
         RValue text;
-        if (!TextOf(&value, &text, "Array.concat : toString on element caused exception")) return;
+        if (!ArrayTextOf(&value, &text, "Array.concat : toString on element caused exception")) return;
         JS_ArrayElementWrite(target, i++, &text);
         RValue_Release(text);
     }
-    SetResult(result, ObjectValue(array));
+    ArraySetResult(result, ArrayObjectValue(array));
 }
 
 void JS_Array_prototype_pop(RValue& result, CInstance* self, CInstance*, int, RValue*) {
@@ -402,7 +403,7 @@ void JS_Array_prototype_push(RValue& result, CInstance* self, CInstance*, int ar
     for (int i = 0; i < argc; ++i)
         GenericPut(object, length++, &args[i]);
     GenericSetLength(object, length);
-    SetResult(result, RValue_Real(static_cast<double>(length)));
+    ArraySetResult(result, RValue_Real(static_cast<double>(length)));
 }
 
 void JS_Array_prototype_reverse(RValue& result, CInstance* self, CInstance*, int, RValue*) {
@@ -431,7 +432,7 @@ void JS_Array_prototype_reverse(RValue& result, CInstance* self, CInstance*, int
         RValue_Release(lowerValue);
         RValue_Release(upperValue);
     }
-    SetResult(result, ObjectValue(object));
+    ArraySetResult(result, ArrayObjectValue(object));
 }
 
 void JS_Array_prototype_shift(RValue& result, CInstance* self, CInstance*, int, RValue*) {
@@ -466,8 +467,8 @@ void JS_Array_prototype_slice(RValue& result, CInstance* self, CInstance*, int a
     if (object == nullptr) return;
     int64_t length = 0;
     if (!GenericLength(object, &length)) return;
-    const int64_t start = ClampRelative(IntegerArgument(argc, args, 0), length);
-    const int64_t end = argc >= 2 ? ClampRelative(IntegerArgument(argc, args, 1), length) : length;
+    const int64_t start = ArrayClampRelative(ArrayIntegerArgument(argc, args, 0), length);
+    const int64_t end = argc >= 2 ? ArrayClampRelative(ArrayIntegerArgument(argc, args, 1), length) : length;
     // Made as long as the slice, so that the holes within it stay holes.
     QFObjectBase* array = JS_NewArrayObject(std::max<int64_t>(end - start, 0));
     for (int64_t k = start, n = 0; k < end; ++k, ++n) {
@@ -475,10 +476,10 @@ void JS_Array_prototype_slice(RValue& result, CInstance* self, CInstance*, int a
         RValue value = RValue_OfKind(VALUE_UNSET);
         GenericGet(object, k, &value);
         value.flags = JS_ATTRIBUTES_ASSIGNED;
-        JS_DefineOwnProperty(array, IndexName(n).text, &value, false);
+        JS_DefineOwnProperty(array, ArrayIndexName(n).text, &value, false);
         RValue_Release(value);
     }
-    SetResult(result, ObjectValue(array));
+    ArraySetResult(result, ArrayObjectValue(array));
 }
 
 void JS_Array_prototype_splice(RValue& result, CInstance* self, CInstance*, int argc,
@@ -487,9 +488,9 @@ void JS_Array_prototype_splice(RValue& result, CInstance* self, CInstance*, int 
     if (object == nullptr) return;
     int64_t length = 0;
     if (!GenericLength(object, &length)) return;
-    const int64_t start = ClampRelative(IntegerArgument(argc, args, 0), length);
+    const int64_t start = ArrayClampRelative(ArrayIntegerArgument(argc, args, 0), length);
     const int64_t deleteCount =
-        std::min<int64_t>(std::max<int64_t>(IntegerArgument(argc, args, 1), 0), length - start);
+        std::min<int64_t>(std::max<int64_t>(ArrayIntegerArgument(argc, args, 1), 0), length - start);
     const int64_t itemCount = argc > 2 ? argc - 2 : 0;
     RValue* items = args + 2;
 
@@ -499,7 +500,7 @@ void JS_Array_prototype_splice(RValue& result, CInstance* self, CInstance*, int 
         RValue value = RValue_OfKind(VALUE_UNSET);
         GenericGet(object, start + i, &value);
         value.flags = JS_ATTRIBUTES_ASSIGNED;
-        JS_DefineOwnProperty(removed, IndexName(i).text, &value, false);
+        JS_DefineOwnProperty(removed, ArrayIndexName(i).text, &value, false);
         RValue_Release(value);
     }
     auto move = [object](int64_t from, int64_t to) {
@@ -524,7 +525,7 @@ void JS_Array_prototype_splice(RValue& result, CInstance* self, CInstance*, int 
     for (int64_t j = 0; j < itemCount; ++j)
         GenericPut(object, start + j, &items[j]);
     GenericSetLength(object, length - deleteCount + itemCount);
-    SetResult(result, ObjectValue(removed));
+    ArraySetResult(result, ArrayObjectValue(removed));
 }
 
 // ---- Methods on the element store -----------------------------------------------------------
@@ -550,64 +551,64 @@ void JS_Array_prototype_sort(RValue& result, CInstance* self, CInstance*, int ar
             return;
         }
     }
-    if (object != nullptr) SetResult(result, ObjectValue(object));
+    if (object != nullptr) ArraySetResult(result, ArrayObjectValue(object));
 }
 
 void JS_Array_prototype_every(RValue& result, CInstance* self, CInstance*, int argc,
                               RValue* args) {
-    EveryOrSome(result, self, argc, args, "every", false);
+    ArrayEveryOrSome(result, self, argc, args, "every", false);
 }
 
 void JS_Array_prototype_some(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
-    EveryOrSome(result, self, argc, args, "some", true);
+    ArrayEveryOrSome(result, self, argc, args, "some", true);
 }
 
 void JS_Array_prototype_forEach(RValue& result, CInstance* self, CInstance*, int argc,
                                 RValue* args) {
     RValue_Release(result);
-    const CallbackMessages& messages = MessagesOf("forEach");
+    const CallbackMessages& messages = ArrayMessagesOf("forEach");
     RValue callback;
     QFObjectBase* thisObject = nullptr;
-    if (!TakeCallback(argc, args, messages, &callback, &thisObject)) return;
+    if (!ArrayTakeCallback(argc, args, messages, &callback, &thisObject)) return;
     QFObjectBase* elements = StoreOf(JS_ThisObject(self));
     const int32_t count = StoreCount(elements);
     for (int32_t i = 0; i < count; ++i) {
         RValue answer;
         bool called = false;
-        if (!VisitElement(elements, i, &callback, thisObject, messages, &answer, &called)) return;
+        if (!ArrayVisitElement(elements, i, &callback, thisObject, messages, &answer, &called)) return;
         if (called) RValue_Release(answer);
     }
 }
 
 void JS_Array_prototype_map(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
-    const CallbackMessages& messages = MessagesOf("map");
+    const CallbackMessages& messages = ArrayMessagesOf("map");
     RValue callback;
     QFObjectBase* thisObject = nullptr;
-    if (!TakeCallback(argc, args, messages, &callback, &thisObject)) return;
+    if (!ArrayTakeCallback(argc, args, messages, &callback, &thisObject)) return;
     QFObjectBase* elements = StoreOf(JS_ThisObject(self));
     const int32_t count = StoreCount(elements);
     QFObjectBase* array = JS_NewArrayObject(0);
     for (int32_t i = 0; i < count; ++i) {
         RValue answer;
         bool called = false;
-        if (!VisitElement(elements, i, &callback, thisObject, messages, &answer, &called)) return;
+        if (!ArrayVisitElement(elements, i, &callback, thisObject, messages, &answer, &called)) return;
         if (!called) {
             const RValue hole = RValue_OfKind(VALUE_UNSET);
             JS_ArrayElementWrite(JS_ArrayElements(array), i, &hole);
             continue;
         }
-        JS_ArrayPutByName(array, &answer, IndexName(i).text);
+        JS_ArrayPutByName(array, &answer, ArrayIndexName(i).text);
         RValue_Release(answer);
     }
-    SetResult(result, ObjectValue(array));
+    ArraySetResult(result, ArrayObjectValue(array));
 }
 
 void JS_Array_prototype_filter(RValue& result, CInstance* self, CInstance*, int argc,
                                RValue* args) {
-    const CallbackMessages& messages = MessagesOf("filter");
+    const CallbackMessages& messages = ArrayMessagesOf("filter");
     RValue callback;
     QFObjectBase* thisObject = nullptr;
-    if (!TakeCallback(argc, args, messages, &callback, &thisObject)) return;
+    if (!ArrayTakeCallback(argc, args, messages, &callback, &thisObject)) return;
     QFObjectBase* elements = StoreOf(JS_ThisObject(self));
     const int32_t count = StoreCount(elements);
     QFObjectBase* array = JS_NewArrayObject(0);
@@ -615,7 +616,7 @@ void JS_Array_prototype_filter(RValue& result, CInstance* self, CInstance*, int 
     for (int32_t i = 0; i < count; ++i) {
         RValue answer;
         bool called = false;
-        if (!VisitElement(elements, i, &callback, thisObject, messages, &answer, &called)) return;
+        if (!ArrayVisitElement(elements, i, &callback, thisObject, messages, &answer, &called)) return;
         if (!called) continue;
         const bool keep = JS_ToBoolean(&answer);
         RValue_Release(answer);
@@ -625,17 +626,17 @@ void JS_Array_prototype_filter(RValue& result, CInstance* self, CInstance*, int 
             i < elements->slotCount ? elements->slots[i] : RValue_Undefined();
         JS_ArrayElementWrite(kept, kept->slotCount, &current);
     }
-    SetResult(result, ObjectValue(array));
+    ArraySetResult(result, ArrayObjectValue(array));
 }
 
 void JS_Array_prototype_reduce(RValue& result, CInstance* self, CInstance*, int argc,
                                RValue* args) {
-    Reduce(result, self, argc, args, "reduce", 1);
+    ArrayReduce(result, self, argc, args, "reduce", 1);
 }
 
 void JS_Array_prototype_reduceRight(RValue& result, CInstance* self, CInstance*, int argc,
                                     RValue* args) {
-    Reduce(result, self, argc, args, "reduceRight", -1);
+    ArrayReduce(result, self, argc, args, "reduceRight", -1);
 }
 
 // ---- Set-up ---------------------------------------------------------------------------------
@@ -680,17 +681,20 @@ void JS_Array_AttachPrototypeMethods(QFObjectBase* prototype) {
                              JS_ATTRIBUTES_BUILTIN);
 }
 
-QFObjectBase* JS_Array_SetUp() {
+void JS_InitArray() {
     QFObjectBase* prototype = JS_NewObjectRaw();
     prototype->AddString("[[Class]]", "[[Array]]", 0);
+    prototype->AddBool("[[Extensible]]", true, 0);
     JS_Array_AttachPrototypeMethods(prototype);
     JS_Standard.arrayPrototype = prototype;
 
     QFObjectBase* constructor = JS_NewCFunction(JS_Array_construct, 0, false);
-    constructor->AddPointer("[[Construct]]", reinterpret_cast<void*>(JS_Array_construct), 0);
     constructor->AddObject("isArray", JS_NewCFunction(JS_Array_isArray, 0, false), 0);
+    constructor->AddPointer("[[Construct]]", reinterpret_cast<void*>(JS_Array_construct), 0);
+    prototype->AddObject("constructor", constructor, 0);
     RValue& slot = constructor->slots[0];
     RValue_Release(slot);
-    slot = ObjectValue(prototype);
-    return constructor;
+    slot = ArrayObjectValue(prototype);
+    JS_Standard.arrayConstructor = constructor;
+    if (Global_Object != nullptr) Global_Object->AddObject("Array", constructor, 0);
 }

@@ -11,17 +11,17 @@
 
 namespace {
 
-const char* CompareText(const RValue* v) {
+const char* CompareTextOf(const RValue* v) {
     const char* text = String_GetText(v);
     return text != nullptr ? text : "";
 }
 
-bool IsPrefix(const char* prefix, const char* text) {
+bool CompareIsPrefix(const char* prefix, const char* text) {
     return std::strncmp(prefix, text, std::strlen(prefix)) == 0;
 }
 
 // The number of a primitive (every primitive converts).
-double PrimitiveNumber(const RValue* v) {
+double ComparePrimitiveNumber(const RValue* v) {
     RValue n = RValue_Real(0);
     if (JS_ToNumber(&n, v) != JS_CONVERT_DONE) return JS_NaN();
     return n.val;
@@ -31,7 +31,7 @@ bool IsNumberKindForEquality(uint32_t kind) {
     return kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64;
 }
 
-double NumberOfKind(const RValue* v) {
+double CompareNumberOfKind(const RValue* v) {
     switch (v->Kind()) {
     case VALUE_INT32:
         return v->v32;
@@ -51,8 +51,8 @@ int LooseEqualsStep(double* result, const RValue* x, const RValue* y) {
     const bool nx = IsNumberKindForEquality(kx);
     const bool ny = IsNumberKindForEquality(ky);
     if (nx && ny) {
-        const double a = NumberOfKind(x);
-        const double b = NumberOfKind(y);
+        const double a = CompareNumberOfKind(x);
+        const double b = CompareNumberOfKind(y);
         *result = (!std::isnan(a) && !std::isnan(b) && a == b) ? 1.0 : 0.0;
         return JS_COMPARE_DONE;
     }
@@ -66,7 +66,7 @@ int LooseEqualsStep(double* result, const RValue* x, const RValue* y) {
             *result = x->val == y->val ? 1.0 : 0.0;
             break;
         case VALUE_STRING:
-            *result = std::strcmp(CompareText(x), CompareText(y)) == 0 ? 1.0 : 0.0;
+            *result = std::strcmp(CompareTextOf(x), CompareTextOf(y)) == 0 ? 1.0 : 0.0;
             break;
         case VALUE_OBJECT:
             *result = x->pObj == y->pObj ? 1.0 : 0.0;
@@ -140,12 +140,12 @@ int JS_CompareLess(RValue* result, const RValue* x, const RValue* y, bool leftFi
         return JS_COMPARE_FAILED;
     }
     if (px.Kind() == VALUE_STRING && py.Kind() == VALUE_STRING) {
-        const char* a = CompareText(&px);
-        const char* b = CompareText(&py);
+        const char* a = CompareTextOf(&px);
+        const char* b = CompareTextOf(&py);
         bool less;
-        if (IsPrefix(b, a)) {
+        if (CompareIsPrefix(b, a)) {
             less = false;
-        } else if (IsPrefix(a, b)) {
+        } else if (CompareIsPrefix(a, b)) {
             less = true;
         } else {
             Utf8Reader ra(a);
@@ -167,8 +167,8 @@ int JS_CompareLess(RValue* result, const RValue* x, const RValue* y, bool leftFi
         }
         result->val = less ? 1.0 : 0.0;
     } else {
-        const double nx = PrimitiveNumber(&px);
-        const double ny = PrimitiveNumber(&py);
+        const double nx = ComparePrimitiveNumber(&px);
+        const double ny = ComparePrimitiveNumber(&py);
         if (std::isnan(nx) || std::isnan(ny)) {
             *result = RValue_Undefined();
         } else if (nx == ny) {
@@ -213,7 +213,7 @@ int JS_SortCompareDefault(void*, const RValue* x, const RValue* y) {
         RValue_Release(sy);
         return status == JS_CONVERT_THROWN ? JS_SORT_THROWN : JS_SORT_FAILED;
     }
-    const int order = std::strcmp(CompareText(&sx), CompareText(&sy)); // unsigned bytes
+    const int order = std::strcmp(CompareTextOf(&sx), CompareTextOf(&sy)); // unsigned bytes
     RValue_Release(sx);
     RValue_Release(sy);
     return order < 0 ? -1 : (order > 0 ? 1 : 0);

@@ -18,13 +18,13 @@
 
 namespace {
 
-void SetResultObject(RValue& result, QFObjectBase* object) {
+void ConstructResultObject(RValue& result, QFObjectBase* object) {
     RValue_Release(result);
     result = RValue_OfKind(VALUE_OBJECT);
     result.pObj = object;
 }
 
-void SetPrototypeOrNull(QFObjectBase* object, QFObjectBase* prototype) {
+void ConstructPrototypeOrNull(QFObjectBase* object, QFObjectBase* prototype) {
     if (prototype != nullptr)
         object->AddObject("[[Prototype]]", prototype, 0);
     else
@@ -53,7 +53,7 @@ void JS_Boolean_construct(RValue& result, CInstance* self, CInstance* other, int
     const bool value = argc >= 1 && JS_ToBoolean(&args[0]);
     JS_NewObject(result, self, other, argc, args);
     QFObjectBase* object = result.pObj;
-    SetPrototypeOrNull(object, JS_Standard.booleanPrototype);
+    ConstructPrototypeOrNull(object, JS_Standard.booleanPrototype);
     object->AddString("[[Class]]", "Boolean", 0);
     object->AddBool("[[Extensible]]", true, 0);
     object->AddBool("[[PrimitiveValue]]", value, 0);
@@ -62,7 +62,7 @@ void JS_Boolean_construct(RValue& result, CInstance* self, CInstance* other, int
 
 QFObjectBase* JS_NewDateObject(double t) {
     QFObjectBase* object = JS_NewObjectRaw();
-    SetPrototypeOrNull(object, JS_Standard.datePrototype);
+    ConstructPrototypeOrNull(object, JS_Standard.datePrototype);
     object->AddString("[[Class]]", "Date", 0);
     object->AddBool("[[Extensible]]", true, 0);
     object->AddReal("[[PrimitiveValue]]", t, 0);
@@ -90,7 +90,7 @@ double JS_DateValueOfArguments(int argc, RValue* args) {
 
 void JS_Date_construct(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
     const double t = JS_DateValueOfArguments(argc, args);
-    SetResultObject(result, JS_NewDateObject(t));
+    ConstructResultObject(result, JS_NewDateObject(t));
 }
 
 void JS_Date_call(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
@@ -112,7 +112,7 @@ void JS_Hook_script_ref(RValue& result, CInstance* self, CInstance* other, int a
     if (script == nullptr) return;
     JS_NewObject(result, self, other, 0, nullptr);
     QFObjectBase* function = result.pObj;
-    SetPrototypeOrNull(function, JS_Standard.functionPrototype);
+    ConstructPrototypeOrNull(function, JS_Standard.functionPrototype);
     function->AddString("[[Class]]", "Function", 0);
     function->AddBool("[[Extensible]]", true, 0);
     function->AddPointer("[[Call_Cpp]]", nullptr, 0);
@@ -143,7 +143,7 @@ void JS_ScriptFunction_construct(RValue& result, CInstance* self, CInstance* oth
     if (function != nullptr && function->slotCount >= 1 &&
         function->slots[0].Kind() == VALUE_OBJECT)
         prototype = function->slots[0].pObj;
-    SetPrototypeOrNull(object, prototype);
+    ConstructPrototypeOrNull(object, prototype);
     if (function == nullptr || function->properties == nullptr ||
         function->properties->Find("[[Call_Script]]") == nullptr)
         return;

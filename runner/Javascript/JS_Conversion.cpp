@@ -247,7 +247,7 @@ bool JS_StrictEquals(const RValue* a, const RValue* b) {
 namespace {
 
 // Calls a constructor routine with `value` as its arguments; 1 when there is none.
-int WrapWith(JS_NativeRoutine constructor, RValue* result, int argc, const RValue* value) {
+int ToObjectWrapWith(JS_NativeRoutine constructor, RValue* result, int argc, const RValue* value) {
     if (constructor == nullptr) return JS_CONVERT_FAILED;
     RValue argument = *value; // borrowed for the call
     RValue made = RValue_Undefined();
@@ -261,7 +261,7 @@ int WrapWith(JS_NativeRoutine constructor, RValue* result, int argc, const RValu
     return JS_CONVERT_DONE;
 }
 
-void CopyObject(RValue* result, const RValue* value) {
+void ToObjectCopy(RValue* result, const RValue* value) {
     if (result == value) return;
     RValue_Release(*result);
     RValue_CopyConstruct(result, value);
@@ -274,13 +274,13 @@ int F_JS_ToObject(RValue* result, const RValue* value) {
     case VALUE_REAL:
     case VALUE_INT32:
     case VALUE_INT64:
-        return WrapWith(JS_Standard.numberConstructor, result, 1, value);
+        return ToObjectWrapWith(JS_Standard.numberConstructor, result, 1, value);
     case VALUE_STRING:
-        return WrapWith(JS_Standard.stringConstructor, result, 1, value);
+        return ToObjectWrapWith(JS_Standard.stringConstructor, result, 1, value);
     case VALUE_BOOL:
-        return WrapWith(JS_Boolean_construct, result, 1, value);
+        return ToObjectWrapWith(JS_Boolean_construct, result, 1, value);
     case VALUE_OBJECT:
-        CopyObject(result, value);
+        ToObjectCopy(result, value);
         return JS_CONVERT_DONE;
     case VALUE_UNDEFINED:
     case VALUE_NULL:
@@ -295,13 +295,13 @@ int JS_ToObjectForObjectCall(RValue* result, int argc, const RValue* value) {
     switch (value->Kind()) {
     case VALUE_REAL:
     case VALUE_INT32:
-        return WrapWith(JS_Standard.numberConstructor, result, argc, value);
+        return ToObjectWrapWith(JS_Standard.numberConstructor, result, argc, value);
     case VALUE_STRING:
-        return WrapWith(JS_Standard.stringConstructor, result, argc, value);
+        return ToObjectWrapWith(JS_Standard.stringConstructor, result, argc, value);
     case VALUE_BOOL:
-        return WrapWith(JS_Boolean_construct, result, argc, value);
+        return ToObjectWrapWith(JS_Boolean_construct, result, argc, value);
     case VALUE_OBJECT:
-        CopyObject(result, value);
+        ToObjectCopy(result, value);
         return JS_CONVERT_DONE;
     case VALUE_UNDEFINED:
     case VALUE_NULL:
@@ -315,7 +315,7 @@ int JS_ToObjectForObjectCall(RValue* result, int argc, const RValue* value) {
 int JS_ToObjectForDefineProperties(RValue* result, const RValue* value) {
     switch (value->Kind()) {
     case VALUE_OBJECT:
-        CopyObject(result, value);
+        ToObjectCopy(result, value);
         return JS_CONVERT_DONE;
     case VALUE_UNDEFINED:
     case VALUE_NULL:

@@ -60,6 +60,7 @@ struct JS_StandardObjects {
     QFObjectBase* objectPrototype = nullptr;
     QFObjectBase* functionPrototype = nullptr;
     QFObjectBase* arrayPrototype = nullptr;
+    QFObjectBase* arrayConstructor = nullptr;
     QFObjectBase* booleanPrototype = nullptr;
     QFObjectBase* datePrototype = nullptr;
     QFObjectBase* errorPrototype = nullptr;

@@ -432,3 +432,68 @@ TEST_F(JSArrays, SortOrderAndComparators) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(JSArrays, PrototypeAndConstructor) {
+    QFObjectBase* prototype = JS_Standard.arrayPrototype;
+    QFObjectBase* constructor = JS_Standard.arrayConstructor;
+    ASSERT_NE(prototype, nullptr);
+    ASSERT_NE(constructor, nullptr);
+    struct Case {
+        const char* name;
+        double length;
+    };
+    const Case cases[] = {
+        {"toString", 0}, {"toLocaleString", 0}, {"concat", 1},  {"join", 0},
+        {"pop", 0},      {"push", 1},           {"reverse", 0}, {"shift", 0},
+        {"slice", 2},    {"sort", 1},           {"splice", 2},  {"unshift", 1},
+        {"indexOf", 1},  {"lastIndexOf", 1},    {"every", 1},   {"some", 1},
+        {"forEach", 1},  {"map", 1},            {"filter", 1},  {"reduce", 1},
+        {"reduceRight", 1},
+    };
+    for (const Case& c : cases) {
+        RValue method;
+        ASSERT_EQ(JS_GetProperty(prototype, &method, c.name), VALUE_OBJECT) << c.name;
+        EXPECT_EQ(method.flags, 6u) << c.name;
+        EXPECT_TRUE(JS_IsCallable(&method)) << c.name;
+        RValue length;
+        JS_GetProperty(method.pObj, &length, "length");
+        EXPECT_EQ(length.val, c.length) << c.name;
+    }
+    RValue cls;
+    JS_GetProperty(prototype, &cls, "[[Class]]");
+    EXPECT_EQ(Text(cls), "[[Array]]"); // the prototype is no array itself
+    RValue_Release(cls);
+    RValue length;
+    EXPECT_EQ(JS_GetProperty(prototype, &length, "length"), VALUE_UNSET);
+    // The constructor: called and constructed alike, its prototype in slot 0 (attributes 0).
+    RValue construct;
+    ASSERT_EQ(JS_GetProperty(constructor, &construct, "[[Construct]]"), VALUE_PTR);
+    EXPECT_EQ(construct.ptr, reinterpret_cast<void*>(JS_Array_construct));
+    EXPECT_EQ(constructor->slots[0].pObj, prototype);
+    EXPECT_EQ(constructor->slots[0].flags, 0u);
+    RValue isArray;
+    EXPECT_EQ(JS_GetProperty(constructor, &isArray, "isArray"), VALUE_OBJECT);
+    RValue back;
+    JS_GetProperty(prototype, &back, "constructor");
+    EXPECT_EQ(back.pObj, constructor);
+    // A new array answers instanceof Array.
+    RValue array = Obj(JS_NewArrayObject(0));
+    EXPECT_EQ(JS_FunctionHasInstance(constructor, &array), 1);
+}
+
+TEST_F(JSArrays, SpliceKeepsHolesInWhatItRemovesAndMoves) {
+    RValue a = Str("a"), c = Str("c");
+    QFObjectBase* array = ArrayOf({a, Hole(), c, Hole(), N(5)});
+    RValue removed;
+    Call(JS_Array_prototype_splice, array, {N(1), N(2)}, &removed);
+    EXPECT_EQ(Elements(removed.pObj), "<unset>|c");
+    // The hole at 3 moved down to 1 by a delete: the store's delete leaves undefined.
+    EXPECT_EQ(Elements(array), "a|undefined|5");
+    EXPECT_EQ(Length(array), "3");
+    RValue_Release(a);
+    RValue_Release(c);
+}
+
+} // namespace

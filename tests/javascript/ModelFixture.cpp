@@ -250,7 +250,7 @@ void StandardModelTest::SetUp() {
                               &JS_Standard.uriErrorPrototype};
     for (QFObjectBase** kind : kinds)
         *kind = PrototypeUnder(JS_Standard.errorPrototype);
-    JS_Array_SetUp();
+    JS_InitArray();
 }
 
 void StandardModelTest::LoadGame() {
