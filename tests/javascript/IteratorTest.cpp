@@ -215,3 +215,44 @@ TEST_F(JSIteration, JsonStringifyWritesEnumerableOwnProperties) {
 }
 
 } // namespace
+
+// The for-in hooks and the literal hooks called from byte code.
+namespace {
+
+// Pushes a text value.
+std::string ForInPushText(const char* text) {
+    return std::string("push.s \"") + text + "\"\nconv.s.v\n";
+}
+// Walks the value on top of the stack with the for-in hooks, showing each name and, after the
+// last, the undefined that ends the loop.
+std::string ForInShowAll(int names) {
+    std::string code = "call.i @@ForInIterator@@ argc=1\npop.v.v $it$ scope=local\n";
+    for (int i = 0; i <= names; ++i)
+        code += "push.l.v $it$\ncall.i @@ForInIteratorGetNext@@ argc=1\ncall.i show argc=1\npopz.v\n";
+    code += "push.l.v $it$\ncall.i @@ForInIteratorDelete@@ argc=1\npopz.v\n";
+    return code;
+}
+
+class JSForInScript : public StandardModelTest {
+  protected:
+    void LoadGame() override {
+        // An object literal {a: 1, b: 2} (arguments pushed last first), then an array literal
+        // [7, 8].
+        const std::string object = "push.d 2\nconv.d.v\n" + ForInPushText("b") +
+                                   "push.d 1\nconv.d.v\n" + ForInPushText("a") +
+                                   "call.i @@NewObject@@ argc=4\n";
+        const std::string array = "push.d 8\nconv.d.v\npush.d 7\nconv.d.v\n"
+                                  "call.i @@NewArray@@ argc=2\n";
+        LoadModel({{"walk", object + ForInShowAll(2) + array + ForInShowAll(2) +
+                                "push.d 0\nconv.d.v\nret.v\n"}});
+    }
+};
+
+TEST_F(JSForInScript, LoopsOverLiteralsThroughTheHooks) {
+    Run("walk");
+    const bool aFirst = (TextCrc32("a") & 63) < (TextCrc32("b") & 63);
+    EXPECT_EQ(shown, std::string(aFirst ? "a\nb\n" : "b\na\n") + "undefined\n0\n1\nundefined\n");
+    EXPECT_EQ(console.TakeErrors(), "");
+}
+
+} // namespace
