@@ -299,8 +299,8 @@ QFObjectBase* JS_NewArrayObject(int64_t count) {
     array->AddString("[[Class]]", "Array", 0);
     array->AddBool("[[Extensible]]", true, 0);
     array->AddPointer("[[GetOwnProperty]]", reinterpret_cast<void*>(JS_ArrayGetOwnProperty), 0);
-    array->AddPointer("[[DefineOwnProperty]]",
-                      reinterpret_cast<void*>(JS_ArrayDefineOwnProperty), 0);
+    array->AddPointer("[[DefineOwnProperty]]", reinterpret_cast<void*>(JS_ArrayDefineOwnProperty),
+                      0);
     QFObjectBase* pair = JS_NewAccessorPair();
     pair->slots[0] = RValue_OfKind(VALUE_ACCESSOR);
     pair->slots[0].pObj = JS_NewCFunction(JS_Array_length_get, 0, false);
@@ -363,7 +363,8 @@ void JS_Hook_NewArray(RValue& result, CInstance*, CInstance*, int argc, RValue* 
 }
 
 void JS_Array_isArray(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-    const bool answer = argc >= 1 && args[0].kind == VALUE_OBJECT && StoreClassIsArray(args[0].pObj);
+    const bool answer =
+        argc >= 1 && args[0].kind == VALUE_OBJECT && StoreClassIsArray(args[0].pObj);
     RValue_Release(result);
     result = RValue_Bool(answer ? 1.0 : 0.0);
 }
@@ -427,7 +428,8 @@ void JS_Array_prototype_unshift(RValue& result, CInstance* self, CInstance*, int
     result = RValue_Real(static_cast<double>(total + k));
     if (k == 0) return;
     StoreReserve(elements, total + k);
-    std::memmove(&elements->slots[k], &elements->slots[0], sizeof(RValue) * static_cast<size_t>(total));
+    std::memmove(&elements->slots[k], &elements->slots[0],
+                 sizeof(RValue) * static_cast<size_t>(total));
     for (int64_t i = 0; i < k; ++i) {
         RValue_CopyConstruct(&elements->slots[i], &args[i]);
         elements->slots[i].flags = JS_ATTRIBUTES_BUILTIN; // as every element write

@@ -44,10 +44,8 @@ QFObjectBase* JS_ArrayElements(QFObjectBase* object);
 
 // The "length" getter (the element count of an array, else 0) and setter (argument 0 as an
 // unsigned 32-bit count: elements past it are released, new ones are undefined).
-void JS_Array_length_get(RValue& result, CInstance* self, CInstance* other, int argc,
-                         RValue* args);
-void JS_Array_length_set(RValue& result, CInstance* self, CInstance* other, int argc,
-                         RValue* args);
+void JS_Array_length_get(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void JS_Array_length_set(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 
 // ---- Sorting --------------------------------------------------------------------------------
 
@@ -73,8 +71,7 @@ void JS_NewArray(RValue& result, CInstance* self, CInstance* other, int argc, RV
 // The Array constructor, called or constructed: one argument gives that many holes (the
 // argument as an unsigned 32-bit count; a count beyond the int32 range throws RangeError
 // "Invalid array length"); otherwise one element (attributes 6) per argument.
-void JS_Array_construct(RValue& result, CInstance* self, CInstance* other, int argc,
-                        RValue* args);
+void JS_Array_construct(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 // "@@NewArray@@": an array literal, one element (attributes 7) per argument.
 void JS_Hook_NewArray(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 

@@ -4,13 +4,13 @@
 
 #include "Code/Code_Function.h"
 #include "Code/Code_Variable.h"
+#include "Code/VM_Exec.h"
 #include "Javascript/JS_Call.h"
 #include "Javascript/JS_Compare.h"
 #include "Javascript/JS_Conversion.h"
 #include "Javascript/JS_Exception.h"
 #include "Javascript/JS_Object.h"
 #include "Object/Object_ScriptBase.h"
-#include "Code/VM_Exec.h"
 #include "Variable/Variable_List.h"
 
 #include <algorithm>
@@ -111,7 +111,8 @@ const char* ArrayTextOrEmpty(const RValue* v) {
 QFObjectBase* StoreOf(QFObjectBase* object) {
     if (object == nullptr || object->properties == nullptr) return nullptr;
     RVariable* cls = object->properties->Find("[[Class]]");
-    if (cls == nullptr || cls->value.Kind() != VALUE_STRING || String_GetText(&cls->value) == nullptr ||
+    if (cls == nullptr || cls->value.Kind() != VALUE_STRING ||
+        String_GetText(&cls->value) == nullptr ||
         std::strcmp(String_GetText(&cls->value), "Array") != 0)
         return nullptr;
     return JS_ArrayElements(object);
@@ -138,7 +139,8 @@ using ArrayElementText = bool (*)(const RValue* element, std::string* out);
 
 bool JoinElementText(const RValue* element, std::string* out) {
     RValue text;
-    if (!ArrayTextOf(element, &text, "Array.join : toString on element caused exception")) return false;
+    if (!ArrayTextOf(element, &text, "Array.join : toString on element caused exception"))
+        return false;
     *out += ArrayTextOrEmpty(&text);
     RValue_Release(text);
     return true;
@@ -171,7 +173,7 @@ bool LocaleElementText(const RValue* element, std::string* out) {
 }
 
 void ArrayJoinWith(RValue& result, QFObjectBase* object, const std::string& separator,
-              ArrayElementText elementText) {
+                   ArrayElementText elementText) {
     int64_t length = 0;
     if (!GenericLength(object, &length)) return;
     std::string text;
@@ -181,8 +183,8 @@ void ArrayJoinWith(RValue& result, QFObjectBase* object, const std::string& sepa
         RValue element = RValue_OfKind(VALUE_UNSET);
         GenericGet(object, k, &element);
         previousMissing = element.Kind() == VALUE_UNSET;
-        const bool quiet = previousMissing || element.Kind() == VALUE_UNDEFINED ||
-                           element.Kind() == VALUE_NULL;
+        const bool quiet =
+            previousMissing || element.Kind() == VALUE_UNDEFINED || element.Kind() == VALUE_NULL;
         const bool goOn = quiet || elementText(&element, &text);
         RValue_Release(element);
         if (!goOn || VM_ExceptionPending) return;
@@ -201,7 +203,7 @@ struct CallbackMessages {
 // The callback and its this for every, some, forEach, map and filter; false (TypeError
 // thrown) when argument 0 is not callable.
 bool ArrayTakeCallback(int argc, RValue* args, const CallbackMessages& messages, RValue* callback,
-                  QFObjectBase** thisObject) {
+                       QFObjectBase** thisObject) {
     if (argc < 1 || !JS_IsCallable(&args[0])) {
         JS_ThrowTypeError(messages.notCallable);
         return false;
@@ -214,7 +216,7 @@ bool ArrayTakeCallback(int argc, RValue* args, const CallbackMessages& messages,
 // Calls the callback with `argv`; false when the method must stop (TypeError thrown for a
 // value that cannot be called, or the call threw).
 bool ArrayCallCallback(const RValue* callback, QFObjectBase* thisObject, int argc, RValue* argv,
-                  RValue* out, const CallbackMessages& messages) {
+                       RValue* out, const CallbackMessages& messages) {
     *out = RValue_Undefined();
     const int status = JS_CallValue(thisObject, out, callback, argc, argv);
     if (status == JS_CALL_DONE) return true;
@@ -226,8 +228,8 @@ bool ArrayCallCallback(const RValue* callback, QFObjectBase* thisObject, int arg
 // Calls the callback with (element, index, elements object) for element `index` when it is
 // present; `called` tells whether it was. False when the method must stop.
 bool ArrayVisitElement(QFObjectBase* elements, int64_t index, const RValue* callback,
-                  QFObjectBase* thisObject, const CallbackMessages& messages, RValue* out,
-                  bool* called) {
+                       QFObjectBase* thisObject, const CallbackMessages& messages, RValue* out,
+                       bool* called) {
     *called = false;
     RValue argv[3];
     if (!StoreElement(elements, index, &argv[0])) return true;
@@ -277,7 +279,7 @@ const CallbackMessages& ArrayMessagesOf(const char* method) {
 // every (`stopOn` false) and some (`stopOn` true): the answer is `stopOn` as soon as a
 // callback result converts to it, else the other one.
 void ArrayEveryOrSome(RValue& result, CInstance* self, int argc, RValue* args, const char* method,
-                 bool stopOn) {
+                      bool stopOn) {
     RValue_Release(result);
     result = RValue_Bool(stopOn ? 1.0 : 0.0);
     const CallbackMessages& messages = ArrayMessagesOf(method);
@@ -289,7 +291,8 @@ void ArrayEveryOrSome(RValue& result, CInstance* self, int argc, RValue* args, c
     for (int32_t i = 0; i < count; ++i) {
         RValue answer;
         bool called = false;
-        if (!ArrayVisitElement(elements, i, &callback, thisObject, messages, &answer, &called)) return;
+        if (!ArrayVisitElement(elements, i, &callback, thisObject, messages, &answer, &called))
+            return;
         if (!called) continue;
         const bool truth = JS_ToBoolean(&answer);
         RValue_Release(answer);
@@ -299,7 +302,8 @@ void ArrayEveryOrSome(RValue& result, CInstance* self, int argc, RValue* args, c
 }
 
 // reduce (`step` 1) and reduceRight (`step` -1).
-void ArrayReduce(RValue& result, CInstance* self, int argc, RValue* args, const char* method, int step) {
+void ArrayReduce(RValue& result, CInstance* self, int argc, RValue* args, const char* method,
+                 int step) {
     const CallbackMessages& messages = ArrayMessagesOf(method);
     if (argc < 1 || !JS_IsCallable(&args[0])) {
         JS_ThrowTypeError(messages.notCallable);
@@ -344,15 +348,15 @@ void JS_Array_prototype_join(RValue& result, CInstance* self, CInstance*, int ar
     std::string separator = ",";
     if (argc >= 1) {
         RValue text;
-        if (!ArrayTextOf(&args[0], &text, "Array.join : toString on seperator caused exception")) return;
+        if (!ArrayTextOf(&args[0], &text, "Array.join : toString on seperator caused exception"))
+            return;
         separator = ArrayTextOrEmpty(&text);
         RValue_Release(text);
     }
     ArrayJoinWith(result, object, separator, JoinElementText);
 }
 
-void JS_Array_prototype_toLocaleString(RValue& result, CInstance* self, CInstance*, int,
-                                       RValue*) {
+void JS_Array_prototype_toLocaleString(RValue& result, CInstance* self, CInstance*, int, RValue*) {
     QFObjectBase* object = JS_ThisObject(self);
     if (object == nullptr) return;
     ArrayJoinWith(result, object, ",", LocaleElementText);
@@ -365,8 +369,8 @@ void JS_Array_prototype_concat(RValue& result, CInstance* self, CInstance*, int 
     int64_t i = 0;
     QFObjectBase* me = JS_ThisObject(self);
     for (int item = -1; item < argc; ++item) {
-        const RValue value = item < 0 ? (me != nullptr ? ArrayObjectValue(me) : RValue_Undefined())
-                                      : args[item];
+        const RValue value =
+            item < 0 ? (me != nullptr ? ArrayObjectValue(me) : RValue_Undefined()) : args[item];
         QFObjectBase* source = value.Kind() == VALUE_OBJECT ? StoreOf(value.pObj) : nullptr;
         if (source != nullptr) {
             for (int32_t k = 0; k < source->slotCount; ++k)
@@ -375,7 +379,8 @@ void JS_Array_prototype_concat(RValue& result, CInstance* self, CInstance*, int 
             continue;
         }
         RValue text;
-        if (!ArrayTextOf(&value, &text, "Array.concat : toString on element caused exception")) return;
+        if (!ArrayTextOf(&value, &text, "Array.concat : toString on element caused exception"))
+            return;
         JS_ArrayElementWrite(target, i++, &text);
         RValue_Release(text);
     }
@@ -461,14 +466,14 @@ void JS_Array_prototype_shift(RValue& result, CInstance* self, CInstance*, int, 
     GenericSetLength(object, length - 1);
 }
 
-void JS_Array_prototype_slice(RValue& result, CInstance* self, CInstance*, int argc,
-                              RValue* args) {
+void JS_Array_prototype_slice(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
     QFObjectBase* object = JS_ThisObject(self);
     if (object == nullptr) return;
     int64_t length = 0;
     if (!GenericLength(object, &length)) return;
     const int64_t start = ArrayClampRelative(ArrayIntegerArgument(argc, args, 0), length);
-    const int64_t end = argc >= 2 ? ArrayClampRelative(ArrayIntegerArgument(argc, args, 1), length) : length;
+    const int64_t end =
+        argc >= 2 ? ArrayClampRelative(ArrayIntegerArgument(argc, args, 1), length) : length;
     // Made as long as the slice, so that the holes within it stay holes.
     QFObjectBase* array = JS_NewArrayObject(std::max<int64_t>(end - start, 0));
     for (int64_t k = start, n = 0; k < end; ++k, ++n) {
@@ -489,8 +494,8 @@ void JS_Array_prototype_splice(RValue& result, CInstance* self, CInstance*, int 
     int64_t length = 0;
     if (!GenericLength(object, &length)) return;
     const int64_t start = ArrayClampRelative(ArrayIntegerArgument(argc, args, 0), length);
-    const int64_t deleteCount =
-        std::min<int64_t>(std::max<int64_t>(ArrayIntegerArgument(argc, args, 1), 0), length - start);
+    const int64_t deleteCount = std::min<int64_t>(
+        std::max<int64_t>(ArrayIntegerArgument(argc, args, 1), 0), length - start);
     const int64_t itemCount = argc > 2 ? argc - 2 : 0;
     RValue* items = args + 2;
 
@@ -547,15 +552,15 @@ void JS_Array_prototype_sort(RValue& result, CInstance* self, CInstance*, int ar
         const int rc = JS_ArrayQuickSort(elements, 0, elements->slotCount - 1, context, compare);
         if (rc == JS_SORT_THROWN) return;
         if (rc == JS_SORT_FAILED) {
-            JS_ThrowTypeError("Could not convert array entry to string in call to Array.prototype.sort.");
+            JS_ThrowTypeError(
+                "Could not convert array entry to string in call to Array.prototype.sort.");
             return;
         }
     }
     if (object != nullptr) ArraySetResult(result, ArrayObjectValue(object));
 }
 
-void JS_Array_prototype_every(RValue& result, CInstance* self, CInstance*, int argc,
-                              RValue* args) {
+void JS_Array_prototype_every(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
     ArrayEveryOrSome(result, self, argc, args, "every", false);
 }
 
@@ -575,7 +580,8 @@ void JS_Array_prototype_forEach(RValue& result, CInstance* self, CInstance*, int
     for (int32_t i = 0; i < count; ++i) {
         RValue answer;
         bool called = false;
-        if (!ArrayVisitElement(elements, i, &callback, thisObject, messages, &answer, &called)) return;
+        if (!ArrayVisitElement(elements, i, &callback, thisObject, messages, &answer, &called))
+            return;
         if (called) RValue_Release(answer);
     }
 }
@@ -591,7 +597,8 @@ void JS_Array_prototype_map(RValue& result, CInstance* self, CInstance*, int arg
     for (int32_t i = 0; i < count; ++i) {
         RValue answer;
         bool called = false;
-        if (!ArrayVisitElement(elements, i, &callback, thisObject, messages, &answer, &called)) return;
+        if (!ArrayVisitElement(elements, i, &callback, thisObject, messages, &answer, &called))
+            return;
         if (!called) {
             const RValue hole = RValue_OfKind(VALUE_UNSET);
             JS_ArrayElementWrite(JS_ArrayElements(array), i, &hole);
@@ -616,14 +623,14 @@ void JS_Array_prototype_filter(RValue& result, CInstance* self, CInstance*, int 
     for (int32_t i = 0; i < count; ++i) {
         RValue answer;
         bool called = false;
-        if (!ArrayVisitElement(elements, i, &callback, thisObject, messages, &answer, &called)) return;
+        if (!ArrayVisitElement(elements, i, &callback, thisObject, messages, &answer, &called))
+            return;
         if (!called) continue;
         const bool keep = JS_ToBoolean(&answer);
         RValue_Release(answer);
         if (!keep) continue;
         // The element as the call left it.
-        const RValue current =
-            i < elements->slotCount ? elements->slots[i] : RValue_Undefined();
+        const RValue current = i < elements->slotCount ? elements->slots[i] : RValue_Undefined();
         JS_ArrayElementWrite(kept, kept->slotCount, &current);
     }
     ArraySetResult(result, ArrayObjectValue(array));

@@ -116,8 +116,8 @@ int LooseEqualsStep(double* result, const RValue* x, const RValue* y) {
                                   : "Failed to convert right-hand-side of == to a primitive.");
         return JS_COMPARE_FAILED;
     }
-    const int inner = onX ? LooseEqualsStep(result, &converted, y)
-                          : LooseEqualsStep(result, x, &converted);
+    const int inner =
+        onX ? LooseEqualsStep(result, &converted, y) : LooseEqualsStep(result, x, &converted);
     RValue_Release(converted);
     return inner;
 }

@@ -105,8 +105,7 @@ void JS_Date_call(RValue& result, CInstance* self, CInstance* other, int argc, R
         RValue_Release(text);
 }
 
-void JS_Hook_script_ref(RValue& result, CInstance* self, CInstance* other, int argc,
-                        RValue* args) {
+void JS_Hook_script_ref(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
     if (argc < 1) return;
     CScript* script = Script_Data(Arg_GetInt32(args, 0) - VARIABLE_USER_BASE);
     if (script == nullptr) return;
@@ -129,8 +128,7 @@ void JS_Hook_script_ref(RValue& result, CInstance* self, CInstance* other, int a
     function->AddPointer("[[Code]]", script->code, 0);
     function->AddPointer("[[Call_Script]]", script, 0);
     function->AddReal("length", script->code != nullptr ? script->code->argumentCount : 0, 0);
-    function->AddPointer("[[Construct]]", reinterpret_cast<void*>(JS_ScriptFunction_construct),
-                         0);
+    function->AddPointer("[[Construct]]", reinterpret_cast<void*>(JS_ScriptFunction_construct), 0);
     JS_AttachOwnPrototype(function);
 }
 
@@ -152,8 +150,7 @@ void JS_ScriptFunction_construct(RValue& result, CInstance* self, CInstance* oth
     RValue_Release(dropped);
 }
 
-void JS_Hook_NewObject(RValue& result, CInstance* self, CInstance* other, int argc,
-                       RValue* args) {
+void JS_Hook_NewObject(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
     JS_NewObject(result, self, other, 0, nullptr);
     QFObjectBase* object = result.pObj;
     for (int i = 0; i + 1 < argc; i += 2) {

@@ -29,8 +29,7 @@ QFObjectBase* JS_NewDateObject(double t);
 double JS_DateValueOfArguments(int argc, RValue* args);
 // The Date constructor (a Date object) and the Date function (called without new: the text
 // of such an object).
-void JS_Date_construct(RValue& result, CInstance* self, CInstance* other, int argc,
-                       RValue* args);
+void JS_Date_construct(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void JS_Date_call(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 
 // "@@script_ref@@": the function object of script 100000 + index (argument 0, an integer):
@@ -38,8 +37,7 @@ void JS_Date_call(RValue& result, CInstance* self, CInstance* other, int argc, R
 // "[[Scope]]" the scope of the running script function (null elsewhere), "[[Construct]]"
 // JS_ScriptFunction_construct, and its slot-0 prototype object. No script of that index:
 // `result` is left as it is.
-void JS_Hook_script_ref(RValue& result, CInstance* self, CInstance* other, int argc,
-                        RValue* args);
+void JS_Hook_script_ref(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 // The [[Construct]] of script functions (`self` is the function): a new plain object whose
 // prototype is the function's slot-0 object (null when the slot holds no object), on which
 // the function then runs as this; the result is always that new object.
@@ -50,5 +48,4 @@ void JS_ScriptFunction_construct(RValue& result, CInstance* self, CInstance* oth
 // one of the game code's instance variables fills that slot; any other name adds a property
 // (attributes 7) without looking for an earlier one, so the later of two equal names is
 // the one found. A last name without a value is ignored.
-void JS_Hook_NewObject(RValue& result, CInstance* self, CInstance* other, int argc,
-                       RValue* args);
+void JS_Hook_NewObject(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

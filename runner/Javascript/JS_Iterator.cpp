@@ -106,8 +106,7 @@ bool PropertyIterator_Next(PropertyIterator* it, RValue* name) {
         RValue value;
         if (!PropertyIterator_RawNext(it, &candidate, &value)) break;
         bool skip = (!it->includeInternal && IsInternalName(candidate)) ||
-                    (it->mask != 0 && (value.flags & it->mask) == 0) ||
-                    value.Kind() == VALUE_UNSET;
+                    (it->mask != 0 && (value.flags & it->mask) == 0) || value.Kind() == VALUE_UNSET;
         if (!skip && it->firstObject != nullptr) {
             const char* text = String_GetText(&candidate);
             if (text == nullptr) text = "";
@@ -177,8 +176,7 @@ void JS_Hook_ForInIterator(RValue& result, CInstance*, CInstance*, int argc, RVa
     result.ptr = it;
 }
 
-void JS_Hook_ForInIteratorGetNext(RValue& result, CInstance*, CInstance*, int argc,
-                                  RValue* args) {
+void JS_Hook_ForInIteratorGetNext(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
     RValue_Release(result);
     if (argc < 1 || args[0].Kind() != VALUE_ITERATOR || args[0].ptr == nullptr) {
         Runtime_Error("%s", kForInImbalance);

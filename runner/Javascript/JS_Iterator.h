@@ -21,7 +21,7 @@ struct PropertyIterator {
     int32_t index = 0; // the next slot or element
     uint32_t mask = 0; // non-zero: properties sharing no attribute bit with it are skipped
     bool walkPrototypes = false;
-    bool includeInternal = false; // names in double square brackets
+    bool includeInternal = false;        // names in double square brackets
     QFObjectBase* firstObject = nullptr; // for a prototype iterator: whose chain is walked
     VariableIterator cursor{};
     RVariable* node = nullptr; // the next named property
@@ -60,5 +60,4 @@ void JS_Hook_ForInIteratorDelete(RValue& result, CInstance* self, CInstance* oth
 // JSON.stringify (argument 0): the JSON text of an object's enumerable own properties, one
 // level deep (a nested object is written as null); any other argument gives the JSON text
 // of the value itself (null for what JSON cannot carry), and none gives undefined.
-void JS_JSON_stringify(RValue& result, CInstance* self, CInstance* other, int argc,
-                       RValue* args);
+void JS_JSON_stringify(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

@@ -63,10 +63,12 @@ struct Recorder {
     static void Routine(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
         if (!calls.empty()) calls += " ";
         if (argc == 4) {
-            calls += StandardModelTest::Describe(args[0]) + "+" + StandardModelTest::Describe(args[1]) +
-                     "@" + StandardModelTest::Describe(args[2]);
+            calls += StandardModelTest::Describe(args[0]) + "+" +
+                     StandardModelTest::Describe(args[1]) + "@" +
+                     StandardModelTest::Describe(args[2]);
         } else {
-            calls += StandardModelTest::Describe(args[0]) + "@" + StandardModelTest::Describe(args[1]);
+            calls +=
+                StandardModelTest::Describe(args[0]) + "@" + StandardModelTest::Describe(args[1]);
             if (argc != 3) calls += "#" + std::to_string(argc);
         }
         result = answer ? answer(argc, args) : RValue_Undefined();
@@ -99,8 +101,8 @@ TEST_F(JSArrays, ElementStoreGrowsAndReadsByKey) {
         const char* read;
     };
     const Case cases[] = {
-        {N(1), "2"}, {N(1.5), "undefined"}, {N(-1), "undefined"}, {N(3), "undefined"},
-        {RValue_Int32(0), "1"},
+        {N(1), "2"},         {N(1.5), "undefined"},  {N(-1), "undefined"},
+        {N(3), "undefined"}, {RValue_Int32(0), "1"},
     };
     for (const Case& c : cases) {
         RValue out = RValue_Undefined();
@@ -157,9 +159,9 @@ TEST_F(JSArrays, IndexOfLastIndexOfAndUnshift) {
         {JS_Array_prototype_indexOf, {a}, "0"},
         {JS_Array_prototype_indexOf, {a, N(1)}, "2"},
         {JS_Array_prototype_indexOf, {a, N(-1)}, "-1"},
-        {JS_Array_prototype_indexOf, {N(0)}, "3"},      // 0 === -0
+        {JS_Array_prototype_indexOf, {N(0)}, "3"}, // 0 === -0
         {JS_Array_prototype_indexOf, {RValue_Int32(2)}, "1"},
-        {JS_Array_prototype_indexOf, {}, "-1"},         // undefined
+        {JS_Array_prototype_indexOf, {}, "-1"}, // undefined
         {JS_Array_prototype_lastIndexOf, {a}, "2"},
         {JS_Array_prototype_lastIndexOf, {a, N(99)}, "2"},
         {JS_Array_prototype_lastIndexOf, {a, N(1)}, "0"},
@@ -218,8 +220,8 @@ TEST_F(JSArrays, ConstructorAndIsArray) {
     };
     RValue plainObject = Obj(JS_NewObjectRaw());
     RValue prototypeObject = Obj(JS_Standard.arrayPrototype);
-    const Case cases[] = {{result, true}, {plainObject, false}, {prototypeObject, false},
-                          {N(1), false}};
+    const Case cases[] = {
+        {result, true}, {plainObject, false}, {prototypeObject, false}, {N(1), false}};
     for (const Case& c : cases) {
         RValue answer = RValue_Undefined();
         RValue argument = c.value;
@@ -253,8 +255,8 @@ TEST_F(JSArrays, JoinConcatAndToString) {
     EXPECT_EQ(CallText(JS_Array_prototype_toString, ArrayOf({N(1), a})), "1,a");
 
     RValue result;
-    Call(JS_Array_prototype_concat, ArrayOf({N(1), Hole(), N(2)}), {N(3), Obj(ArrayOf({a, Hole()}))},
-         &result);
+    Call(JS_Array_prototype_concat, ArrayOf({N(1), Hole(), N(2)}),
+         {N(3), Obj(ArrayOf({a, Hole()}))}, &result);
     EXPECT_EQ(Elements(result.pObj), "1|2|3|a");
     EXPECT_EQ(JS_ArrayElements(result.pObj)->slots[2].Kind(), VALUE_STRING); // 3 came as text
     RValue_Release(a);
@@ -302,7 +304,8 @@ TEST_F(JSArrays, GenericMethodsOnHolesAndEnds) {
     Call(JS_Array_prototype_splice, four, {N(-3), N(2), y}, &result);
     EXPECT_EQ(Elements(result.pObj), "b|c");
     EXPECT_EQ(Elements(four), "a|y|x");
-    for (RValue* v : {&a, &b, &c, &x, &y}) RValue_Release(*v);
+    for (RValue* v : {&a, &b, &c, &x, &y})
+        RValue_Release(*v);
 
     // The generic methods serve an array-like plain object.
     QFObjectBase* like = JS_NewObjectRaw();
@@ -360,9 +363,12 @@ TEST_F(JSArrays, CallbackMethods) {
         const char* name;
     };
     const Case cases[] = {
-        {JS_Array_prototype_every, "every"},     {JS_Array_prototype_some, "some"},
-        {JS_Array_prototype_forEach, "forEach"}, {JS_Array_prototype_map, "map"},
-        {JS_Array_prototype_filter, "filter"},   {JS_Array_prototype_reduce, "reduce"},
+        {JS_Array_prototype_every, "every"},
+        {JS_Array_prototype_some, "some"},
+        {JS_Array_prototype_forEach, "forEach"},
+        {JS_Array_prototype_map, "map"},
+        {JS_Array_prototype_filter, "filter"},
+        {JS_Array_prototype_reduce, "reduce"},
         {JS_Array_prototype_reduceRight, "reduceRight"},
     };
     for (const Case& c : cases) {
@@ -390,8 +396,8 @@ TEST_F(JSArrays, SortOrderAndComparators) {
         RValue answer;
         int order;
     };
-    const Case cases[] = {{N(0.5), 0}, {N(-0.5), 0}, {N(-3), -1}, {N(2.5), 1},
-                          {Str("-4"), -1}, {RValue_Undefined(), 0}};
+    const Case cases[] = {{N(0.5), 0}, {N(-0.5), 0},    {N(-3), -1},
+                          {N(2.5), 1}, {Str("-4"), -1}, {RValue_Undefined(), 0}};
     for (const Case& c : cases) {
         Recorder::answer = [&](int, RValue*) {
             RValue copy;
@@ -410,7 +416,8 @@ TEST_F(JSArrays, SortOrderAndComparators) {
     QFObjectBase* opaque = JS_NewObjectRaw();
     opaque->AddNull("[[Prototype]]", 0);
     CallText(JS_Array_prototype_sort, ArrayOf({Obj(opaque), a}), {});
-    EXPECT_EQ(ThrownMessage(), "Could not convert array entry to string in call to Array.prototype.sort.");
+    EXPECT_EQ(ThrownMessage(),
+              "Could not convert array entry to string in call to Array.prototype.sort.");
     // A comparator that leaves an exception pending stops the sort at once.
     Recorder::calls.clear();
     Recorder::answer = [](int, RValue*) {
@@ -445,11 +452,16 @@ TEST_F(JSArrays, PrototypeAndConstructor) {
         double length;
     };
     const Case cases[] = {
-        {"toString", 0}, {"toLocaleString", 0}, {"concat", 1},  {"join", 0},
-        {"pop", 0},      {"push", 1},           {"reverse", 0}, {"shift", 0},
-        {"slice", 2},    {"sort", 1},           {"splice", 2},  {"unshift", 1},
-        {"indexOf", 1},  {"lastIndexOf", 1},    {"every", 1},   {"some", 1},
-        {"forEach", 1},  {"map", 1},            {"filter", 1},  {"reduce", 1},
+        {"toString", 0},    {"toLocaleString", 0},
+        {"concat", 1},      {"join", 0},
+        {"pop", 0},         {"push", 1},
+        {"reverse", 0},     {"shift", 0},
+        {"slice", 2},       {"sort", 1},
+        {"splice", 2},      {"unshift", 1},
+        {"indexOf", 1},     {"lastIndexOf", 1},
+        {"every", 1},       {"some", 1},
+        {"forEach", 1},     {"map", 1},
+        {"filter", 1},      {"reduce", 1},
         {"reduceRight", 1},
     };
     for (const Case& c : cases) {

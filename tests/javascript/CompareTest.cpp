@@ -72,7 +72,7 @@ TEST_F(JSCompare, RelationalComparison) {
         {ab, ab, "false"},
         {b, abc, "false"},
         {e1, e2, "true"},
-        {ten, nine, "true"},            // two texts compare as texts
+        {ten, nine, "true"},              // two texts compare as texts
         {RValue_Real(10), nine, "false"}, // a number and a text as numbers
         {RValue_Undefined(), RValue_Real(1), "undefined"},
         {RValue_OfKind(VALUE_NULL), RValue_Real(1), "true"},
@@ -96,7 +96,8 @@ TEST_F(JSCompare, RelationalComparisonFailures) {
             EXPECT_EQ(JS_CompareLess(&result, left ? &none : &one, left ? &one : &none, leftFirst),
                       JS_COMPARE_FAILED);
             EXPECT_EQ(ThrownName(), "TypeError");
-            EXPECT_EQ(ThrownMessage(), "Comparison failed to convert left argument to primitive value.");
+            EXPECT_EQ(ThrownMessage(),
+                      "Comparison failed to convert left argument to primitive value.");
         }
     // The flag decides which operand converts first: with the left first a throwing left
     // stops the comparison with its exception; with the right first the right one fails.
@@ -111,8 +112,8 @@ TEST_F(JSCompare, RelationalComparisonFailures) {
 }
 
 TEST_F(JSCompare, LooseEquality) {
-    RValue one = Str("1"), onePoint = Str("1.0"), empty = Str(""), hex = Str("0x10"),
-           a = Str("a"), a2 = Str("a"), text5 = Str("5");
+    RValue one = Str("1"), onePoint = Str("1.0"), empty = Str(""), hex = Str("0x10"), a = Str("a"),
+           a2 = Str("a"), text5 = Str("5");
     RValue five = ObjectOf(CmpGivesFive);
     RValue other = ObjectOf(CmpGivesFive);
     struct Case {

@@ -128,13 +128,14 @@ TEST_F(JSConstruct, ErrorPropertiesAreReadOnlyHiddenAndTheSameForThrowers) {
 }
 
 TEST_F(JSConstruct, BooleanObjects) {
-    RValue zero = RValue_Real(0), empty = Str(""), zeroText = Str("0"), object = Obj(JS_NewObjectRaw());
+    RValue zero = RValue_Real(0), empty = Str(""), zeroText = Str("0"),
+           object = Obj(JS_NewObjectRaw());
     struct Case {
         const RValue* argument; // null: no argument
         bool value;
     };
-    const Case cases[] = {{&zero, false}, {nullptr, false}, {&empty, false}, {&zeroText, true},
-                          {&object, true}};
+    const Case cases[] = {
+        {&zero, false}, {nullptr, false}, {&empty, false}, {&zeroText, true}, {&object, true}};
     for (const Case& c : cases) {
         RValue argument = c.argument != nullptr ? *c.argument : RValue_Undefined();
         RValue result = RValue_Undefined();
@@ -176,7 +177,8 @@ TEST_F(JSConstruct, DateObjectsAndTheDateFunction) {
     };
     for (const Case& c : cases) {
         std::vector<RValue> args;
-        for (double f : c.fields) args.push_back(RValue_Real(f));
+        for (double f : c.fields)
+            args.push_back(RValue_Real(f));
         EXPECT_EQ(timeOf(args), c.time) << c.fields[0];
     }
     RValue text = Str("2000-01-01T00:00:00Z");
@@ -220,7 +222,8 @@ TEST_F(JSConstruct, ObjectLiteral) {
     EXPECT_EQ(Read(o, "a"), "2");
     EXPECT_EQ(Read(o, "b"), "x");
     EXPECT_EQ(Read(o, "[[Class]]"), "Object");
-    for (RValue& v : args) RValue_Release(v);
+    for (RValue& v : args)
+        RValue_Release(v);
 }
 
 } // namespace

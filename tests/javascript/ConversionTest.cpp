@@ -162,8 +162,8 @@ TEST_F(JSConversions, DefaultValueOrderFollowsTheHint) {
     };
     // toString gives "text", valueOf 8.
     const Case cases[] = {
-        {nullptr, 1, "text"}, {nullptr, 0, "8"},  {nullptr, 7, "8"},     {nullptr, 10, "8"},
-        {nullptr, 5, "8"},    {"Date", 5, "text"}, {"Date", 0, "8"},     {"Date", 1, "text"},
+        {nullptr, 1, "text"}, {nullptr, 0, "8"},   {nullptr, 7, "8"}, {nullptr, 10, "8"},
+        {nullptr, 5, "8"},    {"Date", 5, "text"}, {"Date", 0, "8"},  {"Date", 1, "text"},
     };
     for (const Case& c : cases) {
         RValue v = Obj(WithMethods(ConvGivesText, ConvGivesEight, c.cls));

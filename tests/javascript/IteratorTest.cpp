@@ -66,17 +66,21 @@ class JSIteration : public StandardModelTest {
 TEST_F(JSIteration, NamedPropertiesComeInBucketOrder) {
     const std::vector<std::string> added = {"alpha", "beta", "gamma", "delta", "epsilon", "zeta"};
     QFObjectBase* o = JS_NewObjectRaw();
-    for (const std::string& name : added) Set(o, name.c_str(), 1);
+    for (const std::string& name : added)
+        Set(o, name.c_str(), 1);
     // Bucket (CRC-32 modulo 64) ascending; within a bucket the newest first.
     std::vector<std::string> expected = added;
-    std::stable_sort(expected.begin(), expected.end(), [&](const std::string& a, const std::string& b) {
-        const uint32_t ba = TextCrc32(a) & 63, bb = TextCrc32(b) & 63;
-        if (ba != bb) return ba < bb;
-        return std::find(added.begin(), added.end(), a) > std::find(added.begin(), added.end(), b);
-    });
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](const std::string& a, const std::string& b) {
+                         const uint32_t ba = TextCrc32(a) & 63, bb = TextCrc32(b) & 63;
+                         if (ba != bb) return ba < bb;
+                         return std::find(added.begin(), added.end(), a) >
+                                std::find(added.begin(), added.end(), b);
+                     });
     ASSERT_NE(expected, added); // the fixture shows an order other than the order of adding
     std::string joined;
-    for (const std::string& name : expected) joined += (joined.empty() ? "" : ",") + name;
+    for (const std::string& name : expected)
+        joined += (joined.empty() ? "" : ",") + name;
     EXPECT_EQ(Walk(o, 1), joined);
     EXPECT_EQ(ForIn(Obj(o)), joined);
     // Internal properties never come in a for-in loop; a walk that asks for them gets them.
@@ -113,7 +117,8 @@ TEST_F(JSIteration, ArrayElementsAndTheirAttributes) {
     RValue holes = RValue_Undefined();
     JS_Array_construct(holes, nullptr, nullptr, 1, &two);
     EXPECT_EQ(Walk(holes.pObj, 0, false).find('0'), std::string::npos);
-    for (RValue& v : args) RValue_Release(v);
+    for (RValue& v : args)
+        RValue_Release(v);
 }
 
 TEST_F(JSIteration, InheritedPropertiesComeAfterOwnOnesUnlessShadowed) {
@@ -179,8 +184,8 @@ TEST_F(JSIteration, ForInHooksAtTheEdges) {
     EXPECT_EQ(result.Kind(), VALUE_UNDEFINED);
     JS_Hook_ForInIteratorDelete(result, nullptr, nullptr, 1, &number);
     const std::string errors = console.TakeErrors();
-    const std::string message =
-        "For-in loop stack inbalance - expecting the iterator to be on top of the stack at this point";
+    const std::string message = "For-in loop stack inbalance - expecting the iterator to be on top "
+                                "of the stack at this point";
     const size_t first = errors.find(message);
     ASSERT_NE(first, std::string::npos);
     EXPECT_NE(errors.find(message, first + 1), std::string::npos);
@@ -228,7 +233,8 @@ std::string ForInPushText(const char* text) {
 std::string ForInShowAll(int names) {
     std::string code = "call.i @@ForInIterator@@ argc=1\npop.v.v $it$ scope=local\n";
     for (int i = 0; i <= names; ++i)
-        code += "push.l.v $it$\ncall.i @@ForInIteratorGetNext@@ argc=1\ncall.i show argc=1\npopz.v\n";
+        code +=
+            "push.l.v $it$\ncall.i @@ForInIteratorGetNext@@ argc=1\ncall.i show argc=1\npopz.v\n";
     code += "push.l.v $it$\ncall.i @@ForInIteratorDelete@@ argc=1\npopz.v\n";
     return code;
 }
