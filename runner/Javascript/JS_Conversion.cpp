@@ -1,7 +1,9 @@
 #include "Javascript/JS_Conversion.h"
 
+#include "Code/Code_Console.h"
 #include "Code/Code_Error.h"
 #include "Javascript/JS_Call.h"
+#include "Javascript/JS_Construct.h"
 #include "Javascript/JS_NumberText.h"
 #include "Javascript/JS_Object.h"
 #include "Variable/Variable_List.h"
@@ -193,4 +195,141 @@ void JS_Hook_typeof(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
     }
     RValue_Release(result);
     String_MakeValue(&result, text);
+}
+
+namespace {
+
+bool IsStrictNumberKind(uint32_t kind) {
+    return kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64;
+}
+
+double StrictNumber(const RValue* v) {
+    switch (v->Kind()) {
+    case VALUE_INT32:
+        return v->v32;
+    case VALUE_INT64:
+        return static_cast<double>(v->v64);
+    default:
+        return v->val;
+    }
+}
+
+} // namespace
+
+bool JS_StrictEquals(const RValue* a, const RValue* b) {
+    const uint32_t ka = a->Kind();
+    const uint32_t kb = b->Kind();
+    if (IsStrictNumberKind(ka) && IsStrictNumberKind(kb)) {
+        if (ka == VALUE_INT64 && kb == VALUE_INT64) return a->v64 == b->v64;
+        const double x = StrictNumber(a);
+        const double y = StrictNumber(b);
+        return !std::isnan(x) && !std::isnan(y) && x == y;
+    }
+    if (ka != kb) return false;
+    switch (ka) {
+    case VALUE_UNDEFINED:
+    case VALUE_NULL:
+        return true;
+    case VALUE_BOOL:
+        return a->val == b->val;
+    case VALUE_STRING: {
+        const char* x = String_GetText(a);
+        const char* y = String_GetText(b);
+        return std::strcmp(x != nullptr ? x : "", y != nullptr ? y : "") == 0;
+    }
+    case VALUE_OBJECT:
+        return a->pObj == b->pObj;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+// Calls a constructor routine with `value` as its arguments; 1 when there is none.
+int ToObjectWrapWith(JS_NativeRoutine constructor, RValue* result, int argc, const RValue* value) {
+    if (constructor == nullptr) return JS_CONVERT_FAILED;
+    RValue argument = *value; // borrowed for the call
+    RValue made = RValue_Undefined();
+    constructor(made, nullptr, nullptr, argc, &argument);
+    if (made.Kind() != VALUE_OBJECT) {
+        RValue_Release(made);
+        return JS_CONVERT_FAILED;
+    }
+    RValue_Release(*result);
+    *result = made;
+    return JS_CONVERT_DONE;
+}
+
+void ToObjectCopy(RValue* result, const RValue* value) {
+    if (result == value) return;
+    RValue_Release(*result);
+    RValue_CopyConstruct(result, value);
+}
+
+} // namespace
+
+int F_JS_ToObject(RValue* result, const RValue* value) {
+    switch (value->Kind()) {
+    case VALUE_REAL:
+    case VALUE_INT32:
+    case VALUE_INT64:
+        return ToObjectWrapWith(JS_Standard.numberConstructor, result, 1, value);
+    case VALUE_STRING:
+        return ToObjectWrapWith(JS_Standard.stringConstructor, result, 1, value);
+    case VALUE_BOOL:
+        return ToObjectWrapWith(JS_Boolean_construct, result, 1, value);
+    case VALUE_OBJECT:
+        ToObjectCopy(result, value);
+        return JS_CONVERT_DONE;
+    case VALUE_UNDEFINED:
+    case VALUE_NULL:
+        return JS_CONVERT_FAILED;
+    default:
+        Runtime_Error("unhandled type (%d) for F_JS_ToObject", static_cast<int>(value->Kind()));
+        return JS_CONVERT_FAILED;
+    }
+}
+
+int JS_ToObjectForObjectCall(RValue* result, int argc, const RValue* value) {
+    switch (value->Kind()) {
+    case VALUE_REAL:
+    case VALUE_INT32:
+        return ToObjectWrapWith(JS_Standard.numberConstructor, result, argc, value);
+    case VALUE_STRING:
+        return ToObjectWrapWith(JS_Standard.stringConstructor, result, argc, value);
+    case VALUE_BOOL:
+        return ToObjectWrapWith(JS_Boolean_construct, result, argc, value);
+    case VALUE_OBJECT:
+        ToObjectCopy(result, value);
+        return JS_CONVERT_DONE;
+    case VALUE_UNDEFINED:
+    case VALUE_NULL:
+        return JS_CONVERT_FAILED;
+    default:
+        Runtime_Error("Calling ToObject on an unhandled type %d", static_cast<int>(value->Kind()));
+        return JS_CONVERT_DONE;
+    }
+}
+
+int JS_ToObjectForDefineProperties(RValue* result, const RValue* value) {
+    switch (value->Kind()) {
+    case VALUE_OBJECT:
+        ToObjectCopy(result, value);
+        return JS_CONVERT_DONE;
+    case VALUE_UNDEFINED:
+    case VALUE_NULL:
+        return JS_CONVERT_FAILED;
+    case VALUE_REAL:
+    case VALUE_INT32:
+    case VALUE_INT64:
+        Console_Main->Output("should be converting this to a Boolean or Number but they don't exist yet\n");
+        return JS_CONVERT_FAILED;
+    case VALUE_STRING:
+        Console_Main->Output("should be converting this to a String but they don't exist yet\n");
+        return JS_CONVERT_FAILED;
+    default:
+        Runtime_Error("unhandled type for F_JS_ToObject");
+        return JS_CONVERT_FAILED;
+    }
 }

@@ -38,3 +38,25 @@ int JS_ToString(RValue* result, const RValue* value);
 // "string", "undefined", "object", "function", "boolean", or "[[unknown]]").
 class CInstance;
 void JS_Hook_typeof(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+
+// The strict equality (===): false for values of different kinds, except that the three
+// number kinds (real, int32, int64) meet by their numeric value. undefined equals undefined
+// and null null; numbers by value (NaN never, 0 and -0 equal); booleans by value; strings
+// byte for byte; objects when they are the same object; any other kind never.
+bool JS_StrictEquals(const RValue* a, const RValue* b);
+
+// ToObject into `result` (its old content released when something is made): numbers and
+// texts through the Number and String constructors, booleans a Boolean object, an object
+// itself; 0. undefined and null give 1 without an error, other kinds the run-time error
+// "unhandled type (%d) for F_JS_ToObject" and 1. A number or text while its constructor is
+// not set up also gives 1.
+int F_JS_ToObject(RValue* result, const RValue* value);
+// The ToObject of the Object function: as F_JS_ToObject for reals, int32s, texts, booleans
+// and objects, the argument count passed on to the constructors; undefined and null give 1;
+// an int64 or a foreign kind is the run-time error "Calling ToObject on an unhandled type %d"
+// and gives 0 with nothing made.
+int JS_ToObjectForObjectCall(RValue* result, int argc, const RValue* value);
+// The ToObject of Object.defineProperties: objects only (0); undefined and null 1; numbers
+// and texts a note on the main console and 1; other kinds the run-time error "unhandled
+// type for F_JS_ToObject" and 1.
+int JS_ToObjectForDefineProperties(RValue* result, const RValue* value);

@@ -4,6 +4,7 @@
 #include "Code/Code_ErrorContext.h"
 #include "Code/Code_Function.h"
 #include "Code/VM_Exec.h"
+#include "Javascript/JS_Construct.h"
 #include "Javascript/JS_Conversion.h"
 #include "Javascript/JS_Object.h"
 
@@ -142,14 +143,36 @@ void JS_NewError(const char* name, QFObjectBase* prototype, RValue& result, CIns
     error->AddBool("[[Extensible]]", true, 0);
     error->AddString("message", kept.c_str(), 0);
     error->AddString("name", name, 0);
-    QFObjectBase* own = QFObjectBase_Alloc(error->slotCount, VALUE_UNSET);
-    own->AddObject("constructor", error, JS_ATTRIBUTES_BUILTIN);
-    if (JS_Standard.objectPrototype != nullptr)
-        own->AddObject("[[Prototype]]", JS_Standard.objectPrototype, 0);
-    RValue_Release(error->slots[0]);
-    error->slots[0] = RValue_OfKind(VALUE_OBJECT);
-    error->slots[0].pObj = own;
-    error->slots[0].flags = JS_ATTRIBUTES_BUILTIN;
+    JS_AttachOwnPrototype(error);
+}
+
+void JS_Error_construct(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
+    JS_NewError("Error", JS_Standard.errorPrototype, result, self, other, argc, args);
+}
+void JS_EvalError_construct(RValue& result, CInstance* self, CInstance* other, int argc,
+                            RValue* args) {
+    JS_NewError("EvalError", JS_Standard.evalErrorPrototype, result, self, other, argc, args);
+}
+void JS_RangeError_construct(RValue& result, CInstance* self, CInstance* other, int argc,
+                             RValue* args) {
+    JS_NewError("RangeError", JS_Standard.rangeErrorPrototype, result, self, other, argc, args);
+}
+void JS_ReferenceError_construct(RValue& result, CInstance* self, CInstance* other, int argc,
+                                 RValue* args) {
+    JS_NewError("ReferenceError", JS_Standard.referenceErrorPrototype, result, self, other, argc,
+                args);
+}
+void JS_SyntaxError_construct(RValue& result, CInstance* self, CInstance* other, int argc,
+                              RValue* args) {
+    JS_NewError("SyntaxError", JS_Standard.syntaxErrorPrototype, result, self, other, argc, args);
+}
+void JS_TypeError_construct(RValue& result, CInstance* self, CInstance* other, int argc,
+                            RValue* args) {
+    JS_NewError("TypeError", JS_Standard.typeErrorPrototype, result, self, other, argc, args);
+}
+void JS_URIError_construct(RValue& result, CInstance* self, CInstance* other, int argc,
+                           RValue* args) {
+    JS_NewError("URIError", JS_Standard.uriErrorPrototype, result, self, other, argc, args);
 }
 
 void JS_ThrowTypeError(const char* message) {

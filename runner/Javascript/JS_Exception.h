@@ -29,6 +29,21 @@ void JS_ResetExceptions();
 // "name", "[[Class]]" "Error", all with attributes 0, and its slot-0 prototype object.
 void JS_NewError(const char* name, QFObjectBase* prototype, RValue& result, CInstance* self,
                  CInstance* other, int argc, RValue* args);
+// The seven error constructors, called or constructed alike: JS_NewError with their own
+// kind's name and prototype.
+void JS_Error_construct(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void JS_EvalError_construct(RValue& result, CInstance* self, CInstance* other, int argc,
+                            RValue* args);
+void JS_RangeError_construct(RValue& result, CInstance* self, CInstance* other, int argc,
+                             RValue* args);
+void JS_ReferenceError_construct(RValue& result, CInstance* self, CInstance* other, int argc,
+                                 RValue* args);
+void JS_SyntaxError_construct(RValue& result, CInstance* self, CInstance* other, int argc,
+                              RValue* args);
+void JS_TypeError_construct(RValue& result, CInstance* self, CInstance* other, int argc,
+                            RValue* args);
+void JS_URIError_construct(RValue& result, CInstance* self, CInstance* other, int argc,
+                           RValue* args);
 // Make an error of their kind with the message and throw it; afterwards an exception is
 // pending (or, with no handler, has been reported) and the caller returns its own failure.
 void JS_ThrowTypeError(const char* message);

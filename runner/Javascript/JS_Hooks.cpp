@@ -4,8 +4,11 @@
 #include "Code/Code_Function.h"
 #include "Code/Code_Variable.h"
 #include "Code/VM_Exec.h"
+#include "Javascript/JS_Array.h"
+#include "Javascript/JS_Construct.h"
 #include "Javascript/JS_Conversion.h"
 #include "Javascript/JS_Exception.h"
+#include "Javascript/JS_Iterator.h"
 #include "Javascript/JS_Object.h"
 
 void JS_Hook_error(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
@@ -61,5 +64,11 @@ void JS_RegisterHooks() {
     Function_Add("@@finish_finally@@", JS_Hook_finish_finally, 0, false);
     Function_Add("@@This@@", JS_Hook_This, 0, false);
     Function_Add("@@GlobalScope@@", JS_Hook_GlobalScope, 0, false);
+    Function_Add("@@script_ref@@", JS_Hook_script_ref, 0, false);
+    Function_Add("@@NewArray@@", JS_Hook_NewArray, 0, false);
+    Function_Add("@@NewObject@@", JS_Hook_NewObject, 0, false);
     Function_Add("@@NewProperty@@", JS_Hook_NewProperty, 0, false);
+    Function_Add("@@ForInIterator@@", JS_Hook_ForInIterator, 0, false);
+    Function_Add("@@ForInIteratorGetNext@@", JS_Hook_ForInIteratorGetNext, 0, false);
+    Function_Add("@@ForInIteratorDelete@@", JS_Hook_ForInIteratorDelete, 0, false);
 }

@@ -9,8 +9,9 @@ class CInstance;
 
 // Registers the hooks whose routines the object model has: "$ERROR", "ERROR", "testFailed",
 // "@@typeof@@", "@@delete@@", "@@try_hook@@", "@@try_unhook@@", "@@throw@@",
-// "@@finish_catch@@", "@@finish_finally@@", "@@This@@", "@@GlobalScope@@" and
-// "@@NewProperty@@".
+// "@@finish_catch@@", "@@finish_finally@@", "@@script_ref@@", "@@This@@", "@@GlobalScope@@",
+// "@@NewArray@@", "@@NewObject@@", "@@NewProperty@@", "@@ForInIterator@@",
+// "@@ForInIteratorGetNext@@" and "@@ForInIteratorDelete@@".
 void JS_RegisterHooks();
 
 // "$ERROR", "ERROR" and "testFailed": the text of argument 0 as the run-time error's message

@@ -200,6 +200,15 @@ void JS_Put(QFObjectBase* object, const RValue* value, const char* name, bool th
         if (throwFlag) JS_ThrowTypeError("NoMessage");
         return;
     }
+    // An array's "length" is an accessor that [[GetOwnProperty]] reads through: assignment
+    // runs its setter (so that the element store follows) instead of replacing it.
+    if (RValue* stored = OwnStorage(object, name);
+        stored != nullptr && PairOf(stored) != nullptr && std::strcmp(name, "length") == 0 &&
+        std::strcmp(ClassOf(object), "Array") == 0) {
+        const RValue pair = *stored;
+        JS_CallSetter(object, value, &pair);
+        return;
+    }
     RValue own;
     JS_GetOwnProperty(object, &own, name);
     if (IsUnsetOrUndefined(own) || JS_IsAccessorValue(&own)) {

@@ -50,16 +50,30 @@ using JS_HasInstanceRoutine = int (*)(QFObjectBase* function, const RValue* valu
 // Status codes of define: see JS_DefineOwnPropertyRoutine.
 enum : int { JS_DEFINE_REJECTED = 0, JS_DEFINE_DONE = 1, JS_DEFINE_REJECTED_THROW = 2 };
 
+// The routine of native function objects and built-in hooks.
+using JS_NativeRoutine = void (*)(RValue& result, CInstance* self, CInstance* other, int argc,
+                                  RValue* args);
+
 // The process-wide standard objects, filled by the set-up of the standard objects (null
 // until then): a new object's prototype comes from here.
 struct JS_StandardObjects {
     QFObjectBase* objectPrototype = nullptr;
     QFObjectBase* functionPrototype = nullptr;
+    QFObjectBase* arrayPrototype = nullptr;
+    QFObjectBase* arrayConstructor = nullptr;
+    QFObjectBase* booleanPrototype = nullptr;
+    QFObjectBase* datePrototype = nullptr;
     QFObjectBase* errorPrototype = nullptr;
+    QFObjectBase* evalErrorPrototype = nullptr;
     QFObjectBase* rangeErrorPrototype = nullptr;
     QFObjectBase* referenceErrorPrototype = nullptr;
     QFObjectBase* syntaxErrorPrototype = nullptr;
     QFObjectBase* typeErrorPrototype = nullptr;
+    QFObjectBase* uriErrorPrototype = nullptr;
+    // The constructors that ToObject wraps numbers and texts with (set up with Number and
+    // String); while they are missing, a number or text has no object form.
+    JS_NativeRoutine numberConstructor = nullptr;
+    JS_NativeRoutine stringConstructor = nullptr;
 };
 extern JS_StandardObjects JS_Standard;
 
@@ -122,8 +136,6 @@ void JS_NewObject(RValue& result, CInstance* self, CInstance* other, int argc, R
 QFObjectBase* JS_NewAccessorPair();
 // A native function object: "[[Call_Cpp]]" the routine, "length", Function.prototype as
 // prototype, [[HasInstance]], and [[Construct]] JS_NewObject when `constructible`.
-using JS_NativeRoutine = void (*)(RValue& result, CInstance* self, CInstance* other, int argc,
-                                  RValue* args);
 QFObjectBase* JS_NewCFunction(JS_NativeRoutine routine, double length, bool constructible);
 // A built-in variable's getter or setter as a function object ("[[Call_Cpp_Builtin]]").
 QFObjectBase* JS_NewBuiltinFunction(void* routine, double length);

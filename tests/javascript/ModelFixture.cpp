@@ -3,8 +3,11 @@
 #include "Code/Code_Function.h"
 #include "Code/Code_Neighbours.h"
 #include "Code/Code_Variable.h"
+#include "Javascript/JS_Array.h"
 #include "Javascript/JS_Call.h"
 #include "Javascript/JS_Conversion.h"
+#include "Javascript/JS_Date.h"
+#include "Javascript/JS_NumberText.h"
 #include "Javascript/JS_Exception.h"
 #include "Javascript/JS_Hooks.h"
 #include "Javascript/JS_Object.h"
@@ -60,7 +63,9 @@ void ShowArguments(RValue&, CInstance*, CInstance*, int, RValue*) {
 void Capture(RValue&, CInstance*, CInstance*, int, RValue*) {
     VMFrame* frame = VM_CurrentFrame;
     ModelGameTest::capturedScope = frame->locals;
-    const RValue& slot = frame->locals->slots[0];
+    // Code run from the game (not as a function) may have no local slots at all.
+    const bool hasSlot = frame->locals->slotCount >= 1;
+    const RValue slot = hasSlot ? frame->locals->slots[0] : RValue_Undefined();
     ModelGameTest::capturedArguments = slot.Kind() == VALUE_OBJECT ? slot.pObj : nullptr;
 }
 
@@ -203,4 +208,116 @@ QFObjectBase* ModelGameTest::ScriptFunction(const std::string& name, double leng
     function->AddPointer("[[Call_Cpp]]", nullptr, 0);
     function->AddReal("length", length, 0);
     return function;
+}
+
+namespace {
+
+void DateText(RValue& result, CInstance* self, CInstance*, int, RValue*) {
+    RValue t;
+    JS_GetProperty(JS_ThisObject(self), &t, "[[PrimitiveValue]]");
+    char digits[64];
+    std::snprintf(digits, sizeof(digits), "date:%.0f", t.val);
+    RValue_Release(t);
+    String_MakeValue(&result, digits);
+}
+
+QFObjectBase* PrototypeUnder(QFObjectBase* parent) {
+    QFObjectBase* p = JS_NewObjectRaw();
+    if (parent != nullptr) p->AddObject("[[Prototype]]", parent, 0);
+    return p;
+}
+
+} // namespace
+
+void StandardModelTest::SetUp() {
+    ModelGameTest::SetUp();
+    saved = JS_Standard;
+    LoadGame();
+    JS_Standard = JS_StandardObjects{};
+    QFObjectBase* object = JS_NewObjectRaw();
+    object->AddNull("[[Prototype]]", 0);
+    object->AddObject("toString", JS_NewCFunction(JS_Object_prototype_toString, 0, false), 6);
+    object->AddObject("valueOf", JS_NewCFunction(JS_Object_prototype_valueOf, 0, false), 6);
+    JS_Standard.objectPrototype = object;
+    JS_Standard.functionPrototype = PrototypeUnder(object);
+    JS_Standard.booleanPrototype = PrototypeUnder(object);
+    JS_Standard.datePrototype = PrototypeUnder(object);
+    JS_Standard.datePrototype->AddObject("toString", JS_NewCFunction(DateText, 0, false), 6);
+    JS_Standard.errorPrototype = PrototypeUnder(object);
+    QFObjectBase** kinds[] = {&JS_Standard.evalErrorPrototype, &JS_Standard.rangeErrorPrototype,
+                              &JS_Standard.referenceErrorPrototype,
+                              &JS_Standard.syntaxErrorPrototype, &JS_Standard.typeErrorPrototype,
+                              &JS_Standard.uriErrorPrototype};
+    for (QFObjectBase** kind : kinds)
+        *kind = PrototypeUnder(JS_Standard.errorPrototype);
+    JS_InitArray();
+}
+
+void StandardModelTest::LoadGame() {
+    LoadModel({{"noop", "push.i 0\nconv.i.v\nret.v\n"}});
+}
+
+void StandardModelTest::TearDown() {
+    JS_Standard = saved;
+    ModelGameTest::TearDown();
+}
+
+namespace {
+
+std::string ThrownProperty(const char* name) {
+    if (VM_ExceptionValue.Kind() != VALUE_OBJECT || VM_ExceptionValue.pObj == nullptr) return "";
+    RValue v;
+    JS_GetProperty(VM_ExceptionValue.pObj, &v, name);
+    const std::string text = Text(v);
+    RValue_Release(v);
+    return text;
+}
+
+} // namespace
+
+std::string StandardModelTest::ThrownMessage() {
+    const std::string errors = console.TakeErrors();
+    (void)errors;
+    return ThrownProperty("message");
+}
+
+std::string StandardModelTest::ThrownName() {
+    return ThrownProperty("name");
+}
+
+std::string StandardModelTest::Describe(const RValue& v) {
+    switch (v.Kind()) {
+    case VALUE_STRING:
+        return Text(v);
+    case VALUE_REAL:
+    case VALUE_INT32:
+    case VALUE_INT64: {
+        RValue text;
+        JS_ToString(&text, &v);
+        const std::string out = Text(text);
+        RValue_Release(text);
+        return out;
+    }
+    case VALUE_UNDEFINED:
+        return "undefined";
+    case VALUE_NULL:
+        return "null";
+    case VALUE_BOOL:
+        return v.val != 0 ? "true" : "false";
+    case VALUE_OBJECT:
+        return "<object>";
+    case VALUE_UNSET:
+        return "<unset>";
+    default:
+        return "<kind " + std::to_string(v.Kind()) + ">";
+    }
+}
+
+std::string StandardModelTest::Elements(QFObjectBase* array) {
+    QFObjectBase* elements = JS_ArrayElements(array);
+    if (elements == nullptr) return "<no store>";
+    std::string out;
+    for (int32_t i = 0; i < elements->slotCount; ++i)
+        out += (i ? "|" : "") + Describe(elements->slots[i]);
+    return out;
 }

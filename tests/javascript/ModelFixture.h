@@ -3,6 +3,7 @@
 // few recording built-ins registered; and helpers that make script objects from C++.
 #pragma once
 
+#include "Javascript/JS_Object.h"
 #include "interpreter/VMTestSupport.h"
 
 #include <map>
@@ -40,6 +41,34 @@ class ModelGameTest : public VMGameTest {
     // The function that "call_native" calls from native code, and the status it got.
     static QFObjectBase* nativeTarget;
     static int nativeStatus;
+};
+
+// A loaded model game (one entry, "noop") with the standard prototypes these tests need:
+// Object.prototype (with toString and valueOf), Function.prototype, Boolean.prototype,
+// Date.prototype (toString gives "date:" and the time value), Array.prototype with its
+// methods, and the seven error prototypes chained to Error.prototype. The standard objects
+// are put back as they were afterwards.
+class StandardModelTest : public ModelGameTest {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Loads the game the tests run: by default one entry, "noop".
+    virtual void LoadGame();
+
+    // The "message" of the value thrown last ("" when it is no object), and its "name"; the
+    // report of an exception no handler took is cleared from the console.
+    std::string ThrownMessage();
+    std::string ThrownName();
+
+  public:
+    // A short text of a value: a string's text, a number in shortest form, "undefined",
+    // "null", "true"/"false", "<object>", "<unset>", or "<kind N>".
+    static std::string Describe(const RValue& v);
+    // The elements of an array object described and joined with '|' (holes "<unset>").
+    static std::string Elements(QFObjectBase* array);
+
+  protected:
+    JS_StandardObjects saved;
 };
 
 // Replaces `{label}` by the byte offset of `@label:` in assembly text.

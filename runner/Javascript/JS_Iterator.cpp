@@ -1,0 +1,224 @@
+#include "Javascript/JS_Iterator.h"
+
+#include "Code/Code_Error.h"
+#include "Code/Code_Variable.h"
+#include "Javascript/JS_Conversion.h"
+#include "Javascript/JS_Exception.h"
+#include "Javascript/JS_Object.h"
+#include "Support/Support_DSJson.h"
+#include "Variable/Variable_List.h"
+
+#include <json-c/json.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The elements object of an array or Arguments object when it has at least one slot.
+QFObjectBase* WalkElements(const QFObjectBase* object) {
+    if (object->slotCount < 2 || object->slots == nullptr) return nullptr;
+    const RValue& slot = object->slots[1];
+    if (slot.Kind() != VALUE_OBJECT || slot.pObj == nullptr || slot.pObj->slotCount < 1)
+        return nullptr;
+    return slot.pObj;
+}
+
+bool IsInternalName(const RValue& name) {
+    const char* text = name.Kind() == VALUE_STRING ? String_GetText(&name) : nullptr;
+    return text != nullptr && std::strlen(text) > 2 && text[0] == '[' && text[1] == '[';
+}
+
+} // namespace
+
+PropertyIterator::~PropertyIterator() {
+    delete prototypeIterator;
+}
+
+void PropertyIterator_Init(PropertyIterator* it, QFObjectBase* object, uint32_t mask) {
+    it->object = object;
+    it->mask = mask;
+    it->stage = object->slotCount > 0 ? 0 : 2;
+    it->index = 2;
+    it->walkPrototypes = false;
+    it->includeInternal = false;
+    it->firstObject = nullptr;
+    delete it->prototypeIterator;
+    it->prototypeIterator = nullptr;
+    it->cursor = VariableIterator{nullptr, -1, CVariableList::kBucketCount, object->properties};
+    it->node = object->properties != nullptr ? VariableIterator_Next(&it->cursor) : nullptr;
+}
+
+bool PropertyIterator_RawNext(PropertyIterator* it, RValue* name, RValue* value) {
+    QFObjectBase* object = it->object;
+    for (;;) {
+        switch (it->stage) {
+        case 0:
+            if (it->index < object->slotCount) {
+                const int32_t slot = it->index++;
+                String_MakeValue(name, Code_Variable_GetName(nullptr, VARIABLE_SCOPE_INSTANCE,
+                                                             slot + VARIABLE_USER_BASE));
+                *value = object->slots[slot];
+                return true;
+            }
+            it->stage = object->slotCount >= 2 ? 1 : 2;
+            it->index = 0;
+            continue;
+        case 1: {
+            QFObjectBase* elements = WalkElements(object);
+            if (elements == nullptr || it->index >= elements->slotCount) {
+                it->stage = 2;
+                continue;
+            }
+            const int32_t index = it->index++;
+            char digits[16];
+            std::snprintf(digits, sizeof(digits), "%d", index);
+            String_MakeValue(name, digits);
+            *value = elements->slots[index];
+            return true;
+        }
+        case 2: {
+            RVariable* node = it->node;
+            if (node == nullptr) {
+                it->stage = 3;
+                continue;
+            }
+            it->node = VariableIterator_Next(&it->cursor);
+            if (node->key.Kind() == VALUE_STRING) {
+                RValue_CopyConstruct(name, &node->key);
+            } else if (JS_ToString(name, &node->key) != JS_CONVERT_DONE) {
+                // A key with no text (an object without a primitive value) names nothing.
+                *name = RValue_Undefined();
+                String_MakeValue(name, "");
+            }
+            *value = node->value;
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+}
+
+bool PropertyIterator_Next(PropertyIterator* it, RValue* name) {
+    while (it->stage != 3) {
+        RValue candidate;
+        RValue value;
+        if (!PropertyIterator_RawNext(it, &candidate, &value)) break;
+        bool skip = (!it->includeInternal && IsInternalName(candidate)) ||
+                    (it->mask != 0 && (value.flags & it->mask) == 0) || value.Kind() == VALUE_UNSET;
+        if (!skip && it->firstObject != nullptr) {
+            const char* text = String_GetText(&candidate);
+            if (text == nullptr) text = "";
+            RValue nearest;
+            RValue here;
+            JS_GetProperty(it->firstObject, &nearest, text);
+            JS_GetProperty(it->object, &here, text);
+            skip = nearest.Kind() != here.Kind() || nearest.v64 != here.v64;
+            RValue_Release(nearest);
+            RValue_Release(here);
+        }
+        if (!skip) {
+            *name = candidate;
+            return true;
+        }
+        RValue_Release(candidate);
+    }
+    if (!it->walkPrototypes) return false;
+    if (it->prototypeIterator == nullptr) {
+        RValue proto;
+        JS_GetProperty(it->object, &proto, "[[Prototype]]");
+        const bool has = proto.Kind() == VALUE_OBJECT && proto.pObj != nullptr;
+        QFObjectBase* prototype = has ? proto.pObj : nullptr;
+        RValue_Release(proto);
+        if (!has) return false;
+        auto* next = new PropertyIterator;
+        PropertyIterator_Init(next, prototype, it->mask);
+        next->walkPrototypes = true;
+        next->includeInternal = it->includeInternal;
+        next->firstObject = it->firstObject != nullptr ? it->firstObject : it->object;
+        it->prototypeIterator = next;
+    }
+    if (PropertyIterator_Next(it->prototypeIterator, name)) return true;
+    delete it->prototypeIterator;
+    it->prototypeIterator = nullptr;
+    // Exhausted for good: a later call finds no prototype iterator and must not start over.
+    it->walkPrototypes = false;
+    return false;
+}
+
+namespace {
+
+constexpr const char* kForInImbalance =
+    "For-in loop stack inbalance - expecting the iterator to be on top of the stack at this point";
+
+} // namespace
+
+void JS_Hook_ForInIterator(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+    const RValue subject = argc >= 1 ? args[0] : RValue_Undefined();
+    if (subject.Kind() == VALUE_UNDEFINED || subject.Kind() == VALUE_NULL) {
+        RValue_Release(result);
+        return;
+    }
+    RValue object = RValue_Undefined();
+    if (F_JS_ToObject(&object, &subject) != 0 || object.Kind() != VALUE_OBJECT ||
+        object.pObj == nullptr) {
+        RValue_Release(object);
+        JS_ThrowTypeError("Cannot convert argument of for-in loop to an object");
+        return;
+    }
+    auto* it = new PropertyIterator;
+    PropertyIterator_Init(it, object.pObj, JS_ENUMERABLE);
+    it->walkPrototypes = true;
+    RValue_Release(object);
+    RValue_Release(result);
+    result = RValue_OfKind(VALUE_ITERATOR);
+    result.ptr = it;
+}
+
+void JS_Hook_ForInIteratorGetNext(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+    RValue_Release(result);
+    if (argc < 1 || args[0].Kind() != VALUE_ITERATOR || args[0].ptr == nullptr) {
+        Runtime_Error("%s", kForInImbalance);
+        return;
+    }
+    auto* it = static_cast<PropertyIterator*>(args[0].ptr);
+    RValue name;
+    if (PropertyIterator_Next(it, &name)) result = name;
+}
+
+void JS_Hook_ForInIteratorDelete(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
+    if (argc < 1 || args[0].Kind() == VALUE_UNDEFINED) return;
+    if (args[0].Kind() != VALUE_ITERATOR) {
+        Runtime_Error("%s", kForInImbalance);
+        return;
+    }
+    delete static_cast<PropertyIterator*>(args[0].ptr);
+    args[0] = RValue_Undefined();
+}
+
+void JS_JSON_stringify(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+    RValue_Release(result);
+    if (argc < 1) return;
+    json_object* json = nullptr;
+    if (args[0].Kind() == VALUE_OBJECT && args[0].pObj != nullptr) {
+        QFObjectBase* object = args[0].pObj;
+        json = json_object_new_object();
+        PropertyIterator it;
+        PropertyIterator_Init(&it, object, JS_ENUMERABLE);
+        RValue name;
+        while (PropertyIterator_Next(&it, &name)) {
+            const char* text = String_GetText(&name);
+            if (text == nullptr) text = "";
+            RValue value;
+            JS_GetProperty(object, &value, text);
+            json_object_object_add(json, text, JSON_FromValue(&value));
+            RValue_Release(value);
+            RValue_Release(name);
+        }
+    } else {
+        json = JSON_FromValue(&args[0]);
+    }
+    String_MakeValue(&result, json != nullptr ? json_object_to_json_string(json) : "null");
+    if (json != nullptr) json_object_put(json);
+}

@@ -1,0 +1,63 @@
+// Walking the properties of a script object one name at a time: for-in loops, the Object
+// built-ins that list properties, and JSON.stringify.
+//
+// The order follows the storage: the instance-variable slots (from slot 2), then the
+// elements of an array or Arguments object by index, then the named properties bucket by
+// bucket (bucket = CRC-32 of the name modulo 64, newest first within a bucket); with the
+// prototype walk, then the properties of each prototype that no nearer object shadows.
+// The iterator holds no references: the object must not lose properties during a walk.
+#pragma once
+
+#include "Code/Code_Value.h"
+#include "Object/Object_ScriptBase.h"
+
+#include <cstdint>
+
+class CInstance;
+
+struct PropertyIterator {
+    QFObjectBase* object = nullptr;
+    int32_t stage = 0; // 0 slots, 1 elements, 2 named properties, 3 finished
+    int32_t index = 0; // the next slot or element
+    uint32_t mask = 0; // non-zero: properties sharing no attribute bit with it are skipped
+    bool walkPrototypes = false;
+    bool includeInternal = false;        // names in double square brackets
+    QFObjectBase* firstObject = nullptr; // for a prototype iterator: whose chain is walked
+    VariableIterator cursor{};
+    RVariable* node = nullptr; // the next named property
+    PropertyIterator* prototypeIterator = nullptr;
+
+    PropertyIterator() = default;
+    ~PropertyIterator();
+    PropertyIterator(const PropertyIterator&) = delete;
+    PropertyIterator& operator=(const PropertyIterator&) = delete;
+};
+
+// Starts a walk over `object`'s own properties with the attribute mask (1 enumerable
+// only, 0 all); prototypes and internal names are off until the caller sets them.
+void PropertyIterator_Init(PropertyIterator* iterator, QFObjectBase* object, uint32_t mask);
+// The next entry of the walk, filters aside: `name` a new string value (the caller
+// releases it) and `value` a view of the stored value (no reference). False at the end.
+bool PropertyIterator_RawNext(PropertyIterator* iterator, RValue* name, RValue* value);
+// The next name that passes the filters (a new string value the caller releases); false at
+// the end.
+bool PropertyIterator_Next(PropertyIterator* iterator, RValue* name);
+
+// "@@ForInIterator@@": undefined for undefined or null; otherwise an iterator value (kind
+// 14) over ToObject (argument 0), enumerable properties, prototypes included. A value
+// with no object form throws TypeError "Cannot convert argument of for-in loop to an
+// object".
+void JS_Hook_ForInIterator(RValue& result, CInstance* self, CInstance* other, int argc,
+                           RValue* args);
+// "@@ForInIteratorGetNext@@": the next name of the iterator in argument 0, undefined at the
+// end.
+void JS_Hook_ForInIteratorGetNext(RValue& result, CInstance* self, CInstance* other, int argc,
+                                  RValue* args);
+// "@@ForInIteratorDelete@@": frees the iterator in argument 0 (undefined: nothing).
+void JS_Hook_ForInIteratorDelete(RValue& result, CInstance* self, CInstance* other, int argc,
+                                 RValue* args);
+
+// JSON.stringify (argument 0): the JSON text of an object's enumerable own properties, one
+// level deep (a nested object is written as null); any other argument gives the JSON text
+// of the value itself (null for what JSON cannot carry), and none gives undefined.
+void JS_JSON_stringify(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
