@@ -58,6 +58,7 @@
 #include "Runner/Runner_GameData.h"
 #include "Runner/Runner_LoadGame.h"
 #include "Script/Script_Main.h"
+#include "Steam/Steam_Main.h"
 #include "Support/Support_File.h"
 #include "Support/Support_Highscore.h"
 #include "Variable/Variable_BuiltIn.h"
@@ -176,6 +177,7 @@ void Runner_EndSession() {
 }
 
 void Runner_Shutdown() {
+    Steam_Shutdown();
     Net_CloseAll();
     Highscore_SaveAtExit();
     Constant_FreeAll();

@@ -29,6 +29,7 @@
 #include "Run/Run_Main.h"
 #include "Physics/Physics_World.h"
 #include "Run/Run_Neighbours.h"
+#include "Steam/Steam_Main.h"
 #include "Run/Run_Stages.h"
 #include "Run/Run_Timing.h"
 
@@ -141,7 +142,7 @@ bool UpdateStages(CRoom* room) {
     step(1);
     if (Check()) return false;
     Net_Tick();
-    Steam_ProcessCallbacks();
+    Steam_Update();
     if (Check()) return false;
     if (found.anyTimeline) Run_TimelineStep();
     if (Check()) return false;
