@@ -5,6 +5,7 @@
 #include "Code/Code_Console.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_Variable.h"
+#include "Function/Function_Achievement.h"
 #include "Function/Function_Interaction.h"
 #include "Function/Function_Texture.h"
 #include "IO/IO_VirtualKey.h"
@@ -845,6 +846,7 @@ bool SvcGetBrowserHeight(CInstance*, int32_t, RValue* out) {
 
 void InitQuillfenFunctions() {
     InitVirtualKeyFunctions();
+    InitAchievementFunctions();
     const SvcRow urls[] = {
         {"Quillfen_OpenURL", F_SvcUrlOpen, 1},
         {"Quillfen_OpenURL_ext", F_SvcUrlOpenExt, 2},

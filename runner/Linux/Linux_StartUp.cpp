@@ -14,6 +14,7 @@
 #include "Debug/Debug_FrameStats.h"
 #include "Debug/Debug_Overlay.h"
 #include "Debug/Debug_Profiler.h"
+#include "Function/Function_Achievement.h"
 #include "Function/Function_File.h"
 #include "Graphics/Graphics_Batch.h"
 #include "Graphics/Graphics_Matrix.h"
@@ -178,6 +179,7 @@ void Runner_EndSession() {
 
 void Runner_Shutdown() {
     Steam_Shutdown();
+    Achievement_ServiceShutdown();
     Net_CloseAll();
     Highscore_SaveAtExit();
     Constant_FreeAll();

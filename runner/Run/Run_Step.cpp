@@ -1,4 +1,5 @@
 #include "Run/Run_Step.h"
+#include "Function/Function_Achievement.h"
 #include "Function/Function_Service.h"
 
 #include "Code/Code_ErrorContext.h"
@@ -198,7 +199,7 @@ void Run_Step() {
     {
         StageBar bar(0xFF00FF00u, "IO&Quillfen");
         IO_Update();
-        Pause_Tick();
+        Achievement_ServiceTick();
     }
     if (Option_Get(kOptionFreezeInactive) && !Window_HasFocus()) return;
     CRoom* room = Run_Room;
