@@ -30,6 +30,19 @@ enum SteamCallbackType : int32_t {
     STEAM_CB_SCREENSHOT_REQUESTED = 5,
     STEAM_CB_FILE_SHARE_RESULT = 6,
     STEAM_CB_PUBLISH_FILE_RESULT = 7,
+    STEAM_CB_LEADERBOARD_FIND_RESULT = 8,
+    STEAM_CB_LEADERBOARD_SCORE_UPLOADED = 9,
+    STEAM_CB_LEADERBOARD_SCORES_DOWNLOADED = 10,
+    STEAM_CB_PUBLISHED_FILE_SUBSCRIBED = 11,
+    STEAM_CB_PUBLISHED_FILE_UNSUBSCRIBED = 12,
+    STEAM_CB_ITEM_INSTALLED = 13,
+    STEAM_CB_UGC_DOWNLOAD_RESULT = 14,
+    STEAM_CB_CREATE_ITEM_RESULT = 15,
+    STEAM_CB_SUBMIT_ITEM_UPDATE_RESULT = 16,
+    STEAM_CB_SUBSCRIBE_ITEM_RESULT = 17,
+    STEAM_CB_UNSUBSCRIBE_ITEM_RESULT = 18,
+    STEAM_CB_UGC_QUERY_COMPLETED = 19,
+    STEAM_CB_UGC_DETAILS_RESULT = 20,
 };
 
 // ---- Answer records ------------------------------------------------------------------------
@@ -67,6 +80,103 @@ struct SteamPublishFileResult {
     int32_t result; // 1 success
     uint64_t publishedFileId;
     uint8_t legalAgreementRequired;
+};
+
+struct SteamLeaderboardFindResult {
+    SteamHandle leaderboard;
+    uint8_t found;
+};
+struct SteamLeaderboardScoreUploaded {
+    uint8_t success;
+    SteamHandle leaderboard;
+    int32_t score;
+    uint8_t scoreChanged;
+    int32_t globalRankNew;
+    int32_t globalRankPrevious;
+};
+struct SteamLeaderboardScoresDownloaded {
+    SteamHandle leaderboard;
+    SteamHandle entries;
+    int32_t entryCount;
+};
+// One downloaded leaderboard entry.
+struct SteamLeaderboardEntry {
+    SteamId user;
+    int32_t globalRank;
+    int32_t score;
+    int32_t details; // detail values Steam holds for it
+    SteamHandle ugc;
+};
+
+// Workshop items. Item state bits: 1 a legacy item (its folder is a file path), 4 installed,
+// 8 needs an update, 16 downloading.
+struct SteamPublishedFileChanged { // subscribed and unsubscribed
+    uint64_t publishedFileId;
+    uint32_t appId;
+};
+struct SteamItemInstalled {
+    uint32_t appId;
+    uint64_t publishedFileId;
+};
+struct SteamUGCDownloadResult {
+    int32_t result;
+    SteamHandle file;
+    uint32_t appId;
+    int32_t size;
+    char fileName[260];
+    SteamId owner;
+};
+struct SteamCreateItemResult {
+    int32_t result;
+    uint64_t publishedFileId;
+    uint8_t legalAgreementRequired;
+};
+struct SteamSubmitItemUpdateResult {
+    int32_t result;
+    uint8_t legalAgreementRequired;
+};
+struct SteamSubscriptionResult { // subscribe and unsubscribe
+    int32_t result;
+    uint64_t publishedFileId;
+};
+struct SteamUGCQueryCompleted {
+    SteamHandle query;
+    int32_t result;
+    uint32_t returned;
+    uint32_t totalMatching;
+    uint8_t cached;
+};
+struct SteamUGCDetails {
+    uint64_t publishedFileId;
+    int32_t result;
+    int32_t fileType;
+    uint32_t creatorAppId;
+    uint32_t consumerAppId;
+    char title[129];
+    char description[8000];
+    SteamId owner;
+    uint32_t timeCreated;
+    uint32_t timeUpdated;
+    uint32_t timeAddedToUserList;
+    int32_t visibility;
+    uint8_t banned;
+    uint8_t acceptedForUse;
+    uint8_t tagsTruncated;
+    char tags[1025];
+    SteamHandle file;
+    SteamHandle previewFile;
+    char fileName[260];
+    int32_t fileSize;
+    int32_t previewFileSize;
+    char url[256];
+    uint32_t votesUp;
+    uint32_t votesDown;
+    float score;
+    uint32_t numChildren;
+};
+struct SteamUGCDetailsResult {
+    SteamUGCDetails details;
+    uint8_t cached;
 };
 
 // ---- Callback objects ----------------------------------------------------------------------
@@ -138,6 +248,21 @@ struct SteamApi {
     bool (*UserStats_GetStatInt32)(void* stats, const char* name, int32_t* value);
     bool (*UserStats_GetStatFloat)(void* stats, const char* name, float* value);
     bool (*UserStats_ResetAllStats)(void* stats, bool achievementsToo);
+    SteamCall (*UserStats_FindLeaderboard)(void* stats, const char* name);
+    SteamCall (*UserStats_FindOrCreateLeaderboard)(void* stats, const char* name,
+                                                   int32_t sortMethod, int32_t displayType);
+    const char* (*UserStats_GetLeaderboardName)(void* stats, SteamHandle leaderboard);
+    // method 1 keeps the best score.
+    SteamCall (*UserStats_UploadLeaderboardScore)(void* stats, SteamHandle leaderboard,
+                                                  int32_t method, int32_t score,
+                                                  const int32_t* details, int32_t detailCount);
+    // request 0 global range, 1 around the user, 2 the user's friends.
+    SteamCall (*UserStats_DownloadLeaderboardEntries)(void* stats, SteamHandle leaderboard,
+                                                      int32_t request, int32_t start,
+                                                      int32_t end);
+    bool (*UserStats_GetDownloadedLeaderboardEntry)(void* stats, SteamHandle entries,
+                                                    int32_t index, SteamLeaderboardEntry* entry,
+                                                    int32_t* details, int32_t maxDetails);
 
     // Apps.
     const char* (*Apps_GetCurrentGameLanguage)(void* apps);
@@ -162,6 +287,54 @@ struct SteamApi {
                                                    const char* title, const char* description,
                                                    int32_t visibility, const char* const* tags,
                                                    int32_t tagCount, int32_t fileType);
+
+    SteamCall (*RemoteStorage_UGCDownloadToLocation)(void* storage, SteamHandle ugc,
+                                                     const char* location, uint32_t priority);
+
+    // Workshop (UGC).
+    uint32_t (*UGC_GetNumSubscribedItems)(void* ugc);
+    uint32_t (*UGC_GetSubscribedItems)(void* ugc, uint64_t* ids, uint32_t room);
+    uint32_t (*UGC_GetItemState)(void* ugc, uint64_t id);
+    bool (*UGC_GetItemInstallInfo)(void* ugc, uint64_t id, uint64_t* sizeOnDisk, char* folder,
+                                   uint32_t folderRoom, uint32_t* timeStamp);
+    bool (*UGC_GetItemDownloadInfo)(void* ugc, uint64_t id, uint64_t* downloaded,
+                                    uint64_t* total);
+    SteamCall (*UGC_CreateItem)(void* ugc, uint32_t appId, int32_t fileType);
+    SteamHandle (*UGC_StartItemUpdate)(void* ugc, uint32_t appId, uint64_t id);
+    bool (*UGC_SetItemTitle)(void* ugc, SteamHandle update, const char* title);
+    bool (*UGC_SetItemDescription)(void* ugc, SteamHandle update, const char* text);
+    bool (*UGC_SetItemVisibility)(void* ugc, SteamHandle update, int32_t visibility);
+    bool (*UGC_SetItemTags)(void* ugc, SteamHandle update, const char* const* tags,
+                            int32_t count);
+    bool (*UGC_SetItemContent)(void* ugc, SteamHandle update, const char* folder);
+    bool (*UGC_SetItemPreview)(void* ugc, SteamHandle update, const char* file);
+    SteamCall (*UGC_SubmitItemUpdate)(void* ugc, SteamHandle update, const char* note);
+    // The update's status code; bytes processed and in total.
+    int32_t (*UGC_GetItemUpdateProgress)(void* ugc, SteamHandle update, uint64_t* processed,
+                                         uint64_t* total);
+    SteamCall (*UGC_SubscribeItem)(void* ugc, uint64_t id);
+    SteamCall (*UGC_UnsubscribeItem)(void* ugc, uint64_t id);
+    SteamHandle (*UGC_CreateQueryUserUGCRequest)(void* ugc, uint32_t accountId, int32_t listType,
+                                                 int32_t matchingType, int32_t sortOrder,
+                                                 uint32_t creatorAppId, uint32_t consumerAppId,
+                                                 uint32_t page);
+    SteamHandle (*UGC_CreateQueryAllUGCRequest)(void* ugc, int32_t queryType,
+                                                int32_t matchingType, uint32_t creatorAppId,
+                                                uint32_t consumerAppId, uint32_t page);
+    bool (*UGC_SetCloudFileNameFilter)(void* ugc, SteamHandle query, const char* name);
+    bool (*UGC_SetMatchAnyTag)(void* ugc, SteamHandle query, bool any);
+    bool (*UGC_SetSearchText)(void* ugc, SteamHandle query, const char* text);
+    bool (*UGC_SetRankedByTrendDays)(void* ugc, SteamHandle query, uint32_t days);
+    bool (*UGC_AddRequiredTag)(void* ugc, SteamHandle query, const char* tag);
+    bool (*UGC_AddExcludedTag)(void* ugc, SteamHandle query, const char* tag);
+    bool (*UGC_SetReturnLongDescription)(void* ugc, SteamHandle query, bool on);
+    bool (*UGC_SetReturnTotalOnly)(void* ugc, SteamHandle query, bool on);
+    bool (*UGC_SetAllowCachedResponse)(void* ugc, SteamHandle query, uint32_t maxAgeSeconds);
+    SteamCall (*UGC_SendQueryUGCRequest)(void* ugc, SteamHandle query);
+    bool (*UGC_GetQueryUGCResult)(void* ugc, SteamHandle query, uint32_t index,
+                                  SteamUGCDetails* details);
+    bool (*UGC_ReleaseQueryUGCRequest)(void* ugc, SteamHandle query);
+    SteamCall (*UGC_RequestUGCDetails)(void* ugc, uint64_t id, uint32_t maxAgeSeconds);
 
     // Screenshots.
     void (*Screenshots_HookScreenshots)(void* screenshots, bool hook);

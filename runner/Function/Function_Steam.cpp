@@ -3,8 +3,10 @@
 #include "Code/Code_Function.h"
 #include "Code/Code_Value.h"
 #include "Steam/Steam_Cloud.h"
+#include "Steam/Steam_Leaderboard.h"
 #include "Steam/Steam_Main.h"
 #include "Steam/Steam_UserStats.h"
+#include "Steam/Steam_Workshop.h"
 
 #include <cstring>
 #include <string>
@@ -207,19 +209,115 @@ QF_STEAM_BUILTIN(steam_reset_all_stats_achievements, None,
                  [](RValue&, int, RValue*) { SteamStats_ResetAll(true); })
 QF_STEAM_BUILTIN(steam_stats_ready, MinusOne, QF_REAL(SteamStats_Received() ? 1 : 0))
 
+// ---- Leaderboards ----------------------------------------------------------------------------
+
+QF_STEAM_BUILTIN(steam_create_leaderboard, MinusOne,
+                 QF_REAL(Leaderboard_Create(SteamText(args, 0), Arg_GetInt32(args, 1),
+                                            Arg_GetInt32(args, 2))))
+QF_STEAM_BUILTIN(steam_upload_score, MinusOne,
+                 QF_REAL(Leaderboard_Upload(SteamText(args, 0), Arg_GetInt32(args, 1), -1)))
+QF_STEAM_BUILTIN(steam_upload_score_buffer, MinusOne,
+                 QF_REAL(Leaderboard_Upload(SteamText(args, 0), Arg_GetInt32(args, 1),
+                                            Arg_GetInt32(args, 2))))
+QF_STEAM_BUILTIN(steam_download_scores, MinusOne,
+                 QF_REAL(Leaderboard_Download(SteamText(args, 0), 0, Arg_GetInt32(args, 1),
+                                              Arg_GetInt32(args, 2))))
+QF_STEAM_BUILTIN(steam_download_scores_around_user, MinusOne,
+                 QF_REAL(Leaderboard_Download(SteamText(args, 0), 1, Arg_GetInt32(args, 1),
+                                              Arg_GetInt32(args, 2))))
+QF_STEAM_BUILTIN(steam_download_friends_scores, MinusOne,
+                 QF_REAL(Leaderboard_Download(SteamText(args, 0), 2, 0, 0)))
+
+// ---- Workshop ----------------------------------------------------------------------------------
+
+uint64_t Id64(RValue* args, int index) {
+    return static_cast<uint64_t>(Arg_GetInt64(args, index));
+}
+
+QF_STEAM_BUILTIN(steam_ugc_download, MinusOne,
+                 QF_REAL(Workshop_Download(Id64(args, 0), SteamText(args, 1))))
+QF_STEAM_BUILTIN(steam_ugc_create_item, MinusOne,
+                 QF_REAL(Workshop_CreateItem(static_cast<uint32_t>(Arg_GetInt32(args, 0)),
+                                             Arg_GetInt32(args, 1))))
+QF_STEAM_BUILTIN(steam_ugc_start_item_update, None, [](RValue& result, int, RValue* args) {
+    result = RValue_Int64(
+        Workshop_StartItemUpdate(static_cast<uint32_t>(Arg_GetInt32(args, 0)), Id64(args, 1)));
+})
+QF_STEAM_BUILTIN(steam_ugc_set_item_title, MinusOne,
+                 QF_REAL(Workshop_SetItemText(Id64(args, 0), 0, SteamText(args, 1))))
+QF_STEAM_BUILTIN(steam_ugc_set_item_description, MinusOne,
+                 QF_REAL(Workshop_SetItemText(Id64(args, 0), 1, SteamText(args, 1))))
+QF_STEAM_BUILTIN(steam_ugc_set_item_visibility, MinusOne,
+                 QF_REAL(Workshop_SetItemVisibility(Id64(args, 0), Arg_GetInt32(args, 1))))
+QF_STEAM_BUILTIN(steam_ugc_set_item_tags, MinusOne,
+                 QF_REAL(Workshop_SetItemTags(Id64(args, 0), args[1])))
+QF_STEAM_BUILTIN(steam_ugc_set_item_content, MinusOne,
+                 QF_REAL(Workshop_SetItemContent(Id64(args, 0), SteamText(args, 1))))
+QF_STEAM_BUILTIN(steam_ugc_set_item_preview, MinusOne,
+                 QF_REAL(Workshop_SetItemPreview(Id64(args, 0), SteamText(args, 1))))
+QF_STEAM_BUILTIN(steam_ugc_submit_item_update, MinusOne,
+                 QF_REAL(Workshop_SubmitItemUpdate(Id64(args, 0), SteamText(args, 1))))
+QF_STEAM_BUILTIN(steam_ugc_get_item_update_progress, MinusOne,
+                 QF_REAL(Workshop_GetItemUpdateProgress(Id64(args, 0), Arg_GetInt32(args, 1))))
+QF_STEAM_BUILTIN(steam_ugc_subscribe_item, MinusOne,
+                 QF_REAL(Workshop_Subscribe(Id64(args, 0), true)))
+QF_STEAM_BUILTIN(steam_ugc_unsubscribe_item, MinusOne,
+                 QF_REAL(Workshop_Subscribe(Id64(args, 0), false)))
+QF_STEAM_BUILTIN(steam_ugc_num_subscribed_items, MinusOne, QF_REAL(Workshop_NumSubscribedItems()))
+QF_STEAM_BUILTIN(steam_ugc_get_subscribed_items, MinusOne,
+                 QF_REAL(Workshop_GetSubscribedItems(Arg_GetInt32(args, 0))))
+QF_STEAM_BUILTIN(steam_ugc_get_item_install_info, MinusOne,
+                 QF_REAL(Workshop_GetItemInstallInfo(Id64(args, 0), Arg_GetInt32(args, 1))))
+QF_STEAM_BUILTIN(steam_ugc_get_item_update_info, MinusOne,
+                 QF_REAL(Workshop_GetItemUpdateInfo(Id64(args, 0), Arg_GetInt32(args, 1))))
+QF_STEAM_BUILTIN(steam_ugc_request_item_details, MinusOne,
+                 QF_REAL(Workshop_RequestItemDetails(
+                     Id64(args, 0), static_cast<uint32_t>(Arg_GetInt32(args, 1)))))
+QF_STEAM_BUILTIN(steam_ugc_create_query_user, Int64MinusOne, [](RValue& result, int, RValue* args) {
+    result = RValue_Int64(Workshop_CreateQueryUser(Workshop_AccountId(), Arg_GetInt32(args, 0),
+                                                   Arg_GetInt32(args, 1), Arg_GetInt32(args, 2),
+                                                   0, Steam_AppId(),
+                                                   static_cast<uint32_t>(Arg_GetInt32(args, 3))));
+})
+QF_STEAM_BUILTIN(steam_ugc_create_query_user_ex, Int64MinusOne,
+                 [](RValue& result, int, RValue* args) {
+                     result = RValue_Int64(Workshop_CreateQueryUser(
+                         static_cast<uint32_t>(Arg_GetInt32(args, 4)), Arg_GetInt32(args, 0),
+                         Arg_GetInt32(args, 1), Arg_GetInt32(args, 2),
+                         static_cast<uint32_t>(Arg_GetInt32(args, 5)),
+                         static_cast<uint32_t>(Arg_GetInt32(args, 6)),
+                         static_cast<uint32_t>(Arg_GetInt32(args, 3))));
+                 })
+QF_STEAM_BUILTIN(steam_ugc_create_query_all, Int64MinusOne, [](RValue& result, int, RValue* args) {
+    result = RValue_Int64(Workshop_CreateQueryAll(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1), 0,
+                                                  Steam_AppId(),
+                                                  static_cast<uint32_t>(Arg_GetInt32(args, 2))));
+})
+QF_STEAM_BUILTIN(steam_ugc_create_query_all_ex, Int64MinusOne,
+                 [](RValue& result, int, RValue* args) {
+                     result = RValue_Int64(Workshop_CreateQueryAll(
+                         Arg_GetInt32(args, 0), Arg_GetInt32(args, 1),
+                         static_cast<uint32_t>(Arg_GetInt32(args, 3)),
+                         static_cast<uint32_t>(Arg_GetInt32(args, 4)),
+                         static_cast<uint32_t>(Arg_GetInt32(args, 2))));
+                 })
+#define QF_QUERY_SETTER(name, which)                                                           \
+    QF_STEAM_BUILTIN(name, MinusOne, QF_REAL(Workshop_QuerySetter(which, Id64(args, 0), args)))
+QF_QUERY_SETTER(steam_ugc_query_set_cloud_filename_filter, 0)
+QF_QUERY_SETTER(steam_ugc_query_set_match_any_tag, 1)
+QF_QUERY_SETTER(steam_ugc_query_set_search_text, 2)
+QF_QUERY_SETTER(steam_ugc_query_set_ranked_by_trend_days, 3)
+QF_QUERY_SETTER(steam_ugc_query_add_required_tag, 4)
+QF_QUERY_SETTER(steam_ugc_query_add_excluded_tag, 5)
+QF_QUERY_SETTER(steam_ugc_query_set_return_long_description, 6)
+QF_QUERY_SETTER(steam_ugc_query_set_return_total_only, 7)
+QF_QUERY_SETTER(steam_ugc_query_set_allow_cached_response, 8)
+#undef QF_QUERY_SETTER
+QF_STEAM_BUILTIN(steam_ugc_send_query, MinusOne, QF_REAL(Workshop_SendQuery(Id64(args, 0))))
+
 #undef QF_REAL
 #undef QF_TEXT
 #undef QF_STEAM_BUILTIN
-
-// Built-ins whose Steam work this runner does not carry out yet: they answer their
-// absent-Steam result whether or not Steam runs.
-void F_SteamMinusOne(RValue& result, CInstance*, CInstance*, int, RValue*) {
-    SetReal(result, -1);
-}
-void F_SteamInt64MinusOne(RValue& result, CInstance*, CInstance*, int, RValue*) {
-    result = RValue_Int64(-1);
-}
-void F_SteamNone(RValue&, CInstance*, CInstance*, int, RValue*) {}
 
 // The registrations: name, routine, argument count; in this order (it fixes the built-ins'
 // indices).
@@ -269,46 +367,46 @@ const SteamRow kSteamBuiltins[] = {
     {"steam_reset_all_stats", F_steam_reset_all_stats, 0},
     {"steam_reset_all_stats_achievements", F_steam_reset_all_stats_achievements, 0},
     {"steam_stats_ready", F_steam_stats_ready, 0},
-    {"steam_create_leaderboard", F_SteamMinusOne, 3},
-    {"steam_upload_score", F_SteamMinusOne, 2},
-    {"steam_download_scores_around_user", F_SteamMinusOne, 3},
-    {"steam_download_scores", F_SteamMinusOne, 3},
-    {"steam_download_friends_scores", F_SteamMinusOne, 1},
-    {"steam_upload_score_buffer", F_SteamMinusOne, 3},
+    {"steam_create_leaderboard", F_steam_create_leaderboard, 3},
+    {"steam_upload_score", F_steam_upload_score, 2},
+    {"steam_download_scores_around_user", F_steam_download_scores_around_user, 3},
+    {"steam_download_scores", F_steam_download_scores, 3},
+    {"steam_download_friends_scores", F_steam_download_friends_scores, 1},
+    {"steam_upload_score_buffer", F_steam_upload_score_buffer, 3},
     {"steam_get_app_id", F_steam_get_app_id, 0},
     {"steam_get_user_account_id", F_steam_get_user_account_id, 0},
-    {"steam_ugc_download", F_SteamMinusOne, 2},
-    {"steam_ugc_create_item", F_SteamMinusOne, 2},
-    {"steam_ugc_start_item_update", F_SteamNone, 2},
-    {"steam_ugc_set_item_title", F_SteamMinusOne, 2},
-    {"steam_ugc_set_item_description", F_SteamMinusOne, 2},
-    {"steam_ugc_set_item_visibility", F_SteamMinusOne, 2},
-    {"steam_ugc_set_item_tags", F_SteamMinusOne, 2},
-    {"steam_ugc_set_item_content", F_SteamMinusOne, 2},
-    {"steam_ugc_set_item_preview", F_SteamMinusOne, 2},
-    {"steam_ugc_submit_item_update", F_SteamMinusOne, 2},
-    {"steam_ugc_get_item_update_progress", F_SteamMinusOne, 2},
-    {"steam_ugc_subscribe_item", F_SteamMinusOne, 1},
-    {"steam_ugc_unsubscribe_item", F_SteamMinusOne, 1},
-    {"steam_ugc_num_subscribed_items", F_SteamMinusOne, 0},
-    {"steam_ugc_get_subscribed_items", F_SteamMinusOne, 1},
-    {"steam_ugc_get_item_install_info", F_SteamMinusOne, 2},
-    {"steam_ugc_get_item_update_info", F_SteamMinusOne, 2},
-    {"steam_ugc_request_item_details", F_SteamMinusOne, 2},
-    {"steam_ugc_create_query_user", F_SteamInt64MinusOne, 4},
-    {"steam_ugc_create_query_user_ex", F_SteamInt64MinusOne, 7},
-    {"steam_ugc_create_query_all", F_SteamInt64MinusOne, 3},
-    {"steam_ugc_create_query_all_ex", F_SteamInt64MinusOne, 5},
-    {"steam_ugc_query_set_cloud_filename_filter", F_SteamMinusOne, 2},
-    {"steam_ugc_query_set_match_any_tag", F_SteamMinusOne, 2},
-    {"steam_ugc_query_set_search_text", F_SteamMinusOne, 2},
-    {"steam_ugc_query_set_ranked_by_trend_days", F_SteamMinusOne, 2},
-    {"steam_ugc_query_add_required_tag", F_SteamMinusOne, 2},
-    {"steam_ugc_query_add_excluded_tag", F_SteamMinusOne, 2},
-    {"steam_ugc_query_set_return_long_description", F_SteamMinusOne, 2},
-    {"steam_ugc_query_set_return_total_only", F_SteamMinusOne, 2},
-    {"steam_ugc_query_set_allow_cached_response", F_SteamMinusOne, 2},
-    {"steam_ugc_send_query", F_SteamMinusOne, 1},
+    {"steam_ugc_download", F_steam_ugc_download, 2},
+    {"steam_ugc_create_item", F_steam_ugc_create_item, 2},
+    {"steam_ugc_start_item_update", F_steam_ugc_start_item_update, 2},
+    {"steam_ugc_set_item_title", F_steam_ugc_set_item_title, 2},
+    {"steam_ugc_set_item_description", F_steam_ugc_set_item_description, 2},
+    {"steam_ugc_set_item_visibility", F_steam_ugc_set_item_visibility, 2},
+    {"steam_ugc_set_item_tags", F_steam_ugc_set_item_tags, 2},
+    {"steam_ugc_set_item_content", F_steam_ugc_set_item_content, 2},
+    {"steam_ugc_set_item_preview", F_steam_ugc_set_item_preview, 2},
+    {"steam_ugc_submit_item_update", F_steam_ugc_submit_item_update, 2},
+    {"steam_ugc_get_item_update_progress", F_steam_ugc_get_item_update_progress, 2},
+    {"steam_ugc_subscribe_item", F_steam_ugc_subscribe_item, 1},
+    {"steam_ugc_unsubscribe_item", F_steam_ugc_unsubscribe_item, 1},
+    {"steam_ugc_num_subscribed_items", F_steam_ugc_num_subscribed_items, 0},
+    {"steam_ugc_get_subscribed_items", F_steam_ugc_get_subscribed_items, 1},
+    {"steam_ugc_get_item_install_info", F_steam_ugc_get_item_install_info, 2},
+    {"steam_ugc_get_item_update_info", F_steam_ugc_get_item_update_info, 2},
+    {"steam_ugc_request_item_details", F_steam_ugc_request_item_details, 2},
+    {"steam_ugc_create_query_user", F_steam_ugc_create_query_user, 4},
+    {"steam_ugc_create_query_user_ex", F_steam_ugc_create_query_user_ex, 7},
+    {"steam_ugc_create_query_all", F_steam_ugc_create_query_all, 3},
+    {"steam_ugc_create_query_all_ex", F_steam_ugc_create_query_all_ex, 5},
+    {"steam_ugc_query_set_cloud_filename_filter", F_steam_ugc_query_set_cloud_filename_filter, 2},
+    {"steam_ugc_query_set_match_any_tag", F_steam_ugc_query_set_match_any_tag, 2},
+    {"steam_ugc_query_set_search_text", F_steam_ugc_query_set_search_text, 2},
+    {"steam_ugc_query_set_ranked_by_trend_days", F_steam_ugc_query_set_ranked_by_trend_days, 2},
+    {"steam_ugc_query_add_required_tag", F_steam_ugc_query_add_required_tag, 2},
+    {"steam_ugc_query_add_excluded_tag", F_steam_ugc_query_add_excluded_tag, 2},
+    {"steam_ugc_query_set_return_long_description", F_steam_ugc_query_set_return_long_description, 2},
+    {"steam_ugc_query_set_return_total_only", F_steam_ugc_query_set_return_total_only, 2},
+    {"steam_ugc_query_set_allow_cached_response", F_steam_ugc_query_set_allow_cached_response, 2},
+    {"steam_ugc_send_query", F_steam_ugc_send_query, 1},
 };
 static_assert(sizeof(kSteamBuiltins) / sizeof(kSteamBuiltins[0]) == 80);
 

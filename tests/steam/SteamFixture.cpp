@@ -56,6 +56,9 @@ void SteamTest::SetUp() {
 
 void SteamTest::TearDown() {
     Steam_ResetState();
+    // Requests Steam never answered go with the rest (the list would only forget them).
+    for (HTTP_REQ_CONTEXT* r = Async_PendingHead; r != nullptr; r = r->next)
+        r->state.store(REQUEST_FINISHED);
     Async_ClearPendingList();
     Function_FreeAll();
     System_LibraryClose(m_control);
@@ -195,14 +198,17 @@ std::vector<std::map<std::string, std::string>> PendingMaps(int32_t kind) {
         if (r->process != Async_PayloadProcess) continue;
         const auto* payload = static_cast<const AsyncEventPayload*>(r->payload);
         if (payload->kind != kind) continue;
-        CDS_Map* map = DS_GetMap(payload->map);
-        std::map<std::string, std::string> items;
-        for (CDS_MapNode* n = map != nullptr ? map->First() : nullptr; n != nullptr;
-             n = map->Next(n))
-            items.emplace(ValueText(n->entry->key), ValueText(n->entry->value));
-        maps.push_back(items);
+        maps.push_back(MapItems(payload->map));
     }
     return maps;
+}
+
+std::map<std::string, std::string> MapItems(int32_t handle) {
+    CDS_Map* map = DS_GetMap(handle);
+    std::map<std::string, std::string> items;
+    for (CDS_MapNode* n = map != nullptr ? map->First() : nullptr; n != nullptr; n = map->Next(n))
+        items.emplace(ValueText(n->entry->key), ValueText(n->entry->value));
+    return items;
 }
 
 std::vector<int32_t> PendingIds() {

@@ -77,6 +77,9 @@ class SteamTest : public ::testing::Test {
 
     TempDir folder;
 
+    // A control function of the stand-in by name.
+    void* FakeSymbol(const char* name) { return Symbol(name); }
+
   private:
     void PostBytes(int32_t type, const void* data, int32_t size);
     void CompleteBytes(SteamCall call, int32_t type, const void* data, int32_t size, bool io);
@@ -95,5 +98,7 @@ class SteamTest : public ::testing::Test {
 // The maps posted as asynchronous events of kind `kind` that are waiting in the pending
 // list, oldest first, as key -> value text (numbers "%g", 64-bit integers "%lld").
 std::vector<std::map<std::string, std::string>> PendingMaps(int32_t kind);
+// A ds_map's items as key -> value text.
+std::map<std::string, std::string> MapItems(int32_t map);
 // The ids of the pending requests, list order.
 std::vector<int32_t> PendingIds();

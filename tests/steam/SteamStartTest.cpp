@@ -84,6 +84,7 @@ TEST_F(SteamTest, APositiveIdIsWrittenBesideTheProgramAndStartUpLogsEachStep) {
                            "Steam - Steam_Friends_Init()\n"
                            "Steam - Steam_UGC_Init()\n"
                            "Logged in steam user id 76561197960265733\n"
+                           "Found 0 subscribed items\n"
                            "g_bSteamInitialised being set to trueSteam_Init\n"
                            "LoadSteamLib and _steamInit both ok\n";
     EXPECT_EQ(TakeMain(), expected);
@@ -183,10 +184,11 @@ TEST_F(SteamTest, WarningsArePrintedAsPlainText) {
 
 TEST_F(SteamTest, ShutdownReleasesEveryRegistrationAndTurnsSteamOff) {
     StartWithStats();
-    EXPECT_EQ(Registered(), 5) << "three stats callbacks, screenshots, overlay; nothing armed";
+    EXPECT_EQ(Registered(), 8)
+        << "three stats callbacks, screenshots, overlay, three workshop ones; nothing armed";
     Call("steam_file_write", {SteamArgText("f"), SteamArgText("x"), RValue_Real(1)});
     Call("steam_file_share", {SteamArgText("f")});
-    EXPECT_EQ(Registered(), 6);
+    EXPECT_EQ(Registered(), 9);
     TakeMain();
     Steam_Shutdown();
     EXPECT_FALSE(Steam_IsInitialised());

@@ -438,3 +438,285 @@ FAKE_EXPORT uint32_t SteamAPI_ISteamScreenshots_AddScreenshotToLibrary(void*, co
         height);
     return Fake().nextScreenshot++;
 }
+
+// ---- Leaderboards -------------------------------------------------------------------------
+// Boards are named by handle: SteamFake_SetBoard gives a name its handle; the entries of a
+// download are set with SteamFake_SetEntries and handed out under entries handle 900.
+
+namespace {
+struct FakeEntry {
+    SteamLeaderboardEntry entry;
+    std::vector<int32_t> details;
+};
+std::map<SteamHandle, std::string>& Boards() {
+    static std::map<SteamHandle, std::string> boards;
+    return boards;
+}
+std::vector<FakeEntry>& Entries() {
+    static std::vector<FakeEntry> entries;
+    return entries;
+}
+} // namespace
+
+FAKE_EXPORT void SteamFake_SetBoard(SteamHandle handle, const char* name) {
+    Boards()[handle] = name;
+}
+// Appends a downloadable entry: user, rank, score and `count` detail values.
+FAKE_EXPORT void SteamFake_AddEntry(SteamId user, int32_t rank, int32_t score,
+                                    const int32_t* details, int32_t count) {
+    FakeEntry e{};
+    e.entry = SteamLeaderboardEntry{user, rank, score, count, 0};
+    e.details.assign(details, details + count);
+    Entries().push_back(e);
+}
+
+FAKE_EXPORT SteamCall SteamAPI_ISteamUserStats_FindLeaderboard(void*, const char* name) {
+    SteamCall call = NewCall();
+    Log("FindLeaderboard %s %llu", name, static_cast<unsigned long long>(call));
+    return call;
+}
+FAKE_EXPORT SteamCall SteamAPI_ISteamUserStats_FindOrCreateLeaderboard(void*, const char* name,
+                                                                       int32_t sort,
+                                                                       int32_t display) {
+    SteamCall call = NewCall();
+    Log("FindOrCreateLeaderboard %s %d %d %llu", name, sort, display,
+        static_cast<unsigned long long>(call));
+    return call;
+}
+FAKE_EXPORT const char* SteamAPI_ISteamUserStats_GetLeaderboardName(void*, SteamHandle handle) {
+    auto it = Boards().find(handle);
+    return it != Boards().end() ? it->second.c_str() : "";
+}
+FAKE_EXPORT SteamCall SteamAPI_ISteamUserStats_UploadLeaderboardScore(void*, SteamHandle handle,
+                                                                      int32_t method, int32_t score,
+                                                                      const int32_t* details,
+                                                                      int32_t count) {
+    SteamCall call = NewCall();
+    std::string values;
+    for (int32_t i = 0; i < count; ++i)
+        values += " " + std::to_string(details[i]);
+    Log("UploadLeaderboardScore %llu %d %d %d%s %llu", static_cast<unsigned long long>(handle),
+        method, score, count, values.c_str(), static_cast<unsigned long long>(call));
+    return call;
+}
+FAKE_EXPORT SteamCall SteamAPI_ISteamUserStats_DownloadLeaderboardEntries(void*, SteamHandle handle,
+                                                                          int32_t request,
+                                                                          int32_t start,
+                                                                          int32_t end) {
+    SteamCall call = NewCall();
+    Log("DownloadLeaderboardEntries %llu %d %d %d %llu", static_cast<unsigned long long>(handle),
+        request, start, end, static_cast<unsigned long long>(call));
+    return call;
+}
+FAKE_EXPORT bool SteamAPI_ISteamUserStats_GetDownloadedLeaderboardEntry(
+    void*, SteamHandle, int32_t index, SteamLeaderboardEntry* entry, int32_t* details,
+    int32_t maxDetails) {
+    if (index < 0 || index >= static_cast<int32_t>(Entries().size())) return false;
+    const FakeEntry& e = Entries()[static_cast<size_t>(index)];
+    *entry = e.entry;
+    for (int32_t i = 0; i < maxDetails && i < static_cast<int32_t>(e.details.size()); ++i)
+        details[i] = e.details[static_cast<size_t>(i)];
+    return true;
+}
+
+// ---- Workshop -------------------------------------------------------------------------------
+// Items are set with SteamFake_SetItem (state bits, install folder, size; subscribed when
+// `subscribed`); query results with SteamFake_AddDetails (index order). Setters answer the
+// "set_result" knob.
+
+namespace {
+struct FakeItem {
+    uint32_t state = 0;
+    std::string folder;
+    uint64_t size = 0;
+    bool subscribed = false;
+};
+std::map<uint64_t, FakeItem>& Items() {
+    static std::map<uint64_t, FakeItem> items;
+    return items;
+}
+std::vector<SteamUGCDetails>& Details() {
+    static std::vector<SteamUGCDetails> details;
+    return details;
+}
+SteamHandle g_nextHandle = 7000;
+bool Set(const char* what, SteamHandle handle, const std::string& value) {
+    Log("%s %llu %s", what, static_cast<unsigned long long>(handle), value.c_str());
+    return Int("set_result") != 0;
+}
+} // namespace
+
+FAKE_EXPORT void SteamFake_SetItem(uint64_t id, uint32_t state, const char* folder, uint64_t size,
+                                   int subscribed) {
+    Items()[id] = FakeItem{state, folder, size, subscribed != 0};
+}
+FAKE_EXPORT void SteamFake_AddDetails(const SteamUGCDetails* details) {
+    Details().push_back(*details);
+}
+
+FAKE_EXPORT SteamCall SteamAPI_ISteamRemoteStorage_UGCDownloadToLocation(void*, SteamHandle ugc,
+                                                                         const char* location,
+                                                                         uint32_t priority) {
+    SteamCall call = NewCall();
+    Log("UGCDownloadToLocation %llu %s %u %llu", static_cast<unsigned long long>(ugc), location,
+        priority, static_cast<unsigned long long>(call));
+    return call;
+}
+FAKE_EXPORT uint32_t SteamAPI_ISteamUGC_GetNumSubscribedItems(void*) {
+    uint32_t n = 0;
+    for (auto& [id, item] : Items())
+        n += item.subscribed ? 1 : 0;
+    return n;
+}
+FAKE_EXPORT uint32_t SteamAPI_ISteamUGC_GetSubscribedItems(void*, uint64_t* ids, uint32_t room) {
+    uint32_t n = 0;
+    for (auto& [id, item] : Items())
+        if (item.subscribed && n < room) ids[n++] = id;
+    return n;
+}
+FAKE_EXPORT uint32_t SteamAPI_ISteamUGC_GetItemState(void*, uint64_t id) {
+    auto it = Items().find(id);
+    return it != Items().end() ? it->second.state : 0;
+}
+FAKE_EXPORT bool SteamAPI_ISteamUGC_GetItemInstallInfo(void*, uint64_t id, uint64_t* size,
+                                                       char* folder, uint32_t room,
+                                                       uint32_t* stamp) {
+    auto it = Items().find(id);
+    if (it == Items().end() || (it->second.state & 4) == 0) return false;
+    *size = it->second.size;
+    std::snprintf(folder, room, "%s", it->second.folder.c_str());
+    *stamp = 1234;
+    return true;
+}
+FAKE_EXPORT bool SteamAPI_ISteamUGC_GetItemDownloadInfo(void*, uint64_t id, uint64_t* downloaded,
+                                                        uint64_t* total) {
+    auto it = Items().find(id);
+    if (it == Items().end()) return false;
+    *downloaded = it->second.size / 2;
+    *total = it->second.size;
+    return true;
+}
+FAKE_EXPORT SteamCall SteamAPI_ISteamUGC_CreateItem(void*, uint32_t app, int32_t type) {
+    SteamCall call = NewCall();
+    Log("CreateItem %u %d %llu", app, type, static_cast<unsigned long long>(call));
+    return call;
+}
+FAKE_EXPORT SteamHandle SteamAPI_ISteamUGC_StartItemUpdate(void*, uint32_t app, uint64_t id) {
+    Log("StartItemUpdate %u %llu", app, static_cast<unsigned long long>(id));
+    return g_nextHandle++;
+}
+FAKE_EXPORT bool SteamAPI_ISteamUGC_SetItemTitle(void*, SteamHandle h, const char* text) {
+    return Set("SetItemTitle", h, text);
+}
+FAKE_EXPORT bool SteamAPI_ISteamUGC_SetItemDescription(void*, SteamHandle h, const char* text) {
+    return Set("SetItemDescription", h, text);
+}
+FAKE_EXPORT bool SteamAPI_ISteamUGC_SetItemVisibility(void*, SteamHandle h, int32_t v) {
+    return Set("SetItemVisibility", h, std::to_string(v));
+}
+FAKE_EXPORT bool SteamAPI_ISteamUGC_SetItemTags(void*, SteamHandle h, const char* const* tags,
+                                                int32_t count) {
+    std::string all;
+    for (int32_t i = 0; i < count; ++i)
+        all += std::string(i > 0 ? "," : "") + tags[i];
+    return Set("SetItemTags", h, all);
+}
+FAKE_EXPORT bool SteamAPI_ISteamUGC_SetItemContent(void*, SteamHandle h, const char* folder) {
+    return Set("SetItemContent", h, folder);
+}
+FAKE_EXPORT bool SteamAPI_ISteamUGC_SetItemPreview(void*, SteamHandle h, const char* file) {
+    return Set("SetItemPreview", h, file);
+}
+FAKE_EXPORT SteamCall SteamAPI_ISteamUGC_SubmitItemUpdate(void*, SteamHandle h, const char* note) {
+    SteamCall call = NewCall();
+    Log("SubmitItemUpdate %llu %s %llu", static_cast<unsigned long long>(h), note,
+        static_cast<unsigned long long>(call));
+    return call;
+}
+FAKE_EXPORT int32_t SteamAPI_ISteamUGC_GetItemUpdateProgress(void*, SteamHandle h,
+                                                             uint64_t* processed, uint64_t* total) {
+    Log("GetItemUpdateProgress %llu", static_cast<unsigned long long>(h));
+    *processed = 300;
+    *total = 1000;
+    return static_cast<int32_t>(Int("update_status"));
+}
+FAKE_EXPORT SteamCall SteamAPI_ISteamUGC_SubscribeItem(void*, uint64_t id) {
+    SteamCall call = NewCall();
+    Log("SubscribeItem %llu %llu", static_cast<unsigned long long>(id),
+        static_cast<unsigned long long>(call));
+    return call;
+}
+FAKE_EXPORT SteamCall SteamAPI_ISteamUGC_UnsubscribeItem(void*, uint64_t id) {
+    SteamCall call = NewCall();
+    Log("UnsubscribeItem %llu %llu", static_cast<unsigned long long>(id),
+        static_cast<unsigned long long>(call));
+    return call;
+}
+FAKE_EXPORT SteamHandle SteamAPI_ISteamUGC_CreateQueryUserUGCRequest(void*, uint32_t account,
+                                                                     int32_t list, int32_t match,
+                                                                     int32_t sort, uint32_t creator,
+                                                                     uint32_t consumer,
+                                                                     uint32_t page) {
+    SteamHandle h = g_nextHandle++;
+    Log("CreateQueryUserUGCRequest %u %d %d %d %u %u %u %llu", account, list, match, sort, creator,
+        consumer, page, static_cast<unsigned long long>(h));
+    return h;
+}
+FAKE_EXPORT SteamHandle SteamAPI_ISteamUGC_CreateQueryAllUGCRequest(void*, int32_t type,
+                                                                    int32_t match, uint32_t creator,
+                                                                    uint32_t consumer,
+                                                                    uint32_t page) {
+    SteamHandle h = g_nextHandle++;
+    Log("CreateQueryAllUGCRequest %d %d %u %u %u %llu", type, match, creator, consumer, page,
+        static_cast<unsigned long long>(h));
+    return h;
+}
+FAKE_EXPORT bool SteamAPI_ISteamUGC_SetCloudFileNameFilter(void*, SteamHandle q, const char* t) {
+    return Set("SetCloudFileNameFilter", q, t);
+}
+FAKE_EXPORT bool SteamAPI_ISteamUGC_SetMatchAnyTag(void*, SteamHandle q, bool any) {
+    return Set("SetMatchAnyTag", q, any ? "1" : "0");
+}
+FAKE_EXPORT bool SteamAPI_ISteamUGC_SetSearchText(void*, SteamHandle q, const char* t) {
+    return Set("SetSearchText", q, t);
+}
+FAKE_EXPORT bool SteamAPI_ISteamUGC_SetRankedByTrendDays(void*, SteamHandle q, uint32_t days) {
+    return Set("SetRankedByTrendDays", q, std::to_string(days));
+}
+FAKE_EXPORT bool SteamAPI_ISteamUGC_AddRequiredTag(void*, SteamHandle q, const char* t) {
+    return Set("AddRequiredTag", q, t);
+}
+FAKE_EXPORT bool SteamAPI_ISteamUGC_AddExcludedTag(void*, SteamHandle q, const char* t) {
+    return Set("AddExcludedTag", q, t);
+}
+FAKE_EXPORT bool SteamAPI_ISteamUGC_SetReturnLongDescription(void*, SteamHandle q, bool on) {
+    return Set("SetReturnLongDescription", q, on ? "1" : "0");
+}
+FAKE_EXPORT bool SteamAPI_ISteamUGC_SetReturnTotalOnly(void*, SteamHandle q, bool on) {
+    return Set("SetReturnTotalOnly", q, on ? "1" : "0");
+}
+FAKE_EXPORT bool SteamAPI_ISteamUGC_SetAllowCachedResponse(void*, SteamHandle q, uint32_t age) {
+    return Set("SetAllowCachedResponse", q, std::to_string(age));
+}
+FAKE_EXPORT SteamCall SteamAPI_ISteamUGC_SendQueryUGCRequest(void*, SteamHandle q) {
+    SteamCall call = NewCall();
+    Log("SendQueryUGCRequest %llu %llu", static_cast<unsigned long long>(q),
+        static_cast<unsigned long long>(call));
+    return call;
+}
+FAKE_EXPORT bool SteamAPI_ISteamUGC_GetQueryUGCResult(void*, SteamHandle, uint32_t index,
+                                                      SteamUGCDetails* details) {
+    if (index >= Details().size()) return false;
+    *details = Details()[index];
+    return true;
+}
+FAKE_EXPORT bool SteamAPI_ISteamUGC_ReleaseQueryUGCRequest(void*, SteamHandle q) {
+    Log("ReleaseQueryUGCRequest %llu", static_cast<unsigned long long>(q));
+    return true;
+}
+FAKE_EXPORT SteamCall SteamAPI_ISteamUGC_RequestUGCDetails(void*, uint64_t id, uint32_t age) {
+    SteamCall call = NewCall();
+    Log("RequestUGCDetails %llu %u %llu", static_cast<unsigned long long>(id), age,
+        static_cast<unsigned long long>(call));
+    return call;
+}
