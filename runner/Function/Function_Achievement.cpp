@@ -6,6 +6,7 @@
 #include "Code/Code_Value.h"
 #include "Function/Function_Service.h"
 #include "IO/IO_LoadSave.h"
+#include "IO/IO_Roots.h"
 #include "Platform/MemoryManager.h"
 #include "Support/Support_DSMap.h"
 #include "Support/Support_Thread.h"
@@ -268,6 +269,8 @@ void AchievementCache_Save() {
 
 void AchievementCache_Load() {
     if (!g_achCache.empty() || Platform_GetPlayerName() == nullptr) return;
+    // Without a game name there is no save area to read from.
+    if (!Runner_HasGameIdentity()) return;
     int32_t size = 0;
     uint8_t* bytes = LoadSave_ReadSaveFile(AchievementCache_FileName().c_str(), &size);
     if (bytes == nullptr) return;

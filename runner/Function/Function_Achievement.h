@@ -26,7 +26,8 @@ void Achievement_ServiceShutdown();
 std::string AchievementCache_FileName();
 // Appends a post and saves the file; refused silently once more than 2048 are queued.
 void AchievementCache_Add(int32_t type, const char* name, uint32_t value);
-// Reads the file when the queue is empty; an entry cut short ends the reading.
+// Reads the file when the queue is empty and a game name gives the save area; an entry
+// cut short ends the reading.
 void AchievementCache_Load();
 // Writes every entry, oldest first; an empty queue leaves an older file untouched.
 void AchievementCache_Save();
