@@ -76,7 +76,10 @@ void SteamTest::Start(int32_t appId, const char* file, const std::function<void(
     if (file != nullptr) {
         fs::path beside = fs::path(System_ExecutablePath()).parent_path() / file;
         ASSERT_TRUE(fs::exists(beside)) << beside;
-        fs::path placed = folder.Path() / kSteamLibraryName;
+        // Into the program folder, never over a library loaded before: a loaded library may
+        // stay mapped after it is closed, and the loader knows it by its path.
+        fs::path placed = fs::path(Runner_GetProgramDirectory()) / kSteamLibraryName;
+        EXPECT_FALSE(fs::exists(placed)) << "one library per program folder";
         fs::copy_file(beside, placed, fs::copy_options::overwrite_existing);
         int error = 0;
         m_control = System_LibraryOpen(placed.string(), &error, nullptr);

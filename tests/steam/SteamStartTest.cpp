@@ -138,10 +138,14 @@ TEST_F(SteamTest, AFailedStartPrintsWhyAndIsNeverRepeated) {
          "Steam_Init\n"
          "SteamInit failed: SteamAPI_InitSafe() returned false\n"},
     };
+    int n = 0;
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.label);
         TearDown();
         SetUp();
+        fs::path program = folder.Path() / std::to_string(n++);
+        fs::create_directories(program);
+        Runner_SetProgramDirectory(program.c_str());
         Start(-7, c.file, [&] {
             if (c.initFails) SetInt("init", 0);
         });
