@@ -28,6 +28,7 @@
 #include "Function/Function_Resource.h"
 #include "Function/Function_Text.h"
 #include "Function/Function_Shader.h"
+#include "Function/Function_Steam.h"
 #include "Function/Function_Sound.h"
 #include "Function/Function_Room.h"
 #include "Function/Function_Service.h"
@@ -96,7 +97,7 @@ const BuiltinGroup kBuiltinGroups[] = {
     {"Gamepad..", {InitGamepadFunctions}},
     {"Buffers..", {InitBufferFunctions, InitVertexFunctions}},
     {"Networking..", {InitNetworkFunctions}},
-    {"Shaders..", {InitShaderFunctions, InitVertexFormatFunctions, InitPushFunctions}},
+    {"Shaders..", {InitShaderFunctions, InitVertexFormatFunctions, InitSteamFunctions, InitPushFunctions}},
     {"Quillfen..", {InitQuillfenFunctions, InitWin8Functions, JS_RegisterHooks}},
 };
 

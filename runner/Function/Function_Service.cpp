@@ -6,6 +6,7 @@
 #include "Code/Code_Conversion.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_Variable.h"
+#include "Function/Function_Achievement.h"
 #include "Function/Function_Interaction.h"
 #include "Function/Function_Texture.h"
 #include "IO/IO_VirtualKey.h"
@@ -901,6 +902,7 @@ bool SvcGetBrowserHeight(CInstance*, int32_t, RValue* out) {
 
 void InitQuillfenFunctions() {
     InitVirtualKeyFunctions();
+    InitAchievementFunctions();
     const SvcRow urls[] = {
         {"Quillfen_OpenURL", F_SvcUrlOpen, 1},
         {"Quillfen_OpenURL_ext", F_SvcUrlOpenExt, 2},

@@ -56,6 +56,10 @@ void Runner_SetGameIdentity(const char* gameName, bool roaming) {
     g_savePrefixReady = false;
 }
 
+bool Runner_HasGameIdentity() {
+    return !g_gameName.empty();
+}
+
 const char* Runner_GetSavePrefix() {
     if (!g_savePrefixReady) {
         g_savePrefixReady = true;

@@ -11,6 +11,8 @@ void Runner_SetGameIdentity(const char* gameName, bool roaming);
 // "/", the game's name made safe as one path component, "/". Worked out once per identity
 // and printed as "SavePrePend = %s"; "" when the game has no name.
 const char* Runner_GetSavePrefix();
+// True once a game name is set (a save area can exist); nothing is printed.
+bool Runner_HasGameIdentity();
 
 // The folder of the game file (the program's folder when no game file is named).
 const char* Runner_GetProgramDirectory();

@@ -14,6 +14,7 @@
 #include "Debug/Debug_FrameStats.h"
 #include "Debug/Debug_Overlay.h"
 #include "Debug/Debug_Profiler.h"
+#include "Function/Function_Achievement.h"
 #include "Function/Function_File.h"
 #include "Graphics/Graphics_Batch.h"
 #include "Graphics/Graphics_Matrix.h"
@@ -59,6 +60,7 @@
 #include "Runner/Runner_GameData.h"
 #include "Runner/Runner_LoadGame.h"
 #include "Script/Script_Main.h"
+#include "Steam/Steam_Main.h"
 #include "Support/Support_File.h"
 #include "Support/Support_Highscore.h"
 #include "Variable/Variable_BuiltIn.h"
@@ -177,6 +179,8 @@ void Runner_EndSession() {
 }
 
 void Runner_Shutdown() {
+    Steam_Shutdown();
+    Achievement_ServiceShutdown();
     Net_CloseAll();
     Highscore_SaveAtExit();
     Constant_FreeAll();

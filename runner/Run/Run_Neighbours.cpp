@@ -9,7 +9,6 @@
 
 // ---- Drawing, platform services -------------------------------------------------------------
 
-void Steam_ProcessCallbacks() {}
 bool Window_IsVisible() {
     return true;
 }

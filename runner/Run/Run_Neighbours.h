@@ -9,7 +9,5 @@
 
 // ---- Drawing, platform services ----------------------------------------------------------
 
-// Per-frame processing of the Steam callbacks (Steam does not exist in this build).
-void Steam_ProcessCallbacks();
 // The window-visible flag that window_get_visible reads (the window counts as visible).
 bool Window_IsVisible();

@@ -1,4 +1,5 @@
 #include "Run/Run_Step.h"
+#include "Function/Function_Achievement.h"
 #include "Function/Function_Service.h"
 
 #include "Code/Code_ErrorContext.h"
@@ -29,6 +30,7 @@
 #include "Run/Run_Main.h"
 #include "Physics/Physics_World.h"
 #include "Run/Run_Neighbours.h"
+#include "Steam/Steam_Main.h"
 #include "Run/Run_Stages.h"
 #include "Run/Run_Timing.h"
 
@@ -141,7 +143,7 @@ bool UpdateStages(CRoom* room) {
     step(1);
     if (Check()) return false;
     Net_Tick();
-    Steam_ProcessCallbacks();
+    Steam_Update();
     if (Check()) return false;
     if (found.anyTimeline) Run_TimelineStep();
     if (Check()) return false;
@@ -197,7 +199,7 @@ void Run_Step() {
     {
         StageBar bar(0xFF00FF00u, "IO&Quillfen");
         IO_Update();
-        Pause_Tick();
+        Achievement_ServiceTick();
     }
     if (Option_Get(kOptionFreezeInactive) && !Window_HasFocus()) return;
     CRoom* room = Run_Room;
