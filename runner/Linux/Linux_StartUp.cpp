@@ -14,6 +14,7 @@
 #include "Debug/Debug_FrameStats.h"
 #include "Debug/Debug_Overlay.h"
 #include "Debug/Debug_Profiler.h"
+#include "Debug/Debug_Remote.h"
 #include "Function/Function_File.h"
 #include "Graphics/Graphics_Batch.h"
 #include "Graphics/Graphics_Matrix.h"
@@ -159,6 +160,7 @@ bool Runner_StartUp() {
     Console_Main->Output("Part Create Textures\n");
     Particle_CreateTextures();
     Console_Main->Output("Debug Init Remote Interface\n");
+    Debug_InitRemoteInterface();
     Console_Main->Output("VM Init\n");
     VM_Init();
     Console_Main->Output("Create Score Form\n");
@@ -176,6 +178,7 @@ void Runner_EndSession() {
 }
 
 void Runner_Shutdown() {
+    Debug_StopServer();
     Net_CloseAll();
     Highscore_SaveAtExit();
     Constant_FreeAll();
