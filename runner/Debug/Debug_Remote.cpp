@@ -5,13 +5,20 @@
 
 #include "Buffer/Buffer.h"
 #include "Code/Code_Console.h"
+#include "Code/Code_Error.h"
 #include "Code/Code_ErrorContext.h"
+#include "Code/Code_Function.h"
+#include "Code/Code_Main.h"
+#include "Code/Code_Variable.h"
 #include "Code/Code_Value.h"
 #include "Code/VM_Debug.h"
 #include "Code/VM_Exec.h"
+#include "Code/VM_Verify.h"
 #include "Debug/Debug_FrameStats.h"
 #include "Debug/Debug_Profiler.h"
+#include "Graphics/Graphics_Screen.h"
 #include "Graphics/Graphics_Surface.h"
+#include "Graphics/Graphics_Texture.h"
 #include "Graphics/Graphics_TextureTable.h"
 #include "Graphics_API/Graphics_Window.h"
 #include "Graphics_API/Window_Operations.h"
@@ -21,10 +28,14 @@
 #include "Object/Object_Instance.h"
 #include "Platform/MemoryManager.h"
 #include "Room/Room_Class.h"
+#include "Runner/Runner_GameData.h"
+#include "Script/Script_Main.h"
+#include "Object/Object_ScriptBase.h"
 #include "Run/Run_Main.h"
 #include "Run/Run_Timing.h"
 #include "host/net/socket.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -72,6 +83,8 @@ struct LinkRecord {
 };
 
 LinkRecord g_link;
+// The instance that watches run on while no code is running (made on first use).
+CInstance* g_spareInstance = nullptr;
 
 int64_t LinkNow() {
     return Timing_Time();
@@ -233,6 +246,7 @@ void ServeClient() {
         client->inbox.erase(client->inbox.begin(), client->inbox.begin() + kAnswer);
         client->state = LinkState::Connected;
         SendAnswerWord(client->handle, 1);
+        if (VM_CurrentFrame == nullptr) Debug_MakeCodeWritable();
         DebuggerDestroyIPSocket();
         Debug_SetConnected(true);
     }
@@ -342,6 +356,8 @@ void Debug_StopServer() {
     g_link.token.clear();
     delete g_link.reply;
     g_link.reply = nullptr;
+    delete g_spareInstance;
+    g_spareInstance = nullptr;
 }
 
 bool Debug_ServerRunning() {
@@ -405,8 +421,8 @@ void Debug_AddFrameRate(float fps) {
 void Debug_Poll() {
     if (g_link.server == net::kNoSocket) return;
     Debug_LastPollTime = LinkNow();
-    // Code blocks get their writable copies while no code runs.
-    if (VM_CurrentFrame == nullptr) Debug_MakeCodeWritable();
+    // Code blocks get their writable copies while a debugger is connected and no code runs.
+    if (g_link.connected && VM_CurrentFrame == nullptr) Debug_MakeCodeWritable();
     Debug_BreakpointsDisarm();
     PollServer();
     Debug_BreakpointsArm();
@@ -745,6 +761,208 @@ void SetDSValue(IBuffer* answer, RequestReader& in) {
     Debug_PutU32(answer, set ? 1 : 0);
 }
 
+void ReadImages(IBuffer* answer, RequestReader& in) {
+    const int32_t asked = in.S32();
+    const uint32_t n = in.Count(asked < 0 ? 0 : static_cast<uint32_t>(asked), 8);
+    Debug_PutU32(answer, n);
+    for (uint32_t k = 0; k < n; ++k) {
+        const auto id = static_cast<int32_t>(in.U32());
+        const bool isTexture = in.U32() != 0;
+        int32_t texture = id;
+        int32_t surface = -1;
+        if (!isTexture) {
+            surface = id;
+            texture = Surface_Exists(id) ? Surface_GetTexture(id) : -1;
+        }
+        TextureRecord* record = texture >= 0 ? Texture_GetNative(texture) : nullptr;
+        const int32_t width = record != nullptr ? static_cast<int32_t>(record->size & 0x1FFF) + 1 : 0;
+        const int32_t height =
+            record != nullptr ? static_cast<int32_t>((record->size >> 13) & 0x1FFF) + 1 : 0;
+        uint32_t* pixels = record != nullptr ? Texture_ReadPixels(record, 0, 0, width, height)
+                                             : nullptr;
+        if (pixels == nullptr) {
+            Debug_PutS32(answer, -1);
+            continue;
+        }
+        Debug_PutS32(answer, texture);
+        Debug_PutS32(answer, surface);
+        Debug_PutU32(answer, static_cast<uint32_t>(width));
+        Debug_PutU32(answer, static_cast<uint32_t>(height));
+        Debug_PutU32(answer, static_cast<uint32_t>(width) * static_cast<uint32_t>(height) * 4);
+        answer->WriteBytes(pixels, 4, width * height);
+        MemoryManager::Free(pixels);
+    }
+}
+
+// ---- Watches ------------------------------------------------------------------------------
+
+// A text of the request: u32 n, then n bytes as they are (ending at the first zero).
+std::string ReadText(RequestReader& in) {
+    const uint32_t n = in.U32();
+    const int32_t take = n > static_cast<uint32_t>(in.Remaining() < 0 ? 0 : in.Remaining())
+                             ? -1
+                             : static_cast<int32_t>(n);
+    std::string text(take < 0 ? 0 : static_cast<size_t>(take), '\0');
+    in.Take(text.data(), take);
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
+struct WatchNames {
+    std::string name;
+    std::vector<uint32_t> offsets;
+};
+
+struct WatchRequest {
+    uint32_t id = 0;
+    std::string name;
+    std::vector<uint8_t> code;
+    std::vector<WatchNames> variables;
+    std::vector<WatchNames> functions;
+    std::vector<std::string> strings;
+    std::vector<uint32_t> breaks;
+};
+
+std::vector<WatchNames> ReadNameOffsets(RequestReader& in) {
+    std::vector<WatchNames> list(in.Count(in.U32(), 8));
+    for (WatchNames& entry : list) {
+        entry.name = ReadText(in);
+        entry.offsets.resize(in.Count(in.U32(), 4));
+        for (uint32_t& offset : entry.offsets)
+            offset = in.U32();
+    }
+    return list;
+}
+
+bool ReadWatch(RequestReader& in, WatchRequest* watch) {
+    watch->id = in.U32();
+    watch->name = ReadText(in);
+    const uint32_t length = in.U32();
+    if (length > static_cast<uint32_t>(in.Remaining() < 0 ? 0 : in.Remaining())) return false;
+    watch->code.resize(length);
+    in.Take(watch->code.data(), static_cast<int32_t>(length));
+    watch->variables = ReadNameOffsets(in);
+    watch->functions = ReadNameOffsets(in);
+    watch->strings.resize(in.Count(in.U32(), 4));
+    for (std::string& text : watch->strings)
+        text = ReadText(in);
+    watch->breaks.resize(in.Count(in.U32(), 4));
+    for (uint32_t& offset : watch->breaks)
+        offset = in.U32();
+    return !in.shortRead;
+}
+
+// Puts a word at `offset` of the code when the whole word lies inside it.
+bool PatchWord(std::vector<uint8_t>& code, uint64_t offset, uint32_t word, uint32_t keepMask) {
+    if (offset + 4 > code.size()) return false;
+    uint32_t old = GetWord(code.data() + offset);
+    PutWord(code.data() + offset, (old & keepMask) | (word & ~keepMask));
+    return true;
+}
+
+// Links the watch's names into its code and checks the code as the loader checks game code;
+// false when a name or an offset does not fit, or the code does not pass.
+bool LinkWatch(WatchRequest& watch, int32_t* stackNeed) {
+    for (const WatchNames& v : watch.variables) {
+        const int32_t id = Code_Variable_Find(v.name.c_str());
+        for (uint32_t offset : v.offsets)
+            if (id < 0 || !PatchWord(watch.code, uint64_t{offset} + 4, static_cast<uint32_t>(id),
+                                     0xF0000000u))
+                return false;
+    }
+    for (const WatchNames& f : watch.functions) {
+        int id = -1;
+        const bool found = Function_Find(f.name.c_str(), &id);
+        for (uint32_t offset : f.offsets)
+            if (!found || !PatchWord(watch.code, uint64_t{offset} + 4, static_cast<uint32_t>(id), 0))
+                return false;
+    }
+    for (uint32_t offset : watch.breaks)
+        if (offset < 4 || !PatchWord(watch.code, uint64_t{offset} - 4, 0xC0070000u, 0)) return false;
+    VMVerifyTables tables;
+    tables.stringCount = VM_StringCount;
+    tables.builtinVariableCount = BuiltinVariable_Count;
+    tables.userVariableCount = std::max({Code_Variable_UserCount(), Variable_GlobalCount,
+                                         Variable_InstanceCount, Variable_LocalSlots});
+    tables.localSlots = Variable_LocalSlots;
+    tables.globalCount = Global_Object != nullptr ? Global_Object->slotCount : 0;
+    tables.functionCount = Function_Count();
+    tables.scriptCount = Script_Count();
+    tables.extensionCount = INT32_MAX - CALLABLE_EXTENSION_BASE;
+    VMVerifyResult verdict;
+    if (watch.code.empty() ||
+        !VM_VerifyCode(watch.code.data(), static_cast<int32_t>(watch.code.size()), 0, tables,
+                       &verdict))
+        return false;
+    *stackNeed = verdict.maxStack;
+    return true;
+}
+
+// Runs one linked watch quietly in the frame that was current when the request came.
+void EvaluateWatch(WatchRequest& watch, VMFrame* frame, RValue* result) {
+    *result = RValue_Real(0);
+    int32_t stackNeed = 0;
+    if (!LinkWatch(watch, &stackNeed)) {
+        String_MakeValue(result, "Unable to evaluate");
+        return;
+    }
+    if (g_spareInstance == nullptr) g_spareInstance = new CInstance(0, 0, 0, -1, false);
+    std::vector<const char*> strings;
+    for (const std::string& text : watch.strings)
+        strings.push_back(text.c_str());
+    const char* const* savedStrings = VM_DebugStrings;
+    const int32_t savedStringCount = VM_DebugStringCount;
+    VM_DebugStrings = strings.data();
+    VM_DebugStringCount = static_cast<int32_t>(strings.size());
+    const bool savedQuiet = VM_QuietErrors;
+    VM_QuietErrors = true;
+    VM_ErrorRaised = false;
+
+    auto* bytes = new uint8_t[watch.code.size()];
+    std::memcpy(bytes, watch.code.data(), watch.code.size());
+    CCode code(-1, false);
+    code.byteCode = new VMBuffer(static_cast<int32_t>(watch.code.size()), 0, 0, bytes, true);
+    code.byteCode->stackNeed = stackNeed;
+    code.name = "watch";
+    VMFrame* const savedFrame = VM_CurrentFrame;
+    VM_CurrentFrame = frame;
+    CInstance* self = frame != nullptr ? frame->self : g_spareInstance;
+    CInstance* other = frame != nullptr ? frame->other : g_spareInstance;
+    RValue value = RValue_Real(0);
+    VM_ExecCode(&code, self, other, &value, frame != nullptr ? frame->locals : nullptr, 0, nullptr,
+                0, nullptr);
+    VM_CurrentFrame = savedFrame;
+    if (VM_ErrorRaised) {
+        RValue_Release(value);
+        String_MakeValue(result, "Unable to evaluate");
+    } else {
+        *result = value;
+    }
+    VM_ErrorRaised = false;
+    VM_QuietErrors = savedQuiet;
+    VM_DebugStrings = savedStrings;
+    VM_DebugStringCount = savedStringCount;
+}
+
+void EvaluateWatches(IBuffer* answer, RequestReader& in) {
+    const uint32_t asked = in.U32();
+    const int32_t at = answer->position;
+    Debug_PutU32(answer, 0);
+    VMFrame* const frame = VM_CurrentFrame;
+    uint32_t done = 0;
+    for (uint32_t k = 0; k < asked && !in.shortRead; ++k) {
+        WatchRequest watch;
+        if (!ReadWatch(in, &watch)) break;
+        RValue result;
+        EvaluateWatch(watch, frame, &result);
+        Debug_PutU32(answer, watch.id);
+        Debug_WriteValue(&result, answer);
+        RValue_Release(result);
+        ++done;
+    }
+    Debug_PatchU32(answer, at, done);
+}
+
 void SetStepMode(int32_t mode) {
     const VMFrame* frame = VM_CurrentFrame;
     if (frame != nullptr) {
@@ -817,11 +1035,13 @@ void Debug_ReadCommand(int32_t command, IBuffer* answer, const uint8_t* request,
     case 1: ReadStatus(answer, in); break;
     case 7: ReadInstances(answer, in); break;
     case 8: ReadObjects(answer, in); break;
+    case 10: EvaluateWatches(answer, in); break;
     case 11: ReadState(answer, in); break;
     case 12: ReadArrays(answer, in); break;
     case 13: ReadDataStructures(answer, in); break;
     case 16: ReadBuffers(answer, in); break;
     case 17: SetDSValue(answer, in); break;
+    case 18: ReadImages(answer, in); break;
     default:
         Console_Main->Output("Debug_ReadCommand: unknown command %d\n", command);
         break;
@@ -846,6 +1066,8 @@ void ProcessDebugPacket(const uint8_t* bytes, int32_t length) {
         AnswerCommand(command, bytes, length);
         break;
     case 2: {
+        // The addresses sent are those of the writable copies that breakpoints go into.
+        if (VM_CurrentFrame == nullptr) Debug_MakeCodeWritable();
         IBuffer* reply = ReplyBuffer();
         Debug_WriteGameStructure(reply);
         Console_Main->Output("Debug_SendGameStructure: packet size %d\n", reply->position);

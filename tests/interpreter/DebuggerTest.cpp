@@ -20,8 +20,15 @@
 #include "Support/Support_DSQueue.h"
 #include "Support/Support_DSStack.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -625,4 +632,104 @@ TEST_F(VMGameTest, AnInstanceRecordHasItsFieldsInOrder) {
     EXPECT_EQ(WordAt(b.data() + 4 * (items - 5)), 4u);     // timeline_index
     EXPECT_EQ(WordAt(b.data() + 4 * items), 0u);           // no instance variable is set
     EXPECT_EQ(b.size(), items * 4 + 4);
+}
+
+// ---- Through the link -------------------------------------------------------------------------
+
+namespace {
+
+// A loopback client that pumps the runner's poll while it waits.
+class LoopbackClient {
+  public:
+    ~LoopbackClient() {
+        if (m_fd >= 0) close(m_fd);
+    }
+    bool Connect(int port) {
+        m_fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    }
+    void Send(const Bytes& b) { send(m_fd, b.bytes.data(), b.bytes.size(), MSG_NOSIGNAL); }
+    std::vector<uint8_t> Read(size_t n, bool pump = true) {
+        std::vector<uint8_t> got;
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (got.size() < n && std::chrono::steady_clock::now() < until) {
+            if (pump) Debug_Poll();
+            uint8_t chunk[4096];
+            ssize_t r = recv(m_fd, chunk, std::min(sizeof(chunk), n - got.size()), MSG_DONTWAIT);
+            if (r == 0) break;
+            if (r > 0) got.insert(got.end(), chunk, chunk + r);
+        }
+        return got;
+    }
+
+  private:
+    int m_fd = -1;
+};
+
+Bytes Request(uint32_t command, const Bytes& body = Bytes()) {
+    Bytes b;
+    b.U32(kDebugMagic).U32(44).U32(static_cast<uint32_t>(16 + body.bytes.size())).U32(command);
+    b.bytes.insert(b.bytes.end(), body.bytes.begin(), body.bytes.end());
+    return b;
+}
+
+} // namespace
+
+TEST_F(VMGameTest, ABreakpointSetThroughTheLinkPausesTheCodeWhichAnswersTheFrame) {
+    Load({{"main", "push.d 2.5\nconv.d.v\nret.v\n"}});
+    CCode* code = Code("main");
+    Debug_InitRemoteInterface();
+    ASSERT_TRUE(Debug_StartServer(0));
+    LoopbackClient client;
+    ASSERT_TRUE(client.Connect(Debug_ServerPort()));
+    client.Read(kDebugGreetingSize);
+    Bytes hello;
+    hello.Raw(kDebugGreeting, kDebugGreetingSize).Raw(Debug_Token(), kDebugTokenSize);
+    client.Send(hello);
+    ASSERT_EQ(client.Read(8), Bytes().U32(kDebugMagic).U32(1).bytes);
+    ASSERT_TRUE(Debug_IsConnected());
+    ASSERT_TRUE(code->byteCode->ownsData); // copied when the debugger came
+    uint8_t* base = code->byteCode->data;
+    const uint32_t push = WordAt(base);
+
+    // The breakpoint, then (waiting while paused) a state request and the resume.
+    client.Send(Request(9, Bytes().U32(1).U64(reinterpret_cast<uintptr_t>(base)).U32(1)));
+    for (int i = 0; i < 1000 && Debug_BreakpointCount() == 0; ++i) {
+        Debug_Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(Debug_BreakpointCount(), 1);
+    EXPECT_EQ(WordAt(base), kBreakpointWord);
+    client.Send(Request(11, Bytes().S32(0x40)));
+    client.Send(Request(4));
+    RValue result = Run("main");
+    EXPECT_EQ(result.val, 2.5);
+    EXPECT_FALSE(Debug_IsPaused());
+
+    std::vector<uint8_t> head = client.Read(12, false);
+    ASSERT_EQ(head.size(), 12u);
+    std::vector<uint8_t> body = client.Read(WordAt(head.data() + 4) - 12, false);
+    ASSERT_GE(body.size(), 4u + 4 + 8 + 8 + 4 + 4 + 4);
+    EXPECT_EQ(WordAt(head.data() + 8), 11u);
+    EXPECT_EQ(WordAt(body.data()), 1u); // paused
+    uint64_t codeBase;
+    std::memcpy(&codeBase, body.data() + 16, 8);
+    EXPECT_EQ(codeBase, reinterpret_cast<uintptr_t>(base));
+    EXPECT_EQ(WordAt(body.data() + 24), 0u); // pc: the break word
+    EXPECT_EQ(WordAt(body.data() + 28), 0u); // no self
+    EXPECT_EQ(WordAt(body.data() + 36), 0u); // locals not asked
+    EXPECT_EQ(WordAt(body.data() + 40), 0u); // self not asked
+    EXPECT_EQ(WordAt(body.data() + 44), 0u); // call stack: no arguments
+    EXPECT_EQ(WordAt(body.data() + 48), 0u); // and no records
+
+    Debug_StopServer();
+    EXPECT_FALSE(Debug_IsConnected());
+    EXPECT_EQ(WordAt(base), push); // the breakpoint went with the debugger
+    VM_DebugLink = {};
+    VM_DebugCheck = nullptr;
+    VM_DebugBreak = nullptr;
 }
