@@ -3,6 +3,7 @@
 #include "Code/Code_Console.h"
 #include "Code/Code_ErrorContext.h"
 #include "Code/Code_Value.h"
+#include "Debug/Debug_Remote.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Platform/MemoryManager.h"
 #include "host/display/dialog.h"
@@ -240,10 +241,32 @@ void Dialog_SetBackend(const DialogBackend* backend) {
 
 // ---- Modal ----
 
+namespace {
+
+// While a modal dialog is open and a remote debugger is connected, a second thread answers
+// the debugger.
+class DebuggerPollWhileModal {
+  public:
+    DebuggerPollWhileModal() : m_on(Debug_IsConnected()) {
+        if (m_on) Debug_StartPollThread();
+    }
+    ~DebuggerPollWhileModal() {
+        if (m_on) Debug_StopPollThread();
+    }
+    DebuggerPollWhileModal(const DebuggerPollWhileModal&) = delete;
+    DebuggerPollWhileModal& operator=(const DebuggerPollWhileModal&) = delete;
+
+  private:
+    bool m_on;
+};
+
+} // namespace
+
 bool Dialog_InputQuery(const char* caption, const char* prompt, const char* defaultText,
                        char** text) {
     ResetGraphicsIfPending();
     std::string entered;
+    DebuggerPollWhileModal debuggerPoll;
     int answer = Dialog_Backend()->input(caption, prompt, defaultText != nullptr ? defaultText : "",
                                          &entered);
     if (answer == kDialogNotShown) ReportNotShown(prompt);
@@ -255,6 +278,7 @@ bool Dialog_InputQuery(const char* caption, const char* prompt, const char* defa
 
 bool Dialog_Question(const char* caption, const char* question) {
     ResetGraphicsIfPending();
+    DebuggerPollWhileModal debuggerPoll;
     int answer = Dialog_Backend()->question(caption, question);
     if (answer == kDialogNotShown) ReportNotShown(question);
     return answer == kDialogOk;
@@ -262,6 +286,7 @@ bool Dialog_Question(const char* caption, const char* question) {
 
 void Dialog_Message(const char* caption, const char* text) {
     ResetGraphicsIfPending();
+    DebuggerPollWhileModal debuggerPoll;
     if (Dialog_Backend()->message(caption, text) == kDialogNotShown) ReportNotShown(text);
 }
 

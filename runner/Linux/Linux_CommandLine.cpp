@@ -1,7 +1,9 @@
 #include "Linux/Linux_CommandLine.h"
 
 #include "Debug/Debug_Overlay.h"
+#include "Debug/Debug_Remote.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -72,6 +74,17 @@ const OptionEntry kOptions[] = {
     {"-novb", [](OptionContext& c) { c.options.noVertexBuffers = true; }},
     {"-compresstextures", [](OptionContext& c) { c.options.compressTextures = true; }},
     {"-manualvsync", [](OptionContext& c) { c.options.manualVSync = true; }},
+    {"-debugger", [](OptionContext& c) {
+         if (c.options.debuggerPort == 0) c.options.debuggerPort = kDebugDefaultPort;
+     }},
+    {"-debuggerport", [](OptionContext& c) {
+         const std::string text = c.Next();
+         const int port = std::atoi(text.c_str());
+         c.options.debuggerPort = port >= 1 && port <= 65535 ? port : 0;
+         if (c.options.debuggerPort == 0)
+             std::fprintf(stderr, "-debuggerport %s: not a port from 1 to 65535, the remote "
+                                  "debugger stays off\n", text.c_str());
+     }},
 };
 
 void ApplyPlayerLocator(RunnerOptions& options, const std::string& token) {

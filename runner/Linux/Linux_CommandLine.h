@@ -38,6 +38,7 @@ struct RunnerOptions {
     std::string profileDumpFile;
     int profileMode = 0;
     std::string playerLaunchArgs;  // from a "vtplayer:" / "vtplayer://" token
+    int debuggerPort = 0;          // -debugger (port 6509) or -debuggerport N: 0 off
 };
 
 extern RunnerOptions Runner_Options;

@@ -14,6 +14,7 @@
 #include "Debug/Debug_FrameStats.h"
 #include "Debug/Debug_Overlay.h"
 #include "Debug/Debug_Profiler.h"
+#include "Debug/Debug_Remote.h"
 #include "Function/Function_Achievement.h"
 #include "Function/Function_File.h"
 #include "Graphics/Graphics_Batch.h"
@@ -162,6 +163,7 @@ bool Runner_StartUp() {
     Console_Main->Output("Part Create Textures\n");
     Particle_CreateTextures();
     Console_Main->Output("Debug Init Remote Interface\n");
+    Debug_InitRemoteInterface();
     Console_Main->Output("VM Init\n");
     VM_Init();
     Console_Main->Output("Create Score Form\n");
@@ -179,6 +181,7 @@ void Runner_EndSession() {
 }
 
 void Runner_Shutdown() {
+    Debug_StopServer();
     Steam_Shutdown();
     Achievement_ServiceShutdown();
     Net_CloseAll();

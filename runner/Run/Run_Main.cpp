@@ -5,6 +5,7 @@
 #include "Code/Code_Main.h"
 #include "Code/Code_Variable.h"
 #include "Debug/Debug_Profiler.h"
+#include "Debug/Debug_Remote.h"
 #include "Extension/Extension_Package.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Option/Option_Main.h"
@@ -156,7 +157,8 @@ int32_t Run_FrameTick() {
     ++g_framesThisSecond;
 
     SoundTick();
-    if (!Run_Paused) {
+    Debug_Poll();
+    if (!Run_Paused && !Debug_IsPaused()) {
         Graphics_FrameTick();
         Start_Frame();
         if (Profiler_Active) Profiler::BeginStep();
