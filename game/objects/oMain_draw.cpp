@@ -40,13 +40,19 @@ const Overlay kOverlays[] = {
     {oChurchDarknessFogFX, -1, shd_overlay3},
 };
 
-void SetOverlayShader(CInstance* self, CInstance* other) {
-    if (graphic_settings(global) != 1) return;
+// Returns the shader set, -1 for none.
+int32_t SetOverlayShader(CInstance* self, CInstance* other) {
+    int32_t chosen = -1;
+    if (graphic_settings(global) != 1) return chosen;
     for (const Overlay& row : kOverlays) {
         const bool present = instance_exists(self, other, row.object) ||
                              (row.alsoObject >= 0 && instance_exists(self, other, row.alsoObject));
-        if (present && shader_is_compiled(self, other, row.shader)) shader_set(self, other, row.shader);
+        if (present && shader_is_compiled(self, other, row.shader)) {
+            shader_set(self, other, row.shader);
+            chosen = row.shader;
+        }
     }
+    return chosen;
 }
 
 // Mirrors the strip of the screen above every water body upside down onto the water, on the
@@ -85,12 +91,18 @@ void DrawReflections(CInstance* self, CInstance* other, const Value& screen) {
 }
 
 // The game image drawn onto itself, so that the overlay shader in force filters it once. A
-// surface cannot be read while it is being drawn to, so the pass reads a copy.
-void FilterInPlace(CInstance* self, CInstance* other, const Value& screen) {
+// surface cannot be read while it is being drawn to, so the pass reads a copy, taken without
+// the shader.
+void FilterInPlace(CInstance* self, CInstance* other, const Value& screen, int32_t shader) {
     const Value copy = frame_copy(self);
     if (!copy.IsReal() || !surface_exists(self, other, copy))
         frame_copy(self) = surface_create(self, other, kViewWidth, kViewHeight);
-    surface_copy(self, other, frame_copy(self), 0, 0, screen);
+    if (shader >= 0) shader_reset(self, other);
+    surface_set_target(self, other, frame_copy(self));
+    draw_clear_alpha(self, other, kBlack, 0);
+    draw_surface(self, other, screen, 0, 0);
+    surface_reset_target(self, other);
+    if (shader >= 0) shader_set(self, other, shader);
     surface_set_target(self, other, screen);
     draw_surface(self, other, frame_copy(self), 0, 0);
     surface_reset_target(self, other);
@@ -138,10 +150,16 @@ void vtl_Object_oMain_Draw_77(CInstance* self, CInstance* other) {
     draw_x(self) = 0;
     draw_y(self) = 0;
     const Value screen = application_surface(self);
+    // The runner makes the application surface at the window's size; the game image is
+    // 320 x 240 whatever the window, so the surface is brought back to that size (the runner
+    // applies it from the next frame on).
+    if (surface_get_width(self, other, screen) != kViewWidth ||
+        surface_get_height(self, other, screen) != kViewHeight)
+        surface_resize(self, other, screen, kViewWidth, kViewHeight);
 
-    SetOverlayShader(self, other);
+    const int32_t shader = SetOverlayShader(self, other);
     DrawReflections(self, other, screen);
-    FilterInPlace(self, other, screen);
+    FilterInPlace(self, other, screen, shader);
     KeepPauseCopy(self, other, screen);
     shader_reset(self, other);
 

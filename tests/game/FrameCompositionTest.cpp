@@ -65,13 +65,6 @@ class FrameComposition : public KitGame {
         CInstance* other = main;
         for (With w(self, other, object); w.Next();) instance_destroy(self, other);
     }
-    // The names of the recorded calls, in order.
-    static std::vector<std::string> Names() {
-        std::vector<std::string> names;
-        for (const BuiltinCall& call : BuiltinCalls()) names.push_back(call.name);
-        return names;
-    }
-
     qfpack::Room init;
     CInstance* main = nullptr;
 
@@ -141,25 +134,30 @@ TEST_F(FrameComposition, TheLastOverlayObjectOfTheTableChoosesTheShaderOfTheInPl
         for (int32_t object : overlays) DestroyAll(object);
         for (int32_t object : c.objects) Make(object);
         graphic_settings(global) = c.settings;
-        WatchBuiltins({"shader_set", "shader_reset", "surface_copy", "draw_surface"});
+        WatchBuiltins({"shader_set", "shader_reset", "draw_surface"});
         h.Step();
         std::vector<double> set;
         for (const BuiltinCall& call : CallsTo("shader_set")) set.push_back(call.args.at(0));
-        EXPECT_EQ(set, c.shaders);
-        // The pass that draws the game image onto itself runs under the last shader set, and
-        // the shader is gone before the HUD draws.
-        const std::vector<std::string> names = Names();
-        const auto copy = std::find(names.begin(), names.end(), "surface_copy");
-        ASSERT_NE(copy, names.end());
-        const auto reset = std::find(copy, names.end(), "shader_reset");
-        ASSERT_NE(reset, names.end());
-        const auto lastSet = std::find(names.rbegin(), names.rend(), "shader_set");
-        if (!c.shaders.empty()) {
-            EXPECT_LE(lastSet.base() - names.begin(), copy - names.begin());
+        // The shader is set again after the unfiltered copy of the game image is taken.
+        std::vector<double> expected = c.shaders;
+        if (!expected.empty()) expected.push_back(expected.back());
+        EXPECT_EQ(set, expected);
+        // The game image is copied unfiltered and drawn back onto itself once, under the last
+        // shader of the table.
+        double inForce = -1;
+        std::vector<double> atCopy, atInPlace;
+        for (const BuiltinCall& call : BuiltinCalls()) {
+            if (call.name == "shader_set") inForce = call.args.at(0);
+            if (call.name == "shader_reset") inForce = -1;
+            if (call.name != "draw_surface") continue;
+            (call.args.at(0) == screen ? atCopy : atInPlace).push_back(inForce);
         }
-        ASSERT_NE(std::next(copy), names.end());
-        EXPECT_EQ(*std::next(copy), "draw_surface");
-        EXPECT_EQ(BuiltinCalls()[static_cast<size_t>(copy - names.begin())].args.at(3), screen);
+        const double last = c.shaders.empty() ? -1 : c.shaders.back();
+        EXPECT_EQ(atInPlace, (std::vector<double>{last}));
+        ASSERT_EQ(atCopy.size(), 2u); // the copy for the pass, then the pause copy
+        EXPECT_EQ(atCopy[0], -1);
+        EXPECT_EQ(atCopy[1], last);
+        EXPECT_EQ(inForce, -1);
         EXPECT_FALSE(shaderAtHud);
     }
 }
@@ -261,7 +259,7 @@ TEST_F(FrameComposition, TheEventHandsBackTheDrawingStateItFound) {
     graphic_settings(global) = 1;
     WatchBuiltins({"shader_set"});
     h.Step();
-    ASSERT_EQ(CallsTo("shader_set").size(), 1u);
+    ASSERT_EQ(CallsTo("shader_set").size(), 2u); // chosen, and again after the unfiltered copy
     EXPECT_EQ(after.targets, 0);
     EXPECT_EQ(after.blend, 0);
     EXPECT_EQ(after.alpha, 1.0f);
