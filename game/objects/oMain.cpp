@@ -11,7 +11,7 @@ using namespace vtl;
 namespace {
 
 const Var debug("debug"), showfps("showfps");
-const Var x("x"), y("y"), alarm("alarm"), facing("facing"), surface("surface"),
+const Var x("x"), y("y"), alarm("alarm"), facing("facing"), reflect("reflect"),
     view_xview("view_xview"), view_yview("view_yview"), draw_x("draw_x"), draw_y("draw_y");
 const Var game_build_type("game_build_type"), clean_mem_active("clean_mem_active"),
     steam_api("steam_api"), ftGame("ftGame"), ftDialogue("ftDialogue"), font3("font3"),
@@ -286,7 +286,7 @@ void vtl_Object_oMain_Other_4(CInstance* self, CInstance* other) {
 void vtl_Object_oMain_Other_5(CInstance* self, CInstance* other) {
     Event e(__func__);
     for (With w(self, other, oReflectiveSurface); w.Next();)
-        if (surface_exists(self, other, surface(self))) surface_free(self, other, surface(self));
+        if (surface_exists(self, other, reflect(self))) surface_free(self, other, reflect(self));
     ds_grid_clear(self, other, ds_exit_db(global), -1);
     exit_count(global) = 0;
     fade_alpha(self) = 1;

@@ -17,8 +17,11 @@ Watched g_watched[kSlots];
 template <int K>
 void Recording(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
     BuiltinCall call{g_watched[K].name, {}};
-    for (int i = 0; i < argc; ++i)
+    for (int i = 0; i < argc; ++i) {
         call.args.push_back(args[i].Kind() == VALUE_REAL ? args[i].val : std::nan(""));
+        const char* text = args[i].Kind() == VALUE_STRING ? String_GetText(&args[i]) : nullptr;
+        call.texts.emplace_back(text != nullptr ? text : "");
+    }
     BuiltinCalls().push_back(call);
     g_watched[K].original(result, self, other, argc, args);
 }
@@ -31,6 +34,13 @@ constexpr TRoutine kRoutines[kSlots] = {Recording<0>, Recording<1>, Recording<2>
 void WatchBuiltins(const std::vector<std::string>& names) {
     ASSERT_LE(names.size(), static_cast<size_t>(kSlots));
     BuiltinCalls().clear();
+    // A watch in the same boot replaces the last one: the built-ins it wrapped get the
+    // runner's routines back first (the same functions in every boot).
+    for (Watched& watched : g_watched) {
+        if (!watched.name.empty() && watched.original != nullptr)
+            Function_Replace(watched.name.c_str(), watched.original);
+        watched = {};
+    }
     for (size_t k = 0; k < names.size(); ++k) {
         int id = -1;
         ASSERT_TRUE(Function_Find(names[k].c_str(), &id)) << names[k];

@@ -9,9 +9,11 @@
 struct BuiltinCall {
     std::string name;
     std::vector<double> args; // reals as they are; other kinds as NaN
+    std::vector<std::string> texts; // strings as they are; other kinds as ""
 };
 
-// Wraps the named built-ins (at most eight) and clears the record.
+// Wraps the named built-ins (at most eight) and clears the record; the built-ins of an
+// earlier watch are unwrapped.
 void WatchBuiltins(const std::vector<std::string>& names);
 // Every recorded call, in order; clear it between frames as a test needs.
 std::vector<BuiltinCall>& BuiltinCalls();

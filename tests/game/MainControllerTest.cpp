@@ -11,7 +11,7 @@ using namespace vtl;
 
 namespace {
 
-const Var x("x"), y("y"), facing("facing");
+const Var x("x"), y("y"), facing("facing"), reflect("reflect");
 
 class MainController : public KitGame {
   protected:
@@ -263,7 +263,11 @@ TEST_F(MainController, RoomEndEmptiesTheExitTable) {
     exit_count(global) = 3;
     fade_alpha(main) = 0;
     fade(global) = 1;
+    const Value reflection = instance_create(main, main, 0, 0, oReflectiveSurface);
+    const Value mirror = reflect(reflection);
+    ASSERT_TRUE(surface_exists(main, main, mirror));
     Enter(1);
+    EXPECT_FALSE(surface_exists(main, main, mirror)); // no reflection outlives its room
     for (int32_t row = 0; row < 8; ++row)
         for (int32_t column = 0; column < 6; ++column)
             EXPECT_EQ(ds_grid_get(main, main, ds_exit_db(global), column, row).Real(), -1)
