@@ -45,6 +45,10 @@ class SaveArea : public ::testing::Test {
         fs::current_path(m_oldCwd);
         unsetenv("XDG_DATA_HOME");
         Runner_Options = m_savedOptions;
+        // The folders named above are removed with the test: later tests of this process
+        // find the program folder and the save area from their own game again.
+        Runner_SetProgramDirectory(nullptr);
+        Runner_SetGameIdentity(nullptr, false);
     }
 
     static std::string ReadPath(const char* name) {
