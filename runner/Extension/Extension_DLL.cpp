@@ -116,6 +116,7 @@ DLLFunction* NewEntry(const char* path, DLLModule* module, const char* functionN
         DLLFunctionArray_SetLength(DLL_Count + kTableGrowth);
     DLLFunction*& slot = DLLFunctionArray.items[DLL_Count];
     if (slot == nullptr) slot = new DLLFunction{};
+    DLL_FreeSpareModule();
     DLLFunction_Delete(slot, 0);
     *slot = DLLFunction{};
     int32_t length = 0;
@@ -277,6 +278,18 @@ void DLLModule_Free(DLLModule* module) {
     if (module == nullptr || module == &g_memTrimModule) return;
     System_LibraryClose(module->library);
     delete module;
+}
+
+void DLL_FreeSpareModule() {
+    if (DLL_Count < 0 || DLL_Count >= DLLFunctionArray.length) return;
+    DLLFunction* spare = DLLFunctionArray.items[DLL_Count];
+    if (spare == nullptr || spare->module == nullptr) return;
+    bool shared = false;
+    for (int32_t i = 0; i < DLL_Count && !shared; ++i)
+        shared = DLLFunctionArray.items[i] != nullptr &&
+                 DLLFunctionArray.items[i]->module == spare->module;
+    if (!shared) DLLModule_Free(spare->module);
+    spare->module = nullptr;
 }
 
 int32_t DLL_Define(const char* libraryName, const char* functionName, int32_t /*callType*/,

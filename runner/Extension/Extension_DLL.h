@@ -45,6 +45,10 @@ std::string DLL_ResolveLibraryPath(const char* libraryName);
 
 // Unloads a module (the built-in one is never unloaded); null does nothing.
 void DLLModule_Free(DLLModule* module);
+// The record past the bound ones keeps the library of a failed definition loaded until it is
+// overwritten: this unloads that library when no bound record uses it, and clears the record's
+// module.
+void DLL_FreeSpareModule();
 
 // The callbacks handed to a "RegisterCallbacks" function, in this order:
 //   void    post(int32_t map, int32_t kind)             Async_CreateRequest

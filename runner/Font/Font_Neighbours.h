@@ -15,7 +15,7 @@ extern int64_t Frame_Counter;
 // The overlay's font: a 256 x 128 image of 32-bit pixels (bytes blue, green, red, alpha)
 // and a table of 105 entries {x, y, width, height} for the characters 32 to 136.
 struct DebugOverlayFont {
-    const uint8_t* image; // 256 * 128 * 4 bytes; null once Text_Shutdown cleared it
+    const uint8_t* image; // 256 * 128 * 4 bytes
     const uint8_t* glyphs;
 };
 extern DebugOverlayFont DebugOverlay_Font;

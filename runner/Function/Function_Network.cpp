@@ -232,7 +232,10 @@ void F_NETWORK_Resolve(RValue& result, CInstance*, CInstance*, int argc, RValue*
     String_MakeValue(&result, "");
     if (!NetArgs(argc, args, "s")) return;
     char text[16];
-    if (Socket_ResolveText(NetText(args[0]), text)) String_MakeValue(&result, text);
+    if (Socket_ResolveText(NetText(args[0]), text)) {
+        RValue_Release(result); // the empty text made above
+        String_MakeValue(&result, text);
+    }
 }
 
 void F_NETWORK_Receive_Packet(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {

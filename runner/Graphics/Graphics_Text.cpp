@@ -226,7 +226,8 @@ void Text_Shutdown() {
     }
     delete Text_DefaultFont;
     Text_DefaultFont = nullptr;
-    DebugOverlay_Font.image = nullptr;
+    // The overlay's image is the program's own constant data and stays: a run that follows in
+    // this process (a restart after a game change) makes its default font from it again.
     Text_Reset();
 }
 

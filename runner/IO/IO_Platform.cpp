@@ -65,7 +65,8 @@ QF_ROUTINE(F_SetProgramPriority) {
 #undef QF_ROUTINE
 
 ProgramPriority Program_PriorityOfLevel(int32_t level) {
-    int32_t index = level - kLowestLevel;
+    // In 64 bits: the largest levels would overflow the subtraction.
+    int64_t index = static_cast<int64_t>(level) - kLowestLevel;
     if (index < 0 || index >= kLevelCount) index = -kLowestLevel;
     return kPriorityLevels[index];
 }

@@ -157,6 +157,9 @@ QFObjectBase* QFObjectBase_Alloc(int32_t count, uint32_t kind) {
         if (count > object->slotCapacity) {
             object->slots = static_cast<RValue*>(MemoryManager::ReAlloc(
                 object->slots, sizeof(RValue) * static_cast<size_t>(count), "Object_Class", 0));
+            // The added slots come zero-filled (a real 0): undefined, as released slots are.
+            for (int32_t i = object->slotCapacity; i < count; ++i)
+                RValue_SetReleased(object->slots[i]);
             object->slotCapacity = count;
         }
         object->slotCount = count > 0 ? count : 0;

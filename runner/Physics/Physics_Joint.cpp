@@ -383,12 +383,13 @@ float PhysicsJoint_GetValue(PhysicsJointRecord* record, int32_t code) {
     const float s = record->world->scale;
     const float invDt = static_cast<float>(record->world->updateSpeed);
     const int32_t kind = record->kind;
-    auto* revolute = static_cast<b2RevoluteJoint*>(joint);
-    auto* prismatic = static_cast<b2PrismaticJoint*>(joint);
-    auto* wheel = static_cast<b2WheelJoint*>(joint);
-    auto* distance = static_cast<b2DistanceJoint*>(joint);
-    auto* pulley = static_cast<b2PulleyJoint*>(joint);
-    auto* friction = static_cast<b2FrictionJoint*>(joint);
+    // A joint is cast to its class only where its kind says it is one.
+    auto revolute = [joint] { return static_cast<b2RevoluteJoint*>(joint); };
+    auto prismatic = [joint] { return static_cast<b2PrismaticJoint*>(joint); };
+    auto wheel = [joint] { return static_cast<b2WheelJoint*>(joint); };
+    auto distance = [joint] { return static_cast<b2DistanceJoint*>(joint); };
+    auto pulley = [joint] { return static_cast<b2PulleyJoint*>(joint); };
+    auto friction = [joint] { return static_cast<b2FrictionJoint*>(joint); };
     const bool springy = kind == PHYSICS_JOINT_DISTANCE || kind == PHYSICS_JOINT_WHEEL ||
                          kind == PHYSICS_JOINT_WELD;
     switch (code) {
@@ -400,56 +401,56 @@ float PhysicsJoint_GetValue(PhysicsJointRecord* record, int32_t code) {
     case PHYSICS_JOINT_REACTION_FORCE_Y: return joint->GetReactionForce(invDt).y;
     case PHYSICS_JOINT_REACTION_TORQUE: return joint->GetReactionTorque(invDt);
     case PHYSICS_JOINT_MOTOR_SPEED:
-        if (kind == PHYSICS_JOINT_REVOLUTE) return revolute->GetMotorSpeed();
-        if (kind == PHYSICS_JOINT_PRISMATIC) return prismatic->GetMotorSpeed();
-        if (kind == PHYSICS_JOINT_WHEEL) return wheel->GetMotorSpeed();
+        if (kind == PHYSICS_JOINT_REVOLUTE) return revolute()->GetMotorSpeed();
+        if (kind == PHYSICS_JOINT_PRISMATIC) return prismatic()->GetMotorSpeed();
+        if (kind == PHYSICS_JOINT_WHEEL) return wheel()->GetMotorSpeed();
         return 0;
     case PHYSICS_JOINT_ANGLE:
-        if (kind == PHYSICS_JOINT_REVOLUTE) return revolute->GetJointAngle();
+        if (kind == PHYSICS_JOINT_REVOLUTE) return revolute()->GetJointAngle();
         if (kind == PHYSICS_JOINT_WELD) return static_cast<b2WeldJoint*>(joint)->GetReferenceAngle();
         return 0;
     case PHYSICS_JOINT_MOTOR_TORQUE:
-        if (kind == PHYSICS_JOINT_REVOLUTE) return revolute->GetMotorTorque(invDt);
-        if (kind == PHYSICS_JOINT_WHEEL) return wheel->GetMotorTorque(invDt);
+        if (kind == PHYSICS_JOINT_REVOLUTE) return revolute()->GetMotorTorque(invDt);
+        if (kind == PHYSICS_JOINT_WHEEL) return wheel()->GetMotorTorque(invDt);
         return 0;
     case PHYSICS_JOINT_MAX_MOTOR_TORQUE:
-        if (kind == PHYSICS_JOINT_REVOLUTE) return revolute->GetMaxMotorTorque();
-        if (kind == PHYSICS_JOINT_WHEEL) return wheel->GetMaxMotorTorque();
+        if (kind == PHYSICS_JOINT_REVOLUTE) return revolute()->GetMaxMotorTorque();
+        if (kind == PHYSICS_JOINT_WHEEL) return wheel()->GetMaxMotorTorque();
         return 0;
     case PHYSICS_JOINT_TRANSLATION:
-        if (kind == PHYSICS_JOINT_PRISMATIC) return prismatic->GetJointTranslation() / s;
-        if (kind == PHYSICS_JOINT_WHEEL) return wheel->GetJointTranslation() / s;
+        if (kind == PHYSICS_JOINT_PRISMATIC) return prismatic()->GetJointTranslation() / s;
+        if (kind == PHYSICS_JOINT_WHEEL) return wheel()->GetJointTranslation() / s;
         return 0;
     case PHYSICS_JOINT_SPEED:
-        if (kind == PHYSICS_JOINT_PRISMATIC) return prismatic->GetJointSpeed();
-        if (kind == PHYSICS_JOINT_WHEEL) return wheel->GetJointLinearSpeed();
+        if (kind == PHYSICS_JOINT_PRISMATIC) return prismatic()->GetJointSpeed();
+        if (kind == PHYSICS_JOINT_WHEEL) return wheel()->GetJointLinearSpeed();
         return 0;
     case PHYSICS_JOINT_MOTOR_FORCE:
-        return kind == PHYSICS_JOINT_PRISMATIC ? prismatic->GetMotorForce(invDt) : 0;
+        return kind == PHYSICS_JOINT_PRISMATIC ? prismatic()->GetMotorForce(invDt) : 0;
     case PHYSICS_JOINT_MAX_MOTOR_FORCE:
-        return kind == PHYSICS_JOINT_PRISMATIC ? prismatic->GetMaxMotorForce() : 0;
+        return kind == PHYSICS_JOINT_PRISMATIC ? prismatic()->GetMaxMotorForce() : 0;
     case PHYSICS_JOINT_LENGTH_1:
-        if (kind == PHYSICS_JOINT_DISTANCE) return distance->GetLength() / s;
-        if (kind == PHYSICS_JOINT_PULLEY) return pulley->GetLengthA() / s;
+        if (kind == PHYSICS_JOINT_DISTANCE) return distance()->GetLength() / s;
+        if (kind == PHYSICS_JOINT_PULLEY) return pulley()->GetLengthA() / s;
         return 0;
     case PHYSICS_JOINT_LENGTH_2:
-        return kind == PHYSICS_JOINT_PULLEY ? pulley->GetLengthB() / s : 0;
+        return kind == PHYSICS_JOINT_PULLEY ? pulley()->GetLengthB() / s : 0;
     case PHYSICS_JOINT_DAMPING_RATIO: return springy ? record->dampingRatio : 0;
     case PHYSICS_JOINT_FREQUENCY: return springy ? record->frequency : 0;
     case PHYSICS_JOINT_LOWER_ANGLE:
-        return kind == PHYSICS_JOINT_REVOLUTE ? revolute->GetLowerLimit() * 180.0f / kPhysicsPi
+        return kind == PHYSICS_JOINT_REVOLUTE ? revolute()->GetLowerLimit() * 180.0f / kPhysicsPi
                                               : 0;
     case PHYSICS_JOINT_UPPER_ANGLE:
-        return kind == PHYSICS_JOINT_REVOLUTE ? revolute->GetUpperLimit() * 180.0f / kPhysicsPi
+        return kind == PHYSICS_JOINT_REVOLUTE ? revolute()->GetUpperLimit() * 180.0f / kPhysicsPi
                                               : 0;
     case PHYSICS_JOINT_LIMIT_ENABLED:
-        return kind == PHYSICS_JOINT_REVOLUTE && revolute->IsLimitEnabled() ? 1 : 0;
+        return kind == PHYSICS_JOINT_REVOLUTE && revolute()->IsLimitEnabled() ? 1 : 0;
     case PHYSICS_JOINT_MAX_LENGTH:
-        return kind == PHYSICS_JOINT_ROPE ? distance->GetMaxLength() / s : 0;
+        return kind == PHYSICS_JOINT_ROPE ? distance()->GetMaxLength() / s : 0;
     case PHYSICS_JOINT_MAX_TORQUE:
-        return kind == PHYSICS_JOINT_FRICTION ? friction->GetMaxTorque() : 0;
+        return kind == PHYSICS_JOINT_FRICTION ? friction()->GetMaxTorque() : 0;
     case PHYSICS_JOINT_MAX_FORCE:
-        return kind == PHYSICS_JOINT_FRICTION ? friction->GetMaxForce() : 0;
+        return kind == PHYSICS_JOINT_FRICTION ? friction()->GetMaxForce() : 0;
     default: return 0;
     }
 }
@@ -457,16 +458,17 @@ float PhysicsJoint_GetValue(PhysicsJointRecord* record, int32_t code) {
 void PhysicsJoint_SetValue(PhysicsJointRecord* record, int32_t code, float value) {
     b2Joint* joint = record->joint;
     const int32_t kind = record->kind;
-    auto* revolute = static_cast<b2RevoluteJoint*>(joint);
-    auto* friction = static_cast<b2FrictionJoint*>(joint);
-    auto* distance = static_cast<b2DistanceJoint*>(joint);
+    // A joint is cast to its class only where its kind says it is one.
+    auto revolute = [joint] { return static_cast<b2RevoluteJoint*>(joint); };
+    auto friction = [joint] { return static_cast<b2FrictionJoint*>(joint); };
+    auto distance = [joint] { return static_cast<b2DistanceJoint*>(joint); };
     const bool springy = kind == PHYSICS_JOINT_DISTANCE || kind == PHYSICS_JOINT_WHEEL ||
                          kind == PHYSICS_JOINT_WELD;
     switch (code) {
     case PHYSICS_JOINT_MOTOR_SPEED:
         if (kind == PHYSICS_JOINT_REVOLUTE) {
             WakeBodies(joint);
-            revolute->SetMotorSpeed(value);
+            revolute()->SetMotorSpeed(value);
         } else if (kind == PHYSICS_JOINT_PRISMATIC) {
             WakeBodies(joint);
             static_cast<b2PrismaticJoint*>(joint)->SetMotorSpeed(value);
@@ -476,7 +478,7 @@ void PhysicsJoint_SetValue(PhysicsJointRecord* record, int32_t code, float value
         }
         break;
     case PHYSICS_JOINT_MAX_MOTOR_TORQUE:
-        if (kind == PHYSICS_JOINT_REVOLUTE) revolute->SetMaxMotorTorque(value);
+        if (kind == PHYSICS_JOINT_REVOLUTE) revolute()->SetMaxMotorTorque(value);
         else if (kind == PHYSICS_JOINT_WHEEL) static_cast<b2WheelJoint*>(joint)->SetMaxMotorTorque(value);
         break;
     case PHYSICS_JOINT_MAX_MOTOR_FORCE:
@@ -485,7 +487,7 @@ void PhysicsJoint_SetValue(PhysicsJointRecord* record, int32_t code, float value
         break;
     case PHYSICS_JOINT_LENGTH_1:
         if (kind == PHYSICS_JOINT_DISTANCE) {
-            distance->SetLength(value);
+            distance()->SetLength(value);
             ApplyDistanceSpring(record);
         }
         break;
@@ -505,18 +507,18 @@ void PhysicsJoint_SetValue(PhysicsJointRecord* record, int32_t code, float value
     case PHYSICS_JOINT_UPPER_ANGLE:
         if (kind == PHYSICS_JOINT_REVOLUTE) {
             float radians = value * kPhysicsPi / 180.0f;
-            float lower = code == PHYSICS_JOINT_LOWER_ANGLE ? radians : revolute->GetLowerLimit();
-            float upper = code == PHYSICS_JOINT_UPPER_ANGLE ? radians : revolute->GetUpperLimit();
-            if (Ordered(lower, upper, "angle")) revolute->SetLimits(lower, upper);
+            float lower = code == PHYSICS_JOINT_LOWER_ANGLE ? radians : revolute()->GetLowerLimit();
+            float upper = code == PHYSICS_JOINT_UPPER_ANGLE ? radians : revolute()->GetUpperLimit();
+            if (Ordered(lower, upper, "angle")) revolute()->SetLimits(lower, upper);
         }
         break;
     case PHYSICS_JOINT_LIMIT_ENABLED:
-        if (kind == PHYSICS_JOINT_REVOLUTE) revolute->EnableLimit(value > 0.5f);
+        if (kind == PHYSICS_JOINT_REVOLUTE) revolute()->EnableLimit(value > 0.5f);
         break;
     case PHYSICS_JOINT_MAX_LENGTH:
         if (kind == PHYSICS_JOINT_ROPE) {
-            distance->SetMaxLength(value);
-            distance->SetLength(value);
+            distance()->SetMaxLength(value);
+            distance()->SetLength(value);
         }
         break;
     case PHYSICS_JOINT_MAX_TORQUE:
@@ -527,8 +529,8 @@ void PhysicsJoint_SetValue(PhysicsJointRecord* record, int32_t code, float value
                            "negative");
             break;
         }
-        if (code == PHYSICS_JOINT_MAX_TORQUE) friction->SetMaxTorque(value);
-        else friction->SetMaxForce(value);
+        if (code == PHYSICS_JOINT_MAX_TORQUE) friction()->SetMaxTorque(value);
+        else friction()->SetMaxForce(value);
         break;
     default: break;
     }

@@ -19,7 +19,9 @@ void DLLFunctionArray_SetLength(int32_t n) {
     if (n == array.length) return;
     if (n <= 0) {
         if (array.items != nullptr) {
-            // Each library the records opened is closed once, then the records go.
+            // Each library the records opened is closed once (a failed definition's too),
+            // then the records go.
+            DLL_FreeSpareModule();
             for (int32_t i = 0; i < DLL_Count && i < array.length; ++i)
                 if (array.items[i] != nullptr && array.items[i]->module != nullptr)
                     DLL_FreeByLibraryName(array.items[i]->libraryPath);

@@ -26,16 +26,17 @@ int Decode(const V& text) {
 }
 
 TEST_F(DSJson, EncodesMapsInTheEncodersLayout) {
-    Call("ds_map_create");
-    EXPECT_EQ(Encode(0), "{ }");
-    Call("ds_map_add", {0, "a", 1});
-    EXPECT_EQ(Encode(0), "{ \"a\": 1.000000 }");
-    Call("ds_map_add", {0, "neg", -0.5});
-    std::string two = Encode(0);
+    // The handle the table gives, whatever maps other code of this process made before.
+    const int map = static_cast<int>(Call("ds_map_create").Real());
+    EXPECT_EQ(Encode(map), "{ }");
+    Call("ds_map_add", {map, "a", 1});
+    EXPECT_EQ(Encode(map), "{ \"a\": 1.000000 }");
+    Call("ds_map_add", {map, "neg", -0.5});
+    std::string two = Encode(map);
     EXPECT_TRUE(two == "{ \"a\": 1.000000, \"neg\": -0.500000 }" ||
                 two == "{ \"neg\": -0.500000, \"a\": 1.000000 }")
         << two;
-    EXPECT_EQ(Encode(5), "");
+    EXPECT_EQ(Encode(map + 5), "");
 }
 
 TEST_F(DSJson, EncodesNestedListsAndMaps) {

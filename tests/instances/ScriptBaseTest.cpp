@@ -59,6 +59,14 @@ TEST_F(ScriptBase, RecycledObjectKeepsItsCapacityAndReleasedSlots) {
     EXPECT_EQ(bigger, o);
     EXPECT_EQ(bigger->slotCapacity, 12);
     EXPECT_EQ(bigger->slots[11].Kind(), VALUE_UNSET);
+
+    // Grown for undefined slots: the added slots are undefined too, not zero reals.
+    QFObjectBase_Free(bigger);
+    made.clear();
+    QFObjectBase* grown = Alloc(16, VALUE_UNDEFINED);
+    EXPECT_EQ(grown, o);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(grown->slots[i].Kind(), VALUE_UNDEFINED) << i;
 }
 
 TEST_F(ScriptBase, FreeingAnInstanceDeletesItAndLeavesTheFreeListAlone) {

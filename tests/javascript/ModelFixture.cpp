@@ -150,6 +150,10 @@ void ModelGameTest::SetUp() {
 void ModelGameTest::TearDown() {
     JS_ResetExceptions();
     VMGameTest::TearDown();
+    // The game is gone (no global object, no room): a collection frees every script object
+    // the test made, as the runner's collector would.
+    Object_ModelOn = true;
+    Object_CollectGarbage(nullptr);
     Object_ModelOn = false;
 }
 

@@ -149,8 +149,12 @@ TEST_F(External, BindingFailuresGiveMinusOne) {
     EXPECT_EQ(missing, -1);
     EXPECT_NE(DebugText().find("LoadLibraryA failed with error code 2\n"), std::string::npos);
     EXPECT_EQ(DLL_Count, 0);
-    // The slot left by the failed lookup is taken by the next definition.
+    // The slot left by the failed lookup is taken by the next definition (the library the
+    // failed one loaded is given back then); a failed lookup left last is given back with the
+    // table.
     EXPECT_EQ(Define("ext_add", 0, 0, 0), 0);
+    EXPECT_EQ(Define("no_such_function", 0), -1);
+    EXPECT_EQ(DLL_Count, 1);
 }
 
 TEST_F(External, CallsThatMatchNothingGiveZeroWithoutCalling) {

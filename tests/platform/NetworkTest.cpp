@@ -172,7 +172,7 @@ class Network : public ::testing::Test {
         g_clock = 1000000;
         Net_SetClock(TestClock);
         Net_SetEventDispatch(RecordEvent);
-        Error_Last = nullptr;
+        Error_Last = RefString_ReleasePtr(Error_Last);
     }
     void TearDown() override {
         Net_CloseAll();
@@ -615,7 +615,7 @@ TEST_F(Network, ServerClientLimitIsEnforcedWithItsMessages) {
         {0, false, "Maximum number of clients for server cannot be less than 1"},
     };
     for (const Case& c : cases) {
-        Error_Last = nullptr;
+        Error_Last = RefString_ReleasePtr(Error_Last);
         double slot = Real("network_create_server", {R(0), R(0), R(c.maxClients)});
         EXPECT_EQ(slot >= 0, c.made) << c.maxClients;
         if (!c.made) {
@@ -759,7 +759,7 @@ TEST_F(Network, MisuseIsReportedAndLeavesTheDefaultResult) {
     int32_t socket = static_cast<int32_t>(Real("network_create_socket", {R(0)}));
     ASSERT_EQ(socket, 0);
     for (Case& c : cases) {
-        Error_Last = nullptr;
+        Error_Last = RefString_ReleasePtr(Error_Last);
         EXPECT_EQ(Real(c.name, c.args), c.result) << c.name;
         EXPECT_NE(LastError().find(c.message), std::string::npos) << c.name << ": " << LastError();
     }

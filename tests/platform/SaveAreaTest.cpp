@@ -46,6 +46,10 @@ class SaveArea : public ::testing::Test {
         Runner_SetProgramDirectory(nullptr);
         unsetenv("XDG_DATA_HOME");
         Runner_Options = m_savedOptions;
+        // The folders named above are removed with the test: later tests of this process
+        // find the program folder and the save area from their own game again.
+        Runner_SetProgramDirectory(nullptr);
+        Runner_SetGameIdentity(nullptr, false);
     }
 
     static std::string ReadPath(const char* name) {

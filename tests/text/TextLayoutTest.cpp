@@ -214,4 +214,15 @@ TEST_F(TextTest, UnknownFontSelectsTheDefaultFont) {
     EXPECT_FLOAT_EQ(v[2].v, (a->y + a->height + 0.5f) / 128.0f);
 }
 
+TEST_F(TextTest, TheDefaultFontIsMadeAgainAfterAShutdown) {
+    // A restart in the same process shuts the text layer down and runs the next game.
+    Text_SetFont(-1);
+    ASSERT_NE(Text_FontInUse(), nullptr);
+    Text_Shutdown();
+    EXPECT_EQ(Text_DefaultFont, nullptr);
+    Text_CreateDefaultFont();
+    ASSERT_NE(Text_DefaultFont, nullptr);
+    EXPECT_NE(Text_DefaultFont->FindGlyph('A'), nullptr);
+}
+
 } // namespace
