@@ -43,7 +43,6 @@ class SaveArea : public ::testing::Test {
     }
     void TearDown() override {
         fs::current_path(m_oldCwd);
-        Runner_SetProgramDirectory(nullptr);
         unsetenv("XDG_DATA_HOME");
         Runner_Options = m_savedOptions;
         // The folders named above are removed with the test: later tests of this process
