@@ -3,6 +3,7 @@
 // change it: the blood arrow is big, the phaser arrow pierces, the quick arrow crosses the
 // room unseen in one step, the poison arrows leave poison at the wall.
 #include "vtl.h"
+#include "../scripts/poison_clouds.h"
 
 #include <cmath>
 #include <numbers>
@@ -78,19 +79,6 @@ void StrikeEnemy(CInstance* self, CInstance* other) {
             Call(vtl_Script_enemyHit, self, other);
         else
             event_perform(self, other, 4, oPlayerDamage);
-    }
-}
-
-// Poison arrows leave 4 to 6 clouds where they break, each drawn below then across.
-void PoisonClouds(CInstance* self, CInstance* other) {
-    const int32_t clouds = (irandom(2) + 4).Int();
-    for (int32_t i = 0; i < clouds; ++i) {
-        const Value y_up = random(8);
-        const Value y_down = random(8);
-        const Value x_right = random(8);
-        const Value x_left = random(8);
-        instance_create(self, other, x(self) + image_xscale(self) + x_right - x_left,
-                        y(self) + y_up - y_down, oEnemyPoison);
     }
 }
 

@@ -6,6 +6,7 @@
 // Hits run with self = the target and other = the attacker (the variants name the attacker
 // by id in the target's `argOther`). Reals compare within 1e-10 in double precision.
 #include "vtl.h"
+#include "poison_clouds.h"
 
 #include <cmath>
 #include <span>
@@ -269,19 +270,6 @@ void Deflect(CInstance* self, CInstance* other, CInstance* attacker, bool arrowS
     x_vel(a(self)) = facing(attacker) * 2;
 }
 
-// Poison arrows leave 4 to 6 clouds around the target.
-void PoisonClouds(CInstance* self, CInstance* other) {
-    const int32_t clouds = (irandom(2) + 4).Int();
-    for (int32_t i = 0; i < clouds; ++i) {
-        const Value y_up = random(8);
-        const Value y_down = random(8);
-        const Value x_right = random(8);
-        const Value x_left = random(8);
-        instance_create(self, other, x(self) + image_xscale(self) + x_right - x_left,
-                        y(self) + y_up - y_down, oEnemyPoison);
-    }
-}
-
 // What the player sees and hears of a damaging hit.
 void HitFeedback(CInstance* self, CInstance* other) {
     Call(vtl_Script_playSound, self, other, sndEHurt);
@@ -344,6 +332,19 @@ Value Throw(CInstance* self, CInstance* other, int32_t object) {
 }
 
 } // namespace
+
+// Poison arrows leave 4 to 6 clouds around the target.
+void PoisonClouds(CInstance* self, CInstance* other) {
+    const int32_t clouds = (irandom(2) + 4).Int();
+    for (int32_t i = 0; i < clouds; ++i) {
+        const Value y_up = random(8);
+        const Value y_down = random(8);
+        const Value x_right = random(8);
+        const Value x_left = random(8);
+        instance_create(self, other, x(self) + image_xscale(self) + x_right - x_left,
+                        y(self) + y_up - y_down, oEnemyPoison);
+    }
+}
 
 // initEnemy(): the damage variables of self at their defaults.
 RValue* vtl_Script_initEnemy(CInstance* self, CInstance* other, RValue* result, int argc,
