@@ -72,7 +72,8 @@ TEST(VariableSave, UnknownNamesAreSkippedWithAWarning) {
         CVariableList list;
         list.Deserialise(&buffer);
         RValue out = RValue_Undefined();
-        list.GetValue(100000, NO_INDEX, &out);
+        // Earlier tests of this process may have named variables before "known".
+        list.GetValue(Code_Variable_FindUser("known"), NO_INDEX, &out);
         std::printf("[%d %g]", list.count, out.val);
     });
     EXPECT_EQ(child.output, "WARNING: Load game failed to find variable \"gone\"\n[1 3]");
