@@ -16,7 +16,7 @@ Watched g_watched[kSlots];
 
 template <int K>
 void Recording(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args) {
-    BuiltinCall call{g_watched[K].name, {}};
+    BuiltinCall call{g_watched[K].name, {}, {}};
     for (int i = 0; i < argc; ++i) {
         call.args.push_back(args[i].Kind() == VALUE_REAL ? args[i].val : std::nan(""));
         const char* text = args[i].Kind() == VALUE_STRING ? String_GetText(&args[i]) : nullptr;
