@@ -27,53 +27,22 @@ double ComparePrimitiveNumber(const RValue* v) {
     return n.val;
 }
 
-bool IsNumberKindForEquality(uint32_t kind) {
-    return kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64;
-}
-
-double CompareNumberOfKind(const RValue* v) {
-    switch (v->Kind()) {
-    case VALUE_INT32:
-        return v->v32;
-    case VALUE_INT64:
-        return static_cast<double>(v->v64);
-    default:
-        return v->val;
-    }
-}
-
 // The loose equality with both operands given; conversions make new operands and start
 // again.
 int LooseEqualsStep(double* result, const RValue* x, const RValue* y) {
     *result = 0.0;
     const uint32_t kx = x->Kind();
     const uint32_t ky = y->Kind();
-    const bool nx = IsNumberKindForEquality(kx);
-    const bool ny = IsNumberKindForEquality(ky);
+    const bool nx = JS_IsNumberKind(kx);
+    const bool ny = JS_IsNumberKind(ky);
     if (nx && ny) {
-        const double a = CompareNumberOfKind(x);
-        const double b = CompareNumberOfKind(y);
+        const double a = JS_NumberOfKind(x);
+        const double b = JS_NumberOfKind(y);
         *result = (!std::isnan(a) && !std::isnan(b) && a == b) ? 1.0 : 0.0;
         return JS_COMPARE_DONE;
     }
     if (kx == ky) {
-        switch (kx) {
-        case VALUE_UNDEFINED:
-        case VALUE_NULL:
-            *result = 1.0;
-            break;
-        case VALUE_BOOL:
-            *result = x->val == y->val ? 1.0 : 0.0;
-            break;
-        case VALUE_STRING:
-            *result = std::strcmp(CompareTextOf(x), CompareTextOf(y)) == 0 ? 1.0 : 0.0;
-            break;
-        case VALUE_OBJECT:
-            *result = x->pObj == y->pObj ? 1.0 : 0.0;
-            break;
-        default:
-            break;
-        }
+        *result = JS_StrictEquals(x, y) ? 1.0 : 0.0;
         return JS_COMPARE_DONE;
     }
     const bool undefinedOrNullX = kx == VALUE_UNDEFINED || kx == VALUE_NULL;

@@ -197,13 +197,11 @@ void JS_Hook_typeof(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
     String_MakeValue(&result, text);
 }
 
-namespace {
-
-bool IsStrictNumberKind(uint32_t kind) {
+bool JS_IsNumberKind(uint32_t kind) {
     return kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64;
 }
 
-double StrictNumber(const RValue* v) {
+double JS_NumberOfKind(const RValue* v) {
     switch (v->Kind()) {
     case VALUE_INT32:
         return v->v32;
@@ -214,15 +212,13 @@ double StrictNumber(const RValue* v) {
     }
 }
 
-} // namespace
-
 bool JS_StrictEquals(const RValue* a, const RValue* b) {
     const uint32_t ka = a->Kind();
     const uint32_t kb = b->Kind();
-    if (IsStrictNumberKind(ka) && IsStrictNumberKind(kb)) {
+    if (JS_IsNumberKind(ka) && JS_IsNumberKind(kb)) {
         if (ka == VALUE_INT64 && kb == VALUE_INT64) return a->v64 == b->v64;
-        const double x = StrictNumber(a);
-        const double y = StrictNumber(b);
+        const double x = JS_NumberOfKind(a);
+        const double y = JS_NumberOfKind(b);
         return !std::isnan(x) && !std::isnan(y) && x == y;
     }
     if (ka != kb) return false;

@@ -43,6 +43,10 @@ void JS_Hook_typeof(RValue& result, CInstance* self, CInstance* other, int argc,
 // number kinds (real, int32, int64) meet by their numeric value. undefined equals undefined
 // and null null; numbers by value (NaN never, 0 and -0 equal); booleans by value; strings
 // byte for byte; objects when they are the same object; any other kind never.
+// True for the three number kinds (real, int32, int64), which compare by value.
+bool JS_IsNumberKind(uint32_t kind);
+// The value of a number kind as a double.
+double JS_NumberOfKind(const RValue* v);
 bool JS_StrictEquals(const RValue* a, const RValue* b);
 
 // ToObject into `result` (its old content released when something is made): numbers and
