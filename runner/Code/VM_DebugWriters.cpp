@@ -74,6 +74,21 @@ template <typename T> T* TableEntry(T** (*table)(int32_t*), int32_t index) {
     return slots[index];
 }
 
+// The block of one ordered structure: the missing mark when there is none, else the window
+// over its items, item `i` written by writeItem(i).
+template <typename T, typename WriteItem>
+void WriteStructureWindow(IBuffer* buffer, const T* structure, int32_t start,
+                          WriteItem writeItem) {
+    if (structure == nullptr) {
+        Debug_PutU32(buffer, kMissing);
+        return;
+    }
+    int32_t first = 0;
+    const int32_t count = WriteWindow(buffer, structure->Size(), start, &first);
+    for (int32_t i = 0; i < count; ++i)
+        writeItem(first + i);
+}
+
 // A built-in variable of the instance read as a real (0 when there is no such variable).
 double BuiltinReal(CInstance* instance, const char* name) {
     const int32_t id = BuiltinVariable_Find(name);
@@ -428,53 +443,31 @@ void Debug_WriteGameState(IBuffer* buffer, int32_t flags) {
 
 void Debug_WriteDSList(IBuffer* buffer, int32_t index, int32_t start) {
     const CDS_List* list = TableEntry(DS_GetListTable, index);
-    if (list == nullptr) {
-        Debug_PutU32(buffer, kMissing);
-        return;
-    }
-    int32_t first = 0;
-    const int32_t count = WriteWindow(buffer, list->Size(), start, &first);
-    for (int32_t i = 0; i < count; ++i)
-        Debug_WriteValue(list->GetItem(first + i), buffer);
+    WriteStructureWindow(buffer, list, start,
+                         [&](int32_t i) { Debug_WriteValue(list->GetItem(i), buffer); });
 }
 
+// A stack is listed from its top.
 void Debug_WriteDSStack(IBuffer* buffer, int32_t index, int32_t start) {
     const CDS_Stack* stack = TableEntry(DS_GetStackTable, index);
-    if (stack == nullptr) {
-        Debug_PutU32(buffer, kMissing);
-        return;
-    }
-    int32_t first = 0;
-    const int32_t size = stack->Size();
-    const int32_t count = WriteWindow(buffer, size, start, &first);
-    for (int32_t i = 0; i < count; ++i)
-        Debug_WriteValue(&stack->Items()[size - 1 - (first + i)], buffer);
+    WriteStructureWindow(buffer, stack, start, [&](int32_t i) {
+        Debug_WriteValue(&stack->Items()[stack->Size() - 1 - i], buffer);
+    });
 }
 
 void Debug_WriteDSQueue(IBuffer* buffer, int32_t index, int32_t start) {
     const CDS_Queue* queue = TableEntry(DS_GetQueueTable, index);
-    if (queue == nullptr) {
-        Debug_PutU32(buffer, kMissing);
-        return;
-    }
-    int32_t first = 0;
-    const int32_t count = WriteWindow(buffer, queue->Size(), start, &first);
-    for (int32_t i = 0; i < count; ++i)
-        Debug_WriteValue(&queue->Slots()[queue->HeadIndex() + first + i], buffer);
+    WriteStructureWindow(buffer, queue, start, [&](int32_t i) {
+        Debug_WriteValue(&queue->Slots()[queue->HeadIndex() + i], buffer);
+    });
 }
 
 void Debug_WriteDSPriority(IBuffer* buffer, int32_t index, int32_t start) {
     const CDS_Priority* queue = TableEntry(DS_GetPriorityTable, index);
-    if (queue == nullptr) {
-        Debug_PutU32(buffer, kMissing);
-        return;
-    }
-    int32_t first = 0;
-    const int32_t count = WriteWindow(buffer, queue->Size(), start, &first);
-    for (int32_t i = 0; i < count; ++i) {
-        Debug_WriteValue(&queue->Values()[first + i], buffer);
-        Debug_PutF64(buffer, queue->Priorities()[first + i].val);
-    }
+    WriteStructureWindow(buffer, queue, start, [&](int32_t i) {
+        Debug_WriteValue(&queue->Values()[i], buffer);
+        Debug_PutF64(buffer, queue->Priorities()[i].val);
+    });
 }
 
 void GetDSMap(IBuffer* buffer, int32_t index, int32_t start) {
