@@ -241,6 +241,25 @@ bool ArrayVisitElement(QFObjectBase* elements, int64_t index, const RValue* call
     return goOn;
 }
 
+// Calls the callback for every present element of `elements` in index order; visit(i, answer)
+// gets each call's result (null for a hole, whose call is skipped) and returns false to stop
+// early. False when a call threw: the method then stops where it is.
+template <typename Visit>
+bool ArrayCallEach(QFObjectBase* elements, const RValue* callback, QFObjectBase* thisObject,
+                   const CallbackMessages& messages, Visit visit) {
+    const int32_t count = StoreCount(elements);
+    for (int32_t i = 0; i < count; ++i) {
+        RValue answer;
+        bool called = false;
+        if (!ArrayVisitElement(elements, i, callback, thisObject, messages, &answer, &called))
+            return false;
+        const bool goOn = visit(i, called ? &answer : nullptr);
+        if (called) RValue_Release(answer);
+        if (!goOn) break;
+    }
+    return true;
+}
+
 // The two TypeError texts of each callback method.
 struct MethodMessages {
     const char* method;
@@ -286,19 +305,14 @@ void ArrayEveryOrSome(RValue& result, CInstance* self, int argc, RValue* args, c
     RValue callback;
     QFObjectBase* thisObject = nullptr;
     if (!ArrayTakeCallback(argc, args, messages, &callback, &thisObject)) return;
-    QFObjectBase* elements = StoreOf(JS_ThisObject(self));
-    const int32_t count = StoreCount(elements);
-    for (int32_t i = 0; i < count; ++i) {
-        RValue answer;
-        bool called = false;
-        if (!ArrayVisitElement(elements, i, &callback, thisObject, messages, &answer, &called))
-            return;
-        if (!called) continue;
-        const bool truth = JS_ToBoolean(&answer);
-        RValue_Release(answer);
-        if (truth == stopOn) return;
-    }
-    result.val = stopOn ? 0.0 : 1.0;
+    bool stopped = false;
+    const bool ran = ArrayCallEach(StoreOf(JS_ThisObject(self)), &callback, thisObject, messages,
+                                   [&](int32_t, const RValue* answer) {
+                                       if (answer == nullptr) return true;
+                                       stopped = JS_ToBoolean(answer) == stopOn;
+                                       return !stopped;
+                                   });
+    if (ran && !stopped) result.val = stopOn ? 0.0 : 1.0;
 }
 
 // reduce (`step` 1) and reduceRight (`step` -1).
@@ -575,15 +589,8 @@ void JS_Array_prototype_forEach(RValue& result, CInstance* self, CInstance*, int
     RValue callback;
     QFObjectBase* thisObject = nullptr;
     if (!ArrayTakeCallback(argc, args, messages, &callback, &thisObject)) return;
-    QFObjectBase* elements = StoreOf(JS_ThisObject(self));
-    const int32_t count = StoreCount(elements);
-    for (int32_t i = 0; i < count; ++i) {
-        RValue answer;
-        bool called = false;
-        if (!ArrayVisitElement(elements, i, &callback, thisObject, messages, &answer, &called))
-            return;
-        if (called) RValue_Release(answer);
-    }
+    ArrayCallEach(StoreOf(JS_ThisObject(self)), &callback, thisObject, messages,
+                  [](int32_t, const RValue*) { return true; });
 }
 
 void JS_Array_prototype_map(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
@@ -591,23 +598,19 @@ void JS_Array_prototype_map(RValue& result, CInstance* self, CInstance*, int arg
     RValue callback;
     QFObjectBase* thisObject = nullptr;
     if (!ArrayTakeCallback(argc, args, messages, &callback, &thisObject)) return;
-    QFObjectBase* elements = StoreOf(JS_ThisObject(self));
-    const int32_t count = StoreCount(elements);
     QFObjectBase* array = JS_NewArrayObject(0);
-    for (int32_t i = 0; i < count; ++i) {
-        RValue answer;
-        bool called = false;
-        if (!ArrayVisitElement(elements, i, &callback, thisObject, messages, &answer, &called))
-            return;
-        if (!called) {
-            const RValue hole = RValue_OfKind(VALUE_UNSET);
-            JS_ArrayElementWrite(JS_ArrayElements(array), i, &hole);
-            continue;
-        }
-        JS_ArrayPutByName(array, &answer, ArrayIndexName(i).text);
-        RValue_Release(answer);
-    }
-    ArraySetResult(result, ArrayObjectValue(array));
+    const bool ran = ArrayCallEach(
+        StoreOf(JS_ThisObject(self)), &callback, thisObject, messages,
+        [&](int32_t i, const RValue* answer) {
+            if (answer == nullptr) {
+                const RValue hole = RValue_OfKind(VALUE_UNSET);
+                JS_ArrayElementWrite(JS_ArrayElements(array), i, &hole);
+            } else {
+                JS_ArrayPutByName(array, answer, ArrayIndexName(i).text);
+            }
+            return true;
+        });
+    if (ran) ArraySetResult(result, ArrayObjectValue(array));
 }
 
 void JS_Array_prototype_filter(RValue& result, CInstance* self, CInstance*, int argc,
@@ -617,23 +620,18 @@ void JS_Array_prototype_filter(RValue& result, CInstance* self, CInstance*, int 
     QFObjectBase* thisObject = nullptr;
     if (!ArrayTakeCallback(argc, args, messages, &callback, &thisObject)) return;
     QFObjectBase* elements = StoreOf(JS_ThisObject(self));
-    const int32_t count = StoreCount(elements);
     QFObjectBase* array = JS_NewArrayObject(0);
     QFObjectBase* kept = JS_ArrayElements(array);
-    for (int32_t i = 0; i < count; ++i) {
-        RValue answer;
-        bool called = false;
-        if (!ArrayVisitElement(elements, i, &callback, thisObject, messages, &answer, &called))
-            return;
-        if (!called) continue;
-        const bool keep = JS_ToBoolean(&answer);
-        RValue_Release(answer);
-        if (!keep) continue;
-        // The element as the call left it.
-        const RValue current = i < elements->slotCount ? elements->slots[i] : RValue_Undefined();
-        JS_ArrayElementWrite(kept, kept->slotCount, &current);
-    }
-    ArraySetResult(result, ArrayObjectValue(array));
+    const bool ran = ArrayCallEach(
+        elements, &callback, thisObject, messages, [&](int32_t i, const RValue* answer) {
+            if (answer == nullptr || !JS_ToBoolean(answer)) return true;
+            // The element as the call left it.
+            const RValue current =
+                i < elements->slotCount ? elements->slots[i] : RValue_Undefined();
+            JS_ArrayElementWrite(kept, kept->slotCount, &current);
+            return true;
+        });
+    if (ran) ArraySetResult(result, ArrayObjectValue(array));
 }
 
 void JS_Array_prototype_reduce(RValue& result, CInstance* self, CInstance*, int argc,
