@@ -103,6 +103,36 @@ bool PairComputable(int slot, int left, int right) {
     return numeric(left) && numeric(right);
 }
 
+// What an operator pushes when its word selects the object model's rules (the variant in
+// bits 8 to 11; for conv bits 8 and 9), or kNone when the typed rules run: a real or string
+// as a whole value, a bool (logical not, conversion to a boolean, comparisons) as 4 bytes.
+Item ObjectModelResult(int slot, uint32_t word) {
+    const uint32_t v = (word >> 8) & 0xF;
+    switch (slot) {
+    case 7: // conv
+        if ((word & 0x100u) != 0) return kNum4;
+        return (word & 0x200u) != 0 ? kVar : kNone;
+    case 12: // add
+    case 17: // neg
+        return v == 1 || v == 2 ? kVar : kNone;
+    case 18: // not
+        return v == 1 ? kNum4 : v == 2 ? kVar : kNone;
+    case 8:  // mul
+    case 9:  // div
+    case 11: // mod
+    case 13: // sub
+        return v == 1 ? kVar : kNone;
+    case 14: // and
+    case 15: // or
+    case 16: // xor
+    case 19: // shl
+    case 20: // shr
+        return v != 0 ? kVar : kNone;
+    default:
+        return kNone;
+    }
+}
+
 struct Instruction {
     uint32_t word;
     int32_t size; // bytes with the operand
@@ -350,6 +380,13 @@ bool Verifier::Step(int32_t offset, Stack stack) {
         break;
     }
     case 7: { // conv
+        if (m_tables.objectModel && ObjectModelResult(slot, word) != kNone) {
+            const Item from = OperandItem(t1);
+            if (from == kNone) return Fail(offset, "conv from type %d", t1);
+            if (!Take(offset, stack, from) || !Put(offset, stack, ObjectModelResult(slot, word)))
+                return false;
+            break;
+        }
         if (t1 == t2 && t1 == VM_TYPE_VARIABLE) return Fail(offset, "conv from variable to variable");
         const Item from = OperandItem(t1);
         const Item to = OperandItem(t2);
@@ -359,6 +396,16 @@ bool Verifier::Step(int32_t offset, Stack stack) {
     }
     case 8: case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 19:
     case 20: { // binary operators: the right operand (first type) on top
+        if (m_tables.objectModel && ObjectModelResult(slot, word) != kNone) {
+            const Item right = OperandItem(t1);
+            const Item left = OperandItem(t2);
+            if (right == kNone || left == kNone)
+                return Fail(offset, "operator on types %d and %d", t2, t1);
+            if (!Take(offset, stack, right) || !Take(offset, stack, left) ||
+                !Put(offset, stack, ObjectModelResult(slot, word)))
+                return false;
+            break;
+        }
         if (!PairComputable(slot, t2, t1))
             return Fail(offset, "operator on types %d and %d computes nothing", t2, t1);
         if (!Take(offset, stack, OperandItem(t1)) || !Take(offset, stack, OperandItem(t2)) ||
@@ -369,6 +416,12 @@ bool Verifier::Step(int32_t offset, Stack stack) {
     case 17: // neg
     case 18: { // not: in place
         const Item item = OperandItem(t1);
+        if (m_tables.objectModel && ObjectModelResult(slot, word) != kNone) {
+            if (item == kNone) return Fail(offset, "unary operator on type %d", t1);
+            if (!Take(offset, stack, item) || !Put(offset, stack, ObjectModelResult(slot, word)))
+                return false;
+            break;
+        }
         if (item == kString) return Fail(offset, "unary operator on a string");
         if (!Take(offset, stack, item) || !Put(offset, stack, item)) return false;
         break;

@@ -24,6 +24,9 @@ struct VMVerifyTables {
     int32_t functionCount = 0;        // built-in functions (call ids below 100000)
     int32_t scriptCount = 0;          // scripts (call ids 100000 + n)
     int32_t extensionCount = 0;       // extension functions (call ids 500000 + n)
+    // The game runs under the script object model: operators whose variant selects its rules
+    // take operands of any type and push a whole value (a bool for the logical ones).
+    bool objectModel = false;
 };
 
 struct VMVerifyResult {

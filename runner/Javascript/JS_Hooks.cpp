@@ -8,6 +8,7 @@
 #include "Javascript/JS_Construct.h"
 #include "Javascript/JS_Conversion.h"
 #include "Javascript/JS_Exception.h"
+#include "Javascript/JS_Global.h"
 #include "Javascript/JS_Iterator.h"
 #include "Javascript/JS_Object.h"
 
@@ -56,15 +57,17 @@ void JS_RegisterHooks() {
     Function_Add("ERROR", JS_Hook_error, 1, false);
     Function_Add("testFailed", JS_Hook_error, 1, false);
     Function_Add("@@typeof@@", JS_Hook_typeof, 1, false);
+    Function_Add("@@new@@", JS_Hook_new, 1, false);
     Function_Add("@@delete@@", JS_Hook_delete, 1, false);
     Function_Add("@@try_hook@@", JS_Hook_try_hook, 2, false);
     Function_Add("@@try_unhook@@", JS_Hook_try_unhook, 0, false);
     Function_Add("@@throw@@", JS_Hook_throw, 1, false);
     Function_Add("@@finish_catch@@", JS_Hook_finish_catch, 0, false);
     Function_Add("@@finish_finally@@", JS_Hook_finish_finally, 0, false);
+    Function_Add("@@script_ref@@", JS_Hook_script_ref, 0, false);
+    Function_Add("@@instanceof@@", JS_Hook_instanceof, 2, false);
     Function_Add("@@This@@", JS_Hook_This, 0, false);
     Function_Add("@@GlobalScope@@", JS_Hook_GlobalScope, 0, false);
-    Function_Add("@@script_ref@@", JS_Hook_script_ref, 0, false);
     Function_Add("@@NewArray@@", JS_Hook_NewArray, 0, false);
     Function_Add("@@NewObject@@", JS_Hook_NewObject, 0, false);
     Function_Add("@@NewProperty@@", JS_Hook_NewProperty, 0, false);

@@ -7,11 +7,12 @@
 
 class CInstance;
 
-// Registers the hooks whose routines the object model has: "$ERROR", "ERROR", "testFailed",
-// "@@typeof@@", "@@delete@@", "@@try_hook@@", "@@try_unhook@@", "@@throw@@",
-// "@@finish_catch@@", "@@finish_finally@@", "@@script_ref@@", "@@This@@", "@@GlobalScope@@",
-// "@@NewArray@@", "@@NewObject@@", "@@NewProperty@@", "@@ForInIterator@@",
-// "@@ForInIteratorGetNext@@" and "@@ForInIteratorDelete@@".
+// Registers the hooks, in this order, whether or not the game turns the object model on:
+// "$ERROR", "ERROR", "testFailed", "@@typeof@@", "@@new@@", "@@delete@@", "@@try_hook@@",
+// "@@try_unhook@@", "@@throw@@", "@@finish_catch@@", "@@finish_finally@@", "@@script_ref@@",
+// "@@instanceof@@", "@@This@@", "@@GlobalScope@@", "@@NewArray@@", "@@NewObject@@",
+// "@@NewProperty@@", "@@ForInIterator@@", "@@ForInIteratorGetNext@@" and
+// "@@ForInIteratorDelete@@".
 void JS_RegisterHooks();
 
 // "$ERROR", "ERROR" and "testFailed": the text of argument 0 as the run-time error's message

@@ -33,6 +33,7 @@
 #include "Steam/Steam_Main.h"
 #include "Run/Run_Stages.h"
 #include "Run/Run_Timing.h"
+#include "Javascript/JS_Standard.h"
 
 #include <cmath>
 
@@ -330,6 +331,8 @@ void Runner_ResetForRestart() {
         QFObjectBase_Free(Global_Object);
         Global_Object = nullptr;
     }
+    // The standard objects hung from the global object.
+    JS_ForgetStandardObjects();
     VM_ScopeHead = nullptr;
     Run_RoomIndex = -1;
     New_Room = -1;

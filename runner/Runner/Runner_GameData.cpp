@@ -12,6 +12,8 @@
 #include "Font/Font_Main.h"
 #include "Graphics/Graphics_Shader.h"
 #include "Graphics/Graphics_TextureTable.h"
+#include "Javascript/JS_Resource.h"
+#include "Javascript/JS_Standard.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Linux/Linux_Main.h"
 #include "Object/Object_Class.h"
@@ -270,12 +272,22 @@ bool ReadVariables(uint8_t* data, uint32_t length) {
 
 using ChunkRead = bool (*)(uint8_t* data, uint32_t length, uint8_t* base);
 
-bool ReadGen8(uint8_t* data, uint32_t length, uint8_t*) { return GEN8_Load(data, length); }
+// With the object model on, the standard objects are set up at once, before any other chunk.
+bool ReadGen8(uint8_t* data, uint32_t length, uint8_t*) {
+    if (!GEN8_Load(data, length)) return false;
+    if (Object_ModelOn) JS_InitStandardObjects();
+    return true;
+}
 // An options layout the reader does not know leaves the defaults and the pass goes on.
 bool ReadOptions(uint8_t* data, uint32_t length, uint8_t*) {
     return Option_Load(data, length) != OptionLoad::Damaged;
 }
-bool ReadScripts(uint8_t* data, uint32_t length, uint8_t* base) { return Script_Load(data, length, base); }
+// With the object model on, every script is also a function of the global object.
+bool ReadScripts(uint8_t* data, uint32_t length, uint8_t* base) {
+    if (!Script_Load(data, length, base)) return false;
+    if (Object_ModelOn) JS_AddScriptFunctions();
+    return true;
+}
 bool ReadObjects(uint8_t* data, uint32_t length, uint8_t* base) { return Object_Load(data, length, base); }
 // TPAG and TXTR are read by the texture table: the page entries are remembered for TXTR,
 // which makes the page textures and binds every entry to its page's texture id.
@@ -525,6 +537,7 @@ bool VerifyCodeEntries() {
     tables.functionCount = Function_Count();
     tables.scriptCount = Script_Count();
     tables.extensionCount = INT32_MAX - CALLABLE_EXTENSION_BASE; // checked by the call itself
+    tables.objectModel = Object_ModelOn;
     CodeEntryView view;
     for (uint32_t i = 0; i < static_cast<uint32_t>(GameData_CodeCount); ++i) {
         if (!ReadCodeEntry(i, &view)) {
@@ -841,6 +854,7 @@ bool GameData_ProcessChunks(uint8_t* block, uint32_t size) {
         succeeded = false;
     }
     BindLinkTables();
+    if (Object_ModelOn) Resource_CreateNameObject();
     return succeeded;
 }
 

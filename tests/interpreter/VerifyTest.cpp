@@ -1,5 +1,7 @@
 // The loader's byte-code verifier: code it refuses (named with the entry and the offset) and
 // code it lets through, over games assembled by qfpack.
+#include "Code/VM_Verify.h"
+#include "Qfpack_Assembler.h"
 #include "Runner/Runner_GameData.h"
 #include "VMTestSupport.h"
 
@@ -189,6 +191,59 @@ TEST_F(VerifyTest, NegativeIndexStoreIsTheIndexError) {
     EXPECT_NE(errors.find("Pop :: Execution Error - Variable Index [0,-1] out of range"),
               std::string::npos)
         << errors;
+}
+
+} // namespace
+
+namespace {
+
+// The verifier alone, on assembled words: under the object model an operator whose variant
+// selects the model's rules takes operands of any type and leaves a whole value (a 4-byte
+// bool for logical not and conversion to a boolean); without the model the typed rules are
+// checked.
+TEST_F(VerifyTest, ObjectModelOperatorsLeaveWholeValues) {
+    struct Case {
+        const char* text;
+        bool modelPasses;
+        bool typedPasses;
+    };
+    const Case cases[] = {
+        // A string and a double: the typed add computes nothing, the model concatenates.
+        {"push.d 1\npush.s \"2\"\nadd.s.d imm=0x100\npopz.v\n", true, false},
+        // The model's result is a value, not the 8-byte number of the typed rules.
+        {"push.d 1\npush.d 2\nsub.d.d imm=0x100\npopz.v\n", true, false},
+        {"push.d 1\npush.d 2\nsub.d.d imm=0x100\npopz.d\n", false, true},
+        // Variant 0 keeps the typed rules under the model too.
+        {"push.d 1\npush.d 2\nsub.d.d\npopz.d\n", true, true},
+        // Unary operators: minus gives a value, logical not a bool, even of a string.
+        {"push.s \"5\"\nneg.s.s imm=0x100\npopz.v\n", true, false},
+        {"push.s \"\"\nnot.s.s imm=0x100\npopz.i\n", true, false},
+        {"push.d 0\nnot.d.d imm=0x200\npopz.v\n", true, false},
+        // Conversions: to a boolean a bool, to a number a value, whatever the target type.
+        {"push.s \"x\"\nconv.s.d imm=0x100\npopz.i\n", true, false},
+        {"push.s \"7\"\nconv.s.i imm=0x200\npopz.v\n", true, false},
+        // Shifts and the other integer operators, any variant but 0.
+        {"push.d -1\npush.d 0\nshr.d.d imm=0x8100\npopz.v\n", true, false},
+        {"push.s \"3\"\npush.d 1\nxor.d.s imm=0xF00\npopz.v\n", true, false},
+    };
+    for (const Case& c : cases) {
+        for (const bool model : {true, false}) {
+            SCOPED_TRACE(std::string(c.text) + (model ? " (model)" : " (typed)"));
+            qfpack::ByteCode bc;
+            bc.entries.push_back({"main", {}, 0, 0, 0});
+            std::string error;
+            ASSERT_TRUE(qfpack::Assemble(bc, 0, c.text, error)) << error;
+            const std::vector<uint32_t>& words = bc.entries[0].words;
+            VMVerifyTables tables;
+            tables.stringCount = 4;
+            tables.objectModel = model;
+            VMVerifyResult result;
+            const bool passed =
+                VM_VerifyCode(reinterpret_cast<const uint8_t*>(words.data()),
+                              static_cast<int32_t>(4 * words.size()), 0, tables, &result);
+            EXPECT_EQ(passed, model ? c.modelPasses : c.typedPasses) << result.message;
+        }
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "Javascript/JS_Exception.h"
 #include "Javascript/JS_Hooks.h"
 #include "Javascript/JS_Object.h"
+#include "Javascript/JS_Standard.h"
 #include "Object/Object_ScriptBase.h"
 #include "Qfpack_Assembler.h"
 #include "Runner/Runner_GameData.h"
@@ -155,10 +156,12 @@ void ModelGameTest::TearDown() {
     Object_ModelOn = true;
     Object_CollectGarbage(nullptr);
     Object_ModelOn = false;
+    // The standard objects went with the game.
+    JS_ForgetStandardObjects();
 }
 
 void ModelGameTest::LoadModel(const std::vector<AsmEntry>& entries,
-                              const std::vector<AsmScript>& scripts) {
+                              const std::vector<AsmScript>& scripts, const std::string& extra) {
     auto json = [](const std::string& s) {
         std::string out = "\"";
         for (char c : s) {
@@ -179,7 +182,9 @@ void ModelGameTest::LoadModel(const std::vector<AsmEntry>& entries,
     for (size_t i = 0; i < scripts.size(); ++i)
         manifest += std::string(i ? ", " : "") + "{\"name\": " + json(scripts[i].name) +
                     ", \"code\": " + json(scripts[i].entry) + "}";
-    manifest += "], \"bytecode\": {\"entries\": [";
+    manifest += "]";
+    if (!extra.empty()) manifest += ", " + extra;
+    manifest += ", \"bytecode\": {\"entries\": [";
     for (size_t i = 0; i < entries.size(); ++i)
         manifest += std::string(i ? ", " : "") + "{\"name\": " + json(entries[i].name) +
                     ", \"arguments\": " + std::to_string(entries[i].arguments) +
@@ -197,7 +202,7 @@ void ModelGameTest::LoadModel(const std::vector<AsmEntry>& entries,
     JS_RegisterHooks();
     ASSERT_TRUE(GameData_ProcessChunks(block.data(), static_cast<uint32_t>(block.size())));
     ASSERT_TRUE(Object_ModelOn);
-    ASSERT_TRUE(GameData_VerifyCode()) << console.Main();
+    ASSERT_TRUE(GameData_VerifyCode()) << console.Debug();
     ASSERT_TRUE(Script_Prepare());
     console.Clear();
 }

@@ -26,8 +26,10 @@ class ModelGameTest : public VMGameTest {
 
     // Builds and loads the game (model on). In an entry's text, `{name}` stands for the byte
     // offset of the instruction under the label `@name:` (the positions that "@@try_hook@@"
-    // takes).
-    void LoadModel(const std::vector<AsmEntry>& entries, const std::vector<AsmScript>& scripts = {});
+    // takes). `extra` is further manifest text: top-level members (resource lists, for
+    // instance), written after the scripts.
+    void LoadModel(const std::vector<AsmEntry>& entries, const std::vector<AsmScript>& scripts = {},
+                   const std::string& extra = "");
     // A script function object for script `name` ("[[Call_Script]]", "length").
     QFObjectBase* ScriptFunction(const std::string& name, double length);
 

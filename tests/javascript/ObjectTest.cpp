@@ -412,6 +412,11 @@ class JSDefaultValue : public ModelGameTest {
         if (cls != nullptr) o->AddString("[[Class]]", cls, 0);
         return o;
     }
+    // The object cut off from Object.prototype, whose methods it would inherit.
+    static QFObjectBase* Orphan(QFObjectBase* o) {
+        o->AddNull("[[Prototype]]", 0);
+        return o;
+    }
 };
 
 TEST_F(JSDefaultValue, ToStringOfObjectsTriesBothMethods) {
@@ -424,7 +429,7 @@ TEST_F(JSDefaultValue, ToStringOfObjectsTriesBothMethods) {
         {With(ReturnsObject, ReturnsSeven), JS_CONVERT_DONE, "7"},
         {With(ReturnsText, ReturnsSeven), JS_CONVERT_DONE, "as text"},
         {With(ReturnsObject, ReturnsObject), JS_CONVERT_FAILED, nullptr},
-        {With(nullptr, nullptr), JS_CONVERT_FAILED, nullptr},
+        {Orphan(With(nullptr, nullptr)), JS_CONVERT_FAILED, nullptr},
     };
     for (const Case& c : cases) {
         RValue v = Obj(c.object);
