@@ -5,7 +5,7 @@ find_package(Threads REQUIRED)
 
 set(QF_PKG_MODULES
   sdl2 egl opengl zlib libpng libjpeg libzip freetype2 openal freealut
-  vorbisidec box2d json-c libcurl libmpg123)
+  vorbisidec box2d json-c libcurl libmpg123 libutf8proc)
 
 add_library(qf_deps INTERFACE)
 foreach(mod ${QF_PKG_MODULES})

@@ -211,6 +211,7 @@ void JS_Object_prototype_toString(RValue& result, CInstance* self, CInstance*, i
     auto* object = reinterpret_cast<QFObjectBase*>(self);
     if (object != nullptr) JS_GetProperty(object, &cls, "[[Class]]");
     if (cls.Kind() == VALUE_STRING && String_GetText(&cls) != nullptr) text += String_GetText(&cls);
+    RValue_Release(cls);
     text += "]";
     String_MakeValue(&result, text.c_str());
 }

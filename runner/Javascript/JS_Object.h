@@ -62,6 +62,9 @@ struct JS_StandardObjects {
     QFObjectBase* arrayPrototype = nullptr;
     QFObjectBase* arrayConstructor = nullptr;
     QFObjectBase* booleanPrototype = nullptr;
+    QFObjectBase* stringPrototype = nullptr;
+    QFObjectBase* numberPrototype = nullptr;
+    QFObjectBase* regExpPrototype = nullptr;
     QFObjectBase* datePrototype = nullptr;
     QFObjectBase* errorPrototype = nullptr;
     QFObjectBase* evalErrorPrototype = nullptr;
