@@ -22,11 +22,6 @@ bool JS_OwnClassIs(QFObjectBase* object, const char* name) {
     return text != nullptr && std::strcmp(text, name) == 0;
 }
 
-void JS_AttachMethod(QFObjectBase* object, const char* name, JS_NativeRoutine routine,
-                     double length, uint32_t attributes) {
-    object->AddObject(name, JS_NewCFunction(routine, length, false), attributes);
-}
-
 void JS_SetConstructorPrototype(QFObjectBase* constructor, QFObjectBase* prototype,
                                 uint32_t attributes) {
     if (constructor->slotCount < 1) return;
