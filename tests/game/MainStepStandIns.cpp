@@ -10,8 +10,6 @@
     }
 
 VTL_STAND_IN(debugKeys)
-VTL_STAND_IN(StepInventoryMenu)
-VTL_STAND_IN(StepInventoryKeyItem)
 VTL_STAND_IN(StepSettingsMenu)
 VTL_STAND_IN(mainStepReturnToTitleConfirm)
 VTL_STAND_IN(StepControlsMenu)

@@ -24,6 +24,9 @@ using namespace vtl;
 
 namespace {
 
+// The key item page's count of key items, set by its step.
+const Var lim("lim");
+
 class MainStep : public KitGame {
   protected:
     // Keys of the default bindings.
@@ -490,7 +493,7 @@ TEST_F(MainStep, StartOpensThePauseScreenAndCancelOnTheMainPageClosesIt) {
     pause_select(main) = 1;
     Tap({kConfirm});
     EXPECT_EQ(pause_menu(main).Real(), 2);
-    EXPECT_GE(CallCount("StepInventoryKeyItem"), 1u);
+    EXPECT_FALSE(lim(main).Get().IsUndefined()) << "the key item page's step ran";
     Tap({kStart});
     EXPECT_EQ(sys_paused(global).Real(), 1);
     Tap({kCancel});
