@@ -168,4 +168,29 @@ TEST_F(JSGlobalFunctions, InstanceofHook) {
     }
 }
 
+TEST_F(JSGlobalFunctions, ArrayLiteralsAndForInStarts) {
+    // A literal's elements are enumerable; the Array constructor's are not.
+    RValue literal = CallPath("vt.@@NewArray@@", {RValue_Real(1), Str("two")}, Global_Object);
+    RValue constructed =
+        CallPath("vt.@@new@@", {Obj(Path("Array")), RValue_Real(1), Str("two")}, Global_Object);
+    struct Case {
+        const RValue& array;
+        uint32_t attributes;
+        const char* keys;
+    };
+    for (const Case& c : {Case{literal, 7, "2"}, Case{constructed, 6, "0"}}) {
+        ASSERT_EQ(c.array.Kind(), VALUE_OBJECT);
+        EXPECT_EQ(StandardModelTest::Elements(c.array.pObj), "1|two");
+        EXPECT_EQ(JS_ArrayElements(c.array.pObj)->slots[1].flags, c.attributes);
+        RValue keys = CallPath("Object.keys", {c.array});
+        EXPECT_EQ(Read(keys.pObj, "length"), c.keys);
+    }
+    // for-in over undefined or null runs no iteration: no iterator is made.
+    for (RValue nothing : {RValue_Undefined(), RValue_OfKind(VALUE_NULL)}) {
+        RValue r = CallPath("vt.@@ForInIterator@@", {nothing}, Global_Object);
+        EXPECT_EQ(r.Kind(), VALUE_UNDEFINED);
+        EXPECT_EQ(thrown, "");
+    }
+}
+
 } // namespace
