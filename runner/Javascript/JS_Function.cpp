@@ -128,8 +128,8 @@ void JS_Function_prototype_apply(RValue& result, CInstance* self, CInstance*, in
     const int count = static_cast<int>(length);
     RValue* list = nullptr;
     if (count > 0) {
-        list = static_cast<RValue*>(MemoryManager::Alloc(sizeof(RValue) * static_cast<size_t>(count),
-                                                         "JS_Function", 0, true));
+        list = static_cast<RValue*>(MemoryManager::Alloc(
+            sizeof(RValue) * static_cast<size_t>(count), "JS_Function", 0, true));
         for (int i = 0; i < count; ++i) {
             char name[16];
             std::snprintf(name, sizeof(name), "%d", i);
@@ -171,8 +171,8 @@ void JS_Object_prototype_hasOwnProperty(RValue& result, CInstance* self, CInstan
     result = RValue_Bool(present ? 1.0 : 0.0);
 }
 
-void JS_Object_prototype_propertyIsEnumerable(RValue& result, CInstance* self, CInstance*,
-                                              int argc, RValue* args) {
+void JS_Object_prototype_propertyIsEnumerable(RValue& result, CInstance* self, CInstance*, int argc,
+                                              RValue* args) {
     RValue own;
     if (!FunctionOwnPropertyOf(self, argc, args, &own)) return;
     const bool enumerable = own.Kind() != VALUE_UNSET && own.Kind() != VALUE_UNDEFINED &&
@@ -182,8 +182,7 @@ void JS_Object_prototype_propertyIsEnumerable(RValue& result, CInstance* self, C
     result = RValue_Real(enumerable ? 1.0 : 0.0);
 }
 
-void JS_Object_prototype_toLocaleString(RValue& result, CInstance* self, CInstance*, int,
-                                        RValue*) {
+void JS_Object_prototype_toLocaleString(RValue& result, CInstance* self, CInstance*, int, RValue*) {
     QFObjectBase* object = JS_ThisObject(self);
     RValue method = RValue_OfKind(VALUE_UNSET);
     if (object != nullptr) JS_GetProperty(object, &method, "toString");

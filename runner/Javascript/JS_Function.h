@@ -26,13 +26,13 @@ void JS_Function_prototype_call(RValue& result, CInstance* self, CInstance* othe
 
 // A boolean: whether this has an own property named by ToString (V) (one holding undefined
 // counts).
-void JS_Object_prototype_hasOwnProperty(RValue& result, CInstance* self, CInstance* other,
-                                        int argc, RValue* args);
+void JS_Object_prototype_hasOwnProperty(RValue& result, CInstance* self, CInstance* other, int argc,
+                                        RValue* args);
 // A real 1 or 0 (not a boolean): 1 when the own property exists, holds neither undefined nor
 // unset, and is enumerable.
 void JS_Object_prototype_propertyIsEnumerable(RValue& result, CInstance* self, CInstance* other,
                                               int argc, RValue* args);
 // Calls this's "toString" (own or inherited) with this; TypeError "NoMessage" when it is not
 // callable.
-void JS_Object_prototype_toLocaleString(RValue& result, CInstance* self, CInstance* other,
-                                        int argc, RValue* args);
+void JS_Object_prototype_toLocaleString(RValue& result, CInstance* self, CInstance* other, int argc,
+                                        RValue* args);

@@ -85,8 +85,7 @@ void JS_Global_parseInt(RValue& result, CInstance*, CInstance*, int argc, RValue
         return;
     }
     RValue text = RValue_OfKind(VALUE_UNSET);
-    if (!GlobalArgumentText(args, "parseInt expects a string as the first argument", &text))
-        return;
+    if (!GlobalArgumentText(args, "parseInt expects a string as the first argument", &text)) return;
     const char* s = String_GetText(&text);
     std::string copy = s != nullptr ? s : "";
     RValue_Release(text);
@@ -137,8 +136,7 @@ void JS_Global_parseFloat(RValue& result, CInstance*, CInstance*, int argc, RVal
         return;
     }
     RValue text = RValue_OfKind(VALUE_UNSET);
-    if (!GlobalArgumentText(args, "parseFloat expects a string as the first argument",
-                            &text))
+    if (!GlobalArgumentText(args, "parseFloat expects a string as the first argument", &text))
         return;
     const char* s = String_GetText(&text);
     std::string copy = s != nullptr ? s : "";

@@ -35,5 +35,4 @@ void JS_Hook_new(RValue& result, CInstance* self, CInstance* other, int argc, RV
 // (found along its prototype chain). Unset operands throw ReferenceError ("lhs of
 // instanceof does not exist" for the value first, then "rhs of ..."); a constructor that is
 // no object throws TypeError; a null object gives false.
-void JS_Hook_instanceof(RValue& result, CInstance* self, CInstance* other, int argc,
-                        RValue* args);
+void JS_Hook_instanceof(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

@@ -271,8 +271,7 @@ void JS_FromPropertyDescriptor(RValue* result, const RValue* property) {
         ObjDefineField(descriptor, "value", *property);
         ObjDefineField(descriptor, "writable", RValue_Bool((attributes & JS_WRITABLE) ? 1.0 : 0.0));
     }
-    ObjDefineField(descriptor, "enumerable",
-                   RValue_Bool((attributes & JS_ENUMERABLE) ? 1.0 : 0.0));
+    ObjDefineField(descriptor, "enumerable", RValue_Bool((attributes & JS_ENUMERABLE) ? 1.0 : 0.0));
     ObjDefineField(descriptor, "configurable",
                    RValue_Bool((attributes & JS_CONFIGURABLE) ? 1.0 : 0.0));
     *result = RValue_OfKind(VALUE_OBJECT);
@@ -338,8 +337,7 @@ void ObjNamesArray(RValue& result, int argc, RValue* args, uint32_t mask) {
 
 } // namespace
 
-void JS_Object_getOwnPropertyNames(RValue& result, CInstance*, CInstance*, int argc,
-                                   RValue* args) {
+void JS_Object_getOwnPropertyNames(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
     ObjNamesArray(result, argc, args, 0);
 }
 
@@ -389,7 +387,8 @@ void JS_Object_defineProperty(RValue& result, CInstance*, CInstance*, int argc, 
         return;
     }
     const char* text = String_GetText(&name);
-    const int outcome = JS_DefineOwnProperty(object, text != nullptr ? text : "", &descriptor, true);
+    const int outcome =
+        JS_DefineOwnProperty(object, text != nullptr ? text : "", &descriptor, true);
     RValue_Release(descriptor);
     RValue_Release(name);
     if (outcome == JS_DEFINE_REJECTED_THROW) {
@@ -423,8 +422,7 @@ void JS_Object_freeze(RValue& result, CInstance*, CInstance*, int argc, RValue* 
     ObjRestrict(result, argc, args, JS_CONFIGURABLE | JS_WRITABLE);
 }
 
-void JS_Object_preventExtensions(RValue& result, CInstance*, CInstance*, int argc,
-                                 RValue* args) {
+void JS_Object_preventExtensions(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
     QFObjectBase* object = ObjRequireObject(argc, args, 0);
     if (object == nullptr) return;
     object->AddBool("[[Extensible]]", false, 0);
@@ -432,9 +430,8 @@ void JS_Object_preventExtensions(RValue& result, CInstance*, CInstance*, int arg
 }
 
 void JS_Object_isSealed(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
-    ObjTestRestricted(result, argc, args, [](const RValue& d) {
-        return (d.flags & JS_CONFIGURABLE) != 0;
-    });
+    ObjTestRestricted(result, argc, args,
+                      [](const RValue& d) { return (d.flags & JS_CONFIGURABLE) != 0; });
 }
 
 void JS_Object_isFrozen(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {

@@ -15,8 +15,7 @@ void JS_Object_call(RValue& result, CInstance* self, CInstance* other, int argc,
 // new Object (value): a number, text or boolean in its object form (TypeError "Could not
 // convert argument to new Object" when there is none), an object itself, anything else (and
 // no argument) a new plain object.
-void JS_Object_construct(RValue& result, CInstance* self, CInstance* other, int argc,
-                         RValue* args);
+void JS_Object_construct(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 
 // The descriptor object of a property value as JS_GetOwnProperty gave it: undefined for
 // undefined or unset; else a plain object with "get" and "set" (an accessor pair) or "value"
@@ -25,8 +24,8 @@ void JS_FromPropertyDescriptor(RValue* result, const RValue* property);
 
 void JS_Object_getPrototypeOf(RValue& result, CInstance* self, CInstance* other, int argc,
                               RValue* args);
-void JS_Object_getOwnPropertyDescriptor(RValue& result, CInstance* self, CInstance* other,
-                                        int argc, RValue* args);
+void JS_Object_getOwnPropertyDescriptor(RValue& result, CInstance* self, CInstance* other, int argc,
+                                        RValue* args);
 void JS_Object_getOwnPropertyNames(RValue& result, CInstance* self, CInstance* other, int argc,
                                    RValue* args);
 void JS_Object_create(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
@@ -38,10 +37,8 @@ void JS_Object_seal(RValue& result, CInstance* self, CInstance* other, int argc,
 void JS_Object_freeze(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void JS_Object_preventExtensions(RValue& result, CInstance* self, CInstance* other, int argc,
                                  RValue* args);
-void JS_Object_isSealed(RValue& result, CInstance* self, CInstance* other, int argc,
-                        RValue* args);
-void JS_Object_isFrozen(RValue& result, CInstance* self, CInstance* other, int argc,
-                        RValue* args);
+void JS_Object_isSealed(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void JS_Object_isFrozen(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void JS_Object_isExtensible(RValue& result, CInstance* self, CInstance* other, int argc,
                             RValue* args);
 void JS_Object_keys(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

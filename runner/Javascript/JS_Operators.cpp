@@ -134,7 +134,8 @@ std::string OpText(const RValue& primitive) {
     RValue text;
     if (JS_ToString(&text, &primitive) != JS_CONVERT_DONE) return "";
     const char* s = String_GetText(&text);
-    std::string out = s != nullptr ? std::string(s, static_cast<size_t>(text.pRefString->length)) : "";
+    std::string out =
+        s != nullptr ? std::string(s, static_cast<size_t>(text.pRefString->length)) : "";
     RValue_Release(text);
     return out;
 }
@@ -153,8 +154,8 @@ uint8_t* OpAdd(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame*) {
             return pair.popped;
         if (!OpConvertBoth(JS_ToNumber, JS_ToNumber, pair,
                            "Could not convert left-hand-side of add operator to a number # 2",
-                           "Could not convert right-hand-side of add operator to a number # 2",
-                           &l, &r))
+                           "Could not convert right-hand-side of add operator to a number # 2", &l,
+                           &r))
             return pair.popped;
         return OpPushReal(pair.popped, l + r);
     }
@@ -205,18 +206,18 @@ const OpNumericTexts kSubTexts = {
     "could not find variable before '-'", "could not find variable after '-'",
     "Could not convert left-hand-side of subtraction operator to a number",
     "Could not convert right-hand-side of subtraction operator to a number"};
-const OpNumericTexts kMulTexts = {
-    "could not find lhs variable on multiply", "could not find lhs variable on multiply",
-    "Could not convert left-hand-side of '*' operator to a number",
-    "Could not convert right-hand-side of '*' operator to a number"};
-const OpNumericTexts kDivTexts = {
-    "could not find lhs variable on div", "could not find lhs variable on div",
-    "Could not convert left-hand-side of '/' operator to a number",
-    "Could not convert right-hand-side of '/' operator to a number"};
-const OpNumericTexts kModTexts = {
-    "could not find lhs variable on mod", "could not find lhs variable on mod",
-    "Could not convert left-hand-side of '%' operator to a number",
-    "Could not convert right-hand-side of '%' operator to a number"};
+const OpNumericTexts kMulTexts = {"could not find lhs variable on multiply",
+                                  "could not find lhs variable on multiply",
+                                  "Could not convert left-hand-side of '*' operator to a number",
+                                  "Could not convert right-hand-side of '*' operator to a number"};
+const OpNumericTexts kDivTexts = {"could not find lhs variable on div",
+                                  "could not find lhs variable on div",
+                                  "Could not convert left-hand-side of '/' operator to a number",
+                                  "Could not convert right-hand-side of '/' operator to a number"};
+const OpNumericTexts kModTexts = {"could not find lhs variable on mod",
+                                  "could not find lhs variable on mod",
+                                  "Could not convert left-hand-side of '%' operator to a number",
+                                  "Could not convert right-hand-side of '%' operator to a number"};
 
 double OpRemainder(double l, double r) {
     if (std::isnan(l) || std::isnan(r) || std::isinf(l) || r == 0) return JS_NaN();
@@ -273,25 +274,29 @@ const OpIntegerRule kAndRule = {
     {"could not find variable before '&'", "could not find variable after '&'",
      "DoAnd - could not convert lhs expr to a number",
      "DoAnd - could not convert rhs expr to a number"},
-    JS_ToInt32, JS_ToInt32,
+    JS_ToInt32,
+    JS_ToInt32,
     [](double l, double r) { return static_cast<double>(OpInt(l) & OpInt(r)); }};
 const OpIntegerRule kOrRule = {
     {"could not find variable before '|'", "could not find variable after '|'",
      "DoOr - could not convert lhs expr to a number",
      "DoOr - could not convert rhs expr to a number"},
-    JS_ToInt32, JS_ToInt32,
+    JS_ToInt32,
+    JS_ToInt32,
     [](double l, double r) { return static_cast<double>(OpInt(l) | OpInt(r)); }};
 const OpIntegerRule kXorRule = {
     {"could not find variable before '^'", "could not find variable after '^'",
      "DoXor - could not convert lhs expr to a number",
      "DoXor - could not convert rhs expr to a number"},
-    JS_ToInt32, JS_ToInt32,
+    JS_ToInt32,
+    JS_ToInt32,
     [](double l, double r) { return static_cast<double>(OpInt(l) ^ OpInt(r)); }};
 const OpIntegerRule kShlRule = {
     {"could not find variable before '<<'", "could not find variable after '<<'",
      "DoShl - could not convert lhs expr to a number",
      "DoShl - could not convert rhs expr to a number"},
-    JS_ToInt32, JS_ToInt32,
+    JS_ToInt32,
+    JS_ToInt32,
     [](double l, double r) {
         return static_cast<double>(static_cast<int32_t>(OpUint(l) << (OpUint(r) & 31u)));
     }};
@@ -299,7 +304,8 @@ const OpIntegerRule kShrRule = {
     {"could not find variable before '>>'", "could not find variable after '>>'",
      "DoShr - could not convert lhs expr to a number",
      "DoShr - could not convert rhs expr to a number"},
-    JS_ToInt32, JS_ToUint32,
+    JS_ToInt32,
+    JS_ToUint32,
     [](double l, double r) { return static_cast<double>(OpInt(l) >> (OpUint(r) & 31u)); }};
 const OpIntegerRule kShrLogicalRule = {
     kShrRule.texts, JS_ToUint32, JS_ToUint32,
@@ -434,8 +440,7 @@ uint8_t* OpSet(uint32_t word, uint8_t* sp, const uint8_t*, VMFrame*) {
                           "could not find variable after comparison"))
             return pair.popped;
         double equal = 0;
-        if (JS_LooseEquals(&equal, &pair.left, &pair.right) != JS_COMPARE_DONE)
-            return pair.popped;
+        if (JS_LooseEquals(&equal, &pair.left, &pair.right) != JS_COMPARE_DONE) return pair.popped;
         return OpPushBool(pair.popped, (equal != 0) == (code == 12));
     }
     if (OpUnsetRaised(pair, "could not find variable before '==='/'!=='",

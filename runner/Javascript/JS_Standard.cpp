@@ -47,14 +47,10 @@ const StandardMethod kFunctionPrototypeMethods[] = {
 
 // The global object's functions, in the order they are attached (each "length" 0).
 const StandardMethod kGlobalFunctions[] = {
-    {"isNaN", JS_Global_isNaN, 0},
-    {"isFinite", JS_Global_isFinite, 0},
-    {"parseInt", JS_Global_parseInt, 0},
-    {"parseFloat", JS_Global_parseFloat, 0},
-    {"decodeURI", JS_Unimplemented, 0},
-    {"decodeURIComponent", JS_Unimplemented, 0},
-    {"encodeURI", JS_Unimplemented, 0},
-    {"encodeURIComponent", JS_Unimplemented, 0},
+    {"isNaN", JS_Global_isNaN, 0},       {"isFinite", JS_Global_isFinite, 0},
+    {"parseInt", JS_Global_parseInt, 0}, {"parseFloat", JS_Global_parseFloat, 0},
+    {"decodeURI", JS_Unimplemented, 0},  {"decodeURIComponent", JS_Unimplemented, 0},
+    {"encodeURI", JS_Unimplemented, 0},  {"encodeURIComponent", JS_Unimplemented, 0},
 };
 
 void StandardSetInternals(QFObjectBase* object) {

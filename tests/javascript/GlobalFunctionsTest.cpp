@@ -45,7 +45,9 @@ TEST_F(JSGlobalFunctions, ParseInt) {
         {"2147483648", none, "-2147483648"},
         {"-2147483648", none, "-2147483648"},
         {"\t\n\f\r 5", none, "5"},
-        {"\xC2\xA0" "5", none, "NaN"},
+        {"\xC2\xA0"
+         "5",
+         none, "NaN"},
         {"\v5", none, "NaN"},
         {"ff", 16, "255"},
         {"Zz", 36, "1295"},
@@ -73,12 +75,30 @@ TEST_F(JSGlobalFunctions, ParseFloat) {
         const char* expected;
     };
     const Case cases[] = {
-        {"1d2", "100"},     {"1D-1", "0.1"},    {"1e999", "NaN"},    {"-1e999", "NaN"},
-        {".5x", "0.5"},     {"+.5", "0.5"},     {"Infinity", "NaN"}, {"-Infinity", "NaN"},
-        {"0x10", "0"},      {"\t2.5", "2.5"},   {"\xC2\xA0" "1", "NaN"}, {"1e", "1"},
-        {"1e+", "1"},       {"5.", "5"},        {".", "NaN"},        {"-", "NaN"},
-        {"1e-400", "0"},    {"-0", "-0"},       {"  -1.5e-3z", "-0.0015"}, {"", "NaN"},
-        {"12abc", "12"},    {"nan", "NaN"},
+        {"1d2", "100"},
+        {"1D-1", "0.1"},
+        {"1e999", "NaN"},
+        {"-1e999", "NaN"},
+        {".5x", "0.5"},
+        {"+.5", "0.5"},
+        {"Infinity", "NaN"},
+        {"-Infinity", "NaN"},
+        {"0x10", "0"},
+        {"\t2.5", "2.5"},
+        {"\xC2\xA0"
+         "1",
+         "NaN"},
+        {"1e", "1"},
+        {"1e+", "1"},
+        {"5.", "5"},
+        {".", "NaN"},
+        {"-", "NaN"},
+        {"1e-400", "0"},
+        {"-0", "-0"},
+        {"  -1.5e-3z", "-0.0015"},
+        {"", "NaN"},
+        {"12abc", "12"},
+        {"nan", "NaN"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Number("parseFloat", {Str(c.text)}), c.expected) << c.text;
@@ -88,7 +108,8 @@ TEST_F(JSGlobalFunctions, ParseFloat) {
 }
 
 TEST_F(JSGlobalFunctions, UnimplementedFunctionsThrowAReferenceError) {
-    for (const char* name : {"decodeURI", "decodeURIComponent", "encodeURI", "encodeURIComponent"}) {
+    for (const char* name :
+         {"decodeURI", "decodeURIComponent", "encodeURI", "encodeURIComponent"}) {
         RValue r = CallPath(name, {Str("a b")});
         EXPECT_EQ(thrown, "ReferenceError: unimplemented function") << name;
         RValue_Release(r);
@@ -143,7 +164,8 @@ TEST_F(JSGlobalFunctions, InstanceofHook) {
         {Obj(Path("Array")), Obj(plain), "false"},
         {Obj(Path("Object")), RValue_Real(5), "false"},
         {RValue_OfKind(VALUE_OBJECT), Obj(plain), "false"}, // a null object
-        {Obj(broken), Obj(plain), "throws TypeError: Left-hand side of instanceof is not an object"},
+        {Obj(broken), Obj(plain),
+         "throws TypeError: Left-hand side of instanceof is not an object"},
         {Obj(broken), RValue_Real(1), "false"},
         {RValue_Real(1), Obj(plain),
          "throws TypeError: Trying to look for instances of something which isn't an object"},
@@ -165,6 +187,31 @@ TEST_F(JSGlobalFunctions, InstanceofHook) {
             EXPECT_EQ(r.Kind(), VALUE_BOOL);
         }
         RValue_Release(r);
+    }
+}
+
+TEST_F(JSGlobalFunctions, ArrayLiteralsAndForInStarts) {
+    // A literal's elements are enumerable; the Array constructor's are not.
+    RValue literal = CallPath("vt.@@NewArray@@", {RValue_Real(1), Str("two")}, Global_Object);
+    RValue constructed =
+        CallPath("vt.@@new@@", {Obj(Path("Array")), RValue_Real(1), Str("two")}, Global_Object);
+    struct Case {
+        const RValue& array;
+        uint32_t attributes;
+        const char* keys;
+    };
+    for (const Case& c : {Case{literal, 7, "2"}, Case{constructed, 6, "0"}}) {
+        ASSERT_EQ(c.array.Kind(), VALUE_OBJECT);
+        EXPECT_EQ(StandardModelTest::Elements(c.array.pObj), "1|two");
+        EXPECT_EQ(JS_ArrayElements(c.array.pObj)->slots[1].flags, c.attributes);
+        RValue keys = CallPath("Object.keys", {c.array});
+        EXPECT_EQ(Read(keys.pObj, "length"), c.keys);
+    }
+    // for-in over undefined or null runs no iteration: no iterator is made.
+    for (RValue nothing : {RValue_Undefined(), RValue_OfKind(VALUE_NULL)}) {
+        RValue r = CallPath("vt.@@ForInIterator@@", {nothing}, Global_Object);
+        EXPECT_EQ(r.Kind(), VALUE_UNDEFINED);
+        EXPECT_EQ(thrown, "");
     }
 }
 

@@ -22,9 +22,9 @@ class JSJsonObject : public LoadedModelTest {
 };
 
 TEST_F(JSJsonObject, ScalarsNestedObjectsArraysAndNulls) {
-    RValue made = FromText(
-        R"({"a": 1, "b": {"c": "x", "deep": {"list": [1, 2]}}, "t": true, "f": false,)"
-        R"( "n": null, "list": [], "half": 0.5, "s": "text"})");
+    RValue made =
+        FromText(R"({"a": 1, "b": {"c": "x", "deep": {"list": [1, 2]}}, "t": true, "f": false,)"
+                 R"( "n": null, "list": [], "half": 0.5, "s": "text"})");
     ASSERT_EQ(made.Kind(), VALUE_OBJECT);
     QFObjectBase* o = made.pObj;
     struct Case {
@@ -33,8 +33,8 @@ TEST_F(JSJsonObject, ScalarsNestedObjectsArraysAndNulls) {
         uint32_t kind;
     };
     const Case cases[] = {
-        {"a", "1", VALUE_REAL},   {"t", "1", VALUE_REAL},      {"f", "0", VALUE_REAL},
-        {"list", "0", VALUE_REAL}, {"half", "0.5", VALUE_REAL}, {"s", "text", VALUE_STRING},
+        {"a", "1", VALUE_REAL},          {"t", "1", VALUE_REAL},        {"f", "0", VALUE_REAL},
+        {"list", "0", VALUE_REAL},       {"half", "0.5", VALUE_REAL},   {"s", "text", VALUE_STRING},
         {"b", "<object>", VALUE_OBJECT}, {"n", "<unset>", VALUE_UNSET},
     };
     for (const Case& c : cases) {

@@ -24,7 +24,8 @@ QFObjectBase* LoadedModelTest::Path(const std::string& path) {
     size_t at = 0;
     while (object != nullptr && at <= path.size()) {
         const size_t dot = path.find('.', at);
-        const std::string part = path.substr(at, dot == std::string::npos ? std::string::npos : dot - at);
+        const std::string part =
+            path.substr(at, dot == std::string::npos ? std::string::npos : dot - at);
         RValue v;
         JS_GetProperty(object, &v, part.c_str());
         if (part == "prototype" && v.Kind() == VALUE_UNSET && object->slotCount >= 1)
@@ -57,8 +58,8 @@ RValue LoadedModelTest::Call(QFObjectBase* function, QFObjectBase* thisObject,
     JS_CallFunction(thisObject, &result, function, static_cast<int>(args.size()),
                     args.empty() ? nullptr : args.data());
     if (VM_ExceptionValue.Kind() == VALUE_OBJECT && VM_ExceptionValue.pObj != nullptr)
-        thrown = Read(VM_ExceptionValue.pObj, "name") + ": " +
-                 Read(VM_ExceptionValue.pObj, "message");
+        thrown =
+            Read(VM_ExceptionValue.pObj, "name") + ": " + Read(VM_ExceptionValue.pObj, "message");
     JS_ResetExceptions();
     errors = console.TakeErrors();
     return result;

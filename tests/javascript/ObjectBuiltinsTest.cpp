@@ -108,9 +108,15 @@ TEST_F(JSObjectBuiltins, ApplyAndCallPickThisAndArguments) {
         {"apply", {RValue_Undefined(), RValue_OfKind(VALUE_NULL)}, global, "0:", ""},
         {"apply", {}, global, "0:", ""},
         {"apply", {Obj(o), Obj(arrayLike)}, o, "2:a|<unset>", ""},
-        {"apply", {Obj(o), RValue_Real(5)}, nullptr, "",
+        {"apply",
+         {Obj(o), RValue_Real(5)},
+         nullptr,
+         "",
          "TypeError: Second argument to Function.prototype.apply is not an object"},
-        {"apply", {Obj(o), Str("ab")}, nullptr, "",
+        {"apply",
+         {Obj(o), Str("ab")},
+         nullptr,
+         "",
          "TypeError: Second argument to Function.prototype.apply is not an object"},
         {"call", {Obj(o), RValue_Real(1), RValue_Real(2)}, o, "2:1|2", ""},
         {"call", {}, global, "0:", ""},
@@ -153,7 +159,7 @@ TEST_F(JSObjectBuiltins, OwnPropertyTestsOfObjectPrototype) {
         const char* enumerable; // propertyIsEnumerable: a real
     };
     const Case cases[] = {
-        {"held", "true", "0"},      {"shown", "true", "1"},   {"hidden", "true", "0"},
+        {"held", "true", "0"},       {"shown", "true", "1"},   {"hidden", "true", "0"},
         {"inherited", "false", "0"}, {"absent", "false", "0"},
     };
     for (const Case& c : cases) {
@@ -190,11 +196,11 @@ TEST_F(JSObjectBuiltins, KeysAndOwnNamesListOwnPropertiesWithoutInternalNames) {
     EXPECT_EQ(Read(keys.pObj, "length"), "2");
     // Anything but an object is refused.
     for (RValue bad : {RValue_Real(1), Str("s"), RValue_OfKind(VALUE_NULL), RValue_Undefined()}) {
-        for (const char* f : {"Object.keys", "Object.getOwnPropertyNames", "Object.getPrototypeOf",
-                              "Object.seal", "Object.freeze", "Object.preventExtensions",
-                              "Object.isSealed", "Object.isFrozen", "Object.isExtensible",
-                              "Object.defineProperty", "Object.defineProperties",
-                              "Object.getOwnPropertyDescriptor"}) {
+        for (const char* f :
+             {"Object.keys", "Object.getOwnPropertyNames", "Object.getPrototypeOf", "Object.seal",
+              "Object.freeze", "Object.preventExtensions", "Object.isSealed", "Object.isFrozen",
+              "Object.isExtensible", "Object.defineProperty", "Object.defineProperties",
+              "Object.getOwnPropertyDescriptor"}) {
             CallPath(f, {bad});
             EXPECT_EQ(thrown, "TypeError: NoMessage") << f;
         }
@@ -243,8 +249,8 @@ TEST_F(JSObjectBuiltins, DescriptorsAndDefinitions) {
         const char* enumerable;
         const char* configurable;
     };
-    for (const Case& c : {Case{"a", "1", "true", "true", "true"},
-                          Case{"r", "ro", "false", "true", "false"}}) {
+    for (const Case& c :
+         {Case{"a", "1", "true", "true", "true"}, Case{"r", "ro", "false", "true", "false"}}) {
         RValue d = CallPath("Object.getOwnPropertyDescriptor", {Obj(o), Str(c.name)});
         ASSERT_EQ(d.Kind(), VALUE_OBJECT) << c.name;
         EXPECT_EQ(Read(d.pObj, "value"), c.value);
@@ -270,8 +276,9 @@ TEST_F(JSObjectBuiltins, DescriptorsAndDefinitions) {
     EXPECT_EQ(thrown, "TypeError: NoMessage");
     EXPECT_EQ(Attributes(o, "p"), -1);
     // A good list defines each with the attributes it names.
-    QFObjectBase* good = Make({{"p", Obj(Make({{"value", RValue_Real(1), 7}, {"enumerable", RValue_Bool(1), 7}})), 7},
-                               {"q", Obj(Make({{"value", RValue_Real(2), 7}, {"writable", RValue_Bool(1), 7}})), 7}});
+    QFObjectBase* good = Make(
+        {{"p", Obj(Make({{"value", RValue_Real(1), 7}, {"enumerable", RValue_Bool(1), 7}})), 7},
+         {"q", Obj(Make({{"value", RValue_Real(2), 7}, {"writable", RValue_Bool(1), 7}})), 7}});
     RValue same = CallPath("Object.defineProperties", {Obj(o), Obj(good)});
     EXPECT_EQ(thrown, "");
     EXPECT_EQ(same.pObj, o);

@@ -188,8 +188,7 @@ TEST_F(JSOperatorRules, ComparisonsEqualitiesAndIn) {
         {S("b") + S("a") + "set.s.s cmp=8\n", true, "true"},
         {S("10") + S("9") + "set.s.s cmp=7\n", true, "true"},
         {S("10") + D("9") + "set.d.s cmp=7\n", true, "false"},
-        {"call.i @@GlobalScope@@ argc=0\ncall.i @@typeof@@ argc=1\n" + S("x") +
-             "set.s.v cmp=12\n",
+        {"call.i @@GlobalScope@@ argc=0\ncall.i @@typeof@@ argc=1\n" + S("x") + "set.s.v cmp=12\n",
          true, "false"},
         {D("1") + S("1") + "set.s.d cmp=12\n", true, "true"},
         {D("1") + S("1") + "set.s.d cmp=14\n", true, "false"},

@@ -60,12 +60,22 @@ TEST_F(JSStandardSetup, GlobalObjectHoldsTheValuesFunctionsAndConstructorsWithTh
         const char* value; // described, or "" for a function object
     };
     const Case cases[] = {
-        {"undefined", 0, "undefined"}, {"NaN", 0, "NaN"},         {"Infinity", 0, "Infinity"},
-        {"isNaN", 6, ""},              {"isFinite", 6, ""},       {"parseInt", 6, ""},
-        {"parseFloat", 6, ""},         {"decodeURI", 6, ""},      {"decodeURIComponent", 6, ""},
-        {"encodeURI", 6, ""},          {"encodeURIComponent", 6, ""},
-        {"Function", 0, ""},           {"Object", 0, ""},         {"Array", 0, ""},
-        {"vt", 1, "<object>"},         {"global", 1, "<object>"},
+        {"undefined", 0, "undefined"},
+        {"NaN", 0, "NaN"},
+        {"Infinity", 0, "Infinity"},
+        {"isNaN", 6, ""},
+        {"isFinite", 6, ""},
+        {"parseInt", 6, ""},
+        {"parseFloat", 6, ""},
+        {"decodeURI", 6, ""},
+        {"decodeURIComponent", 6, ""},
+        {"encodeURI", 6, ""},
+        {"encodeURIComponent", 6, ""},
+        {"Function", 0, ""},
+        {"Object", 0, ""},
+        {"Array", 0, ""},
+        {"vt", 1, "<object>"},
+        {"global", 1, "<object>"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Attributes(global, c.name), c.attributes) << c.name;
@@ -155,8 +165,9 @@ TEST_F(JSStandardSetup, PrototypesConstructorsAndTheirClasses) {
         QFObjectBase* prototype;
         uint32_t slotAttributes;
     };
-    for (const Kind& k : {Kind{"Object", objectPrototype, 6}, Kind{"Function", functionPrototype, 6},
-                          Kind{"Array", arrayPrototype, 0}}) {
+    for (const Kind& k :
+         {Kind{"Object", objectPrototype, 6}, Kind{"Function", functionPrototype, 6},
+          Kind{"Array", arrayPrototype, 0}}) {
         QFObjectBase* constructor = Path(k.constructor);
         ASSERT_NE(constructor, nullptr);
         EXPECT_EQ(constructor->slots[0].pObj, k.prototype) << k.constructor;
@@ -226,8 +237,8 @@ TEST_F(JSModelOff, NoStandardObjectExistsButTheHooksAreRegistered) {
     Load({{"noop", "push.i 0\nconv.i.v\nret.v\n"}});
     ASSERT_FALSE(Object_ModelOn);
     ASSERT_NE(Global_Object, nullptr);
-    for (const char* name : {"undefined", "NaN", "Infinity", "vt", "global", "Object",
-                             "Function", "Array", "parseInt", "resource"}) {
+    for (const char* name : {"undefined", "NaN", "Infinity", "vt", "global", "Object", "Function",
+                             "Array", "parseInt", "resource"}) {
         const bool has = Global_Object->properties != nullptr &&
                          Global_Object->properties->Find(name) != nullptr;
         EXPECT_FALSE(has) << name;
@@ -235,8 +246,8 @@ TEST_F(JSModelOff, NoStandardObjectExistsButTheHooksAreRegistered) {
     EXPECT_EQ(JS_Standard.objectPrototype, nullptr);
     EXPECT_EQ(JS_Roots.vt, nullptr);
     EXPECT_EQ(Global_Object->outerScope, nullptr);
-    for (const char* hook : {"@@new@@", "@@instanceof@@", "@@typeof@@", "@@ForInIterator@@",
-                             "@@NewArray@@"}) {
+    for (const char* hook :
+         {"@@new@@", "@@instanceof@@", "@@typeof@@", "@@ForInIterator@@", "@@NewArray@@"}) {
         int id = -1;
         EXPECT_TRUE(Function_Find(hook, &id)) << hook;
     }
