@@ -13,9 +13,9 @@ using namespace vtl;
 
 namespace {
 
-const Var x_vel("x_vel"), image_speed("image_speed"), alarm("alarm"), target("target"),
-    targetall("targetall"), canAct("canAct"), invincible("invincible"),
-    attack_object("attack_object"), rova_maxhp("rova_maxhp");
+const Var specialParameter("specialParameter"), x_vel("x_vel"), image_speed("image_speed"),
+    alarm("alarm"), target("target"), targetall("targetall"), canAct("canAct"),
+    invincible("invincible"), attack_object("attack_object"), rova_maxhp("rova_maxhp");
 
 class CatCompanion : public LivePlayerGame {
   protected:
@@ -24,6 +24,10 @@ class CatCompanion : public LivePlayerGame {
         h.AddCode(game, "vtl_Object_oEnemy_Collision_7",
                   [](CInstance* self, CInstance* other) { Call(vtl_Script_rovaHit, self, other); });
         game.sprites[static_cast<size_t>(sRovaAttack)].frames = 14;
+        for (int32_t bare : {oArsonistBoss, rova_npc_2}) {
+            game.objects[static_cast<size_t>(bare)].events.clear();
+            game.objects[static_cast<size_t>(bare)].parent = -1;
+        }
         foe = AddObject("oFoeTest", nullptr, nullptr, attackerSprite);
         game.objects[static_cast<size_t>(foe)].parent = oEnemy;
     }
@@ -148,6 +152,37 @@ TEST_F(CatCompanion, AStrikeWhoseCompanionIsGoneEndsQuietly) {
     EXPECT_EQ(Strike(), nullptr);
     const std::string printed = h.MainText() + h.DebugText();
     EXPECT_EQ(printed.find("Unable to find any instance"), std::string::npos);
+}
+
+TEST_F(CatCompanion, WithTheArsonistPresentSheTargetsItAlone) {
+    BootStanding();
+    Make(oArsonistBoss, 500, 300);
+    CInstance* cat = Cat(100);
+    EXPECT_DOUBLE_EQ(target(cat).Real(), oArsonistBoss);
+    EXPECT_DOUBLE_EQ(targetall(cat).Real(), 0);
+}
+
+TEST_F(CatCompanion, AtTheFightsEndSheWalksToThePlayerTurnsItAndLeavesForTheConversation) {
+    BootStanding();
+    CInstance* cat = Cat(200);
+    targetall(cat) = 0;
+    target(cat) = -4;
+    specialParameter(cat) = "Arsonist Cutscene";
+    cutscene(global) = 1;
+    h.Step(2);
+    EXPECT_DOUBLE_EQ(x_vel(cat).Real(), 2);
+    EXPECT_EQ(sprite_index(cat).Int(), sRovaRun);
+    int frames = 0;
+    while (!h.Instances(oRovaBuddy).empty() && frames < 100) {
+        h.Step();
+        ++frames;
+    }
+    ASSERT_TRUE(h.Instances(oRovaBuddy).empty());
+    const std::vector<CInstance*> npcs = h.Instances(rova_npc_2);
+    ASSERT_EQ(npcs.size(), 1u);
+    EXPECT_LE(x(player).Real(), x(npcs[0]).Real() + 32 + 7); // in reach of her
+    EXPECT_DOUBLE_EQ(facing(player).Real(), -1);             // turned to her
+    EXPECT_DOUBLE_EQ(cutscene(global).Real(), 0);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "BuiltinRecorder.h"
 #include "LivePlayerGame.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,31 @@ TEST_F(CutsceneDecoy, ItFadesInHoldsTheCutsceneAndKeepsThePlayerAtItsPlace) {
         if (frame >= 100) {
             EXPECT_NEAR(drawnAt[0], 1, 1e-9);
         }
+    }
+}
+
+TEST_F(CutsceneDecoy, ForTheCatItShowsAFaintHumanOverAnIdleCat) {
+    form = 1;
+    BootStanding();
+    WatchBuiltins({"draw_sprite_ext"});
+    CInstance* decoy = NewDecoy(200, 250);
+    EXPECT_DOUBLE_EQ(alpha(decoy).Real(), 0);
+    EXPECT_DOUBLE_EQ(alpha_limit(decoy).Real(), 0.5);
+    Call(vtl_Script_setSprite, decoy, decoy, sDudoTalkIdle, 0.075);
+    for (int frame = 1; frame <= 12; ++frame) {
+        SCOPED_TRACE(frame);
+        BuiltinCalls().clear();
+        h.Step();
+        const double shown = std::min(0.05 * frame, 0.5);
+        EXPECT_NEAR(alpha(decoy).Real(), shown, 1e-9);
+        const std::vector<BuiltinCall> draws = CallsTo("draw_sprite_ext");
+        ASSERT_EQ(draws.size(), 3u);
+        EXPECT_EQ(draws[0].args.at(0), sDudoTalkIdle);
+        EXPECT_NEAR(draws[0].args.at(8), shown * 0.25, 1e-9);
+        EXPECT_EQ(draws[1].args.at(0), sDudoTalkIdle);
+        EXPECT_NEAR(draws[1].args.at(8), shown, 1e-9);
+        EXPECT_EQ(draws[2].args.at(0), sCatIdle);
+        EXPECT_DOUBLE_EQ(draws[2].args.at(8), 1);
     }
 }
 

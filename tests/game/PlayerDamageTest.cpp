@@ -6,6 +6,7 @@
 #include "LivePlayerGame.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -697,6 +698,12 @@ const FootstepCase kFootstepCases[] = {
     {"a solid wins over a platform", 0, "grass", "wood", sndgrass_footstep},
     {"a platform alone", 0, "-", "wood", sndwood_footstep},
 };
-INSTANTIATE_TEST_SUITE_P(Floors, PlayerFootsteps, ::testing::ValuesIn(kFootstepCases));
+INSTANTIATE_TEST_SUITE_P(Floors, PlayerFootsteps, ::testing::ValuesIn(kFootstepCases),
+                         [](const ::testing::TestParamInfo<FootstepCase>& info) {
+                             std::string name;
+                             for (const char* c = info.param.what; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                             return name;
+                         });
 
 } // namespace
