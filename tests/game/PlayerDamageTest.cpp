@@ -265,6 +265,23 @@ TEST_F(PlayerDamage, ThirtyFramesInAPoisonCloudPoisonThePlayerWhoThenLosesAPoint
     cutscene(global) = 0;
 }
 
+TEST_F(PlayerDamage, ABossPoisonAttackAndACloudTogetherAddFiftyOneAFrame) {
+    const int32_t cloudObject = AddCloud(oPoison);
+    const int32_t magObject = AddObject("oMagAttackTest", nullptr, nullptr, cloudSprite);
+    game.objects[static_cast<size_t>(magObject)].parent = oMagAttack;
+    BootStanding();
+    sys_equip(global)[3] = item_curseresist(global); // the limit 180 shows the sum
+    h.Step();
+    Make(cloudObject, x(player).Real(), y(player).Real());
+    Make(magObject, x(player).Real(), y(player).Real());
+    h.Step();
+    EXPECT_DOUBLE_EQ(poison_resist(player).Real(), 51);
+    EXPECT_DOUBLE_EQ(poison(player).Real(), 0);
+    h.Step(3);
+    EXPECT_DOUBLE_EQ(poison_resist(player).Real(), 180); // held at the limit
+    EXPECT_DOUBLE_EQ(poison(player).Real(), 599);
+}
+
 TEST_F(PlayerDamage, TheCurseResistItemRaisesBothExposureLimits) {
     struct Case {
         const char* what;
