@@ -2,6 +2,7 @@
 // other. Hit-stop (sys_freeze) skips the sections that read input; a cutscene skips the
 // actions. Later sections see the variables as the earlier ones left them.
 #include "oPlayer_attack.h"
+#include "oPlayer_status.h"
 #include "vtl.h"
 
 #include <iterator>
@@ -558,5 +559,7 @@ void vtl_Object_oPlayer_Step_1(CInstance* self, CInstance* other) {
     Physics(self, other);
     Animation(self, other);
     // Status and periodic effects.
+    PlayerStatusSection(self, other);
     // Footsteps, debug move and death.
+    PlayerFootstepsAndDeathSection(self, other);
 }

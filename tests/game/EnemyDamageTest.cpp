@@ -2,6 +2,7 @@
 // stagger and its lock, hit-stop on a kill, sparks, poison clouds, deflected arrows and flame
 // damage.
 #include "EnemyGame.h"
+#include "LeafBursts.h"
 
 #include <algorithm>
 #include <string>
@@ -64,9 +65,7 @@ TEST_F(EnemyDamage, AMeleeBoxStaggersTheTargetAndShowsItsSparkAtTheBoxCentre) {
     EXPECT_DOUBLE_EQ(shake_freeze(box).Real(), 1);
     EXPECT_DOUBLE_EQ(sys_screen_shake(global).Real(), 3);
     // Leaves at the box centre, orbs where the spark is.
-    const std::vector<ScriptCall> leaves = CallsOf("createLeafsEffect");
-    ASSERT_EQ(leaves.size(), 1u);
-    EXPECT_EQ(leaves[0].args, (std::vector<double>{1, CentreX(target), CentreY(target)}));
+    EXPECT_EQ(LeafBursts(h), (std::vector<LeafBurst>{{1, CentreX(target), CentreY(target)}}));
     // Six orbs where the spark is, thrown the way the box faces.
     const std::vector<CInstance*> orbs = Of(oFxHit2);
     ASSERT_EQ(orbs.size(), 6u);
@@ -279,8 +278,8 @@ TEST_F(DirectHits, WhatEachKindOfHitDoesToTheTargetAndTheAttacker) {
     EXPECT_DOUBLE_EQ(x(arrowSpark).Real(), CentreX(enemies[8]));
     EXPECT_DOUBLE_EQ(y(arrowSpark).Real(), y(attackers[8]).Real());
     // The arrow's spark gets orbs only; the block's hit no effect at all.
-    for (const ScriptCall& call : CallsOf("createLeafsEffect"))
-        EXPECT_NE(call.self, id(enemies[8]).Real());
+    for (const LeafBurst& burst : LeafBursts(h))
+        EXPECT_FALSE(burst.x == CentreX(enemies[8]) && burst.y == CentreY(enemies[8]));
     // Six orbs at each of the three sparks (the melee hits' and the arrow's): none of the
     // block's.
     std::vector<CInstance*> sparks;
@@ -514,12 +513,12 @@ TEST_F(EnemyDamage, TheSparkFollowsTheHitBoxAndTheBuddysHitsLeaveNoLeavesOrOrbs)
         shake(attacker) = 0;
         sprite_index(attacker) = c.box;
         ScriptCalls().clear();
-        const size_t orbs = Count(oFxHit2);
+        const size_t orbs = Count(oFxHit2), leaves = Count(oFxLeaf);
         Call(vtl_Script_enemyHit, target, attacker);
         CInstance* spark = h.Find(a(target).Int());
         ASSERT_NE(spark, nullptr);
         EXPECT_DOUBLE_EQ(sprite_index(spark).Real(), c.spark);
-        EXPECT_EQ(CallsOf("createLeafsEffect").size(), c.buddy ? 0u : 1u);
+        EXPECT_EQ(Count(oFxLeaf) - leaves, c.buddy ? 0u : kLeavesPerBurst);
         EXPECT_EQ(Count(oFxHit2) - orbs, c.buddy ? 0u : 6u);
     }
 }

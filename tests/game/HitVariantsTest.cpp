@@ -2,6 +2,7 @@
 // part, enemyHitFx shows only the sight of it. The attacker is named by id, in the target's
 // hit_obj or as the first argument.
 #include "EnemyGame.h"
+#include "LeafBursts.h"
 
 #include <string>
 
@@ -79,7 +80,7 @@ TEST_F(HitVariants, PassOnTheHitOrShowItsSight) {
 
         const size_t sounds = SoundsPlayed().size(), sparks = Count(oFxHit),
                      reflected = Count(oReflectedArrow),
-                     leaves = CallsOf("createLeafsEffect").size();
+                     leaves = LeafBursts(h).size();
         if (c.fx)
             Call(vtl_Script_enemyHitFx, target, target);
         else if (c.show < 0)
@@ -99,7 +100,7 @@ TEST_F(HitVariants, PassOnTheHitOrShowItsSight) {
                   c.sounds);
         EXPECT_EQ(Count(oFxHit) - sparks, c.sparks);
         EXPECT_EQ(Count(oReflectedArrow) - reflected, c.reflected);
-        EXPECT_EQ(CallsOf("createLeafsEffect").size() - leaves, c.leaves);
+        EXPECT_EQ(LeafBursts(h).size() - leaves, c.leaves);
         if (c.sparks + c.reflected > 0) {
             // The new effect is in the target's `a`: a spark of a melee-kind hit above the
             // target at its box centre, an arrow's where the arrow is; a bounced arrow flies

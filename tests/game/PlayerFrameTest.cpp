@@ -27,7 +27,9 @@ const Var sys_freeze("sys_freeze"), player_invul("player_invul"), world_gravity(
     mapplayer_x("mapplayer_x"), mapplayer_y("mapplayer_y"), mapprev_x("mapprev_x"),
     mapprev_y("mapprev_y"), transition("transition"), cutscene("cutscene"),
     buffer_charge("buffer_charge"), sys_ingame("sys_ingame"), sys_showmap("sys_showmap"),
-    dialog("dialog"), mappos_valid("mappos_valid");
+    dialog("dialog"), mappos_valid("mappos_valid"), player_hp("player_hp"),
+    player_maxhp("player_maxhp"), player_dead("player_dead"),
+    attack_buff_timer("attack_buff_timer"), defense_buff_timer("defense_buff_timer");
 
 constexpr int32_t kAction3 = 69;
 
@@ -55,6 +57,12 @@ class PlayerFrame : public PlayerGame {
             for (int32_t slot = 0; slot < 5; ++slot)
                 sys_equip(global)[slot] = -1;
             sys_active_slot(global) = 0;
+            // The player's status stretch reads its health and the buff timers.
+            player_hp(global) = 20;
+            player_maxhp(global) = 20;
+            player_dead(global) = 0;
+            attack_buff_timer(global) = 0;
+            defense_buff_timer(global) = 0;
         };
         PlaceAt(oSolid, 0, 300, 40, 1);
     }
