@@ -522,19 +522,24 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
 
 // The side table of the running code, made (zeroed: nothing decoded) on first use and made
 // anew when its bytes moved or changed; null when the frame runs code without a buffer.
-LoopStep* StepsFor(const VMFrame* frame) {
+[[gnu::noinline]] LoopStep* MakeSteps(const VMFrame* frame) {
     VMBuffer* bytes = frame->codeBuffer;
     if (bytes == nullptr || bytes->data != frame->codeBase || bytes->length != frame->codeSize ||
         bytes->length <= 0)
         return nullptr;
-    if (bytes->loopSteps != nullptr && bytes->loopStepsData == bytes->data &&
-        bytes->loopStepsRevision == VM_CodeRevision)
-        return static_cast<LoopStep*>(bytes->loopSteps);
     std::free(bytes->loopSteps);
     bytes->loopSteps = std::calloc(static_cast<size_t>(bytes->length) / 4 + 1, sizeof(LoopStep));
     bytes->loopStepsData = bytes->data;
     bytes->loopStepsRevision = VM_CodeRevision;
     return static_cast<LoopStep*>(bytes->loopSteps);
+}
+[[gnu::always_inline]] inline LoopStep* StepsFor(const VMFrame* frame) {
+    const VMBuffer* bytes = frame->codeBuffer;
+    if (bytes != nullptr && bytes->loopSteps != nullptr && bytes->loopStepsData == frame->codeBase &&
+        bytes->data == frame->codeBase && bytes->length == frame->codeSize &&
+        bytes->loopStepsRevision == VM_CodeRevision)
+        return static_cast<LoopStep*>(bytes->loopSteps);
+    return MakeSteps(frame);
 }
 
 // Runs a step (not kStepNone) whose first push would copy a real or a bool. Returns the pc
