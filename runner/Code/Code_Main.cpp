@@ -5,6 +5,7 @@
 #include "Linux/Linux_CommandLine.h"
 #include "Platform/MemoryManager.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -120,6 +121,7 @@ VMBuffer::VMBuffer(int32_t length, int32_t localCount, int32_t argumentCount, ui
 
 VMBuffer::~VMBuffer() {
     if (ownsData) delete[] data;
+    std::free(loopSteps);
 }
 
 CCode::CCode(int32_t index, bool flag)

@@ -72,6 +72,12 @@ class VMBuffer {
     // Stack bytes the code needs above where it starts (found by the verifier when the
     // game data is loaded); reserved whenever the code starts.
     int32_t stackNeed = 0;
+    // The run loop's steps decoded from this code (one per 4-byte position, filled as the
+    // code first runs), the bytes they were decoded from and the code revision then; freed
+    // with the buffer.
+    void* loopSteps = nullptr;
+    const uint8_t* loopStepsData = nullptr;
+    uint32_t loopStepsRevision = 0;
 };
 
 // Block kinds.

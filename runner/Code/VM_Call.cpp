@@ -29,10 +29,6 @@ constexpr uint32_t kPumpEvery = 4096;
 constexpr uintptr_t kListMarker = ~static_cast<uintptr_t>(0); // top word of the list shape
 constexpr uintptr_t kPairMarker = ~static_cast<uintptr_t>(1); // below the pair's second
 
-uint8_t* BlockEnd(const VMFrame* frame) {
-    return frame->stackBlock + frame->stackSize;
-}
-
 // Counts a branch; every 4,096th pumps the window messages.
 void CountBranch() {
     if (++VM_BranchCount % kPumpEvery == 0 && ErrorContext_Hooks.pumpMessages != nullptr)
@@ -245,66 +241,9 @@ uint8_t* VM_CallScript(CScript* script, int argc, uint8_t* sp, VMFrame* frame, Q
     // the arguments (growing moves them).
     sp = VM_ReserveStack(sp, VM_CALL_RECORD_SIZE + 8 + static_cast<int64_t>(code->byteCode->stackNeed),
                          frame);
-    // The callee reads its arguments as values: they move down onto a value boundary when
-    // they do not lie on one; the return puts its slot back where the arguments ended.
-    int32_t argShift = static_cast<int32_t>(reinterpret_cast<uintptr_t>(sp) % alignof(RValue));
-    if (argShift != 0) {
-        std::memmove(sp - argShift, sp, 16 * static_cast<size_t>(argc));
-        sp -= argShift;
-    }
-
-    // The record is built where it lies: the arguments end on a value boundary, so it does.
-    uint8_t* at = sp - VM_CALL_RECORD_SIZE;
-    new (at) VMCallRecord{
-        .pc = frame->pc,
-        .argShift = argShift,
-        .argCount = VM_ArgCount,
-        .recordPosition = static_cast<int32_t>(BlockEnd(frame) - frame->callRecord),
-        .self = frame->self,
-        .other = frame->other,
-        .argumentsObject = argumentsObject,
-        .codeBuffer = frame->codeBuffer,
-        .lineTable = frame->lineTable,
-        .source = frame->source,
-        .name = frame->name,
-        .spare12 = nullptr,
-        .tryRecord = nullptr,
-        .localsGiven = frame->localsGiven,
-        .entryStart = frame->entryStart,
-        .locals = frame->locals,
-        .argValuesPosition =
-            static_cast<int32_t>(BlockEnd(frame) - reinterpret_cast<uint8_t*>(VM_ArgValues)),
-        .spare18 = 0,
-    };
-    VM_ArgValues = reinterpret_cast<RValue*>(sp);
-    VM_ArgCount = argc;
-
-    frame->pc = code->codeWord;
-    frame->entryStart = code->codeWord;
-    frame->codeBuffer = code->byteCode;
-    frame->codeBase = code->byteCode->data;
-    frame->codeSize = code->byteCode->length;
-    frame->lineTable = code->debugInfo;
-    frame->source = code->source;
-    frame->name = code->name;
-    frame->callRecord = at;
-    if (locals != nullptr) {
-        frame->localsGiven = 1;
-        frame->locals = locals;
-    } else {
-        frame->localsGiven = 0;
-        frame->locals = VM_NewLocals(code->byteCode->localCount);
-    }
-    if (Object_ModelOn && frame->locals->slotCount >= 1) {
-        RValue_Release(frame->locals->slots[0]);
-        frame->locals->slots[0] = RValue_OfKind(VALUE_OBJECT);
-        frame->locals->slots[0].pObj = argumentsObject;
-        frame->locals->slots[0].flags = 5;
-    }
-    ++frame->callDepth;
-    ++VM_TotalDepth;
+    sp = VM_EnterCode(code, argc, sp, frame, locals, argumentsObject);
     if (Profiler_Active) Profiler::Begin(kProfileCode, static_cast<uint32_t>(code->index));
-    return at;
+    return sp;
 }
 
 uint8_t* VM_Return(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame) {

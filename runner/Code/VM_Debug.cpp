@@ -45,6 +45,7 @@ uint32_t ReadWordAt(const uint8_t* at) {
 
 void WriteWordAt(uint8_t* at, uint32_t word) {
     std::memcpy(at, &word, 4);
+    ++VM_CodeRevision;
 }
 
 // The word the code holds at `at` with any armed breakpoint looked through.

@@ -19,11 +19,16 @@
 #include "Object/Object_ScriptBase.h"
 #include "Platform/MemoryManager.h"
 #include "Runner/Runner_GameData.h"
+#include "Script/Script_Class.h"
+#include "Script/Script_Main.h"
+#include "Code/Code_Function.h"
 #include "Variable/Variable_List.h"
 #include "host/display/message_box.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 VMFrame* VM_CurrentFrame = nullptr;
@@ -39,6 +44,7 @@ RValue VM_ExceptionValue = {{0.0}, 0, VALUE_UNDEFINED};
 int32_t VM_CatchDepth = 0;
 int32_t VM_CatchPc = 0;
 uint32_t VM_BranchCount = 0;
+uint32_t VM_CodeRevision = 1;
 const char* const* VM_DebugStrings = nullptr;
 int32_t VM_DebugStringCount = 0;
 uint32_t (*VM_DebugCheck)(VMFrame* frame, uint32_t word) = nullptr;
@@ -349,11 +355,9 @@ bool CountQuickBranch() {
 // The value that a push of a local (0xC1), a global (0xC2) or argument0 .. argument15
 // (0xC3) would copy, when the loop may copy it itself (see PushSlotQuick and
 // PushArgumentQuick); null when the handler must do the push.
-[[gnu::always_inline]] inline const RValue* QuickPushSource(uint32_t word, const uint8_t* operand,
-                                                             const VMFrame* frame) {
-    const uint32_t op = word >> 24;
+[[gnu::always_inline]] inline const RValue* PushSource(uint32_t op, int32_t index,
+                                                        const VMFrame* frame) {
     if (op == 0xC3) {
-        const int32_t index = static_cast<int32_t>(VM_Read<uint32_t>(operand) & 0x0FFFFFFFu);
         if (index >= BuiltinVariable_Count || index >= BUILTIN_VARIABLE_CAPACITY) return nullptr;
         if (g_argumentVariablesCount != BuiltinVariable_Count) FindArgumentVariables();
         const ArgumentVariable& entry = g_argumentVariables[index];
@@ -364,23 +368,50 @@ bool CountQuickBranch() {
     }
     const QFObjectBase* object = op == 0xC1 ? frame->locals : Global_Object;
     if (object == nullptr) return nullptr;
-    const int32_t slot =
-        static_cast<int32_t>(VM_Read<uint32_t>(operand) & 0x0FFFFFFFu) - 100000;
+    const int32_t slot = index - 100000;
     if (slot < 0 || slot >= object->slotCount || object->slots == nullptr) return nullptr;
     return &object->slots[slot];
 }
 
-// The local slot that a pop.v.v instruction `word` with `operand` stores into when the loop
-// may store a real there itself (scope local, no index, no array in the slot); null else.
-RValue* QuickPopTarget(uint32_t word, const uint8_t* operand, QFObjectBase* locals) {
-    if ((word & 0xFFFF0000u) != 0x45550000u || VM_Imm16(word) != -7 || locals == nullptr)
-        return nullptr;
-    const uint32_t bits = VM_Read<uint32_t>(operand);
-    if ((bits & 0xF0000000u) != 0xA0000000u) return nullptr;
-    const int32_t slot = static_cast<int32_t>(bits & 0x0FFFFFFFu) - 100000;
-    if (slot < 0 || slot >= locals->slotCount || locals->slots == nullptr) return nullptr;
-    RValue* target = &locals->slots[slot];
-    return target->Kind() == VALUE_ARRAY ? nullptr : target;
+// The slot arrays of the running locals and of the global object as the loop last read
+// them: only a handler (or a call or return) can change them, so the loop reads them again
+// after each.
+struct SlotView {
+    RValue* locals = nullptr;
+    int32_t localCount = 0;
+    RValue* globals = nullptr;
+    int32_t globalCount = 0;
+};
+SlotView ViewSlots(const VMFrame* frame) {
+    SlotView view;
+    if (const QFObjectBase* o = frame->locals; o != nullptr && o->slots != nullptr) {
+        view.locals = o->slots;
+        view.localCount = o->slotCount;
+    }
+    if (const QFObjectBase* o = Global_Object; o != nullptr && o->slots != nullptr) {
+        view.globals = o->slots;
+        view.globalCount = o->slotCount;
+    }
+    return view;
+}
+
+// What PushSource gives, with the slot arrays taken from `view`.
+[[gnu::always_inline]] inline const RValue* ViewSource(uint32_t op, int32_t index,
+                                                        const SlotView& view) {
+    if (op == 0xC3) return PushSource(op, index, nullptr);
+    const uint32_t slot = static_cast<uint32_t>(index - 100000);
+    if (op == 0xC1) return slot < static_cast<uint32_t>(view.localCount) ? &view.locals[slot] : nullptr;
+    return slot < static_cast<uint32_t>(view.globalCount) ? &view.globals[slot] : nullptr;
+}
+
+// The variable index a push of 0xC1 .. 0xC3 names in its operand.
+int32_t PushIndex(const uint8_t* operand) {
+    return static_cast<int32_t>(VM_Read<uint32_t>(operand) & 0x0FFFFFFFu);
+}
+
+[[gnu::always_inline]] inline const RValue* QuickPushSource(uint32_t word, const uint8_t* operand,
+                                                             const VMFrame* frame) {
+    return PushSource(word >> 24, PushIndex(operand), frame);
 }
 
 // Common sequences that begin with a push of a real (or a bool) from a local, a global or an
@@ -389,88 +420,226 @@ RValue* QuickPopTarget(uint32_t word, const uint8_t* operand, QFObjectBase* loca
 //   push X; push.i K; add.i.v|sub.i.v; pop.v.v L     L = X +- K
 //   push X; push Y; add.v.v|sub.v.v; pop.v.v L       L = X +- Y
 //   the same two without the pop                    X +- K or X +- Y pushed
-// (push.i K is the 16-bit or the 32-bit form; L a local). `x` is the value the first push
-// at `pc` copies. Returns the pc after the sequence, `sp` moved by what it pushed, or -1
-// (nothing done) when the words that follow are none of these or the values take the
-// handlers' way.
-int32_t RunFusedSequence(const RValue* x, const uint8_t* code, int32_t size, int32_t pc,
-                         VMFrame* frame, uint8_t*& sp) {
+// (push.i K is the 16-bit or the 32-bit form; L a local). The words of a sequence are matched
+// once, when the loop first comes to its position, and kept as a step in a side table of the
+// code (one per 4-byte position); what the values are is checked each time it runs.
+enum : uint8_t {
+    kStepUnknown = 0, // not decoded yet
+    kStepNone,        // no sequence begins here
+    kStepCompare,     // push X; push.i K; set.i.v; bt|bf
+    kStepConstant,    // push X; push.i K; add|sub (then maybe pop.v.v L)
+    kStepVariable,    // push X; push Y; add|sub (then maybe pop.v.v L)
+};
+struct LoopStep {
+    uint8_t kind = kStepUnknown;
+    uint8_t compare = 0;  // kStepCompare: the comparison kind, 1 to 6
+    uint8_t onTrue = 0;   // kStepCompare: the branch is bt
+    uint8_t subtract = 0; // add or sub
+    uint8_t xOp = 0;      // the opcode byte of X's push (0xC1 .. 0xC3), and of Y's
+    uint8_t yOp = 0;
+    int32_t x = 0;        // the variable index each push names
+    int32_t y = 0;
+    int32_t right = 0;    // K
+    int32_t slot = -1;    // the pop's local slot, -1 without a pop
+    int32_t target = 0;   // kStepCompare: where the taken branch goes
+    int32_t next = 0;     // where the sequence ends (a compare: its branch not taken; with a
+                          // pop: past the pop, which begins 8 bytes before)
+    int32_t at = -1;      // the position decoded (a table slot is taken by one position)
+};
+
+// The sequence that begins at `pc`, from the words alone; kStepNone when none begins there.
+LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
+    LoopStep step;
+    step.kind = kStepNone;
+    step.at = pc;
+    if (size - pc < 8) return step;
+    const uint32_t first = VM_Read<uint32_t>(code + pc);
+    if ((first >> 24) < 0xC1 || (first >> 24) > 0xC3) return step;
+    step.xOp = static_cast<uint8_t>(first >> 24);
+    step.x = PushIndex(code + pc + 4);
     int32_t next = pc + 8;
-    if (size - next < 8) return -1;
+    if (size - next < 8) return step;
     uint32_t word = VM_Read<uint32_t>(code + next);
     const uint32_t op = word >> 24;
-    double right;
     bool rightIsInt;
     if (op == 0x84) { // push.i with a 16-bit immediate
-        right = VM_Imm16(word);
+        step.right = VM_Imm16(word);
         rightIsInt = true;
         next += 4;
     } else if (op == 0xC0 && VM_Type1(word) == VM_TYPE_INT) {
-        right = VM_Read<int32_t>(code + next + 4);
+        step.right = VM_Read<int32_t>(code + next + 4);
         rightIsInt = true;
         next += 8;
     } else if (op >= 0xC1 && op <= 0xC3) {
-        if (x->kind != VALUE_REAL) return -1;
-        const RValue* y = QuickPushSource(word, code + next + 4, frame);
-        if (y == nullptr || y->kind != VALUE_REAL) return -1;
-        right = y->val;
+        step.yOp = static_cast<uint8_t>(op);
+        step.y = PushIndex(code + next + 4);
         rightIsInt = false;
         next += 8;
     } else {
-        return -1;
+        return step;
     }
-    if (size - next < 4) return -1;
+    if (size - next < 4) return step;
     word = VM_Read<uint32_t>(code + next);
     switch (word >> 24) {
     case 0x15: { // set.i.v, then bt or bf
-        if (!rightIsInt || (word & 0x00FF0000u) != 0x00520000u) return -1;
+        if (!rightIsInt || (word & 0x00FF0000u) != 0x00520000u) return step;
         const uint32_t kind = (word >> 8) & 0xF;
-        if (kind < 1 || kind > 6 || (x->kind != VALUE_REAL && x->kind != VALUE_BOOL)) return -1;
-        if (size - next < 8) return -1;
+        if (kind < 1 || kind > 6 || size - next < 8) return step;
         const uint32_t branch = VM_Read<uint32_t>(code + next + 4);
         const uint32_t branchOp = branch >> 24;
-        if ((branchOp != 0xB7 && branchOp != 0xB8) || !CountQuickBranch()) return -1;
-        const bool set = VM_CompareOutcome(kind, x->val - right);
-        return set == (branchOp == 0xB7) ? next + 4 + 4 * VM_BranchOffset(branch) : next + 8;
+        if (branchOp != 0xB7 && branchOp != 0xB8) return step;
+        step.kind = kStepCompare;
+        step.compare = static_cast<uint8_t>(kind);
+        step.onTrue = branchOp == 0xB7;
+        step.target = next + 4 + 4 * VM_BranchOffset(branch);
+        step.next = next + 8;
+        return step;
     }
     case 0x0C: // add
     case 0x0D: { // sub
         const uint32_t types = rightIsInt ? 0x00520000u : 0x00550000u;
-        if ((word & 0x00FF0F00u) != types || x->kind != VALUE_REAL) return -1;
-        RValue value = *x; // the left operand's slot, flags and all, takes the result
-        value.val = (word >> 24) == 0x0D ? x->val - right : x->val + right;
-        RValue* target = nullptr;
-        if (size - next >= 12)
-            target = QuickPopTarget(VM_Read<uint32_t>(code + next + 4), code + next + 8,
-                                    frame->locals);
-        if (target == nullptr) { // the sum stays on the stack
-            sp -= sizeof(RValue);
-            std::memcpy(sp, &value, sizeof(RValue));
-            if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
-            return next + 4;
-        }
-        Array_IndexError.failed = 0;
-        if (RValue_NeedsFree(*target) && target->kind != VALUE_REAL) RValue_Free(target);
-        *target = value;
-        return next + 12;
+        if ((word & 0x00FF0F00u) != types) return step;
+        step.kind = rightIsInt ? kStepConstant : kStepVariable;
+        step.subtract = (word >> 24) == 0x0D;
+        step.next = next + 4;
+        // A pop into a local (scope in the word, no index) may follow.
+        if (size - next < 12) return step;
+        const uint32_t pop = VM_Read<uint32_t>(code + next + 4);
+        const uint32_t bits = VM_Read<uint32_t>(code + next + 8);
+        if ((pop & 0xFFFF0000u) != 0x45550000u || VM_Imm16(pop) != -7 ||
+            (bits & 0xF0000000u) != 0xA0000000u)
+            return step;
+        const int32_t slot = static_cast<int32_t>(bits & 0x0FFFFFFFu) - 100000;
+        if (slot < 0) return step;
+        step.slot = slot;
+        step.next = next + 12;
+        return step;
     }
     default:
-        return -1;
+        return step;
     }
+}
+
+// The side table of the running code, made (zeroed: nothing decoded) on first use and made
+// anew when its bytes moved or changed; null when the frame runs code without a buffer.
+[[gnu::noinline]] LoopStep* MakeSteps(const VMFrame* frame) {
+    VMBuffer* bytes = frame->codeBuffer;
+    if (bytes == nullptr || bytes->data != frame->codeBase || bytes->length != frame->codeSize ||
+        bytes->length <= 0)
+        return nullptr;
+    std::free(bytes->loopSteps);
+    bytes->loopSteps = std::calloc(static_cast<size_t>(bytes->length) / 4 + 1, sizeof(LoopStep));
+    bytes->loopStepsData = bytes->data;
+    bytes->loopStepsRevision = VM_CodeRevision;
+    return static_cast<LoopStep*>(bytes->loopSteps);
+}
+[[gnu::always_inline]] inline LoopStep* StepsFor(const VMFrame* frame) {
+    const VMBuffer* bytes = frame->codeBuffer;
+    if (bytes != nullptr && bytes->loopSteps != nullptr && bytes->loopStepsData == frame->codeBase &&
+        bytes->data == frame->codeBase && bytes->length == frame->codeSize &&
+        bytes->loopStepsRevision == VM_CodeRevision)
+        return static_cast<LoopStep*>(bytes->loopSteps);
+    return MakeSteps(frame);
+}
+
+// Runs a step (not kStepNone) whose first push would copy a real or a bool. Returns the pc
+// after it, `sp` moved by what it pushed, or -1 (nothing done) when the values take the
+// handlers' way.
+[[gnu::always_inline]] inline int32_t RunStep(const LoopStep& step, const SlotView& view,
+                                               VMFrame* frame, uint8_t*& sp) {
+    const RValue* x = ViewSource(step.xOp, step.x, view);
+    if (x == nullptr) return -1;
+    if (step.kind == kStepCompare) {
+        if ((x->kind != VALUE_REAL && x->kind != VALUE_BOOL) || !CountQuickBranch()) return -1;
+        const bool set = VM_CompareOutcome(step.compare, x->val - step.right);
+        return set == (step.onTrue != 0) ? step.target : step.next;
+    }
+    if (x->kind != VALUE_REAL) return -1;
+    double right;
+    if (step.kind == kStepConstant) {
+        right = step.right;
+    } else {
+        const RValue* y = ViewSource(step.yOp, step.y, view);
+        if (y == nullptr || y->kind != VALUE_REAL) return -1;
+        right = y->val;
+    }
+    RValue value = *x; // the left operand's slot, flags and all, takes the result
+    value.val = step.subtract ? x->val - right : x->val + right;
+    if (step.slot >= 0) {
+        if (step.slot < view.localCount) {
+            RValue* target = &view.locals[step.slot];
+            if (target->Kind() != VALUE_ARRAY) {
+                Array_IndexError.failed = 0;
+                if (RValue_NeedsFree(*target) && target->kind != VALUE_REAL) RValue_Free(target);
+                *target = value;
+                return step.next;
+            }
+        }
+    }
+    // The result stays on the stack (a pop that cannot take it runs by itself next).
+    sp -= sizeof(RValue);
+    std::memcpy(sp, &value, sizeof(RValue));
+    if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
+    return step.slot >= 0 ? step.next - 8 : step.next;
+}
+
+// A call of a bytecode script by its id (call.i), made by the loop itself when nothing but
+// the call has to happen: no call tracing, no profiler, no object model, a script with byte
+// code, a level left and the room for the record and the callee's stack already there (the
+// same work as the handler then: VM_EnterCode). False with nothing done otherwise; the
+// handler makes the call with its reports, growth and profiling.
+bool QuickCall(uint32_t word, const uint8_t* operand, VMFrame* frame, uint8_t*& sp) {
+    if (VM_Type1(word) != VM_TYPE_INT || VM_TraceCalls || Profiler_Active || Object_ModelOn)
+        return false;
+    const int32_t id = VM_Read<int32_t>(operand);
+    if (id < CALLABLE_SCRIPT_BASE || id >= CALLABLE_EXTENSION_BASE || id == CALLABLE_SCRIPT_EXECUTE)
+        return false;
+    CScript* script = Script_Data(id - CALLABLE_SCRIPT_BASE);
+    if (script == nullptr) return false;
+    CCode* code = script->code;
+    if (code == nullptr || code->byteCode == nullptr || VM_TotalDepth >= VM_MAX_CALL_DEPTH)
+        return false;
+    if (sp - frame->stackBlock < VM_CALL_RECORD_SIZE + 8 + static_cast<int64_t>(code->byteCode->stackNeed) +
+                                     VM_STACK_MARGIN)
+        return false;
+    sp = VM_EnterCode(code, static_cast<int>(word & 0xFFFF), sp, frame, nullptr, nullptr);
+    return true;
 }
 
 // Runs the frame's instructions without the debugger's checks until its code ends, an
 // instruction is cut off at the end, or an exception leaves for another frame. The common
-// cases of the hottest instructions, and of a few common sequences (RunFusedSequence), are
+// cases of the hottest instructions, and of a few common sequences (RunStep), are
 // done here; everything else, and every case that could report, goes to its handler with
 // the frame up to date. Returns the stack pointer.
 uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
     const uint8_t* code = frame->codeBase;
     int32_t size = frame->codeSize;
     int32_t pc = frame->pc;
+    LoopStep* steps = StepsFor(frame);
+    SlotView view = ViewSlots(frame);
     // Ends at the code's end, or where no whole instruction lies (pc negative or too close
     // to the end).
     while (static_cast<uint64_t>(static_cast<uint32_t>(pc)) + 4 <= static_cast<uint64_t>(size)) {
+        if (steps != nullptr) {
+            LoopStep& step = steps[pc >> 2];
+            if (step.kind == kStepUnknown || step.at != pc) step = DecodeStep(code, size, pc);
+            if (step.kind != kStepNone) {
+                const int32_t after = RunStep(step, view, frame, sp);
+                if (after >= 0) {
+                    pc = after;
+                    continue;
+                }
+            }
+        } else {
+            const LoopStep step = DecodeStep(code, size, pc);
+            if (step.kind != kStepNone) {
+                const int32_t after = RunStep(step, view, frame, sp);
+                if (after >= 0) {
+                    pc = after;
+                    continue;
+                }
+            }
+        }
         const uint8_t* at = code + pc;
         const uint32_t word = VM_Read<uint32_t>(at);
         const uint8_t* operand = at + 4;
@@ -501,15 +670,10 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             // every case that could report, is the handler's.
             const RValue* value = QuickPushSource(word, operand, frame);
             if (value == nullptr) break;
-            if (value->kind == VALUE_REAL || value->kind == VALUE_BOOL) {
-                const int32_t after = RunFusedSequence(value, code, size, pc, frame, sp);
-                if (after >= 0) {
-                    pc = after;
-                    continue;
-                }
-            } else if (value->kind == VALUE_STRING) {
+            if (value->kind == VALUE_STRING) {
                 if (value->pRefString != nullptr) ++value->pRefString->refCount;
-            } else if (value->kind != VALUE_INT64 &&
+            } else if (value->kind != VALUE_REAL && value->kind != VALUE_BOOL &&
+                       value->kind != VALUE_INT64 &&
                        (value->kind != VALUE_INT32 || (word >> 24) == 0xC3)) {
                 break; // an int32 argument is its getter's
             }
@@ -545,6 +709,31 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             pc += set == ((word >> 24) == 0xB7) ? 4 * VM_BranchOffset(word) : 4;
             continue;
         }
+        case 0xD9: // call.i of a script
+            frame->currentInstruction = pc;
+            frame->pc = pc + 8;
+            if (!QuickCall(word, operand, frame, sp)) break;
+            code = frame->codeBase;
+            size = frame->codeSize;
+            pc = frame->pc;
+            steps = StepsFor(frame);
+            view = ViewSlots(frame);
+            continue;
+        case 0x9C: { // ret of a value from a script call (what VM_Return does then)
+            if (VM_Type1(word) != VM_TYPE_VARIABLE || frame->callDepth <= 0) break;
+            frame->currentInstruction = pc;
+            RValue value;
+            std::memcpy(static_cast<void*>(&value), sp, sizeof(RValue));
+            uint8_t* slot = PopRecord(frame) - sizeof(RValue);
+            std::memcpy(slot, &value, sizeof(RValue));
+            sp = slot;
+            code = frame->codeBase;
+            size = frame->codeSize;
+            pc = frame->pc;
+            steps = StepsFor(frame);
+            view = ViewSlots(frame);
+            continue;
+        }
         case 0x9E: // popz
             if (VM_Type1(word) != VM_TYPE_VARIABLE ||
                 !IsPlainValueKind(VM_Read<uint32_t>(sp + 12)))
@@ -565,6 +754,8 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
         code = frame->codeBase;
         size = frame->codeSize;
         pc = frame->pc;
+        steps = StepsFor(frame);
+        view = ViewSlots(frame);
     }
     frame->pc = pc;
     return sp;
@@ -881,6 +1072,70 @@ void VM_FreeLocals(QFObjectBase* locals) {
     if (locals->properties->count > 0) locals->properties->Clear();
     locals->outerScope = nullptr;
     g_spareLocals[g_spareLocalsCount++] = locals;
+}
+
+uint8_t* VM_EnterCode(CCode* code, int argc, uint8_t* sp, VMFrame* frame, QFObjectBase* locals,
+                      QFObjectBase* argumentsObject) {
+    // The callee reads its arguments as values: they move down onto a value boundary when
+    // they do not lie on one; the return puts its slot back where the arguments ended.
+    const int32_t argShift = static_cast<int32_t>(reinterpret_cast<uintptr_t>(sp) % alignof(RValue));
+    if (argShift != 0) {
+        std::memmove(sp - argShift, sp, 16 * static_cast<size_t>(argc));
+        sp -= argShift;
+    }
+
+    // The record is built where it lies: the arguments end on a value boundary, so it does.
+    uint8_t* at = sp - VM_CALL_RECORD_SIZE;
+    new (at) VMCallRecord{
+        .pc = frame->pc,
+        .argShift = argShift,
+        .argCount = VM_ArgCount,
+        .recordPosition = static_cast<int32_t>(ExecBlockEnd(frame) - frame->callRecord),
+        .self = frame->self,
+        .other = frame->other,
+        .argumentsObject = argumentsObject,
+        .codeBuffer = frame->codeBuffer,
+        .lineTable = frame->lineTable,
+        .source = frame->source,
+        .name = frame->name,
+        .spare12 = nullptr,
+        .tryRecord = nullptr,
+        .localsGiven = frame->localsGiven,
+        .entryStart = frame->entryStart,
+        .locals = frame->locals,
+        .argValuesPosition =
+            static_cast<int32_t>(ExecBlockEnd(frame) - reinterpret_cast<uint8_t*>(VM_ArgValues)),
+        .spare18 = 0,
+    };
+    VM_ArgValues = reinterpret_cast<RValue*>(sp);
+    VM_ArgCount = argc;
+
+    VMBuffer* const bytes = code->byteCode;
+    frame->pc = code->codeWord;
+    frame->entryStart = code->codeWord;
+    frame->codeBuffer = bytes;
+    frame->codeBase = bytes->data;
+    frame->codeSize = bytes->length;
+    frame->lineTable = code->debugInfo;
+    frame->source = code->source;
+    frame->name = code->name;
+    frame->callRecord = at;
+    if (locals != nullptr) {
+        frame->localsGiven = 1;
+        frame->locals = locals;
+    } else {
+        frame->localsGiven = 0;
+        frame->locals = VM_NewLocals(bytes->localCount);
+    }
+    if (Object_ModelOn && frame->locals->slotCount >= 1) {
+        RValue_Release(frame->locals->slots[0]);
+        frame->locals->slots[0] = RValue_OfKind(VALUE_OBJECT);
+        frame->locals->slots[0].pObj = argumentsObject;
+        frame->locals->slots[0].flags = 5;
+    }
+    ++frame->callDepth;
+    ++VM_TotalDepth;
+    return at;
 }
 
 // Used by VM_CallScript and VM_ExecCode: true when one more level may be entered; else the

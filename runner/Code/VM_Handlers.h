@@ -193,6 +193,15 @@ RefString* VM_NewString(const char* text, int32_t length);
 QFObjectBase* VM_NewLocals(int32_t count);
 void VM_FreeLocals(QFObjectBase* locals);
 
+// The part of a bytecode call after its checks: with room for the record and the callee's
+// stack already reserved below `sp`, where the `argc` arguments lie, builds the call record
+// (the arguments moved down onto a value boundary first when needed), switches the frame to
+// `code` with `locals` (null: a new locals object) and counts the level. Returns the new
+// stack pointer (the record). Shared by VM_CallScript and the run loop's own call step.
+class CCode;
+uint8_t* VM_EnterCode(CCode* code, int argc, uint8_t* sp, VMFrame* frame, QFObjectBase* locals,
+                      QFObjectBase* argumentsObject);
+
 // Levels of interpreted code entered and not yet left: every nested run and every bytecode
 // call counts one.
 extern int32_t VM_TotalDepth;

@@ -161,6 +161,34 @@ TEST_F(VMGameTest, BreakpointsGoOnlyOnInstructionStartsOfWritableByteCode) {
     EXPECT_EQ(Debug_BreakpointCount(), 0);
 }
 
+// The run loop keeps the common sequences of a code block decoded after their first run; a
+// breakpoint armed inside one afterwards (here on the constant of push x; push.i 2; set; bf)
+// must still pause the next run, also one without the debugger's loop, and the covered
+// instruction must then run as written.
+TEST_F(VMGameTest, ABreakpointArmedInsideADecodedSequenceStillPauses) {
+    Load({{"main", "push.d 1.5\nconv.d.v\npop.v.v $x$ scope=local\npush.l.v $x$\npush.i 2\n"
+                   "set.i.v cmp=lt\nbf @no\npush.d 1\nconv.d.v\nret.v\n@no:\npush.d 0\n"
+                   "conv.d.v\nret.v\n"}});
+    LinkHooksScope hooks;
+    CCode* code = Code("main");
+    Debug_MakeCodeWritable();
+    uint8_t* base = code->byteCode->data;
+    const int32_t constantAt = 12 + 4 + 8 + 8; // push.d, conv, pop, push.l
+    ASSERT_EQ(WordAt(base + constantAt) >> 24, 0xC0u); // push.i with its operand
+    for (int run = 0; run < 2; ++run) { // the second run reads the decoded sequence
+        RValue result = Run("main");
+        EXPECT_EQ(result.val, 1);
+    }
+    ASSERT_TRUE(Debug_BreakpointAdd(base + constantAt));
+    Debug_BreakpointsArm();
+    ASSERT_FALSE(Debug_IsConnected());
+    RValue result = Run("main");
+    EXPECT_EQ(g_pauses, 1);
+    EXPECT_EQ(result.kind, VALUE_REAL);
+    EXPECT_EQ(result.val, 1);
+    EXPECT_EQ(console.TakeErrors(), "");
+}
+
 TEST_F(VMGameTest, TheBreakpointTableTakes255Entries) {
     std::string text;
     for (int i = 0; i < 130; ++i)

@@ -383,3 +383,39 @@ TEST_F(VMGameTest, FusedSequencesOnArgumentsMatchTheInstructionsOneByOne) {
         }
     }
 }
+
+// Script calls and returns are made by the loop itself, and by their handlers where the value
+// stack must grow first: a deep recursion goes through both. Every level's arguments and
+// locals (a string each) are released on the way back, the value comes back with one
+// reference, and the caller's own locals are its own again.
+TEST_F(VMGameTest, DeepRecursionReleasesEveryLevelWhicheverWayItsCallsAreMade) {
+    // down(n, s): t = "level"; n <= 0 ? s : down(n - 1, s)
+    const char* down =
+        "push.s \"level\"\nconv.s.v\npop.v.v $t$ scope=local\n"
+        "push.b.v $argument0$\npush.i 0\nset.i.v cmp=le\nbf @deeper\npush.b.v $argument1$\n"
+        "ret.v\n@deeper:\npush.b.v $argument1$\npush.b.v $argument0$\npush.i 1\nsub.i.v\n"
+        "call.i down argc=2\nret.v\n";
+    const int depths[] = {0, 1, 2, 150, 1500};
+    std::vector<AsmEntry> entries = {{"down", down, 2}};
+    for (int depth : depths)
+        entries.push_back({"from" + std::to_string(depth),
+                           "push.d 7\nconv.d.v\npop.v.v $mine$ scope=local\n"
+                           "push.s \"abc\"\nconv.s.v\npush.d " + std::to_string(depth) +
+                               "\nconv.d.v\ncall.i down argc=2\npop.v.v $r$ scope=local\n"
+                               "push.l.v $mine$\npop.v.v $g$ scope=global\n"
+                               "push.l.v $r$\nret.v\n"});
+    Load(entries, {{"down", "down"}}, kLoopArgumentBuiltins);
+    for (int depth : depths) {
+        SCOPED_TRACE(depth);
+        RValue result = Run("from" + std::to_string(depth));
+        ASSERT_EQ(result.Kind(), VALUE_STRING);
+        EXPECT_EQ(TextOf(result), "abc");
+        EXPECT_EQ(result.pRefString->refCount, 1);
+        RValue_Release(result);
+        RValue mine = Global("g");
+        EXPECT_EQ(mine.Kind(), VALUE_REAL);
+        EXPECT_EQ(mine.val, 7);
+        RValue_Release(mine);
+        EXPECT_EQ(console.TakeErrors(), "");
+    }
+}
