@@ -52,8 +52,8 @@ void ErrorToString(RValue& result, CInstance* self, CInstance*, int, RValue*) {
 
 // One error kind: its prototype (kept in `reference`) under `parent` (Object.prototype when
 // null) and its constructor, which is returned.
-QFObjectBase* ErrorInitKind(const char* name, JS_NativeRoutine construct,
-                            QFObjectBase** reference, QFObjectBase* parent) {
+QFObjectBase* ErrorInitKind(const char* name, JS_NativeRoutine construct, QFObjectBase** reference,
+                            QFObjectBase* parent) {
     QFObjectBase* prototype = JS_NewObjectRaw();
     *reference = prototype;
     prototype->AddString("[[Class]]", "Error", 0);

@@ -46,18 +46,42 @@ void MathUnary(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
     MathSet(result, F(x));
 }
 
-double MathAbs(double x) { return std::fabs(x); }
-double MathAcos(double x) { return std::acos(x); }
-double MathAsin(double x) { return std::asin(x); }
-double MathAtan(double x) { return std::atan(x); }
-double MathCeil(double x) { return std::ceil(x); }
-double MathCos(double x) { return std::cos(x); }
-double MathExp(double x) { return std::exp(x); }
-double MathFloor(double x) { return std::floor(x); }
-double MathLog(double x) { return std::log(x); }
-double MathSin(double x) { return std::sin(x); }
-double MathSqrt(double x) { return std::sqrt(x); }
-double MathTan(double x) { return std::tan(x); }
+double MathAbs(double x) {
+    return std::fabs(x);
+}
+double MathAcos(double x) {
+    return std::acos(x);
+}
+double MathAsin(double x) {
+    return std::asin(x);
+}
+double MathAtan(double x) {
+    return std::atan(x);
+}
+double MathCeil(double x) {
+    return std::ceil(x);
+}
+double MathCos(double x) {
+    return std::cos(x);
+}
+double MathExp(double x) {
+    return std::exp(x);
+}
+double MathFloor(double x) {
+    return std::floor(x);
+}
+double MathLog(double x) {
+    return std::log(x);
+}
+double MathSin(double x) {
+    return std::sin(x);
+}
+double MathSqrt(double x) {
+    return std::sqrt(x);
+}
+double MathTan(double x) {
+    return std::tan(x);
+}
 
 // To nearest, ties to even, as a signed 32-bit integer: NaN, the infinities and values out
 // of range give -2147483648.
@@ -100,7 +124,8 @@ void MathMin(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
 // Integer tests go through a signed 32-bit integer: an integral y of magnitude 2^31 or
 // more is no integer here.
 bool MathIsInt32(double y) {
-    return y >= -2147483648.0 && y <= 2147483647.0 && static_cast<double>(static_cast<int32_t>(y)) == y;
+    return y >= -2147483648.0 && y <= 2147483647.0 &&
+           static_cast<double>(static_cast<int32_t>(y)) == y;
 }
 
 bool MathIsOddInt32(double y) {
@@ -157,10 +182,14 @@ void JS_InitMath() {
         double value;
     };
     const Constant constants[] = {
-        {"E", std::numbers::e},           {"LN10", std::numbers::ln10},
-        {"LN2", std::numbers::ln2},       {"LOG2E", std::numbers::log2e},
-        {"LOG10E", std::numbers::log10e}, {"PI", std::numbers::pi},
-        {"SQRT1_2", 0.70710678118654752440}, {"SQRT2", std::numbers::sqrt2},
+        {"E", std::numbers::e},
+        {"LN10", std::numbers::ln10},
+        {"LN2", std::numbers::ln2},
+        {"LOG2E", std::numbers::log2e},
+        {"LOG10E", std::numbers::log10e},
+        {"PI", std::numbers::pi},
+        {"SQRT1_2", 0.70710678118654752440},
+        {"SQRT2", std::numbers::sqrt2},
     };
     for (const Constant& c : constants)
         math->AddReal(c.name, c.value, 0);
@@ -170,15 +199,24 @@ void JS_InitMath() {
         JS_NativeRoutine routine;
     };
     const Function functions[] = {
-        {"abs", MathUnary<MathAbs>},     {"acos", MathUnary<MathAcos>},
-        {"asin", MathUnary<MathAsin>},   {"atan", MathUnary<MathAtan>},
-        {"atan2", MathAtan2},            {"ceil", MathUnary<MathCeil>},
-        {"cos", MathUnary<MathCos>},     {"exp", MathUnary<MathExp>},
-        {"floor", MathUnary<MathFloor>}, {"log", MathUnary<MathLog>},
-        {"max", MathMax},                {"min", MathMin},
-        {"pow", MathPow},                {"random", JS_Math_random},
-        {"round", MathUnary<MathRound>}, {"sin", MathUnary<MathSin>},
-        {"sqrt", MathUnary<MathSqrt>},   {"tan", MathUnary<MathTan>},
+        {"abs", MathUnary<MathAbs>},
+        {"acos", MathUnary<MathAcos>},
+        {"asin", MathUnary<MathAsin>},
+        {"atan", MathUnary<MathAtan>},
+        {"atan2", MathAtan2},
+        {"ceil", MathUnary<MathCeil>},
+        {"cos", MathUnary<MathCos>},
+        {"exp", MathUnary<MathExp>},
+        {"floor", MathUnary<MathFloor>},
+        {"log", MathUnary<MathLog>},
+        {"max", MathMax},
+        {"min", MathMin},
+        {"pow", MathPow},
+        {"random", JS_Math_random},
+        {"round", MathUnary<MathRound>},
+        {"sin", MathUnary<MathSin>},
+        {"sqrt", MathUnary<MathSqrt>},
+        {"tan", MathUnary<MathTan>},
     };
     for (const Function& f : functions)
         JS_AttachMethod(math, f.name, f.routine, 0, 0);

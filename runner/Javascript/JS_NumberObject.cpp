@@ -158,8 +158,7 @@ void NumToPrecision(RValue& result, CInstance* self, CInstance*, int argc, RValu
     }
     const double p = JS_ToInteger(&args[0]);
     if (!(p >= 1 && p <= 20)) {
-        JS_ThrowRangeError(
-            "Number.prototype.toPrecision fraction digits should be > 1 and <= 20");
+        JS_ThrowRangeError("Number.prototype.toPrecision fraction digits should be > 1 and <= 20");
         return;
     }
     if (std::isnan(x)) {
@@ -226,9 +225,12 @@ void JS_InitNumber() {
         double length;
     };
     const Method methods[] = {
-        {"toString", NumToString, 0},       {"toLocaleString", NumToLocaleString, 0},
-        {"valueOf", NumValueOf, 0},         {"toFixed", NumToFixed, 1},
-        {"toExponential", NumToExponential, 1}, {"toPrecision", NumToPrecision, 1},
+        {"toString", NumToString, 0},
+        {"toLocaleString", NumToLocaleString, 0},
+        {"valueOf", NumValueOf, 0},
+        {"toFixed", NumToFixed, 1},
+        {"toExponential", NumToExponential, 1},
+        {"toPrecision", NumToPrecision, 1},
     };
     for (const Method& m : methods)
         JS_AttachMethod(prototype, m.name, m.routine, m.length, JS_ATTRIBUTES_BUILTIN);

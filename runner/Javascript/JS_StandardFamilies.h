@@ -68,15 +68,13 @@ void JS_SetConstructorPrototype(QFObjectBase* constructor, QFObjectBase* prototy
 void JS_StringGetOwnProperty(QFObjectBase* object, RValue* result, const char* name);
 // The String function (a text) and constructor (a String object).
 void JS_String_call(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
-void JS_String_construct(RValue& result, CInstance* self, CInstance* other, int argc,
-                         RValue* args);
+void JS_String_construct(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 
 // ---- Numbers --------------------------------------------------------------------------------
 
 // The Number function (ToNumber, +0 without an argument) and constructor (a Number object).
 void JS_Number_call(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
-void JS_Number_construct(RValue& result, CInstance* self, CInstance* other, int argc,
-                         RValue* args);
+void JS_Number_construct(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 
 // ---- JSON -----------------------------------------------------------------------------------
 

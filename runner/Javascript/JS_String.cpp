@@ -364,7 +364,8 @@ bool StrIsLaterCased(uint32_t c) {
 uint32_t StrMapCodePoint(uint32_t c, bool upper) {
     if (c > 0x10FFFF || c == 0xDF || StrIsLaterCased(c)) return c;
     const auto code = static_cast<utf8proc_int32_t>(c);
-    const auto mapped = static_cast<uint32_t>(upper ? utf8proc_toupper(code) : utf8proc_tolower(code));
+    const auto mapped =
+        static_cast<uint32_t>(upper ? utf8proc_toupper(code) : utf8proc_tolower(code));
     return StrIsLaterCased(mapped) ? c : mapped;
 }
 
@@ -551,8 +552,8 @@ void JS_String_call(RValue& result, CInstance*, CInstance*, int argc, RValue* ar
 void JS_String_construct(RValue& result, CInstance* self, CInstance* other, int argc,
                          RValue* args) {
     RValue text;
-    if (argc >= 1 && !StrText(&args[0], &text,
-                              "Could not convert argument to a string in new String"))
+    if (argc >= 1 &&
+        !StrText(&args[0], &text, "Could not convert argument to a string in new String"))
         return;
     JS_NewObject(result, self, other, argc, args);
     QFObjectBase* object = result.pObj;

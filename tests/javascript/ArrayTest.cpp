@@ -314,7 +314,9 @@ TEST_F(JSArrays, GenericMethodsOnHolesAndEnds) {
     JS_Put(like, &two, "0", false);
     EXPECT_EQ(CallText(JS_Array_prototype_join, like), "2,");
     EXPECT_EQ(CallText(JS_Array_prototype_push, like, {N(9)}), "3");
-    EXPECT_EQ(CallText(JS_Array_prototype_join, like, {Str("+")}), "2+9");
+    RValue plus = Str("+");
+    EXPECT_EQ(CallText(JS_Array_prototype_join, like, {plus}), "2+9");
+    RValue_Release(plus);
 }
 
 TEST_F(JSArrays, CallbackMethods) {
@@ -407,6 +409,8 @@ TEST_F(JSArrays, SortOrderAndComparators) {
         RValue comparator = Recorder::Function();
         EXPECT_EQ(JS_SortCompareFunction(&comparator, &a, &b), c.order) << Describe(c.answer);
     }
+    for (Case c : cases)
+        RValue_Release(c.answer);
     // An explicit undefined comparator, or any value that cannot be called.
     for (RValue bad : {RValue_Undefined(), N(1)}) {
         CallText(JS_Array_prototype_sort, numbers, {bad});

@@ -57,9 +57,9 @@ TEST_F(JSErrorsDatesJson, SevenErrorKindsEachWithItsOwnPrototype) {
     const char* const names[] = {"Error",       "EvalError", "RangeError", "ReferenceError",
                                  "SyntaxError", "TypeError", "URIError"};
     QFObjectBase* const prototypes[] = {
-        JS_Standard.errorPrototype,          JS_Standard.evalErrorPrototype,
-        JS_Standard.rangeErrorPrototype,     JS_Standard.referenceErrorPrototype,
-        JS_Standard.syntaxErrorPrototype,    JS_Standard.typeErrorPrototype,
+        JS_Standard.errorPrototype,       JS_Standard.evalErrorPrototype,
+        JS_Standard.rangeErrorPrototype,  JS_Standard.referenceErrorPrototype,
+        JS_Standard.syntaxErrorPrototype, JS_Standard.typeErrorPrototype,
         JS_Standard.uriErrorPrototype};
     for (int i = 0; i < 7; ++i) {
         QFObjectBase* constructor = GlobalObject(names[i]);

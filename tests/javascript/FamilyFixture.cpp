@@ -33,8 +33,8 @@ std::string FamilyModelTest::Thrown() {
     return "throws " + name + ": " + ThrownMessage();
 }
 
-bool FamilyModelTest::CallKeep(const RValue& thisValue, const char* name,
-                               std::vector<RValue> args, RValue* result) {
+bool FamilyModelTest::CallKeep(const RValue& thisValue, const char* name, std::vector<RValue> args,
+                               RValue* result) {
     JS_ResetExceptions();
     *result = RValue_OfKind(VALUE_UNSET);
     QFObjectBase* self = AsObject(thisValue);

@@ -127,10 +127,14 @@ TEST_F(JSMathNumber, RadixText) {
         {255, {Num(16), Num(2)}, "255"}, // more than one argument: radix 10
         {std::nan(""), {Num(2)}, "NaN"},
         {-kInf, {Num(2)}, "-Infinity"},
-        {255, {Num(37)}, "throws RangeError: Number.prototype.toString radix must be between 2 "
-                         "and 36 inclusive."},
-        {255, {Num(1)}, "throws RangeError: Number.prototype.toString radix must be between 2 "
-                        "and 36 inclusive."},
+        {255,
+         {Num(37)},
+         "throws RangeError: Number.prototype.toString radix must be between 2 "
+         "and 36 inclusive."},
+        {255,
+         {Num(1)},
+         "throws RangeError: Number.prototype.toString radix must be between 2 "
+         "and 36 inclusive."},
     };
     for (const Case& c : cases) {
         RValue number = Num(c.value);

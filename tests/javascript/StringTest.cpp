@@ -188,8 +188,7 @@ TEST_F(JSStrings, SplitCutsBytesIntoAnArray) {
         RValue result;
         ASSERT_TRUE(CallKeep(self, "split", c.args, &result)) << c.text;
         ASSERT_EQ(result.Kind(), VALUE_OBJECT);
-        EXPECT_EQ(Prop(result.pObj, "length") + ":" + Elements(result.pObj), c.expected)
-            << c.text;
+        EXPECT_EQ(Prop(result.pObj, "length") + ":" + Elements(result.pObj), c.expected) << c.text;
         RValue_Release(result);
         RValue_Release(self);
     }
@@ -280,12 +279,15 @@ TEST_F(JSStrings, PrototypeAndConstructorSetUp) {
         const char* length;
     };
     const Method methods[] = {
-        {"toString", "0"},   {"valueOf", "0"},     {"charAt", "1"},
-        {"charCodeAt", "1"}, {"concat", "1"},      {"indexOf", "1"},
-        {"lastIndexOf", "1"}, {"localeCompare", "1"}, {"match", "1"},
-        {"replace", "1"},    {"search", "1"},      {"slice", "2"},
-        {"split", "2"},      {"substring", "2"},   {"toLowerCase", "0"},
-        {"toLocaleLowerCase", "0"}, {"toUpperCase", "0"}, {"toLocaleUpperCase", "0"},
+        {"toString", "0"},    {"valueOf", "0"},
+        {"charAt", "1"},      {"charCodeAt", "1"},
+        {"concat", "1"},      {"indexOf", "1"},
+        {"lastIndexOf", "1"}, {"localeCompare", "1"},
+        {"match", "1"},       {"replace", "1"},
+        {"search", "1"},      {"slice", "2"},
+        {"split", "2"},       {"substring", "2"},
+        {"toLowerCase", "0"}, {"toLocaleLowerCase", "0"},
+        {"toUpperCase", "0"}, {"toLocaleUpperCase", "0"},
         {"trim", "0"},
     };
     for (const Method& m : methods) {
