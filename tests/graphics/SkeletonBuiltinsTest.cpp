@@ -11,6 +11,7 @@
 #include "Sprite/Sprite_Class.h"
 #include "Sprite/Sprite_Main.h"
 #include "Support/Support_DSList.h"
+#include "Support/Support_DSMap.h"
 #include "support/SkeletonFixture.h"
 
 #include <string>
@@ -20,6 +21,7 @@ namespace {
 // One argument: a real or a text.
 struct Arg {
     Arg(double v) : real(v) {}
+    Arg(int v) : real(v) {}
     Arg(const char* t) : text(t) {}
     double real = 0;
     const char* text = nullptr;

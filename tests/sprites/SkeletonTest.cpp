@@ -208,11 +208,14 @@ TEST_F(Skeletons, AnimationsSkinsAndAttachmentsByName) {
     SkeletonInstance_AttachmentFromSprite(state, "bare", bare->index, 0, 0, 0, 1, 1, 0);
     EXPECT_EQ(TakeConsole(), "ERROR: Sprite 'spr_bare' is not valid for use as an attachment\n");
 
-    // A copy plays and shows what the original does.
+    // A copy plays and shows what the original does (the hand is keyed by "wave": posing
+    // the copy shows the key's attachment there).
     SkeletonInstance_SetAnimation(state, "wave");
+    SkeletonInstance_SetAttachment(state, "body", "patch");
     SkeletonInstance* copy = SkeletonInstance_Copy(state);
     EXPECT_EQ(SkeletonInstance_GetAnimation(copy, 0), "wave");
-    EXPECT_EQ(SkeletonInstance_GetAttachment(copy, "hand"), "patch");
+    EXPECT_EQ(SkeletonInstance_GetAttachment(copy, "body"), "patch");
+    EXPECT_EQ(SkeletonInstance_GetAttachment(copy, "hand"), "hand");
     SkeletonInstance_Free(copy);
 }
 

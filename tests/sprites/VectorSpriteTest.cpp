@@ -106,6 +106,7 @@ TEST_F(VectorSprites, TheOldestFormReadsWithItsSizeBoxAndOrigin) {
     const std::vector<uint8_t> data = Version4Data();
     CSprite* s = NewSprite();
     ASSERT_TRUE(s->LoadVectorData(data.data(), data.size(), 3, 4));
+    s->kind = SPRITE_KIND_VECTOR;
     EXPECT_EQ(s->frameCount, 2);
     ASSERT_EQ(s->vectorCharacterCount, 1);
     const VectorCharacter& shape = s->vectorCharacters[0];
