@@ -5,6 +5,7 @@
 #include "Qfpack.h"
 #include "Sprite/Sprite_Vector.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -150,6 +151,53 @@ TEST_F(VectorSprites, DataThatEndEarlyAreRefusedWhole) {
     std::memcpy(huge.data() + 4, &count, 4);
     EXPECT_FALSE(s->LoadVectorData(huge.data(), huge.size(), 0, 0));
     EXPECT_TRUE(s->LoadVectorData(data.data(), data.size(), 0, 0));
+}
+
+TEST_F(VectorSprites, BitmapCharactersOfDirectAndPalettePixels) {
+    CSprite* s = NewSprite();
+    // Direct pixels (formats 6, 7, 9): red, green, blue, alpha bytes; palette images
+    // (5, 8): one index a pixel, rows padded to 4 bytes, then 4-byte palette entries. Too
+    // few bytes and unknown formats leave the character without texture.
+    const uint8_t direct[] = {255, 0, 0, 255, 0, 255, 0, 128};
+    const uint8_t indices[] = {1, 0, 0, 0, 0, 1, 0, 0}; // 2 x 2, rows of 4 bytes
+    const uint8_t palette[] = {0, 0, 255, 255, 255, 255, 255, 64};
+    const struct {
+        int32_t format;
+        int32_t width, height;
+        const uint8_t* data1;
+        uint32_t s1;
+        const uint8_t* data3;
+        uint32_t s3;
+        bool textured;
+        uint32_t first; // 0xAARRGGBB of pixel 0
+    } cases[] = {
+        {6, 2, 1, direct, sizeof direct, nullptr, 0, true, 0xFFFF0000u},
+        {9, 2, 1, direct, sizeof direct, nullptr, 0, true, 0xFFFF0000u},
+        {5, 2, 2, indices, sizeof indices, palette, sizeof palette, true, 0x40FFFFFFu},
+        {8, 2, 2, indices, sizeof indices, palette, sizeof palette, true, 0x40FFFFFFu},
+        {6, 2, 2, direct, sizeof direct, nullptr, 0, false, 0},  // 2 pixels for 4
+        {5, 2, 3, indices, sizeof indices, palette, sizeof palette, false, 0},
+        {10, 2, 1, direct, sizeof direct, nullptr, 0, false, 0}, // no such format
+        {3, 2, 1, direct, sizeof direct, nullptr, 0, false, 0},  // not a PNG
+    };
+    for (const auto& c : cases) {
+        VectorCharacter bitmap;
+        bitmap.type = kVectorCharacterBitmap;
+        s->LoadVectorBitmap(&bitmap, c.format, c.width, c.height, c.s1, 0, c.s3, c.data1,
+                            nullptr, c.data3, nullptr, 0);
+        EXPECT_EQ(bitmap.textureId >= 0, c.textured) << c.format << " " << c.height;
+        if (!c.textured || bitmap.textureId < 0) continue;
+        const TextureEntry* e = TextureTable_Entry(bitmap.textureId);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->width, c.width);
+        EXPECT_EQ(e->height, c.height);
+        // The recording device logs the first pixel written (bytes blue, green, red, alpha).
+        char first[32];
+        std::snprintf(first, sizeof first, "first 0x%08X", c.first);
+        EXPECT_NE(LastLine("WriteTexture").find(first), std::string::npos)
+            << c.format << ": " << LastLine("WriteTexture");
+        Texture_Free(bitmap.textureId);
+    }
 }
 
 TEST(VectorManifest, SpritesDescribeTheirShapesInTheManifest) {
