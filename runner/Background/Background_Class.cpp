@@ -8,7 +8,8 @@
 #include "IO/IO_LoadSave.h"
 #include "Platform/MemoryManager.h"
 #include "Runner/Runner_GameData.h"
-#include "Sprite/Sprite_Neighbours.h"
+#include "Graphics/Graphics_Screen.h"
+#include "Graphics/Graphics_Surface.h"
 
 #include <algorithm>
 #include <cstring>

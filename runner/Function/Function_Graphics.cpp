@@ -5,6 +5,7 @@
 #include "Function/Function_BackgroundDraw.h"
 #include "Function/Function_Display.h"
 #include "Function/Function_Draw.h"
+#include "Function/Function_Skeleton.h"
 #include "Function/Function_SpriteDraw.h"
 #include "Function/Function_Surface.h"
 #include "Function/Function_Text.h"
@@ -13,8 +14,7 @@
 
 namespace {
 
-// The families in registration order. Skeletons, whose module is not built yet, have no
-// line: they come after the surfaces.
+// The families in registration order.
 void (*const kGraphicsFamilies[])() = {
     InitDisplayFunctions_Modes,     // display_get_width .. display_mouse_set
     InitDrawFunctions_DrawEvent,    // draw_enable_drawevent
@@ -32,6 +32,7 @@ void (*const kGraphicsFamilies[])() = {
     InitTextureFunctions_CornerId,  // shader_enable_corner_id
     InitTileFunctions,              // tiles
     InitSurfaceFunctions,           // surface_create .. surface_copy_part
+    InitSkeletonFunctions,          // skeleton_animation_set .. skeleton_slot_data
     InitDisplayFunctions_SwfAntialias, // vector-sprite antialiasing
     InitAppSurfaceFunctions,        // application-surface drawing
 };

@@ -26,7 +26,8 @@
 #include "Run/Run_Step.h"
 #include "Sprite/Sprite_Class.h"
 #include "Sprite/Sprite_Main.h"
-#include "Sprite/Sprite_Neighbours.h"
+#include "Graphics/Graphics_Screen.h"
+#include "Graphics/Graphics_Surface.h"
 
 #include <algorithm>
 #include <cmath>

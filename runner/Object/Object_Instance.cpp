@@ -8,7 +8,7 @@
 #include "Physics/Physics_World.h"
 #include "Javascript/JS_Object.h"
 #include "Javascript/JS_Text.h"
-#include "Object/Neighbour_Skeleton.h"
+#include "Animation/SkeletonAnimation_Class.h"
 #include "Object/Object_Class.h"
 #include "Room/Room_Class.h"
 #include "Sprite/Sprite_Main.h"
@@ -151,7 +151,7 @@ int32_t CInstance::GetImageNumber() {
     if (sprite == nullptr) return 0;
     if (sprite->kind != SPRITE_KIND_SKELETON) return sprite->frameCount;
     const SkeletonInstance* state = GetSkeletonInstance();
-    double seconds = state != nullptr ? state->duration : 0;
+    double seconds = state != nullptr && state->animation != nullptr ? state->animation->duration : 0;
     double roomSpeed = Run_Room != nullptr ? Run_Room->speed : 30;
     return static_cast<int32_t>(seconds * roomSpeed + 0.5);
 }

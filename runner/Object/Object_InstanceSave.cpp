@@ -21,7 +21,7 @@
 #include "Code/Code_Console.h"
 #include "Code/Code_Serialise.h"
 #include "Code/Code_Variable.h"
-#include "Object/Neighbour_Skeleton.h"
+#include "Animation/SkeletonAnimation_Class.h"
 #include "Object/Object_Class.h"
 #include "Variable/Variable_List.h"
 

@@ -1,7 +1,7 @@
 #include "Run/Run_Collision.h"
 
 #include "Code/Code_Target.h"
-#include "Object/Neighbour_Skeleton.h"
+#include "Animation/SkeletonAnimation_Class.h"
 #include "Sprite/Sprite_Class.h"
 #include "Sprite/Sprite_Main.h"
 #include "Object/Object_Class.h"

@@ -35,16 +35,10 @@ bool HasVectorExtension(const char* name) {
     return n >= 4 && strcasecmp(name + n - 4, ".qfs") == 0;
 }
 
-// Fills a sprite from a vector sprite file: its whole content handed to the vector reader.
+// Fills a sprite from a vector sprite file.
 bool LoadVectorFile(CSprite* sprite, const char* name, int32_t xOrigin, int32_t yOrigin) {
-    int32_t size = 0;
-    uint8_t* data = LoadSave_SaveFileExists(name) ? LoadSave_ReadSaveFile(name, &size)
-                                                  : LoadSave_ReadFile(name, &size);
-    if (data == nullptr) return false;
     sprite->Free();
-    bool loaded = sprite->LoadVectorData(data, xOrigin, yOrigin);
-    MemoryManager::Free(data);
-    return loaded;
+    return sprite->LoadVectorFile(name, xOrigin, yOrigin);
 }
 
 // Fills `sprite` from the file `name` (found already) as sprite_add and sprite_replace do.

@@ -6,7 +6,9 @@
 #include "Graphics/Graphics_TextureTable.h"
 #include "Platform/MemoryManager.h"
 #include "Runner/Runner_GameData.h"
-#include "Sprite/Sprite_Neighbours.h"
+#include "Animation/SkeletonAnimation_Class.h"
+#include "Graphics/Graphics_Screen.h"
+#include "Sprite/Sprite_Vector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +20,7 @@ namespace {
 // form's version and kind.
 constexpr uint32_t kEntryFixed = 60;    // name .. frame count
 constexpr uint32_t kEntryExtended = 72; // .. version, kind, skipped word
+constexpr uint32_t kEntrySkeleton = 92; // .. the skeleton's five lengths and sizes
 constexpr uint32_t kPageEntrySize = 22; // a TPAG record
 
 template <typename T> T* AllocTable(int32_t count) {
@@ -74,8 +77,9 @@ void CSprite::DropPageEntries() {
 }
 
 void CSprite::Free() {
-    if (kind == SPRITE_KIND_VECTOR) FreeVectorData();
-    SkeletonData_Free(skeletonData);
+    if (kind == SPRITE_KIND_VECTOR || vectorCharacters != nullptr || vectorTimeline != nullptr)
+        FreeVectorData();
+    SkeletonSprite_Free(skeletonData);
     skeletonData = nullptr;
     DropPageEntries();
     for (int32_t i = 0; i < bitmapCount; ++i)
@@ -151,9 +155,18 @@ bool CSprite::LoadFromChunk(uint32_t offset) {
         frameCount = 0;
         if (kind == SPRITE_KIND_VECTOR) {
             vectorFromGameData = true;
-            LoadVectorData(extended + kEntryExtended, xOrigin, yOrigin);
+            LoadVectorData(extended + kEntryExtended, GameData_Size - (offset + kEntryExtended),
+                           xOrigin, yOrigin);
         } else if (kind == SPRITE_KIND_SKELETON) {
             frameCount = kSkeletonFrameCount;
+            // Five lengths and sizes at 72, then the texts and the page image from 92.
+            if (const uint8_t* head = GameData_At(offset, kEntrySkeleton)) {
+                const uint32_t start = offset + kEntrySkeleton;
+                skeletonData = SkeletonSprite_LoadFromData(
+                    head + kEntrySkeleton, GameData_Size - start, GameData_U32(head + 72),
+                    GameData_U32(head + 76), GameData_U32(head + 80), GameData_U32(head + 84),
+                    GameData_U32(head + 88));
+            }
         } else {
             kind = SPRITE_KIND_BITMAP; // the extended bitmap form carries no frames
         }

@@ -12,15 +12,17 @@
 // Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 class CBitmap32;
 class TBitmap;
 class IBitmapLoader;
 struct InstanceBox;
-struct SkeletonData;
+struct SkeletonSprite;
 struct TPageEntry;
 struct VectorCharacter;
+struct VectorObject;
 struct VectorTimeline;
 
 enum : int32_t {
@@ -138,12 +140,30 @@ class CSprite {
 
     // ---- Vector data (the vector sprite module) ----------------------------------------------
 
-    // Reads vector data (characters, timeline, masks) into the sprite; false only for none.
-    bool LoadVectorData(const uint8_t* data, int32_t xOrigin, int32_t yOrigin);
+    // Reads `size` bytes of vector data (characters, timeline, masks) into the sprite and
+    // sets its size, box, origin (unless the data came from the game data and the sprite is
+    // not precise), frame count and culling radius. False for no data, and for data that
+    // end before their last record (nothing of them is kept then).
+    bool LoadVectorData(const uint8_t* data, size_t size, int32_t xOrigin, int32_t yOrigin);
+    // A vector sprite file (".qfs") from the save area, else the read path; false when it
+    // is in neither or cannot be read. Makes the sprite a vector sprite on success.
+    bool LoadVectorFile(const char* fileName, int32_t xOrigin, int32_t yOrigin);
+    // Decodes one bitmap character (formats 0..9) into a texture; a failure leaves it
+    // without texture (id -1). `jpegTables` (tableLength bytes) serve format 0.
+    void LoadVectorBitmap(VectorCharacter* bitmap, int32_t format, int32_t width, int32_t height,
+                          uint32_t s1, uint32_t s2, uint32_t s3, const uint8_t* data1,
+                          const uint8_t* data2, const uint8_t* data3, const uint8_t* jpegTables,
+                          uint32_t tableLength);
+    // Frees characters (with their gradient and bitmap textures) and timeline.
     void FreeVectorData();
     // Draws one vector frame placed like SpriteDraw places a bitmap frame.
     void DrawVector(int32_t frame, float xo, float yo, float x, float y, float xscale, float yscale,
                     float angle, uint32_t colour, float alpha);
+    // Draws one placed object through `world` (shape twips to room pixels); colours are
+    // device words; with `antialias` outlines get their fringe.
+    void RenderVectorObject(const VectorObject& object, const float world[16],
+                            const float textureMatrix[16], uint32_t drawColour,
+                            uint32_t fringeColour, bool antialias);
 
     // ---- Bounding box and collision masks ----------------------------------------------------
 
@@ -263,7 +283,7 @@ class CSprite {
     // (pageEntryCount references, tracked memory) is the sprite's; null for none.
     TPageEntry** pageEntries = nullptr;
     int32_t pageEntryCount = 0;
-    SkeletonData* skeletonData = nullptr; // kind 2 only; owned
+    SkeletonSprite* skeletonData = nullptr; // kind 2 only; owned
     const char* name = nullptr;           // the sprite list's copy; not owned
     int32_t index = 0;                    // the sprite's number in the sprite list
     int32_t kind = SPRITE_KIND_BITMAP;

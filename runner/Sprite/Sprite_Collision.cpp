@@ -10,7 +10,9 @@
 #include "Graphics_API/Graphics_Hooks.h"
 #include "Object/Object_Instance.h"
 #include "Platform/MemoryManager.h"
-#include "Sprite/Sprite_Neighbours.h"
+#include "Graphics/Graphics_Screen.h"
+#include "Graphics/Graphics_Surface.h"
+#include "Sprite/Sprite_Vector.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,8 @@
 #include "Graphics/Graphics_ImageDecode.h"
 #include "IO/IO_LoadSave.h"
 #include "Platform/MemoryManager.h"
-#include "Sprite/Sprite_Neighbours.h"
+#include "Animation/SkeletonAnimation_Class.h"
+#include "Graphics/Graphics_Screen.h"
 
 #include <algorithm>
 #include <cstring>
@@ -53,7 +54,7 @@ bool CSprite::LoadFromFile(const char* fileName, int32_t frames, bool precise_,
                            bool keepAlpha) {
     if (fileName == nullptr) return false;
     if (EndsWithJson(fileName)) {
-        SkeletonData* skeleton = SkeletonData_LoadFromFile(fileName);
+        SkeletonSprite* skeleton = SkeletonSprite_LoadFromFile(fileName);
         if (skeleton != nullptr) {
             Free();
             skeletonData = skeleton;

@@ -7,7 +7,8 @@
 #include "Graphics/Graphics_Matrix.h"
 #include "Graphics/Graphics_TextureTable.h"
 #include "Graphics_API/Graphics_Hooks.h"
-#include "Sprite/Sprite_Neighbours.h"
+#include "Animation/SkeletonAnimation_Class.h"
+#include "Graphics/Graphics_Surface.h"
 
 #include <cmath>
 
@@ -59,7 +60,8 @@ void SpriteDraw(CSprite* sprite, int32_t frame, float x, float y, float xscale, 
     if (sprite == nullptr || sprite->frameCount <= 0) return;
     DrawSection section("SpriteDraw");
     if (sprite->kind == SPRITE_KIND_SKELETON) {
-        SkeletonData_Draw(sprite->skeletonData, frame, x, y, xscale, yscale, angle, colour, alpha);
+        SkeletonSprite_Draw(sprite->skeletonData, frame, x, y, xscale, yscale, angle, colour,
+                            alpha);
         return;
     }
     if (!Graphics_Matrices.mode3D && !Graphics_Matrices.twoDProjection) {
@@ -90,7 +92,7 @@ void SpriteDrawSimple(CSprite* sprite, int32_t frame, float x, float y) {
     DrawSection section("SpriteDrawSimple");
     if (sprite->frameCount <= 0) return;
     if (sprite->kind == SPRITE_KIND_SKELETON) {
-        SkeletonData_Draw(sprite->skeletonData, frame, x, y, 1, 1, 0, 0xFFFFFFFFu, 1);
+        SkeletonSprite_Draw(sprite->skeletonData, frame, x, y, 1, 1, 0, 0xFFFFFFFFu, 1);
         return;
     }
     if (!Surface_DrawingToSurface && !Graphics_Matrices.twoDProjection) {

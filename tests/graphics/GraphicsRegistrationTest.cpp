@@ -71,7 +71,8 @@ TEST_F(GraphicsRegistrationTest, FamiliesFollowEachOther) {
         {"draw_background_tiled_ext", "shader_enable_corner_id"},
         {"shader_enable_corner_id", "tile_get_x"},
         {"tile_layer_find", "surface_create"},
-        {"surface_copy_part", "draw_enable_swf_aa"},
+        {"surface_copy_part", "skeleton_animation_set"},
+        {"skeleton_slot_data", "draw_enable_swf_aa"},
     };
     for (const auto& seam : seams) {
         BuiltinInfo a = FindBuiltin(seam[0]), b = FindBuiltin(seam[1]);
@@ -81,6 +82,37 @@ TEST_F(GraphicsRegistrationTest, FamiliesFollowEachOther) {
     EXPECT_EQ(FindBuiltin("screen_save_part").argCount, 5);
     EXPECT_EQ(FindBuiltin("background_get_uvs").argCount, 1);
     EXPECT_EQ(FindBuiltin("font_get_uvs").argCount, 1);
+}
+
+TEST_F(GraphicsRegistrationTest, SkeletonsSitBetweenSurfacesAndVectorAntialiasing) {
+    // The skeleton family in its order with its argument counts, one index after another
+    // from the one after surface_copy_part; the vector-sprite antialiasing names follow.
+    const struct {
+        const char* name;
+        int argCount;
+    } run[] = {
+        {"surface_copy_part", 8},
+        {"skeleton_animation_set", 1}, {"skeleton_animation_set_ext", 2},
+        {"skeleton_animation_get", 0}, {"skeleton_animation_get_ext", 1},
+        {"skeleton_animation_get_duration", 1}, {"skeleton_animation_clear", 1},
+        {"skeleton_animation_mix", 3}, {"skeleton_skin_set", 1}, {"skeleton_skin_get", 0},
+        {"skeleton_attachment_set", 2}, {"skeleton_attachment_get", 1},
+        {"skeleton_attachment_create", 8}, {"skeleton_collision_draw_set", 1},
+        {"skeleton_bone_data_get", 2}, {"skeleton_bone_data_set", 2},
+        {"skeleton_bone_state_get", 2}, {"skeleton_bone_state_set", 2},
+        {"draw_skeleton", 11}, {"draw_skeleton_time", 11}, {"draw_skeleton_collision", 9},
+        {"skeleton_animation_list", 2}, {"skeleton_skin_list", 2}, {"skeleton_slot_data", 2},
+        {"draw_enable_swf_aa", 1}, {"draw_set_swf_aa_level", 1}, {"draw_get_swf_aa_level", 0},
+    };
+    const BuiltinInfo first = FindBuiltin(run[0].name);
+    ASSERT_GE(first.index, 0);
+    for (size_t i = 0; i < std::size(run); ++i) {
+        const BuiltinInfo info = FindBuiltin(run[i].name);
+        EXPECT_EQ(info.index, first.index + static_cast<int>(i)) << run[i].name;
+        EXPECT_EQ(info.argCount, run[i].argCount) << run[i].name;
+    }
+    EXPECT_EQ(FindBuiltin("skeleton_animation_get").routine,
+              FindBuiltin("skeleton_animation_get_ext").routine);
 }
 
 TEST_F(GraphicsRegistrationTest, NoNameIsRegisteredTwice) {

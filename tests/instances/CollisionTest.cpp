@@ -2,7 +2,7 @@
 // searches over targets, the place_ tests and the pixel-exact tests on collision masks.
 #include "CommandFixture.h"
 
-#include "Object/Neighbour_Skeleton.h"
+#include "support/SkeletonFixture.h"
 #include "Run/Run_Collision.h"
 #include "Run/Run_Command.h"
 #include "Sprite/Sprite_Class.h"
@@ -310,14 +310,13 @@ TEST_F(Collisions, AScaledMaskMapsRoomPixelsBackToFramePixels) {
 }
 
 TEST_F(Collisions, ASkeletonWithoutBoundingPolygonsMeetsNothingPrecisely) {
-    SkeletonData data;
     const int32_t object = AddObject(-1, AddSprite([&](CSprite& sp) {
         sp.width = sp.height = 16;
         sp.bboxRight = sp.bboxBottom = 15;
         sp.frameCount = 1;
         sp.precise = true;
         sp.kind = SPRITE_KIND_SKELETON;
-        sp.skeletonData = new SkeletonData(data);
+        sp.skeletonData = TestSkeleton_Make(R"({"bones": [{"name": "root"}]})");
     }));
     CInstance* s = Make(object, 0, 0);
     CInstance* b = Make(boxObject, 4, 4);

@@ -6,7 +6,7 @@
 
 #include "Physics/Physics_Internal.h"
 #include "Physics/Physics_Object.h"
-#include "Object/Neighbour_Skeleton.h"
+#include "support/SkeletonFixture.h"
 #include "Object/Object_Class.h"
 
 #include <cmath>
@@ -245,8 +245,10 @@ TEST_F(InstanceBasics, SpriteChangesResetImageIndexWhenPastTheFrames) {
 }
 
 TEST_F(InstanceBasics, SkeletonSpriteMakesAStateAndCountsFramesByRoomSpeed) {
-    auto* data = new SkeletonData; // the sprite owns it
-    data->duration = 1.25f;
+    // The sprite owns it; its first animation lasts 1.25 s.
+    SkeletonSprite* data = TestSkeleton_Make(R"({"bones": [{"name": "root"}],
+        "animations": {"a": {"bones": {"root": {"translate": [{"time": 1.25, "x": 1}]}}}}})");
+    ASSERT_NE(data, nullptr);
     int32_t sprite = AddSprite([&](CSprite& s) {
         Box16x8(0, 0, 1)(s);
         s.kind = SPRITE_KIND_SKELETON;
@@ -254,7 +256,7 @@ TEST_F(InstanceBasics, SkeletonSpriteMakesAStateAndCountsFramesByRoomSpeed) {
     });
     CInstance* i = Make(AddObject(-1, sprite));
     ASSERT_NE(i->skeleton, nullptr);
-    EXPECT_EQ(i->skeleton->data, data);
+    EXPECT_EQ(i->skeleton->data, data->data.get());
     room.speed = 60;
     EXPECT_EQ(i->GetImageNumber(), 75);
     Run_Room = nullptr;

@@ -5,7 +5,7 @@
 #include "Code/Code_Array.h"
 #include "Code/Code_Console.h"
 #include "Code/Code_Variable.h"
-#include "Object/Neighbour_Skeleton.h"
+#include "support/SkeletonFixture.h"
 #include "Variable/Variable_List.h"
 
 #include <cstdarg>
@@ -230,7 +230,9 @@ TEST_F(InstanceSave, SlotCountMismatchWarnsAndKeepsTheBufferInStep) {
 }
 
 TEST_F(InstanceSave, AssignCopiesStateAndSharesStringsAndArrays) {
-    SkeletonData data;
+    // Kept for the process: the instances' skeletons outlive this test body.
+    static SkeletonSprite* const data = TestSkeleton_Make(TestSkeleton_Json(), TestSkeleton_Atlas());
+    ASSERT_NE(data, nullptr);
     int32_t o = AddObject();
     CInstance* source = Filled(o);
     RValue element = RValue_Real(5);
@@ -239,8 +241,9 @@ TEST_F(InstanceSave, AssignCopiesStateAndSharesStringsAndArrays) {
     RefArray* array = source->slots[2].pRefArray;
     array->owner = nullptr;
     source->properties->SetValue(extraId, NO_INDEX, &element);
-    source->skeleton = SkeletonInstance_Create(&data);
-    source->skeleton->time = 0.5f;
+    source->skeleton = SkeletonInstance_Create(data);
+    SkeletonInstance_SetAnimation(source->skeleton, "wave");
+    SkeletonInstance_SetSkin(source->skeleton, "red");
 
     CInstance copy(0, 0, 77, AddObject(), true);
     String_MakeValue(&copy.slots[1], "old");
@@ -262,7 +265,8 @@ TEST_F(InstanceSave, AssignCopiesStateAndSharesStringsAndArrays) {
     EXPECT_TRUE(copy.properties->Exists(extraId));
     ASSERT_NE(copy.skeleton, nullptr);
     EXPECT_NE(copy.skeleton, source->skeleton);
-    EXPECT_EQ(copy.skeleton->time, 0.5f);
+    EXPECT_EQ(SkeletonInstance_GetAnimation(copy.skeleton, 0), "wave");
+    EXPECT_EQ(SkeletonInstance_GetSkin(copy.skeleton), "red");
     EXPECT_NE(copy.tableSlot, source->tableSlot);
     // instance_copy gives the copy back an id of its own; the path goes on from the same start.
     copy.id = 100099;

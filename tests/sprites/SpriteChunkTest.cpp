@@ -11,6 +11,7 @@
 #include "support/GameDataPasses.h"
 #include "Runner/Runner_GameData.h"
 #include "Runner/Runner_LoadGame.h"
+#include "Sprite/Sprite_Vector.h"
 
 #include <cstring>
 
@@ -267,6 +268,54 @@ TEST_F(SpriteChunks, TheManifestNamesSpritesAndBackgrounds) {
     const TextureEntry* page = TextureTable_Entry(bg->GetPageEntry()->textureId);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->width, 100);
+}
+
+TEST_F(SpriteChunks, TheBuilderWritesAVectorSpriteIntoTheGameData) {
+    qfpack::Game game;
+    qfpack::Sprite sprite;
+    sprite.name = "spr_star";
+    sprite.vector = true;
+    sprite.width = 9;
+    sprite.height = 9;
+    sprite.xOrigin = 2;
+    sprite.yOrigin = 1;
+    sprite.bbox = {0, 0, 8, 8};
+    qfpack::VectorShape shape;
+    qfpack::VectorFillStyle fill;
+    fill.colour = 0xFF00FF00u;
+    shape.fills.push_back(fill);
+    shape.lines.push_back(0xFF0000FFu);
+    qfpack::VectorPart part;
+    part.fill = 0;
+    part.line = 0;
+    part.lineWidth = 2;
+    // A concave arrow head: the builder cuts it into triangles.
+    part.polygon = {{0, 0}, {16, 8}, {0, 16}, {6, 8}};
+    shape.parts.push_back(part);
+    sprite.vectorArt.shapes = {shape};
+    qfpack::VectorPlacement p;
+    p.x = 4;
+    sprite.vectorArt.frames = {{p}, {p}, {p}};
+    game.sprites.push_back(sprite);
+    std::vector<uint8_t> bytes = qfpack::Game_Write(game);
+    ASSERT_TRUE(Load(bytes));
+    const CSprite* s = Sprite_Data(0);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->kind, SPRITE_KIND_VECTOR);
+    EXPECT_TRUE(s->vectorFromGameData);
+    EXPECT_EQ(s->frameCount, 3);
+    // Not precise: the entry's box and origin stay.
+    EXPECT_EQ(s->xOrigin, 2);
+    EXPECT_EQ(s->bboxRight, 8);
+    // The shape spans 0..16 plus half the outline, moved right by 4.
+    EXPECT_EQ(s->width, 21);
+    EXPECT_EQ(s->height, 17);
+    ASSERT_EQ(s->vectorCharacterCount, 1);
+    const VectorSubshape& sub = s->vectorCharacters[0].groups[0].subshapes[0];
+    EXPECT_EQ(sub.fillTriangles.size(), 6u);      // two triangles of four points
+    EXPECT_EQ(sub.lineTriangles.size(), 4u * 6u); // two per edge
+    EXPECT_EQ(sub.fillFringeEdges.size(), 8u);
+    EXPECT_EQ(sub.fillFringeVectors.size(), 8u);
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 #include "SpriteFixture.h"
 
 #include "Graphics/Graphics_Matrix.h"
-#include "Sprite/Sprite_Neighbours.h"
+#include "Graphics/Graphics_Screen.h"
+#include "Graphics/Graphics_Surface.h"
 
 namespace {
 

@@ -4,7 +4,8 @@
 #include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_Matrix.h"
 #include "Platform/MemoryManager.h"
-#include "Sprite/Sprite_Neighbours.h"
+#include "Graphics/Graphics_Screen.h"
+#include "Graphics/Graphics_Surface.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -251,6 +251,46 @@ struct Shader {
 // (TPAG entries, PNG pages in TXTR).
 enum class ArtShape { Rectangle, Ellipse, Diamond };
 
+// Vector art of a vector sprite, in pixels (the builder stores twips, 20 to a pixel).
+// Colours are words 0xAABBGGRR: the game's colour with the alpha in the top byte.
+struct VectorFillStyle {
+    int32_t type = 1; // 1 solid, 2 gradient
+    uint32_t colour = 0xFFFFFFFFu;
+    int32_t kind = 0; // gradient: 0 linear, 1 radial
+    // Linear: from `from` (ratio 0) to `to` (ratio 255); radial: ratio 0 at `from`, 255 at
+    // `radius` from it.
+    std::array<float, 2> from{0, 0}, to{1, 0};
+    float radius = 1;
+    std::vector<std::pair<int32_t, uint32_t>> stops; // {ratio 0..255, colour}
+};
+// One filled polygon (any simple polygon; the builder cuts it into triangles) with an
+// optional outline of `lineWidth` pixels.
+struct VectorPart {
+    int32_t fill = -1, line = -1; // style indices, -1 none
+    float lineWidth = 1;
+    std::vector<std::array<float, 2>> polygon;
+};
+struct VectorShape {
+    std::vector<VectorFillStyle> fills;
+    std::vector<uint32_t> lines; // line colours
+    std::vector<VectorPart> parts;
+};
+// One shape placed in a frame: scaled, rotated (degrees, counter-clockwise on screen) and
+// moved; a clip depth of 1 or more makes it a clip object for the depths up to it.
+struct VectorPlacement {
+    int32_t shape = 0, depth = 1, clipDepth = 0;
+    float x = 0, y = 0, xscale = 1, yscale = 1, angle = 0;
+    std::array<int32_t, 4> multiply{256, 256, 256, 256}; // red, green, blue, alpha (256 = 1)
+    std::array<int32_t, 4> add{0, 0, 0, 0};
+};
+struct VectorArt {
+    std::vector<VectorShape> shapes;
+    std::vector<std::vector<VectorPlacement>> frames;
+};
+// The runner's vector data of the art (the body of a ".qfs" file and of a vector SPRT
+// entry): no bitmaps, no masks, fringes along every polygon edge.
+std::vector<uint8_t> VectorArt_Write(const VectorArt& art);
+
 // SPRT entry, normal form.
 struct Sprite {
     bool empty = false; // an empty slot (offset 0)
@@ -288,6 +328,17 @@ struct Sprite {
     // Each frame on a texture page of its own, exactly the frame's size, so that texture
     // coordinates 0 to 1 (and wrapping past them) cover just that frame.
     bool ownPage = false;
+    // A vector sprite (extended entry of kind 1): the art replaces frames and placeholder
+    // images; the frame count is the art's.
+    bool vector = false;
+    VectorArt vectorArt;
+    // A skeleton sprite (extended entry of kind 2): the skeleton's JSON description, its
+    // atlas text and the one page image (PNG bytes) of the recorded size. The texts are
+    // stored scrambled with the runner's shared key.
+    bool skeleton = false;
+    std::string skeletonJson, skeletonAtlas;
+    std::vector<uint8_t> skeletonPage;
+    int32_t skeletonPageWidth = 0, skeletonPageHeight = 0;
 };
 
 // BGND entry.

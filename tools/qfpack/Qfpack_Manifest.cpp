@@ -47,7 +47,13 @@ const Keys kNamedSlotKeys = {"name", "index"};
 const Keys kSpriteKeys = {"index", "name", "width", "height", "frames", "x_origin", "y_origin",
                           "bbox", "bbox_mode", "transparent", "smooth", "preload", "precise",
                           "separate_masks", "shape", "colour", "masks", "frame_bboxes", "label",
-                          "palette", "own_page", "pixels", "pixel_colours"};
+                          "palette", "own_page", "pixels", "pixel_colours", "vector"};
+const Keys kVectorKeys = {"shapes", "frames"};
+const Keys kVectorShapeKeys = {"fills", "lines", "parts"};
+const Keys kVectorFillKeys = {"colour", "linear", "radial", "from", "to", "centre", "radius"};
+const Keys kVectorPartKeys = {"fill", "line", "line_width", "polygon"};
+const Keys kVectorPlacementKeys = {"shape", "depth", "clip_depth", "x", "y", "xscale", "yscale",
+                                   "angle", "multiply", "add"};
 const Keys kBackgroundKeys = {"index", "name", "width", "height", "transparent", "smooth",
                               "preload", "colour", "shape", "label", "grid"};
 const Keys kFontKeys = {"index", "name", "display_name", "size", "bold", "italic", "first",
@@ -457,6 +463,109 @@ private:
         return {box[0], box[1], box[2], box[3]};
     }
 
+    static std::array<float, 2> PointOf(json_object* value, const std::string& where) {
+        std::vector<float> p;
+        ForEach(value, where, [&](json_object* v, const std::string& at) {
+            p.push_back(static_cast<float>(Real(v, at)));
+        });
+        if (p.size() != 2) Fail(where, "a point is [x, y]");
+        return {p[0], p[1]};
+    }
+    static std::array<int32_t, 4> Channels(json_object* value, const std::string& where) {
+        std::vector<int32_t> c;
+        ForEach(value, where, [&](json_object* v, const std::string& at) {
+            c.push_back(static_cast<int32_t>(Integer(v, at)));
+        });
+        if (c.size() != 4) Fail(where, "channels are [red, green, blue, alpha]");
+        return {c[0], c[1], c[2], c[3]};
+    }
+    static VectorFillStyle VectorFill(json_object* o, const std::string& w) {
+        Known(o, w, kVectorFillKeys);
+        VectorFillStyle f;
+        json_object* linear = Member(o, "linear");
+        json_object* radial = Member(o, "radial");
+        if (json_object* colour = Member(o, "colour")) {
+            f.type = 1;
+            f.colour = static_cast<uint32_t>(Integer(colour, w, "colour"));
+        } else if (linear != nullptr || radial != nullptr) {
+            f.type = 2;
+            f.kind = linear != nullptr ? 0 : 1;
+            ForEach(linear != nullptr ? linear : radial, At(w, linear != nullptr ? "linear" : "radial"),
+                    [&](json_object* stop, const std::string& at) {
+                        std::vector<int64_t> v;
+                        ForEach(stop, at, [&](json_object* x, const std::string& a) { v.push_back(Integer(x, a)); });
+                        if (v.size() != 2 || v[0] < 0 || v[0] > 255)
+                            Fail(at, "a gradient stop is [ratio 0 to 255, colour]");
+                        f.stops.emplace_back(static_cast<int32_t>(v[0]), static_cast<uint32_t>(v[1]));
+                    });
+            if (json_object* p = Member(o, linear != nullptr ? "from" : "centre"))
+                f.from = PointOf(p, At(w, linear != nullptr ? "from" : "centre"));
+            if (json_object* p = Member(o, "to")) f.to = PointOf(p, At(w, "to"));
+            Float(o, "radius", f.radius, w);
+        } else {
+            Fail(w, "a fill has a colour, a linear or a radial gradient");
+        }
+        return f;
+    }
+    static VectorArt Vector(json_object* o, const std::string& w) {
+        Known(o, w, kVectorKeys);
+        VectorArt art;
+        if (json_object* shapes = Member(o, "shapes"))
+            ForEach(shapes, At(w, "shapes"), [&](json_object* so, const std::string& sw) {
+                Known(so, sw, kVectorShapeKeys);
+                VectorShape shape;
+                if (json_object* fills = Member(so, "fills"))
+                    ForEach(fills, At(sw, "fills"), [&](json_object* fo, const std::string& fw) {
+                        shape.fills.push_back(VectorFill(fo, fw));
+                    });
+                if (json_object* lines = Member(so, "lines"))
+                    ForEach(lines, At(sw, "lines"), [&](json_object* lo, const std::string& lw) {
+                        shape.lines.push_back(static_cast<uint32_t>(Integer(lo, lw)));
+                    });
+                if (json_object* parts = Member(so, "parts"))
+                    ForEach(parts, At(sw, "parts"), [&](json_object* po, const std::string& pw) {
+                        Known(po, pw, kVectorPartKeys);
+                        VectorPart part;
+                        Int(po, "fill", part.fill, pw);
+                        Int(po, "line", part.line, pw);
+                        Float(po, "line_width", part.lineWidth, pw);
+                        if (part.fill >= static_cast<int32_t>(shape.fills.size()))
+                            Fail(At(pw, "fill"), "no such fill style");
+                        if (part.line >= static_cast<int32_t>(shape.lines.size()))
+                            Fail(At(pw, "line"), "no such line style");
+                        if (json_object* polygon = Member(po, "polygon"))
+                            ForEach(polygon, At(pw, "polygon"), [&](json_object* q, const std::string& qw) {
+                                part.polygon.push_back(PointOf(q, qw));
+                            });
+                        shape.parts.push_back(part);
+                    });
+                art.shapes.push_back(shape);
+            });
+        if (json_object* frames = Member(o, "frames"))
+            ForEach(frames, At(w, "frames"), [&](json_object* fo, const std::string& fw) {
+                std::vector<VectorPlacement> frame;
+                ForEach(fo, fw, [&](json_object* po, const std::string& pw) {
+                    Known(po, pw, kVectorPlacementKeys);
+                    VectorPlacement p;
+                    Int(po, "shape", p.shape, pw);
+                    if (p.shape < 0 || p.shape >= static_cast<int32_t>(art.shapes.size()))
+                        Fail(At(pw, "shape"), "no such shape");
+                    Int(po, "depth", p.depth, pw);
+                    Int(po, "clip_depth", p.clipDepth, pw);
+                    Float(po, "x", p.x, pw);
+                    Float(po, "y", p.y, pw);
+                    Float(po, "xscale", p.xscale, pw);
+                    Float(po, "yscale", p.yscale, pw);
+                    Float(po, "angle", p.angle, pw);
+                    if (json_object* m = Member(po, "multiply")) p.multiply = Channels(m, At(pw, "multiply"));
+                    if (json_object* a = Member(po, "add")) p.add = Channels(a, At(pw, "add"));
+                    frame.push_back(p);
+                });
+                art.frames.push_back(frame);
+            });
+        return art;
+    }
+
     void ReadSprites() {
         Slots("sprites", kSpriteKeys, [&](json_object* o, const std::string& w) {
             Sprite sprite;
@@ -531,6 +640,11 @@ private:
                                                     std::to_string(sprite.frameBoxes.size()) +
                                                     " boxes for " + std::to_string(sprite.frames) +
                                                     " frames");
+            }
+            if (json_object* vector = Member(o, "vector")) {
+                sprite.vector = true;
+                sprite.vectorArt = Vector(vector, At(w, "vector"));
+                sprite.frames = static_cast<int32_t>(sprite.vectorArt.frames.size());
             }
             m_game.sprites.push_back(sprite);
         }, [&] {

@@ -614,7 +614,7 @@ ArtLayout LayOutArt(const Game& game) {
     ArtLayout art;
     for (const Sprite& s : game.sprites) {
         art.spriteFirst.push_back(art.images.size());
-        if (s.empty) continue;
+        if (s.empty || s.vector || s.skeleton) continue;
         for (int32_t f = 0; f < s.frames; ++f) {
             art.images.push_back(Art_SpriteFrame(s, f));
             art.images.back().ownPage = s.ownPage;
@@ -642,6 +642,16 @@ void PageEntryRef(Chunk& c, const Chunk* tpag, const ArtLayout& art, size_t imag
     c.U32(0);
 }
 
+// The runner's scramble of skeleton texts: byte i raised by a running key that starts at the
+// shared seed and becomes key × (key + 1) after each byte.
+void SkeletonText_Scramble(std::vector<uint8_t>& text) {
+    uint8_t key = 0x9D;
+    for (uint8_t& b : text) {
+        b = static_cast<uint8_t>(b + key);
+        key = static_cast<uint8_t>(key * (key + 1));
+    }
+}
+
 // Normal-form entries: fields, one page-entry reference per frame, then the masks.
 void WriteSprites(Chunk& c, const std::vector<Sprite>& sprites, const ArtLayout& art,
                   const Chunk* tpag) {
@@ -665,6 +675,39 @@ void WriteSprites(Chunk& c, const std::vector<Sprite>& sprites, const ArtLayout&
         c.Bool(s.precise);
         c.S32(s.xOrigin);
         c.S32(s.yOrigin);
+        if (s.vector) {
+            // Extended form: count -1, version, kind 1, a skipped word, the vector data.
+            c.S32(-1);
+            c.S32(1);
+            c.S32(1);
+            c.U32(0);
+            c.Bytes(VectorArt_Write(s.vectorArt));
+            c.Align4();
+            continue;
+        }
+        if (s.skeleton) {
+            // Extended form of kind 2: five lengths and sizes, then the scrambled JSON text
+            // with its zero, the scrambled atlas text and the page image.
+            std::vector<uint8_t> json(s.skeletonJson.begin(), s.skeletonJson.end());
+            json.push_back(0);
+            std::vector<uint8_t> atlas(s.skeletonAtlas.begin(), s.skeletonAtlas.end());
+            SkeletonText_Scramble(json);
+            SkeletonText_Scramble(atlas);
+            c.S32(-1);
+            c.S32(1);
+            c.S32(2);
+            c.U32(0);
+            c.U32(static_cast<uint32_t>(json.size()));
+            c.U32(static_cast<uint32_t>(atlas.size()));
+            c.U32(static_cast<uint32_t>(s.skeletonPage.size()));
+            c.S32(s.skeletonPageWidth);
+            c.S32(s.skeletonPageHeight);
+            c.Bytes(json);
+            c.Bytes(atlas);
+            c.Bytes(s.skeletonPage);
+            c.Align4();
+            continue;
+        }
         c.S32(s.frames);
         for (int32_t f = 0; f < s.frames; ++f)
             PageEntryRef(c, tpag, art, art.spriteFirst[i] + static_cast<size_t>(f));
