@@ -12,7 +12,8 @@ namespace {
 
 const Var item("item"), used("used"), roll("roll"), attack("attack"), x_vel("x_vel"),
     y_vel("y_vel"), grounded("grounded"), dash_next("dash_next"), type("type"),
-    sprite_index("sprite_index"), roll_facing("roll_facing");
+    sprite_index("sprite_index"), roll_facing("roll_facing"), hurt("hurt"), curse("curse"),
+    y("y");
 const Var item_fairy("item_fairy"), item_fairy2("item_fairy2"), item_eri("item_eri"),
     item_catsphere("item_catsphere"), item_crestfragC("item_crestfragC");
 
@@ -86,6 +87,36 @@ INSTANTIATE_TEST_SUITE_P(Uses, ItemEffect, ::testing::ValuesIn(kEffects),
                          [](const ::testing::TestParamInfo<EffectCase>& info) {
                              return std::string(info.param.what);
                          });
+
+// Action 2 starts nothing in the air, while hurt or cursed, or while a roll has more than
+// its 15 controlled frames left.
+TEST_F(ItemPlay, AnItemUseIsRefusedWhileThePlayerIsBusy) {
+    struct Case {
+        const char* what;
+        const Var* variable;
+        double value;
+    };
+    const Case cases[] = {
+        {"in the air", &grounded, 0},
+        {"hurt", &hurt, 10},
+        {"cursed", &curse, 1},
+        {"rolling", &roll, 30},
+    };
+    BootStanding();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rest(60);
+        Equip(item_fairy, 3);
+        Keys({});
+        (*c.variable)(player) = c.value;
+        if (c.variable == &grounded) y(player) = y(player) - 50;
+        Keys({kAction2});
+        EXPECT_DOUBLE_EQ(item(player).Real(), 0);
+        (*c.variable)(player) = c.variable == &grounded ? 1 : 0;
+        Rest(30);
+        EXPECT_DOUBLE_EQ(Uses(), 3);
+    }
+}
 
 TEST_F(ItemPlay, AnItemTakenOutOfTheSlotDuringThePoseHasNoEffect) {
     struct Case {
