@@ -15,8 +15,8 @@ const Var x("x"), y("y"), sprite_index("sprite_index"), image_index("image_index
     image_speed("image_speed"), image_xscale("image_xscale"), image_yscale("image_yscale"),
     image_angle("image_angle"), image_alpha("image_alpha");
 const Var position("position"), i("i"), step("step"), hp("hp"), dmg("dmg"), shake("shake"),
-    freeze("freeze"), type("type"), facing("facing"), rot("rot"), offset("offset"),
-    angle("angle"), myson("myson");
+    freeze("freeze"), type("type"), facing("facing"), rot("rot"), offset("offset"), angle("angle"),
+    myson("myson");
 
 constexpr double kWhite = 16777215;
 
@@ -99,16 +99,15 @@ void Step(CInstance* self, CInstance* other, const Ring& ring) {
     const Value spread = random(ring.trailSpread);
     const int32_t n = (ring.trailLeast + floor(spread)).Int();
     for (int32_t k = 0; k < n; ++k)
-        myson(self) =
-            instance_create(self, other, x(self) + offset(self), y(self) + offset(self), ring.trail);
+        myson(self) = instance_create(self, other, x(self) + offset(self), y(self) + offset(self),
+                                      ring.trail);
 }
 
 void Draw(CInstance* self, CInstance* other) {
     texture_set_interpolation(self, other, true);
     draw_set_blend_mode(self, other, 1);
     draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self), y(self),
-                    image_xscale(self), image_yscale(self), angle(self), kWhite,
-                    image_alpha(self));
+                    image_xscale(self), image_yscale(self), angle(self), kWhite, image_alpha(self));
     draw_set_blend_mode(self, other, 0);
     texture_set_interpolation(self, other, false);
 }

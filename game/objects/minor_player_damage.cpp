@@ -9,8 +9,8 @@ using namespace vtl;
 namespace {
 
 const Var sprite_index("sprite_index"), mask_index("mask_index"), hp("hp"), dmg("dmg"),
-    shake("shake"), freeze("freeze"), type("type"), phase("phase"), fast("fast"),
-    alarm("alarm"), step("step"), enemy_meeting("enemy_meeting"), x("x"), y("y");
+    shake("shake"), freeze("freeze"), type("type"), phase("phase"), fast("fast"), alarm("alarm"),
+    step("step"), enemy_meeting("enemy_meeting"), x("x"), y("y");
 
 constexpr int32_t kParentSprite = -1; // keep the sprite the parent's create gave
 constexpr int32_t kNoOne = -4;

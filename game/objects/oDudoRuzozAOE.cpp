@@ -67,8 +67,8 @@ void vtl_Object_oDudoRuzozAOE_Draw_0(CInstance* self, CInstance* other) {
     for (const Layer& layer : kLayers) {
         const Value factor = layer.scale == 0 ? Value(1) : randomvalue(self) * layer.scale;
         draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self), y(self),
-                        image_xscale(self) * factor, image_yscale(self) * factor,
-                        image_angle(self), kWhite, image_alpha(self) * layer.alpha);
+                        image_xscale(self) * factor, image_yscale(self) * factor, image_angle(self),
+                        kWhite, image_alpha(self) * layer.alpha);
     }
     draw_set_blend_mode(self, other, 0);
     texture_set_interpolation(self, other, false);

@@ -12,8 +12,7 @@ const Var x("x"), y("y"), id("id"), sprite_index("sprite_index"), mask_index("ma
     image_xscale("image_xscale"), image_yscale("image_yscale"), image_alpha("image_alpha"),
     vspeed("vspeed"), alarm("alarm");
 const Var hp("hp"), dmg("dmg"), shake("shake"), freeze("freeze"), type("type"), dead("dead"),
-    angle("angle"), frame("frame"), x_vel_value("x_vel_value"), dir("dir"),
-    skull_rdm("skull_rdm");
+    angle("angle"), frame("frame"), x_vel_value("x_vel_value"), dir("dir"), skull_rdm("skull_rdm");
 
 constexpr double kWhite = 16777215;
 
@@ -80,6 +79,5 @@ void vtl_Object_oPlayerBakBlock_Other_7(CInstance*, CInstance*) {}
 void vtl_Object_oPlayerBakBlock_Draw_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     draw_sprite_ext(self, other, sprite_index(self), frame(self), x(self), y(self),
-                    image_xscale(self), image_yscale(self), angle(self), kWhite,
-                    image_alpha(self));
+                    image_xscale(self), image_yscale(self), angle(self), kWhite, image_alpha(self));
 }

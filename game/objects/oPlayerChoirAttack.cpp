@@ -14,8 +14,8 @@ const Var x("x"), y("y"), id("id"), sprite_index("sprite_index"), mask_index("ma
 const Var scale("scale"), step("step"), hp("hp"), dmg("dmg"), shake("shake"), freeze("freeze"),
     type("type"), facing("facing"), spd("spd"), dir("dir"), myson("myson");
 // After-image variables.
-const Var mytarget("mytarget"), sprite("sprite"), frame("frame"), angle("angle"),
-    xscale("xscale"), yscale("yscale"), depthh("depthh"), clr("clr");
+const Var mytarget("mytarget"), sprite("sprite"), frame("frame"), angle("angle"), xscale("xscale"),
+    yscale("yscale"), depthh("depthh"), clr("clr");
 const Var sys_debug("sys_debug");
 
 constexpr double kWhite = 16777215;
@@ -108,8 +108,8 @@ void vtl_Object_oPlayerChoirAttack_Draw_0(CInstance* self, CInstance* other) {
         double frame; // offset from image_index
         double alpha;
     };
-    static constexpr Layer kGlow[] = {{true, 0, 0.25}, {false, -1, 0.5}, {false, 0, 0.5},
-                                      {true, 0, 0.25}};
+    static constexpr Layer kGlow[] = {
+        {true, 0, 0.25}, {false, -1, 0.5}, {false, 0, 0.5}, {true, 0, 0.25}};
     for (const Layer& layer : kGlow) {
         const Value glow = layer.extra ? Value(sChoirExtraFx) : Value(sprite_index(self));
         const Value at = layer.extra ? Value(0) : image_index(self) + layer.frame;

@@ -9,8 +9,8 @@ using namespace vtl;
 namespace {
 
 const Var x("x"), y("y"), visible("visible"), mask_index("mask_index"), step("step"), hp("hp"),
-    dmg("dmg"), shake("shake"), freeze("freeze"), type("type"), facing("facing"),
-    parent("parent"), xcenter("xcenter"), ycenter("ycenter"), performance("performance");
+    dmg("dmg"), shake("shake"), freeze("freeze"), type("type"), facing("facing"), parent("parent"),
+    xcenter("xcenter"), ycenter("ycenter"), performance("performance");
 const Var sys_debug("sys_debug");
 
 // Flame bursts in the first step: one for a burn a summoned block (type 2) caused, else four.

@@ -11,9 +11,9 @@ namespace {
 const Var x("x"), y("y"), sprite_index("sprite_index"), mask_index("mask_index"),
     image_xscale("image_xscale"), image_yscale("image_yscale"), image_angle("image_angle"),
     image_alpha("image_alpha"), room_width("room_width");
-const Var hp("hp"), dmg("dmg"), shake("shake"), freeze("freeze"), type("type"),
-    facing("facing"), phase("phase"), scale_increase("scale_increase"), wwait("wwait"),
-    randomnumb("randomnumb"), randomnumb2("randomnumb2");
+const Var hp("hp"), dmg("dmg"), shake("shake"), freeze("freeze"), type("type"), facing("facing"),
+    phase("phase"), scale_increase("scale_increase"), wwait("wwait"), randomnumb("randomnumb"),
+    randomnumb2("randomnumb2");
 
 constexpr double kWhite = 16777215;
 constexpr double kHold = 30; // steps at full thickness

@@ -19,9 +19,8 @@ const Var item("item"), item_id("item_id"), used("used"), input_item("input_item
     bow_roll("bow_roll"), attack("attack"), hurt("hurt"), jump("jump"), curse("curse"),
     useladder("useladder"), usingladder("usingladder");
 const Var sys_equip("sys_equip"), sys_active_slot("sys_active_slot"), item_deva("item_deva"),
-    item_eri("item_eri"), item_softvelvet("item_softvelvet"),
-    item_purplymagic("item_purplymagic"), item_leafstorm("item_leafstorm"),
-    item_crestfragC("item_crestfragC");
+    item_eri("item_eri"), item_softvelvet("item_softvelvet"), item_purplymagic("item_purplymagic"),
+    item_leafstorm("item_leafstorm"), item_crestfragC("item_crestfragC");
 
 constexpr int32_t kEmpty = -1;
 // Item timers: an ordinary use, a spell, and any use in the cat form. The effect comes when
@@ -33,7 +32,9 @@ constexpr double kRollSteps = 47, kRollSpeed = 3.75, kDashWait = 65;
 // Hit boxes of this type outlive an item use that cuts a melee attack short.
 constexpr double kKeptType = 3;
 
-Value ActiveItem() { return sys_equip(global)[Value(sys_active_slot(global))]; }
+Value ActiveItem() {
+    return sys_equip(global)[Value(sys_active_slot(global))];
+}
 bool Check(CInstance* self, CInstance* other, ScriptFunction check) {
     return static_cast<bool>(Call(check, self, other));
 }
@@ -43,8 +44,8 @@ bool CanUse(CInstance* self, CInstance* other) {
 
 // The five spell items play the casting pose and take effect later.
 bool IsSpell(const Value& used_item) {
-    for (const Var* spell : {&item_deva, &item_eri, &item_softvelvet, &item_purplymagic,
-                             &item_leafstorm})
+    for (const Var* spell :
+         {&item_deva, &item_eri, &item_softvelvet, &item_purplymagic, &item_leafstorm})
         if (used_item == Value((*spell)(global))) return true;
     return false;
 }
@@ -61,8 +62,8 @@ void CancelMelee(CInstance* self, CInstance* other) {
 void StartItem(CInstance* self, CInstance* other) {
     if (!(Check(self, other, vtl_Script_checkAction2Pressed) && grounded(self) == 1 &&
           item(self) == 0 && curse(self) == 0 && roll(self) <= Value(roll_control(self)) &&
-          useladder(self) == 0 && hurt(self) == 0 && jump(self) == 0 &&
-          ActiveItem() != kEmpty && CanUse(self, other)))
+          useladder(self) == 0 && hurt(self) == 0 && jump(self) == 0 && ActiveItem() != kEmpty &&
+          CanUse(self, other)))
         return;
     if (attack(self) > 0) CancelMelee(self, other);
     input_item(self) = 1;
@@ -84,8 +85,8 @@ void StartItem(CInstance* self, CInstance* other) {
 // The effect comes in the first step of the pose's last part in which the item may still be
 // used; an item taken out of the slot meanwhile ends the use without effect.
 void ItemEffect(CInstance* self, CInstance* other) {
-    if (!(item(self) != 0 && item(self) <= kEffectAt && used(self) == 0 &&
-          ActiveItem() != kEmpty && CanUse(self, other)))
+    if (!(item(self) != 0 && item(self) <= kEffectAt && used(self) == 0 && ActiveItem() != kEmpty &&
+          CanUse(self, other)))
         return;
     input_item(self) = 1;
     used(self) = 1;

@@ -11,24 +11,24 @@ using namespace vtl;
 
 namespace {
 
-const Var x("x"), y("y"), facing("facing"), cat("cat"), poison("poison"),
-    buff_aura("buff_aura"), clarity_step("clarity_step"), sprite_index("sprite_index"),
-    image_alpha("image_alpha"), poisoned_step("poisoned_step"), i("i"), spd("spd"), dir("dir"),
-    xx("xx"), yy("yy");
+const Var x("x"), y("y"), facing("facing"), cat("cat"), poison("poison"), buff_aura("buff_aura"),
+    clarity_step("clarity_step"), sprite_index("sprite_index"), image_alpha("image_alpha"),
+    poisoned_step("poisoned_step"), i("i"), spd("spd"), dir("dir"), xx("xx"), yy("yy");
 const Var sys_equip("sys_equip"), sys_equip_uses("sys_equip_uses"),
     sys_active_slot("sys_active_slot"), player_hp("player_hp"), player_maxhp("player_maxhp"),
     attack_buff("attack_buff"), attack_buff_timer("attack_buff_timer");
-const Var item_fairy("item_fairy"), item_fairy2("item_fairy2"),
-    item_selfpoison("item_selfpoison"), item_choir("item_choir"), item_ruzoz("item_ruzoz"),
-    item_purplymagic("item_purplymagic"), item_leafstorm("item_leafstorm"), item_eri("item_eri"),
-    item_softvelvet("item_softvelvet"), item_catsphere("item_catsphere"),
-    item_deva("item_deva"), item_castlight("item_castlight"),
+const Var item_fairy("item_fairy"), item_fairy2("item_fairy2"), item_selfpoison("item_selfpoison"),
+    item_choir("item_choir"), item_ruzoz("item_ruzoz"), item_purplymagic("item_purplymagic"),
+    item_leafstorm("item_leafstorm"), item_eri("item_eri"), item_softvelvet("item_softvelvet"),
+    item_catsphere("item_catsphere"), item_deva("item_deva"), item_castlight("item_castlight"),
     item_bloodybuff("item_bloodybuff"), item_magicbuff("item_magicbuff");
 
 constexpr int32_t kEmpty = -1;
 constexpr double kUnlimited = -1;
 
-Value ActiveItem() { return sys_equip(global)[Value(sys_active_slot(global))]; }
+Value ActiveItem() {
+    return sys_equip(global)[Value(sys_active_slot(global))];
+}
 
 void Rumble(CInstance* self, CInstance* other, double strength, double steps) {
     Call(vtl_Script_shakeController, self, other, strength, strength, steps);
@@ -212,10 +212,10 @@ struct Effect {
     void (*apply)(CInstance* self, CInstance* other);
 };
 const Effect kEffects[] = {
-    {item_fairy, Fairy},           {item_fairy2, FullFairy},      {item_selfpoison, SelfPoison},
-    {item_choir, Choir},           {item_ruzoz, Ruzoz},           {item_purplymagic, PurpleRing},
-    {item_leafstorm, LeafStorm},   {item_eri, WhiteRing},         {item_softvelvet, HealingZones},
-    {item_catsphere, CatSphere},   {item_deva, Deva},             {item_castlight, CastLight},
+    {item_fairy, Fairy},           {item_fairy2, FullFairy},    {item_selfpoison, SelfPoison},
+    {item_choir, Choir},           {item_ruzoz, Ruzoz},         {item_purplymagic, PurpleRing},
+    {item_leafstorm, LeafStorm},   {item_eri, WhiteRing},       {item_softvelvet, HealingZones},
+    {item_catsphere, CatSphere},   {item_deva, Deva},           {item_castlight, CastLight},
     {item_bloodybuff, BloodyBuff}, {item_magicbuff, MagicBuff},
 };
 
@@ -266,7 +266,8 @@ RValue* vtl_Script_equipUse(CInstance* self, CInstance* other, RValue* result, i
     const Value slot = sys_active_slot(global);
     if (sys_equip_uses(global)[slot] > 0) sys_equip_uses(global)[slot] -= 1;
     DestroyAll(self, other, oDudoSpellBoss);
-    if (sprite_index(self) == sDudoItem2) Call(vtl_Script_setSprite, self, other, sDudoFromMagic, 0.2);
+    if (sprite_index(self) == sDudoItem2)
+        Call(vtl_Script_setSprite, self, other, sDudoFromMagic, 0.2);
     const Value item = ActiveItem();
     for (const Effect& effect : kEffects)
         if (item == Value(effect.item(global))) {

@@ -23,10 +23,10 @@ class ItemGame : public PlayerGame {
             vtl::Call(vtl_Script_pal_swap_add_palette, self, other, dudo_palettes);
             vtl::Call(vtl_Script_pal_swap_add_palette, self, other, fairy_palettes);
             for (const vtl::Var* zero :
-                 {&sys_ingame, &sys_showmap, &dialog, &mappos_x, &mappos_y, &mapprev_x,
-                  &mapprev_y, &mappos_valid, &sys_freeze, &transition, &cutscene,
-                  &buffer_charge, &buffer_attack, &pause_ignore_input, &attack_buff,
-                  &attack_buff_timer, &sys_active_slot, &sys_screen_shake})
+                 {&sys_ingame, &sys_showmap, &dialog, &mappos_x, &mappos_y, &mapprev_x, &mapprev_y,
+                  &mappos_valid, &sys_freeze, &transition, &cutscene, &buffer_charge,
+                  &buffer_attack, &pause_ignore_input, &attack_buff, &attack_buff_timer,
+                  &sys_active_slot, &sys_screen_shake})
                 (*zero)(global) = 0;
             screenshake_settings(global) = 1;
             world_gravity(global) = 0.15;

@@ -12,8 +12,7 @@ namespace {
 
 const Var item("item"), used("used"), roll("roll"), attack("attack"), x_vel("x_vel"),
     y_vel("y_vel"), grounded("grounded"), dash_next("dash_next"), type("type"),
-    sprite_index("sprite_index"), roll_facing("roll_facing"), hurt("hurt"), curse("curse"),
-    y("y");
+    sprite_index("sprite_index"), roll_facing("roll_facing"), hurt("hurt"), curse("curse"), y("y");
 const Var item_fairy("item_fairy"), item_fairy2("item_fairy2"), item_eri("item_eri"),
     item_catsphere("item_catsphere"), item_crestfragC("item_crestfragC");
 

@@ -26,16 +26,15 @@ class ItemStrikes : public EnemyGame {
     }
     // A maker whose step runs `make` once, in the first frame.
     void MakeInFirstFrame(std::function<void(CInstance* self, CInstance* other)> make) {
-        const int32_t maker = AddObject("oItemStrikeMaker", nullptr,
-                                        [this, make, done = false](CInstance* self,
-                                                                   CInstance* other) mutable {
-                                            if (done) return;
-                                            done = true;
-                                            make(self, other);
-                                        });
+        const int32_t maker =
+            AddObject("oItemStrikeMaker", nullptr,
+                      [make, done = false](CInstance* self, CInstance* other) mutable {
+                          if (done) return;
+                          done = true;
+                          make(self, other);
+                      });
         Place(maker, 0, 0);
     }
-    CInstance* Made(const Value& instance) const { return h.Find(instance.Int()); }
     double made = -4; // id of what the maker made
 };
 
@@ -166,7 +165,7 @@ TEST_P(Burns, AHitWithTheArsonistsItemLeavesOneBurnOnTheEnemy) {
     EXPECT_EQ(Count(oFxB_BmAdd), bursts);
     EXPECT_EQ(Count(oArsonistPillarFx), bursts);
     EXPECT_DOUBLE_EQ(x(burn).Real(), 140);
-    h.Step(4); // frame 6
+    h.Step(4);                             // frame 6
     EXPECT_EQ(Count(oPlayerFlameDmg), 1u); // no burn from a burn
     EXPECT_EQ(Count(oFxB_BmAdd), bursts);
     EXPECT_DOUBLE_EQ(hp(enemies[0]).Real(), 98.5);

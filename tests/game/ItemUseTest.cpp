@@ -10,8 +10,8 @@ using namespace vtl;
 namespace {
 
 const Var buff_aura("buff_aura"), clarity_step("clarity_step"), poison("poison"),
-    direction("direction"), speed("speed"), xx("xx"), yy("yy"), x("x"), y("y"), i("i"),
-    dir("dir"), spd("spd"), image_alpha("image_alpha");
+    direction("direction"), speed("speed"), xx("xx"), yy("yy"), x("x"), y("y"), i("i"), dir("dir"),
+    spd("spd"), image_alpha("image_alpha");
 const Var item_fairy("item_fairy"), item_fairy2("item_fairy2"), item_catsphere("item_catsphere"),
     item_bloodybuff("item_bloodybuff"), item_castlight("item_castlight"),
     item_selfpoison("item_selfpoison"), item_choir("item_choir"), item_ruzoz("item_ruzoz"),
@@ -103,7 +103,8 @@ TEST_F(ItemUse, TheBuffsSetTheirFactorTimerAndAura) {
 TEST_F(ItemUse, TheLightDimsEveryDarknessOverlay) {
     BootStanding();
     std::vector<CInstance*> overlays;
-    for (int32_t fog : {oDarkerDarknessFogFX, oDarknessFogFX, oChurchDarknessFogFX, oDarknessFogFX}) {
+    for (int32_t fog :
+         {oDarkerDarknessFogFX, oDarknessFogFX, oChurchDarknessFogFX, oDarknessFogFX}) {
         overlays.push_back(Instance(instance_create(player, player, 0, 0, fog)));
         image_alpha(overlays.back()) = 0.9;
     }

@@ -63,8 +63,7 @@ TEST_F(LeafShields, AUseBuildsTheWholeRingWhichOrbitsThePlayer) {
                 // Odd places turn clockwise on the outer radius, even ones the other way.
                 const bool outer = static_cast<int>(place) % 2 == 1;
                 const double radius = outer ? 1.3 : 1;
-                const double angle =
-                    place * 2 * std::numbers::pi / n + (outer ? -0.025 : 0.025);
+                const double angle = place * 2 * std::numbers::pi / n + (outer ? -0.025 : 0.025);
                 EXPECT_DOUBLE_EQ(rot(shield).Real(), outer ? -1 : 1);
                 EXPECT_NEAR(x(shield).Real(), px + std::cos(angle) * 54 * radius, 1e-3);
                 EXPECT_NEAR(y(shield).Real(), py - std::sin(angle) * 48 * radius - 16, 1e-3);
