@@ -2,6 +2,7 @@
 // other. Hit-stop (sys_freeze) skips the sections that read input; a cutscene skips the
 // actions. Later sections see the variables as the earlier ones left them.
 #include "oPlayer_attack.h"
+#include "oPlayer_items.h"
 #include "oPlayer_status.h"
 #include "vtl.h"
 
@@ -551,7 +552,7 @@ void vtl_Object_oPlayer_Step_1(CInstance* self, CInstance* other) {
         ActiveSlot(self, other);
         MovementControls(self, other);
         if (!Cutscene(self, other)) {
-            // Item use, roll and dash.
+            PlayerItemSection(self, other);
             PlayerMeleeSection(self, other);
             PlayerBowSection(self, other);
         }

@@ -354,6 +354,13 @@ TEST_F(DirectHits, TheArsonistsItemSetsEveryDamagingHitOnFireButNotTheFlamesOwn)
         3, [](size_t, CInstance*) {}, [&](size_t i) { return kinds[i]; });
     ASSERT_TRUE(Start());
     h.Step(); // the flames touch their targets in this step's collisions already
+    // Each flame takes its target's mask; having struck, it turns the mask off at its step.
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        CInstance* flame = h.Find(b(enemies[i]).Int());
+        ASSERT_NE(flame, nullptr);
+        EXPECT_DOUBLE_EQ(mask_index(flame).Real(), mask_index(enemies[i]).Real());
+    }
     h.Step();
     const std::vector<CInstance*> flames = Of(oPlayerFlameDmg);
     ASSERT_EQ(flames.size(), 3u);
@@ -365,7 +372,7 @@ TEST_F(DirectHits, TheArsonistsItemSetsEveryDamagingHitOnFireButNotTheFlamesOwn)
         ASSERT_NE(flame, nullptr);
         EXPECT_DOUBLE_EQ(parent(flame).Real(), id(target).Real());
         EXPECT_DOUBLE_EQ(x(flame).Real(), x(target).Real());
-        EXPECT_DOUBLE_EQ(mask_index(flame).Real(), mask_index(target).Real());
+        EXPECT_EQ(mask_index(flame).Int(), sNothing);
         EXPECT_DOUBLE_EQ(xcenter(flame).Real(), CentreX(target));
         EXPECT_DOUBLE_EQ(ycenter(flame).Real(), CentreY(target));
         EXPECT_DOUBLE_EQ(facing(flame).Real(), kinds[i].facing);

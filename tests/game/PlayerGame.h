@@ -15,7 +15,7 @@ class PlayerGame : public TerrainGame {
   public:
     // The keys of the default bindings.
     static constexpr int32_t kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kJump = 65,
-                             kAttack = 83, kAttack2 = 68;
+                             kAttack = 83, kAttack2 = 68, kAction1 = 81, kAction2 = 87;
 
   protected:
     void SetUp() override {
@@ -57,7 +57,7 @@ class PlayerGame : public TerrainGame {
     // One step with exactly these keys down: a key already down stays held (not pressed
     // again), a key not listed is let go.
     void Keys(const std::vector<int32_t>& down) {
-        for (int32_t key : {kLeft, kUp, kRight, kDown, kJump, kAttack, kAttack2}) {
+        for (int32_t key : {kLeft, kUp, kRight, kDown, kJump, kAttack, kAttack2, kAction1, kAction2}) {
             const bool want = std::find(down.begin(), down.end(), key) != down.end();
             if (want && !isDown[key]) h.KeyDown(key);
             if (!want && isDown[key]) h.KeyUp(key);
