@@ -95,6 +95,25 @@ TEST_F(Prayer, TheUnlockedAreasAreOfferedAndConfirmingOneTeleports) {
     EXPECT_EQ(active(menu).Real(), 1);
 }
 
+// Every arrival room entered: all eight areas, in the order of the world.
+TEST_F(Prayer, AllEightAreasAreListedInTheirOrder) {
+    Start();
+    Unlock({180, 181, 182, 183, 184, 185, 186, 187});
+    const Value menu = Pray();
+    EXPECT_EQ(warping(menu).Real(), 0);
+    ASSERT_EQ(warp_items_total(menu).Real(), 8);
+    EXPECT_EQ(Texts(menu, warp_target, 8),
+              (std::vector<std::string>{"forest", "city", "church", "grave", "park", "chamber",
+                                        "pina", "castle"}));
+    EXPECT_EQ(Texts(menu, warp_item, 8).back(), "Castle");
+    // The main page wraps both ways.
+    Tap(kUp);
+    EXPECT_EQ(item_select(menu).Real(), 2);
+    Idle();
+    Tap(kDown);
+    EXPECT_EQ(item_select(menu).Real(), 0);
+}
+
 // The teleport entry needs the crest and at least one destination.
 TEST_F(Prayer, TeleportingNeedsTheCrestAndADestination) {
     struct Case {

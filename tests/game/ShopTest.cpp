@@ -171,6 +171,46 @@ TEST_F(Shop, TheConfirmationPageGoesBackWithBackOrCancel) {
     }
 }
 
+// Each shop room has its own goods; goods beyond a short stock keep the city's values and
+// are never offered. With one good, up and down keep the cursor on it, with their sound.
+TEST_F(Shop, EachShopRoomHasItsOwnStock) {
+    struct Case {
+        int32_t room;
+        std::vector<double> goods, prices;
+    };
+    const Case cases[] = {
+        {rmCity02, {15, 11, 21}, {80, 40, 400}},
+        {rmChurch15, {11}, {100}},
+        {rmCells06, {31, 2}, {100, 700}},
+        {rmGarden05, {7}, {1000}},
+        {rmExile11, {8, 21}, {500, 350}},
+        {rmExile16, {47, 21, 13}, {500, 200, 100}},
+        {rmPaint08, {35, 46, 44}, {300, 400, 2000}},
+    };
+    StartIn(rmExile16);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room);
+        room_goto(manager, manager, c.room);
+        Idle();
+        ASSERT_EQ(h.RoomIndex(), c.room);
+        const Value shop = instance_create(manager, manager, 0, 0, oShop);
+        EXPECT_EQ(Goods(shop, item), c.goods);
+        EXPECT_EQ(Goods(shop, price), c.prices);
+        if (c.goods.size() < 3) EXPECT_EQ(item(shop)[2].Real(), 21) << "the city's third good";
+    }
+    // The church sells one good: the cursor stays on it.
+    room_goto(manager, manager, rmChurch15);
+    Idle();
+    const Value single = Open();
+    for (int32_t key : {kDown, kUp}) {
+        SoundsPlayed().clear();
+        Tap(key);
+        Idle();
+        EXPECT_EQ(item_select(single).Real(), 0);
+        EXPECT_EQ(SoundsPlayed(), std::vector<double>{sndUIchoice1});
+    }
+}
+
 // Any room without a stock of its own sells the city's goods.
 TEST_F(Shop, ARoomWithoutStockSellsTheCityGoods) {
     Start();
