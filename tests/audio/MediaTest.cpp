@@ -31,6 +31,12 @@ bool EncodeMp3Tone(const std::string& out, int32_t rate, int32_t channels, int32
 
 class MediaTest : public NullAudioTest {
   protected:
+    void SetUp() override {
+        NullAudioTest::SetUp();
+        // The music volume is the runner's own state: start from its start value whatever an
+        // earlier test in this process left.
+        Sound_MusicVolume = 1.0f;
+    }
     void TearDown() override {
         MCI_Close();
         Runner_SetProgramDirectory(m_savedProgramDir.c_str());

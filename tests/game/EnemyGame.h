@@ -1,7 +1,5 @@
-// A test room for the enemy scripts. The enemy parent's events are the enemy side's own: its
-// create gives the actor and damage variables and then the parent's values, its step runs
-// the death script and counts the timers down, its collisions with the player's damage
-// boxes, with damage areas and with spikes deliver hits. Test enemies are children of it with
+// A test room for the enemy scripts. The enemy parent's events are the game's own (its
+// create also hands each enemy to the test's hooks). Test enemies are children of it with
 // a 16 x 16 mask whose origin is the middle of the bottom edge (at (100, 200) the box covers
 // 92 .. 107 and 184 .. 199). A player stand-in carries four attack sprites with their
 // hit-stop lengths, and a set-up instance (placed first) gives the globals the scripts read.
@@ -40,20 +38,9 @@ class EnemyGame : public KitGame {
             attackSprites.push_back(AddSprite("sAttackTest" + std::to_string(i), 16, 16, 8, 16));
         idleSprite = AddSprite("sIdleTest", 16, 16, 8, 16);
 
+        // The parent's own create, then the test's hooks.
         h.AddCode(game, "vtl_Object_oEnemy_Create_0",
                   [this](CInstance* self, CInstance* other) { EnemyCreate(self, other); });
-        h.AddCode(game, "vtl_Object_oEnemy_Step_0", &EnemyStep);
-        h.AddCode(game, "vtl_Object_oEnemy_Collision_4", [](CInstance* self, CInstance* other) {
-            vtl::Call(vtl_Script_enemyHit, self, other);
-        });
-        h.AddCode(game, "vtl_Object_oEnemy_Collision_274", [](CInstance* self, CInstance* other) {
-            killcount(self) = 0;
-            vtl::Call(vtl_Script_enemyHit, self, other);
-        });
-        h.AddCode(game, "vtl_Object_oEnemy_Collision_275", [](CInstance* self, CInstance*) {
-            killcount(self) = 0;
-            hp(self) = 0;
-        });
         h.AddCode(game, "vtl_Object_oPlayer_Create_0", [this](CInstance* self, CInstance*) {
             players.push_back(self);
             sprite_index(self) =
@@ -85,12 +72,12 @@ class EnemyGame : public KitGame {
         game.objects.push_back(enemy);
         return object;
     }
-    // Runs the enemy parent's create and step as the enemy side has them for a game object
-    // of the manifest (its own create and step entries replaced).
+    // Runs the enemy parent's create and step for a game object of the manifest (its own
+    // create and step entries replaced).
     void UseEnemyEvents(const std::string& object) {
         h.AddCode(game, "vtl_Object_" + object + "_Create_0",
                   [this](CInstance* self, CInstance* other) { EnemyCreate(self, other); });
-        h.AddCode(game, "vtl_Object_" + object + "_Step_0", &EnemyStep);
+        h.AddCode(game, "vtl_Object_" + object + "_Step_0", &vtl_Object_oEnemy_Step_0);
     }
     // An attacker under `parent` showing `sprite`; `setup` is its create event.
     int32_t AddAttacker(const std::string& name, int32_t parent, int32_t sprite, Hook setup) {
@@ -180,42 +167,9 @@ class EnemyGame : public KitGame {
 
   protected:
     void EnemyCreate(CInstance* self, CInstance* other) {
-        vtl::Call(vtl_Script_initPhysics, self, other);
-        vtl::Call(vtl_Script_initEnemy, self, other);
-        freeze(self) = 0;
-        hurt(self) = 0;
-        hit(self) = 0;
-        killcount(self) = 1;
-        spr_hurt(self) = 2;
-        facing(self) = 1;
-        can_recv_dmg(self) = 1;
-        can_ignore_dmg(self) = 0;
-        can_recv_arrow_dmg(self) = 1;
-        can_ignore_arrow_dmg(self) = 0;
-        can_die(self) = 1;
-        maxhp(self) = 5;
-        hp(self) = 5;
-        dmg(self) = 1;
-        steps_freeze(self) = 15;
-        steps_hurt(self) = 15;
-        knockback_x(self) = 1;
-        knockback_y(self) = 2;
-        money_min(self) = 5;
-        money_max(self) = 8;
+        vtl_Object_oEnemy_Create_0(self, other);
         enemies.push_back(self);
         if (enemySetup) enemySetup(self);
-    }
-    static void EnemyStep(CInstance* self, CInstance* other) {
-        vtl::Call(vtl_Script_enemyDeath, self, other);
-        if (freeze(self) > 0)
-            freeze(self) -= 1;
-        else if (hurt(self) > 0)
-            hurt(self) -= 1;
-        if (hits_timer(self) > 0) {
-            hits_timer(self) -= 1;
-            if (hits_timer(self) == 0) hits(self) = 0;
-        }
-        if (hits_lock_timer(self) > 0) hits_lock_timer(self) -= 1;
     }
     void SetGlobals() {
         using vtl::global;
