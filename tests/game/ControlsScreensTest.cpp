@@ -45,6 +45,7 @@ class ControlsScreens : public MenuDrawGame {
                        {"sys_tut25", "Right"}};
         room.width = roomWidth;
         ASSERT_TRUE(BootMenu());
+        LoadSentences();
         ftGame(global) = kGameFont;
         language(global) = "en";
         game_build_type(global) = "PC";

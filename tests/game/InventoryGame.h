@@ -21,6 +21,7 @@ class InventoryGame : public KitGame {
                 vtl::event[flag] = 0;
             vtl::event[110] = 1.2;
             vtl::event[153] = 1;
+            LoadSentences();
             vtl::Call(vtl_Script_loadInventory, self, other);
         });
         Place(probeObject, 0, 0);

@@ -20,6 +20,7 @@ class KeyNames : public KitGame {
         const int32_t probeObject = AddObject("oKeyNameProbe", [](CInstance*, CInstance*) {});
         Place(probeObject, 0, 0);
         ASSERT_TRUE(Boot());
+        LoadSentences();
         probe = h.Instances(probeObject).front();
     }
     void TearDown() override { Sentences().clear(); }

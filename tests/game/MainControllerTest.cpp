@@ -142,8 +142,9 @@ TEST_F(MainController, StartUpSetsTheWorldTablesAndMovesOnToTheNextRoom) {
     // once, after the music streams. The settings load ends by loading the sentences of
     // its language and their application sets the music volume; the start-up's analytics
     // hit passes the client id as its value.
-    const std::vector<std::string> order = {"stringMapPreload", "setBGMVolume",
-                                            "scrMainPausePolishVars"};
+    const std::vector<std::string> order = {"setBGMVolume", "scrMainPausePolishVars"};
+    const size_t sentences = h.DebugText().find("stringMapPreload() called.");
+    EXPECT_NE(sentences, std::string::npos);
     EXPECT_EQ(Count("ERROR: enter a number as value"), 1u);
     EXPECT_EQ(ScriptOrder(), order);
     EXPECT_EQ(Count("MAP LOADING DS MAP CREATING"), 1u);

@@ -1,7 +1,6 @@
 // Recording stand-ins for the scripts the controller's start-up and game end and the map's
-// redraw call while the game does not build them yet: the pause menu's texts, the sentence
-// map and its reload, the music volume and clean-up, the player's animations and the map
-// achievement. Each records its call (ScriptRecorder.h); the map achievement's call records
+// redraw call while the game does not build them yet: the pause menu's texts, the music
+// volume and clean-up, the player's animations and the map achievement. Each records its call (ScriptRecorder.h); the map achievement's call records
 // the counters it reads (explored cells, cells in all).
 #include "ScriptRecorder.h"
 
@@ -14,9 +13,7 @@
     }
 
 VTL_STAND_IN(scrMainPausePolishVars)
-VTL_STAND_IN(stringMapPreload)
 VTL_STAND_IN(freeAudioStream)
-VTL_STAND_IN(reloadSentences)
 VTL_STAND_IN(setBGMVolume)
 
 #undef VTL_STAND_IN

@@ -1,11 +1,12 @@
 // A test room for the terrain objects: the game's own objects placed by the test (with
 // scales and instance creation code of their own), a set-up instance placed first that
-// gives the area names, the debug flag and the graphics setting, and the built-in
-// recorder for what the objects draw.
+// gives the sentence map, the area names, the debug flag and the graphics setting, and
+// the built-in recorder for what the objects draw.
 #pragma once
 
 #include "BuiltinRecorder.h"
 #include "ScriptRecorder.h"
+#include "SentenceStandIn.h"
 #include "SoundRecorder.h"
 #include "kit/KitGameFixture.h"
 
@@ -22,6 +23,7 @@ class TerrainGame : public KitGame {
         ScriptCalls().clear();
         const int32_t world = AddObject("oTerrainTestWorld", [this](CInstance* self, CInstance* other) {
             using vtl::global;
+            LoadSentences(); // the sentence map, with the test's texts
             // The palette system as the controller sets it up, with the pads' palettes.
             if (palettes) {
                 vtl::Call(vtl_Script_pal_swap_init_system, self, other);

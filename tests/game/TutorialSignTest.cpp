@@ -43,6 +43,7 @@ class TutorialSign : public KitGame {
     void Start(const char* key) {
         Place(oSolid, 0, 0);
         ASSERT_TRUE(Boot());
+        LoadSentences();
         const std::pair<const Var*, double> keys[] = {
             {&key_left, 37},    {&key_right, 39},   {&key_up, 38},      {&key_down, 40},
             {&key_jump, 65},    {&key_attack, 83},  {&key_attack2, 68}, {&key_action1, 81},
