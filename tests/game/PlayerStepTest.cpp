@@ -65,7 +65,8 @@ TEST_F(PlayerStep, AStandingEnemyBlocksTheWalkingPlayerTouchingIt) {
     std::vector<CInstance*> enemies;
     const int32_t enemy = AddObject(
         "oEnemyTest",
-        [&](CInstance* self, CInstance*) {
+        [&](CInstance* self, CInstance* other) {
+            event_inherited(self, other); // the enemy parent's values first, as every enemy does
             player_collide(self) = cases[enemies.size()].player_collide;
             enemies.push_back(self);
         },

@@ -54,7 +54,8 @@ TEST_F(ProjectileStep, EnemiesStopArrowsThatHurtThem) {
     std::vector<CInstance*> enemies;
     const int32_t enemy = AddObject(
         "oEnemyTest",
-        [&](CInstance* self, CInstance*) {
+        [&](CInstance* self, CInstance* other) {
+            event_inherited(self, other); // the enemy parent's values first, as every enemy does
             const Case& c = cases[enemies.size()];
             can_ignore_dmg(self) = c.can_ignore_dmg;
             can_ignore_arrow_dmg(self) = c.can_ignore_arrow_dmg;

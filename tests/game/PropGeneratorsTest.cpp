@@ -33,7 +33,8 @@ class PropGenerators : public KitGame {
         const int32_t probe = AddObject("oPropTestFog", [this, script, draws](CInstance* self, CInstance* other) {
             if (!draws.empty()) h.QueueRandom(draws);
             Call(script, self, other);
-            callerAmount = amount(self).Real();
+            const Value left = amount(self);
+            if (left.IsReal()) callerAmount = left.Real();
         });
         Place(probe, 0, 0);
         room.width = 2720;
