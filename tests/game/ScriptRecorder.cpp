@@ -41,11 +41,6 @@ RValue* vtl_Script_createLeafsEffect(CInstance* self, CInstance*, RValue* result
     return Record(__func__, self, result, argc, argv);
 }
 
-RValue* vtl_Script_playSoundExt(CInstance* self, CInstance*, RValue* result, int argc,
-                                RValue** argv) {
-    return Record(__func__, self, result, argc, argv);
-}
-
 RValue* vtl_Script_rudodoz_jiggle(CInstance* self, CInstance*, RValue* result, int argc,
                                   RValue** argv) {
     return Record(__func__, self, result, argc, argv);

@@ -1,5 +1,5 @@
-// Recording stand-ins for the effect, sound and boss scripts that the enemy scripts call
-// while the game does not build them yet (createLeafsEffect, playSoundExt, rudodoz_jiggle):
+// Recording stand-ins for the effect and boss scripts that the enemy scripts call while the
+// game does not build them yet (createLeafsEffect, rudodoz_jiggle):
 // every call is kept in order with its script, self's id and arguments. Arguments that are no
 // reals are kept as 0.
 #pragma once
