@@ -1,7 +1,8 @@
 // The controller finishes every frame in its post-draw event: the area's overlay shader over
 // the 320 x 240 application surface, the water reflections, the copy of the last unpaused
-// frame that the pause screens show, the HUD and the menus, and last the game image scaled
-// into the window (the create event turned the runner's own drawing of the surface off).
+// frame that the pause screens show, the HUD and the menus, the game image scaled into the
+// window (the create event turned the runner's own drawing of the surface off), and last
+// the screenshot Steam asks for.
 #include "vtl.h"
 
 using namespace vtl;
@@ -15,7 +16,8 @@ const Var screen_x("screen_x"), screen_y("screen_y"), screen_w("screen_w"), scre
     application_surface("application_surface"), frame_copy("frame_copy"), reflect("reflect"),
     draw_update("draw_update"), room_width("room_width"), room_height("room_height"),
     view_xview("view_xview"), view_yview("view_yview"), x("x"), y("y"),
-    image_xscale("image_xscale"), image_yscale("image_yscale");
+    image_xscale("image_xscale"), image_yscale("image_yscale"), steam_api("steam_api"),
+    num("num");
 
 constexpr int32_t kViewWidth = 320;
 constexpr int32_t kViewHeight = 240;
@@ -139,6 +141,23 @@ void ScaleToWindow(CInstance* self, CInstance* other, const Value& screen) {
                            screen_h(self) * sys_window_zoom(global).Get());
 }
 
+// Steam's screenshot key: the window as drawn so far goes to a file in the save area and to
+// Steam's library. Screenshots are numbered from 0 every run; a number whose file is there
+// already (an earlier run's) is passed over, so no screenshot replaces another.
+void SaveScreenshot(CInstance* self, CInstance* other) {
+    if (steam_api(global) != 1 || !steam_is_screenshot_requested(self, other)) return;
+    Value name = "TessalyAshv_" + string(num(self)) + ".png";
+    while (file_exists(self, other, name)) {
+        num(self) += 1;
+        name = "TessalyAshv_" + string(num(self)) + ".png";
+    }
+    screen_save(self, other, name);
+    steam_send_screenshot(self, other, name, window_get_width(self, other),
+                          window_get_height(self, other));
+    show_debug_message(self, other, "Screenshot saved!");
+    num(self) += 1;
+}
+
 } // namespace
 
 void vtl_Object_oMain_Draw_77(CInstance* self, CInstance* other) {
@@ -167,6 +186,5 @@ void vtl_Object_oMain_Draw_77(CInstance* self, CInstance* other) {
     Call(vtl_Script_mainDrawMenus, self, other);
 
     ScaleToWindow(self, other, screen);
-    // Screenshots go to Steam's library; this runner offers no Steam functions, so steam_api
-    // stays 0 and no screenshot is ever asked for.
+    SaveScreenshot(self, other);
 }

@@ -4,6 +4,8 @@
 #include "oMain_stages.h"
 #include "vtl.h"
 
+#include <string_view>
+
 using namespace vtl;
 
 namespace {
@@ -19,7 +21,7 @@ const Var transition("transition"), transition_step("transition_step"),
     money_queue("money_queue"), player_money("player_money"), player_hp("player_hp"),
     sys_window_zoom("sys_window_zoom"), fullscreen_hack_alpha("fullscreen_hack_alpha"),
     leaving("leaving"), cat("cat"), x("x"), y("y"), room_width("room_width"),
-    room_height("room_height");
+    room_height("room_height"), steam_api("steam_api");
 
 // The stick axes.
 constexpr int32_t gp_axislh = 32785, gp_axislv = 32786;
@@ -77,9 +79,20 @@ void ReleaseInputLock(CInstance* self, CInstance* other) {
         pause_ignore_input(global) = 0;
 }
 
-// Steam readiness. This runner offers no Steam functions, so readiness is never reported
-// and steam_api keeps the 0 that start-up gave it; the console builds skip the check.
-void CheckSteam(CInstance*, CInstance*) {}
+// Steam readiness, once a run: steam_api turns 1 on the first step on which Steam is
+// initialised, the user's statistics are ready and the overlay is enabled. The console
+// builds have no Steam.
+void CheckSteam(CInstance* self, CInstance* other) {
+    const Value build = game_build_type(global);
+    if (build.IsString() && (std::string_view(build.Text()) == "PS4" ||
+                             std::string_view(build.Text()) == "VITA"))
+        return;
+    if (steam_initialised(self, other) && steam_stats_ready(self, other) &&
+        steam_is_overlay_enabled(self, other) && steam_api(global) == 0) {
+        show_debug_message(self, other, "Steam initialized!");
+        steam_api(global) = 1;
+    }
+}
 
 void CountDown(CInstance* self) {
     for (const Var* timer : kGlobalCountdowns)

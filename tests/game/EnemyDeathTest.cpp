@@ -1,5 +1,6 @@
 // Enemy deaths: who dies, what counts as a kill, the death's effects, cries and flags of
 // particular enemies, and the rewards.
+#include "BuiltinRecorder.h"
 #include "EnemyGame.h"
 
 #include <algorithm>
@@ -243,11 +244,15 @@ TEST_F(EnemyDeath, ImpsCryAtADrawnPitchTheCatCriesPlainly) {
     draws.insert(draws.end(), 10, 0.5);
     draws.insert(draws.end(), {1.5, 0.1, 0.2, 5});
     h.QueueRandom(draws);
+    WatchBuiltins({"audio_sound_pitch"});
     h.Step();
-    const std::vector<ScriptCall> cries = CallsOf("playSoundExt");
-    ASSERT_EQ(cries.size(), 2u);
-    EXPECT_EQ(cries[0].args, (std::vector<double>{sndImpDeath, 0.05, 0.15}));
-    EXPECT_EQ(cries[1].args, (std::vector<double>{sndImpDeathAlt, 0.2, 0.1}));
+    // Each cry at 1 + up - down: 1 + 0.05 - 0.15, then 1 + 0.2 - 0.1.
+    EXPECT_EQ(Played(sndImpDeath), 1u);
+    EXPECT_EQ(Played(sndImpDeathAlt), 1u);
+    const std::vector<BuiltinCall> pitches = CallsTo("audio_sound_pitch");
+    ASSERT_EQ(pitches.size(), 2u);
+    EXPECT_NEAR(pitches[0].args[1], 0.9, 1e-12);
+    EXPECT_NEAR(pitches[1].args[1], 1.1, 1e-12);
     EXPECT_EQ(Played(sndCatDeath), 1u);
     EXPECT_EQ(Played(sndMonsterDeath), 3u);
     EXPECT_DOUBLE_EQ(event[73].Real(), 3);

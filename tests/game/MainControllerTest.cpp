@@ -140,9 +140,8 @@ TEST_F(MainController, StartUpSetsTheWorldTablesAndMovesOnToTheNextRoom) {
 
     // The later loaders run in start-up order, the palettes first; the world map is built
     // once, after the music streams. The settings load ends by loading the sentences of
-    // its language and their application sets the music volume; the start-up's analytics
-    // hit passes the client id as its value.
-    const std::vector<std::string> order = {"setBGMVolume", "scrMainPausePolishVars"};
+    // its language; the start-up's analytics hit passes the client id as its value.
+    const std::vector<std::string> order = {"scrMainPausePolishVars"};
     const size_t sentences = h.DebugText().find("stringMapPreload() called.");
     EXPECT_NE(sentences, std::string::npos);
     EXPECT_EQ(Count("ERROR: enter a number as value"), 1u);

@@ -3,6 +3,7 @@
 // screen, the map overlay and the game-over menu. The game starts in rmInit and moves on to
 // a test room, where a test makes the player it needs and presses keys of the default
 // keyboard bindings.
+#include "BuiltinRecorder.h"
 #include "IO/IO_Gamepad.h"
 #include "MainStepStandIns.h"
 #include "PlayerFrameEvents.h"
@@ -133,7 +134,7 @@ class MainStep : public KitGame {
         sys_paused{"sys_paused"}, sys_gameover{"sys_gameover"}, player_dead{"player_dead"},
         dialog{"dialog"}, language{"language"}, sys_bgm_volume{"sys_bgm_volume"},
         new_language{"new_language"}, new_bgm_volume{"new_bgm_volume"},
-        pause_ignore_input{"pause_ignore_input"};
+        pause_ignore_input{"pause_ignore_input"}, sys_bgm_target{"sys_bgm_target"};
     static inline const Var gamepad_device{"gamepad_device"},
         gamepad_right_pressed{"gamepad_right_pressed"}, gamepad_left_pressed{"gamepad_left_pressed"},
         gamepad_up_pressed{"gamepad_up_pressed"}, gamepad_down_pressed{"gamepad_down_pressed"};
@@ -322,18 +323,21 @@ TEST_F(MainStep, QueuedMoneyIsPaidFasterTheMoreThereIs) {
     Start();
     money_queue(global) = 33;
     player_money(global) = 5;
+    // Each coin is the coin sound at a pitch raised by less than 0.02.
+    WatchBuiltins({"audio_sound_pitch"});
     std::vector<size_t> per_frame;
     for (int frame = 0; frame < 30 && money_queue(global).Real() > 0; ++frame) {
-        ScriptCalls().clear();
+        SoundsPlayed().clear();
+        BuiltinCalls().clear();
         h.Step();
-        const std::vector<ScriptCall> coins = CallsOf("playSoundExt");
-        per_frame.push_back(coins.size());
-        for (const ScriptCall& coin : coins) {
-            ASSERT_EQ(coin.args.size(), 3u);
-            EXPECT_EQ(coin.args[0], sndMunny);
-            EXPECT_GE(coin.args[1], 0);
-            EXPECT_LT(coin.args[1], 0.02);
-            EXPECT_EQ(coin.args[2], 0);
+        per_frame.push_back(SoundsPlayed().size());
+        EXPECT_EQ(SoundsPlayed(), std::vector<double>(SoundsPlayed().size(), sndMunny));
+        const std::vector<BuiltinCall> pitches = CallsTo("audio_sound_pitch");
+        ASSERT_EQ(pitches.size(), SoundsPlayed().size());
+        for (const BuiltinCall& pitch : pitches) {
+            ASSERT_EQ(pitch.args.size(), 2u);
+            EXPECT_GE(pitch.args[1], 1);
+            EXPECT_LT(pitch.args[1], 1.02);
         }
     }
     std::vector<size_t> expected = {3, 2, 2, 2, 2, 2, 2, 2};
@@ -621,6 +625,8 @@ TEST_F(MainStep, TheSettingsPageEditsCopiesAndCancelRestoresTheMusicVolume) {
     MakePlayer(300, 200);
     language(global) = "fr";
     sys_bgm_volume(global) = 7;
+    sys_bgm_target(global) = 1;
+    WatchBuiltins({"audio_sound_gain"});
     Tap({kStart});
     pause_select(main) = 3;
     Tap({kConfirm});
@@ -633,8 +639,12 @@ TEST_F(MainStep, TheSettingsPageEditsCopiesAndCancelRestoresTheMusicVolume) {
     EXPECT_EQ(sys_paused(global).Real(), 1);
     Tap({kCancel});
     EXPECT_EQ(pause_menu(main).Real(), 0);
-    ASSERT_EQ(CallsOf("setBGMVolume").size(), 1u);
-    EXPECT_EQ(CallsOf("setBGMVolume")[0].args, std::vector<double>{7});
+    // The music gets the restored volume at once, once; the sounds of the page set only
+    // their own gains.
+    std::vector<std::vector<double>> music;
+    for (const BuiltinCall& gain : CallsTo("audio_sound_gain"))
+        if (gain.args.size() == 3 && gain.args[0] == -1) music.push_back(gain.args);
+    EXPECT_EQ(music, (std::vector<std::vector<double>>{{-1, 0.7, 0}}));
 }
 
 TEST_F(MainStep, TheInputLockLastsWhileAttack2IsHeld) {

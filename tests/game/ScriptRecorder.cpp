@@ -36,11 +36,6 @@ std::vector<ScriptCall> CallsOf(const std::string& script) {
     return found;
 }
 
-RValue* vtl_Script_playSoundExt(CInstance* self, CInstance*, RValue* result, int argc,
-                                RValue** argv) {
-    return Record(__func__, self, result, argc, argv);
-}
-
 RValue* vtl_Script_rudodoz_jiggle(CInstance* self, CInstance*, RValue* result, int argc,
                                   RValue** argv) {
     return Record(__func__, self, result, argc, argv);

@@ -17,7 +17,7 @@ namespace {
 
 const Var language("language"), sys_window_zoom("sys_window_zoom"), unique_id("unique_id"),
     input_mode("input_mode"), insane_dif("insane_dif"), vsync("vsync"),
-    sys_bgm_volume("sys_bgm_volume"), alarm("alarm"), bind("bind"),
+    sys_bgm_volume("sys_bgm_volume"), sys_bgm_target("sys_bgm_target"), alarm("alarm"), bind("bind"),
     fullscreen_hack_alpha("fullscreen_hack_alpha");
 const Var key_up("key_up"), key_jump("key_jump"), key_attack("key_attack"),
     key_confirm("key_confirm"), key_cancel("key_cancel"), key_option("key_option"),
@@ -233,13 +233,14 @@ TEST_F(SettingsFile, TheZoomSwitchesFullScreenAndSizesAndCentresTheWindow) {
     EXPECT_EQ(Builtin("window_get_x"), left);
     EXPECT_EQ(Builtin("window_get_y"), top);
 
-    // The music volume goes to the music script as the step.
+    // The music volume step goes to the music (none plays yet: bgm is -1) at once.
     sys_bgm_volume(global) = 7;
-    ScriptCalls().clear();
+    sys_bgm_target(global) = 1;
+    WatchBuiltins({"audio_sound_gain"});
     Run(vtl_Script_applySettings);
-    const std::vector<ScriptCall> volume = CallsOf("setBGMVolume");
+    const std::vector<BuiltinCall> volume = CallsTo("audio_sound_gain");
     ASSERT_EQ(volume.size(), 1u);
-    EXPECT_EQ(volume[0].args, std::vector<double>{7});
+    EXPECT_EQ(volume[0].args, (std::vector<double>{-1, 0.7, 0}));
 }
 
 TEST_F(SettingsFile, UnlockingTheHardestDifficultyIsKeptForTheNextStart) {

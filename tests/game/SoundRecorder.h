@@ -1,5 +1,6 @@
-// A recording playSound for the movement tests: every sound the game asks for is kept in
-// order. It stands in for the game's sound script while that script is not built.
+// Records the sound effects the game plays: every play of a sound asset through the audio
+// built-ins (audio_play_sound, audio_play_sound_at) at every boot is kept in order with the
+// id of the instance that played it. Music streams are not recorded.
 #pragma once
 
 #include <vector>

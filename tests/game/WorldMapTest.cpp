@@ -2,6 +2,7 @@
 // whole room table, marking the player's cell as it walks, the rooms and states in which
 // nothing is marked, forgetting the exploration, the achievement's counters, a lost surface,
 // and the area names.
+#include "BuiltinRecorder.h"
 #include "SentenceStandIn.h"
 #include "WorldMapGame.h"
 #include "support/BuiltinByName.h"
@@ -28,6 +29,25 @@ constexpr int32_t kUp = 1, kDown = 2, kLeft = 4, kRight = 8, kSave = 16;
 
 class WorldMap : public WorldMapGame {
   protected:
+    void SetUp() override {
+        WorldMapGame::SetUp();
+        // The map achievement floors the share of explored cells: its checks are seen as
+        // calls of floor.
+        WatchBuiltins({"floor"});
+    }
+    // The explored-cell counts the map achievement saw since the last clear, in order: the
+    // floor calls whose argument is count / map_tiles_total * 100 for a whole count of 1 or
+    // more (the other floor calls of a frame have other arguments).
+    std::vector<double> AchievementCounts() const {
+        const double total = map_tiles_total(global).Real();
+        std::vector<double> counts;
+        for (const BuiltinCall& call : CallsTo("floor")) {
+            const double cells = call.args[0] / 100 * total;
+            if (cells > 0.5 && std::fabs(cells - std::round(cells)) < 1e-9)
+                counts.push_back(std::round(cells));
+        }
+        return counts;
+    }
     // Every mapped room's cells, from its entry in rooms_x, rooms_y and its size.
     std::map<Cell, std::string> Owners() {
         std::map<Cell, std::string> owners;
@@ -55,12 +75,6 @@ class WorldMap : public WorldMapGame {
         Enter(rmForest05);
         mapplayer_x(global) = cell.first;
         mapplayer_y(global) = cell.second;
-    }
-    // The counters the achievement script saw at its last call: explored, total.
-    std::pair<double, double> LastAchievementCounters() const {
-        const std::vector<ScriptCall> calls = CallsOf("scrMapAchievement");
-        if (calls.empty()) return {-1, -1};
-        return {calls.back().args[0], calls.back().args[1]};
     }
 };
 
@@ -212,7 +226,7 @@ TEST_F(WorldMap, WalkingIntoTheNextScreenMarksItsCellOnce) {
     EXPECT_EQ(Grid(map_explored, 15, 12), 1);
 
     const size_t updates = Count("Update");
-    ScriptCalls().clear();
+    BuiltinCalls().clear();
     Walk(400);
     EXPECT_EQ(mapplayer_x(global).Real(), 16);
     EXPECT_EQ(Count("Update"), updates + 1);
@@ -220,7 +234,7 @@ TEST_F(WorldMap, WalkingIntoTheNextScreenMarksItsCellOnce) {
     EXPECT_EQ(ExploredCells(), 2);
     EXPECT_EQ(map_tiles_discovered(global).Real(), 2);
     // One redraw: the achievement is checked once per explored cell.
-    EXPECT_EQ(CallsOf("scrMapAchievement").size(), 2u);
+    EXPECT_EQ(AchievementCounts().size(), 2u);
 
     Walk(100);
     EXPECT_EQ(mapplayer_x(global).Real(), 15);
@@ -267,14 +281,14 @@ TEST_F(WorldMap, NothingIsMarkedOutsideAGameOrOffTheMap) {
             surface_free(main, main, map_surface(global));
         const size_t updates = Count("Update");
         const size_t made = Count("creating map surf");
-        ScriptCalls().clear();
+        BuiltinCalls().clear();
         MakePlayer(100, 120);
         PlayerStep();
         Walk(400);
         EXPECT_EQ(Count("Update"), updates + 2);
         EXPECT_EQ(ExploredCells(), 0);
         EXPECT_EQ(map_tiles_discovered(global).Real(), 0);
-        EXPECT_TRUE(CallsOf("scrMapAchievement").empty());
+        EXPECT_TRUE(AchievementCounts().empty());
         EXPECT_FALSE(surface_exists(main, main, map_surface(global)));
         EXPECT_EQ(Count("creating map surf"), made);
     }
@@ -336,20 +350,20 @@ TEST_F(WorldMap, TheAchievementSeesTheShareOfExploredCells) {
         for (int32_t r = 0; r < 64; ++r)
             if (Grid(map_grid, c, r) > 0 && !(c == 16 && r == 12))
                 ds_grid_set(main, main, map_explored(global), c, r, 1);
-    ScriptCalls().clear();
+    BuiltinCalls().clear();
     Call(vtl_Script_updateMap, main, main);
-    const std::vector<ScriptCall> calls = CallsOf("scrMapAchievement");
-    ASSERT_EQ(calls.size(), 453u);
-    for (size_t i = 0; i < calls.size(); ++i)
-        ASSERT_EQ(calls[i].args, (std::vector<double>{static_cast<double>(i + 1), 454})) << i;
-    auto [explored, total] = LastAchievementCounters();
-    EXPECT_EQ(std::floor(explored / total * 100), 99);
+    const std::vector<double> counts = AchievementCounts();
+    ASSERT_EQ(counts.size(), 453u);
+    for (size_t i = 0; i < counts.size(); ++i)
+        ASSERT_EQ(counts[i], static_cast<double>(i + 1)) << i;
+    EXPECT_EQ(std::floor(counts.back() / 454 * 100), 99);
 
     mapplayer_x(global) = 16;
     mapplayer_y(global) = 12;
+    BuiltinCalls().clear();
     Call(vtl_Script_updateMap, main, main);
-    std::tie(explored, total) = LastAchievementCounters();
-    EXPECT_EQ(std::floor(explored / total * 100), 100);
+    ASSERT_EQ(AchievementCounts().size(), 454u);
+    EXPECT_EQ(AchievementCounts().back(), 454);
     EXPECT_EQ(map_tiles_discovered(global).Real(), 454);
 }
 
@@ -374,17 +388,17 @@ TEST_F(WorldMap, ALostSurfaceIsMadeAgainBeforeItIsDrawn) {
         surface_free(main, main, map_surface(global));
         ASSERT_FALSE(surface_exists(main, main, map_surface(global)));
         const size_t made = Count(c.message);
-        ScriptCalls().clear();
+        BuiltinCalls().clear();
 
         Call(c.run, main, main);
         EXPECT_EQ(Count(c.message), made + 1);
         EXPECT_TRUE(surface_exists(main, main, map_surface(global)));
-        EXPECT_TRUE(CallsOf("scrMapAchievement").empty());
+        EXPECT_TRUE(AchievementCounts().empty());
         EXPECT_EQ(Grid(map_explored, 16, 12), 0) << "nothing is marked";
 
         Call(c.run, main, main);
         EXPECT_EQ(Count(c.message), made + 1);
-        EXPECT_EQ(CallsOf("scrMapAchievement").size(), c.draws ? 2u : 0u);
+        EXPECT_EQ(AchievementCounts().size(), c.draws ? 2u : 0u);
         EXPECT_EQ(Grid(map_explored, 16, 12), c.draws ? 1 : 0);
     }
 }

@@ -59,10 +59,17 @@ class KitGame : public ::testing::Test {
     }
     bool Boot(const std::vector<std::string>& arguments = {}) {
         game.rooms = {room};
-        return h.BootGame(game, arguments);
+        if (!h.BootGame(game, arguments)) return false;
+        // The sound-effect volume the controller's start-up gives (a test room holds no
+        // controller): every sound effect the game plays reads it.
+        if (!kit_sfx_volume(vtl::global).Get().IsReal()) kit_sfx_volume(vtl::global) = 10;
+        return true;
     }
 
     RunnerHarness h;
     qfpack::Game game;
     qfpack::Room room;
+
+  private:
+    static inline const vtl::Var kit_sfx_volume{"sys_sfx_volume"};
 };

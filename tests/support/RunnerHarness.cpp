@@ -107,7 +107,14 @@ template <int K> void QueuedRandom(RValue& result, CInstance* self, CInstance* o
 }
 constexpr TRoutine kQueuedRandom[] = {QueuedRandom<0>, QueuedRandom<1>, QueuedRandom<2>, QueuedRandom<3>};
 
-// Puts the queue's routines in place of the random built-ins of this boot.
+// Routines that tests add to run after the harness's own replacements at every boot.
+std::vector<void (*)()>& ExtraRegisteredHooks() {
+    static std::vector<void (*)()> hooks;
+    return hooks;
+}
+
+// Puts the queue's routines in place of the random built-ins of this boot, then runs the
+// routines tests added.
 void HookRandom() {
     for (int k = 0; k < 4; ++k) {
         int id = -1;
@@ -120,6 +127,7 @@ void HookRandom() {
         if (routine != kQueuedRandom[k]) g_randomHooks[k].original = routine;
         Function_Replace(g_randomHooks[k].name, kQueuedRandom[k]);
     }
+    for (void (*hook)() : ExtraRegisteredHooks()) hook();
 }
 
 void FillCodeOnly(CompiledGameInfo* info) {
@@ -387,4 +395,9 @@ void Harness_UseCodeTableOnly(RunnerHarness* harness) {
         g_table.emplace_back(harness->CodeNames()[i].c_str(), kTrampolines[i]);
     Runner_SetGameInfoFiller(FillCodeOnly);
     harness->RestoreConsoles();
+}
+
+bool Harness_AddRegisteredHook(void (*hook)()) {
+    ExtraRegisteredHooks().push_back(hook);
+    return true;
 }

@@ -148,3 +148,9 @@ class RunnerHarness {
 // The harness's descriptor for Runner_Main in a child process: the code table of the
 // current harness and no embedded data (the -game file is read); the consoles are put back.
 void Harness_UseCodeTableOnly(RunnerHarness* harness);
+
+// Adds a routine that runs at every boot once the built-ins are registered, after the
+// harness's own replacements and before any game code runs (a recorder wraps built-ins
+// there). Returns true, so a file can add one as it starts:
+//   const bool kAdded = Harness_AddRegisteredHook(WrapSounds);
+bool Harness_AddRegisteredHook(void (*hook)());
