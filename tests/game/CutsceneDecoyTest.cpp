@@ -189,7 +189,9 @@ TEST_F(CutsceneDecoy, AWarpArrivesThroughTheDecoyAndTheFlash) {
     floor.id = 200001;
     floor.creationCode = -1;
     target.instances.push_back(floor);
-    game.rooms = {room, target};
+    qfpack::Room first = room;
+    WithDefaults(first);
+    game.rooms = {first, target};
     ASSERT_TRUE(h.BootGame(game));
     player = h.Instances(oPlayer).at(0);
     h.Step(2);

@@ -52,6 +52,9 @@ class Fragments : public KitGame {
                  Call(vtl_Script_vitFragDrawEvent, self, other);
              })});
         game.objects[static_cast<size_t>(oVitFx)].events.clear();
+        // The spinning decoy only has to be made here (its own events draw through the
+        // palettes the controller sets up).
+        game.objects[static_cast<size_t>(oPlayerDecoy)].events.clear();
     }
     void Run(int32_t frames) {
         for (int32_t n = 0; n < frames; ++n) {

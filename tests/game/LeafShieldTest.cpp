@@ -141,7 +141,9 @@ TEST_F(LeafShields, TheRingsFollowThePlayerIntoTheNextRoomTheStormDoesNot) {
     next.name = "rmKitTestNext";
     next.width = 640;
     next.height = 480;
-    game.rooms = {room, next};
+    qfpack::Room first = room;
+    WithDefaults(first);
+    game.rooms = {first, next};
     ASSERT_TRUE(h.BootGame(game));
     ASSERT_EQ(Count(oPlayer), 1u);
     player = Of(oPlayer)[0];

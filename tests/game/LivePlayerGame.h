@@ -41,6 +41,11 @@ class LivePlayerGame : public PlayerGame {
                 sys_equip(global)[slot] = -1;
             vtl::event[96] = 0;
             vtl::event[110] = 1.2;
+            // The silent music stream the death changes to, as the controller's start-up
+            // opens it.
+            music(global) = -1;
+            bgmNothing(global) = vtl::audio_create_stream(self, other, "music/xxxx.oggx");
+            sys_bgm_volume(global) = 10;
         };
         game.objects[static_cast<size_t>(oMain)].events.clear();
         Place(oMain, 0, 0);
@@ -87,6 +92,8 @@ class LivePlayerGame : public PlayerGame {
     const char* platformMaterial = nullptr;
 
   public:
+    static inline const vtl::Var music{"bgm"}, bgmNothing{"bgmNothing"},
+        sys_bgm_volume{"sys_bgm_volume"};
     static inline const vtl::Var dmg{"dmg"}, hurt{"hurt"}, facing{"facing"}, player_hp{"player_hp"},
         player_maxhp{"player_maxhp"}, player_invul{"player_invul"}, player_hurt{"player_hurt"},
         player_dead{"player_dead"}, sys_freeze{"sys_freeze"}, defense_buff{"defense_buff"},

@@ -15,6 +15,8 @@ using namespace vtl;
 
 namespace {
 
+const Var pmax("pmax"), pmin("pmin"), sys_bgm_fade("sys_bgm_fade");
+
 const Var x_vel("x_vel"), y_vel("y_vel"), roll("roll"), cat("cat"), item("item"),
     useladder("useladder"), usingladder("usingladder"), roll_facing("roll_facing"),
     underwater("underwater"), alarm("alarm"), image_speed("image_speed"), poison("poison"),
@@ -448,7 +450,7 @@ TEST_F(PlayerDamage, NoHitPointsInsideTheRoomStartTheDeathOnceAndTheDecoyFreezes
     EXPECT_EQ(active, (std::set<int32_t>{oMain, FxGameOver, DudoDeadDecoy}));
     EXPECT_EQ(CallsOf("CreateFog").at(0).args, std::vector<double>{99});
     EXPECT_EQ(CallsOf("CreateLighting").at(0).args, std::vector<double>{0});
-    EXPECT_EQ(CallsOf("playMusicNoFade").size(), 1u);
+    EXPECT_EQ(sys_bgm_fade(global).Real(), 0) << "the music changed without a fade";
 }
 
 TEST_F(PlayerDamage, AFallOutOfTheRoomBringsTheFadeAndTheGameOverSooner) {
@@ -687,14 +689,18 @@ TEST_P(PlayerFootsteps, TheWalkSoundsAtItsThirdAndSeventhFrame) {
     BootStanding();
     std::vector<double> heardAt; // sound_step after each frame with a footstep
     for (int frame = 0; frame < 75; ++frame) {
-        ScriptCalls().clear();
+        SoundsPlayed().clear();
+        SoundPlayers().clear();
         Keys({kRight});
-        for (const ScriptCall& call : CallsOf("playSoundExt")) {
-            EXPECT_EQ(call.args.at(0), c.sound);
-            EXPECT_GE(call.args.at(1), 0);
-            EXPECT_LT(call.args.at(1), 0.2);
-            EXPECT_GE(call.args.at(2), 0);
-            EXPECT_LT(call.args.at(2), 0.2);
+        for (const double sound : SoundsPlayed()) {
+            if (sound != sndgrass_footstep && sound != sndstone_footstep && sound != sndwood_footstep)
+                continue;
+            EXPECT_EQ(sound, c.sound);
+            // The two pitch draws the sound effect script keeps on its caller.
+            EXPECT_GE(pmax(player).Real(), 0);
+            EXPECT_LT(pmax(player).Real(), 0.2);
+            EXPECT_GE(pmin(player).Real(), 0);
+            EXPECT_LT(pmin(player).Real(), 0.2);
             heardAt.push_back(sound_step(player).Real());
         }
         if (frame == 2 && c.form == 0) {

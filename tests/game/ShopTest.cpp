@@ -36,6 +36,7 @@ class Shop : public DialogueGame {
         }
         room.name = rooms[shopRoom].name;
         rooms[shopRoom] = room;
+        WithDefaults(rooms[shopRoom]);
         game.rooms = rooms;
         game.header.roomOrder = {shopRoom};
         ASSERT_TRUE(h.BootGame(game));

@@ -1,6 +1,6 @@
 // Test-only recording stand-ins for the world scripts the player's death and the cutscene
 // decoy call while the game does not build them yet (CreateFog, CreateLighting,
-// playMusicNoFade, CreateAreaNameDisplay): each call is kept through RecordScriptCall.
+// CreateAreaNameDisplay): each call is kept through RecordScriptCall.
 #include "ScriptRecorder.h"
 
 #include "vtl.h"
@@ -11,11 +11,6 @@ RValue* vtl_Script_CreateFog(CInstance* self, CInstance*, RValue* result, int ar
 
 RValue* vtl_Script_CreateLighting(CInstance* self, CInstance*, RValue* result, int argc,
                                   RValue** argv) {
-    return RecordScriptCall(__func__, self, result, argc, argv);
-}
-
-RValue* vtl_Script_playMusicNoFade(CInstance* self, CInstance*, RValue* result, int argc,
-                                   RValue** argv) {
     return RecordScriptCall(__func__, self, result, argc, argv);
 }
 

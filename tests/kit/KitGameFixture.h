@@ -58,12 +58,30 @@ class KitGame : public ::testing::Test {
         room.instances.push_back(instance);
     }
     bool Boot(const std::vector<std::string>& arguments = {}) {
-        game.rooms = {room};
-        if (!h.BootGame(game, arguments)) return false;
-        // The sound-effect volume the controller's start-up gives (a test room holds no
-        // controller): every sound effect the game plays reads it.
-        if (!kit_sfx_volume(vtl::global).Get().IsReal()) kit_sfx_volume(vtl::global) = 10;
-        return true;
+        qfpack::Room played = room;
+        WithDefaults(played);
+        game.rooms = {played};
+        return h.BootGame(game, arguments);
+    }
+    // The sound-effect volume the controller's start-up gives (a test room holds no
+    // controller): every sound effect the game plays reads it, creation events included, so
+    // an instance placed first in the room that plays first sets it and removes itself.
+    void WithDefaults(qfpack::Room& first) {
+        if (defaultsObject < 0) {
+            qfpack::Object defaults;
+            defaults.name = "oKitDefaults";
+            defaults.events.push_back(
+                {0, 0, h.AddCode(game, "oKitDefaults_Create", [](CInstance* self, CInstance* other) {
+                     if (!kit_sfx_volume(vtl::global).Get().IsReal()) kit_sfx_volume(vtl::global) = 10;
+                     vtl::instance_destroy(self, other);
+                 })});
+            game.objects.push_back(defaults);
+            defaultsObject = static_cast<int32_t>(game.objects.size()) - 1;
+        }
+        qfpack::RoomInstance instance;
+        instance.object = defaultsObject;
+        instance.id = 100000;
+        first.instances.insert(first.instances.begin(), instance);
     }
 
     RunnerHarness h;
@@ -71,5 +89,6 @@ class KitGame : public ::testing::Test {
     qfpack::Room room;
 
   private:
+    int32_t defaultsObject = -1;
     static inline const vtl::Var kit_sfx_volume{"sys_sfx_volume"};
 };
