@@ -3,6 +3,7 @@
 // player has entered and sends the player to the one confirmed; leaving closes the menu.
 // The kneeling decoy creates the menu and rises again when it closes. The prayer drawing of
 // the menu scripts draws it from these fields.
+#include "../scripts/menu_input.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -47,18 +48,6 @@ const Destination kDestinations[] = {
 
 Value Sentence(CInstance* self, CInstance* other, const char* key) {
     return Call(vtl_Script_stringGet, self, other, key);
-}
-void Play(CInstance* self, CInstance* other, int32_t sound) {
-    Call(vtl_Script_playSound, self, other, sound);
-}
-bool Pressed(ScriptFunction check, CInstance* self, CInstance* other) {
-    return static_cast<bool>(Call(check, self, other));
-}
-
-// Moves a cursor one place down (+1) or up (-1) through `count` places, wrapping at the ends.
-void MoveCursor(const Ref& cursor, const Value& count, int32_t way) {
-    if (way > 0) cursor = cursor >= count - 1 ? Value(0) : cursor + 1;
-    else cursor = cursor <= 0 ? count - 1 : cursor - 1;
 }
 
 void Close(CInstance* self) {

@@ -3,6 +3,7 @@
 // asks to confirm a purchase (confirmation page) and shows the outcome (message page).
 // Leaving the list hands the turn back at once; the shop destroys itself 30 steps later.
 // The shop drawing of the menu scripts draws it from these fields.
+#include "../scripts/menu_input.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -69,19 +70,6 @@ const Sentence kSentences[] = {
     {sys_dia32, "sys_dia32"},        {sys_ui38, "sys_ui38"},
     {sys_ui39, "sys_ui39"},          {sys_ui40, "sys_ui40"},
 };
-
-void Play(CInstance* self, CInstance* other, int32_t sound) {
-    Call(vtl_Script_playSound, self, other, sound);
-}
-bool Pressed(ScriptFunction check, CInstance* self, CInstance* other) {
-    return static_cast<bool>(Call(check, self, other));
-}
-
-// Moves a cursor one place down (+1) or up (-1) through `count` places, wrapping at the ends.
-void MoveCursor(const Ref& cursor, const Value& count, int32_t way) {
-    if (way > 0) cursor = cursor >= count - 1 ? Value(0) : cursor + 1;
-    else cursor = cursor <= 0 ? count - 1 : cursor - 1;
-}
 
 void ListPage(CInstance* self, CInstance* other) {
     if (Pressed(vtl_Script_checkDownPressed, self, other)) {

@@ -1,6 +1,7 @@
 // The pause menu's inventory page (page 1: equip, swap and empty the five slots) and key item
 // page (page 2: browse the key items). Both run as the controller and share its fade-in,
 // layout, colours, title plates and the pulse of their cursors.
+#include "menu_input.h"
 #include "vtl.h"
 
 #include <algorithm>
@@ -44,14 +45,6 @@ const SlotKind kPassive{&inv_passive, &items_passive, 0, false};
 
 const SlotKind& KindOf(const Value& slot) { return slot < 3 ? kUsable : kPassive; }
 
-bool Pressed(ScriptFunction check, CInstance* self, CInstance* other) {
-    return static_cast<bool>(Call(check, self, other));
-}
-
-void Sound(CInstance* self, CInstance* other, int32_t sound) {
-    Call(vtl_Script_playSound, self, other, sound);
-}
-
 // The entry of a position list at `at`, undefined past its ends.
 Value Entry(CInstance* self, CInstance* other, const Var& list, const Value& at) {
     return ds_list_find_value(self, other, list(global), at);
@@ -83,22 +76,22 @@ void Pulse(CInstance* self) {
 // the list of the selected slot's kind.
 void StepSlots(CInstance* self, CInstance* other) {
     if (Pressed(vtl_Script_checkDownPressed, self, other) || Pressed(vtl_Script_checkUpPressed, self, other)) {
-        Sound(self, other, sndUIchoice2);
+        Play(self, other, sndUIchoice2);
         const int32_t slot = equip_pos(self).Int();
         static constexpr int32_t kOtherRow[] = {3, 4, 4, 0, 1};
         equip_pos(self) = kOtherRow[std::clamp(slot, 0, 4)];
         item_pos(self) = -1;
         scroll_pos(self) = -1;
     } else if (Pressed(vtl_Script_checkRightPressed, self, other)) {
-        Sound(self, other, sndUIchoice2);
+        Play(self, other, sndUIchoice2);
         equip_pos(self) += 1;
         if (equip_pos(self) > 4) equip_pos(self) = 0;
     } else if (Pressed(vtl_Script_checkLeftPressed, self, other)) {
-        Sound(self, other, sndUIchoice2);
+        Play(self, other, sndUIchoice2);
         equip_pos(self) -= 1;
         if (equip_pos(self) < 0) equip_pos(self) = 4;
     } else if (Pressed(vtl_Script_checkConfirmPressed, self, other)) {
-        Sound(self, other, sndUIok2);
+        Play(self, other, sndUIok2);
         inv_current(self) = 1;
         lim(self) = (*KindOf(equip_pos(self)).count)(global);
         if (lim(self) == 0 || item_pos(self) < -1) {
@@ -158,10 +151,10 @@ void ChangeEquipment(CInstance* self, CInstance* other) {
 void StepList(CInstance* self, CInstance* other) {
     lim(self) = (*KindOf(equip_pos(self)).count)(global);
     if (Pressed(vtl_Script_checkCancelPressed, self, other)) {
-        Sound(self, other, sndUIcancel2);
+        Play(self, other, sndUIcancel2);
         inv_current(self) = -1;
     } else if (Pressed(vtl_Script_checkDownPressed, self, other)) {
-        Sound(self, other, sndUIchoice2);
+        Play(self, other, sndUIchoice2);
         item_pos(self) += 1;
         if (item_pos(self) >= lim(self)) {
             item_pos(self) = -1;
@@ -170,7 +163,7 @@ void StepList(CInstance* self, CInstance* other) {
             scroll_pos(self) = item_pos(self) - (kListRows - 1);
         }
     } else if (Pressed(vtl_Script_checkUpPressed, self, other)) {
-        Sound(self, other, sndUIchoice2);
+        Play(self, other, sndUIchoice2);
         item_pos(self) -= 1;
         if (item_pos(self) < -1) {
             item_pos(self) = lim(self) - 1;
@@ -179,7 +172,7 @@ void StepList(CInstance* self, CInstance* other) {
             scroll_pos(self) = item_pos(self);
         }
     } else if (Pressed(vtl_Script_checkConfirmPressed, self, other)) {
-        Sound(self, other, sndUIok2);
+        Play(self, other, sndUIok2);
         ChangeEquipment(self, other);
     }
 }
@@ -353,7 +346,7 @@ RValue* vtl_Script_StepInventoryKeyItem(CInstance* self, CInstance* other, RValu
     if (inv_current(self) < 0) inv_current(self) = 0;
     if (inv_current(self) == 0) {
         if (Pressed(vtl_Script_checkDownPressed, self, other)) {
-            Sound(self, other, sndUIchoice2);
+            Play(self, other, sndUIchoice2);
             keyitem_pos(self) += 1;
             if (keyitem_pos(self) >= lim(self)) {
                 keyitem_pos(self) = 0;
@@ -362,7 +355,7 @@ RValue* vtl_Script_StepInventoryKeyItem(CInstance* self, CInstance* other, RValu
                 scroll_pos(self) = keyitem_pos(self) - (kKeyRows - 1);
             }
         } else if (Pressed(vtl_Script_checkUpPressed, self, other)) {
-            Sound(self, other, sndUIchoice2);
+            Play(self, other, sndUIchoice2);
             keyitem_pos(self) -= 1;
             if (keyitem_pos(self) < 0) {
                 keyitem_pos(self) = max(lim(self) - 1, 0);

@@ -3,6 +3,7 @@
 // is open and what a page change resets; the sub-menus keep their own cursors.
 #include "../objects/oMain_stages.h"
 #include "settings_menu.h"
+#include "menu_input.h"
 #include "vtl.h"
 
 #include <initializer_list>
@@ -47,16 +48,9 @@ constexpr double kTextOffset = 8;
 constexpr double kCursorSpeed = 4;
 constexpr double kIconBounce = 3;
 
-
 // Rooms where only the story runs: the intro, the staff roll and the endings.
 const int32_t kStoryObjects[] = {oStaffRoll, ending01_NPC, ending02_NPC, ngplus_NPC};
 
-bool Pressed(ScriptFunction check, CInstance* self, CInstance* other) {
-    return static_cast<bool>(Call(check, self, other));
-}
-void Sound(CInstance* self, CInstance* other, int32_t sound) {
-    Call(vtl_Script_playSound, self, other, sound);
-}
 void PolishVars(CInstance* self, CInstance* other) {
     Call(vtl_Script_scrMainPausePolishVars, self, other);
 }
@@ -112,14 +106,14 @@ void GameOverMenu(CInstance* self, CInstance* other) {
             gameover_select(self) = kRestart;
         else
             gameover_select(self) += 1;
-        Sound(self, other, sndUIchoice2);
+        Play(self, other, sndUIchoice2);
         gameover_select_y(self) = 0;
     } else if (Pressed(vtl_Script_checkUpPressed, self, other)) {
         if (gameover_select(self) <= kRestart)
             gameover_select(self) = kQuit;
         else
             gameover_select(self) -= 1;
-        Sound(self, other, sndUIchoice2);
+        Play(self, other, sndUIchoice2);
         gameover_select_y(self) = 0;
     } else if (Pressed(vtl_Script_checkConfirmPressed, self, other)) {
         if (gameover_select(self) == kRestart)
@@ -138,7 +132,7 @@ void StartButton(CInstance* self, CInstance* other) {
         return;
     if (sys_paused(global) == 0 && instance_exists(self, other, oPlayer)) {
         fullscreen_hack_alpha(self) = 0;
-        Sound(self, other, sndUIopen);
+        Play(self, other, sndUIopen);
         PolishVars(self, other);
         pause_menu(self) = kMain;
         pause_select(self) = 0;
@@ -158,7 +152,7 @@ void StartButton(CInstance* self, CInstance* other) {
         // Only an open pause screen closes: without a player start would otherwise play the
         // close sound and wake every instance over a screen that never opened.
         fullscreen_hack_alpha(self) = 0;
-        Sound(self, other, sndUIcancel3);
+        Play(self, other, sndUIcancel3);
         PolishVars(self, other);
         Call(vtl_Script_unpauseGame, self, other);
     }
@@ -197,7 +191,7 @@ void OpenChosenPage(CInstance* self, CInstance* other) {
             inv_current(self) = 0;
             pause_menu(self) = kInventory;
         } else {
-            Sound(self, other, sndDenied);
+            Play(self, other, sndDenied);
         }
         break;
     case 1: // key items
@@ -233,7 +227,7 @@ void MainPage(CInstance* self, CInstance* other) {
             pause_select(self) = pause_select(self) >= kLastChoice ? Value(0) : pause_select(self) + 1;
         else
             pause_select(self) = pause_select(self) <= 0 ? Value(kLastChoice) : pause_select(self) - 1;
-        Sound(self, other, sndUIchoice2);
+        Play(self, other, sndUIchoice2);
         text_offset1(self) = 0;
         pause_menu0_alpha(self) = 0;
         icon_yoffset(self) = kIconBounce;
@@ -277,7 +271,7 @@ void CancelButton(CInstance* self, CInstance* other) {
         Call(vtl_Script_unpauseGame, self, other);
         break;
     case kInventory:
-        Sound(self, other, sndUIcancel2);
+        Play(self, other, sndUIcancel2);
         // Inside a selection the inventory handles the cancel itself.
         if (inv_current(self) == 0) {
             PolishVars(self, other);
@@ -285,24 +279,24 @@ void CancelButton(CInstance* self, CInstance* other) {
         }
         break;
     case kKeyItems:
-        Sound(self, other, sndUIcancel2);
+        Play(self, other, sndUIcancel2);
         PolishVars(self, other);
         pause_menu(self) = kMain;
         break;
     case kMap:
-        Sound(self, other, sndUIcancel2);
+        Play(self, other, sndUIcancel2);
         PolishVars(self, other);
         sys_showmap(global) = 0;
         pause_menu(self) = kMain;
         break;
     case kSettings:
-        Sound(self, other, sndUIcancel2);
+        Play(self, other, sndUIcancel2);
         // The music goes back to the stored volume.
         Call(vtl_Script_setBGMVolume, self, other, sys_bgm_volume(global));
         pause_menu(self) = kMain;
         pause_select_y(self) = 0;
         settings_alpha1(self) = 0;
-        Sound(self, other, sndUIcancel2);
+        Play(self, other, sndUIcancel2);
         PolishVars(self, other);
         for (With w(self, other, oMainMenu); w.Next();) {
             current_menu(self) = 1;
@@ -311,7 +305,7 @@ void CancelButton(CInstance* self, CInstance* other) {
         }
         break;
     case kReturnToTitle:
-        Sound(self, other, sndUIcancel2);
+        Play(self, other, sndUIcancel2);
         rtts_option(self) = 0;
         rtts_alpha(self) = 0;
         pause_menu0_alpha2(self) = 0;
