@@ -46,11 +46,14 @@ Value::Value(const char* text) {
     String_MakeValue(&m_v, text);
 }
 
-Value::Value(const RValue& value) {
+// A copy of a kind without a payload (undefined, unset) keeps the payload the destination
+// had: a new value starts from the released state, so it never carries stray bits into the
+// setters that read any payload as a real.
+Value::Value(const RValue& value) : m_v(RValue_Undefined()) {
     RValue_CopyConstruct(&m_v, &value);
 }
 
-Value::Value(const Value& other) {
+Value::Value(const Value& other) : m_v(RValue_Undefined()) {
     RValue_CopyConstruct(&m_v, &other.m_v);
 }
 

@@ -2,6 +2,7 @@
 // does). It follows the player, holds its frame during hit-stop, takes the player's palette,
 // and while an attack buff runs it glows red or blue through an aura shader instead.
 #include "vtl.h"
+#include "trail_copies.h"
 
 using namespace vtl;
 
@@ -11,9 +12,7 @@ const Var x("x"), y("y"), id("id"), sprite_index("sprite_index"), image_index("i
     image_speed("image_speed"), image_xscale("image_xscale"), image_yscale("image_yscale"),
     image_blend("image_blend"), image_alpha("image_alpha"), facing("facing"), type("type"),
     image_speed_base("image_speed_base"), my_shader("my_shader"), current_pal("current_pal"),
-    step("step"), myson("myson"), buff_aura("buff_aura");
-const Var mytarget("mytarget"), sprite("sprite"), frame("frame"), angle("angle"),
-    xscale("xscale"), yscale("yscale"), depthh("depthh"), clr("clr");
+    step("step"), buff_aura("buff_aura");
 const Var sys_freeze("sys_freeze"), attack_buff_timer("attack_buff_timer");
 
 constexpr int32_t kNormal = 0, kAdd = 1;
@@ -52,17 +51,10 @@ void AfterImage(CInstance* self, CInstance* other) {
     if (!(mod(step(self), 3) == 1 && step(self) > 1 && instance_exists(self, other, oPlayer) &&
           attack_buff_timer(global) > 0))
         return;
-    myson(self) = instance_create(self, other, x(self), y(self), oTrailFx);
-    const Value copy = myson(self);
-    mytarget(copy) = id(self);
-    sprite(copy) = sprite_index(self);
-    frame(copy) = image_index(self);
-    angle(copy) = 0;
-    xscale(copy) = facing(self);
-    yscale(copy) = image_yscale(self);
-    depthh(copy) = -1;
-    if (const Aura* aura = AuraOf(buff_aura(oPlayer)))
-        clr(copy) = make_colour_rgb(aura->red, aura->green, aura->blue);
+    const Aura* aura = AuraOf(buff_aura(oPlayer));
+    std::optional<Value> colour;
+    if (aura != nullptr) colour = make_colour_rgb(aura->red, aura->green, aura->blue);
+    MakeTrailCopy(self, other, oTrailFx, {0, facing(self), image_yscale(self), -1, colour});
 }
 
 void DrawFrame(CInstance* self, CInstance* other, const Value& alpha) {

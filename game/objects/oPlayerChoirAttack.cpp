@@ -2,6 +2,7 @@
 // spiral; then it arms, leaves after-images, speeds up every step and spirals on until its
 // second contact, when it explodes, or until it has left the room's height after step 720.
 #include "vtl.h"
+#include "trail_copies.h"
 
 using namespace vtl;
 
@@ -12,10 +13,7 @@ const Var x("x"), y("y"), id("id"), sprite_index("sprite_index"), mask_index("ma
     image_angle("image_angle"), image_alpha("image_alpha"), room_height("room_height"),
     view_yview("view_yview");
 const Var scale("scale"), step("step"), hp("hp"), dmg("dmg"), shake("shake"), freeze("freeze"),
-    type("type"), facing("facing"), spd("spd"), dir("dir"), myson("myson");
-// After-image variables.
-const Var mytarget("mytarget"), sprite("sprite"), frame("frame"), angle("angle"), xscale("xscale"),
-    yscale("yscale"), depthh("depthh"), clr("clr");
+    type("type"), facing("facing"), spd("spd"), dir("dir");
 const Var sys_debug("sys_debug");
 
 constexpr double kWhite = 16777215;
@@ -24,16 +22,8 @@ constexpr double kShakeUntil = 240; // shakes the screen while armed and below t
 constexpr double kLongLife = 720;   // may leave the room's height after this step
 
 void AfterImage(CInstance* self, CInstance* other) {
-    myson(self) = instance_create(self, other, x(self), y(self), oTrailFx_BmAdd);
-    const Value copy = myson(self);
-    mytarget(copy) = id(self);
-    sprite(copy) = sprite_index(self);
-    frame(copy) = image_index(self);
-    angle(copy) = image_angle(self);
-    xscale(copy) = image_xscale(self);
-    yscale(copy) = image_yscale(self);
-    depthh(copy) = -1;
-    clr(copy) = kWhite;
+    MakeTrailCopy(self, other, oTrailFx_BmAdd,
+                  {image_angle(self), image_xscale(self), image_yscale(self), -1, kWhite});
 }
 
 void Goodbye(CInstance* self, CInstance* other) {

@@ -4,6 +4,7 @@
 #include "oPlayer_status.h"
 
 #include "vtl.h"
+#include "trail_copies.h"
 
 #include <initializer_list>
 
@@ -17,7 +18,7 @@ const Var x("x"), y("y"), id("id"), sprite_index("sprite_index"), image_index("i
     alarm("alarm"), dead("dead"), footstep_sfx("footstep_sfx");
 const Var facing("facing"), cat("cat"), crouch("crouch"), grounded("grounded"),
     underwater("underwater"), warping("warping"), buff_aura("buff_aura"),
-    general_step("general_step"), myson("myson"), sound_step("sound_step"), spr_prev("spr_prev"),
+    general_step("general_step"), sound_step("sound_step"), spr_prev("spr_prev"),
     i("i"), spr_override("spr_override"), spr_override_timer("spr_override_timer"),
     sPlayerDash("sPlayerDash"), sPlayerIdle("sPlayerIdle");
 const Var poison("poison"), poison_resist("poison_resist"), poison_maxresist("poison_maxresist"),
@@ -26,9 +27,6 @@ const Var poison("poison"), poison_resist("poison_resist"), poison_maxresist("po
     curse_resist("curse_resist"), curse_maxresist("curse_maxresist"),
     curse_maxresist_default("curse_maxresist_default"), curse_duration("curse_duration"),
     poisoned_step("poisoned_step"), cursed_step("cursed_step");
-// After-image variables.
-const Var mytarget("mytarget"), sprite("sprite"), frame("frame"), angle("angle"), xscale("xscale"),
-    yscale("yscale"), depthh("depthh"), clr("clr");
 // Globals.
 const Var cutscene("cutscene"), player_hp("player_hp"), player_maxhp("player_maxhp"),
     player_dead("player_dead"), sys_debug("sys_debug"), attack_buff_timer("attack_buff_timer"),
@@ -153,16 +151,8 @@ void BossHold(CInstance* self, CInstance* other) {
 
 void DashAfterImage(CInstance* self, CInstance* other) {
     if (sprite_index(self) != Value(sPlayerDash(self))) return;
-    myson(self) = instance_create(self, other, x(self), y(self), oTrailFx_BmAdd);
-    const Value copy = myson(self);
-    mytarget(copy) = id(self);
-    sprite(copy) = sprite_index(self);
-    frame(copy) = image_index(self);
-    angle(copy) = 0;
-    xscale(copy) = facing(self);
-    yscale(copy) = image_yscale(self);
-    depthh(copy) = 1;
-    clr(copy) = make_colour_rgb(87, 204, 242);
+    MakeTrailCopy(self, other, oTrailFx_BmAdd,
+                  {0, facing(self), image_yscale(self), 1, make_colour_rgb(87, 204, 242)});
 }
 
 void WarpSound(CInstance* self, CInstance* other) {

@@ -5,6 +5,7 @@
 #include "oPlayer_items.h"
 #include "oPlayer_status.h"
 #include "vtl.h"
+#include "trail_copies.h"
 
 #include <iterator>
 
@@ -24,7 +25,7 @@ const Var move("move"), crouch("crouch"), jump("jump"), djump("djump"),
     bow_attack("bow_attack"), bow_unblock("bow_unblock"), useladder("useladder"),
     usingladder("usingladder"), ladderanim("ladderanim"), currladder("currladder"),
     land("land"), roll("roll"), roll_facing("roll_facing"), dash_next("dash_next"),
-    myson("myson"), current_pal("current_pal"), general_step("general_step"),
+    current_pal("current_pal"), general_step("general_step"),
     yawn_step("yawn_step"), clarity_step("clarity_step"), regen_step("regen_step");
 const Var input_roll("input_roll"), input_attack("input_attack"),
     input_bow_attack("input_bow_attack"), input_item("input_item");
@@ -41,9 +42,6 @@ const Var speed_accl("speed_accl"), speed_decl("speed_decl"), speed_run("speed_r
     speed_cat_accl("speed_cat_accl"), speed_cat_decl("speed_cat_decl"),
     speed_cat_run("speed_cat_run"), speed_cat_jump("speed_cat_jump"),
     speed_cat_djump("speed_cat_djump");
-// After-image variables.
-const Var mytarget("mytarget"), sprite("sprite"), frame("frame"), angle("angle"),
-    xscale("xscale"), yscale("yscale"), depthh("depthh"), clr("clr");
 // The form's sprites.
 const Var sPlayerIdle("sPlayerIdle"), sPlayerWalk("sPlayerWalk"), sPlayerBrake("sPlayerBrake"),
     sPlayerJump("sPlayerJump"), sPlayerFall("sPlayerFall"), sPlayerTurn("sPlayerTurn"),
@@ -234,16 +232,9 @@ void DashFlash(CInstance* self, CInstance* other) {
     show_debug_message(self, other, "Dash available again");
     instance_create(self, other, x(self) - 8, y(self) - 32, chargefx1);
     instance_create(self, other, x(self) - 8, y(self) - 32, reversed_chargefxring);
-    myson(self) = instance_create(self, other, x(self), y(self), oTrailFx_BmAdd);
-    const Value copy = myson(self);
-    mytarget(copy) = id(self);
-    sprite(copy) = sprite_index(self);
-    frame(copy) = image_index(self);
-    angle(copy) = 0;
-    xscale(copy) = facing(self) * 1.025;
-    yscale(copy) = image_yscale(self) * 1.025;
-    depthh(copy) = -1;
-    clr(copy) = make_colour_rgb(87, 204, 242);
+    MakeTrailCopy(self, other, oTrailFx_BmAdd,
+                  {0, facing(self) * 1.025, image_yscale(self) * 1.025, -1,
+                   make_colour_rgb(87, 204, 242)});
 }
 
 void Physics(CInstance* self, CInstance* other) {

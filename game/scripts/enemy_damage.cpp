@@ -6,6 +6,7 @@
 // Hits run with self = the target and other = the attacker (the variants name the attacker
 // by id in the target's `argOther`). Reals compare within 1e-10 in double precision.
 #include "vtl.h"
+#include "../objects/trail_copies.h"
 #include "poison_clouds.h"
 
 #include <cmath>
@@ -34,13 +35,12 @@ const Var freeze("freeze"), hurt("hurt"), hp("hp"), maxhp("maxhp"), dmg("dmg"), 
 const Var can_ignore_dmg("can_ignore_dmg"), can_ignore_arrow_dmg("can_ignore_arrow_dmg"),
     can_recv_dmg("can_recv_dmg"), can_recv_arrow_dmg("can_recv_arrow_dmg"), hit("hit"),
     spr_hurt("spr_hurt"), a("a"), b("b"), killcount("killcount"), can_die("can_die"),
-    attribute("attribute"), myson("myson"), x_vel("x_vel"), y_vel("y_vel"), facing("facing"),
+    attribute("attribute"), x_vel("x_vel"), y_vel("y_vel"), facing("facing"),
     argOther("argOther"), hit_obj("hit_obj");
 const Var type("type"), phase("phase"), enemy_id_list("enemy_id_list"), shake("shake"),
     shake_freeze("shake_freeze");
 const Var parent("parent"), xcenter("xcenter"), ycenter("ycenter"), performance("performance");
-const Var mytarget("mytarget"), sprite("sprite"), frame("frame"), angle("angle"), xscale("xscale"),
-    yscale("yscale"), depthh("depthh"), clr("clr"), amt("amt");
+const Var amt("amt");
 
 // The player's attack sprites and their hit-stop lengths (variables of oPlayer).
 const Var sPlayerAttack1("sPlayerAttack1"), sPlayerAttack2("sPlayerAttack2"),
@@ -503,17 +503,10 @@ RValue* vtl_Script_enemyDeath(CInstance* self, CInstance* other, RValue* result,
     Call(vtl_Script_shakeScreen, self, other, 25);
     Call(vtl_Script_playSound, self, other, sndMonsterDeath);
     instance_create(self, other, floor(CentreX(self)), floor(CentreY(self)), enemy_dead_fx);
-    myson(self) = instance_create(self, other, x(self), y(self), oTrailFx_BmAdd);
-    const Value trail = myson(self);
+    const Value trail = MakeTrailCopy(
+        self, other, oTrailFx_BmAdd,
+        {image_angle(self), image_xscale(self), image_yscale(self), depth(self), 255});
     image_alpha(trail) = 1.5;
-    mytarget(trail) = id(self);
-    sprite(trail) = sprite_index(self);
-    frame(trail) = image_index(self);
-    angle(trail) = image_angle(self);
-    xscale(trail) = image_xscale(self);
-    yscale(trail) = image_yscale(self);
-    depthh(trail) = depth(self);
-    clr(trail) = 255;
 
     // Rewards: the star charm sometimes pays half again; two items heal; coins unless the
     // health drain takes their place.

@@ -55,6 +55,7 @@ class EnemyGame : public KitGame {
             ffa_v(self) = kFreezeAir;
             sPlayerIdle(self) = idleSprite;
             curse(self) = 0;
+            facing(self) = 1; // as the player's own create event leaves it
         });
         const int32_t world =
             AddObject("oEnemyTestWorld", [this](CInstance*, CInstance*) { SetGlobals(); });

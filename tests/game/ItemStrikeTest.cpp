@@ -38,38 +38,48 @@ class ItemStrikes : public EnemyGame {
     double made = -4; // id of what the maker made
 };
 
-// The mini box strikes the enemy it runs into from its own step, twice (the hit script and
-// the enemy's collision), and stays until its alarm, 25 frames on; the WOTG box deals
-// nothing but still sets off the enemy's hit reaction and shakes the screen by 10, and its
-// alarm ends it at the next frame.
+// The mini box strikes the enemy it finds itself on from its own step, twice (the hit
+// script and the enemy's collision), before the collision stage strikes a third time; it
+// stays until its alarm, 25 frames on. The WOTG box deals nothing but still sets off the
+// enemy's hit reaction and shakes the screen by 10, and its alarm ends it at the next frame.
+// A box that only runs into an enemy during its move meets the collision stage first: one
+// hit, and the spent box strikes nothing from its step.
 TEST_F(ItemStrikes, TheMinorBoxesStrikeAndEndWithTheirAlarm) {
     const int32_t enemy = AddEnemy();
     Place(oPlayer, 400, 100);
-    Place(enemy, 100, 200);
+    Place(enemy, 100, 400);
     Place(enemy, 300, 200);
+    Place(enemy, 200, 200);
     MakeInFirstFrame([this](CInstance* self, CInstance* other) {
         made = instance_create(self, other, 70, 192, oMiniPlayerDamage).Real();
         x_vel(h.Find(static_cast<int32_t>(made))) = 4;
         instance_create(self, other, 295, 192, oWOTGPlayerDamage);
+        const Value runner = instance_create(self, other, 150, 192, oMiniPlayerDamage);
+        x_vel(h.Find(static_cast<int32_t>(runner.Real()))) = 4;
     });
     ASSERT_TRUE(Start());
-    ASSERT_EQ(enemies.size(), 2u);
+    ASSERT_EQ(enemies.size(), 3u);
     h.Step();
     const int32_t miniId = static_cast<int32_t>(made);
-    ASSERT_NE(h.Find(miniId), nullptr);
+    CInstance* mini = h.Find(miniId);
+    ASSERT_NE(mini, nullptr);
     EXPECT_DOUBLE_EQ(hp(enemies[1]).Real(), 100); // the WOTG box deals nothing
     EXPECT_GT(hit(enemies[1]).Real(), 0);         // but the enemy reacts
     EXPECT_DOUBLE_EQ(sys_screen_shake(global).Real(), 10);
-    h.Step();
+    // The enemy's box (16 x 16 above its origin) over the mini box (16 x 16 below its own).
+    x(enemies[0]) = x(mini) + 8;
+    y(enemies[0]) = y(mini) + 16;
+    h.Step(); // frame 2
     EXPECT_EQ(Count(oWOTGPlayerDamage), 0u);
-    // The mini box moves 4 pixels a frame into the enemy.
+    EXPECT_DOUBLE_EQ(hp(enemies[0]).Real(), 97);
+    EXPECT_DOUBLE_EQ(hp(h.Find(miniId)).Real(), -2);
+    // The other mini box runs into the third enemy within a few frames.
     int frame = 2;
-    while (hp(enemies[0]).Real() == 100 && frame < 20) {
+    while (hp(enemies[2]).Real() == 100 && frame < 20) {
         h.Step();
         ++frame;
     }
-    EXPECT_LE(hp(enemies[0]).Real(), 98);
-    EXPECT_LE(hp(h.Find(miniId)).Real(), -1);
+    EXPECT_DOUBLE_EQ(hp(enemies[2]).Real(), 99);
     h.Step(25 - frame); // frame 25
     EXPECT_NE(h.Find(miniId), nullptr);
     h.Step();

@@ -171,6 +171,34 @@ TEST_F(PlayerDamage, RollsCutscenesInvulnerabilityAndHarmlessAttackersLeaveThePl
     }
 }
 
+// Spikes under the player's feet hurt through the collision stage with 1000 points of
+// damage: all the player's health. A rolling or invulnerable player walks over them.
+TEST_F(PlayerDamage, SpikesUnderfootTakeAllTheHealthUnlessThePlayerRollsOrIsInvulnerable) {
+    struct Case {
+        const char* what;
+        double roll, invul;
+        bool hurts;
+    };
+    const Case cases[] = {
+        {"rolling", 30, 0, false},
+        {"invulnerable", 0, 50, false},
+        {"standing", 0, 0, true},
+    };
+    BootStanding();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player_hp(global) = 20;
+        player_invul(global) = c.invul;
+        roll(player) = c.roll;
+        // 16 pixels square; the spikes' create event lowers them by 8, into the floor.
+        CInstance* spikes = Make(oSpikes, x(player).Real() - 8, 300 - 16);
+        h.Step();
+        EXPECT_EQ(player_hp(global).Real() <= 0, c.hurts) << player_hp(global).Real();
+        Destroy(spikes);
+        if (c.hurts) break; // the death takes over the room
+    }
+}
+
 TEST_F(PlayerDamage, TheHurtSoundFollowsTheFormAndTheKillingHitHasNone) {
     struct Case {
         const char* what;
