@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <new>
 
 using vtl::Value;
 
@@ -118,6 +119,26 @@ TEST(KitValue, CopiesShareStringsAndArraysByReference) {
     Value moved = std::move(list);
     EXPECT_TRUE(list.IsUndefined());
     EXPECT_DOUBLE_EQ(moved.Get(2).Real(), 7);
+}
+
+// Kinds without a payload keep the destination's: a new copy holds payload 0, whatever bits
+// the source carried, so a setter reading the payload as a real sees 0.
+TEST(KitValue, CopiesOfUndefinedAndUnsetValuesCarryNoStrayPayload) {
+    for (uint32_t kind : {static_cast<uint32_t>(VALUE_UNDEFINED), static_cast<uint32_t>(VALUE_UNSET)}) {
+        SCOPED_TRACE(kind);
+        const RValue source = RValue_OfKind(kind, 0x7FF8DEADBEEF0001);
+        // Dirty places to build the copies in.
+        alignas(Value) unsigned char first[sizeof(Value)], second[sizeof(Value)];
+        std::memset(first, 0xA5, sizeof first);
+        std::memset(second, 0xA5, sizeof second);
+        Value* copy = new (first) Value(source);
+        EXPECT_EQ(copy->Kind(), kind);
+        EXPECT_EQ(copy->Raw().v64, 0);
+        Value* again = new (second) Value(*copy);
+        EXPECT_EQ(again->Raw().v64, 0);
+        again->~Value();
+        copy->~Value();
+    }
 }
 
 } // namespace
