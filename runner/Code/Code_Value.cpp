@@ -85,14 +85,31 @@ void RValue_CopyConstruct(RValue* dst, const RValue* src) {
         dst->v32 = src->v32;
         break;
     default:
-        break; // kinds without a payload keep whatever dst held
+        dst->v64 = 0; // kinds without a payload
+        break;
     }
 }
 
 void RValue_Assign(RValue* dst, const RValue* src) {
     if (dst == src) return;
     if (RValue_NeedsFree(*dst)) RValue_Free(dst);
+    const int64_t kept = dst->v64;
     RValue_CopyConstruct(dst, src);
+    switch (src->kind & KIND_MASK) {
+    case VALUE_REAL:
+    case VALUE_INT64:
+    case VALUE_BOOL:
+    case VALUE_STRING:
+    case VALUE_ARRAY:
+    case VALUE_PTR:
+    case VALUE_OBJECT:
+    case VALUE_ITERATOR:
+    case VALUE_INT32:
+        break;
+    default:
+        dst->v64 = kept; // kinds without a payload keep the destination's
+        break;
+    }
 }
 
 char* String_CopyWithLength(const char* text, int32_t* outLength) {

@@ -99,9 +99,11 @@ inline void RValue_Release(RValue& v) {
 }
 
 // Copies the payload of `src` into `dst` by the copy rule (adds references, takes array
-// ownership); kind word and flags copied whole. `dst`'s old content is not looked at.
+// ownership); kind word and flags copied whole. `dst`'s old content is not looked at: a kind
+// without a payload (undefined, unset, ...) leaves payload 0, never what the memory held.
 void RValue_CopyConstruct(RValue* dst, const RValue* src);
-// Copy assignment: nothing when dst == src; else dst is released, then copy-constructed.
+// Copy assignment: nothing when dst == src; else dst is released when it needs it, then
+// takes src by the copy rule; a kind without a payload keeps dst's payload.
 void RValue_Assign(RValue* dst, const RValue* src);
 
 // Makers of simple values (old content not looked at).

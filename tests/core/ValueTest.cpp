@@ -168,7 +168,18 @@ TEST(Value, CopyRulesByKind) {
     RValue_CopyConstruct(&dst, &src);
     EXPECT_EQ(dst.kind, VALUE_NULL);
     EXPECT_EQ(dst.flags, 7u);
-    EXPECT_EQ(dst.v64, 0x1111111111111111); // payload not copied
+    EXPECT_EQ(dst.v64, 0); // payload not copied; a new copy never shows what memory held
+    // Assignment keeps the destination's payload for such kinds.
+    dst = RValue_Real(2.5);
+    RValue_Assign(&dst, &src);
+    EXPECT_EQ(dst.kind, VALUE_NULL);
+    EXPECT_EQ(dst.val, 2.5);
+    for (uint32_t kind : {static_cast<uint32_t>(VALUE_UNDEFINED), static_cast<uint32_t>(VALUE_UNSET)}) {
+        src.kind = kind;
+        dst.v64 = 0x1111111111111111;
+        RValue_CopyConstruct(&dst, &src);
+        EXPECT_EQ(dst.v64, 0) << kind;
+    }
 
     src.kind = VALUE_INT64;
     src.v64 = -5;
