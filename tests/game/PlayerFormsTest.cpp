@@ -174,7 +174,7 @@ TEST_F(PlayerForms, APlayerMadeInCatFormGetsTheHumanSpriteForEachPoseTheCatHasNo
     EXPECT_EQ(PoseSprites(), Column(true));
 }
 
-TEST_F(PlayerForms, TheCrestsSecondPartShortensTheBowCharge) {
+TEST_F(PlayerForms, TheCrestsSecondFragmentShortensTheBowCharge) {
     struct Case {
         const char* what;
         const Var* owned; // null: nothing
@@ -183,9 +183,9 @@ TEST_F(PlayerForms, TheCrestsSecondPartShortensTheBowCharge) {
     };
     const Case cases[] = {
         {"nothing owned", nullptr, false, 20, 120, 320},
-        {"only the crest's first part", &item_crestfragA, false, 20, 120, 320},
-        {"the crest's second part", &item_crestfragB, false, 8, 70, 240},
-        {"the crest's second part in a slot", &item_crestfragB, true, 8, 70, 240},
+        {"only the crest's first fragment", &item_crestfragA, false, 20, 120, 320},
+        {"the crest's second fragment", &item_crestfragB, false, 8, 70, 240},
+        {"the crest's second fragment in a slot", &item_crestfragB, true, 8, 70, 240},
     };
     BootStanding();
     for (const Case& c : cases) {

@@ -414,7 +414,7 @@ TEST_F(PlayerFrame, TheInvulnerablePlayerBlinksTwoFramesInFour) {
 TEST_F(PlayerFrame, TheBowChargeGlowPulsesOncePerDraw) {
     BootStanding();
     // A hit-stop holds the charge where it is set (the bow would drop it, its input not held).
-    // The glow starts at the second charge level, 120 steps without the crest's second part.
+    // The glow starts at the second charge level, 120 steps without the crest's second fragment.
     sys_freeze(global) = 1;
     buffer_charge(global) = 120;
     // charge_rate is 0.1: up to 1 in ten draws, then down to 0 in ten.
