@@ -6,7 +6,6 @@
 #pragma once
 
 #include "PlayerGame.h"
-#include "PlayerStepStandIns.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 // counts the melee buffer and the hit-stop down after the begin step, as the controller does.
 #include "BuiltinRecorder.h"
 #include "PlayerGame.h"
-#include "PlayerStepStandIns.h"
+#include "BareObjects.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +34,8 @@ const Var sys_freeze("sys_freeze"), buffer_attack("buffer_attack"),
     mapprev_x("mapprev_x"), mapprev_y("mapprev_y"), mappos_valid("mappos_valid"),
     transition("transition"), cutscene("cutscene"), item_atk_buff("item_atk_buff"),
     item_sachet("item_sachet"), item_fastarrow("item_fastarrow"),
-    item_bloodarrow("item_bloodarrow"), item_crestfragA("item_crestfragA");
+    item_bloodarrow("item_bloodarrow"), item_crestfragA("item_crestfragA"),
+    item_drop("item_drop");
 
 class PlayerAttack : public PlayerGame {
   protected:
@@ -42,7 +43,6 @@ class PlayerAttack : public PlayerGame {
         PlayerGame::SetUp();
         beginStep = true;
         palettes = true;
-        PlayerChargeStage() = 120;
         const Hook players = worldSetup;
         worldSetup = [players](CInstance* self, CInstance* other) {
             players(self, other);
@@ -284,23 +284,26 @@ TEST_F(PlayerAttack, EquipmentAndBuffsRaiseAFirstSwingsDamage) {
 TEST_F(PlayerAttack, TheSachetNowAndThenCostsATenthOfTheHealth) {
     struct Case {
         double roll, hp, after;
-        size_t withdrawn; // calls that withdraw the bosses' rewards
+        bool withdrawn; // the boss's reward
     };
     const Case cases[] = {
-        {6.65, 50, 40, 1},
-        {6.66, 50, 50, 0},
-        {0, 1, 0, 1}, // never below 0
+        {6.65, 50, 40, true},
+        {6.66, 50, 50, false},
+        {0, 1, 0, true}, // never below 0
     };
+    MakeBare(game, oBossDeva);
+    Place(oBossDeva, 40, 40);
     BootStanding();
+    CInstance* boss = h.Instances(oBossDeva).at(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.roll);
-        ScriptCalls().clear();
+        item_drop(boss) = 1;
         player_hp(global) = c.hp;
         sys_equip(global)[4] = item_sachet(global);
         h.QueueRandom({c.roll});
         Keys({kAttack});
         EXPECT_DOUBLE_EQ(player_hp(global).Real(), c.after);
-        EXPECT_EQ(CallsOf("cancelBossDrop").size(), c.withdrawn);
+        EXPECT_DOUBLE_EQ(item_drop(boss).Real(), c.withdrawn ? 0 : 1);
         Rest();
     }
 }

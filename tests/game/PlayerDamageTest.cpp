@@ -4,6 +4,7 @@
 // bare oMain (its alarms and HUD counters without its events), so the alarms the death sets
 // stay as set.
 #include "LivePlayerGame.h"
+#include "BareObjects.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,7 +27,7 @@ const Var x_vel("x_vel"), y_vel("y_vel"), roll("roll"), cat("cat"), item("item")
     invincible("invincible"), attack_object("attack_object"), life("life"),
     angleSpeed("angleSpeed"), obj("obj"), startValue("startValue"), endValue("endValue"),
     duration("duration"), ease("ease"), script("script"), alpha("alpha"), beta("beta"),
-    current_map("current_map"), object_index("object_index");
+    current_map("current_map"), object_index("object_index"), item_drop("item_drop");
 const Var dead("dead"), item_atk_buff("item_atk_buff"), warping("warping"), buff_aura("buff_aura"),
     item_sachet("item_sachet"), item_double_def("item_double_def"),
     item_poisonheal("item_poisonheal"), item_curseresist("item_curseresist");
@@ -146,7 +147,10 @@ TEST_F(PlayerDamage, RollsCutscenesInvulnerabilityAndHarmlessAttackersLeaveThePl
         {"a conversation", -1, 0, 1, 0, 0, 1, 0, false},
         {"an invulnerable player", -1, 0, 1, 0, 0, 0, 5, false},
     };
+    MakeBare(game, oBossDeva);
+    Place(oBossDeva, 40, 40);
     BootStanding();
+    CInstance* boss = h.Instances(oBossDeva).at(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         player_hp(global) = 20;
@@ -156,7 +160,7 @@ TEST_F(PlayerDamage, RollsCutscenesInvulnerabilityAndHarmlessAttackersLeaveThePl
         x_vel(player) = 0;
         y_vel(player) = 0;
         roll(player) = c.roll;
-        ScriptCalls().clear();
+        item_drop(boss) = 1;
         const size_t sounds = SoundsPlayed().size();
         CInstance* touching = Attacker(x(player).Real() + 20, c.dmg, c.object);
         hurt(touching) = c.attackerHurt;
@@ -164,7 +168,7 @@ TEST_F(PlayerDamage, RollsCutscenesInvulnerabilityAndHarmlessAttackersLeaveThePl
         EXPECT_DOUBLE_EQ(player_hp(global).Real(), c.counts ? 19 : 20);
         EXPECT_DOUBLE_EQ(x_vel(player).Real(), c.counts ? -2.5 : 0);
         EXPECT_DOUBLE_EQ(y_vel(player).Real(), c.counts ? -2 : 0);
-        EXPECT_EQ(CallsOf("cancelBossDrop").size(), c.counts ? 1u : 0u);
+        EXPECT_DOUBLE_EQ(item_drop(boss).Real(), c.counts ? 0 : 1) << "the boss's reward";
         EXPECT_EQ(SoundsSince(sounds),
                   c.counts ? std::vector<double>{sndDudoHurt} : std::vector<double>{});
         Destroy(touching);
@@ -230,24 +234,27 @@ TEST_F(PlayerDamage, APoisonTickTakesItsAmountOrHealsOneWithThePoisonHealWorn) {
         const char* what;
         bool heal;
         double hp, amount, hpAfter;
-        size_t withdrawn; // boss drops cancelled
+        bool withdrawn; // the boss's reward
     };
     const Case cases[] = {
-        {"a tick of 1", false, 10, 1, 9, 1},
-        {"a tick past 0", false, 2, 5, 0, 1},
-        {"healing", true, 10, 1, 11, 0},
-        {"healing at full health", true, 20, 1, 20, 0},
+        {"a tick of 1", false, 10, 1, 9, true},
+        {"a tick past 0", false, 2, 5, 0, true},
+        {"healing", true, 10, 1, 11, false},
+        {"healing at full health", true, 20, 1, 20, false},
     };
+    MakeBare(game, oBossDeva);
+    Place(oBossDeva, 40, 40);
     BootStanding();
+    CInstance* boss = h.Instances(oBossDeva).at(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         sys_equip(global)[3] = c.heal ? Value(item_poisonheal(global)) : Value(-1);
         player_hp(global) = c.hp;
         player_invul(global) = 50; // no protection from poison
-        ScriptCalls().clear();
+        item_drop(boss) = 1;
         Call(vtl_Script_playerPoison, player, player, c.amount);
         EXPECT_DOUBLE_EQ(player_hp(global).Real(), c.hpAfter);
-        EXPECT_EQ(CallsOf("cancelBossDrop").size(), c.withdrawn);
+        EXPECT_DOUBLE_EQ(item_drop(boss).Real(), c.withdrawn ? 0 : 1);
     }
 }
 

@@ -3,7 +3,6 @@
 // start and the draw event. Rooms are small: solid ground at y 300 across the room.
 #include "DrawRecorder.h"
 #include "PlayerGame.h"
-#include "PlayerStepStandIns.h"
 
 #include <cmath>
 #include <string>
@@ -39,7 +38,6 @@ class PlayerFrame : public PlayerGame {
         PlayerGame::SetUp();
         beginStep = true;
         palettes = true;
-        PlayerChargeStage() = 1000;
         const Hook players = worldSetup;
         worldSetup = [players](CInstance* self, CInstance* other) {
             players(self, other);
@@ -415,17 +413,17 @@ TEST_F(PlayerFrame, TheInvulnerablePlayerBlinksTwoFramesInFour) {
 
 TEST_F(PlayerFrame, TheBowChargeGlowPulsesOncePerDraw) {
     BootStanding();
-    PlayerChargeStage() = 10;
     // A hit-stop holds the charge where it is set (the bow would drop it, its input not held).
+    // The glow starts at the second charge level, 120 steps without the crest's second fragment.
     sys_freeze(global) = 1;
-    buffer_charge(global) = 10;
+    buffer_charge(global) = 120;
     // charge_rate is 0.1: up to 1 in ten draws, then down to 0 in ten.
     for (int draw = 1; draw <= 20; ++draw) {
         h.Step();
         const double expected = draw <= 10 ? draw * 0.1 : 1 - (draw - 10) * 0.1;
         EXPECT_NEAR(charge_alpha(player).Real(), expected, 1e-9) << draw;
     }
-    buffer_charge(global) = 9;
+    buffer_charge(global) = 119;
     h.Step();
     EXPECT_DOUBLE_EQ(charge_alpha(player).Real(), 0);
     EXPECT_DOUBLE_EQ(charge_dir(player).Real(), 1);

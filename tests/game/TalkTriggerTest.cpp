@@ -1,8 +1,10 @@
 // The talk trigger every character inherits: `talking` is 1 only in the step in which the
 // player, inside the character's box, presses up outside conversations and cutscenes and
 // not rolling.
+#include "BareObjects.h"
 #include "DialogueGame.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -75,16 +77,25 @@ TEST_F(TalkTrigger, OnlyThePressOfUpBesideTheCharacterStartsATalk) {
 
 // A character that needs the human form turns a cat back before the talk; one that does
 // not leaves the cat be.
+// The way back starts with the bell and the sphere that later turns the player; the sphere
+// is bare here, so the player stays a cat for every talk.
 TEST_F(TalkTrigger, AHumanOnlyCharacterTurnsTheCatBackFirst) {
     AddTalker();
+    for (int32_t fx : {healfx2boss, chargefx1, healfx2, oCatSphereFx1})
+        MakeBare(game, fx);
+    form = 1;
     StartWithPlayer(190, 310);
     CInstance* npc = h.Instances(talker).at(0);
     for (double needsHuman : {1.0, 0.0}) {
         SCOPED_TRACE(needsHuman);
-        ScriptCalls().clear();
+        const size_t spheres = h.Instances(oCatSphereFx1).size();
+        SoundsPlayed().clear();
         human(npc) = needsHuman;
         EXPECT_EQ(Heard({kUp}), 1);
-        EXPECT_EQ(CallsOf("transformBackToHuman").size(), needsHuman == 1 ? 1u : 0u);
+        const bool turned = needsHuman == 1;
+        EXPECT_EQ(h.Instances(oCatSphereFx1).size(), spheres + (turned ? 1 : 0));
+        EXPECT_EQ(std::count(SoundsPlayed().begin(), SoundsPlayed().end(), static_cast<double>(sndBellflower)),
+                  turned ? 1 : 0);
         Heard({});
     }
 }

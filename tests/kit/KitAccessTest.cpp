@@ -131,6 +131,8 @@ TEST_F(KitAccess, BuiltinsCallThroughTheirSlots) {
         got.push_back(sign(-0.5));
         got.push_back(instance_number(self, other, oPlayer));
         show_debug_message(self, other, "kit says hello");
+        // The form flag that the players' creation reads, as the controller's start-up gives it.
+        event[118] = 0;
     });
     Place(static_cast<int32_t>(game.objects.size()) - 1, 0, 0);
     Place(oPlayer, 0, 0);

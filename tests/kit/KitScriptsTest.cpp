@@ -142,7 +142,10 @@ TEST_F(KitScripts, IsOffScreenCountsTheViewEdgeAsOnScreen) {
 TEST_F(KitScripts, IsEquippedAnswersFalseWhileThePlayerIsCursed) {
     constexpr double kItem = 17;
     std::vector<double> got;
-    int32_t probe = AddObject("oProbe", nullptr, [&](CInstance* self, CInstance* other) {
+    // The probe's creation gives the form flag the player's creation reads, as the
+    // controller's start-up does.
+    const auto form = [](CInstance*, CInstance*) { event[118] = 0; };
+    int32_t probe = AddObject("oProbe", form, [&](CInstance* self, CInstance* other) {
         for (int slot = 0; slot < 5; ++slot)
             sys_equip(global)[slot] = -1;
         sys_equip(global)[3] = kItem;
