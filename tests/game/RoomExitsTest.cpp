@@ -221,12 +221,13 @@ TEST_F(RoomExits, ANinthExitOfOneRoomIsLeftOut) {
         Register(
             {static_cast<double>(i % 2), static_cast<double>(i / 2 % 2), "right", 0, 0, 0, kRoomA});
     ASSERT_EQ(exit_count(global).Real(), 8);
+    const size_t said_before = h.DebugText().size();
     Register({0, 0, "left", 0, 0, 0, kRoomB});
     EXPECT_EQ(exit_count(global).Real(), 8);
     for (int32_t row = 0; row < 8; ++row)
         EXPECT_EQ(Cell(2, row).Real(), 1) << row;
-    const std::string said = h.DebugText();
-    EXPECT_NE(said.find("rmExitTest"), std::string::npos) << "the room is named";
+    EXPECT_NE(h.DebugText().find("rmExitTest", said_before), std::string::npos)
+        << "the room is named";
     // The left-out exit cannot be taken.
     MakePlayer(-2, 100);
     Step();
