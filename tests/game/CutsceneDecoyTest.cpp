@@ -232,7 +232,7 @@ TEST_F(CutsceneDecoy, AWarpArrivesThroughTheDecoyAndTheFlash) {
     EXPECT_DOUBLE_EQ(y(player).Real(), 300);
     EXPECT_DOUBLE_EQ(warping(player).Real(), 0);
     EXPECT_DOUBLE_EQ(cutscene(global).Real(), 0);
-    EXPECT_EQ(CallsOf("CreateAreaNameDisplay").size(), 1u);
+    EXPECT_EQ(h.Instances(areaname_display_ob).size(), 1u);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-#include "MainStepStandIns.h"
-
+// Recording stand-ins for the scripts the controller's step calls while the game does not
+// build them yet: the debug keys and the pause screen's settings, controls and
+// return-to-title pages. Each records its call (ScriptRecorder.h).
 #include "ScriptRecorder.h"
 #include "vtl.h"
 
@@ -15,26 +16,3 @@ VTL_STAND_IN(mainStepReturnToTitleConfirm)
 VTL_STAND_IN(StepControlsMenu)
 
 #undef VTL_STAND_IN
-
-namespace {
-const vtl::Var leaving("leaving");
-} // namespace
-
-std::array<bool, 4>& ExitsOpen() {
-    static std::array<bool, 4> open{};
-    return open;
-}
-
-RValue* vtl_Script_canExit(CInstance* self, CInstance*, RValue* result, int argc, RValue** argv) {
-    RecordScriptCall(__func__, self, result, argc, argv);
-    vtl::Script s(__func__, result, argc, argv);
-    const int32_t direction = s.Arg(0).Int();
-    const bool open = direction >= 0 && direction < 4 && ExitsOpen()[direction];
-    return s.Return(open ? 1 : 0);
-}
-
-RValue* vtl_Script_leaveExit(CInstance* self, CInstance*, RValue* result, int argc,
-                             RValue** argv) {
-    leaving(self) = 1;
-    return RecordScriptCall(__func__, self, result, argc, argv);
-}

@@ -5,7 +5,6 @@
 // keyboard bindings.
 #include "BuiltinRecorder.h"
 #include "IO/IO_Gamepad.h"
-#include "MainStepStandIns.h"
 #include "PlayerFrameEvents.h"
 #include "ScriptRecorder.h"
 #include "SoundRecorder.h"
@@ -42,7 +41,6 @@ class MainStep : public KitGame {
         ScriptCalls().clear();
         SoundsPlayed().clear();
         SoundPlayers().clear();
-        ExitsOpen() = {};
         bool ok = false;
         qfpack::Game whole = RunnerHarness::GameManifest(&ok);
         ASSERT_TRUE(ok);
@@ -122,6 +120,34 @@ class MainStep : public KitGame {
         h.Step();
     }
     int32_t Active() const { return instance_number(main, main, -3).Int(); }
+
+    // An exit on `side` (0 left, 1 right, 2 up, 3 down) from every cell of the test room
+    // (640 x 480: two by two cells) to a room the game does not have: taking it reports the
+    // missing room and leaves the player where the controller put it.
+    static constexpr double kNowhere = 9999;
+    void OpenExit(int side) {
+        for (int column = 0; column < 2; ++column)
+            for (int row = 0; row < 2; ++row)
+                Call(vtl_Script_setExit, main, main, column, row, side, 0, 0, kNowhere);
+    }
+    void CloseExits() {
+        ds_grid_clear(main, main, ds_exit_db(global), -1);
+        exit_count(global) = 0;
+    }
+    // The sides of the exits taken since the last call, from the missing-room reports.
+    std::vector<double> ExitsTaken() {
+        const std::string& text = h.DebugText();
+        const std::string mark = "' is not a valid destination.#Please report this to devs: ";
+        std::vector<double> sides;
+        for (size_t at = text.find(mark, reportsSeen); at != std::string::npos;
+             at = text.find(mark, at + 1)) {
+            const size_t comma = text.find(", ", at + mark.size());
+            sides.push_back(std::stod(text.substr(comma + 2)));
+        }
+        reportsSeen = text.size();
+        return sides;
+    }
+    size_t reportsSeen = 0;
     size_t CallCount(const std::string& script) const { return CallsOf(script).size(); }
 
     qfpack::Room init;
@@ -134,7 +160,8 @@ class MainStep : public KitGame {
         sys_paused{"sys_paused"}, sys_gameover{"sys_gameover"}, player_dead{"player_dead"},
         dialog{"dialog"}, language{"language"}, sys_bgm_volume{"sys_bgm_volume"},
         new_language{"new_language"}, new_bgm_volume{"new_bgm_volume"},
-        pause_ignore_input{"pause_ignore_input"}, sys_bgm_target{"sys_bgm_target"};
+        pause_ignore_input{"pause_ignore_input"}, sys_bgm_target{"sys_bgm_target"},
+        ds_exit_db{"ds_exit_db"}, exit_count{"exit_count"};
     static inline const Var gamepad_device{"gamepad_device"},
         gamepad_right_pressed{"gamepad_right_pressed"}, gamepad_left_pressed{"gamepad_left_pressed"},
         gamepad_up_pressed{"gamepad_up_pressed"}, gamepad_down_pressed{"gamepad_down_pressed"};
@@ -203,37 +230,38 @@ TEST_F(MainStep, TheLeftStickPastTheLimitCountsAPressOnceAndThenAHold) {
 TEST_F(MainStep, AnExitWaitsForTheCoolDownAndTheFirstUnpausedFrame) {
     Start();
     CInstance* player = MakePlayer(-3, 200);
-    ExitsOpen()[0] = true;
+    OpenExit(0);
+    ExitsTaken();
     transition(global) = 1; // a room change just happened
     can_leave(global) = 0;  // as the room start leaves it
     int taken_in = 0;
+    std::vector<double> taken;
     for (int frame = 1; frame <= 8 && taken_in == 0; ++frame) {
         h.Step();
-        if (CallCount("leaveExit") > 0) taken_in = frame;
+        taken = ExitsTaken();
+        if (!taken.empty()) taken_in = frame;
     }
     EXPECT_EQ(taken_in, 5);
     EXPECT_EQ(x(player).Real(), 0);
-    ASSERT_EQ(CallsOf("leaveExit").size(), 1u);
-    EXPECT_EQ(CallsOf("leaveExit")[0].args, std::vector<double>{0});
+    EXPECT_EQ(taken, std::vector<double>{0});
 
     // Paused, the exits wait; the first frame after it opens them again.
-    ScriptCalls().clear();
     sys_paused(global) = 1;
     can_leave(global) = 0;
     h.Step(2);
-    EXPECT_EQ(CallCount("leaveExit"), 0u);
+    EXPECT_EQ(ExitsTaken().size(), 0u);
     sys_paused(global) = 0;
     h.Step();
-    EXPECT_EQ(CallCount("leaveExit"), 0u);
+    EXPECT_EQ(ExitsTaken().size(), 0u);
     h.Step();
-    EXPECT_EQ(CallCount("leaveExit"), 1u);
+    EXPECT_EQ(ExitsTaken().size(), 1u);
 }
 
 TEST_F(MainStep, TheRoomEdgesLeadOutPushBackOrKill) {
     struct Case {
         const char* name;
         double at_x, at_y, cat;
-        int open; // the exit canExit allows, -1 none
+        int open; // the side with an exit, -1 none
         int left_by; // the exit taken, -1 none
         double then_x, then_y, hp;
     };
@@ -258,21 +286,20 @@ TEST_F(MainStep, TheRoomEdgesLeadOutPushBackOrKill) {
     CInstance* player = MakePlayer(320, 200);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptCalls().clear();
-        ExitsOpen() = {};
-        if (c.open >= 0) ExitsOpen()[c.open] = true;
+        CloseExits();
+        if (c.open >= 0) OpenExit(c.open);
+        ExitsTaken();
         player_hp(global) = 30;
         x(player) = c.at_x;
         y(player) = c.at_y;
         cat(player) = c.cat;
         can_leave(global) = 1;
         h.Step();
-        const std::vector<ScriptCall> left = CallsOf("leaveExit");
+        const std::vector<double> left = ExitsTaken();
         if (c.left_by < 0) {
             EXPECT_TRUE(left.empty());
         } else {
-            ASSERT_EQ(left.size(), 1u);
-            EXPECT_EQ(left[0].args, std::vector<double>{static_cast<double>(c.left_by)});
+            EXPECT_EQ(left, std::vector<double>{static_cast<double>(c.left_by)});
         }
         EXPECT_EQ(x(player).Real(), c.then_x);
         EXPECT_EQ(y(player).Real(), c.then_y);

@@ -27,7 +27,8 @@ const Var x_vel("x_vel"), y_vel("y_vel"), roll("roll"), cat("cat"), item("item")
     invincible("invincible"), attack_object("attack_object"), life("life"),
     angleSpeed("angleSpeed"), obj("obj"), startValue("startValue"), endValue("endValue"),
     duration("duration"), ease("ease"), script("script"), alpha("alpha"), beta("beta"),
-    current_map("current_map"), object_index("object_index"), item_drop("item_drop");
+    current_map("current_map"), object_index("object_index"), item_drop("item_drop"),
+    type("type");
 const Var dead("dead"), item_atk_buff("item_atk_buff"), warping("warping"), buff_aura("buff_aura"),
     item_sachet("item_sachet"), item_double_def("item_double_def"),
     item_poisonheal("item_poisonheal"), item_curseresist("item_curseresist");
@@ -482,9 +483,12 @@ TEST_F(PlayerDamage, NoHitPointsInsideTheRoomStartTheDeathOnceAndTheDecoyFreezes
     std::set<int32_t> active;
     for (CInstance* instance : h.Instances())
         active.insert(object_index(instance).Int());
-    EXPECT_EQ(active, (std::set<int32_t>{oMain, FxGameOver, DudoDeadDecoy}));
-    EXPECT_EQ(CallsOf("CreateFog").at(0).args, std::vector<double>{99});
-    EXPECT_EQ(CallsOf("CreateLighting").at(0).args, std::vector<double>{0});
+    // The fog is cleared and the default palette's controller is made after the freeze.
+    EXPECT_EQ(active, (std::set<int32_t>{oMain, FxGameOver, DudoDeadDecoy, oLightingController}));
+    EXPECT_NE(h.DebugText().find("Changing Fog to: 99"), std::string::npos);
+    const std::vector<CInstance*> lighting = h.Instances(oLightingController);
+    ASSERT_EQ(lighting.size(), 1u);
+    EXPECT_DOUBLE_EQ(type(lighting[0]).Real(), 0);
     EXPECT_EQ(sys_bgm_fade(global).Real(), 0) << "the music changed without a fade";
 }
 

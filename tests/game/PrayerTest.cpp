@@ -15,7 +15,8 @@ const Var view("view"), item("item"), item_select("item_select"), warping("warpi
     item_crestfragD("item_crestfragD"), game_timer("game_timer"),
     global_death_count("global_death_count"), unique_id("unique_id"), map_width("map_width"),
     map_height("map_height"), player_hp("player_hp"), player_hp2("player_hp2"),
-    player_maxhp("player_maxhp");
+    player_maxhp("player_maxhp"), warp_room("warp_room"), xx("xx"), yy("yy"),
+    cam_focus("cam_focus");
 
 class Prayer : public DialogueGame {
   protected:
@@ -80,10 +81,14 @@ TEST_F(Prayer, TheUnlockedAreasAreOfferedAndConfirmingOneTeleports) {
     Tap(kDown);
     EXPECT_EQ(warp_item_select(menu).Real(), 1);
     Idle();
+    cam_focus(global) = 1; // the camera held elsewhere: the warp hands it back to the player
     Tap(kConfirm);
-    const std::vector<ScriptCall> warps = CallsOf("warpTo");
-    ASSERT_EQ(warps.size(), 1u);
-    EXPECT_EQ(warps[0].args, (std::vector<double>{rmCells06, 240, 208}));
+    // The warp keeps its destination on the menu; with no player in the room it stays here.
+    EXPECT_EQ(warp_room(menu).Real(), rmCells06);
+    EXPECT_EQ(xx(menu).Real(), 240);
+    EXPECT_EQ(yy(menu).Real(), 208);
+    EXPECT_EQ(cam_focus(global).Real(), 0);
+    EXPECT_EQ(h.RoomIndex(), 0);
     EXPECT_EQ(active(menu).Real(), 1);
     EXPECT_EQ(SoundsPlayed(), (std::vector<double>{sndUIchoice1, sndUIok1, sndUIchoice1}));
 
@@ -141,11 +146,12 @@ TEST_F(Prayer, TeleportingNeedsTheCrestAndADestination) {
         EXPECT_EQ(SoundsPlayed(), std::vector<double>{c.sound});
         EXPECT_EQ(view(menu).Real(), c.view);
         EXPECT_EQ(active(menu).Real(), 1);
+        EXPECT_FALSE(warp_room(menu).Get().IsReal());
+        EXPECT_FALSE(xx(menu).Get().IsReal());
         CInstance* gone = h.Find(menu.Int());
         instance_destroy(gone, gone);
         Idle();
     }
-    EXPECT_TRUE(CallsOf("warpTo").empty());
 }
 
 // Saving writes the slot through the queued conversation; after the save, its wait and the

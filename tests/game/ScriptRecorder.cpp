@@ -41,6 +41,3 @@ RValue* vtl_Script_rudodoz_jiggle(CInstance* self, CInstance*, RValue* result, i
     return Record(__func__, self, result, argc, argv);
 }
 
-RValue* vtl_Script_warpTo(CInstance* self, CInstance*, RValue* result, int argc, RValue** argv) {
-    return Record(__func__, self, result, argc, argv);
-}
