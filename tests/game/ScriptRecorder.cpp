@@ -46,6 +46,11 @@ RValue* vtl_Script_transformBackToHuman(CInstance* self, CInstance*, RValue* res
     return Record(__func__, self, result, argc, argv);
 }
 
+RValue* vtl_Script_TalkSignDraw(CInstance* self, CInstance*, RValue* result, int argc,
+                                 RValue** argv) {
+    return Record(__func__, self, result, argc, argv);
+}
+
 RValue* vtl_Script_warpTo(CInstance* self, CInstance*, RValue* result, int argc, RValue** argv) {
     return Record(__func__, self, result, argc, argv);
 }

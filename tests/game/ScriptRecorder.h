@@ -1,5 +1,5 @@
 // Recording stand-ins for the boss and world scripts that the game calls while it does not
-// build them yet (rudodoz_jiggle, transformBackToHuman, warpTo):
+// build them yet (rudodoz_jiggle, TalkSignDraw, transformBackToHuman, warpTo):
 // every call is kept in order with its script, self's id and arguments. Arguments that are no
 // reals are kept as 0.
 #pragma once
