@@ -50,6 +50,9 @@ TEST_F(EnemyDeath, OnlyAnEnemyOutOfHitPointsThatMayDieDies) {
     };
     for (size_t i = 0; i < std::size(cases); ++i)
         Place(enemy, 40 + 100 * static_cast<int32_t>(i), 200);
+    // The coins stay where they were dropped: their own flight is not this test's.
+    std::erase_if(game.objects[oMoney].events,
+                  [](const qfpack::Event& e) { return e.type == 3; });
     ASSERT_TRUE(Start());
     h.Step(5);
     const std::vector<CInstance*> alive = Of(enemy);
@@ -238,10 +241,10 @@ TEST_F(EnemyDeath, ImpsCryAtADrawnPitchTheCatCriesPlainly) {
     Place(oImp, 200, 200);
     Place(oCatPheasant, 300, 200);
     ASSERT_TRUE(Start());
-    // First imp: the cry (ceil(0.5) = 1), the pitch down, the pitch up, five coins and their
-    // pushes; second imp: the other cry.
+    // First imp: the cry (ceil(0.5) = 1), the pitch down, the pitch up, five coins, each
+    // with its gold roll (made plain) and its pushes; second imp: the other cry.
     std::vector<double> draws{0.5, 0.15, 0.05, 5};
-    draws.insert(draws.end(), 10, 0.5);
+    for (int coin = 0; coin < 5; ++coin) draws.insert(draws.end(), {0, 0.5, 0.5});
     draws.insert(draws.end(), {1.5, 0.1, 0.2, 5});
     h.QueueRandom(draws);
     WatchBuiltins({"audio_sound_pitch"});
@@ -285,8 +288,13 @@ TEST_F(EnemyDeath, TheSpiderAndTheMinibossSetTheirFlagsAndTheMinibossDropsBones)
 
 TEST_F(EnemyDeath, AGoldenBakmanDropsCoinsOfFive) {
     UseEnemyEvents("oBakman");
-    h.AddCode(game, "vtl_Object_oMoney_Create_0",
-              [](CInstance* self, CInstance*) { amt(self) = 1; });
+    // Every coin made plain (whatever its own gold roll gave), and left where it was dropped.
+    h.AddCode(game, "vtl_Object_oMoney_Create_0", [](CInstance* self, CInstance* other) {
+        vtl_Object_oMoney_Create_0(self, other);
+        amt(self) = 1;
+    });
+    std::erase_if(game.objects[oMoney].events,
+                  [](const qfpack::Event& e) { return e.type == 3; });
     enemySetup = [this](CInstance* self) {
         hp(self) = 0;
         if (enemies.size() == 1) attribute(self) = "golden";

@@ -164,7 +164,8 @@ class EnemyGame : public KitGame {
         item_star_charm{"item_star_charm"}, item_healthdrain{"item_healthdrain"},
         item_branch{"item_branch"}, item_phaserarrow{"item_phaserarrow"},
         item_bloodarrow{"item_bloodarrow"}, item_fastarrow{"item_fastarrow"},
-        item_sachet{"item_sachet"};
+        item_sachet{"item_sachet"}, world_gravity{"world_gravity"},
+        world_gravity_max{"world_gravity_max"};
 
   protected:
     void EnemyCreate(CInstance* self, CInstance* other) {
@@ -193,6 +194,9 @@ class EnemyGame : public KitGame {
         item_sachet(global) = kSachet;
         player_hp(global) = playerHp;
         player_maxhp(global) = 100;
+        // The controller's gravity: the coins of a death fall by it.
+        world_gravity(global) = 0.15;
+        world_gravity_max(global) = 5.5;
         vtl::event[13] = 0;
         vtl::event[73] = 0;
         vtl::event[78] = 0;

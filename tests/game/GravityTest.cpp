@@ -116,6 +116,9 @@ class MoneyGravity : public ActorGame {
         });
         Place(ground, 100, 200);
         Place(oMoney, 100, 184); // sMoney: 16 x 16 from its top-left corner
+        // Only the driver moves the coin.
+        std::erase_if(game.objects[oMoney].events,
+                      [](const qfpack::Event& e) { return e.type == 3; });
         Place(static_cast<int32_t>(game.objects.size()) - 1, 0, 0);
         if (!Boot() || h.Instances(oMoney).size() != 1) return nullptr;
         CInstance* money = h.Instances(oMoney)[0];

@@ -23,6 +23,9 @@ class SplashSound : public EffectGame, public ::testing::WithParamInterface<Spla
 TEST_P(SplashSound, OnlyTheFirstStepOfASplashMaySoundOncePerPlayer) {
     const SplashCase& c = GetParam();
     const int32_t plain = AddObject("oSplashMakerTest", nullptr);
+    // A coin only names the splash's maker here: it does not fly off.
+    std::erase_if(game.objects[oMoney].events,
+                  [](const qfpack::Event& e) { return e.type == 3; });
     for (int32_t i = 0; i < c.players; ++i)
         Place(oPlayer, 50 + 20 * i, 100);
     std::vector<double> splashes;
