@@ -464,14 +464,24 @@ TEST_F(SettingsPages, BackAndRestoreOnTheControlsPageKeepTheKeysInForce) {
 }
 
 TEST_F(SettingsPages, TheHighlightBarOpensAndTheVolumeBarShowsTheStep) {
-    new_sfx_volume(main) = 7;
-    WatchBuiltins({"draw_rectangle", "draw_rectangle_colour"});
-    h.Step();
-    // sfx row 0 selected: the bar from 247 to 247 + floor(7 / 10 * 30 - 1).
-    std::vector<std::vector<double>> bars;
-    for (const BuiltinCall& call : CallsTo("draw_rectangle")) bars.push_back(call.args);
-    ASSERT_FALSE(bars.empty());
-    EXPECT_EQ(bars[0], (std::vector<double>{247, 34, 267, 41, 0}));
+    const struct {
+        double sfx, music;
+        std::vector<std::vector<double>> bars;
+    } volumes[] = {
+        // A bar from 247 to 247 + floor(v / 10 * 30 - 1) on rows 0 and 1.
+        {10, 7, {{247, 34, 276, 41, 0}, {247, 50, 267, 57, 0}}},
+        {0, 1, {{247, 50, 249, 57, 0}}}, // nothing at 0
+    };
+    for (const auto& v : volumes) {
+        SCOPED_TRACE(testing::Message() << v.sfx << " and " << v.music);
+        new_sfx_volume(main) = v.sfx;
+        new_bgm_volume(main) = v.music;
+        WatchBuiltins({"draw_rectangle", "draw_rectangle_colour"});
+        h.Step();
+        std::vector<std::vector<double>> bars;
+        for (const BuiltinCall& call : CallsTo("draw_rectangle")) bars.push_back(call.args);
+        EXPECT_EQ(bars, v.bars);
+    }
     // After a cursor move the highlight bar opens: 0, 2, 3, 3.5 … towards 4.
     h.KeyDown(kDown);
     BuiltinCalls().clear();
@@ -506,6 +516,76 @@ TEST_F(SettingsPages, TheControlsPageScrollsPastRowFive) {
         h.Step();
         EXPECT_EQ(Of(iy), c.iy);
     }
+}
+
+TEST_F(SettingsPages, ValueTextsArrowsAndTheLanguageNameInItsOwnFont) {
+    const double x = 280, zoomY = 32 + 16 * 2, languageY = 32 + 16 * 8;
+    const std::string fullScreen = Run(vtl_Script_stringGet, "sys_ui05").Text();
+    const struct {
+        double zoom;
+        std::string text;
+    } zooms[] = {{4, fullScreen}, {1, "1X"}, {3, "3X"}};
+    Select(2);
+    for (const auto& c : zooms) {
+        SCOPED_TRACE(c.text);
+        new_window_zoom(main) = c.zoom;
+        WatchBuiltins({"draw_text", "draw_sprite_ext", "draw_set_font"});
+        h.Step();
+        std::vector<std::string> values;
+        for (const BuiltinCall& call : CallsTo("draw_text"))
+            if (call.args[0] == x && call.args[1] == zoomY) values.push_back(call.texts[2]);
+        EXPECT_EQ(values, std::vector<std::string>{c.text});
+        std::vector<BuiltinCall> arrows;
+        for (const BuiltinCall& call : CallsTo("draw_sprite_ext"))
+            if (call.args[0] == sSimpleArrow) arrows.push_back(call);
+        ASSERT_EQ(arrows.size(), 2u) << "only around the selected value";
+        if (c.zoom < 4) {
+            EXPECT_EQ(arrows[0].args[2], 276 - 14) << "the window sizes count as 14 px";
+        }
+        EXPECT_EQ(arrows[0].args[3], zoomY + 2);
+        EXPECT_EQ(arrows[1].args[2], 283);
+        EXPECT_EQ(arrows[1].args[4], -1) << "mirrored";
+    }
+    // The language's own name in its own font, its left arrow placed by the table's width.
+    new_language(main) = 2;
+    Select(8);
+    WatchBuiltins({"draw_text", "draw_sprite_ext", "draw_set_font"});
+    h.Step();
+    double font = -1;
+    bool named = false;
+    for (const BuiltinCall& call : BuiltinCalls()) {
+        if (call.name == "draw_set_font") font = call.args[0];
+        if (call.name == "draw_text" && call.args[0] == x && call.args[1] == languageY) {
+            named = true;
+            EXPECT_EQ(call.texts[2], Run(vtl_Script_stringGet, "sys_lang02").Text());
+            EXPECT_EQ(font, ftJP);
+        }
+    }
+    EXPECT_TRUE(named);
+    std::vector<double> arrowsAt;
+    for (const BuiltinCall& call : CallsTo("draw_sprite_ext"))
+        if (call.args[0] == sSimpleArrow) arrowsAt.push_back(call.args[2]);
+    EXPECT_EQ(arrowsAt, (std::vector<double>{276 - 23, 283}));
+}
+
+TEST_F(SettingsPages, TheControlsPageAsksForAKeyOnTheWaitingRow) {
+    OpenControls();
+    Select(3); // right
+    Press(kConfirm);
+    ASSERT_EQ(Of(keybind_check), 1);
+    WatchBuiltins({"draw_text"});
+    h.Step();
+    const double rowY[] = {32 + 16 * 2, 32 + 16 * 3};
+    std::vector<std::string> left, right;
+    for (const BuiltinCall& call : CallsTo("draw_text")) {
+        if (call.args[1] == rowY[0] && call.args[0] == 280) left.push_back(call.texts[2]);
+        if (call.args[1] == rowY[1] && call.args[0] == 280) right.push_back(call.texts[2]);
+        if (call.args[1] == rowY[1] && call.args[0] == 40) {
+            EXPECT_EQ(call.texts[2], Run(vtl_Script_stringGet, "sys_tut25").Text());
+        }
+    }
+    EXPECT_EQ(right, std::vector<std::string>{Run(vtl_Script_stringGet, "sys_ui01").Text()});
+    EXPECT_EQ(left, std::vector<std::string>{Run(vtl_Script_buttToString, 37).Text()});
 }
 
 } // namespace
