@@ -2,6 +2,7 @@
 // page (page 2: browse the key items). Both run as the controller and share its fade-in,
 // layout, colours, title plates and the pulse of their cursors.
 #include "menu_input.h"
+#include "menu_pages.h"
 #include "vtl.h"
 
 #include <algorithm>
@@ -18,13 +19,12 @@ const Var inv_current("inv_current"), equip_pos("equip_pos"), item_pos("item_pos
     increase_rate("increase_rate"), image_alpha_min("image_alpha_min"),
     image_alpha_max("image_alpha_max"), inventory_alpha1("inventory_alpha1"),
     inventory_alpha2("inventory_alpha2"), dx("dx"), dy("dy"), clr1("clr1"), clr2("clr2"),
-    clr3("clr3"), f("f"), str_width("str_width"), pixel_ext("pixel_ext"),
+    clr3("clr3"), f("f"), pixel_ext("pixel_ext"),
     room_width("room_width"), room_height("room_height");
 const Var sys_inventory("sys_inventory"), sys_inventory_use("sys_inventory_use"),
     sys_equip("sys_equip"), sys_equip_uses("sys_equip_uses"), inv_active("inv_active"),
     inv_passive("inv_passive"), inv_key("inv_key"), items_active("items_active"),
-    items_passive("items_passive"), language("language"), ftGame("ftGame"), ftJP("ftJP"),
-    ftRU("ftRU"), ftZH("ftZH"), ftKO("ftKO");
+    items_passive("items_passive");
 
 constexpr double kWhite = 16777215;
 constexpr int32_t kAdditive = 1;
@@ -188,15 +188,7 @@ void PageFrame(CInstance* self, CInstance* other) {
     clr1(self) = make_colour_rgb(252, 166, 44);
     clr2(self) = kWhite;
     clr3(self) = make_colour_rgb(133, 126, 91);
-    f(self) = ftGame(global);
-    const Value code = language(global);
-    if (code.IsString()) {
-        const std::string text = code.Text();
-        if (text == "ja") f(self) = ftJP(global);
-        else if (text == "ru") f(self) = ftRU(global);
-        else if (text == "zh") f(self) = ftZH(global);
-        else if (text == "ko") f(self) = ftKO(global);
-    }
+    f(self) = PageFont();
     draw_set_font(self, other, f(self));
     draw_set_colour(self, other, 0);
     draw_set_alpha(self, other, inventory_alpha1(self) - 0.1);
@@ -209,15 +201,9 @@ Value Sentence(CInstance* self, CInstance* other, const char* key) {
     return Call(vtl_Script_stringGet, self, other, key);
 }
 
-// A title plate for a text key: middle pieces across the text's width in 16-px steps, then
-// the two ends. The text itself is drawn by the caller.
-void TitlePlate(CInstance* self, CInstance* other, const char* key, const Value& x0, const Value& y0) {
-    str_width(self) = ceil(string_width(Sentence(self, other, key)) / 16) * 16;
-    const Value alpha = inventory_alpha1(self);
-    for (int32_t k = 0; k < str_width(self).Int() / 16; ++k)
-        draw_sprite_ext(self, other, sInventoryDecoration2, 0, x0 + 16 * k, y0, 1, 1, 0, kWhite, alpha);
-    draw_sprite_ext(self, other, sInventoryDecoration1, 0, x0, y0, 1, 1, 0, kWhite, alpha);
-    draw_sprite_ext(self, other, sInventoryDecoration1, 1, x0 + str_width(self), y0, 1, 1, 0, kWhite, alpha);
+// A title plate for a text key, at the page's fade.
+void KeyPlate(CInstance* self, CInstance* other, const char* key, const Value& x0, const Value& y0) {
+    TitlePlate(self, other, Sentence(self, other, key), x0, y0, inventory_alpha1(self));
 }
 
 void Details(CInstance* self, CInstance* other, const Value& item) {
@@ -263,8 +249,8 @@ RValue* vtl_Script_mainDrawInventory(CInstance* self, CInstance* other, RValue* 
     Script s(__func__, result, argc, argv);
     PageFrame(self, other);
     const Value x = dx(self), y = dy(self);
-    TitlePlate(self, other, "sys_ui45", x - 8, y - 23);
-    TitlePlate(self, other, "sys_ui46", x - 8, y + 32);
+    KeyPlate(self, other, "sys_ui45", x - 8, y - 23);
+    KeyPlate(self, other, "sys_ui46", x - 8, y + 32);
     for (int32_t slot = 0; slot < 5; ++slot) {
         const Value item = sys_equip(global)[slot];
         draw_set_alpha(self, other, inventory_alpha1(self));
@@ -307,7 +293,7 @@ RValue* vtl_Script_mainDrawInventory(CInstance* self, CInstance* other, RValue* 
         Additive(self, other, false);
     }
     draw_set_colour(self, other, clr2(self));
-    TitlePlate(self, other, "sys_ui49", x + 168, y - 23);
+    KeyPlate(self, other, "sys_ui49", x + 168, y - 23);
     draw_text(self, other, x + 184, y - 16, Sentence(self, other, "sys_ui49"));
 
     // The scroll bar follows the cursor.
@@ -386,7 +372,7 @@ RValue* vtl_Script_mainDrawKeyItem(CInstance* self, CInstance* other, RValue* re
     }
     draw_set_alpha(self, other, inventory_alpha1(self));
     draw_set_colour(self, other, clr2(self));
-    TitlePlate(self, other, "sys_ui57", x, y - 28);
+    KeyPlate(self, other, "sys_ui57", x, y - 28);
     draw_text(self, other, x + 16, y - 21, Sentence(self, other, "sys_ui57"));
     const double n = ds_list_size(self, other, inv_key(global)).Real();
     const int32_t rows = std::min<int32_t>(kKeyRows, static_cast<int32_t>(n - scroll_pos(self).Real()));

@@ -31,8 +31,6 @@ constexpr double kFullScreen = 4;
 
 // The system languages a first run takes, in the order they are tested.
 const char* const kSystemLanguages[] = {"ja", "es", "fr", "da", "pt", "de", "ru", "zh", "it", "ko"};
-// The languages with sentence files; anything else read from the file is "en".
-const char* const kLanguages[] = {"en", "ja", "es", "fr", "de", "pt", "ru", "it", "zh", "ko", "da"};
 
 // A number of section "settings": its global, the default for a missing key and the value
 // of a first run.
@@ -91,31 +89,15 @@ const Binding kBindings[] = {
     {"key_cancel", Var("kb_cancel"), Var("key_cancel"), 83},
 };
 
-// The controls menu's working copy: `bind` index, the binding in force it is taken into,
-// the default key and the display text.
-struct MenuBinding {
-    Var inForce;
-    double fallback;
-    Var text;
-};
-const MenuBinding kMenuBindings[] = {
-    {Var("key_up"), 38, Var("bind_up")},           {Var("key_down"), 40, Var("bind_down")},
-    {Var("key_left"), 37, Var("bind_left")},       {Var("key_right"), 39, Var("bind_right")},
-    {Var("key_jump"), 65, Var("bind_jump")},       {Var("key_attack"), 83, Var("bind_attack")},
-    {Var("key_attack2"), 68, Var("bind_attack2")}, {Var("key_action1"), 81, Var("bind_action1")},
-    {Var("key_action2"), 87, Var("bind_action2")}, {Var("key_action3"), 69, Var("bind_action3")},
-    {Var("key_action4"), 9, Var("bind_action4")},  {Var("key_start"), 16, Var("bind_start")},
-};
-constexpr int32_t kBindConfirm = 12;
-constexpr int32_t kBindCancel = 13;
 
 Value FilePath(CInstance* self) {
     return working_directory(self).Get() + kFile;
 }
 
+// The languages with sentence files; anything else read from the file is "en".
 bool Known(const Value& code) {
-    for (const char* known : kLanguages)
-        if (code == Value(known)) return true;
+    for (const MenuLanguage& known : kMenuLanguages)
+        if (code == Value(known.code)) return true;
     return false;
 }
 
@@ -167,9 +149,9 @@ const Var new_language("new_language"), new_input_mode("new_input_mode");
 
 void LoadSettingsMenuCopies(CInstance* self) {
     for (const SettingCopy& copy : kSettingCopies) copy.edited(self) = copy.stored(global);
-    // The menu numbers the languages from 1 in the order of kLanguages.
-    for (int32_t i = 0; i < static_cast<int32_t>(std::size(kLanguages)); ++i)
-        if (language(global) == Value(kLanguages[i])) new_language(self) = i + 1;
+    // The menu numbers the languages from 1 in its own order.
+    for (int32_t i = 0; i < kMenuLanguageCount; ++i)
+        if (language(global) == Value(kMenuLanguages[i].code)) new_language(self) = i + 1;
     new_input_mode(self) = input_mode(global);
 }
 

@@ -1,6 +1,6 @@
 // Recording stand-ins for the scripts the controller's step calls while the game does not
-// build them yet: the debug keys and the pause screen's settings, controls and
-// return-to-title pages. Each records its call (ScriptRecorder.h).
+// build them yet: the debug keys and the pause screen's return-to-title page. Each records
+// its call (ScriptRecorder.h).
 #include "ScriptRecorder.h"
 #include "vtl.h"
 
@@ -11,8 +11,6 @@
     }
 
 VTL_STAND_IN(debugKeys)
-VTL_STAND_IN(StepSettingsMenu)
 VTL_STAND_IN(mainStepReturnToTitleConfirm)
-VTL_STAND_IN(StepControlsMenu)
 
 #undef VTL_STAND_IN

@@ -660,7 +660,7 @@ TEST_F(MainStep, TheSettingsPageEditsCopiesAndCancelRestoresTheMusicVolume) {
     EXPECT_EQ(pause_menu(main).Real(), 4);
     EXPECT_EQ(new_language(main).Real(), 4);
     EXPECT_EQ(new_bgm_volume(main).Real(), 7);
-    EXPECT_GE(CallCount("StepSettingsMenu"), 1u);
+    EXPECT_GT(settings_alpha1(main).Real(), 0) << "the page's step runs: it fades in";
     Tap({kStart}); // start does nothing on this page
     EXPECT_EQ(pause_menu(main).Real(), 4);
     EXPECT_EQ(sys_paused(global).Real(), 1);

@@ -36,6 +36,7 @@ class SlotGame : public ::testing::Test {
             if (r.name != "rmInit") r.instances.clear();
         }
         game.header.roomOrder = {rmInit, rmMenu};
+        Prepare();
         ASSERT_TRUE(h.BootGame(game));
         ASSERT_EQ(h.RoomIndex(), rmMenu);
         FindMain();
@@ -53,6 +54,9 @@ class SlotGame : public ::testing::Test {
         if (hadLang) setenv("LANG", savedLang.c_str(), 1);
         else unsetenv("LANG");
     }
+
+    // A test's own additions to the game (objects, instances) before it boots.
+    virtual void Prepare() {}
 
     void FindMain() {
         ASSERT_EQ(h.Instances(oMain).size(), 1u);
