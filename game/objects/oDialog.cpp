@@ -19,7 +19,8 @@ const Var x("x"), y("y"), active("active"), index("index"), text("text"),
     dlocal("dlocal"), start("start"), alpha("alpha"), step("step"), line_spacing("line_spacing"),
     angry_max("angry_max"), angry_seed("angry_seed"), angry_step("angry_step"),
     text_shake_toggle("text_shake_toggle"), text_shake_step("text_shake_step"),
-    skip_voice("skip_voice"), text_fx_x("text_fx_x");
+    skip_voice("skip_voice"), text_fx_x("text_fx_x"), text_fx_y("text_fx_y"),
+    letter_count_prev("letter_count_prev");
 const Var sys_dialog_index("sys_dialog_index"), sys_dialog_last("sys_dialog_last"),
     sys_dialog_next("sys_dialog_next"), sys_dialog_answer("sys_dialog_answer"),
     sys_dialog_voice("sys_dialog_voice");
@@ -44,7 +45,7 @@ const StartValue kStartValues[] = {
     {emoji_sprite, kNoone}, {emoji_index, 0}, {dlocal, 0},     {start, 0},
     {alpha, 0},         {step, 0},          {line_spacing, 14}, {angry_max, 2},
     {angry_seed, 0},    {angry_step, 0},    {text_shake_toggle, 0}, {text_shake_step, 0},
-    {skip_voice, 0},    {text_fx_x, 0},
+    {letter_count_prev, 0}, {skip_voice, 0}, {text_fx_x, 0}, {text_fx_y, 0},
 };
 
 bool ConfirmOrCancel(CInstance* self, CInstance* other) {
