@@ -1,6 +1,6 @@
-// The nine-piece frame of the game's boxes (dialogue lines, their answer box, the shop and
-// prayer menus): `sSaveMenuBorder` frames 0-8, 16 x 16 pieces, corners at scale 1, edges and
-// centre stretched over what lies between the corners.
+// The nine-piece frame of the game's boxes: `sSaveMenuBorder` frames 0-8, 16 x 16 pieces,
+// corners at scale 1, edges and centre stretched over what lies between the corners. The
+// dialogue lines and the shop and prayer menus are framed alike.
 #pragma once
 
 #include "vtl.h"

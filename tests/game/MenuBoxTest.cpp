@@ -5,6 +5,7 @@
 #include "BuiltinRecorder.h"
 #include "DialogueGame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -19,6 +20,7 @@ const Var view("view"), step("step"), item("item"), item_select("item_select"),
     box_length_disp("box_length_disp"), box_height_disp("box_height_disp"),
     cursor_step("cursor_step"), warping("warping"), warp_items_total("warp_items_total"),
     warp_item("warp_item"), warp_item_select("warp_item_select"), ftDialogue("ftDialogue"),
+    confirm_select("confirm_select"),
     ftGame("ftGame"), item_curseresist("item_curseresist"), item_crestfragD("item_crestfragD");
 
 constexpr double kGrey = 8421504, kWhite = 16777215;
@@ -32,7 +34,8 @@ class MenuBox : public DialogueGame {
     void SetUp() override {
         DialogueGame::SetUp();
         Sentences() = {{"shop_dia06", "Goods"}, {"shop_dia07", "Price"}, {"sys_ui38", "Pray"},
-                       {"sys_ui47", "Save"},    {"sys_ui48", "Teleport"}, {"sys_ui40", "Leave"}};
+                       {"sys_ui47", "Save"},    {"sys_ui48", "Teleport"}, {"sys_ui40", "Leave"},
+                       {"sys_dia32", "Yes"},    {"sys_dia33", "No"},      {"shop_dia05", "Too poor"}};
         for (int32_t n = 1; n <= 8; ++n)
             Sentences()["sys_area0" + std::to_string(n)] = "Area" + std::to_string(n);
         for (int32_t good = 0; good < 100; ++good) {
@@ -65,7 +68,7 @@ class MenuBox : public DialogueGame {
     void BootShopRoom(int32_t asRoom) {
         BootAs(asRoom);
         WatchBuiltins({"draw_sprite_ext", "draw_text", "draw_text_ext", "draw_set_colour",
-                       "draw_set_alpha", "texture_set_interpolation"});
+                       "draw_set_alpha", "texture_set_interpolation", "draw_set_font"});
     }
     // A shop at (x, y), waiting for its turn (not queued) for a frame.
     Value Shop(double at_x, double at_y) {
@@ -148,6 +151,118 @@ TEST_F(MenuBox, TheShopBoxWaitsAtItsListSizeAndResizesByQuarters) {
         widths.push_back(box_length_disp(shop).Real());
     }
     EXPECT_EQ(widths, (std::vector<double>{164, 167, 170, 172, 173, 174, 175, 176, 176}));
+}
+
+// The confirmation wraps the good's effect text at 176 pixels and grows 16 pixels a line;
+// its two answers and the cursor follow the text. The outcome wraps at 128. Each view shows
+// at its own opacity, the one in front fading in.
+TEST_F(MenuBox, TheConfirmationAndTheOutcomeWrapTheirTexts) {
+    const std::string effect = "Lowers the damage of every curse that touches you by a good "
+                               "deal for as long as you wear it";
+    Sentences()["item_effect_11"] = effect; // the church's one good
+    BootShopRoom(rmChurch15);
+    player_money(global) = 0;
+    draw_set_font(manager, manager, ftDialogue2);
+    const double lines = string_height_ext(effect.c_str(), 16, 176).Real();
+    ASSERT_GE(lines, 32) << "the text wraps";
+    const Value shop = Shop(160, 180);
+    Activate(shop);
+    Frame();
+    Frame(kConfirm);
+    for (int frame = 0; frame < 30; ++frame) Frame();
+    EXPECT_EQ(box_length_disp(shop).Real(), 176);
+    EXPECT_EQ(box_height_disp(shop).Real(), 32 + lines);
+    for (int32_t answer : {0, 1}) {
+        SCOPED_TRACE(answer);
+        if (answer == 1) Frame(kDown);
+        ASSERT_EQ(confirm_select(shop).Real(), answer);
+        const Corner at = BoxCorner();
+        const std::vector<BuiltinCall> wrapped = CallsTo("draw_text_ext");
+        ASSERT_EQ(wrapped.size(), 2u) << "the effect text and the outcome";
+        EXPECT_EQ(wrapped[0].texts.at(2), effect);
+        EXPECT_EQ(wrapped[0].args[0], at.x);
+        EXPECT_EQ(wrapped[0].args[1], at.y);
+        EXPECT_EQ(wrapped[0].args[3], 16);
+        EXPECT_EQ(wrapped[0].args[4], 176);
+        EXPECT_EQ(wrapped[1].args[4], 128);
+        const std::vector<TextAt> yes = Texts("Yes"), no = Texts("No");
+        ASSERT_EQ(yes.size(), 1u);
+        ASSERT_EQ(no.size(), 1u);
+        EXPECT_EQ(yes[0].x, at.x + 8);
+        EXPECT_EQ(yes[0].y, at.y + lines);
+        EXPECT_EQ(no[0].y, at.y + lines + 16);
+        const std::vector<BuiltinCall> cursors = Sprites(sShopCursor);
+        ASSERT_EQ(cursors.size(), 2u);
+        EXPECT_EQ(cursors[1].args[2], at.x + 3);
+        EXPECT_EQ(cursors[1].args[3], at.y + lines + 16 * answer + 8);
+        EXPECT_NEAR(cursors[1].args[8], alpha(shop)[1].Real(), 1e-9);
+        EXPECT_NEAR(alpha(shop)[1].Real(), 1, 1e-9);
+        EXPECT_NEAR(alpha(shop)[0].Real(), 0, 1e-9);
+    }
+    // Buying without the money: the outcome, one line.
+    Frame(kUp);
+    Frame(kConfirm);
+    ASSERT_EQ(view(shop).Real(), 2);
+    for (int frame = 0; frame < 30; ++frame) Frame();
+    EXPECT_EQ(box_length_disp(shop).Real(), 128);
+    EXPECT_EQ(box_height_disp(shop).Real(), string_height_ext("Too poor", 16, 128).Real());
+    const Corner at = BoxCorner();
+    const std::vector<BuiltinCall> wrapped = CallsTo("draw_text_ext");
+    ASSERT_EQ(wrapped.size(), 2u);
+    EXPECT_EQ(wrapped[1].texts.at(2), "Too poor");
+    EXPECT_EQ(wrapped[1].args[0], at.x);
+    EXPECT_EQ(wrapped[1].args[1], at.y);
+    EXPECT_NEAR(alpha(shop)[2].Real(), 1, 1e-9);
+    EXPECT_NEAR(alpha(shop)[1].Real(), 0, 1e-9);
+}
+
+// Leaving the list fades the box and its views out over 10 frames; the shop is gone 30
+// frames after the leave.
+TEST_F(MenuBox, LeavingFadesTheShopOut) {
+    BootShopRoom(rmChurch15);
+    const Value shop = Shop(160, 180);
+    Activate(shop);
+    for (int frame = 0; frame < 12; ++frame) Frame();
+    ASSERT_NEAR(alpha_main(shop).Real(), 1, 1e-9);
+    Frame(kCancel);
+    ASSERT_EQ(active(shop).Real(), 2);
+    for (int frame = 1; frame <= 12; ++frame) {
+        SCOPED_TRACE(frame);
+        const double left = std::max(0.0, 1 - 0.1 * frame);
+        EXPECT_NEAR(alpha_main(shop).Real(), left, 1e-9);
+        EXPECT_NEAR(alpha(shop)[0].Real(), left, 1e-9);
+        const std::vector<BuiltinCall> frame_pieces = Sprites(sSaveMenuBorder);
+        ASSERT_EQ(frame_pieces.size(), 9u);
+        EXPECT_NEAR(frame_pieces[0].args[8], left, 1e-9);
+        Frame();
+    }
+    int more = 12;
+    while (Exists(shop) && more < 40) {
+        Frame();
+        ++more;
+    }
+    EXPECT_EQ(more, 30);
+}
+
+// The boxes' font follows the language: the dialogue font unless the language has one of
+// its own. Each box sets its font, then its prompt bar sets the bar's.
+TEST_F(MenuBox, TheBoxesUseTheFontOfTheLanguage) {
+    BootShopRoom(rmChurch15);
+    Shop(160, 180);
+    instance_create(manager, manager, 160, 150, oPray);
+    const struct {
+        const char* code;
+        double font;
+    } cases[] = {{"en", ftDialogue2}, {"ja", ftJP}, {"ru", ftRU}, {"zh", ftZH},
+                 {"ko", ftKO},        {"fr", ftDialogue2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        language(global) = c.code;
+        Frame();
+        std::vector<double> fonts;
+        for (const BuiltinCall& call : CallsTo("draw_set_font")) fonts.push_back(call.args.at(0));
+        EXPECT_EQ(fonts, std::vector<double>(4, c.font));
+    }
 }
 
 // The frame's nine pieces around the displayed size, 4 pixels outside the box, in the
