@@ -14,7 +14,8 @@ const Var active("active"), view("view"), items_total("items_total"), item("item
     price("price"), item_select("item_select"), confirm_select("confirm_select"),
     message("message"), message_success("message_success"),
     message_insufficient("message_insufficient"), message_owned("message_owned"),
-    shop_dia06("shop_dia06"), sys_dia32("sys_dia32"), sys_ui38("sys_ui38"),
+    shop_dia06("shop_dia06"), shop_dia07("shop_dia07"), sys_dia32("sys_dia32"),
+    sys_dia33("sys_dia33"), sys_ui38("sys_ui38"),
     sys_ui39("sys_ui39"), sys_ui40("sys_ui40"), c_header("c_header"), step("step"),
     alpha("alpha"), alpha_main("alpha_main"), box_length_disp("box_length_disp"),
     box_height_disp("box_height_disp"), cursor_step("cursor_step"), alarm("alarm"),
@@ -67,7 +68,8 @@ struct Sentence {
 const Sentence kSentences[] = {
     {message_success, "shop_dia04"}, {message_insufficient, "shop_dia05"},
     {message_owned, "shop_dia08"},   {shop_dia06, "shop_dia06"},
-    {sys_dia32, "sys_dia32"},        {sys_ui38, "sys_ui38"},
+    {shop_dia07, "shop_dia07"},      {sys_dia32, "sys_dia32"},
+    {sys_dia33, "sys_dia33"},        {sys_ui38, "sys_ui38"},
     {sys_ui39, "sys_ui39"},          {sys_ui40, "sys_ui40"},
 };
 

@@ -285,16 +285,3 @@ RValue* vtl_Script_shopCreate(CInstance* self, CInstance* other, RValue* result,
     sys_dialog_next(global) = 1;
     return s.Return();
 }
-
-// savedialogue2(): the prayer's save: the system voice, the save into the running game's
-// slot, a short wait, then the prayer menu is told the save is done.
-RValue* vtl_Script_savedialogue2(CInstance* self, CInstance* other, RValue* result, int argc,
-                                 RValue** argv) {
-    Script s(__func__, result, argc, argv);
-    Call(vtl_Script_dialogPushVoice, self, other, sndDialogVoiceSystem);
-    Call(vtl_Script_dialogPushScript, self, other, saveGame, event[250]);
-    Call(vtl_Script_dialogPushWait, self, other, 10);
-    Call(vtl_Script_dialogPushScript, self, other, fireEvent, oPray, 0);
-    Call(vtl_Script_dialogBegin, self, other);
-    return s.Return();
-}

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class DialogueGame : public PlayerGame {
   public:
@@ -49,6 +50,28 @@ class DialogueGame : public PlayerGame {
         ASSERT_EQ(h.Instances(oDialogManager).size(), 1u);
         manager = h.Instances(oDialogManager)[0];
         LoadSentences();
+        SoundsPlayed().clear();
+    }
+
+    // Boots the test room in the place of the game's room `asRoom` (every other room of the
+    // game there, emptied), so that `room` reads it; the player too when one was placed.
+    void BootAs(int32_t asRoom) {
+        std::vector<qfpack::Room> rooms = RunnerHarness::GameManifest().rooms;
+        for (qfpack::Room& r : rooms) {
+            r.instances.clear();
+            r.creationCode = -1;
+        }
+        room.name = rooms[static_cast<size_t>(asRoom)].name;
+        rooms[static_cast<size_t>(asRoom)] = room;
+        WithDefaults(rooms[static_cast<size_t>(asRoom)]);
+        game.rooms = rooms;
+        game.header.roomOrder = {asRoom};
+        ASSERT_TRUE(h.BootGame(game));
+        ASSERT_EQ(h.RoomIndex(), asRoom);
+        manager = h.Instances(oDialogManager).at(0);
+        const std::vector<CInstance*> players = h.Instances(oPlayer);
+        if (!players.empty()) player = players[0];
+        h.Step();
         SoundsPlayed().clear();
     }
 

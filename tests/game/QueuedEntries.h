@@ -1,0 +1,73 @@
+// What a conversation script queued, entry by entry, as short readable lines that a test
+// compares with a table: "run playerHop()", "voice sndDialogVoiceGirl1", "wait 75",
+// "line \"Hi\" at (200, 198) by 100012", "shop at (200, 150)". The queue is left as it was.
+#pragma once
+
+#include "kit/KitGameFixture.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace queued {
+
+inline std::string Number(double value) {
+    char out[32];
+    std::snprintf(out, sizeof out, "%g", value);
+    return out;
+}
+
+inline std::string Run(const qfpack::Game& game, int32_t script, const std::vector<double>& args) {
+    std::string out = "run " + game.scripts.at(static_cast<size_t>(script)).name + "(";
+    for (size_t i = 0; i < args.size(); ++i) out += (i ? ", " : "") + Number(args[i]);
+    return out + ")";
+}
+inline std::string Voice(const qfpack::Game& game, int32_t sound) {
+    return "voice " + game.sounds.at(static_cast<size_t>(sound)).name;
+}
+inline std::string Wait(double steps) { return "wait " + Number(steps); }
+inline std::string Line(const std::string& words, double x, double y, double speaker) {
+    return "line \"" + words + "\" at (" + Number(x) + ", " + Number(y) + ") by " + Number(speaker);
+}
+inline std::string Shop(double x, double y) {
+    return "shop at (" + Number(x) + ", " + Number(y) + ")";
+}
+
+// Bound before the game boots.
+struct Vars {
+    static inline const vtl::Var sys_dialog_queue{"sys_dialog_queue"}, x{"x"}, y{"y"},
+        object_index{"object_index"}, runscript{"runscript"}, script{"script"}, args{"args"},
+        arg{"arg"}, setvoice{"setvoice"}, voice{"voice"}, empty{"empty"}, timer{"timer"},
+        text{"text"}, target{"target"};
+};
+
+// The entries on `sys_dialog_queue`, in order, described as above.
+inline std::vector<std::string> Entries(const qfpack::Game& game, CInstance* caller) {
+    using namespace vtl;
+    using V = Vars;
+    std::vector<std::string> out;
+    const Value queue = V::sys_dialog_queue(global);
+    const int32_t size = ds_queue_size(caller, caller, queue).Int();
+    for (int32_t i = 0; i < size; ++i) {
+        const Value entry = ds_queue_dequeue(caller, caller, queue);
+        ds_queue_enqueue(caller, caller, queue, entry);
+        if (V::object_index(entry) == oShop) {
+            out.push_back(Shop(V::x(entry).Real(), V::y(entry).Real()));
+        } else if (V::runscript(entry) == 1) {
+            std::vector<double> values;
+            for (int32_t a = 0; a < V::args(entry).Int(); ++a) values.push_back(V::arg(entry)[a].Real());
+            out.push_back(Run(game, V::script(entry).Int(), values));
+        } else if (V::setvoice(entry) == 1) {
+            out.push_back(Voice(game, V::voice(entry).Int()));
+        } else if (V::empty(entry) == 1) {
+            out.push_back(Wait(V::timer(entry).Real()));
+        } else {
+            const Value words = V::text(entry);
+            out.push_back(Line(words.IsString() ? words.Text() : "?", V::x(entry).Real(),
+                               V::y(entry).Real(), V::target(entry).Real()));
+        }
+    }
+    return out;
+}
+
+} // namespace queued
