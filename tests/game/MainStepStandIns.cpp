@@ -11,7 +11,6 @@
 
 VTL_STAND_IN(debugKeys)
 VTL_STAND_IN(StepSettingsMenu)
-VTL_STAND_IN(mainStepReturnToTitleConfirm)
 VTL_STAND_IN(StepControlsMenu)
 
 #undef VTL_STAND_IN

@@ -1,6 +1,6 @@
 // Recording stand-ins for the scripts the controller's step calls while the game does not
 // build them yet: the room exits, the settings file, restart and stop, the music volume,
-// the debug keys and the pause screen's settings, controls and return-to-title pages. Each
+// the debug keys and the pause screen's settings and controls pages. Each
 // records its call (ScriptRecorder.h);
 // canExit answers from ExitsOpen() and leaveExit marks its caller as leaving, as the real
 // ones do.
