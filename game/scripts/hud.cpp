@@ -43,7 +43,7 @@ void StepGlint(CInstance* self) {
     }
 }
 
-// The bar is 2 pixels per hit point: background, end pieces, the empty bar with its caps,
+// The bar is 2 pixels per hit point: background, end caps, the empty bar with its caps,
 // the white trailing bar, the fill and the glint at the fill's tip.
 void HealthBar(CInstance* self, CInstance* other, const Value& ox, const Value& oy) {
     const Value m = 2 * player_maxhp(global).Get();
@@ -53,7 +53,7 @@ void HealthBar(CInstance* self, CInstance* other, const Value& ox, const Value& 
         int32_t sprite;
         int32_t frame;
         Value x, y, w, ht;
-    } pieces[] = {
+    } segments[] = {
         {sPlayerHealth5, 0, Value(31), Value(13), Value(9), Value(12)},
         {sPlayerHealth6, 0, Value(39), Value(16), m, Value(9)},
         {sPlayerHealth4, 0, 38 + m, Value(16), Value(4), Value(9)},
@@ -63,7 +63,7 @@ void HealthBar(CInstance* self, CInstance* other, const Value& ox, const Value& 
         {singlewhitepixel, 1, Value(38), Value(17), t, Value(7)},
         {sPlayerHealth2, 1, Value(38), Value(17), h, Value(7)},
     };
-    for (const auto& p : pieces)
+    for (const auto& p : segments)
         draw_sprite_stretched(self, other, p.sprite, p.frame, ox + p.x, oy + p.y, p.w, p.ht);
     draw_set_blend_mode(self, other, kBlendAdditive);
     draw_set_alpha(self, other, kGlintAlpha);

@@ -63,23 +63,23 @@ TEST_F(Hud, TheBarIsTwoPixelsAPointAndItsWhitePartTrailsTheHitPoints) {
     ffframe(main) = 1;
     Frame();
     const auto stretched = Sprites(hudItems, "draw_sprite_stretched");
-    struct Piece {
+    struct Segment {
         int32_t sprite, frame;
         std::vector<double> rect; // x, y, width, height
     };
-    const Piece pieces[] = {
+    const Segment segments[] = {
         {sPlayerHealth5, 0, {31, 13, 9, 12}},     {sPlayerHealth6, 0, {39, 16, 40, 9}},
         {sPlayerHealth4, 0, {78, 16, 4, 9}},      {sPlayerHealth1_1, 0, {36, 17, 40, 7}},
         {sPlayerHealth1, 0, {36, 17, 3, 7}},      {sPlayerHealth1, 1, {75, 17, 3, 7}},
         {singlewhitepixel, 1, {38, 17, 39.6, 7}}, {sPlayerHealth2, 1, {38, 17, 26, 7}},
         {sPlayerHealth3, 1, {63, 17, 1, 7}},
     };
-    ASSERT_EQ(stretched.size(), std::size(pieces));
-    for (size_t k = 0; k < std::size(pieces); ++k) {
+    ASSERT_EQ(stretched.size(), std::size(segments));
+    for (size_t k = 0; k < std::size(segments); ++k) {
         SCOPED_TRACE(k);
-        std::vector<double> expected{static_cast<double>(pieces[k].sprite),
-                                     static_cast<double>(pieces[k].frame)};
-        expected.insert(expected.end(), pieces[k].rect.begin(), pieces[k].rect.end());
+        std::vector<double> expected{static_cast<double>(segments[k].sprite),
+                                     static_cast<double>(segments[k].frame)};
+        expected.insert(expected.end(), segments[k].rect.begin(), segments[k].rect.end());
         ASSERT_EQ(stretched[k].args.size(), expected.size());
         for (size_t a = 0; a < expected.size(); ++a)
             EXPECT_NEAR(stretched[k].args[a], expected[a], 1e-9) << "argument " << a;
