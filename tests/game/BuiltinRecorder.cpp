@@ -2,12 +2,14 @@
 
 #include "Code/Code_Function.h"
 
+#include <array>
 #include <cmath>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr int kSlots = 8;
+constexpr int kSlots = 24;
 struct Watched {
     std::string name;
     TRoutine original = nullptr;
@@ -26,8 +28,10 @@ void Recording(RValue& result, CInstance* self, CInstance* other, int argc, RVal
     g_watched[K].original(result, self, other, argc, args);
 }
 
-constexpr TRoutine kRoutines[kSlots] = {Recording<0>, Recording<1>, Recording<2>, Recording<3>,
-                                        Recording<4>, Recording<5>, Recording<6>, Recording<7>};
+template <int... K> constexpr std::array<TRoutine, kSlots> Routines(std::integer_sequence<int, K...>) {
+    return {Recording<K>...};
+}
+constexpr std::array<TRoutine, kSlots> kRoutines = Routines(std::make_integer_sequence<int, kSlots>{});
 
 } // namespace
 

@@ -12,7 +12,7 @@ struct BuiltinCall {
     std::vector<std::string> texts; // strings as they are; other kinds as ""
 };
 
-// Wraps the named built-ins (at most eight) and clears the record; the built-ins of an
+// Wraps the named built-ins (at most 24) and clears the record; the built-ins of an
 // earlier watch are unwrapped.
 void WatchBuiltins(const std::vector<std::string>& names);
 // Every recorded call, in order; clear it between frames as a test needs.

@@ -3,7 +3,6 @@
 // picture while it is not asked to redraw; the pause copy holds the last unpaused game image,
 // opaque and without the HUD, and follows again once the game runs; an overlay shader filters
 // the game image exactly once. A probe paints the room in flat bands each frame.
-#include "MenuDrawStandIns.h"
 #include "kit/KitGameFixture.h"
 
 #include "Graphics/Graphics_Batch.h"
@@ -27,7 +26,8 @@ namespace {
 
 const Var sys_paused("sys_paused"), graphic_settings("graphic_settings"),
     pause_surface("pause_surface"), image_xscale("image_xscale"), image_yscale("image_yscale"),
-    draw_update("draw_update"), application_surface("application_surface"), visible("visible");
+    draw_update("draw_update"), application_surface("application_surface"), visible("visible"),
+    player_hurt("player_hurt"), fade_alpha("fade_alpha");
 
 // A band of the room painted in one colour.
 struct Band {
@@ -69,7 +69,6 @@ class FrameCompositionGl : public KitGame {
   protected:
     void SetUp() override {
         KitGame::SetUp();
-        MenuDrawStandIns() = {};
         bool ok = false;
         qfpack::Game whole = RunnerHarness::GameManifest(&ok);
         ASSERT_TRUE(ok);
@@ -115,7 +114,6 @@ class FrameCompositionGl : public KitGame {
              })});
         Place(reader, 0, 0);
     }
-    void TearDown() override { MenuDrawStandIns() = {}; }
 
     qfpack::Room init;
     std::vector<Band> bands;
@@ -131,6 +129,7 @@ TEST_F(FrameCompositionGl, ReflectionPauseCopyAndOverlayPassOnTheGameImage) {
         std::printf("device %s\n", Graphics_GetDevice()->Name());
         h.Step(2); // the game image takes its 320 x 240 from the frame after the first
         CInstance* main = h.Instances(oMain).at(0);
+        fade_alpha(main) = 0; // the room's fade-in over (the HUD draws it over the game image)
         const Value screen = application_surface(main);
         std::printf("screen %d x %d\n", Surface_GetWidth(screen.Int()),
                     Surface_GetHeight(screen.Int()));
@@ -144,13 +143,8 @@ TEST_F(FrameCompositionGl, ReflectionPauseCopyAndOverlayPassOnTheGameImage) {
         };
 
         const int32_t app = screen.Int();
-        // Pause copy: the HUD marks the top-left corner of the game image.
-        MenuDrawStandIns().hud = [&](CInstance* self) {
-            surface_set_target(self, self, application_surface(self));
-            draw_set_colour(self, self, make_colour_rgb(255, 255, 255));
-            draw_rectangle(self, self, 0, 0, 9, 9, false);
-            surface_reset_target(self, self);
-        };
+        // Pause copy: the HUD's hurt flash, at full strength, covers the game image.
+        player_hurt(global) = 16; // the controller takes one off before the drawing
         bands = {{0, 239, 200, 40, 0}};
         const int32_t copy = pause_surface(global).Int();
         printMany({line("running", copy, 100, 100), line("runninghud", copy, 5, 5),
@@ -163,7 +157,7 @@ TEST_F(FrameCompositionGl, ReflectionPauseCopyAndOverlayPassOnTheGameImage) {
         sys_paused(global) = 0;
         printMany({line("resumed", copy, 100, 100)});
         h.Step();
-        MenuDrawStandIns().hud = nullptr;
+        player_hurt(global) = 0;
 
         // Reflection: red over green above the water at y 120..151 (blue), black elsewhere.
         CInstance* surface = h.Find(instance_create(main, main, 0, 0, oReflectiveSurface).Int());
@@ -214,7 +208,7 @@ TEST_F(FrameCompositionGl, ReflectionPauseCopyAndOverlayPassOnTheGameImage) {
         // The pause copy: the game image without the HUD, frozen while paused.
         {"running", Argb(200, 40, 0)},
         {"runninghud", Argb(200, 40, 0)},
-        {"windowhud", Argb(255, 255, 255)},
+        {"windowhud", Argb(255, 0, 0)},
         {"paused", Argb(200, 40, 0)},
         {"pausedhud", Argb(200, 40, 0)},
         {"resumed", Argb(0, 40, 200)},

@@ -4,7 +4,6 @@
 // and moves on to a 640 x 480 test room seen through a 320 x 240 view.
 #include "BuiltinRecorder.h"
 #include "DrawRecorder.h"
-#include "MenuDrawStandIns.h"
 #include "kit/KitGameFixture.h"
 
 #include "Graphics/Graphics_Draw.h"
@@ -25,7 +24,6 @@ class FrameComposition : public KitGame {
   protected:
     void SetUp() override {
         KitGame::SetUp();
-        MenuDrawStandIns() = {};
         bool ok = false;
         qfpack::Game whole = RunnerHarness::GameManifest(&ok);
         ASSERT_TRUE(ok);
@@ -44,7 +42,6 @@ class FrameComposition : public KitGame {
         std::erase_if(game.objects[oReflectiveSurface].events,
                       [](const qfpack::Event& e) { return e.type == 8 && e.subtype == 73; });
     }
-    void TearDown() override { MenuDrawStandIns() = {}; }
 
     void Start() {
         game.rooms = {init, room};
@@ -103,7 +100,6 @@ TEST_F(FrameComposition, TheFrameEndsWithTheGameImageScaledToTheWindowOrTheDispl
         expected.insert(expected.end(), c.rect.begin(), c.rect.end());
         EXPECT_EQ(last.args, expected);
         EXPECT_EQ(CallsTo("draw_surface_stretched").size(), 1u);
-        EXPECT_EQ(MenuDrawStandIns().hudCalls, MenuDrawStandIns().menuCalls);
     }
 }
 
@@ -127,14 +123,12 @@ TEST_F(FrameComposition, TheLastOverlayObjectOfTheTableChoosesTheShaderOfTheInPl
                                 oGardenOverlayFX, oWaterFogFX,     oChurchDarknessFogFX};
     Start();
     const double screen = application_surface(main).Real();
-    bool shaderAtHud = true;
-    MenuDrawStandIns().hud = [&](CInstance*) { shaderAtHud = Shader_Current() != nullptr; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (int32_t object : overlays) DestroyAll(object);
         for (int32_t object : c.objects) Make(object);
         graphic_settings(global) = c.settings;
-        WatchBuiltins({"shader_set", "shader_reset", "draw_surface"});
+        WatchBuiltins({"shader_set", "shader_reset", "draw_surface", "draw_rectangle"});
         h.Step();
         std::vector<double> set;
         for (const BuiltinCall& call : CallsTo("shader_set")) set.push_back(call.args.at(0));
@@ -145,10 +139,11 @@ TEST_F(FrameComposition, TheLastOverlayObjectOfTheTableChoosesTheShaderOfTheInPl
         // The game image is copied unfiltered and drawn back onto itself once, under the last
         // shader of the table.
         double inForce = -1;
-        std::vector<double> atCopy, atInPlace;
+        std::vector<double> atCopy, atInPlace, atHud;
         for (const BuiltinCall& call : BuiltinCalls()) {
             if (call.name == "shader_set") inForce = call.args.at(0);
             if (call.name == "shader_reset") inForce = -1;
+            if (call.name == "draw_rectangle") atHud.push_back(inForce); // the HUD's fills
             if (call.name != "draw_surface") continue;
             (call.args.at(0) == screen ? atCopy : atInPlace).push_back(inForce);
         }
@@ -158,7 +153,8 @@ TEST_F(FrameComposition, TheLastOverlayObjectOfTheTableChoosesTheShaderOfTheInPl
         EXPECT_EQ(atCopy[0], -1);
         EXPECT_EQ(atCopy[1], last);
         EXPECT_EQ(inForce, -1);
-        EXPECT_FALSE(shaderAtHud);
+        ASSERT_FALSE(atHud.empty());
+        EXPECT_EQ(atHud.front(), -1) << "the HUD is drawn without the overlay shader";
     }
 }
 

@@ -87,6 +87,8 @@ class MainController : public KitGame {
     static inline const Var sys_inventory{"sys_inventory"}, sys_equip{"sys_equip"},
         item_newgameplusmedal{"item_newgameplusmedal"}, item_catsphere{"item_catsphere"},
         item_crestfragD{"item_crestfragD"}, item_fairy{"item_fairy"};
+    static inline const Var cursor_clr{"cursor_clr"}, icon_yoffset{"icon_yoffset"},
+        sys_ui39{"sys_ui39"};
 };
 
 TEST_F(MainController, StartUpSetsTheWorldTablesAndMovesOnToTheNextRoom) {
@@ -141,11 +143,16 @@ TEST_F(MainController, StartUpSetsTheWorldTablesAndMovesOnToTheNextRoom) {
     // The later loaders run in start-up order, the palettes first; the world map is built
     // once, after the music streams. The settings load ends by loading the sentences of
     // its language; the start-up's analytics hit passes the client id as its value.
-    const std::vector<std::string> order = {"scrMainPausePolishVars"};
     const size_t sentences = h.DebugText().find("stringMapPreload() called.");
     EXPECT_NE(sentences, std::string::npos);
     EXPECT_EQ(Count("ERROR: enter a number as value"), 1u);
-    EXPECT_EQ(ScriptOrder(), order);
+    EXPECT_EQ(ScriptOrder(), std::vector<std::string>{});
+    // The pause menu starts at rest, its prompt texts in the loaded language.
+    EXPECT_EQ(cursor_clr(main).Real(), make_colour_rgb(252, 164, 44).Real());
+    EXPECT_EQ(icon_yoffset(main).Real(), 3);
+    const Value prompt = sys_ui39(main);
+    ASSERT_TRUE(prompt.IsString());
+    EXPECT_STREQ(prompt.Text(), Run(vtl_Script_stringGet, "sys_ui39").Text());
     EXPECT_EQ(Count("MAP LOADING DS MAP CREATING"), 1u);
     EXPECT_LT(streams, h.DebugText().find("MAP LOADING DS MAP CREATING"));
     // The 29 palette sprites are registered before the other loaders, first to last.

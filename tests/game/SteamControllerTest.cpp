@@ -2,7 +2,6 @@
 // initialised with the user's statistics and the overlay, and Steam's screenshot key saves
 // the window as a numbered file in the save area that goes to Steam's library, never over an
 // earlier one. The game starts in rmInit and moves on to a test room.
-#include "MenuDrawStandIns.h"
 #include "SteamGame.h"
 #include "kit/KitGameFixture.h"
 
@@ -22,7 +21,6 @@ class SteamController : public KitGame {
   protected:
     void SetUp() override {
         KitGame::SetUp();
-        MenuDrawStandIns() = {};
         bool ok = false;
         qfpack::Game whole = RunnerHarness::GameManifest(&ok);
         ASSERT_TRUE(ok);
@@ -34,7 +32,6 @@ class SteamController : public KitGame {
     void TearDown() override {
         h.Shutdown();
         steam.Close();
-        MenuDrawStandIns() = {};
     }
     // Boots with Steam; the user's statistics arrive at the first frame. A screenshot needs
     // pixels: `openGl` boots on the OpenGL device (false when it cannot be had).
