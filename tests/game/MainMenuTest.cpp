@@ -265,7 +265,10 @@ TEST_F(MainMenuDraw, TheCursorBarIsAsWideAsItsRow) {
     for (const auto& row : rows) {
         menu_select(menu) = row.row;
         DrawOnce();
-        const std::vector<BuiltinCall> bars = CallsTo("draw_rectangle");
+        // The menu's own rectangles: the controller's layers also cover the whole view.
+        std::vector<BuiltinCall> bars;
+        for (const BuiltinCall& call : CallsTo("draw_rectangle"))
+            if (call.args[0] > 0 && call.args[2] < 320) bars.push_back(call);
         ASSERT_FALSE(bars.empty()) << row.row;
         const BuiltinCall& bar = bars.back();
         EXPECT_EQ(bar.args[0], 1);

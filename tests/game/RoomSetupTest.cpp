@@ -19,7 +19,7 @@ class CastleRooms : public RoomChangeGame {
   protected:
     void SetUp() override {
         RoomChangeGame::SetUp();
-        for (int32_t bare : {areaname_display_ob, oCourtyardFogFxBoss, oDarknessFogFX})
+        for (int32_t bare : {oCourtyardFogFxBoss, oDarknessFogFX})
             game.objects[static_cast<size_t>(bare)].events.clear();
         for (int32_t r : {rmCastle01, rmCastle02, rmCastle05, rmCastle06})
             RoomCode(r, [](CInstance* self, CInstance* other) {
@@ -95,6 +95,74 @@ TEST_F(CastleRooms, ABannerStillShowingIsReplaced) {
     EXPECT_NE(id(now[0]).Real(), first[0]);
     EXPECT_EQ(x(now[0]).Real(), 30);
     EXPECT_EQ(y(now[0]).Real(), 40);
+}
+
+// The banner's own timeline: 99 steps unseen, a fade-in from step 100 to full opacity at
+// step 119, the fade-out from step 250 that ends it at step 269; a cutscene forces the
+// fade-out; an empty name ends it at once; a second banner made beside a live one leaves.
+class BannerTimeline : public KitGame {
+  protected:
+    void Start() {
+        probe = AddObject("oBannerProbe", [](CInstance*, CInstance*) {
+            area_name(global) = "Castle";
+            cutscene(global) = 0;
+            dialog(global) = 0;
+        });
+        Place(probe, 0, 0);
+        Place(areaname_display_ob, 0, 0);
+        ASSERT_TRUE(Boot());
+        banner = h.Instances(areaname_display_ob).at(0);
+    }
+    double Fade() const { return fade_text(banner).Real(); }
+    CInstance* Probe() const { return h.Instances(probe).at(0); }
+    bool Alive() const { return !h.Instances(areaname_display_ob).empty(); }
+    int32_t probe = -1;
+    CInstance* banner = nullptr;
+    static inline const Var area_name{"area_name"}, cutscene{"cutscene"}, dialog{"dialog"},
+        fade_text{"fade_text"};
+};
+
+TEST_F(BannerTimeline, FadesInHoldsAndFadesOutOnItsAlarms) {
+    Start();
+    h.Step(99);
+    EXPECT_EQ(Fade(), 0);
+    h.Step(); // step 100
+    EXPECT_NEAR(Fade(), 0.05, 1e-9);
+    h.Step(19); // step 119
+    EXPECT_NEAR(Fade(), 1, 1e-9);
+    h.Step(131); // step 250
+    EXPECT_NEAR(Fade(), 0.95, 1e-9);
+    h.Step(18); // step 268
+    EXPECT_TRUE(Alive());
+    h.Step(); // step 269
+    EXPECT_FALSE(Alive());
+    EXPECT_NE(h.DebugText().find("area display dead"), std::string::npos);
+}
+
+TEST_F(BannerTimeline, ACutsceneBeforeTheFadeInEndsItAtOnceAndAnEmptyNameToo) {
+    Start();
+    h.Step(50);
+    cutscene(global) = 1;
+    h.Step();
+    EXPECT_FALSE(Alive());
+    cutscene(global) = 0;
+    instance_create(Probe(), Probe(), 0, 0, areaname_display_ob);
+    h.Step();
+    ASSERT_TRUE(Alive());
+    area_name(global) = "";
+    h.Step();
+    EXPECT_FALSE(Alive());
+}
+
+TEST_F(BannerTimeline, ASecondBannerBesideALiveOneLeaves) {
+    Start();
+    h.Step(5);
+    const Value again = instance_create(Probe(), Probe(), 0, 0, areaname_display_ob);
+    h.Step();
+    const std::vector<CInstance*> banners = h.Instances(areaname_display_ob);
+    ASSERT_EQ(banners.size(), 1u);
+    EXPECT_EQ(banners[0], banner);
+    EXPECT_NE(id(banners[0]).Real(), again.Real());
 }
 
 class RoomDressing : public KitGame {

@@ -1,5 +1,6 @@
 // The save points: each of the six looks hangs its bell, carries a light and glitters every
 // ten steps, and a talk on the ground starts the prayer; the broken one only glitters.
+#include "BuiltinRecorder.h"
 #include "DialogueGame.h"
 
 #include <map>
@@ -29,6 +30,8 @@ class SavePoints : public DialogueGame {
             keys(self, other);
             Call(vtl_Script_pal_swap_add_palette, self, other, savebell_palettes);
             Call(vtl_Script_pal_swap_add_palette, self, other, dudo_palettes);
+            // The talk sign's font, as the controller's start-up builds it.
+            ftGame(global) = ftDialogue2;
         };
         // The sparkles are noted as they are made (their own events left out).
         h.AddCode(game, "vtl_Object_oBellFx_Create_0", [this](CInstance* self, CInstance*) {
@@ -66,6 +69,7 @@ class SavePoints : public DialogueGame {
 
     std::vector<Sparkle> sparkles;
     int now = 0;
+    static inline const Var ftGame{"ftGame"};
 };
 
 // Every save point, whatever its look, and the broken one side by side.
@@ -84,6 +88,8 @@ TEST_F(SavePoints, EachLookHangsABellCarriesALightAndGlitters) {
     Place(BrokenSavePoint, 600, 400);
     Begin(40, 460); // far from every shrine
     ScriptCalls().clear();
+    // The talk sign's test of the player against the talk box, once per drawn frame.
+    WatchBuiltins({"collision_rectangle"});
     Tick(120); // steps 2 .. 121
 
     std::vector<double> every10;
@@ -115,10 +121,14 @@ TEST_F(SavePoints, EachLookHangsABellCarriesALightAndGlitters) {
         EXPECT_EQ(Steps(SparklesAt(at + 20, 200 + 48)), every10);
         // The last sparkle is kept in `b`.
         EXPECT_GT(b(point).Real(), 0);
-        // Drawn once a step with the talk sign after it.
+        // Drawn once a step with the talk sign after it: the box 48 pixels wide around the
+        // middle of the sprite, from 32 above to 36 below, tested by the talking character's
+        // step and again by the sign in the draw.
         size_t signs = 0;
-        for (const ScriptCall& call : CallsOf("TalkSignDraw")) signs += call.self == id(point).Real();
-        EXPECT_EQ(signs, 120u);
+        for (const BuiltinCall& call : CallsTo("collision_rectangle"))
+            signs += call.args[0] >= at - 32 && call.args[2] <= at + 90 - 32 &&
+                     call.args[1] == 200 - 32 && call.args[3] == 200 + 36;
+        EXPECT_EQ(signs, 2 * 120u);
         at += 90;
     }
     EXPECT_EQ(Steps(SparklesAt(620, 448)), (std::vector<double>{1, 101}));
@@ -151,7 +161,7 @@ TEST_F(SavePoints, UpOnTheGroundStartsThePrayerAndInTheAirNothing) {
     EXPECT_EQ(x(decoy).Real(), 224);
     EXPECT_EQ(visible(player).Real(), 0);
     EXPECT_EQ(cutscene(global).Real(), 1);
-    EXPECT_TRUE(CallsOf("transformBackToHuman").empty());
+    EXPECT_TRUE(h.Instances(oCatSphereFx1).empty()) << "no way back to the human form";
 }
 
 // Its user event 0 shows the saved message where it stands.

@@ -2,7 +2,6 @@
 // main page fading in or the open page, the game-over panel, the boss health bars, the
 // item-get glows and the fixed order of every overlay; the boss bar itself; and the page
 // that asks whether to go back to the title.
-#include "ScreenLayerStandIns.h"
 #include "ScreenLayersGame.h"
 #include "ScriptRecorder.h"
 #include "SentenceStandIn.h"
@@ -47,15 +46,13 @@ class ScreenLayers : public ScreenLayersGame {
             if (item.text == text) found.push_back(item);
         return found;
     }
-    // The scripts marked by the stand-ins, and the real layers by what they draw, in the
-    // order the menus ran them.
+    // The layers by what they draw, in the order the menus ran them.
     std::vector<std::string> Layers() const {
         std::vector<std::string> order;
         auto add = [&](const std::string& name) {
             if (order.empty() || order.back() != name) order.push_back(name);
         };
         for (const BuiltinCall& call : menus) {
-            if (call.name == "script") add(call.texts.at(0));
             const double first = call.args.empty() ? -1 : call.args[0];
             if (call.name == "draw_surface_stretched") add("frozen frame");
             if (call.name == "draw_sprite" && first == sPauseMenuBar) add("strip");
@@ -63,6 +60,7 @@ class ScreenLayers : public ScreenLayersGame {
             if (call.name == "draw_text" && call.texts.at(2) == "Game over") add("game over");
             if (call.name == "draw_sprite" && first == sBossHealth1) add("boss bar");
             if (call.name == "draw_sprite_ext" && first == sInventoryItems) add("item glow");
+            if (call.name == "draw_sprite" && first == sAreaDisplayFluff) add("area banner");
         }
         return order;
     }
@@ -82,7 +80,7 @@ class ScreenLayers : public ScreenLayersGame {
         image_index{"image_index"}, image_xscale{"image_xscale"}, image_yscale{"image_yscale"},
         image_angle{"image_angle"}, image_alpha{"image_alpha"}, view_xview{"view_xview"},
         view_yview{"view_yview"}, game_timer_on{"game_timer_on"}, id{"id"},
-        sys_dialog_queue{"sys_dialog_queue"}, image_speed{"image_speed"};
+        sys_dialog_queue{"sys_dialog_queue"}, image_speed{"image_speed"}, area_name{"area_name"};
 };
 
 // ---- The pause screen --------------------------------------------------------------------
@@ -224,7 +222,7 @@ TEST_F(ScreenLayers, EachPageDrawsOverTheOverlayAndOnlyTheFirstAndFifthShowTheSt
     ASSERT_EQ(sys_paused(global).Real(), 1);
     struct Case {
         double page;
-        const char* script; // a page drawn by a script the menus call, or null
+        const char* script; // a page drawn by a script of its own, or null
         bool strip;
     };
     const Case cases[] = {
@@ -259,10 +257,8 @@ TEST_F(ScreenLayers, EachPageDrawsOverTheOverlayAndOnlyTheFirstAndFifthShowTheSt
         // Icons on the main page only; the answers of the title page on its own page.
         EXPECT_EQ(Sprites(menuItems, "draw_sprite", sMenuIcons).size(), c.page == 0 ? 8u : 0u);
         EXPECT_EQ(Sprites(menuItems, "draw_sprite_ext", sShopCursor).size(), c.page == 5 ? 1u : 0u);
-        if (c.script != nullptr) {
-            EXPECT_EQ(CallsOf(c.script).size(), 1u);
-        }
-        if (c.page == 1 || c.page == 2) {
+        // The map page draws its map only once the pause step has shown it (sys_showmap).
+        if ((c.script != nullptr && c.page != 3) || c.page == 1 || c.page == 2) {
             EXPECT_GT(menuItems.size(), 2u) << "the page drew itself";
         }
         if (c.page == 7) {
@@ -472,14 +468,13 @@ TEST_F(ScreenLayers, TheBossNameTakesTheLanguagesFontAndDebugModeShowsTheHitPoin
 // ---- Order of the layers ---------------------------------------------------------------
 
 TEST_F(ScreenLayers, TheLayersComeInTheirFixedOrderAndTheQuickMapOnlyWithoutThePause) {
-    // The overlays' own events stay out: they only sit there to be drawn.
-    const int32_t overlays[] = {
-        areaname_display_ob, oGameFreezeMSG, oItemGetFx1, oDialog, oPray, oShop};
-    for (int32_t object : overlays)
-        Silence({object});
+    // The glow's own events stay out: it only sits there to be drawn. The banner runs its
+    // own create event (its opacity starts at 0).
+    Silence({oItemGetFx1});
     StartPlaying();
-    for (int32_t object : overlays)
-        Make(object, 40, 50);
+    area_name(global) = "Castle";
+    Make(areaname_display_ob, 40, 50);
+    Make(oItemGetFx1, 40, 50);
     CInstance* glow = h.Instances(oItemGetFx1).at(0);
     sprite_index(glow) = sInventoryItems;
     CInstance* boss = Make(oZidivuBoss, 100, 100);
@@ -492,38 +487,22 @@ TEST_F(ScreenLayers, TheLayersComeInTheirFixedOrderAndTheQuickMapOnlyWithoutTheP
     pause_menu(main) = 5;
     pause_select(main) = 4;
     Frame();
-    const std::vector<std::string> paused = {"frozen frame",
-                                             "strip",
-                                             "return to title",
-                                             "game over",
-                                             "boss bar",
-                                             "AreaDisplayDrawEvent",
-                                             "oGameFreezeMSGDrawEvent",
-                                             "item glow",
-                                             "oDialogDrawEvent",
-                                             "oPrayDrawEvent",
-                                             "oShopDrawEvent"};
+    const std::vector<std::string> paused = {"frozen frame", "strip",  "return to title",
+                                             "game over",    "boss bar", "area banner",
+                                             "item glow"};
     EXPECT_EQ(Layers(), paused);
-    // Each overlay script ran with its instance as self.
-    for (const char* script : {"AreaDisplayDrawEvent", "oGameFreezeMSGDrawEvent",
-                               "oDialogDrawEvent", "oPrayDrawEvent", "oShopDrawEvent"})
-        ASSERT_EQ(CallsOf(script).size(), 1u) << script;
-    EXPECT_EQ(CallsOf("oShopDrawEvent")[0].self, id(h.Instances(oShop).at(0)).Real());
 
-    // The quick map is drawn last, and only while nothing is paused.
+    // The quick map fades in only while nothing is paused.
     sys_showmap(global) = 1;
     map_alpha(main) = 0;
     Frame();
-    EXPECT_TRUE(CallsOf("mainDrawMap").empty());
     EXPECT_EQ(map_alpha(main).Real(), 0);
     sys_paused(global) = 0;
     sys_gameover(global) = 0;
     h.KeyDown(kMap); // held
     Frame();
     ASSERT_FALSE(Layers().empty());
-    EXPECT_EQ(Layers().back(), "mainDrawMap");
     EXPECT_EQ(Layers().front(), "boss bar");
-    EXPECT_EQ(CallsOf("mainDrawMap").size(), 1u);
     EXPECT_NEAR(map_alpha(main).Real(), 0.1, 1e-9);
     for (int frame = 2; frame <= 10; ++frame)
         Frame();

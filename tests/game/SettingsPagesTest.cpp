@@ -479,7 +479,9 @@ TEST_F(SettingsPages, TheHighlightBarOpensAndTheVolumeBarShowsTheStep) {
         WatchBuiltins({"draw_rectangle", "draw_rectangle_colour"});
         h.Step();
         std::vector<std::vector<double>> bars;
-        for (const BuiltinCall& call : CallsTo("draw_rectangle")) bars.push_back(call.args);
+        // The page's own bars: the controller's layers cover the whole view around it.
+        for (const BuiltinCall& call : CallsTo("draw_rectangle"))
+            if (call.args[0] > 0 && call.args[2] < 320) bars.push_back(call.args);
         EXPECT_EQ(bars, v.bars);
     }
     // After a cursor move the highlight bar opens: 0, 2, 3, 3.5 … towards 4.

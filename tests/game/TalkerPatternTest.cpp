@@ -1,6 +1,7 @@
 // What every talking character shares: the talk box around the middle of its sprite, turning
 // to the player, following the room's lighting, the conversation's user events reaching
 // every instance of the character, and the five looks of its draw event.
+#include "BuiltinRecorder.h"
 #include "DialogueGame.h"
 #include "objects/talkers.h"
 
@@ -233,11 +234,13 @@ TEST_F(TalkerPattern, EachLookDrawsItsWayAndShowsTheSignWhenAsked) {
         showSign = c.sign;
         paletteForSign = c.palette;
         image_index(npc) = 1.75; // drawn as frame 1
-        WatchBuiltins({"draw_sprite_ext", "shader_set", "shader_reset"});
+        // collision_rectangle: the talk sign's test of the player against the talk box.
+        WatchBuiltins({"draw_sprite_ext", "shader_set", "shader_reset", "collision_rectangle"});
         ScriptCalls().clear();
         Idle();
         std::vector<std::string> order;
-        for (const BuiltinCall& call : BuiltinCalls()) order.push_back(call.name);
+        for (const BuiltinCall& call : BuiltinCalls())
+            if (call.name != "collision_rectangle") order.push_back(call.name);
         std::vector<std::string> expected;
         if (c.shaded) expected.push_back("shader_set");
         if (c.drawn) expected.push_back("draw_sprite_ext");
@@ -253,7 +256,8 @@ TEST_F(TalkerPattern, EachLookDrawsItsWayAndShowsTheSignWhenAsked) {
             EXPECT_EQ(CallsTo("shader_set").at(0).args.at(0), kTalkerShader)
                 << "row 0 is drawn through the palette as well";
         }
-        EXPECT_EQ(CallsOf("TalkSignDraw").size(), c.signs ? 1u : 0u);
+        // The step tests the talk box once; a sign tests it again in the draw.
+        EXPECT_EQ(CallsTo("collision_rectangle").size(), c.signs ? 2u : 1u);
     }
 }
 
