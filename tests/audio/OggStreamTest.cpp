@@ -148,7 +148,8 @@ TEST_F(OggStreamTest, ASeekWhilePausedStaysPausedAtTheNewPosition) {
     const audio::SourceId source = SourceOf(voice);
     ASSERT_TRUE(WaitQueued(source, 2));
     Audio_PauseSound(voice);
-    ASSERT_EQ(Stats(source).pauses, 1);
+    // The stream thread applies the pause.
+    ASSERT_TRUE(WaitFor([&] { return Stats(source).pauses == 1; }));
 
     Audio_SetTrackPos(voice, 2.0f);
     ASSERT_TRUE(WaitFor([&] { return Stats(source).pauses == 2; })) << "paused again after the seek";
