@@ -3,6 +3,7 @@
 // step sets the page's negative "leaving" value and alarm 0, the alarm opens the next page.
 // The options and controls pages are the settings menu run on the controller.
 #include "vtl.h"
+#include "../scripts/language_font.h"
 
 #include "../scripts/menu_input.h"
 
@@ -364,18 +365,7 @@ namespace {
 
 // The font of the language in force: the sprite font for every language without its own.
 Value LanguageFont(CInstance* self) {
-    const struct {
-        const char* code;
-        int32_t font;
-    } fonts[] = {{"ja", ftJP}, {"zh", ftZH}, {"ru", ftRU}, {"ko", ftKO}};
-    Value font = ftDialogue(global);
-    const Value code = language(global);
-    for (const auto& row : fonts)
-        if (code == Value(row.code)) {
-            font = row.font;
-            break;
-        }
-    return font;
+    return language_font::ForLanguage(language(global), ftDialogue(global));
 }
 
 // The turning cursor of a submenu at x on the selected row.

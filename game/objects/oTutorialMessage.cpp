@@ -3,6 +3,7 @@
 // the button icons (gamepad). The room's creation code gives each sign its text lines and
 // icon frames; the sign's own sprite only marks it in the editor and is never drawn.
 #include "vtl.h"
+#include "../scripts/language_font.h"
 
 using namespace vtl;
 
@@ -67,11 +68,6 @@ const IconSet kIconSets[] = {
     {3, sTutorialSony_2, sTutorial360_2},
 };
 
-struct LanguageFont {
-    const char* language;
-    int32_t font;
-};
-const LanguageFont kFonts[] = {{"ja", ftJP}, {"zh", ftZH}, {"ru", ftRU}, {"ko", ftKO}};
 
 constexpr double kFullAlpha = 0.8;
 constexpr double kFadeStep = 0.1;
@@ -112,9 +108,7 @@ void ChooseLabel(CInstance* self, CInstance* other) {
 }
 
 Value PanelFont() {
-    for (const LanguageFont& row : kFonts)
-        if (language(global) == Value(row.language)) return row.font;
-    return ftGame(global);
+    return language_font::ForLanguage(language(global), ftGame(global));
 }
 
 void DrawPanel(CInstance* self, CInstance* other, const Value& vx, const Value& vy) {

@@ -24,7 +24,7 @@ RValue* vtl_Script_AreaDisplayDrawEvent(CInstance* self, CInstance* other, RValu
         draw_set_alpha(self, other, fade_text(self));
         ccccc(self) = make_colour_rgb(51, 48, 40);
         draw_sprite(self, other, sAreaDisplayFluff, 0, draw_x(self) + 160, draw_y(self) + 100);
-        f(self) = overlay_font::ForLanguage(language(global), ftDialogue(global));
+        f(self) = language_font::ForLanguage(language(global), ftDialogue(global));
         draw_set_font(self, other, f(self));
         draw_set_halign(self, other, kAlignCentre);
         draw_set_colour(self, other, ccccc(self));

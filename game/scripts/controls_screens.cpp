@@ -2,6 +2,7 @@
 // glyph sprite for the current input mode, and the prompt bar at the bottom of the menu
 // screens. All of them draw in the calling screen's draw code.
 #include "vtl.h"
+#include "language_font.h"
 
 #include <string_view>
 
@@ -41,14 +42,7 @@ bool IsText(const Value& value, std::string_view text) {
 // The text font of the current language: the game's own font unless a language with its
 // own script has one.
 Value LanguageFont() {
-    const struct {
-        const char* language;
-        int32_t font;
-    } kFonts[] = {{"ja", ftJP}, {"zh", ftZH}, {"ru", ftRU}, {"ko", ftKO}};
-    const Value lang = language(global);
-    for (const auto& row : kFonts)
-        if (IsText(lang, row.language)) return row.font;
-    return ftGame(global).Get();
+    return language_font::ForLanguage(language(global), ftGame(global).Get());
 }
 
 // The languages whose captions sit further right on the controls screens.

@@ -187,7 +187,7 @@ void Voice(CInstance* self, CInstance* other, int32_t count) {
 }
 
 void DrawBox(CInstance* self, CInstance* other) {
-    f(self) = overlay_font::ForLanguage(language(global), ftDialogue(global));
+    f(self) = language_font::ForLanguage(language(global), ftDialogue(global));
     draw_set_font(self, other, f(self));
     draw_set_valign(self, other, kAlignMiddle);
     draw_set_colour(self, other, kWhite);

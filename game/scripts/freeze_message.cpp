@@ -79,7 +79,7 @@ RValue* vtl_Script_oGameFreezeMSGDrawEvent(CInstance* self, CInstance* other, RV
                     draw_y(self) + kBandY, room_width(self), yscale(self), 0, kWhite,
                     image_alpha(self));
 
-    f(self) = overlay_font::ForLanguage(language(global), ftGame(global));
+    f(self) = language_font::ForLanguage(language(global), ftGame(global));
     draw_set_font(self, other, f(self));
     draw_set_alpha(self, other, image_alpha(self) + 0.5);
     draw_set_halign(self, other, kAlignCentre);

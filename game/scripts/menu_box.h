@@ -8,6 +8,7 @@
 
 #include "box_border.h"
 #include "vtl.h"
+#include "language_font.h"
 
 #include <cmath>
 
@@ -40,15 +41,7 @@ inline void Begin(CInstance* self, CInstance* other) {
     using V = Vars;
     V::draw_x(self) = V::x(self) - V::view_xview(self)[0];
     V::draw_y(self) = V::y(self) - V::view_yview(self)[0];
-    V::f(self) = V::ftDialogue(vtl::global);
-    const vtl::Value code = V::language(vtl::global);
-    const struct {
-        const char* language;
-        int32_t font;
-    } kFonts[] = {{"ja", ftJP}, {"ru", ftRU}, {"zh", ftZH}, {"ko", ftKO}};
-    if (code.IsString())
-        for (const auto& row : kFonts)
-            if (code == vtl::Value(row.language)) V::f(self) = row.font;
+    V::f(self) = language_font::ForLanguage(V::language(vtl::global), V::ftDialogue(vtl::global));
     vtl::draw_set_font(self, other, V::f(self));
     vtl::draw_set_colour(self, other, kWhite);
     vtl::Call(vtl_Script_scrInputModeSetGraphics, self, other);

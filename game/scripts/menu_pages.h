@@ -3,6 +3,7 @@
 #pragma once
 
 #include "vtl.h"
+#include "language_font.h"
 
 #include <string_view>
 
@@ -12,15 +13,8 @@ inline const vtl::Var menu_page_language{"language"}, menu_page_ftGame{"ftGame"}
 // The font of the current language: its own font for the languages with their own script,
 // the game's font (held by the global ftGame) for the others.
 inline vtl::Value PageFont() {
-    const vtl::Value code = menu_page_language(vtl::global);
-    if (code.IsString()) {
-        const std::string_view text = code.Text();
-        if (text == "ja") return ftJP;
-        if (text == "ru") return ftRU;
-        if (text == "zh") return ftZH;
-        if (text == "ko") return ftKO;
-    }
-    return menu_page_ftGame(vtl::global).Get();
+    return language_font::ForLanguage(menu_page_language(vtl::global),
+                                      menu_page_ftGame(vtl::global).Get());
 }
 
 // The plate behind `text`: its width rounded up to 16 px goes into str_width, middle pieces

@@ -3,9 +3,8 @@
 // script of its own.
 #pragma once
 
+#include "language_font.h"
 #include "vtl.h"
-
-#include <cstring>
 
 namespace screen_fonts {
 
@@ -14,15 +13,7 @@ inline const vtl::Var language("language");
 // The language's own font, or -1 when the language (or a language that is no text) uses
 // the base font.
 inline int32_t OwnFont() {
-    const vtl::Value lang = language(vtl::global);
-    if (!lang.IsString()) return -1;
-    const struct {
-        const char* code;
-        int32_t font;
-    } kFonts[] = {{"ja", ftJP}, {"ru", ftRU}, {"zh", ftZH}, {"ko", ftKO}};
-    for (const auto& row : kFonts)
-        if (std::strcmp(lang.Text(), row.code) == 0) return row.font;
-    return -1;
+    return language_font::Own(language(vtl::global));
 }
 
 // Sets `font` on self to the language's font over `base` and makes it current.
