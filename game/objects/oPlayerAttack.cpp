@@ -1,6 +1,7 @@
 // The leaf swing of a melee attack: it shows the attack and carries no damage (the hit box
 // does). It follows the player, holds its frame during hit-stop, takes the player's palette,
 // and while an attack buff runs it glows red or blue through an aura shader instead.
+#include "oPlayer_attack.h"
 #include "vtl.h"
 #include "trail_copies.h"
 
@@ -36,15 +37,6 @@ const Aura* AuraOf(const Value& colour) {
     return nullptr;
 }
 
-void Palette(CInstance* self, CInstance* other) {
-    if (!instance_exists(self, other, oLightingController)) return;
-    const Value lighting = type(oLightingController);
-    if (lighting == 0)
-        current_pal(self) = event[96] + 3;
-    else if (lighting == 1)
-        current_pal(self) = event[96] + 1;
-}
-
 // A coloured copy of the current frame every third step of a buff. Nothing advances `step`,
 // so as the swing stands this makes no copy.
 void AfterImage(CInstance* self, CInstance* other) {
@@ -76,7 +68,7 @@ void vtl_Object_oPlayerAttack_Create_0(CInstance* self, CInstance* other) {
 
 void vtl_Object_oPlayerAttack_Step_0(CInstance* self, CInstance* other) {
     Event e(__func__);
-    Palette(self, other);
+    PlayerLightingPalette(self, other);
     if (instance_exists(self, other, oPlayer)) {
         x(self) = x(oPlayer);
         y(self) = y(oPlayer);

@@ -294,3 +294,16 @@ void PlayerBowSection(CInstance* self, CInstance* other) {
         buffer_charge(global) = 0;
     }
 }
+
+namespace {
+const Var lighting_type("type"), palette_row("current_pal");
+} // namespace
+
+void PlayerLightingPalette(CInstance* self, CInstance* other) {
+    if (!instance_exists(self, other, oLightingController)) return;
+    const Value lighting = lighting_type(oLightingController);
+    if (lighting == 0)
+        palette_row(self) = event[96] + 3;
+    else if (lighting == 1)
+        palette_row(self) = event[96] + 1;
+}

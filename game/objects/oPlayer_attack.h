@@ -9,3 +9,6 @@ class CInstance;
 void PlayerMeleeSection(CInstance* self, CInstance* other);
 // The bow: charged while attack-2 is held, shot when it is released.
 void PlayerBowSection(CInstance* self, CInstance* other);
+// The palette row of the player (and of its swing's after-images) under the lighting
+// controller in force: the dark or the lit row of the player's palette set.
+void PlayerLightingPalette(CInstance* self, CInstance* other);

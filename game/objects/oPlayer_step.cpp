@@ -112,15 +112,6 @@ void MapCell(CInstance* self, CInstance* other) {
     mapprev_y(global) = mapplayer_y(global);
 }
 
-void Palette(CInstance* self, CInstance* other) {
-    if (!instance_exists(self, other, oLightingController)) return;
-    const Value lighting = type(oLightingController);
-    if (lighting == 0)
-        current_pal(self) = event[96] + 3;
-    else if (lighting == 1)
-        current_pal(self) = event[96] + 1;
-}
-
 void CountStep(CInstance* self) {
     general_step(self) += 1;
     if (general_step(self) > 10000) general_step(self) = 0;
@@ -531,7 +522,7 @@ void vtl_Object_oPlayer_Step_1(CInstance* self, CInstance* other) {
     Event e(__func__);
     WarnDuplicate(self, other);
     MapCell(self, other);
-    Palette(self, other);
+    PlayerLightingPalette(self, other);
     CountStep(self);
     InputCode(self, other);
     Form(self, other);
