@@ -1,21 +1,14 @@
 // Conversations that tell no story: the prayer at a save point and the save from the prayer
 // menu, the church personnel's one line, the voice test and a small test talk. Lines stand
 // 32 pixels below the speaker's origin.
-#include "vtl.h"
+#include "conversation.h"
 
 using namespace vtl;
 
 namespace {
 
-const Var x("x"), y("y"), id("id"), talking("talking");
-
 constexpr double kRise = 32;
 
-bool Asked(CInstance* self) { return talking(self) > 0.5; }
-
-void Say(CInstance* self, CInstance* other, const Value& words) {
-    Call(vtl_Script_dialogPush, self, other, x(self).Get(), y(self) + kRise, words, id(self).Get());
-}
 
 // The voice test's lines, each in its own voice.
 struct VoiceLine {
@@ -39,12 +32,9 @@ const VoiceLine kVoiceLines[] = {
 RValue* vtl_Script_savedialogue(CInstance* self, CInstance* other, RValue* result, int argc,
                                 RValue** argv) {
     Script s(__func__, result, argc, argv);
-    if (!Asked(self)) return s.Return();
-    Call(vtl_Script_dialogPushScript, self, other, instanceCreatePlayerPosition, oPlayerDecoy);
-    Call(vtl_Script_dialogPushScript, self, other, setObjectSprite, oPlayerDecoy, sDudoToMagic);
-    Call(vtl_Script_dialogPushScript, self, other, setObjectVisible, oPlayer, 0);
-    Call(vtl_Script_dialogPushScript, self, other, fireEvent, oPlayerDecoy, 1);
-    Call(vtl_Script_dialogBegin, self, other);
+    Conversation c(self, other, Conversation::Below(kRise));
+    if (!c.Asked()) return s.Return();
+    c.Swap(sDudoToMagic).Run(fireEvent, oPlayerDecoy, 1).Begin();
     return s.Return();
 }
 
@@ -53,11 +43,9 @@ RValue* vtl_Script_savedialogue(CInstance* self, CInstance* other, RValue* resul
 RValue* vtl_Script_savedialogue2(CInstance* self, CInstance* other, RValue* result, int argc,
                                  RValue** argv) {
     Script s(__func__, result, argc, argv);
-    Call(vtl_Script_dialogPushVoice, self, other, sndDialogVoiceSystem);
-    Call(vtl_Script_dialogPushScript, self, other, saveGame, event[250].Get());
-    Call(vtl_Script_dialogPushWait, self, other, 10);
-    Call(vtl_Script_dialogPushScript, self, other, fireEvent, oPray, 0);
-    Call(vtl_Script_dialogBegin, self, other);
+    Conversation c(self, other, Conversation::Below(kRise));
+    c.Voice(sndDialogVoiceSystem).Run(saveGame, event[250].Get()).Wait(10).Run(fireEvent, oPray, 0);
+    c.Begin();
     return s.Return();
 }
 
@@ -65,10 +53,9 @@ RValue* vtl_Script_savedialogue2(CInstance* self, CInstance* other, RValue* resu
 RValue* vtl_Script_personnel_dialogue(CInstance* self, CInstance* other, RValue* result, int argc,
                                       RValue** argv) {
     Script s(__func__, result, argc, argv);
-    if (!Asked(self)) return s.Return();
-    Call(vtl_Script_dialogPushVoice, self, other, sndDialogVoiceSystem);
-    Say(self, other, Call(vtl_Script_stringGet, self, other, "church_dia07"));
-    Call(vtl_Script_dialogBegin, self, other);
+    Conversation c(self, other, Conversation::Below(kRise));
+    if (!c.Asked()) return s.Return();
+    c.Voice(sndDialogVoiceSystem).Line("church_dia07").Begin();
     return s.Return();
 }
 
@@ -76,12 +63,10 @@ RValue* vtl_Script_personnel_dialogue(CInstance* self, CInstance* other, RValue*
 RValue* vtl_Script_voicetest_dialogue(CInstance* self, CInstance* other, RValue* result, int argc,
                                       RValue** argv) {
     Script s(__func__, result, argc, argv);
-    if (!Asked(self)) return s.Return();
-    for (const VoiceLine& line : kVoiceLines) {
-        Call(vtl_Script_dialogPushVoice, self, other, line.voice);
-        Say(self, other, line.words);
-    }
-    Call(vtl_Script_dialogBegin, self, other);
+    Conversation c(self, other, Conversation::Below(kRise));
+    if (!c.Asked()) return s.Return();
+    for (const VoiceLine& line : kVoiceLines) c.Voice(line.voice).Text(line.words);
+    c.Begin();
     return s.Return();
 }
 
@@ -89,13 +74,9 @@ RValue* vtl_Script_voicetest_dialogue(CInstance* self, CInstance* other, RValue*
 RValue* vtl_Script_testScript(CInstance* self, CInstance* other, RValue* result, int argc,
                               RValue** argv) {
     Script s(__func__, result, argc, argv);
-    if (!Asked(self)) return s.Return();
-    Call(vtl_Script_dialogPushScript, self, other, playerHop);
-    Call(vtl_Script_dialogPushVoice, self, other, sndDialogVoiceMonster);
-    Say(self, other, "Hey, a pretty girl!");
-    Call(vtl_Script_dialogPushScript, self, other, setPlayerSprite, sDudoTalk, 0.2, 60);
-    Call(vtl_Script_dialogPushWait, self, other, 60);
-    Say(self, other, "Hello to you too!");
-    Call(vtl_Script_dialogBegin, self, other);
+    Conversation c(self, other, Conversation::Below(kRise));
+    if (!c.Asked()) return s.Return();
+    c.Run(playerHop).Voice(sndDialogVoiceMonster).Text("Hey, a pretty girl!");
+    c.Run(setPlayerSprite, sDudoTalk, 0.2, 60).Wait(60).Text("Hello to you too!").Begin();
     return s.Return();
 }
