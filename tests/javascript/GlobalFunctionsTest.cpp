@@ -110,7 +110,7 @@ TEST_F(JSGlobalFunctions, ParseFloat) {
 TEST_F(JSGlobalFunctions, UnimplementedFunctionsThrowAReferenceError) {
     for (const char* name :
          {"decodeURI", "decodeURIComponent", "encodeURI", "encodeURIComponent"}) {
-        RValue r = CallPath(name, {Str("a b")});
+        RValue r = CallPath(name, {TempStr("a b")});
         EXPECT_EQ(thrown, "ReferenceError: unimplemented function") << name;
         RValue_Release(r);
     }
@@ -192,9 +192,9 @@ TEST_F(JSGlobalFunctions, InstanceofHook) {
 
 TEST_F(JSGlobalFunctions, ArrayLiteralsAndForInStarts) {
     // A literal's elements are enumerable; the Array constructor's are not.
-    RValue literal = CallPath("vt.@@NewArray@@", {RValue_Real(1), Str("two")}, Global_Object);
+    RValue literal = CallPath("vt.@@NewArray@@", {RValue_Real(1), TempStr("two")}, Global_Object);
     RValue constructed =
-        CallPath("vt.@@new@@", {Obj(Path("Array")), RValue_Real(1), Str("two")}, Global_Object);
+        CallPath("vt.@@new@@", {Obj(Path("Array")), RValue_Real(1), TempStr("two")}, Global_Object);
     struct Case {
         const RValue& array;
         uint32_t attributes;

@@ -65,6 +65,17 @@ RValue LoadedModelTest::Call(QFObjectBase* function, QFObjectBase* thisObject,
     return result;
 }
 
+RValue LoadedModelTest::TempStr(const char* text) {
+    m_tempStrings.push_back(Str(text));
+    return m_tempStrings.back();
+}
+
+void LoadedModelTest::TearDown() {
+    for (RValue& text : m_tempStrings) RValue_Release(text);
+    m_tempStrings.clear();
+    ModelGameTest::TearDown();
+}
+
 RValue LoadedModelTest::CallPath(const std::string& path, std::vector<RValue> args,
                                  QFObjectBase* thisObject) {
     const size_t dot = path.rfind('.');

@@ -10,6 +10,7 @@
 class LoadedModelTest : public ModelGameTest {
   protected:
     void SetUp() override;
+    void TearDown() override;
     // Loads the game of the test (by default one entry, "noop").
     virtual void LoadGame();
 
@@ -28,9 +29,15 @@ class LoadedModelTest : public ModelGameTest {
     // this unless `thisObject` is given.
     RValue CallPath(const std::string& path, std::vector<RValue> args = {},
                     QFObjectBase* thisObject = nullptr);
+    // A string argument for Call/CallPath, which only borrow their arguments: the fixture
+    // releases it when the test ends.
+    RValue TempStr(const char* text);
     // The own attribute word of a property (-1 when there is no such own property).
     int Attributes(QFObjectBase* object, const char* name);
 
     std::string thrown; // "Name: message" of the error object the last call threw
     std::string errors; // the run-time errors the last call reported
+
+  private:
+    std::vector<RValue> m_tempStrings;
 };

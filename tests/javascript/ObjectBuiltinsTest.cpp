@@ -114,13 +114,13 @@ TEST_F(JSObjectBuiltins, ApplyAndCallPickThisAndArguments) {
          "",
          "TypeError: Second argument to Function.prototype.apply is not an object"},
         {"apply",
-         {Obj(o), Str("ab")},
+         {Obj(o), TempStr("ab")},
          nullptr,
          "",
          "TypeError: Second argument to Function.prototype.apply is not an object"},
         {"call", {Obj(o), RValue_Real(1), RValue_Real(2)}, o, "2:1|2", ""},
         {"call", {}, global, "0:", ""},
-        {"call", {RValue_OfKind(VALUE_NULL), Str("x")}, global, "1:x", ""},
+        {"call", {RValue_OfKind(VALUE_NULL), TempStr("x")}, global, "1:x", ""},
     };
     for (const Case& c : cases) {
         g_seenThis = nullptr;
@@ -163,10 +163,10 @@ TEST_F(JSObjectBuiltins, OwnPropertyTestsOfObjectPrototype) {
         {"inherited", "false", "0"}, {"absent", "false", "0"},
     };
     for (const Case& c : cases) {
-        RValue has = CallPath("Object.prototype.hasOwnProperty", {Str(c.name)}, o);
+        RValue has = CallPath("Object.prototype.hasOwnProperty", {TempStr(c.name)}, o);
         EXPECT_EQ(has.Kind(), VALUE_BOOL);
         EXPECT_EQ(StandardModelTest::Describe(has), c.has) << c.name;
-        RValue e = CallPath("Object.prototype.propertyIsEnumerable", {Str(c.name)}, o);
+        RValue e = CallPath("Object.prototype.propertyIsEnumerable", {TempStr(c.name)}, o);
         EXPECT_EQ(e.Kind(), VALUE_REAL);
         EXPECT_EQ(StandardModelTest::Describe(e), c.enumerable) << c.name;
     }
@@ -182,7 +182,7 @@ TEST_F(JSObjectBuiltins, OwnPropertyTestsOfObjectPrototype) {
 TEST_F(JSObjectBuiltins, KeysAndOwnNamesListOwnPropertiesWithoutInternalNames) {
     QFObjectBase* o = Make({{"a", RValue_Real(1), 7}, {"b", RValue_Real(2), 7}});
     RValue hidden = Obj(Make({{"value", RValue_Real(3), 7}}));
-    RValue done = CallPath("Object.defineProperty", {Obj(o), Str("h"), hidden});
+    RValue done = CallPath("Object.defineProperty", {Obj(o), TempStr("h"), hidden});
     EXPECT_EQ(done.pObj, o);
     EXPECT_EQ(Attributes(o, "h"), 0);
     RValue keys = CallPath("Object.keys", {Obj(o)});
@@ -240,7 +240,7 @@ TEST_F(JSObjectBuiltins, CreateAndGetPrototypeOf) {
 
 TEST_F(JSObjectBuiltins, DescriptorsAndDefinitions) {
     QFObjectBase* o = Make({{"a", RValue_Real(1), 7}, {"r", Str("ro"), 1}});
-    RValue absent = CallPath("Object.getOwnPropertyDescriptor", {Obj(o), Str("zz")});
+    RValue absent = CallPath("Object.getOwnPropertyDescriptor", {Obj(o), TempStr("zz")});
     EXPECT_EQ(absent.Kind(), VALUE_UNDEFINED);
     struct Case {
         const char* name;
@@ -251,7 +251,7 @@ TEST_F(JSObjectBuiltins, DescriptorsAndDefinitions) {
     };
     for (const Case& c :
          {Case{"a", "1", "true", "true", "true"}, Case{"r", "ro", "false", "true", "false"}}) {
-        RValue d = CallPath("Object.getOwnPropertyDescriptor", {Obj(o), Str(c.name)});
+        RValue d = CallPath("Object.getOwnPropertyDescriptor", {Obj(o), TempStr(c.name)});
         ASSERT_EQ(d.Kind(), VALUE_OBJECT) << c.name;
         EXPECT_EQ(Read(d.pObj, "value"), c.value);
         EXPECT_EQ(Read(d.pObj, "writable"), c.writable);
@@ -262,11 +262,11 @@ TEST_F(JSObjectBuiltins, DescriptorsAndDefinitions) {
     }
     // A getter that is not callable is refused; so is redefining a fixed property.
     QFObjectBase* badGetter = Make({{"get", RValue_Real(5), 7}});
-    CallPath("Object.defineProperty", {Obj(o), Str("g"), Obj(badGetter)});
+    CallPath("Object.defineProperty", {Obj(o), TempStr("g"), Obj(badGetter)});
     EXPECT_EQ(thrown, "TypeError: NoMessage");
     EXPECT_EQ(Attributes(o, "g"), -1);
     QFObjectBase* change = Make({{"value", Str("new"), 7}});
-    CallPath("Object.defineProperty", {Obj(o), Str("r"), Obj(change)});
+    CallPath("Object.defineProperty", {Obj(o), TempStr("r"), Obj(change)});
     EXPECT_EQ(thrown, "TypeError: NoMessage");
     EXPECT_EQ(Read(o, "r"), "ro");
     // defineProperties: a bad descriptor anywhere defines nothing.
