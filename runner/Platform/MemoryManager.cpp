@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <sys/mman.h>
+
 namespace {
 
 constexpr uint32_t kGuard1 = 0xDEADC0DEu;
@@ -101,6 +103,7 @@ void Unregister(const void* user) {
 void* SystemAlloc(size_t bytes) {
     void* p = std::malloc(bytes);
     if (p == nullptr) MemoryManager_OutOfMemory(static_cast<long long>(bytes));
+    MemoryManager::AdviseLarge(p, bytes);
     return p;
 }
 
@@ -114,6 +117,16 @@ struct Installer {
 } // namespace
 
 namespace MemoryManager {
+
+void AdviseLarge(void* p, size_t size) {
+    constexpr size_t kHugePage = size_t{2} << 20;
+    if (p == nullptr || size < 2 * kHugePage) return;
+    // Only whole huge pages inside the block: the advice never reaches a neighbour.
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(p) + kHugePage - 1) & ~(kHugePage - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + size) & ~(kHugePage - 1);
+    if (end > start)
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
 
 void* Alloc(size_t size, const char* file, int line, bool clear) {
     (void)file;

@@ -33,6 +33,11 @@ size_t BlockSize(const void* p);
 // ReAlloc of *slot, storing the result back into *slot; returns it too.
 void* SetLength(void** slot, size_t size, const char* file, int line);
 
+// Asks the system to back a large block (4 MiB or more) with huge pages where it can: a
+// block that big is filled page by page, and each small page costs a fault. Smaller blocks
+// and systems without the feature are left alone; the contents never change.
+void AdviseLarge(void* p, size_t size);
+
 // Bytes in live tracked blocks (headers not counted), as the 32-bit running total.
 int32_t TotalInUse();
 

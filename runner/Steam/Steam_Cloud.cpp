@@ -21,13 +21,13 @@ struct SteamPublishState {
     std::string file, preview, title, description;
     std::unique_ptr<SteamCallResult> handler; // the one publish call-result object
 };
-std::unique_ptr<SteamPublishState> g_publish;
+SteamHandlers<SteamPublishState> g_publish;
 
 struct ScreenshotCallbacks {
     bool requested = false;
     SteamCallback callback{STEAM_CB_SCREENSHOT_REQUESTED, [this](const void*) { requested = true; }};
 };
-std::unique_ptr<ScreenshotCallbacks> g_screenshots;
+SteamHandlers<ScreenshotCallbacks> g_screenshots;
 
 struct CSteamFriendsCallbacks {
     bool overlayActive = false;
@@ -38,7 +38,7 @@ struct CSteamFriendsCallbacks {
                                                                   : "Steam overlay now inactive\n");
                            }};
 };
-std::unique_ptr<CSteamFriendsCallbacks> g_friends;
+SteamHandlers<CSteamFriendsCallbacks> g_friends;
 
 constexpr const char* kOverlayDialogs[] = {"Friends",  "Community",         "Players",
                                            "Settings", "OfficialGameGroup", "Achievements"};
@@ -99,7 +99,7 @@ void SharePublishFile(const char* name) {
 // ---- Start-up and release ----------------------------------------------------------------------
 
 void Steam_RemoteStorage_Init() {
-    g_publish = std::make_unique<SteamPublishState>();
+    g_publish.Make();
     g_publish->handler = std::make_unique<SteamCallResult>(
         STEAM_CB_PUBLISH_FILE_RESULT, [](SteamCallResult*, const void* data, bool ioFailure) {
             const auto* d = static_cast<const SteamPublishFileResult*>(data);
@@ -114,7 +114,7 @@ void Steam_RemoteStorage_Release() {
 }
 
 void Steam_Screenshots_Init() {
-    g_screenshots = std::make_unique<ScreenshotCallbacks>();
+    g_screenshots.Make();
     if (void* screenshots = Steam_Context().screenshots())
         Steam_Api().Screenshots_HookScreenshots(screenshots, true);
 }
@@ -124,7 +124,7 @@ void Steam_Screenshots_Release() {
 }
 
 void Steam_Friends_Init() {
-    g_friends = std::make_unique<CSteamFriendsCallbacks>();
+    g_friends.Make();
 }
 
 void Steam_Friends_Release() {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -239,13 +240,26 @@ void SteamCallResult::Run(SteamCallbackObject* self, const void* data, bool ioFa
     handler(owner, data, ioFailure);
 }
 
+namespace {
+// The one-shot handlers waiting for their answer. One whose answer never comes stays until
+// the process ends, Steam's shutdown included; the list, never destroyed, keeps hold of it.
+std::unordered_set<SteamCallResult*>& OneShots() {
+    static auto* waiting = new std::unordered_set<SteamCallResult*>();
+    return *waiting;
+}
+} // namespace
+
 void Steam_ArmOneShot(int32_t type, SteamCall call,
                       std::function<bool(SteamCallResult*, const void*, bool)> handler) {
     if (call == 0) return;
     auto* object = new SteamCallResult(
         type, [handler = std::move(handler)](SteamCallResult* self, const void* data,
                                              bool ioFailure) {
-            if (!handler(self, data, ioFailure) || !self->Waiting()) delete self;
+            if (!handler(self, data, ioFailure) || !self->Waiting()) {
+                OneShots().erase(self);
+                delete self;
+            }
         });
+    OneShots().insert(object);
     object->Arm(call);
 }

@@ -9,8 +9,10 @@
 
 #include "host/steam/steam.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 // The file name of the Steam library in the program's folder.
 constexpr const char* kSteamLibraryName = "steam_api.so";
@@ -100,6 +102,31 @@ class SteamCallResult {
     Record m_record;
     Handler m_handler;
     SteamCall m_call = 0;
+};
+
+// The holder of a module's handler objects, made when the module starts and destroyed when
+// it shuts down. The end of the process does not destroy them: by then the Steam library may
+// have torn down its own tables, and a handler's destructor unregisters with it.
+template <class T> class SteamHandlers {
+  public:
+    SteamHandlers() = default;
+    ~SteamHandlers() {} // leaves the object: see above
+    SteamHandlers(const SteamHandlers&) = delete;
+    SteamHandlers& operator=(const SteamHandlers&) = delete;
+
+    template <class... A> T& Make(A&&... args) {
+        reset();
+        m_object = new T(std::forward<A>(args)...);
+        return *m_object;
+    }
+    void reset() { delete std::exchange(m_object, nullptr); }
+    T* get() const { return m_object; }
+    T* operator->() const { return m_object; }
+    T& operator*() const { return *m_object; }
+    bool operator==(std::nullptr_t) const { return m_object == nullptr; }
+
+  private:
+    T* m_object = nullptr;
 };
 
 // A one-shot handler for `call`: runs `handler` once with the answer, then deletes itself

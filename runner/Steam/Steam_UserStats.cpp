@@ -18,7 +18,7 @@ struct UserStatCallbacks {
     SteamCallback received;
     UserStatCallbacks();
 };
-std::unique_ptr<UserStatCallbacks> g_userStatCallbacks;
+SteamHandlers<UserStatCallbacks> g_userStatCallbacks;
 
 // Only answers about the running game count: the low 32 bits its application id, the
 // high 32 bits 0.
@@ -66,7 +66,7 @@ int32_t SteamStatsChanged(bool accepted) {
 } // namespace
 
 void Steam_UserStats_Init() {
-    g_userStatCallbacks = std::make_unique<UserStatCallbacks>();
+    g_userStatCallbacks.Make();
     Leaderboard_CreateTable();
     g_statsReceived = false;
     g_storePending = false;

@@ -24,7 +24,7 @@ struct CUGCCallbacks {
     SteamCallback installed;
     CUGCCallbacks();
 };
-std::unique_ptr<CUGCCallbacks> g_ugcCallbacks;
+SteamHandlers<CUGCCallbacks> g_ugcCallbacks;
 
 void* Ugc() {
     return Steam_Context().ugc();
@@ -151,7 +151,7 @@ const char* UpdateStatusText(int32_t status) {
 // ---- Start-up ------------------------------------------------------------------------------
 
 void Steam_UGC_Init() {
-    g_ugcCallbacks = std::make_unique<CUGCCallbacks>();
+    g_ugcCallbacks.Make();
     if (Steam_LoggedOn())
         Console_Main->Output("Logged in steam user id %ld\n",
                              static_cast<long>(Steam_Api().User_GetSteamID(Steam_Context().user())));

@@ -138,7 +138,9 @@ CDS_MapNode* CDS_MapNodePool::Take() {
     const uint32_t j = m_carved + kFirstChunk;
     const int chunk = 31 - std::countl_zero(j) - kFirstChunkBits;
     if (chunk >= m_chunkCount) {
-        m_chunks[chunk] = ::operator new(sizeof(NodeBlock) * (static_cast<size_t>(kFirstChunk) << chunk));
+        const size_t bytes = sizeof(NodeBlock) * (static_cast<size_t>(kFirstChunk) << chunk);
+        m_chunks[chunk] = ::operator new(bytes);
+        MemoryManager::AdviseLarge(m_chunks[chunk], bytes);
         m_chunkCount = chunk + 1;
     }
     CDS_MapNode* node = NodeIn(m_chunks[chunk], j - (kFirstChunk << chunk));
@@ -161,6 +163,13 @@ void CDS_MapNodePool::FreeAll() {
 
 // --- Index of a large map ----------------------------------------------------------------
 
+// Room for `size` slots, taken before they are filled so that a large table can be backed
+// by huge pages.
+void CDS_MapIndex::Reserve(std::vector<Slot>& slots, size_t size) {
+    slots.reserve(size);
+    MemoryManager::AdviseLarge(slots.data(), size * sizeof(Slot));
+}
+
 CDS_MapIndex::CDS_MapIndex(size_t expected) {
     size_t size = 16;
     int bits = 4;
@@ -168,6 +177,7 @@ CDS_MapIndex::CDS_MapIndex(size_t expected) {
         size *= 2;
         ++bits;
     }
+    Reserve(m_slots, size);
     m_slots.assign(size, Slot{0, 0});
     m_mask = size - 1;
     m_shift = 64 - bits;
@@ -206,6 +216,7 @@ void CDS_MapIndex::Erase(uint32_t hash) {
 void CDS_MapIndex::Grow() {
     std::vector<Slot> old;
     old.swap(m_slots);
+    Reserve(m_slots, old.size() * 2);
     m_slots.assign(old.size() * 2, Slot{0, 0});
     m_mask = m_slots.size() - 1;
     --m_shift;

@@ -92,6 +92,7 @@ class CDS_MapIndex {
         return static_cast<size_t>((hash * 0x9E3779B97F4A7C15ull) >> m_shift);
     }
     void Grow();
+    static void Reserve(std::vector<Slot>& slots, size_t size);
 
     std::vector<Slot> m_slots;
     size_t m_mask = 0;
