@@ -10,12 +10,9 @@ const Var sprite_index("sprite_index"), image_index("image_index");
 constexpr double kKeepsSpeed = -1;
 
 const EriPose kEriPoses[] = {
-    {sEriIdle, 0.1, -1, -1},
-    {sEriWalk, 0.15, -1, -1},
-    {sEriToShock, 0.2, 4, -1},
-    {sEriFromShock, kKeepsSpeed, -1, sEriIdle},
-    {sEriHandOnHip, 0.2, 5, -1},
-    {sEriHandOffHip, 0.3, -1, sEriIdle},
+    {sEriIdle, 0.1, -1, -1},     {sEriWalk, 0.15, -1, -1},
+    {sEriToShock, 0.2, 4, -1},   {sEriFromShock, kKeepsSpeed, -1, sEriIdle},
+    {sEriHandOnHip, 0.2, 5, -1}, {sEriHandOffHip, 0.3, -1, sEriIdle},
     {sEriSad, 0.15, 3, -1},
 };
 
