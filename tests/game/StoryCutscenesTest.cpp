@@ -23,7 +23,7 @@ const Var step("step"), step2("step2"), angle("angle"), angle_modifier("angle_mo
     cam_focus("cam_focus"), focus_x("focus_x"), focus_y("focus_y"),
     sys_screen_shake("sys_screen_shake"), screenshake_settings("screenshake_settings"),
     bgmSunken("bgmSunken"), sys_dialog_queue("sys_dialog_queue"), current_pal("current_pal"),
-    image_alpha("image_alpha");
+    image_alpha("image_alpha"), image_xscale("image_xscale");
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -264,6 +264,7 @@ class EriScene : public StoryScene {
 };
 
 TEST_F(EriScene, TheFirstVisitPlaysTheWholeSceneAndLeavesATalkingEri) {
+    form = 1; // she comes in as a cat
     Start();
     CInstance* controller = Scene(oEri_Cutscene1_Controller, 80, 128);
     ASSERT_NE(controller, nullptr);
@@ -353,7 +354,9 @@ TEST_F(EriScene, TheFirstVisitPlaysTheWholeSceneAndLeavesATalkingEri) {
     EXPECT_EQ(sprite_index(figure).Int(), sEriToShock);
     h.Step(49);
     EXPECT_TRUE(CallsOf("eri_2").empty());
-    h.Step(); // step2 320: the second conversation
+    EXPECT_FALSE(Exists(oCatSphereFx1));
+    h.Step(); // step2 320: back to human, and the second conversation
+    EXPECT_EQ(h.Instances(oCatSphereFx1).size(), 1u);
     ASSERT_EQ(CallsOf("eri_2").size(), 1u);
     EXPECT_DOUBLE_EQ(CallsOf("eri_2")[0].self, id(figure).Real());
     h.Step(10);
@@ -381,6 +384,7 @@ TEST_F(EriScene, TheFirstVisitPlaysTheWholeSceneAndLeavesATalkingEri) {
     // Eri talks from now on, facing the player.
     EXPECT_FALSE(CallsOf("eri_3").empty());
     EXPECT_DOUBLE_EQ(CallsOf("eri_3").back().self, id(eri[0]).Real());
+    EXPECT_DOUBLE_EQ(image_xscale(eri[0]).Real(), x(player).Real() > lastX ? 1 : -1);
     h.Step();
     EXPECT_TRUE(Exists(areaname_display_ob));
     EXPECT_FALSE(Exists(oEri_Cutscene1_Controller));
