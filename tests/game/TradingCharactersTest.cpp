@@ -597,4 +597,17 @@ TEST_F(TradingCharacters, TheMusicBoxPlaysItsTuneOnce) {
     }
 }
 
+// With its tune already playing the music does not start again, and the box counts as
+// played all the same.
+TEST_F(TradingCharacters, TheMusicBoxIsPlayedOutEvenWhileItsTuneAlreadyPlays) {
+    CInstance* box = Meet(oMusicbox);
+    ASSERT_NE(box, nullptr);
+    bgm(global) = audio_play_sound(box, box, sndHell, 10, 1);
+    ASSERT_TRUE(static_cast<bool>(audio_is_playing(box, box, sndHell)));
+    WatchBuiltins({"audio_play_sound"});
+    Press({kUp});
+    EXPECT_TRUE(CallsTo("audio_play_sound").empty());
+    EXPECT_EQ(flag(box).Real(), 1);
+}
+
 } // namespace
