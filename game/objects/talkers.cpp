@@ -7,7 +7,12 @@ namespace {
 
 const Var x("x"), y("y"), sprite_index("sprite_index"), image_index("image_index"),
     image_xscale("image_xscale"), image_blend("image_blend"), image_alpha("image_alpha"),
-    facing("facing"), type("type"), my_shader("my_shader"), current_pal("current_pal");
+    facing("facing"), type("type"), my_shader("my_shader"), current_pal("current_pal"),
+    sprite_width("sprite_width"), sprite_xoffset("sprite_xoffset"), roll("roll");
+
+// The talk box around the middle of the character's sprite: 24 to either side, from 32
+// above its y to 36 below.
+constexpr double kHalfWidth = 24, kAbove = 32, kBelow = 36;
 
 // The one body of the drawing looks: the sprite (through a palette when one is given),
 // then the sign when asked for.
@@ -22,6 +27,17 @@ void Draw(CInstance* self, CInstance* other, const Value& xscale, bool showSign,
 }
 
 } // namespace
+
+bool PlayerAsksToTalk(CInstance* self, CInstance* other) {
+    if (!instance_exists(self, other, oPlayer)) return false;
+    const Value cx = x(self) + sprite_width(self) * 0.5 - sprite_xoffset(self);
+    if (!collision_rectangle(self, other, cx - kHalfWidth, y(self) - kAbove, cx + kHalfWidth,
+                             y(self) + kBelow, oPlayer, true, true))
+        return false;
+    if (!Call(vtl_Script_checkUpPressed, self, other)) return false;
+    if (Call(vtl_Script_isCutscene, self, other)) return false;
+    return roll(oPlayer) == 0;
+}
 
 void UsePalette(CInstance* self) {
     my_shader(self) = kTalkerShader;

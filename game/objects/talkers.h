@@ -8,6 +8,12 @@
 // The palette-swap shader of characters drawn in a palette (shd_color_swapper_22).
 inline constexpr double kTalkerShader = 3;
 
+// The talk test of oDialogNPC, shared with the spots that repeat it without that parent: a
+// player stands in the talk box around the middle of self's sprite (24 to either side, from
+// 32 above its y to 36 below, edges included), up was pressed this step, no cutscene or
+// conversation runs and the player is not rolling. False without a player.
+bool PlayerAsksToTalk(CInstance* self, CInstance* other);
+
 // A palette-swapped character's start values: the shader, palette row 0.
 void UsePalette(CInstance* self);
 

@@ -1,7 +1,7 @@
 // Steam achievements the game's own progress unlocks. Nothing is recorded here: an
 // achievement Steam already reports unlocked is not set again, and without Steam
 // (steam_api not 1) the scripts do nothing.
-#include "vtl.h"
+#include "achievements.h"
 
 using namespace vtl;
 
@@ -19,22 +19,24 @@ constexpr int32_t kKills = 73;
 constexpr double kAllVitalityFragments = 17;
 constexpr double kInsaneDifficulty = 4;
 
+} // namespace
+
 bool SteamReady() {
     return steam_api(global) == 1;
 }
 
-void Unlock(CInstance* self, CInstance* other, const char* name) {
+void GrantAchievement(CInstance* self, CInstance* other, const char* name) {
+    if (!SteamReady()) return;
     if (!(steam_get_achievement(self, other, name) > 0.5)) steam_set_achievement(self, other, name);
 }
-
-} // namespace
 
 // scrVitAchievement(): after a vitality fragment is counted.
 RValue* vtl_Script_scrVitAchievement(CInstance* self, CInstance* other, RValue* result, int argc,
                                      RValue** argv) {
     Script s(__func__, result, argc, argv);
     if (!SteamReady()) return s.Return();
-    if (event[kVitalityFragments] == kAllVitalityFragments) Unlock(self, other, "ACH_VITALITY");
+    if (event[kVitalityFragments] == kAllVitalityFragments)
+        GrantAchievement(self, other, "ACH_VITALITY");
     return s.Return();
 }
 
@@ -47,7 +49,7 @@ RValue* vtl_Script_scrMapAchievement(CInstance* self, CInstance* other, RValue* 
     const double share = discovered.Real() / total.Real() * 100;
     const Value explored = floor(share);
     if (!SteamReady()) return s.Return();
-    if (explored == 100) Unlock(self, other, "ACH_MAP");
+    if (explored == 100) GrantAchievement(self, other, "ACH_MAP");
     return s.Return();
 }
 
@@ -56,8 +58,9 @@ RValue* vtl_Script_scrEndingAchievements(CInstance* self, CInstance* other, RVal
                                          int argc, RValue** argv) {
     Script s(__func__, result, argc, argv);
     if (!SteamReady()) return s.Return();
-    if (event[kDifficulty] == kInsaneDifficulty) Unlock(self, other, "ACH_INSANE");
-    if (event[kDeaths] == 0 && global_death_count(global) == 0) Unlock(self, other, "ACH_NODEATH");
-    if (event[kKills] == 0) Unlock(self, other, "ACH_PEACE");
+    if (event[kDifficulty] == kInsaneDifficulty) GrantAchievement(self, other, "ACH_INSANE");
+    if (event[kDeaths] == 0 && global_death_count(global) == 0)
+        GrantAchievement(self, other, "ACH_NODEATH");
+    if (event[kKills] == 0) GrantAchievement(self, other, "ACH_PEACE");
     return s.Return();
 }
