@@ -1,6 +1,9 @@
 // What a conversation script queued, entry by entry, as short readable lines that a test
 // compares with a table: "run playerHop()", "voice sndDialogVoiceGirl1", "wait 75",
-// "line \"Hi\" at (200, 198) by 100012", "shop at (200, 150)". The queue is left as it was.
+// "line \"Hi\" at (200, 198) by 100012", "shop at (200, 150)", "style", "question \"Pay?\"
+// at (200, 182) by 100012", "emoji \"Got it\" sInventoryItems 4 at (216, 150) by 100012"; a
+// line that shakes ends in " shaking 2" (a style entry keeps no amplitude of its own: the
+// lines queued after it carry it). The queue is left as it was.
 #pragma once
 
 #include "kit/KitGameFixture.h"
@@ -29,6 +32,18 @@ inline std::string Wait(double steps) { return "wait " + Number(steps); }
 inline std::string Line(const std::string& words, double x, double y, double speaker) {
     return "line \"" + words + "\" at (" + Number(x) + ", " + Number(y) + ") by " + Number(speaker);
 }
+inline std::string Question(const std::string& words, double x, double y, double speaker) {
+    return "question" + Line(words, x, y, speaker).substr(4);
+}
+inline std::string Emoji(const qfpack::Game& game, const std::string& words, int32_t sprite,
+                         double frame, double x, double y, double speaker) {
+    return "emoji \"" + words + "\" " + game.sprites.at(static_cast<size_t>(sprite)).name + " " +
+           Number(frame) + " at (" + Number(x) + ", " + Number(y) + ") by " + Number(speaker);
+}
+inline std::string Style() { return "style"; }
+inline std::string Shaking(std::string line, double shake) {
+    return line + " shaking " + Number(shake);
+}
 inline std::string Shop(double x, double y) {
     return "shop at (" + Number(x) + ", " + Number(y) + ")";
 }
@@ -38,7 +53,8 @@ struct Vars {
     static inline const vtl::Var sys_dialog_queue{"sys_dialog_queue"}, x{"x"}, y{"y"},
         object_index{"object_index"}, runscript{"runscript"}, script{"script"}, args{"args"},
         arg{"arg"}, setvoice{"setvoice"}, voice{"voice"}, empty{"empty"}, timer{"timer"},
-        text{"text"}, target{"target"};
+        text{"text"}, target{"target"}, style{"style"}, style_shake{"style_shake"},
+        question{"question"}, emoji_sprite{"emoji_sprite"}, emoji_index{"emoji_index"};
 };
 
 // The entries on `sys_dialog_queue`, in order, described as above.
@@ -61,10 +77,22 @@ inline std::vector<std::string> Entries(const qfpack::Game& game, CInstance* cal
             out.push_back(Voice(game, V::voice(entry).Int()));
         } else if (V::empty(entry) == 1) {
             out.push_back(Wait(V::timer(entry).Real()));
+        } else if (V::style(entry) == 1) {
+            out.push_back(Style());
         } else {
             const Value words = V::text(entry);
-            out.push_back(Line(words.IsString() ? words.Text() : "?", V::x(entry).Real(),
-                               V::y(entry).Real(), V::target(entry).Real()));
+            const std::string said = words.IsString() ? words.Text() : "?";
+            const double atX = V::x(entry).Real(), atY = V::y(entry).Real(),
+                         by = V::target(entry).Real();
+            std::string described = Line(said, atX, atY, by);
+            if (V::question(entry) == 1) {
+                described = Question(said, atX, atY, by);
+            } else if (V::emoji_sprite(entry) != -4) {
+                described = Emoji(game, said, V::emoji_sprite(entry).Int(),
+                                  V::emoji_index(entry).Real(), atX, atY, by);
+            }
+            if (V::style_shake(entry) != 0) described = Shaking(described, V::style_shake(entry).Real());
+            out.push_back(described);
         }
     }
     return out;
