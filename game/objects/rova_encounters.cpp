@@ -43,6 +43,8 @@ const PoseEnd kFirstEnds[] = {
     {sRovaPoint, 10, -1}, {sRovaHandOnHip, 12, -1}, {sRovaToIdle, -1, sRovaIdle}};
 const PoseEnd kSecondEnds[] = {
     {sRovaPoint, 10, -1}, {sRovaHandOnHip2, 10, -1}, {sRovaToIdle, -1, sRovaIdle}};
+constexpr std::span<const PoseSpeed> kNoSpeeds;
+constexpr std::span<const PoseEnd> kNoEnds;
 
 // When she may be talked to (her conversation runs and her talk sign shows).
 enum class Talkable {
@@ -74,15 +76,8 @@ const Rova kRovas[] = {
      kFirstEnds, vtl_Script_rova_1, Talkable::Always},
     {rova_npc_2, [] { return event[kArsonistBeaten] == 0 || event[kPaintAreaEntered] == 1; }, false,
      &dating, kSecondSpeeds, true, kSecondEnds, vtl_Script_rova_22, Talkable::NoRewardAtFeet},
-    {rova_npc_3,
-     [] { return event[kRovaDied] == 1 && event[kRovaBuried] == 1; },
-     true,
-     &dead,
-     {},
-     false,
-     {},
-     vtl_Script_rova_3,
-     Talkable::WhileAlive},
+    {rova_npc_3, [] { return event[kRovaDied] == 1 && event[kRovaBuried] == 1; }, true, &dead,
+     kNoSpeeds, false, kNoEnds, vtl_Script_rova_3, Talkable::WhileAlive},
 };
 
 const Rova& RowOf(CInstance* self) {

@@ -12,8 +12,8 @@ using namespace vtl;
 
 namespace {
 
-const Var ftGame("ftGame"), dating("dating"), dead("dead"), human("human"),
-    image_speed("image_speed"), grounded("grounded"), roll("roll");
+const Var ftGame("ftGame"), type("type"), current_pal("current_pal"), dating("dating"),
+    dead("dead"), human("human"), image_speed("image_speed"), grounded("grounded"), roll("roll");
 
 constexpr int32_t kArsonistBeaten = 158, kPaintAreaEntered = 186, kRovaDied = 104,
                   kRovaBuried = 188;
@@ -264,6 +264,31 @@ TEST_F(RovaGame, OnlyTheLivingMeetingsTurnToThePlayer) {
         EXPECT_EQ(image_xscale(second).Real(), expected);
         EXPECT_EQ(image_xscale(dying).Real(), 1);
     }
+}
+
+// All three are drawn through Rova's palettes, in the row of the room's lighting.
+TEST_F(RovaGame, AllThreeAreDrawnInHerPaletteOfTheRoomsLighting) {
+    flags = {{kArsonistBeaten, 0}};
+    PlaceAt(oLightingController, 0, 0, 1, 1, [](CInstance* self, CInstance*) { type(self) = 1; });
+    StartWith(rova_npc_1);
+    event[kArsonistBeaten] = 1;
+    Make(rova_npc_2, kRovaX + 60, kRovaY);
+    Make(rova_npc_3, kRovaX + 120, kRovaY);
+    WatchBuiltins({"shader_set", "draw_sprite_ext"});
+    Idle();
+    for (const int32_t object : {rova_npc_1, rova_npc_2, rova_npc_3}) {
+        SCOPED_TRACE(object);
+        CInstance* rova = One(object);
+        EXPECT_EQ(current_pal(rova).Real(), 1);
+        size_t drawn = 0;
+        for (const BuiltinCall& call : CallsTo("draw_sprite_ext"))
+            if (call.args.at(2) == x(rova).Real() && call.args.at(3) == kRovaY) ++drawn;
+        EXPECT_EQ(drawn, 1u);
+    }
+    const std::vector<BuiltinCall> shaders = CallsTo("shader_set");
+    ASSERT_EQ(shaders.size(), 3u);
+    for (const BuiltinCall& call : shaders)
+        EXPECT_EQ(call.args.at(0), 3) << "the palette shader";
 }
 
 // Each of her second meeting's friendly talks after the question counts once.
