@@ -296,6 +296,72 @@ TEST_F(RoadsOut, TheRollHidesThePlayerAndComposesTheEndingStatistics) {
     }
 }
 
+// A pan that finds the camera free takes it (cam_focus 3) from its starting point: the left
+// pan from 320, the right one from 0 at 0.1 a step (so it never stalls), the upward one from
+// 480 with the roll at the room's bottom; a taken camera goes on from where it stands.
+TEST_F(RoadsOut, APanTakesAFreeCameraFromItsStart) {
+    Enter(rmStaffRoll6); // 320 x 480
+    CInstance* roll = h.Find(instance_create(main, main, 0, 0, oStaffRoll).Int());
+    wait(roll) = 1000; // no phase runs
+    struct Case {
+        const char* camera;
+        double camFocus, focusX, focusY; // before
+        double wantX, wantY, wantFocusX, wantFocusY; // after one step from the roll at (10, 20)
+    };
+    const Case cases[] = {
+        {"toleft", 0, 5, 5, 9.9, 20, 319.9, 5},
+        {"toleft", 3, 1.6, 5, 9.9, 20, 1.5, 5},
+        {"toleft", 3, 0.8, 5, 9.9, 20, 0.75, 5},
+        {"toright", 0, 300, 5, 10.1, 20, 0.1, 5},
+        {"toright", 3, 319.95, 5, 10.1, 20, 320, 5},
+        {"toup", 0, 7, 7, 10, 480, 0, 479.95},
+        {"toup", 3, 7, 7, 10, 19.99, 7, 6.95},
+        {"", 0, 7, 7, 10, 20, 7, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.camera) + " from cam_focus " + std::to_string(c.camFocus));
+        camera(roll) = c.camera;
+        x(roll) = 10;
+        y(roll) = 20;
+        cam_focus(global) = c.camFocus;
+        focus_x(global) = c.focusX;
+        focus_y(global) = c.focusY;
+        vtl_Object_oStaffRoll_Step_0(roll, roll);
+        EXPECT_NEAR(x(roll).Real(), c.wantX, 1e-4);
+        EXPECT_NEAR(y(roll).Real(), c.wantY, 1e-4);
+        EXPECT_NEAR(focus_x(global).Real(), c.wantFocusX, 1e-9);
+        EXPECT_NEAR(focus_y(global).Real(), c.wantFocusY, 1e-9);
+        EXPECT_EQ(cam_focus(global).Real(), *c.camera == '\0' ? c.camFocus : 3);
+    }
+}
+
+// The texts fade by 0.02 a step between 0 and 1, the cover by 0.01 between 0.35 and 1.
+TEST_F(RoadsOut, FadesStopAtTheirLimits) {
+    Enter(rmStaffRoll5);
+    CInstance* roll = h.Find(instance_create(main, main, 0, 0, oStaffRoll).Int());
+    wait(roll) = 1000;
+    alphacontrol(roll) = "increase";
+    alphacontrol2(roll) = "increase";
+    alphacontrol3(roll) = "fi";
+    for (int i = 0; i < 49; ++i) vtl_Object_oStaffRoll_Step_0(roll, roll);
+    EXPECT_NEAR(alpha1(roll).Real(), 0.98, 1e-9);
+    for (int i = 0; i < 120; ++i) vtl_Object_oStaffRoll_Step_0(roll, roll);
+    EXPECT_NEAR(alpha1(roll).Real(), 1, 1e-9);
+    EXPECT_NEAR(alpha2(roll).Real(), 1, 1e-9);
+    EXPECT_NEAR(alpha3(roll).Real(), 1, 1e-9);
+    alphacontrol(roll) = "decrease";
+    alphacontrol2(roll) = "decrease";
+    alphacontrol3(roll) = "fo";
+    for (int i = 0; i < 200; ++i) vtl_Object_oStaffRoll_Step_0(roll, roll);
+    EXPECT_NEAR(alpha1(roll).Real(), 0, 1e-9);
+    EXPECT_NEAR(alpha2(roll).Real(), 0, 1e-9);
+    EXPECT_NEAR(alpha3(roll).Real(), 0.35, 1e-9);
+    alphacontrol(roll) = "anything else";
+    alpha1(roll) = 0.5;
+    vtl_Object_oStaffRoll_Step_0(roll, roll);
+    EXPECT_EQ(alpha1(roll).Real(), 0.5);
+}
+
 // ---- Drawing ----------------------------------------------------------------------------
 
 std::string Number(double value) {
