@@ -2,7 +2,6 @@
 // turn, fade the music, start a cutscene with the camera on a focus point and, four steps
 // later, her first conversation; her user events silence the music and end the scene.
 #include "DialogueGame.h"
-#include "ScriptRecorder.h"
 
 #include <string>
 #include <vector>
@@ -14,7 +13,8 @@ namespace {
 const Var ftGame("ftGame"), sonny("sonny"), seen("seen"), cam_focus("cam_focus"),
     focus_x("focus_x"), focus_y("focus_y"), view_xview("view_xview"), bgm("bgm"),
     bgmCity("bgmCity"), bgmNothing("bgmNothing"), sys_bgm_volume("sys_bgm_volume"), music("music"),
-    image_speed("image_speed");
+    image_speed("image_speed"), dialog("dialog"), sys_dialog_queue("sys_dialog_queue"),
+    talking("talking");
 
 constexpr int32_t kMetFlag = 37;
 constexpr int32_t kParamolX = 300, kParamolY = 300;
@@ -101,15 +101,18 @@ TEST_P(ParamolApproach, TheFirstApproachStagesHerScene) {
     } else {
         EXPECT_TRUE(fades.empty());
     }
-    // Her first conversation in the scene's fifth step, once; the later one every step.
-    ScriptCalls().clear();
+    // Her first conversation in the scene's fifth step, once; the later talk runs every step
+    // (a request is answered at once, before the meeting with an empty dialogue).
     Idle(3);
-    EXPECT_TRUE(CallsOf("paramol_1").empty());
+    EXPECT_EQ(dialog(global).Real(), 0);
     Idle();
-    EXPECT_EQ(CallsOf("paramol_1").size(), c.scene ? 1u : 0u);
+    EXPECT_EQ(dialog(global).Real(), c.scene ? 1 : 0);
+    const int32_t queued = ds_queue_size(paramol, paramol, sys_dialog_queue(global)).Int();
     Idle(5);
-    EXPECT_EQ(CallsOf("paramol_1").size(), c.scene ? 1u : 0u);
-    EXPECT_EQ(CallsOf("paramol_diag_2").size(), 9u);
+    EXPECT_LE(ds_queue_size(paramol, paramol, sys_dialog_queue(global)).Int(), queued);
+    talking(paramol) = 1;
+    Idle();
+    EXPECT_EQ(talking(paramol).Real(), 0);
     EXPECT_EQ(image_xscale(paramol).Real(), c.xscale);
 }
 

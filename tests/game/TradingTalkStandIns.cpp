@@ -116,44 +116,6 @@ RValue* vtl_Script_verazuva_npc(CInstance* self, CInstance* other, RValue* resul
     return s.Return();
 }
 
-RValue* vtl_Script_florist_npc(CInstance* self, CInstance* other, RValue* result, int argc,
-                               RValue** argv) {
-    Script s(__func__, result, argc, argv);
-    if (!Asked(self)) return s.Return();
-    const Talk t{self, other};
-    t.Voice(kGirl);
-    if (event[119] == 0 || event[60] == 0) {
-        for (const char* key : {"florist_dia01", "florist_dia02", "florist_dia03", "florist_dia04",
-                                "florist_dia05", "florist_dia06"})
-            t.Line(key);
-        t.Run(setEvent, 119, 1);
-    } else {
-        if (event[60] >= 1 && event[120] == 0) {
-            t.Run(instanceCreatePlayerPositionRepeat, oMoney, 10);
-            t.Run(setEvent, 120, 1);
-        }
-        if (event[60] >= 5 && event[121] == 0) {
-            t.Run(instanceCreatePlayerPositionRepeat, oMoney, 200);
-            t.Run(setEvent, 121, 1);
-        }
-        if (event[60] >= 10 && event[122] == 0) {
-            t.Run(fireEvent, oFloristNPC, 0);
-            t.Run(setEvent, 122, 1);
-        }
-        if (event[60] >= 15 && event[123] == 0) {
-            t.Run(inventoryGive, item_owl_badge(global));
-            t.Run(setEvent, 123, 1);
-        }
-        if (event[60] >= 20 && event[124] == 0) {
-            t.Run(fireEvent, oFloristNPC, 1);
-            t.Run(setEvent, 124, 1);
-        }
-        t.Line("florist_dia07");
-    }
-    Call(vtl_Script_dialogBegin, self, other);
-    return s.Return();
-}
-
 RValue* vtl_Script_choir_1(CInstance* self, CInstance* other, RValue* result, int argc,
                            RValue** argv) {
     Script s(__func__, result, argc, argv);
