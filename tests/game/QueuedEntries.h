@@ -1,6 +1,7 @@
 // What a conversation script queued, entry by entry, as short readable lines that a test
-// compares with a table: "run playerHop()", "voice sndDialogVoiceGirl1", "wait 75",
-// "line \"Hi\" at (200, 198) by 100012", "shop at (200, 150)". The queue is left as it was.
+// compares with a table: "run playerHop()", "voice sndDialogVoiceGirl1", "wait 75", "style",
+// "line \"Hi\" at (200, 198) by 100012", "question \"Well?\" at ...", "emoji sInventoryItems
+// 10 \"Take it\" at ...", "shop at (200, 150)". The queue is left as it was.
 #pragma once
 
 #include "kit/KitGameFixture.h"
@@ -26,9 +27,29 @@ inline std::string Voice(const qfpack::Game& game, int32_t sound) {
     return "voice " + game.sounds.at(static_cast<size_t>(sound)).name;
 }
 inline std::string Wait(double steps) { return "wait " + Number(steps); }
-inline std::string Line(const std::string& words, double x, double y, double speaker) {
-    return "line \"" + words + "\" at (" + Number(x) + ", " + Number(y) + ") by " + Number(speaker);
+// A line's description; a shaking line (a style change before it) ends with its amplitude.
+inline std::string Spoken(const std::string& kind, const std::string& words, double x, double y,
+                          double speaker, double shake) {
+    std::string out = kind + " \"" + words + "\" at (" + Number(x) + ", " + Number(y) + ") by " +
+                      Number(speaker);
+    return shake != 0 ? out + " shaking " + Number(shake) : out;
 }
+inline std::string Line(const std::string& words, double x, double y, double speaker,
+                        double shake = 0) {
+    return Spoken("line", words, x, y, speaker, shake);
+}
+inline std::string Question(const std::string& words, double x, double y, double speaker,
+                            double shake = 0) {
+    return Spoken("question", words, x, y, speaker, shake);
+}
+// A line with an emoji: "emoji sInventoryItems 10 \"Hi\" at ...".
+inline std::string Emoji(const qfpack::Game& game, int32_t sprite, double frame,
+                         const std::string& words, double x, double y, double speaker,
+                         double shake = 0) {
+    return Spoken("emoji " + game.sprites.at(static_cast<size_t>(sprite)).name + " " + Number(frame),
+                  words, x, y, speaker, shake);
+}
+inline std::string Style() { return "style"; }
 inline std::string Shop(double x, double y) {
     return "shop at (" + Number(x) + ", " + Number(y) + ")";
 }
@@ -38,7 +59,8 @@ struct Vars {
     static inline const vtl::Var sys_dialog_queue{"sys_dialog_queue"}, x{"x"}, y{"y"},
         object_index{"object_index"}, runscript{"runscript"}, script{"script"}, args{"args"},
         arg{"arg"}, setvoice{"setvoice"}, voice{"voice"}, empty{"empty"}, timer{"timer"},
-        text{"text"}, target{"target"};
+        text{"text"}, target{"target"}, style{"style"}, style_shake{"style_shake"},
+        question{"question"}, emoji_sprite{"emoji_sprite"}, emoji_index{"emoji_index"};
 };
 
 // The entries on `sys_dialog_queue`, in order, described as above.
@@ -53,6 +75,8 @@ inline std::vector<std::string> Entries(const qfpack::Game& game, CInstance* cal
         ds_queue_enqueue(caller, caller, queue, entry);
         if (V::object_index(entry) == oShop) {
             out.push_back(Shop(V::x(entry).Real(), V::y(entry).Real()));
+        } else if (V::style(entry) == 1) {
+            out.push_back(Style());
         } else if (V::runscript(entry) == 1) {
             std::vector<double> values;
             for (int32_t a = 0; a < V::args(entry).Int(); ++a) values.push_back(V::arg(entry)[a].Real());
@@ -63,8 +87,17 @@ inline std::vector<std::string> Entries(const qfpack::Game& game, CInstance* cal
             out.push_back(Wait(V::timer(entry).Real()));
         } else {
             const Value words = V::text(entry);
-            out.push_back(Line(words.IsString() ? words.Text() : "?", V::x(entry).Real(),
-                               V::y(entry).Real(), V::target(entry).Real()));
+            const std::string said = words.IsString() ? words.Text() : "?";
+            const double at_x = V::x(entry).Real(), at_y = V::y(entry).Real();
+            const double by = V::target(entry).Real(), shake = V::style_shake(entry).Real();
+            if (V::question(entry) == 1) {
+                out.push_back(Question(said, at_x, at_y, by, shake));
+            } else if (V::emoji_sprite(entry).Real() >= 0) {
+                out.push_back(Emoji(game, V::emoji_sprite(entry).Int(), V::emoji_index(entry).Real(),
+                                    said, at_x, at_y, by, shake));
+            } else {
+                out.push_back(Line(said, at_x, at_y, by, shake));
+            }
         }
     }
     return out;
