@@ -165,6 +165,17 @@ TEST_F(CharacterTalks, PrudenceByHerFlagTheHeroinesFormAndTheTea) {
     }
 }
 
+// Without a heroine in the room Prudence's first talk is the human-form one instead of ending
+// the game.
+TEST_F(CharacterTalks, PrudenceWithoutAHeroine) {
+    Open();
+    Speaker(oPrudenceNPC);
+    const Entries got = Talk(vtl_Script_prudence_1);
+    ASSERT_GE(got.size(), 5u);
+    EXPECT_EQ(got[3], Run(fireEvent, {Id(), 0}));
+    EXPECT_EQ(got[4], Line("prudence_dia02", 16));
+}
+
 // Prudence's first talk played through with a cat-form heroine: she meows twice (her user
 // event 0), before her second and her fourth line, and flag 150 is set at the end.
 TEST_F(CharacterTalks, PrudenceMeowsTwiceInHerFirstTalk) {

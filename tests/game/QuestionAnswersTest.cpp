@@ -136,6 +136,16 @@ TEST_F(QuestionAnswers, OnlyZeroIsTheFirstAnswer) {
     }
 }
 
+// Without a heroine in the room the choir's system line stands at the choir character's own x
+// instead of ending the game.
+TEST_F(QuestionAnswers, TheChoirsSystemLineWithoutAHeroine) {
+    Open();
+    Speaker();
+    const Entries got = Answer(vtl_Script_questionChoir, 0);
+    ASSERT_GE(got.size(), 3u);
+    EXPECT_EQ(got[2], Line("choir_dia10", 16));
+}
+
 // The asking character gone: nothing, whatever the answer.
 TEST_F(QuestionAnswers, NothingWithoutTheAskingCharacter) {
     Open(120);

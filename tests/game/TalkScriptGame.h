@@ -151,14 +151,14 @@ class TalkScriptGame : public DialogueGame {
 
     CInstance* speaker = nullptr;
     int32_t talker = -1;
-    static inline const vtl::Var id{"id"}, x{"x"}, sprite_index{"sprite_index"},
-        visible{"visible"}, dating{"dating"}, cat{"cat"}, hide_entry{"hide"};
+    static inline const vtl::Var id{"id"}, x{"x"}, sprite_index{"sprite_index"}, dating{"dating"},
+        cat{"cat"};
 
   private:
     void NoteOpened() {
         for (CInstance* entry : h.Instances(oDialog)) {
             const double which = id(entry).Real();
-            if (active(entry).Real() < 1 || hide_entry(entry).Real() != 0 || !noted.insert(which).second)
+            if (active(entry).Real() < 1 || hide(entry).Real() != 0 || !noted.insert(which).second)
                 continue;
             const vtl::Value words = text(entry).Get();
             Played().push_back((question(entry).Real() == 1 ? "question " : "line ") +
