@@ -163,6 +163,7 @@ TEST_F(CatCompanion, WithTheArsonistPresentSheTargetsItAlone) {
 }
 
 TEST_F(CatCompanion, AtTheFightsEndSheWalksToThePlayerTurnsItAndLeavesForTheConversation) {
+    Place(oDialogManager, 0, 0); // the queue of the conversation she leaves for
     BootStanding();
     CInstance* cat = Cat(200);
     targetall(cat) = 0;
@@ -183,6 +184,7 @@ TEST_F(CatCompanion, AtTheFightsEndSheWalksToThePlayerTurnsItAndLeavesForTheConv
     EXPECT_LE(x(player).Real(), x(npcs[0]).Real() + 32 + 7); // in reach of her
     EXPECT_DOUBLE_EQ(facing(player).Real(), -1);             // turned to her
     EXPECT_DOUBLE_EQ(cutscene(global).Real(), 0);
+    EXPECT_DOUBLE_EQ(dialog(global).Real(), 1) << "the Rova she left for speaks";
 }
 
 } // namespace

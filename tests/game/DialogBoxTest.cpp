@@ -3,27 +3,14 @@
 // entries.
 #include "DialogueGame.h"
 
+#include <string>
 #include <vector>
 
 using namespace vtl;
 
 namespace {
 
-// The answer the conversation holds when the script entry after a question runs.
-std::vector<double> g_answersSeen;
-const Var sys_dialog_answer_seen("sys_dialog_answer");
-
-} // namespace
-
-// The follow-up of a question, queued as a script entry right after it: here it only notes
-// the answer it finds.
-RValue* vtl_Script_questionBadge(CInstance*, CInstance*, RValue* result, int argc, RValue** argv) {
-    Script s(__func__, result, argc, argv);
-    g_answersSeen.push_back(sys_dialog_answer_seen(global).Real());
-    return s.Return();
-}
-
-namespace {
+const Var id("id");
 
 class DialogBox : public DialogueGame {};
 
@@ -97,7 +84,9 @@ TEST_F(DialogBox, TwoLinesAndAQuestionPlayInTurnAndOnlyTheLastLineCloses) {
 }
 
 // The answer of a question: confirm takes the highlighted one, cancel always the second; up
-// and down in one step flip it once. The script entry after the question reads it.
+// and down in one step flip it once. The script entry after the question reads it: the
+// tester's badge question answers "Here you go!" to the first answer and "Okay." to the
+// second, as the manager (whose id the entry holds), and the conversation goes on with it.
 TEST_F(DialogBox, AQuestionHandsItsAnswerToTheEntryAfterIt) {
     struct Case {
         const char* name;
@@ -105,25 +94,27 @@ TEST_F(DialogBox, AQuestionHandsItsAnswerToTheEntryAfterIt) {
         size_t flips; // each plays the choice sound
         int32_t closeWith;
         double answer;
+        const char* reply;
     };
     const Case cases[] = {
-        {"confirm on the first answer", {}, 0, kConfirm, 0},
-        {"cancel on the first answer", {}, 0, kCancel, 1},
-        {"down then confirm", {{kDown}}, 1, kConfirm, 1},
-        {"up and down in one step flip once", {{kUp, kDown}}, 1, kConfirm, 1},
-        {"two flips come back", {{kDown}, {}, {kUp}}, 2, kConfirm, 0},
-        {"cancel after a flip still takes the second", {{kDown}, {}, {kUp}}, 2, kCancel, 1},
+        {"confirm on the first answer", {}, 0, kConfirm, 0, "Here you go!"},
+        {"cancel on the first answer", {}, 0, kCancel, 1, "Okay."},
+        {"down then confirm", {{kDown}}, 1, kConfirm, 1, "Okay."},
+        {"up and down in one step flip once", {{kUp, kDown}}, 1, kConfirm, 1, "Okay."},
+        {"two flips come back", {{kDown}, {}, {kUp}}, 2, kConfirm, 0, "Here you go!"},
+        {"cancel after a flip still takes the second", {{kDown}, {}, {kUp}}, 2, kCancel, 1, "Okay."},
     };
     Start();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        g_answersSeen.clear();
         sys_dialog_answer(global) = c.answer == 1 ? 0 : 1; // the other answer
         const Value asks = Line("Yes?", true);
-        Queue([](const Value& entry) {
+        const Value asker = id(manager);
+        Queue([&](const Value& entry) {
             runscript(entry) = 1;
             script(entry) = questionBadge;
-            args(entry) = 0;
+            args(entry) = 1;
+            arg(entry)[0] = asker;
             hide(entry) = 1;
         });
         Begin();
@@ -137,9 +128,13 @@ TEST_F(DialogBox, AQuestionHandsItsAnswerToTheEntryAfterIt) {
         Tap(c.closeWith);
         EXPECT_EQ(active(asks).Real(), 2);
         Idle(6);
-        EXPECT_EQ(g_answersSeen, std::vector<double>{c.answer});
         EXPECT_EQ(sys_dialog_answer(global).Real(), c.answer);
-        EXPECT_EQ(dialog(global).Real(), 0);
+        std::vector<std::string> replies;
+        for (CInstance* entry : h.Instances(oDialog))
+            if (active(entry) == 1 && text(entry).Get().IsString()) replies.push_back(text(entry).Get().Text());
+        EXPECT_EQ(replies, std::vector<std::string>{c.reply});
+        EXPECT_EQ(dialog(global).Real(), 1);
+        Call(vtl_Script_dialogTerminate, manager, manager);
         Idle(12);
     }
 }

@@ -1,9 +1,9 @@
 // What a conversation script queued, entry by entry, as short readable lines that a test
-// compares with a table: "run playerHop()", "voice sndDialogVoiceGirl1", "wait 75",
-// "line \"Hi\" at (200, 198) by 100012", "shop at (200, 150)", "style", "question \"Pay?\"
-// at (200, 182) by 100012", "emoji \"Got it\" sInventoryItems 4 at (216, 150) by 100012"; a
-// line that shakes ends in " shaking 2" (a style entry keeps no amplitude of its own: the
-// lines queued after it carry it). The queue is left as it was.
+// compares with a table: "run playerHop()", "voice sndDialogVoiceGirl1", "wait 75", "style",
+// "line \"Hi\" at (200, 198) by 100012", "question \"Well?\" at ...", "emoji sInventoryItems
+// 10 \"Take it\" at ...", "shop at (200, 150)"; a line that shakes ends in " shaking 2" (a
+// style entry keeps no amplitude of its own: the lines queued after it carry it). The queue is
+// left as it was.
 #pragma once
 
 #include "kit/KitGameFixture.h"
@@ -29,18 +29,35 @@ inline std::string Voice(const qfpack::Game& game, int32_t sound) {
     return "voice " + game.sounds.at(static_cast<size_t>(sound)).name;
 }
 inline std::string Wait(double steps) { return "wait " + Number(steps); }
-inline std::string Line(const std::string& words, double x, double y, double speaker) {
-    return "line \"" + words + "\" at (" + Number(x) + ", " + Number(y) + ") by " + Number(speaker);
+// A line's description; a shaking line (a style change before it) ends with its amplitude.
+inline std::string Spoken(const std::string& kind, const std::string& words, double x, double y,
+                          double speaker, double shake) {
+    std::string out = kind + " \"" + words + "\" at (" + Number(x) + ", " + Number(y) + ") by " +
+                      Number(speaker);
+    return shake != 0 ? out + " shaking " + Number(shake) : out;
 }
-inline std::string Question(const std::string& words, double x, double y, double speaker) {
-    return "question" + Line(words, x, y, speaker).substr(4);
+inline std::string Line(const std::string& words, double x, double y, double speaker,
+                        double shake = 0) {
+    return Spoken("line", words, x, y, speaker, shake);
 }
+inline std::string Question(const std::string& words, double x, double y, double speaker,
+                            double shake = 0) {
+    return Spoken("question", words, x, y, speaker, shake);
+}
+// A line with an emoji: "emoji sInventoryItems 10 \"Hi\" at ...".
+inline std::string Emoji(const qfpack::Game& game, int32_t sprite, double frame,
+                         const std::string& words, double x, double y, double speaker,
+                         double shake = 0) {
+    return Spoken("emoji " + game.sprites.at(static_cast<size_t>(sprite)).name + " " + Number(frame),
+                  words, x, y, speaker, shake);
+}
+// The same with the words first: "emoji sInventoryItems 4 \"Got it\" at ...".
 inline std::string Emoji(const qfpack::Game& game, const std::string& words, int32_t sprite,
                          double frame, double x, double y, double speaker) {
-    return "emoji \"" + words + "\" " + game.sprites.at(static_cast<size_t>(sprite)).name + " " +
-           Number(frame) + " at (" + Number(x) + ", " + Number(y) + ") by " + Number(speaker);
+    return Emoji(game, sprite, frame, words, x, y, speaker);
 }
 inline std::string Style() { return "style"; }
+// A described line that shakes with `shake`.
 inline std::string Shaking(std::string line, double shake) {
     return line + " shaking " + Number(shake);
 }
@@ -69,6 +86,8 @@ inline std::vector<std::string> Entries(const qfpack::Game& game, CInstance* cal
         ds_queue_enqueue(caller, caller, queue, entry);
         if (V::object_index(entry) == oShop) {
             out.push_back(Shop(V::x(entry).Real(), V::y(entry).Real()));
+        } else if (V::style(entry) == 1) {
+            out.push_back(Style());
         } else if (V::runscript(entry) == 1) {
             std::vector<double> values;
             for (int32_t a = 0; a < V::args(entry).Int(); ++a) values.push_back(V::arg(entry)[a].Real());
@@ -77,22 +96,19 @@ inline std::vector<std::string> Entries(const qfpack::Game& game, CInstance* cal
             out.push_back(Voice(game, V::voice(entry).Int()));
         } else if (V::empty(entry) == 1) {
             out.push_back(Wait(V::timer(entry).Real()));
-        } else if (V::style(entry) == 1) {
-            out.push_back(Style());
         } else {
             const Value words = V::text(entry);
             const std::string said = words.IsString() ? words.Text() : "?";
-            const double atX = V::x(entry).Real(), atY = V::y(entry).Real(),
-                         by = V::target(entry).Real();
-            std::string described = Line(said, atX, atY, by);
+            const double at_x = V::x(entry).Real(), at_y = V::y(entry).Real();
+            const double by = V::target(entry).Real(), shake = V::style_shake(entry).Real();
             if (V::question(entry) == 1) {
-                described = Question(said, atX, atY, by);
-            } else if (V::emoji_sprite(entry) != -4) {
-                described = Emoji(game, said, V::emoji_sprite(entry).Int(),
-                                  V::emoji_index(entry).Real(), atX, atY, by);
+                out.push_back(Question(said, at_x, at_y, by, shake));
+            } else if (V::emoji_sprite(entry).Real() >= 0) {
+                out.push_back(Emoji(game, V::emoji_sprite(entry).Int(), V::emoji_index(entry).Real(),
+                                    said, at_x, at_y, by, shake));
+            } else {
+                out.push_back(Line(said, at_x, at_y, by, shake));
             }
-            if (V::style_shake(entry) != 0) described = Shaking(described, V::style_shake(entry).Real());
-            out.push_back(described);
         }
     }
     return out;
