@@ -253,6 +253,11 @@ namespace slots {
 // when the script leaves it as passed).
 Value CallScript(ScriptFunction script, CInstance* self, CInstance* other, const Value* args,
                  int argc);
+// Tests watch the scripts the game calls: the observer sees each call made through Call
+// before the script runs (null: none, the default).
+using ScriptCallObserver = void (*)(ScriptFunction script, CInstance* self, const Value* args,
+                                    int argc);
+void SetScriptCallObserver(ScriptCallObserver observer);
 template <class... A>
 Value Call(ScriptFunction script, CInstance* self, CInstance* other, const A&... args) {
     const Value list[] = {Value(args)..., Value()};

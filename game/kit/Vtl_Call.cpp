@@ -65,8 +65,17 @@ Value CallSlot(const BuiltinFunctionSlot& slot, CInstance* self, CInstance* othe
     return result;
 }
 
+namespace {
+ScriptCallObserver g_scriptCallObserver = nullptr;
+} // namespace
+
+void SetScriptCallObserver(ScriptCallObserver observer) {
+    g_scriptCallObserver = observer;
+}
+
 Value CallScript(ScriptFunction script, CInstance* self, CInstance* other, const Value* args,
                  int argc) {
+    if (g_scriptCallObserver != nullptr) g_scriptCallObserver(script, self, args, argc);
     ArgumentPointers pointers(args, argc);
     Value result;
     script(self, other, &result.Raw(), argc, pointers.Get());

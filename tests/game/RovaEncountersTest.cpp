@@ -23,6 +23,9 @@ class RovaGame : public DialogueGame {
   protected:
     void SetUp() override {
         DialogueGame::SetUp();
+        WatchScript("rova_1", vtl_Script_rova_1);
+        WatchScript("rova_22", vtl_Script_rova_22);
+        WatchScript("rova_3", vtl_Script_rova_3);
         palettes = true;
         const Hook keys = worldSetup;
         worldSetup = [this, keys](CInstance* self, CInstance* other) {

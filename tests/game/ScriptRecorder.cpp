@@ -2,6 +2,8 @@
 
 #include "vtl.h"
 
+#include <utility>
+
 namespace {
 
 const vtl::Var id("id");
@@ -17,7 +19,30 @@ RValue* Record(const char* script, CInstance* self, RValue* result, int argc, RV
     return s.Return();
 }
 
+std::vector<std::pair<RecordedScript, std::string>>& Watched() {
+    static std::vector<std::pair<RecordedScript, std::string>> watched;
+    return watched;
+}
+
+void Observe(ScriptFunction script, CInstance* self, const vtl::Value* args, int argc) {
+    for (const auto& [watched, name] : Watched()) {
+        if (watched != script) continue;
+        ScriptCall call{name, id(self).Real(), {}};
+        for (int i = 0; i < argc; ++i)
+            call.args.push_back(args[i].IsReal() ? args[i].Real() : 0);
+        ScriptCalls().push_back(call);
+        return;
+    }
+}
+
 } // namespace
+
+void WatchScript(const char* name, RecordedScript script) {
+    for (const auto& watched : Watched())
+        if (watched.first == script) return;
+    Watched().emplace_back(script, name);
+    vtl::SetScriptCallObserver(Observe);
+}
 
 RValue* RecordScriptCall(const char* script, CInstance* self, RValue* result, int argc,
                          RValue** argv) {

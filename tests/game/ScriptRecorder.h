@@ -1,7 +1,6 @@
 // Recording stand-ins for the boss and world scripts that the game calls while it does not
-// build them yet (rudodoz_jiggle):
-// every call is kept in order with its script, self's id and arguments. Arguments that are no
-// reals are kept as 0.
+// build them yet (rudodoz_jiggle), and a watch over real scripts: every call is kept in order
+// with its script, self's id and arguments. Arguments that are no reals are kept as 0.
 #pragma once
 
 #include <string>
@@ -20,5 +19,9 @@ struct RValue;
 class CInstance;
 RValue* RecordScriptCall(const char* script, CInstance* self, RValue* result, int argc,
                          RValue** argv);
+// Records the calls the game makes of a real script through the kit's Call, under `name`
+// (without the vtl_Script_ prefix), from now to the end of the test program.
+using RecordedScript = RValue* (*)(CInstance*, CInstance*, RValue*, int, RValue**);
+void WatchScript(const char* name, RecordedScript script);
 // The recorded calls of one script, in order.
 std::vector<ScriptCall> CallsOf(const std::string& script);

@@ -31,6 +31,9 @@ class StoryScene : public LivePlayerGame {
   protected:
     void SetUp() override {
         LivePlayerGame::SetUp();
+        WatchScript("eri_1", vtl_Script_eri_1);
+        WatchScript("eri_2", vtl_Script_eri_2);
+        WatchScript("eri_3", vtl_Script_eri_3);
         for (int32_t bare :
              {chargefx1, chargefxring, oFogGate2, parent_lightsource, oSlowFadeoutFx,
               RudodozFxCatCutscene, ct_sparkle13, areaname_display_ob, oLightingController})
