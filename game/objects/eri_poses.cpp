@@ -9,10 +9,15 @@ const Var sprite_index("sprite_index"), image_index("image_index");
 
 constexpr double kKeepsSpeed = -1;
 
+// Idle and walking loop; the shock, hand-on-hip and sad poses hold their last frame until a
+// conversation changes the sprite; leaving the shock or the hip returns to idle.
 const EriPose kEriPoses[] = {
-    {sEriIdle, 0.1, -1, -1},     {sEriWalk, 0.15, -1, -1},
-    {sEriToShock, 0.2, 4, -1},   {sEriFromShock, kKeepsSpeed, -1, sEriIdle},
-    {sEriHandOnHip, 0.2, 5, -1}, {sEriHandOffHip, 0.3, -1, sEriIdle},
+    {sEriIdle, 0.1, -1, -1},
+    {sEriWalk, 0.15, -1, -1},
+    {sEriToShock, 0.2, 4, -1},
+    {sEriFromShock, kKeepsSpeed, -1, sEriIdle},
+    {sEriHandOnHip, 0.2, 5, -1},
+    {sEriHandOffHip, 0.3, -1, sEriIdle},
     {sEriSad, 0.15, 3, -1},
 };
 
@@ -26,7 +31,7 @@ const EriPose* FindEriPose(int32_t sprite) {
 
 void StepEriPoseEnd(CInstance* self, CInstance*) {
     const EriPose* pose = FindEriPose(sprite_index(self).Int());
-    if (!pose) return;
+    if (pose == nullptr) return;
     if (pose->holdFrame >= 0) {
         image_index(self) = pose->holdFrame;
     } else if (pose->thenSprite >= 0) {

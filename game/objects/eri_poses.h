@@ -1,6 +1,6 @@
-// Eri's poses: the animation speed each of her sprites runs at and what the end of its
-// animation does. The scene figure in the cells and the talking Eri of the city and the
-// forest all play their poses from this one table.
+// Eri's poses: for each of her sprites the animation speed it plays at and what the end of
+// its animation does (hold a frame, go on to another sprite, or loop). Every Eri figure and
+// character plays her poses by this one table.
 #pragma once
 
 #include "vtl.h"
@@ -9,18 +9,14 @@
 
 struct EriPose {
     int32_t sprite;
-    // The animation speed the pose runs at; below 0 when the pose keeps the speed it has.
-    double speed;
-    // The frame the pose holds at its end; -1 when its end switches to `thenSprite`.
-    int32_t holdFrame;
-    // The sprite the pose turns into at its end (from frame 0); -1 when it holds.
-    // A pose with neither simply loops.
-    int32_t thenSprite;
+    double speed;       // the image_speed of the pose; below 0: the pose keeps the speed it has
+    int32_t holdFrame;  // the frame the animation end holds; -1 when it goes on to thenSprite
+    int32_t thenSprite; // the sprite the animation end switches to at frame 0; -1 when it holds
 };
 
-// The row of `sprite`; null for a sprite that is none of Eri's poses.
+// The pose of `sprite`; null for a sprite that is none of Eri's.
 const EriPose* FindEriPose(int32_t sprite);
 
-// The animation-end rule for self's current sprite: hold its last pose or return to the
-// idle sprite; nothing for looping poses and for sprites that are none of Eri's.
+// The animation end of self's current pose: holds its frame, switches to the next sprite at
+// frame 0, or leaves a looping pose alone.
 void StepEriPoseEnd(CInstance* self, CInstance* other);

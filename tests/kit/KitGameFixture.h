@@ -19,6 +19,8 @@ class KitGame : public ::testing::Test {
         ASSERT_TRUE(ok);
         game.rooms.clear();
         game.header.roomOrder.clear();
+        // A fresh manifest: a test that starts over makes its defaults object anew.
+        defaultsObject = -1;
         room.name = "rmKitTest";
         room.width = 640;
         room.height = 480;
