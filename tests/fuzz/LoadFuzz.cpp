@@ -4,8 +4,10 @@
 // kept in tests/fuzz/corpus/load and replayed by the suite.
 #include "Code/Code_Error.h"
 #include "Code/Code_Function.h"
+#include "Code/Code_Neighbours.h"
 #include "Code/Code_Variable.h"
 #include "Code/VM_Exec.h"
+#include "Javascript/JS_Standard.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Object/Object_Class.h"
 #include "Object/Object_ScriptBase.h"
@@ -39,6 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Function_FreeAll();
     delete Global_Object;
     Global_Object = nullptr;
+    // The standard objects the load made are unreachable now: collect them, as the tests do.
+    Object_ModelOn = true;
+    Object_CollectGarbage(nullptr);
+    Object_ModelOn = false;
+    JS_ForgetStandardObjects();
     VM_ScopeHead = nullptr;
     Variable_GlobalCount = 0;
     Variable_InstanceCount = 0;
