@@ -53,6 +53,9 @@ class EndingTalks : public DialogueGame {
     std::string Said(const std::string& words) const {
         return queued::Line(words, 200, 132, id(speaker).Real());
     }
+    std::string Asked(const std::string& words) const {
+        return queued::Question(words, 200, 132, id(speaker).Real());
+    }
     static std::string Wait(double steps) { return queued::Wait(steps); }
     double Speaker() const { return id(speaker).Real(); }
 
@@ -114,7 +117,7 @@ TEST_F(EndingTalks, TheOfferAsksAfterTheRewardAndHandsTheAnswerOn) {
             want.push_back(Run(insaneModeUnlocker));
             want.push_back(Said("Insane unlocked"));
         }
-        for (const std::string& more : {Wait(20), Said("Well done"), Wait(25), Said("Once more?"),
+        for (const std::string& more : {Wait(20), Said("Well done"), Wait(25), Asked("Once more?"),
                                         Wait(25), Run(questionNGPLUS, {Speaker()})})
             want.push_back(more);
         EXPECT_EQ(Queue(vtl_Script_ngplus_text), want);
