@@ -373,6 +373,7 @@ const ResetStep kResetSteps[] = {
     Background_FreeAll, // backgrounds
     Path_FreeAll,       // paths
     Script_FreeAll,   // scripts
+    Shader_FreeAll,   // shaders: a game without the chunk has none
     Font_Init,        // fonts
     TimeLine_Init,    // timelines
     Object_InitAll,   // objects

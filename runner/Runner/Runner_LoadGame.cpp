@@ -5,6 +5,7 @@
 #include "Javascript/JS_Date.h"
 #include "Code/Code_Console.h"
 #include "Extension/Extension_Package.h"
+#include "Graphics/Graphics_Shader.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Linux/Linux_Main.h"
 #include "Object/Object_Class.h"
@@ -315,6 +316,7 @@ void GameData_Free() {
     Background_FreeAll();
     Path_FreeAll();
     TimeLine_FreeAll(); // before the block: timeline names point into it
+    Shader_FreeAll();   // shader names and sources point into it too
     Audio_ClearResources(); // the sound records point at their entries in the block
     GameData_ResetHeader();
     GameData_Base = nullptr;

@@ -8,6 +8,7 @@
 #include "Code/Code_ErrorContext.h"
 #include "Code/Code_Function.h"
 #include "Code/Code_Main.h"
+#include "Graphics/Graphics_Shader.h"
 #include "Object/Object_Class.h"
 #include "Object/Object_ScriptBase.h"
 #include "Path/Path_Main.h"
@@ -170,7 +171,12 @@ TEST_F(ResourceChunkTest, PreparingSetsTheTimelineEventAndAMomentErrorNamesIt) {
 }
 
 TEST_F(ResourceChunkTest, EveryDataPassStartsFromEmptyLists) {
-    ASSERT_TRUE(Load(qfpack::Game_Write(PathsAndTimelines())));
+    qfpack::Game shaded = PathsAndTimelines();
+    qfpack::Shader shader;
+    shader.name = "shTint";
+    shaded.shaders = {shader};
+    ASSERT_TRUE(Load(qfpack::Game_Write(shaded)));
+    ASSERT_EQ(Shader_Count(), 1);
     TimeLine_Add();
     qfpack::Game smaller = PathsAndTimelines();
     smaller.paths.resize(1);
@@ -179,8 +185,14 @@ TEST_F(ResourceChunkTest, EveryDataPassStartsFromEmptyLists) {
     GameData_Free();
     EXPECT_EQ(Path_Count(), 0) << "freeing the game data empties the lists";
     EXPECT_EQ(TimeLine_GetCount(), 0);
+    EXPECT_EQ(Shader_Count(), 0) << "shader names point into the freed block";
     Function_FreeAll();
+    ASSERT_TRUE(Load(qfpack::Game_Write(shaded)));
+    ASSERT_EQ(Shader_Count(), 1);
+    Function_FreeAll();
+    std::erase(smaller.chunkOrder, std::string("SHDR"));
     ASSERT_TRUE(Load(qfpack::Game_Write(smaller)));
+    EXPECT_EQ(Shader_Count(), 0) << "a game without shaders keeps none of the last one's";
     EXPECT_EQ(Path_Count(), 1);
     EXPECT_EQ(TimeLine_GetCount(), 1);
     EXPECT_EQ(TimeLine_Find("tlQuiet"), -1);
