@@ -1,6 +1,8 @@
 // The dialogue system's test characters: two that show a one-off box when the heroine, at
 // them, presses up (no talk request, no queue), and one whose talk is read from the dialogue
-// script file test.msf. All three stand still in their first frame.
+// script file test.msf. All three stand still in their first frame. Two more talk through
+// the queue to try its text styles, screen shakes and the player's hop, and one block in the
+// test room hands out every item of the game when it is struck.
 #include "vtl.h"
 
 using namespace vtl;
@@ -79,4 +81,61 @@ void vtl_Object_oForced1_Step_0(CInstance* self, CInstance* other) {
     if (!talking(self)) return;
     Call(vtl_Script_dialogParseFile, self, other, "test.msf");
     Call(vtl_Script_dialogBegin, self, other);
+}
+
+// ---- Queued test talks ----
+
+namespace {
+
+// A line spoken by the character at its own place. The markers inside the words are read by
+// the dialogue box when it draws them.
+void Say(CInstance* self, CInstance* other, const char* words) {
+    Call(vtl_Script_dialogPush, self, other, x(self), y(self), words, id(self));
+}
+
+} // namespace
+
+// Hops the player at once, before the first box opens; the shake waits for its entry.
+void vtl_Object_test_npc2_Step_0(CInstance* self, CInstance* other) {
+    Event e(__func__);
+    event_inherited(self, other);
+    if (!(talking(self) > 0.5)) return;
+    Call(vtl_Script_dialogPushWait, self, other, 60);
+    Call(vtl_Script_dialogPushStyle, self, other, 2);
+    Call(vtl_Script_dialogPushScript, self, other, shakeScreen, 5);
+    Say(self, other, "¢PISS OFF!!!!!");
+    Call(vtl_Script_playerHop, self, other);
+    Call(vtl_Script_dialogBegin, self, other);
+}
+
+void vtl_Object_testquorv_Create_0(CInstance* self, CInstance* other) {
+    Event e(__func__);
+    event_inherited(self, other);
+    talking(self) = 0;
+}
+
+void vtl_Object_testquorv_Step_0(CInstance* self, CInstance* other) {
+    Event e(__func__);
+    event_inherited(self, other);
+    if (!(talking(self) > 0.5)) return;
+    Call(vtl_Script_dialogPushStyle, self, other, 2);
+    Call(vtl_Script_dialogPushScript, self, other, playerHop);
+    Say(self, other, "you");
+    Call(vtl_Script_dialogPushScript, self, other, shakeScreen, 15);
+    Say(self, other, "£fucking");
+    Call(vtl_Script_dialogPushStyle, self, other, 2);
+    Call(vtl_Script_dialogPushScript, self, other, shakeScreen, 30);
+    Say(self, other, "£¢SUCK!!");
+    Call(vtl_Script_dialogPushStyle, self, other, 0);
+    Say(self, other, "@...baka...@@@@@@@");
+    Call(vtl_Script_dialogBegin, self, other);
+}
+
+// ---- The item block ----
+
+// One strike gives every item and takes the block away.
+void vtl_Object_MasterItemNPC_Collision_4(CInstance* self, CInstance* other) {
+    Event e(__func__);
+    Call(vtl_Script_debugGiveAllItems, self, other);
+    instance_destroy(self, other);
 }
