@@ -122,6 +122,22 @@ TEST_F(VazivuMeetings, TwoForestTalksInOneVisitMoveTheFlagOnTwice) {
     }
 }
 
+// In the garden he speaks once more and the flag that removes him is set, yet he stays until
+// the room is left: his presence is looked at only as he is made.
+TEST_F(VazivuMeetings, TheGardenMeetingStaysForTheRestOfTheVisit) {
+    flags = {{kForestMeeting, 1}, {kCellStoryTold, 1}, {kGardenEntered, 1}};
+    Place(vazivu_npc_3, kAtX, kAtY);
+    StartWithPlayer(kAtX, kAtY);
+    grounded(player) = 0;
+    roll(player) = 0;
+    Press({kUp});
+    ASSERT_EQ(dialog(global).Real(), 1);
+    PlayOut();
+    EXPECT_EQ(event[kGardenMeeting].Real(), 1);
+    Idle(30);
+    EXPECT_EQ(h.Instances(vazivu_npc_3).size(), 1u);
+}
+
 // The cough is a pose his conversations set on every instance of the coughing object: it
 // plays at 0.125, its end returns to the idle sprite, and the idle speed is 0.15 again. The
 // garden meeting coughs back into the idle sprite of the others too; an idle pass leaves the
