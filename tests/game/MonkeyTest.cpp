@@ -1,6 +1,7 @@
 // The monkey and the giant monkey: sighting, chasing, striking with their hit boxes, the
 // monkey's leap, losing a strike to a hit, and the giant's stomps and its stand within 8
 // pixels of the player.
+#include "BuiltinRecorder.h"
 #include "EnemyGame.h"
 
 #include <cmath>
@@ -14,7 +15,8 @@ namespace {
 
 const Var parent("parent"), alert("alert"), attack("attack"), attack_object("attack_object"),
     attack_leap("attack_leap"), leap_ready("leap_ready"), leap_chance("leap_chance"),
-    grounded("grounded"), shake_freeze("shake_freeze");
+    grounded("grounded"), shake_freeze("shake_freeze"), sys_debug("sys_debug"),
+    current_pal("current_pal");
 
 // Monkeys on a floor whose top is y 200. A set-up instance placed after them stands in for
 // the placed instance's creation code and for an ambush controller (`after` runs on each).
@@ -271,6 +273,31 @@ TEST_F(Monkeys, AMonkeyLeapsOnlyWithAChanceAndOnceItIsReady) {
     }
 }
 
+// The hit-stop holds the monkey: no move, no count-down of the leap wait.
+TEST_F(Monkeys, AMonkeyInHitStopNeitherMovesNorCountsDown) {
+    Place(oMonkey, 200, 200);
+    Adjust([](CInstance* self) {
+        alert(self) = 1;
+        facing(self) = 1;
+    });
+    Place(oPlayer, 400, 200);
+    ASSERT_TRUE(Start());
+    CInstance* monkey = First(oMonkey);
+    h.Step(40);
+    const double at = x(monkey).Real(), speed = x_vel(monkey).Real(), wait = leap_ready(monkey).Real();
+    ASSERT_GT(speed, 0.3);
+    ASSERT_LT(wait, 90);
+    ASSERT_GT(wait, 0);
+    freeze(monkey) = 5;
+    h.Step(4);
+    EXPECT_EQ(x(monkey).Real(), at);
+    EXPECT_EQ(x_vel(monkey).Real(), speed);
+    EXPECT_EQ(leap_ready(monkey).Real(), wait);
+    EXPECT_EQ(sprite_index(monkey).Real(), sMonkey);
+    h.Step();
+    EXPECT_EQ(leap_ready(monkey).Real(), wait - 1) << "going again";
+}
+
 // With the player straight above, the monkey neither walks nor turns.
 TEST_F(Monkeys, AMonkeyStandsWhileThePlayerIsAtItsX) {
     Place(oMonkey, 200, 200);
@@ -283,6 +310,35 @@ TEST_F(Monkeys, AMonkeyStandsWhileThePlayerIsAtItsX) {
     EXPECT_EQ(x_vel(monkey).Real(), 0);
     EXPECT_EQ(x(monkey).Real(), 200);
     EXPECT_EQ(Count(oMonkeyAttack), 0u);
+}
+
+// The monkey is drawn mirrored by its facing in its palette, trembling only in the hit-stop;
+// debug mode adds the outline of the leap test area.
+TEST_F(Monkeys, AMonkeyDrawsInItsPaletteAndShowsItsLeapAreaInDebugMode) {
+    for (const double debug : {0.0, 1.0}) {
+        SCOPED_TRACE(debug);
+        if (debug > 0) Restart();
+        Place(oMonkey, 200, 200);
+        Adjust([debug](CInstance*) { sys_debug(global) = debug; });
+        ASSERT_TRUE(Start());
+        CInstance* monkey = First(oMonkey);
+        const double palette = current_pal(monkey).Real();
+        EXPECT_TRUE(palette == 1 || palette == 2) << palette;
+        h.Step();
+        WatchBuiltins({"draw_sprite_ext", "draw_rectangle"});
+        h.Step();
+        const std::vector<BuiltinCall> bodies = CallsTo("draw_sprite_ext");
+        ASSERT_EQ(bodies.size(), 1u);
+        EXPECT_EQ(bodies[0].args, (std::vector<double>{static_cast<double>(sMonkey), 0, 200, 200,
+                                                       -1, 1, 0, 16777215, 1}));
+        const std::vector<BuiltinCall> areas = CallsTo("draw_rectangle");
+        if (debug == 0) {
+            EXPECT_TRUE(areas.empty());
+            continue;
+        }
+        ASSERT_EQ(areas.size(), 1u);
+        EXPECT_EQ(areas[0].args, (std::vector<double>{192, 168, 88, 208, 1}));
+    }
 }
 
 // The giant monkey strikes within 64 pixels of the player.
@@ -417,6 +473,42 @@ TEST_F(Monkeys, BeingHurtEndsTheGiantMonkeysStrike) {
     EXPECT_EQ(Count(oBossMonkeyAttack), 0u);
     h.Step(2);
     EXPECT_EQ(Count(oBossMonkeyAttack), 1u);
+}
+
+// A grunt now and then (irandom(150) at 1), one of two by irandom(2); never off screen,
+// mid-strike or hurt. The giant's step makes the first draws of a step here.
+TEST_F(Monkeys, TheGiantMonkeyGruntsOnlyOnScreenAndAtEase) {
+    struct Case {
+        const char* what;
+        int32_t bossX, playerX;
+        bool hurt;
+        std::vector<double> draws;
+        int32_t sound; // -1: none
+    };
+    const Case cases[] = {
+        {"first grunt", 160, 20, false, {1, 1}, sndMonkeyGrunt1},
+        {"second grunt", 160, 20, false, {1, 0}, sndMonkeyGrunt2},
+        {"no grunt this step", 160, 20, false, {2}, -1},
+        {"off screen", 600, 100, false, {1, 1}, -1},
+        {"striking", 160, 200, false, {1, 1}, -1},
+        {"hurt", 160, 20, true, {1, 1}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        Place(oBossMonkey, c.bossX, 200);
+        Place(oPlayer, c.playerX, 200);
+        ASSERT_TRUE(Start());
+        CInstance* boss = First(oBossMonkey);
+        h.Step();
+        ASSERT_EQ(sprite_index(boss).Real() == sBigPlantAttack, c.playerX == 200);
+        if (c.hurt) hurt(boss) = 30;
+        const size_t first = Played(sndMonkeyGrunt1), second = Played(sndMonkeyGrunt2);
+        h.QueueRandom(c.draws);
+        h.Step();
+        EXPECT_EQ(Played(sndMonkeyGrunt1) - first, c.sound == sndMonkeyGrunt1 ? 1u : 0u);
+        EXPECT_EQ(Played(sndMonkeyGrunt2) - second, c.sound == sndMonkeyGrunt2 ? 1u : 0u);
+    }
 }
 
 TEST_F(Monkeys, DestroyingTheGiantMonkeyMidStrikeDestroysItsBox) {
