@@ -197,6 +197,37 @@ TEST_F(KnightMiniboss, TheFightLoopHopsInSlashesLungesHopsAwayAndSummonsAfterTwo
     EXPECT_EQ(Count(oKnightAttack2), 2u);
 }
 
+// Each hop turns the knight to the player's side first; level with it counts as its left.
+TEST_F(KnightMiniboss, EachHopFacesThePlayerFirst) {
+    BootToFight();
+    CInstance* k = Knight();
+    CInstance* player = players.at(0);
+    x(player) = x(k).Real() - 60;
+    ASSERT_TRUE(RunToClock(5));
+    EXPECT_DOUBLE_EQ(facing(k).Real(), -1);
+    EXPECT_DOUBLE_EQ(x_vel(k).Real(), -2);
+    x(player) = 500;
+    ASSERT_TRUE(RunToClock(-70, 300));
+    EXPECT_DOUBLE_EQ(facing(k).Real(), 1);
+    ASSERT_TRUE(RunToClock(4, 300));
+    x(player) = x(k).Real();
+    h.Step();
+    EXPECT_DOUBLE_EQ(facing(k).Real(), -1);
+    EXPECT_DOUBLE_EQ(x_vel(k).Real(), -2);
+}
+
+// The palette row follows the room's lighting controller.
+TEST_F(KnightMiniboss, ThePaletteRowFollowsTheRoomsLighting) {
+    Place(oLightingController, 0, 0);
+    BootToFight();
+    EXPECT_DOUBLE_EQ(current_pal(Knight()).Real(), 0);
+    const std::vector<CInstance*> lights = Of(oLightingController);
+    ASSERT_EQ(lights.size(), 1u);
+    type(lights[0]) = 1;
+    h.Step();
+    EXPECT_DOUBLE_EQ(current_pal(Knight()).Real(), 1);
+}
+
 // The charge effects sit 8 left of the point they centre on, 3 ahead of the knight.
 TEST_F(KnightMiniboss, TheSummonsChargeEffectsAreCentredAheadOfTheKnight) {
     BootToFight();
@@ -265,6 +296,23 @@ TEST_F(KnightMiniboss, AStaggerDuringTheSlashRemovesTheSlashBox) {
     EXPECT_EQ(Count(oKnightAttack), 0u);
     EXPECT_DOUBLE_EQ(Clock(), 0);
     EXPECT_DOUBLE_EQ(slash_count(k).Real(), 1);
+}
+
+// Twelve hit points still fight; anything below begins the defeat.
+TEST_F(KnightMiniboss, TheDefeatBeginsOnlyBelowTwelveHitPoints) {
+    BootToFight();
+    CInstance* k = Knight();
+    for (const double left : {40.0, 12.0}) {
+        hp(k) = left;
+        h.Step();
+        EXPECT_DOUBLE_EQ(Pattern(), 1) << left;
+        EXPECT_DOUBLE_EQ(dead(k).Real(), 0) << left;
+        EXPECT_DOUBLE_EQ(dmg(k).Real(), 7) << left;
+    }
+    hp(k) = 11.999;
+    h.Step();
+    EXPECT_DOUBLE_EQ(Pattern(), 2);
+    EXPECT_DOUBLE_EQ(dead(k).Real(), 1);
 }
 
 TEST_F(KnightMiniboss, ThePlayersArrowsNeverDamageTheKnight) {
