@@ -143,6 +143,8 @@ TEST_F(EnemyParent, TheDrawMirrorsByFacingAndShakesOnlyDuringTheHitStop) {
 
 TEST_F(EnemyParent, BossesThatHandleTheirOwnEndStayAndSomePropsGoUncounted) {
     UseEnemyEvents("oKnightMiniboss");
+    // The knight's own draw reads the palette system, which this room does not set up.
+    h.AddCode(game, "vtl_Object_oKnightMiniboss_Draw_0", &vtl_Object_oEnemy_Draw_0);
     UseEnemyEvents("oPress");
     enemySetup = [](CInstance* self) { hp(self) = 0; };
     Place(oKnightMiniboss, 100, 200);
