@@ -100,9 +100,10 @@ TEST_P(HeadTurns, TheHeadTurnsToThePlayerAtOneHundredAndSpitsAtOneHundredAndTwen
     EXPECT_DOUBLE_EQ(x_vel(dagger).Real(), 4.5 * c.facing);
     EXPECT_EQ(y_vel(dagger).Real(), 0);
     EXPECT_EQ(image_xscale(dagger).Real(), -c.facing);
-    // Made at (x + facing, y); it may have flown its first step since.
+    // Made at (x + facing, y).
+    EXPECT_NEAR(xstart(dagger).Real(), atX + c.facing, 1e-4);
+    EXPECT_NEAR(ystart(dagger).Real(), atY, 1e-4);
     EXPECT_NEAR(y(dagger).Real(), atY, 1e-4);
-    EXPECT_LE(std::abs(x(dagger).Real() - (atX + c.facing)), 5);
     // The cycle starts over at 200: the next spit 200 steps later.
     h.Step(199);
     EXPECT_EQ(step2(bat).Real(), 119);

@@ -10,7 +10,7 @@ using namespace vtl;
 
 namespace {
 
-const Var step("step"), attack("attack"), can_atk("can_atk"), offspring("offspring"),
+const Var xstart("xstart"), ystart("ystart"), step("step"), attack("attack"), can_atk("can_atk"), offspring("offspring"),
     grounded("grounded"), image_speed("image_speed"), image_xscale("image_xscale"),
     mask_index("mask_index"), player_collide("player_collide"), alarm("alarm");
 
@@ -126,7 +126,8 @@ TEST_F(Imps, ADecidedImpChargesThrowsAndLetsOneDaggerGoEachCycleUntilHurt) {
     EXPECT_EQ(y_vel(dagger).Real(), 0);
     EXPECT_EQ(image_xscale(dagger).Real(), -1);
     EXPECT_EQ(y(dagger).Real(), daggerY);
-    EXPECT_GE(x(dagger).Real(), 108) << "made at x + 8 and flying right";
+    EXPECT_EQ(ystart(dagger).Real(), daggerY);
+    EXPECT_EQ(xstart(dagger).Real(), 108) << "made at x + 8";
     EXPECT_EQ(can_atk(imp).Real(), 0);
     EXPECT_NE(sprite_index(imp).Int(), sImpThrow) << "the throw animation has ended";
 

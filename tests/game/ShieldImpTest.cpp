@@ -12,7 +12,7 @@ using namespace vtl;
 
 namespace {
 
-const Var step("step"), canatk("canatk"), attacked("attacked"), canbeep("canbeep"),
+const Var xstart("xstart"), ystart("ystart"), step("step"), canatk("canatk"), attacked("attacked"), canbeep("canbeep"),
     originalx("originalx"), max_length("max_length"), actionTimer("actionTimer"),
     randomizer("randomizer"), override_hit("override_hit"), parent("parent"), alarm("alarm"),
     image_speed("image_speed");
@@ -209,8 +209,9 @@ TEST_F(ShieldImps, ACycleTurnsToThePlayerThrowsAtStep115AndStartsOverAfter110Ste
     EXPECT_EQ(parent(dagger).Real(), id(imp).Real());
     EXPECT_EQ(x_vel(dagger).Real(), 5);
     EXPECT_EQ(image_xscale(dagger).Real(), -1);
-    EXPECT_GE(x(dagger).Real(), impX + 4);
-    EXPECT_EQ(y(dagger).Real(), kImpY - 8);
+    EXPECT_EQ(xstart(dagger).Real(), impX + 4);
+    EXPECT_EQ(ystart(dagger).Real(), kImpY) << "made level with the imp";
+    EXPECT_EQ(y(dagger).Real(), kImpY - 8) << "then raised by 8";
     EXPECT_EQ(Played(sndThrow), 1u);
     EXPECT_EQ(attacked(imp).Real(), 1);
     EXPECT_EQ(alarm(imp)[2].Real(), 110);
