@@ -79,9 +79,9 @@ constexpr double kWave = 30;
 constexpr double kTrailEvery = 10;
 
 void Glow(CInstance* self, CInstance* other) {
-    MakeTrailCopy(self, other, oTrailFx_BmAdd,
-                  {angle(self), image_xscale(self), image_yscale(self), -1,
-                   make_colour_rgb(72, 186, 223)});
+    MakeTrailCopy(
+        self, other, oTrailFx_BmAdd,
+        {angle(self), image_xscale(self), image_yscale(self), -1, make_colour_rgb(72, 186, 223)});
 }
 
 // The controller's reach: a player this close to a side edge is met by a bat from beyond
@@ -153,7 +153,9 @@ void vtl_Object_oSinBat_Step_0(CInstance* self, CInstance* other) {
 }
 
 // Spikes do not hurt a sin bat.
-void vtl_Object_oSinBat_Collision_275(CInstance*, CInstance*) { Event e(__func__); }
+void vtl_Object_oSinBat_Collision_275(CInstance*, CInstance*) {
+    Event e(__func__);
+}
 
 void vtl_Object_oSinBat_Draw_0(CInstance* self, CInstance* other) {
     Event e(__func__);

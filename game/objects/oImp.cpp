@@ -63,8 +63,7 @@ void Throw(CInstance* self, CInstance* other) {
 }
 
 void Free(CInstance* self, CInstance* other) {
-    if (instance_exists(self, other, oPlayer))
-        facing(self) = x(self) < Value(x(oPlayer)) ? 1 : -1;
+    if (instance_exists(self, other, oPlayer)) facing(self) = x(self) < Value(x(oPlayer)) ? 1 : -1;
     step(self) += 1;
     const Value talk = irandom(125);
     if (talk == 1 && OnScreen(self, other)) Chatter(self, other);
@@ -82,7 +81,8 @@ void Free(CInstance* self, CInstance* other) {
     if (grounded(self) == 1) {
         const Value hop = random(2.5);
         y_vel(self) = -1 - hop;
-        if (!(sprite_index(self) == sImpThrow)) Call(vtl_Script_setSprite, self, other, sImpJump, 0.2);
+        if (!(sprite_index(self) == sImpThrow))
+            Call(vtl_Script_setSprite, self, other, sImpJump, 0.2);
     }
 }
 

@@ -15,9 +15,9 @@ const Var x("x"), y("y"), sprite_index("sprite_index"), mask_index("mask_index")
     image_index("image_index"), image_xscale("image_xscale"), depth("depth"), alarm("alarm"),
     room_width("room_width"), room_height("room_height"), type("type");
 const Var x_vel("x_vel"), y_vel("y_vel"), override_hit("override_hit"), angle("angle"),
-    speed_gravity("speed_gravity"), can_ignore_dmg("can_ignore_dmg"),
-    can_recv_dmg("can_recv_dmg"), dmg("dmg"), flag("flag"), flying_direction("flying_direction"),
-    facing("facing"), wall("wall"), shake_max("shake_max"), freeze("freeze");
+    speed_gravity("speed_gravity"), can_ignore_dmg("can_ignore_dmg"), can_recv_dmg("can_recv_dmg"),
+    dmg("dmg"), flag("flag"), flying_direction("flying_direction"), facing("facing"), wall("wall"),
+    shake_max("shake_max"), freeze("freeze");
 
 constexpr double kDamage = 7;
 constexpr double kLifetime = 300;

@@ -163,8 +163,8 @@ bool Guarding(CInstance* self, CInstance* other) {
 
 void Landed(CInstance* self, CInstance* other) {
     show_debug_message(self, other,
-                       "MY FACING: " + string(facing(self)) + "#OTHER FACING: " +
-                           string(facing(other)));
+                       "MY FACING: " + string(facing(self)) +
+                           "#OTHER FACING: " + string(facing(other)));
     Call(vtl_Script_enemyHit, self, other);
 }
 
@@ -240,8 +240,10 @@ void vtl_Object_oImpShield_Step_0(CInstance* self, CInstance* other) {
 void vtl_Object_oImpShield_Collision_4(CInstance* self, CInstance* other) {
     Event e(__func__);
     if (!instance_exists(self, other, oPlayer)) return;
-    if (x(other) > x(self) && facing(self) == 1 && Guarding(self, other)) Block(self, other, -kPushBack);
-    if (x(other) < x(self) && facing(self) == -1 && Guarding(self, other)) Block(self, other, kPushBack);
+    if (x(other) > x(self) && facing(self) == 1 && Guarding(self, other))
+        Block(self, other, -kPushBack);
+    if (x(other) < x(self) && facing(self) == -1 && Guarding(self, other))
+        Block(self, other, kPushBack);
     if ((x(other) < x(self) && facing(self) == 1 && facing(other) == 1) || phase(other) == 1) {
         Landed(self, other);
     } else if ((x(other) > x(self) && facing(self) == -1 && facing(other) == -1) ||

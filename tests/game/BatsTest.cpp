@@ -13,10 +13,10 @@ using namespace vtl;
 namespace {
 
 const Var xstart("xstart"), ystart("ystart"), image_speed("image_speed"),
-    image_yscale("image_yscale"), angle("angle"), player_collide("player_collide"),
-    step("step"), step2("step2"), step3("step3"), offspring("offspring"), move("move"),
-    hspeed("hspeed"), alarm("alarm"), myson("myson"), mytarget("mytarget"), sprite("sprite"),
-    frame("frame"), xscale("xscale"), yscale("yscale"), depthh("depthh"), clr("clr");
+    image_yscale("image_yscale"), angle("angle"), player_collide("player_collide"), step("step"),
+    step2("step2"), step3("step3"), offspring("offspring"), move("move"), hspeed("hspeed"),
+    alarm("alarm"), myson("myson"), mytarget("mytarget"), sprite("sprite"), frame("frame"),
+    xscale("xscale"), yscale("yscale"), depthh("depthh"), clr("clr");
 
 constexpr double kGlow = 72 + 186 * 256 + 223 * 65536;
 
@@ -32,9 +32,9 @@ TEST_F(Bats, BothBatsTakeTheirValuesAfterTheParents) {
         double head, sin;
     };
     const Row rows[] = {
-        {&image_speed, 0.25, 0.2}, {&hp, 6, 2},           {&dmg, 7, 8},
-        {&money_min, 1, 0},        {&money_max, 3, 0},    {&steps_hurt, 30, 30},
-        {&steps_freeze, 60, 60},   {&knockback_x, 0, 0},  {&knockback_y, 0, 0},
+        {&image_speed, 0.25, 0.2}, {&hp, 6, 2},          {&dmg, 7, 8},
+        {&money_min, 1, 0},        {&money_max, 3, 0},   {&steps_hurt, 30, 30},
+        {&steps_freeze, 60, 60},   {&knockback_x, 0, 0}, {&knockback_y, 0, 0},
         {&shake_max, 4, 4},        {&angle, 0, 0},
     };
     Place(oBatHead, 100, 100);

@@ -33,8 +33,8 @@ class ImpGame : public EnemyGame {
     // One of the player's boxes (oPlayerDamage or the arrow), made after boot with the
     // attacker's values; its own events are left out, so it stays until removed. Its mask is
     // 64 x 64 around (atX, atY).
-    CInstance* Box(int32_t object, double atX, double atY, int32_t sprite, double kind,
-                   double side, double pierce = 0) {
+    CInstance* Box(int32_t object, double atX, double atY, int32_t sprite, double kind, double side,
+                   double pierce = 0) {
         CInstance* maker = h.Instances().at(0); // any instance makes it
         CInstance* box = h.Find(vtl::instance_create(maker, maker, atX, atY, object).Int());
         sprite_index(box) = sprite;

@@ -10,9 +10,10 @@ using namespace vtl;
 
 namespace {
 
-const Var xstart("xstart"), ystart("ystart"), step("step"), attack("attack"), can_atk("can_atk"), offspring("offspring"),
-    grounded("grounded"), image_speed("image_speed"), image_xscale("image_xscale"),
-    mask_index("mask_index"), player_collide("player_collide"), alarm("alarm");
+const Var xstart("xstart"), ystart("ystart"), step("step"), attack("attack"), can_atk("can_atk"),
+    offspring("offspring"), grounded("grounded"), image_speed("image_speed"),
+    image_xscale("image_xscale"), mask_index("mask_index"), player_collide("player_collide"),
+    alarm("alarm");
 
 constexpr int32_t kFloor = 200;
 
@@ -44,9 +45,19 @@ TEST_F(Imps, AnImpStartsWithItsOwnValuesAndTheParentsRest) {
         const Var* var;
         double value;
     } values[] = {
-        {&hp, 1}, {&player_collide, 1}, {&dmg, 3}, {&knockback_x, 1}, {&knockback_y, 1.125},
-        {&steps_hurt, 60}, {&steps_freeze, 15}, {&money_min, 1}, {&money_max, 2},
-        {&facing, -1}, {&step, 0}, {&attack, 0}, {&can_atk, 1},
+        {&hp, 1},
+        {&player_collide, 1},
+        {&dmg, 3},
+        {&knockback_x, 1},
+        {&knockback_y, 1.125},
+        {&steps_hurt, 60},
+        {&steps_freeze, 15},
+        {&money_min, 1},
+        {&money_max, 2},
+        {&facing, -1},
+        {&step, 0},
+        {&attack, 0},
+        {&can_atk, 1},
     };
     for (const auto& v : values)
         EXPECT_DOUBLE_EQ((*v.var)(imp).Real(), v.value) << v.var->Name();

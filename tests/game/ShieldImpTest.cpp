@@ -12,10 +12,10 @@ using namespace vtl;
 
 namespace {
 
-const Var xstart("xstart"), ystart("ystart"), step("step"), canatk("canatk"), attacked("attacked"), canbeep("canbeep"),
-    originalx("originalx"), max_length("max_length"), actionTimer("actionTimer"),
-    randomizer("randomizer"), override_hit("override_hit"), parent("parent"), alarm("alarm"),
-    image_speed("image_speed");
+const Var xstart("xstart"), ystart("ystart"), step("step"), canatk("canatk"), attacked("attacked"),
+    canbeep("canbeep"), originalx("originalx"), max_length("max_length"),
+    actionTimer("actionTimer"), randomizer("randomizer"), override_hit("override_hit"),
+    parent("parent"), alarm("alarm"), image_speed("image_speed");
 
 constexpr int32_t kFloor = 200;
 constexpr int32_t kImpX = 120, kImpY = kFloor - 16; // its mask hangs 16 pixels below it
@@ -348,9 +348,10 @@ TEST_F(ShieldImps, ItStartsGuardingWithItsOwnValues) {
         const Var* var;
         double value;
     } values[] = {
-        {&override_hit, 1}, {&knockback_x, 0}, {&knockback_y, 0}, {&steps_hurt, 45},
-        {&steps_freeze, 20}, {&maxhp, 4}, {&hp, 4}, {&dmg, 5}, {&money_min, 1}, {&money_max, 4},
-        {&facing, -1}, {&canatk, 1}, {&attacked, 0}, {&canbeep, 1}, {&max_length, 24},
+        {&override_hit, 1},  {&knockback_x, 0}, {&knockback_y, 0}, {&steps_hurt, 45},
+        {&steps_freeze, 20}, {&maxhp, 4},       {&hp, 4},          {&dmg, 5},
+        {&money_min, 1},     {&money_max, 4},   {&facing, -1},     {&canatk, 1},
+        {&attacked, 0},      {&canbeep, 1},     {&max_length, 24},
     };
     for (const auto& v : values)
         EXPECT_DOUBLE_EQ((*v.var)(imp).Real(), v.value) << v.var->Name();

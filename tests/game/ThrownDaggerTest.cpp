@@ -13,9 +13,8 @@ using namespace vtl;
 
 namespace {
 
-const Var image_speed("image_speed"),
-    depth("depth"), angle("angle"), flag("flag"), wall("wall"), override_hit("override_hit"),
-    flying_direction("flying_direction"), alarm("alarm");
+const Var image_speed("image_speed"), depth("depth"), angle("angle"), flag("flag"), wall("wall"),
+    override_hit("override_hit"), flying_direction("flying_direction"), alarm("alarm");
 
 class Daggers : public ImpGame {
   protected:
@@ -41,14 +40,14 @@ class Daggers : public ImpGame {
 
 struct StrikeCase {
     const char* what;
-    int32_t object;    // oPlayerDamage or the arrow oPlayerProjectile
-    int32_t sprite;    // the striker's sprite
-    double kind;       // its type (3: an arrow)
-    double side;       // its facing and x scale
-    double speed;      // the dagger's x_vel before
-    bool knocked;      // the strike knocks the dagger back
-    int32_t spark;     // the spark's sprite (when knocked)
-    bool leaves;       // a leaf burst
+    int32_t object; // oPlayerDamage or the arrow oPlayerProjectile
+    int32_t sprite; // the striker's sprite
+    double kind;    // its type (3: an arrow)
+    double side;    // its facing and x scale
+    double speed;   // the dagger's x_vel before
+    bool knocked;   // the strike knocks the dagger back
+    int32_t spark;  // the spark's sprite (when knocked)
+    bool leaves;    // a leaf burst
 };
 
 class DaggerStrikes : public Daggers, public ::testing::WithParamInterface<StrikeCase> {};
@@ -153,10 +152,11 @@ TEST_F(Daggers, AKnockedBackDaggerSpinsFallsAndIsStruckNoMore) {
 TEST_F(Daggers, TheArrowStrikesADaggerThroughTheDaggersOwnReaction) {
     ownBoxes = true;
     // The arrow draws in its palettes.
-    const int32_t palettes = AddObject("oDaggerTestPalettes", [](CInstance* self, CInstance* other) {
-        Call(vtl_Script_pal_swap_init_system, self, other);
-        Call(vtl_Script_pal_swap_add_palette, self, other, arrow_palettes);
-    });
+    const int32_t palettes =
+        AddObject("oDaggerTestPalettes", [](CInstance* self, CInstance* other) {
+            Call(vtl_Script_pal_swap_init_system, self, other);
+            Call(vtl_Script_pal_swap_add_palette, self, other, arrow_palettes);
+        });
     Place(palettes, 0, 0);
     Place(oPlayerProjectile, 100, 200);
     Place(oImpDagger, 160, 200);
@@ -254,8 +254,8 @@ TEST_F(Daggers, ADaggerMoreThanEightPixelsOutsideTheRoomIsRemoved) {
         bool stays;
     };
     const Edge edges[] = {
-        {648, 200, true}, {649, 200, false}, {-8, 200, true},  {-9, 200, false},
-        {300, 488, true}, {300, 489, false}, {300, -8, true},  {300, -9, false},
+        {648, 200, true}, {649, 200, false}, {-8, 200, true}, {-9, 200, false},
+        {300, 488, true}, {300, 489, false}, {300, -8, true}, {300, -9, false},
     };
     for (const Edge& edge : edges)
         Place(oImpDagger, edge.x, edge.y);
