@@ -49,8 +49,9 @@ class Value {
   public:
     // Undefined, as a fresh call result is.
     Value() : m_v(RValue_Undefined()) {}
-    // Every number becomes a real; a bool the real 1 or 0.
-    template <class T, class = std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>>
+    // Every number becomes a real, an enumerator its number; a bool the real 1 or 0.
+    template <class T, class = std::enable_if_t<(std::is_arithmetic_v<T> || std::is_enum_v<T>) &&
+                                                !std::is_same_v<T, bool>>>
     Value(T number) : m_v(RValue_Real(static_cast<double>(number))) {}
     Value(bool flag) : m_v(RValue_Real(flag ? 1.0 : 0.0)) {}
     // A new string holding a copy of the text (null: a string without text).

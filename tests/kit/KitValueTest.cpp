@@ -59,6 +59,20 @@ TEST(KitValue, TruthIsAboveOneHalf) {
     EXPECT_TRUE(static_cast<bool>(Value(true)));
 }
 
+// Game code keeps its states in enumerations; each must arrive as its number, not as the
+// truth of it.
+TEST(KitValue, EnumeratorsBecomeTheirNumbers) {
+    enum Phase { kIdle, kCast, kHeal = 7 };
+    enum class Stance : int { kLow = -2, kHigh = 3 };
+    EXPECT_EQ(Value(kIdle).Real(), 0);
+    EXPECT_EQ(Value(kHeal).Real(), 7);
+    EXPECT_EQ(Value(Stance::kLow).Real(), -2);
+    Value phase = kCast;
+    EXPECT_EQ(phase.Real(), 1);
+    phase = kHeal;
+    EXPECT_TRUE(phase == 7);
+}
+
 TEST(KitValue, ModKeepsTheSignOfTheDividend) {
     struct Case {
         double a, b, expected;
