@@ -1,6 +1,7 @@
 // The bomb-throwing imp: its rhythm of throws and rests, what it throws and how, throwing
 // unheard off screen and with no player about, and a stagger (hurt pose, a hop straight up,
 // the throw started afresh).
+#include "DrawRecorder.h"
 #include "HazardGame.h"
 
 #include <algorithm>
@@ -23,10 +24,11 @@ class Bakgirl : public HazardGame {
         players.clear();
         SetUp();
     }
-    // The imp on a floor at (at_x, 200), the player (when `player`) 100 pixels to its right.
-    CInstance* StartImp(int32_t at_x, bool player = true) {
+    // The imp on a floor at (at_x, 200), the player (when `player`) `ahead` pixels to its
+    // right.
+    CInstance* StartImp(int32_t at_x, bool player = true, int32_t ahead = 100) {
         Floor(0, 640, 200);
-        if (player) Place(oPlayer, at_x + 100, 200);
+        if (player) Place(oPlayer, at_x + ahead, 200);
         Place(oBakgirl, at_x, 200);
         if (!Start()) return nullptr;
         ReadyForPlayerHits();
@@ -135,6 +137,34 @@ TEST_F(Bakgirl, AStaggerHoldsTheHurtPoseHopsStraightUpAndRestartsTheThrow) {
     EXPECT_DOUBLE_EQ(y(imp).Real(), startY) << "back on the ground";
     // The restarted animation reaches frame 4 as many steps in as a new imp's does.
     EXPECT_EQ(thrown - recovered, 14);
+}
+
+TEST_F(Bakgirl, ItTurnsToThePlayerAndIsDrawnUnrotatedByItsFacing) {
+    struct Case {
+        int32_t ahead; // the player's place relative to the imp
+        double facing;
+    };
+    for (const Case& c : {Case{100, 1}, Case{-100, -1}, Case{0, -1}}) {
+        SCOPED_TRACE(c.ahead);
+        Restart();
+        CInstance* imp = StartImp(200, true, c.ahead);
+        ASSERT_NE(imp, nullptr);
+        h.Step(2);
+        RecordDraws();
+        h.Step();
+        EXPECT_DOUBLE_EQ(facing(imp).Real(), c.facing);
+        std::vector<DrawCall> own;
+        for (const DrawCall& call : DrawCalls())
+            if (call.kind == DrawCall::Kind::Sprite && call.self == id(imp).Real())
+                own.push_back(call);
+        ASSERT_EQ(own.size(), 1u);
+        EXPECT_EQ(own[0].args[0], sImpThrowBomb);
+        EXPECT_DOUBLE_EQ(own[0].args[2], 200);
+        EXPECT_DOUBLE_EQ(own[0].args[3], 200);
+        EXPECT_DOUBLE_EQ(own[0].args[4], c.facing);
+        EXPECT_DOUBLE_EQ(own[0].args[5], 1);
+        EXPECT_DOUBLE_EQ(own[0].args[6], 0);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The thrown bombs and the block: the poison bomb's bursts, arming by touch, by a hit and by
 // speed, the bouncing bomb's bounces and trail, the impact bomb's fires and spikes, leaving
 // the room, and the block that nothing stops.
+#include "DrawRecorder.h"
 #include "HazardGame.h"
 
 #include <cmath>
@@ -305,6 +306,60 @@ TEST_F(ThrownBombs, EachThrownObjectEndsEightPixelsOutsideTheRoom) {
                          std::to_string(c.at_y));
             EXPECT_EQ(Alive(thrown[i * std::size(places) + p]), !c.gone);
         }
+    }
+}
+
+TEST_F(ThrownBombs, TheDrawsShowTheSpinningBodyAndTheBouncingBombGlowsInTwoAdditivePasses) {
+    struct Pass {
+        int32_t sprite;
+        double xscale, yscale, alpha;
+        int32_t blend;
+        bool spins; // rotation `angle` (else the image angle, 0 here)
+    };
+    struct Case {
+        int32_t object;
+        std::vector<Pass> passes;
+    };
+    const Case cases[] = {
+        {oPoisonBomb, {{sBakBomb, 1, 1, 1, 0, true}}},
+        {oBakBomb, {{sBakmanBomb, 1, 1, 1, 0, true}, {sBakmanBomb, 1, 1, 1, 0, true}}},
+        {oAssassinBomb,
+         {{sAssassinBomb, 1, 1, 0.3, 0, false},
+          {sAssassinBomb, 1, 1, 0.5, 1, false},
+          {sAssassinBomb, 1, 1, 0.5, 1, false},
+          {sAssassinBomb, 1, 1, 0.7, 0, false}}},
+        {oBakBlock, {{sBakBlock, 1, 1, 1, 0, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object);
+        Restart();
+        ASSERT_TRUE(Start());
+        sys_debug(global) = 1; // the impact and bouncing bombs add their mask
+        CInstance* thrown = Throw(c.object, 300, 100, 1, 0);
+        h.Step(2);
+        RecordDraws();
+        h.Step();
+        std::vector<DrawCall> own;
+        for (const DrawCall& call : DrawCalls())
+            if (call.kind == DrawCall::Kind::Sprite && call.self == id(thrown).Real())
+                own.push_back(call);
+        ASSERT_EQ(own.size(), c.passes.size());
+        for (size_t i = 0; i < own.size(); ++i) {
+            SCOPED_TRACE(i);
+            const Pass& pass = c.passes[i];
+            const std::vector<double>& a = own[i].args;
+            // The mask passes draw the mask sprite, which is the body's for these two.
+            EXPECT_EQ(a[0], pass.sprite);
+            EXPECT_DOUBLE_EQ(a[2], x(thrown).Real()) << "no jitter";
+            EXPECT_DOUBLE_EQ(a[3], y(thrown).Real());
+            EXPECT_DOUBLE_EQ(a[4], pass.xscale);
+            EXPECT_DOUBLE_EQ(a[5], pass.yscale);
+            EXPECT_DOUBLE_EQ(a[6], pass.spins ? angle(thrown).Real() : 0);
+            EXPECT_FLOAT_EQ(static_cast<float>(a[8]), static_cast<float>(pass.alpha));
+            EXPECT_EQ(own[i].blend, pass.blend);
+        }
+        EXPECT_DOUBLE_EQ(angle(thrown).Real(), c.object == oAssassinBomb ? 0 : 30);
+        EXPECT_EQ(BlendInForce(), 0);
     }
 }
 
