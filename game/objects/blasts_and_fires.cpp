@@ -19,8 +19,8 @@ const Var x("x"), y("y"), id("id"), alarm("alarm"), mask_index("mask_index"),
     image_yscale("image_yscale"), image_alpha("image_alpha"), image_speed("image_speed"),
     image_index("image_index"), image_angle("image_angle"), image_blend("image_blend");
 const Var dmg("dmg"), can_ignore_dmg("can_ignore_dmg"), can_recv_dmg("can_recv_dmg"),
-    blast_scale("blast_scale"), step("step"), hit("hit"), shake_max("shake_max"),
-    freeze("freeze"), parent("parent");
+    blast_scale("blast_scale"), step("step"), hit("hit"), shake_max("shake_max"), freeze("freeze"),
+    parent("parent");
 const Var sys_debug("sys_debug"), graphic_settings("graphic_settings");
 
 constexpr double kTolerance = 1e-10;
@@ -47,7 +47,9 @@ constexpr int32_t kNoFireGround[] = {oPlatform, oHalfSlopeL, oHalfSlopeR, oWater
 
 // Comparisons of the single-precision image variables: a difference within their rounding
 // counts as none.
-bool Below(const Value& value, double limit) { return value.Real() - limit < -FLT_EPSILON; }
+bool Below(const Value& value, double limit) {
+    return value.Real() - limit < -FLT_EPSILON;
+}
 
 // Each area carries a light that follows it and fades by itself once the area is gone.
 void Light(CInstance* self, CInstance* other) {

@@ -73,7 +73,8 @@ void vtl_Object_oBakgirl_Create_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     event_inherited(self, other);
     mask_index(self) = sImpMask;
-    for (const Start& entry : kStart) (*entry.var)(self) = entry.value;
+    for (const Start& entry : kStart)
+        (*entry.var)(self) = entry.value;
     thrown_object(self) = oPoisonBomb;
 }
 

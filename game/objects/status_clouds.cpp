@@ -55,7 +55,9 @@ const Cloud& Member(CInstance* self) {
     return kClouds[1];
 }
 
-bool Below(const Value& value, double limit) { return value.Real() - limit < -FLT_EPSILON; }
+bool Below(const Value& value, double limit) {
+    return value.Real() - limit < -FLT_EPSILON;
+}
 
 void CloudCreate(CInstance* self, CInstance* other) {
     const Cloud& cloud = Member(self);
@@ -91,7 +93,9 @@ void CloudStep(CInstance* self, CInstance* other) {
 }
 
 // The puff plays once and holds its last frame.
-void CloudAnimationEnd(CInstance* self) { image_index(self) = kLastFrame; }
+void CloudAnimationEnd(CInstance* self) {
+    image_index(self) = kLastFrame;
+}
 
 void CloudDraw(CInstance* self, CInstance* other) {
     const Cloud& cloud = Member(self);

@@ -29,8 +29,8 @@ const Var x_vel("x_vel"), y_vel("y_vel"), x_meeting("x_meeting"), y_meeting("y_m
     meeting("meeting"), grounded("grounded"), speed_gravity("speed_gravity"),
     speed_run("speed_run"), speed_accl("speed_accl"), speed_decl("speed_decl");
 const Var angle("angle"), xscale("xscale"), yscale("yscale"), active("active"), step("step"),
-    step2("step2"), full("full"), fire("fire"), my_shader("my_shader"),
-    current_pal("current_pal"), parent("parent"), roll("roll"), type("type");
+    step2("step2"), full("full"), fire("fire"), my_shader("my_shader"), current_pal("current_pal"),
+    parent("parent"), roll("roll"), type("type");
 // The fields a trail copy reads.
 const Var mytarget("mytarget"), sprite("sprite"), frame("frame"), depthh("depthh"), clr("clr");
 const Var sys_debug("sys_debug");
@@ -38,10 +38,16 @@ const Var sys_debug("sys_debug");
 constexpr double kTolerance = 1e-10;
 constexpr double kWhite = 16777215;
 
-bool Below(const Value& value, double limit) { return value.Real() - limit < -kTolerance; }
-bool Above(const Value& value, double limit) { return value.Real() - limit > kTolerance; }
+bool Below(const Value& value, double limit) {
+    return value.Real() - limit < -kTolerance;
+}
+bool Above(const Value& value, double limit) {
+    return value.Real() - limit > kTolerance;
+}
 // A flag the movement scripts leave, truncated to an integer first.
-bool Set(const Value& flag) { return std::trunc(flag.Real()) > 0; }
+bool Set(const Value& flag) {
+    return std::trunc(flag.Real()) > 0;
+}
 
 // ---- The members' start values ------------------------------------------------------------
 
@@ -55,8 +61,8 @@ struct Start {
 
 struct Thrown {
     int32_t object;
-    int32_t sprite;      // -1: the object's own
-    int32_t mask;        // -1: the parent's (the sprite); -2: the sprite chosen
+    int32_t sprite; // -1: the object's own
+    int32_t mask;   // -1: the parent's (the sprite); -2: the sprite chosen
     double hp, dmg, shakeMax, canDie;
     double alarm;        // -1: none
     bool bomb;           // has an armed state
@@ -65,16 +71,18 @@ struct Thrown {
     const Start* extras; // further values, null-ended by a null variable
 };
 
-const Start kBakBombExtras[] = {{&money_min, 0}, {&money_max, 0},     {&speed_run, 1},
+const Start kBakBombExtras[] = {{&money_min, 0},     {&money_max, 0},     {&speed_run, 1},
                                 {&speed_accl, 0.01}, {&speed_decl, 0.02}, {&full, 0},
                                 {nullptr, 0}};
-const Start kAssassinExtras[] = {{&my_shader, 3}, {&current_pal, 0},  {&player_collide, 1},
-                                 {&step2, 0},     {&steps_hurt, 0},   {&steps_freeze, 0},
+const Start kAssassinExtras[] = {{&my_shader, 3}, {&current_pal, 0}, {&player_collide, 1},
+                                 {&step2, 0},     {&steps_hurt, 0},  {&steps_freeze, 0},
                                  {nullptr, 0}};
 const Start kNoExtras[] = {{nullptr, 0}};
 
 constexpr double kGravity = 0.4;
 
+// object, sprite, mask, hp, dmg, shake_max, can_die, alarm 0, bomb, scales, untouchable,
+// further values
 const Thrown kThrown[] = {
     {oPoisonBomb, sBakBomb, -1, 1, 3, 0, 0, 200, true, false, false, kNoExtras},
     {oBakBomb, -1, -2, 1, 11, 0, 1, -1, true, true, false, kBakBombExtras},
@@ -119,10 +127,11 @@ void ThrownCreate(CInstance* self, CInstance* other) {
         can_ignore_dmg(self) = 1;
         can_recv_dmg(self) = 0;
     }
-    for (const Start* extra = t.extras; extra->var; ++extra) (*extra->var)(self) = extra->value;
+    for (const Start* extra = t.extras; extra->var; ++extra)
+        (*extra->var)(self) = extra->value;
 }
 
-// ---- The shared pieces --------------------------------------------------------------------
+// ---- What all four share -------------------------------------------------------------------
 
 // Destroys self once it lies more than 8 pixels outside the room; true when it did.
 bool LeaveRoom(CInstance* self, CInstance* other) {
@@ -132,7 +141,9 @@ bool LeaveRoom(CInstance* self, CInstance* other) {
     return out;
 }
 
-void Spin(CInstance* self) { angle(self) += 10; }
+void Spin(CInstance* self) {
+    angle(self) += 10;
+}
 
 // The player's touch hurts; a bomb that touches a player who is not rolling is armed.
 void Touch(CInstance* self, CInstance* other) {
@@ -373,8 +384,8 @@ void AssassinBombDraw(CInstance* self, CInstance* other) {
                      image_angle(self), image_blend(self), 0.3};
     JitterDraw(self, other, faint);
     draw_set_blend_mode(self, other, 1);
-    Call(vtl_Script_pal_swap_set, self, other, my_shader(self), assassin_palettes, current_pal(self),
-         1);
+    Call(vtl_Script_pal_swap_set, self, other, my_shader(self), assassin_palettes,
+         current_pal(self), 1);
     Look glow = faint;
     glow.alpha = 0.5;
     JitterDraw(self, other, glow);
@@ -388,7 +399,9 @@ void AssassinBombDraw(CInstance* self, CInstance* other) {
     }
 }
 
-void Destroy(CInstance* self, CInstance* other) { instance_destroy(self, other); }
+void Destroy(CInstance* self, CInstance* other) {
+    instance_destroy(self, other);
+}
 
 } // namespace
 

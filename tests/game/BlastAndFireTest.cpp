@@ -56,7 +56,7 @@ TEST_F(BlastAndFire, TheBlastScaleItsCreatorSetsWidensWhatItHits) {
     const Case cases[] = {
         {1, 148, false}, // 40 pixels from the centre
         {2, 148, true},
-        {1, 131, true}, // 23 pixels
+        {1, 131, true},  // 23 pixels
         {2, 157, false}, // 49 pixels
     };
     for (const Case& c : cases) {

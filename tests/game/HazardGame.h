@@ -1,6 +1,6 @@
 // A test room for hazards: the enemy test room (its globals, its player stand-in, the enemy
-// parent's own events) and the palette system, with the game's solids to stand on or bounce off, instances made
-// while the game runs, and a player's attack box that does nothing but touch.
+// parent's own events) and the palette system, with the game's solids to stand on or bounce off,
+// instances made while the game runs, and a player's attack box that does nothing but touch.
 #pragma once
 
 #include "EnemyGame.h"
@@ -14,19 +14,22 @@ class HazardGame : public EnemyGame {
         EnemyGame::SetUp();
         madeIds.clear();
         // The palette system as the controller sets it up, with the bouncing bomb's palettes.
-        const int32_t palettes = AddObject("oHazardPalettes", [](CInstance* self, CInstance* other) {
-            vtl::Call(vtl_Script_pal_swap_init_system, self, other);
-            vtl::Call(vtl_Script_pal_swap_add_palette, self, other, assassin_palettes);
-        });
+        const int32_t palettes =
+            AddObject("oHazardPalettes", [](CInstance* self, CInstance* other) {
+                vtl::Call(vtl_Script_pal_swap_init_system, self, other);
+                vtl::Call(vtl_Script_pal_swap_add_palette, self, other, assassin_palettes);
+            });
         Place(palettes, 0, 0);
     }
     // A row of 16 x 16 solid blocks from x0 up to (not including) x1 with their tops at y.
     void Floor(int32_t x0, int32_t x1, int32_t y, int32_t object = oSolid) {
-        for (int32_t at = x0; at < x1; at += 16) Place(object, at, y);
+        for (int32_t at = x0; at < x1; at += 16)
+            Place(object, at, y);
     }
     // A column of solid blocks at x from y0 down to (not including) y1.
     void Wall(int32_t at_x, int32_t y0, int32_t y1) {
-        for (int32_t at = y0; at < y1; at += 16) Place(oSolid, at_x, at);
+        for (int32_t at = y0; at < y1; at += 16)
+            Place(oSolid, at_x, at);
     }
     // The player's attack: a 16 x 16 box (the test enemies' shape) dealing 1 and facing right;
     // its object index.
@@ -76,8 +79,8 @@ class HazardGame : public EnemyGame {
         fire{"fire"}, blast_scale{"blast_scale"}, mask_index{"mask_index"},
         image_xscale{"image_xscale"}, image_yscale{"image_yscale"}, image_alpha{"image_alpha"},
         image_speed{"image_speed"}, sys_debug{"sys_debug"}, graphic_settings{"graphic_settings"},
-        parent{"parent"}, angle{"angle"}, xscale{"xscale"}, yscale{"yscale"},
-        grounded{"grounded"}, x_meeting{"x_meeting"}, speed{"speed"}, wait{"wait"},
-        attack{"attack"}, depth{"depth"}, alarm{"alarm"}, poison_resist{"poison_resist"},
-        player_invul{"player_invul"}, dialog{"dialog"}, cutscene{"cutscene"};
+        parent{"parent"}, angle{"angle"}, xscale{"xscale"}, yscale{"yscale"}, grounded{"grounded"},
+        x_meeting{"x_meeting"}, speed{"speed"}, wait{"wait"}, attack{"attack"}, depth{"depth"},
+        alarm{"alarm"}, poison_resist{"poison_resist"}, player_invul{"player_invul"},
+        dialog{"dialog"}, cutscene{"cutscene"};
 };

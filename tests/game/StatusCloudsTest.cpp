@@ -104,7 +104,8 @@ TEST_F(StatusClouds, ManyPoisonCloudsBuildAVictimUpNoFasterThanOne) {
         const int32_t enemy = AddEnemy();
         Place(enemy, 100, 200); // box 92 .. 107, 184 .. 199
         ASSERT_TRUE(Start());
-        for (size_t n = 0; n < clouds[i]; ++n) Make(oEnemyPoison, 100, 192);
+        for (size_t n = 0; n < clouds[i]; ++n)
+            Make(oEnemyPoison, 100, 192);
         h.Step(30);
         resist[i] = poison_resist(enemies.at(0)).Real();
     }

@@ -12,8 +12,8 @@ using namespace vtl;
 
 namespace {
 
-const Var xstart("xstart"), ystart("ystart"), mytarget("mytarget"),
-    sprite("sprite"), depthh("depthh"), clr("clr");
+const Var xstart("xstart"), ystart("ystart"), mytarget("mytarget"), sprite("sprite"),
+    depthh("depthh"), clr("clr");
 
 class ThrownBombs : public HazardGame {
   protected:
@@ -59,8 +59,8 @@ TEST_F(ThrownBombs, AnArmedPoisonBombBurstsFourTimesIntoFiveCloudsSilentlyOffScr
         ASSERT_TRUE(Start());
         CInstance* bomb = Throw(oPoisonBomb, c.at_x, 100, 1, -1);
         active(bomb) = 1; // armed: this is its step 0
-        const size_t cloudsAfter[] = {0, 0, 5, 5, 5, 5, 5, 10, 10, 10, 10, 10, 15,
-                                      15, 15, 15, 15, 20, 20, 20, 20};
+        const size_t cloudsAfter[] = {0,  0,  5,  5,  5,  5,  5,  10, 10, 10, 10,
+                                      10, 15, 15, 15, 15, 15, 20, 20, 20, 20};
         for (int32_t n = 1; n <= 20; ++n) {
             h.Step();
             ASSERT_TRUE(Alive(bomb)) << "step " << n;
@@ -126,8 +126,8 @@ TEST_F(ThrownBombs, TheBouncingBombSlowsAtEachContactAndOnlyFastContactsSquashIt
         bool squash;
     };
     const Case cases[] = {
-        {1.0, 1.0 / 1.5, true}, {0.9, 0.6, true},       {0.85, 0.85 / 1.5, false},
-        {-1.0, -0.75, false},   {-1.2, -0.9, false},    {-1.3, -0.975, true},
+        {1.0, 1.0 / 1.5, true}, {0.9, 0.6, true},    {0.85, 0.85 / 1.5, false},
+        {-1.0, -0.75, false},   {-1.2, -0.9, false}, {-1.3, -0.975, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed);
@@ -225,8 +225,8 @@ TEST_F(ThrownBombs, OnlyAFireBombExplodingOnTheGroundLeavesFires) {
             Wall(336, 0, 160);
             ASSERT_TRUE(Start());
             h.SetSeed(seed);
-            CInstance* bomb =
-                Throw(oBakBomb, c.intoWall ? 316 : 200, c.intoWall ? 100 : 190, c.intoWall ? 3 : 0, 1);
+            CInstance* bomb = Throw(oBakBomb, c.intoWall ? 316 : 200, c.intoWall ? 100 : 190,
+                                    c.intoWall ? 3 : 0, 1);
             full(bomb) = c.full;
             int32_t n = 0;
             while (n < 60 && !(active(bomb) == 1)) {
@@ -288,8 +288,8 @@ TEST_F(ThrownBombs, EachThrownObjectEndsEightPixelsOutsideTheRoom) {
         double at_x, at_y;
         bool gone;
     };
-    const Case places[] = {{-9, 100, true}, {-7, 100, false}, {649, 100, true},
-                           {647, 100, false}, {300, -9, true}};
+    const Case places[] = {
+        {-9, 100, true}, {-7, 100, false}, {649, 100, true}, {647, 100, false}, {300, -9, true}};
     const int32_t objects[] = {oPoisonBomb, oBakBomb, oAssassinBomb, oBakBlock};
     ASSERT_TRUE(Start());
     // All in one room, each object on its own row (or column, above the room).
