@@ -332,10 +332,11 @@ TEST_F(DirectHits, PoisonArrowsLeaveCloudsDrawingBothHeightsFirst) {
         });
     ASSERT_TRUE(Start());
     // irandom(2) = 1: five clouds; each draws its two heights (6, 1), then its two offsets
-    // across (4, 0).
+    // across (4, 0), then the cloud's own create draws its angle, speed and direction (0 each:
+    // it stays where it is made).
     std::vector<double> draws{1};
     for (int i = 0; i < 5; ++i)
-        draws.insert(draws.end(), {6, 1, 4, 0});
+        draws.insert(draws.end(), {6, 1, 4, 0, 0, 0, 0});
     h.QueueRandom(draws);
     h.Step();
     const std::vector<CInstance*> clouds = Of(oEnemyPoison);

@@ -173,7 +173,8 @@ TEST_F(ItemUse, TheChoirReleasesEightOrbsAtFortyFiveDegreeSteps) {
 TEST_F(ItemUse, SelfPoisonSendsFourCloudsEachTurnedByTwoDraws) {
     BootStanding();
     Equip(item_selfpoison, 1);
-    h.QueueRandom({1, 2, 5, 3, 7, 4, 6, 0});
+    // Each cloud's own create draws first (angle, speed, direction: 0 each), then its turn.
+    h.QueueRandom({0, 0, 0, 1, 2, 0, 0, 0, 5, 3, 0, 0, 0, 7, 4, 0, 0, 0, 6, 0});
     Run(vtl_Script_equipUse);
     EXPECT_DOUBLE_EQ(poison(player).Real(), 600);
     const auto clouds = Of(oEnemyPoison);

@@ -148,10 +148,11 @@ TEST_F(PlayerBoxes, PoisonArrowsLeaveCloudsAtTheWallDrawnDownThenAcross) {
     room.instances.back().yscale = 4;
     Place(oPlayerProjectile, 100, 192);
     ASSERT_TRUE(Start());
-    // Four clouds (4 + 0); each draws two downward offsets and then two across.
+    // Four clouds (4 + 0); each draws two downward offsets and then two across, then the
+    // cloud's own create draws its angle, speed and direction (0 each: it stays put).
     std::vector<double> draws = {0};
     for (int cloud = 0; cloud < 4; ++cloud)
-        for (double offset : {5.0 + cloud, 1.0, 3.0, 2.0})
+        for (double offset : {5.0 + cloud, 1.0, 3.0, 2.0, 0.0, 0.0, 0.0})
             draws.push_back(offset);
     h.QueueRandom(draws);
     ASSERT_GT(StepUntilGone(Of(oPlayerProjectile)[0], 30), 0);
