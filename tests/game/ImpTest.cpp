@@ -71,7 +71,12 @@ TEST_F(Imps, AnImpOnScreenCriesOutWhenMadeAndOneOffScreenDoesNot) {
     ASSERT_TRUE(Start());
     EXPECT_EQ(Played(sndImp1) + Played(sndImp2), 1u);
     ASSERT_FALSE(SoundPlayers().empty());
-    EXPECT_EQ(SoundPlayers()[0], id(Imp(0)).Real());
+    // The list's order of two imps at one depth is not theirs to keep: find the one on screen.
+    CInstance* onScreen = nullptr;
+    for (CInstance* imp : Of(oImp))
+        if (xstart(imp).Real() == 100) onScreen = imp;
+    ASSERT_NE(onScreen, nullptr);
+    EXPECT_EQ(SoundPlayers()[0], id(onScreen).Real());
 }
 
 TEST_F(Imps, APresetStepOfMinusTwoHundredPutsTheFirstRoll205StepsAfterCreation) {
