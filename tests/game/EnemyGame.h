@@ -32,6 +32,7 @@ class EnemyGame : public KitGame {
     void SetUp() override {
         KitGame::SetUp();
         SoundsPlayed().clear();
+        SoundPlayers().clear();
         ScriptCalls().clear();
         enemySprite = AddSprite("sEnemyTest", 16, 16, 8, 16);
         for (int32_t i = 0; i < 4; ++i)
