@@ -204,8 +204,10 @@ TEST_F(EnemyParent, ACinderSpikeRisesStaysUpSinksAndCountsAgain) {
     EXPECT_NEAR(y(fixed).Real(), 284, 1e-3) << "without a phase it stays up";
     EXPECT_EQ(step(fixed).Get().Kind(), static_cast<uint32_t>(VALUE_UNSET)) << "never counted";
     EXPECT_EQ(ystart(cycling).Real(), 300);
+    // The frame is ceil(random(3)): 3 can come up, and the draw wraps it onto the first.
     const double shown = image_index(cycling).Real();
-    EXPECT_TRUE(shown >= 0 && shown < 3) << shown;
+    EXPECT_TRUE(shown >= 0 && shown <= 3 && shown == std::floor(shown)) << shown;
+    EXPECT_EQ(image_index(fixed).Real(), std::floor(image_index(fixed).Real()));
 }
 
 } // namespace
