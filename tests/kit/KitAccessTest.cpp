@@ -32,6 +32,20 @@ TEST_F(KitAccess, AFlagWrittenByOneEntryIsReadByAnother) {
     EXPECT_EQ(seen, (std::vector<double>{1, 0}));
 }
 
+// A fixture that sets its game up anew adds its entries again under the same names: they take
+// their old slots over, so any number of fresh starts fit in one test and the newest code runs.
+TEST_F(KitAccess, EntriesAddedAgainByNameReuseTheirSlots) {
+    int32_t probe = -1;
+    for (int round = 1; round <= RunnerHarness::kMaxCode + 6; ++round) {
+        KitGame::SetUp();
+        probe = AddObject("oRound", [round](CInstance*, CInstance*) { event[42] = round; });
+        ASSERT_GE(game.objects[static_cast<size_t>(probe)].events.at(0).codeIndex, 0) << round;
+    }
+    Place(probe, 0, 0);
+    ASSERT_TRUE(Boot());
+    EXPECT_EQ(event[42].Real(), RunnerHarness::kMaxCode + 6);
+}
+
 TEST_F(KitAccess, AnObjectReadTakesTheFirstInstanceAndAWriteSetsAll) {
     int32_t counter = 0;
     int32_t target = AddObject("oTarget", [&](CInstance* self, CInstance*) { hp(self) = ++counter * 10; });

@@ -23,6 +23,8 @@
 #include "support/TempDir.h"
 #include "vtl.h"
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdarg>
 #include <cstdio>
@@ -186,7 +188,10 @@ qfpack::Game RunnerHarness::MinimalGame() {
 
 int RunnerHarness::AddCode(const std::string& name, Code code) {
     int index = static_cast<int>(g_code.size());
-    if (index >= kMaxCode) return -1;
+    if (index >= kMaxCode) {
+        ADD_FAILURE() << "the harness holds " << kMaxCode << " code entries already: " << name;
+        return -1;
+    }
     g_code.push_back(std::move(code));
     m_names.push_back(name);
     return index;
@@ -223,10 +228,19 @@ qfpack::Game RunnerHarness::GameManifest(bool* ok) {
 }
 
 int RunnerHarness::AddCode(qfpack::Game& game, const std::string& name, Code code) {
-    int slot = static_cast<int>(g_code.size());
-    if (slot >= kMaxCode) return -1;
-    g_code.push_back(std::move(code));
-    g_testEntries[name] = slot;
+    // A name added again (a fixture that sets its game up anew) takes its old slot over.
+    auto known = g_testEntries.find(name);
+    if (known != g_testEntries.end()) {
+        g_code[static_cast<size_t>(known->second)] = std::move(code);
+    } else {
+        int slot = static_cast<int>(g_code.size());
+        if (slot >= kMaxCode) {
+            ADD_FAILURE() << "the harness holds " << kMaxCode << " code entries already: " << name;
+            return -1;
+        }
+        g_code.push_back(std::move(code));
+        g_testEntries[name] = slot;
+    }
     game.code.push_back(name);
     return static_cast<int>(game.code.size()) - 1;
 }

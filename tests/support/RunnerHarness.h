@@ -59,8 +59,9 @@ class RunnerHarness {
     // ---- The game's own code ----
     // The game's manifest (game/data/game.json), parsed; false in `ok` when it cannot be.
     static qfpack::Game GameManifest(bool* ok = nullptr);
-    // Appends a test entry to `game`'s code list; returns its code index (-1 when the
-    // harness holds kMaxCode entries already). BootGame runs it in place of any game entry.
+    // Appends a test entry to `game`'s code list; returns its code index. A name added before
+    // reuses its slot with the new code; a new name past kMaxCode entries fails the test and
+    // returns -1. BootGame runs it in place of any game entry.
     int AddCode(qfpack::Game& game, const std::string& name, Code code);
     // Boots `game` with the game's code table for every code name the test did not add
     // (a name the game does not know is an unused slot), the kit's links, and the
