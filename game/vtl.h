@@ -34,6 +34,7 @@
 #include "Code/Code_Variable.h"
 
 #include <cstdint>
+#include <span>
 #include <type_traits>
 
 #include "vtl_code.h"
@@ -211,6 +212,17 @@ class Var {
   private:
     VariableLink m_link;
 };
+
+// One row of a table of start values, `{&hp, 8}`; SetValues writes a table of them to an
+// instance, row by row in the table's order.
+struct VarValue {
+    const Var* var;
+    double value;
+};
+inline void SetValues(CInstance* self, std::span<const VarValue> rows) {
+    for (const VarValue& row : rows)
+        (*row.var)(self) = row.value;
+}
 
 // The progress flags: `event[n]` is element n of the global array `event`.
 struct Flags {

@@ -29,11 +29,7 @@ constexpr double kThrowSpeed = 0.3;
 // The bomb leaves the hand 16 pixels above the feet.
 constexpr double kHandHeight = 16;
 
-struct Start {
-    const Var* var;
-    double value;
-};
-const Start kStart[] = {
+const VarValue kStart[] = {
     {&image_speed, 0.2},
     {&player_collide, 1},
     {&hp, 2},
@@ -73,8 +69,7 @@ void vtl_Object_oBakgirl_Create_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     event_inherited(self, other);
     mask_index(self) = sImpMask;
-    for (const Start& entry : kStart)
-        (*entry.var)(self) = entry.value;
+    SetValues(self, kStart);
     thrown_object(self) = oPoisonBomb;
 }
 

@@ -24,11 +24,7 @@ constexpr double kNoone = -4;
 constexpr double kStandReach = 8;
 constexpr double kWalkSpeed = 0.14;
 
-struct Start {
-    const Var* var;
-    double value;
-};
-const Start kStart[] = {
+const VarValue kStart[] = {
     {&hp, 45},           {&player_collide, 1}, {&dmg, 7},
     {&money_min, 10},    {&money_max, 20},     {&hits_min, 3},
     {&hits_next, 100},   {&hits_lock, 60},     {&speed_run, 0.3},
@@ -123,7 +119,7 @@ void Grunt(CInstance* self, CInstance* other) {
 void vtl_Object_oBossMonkey_Create_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     event_inherited(self, other);
-    for (const Start& entry : kStart) (*entry.var)(self) = entry.value;
+    SetValues(self, kStart);
 }
 
 void vtl_Object_oBossMonkey_Step_0(CInstance* self, CInstance* other) {

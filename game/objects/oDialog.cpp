@@ -32,20 +32,16 @@ constexpr int32_t kStepCycle = 60;
 
 // The numeric start values of an entry, in the order the create event gives them (after
 // the index, the texts and the position, which are not constants).
-struct StartValue {
-    const Var& field;
-    double value;
-};
-const StartValue kStartValues[] = {
-    {active, 0},        {text_buffer, 0},   {text_speed, 30},  {target, kNoone},
-    {diff_x, 0},        {diff_y, 0},        {question, 0},     {answer, 0},
-    {question_alpha, 0}, {timed, 0},        {timer, 60},       {empty, 0},
-    {style, 0},         {style_shake, 0},   {runscript, 0},    {script, -1},
-    {args, 0},          {setvoice, 0},      {voice, 0},        {hide, 0},
-    {emoji_sprite, kNoone}, {emoji_index, 0}, {dlocal, 0},     {start, 0},
-    {alpha, 0},         {step, 0},          {line_spacing, 14}, {angry_max, 2},
-    {angry_seed, 0},    {angry_step, 0},    {text_shake_toggle, 0}, {text_shake_step, 0},
-    {letter_count_prev, 0}, {skip_voice, 0}, {text_fx_x, 0}, {text_fx_y, 0},
+const VarValue kStartValues[] = {
+    {&active, 0},        {&text_buffer, 0},   {&text_speed, 30},  {&target, kNoone},
+    {&diff_x, 0},        {&diff_y, 0},        {&question, 0},     {&answer, 0},
+    {&question_alpha, 0}, {&timed, 0},        {&timer, 60},       {&empty, 0},
+    {&style, 0},         {&style_shake, 0},   {&runscript, 0},    {&script, -1},
+    {&args, 0},          {&setvoice, 0},      {&voice, 0},        {&hide, 0},
+    {&emoji_sprite, kNoone}, {&emoji_index, 0}, {&dlocal, 0},     {&start, 0},
+    {&alpha, 0},         {&step, 0},          {&line_spacing, 14}, {&angry_max, 2},
+    {&angry_seed, 0},    {&angry_step, 0},    {&text_shake_toggle, 0}, {&text_shake_step, 0},
+    {&letter_count_prev, 0}, {&skip_voice, 0}, {&text_fx_x, 0}, {&text_fx_y, 0},
 };
 
 bool ConfirmOrCancel(CInstance* self, CInstance* other) {
@@ -136,8 +132,7 @@ void Run(CInstance* self, CInstance* other) {
 void vtl_Object_oDialog_Create_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     Call(vtl_Script_dialogInit, self, other);
-    for (const StartValue& start_value : kStartValues)
-        start_value.field(self) = start_value.value;
+    SetValues(self, kStartValues);
     index(self) = sys_dialog_index(global);
     text(self) = "";
     text_display(self) = "";

@@ -33,11 +33,7 @@ constexpr double kNoone = -4;
 
 // The parent's values, set after the actor and damage defaults. Damage areas start from the
 // same set.
-struct Start {
-    const Var* var;
-    double value;
-};
-const Start kEnemyStart[] = {
+const VarValue kEnemyStart[] = {
     {&freeze, 0},
     {&hurt, 0},
     {&shake_max, 16},
@@ -117,7 +113,7 @@ void Counters(CInstance* self) {
 } // namespace
 
 void EnemyStartValues(CInstance* self) {
-    for (const Start& entry : kEnemyStart) (*entry.var)(self) = entry.value;
+    SetValues(self, kEnemyStart);
 }
 
 void DrawEnemy(CInstance* self, CInstance* other, const EnemyDrawExtras& extras) {

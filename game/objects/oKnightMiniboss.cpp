@@ -63,11 +63,7 @@ constexpr double kSummonCharge = 10, kSummonSwords = 40, kSummonEnd = 200;
 constexpr double kStandSpeed = 0.15, kAirSpeed = 0.2, kSlashSpeed = 0.2, kSlashStartSpeed = 0.15;
 
 // The create event's values after the parent's.
-struct Start {
-    const Var* var;
-    double value;
-};
-const Start kStart[] = {
+const VarValue kStart[] = {
     {&my_shader, shd_color_swapper_22},
     {&current_pal, 0},
     {&hp, 40},
@@ -272,8 +268,7 @@ void HurtReset(CInstance* self, CInstance* other) {
 void vtl_Object_oKnightMiniboss_Create_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     event_inherited(self, other);
-    for (const Start& entry : kStart)
-        (*entry.var)(self) = entry.value;
+    SetValues(self, kStart);
 }
 
 void vtl_Object_oKnightMiniboss_Step_0(CInstance* self, CInstance* other) {

@@ -32,12 +32,8 @@ constexpr double kEyeHeight = 16;
 // The leap test area: from 8 pixels ahead to `leap_range`, 32 above to 8 below the feet.
 constexpr double kLeapNear = 8, kLeapTop = 32, kLeapBottom = 8;
 
-struct Start {
-    const Var* var;
-    double value;
-};
 // The create event's values after the palette; `facing_p` follows them.
-const Start kStart[] = {
+const VarValue kStart[] = {
     {&player_collide, 1},   {&hp, 6},
     {&dmg, 4},              {&money_min, 2},
     {&money_max, 5},        {&speed_run, 1},
@@ -172,7 +168,7 @@ void vtl_Object_oMonkey_Create_0(CInstance* self, CInstance* other) {
     event_inherited(self, other);
     my_shader(self) = shd_color_swapper_22;
     current_pal(self) = ceil(random(4)) == 1 ? 2 : 1;
-    for (const Start& entry : kStart) (*entry.var)(self) = entry.value;
+    SetValues(self, kStart);
     facing_p(self) = facing(self);
     poison(self) = 0;
     poison_immune(self) = 0;

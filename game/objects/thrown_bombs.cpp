@@ -54,11 +54,6 @@ bool Set(const Value& flag) {
 // A value the enemy parent leaves is not written.
 constexpr double kParent = NAN;
 
-struct Start {
-    const Var* var;
-    double value;
-};
-
 struct Thrown {
     int32_t object;
     int32_t sprite; // -1: the object's own
@@ -68,27 +63,24 @@ struct Thrown {
     bool bomb;           // has an armed state
     bool scales;         // draws by `xscale` and `yscale`
     bool untouchable;    // takes no hits
-    const Start* extras; // further values, null-ended by a null variable
+    std::span<const VarValue> extras; // further values
 };
 
-const Start kBakBombExtras[] = {{&money_min, 0},     {&money_max, 0},     {&speed_run, 1},
-                                {&speed_accl, 0.01}, {&speed_decl, 0.02}, {&full, 0},
-                                {nullptr, 0}};
-const Start kAssassinExtras[] = {{&my_shader, 3}, {&current_pal, 0}, {&player_collide, 1},
-                                 {&step2, 0},     {&steps_hurt, 0},  {&steps_freeze, 0},
-                                 {nullptr, 0}};
-const Start kNoExtras[] = {{nullptr, 0}};
+const VarValue kBakBombExtras[] = {{&money_min, 0},     {&money_max, 0},     {&speed_run, 1},
+                                {&speed_accl, 0.01}, {&speed_decl, 0.02}, {&full, 0}};
+const VarValue kAssassinExtras[] = {{&my_shader, 3}, {&current_pal, 0}, {&player_collide, 1},
+                                 {&step2, 0},     {&steps_hurt, 0},  {&steps_freeze, 0}};
 
 constexpr double kGravity = 0.4;
 
 // object, sprite, mask, hp, dmg, shake_max, can_die, alarm 0, bomb, scales, untouchable,
 // further values
 const Thrown kThrown[] = {
-    {oPoisonBomb, sBakBomb, -1, 1, 3, 0, 0, 200, true, false, false, kNoExtras},
+    {oPoisonBomb, sBakBomb, -1, 1, 3, 0, 0, 200, true, false, false, {}},
     {oBakBomb, -1, -2, 1, 11, 0, 1, -1, true, true, false, kBakBombExtras},
     {oAssassinBomb, sAssassinBomb, sAssassinBomb, 3, 6, 0, 0, 500, true, true, false,
      kAssassinExtras},
-    {oBakBlock, sBakBlock, -1, kParent, 9, kParent, kParent, 120, false, false, true, kNoExtras},
+    {oBakBlock, sBakBlock, -1, kParent, 9, kParent, kParent, 120, false, false, true, {}},
 };
 
 const Thrown& Member(CInstance* self) {
@@ -127,8 +119,7 @@ void ThrownCreate(CInstance* self, CInstance* other) {
         can_ignore_dmg(self) = 1;
         can_recv_dmg(self) = 0;
     }
-    for (const Start* extra = t.extras; extra->var; ++extra)
-        (*extra->var)(self) = extra->value;
+    SetValues(self, t.extras);
 }
 
 // ---- What all four share -------------------------------------------------------------------

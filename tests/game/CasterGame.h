@@ -14,17 +14,9 @@ class CasterGame : public EnemyGame {
         EnemyGame::SetUp();
         room.width = 1600;
         room.height = 480;
-        blow = AddAttacker("oBlowTest", oPlayerDamage, sLeafMask1, [](CInstance* self, CInstance*) {
-            type(self) = 0;
-            dmg(self) = 1;
-            facing(self) = 1;
-            shake(self) = 0;
-            hp(self) = 0;
-            shake_freeze(self) = 0;
-        });
+        blow = AddBlow("oBlowTest", sLeafMask1);
         const int32_t world = AddObject("oCasterTestWorld", [](CInstance* self, CInstance* other) {
-            vtl::Call(vtl_Script_pal_swap_init_system, self, other);
-            vtl::Call(vtl_Script_pal_swap_add_palette, self, other, purplegirl_palettes);
+            StartPalettes(self, other, {purplegirl_palettes});
             vtl::event[110] = 1;
             // The player takes no harm unless a test says so.
             player_invul(vtl::global) = 1;

@@ -87,6 +87,35 @@ class EnemyGame : public KitGame {
         game.objects[static_cast<size_t>(object)].parent = parent;
         return object;
     }
+    // The player's hit box as a plain blow under `name`, showing `sprite`: type 0, 1 damage,
+    // facing right, no shake, `boxHp` hit points; `also` runs at the end of its create.
+    int32_t AddBlow(const std::string& name, int32_t sprite, double boxHp = 0,
+                    std::function<void(CInstance* self)> also = nullptr) {
+        return AddAttacker(name, oPlayerDamage, sprite,
+                           [boxHp, also](CInstance* self, CInstance*) {
+                               type(self) = 0;
+                               dmg(self) = 1;
+                               facing(self) = 1;
+                               shake(self) = 0;
+                               hp(self) = boxHp;
+                               shake_freeze(self) = 0;
+                               if (also) also(self);
+                           });
+    }
+    // The palette system as the controller's start-up sets it up, with `palettes` added (for
+    // the create event of a test's set-up instance).
+    static void StartPalettes(CInstance* self, CInstance* other,
+                              const std::vector<int32_t>& palettes) {
+        vtl::Call(vtl_Script_pal_swap_init_system, self, other);
+        for (int32_t palette : palettes)
+            vtl::Call(vtl_Script_pal_swap_add_palette, self, other, palette);
+    }
+    // An instance placed now that only sets up the palette system with `palettes`.
+    void PlacePalettes(const std::string& name, std::vector<int32_t> palettes) {
+        const int32_t object = AddObject(
+            name, [palettes](CInstance* self, CInstance* other) { StartPalettes(self, other, palettes); });
+        Place(object, 0, 0);
+    }
     // The player's projectile with `setup` as its create event (it stays where it is placed).
     void ProjectileCreate(Hook setup) {
         projectileCreate = true;

@@ -17,22 +17,9 @@ class FoeRoomGame : public EnemyGame {
   protected:
     void SetUp() override {
         EnemyGame::SetUp();
-        box = AddAttacker("oFoeStrikeTest", oPlayerDamage, attackSprites[0],
-                          [this](CInstance* self, CInstance*) {
-                              strike = self;
-                              type(self) = 0;
-                              dmg(self) = 1;
-                              facing(self) = 1;
-                              shake(self) = 0;
-                              hp(self) = 0;
-                              shake_freeze(self) = 0;
-                          });
+        box = AddBlow("oFoeStrikeTest", attackSprites[0], 0, [this](CInstance* self) { strike = self; });
         // The palettes the bakmen draw with, as the controller's start-up adds them.
-        const int32_t palettes = AddObject("oFoePalettes", [](CInstance* self, CInstance* other) {
-            vtl::Call(vtl_Script_pal_swap_init_system, self, other);
-            vtl::Call(vtl_Script_pal_swap_add_palette, self, other, bakman_palettes);
-        });
-        Place(palettes, 0, 0);
+        PlacePalettes("oFoePalettes", {bakman_palettes});
     }
 
     // The objects keep no events and no parent: their instances only mark where and with

@@ -14,12 +14,7 @@ class HazardGame : public EnemyGame {
         EnemyGame::SetUp();
         madeIds.clear();
         // The palette system as the controller sets it up, with the bouncing bomb's palettes.
-        const int32_t palettes =
-            AddObject("oHazardPalettes", [](CInstance* self, CInstance* other) {
-                vtl::Call(vtl_Script_pal_swap_init_system, self, other);
-                vtl::Call(vtl_Script_pal_swap_add_palette, self, other, assassin_palettes);
-            });
-        Place(palettes, 0, 0);
+        PlacePalettes("oHazardPalettes", {assassin_palettes});
     }
     // A row of 16 x 16 solid blocks from x0 up to (not including) x1 with their tops at y.
     void Floor(int32_t x0, int32_t x1, int32_t y, int32_t object = oSolid) {
@@ -34,14 +29,7 @@ class HazardGame : public EnemyGame {
     // The player's attack: a 16 x 16 box (the test enemies' shape) dealing 1 and facing right;
     // its object index.
     int32_t AddAttackBox() {
-        return AddAttacker("oAttackBoxTest", oPlayerDamage, enemySprite,
-                           [](CInstance* self, CInstance*) {
-                               type(self) = 0;
-                               dmg(self) = 1;
-                               facing(self) = 1;
-                               shake(self) = 0;
-                               hp(self) = 100;
-                           });
+        return AddBlow("oAttackBoxTest", enemySprite, 100);
     }
     // An instance made now, by the first instance of the room (its create event has run);
     // null when that event destroyed it.

@@ -31,8 +31,7 @@ class KnightGame : public EnemyGame {
                 area7_name(global) = "Gallery";
                 cam_focus(global) = 1;
                 bgm(global) = -1; // the boss music the trigger starts; none here
-                vtl::Call(vtl_Script_pal_swap_init_system, self, other);
-                vtl::Call(vtl_Script_pal_swap_add_palette, self, other, knight_palettes);
+                StartPalettes(self, other, {knight_palettes});
                 vtl::event[77] = 0;
             });
         Place(world, 0, 0);

@@ -27,11 +27,7 @@ class Monkeys : public EnemyGame {
         WatchScript("shakeScreen", vtl_Script_shakeScreen);
         WatchScript("shakeController", vtl_Script_shakeController);
         ScriptCalls().clear();
-        const int32_t palettes = AddObject("oMonkeyPalettesTest", [](CInstance* self, CInstance* other) {
-            Call(vtl_Script_pal_swap_init_system, self, other);
-            Call(vtl_Script_pal_swap_add_palette, self, other, monkey_palettes);
-        });
-        Place(palettes, 0, 0);
+        PlacePalettes("oMonkeyPalettesTest", {monkey_palettes});
         for (int32_t at = -160; at < 800; at += 16) Place(oSolid, at, 200);
         dot = AddSprite("sDotTest", 1, 1, 0, 0);
         striker = AddAttacker("oStrikeTest", oPlayerDamage, dot, [](CInstance* self, CInstance*) {
