@@ -33,11 +33,6 @@ enum : int {
     kOpSlotSet = 21,
 };
 
-// A status that is neither done nor failed: an exception is already pending.
-bool OpThrown(int status) {
-    return status != JS_CONVERT_DONE && status != JS_CONVERT_FAILED;
-}
-
 // The two operands of a binary instruction, popped as values; they own what they hold.
 struct OpPair {
     RValue left;

@@ -63,7 +63,9 @@ TEST_F(EnemyParent, ACloudPoisonsAfterFortyStepsAndPoisonHurtsEverySixty) {
                 EXPECT_EQ(hp(e).Real(), c.hpAt40);
                 EXPECT_EQ(poison(e).Real(), c.poisonAt40);
             }
-            if (n == 99) EXPECT_EQ(hp(e).Real(), c.hpAt99);
+            if (n == 99) {
+                EXPECT_EQ(hp(e).Real(), c.hpAt99);
+            }
         }
         EXPECT_EQ(hp(e).Real(), c.hpAt100);
         if (c.stepsInCloud < 0) {

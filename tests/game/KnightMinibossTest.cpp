@@ -82,8 +82,9 @@ TEST_F(KnightMiniboss, TheKnightHoldsItsLandingCrouchUntilItsClockReachesOneHund
         if (Sprite() == sKnightLand) {
             landed = true;
             // Set back to frame 2 in the step, it moves on by one step's 0.15 after it.
-            if (Clock() < 100)
+            if (Clock() < 100) {
                 EXPECT_LE(image_index(Knight()).Real(), 2.15 + 1e-6) << "clock " << Clock();
+            }
         }
         EXPECT_DOUBLE_EQ(Clock(), before + 1);
     }

@@ -211,9 +211,12 @@ TEST_F(MainStep, TheLeftStickPastTheLimitCountsAPressOnceAndThenAHold) {
             h.Step();
             seen.push_back((*c.counter)(global).Real());
             for (const Var* other : counters)
-                if (other != c.counter) EXPECT_EQ((*other)(global).Real(), 0) << other->Name();
-            if (c.counter == &gamepad_right_pressed)
+                if (other != c.counter) {
+                    EXPECT_EQ((*other)(global).Real(), 0) << other->Name();
+                }
+            if (c.counter == &gamepad_right_pressed) {
                 EXPECT_EQ(Call(vtl_Script_checkRightPressed, main, main).Real(), frame == 0 ? 1 : 0);
+            }
         }
         EXPECT_EQ(seen, (std::vector<double>{1, 2, 2}));
         pads->slots[0].state.thumbLX = 0;
@@ -590,7 +593,9 @@ TEST_F(MainStep, TheGameOverMenuWrapsAndConfirms) {
         Tap({c.key});
         ASSERT_EQ(h.Instances(oMain).size(), 1u);
         main = h.Instances(oMain)[0];
-        if (c.called == nullptr) EXPECT_EQ(gameover_select(main).Real(), c.to);
+        if (c.called == nullptr) {
+            EXPECT_EQ(gameover_select(main).Real(), c.to);
+        }
         if (c.called != nullptr) {
             // gameRestart reloads the running slot (here: none saved), gameStop ends the
             // play time.

@@ -517,7 +517,9 @@ TEST_F(PlayerAttack, DuringABuffTheLeafGlowsThroughItsAuraShader) {
         EXPECT_EQ(shaders, c.shaders);
         EXPECT_EQ(copies, c.copies);
         EXPECT_EQ(blend, 0); // normal again afterwards
-        if (c.timer > 0) EXPECT_EQ(CallsTo("shader_reset").size(), 1u);
+        if (c.timer > 0) {
+            EXPECT_EQ(CallsTo("shader_reset").size(), 1u);
+        }
         attack_buff_timer(global) = 0;
         Rest();
     }

@@ -166,7 +166,9 @@ TEST_F(PlayerFrame, HitStopFreezesMovementInputAndFrameButNotInvulnerability) {
         EXPECT_DOUBLE_EQ(y_vel(player).Real(), 0);
         EXPECT_DOUBLE_EQ(player_invul(global).Real(), 30 - (6 - left));
         EXPECT_DOUBLE_EQ(image_speed(player).Real(), 0);
-        if (left < 5) EXPECT_DOUBLE_EQ(image_index(player).Real(), frameShown);
+        if (left < 5) {
+            EXPECT_DOUBLE_EQ(image_index(player).Real(), frameShown);
+        }
         frameShown = image_index(player).Real();
     }
     sys_freeze(global) = 0;
@@ -313,8 +315,9 @@ TEST_F(PlayerFrame, TheSpriteFollowsTheActionState) {
         EXPECT_EQ(sprite_index(player).Int(), c.sprite);
         EXPECT_NEAR(image_speed(player).Real(), c.speed, 1e-6);
         EXPECT_DOUBLE_EQ(spr_loop_pos(player).Real(), c.loop_pos);
-        if (c.bow_attack > 0)
+        if (c.bow_attack > 0) {
             EXPECT_NEAR(image_index(player).Real(), (30 - bow_attack(player).Real()) * 0.2, 1e-6);
+        }
     }
 }
 

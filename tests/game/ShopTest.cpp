@@ -197,7 +197,9 @@ TEST_F(Shop, EachShopRoomHasItsOwnStock) {
         const Value shop = instance_create(manager, manager, 0, 0, oShop);
         EXPECT_EQ(Goods(shop, item), c.goods);
         EXPECT_EQ(Goods(shop, price), c.prices);
-        if (c.goods.size() < 3) EXPECT_EQ(item(shop)[2].Real(), 21) << "the city's third good";
+        if (c.goods.size() < 3) {
+            EXPECT_EQ(item(shop)[2].Real(), 21) << "the city's third good";
+        }
     }
     // The church sells one good: the cursor stays on it.
     room_goto(manager, manager, rmChurch15);

@@ -78,7 +78,9 @@ TEST_P(VazivuPresence, TheFlagsDecideWhereHeStands) {
     StartWithPlayer(600, kAtY);
     const std::vector<CInstance*> found = h.Instances(c.object);
     ASSERT_EQ(found.size(), c.stays ? 1u : 0u);
-    if (c.stays) EXPECT_EQ(x(found[0]).Real(), c.object == vazivu_npc_1 ? kAtX + 24 : kAtX);
+    if (c.stays) {
+        EXPECT_EQ(x(found[0]).Real(), c.object == vazivu_npc_1 ? kAtX + 24 : kAtX);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -176,11 +176,19 @@ TEST_F(WorldMap, TheRoomTableIsConsistent) {
             const bool owned = owners.count({c, r}) > 0;
             EXPECT_EQ(Grid(map_grid, c, r) > 0, owned) << c << "," << r;
             const int32_t marks = Marks(c, r);
-            if (marks != 0) EXPECT_TRUE(owned) << "marks off the rooms at " << c << "," << r;
+            if (marks != 0) {
+                EXPECT_TRUE(owned) << "marks off the rooms at " << c << "," << r;
+            }
             if (marks & kSave) ++saves;
-            if (marks & kLeft) EXPECT_TRUE(Marks(c - 1, r) & kRight) << c << "," << r;
-            if (marks & kRight) EXPECT_TRUE(Marks(c + 1, r) & kLeft) << c << "," << r;
-            if (marks & kUp) EXPECT_TRUE(Marks(c, r - 1) & kDown) << c << "," << r;
+            if (marks & kLeft) {
+                EXPECT_TRUE(Marks(c - 1, r) & kRight) << c << "," << r;
+            }
+            if (marks & kRight) {
+                EXPECT_TRUE(Marks(c + 1, r) & kLeft) << c << "," << r;
+            }
+            if (marks & kUp) {
+                EXPECT_TRUE(Marks(c, r - 1) & kDown) << c << "," << r;
+            }
             if ((marks & kDown) && !(Marks(c, r + 1) & kUp)) {
                 auto below = owners.find({c, r + 1});
                 ASSERT_NE(below, owners.end()) << "a drop into no room at " << c << "," << r;

@@ -275,7 +275,9 @@ void VMGameTest::Load(const std::vector<AsmEntry>& entries, const std::vector<As
     Function_Add("test_sum", TestSum, -1, false);
     Function_Add("test_twice", TestTwice, 1, false);
     ASSERT_TRUE(GameData_ProcessChunks(block.data(), static_cast<uint32_t>(block.size())));
-    if (verifyCode) ASSERT_TRUE(GameData_VerifyCode()) << console.Main();
+    if (verifyCode) {
+        ASSERT_TRUE(GameData_VerifyCode()) << console.Main();
+    }
     ASSERT_TRUE(Script_Prepare());
     console.Clear();
 }

@@ -176,7 +176,9 @@ TEST_F(SpriteArt, AnOwnPageSpriteGetsAPageToItselfForEachFrame) {
         EXPECT_EQ(pages.places[i].x, 0);
         EXPECT_EQ(pages.places[i].y, 0);
         for (size_t j = 0; j < pages.places.size(); ++j)
-            if (j != i) EXPECT_NE(pages.places[j].page, pages.places[i].page) << i << " " << j;
+            if (j != i) {
+                EXPECT_NE(pages.places[j].page, pages.places[i].page) << i << " " << j;
+            }
     }
     EXPECT_EQ(pages.places[0].page, pages.places[3].page);
     EXPECT_EQ(pages.pngs.size(), 3u);
