@@ -131,8 +131,9 @@ TEST_F(EriTalkers, WhichEriStandsFollowsTheStoryFlags) {
         Idle();
         EXPECT_EQ(Exists(city), c.city);
         EXPECT_EQ(Exists(forest), c.forest);
-        if (Exists(city)) instance_destroy(manager, manager, city);
-        if (Exists(forest)) instance_destroy(manager, manager, forest);
+        // instance_destroy ends the instance that calls it.
+        for (const Value& made : {city, forest})
+            if (CInstance* instance = h.Find(made.Int())) instance_destroy(instance, instance);
         Idle();
     }
 }
