@@ -145,8 +145,9 @@ TEST_F(SceneFigures, RovaAtRestBecomesTheCompanionWherever) {
     EXPECT_LT(y(buddy).Real(), kFloor - 16) << "made in the air";
     EXPECT_EQ(image_index(buddy).Real(), 2.5);
     EXPECT_EQ(canAct(buddy).Real(), 0);
+    const int32_t rova_id = id(rova).Int();
     h.Step();
-    EXPECT_EQ(h.Find(id(rova).Int()), nullptr);
+    EXPECT_EQ(h.Find(rova_id), nullptr);
 }
 
 // The heroine's figure faces left with a light of her own, falls in her falling pose, lands
