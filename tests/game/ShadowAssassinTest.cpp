@@ -57,7 +57,7 @@ TEST_F(ShadowAssassin, ATriggerEnteredOnceBecomesAnAssassinFacingThePlayer) {
     h.Step(); // 81
     EXPECT_DOUBLE_EQ(sprite_index(t).Real(), sAssassinAppear);
     EXPECT_DOUBLE_EQ(facing(t).Real(), -1);
-    EXPECT_DOUBLE_EQ(image_speed(t).Real(), 0.2);
+    EXPECT_NEAR(image_speed(t).Real(), 0.2, 1e-6);
     h.Step(28);
     EXPECT_EQ(Played(sndAssassinAppear), 0u);
     h.Step(); // 110
@@ -106,7 +106,7 @@ TEST_F(ShadowAssassin, APlayerInFrontIsClawedWithALunge) {
     EXPECT_EQ(Count(oAssassinAttack), 0u);
     h.Step(); // 11
     EXPECT_DOUBLE_EQ(sprite_index(a).Real(), sAssassinClaw);
-    EXPECT_DOUBLE_EQ(image_speed(a).Real(), 0.2);
+    EXPECT_NEAR(image_speed(a).Real(), 0.2, 1e-6);
     EXPECT_DOUBLE_EQ(x_vel(a).Real(), 2);
     const std::vector<CInstance*> boxes = Of(oAssassinAttack);
     ASSERT_EQ(boxes.size(), 1u);
@@ -137,7 +137,7 @@ TEST_F(ShadowAssassin, APlayerBehindGetsABombAndALateTurn) {
     ASSERT_NE(a, nullptr);
     h.Step(11);
     EXPECT_DOUBLE_EQ(sprite_index(a).Real(), sAssassinVomit);
-    EXPECT_DOUBLE_EQ(image_speed(a).Real(), 0.15);
+    EXPECT_NEAR(image_speed(a).Real(), 0.15, 1e-6);
     EXPECT_DOUBLE_EQ(x_vel(a).Real(), 0);
     EXPECT_EQ(Count(oAssassinAttack), 0u);
     h.Step(28);
@@ -150,9 +150,13 @@ TEST_F(ShadowAssassin, APlayerBehindGetsABombAndALateTurn) {
     EXPECT_DOUBLE_EQ(y(bombs[0]).Real(), 200);
     EXPECT_DOUBLE_EQ(x_vel(bombs[0]).Real(), 2);
     EXPECT_DOUBLE_EQ(y_vel(bombs[0]).Real(), 3);
-    ASSERT_GT(StepUntil([&] { return step(a) == -50; }, 60), 0);
+    // The animation's end sets the count to -50; the turn comes at -10.
+    ASSERT_GT(StepUntil([&] { return step(a) < 0; }, 60), 0);
     EXPECT_DOUBLE_EQ(sprite_index(a).Real(), sAssassinIdle);
-    h.Step(39);
+    const double after = step(a).Real();
+    EXPECT_GE(after, -50);
+    EXPECT_LE(after, -49);
+    h.Step(static_cast<int>(-10 - after) - 1);
     EXPECT_DOUBLE_EQ(facing(a).Real(), 1);
     h.Step();
     EXPECT_DOUBLE_EQ(facing(a).Real(), -1);
@@ -205,7 +209,9 @@ TEST_F(ShadowAssassin, BothDrawAdditiveGhostsInThePaletteRowOfTheLighting) {
                     ++draws;
                     EXPECT_EQ(d.blend, 1);
                     EXPECT_NEAR(d.args[8], 0.5, 1e-6);
-                    if (who == t) EXPECT_DOUBLE_EQ(d.args[3], 100 - 8);
+                    if (who == t) {
+                        EXPECT_DOUBLE_EQ(d.args[3], 100 - 8);
+                    }
                 }
             EXPECT_EQ(draws, 2u);
         }

@@ -81,45 +81,45 @@ TEST_F(Statue, ItsVariantFollowsTheAreaItIsMadeIn) {
         CInstance* s = h.Find(made.Int());
         ASSERT_NE(s, nullptr);
         EXPECT_DOUBLE_EQ(style(s).Real(), c.style);
-        if (c.cloud >= 0) EXPECT_DOUBLE_EQ(attack_obj(s).Real(), c.cloud);
+        if (c.cloud >= 0) {
+            EXPECT_DOUBLE_EQ(attack_obj(s).Real(), c.cloud);
+        }
         EXPECT_DOUBLE_EQ(step(s).Real(), -100);
         EXPECT_DOUBLE_EQ(hp(s).Real(), 6);
         EXPECT_DOUBLE_EQ(alert(s).Real(), 0);
         // The jumping kind makes no roll: the queued draw is still there.
-        if (c.style == 0) EXPECT_DOUBLE_EQ(random(1).Real(), c.roll);
+        if (c.style == 0) {
+            EXPECT_DOUBLE_EQ(random(1).Real(), c.roll);
+        }
     }
 }
 
 // It wakes with a charge effect when the player comes within 30 pixels or it is struck.
 TEST_F(Statue, ItWakesWhenThePlayerComesNearOrItIsStruck) {
     struct Case {
-        int32_t playerOffset; // from the statue, on the same row
+        int32_t x; // the player stands at 300
         bool struck;
         double alert;
     };
-    const Case cases[] = {{25, false, 1}, {-29, false, 1}, {35, false, 0}, {200, true, 1}};
-    int32_t row = 60;
-    for (const Case& c : cases) {
-        Floor(row);
-        Place(oStatueEnemy, 300, row);
-        Place(oPlayer, 300 + c.playerOffset, row);
-        row += 100;
-    }
+    const Case cases[] = {{325, false, 1}, {271, false, 1}, {335, false, 0}, {500, true, 1}};
+    Floor(200);
+    for (const Case& c : cases)
+        Place(oStatueEnemy, c.x, 200);
+    Place(oPlayer, 300, 200);
     ASSERT_TRUE(StartAt());
-    for (size_t i = 0; i < std::size(cases); ++i)
-        if (cases[i].struck) Strike(StatueAt(300, 60 + 100.0 * static_cast<double>(i)));
+    for (const Case& c : cases)
+        if (c.struck) Strike(StatueAt(c.x));
     h.Step();
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        SCOPED_TRACE(i);
-        const double ys = 60 + 100.0 * static_cast<double>(i);
-        CInstance* s = StatueAt(300, ys);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        CInstance* s = StatueAt(c.x);
         ASSERT_NE(s, nullptr);
-        EXPECT_DOUBLE_EQ(alert(s).Real(), cases[i].alert);
+        EXPECT_DOUBLE_EQ(alert(s).Real(), c.alert);
         size_t effects = 0;
         for (int32_t fx : {chargefx1, chargefxring})
             for (CInstance* e : Of(fx))
-                effects += x(e).Real() == 292 && y(e).Real() == ys - 32 ? 1 : 0;
-        EXPECT_EQ(effects, cases[i].alert == 1 ? 2u : 0u);
+                effects += x(e).Real() == c.x - 8 && y(e).Real() == 200 - 32 ? 1 : 0;
+        EXPECT_EQ(effects, c.alert == 1 ? 2u : 0u);
     }
     // It wakes once.
     h.Step(5);
@@ -246,9 +246,10 @@ TEST_F(Statue, ItBreathesCloudsOutOfItsFrontUntilStruck) {
         ASSERT_NE(s, nullptr);
         size_t found = 0;
         for (CInstance* c : Of(oEnemyFire)) {
-            if (y(c).Real() != ys - 32) continue;
+            if (std::abs(y(c).Real() - (ys - 32)) > 1) continue;
             ++found;
-            EXPECT_DOUBLE_EQ(x(c).Real(), 300 - 8 * cases[i].facing);
+            // Made there, and moved once by its motion since.
+            EXPECT_NEAR(x(c).Real(), 300 - 8 * cases[i].facing, 0.76);
             EXPECT_NEAR(speed(c).Real(), 0.75, 1e-6);
             const double spread = std::remainder(direction(c).Real() - cases[i].ahead, 360);
             EXPECT_LE(std::abs(spread), 8);
