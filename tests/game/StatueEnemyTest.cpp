@@ -184,6 +184,22 @@ TEST_F(Statue, ItTiltsLeapsAtThePlayerAndLandsWithOneThud) {
     EXPECT_DOUBLE_EQ(mask_index(s).Real(), sStatueEnemyMask);
 }
 
+// Without a player there is no leap at 7; the cycle goes on to its end.
+TEST_F(Statue, WithoutAPlayerTheLeapIsSkippedAndTheCycleGoesOn) {
+    Floor(200);
+    PlaceAwake(300, 200, 6);
+    ASSERT_TRUE(StartAt());
+    CInstance* s = StatueAt(300);
+    ASSERT_NE(s, nullptr);
+    h.Step(); // 7
+    EXPECT_EQ(Played(sndStatueJump), 0u);
+    EXPECT_DOUBLE_EQ(x_vel(s).Real(), 0);
+    EXPECT_DOUBLE_EQ(mask_index(s).Real(), sStatueEnemyMask);
+    h.Step(113); // 120: the jumping kind starts over
+    EXPECT_DOUBLE_EQ(step(s).Real(), -100);
+    EXPECT_EQ(Played(sndStatueLand), 0u);
+}
+
 // A jumping statue leaps every 220 steps, a breathing one every 420; each leap thuds.
 TEST_F(Statue, TheCyclesLastTwoHundredTwentyOrFourHundredTwentySteps) {
     struct Case {
