@@ -69,7 +69,7 @@ bool Exists(CInstance* self, CInstance* other, const Value& what) {
     return static_cast<bool>(instance_exists(self, other, what));
 }
 
-void DestroyInstance(CInstance* self, CInstance* other, const Value& which) {
+void RemoveStar(CInstance* self, CInstance* other, const Value& which) {
     for (With w(self, other, which); w.Next();)
         instance_destroy(self, other);
 }
@@ -170,7 +170,7 @@ void vtl_Object_oYellowMage_Step_0(CInstance* self, CInstance* other) {
         Call(vtl_Script_setSprite, self, other, sYellowMageHurt, 0);
         for (const Var* slot : kRing) {
             const Value star = (*slot)(self);
-            if (Exists(self, other, star)) DestroyInstance(self, other, star);
+            if (Exists(self, other, star)) RemoveStar(self, other, star);
         }
     }
     if (sprite_index(self) == sYellowMageIdle) image_speed(self) = 0.15;
@@ -180,7 +180,7 @@ void vtl_Object_oYellowMage_Step_0(CInstance* self, CInstance* other) {
 void vtl_Object_oYellowMage_Destroy_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     const Value last = attack_object(self);
-    if (last != kNoone && Exists(self, other, last)) DestroyInstance(self, other, last);
+    if (last != kNoone && Exists(self, other, last)) RemoveStar(self, other, last);
 }
 
 void vtl_Object_oYellowMage_Draw_0(CInstance* self, CInstance* other) {

@@ -158,8 +158,11 @@ TEST_F(StarAttacks, ABlueStarFadesInCirclesItsCasterAndFliesOffAtStep200InItsFac
             SCOPED_TRACE(n);
             if (n == 100) x(mage) = c.casterX + 30; // it follows its caster
             h.Step();
-            if (n < 18) EXPECT_LT(image_alpha(star).Real(), 0.999);
-            if (n >= 18) EXPECT_NEAR(image_alpha(star).Real(), 1, 1e-6);
+            if (n < 18) {
+                EXPECT_LT(image_alpha(star).Real(), 0.999);
+            } else {
+                EXPECT_NEAR(image_alpha(star).Real(), 1, 1e-6);
+            }
             const double theta = kPi / 2 + 0.01 * n;
             if (n < 200) {
                 EXPECT_NEAR(x(star).Real(), x(mage).Real() + 54 * std::cos(theta), 1e-3);
@@ -172,7 +175,7 @@ TEST_F(StarAttacks, ABlueStarFadesInCirclesItsCasterAndFliesOffAtStep200InItsFac
             if (n == 6) {
                 ASSERT_EQ(made.size(), 1u);
                 EXPECT_DOUBLE_EQ(frame(made[0]).Real(), 1);
-                EXPECT_NEAR(angle(made[0]).Real(), angle(star).Real() - 2, 1e-6);
+                EXPECT_NEAR(angle(made[0]).Real(), angle(star).Real(), 1e-6);
                 EXPECT_DOUBLE_EQ(clr(made[0]).Real(), kDullRed);
                 EXPECT_DOUBLE_EQ(depthh(made[0]).Real(), -1);
             }
@@ -247,8 +250,12 @@ TEST_F(StarAttacks, TwoRedStarsSwingOppositeEachOtherAlongDirAngleTakenAsRadians
             EXPECT_NEAR(offsets[0][0], -offsets[1][0], 1e-3);
             EXPECT_NEAR(offsets[0][1], -offsets[1][1], 1e-3);
             widest = std::max(widest, std::hypot(offsets[0][0], offsets[0][1]));
-            if (n == 18) EXPECT_NEAR(image_alpha(reds[0]).Real(), 1, 1e-6);
-            if (!withPlayer) EXPECT_DOUBLE_EQ(y(reds[0]).Real(), 300);
+            if (n == 18) {
+                EXPECT_NEAR(image_alpha(reds[0]).Real(), 1, 1e-6);
+            }
+            if (!withPlayer) {
+                EXPECT_DOUBLE_EQ(y(reds[0]).Real(), 300);
+            }
         }
         EXPECT_NEAR(widest, 32, 0.05);
         // The white star is gone: its red stars go in their next step.

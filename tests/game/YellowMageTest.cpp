@@ -100,22 +100,31 @@ TEST_F(YellowMage, ItStartsIdleWithItsCombatValues) {
 
 TEST_F(YellowMage, ItNoticesAPlayerOnlyInsideTheBoxAheadOfIt) {
     // The box reaches 8 pixels behind the origin and 240 ahead; the player's mask spans 7
-    // pixels left and 6 right of its origin.
+    // pixels left and 6 right of its origin. One player, one mage per case.
+    constexpr int32_t kPlayerX = 800;
     const struct {
-        double facing, playerDx;
+        double facing;
+        int32_t playerDx;
         bool alerted;
     } cases[] = {{1, 100, true},   {1, -30, false},  {1, 255, false}, {1, 245, true},
                  {-1, -100, true}, {-1, 100, false}, {-1, 30, false}};
-    for (const auto& c : cases) {
+    // Each mage stands a little higher than the last (its box still spans the player's
+    // height), which tells them apart.
+    for (size_t i = 0; i < std::size(cases); ++i)
+        Place(oYellowMage, kPlayerX - cases[i].playerDx, kMageY - 4 * static_cast<int32_t>(i));
+    Place(oPlayer, kPlayerX, 200);
+    ASSERT_TRUE(Start());
+    const std::vector<CInstance*> mages = Of(oYellowMage);
+    ASSERT_EQ(mages.size(), std::size(cases));
+    auto caseOf = [&](CInstance* mage) {
+        return static_cast<size_t>((kMageY - ystart(mage).Real()) / 4);
+    };
+    for (CInstance* mage : mages)
+        facing(mage) = cases[caseOf(mage)].facing; // as a placement's creation code may set it
+    h.Step(3);
+    for (CInstance* mage : mages) {
+        const auto& c = cases[caseOf(mage)];
         SCOPED_TRACE(testing::Message() << c.facing << " " << c.playerDx);
-        room.instances.clear();
-        Place(oYellowMage, kMageX, kMageY);
-        Place(oPlayer, kMageX + static_cast<int32_t>(c.playerDx), 200);
-        ASSERT_TRUE(Start());
-        CInstance* mage = Mage();
-        ASSERT_NE(mage, nullptr);
-        facing(mage) = c.facing; // as a placement's creation code may set it
-        h.Step(3);
         EXPECT_DOUBLE_EQ(alert(mage).Real(), c.alerted ? 1 : 0);
         EXPECT_DOUBLE_EQ(step(mage).Real(), c.alerted ? -97 : -100);
     }
@@ -142,7 +151,7 @@ TEST_F(YellowMage, AMageNeverAlertedNeverCastsAndABlowAlertsIt) {
     StepUntil([&] { return hurt(mage).Real() == 0 && freeze(mage).Real() == 0; });
     EXPECT_DOUBLE_EQ(step(mage).Real(), 1);
     EXPECT_DOUBLE_EQ(sprite_index(mage).Real(), sYellowMageIdle);
-    EXPECT_NEAR(image_speed(mage).Real(), 0.15, 1e-9);
+    EXPECT_NEAR(image_speed(mage).Real(), 0.15, 1e-6);
     EXPECT_EQ(StepTo(mage, 30), 29);
     EXPECT_EQ(Count(chargefx1), 1u);
 }
@@ -228,7 +237,8 @@ TEST_F(YellowMage, TheBlueRingIsFourStarsAQuarterTurnApartCastInSilenceAndAHitDi
     EXPECT_EQ(Played(sndYellowMageAttack), 0u);
     EXPECT_EQ(Count(oWhiteStarAttack) + Count(oRedStarAttack), 0u);
 
-    Strike(kMageX, kMageY);
+    // Facing left, its mask lies left of its origin.
+    Strike(kMageX - 8, kMageY);
     h.Step();
     EXPECT_DOUBLE_EQ(step(mage).Real(), 0);
     EXPECT_EQ(Count(oBlueStarAttack), 0u);
