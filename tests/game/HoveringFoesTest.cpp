@@ -69,7 +69,7 @@ TEST_P(HoveringFoes, SpeedsStayWithinTheLimitsCarryOverAndWallsDoNotStopThem) {
         EXPECT_TRUE(dx < 1e-9 || std::fabs(dx - f.hover.momentx) < 1e-9) << dx;
         EXPECT_TRUE(dy < 1e-9 || std::fabs(dy - f.hover.momenty) < 1e-9) << dy;
         EXPECT_NEAR(now.x, before.x + now.speedx, 1e-3);
-        EXPECT_NEAR(now.y, (pushUp ? 0 : before.y) + now.speedy, 1e-3);
+        EXPECT_NEAR(now.y, (before.y < 0 ? 0 : before.y) + now.speedy, 1e-3);
         raised += pushUp && now.y < 1 ? 1 : 0;
         movedX += now.x != before.x ? 1 : 0;
         movedY += now.y != before.y ? 1 : 0;

@@ -266,23 +266,26 @@ TEST_F(Ladybugs, APlacedCursedLadybugStaysOnlyOnARollOfOne) {
     }
 }
 
-// Made by the seeded generator: seed 0 gives a first roll above 1, so it leaves; a seed whose
-// first roll is 1 keeps it.
+// The roll comes from the runner's seeded generator: seed 537 gives a first draw of 1 or
+// less (it stays), the seeds around it do not.
 TEST_F(Ladybugs, TheCursedRollComesFromTheSeededGenerator) {
+    struct Case {
+        int32_t seed;
+        bool stays;
+    };
+    const Case cases[] = {{536, false}, {537, true}, {538, false}, {0, false}};
     ASSERT_TRUE(StartAt());
     CInstance* maker = h.Instances().at(0);
-    int stayed = 0;
-    for (int32_t seed = 0; seed < 2048 && stayed == 0; ++seed) {
-        h.SetSeed(seed);
-        const double roll = std::ceil(random(512).Real());
-        h.SetSeed(seed);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        h.SetSeed(c.seed);
         instance_create(maker, maker, 100, 100, oCursedLadybug);
         h.Step();
-        const size_t count = Count(oCursedLadybug);
-        EXPECT_EQ(count, roll == 1 ? 1u : 0u) << seed;
-        stayed = static_cast<int>(count);
+        EXPECT_EQ(Count(oCursedLadybug), c.stays ? 1u : 0u);
+        for (CInstance* bug : Of(oCursedLadybug))
+            instance_destroy(bug, bug);
+        h.Step();
     }
-    EXPECT_EQ(stayed, 1);
 }
 
 // Two curse sparks at its middle and a red after-image every 10 steps, also while frozen or
