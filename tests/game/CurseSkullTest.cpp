@@ -168,9 +168,9 @@ TEST_F(CurseSkull, TheBurstFollowsOnlyADeathAfterItsFirstStep) {
         }
         for (int32_t object : {oFxDarkExplosion, oEnemyCurse}) {
             std::vector<CInstance*> made = Of(object);
-            for (CInstance* piece : made) {
-                EXPECT_LT(std::fabs(x(piece).Real() - sx), 48);
-                EXPECT_LT(std::fabs(y(piece).Real() - sy), 48);
+            for (CInstance* bit : made) {
+                EXPECT_LT(std::fabs(x(bit).Real() - sx), 48);
+                EXPECT_LT(std::fabs(y(bit).Real() - sy), 48);
             }
         }
     }
