@@ -1,4 +1,5 @@
 #include "Linux/Linux_CommandLine.h"
+#include "Linux/Linux_KeepDriverModules.h"
 #include "Linux/Linux_Main.h"
 #include "Runner/Runner_LoadGame.h"
 

@@ -12,6 +12,7 @@
 #include "Option/Option_GameFile.h"
 #include "Option/Option_Main.h"
 #include "Path/Path_Main.h"
+#include "Sound/Audio_Group.h"
 #include "Sound/Audio_Resource.h"
 #include "Platform/MemoryManager.h"
 #include "Runner/Runner_GameData.h"
@@ -318,6 +319,7 @@ void GameData_Free() {
     TimeLine_FreeAll(); // before the block: timeline names point into it
     Shader_FreeAll();   // shader names and sources point into it too
     Audio_ClearResources(); // the sound records point at their entries in the block
+    AudioGroupTable::Destroy(); // the audio groups the block declared
     GameData_ResetHeader();
     GameData_Base = nullptr;
     GameData_Size = 0;
