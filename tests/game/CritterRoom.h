@@ -17,8 +17,11 @@ class CritterRoom : public FoeRoomGame {
         FoeRoomGame::SetUp();
         Inert({oBellFx, oEnemyPoison, oDialog});
         PlacePalettes("oCritterPalettes", {dog_palettes});
-        const int32_t words =
-            AddObject("oCritterWords", [](CInstance*, CInstance*) { LoadSentences(); });
+        // The sentences and the dialogue queue, as the controller's start-up makes them.
+        const int32_t words = AddObject("oCritterWords", [](CInstance* self, CInstance* other) {
+            LoadSentences();
+            sys_dialog_queue(vtl::global) = vtl::ds_queue_create(self, other);
+        });
         Place(words, 0, 0);
         for (const char* key : {"spider_dia01", "himehorn_dia01", "himehorn_dia02"})
             Sentences()[key] = std::string("<") + key + ">";
@@ -43,10 +46,15 @@ class CritterRoom : public FoeRoomGame {
     void Before(const std::string& name, RunnerHarness::Code code) {
         Place(AddObject(name, std::move(code)), 0, 0);
     }
+    // Some other speech box, already showing (not one of the local lines).
+    void OtherBox() {
+        PlaceWith(oDialog, 10, 10, [](CInstance* self, CInstance*) { dlocal(self) = 0; });
+    }
     CInstance* Player() const { return h.Instances(oPlayer).at(0); }
     CInstance* One(int32_t object) const { return h.Instances(object).at(0); }
 
     // The speech boxes that appeared since the last look.
     std::vector<LocalBox> NewLines() { return lines.Look(h); }
     LocalBoxWatch lines;
+    static inline const vtl::Var dlocal{"dlocal"}, sys_dialog_queue{"sys_dialog_queue"};
 };

@@ -20,12 +20,12 @@ class Himehorn : public CritterRoom {
         if (!StartAt()) return nullptr;
         return One(oHimehorn);
     }
-    // Steps `n` times (rolling `roll` for the first draw of the last step); the lines said in
-    // those steps with the step each came in.
-    std::vector<std::pair<int, LocalBox>> Run(int n, double roll = 1) {
+    // Steps `n` times, with `roll` as the first draw of step `rollAt` (the Himehorn draws only
+    // when a line is due); the lines said in those steps with the step each came in.
+    std::vector<std::pair<int, LocalBox>> Run(int n, double roll = 1, int rollAt = 0) {
         std::vector<std::pair<int, LocalBox>> said;
         for (int i = 1; i <= n; ++i) {
-            h.QueueRandom({roll});
+            if (i == rollAt) h.QueueRandom({roll});
             h.Step();
             for (const LocalBox& line : NewLines())
                 said.push_back({i, line});
@@ -74,7 +74,7 @@ TEST_F(Himehorn, FiftyStepsAfterABlowItSaysOneOfTwoLines) {
         h.Step(5);
         ASSERT_TRUE(Run(40).empty()) << "nothing before a blow";
         Strike(horn);
-        const auto said = Run(50, c.roll);
+        const auto said = Run(50, c.roll, 50);
         ASSERT_EQ(said.size(), 1u);
         EXPECT_EQ(said[0].first, 50);
         EXPECT_EQ(said[0].second.text, c.line);
@@ -118,7 +118,7 @@ TEST_F(Himehorn, ABlowInTheFirstFiftyStepsChangesNothingButThePose) {
 }
 
 TEST_F(Himehorn, ALineDueWhileAnotherBoxShowsIsSkippedForGood) {
-    Place(oDialog, 10, 10);
+    OtherBox();
     CInstance* horn = Open();
     ASSERT_NE(horn, nullptr);
     Strike(horn);

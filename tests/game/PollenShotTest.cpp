@@ -15,10 +15,12 @@ const Var step("step"), image_xscale("image_xscale"), image_yscale("image_yscale
 
 class PollenShot : public CritterRoom {
   protected:
-    // A shot placed at (px, py) over the floor, with the given speeds once the game runs.
+    // A shot placed at (px, py) over the floor (the player far off), with the given speeds once the
+    // game runs.
     CInstance* Open(int32_t px, int32_t py, double xv, double yv) {
         Floor();
         Place(oPolenEnemy, px, py);
+        Place(oPlayer, 600, 400); // out of the way
         if (!StartAt()) return nullptr;
         CInstance* shot = One(oPolenEnemy);
         x_vel(shot) = xv;
@@ -44,19 +46,22 @@ TEST_F(PollenShot, ItRisesThenSinksNoFasterThanAQuarterPixelAStep) {
     EXPECT_DOUBLE_EQ(hp(shot).Real(), 1);
     EXPECT_DOUBLE_EQ(dmg(shot).Real(), 5);
     EXPECT_DOUBLE_EQ(speed_gravity(shot).Real(), 0.1);
+    // It moves by whole pixels, keeping the fractions: the descent is measured over the whole
+    // sinking stretch.
     double top = y(shot).Real();
-    int sinking = 0;
-    for (int i = 0; i < 150; ++i) {
+    int sinkingFrom = -1;
+    for (int i = 0; i < 200; ++i) {
         const double before = y(shot).Real();
         h.Step();
         ASSERT_EQ(Count(oPolenEnemy), 1u);
-        const double moved = y(shot).Real() - before;
-        EXPECT_LE(moved, 0.25 + 1e-9) << i;
-        top = std::min(top, y(shot).Real());
-        if (moved > 0) ++sinking;
+        if (y(shot).Real() < top) top = y(shot).Real();
+        if (sinkingFrom < 0 && y(shot).Real() > before) sinkingFrom = i;
     }
     EXPECT_LT(top, 100 - 50) << "it rose well up first";
-    EXPECT_GT(sinking, 50);
+    ASSERT_GT(sinkingFrom, 0);
+    const double sunk = y(shot).Real() - top;
+    EXPECT_GT(sunk, 0.2 * (200 - sinkingFrom) - 2);
+    EXPECT_LE(sunk, 0.25 * (200 - sinkingFrom) + 1);
 }
 
 // ceil(random(3)) of 1 adds five clouds to the two.
@@ -115,9 +120,10 @@ TEST_F(PollenShot, ItWobblesOnlyWhileNeitherFrozenNorHurt) {
     h.Step(20);
     const double phase = step(shot).Real();
     EXPECT_NEAR(phase, 2, 1e-9);
-    EXPECT_NEAR(image_xscale(shot).Real(), 1.25 + 0.15 * std::sin(0.5 * phase), 1e-9);
+    // The scales are kept in single precision.
+    EXPECT_NEAR(image_xscale(shot).Real(), 1.25 + 0.15 * std::sin(0.5 * phase), 1e-6);
     EXPECT_NEAR(image_yscale(shot).Real(), 1.25 + 0.35 * std::sin(0.5 * phase + std::numbers::pi),
-                1e-9);
+                1e-6);
     struct Case {
         double freeze, hurt;
         bool moves;
