@@ -2,6 +2,7 @@
 // it; ten steps after a ring with the save lock open the game is saved into the running
 // slot, and the lock stays on until the alarm ends sixty steps after that ring. The bell is
 // an enemy only to receive the player's hit boxes: it has hit points to spare and no damage.
+#include "hanging_swing.h"
 #include "talkers.h"
 #include "vtl.h"
 
@@ -16,9 +17,7 @@ const Var x("x"), y("y"), object_index("object_index"), mask_index("mask_index")
     image_blend("image_blend"), image_alpha("image_alpha"), alarm("alarm");
 const Var point_x("point_x"), point_y("point_y"), radius("radius"), angle("angle"),
     angle_speed("angle_speed"), hit_s("hit_s"), saved("saved"), step("step"),
-    duration("duration"), bouncetimer("bouncetimer"), bounceX("bounceX"), bounceY("bounceY"),
-    bounceX2("bounceX2"), bounceY2("bounceY2"), my_shader("my_shader"),
-    current_pal("current_pal");
+    bouncetimer("bouncetimer"), my_shader("my_shader"), current_pal("current_pal");
 const Var hp("hp"), dmg("dmg"), hit("hit"), type("type"), facing("facing"),
     can_recv_arrow_dmg("can_recv_arrow_dmg"), speed_run("speed_run"), speed_accl("speed_accl"),
     speed_decl("speed_decl"), knockback_x("knockback_x"), knockback_y("knockback_y"),
@@ -28,8 +27,8 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kMelee = 0;
 constexpr double kSaveLock = 60; // steps of the save lock
 constexpr double kSaveAt = 50;   // the alarm's reading when the save is written
-constexpr double kDrop = 40;     // how far below its pivot the bell hangs
-constexpr double kDropSteps = 30;
+// Its squash after a ring is slight and slow.
+constexpr hanging::SquashCurve kSquash{0.005, 1.01, 1.01, true};
 
 // The player's summoned helpers strike like melee boxes but do not ring the bell.
 constexpr int32_t kSilentStrikers[] = {oLeafShield, oLeafShield2, oPlayerBakBlock,
@@ -39,21 +38,6 @@ bool Silent(const Value& striker) {
     for (int32_t object : kSilentStrikers)
         if (striker == object) return true;
     return false;
-}
-
-// The bell's height on its way down from the pivot, at fraction t of the drop.
-Value DropY(CInstance* self, CInstance* other, const Value& t) {
-    return Call(vtl_Script_interpolate, self, other, "elastic", point_y(self),
-                point_y(self) + kDrop, t, -4, 2);
-}
-
-// The damped pendulum: place the bell on its rope, then turn and slow the swing.
-void Swing(CInstance* self) {
-    x(self) = point_x(self) + radius(self) * cos(angle(self) + kPi / 2);
-    y(self) = point_y(self) + radius(self) * sin(angle(self) + kPi / 2);
-    angle(self) += angle_speed(self);
-    angle_speed(self) -= sin(angle(self)) / radius(self) * 0.2;
-    angle_speed(self) *= 0.99;
 }
 
 } // namespace
@@ -69,7 +53,7 @@ void vtl_Object_oSaveBell_Create_0(CInstance* self, CInstance* other) {
     angle_speed(self) = 0;
     hit_s(self) = 0;
     saved(self) = 0;
-    step(self) = kDropSteps;
+    step(self) = hanging::kDropSteps;
     bouncetimer(self) = 1;
     UsePalette(self);
     hp(self) = 99999;
@@ -84,7 +68,7 @@ void vtl_Object_oSaveBell_Create_0(CInstance* self, CInstance* other) {
     money_min(self) = 1;
     money_max(self) = 1;
     // Where the drop-in ends: hanging below the pivot.
-    y(self) = DropY(self, other, 1);
+    y(self) = hanging::DropY(self, other, 1);
 }
 
 // The enemy parent's step does not run for the bell.
@@ -92,25 +76,12 @@ void vtl_Object_oSaveBell_Step_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     FollowLighting(self, other);
     if (alarm(self)[0] == kSaveAt) Call(vtl_Script_saveGame, self, other, event[250]);
-    if (hit_s(self) > 0.5) {
-        Swing(self);
-    } else {
-        duration(self) = kDropSteps;
-        if (step(self) < duration(self)) {
-            step(self) += 1;
-            y(self) = DropY(self, other, step(self) / duration(self));
-        }
-    }
+    if (hit_s(self) > 0.5)
+        hanging::Swing(self);
+    else
+        hanging::DropStep(self, other);
     // The squash wobble; past its end the curve rests at 1.
-    bouncetimer(self) += 0.005;
-    bounceY(self) =
-        Call(vtl_Script_interpolate, self, other, "elastic", 1.01, 1, bouncetimer(self), -3, 2);
-    bounceX(self) =
-        Call(vtl_Script_interpolate, self, other, "elastic", 1.01, 1, bouncetimer(self), -3, 2);
-    bounceX2(self) = 1;
-    bounceY2(self) = 1;
-    image_xscale(self) = bounceX(self) * bounceX2(self);
-    image_yscale(self) = bounceY(self) * bounceY2(self);
+    hanging::SquashAndStretch(self, other, kSquash);
 }
 
 // A strike by one of the player's hit boxes: the enemy's hit handling, then the ring.
@@ -141,8 +112,8 @@ void vtl_Object_oSaveBell_Alarm_0(CInstance* self, CInstance*) {
 void vtl_Object_oSaveBell_Draw_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     const Value turn = -angle(self) * 180 / kPi;
-    Call(vtl_Script_pal_swap_set, self, other, my_shader(self), savebell_palettes, current_pal(self),
-         1);
+    Call(vtl_Script_pal_swap_set, self, other, my_shader(self), savebell_palettes,
+         current_pal(self), 1);
     draw_sprite_ext(self, other, sprite_index(self), 1, x(self), y(self) + 5, image_xscale(self),
                     image_yscale(self), turn, image_blend(self), image_alpha(self));
     draw_sprite_ext(self, other, sprite_index(self), 0, x(self), y(self), image_xscale(self),
