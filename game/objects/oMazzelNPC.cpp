@@ -29,6 +29,18 @@ bool BlockGrounded(CInstance* self, CInstance* other) {
     return static_cast<bool>(instance_exists(self, other, block)) && grounded(block) == 1;
 }
 
+// The talker goes where the block is. It is found by its `parent` rather than by the
+// block's `a`, which a hit's spark takes over (the hit handling keeps its spark there).
+void DragTalker(CInstance* self, CInstance* other) {
+    const Value block = id(self);
+    for (With w(self, other, oMazzelNPC2); w.Next();) {
+        if (parent(self) == block) {
+            x(self) = x(other);
+            y(self) = y(other);
+        }
+    }
+}
+
 } // namespace
 
 void vtl_Object_oMazzelNPC_Create_0(CInstance* self, CInstance* other) {
@@ -56,8 +68,7 @@ void vtl_Object_oMazzelNPC_Step_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     event_inherited(self, other);
     hp(self) = kLife;
-    x(a(self)) = x(self);
-    y(a(self)) = y(self);
+    DragTalker(self, other);
     if (instance_exists(self, other, oPlayer)) {
         SpinNearPlayer(self, other);
         // Its mask, moved to the player's height, meets a player below it.

@@ -2,6 +2,7 @@
 // the big block's slow spin, heavier landing and frame; the stalker block's cross of
 // scanners and its flight along the line of the one that touched the player; and what all
 // three share: no player, no movement.
+#include "DrawRecorder.h"
 #include "FoeRoomGame.h"
 
 #include <algorithm>
@@ -17,8 +18,8 @@ namespace {
 const Var saw("saw"), hit_s("hit_s"), step("step"), step2("step2"), angle("angle"),
     image_angle("image_angle"), parent("parent"), hspeed("hspeed"), vspeed("vspeed"),
     xstart("xstart"), ystart("ystart"), mask_index("mask_index"), player_collide("player_collide"),
-    player_invul("player_invul"), dialog("dialog"), cutscene("cutscene"), newhspeed("newhspeed"),
-    newvspeed("newvspeed");
+    player_invul("player_invul"), sys_debug("sys_debug"), dialog("dialog"), cutscene("cutscene"),
+    newhspeed("newhspeed"), newvspeed("newvspeed"), roll("roll");
 
 class CrushingBlocks : public FoeRoomGame {
   protected:
@@ -33,6 +34,10 @@ class CrushingBlocks : public FoeRoomGame {
         player_invul(global) = playerInvulnerable ? 1 : 0;
         dialog(global) = 0;
         cutscene(global) = 0;
+        for (CInstance* p : Of(oPlayer)) {
+            roll(p) = 0;
+            hurt(p) = 0;
+        }
         return true;
     }
     // The shakes that `block` asked for, in order.
@@ -50,6 +55,24 @@ class CrushingBlocks : public FoeRoomGame {
         return n;
     }
     CInstance* One(int32_t object) { return Of(object).at(0); }
+    // Steps a falling block until its landing sound plays: it must move 4 pixels a step
+    // until its mask (turned with it) is stopped one pixel above a solid, then land in the
+    // step after. The y where it was stopped, or -1.
+    double FallUntilLanded(CInstance* b, double sound) {
+        double last = y(b).Real();
+        for (int frame = 0; frame < 120; ++frame) {
+            h.Step();
+            if (Played(sound) == 1) return -1;
+            const double moved = y(b).Real() - last;
+            last = y(b).Real();
+            if (moved == 4) continue;
+            EXPECT_TRUE(place_meeting(b, b, x(b), last + 1, oSolid)) << "stopped in the air";
+            h.Step();
+            EXPECT_EQ(Played(sound), 1u) << "it lands in the step after it was stopped";
+            return last;
+        }
+        return -1;
+    }
     bool playerInvulnerable = false;
 };
 
@@ -105,20 +128,8 @@ TEST_F(CrushingBlocks, ASmallBlockDropsOnThePlayerBelowAndLandsOnTheFirstSolid) 
     EXPECT_EQ(Played(sndBakFall), 1u);
     EXPECT_DOUBLE_EQ(y(b).Real(), kY + 4) << "falling from the step it saw the player";
     // 4 pixels a step, through the player, until the floor stops it.
-    double last = y(b).Real();
-    int landed = -1;
-    for (int frame = 2; frame < 100 && landed < 0; ++frame) {
-        h.Step();
-        if (Played(sndBakLand) == 1) {
-            landed = frame;
-            break;
-        }
-        const double moved = y(b).Real() - last;
-        if (y(b).Real() + 7 < kFloor - 1) EXPECT_DOUBLE_EQ(moved, 4) << "step " << frame;
-        last = y(b).Real();
-    }
-    ASSERT_GT(landed, 0);
-    EXPECT_DOUBLE_EQ(last + 7, kFloor - 1) << "resting on the floor before the landing";
+    const double last = FallUntilLanded(b, sndBakLand);
+    ASSERT_GT(last, 200);
     EXPECT_DOUBLE_EQ(y(b).Real(), last + 4) << "then 4 pixels lower";
     EXPECT_DOUBLE_EQ(hit_s(b).Real(), 1);
     EXPECT_EQ(SmokeAt(kX, last), 4u);
@@ -159,15 +170,17 @@ TEST_F(CrushingBlocks, TheWedgeLooksOnlyOnOddSteps) {
 TEST_F(CrushingBlocks, ASolidInTheWedgeAPlayerBesideItOrTooFarBelowIsNeverSeen) {
     struct Case {
         const char* name;
-        int32_t playerDx, playerY; // from the block's centre; the player's feet
+        // From the block's centre; the player's feet. The player's mask spans 7 left to 6
+        // right of its x and 29 to 1 above its feet.
+        int32_t playerDx, playerY;
         bool solidBetween;
         bool seen;
     };
     const Case cases[] = {
         {"a solid between", 0, 200, true, false},
-        {"left of x - 8", -17, 200, false, false},               // its box ends at x - 10
-        {"more than 239 below", 8, kY + 240 + 16, false, false}, // its top at y + 240
-        {"at the far end of the wedge", 8, kY + 239 + 16, false, true},
+        {"left of x - 8", -15, 200, false, false},                      // its box ends at x - 9
+        {"more than 239 below", 8, kY + 240 + 29, false, false},        // its top at y + 240
+        {"at the far end of the wedge", 8, kY + 239 + 29, false, true}, // its top at y + 239
         {"straight below", 0, 200, false, true},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -246,6 +259,7 @@ TEST_F(CrushingBlocks, OnlyTheSmallBlocksDeathGoesUncounted) {
     Place(oPress, 100, 100);
     Place(oBigPress, 300, 100);
     Place(oStalkerPress, 500, 100);
+    Place(oPlayer, 600, 50); // a killing blow reads the player's attack
     ASSERT_TRUE(Start());
     for (int32_t object : {oPress, oBigPress, oStalkerPress})
         Strike(One(object), hp(One(object)).Real());
@@ -275,11 +289,10 @@ TEST_F(CrushingBlocks, TheBigBlockSpinsSlowlyDropsFasterSpinningAndLandsHeavily)
     EXPECT_NEAR(angle(waiting).Real(), -0.4, 1e-9);
     EXPECT_DOUBLE_EQ(image_angle(falling).Real(), 0);
     EXPECT_DOUBLE_EQ(image_index(falling).Real(), 2);
-    const int landed = StepUntil([&] { return Played(sndBall) == 1; }, 100);
-    ASSERT_GT(landed, 0);
-    // Its 64 x 64 mask rested on the floor (centre 32 above it); then 16 lower.
-    EXPECT_DOUBLE_EQ(y(falling).Real(), kFloor - 32 + 16);
-    EXPECT_EQ(SmokeAt(200, kFloor - 32 + 24), 8u);
+    const double last = FallUntilLanded(falling, sndBall);
+    ASSERT_GT(last, 200);
+    EXPECT_DOUBLE_EQ(y(falling).Real(), last + 16);
+    EXPECT_EQ(SmokeAt(200, last + 24), 8u);
     ASSERT_FALSE(ShakesBy(falling).empty());
     EXPECT_EQ(ShakesBy(falling).back(), 30);
     EXPECT_EQ(Played(sndBakLand), 0u);
@@ -289,6 +302,35 @@ TEST_F(CrushingBlocks, TheBigBlockSpinsSlowlyDropsFasterSpinningAndLandsHeavily)
     EXPECT_DOUBLE_EQ(image_index(falling).Real(), 2);
     EXPECT_DOUBLE_EQ(y(waiting).Real(), 100);
     EXPECT_DOUBLE_EQ(saw(waiting).Real(), 0);
+}
+
+TEST_F(CrushingBlocks, TheBigBlockDrawsFrame2AtItsOwnAngleAndItsMaskInDebugMode) {
+    Place(oBigPress, 200, 100);
+    Place(oPlayer, 500, 50);
+    ASSERT_TRUE(Start());
+    CInstance* b = One(oBigPress);
+    h.Step(4);
+    for (bool debug : {false, true}) {
+        SCOPED_TRACE(debug);
+        sys_debug(global) = debug ? 1 : 0;
+        RecordDraws();
+        h.Step();
+        std::vector<std::vector<double>> mine;
+        for (const DrawCall& call : DrawCalls())
+            if (call.self == id(b).Real() && call.kind == DrawCall::Kind::Sprite)
+                mine.push_back(call.args);
+        ASSERT_EQ(mine.size(), debug ? 2u : 1u);
+        EXPECT_EQ(mine[0].at(0), sBakBlockSummons);
+        EXPECT_EQ(mine[0].at(1), 2);
+        EXPECT_DOUBLE_EQ(mine[0].at(2), 200);
+        EXPECT_DOUBLE_EQ(mine[0].at(3), 100);
+        EXPECT_NEAR(mine[0].at(6), angle(b).Real(), 1e-9);
+        EXPECT_DOUBLE_EQ(mine[0].at(8), 1);
+        if (debug) {
+            EXPECT_EQ(mine[1].at(0), sBigBakMask);
+            EXPECT_DOUBLE_EQ(mine[1].at(8), 0.5);
+        }
+    }
 }
 
 // The stalker block: placed at (296, 224), it hangs centred at (304, 232) in a walled box and
@@ -339,9 +381,9 @@ TEST_F(StalkerRoom, ItFiresACrossOfScannersOnSteps1_4_7WhileItWaits) {
 
 struct Flight {
     const char* name;
-    int32_t px, py;      // the player
-    double vx, vy;       // its flight
-    double restX, restY; // where it strikes
+    int32_t px, py; // the player
+    double vx, vy;  // its flight
+    double rest;    // its centre against the solid ahead, along the line of flight
 };
 
 class StalkerFlight : public StalkerRoom, public ::testing::WithParamInterface<Flight> {};
@@ -359,34 +401,42 @@ TEST_P(StalkerFlight, AScannerTouchingThePlayerLaunchesItAlongItsLineUntilItStri
     EXPECT_DOUBLE_EQ(newhspeed(b).Real(), f.vx);
     EXPECT_DOUBLE_EQ(newvspeed(b).Real(), f.vy);
     const size_t scannersAtLaunch = Count(oMiniRuzozScanner);
+    // Its whole velocity every step until its turned mask is stopped one pixel short of a
+    // solid; it strikes in the step after, where it stands.
     double lastX = x(b).Real(), lastY = y(b).Real();
-    int struck = -1;
-    for (int frame = 0; frame < 120 && struck < 0; ++frame) {
+    bool stopped = false;
+    for (int frame = 0; frame < 120 && !stopped; ++frame) {
         h.Step();
-        if (Played(sndBakLand) == 1) {
-            struck = frame;
-            break;
-        }
+        ASSERT_EQ(Played(sndBakLand), 0u);
         const double dx = x(b).Real() - lastX, dy = y(b).Real() - lastY;
-        if (x(b).Real() != f.restX || y(b).Real() != f.restY) {
-            EXPECT_DOUBLE_EQ(dx, f.vx) << frame;
-            EXPECT_DOUBLE_EQ(dy, f.vy) << frame;
-        }
         lastX = x(b).Real();
         lastY = y(b).Real();
+        if (dx == f.vx && dy == f.vy) continue;
+        const double ahead_x = lastX + (f.vx > 0) - (f.vx < 0),
+                     ahead_y = lastY + (f.vy > 0) - (f.vy < 0);
+        EXPECT_TRUE(place_meeting(b, b, ahead_x, ahead_y, oSolid)) << "stopped in the air";
+        stopped = true;
     }
-    ASSERT_GE(struck, 0);
-    EXPECT_DOUBLE_EQ(x(b).Real(), f.restX);
-    EXPECT_DOUBLE_EQ(y(b).Real(), f.restY) << "not moved by the strike";
+    ASSERT_TRUE(stopped);
+    // A turned mask reaches at most 4 pixels further out than the upright one.
+    EXPECT_NEAR(f.vx != 0 ? lastX : lastY, f.rest, 4);
+    EXPECT_DOUBLE_EQ(f.vx != 0 ? lastY : lastX, f.vx != 0 ? kStalkerY : kStalkerX);
+    h.Step();
+    EXPECT_EQ(Played(sndBakLand), 1u);
+    // The strike leaves it where it was stopped; its last turn may let it press a pixel
+    // or so closer in the same step.
+    const double restX = x(b).Real(), restY = y(b).Real();
+    EXPECT_NEAR(restX, lastX, 2);
+    EXPECT_NEAR(restY, lastY, 2);
     ASSERT_FALSE(ShakesBy(b).empty());
     EXPECT_EQ(ShakesBy(b).back(), 25);
-    EXPECT_EQ(SmokeAt(f.restX, f.restY), 4u);
+    EXPECT_EQ(SmokeAt(lastX, lastY), 4u);
     EXPECT_DOUBLE_EQ(hit_s(b).Real(), 1);
     EXPECT_LE(Count(oMiniRuzozScanner), scannersAtLaunch) << "none fired after the launch";
     // It stays where it struck, without gravity, and is launched only once.
     h.Step(60);
-    EXPECT_DOUBLE_EQ(x(b).Real(), f.restX);
-    EXPECT_DOUBLE_EQ(y(b).Real(), f.restY);
+    EXPECT_DOUBLE_EQ(x(b).Real(), restX);
+    EXPECT_DOUBLE_EQ(y(b).Real(), restY);
     EXPECT_EQ(Count(oMiniRuzozScanner), 0u);
     EXPECT_EQ(Played(sndBakFall), 1u);
     EXPECT_EQ(Played(sndBakLand), 1u);
@@ -394,10 +444,10 @@ TEST_P(StalkerFlight, AScannerTouchingThePlayerLaunchesItAlongItsLineUntilItStri
 
 // Rests: its 16 x 16 mask against the wall, floor or ceiling.
 INSTANTIATE_TEST_SUITE_P(Lines, StalkerFlight,
-                         ::testing::Values(Flight{"right", 450, 240, 6, 0, 528 - 8, kStalkerY},
-                                           Flight{"left", 180, 240, -6, 0, 112 + 8, kStalkerY},
-                                           Flight{"down", kStalkerX, 360, 0, 6, kStalkerX, 400 - 8},
-                                           Flight{"up", kStalkerX, 140, 0, -3, kStalkerX, 64 + 8}),
+                         ::testing::Values(Flight{"right", 450, 240, 6, 0, 528 - 8},
+                                           Flight{"left", 180, 240, -6, 0, 112 + 8},
+                                           Flight{"down", kStalkerX, 360, 0, 6, 400 - 8},
+                                           Flight{"up", kStalkerX, 140, 0, -3, 64 + 8}),
                          [](const ::testing::TestParamInfo<Flight>& info) {
                              return std::string(info.param.name);
                          });

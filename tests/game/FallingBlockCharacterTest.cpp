@@ -11,7 +11,8 @@ using namespace vtl;
 namespace {
 
 const Var saw("saw"), hit_s("hit_s"), image_angle("image_angle"), xstart("xstart"),
-    ystart("ystart"), parent("parent"), a("a"), dir("dir"), spd("spd"), grounded("grounded");
+    ystart("ystart"), parent("parent"), a("a"), dir("dir"), spd("spd"), grounded("grounded"),
+    world_gravity("world_gravity"), world_gravity_max("world_gravity_max");
 
 // Placed at (200, 100), the block hangs centred at (208, 108), its mask 200 .. 215 by
 // 100 .. 115; the floor's top is at 300.
@@ -23,6 +24,9 @@ class FallingBlock : public FoeRoomGame {
         FoeRoomGame::SetUp();
         Inert({oSmokeCloud});
         WatchScript("shakeScreen", vtl_Script_shakeScreen);
+        // The talker only follows the block here; its talk has the room below.
+        for (const char* event : {"vtl_Object_oMazzelNPC2_Step_0", "vtl_Object_oMazzelNPC2_Draw_0"})
+            h.AddCode(game, event, [](CInstance*, CInstance*) {});
     }
     void Boot(int32_t px, int32_t py) {
         Solid(0, kFloor, 40, 1);
@@ -88,21 +92,25 @@ TEST_F(FallingBlock, ItSpinsFasterNearThePlayerAndFallsOnlyForAPlayerBelowItsMas
 
 TEST_F(FallingBlock, ItFallsFourPixelsAStepAndLandsWithDriftingSmoke) {
     Boot(215, 250);
+    CInstance* talker = Of(oMazzelNPC2).at(0);
     double last = kY;
-    int landed = -1;
+    bool stopped = false;
     for (int frame = 1; frame < 100; ++frame) {
         h.Step();
         // The talker is dragged along, one step behind the block's move.
-        EXPECT_DOUBLE_EQ(y(Of(oMazzelNPC2).at(0)).Real(), last);
-        if (Played(sndBakLand) == 1) {
-            landed = frame;
-            break;
-        }
-        if (y(block).Real() + 7 < kFloor - 1) EXPECT_DOUBLE_EQ(y(block).Real() - last, 4);
+        EXPECT_DOUBLE_EQ(y(talker).Real(), last);
+        ASSERT_EQ(Played(sndBakLand), 0u);
+        const double moved = y(block).Real() - last;
         last = y(block).Real();
+        if (moved == 4) continue;
+        // Its turned mask was stopped one pixel above the floor; it lands in the next step.
+        EXPECT_TRUE(place_meeting(block, block, x(block), last + 1, oSolid));
+        stopped = true;
+        break;
     }
-    ASSERT_GT(landed, 0);
-    EXPECT_DOUBLE_EQ(last + 7, kFloor - 1);
+    ASSERT_TRUE(stopped);
+    h.Step();
+    EXPECT_EQ(Played(sndBakLand), 1u);
     EXPECT_DOUBLE_EQ(y(block).Real(), last + 4);
     EXPECT_DOUBLE_EQ(hit_s(block).Real(), 1);
     const std::vector<CInstance*> smoke = Of(oSmokeCloud);
@@ -145,6 +153,12 @@ TEST_F(FallingBlock, HitsNeverBreakItAndAHitAloneDoesNotDropIt) {
     EXPECT_DOUBLE_EQ(sprite_index(block).Real(), sBakBlock2);
     EXPECT_DOUBLE_EQ(saw(block).Real(), 0);
     EXPECT_DOUBLE_EQ(y(block).Real(), kY);
+    // The hits took over its `a`; its talker still goes along when it falls.
+    PlayerAt(215, 250);
+    h.Step(3);
+    ASSERT_DOUBLE_EQ(y(block).Real(), kY + 12);
+    EXPECT_DOUBLE_EQ(y(Of(oMazzelNPC2).at(0)).Real(), kY + 8);
+    EXPECT_DOUBLE_EQ(x(Of(oMazzelNPC2).at(0)).Real(), kX);
 }
 
 // The talker with the real conversation: nothing while the block hangs, a sign and the
@@ -155,6 +169,13 @@ class FallingBlockTalk : public StandingTalkerGame {
         StandingTalkerGame::SetUp();
         Sentences()["dev_dia13"] = "dev_dia13";
         WatchScript("TalkSignDraw", vtl_Script_TalkSignDraw);
+        // The controller's gravity, which the block falls by.
+        const Hook before = worldSetup;
+        worldSetup = [before](CInstance* self, CInstance* other) {
+            before(self, other);
+            world_gravity(global) = 0.15;
+            world_gravity_max(global) = 5.5;
+        };
     }
     size_t SignsBy(CInstance* self) {
         size_t n = 0;

@@ -1,6 +1,7 @@
 // The Mini Ruzoz and its scanner: the scanners fired along its sight while it is idle, the
 // alert they (or a hit) raise, the idle creep and the alert chase with its random jumps, and
 // the scanner's own life (solids, a shooter that is gone).
+#include "DrawRecorder.h"
 #include "FoeRoomGame.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ TEST_F(MiniRuzoz, ItStartsIdleWithItsOwnValues) {
     EXPECT_DOUBLE_EQ(knockback_x(m).Real(), 1.125);
     EXPECT_DOUBLE_EQ(steps_hurt(m).Real(), 60);
     EXPECT_DOUBLE_EQ(mask_index(m).Real(), sMiniRuzozMask);
-    EXPECT_DOUBLE_EQ(image_speed(m).Real(), 0.2);
+    EXPECT_FLOAT_EQ(image_speed(m).Real(), 0.2f);
 }
 
 // Each row has its own floor, Mini Ruzoz and player; scanners are told apart by the height
@@ -216,19 +217,24 @@ TEST_F(MiniRuzoz, AHitAlertsItOnItsNextStepAndTheIdleFigureComesBackAfterTheHurt
     ASSERT_TRUE(StartAt());
     CInstance* m = Ruzoz();
     h.Step(2);
-    const double y0 = y(m).Real();
     Strike(m);
     ASSERT_GT(freeze(m).Real(), 0);
+    const double x0 = x(m).Real(), y0 = y(m).Real();
     h.Step();
     EXPECT_DOUBLE_EQ(alert(m).Real(), 1);
     EXPECT_DOUBLE_EQ(sprite_index(m).Real(), sMiniRuzozHurt);
     EXPECT_DOUBLE_EQ(step(m).Real(), 0);
+    // Frozen, it does not move at all.
+    while (freeze(m).Real() > 0) {
+        EXPECT_DOUBLE_EQ(x(m).Real(), x0);
+        EXPECT_DOUBLE_EQ(y(m).Real(), y0);
+        h.Step();
+    }
     const int free = StepUntil([&] { return hurt(m).Real() == 0 && freeze(m).Real() == 0; }, 200);
     ASSERT_GT(free, 0);
-    EXPECT_DOUBLE_EQ(y(m).Real(), y0) << "frozen and hurt it does not rise or sink";
     EXPECT_DOUBLE_EQ(step(m).Real(), 1);
     EXPECT_DOUBLE_EQ(sprite_index(m).Real(), sMiniRuzozIdle);
-    EXPECT_DOUBLE_EQ(image_speed(m).Real(), 0.2);
+    EXPECT_FLOAT_EQ(image_speed(m).Real(), 0.2f);
 }
 
 TEST_F(MiniRuzoz, AlertItTurnsToThePlayerAtStep30AndWalksAPixelAStepWithAHop) {
@@ -290,6 +296,37 @@ TEST_F(MiniRuzoz, ItIsKeptInsideTheRoomsWidth) {
         xs.push_back(x(m).Real());
     std::sort(xs.begin(), xs.end());
     EXPECT_EQ(xs, (std::vector<double>{0, 640 - 8}));
+}
+
+TEST_F(MiniRuzoz, ItDrawsAHalfClearBodyUnderAnAdditiveCopyOfIt) {
+    Floor();
+    Place(oMiniRuzoz, 300, kStand);
+    ASSERT_TRUE(StartAt());
+    CInstance* m = Ruzoz();
+    facing(m) = -1;
+    RecordDraws();
+    h.Step();
+    std::vector<DrawCall> mine;
+    for (const DrawCall& call : DrawCalls())
+        if (call.self == id(m).Real()) mine.push_back(call);
+    ASSERT_EQ(mine.size(), 4u);
+    EXPECT_EQ(mine[0].kind, DrawCall::Kind::Sprite);
+    EXPECT_EQ(mine[0].blend, 0);
+    EXPECT_EQ(mine[1].kind, DrawCall::Kind::Blend);
+    EXPECT_EQ(mine[1].args.at(0), 1);
+    EXPECT_EQ(mine[2].kind, DrawCall::Kind::Sprite);
+    EXPECT_EQ(mine[2].blend, 1);
+    EXPECT_EQ(mine[3].kind, DrawCall::Kind::Blend);
+    EXPECT_EQ(mine[3].args.at(0), 0);
+    for (size_t i : {size_t{0}, size_t{2}}) {
+        const std::vector<double>& a = mine[i].args;
+        EXPECT_EQ(a.at(0), sMiniRuzozIdle);
+        EXPECT_DOUBLE_EQ(a.at(2), x(m).Real()) << "no shake while not frozen";
+        EXPECT_DOUBLE_EQ(a.at(3), y(m).Real());
+        EXPECT_DOUBLE_EQ(a.at(4), -1) << "mirrored by facing";
+        EXPECT_DOUBLE_EQ(a.at(5), 1);
+        EXPECT_DOUBLE_EQ(a.at(8), i == 0 ? 0.5 : 1);
+    }
 }
 
 } // namespace
