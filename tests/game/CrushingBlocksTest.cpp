@@ -6,6 +6,7 @@
 #include "FoeRoomGame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <set>
 #include <string>
@@ -26,26 +27,24 @@ class CrushingBlocks : public FoeRoomGame {
     void SetUp() override {
         FoeRoomGame::SetUp();
         Inert({oSmokeCloud});
-        WatchScript("playerHurt", vtl_Script_playerHurt);
-        WatchScript("shakeScreen", vtl_Script_shakeScreen);
     }
     bool Start() {
         if (!StartAt()) return false;
         player_invul(global) = playerInvulnerable ? 1 : 0;
         dialog(global) = 0;
         cutscene(global) = 0;
+        event[110] = 1; // damage to the player as it is dealt
         for (CInstance* p : Of(oPlayer)) {
             roll(p) = 0;
             hurt(p) = 0;
         }
         return true;
     }
-    // The shakes that `block` asked for, in order.
-    std::vector<double> ShakesBy(CInstance* block) {
-        std::vector<double> amounts;
-        for (const ScriptCall& call : CallsOf("shakeScreen"))
-            if (call.self == id(block).Real()) amounts.push_back(call.args.at(0));
-        return amounts;
+    // The screen shake started in the next step (none runs before it).
+    double ShakeOfNextStep() {
+        sys_screen_shake(global) = 0;
+        h.Step();
+        return sys_screen_shake(global).Real();
     }
     // The smoke clouds made at (at_x, at_y).
     size_t SmokeAt(double at_x, double at_y) {
@@ -67,13 +66,14 @@ class CrushingBlocks : public FoeRoomGame {
             last = y(b).Real();
             if (moved == 4) continue;
             EXPECT_TRUE(place_meeting(b, b, x(b), last + 1, oSolid)) << "stopped in the air";
-            h.Step();
+            landingShake = ShakeOfNextStep();
             EXPECT_EQ(Played(sound), 1u) << "it lands in the step after it was stopped";
             return last;
         }
         return -1;
     }
     bool playerInvulnerable = false;
+    double landingShake = -1;
 };
 
 // Floor top, and the placed corner of a small block: it hangs centred at (208, 108), its
@@ -134,13 +134,11 @@ TEST_F(CrushingBlocks, ASmallBlockDropsOnThePlayerBelowAndLandsOnTheFirstSolid) 
     EXPECT_DOUBLE_EQ(hit_s(b).Real(), 1);
     EXPECT_EQ(SmokeAt(kX, last), 4u);
     EXPECT_EQ(Count(oSmokeCloud), 4u);
-    ASSERT_FALSE(ShakesBy(b).empty());
-    EXPECT_EQ(ShakesBy(b).back(), 15);
+    EXPECT_EQ(landingShake, 15);
     // It hurt the player by its damage on the way.
-    bool hurt7 = false;
-    for (const ScriptCall& call : CallsOf("playerHurt"))
-        hurt7 = hurt7 || (call.self == id(b).Real() && call.args.at(0) == 7);
-    EXPECT_TRUE(hurt7);
+    const double lost = 50 - player_hp(global).Real();
+    EXPECT_GT(lost, 0);
+    EXPECT_DOUBLE_EQ(std::fmod(lost, 7), 0) << "hits of 7";
     // Landed, it stays, spins no more and plays nothing more.
     const double restY = y(b).Real(), restAngle = image_angle(b).Real();
     h.Step(20);
@@ -268,6 +266,23 @@ TEST_F(CrushingBlocks, OnlyTheSmallBlocksDeathGoesUncounted) {
     EXPECT_DOUBLE_EQ(event[73].Real(), 2);
 }
 
+TEST_F(CrushingBlocks, ArrowsDoNoDamageToTheBigBlockOnly) {
+    Place(oPress, 100, 100);
+    Place(oBigPress, 300, 100);
+    Place(oPlayer, 600, 50);
+    ASSERT_TRUE(Start());
+    type(strike) = 3; // an arrow
+    phase(strike) = 0;
+    for (int32_t object : {oPress, oBigPress}) {
+        CInstance* b = One(object);
+        const double before = hp(b).Real();
+        dmg(strike) = 1;
+        hp(strike) = 0;
+        Call(vtl_Script_enemyHit, b, strike);
+        EXPECT_DOUBLE_EQ(hp(b).Real(), object == oBigPress ? before : before - 1) << object;
+    }
+}
+
 // Two big blocks: the player is below the left one only.
 TEST_F(CrushingBlocks, TheBigBlockSpinsSlowlyDropsFasterSpinningAndLandsHeavily) {
     Solid(0, kFloor, 40, 1);
@@ -293,8 +308,7 @@ TEST_F(CrushingBlocks, TheBigBlockSpinsSlowlyDropsFasterSpinningAndLandsHeavily)
     ASSERT_GT(last, 200);
     EXPECT_DOUBLE_EQ(y(falling).Real(), last + 16);
     EXPECT_EQ(SmokeAt(200, last + 24), 8u);
-    ASSERT_FALSE(ShakesBy(falling).empty());
-    EXPECT_EQ(ShakesBy(falling).back(), 30);
+    EXPECT_EQ(landingShake, 30);
     EXPECT_EQ(Played(sndBakLand), 0u);
     const double restAngle = angle(falling).Real();
     h.Step(10);
@@ -421,15 +435,13 @@ TEST_P(StalkerFlight, AScannerTouchingThePlayerLaunchesItAlongItsLineUntilItStri
     // A turned mask reaches at most 4 pixels further out than the upright one.
     EXPECT_NEAR(f.vx != 0 ? lastX : lastY, f.rest, 4);
     EXPECT_DOUBLE_EQ(f.vx != 0 ? lastY : lastX, f.vx != 0 ? kStalkerY : kStalkerX);
-    h.Step();
+    EXPECT_EQ(ShakeOfNextStep(), 25);
     EXPECT_EQ(Played(sndBakLand), 1u);
     // The strike leaves it where it was stopped; its last turn may let it press a pixel
     // or so closer in the same step.
     const double restX = x(b).Real(), restY = y(b).Real();
     EXPECT_NEAR(restX, lastX, 2);
     EXPECT_NEAR(restY, lastY, 2);
-    ASSERT_FALSE(ShakesBy(b).empty());
-    EXPECT_EQ(ShakesBy(b).back(), 25);
     EXPECT_EQ(SmokeAt(lastX, lastY), 4u);
     EXPECT_DOUBLE_EQ(hit_s(b).Real(), 1);
     EXPECT_LE(Count(oMiniRuzozScanner), scannersAtLaunch) << "none fired after the launch";

@@ -23,7 +23,6 @@ class FallingBlock : public FoeRoomGame {
     void SetUp() override {
         FoeRoomGame::SetUp();
         Inert({oSmokeCloud});
-        WatchScript("shakeScreen", vtl_Script_shakeScreen);
         // The talker only follows the block here; its talk has the room below.
         for (const char* event : {"vtl_Object_oMazzelNPC2_Step_0", "vtl_Object_oMazzelNPC2_Draw_0"})
             h.AddCode(game, event, [](CInstance*, CInstance*) {});
@@ -109,8 +108,10 @@ TEST_F(FallingBlock, ItFallsFourPixelsAStepAndLandsWithDriftingSmoke) {
         break;
     }
     ASSERT_TRUE(stopped);
+    sys_screen_shake(global) = 0;
     h.Step();
     EXPECT_EQ(Played(sndBakLand), 1u);
+    EXPECT_DOUBLE_EQ(sys_screen_shake(global).Real(), 15);
     EXPECT_DOUBLE_EQ(y(block).Real(), last + 4);
     EXPECT_DOUBLE_EQ(hit_s(block).Real(), 1);
     const std::vector<CInstance*> smoke = Of(oSmokeCloud);
@@ -122,10 +123,6 @@ TEST_F(FallingBlock, ItFallsFourPixelsAStepAndLandsWithDriftingSmoke) {
         EXPECT_GE(dir(s).Real(), 0);
         EXPECT_LT(dir(s).Real(), 360);
     }
-    std::vector<double> shakes;
-    for (const ScriptCall& call : CallsOf("shakeScreen"))
-        if (call.self == id(block).Real()) shakes.push_back(call.args.at(0));
-    EXPECT_EQ(shakes, std::vector<double>{15});
     const double restAngle = image_angle(block).Real();
     h.Step(10);
     EXPECT_DOUBLE_EQ(image_angle(block).Real(), restAngle) << "no spin once landed";
