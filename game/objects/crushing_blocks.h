@@ -1,4 +1,4 @@
-// The pieces that the dropping blocks share: the hanging spinning block that, once it has
+// What the dropping blocks share: the hanging spinning block that, once it has
 // seen the player, drops at a fixed speed and lands with a sound, a shake and smoke.
 #pragma once
 
