@@ -54,13 +54,15 @@ TEST_F(CritterDraws, EachDrawsItsBodyInItsOwnWay) {
                 EXPECT_NEAR(call.args[8], e.alpha, 1e-6);
             }
             EXPECT_DOUBLE_EQ(mine[0].args[0], sprite_index(who).Real());
-            if (mine.size() == 2 && e.blend == 0)
+            if (mine.size() == 2 && e.blend == 0) {
                 EXPECT_DOUBLE_EQ(mine[1].args[0], mask_index(who).Real());
+            }
         }
         // The dog faces left; the tomato faces the player on its right.
         for (const DrawCall& call : DrawCalls())
-            if (call.kind == DrawCall::Kind::Sprite && call.self == id(Of(oEnemyDog).at(0)).Real())
+            if (call.kind == DrawCall::Kind::Sprite && call.self == id(Of(oEnemyDog).at(0)).Real()) {
                 EXPECT_DOUBLE_EQ(call.args[4], -1);
+            }
         EXPECT_EQ(BlendInForce(), 0);
     }
 }

@@ -197,7 +197,9 @@ TEST_F(CrushingBlocks, ASolidInTheWedgeAPlayerBesideItOrTooFarBelowIsNeverSeen) 
             if (xstart(p).Real() == 20 + 120 * static_cast<double>(i)) b = p;
         ASSERT_NE(b, nullptr);
         EXPECT_DOUBLE_EQ(saw(b).Real(), cases[i].seen ? 1 : 0);
-        if (!cases[i].seen) EXPECT_DOUBLE_EQ(y(b).Real(), kY);
+        if (!cases[i].seen) {
+            EXPECT_DOUBLE_EQ(y(b).Real(), kY);
+        }
     }
     EXPECT_EQ(Played(sndBakFall), 2u);
 }
@@ -242,9 +244,12 @@ TEST_F(CrushingBlocks, ASmallBlockSpinsFasterNearThePlayerAndNotWhileFrozen) {
         const double before = image_angle(b).Real();
         h.Step();
         // The spin comes after the parent's countdown, so it reads the freeze left now.
-        if (freeze(b).Real() > 0.5) EXPECT_DOUBLE_EQ(image_angle(b).Real(), before);
-        if (freeze(b).Real() > 0 || hurt(b).Real() > 0)
+        if (freeze(b).Real() > 0.5) {
+            EXPECT_DOUBLE_EQ(image_angle(b).Real(), before);
+        }
+        if (freeze(b).Real() > 0 || hurt(b).Real() > 0) {
             EXPECT_DOUBLE_EQ(sprite_index(b).Real(), sBakBlockHurt);
+        }
         EXPECT_DOUBLE_EQ(x(b).Real(), kX);
         EXPECT_DOUBLE_EQ(y(b).Real(), kY);
     }

@@ -122,7 +122,9 @@ TEST_F(MiniRuzoz, ScannersReachingThePlayerAlertItOnceWithOneCrow) {
     EXPECT_EQ(Played(sndCrow), 1u);
     ASSERT_EQ(SoundPlayers().size(), SoundsPlayed().size());
     for (size_t i = 0; i < SoundsPlayed().size(); ++i)
-        if (SoundsPlayed()[i] == sndCrow) EXPECT_DOUBLE_EQ(SoundPlayers()[i], id(m).Real());
+        if (SoundsPlayed()[i] == sndCrow) {
+            EXPECT_DOUBLE_EQ(SoundPlayers()[i], id(m).Real());
+        }
     EXPECT_DOUBLE_EQ(alert(m).Real(), 1);
 }
 

@@ -157,7 +157,9 @@ TEST_F(PaintingEnemy, ItShowsItsBackExactlyWhileItsXScaleIsNegative) {
         EXPECT_DOUBLE_EQ(step2(p).Real(), loose);
         const bool showsBack = sprite_index(p).Real() == sPaintingEnemy2;
         EXPECT_EQ(showsBack, scale < 0);
-        if (!showsBack) EXPECT_DOUBLE_EQ(sprite_index(p).Real(), sPaintingEnemy1);
+        if (!showsBack) {
+            EXPECT_DOUBLE_EQ(sprite_index(p).Real(), sPaintingEnemy1);
+        }
         (showsBack ? back : front) += 1;
     }
     EXPECT_GT(back, 100);

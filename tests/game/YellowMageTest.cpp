@@ -273,7 +273,9 @@ TEST_F(YellowMage, TheEscortIsAWhiteStarWithTwoRedStarsAroundIt) {
         EXPECT_DOUBLE_EQ(parent(red).Real(), id(white).Real());
         ExpectAtHands(red);
         types.push_back(my_type(red).Real());
-        if (my_type(red).Real() == 2) EXPECT_DOUBLE_EQ(attack_object(mage).Real(), id(red).Real());
+        if (my_type(red).Real() == 2) {
+            EXPECT_DOUBLE_EQ(attack_object(mage).Real(), id(red).Real());
+        }
     }
     std::sort(types.begin(), types.end());
     EXPECT_EQ(types, (std::vector<double>{1, 2}));
