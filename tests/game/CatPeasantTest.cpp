@@ -1,5 +1,6 @@
 // The cat-peasant: noticing the player, the throw cycle and its staff, a hit that holds the
 // cycle, the catch that restarts it, spikes, its corpse, its hover and the room's edges.
+#include "DrawRecorder.h"
 #include "FoeRoomGame.h"
 
 #include <algorithm>
@@ -333,6 +334,38 @@ TEST_F(CatPeasants, ItsHoverSpeedStaysWithinItsLimits) {
     h.Step(10);
     EXPECT_EQ(x(cat).Real(), fx);
     EXPECT_EQ(y(cat).Real(), fy);
+}
+
+// Drawn fading in, mirrored by its facing, and trembling by at most its own 4 pixels in a
+// hit-stop (both rolls 0 give the offset floor(-s / 2)).
+TEST_F(CatPeasants, ItDrawsFadingInAndTremblesByItsOwnLimit) {
+    Place(oCatPheasant, kCatX, kCatY);
+    Place(oPlayer, kCatX - 300, kCatY);
+    ASSERT_TRUE(StartAt());
+    CInstance* cat = Cat();
+    const auto bodyDraw = [&] {
+        std::vector<double> args;
+        for (const DrawCall& call : DrawCalls())
+            if (call.kind == DrawCall::Kind::Sprite && call.self == id(cat).Real())
+                args = call.args;
+        return args;
+    };
+    RecordDraws();
+    h.QueueRandom({0, 0, 0, 0});
+    h.Step();
+    std::vector<double> a = bodyDraw();
+    ASSERT_EQ(a.size(), 9u);
+    EXPECT_NEAR(a[8], 0.05, 1e-6) << "alpha";
+    EXPECT_EQ(a[4], -1) << "facing the player on its left";
+    EXPECT_EQ(a[2], x(cat).Real());
+    freeze(cat) = 10;
+    RecordDraws();
+    h.QueueRandom({0, 0, 0, 0});
+    h.Step();
+    a = bodyDraw();
+    ASSERT_EQ(a.size(), 9u);
+    EXPECT_EQ(a[2], x(cat).Real() - 2);
+    EXPECT_EQ(a[3], y(cat).Real() - 2);
 }
 
 TEST_F(CatPeasants, TheRoomEdgesStopItButKeepItsSpeed) {

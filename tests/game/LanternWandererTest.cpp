@@ -1,6 +1,7 @@
 // The lantern wanderer: its patrol and pauses, noticing the player, the slash and shield
 // decisions with the slash boxes and lunges, a hit that ends a slash, the shield's blocks and
 // what still gets through, the lamp it carries, and the lantern it drops.
+#include "DrawRecorder.h"
 #include "ImpGame.h"
 
 #include <cctype>
@@ -482,6 +483,58 @@ TEST_F(Wanderers, WithItsLampGoneItCarriesOnWithout) {
     EXPECT_EQ(Count(oLampSmall), 0u);
     EXPECT_EQ(Count(oLanternWander), 1u);
 }
+
+struct DrawCase {
+    const char* what;
+    bool shielding;
+    double shakeshake, freeze; // before the step, which takes one off each
+    double dx;                 // the body's offset with both rolls 0: floor(-s / 2)
+};
+
+class WandererDraws : public Wanderers, public ::testing::WithParamInterface<DrawCase> {};
+
+// clang-format off
+const DrawCase kDrawCases[] = {
+    {"a blocked blow shakes the shield",      true,  10, 0, -5},
+    {"a still shield",                        true,  0,  0, 0},
+    {"the recoil does not shake the body",    false, 10, 0, 0},
+    {"the hit-stop shakes the body",          false, 0,  7, -3},
+};
+// clang-format on
+
+TEST_P(WandererDraws, TheShieldTremblesAfterABlockAndTheBodyInAHitStop) {
+    const DrawCase& c = GetParam();
+    Floor();
+    Place(oLanternWander, 200, kFeet);
+    ASSERT_TRUE(Start());
+    CInstance* w = Wanderer();
+    h.Step();
+    Hold(w, 50, c.shielding ? sLanternWandererShield : sLanternWanderer, -1);
+    shakeshake(w) = c.shakeshake;
+    freeze(w) = c.freeze;
+    RecordDraws();
+    h.QueueRandom({0, 0});
+    h.Step();
+    std::vector<DrawCall> body;
+    for (const DrawCall& call : DrawCalls())
+        if (call.kind == DrawCall::Kind::Sprite && call.self == id(w).Real()) body.push_back(call);
+    ASSERT_EQ(body.size(), 1u);
+    const std::vector<double>& a = body[0].args;
+    EXPECT_EQ(a[0], sprite_index(w).Real());
+    EXPECT_EQ(a[2], x(w).Real() + c.dx);
+    EXPECT_EQ(a[3], y(w).Real() + c.dx);
+    EXPECT_EQ(a[4], -1) << "mirrored by its facing";
+    EXPECT_EQ(a[6], 0);
+    EXPECT_EQ(a[8], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WandererDraws, ::testing::ValuesIn(kDrawCases),
+                         [](const ::testing::TestParamInfo<DrawCase>& info) {
+                             std::string name = info.param.what;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
 
 struct DropCase {
     const char* what;
