@@ -318,6 +318,36 @@ TEST_F(Wanderers, AHitDuringASlashRemovesItsBoxAtOnce) {
     EXPECT_EQ(step(w).Real(), 0);
 }
 
+// Struck unaware: alert, still through the hit-stop, then its knock-back slides out at 0.015
+// a step; once the hurt is over it decides at once (no cooldown left).
+TEST_F(Wanderers, AHitWandererSlidesOutItsKnockBackAfterTheHitStop) {
+    Floor();
+    Place(oLanternWander, 200, kFeet);
+    Place(oPlayer, 600, kFloor);
+    ASSERT_TRUE(Start());
+    CInstance* w = Wanderer();
+    h.Step();
+    CInstance* blow = Box(oPlayerDamage, x(w).Real() - 12, y(w).Real() + 45, sLeafMask1, 0, 1);
+    h.Step();
+    instance_destroy(blow, blow);
+    ASSERT_EQ(freeze(w).Real(), 15);
+    EXPECT_EQ(x_vel(w).Real(), 0.8);
+    const double held = x(w).Real();
+    h.Step();
+    EXPECT_EQ(alert(w).Real(), 1);
+    while (freeze(w).Real() > 0) {
+        EXPECT_EQ(x(w).Real(), held);
+        EXPECT_EQ(x_vel(w).Real(), 0.8);
+        h.Step();
+    }
+    EXPECT_NEAR(x_vel(w).Real(), 0.8 - 0.015, 1e-9) << "the first step after the hit-stop";
+    EXPECT_EQ(sprite_index(w).Int(), sLanternWandererHit);
+    while (hurt(w).Real() > 0)
+        h.Step();
+    EXPECT_EQ(cooldown(w).Real(), 0);
+    EXPECT_EQ(sprite_index(w).Int(), sLanternWandererWalk) << "on toward the player at once";
+}
+
 struct BlowCase {
     const char* what;
     bool shielding;
