@@ -16,7 +16,7 @@ namespace {
 const Var image_xscale("image_xscale"), image_angle("image_angle"), image_speed("image_speed"),
     depth("depth"), myson("myson"), mytarget("mytarget"), sprite("sprite"), frame("frame"),
     angle("angle"), xscale("xscale"), yscale("yscale"), depthh("depthh"), clr("clr"), amt("amt"),
-    attribute("attribute");
+    attribute("attribute"), attack_object("attack_object"), step2("step2");
 
 using EnemyDeath = EnemyGame;
 
@@ -236,7 +236,13 @@ TEST_F(EnemyDeath, APropDiesWithDebrisAndCoinsButIsNotCounted) {
 TEST_F(EnemyDeath, ImpsCryAtADrawnPitchTheCatCriesPlainly) {
     UseEnemyEvents("oImp");
     UseEnemyEvents("oCatPheasant");
-    enemySetup = [](CInstance* self) { hp(self) = 0; };
+    // The cat's own destroy reads what its create (left out here) sets: no staff thrown and
+    // no steps lived.
+    enemySetup = [](CInstance* self) {
+        hp(self) = 0;
+        attack_object(self) = -4;
+        step2(self) = 0;
+    };
     Place(oImp, 100, 200);
     Place(oImp, 200, 200);
     Place(oCatPheasant, 300, 200);
