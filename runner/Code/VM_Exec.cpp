@@ -82,6 +82,48 @@ uint8_t* ExecBlockEnd(const VMFrame* frame) {
     return frame->stackBlock + frame->stackSize;
 }
 
+// VM_NewLocals for a call the run loop makes itself (the script object model off, so the
+// object joins no table): a kept object with room for `count` slots is taken here, any other
+// case goes to VM_NewLocals. The same object and state either way.
+[[gnu::always_inline]] inline QFObjectBase* TakeLocalsQuick(int32_t count) {
+    if (g_spareLocalsCount == 0 || count < 0) return VM_NewLocals(count);
+    QFObjectBase* locals = g_spareLocals[g_spareLocalsCount - 1];
+    if (count > locals->slotCapacity) return VM_NewLocals(count);
+    --g_spareLocalsCount;
+    locals->slotCount = count;
+    for (int32_t i = 0; i < count; ++i)
+        locals->slots[i] = RValue_OfKind(VALUE_UNSET);
+    locals->collectorStamp = 0;
+    locals->outerScope = nullptr;
+    locals->tableSlot = -1;
+    return locals;
+}
+
+// VM_FreeLocals with its common case done in line: an object outside the object table with
+// room among the kept ones whose slots hold reals, bools, int64s or nothing and whose
+// property list is empty. Every other case goes to VM_FreeLocals.
+[[gnu::always_inline]] inline void FreeLocalsQuick(QFObjectBase* locals) {
+    if (locals == nullptr) return;
+    if (g_spareLocalsCount == kSpareLocalsLimit || locals->tableSlot >= 0 ||
+        locals->properties->count > 0) {
+        VM_FreeLocals(locals);
+        return;
+    }
+    RValue* slots = locals->slots;
+    const int32_t count = locals->slotCount;
+    for (int32_t i = 0; i < count; ++i) {
+        const uint32_t kind = slots[i].kind;
+        if (kind != VALUE_REAL && kind != VALUE_UNSET && kind != VALUE_UNDEFINED &&
+            kind != VALUE_BOOL && kind != VALUE_INT64) {
+            VM_FreeLocals(locals); // releases the slots already released again: a no-op
+            return;
+        }
+        RValue_SetReleased(slots[i]);
+    }
+    locals->outerScope = nullptr;
+    g_spareLocals[g_spareLocalsCount++] = locals;
+}
+
 // Releases the `count` values at `values` and leaves each undefined.
 void ReleaseArguments(RValue* values, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
@@ -95,7 +137,7 @@ void ReleaseArguments(RValue* values, int32_t count) {
 
 // Pops the topmost call record; the caller's state comes back. Returns the address just
 // above the callee's arguments, where the 16-byte slot that replaces them ends.
-uint8_t* PopRecord(VMFrame* frame) {
+[[gnu::always_inline]] inline uint8_t* PopRecordInline(VMFrame* frame) {
     // Records lie on a value boundary (VM_CallScript and VM_ExecCode put them there), so the
     // topmost is read in place.
     const VMCallRecord& record = *reinterpret_cast<const VMCallRecord*>(frame->callRecord);
@@ -118,7 +160,7 @@ uint8_t* PopRecord(VMFrame* frame) {
             record.recordPosition < 0 ? nullptr : ExecBlockEnd(frame) - record.recordPosition;
         frame->codeBase = record.codeBuffer->data;
         frame->codeSize = record.codeBuffer->length;
-        if (frame->localsGiven == 0) VM_FreeLocals(frame->locals);
+        if (frame->localsGiven == 0) FreeLocalsQuick(frame->locals);
         frame->localsGiven = record.localsGiven;
         frame->locals = record.locals;
         delete record.tryRecord;
@@ -129,6 +171,9 @@ uint8_t* PopRecord(VMFrame* frame) {
     VM_ArgValues = reinterpret_cast<RValue*>(ExecBlockEnd(frame) - argValuesPosition);
     VM_ArgCount = argCount;
     return reinterpret_cast<uint8_t*>(calleeArgs + calleeCount) + argShift;
+}
+[[gnu::noinline]] uint8_t* PopRecord(VMFrame* frame) {
+    return PopRecordInline(frame);
 }
 
 // Releases the strings and values that one level of a run holds on the stack beneath the
@@ -583,6 +628,81 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
     return step.slot >= 0 ? step.next - 8 : step.next;
 }
 
+// What VM_EnterCode does; `quick`: a call the run loop makes itself, with no locals given,
+// no arguments object and the script object model off.
+template <bool quick>
+[[gnu::always_inline]] inline uint8_t* EnterCodeInline(CCode* code, int argc, uint8_t* sp,
+                                                       VMFrame* frame, QFObjectBase* locals,
+                                                       QFObjectBase* argumentsObject) {
+    // The callee reads its arguments as values: they move down onto a value boundary when
+    // they do not lie on one; the return puts its slot back where the arguments ended.
+    const int32_t argShift = static_cast<int32_t>(reinterpret_cast<uintptr_t>(sp) % alignof(RValue));
+    if (argShift != 0) {
+        std::memmove(sp - argShift, sp, 16 * static_cast<size_t>(argc));
+        sp -= argShift;
+    }
+
+    // The record is built where it lies: the arguments end on a value boundary, so it does.
+    uint8_t* at = sp - VM_CALL_RECORD_SIZE;
+    new (at) VMCallRecord{
+        .pc = frame->pc,
+        .argShift = argShift,
+        .argCount = VM_ArgCount,
+        .recordPosition = static_cast<int32_t>(ExecBlockEnd(frame) - frame->callRecord),
+        .self = frame->self,
+        .other = frame->other,
+        .argumentsObject = argumentsObject,
+        .codeBuffer = frame->codeBuffer,
+        .lineTable = frame->lineTable,
+        .source = frame->source,
+        .name = frame->name,
+        .spare12 = nullptr,
+        .tryRecord = nullptr,
+        .localsGiven = frame->localsGiven,
+        .entryStart = frame->entryStart,
+        .locals = frame->locals,
+        .argValuesPosition =
+            static_cast<int32_t>(ExecBlockEnd(frame) - reinterpret_cast<uint8_t*>(VM_ArgValues)),
+        .spare18 = 0,
+    };
+    VM_ArgValues = reinterpret_cast<RValue*>(sp);
+    VM_ArgCount = argc;
+
+    VMBuffer* const bytes = code->byteCode;
+    frame->pc = code->codeWord;
+    frame->entryStart = code->codeWord;
+    frame->codeBuffer = bytes;
+    frame->codeBase = bytes->data;
+    frame->codeSize = bytes->length;
+    frame->lineTable = code->debugInfo;
+    frame->source = code->source;
+    frame->name = code->name;
+    frame->callRecord = at;
+    if (quick) {
+        frame->localsGiven = 0;
+        frame->locals = TakeLocalsQuick(bytes->localCount);
+        ++frame->callDepth;
+        ++VM_TotalDepth;
+        return at;
+    }
+    if (locals != nullptr) {
+        frame->localsGiven = 1;
+        frame->locals = locals;
+    } else {
+        frame->localsGiven = 0;
+        frame->locals = VM_NewLocals(bytes->localCount);
+    }
+    if (Object_ModelOn && frame->locals->slotCount >= 1) {
+        RValue_Release(frame->locals->slots[0]);
+        frame->locals->slots[0] = RValue_OfKind(VALUE_OBJECT);
+        frame->locals->slots[0].pObj = argumentsObject;
+        frame->locals->slots[0].flags = 5;
+    }
+    ++frame->callDepth;
+    ++VM_TotalDepth;
+    return at;
+}
+
 // A call of a bytecode script by its id (call.i), made by the loop itself when nothing but
 // the call has to happen: no call tracing, no profiler, no object model, a script with byte
 // code, a level left and the room for the record and the callee's stack already there (the
@@ -602,7 +722,7 @@ bool QuickCall(uint32_t word, const uint8_t* operand, VMFrame* frame, uint8_t*& 
     if (sp - frame->stackBlock < VM_CALL_RECORD_SIZE + 8 + static_cast<int64_t>(code->byteCode->stackNeed) +
                                      VM_STACK_MARGIN)
         return false;
-    sp = VM_EnterCode(code, static_cast<int>(word & 0xFFFF), sp, frame, nullptr, nullptr);
+    sp = EnterCodeInline<true>(code, static_cast<int>(word & 0xFFFF), sp, frame, nullptr, nullptr);
     return true;
 }
 
@@ -724,7 +844,7 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             frame->currentInstruction = pc;
             RValue value;
             std::memcpy(static_cast<void*>(&value), sp, sizeof(RValue));
-            uint8_t* slot = PopRecord(frame) - sizeof(RValue);
+            uint8_t* slot = PopRecordInline(frame) - sizeof(RValue);
             std::memcpy(slot, &value, sizeof(RValue));
             sp = slot;
             code = frame->codeBase;
@@ -1076,66 +1196,7 @@ void VM_FreeLocals(QFObjectBase* locals) {
 
 uint8_t* VM_EnterCode(CCode* code, int argc, uint8_t* sp, VMFrame* frame, QFObjectBase* locals,
                       QFObjectBase* argumentsObject) {
-    // The callee reads its arguments as values: they move down onto a value boundary when
-    // they do not lie on one; the return puts its slot back where the arguments ended.
-    const int32_t argShift = static_cast<int32_t>(reinterpret_cast<uintptr_t>(sp) % alignof(RValue));
-    if (argShift != 0) {
-        std::memmove(sp - argShift, sp, 16 * static_cast<size_t>(argc));
-        sp -= argShift;
-    }
-
-    // The record is built where it lies: the arguments end on a value boundary, so it does.
-    uint8_t* at = sp - VM_CALL_RECORD_SIZE;
-    new (at) VMCallRecord{
-        .pc = frame->pc,
-        .argShift = argShift,
-        .argCount = VM_ArgCount,
-        .recordPosition = static_cast<int32_t>(ExecBlockEnd(frame) - frame->callRecord),
-        .self = frame->self,
-        .other = frame->other,
-        .argumentsObject = argumentsObject,
-        .codeBuffer = frame->codeBuffer,
-        .lineTable = frame->lineTable,
-        .source = frame->source,
-        .name = frame->name,
-        .spare12 = nullptr,
-        .tryRecord = nullptr,
-        .localsGiven = frame->localsGiven,
-        .entryStart = frame->entryStart,
-        .locals = frame->locals,
-        .argValuesPosition =
-            static_cast<int32_t>(ExecBlockEnd(frame) - reinterpret_cast<uint8_t*>(VM_ArgValues)),
-        .spare18 = 0,
-    };
-    VM_ArgValues = reinterpret_cast<RValue*>(sp);
-    VM_ArgCount = argc;
-
-    VMBuffer* const bytes = code->byteCode;
-    frame->pc = code->codeWord;
-    frame->entryStart = code->codeWord;
-    frame->codeBuffer = bytes;
-    frame->codeBase = bytes->data;
-    frame->codeSize = bytes->length;
-    frame->lineTable = code->debugInfo;
-    frame->source = code->source;
-    frame->name = code->name;
-    frame->callRecord = at;
-    if (locals != nullptr) {
-        frame->localsGiven = 1;
-        frame->locals = locals;
-    } else {
-        frame->localsGiven = 0;
-        frame->locals = VM_NewLocals(bytes->localCount);
-    }
-    if (Object_ModelOn && frame->locals->slotCount >= 1) {
-        RValue_Release(frame->locals->slots[0]);
-        frame->locals->slots[0] = RValue_OfKind(VALUE_OBJECT);
-        frame->locals->slots[0].pObj = argumentsObject;
-        frame->locals->slots[0].flags = 5;
-    }
-    ++frame->callDepth;
-    ++VM_TotalDepth;
-    return at;
+    return EnterCodeInline<false>(code, argc, sp, frame, locals, argumentsObject);
 }
 
 // Used by VM_CallScript and VM_ExecCode: true when one more level may be entered; else the
