@@ -465,6 +465,9 @@ int32_t PushIndex(const uint8_t* operand) {
 //   push X; push.i K; add.i.v|sub.i.v; pop.v.v L     L = X +- K
 //   push X; push Y; add.v.v|sub.v.v; pop.v.v L       L = X +- Y
 //   the same two without the pop                    X +- K or X +- Y pushed
+//   push X; ret.v                                   X pushed (a real, bool or int64)
+// A step without a pop whose next instruction is ret.v (a return of a value) is marked: the
+// loop then makes that return at once when it would make it itself.
 // (push.i K is the 16-bit or the 32-bit form; L a local). The words of a sequence are matched
 // once, when the loop first comes to its position, and kept as a step in a side table of the
 // code (one per 4-byte position); what the values are is checked each time it runs.
@@ -474,12 +477,14 @@ enum : uint8_t {
     kStepCompare,     // push X; push.i K; set.i.v; bt|bf
     kStepConstant,    // push X; push.i K; add|sub (then maybe pop.v.v L)
     kStepVariable,    // push X; push Y; add|sub (then maybe pop.v.v L)
+    kStepReturn,      // push X; ret.v
 };
 struct LoopStep {
     uint8_t kind = kStepUnknown;
     uint8_t compare = 0;  // kStepCompare: the comparison kind, 1 to 6
     uint8_t onTrue = 0;   // kStepCompare: the branch is bt
     uint8_t subtract = 0; // add or sub
+    uint8_t thenReturn = 0; // a ret.v lies at `next`
     uint8_t xOp = 0;      // the opcode byte of X's push (0xC1 .. 0xC3), and of Y's
     uint8_t yOp = 0;
     int32_t x = 0;        // the variable index each push names
@@ -515,6 +520,11 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
         step.right = VM_Read<int32_t>(code + next + 4);
         rightIsInt = true;
         next += 8;
+    } else if (op == 0x9C && VM_Type1(word) == VM_TYPE_VARIABLE) {
+        step.kind = kStepReturn;
+        step.thenReturn = 1;
+        step.next = next;
+        return step;
     } else if (op >= 0xC1 && op <= 0xC3) {
         step.yOp = static_cast<uint8_t>(op);
         step.y = PushIndex(code + next + 4);
@@ -547,6 +557,10 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
         step.kind = rightIsInt ? kStepConstant : kStepVariable;
         step.subtract = (word >> 24) == 0x0D;
         step.next = next + 4;
+        if (size - next >= 8) {
+            const uint32_t after = VM_Read<uint32_t>(code + next + 4);
+            step.thenReturn = (after >> 24) == 0x9C && VM_Type1(after) == VM_TYPE_VARIABLE;
+        }
         // A pop into a local (scope in the word, no index) may follow.
         if (size - next < 12) return step;
         const uint32_t pop = VM_Read<uint32_t>(code + next + 4);
@@ -594,6 +608,13 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
                                                VMFrame* frame, uint8_t*& sp) {
     const RValue* x = ViewSource(step.xOp, step.x, view);
     if (x == nullptr) return -1;
+    if (step.kind == kStepReturn) {
+        if (!IsPlainValueKind(x->kind)) return -1;
+        sp -= sizeof(RValue);
+        std::memcpy(sp, x, sizeof(RValue));
+        if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
+        return step.next;
+    }
     if (step.kind == kStepCompare) {
         if ((x->kind != VALUE_REAL && x->kind != VALUE_BOOL) || !CountQuickBranch()) return -1;
         const bool set = VM_CompareOutcome(step.compare, x->val - step.right);
@@ -726,6 +747,17 @@ bool QuickCall(uint32_t word, const uint8_t* operand, VMFrame* frame, uint8_t*& 
     return true;
 }
 
+// The return of the value on top from a script call (ret.v at `pc`, the call depth above
+// 0): what VM_Return does then. Returns the new stack pointer; the frame is the caller's.
+[[gnu::always_inline]] inline uint8_t* ReturnQuick(VMFrame* frame, uint8_t* sp, int32_t pc) {
+    frame->currentInstruction = pc;
+    RValue value;
+    std::memcpy(static_cast<void*>(&value), sp, sizeof(RValue));
+    uint8_t* slot = PopRecordInline(frame) - sizeof(RValue);
+    std::memcpy(slot, &value, sizeof(RValue));
+    return slot;
+}
+
 // Runs the frame's instructions without the debugger's checks until its code ends, an
 // instruction is cut off at the end, or an exception leaves for another frame. The common
 // cases of the hottest instructions, and of a few common sequences (RunStep), are
@@ -747,6 +779,14 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
                 const int32_t after = RunStep(step, view, frame, sp);
                 if (after >= 0) {
                     pc = after;
+                    if (step.thenReturn && after == step.next && frame->callDepth > 0) {
+                        sp = ReturnQuick(frame, sp, pc);
+                        code = frame->codeBase;
+                        size = frame->codeSize;
+                        pc = frame->pc;
+                        steps = StepsFor(frame);
+                        view = ViewSlots(frame);
+                    }
                     continue;
                 }
             }
@@ -841,12 +881,7 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             continue;
         case 0x9C: { // ret of a value from a script call (what VM_Return does then)
             if (VM_Type1(word) != VM_TYPE_VARIABLE || frame->callDepth <= 0) break;
-            frame->currentInstruction = pc;
-            RValue value;
-            std::memcpy(static_cast<void*>(&value), sp, sizeof(RValue));
-            uint8_t* slot = PopRecordInline(frame) - sizeof(RValue);
-            std::memcpy(slot, &value, sizeof(RValue));
-            sp = slot;
+            sp = ReturnQuick(frame, sp, pc);
             code = frame->codeBase;
             size = frame->codeSize;
             pc = frame->pc;
