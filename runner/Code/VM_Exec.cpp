@@ -601,24 +601,28 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
     return MakeSteps(frame);
 }
 
+// What RunStep gives when its value is on top and the ret.v at the step's `next` is to be
+// made at once (a script call is running).
+constexpr int32_t kStepThenReturn = -2;
+
 // Runs a step (not kStepNone) whose first push would copy a real or a bool. Returns the pc
-// after it, `sp` moved by what it pushed, or -1 (nothing done) when the values take the
-// handlers' way.
+// after it, `sp` moved by what it pushed, kStepThenReturn, or -1 (nothing done) when the
+// values take the handlers' way.
 [[gnu::always_inline]] inline int32_t RunStep(const LoopStep& step, const SlotView& view,
                                                VMFrame* frame, uint8_t*& sp) {
     const RValue* x = ViewSource(step.xOp, step.x, view);
     if (x == nullptr) return -1;
+    if (step.kind == kStepCompare) {
+        if ((x->kind != VALUE_REAL && x->kind != VALUE_BOOL) || !CountQuickBranch()) return -1;
+        const bool set = VM_CompareOutcome(step.compare, x->val - step.right);
+        return set == (step.onTrue != 0) ? step.target : step.next;
+    }
     if (step.kind == kStepReturn) {
         if (!IsPlainValueKind(x->kind)) return -1;
         sp -= sizeof(RValue);
         std::memcpy(sp, x, sizeof(RValue));
         if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
-        return step.next;
-    }
-    if (step.kind == kStepCompare) {
-        if ((x->kind != VALUE_REAL && x->kind != VALUE_BOOL) || !CountQuickBranch()) return -1;
-        const bool set = VM_CompareOutcome(step.compare, x->val - step.right);
-        return set == (step.onTrue != 0) ? step.target : step.next;
+        return frame->callDepth > 0 ? kStepThenReturn : step.next;
     }
     if (x->kind != VALUE_REAL) return -1;
     double right;
@@ -646,7 +650,8 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
     sp -= sizeof(RValue);
     std::memcpy(sp, &value, sizeof(RValue));
     if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
-    return step.slot >= 0 ? step.next - 8 : step.next;
+    if (step.slot >= 0) return step.next - 8;
+    return step.thenReturn && frame->callDepth > 0 ? kStepThenReturn : step.next;
 }
 
 // What VM_EnterCode does; `quick`: a call the run loop makes itself, with no locals given,
@@ -779,14 +784,15 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
                 const int32_t after = RunStep(step, view, frame, sp);
                 if (after >= 0) {
                     pc = after;
-                    if (step.thenReturn && after == step.next && frame->callDepth > 0) {
-                        sp = ReturnQuick(frame, sp, pc);
-                        code = frame->codeBase;
-                        size = frame->codeSize;
-                        pc = frame->pc;
-                        steps = StepsFor(frame);
-                        view = ViewSlots(frame);
-                    }
+                    continue;
+                }
+                if (after == kStepThenReturn) {
+                    sp = ReturnQuick(frame, sp, step.next);
+                    code = frame->codeBase;
+                    size = frame->codeSize;
+                    pc = frame->pc;
+                    steps = StepsFor(frame);
+                    view = ViewSlots(frame);
                     continue;
                 }
             }
@@ -796,6 +802,15 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
                 const int32_t after = RunStep(step, view, frame, sp);
                 if (after >= 0) {
                     pc = after;
+                    continue;
+                }
+                if (after == kStepThenReturn) {
+                    sp = ReturnQuick(frame, sp, step.next);
+                    code = frame->codeBase;
+                    size = frame->codeSize;
+                    pc = frame->pc;
+                    steps = StepsFor(frame);
+                    view = ViewSlots(frame);
                     continue;
                 }
             }
