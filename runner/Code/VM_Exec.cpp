@@ -508,7 +508,7 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
     step.xOp = static_cast<uint8_t>(first >> 24);
     step.x = PushIndex(code + pc + 4);
     int32_t next = pc + 8;
-    if (size - next < 8) return step;
+    if (size - next < 4) return step;
     uint32_t word = VM_Read<uint32_t>(code + next);
     const uint32_t op = word >> 24;
     bool rightIsInt;
@@ -516,15 +516,17 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
         step.right = VM_Imm16(word);
         rightIsInt = true;
         next += 4;
-    } else if (op == 0xC0 && VM_Type1(word) == VM_TYPE_INT) {
-        step.right = VM_Read<int32_t>(code + next + 4);
-        rightIsInt = true;
-        next += 8;
-    } else if (op == 0x9C && VM_Type1(word) == VM_TYPE_VARIABLE) {
+    } else if (op == 0x9C && VM_Type1(word) == VM_TYPE_VARIABLE) { // may end the code
         step.kind = kStepReturn;
         step.thenReturn = 1;
         step.next = next;
         return step;
+    } else if (size - next < 8) { // the forms below take an operand
+        return step;
+    } else if (op == 0xC0 && VM_Type1(word) == VM_TYPE_INT) {
+        step.right = VM_Read<int32_t>(code + next + 4);
+        rightIsInt = true;
+        next += 8;
     } else if (op >= 0xC1 && op <= 0xC3) {
         step.yOp = static_cast<uint8_t>(op);
         step.y = PushIndex(code + next + 4);
