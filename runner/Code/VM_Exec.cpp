@@ -82,6 +82,48 @@ uint8_t* ExecBlockEnd(const VMFrame* frame) {
     return frame->stackBlock + frame->stackSize;
 }
 
+// VM_NewLocals for a call the run loop makes itself (the script object model off, so the
+// object joins no table): a kept object with room for `count` slots is taken here, any other
+// case goes to VM_NewLocals. The same object and state either way.
+[[gnu::always_inline]] inline QFObjectBase* TakeLocalsQuick(int32_t count) {
+    if (g_spareLocalsCount == 0 || count < 0) return VM_NewLocals(count);
+    QFObjectBase* locals = g_spareLocals[g_spareLocalsCount - 1];
+    if (count > locals->slotCapacity) return VM_NewLocals(count);
+    --g_spareLocalsCount;
+    locals->slotCount = count;
+    for (int32_t i = 0; i < count; ++i)
+        locals->slots[i] = RValue_OfKind(VALUE_UNSET);
+    locals->collectorStamp = 0;
+    locals->outerScope = nullptr;
+    locals->tableSlot = -1;
+    return locals;
+}
+
+// VM_FreeLocals with its common case done in line: an object outside the object table with
+// room among the kept ones whose slots hold reals, bools, int64s or nothing and whose
+// property list is empty. Every other case goes to VM_FreeLocals.
+[[gnu::always_inline]] inline void FreeLocalsQuick(QFObjectBase* locals) {
+    if (locals == nullptr) return;
+    if (g_spareLocalsCount == kSpareLocalsLimit || locals->tableSlot >= 0 ||
+        locals->properties->count > 0) {
+        VM_FreeLocals(locals);
+        return;
+    }
+    RValue* slots = locals->slots;
+    const int32_t count = locals->slotCount;
+    for (int32_t i = 0; i < count; ++i) {
+        const uint32_t kind = slots[i].kind;
+        if (kind != VALUE_REAL && kind != VALUE_UNSET && kind != VALUE_UNDEFINED &&
+            kind != VALUE_BOOL && kind != VALUE_INT64) {
+            VM_FreeLocals(locals); // releases the slots already released again: a no-op
+            return;
+        }
+        RValue_SetReleased(slots[i]);
+    }
+    locals->outerScope = nullptr;
+    g_spareLocals[g_spareLocalsCount++] = locals;
+}
+
 // Releases the `count` values at `values` and leaves each undefined.
 void ReleaseArguments(RValue* values, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
@@ -95,7 +137,7 @@ void ReleaseArguments(RValue* values, int32_t count) {
 
 // Pops the topmost call record; the caller's state comes back. Returns the address just
 // above the callee's arguments, where the 16-byte slot that replaces them ends.
-uint8_t* PopRecord(VMFrame* frame) {
+[[gnu::always_inline]] inline uint8_t* PopRecordInline(VMFrame* frame) {
     // Records lie on a value boundary (VM_CallScript and VM_ExecCode put them there), so the
     // topmost is read in place.
     const VMCallRecord& record = *reinterpret_cast<const VMCallRecord*>(frame->callRecord);
@@ -118,7 +160,7 @@ uint8_t* PopRecord(VMFrame* frame) {
             record.recordPosition < 0 ? nullptr : ExecBlockEnd(frame) - record.recordPosition;
         frame->codeBase = record.codeBuffer->data;
         frame->codeSize = record.codeBuffer->length;
-        if (frame->localsGiven == 0) VM_FreeLocals(frame->locals);
+        if (frame->localsGiven == 0) FreeLocalsQuick(frame->locals);
         frame->localsGiven = record.localsGiven;
         frame->locals = record.locals;
         delete record.tryRecord;
@@ -129,6 +171,9 @@ uint8_t* PopRecord(VMFrame* frame) {
     VM_ArgValues = reinterpret_cast<RValue*>(ExecBlockEnd(frame) - argValuesPosition);
     VM_ArgCount = argCount;
     return reinterpret_cast<uint8_t*>(calleeArgs + calleeCount) + argShift;
+}
+[[gnu::noinline]] uint8_t* PopRecord(VMFrame* frame) {
+    return PopRecordInline(frame);
 }
 
 // Releases the strings and values that one level of a run holds on the stack beneath the
@@ -420,6 +465,9 @@ int32_t PushIndex(const uint8_t* operand) {
 //   push X; push.i K; add.i.v|sub.i.v; pop.v.v L     L = X +- K
 //   push X; push Y; add.v.v|sub.v.v; pop.v.v L       L = X +- Y
 //   the same two without the pop                    X +- K or X +- Y pushed
+//   push X; ret.v                                   X pushed (a real, bool or int64)
+// A step without a pop whose next instruction is ret.v (a return of a value) is marked: the
+// loop then makes that return at once when it would make it itself.
 // (push.i K is the 16-bit or the 32-bit form; L a local). The words of a sequence are matched
 // once, when the loop first comes to its position, and kept as a step in a side table of the
 // code (one per 4-byte position); what the values are is checked each time it runs.
@@ -429,12 +477,14 @@ enum : uint8_t {
     kStepCompare,     // push X; push.i K; set.i.v; bt|bf
     kStepConstant,    // push X; push.i K; add|sub (then maybe pop.v.v L)
     kStepVariable,    // push X; push Y; add|sub (then maybe pop.v.v L)
+    kStepReturn,      // push X; ret.v
 };
 struct LoopStep {
     uint8_t kind = kStepUnknown;
     uint8_t compare = 0;  // kStepCompare: the comparison kind, 1 to 6
     uint8_t onTrue = 0;   // kStepCompare: the branch is bt
     uint8_t subtract = 0; // add or sub
+    uint8_t thenReturn = 0; // a ret.v lies at `next`
     uint8_t xOp = 0;      // the opcode byte of X's push (0xC1 .. 0xC3), and of Y's
     uint8_t yOp = 0;
     int32_t x = 0;        // the variable index each push names
@@ -458,7 +508,7 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
     step.xOp = static_cast<uint8_t>(first >> 24);
     step.x = PushIndex(code + pc + 4);
     int32_t next = pc + 8;
-    if (size - next < 8) return step;
+    if (size - next < 4) return step;
     uint32_t word = VM_Read<uint32_t>(code + next);
     const uint32_t op = word >> 24;
     bool rightIsInt;
@@ -466,6 +516,13 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
         step.right = VM_Imm16(word);
         rightIsInt = true;
         next += 4;
+    } else if (op == 0x9C && VM_Type1(word) == VM_TYPE_VARIABLE) { // may end the code
+        step.kind = kStepReturn;
+        step.thenReturn = 1;
+        step.next = next;
+        return step;
+    } else if (size - next < 8) { // the forms below take an operand
+        return step;
     } else if (op == 0xC0 && VM_Type1(word) == VM_TYPE_INT) {
         step.right = VM_Read<int32_t>(code + next + 4);
         rightIsInt = true;
@@ -502,6 +559,10 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
         step.kind = rightIsInt ? kStepConstant : kStepVariable;
         step.subtract = (word >> 24) == 0x0D;
         step.next = next + 4;
+        if (size - next >= 8) {
+            const uint32_t after = VM_Read<uint32_t>(code + next + 4);
+            step.thenReturn = (after >> 24) == 0x9C && VM_Type1(after) == VM_TYPE_VARIABLE;
+        }
         // A pop into a local (scope in the word, no index) may follow.
         if (size - next < 12) return step;
         const uint32_t pop = VM_Read<uint32_t>(code + next + 4);
@@ -542,9 +603,13 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
     return MakeSteps(frame);
 }
 
+// What RunStep gives when its value is on top and the ret.v at the step's `next` is to be
+// made at once (a script call is running).
+constexpr int32_t kStepThenReturn = -2;
+
 // Runs a step (not kStepNone) whose first push would copy a real or a bool. Returns the pc
-// after it, `sp` moved by what it pushed, or -1 (nothing done) when the values take the
-// handlers' way.
+// after it, `sp` moved by what it pushed, kStepThenReturn, or -1 (nothing done) when the
+// values take the handlers' way.
 [[gnu::always_inline]] inline int32_t RunStep(const LoopStep& step, const SlotView& view,
                                                VMFrame* frame, uint8_t*& sp) {
     const RValue* x = ViewSource(step.xOp, step.x, view);
@@ -553,6 +618,13 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
         if ((x->kind != VALUE_REAL && x->kind != VALUE_BOOL) || !CountQuickBranch()) return -1;
         const bool set = VM_CompareOutcome(step.compare, x->val - step.right);
         return set == (step.onTrue != 0) ? step.target : step.next;
+    }
+    if (step.kind == kStepReturn) {
+        if (!IsPlainValueKind(x->kind)) return -1;
+        sp -= sizeof(RValue);
+        std::memcpy(sp, x, sizeof(RValue));
+        if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
+        return frame->callDepth > 0 ? kStepThenReturn : step.next;
     }
     if (x->kind != VALUE_REAL) return -1;
     double right;
@@ -580,7 +652,83 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
     sp -= sizeof(RValue);
     std::memcpy(sp, &value, sizeof(RValue));
     if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
-    return step.slot >= 0 ? step.next - 8 : step.next;
+    if (step.slot >= 0) return step.next - 8;
+    return step.thenReturn && frame->callDepth > 0 ? kStepThenReturn : step.next;
+}
+
+// What VM_EnterCode does; `quick`: a call the run loop makes itself, with no locals given,
+// no arguments object and the script object model off.
+template <bool quick>
+[[gnu::always_inline]] inline uint8_t* EnterCodeInline(CCode* code, int argc, uint8_t* sp,
+                                                       VMFrame* frame, QFObjectBase* locals,
+                                                       QFObjectBase* argumentsObject) {
+    // The callee reads its arguments as values: they move down onto a value boundary when
+    // they do not lie on one; the return puts its slot back where the arguments ended.
+    const int32_t argShift = static_cast<int32_t>(reinterpret_cast<uintptr_t>(sp) % alignof(RValue));
+    if (argShift != 0) {
+        std::memmove(sp - argShift, sp, 16 * static_cast<size_t>(argc));
+        sp -= argShift;
+    }
+
+    // The record is built where it lies: the arguments end on a value boundary, so it does.
+    uint8_t* at = sp - VM_CALL_RECORD_SIZE;
+    new (at) VMCallRecord{
+        .pc = frame->pc,
+        .argShift = argShift,
+        .argCount = VM_ArgCount,
+        .recordPosition = static_cast<int32_t>(ExecBlockEnd(frame) - frame->callRecord),
+        .self = frame->self,
+        .other = frame->other,
+        .argumentsObject = argumentsObject,
+        .codeBuffer = frame->codeBuffer,
+        .lineTable = frame->lineTable,
+        .source = frame->source,
+        .name = frame->name,
+        .spare12 = nullptr,
+        .tryRecord = nullptr,
+        .localsGiven = frame->localsGiven,
+        .entryStart = frame->entryStart,
+        .locals = frame->locals,
+        .argValuesPosition =
+            static_cast<int32_t>(ExecBlockEnd(frame) - reinterpret_cast<uint8_t*>(VM_ArgValues)),
+        .spare18 = 0,
+    };
+    VM_ArgValues = reinterpret_cast<RValue*>(sp);
+    VM_ArgCount = argc;
+
+    VMBuffer* const bytes = code->byteCode;
+    frame->pc = code->codeWord;
+    frame->entryStart = code->codeWord;
+    frame->codeBuffer = bytes;
+    frame->codeBase = bytes->data;
+    frame->codeSize = bytes->length;
+    frame->lineTable = code->debugInfo;
+    frame->source = code->source;
+    frame->name = code->name;
+    frame->callRecord = at;
+    if (quick) {
+        frame->localsGiven = 0;
+        frame->locals = TakeLocalsQuick(bytes->localCount);
+        ++frame->callDepth;
+        ++VM_TotalDepth;
+        return at;
+    }
+    if (locals != nullptr) {
+        frame->localsGiven = 1;
+        frame->locals = locals;
+    } else {
+        frame->localsGiven = 0;
+        frame->locals = VM_NewLocals(bytes->localCount);
+    }
+    if (Object_ModelOn && frame->locals->slotCount >= 1) {
+        RValue_Release(frame->locals->slots[0]);
+        frame->locals->slots[0] = RValue_OfKind(VALUE_OBJECT);
+        frame->locals->slots[0].pObj = argumentsObject;
+        frame->locals->slots[0].flags = 5;
+    }
+    ++frame->callDepth;
+    ++VM_TotalDepth;
+    return at;
 }
 
 // A call of a bytecode script by its id (call.i), made by the loop itself when nothing but
@@ -602,8 +750,19 @@ bool QuickCall(uint32_t word, const uint8_t* operand, VMFrame* frame, uint8_t*& 
     if (sp - frame->stackBlock < VM_CALL_RECORD_SIZE + 8 + static_cast<int64_t>(code->byteCode->stackNeed) +
                                      VM_STACK_MARGIN)
         return false;
-    sp = VM_EnterCode(code, static_cast<int>(word & 0xFFFF), sp, frame, nullptr, nullptr);
+    sp = EnterCodeInline<true>(code, static_cast<int>(word & 0xFFFF), sp, frame, nullptr, nullptr);
     return true;
+}
+
+// The return of the value on top from a script call (ret.v at `pc`, the call depth above
+// 0): what VM_Return does then. Returns the new stack pointer; the frame is the caller's.
+[[gnu::always_inline]] inline uint8_t* ReturnQuick(VMFrame* frame, uint8_t* sp, int32_t pc) {
+    frame->currentInstruction = pc;
+    RValue value;
+    std::memcpy(static_cast<void*>(&value), sp, sizeof(RValue));
+    uint8_t* slot = PopRecordInline(frame) - sizeof(RValue);
+    std::memcpy(slot, &value, sizeof(RValue));
+    return slot;
 }
 
 // Runs the frame's instructions without the debugger's checks until its code ends, an
@@ -629,6 +788,15 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
                     pc = after;
                     continue;
                 }
+                if (after == kStepThenReturn) {
+                    sp = ReturnQuick(frame, sp, step.next);
+                    code = frame->codeBase;
+                    size = frame->codeSize;
+                    pc = frame->pc;
+                    steps = StepsFor(frame);
+                    view = ViewSlots(frame);
+                    continue;
+                }
             }
         } else {
             const LoopStep step = DecodeStep(code, size, pc);
@@ -636,6 +804,15 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
                 const int32_t after = RunStep(step, view, frame, sp);
                 if (after >= 0) {
                     pc = after;
+                    continue;
+                }
+                if (after == kStepThenReturn) {
+                    sp = ReturnQuick(frame, sp, step.next);
+                    code = frame->codeBase;
+                    size = frame->codeSize;
+                    pc = frame->pc;
+                    steps = StepsFor(frame);
+                    view = ViewSlots(frame);
                     continue;
                 }
             }
@@ -721,12 +898,7 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             continue;
         case 0x9C: { // ret of a value from a script call (what VM_Return does then)
             if (VM_Type1(word) != VM_TYPE_VARIABLE || frame->callDepth <= 0) break;
-            frame->currentInstruction = pc;
-            RValue value;
-            std::memcpy(static_cast<void*>(&value), sp, sizeof(RValue));
-            uint8_t* slot = PopRecord(frame) - sizeof(RValue);
-            std::memcpy(slot, &value, sizeof(RValue));
-            sp = slot;
+            sp = ReturnQuick(frame, sp, pc);
             code = frame->codeBase;
             size = frame->codeSize;
             pc = frame->pc;
@@ -1076,66 +1248,7 @@ void VM_FreeLocals(QFObjectBase* locals) {
 
 uint8_t* VM_EnterCode(CCode* code, int argc, uint8_t* sp, VMFrame* frame, QFObjectBase* locals,
                       QFObjectBase* argumentsObject) {
-    // The callee reads its arguments as values: they move down onto a value boundary when
-    // they do not lie on one; the return puts its slot back where the arguments ended.
-    const int32_t argShift = static_cast<int32_t>(reinterpret_cast<uintptr_t>(sp) % alignof(RValue));
-    if (argShift != 0) {
-        std::memmove(sp - argShift, sp, 16 * static_cast<size_t>(argc));
-        sp -= argShift;
-    }
-
-    // The record is built where it lies: the arguments end on a value boundary, so it does.
-    uint8_t* at = sp - VM_CALL_RECORD_SIZE;
-    new (at) VMCallRecord{
-        .pc = frame->pc,
-        .argShift = argShift,
-        .argCount = VM_ArgCount,
-        .recordPosition = static_cast<int32_t>(ExecBlockEnd(frame) - frame->callRecord),
-        .self = frame->self,
-        .other = frame->other,
-        .argumentsObject = argumentsObject,
-        .codeBuffer = frame->codeBuffer,
-        .lineTable = frame->lineTable,
-        .source = frame->source,
-        .name = frame->name,
-        .spare12 = nullptr,
-        .tryRecord = nullptr,
-        .localsGiven = frame->localsGiven,
-        .entryStart = frame->entryStart,
-        .locals = frame->locals,
-        .argValuesPosition =
-            static_cast<int32_t>(ExecBlockEnd(frame) - reinterpret_cast<uint8_t*>(VM_ArgValues)),
-        .spare18 = 0,
-    };
-    VM_ArgValues = reinterpret_cast<RValue*>(sp);
-    VM_ArgCount = argc;
-
-    VMBuffer* const bytes = code->byteCode;
-    frame->pc = code->codeWord;
-    frame->entryStart = code->codeWord;
-    frame->codeBuffer = bytes;
-    frame->codeBase = bytes->data;
-    frame->codeSize = bytes->length;
-    frame->lineTable = code->debugInfo;
-    frame->source = code->source;
-    frame->name = code->name;
-    frame->callRecord = at;
-    if (locals != nullptr) {
-        frame->localsGiven = 1;
-        frame->locals = locals;
-    } else {
-        frame->localsGiven = 0;
-        frame->locals = VM_NewLocals(bytes->localCount);
-    }
-    if (Object_ModelOn && frame->locals->slotCount >= 1) {
-        RValue_Release(frame->locals->slots[0]);
-        frame->locals->slots[0] = RValue_OfKind(VALUE_OBJECT);
-        frame->locals->slots[0].pObj = argumentsObject;
-        frame->locals->slots[0].flags = 5;
-    }
-    ++frame->callDepth;
-    ++VM_TotalDepth;
-    return at;
+    return EnterCodeInline<false>(code, argc, sp, frame, locals, argumentsObject);
 }
 
 // Used by VM_CallScript and VM_ExecCode: true when one more level may be entered; else the

@@ -419,3 +419,67 @@ TEST_F(VMGameTest, DeepRecursionReleasesEveryLevelWhicheverWayItsCallsAreMade) {
         EXPECT_EQ(console.TakeErrors(), "");
     }
 }
+
+// The loop's own calls take their locals from the ones kept after earlier calls: each level of
+// a recursion has its own (a real set before the inner call is still there after it), and a
+// local that a call has not set is unset even when the kept object last held it set.
+TEST_F(VMGameTest, RecursiveCallsKeepTheirOwnLocalsAndStartWithNoneSet) {
+    // sumdown(n): a = n; n <= 0 ? 0 : a + sumdown(n - 1)
+    const char* sumdown =
+        "push.b.v $argument0$\npop.v.v $a$ scope=local\n"
+        "push.b.v $argument0$\npush.i 0\nset.i.v cmp=le\nbf @deeper\npush.i 0\nconv.i.v\n"
+        "ret.v\n@deeper:\npush.b.v $argument0$\npush.i 1\nsub.i.v\ncall.i sumdown argc=1\n"
+        "push.l.v $a$\nadd.v.v\nret.v\n";
+    // setx(): x = 5; probe(): the value of x, never set in probe
+    Load({{"sumdown", sumdown, 1},
+          {"setx", "push.d 5\nconv.d.v\npop.v.v $x$ scope=local\npush.l.v $x$\nret.v\n"},
+          {"probe", "push.l.v $x$\nret.v\n"},
+          {"sum10", "push.d 10\nconv.d.v\ncall.i sumdown argc=1\nret.v\n"},
+          {"setThenProbe", "call.i setx argc=0\npopz.v\ncall.i probe argc=0\nret.v\n"}},
+         {{"sumdown", "sumdown"}, {"setx", "setx"}, {"probe", "probe"}}, kLoopArgumentBuiltins);
+    RValue sum = Run("sum10");
+    EXPECT_EQ(sum.Kind(), VALUE_REAL);
+    EXPECT_EQ(sum.val, 55);
+    RValue_Release(sum);
+    EXPECT_EQ(console.TakeErrors(), "");
+    RValue probed = Run("setThenProbe");
+    RValue_Release(probed);
+    EXPECT_NE(console.TakeErrors().find("local variable x("), std::string::npos);
+}
+
+// A push followed by ret.v (alone, or after an add or sub) returns at once from a script
+// call, and runs as the two instructions in a run's own code (no call to return from): the
+// same value and kind both ways, and a string keeps one reference.
+TEST_F(VMGameTest, PushThenReturnGivesTheValueInACallAndAtARunsEnd) {
+    Load({{"plus", "push.b.v $argument0$\npush.i 1\nadd.i.v\nret.v\n", 1},
+          {"same", "push.b.v $argument0$\nret.v\n", 1},
+          {"topPlus", "push.d 3\nconv.d.v\npop.v.v $x$ scope=local\n"
+                      "push.l.v $x$\npush.i 1\nadd.i.v\nret.v\n"},
+          {"topSame", "push.d 3\nconv.d.v\npop.v.v $x$ scope=local\npush.l.v $x$\nret.v\n"},
+          {"topText", "push.s \"abc\"\nconv.s.v\npop.v.v $x$ scope=local\npush.l.v $x$\nret.v\n"},
+          {"callPlus", "push.d 2.5\nconv.d.v\ncall.i plus argc=1\nret.v\n"},
+          {"callSame", "push.d 2.5\nconv.d.v\ncall.i same argc=1\nret.v\n"},
+          {"callSameText", "push.s \"abc\"\nconv.s.v\ncall.i same argc=1\nret.v\n"}},
+         {{"plus", "plus"}, {"same", "same"}}, kLoopArgumentBuiltins);
+    const struct {
+        const char* entry;
+        double real;
+    } numbers[] = {{"topPlus", 4}, {"topSame", 3}, {"callPlus", 3.5}, {"callSame", 2.5}};
+    for (const auto& c : numbers) {
+        SCOPED_TRACE(c.entry);
+        RValue result = Run(c.entry);
+        EXPECT_EQ(result.Kind(), VALUE_REAL);
+        EXPECT_EQ(result.val, c.real);
+        RValue_Release(result);
+        EXPECT_EQ(console.TakeErrors(), "");
+    }
+    for (const char* entry : {"topText", "callSameText"}) {
+        SCOPED_TRACE(entry);
+        RValue result = Run(entry);
+        ASSERT_EQ(result.Kind(), VALUE_STRING);
+        EXPECT_EQ(TextOf(result), "abc");
+        EXPECT_EQ(result.pRefString->refCount, 1);
+        RValue_Release(result);
+        EXPECT_EQ(console.TakeErrors(), "");
+    }
+}
