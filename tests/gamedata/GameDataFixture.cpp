@@ -2,7 +2,6 @@
 
 #include "Code/Code_Error.h"
 #include "Code/Code_Function.h"
-#include "Javascript/JS_Standard.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Object/Object_Class.h"
 #include "Object/Object_ScriptBase.h"
@@ -118,11 +117,6 @@ void ResetLoader() {
     Run_Running = 0;
     delete Global_Object;
     Global_Object = nullptr;
-    // The standard script objects a load made are unreachable now: collect them.
-    Object_ModelOn = true;
-    Object_CollectGarbage(nullptr);
-    Object_ModelOn = false;
-    JS_ForgetStandardObjects();
     VM_ScopeHead = nullptr;
     Variable_GlobalCount = 0;
     Variable_InstanceCount = 0;
