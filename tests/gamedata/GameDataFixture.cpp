@@ -2,10 +2,12 @@
 
 #include "Code/Code_Error.h"
 #include "Code/Code_Function.h"
+#include "Javascript/JS_Standard.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Object/Object_Class.h"
 #include "Object/Object_ScriptBase.h"
 #include "Option/Option_Main.h"
+#include "Room/Room_Table.h"
 #include "Runner/Runner_GameData.h"
 #include "Runner/Runner_Neighbours.h"
 
@@ -101,6 +103,9 @@ const CompiledCodeEntry kSmallCode[] = {
 };
 
 void ResetLoader() {
+    // A game a test started leaves its rooms and their instances behind: they go first.
+    RoomArray_SetLength(&RoomArray, 0);
+    Room_FreeAll();
     GameData_Free();
     Object_FreeAll();
     Options_Reset();
@@ -117,6 +122,11 @@ void ResetLoader() {
     Run_Running = 0;
     delete Global_Object;
     Global_Object = nullptr;
+    // The standard script objects a load made hung from the global object: collect them.
+    Object_ModelOn = true;
+    Object_CollectGarbage(nullptr);
+    Object_ModelOn = false;
+    JS_ForgetStandardObjects();
     VM_ScopeHead = nullptr;
     Variable_GlobalCount = 0;
     Variable_InstanceCount = 0;
