@@ -7,6 +7,7 @@
 #include "ScriptRecorder.h"
 
 #include <cmath>
+#include <map>
 #include <vector>
 
 using namespace vtl;
@@ -40,6 +41,7 @@ class StarAttacks : public CasterGame {
         const Value made = instance_create(any, any, x, y, object);
         CInstance* star = h.Find(made.Int());
         if (star == nullptr) return nullptr;
+        idOf[star] = made.Int();
         parent(star) = parentId;
         if (also) also(star);
         return star;
@@ -59,9 +61,19 @@ class StarAttacks : public CasterGame {
     CInstance* Only(int32_t object) {
         const std::vector<CInstance*> all = Of(object);
         EXPECT_EQ(all.size(), 1u);
-        return all.empty() ? nullptr : all[0];
+        if (all.empty()) return nullptr;
+        idOf[all[0]] = id(all[0]).Int();
+        return all[0];
     }
-    bool Alive(CInstance* one) { return h.Find(id(one).Int()) != nullptr; }
+    // Whether an instance the test made or found is still there. Its memory is not read once
+    // it is gone: the id it had is kept, and only an instance still listed under that id
+    // counts.
+    bool Alive(CInstance* one) {
+        const auto known = idOf.find(one);
+        if (known == idOf.end()) return h.Find(id(one).Int()) != nullptr;
+        return h.Find(known->second) == one;
+    }
+    std::map<CInstance*, int32_t> idOf;
     // The after-images made since `before` copies existed.
     std::vector<CInstance*> NewCopies(size_t before) {
         std::vector<CInstance*> all = Of(oTrailFx_BmAdd);
