@@ -1,0 +1,76 @@
+// The game's own rooms, whole (placed instances, their creation code and the rooms'
+// creation code), with the controller running: rmInit starts it and hands over to an empty
+// waiting room appended after the game's rooms. Tests enter a room with Enter and read what
+// its code set up: the exit rows, the instances, the globals.
+#pragma once
+
+#include "PlayerFrameEvents.h"
+#include "ScriptRecorder.h"
+#include "kit/KitGameFixture.h"
+
+#include <string>
+#include <vector>
+
+class RoomCodeGame : public KitGame {
+  protected:
+    // One row of the exit table: zone, side code, arrival zone, destination room.
+    struct ExitRow {
+        int32_t x, y, side, to_x, to_y, room;
+        bool operator==(const ExitRow&) const = default;
+    };
+
+    void SetUp() override {
+        KitGame::SetUp();
+        bool ok = false;
+        game.rooms = RunnerHarness::GameManifest(&ok).rooms;
+        ASSERT_TRUE(ok);
+        ASSERT_EQ(game.rooms[rmInit].name, "rmInit");
+        room.name = "rmRoomCodeWait";
+        waitRoom = static_cast<int32_t>(game.rooms.size());
+        game.rooms.push_back(room);
+        game.header.roomOrder = {rmInit, waitRoom};
+        LeaveOutPlayerFrame(game);
+    }
+
+    // Boots and lets rmInit hand over to the waiting room.
+    void Start() {
+        ASSERT_TRUE(h.BootGame(game));
+        h.Step(1);
+        ASSERT_EQ(h.RoomIndex(), waitRoom);
+        main = h.Instances(oMain).at(0);
+    }
+    // Goes to room `index` and runs its start (placed instances, their code, the room's
+    // code); the room's first step has run when this returns.
+    void Enter(int32_t index) {
+        vtl::room_goto(main, main, index);
+        h.Step(1);
+        ASSERT_EQ(h.RoomIndex(), index);
+        main = h.Instances(oMain).at(0);
+    }
+    // The rows of the exit table, in registration order.
+    std::vector<ExitRow> Exits() const {
+        std::vector<ExitRow> rows;
+        const vtl::Value grid = ds_exit_db(vtl::global);
+        const int32_t count = exit_count(vtl::global).Int();
+        for (int32_t row = 0; row < count; ++row) {
+            int32_t cell[6];
+            for (int32_t column = 0; column < 6; ++column)
+                cell[column] = vtl::ds_grid_get(main, main, grid, column, row).Int();
+            rows.push_back({cell[0], cell[1], cell[2], cell[3], cell[4], cell[5]});
+        }
+        return rows;
+    }
+    size_t Count(int32_t object) const { return h.Instances(object).size(); }
+    // The instance of `object` placed at (x, y) in the room data, or null.
+    CInstance* PlacedAt(int32_t object, double at_x, double at_y) const {
+        for (CInstance* instance : h.Instances(object))
+            if (xstart(instance) == at_x && ystart(instance) == at_y) return instance;
+        return nullptr;
+    }
+
+    int32_t waitRoom = -1;
+    CInstance* main = nullptr;
+
+    static inline const vtl::Var ds_exit_db{"ds_exit_db"}, exit_count{"exit_count"},
+        xstart{"xstart"}, ystart{"ystart"}, area_name{"area_name"};
+};
