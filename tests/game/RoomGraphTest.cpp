@@ -1,0 +1,112 @@
+// The world's exit graph, read back from every room's own creation code: each exit leaves
+// from a zone on the room's edge of its side, arrives in a zone of an existing room, and the
+// room it leads to has the exit back, except the one-way drops and the exits the game means
+// to be taken once.
+#include "RoomCodeGame.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <queue>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kZoneWidth = 320, kZoneHeight = 240;
+constexpr int32_t kLeft = 0, kRight = 1, kUp = 2, kDown = 3;
+const char* const kSides[] = {"left", "right", "up", "down"};
+
+// Exits without a way back, named "room side (zone column, zone row)".
+const std::set<std::string> kOneWay = {
+};
+
+int32_t Opposite(int32_t side) { return side ^ 1; }
+
+} // namespace
+
+class RoomGraph : public RoomCodeGame {
+  protected:
+    struct Zones {
+        int32_t columns, rows;
+    };
+    Zones ZonesOf(int32_t index) const {
+        const qfpack::Room& r = game.rooms[static_cast<size_t>(index)];
+        return {std::max(1, (static_cast<int32_t>(r.width) + kZoneWidth - 1) / kZoneWidth),
+                std::max(1, (static_cast<int32_t>(r.height) + kZoneHeight - 1) / kZoneHeight)};
+    }
+    std::string Name(int32_t index) const { return game.rooms[static_cast<size_t>(index)].name; }
+    std::string Describe(int32_t from, const ExitRow& e) const {
+        return Name(from) + " " + kSides[e.side] + " (" + std::to_string(e.x) + ", " +
+               std::to_string(e.y) + ")";
+    }
+
+    // Every game room entered once, its exit rows kept.
+    void ReadAll() {
+        Start();
+        for (int32_t index = 0; index < waitRoom; ++index) {
+            if (index == rmInit) continue;
+            Enter(index);
+            exits[index] = Exits();
+        }
+    }
+
+    std::map<int32_t, std::vector<ExitRow>> exits;
+};
+
+TEST_F(RoomGraph, EveryExitLeavesFromItsEdgeAndArrivesInAnExistingRoom) {
+    ReadAll();
+    for (const auto& [from, rows] : exits) {
+        const Zones zones = ZonesOf(from);
+        for (const ExitRow& e : rows) {
+            SCOPED_TRACE(Describe(from, e));
+            ASSERT_GE(e.side, kLeft);
+            ASSERT_LE(e.side, kDown);
+            EXPECT_TRUE(e.x >= 0 && e.x < zones.columns && e.y >= 0 && e.y < zones.rows);
+            if (e.side == kLeft) EXPECT_EQ(e.x, 0);
+            if (e.side == kRight) EXPECT_EQ(e.x, zones.columns - 1);
+            if (e.side == kUp) EXPECT_EQ(e.y, 0);
+            if (e.side == kDown) EXPECT_EQ(e.y, zones.rows - 1);
+            ASSERT_TRUE(e.room >= 0 && e.room < waitRoom && e.room != rmInit)
+                << "destination " << e.room;
+            const Zones there = ZonesOf(e.room);
+            EXPECT_TRUE(e.to_x >= 0 && e.to_x < there.columns && e.to_y >= 0 &&
+                        e.to_y < there.rows)
+                << "arrives at (" << e.to_x << ", " << e.to_y << ") of " << Name(e.room);
+        }
+    }
+}
+
+TEST_F(RoomGraph, EveryExitHasAWayBackButTheOneWayOnes) {
+    ReadAll();
+    std::set<std::string> oneWay;
+    for (const auto& [from, rows] : exits) {
+        for (const ExitRow& e : rows) {
+            bool back = false;
+            for (const ExitRow& r : exits[e.room])
+                back = back || (r.room == from && r.side == Opposite(e.side) && r.x == e.to_x &&
+                                r.y == e.to_y && r.to_x == e.x && r.to_y == e.y);
+            if (!back) oneWay.insert(Describe(from, e));
+        }
+    }
+    EXPECT_EQ(oneWay, kOneWay);
+}
+
+TEST_F(RoomGraph, TheWorldIsOneRoadFromTheFirstForestRoom) {
+    ReadAll();
+    std::set<int32_t> reached = {rmForest01};
+    std::queue<int32_t> open;
+    open.push(rmForest01);
+    while (!open.empty()) {
+        const int32_t at = open.front();
+        open.pop();
+        for (const ExitRow& e : exits[at])
+            if (reached.insert(e.room).second) open.push(e.room);
+    }
+    // Every room with an exit of its own is on the road, but the rooms the game keeps aside.
+    std::set<std::string> aside;
+    for (const auto& [index, rows] : exits)
+        if (!rows.empty() && !reached.count(index)) aside.insert(Name(index));
+    EXPECT_EQ(aside, (std::set<std::string>{}));
+}
