@@ -29,7 +29,7 @@ class RoomCodeGame : public KitGame {
         waitRoom = static_cast<int32_t>(game.rooms.size());
         game.rooms.push_back(room);
         game.header.roomOrder = {rmInit, waitRoom};
-        LeaveOutPlayerFrame(game);
+        if (!playerFrame) LeaveOutPlayerFrame(game);
     }
 
     // Boots and lets rmInit hand over to the waiting room.
@@ -68,6 +68,9 @@ class RoomCodeGame : public KitGame {
         return nullptr;
     }
 
+    // Whether the player runs its whole frame (set before SetUp); by default its frame
+    // events are left out and only tests and scripts move it.
+    bool playerFrame = false;
     int32_t waitRoom = -1;
     CInstance* main = nullptr;
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <queue>
 #include <set>
@@ -36,7 +38,11 @@ class RoomGraph : public RoomCodeGame {
         return {std::max(1, (static_cast<int32_t>(r.width) + kZoneWidth - 1) / kZoneWidth),
                 std::max(1, (static_cast<int32_t>(r.height) + kZoneHeight - 1) / kZoneHeight)};
     }
-    std::string Name(int32_t index) const { return game.rooms[static_cast<size_t>(index)].name; }
+    std::string Name(int32_t index) const {
+        if (index < 0 || index >= static_cast<int32_t>(game.rooms.size()))
+            return "room " + std::to_string(index);
+        return game.rooms[static_cast<size_t>(index)].name;
+    }
     std::string Describe(int32_t from, const ExitRow& e) const {
         return Name(from) + " " + kSides[e.side] + " (" + std::to_string(e.x) + ", " +
                std::to_string(e.y) + ")";
@@ -50,6 +56,25 @@ class RoomGraph : public RoomCodeGame {
             Enter(index);
             exits[index] = Exits();
         }
+        if (const char* path = std::getenv("QF_EXIT_TABLE")) WriteTable(path);
+    }
+    // The exit table of every room as JSON, for the tool that lays the rooms' placeholder
+    // ground: {"room": [[column, row, side, arrival column, arrival row, "room"], ...]}.
+    void WriteTable(const char* path) const {
+        std::ofstream out(path);
+        out << "{";
+        const char* comma = "\n";
+        for (const auto& [from, rows] : exits) {
+            out << comma << "  \"" << Name(from) << "\": [";
+            for (size_t i = 0; i < rows.size(); ++i) {
+                const ExitRow& e = rows[i];
+                out << (i ? ", " : "") << "[" << e.x << ", " << e.y << ", " << e.side << ", "
+                    << e.to_x << ", " << e.to_y << ", \"" << Name(e.room) << "\"]";
+            }
+            out << "]";
+            comma = ",\n";
+        }
+        out << "\n}\n";
     }
 
     std::map<int32_t, std::vector<ExitRow>> exits;
