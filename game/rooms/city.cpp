@@ -36,6 +36,11 @@ void LowerWater(CInstance* self) {
     y(self) += 2;
 }
 
+// Gone while fewer than all four crest fragments (flag 95) are collected.
+void AllCrests(CInstance* self, CInstance* other) {
+    if (event[95] < 4) instance_destroy(self, other);
+}
+
 // Gone again while flag 77 (the knight beaten) has the given value.
 void GoneWhileKnight(CInstance* self, CInstance* other, double beaten) {
     if (event[77] == beaten) instance_destroy(self, other);
@@ -295,108 +300,51 @@ void vtl_Room_rmCity23_Create(CInstance* self, CInstance* other) {
 
 // ---- Placed instances ----------------------------------------------------------------------
 
-void vtl_RoomCC_rmCity01_3482_Create(CInstance* self, CInstance*) {
-    LowerWater(self);
-}
+// clang-format off
+void vtl_RoomCC_rmCity01_3482_Create(CInstance* self, CInstance*) { LowerWater(self); }
 // The pair by the water waits for the one who has all four crest fragments.
-void vtl_RoomCC_rmCity01_3483_Create(CInstance* self, CInstance* other) {
-    if (event[95] < 4) instance_destroy(self, other);
-}
-void vtl_RoomCC_rmCity01_3484_Create(CInstance* self, CInstance* other) {
-    if (event[95] < 4) instance_destroy(self, other);
-}
+void vtl_RoomCC_rmCity01_3483_Create(CInstance* self, CInstance* other) { AllCrests(self, other); }
+void vtl_RoomCC_rmCity01_3484_Create(CInstance* self, CInstance* other) { AllCrests(self, other); }
 void vtl_RoomCC_rmCity01_3485_Create(CInstance* self, CInstance* other) {
     HarderRunsOnly(self, other);
 }
 
-void vtl_RoomCC_rmCity02_3487_Create(CInstance* self, CInstance*) {
-    LowerWater(self);
-}
+void vtl_RoomCC_rmCity02_3487_Create(CInstance* self, CInstance*) { LowerWater(self); }
 
-void vtl_RoomCC_rmCity03_3490_Create(CInstance* self, CInstance*) {
-    LowerWater(self);
-}
+void vtl_RoomCC_rmCity03_3490_Create(CInstance* self, CInstance*) { LowerWater(self); }
 
-void vtl_RoomCC_rmCity03C_3493_Create(CInstance* self, CInstance* other) {
-    FaceLeft(self, other);
-}
+void vtl_RoomCC_rmCity03C_3493_Create(CInstance* self, CInstance* other) { FaceLeft(self, other); }
 
 void vtl_RoomCC_rmCity04_3495_Create(CInstance* self, CInstance* other) {
     HarderRunsOnly(self, other);
 }
 
 // Placed high up, these two look for the player over a taller span.
-void vtl_RoomCC_rmCity05_3497_Create(CInstance* self, CInstance*) {
-    targety(self) = 128;
-}
-void vtl_RoomCC_rmCity05_3498_Create(CInstance* self, CInstance*) {
-    targety(self) = 96;
-}
+void vtl_RoomCC_rmCity05_3497_Create(CInstance* self, CInstance*) { targety(self) = 128; }
+void vtl_RoomCC_rmCity05_3498_Create(CInstance* self, CInstance*) { targety(self) = 96; }
 
-void vtl_RoomCC_rmCity06_3500_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity06_3501_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity06_3502_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity06_3503_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity06_3504_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity06_3505_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity06_3506_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity06_3507_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
+void vtl_RoomCC_rmCity06_3500_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity06_3501_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity06_3502_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity06_3503_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity06_3504_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity06_3505_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity06_3506_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity06_3507_Create(CInstance* self, CInstance* other) { Wood(self, other); }
 
-void vtl_RoomCC_rmCity07_3509_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity07_3510_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity07_3511_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity07_3512_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity07_3513_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity07_3514_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity07_3515_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity07_3516_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity07_3517_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity07_3518_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity07_3519_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity07_3520_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity07_3521_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
+void vtl_RoomCC_rmCity07_3509_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity07_3510_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity07_3511_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity07_3512_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity07_3513_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity07_3514_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity07_3515_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity07_3516_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity07_3517_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity07_3518_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity07_3519_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity07_3520_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity07_3521_Create(CInstance* self, CInstance* other) { Wood(self, other); }
 // Before the knight is beaten the crying woman and the enemy are here; after it, the stain.
 void vtl_RoomCC_rmCity07_3522_Create(CInstance* self, CInstance* other) {
     GoneWhileKnight(self, other, 1);
@@ -404,199 +352,86 @@ void vtl_RoomCC_rmCity07_3522_Create(CInstance* self, CInstance* other) {
 void vtl_RoomCC_rmCity07_3523_Create(CInstance* self, CInstance* other) {
     GoneWhileKnight(self, other, 1);
 }
-void vtl_RoomCC_rmCity07_3524_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity07_3525_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity07_3526_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
+void vtl_RoomCC_rmCity07_3524_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity07_3525_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity07_3526_Create(CInstance* self, CInstance* other) { Wood(self, other); }
 void vtl_RoomCC_rmCity07_3527_Create(CInstance* self, CInstance* other) {
     GoneWhileKnight(self, other, 0);
 }
 
-void vtl_RoomCC_rmCity08_3529_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity08_3530_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity08_3531_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity08_3532_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity08_3533_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity08_3534_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity08_3535_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity08_3536_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
+void vtl_RoomCC_rmCity08_3529_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity08_3530_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity08_3531_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity08_3532_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity08_3533_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity08_3534_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity08_3535_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity08_3536_Create(CInstance* self, CInstance* other) { Wood(self, other); }
 
-void vtl_RoomCC_rmCity09_3538_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity09_3539_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity09_3540_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity09_3541_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
+void vtl_RoomCC_rmCity09_3538_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity09_3539_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity09_3540_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity09_3541_Create(CInstance* self, CInstance* other) { Wood(self, other); }
 
-void vtl_RoomCC_rmCity10_3543_Create(CInstance* self, CInstance*) {
-    LowerWater(self);
-}
-void vtl_RoomCC_rmCity10B_3545_Create(CInstance* self, CInstance*) {
-    LowerWater(self);
-}
-void vtl_RoomCC_rmCity11_3547_Create(CInstance* self, CInstance*) {
-    LowerWater(self);
-}
-void vtl_RoomCC_rmCity12_3549_Create(CInstance* self, CInstance*) {
-    LowerWater(self);
-}
-void vtl_RoomCC_rmCity13_3551_Create(CInstance* self, CInstance*) {
-    LowerWater(self);
-}
+void vtl_RoomCC_rmCity10_3543_Create(CInstance* self, CInstance*) { LowerWater(self); }
+void vtl_RoomCC_rmCity10B_3545_Create(CInstance* self, CInstance*) { LowerWater(self); }
+void vtl_RoomCC_rmCity11_3547_Create(CInstance* self, CInstance*) { LowerWater(self); }
+void vtl_RoomCC_rmCity12_3549_Create(CInstance* self, CInstance*) { LowerWater(self); }
+void vtl_RoomCC_rmCity13_3551_Create(CInstance* self, CInstance*) { LowerWater(self); }
 
-void vtl_RoomCC_rmCity14B_3554_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity14B_3555_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity14B_3556_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity14B_3557_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity14B_3558_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity14B_3559_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity14B_3560_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity14B_3561_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity14B_3562_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity14B_3563_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
+void vtl_RoomCC_rmCity14B_3554_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity14B_3555_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity14B_3556_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity14B_3557_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity14B_3558_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity14B_3559_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity14B_3560_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity14B_3561_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity14B_3562_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity14B_3563_Create(CInstance* self, CInstance* other) { Wood(self, other); }
 
 // The two halves of the ball gate: the right one mirrored and moved to meet the left.
-void vtl_RoomCC_rmCity15_3565_Create(CInstance* self, CInstance*) {
-    dir(self) = "left";
-}
+void vtl_RoomCC_rmCity15_3565_Create(CInstance* self, CInstance*) { dir(self) = "left"; }
 void vtl_RoomCC_rmCity15_3566_Create(CInstance* self, CInstance*) {
     dir(self) = "right";
     x(self) += 17;
 }
 
-void vtl_RoomCC_rmCity17_3571_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity17_3572_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity17_3573_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity17_3574_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity17_3575_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity17_3576_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity17_3577_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity17_3578_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity17_3579_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity17_3580_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity17_3581_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity17_3582_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity17_3583_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity17_3584_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity17_3585_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
+void vtl_RoomCC_rmCity17_3571_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity17_3572_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity17_3573_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity17_3574_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity17_3575_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity17_3576_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity17_3577_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity17_3578_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity17_3579_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity17_3580_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity17_3581_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity17_3582_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity17_3583_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity17_3584_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity17_3585_Create(CInstance* self, CInstance* other) { Wood(self, other); }
 // The cellar's jump pad has the other look, centred on its sprite (for every pad drawn
 // with that sprite from now on).
 void vtl_RoomCC_rmCity17_3586_Create(CInstance* self, CInstance* other) {
     sprite_index(self) = sJumpPad2;
     sprite_set_offset(self, other, sprite_index(self), 16, 16);
 }
-void vtl_RoomCC_rmCity17_3587_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity17_3588_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity17_3589_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity17_3590_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity17_3591_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
+void vtl_RoomCC_rmCity17_3587_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity17_3588_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity17_3589_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity17_3590_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity17_3591_Create(CInstance* self, CInstance* other) { Wood(self, other); }
 
-void vtl_RoomCC_rmCity18_3593_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity18_3594_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity18_3595_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
-void vtl_RoomCC_rmCity18_3596_Create(CInstance* self, CInstance* other) {
-    Wood(self, other);
-}
+void vtl_RoomCC_rmCity18_3593_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity18_3594_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity18_3595_Create(CInstance* self, CInstance* other) { Wood(self, other); }
+void vtl_RoomCC_rmCity18_3596_Create(CInstance* self, CInstance* other) { Wood(self, other); }
 
-void vtl_RoomCC_rmCity22_3601_Create(CInstance* self, CInstance*) {
-    LowerWater(self);
-}
-void vtl_RoomCC_rmCity23_3603_Create(CInstance* self, CInstance*) {
-    LowerWater(self);
-}
+void vtl_RoomCC_rmCity22_3601_Create(CInstance* self, CInstance*) { LowerWater(self); }
+void vtl_RoomCC_rmCity23_3603_Create(CInstance* self, CInstance*) { LowerWater(self); }
 void vtl_RoomCC_rmCity23_3604_Create(CInstance* self, CInstance* other) {
     HarderRunsOnly(self, other);
 }
+// clang-format on
