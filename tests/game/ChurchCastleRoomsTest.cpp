@@ -76,11 +76,19 @@ class ChurchCastleRooms : public RoomCodeGame {
     std::string AreaName() const { return area_name(global).Get().Text(); }
     size_t Banners() const { return CallsOf("CreateAreaNameDisplay").size(); }
 
-    // Whether a fog object of kinds 1 to 9 stays (one not fading out).
+    // The fog objects of one kind that stay (not fading out).
+    size_t Staying(int32_t fog) const {
+        size_t staying = 0;
+        for (CInstance* i : h.Instances(fog)) {
+            const Value leaving = byebye(i);
+            if (!leaving.IsReal() || leaving.Real() != 1) ++staying;
+        }
+        return staying;
+    }
+    // Whether a fog object of kinds 1 to 9 stays.
     bool AnyFogStays() const {
         for (int32_t fog : kFogs)
-            for (CInstance* i : h.Instances(fog))
-                if (byebye(i).Real() != 1) return true;
+            if (Staying(fog) > 0) return true;
         return false;
     }
     // The instance of `object` created by the room code at the room's origin.
@@ -189,7 +197,9 @@ TEST_F(ChurchCastleRooms, TheBannerShowsOnlyOnComingInFromAnotherArea) {
         Enter(c.room);
         EXPECT_EQ(Banners(), c.banners);
         EXPECT_EQ(AreaName(), c.after);
-        if (c.banners == 1) EXPECT_EQ(Count(areaname_display_ob), 1u);
+        if (c.banners == 1) {
+            EXPECT_EQ(Count(areaname_display_ob), 1u);
+        }
     }
 }
 
@@ -254,13 +264,8 @@ TEST_F(ChurchCastleRooms, AmbienceStandsAtTheOriginUnderTheRoomsFogAndPalette) {
         Enter(c.room);
         for (int32_t object : c.objects)
             EXPECT_TRUE(AtOrigin(object)) << object_get_name(object).Text();
-        for (int32_t fog : kFogs) {
-            size_t staying = 0;
-            for (CInstance* i : h.Instances(fog))
-                if (byebye(i).Real() != 1) ++staying;
-            EXPECT_EQ(staying, fog == c.fog ? 1u : 0u) << object_get_name(fog).Text();
-        }
-        if (c.fog < 0) EXPECT_FALSE(AnyFogStays());
+        for (int32_t fog : kFogs)
+            EXPECT_EQ(Staying(fog), fog == c.fog ? 1u : 0u) << object_get_name(fog).Text();
         EXPECT_EQ(Lighting(), c.lighting);
     }
 }
@@ -360,7 +365,9 @@ TEST_F(ChurchCastleRooms, SomeFoesComeOnlyInTheHarderRuns) {
                 continue;
             }
             ASSERT_NE(foe, nullptr);
-            if (!std::isnan(c.facing)) EXPECT_EQ(facing(foe).Real(), c.facing);
+            if (!std::isnan(c.facing)) {
+                EXPECT_EQ(facing(foe).Real(), c.facing);
+            }
         }
     }
 }
@@ -459,7 +466,9 @@ TEST_F(ChurchCastleRooms, WatersSitLowerAndWaterfallsInFront) {
         ASSERT_NE(placed, nullptr);
         EXPECT_EQ(x(placed).Real(), c.at_x);
         EXPECT_EQ(y(placed).Real(), c.now_y);
-        if (!std::isnan(c.depth)) EXPECT_EQ(depth(placed).Real(), c.depth);
+        if (!std::isnan(c.depth)) {
+            EXPECT_EQ(depth(placed).Real(), c.depth);
+        }
     }
 }
 
