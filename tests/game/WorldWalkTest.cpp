@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <queue>
@@ -102,6 +104,8 @@ class WorldWalk : public RoomCodeGame {
             if (h.RoomIndex() != from) {
                 Hold({});
                 main = h.Instances(oMain).at(0);
+                if (h.RoomIndex() != e.room)
+                    *why = "came into " + game.rooms[static_cast<size_t>(h.RoomIndex())].name;
                 return h.RoomIndex() == e.room;
             }
             CInstance* p = Player();
@@ -130,9 +134,12 @@ class WorldWalk : public RoomCodeGame {
             std::optional<Box> ladder;
             int32_t toward = 0; // -1 left, 1 right
             const Var* climb = nullptr;
-            if (py > floorTop + 4 && !climbing) {
-                // Below the row's floor (come up from the room below): climb out.
-                climb = &key_up;
+            // Feet sunk into the row's floor: on a ladder through it, on the way down
+            // (to the next row, or out of the bottom) or up (come from below).
+            const bool leavingDown = e.side == kDown && row == e.y;
+            const bool inFloor = py > floorTop + 4;
+            if (inFloor) {
+                climb = leavingDown || e.y > row ? &key_down : &key_up;
             } else if (row != e.y) {
                 const bool down = e.y > row;
                 for (const Box& l : Ladders()) {
@@ -151,16 +158,28 @@ class WorldWalk : public RoomCodeGame {
                 toward = e.side == kLeft ? -1 : 1;
             }
             if (ladder && !climbing) {
+                // Line up with the ladder's middle: the whole body over the opening, or
+                // the step down onto the ladder finds the floor beside it.
                 const double centre = std::ceil((ladder->left + ladder->right) / 2);
-                if (std::abs(px - centre) > 3) {
-                    toward = px < centre ? 1 : -1;
+                const double off = centre - px;
+                if (std::abs(off) > 1) {
+                    climb = nullptr;
+                    // Far off: run; near: short taps, so as not to overshoot.
+                    if (std::abs(off) > 12 || frame % 3 == 0) toward = off > 0 ? 1 : -1;
+                } else if (climb == &key_down && frame % 2 == 0) {
+                    // The step down onto a ladder is taken on a fresh press.
                     climb = nullptr;
                 }
-            } else if (!ladder && climb && !climbing && !(py > floorTop + 4)) {
+            } else if (!ladder && climb && !climbing && !inFloor) {
                 *why = "no ladder leads on from row " + std::to_string(row);
                 return false;
             }
 
+            // On a ladder with nowhere to climb: down it to the floor.
+            if (climbing && toward != 0 && !ladder) {
+                toward = 0;
+                climb = &key_down;
+            }
             // Stuck against a step: jump it.
             if (toward != 0 && grounded(p) != 0 && std::abs(px - lastX) < 0.01) ++stuck;
             else stuck = 0;
@@ -175,6 +194,10 @@ class WorldWalk : public RoomCodeGame {
                 if (jumping > 1) keys.push_back(&key_jump);
                 --jumping;
             }
+            if (std::getenv("QF_WALK_TRACE") && frame % 10 == 0)
+                std::printf("%s f%d x=%.1f y=%.1f row=%d climb=%d keys=%zu toward=%d ladder=%d\n",
+                            game.rooms[static_cast<size_t>(from)].name.c_str(), frame, px, py,
+                            row, climbing ? 1 : 0, keys.size(), toward, ladder ? 1 : 0);
             if (keys.empty()) Hold({});
             else if (keys.size() == 1) Hold({keys[0]});
             else Hold({keys[0], keys[1]});
@@ -199,7 +222,7 @@ TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
         Enter(index);
         exits[index] = Exits();
     }
-    BeginAt(rmForest01, 160, kFloor);
+    BeginAt(rmForest01, 320, kFloor);
 
     std::set<int32_t> entered = {rmForest01};
     // Rooms reachable at all, for the end check.
