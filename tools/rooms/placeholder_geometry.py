@@ -17,11 +17,14 @@ The world, zone row by zone row (zones are 320 x 240):
   side lands at the same height on the floor of the room it enters;
 - a ladder from every zone row down to the next, through a platform in the upper floor;
 - for an exit up: a ladder from that zone's floor past the room's top edge; for an exit
-  down: a platform in the bottom floor with a ladder below it past the room's bottom edge
-  (an arrival from below comes up on that ladder, an arrival from above falls onto the
-  floor beside or along the up exit's ladder);
-- a placed block low enough to stop a walker gets ground under it and steps of one tile
-  on each side, so no rise along a floor is higher than one tile;
+  down: that zone's floor is a one-way platform half a tile lower, with a ladder through it
+  past the room's bottom edge (an arrival from below, wherever along the zone, rises
+  through the platform and lands on it; an arrival from above falls onto the floor);
+- an exit up and the exit down that leads back share their ladder's column within the
+  zone, and no two ladders of a column meet at a floor (a climber stops at every floor);
+- a placed solid (a block, a slope, a wall or door that a switch opens) low enough to stop
+  a walker gets ground under it and steps of one tile on each side, so no rise along a
+  floor is higher than one tile;
 - a character or enemy placed above the floor gets a platform under its feet;
 - a tile of the placeholder tile set over every generated solid and platform, stretched to
   its size, so the layout can be read on screen.
@@ -42,13 +45,14 @@ TILE = 16
 ZONE_W, ZONE_H = 320, 240
 FLOOR = ZONE_H - TILE       # the floor's top within a zone row
 WALKER_HEIGHT = 29          # the player's collision box, feet to head
+CLEARANCE = WALKER_HEIGHT + TILE  # room above the ground to walk and to jump a step
 FIRST_ID = 900000
+PIT = 8                     # how much lower than the floor an exit down's platform lies
 LADDER_X = 160              # a ladder's left edge within its zone column (a tile from the middle)
 SOLID_TILE = (0, 0)         # regions of the placeholder tile set
 PLATFORM_TILE = (16, 0)
 TILESET = "tiles1"
 
-GROUND = {"oSolid", "oHalfSlopeL", "oHalfSlopeR", "oSlopeL", "oSlopeR"}
 
 
 def load(name):
@@ -66,22 +70,37 @@ class Room:
         self.columns = max(1, -(-self.width // ZONE_W))
         self.rows = max(1, -(-self.height // ZONE_H))
         self.cells = -(-self.width // TILE)
+        # Every placed solid, the mechanisms built on solids included (a wall that opens
+        # when a switch is thrown stands until then: the ground steps over it).
         self.blocks = [b for b in (world.box(i) for i in self.kept
-                                   if i["object"] in GROUND) if b]
-        # The ground's top, per row and per column of tiles: the floor, raised where a
-        # placed block sits low enough to stop a walker.
+                                   if world.descends(i["object"], {"oSolid"})) if b]
+        # The ground's top, per row and per column of tiles: the floor, raised under every
+        # placed block that would stop a walker or leave it too little room to jump a step,
+        # with steps of one tile on both sides; raising the ground can bring the blocks
+        # above into reach, so this goes on until nothing changes. Blocks near the top of
+        # a row stay where they are.
         self.ground = []
         for row in range(self.rows):
             top = self.floor(row)
             heights = [top] * self.cells
-            for (x0, y0, x1, y1) in self.blocks:
-                if not (top - WALKER_HEIGHT < y1 <= top + TILE and y0 < top):
-                    continue
-                for c in range(max(0, int(x0) // TILE), min(self.cells, -(-int(x1) // TILE))):
-                    heights[c] = min(heights[c], int(y0) // TILE * TILE)
+            merged = set()
+            changed = True
+            while changed:
+                changed = False
+                for i, (x0, y0, x1, y1) in enumerate(self.blocks):
+                    if i in merged or y0 >= top or y0 < row * ZONE_H + 3 * TILE:
+                        continue
+                    columns = range(max(0, int(x0) // TILE), min(self.cells, -(-int(x1) // TILE)))
+                    if any(y1 > heights[c] - CLEARANCE for c in columns):
+                        merged.add(i)
+                        for c in columns:
+                            heights[c] = min(heights[c], int(y0) // TILE * TILE)
+                        changed = True
+                changed = self.steps(heights) or changed
             self.ground.append(heights)
         self.ladders = []    # (x, top, bottom)
         self.openings = {}   # row -> {x: platform in the floor}
+        self.pits = set()    # columns of the bottom row's floor that are an exit down
 
     def floor(self, row):
         return row * ZONE_H + FLOOR
@@ -95,20 +114,26 @@ class Room:
         c = x // TILE
         if not 0 <= c < self.cells or self.ground[row][c] != top:
             return False
+        # Two ladders in one column that meet at a floor would make one: a climber could
+        # not stop at the floor between them.
+        if any(lx == x and ly0 <= top + reach_down + TILE and top - reach_up - TILE <= ly1
+               for (lx, ly0, ly1) in self.ladders):
+            return False
         return all(not (x0 < x + TILE and x < x1 and top - reach_up < y1 and y0 < top + reach_down)
                    for (x0, y0, x1, y1) in self.blocks)
 
-    def step(self):
+    def steps(self, heights):
         """No neighbour lower than a tile: steps on both sides of every raised column."""
-        for heights in self.ground:
-            changed = True
-            while changed:
-                changed = False
-                for c in range(self.cells):
-                    for n in (c - 1, c + 1):
-                        if 0 <= n < self.cells and heights[n] - heights[c] > TILE:
-                            heights[n] = heights[c] + TILE
-                            changed = True
+        changed = False
+        again = True
+        while again:
+            again = False
+            for c in range(self.cells):
+                for n in (c - 1, c + 1):
+                    if 0 <= n < self.cells and heights[n] - heights[c] > TILE:
+                        heights[n] = heights[c] + TILE
+                        again = changed = True
+        return changed
 
 
 OFFSETS = [LADDER_X + d * TILE for d in (0, 1, -1, 2, -2, 3, -3, 4, -4, 5, -5, 6, -6)]
@@ -191,7 +216,8 @@ class World:
                 c = room.edge(side)
                 room.ground[row][c] = min(room.ground[row][c], row * ZONE_H + groups[find(key)])
         for room in rooms:
-            room.step()
+            for heights in room.ground:
+                room.steps(heights)
         # An exit up and the exit down that leads back share one ladder column within
         # their zones, so a player who climbs out of one comes up or down the other.
         done = set()
@@ -228,10 +254,21 @@ class World:
         x = zx * ZONE_W + offset
         top = room.floor(zy)
         if side == 2:
-            room.ladders.append((x, -3 * TILE, top))
+            # Down to the floor, or to the lower platform where the zone is also an exit
+            # down.
+            room.ladders.append((x, -3 * TILE, top + PIT))
         elif zy == room.rows - 1:
+            # The zone's floor is a one-way platform a little lower than the floor: a player
+            # who comes up from the room below, wherever along the zone, rises through it
+            # and lands on it; the ladder goes down through it and out of the bottom.
             room.openings.setdefault(zy, {})[x] = True
-            room.ladders.append((x, top, room.height + 3 * TILE))
+            first = zx * ZONE_W // TILE
+            # The room's own edge columns keep the floor's height: a side exit leaves and
+            # arrives at that height.
+            room.pits.update(range(max(1, first), min(room.cells - 1, first + ZONE_W // TILE)))
+            # The ladder stands a tile above the platform: a player who comes up it from
+            # the room below climbs on past the platform and steps off onto it.
+            room.ladders.append((x, top + PIT - TILE, room.height + 3 * TILE))
 
     # ---- one room -----------------------------------------------------------------------
 
@@ -241,16 +278,24 @@ class World:
             top = room.floor(row)
             heights = room.ground[row]
             openings = room.openings.get(row, {})
+            pits = room.pits if row == room.rows - 1 else set()
             c = 0
             while c < room.cells:
                 x = c * TILE
+                if c in pits and heights[c] == top:
+                    run = c
+                    while run < room.cells and run in pits and heights[run] == top:
+                        run += 1
+                    made.append(("oPlatform", x, top + PIT, (run - c) * TILE, TILE))
+                    c = run
+                    continue
                 if x in openings:
                     made.append(("oPlatform", x, top, TILE, TILE))
                     c += 1
                     continue
                 run = c
                 while (run < room.cells and heights[run] == heights[c] and
-                       run * TILE not in openings):
+                       run * TILE not in openings and not (run in pits and heights[run] == top)):
                     run += 1
                 made.append(("oSolid", x, heights[c], (run - c) * TILE,
                              top + TILE - heights[c]))
@@ -274,6 +319,9 @@ class World:
                 continue
             left = int(b[0]) // TILE * TILE
             right = -(-int(b[2]) // TILE) * TILE
+            # Never across a ladder: a climber would stop under it.
+            if any(lx - TILE < right and left < lx + 2 * TILE for (lx, _, _) in room.ladders):
+                continue
             made.append(("oPlatform", left, -(-feet // TILE) * TILE, max(TILE, right - left),
                          TILE))
 
