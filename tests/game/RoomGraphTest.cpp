@@ -21,10 +21,11 @@ constexpr int32_t kLeft = 0, kRight = 1, kUp = 2, kDown = 3;
 const char* const kSides[] = {"left", "right", "up", "down"};
 
 // Exits without a way back, named "room side (zone column, zone row)".
-const std::set<std::string> kOneWay = {
-};
+const std::set<std::string> kOneWay = {};
 
-int32_t Opposite(int32_t side) { return side ^ 1; }
+int32_t Opposite(int32_t side) {
+    return side ^ 1;
+}
 
 } // namespace
 
@@ -96,8 +97,7 @@ TEST_F(RoomGraph, EveryExitLeavesFromItsEdgeAndArrivesInAnExistingRoom) {
             ASSERT_TRUE(e.room >= 0 && e.room < waitRoom && e.room != rmInit)
                 << "destination " << e.room;
             const Zones there = ZonesOf(e.room);
-            EXPECT_TRUE(e.to_x >= 0 && e.to_x < there.columns && e.to_y >= 0 &&
-                        e.to_y < there.rows)
+            EXPECT_TRUE(e.to_x >= 0 && e.to_x < there.columns && e.to_y >= 0 && e.to_y < there.rows)
                 << "arrives at (" << e.to_x << ", " << e.to_y << ") of " << Name(e.room);
         }
     }

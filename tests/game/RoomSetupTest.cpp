@@ -83,6 +83,7 @@ TEST_F(CastleRooms, EnteringTheCastleShowsOneBannerAndEachRoomItsFogLightAndMusi
 
 TEST_F(CastleRooms, ABannerStillShowingIsReplaced) {
     Start();
+    area_name(global) = "Castle"; // a banner with no name to show leaves at once
     x(main) = 30;
     y(main) = 40;
     Call(vtl_Script_CreateAreaNameDisplay, main, main);

@@ -3,10 +3,13 @@
 // needs until every room the exits reach has been entered. Nobody is teleported: each room
 // change is the controller's own, when the player crosses a room edge where an exit is.
 #include "RoomCodeGame.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <queue>
@@ -19,12 +22,26 @@ using namespace vtl;
 namespace {
 
 constexpr int32_t kZoneWidth = 320, kZoneHeight = 240, kFloor = 224;
+// The progress flag of the heroine's form: 1 while she is the cat.
+constexpr int32_t kCatForm = 118;
+// How much lower than the floor the platform of an exit down lies.
+constexpr int32_t kPit = 8;
 constexpr int32_t kLeft = 0, kRight = 1, kUp = 2, kDown = 3;
 // Frames one exit may take at most: the longest ladder climbs at 0.65 pixels a frame.
 constexpr int kFramesPerExit = 4000;
+const int32_t kNotYetBuilt[] = {Lever2, oDamageSponge, oMimicEnemy, oSkeletonEnemyGuard,
+                                oSkeletonEnemyPatrol, oSkeletonEnemySniper, city_ambush1,
+                                otestSoccerball,
+                                // The floor of the city's boss arena, which the fight breaks:
+                                // gone on every later visit (flag 76).
+                                DevaBossPlatform};
+// The progress flags of the switches, levers and fights that open passages: the switches of
+// the forest wall and bridge, the paint area's doors, the castle shortcut, the knight beaten
+// (the city wall) and the floor of the city's boss arena broken.
+constexpr int32_t kOpenedWays[] = {11, 17, 76, 77, 137, 139, 165, 166, 167};
 
 const Var player_hp("player_hp"), player_maxhp("player_maxhp"), player_invul("player_invul"),
-    sys_ingame("sys_ingame"), transition("transition"), game_timer_on("game_timer_on"),
+    sys_ingame("sys_ingame"), game_timer_on("game_timer_on"), cat("cat"), visible("visible"),
     grounded("grounded"), useladder("useladder"), usingladder("usingladder"), dialog("dialog"),
     key_left("key_left"), key_right("key_right"), key_up("key_up"), key_down("key_down"),
     key_jump("key_jump"), key_confirm("key_confirm"), bbox_left("bbox_left"),
@@ -37,6 +54,15 @@ class WorldWalk : public RoomCodeGame {
     void SetUp() override {
         playerFrame = true;
         RoomCodeGame::SetUp();
+        // Placed instances whose own events the game does not have yet: enemies without
+        // their create event would stop the game at the first read of what it sets, and a
+        // floor that a won fight has broken would still stand.
+        for (qfpack::Room& r : game.rooms)
+            std::erase_if(r.instances, [](const qfpack::RoomInstance& i) {
+                for (int32_t object : kNotYetBuilt)
+                    if (i.object == object) return true;
+                return false;
+            });
     }
 
     // A playthrough begun in `room` with the player made at (at_x, at_y), as a new game
@@ -76,7 +102,8 @@ class WorldWalk : public RoomCodeGame {
     void Hold(std::initializer_list<const Var*> keys) {
         for (const Var* key : {&key_left, &key_right, &key_up, &key_down, &key_jump}) {
             bool wanted = false;
-            for (const Var* k : keys) wanted = wanted || k == key;
+            for (const Var* k : keys)
+                wanted = wanted || k == key;
             const int32_t vk = (*key)(global).Int();
             if (wanted && !held.count(vk)) {
                 h.KeyDown(vk);
@@ -94,7 +121,8 @@ class WorldWalk : public RoomCodeGame {
         const int32_t from = h.RoomIndex();
         const int32_t rows =
             std::max(1, (static_cast<int32_t>(game.rooms[static_cast<size_t>(from)].height) +
-                         kZoneHeight - 1) / kZoneHeight);
+                         kZoneHeight - 1) /
+                            kZoneHeight);
         const double roomHeight = game.rooms[static_cast<size_t>(from)].height;
         double lastX = -1;
         int stuck = 0, jumping = 0;
@@ -102,12 +130,20 @@ class WorldWalk : public RoomCodeGame {
             if (h.RoomIndex() != from) {
                 Hold({});
                 main = h.Instances(oMain).at(0);
+                if (h.RoomIndex() != e.room)
+                    *why = "came into " + game.rooms[static_cast<size_t>(h.RoomIndex())].name;
                 return h.RoomIndex() == e.room;
             }
             CInstance* p = Player();
             if (!p) {
                 *why = "the player is gone";
                 return false;
+            }
+            // A scene that turns the heroine into the cat leaves her so; a cat cannot climb,
+            // so the walker turns back at once, as the cat sphere would.
+            if (cat(p) == 1) {
+                event[kCatForm] = 0;
+                Call(vtl_Script_setPlayerAnimations, p, p);
             }
             player_invul(global) = 30;
             player_hp(global) = player_maxhp(global);
@@ -121,8 +157,8 @@ class WorldWalk : public RoomCodeGame {
             }
             const double px = x(p).Real(), py = y(p).Real();
             const bool climbing = useladder(p) != 0 || usingladder(p) != 0;
-            const int32_t row = std::clamp(static_cast<int32_t>(std::floor((py - 1) / kZoneHeight)),
-                                           0, rows - 1);
+            const int32_t row =
+                std::clamp(static_cast<int32_t>(std::floor((py - 1) / kZoneHeight)), 0, rows - 1);
             const double floorTop = row * kZoneHeight + kFloor;
 
             // Where to go in this room: a ladder to another row, the exit's ladder, or the
@@ -130,20 +166,26 @@ class WorldWalk : public RoomCodeGame {
             std::optional<Box> ladder;
             int32_t toward = 0; // -1 left, 1 right
             const Var* climb = nullptr;
-            if (py > floorTop + 4 && !climbing) {
-                // Below the row's floor (come up from the room below): climb out.
-                climb = &key_up;
+            // Feet sunk into the row's floor: on a ladder through it, on the way down
+            // (to the next row, or out of the bottom) or up (come from below).
+            const bool leavingDown = e.side == kDown && row == e.y;
+            const bool inFloor = py > floorTop + kPit + 2 && climbing;
+            if (inFloor) {
+                climb = leavingDown || e.y > row ? &key_down : &key_up;
             } else if (row != e.y) {
                 const bool down = e.y > row;
                 for (const Box& l : Ladders()) {
-                    const bool joins = down ? std::abs(l.top - floorTop) < 2 && l.bottom > floorTop + kZoneHeight - 4
-                                            : std::abs(l.bottom + 1 - floorTop) < 2 && l.top < floorTop - 4;
+                    const bool joins =
+                        down ? std::abs(l.top - floorTop) < 2 &&
+                                   l.bottom > floorTop + kZoneHeight - 4
+                             : std::abs(l.bottom + 1 - floorTop) < 2 && l.top < floorTop - 4;
                     if (joins) ladder = l;
                 }
                 climb = down ? &key_down : &key_up;
             } else if (e.side == kUp || e.side == kDown) {
                 for (const Box& l : Ladders()) {
-                    const bool inZone = l.left >= e.x * kZoneWidth && l.left < (e.x + 1) * kZoneWidth;
+                    const bool inZone =
+                        l.left >= e.x * kZoneWidth && l.left < (e.x + 1) * kZoneWidth;
                     if (inZone && (e.side == kUp ? l.top < 0 : l.bottom >= roomHeight)) ladder = l;
                 }
                 climb = e.side == kUp ? &key_up : &key_down;
@@ -151,20 +193,40 @@ class WorldWalk : public RoomCodeGame {
                 toward = e.side == kLeft ? -1 : 1;
             }
             if (ladder && !climbing) {
+                // Line up with the ladder's middle: the whole body over the opening, or
+                // the step down onto the ladder finds the floor beside it.
                 const double centre = std::ceil((ladder->left + ladder->right) / 2);
-                if (std::abs(px - centre) > 3) {
-                    toward = px < centre ? 1 : -1;
+                const double off = centre - px;
+                if (std::abs(off) > 1) {
+                    climb = nullptr;
+                    // Far off: run; near: short taps, so as not to overshoot.
+                    if (std::abs(off) > 12 || frame % 3 == 0) toward = off > 0 ? 1 : -1;
+                } else if (climb == &key_down && frame % 2 == 0) {
+                    // The step down onto a ladder is taken on a fresh press.
                     climb = nullptr;
                 }
-            } else if (!ladder && climb && !climbing && !(py > floorTop + 4)) {
+            } else if (!ladder && climb && !climbing && !inFloor) {
                 *why = "no ladder leads on from row " + std::to_string(row);
                 return false;
             }
 
+            // On a ladder with nowhere to climb (come in on it): down it to the floor, or,
+            // at the floor already, jump off it.
+            bool jumpOff = false;
+            if (climbing && toward != 0 && !ladder && !inFloor) {
+                if (py < floorTop - 2) {
+                    toward = 0;
+                    climb = &key_down;
+                } else {
+                    jumpOff = frame % 2 == 0;
+                }
+            }
             // Stuck against a step: jump it.
-            if (toward != 0 && grounded(p) != 0 && std::abs(px - lastX) < 0.01) ++stuck;
-            else stuck = 0;
-            if (stuck > 2 && jumping == 0) jumping = 16;
+            if (toward != 0 && grounded(p) != 0 && std::abs(px - lastX) < 0.01)
+                ++stuck;
+            else
+                stuck = 0;
+            if ((stuck > 2 || jumpOff) && jumping == 0) jumping = 16;
             lastX = px;
             std::vector<const Var*> keys;
             if (toward < 0) keys.push_back(&key_left);
@@ -175,9 +237,19 @@ class WorldWalk : public RoomCodeGame {
                 if (jumping > 1) keys.push_back(&key_jump);
                 --jumping;
             }
-            if (keys.empty()) Hold({});
-            else if (keys.size() == 1) Hold({keys[0]});
-            else Hold({keys[0], keys[1]});
+            // QF_WALK_TRACE=1 prints every frame of the walk, to see where a walker sticks.
+            if (std::getenv("QF_WALK_TRACE"))
+                std::printf("%s frame %d: (%.1f, %.1f) row %d, climbing %d, grounded %g, "
+                            "keys %zu, toward %d, ladder %d\n",
+                            game.rooms[static_cast<size_t>(from)].name.c_str(), frame, px, py, row,
+                            climbing ? 1 : 0, grounded(p).Real(), keys.size(), toward,
+                            ladder ? 1 : 0);
+            if (keys.empty())
+                Hold({});
+            else if (keys.size() == 1)
+                Hold({keys[0]});
+            else
+                Hold({keys[0], keys[1]});
             h.Step();
         }
         CInstance* p = Player();
@@ -186,38 +258,84 @@ class WorldWalk : public RoomCodeGame {
         return false;
     }
 
+    // Whether an earlier row of the room has the same zone and side: the first row wins, so
+    // this one is never taken.
+    static bool Shadowed(const std::vector<ExitRow>& rows, size_t i) {
+        for (size_t j = 0; j < i; ++j)
+            if (rows[j].x == rows[i].x && rows[j].y == rows[i].y && rows[j].side == rows[i].side)
+                return true;
+        return false;
+    }
+    // The exit row of the current room that leads to `room`.
+    std::optional<ExitRow> ExitTo(int32_t room) const {
+        for (const ExitRow& e : Exits())
+            if (e.room == room) return e;
+        return std::nullopt;
+    }
+    void Press(int32_t vk) {
+        h.KeyDown(vk);
+        h.Step();
+        h.KeyUp(vk);
+        h.Step();
+    }
+
     std::set<int32_t> held;
 };
 
+// The program's own way in: a new game from the title, through the input and difficulty
+// screens and the intro, and then the heroine walks out of the first room into the next.
+TEST_F(WorldWalk, ANewGameWalksFromTheFirstRoomIntoTheNext) {
+    TempDir saves;
+    const char* before = std::getenv("XDG_DATA_HOME");
+    const std::string kept = before ? before : "";
+    setenv("XDG_DATA_HOME", saves.Path().c_str(), 1);
+    Start();
+    Call(vtl_Script_newGame, main, main, 3);
+    h.Step(2);
+    ASSERT_EQ(h.RoomIndex(), rmIntro);
+    Press(key_confirm(global).Int()); // keyboard
+    h.Step(40);
+    Press(key_confirm(global).Int()); // the difficulty the cursor starts on
+    // The intro plays on its own up to the guide's talk in the first forest room; the talk
+    // is read through and the heroine's decoy turns back into her.
+    for (int i = 0;
+         i < 8000 && !(h.RoomIndex() == rmForest01 && h.Instances(oIntroCutscene).empty() &&
+                       h.Instances(oPlayerDecoy).empty());
+         ++i) {
+        if (i % 4 == 0) h.KeyDown(key_confirm(global).Int());
+        h.Step();
+        if (i % 4 == 0) h.KeyUp(key_confirm(global).Int());
+    }
+    ASSERT_EQ(h.RoomIndex(), rmForest01);
+    ASSERT_TRUE(h.Instances(oIntroCutscene).empty()) << "the intro is over";
+    ASSERT_NE(Player(), nullptr);
+    EXPECT_EQ(visible(Player()).Real(), 1);
+    main = h.Instances(oMain).at(0);
+    const std::optional<ExitRow> next = ExitTo(rmForest02);
+    ASSERT_TRUE(next.has_value());
+    std::string why;
+    EXPECT_TRUE(Take(*next, &why)) << why;
+    EXPECT_EQ(h.RoomIndex(), rmForest02);
+    if (before)
+        setenv("XDG_DATA_HOME", kept.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+}
+
 TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
     Start();
-    // Every room's exit rows, read by entering it (before the walk: the walk must know
-    // where each exit leads to plan its way).
-    std::map<int32_t, std::vector<ExitRow>> exits;
-    for (int32_t index = 0; index < waitRoom; ++index) {
-        if (index == rmInit) continue;
-        Enter(index);
-        exits[index] = Exits();
-    }
-    BeginAt(rmForest01, 160, kFloor);
-
+    BeginAt(rmForest01, 320, kFloor);
+    // The switches and levers that open the walls and doors across the way have been thrown
+    // (no room places them) and the fights that open a way are won.
+    for (int32_t flag : kOpenedWays)
+        event[flag] = 1;
+    // The exit rows of each room entered, read when the walk comes in.
+    std::map<int32_t, std::vector<ExitRow>> exits = {{rmForest01, Exits()}};
     std::set<int32_t> entered = {rmForest01};
-    // Rooms reachable at all, for the end check.
-    std::set<int32_t> reachable = {rmForest01};
-    {
-        std::queue<int32_t> open;
-        open.push(rmForest01);
-        while (!open.empty()) {
-            const int32_t at = open.front();
-            open.pop();
-            for (const ExitRow& e : exits[at])
-                if (reachable.insert(e.room).second) open.push(e.room);
-        }
-    }
     std::vector<std::string> failures;
     std::set<std::pair<int32_t, size_t>> failed;
-    while (entered.size() < reachable.size()) {
-        // The nearest room not entered yet, by exits from here that have not failed.
+    for (;;) {
+        // The nearest room known and not entered yet, by exits that have not failed.
         const int32_t here = h.RoomIndex();
         std::map<int32_t, std::pair<int32_t, size_t>> cameBy;
         std::queue<int32_t> open;
@@ -229,7 +347,7 @@ TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
             open.pop();
             for (size_t i = 0; i < exits[at].size(); ++i) {
                 const int32_t to = exits[at][i].room;
-                if (failed.count({at, i}) || cameBy.count(to)) continue;
+                if (failed.count({at, i}) || cameBy.count(to) || Shadowed(exits[at], i)) continue;
                 cameBy[to] = {at, i};
                 if (!entered.count(to)) {
                     goal = to;
@@ -245,21 +363,25 @@ TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
         for (const auto& [at, i] : route) {
             ASSERT_EQ(h.RoomIndex(), at);
             std::string why;
-            const ExitRow& e = exits[at][i];
-            if (!Take(e, &why)) {
+            const ExitRow e = exits[at][i];
+            const bool taken = Take(e, &why);
+            if (!exits.count(h.RoomIndex())) exits[h.RoomIndex()] = Exits();
+            entered.insert(h.RoomIndex());
+            if (!taken) {
                 failures.push_back(game.rooms[static_cast<size_t>(at)].name + " exit " +
                                    std::to_string(i) + " to " +
                                    game.rooms[static_cast<size_t>(e.room)].name + ": " + why);
                 failed.insert({at, i});
                 break;
             }
-            entered.insert(e.room);
         }
-        if (h.RoomIndex() < 0 || !Player()) break;
+        ASSERT_NE(Player(), nullptr);
     }
-    std::vector<std::string> missed;
-    for (int32_t r : reachable)
-        if (!entered.count(r)) missed.push_back(game.rooms[static_cast<size_t>(r)].name);
+    std::set<std::string> missed;
+    for (const auto& [at, rows] : exits)
+        for (const ExitRow& e : rows)
+            if (!entered.count(e.room)) missed.insert(game.rooms[static_cast<size_t>(e.room)].name);
     EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
     EXPECT_TRUE(missed.empty()) << ::testing::PrintToString(missed);
+    RecordProperty("rooms_entered", static_cast<int>(entered.size()));
 }

@@ -17,11 +17,14 @@ The world, zone row by zone row (zones are 320 x 240):
   side lands at the same height on the floor of the room it enters;
 - a ladder from every zone row down to the next, through a platform in the upper floor;
 - for an exit up: a ladder from that zone's floor past the room's top edge; for an exit
-  down: a platform in the bottom floor with a ladder below it past the room's bottom edge
-  (an arrival from below comes up on that ladder, an arrival from above falls onto the
-  floor beside or along the up exit's ladder);
-- a placed block low enough to stop a walker gets ground under it and steps of one tile
-  on each side, so no rise along a floor is higher than one tile;
+  down: that zone's floor is a one-way platform half a tile lower, with a ladder through it
+  past the room's bottom edge (an arrival from below, wherever along the zone, rises
+  through the platform and lands on it; an arrival from above falls onto the floor);
+- an exit up and the exit down that leads back share their ladder's column within the
+  zone, and no two ladders of a column meet at a floor (a climber stops at every floor);
+- a placed solid (a block, a slope, a wall or door that a switch opens) low enough to stop
+  a walker gets ground under it and steps of one tile on each side, so no rise along a
+  floor is higher than one tile;
 - a character or enemy placed above the floor gets a platform under its feet;
 - a tile of the placeholder tile set over every generated solid and platform, stretched to
   its size, so the layout can be read on screen.
@@ -42,17 +45,98 @@ TILE = 16
 ZONE_W, ZONE_H = 320, 240
 FLOOR = ZONE_H - TILE       # the floor's top within a zone row
 WALKER_HEIGHT = 29          # the player's collision box, feet to head
+CLEARANCE = WALKER_HEIGHT + TILE  # room above the ground to walk and to jump a step
 FIRST_ID = 900000
-LADDER_X = 152              # a ladder's left edge within its zone column (centre at 160)
+PIT = 8                     # how much lower than the floor an exit down's platform lies
+LADDER_X = 160              # a ladder's left edge within its zone column (a tile from the middle)
 SOLID_TILE = (0, 0)         # regions of the placeholder tile set
 PLATFORM_TILE = (16, 0)
 TILESET = "tiles1"
 
-GROUND = {"oSolid", "oHalfSlopeL", "oHalfSlopeR", "oSlopeL", "oSlopeR"}
 
 
 def load(name):
     return json.loads((DATA / name).read_text())
+
+
+class Room:
+    """One room's placed instances and the ground laid under them, row by row."""
+
+    def __init__(self, world, data):
+        self.data = data
+        self.name = data["name"]
+        self.kept = [i for i in data.get("instances", []) if not world.generated(i)]
+        self.width, self.height = data["width"], data["height"]
+        self.columns = max(1, -(-self.width // ZONE_W))
+        self.rows = max(1, -(-self.height // ZONE_H))
+        self.cells = -(-self.width // TILE)
+        # Every placed solid, the mechanisms built on solids included (a wall that opens
+        # when a switch is thrown stands until then: the ground steps over it).
+        self.blocks = [b for b in (world.box(i) for i in self.kept
+                                   if world.descends(i["object"], {"oSolid"})) if b]
+        # The ground's top, per row and per column of tiles: the floor, raised under every
+        # placed block that would stop a walker or leave it too little room to jump a step,
+        # with steps of one tile on both sides; raising the ground can bring the blocks
+        # above into reach, so this goes on until nothing changes. Blocks near the top of
+        # a row stay where they are.
+        self.ground = []
+        for row in range(self.rows):
+            top = self.floor(row)
+            heights = [top] * self.cells
+            merged = set()
+            changed = True
+            while changed:
+                changed = False
+                for i, (x0, y0, x1, y1) in enumerate(self.blocks):
+                    if i in merged or y0 >= top or y0 < row * ZONE_H + 3 * TILE:
+                        continue
+                    columns = range(max(0, int(x0) // TILE), min(self.cells, -(-int(x1) // TILE)))
+                    if any(y1 > heights[c] - CLEARANCE for c in columns):
+                        merged.add(i)
+                        for c in columns:
+                            heights[c] = min(heights[c], int(y0) // TILE * TILE)
+                        changed = True
+                changed = self.steps(heights) or changed
+            self.ground.append(heights)
+        self.ladders = []    # (x, top, bottom)
+        self.openings = {}   # row -> {x: platform in the floor}
+        self.pits = set()    # columns of the bottom row's floor that are an exit down
+
+    def floor(self, row):
+        return row * ZONE_H + FLOOR
+
+    def edge(self, side):
+        return 0 if side == 0 else self.cells - 1
+
+    def clear(self, x, row, reach_up, reach_down):
+        """Whether a ladder column at x is clear of placed blocks and of raised ground."""
+        top = self.floor(row)
+        c = x // TILE
+        if not 0 <= c < self.cells or self.ground[row][c] != top:
+            return False
+        # Two ladders in one column that meet at a floor would make one: a climber could
+        # not stop at the floor between them.
+        if any(lx == x and ly0 <= top + reach_down + TILE and top - reach_up - TILE <= ly1
+               for (lx, ly0, ly1) in self.ladders):
+            return False
+        return all(not (x0 < x + TILE and x < x1 and top - reach_up < y1 and y0 < top + reach_down)
+                   for (x0, y0, x1, y1) in self.blocks)
+
+    def steps(self, heights):
+        """No neighbour lower than a tile: steps on both sides of every raised column."""
+        changed = False
+        again = True
+        while again:
+            again = False
+            for c in range(self.cells):
+                for n in (c - 1, c + 1):
+                    if 0 <= n < self.cells and heights[n] - heights[c] > TILE:
+                        heights[n] = heights[c] + TILE
+                        again = changed = True
+        return changed
+
+
+OFFSETS = [LADDER_X + d * TILE for d in (0, 1, -1, 2, -2, 3, -3, 4, -4, 5, -5, 6, -6)]
 
 
 class World:
@@ -91,97 +175,6 @@ class World:
         y1 = instance["y"] + (bottom + 1 - oy) * sy
         return (min(x0, x1), min(y0, y1), max(x0, x1), max(y0, y1))
 
-    # ---- one room ---------------------------------------------------------------------
-
-    def lay(self, room):
-        kept = [i for i in room.get("instances", []) if not self.generated(i)]
-        width, height = room["width"], room["height"]
-        columns = max(1, -(-width // ZONE_W))
-        rows = max(1, -(-height // ZONE_H))
-        exits = self.exits.get(room["name"], [])
-        made = []
-
-        def solid(x, y, w, h):
-            made.append(("oSolid", x, y, w, h))
-
-        def platform(x, y, w):
-            made.append(("oPlatform", x, y, w, TILE))
-
-        def ladder(x, y0, y1):
-            made.append(("oLadder", x, y0, TILE, y1 - y0))
-
-        cells = width // TILE
-        blocks = [self.box(i) for i in kept if i["object"] in GROUND]
-        blocks = [b for b in blocks if b]
-        taken = [b for b in (self.box(i) for i in kept) if b]
-
-        for row in range(rows):
-            top = row * ZONE_H + FLOOR
-            # Heights of the ground, column by column: the floor, raised where a placed
-            # block sits low enough to stop a walker.
-            ground = [top] * cells
-            for (x0, y0, x1, y1) in blocks:
-                if not (top - WALKER_HEIGHT < y1 <= top + TILE and y0 < top):
-                    continue
-                for c in range(max(0, int(x0) // TILE), min(cells, -(-int(x1) // TILE))):
-                    ground[c] = min(ground[c], int(y0) // TILE * TILE)
-            # Steps of one tile: no neighbour more than a tile lower.
-            changed = True
-            while changed:
-                changed = False
-                for c in range(cells):
-                    for n in (c - 1, c + 1):
-                        if 0 <= n < cells and ground[n] - ground[c] > TILE:
-                            ground[n] = ground[c] + TILE
-                            changed = True
-            openings = self.openings(row, rows, columns, exits, blocks, top)
-            # The floor, cut where a ladder goes down through a platform.
-            c = 0
-            while c < cells:
-                x = c * TILE
-                if x in openings:
-                    platform(x, top, TILE)
-                    c += 1
-                    continue
-                run = c
-                while (run < cells and ground[run] == ground[c] and
-                       run * TILE not in openings):
-                    run += 1
-                solid(x, ground[c], (run - c) * TILE, top + TILE - ground[c])
-                c = run
-            for x, (y0, y1) in openings.items():
-                ladder(x, y0, y1)
-            for (zx, zy, side, _, _, _) in exits:
-                if side == 2 and zy == 0 and row == 0:
-                    ladder(self.free_column(zx, top, blocks, 0), -3 * TILE, top)
-
-        # Ground under the characters and enemies placed above the floor.
-        for instance in kept:
-            if not self.descends(instance["object"], {"oEnemy", "oDialogNPC"}):
-                continue
-            b = self.box(instance)
-            if not b:
-                continue
-            feet = int(b[3])
-            row = min(rows - 1, max(0, feet // ZONE_H))
-            if row * ZONE_H + FLOOR - feet <= TILE or feet < 0:
-                continue
-            if any(x0 < b[2] and b[0] < x1 and feet <= y0 < feet + TILE
-                   for (x0, y0, x1, y1) in blocks):
-                continue
-            left = int(b[0]) // TILE * TILE
-            right = -(-int(b[2]) // TILE) * TILE
-            platform(left, -(-feet // TILE) * TILE, max(TILE, right - left))
-
-        instances = kept + [self.instance(*m) for m in made]
-        tiles = [t for t in room.get("tiles", []) if t.get("id", 0) < FIRST_ID]
-        tiles += [self.tile(*m) for m in made if m[0] != "oLadder"]
-        room["instances"] = instances
-        if tiles:
-            room["tiles"] = tiles
-        else:
-            room.pop("tiles", None)
-
     def generated(self, instance):
         if instance.get("id", 0) >= FIRST_ID:
             return True
@@ -189,29 +182,157 @@ class World:
         return (instance["object"] == "oSolid" and "creation_code" not in instance and
                 "id" not in instance and ("xscale" in instance or "yscale" in instance))
 
-    def openings(self, row, rows, columns, exits, blocks, top):
-        """Ladders down from this row's floor: to the next row, and out of the bottom."""
-        holes = {}
-        if row + 1 < rows:
-            x = self.free_column(0, top, blocks, ZONE_H)
-            holes[x] = (top, top + ZONE_H)
-        if row == rows - 1:
-            for (zx, zy, side, _, _, _) in exits:
-                if side == 3 and zy == row:
-                    x = self.free_column(zx, top, blocks, ZONE_H)
-                    holes[x] = (top, top + TILE + 3 * TILE)
-        return holes
+    # ---- the whole world ----------------------------------------------------------------
 
-    def free_column(self, zone_column, top, blocks, depth):
-        """A ladder column in the zone column, clear of placed blocks above and below."""
-        base = zone_column * ZONE_W
-        for offset in [LADDER_X] + [LADDER_X + d * TILE for d in (1, -1, 2, -2, 3, -3, 4, -4)]:
-            x = base + offset
-            clear = all(not (x0 < x + TILE and x < x1 and y0 < top + depth and top - ZONE_H < y1)
-                        for (x0, y0, x1, y1) in blocks)
-            if clear:
-                return x
-        return base + LADDER_X
+    def lay(self, rooms):
+        by_name = {r.name: r for r in rooms}
+        exits = [(r, e) for r in rooms for e in self.exits.get(r.name, [])
+                 if e[5] in by_name]
+        # A side exit and the exit back arrive at the height they leave from: both edges
+        # take the higher of their two grounds.
+        parent = {}
+
+        def find(k):
+            while parent.setdefault(k, k) != k:
+                k = parent[k]
+            return k
+
+        for r, (zx, zy, side, tx, ty, dest) in exits:
+            if side in (0, 1):
+                a, b = (r.name, side, zy), (dest, side ^ 1, ty)
+                parent[find(a)] = find(b)
+        groups = {}
+        for key in list(parent):
+            name, side, row = key
+            room = by_name[name]
+            if row < room.rows:
+                height = room.ground[row][room.edge(side)] - row * ZONE_H
+                root = find(key)
+                groups[root] = min(groups.get(root, height), height)
+        for key in list(parent):
+            name, side, row = key
+            room = by_name[name]
+            if row < room.rows:
+                c = room.edge(side)
+                room.ground[row][c] = min(room.ground[row][c], row * ZONE_H + groups[find(key)])
+        for room in rooms:
+            for heights in room.ground:
+                room.steps(heights)
+        # An exit up and the exit down that leads back share one ladder column within
+        # their zones, so a player who climbs out of one comes up or down the other.
+        done = set()
+        for r, (zx, zy, side, tx, ty, dest) in exits:
+            if side not in (2, 3) or (r.name, zx, zy, side) in done:
+                continue
+            other = by_name[dest]
+            ends = [(r, zx, zy, side), (other, tx, ty, side ^ 1)]
+            offset = next((o for o in OFFSETS if all(self.fits(*end, o) for end in ends)),
+                          LADDER_X)
+            for end in ends:
+                if (end[0].name, end[1], end[2], end[3]) not in done:
+                    self.ladder(*end, offset)
+                    done.add((end[0].name, end[1], end[2], end[3]))
+        for room in rooms:
+            for row in range(room.rows - 1):
+                x = next((zc * ZONE_W + o for zc in range(room.columns) for o in OFFSETS
+                          if room.clear(zc * ZONE_W + o, row, 0, ZONE_H)), LADDER_X)
+                room.openings.setdefault(row, {})[x] = True
+                room.ladders.append((x, room.floor(row), room.floor(row + 1)))
+            self.build(room)
+
+    def fits(self, room, zx, zy, side, offset):
+        x = zx * ZONE_W + offset
+        if zy >= room.rows or x >= room.width:
+            return False
+        if side == 2:
+            return room.clear(x, zy, room.floor(zy) + TILE, 0)
+        return room.clear(x, zy, 0, 4 * TILE)
+
+    def ladder(self, room, zx, zy, side, offset):
+        if zy >= room.rows:
+            return
+        x = zx * ZONE_W + offset
+        top = room.floor(zy)
+        if side == 2:
+            # Down to the floor, or to the lower platform where the zone is also an exit
+            # down.
+            room.ladders.append((x, -3 * TILE, top + PIT))
+        elif zy == room.rows - 1:
+            # The zone's floor is a one-way platform a little lower than the floor: a player
+            # who comes up from the room below, wherever along the zone, rises through it
+            # and lands on it; the ladder goes down through it and out of the bottom.
+            room.openings.setdefault(zy, {})[x] = True
+            first = zx * ZONE_W // TILE
+            # The room's own edge columns keep the floor's height: a side exit leaves and
+            # arrives at that height.
+            room.pits.update(range(max(1, first), min(room.cells - 1, first + ZONE_W // TILE)))
+            # The ladder stands a tile above the platform: a player who comes up it from
+            # the room below climbs on past the platform and steps off onto it.
+            room.ladders.append((x, top + PIT - TILE, room.height + 3 * TILE))
+
+    # ---- one room -----------------------------------------------------------------------
+
+    def build(self, room):
+        made = []
+        for row in range(room.rows):
+            top = room.floor(row)
+            heights = room.ground[row]
+            openings = room.openings.get(row, {})
+            pits = room.pits if row == room.rows - 1 else set()
+            c = 0
+            while c < room.cells:
+                x = c * TILE
+                if c in pits and heights[c] == top:
+                    run = c
+                    while run < room.cells and run in pits and heights[run] == top:
+                        run += 1
+                    made.append(("oPlatform", x, top + PIT, (run - c) * TILE, TILE))
+                    c = run
+                    continue
+                if x in openings:
+                    made.append(("oPlatform", x, top, TILE, TILE))
+                    c += 1
+                    continue
+                run = c
+                while (run < room.cells and heights[run] == heights[c] and
+                       run * TILE not in openings and not (run in pits and heights[run] == top)):
+                    run += 1
+                made.append(("oSolid", x, heights[c], (run - c) * TILE,
+                             top + TILE - heights[c]))
+                c = run
+        for (x, y0, y1) in room.ladders:
+            made.append(("oLadder", x, y0, TILE, y1 - y0))
+
+        # Ground under the characters and enemies placed above the floor.
+        for instance in room.kept:
+            if not self.descends(instance["object"], {"oEnemy", "oDialogNPC"}):
+                continue
+            b = self.box(instance)
+            if not b:
+                continue
+            feet = int(b[3])
+            row = min(room.rows - 1, max(0, feet // ZONE_H))
+            if room.floor(row) - feet <= TILE or feet < 0:
+                continue
+            if any(x0 < b[2] and b[0] < x1 and feet <= y0 < feet + TILE
+                   for (x0, y0, x1, y1) in room.blocks):
+                continue
+            left = int(b[0]) // TILE * TILE
+            right = -(-int(b[2]) // TILE) * TILE
+            # Never across a ladder: a climber would stop under it.
+            if any(lx - TILE < right and left < lx + 2 * TILE for (lx, _, _) in room.ladders):
+                continue
+            made.append(("oPlatform", left, -(-feet // TILE) * TILE, max(TILE, right - left),
+                         TILE))
+
+        data = room.data
+        data["instances"] = room.kept + [self.instance(*m) for m in made]
+        tiles = [t for t in data.get("tiles", []) if t.get("id", 0) < FIRST_ID]
+        tiles += [self.tile(*m) for m in made if m[0] != "oLadder"]
+        if tiles:
+            data["tiles"] = tiles
+        else:
+            data.pop("tiles", None)
 
     def instance(self, obj, x, y, w, h):
         entry = {"x": x, "y": y, "object": obj, "id": self.new_id()}
@@ -241,10 +362,10 @@ def main():
     if len(sys.argv) != 2:
         sys.exit("usage: placeholder_geometry.py EXIT_TABLE.json")
     world = World(json.loads(pathlib.Path(sys.argv[1]).read_text()))
-    for path in sorted((DATA / "rooms").glob("*.json")):
-        rooms = json.loads(path.read_text())["rooms"]
-        for room in rooms:
-            world.lay(room)
+    files = {path: json.loads(path.read_text())["rooms"]
+             for path in sorted((DATA / "rooms").glob("*.json"))}
+    world.lay([Room(world, data) for rooms in files.values() for data in rooms])
+    for path, rooms in files.items():
         write(path, rooms)
 
 
