@@ -6,9 +6,8 @@ using namespace vtl;
 namespace {
 
 const Var x("x"), y("y"), area_name("area_name"), footstep_sfx("footstep_sfx"),
-    facing("facing"), myframe2("myframe2"), mytxt2("mytxt2"), sprite_index("sprite_index"),
-    properties("properties"), freq("freq"), mtime("mtime"), mpause("mpause"), parent("parent"),
-    id("id");
+    facing("facing"), sprite_index("sprite_index"), properties("properties"), freq("freq"),
+    mtime("mtime"), mpause("mpause");
 
 } // namespace
 
@@ -34,22 +33,12 @@ void HarderRunsOnly(CInstance* self, CInstance* other) {
     if (event[98] == 0) instance_destroy(self, other);
 }
 
-void TutorialSign(CInstance* self, CInstance* other, int32_t frame, const char* key) {
-    myframe2(self) = frame;
-    mytxt2(self) = Call(vtl_Script_stringGet, self, other, key);
-}
-
 void MovingPlatform(CInstance* self, const Motion& motion) {
     sprite_index(self) = motion.sprite;
     properties(self) = motion.direction;
     freq(self) = motion.freq;
     mtime(self) = motion.mtime;
     mpause(self) = motion.mpause;
-}
-
-void PlatformLight(CInstance* self, CInstance* other) {
-    const Value light = instance_create(self, other, x(self), y(self) + 16, parent_lightsource);
-    parent(light) = id(self);
 }
 
 } // namespace room_code

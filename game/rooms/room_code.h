@@ -39,10 +39,6 @@ inline void FaceLeft(CInstance* self, CInstance*) { Face(self, -1); }
 // ordinary first playthrough). Statements after it still run on the instance.
 void HarderRunsOnly(CInstance* self, CInstance* other);
 
-// A tutorial sign: its frame and the localised text of `key` ("sys_tut01" ...), looked up
-// in the language active now.
-void TutorialSign(CInstance* self, CInstance* other, int32_t frame, const char* key);
-
 // A moving platform's motion: its sprite, first direction ("up", "down", "left", "right"),
 // one pixel every `freq` steps, `mtime` steps each way and `mpause` steps of rest at each end.
 struct Motion {
@@ -51,7 +47,5 @@ struct Motion {
     double freq, mtime, mpause;
 };
 void MovingPlatform(CInstance* self, const Motion& motion);
-// A light that follows a moving platform, made 16 pixels below its origin.
-void PlatformLight(CInstance* self, CInstance* other);
 
 } // namespace room_code
