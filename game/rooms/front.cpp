@@ -8,21 +8,24 @@ using namespace room_code;
 namespace {
 
 const Var image_xscale("image_xscale"), image_yscale("image_yscale"), area_name("area_name"),
-    area5_name("area5_name"), area8_name("area8_name"), cam_focus("cam_focus"),
-    focus_x("focus_x"), focus_y("focus_y"), bgmNothing("bgmNothing"),
-    hud_visibility("hud_visibility"), pause_menu("pause_menu"), pause_select("pause_select"),
-    can_lang_change("can_lang_change");
+    area5_name("area5_name"), area8_name("area8_name"), cam_focus("cam_focus"), focus_x("focus_x"),
+    focus_y("focus_y"), bgmNothing("bgmNothing"), hud_visibility("hud_visibility"),
+    pause_menu("pause_menu"), pause_select("pause_select"), can_lang_change("can_lang_change");
 
 } // namespace
 
 // The controller placed here has already brought the game up and asked for the next room.
-void vtl_Room_rmInit_Create(CInstance*, CInstance*) { area_name(global) = ""; }
+void vtl_Room_rmInit_Create(CInstance*, CInstance*) {
+    area_name(global) = "";
+}
 
 // Back at the title: whatever a game left behind goes, and the controller's HUD and menu
 // state is as it was at start-up.
 void vtl_Room_rmMenu_Create(CInstance* self, CInstance* other) {
-    for (With w(self, other, oPlayer); w.Next();) instance_destroy(self, other);
-    for (With w(self, other, oIntroCutscene); w.Next();) instance_destroy(self, other);
+    for (With w(self, other, oPlayer); w.Next();)
+        instance_destroy(self, other);
+    for (With w(self, other, oIntroCutscene); w.Next();)
+        instance_destroy(self, other);
     Call(vtl_Script_CreateFog, self, other, 99);
     Call(vtl_Script_CreateFog, self, other, 0);
     area_name(global) = "";

@@ -30,7 +30,9 @@ void Exit(CInstance* self, CInstance* other, int32_t zx, int32_t zy, const char*
 } // namespace
 
 // No way in and no way out.
-void vtl_Room_rmPaint00_Create(CInstance* self, CInstance* other) { PaintRoom(self, other); }
+void vtl_Room_rmPaint00_Create(CInstance* self, CInstance* other) {
+    PaintRoom(self, other);
+}
 
 // The painting's prayer destination; its way back out into the city.
 void vtl_Room_rmPaint01_Create(CInstance* self, CInstance* other) {
@@ -234,29 +236,51 @@ void vtl_Room_rmPaint29_Create(CInstance* self, CInstance* other) {
 
 // ---- Placed instances ------------------------------------------------------------------------
 
-void vtl_RoomCC_rmPaint02_3817_Create(CInstance* self, CInstance* other) { FaceRight(self, other); }
-void vtl_RoomCC_rmPaint02_3818_Create(CInstance* self, CInstance* other) { FaceRight(self, other); }
+void vtl_RoomCC_rmPaint02_3817_Create(CInstance* self, CInstance* other) {
+    FaceRight(self, other);
+}
+void vtl_RoomCC_rmPaint02_3818_Create(CInstance* self, CInstance* other) {
+    FaceRight(self, other);
+}
 // A green Bakman that stands its ground, in the harder runs only.
 void vtl_RoomCC_rmPaint06_3823_Create(CInstance* self, CInstance* other) {
     HarderRunsOnly(self, other);
     attribute(self) = "green";
     still(self) = 1;
 }
-void vtl_RoomCC_rmPaint07_3825_Create(CInstance* self, CInstance* other) { FaceLeft(self, other); }
-void vtl_RoomCC_rmPaint12_3831_Create(CInstance* self, CInstance* other) { FaceRight(self, other); }
+void vtl_RoomCC_rmPaint07_3825_Create(CInstance* self, CInstance* other) {
+    FaceLeft(self, other);
+}
+void vtl_RoomCC_rmPaint12_3831_Create(CInstance* self, CInstance* other) {
+    FaceRight(self, other);
+}
 void vtl_RoomCC_rmPaint12B_3833_Create(CInstance* self, CInstance*) {
     MovingPlatform(self, {sPinaMovingBlock, "up", 4, 228, 180});
 }
-void vtl_RoomCC_rmPaint13_3835_Create(CInstance* self, CInstance* other) { FaceRight(self, other); }
+void vtl_RoomCC_rmPaint13_3835_Create(CInstance* self, CInstance* other) {
+    FaceRight(self, other);
+}
 void vtl_RoomCC_rmPaint15B_3839_Create(CInstance* self, CInstance* other) {
     HarderRunsOnly(self, other);
 }
-void vtl_RoomCC_rmPaint17_3842_Create(CInstance* self, CInstance* other) { FaceRight(self, other); }
-void vtl_RoomCC_rmPaint23_3849_Create(CInstance* self, CInstance* other) { FaceRight(self, other); }
-void vtl_RoomCC_rmPaint23_3850_Create(CInstance* self, CInstance* other) { FaceRight(self, other); }
-void vtl_RoomCC_rmPaint26_3854_Create(CInstance* self, CInstance* other) { FaceRight(self, other); }
-void vtl_RoomCC_rmPaint26_3855_Create(CInstance* self, CInstance* other) { FaceRight(self, other); }
-void vtl_RoomCC_rmPaint26_3856_Create(CInstance* self, CInstance* other) { FaceRight(self, other); }
+void vtl_RoomCC_rmPaint17_3842_Create(CInstance* self, CInstance* other) {
+    FaceRight(self, other);
+}
+void vtl_RoomCC_rmPaint23_3849_Create(CInstance* self, CInstance* other) {
+    FaceRight(self, other);
+}
+void vtl_RoomCC_rmPaint23_3850_Create(CInstance* self, CInstance* other) {
+    FaceRight(self, other);
+}
+void vtl_RoomCC_rmPaint26_3854_Create(CInstance* self, CInstance* other) {
+    FaceRight(self, other);
+}
+void vtl_RoomCC_rmPaint26_3855_Create(CInstance* self, CInstance* other) {
+    FaceRight(self, other);
+}
+void vtl_RoomCC_rmPaint26_3856_Create(CInstance* self, CInstance* other) {
+    FaceRight(self, other);
+}
 // The stronger pad, its sprite centred on its origin (for every pad that uses it).
 void vtl_RoomCC_rmPaint28_3859_Create(CInstance* self, CInstance* other) {
     depth(self) = 3;

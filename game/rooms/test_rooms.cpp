@@ -74,9 +74,15 @@ void vtl_Room_rmCellsTest_Create(CInstance* self, CInstance* other) {
     Call(vtl_Script_setExit, self, other, 1, 0, "right", 0, 0, rmCells16);
 }
 
-void vtl_RoomCC_rmTest_3178_Create(CInstance* self, CInstance* other) { FaceRight(self, other); }
-void vtl_RoomCC_rmTest3_3182_Create(CInstance* self, CInstance* other) { Grass(self, other); }
-void vtl_RoomCC_rmTest4_3184_Create(CInstance* self, CInstance* other) { Grass(self, other); }
+void vtl_RoomCC_rmTest_3178_Create(CInstance* self, CInstance* other) {
+    FaceRight(self, other);
+}
+void vtl_RoomCC_rmTest3_3182_Create(CInstance* self, CInstance* other) {
+    Grass(self, other);
+}
+void vtl_RoomCC_rmTest4_3184_Create(CInstance* self, CInstance* other) {
+    Grass(self, other);
+}
 void vtl_RoomCC_rmTest4_3185_Create(CInstance* self, CInstance*) {
     TestPlatform(self, sForestMovingPlat, "up");
 }
@@ -86,7 +92,9 @@ void vtl_RoomCC_rmTest4_3186_Create(CInstance* self, CInstance*) {
 void vtl_RoomCC_rmTest4_3187_Create(CInstance* self, CInstance*) {
     TestPlatform(self, sForestMovingPlat, "right");
 }
-void vtl_RoomCC_rmTest4_3188_Create(CInstance* self, CInstance*) { ref_atkstep(self) = 1; }
+void vtl_RoomCC_rmTest4_3188_Create(CInstance* self, CInstance*) {
+    ref_atkstep(self) = 1;
+}
 void vtl_RoomCC_rmCellsTest_3190_Create(CInstance* self, CInstance* other) {
     TestPlatform(self, sUndergroundMovPlat, "right");
     PlatformLight(self, other);
@@ -110,8 +118,12 @@ void vtl_Room_rmDev02_Create(CInstance* self, CInstance* other) {
     Call(vtl_Script_setExit, self, other, 0, 0, "left", 1, 0, rmDev01);
 }
 
-void vtl_RoomCC_rmDev01_3193_Create(CInstance* self, CInstance*) { y(self) += 3; }
-void vtl_RoomCC_rmDev01_3194_Create(CInstance* self, CInstance*) { depth(self) = -2; }
+void vtl_RoomCC_rmDev01_3193_Create(CInstance* self, CInstance*) {
+    y(self) += 3;
+}
+void vtl_RoomCC_rmDev01_3194_Create(CInstance* self, CInstance*) {
+    depth(self) = -2;
+}
 // The way out: back into the church, standing on the floor of rmChurch15.
 void vtl_RoomCC_rmDev01_3195_Create(CInstance* self, CInstance*) {
     rm(self) = rmChurch15;

@@ -13,17 +13,19 @@ using namespace vtl;
 namespace {
 
 const Var area1_name("area1_name"), area3_name("area3_name"), area5_name("area5_name"),
-    area7_name("area7_name"), area8_name("area8_name"), bgm("bgm"),
-    bgmNothing("bgmNothing"), bgmPinacotheca("bgmPinacotheca"), bgmForest("bgmForest"),
-    cam_focus("cam_focus"), sys_ingame("sys_ingame"), sys_xview("sys_xview"),
-    sys_yview("sys_yview"), hud_visibility("hud_visibility"), pause_menu("pause_menu"),
-    pause_select("pause_select"), can_lang_change("can_lang_change"), type("type"), x("x"),
-    y("y"), id("id"), depth("depth"), facing("facing"), attribute("attribute"), still("still"),
-    sprite_index("sprite_index"), properties("properties"), freq("freq"), mtime("mtime"),
-    mpause("mpause"), parent("parent"), footstep_sfx("footstep_sfx"), ref_atkstep("ref_atkstep"),
-    image_xscale("image_xscale"), image_yscale("image_yscale"), rm("rm"), xx("xx"), yy("yy");
+    area7_name("area7_name"), area8_name("area8_name"), bgm("bgm"), bgmNothing("bgmNothing"),
+    bgmPinacotheca("bgmPinacotheca"), bgmForest("bgmForest"), cam_focus("cam_focus"),
+    sys_ingame("sys_ingame"), sys_xview("sys_xview"), sys_yview("sys_yview"),
+    hud_visibility("hud_visibility"), pause_menu("pause_menu"), pause_select("pause_select"),
+    can_lang_change("can_lang_change"), type("type"), x("x"), y("y"), id("id"), depth("depth"),
+    facing("facing"), attribute("attribute"), still("still"), sprite_index("sprite_index"),
+    properties("properties"), freq("freq"), mtime("mtime"), mpause("mpause"), parent("parent"),
+    footstep_sfx("footstep_sfx"), ref_atkstep("ref_atkstep"), image_xscale("image_xscale"),
+    image_yscale("image_yscale"), rm("rm"), xx("xx"), yy("yy");
 
-std::string Text(const Value& v) { return v.IsString() ? v.Text() : "<not a string>"; }
+std::string Text(const Value& v) {
+    return v.IsString() ? v.Text() : "<not a string>";
+}
 
 class FrontPaintRooms : public RoomCodeGame {
   protected:
@@ -92,6 +94,7 @@ TEST_F(FrontPaintRooms, ReturningToTheTitleClearsWhatTheGameLeftBehind) {
     ScriptCalls().clear();
 
     Enter(rmMenu);
+    EXPECT_EQ(Count(oMainMenu), 1u);
     EXPECT_EQ(Count(oPlayer), 0u);
     EXPECT_EQ(Count(oIntroCutscene), 0u);
     EXPECT_EQ(Count(oForestOverlayFX), 0u);
@@ -104,7 +107,10 @@ TEST_F(FrontPaintRooms, ReturningToTheTitleClearsWhatTheGameLeftBehind) {
     EXPECT_EQ(pause_select(main).Real(), 0);
     EXPECT_EQ(can_lang_change(main).Real(), 1);
     // The fade is cut short by the silent stream, which comes in instead.
-    ASSERT_EQ(CallsOf("fadeMusic").size(), 1u);
+    std::vector<std::string> music;
+    for (const ScriptCall& call : ScriptCalls())
+        if (call.script == "fadeMusic" || call.script == "playMusic") music.push_back(call.script);
+    EXPECT_EQ(music, (std::vector<std::string>{"fadeMusic", "playMusic"}));
     EXPECT_EQ(Args("playMusic"), (std::vector<double>{bgmNothing(global).Real()}));
     EXPECT_NE(bgm(global).Real(), forest);
     EXPECT_TRUE(audio_is_playing(main, main, bgmNothing(global)));

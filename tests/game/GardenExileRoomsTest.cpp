@@ -7,6 +7,7 @@
 #include "RoomCodeGame.h"
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -108,17 +109,19 @@ std::vector<std::string> SetUpSteps() {
         {garden_stage_particle_boss, "petals"}, {stage4_particle_boss, "motes"},
         {stage3_particle_boss, "cinders"},      {parallax_ob4, "parallax"},
     };
-    const double streams[] = {bgmGarden(global).Real(), bgmSunken(global).Real(),
-                              bgmArsonist(global).Real()};
+    const std::vector<std::pair<double, std::string>> streams = {
+        {bgmGarden(global).Real(), "music garden"},
+        {bgmSunken(global).Real(), "music sunken"},
+        {bgmArsonist(global).Real(), "music cinder"},
+    };
     std::vector<std::string> steps;
     for (const BuiltinCall& call : BuiltinCalls()) {
         if (call.name == "show_debug_message") {
             const std::string& line = call.texts.at(0);
             if (line.rfind("Changing Fog to: ", 0) == 0) steps.push_back("fog " + line.substr(17));
         } else if (call.name == "audio_is_playing") {
-            if (std::find(std::begin(streams), std::end(streams), call.args.at(0)) !=
-                std::end(streams))
-                steps.push_back("music");
+            for (const auto& [stream, name] : streams)
+                if (call.args.at(0) == stream) steps.push_back(name);
         } else {
             for (const auto& [object, name] : made)
                 if (call.args.at(2) == object) steps.push_back(name);
@@ -138,15 +141,15 @@ TEST_F(GardenExileRooms, EachRoomSetsUpItsHalfOfTheAreaInTheRoomsOrder) {
         std::vector<std::string> expected;
         switch (r.half) {
         case Half::kUpper:
-            expected = {"fog 9", "overlay", "palette", "music", "petals", "parallax"};
+            expected = {"fog 9", "overlay", "palette", "music garden", "petals", "parallax"};
             break;
         case Half::kUnder:
             expected = {"fog 6", "darkness", "palette", "motes"};
-            if (r.music) expected.push_back("music");
+            if (r.music) expected.push_back("music sunken");
             break;
         case Half::kExile:
             expected = {"fog 0", "palette"};
-            if (r.music) expected.push_back("music");
+            if (r.music) expected.push_back("music cinder");
             expected.push_back("cinders");
             break;
         }
@@ -178,12 +181,6 @@ TEST_F(GardenExileRooms, EachRoomSetsUpItsHalfOfTheAreaInTheRoomsOrder) {
             EXPECT_EQ(x(h.Instances(parallax_ob4)[0]).Real(), 0);
             EXPECT_EQ(y(h.Instances(parallax_ob4)[0]).Real(), 0);
         }
-        const Var& music = r.half == Half::kUpper   ? bgmGarden
-                           : r.half == Half::kUnder ? bgmSunken
-                                                    : bgmArsonist;
-        if (r.music) {
-            EXPECT_TRUE(audio_is_playing(main, main, music(global)));
-        }
     }
 }
 
@@ -207,42 +204,54 @@ TEST_F(GardenExileRooms, OnlyTheWaysIntoTheAreaShowTheBannerAndOnlyFromElsewhere
     }
 }
 
-TEST_F(GardenExileRooms, AWalkIntoTheAreaShowsOneBannerAndKeepsTheMusicGoing) {
-    struct Walk {
-        std::vector<int32_t> rooms; // from another area, into this one and on
-        const char* area;
-        const Var* music;
-    };
-    const Walk walks[] = {
-        {{rmCells21, rmGarden02, rmGarden03, rmGarden03B}, "Garden", &bgmGarden},
-        {{rmCity17, rmGarden07, rmGarden08, rmGarden09}, "Garden", &bgmGarden},
-        {{rmChurch04B, rmExile01, rmExile02, rmExile05}, "Exile", &bgmArsonist},
-        {{rmGarden10, rmExile09B, rmExile09}, "Exile", &bgmArsonist},
-        {{rmExile09B, rmGarden10, rmGarden09}, "Garden", &bgmGarden},
-    };
+struct Walk {
+    const char* name;
+    std::vector<int32_t> rooms; // from another area, into this one and on
+    const char* area;
+    const Var* music;
+};
+
+// One walk a boot: a stream stopped a moment ago may still count as playing, so no walk
+// comes back to a stream that an earlier one stopped.
+class GardenExileWalks : public GardenExileRooms, public ::testing::WithParamInterface<Walk> {};
+void PrintTo(const Walk& walk, std::ostream* out) {
+    *out << walk.name;
+}
+
+TEST_P(GardenExileWalks, AWalkIntoTheAreaShowsOneBannerAndKeepsTheMusicGoing) {
+    const Walk& w = GetParam();
     StartNamed();
-    for (const Walk& w : walks) {
-        SCOPED_TRACE(Name(w.rooms[1]));
-        Enter(w.rooms[0]);
-        area_name(global) = "Elsewhere";
-        EnterWatched(w.rooms[1]);
-        const std::vector<double> banner = Ids(areaname_display_ob);
-        ASSERT_EQ(banner.size(), 1u);
+    Enter(w.rooms[0]);
+    area_name(global) = "Elsewhere";
+    EnterWatched(w.rooms[1]);
+    const std::vector<double> banner = Ids(areaname_display_ob);
+    ASSERT_EQ(banner.size(), 1u);
+    EXPECT_EQ(AreaName(), w.area);
+    EXPECT_EQ(MusicCalls(), std::vector<double>{(*w.music)(global).Real()});
+    const double stream = bgm(global).Real();
+    EXPECT_TRUE(audio_is_playing(main, main, stream));
+    for (size_t k = 2; k < w.rooms.size(); ++k) {
+        SCOPED_TRACE(Name(w.rooms[k]));
+        EnterWatched(w.rooms[k]);
+        EXPECT_EQ(Ids(areaname_display_ob), banner);
         EXPECT_EQ(AreaName(), w.area);
-        EXPECT_EQ(MusicCalls(), std::vector<double>{(*w.music)(global).Real()});
-        const double stream = bgm(global).Real();
-        for (size_t k = 2; k < w.rooms.size(); ++k) {
-            SCOPED_TRACE(Name(w.rooms[k]));
-            EnterWatched(w.rooms[k]);
-            EXPECT_EQ(Ids(areaname_display_ob), banner);
-            EXPECT_EQ(AreaName(), w.area);
-            // The same stream asked for (or none), and the music not restarted.
-            for (double asked : MusicCalls())
-                EXPECT_EQ(asked, (*w.music)(global).Real());
-            EXPECT_EQ(bgm(global).Real(), stream);
-        }
+        // The same stream asked for (or none), and the music not restarted.
+        for (double asked : MusicCalls())
+            EXPECT_EQ(asked, (*w.music)(global).Real());
+        EXPECT_EQ(bgm(global).Real(), stream);
+        EXPECT_TRUE(audio_is_playing(main, main, stream));
     }
 }
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(WaysIn, GardenExileWalks, ::testing::Values(
+    Walk{"FromTheCells", {rmCells21, rmGarden02, rmGarden03, rmGarden03B}, "Garden", &bgmGarden},
+    Walk{"FromTheCity", {rmCity17, rmGarden07, rmGarden08, rmGarden09}, "Garden", &bgmGarden},
+    Walk{"UpFromTheExile", {rmExile09B, rmGarden10, rmGarden09}, "Garden", &bgmGarden},
+    Walk{"FromTheChurch", {rmChurch04B, rmExile01, rmExile02, rmExile05}, "Exile", &bgmArsonist},
+    Walk{"DownFromTheGarden", {rmGarden10, rmExile09B, rmExile09}, "Exile", &bgmArsonist}),
+    [](const ::testing::TestParamInfo<Walk>& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(GardenExileRooms, TheRoomsWithoutMusicKeepWhatPlays) {
     struct Case {

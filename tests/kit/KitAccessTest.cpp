@@ -9,6 +9,8 @@
 #include "support/TempDir.h"
 
 #include <fstream>
+#include <set>
+#include <string>
 
 using namespace vtl;
 
@@ -271,11 +273,15 @@ TEST(KitEmbedded, TheEmbeddedGameRunsWithItsOwnCodeTable) {
     // The controller in rmInit starts the game and leaves for the next room of the order.
     EXPECT_NE(Run_RoomIndex, rmInit);
     EXPECT_NE(h.DebugText().find("DS Exit created"), std::string::npos) << h.DebugText();
-    // The init room's creation code is not written yet: the console says so, once.
-    const std::string line = "code entry vtl_Room_rmInit_Create is not built";
-    size_t at = h.DebugText().find(line);
-    ASSERT_NE(at, std::string::npos) << h.DebugText();
-    EXPECT_EQ(h.DebugText().find(line, at + 1), std::string::npos);
+    // The init room's creation code is built; an entry that is not says so, once.
+    const std::string text = h.DebugText();
+    EXPECT_EQ(text.find("code entry vtl_Room_rmInit_Create is not built"), std::string::npos);
+    std::set<std::string> unbuilt;
+    for (size_t at = text.find("code entry "); at != std::string::npos;
+         at = text.find("code entry ", at + 1)) {
+        const std::string line = text.substr(at, text.find('\n', at) - at);
+        if (line.ends_with(" is not built")) EXPECT_TRUE(unbuilt.insert(line).second) << line;
+    }
     EXPECT_GT(h.DeviceLog().size(), 0u);
 }
 
