@@ -45,12 +45,10 @@ void Music(CInstance* self, CInstance* other) {
 }
 
 // The platforms of rmCells15: first to the right, 228 steps each way with rests of 180, one
-// pixel every 4 steps, each with a light 16 pixels below it that follows it. The platform
-// keeps its light in `a`.
+// pixel every 4 steps, each with a light 16 pixels below it that follows it.
 void UndergroundPlatform(CInstance* self, CInstance* other) {
     MovingPlatform(self, {sUndergroundMovPlat, "right", 4, 228, 180});
-    a(self) = instance_create(self, other, x(self), y(self) + 16, parent_lightsource);
-    parent(a(self)) = id(self);
+    PlatformLight(self, other);
 }
 
 } // namespace

@@ -7,7 +7,7 @@ namespace {
 
 const Var x("x"), y("y"), area_name("area_name"), footstep_sfx("footstep_sfx"),
     facing("facing"), sprite_index("sprite_index"), properties("properties"), freq("freq"),
-    mtime("mtime"), mpause("mpause");
+    mtime("mtime"), mpause("mpause"), a("a"), parent("parent"), id("id");
 
 } // namespace
 
@@ -39,6 +39,11 @@ void MovingPlatform(CInstance* self, const Motion& motion) {
     freq(self) = motion.freq;
     mtime(self) = motion.mtime;
     mpause(self) = motion.mpause;
+}
+
+void PlatformLight(CInstance* self, CInstance* other) {
+    a(self) = instance_create(self, other, x(self), y(self) + 16, parent_lightsource);
+    parent(a(self)) = id(self);
 }
 
 } // namespace room_code

@@ -47,5 +47,8 @@ struct Motion {
     double freq, mtime, mpause;
 };
 void MovingPlatform(CInstance* self, const Motion& motion);
+// A light that follows a moving platform, made 16 pixels below its origin; the platform
+// keeps it in `a`.
+void PlatformLight(CInstance* self, CInstance* other);
 
 } // namespace room_code

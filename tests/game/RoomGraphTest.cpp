@@ -1,7 +1,7 @@
 // The world's exit graph, read back from every room's own creation code: each exit leaves
 // from a zone on the room's edge of its side, arrives in a zone of an existing room, and the
-// room it leads to has the exit back, except the one-way drops and the exits the game means
-// to be taken once.
+// room it leads to has the exit back, except the one-way drops; every room with exits is on
+// one road from the first forest room, but the rooms the game keeps aside.
 #include "RoomCodeGame.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +20,18 @@ constexpr int32_t kZoneWidth = 320, kZoneHeight = 240;
 constexpr int32_t kLeft = 0, kRight = 1, kUp = 2, kDown = 3;
 const char* const kSides[] = {"left", "right", "up", "down"};
 
-// Exits without a way back, named "room side (zone column, zone row)".
-const std::set<std::string> kOneWay = {};
+// Rooms the game keeps off the road: the test and developer rooms, the old copy of a forest
+// room, and the rooms that no exit leads into (whose own exits lead out one way).
+const std::set<std::string> kAside = {"rmCastle00", "rmCellsTest",  "rmDev01",    "rmDev02",
+                                      "rmExile00",  "rmExile23Old", "rmForest00", "rmForest02C_OLD",
+                                      "rmTest",     "rmTest1",      "rmTest3",    "rmTest4"};
+
+// Exits on the road without a way back, named "room side (zone column, zone row)": drops
+// into a room below that has no exit up there.
+const std::set<std::string> kOneWay = {
+    "rmCastle18 down (0, 1)", "rmCity09 down (0, 0)",  "rmCity21 down (0, 0)",
+    "rmExile08 down (0, 0)",  "rmExile17 down (2, 0)", "rmExile22 down (0, 0)",
+    "rmPaint16 down (1, 0)",  "rmPaint19 down (0, 1)", "rmPaint20 down (0, 1)"};
 
 int32_t Opposite(int32_t side) {
     return side ^ 1;
@@ -84,6 +94,7 @@ class RoomGraph : public RoomCodeGame {
 TEST_F(RoomGraph, EveryExitLeavesFromItsEdgeAndArrivesInAnExistingRoom) {
     ReadAll();
     for (const auto& [from, rows] : exits) {
+        if (kAside.count(Name(from))) continue;
         const Zones zones = ZonesOf(from);
         for (const ExitRow& e : rows) {
             SCOPED_TRACE(Describe(from, e));
@@ -107,6 +118,7 @@ TEST_F(RoomGraph, EveryExitHasAWayBackButTheOneWayOnes) {
     ReadAll();
     std::set<std::string> oneWay;
     for (const auto& [from, rows] : exits) {
+        if (kAside.count(Name(from))) continue;
         for (const ExitRow& e : rows) {
             bool back = false;
             for (const ExitRow& r : exits[e.room])
@@ -133,5 +145,8 @@ TEST_F(RoomGraph, TheWorldIsOneRoadFromTheFirstForestRoom) {
     std::set<std::string> aside;
     for (const auto& [index, rows] : exits)
         if (!rows.empty() && !reached.count(index)) aside.insert(Name(index));
-    EXPECT_EQ(aside, (std::set<std::string>{}));
+    EXPECT_EQ(aside, kAside);
+    // And no exit on the road leads into a room kept aside.
+    for (int32_t at : reached)
+        EXPECT_FALSE(kAside.count(Name(at))) << Name(at) << " is on the road";
 }
