@@ -293,7 +293,8 @@ TEST_F(ForestRooms, CodedBlocksAreGrassAndCodedPlatformsWoodTheRestStone) {
         Enter(room);
         for (const qfpack::RoomInstance& placed : game.rooms[static_cast<size_t>(room)].instances) {
             if (placed.object != oSolid && placed.object != oPlatform) continue;
-            CInstance* block = PlacedAt(placed.object, placed.x, placed.y);
+            // By id: the ground laid under a block may start at the block's own place.
+            CInstance* block = h.Find(placed.id);
             ASSERT_NE(block, nullptr) << placed.x << ", " << placed.y;
             const char* material = placed.creationCode < 0   ? "stone"
                                    : placed.object == oSolid ? "grass"
