@@ -765,17 +765,31 @@ bool QuickCall(uint32_t word, const uint8_t* operand, VMFrame* frame, uint8_t*& 
     return slot;
 }
 
+// The loop's copies of the frame's state (its code, where it stands, the code's step table
+// and the slot arrays), read again after anything that may change the running code or the
+// running locals: a handler, a call or a return.
+[[gnu::always_inline]] inline void ReadFrame(const VMFrame* frame, const uint8_t*& code,
+                                             int32_t& size, int32_t& pc, LoopStep*& steps,
+                                             SlotView& view) {
+    code = frame->codeBase;
+    size = frame->codeSize;
+    pc = frame->pc;
+    steps = StepsFor(frame);
+    view = ViewSlots(frame);
+}
+
 // Runs the frame's instructions without the debugger's checks until its code ends, an
 // instruction is cut off at the end, or an exception leaves for another frame. The common
 // cases of the hottest instructions, and of a few common sequences (RunStep), are
 // done here; everything else, and every case that could report, goes to its handler with
 // the frame up to date. Returns the stack pointer.
 uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
-    const uint8_t* code = frame->codeBase;
-    int32_t size = frame->codeSize;
-    int32_t pc = frame->pc;
-    LoopStep* steps = StepsFor(frame);
-    SlotView view = ViewSlots(frame);
+    const uint8_t* code;
+    int32_t size;
+    int32_t pc;
+    LoopStep* steps;
+    SlotView view;
+    ReadFrame(frame, code, size, pc, steps, view);
     // Ends at the code's end, or where no whole instruction lies (pc negative or too close
     // to the end).
     while (static_cast<uint64_t>(static_cast<uint32_t>(pc)) + 4 <= static_cast<uint64_t>(size)) {
@@ -790,11 +804,7 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
                 }
                 if (after == kStepThenReturn) {
                     sp = ReturnQuick(frame, sp, step.next);
-                    code = frame->codeBase;
-                    size = frame->codeSize;
-                    pc = frame->pc;
-                    steps = StepsFor(frame);
-                    view = ViewSlots(frame);
+                    ReadFrame(frame, code, size, pc, steps, view);
                     continue;
                 }
             }
@@ -808,11 +818,7 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
                 }
                 if (after == kStepThenReturn) {
                     sp = ReturnQuick(frame, sp, step.next);
-                    code = frame->codeBase;
-                    size = frame->codeSize;
-                    pc = frame->pc;
-                    steps = StepsFor(frame);
-                    view = ViewSlots(frame);
+                    ReadFrame(frame, code, size, pc, steps, view);
                     continue;
                 }
             }
@@ -890,20 +896,12 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             frame->currentInstruction = pc;
             frame->pc = pc + 8;
             if (!QuickCall(word, operand, frame, sp)) break;
-            code = frame->codeBase;
-            size = frame->codeSize;
-            pc = frame->pc;
-            steps = StepsFor(frame);
-            view = ViewSlots(frame);
+            ReadFrame(frame, code, size, pc, steps, view);
             continue;
         case 0x9C: { // ret of a value from a script call (what VM_Return does then)
             if (VM_Type1(word) != VM_TYPE_VARIABLE || frame->callDepth <= 0) break;
             sp = ReturnQuick(frame, sp, pc);
-            code = frame->codeBase;
-            size = frame->codeSize;
-            pc = frame->pc;
-            steps = StepsFor(frame);
-            view = ViewSlots(frame);
+            ReadFrame(frame, code, size, pc, steps, view);
             continue;
         }
         case 0x9E: // popz
@@ -923,11 +921,7 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             if (VM_CatchFrame != frame) return sp;
             sp = PushCaught(frame);
         }
-        code = frame->codeBase;
-        size = frame->codeSize;
-        pc = frame->pc;
-        steps = StepsFor(frame);
-        view = ViewSlots(frame);
+        ReadFrame(frame, code, size, pc, steps, view);
     }
     frame->pc = pc;
     return sp;
