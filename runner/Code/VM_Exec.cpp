@@ -904,6 +904,17 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             ReadFrame(frame, code, size, pc, steps, view);
             continue;
         }
+        case 0x07: // conv.v.i of a real or a bool: truncated as the handler does
+            if ((word & 0x00FF0300u) == 0x00250000u) {
+                const uint32_t kind = VM_Read<uint32_t>(sp + 12);
+                if (kind != VALUE_REAL && kind != VALUE_BOOL) break;
+                const int32_t value = VM_TruncToInt32(VM_Read<double>(sp));
+                sp += sizeof(RValue) - 4;
+                VM_Write<int32_t>(sp, value);
+                pc += 4;
+                continue;
+            }
+            break;
         case 0x9E: // popz
             if (VM_Type1(word) != VM_TYPE_VARIABLE ||
                 !IsPlainValueKind(VM_Read<uint32_t>(sp + 12)))

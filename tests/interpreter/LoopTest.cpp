@@ -50,6 +50,16 @@ TEST_F(VMGameTest, LoopAndHandlersGiveTheSameValuesAndKinds) {
          1, nullptr},
         {"not equal", "push.d 3\nconv.d.v\npush.i 2\nset.i.v cmp=ne\nconv.b.v\n", VALUE_BOOL, 1,
          nullptr},
+        // conv.v.i of a real or a bool truncates as the handler does (here then back to a
+        // value); an int32 value takes the handler's way.
+        {"real to int", "push.d 2.75\nconv.d.v\nconv.v.i\nconv.i.v\n", VALUE_REAL, 2, nullptr},
+        {"negative real to int", "push.d -2.75\nconv.d.v\nconv.v.i\nconv.i.v\n", VALUE_REAL, -2,
+         nullptr},
+        {"real past 32 bits to int", "push.d 5000000000.5\nconv.d.v\nconv.v.i\nconv.i.v\n",
+         VALUE_REAL, static_cast<double>(VM_TruncToInt32(5000000000.5)), nullptr},
+        {"bool to int", "push.b true\nconv.b.v\nconv.v.i\nconv.i.v\n", VALUE_REAL, 1, nullptr},
+        {"int32 to int", "push.i 7\nconv.i.i\nconv.i.v\nconv.v.i\nconv.i.v\n", VALUE_REAL, 7,
+         nullptr},
         {"strings compare by text", "push.s \"a\"\nconv.s.v\npush.s \"b\"\nconv.s.v\nset.v.v cmp=lt\nconv.b.v\n",
          VALUE_BOOL, 1, nullptr},
     };
