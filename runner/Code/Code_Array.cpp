@@ -217,6 +217,16 @@ void Array_WriteElement(RValue* destination, const RValue* source, int32_t index
     Unpin(&pinned);
 }
 
+RValue* Array_ElementForPlainWrite(RValue* value, int32_t index) {
+    if (!IsArray(value)) return nullptr;
+    RefArray* array = value->pRefArray;
+    if (array == nullptr || (array->owner != value && array->refCount != 1)) return nullptr;
+    const int32_t row = ArrayIndex_Row(index);
+    const int32_t column = ArrayIndex_Column(index);
+    if (index == NO_INDEX || row < 0 || column < 0) return nullptr;
+    return GrowToHold(array, row, column);
+}
+
 RValue* Array_ElementForWrite(RValue* value, int32_t index) {
     if (!IsArray(value) || value->pRefArray == nullptr) {
         RValue_Release(*value);

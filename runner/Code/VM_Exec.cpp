@@ -440,6 +440,34 @@ SlotView ViewSlots(const VMFrame* frame) {
     return view;
 }
 
+// Stores the value under the index on top into an element of a global array, for a pop
+// with the global scope in the word and an index, when the value is a real, bool or int64,
+// the global's slot holds an array that it owns or alone holds, the row and the column are
+// not negative, and the element it replaces needs no release step: what the handler does
+// then (the array grows as it would, the slot keeps its flags). False otherwise, with
+// nothing done but that growth.
+bool PopGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotView& view,
+                           uint8_t*& sp) {
+    const uint32_t bits = VM_Read<uint32_t>(operand);
+    if ((bits & 0xF0000000u) != 0x20000000u || VM_Imm16(word) != -5) return false;
+    const uint32_t slot = (bits & 0x0FFFFFFFu) - 100000u;
+    if (slot >= static_cast<uint32_t>(view.globalCount)) return false;
+    RValue value;
+    std::memcpy(static_cast<void*>(&value), sp + 4, sizeof(RValue));
+    if (!IsPlainValueKind(value.kind)) return false;
+    const int32_t index = VM_Read<int32_t>(sp);
+    RValue* target = &view.globals[slot];
+    if (target->Kind() != VALUE_ARRAY || target->pRefArray == nullptr) return false;
+    RValue* element = Array_ElementForPlainWrite(target, index);
+    if (element == nullptr) return false;
+    // (Growing first changes nothing the handler would not: it grows the same way.)
+    if (element->kind != VALUE_REAL && RValue_NeedsFree(*element)) return false;
+    *element = value;
+    Array_IndexError.failed = 0;
+    sp += 4 + sizeof(RValue);
+    return true;
+}
+
 // What PushSource gives, with the slot arrays taken from `view`.
 [[gnu::always_inline]] inline const RValue* ViewSource(uint32_t op, int32_t index,
                                                         const SlotView& view) {
@@ -867,7 +895,9 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             continue;
         }
         case 0x45: // pop.v.v
-            if ((word & 0x00FF0000u) != 0x00550000u || !PopLocalQuick(word, operand, frame->locals, sp))
+            if ((word & 0x00FF0000u) != 0x00550000u) break;
+            if (!PopLocalQuick(word, operand, frame->locals, sp) &&
+                !PopGlobalElementQuick(word, operand, view, sp))
                 break;
             pc += 8;
             continue;
