@@ -468,6 +468,36 @@ bool PopGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotView
     return true;
 }
 
+// Pushes an element of a global array for a push.v with the global scope in the word and
+// an index, when the global's slot holds an array, the row and the column lie inside it
+// and the element is a real, bool or int64: what the handler does then (the array becomes
+// the slot's own when it had no owner; the element is copied). False with nothing done
+// otherwise.
+bool PushGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotView& view,
+                            uint8_t*& sp) {
+    const uint32_t bits = VM_Read<uint32_t>(operand);
+    if ((bits & 0xF0000000u) != 0x20000000u || VM_Imm16(word) != -5) return false;
+    const uint32_t slot = (bits & 0x0FFFFFFFu) - 100000u;
+    if (slot >= static_cast<uint32_t>(view.globalCount)) return false;
+    RValue* source = &view.globals[slot];
+    if (source->Kind() != VALUE_ARRAY || source->pRefArray == nullptr) return false;
+    RefArray* array = source->pRefArray;
+    const int32_t index = VM_Read<int32_t>(sp);
+    if (index == NO_INDEX) return false;
+    const int32_t row = ArrayIndex_Row(index);
+    const int32_t column = ArrayIndex_Column(index);
+    if (row < 0 || row >= array->rowCount || column < 0 || column >= array->rows[row].length)
+        return false;
+    const RValue* element = &array->rows[row].items[column];
+    if (!IsPlainValueKind(element->kind)) return false;
+    if (array->owner == nullptr) array->owner = source;
+    Target_NotFound = false;
+    Array_IndexError.failed = 0;
+    sp += 4 - static_cast<int>(sizeof(RValue));
+    std::memcpy(sp, element, sizeof(RValue));
+    return true;
+}
+
 // What PushSource gives, with the slot arrays taken from `view`.
 [[gnu::always_inline]] inline const RValue* ViewSource(uint32_t op, int32_t index,
                                                         const SlotView& view) {
@@ -869,6 +899,9 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
                 sp -= 8;
                 std::memcpy(sp, operand, 8);
                 pc += 12;
+            } else if (VM_Type1(word) == VM_TYPE_VARIABLE &&
+                       PushGlobalElementQuick(word, operand, view, sp)) {
+                pc += 8;
             } else {
                 break;
             }

@@ -497,8 +497,9 @@ TEST_F(VMGameTest, PushThenReturnGivesTheValueInACallAndAtARunsEnd) {
 // A real stored into an element of a global array is stored by the loop when the array is
 // the global's own or its alone and the element needs no release; every other case (the
 // first store that makes the array, an element holding a string, an array another global
-// shares, a negative index) is the handler's. Each case leaves g[at] (unless its report
-// stopped it) and the errors it reported.
+// shares, a negative index) is the handler's. A real element inside the array is read back
+// by the loop; a read outside it is the handler's report. Each case leaves g[at] (unless
+// its report stopped it) and the errors it reported.
 TEST_F(VMGameTest, StoresIntoGlobalArrayElementsMatchTheHandler) {
     struct Case {
         const char* name;
@@ -528,6 +529,8 @@ TEST_F(VMGameTest, StoresIntoGlobalArrayElementsMatchTheHandler) {
         {"an element that held a string", stringElement.c_str(), 1, 5, false},
         {"a shared array", shared.c_str(), 0, 1, false},
         {"a negative index", negative.c_str(), 0, 0, true},
+        // The read back: the loop copies a real element; past the end is the handler's report.
+        {"a read past the end", appended.c_str(), 3, 0, true},
     };
     std::vector<AsmEntry> entries;
     for (const Case& c : cases)
