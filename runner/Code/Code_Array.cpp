@@ -62,10 +62,11 @@ void FillIndexError(const RefArray* array, int32_t row, int32_t column) {
 // Makes `block` hold at least `count` items of `itemSize` bytes. The block's capacity grows
 // geometrically (at least doubling) so that filling an array one element at a time stays
 // linear; items past the logical length stay zero (the allocator clears grown blocks and
-// arrays never shrink), so lengthening within the capacity needs no clearing.
+// arrays never shrink), so lengthening within the capacity needs no clearing. Row tables
+// and rows are tracked blocks from their start, so the capacity is read from the header.
 void* Reserve(void* block, size_t count, size_t itemSize) {
     size_t needed = count * itemSize;
-    size_t capacity = MemoryManager::BlockSize(block);
+    size_t capacity = MemoryManager::OwnBlockSize(block);
     if (capacity >= needed) return block;
     size_t grown = capacity * 2;
     if (grown < needed) grown = needed;
@@ -214,6 +215,16 @@ void Array_WriteElement(RValue* destination, const RValue* source, int32_t index
     CopyOnWrite(destination);
     RefArray_SetElement(destination, &pinned, index);
     Unpin(&pinned);
+}
+
+RValue* Array_ElementForPlainWrite(RValue* value, int32_t index) {
+    if (!IsArray(value)) return nullptr;
+    RefArray* array = value->pRefArray;
+    if (array == nullptr || (array->owner != value && array->refCount != 1)) return nullptr;
+    const int32_t row = ArrayIndex_Row(index);
+    const int32_t column = ArrayIndex_Column(index);
+    if (index == NO_INDEX || row < 0 || column < 0) return nullptr;
+    return GrowToHold(array, row, column);
 }
 
 RValue* Array_ElementForWrite(RValue* value, int32_t index) {

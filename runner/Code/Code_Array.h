@@ -62,6 +62,12 @@ void Array_WriteElement(RValue* destination, const RValue* source, int32_t index
 // address; null (with Array_IndexError filled) when the row or the column is negative.
 RValue* Array_ElementForWrite(RValue* value, int32_t index);
 
+// The element that Array_WriteElement(value, source, index) would write, when that write
+// needs nothing beyond growing: `value` holds an array record that it owns or alone holds,
+// and the row and the column are not negative. The array is grown to hold the element as
+// that write grows it; null, with nothing changed, in every other case.
+RValue* Array_ElementForPlainWrite(RValue* value, int32_t index);
+
 // Stores a copy of `source` at `index` in the array that `arrayValue` holds (which must
 // exist), growing it as needed, without copy-on-write. A negative row or column fills
 // Array_IndexError and writes nothing.

@@ -46,7 +46,10 @@ uint8_t* ReplaceArguments(uint8_t* sp, int argc, const RValue& result) {
     for (int i = 0; i < argc; ++i) {
         RValue argument;
         std::memcpy(static_cast<void*>(&argument), sp + 16 * i, sizeof(RValue));
-        RValue_Release(argument);
+        if (argument.kind == VALUE_REAL) // its release step does nothing
+            RValue_SetReleased(argument);
+        else
+            RValue_Release(argument);
         std::memcpy(sp + 16 * i, &argument, sizeof(RValue));
     }
     uint8_t* slot = argc > 0 ? sp + 16 * (argc - 1) : sp - 16;

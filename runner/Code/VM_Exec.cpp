@@ -440,6 +440,64 @@ SlotView ViewSlots(const VMFrame* frame) {
     return view;
 }
 
+// Stores the value under the index on top into an element of a global array, for a pop
+// with the global scope in the word and an index, when the value is a real, bool or int64,
+// the global's slot holds an array that it owns or alone holds, the row and the column are
+// not negative, and the element it replaces needs no release step: what the handler does
+// then (the array grows as it would, the slot keeps its flags). False otherwise, with
+// nothing done but that growth.
+bool PopGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotView& view,
+                           uint8_t*& sp) {
+    const uint32_t bits = VM_Read<uint32_t>(operand);
+    if ((bits & 0xF0000000u) != 0x20000000u || VM_Imm16(word) != -5) return false;
+    const uint32_t slot = (bits & 0x0FFFFFFFu) - 100000u;
+    if (slot >= static_cast<uint32_t>(view.globalCount)) return false;
+    RValue value;
+    std::memcpy(static_cast<void*>(&value), sp + 4, sizeof(RValue));
+    if (!IsPlainValueKind(value.kind)) return false;
+    const int32_t index = VM_Read<int32_t>(sp);
+    RValue* target = &view.globals[slot];
+    if (target->Kind() != VALUE_ARRAY || target->pRefArray == nullptr) return false;
+    RValue* element = Array_ElementForPlainWrite(target, index);
+    if (element == nullptr) return false;
+    // (Growing first changes nothing the handler would not: it grows the same way.)
+    if (element->kind != VALUE_REAL && RValue_NeedsFree(*element)) return false;
+    *element = value;
+    Array_IndexError.failed = 0;
+    sp += 4 + sizeof(RValue);
+    return true;
+}
+
+// Pushes an element of a global array for a push.v with the global scope in the word and
+// an index, when the global's slot holds an array, the row and the column lie inside it
+// and the element is a real, bool or int64: what the handler does then (the array becomes
+// the slot's own when it had no owner; the element is copied). False with nothing done
+// otherwise.
+bool PushGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotView& view,
+                            uint8_t*& sp) {
+    const uint32_t bits = VM_Read<uint32_t>(operand);
+    if ((bits & 0xF0000000u) != 0x20000000u || VM_Imm16(word) != -5) return false;
+    const uint32_t slot = (bits & 0x0FFFFFFFu) - 100000u;
+    if (slot >= static_cast<uint32_t>(view.globalCount)) return false;
+    RValue* source = &view.globals[slot];
+    if (source->Kind() != VALUE_ARRAY || source->pRefArray == nullptr) return false;
+    RefArray* array = source->pRefArray;
+    const int32_t index = VM_Read<int32_t>(sp);
+    if (index == NO_INDEX) return false;
+    const int32_t row = ArrayIndex_Row(index);
+    const int32_t column = ArrayIndex_Column(index);
+    if (row < 0 || row >= array->rowCount || column < 0 || column >= array->rows[row].length)
+        return false;
+    const RValue* element = &array->rows[row].items[column];
+    if (!IsPlainValueKind(element->kind)) return false;
+    if (array->owner == nullptr) array->owner = source;
+    Target_NotFound = false;
+    Array_IndexError.failed = 0;
+    sp += 4 - static_cast<int>(sizeof(RValue));
+    std::memcpy(sp, element, sizeof(RValue));
+    return true;
+}
+
 // What PushSource gives, with the slot arrays taken from `view`.
 [[gnu::always_inline]] inline const RValue* ViewSource(uint32_t op, int32_t index,
                                                         const SlotView& view) {
@@ -765,17 +823,31 @@ bool QuickCall(uint32_t word, const uint8_t* operand, VMFrame* frame, uint8_t*& 
     return slot;
 }
 
+// The loop's copies of the frame's state (its code, where it stands, the code's step table
+// and the slot arrays), read again after anything that may change the running code or the
+// running locals: a handler, a call or a return.
+[[gnu::always_inline]] inline void ReadFrame(const VMFrame* frame, const uint8_t*& code,
+                                             int32_t& size, int32_t& pc, LoopStep*& steps,
+                                             SlotView& view) {
+    code = frame->codeBase;
+    size = frame->codeSize;
+    pc = frame->pc;
+    steps = StepsFor(frame);
+    view = ViewSlots(frame);
+}
+
 // Runs the frame's instructions without the debugger's checks until its code ends, an
 // instruction is cut off at the end, or an exception leaves for another frame. The common
 // cases of the hottest instructions, and of a few common sequences (RunStep), are
 // done here; everything else, and every case that could report, goes to its handler with
 // the frame up to date. Returns the stack pointer.
 uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
-    const uint8_t* code = frame->codeBase;
-    int32_t size = frame->codeSize;
-    int32_t pc = frame->pc;
-    LoopStep* steps = StepsFor(frame);
-    SlotView view = ViewSlots(frame);
+    const uint8_t* code;
+    int32_t size;
+    int32_t pc;
+    LoopStep* steps;
+    SlotView view;
+    ReadFrame(frame, code, size, pc, steps, view);
     // Ends at the code's end, or where no whole instruction lies (pc negative or too close
     // to the end).
     while (static_cast<uint64_t>(static_cast<uint32_t>(pc)) + 4 <= static_cast<uint64_t>(size)) {
@@ -790,11 +862,7 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
                 }
                 if (after == kStepThenReturn) {
                     sp = ReturnQuick(frame, sp, step.next);
-                    code = frame->codeBase;
-                    size = frame->codeSize;
-                    pc = frame->pc;
-                    steps = StepsFor(frame);
-                    view = ViewSlots(frame);
+                    ReadFrame(frame, code, size, pc, steps, view);
                     continue;
                 }
             }
@@ -808,11 +876,7 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
                 }
                 if (after == kStepThenReturn) {
                     sp = ReturnQuick(frame, sp, step.next);
-                    code = frame->codeBase;
-                    size = frame->codeSize;
-                    pc = frame->pc;
-                    steps = StepsFor(frame);
-                    view = ViewSlots(frame);
+                    ReadFrame(frame, code, size, pc, steps, view);
                     continue;
                 }
             }
@@ -835,6 +899,9 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
                 sp -= 8;
                 std::memcpy(sp, operand, 8);
                 pc += 12;
+            } else if (VM_Type1(word) == VM_TYPE_VARIABLE &&
+                       PushGlobalElementQuick(word, operand, view, sp)) {
+                pc += 8;
             } else {
                 break;
             }
@@ -861,7 +928,9 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             continue;
         }
         case 0x45: // pop.v.v
-            if ((word & 0x00FF0000u) != 0x00550000u || !PopLocalQuick(word, operand, frame->locals, sp))
+            if ((word & 0x00FF0000u) != 0x00550000u) break;
+            if (!PopLocalQuick(word, operand, frame->locals, sp) &&
+                !PopGlobalElementQuick(word, operand, view, sp))
                 break;
             pc += 8;
             continue;
@@ -890,22 +959,25 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             frame->currentInstruction = pc;
             frame->pc = pc + 8;
             if (!QuickCall(word, operand, frame, sp)) break;
-            code = frame->codeBase;
-            size = frame->codeSize;
-            pc = frame->pc;
-            steps = StepsFor(frame);
-            view = ViewSlots(frame);
+            ReadFrame(frame, code, size, pc, steps, view);
             continue;
         case 0x9C: { // ret of a value from a script call (what VM_Return does then)
             if (VM_Type1(word) != VM_TYPE_VARIABLE || frame->callDepth <= 0) break;
             sp = ReturnQuick(frame, sp, pc);
-            code = frame->codeBase;
-            size = frame->codeSize;
-            pc = frame->pc;
-            steps = StepsFor(frame);
-            view = ViewSlots(frame);
+            ReadFrame(frame, code, size, pc, steps, view);
             continue;
         }
+        case 0x07: // conv.v.i of a real or a bool: truncated as the handler does
+            if ((word & 0x00FF0300u) == 0x00250000u) {
+                const uint32_t kind = VM_Read<uint32_t>(sp + 12);
+                if (kind != VALUE_REAL && kind != VALUE_BOOL) break;
+                const int32_t value = VM_TruncToInt32(VM_Read<double>(sp));
+                sp += sizeof(RValue) - 4;
+                VM_Write<int32_t>(sp, value);
+                pc += 4;
+                continue;
+            }
+            break;
         case 0x9E: // popz
             if (VM_Type1(word) != VM_TYPE_VARIABLE ||
                 !IsPlainValueKind(VM_Read<uint32_t>(sp + 12)))
@@ -923,11 +995,7 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             if (VM_CatchFrame != frame) return sp;
             sp = PushCaught(frame);
         }
-        code = frame->codeBase;
-        size = frame->codeSize;
-        pc = frame->pc;
-        steps = StepsFor(frame);
-        view = ViewSlots(frame);
+        ReadFrame(frame, code, size, pc, steps, view);
     }
     frame->pc = pc;
     return sp;

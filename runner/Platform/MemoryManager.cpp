@@ -184,6 +184,13 @@ size_t BlockSize(const void* p) {
     return HeaderOf(p)->size;
 }
 
+size_t OwnBlockSize(const void* p) {
+    if (p == nullptr) return 0;
+    const BlockHeader* header = HeaderOf(p);
+    if (header->guard1 != kGuard1 || header->guard2 != kGuard2) return 0;
+    return header->size;
+}
+
 void* SetLength(void** slot, size_t size, const char* file, int line) {
     *slot = ReAlloc(*slot, size, file, line);
     return *slot;

@@ -30,6 +30,10 @@ void* ReAlloc(void* p, size_t size, const char* file, int line);
 // Bytes in the user area of a tracked block (its capacity); 0 for null or a pointer that is
 // not a tracked block's start.
 size_t BlockSize(const void* p);
+// BlockSize of a block that the caller knows to be the start of a live tracked block (one
+// that Alloc or ReAlloc gave and that is not freed yet), read from its header without the
+// look-up that guards against other pointers; 0 for null or a header without its guards.
+size_t OwnBlockSize(const void* p);
 // ReAlloc of *slot, storing the result back into *slot; returns it too.
 void* SetLength(void** slot, size_t size, const char* file, int line);
 

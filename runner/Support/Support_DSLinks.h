@@ -10,5 +10,7 @@
 // undefined always; arrays the same record or row table; pointers, objects and 32-bit
 // integers the same payload word; 64-bit integers the same bytes; anything else false.
 bool DS_ValueEqual(const RValue* a, const RValue* b);
+// The maths epsilon that DS_ValueEqual compares reals within.
+double DS_Epsilon();
 // Random_Int: the next word of the runner's generator modulo |n| (0 to |n| - 1).
 int32_t DS_RandomInt(int32_t n);

@@ -4,6 +4,7 @@
 #include "Support/Support_DSLinks.h"
 #include "Support/Support_DSList.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -241,10 +242,75 @@ void Hash::Insert(uint32_t hash, const RValue* key, const RValue* value) {
         bucket.head = node;
     bucket.tail = node;
     ++count;
-    if (index != nullptr)
+    if (directOn && node->entry->key.Kind() == VALUE_REAL)
+        DirectInsert(node);
+    else if (index != nullptr)
         IndexNode(node);
     else if (count > kIndexLoad * (mask + 1))
         BuildIndex();
+}
+
+bool Hash::DirectKey(const RValue* key, uint32_t* place) {
+    if (key->Kind() != VALUE_REAL) return false;
+    const double v = key->val;
+    if (!(v >= 0.0 && v < 2147483648.0)) return false; // NaN too
+    const auto k = static_cast<uint32_t>(v);
+    if (static_cast<double>(k) != v || std::signbit(v)) return false;
+    *place = k;
+    return true;
+}
+
+namespace {
+
+// The largest key place the array may grow to for a map of `count` entries: keys spread
+// much wider than the map's size would leave the array mostly empty.
+uint64_t DirectLimit(int32_t count) {
+    return 4 * static_cast<uint64_t>(count) + 65536;
+}
+
+} // namespace
+
+void Hash::DirectInsert(CDS_MapNode* node) {
+    uint32_t k;
+    if (!DirectKey(&node->entry->key, &k) || k > DirectLimit(count)) {
+        LeaveDirect();
+        return;
+    }
+    if (k >= direct.size()) {
+        size_t size = direct.size() < 1024 ? 1024 : direct.size();
+        while (size <= k)
+            size *= 2;
+        direct.resize(size, 0);
+    }
+    if (direct[k] != 0) { // a repeated key (the text reader or a copy does not check)
+        LeaveDirect();
+        return;
+    }
+    direct[k] = node->number + 1;
+}
+
+void Hash::LeaveDirect() {
+    directOn = false;
+    std::vector<uint32_t>().swap(direct);
+    BuildIndex();
+}
+
+bool Hash::DirectFits() const {
+    std::vector<uint32_t> seen;
+    for (int32_t b = 0; b <= mask; ++b)
+        for (const CDS_MapNode* node = buckets[b].head; node != nullptr; node = node->next) {
+            const RValue& key = node->entry->key;
+            if (key.Kind() != VALUE_REAL) continue;
+            uint32_t k;
+            if (!DirectKey(&key, &k) || k > DirectLimit(count)) return false;
+            if (k >= seen.size()) seen.resize(static_cast<size_t>(k) + 1 > 2 * seen.size()
+                                                  ? static_cast<size_t>(k) + 1
+                                                  : 2 * seen.size(),
+                                              0);
+            if (seen[k] != 0) return false;
+            seen[k] = 1;
+        }
+    return true;
 }
 
 // Appends the node to the end of its hash's run (it is the newest node of that hash).
@@ -260,12 +326,19 @@ void Hash::IndexNode(CDS_MapNode* node) {
     last->sameHashNext = node;
 }
 
+// The first build (a map that just outgrew its buckets) keeps reals in the array when they
+// all fit it; a build that LeaveDirect asks for indexes every node.
 void Hash::BuildIndex() {
+    const bool first = index == nullptr;
     index = std::make_unique<CDS_MapIndex>(static_cast<size_t>(count) * 2);
+    directOn = first && DirectFits();
     for (int32_t b = 0; b <= mask; ++b)
         for (CDS_MapNode* node = buckets[b].head; node != nullptr; node = node->next) {
             node->sameHashNext = nullptr;
-            IndexNode(node);
+            if (directOn && node->entry->key.Kind() == VALUE_REAL)
+                DirectInsert(node);
+            else
+                IndexNode(node);
         }
 }
 
@@ -279,7 +352,10 @@ void Hash::Delete(CDS_MapNode* node) {
         node->next->prev = node->prev;
     else
         bucket.tail = node->prev;
-    if (index != nullptr) {
+    uint32_t k;
+    if (directOn && DirectKey(&node->entry->key, &k)) {
+        direct[k] = 0;
+    } else if (index != nullptr) {
         const uint32_t firstNumber = index->Find(node->hash);
         if (firstNumber != 0) {
             CDS_MapNode* first = pool.At(firstNumber - 1);
@@ -303,6 +379,8 @@ void Hash::Delete(CDS_MapNode* node) {
 
 void Hash::Clear() {
     index.reset();
+    directOn = false;
+    std::vector<uint32_t>().swap(direct);
     for (int32_t b = mask; b >= 0; --b) {
         CDS_MapNode* node = buckets[b].head;
         buckets[b].head = nullptr;
@@ -341,15 +419,34 @@ CDS_MapNode* CDS_Map::FindNode(const RValue* key, uint32_t hash) const {
         hash, [key](const CDS_MapNode* node) { return DS_ValueEqual(&node->entry->key, key); });
 }
 
+CDS_MapNode* CDS_Map::Locate(const RValue* key, uint32_t* hash, bool* hashed) {
+    if (m_hash.directOn && key->Kind() == VALUE_REAL) {
+        uint32_t k;
+        const double epsilon = DS_Epsilon();
+        if (Hash::DirectKey(key, &k) && epsilon >= 0.0 && epsilon < 1.0) {
+            *hashed = false;
+            return m_hash.DirectFind(k);
+        }
+        m_hash.LeaveDirect(); // the array cannot answer this lookup
+    }
+    *hashed = true;
+    *hash = KeyHash(key);
+    return FindNode(key, *hash);
+}
+
 CDS_MapEntry* CDS_Map::Find(const RValue* key) const {
-    CDS_MapNode* node = FindNode(key, KeyHash(key));
+    uint32_t hash;
+    bool hashed;
+    // Leaving the array changes how the map finds keys, never what it holds or finds.
+    CDS_MapNode* node = const_cast<CDS_Map*>(this)->Locate(key, &hash, &hashed);
     return node != nullptr ? node->entry : nullptr;
 }
 
 bool CDS_Map::Add(const RValue* key, const RValue* value) {
-    uint32_t hash = KeyHash(key);
-    if (FindNode(key, hash) != nullptr) return false;
-    m_hash.Insert(hash, key, value);
+    uint32_t hash;
+    bool hashed;
+    if (Locate(key, &hash, &hashed) != nullptr) return false;
+    m_hash.Insert(hashed ? hash : KeyHash(key), key, value);
     return true;
 }
 
@@ -367,15 +464,17 @@ bool CDS_Map::AddPair(const char* key, double real, const char* text) {
 }
 
 void CDS_Map::Set(const RValue* key, const RValue* value, RValue* out) {
-    uint32_t hash = KeyHash(key);
-    if (CDS_MapNode* node = FindNode(key, hash)) {
+    uint32_t hash;
+    bool hashed;
+    if (CDS_MapNode* node = Locate(key, &hash, &hashed)) {
         if (out != nullptr) RValue_Assign(out, &node->entry->value);
+        // Through the array the key found is this very number: the array stays right.
         RValue_Assign(&node->entry->key, key);
         RValue_Assign(&node->entry->value, value);
         return;
     }
     if (out != nullptr) RValue_Assign(out, value);
-    m_hash.Insert(hash, key, value);
+    m_hash.Insert(hashed ? hash : KeyHash(key), key, value);
 }
 
 bool CDS_Map::Replace(const RValue* key, const RValue* value) {
@@ -388,7 +487,9 @@ bool CDS_Map::Replace(const RValue* key, const RValue* value) {
 }
 
 bool CDS_Map::Delete(const RValue* key) {
-    CDS_MapNode* node = FindNode(key, KeyHash(key));
+    uint32_t hash;
+    bool hashed;
+    CDS_MapNode* node = Locate(key, &hash, &hashed);
     if (node == nullptr) return false;
     m_hash.Delete(node);
     return true;

@@ -112,6 +112,15 @@ struct CDS_MapBucket {
 // also keeps an index from the full 32-bit hash to the first node of that hash, the nodes
 // of one hash linked through sameHashNext in their chain order: a lookup then visits only
 // the nodes that the chain walk would have compared, in the same order.
+//
+// A large map whose real keys are all whole numbers from 0 up (and not far beyond its size)
+// finds them through a flat array by key instead (`direct`): the node of key k is at place
+// k, so keys used in order touch the array in order. While the array is kept, reals are not
+// in the hash index (every other key is), each real key is in the array, no key repeats,
+// and a real key is looked up only while Math_Epsilon is below 1 (then a real key equals
+// only itself, so the array's answer is the chain walk's). Anything else (another real key,
+// a repeated key, a real lookup that is not such a number, another epsilon) drops the array
+// and indexes every node by its hash as before.
 struct Hash {
     static constexpr int32_t kIndexLoad = 2;
 
@@ -120,6 +129,19 @@ struct Hash {
     int32_t count = 0; // entries
     std::unique_ptr<CDS_MapIndex> index; // null until large
     CDS_MapNodePool pool;                // the nodes
+    std::vector<uint32_t> direct;        // node number + 1 by whole-number real key, 0: none
+    bool directOn = false;               // the array above is in use (only with the index)
+
+    // The place in `direct` of a real key that is a whole number from 0 to 2^31 - 1 (not
+    // -0); false for any other key.
+    static bool DirectKey(const RValue* key, uint32_t* place);
+    // The node of key place `k` while the array is in use (the caller checked the key and
+    // the epsilon); null when the map has no such key.
+    CDS_MapNode* DirectFind(uint32_t k) const {
+        return k < direct.size() && direct[k] != 0 ? pool.At(direct[k] - 1) : nullptr;
+    }
+    // Drops the array: every node is indexed by its hash.
+    void LeaveDirect();
 
     // Appends a node of `hash` with copies of key and value at the tail of its bucket.
     void Insert(uint32_t hash, const RValue* key, const RValue* value);
@@ -146,6 +168,10 @@ struct Hash {
   private:
     void IndexNode(CDS_MapNode* node);
     void BuildIndex();
+    // Puts a newly linked node with a real key into the array (or drops the array).
+    void DirectInsert(CDS_MapNode* node);
+    // Whether the array can hold every node of the map now (see BuildIndex).
+    bool DirectFits() const;
 };
 
 class CDS_Map {
@@ -203,6 +229,9 @@ class CDS_Map {
 
   private:
     CDS_MapNode* FindNode(const RValue* key, uint32_t hash) const;
+    // The node that FindNode would give, through the array when it can (*hashed then false,
+    // `hash` not set) or by the key's hash (*hashed true, `hash` its hash).
+    CDS_MapNode* Locate(const RValue* key, uint32_t* hash, bool* hashed);
     CDS_MapNode* FindExact(const RValue* key) const;
 
     Hash m_hash;

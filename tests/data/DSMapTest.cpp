@@ -254,6 +254,124 @@ TEST_F(DSMap, LargeMapsAnswerAsTheChainWalkDoes) {
     }
 }
 
+// A large map whose real keys are whole numbers from 0 up finds them through an array by
+// key; anything the array cannot answer (another kind of real key, a repeated key, a real
+// lookup that is not such a number) makes the map index every node by its hash. Either way
+// every answer and the iteration order must stay those of the chain walk. Keys are added in
+// order (a string every fourth when `strings`), `odd` is added or looked up halfway.
+TEST_F(DSMap, WholeNumberKeysAnswerAsTheChainWalkDoes) {
+    enum Odd { kNone, kLookUpFraction, kAddFraction, kAddNegative, kAddFarKey, kAddMinusZero };
+    struct Case {
+        const char* name;
+        int32_t buckets;
+        int count;
+        int stride; // the i-th real key is i * stride
+        bool strings;
+        Odd odd;
+    };
+    const Case cases[] = {
+        {"in order", 4, 400, 1, false, kNone},
+        {"spread, strings among them", 8, 400, 3, true, kNone},
+        {"below the index load", 64, 100, 1, false, kNone},
+        {"a fractional lookup", 4, 400, 1, true, kLookUpFraction},
+        {"a fractional key", 4, 400, 1, false, kAddFraction},
+        {"a negative key", 4, 400, 2, false, kAddNegative},
+        {"a key far past the others", 4, 400, 1, false, kAddFarKey},
+        {"minus zero beside zero", 4, 400, 1, false, kAddMinusZero},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDS_Map map(c.buckets);
+        std::vector<RValue> keys; // in the order added
+        auto add = [&](const RValue& key) { // value i for keys[i]
+            const int i = static_cast<int>(keys.size());
+            keys.push_back(key);
+            RValue value = RValue_Real(i);
+            EXPECT_TRUE(map.Add(&key, &value)) << i;
+            EXPECT_FALSE(map.Add(&key, &value)) << "a key is added once: " << i;
+        };
+        for (int i = 0; i < c.count; ++i) {
+            RValue key;
+            if (c.strings && i % 4 == 1)
+                String_MakeValue(&key, ("k" + std::to_string(i)).c_str());
+            else
+                key = RValue_Real(static_cast<double>(i) * c.stride);
+            add(key);
+            if (i != c.count / 2) continue;
+            switch (c.odd) {
+            case kLookUpFraction: {
+                RValue fraction = RValue_Real(7.25);
+                EXPECT_EQ(map.Find(&fraction), nullptr);
+                break;
+            }
+            case kAddFraction:
+                add(RValue_Real(2.5));
+                break;
+            case kAddNegative:
+                add(RValue_Real(-3.0));
+                break;
+            case kAddFarKey:
+                add(RValue_Real(1e9));
+                break;
+            case kAddMinusZero:
+                add(RValue_Real(-0.0));
+                break;
+            case kNone:
+                break;
+            }
+        }
+        EXPECT_EQ(map.Table().directOn, c.odd == kNone && c.count > 2 * c.buckets)
+            << "the array is kept while it can answer";
+        // Delete every third key; give every fifth of the others a new value.
+        const int total = static_cast<int>(keys.size());
+        for (int i = 0; i < total; i += 3)
+            EXPECT_TRUE(map.Delete(&keys[i])) << i;
+        for (int i = 0; i < total; i += 3)
+            EXPECT_FALSE(map.Delete(&keys[i])) << i;
+        for (int i = 1; i < total; i += 5) {
+            if (i % 3 == 0) continue;
+            RValue value = RValue_Real(-i);
+            map.Set(&keys[i], &value);
+        }
+        int live = 0;
+        for (int i = 0; i < total; ++i) {
+            CDS_MapEntry* entry = map.Find(&keys[i]);
+            if (i % 3 == 0) {
+                EXPECT_EQ(entry, nullptr) << i;
+                continue;
+            }
+            ++live;
+            ASSERT_NE(entry, nullptr) << i;
+            EXPECT_EQ(entry->value.val, i % 5 == 1 ? -i : i) << i;
+        }
+        EXPECT_EQ(map.Size(), live);
+        // Deleted keys come back at their bucket's end.
+        for (int i = 0; i < total; i += 6) {
+            RValue value = RValue_Real(i);
+            map.Set(&keys[i], &value);
+        }
+        std::vector<int> order; // value numbers in insertion order, the returned ones last
+        for (int i = 0; i < total; ++i)
+            if (i % 3 != 0) order.push_back(i);
+        for (int i = 0; i < total; i += 6)
+            order.push_back(i);
+        std::vector<int> expected;
+        for (int32_t b = 0; b < c.buckets; ++b)
+            for (int i : order)
+                if ((CDS_Map::KeyHash(&keys[static_cast<size_t>(i)]) & (c.buckets - 1)) ==
+                    uint32_t(b))
+                    expected.push_back(i);
+        std::vector<int> walked;
+        for (CDS_MapNode* node = map.First(); node != nullptr; node = map.Next(node))
+            walked.push_back(static_cast<int>(std::abs(node->entry->value.val)));
+        EXPECT_EQ(walked, expected);
+        for (int i = 0; i < total; i += 6)
+            EXPECT_EQ(map.Find(&keys[i])->value.val, i) << i;
+        for (RValue& key : keys)
+            RValue_Release(key);
+    }
+}
+
 // The index of large maps against a plain map of the same hashes, through growth and
 // through erasures inside runs of neighbouring slots (small hashes crowd a few home slots,
 // so runs wrap around the table's end and erasures must move later slots back). The index

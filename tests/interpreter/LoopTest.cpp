@@ -50,6 +50,16 @@ TEST_F(VMGameTest, LoopAndHandlersGiveTheSameValuesAndKinds) {
          1, nullptr},
         {"not equal", "push.d 3\nconv.d.v\npush.i 2\nset.i.v cmp=ne\nconv.b.v\n", VALUE_BOOL, 1,
          nullptr},
+        // conv.v.i of a real or a bool truncates as the handler does (here then back to a
+        // value); an int32 value takes the handler's way.
+        {"real to int", "push.d 2.75\nconv.d.v\nconv.v.i\nconv.i.v\n", VALUE_REAL, 2, nullptr},
+        {"negative real to int", "push.d -2.75\nconv.d.v\nconv.v.i\nconv.i.v\n", VALUE_REAL, -2,
+         nullptr},
+        {"real past 32 bits to int", "push.d 5000000000.5\nconv.d.v\nconv.v.i\nconv.i.v\n",
+         VALUE_REAL, static_cast<double>(VM_TruncToInt32(5000000000.5)), nullptr},
+        {"bool to int", "push.b true\nconv.b.v\nconv.v.i\nconv.i.v\n", VALUE_REAL, 1, nullptr},
+        {"int32 to int", "push.i 7\nconv.i.i\nconv.i.v\nconv.v.i\nconv.i.v\n", VALUE_REAL, 7,
+         nullptr},
         {"strings compare by text", "push.s \"a\"\nconv.s.v\npush.s \"b\"\nconv.s.v\nset.v.v cmp=lt\nconv.b.v\n",
          VALUE_BOOL, 1, nullptr},
     };
@@ -481,5 +491,63 @@ TEST_F(VMGameTest, PushThenReturnGivesTheValueInACallAndAtARunsEnd) {
         EXPECT_EQ(result.pRefString->refCount, 1);
         RValue_Release(result);
         EXPECT_EQ(console.TakeErrors(), "");
+    }
+}
+
+// A real stored into an element of a global array is stored by the loop when the array is
+// the global's own or its alone and the element needs no release; every other case (the
+// first store that makes the array, an element holding a string, an array another global
+// shares, a negative index) is the handler's. A real element inside the array is read back
+// by the loop; a read outside it is the handler's report. Each case leaves g[at] (unless
+// its report stopped it) and the errors it reported.
+TEST_F(VMGameTest, StoresIntoGlobalArrayElementsMatchTheHandler) {
+    struct Case {
+        const char* name;
+        const char* code;
+        int at;
+        double result;
+        bool reports;
+    };
+    auto store = [](const char* value, int index) {
+        return std::string("push.d ") + value + "\nconv.d.v\npush.i " + std::to_string(index) +
+               "\npop.v.v $g$ scope=global index\n";
+    };
+    const std::string make = store("1", 0);
+    const std::string appended = make + store("2.5", 1) + store("3.5", 2);
+    const std::string overwritten = appended + store("4", 1);
+    const std::string secondRow = make + store("6", 32005);
+    const std::string stringElement =
+        make + "push.s \"s\"\nconv.s.v\npush.i 1\npop.v.v $g$ scope=global index\n" + store("5", 1);
+    // h = g shares the record; a store into h copies it, g keeps its element.
+    const std::string shared = make + "push.g.v $g$\npop.v.v $h$ scope=global\n" +
+                               "push.d 8\nconv.d.v\npush.i 0\npop.v.v $h$ scope=global index\n";
+    const std::string negative = make + store("7", -1);
+    const Case cases[] = {
+        {"appended", appended.c_str(), 2, 3.5, false},
+        {"overwritten", overwritten.c_str(), 1, 4, false},
+        {"a second row", secondRow.c_str(), 32005, 6, false},
+        {"an element that held a string", stringElement.c_str(), 1, 5, false},
+        {"a shared array", shared.c_str(), 0, 1, false},
+        {"a negative index", negative.c_str(), 0, 0, true},
+        // The read back: the loop copies a real element; past the end is the handler's report.
+        {"a read past the end", appended.c_str(), 3, 0, true},
+    };
+    std::vector<AsmEntry> entries;
+    for (const Case& c : cases)
+        entries.push_back({"case" + std::to_string(entries.size()),
+                           std::string(c.code) + "push.i " + std::to_string(c.at) +
+                               "\npush.v $g$ scope=global index\nret.v\n"});
+    Load(entries);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RValue result = Run("case" + std::to_string(n++));
+        if (!c.reports) { // a report stops the run
+            EXPECT_EQ(result.Kind(), VALUE_REAL);
+            EXPECT_EQ(result.val, c.result);
+        }
+        RValue_Release(result);
+        const std::string errors = console.TakeErrors();
+        EXPECT_EQ(errors.empty(), !c.reports) << errors;
     }
 }
