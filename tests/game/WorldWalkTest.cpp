@@ -45,7 +45,8 @@ const Var player_hp("player_hp"), player_maxhp("player_maxhp"), player_invul("pl
     grounded("grounded"), useladder("useladder"), usingladder("usingladder"), dialog("dialog"),
     key_left("key_left"), key_right("key_right"), key_up("key_up"), key_down("key_down"),
     key_jump("key_jump"), key_confirm("key_confirm"), bbox_left("bbox_left"),
-    bbox_right("bbox_right"), bbox_top("bbox_top"), bbox_bottom("bbox_bottom"), x("x"), y("y");
+    bbox_right("bbox_right"), bbox_top("bbox_top"), bbox_bottom("bbox_bottom"), x("x"), y("y"),
+    id("id");
 
 } // namespace
 
@@ -384,4 +385,73 @@ TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
     EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
     EXPECT_TRUE(missed.empty()) << ::testing::PrintToString(missed);
     RecordProperty("rooms_entered", static_cast<int>(entered.size()));
+}
+
+// Things placed above the floor stand on a platform with a stack of one-way platforms below
+// it: the walker reaches each by jumping up the stack from the floor under it.
+TEST_F(WorldWalk, ThingsPlacedHighAreReachedByJumpingUpThePlatformsBelow) {
+    struct Case {
+        int32_t room, object;
+    };
+    const Case cases[] = {
+        {rmForest11, oTriangleBug15}, // near the top of the room: eight platforms
+        {rmCastle19, oTriangleBug17}, //
+        {rmChurch17, oCotCat},        //
+        {rmCity03, PressurePlate2},   // in the second row
+        {rmForest15, oTriangleBug2},  // on a block: the ground's steps lead up
+    };
+    Start();
+    BeginAt(rmForest01, 320, kFloor);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(room_get_name(c.room).Text());
+        CInstance* p = Player();
+        ASSERT_NE(p, nullptr);
+        // Into the room, onto the floor of the row below the thing.
+        room_goto(main, main, c.room);
+        h.Step();
+        main = h.Instances(oMain).at(0);
+        ASSERT_FALSE(h.Instances(c.object).empty());
+        CInstance* thing = h.Instances(c.object)[0];
+        const double tx = (bbox_left(thing).Real() + bbox_right(thing).Real()) / 2;
+        const double feet = bbox_bottom(thing).Real();
+        const int32_t row = static_cast<int32_t>(feet) / kZoneHeight;
+        // A clear spot on the floor beside it.
+        p = Player();
+        const double floorY = row * kZoneHeight + kFloor;
+        bool placed = false;
+        for (double dx : {-64.0, 64.0, -96.0, 96.0, -128.0, 128.0, -160.0, 160.0}) {
+            const double at = tx + dx;
+            if (at < 16 || at > game.rooms[static_cast<size_t>(c.room)].width - 16) continue;
+            if (place_meeting(p, p, at, floorY, oSolid) ||
+                !place_meeting(p, p, at, floorY + 1, oSolid))
+                continue;
+            x(p) = at;
+            y(p) = floorY;
+            placed = true;
+            break;
+        }
+        ASSERT_TRUE(placed) << "no clear floor beside the thing";
+        bool reached = false;
+        for (int frame = 0; frame < 1500 && !reached; ++frame) {
+            p = Player();
+            player_invul(global) = 30;
+            const double off = tx - x(p).Real();
+            std::vector<const Var*> keys;
+            if (std::abs(off) > 4) keys.push_back(off > 0 ? &key_right : &key_left);
+            if (frame % 16 < 14) keys.push_back(&key_jump);
+            if (keys.size() == 2)
+                Hold({keys[0], keys[1]});
+            else if (keys.size() == 1)
+                Hold({keys[0]});
+            else
+                Hold({});
+            h.Step();
+            // Reached: the player touches it.
+            p = Player();
+            reached = static_cast<bool>(place_meeting(p, p, x(p), y(p), id(thing).Int()));
+        }
+        Hold({});
+        EXPECT_TRUE(reached) << "the player stands at (" << x(Player()).Real() << ", "
+                             << y(Player()).Real() << "), the thing's feet at " << feet;
+    }
 }

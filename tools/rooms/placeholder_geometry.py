@@ -25,7 +25,9 @@ The world, zone row by zone row (zones are 320 x 240):
 - a placed solid (a block, a slope, a wall or door that a switch opens) low enough to stop
   a walker gets ground under it and steps of one tile on each side, so no rise along a
   floor is higher than one tile;
-- a character or enemy placed above the floor gets a platform under its feet;
+- a character, an enemy or a thing to reach (a switch, a plate, a collectible) placed above
+  the floor gets a one-way platform under it and a stack of platforms below that, one jump
+  apart, up from the ground;
 - a tile of the placeholder tile set over every generated solid and platform, stretched to
   its size, so the layout can be read on screen.
 
@@ -47,6 +49,11 @@ FLOOR = ZONE_H - TILE       # the floor's top within a zone row
 WALKER_HEIGHT = 29          # the player's collision box, feet to head
 CLEARANCE = WALKER_HEIGHT + TILE  # room above the ground to walk and to jump a step
 FIRST_ID = 900000
+STAIR = 24                  # the rise from one platform of a stack to the next, one jump
+# Placed things the player must be able to reach besides characters and enemies.
+REACHED = ("oTriangleBug", "PressurePlate", "oPlatePina", "oPinaElevatorActivator",
+           "oCastleMaidenStatue", "oCotCat", "oWindmillPuzzle", "oHeavenlyWarpToDev",
+           "MasterItemNPC", "oJumpPad")
 PIT = 8                     # how much lower than the floor an exit down's platform lies
 LADDER_X = 160              # a ladder's left edge within its zone column (a tile from the middle)
 SOLID_TILE = (0, 0)         # regions of the placeholder tile set
@@ -174,6 +181,12 @@ class World:
         y0 = instance["y"] + (top - oy) * sy
         y1 = instance["y"] + (bottom + 1 - oy) * sy
         return (min(x0, x1), min(y0, y1), max(x0, x1), max(y0, y1))
+
+    def to_reach(self, name):
+        """Whether a placed object is one a player walks up to: a character, an enemy, or a
+        thing to touch or use."""
+        return (self.descends(name, {"oEnemy", "oDialogNPC"}) or
+                any(name.startswith(prefix) for prefix in REACHED))
 
     def generated(self, instance):
         if instance.get("id", 0) >= FIRST_ID:
@@ -303,9 +316,11 @@ class World:
         for (x, y0, y1) in room.ladders:
             made.append(("oLadder", x, y0, TILE, y1 - y0))
 
-        # Ground under the characters and enemies placed above the floor.
+        # Ground under the characters, enemies and things to reach (switches, plates,
+        # collectibles) placed above the floor, and a stack of one-way platforms up to it,
+        # one jump apart.
         for instance in room.kept:
-            if not self.descends(instance["object"], {"oEnemy", "oDialogNPC"}):
+            if not self.to_reach(instance["object"]):
                 continue
             b = self.box(instance)
             if not b:
@@ -317,13 +332,24 @@ class World:
             if any(x0 < b[2] and b[0] < x1 and feet <= y0 < feet + TILE
                    for (x0, y0, x1, y1) in room.blocks):
                 continue
-            left = int(b[0]) // TILE * TILE
-            right = -(-int(b[2]) // TILE) * TILE
-            # Never across a ladder: a climber would stop under it.
-            if any(lx - TILE < right and left < lx + 2 * TILE for (lx, _, _) in room.ladders):
+            left = max(0, int(b[0]) // TILE * TILE)
+            right = min(room.width, max(left + 3 * TILE, -(-int(b[2]) // TILE) * TILE))
+            # Never across a ladder (a climber would stop under it): cut back to the side
+            # of the ladder that still holds the thing placed.
+            for (lx, _, _) in room.ladders:
+                near, far = lx - TILE, lx + 2 * TILE
+                if near < right and left < far:
+                    if near - left >= right - far:
+                        right = near
+                    else:
+                        left = far
+            if right - left < TILE or not (left < b[2] and b[0] < right):
                 continue
-            made.append(("oPlatform", left, -(-feet // TILE) * TILE, max(TILE, right - left),
-                         TILE))
+            ground = min(room.ground[row][c] for c in range(left // TILE, right // TILE))
+            step = -(-feet // TILE) * TILE
+            while step < ground - TILE:
+                made.append(("oPlatform", left, step, right - left, TILE))
+                step += STAIR
 
         data = room.data
         data["instances"] = room.kept + [self.instance(*m) for m in made]
