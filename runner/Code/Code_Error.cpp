@@ -4,6 +4,7 @@
 #include "Code/Code_ErrorContext.h"
 #include "Debug/Debug_Remote.h"
 #include "Linux/Linux_CommandLine.h"
+#include "Linux/Linux_Main.h"
 #include "host/display/message_box.h"
 
 #include <chrono>
@@ -110,14 +111,15 @@ bool PrepareFatal(char (&message)[kMessageSize], const char* format, va_list arg
 }
 
 // After a fatal report: a game that must return to another game ends in order and the
-// caller goes on; otherwise the process ends.
+// caller goes on; otherwise the process ends at once, with the output flushed: the audio
+// threads may still be running, and the program's static objects are not torn down under
+// them.
 void EndAfterFatal(int exitCode) {
     if (Runner_ReturnToGame) {
         CallHook(ErrorContext_Hooks.gameEnd);
         return;
     }
-    std::fflush(stdout);
-    std::exit(exitCode);
+    Runner_ExitProcess(exitCode);
 }
 
 // Named numbers of one family: numbers first..last take `format` formatted with

@@ -7,6 +7,7 @@
 #include "Graphics_API/Graphics_Hooks.h"
 #include "Graphics_API/Graphics_Window.h"
 #include "Linux/Linux_CommandLine.h"
+#include "Linux/Linux_Main.h"
 #include "Platform/MemoryManager.h"
 #include "host/display/display.h"
 #include "host/gfx/gfx.h"
@@ -234,7 +235,7 @@ bool Display_CreateDevice(int32_t width, int32_t height, uint32_t flags) {
             Display_MessageBox("Failed to create Direct3D Device. Please check that your drivers "
                                "are up-to-date. Alternatively try switching your computer to a "
                                "lower resolution to reduce graphics memory requirements.");
-            std::exit(-1);
+            Runner_ExitProcess(-1);
         }
     }
 

@@ -47,8 +47,9 @@ bool Runner_PrepareRestart(std::vector<std::string>* arguments);
 void Run_PumpMessages();
 // Posts the quit request to the game window (the main loop then stops).
 void Runner_PostQuit();
-// Ends the process at once with `code`, after flushing standard output (the headless end
-// after the first room's creation code).
+// Ends the process at once with `code`, after flushing every output stream, without tearing
+// the program's static objects down (the audio threads may still be running): the headless
+// end after the first room's creation code, and the ends after a fatal error.
 [[noreturn]] void Runner_ExitProcess(int code);
 
 // Moves every plain file of `directory` whose name contains "@" to the path made by reading

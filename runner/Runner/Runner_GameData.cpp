@@ -130,7 +130,7 @@ void ReportUnlinkedName(const char* format, const char* name) {
         if (line.rfind("Error on load\n", 0) == 0) line.erase(0, 14);
         while (!line.empty() && line.back() == '\n') line.pop_back();
         Runner_ReportFailure("%s: %s", Runner_Options.gameFile.c_str(), line.c_str());
-        std::exit(1);
+        Runner_ExitProcess(1);
     }
     Game_End();
 }

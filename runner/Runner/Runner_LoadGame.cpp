@@ -52,7 +52,7 @@ constexpr size_t kMessageSize = 1024;
 void EndWithoutGame(const std::string& reason) {
     if (!Runner_ReturnToGame) {
         Runner_ReportFailure("%s", reason.c_str());
-        std::exit(1);
+        Runner_ExitProcess(1);
     }
     Game_End();
 }
