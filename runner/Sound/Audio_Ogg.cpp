@@ -425,6 +425,11 @@ void Audio_ResolveStreamPath(AudioResource* r) {
 
 void COggAudio::Init(int32_t threads, int32_t sources) {
     if (g_threads != nullptr) Shutdown();
+    // A program that ends without shutting the audio down (a test, an end from inside the
+    // game) stops the stream threads before any static object goes: a handler registered
+    // after the statics were made runs before they are torn down.
+    static const bool stopAtExit = std::atexit([] { COggAudio::Shutdown(); }) == 0;
+    (void)stopAtExit;
     g_threadCount = threads;
     g_channelTotal = threads * ((threads + sources - 1) / threads);
     g_threads = std::make_unique<OggStreamThread[]>(static_cast<size_t>(threads));
