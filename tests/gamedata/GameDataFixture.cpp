@@ -8,6 +8,7 @@
 #include "Object/Object_ScriptBase.h"
 #include "Option/Option_Main.h"
 #include "Room/Room_Table.h"
+#include "Sound/Audio_Main.h"
 #include "Runner/Runner_GameData.h"
 #include "Runner/Runner_Neighbours.h"
 
@@ -106,6 +107,8 @@ void ResetLoader() {
     // A game a test started leaves its rooms and their instances behind: they go first.
     RoomArray_SetLength(&RoomArray, 0);
     Room_FreeAll();
+    // And the sounds its rooms' code played (their voices and stream threads).
+    Audio_Shutdown();
     GameData_Free();
     Object_FreeAll();
     Options_Reset();
