@@ -20,10 +20,7 @@ const Var area2_name("area2_name"), area3_name("area3_name"), area7_name("area7_
     facing("facing"), footstep_sfx("footstep_sfx"), depth("depth"), properties("properties"),
     sprite_index("sprite_index"), freq("freq"), mtime("mtime"), mpause("mpause"),
     image_xscale("image_xscale"), image_yscale("image_yscale"), type("type"), byebye("byebye"),
-    proximity("proximity"), still("still"), attribute("attribute"), rm("rm"), xx("xx"), yy("yy"),
-    cat("cat"), item("item"), sys_ingame("sys_ingame"), transition("transition"),
-    transition_step("transition_step"), can_leave("can_leave"), loading("loading"),
-    dialog("dialog");
+    proximity("proximity"), still("still"), attribute("attribute"), rm("rm"), xx("xx"), yy("yy");
 
 // The fog objects of kinds 1 to 9.
 constexpr int32_t kFogs[] = {oForestFogFX,         oCityFogFXBoss,   oDarknessFogFX,
@@ -98,22 +95,6 @@ class ChurchCastleRooms : public RoomCodeGame {
         return false;
     }
     double Lighting() const { return type(h.Instances(oLightingController).at(0)).Real(); }
-
-    // A player that the test moves by hand, in a game at play with exits allowed.
-    CInstance* Player() {
-        if (h.Instances(oPlayer).empty()) {
-            CInstance* made = h.Find(instance_create(main, main, 160, 120, oPlayer).Int());
-            cat(made) = 0;
-            item(made) = 0;
-        }
-        sys_ingame(global) = 1;
-        transition(global) = 0;
-        transition_step(main) = 0;
-        can_leave(global) = 1;
-        loading(global) = 0;
-        dialog(global) = 0;
-        return h.Instances(oPlayer).at(0);
-    }
 };
 
 // Each room's own statements in the order it runs them, the music before or after the fog,
@@ -582,15 +563,8 @@ TEST_F(ChurchCastleRooms, StatuesBakersAndTheWarpTakeTheirSettings) {
 // from, the one-way ways (out of the castle's first room into the church's shaft, down from
 // rmCastle18), and the zone without an exit on that side, which holds the player.
 TEST_F(ChurchCastleRooms, ThePlayerLeavesByTheExitOfTheZoneItStandsIn) {
-    struct Case {
-        const char* name;
-        int32_t room;
-        double at_x, at_y;
-        int32_t to;
-        double then_x, then_y;
-    };
     // clang-format off
-    const Case cases[] = {
+    const Crossing cases[] = {
         {"the upper left exit", rmCastle25, 0, 100, rmCastle11B, 312, 100},
         {"the lower left exit", rmCastle25, 0, 580, rmCastle36, 952, 100},
         {"the upper right exit", rmChurch12, 319, 100, rmChurch13, 8, 100},
@@ -605,22 +579,8 @@ TEST_F(ChurchCastleRooms, ThePlayerLeavesByTheExitOfTheZoneItStandsIn) {
     };
     // clang-format on
     Begin();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " of " + room_get_name(c.room).Text());
-        if (!h.Instances(oPlayer).empty()) {
-            x(Player()) = 160;
-            y(Player()) = 120;
-        }
-        Enter(c.room);
-        CInstance* player = Player();
-        x(player) = c.at_x;
-        y(player) = c.at_y;
-        h.Step(1);
-        main = h.Instances(oMain).at(0);
-        ASSERT_EQ(h.RoomIndex(), c.to);
-        EXPECT_EQ(x(Player()).Real(), c.then_x);
-        EXPECT_EQ(y(Player()).Real(), c.then_y);
-    }
+    for (const Crossing& c : cases)
+        ExpectCrossing(c);
 }
 
 } // namespace

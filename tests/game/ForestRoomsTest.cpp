@@ -17,10 +17,8 @@ const Var x("x"), y("y"), id("id"), area1_name("area1_name"), area2_name("area2_
     sys_yview("sys_yview"), sys_ingame("sys_ingame"), footstep_sfx("footstep_sfx"),
     facing("facing"), step("step"), style("style"), myframe("myframe"), myframe2("myframe2"),
     mytxt("mytxt"), mytxt2("mytxt2"), byebye("byebye"), bgm("bgm"), bgmForest("bgmForest"),
-    transition("transition"), transition_step("transition_step"), can_leave("can_leave"),
-    loading("loading"), dialog("dialog"), cat("cat"), item("item"), input_mode("input_mode"),
-    cutscene("cutscene"), alpha("alpha"), bind("bind"), bind_left("bind_left"),
-    bind_right("bind_right"), bind_up("bind_up"), bind_down("bind_down");
+    input_mode("input_mode"), cutscene("cutscene"), alpha("alpha"), bind("bind"),
+    bind_left("bind_left"), bind_right("bind_right"), bind_up("bind_up"), bind_down("bind_down");
 
 // Every room of this stretch of the forest.
 const int32_t kRooms[] = {
@@ -72,22 +70,6 @@ class ForestRooms : public RoomCodeGame {
 
     std::string Sentence(const char* key) {
         return Text(Call(vtl_Script_stringGet, main, main, key));
-    }
-
-    // A quiet game in the room: no room change under way, exits open, no conversation.
-    void Quiet() {
-        sys_ingame(global) = 1;
-        transition(global) = 0;
-        transition_step(main) = 0;
-        can_leave(global) = 1;
-        loading(global) = 0;
-        dialog(global) = 0;
-    }
-    CInstance* MakePlayer(double at_x, double at_y) {
-        CInstance* player = h.Find(instance_create(main, main, at_x, at_y, oPlayer).Int());
-        cat(player) = 0;
-        item(player) = 0;
-        return player;
     }
 };
 
@@ -386,12 +368,12 @@ TEST_F(ForestRooms, TutorialSignsCarryTheirIconsAndLocalisedLines) {
 TEST_F(ForestRooms, TheFirstSignShowsTheMovementKeysInFrontOfItsLine) {
     Start();
     Enter(rmForest01);
-    Quiet();
+    AtPlay();
     input_mode(global) = 1;
     cutscene(global) = 0;
     CInstance* sign = PlacedAt(oTutorialMessage, 112, 192);
     ASSERT_NE(sign, nullptr);
-    MakePlayer(120, 180);
+    HandPlayer(120, 180);
     h.Step(3);
     EXPECT_GT(alpha(sign).Real(), 0);
     const std::string keys = Text(bind_left(sign)) + "/" + Text(bind_right(sign)) + "/" +
@@ -437,37 +419,17 @@ TEST_F(ForestRooms, WalkingThroughTheForestNeverRestartsTheMusic) {
 }
 
 TEST_F(ForestRooms, ThePlayerLeavesByTheEdgesIntoTheNeighboursZones) {
-    struct Case {
-        const char* name;
-        int32_t room;
-        double at_x, at_y;
-        int32_t to;
-        double then_x, then_y;
-    };
-    const Case cases[] = {
-        {"rmForest03 left", rmForest03, 0, 150, rmForest02C, 312, 150},
-        {"rmForest03 right", rmForest03, 639, 150, rmForest04, 8, 150},
-        {"rmForest10 upper left", rmForest10, 0, 150, rmForest10D, 312, 150},
-        {"rmForest10 lower left", rmForest10, 0, 400, rmForest10C, 632, 160},
-        {"rmForest10 lower right", rmForest10, 319, 400, rmForest11, 8, 160},
-        {"rmForest02 down", rmForest02, 100, 260, rmForest02B, 100, 18},
+    const Crossing cases[] = {
+        {"the left exit", rmForest03, 0, 150, rmForest02C, 312, 150},
+        {"the right exit", rmForest03, 639, 150, rmForest04, 8, 150},
+        {"the upper left exit", rmForest10, 0, 150, rmForest10D, 312, 150},
+        {"the lower left exit", rmForest10, 0, 400, rmForest10C, 632, 160},
+        {"the lower right exit", rmForest10, 319, 400, rmForest11, 8, 160},
+        {"the way down", rmForest02, 100, 260, rmForest02B, 100, 18},
     };
     Start();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Enter(c.room);
-        Quiet();
-        for (CInstance* old : h.Instances(oPlayer))
-            instance_destroy(old, old);
-        CInstance* player = MakePlayer(c.at_x, c.at_y);
-        h.Step(1);
-        main = h.Instances(oMain).at(0);
-        ASSERT_EQ(h.RoomIndex(), c.to);
-        player = h.Instances(oPlayer).at(0);
-        EXPECT_EQ(x(player).Real(), c.then_x);
-        EXPECT_EQ(y(player).Real(), c.then_y);
-        instance_destroy(player, player);
-    }
+    for (const Crossing& c : cases)
+        ExpectCrossing(c);
 }
 
 } // namespace

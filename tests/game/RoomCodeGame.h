@@ -61,6 +61,53 @@ class RoomCodeGame : public KitGame {
         return rows;
     }
     size_t Count(int32_t object) const { return h.Instances(object).size(); }
+
+    // A game at play with exits open: no room change under way, no conversation.
+    void AtPlay() {
+        sys_ingame(vtl::global) = 1;
+        transition(vtl::global) = 0;
+        transition_step(main) = 0;
+        can_leave(vtl::global) = 1;
+        loading(vtl::global) = 0;
+        dialog(vtl::global) = 0;
+    }
+    // The player a test moves by hand (made at (at_x, at_y) when there is none, in human
+    // form with nothing in use), in a game at play.
+    CInstance* HandPlayer(double at_x = 160, double at_y = 120) {
+        if (h.Instances(oPlayer).empty()) {
+            CInstance* made = h.Find(vtl::instance_create(main, main, at_x, at_y, oPlayer).Int());
+            cat(made) = 0;
+            item(made) = 0;
+        }
+        AtPlay();
+        return h.Instances(oPlayer).at(0);
+    }
+    // One crossing of a room's edge: the player put at (at_x, at_y) in `room` is, one step
+    // later, in room `to` at (then_x, then_y) (`to` the same room: held inside it).
+    struct Crossing {
+        const char* name;
+        int32_t room;
+        double at_x, at_y;
+        int32_t to;
+        double then_x, then_y;
+    };
+    void ExpectCrossing(const Crossing& c) {
+        SCOPED_TRACE(std::string(c.name) + " of " + game.rooms[static_cast<size_t>(c.room)].name);
+        // Out of every edge while the room changes.
+        if (!h.Instances(oPlayer).empty()) {
+            x(HandPlayer()) = 160;
+            y(HandPlayer()) = 120;
+        }
+        Enter(c.room);
+        CInstance* player = HandPlayer();
+        x(player) = c.at_x;
+        y(player) = c.at_y;
+        h.Step(1);
+        main = h.Instances(oMain).at(0);
+        ASSERT_EQ(h.RoomIndex(), c.to);
+        EXPECT_EQ(x(HandPlayer()).Real(), c.then_x);
+        EXPECT_EQ(y(HandPlayer()).Real(), c.then_y);
+    }
     // The instance of `object` placed at (x, y) in the room data, or null.
     CInstance* PlacedAt(int32_t object, double at_x, double at_y) const {
         for (CInstance* instance : h.Instances(object))
@@ -75,5 +122,8 @@ class RoomCodeGame : public KitGame {
     CInstance* main = nullptr;
 
     static inline const vtl::Var ds_exit_db{"ds_exit_db"}, exit_count{"exit_count"},
-        xstart{"xstart"}, ystart{"ystart"}, area_name{"area_name"};
+        xstart{"xstart"}, ystart{"ystart"}, area_name{"area_name"}, x{"x"}, y{"y"}, cat{"cat"},
+        item{"item"}, sys_ingame{"sys_ingame"}, transition{"transition"},
+        transition_step{"transition_step"}, can_leave{"can_leave"}, loading{"loading"},
+        dialog{"dialog"};
 };

@@ -101,10 +101,12 @@ TEST_F(RoomGraph, EveryExitLeavesFromItsEdgeAndArrivesInAnExistingRoom) {
             ASSERT_GE(e.side, kLeft);
             ASSERT_LE(e.side, kDown);
             EXPECT_TRUE(e.x >= 0 && e.x < zones.columns && e.y >= 0 && e.y < zones.rows);
-            if (e.side == kLeft) EXPECT_EQ(e.x, 0);
-            if (e.side == kRight) EXPECT_EQ(e.x, zones.columns - 1);
-            if (e.side == kUp) EXPECT_EQ(e.y, 0);
-            if (e.side == kDown) EXPECT_EQ(e.y, zones.rows - 1);
+            // The zone lies on the room's edge of its side.
+            const bool onEdge = e.side == kLeft    ? e.x == 0
+                                : e.side == kRight ? e.x == zones.columns - 1
+                                : e.side == kUp    ? e.y == 0
+                                                   : e.y == zones.rows - 1;
+            EXPECT_TRUE(onEdge);
             ASSERT_TRUE(e.room >= 0 && e.room < waitRoom && e.room != rmInit)
                 << "destination " << e.room;
             const Zones there = ZonesOf(e.room);
