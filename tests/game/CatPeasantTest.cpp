@@ -2,6 +2,7 @@
 // cycle, the catch that restarts it, spikes, its corpse, its hover and the room's edges.
 #include "DrawRecorder.h"
 #include "FoeRoomGame.h"
+#include "support/CaseNames.h"
 
 #include <algorithm>
 #include <cctype>
@@ -59,13 +60,7 @@ TEST_P(CatSight, ThePlayerInTheBoxAheadAlertsIt) {
     EXPECT_EQ(facing(cat).Real(), c.dx > 0 ? 1 : -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CatSight, ::testing::ValuesIn(kSights),
-                         [](const ::testing::TestParamInfo<SightCase>& info) {
-                             std::string name = info.param.what;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, CatSight, ::testing::ValuesIn(kSights), NameByWhat());
 
 TEST_F(CatPeasants, ItStartsUnseenUnawareAndHoldingItsStaff) {
     Place(oCatPheasant, kCatX, kCatY);
@@ -287,13 +282,7 @@ TEST_P(CatDeaths, ItLeavesACorpseByItsStaffAndTakesAThrownStaffAlong) {
     EXPECT_EQ(depth(corpses[0]).Real(), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CatDeaths, ::testing::ValuesIn(kDeaths),
-                         [](const ::testing::TestParamInfo<DeathCase>& info) {
-                             std::string name = info.param.what;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, CatDeaths, ::testing::ValuesIn(kDeaths), NameByWhat());
 
 TEST_F(CatPeasants, AKilledCatDiesThroughTheParentWithItsCry) {
     Inert({oCatPeasantDeadDecoy});

@@ -3,6 +3,7 @@
 // fade-out, its sounds and after-images, and that nothing strikes it. The cat is a still
 // stand-in here (its own code is the cat's test's).
 #include "FoeRoomGame.h"
+#include "support/CaseNames.h"
 
 #include <cctype>
 #include <cmath>
@@ -90,13 +91,7 @@ TEST_P(StaffFlights, ItSlowsAfterPassingThePlayerAndTurnsBackAtFullSpeed) {
     EXPECT_EQ(near, c.nearAt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StaffFlights, ::testing::ValuesIn(kFlights),
-                         [](const ::testing::TestParamInfo<FlightCase>& info) {
-                             std::string name = info.param.what;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, StaffFlights, ::testing::ValuesIn(kFlights), NameByWhat());
 
 // Held beside its cat from the throw, it is caught at step 51, not before.
 TEST_F(CatStaffs, ItIsCaughtNoSoonerThanStep51) {

@@ -3,6 +3,7 @@
 // what still gets through, the lamp it carries, and the lantern it drops.
 #include "DrawRecorder.h"
 #include "ImpGame.h"
+#include "support/CaseNames.h"
 
 #include <cctype>
 #include <cmath>
@@ -133,13 +134,7 @@ TEST_P(WandererPatrols, ItWalksWaits120StepsAndWalksBack) {
     EXPECT_EQ(Printed("ALERT: 0\n"), 1u) << "one pause";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WandererPatrols, ::testing::ValuesIn(kPatrols),
-                         [](const ::testing::TestParamInfo<PatrolCase>& info) {
-                             std::string name = info.param.what;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, WandererPatrols, ::testing::ValuesIn(kPatrols), NameByWhat());
 
 TEST_F(Wanderers, AlertedDuringAPauseItKeepsItsWayWhenThePauseEnds) {
     Floor(20);
@@ -182,13 +177,7 @@ TEST_P(WandererSight, ItNoticesThePlayerInTheBandAhead) {
     EXPECT_EQ(alert(Wanderer()).Real(), c.seen ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WandererSight, ::testing::ValuesIn(kSights),
-                         [](const ::testing::TestParamInfo<SightCase>& info) {
-                             std::string name = info.param.what;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, WandererSight, ::testing::ValuesIn(kSights), NameByWhat());
 
 // Alerted out of reach, it walks at the player; in reach it slashes first (a box owned by it,
 // a lunge in frames 4 and 5), chains a second slash on a roll of 1, stands 100 steps, raises
@@ -411,13 +400,7 @@ TEST_P(WandererBlows, TheShieldBlocksFromTheFrontAndTheRestHurtsOnce) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WandererBlows, ::testing::ValuesIn(kBlows),
-                         [](const ::testing::TestParamInfo<BlowCase>& info) {
-                             std::string name = info.param.what;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, WandererBlows, ::testing::ValuesIn(kBlows), NameByWhat());
 
 // A blow resting on the shield strikes it every step: the block sound comes once per 15
 // steps, each strike still uses the blow up by one.
@@ -495,13 +478,7 @@ TEST_P(WandererLamps, TheLampSitsAtItsPlaceForThePoseAndFrame) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WandererLamps, ::testing::ValuesIn(kLamps),
-                         [](const ::testing::TestParamInfo<LampCase>& info) {
-                             std::string name = info.param.what;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, WandererLamps, ::testing::ValuesIn(kLamps), NameByWhat());
 
 TEST_F(Wanderers, WithItsLampGoneItCarriesOnWithout) {
     Floor();
@@ -558,13 +535,7 @@ TEST_P(WandererDraws, TheShieldTremblesAfterABlockAndTheBodyInAHitStop) {
     EXPECT_EQ(a[8], 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WandererDraws, ::testing::ValuesIn(kDrawCases),
-                         [](const ::testing::TestParamInfo<DrawCase>& info) {
-                             std::string name = info.param.what;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, WandererDraws, ::testing::ValuesIn(kDrawCases), NameByWhat());
 
 struct DropCase {
     const char* what;
@@ -610,12 +581,6 @@ TEST_P(WandererDrops, DyingItDropsItsLanternUnlessWedgedOrNew) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WandererDrops, ::testing::ValuesIn(kDrops),
-                         [](const ::testing::TestParamInfo<DropCase>& info) {
-                             std::string name = info.param.what;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, WandererDrops, ::testing::ValuesIn(kDrops), NameByWhat());
 
 } // namespace

@@ -3,6 +3,7 @@
 // lighting palette and leaving the room.
 #include "CasterGame.h"
 #include "ScriptRecorder.h"
+#include "support/CaseNames.h"
 
 #include <algorithm>
 #include <cctype>
@@ -250,11 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SightCase{"red: below, in the tall box", oRedGirl, 700, 320, true},
                       SightCase{"red: below the tall box", oRedGirl, 700, 330, false},
                       SightCase{"red: above the box", oRedGirl, 700, 120, false}),
-    [](const ::testing::TestParamInfo<SightCase>& info) {
-        std::string name = info.param.what;
-        std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(ch); }, '_');
-        return name;
-    });
+    NameByWhat());
 
 TEST_F(SpellGirls, TheSummonerMarksThePlayersSpotAtStepSixteenAndSummonsWispsThereAtTheEnd) {
     Place(oPurpleGirl2, 800, 200);
