@@ -2,6 +2,7 @@
 // fixed cycle. Its `attribute` picks the colour and the throw: "vanilla" one burning bomb,
 // "green" one unlit bomb, "golden" (a rare roll in the garden) a fan of ten unlit bombs and
 // a sparkle every 15 steps. A placed one may be told to stand `still`.
+#include "oEnemy.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -152,14 +153,7 @@ void vtl_Object_oBakman_Step_0(CInstance* self, CInstance* other) {
         instance_create(self, other, x(self) + right - left, y(self) - 16 + down - up, oFxGolden);
     }
 
-    if (!(freeze(self) > 0)) {
-        if (hurt(self) != 0)
-            x_vel(self) = Call(vtl_Script_approach, self, other, x_vel(self), 0, speed_decl(self));
-        else
-            FreeStep(self, other);
-        Call(vtl_Script_stepPhysics, self, other);
-        Call(vtl_Script_stepGravity, self, other);
-    }
+    MoveEnemy(self, other, FreeStep);
 
     if (freeze(self) > 0 || hurt(self) > 0) {
         step(self) = 0;

@@ -13,8 +13,7 @@ namespace {
 
 const Var x("x"), y("y"), object_index("object_index"), sprite_index("sprite_index"),
     image_index("image_index"), image_angle("image_angle"), image_xscale("image_xscale"),
-    image_speed("image_speed"), bbox_top("bbox_top"), bbox_bottom("bbox_bottom"),
-    parent("parent");
+    image_speed("image_speed"), bbox_top("bbox_top"), bbox_bottom("bbox_bottom"), parent("parent");
 const Var freeze("freeze"), hurt("hurt"), hp("hp"), maxhp("maxhp"), dmg("dmg"), hit("hit"),
     shake_max("shake_max"), killcount("killcount"), can_die("can_die"),
     can_recv_dmg("can_recv_dmg"), can_ignore_dmg("can_ignore_dmg"),
@@ -23,11 +22,11 @@ const Var freeze("freeze"), hurt("hurt"), hp("hp"), maxhp("maxhp"), dmg("dmg"), 
     knockback_y("knockback_y"), spr_hurt("spr_hurt"), money_min("money_min"),
     money_max("money_max"), angle("angle"), dialog_instance("dialog_instance"),
     player_dmg("player_dmg"), facing("facing"), hits("hits"), hits_timer("hits_timer"),
-    hits_lock_timer("hits_lock_timer"), my_shader("my_shader"), current_pal("current_pal");
+    hits_lock_timer("hits_lock_timer"), my_shader("my_shader"), current_pal("current_pal"),
+    x_vel("x_vel"), speed_decl("speed_decl");
 const Var poison("poison"), poison_immune("poison_immune"), poison_resist("poison_resist"),
     poison_maxresist("poison_maxresist"), poison_duration("poison_duration"),
-    poison_timer("poison_timer"), poison_inflict("poison_inflict"),
-    poison_damage("poison_damage");
+    poison_timer("poison_timer"), poison_inflict("poison_inflict"), poison_damage("poison_damage");
 
 constexpr double kNoone = -4;
 
@@ -86,7 +85,8 @@ void PoisonBuildUp(CInstance* self, CInstance* other) {
 void Poisoned(CInstance* self, CInstance* other) {
     if (poison(self) > 0) {
         if (mod(poison_timer(self), 10) == 1)
-            instance_create(self, other, x(self), (bbox_top(self) + bbox_bottom(self)) / 2, oFxPoison);
+            instance_create(self, other, x(self), (bbox_top(self) + bbox_bottom(self)) / 2,
+                            oFxPoison);
         if (poison_timer(self) == 0) {
             poison_timer(self) = poison_inflict(self);
             const Value life = hp(self), loss = poison_damage(self);
@@ -114,6 +114,16 @@ void Counters(CInstance* self) {
 
 void EnemyStartValues(CInstance* self) {
     SetValues(self, kEnemyStart);
+}
+
+void MoveEnemy(CInstance* self, CInstance* other, void (*cycle)(CInstance*, CInstance*)) {
+    if (freeze(self) > 0) return;
+    if (hurt(self) == 0)
+        cycle(self, other);
+    else
+        x_vel(self) = Call(vtl_Script_approach, self, other, x_vel(self), 0, speed_decl(self));
+    Call(vtl_Script_stepPhysics, self, other);
+    Call(vtl_Script_stepGravity, self, other);
 }
 
 void DrawEnemy(CInstance* self, CInstance* other, const EnemyDrawExtras& extras) {
@@ -188,4 +198,6 @@ void vtl_Object_oPoison_Create_0(CInstance* self, CInstance*) {
     parent(self) = -1;
 }
 
-void vtl_Object_oCurse_Create_0(CInstance*, CInstance*) { Event e(__func__); }
+void vtl_Object_oCurse_Create_0(CInstance*, CInstance*) {
+    Event e(__func__);
+}

@@ -18,3 +18,7 @@ struct EnemyDrawExtras {
 void EnemyStartValues(CInstance* self);
 
 void DrawEnemy(CInstance* self, CInstance* other, const EnemyDrawExtras& extras = {});
+
+// The movement of a walking enemy's step, none of it during the hit-stop (`freeze`): its own
+// cycle while it is not hurt, braking by `speed_decl` while it is; then physics and gravity.
+void MoveEnemy(CInstance* self, CInstance* other, void (*cycle)(CInstance*, CInstance*));

@@ -4,6 +4,7 @@
 // the stalker block, vertical) probe that dies on solids and outside the room and, when it
 // touches the player, reports to the instance that fired it: it alerts a Mini Ruzoz and
 // launches a stalker block along its own line.
+#include "oEnemy.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -132,14 +133,7 @@ void vtl_Object_oMiniRuzoz_Step_0(CInstance* self, CInstance* other) {
     event_inherited(self, other);
     if (!(alert(self) > 0.5) && (hurt(self) > 0 || hit(self) >= 1)) alert(self) = 1;
     if (PlayerExists(self, other)) Watch(self, other);
-    if (freeze(self) <= 0) {
-        if (hurt(self) == 0)
-            Cycle(self, other);
-        else
-            x_vel(self) = Call(vtl_Script_approach, self, other, x_vel(self), 0, speed_decl(self));
-        Call(vtl_Script_stepPhysics, self, other);
-        Call(vtl_Script_stepGravity, self, other);
-    }
+    MoveEnemy(self, other, Cycle);
     if (freeze(self) > 0 || hurt(self) > 0) {
         step(self) = 0;
         Call(vtl_Script_setSprite, self, other, sMiniRuzozHurt, 0);

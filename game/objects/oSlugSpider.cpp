@@ -3,6 +3,7 @@
 // every 60 steps. With the player right in front of it, it stabs with a melee box or, one
 // time in seven, charges for 80 steps and explodes, hurting everything around it, itself
 // included. Any hit interrupts whatever it was doing, a charge too.
+#include "oEnemy.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -161,14 +162,7 @@ void vtl_Object_oSlugSpider_Step_0(CInstance* self, CInstance* other) {
         PlayerInBox(self, other, x(self) - fov_distance(self) * facing(self), y(self) - kHeight,
                     y(self) + kHeight))
         alert(self) = 1;
-    if (freeze(self) <= 0) {
-        if (hurt(self) == 0)
-            Cycle(self, other);
-        else
-            x_vel(self) = Call(vtl_Script_approach, self, other, x_vel(self), 0, speed_decl(self));
-        Call(vtl_Script_stepPhysics, self, other);
-        Call(vtl_Script_stepGravity, self, other);
-    }
+    MoveEnemy(self, other, Cycle);
     if (freeze(self) > 0 || hurt(self) > 0) Interrupt(self, other);
     if (x(self) < 0) x(self) = 0;
     if (x(self) > room_width(self) - 8) x(self) = room_width(self) - 8;

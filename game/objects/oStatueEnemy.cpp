@@ -2,6 +2,7 @@
 // fixed cycle tilts, leaps at the player and lands with a thud. In the exile rooms it also
 // charges up and breathes a stream of fire (or, rarely, poison) clouds out of its front.
 // Hits chip pieces off it and crack its look; it bursts into pieces when destroyed.
+#include "oEnemy.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -186,14 +187,7 @@ void vtl_Object_oStatueEnemy_Step_0(CInstance* self, CInstance* other) {
         ChargeEffect(self, other);
         alert(self) = 1;
     }
-    if (!(freeze(self) > 0)) {
-        if (hurt(self) == 0)
-            Cycle(self, other);
-        else
-            x_vel(self) = Call(vtl_Script_approach, self, other, x_vel(self), 0, speed_decl(self));
-        Call(vtl_Script_stepPhysics, self, other);
-        Call(vtl_Script_stepGravity, self, other);
-    }
+    MoveEnemy(self, other, Cycle);
     Land(self, other);
     // A stagger sets `freeze` and the parent's step has counted it down once since.
     if (freeze(self) == 14) Pieces(self, other, kChips);

@@ -3,6 +3,7 @@
 // and casts one of three star spells picked at random (a volley of three white stars, a ring
 // of four blue stars that circle it and fly off, or one white star escorted by two red ones).
 // A hit restarts the cycle and dispels the blue ring; stars already cast fly on.
+#include "oEnemy.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -157,14 +158,7 @@ void vtl_Object_oYellowMage_Step_0(CInstance* self, CInstance* other) {
     if (alert(self) <= 0.5 && (hurt(self) > 0 || hit(self) >= 1)) alert(self) = 1;
     if (Exists(self, other, oPlayer) && alert(self) <= 0.5 && SeesPlayer(self, other))
         alert(self) = 1;
-    if (freeze(self) <= 0) {
-        if (hurt(self) == 0)
-            Cycle(self, other);
-        else
-            x_vel(self) = Call(vtl_Script_approach, self, other, x_vel(self), 0, speed_decl(self));
-        Call(vtl_Script_stepPhysics, self, other);
-        Call(vtl_Script_stepGravity, self, other);
-    }
+    MoveEnemy(self, other, Cycle);
     if (freeze(self) > 0 || hurt(self) > 0) {
         step(self) = 0;
         Call(vtl_Script_setSprite, self, other, sYellowMageHurt, 0);

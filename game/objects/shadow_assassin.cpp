@@ -3,6 +3,7 @@
 // it: with the player there it lunges with a claw, otherwise it spits a bomb forward and
 // later turns toward the player. The trigger is an invisible spot: once the player steps
 // into its box it waits, plays the appearance in place and leaves an assassin behind.
+#include "oEnemy.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -186,14 +187,7 @@ void vtl_Object_oShadowAssassin_Step_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     event_inherited(self, other);
     FollowLighting(self, other);
-    if (!(freeze(self) > 0)) {
-        if (hurt(self) == 0)
-            Cycle(self, other);
-        else
-            x_vel(self) = Call(vtl_Script_approach, self, other, x_vel(self), 0, speed_decl(self));
-        Call(vtl_Script_stepPhysics, self, other);
-        Call(vtl_Script_stepGravity, self, other);
-    }
+    MoveEnemy(self, other, Cycle);
     // A struck assassin loses its claw at once and starts its cycle over.
     if (freeze(self) > 0 || hurt(self) > 0) {
         step(self) = 0;
