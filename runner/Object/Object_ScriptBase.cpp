@@ -215,8 +215,9 @@ void QFObjectBase_Mark(QFObjectBase* object, uint8_t* buffer, int32_t length) {
             MarkIfObject(object->slots[i], buffer, length);
     }
     if (object->properties == nullptr) return;
-    for (RVariable* bucket : object->properties->buckets)
-        for (RVariable* entry = bucket; entry != nullptr; entry = entry->bucketLink)
+    for (int32_t b = 0; b < CVariableList::kBucketCount; ++b)
+        for (RVariable* entry = object->properties->Head(b); entry != nullptr;
+             entry = entry->bucketLink)
             if (entry->value.Kind() == VALUE_OBJECT) MarkIfObject(entry->value, buffer, length);
 }
 
@@ -304,6 +305,6 @@ bool Object_CollectGarbage(QFObjectBase* object) {
 RVariable* VariableIterator_Next(VariableIterator* iterator) {
     if (iterator->current != nullptr) iterator->current = iterator->current->bucketLink;
     while (iterator->current == nullptr && ++iterator->bucket < iterator->bucketEnd)
-        iterator->current = iterator->list->buckets[iterator->bucket];
+        iterator->current = iterator->list->Head(iterator->bucket);
     return iterator->current;
 }

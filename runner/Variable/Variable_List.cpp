@@ -13,6 +13,7 @@
 #include "Platform/MemoryManager.h"
 
 #include <cstring>
+#include <span>
 
 namespace {
 
@@ -98,9 +99,13 @@ void RVariable_Free(RVariable* entry) {
 
 CVariableList::~CVariableList() {
     Clear();
+    MemoryManager::Free(buckets);
 }
 
 RVariable* CVariableList::Add(RVariable* entry) {
+    if (buckets == nullptr)
+        buckets = static_cast<RVariable**>(MemoryManager::Alloc(
+            sizeof(RVariable*) * kBucketCount, "Variable_List", 0, true));
     RVariable*& head = buckets[entry->hash & kBucketMask];
     entry->bucketLink = head;
     head = entry;
@@ -109,8 +114,9 @@ RVariable* CVariableList::Add(RVariable* entry) {
 }
 
 RVariable* CVariableList::Find(const char* name) const {
+    if (buckets == nullptr) return nullptr;
     int32_t hash = static_cast<int32_t>(CRC_Calc_String(name));
-    for (RVariable* e = buckets[hash & kBucketMask]; e != nullptr; e = e->bucketLink) {
+    for (RVariable* e = Head(hash & kBucketMask); e != nullptr; e = e->bucketLink) {
         if (e->hash != hash || e->key.kind != VALUE_STRING) continue;
         const char* text = String_GetText(&e->key);
         if (text != nullptr && std::strcmp(text, name) == 0) return e;
@@ -119,14 +125,14 @@ RVariable* CVariableList::Find(const char* name) const {
 }
 
 RVariable* CVariableList::FindByKey(int32_t id) const {
-    for (RVariable* e = buckets[id & kBucketMask]; e != nullptr; e = e->bucketLink)
+    for (RVariable* e = Head(id & kBucketMask); e != nullptr; e = e->bucketLink)
         if (e->key.v32 == id) return e;
     return nullptr;
 }
 
 RVariable* CVariableList::FindByValue(const RValue* key) const {
     int32_t hash = Value_Hash(key);
-    for (RVariable* e = buckets[hash & kBucketMask]; e != nullptr; e = e->bucketLink)
+    for (RVariable* e = Head(hash & kBucketMask); e != nullptr; e = e->bucketLink)
         if (e->hash == hash && Value_Equal(&e->key, key)) return e;
     return nullptr;
 }
@@ -151,8 +157,9 @@ void CVariableList::SetValue(int32_t id, int32_t arrayIndex, const RValue* value
 }
 
 void CVariableList::Remove(RVariable* entry) {
-    RVariable** link = &buckets[entry->hash & kBucketMask];
-    for (RVariable* e = *link; e != nullptr; link = &e->bucketLink, e = *link) {
+    RVariable** link = buckets != nullptr ? &buckets[entry->hash & kBucketMask] : nullptr;
+    for (RVariable* e = link != nullptr ? *link : nullptr; e != nullptr;
+         link = &e->bucketLink, e = *link) {
         if (e != entry) continue;
         *link = entry->bucketLink;
         --count;
@@ -162,7 +169,11 @@ void CVariableList::Remove(RVariable* entry) {
 }
 
 void CVariableList::FreeAll() {
-    for (RVariable*& head : buckets) {
+    if (buckets == nullptr) {
+        count = 0;
+        return;
+    }
+    for (RVariable*& head : std::span(buckets, kBucketCount)) {
         RVariable* e = head;
         while (e != nullptr) {
             RVariable* next = e->bucketLink;
@@ -177,8 +188,8 @@ void CVariableList::FreeAll() {
 void CVariableList::Serialise(IBuffer* buffer) const {
     RValue item = RValue_Real(count);
     buffer->Write(BUFFER_S32, &item);
-    for (RVariable* head : buckets) {
-        for (RVariable* e = head; e != nullptr; e = e->bucketLink) {
+    for (int32_t b = 0; b < kBucketCount; ++b) {
+        for (RVariable* e = Head(b); e != nullptr; e = e->bucketLink) {
             buffer->WriteString(Code_Variable_GetName(nullptr, -1, e->key.v32));
             Value_Serialise(&e->value, buffer);
         }
@@ -214,7 +225,7 @@ void CVariableList::Deserialise(IBuffer* buffer) {
 void CVariableList::CopyFrom(const CVariableList& other) {
     if (&other == this) return;
     Clear();
-    for (RVariable* head : other.buckets)
-        for (RVariable* e = head; e != nullptr; e = e->bucketLink)
+    for (int32_t b = 0; b < kBucketCount; ++b)
+        for (RVariable* e = other.Head(b); e != nullptr; e = e->bucketLink)
             Add(RVariable_Clone(e));
 }

@@ -1,7 +1,8 @@
 // Variable lists: the named properties of a script object beyond its own-variable slots.
 //
 // A list is a fixed table of 64 buckets; an entry goes into bucket (hash & 63) and each
-// bucket chains its entries newest first. Entries are keyed by a variable id (an int32
+// bucket chains its entries newest first. The table is allocated with the list's first
+// entry (most instances never hold a property) and kept until the list is destroyed. Entries are keyed by a variable id (an int32
 // value), by a name (a string value) or, for script-object properties, by any value.
 // Entry records come from one runner-wide free list and are never returned to the heap.
 // A list owns its entries and, through them, one reference to every string and array held
@@ -67,7 +68,10 @@ class CVariableList {
     // Makes this list a copy of `other` (each bucket's order reversed by the re-adding).
     void CopyFrom(const CVariableList& other);
 
-    RVariable* buckets[kBucketCount] = {};
+    // The newest entry of bucket b (0 .. 63), or null.
+    RVariable* Head(int32_t b) const { return buckets != nullptr ? buckets[b] : nullptr; }
+
+    RVariable** buckets = nullptr; // kBucketCount heads, or null before the first Add
     int32_t count = 0;
 };
 
