@@ -194,11 +194,7 @@ const char* const kBuiltinUniformNames[] = {
 
 bool GlPipeline::Create(std::string* error) {
     if (!MakeBuiltin(m_full, GlBuildBuiltinProgram(error))) return false;
-    MakeBuiltin(m_plain, GlBuildPlainProgram());
-    if (m_plain.name != 0) {
-        MakeBuiltin(m_texturedModulate, GlBuildModulateProgram(true));
-        MakeBuiltin(m_colourModulate, GlBuildModulateProgram(false));
-    }
+    m_plain = m_texturedModulate = m_colourModulate = BuiltinProgram{};
     m_active = &m_full;
     glGenSamplers(8, m_samplers);
     for (GLuint unit = 0; unit < 8; ++unit) {
@@ -225,9 +221,15 @@ bool GlPipeline::MakeBuiltin(BuiltinProgram& program, GLuint name) {
     static_assert(std::size(kBuiltinUniformNames) == kBuiltinUniformCount);
     program = BuiltinProgram{};
     program.name = name;
+    program.tried = true;
     for (int u = 0; u < kBuiltinUniformCount; ++u)
         program.locations[u] = name != 0 ? glGetUniformLocation(name, kBuiltinUniformNames[u]) : -1;
     return name != 0;
+}
+
+bool GlPipeline::Ready(BuiltinProgram& program, GLuint (*build)()) {
+    if (!program.tried) MakeBuiltin(program, build());
+    return program.name != 0;
 }
 
 void GlPipeline::Destroy() {
@@ -689,12 +691,16 @@ bool GlPipeline::Prepare() {
     bool fog = state(RenderState::FogEnable) != 0 &&
                (state(RenderState::FogTableMode) != kFogNone ||
                 state(RenderState::FogVertexMode) != kFogNone);
-    bool plain = m_plain.name != 0 && state(RenderState::Lighting) == 0 && !fog &&
-                 state(RenderState::ShadeMode) != 1;
+    bool plain = state(RenderState::Lighting) == 0 && !fog &&
+                 state(RenderState::ShadeMode) != 1 && Ready(m_plain, GlBuildPlainProgram);
     m_active = plain ? &m_plain : &m_full;
     if (plain && m_modulate && state(RenderState::AlphaTestEnable) == 0) {
-        BuiltinProgram& modulate = m_textured ? m_texturedModulate : m_colourModulate;
-        if (modulate.name != 0) m_active = &modulate;
+        if (m_textured) {
+            if (Ready(m_texturedModulate, [] { return GlBuildModulateProgram(true); }))
+                m_active = &m_texturedModulate;
+        } else if (Ready(m_colourModulate, [] { return GlBuildModulateProgram(false); })) {
+            m_active = &m_colourModulate;
+        }
     }
     glUseProgram(m_active->name);
     if (m_active->dirty) UploadUniforms();

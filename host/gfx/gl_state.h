@@ -152,14 +152,20 @@ class GlPipeline {
         GLint locations[kBuiltinUniformCount] = {};
         SentUniform sent[kBuiltinUniformCount];
         bool dirty = true; // the state its uniforms come from changed since they were sent
+        bool tried = false; // built, or found not to build (name 0)
     };
     bool MakeBuiltin(BuiltinProgram& program, GLuint name);
+    // An optional built-in program, built by `build` when it is first wanted (its compile
+    // and the driver's memory for it are spent only by games that draw with it); false
+    // when it cannot be made.
+    bool Ready(BuiltinProgram& program, GLuint (*build)());
     void MarkUniformsDirty() {
         m_full.dirty = m_plain.dirty = m_texturedModulate.dirty = m_colourModulate.dirty = true;
     }
 
     BuiltinProgram m_full;  // every fixed-function stage
     BuiltinProgram m_plain; // unlit, unfogged, smooth-shaded drawing (name 0: not made)
+    // (m_plain and the two below are built on their first use: Ready.)
     // The plain cases with modulation and no alpha test: texel times colour, and colour.
     BuiltinProgram m_texturedModulate;
     BuiltinProgram m_colourModulate;
