@@ -5,7 +5,7 @@ find_package(Threads REQUIRED)
 
 set(QF_PKG_MODULES
   sdl2 egl opengl zlib libpng libjpeg libzip freetype2 openal freealut
-  vorbisidec box2d json-c libcurl libmpg123 libutf8proc)
+  vorbisidec box2d json-c libmpg123 libutf8proc)
 
 add_library(qf_deps INTERFACE)
 foreach(mod ${QF_PKG_MODULES})
@@ -13,6 +13,12 @@ foreach(mod ${QF_PKG_MODULES})
   pkg_check_modules(QFDEP_${id} REQUIRED IMPORTED_TARGET ${mod})
   target_link_libraries(qf_deps INTERFACE PkgConfig::QFDEP_${id})
 endforeach()
+
+# libcurl: its headers only. host/net/curl_http.cpp loads the library on the first
+# transfer (it and the libraries it pulls in would otherwise load with every game).
+pkg_check_modules(QFDEP_libcurl REQUIRED libcurl)
+target_include_directories(qf_deps INTERFACE ${QFDEP_libcurl_INCLUDE_DIRS})
+target_compile_options(qf_deps INTERFACE ${QFDEP_libcurl_CFLAGS_OTHER})
 
 # giflib ships no pkg-config file on Debian 12.
 find_library(GIF_LIBRARY gif REQUIRED)

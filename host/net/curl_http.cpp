@@ -2,10 +2,58 @@
 
 #include <curl/curl.h>
 
+#include <dlfcn.h>
+
 #include <mutex>
+#include <string>
+#include <type_traits>
 
 namespace net {
 namespace {
+
+// libcurl is loaded on the first transfer, not linked: most games never make one, and the
+// library with the TLS, Kerberos and LDAP libraries it pulls in would cost every start-up
+// their loading and several megabytes of memory.
+struct CurlApi {
+    CURLcode (*globalInit)(long flags);
+    CURL* (*easyInit)();
+    CURLcode (*easySetopt)(CURL* easy, CURLoption option, ...);
+    CURLcode (*easyGetinfo)(CURL* easy, CURLINFO info, ...);
+    CURLcode (*easyPerform)(CURL* easy);
+    void (*easyCleanup)(CURL* easy);
+    const char* (*easyStrerror)(CURLcode code);
+    curl_slist* (*slistAppend)(curl_slist* list, const char* line);
+    void (*slistFreeAll)(curl_slist* list);
+};
+CurlApi g_curl = {};
+
+// Loads the library and its entry points; false with the reason in *error.
+bool LoadCurl(std::string* error) {
+    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        const char* reason = dlerror();
+        *error = reason != nullptr ? reason : "cannot load libcurl.so.4";
+        return false;
+    }
+    bool found = true;
+    auto bind = [&](auto& entry, const char* name) {
+        entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(dlsym(library, name));
+        if (entry == nullptr && found) {
+            found = false;
+            *error = std::string("libcurl.so.4 has no ") + name;
+        }
+    };
+    bind(g_curl.globalInit, "curl_global_init");
+    bind(g_curl.easyInit, "curl_easy_init");
+    bind(g_curl.easySetopt, "curl_easy_setopt");
+    bind(g_curl.easyGetinfo, "curl_easy_getinfo");
+    bind(g_curl.easyPerform, "curl_easy_perform");
+    bind(g_curl.easyCleanup, "curl_easy_cleanup");
+    bind(g_curl.easyStrerror, "curl_easy_strerror");
+    bind(g_curl.slistAppend, "curl_slist_append");
+    bind(g_curl.slistFreeAll, "curl_slist_free_all");
+    return found; // the library stays loaded for the process's life
+}
 
 // The state of one transfer, shared with libcurl's callbacks.
 struct CurlTransfer {
@@ -21,9 +69,9 @@ struct CurlTransfer {
         if (delivered) return;
         delivered = true;
         long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        g_curl.easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         curl_off_t length = -1;
-        if (curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK)
+        if (g_curl.easyGetinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK)
             length = -1;
         receiver->OnResponse(static_cast<int32_t>(status), headerBlock,
                              static_cast<int64_t>(length));
@@ -56,25 +104,25 @@ size_t OnBodyBytes(char* data, size_t size, size_t count, void* user) {
 void SetMethodAndBody(CURL* easy, const HttpTransfer& transfer) {
     const bool hasBody = transfer.body != nullptr && transfer.bodyLength > 0;
     if (hasBody) {
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+        g_curl.easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
                          static_cast<curl_off_t>(transfer.bodyLength));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer.body);
+        g_curl.easySetopt(easy, CURLOPT_POSTFIELDS, transfer.body);
         if (transfer.method != "POST")
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, transfer.method.c_str());
+            g_curl.easySetopt(easy, CURLOPT_CUSTOMREQUEST, transfer.method.c_str());
     } else if (transfer.method == "POST") {
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, "");
+        g_curl.easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(0));
+        g_curl.easySetopt(easy, CURLOPT_POSTFIELDS, "");
     } else if (transfer.method == "HEAD") {
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        g_curl.easySetopt(easy, CURLOPT_NOBODY, 1L);
     } else if (transfer.method != "GET") {
-        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, transfer.method.c_str());
+        g_curl.easySetopt(easy, CURLOPT_CUSTOMREQUEST, transfer.method.c_str());
     }
 }
 
 class CurlHttpClient final : public HttpClient {
   public:
     HttpOutcome Perform(const HttpTransfer& transfer, HttpReceiver& receiver) override {
-        CURL* easy = curl_easy_init();
+        CURL* easy = g_curl.easyInit();
         if (easy == nullptr) return {HttpFailure::Connect, "cannot make a transfer handle"};
         CurlTransfer t;
         t.easy = easy;
@@ -82,40 +130,40 @@ class CurlHttpClient final : public HttpClient {
         t.maxBodyBytes = transfer.maxBodyBytes;
         char errorText[CURL_ERROR_SIZE] = {};
 
-        curl_easy_setopt(easy, CURLOPT_URL, transfer.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 16L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 60L);
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, "Vantrel HTTP");
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeaderLine);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBodyBytes);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+        g_curl.easySetopt(easy, CURLOPT_URL, transfer.url.c_str());
+        g_curl.easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        g_curl.easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        g_curl.easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        g_curl.easySetopt(easy, CURLOPT_MAXREDIRS, 16L);
+        g_curl.easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        g_curl.easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        g_curl.easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+        g_curl.easySetopt(easy, CURLOPT_CONNECTTIMEOUT, 60L);
+        g_curl.easySetopt(easy, CURLOPT_USERAGENT, "Vantrel HTTP");
+        g_curl.easySetopt(easy, CURLOPT_ERRORBUFFER, errorText);
+        g_curl.easySetopt(easy, CURLOPT_HEADERFUNCTION, OnHeaderLine);
+        g_curl.easySetopt(easy, CURLOPT_HEADERDATA, &t);
+        g_curl.easySetopt(easy, CURLOPT_WRITEFUNCTION, OnBodyBytes);
+        g_curl.easySetopt(easy, CURLOPT_WRITEDATA, &t);
         if (transfer.maxBodyBytes > 0)
-            curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+            g_curl.easySetopt(easy, CURLOPT_MAXFILESIZE_LARGE,
                              static_cast<curl_off_t>(transfer.maxBodyBytes));
         SetMethodAndBody(easy, transfer);
 
         // The body goes out at once: no "Expect: 100-continue" round trip.
-        curl_slist* headers = curl_slist_append(nullptr, "Expect:");
+        curl_slist* headers = g_curl.slistAppend(nullptr, "Expect:");
         for (const std::string& line : transfer.headers)
-            headers = curl_slist_append(headers, line.c_str());
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+            headers = g_curl.slistAppend(headers, line.c_str());
+        g_curl.easySetopt(easy, CURLOPT_HTTPHEADER, headers);
 
-        const CURLcode code = curl_easy_perform(easy);
+        const CURLcode code = g_curl.easyPerform(easy);
         long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        g_curl.easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         HttpOutcome outcome;
         if (code == CURLE_OK) {
             t.Deliver();
         } else {
-            outcome.message = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
+            outcome.message = errorText[0] != '\0' ? errorText : g_curl.easyStrerror(code);
             if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
                 outcome.failure = HttpFailure::TooLarge;
             else if (code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_TOO_MANY_REDIRECTS)
@@ -128,8 +176,8 @@ class CurlHttpClient final : public HttpClient {
                 outcome.failure = HttpFailure::Connect;
             if (status > 0 && outcome.failure != HttpFailure::TooLarge) t.Deliver();
         }
-        curl_slist_free_all(headers);
-        curl_easy_cleanup(easy);
+        g_curl.slistFreeAll(headers);
+        g_curl.easyCleanup(easy);
         return outcome;
     }
 };
@@ -139,9 +187,16 @@ class CurlHttpClient final : public HttpClient {
 HttpClient* Http_OpenClient(std::string* error) {
     static std::once_flag once;
     static CURLcode started = CURLE_FAILED_INIT;
-    std::call_once(once, [] { started = curl_global_init(CURL_GLOBAL_DEFAULT); });
+    static std::string loadError;
+    std::call_once(once, [] {
+        if (LoadCurl(&loadError)) started = g_curl.globalInit(CURL_GLOBAL_DEFAULT);
+    });
+    if (!loadError.empty()) {
+        if (error != nullptr) *error = loadError;
+        return nullptr;
+    }
     if (started != CURLE_OK) {
-        if (error != nullptr) *error = curl_easy_strerror(started);
+        if (error != nullptr) *error = g_curl.easyStrerror(started);
         return nullptr;
     }
     static CurlHttpClient client;
