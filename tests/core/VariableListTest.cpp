@@ -26,7 +26,7 @@ class VariableList : public ::testing::Test {
 // The entries of one bucket, head first.
 std::vector<RVariable*> Bucket(const CVariableList& list, int bucket) {
     std::vector<RVariable*> entries;
-    for (RVariable* e = list.buckets[bucket]; e != nullptr; e = e->bucketLink)
+    for (RVariable* e = list.Head(bucket); e != nullptr; e = e->bucketLink)
         entries.push_back(e);
     return entries;
 }
@@ -217,8 +217,8 @@ TEST_F(VariableList, EveryScriptObjectStartsWithAnEmptyList) {
     QFObjectBase* object = QFObjectBase_Alloc(3);
     ASSERT_NE(object->properties, nullptr);
     EXPECT_EQ(object->properties->count, 0);
-    for (RVariable* head : object->properties->buckets)
-        EXPECT_EQ(head, nullptr);
+    for (int32_t b = 0; b < CVariableList::kBucketCount; ++b)
+        EXPECT_EQ(object->properties->Head(b), nullptr);
     delete object;
 }
 

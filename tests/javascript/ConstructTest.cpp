@@ -213,7 +213,7 @@ TEST_F(JSConstruct, ObjectLiteral) {
     // Both "a" properties are there; a lookup finds the later one.
     int count = 0;
     for (int32_t b = 0; b < CVariableList::kBucketCount; ++b)
-        for (RVariable* e = o->properties->buckets[b]; e != nullptr; e = e->bucketLink)
+        for (RVariable* e = o->properties->Head(b); e != nullptr; e = e->bucketLink)
             if (e->key.Kind() == VALUE_STRING && Text(e->key) == "a") {
                 ++count;
                 EXPECT_EQ(e->value.flags, 7u);
