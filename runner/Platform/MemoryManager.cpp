@@ -100,8 +100,10 @@ void Unregister(const void* user) {
     }
 }
 
-void* SystemAlloc(size_t bytes) {
-    void* p = std::malloc(bytes);
+// A cleared block comes from calloc: the system's fresh pages are zero already, so a large
+// block is not written over (and made resident) before its owner touches it.
+void* SystemAlloc(size_t bytes, bool clear) {
+    void* p = clear ? std::calloc(1, bytes) : std::malloc(bytes);
     if (p == nullptr) MemoryManager_OutOfMemory(static_cast<long long>(bytes));
     MemoryManager::AdviseLarge(p, bytes);
     return p;
@@ -132,14 +134,13 @@ void* Alloc(size_t size, const char* file, int line, bool clear) {
     (void)file;
     (void)line;
     if (size == 0) return nullptr;
-    auto* header = static_cast<BlockHeader*>(SystemAlloc(size + sizeof(BlockHeader)));
+    auto* header = static_cast<BlockHeader*>(SystemAlloc(size + sizeof(BlockHeader), clear));
     header->size = static_cast<uint32_t>(size);
     header->guard1 = kGuard1;
     header->guard2 = kGuard2;
     header->reserved = 0;
     g_totalInUse += static_cast<int32_t>(size);
     void* user = header + 1;
-    if (clear) std::memset(user, 0, size);
     Register(user);
     return user;
 }
