@@ -1,12 +1,10 @@
 #include "host/net/http.h"
 
+#include "host/system/library.h"
+
 #include <curl/curl.h>
-
-#include <dlfcn.h>
-
 #include <mutex>
 #include <string>
-#include <type_traits>
 
 namespace net {
 namespace {
@@ -27,32 +25,28 @@ struct CurlApi {
 };
 CurlApi g_curl = {};
 
-// Loads the library and its entry points; false with the reason in *error.
+// Loads the library and its entry points (kept for the process's life); false with the
+// reason in *error.
 bool LoadCurl(std::string* error) {
-    void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-    if (library == nullptr) {
-        const char* reason = dlerror();
-        *error = reason != nullptr ? reason : "cannot load libcurl.so.4";
-        return false;
-    }
-    bool found = true;
-    auto bind = [&](auto& entry, const char* name) {
-        entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(dlsym(library, name));
-        if (entry == nullptr && found) {
-            found = false;
-            *error = std::string("libcurl.so.4 has no ") + name;
-        }
+    constexpr const char* kFile = "libcurl.so.4";
+    SystemLibrary* library = System_LibraryOpenByName(kFile, error);
+    if (library == nullptr) return false;
+    const char* missing = nullptr;
+    auto bind = [&](const char* name, auto*& entry) {
+        if (!System_LibraryBind(library, name, entry) && missing == nullptr) missing = name;
     };
-    bind(g_curl.globalInit, "curl_global_init");
-    bind(g_curl.easyInit, "curl_easy_init");
-    bind(g_curl.easySetopt, "curl_easy_setopt");
-    bind(g_curl.easyGetinfo, "curl_easy_getinfo");
-    bind(g_curl.easyPerform, "curl_easy_perform");
-    bind(g_curl.easyCleanup, "curl_easy_cleanup");
-    bind(g_curl.easyStrerror, "curl_easy_strerror");
-    bind(g_curl.slistAppend, "curl_slist_append");
-    bind(g_curl.slistFreeAll, "curl_slist_free_all");
-    return found; // the library stays loaded for the process's life
+    bind("curl_global_init", g_curl.globalInit);
+    bind("curl_easy_init", g_curl.easyInit);
+    bind("curl_easy_setopt", g_curl.easySetopt);
+    bind("curl_easy_getinfo", g_curl.easyGetinfo);
+    bind("curl_easy_perform", g_curl.easyPerform);
+    bind("curl_easy_cleanup", g_curl.easyCleanup);
+    bind("curl_easy_strerror", g_curl.easyStrerror);
+    bind("curl_slist_append", g_curl.slistAppend);
+    bind("curl_slist_free_all", g_curl.slistFreeAll);
+    if (missing == nullptr) return true;
+    *error = std::string(kFile) + " has no " + missing;
+    return false;
 }
 
 // The state of one transfer, shared with libcurl's callbacks.

@@ -14,8 +14,19 @@ struct SystemLibrary;
 // not absolute, ENOEXEC when the file is no loadable library) and the system's text in
 // *message when not null.
 SystemLibrary* System_LibraryOpen(const std::string& path, int* error, std::string* message);
+// Loads a library of the system by its file name (say libcurl.so.4), found through the
+// loader's search path: for libraries that most games never call, loaded at their first use
+// instead of linked into the program. Null on failure, with the loader's text in *message
+// when not null.
+SystemLibrary* System_LibraryOpenByName(const char* fileName, std::string* message);
 // The address of an exported symbol, null when the library has none of that name.
 void* System_LibrarySymbol(SystemLibrary* library, const char* name);
+// Sets `entry` to the exported function `name`; false when the library has none.
+template <typename Fn> bool System_LibraryBind(SystemLibrary* library, const char* name,
+                                               Fn*& entry) {
+    entry = reinterpret_cast<Fn*>(System_LibrarySymbol(library, name));
+    return entry != nullptr;
+}
 // Unloads the library and frees the record; null does nothing.
 void System_LibraryClose(SystemLibrary* library);
 

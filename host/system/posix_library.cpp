@@ -30,6 +30,16 @@ SystemLibrary* System_LibraryOpen(const std::string& path, int* error, std::stri
     return new SystemLibrary{handle};
 }
 
+SystemLibrary* System_LibraryOpenByName(const char* fileName, std::string* message) {
+    void* handle = fileName != nullptr ? dlopen(fileName, RTLD_NOW | RTLD_LOCAL) : nullptr;
+    if (handle == nullptr) {
+        const char* text = fileName != nullptr ? dlerror() : "no file name";
+        if (message != nullptr) *message = text != nullptr ? text : "";
+        return nullptr;
+    }
+    return new SystemLibrary{handle};
+}
+
 void* System_LibrarySymbol(SystemLibrary* library, const char* name) {
     if (library == nullptr || name == nullptr) return nullptr;
     return dlsym(library->handle, name);
