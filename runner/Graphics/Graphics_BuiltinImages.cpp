@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -17,6 +18,12 @@ using Bytes = std::vector<uint8_t>;
 uint8_t* g_block = nullptr;
 size_t g_totalSize = 0;
 int32_t g_imageCount = 0;
+// RunnerImages_InitOwn: the table is this runner's own, its images made one by one when
+// first asked for (the splash picture alone takes a large share of the start-up to make).
+bool g_own = false;
+bool g_ownSized = false;
+uint8_t* g_ownImages[kRunnerImageCount] = {};
+uint32_t g_ownSizes[kRunnerImageCount] = {};
 
 void PutU32(Bytes& out, uint32_t v) {
     for (int i = 0; i < 4; ++i)
@@ -218,17 +225,36 @@ Bytes SplashImage() {
     return out;
 }
 
+// Image `index` (0 .. kRunnerImageCount - 1) of this runner's table, as the block holds it.
+Bytes MakeImage(int32_t index) {
+    static_assert(std::size(kShapes) + 3 == kRunnerImageCount);
+    if (index == 0) return ShapeImage(ShapeSphere);
+    if (index <= static_cast<int32_t>(std::size(kShapes))) return ShapeImage(kShapes[index - 1]);
+    if (index == kRunnerImageCount - 2) return OverlayImage();
+    return SplashImage();
+}
+
+// The own table's image `index`, made on first use and kept for the run (a texture made
+// on demand reads it again later).
+const uint8_t* OwnImage(int32_t index) {
+    if (g_ownImages[index] == nullptr) {
+        Bytes image = MakeImage(index);
+        g_ownImages[index] =
+            static_cast<uint8_t*>(MemoryManager::Alloc(image.size(), __FILE__, __LINE__, false));
+        std::memcpy(g_ownImages[index], image.data(), image.size());
+        g_ownSizes[index] = static_cast<uint32_t>(image.size());
+    }
+    return g_ownImages[index];
+}
+
 } // namespace
 
 uint8_t* RunnerImages_Block() {
     static uint8_t* block = nullptr;
     if (block != nullptr) return block;
     std::vector<Bytes> images;
-    images.push_back(ShapeImage(ShapeSphere));
-    for (ShapeFn shape : kShapes)
-        images.push_back(ShapeImage(shape));
-    images.push_back(OverlayImage());
-    images.push_back(SplashImage());
+    for (int32_t i = 0; i < kRunnerImageCount; ++i)
+        images.push_back(MakeImage(i));
     Bytes out;
     PutU32(out, static_cast<uint32_t>(images.size()));
     size_t offset = 4 + 8 * images.size();
@@ -245,6 +271,7 @@ uint8_t* RunnerImages_Block() {
 }
 
 void RunnerImages_Init(uint8_t* block) {
+    g_own = false;
     g_block = block;
     g_imageCount = block != nullptr ? static_cast<int32_t>(ReadImageU32(block)) : 0;
     g_totalSize = 0;
@@ -252,7 +279,22 @@ void RunnerImages_Init(uint8_t* block) {
         g_totalSize += ReadImageU32(block + 4 + 8 * i);
 }
 
+void RunnerImages_InitOwn() {
+    g_own = true;
+    g_block = nullptr;
+    g_imageCount = kRunnerImageCount;
+    g_totalSize = 0;
+    g_ownSized = false;
+}
+
 size_t RunnerImages_TotalSize() {
+    if (g_own && !g_ownSized) {
+        for (int32_t i = 0; i < kRunnerImageCount; ++i) {
+            OwnImage(i);
+            g_totalSize += g_ownSizes[i];
+        }
+        g_ownSized = true;
+    }
     return g_totalSize;
 }
 int32_t RunnerImages_Count() {
@@ -261,6 +303,10 @@ int32_t RunnerImages_Count() {
 
 TextureRecord* RunnerImages_CreateTexture(int32_t index) {
     TextureImageInfo info;
+    if (g_own && index >= 0 && index < kRunnerImageCount) {
+        uint8_t* image = const_cast<uint8_t*>(OwnImage(index));
+        return Texture_CreateNative(image, g_ownSizes[index], &info, kTextureFormatARGB);
+    }
     if (g_block == nullptr || index < 0 || index >= g_imageCount)
         return Texture_CreateNative(nullptr, 0, &info, kTextureFormatARGB);
     uint32_t size = ReadImageU32(g_block + 4 + 8 * index);

@@ -20,8 +20,11 @@ constexpr int32_t kRunnerImageCount = 17;
 
 // The block of this runner's pictures, made on first use and kept for the run.
 uint8_t* RunnerImages_Block();
-// Remembers `block` and sums the sizes of its images (start-up, before the window).
+// Remembers `block` and sums the sizes of its images.
 void RunnerImages_Init(uint8_t* block);
+// Takes this runner's own table (start-up, before the window) without making the block:
+// each image is made when first asked for, with the bytes the block would hold, and kept.
+void RunnerImages_InitOwn();
 // The total size of the registered images in bytes, and their count.
 size_t RunnerImages_TotalSize();
 int32_t RunnerImages_Count();

@@ -105,7 +105,7 @@ void ShowSplash() {
 } // namespace
 
 bool Runner_InitSubsystems() {
-    RunnerImages_Init(RunnerImages_Block());
+    RunnerImages_InitOwn();
     Timing_Init();
     Timing_SetPump(Run_PumpMessages);
     ErrorContext_Hooks.pumpMessages = Run_PumpMessages;

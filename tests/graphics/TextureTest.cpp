@@ -461,3 +461,41 @@ TEST_F(TextureTest, BuiltinImagesLoad) {
     EXPECT_EQ(disk[3], 0);
     MemoryManager::Free(disk);
 }
+
+// The runner's own table makes each image on first use: the same bytes, sizes and
+// textures as the block, for every index, and nothing past the count.
+TEST_F(TextureTest, OwnImagesAreTheBlocksImages) {
+    StartUp();
+    const uint8_t* block = RunnerImages_Block();
+    RunnerImages_Init(const_cast<uint8_t*>(block));
+    const size_t blockTotal = RunnerImages_TotalSize();
+    auto u32 = [&](size_t at) {
+        return uint32_t{block[at]} | uint32_t{block[at + 1]} << 8 | uint32_t{block[at + 2]} << 16 |
+               uint32_t{block[at + 3]} << 24;
+    };
+    RunnerImages_InitOwn();
+    ASSERT_EQ(RunnerImages_Count(), kRunnerImageCount);
+    // Asked in an order of their own (the splash first), the images still match.
+    for (int i = kRunnerImageCount - 1; i >= 0; --i) {
+        const std::vector<uint8_t> expected(block + u32(8 + 8 * i),
+                                            block + u32(8 + 8 * i) + u32(4 + 8 * i));
+        Texture_CreateOnDemand = true; // the record then keeps the image it was made from
+        TextureRecord* lazy = RunnerImages_CreateTexture(i);
+        ASSERT_NE(lazy, nullptr) << i;
+        ASSERT_NE(lazy->source, block + u32(8 + 8 * i)) << i;
+        EXPECT_EQ(std::vector<uint8_t>(lazy->source, lazy->source + lazy->sourceSize), expected)
+            << i;
+        Texture_CreateOnDemand = false;
+        TextureRecord* made = RunnerImages_CreateTexture(i);
+        ASSERT_NE(made, nullptr) << i;
+        EXPECT_NE(made->texture, 0u) << i;
+        TextureRecord_Free(made);
+        TextureRecord_Free(lazy);
+    }
+    EXPECT_EQ(RunnerImages_TotalSize(), blockTotal);
+    TextureRecord* none = RunnerImages_CreateTexture(kRunnerImageCount);
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->texture, 0u);
+    TextureRecord_Free(none);
+    RunnerImages_Init(const_cast<uint8_t*>(block));
+}
