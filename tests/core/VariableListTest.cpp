@@ -213,6 +213,61 @@ TEST_F(VariableList, FreeingAnEntryDeletesAnOwnedPointer) {
     EXPECT_TRUE(deleted);
 }
 
+// A list's bucket table is made with its first entry: a list that never held one answers
+// exactly as one whose entries were removed or cleared, and takes entries afterwards.
+TEST_F(VariableList, ListsWithoutEntriesAnswerAlikeWhetherOrNotTheirTableIsMade) {
+    struct Case {
+        const char* name;
+        void (*prepare)(CVariableList& list);
+    } cases[] = {
+        {"never filled", [](CVariableList&) {}},
+        {"entry removed",
+         [](CVariableList& list) { list.Remove(list.Add(RVariable_NewById(100003))); }},
+        {"cleared",
+         [](CVariableList& list) {
+             list.Add(RVariable_NewById(100003));
+             list.Add(RVariable_NewByName("hp"));
+             list.Clear();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVariableList list;
+        c.prepare(list);
+        EXPECT_EQ(list.count, 0);
+        for (int32_t b = 0; b < CVariableList::kBucketCount; ++b)
+            EXPECT_EQ(list.Head(b), nullptr) << b;
+        EXPECT_EQ(list.Find("hp"), nullptr);
+        EXPECT_EQ(list.FindByKey(100003), nullptr);
+        RValue key = RValue_Real(3.0);
+        EXPECT_EQ(list.FindByValue(&key), nullptr);
+        RValue out = RValue_Undefined();
+        EXPECT_TRUE(list.GetValue(100003, NO_INDEX, &out));
+        EXPECT_EQ(out.val, 0.0);
+
+        // Copying it empties a filled list; it copies itself to no effect.
+        CVariableList filled;
+        filled.Add(RVariable_NewById(100005));
+        filled.CopyFrom(list);
+        EXPECT_EQ(filled.count, 0);
+        EXPECT_EQ(filled.FindByKey(100005), nullptr);
+        list.CopyFrom(list);
+        EXPECT_EQ(list.count, 0);
+
+        // Entries go in and are found as in any list.
+        RValue seven = RValue_Real(7.0);
+        list.SetValue(100003, NO_INDEX, &seven);
+        list.Add(RVariable_NewByName("hp"));
+        EXPECT_EQ(list.count, 2);
+        ASSERT_NE(list.FindByKey(100003), nullptr);
+        EXPECT_EQ(list.FindByKey(100003)->value.val, 7.0);
+        EXPECT_EQ(Bucket(list, 100003 & 63).size(), 1u);
+        EXPECT_NE(list.Find("hp"), nullptr);
+        filled.CopyFrom(list);
+        EXPECT_EQ(filled.count, 2);
+    }
+}
+
 TEST_F(VariableList, EveryScriptObjectStartsWithAnEmptyList) {
     QFObjectBase* object = QFObjectBase_Alloc(3);
     ASSERT_NE(object->properties, nullptr);
