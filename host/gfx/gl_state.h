@@ -164,8 +164,9 @@ class GlPipeline {
     }
 
     BuiltinProgram m_full;  // every fixed-function stage
-    BuiltinProgram m_plain; // unlit, unfogged, smooth-shaded drawing (name 0: not made)
-    // (m_plain and the two below are built on their first use: Ready.)
+    // Unlit, unfogged, smooth-shaded drawing; it and the two below are built by the first
+    // draw that wants them (Ready), and stay name 0 when they cannot be made.
+    BuiltinProgram m_plain;
     // The plain cases with modulation and no alpha test: texel times colour, and colour.
     BuiltinProgram m_texturedModulate;
     BuiltinProgram m_colourModulate;

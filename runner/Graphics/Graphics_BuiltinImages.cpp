@@ -236,7 +236,7 @@ Bytes MakeImage(int32_t index) {
 
 // The own table's image `index`, made on first use and kept for the run (a texture made
 // on demand reads it again later).
-const uint8_t* OwnImage(int32_t index) {
+uint8_t* OwnImage(int32_t index) {
     if (g_ownImages[index] == nullptr) {
         Bytes image = MakeImage(index);
         g_ownImages[index] =
@@ -304,7 +304,7 @@ int32_t RunnerImages_Count() {
 TextureRecord* RunnerImages_CreateTexture(int32_t index) {
     TextureImageInfo info;
     if (g_own && index >= 0 && index < kRunnerImageCount) {
-        uint8_t* image = const_cast<uint8_t*>(OwnImage(index));
+        uint8_t* image = OwnImage(index);
         return Texture_CreateNative(image, g_ownSizes[index], &info, kTextureFormatARGB);
     }
     if (g_block == nullptr || index < 0 || index >= g_imageCount)
