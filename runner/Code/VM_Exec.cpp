@@ -498,9 +498,18 @@ bool PushGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotVie
     return true;
 }
 
-// What PushSource gives, with the slot arrays taken from `view`.
+// The push kind a step keeps for X or Y when that push is of argument0 .. argument15 and
+// the built-in variable still has the getter it was registered with (x or y then holds the
+// argument's number, not the variable's index). Any change to the built-in table bumps
+// VM_CodeRevision, so steps decoded before it are decoded again.
+constexpr uint8_t kPushArgument = 0x04;
+
+// What PushSource gives, with the slot arrays taken from `view` (and an argument
+// resolved by a step: kPushArgument).
 [[gnu::always_inline]] inline const RValue* ViewSource(uint32_t op, int32_t index,
                                                         const SlotView& view) {
+    if (op == kPushArgument)
+        return index < VM_ArgCount && VM_ArgValues != nullptr ? &VM_ArgValues[index] : nullptr;
     if (op == 0xC3) return PushSource(op, index, nullptr);
     const uint32_t slot = static_cast<uint32_t>(index - 100000);
     if (op == 0xC1) return slot < static_cast<uint32_t>(view.localCount) ? &view.locals[slot] : nullptr;
@@ -536,6 +545,7 @@ enum : uint8_t {
     kStepConstant,    // push X; push.i K; add|sub (then maybe pop.v.v L)
     kStepVariable,    // push X; push Y; add|sub (then maybe pop.v.v L)
     kStepReturn,      // push X; ret.v
+    kStepCall,        // call.i of a script by its id (x: the script's index, right: argc)
 };
 struct LoopStep {
     uint8_t kind = kStepUnknown;
@@ -543,7 +553,7 @@ struct LoopStep {
     uint8_t onTrue = 0;   // kStepCompare: the branch is bt
     uint8_t subtract = 0; // add or sub
     uint8_t thenReturn = 0; // a ret.v lies at `next`
-    uint8_t xOp = 0;      // the opcode byte of X's push (0xC1 .. 0xC3), and of Y's
+    uint8_t xOp = 0;      // the opcode byte of X's push (0xC1 .. 0xC3, or kPushArgument), and of Y's
     uint8_t yOp = 0;
     int32_t x = 0;        // the variable index each push names
     int32_t y = 0;
@@ -555,6 +565,21 @@ struct LoopStep {
     int32_t at = -1;      // the position decoded (a table slot is taken by one position)
 };
 
+// A push of 0xC1 .. 0xC3 naming `index`, as a step keeps it: a push of a built-in variable
+// that is argument0 .. argument15 with its registered getter becomes kPushArgument and the
+// argument's number (what PushSource checks on every push, checked once here).
+void DecodePush(uint32_t op, int32_t index, uint8_t* stepOp, int32_t* stepIndex) {
+    *stepOp = static_cast<uint8_t>(op);
+    *stepIndex = index;
+    if (op != 0xC3 || index >= BuiltinVariable_Count || index >= BUILTIN_VARIABLE_CAPACITY)
+        return;
+    if (g_argumentVariablesCount != BuiltinVariable_Count) FindArgumentVariables();
+    const ArgumentVariable& entry = g_argumentVariables[index];
+    if (entry.number < 0 || entry.getter != BuiltinVariableTable[index].getter) return;
+    *stepOp = kPushArgument;
+    *stepIndex = entry.number;
+}
+
 // The sequence that begins at `pc`, from the words alone; kStepNone when none begins there.
 LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
     LoopStep step;
@@ -562,9 +587,19 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
     step.at = pc;
     if (size - pc < 8) return step;
     const uint32_t first = VM_Read<uint32_t>(code + pc);
+    if ((first >> 24) == 0xD9 && VM_Type1(first) == VM_TYPE_INT) { // call.i
+        const int32_t id = VM_Read<int32_t>(code + pc + 4);
+        if (id < CALLABLE_SCRIPT_BASE || id >= CALLABLE_EXTENSION_BASE ||
+            id == CALLABLE_SCRIPT_EXECUTE)
+            return step;
+        step.kind = kStepCall;
+        step.x = id - CALLABLE_SCRIPT_BASE;
+        step.right = static_cast<int32_t>(first & 0xFFFF);
+        step.next = pc + 8;
+        return step;
+    }
     if ((first >> 24) < 0xC1 || (first >> 24) > 0xC3) return step;
-    step.xOp = static_cast<uint8_t>(first >> 24);
-    step.x = PushIndex(code + pc + 4);
+    DecodePush(first >> 24, PushIndex(code + pc + 4), &step.xOp, &step.x);
     int32_t next = pc + 8;
     if (size - next < 4) return step;
     uint32_t word = VM_Read<uint32_t>(code + next);
@@ -586,8 +621,7 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
         rightIsInt = true;
         next += 8;
     } else if (op >= 0xC1 && op <= 0xC3) {
-        step.yOp = static_cast<uint8_t>(op);
-        step.y = PushIndex(code + next + 4);
+        DecodePush(op, PushIndex(code + next + 4), &step.yOp, &step.y);
         rightIsInt = false;
         next += 8;
     } else {
@@ -794,13 +828,12 @@ template <bool quick>
 // code, a level left and the room for the record and the callee's stack already there (the
 // same work as the handler then: VM_EnterCode). False with nothing done otherwise; the
 // handler makes the call with its reports, growth and profiling.
-bool QuickCall(uint32_t word, const uint8_t* operand, VMFrame* frame, uint8_t*& sp) {
-    if (VM_Type1(word) != VM_TYPE_INT || VM_TraceCalls || Profiler_Active || Object_ModelOn)
-        return false;
-    const int32_t id = VM_Read<int32_t>(operand);
-    if (id < CALLABLE_SCRIPT_BASE || id >= CALLABLE_EXTENSION_BASE || id == CALLABLE_SCRIPT_EXECUTE)
-        return false;
-    CScript* script = Script_Data(id - CALLABLE_SCRIPT_BASE);
+// Shared with the call step (kStepCall), which has the id and argc decoded: `index` is the
+// script's index, the call instruction at `pc`.
+[[gnu::always_inline]] inline bool CallScriptQuick(int32_t index, int argc, int32_t pc,
+                                                   VMFrame* frame, uint8_t*& sp) {
+    if (VM_TraceCalls || Profiler_Active || Object_ModelOn) return false;
+    CScript* script = Script_Data(index);
     if (script == nullptr) return false;
     CCode* code = script->code;
     if (code == nullptr || code->byteCode == nullptr || VM_TotalDepth >= VM_MAX_CALL_DEPTH)
@@ -808,8 +841,18 @@ bool QuickCall(uint32_t word, const uint8_t* operand, VMFrame* frame, uint8_t*& 
     if (sp - frame->stackBlock < VM_CALL_RECORD_SIZE + 8 + static_cast<int64_t>(code->byteCode->stackNeed) +
                                      VM_STACK_MARGIN)
         return false;
-    sp = EnterCodeInline<true>(code, static_cast<int>(word & 0xFFFF), sp, frame, nullptr, nullptr);
+    frame->currentInstruction = pc;
+    frame->pc = pc + 8;
+    sp = EnterCodeInline<true>(code, argc, sp, frame, nullptr, nullptr);
     return true;
+}
+bool QuickCall(uint32_t word, const uint8_t* operand, int32_t pc, VMFrame* frame, uint8_t*& sp) {
+    if (VM_Type1(word) != VM_TYPE_INT) return false;
+    const int32_t id = VM_Read<int32_t>(operand);
+    if (id < CALLABLE_SCRIPT_BASE || id >= CALLABLE_EXTENSION_BASE || id == CALLABLE_SCRIPT_EXECUTE)
+        return false;
+    return CallScriptQuick(id - CALLABLE_SCRIPT_BASE, static_cast<int>(word & 0xFFFF), pc, frame,
+                           sp);
 }
 
 // The return of the value on top from a script call (ret.v at `pc`, the call depth above
@@ -836,6 +879,21 @@ bool QuickCall(uint32_t word, const uint8_t* operand, VMFrame* frame, uint8_t*& 
     view = ViewSlots(frame);
 }
 
+// ReadFrame after a call the loop made itself (CallScriptQuick): nothing ran, so the global
+// slots are as they were; only the code and the locals changed.
+[[gnu::always_inline]] inline void ReadCalledFrame(const VMFrame* frame, const uint8_t*& code,
+                                                   int32_t& size, int32_t& pc, LoopStep*& steps,
+                                                   SlotView& view) {
+    code = frame->codeBase;
+    size = frame->codeSize;
+    pc = frame->pc;
+    steps = StepsFor(frame);
+    const QFObjectBase* o = frame->locals;
+    const bool slots = o != nullptr && o->slots != nullptr;
+    view.locals = slots ? o->slots : nullptr;
+    view.localCount = slots ? o->slotCount : 0;
+}
+
 // Runs the frame's instructions without the debugger's checks until its code ends, an
 // instruction is cut off at the end, or an exception leaves for another frame. The common
 // cases of the hottest instructions, and of a few common sequences (RunStep), are
@@ -850,35 +908,32 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
     ReadFrame(frame, code, size, pc, steps, view);
     // Ends at the code's end, or where no whole instruction lies (pc negative or too close
     // to the end).
+    LoopStep decoded; // the step of code without a side table
     while (static_cast<uint64_t>(static_cast<uint32_t>(pc)) + 4 <= static_cast<uint64_t>(size)) {
+        const LoopStep* step;
         if (steps != nullptr) {
-            LoopStep& step = steps[pc >> 2];
-            if (step.kind == kStepUnknown || step.at != pc) step = DecodeStep(code, size, pc);
-            if (step.kind != kStepNone) {
-                const int32_t after = RunStep(step, view, frame, sp);
-                if (after >= 0) {
-                    pc = after;
-                    continue;
-                }
-                if (after == kStepThenReturn) {
-                    sp = ReturnQuick(frame, sp, step.next);
-                    ReadFrame(frame, code, size, pc, steps, view);
-                    continue;
-                }
-            }
+            LoopStep& kept = steps[pc >> 2];
+            if (kept.kind == kStepUnknown || kept.at != pc) kept = DecodeStep(code, size, pc);
+            step = &kept;
         } else {
-            const LoopStep step = DecodeStep(code, size, pc);
-            if (step.kind != kStepNone) {
-                const int32_t after = RunStep(step, view, frame, sp);
-                if (after >= 0) {
-                    pc = after;
-                    continue;
-                }
-                if (after == kStepThenReturn) {
-                    sp = ReturnQuick(frame, sp, step.next);
-                    ReadFrame(frame, code, size, pc, steps, view);
-                    continue;
-                }
+            decoded = DecodeStep(code, size, pc);
+            step = &decoded;
+        }
+        if (step->kind == kStepCall) {
+            if (CallScriptQuick(step->x, step->right, pc, frame, sp)) {
+                ReadCalledFrame(frame, code, size, pc, steps, view);
+                continue;
+            }
+        } else if (step->kind != kStepNone) {
+            const int32_t after = RunStep(*step, view, frame, sp);
+            if (after >= 0) {
+                pc = after;
+                continue;
+            }
+            if (after == kStepThenReturn) {
+                sp = ReturnQuick(frame, sp, step->next);
+                ReadFrame(frame, code, size, pc, steps, view);
+                continue;
             }
         }
         const uint8_t* at = code + pc;
@@ -956,9 +1011,7 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             continue;
         }
         case 0xD9: // call.i of a script
-            frame->currentInstruction = pc;
-            frame->pc = pc + 8;
-            if (!QuickCall(word, operand, frame, sp)) break;
+            if (!QuickCall(word, operand, pc, frame, sp)) break;
             ReadFrame(frame, code, size, pc, steps, view);
             continue;
         case 0x9C: { // ret of a value from a script call (what VM_Return does then)
