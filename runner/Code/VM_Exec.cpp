@@ -545,7 +545,7 @@ enum : uint8_t {
     kStepConstant,    // push X; push.i K; add|sub (then maybe pop.v.v L)
     kStepVariable,    // push X; push Y; add|sub (then maybe pop.v.v L)
     kStepReturn,      // push X; ret.v
-    kStepCall,        // call.i of a script by its id (x: the script's index, right: argc)
+    kStepCall,        // call.i of a script by its id (callee, right: argc)
 };
 struct LoopStep {
     uint8_t kind = kStepUnknown;
@@ -563,6 +563,9 @@ struct LoopStep {
     int32_t next = 0;     // where the sequence ends (a compare: its branch not taken; with a
                           // pop: past the pop, which begins 8 bytes before)
     int32_t at = -1;      // the position decoded (a table slot is taken by one position)
+    // kStepCall: the script's code block when it has byte code, else null (the handler's
+    // call then, with its report). The scripts' table changes bump VM_CodeRevision.
+    CCode* callee = nullptr;
 };
 
 // A push of 0xC1 .. 0xC3 naming `index`, as a step keeps it: a push of a built-in variable
@@ -593,7 +596,9 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
             id == CALLABLE_SCRIPT_EXECUTE)
             return step;
         step.kind = kStepCall;
-        step.x = id - CALLABLE_SCRIPT_BASE;
+        const CScript* script = Script_Data(id - CALLABLE_SCRIPT_BASE);
+        if (script != nullptr && script->code != nullptr && script->code->byteCode != nullptr)
+            step.callee = script->code;
         step.right = static_cast<int32_t>(first & 0xFFFF);
         step.next = pc + 8;
         return step;
@@ -823,20 +828,16 @@ template <bool quick>
     return at;
 }
 
-// A call of a bytecode script by its id (call.i), made by the loop itself when nothing but
-// the call has to happen: no call tracing, no profiler, no object model, a script with byte
-// code, a level left and the room for the record and the callee's stack already there (the
-// same work as the handler then: VM_EnterCode). False with nothing done otherwise; the
-// handler makes the call with its reports, growth and profiling.
-// Shared with the call step (kStepCall), which has the id and argc decoded: `index` is the
-// script's index, the call instruction at `pc`.
-[[gnu::always_inline]] inline bool CallScriptQuick(int32_t index, int argc, int32_t pc,
-                                                   VMFrame* frame, uint8_t*& sp) {
-    if (VM_TraceCalls || Profiler_Active || Object_ModelOn) return false;
-    CScript* script = Script_Data(index);
-    if (script == nullptr) return false;
-    CCode* code = script->code;
-    if (code == nullptr || code->byteCode == nullptr || VM_TotalDepth >= VM_MAX_CALL_DEPTH)
+// A call of a bytecode script by its id (call.i, a kStepCall step with the script's code
+// block found when it was decoded), made by the loop itself when nothing but the call has to
+// happen: no call tracing, no profiler, no object model, a script with byte code, a level
+// left and the room for the record and the callee's stack already there (the same work as
+// the handler then: VM_EnterCode). False with nothing done otherwise; the handler makes the
+// call with its reports, growth and profiling.
+[[gnu::always_inline]] inline bool CallCodeQuick(CCode* code, int argc, int32_t pc,
+                                                 VMFrame* frame, uint8_t*& sp) {
+    if (code == nullptr || VM_TraceCalls || Profiler_Active || Object_ModelOn ||
+        VM_TotalDepth >= VM_MAX_CALL_DEPTH)
         return false;
     if (sp - frame->stackBlock < VM_CALL_RECORD_SIZE + 8 + static_cast<int64_t>(code->byteCode->stackNeed) +
                                      VM_STACK_MARGIN)
@@ -845,14 +846,6 @@ template <bool quick>
     frame->pc = pc + 8;
     sp = EnterCodeInline<true>(code, argc, sp, frame, nullptr, nullptr);
     return true;
-}
-bool QuickCall(uint32_t word, const uint8_t* operand, int32_t pc, VMFrame* frame, uint8_t*& sp) {
-    if (VM_Type1(word) != VM_TYPE_INT) return false;
-    const int32_t id = VM_Read<int32_t>(operand);
-    if (id < CALLABLE_SCRIPT_BASE || id >= CALLABLE_EXTENSION_BASE || id == CALLABLE_SCRIPT_EXECUTE)
-        return false;
-    return CallScriptQuick(id - CALLABLE_SCRIPT_BASE, static_cast<int>(word & 0xFFFF), pc, frame,
-                           sp);
 }
 
 // The return of the value on top from a script call (ret.v at `pc`, the call depth above
@@ -879,7 +872,7 @@ bool QuickCall(uint32_t word, const uint8_t* operand, int32_t pc, VMFrame* frame
     view = ViewSlots(frame);
 }
 
-// ReadFrame after a call the loop made itself (CallScriptQuick): nothing ran, so the global
+// ReadFrame after a call the loop made itself (CallCodeQuick): nothing ran, so the global
 // slots are as they were; only the code and the locals changed.
 [[gnu::always_inline]] inline void ReadCalledFrame(const VMFrame* frame, const uint8_t*& code,
                                                    int32_t& size, int32_t& pc, LoopStep*& steps,
@@ -920,7 +913,7 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             step = &decoded;
         }
         if (step->kind == kStepCall) {
-            if (CallScriptQuick(step->x, step->right, pc, frame, sp)) {
+            if (CallCodeQuick(step->callee, step->right, pc, frame, sp)) {
                 ReadCalledFrame(frame, code, size, pc, steps, view);
                 continue;
             }
@@ -1010,10 +1003,6 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             pc += set == ((word >> 24) == 0xB7) ? 4 * VM_BranchOffset(word) : 4;
             continue;
         }
-        case 0xD9: // call.i of a script
-            if (!QuickCall(word, operand, pc, frame, sp)) break;
-            ReadFrame(frame, code, size, pc, steps, view);
-            continue;
         case 0x9C: { // ret of a value from a script call (what VM_Return does then)
             if (VM_Type1(word) != VM_TYPE_VARIABLE || frame->callDepth <= 0) break;
             sp = ReturnQuick(frame, sp, pc);
