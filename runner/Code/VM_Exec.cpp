@@ -546,6 +546,7 @@ enum : uint8_t {
     kStepVariable,    // push X; push Y; add|sub (then maybe pop.v.v L)
     kStepReturn,      // push X; ret.v
     kStepCall,        // call.i of a script by its id (callee, right: argc)
+    kStepSumReturn,   // add.v.v|sub.v.v; ret.v (right: the add's or sub's word)
 };
 struct LoopStep {
     uint8_t kind = kStepUnknown;
@@ -563,9 +564,13 @@ struct LoopStep {
     int32_t next = 0;     // where the sequence ends (a compare: its branch not taken; with a
                           // pop: past the pop, which begins 8 bytes before)
     int32_t at = -1;      // the position decoded (a table slot is taken by one position)
+    // kStepCall: the stack bytes the call reserves (record, callee's need and the margin)
+    int32_t need = 0;
     // kStepCall: the script's code block when it has byte code, else null (the handler's
-    // call then, with its report). The scripts' table changes bump VM_CodeRevision.
+    // call then, with its report), and its byte code. Changes to the scripts' table or to
+    // the stack needs bump VM_CodeRevision.
     CCode* callee = nullptr;
+    VMBuffer* calleeBytes = nullptr;
 };
 
 // A push of 0xC1 .. 0xC3 naming `index`, as a step keeps it: a push of a built-in variable
@@ -597,10 +602,24 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
             return step;
         step.kind = kStepCall;
         const CScript* script = Script_Data(id - CALLABLE_SCRIPT_BASE);
-        if (script != nullptr && script->code != nullptr && script->code->byteCode != nullptr)
+        if (script != nullptr && script->code != nullptr && script->code->byteCode != nullptr) {
             step.callee = script->code;
+            step.calleeBytes = script->code->byteCode;
+            const int64_t need = VM_CALL_RECORD_SIZE + 8 +
+                                 static_cast<int64_t>(step.calleeBytes->stackNeed) + VM_STACK_MARGIN;
+            step.need = need < INT32_MAX ? static_cast<int32_t>(need) : INT32_MAX;
+        }
         step.right = static_cast<int32_t>(first & 0xFFFF);
         step.next = pc + 8;
+        return step;
+    }
+    if (((first >> 24) == 0x0C || (first >> 24) == 0x0D) &&
+        (first & 0x00FF0F00u) == 0x00550000u) { // add.v.v or sub.v.v, then ret.v
+        const uint32_t after = VM_Read<uint32_t>(code + pc + 4);
+        if ((after >> 24) != 0x9C || VM_Type1(after) != VM_TYPE_VARIABLE) return step;
+        step.kind = kStepSumReturn;
+        step.right = static_cast<int32_t>(first);
+        step.next = pc + 4;
         return step;
     }
     if ((first >> 24) < 0xC1 || (first >> 24) > 0xC3) return step;
@@ -678,23 +697,38 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
     }
 }
 
-// The side table of the running code, made (zeroed: nothing decoded) on first use and made
-// anew when its bytes moved or changed; null when the frame runs code without a buffer.
+// The side table of the running code, made (nothing decoded: every step's `at` is -1) on
+// first use and made anew when its bytes moved or changed; null when the frame runs code
+// without a buffer.
 [[gnu::noinline]] LoopStep* MakeSteps(const VMFrame* frame) {
     VMBuffer* bytes = frame->codeBuffer;
     if (bytes == nullptr || bytes->data != frame->codeBase || bytes->length != frame->codeSize ||
         bytes->length <= 0)
         return nullptr;
     std::free(bytes->loopSteps);
-    bytes->loopSteps = std::calloc(static_cast<size_t>(bytes->length) / 4 + 1, sizeof(LoopStep));
+    const size_t count = static_cast<size_t>(bytes->length) / 4 + 1;
+    auto* steps = static_cast<LoopStep*>(std::calloc(count, sizeof(LoopStep)));
+    bytes->loopSteps = steps;
     bytes->loopStepsData = bytes->data;
     bytes->loopStepsRevision = VM_CodeRevision;
-    return static_cast<LoopStep*>(bytes->loopSteps);
+    if (steps != nullptr)
+        for (size_t i = 0; i < count; ++i)
+            steps[i].at = -1;
+    return steps;
 }
 [[gnu::always_inline]] inline LoopStep* StepsFor(const VMFrame* frame) {
     const VMBuffer* bytes = frame->codeBuffer;
     if (bytes != nullptr && bytes->loopSteps != nullptr && bytes->loopStepsData == frame->codeBase &&
         bytes->data == frame->codeBase && bytes->length == frame->codeSize &&
+        bytes->loopStepsRevision == VM_CodeRevision)
+        return static_cast<LoopStep*>(bytes->loopSteps);
+    return MakeSteps(frame);
+}
+// StepsFor a frame whose code was just set from its buffer (a call or a return made by the
+// loop): its code is the buffer's bytes, whole.
+[[gnu::always_inline]] inline LoopStep* EnteredSteps(const VMFrame* frame) {
+    const VMBuffer* bytes = frame->codeBuffer;
+    if (bytes != nullptr && bytes->loopSteps != nullptr && bytes->loopStepsData == bytes->data &&
         bytes->loopStepsRevision == VM_CodeRevision)
         return static_cast<LoopStep*>(bytes->loopSteps);
     return MakeSteps(frame);
@@ -756,8 +790,9 @@ constexpr int32_t kStepThenReturn = -2;
 // What VM_EnterCode does; `quick`: a call the run loop makes itself, with no locals given,
 // no arguments object and the script object model off.
 template <bool quick>
-[[gnu::always_inline]] inline uint8_t* EnterCodeInline(CCode* code, int argc, uint8_t* sp,
-                                                       VMFrame* frame, QFObjectBase* locals,
+[[gnu::always_inline]] inline uint8_t* EnterCodeInline(CCode* code, VMBuffer* bytes, int argc,
+                                                       uint8_t* sp, VMFrame* frame,
+                                                       QFObjectBase* locals,
                                                        QFObjectBase* argumentsObject) {
     // The callee reads its arguments as values: they move down onto a value boundary when
     // they do not lie on one; the return puts its slot back where the arguments ended.
@@ -793,7 +828,6 @@ template <bool quick>
     VM_ArgValues = reinterpret_cast<RValue*>(sp);
     VM_ArgCount = argc;
 
-    VMBuffer* const bytes = code->byteCode;
     frame->pc = code->codeWord;
     frame->entryStart = code->codeWord;
     frame->codeBuffer = bytes;
@@ -834,28 +868,36 @@ template <bool quick>
 // left and the room for the record and the callee's stack already there (the same work as
 // the handler then: VM_EnterCode). False with nothing done otherwise; the handler makes the
 // call with its reports, growth and profiling.
-[[gnu::always_inline]] inline bool CallCodeQuick(CCode* code, int argc, int32_t pc,
-                                                 VMFrame* frame, uint8_t*& sp) {
-    if (code == nullptr || VM_TraceCalls || Profiler_Active || Object_ModelOn ||
-        VM_TotalDepth >= VM_MAX_CALL_DEPTH)
-        return false;
-    if (sp - frame->stackBlock < VM_CALL_RECORD_SIZE + 8 + static_cast<int64_t>(code->byteCode->stackNeed) +
-                                     VM_STACK_MARGIN)
+// The call instruction is at `pc`.
+[[gnu::always_inline]] inline bool CallStepQuick(const LoopStep& step, int32_t pc, VMFrame* frame,
+                                                 uint8_t*& sp) {
+    if (step.callee == nullptr || VM_TraceCalls || Profiler_Active || Object_ModelOn ||
+        VM_TotalDepth >= VM_MAX_CALL_DEPTH || sp - frame->stackBlock < step.need)
         return false;
     frame->currentInstruction = pc;
     frame->pc = pc + 8;
-    sp = EnterCodeInline<true>(code, argc, sp, frame, nullptr, nullptr);
+    sp = EnterCodeInline<true>(step.callee, step.calleeBytes, step.right, sp, frame, nullptr,
+                               nullptr);
     return true;
 }
 
 // The return of the value on top from a script call (ret.v at `pc`, the call depth above
 // 0): what VM_Return does then. Returns the new stack pointer; the frame is the caller's.
+// The value is read in two 8-byte halves: it was often just stored in parts (a sum's payload
+// alone, or a push's payload and kind), and one 16-byte load of bytes from two stores cannot
+// take them from the store buffer: it waits until both are written (measured: the single
+// largest cost of a call and return). Each half comes from one store. It is stored whole,
+// for the caller's next instruction reads it whole.
 [[gnu::always_inline]] inline uint8_t* ReturnQuick(VMFrame* frame, uint8_t* sp, int32_t pc) {
     frame->currentInstruction = pc;
-    RValue value;
-    std::memcpy(static_cast<void*>(&value), sp, sizeof(RValue));
+    uint64_t low = VM_Read<uint64_t>(sp);
+    uint64_t high = VM_Read<uint64_t>(sp + 8);
+    // Kept apart in general registers (else the two loads may be merged into one again).
+    __asm__("" : "+r"(low), "+r"(high));
     uint8_t* slot = PopRecordInline(frame) - sizeof(RValue);
-    std::memcpy(slot, &value, sizeof(RValue));
+    using Whole = uint64_t __attribute__((vector_size(16)));
+    const Whole value = {low, high};
+    std::memcpy(slot, &value, sizeof(value));
     return slot;
 }
 
@@ -872,7 +914,7 @@ template <bool quick>
     view = ViewSlots(frame);
 }
 
-// ReadFrame after a call the loop made itself (CallCodeQuick): nothing ran, so the global
+// ReadFrame after a call the loop made itself (CallStepQuick): nothing ran, so the global
 // slots are as they were; only the code and the locals changed.
 [[gnu::always_inline]] inline void ReadCalledFrame(const VMFrame* frame, const uint8_t*& code,
                                                    int32_t& size, int32_t& pc, LoopStep*& steps,
@@ -880,11 +922,23 @@ template <bool quick>
     code = frame->codeBase;
     size = frame->codeSize;
     pc = frame->pc;
-    steps = StepsFor(frame);
+    steps = EnteredSteps(frame);
     const QFObjectBase* o = frame->locals;
     const bool slots = o != nullptr && o->slots != nullptr;
     view.locals = slots ? o->slots : nullptr;
     view.localCount = slots ? o->slotCount : 0;
+}
+
+// ReadFrame after a return the loop made itself (ReturnQuick): the caller's code is its
+// buffer's whole again.
+[[gnu::always_inline]] inline void ReadReturnedFrame(const VMFrame* frame, const uint8_t*& code,
+                                                     int32_t& size, int32_t& pc, LoopStep*& steps,
+                                                     SlotView& view) {
+    code = frame->codeBase;
+    size = frame->codeSize;
+    pc = frame->pc;
+    steps = EnteredSteps(frame);
+    view = ViewSlots(frame);
 }
 
 // Runs the frame's instructions without the debugger's checks until its code ends, an
@@ -906,15 +960,26 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
         const LoopStep* step;
         if (steps != nullptr) {
             LoopStep& kept = steps[pc >> 2];
-            if (kept.kind == kStepUnknown || kept.at != pc) kept = DecodeStep(code, size, pc);
+            if (kept.at != pc) kept = DecodeStep(code, size, pc);
             step = &kept;
         } else {
             decoded = DecodeStep(code, size, pc);
             step = &decoded;
         }
         if (step->kind == kStepCall) {
-            if (CallCodeQuick(step->callee, step->right, pc, frame, sp)) {
+            if (CallStepQuick(*step, pc, frame, sp)) {
                 ReadCalledFrame(frame, code, size, pc, steps, view);
+                continue;
+            }
+        } else if (step->kind == kStepSumReturn) {
+            const uint32_t word = static_cast<uint32_t>(step->right);
+            if (AddQuick(word, (word >> 24) == 0x0D, sp)) {
+                if (frame->callDepth <= 0) { // the ret.v ends the run: it runs by itself
+                    pc = step->next;
+                    continue;
+                }
+                sp = ReturnQuick(frame, sp, step->next);
+                ReadReturnedFrame(frame, code, size, pc, steps, view);
                 continue;
             }
         } else if (step->kind != kStepNone) {
@@ -925,7 +990,7 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             }
             if (after == kStepThenReturn) {
                 sp = ReturnQuick(frame, sp, step->next);
-                ReadFrame(frame, code, size, pc, steps, view);
+                ReadReturnedFrame(frame, code, size, pc, steps, view);
                 continue;
             }
         }
@@ -1006,7 +1071,7 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
         case 0x9C: { // ret of a value from a script call (what VM_Return does then)
             if (VM_Type1(word) != VM_TYPE_VARIABLE || frame->callDepth <= 0) break;
             sp = ReturnQuick(frame, sp, pc);
-            ReadFrame(frame, code, size, pc, steps, view);
+            ReadReturnedFrame(frame, code, size, pc, steps, view);
             continue;
         }
         case 0x07: // conv.v.i of a real or a bool: truncated as the handler does
@@ -1358,7 +1423,7 @@ void VM_FreeLocals(QFObjectBase* locals) {
 
 uint8_t* VM_EnterCode(CCode* code, int argc, uint8_t* sp, VMFrame* frame, QFObjectBase* locals,
                       QFObjectBase* argumentsObject) {
-    return EnterCodeInline<false>(code, argc, sp, frame, locals, argumentsObject);
+    return EnterCodeInline<false>(code, code->byteCode, argc, sp, frame, locals, argumentsObject);
 }
 
 // Used by VM_CallScript and VM_ExecCode: true when one more level may be entered; else the
