@@ -418,24 +418,32 @@ bool CountQuickBranch() {
     return &object->slots[slot];
 }
 
+// Where a step's push of X or Y reads from (LoopStep::xFrom, yFrom), and what its x or y
+// then holds.
+enum : uint8_t {
+    kFromLocal = 0,    // a local (0xC1): the slot number (the variable index - 100000)
+    kFromGlobal = 1,   // a global (0xC2): the slot number
+    kFromArgument = 2, // argument0 .. argument15 with its registered getter: the argument's
+                       // number (changes to the built-in table bump VM_CodeRevision)
+    kFromBuiltin = 3,  // any other built-in variable (0xC3): its index
+};
+
 // The slot arrays of the running locals and of the global object as the loop last read
-// them: only a handler (or a call or return) can change them, so the loop reads them again
-// after each.
+// them, by kFromLocal and kFromGlobal: only a handler (or a call or return) can change them,
+// so the loop reads them again after each.
 struct SlotView {
-    RValue* locals = nullptr;
-    int32_t localCount = 0;
-    RValue* globals = nullptr;
-    int32_t globalCount = 0;
+    RValue* values[2] = {};
+    int32_t counts[2] = {};
 };
 SlotView ViewSlots(const VMFrame* frame) {
     SlotView view;
     if (const QFObjectBase* o = frame->locals; o != nullptr && o->slots != nullptr) {
-        view.locals = o->slots;
-        view.localCount = o->slotCount;
+        view.values[kFromLocal] = o->slots;
+        view.counts[kFromLocal] = o->slotCount;
     }
     if (const QFObjectBase* o = Global_Object; o != nullptr && o->slots != nullptr) {
-        view.globals = o->slots;
-        view.globalCount = o->slotCount;
+        view.values[kFromGlobal] = o->slots;
+        view.counts[kFromGlobal] = o->slotCount;
     }
     return view;
 }
@@ -451,12 +459,12 @@ bool PopGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotView
     const uint32_t bits = VM_Read<uint32_t>(operand);
     if ((bits & 0xF0000000u) != 0x20000000u || VM_Imm16(word) != -5) return false;
     const uint32_t slot = (bits & 0x0FFFFFFFu) - 100000u;
-    if (slot >= static_cast<uint32_t>(view.globalCount)) return false;
+    if (slot >= static_cast<uint32_t>(view.counts[kFromGlobal])) return false;
     RValue value;
     std::memcpy(static_cast<void*>(&value), sp + 4, sizeof(RValue));
     if (!IsPlainValueKind(value.kind)) return false;
     const int32_t index = VM_Read<int32_t>(sp);
-    RValue* target = &view.globals[slot];
+    RValue* target = &view.values[kFromGlobal][slot];
     if (target->Kind() != VALUE_ARRAY || target->pRefArray == nullptr) return false;
     RValue* element = Array_ElementForPlainWrite(target, index);
     if (element == nullptr) return false;
@@ -478,8 +486,8 @@ bool PushGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotVie
     const uint32_t bits = VM_Read<uint32_t>(operand);
     if ((bits & 0xF0000000u) != 0x20000000u || VM_Imm16(word) != -5) return false;
     const uint32_t slot = (bits & 0x0FFFFFFFu) - 100000u;
-    if (slot >= static_cast<uint32_t>(view.globalCount)) return false;
-    RValue* source = &view.globals[slot];
+    if (slot >= static_cast<uint32_t>(view.counts[kFromGlobal])) return false;
+    RValue* source = &view.values[kFromGlobal][slot];
     if (source->Kind() != VALUE_ARRAY || source->pRefArray == nullptr) return false;
     RefArray* array = source->pRefArray;
     const int32_t index = VM_Read<int32_t>(sp);
@@ -498,22 +506,17 @@ bool PushGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotVie
     return true;
 }
 
-// The push kind a step keeps for X or Y when that push is of argument0 .. argument15 and
-// the built-in variable still has the getter it was registered with (x or y then holds the
-// argument's number, not the variable's index). Any change to the built-in table bumps
-// VM_CodeRevision, so steps decoded before it are decoded again.
-constexpr uint8_t kPushArgument = 0x04;
-
-// What PushSource gives, with the slot arrays taken from `view` (and an argument
-// resolved by a step: kPushArgument).
-[[gnu::always_inline]] inline const RValue* ViewSource(uint32_t op, int32_t index,
+// What PushSource gives for a step's push (`from` and its x or y), with the slot arrays
+// taken from `view`.
+[[gnu::always_inline]] inline const RValue* ViewSource(uint32_t from, int32_t index,
                                                         const SlotView& view) {
-    if (op == kPushArgument)
+    if (from <= kFromGlobal)
+        return static_cast<uint32_t>(index) < static_cast<uint32_t>(view.counts[from])
+                   ? &view.values[from][index]
+                   : nullptr;
+    if (from == kFromArgument)
         return index < VM_ArgCount && VM_ArgValues != nullptr ? &VM_ArgValues[index] : nullptr;
-    if (op == 0xC3) return PushSource(op, index, nullptr);
-    const uint32_t slot = static_cast<uint32_t>(index - 100000);
-    if (op == 0xC1) return slot < static_cast<uint32_t>(view.localCount) ? &view.locals[slot] : nullptr;
-    return slot < static_cast<uint32_t>(view.globalCount) ? &view.globals[slot] : nullptr;
+    return PushSource(0xC3, index, nullptr);
 }
 
 // The variable index a push of 0xC1 .. 0xC3 names in its operand.
@@ -548,15 +551,16 @@ enum : uint8_t {
     kStepCall,        // call.i of a script by its id (callee, right: argc)
     kStepSumReturn,   // add.v.v|sub.v.v; ret.v (right: the add's or sub's word)
 };
-struct LoopStep {
+// One cache line each (the loop finds a step by shifts alone).
+struct alignas(64) LoopStep {
     uint8_t kind = kStepUnknown;
     uint8_t compare = 0;  // kStepCompare: the comparison kind, 1 to 6
     uint8_t onTrue = 0;   // kStepCompare: the branch is bt
     uint8_t subtract = 0; // add or sub
     uint8_t thenReturn = 0; // a ret.v lies at `next`
-    uint8_t xOp = 0;      // the opcode byte of X's push (0xC1 .. 0xC3, or kPushArgument), and of Y's
-    uint8_t yOp = 0;
-    int32_t x = 0;        // the variable index each push names
+    uint8_t xFrom = 0;    // where X's push reads from (kFromLocal ...), and Y's
+    uint8_t yFrom = 0;
+    int32_t x = 0;        // what each push reads (by xFrom and yFrom)
     int32_t y = 0;
     int32_t right = 0;    // K
     int32_t slot = -1;    // the pop's local slot, -1 without a pop
@@ -573,19 +577,23 @@ struct LoopStep {
     VMBuffer* calleeBytes = nullptr;
 };
 
-// A push of 0xC1 .. 0xC3 naming `index`, as a step keeps it: a push of a built-in variable
-// that is argument0 .. argument15 with its registered getter becomes kPushArgument and the
-// argument's number (what PushSource checks on every push, checked once here).
-void DecodePush(uint32_t op, int32_t index, uint8_t* stepOp, int32_t* stepIndex) {
-    *stepOp = static_cast<uint8_t>(op);
-    *stepIndex = index;
-    if (op != 0xC3 || index >= BuiltinVariable_Count || index >= BUILTIN_VARIABLE_CAPACITY)
+// A push of 0xC1 .. 0xC3 naming `index`, as a step keeps it (where from, and what): a push
+// of a built-in variable that is argument0 .. argument15 with its registered getter is the
+// argument's (what PushSource checks on every push, checked once here).
+void DecodePush(uint32_t op, int32_t index, uint8_t* from, int32_t* what) {
+    if (op != 0xC3) {
+        *from = op == 0xC1 ? kFromLocal : kFromGlobal;
+        *what = index - 100000;
         return;
+    }
+    *from = kFromBuiltin;
+    *what = index;
+    if (index >= BuiltinVariable_Count || index >= BUILTIN_VARIABLE_CAPACITY) return;
     if (g_argumentVariablesCount != BuiltinVariable_Count) FindArgumentVariables();
     const ArgumentVariable& entry = g_argumentVariables[index];
     if (entry.number < 0 || entry.getter != BuiltinVariableTable[index].getter) return;
-    *stepOp = kPushArgument;
-    *stepIndex = entry.number;
+    *from = kFromArgument;
+    *what = entry.number;
 }
 
 // The sequence that begins at `pc`, from the words alone; kStepNone when none begins there.
@@ -623,7 +631,7 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
         return step;
     }
     if ((first >> 24) < 0xC1 || (first >> 24) > 0xC3) return step;
-    DecodePush(first >> 24, PushIndex(code + pc + 4), &step.xOp, &step.x);
+    DecodePush(first >> 24, PushIndex(code + pc + 4), &step.xFrom, &step.x);
     int32_t next = pc + 8;
     if (size - next < 4) return step;
     uint32_t word = VM_Read<uint32_t>(code + next);
@@ -645,7 +653,7 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
         rightIsInt = true;
         next += 8;
     } else if (op >= 0xC1 && op <= 0xC3) {
-        DecodePush(op, PushIndex(code + next + 4), &step.yOp, &step.y);
+        DecodePush(op, PushIndex(code + next + 4), &step.yFrom, &step.y);
         rightIsInt = false;
         next += 8;
     } else {
@@ -707,13 +715,13 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
         return nullptr;
     std::free(bytes->loopSteps);
     const size_t count = static_cast<size_t>(bytes->length) / 4 + 1;
-    auto* steps = static_cast<LoopStep*>(std::calloc(count, sizeof(LoopStep)));
+    auto* steps = static_cast<LoopStep*>(std::aligned_alloc(alignof(LoopStep), count * sizeof(LoopStep)));
     bytes->loopSteps = steps;
     bytes->loopStepsData = bytes->data;
     bytes->loopStepsRevision = VM_CodeRevision;
     if (steps != nullptr)
         for (size_t i = 0; i < count; ++i)
-            steps[i].at = -1;
+            new (&steps[i]) LoopStep{};
     return steps;
 }
 [[gnu::always_inline]] inline LoopStep* StepsFor(const VMFrame* frame) {
@@ -743,7 +751,7 @@ constexpr int32_t kStepThenReturn = -2;
 // values take the handlers' way.
 [[gnu::always_inline]] inline int32_t RunStep(const LoopStep& step, const SlotView& view,
                                                VMFrame* frame, uint8_t*& sp) {
-    const RValue* x = ViewSource(step.xOp, step.x, view);
+    const RValue* x = ViewSource(step.xFrom, step.x, view);
     if (x == nullptr) return -1;
     if (step.kind == kStepCompare) {
         if ((x->kind != VALUE_REAL && x->kind != VALUE_BOOL) || !CountQuickBranch()) return -1;
@@ -762,15 +770,15 @@ constexpr int32_t kStepThenReturn = -2;
     if (step.kind == kStepConstant) {
         right = step.right;
     } else {
-        const RValue* y = ViewSource(step.yOp, step.y, view);
+        const RValue* y = ViewSource(step.yFrom, step.y, view);
         if (y == nullptr || y->kind != VALUE_REAL) return -1;
         right = y->val;
     }
     RValue value = *x; // the left operand's slot, flags and all, takes the result
     value.val = step.subtract ? x->val - right : x->val + right;
     if (step.slot >= 0) {
-        if (step.slot < view.localCount) {
-            RValue* target = &view.locals[step.slot];
+        if (step.slot < view.counts[kFromLocal]) {
+            RValue* target = &view.values[kFromLocal][step.slot];
             if (target->Kind() != VALUE_ARRAY) {
                 Array_IndexError.failed = 0;
                 if (RValue_NeedsFree(*target) && target->kind != VALUE_REAL) RValue_Free(target);
@@ -925,8 +933,8 @@ template <bool quick>
     steps = EnteredSteps(frame);
     const QFObjectBase* o = frame->locals;
     const bool slots = o != nullptr && o->slots != nullptr;
-    view.locals = slots ? o->slots : nullptr;
-    view.localCount = slots ? o->slotCount : 0;
+    view.values[kFromLocal] = slots ? o->slots : nullptr;
+    view.counts[kFromLocal] = slots ? o->slotCount : 0;
 }
 
 // ReadFrame after a return the loop made itself (ReturnQuick): the caller's code is its
