@@ -746,28 +746,36 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
 // made at once (a script call is running).
 constexpr int32_t kStepThenReturn = -2;
 
-// Runs a step (not kStepNone) whose first push would copy a real or a bool. Returns the pc
-// after it, `sp` moved by what it pushed, kStepThenReturn, or -1 (nothing done) when the
-// values take the handlers' way.
-[[gnu::always_inline]] inline int32_t RunStep(const LoopStep& step, const SlotView& view,
-                                               VMFrame* frame, uint8_t*& sp) {
+// The steps that begin with a push of a real (or a bool), one runner each by kind. Each
+// returns the pc after the step, `sp` moved by what it pushed, kStepThenReturn, or -1
+// (nothing done) when the values take the handlers' way.
+//
+// kStepCompare: the comparison and its branch.
+[[gnu::always_inline]] inline int32_t RunCompareStep(const LoopStep& step, const SlotView& view) {
     const RValue* x = ViewSource(step.xFrom, step.x, view);
-    if (x == nullptr) return -1;
-    if (step.kind == kStepCompare) {
-        if ((x->kind != VALUE_REAL && x->kind != VALUE_BOOL) || !CountQuickBranch()) return -1;
-        const bool set = VM_CompareOutcome(step.compare, x->val - step.right);
-        return set == (step.onTrue != 0) ? step.target : step.next;
-    }
-    if (step.kind == kStepReturn) {
-        if (!IsPlainValueKind(x->kind)) return -1;
-        sp -= sizeof(RValue);
-        std::memcpy(sp, x, sizeof(RValue));
-        if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
-        return frame->callDepth > 0 ? kStepThenReturn : step.next;
-    }
-    if (x->kind != VALUE_REAL) return -1;
+    if (x == nullptr || (x->kind != VALUE_REAL && x->kind != VALUE_BOOL) || !CountQuickBranch())
+        return -1;
+    const bool set = VM_CompareOutcome(step.compare, x->val - step.right);
+    return set == (step.onTrue != 0) ? step.target : step.next;
+}
+// kStepReturn: X pushed, to be returned.
+[[gnu::always_inline]] inline int32_t RunReturnStep(const LoopStep& step, const SlotView& view,
+                                                     VMFrame* frame, uint8_t*& sp) {
+    const RValue* x = ViewSource(step.xFrom, step.x, view);
+    if (x == nullptr || !IsPlainValueKind(x->kind)) return -1;
+    sp -= sizeof(RValue);
+    std::memcpy(sp, x, sizeof(RValue));
+    if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
+    return frame->callDepth > 0 ? kStepThenReturn : step.next;
+}
+// kStepConstant (`constant`) and kStepVariable: X +- K or X +- Y, stored or pushed.
+template <bool constant>
+[[gnu::always_inline]] inline int32_t RunSumStep(const LoopStep& step, const SlotView& view,
+                                                  VMFrame* frame, uint8_t*& sp) {
+    const RValue* x = ViewSource(step.xFrom, step.x, view);
+    if (x == nullptr || x->kind != VALUE_REAL) return -1;
     double right;
-    if (step.kind == kStepConstant) {
+    if (constant) {
         right = step.right;
     } else {
         const RValue* y = ViewSource(step.yFrom, step.y, view);
@@ -974,33 +982,44 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             decoded = DecodeStep(code, size, pc);
             step = &decoded;
         }
-        if (step->kind == kStepCall) {
+        int32_t after = -1; // what a step's runner gives (kStepNone: nothing done)
+        switch (step->kind) {
+        case kStepCompare:
+            after = RunCompareStep(*step, view);
+            break;
+        case kStepConstant:
+            after = RunSumStep<true>(*step, view, frame, sp);
+            break;
+        case kStepVariable:
+            after = RunSumStep<false>(*step, view, frame, sp);
+            break;
+        case kStepReturn:
+            after = RunReturnStep(*step, view, frame, sp);
+            break;
+        case kStepCall:
             if (CallStepQuick(*step, pc, frame, sp)) {
                 ReadCalledFrame(frame, code, size, pc, steps, view);
                 continue;
             }
-        } else if (step->kind == kStepSumReturn) {
+            break;
+        case kStepSumReturn: {
             const uint32_t word = static_cast<uint32_t>(step->right);
-            if (AddQuick(word, (word >> 24) == 0x0D, sp)) {
-                if (frame->callDepth <= 0) { // the ret.v ends the run: it runs by itself
-                    pc = step->next;
-                    continue;
-                }
-                sp = ReturnQuick(frame, sp, step->next);
-                ReadReturnedFrame(frame, code, size, pc, steps, view);
-                continue;
-            }
-        } else if (step->kind != kStepNone) {
-            const int32_t after = RunStep(*step, view, frame, sp);
-            if (after >= 0) {
-                pc = after;
-                continue;
-            }
-            if (after == kStepThenReturn) {
-                sp = ReturnQuick(frame, sp, step->next);
-                ReadReturnedFrame(frame, code, size, pc, steps, view);
-                continue;
-            }
+            if (!AddQuick(word, (word >> 24) == 0x0D, sp)) break;
+            // At a run's own level the ret.v ends the run: it runs by itself.
+            after = frame->callDepth > 0 ? kStepThenReturn : step->next;
+            break;
+        }
+        default:
+            break;
+        }
+        if (after >= 0) {
+            pc = after;
+            continue;
+        }
+        if (after == kStepThenReturn) {
+            sp = ReturnQuick(frame, sp, step->next);
+            ReadReturnedFrame(frame, code, size, pc, steps, view);
+            continue;
         }
         const uint8_t* at = code + pc;
         const uint32_t word = VM_Read<uint32_t>(at);
