@@ -982,35 +982,29 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             decoded = DecodeStep(code, size, pc);
             step = &decoded;
         }
+        // The kinds are told apart by conditional branches, most common first: one indirect
+        // jump over all of them predicted worse in the call benchmarks.
         int32_t after = -1; // what a step's runner gives (kStepNone: nothing done)
-        switch (step->kind) {
-        case kStepCompare:
+        const uint8_t kind = step->kind;
+        if (kind == kStepNone) {
+        } else if (kind == kStepCompare) {
             after = RunCompareStep(*step, view);
-            break;
-        case kStepConstant:
+        } else if (kind == kStepConstant) {
             after = RunSumStep<true>(*step, view, frame, sp);
-            break;
-        case kStepVariable:
-            after = RunSumStep<false>(*step, view, frame, sp);
-            break;
-        case kStepReturn:
-            after = RunReturnStep(*step, view, frame, sp);
-            break;
-        case kStepCall:
+        } else if (kind == kStepCall) {
             if (CallStepQuick(*step, pc, frame, sp)) {
                 ReadCalledFrame(frame, code, size, pc, steps, view);
                 continue;
             }
-            break;
-        case kStepSumReturn: {
+        } else if (kind == kStepVariable) {
+            after = RunSumStep<false>(*step, view, frame, sp);
+        } else if (kind == kStepReturn) {
+            after = RunReturnStep(*step, view, frame, sp);
+        } else if (kind == kStepSumReturn) {
             const uint32_t word = static_cast<uint32_t>(step->right);
-            if (!AddQuick(word, (word >> 24) == 0x0D, sp)) break;
             // At a run's own level the ret.v ends the run: it runs by itself.
-            after = frame->callDepth > 0 ? kStepThenReturn : step->next;
-            break;
-        }
-        default:
-            break;
+            if (AddQuick(word, (word >> 24) == 0x0D, sp))
+                after = frame->callDepth > 0 ? kStepThenReturn : step->next;
         }
         if (after >= 0) {
             pc = after;
