@@ -534,6 +534,7 @@ int32_t PushIndex(const uint8_t* operand) {
 //   push X; push.i K; set.i.v cmp; bt|bf     a comparison with a constant and its branch
 //   push X; push.i K; add.i.v|sub.i.v; pop.v.v L     L = X +- K
 //   push X; push Y; add.v.v|sub.v.v; pop.v.v L       L = X +- Y
+//   either with the pop, then b T                   the same, then the branch taken
 //   the same two without the pop                    X +- K or X +- Y pushed
 //   push X; ret.v                                   X pushed (a real, bool or int64)
 // A step without a pop whose next instruction is ret.v (a return of a value) is marked: the
@@ -558,6 +559,8 @@ struct alignas(64) LoopStep {
     uint8_t onTrue = 0;   // kStepCompare: the branch is bt
     uint8_t subtract = 0; // add or sub
     uint8_t thenReturn = 0; // a ret.v lies at `next`
+    uint8_t thenBranch = 0; // kStepConstant, kStepVariable with a pop: a b lies at `next`,
+                            // going to `target`
     uint8_t xFrom = 0;    // where X's push reads from (kFromLocal ...), and Y's
     uint8_t yFrom = 0;
     int32_t x = 0;        // what each push reads (by xFrom and yFrom)
@@ -698,6 +701,14 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
         if (slot < 0) return step;
         step.slot = slot;
         step.next = next + 12;
+        // An unconditional branch after the pop (the end of a loop's body) is taken at once.
+        if (size - step.next >= 4) {
+            const uint32_t branch = VM_Read<uint32_t>(code + step.next);
+            if ((branch >> 24) == 0xB6) {
+                step.thenBranch = 1;
+                step.target = step.next + 4 * VM_BranchOffset(branch);
+            }
+        }
         return step;
     }
     default:
@@ -791,7 +802,9 @@ template <bool constant>
                 Array_IndexError.failed = 0;
                 if (RValue_NeedsFree(*target) && target->kind != VALUE_REAL) RValue_Free(target);
                 *target = value;
-                return step.next;
+                // The branch after the pop is counted as its handler counts it; the one whose
+                // count pumps the messages runs by itself.
+                return step.thenBranch && CountQuickBranch() ? step.target : step.next;
             }
         }
     }
