@@ -302,22 +302,36 @@ void FindArgumentVariables() {
 // index and no attribute change, when the value and the slot's old value are of kinds that a
 // move covers (the reference the stack held passes to the slot). False with nothing done
 // otherwise.
-bool PopLocalQuick(uint32_t word, const uint8_t* operand, QFObjectBase* locals, uint8_t*& sp) {
-    const uint32_t bits = VM_Read<uint32_t>(operand);
-    if ((bits & 0xF0000000u) != 0xA0000000u || VM_Imm16(word) != -7 || locals == nullptr)
+// The store itself, into slot `slot` of the `count` local slots at `slots` (also the pop
+// step's, kStepPopLocal).
+[[gnu::always_inline]] inline bool StoreLocalQuick(RValue* slots, int32_t count, int32_t slot,
+                                                   uint8_t*& sp) {
+    if (static_cast<uint32_t>(slot) >= static_cast<uint32_t>(count) || slots == nullptr)
         return false;
-    const int32_t slot = static_cast<int32_t>(bits & 0x0FFFFFFFu) - 100000;
-    if (slot < 0 || slot >= locals->slotCount || locals->slots == nullptr) return false;
     RValue value;
     std::memcpy(static_cast<void*>(&value), sp, sizeof(RValue));
     if (!IsPlainValueKind(value.kind) && value.kind != VALUE_STRING) return false;
-    RValue& target = locals->slots[slot];
+    RValue& target = slots[slot];
     if (target.Kind() == VALUE_ARRAY) return false;
     Array_IndexError.failed = 0;
     if (RValue_NeedsFree(target) && target.kind != VALUE_REAL) RValue_Free(&target); // a real needs none
     target = value;
     sp += sizeof(RValue);
     return true;
+}
+// The local slot a pop.v.v into a local (scope in the word, no index) names, else -1.
+int32_t PopLocalSlot(uint32_t word, const uint8_t* operand) {
+    const uint32_t bits = VM_Read<uint32_t>(operand);
+    if ((word & 0xFFFF0000u) != 0x45550000u || (bits & 0xF0000000u) != 0xA0000000u ||
+        VM_Imm16(word) != -7)
+        return -1;
+    const int32_t slot = static_cast<int32_t>(bits & 0x0FFFFFFFu) - 100000;
+    return slot < 0 ? -1 : slot;
+}
+bool PopLocalQuick(uint32_t word, const uint8_t* operand, QFObjectBase* locals, uint8_t*& sp) {
+    const int32_t slot = PopLocalSlot(word, operand);
+    if (slot < 0 || locals == nullptr) return false;
+    return StoreLocalQuick(locals->slots, locals->slotCount, slot, sp);
 }
 
 // Add (or subtract) of a real variable and an int or another real variable: the result
@@ -551,6 +565,8 @@ enum : uint8_t {
     kStepReturn,      // push X; ret.v
     kStepCall,        // call.i of a script by its id (callee, right: argc)
     kStepSumReturn,   // add.v.v|sub.v.v; ret.v (right: the add's or sub's word)
+    kStepPush,        // push X alone (a push of 0xC1 .. 0xC3 that begins no sequence)
+    kStepPopLocal,    // pop.v.v L alone (slot: L)
 };
 // One cache line each (the loop finds a step by shifts alone).
 struct alignas(64) LoopStep {
@@ -600,7 +616,7 @@ void DecodePush(uint32_t op, int32_t index, uint8_t* from, int32_t* what) {
 }
 
 // The sequence that begins at `pc`, from the words alone; kStepNone when none begins there.
-LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
+LoopStep DecodeSequence(const uint8_t* code, int32_t size, int32_t pc) {
     LoopStep step;
     step.kind = kStepNone;
     step.at = pc;
@@ -753,6 +769,26 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
     return MakeSteps(frame);
 }
 
+// The step that begins at `pc`: a sequence, else a push or a pop into a local alone, else
+// kStepNone.
+LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
+    LoopStep step = DecodeSequence(code, size, pc);
+    if (step.kind != kStepNone || size - pc < 8) return step;
+    const uint32_t word = VM_Read<uint32_t>(code + pc);
+    if ((word >> 24) >= 0xC1 && (word >> 24) <= 0xC3) {
+        step = LoopStep{};
+        step.kind = kStepPush;
+        step.at = pc;
+        DecodePush(word >> 24, PushIndex(code + pc + 4), &step.xFrom, &step.x);
+        step.next = pc + 8;
+    } else if (const int32_t slot = PopLocalSlot(word, code + pc + 4); slot >= 0) {
+        step.kind = kStepPopLocal;
+        step.slot = slot;
+        step.next = pc + 8;
+    }
+    return step;
+}
+
 // What RunStep gives when its value is on top and the ret.v at the step's `next` is to be
 // made at once (a script call is running).
 constexpr int32_t kStepThenReturn = -2;
@@ -778,6 +814,24 @@ constexpr int32_t kStepThenReturn = -2;
     std::memcpy(sp, x, sizeof(RValue));
     if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
     return frame->callDepth > 0 ? kStepThenReturn : step.next;
+}
+// kStepPush: X pushed (a number, a bool, an int or a string; an int32 argument is its
+// getter's).
+[[gnu::always_inline]] inline int32_t RunPushStep(const LoopStep& step, const SlotView& view,
+                                                   VMFrame* frame, uint8_t*& sp) {
+    const RValue* value = ViewSource(step.xFrom, step.x, view);
+    if (value == nullptr) return -1;
+    if (value->kind == VALUE_STRING) {
+        if (value->pRefString != nullptr) ++value->pRefString->refCount;
+    } else if (value->kind != VALUE_REAL && value->kind != VALUE_BOOL &&
+               value->kind != VALUE_INT64 &&
+               (value->kind != VALUE_INT32 || step.xFrom >= kFromArgument)) {
+        return -1;
+    }
+    sp -= sizeof(RValue);
+    std::memcpy(sp, value, sizeof(RValue));
+    if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
+    return step.next;
 }
 // kStepConstant (`constant`) and kStepVariable: X +- K or X +- Y, stored or pushed.
 template <bool constant>
@@ -1009,6 +1063,11 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
                 ReadCalledFrame(frame, code, size, pc, steps, view);
                 continue;
             }
+        } else if (kind == kStepPush) {
+            after = RunPushStep(*step, view, frame, sp);
+        } else if (kind == kStepPopLocal) {
+            if (StoreLocalQuick(view.values[kFromLocal], view.counts[kFromLocal], step->slot, sp))
+                after = step->next;
         } else if (kind == kStepVariable) {
             after = RunSumStep<false>(*step, view, frame, sp);
         } else if (kind == kStepReturn) {
