@@ -1049,8 +1049,9 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             decoded = DecodeStep(code, size, pc);
             step = &decoded;
         }
-        // The kinds are told apart by conditional branches, most common first: one indirect
-        // jump over all of them predicted worse in the call benchmarks.
+        // A plain instruction (kStepNone) is told apart first, then the other kinds (written
+        // most common first): one switch over all of them measured slower in the call
+        // benchmarks.
         int32_t after = -1; // what a step's runner gives (kStepNone: nothing done)
         const uint8_t kind = step->kind;
         if (kind == kStepNone) {
