@@ -632,8 +632,8 @@ LoopStep DecodeSequence(const uint8_t* code, int32_t size, int32_t pc) {
         if (script != nullptr && script->code != nullptr && script->code->byteCode != nullptr) {
             step.callee = script->code;
             step.calleeBytes = script->code->byteCode;
-            const int64_t need = VM_CALL_RECORD_SIZE + 8 +
-                                 static_cast<int64_t>(step.calleeBytes->stackNeed) + VM_STACK_MARGIN;
+            const int64_t need = VM_CALL_RECORD_SIZE + 8 + VM_STACK_MARGIN +
+                                 static_cast<int64_t>(step.calleeBytes->stackNeed);
             step.need = need < INT32_MAX ? static_cast<int32_t>(need) : INT32_MAX;
         }
         step.right = static_cast<int32_t>(first & 0xFFFF);
@@ -742,7 +742,8 @@ LoopStep DecodeSequence(const uint8_t* code, int32_t size, int32_t pc) {
         return nullptr;
     std::free(bytes->loopSteps);
     const size_t count = static_cast<size_t>(bytes->length) / 4 + 1;
-    auto* steps = static_cast<LoopStep*>(std::aligned_alloc(alignof(LoopStep), count * sizeof(LoopStep)));
+    auto* steps =
+        static_cast<LoopStep*>(std::aligned_alloc(alignof(LoopStep), count * sizeof(LoopStep)));
     bytes->loopSteps = steps;
     bytes->loopStepsData = bytes->data;
     bytes->loopStepsRevision = VM_CodeRevision;
@@ -789,8 +790,8 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
     return step;
 }
 
-// What RunStep gives when its value is on top and the ret.v at the step's `next` is to be
-// made at once (a script call is running).
+// What a step's runner gives when its value is on top and the ret.v at the step's `next` is
+// to be made at once (a script call is running).
 constexpr int32_t kStepThenReturn = -2;
 
 // The steps that begin with a push of a real (or a bool), one runner each by kind. Each
@@ -968,9 +969,9 @@ template <bool quick>
 // 0): what VM_Return does then. Returns the new stack pointer; the frame is the caller's.
 // The value is read in two 8-byte halves: it was often just stored in parts (a sum's payload
 // alone, or a push's payload and kind), and one 16-byte load of bytes from two stores cannot
-// take them from the store buffer: it waits until both are written (measured: the single
-// largest cost of a call and return). Each half comes from one store. It is stored whole,
-// for the caller's next instruction reads it whole.
+// take them from the store buffer: it waits until both are written (perf put the largest
+// share of the call benchmark's samples on that load). Each half comes from one store. It is
+// stored whole, for the caller's next instruction reads it whole.
 [[gnu::always_inline]] inline uint8_t* ReturnQuick(VMFrame* frame, uint8_t* sp, int32_t pc) {
     frame->currentInstruction = pc;
     uint64_t low = VM_Read<uint64_t>(sp);
@@ -1026,7 +1027,7 @@ template <bool quick>
 
 // Runs the frame's instructions without the debugger's checks until its code ends, an
 // instruction is cut off at the end, or an exception leaves for another frame. The common
-// cases of the hottest instructions, and of a few common sequences (RunStep), are
+// cases of the hottest instructions, and of a few common sequences (the steps), are
 // done here; everything else, and every case that could report, goes to its handler with
 // the frame up to date. Returns the stack pointer.
 uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
