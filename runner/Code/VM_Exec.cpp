@@ -567,6 +567,8 @@ enum : uint8_t {
     kStepSumReturn,   // add.v.v|sub.v.v; ret.v (right: the add's or sub's word)
     kStepPush,        // push X alone (a push of 0xC1 .. 0xC3 that begins no sequence)
     kStepPopLocal,    // pop.v.v L alone (slot: L)
+    kStepPushCall,    // kStepPush, then a script's call.i (callee, need, y: argc)
+    kStepConstantCall, // push X; push.i K; add|sub, then a script's call.i (the same)
 };
 // One cache line each (the loop finds a step by shifts alone).
 struct alignas(64) LoopStep {
@@ -580,18 +582,19 @@ struct alignas(64) LoopStep {
     uint8_t xFrom = 0;    // where X's push reads from (kFromLocal ...), and Y's
     uint8_t yFrom = 0;
     int32_t x = 0;        // what each push reads (by xFrom and yFrom)
-    int32_t y = 0;
+    int32_t y = 0;        // (kStepPushCall, kStepConstantCall: the call's argument count)
     int32_t right = 0;    // K
     int32_t slot = -1;    // the pop's local slot, -1 without a pop
     int32_t target = 0;   // kStepCompare: where the taken branch goes
     int32_t next = 0;     // where the sequence ends (a compare: its branch not taken; with a
                           // pop: past the pop, which begins 8 bytes before)
     int32_t at = -1;      // the position decoded (a table slot is taken by one position)
-    // kStepCall: the stack bytes the call reserves (record, callee's need and the margin)
+    // kStepCall, kStepPushCall, kStepConstantCall: the stack bytes the call reserves
+    // (record, callee's need and the margin)
     int32_t need = 0;
-    // kStepCall: the script's code block when it has byte code, else null (the handler's
-    // call then, with its report), and its byte code. Changes to the scripts' table or to
-    // the stack needs bump VM_CodeRevision.
+    // The same: the script's code block when it has byte code, else null (the
+    // handler's call then, with its report), and its byte code. Changes to the scripts'
+    // table or to the stack needs bump VM_CodeRevision.
     CCode* callee = nullptr;
     VMBuffer* calleeBytes = nullptr;
 };
@@ -615,6 +618,26 @@ void DecodePush(uint32_t op, int32_t index, uint8_t* from, int32_t* what) {
     *what = entry.number;
 }
 
+// The call of a script by its id (call.i) at `at`, for a step: its callee, calleeBytes and
+// need; returns the argument count, or -1 when no such call lies there.
+int32_t DecodeCall(const uint8_t* code, int32_t size, int32_t at, LoopStep* step) {
+    if (size - at < 8) return -1;
+    const uint32_t word = VM_Read<uint32_t>(code + at);
+    if ((word >> 24) != 0xD9 || VM_Type1(word) != VM_TYPE_INT) return -1;
+    const int32_t id = VM_Read<int32_t>(code + at + 4);
+    if (id < CALLABLE_SCRIPT_BASE || id >= CALLABLE_EXTENSION_BASE || id == CALLABLE_SCRIPT_EXECUTE)
+        return -1;
+    const CScript* script = Script_Data(id - CALLABLE_SCRIPT_BASE);
+    if (script != nullptr && script->code != nullptr && script->code->byteCode != nullptr) {
+        step->callee = script->code;
+        step->calleeBytes = script->code->byteCode;
+        const int64_t need = VM_CALL_RECORD_SIZE + 8 + VM_STACK_MARGIN +
+                             static_cast<int64_t>(step->calleeBytes->stackNeed);
+        step->need = need < INT32_MAX ? static_cast<int32_t>(need) : INT32_MAX;
+    }
+    return static_cast<int32_t>(word & 0xFFFF);
+}
+
 // The sequence that begins at `pc`, from the words alone; kStepNone when none begins there.
 LoopStep DecodeSequence(const uint8_t* code, int32_t size, int32_t pc) {
     LoopStep step;
@@ -622,21 +645,9 @@ LoopStep DecodeSequence(const uint8_t* code, int32_t size, int32_t pc) {
     step.at = pc;
     if (size - pc < 8) return step;
     const uint32_t first = VM_Read<uint32_t>(code + pc);
-    if ((first >> 24) == 0xD9 && VM_Type1(first) == VM_TYPE_INT) { // call.i
-        const int32_t id = VM_Read<int32_t>(code + pc + 4);
-        if (id < CALLABLE_SCRIPT_BASE || id >= CALLABLE_EXTENSION_BASE ||
-            id == CALLABLE_SCRIPT_EXECUTE)
-            return step;
+    if (const int32_t argc = DecodeCall(code, size, pc, &step); argc >= 0) {
         step.kind = kStepCall;
-        const CScript* script = Script_Data(id - CALLABLE_SCRIPT_BASE);
-        if (script != nullptr && script->code != nullptr && script->code->byteCode != nullptr) {
-            step.callee = script->code;
-            step.calleeBytes = script->code->byteCode;
-            const int64_t need = VM_CALL_RECORD_SIZE + 8 + VM_STACK_MARGIN +
-                                 static_cast<int64_t>(step.calleeBytes->stackNeed);
-            step.need = need < INT32_MAX ? static_cast<int32_t>(need) : INT32_MAX;
-        }
-        step.right = static_cast<int32_t>(first & 0xFFFF);
+        step.right = argc;
         step.next = pc + 8;
         return step;
     }
@@ -786,6 +797,20 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
         step.kind = kStepPopLocal;
         step.slot = slot;
         step.next = pc + 8;
+    }
+    return step;
+}
+// DecodeStep, with a script's call right after a push alone or X +- K left on the stack
+// joined to it.
+LoopStep DecodeStepAndCall(const uint8_t* code, int32_t size, int32_t pc) {
+    LoopStep step = DecodeStep(code, size, pc);
+    const bool pushes = step.kind == kStepPush ||
+                        (step.kind == kStepConstant && step.slot < 0 && !step.thenReturn);
+    if (!pushes) return step;
+    const int32_t argc = DecodeCall(code, size, step.next, &step);
+    if (argc >= 0) {
+        step.kind = step.kind == kStepPush ? kStepPushCall : kStepConstantCall;
+        step.y = argc;
     }
     return step;
 }
@@ -952,16 +977,15 @@ template <bool quick>
 // left and the room for the record and the callee's stack already there (the same work as
 // the handler then: VM_EnterCode). False with nothing done otherwise; the handler makes the
 // call with its reports, growth and profiling.
-// The call instruction is at `pc`.
-[[gnu::always_inline]] inline bool CallStepQuick(const LoopStep& step, int32_t pc, VMFrame* frame,
-                                                 uint8_t*& sp) {
+// The call instruction is at `pc`; `argc` its argument count.
+[[gnu::always_inline]] inline bool CallStepQuick(const LoopStep& step, int argc, int32_t pc,
+                                                 VMFrame* frame, uint8_t*& sp) {
     if (step.callee == nullptr || VM_TraceCalls || Profiler_Active || Object_ModelOn ||
         VM_TotalDepth >= VM_MAX_CALL_DEPTH || sp - frame->stackBlock < step.need)
         return false;
     frame->currentInstruction = pc;
     frame->pc = pc + 8;
-    sp = EnterCodeInline<true>(step.callee, step.calleeBytes, step.right, sp, frame, nullptr,
-                               nullptr);
+    sp = EnterCodeInline<true>(step.callee, step.calleeBytes, argc, sp, frame, nullptr, nullptr);
     return true;
 }
 
@@ -1044,10 +1068,10 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
         const LoopStep* step;
         if (steps != nullptr) {
             LoopStep& kept = steps[pc >> 2];
-            if (kept.at != pc) kept = DecodeStep(code, size, pc);
+            if (kept.at != pc) kept = DecodeStepAndCall(code, size, pc);
             step = &kept;
         } else {
-            decoded = DecodeStep(code, size, pc);
+            decoded = DecodeStepAndCall(code, size, pc);
             step = &decoded;
         }
         // A plain instruction (kStepNone) is told apart first, then the other kinds (written
@@ -1061,7 +1085,7 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
         } else if (kind == kStepConstant) {
             after = RunSumStep<true>(*step, view, frame, sp);
         } else if (kind == kStepCall) {
-            if (CallStepQuick(*step, pc, frame, sp)) {
+            if (CallStepQuick(*step, step->right, pc, frame, sp)) {
                 ReadCalledFrame(frame, code, size, pc, steps, view);
                 continue;
             }
@@ -1072,6 +1096,15 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
                 after = step->next;
         } else if (kind == kStepVariable) {
             after = RunSumStep<false>(*step, view, frame, sp);
+        } else if (kind == kStepPushCall || kind == kStepConstantCall) {
+            // The call that follows is made at once when the loop may make it, else it runs
+            // by itself next.
+            after = kind == kStepPushCall ? RunPushStep(*step, view, frame, sp)
+                                          : RunSumStep<true>(*step, view, frame, sp);
+            if (after == step->next && CallStepQuick(*step, step->y, after, frame, sp)) {
+                ReadCalledFrame(frame, code, size, pc, steps, view);
+                continue;
+            }
         } else if (kind == kStepReturn) {
             after = RunReturnStep(*step, view, frame, sp);
         } else if (kind == kStepSumReturn) {

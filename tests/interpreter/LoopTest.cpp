@@ -709,3 +709,45 @@ TEST_F(VMGameTest, SumThenReturnMatchesTheInstructionsOneByOne) {
         RValue_Release(apart);
     }
 }
+
+// A push alone, or X - K, that a script's call follows makes the call in the same step when
+// the loop may make it; with call tracing on the call is the handler's (which traces it):
+// the same values, kinds and references both ways.
+TEST_F(VMGameTest, CallsJoinedToThePushBeforeThemMatchTheHandlersCalls) {
+    const char* const setX = "pop.v.v $x$ scope=local\npush.l.v $x$\n";
+    Load({{"twice", "push.b.v $argument0$\npush.b.v $argument0$\nadd.v.v\nret.v\n", 1},
+          {"pushThenCall", std::string("push.d 2.5\nconv.d.v\n") + setX + "call.i twice argc=1\nret.v\n"},
+          {"minusThenCall", std::string("push.d 2.5\nconv.d.v\n") + setX +
+                                "push.i 1\nsub.i.v\ncall.i twice argc=1\nret.v\n"},
+          {"textThenCall", std::string("push.s \"ab\"\nconv.s.v\n") + setX +
+                               "call.i twice argc=1\nret.v\n"}},
+         {{"twice", "twice"}}, kLoopArgumentBuiltins);
+    const struct {
+        const char* entry;
+        uint32_t kind;
+        double real;
+        const char* text;
+    } cases[] = {{"pushThenCall", VALUE_REAL, 5, nullptr},
+                 {"minusThenCall", VALUE_REAL, 3, nullptr},
+                 {"textThenCall", VALUE_STRING, 0, "abab"}};
+    for (const bool trace : {false, true}) {
+        SCOPED_TRACE(trace ? "traced (the handler's calls)" : "the loop's calls");
+        VM_TraceCalls = trace;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.entry);
+            console.Clear();
+            RValue result = Run(c.entry);
+            ASSERT_EQ(result.Kind(), c.kind);
+            if (c.text != nullptr) {
+                EXPECT_EQ(TextOf(result), c.text);
+                EXPECT_EQ(result.pRefString->refCount, 1);
+            } else {
+                EXPECT_EQ(result.val, c.real);
+            }
+            RValue_Release(result);
+            EXPECT_EQ(console.TakeErrors(), "");
+            EXPECT_EQ(console.Main().find("script call = twice") != std::string::npos, trace);
+        }
+    }
+    VM_TraceCalls = false;
+}
