@@ -2,6 +2,7 @@
 #include "Debug/Debug_Profiler.h"
 
 #include "Code/Code_Error.h"
+#include "Code/VM_Exec.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Platform/MemoryManager.h"
 
@@ -103,6 +104,7 @@ void Code_SetStackNeeds(const int32_t* needs, int32_t count) {
     g_stackNeeds.assign(needs, needs + (count > 0 ? count : 0));
     for (CCode* block = g_listHead; block != nullptr; block = block->next)
         if (block->byteCode != nullptr) block->byteCode->stackNeed = StackNeed(block->index);
+    ++VM_CodeRevision; // the run loop's call steps keep the needs of the code they call
 }
 const CodeSources& Code_GetSources() {
     return g_sources;

@@ -9,6 +9,7 @@
 #include "Code/Code_Operators.h"
 #include "Code/Code_Main.h"
 #include "Code/Code_Neighbours.h"
+#include "Code/VM_Exec.h"
 #include "Object/Object_Instance.h"
 #include "Object/Object_ScriptBase.h"
 #include "Platform/MemoryManager.h"
@@ -321,6 +322,7 @@ void BuiltinVariable_Add(const char* name, TGetVarRoutine getter, TSetVarRoutine
     entry.getter = getter;
     entry.setter = setter;
     entry.canSet = setter != nullptr ? 1 : 0;
+    ++VM_CodeRevision; // the run loop's steps resolve argument0 .. argument15 through the table
 }
 
 int32_t BuiltinVariable_Find(const char* name) {
@@ -344,6 +346,7 @@ void BuiltinVariables_FreeAll() {
         entry = BuiltinVariableEntry{};
     }
     BuiltinVariable_Count = 0;
+    ++VM_CodeRevision;
     MemoryManager::Free(g_globalVarFlags);
     g_globalVarFlags = nullptr;
     g_globalVarFlagCount = 0;

@@ -302,22 +302,36 @@ void FindArgumentVariables() {
 // index and no attribute change, when the value and the slot's old value are of kinds that a
 // move covers (the reference the stack held passes to the slot). False with nothing done
 // otherwise.
-bool PopLocalQuick(uint32_t word, const uint8_t* operand, QFObjectBase* locals, uint8_t*& sp) {
-    const uint32_t bits = VM_Read<uint32_t>(operand);
-    if ((bits & 0xF0000000u) != 0xA0000000u || VM_Imm16(word) != -7 || locals == nullptr)
+// The store itself, into slot `slot` of the `count` local slots at `slots` (also the pop
+// step's, kStepPopLocal).
+[[gnu::always_inline]] inline bool StoreLocalQuick(RValue* slots, int32_t count, int32_t slot,
+                                                   uint8_t*& sp) {
+    if (static_cast<uint32_t>(slot) >= static_cast<uint32_t>(count) || slots == nullptr)
         return false;
-    const int32_t slot = static_cast<int32_t>(bits & 0x0FFFFFFFu) - 100000;
-    if (slot < 0 || slot >= locals->slotCount || locals->slots == nullptr) return false;
     RValue value;
     std::memcpy(static_cast<void*>(&value), sp, sizeof(RValue));
     if (!IsPlainValueKind(value.kind) && value.kind != VALUE_STRING) return false;
-    RValue& target = locals->slots[slot];
+    RValue& target = slots[slot];
     if (target.Kind() == VALUE_ARRAY) return false;
     Array_IndexError.failed = 0;
     if (RValue_NeedsFree(target) && target.kind != VALUE_REAL) RValue_Free(&target); // a real needs none
     target = value;
     sp += sizeof(RValue);
     return true;
+}
+// The local slot a pop.v.v into a local (scope in the word, no index) names, else -1.
+int32_t PopLocalSlot(uint32_t word, const uint8_t* operand) {
+    const uint32_t bits = VM_Read<uint32_t>(operand);
+    if ((word & 0xFFFF0000u) != 0x45550000u || (bits & 0xF0000000u) != 0xA0000000u ||
+        VM_Imm16(word) != -7)
+        return -1;
+    const int32_t slot = static_cast<int32_t>(bits & 0x0FFFFFFFu) - 100000;
+    return slot < 0 ? -1 : slot;
+}
+bool PopLocalQuick(uint32_t word, const uint8_t* operand, QFObjectBase* locals, uint8_t*& sp) {
+    const int32_t slot = PopLocalSlot(word, operand);
+    if (slot < 0 || locals == nullptr) return false;
+    return StoreLocalQuick(locals->slots, locals->slotCount, slot, sp);
 }
 
 // Add (or subtract) of a real variable and an int or another real variable: the result
@@ -418,24 +432,32 @@ bool CountQuickBranch() {
     return &object->slots[slot];
 }
 
+// Where a step's push of X or Y reads from (LoopStep::xFrom, yFrom), and what its x or y
+// then holds.
+enum : uint8_t {
+    kFromLocal = 0,    // a local (0xC1): the slot number (the variable index - 100000)
+    kFromGlobal = 1,   // a global (0xC2): the slot number
+    kFromArgument = 2, // argument0 .. argument15 with its registered getter: the argument's
+                       // number (changes to the built-in table bump VM_CodeRevision)
+    kFromBuiltin = 3,  // any other built-in variable (0xC3): its index
+};
+
 // The slot arrays of the running locals and of the global object as the loop last read
-// them: only a handler (or a call or return) can change them, so the loop reads them again
-// after each.
+// them, by kFromLocal and kFromGlobal: only a handler (or a call or return) can change them,
+// so the loop reads them again after each.
 struct SlotView {
-    RValue* locals = nullptr;
-    int32_t localCount = 0;
-    RValue* globals = nullptr;
-    int32_t globalCount = 0;
+    RValue* values[2] = {};
+    int32_t counts[2] = {};
 };
 SlotView ViewSlots(const VMFrame* frame) {
     SlotView view;
     if (const QFObjectBase* o = frame->locals; o != nullptr && o->slots != nullptr) {
-        view.locals = o->slots;
-        view.localCount = o->slotCount;
+        view.values[kFromLocal] = o->slots;
+        view.counts[kFromLocal] = o->slotCount;
     }
     if (const QFObjectBase* o = Global_Object; o != nullptr && o->slots != nullptr) {
-        view.globals = o->slots;
-        view.globalCount = o->slotCount;
+        view.values[kFromGlobal] = o->slots;
+        view.counts[kFromGlobal] = o->slotCount;
     }
     return view;
 }
@@ -451,12 +473,12 @@ bool PopGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotView
     const uint32_t bits = VM_Read<uint32_t>(operand);
     if ((bits & 0xF0000000u) != 0x20000000u || VM_Imm16(word) != -5) return false;
     const uint32_t slot = (bits & 0x0FFFFFFFu) - 100000u;
-    if (slot >= static_cast<uint32_t>(view.globalCount)) return false;
+    if (slot >= static_cast<uint32_t>(view.counts[kFromGlobal])) return false;
     RValue value;
     std::memcpy(static_cast<void*>(&value), sp + 4, sizeof(RValue));
     if (!IsPlainValueKind(value.kind)) return false;
     const int32_t index = VM_Read<int32_t>(sp);
-    RValue* target = &view.globals[slot];
+    RValue* target = &view.values[kFromGlobal][slot];
     if (target->Kind() != VALUE_ARRAY || target->pRefArray == nullptr) return false;
     RValue* element = Array_ElementForPlainWrite(target, index);
     if (element == nullptr) return false;
@@ -478,8 +500,8 @@ bool PushGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotVie
     const uint32_t bits = VM_Read<uint32_t>(operand);
     if ((bits & 0xF0000000u) != 0x20000000u || VM_Imm16(word) != -5) return false;
     const uint32_t slot = (bits & 0x0FFFFFFFu) - 100000u;
-    if (slot >= static_cast<uint32_t>(view.globalCount)) return false;
-    RValue* source = &view.globals[slot];
+    if (slot >= static_cast<uint32_t>(view.counts[kFromGlobal])) return false;
+    RValue* source = &view.values[kFromGlobal][slot];
     if (source->Kind() != VALUE_ARRAY || source->pRefArray == nullptr) return false;
     RefArray* array = source->pRefArray;
     const int32_t index = VM_Read<int32_t>(sp);
@@ -498,13 +520,17 @@ bool PushGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotVie
     return true;
 }
 
-// What PushSource gives, with the slot arrays taken from `view`.
-[[gnu::always_inline]] inline const RValue* ViewSource(uint32_t op, int32_t index,
+// What PushSource gives for a step's push (`from` and its x or y), with the slot arrays
+// taken from `view`.
+[[gnu::always_inline]] inline const RValue* ViewSource(uint32_t from, int32_t index,
                                                         const SlotView& view) {
-    if (op == 0xC3) return PushSource(op, index, nullptr);
-    const uint32_t slot = static_cast<uint32_t>(index - 100000);
-    if (op == 0xC1) return slot < static_cast<uint32_t>(view.localCount) ? &view.locals[slot] : nullptr;
-    return slot < static_cast<uint32_t>(view.globalCount) ? &view.globals[slot] : nullptr;
+    if (from <= kFromGlobal)
+        return static_cast<uint32_t>(index) < static_cast<uint32_t>(view.counts[from])
+                   ? &view.values[from][index]
+                   : nullptr;
+    if (from == kFromArgument)
+        return index < VM_ArgCount && VM_ArgValues != nullptr ? &VM_ArgValues[index] : nullptr;
+    return PushSource(0xC3, index, nullptr);
 }
 
 // The variable index a push of 0xC1 .. 0xC3 names in its operand.
@@ -522,6 +548,7 @@ int32_t PushIndex(const uint8_t* operand) {
 //   push X; push.i K; set.i.v cmp; bt|bf     a comparison with a constant and its branch
 //   push X; push.i K; add.i.v|sub.i.v; pop.v.v L     L = X +- K
 //   push X; push Y; add.v.v|sub.v.v; pop.v.v L       L = X +- Y
+//   either with the pop, then b T                   the same, then the branch taken
 //   the same two without the pop                    X +- K or X +- Y pushed
 //   push X; ret.v                                   X pushed (a real, bool or int64)
 // A step without a pop whose next instruction is ret.v (a return of a value) is marked: the
@@ -536,35 +563,105 @@ enum : uint8_t {
     kStepConstant,    // push X; push.i K; add|sub (then maybe pop.v.v L)
     kStepVariable,    // push X; push Y; add|sub (then maybe pop.v.v L)
     kStepReturn,      // push X; ret.v
+    kStepCall,        // call.i of a script by its id (callee, right: argc)
+    kStepSumReturn,   // add.v.v|sub.v.v; ret.v (right: the add's or sub's word)
+    kStepPush,        // push X alone (a push of 0xC1 .. 0xC3 that begins no sequence)
+    kStepPopLocal,    // pop.v.v L alone (slot: L)
+    kStepPushCall,    // kStepPush, then a script's call.i (callee, need, y: argc)
+    kStepConstantCall, // push X; push.i K; add|sub, then a script's call.i (the same)
 };
-struct LoopStep {
+// One cache line each (the loop finds a step by shifts alone).
+struct alignas(64) LoopStep {
     uint8_t kind = kStepUnknown;
     uint8_t compare = 0;  // kStepCompare: the comparison kind, 1 to 6
     uint8_t onTrue = 0;   // kStepCompare: the branch is bt
     uint8_t subtract = 0; // add or sub
     uint8_t thenReturn = 0; // a ret.v lies at `next`
-    uint8_t xOp = 0;      // the opcode byte of X's push (0xC1 .. 0xC3), and of Y's
-    uint8_t yOp = 0;
-    int32_t x = 0;        // the variable index each push names
-    int32_t y = 0;
+    uint8_t thenBranch = 0; // kStepConstant, kStepVariable with a pop: a b lies at `next`,
+                            // going to `target`
+    uint8_t xFrom = 0;    // where X's push reads from (kFromLocal ...), and Y's
+    uint8_t yFrom = 0;
+    int32_t x = 0;        // what each push reads (by xFrom and yFrom)
+    int32_t y = 0;        // (kStepPushCall, kStepConstantCall: the call's argument count)
     int32_t right = 0;    // K
     int32_t slot = -1;    // the pop's local slot, -1 without a pop
     int32_t target = 0;   // kStepCompare: where the taken branch goes
     int32_t next = 0;     // where the sequence ends (a compare: its branch not taken; with a
                           // pop: past the pop, which begins 8 bytes before)
     int32_t at = -1;      // the position decoded (a table slot is taken by one position)
+    // kStepCall, kStepPushCall, kStepConstantCall: the stack bytes the call reserves
+    // (record, callee's need and the margin)
+    int32_t need = 0;
+    // The same: the script's code block when it has byte code, else null (the
+    // handler's call then, with its report), and its byte code. Changes to the scripts'
+    // table or to the stack needs bump VM_CodeRevision.
+    CCode* callee = nullptr;
+    VMBuffer* calleeBytes = nullptr;
 };
 
+// A push of 0xC1 .. 0xC3 naming `index`, as a step keeps it (where from, and what): a push
+// of a built-in variable that is argument0 .. argument15 with its registered getter is the
+// argument's (what PushSource checks on every push, checked once here).
+void DecodePush(uint32_t op, int32_t index, uint8_t* from, int32_t* what) {
+    if (op != 0xC3) {
+        *from = op == 0xC1 ? kFromLocal : kFromGlobal;
+        *what = index - 100000;
+        return;
+    }
+    *from = kFromBuiltin;
+    *what = index;
+    if (index >= BuiltinVariable_Count || index >= BUILTIN_VARIABLE_CAPACITY) return;
+    if (g_argumentVariablesCount != BuiltinVariable_Count) FindArgumentVariables();
+    const ArgumentVariable& entry = g_argumentVariables[index];
+    if (entry.number < 0 || entry.getter != BuiltinVariableTable[index].getter) return;
+    *from = kFromArgument;
+    *what = entry.number;
+}
+
+// The call of a script by its id (call.i) at `at`, for a step: its callee, calleeBytes and
+// need; returns the argument count, or -1 when no such call lies there.
+int32_t DecodeCall(const uint8_t* code, int32_t size, int32_t at, LoopStep* step) {
+    if (size - at < 8) return -1;
+    const uint32_t word = VM_Read<uint32_t>(code + at);
+    if ((word >> 24) != 0xD9 || VM_Type1(word) != VM_TYPE_INT) return -1;
+    const int32_t id = VM_Read<int32_t>(code + at + 4);
+    if (id < CALLABLE_SCRIPT_BASE || id >= CALLABLE_EXTENSION_BASE || id == CALLABLE_SCRIPT_EXECUTE)
+        return -1;
+    const CScript* script = Script_Data(id - CALLABLE_SCRIPT_BASE);
+    if (script != nullptr && script->code != nullptr && script->code->byteCode != nullptr) {
+        step->callee = script->code;
+        step->calleeBytes = script->code->byteCode;
+        const int64_t need = VM_CALL_RECORD_SIZE + 8 + VM_STACK_MARGIN +
+                             static_cast<int64_t>(step->calleeBytes->stackNeed);
+        step->need = need < INT32_MAX ? static_cast<int32_t>(need) : INT32_MAX;
+    }
+    return static_cast<int32_t>(word & 0xFFFF);
+}
+
 // The sequence that begins at `pc`, from the words alone; kStepNone when none begins there.
-LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
+LoopStep DecodeSequence(const uint8_t* code, int32_t size, int32_t pc) {
     LoopStep step;
     step.kind = kStepNone;
     step.at = pc;
     if (size - pc < 8) return step;
     const uint32_t first = VM_Read<uint32_t>(code + pc);
+    if (const int32_t argc = DecodeCall(code, size, pc, &step); argc >= 0) {
+        step.kind = kStepCall;
+        step.right = argc;
+        step.next = pc + 8;
+        return step;
+    }
+    if (((first >> 24) == 0x0C || (first >> 24) == 0x0D) &&
+        (first & 0x00FF0F00u) == 0x00550000u) { // add.v.v or sub.v.v, then ret.v
+        const uint32_t after = VM_Read<uint32_t>(code + pc + 4);
+        if ((after >> 24) != 0x9C || VM_Type1(after) != VM_TYPE_VARIABLE) return step;
+        step.kind = kStepSumReturn;
+        step.right = static_cast<int32_t>(first);
+        step.next = pc + 4;
+        return step;
+    }
     if ((first >> 24) < 0xC1 || (first >> 24) > 0xC3) return step;
-    step.xOp = static_cast<uint8_t>(first >> 24);
-    step.x = PushIndex(code + pc + 4);
+    DecodePush(first >> 24, PushIndex(code + pc + 4), &step.xFrom, &step.x);
     int32_t next = pc + 8;
     if (size - next < 4) return step;
     uint32_t word = VM_Read<uint32_t>(code + next);
@@ -586,8 +683,7 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
         rightIsInt = true;
         next += 8;
     } else if (op >= 0xC1 && op <= 0xC3) {
-        step.yOp = static_cast<uint8_t>(op);
-        step.y = PushIndex(code + next + 4);
+        DecodePush(op, PushIndex(code + next + 4), &step.yFrom, &step.y);
         rightIsInt = false;
         next += 8;
     } else {
@@ -632,6 +728,14 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
         if (slot < 0) return step;
         step.slot = slot;
         step.next = next + 12;
+        // An unconditional branch after the pop (the end of a loop's body) is taken at once.
+        if (size - step.next >= 4) {
+            const uint32_t branch = VM_Read<uint32_t>(code + step.next);
+            if ((branch >> 24) == 0xB6) {
+                step.thenBranch = 1;
+                step.target = step.next + 4 * VM_BranchOffset(branch);
+            }
+        }
         return step;
     }
     default:
@@ -639,18 +743,25 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
     }
 }
 
-// The side table of the running code, made (zeroed: nothing decoded) on first use and made
-// anew when its bytes moved or changed; null when the frame runs code without a buffer.
+// The side table of the running code, made (nothing decoded: every step's `at` is -1) on
+// first use and made anew when its bytes moved or changed; null when the frame runs code
+// without a buffer.
 [[gnu::noinline]] LoopStep* MakeSteps(const VMFrame* frame) {
     VMBuffer* bytes = frame->codeBuffer;
     if (bytes == nullptr || bytes->data != frame->codeBase || bytes->length != frame->codeSize ||
         bytes->length <= 0)
         return nullptr;
     std::free(bytes->loopSteps);
-    bytes->loopSteps = std::calloc(static_cast<size_t>(bytes->length) / 4 + 1, sizeof(LoopStep));
+    const size_t count = static_cast<size_t>(bytes->length) / 4 + 1;
+    auto* steps =
+        static_cast<LoopStep*>(std::aligned_alloc(alignof(LoopStep), count * sizeof(LoopStep)));
+    bytes->loopSteps = steps;
     bytes->loopStepsData = bytes->data;
     bytes->loopStepsRevision = VM_CodeRevision;
-    return static_cast<LoopStep*>(bytes->loopSteps);
+    if (steps != nullptr)
+        for (size_t i = 0; i < count; ++i)
+            new (&steps[i]) LoopStep{};
+    return steps;
 }
 [[gnu::always_inline]] inline LoopStep* StepsFor(const VMFrame* frame) {
     const VMBuffer* bytes = frame->codeBuffer;
@@ -660,49 +771,120 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
         return static_cast<LoopStep*>(bytes->loopSteps);
     return MakeSteps(frame);
 }
+// StepsFor a frame whose code was just set from its buffer (a call or a return made by the
+// loop): its code is the buffer's bytes, whole.
+[[gnu::always_inline]] inline LoopStep* EnteredSteps(const VMFrame* frame) {
+    const VMBuffer* bytes = frame->codeBuffer;
+    if (bytes != nullptr && bytes->loopSteps != nullptr && bytes->loopStepsData == bytes->data &&
+        bytes->loopStepsRevision == VM_CodeRevision)
+        return static_cast<LoopStep*>(bytes->loopSteps);
+    return MakeSteps(frame);
+}
 
-// What RunStep gives when its value is on top and the ret.v at the step's `next` is to be
-// made at once (a script call is running).
+// The step that begins at `pc`: a sequence, else a push or a pop into a local alone, else
+// kStepNone.
+LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
+    LoopStep step = DecodeSequence(code, size, pc);
+    if (step.kind != kStepNone || size - pc < 8) return step;
+    const uint32_t word = VM_Read<uint32_t>(code + pc);
+    if ((word >> 24) >= 0xC1 && (word >> 24) <= 0xC3) {
+        step = LoopStep{};
+        step.kind = kStepPush;
+        step.at = pc;
+        DecodePush(word >> 24, PushIndex(code + pc + 4), &step.xFrom, &step.x);
+        step.next = pc + 8;
+    } else if (const int32_t slot = PopLocalSlot(word, code + pc + 4); slot >= 0) {
+        step.kind = kStepPopLocal;
+        step.slot = slot;
+        step.next = pc + 8;
+    }
+    return step;
+}
+// DecodeStep, with a script's call right after a push alone or X +- K left on the stack
+// joined to it.
+LoopStep DecodeStepAndCall(const uint8_t* code, int32_t size, int32_t pc) {
+    LoopStep step = DecodeStep(code, size, pc);
+    const bool pushes = step.kind == kStepPush ||
+                        (step.kind == kStepConstant && step.slot < 0 && !step.thenReturn);
+    if (!pushes) return step;
+    const int32_t argc = DecodeCall(code, size, step.next, &step);
+    if (argc >= 0) {
+        step.kind = step.kind == kStepPush ? kStepPushCall : kStepConstantCall;
+        step.y = argc;
+    }
+    return step;
+}
+
+// What a step's runner gives when its value is on top and the ret.v at the step's `next` is
+// to be made at once (a script call is running).
 constexpr int32_t kStepThenReturn = -2;
 
-// Runs a step (not kStepNone) whose first push would copy a real or a bool. Returns the pc
-// after it, `sp` moved by what it pushed, kStepThenReturn, or -1 (nothing done) when the
-// values take the handlers' way.
-[[gnu::always_inline]] inline int32_t RunStep(const LoopStep& step, const SlotView& view,
-                                               VMFrame* frame, uint8_t*& sp) {
-    const RValue* x = ViewSource(step.xOp, step.x, view);
-    if (x == nullptr) return -1;
-    if (step.kind == kStepCompare) {
-        if ((x->kind != VALUE_REAL && x->kind != VALUE_BOOL) || !CountQuickBranch()) return -1;
-        const bool set = VM_CompareOutcome(step.compare, x->val - step.right);
-        return set == (step.onTrue != 0) ? step.target : step.next;
+// The steps that begin with a push of a real (or a bool), one runner each by kind. Each
+// returns the pc after the step, `sp` moved by what it pushed, kStepThenReturn, or -1
+// (nothing done) when the values take the handlers' way.
+//
+// kStepCompare: the comparison and its branch.
+[[gnu::always_inline]] inline int32_t RunCompareStep(const LoopStep& step, const SlotView& view) {
+    const RValue* x = ViewSource(step.xFrom, step.x, view);
+    if (x == nullptr || (x->kind != VALUE_REAL && x->kind != VALUE_BOOL) || !CountQuickBranch())
+        return -1;
+    const bool set = VM_CompareOutcome(step.compare, x->val - step.right);
+    return set == (step.onTrue != 0) ? step.target : step.next;
+}
+// kStepReturn: X pushed, to be returned.
+[[gnu::always_inline]] inline int32_t RunReturnStep(const LoopStep& step, const SlotView& view,
+                                                     VMFrame* frame, uint8_t*& sp) {
+    const RValue* x = ViewSource(step.xFrom, step.x, view);
+    if (x == nullptr || !IsPlainValueKind(x->kind)) return -1;
+    sp -= sizeof(RValue);
+    std::memcpy(sp, x, sizeof(RValue));
+    if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
+    return frame->callDepth > 0 ? kStepThenReturn : step.next;
+}
+// kStepPush: X pushed (a number, a bool, an int or a string; an int32 argument is its
+// getter's).
+[[gnu::always_inline]] inline int32_t RunPushStep(const LoopStep& step, const SlotView& view,
+                                                   VMFrame* frame, uint8_t*& sp) {
+    const RValue* value = ViewSource(step.xFrom, step.x, view);
+    if (value == nullptr) return -1;
+    if (value->kind == VALUE_STRING) {
+        if (value->pRefString != nullptr) ++value->pRefString->refCount;
+    } else if (value->kind != VALUE_REAL && value->kind != VALUE_BOOL &&
+               value->kind != VALUE_INT64 &&
+               (value->kind != VALUE_INT32 || step.xFrom >= kFromArgument)) {
+        return -1;
     }
-    if (step.kind == kStepReturn) {
-        if (!IsPlainValueKind(x->kind)) return -1;
-        sp -= sizeof(RValue);
-        std::memcpy(sp, x, sizeof(RValue));
-        if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
-        return frame->callDepth > 0 ? kStepThenReturn : step.next;
-    }
-    if (x->kind != VALUE_REAL) return -1;
+    sp -= sizeof(RValue);
+    std::memcpy(sp, value, sizeof(RValue));
+    if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
+    return step.next;
+}
+// kStepConstant (`constant`) and kStepVariable: X +- K or X +- Y, stored or pushed.
+template <bool constant>
+[[gnu::always_inline]] inline int32_t RunSumStep(const LoopStep& step, const SlotView& view,
+                                                  VMFrame* frame, uint8_t*& sp) {
+    const RValue* x = ViewSource(step.xFrom, step.x, view);
+    if (x == nullptr || x->kind != VALUE_REAL) return -1;
     double right;
-    if (step.kind == kStepConstant) {
+    if (constant) {
         right = step.right;
     } else {
-        const RValue* y = ViewSource(step.yOp, step.y, view);
+        const RValue* y = ViewSource(step.yFrom, step.y, view);
         if (y == nullptr || y->kind != VALUE_REAL) return -1;
         right = y->val;
     }
     RValue value = *x; // the left operand's slot, flags and all, takes the result
     value.val = step.subtract ? x->val - right : x->val + right;
     if (step.slot >= 0) {
-        if (step.slot < view.localCount) {
-            RValue* target = &view.locals[step.slot];
+        if (step.slot < view.counts[kFromLocal]) {
+            RValue* target = &view.values[kFromLocal][step.slot];
             if (target->Kind() != VALUE_ARRAY) {
                 Array_IndexError.failed = 0;
                 if (RValue_NeedsFree(*target) && target->kind != VALUE_REAL) RValue_Free(target);
                 *target = value;
-                return step.next;
+                // The branch after the pop is counted as its handler counts it; the one whose
+                // count pumps the messages runs by itself.
+                return step.thenBranch && CountQuickBranch() ? step.target : step.next;
             }
         }
     }
@@ -717,8 +899,9 @@ constexpr int32_t kStepThenReturn = -2;
 // What VM_EnterCode does; `quick`: a call the run loop makes itself, with no locals given,
 // no arguments object and the script object model off.
 template <bool quick>
-[[gnu::always_inline]] inline uint8_t* EnterCodeInline(CCode* code, int argc, uint8_t* sp,
-                                                       VMFrame* frame, QFObjectBase* locals,
+[[gnu::always_inline]] inline uint8_t* EnterCodeInline(CCode* code, VMBuffer* bytes, int argc,
+                                                       uint8_t* sp, VMFrame* frame,
+                                                       QFObjectBase* locals,
                                                        QFObjectBase* argumentsObject) {
     // The callee reads its arguments as values: they move down onto a value boundary when
     // they do not lie on one; the return puts its slot back where the arguments ended.
@@ -754,7 +937,6 @@ template <bool quick>
     VM_ArgValues = reinterpret_cast<RValue*>(sp);
     VM_ArgCount = argc;
 
-    VMBuffer* const bytes = code->byteCode;
     frame->pc = code->codeWord;
     frame->entryStart = code->codeWord;
     frame->codeBuffer = bytes;
@@ -789,37 +971,41 @@ template <bool quick>
     return at;
 }
 
-// A call of a bytecode script by its id (call.i), made by the loop itself when nothing but
-// the call has to happen: no call tracing, no profiler, no object model, a script with byte
-// code, a level left and the room for the record and the callee's stack already there (the
-// same work as the handler then: VM_EnterCode). False with nothing done otherwise; the
-// handler makes the call with its reports, growth and profiling.
-bool QuickCall(uint32_t word, const uint8_t* operand, VMFrame* frame, uint8_t*& sp) {
-    if (VM_Type1(word) != VM_TYPE_INT || VM_TraceCalls || Profiler_Active || Object_ModelOn)
+// A call of a bytecode script by its id (call.i, a kStepCall step with the script's code
+// block found when it was decoded), made by the loop itself when nothing but the call has to
+// happen: no call tracing, no profiler, no object model, a script with byte code, a level
+// left and the room for the record and the callee's stack already there (the same work as
+// the handler then: VM_EnterCode). False with nothing done otherwise; the handler makes the
+// call with its reports, growth and profiling.
+// The call instruction is at `pc`; `argc` its argument count.
+[[gnu::always_inline]] inline bool CallStepQuick(const LoopStep& step, int argc, int32_t pc,
+                                                 VMFrame* frame, uint8_t*& sp) {
+    if (step.callee == nullptr || VM_TraceCalls || Profiler_Active || Object_ModelOn ||
+        VM_TotalDepth >= VM_MAX_CALL_DEPTH || sp - frame->stackBlock < step.need)
         return false;
-    const int32_t id = VM_Read<int32_t>(operand);
-    if (id < CALLABLE_SCRIPT_BASE || id >= CALLABLE_EXTENSION_BASE || id == CALLABLE_SCRIPT_EXECUTE)
-        return false;
-    CScript* script = Script_Data(id - CALLABLE_SCRIPT_BASE);
-    if (script == nullptr) return false;
-    CCode* code = script->code;
-    if (code == nullptr || code->byteCode == nullptr || VM_TotalDepth >= VM_MAX_CALL_DEPTH)
-        return false;
-    if (sp - frame->stackBlock < VM_CALL_RECORD_SIZE + 8 + static_cast<int64_t>(code->byteCode->stackNeed) +
-                                     VM_STACK_MARGIN)
-        return false;
-    sp = EnterCodeInline<true>(code, static_cast<int>(word & 0xFFFF), sp, frame, nullptr, nullptr);
+    frame->currentInstruction = pc;
+    frame->pc = pc + 8;
+    sp = EnterCodeInline<true>(step.callee, step.calleeBytes, argc, sp, frame, nullptr, nullptr);
     return true;
 }
 
 // The return of the value on top from a script call (ret.v at `pc`, the call depth above
 // 0): what VM_Return does then. Returns the new stack pointer; the frame is the caller's.
+// The value is read in two 8-byte halves: it was often just stored in parts (a sum's payload
+// alone, or a push's payload and kind), and one 16-byte load of bytes from two stores cannot
+// take them from the store buffer: it waits until both are written (perf put the largest
+// share of the call benchmark's samples on that load). Each half comes from one store. It is
+// stored whole, for the caller's next instruction reads it whole.
 [[gnu::always_inline]] inline uint8_t* ReturnQuick(VMFrame* frame, uint8_t* sp, int32_t pc) {
     frame->currentInstruction = pc;
-    RValue value;
-    std::memcpy(static_cast<void*>(&value), sp, sizeof(RValue));
+    uint64_t low = VM_Read<uint64_t>(sp);
+    uint64_t high = VM_Read<uint64_t>(sp + 8);
+    // Kept apart in general registers (else the two loads may be merged into one again).
+    __asm__("" : "+r"(low), "+r"(high));
     uint8_t* slot = PopRecordInline(frame) - sizeof(RValue);
-    std::memcpy(slot, &value, sizeof(RValue));
+    using Whole = uint64_t __attribute__((vector_size(16)));
+    const Whole value = {low, high};
+    std::memcpy(slot, &value, sizeof(value));
     return slot;
 }
 
@@ -836,9 +1022,36 @@ bool QuickCall(uint32_t word, const uint8_t* operand, VMFrame* frame, uint8_t*& 
     view = ViewSlots(frame);
 }
 
+// ReadFrame after a call the loop made itself (CallStepQuick): nothing ran, so the global
+// slots are as they were; only the code and the locals changed.
+[[gnu::always_inline]] inline void ReadCalledFrame(const VMFrame* frame, const uint8_t*& code,
+                                                   int32_t& size, int32_t& pc, LoopStep*& steps,
+                                                   SlotView& view) {
+    code = frame->codeBase;
+    size = frame->codeSize;
+    pc = frame->pc;
+    steps = EnteredSteps(frame);
+    const QFObjectBase* o = frame->locals;
+    const bool slots = o != nullptr && o->slots != nullptr;
+    view.values[kFromLocal] = slots ? o->slots : nullptr;
+    view.counts[kFromLocal] = slots ? o->slotCount : 0;
+}
+
+// ReadFrame after a return the loop made itself (ReturnQuick): the caller's code is its
+// buffer's whole again.
+[[gnu::always_inline]] inline void ReadReturnedFrame(const VMFrame* frame, const uint8_t*& code,
+                                                     int32_t& size, int32_t& pc, LoopStep*& steps,
+                                                     SlotView& view) {
+    code = frame->codeBase;
+    size = frame->codeSize;
+    pc = frame->pc;
+    steps = EnteredSteps(frame);
+    view = ViewSlots(frame);
+}
+
 // Runs the frame's instructions without the debugger's checks until its code ends, an
 // instruction is cut off at the end, or an exception leaves for another frame. The common
-// cases of the hottest instructions, and of a few common sequences (RunStep), are
+// cases of the hottest instructions, and of a few common sequences (the steps), are
 // done here; everything else, and every case that could report, goes to its handler with
 // the frame up to date. Returns the stack pointer.
 uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
@@ -850,36 +1063,64 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
     ReadFrame(frame, code, size, pc, steps, view);
     // Ends at the code's end, or where no whole instruction lies (pc negative or too close
     // to the end).
+    LoopStep decoded; // the step of code without a side table
     while (static_cast<uint64_t>(static_cast<uint32_t>(pc)) + 4 <= static_cast<uint64_t>(size)) {
+        const LoopStep* step;
         if (steps != nullptr) {
-            LoopStep& step = steps[pc >> 2];
-            if (step.kind == kStepUnknown || step.at != pc) step = DecodeStep(code, size, pc);
-            if (step.kind != kStepNone) {
-                const int32_t after = RunStep(step, view, frame, sp);
-                if (after >= 0) {
-                    pc = after;
-                    continue;
-                }
-                if (after == kStepThenReturn) {
-                    sp = ReturnQuick(frame, sp, step.next);
-                    ReadFrame(frame, code, size, pc, steps, view);
-                    continue;
-                }
-            }
+            LoopStep& kept = steps[pc >> 2];
+            if (kept.at != pc) kept = DecodeStepAndCall(code, size, pc);
+            step = &kept;
         } else {
-            const LoopStep step = DecodeStep(code, size, pc);
-            if (step.kind != kStepNone) {
-                const int32_t after = RunStep(step, view, frame, sp);
-                if (after >= 0) {
-                    pc = after;
-                    continue;
-                }
-                if (after == kStepThenReturn) {
-                    sp = ReturnQuick(frame, sp, step.next);
-                    ReadFrame(frame, code, size, pc, steps, view);
-                    continue;
-                }
+            decoded = DecodeStepAndCall(code, size, pc);
+            step = &decoded;
+        }
+        // A plain instruction (kStepNone) is told apart first, then the other kinds (written
+        // most common first): one switch over all of them measured slower in the call
+        // benchmarks.
+        int32_t after = -1; // what a step's runner gives (kStepNone: nothing done)
+        const uint8_t kind = step->kind;
+        if (kind == kStepNone) {
+        } else if (kind == kStepCompare) {
+            after = RunCompareStep(*step, view);
+        } else if (kind == kStepConstant) {
+            after = RunSumStep<true>(*step, view, frame, sp);
+        } else if (kind == kStepCall) {
+            if (CallStepQuick(*step, step->right, pc, frame, sp)) {
+                ReadCalledFrame(frame, code, size, pc, steps, view);
+                continue;
             }
+        } else if (kind == kStepPush) {
+            after = RunPushStep(*step, view, frame, sp);
+        } else if (kind == kStepPopLocal) {
+            if (StoreLocalQuick(view.values[kFromLocal], view.counts[kFromLocal], step->slot, sp))
+                after = step->next;
+        } else if (kind == kStepVariable) {
+            after = RunSumStep<false>(*step, view, frame, sp);
+        } else if (kind == kStepPushCall || kind == kStepConstantCall) {
+            // The call that follows is made at once when the loop may make it, else it runs
+            // by itself next.
+            after = kind == kStepPushCall ? RunPushStep(*step, view, frame, sp)
+                                          : RunSumStep<true>(*step, view, frame, sp);
+            if (after == step->next && CallStepQuick(*step, step->y, after, frame, sp)) {
+                ReadCalledFrame(frame, code, size, pc, steps, view);
+                continue;
+            }
+        } else if (kind == kStepReturn) {
+            after = RunReturnStep(*step, view, frame, sp);
+        } else if (kind == kStepSumReturn) {
+            const uint32_t word = static_cast<uint32_t>(step->right);
+            // At a run's own level the ret.v ends the run: it runs by itself.
+            if (AddQuick(word, (word >> 24) == 0x0D, sp))
+                after = frame->callDepth > 0 ? kStepThenReturn : step->next;
+        }
+        if (after >= 0) {
+            pc = after;
+            continue;
+        }
+        if (after == kStepThenReturn) {
+            sp = ReturnQuick(frame, sp, step->next);
+            ReadReturnedFrame(frame, code, size, pc, steps, view);
+            continue;
         }
         const uint8_t* at = code + pc;
         const uint32_t word = VM_Read<uint32_t>(at);
@@ -955,16 +1196,10 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             pc += set == ((word >> 24) == 0xB7) ? 4 * VM_BranchOffset(word) : 4;
             continue;
         }
-        case 0xD9: // call.i of a script
-            frame->currentInstruction = pc;
-            frame->pc = pc + 8;
-            if (!QuickCall(word, operand, frame, sp)) break;
-            ReadFrame(frame, code, size, pc, steps, view);
-            continue;
         case 0x9C: { // ret of a value from a script call (what VM_Return does then)
             if (VM_Type1(word) != VM_TYPE_VARIABLE || frame->callDepth <= 0) break;
             sp = ReturnQuick(frame, sp, pc);
-            ReadFrame(frame, code, size, pc, steps, view);
+            ReadReturnedFrame(frame, code, size, pc, steps, view);
             continue;
         }
         case 0x07: // conv.v.i of a real or a bool: truncated as the handler does
@@ -1316,7 +1551,7 @@ void VM_FreeLocals(QFObjectBase* locals) {
 
 uint8_t* VM_EnterCode(CCode* code, int argc, uint8_t* sp, VMFrame* frame, QFObjectBase* locals,
                       QFObjectBase* argumentsObject) {
-    return EnterCodeInline<false>(code, argc, sp, frame, locals, argumentsObject);
+    return EnterCodeInline<false>(code, code->byteCode, argc, sp, frame, locals, argumentsObject);
 }
 
 // Used by VM_CallScript and VM_ExecCode: true when one more level may be entered; else the

@@ -161,8 +161,10 @@ extern int32_t VM_CatchDepth;
 extern int32_t VM_CatchPc;
 // Counts every branch executed; window messages are pumped every 4,096th.
 extern uint32_t VM_BranchCount;
-// Bumped by whatever changes code bytes in place (the debugger's breakpoints): the run loop
-// then decodes the code's common sequences again.
+// Bumped by whatever changes code bytes in place (the debugger's breakpoints), the built-in
+// variable table (which the decoded argument pushes depend on) or the scripts' table and
+// their code blocks (which the decoded calls keep): the run loop then decodes the code's
+// common sequences again.
 extern uint32_t VM_CodeRevision;
 // Strings of a debugger code fragment (type 7 operands index them), set by the debugger.
 extern const char* const* VM_DebugStrings;

@@ -9,6 +9,7 @@
 #include "Code/Code_Operators.h"
 #include "Code/Code_Main.h"
 #include "Code/Code_Neighbours.h"
+#include "Code/VM_Exec.h"
 #include "Script/Script_Class.h"
 
 #include <cstdio>
@@ -69,6 +70,7 @@ void FreeTables() {
     g_scripts = nullptr;
     g_names = nullptr;
     g_count = 0;
+    ++VM_CodeRevision; // the run loop's call steps keep the scripts' code blocks
 }
 
 } // namespace
@@ -98,6 +100,7 @@ bool Script_Load(const uint8_t* chunk, uint32_t length, const uint8_t* gameData)
         g_scripts[i] = script;
         g_names[i] = String_Duplicate(script->name);
     }
+    ++VM_CodeRevision;
     return true;
 }
 
@@ -111,8 +114,10 @@ bool Script_Prepare() {
         std::snprintf(message, sizeof(message), "COMPILATION ERROR in Script: %s\n%s",
                       script->name != nullptr ? script->name : "", error);
         RuntimeError_Show(message, true);
+        ++VM_CodeRevision;
         return false;
     }
+    ++VM_CodeRevision;
     return true;
 }
 

@@ -6,6 +6,8 @@
 
 #include "Code/Code_ErrorContext.h"
 #include "Code/Code_Operators.h"
+#include "Code/Code_Variable.h"
+#include "Script/Script_Main.h"
 
 #include <string>
 #include <vector>
@@ -26,6 +28,28 @@ int g_loopPumps = 0;
 const char kLoopArgumentBuiltins[] =
     R"("variables": [{"name": "argument0", "kind": -6, "slot": -6},
     {"name": "argument1", "kind": -6, "slot": -6}])";
+
+// Getters for a built-in table the tests change under the loop: the running script's
+// argument 0 or 1 (undefined when not given), and the real 42.
+bool ReadArgument(int n, RValue* out) {
+    RValue_Release(*out);
+    if (n < VM_ArgCount)
+        RValue_CopyConstruct(out, &VM_ArgValues[n]);
+    else
+        *out = RValue_Undefined();
+    return true;
+}
+bool ReadArgument0(CInstance*, int32_t, RValue* out) {
+    return ReadArgument(0, out);
+}
+bool ReadArgument1(CInstance*, int32_t, RValue* out) {
+    return ReadArgument(1, out);
+}
+bool Read42(CInstance*, int32_t, RValue* out) {
+    RValue_Release(*out);
+    *out = RValue_Real(42);
+    return true;
+}
 
 } // namespace
 
@@ -550,4 +574,180 @@ TEST_F(VMGameTest, StoresIntoGlobalArrayElementsMatchTheHandler) {
         const std::string errors = console.TakeErrors();
         EXPECT_EQ(errors.empty(), !c.reports) << errors;
     }
+}
+
+// The loop's steps resolve a push of argument0 .. argument15 once, when they are decoded:
+// a change to the built-in table (a new getter, or the names at the indexes the code uses
+// swapped) must be seen by code that already ran, as the getter sees it, and the table put
+// back gives the first results again. argument0 is 2.5 and argument1 7 in every call.
+TEST_F(VMGameTest, ArgumentStepsFollowChangesToTheBuiltinTable) {
+    Load({{"same", "push.b.v $argument0$\nret.v\n", 2},
+          {"plus", "push.b.v $argument0$\npush.i 1\nadd.i.v\nret.v\n", 2},
+          {"callSame", "push.d 7\nconv.d.v\npush.d 2.5\nconv.d.v\ncall.i same argc=2\nret.v\n"},
+          {"callPlus", "push.d 7\nconv.d.v\npush.d 2.5\nconv.d.v\ncall.i plus argc=2\nret.v\n"}},
+         {{"same", "same"}, {"plus", "plus"}}, kLoopArgumentBuiltins);
+    using Table = std::vector<std::pair<const char*, TGetVarRoutine>>;
+    auto setTable = [](const Table& table) {
+        BuiltinVariables_FreeAll();
+        for (const auto& [name, getter] : table)
+            BuiltinVariable_Add(name, getter, nullptr);
+    };
+    const Table original = {{"argument0", ReadArgument0}, {"argument1", ReadArgument1}};
+    const struct {
+        const char* name;
+        Table table;
+        double same; // what `same` returns under the changed table (`plus` one more)
+    } cases[] = {
+        {"argument0 with another getter", {{"argument0", Read42}, {"argument1", ReadArgument1}}, 42},
+        {"argument0 and argument1 swapped",
+         {{"argument1", ReadArgument1}, {"argument0", ReadArgument0}}, 7},
+    };
+    auto expect = [this](double same) {
+        for (const auto& [entry, result] : {std::pair{"callSame", same}, {"callPlus", same + 1}}) {
+            SCOPED_TRACE(entry);
+            RValue value = Run(entry);
+            EXPECT_EQ(value.Kind(), VALUE_REAL);
+            EXPECT_EQ(value.val, result);
+            RValue_Release(value);
+            EXPECT_EQ(console.TakeErrors(), "");
+        }
+    };
+    setTable(original);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expect(2.5); // the steps are decoded under the original table
+        setTable(c.table);
+        expect(c.same);
+        setTable(original);
+        expect(2.5);
+    }
+}
+
+// A call step keeps the called script's code block: once the scripts are gone, the call that
+// ran before is the handler's again, which reports the missing script (no freed block runs).
+TEST_F(VMGameTest, CallStepsFollowChangesToTheScripts) {
+    Load({{"callee", "push.d 5\nconv.d.v\nret.v\n"},
+          {"caller", "call.i callee argc=0\nret.v\n"}},
+         {{"callee", "callee"}});
+    RValue before = Run("caller");
+    EXPECT_EQ(before.Kind(), VALUE_REAL);
+    EXPECT_EQ(before.val, 5);
+    RValue_Release(before);
+    EXPECT_EQ(console.TakeErrors(), "");
+    Script_FreeAll();
+    RValue after = Run("caller");
+    RValue_Release(after);
+    EXPECT_NE(console.TakeErrors().find("call to non-existent script"), std::string::npos);
+}
+
+// add.v.v or sub.v.v right before ret.v runs as one step: in a script call it returns the sum
+// at once, at a run's own level the ret.v runs by itself, and the values the loop does not
+// add (strings, a bool on the left) are the handler's. Each case runs in a call (the
+// operands are the script's arguments), at the top level, and apart (the sum stored into a
+// local and returned from there, which no step joins): the same value, kind and references.
+TEST_F(VMGameTest, SumThenReturnMatchesTheInstructionsOneByOne) {
+    struct SumCase {
+        const char* name;
+        const char* left; // pushes the left operand as a variable
+        const char* right;
+        const char* op;
+        uint32_t kind;
+        double real;      // for a real
+        const char* text; // for a string
+    };
+    const SumCase cases[] = {
+        {"real + real", "push.d 1.5\nconv.d.v\n", "push.d 2\nconv.d.v\n", "add", VALUE_REAL, 3.5,
+         nullptr},
+        {"real - real", "push.d 1.5\nconv.d.v\n", "push.d 2\nconv.d.v\n", "sub", VALUE_REAL,
+         -0.5, nullptr},
+        {"string + string", "push.s \"ab\"\nconv.s.v\n", "push.s \"cd\"\nconv.s.v\n", "add",
+         VALUE_STRING, 0, "abcd"},
+        {"bool + real (the handler's)", "push.b true\nconv.b.v\n", "push.d 2\nconv.d.v\n", "add",
+         0, 0, nullptr}, // kind 0: as the apart form gives it
+    };
+    // The script's operands pushed apart (a push.i and popz.i after each keep the pushes
+    // from joining a step), then the sum and the return.
+    const std::string split = "push.b.v $argument0$\npush.i 0\npopz.i\n"
+                              "push.b.v $argument1$\npush.i 0\npopz.i\n";
+    std::vector<AsmEntry> entries = {{"add", split + "add.v.v\nret.v\n", 2},
+                                     {"sub", split + "sub.v.v\nret.v\n", 2}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const SumCase& c = cases[i];
+        const std::string n = std::to_string(i), op = std::string(c.op) + ".v.v\n";
+        entries.push_back({"call" + n, std::string(c.right) + c.left + "call.i " + c.op +
+                                           " argc=2\nret.v\n"});
+        entries.push_back({"top" + n, std::string(c.left) + c.right + op + "ret.v\n"});
+        entries.push_back({"apart" + n, std::string(c.left) + c.right + op +
+                                            "pop.v.v $r$ scope=local\npush.l.v $r$\nret.v\n"});
+    }
+    Load(entries, {{"add", "add"}, {"sub", "sub"}}, kLoopArgumentBuiltins);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const SumCase& c = cases[i];
+        SCOPED_TRACE(c.name);
+        RValue apart = Run("apart" + std::to_string(i));
+        EXPECT_EQ(console.TakeErrors(), "");
+        if (c.kind != 0) {
+            EXPECT_EQ(apart.Kind(), c.kind);
+            if (c.text != nullptr)
+                EXPECT_EQ(TextOf(apart), c.text);
+            else
+                EXPECT_EQ(apart.val, c.real);
+        }
+        for (const char* form : {"call", "top"}) {
+            SCOPED_TRACE(form);
+            RValue result = Run(form + std::to_string(i));
+            EXPECT_EQ(result.Kind(), apart.Kind());
+            if (apart.Kind() == VALUE_STRING) {
+                EXPECT_EQ(TextOf(result), TextOf(apart));
+                EXPECT_EQ(result.pRefString->refCount, 1);
+            } else {
+                EXPECT_EQ(result.val, apart.val);
+            }
+            RValue_Release(result);
+            EXPECT_EQ(console.TakeErrors(), "");
+        }
+        RValue_Release(apart);
+    }
+}
+
+// A push alone, or X - K, that a script's call follows makes the call in the same step when
+// the loop may make it; with call tracing on the call is the handler's (which traces it):
+// the same values, kinds and references both ways.
+TEST_F(VMGameTest, CallsJoinedToThePushBeforeThemMatchTheHandlersCalls) {
+    const char* const setX = "pop.v.v $x$ scope=local\npush.l.v $x$\n";
+    Load({{"twice", "push.b.v $argument0$\npush.b.v $argument0$\nadd.v.v\nret.v\n", 1},
+          {"pushThenCall", std::string("push.d 2.5\nconv.d.v\n") + setX + "call.i twice argc=1\nret.v\n"},
+          {"minusThenCall", std::string("push.d 2.5\nconv.d.v\n") + setX +
+                                "push.i 1\nsub.i.v\ncall.i twice argc=1\nret.v\n"},
+          {"textThenCall", std::string("push.s \"ab\"\nconv.s.v\n") + setX +
+                               "call.i twice argc=1\nret.v\n"}},
+         {{"twice", "twice"}}, kLoopArgumentBuiltins);
+    const struct {
+        const char* entry;
+        uint32_t kind;
+        double real;
+        const char* text;
+    } cases[] = {{"pushThenCall", VALUE_REAL, 5, nullptr},
+                 {"minusThenCall", VALUE_REAL, 3, nullptr},
+                 {"textThenCall", VALUE_STRING, 0, "abab"}};
+    for (const bool trace : {false, true}) {
+        SCOPED_TRACE(trace ? "traced (the handler's calls)" : "the loop's calls");
+        VM_TraceCalls = trace;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.entry);
+            console.Clear();
+            RValue result = Run(c.entry);
+            ASSERT_EQ(result.Kind(), c.kind);
+            if (c.text != nullptr) {
+                EXPECT_EQ(TextOf(result), c.text);
+                EXPECT_EQ(result.pRefString->refCount, 1);
+            } else {
+                EXPECT_EQ(result.val, c.real);
+            }
+            RValue_Release(result);
+            EXPECT_EQ(console.TakeErrors(), "");
+            EXPECT_EQ(console.Main().find("script call = twice") != std::string::npos, trace);
+        }
+    }
+    VM_TraceCalls = false;
 }
