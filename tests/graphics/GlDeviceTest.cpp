@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -118,6 +121,149 @@ TEST(GlDevice, SixteenBitDepthAndPresentWithoutWindow) {
         std::printf("%d\n", device->ResetBackBuffer(gfx::BackBufferDesc{}) ? 1 : 0);
     });
     EXPECT_EQ(child.output, "1\n1\n48,32,16,255\n0\n");
+}
+
+// A textured, coloured vertex (the batcher's 24-byte layout).
+struct QuadVertex {
+    float x, y, z;
+    uint32_t colour;
+    float u, v;
+};
+
+// How the vertices of a quad's second triangle are written.
+enum class Order {
+    Standard,    // top-left, top-right, bottom-right; bottom-right, bottom-left, top-left
+    Part,        // top-left, top-right, bottom-left; top-right, bottom-right, bottom-left
+    NoneShared,  // as Standard, but the repeated corners differ in a colour bit
+    Triangles,   // two free triangles between quads: nothing repeats in their group of six
+};
+
+// Six turned, overlapping, half-transparent quads, each of one colour, written as `order`
+// says (Order::Triangles: every second group of six is two unrelated triangles).
+std::vector<QuadVertex> Quads(Order order) {
+    std::vector<QuadVertex> out;
+    for (int q = 0; q < 6; ++q) {
+        float cx = 12.0f + 7.3f * q, cy = 14.0f + 5.1f * q, half = 5.0f + q;
+        float angle = 0.37f * q, c = std::cos(angle), s = std::sin(angle);
+        uint32_t colour = 0xC0000000u | (0x3050F0u + 0x251103u * q);
+        const float px[4] = {-half, half, half, -half}, py[4] = {-half, -half, half, half};
+        const float pu[4] = {0, 1, 1, 0}, pv[4] = {0, 0, 1, 1};
+        QuadVertex corner[4];
+        for (int i = 0; i < 4; ++i)
+            corner[i] = QuadVertex{cx + px[i] * c - py[i] * s, cy + px[i] * s + py[i] * c, 0.5f,
+                                   colour, pu[i], pv[i]};
+        if (order == Order::Triangles && q % 2 == 1) {
+            for (int i = 0; i < 6; ++i) {
+                QuadVertex v = corner[i % 4];
+                v.x += (i / 3) * 6.0f - i;
+                v.v = 0.25f * i;
+                out.push_back(v);
+            }
+            continue;
+        }
+        const int* pick;
+        static const int standard[6] = {0, 1, 2, 2, 3, 0}, part[6] = {0, 1, 3, 1, 2, 3};
+        pick = order == Order::Part ? part : standard;
+        for (int i = 0; i < 6; ++i) {
+            QuadVertex v = corner[pick[i]];
+            if (order == Order::NoneShared && i >= 3) v.colour ^= 0x00010000u;
+            out.push_back(v);
+        }
+    }
+    return out;
+}
+
+// Sprites reach the device as triangle lists of whole quads, drawn many to a call; those
+// take a shorter way through the GL back end (each repeated vertex named once, values
+// interpolated without the perspective step under 2-D transforms). For every way of writing
+// the quads, from memory and from a vertex buffer at a start vertex, one draw of them all
+// must give the pixels of one flat-shaded draw per quad, which goes the full way; under a
+// projection that makes w vary, too.
+TEST(GlDevice, QuadListsInOneDrawGiveThePixelsOfOneFullDrawPerQuad) {
+    ChildResult child = RunInChild([] {
+        constexpr int kSize = 64;
+        auto device = Surfaceless(kSize, kSize);
+        if (!device) return;
+        device->BeginScene();
+        uint32_t texels[64];
+        for (int i = 0; i < 64; ++i)
+            texels[i] = 0xFF000000u | (i * 0x0F0B07u) | ((i & 3) << 30);
+        uint32_t texture = device->CreateTexture(gfx::TextureDesc{8, 8, 1});
+        device->WriteTexture(texture, 0, 0, 0, 8, 8, texels, 32);
+        device->SetTexture(0, texture);
+        device->SetTextureBlending(0, true);
+        device->SetSamplerState(0, gfx::SamplerState::MagFilter, gfx::kFilterLinear);
+        device->SetSamplerState(0, gfx::SamplerState::MinFilter, gfx::kFilterLinear);
+        device->SetRenderState(gfx::RenderState::ZEnable, 0);
+        device->SetRenderState(gfx::RenderState::Lighting, 0);
+        device->SetRenderState(gfx::RenderState::CullMode, gfx::kCullNone);
+        device->SetRenderState(gfx::RenderState::AlphaBlendEnable, 1);
+        device->SetRenderState(gfx::RenderState::SrcBlend, gfx::kBlendSrcAlpha);
+        device->SetRenderState(gfx::RenderState::DestBlend, gfx::kBlendInvSrcAlpha);
+        // Pixels to clip space, y down; with `perspective`, w grows from 1 to 2 downwards.
+        auto project = [&](bool perspective) {
+            const float projection[16] = {2.0f / kSize, 0, 0, 0,
+                                          0, -2.0f / kSize, 0, perspective ? 1.0f / kSize : 0,
+                                          0, 0, 1, 0, -1, 1, 0, 1};
+            device->SetTransform(gfx::Transform::Projection, projection);
+        };
+        device->SetFVF(gfx::kFvfXyz | gfx::kFvfDiffuse | (1u << gfx::kFvfTexCountShift));
+        const uint32_t stride = sizeof(QuadVertex);
+        uint32_t buffer = device->CreateVertexBuffer(4096, gfx::kBufferDynamic, gfx::Pool::Default);
+
+        auto read = [&] {
+            std::vector<uint8_t> pixels(kSize * kSize * 4);
+            device->ReadBackBuffer(0, 0, kSize, kSize, pixels.data());
+            return pixels;
+        };
+        const Order orders[] = {Order::Standard, Order::Part, Order::NoneShared,
+                                Order::Triangles};
+        for (bool perspective : {false, true}) {
+            for (Order order : orders)
+                for (bool fromBuffer : {false, true}) {
+                    project(perspective);
+                    std::vector<QuadVertex> v = Quads(order);
+                    auto primitives = static_cast<uint32_t>(v.size() / 3);
+                    device->Clear(gfx::kClearTarget, 0xFF204060u, 1.0f, 0);
+                    device->SetRenderState(gfx::RenderState::ShadeMode, 2);
+                    if (fromBuffer) {
+                        constexpr uint32_t kStart = 3; // vertices before the quads
+                        auto* p = static_cast<uint8_t*>(device->LockVertexBuffer(
+                            buffer, 0, 0, gfx::kLockDiscard));
+                        std::memset(p, 0x7F, kStart * stride);
+                        std::memcpy(p + kStart * stride, v.data(), v.size() * stride);
+                        device->UnlockVertexBuffer(buffer);
+                        device->SetStreamSource(buffer, 0, stride);
+                        device->DrawPrimitive(gfx::Primitive::TriangleList, kStart, primitives);
+                    } else {
+                        device->DrawPrimitiveUP(gfx::Primitive::TriangleList, primitives, v.data(),
+                                                stride);
+                    }
+                    std::vector<uint8_t> together = read();
+                    device->Clear(gfx::kClearTarget, 0xFF204060u, 1.0f, 0);
+                    device->SetRenderState(gfx::RenderState::ShadeMode, 1);
+                    for (size_t first = 0; first < v.size(); first += 6)
+                        device->DrawPrimitiveUP(gfx::Primitive::TriangleList, 2, &v[first], stride);
+                    std::vector<uint8_t> apart = read();
+                    int differ = 0, drawn = 0;
+                    for (size_t i = 0; i < together.size(); i += 4) {
+                        differ += std::memcmp(&together[i], &apart[i], 4) != 0;
+                        drawn += together[i] != 0x60 || together[i + 1] != 0x40;
+                    }
+                    std::printf("perspective %d order %d buffer %d differ %d drawn %d\n",
+                                perspective ? 1 : 0, static_cast<int>(order), fromBuffer ? 1 : 0,
+                                differ, drawn > 200 ? 1 : 0);
+                }
+        }
+    });
+    std::string expected;
+    for (int perspective = 0; perspective < 2; ++perspective)
+        for (int order = 0; order < 4; ++order)
+            for (int buffer = 0; buffer < 2; ++buffer)
+                expected += "perspective " + std::to_string(perspective) + " order " +
+                            std::to_string(order) + " buffer " + std::to_string(buffer) +
+                            " differ 0 drawn 1\n";
+    EXPECT_EQ(child.output, expected);
 }
 
 } // namespace
