@@ -90,6 +90,12 @@ class GlPipeline {
     void LightEnable(uint32_t index, bool on);
     void SetMaterial(const Material& material);
 
+    // Whether the next draw tests depth or stencil (and so reads or writes either).
+    bool UsesDepthOrStencil() const {
+        return m_states[static_cast<size_t>(RenderState::ZEnable)] != 0 ||
+               m_states[static_cast<size_t>(RenderState::StencilEnable)] != 0;
+    }
+
     // Game programs; the selected one draws in place of the built-in program.
     GlPrograms& Programs() { return m_programs; }
 
