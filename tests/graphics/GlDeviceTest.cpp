@@ -266,4 +266,118 @@ TEST(GlDevice, QuadListsInOneDrawGiveThePixelsOfOneFullDrawPerQuad) {
     EXPECT_EQ(child.output, expected);
 }
 
+// A clear of depth and stencil over the whole target waits until something uses them; what
+// a draw that tests them sees must be what the clears made, in every order of clears,
+// draws and target changes. Each case prints, for two points (inside and outside a small
+// rectangle at 2, 2 .. 6, 6), whether a red quad over the whole target at depth 0.5 that
+// tests depth (less) or stencil (equal to 1) was drawn.
+TEST(GlDevice, DepthAndStencilClearsThatWaitGiveWhatImmediateOnesGave) {
+    enum Step { ClearDepthQuarter, ClearBoth, ClearDepthThreeQuartersInside, ClearColour,
+                ClearStencilOne, DrawUntested, ToSurfaceAndBack };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        bool stencil; // the final draw tests stencil instead of depth
+        const char* expected; // drawn inside, drawn outside
+    };
+    const Case cases[] = {
+        {"depth cleared, then tested", {ClearDepthQuarter}, false, "0 0"},
+        {"a colour clear between", {ClearDepthQuarter, ClearColour}, false, "0 0"},
+        {"a partial clear after a whole one", {ClearDepthQuarter, ClearDepthThreeQuartersInside},
+         false, "1 0"},
+        {"an untested draw between", {ClearDepthQuarter, DrawUntested}, false, "0 0"},
+        {"another target between", {ClearDepthQuarter, ToSurfaceAndBack}, false, "0 0"},
+        {"stencil cleared, then tested", {ClearStencilOne}, true, "1 1"},
+        {"stencil cleared, depth cleared after", {ClearStencilOne, ClearDepthQuarter}, true,
+         "1 1"},
+        {"stencil cleared, both cleared after", {ClearStencilOne, ClearBoth}, true, "0 0"},
+        {"both cleared, then depth tested", {ClearBoth}, false, "0 0"},
+    };
+    for (const Case& c : cases) {
+        ChildResult child = RunInChild([&c] {
+            auto device = Surfaceless(8, 8);
+            if (!device) return;
+            device->BeginScene();
+            device->SetRenderState(gfx::RenderState::Lighting, 0);
+            device->SetRenderState(gfx::RenderState::CullMode, gfx::kCullNone);
+            device->SetRenderState(gfx::RenderState::ZFunc, gfx::kCmpLess);
+            device->SetRenderState(gfx::RenderState::StencilFunc, gfx::kCmpEqual);
+            device->SetRenderState(gfx::RenderState::StencilRef, 1);
+            device->SetFVF(gfx::kFvfXyz | gfx::kFvfDiffuse);
+            // Clip space straight through; z is the depth 0..1.
+            struct Vertex {
+                float x, y, z;
+                uint32_t colour;
+            };
+            auto quad = [&](uint32_t colour) {
+                const Vertex v[4] = {{-1, -1, 0.5f, colour}, {-1, 1, 0.5f, colour},
+                                     {1, -1, 0.5f, colour}, {1, 1, 0.5f, colour}};
+                device->DrawPrimitiveUP(gfx::Primitive::TriangleStrip, 2, v, sizeof(Vertex));
+            };
+            auto whole = [&] {
+                gfx::Viewport v;
+                v.width = v.height = 8;
+                device->SetViewport(v);
+            };
+            // Depth 1 and stencil 0 everywhere, made at once (depth testing is on).
+            device->SetRenderState(gfx::RenderState::ZEnable, 1);
+            device->Clear(gfx::kClearTarget | gfx::kClearDepth | gfx::kClearStencil,
+                          0xFF000000u, 1.0f, 0);
+            quad(0xFF000000u);
+            device->SetRenderState(gfx::RenderState::ZEnable, 0);
+            for (Step step : c.steps) {
+                switch (step) {
+                case ClearDepthQuarter:
+                    device->Clear(gfx::kClearDepth, 0, 0.25f, 0);
+                    break;
+                case ClearBoth:
+                    device->Clear(gfx::kClearDepth | gfx::kClearStencil, 0, 0.25f, 0);
+                    break;
+                case ClearDepthThreeQuartersInside: {
+                    gfx::Viewport v;
+                    v.x = v.y = 2;
+                    v.width = v.height = 4;
+                    device->SetViewport(v);
+                    device->Clear(gfx::kClearDepth, 0, 0.75f, 0);
+                    whole();
+                    break;
+                }
+                case ClearColour:
+                    device->Clear(gfx::kClearTarget, 0xFF000000u, 1.0f, 0);
+                    break;
+                case ClearStencilOne:
+                    device->Clear(gfx::kClearStencil, 0, 1.0f, 1);
+                    break;
+                case DrawUntested:
+                    quad(0xFF0000FFu);
+                    device->Clear(gfx::kClearTarget, 0xFF000000u, 1.0f, 0);
+                    break;
+                case ToSurfaceAndBack: {
+                    uint32_t colour = device->CreateRenderSurface(8, 8, 0);
+                    uint32_t depth = device->CreateDepthSurface(8, 8, 0);
+                    device->SetRenderTarget(0, colour);
+                    device->SetDepthStencil(depth);
+                    device->Clear(gfx::kClearTarget | gfx::kClearDepth, 0, 1.0f, 0);
+                    device->SetRenderState(gfx::RenderState::ZEnable, 1);
+                    quad(0xFF00FF00u);
+                    device->SetRenderState(gfx::RenderState::ZEnable, 0);
+                    device->SetRenderTarget(0, device->BackBufferSurface());
+                    device->SetDepthStencil(device->BackBufferDepth());
+                    break;
+                }
+                }
+            }
+            device->SetRenderState(c.stencil ? gfx::RenderState::StencilEnable
+                                             : gfx::RenderState::ZEnable,
+                                   1);
+            quad(0xFFFF0000u);
+            uint8_t inside[4] = {}, outside[4] = {};
+            device->ReadBackBuffer(3, 3, 1, 1, inside);
+            device->ReadBackBuffer(7, 0, 1, 1, outside);
+            std::printf("%d %d", inside[2] == 255 ? 1 : 0, outside[2] == 255 ? 1 : 0);
+        });
+        EXPECT_EQ(child.output, c.expected) << c.name;
+    }
+}
+
 } // namespace
