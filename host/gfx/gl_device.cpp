@@ -556,14 +556,21 @@ private:
         return (next.mask & earlier.mask) == earlier.mask && inside;
     }
 
-    // Makes the waiting clear of depth surface `depth`, if any.
+    // Makes the waiting clear of depth surface `depth`, if any: in the current targets when
+    // they draw over all of it (no change of framebuffer), else in one that holds it alone.
     void ClearPending(uint32_t depth) {
         auto it = m_pendingClears.find(depth);
         if (it == m_pendingClears.end()) return;
         PendingClear clear = it->second;
         m_pendingClears.erase(it);
-        if (clear.box[2] == 0 || clear.box[3] == 0 || !m_textures.BindDepthOnly(depth)) return;
-        ClearBound(clear.mask, 0, clear.z, static_cast<uint32_t>(clear.stencil), clear.box);
+        if (clear.box[2] == 0 || clear.box[3] == 0) return;
+        auto stencil = static_cast<uint32_t>(clear.stencil);
+        if (m_textures.DrawAreaIsAllOf(depth)) {
+            ClearBound(clear.mask, 0, clear.z, stencil, clear.box);
+            return;
+        }
+        if (!m_textures.BindDepthOnly(depth)) return;
+        ClearBound(clear.mask, 0, clear.z, stencil, clear.box);
         m_textures.EndDepthOnly();
     }
 

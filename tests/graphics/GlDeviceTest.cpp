@@ -319,11 +319,14 @@ TEST(GlDevice, DepthAndStencilClearsThatWaitGiveWhatImmediateOnesGave) {
                 v.width = v.height = 8;
                 device->SetViewport(v);
             };
-            // Depth 1 and stencil 0 everywhere, made at once (depth testing is on).
-            device->SetRenderState(gfx::RenderState::ZEnable, 1);
+            // Depth 1 and stencil 0 everywhere, made by a draw that tests depth and passes
+            // nowhere.
             device->Clear(gfx::kClearTarget | gfx::kClearDepth | gfx::kClearStencil,
                           0xFF000000u, 1.0f, 0);
+            device->SetRenderState(gfx::RenderState::ZEnable, 1);
+            device->SetRenderState(gfx::RenderState::ZFunc, gfx::kCmpNever);
             quad(0xFF000000u);
+            device->SetRenderState(gfx::RenderState::ZFunc, gfx::kCmpLess);
             device->SetRenderState(gfx::RenderState::ZEnable, 0);
             for (Step step : c.steps) {
                 switch (step) {
@@ -378,6 +381,54 @@ TEST(GlDevice, DepthAndStencilClearsThatWaitGiveWhatImmediateOnesGave) {
         });
         EXPECT_EQ(child.output, c.expected) << c.name;
     }
+}
+
+// A waiting clear of a depth surface whose targets changed size under it is made over the
+// whole surface before a depth-tested draw: drawn into a smaller target, then into the
+// first one again, a quad behind the cleared depth shows nowhere.
+TEST(GlDevice, AWaitingDepthClearCoversItsSurfaceWhenTheTargetChanges) {
+    ChildResult child = RunInChild([] {
+        auto device = Surfaceless(8, 8);
+        if (!device) return;
+        device->BeginScene();
+        device->SetRenderState(gfx::RenderState::Lighting, 0);
+        device->SetRenderState(gfx::RenderState::CullMode, gfx::kCullNone);
+        device->SetRenderState(gfx::RenderState::ZFunc, gfx::kCmpLess);
+        device->SetFVF(gfx::kFvfXyz | gfx::kFvfDiffuse);
+        struct Vertex {
+            float x, y, z;
+            uint32_t colour;
+        };
+        const Vertex v[4] = {{-1, -1, 0.5f, 0xFFFF0000u}, {-1, 1, 0.5f, 0xFFFF0000u},
+                             {1, -1, 0.5f, 0xFFFF0000u}, {1, 1, 0.5f, 0xFFFF0000u}};
+        uint32_t large = device->CreateRenderSurface(8, 8, 0);
+        uint32_t small = device->CreateRenderSurface(4, 4, 0);
+        uint32_t depth = device->CreateDepthSurface(8, 8, 0);
+        device->SetRenderTarget(0, large);
+        device->SetDepthStencil(depth);
+        // Depth 1 everywhere first, made by a draw that tests depth and passes nowhere.
+        device->Clear(gfx::kClearDepth, 0, 1.0f, 0);
+        device->SetRenderState(gfx::RenderState::ZEnable, 1);
+        device->SetRenderState(gfx::RenderState::ZFunc, gfx::kCmpNever);
+        device->DrawPrimitiveUP(gfx::Primitive::TriangleStrip, 2, v, sizeof(Vertex));
+        device->SetRenderState(gfx::RenderState::ZFunc, gfx::kCmpLess);
+        device->SetRenderState(gfx::RenderState::ZEnable, 0);
+        device->Clear(gfx::kClearTarget | gfx::kClearDepth, 0xFF000000u, 0.25f, 0);
+        device->SetRenderTarget(0, small);
+        device->SetDepthStencil(depth);
+        device->Clear(gfx::kClearTarget, 0xFF000000u, 1.0f, 0);
+        device->SetRenderState(gfx::RenderState::ZEnable, 1);
+        device->DrawPrimitiveUP(gfx::Primitive::TriangleStrip, 2, v, sizeof(Vertex));
+        device->SetRenderTarget(0, large);
+        device->SetDepthStencil(depth);
+        device->DrawPrimitiveUP(gfx::Primitive::TriangleStrip, 2, v, sizeof(Vertex));
+        uint8_t p[4] = {};
+        device->ReadSurface(small, 1, 1, 1, 1, p);
+        std::printf("small %d", p[2]);
+        device->ReadSurface(large, 6, 6, 1, 1, p);
+        std::printf(" large %d", p[2]);
+    });
+    EXPECT_EQ(child.output, "small 0 large 0");
 }
 
 } // namespace
