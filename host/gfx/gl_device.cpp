@@ -17,8 +17,10 @@
 #include "host/gfx/gl_state.h"
 #include "host/gfx/gl_texture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace gfx {
@@ -227,6 +229,7 @@ public:
         GlTarget target;
         bool onWindow = WindowFits(desc);
         if (!onWindow && !MakeTarget(desc, &target)) return false;
+        ClearPending(m_textures.BackBufferDepth()); // made on the buffers it was meant for
         DeleteTarget(m_target);
         m_target = target;
         m_onWindow = onWindow;
@@ -286,27 +289,60 @@ public:
     }
     Viewport GetViewport() const override { return m_viewport; }
 
-    // A clear touches only the viewport, as the runner expects: the scissor box is set
-    // to it for the clear, and every write mask is opened, then all is put back.
+    // A clear touches only the viewport, as the runner expects. A clear of a depth-stencil
+    // surface that covers what the current targets draw over waits until something uses
+    // that surface (a draw with depth or stencil testing on, or a clear of part of it): a
+    // 2-D frame clears depth and stencil every frame and never reads them, and a software
+    // rasteriser pays for every value cleared.
     void Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) override {
         GLbitfield mask = 0;
         if (flags & kClearTarget) mask |= GL_COLOR_BUFFER_BIT;
         if (flags & kClearDepth) mask |= GL_DEPTH_BUFFER_BIT;
         if ((flags & kClearStencil) && m_backBuffer.depth == DepthFormat::D24S8)
             mask |= GL_STENCIL_BUFFER_BIT;
-        if (mask == 0) return;
+        const GLint box[4] = {m_viewport.x, FlipY(m_viewport.y, m_viewport.height),
+                              m_viewport.width, m_viewport.height};
+        GLbitfield depthMask = mask & (GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        uint32_t depth = m_textures.DrawDepth();
+        if (depthMask != 0 && depth != 0) {
+            PendingClear clear{depthMask, {}, z, static_cast<GLint>(stencil)};
+            int32_t width = 0, height = 0;
+            m_textures.TargetSize(&width, &height);
+            int32_t x0 = std::max(box[0], 0), y0 = std::max(box[1], 0);
+            int32_t x1 = std::min(box[0] + box[2], width), y1 = std::min(box[1] + box[3], height);
+            clear.box[0] = x0, clear.box[1] = y0;
+            clear.box[2] = std::max(x1 - x0, 0), clear.box[3] = std::max(y1 - y0, 0);
+            bool waits = m_textures.DrawAreaIsAllOf(depth);
+            auto pending = m_pendingClears.find(depth);
+            if (pending != m_pendingClears.end()) {
+                if (waits && Covers(clear, pending->second))
+                    m_pendingClears.erase(pending);
+                else
+                    ClearPending(depth);
+            }
+            if (waits) {
+                m_pendingClears[depth] = clear;
+                mask &= ~depthMask;
+            }
+        }
+        if (mask != 0) ClearBound(mask, argb, z, stencil, box);
+    }
+
+    // Clears `mask` of the bound framebuffer inside `box` (GL's window coordinates) with
+    // every write mask open, then puts scissor and masks back.
+    void ClearBound(GLbitfield mask, uint32_t argb, float z, uint32_t stencil,
+                    const GLint box[4]) {
         GLboolean scissorOn = glIsEnabled(GL_SCISSOR_TEST);
-        GLint box[4];
+        GLint savedBox[4];
         GLboolean colourMask[4], depthMask;
         GLint stencilMask;
-        glGetIntegerv(GL_SCISSOR_BOX, box);
+        glGetIntegerv(GL_SCISSOR_BOX, savedBox);
         glGetBooleanv(GL_COLOR_WRITEMASK, colourMask);
         glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
         glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
 
         glEnable(GL_SCISSOR_TEST);
-        glScissor(m_viewport.x, FlipY(m_viewport.y, m_viewport.height), m_viewport.width,
-                  m_viewport.height);
+        glScissor(box[0], box[1], box[2], box[3]);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glDepthMask(GL_TRUE);
         glStencilMask(0xFF);
@@ -316,7 +352,7 @@ public:
         glClearStencil(static_cast<GLint>(stencil));
         glClear(mask);
 
-        glScissor(box[0], box[1], box[2], box[3]);
+        glScissor(savedBox[0], savedBox[1], savedBox[2], savedBox[3]);
         if (!scissorOn) glDisable(GL_SCISSOR_TEST);
         glColorMask(colourMask[0], colourMask[1], colourMask[2], colourMask[3]);
         glDepthMask(depthMask);
@@ -384,6 +420,7 @@ public:
     }
     // A draw that samples its own target reads a copy of it taken before the draw.
     void DrawPrimitive(Primitive type, uint32_t startVertex, uint32_t primitives) override {
+        UseDepth();
         bool feedback = m_textures.SamplesATarget();
         if (feedback) m_textures.BindTargetCopies();
         m_pipeline->DrawPrimitive(type, startVertex, primitives);
@@ -391,6 +428,7 @@ public:
     }
     void DrawPrimitiveUP(Primitive type, uint32_t primitives, const void* vertices,
                          uint32_t stride) override {
+        UseDepth();
         bool feedback = m_textures.SamplesATarget();
         if (feedback) m_textures.BindTargetCopies();
         m_pipeline->DrawPrimitiveUP(type, primitives, vertices, stride);
@@ -449,6 +487,7 @@ public:
     void ReleaseSurface(uint32_t surface) override {
         MakeCurrent();
         m_textures.ReleaseSurface(surface);
+        m_pendingClears.erase(surface);
         RefitViewport();
     }
     uint32_t BackBufferSurface() const override { return m_textures.BackBufferSurface(); }
@@ -496,6 +535,51 @@ public:
     void SetTexturePriority(uint32_t texture, uint32_t priority) override {}
 
 private:
+    // A clear of a depth-stencil surface not made yet: its buffers (GL_DEPTH_BUFFER_BIT,
+    // GL_STENCIL_BUFFER_BIT), its rectangle in GL's window coordinates inside the surface,
+    // and its values.
+    struct PendingClear {
+        GLbitfield mask = 0;
+        GLint box[4] = {};
+        float z = 1.0f;
+        GLint stencil = 0;
+    };
+
+    // Whether clearing `next` makes `earlier` unobservable: the same buffers or more, over
+    // the same rectangle or more.
+    static bool Covers(const PendingClear& next, const PendingClear& earlier) {
+        const GLint* a = next.box;
+        const GLint* b = earlier.box;
+        bool inside = b[2] == 0 || b[3] == 0 ||
+                      (a[0] <= b[0] && a[1] <= b[1] && a[0] + a[2] >= b[0] + b[2] &&
+                       a[1] + a[3] >= b[1] + b[3]);
+        return (next.mask & earlier.mask) == earlier.mask && inside;
+    }
+
+    // Makes the waiting clear of depth surface `depth`, if any: in the current targets when
+    // they draw over all of it (no change of framebuffer), else in one that holds it alone.
+    void ClearPending(uint32_t depth) {
+        auto it = m_pendingClears.find(depth);
+        if (it == m_pendingClears.end()) return;
+        PendingClear clear = it->second;
+        m_pendingClears.erase(it);
+        if (clear.box[2] == 0 || clear.box[3] == 0) return;
+        auto stencil = static_cast<uint32_t>(clear.stencil);
+        if (m_textures.DrawAreaIsAllOf(depth)) {
+            ClearBound(clear.mask, 0, clear.z, stencil, clear.box);
+            return;
+        }
+        if (!m_textures.BindDepthOnly(depth)) return;
+        ClearBound(clear.mask, 0, clear.z, stencil, clear.box);
+        m_textures.EndDepthOnly();
+    }
+
+    // Before a draw: a draw that tests depth or stencil sees its surface's waiting clear.
+    void UseDepth() {
+        if (!m_pendingClears.empty() && m_pipeline->UsesDepthOrStencil())
+            ClearPending(m_textures.DrawDepth());
+    }
+
     // Whether the window's framebuffer has the colour, alpha, depth and stencil bits of a
     // D24S8 back buffer, single-sampled.
     bool WindowFormatFits() {
@@ -533,6 +617,8 @@ private:
     void LeaveWindow() {
         GlTarget target;
         if (!MakeTarget(m_backBuffer, &target)) return;
+        ClearPending(m_textures.BackBufferDepth()); // made on the window's, as it was meant
+        m_textures.BindDrawTarget();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target.framebuffer);
         GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
@@ -609,6 +695,7 @@ private:
     Viewport m_viewport;
     Caps m_caps;
     GLuint m_vertexArray = 0;
+    std::unordered_map<uint32_t, PendingClear> m_pendingClears; // by depth surface
     std::unique_ptr<GlPipeline> m_pipeline;
     GlTextures m_textures;
 };

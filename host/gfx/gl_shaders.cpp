@@ -169,7 +169,8 @@ void main() {
 
 // The same stages without lighting, fog or flat shading: what the full program computes
 // for those states, step by step, so that both give the same pixels.
-const char* const kPlainVertexSource = R"(#version 330 core
+// Its values are interpolated as INTERPOLATION says (see the headers below).
+const char* const kPlainVertexSource = R"(
 layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec4 aColour;
 layout(location = 3) in vec2 aTexCoord;
@@ -177,8 +178,8 @@ layout(location = 3) in vec2 aTexCoord;
 uniform mat4 uWorldViewProj;
 uniform vec3 uPixelFix;
 
-out vec4 vColour;
-out vec2 vTexCoord;
+INTERPOLATION out vec4 vColour;
+INTERPOLATION out vec2 vTexCoord;
 
 void main() {
     vec4 clip = uWorldViewProj * vec4(aPosition.xyz, 1.0);
@@ -191,9 +192,9 @@ void main() {
 }
 )";
 
-const char* const kPlainFragmentSource = R"(#version 330 core
-in vec4 vColour;
-in vec2 vTexCoord;
+const char* const kPlainFragmentSource = R"(
+INTERPOLATION in vec4 vColour;
+INTERPOLATION in vec2 vTexCoord;
 
 uniform bool uTextured;
 uniform bool uModulate;
@@ -225,9 +226,9 @@ void main() {
 
 // The plain fragment stage for uModulate on and uAlphaTest off, with and without a texture
 // (an absent texture is a texel of ones, and ones times the colour is the colour).
-const char* const kTexturedModulateFragmentSource = R"(#version 330 core
-in vec4 vColour;
-in vec2 vTexCoord;
+const char* const kTexturedModulateFragmentSource = R"(
+INTERPOLATION in vec4 vColour;
+INTERPOLATION in vec2 vTexCoord;
 
 uniform sampler2D uTexture;
 
@@ -238,8 +239,8 @@ void main() {
 }
 )";
 
-const char* const kColourModulateFragmentSource = R"(#version 330 core
-in vec4 vColour;
+const char* const kColourModulateFragmentSource = R"(
+INTERPOLATION in vec4 vColour;
 
 out vec4 fragColour;
 
@@ -248,9 +249,22 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum kind, const char* source, std::string* error) {
+// What the plain sources start with: perspective-correct interpolation, and the same
+// without the perspective step. The second gives the same values wherever every vertex has
+// w = 1 (the division by w is then by one), and spares a software rasteriser a reciprocal
+// and a multiply per value and pixel.
+const char* const kSmoothHeader = "#version 330 core\n#define INTERPOLATION smooth\n";
+const char* const kAffineHeader = "#version 330 core\n#define INTERPOLATION noperspective\n";
+
+// Compiles `source` after `header` (none when null).
+GLuint Compile(GLenum kind, const char* source, std::string* error,
+               const char* header = nullptr) {
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[2] = {header, source};
+    if (header != nullptr)
+        glShaderSource(shader, 2, parts, nullptr);
+    else
+        glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -266,10 +280,11 @@ GLuint Compile(GLenum kind, const char* source, std::string* error) {
 
 namespace {
 
-GLuint Build(const char* vertexSource, const char* fragmentSource, std::string* error) {
-    GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, error);
+GLuint Build(const char* vertexSource, const char* fragmentSource, std::string* error,
+             const char* header = nullptr) {
+    GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, error, header);
     if (vertex == 0) return 0;
-    GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+    GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, error, header);
     if (fragment == 0) {
         glDeleteShader(vertex);
         return 0;
@@ -298,14 +313,14 @@ GLuint GlBuildBuiltinProgram(std::string* error) {
 
 GLuint GlBuildPlainProgram() {
     std::string ignored;
-    return Build(kPlainVertexSource, kPlainFragmentSource, &ignored);
+    return Build(kPlainVertexSource, kPlainFragmentSource, &ignored, kSmoothHeader);
 }
 
-GLuint GlBuildModulateProgram(bool textured) {
+GLuint GlBuildModulateProgram(bool textured, bool affine) {
     std::string ignored;
     return Build(kPlainVertexSource,
                  textured ? kTexturedModulateFragmentSource : kColourModulateFragmentSource,
-                 &ignored);
+                 &ignored, affine ? kAffineHeader : kSmoothHeader);
 }
 
 } // namespace gfx

@@ -179,6 +179,29 @@ void NormalMatrix(const float* w, float out[9]) {
             out[r * 3 + col] = inverse[col * 3 + r];
 }
 
+// Fills `out` with one index per vertex of a triangle list of `count` vertices (a multiple
+// of six, at most 65536): within each group of six (a quad as two triangles), a vertex of
+// the second triangle whose bytes equal a vertex of the first takes that vertex's index.
+// GL then shades each such vertex once; a vertex with the same bytes gives the same
+// results, so the pixels do not change. False when no vertex repeats.
+bool QuadIndices(const uint8_t* vertices, uint32_t count, uint32_t stride,
+                 std::vector<uint16_t>* out) {
+    out->resize(count);
+    uint16_t* index = out->data();
+    bool shared = false;
+    for (uint32_t group = 0; group < count; group += 6) {
+        const uint8_t* v = vertices + static_cast<size_t>(group) * stride;
+        for (uint32_t k = 0; k < 6; ++k) {
+            uint32_t same = k;
+            for (uint32_t j = 0; k >= 3 && j < 3 && same == k; ++j)
+                if (std::memcmp(v + k * stride, v + j * stride, stride) == 0) same = j;
+            shared |= same != k;
+            index[group + k] = static_cast<uint16_t>(group + same);
+        }
+    }
+    return shared;
+}
+
 } // namespace
 
 namespace {
@@ -194,7 +217,10 @@ const char* const kBuiltinUniformNames[] = {
 
 bool GlPipeline::Create(std::string* error) {
     if (!MakeBuiltin(m_full, GlBuildBuiltinProgram(error))) return false;
-    m_plain = m_texturedModulate = m_colourModulate = BuiltinProgram{};
+    m_plain = BuiltinProgram{};
+    for (auto& byTexture : m_modulatePrograms)
+        for (BuiltinProgram& program : byTexture)
+            program = BuiltinProgram{};
     m_active = &m_full;
     glGenSamplers(8, m_samplers);
     for (GLuint unit = 0; unit < 8; ++unit) {
@@ -205,6 +231,8 @@ bool GlPipeline::Create(std::string* error) {
         glBindSampler(unit, m_samplers[unit]);
     }
     glGenBuffers(1, &m_upBuffer);
+    glGenBuffers(1, &m_indexBuffer);
+    m_sentIndices.clear();
     glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     std::memcpy(m_states, kDefaultStates, sizeof m_states);
     for (auto& m : m_matrices) {
@@ -239,12 +267,18 @@ void GlPipeline::Destroy() {
     m_buffers.clear();
     m_declarations.clear();
     glDeleteBuffers(1, &m_upBuffer);
+    glDeleteBuffers(1, &m_indexBuffer);
+    m_indexBuffer = 0;
+    m_sentIndices.clear();
     glDeleteSamplers(8, m_samplers);
     glDeleteProgram(m_full.name);
     glDeleteProgram(m_plain.name);
-    glDeleteProgram(m_texturedModulate.name);
-    glDeleteProgram(m_colourModulate.name);
-    m_full.name = m_plain.name = m_texturedModulate.name = m_colourModulate.name = 0;
+    for (auto& byTexture : m_modulatePrograms)
+        for (BuiltinProgram& program : byTexture) {
+            glDeleteProgram(program.name);
+            program.name = 0;
+        }
+    m_full.name = m_plain.name = 0;
     m_upBuffer = 0;
 }
 
@@ -674,6 +708,12 @@ void GlPipeline::UploadUniforms() {
     m_active->dirty = false;
 }
 
+bool GlPipeline::AffineTransforms() const {
+    for (const float* m : m_matrices)
+        if (m[3] != 0.0f || m[7] != 0.0f || m[11] != 0.0f || m[15] != 1.0f) return false;
+    return true;
+}
+
 // Makes GL ready for a draw with the built-in program; false when there is none.
 bool GlPipeline::Prepare() {
     if (m_full.name == 0) return false;
@@ -686,7 +726,8 @@ bool GlPipeline::Prepare() {
     fixes.alphaTest = m_states[static_cast<size_t>(RenderState::AlphaTestEnable)] != 0;
     fixes.alphaFunc = static_cast<int32_t>(m_states[static_cast<size_t>(RenderState::AlphaFunc)]);
     fixes.alphaRef = static_cast<float>(m_states[static_cast<size_t>(RenderState::AlphaRef)] & 0xFF);
-    if (m_programs.Use(fixes)) return true;
+    m_gameProgram = m_programs.Use(fixes);
+    if (m_gameProgram) return true;
     auto state = [&](RenderState s) { return m_states[static_cast<size_t>(s)]; };
     bool fog = state(RenderState::FogEnable) != 0 &&
                (state(RenderState::FogTableMode) != kFogNone ||
@@ -695,12 +736,18 @@ bool GlPipeline::Prepare() {
                  state(RenderState::ShadeMode) != 1 && Ready(m_plain, GlBuildPlainProgram);
     m_active = plain ? &m_plain : &m_full;
     if (plain && m_modulate && state(RenderState::AlphaTestEnable) == 0) {
-        if (m_textured) {
-            if (Ready(m_texturedModulate, [] { return GlBuildModulateProgram(true); }))
-                m_active = &m_texturedModulate;
-        } else if (Ready(m_colourModulate, [] { return GlBuildModulateProgram(false); })) {
-            m_active = &m_colourModulate;
-        }
+        // The builds of m_modulatePrograms, [textured][affine].
+        static constexpr GLuint (*kBuild[2][2])() = {
+            {[] { return GlBuildModulateProgram(false, false); },
+             [] { return GlBuildModulateProgram(false, true); }},
+            {[] { return GlBuildModulateProgram(true, false); },
+             [] { return GlBuildModulateProgram(true, true); }}};
+        int textured = m_textured ? 1 : 0;
+        BuiltinProgram* modulate = m_modulatePrograms[textured];
+        if (AffineTransforms() && Ready(modulate[1], kBuild[textured][1]))
+            m_active = &modulate[1];
+        else if (Ready(modulate[0], kBuild[textured][0]))
+            m_active = &modulate[0];
     }
     glUseProgram(m_active->name);
     if (m_active->dirty) UploadUniforms();
@@ -716,8 +763,13 @@ void GlPipeline::DrawPrimitive(Primitive type, uint32_t startVertex, uint32_t pr
                                          VerticesOf(type, primitives)) * m_streamStride;
     UploadPending(it->second, static_cast<uint32_t>(std::min<uint64_t>(readEnd, UINT32_MAX)));
     BindAttributes(it->second.name, m_streamOffset, m_streamStride);
-    glDrawArrays(GlPrimitive(type), static_cast<GLint>(startVertex),
-                 static_cast<GLsizei>(VerticesOf(type, primitives)));
+    // The caller's bytes of the vertices drawn, when the buffer holds them all.
+    const std::vector<uint8_t>& shadow = it->second.shadow;
+    const uint8_t* vertices =
+        readEnd <= shadow.size()
+            ? shadow.data() + m_streamOffset + static_cast<size_t>(startVertex) * m_streamStride
+            : nullptr;
+    DrawVertices(type, startVertex, VerticesOf(type, primitives), vertices, m_streamStride);
 }
 
 void GlPipeline::DrawPrimitiveUP(Primitive type, uint32_t primitives, const void* vertices,
@@ -728,7 +780,30 @@ void GlPipeline::DrawPrimitiveUP(Primitive type, uint32_t primitives, const void
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count) * stride, vertices,
                  GL_STREAM_DRAW);
     BindAttributes(m_upBuffer, 0, stride);
-    glDrawArrays(GlPrimitive(type), 0, static_cast<GLsizei>(count));
+    DrawVertices(type, 0, count, static_cast<const uint8_t*>(vertices), stride);
+}
+
+// Triangle lists of whole quads (two or more) go through indices that name a repeated
+// vertex once, which spares the GL a third of its vertex work on sprites. A game program
+// may read gl_VertexID, which indices change, so its draws keep the plain array.
+void GlPipeline::DrawVertices(Primitive type, uint32_t first, uint32_t count,
+                              const uint8_t* vertices, uint32_t stride) {
+    GLenum mode = GlPrimitive(type);
+    bool quads = type == Primitive::TriangleList && !m_gameProgram && count >= 12 &&
+                 count % 6 == 0 && count <= 65536 && stride > 0 && vertices != nullptr;
+    if (!quads || !QuadIndices(vertices, count, stride, &m_indices)) {
+        glDrawArrays(mode, static_cast<GLint>(first), static_cast<GLsizei>(count));
+        return;
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
+    if (m_indices != m_sentIndices) {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(m_indices.size() * sizeof(uint16_t)),
+                     m_indices.data(), GL_STREAM_DRAW);
+        m_sentIndices.swap(m_indices);
+    }
+    glDrawRangeElementsBaseVertex(mode, 0, count - 1, static_cast<GLsizei>(count),
+                                  GL_UNSIGNED_SHORT, nullptr, static_cast<GLint>(first));
 }
 
 void GlPipeline::SetLight(uint32_t index, const Light& light) {

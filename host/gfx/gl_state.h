@@ -47,8 +47,10 @@ GLuint GlBuildBuiltinProgram(std::string* error);
 GLuint GlBuildPlainProgram();
 // The plain program further cut down to colour modulation without the alpha test: the
 // texel times the vertex colour when `textured`, else the vertex colour. No branches and
-// no discarded pixels, which software rasterisers shade much faster. 0 when not made.
-GLuint GlBuildModulateProgram(bool textured);
+// no discarded pixels, which software rasterisers shade much faster. `affine`: its values
+// are interpolated without the perspective step, which gives the same pixels only while
+// every vertex has w = 1. 0 when not made.
+GLuint GlBuildModulateProgram(bool textured, bool affine);
 
 class GlPipeline {
   public:
@@ -88,6 +90,12 @@ class GlPipeline {
     void LightEnable(uint32_t index, bool on);
     void SetMaterial(const Material& material);
 
+    // Whether the next draw tests depth or stencil (and so reads or writes either).
+    bool UsesDepthOrStencil() const {
+        return m_states[static_cast<size_t>(RenderState::ZEnable)] != 0 ||
+               m_states[static_cast<size_t>(RenderState::StencilEnable)] != 0;
+    }
+
     // Game programs; the selected one draws in place of the built-in program.
     GlPrograms& Programs() { return m_programs; }
 
@@ -116,6 +124,10 @@ class GlPipeline {
     };
 
     bool Prepare();
+    // Draws `count` vertices of `type` from the bound attributes, vertex `first` on;
+    // `vertices` holds the same vertices in memory (`stride` bytes each).
+    void DrawVertices(Primitive type, uint32_t first, uint32_t count, const uint8_t* vertices,
+                      uint32_t stride);
     void ApplyFixedState();
     void UploadUniforms();
     void BindAttributes(GLuint buffer, uintptr_t base, uint32_t stride);
@@ -160,20 +172,31 @@ class GlPipeline {
     // when it cannot be made.
     bool Ready(BuiltinProgram& program, GLuint (*build)());
     void MarkUniformsDirty() {
-        m_full.dirty = m_plain.dirty = m_texturedModulate.dirty = m_colourModulate.dirty = true;
+        m_full.dirty = m_plain.dirty = true;
+        for (auto& byTexture : m_modulatePrograms)
+            for (BuiltinProgram& program : byTexture)
+                program.dirty = true;
     }
+    // Whether every vertex leaves the transforms with w = 1 exactly: the world, view and
+    // projection matrices all have (0, 0, 0, 1) as their last column.
+    bool AffineTransforms() const;
 
     BuiltinProgram m_full;  // every fixed-function stage
-    // Unlit, unfogged, smooth-shaded drawing; it and the two below are built by the first
-    // draw that wants them (Ready), and stay name 0 when they cannot be made.
+    // Unlit, unfogged, smooth-shaded drawing; it and the modulating ones below are built by
+    // the first draw that wants them (Ready), and stay name 0 when they cannot be made.
     BuiltinProgram m_plain;
-    // The plain cases with modulation and no alpha test: texel times colour, and colour.
-    BuiltinProgram m_texturedModulate;
-    BuiltinProgram m_colourModulate;
+    // The plain cases with modulation and no alpha test, [textured][affine]: texel times
+    // colour or colour alone, interpolated with or without the perspective step.
+    BuiltinProgram m_modulatePrograms[2][2];
     BuiltinProgram* m_active = &m_full;
     GlPrograms m_programs;
     GLuint m_samplers[8] = {};
     GLuint m_upBuffer = 0;
+    // Triangle lists drawn through indices that name each repeated vertex once (a quad's
+    // six vertices repeat two): what GL holds in m_indexBuffer, and the list being built.
+    GLuint m_indexBuffer = 0;
+    std::vector<uint16_t> m_sentIndices, m_indices;
+    bool m_gameProgram = false; // a game program draws (Prepare's choice)
 
     uint32_t m_states[static_cast<size_t>(RenderState::Count)] = {};
     bool m_fixedDirty = true;

@@ -62,6 +62,7 @@ struct NoScissor {
 void GlTextures::Create(GLuint backFramebuffer, int32_t width, int32_t height) {
     glGenFramebuffers(1, &m_targetFramebuffer);
     glGenFramebuffers(2, m_copyFramebuffers);
+    glGenFramebuffers(1, &m_depthFramebuffer);
     SetBackBuffer(backFramebuffer, width, height);
 }
 
@@ -81,6 +82,8 @@ void GlTextures::Destroy() {
     m_feedback = false;
     glDeleteFramebuffers(1, &m_targetFramebuffer);
     glDeleteFramebuffers(2, m_copyFramebuffers);
+    glDeleteFramebuffers(1, &m_depthFramebuffer);
+    m_depthFramebuffer = 0;
     m_targetFramebuffer = 0;
     m_copyFramebuffers[0] = m_copyFramebuffers[1] = 0;
 }
@@ -466,6 +469,44 @@ GLuint GlTextures::DrawFramebuffer() const {
 
 void GlTextures::BindDrawTarget() const {
     glBindFramebuffer(GL_FRAMEBUFFER, DrawFramebuffer());
+}
+
+uint32_t GlTextures::DrawDepth() const {
+    if (m_targets[0] == kBackColour) return kBackDepth;
+    return m_surfaces.count(m_depth) != 0 ? m_depth : 0;
+}
+
+bool GlTextures::DrawAreaIsAllOf(uint32_t depth) const {
+    int32_t width = 0, height = 0;
+    if (depth == 0 || depth != DrawDepth() || !SurfaceSize(depth, &width, &height)) return false;
+    if (m_targets[0] == kBackColour) return true; // the back buffer draws alone, its size
+    for (uint32_t target : m_targets) {
+        int32_t w = 0, h = 0;
+        if (target != 0 && (!SurfaceSize(target, &w, &h) || w != width || h != height))
+            return false;
+    }
+    return true;
+}
+
+bool GlTextures::BindDepthOnly(uint32_t depth) {
+    if (depth == kBackDepth) {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_back);
+        return true;
+    }
+    auto it = m_surfaces.find(depth);
+    if (it == m_surfaces.end() || !it->second.depth) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_depthFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              it->second.renderbuffer);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    return true;
+}
+
+void GlTextures::EndDepthOnly() {
+    glBindFramebuffer(GL_FRAMEBUFFER, m_depthFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    BindDrawTarget();
 }
 
 } // namespace gfx

@@ -61,6 +61,18 @@ class GlTextures {
     void TargetSize(int32_t* width, int32_t* height) const;
     // Binds the current draw framebuffer again (after a call that bound another).
     void BindDrawTarget() const;
+    // The depth-stencil surface that draws into the current targets use: the back
+    // buffer's own while the back buffer is in slot 0, else the bound one when it is one
+    // of ours; 0 for none.
+    uint32_t DrawDepth() const;
+    // Whether the current targets draw over the whole of depth surface `depth` and no
+    // more: one target (or the back buffer) of the same size.
+    bool DrawAreaIsAllOf(uint32_t depth) const;
+    // Binds a framebuffer that holds depth surface `depth` alone (for the back buffer's,
+    // the back buffer); EndDepthOnly lets it go and binds the current targets again.
+    // False for an unknown surface.
+    bool BindDepthOnly(uint32_t depth);
+    void EndDepthOnly();
 
   private:
     static constexpr uint32_t kBackColour = 1, kBackDepth = 2;
@@ -91,6 +103,7 @@ class GlTextures {
     int32_t m_backWidth = 1, m_backHeight = 1;
     GLuint m_targetFramebuffer = 0; // off-screen targets
     GLuint m_copyFramebuffers[2] = {};
+    GLuint m_depthFramebuffer = 0; // BindDepthOnly's
     std::unordered_map<uint32_t, Texture> m_textures;
     std::unordered_map<uint32_t, Surface> m_surfaces;
     uint32_t m_nextTexture = 1, m_nextSurface = kBackDepth + 1;

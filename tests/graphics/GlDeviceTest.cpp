@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -118,6 +121,314 @@ TEST(GlDevice, SixteenBitDepthAndPresentWithoutWindow) {
         std::printf("%d\n", device->ResetBackBuffer(gfx::BackBufferDesc{}) ? 1 : 0);
     });
     EXPECT_EQ(child.output, "1\n1\n48,32,16,255\n0\n");
+}
+
+// A textured, coloured vertex (the batcher's 24-byte layout).
+struct QuadVertex {
+    float x, y, z;
+    uint32_t colour;
+    float u, v;
+};
+
+// How the vertices of a quad's second triangle are written.
+enum class Order {
+    Standard,    // top-left, top-right, bottom-right; bottom-right, bottom-left, top-left
+    Part,        // top-left, top-right, bottom-left; top-right, bottom-right, bottom-left
+    NoneShared,  // as Standard, but the repeated corners differ in a colour bit
+    Triangles,   // two free triangles between quads: nothing repeats in their group of six
+};
+
+// Six turned, overlapping, half-transparent quads, each of one colour, written as `order`
+// says (Order::Triangles: every second group of six is two unrelated triangles).
+std::vector<QuadVertex> Quads(Order order) {
+    std::vector<QuadVertex> out;
+    for (int q = 0; q < 6; ++q) {
+        float cx = 12.0f + 7.3f * q, cy = 14.0f + 5.1f * q, half = 5.0f + q;
+        float angle = 0.37f * q, c = std::cos(angle), s = std::sin(angle);
+        uint32_t colour = 0xC0000000u | (0x3050F0u + 0x251103u * q);
+        const float px[4] = {-half, half, half, -half}, py[4] = {-half, -half, half, half};
+        const float pu[4] = {0, 1, 1, 0}, pv[4] = {0, 0, 1, 1};
+        QuadVertex corner[4];
+        for (int i = 0; i < 4; ++i)
+            corner[i] = QuadVertex{cx + px[i] * c - py[i] * s, cy + px[i] * s + py[i] * c, 0.5f,
+                                   colour, pu[i], pv[i]};
+        if (order == Order::Triangles && q % 2 == 1) {
+            for (int i = 0; i < 6; ++i) {
+                QuadVertex v = corner[i % 4];
+                v.x += (i / 3) * 6.0f - i;
+                v.v = 0.25f * i;
+                out.push_back(v);
+            }
+            continue;
+        }
+        const int* pick;
+        static const int standard[6] = {0, 1, 2, 2, 3, 0}, part[6] = {0, 1, 3, 1, 2, 3};
+        pick = order == Order::Part ? part : standard;
+        for (int i = 0; i < 6; ++i) {
+            QuadVertex v = corner[pick[i]];
+            if (order == Order::NoneShared && i >= 3) v.colour ^= 0x00010000u;
+            out.push_back(v);
+        }
+    }
+    return out;
+}
+
+// Sprites reach the device as triangle lists of whole quads, drawn many to a call; those
+// take a shorter way through the GL back end (each repeated vertex named once, values
+// interpolated without the perspective step under 2-D transforms). For every way of writing
+// the quads, from memory and from a vertex buffer at a start vertex, one draw of them all
+// must give the pixels of one flat-shaded draw per quad, which goes the full way; under a
+// projection that makes w vary, too.
+TEST(GlDevice, QuadListsInOneDrawGiveThePixelsOfOneFullDrawPerQuad) {
+    ChildResult child = RunInChild([] {
+        constexpr int kSize = 64;
+        auto device = Surfaceless(kSize, kSize);
+        if (!device) return;
+        device->BeginScene();
+        uint32_t texels[64];
+        for (int i = 0; i < 64; ++i)
+            texels[i] = 0xFF000000u | (i * 0x0F0B07u) | ((i & 3) << 30);
+        uint32_t texture = device->CreateTexture(gfx::TextureDesc{8, 8, 1});
+        device->WriteTexture(texture, 0, 0, 0, 8, 8, texels, 32);
+        device->SetTexture(0, texture);
+        device->SetTextureBlending(0, true);
+        device->SetSamplerState(0, gfx::SamplerState::MagFilter, gfx::kFilterLinear);
+        device->SetSamplerState(0, gfx::SamplerState::MinFilter, gfx::kFilterLinear);
+        device->SetRenderState(gfx::RenderState::ZEnable, 0);
+        device->SetRenderState(gfx::RenderState::Lighting, 0);
+        device->SetRenderState(gfx::RenderState::CullMode, gfx::kCullNone);
+        device->SetRenderState(gfx::RenderState::AlphaBlendEnable, 1);
+        device->SetRenderState(gfx::RenderState::SrcBlend, gfx::kBlendSrcAlpha);
+        device->SetRenderState(gfx::RenderState::DestBlend, gfx::kBlendInvSrcAlpha);
+        // Pixels to clip space, y down; with `perspective`, w grows from 1 to 2 downwards.
+        auto project = [&](bool perspective) {
+            const float projection[16] = {2.0f / kSize, 0, 0, 0,
+                                          0, -2.0f / kSize, 0, perspective ? 1.0f / kSize : 0,
+                                          0, 0, 1, 0, -1, 1, 0, 1};
+            device->SetTransform(gfx::Transform::Projection, projection);
+        };
+        device->SetFVF(gfx::kFvfXyz | gfx::kFvfDiffuse | (1u << gfx::kFvfTexCountShift));
+        const uint32_t stride = sizeof(QuadVertex);
+        uint32_t buffer = device->CreateVertexBuffer(4096, gfx::kBufferDynamic, gfx::Pool::Default);
+
+        auto read = [&] {
+            std::vector<uint8_t> pixels(kSize * kSize * 4);
+            device->ReadBackBuffer(0, 0, kSize, kSize, pixels.data());
+            return pixels;
+        };
+        const Order orders[] = {Order::Standard, Order::Part, Order::NoneShared,
+                                Order::Triangles};
+        for (bool perspective : {false, true}) {
+            for (Order order : orders)
+                for (bool fromBuffer : {false, true}) {
+                    project(perspective);
+                    std::vector<QuadVertex> v = Quads(order);
+                    auto primitives = static_cast<uint32_t>(v.size() / 3);
+                    device->Clear(gfx::kClearTarget, 0xFF204060u, 1.0f, 0);
+                    device->SetRenderState(gfx::RenderState::ShadeMode, 2);
+                    if (fromBuffer) {
+                        constexpr uint32_t kStart = 3; // vertices before the quads
+                        auto* p = static_cast<uint8_t*>(device->LockVertexBuffer(
+                            buffer, 0, 0, gfx::kLockDiscard));
+                        std::memset(p, 0x7F, kStart * stride);
+                        std::memcpy(p + kStart * stride, v.data(), v.size() * stride);
+                        device->UnlockVertexBuffer(buffer);
+                        device->SetStreamSource(buffer, 0, stride);
+                        device->DrawPrimitive(gfx::Primitive::TriangleList, kStart, primitives);
+                    } else {
+                        device->DrawPrimitiveUP(gfx::Primitive::TriangleList, primitives, v.data(),
+                                                stride);
+                    }
+                    std::vector<uint8_t> together = read();
+                    device->Clear(gfx::kClearTarget, 0xFF204060u, 1.0f, 0);
+                    device->SetRenderState(gfx::RenderState::ShadeMode, 1);
+                    for (size_t first = 0; first < v.size(); first += 6)
+                        device->DrawPrimitiveUP(gfx::Primitive::TriangleList, 2, &v[first], stride);
+                    std::vector<uint8_t> apart = read();
+                    int differ = 0, drawn = 0;
+                    for (size_t i = 0; i < together.size(); i += 4) {
+                        differ += std::memcmp(&together[i], &apart[i], 4) != 0;
+                        drawn += together[i] != 0x60 || together[i + 1] != 0x40;
+                    }
+                    std::printf("perspective %d order %d buffer %d differ %d drawn %d\n",
+                                perspective ? 1 : 0, static_cast<int>(order), fromBuffer ? 1 : 0,
+                                differ, drawn > 200 ? 1 : 0);
+                }
+        }
+    });
+    std::string expected;
+    for (int perspective = 0; perspective < 2; ++perspective)
+        for (int order = 0; order < 4; ++order)
+            for (int buffer = 0; buffer < 2; ++buffer)
+                expected += "perspective " + std::to_string(perspective) + " order " +
+                            std::to_string(order) + " buffer " + std::to_string(buffer) +
+                            " differ 0 drawn 1\n";
+    EXPECT_EQ(child.output, expected);
+}
+
+// A clear of depth and stencil over the whole target waits until something uses them; what
+// a draw that tests them sees must be what the clears made, in every order of clears,
+// draws and target changes. Each case prints, for two points (inside and outside a small
+// rectangle at 2, 2 .. 6, 6), whether a red quad over the whole target at depth 0.5 that
+// tests depth (less) or stencil (equal to 1) was drawn.
+TEST(GlDevice, DepthAndStencilClearsThatWaitGiveWhatImmediateOnesGave) {
+    enum Step { ClearDepthQuarter, ClearBoth, ClearDepthThreeQuartersInside, ClearColour,
+                ClearStencilOne, DrawUntested, ToSurfaceAndBack };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        bool stencil; // the final draw tests stencil instead of depth
+        const char* expected; // drawn inside, drawn outside
+    };
+    const Case cases[] = {
+        {"depth cleared, then tested", {ClearDepthQuarter}, false, "0 0"},
+        {"a colour clear between", {ClearDepthQuarter, ClearColour}, false, "0 0"},
+        {"a partial clear after a whole one", {ClearDepthQuarter, ClearDepthThreeQuartersInside},
+         false, "1 0"},
+        {"an untested draw between", {ClearDepthQuarter, DrawUntested}, false, "0 0"},
+        {"another target between", {ClearDepthQuarter, ToSurfaceAndBack}, false, "0 0"},
+        {"stencil cleared, then tested", {ClearStencilOne}, true, "1 1"},
+        {"stencil cleared, depth cleared after", {ClearStencilOne, ClearDepthQuarter}, true,
+         "1 1"},
+        {"stencil cleared, both cleared after", {ClearStencilOne, ClearBoth}, true, "0 0"},
+        {"both cleared, then depth tested", {ClearBoth}, false, "0 0"},
+    };
+    for (const Case& c : cases) {
+        ChildResult child = RunInChild([&c] {
+            auto device = Surfaceless(8, 8);
+            if (!device) return;
+            device->BeginScene();
+            device->SetRenderState(gfx::RenderState::Lighting, 0);
+            device->SetRenderState(gfx::RenderState::CullMode, gfx::kCullNone);
+            device->SetRenderState(gfx::RenderState::ZFunc, gfx::kCmpLess);
+            device->SetRenderState(gfx::RenderState::StencilFunc, gfx::kCmpEqual);
+            device->SetRenderState(gfx::RenderState::StencilRef, 1);
+            device->SetFVF(gfx::kFvfXyz | gfx::kFvfDiffuse);
+            // Clip space straight through; z is the depth 0..1.
+            struct Vertex {
+                float x, y, z;
+                uint32_t colour;
+            };
+            auto quad = [&](uint32_t colour) {
+                const Vertex v[4] = {{-1, -1, 0.5f, colour}, {-1, 1, 0.5f, colour},
+                                     {1, -1, 0.5f, colour}, {1, 1, 0.5f, colour}};
+                device->DrawPrimitiveUP(gfx::Primitive::TriangleStrip, 2, v, sizeof(Vertex));
+            };
+            auto whole = [&] {
+                gfx::Viewport v;
+                v.width = v.height = 8;
+                device->SetViewport(v);
+            };
+            // Depth 1 and stencil 0 everywhere, made by a draw that tests depth and passes
+            // nowhere.
+            device->Clear(gfx::kClearTarget | gfx::kClearDepth | gfx::kClearStencil,
+                          0xFF000000u, 1.0f, 0);
+            device->SetRenderState(gfx::RenderState::ZEnable, 1);
+            device->SetRenderState(gfx::RenderState::ZFunc, gfx::kCmpNever);
+            quad(0xFF000000u);
+            device->SetRenderState(gfx::RenderState::ZFunc, gfx::kCmpLess);
+            device->SetRenderState(gfx::RenderState::ZEnable, 0);
+            for (Step step : c.steps) {
+                switch (step) {
+                case ClearDepthQuarter:
+                    device->Clear(gfx::kClearDepth, 0, 0.25f, 0);
+                    break;
+                case ClearBoth:
+                    device->Clear(gfx::kClearDepth | gfx::kClearStencil, 0, 0.25f, 0);
+                    break;
+                case ClearDepthThreeQuartersInside: {
+                    gfx::Viewport v;
+                    v.x = v.y = 2;
+                    v.width = v.height = 4;
+                    device->SetViewport(v);
+                    device->Clear(gfx::kClearDepth, 0, 0.75f, 0);
+                    whole();
+                    break;
+                }
+                case ClearColour:
+                    device->Clear(gfx::kClearTarget, 0xFF000000u, 1.0f, 0);
+                    break;
+                case ClearStencilOne:
+                    device->Clear(gfx::kClearStencil, 0, 1.0f, 1);
+                    break;
+                case DrawUntested:
+                    quad(0xFF0000FFu);
+                    device->Clear(gfx::kClearTarget, 0xFF000000u, 1.0f, 0);
+                    break;
+                case ToSurfaceAndBack: {
+                    uint32_t colour = device->CreateRenderSurface(8, 8, 0);
+                    uint32_t depth = device->CreateDepthSurface(8, 8, 0);
+                    device->SetRenderTarget(0, colour);
+                    device->SetDepthStencil(depth);
+                    device->Clear(gfx::kClearTarget | gfx::kClearDepth, 0, 1.0f, 0);
+                    device->SetRenderState(gfx::RenderState::ZEnable, 1);
+                    quad(0xFF00FF00u);
+                    device->SetRenderState(gfx::RenderState::ZEnable, 0);
+                    device->SetRenderTarget(0, device->BackBufferSurface());
+                    device->SetDepthStencil(device->BackBufferDepth());
+                    break;
+                }
+                }
+            }
+            device->SetRenderState(c.stencil ? gfx::RenderState::StencilEnable
+                                             : gfx::RenderState::ZEnable,
+                                   1);
+            quad(0xFFFF0000u);
+            uint8_t inside[4] = {}, outside[4] = {};
+            device->ReadBackBuffer(3, 3, 1, 1, inside);
+            device->ReadBackBuffer(7, 0, 1, 1, outside);
+            std::printf("%d %d", inside[2] == 255 ? 1 : 0, outside[2] == 255 ? 1 : 0);
+        });
+        EXPECT_EQ(child.output, c.expected) << c.name;
+    }
+}
+
+// A waiting clear of a depth surface whose targets changed size under it is made over the
+// whole surface before a depth-tested draw: drawn into a smaller target, then into the
+// first one again, a quad behind the cleared depth shows nowhere.
+TEST(GlDevice, AWaitingDepthClearCoversItsSurfaceWhenTheTargetChanges) {
+    ChildResult child = RunInChild([] {
+        auto device = Surfaceless(8, 8);
+        if (!device) return;
+        device->BeginScene();
+        device->SetRenderState(gfx::RenderState::Lighting, 0);
+        device->SetRenderState(gfx::RenderState::CullMode, gfx::kCullNone);
+        device->SetRenderState(gfx::RenderState::ZFunc, gfx::kCmpLess);
+        device->SetFVF(gfx::kFvfXyz | gfx::kFvfDiffuse);
+        struct Vertex {
+            float x, y, z;
+            uint32_t colour;
+        };
+        const Vertex v[4] = {{-1, -1, 0.5f, 0xFFFF0000u}, {-1, 1, 0.5f, 0xFFFF0000u},
+                             {1, -1, 0.5f, 0xFFFF0000u}, {1, 1, 0.5f, 0xFFFF0000u}};
+        uint32_t large = device->CreateRenderSurface(8, 8, 0);
+        uint32_t small = device->CreateRenderSurface(4, 4, 0);
+        uint32_t depth = device->CreateDepthSurface(8, 8, 0);
+        device->SetRenderTarget(0, large);
+        device->SetDepthStencil(depth);
+        // Depth 1 everywhere first, made by a draw that tests depth and passes nowhere.
+        device->Clear(gfx::kClearDepth, 0, 1.0f, 0);
+        device->SetRenderState(gfx::RenderState::ZEnable, 1);
+        device->SetRenderState(gfx::RenderState::ZFunc, gfx::kCmpNever);
+        device->DrawPrimitiveUP(gfx::Primitive::TriangleStrip, 2, v, sizeof(Vertex));
+        device->SetRenderState(gfx::RenderState::ZFunc, gfx::kCmpLess);
+        device->SetRenderState(gfx::RenderState::ZEnable, 0);
+        device->Clear(gfx::kClearTarget | gfx::kClearDepth, 0xFF000000u, 0.25f, 0);
+        device->SetRenderTarget(0, small);
+        device->SetDepthStencil(depth);
+        device->Clear(gfx::kClearTarget, 0xFF000000u, 1.0f, 0);
+        device->SetRenderState(gfx::RenderState::ZEnable, 1);
+        device->DrawPrimitiveUP(gfx::Primitive::TriangleStrip, 2, v, sizeof(Vertex));
+        device->SetRenderTarget(0, large);
+        device->SetDepthStencil(depth);
+        device->DrawPrimitiveUP(gfx::Primitive::TriangleStrip, 2, v, sizeof(Vertex));
+        uint8_t p[4] = {};
+        device->ReadSurface(small, 1, 1, 1, 1, p);
+        std::printf("small %d", p[2]);
+        device->ReadSurface(large, 6, 6, 1, 1, p);
+        std::printf(" large %d", p[2]);
+    });
+    EXPECT_EQ(child.output, "small 0 large 0");
 }
 
 } // namespace
