@@ -119,6 +119,36 @@ uint8_t* CallBuiltin(int32_t id, int argc, uint8_t* sp, VMFrame* frame) {
     return sp;
 }
 
+} // namespace
+
+bool VM_CallBuiltinQuick(uint32_t word, const uint8_t* operand, VMFrame* frame, uint8_t*& sp) {
+    if (VM_Type1(word) != VM_TYPE_INT || Profiler_Active ||
+        reinterpret_cast<uintptr_t>(sp) % alignof(RValue) != 0)
+        return false;
+    const int32_t id = VM_Read<int32_t>(operand);
+    if (id < 0 || id >= CALLABLE_SCRIPT_BASE) return false;
+    BuiltinFunctionEntry* entry = Function_Entry(id);
+    if (entry == nullptr) return false;
+    const int argc = static_cast<int>(word & 0xFFFF);
+    Builtin_Current = entry;
+    RValue result = RValue_Real(0.0);
+    StackTraceEntry trace{StackTrace_Head, entry->name, -1};
+    StackTrace_Head = &trace;
+    entry->routine(result, frame->self, frame->other, argc, reinterpret_cast<RValue*>(sp));
+    VM_CurrentFrame = frame;
+    if (VM_ExceptionPending) {
+        StackTrace_Pop(&trace);
+        RValue_Release(result);
+    } else {
+        sp = ReplaceArguments(sp, argc, result);
+        StackTrace_Pop(&trace);
+    }
+    if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
+    return true;
+}
+
+namespace {
+
 uint8_t* CallExtension(int32_t id, int argc, uint8_t* sp, VMFrame* frame) {
     RValue result = RValue_Real(0.0);
     {

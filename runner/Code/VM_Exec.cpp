@@ -823,6 +823,19 @@ bool QuickCall(uint32_t word, const uint8_t* operand, VMFrame* frame, uint8_t*& 
     return slot;
 }
 
+// A popz.v at `pc` of a real, bool or int64 on top (a built-in's result that the code drops),
+// done at once as the loop's own popz case would do it; nothing otherwise.
+[[gnu::always_inline]] inline void DropPlainResult(const uint8_t* code, int32_t size, int32_t& pc,
+                                                   uint8_t*& sp) {
+    if (pc < 0 || size - pc < 4) return;
+    const uint32_t word = VM_Read<uint32_t>(code + pc);
+    if ((word >> 24) != 0x9E || VM_Type1(word) != VM_TYPE_VARIABLE ||
+        !IsPlainValueKind(VM_Read<uint32_t>(sp + 12)))
+        return;
+    sp += sizeof(RValue);
+    pc += 4;
+}
+
 // The loop's copies of the frame's state (its code, where it stands, the code's step table
 // and the slot arrays), read again after anything that may change the running code or the
 // running locals: a handler, a call or a return.
@@ -955,9 +968,18 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             pc += set == ((word >> 24) == 0xB7) ? 4 * VM_BranchOffset(word) : 4;
             continue;
         }
-        case 0xD9: // call.i of a script
+        case 0xD9: // call.i of a built-in or a script
             frame->currentInstruction = pc;
             frame->pc = pc + 8;
+            if (VM_CallBuiltinQuick(word, operand, frame, sp)) {
+                if (VM_ExceptionPending) {
+                    if (VM_CatchFrame != frame) return sp;
+                    sp = PushCaught(frame);
+                }
+                ReadFrame(frame, code, size, pc, steps, view);
+                DropPlainResult(code, size, pc, sp);
+                continue;
+            }
             if (!QuickCall(word, operand, frame, sp)) break;
             ReadFrame(frame, code, size, pc, steps, view);
             continue;
@@ -971,7 +993,11 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             if ((word & 0x00FF0300u) == 0x00250000u) {
                 const uint32_t kind = VM_Read<uint32_t>(sp + 12);
                 if (kind != VALUE_REAL && kind != VALUE_BOOL) break;
-                const int32_t value = VM_TruncToInt32(VM_Read<double>(sp));
+                const double real = VM_Read<double>(sp);
+                // Inside the range the conversion truncates as VM_TruncToInt32 does.
+                const int32_t value = real > -2147483649.0 && real < 2147483648.0
+                                          ? static_cast<int32_t>(real)
+                                          : VM_TruncToInt32(real);
                 sp += sizeof(RValue) - 4;
                 VM_Write<int32_t>(sp, value);
                 pc += 4;
