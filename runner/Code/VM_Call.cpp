@@ -142,6 +142,18 @@ bool VM_CallBuiltinQuick(uint32_t word, const uint8_t* operand, VMFrame* frame, 
     } else {
         sp = ReplaceArguments(sp, argc, result);
         StackTrace_Pop(&trace);
+        // A popz.v of a real, bool or int64 result right after the call (the code drops it)
+        // is done here too, as the run loop would do it.
+        const uint8_t* next = operand + 4;
+        if (frame->codeBase + frame->pc == next && frame->codeSize - frame->pc >= 4) {
+            const uint32_t pop = VM_Read<uint32_t>(next);
+            if ((pop >> 24) == 0x9E && VM_Type1(pop) == VM_TYPE_VARIABLE &&
+                (result.kind == VALUE_REAL || result.kind == VALUE_BOOL ||
+                 result.kind == VALUE_INT64)) {
+                sp += sizeof(RValue);
+                frame->pc += 4;
+            }
+        }
     }
     if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
     return true;

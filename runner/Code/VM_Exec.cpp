@@ -823,19 +823,6 @@ bool QuickCall(uint32_t word, const uint8_t* operand, VMFrame* frame, uint8_t*& 
     return slot;
 }
 
-// A popz.v at `pc` of a real, bool or int64 on top (a built-in's result that the code drops),
-// done at once as the loop's own popz case would do it; nothing otherwise.
-[[gnu::always_inline]] inline void DropPlainResult(const uint8_t* code, int32_t size, int32_t& pc,
-                                                   uint8_t*& sp) {
-    if (pc < 0 || size - pc < 4) return;
-    const uint32_t word = VM_Read<uint32_t>(code + pc);
-    if ((word >> 24) != 0x9E || VM_Type1(word) != VM_TYPE_VARIABLE ||
-        !IsPlainValueKind(VM_Read<uint32_t>(sp + 12)))
-        return;
-    sp += sizeof(RValue);
-    pc += 4;
-}
-
 // The loop's copies of the frame's state (its code, where it stands, the code's step table
 // and the slot arrays), read again after anything that may change the running code or the
 // running locals: a handler, a call or a return.
@@ -971,13 +958,13 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
         case 0xD9: // call.i of a built-in or a script
             frame->currentInstruction = pc;
             frame->pc = pc + 8;
-            if (VM_CallBuiltinQuick(word, operand, frame, sp)) {
+            if (VM_Read<int32_t>(operand) < CALLABLE_SCRIPT_BASE) { // a built-in
+                if (!VM_CallBuiltinQuick(word, operand, frame, sp)) break;
                 if (VM_ExceptionPending) {
                     if (VM_CatchFrame != frame) return sp;
                     sp = PushCaught(frame);
                 }
                 ReadFrame(frame, code, size, pc, steps, view);
-                DropPlainResult(code, size, pc, sp);
                 continue;
             }
             if (!QuickCall(word, operand, frame, sp)) break;

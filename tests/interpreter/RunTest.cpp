@@ -276,6 +276,10 @@ TEST_F(VMGameTest, BuiltinCallsOnAndOffAValueBoundaryGiveTheSame) {
     };
     const char* const kSum = "push.d 2\nconv.d.v\npush.d 1\nconv.d.v\ncall.i test_sum argc=2\n";
     const char* const kTrace = "push.s \"ab\"\nconv.s.v\ncall.i test_trace argc=1\n";
+    const std::string dropped = std::string(kSum) + "popz.v\npush.d 5\nconv.d.v\n";
+    const char* const kDropped = dropped.c_str();
+    const char* const kTextDropped =
+        "push.s \"ab\"\nconv.s.v\ncall.i test_twice argc=1\npopz.v\npush.d 5\nconv.d.v\n";
     const Case cases[] = {
         {"sum, on a boundary", "", kSum, "", "3"},
         {"sum, off a boundary", "push.i 7\n", kSum, "popz.i\n", "3"},
@@ -283,6 +287,11 @@ TEST_F(VMGameTest, BuiltinCallsOnAndOffAValueBoundaryGiveTheSame) {
         {"no arguments, off a boundary", "push.i 7\n", "call.i test_sum argc=0\n", "popz.i\n", "0"},
         {"trace, on a boundary", "", kTrace, "", "test_trace|test_trace"},
         {"trace, off a boundary", "push.i 7\n", kTrace, "popz.i\n", "test_trace|test_trace"},
+        // A result that the code drops (a real at once after the call, a string by popz).
+        {"sum dropped, on a boundary", "", kDropped, "", "5"},
+        {"sum dropped, off a boundary", "push.i 7\n", kDropped, "popz.i\n", "5"},
+        {"text dropped, on a boundary", "", kTextDropped, "", "5"},
+        {"text dropped, off a boundary", "push.i 7\n", kTextDropped, "popz.i\n", "5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
