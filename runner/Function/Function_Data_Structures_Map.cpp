@@ -163,8 +163,8 @@ DS_BUILTIN(F_DsMapFindValue) {
     if (!DS_NeedArgs(argc, 2)) return;
     CDS_Map* map = DS_Lookup(DS_MapTable, HandleArg<DS_ArgRounded>(args, 0));
     if (map == nullptr) return;
-    if (CDS_MapEntry* entry = map->Find(&args[1]))
-        DS_CopyUnmarked(&result, &entry->value);
+    if (const RValue* value = map->FindValue(&args[1]))
+        DS_CopyUnmarked(&result, value);
     else
         DS_ResultUndefined(result);
 }

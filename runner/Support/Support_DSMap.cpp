@@ -232,7 +232,7 @@ void Hash::Insert(uint32_t hash, const RValue* key, const RValue* value) {
     if (denseOn) {
         uint32_t k;
         if (DenseKey(key, &k) && DenseValue(value) && DenseFind(k) == nullptr &&
-            DenseAdd(k, key, value))
+            DenseAdd(k, value))
             return;
         LeaveDense();
     }
@@ -409,8 +409,8 @@ bool Hash::DenseReserve(uint32_t k) {
         while (capacity <= k)
             capacity *= 2;
         // Entries move by their bytes (DenseValue), so the blocks may move as they grow.
-        auto* entries = static_cast<CDS_MapEntry*>(GrowBlock(
-            dense, denseCapacity * sizeof(CDS_MapEntry), capacity * sizeof(CDS_MapEntry)));
+        auto* entries = static_cast<RValue*>(
+            GrowBlock(dense, denseCapacity * sizeof(RValue), capacity * sizeof(RValue)));
         if (entries == nullptr) return false;
         dense = entries;
         auto* added = static_cast<uint32_t*>(
@@ -426,32 +426,29 @@ bool Hash::DenseReserve(uint32_t k) {
     return true;
 }
 
-bool Hash::DenseAdd(uint32_t k, const RValue* key, const RValue* value) {
+bool Hash::DenseAdd(uint32_t k, const RValue* value) {
     if (k > DirectLimit(count) || denseLast == UINT32_MAX) return false;
     if (k == denseUsed && k < denseCapacity) // the next place (keys added in order)
         ++denseUsed;
     else if (k >= denseUsed && !DenseReserve(k))
         return false;
-    CDS_MapEntry& entry = dense[k];
-    entry.key = *key; // a real: its copy is its bytes
-    if (value->kind == VALUE_REAL)
-        entry.value = *value;
+    if (value->kind == VALUE_REAL) // its copy is its bytes
+        dense[k] = *value;
     else
-        RValue_CopyConstruct(&entry.value, value);
+        RValue_CopyConstruct(&dense[k], value);
     denseAdded[k] = ++denseLast;
     ++count;
     return true;
 }
 
 void Hash::DenseDelete(uint32_t k) {
-    RValue_Release(dense[k].key);
-    RValue_Release(dense[k].value);
+    RValue_Release(dense[k]);
     denseAdded[k] = 0;
     --count;
 }
 
 void Hash::FreeDense() {
-    FreeBlock(dense, denseCapacity * sizeof(CDS_MapEntry));
+    FreeBlock(dense, denseCapacity * sizeof(RValue));
     FreeBlock(denseAdded, denseCapacity * sizeof(uint32_t));
     dense = nullptr;
     denseAdded = nullptr;
@@ -461,8 +458,9 @@ void Hash::FreeDense() {
     denseOn = false;
 }
 
-// Moves every node's key and value into the dense form; chain order within each bucket
-// becomes the order of the addition numbers (buckets walked in turn).
+// Moves every node's value into the dense form (the keys are plain reals: nothing to
+// release); chain order within each bucket becomes the order of the addition numbers
+// (buckets walked in turn).
 void Hash::EnterDense() {
     for (int32_t b = 0; b <= mask; ++b) {
         for (CDS_MapNode* node = buckets[b].head; node != nullptr;) {
@@ -470,7 +468,7 @@ void Hash::EnterDense() {
             uint32_t k;
             DenseKey(&node->entry.key, &k);
             DenseReserve(k);
-            std::memcpy(static_cast<void*>(&dense[k]), &node->entry, sizeof(CDS_MapEntry));
+            std::memcpy(static_cast<void*>(&dense[k]), &node->entry.value, sizeof(RValue));
             denseAdded[k] = ++denseLast;
             pool.Give(node);
             node = next;
@@ -487,19 +485,18 @@ void Hash::LeaveDense() {
     std::vector<uint32_t> byAddition(static_cast<size_t>(denseLast) + 1, 0);
     for (uint32_t k = 0; k < denseUsed; ++k)
         if (denseAdded[k] != 0) byAddition[denseAdded[k]] = k + 1;
-    CDS_MapEntry* entries = dense;
-    const size_t entryBytes = denseCapacity * sizeof(CDS_MapEntry);
+    RValue* values = dense;
+    const size_t valueBytes = denseCapacity * sizeof(RValue);
     dense = nullptr; // FreeDense frees the other arrays; the entries are read below
     FreeDense();
     count = 0;
     for (uint32_t place : byAddition) {
         if (place == 0) continue;
-        CDS_MapEntry& entry = entries[place - 1];
-        Insert(CDS_Map::KeyHash(&entry.key), &entry.key, &entry.value);
-        RValue_Release(entry.key);
-        RValue_Release(entry.value);
+        const RValue key = RValue_Real(place - 1);
+        Insert(CDS_Map::KeyHash(&key), &key, &values[place - 1]);
+        RValue_Release(values[place - 1]);
     }
-    FreeBlock(entries, entryBytes);
+    FreeBlock(values, valueBytes);
 }
 
 void Hash::Delete(CDS_MapNode* node) {
@@ -543,10 +540,7 @@ void Hash::Clear() {
     std::vector<uint32_t>().swap(direct);
     if (denseOn) {
         for (uint32_t k = 0; k < denseUsed; ++k)
-            if (denseAdded[k] != 0) {
-                RValue_Release(dense[k].key);
-                RValue_Release(dense[k].value);
-            }
+            if (denseAdded[k] != 0) RValue_Release(dense[k]);
         FreeDense();
         count = 0;
     }
@@ -619,8 +613,7 @@ CDS_MapNode* CDS_Map::Locate(const RValue* key, uint32_t* hash, bool* hashed) {
 }
 
 CDS_MapEntry* CDS_Map::Find(const RValue* key) const {
-    uint32_t k;
-    if (const_cast<CDS_Map*>(this)->DensePlace(key, &k)) return m_hash.DenseFind(k);
+    Settle();
     uint32_t hash;
     bool hashed;
     // Leaving the array changes how the map finds keys, never what it holds or finds.
@@ -628,12 +621,21 @@ CDS_MapEntry* CDS_Map::Find(const RValue* key) const {
     return node != nullptr ? &node->entry : nullptr;
 }
 
+RValue* CDS_Map::FindValue(const RValue* key) const {
+    uint32_t k;
+    if (const_cast<CDS_Map*>(this)->DensePlace(key, &k)) return m_hash.DenseFind(k);
+    uint32_t hash;
+    bool hashed;
+    CDS_MapNode* node = const_cast<CDS_Map*>(this)->Locate(key, &hash, &hashed);
+    return node != nullptr ? &node->entry.value : nullptr;
+}
+
 bool CDS_Map::Add(const RValue* key, const RValue* value) {
     if (!Hash::DenseValue(value)) Settle();
     uint32_t k;
     if (DensePlace(key, &k)) {
         if (m_hash.DenseFind(k) != nullptr) return false;
-        if (m_hash.DenseAdd(k, key, value)) return true;
+        if (m_hash.DenseAdd(k, value)) return true;
         m_hash.LeaveDense();
     }
     uint32_t hash;
@@ -660,13 +662,12 @@ void CDS_Map::Set(const RValue* key, const RValue* value, RValue* out) {
     if (!Hash::DenseValue(value)) Settle();
     uint32_t k;
     if (DensePlace(key, &k)) {
-        if (CDS_MapEntry* entry = m_hash.DenseFind(k)) {
-            if (out != nullptr) RValue_Assign(out, &entry->value);
-            RValue_Assign(&entry->key, key); // the same place: the same whole number
-            RValue_Assign(&entry->value, value);
+        if (RValue* old = m_hash.DenseFind(k)) { // the key stays: the same plain real
+            if (out != nullptr) RValue_Assign(out, old);
+            RValue_Assign(old, value);
             return;
         }
-        if (m_hash.DenseAdd(k, key, value)) {
+        if (m_hash.DenseAdd(k, value)) {
             if (out != nullptr) RValue_Assign(out, value);
             return;
         }
@@ -687,8 +688,8 @@ void CDS_Map::Set(const RValue* key, const RValue* value, RValue* out) {
 
 bool CDS_Map::Replace(const RValue* key, const RValue* value) {
     if (!Hash::DenseValue(value)) Settle();
-    if (CDS_MapEntry* entry = Find(key)) {
-        RValue_Assign(&entry->value, value);
+    if (RValue* old = FindValue(key)) {
+        RValue_Assign(old, value);
         return true;
     }
     Add(key, value);

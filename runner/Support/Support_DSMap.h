@@ -123,9 +123,10 @@ struct CDS_MapBucket {
 // a repeated key, a real lookup that is not such a number, another epsilon) drops the array
 // and indexes every node by its hash as before.
 //
-// Such a map whose values are plain too (no array, no nested container) goes further when it
-// first outgrows its buckets: it keeps no nodes at all, only its entries by key place
-// (`dense`) with the number of each entry's addition. Every node of one bucket was added after
+// Such a map whose keys are plain reals (flags 0) and whose values are plain too (no array,
+// no nested container) goes further when it first outgrows its buckets: it keeps no nodes at
+// all, only the value of each key by its place (`dense`; the key is the place itself) with
+// the number of each entry's addition. Every node of one bucket was added after
 // the ones before it, so those numbers give back each bucket's chain order: a walk of the
 // map in order, or any key or value that breaks the form, first makes a node of every entry
 // in the order of addition (LeaveDense), which gives the buckets, chains and iteration order
@@ -142,7 +143,7 @@ struct Hash {
     bool directOn = false;               // the array above is in use (only with the index)
 
     // The dense form: no nodes, no index, no direct array while it is on.
-    CDS_MapEntry* dense = nullptr; // entries by key place (`denseCapacity` of them)
+    RValue* dense = nullptr;       // values by key place (`denseCapacity` of them)
     uint32_t* denseAdded = nullptr; // by place: 0 no entry, else its addition number
     uint32_t denseCapacity = 0;
     uint32_t denseUsed = 0;   // places below this have their denseAdded set
@@ -150,25 +151,25 @@ struct Hash {
     bool denseOn = false;
     bool denseTried = false;  // the map has outgrown its buckets once since it was made or cleared
 
-    // A key the dense form holds: a real (no marks) that is a whole number from 0 to
-    // 2^31 - 1 (not -0), with its place.
+    // A key the dense form holds (its place gives it back whole): a real (no marks, flags
+    // 0) that is a whole number from 0 to 2^31 - 1 (not -0), with its place.
     static bool DenseKey(const RValue* key, uint32_t* place) {
-        return key->kind == VALUE_REAL && DirectKey(key, place);
+        return key->kind == VALUE_REAL && key->flags == 0 && DirectKey(key, place);
     }
     // A value the dense form holds: one that can move by its bytes and owns no container
     // (no array: an array's owner is the address of the value holding it).
     static bool DenseValue(const RValue* value) {
         return value->kind != VALUE_ARRAY && (value->kind & ~KIND_MASK) == 0;
     }
-    // The entry at place `k` in the dense form, null when there is none.
-    CDS_MapEntry* DenseFind(uint32_t k) const {
+    // The value at place `k` in the dense form, null when there is none.
+    RValue* DenseFind(uint32_t k) const {
         return k < denseUsed && denseAdded[k] != 0 ? &dense[k] : nullptr;
     }
-    // Adds copies of a dense key (at place `k`, not present) and a dense value; false
-    // with nothing done when the form cannot take it (the place far beyond the map's size,
+    // Adds a copy of a dense value for the key of place `k` (not present); false with
+    // nothing done when the form cannot take it (the place far beyond the map's size,
     // addition numbers used up).
-    bool DenseAdd(uint32_t k, const RValue* key, const RValue* value);
-    // Removes the entry at place `k` (present), releasing its key and value.
+    bool DenseAdd(uint32_t k, const RValue* value);
+    // Removes the entry at place `k` (present), releasing its value.
     void DenseDelete(uint32_t k);
     // Makes a node of every entry in the order of addition: the map goes on with nodes.
     void LeaveDense();
@@ -237,8 +238,11 @@ class CDS_Map {
     // The hash of a key: CRC-32 of a string's text, else of the 8 payload bytes.
     static uint32_t KeyHash(const RValue* key);
 
+    // The entry of `key` (the map leaves the dense form first: there a key has no entry).
     CDS_MapEntry* Find(const RValue* key) const;
-    bool Exists(const RValue* key) const { return Find(key) != nullptr; }
+    // The value of `key`, null when the map has no such key.
+    RValue* FindValue(const RValue* key) const;
+    bool Exists(const RValue* key) const { return FindValue(key) != nullptr; }
     // Appends copies of key and value; false (nothing changes) when the key is present.
     bool Add(const RValue* key, const RValue* value);
     // Add of a string key with a string value when `text` is given, else the real.

@@ -272,6 +272,7 @@ TEST_F(DSMap, WholeNumberKeysAnswerAsTheChainWalkDoes) {
         kAddMinusZero,
         kLookUpString,
         kSetArrayValue,
+        kAddFlaggedKey,
     };
     enum Form { kNodes, kDirect, kDense }; // at the end of the additions
     struct Case {
@@ -298,6 +299,7 @@ TEST_F(DSMap, WholeNumberKeysAnswerAsTheChainWalkDoes) {
         {"minus zero beside zero", 4, 400, 1, false, false, kAddMinusZero, kNodes},
         {"a string lookup", 4, 400, 1, false, true, kLookUpString, kDirect},
         {"an array value for a while", 4, 400, 1, false, false, kSetArrayValue, kDirect},
+        {"a real key with flags", 4, 400, 1, false, false, kAddFlaggedKey, kDirect},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -335,13 +337,13 @@ TEST_F(DSMap, WholeNumberKeysAnswerAsTheChainWalkDoes) {
             switch (c.odd) {
             case kLookUpFraction: {
                 RValue fraction = RValue_Real(7.25);
-                EXPECT_EQ(map.Find(&fraction), nullptr);
+                EXPECT_EQ(map.FindValue(&fraction), nullptr);
                 break;
             }
             case kLookUpString: {
                 RValue text;
                 String_MakeValue(&text, "3");
-                EXPECT_EQ(map.Find(&text), nullptr);
+                EXPECT_EQ(map.FindValue(&text), nullptr);
                 RValue_Release(text);
                 break;
             }
@@ -350,13 +352,19 @@ TEST_F(DSMap, WholeNumberKeysAnswerAsTheChainWalkDoes) {
                 array.pRefArray = RefArray_New(nullptr);
                 map.Set(&keys[3], &array);
                 RValue_Release(array);
-                EXPECT_EQ(map.Find(&keys[3])->value.Kind(), VALUE_ARRAY);
+                EXPECT_EQ(map.FindValue(&keys[3])->Kind(), VALUE_ARRAY);
                 set(keys[3], 3);
                 break;
             }
             case kAddFraction:
                 add(RValue_Real(2.5));
                 break;
+            case kAddFlaggedKey: { // a whole number the dense form cannot give back
+                RValue flagged = RValue_Real(c.count + 1);
+                flagged.flags = 1;
+                add(flagged);
+                break;
+            }
             case kAddNegative:
                 add(RValue_Real(-3.0));
                 break;
@@ -383,14 +391,14 @@ TEST_F(DSMap, WholeNumberKeysAnswerAsTheChainWalkDoes) {
         }
         int live = 0;
         for (int i = 0; i < total; ++i) {
-            CDS_MapEntry* entry = map.Find(&keys[i]);
+            const RValue* value = map.FindValue(&keys[i]);
             if (i % 3 == 0) {
-                EXPECT_EQ(entry, nullptr) << i;
+                EXPECT_EQ(value, nullptr) << i;
                 continue;
             }
             ++live;
-            ASSERT_NE(entry, nullptr) << i;
-            EXPECT_EQ(numberOf(entry->value), i % 5 == 1 ? -i : i) << i;
+            ASSERT_NE(value, nullptr) << i;
+            EXPECT_EQ(numberOf(*value), i % 5 == 1 ? -i : i) << i;
         }
         EXPECT_EQ(map.Size(), live);
         // Deleted keys come back at their bucket's end.
@@ -414,7 +422,7 @@ TEST_F(DSMap, WholeNumberKeysAnswerAsTheChainWalkDoes) {
         EXPECT_EQ(walked, expected);
         EXPECT_FALSE(map.Table().denseOn) << "a walk in order leaves the dense form";
         for (int i = 0; i < total; i += 6)
-            EXPECT_EQ(numberOf(map.Find(&keys[i])->value), i) << i;
+            EXPECT_EQ(numberOf(map.Find(&keys[i])->value), i) << i; // entries now: nodes
         for (RValue& key : keys)
             RValue_Release(key);
     }
