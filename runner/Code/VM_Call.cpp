@@ -140,18 +140,24 @@ bool VM_CallBuiltinQuick(uint32_t word, const uint8_t* operand, VMFrame* frame, 
         StackTrace_Pop(&trace);
         RValue_Release(result);
     } else {
-        sp = ReplaceArguments(sp, argc, result);
+        // ReplaceArguments on the values in place: a real needs no release, and the slots
+        // above the result are free stack from here on.
+        auto* values = reinterpret_cast<RValue*>(sp);
+        for (int i = 0; i < argc; ++i)
+            if (values[i].kind != VALUE_REAL) RValue_Release(values[i]);
+        RValue* slot = argc > 0 ? values + (argc - 1) : values - 1;
+        *slot = result;
+        sp = reinterpret_cast<uint8_t*>(slot);
         StackTrace_Pop(&trace);
         // A popz.v of a real, bool or int64 result right after the call (the code drops it)
         // is done here too, as the run loop would do it.
-        const uint8_t* next = operand + 4;
-        if (frame->codeBase + frame->pc == next && frame->codeSize - frame->pc >= 4) {
-            const uint32_t pop = VM_Read<uint32_t>(next);
-            if ((pop >> 24) == 0x9E && VM_Type1(pop) == VM_TYPE_VARIABLE &&
-                (result.kind == VALUE_REAL || result.kind == VALUE_BOOL ||
-                 result.kind == VALUE_INT64)) {
+        const int32_t pc = frame->pc;
+        if (frame->codeBase + pc == operand + 4 && frame->codeSize - pc >= 4 &&
+            (result.kind == VALUE_REAL || result.kind == VALUE_BOOL || result.kind == VALUE_INT64)) {
+            const uint32_t pop = VM_Read<uint32_t>(operand + 4);
+            if ((pop >> 24) == 0x9E && VM_Type1(pop) == VM_TYPE_VARIABLE) {
                 sp += sizeof(RValue);
-                frame->pc += 4;
+                frame->pc = pc + 4;
             }
         }
     }
