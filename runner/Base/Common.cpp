@@ -63,9 +63,9 @@ uint32_t CRC_Calc_8(const void* bytes) {
     const auto* p = static_cast<const uint8_t*>(bytes);
     // The first four bytes meet the initial value; each byte's table says how many bytes
     // follow it.
-    const uint32_t a = (uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 |
-                        uint32_t{p[3]} << 24) ^
-                       0xFFFFFFFFu;
+    const uint32_t a =
+        (uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24) ^
+        0xFFFFFFFFu;
     return t[7][a & 0xFF] ^ t[6][(a >> 8) & 0xFF] ^ t[5][(a >> 16) & 0xFF] ^ t[4][a >> 24] ^
            t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
 }

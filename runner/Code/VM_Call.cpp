@@ -153,7 +153,8 @@ bool VM_CallBuiltinQuick(uint32_t word, const uint8_t* operand, VMFrame* frame, 
         // is done here too, as the run loop would do it.
         const int32_t pc = frame->pc;
         if (frame->codeBase + pc == operand + 4 && frame->codeSize - pc >= 4 &&
-            (result.kind == VALUE_REAL || result.kind == VALUE_BOOL || result.kind == VALUE_INT64)) {
+            (result.kind == VALUE_REAL || result.kind == VALUE_BOOL ||
+             result.kind == VALUE_INT64)) {
             const uint32_t pop = VM_Read<uint32_t>(operand + 4);
             if ((pop >> 24) == 0x9E && VM_Type1(pop) == VM_TYPE_VARIABLE) {
                 sp += sizeof(RValue);

@@ -11,8 +11,7 @@ namespace {
 
 // The handle of argument `index` as `convert` gives it, a real holding a whole number of
 // 32 bits read here (each conversion gives that number for it).
-template <int32_t (*convert)(RValue*, int)>
-int32_t HandleArg(RValue* args, int index) {
+template <int32_t (*convert)(RValue*, int)> int32_t HandleArg(RValue* args, int index) {
     const RValue& v = args[index];
     if (v.Kind() == VALUE_REAL && v.val >= -2147483648.0 && v.val < 2147483648.0) {
         const auto whole = static_cast<int32_t>(v.val);

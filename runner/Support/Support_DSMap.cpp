@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -136,7 +136,7 @@ CDS_MapNode* CDS_MapNodePool::Take() {
     const int chunk = 31 - std::countl_zero(j) - kFirstChunkBits;
     if (chunk >= m_chunkCount) {
         const size_t bytes = sizeof(CDS_MapNode) * (static_cast<size_t>(kFirstChunk) << chunk);
-        m_chunks[chunk] = ::operator new(bytes, std::align_val_t{alignof(CDS_MapNode)});
+        m_chunks[chunk] = ::operator new (bytes, std::align_val_t{alignof(CDS_MapNode)});
         MemoryManager::AdviseLarge(m_chunks[chunk], bytes);
         m_chunkCount = chunk + 1;
     }
@@ -152,7 +152,7 @@ void CDS_MapNodePool::Give(CDS_MapNode* node) {
 
 void CDS_MapNodePool::FreeAll() {
     for (int i = 0; i < m_chunkCount; ++i)
-        ::operator delete(m_chunks[i], std::align_val_t{alignof(CDS_MapNode)});
+        ::operator delete (m_chunks[i], std::align_val_t{alignof(CDS_MapNode)});
     m_chunkCount = 0;
     m_carved = 0;
     m_free = nullptr;
@@ -231,8 +231,7 @@ void CDS_MapIndex::Grow() {
 void Hash::Insert(uint32_t hash, const RValue* key, const RValue* value) {
     if (denseOn) {
         uint32_t k;
-        if (DenseKey(key, &k) && DenseValue(value) && DenseFind(k) == nullptr &&
-            DenseAdd(k, value))
+        if (DenseKey(key, &k) && DenseValue(value) && DenseFind(k) == nullptr && DenseAdd(k, value))
             return;
         LeaveDense();
     }
@@ -359,21 +358,27 @@ namespace {
 
 // The dense form's blocks: small ones from malloc; from 4 MiB on, mappings of their own
 // (huge pages advised) that grow by moving the mapping, so that growth neither copies the
-// entries nor touches fresh memory for them again.
+// entries nor touches fresh memory for them again. Running out of memory ends the run as
+// the tracked allocator's failure does.
 constexpr size_t kMappedBlock = size_t{4} << 20;
 
 void* GrowBlock(void* block, size_t oldBytes, size_t newBytes) {
-    if (newBytes < kMappedBlock) return std::realloc(block, newBytes);
     void* grown;
+    if (newBytes < kMappedBlock) {
+        grown = std::realloc(block, newBytes);
+        if (grown == nullptr) MemoryManager_OutOfMemory(static_cast<long long>(newBytes));
+        return grown;
+    }
     if (block != nullptr && oldBytes >= kMappedBlock) {
         grown = mremap(block, oldBytes, newBytes, MREMAP_MAYMOVE);
-        if (grown == MAP_FAILED) return nullptr;
     } else {
         grown = mmap(nullptr, newBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (grown == MAP_FAILED) return nullptr;
-        if (block != nullptr) std::memcpy(grown, block, oldBytes);
-        std::free(block);
+        if (grown != MAP_FAILED && block != nullptr) {
+            std::memcpy(grown, block, oldBytes);
+            std::free(block);
+        }
     }
+    if (grown == MAP_FAILED) MemoryManager_OutOfMemory(static_cast<long long>(newBytes));
     madvise(grown, newBytes, MADV_HUGEPAGE);
     return grown;
 }
@@ -396,42 +401,39 @@ bool Hash::DenseFits() const {
             if (!DenseKey(&node->entry.key, &k) || !DenseValue(&node->entry.value) ||
                 k > DirectLimit(count))
                 return false;
-            if (k >= seen.size()) seen.resize(std::max<size_t>(static_cast<size_t>(k) + 1, 2 * seen.size()), 0);
+            if (k >= seen.size())
+                seen.resize(std::max<size_t>(static_cast<size_t>(k) + 1, 2 * seen.size()), 0);
             if (seen[k] != 0) return false;
             seen[k] = 1;
         }
     return true;
 }
 
-bool Hash::DenseReserve(uint32_t k) {
+void Hash::DenseReserve(uint32_t k) {
     if (k >= denseCapacity) {
         size_t capacity = denseCapacity < 1024 ? 1024 : denseCapacity;
         while (capacity <= k)
             capacity *= 2;
         // Entries move by their bytes (DenseValue), so the blocks may move as they grow.
-        auto* entries = static_cast<RValue*>(
+        dense = static_cast<RValue*>(
             GrowBlock(dense, denseCapacity * sizeof(RValue), capacity * sizeof(RValue)));
-        if (entries == nullptr) return false;
-        dense = entries;
-        auto* added = static_cast<uint32_t*>(
+        denseAdded = static_cast<uint32_t*>(
             GrowBlock(denseAdded, denseCapacity * sizeof(uint32_t), capacity * sizeof(uint32_t)));
-        if (added == nullptr) return false; // (the entries' block has grown: no harm)
-        denseAdded = added;
         denseCapacity = static_cast<uint32_t>(capacity);
     }
     if (k >= denseUsed) { // places are marked empty only as they come into use
-        std::memset(denseAdded + denseUsed, 0, (static_cast<size_t>(k) + 1 - denseUsed) * sizeof(uint32_t));
+        std::memset(denseAdded + denseUsed, 0,
+                    (static_cast<size_t>(k) + 1 - denseUsed) * sizeof(uint32_t));
         denseUsed = k + 1;
     }
-    return true;
 }
 
 bool Hash::DenseAdd(uint32_t k, const RValue* value) {
     if (k > DirectLimit(count) || denseLast == UINT32_MAX) return false;
     if (k == denseUsed && k < denseCapacity) // the next place (keys added in order)
         ++denseUsed;
-    else if (k >= denseUsed && !DenseReserve(k))
-        return false;
+    else if (k >= denseUsed)
+        DenseReserve(k);
     if (value->kind == VALUE_REAL) // its copy is its bytes
         dense[k] = *value;
     else

@@ -59,8 +59,8 @@ class CDS_MapNodePool {
 
     void* m_chunks[32] = {};
     int m_chunkCount = 0;
-    uint32_t m_carved = 0;            // nodes carved so far, the next node's number
-    CDS_MapNode* m_free = nullptr;    // given-back nodes, linked through next
+    uint32_t m_carved = 0;         // nodes carved so far, the next node's number
+    CDS_MapNode* m_free = nullptr; // given-back nodes, linked through next
 };
 
 // The index of a large map: the number of the first node of each full 32-bit hash in one
@@ -143,13 +143,13 @@ struct Hash {
     bool directOn = false;               // the array above is in use (only with the index)
 
     // The dense form: no nodes, no index, no direct array while it is on.
-    RValue* dense = nullptr;       // values by key place (`denseCapacity` of them)
+    RValue* dense = nullptr;        // values by key place (`denseCapacity` of them)
     uint32_t* denseAdded = nullptr; // by place: 0 no entry, else its addition number
     uint32_t denseCapacity = 0;
-    uint32_t denseUsed = 0;   // places below this have their denseAdded set
-    uint32_t denseLast = 0;   // the latest addition number
+    uint32_t denseUsed = 0; // places below this have their denseAdded set
+    uint32_t denseLast = 0; // the latest addition number
     bool denseOn = false;
-    bool denseTried = false;  // the map has outgrown its buckets once since it was made or cleared
+    bool denseTried = false; // the map has outgrown its buckets once since it was made or cleared
 
     // A key the dense form holds (its place gives it back whole): a real (no marks, flags
     // 0) that is a whole number from 0 to 2^31 - 1 (not -0), with its place.
@@ -166,7 +166,7 @@ struct Hash {
         return k < denseUsed && denseAdded[k] != 0 ? &dense[k] : nullptr;
     }
     // Adds a copy of a dense value for the key of place `k` (not present); false with
-    // nothing done when the form cannot take it (the place far beyond the map's size,
+    // nothing done when the form cannot take it (the place far beyond the map's size, the
     // addition numbers used up).
     bool DenseAdd(uint32_t k, const RValue* value);
     // Removes the entry at place `k` (present), releasing its value.
@@ -218,8 +218,8 @@ struct Hash {
     // beyond the map's size; then EnterDense moves them into the dense form.
     bool DenseFits() const;
     void EnterDense();
-    // Makes room in the dense form for place `k`.
-    bool DenseReserve(uint32_t k);
+    // Makes room in the dense form for place `k` (marked empty when it is new).
+    void DenseReserve(uint32_t k);
     // Frees the dense form's storage (its entries released or moved already).
     void FreeDense();
 };

@@ -34,8 +34,8 @@ std::string Decode(const char* text, size_t capacity = 64) {
 // CRC_Calc_8 takes eight bytes at once and gives CRC_Calc_Buffer's result for them (a
 // ds_map's buckets, and so its order, follow it).
 TEST(Crc, EightBytesAtOnceAgreeWithTheBytewiseCrc) {
-    std::vector<uint64_t> values = {0, 1, 0xFF, 0x8000000000000000ull, ~0ull, 0x0123456789ABCDEFull,
-                                    0x3FF0000000000000ull /* 1.0 */};
+    // Zero, single bits, all ones, a real's bytes, then pseudo-random words.
+    std::vector<uint64_t> values = {0, 1, 0xFF, 1ull << 63, ~0ull, 0x3FF0000000000000ull};
     uint64_t x = 88172645463325252ull;
     for (int i = 0; i < 1000; ++i) { // xorshift
         x ^= x << 13;

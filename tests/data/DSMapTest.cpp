@@ -378,8 +378,10 @@ TEST_F(DSMap, WholeNumberKeysAnswerAsTheChainWalkDoes) {
                 break;
             }
         }
-        EXPECT_EQ(map.Table().denseOn, c.form == kDense) << "the dense form is kept while it can hold";
-        EXPECT_EQ(map.Table().directOn, c.form == kDirect) << "the array is kept while it can answer";
+        EXPECT_EQ(map.Table().denseOn, c.form == kDense)
+            << "the dense form is kept while it can hold";
+        EXPECT_EQ(map.Table().directOn, c.form == kDirect)
+            << "the array is kept while it can answer";
         // Delete every third key; give every fifth of the others a new value.
         const int total = static_cast<int>(keys.size());
         for (int i = 0; i < total; i += 3)

@@ -305,7 +305,8 @@ TEST_F(VMGameTest, BuiltinCallsOnAndOffAValueBoundaryGiveTheSame) {
         RValue_Release(result);
         EXPECT_EQ(StackTrace_Head, head);
         RValue r = Global("r");
-        const std::string text = r.kind == VALUE_STRING ? TextOf(r) : std::to_string(static_cast<int>(r.val));
+        const std::string text =
+            r.kind == VALUE_STRING ? TextOf(r) : std::to_string(static_cast<int>(r.val));
         EXPECT_EQ(text.substr(0, std::string(c.result).size()), c.result);
         if (r.kind == VALUE_STRING) {
             EXPECT_EQ(r.pRefString->refCount, 1);
