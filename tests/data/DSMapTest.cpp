@@ -288,6 +288,8 @@ TEST_F(DSMap, WholeNumberKeysAnswerAsTheChainWalkDoes) {
     const Case cases[] = {
         {"in order", 4, 400, 1, false, false, kNone, kDense},
         {"in order, text values", 4, 400, 1, false, true, kNone, kDense},
+        // Past 4 MiB of values the form's blocks are mappings that grow by moving.
+        {"in order, a large map", 4, 300000, 1, false, false, kNone, kDense},
         {"spread, strings among them", 8, 400, 3, true, false, kNone, kDirect},
         {"spread", 8, 400, 3, false, true, kNone, kDense},
         {"below the index load", 64, 100, 1, false, false, kNone, kNodes},
