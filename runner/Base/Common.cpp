@@ -6,7 +6,9 @@
 
 namespace {
 
-uint32_t g_crcTable[256];
+// [0]: the CRC of one byte; [k]: the same byte followed by k zero bytes (the tables of
+// CRC_Calc_8, which takes eight bytes at once).
+uint32_t g_crcTable[8][256];
 bool g_crcTableReady = false;
 
 const char kBase64Alphabet[] =
@@ -22,7 +24,7 @@ int Base64Value(unsigned char c) {
     return -1;
 }
 
-const uint32_t* CrcTable() {
+const uint32_t (*CrcTables())[256] {
     if (!g_crcTableReady) CRC_InitTable();
     return g_crcTable;
 }
@@ -33,8 +35,13 @@ void CRC_InitTable() {
     for (uint32_t i = 0; i < 256; ++i) {
         uint32_t c = i;
         for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? (c >> 1) ^ 0xEDB88320u : c >> 1;
-        g_crcTable[i] = c;
+        g_crcTable[0][i] = c;
     }
+    for (uint32_t i = 0; i < 256; ++i)
+        for (int k = 1; k < 8; ++k) {
+            const uint32_t c = g_crcTable[k - 1][i];
+            g_crcTable[k][i] = (c >> 8) ^ g_crcTable[0][c & 0xFF];
+        }
     g_crcTableReady = true;
 }
 
@@ -44,11 +51,23 @@ uint32_t CRC_Calc_String(const char* text) {
 }
 
 uint32_t CRC_Calc_Buffer(const void* bytes, size_t length) {
-    const uint32_t* table = CrcTable();
+    const uint32_t* table = CrcTables()[0];
     const auto* p = static_cast<const uint8_t*>(bytes);
     uint32_t crc = 0xFFFFFFFFu;
     for (size_t i = 0; i < length; ++i) crc = (crc >> 8) ^ table[(crc ^ p[i]) & 0xFF];
     return crc;
+}
+
+uint32_t CRC_Calc_8(const void* bytes) {
+    const uint32_t(*t)[256] = CrcTables();
+    const auto* p = static_cast<const uint8_t*>(bytes);
+    // The first four bytes meet the initial value; each byte's table says how many bytes
+    // follow it.
+    const uint32_t a =
+        (uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24) ^
+        0xFFFFFFFFu;
+    return t[7][a & 0xFF] ^ t[6][(a >> 8) & 0xFF] ^ t[5][(a >> 16) & 0xFF] ^ t[4][a >> 24] ^
+           t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
 }
 
 void Base64_Encode(const void* bytes, size_t length, char* out) {

@@ -12,6 +12,8 @@ void CRC_InitTable();
 // CRC-32 from 0xFFFFFFFF without a final inversion; a null text gives 0xFFFFFFFF.
 uint32_t CRC_Calc_String(const char* text);
 uint32_t CRC_Calc_Buffer(const void* bytes, size_t length);
+// CRC_Calc_Buffer of the 8 bytes at `bytes`, with the same result.
+uint32_t CRC_Calc_8(const void* bytes);
 
 // Standard-alphabet Base64 with "=" padding; `out` holds 4 * ceil(length / 3) + 1 bytes.
 void Base64_Encode(const void* bytes, size_t length, char* out);

@@ -228,6 +228,10 @@ int Function_Count() {
     return g_functionCount;
 }
 
+BuiltinFunctionEntry* Function_Entry(int index) {
+    return index >= 0 && index < g_functionCount ? &g_functionTable[index] : nullptr;
+}
+
 void Function_FreeAll() {
     // The built-in last called lies in the table: it names none once the table is gone.
     if (Builtin_Current != nullptr && g_functionTable != nullptr &&

@@ -50,6 +50,8 @@ bool Function_Find(const char* name, int* id);
 // Hands back an entry's data for 0 <= index < count; leaves the outputs otherwise.
 void Function_GetInfo(int index, const char** name, TRoutine* routine, int* argCount, bool* flag);
 int Function_Count();
+// The entry of built-in `index`; null outside 0 .. count - 1.
+BuiltinFunctionEntry* Function_Entry(int index);
 // Frees the table; count and capacity become 0. Slot bindings are forgotten too.
 void Function_FreeAll();
 

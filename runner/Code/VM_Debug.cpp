@@ -300,8 +300,8 @@ RefArray* Debug_FindLiveArray(uint64_t handle) {
             if (maps[i] != nullptr)
                 for (CDS_MapNode* node = maps[i]->First(); node != nullptr && !search.found;
                      node = maps[i]->Next(node)) {
-                    search.Value(node->entry->key);
-                    search.Value(node->entry->value);
+                    search.Value(node->entry.key);
+                    search.Value(node->entry.value);
                 }
     }
     if (!search.found) {

@@ -488,8 +488,8 @@ void GetDSMap(IBuffer* buffer, int32_t index, int32_t start) {
                                  count);
             continue;
         }
-        Debug_WriteValue(&node->entry->key, buffer);
-        Debug_WriteValue(&node->entry->value, buffer);
+        Debug_WriteValue(&node->entry.key, buffer);
+        Debug_WriteValue(&node->entry.value, buffer);
         node = map->Next(node);
     }
 }
@@ -550,11 +550,11 @@ bool Debug_SetDSPriorityItem(int32_t index, int32_t item, const RValue* value) {
 bool Debug_SetDSMapValue(int32_t index, int32_t entry, const RValue* value) {
     const CDS_Map* map = TableEntry(DS_GetMapTable, index);
     if (map == nullptr || value == nullptr || entry < 0 || entry >= map->Size()) return false;
-    const CDS_MapNode* node = map->First();
+    CDS_MapNode* node = map->First();
     for (int32_t i = 0; i < entry && node != nullptr; ++i)
         node = map->Next(node);
     if (node == nullptr) return false;
-    SetItem(&node->entry->value, value);
+    SetItem(&node->entry.value, value);
     return true;
 }
 

@@ -1196,6 +1196,17 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             pc += set == ((word >> 24) == 0xB7) ? 4 * VM_BranchOffset(word) : 4;
             continue;
         }
+        case 0xD9: // call.i of a built-in (a script's call.i is a step)
+            if (VM_Read<int32_t>(operand) >= CALLABLE_SCRIPT_BASE) break;
+            frame->currentInstruction = pc;
+            frame->pc = pc + 8;
+            if (!VM_CallBuiltinQuick(word, operand, frame, sp)) break;
+            if (VM_ExceptionPending) {
+                if (VM_CatchFrame != frame) return sp;
+                sp = PushCaught(frame);
+            }
+            ReadFrame(frame, code, size, pc, steps, view);
+            continue;
         case 0x9C: { // ret of a value from a script call (what VM_Return does then)
             if (VM_Type1(word) != VM_TYPE_VARIABLE || frame->callDepth <= 0) break;
             sp = ReturnQuick(frame, sp, pc);
@@ -1206,7 +1217,11 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             if ((word & 0x00FF0300u) == 0x00250000u) {
                 const uint32_t kind = VM_Read<uint32_t>(sp + 12);
                 if (kind != VALUE_REAL && kind != VALUE_BOOL) break;
-                const int32_t value = VM_TruncToInt32(VM_Read<double>(sp));
+                const double real = VM_Read<double>(sp);
+                // Inside the range the conversion truncates as VM_TruncToInt32 does.
+                const int32_t value = real > -2147483649.0 && real < 2147483648.0
+                                          ? static_cast<int32_t>(real)
+                                          : VM_TruncToInt32(real);
                 sp += sizeof(RValue) - 4;
                 VM_Write<int32_t>(sp, value);
                 pc += 4;

@@ -66,6 +66,15 @@ uint8_t* VM_Branch(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* 
 uint8_t* VM_BranchTrue(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
 uint8_t* VM_BranchFalse(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
 uint8_t* DoCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
+// A call.i of a built-in made by the run loop (the frame's pc and current instruction
+// already past and at the call): what DoCall does for it, the same stack-trace entry,
+// routine, argument release, result and stack growth, when the arguments lie on a value
+// boundary (the routine reads them in place) and the profiler is off. False with nothing
+// done for any other call (a script, an extension, an index naming nothing): DoCall makes
+// it, with its reports. An exception the routine leaves pending is the caller's to handle.
+// A popz.v that drops a real, bool or int64 result right after the call is made too (pc
+// then past it).
+bool VM_CallBuiltinQuick(uint32_t word, const uint8_t* operand, VMFrame* frame, uint8_t*& sp);
 uint8_t* VM_PushEnv(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
 uint8_t* VM_PopEnv(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
 uint8_t* VM_Return(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);

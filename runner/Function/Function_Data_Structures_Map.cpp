@@ -9,8 +9,19 @@
 
 namespace {
 
+// The handle of argument `index` as `convert` gives it, a real holding a whole number of
+// 32 bits read here (each conversion gives that number for it).
+template <int32_t (*convert)(RValue*, int)> int32_t HandleArg(RValue* args, int index) {
+    const RValue& v = args[index];
+    if (v.Kind() == VALUE_REAL && v.val >= -2147483648.0 && v.val < 2147483648.0) {
+        const auto whole = static_cast<int32_t>(v.val);
+        if (static_cast<double>(whole) == v.val) return whole;
+    }
+    return convert(args, index);
+}
+
 CDS_Map* MapArg(RValue* args, int index) {
-    return DS_Lookup(DS_MapTable, Arg_GetInt32(args, index));
+    return DS_Lookup(DS_MapTable, HandleArg<Arg_GetInt32>(args, index));
 }
 
 // The result becomes a copy of an entry's key, without marks; undefined for no entry.
@@ -149,10 +160,10 @@ DS_BUILTIN(F_DsMapExists) {
 
 DS_BUILTIN(F_DsMapFindValue) {
     if (!DS_NeedArgs(argc, 2)) return;
-    CDS_Map* map = DS_Lookup(DS_MapTable, DS_ArgRounded(args, 0));
+    CDS_Map* map = DS_Lookup(DS_MapTable, HandleArg<DS_ArgRounded>(args, 0));
     if (map == nullptr) return;
-    if (CDS_MapEntry* entry = map->Find(&args[1]))
-        DS_CopyUnmarked(&result, &entry->value);
+    if (const RValue* value = map->FindValue(&args[1]))
+        DS_CopyUnmarked(&result, value);
     else
         DS_ResultUndefined(result);
 }

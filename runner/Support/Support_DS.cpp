@@ -132,6 +132,10 @@ void DS_DestroyOwned(const RValue& v) {
 }
 
 void DS_CopyUnmarked(RValue* dst, const RValue* src) {
+    if (dst->kind == VALUE_REAL && src->kind == VALUE_REAL) { // nothing to release or mark
+        *dst = *src;
+        return;
+    }
     RValue_Assign(dst, src);
     if ((dst->kind & 0xFF000000u) == 0) return;
     dst->kind &= 0x00FFFFFFu;

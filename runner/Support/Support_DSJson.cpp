@@ -208,9 +208,9 @@ json_object* JSON_FromMap(const CDS_Map* map) {
     json_object* out = json_object_new_object();
     std::string name;
     for (CDS_MapNode* node = map->First(); node != nullptr; node = map->Next(node)) {
-        if (!MemberName(node->entry->key, &name)) continue;
+        if (!MemberName(node->entry.key, &name)) continue;
         json_object_object_del(out, name.c_str());
-        json_object_object_add(out, name.c_str(), JSON_FromValue(&node->entry->value));
+        json_object_object_add(out, name.c_str(), JSON_FromValue(&node->entry.value));
     }
     return out;
 }

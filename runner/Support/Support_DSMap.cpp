@@ -4,10 +4,15 @@
 #include "Support/Support_DSLinks.h"
 #include "Support/Support_DSList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
+
+#include <sys/mman.h>
 
 DS_IndexTable<CDS_Map> DS_MapTable;
 
@@ -15,27 +20,22 @@ namespace {
 
 const char kHexDigits[] = "0123456789ABCDEF";
 
-// A node and its entry share one allocation: one allocation per pair instead of two.
-struct NodeBlock {
-    CDS_MapNode node;
-    CDS_MapEntry entry;
-};
-static_assert(offsetof(NodeBlock, node) == 0, "a node's address is its block's");
-
 CDS_MapNode* NewNode(CDS_MapNodePool& pool, uint32_t hash, const RValue* key,
                      const RValue* value) {
     CDS_MapNode* node = pool.Take();
-    auto* block = reinterpret_cast<NodeBlock*>(node);
-    RValue_CopyConstruct(&block->entry.key, key);
-    RValue_CopyConstruct(&block->entry.value, value);
-    block->node = CDS_MapNode{nullptr, nullptr, hash, node->number, &block->entry, nullptr};
+    RValue_CopyConstruct(&node->entry.key, key);
+    RValue_CopyConstruct(&node->entry.value, value);
+    node->prev = nullptr;
+    node->next = nullptr;
+    node->hash = hash;
+    node->sameHashNext = nullptr;
     return node;
 }
 
-// Releases the entry's key and value, then gives the node with its entry back.
+// Releases the entry's key and value, then gives the node back.
 void DeleteNode(CDS_MapNodePool& pool, CDS_MapNode* node) {
-    RValue_Release(node->entry->key);
-    RValue_Release(node->entry->value);
+    RValue_Release(node->entry.key);
+    RValue_Release(node->entry.value);
     pool.Give(node);
 }
 
@@ -126,10 +126,6 @@ void ReadToken(const char** p, bool isString, RValue* out) {
 
 // --- Node pool -------------------------------------------------------------------------
 
-CDS_MapNode* CDS_MapNodePool::NodeIn(void* chunk, uint32_t i) {
-    return &(static_cast<NodeBlock*>(chunk) + i)->node;
-}
-
 CDS_MapNode* CDS_MapNodePool::Take() {
     if (m_free != nullptr) {
         CDS_MapNode* node = m_free;
@@ -139,12 +135,12 @@ CDS_MapNode* CDS_MapNodePool::Take() {
     const uint32_t j = m_carved + kFirstChunk;
     const int chunk = 31 - std::countl_zero(j) - kFirstChunkBits;
     if (chunk >= m_chunkCount) {
-        const size_t bytes = sizeof(NodeBlock) * (static_cast<size_t>(kFirstChunk) << chunk);
-        m_chunks[chunk] = ::operator new(bytes);
+        const size_t bytes = sizeof(CDS_MapNode) * (static_cast<size_t>(kFirstChunk) << chunk);
+        m_chunks[chunk] = ::operator new (bytes, std::align_val_t{alignof(CDS_MapNode)});
         MemoryManager::AdviseLarge(m_chunks[chunk], bytes);
         m_chunkCount = chunk + 1;
     }
-    CDS_MapNode* node = NodeIn(m_chunks[chunk], j - (kFirstChunk << chunk));
+    CDS_MapNode* node = static_cast<CDS_MapNode*>(m_chunks[chunk]) + (j - (kFirstChunk << chunk));
     node->number = m_carved++;
     return node;
 }
@@ -156,7 +152,7 @@ void CDS_MapNodePool::Give(CDS_MapNode* node) {
 
 void CDS_MapNodePool::FreeAll() {
     for (int i = 0; i < m_chunkCount; ++i)
-        ::operator delete(m_chunks[i]);
+        ::operator delete (m_chunks[i], std::align_val_t{alignof(CDS_MapNode)});
     m_chunkCount = 0;
     m_carved = 0;
     m_free = nullptr;
@@ -233,6 +229,12 @@ void CDS_MapIndex::Grow() {
 // --- Hash ------------------------------------------------------------------------------
 
 void Hash::Insert(uint32_t hash, const RValue* key, const RValue* value) {
+    if (denseOn) {
+        uint32_t k;
+        if (DenseKey(key, &k) && DenseValue(value) && DenseFind(k) == nullptr && DenseAdd(k, value))
+            return;
+        LeaveDense();
+    }
     CDS_MapNode* node = NewNode(pool, hash, key, value);
     CDS_MapBucket& bucket = buckets[hash & static_cast<uint32_t>(mask)];
     node->prev = bucket.tail;
@@ -242,7 +244,7 @@ void Hash::Insert(uint32_t hash, const RValue* key, const RValue* value) {
         bucket.head = node;
     bucket.tail = node;
     ++count;
-    if (directOn && node->entry->key.Kind() == VALUE_REAL)
+    if (directOn && node->entry.key.Kind() == VALUE_REAL)
         DirectInsert(node);
     else if (index != nullptr)
         IndexNode(node);
@@ -272,7 +274,7 @@ uint64_t DirectLimit(int32_t count) {
 
 void Hash::DirectInsert(CDS_MapNode* node) {
     uint32_t k;
-    if (!DirectKey(&node->entry->key, &k) || k > DirectLimit(count)) {
+    if (!DirectKey(&node->entry.key, &k) || k > DirectLimit(count)) {
         LeaveDirect();
         return;
     }
@@ -299,7 +301,7 @@ bool Hash::DirectFits() const {
     std::vector<uint32_t> seen;
     for (int32_t b = 0; b <= mask; ++b)
         for (const CDS_MapNode* node = buckets[b].head; node != nullptr; node = node->next) {
-            const RValue& key = node->entry->key;
+            const RValue& key = node->entry.key;
             if (key.Kind() != VALUE_REAL) continue;
             uint32_t k;
             if (!DirectKey(&key, &k) || k > DirectLimit(count)) return false;
@@ -327,19 +329,176 @@ void Hash::IndexNode(CDS_MapNode* node) {
 }
 
 // The first build (a map that just outgrew its buckets) keeps reals in the array when they
-// all fit it; a build that LeaveDirect asks for indexes every node.
+// all fit it; a build that LeaveDirect asks for indexes every node. The first time a map
+// outgrows its buckets it takes the dense form instead when every entry fits that.
 void Hash::BuildIndex() {
+    if (!denseTried) {
+        denseTried = true;
+        if (DenseFits()) {
+            EnterDense();
+            return;
+        }
+    }
     const bool first = index == nullptr;
     index = std::make_unique<CDS_MapIndex>(static_cast<size_t>(count) * 2);
     directOn = first && DirectFits();
     for (int32_t b = 0; b <= mask; ++b)
         for (CDS_MapNode* node = buckets[b].head; node != nullptr; node = node->next) {
             node->sameHashNext = nullptr;
-            if (directOn && node->entry->key.Kind() == VALUE_REAL)
+            if (directOn && node->entry.key.Kind() == VALUE_REAL)
                 DirectInsert(node);
             else
                 IndexNode(node);
         }
+}
+
+// --- Dense form ---------------------------------------------------------------------------
+
+namespace {
+
+// The dense form's blocks: small ones from malloc; from 4 MiB on, mappings of their own
+// (huge pages advised) that grow by moving the mapping, so that growth neither copies the
+// entries nor touches fresh memory for them again. Running out of memory ends the run as
+// the tracked allocator's failure does.
+constexpr size_t kMappedBlock = size_t{4} << 20;
+
+void* GrowBlock(void* block, size_t oldBytes, size_t newBytes) {
+    void* grown;
+    if (newBytes < kMappedBlock) {
+        grown = std::realloc(block, newBytes);
+        if (grown == nullptr) MemoryManager_OutOfMemory(static_cast<long long>(newBytes));
+        return grown;
+    }
+    if (block != nullptr && oldBytes >= kMappedBlock) {
+        grown = mremap(block, oldBytes, newBytes, MREMAP_MAYMOVE);
+    } else {
+        grown = mmap(nullptr, newBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (grown != MAP_FAILED && block != nullptr) {
+            std::memcpy(grown, block, oldBytes);
+            std::free(block);
+        }
+    }
+    if (grown == MAP_FAILED) MemoryManager_OutOfMemory(static_cast<long long>(newBytes));
+    madvise(grown, newBytes, MADV_HUGEPAGE);
+    return grown;
+}
+
+void FreeBlock(void* block, size_t bytes) {
+    if (block == nullptr) return;
+    if (bytes >= kMappedBlock)
+        munmap(block, bytes);
+    else
+        std::free(block);
+}
+
+} // namespace
+
+bool Hash::DenseFits() const {
+    std::vector<uint8_t> seen;
+    for (int32_t b = 0; b <= mask; ++b)
+        for (const CDS_MapNode* node = buckets[b].head; node != nullptr; node = node->next) {
+            uint32_t k;
+            if (!DenseKey(&node->entry.key, &k) || !DenseValue(&node->entry.value) ||
+                k > DirectLimit(count))
+                return false;
+            if (k >= seen.size())
+                seen.resize(std::max<size_t>(static_cast<size_t>(k) + 1, 2 * seen.size()), 0);
+            if (seen[k] != 0) return false;
+            seen[k] = 1;
+        }
+    return true;
+}
+
+void Hash::DenseReserve(uint32_t k) {
+    if (k >= denseCapacity) {
+        size_t capacity = denseCapacity < 1024 ? 1024 : denseCapacity;
+        while (capacity <= k)
+            capacity *= 2;
+        // Entries move by their bytes (DenseValue), so the blocks may move as they grow.
+        dense = static_cast<RValue*>(
+            GrowBlock(dense, denseCapacity * sizeof(RValue), capacity * sizeof(RValue)));
+        denseAdded = static_cast<uint32_t*>(
+            GrowBlock(denseAdded, denseCapacity * sizeof(uint32_t), capacity * sizeof(uint32_t)));
+        denseCapacity = static_cast<uint32_t>(capacity);
+    }
+    if (k >= denseUsed) { // places are marked empty only as they come into use
+        std::memset(denseAdded + denseUsed, 0,
+                    (static_cast<size_t>(k) + 1 - denseUsed) * sizeof(uint32_t));
+        denseUsed = k + 1;
+    }
+}
+
+bool Hash::DenseAdd(uint32_t k, const RValue* value) {
+    if (k > DirectLimit(count) || denseLast == UINT32_MAX) return false;
+    if (k == denseUsed && k < denseCapacity) // the next place (keys added in order)
+        ++denseUsed;
+    else if (k >= denseUsed)
+        DenseReserve(k);
+    if (value->kind == VALUE_REAL) // its copy is its bytes
+        dense[k] = *value;
+    else
+        RValue_CopyConstruct(&dense[k], value);
+    denseAdded[k] = ++denseLast;
+    ++count;
+    return true;
+}
+
+void Hash::DenseDelete(uint32_t k) {
+    RValue_Release(dense[k]);
+    denseAdded[k] = 0;
+    --count;
+}
+
+void Hash::FreeDense() {
+    FreeBlock(dense, denseCapacity * sizeof(RValue));
+    FreeBlock(denseAdded, denseCapacity * sizeof(uint32_t));
+    dense = nullptr;
+    denseAdded = nullptr;
+    denseCapacity = 0;
+    denseUsed = 0;
+    denseLast = 0;
+    denseOn = false;
+}
+
+// Moves every node's value into the dense form (the keys are plain reals: nothing to
+// release); chain order within each bucket becomes the order of the addition numbers
+// (buckets walked in turn).
+void Hash::EnterDense() {
+    for (int32_t b = 0; b <= mask; ++b) {
+        for (CDS_MapNode* node = buckets[b].head; node != nullptr;) {
+            CDS_MapNode* next = node->next;
+            uint32_t k;
+            DenseKey(&node->entry.key, &k);
+            DenseReserve(k);
+            std::memcpy(static_cast<void*>(&dense[k]), &node->entry.value, sizeof(RValue));
+            denseAdded[k] = ++denseLast;
+            pool.Give(node);
+            node = next;
+        }
+        buckets[b].head = nullptr;
+        buckets[b].tail = nullptr;
+    }
+    pool.FreeAll();
+    denseOn = true;
+}
+
+void Hash::LeaveDense() {
+    // The places by addition number, then a node for each entry in that order.
+    std::vector<uint32_t> byAddition(static_cast<size_t>(denseLast) + 1, 0);
+    for (uint32_t k = 0; k < denseUsed; ++k)
+        if (denseAdded[k] != 0) byAddition[denseAdded[k]] = k + 1;
+    RValue* values = dense;
+    const size_t valueBytes = denseCapacity * sizeof(RValue);
+    dense = nullptr; // FreeDense frees the other arrays; the entries are read below
+    FreeDense();
+    count = 0;
+    for (uint32_t place : byAddition) {
+        if (place == 0) continue;
+        const RValue key = RValue_Real(place - 1);
+        Insert(CDS_Map::KeyHash(&key), &key, &values[place - 1]);
+        RValue_Release(values[place - 1]);
+    }
+    FreeBlock(values, valueBytes);
 }
 
 void Hash::Delete(CDS_MapNode* node) {
@@ -353,7 +512,7 @@ void Hash::Delete(CDS_MapNode* node) {
     else
         bucket.tail = node->prev;
     uint32_t k;
-    if (directOn && DirectKey(&node->entry->key, &k)) {
+    if (directOn && DirectKey(&node->entry.key, &k)) {
         direct[k] = 0;
     } else if (index != nullptr) {
         const uint32_t firstNumber = index->Find(node->hash);
@@ -381,6 +540,13 @@ void Hash::Clear() {
     index.reset();
     directOn = false;
     std::vector<uint32_t>().swap(direct);
+    if (denseOn) {
+        for (uint32_t k = 0; k < denseUsed; ++k)
+            if (denseAdded[k] != 0) RValue_Release(dense[k]);
+        FreeDense();
+        count = 0;
+    }
+    denseTried = false;
     for (int32_t b = mask; b >= 0; --b) {
         CDS_MapNode* node = buckets[b].head;
         buckets[b].head = nullptr;
@@ -411,12 +577,26 @@ CDS_Map::~CDS_Map() {
 
 uint32_t CDS_Map::KeyHash(const RValue* key) {
     if (key->kind == VALUE_STRING) return CRC_Calc_String(String_GetText(key));
-    return CRC_Calc_Buffer(&key->v64, sizeof(key->v64));
+    static_assert(sizeof(key->v64) == 8);
+    return CRC_Calc_8(&key->v64);
+}
+
+bool CDS_Map::DensePlace(const RValue* key, uint32_t* k) {
+    if (!m_hash.denseOn) return false;
+    const double epsilon = DS_Epsilon();
+    if (Hash::DenseKey(key, k) && epsilon >= 0.0 && epsilon < 1.0) return true;
+    m_hash.LeaveDense(); // the form cannot answer for this key
+    return false;
+}
+
+void CDS_Map::Settle() const {
+    // Leaving the form changes how the map holds its entries, never what it holds.
+    if (m_hash.denseOn) const_cast<Hash&>(m_hash).LeaveDense();
 }
 
 CDS_MapNode* CDS_Map::FindNode(const RValue* key, uint32_t hash) const {
     return m_hash.FindFirst(
-        hash, [key](const CDS_MapNode* node) { return DS_ValueEqual(&node->entry->key, key); });
+        hash, [key](const CDS_MapNode* node) { return DS_ValueEqual(&node->entry.key, key); });
 }
 
 CDS_MapNode* CDS_Map::Locate(const RValue* key, uint32_t* hash, bool* hashed) {
@@ -435,14 +615,31 @@ CDS_MapNode* CDS_Map::Locate(const RValue* key, uint32_t* hash, bool* hashed) {
 }
 
 CDS_MapEntry* CDS_Map::Find(const RValue* key) const {
+    Settle();
     uint32_t hash;
     bool hashed;
     // Leaving the array changes how the map finds keys, never what it holds or finds.
     CDS_MapNode* node = const_cast<CDS_Map*>(this)->Locate(key, &hash, &hashed);
-    return node != nullptr ? node->entry : nullptr;
+    return node != nullptr ? &node->entry : nullptr;
+}
+
+RValue* CDS_Map::FindValue(const RValue* key) const {
+    uint32_t k;
+    if (const_cast<CDS_Map*>(this)->DensePlace(key, &k)) return m_hash.DenseFind(k);
+    uint32_t hash;
+    bool hashed;
+    CDS_MapNode* node = const_cast<CDS_Map*>(this)->Locate(key, &hash, &hashed);
+    return node != nullptr ? &node->entry.value : nullptr;
 }
 
 bool CDS_Map::Add(const RValue* key, const RValue* value) {
+    if (!Hash::DenseValue(value)) Settle();
+    uint32_t k;
+    if (DensePlace(key, &k)) {
+        if (m_hash.DenseFind(k) != nullptr) return false;
+        if (m_hash.DenseAdd(k, value)) return true;
+        m_hash.LeaveDense();
+    }
     uint32_t hash;
     bool hashed;
     if (Locate(key, &hash, &hashed) != nullptr) return false;
@@ -464,13 +661,27 @@ bool CDS_Map::AddPair(const char* key, double real, const char* text) {
 }
 
 void CDS_Map::Set(const RValue* key, const RValue* value, RValue* out) {
+    if (!Hash::DenseValue(value)) Settle();
+    uint32_t k;
+    if (DensePlace(key, &k)) {
+        if (RValue* old = m_hash.DenseFind(k)) { // the key stays: the same plain real
+            if (out != nullptr) RValue_Assign(out, old);
+            RValue_Assign(old, value);
+            return;
+        }
+        if (m_hash.DenseAdd(k, value)) {
+            if (out != nullptr) RValue_Assign(out, value);
+            return;
+        }
+        m_hash.LeaveDense();
+    }
     uint32_t hash;
     bool hashed;
     if (CDS_MapNode* node = Locate(key, &hash, &hashed)) {
-        if (out != nullptr) RValue_Assign(out, &node->entry->value);
+        if (out != nullptr) RValue_Assign(out, &node->entry.value);
         // Through the array the key found is this very number: the array stays right.
-        RValue_Assign(&node->entry->key, key);
-        RValue_Assign(&node->entry->value, value);
+        RValue_Assign(&node->entry.key, key);
+        RValue_Assign(&node->entry.value, value);
         return;
     }
     if (out != nullptr) RValue_Assign(out, value);
@@ -478,8 +689,9 @@ void CDS_Map::Set(const RValue* key, const RValue* value, RValue* out) {
 }
 
 bool CDS_Map::Replace(const RValue* key, const RValue* value) {
-    if (CDS_MapEntry* entry = Find(key)) {
-        RValue_Assign(&entry->value, value);
+    if (!Hash::DenseValue(value)) Settle();
+    if (RValue* old = FindValue(key)) {
+        RValue_Assign(old, value);
         return true;
     }
     Add(key, value);
@@ -487,6 +699,12 @@ bool CDS_Map::Replace(const RValue* key, const RValue* value) {
 }
 
 bool CDS_Map::Delete(const RValue* key) {
+    uint32_t k;
+    if (DensePlace(key, &k)) {
+        if (m_hash.DenseFind(k) == nullptr) return false;
+        m_hash.DenseDelete(k);
+        return true;
+    }
     uint32_t hash;
     bool hashed;
     CDS_MapNode* node = Locate(key, &hash, &hashed);
@@ -496,10 +714,10 @@ bool CDS_Map::Delete(const RValue* key) {
 }
 
 void CDS_Map::Clear() {
-    {
+    if (!m_hash.denseOn) { // the dense form holds no value that owns a container
         DS_CascadeGuard guard(m_busy);
         for (CDS_MapNode* node = First(); node != nullptr; node = Next(node))
-            DS_DestroyOwned(node->entry->value);
+            DS_DestroyOwned(node->entry.value);
     }
     m_hash.Clear();
 }
@@ -508,7 +726,7 @@ void CDS_Map::Copy(const CDS_Map* source) {
     if (source == this) return;
     m_hash.Clear();
     for (CDS_MapNode* node = source->First(); node != nullptr; node = source->Next(node))
-        AppendUnchecked(&node->entry->key, &node->entry->value);
+        AppendUnchecked(&node->entry.key, &node->entry.value);
 }
 
 void CDS_Map::AppendUnchecked(const RValue* key, const RValue* value) {
@@ -516,6 +734,7 @@ void CDS_Map::AppendUnchecked(const RValue* key, const RValue* value) {
 }
 
 CDS_MapNode* CDS_Map::First() const {
+    Settle();
     for (int32_t b = 0; b <= m_hash.mask; ++b)
         if (m_hash.buckets[b].head != nullptr) return m_hash.buckets[b].head;
     return nullptr;
@@ -531,18 +750,19 @@ CDS_MapNode* CDS_Map::Next(const CDS_MapNode* node) const {
 
 CDS_MapEntry* CDS_Map::FindFirst() const {
     CDS_MapNode* node = First();
-    return node != nullptr ? node->entry : nullptr;
+    return node != nullptr ? &node->entry : nullptr;
 }
 
 CDS_MapEntry* CDS_Map::FindLast() const {
+    Settle();
     for (int32_t b = m_hash.mask; b >= 0; --b)
-        if (m_hash.buckets[b].tail != nullptr) return m_hash.buckets[b].tail->entry;
+        if (m_hash.buckets[b].tail != nullptr) return &m_hash.buckets[b].tail->entry;
     return nullptr;
 }
 
 CDS_MapNode* CDS_Map::FindExact(const RValue* key) const {
     for (CDS_MapNode* node = First(); node != nullptr; node = Next(node))
-        if (ExactKeyMatch(node->entry->key, *key)) return node;
+        if (ExactKeyMatch(node->entry.key, *key)) return node;
     return nullptr;
 }
 
@@ -550,14 +770,14 @@ CDS_MapEntry* CDS_Map::FindNext(const RValue* key) const {
     CDS_MapNode* node = FindExact(key);
     if (node == nullptr) return nullptr;
     CDS_MapNode* next = Next(node);
-    return next != nullptr ? next->entry : nullptr;
+    return next != nullptr ? &next->entry : nullptr;
 }
 
 CDS_MapEntry* CDS_Map::FindPrevious(const RValue* key) const {
     CDS_MapNode* previous = nullptr;
     for (CDS_MapNode* node = First(); node != nullptr; node = Next(node)) {
-        if (ExactKeyMatch(node->entry->key, *key))
-            return previous != nullptr ? previous->entry : nullptr;
+        if (ExactKeyMatch(node->entry.key, *key))
+            return previous != nullptr ? &previous->entry : nullptr;
         previous = node;
     }
     return nullptr;
@@ -566,7 +786,7 @@ CDS_MapEntry* CDS_Map::FindPrevious(const RValue* key) const {
 char* CDS_Map::WriteToString() const {
     std::string out;
     for (CDS_MapNode* node = First(); node != nullptr; node = Next(node)) {
-        const CDS_MapEntry& e = *node->entry;
+        const CDS_MapEntry& e = node->entry;
         if (!out.empty()) out += ',';
         out += static_cast<char>('0' + (e.value.kind == VALUE_STRING ? 2 : 0) +
                                  (e.key.kind == VALUE_STRING ? 1 : 0));

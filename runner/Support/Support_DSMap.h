@@ -19,19 +19,21 @@ struct CDS_MapEntry {
     RValue value; // owned copy; may own a nested list or map through a mark
 };
 
-struct CDS_MapNode {
+// One pair of a map with its links: 64 bytes, one cache line (the pool aligns its chunks).
+struct alignas(64) CDS_MapNode {
     CDS_MapNode* prev;
     CDS_MapNode* next;
     uint32_t hash;
     uint32_t number;              // the node's number in its map's node pool
-    CDS_MapEntry* entry;          // allocated with the node
     CDS_MapNode* sameHashNext;    // the next node of the same hash (only while indexed)
+    CDS_MapEntry entry;
 };
+static_assert(sizeof(CDS_MapNode) == 64, "a node fills one cache line");
 
-// The storage of one map's nodes, each with its entry: blocks carved in turn from chunks of
-// 16, 32, 64, ... blocks, so that a node has a 32-bit number (the order it was carved in)
-// that leads back to it; blocks given back are taken again first. Chunks stay until the
-// map is emptied or destroyed.
+// The storage of one map's nodes: nodes carved in turn from chunks of 16, 32, 64, ...
+// nodes, so that a node has a 32-bit number (the order it was carved in) that leads back
+// to it; nodes given back are taken again first. Chunks stay until the map is emptied or
+// destroyed.
 class CDS_MapNodePool {
   public:
     CDS_MapNodePool() = default;
@@ -39,14 +41,14 @@ class CDS_MapNodePool {
     CDS_MapNodePool(const CDS_MapNodePool&) = delete;
     CDS_MapNodePool& operator=(const CDS_MapNodePool&) = delete;
 
-    // A block for a node and its entry, uninitialised but for the node's number.
+    // A node, uninitialised but for its number.
     CDS_MapNode* Take();
     void Give(CDS_MapNode* node);
     // The node of number `number`.
     CDS_MapNode* At(uint32_t number) const {
         const uint32_t j = number + kFirstChunk;
         const int chunk = 31 - std::countl_zero(j) - kFirstChunkBits;
-        return NodeIn(m_chunks[chunk], j - (kFirstChunk << chunk));
+        return static_cast<CDS_MapNode*>(m_chunks[chunk]) + (j - (kFirstChunk << chunk));
     }
     // Frees every chunk; every node must have been given back.
     void FreeAll();
@@ -54,12 +56,11 @@ class CDS_MapNodePool {
   private:
     static constexpr int kFirstChunkBits = 4;
     static constexpr uint32_t kFirstChunk = 1u << kFirstChunkBits;
-    static CDS_MapNode* NodeIn(void* chunk, uint32_t i);
 
     void* m_chunks[32] = {};
     int m_chunkCount = 0;
-    uint32_t m_carved = 0;            // blocks carved so far, the next block's number
-    CDS_MapNode* m_free = nullptr;    // given-back blocks, linked through next
+    uint32_t m_carved = 0;         // nodes carved so far, the next node's number
+    CDS_MapNode* m_free = nullptr; // given-back nodes, linked through next
 };
 
 // The index of a large map: the number of the first node of each full 32-bit hash in one
@@ -121,6 +122,15 @@ struct CDS_MapBucket {
 // only itself, so the array's answer is the chain walk's). Anything else (another real key,
 // a repeated key, a real lookup that is not such a number, another epsilon) drops the array
 // and indexes every node by its hash as before.
+//
+// Such a map whose keys are plain reals (flags 0) and whose values are plain too (no array,
+// no nested container) goes further when it first outgrows its buckets: it keeps no nodes at
+// all, only the value of each key by its place (`dense`; the key is the place itself) with
+// the number of each entry's addition. Every node of one bucket was added after
+// the ones before it, so those numbers give back each bucket's chain order: a walk of the
+// map in order, or any key or value that breaks the form, first makes a node of every entry
+// in the order of addition (LeaveDense), which gives the buckets, chains and iteration order
+// the map would have had, and goes on as above. Clear starts the map anew.
 struct Hash {
     static constexpr int32_t kIndexLoad = 2;
 
@@ -131,6 +141,38 @@ struct Hash {
     CDS_MapNodePool pool;                // the nodes
     std::vector<uint32_t> direct;        // node number + 1 by whole-number real key, 0: none
     bool directOn = false;               // the array above is in use (only with the index)
+
+    // The dense form: no nodes, no index, no direct array while it is on.
+    RValue* dense = nullptr;        // values by key place (`denseCapacity` of them)
+    uint32_t* denseAdded = nullptr; // by place: 0 no entry, else its addition number
+    uint32_t denseCapacity = 0;
+    uint32_t denseUsed = 0; // places below this have their denseAdded set
+    uint32_t denseLast = 0; // the latest addition number
+    bool denseOn = false;
+    bool denseTried = false; // the map has outgrown its buckets once since it was made or cleared
+
+    // A key the dense form holds (its place gives it back whole): a real (no marks, flags
+    // 0) that is a whole number from 0 to 2^31 - 1 (not -0), with its place.
+    static bool DenseKey(const RValue* key, uint32_t* place) {
+        return key->kind == VALUE_REAL && key->flags == 0 && DirectKey(key, place);
+    }
+    // A value the dense form holds: one that can move by its bytes and owns no container
+    // (no array: an array's owner is the address of the value holding it).
+    static bool DenseValue(const RValue* value) {
+        return value->kind != VALUE_ARRAY && (value->kind & ~KIND_MASK) == 0;
+    }
+    // The value at place `k` in the dense form, null when there is none.
+    RValue* DenseFind(uint32_t k) const {
+        return k < denseUsed && denseAdded[k] != 0 ? &dense[k] : nullptr;
+    }
+    // Adds a copy of a dense value for the key of place `k` (not present); false with
+    // nothing done when the form cannot take it (the place far beyond the map's size, the
+    // addition numbers used up).
+    bool DenseAdd(uint32_t k, const RValue* value);
+    // Removes the entry at place `k` (present), releasing its value.
+    void DenseDelete(uint32_t k);
+    // Makes a node of every entry in the order of addition: the map goes on with nodes.
+    void LeaveDense();
 
     // The place in `direct` of a real key that is a whole number from 0 to 2^31 - 1 (not
     // -0); false for any other key.
@@ -172,6 +214,14 @@ struct Hash {
     void DirectInsert(CDS_MapNode* node);
     // Whether the array can hold every node of the map now (see BuildIndex).
     bool DirectFits() const;
+    // Whether every node holds a dense key and a dense value, no place repeated or far
+    // beyond the map's size; then EnterDense moves them into the dense form.
+    bool DenseFits() const;
+    void EnterDense();
+    // Makes room in the dense form for place `k` (marked empty when it is new).
+    void DenseReserve(uint32_t k);
+    // Frees the dense form's storage (its entries released or moved already).
+    void FreeDense();
 };
 
 class CDS_Map {
@@ -188,8 +238,11 @@ class CDS_Map {
     // The hash of a key: CRC-32 of a string's text, else of the 8 payload bytes.
     static uint32_t KeyHash(const RValue* key);
 
+    // The entry of `key` (the map leaves the dense form first: there a key has no entry).
     CDS_MapEntry* Find(const RValue* key) const;
-    bool Exists(const RValue* key) const { return Find(key) != nullptr; }
+    // The value of `key`, null when the map has no such key.
+    RValue* FindValue(const RValue* key) const;
+    bool Exists(const RValue* key) const { return FindValue(key) != nullptr; }
     // Appends copies of key and value; false (nothing changes) when the key is present.
     bool Add(const RValue* key, const RValue* value);
     // Add of a string key with a string value when `text` is given, else the real.
@@ -228,6 +281,12 @@ class CDS_Map {
     bool IsBusy() const { return m_busy; }
 
   private:
+    // The place of `key` while the map is in the dense form and the key is one the form
+    // answers for (a dense key, the maths epsilon below 1); the map leaves the form when the
+    // key is not. False when the map has nodes (now).
+    bool DensePlace(const RValue* key, uint32_t* k);
+    // Makes the map leave the dense form (for a walk in order, or a value it cannot hold).
+    void Settle() const;
     CDS_MapNode* FindNode(const RValue* key, uint32_t hash) const;
     // The node that FindNode would give, through the array when it can (*hashed then false,
     // `hash` not set) or by the key's hash (*hashed true, `hash` its hash).

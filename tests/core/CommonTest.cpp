@@ -31,6 +31,25 @@ std::string Decode(const char* text, size_t capacity = 64) {
     return out.substr(0, n);
 }
 
+// CRC_Calc_8 takes eight bytes at once and gives CRC_Calc_Buffer's result for them (a
+// ds_map's buckets, and so its order, follow it).
+TEST(Crc, EightBytesAtOnceAgreeWithTheBytewiseCrc) {
+    // Zero, single bits, all ones, a real's bytes, then pseudo-random words.
+    std::vector<uint64_t> values = {0, 1, 0xFF, 1ull << 63, ~0ull, 0x3FF0000000000000ull};
+    uint64_t x = 88172645463325252ull;
+    for (int i = 0; i < 1000; ++i) { // xorshift
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        values.push_back(x);
+    }
+    for (uint64_t v : values) {
+        unsigned char bytes[8];
+        std::memcpy(bytes, &v, 8);
+        ASSERT_EQ(CRC_Calc_8(bytes), CRC_Calc_Buffer(bytes, 8)) << v;
+    }
+}
+
 TEST(Base64, EncodeTable) {
     struct Case {
         const char* in;

@@ -1,6 +1,7 @@
 #include "DSTest.h"
 
 #include "Base/Common.h"
+#include "Code/Code_Array.h"
 #include "Platform/MemoryManager.h"
 
 #include <algorithm>
@@ -247,7 +248,7 @@ TEST_F(DSMap, LargeMapsAnswerAsTheChainWalkDoes) {
                     expected.push_back(i);
         std::vector<int> walked;
         for (CDS_MapNode* node = map.First(); node != nullptr; node = map.Next(node))
-            walked.push_back(static_cast<int>(std::abs(node->entry->value.val)));
+            walked.push_back(static_cast<int>(std::abs(node->entry.value.val)));
         EXPECT_EQ(walked, expected);
         for (RValue& key : keys)
             RValue_Release(key);
@@ -255,40 +256,77 @@ TEST_F(DSMap, LargeMapsAnswerAsTheChainWalkDoes) {
 }
 
 // A large map whose real keys are whole numbers from 0 up finds them through an array by
-// key; anything the array cannot answer (another kind of real key, a repeated key, a real
-// lookup that is not such a number) makes the map index every node by its hash. Either way
-// every answer and the iteration order must stay those of the chain walk. Keys are added in
-// order (a string every fourth when `strings`), `odd` is added or looked up halfway.
+// key, and with plain values too keeps only its entries by key (the dense form); anything
+// a form cannot answer or hold (another kind of real key, a repeated key, a real or string
+// lookup that is not such a number, an array value) makes the map leave it. Either way every
+// answer and the iteration order must stay those of the chain walk. Keys are added in order
+// (a string every fourth when `strings`), `odd` is added or looked up halfway; values are
+// reals, or their text when `textValues`.
 TEST_F(DSMap, WholeNumberKeysAnswerAsTheChainWalkDoes) {
-    enum Odd { kNone, kLookUpFraction, kAddFraction, kAddNegative, kAddFarKey, kAddMinusZero };
+    enum Odd {
+        kNone,
+        kLookUpFraction,
+        kAddFraction,
+        kAddNegative,
+        kAddFarKey,
+        kAddMinusZero,
+        kLookUpString,
+        kSetArrayValue,
+        kAddFlaggedKey,
+    };
+    enum Form { kNodes, kDirect, kDense }; // at the end of the additions
     struct Case {
         const char* name;
         int32_t buckets;
         int count;
         int stride; // the i-th real key is i * stride
         bool strings;
+        bool textValues;
         Odd odd;
+        Form form;
     };
     const Case cases[] = {
-        {"in order", 4, 400, 1, false, kNone},
-        {"spread, strings among them", 8, 400, 3, true, kNone},
-        {"below the index load", 64, 100, 1, false, kNone},
-        {"a fractional lookup", 4, 400, 1, true, kLookUpFraction},
-        {"a fractional key", 4, 400, 1, false, kAddFraction},
-        {"a negative key", 4, 400, 2, false, kAddNegative},
-        {"a key far past the others", 4, 400, 1, false, kAddFarKey},
-        {"minus zero beside zero", 4, 400, 1, false, kAddMinusZero},
+        {"in order", 4, 400, 1, false, false, kNone, kDense},
+        {"in order, text values", 4, 400, 1, false, true, kNone, kDense},
+        // Past 4 MiB of values the form's blocks are mappings that grow by moving.
+        {"in order, a large map", 4, 300000, 1, false, false, kNone, kDense},
+        {"spread, strings among them", 8, 400, 3, true, false, kNone, kDirect},
+        {"spread", 8, 400, 3, false, true, kNone, kDense},
+        {"below the index load", 64, 100, 1, false, false, kNone, kNodes},
+        {"a fractional lookup", 4, 400, 1, true, false, kLookUpFraction, kNodes},
+        {"a fractional lookup, no strings", 4, 400, 1, false, false, kLookUpFraction, kNodes},
+        {"a fractional key", 4, 400, 1, false, false, kAddFraction, kNodes},
+        {"a negative key", 4, 400, 2, false, false, kAddNegative, kNodes},
+        {"a key far past the others", 4, 400, 1, false, true, kAddFarKey, kNodes},
+        {"minus zero beside zero", 4, 400, 1, false, false, kAddMinusZero, kNodes},
+        {"a string lookup", 4, 400, 1, false, true, kLookUpString, kDirect},
+        {"an array value for a while", 4, 400, 1, false, false, kSetArrayValue, kDirect},
+        {"a real key with flags", 4, 400, 1, false, false, kAddFlaggedKey, kDirect},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CDS_Map map(c.buckets);
+        auto valueOf = [&](int i) {
+            RValue value = RValue_Real(i);
+            if (c.textValues) String_MakeValue(&value, std::to_string(i).c_str());
+            return value;
+        };
+        auto numberOf = [&](const RValue& value) {
+            return c.textValues ? std::stod(String_GetText(&value)) : value.val;
+        };
+        auto set = [&](const RValue& key, int i) {
+            RValue value = valueOf(i);
+            map.Set(&key, &value);
+            RValue_Release(value);
+        };
         std::vector<RValue> keys; // in the order added
         auto add = [&](const RValue& key) { // value i for keys[i]
             const int i = static_cast<int>(keys.size());
             keys.push_back(key);
-            RValue value = RValue_Real(i);
+            RValue value = valueOf(i);
             EXPECT_TRUE(map.Add(&key, &value)) << i;
             EXPECT_FALSE(map.Add(&key, &value)) << "a key is added once: " << i;
+            RValue_Release(value);
         };
         for (int i = 0; i < c.count; ++i) {
             RValue key;
@@ -301,12 +339,34 @@ TEST_F(DSMap, WholeNumberKeysAnswerAsTheChainWalkDoes) {
             switch (c.odd) {
             case kLookUpFraction: {
                 RValue fraction = RValue_Real(7.25);
-                EXPECT_EQ(map.Find(&fraction), nullptr);
+                EXPECT_EQ(map.FindValue(&fraction), nullptr);
+                break;
+            }
+            case kLookUpString: {
+                RValue text;
+                String_MakeValue(&text, "3");
+                EXPECT_EQ(map.FindValue(&text), nullptr);
+                RValue_Release(text);
+                break;
+            }
+            case kSetArrayValue: {
+                RValue array = RValue_OfKind(VALUE_ARRAY);
+                array.pRefArray = RefArray_New(nullptr);
+                map.Set(&keys[3], &array);
+                RValue_Release(array);
+                EXPECT_EQ(map.FindValue(&keys[3])->Kind(), VALUE_ARRAY);
+                set(keys[3], 3);
                 break;
             }
             case kAddFraction:
                 add(RValue_Real(2.5));
                 break;
+            case kAddFlaggedKey: { // a whole number the dense form cannot give back
+                RValue flagged = RValue_Real(c.count + 1);
+                flagged.flags = 1;
+                add(flagged);
+                break;
+            }
             case kAddNegative:
                 add(RValue_Real(-3.0));
                 break;
@@ -320,7 +380,9 @@ TEST_F(DSMap, WholeNumberKeysAnswerAsTheChainWalkDoes) {
                 break;
             }
         }
-        EXPECT_EQ(map.Table().directOn, c.odd == kNone && c.count > 2 * c.buckets)
+        EXPECT_EQ(map.Table().denseOn, c.form == kDense)
+            << "the dense form is kept while it can hold";
+        EXPECT_EQ(map.Table().directOn, c.form == kDirect)
             << "the array is kept while it can answer";
         // Delete every third key; give every fifth of the others a new value.
         const int total = static_cast<int>(keys.size());
@@ -329,27 +391,23 @@ TEST_F(DSMap, WholeNumberKeysAnswerAsTheChainWalkDoes) {
         for (int i = 0; i < total; i += 3)
             EXPECT_FALSE(map.Delete(&keys[i])) << i;
         for (int i = 1; i < total; i += 5) {
-            if (i % 3 == 0) continue;
-            RValue value = RValue_Real(-i);
-            map.Set(&keys[i], &value);
+            if (i % 3 != 0) set(keys[i], -i);
         }
         int live = 0;
         for (int i = 0; i < total; ++i) {
-            CDS_MapEntry* entry = map.Find(&keys[i]);
+            const RValue* value = map.FindValue(&keys[i]);
             if (i % 3 == 0) {
-                EXPECT_EQ(entry, nullptr) << i;
+                EXPECT_EQ(value, nullptr) << i;
                 continue;
             }
             ++live;
-            ASSERT_NE(entry, nullptr) << i;
-            EXPECT_EQ(entry->value.val, i % 5 == 1 ? -i : i) << i;
+            ASSERT_NE(value, nullptr) << i;
+            EXPECT_EQ(numberOf(*value), i % 5 == 1 ? -i : i) << i;
         }
         EXPECT_EQ(map.Size(), live);
         // Deleted keys come back at their bucket's end.
-        for (int i = 0; i < total; i += 6) {
-            RValue value = RValue_Real(i);
-            map.Set(&keys[i], &value);
-        }
+        for (int i = 0; i < total; i += 6)
+            set(keys[i], i);
         std::vector<int> order; // value numbers in insertion order, the returned ones last
         for (int i = 0; i < total; ++i)
             if (i % 3 != 0) order.push_back(i);
@@ -361,14 +419,65 @@ TEST_F(DSMap, WholeNumberKeysAnswerAsTheChainWalkDoes) {
                 if ((CDS_Map::KeyHash(&keys[static_cast<size_t>(i)]) & (c.buckets - 1)) ==
                     uint32_t(b))
                     expected.push_back(i);
+        EXPECT_EQ(std::abs(numberOf(map.FindLast()->value)), expected.back());
         std::vector<int> walked;
         for (CDS_MapNode* node = map.First(); node != nullptr; node = map.Next(node))
-            walked.push_back(static_cast<int>(std::abs(node->entry->value.val)));
+            walked.push_back(static_cast<int>(std::abs(numberOf(node->entry.value))));
         EXPECT_EQ(walked, expected);
+        EXPECT_FALSE(map.Table().denseOn) << "a walk in order leaves the dense form";
         for (int i = 0; i < total; i += 6)
-            EXPECT_EQ(map.Find(&keys[i])->value.val, i) << i;
+            EXPECT_EQ(numberOf(map.Find(&keys[i])->value), i) << i; // entries now: nodes
         for (RValue& key : keys)
             RValue_Release(key);
+    }
+}
+
+// A map in the dense form emptied, copied, cleared and written: each the same as with nodes.
+TEST_F(DSMap, ADenseMapCopiesClearsAndWritesAsWithNodes) {
+    auto fill = [](CDS_Map& map, int count) {
+        for (int i = count - 1; i >= 0; --i) { // the places filled backwards
+            RValue key = RValue_Real(i), value;
+            String_MakeValue(&value, ("v" + std::to_string(i)).c_str());
+            map.Set(&key, &value);
+            RValue_Release(value);
+        }
+    };
+    CDS_Map dense(4), nodes(4);
+    fill(dense, 50);
+    ASSERT_TRUE(dense.Table().denseOn);
+    fill(nodes, 50);
+    RValue text;
+    String_MakeValue(&text, "x"); // a string key: the second map leaves the form at once
+    nodes.Set(&text, &text);
+    nodes.Delete(&text);
+    RValue_Release(text);
+    ASSERT_FALSE(nodes.Table().denseOn);
+    CDS_Map copy(4);
+    copy.Copy(&dense); // walks the source in order
+    EXPECT_FALSE(dense.Table().denseOn);
+    EXPECT_TRUE(copy.Table().denseOn);
+    char* a = copy.WriteToString();
+    char* b = nodes.WriteToString();
+    EXPECT_STREQ(a, b);
+    MemoryManager::Free(a);
+    MemoryManager::Free(b);
+    for (int round = 0; round < 2; ++round) { // emptied by deletes, then by Clear
+        for (int i = 0; i < 50; ++i) {
+            RValue key = RValue_Real(i);
+            if (round == 0) EXPECT_TRUE(copy.Delete(&key)) << i;
+        }
+        if (round == 1) copy.Clear();
+        EXPECT_EQ(copy.Size(), 0);
+        EXPECT_EQ(copy.FindFirst(), nullptr);
+        fill(copy, 50);
+        // A map takes the dense form once until it is cleared (the walk above left it).
+        EXPECT_EQ(copy.Table().denseOn, round == 1);
+        EXPECT_EQ(copy.Table().directOn, round == 0);
+        char* again = copy.WriteToString();
+        char* first = nodes.WriteToString();
+        EXPECT_STREQ(again, first);
+        MemoryManager::Free(again);
+        MemoryManager::Free(first);
     }
 }
 

@@ -466,8 +466,8 @@ TEST(DebuggerWriters, StacksQueuesPrioritiesAndMapsWriteTheirItemsInTheirOrder) 
     int entry = 0;
     for (const CDS_MapNode* n = DS_MapTable.Get(map)->First(); n != nullptr;
          n = DS_MapTable.Get(map)->Next(n), ++entry) {
-        expected.Real(n->entry->key.val).Real(n->entry->value.val);
-        if (entry == 3) expectedTail.Real(n->entry->key.val).Real(n->entry->value.val);
+        expected.Real(n->entry.key.val).Real(n->entry.value.val);
+        if (entry == 3) expectedTail.Real(n->entry.key.val).Real(n->entry.value.val);
     }
     EXPECT_EQ(whole.Written(), expected.bytes);
     EXPECT_EQ(tail.Written(), expectedTail.bytes);
@@ -557,7 +557,7 @@ TEST(DebuggerWriters, EditsSetOnlyItemsThatExist) {
         {"map entry 1", [](int32_t i, int32_t a, int32_t, const RValue* v) { return Debug_SetDSMapValue(i, a, v); },
          map, 1, 0, true,
          [](int32_t i, int32_t, int32_t) -> const RValue* {
-             return &DS_MapTable.Get(i)->Next(DS_MapTable.Get(i)->First())->entry->value;
+             return &DS_MapTable.Get(i)->Next(DS_MapTable.Get(i)->First())->entry.value;
          }},
         {"map entry 3 past the end", [](int32_t i, int32_t a, int32_t, const RValue* v) { return Debug_SetDSMapValue(i, a, v); },
          map, 3, 0, false, nullptr},

@@ -262,6 +262,58 @@ TEST_F(VMGameTest, BuiltinCallReleasesItsArgumentsAndLeavesOneResult) {
     EXPECT_EQ(Global("twice").pRefString->refCount, 1);
 }
 
+// The run loop makes a built-in call itself when the arguments lie on a value boundary; off
+// one (a 4-byte item pushed before them) the handler makes it. Either way: the routine on the
+// arguments, its entry on top of the stack trace while it runs and gone after, the
+// arguments released and one result in their place, the items beneath left as they were.
+TEST_F(VMGameTest, BuiltinCallsOnAndOffAValueBoundaryGiveTheSame) {
+    struct Case {
+        const char* name;
+        const char* below; // pushed before the arguments
+        const char* call;  // the arguments and the call
+        const char* after; // takes the items below back off (the result is in $r$)
+        const char* result;
+    };
+    const char* const kSum = "push.d 2\nconv.d.v\npush.d 1\nconv.d.v\ncall.i test_sum argc=2\n";
+    const char* const kTrace = "push.s \"ab\"\nconv.s.v\ncall.i test_trace argc=1\n";
+    const std::string dropped = std::string(kSum) + "popz.v\npush.d 5\nconv.d.v\n";
+    const char* const kDropped = dropped.c_str();
+    const char* const kTextDropped =
+        "push.s \"ab\"\nconv.s.v\ncall.i test_twice argc=1\npopz.v\npush.d 5\nconv.d.v\n";
+    const Case cases[] = {
+        {"sum, on a boundary", "", kSum, "", "3"},
+        {"sum, off a boundary", "push.i 7\n", kSum, "popz.i\n", "3"},
+        {"no arguments, on a boundary", "", "call.i test_sum argc=0\n", "", "0"},
+        {"no arguments, off a boundary", "push.i 7\n", "call.i test_sum argc=0\n", "popz.i\n", "0"},
+        {"trace, on a boundary", "", kTrace, "", "test_trace|test_trace"},
+        {"trace, off a boundary", "push.i 7\n", kTrace, "popz.i\n", "test_trace|test_trace"},
+        // A result that the code drops (a real at once after the call, a string by popz).
+        {"sum dropped, on a boundary", "", kDropped, "", "5"},
+        {"sum dropped, off a boundary", "push.i 7\n", kDropped, "popz.i\n", "5"},
+        {"text dropped, on a boundary", "", kTextDropped, "", "5"},
+        {"text dropped, off a boundary", "push.i 7\n", kTextDropped, "popz.i\n", "5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Load({{"main", std::string(c.below) + c.call + "pop.v.v $r$ scope=global\n" + c.after +
+                           "push.s \"end\"\nconv.s.v\nret.v\n"}});
+        const StackTraceEntry* const head = StackTrace_Head;
+        RValue result = Run("main");
+        EXPECT_EQ(TextOf(result), "end");
+        RValue_Release(result);
+        EXPECT_EQ(StackTrace_Head, head);
+        RValue r = Global("r");
+        const std::string text =
+            r.kind == VALUE_STRING ? TextOf(r) : std::to_string(static_cast<int>(r.val));
+        EXPECT_EQ(text.substr(0, std::string(c.result).size()), c.result);
+        if (r.kind == VALUE_STRING) {
+            EXPECT_EQ(r.pRefString->refCount, 1);
+        }
+    }
+}
+
 TEST_F(VMGameTest, BranchesLoopAndFallThrough) {
     Load({{"main", R"(
             push.d 0

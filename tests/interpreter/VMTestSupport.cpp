@@ -166,6 +166,16 @@ void TestTwice(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
     String_MakeValue(&result, (text + text).c_str());
 }
 
+// The running built-in's name, then the names on the stack trace from the innermost out:
+// "name|inner<outer...".
+void TestTrace(RValue& result, CInstance*, CInstance*, int, RValue*) {
+    std::string text = Builtin_Current != nullptr ? Builtin_Current->name : "?";
+    text += '|';
+    for (const StackTraceEntry* e = StackTrace_Head; e != nullptr; e = e->next)
+        text += std::string(e == StackTrace_Head ? "" : "<") + (e->name != nullptr ? e->name : "?");
+    String_MakeValue(&result, text.c_str());
+}
+
 // argument0 and argument1: the running script's arguments (read-only).
 bool TestArgument(int n, RValue* out) {
     RValue_Release(*out);
@@ -274,6 +284,7 @@ void VMGameTest::Load(const std::vector<AsmEntry>& entries, const std::vector<As
     Function_Add("show_debug_message", TestShowDebugMessage, 1, false);
     Function_Add("test_sum", TestSum, -1, false);
     Function_Add("test_twice", TestTwice, 1, false);
+    Function_Add("test_trace", TestTrace, -1, false);
     ASSERT_TRUE(GameData_ProcessChunks(block.data(), static_cast<uint32_t>(block.size())));
     if (verifyCode) {
         ASSERT_TRUE(GameData_VerifyCode()) << console.Main();

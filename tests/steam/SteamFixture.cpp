@@ -210,7 +210,7 @@ std::map<std::string, std::string> MapItems(int32_t handle) {
     CDS_Map* map = DS_GetMap(handle);
     std::map<std::string, std::string> items;
     for (CDS_MapNode* n = map != nullptr ? map->First() : nullptr; n != nullptr; n = map->Next(n))
-        items.emplace(ValueText(n->entry->key), ValueText(n->entry->value));
+        items.emplace(ValueText(n->entry.key), ValueText(n->entry.value));
     return items;
 }
 
