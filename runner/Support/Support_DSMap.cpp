@@ -397,7 +397,7 @@ bool Hash::DenseFits() const {
     std::vector<uint8_t> seen;
     for (int32_t b = 0; b <= mask; ++b)
         for (const CDS_MapNode* node = buckets[b].head; node != nullptr; node = node->next) {
-            uint32_t k;
+            uint32_t k = 0;
             if (!DenseKey(&node->entry.key, &k) || !DenseValue(&node->entry.value) ||
                 k > DirectLimit(count))
                 return false;
