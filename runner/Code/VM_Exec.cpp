@@ -82,6 +82,52 @@ uint8_t* ExecBlockEnd(const VMFrame* frame) {
     return frame->stackBlock + frame->stackSize;
 }
 
+// Value-stack blocks of one step, one per nesting level of VM_ExecCode, kept for the next
+// run at that level: nearly every run needs one step, and a block from the tracked allocator
+// cost a lock, a heap block, its registration and its zeroing for every event. A run that
+// takes its level's block zeroes it (as a new block is zero) and counts it in the tracked
+// total while it holds it (as it counted the block it replaces); the block goes back when the
+// run ends or its stack grows into a larger block. Deeper runs and larger blocks use the
+// tracked allocator as before.
+constexpr int32_t kKeptStackLevels = 16;
+uint8_t* g_keptStacks[kKeptStackLevels];
+int32_t g_execLevel = 0;                // runs of VM_ExecCode in progress
+
+// A zero block of `size` bytes for the run at nesting `level`.
+uint8_t* TakeStackBlock(int32_t size, int32_t level) {
+    if (size != VM_STACK_STEP || level >= kKeptStackLevels)
+        return static_cast<uint8_t*>(
+            MemoryManager::Alloc(static_cast<size_t>(size), kTag, __LINE__, true));
+    uint8_t*& block = g_keptStacks[level];
+    if (block == nullptr) {
+        block = static_cast<uint8_t*>(std::calloc(1, VM_STACK_STEP));
+        if (block == nullptr) MemoryManager_OutOfMemory(VM_STACK_STEP);
+    } else {
+        std::memset(block, 0, VM_STACK_STEP);
+    }
+    MemoryManager::CountInUse(VM_STACK_STEP);
+    return block;
+}
+
+// Gives back a value-stack block: a kept block stays for its level, any other is freed.
+void ReleaseStackBlock(uint8_t* block) {
+    for (int32_t level = 0; level < g_execLevel && level < kKeptStackLevels; ++level) {
+        if (block == g_keptStacks[level]) {
+            MemoryManager::CountInUse(-VM_STACK_STEP);
+            return;
+        }
+    }
+    MemoryManager::Free(block);
+}
+
+void FreeKeptStacks() {
+    if (g_execLevel != 0) return;
+    for (uint8_t*& block : g_keptStacks) {
+        std::free(block);
+        block = nullptr;
+    }
+}
+
 // VM_NewLocals for a call the run loop makes itself (the script object model off, so the
 // object joins no table): a kept object with room for `count` slots is taken here, any other
 // case goes to VM_NewLocals. The same object and state either way.
@@ -1298,7 +1344,7 @@ void RunLoop(VMFrame* frame, RValue* result, bool debuggerChecks) {
     if (result != nullptr && !frame->stopped && !VM_ExceptionPending && frame->callRecord != nullptr &&
         sp < frame->callRecord)
         std::memcpy(static_cast<void*>(result), sp, sizeof(RValue));
-    MemoryManager::Free(frame->stackBlock);
+    ReleaseStackBlock(frame->stackBlock);
     frame->stackBlock = nullptr;
 }
 
@@ -1320,7 +1366,7 @@ uint8_t* GrowOneStep(uint8_t* sp, VMFrame* frame) {
     if (VM_ArgValues != nullptr && inOld(VM_ArgValues))
         VM_ArgValues = reinterpret_cast<RValue*>(reinterpret_cast<uint8_t*>(VM_ArgValues) + shift);
     if (VM_CatchStack != nullptr && inOld(VM_CatchStack)) VM_CatchStack += shift;
-    MemoryManager::Free(oldStart);
+    ReleaseStackBlock(oldStart);
     frame->stackBlock = newStart;
     frame->stackSize = newSize;
     return sp + shift;
@@ -1411,8 +1457,7 @@ void VM_ExecCode(CCode* code, CInstance* self, CInstance* other, RValue* result,
                      code->byteCode->stackNeed + VM_STACK_MARGIN;
     frame.stackSize =
         static_cast<int32_t>((needed + VM_STACK_STEP - 1) / VM_STACK_STEP * VM_STACK_STEP);
-    frame.stackBlock = static_cast<uint8_t*>(
-        MemoryManager::Alloc(static_cast<size_t>(frame.stackSize), kTag, __LINE__, true));
+    frame.stackBlock = TakeStackBlock(frame.stackSize, g_execLevel);
 
     uint8_t* argsAt = ExecBlockEnd(&frame) - 16 - 16 * static_cast<int64_t>(argc);
     if (argc > 0 && args != nullptr) std::memcpy(argsAt, args, 16 * static_cast<size_t>(argc));
@@ -1452,10 +1497,12 @@ void VM_ExecCode(CCode* code, CInstance* self, CInstance* other, RValue* result,
     }
 
     ++VM_TotalDepth;
+    ++g_execLevel;
     if (Debug_IsConnected())
         VM_Run(&frame, result, false);
     else
         VM_RunPlain(&frame, result);
+    --g_execLevel;
     --VM_TotalDepth;
 
     if (parent != nullptr) parent->child = nullptr;
@@ -1518,6 +1565,7 @@ void VM_Init() {
 
 void VM_Shutdown() {
     With_FreeUniqueList();
+    FreeKeptStacks();
     FreeSpareLocals();
 }
 

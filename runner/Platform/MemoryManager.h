@@ -44,6 +44,9 @@ void AdviseLarge(void* p, size_t size);
 
 // Bytes in live tracked blocks (headers not counted), as the 32-bit running total.
 int32_t TotalInUse();
+// Adds `bytes` to that total (negative: takes them off), for memory that its owner keeps
+// outside the tracked blocks between uses and counts as in use only while it is in use.
+void CountInUse(int32_t bytes);
 
 // Writes the interior-pointer marker in front of `inner`, which lies `distance` bytes
 // (below 8192) past the start of a tracked block's user area.

@@ -508,6 +508,68 @@ TEST_F(VMGameTest, DeepNativeRecursionEndsWithStackOverflowNotACrash) {
     EXPECT_EQ(VM_TotalDepth, 0);
 }
 
+namespace {
+int g_nestLeft = 0;
+std::vector<int32_t> g_nestTotals;
+// Records the tracked total, then runs script "again" natively once more while levels are left.
+void TestNest(RValue& result, CInstance* self, CInstance* other, int, RValue*) {
+    g_nestTotals.push_back(MemoryManager::TotalInUse());
+    if (g_nestLeft-- > 0) Script_Execute(Script_Find("again"), self, other, 0, &result, nullptr);
+}
+} // namespace
+
+// Runs of each nesting level reuse one value-stack block; the blocks count in the tracked
+// total exactly while a run holds them, as blocks of their own did: every level adds the same
+// bytes, also past the levels that keep a block, and each run gives everything back. A
+// stack grown past its first block, a run whose arguments need a larger block, and a plain
+// run after them give the same results each time.
+TEST_F(VMGameTest, ValueStackBlocksCountWhileHeldAndReturnTheSameResults) {
+    std::string pushes;
+    for (int i = 0; i < 2000; ++i)
+        pushes += "push.d 1\nconv.d.v\n";
+    for (int i = 0; i < 1999; ++i)
+        pushes += "add.v.v\n";
+    Load({{"main", "call.i again argc=0\npopz.v\npush.d 5\nconv.d.v\nret.v\n"},
+          {"again", "call.i test_sum argc=0\npopz.v\nexit.i\n"},
+          {"deep", pushes + "ret.v\n"},
+          {"args", "push.b.v $argument0$\nret.v\n"},
+          {"plain", "push.d 7\nconv.d.v\nret.v\n"}},
+         {{"again", "again"}}, kBuiltins);
+    Function_Replace("test_sum", TestNest); // test_sum's slot is reused for the nesting one
+    constexpr int kLevels = 24;              // past the levels that keep a block
+    std::vector<RValue> many(2000, RValue_Real(3.0)); // 32,000 bytes of arguments
+    struct Case {
+        const char* entry;
+        int argc;
+        double expected;
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (const Case& c : {Case{"main", 0, 5.0}, Case{"deep", 0, 2000.0},
+                              Case{"args", 2000, 3.0}, Case{"plain", 0, 7.0}}) {
+            SCOPED_TRACE(std::string(c.entry) + " round " + std::to_string(round));
+            g_nestLeft = kLevels;
+            g_nestTotals.clear();
+            const int32_t before = MemoryManager::TotalInUse();
+            RValue result = RValue_OfKind(VALUE_UNSET);
+            VM_ExecCode(Code(c.entry), nullptr, nullptr, &result, nullptr, c.argc,
+                        c.argc > 0 ? many.data() : nullptr, 0, nullptr);
+            EXPECT_EQ(console.TakeErrors(), "");
+            EXPECT_EQ(result.kind, VALUE_REAL);
+            EXPECT_EQ(result.val, c.expected);
+            EXPECT_EQ(MemoryManager::TotalInUse(), before);
+            if (std::string(c.entry) != "main" || round == 0) continue;
+            // Locals objects were made in the first round and are kept: from the second on,
+            // a level adds its value stack and nothing else that varies.
+            ASSERT_EQ(g_nestTotals.size(), static_cast<size_t>(kLevels + 1));
+            EXPECT_GE(g_nestTotals[0] - before, VM_STACK_STEP);
+            for (int k = 1; k < kLevels; ++k)
+                EXPECT_EQ(g_nestTotals[k + 1] - g_nestTotals[k], g_nestTotals[1] - g_nestTotals[0])
+                    << "level " << k;
+        }
+    }
+    EXPECT_EQ(VM_TotalDepth, 0);
+}
+
 TEST_F(VMGameTest, QuietErrorInACalledScriptStopsTheWholeRun) {
     Load({{"main", "call.i bad argc=0\npopz.v\npush.s \"after\"\nconv.s.v\ncall.i "
                    "show_debug_message argc=1\n"},
