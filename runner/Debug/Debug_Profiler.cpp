@@ -417,8 +417,9 @@ const uint32_t* Profiler::Samples() { return g_profiler.samples.data(); }
 const char* Profiler::DumpFile() { return g_profiler.hasDumpFile ? g_profiler.dumpFile.c_str() : nullptr; }
 
 void Profiler_BeginNamed(const char* stage) {
-    int32_t id = Profiler_StageId(stage);
-    bool open = Profiler_Active && id >= 0;
+    // The name is looked up only while profiling: sprite draws open a section each.
+    const int32_t id = Profiler_Active ? Profiler_StageId(stage) : -1;
+    const bool open = id >= 0;
     if (open) Profiler::Begin(kProfileStage, static_cast<uint32_t>(id));
     g_profiler.namedOpened.push_back(open);
 }
