@@ -84,14 +84,14 @@ uint8_t* ExecBlockEnd(const VMFrame* frame) {
 
 // Value-stack blocks of one step, one per nesting level of VM_ExecCode, kept for the next
 // run at that level: nearly every run needs one step, and a block from the tracked allocator
-// cost a lock, a heap block, its registration and its zeroing for every event. A run that
+// cost locks, a heap block and its registration for every event. A run that
 // takes its level's block zeroes it (as a new block is zero) and counts it in the tracked
 // total while it holds it (as it counted the block it replaces); the block goes back when the
 // run ends or its stack grows into a larger block. Deeper runs and larger blocks use the
 // tracked allocator as before.
 constexpr int32_t kKeptStackLevels = 16;
 uint8_t* g_keptStacks[kKeptStackLevels];
-int32_t g_execLevel = 0;                // runs of VM_ExecCode in progress
+int32_t g_execLevel = 0; // runs of VM_ExecCode in progress
 
 // A zero block of `size` bytes for the run at nesting `level`.
 uint8_t* TakeStackBlock(int32_t size, int32_t level) {
@@ -101,7 +101,9 @@ uint8_t* TakeStackBlock(int32_t size, int32_t level) {
     uint8_t*& block = g_keptStacks[level];
     if (block == nullptr) {
         block = static_cast<uint8_t*>(std::calloc(1, VM_STACK_STEP));
-        if (block == nullptr) MemoryManager_OutOfMemory(VM_STACK_STEP);
+        // Reported as the tracked allocator reports its block: the size with its 16-byte
+        // header.
+        if (block == nullptr) MemoryManager_OutOfMemory(VM_STACK_STEP + 16);
     } else {
         std::memset(block, 0, VM_STACK_STEP);
     }

@@ -102,7 +102,7 @@ void VM_StoreRecord(uint8_t* at, const VMCallRecord& record);
 struct VMFrame {
     VMFrame* child;             // set by a nested run to itself, cleared when it ends
     VMFrame* parent;            // the frame that was current when this run began
-    uint8_t* stackBlock;        // the value stack (tracked; freed when the run ends)
+    uint8_t* stackBlock;        // the value stack (given back when the run ends)
     int32_t localsGiven;        // 1: the locals came from the caller; 0: this run made them
     QFObjectBase* locals;       // slots are the local variables
     CInstance* self;            // may be null
@@ -182,7 +182,7 @@ void VM_ExecCode(CCode* code, CInstance* self, CInstance* other, RValue* result,
                  QFObjectBase* locals, int argc, RValue* args, int flags,
                  QFObjectBase* argumentsObject);
 // The loop with the debugger's per-instruction checks, and without them. Both run until the
-// frame's code ends at call depth 0, then free the value stack. VM_Run releases a locals
+// frame's code ends at call depth 0, then give back the value stack. VM_Run releases a locals
 // object the frame made only when `releaseLocals`; VM_RunPlain always does.
 void VM_Run(VMFrame* frame, RValue* result, bool releaseLocals);
 void VM_RunPlain(VMFrame* frame, RValue* result);
