@@ -199,7 +199,9 @@ void* SetLength(void** slot, size_t size, const char* file, int line) {
 
 int32_t TotalInUse() { return g_totalInUse; }
 
-void CountInUse(int32_t bytes) { g_totalInUse += bytes; }
+void CountInUse(int32_t bytes) {
+    g_totalInUse += bytes;
+}
 
 void MarkInterior(void* inner, uint32_t distance) {
     uint32_t marker = kInteriorFlag | distance;

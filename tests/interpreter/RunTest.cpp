@@ -536,7 +536,7 @@ TEST_F(VMGameTest, ValueStackBlocksCountWhileHeldAndReturnTheSameResults) {
           {"plain", "push.d 7\nconv.d.v\nret.v\n"}},
          {{"again", "again"}}, kBuiltins);
     Function_Replace("test_sum", TestNest); // test_sum's slot is reused for the nesting one
-    constexpr int kLevels = 24;              // past the levels that keep a block
+    constexpr int kLevels = 24;             // past the levels that keep a block
     std::vector<RValue> many(2000, RValue_Real(3.0)); // 32,000 bytes of arguments
     struct Case {
         const char* entry;
