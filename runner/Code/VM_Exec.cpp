@@ -1250,6 +1250,22 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
                 after = step->next;
         } else if (kind == kStepVariable) {
             after = RunSumStep<false>(*step, view, frame, sp);
+        } else if (kind == kStepPushCall || kind == kStepConstantCall) {
+            // The call that follows is made at once when the loop may make it, else it runs
+            // by itself next.
+            after = kind == kStepPushCall ? RunPushStep(*step, view, frame, sp)
+                                          : RunSumStep<true>(*step, view, frame, sp);
+            if (after == step->next && CallStepQuick(*step, step->y, after, frame, sp)) {
+                ReadCalledFrame(frame, code, size, pc, steps, view);
+                continue;
+            }
+        } else if (kind == kStepReturn) {
+            after = RunReturnStep(*step, view, frame, sp);
+        } else if (kind == kStepSumReturn) {
+            const uint32_t word = static_cast<uint32_t>(step->right);
+            // At a run's own level the ret.v ends the run: it runs by itself.
+            if (AddQuick(word, (word >> 24) == 0x0D, sp))
+                after = frame->callDepth > 0 ? kStepThenReturn : step->next;
         } else if (kind == kStepElementPop || kind == kStepElementPush) {
             after = RunElementStep(*step, view, frame, code, sp);
         } else if (kind == kStepPushBuiltin) {
@@ -1269,22 +1285,6 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
                     continue;
                 }
             }
-        } else if (kind == kStepPushCall || kind == kStepConstantCall) {
-            // The call that follows is made at once when the loop may make it, else it runs
-            // by itself next.
-            after = kind == kStepPushCall ? RunPushStep(*step, view, frame, sp)
-                                          : RunSumStep<true>(*step, view, frame, sp);
-            if (after == step->next && CallStepQuick(*step, step->y, after, frame, sp)) {
-                ReadCalledFrame(frame, code, size, pc, steps, view);
-                continue;
-            }
-        } else if (kind == kStepReturn) {
-            after = RunReturnStep(*step, view, frame, sp);
-        } else if (kind == kStepSumReturn) {
-            const uint32_t word = static_cast<uint32_t>(step->right);
-            // At a run's own level the ret.v ends the run: it runs by itself.
-            if (AddQuick(word, (word >> 24) == 0x0D, sp))
-                after = frame->callDepth > 0 ? kStepThenReturn : step->next;
         }
         if (after >= 0) {
             pc = after;
