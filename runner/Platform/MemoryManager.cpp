@@ -205,8 +205,8 @@ static void* GrowMapped(void* p, size_t size) {
         }
     }
     if (mapping == MAP_FAILED) MemoryManager_OutOfMemory(static_cast<long long>(newBytes));
-    // The whole mapping (AdviseLarge's whole huge pages inside it would split it in parts,
-    // and a mapping in parts cannot be moved).
+    // The whole mapping (AdviseLarge's whole huge pages inside it would split it in three,
+    // and a split mapping cannot be moved).
     madvise(mapping, PageRounded(newBytes), MADV_HUGEPAGE);
     auto* grown = static_cast<BlockHeader*>(mapping);
     grown->size = static_cast<uint32_t>(size);

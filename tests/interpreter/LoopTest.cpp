@@ -756,7 +756,7 @@ TEST_F(VMGameTest, CallsJoinedToThePushBeforeThemMatchTheHandlersCalls) {
 // push Y, conv.v.i and a global array element's pop, and push Y, conv.v.i and an element's
 // push with the add or sub and the pop into a local after it. Each case runs as written and
 // again apart (an empty push-and-pop at every '|' keeps each instruction on its own): the
-// same kind, value, references and reports both ways. Cases where a part must be the
+// same kind, value, references and reports both ways. Cases where an instruction must be the
 // handler's (a value the loop does not push, convert or add, arguments off a value boundary,
 // an index outside the array) are among them.
 TEST_F(VMGameTest, PushRunsMatchTheInstructionsOneByOne) {
