@@ -1266,9 +1266,9 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             // At a run's own level the ret.v ends the run: it runs by itself.
             if (AddQuick(word, (word >> 24) == 0x0D, sp))
                 after = frame->callDepth > 0 ? kStepThenReturn : step->next;
-        } else if (kind == kStepElementPop || kind == kStepElementPush) {
+        } else if (kind == kStepElementPop || kind == kStepElementPush) [[unlikely]] {
             after = RunElementStep(*step, view, frame, code, sp);
-        } else if (kind == kStepPushBuiltin) {
+        } else if (kind == kStepPushBuiltin) [[unlikely]] {
             // The call that follows is made at once when the loop may make it (as the word
             // switch makes it), else it runs by itself next.
             after = RunPushesStep(*step, view, frame, sp);
