@@ -617,6 +617,11 @@ enum : uint8_t {
     kStepPopLocal,    // pop.v.v L alone (slot: L)
     kStepPushCall,    // kStepPush, then a script's call.i (callee, need, y: argc)
     kStepConstantCall, // push X; push.i K; add|sub, then a script's call.i (the same)
+    kStepPushBuiltin, // push X [; push Y [; push Z]]; call.i of a built-in (right: the number of
+                      // pushes, target: where the call lies)
+    kStepElementPop,  // push X; push Y; conv.v.i; pop.v.v G scope=global index (target: the pop)
+    kStepElementPush, // push Y; conv.v.i; push.v G scope=global index (target: the push.v),
+                      // then maybe add.v.v|sub.v.v (right 1), then maybe pop.v.v L (right 2)
 };
 // One cache line each (the loop finds a step by shifts alone).
 struct alignas(64) LoopStep {
@@ -627,8 +632,9 @@ struct alignas(64) LoopStep {
     uint8_t thenReturn = 0; // a ret.v lies at `next`
     uint8_t thenBranch = 0; // kStepConstant, kStepVariable with a pop: a b lies at `next`,
                             // going to `target`
-    uint8_t xFrom = 0;    // where X's push reads from (kFromLocal ...), and Y's
+    uint8_t xFrom = 0;    // where X's push reads from (kFromLocal ...), and Y's and Z's
     uint8_t yFrom = 0;
+    uint8_t zFrom = 0;
     int32_t x = 0;        // what each push reads (by xFrom and yFrom)
     int32_t y = 0;        // (kStepPushCall, kStepConstantCall: the call's argument count)
     int32_t right = 0;    // K
@@ -637,6 +643,7 @@ struct alignas(64) LoopStep {
     int32_t next = 0;     // where the sequence ends (a compare: its branch not taken; with a
                           // pop: past the pop, which begins 8 bytes before)
     int32_t at = -1;      // the position decoded (a table slot is taken by one position)
+    int32_t z = 0;        // kStepPushBuiltin: what the third push reads
     // kStepCall, kStepPushCall, kStepConstantCall: the stack bytes the call reserves
     // (record, callee's need and the margin)
     int32_t need = 0;
@@ -646,6 +653,7 @@ struct alignas(64) LoopStep {
     CCode* callee = nullptr;
     VMBuffer* calleeBytes = nullptr;
 };
+static_assert(sizeof(LoopStep) == 64);
 
 // A push of 0xC1 .. 0xC3 naming `index`, as a step keeps it (where from, and what): a push
 // of a built-in variable that is argument0 .. argument15 with its registered getter is the
@@ -848,10 +856,98 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
     }
     return step;
 }
+// Whether the words at `at` are conv.v.i (the form the loop converts itself).
+bool IsConvVarToInt(const uint8_t* code, int32_t size, int32_t at) {
+    return size - at >= 4 && (VM_Read<uint32_t>(code + at) >> 24) == 0x07 &&
+           (VM_Read<uint32_t>(code + at) & 0x00FF0300u) == 0x00250000u;
+}
+// Whether the words at `at` are a push.v (0xC0) or a pop.v.v (0x45) of a global array's
+// element (scope global, with an index).
+bool IsGlobalElement(const uint8_t* code, int32_t size, int32_t at, uint32_t op) {
+    if (size - at < 8) return false;
+    const uint32_t word = VM_Read<uint32_t>(code + at);
+    const uint32_t bits = VM_Read<uint32_t>(code + at + 4);
+    const uint32_t types = op == 0x45 ? 0x00550000u : 0x00050000u;
+    const uint32_t mask = op == 0x45 ? 0x00FF0000u : 0x000F0000u;
+    return (word >> 24) == op && (word & mask) == types && VM_Imm16(word) == -5 &&
+           (bits & 0xF0000000u) == 0x20000000u;
+}
+// The steps that begin with a run of plain pushes (`step` is kStepPush at `pc`): one to three
+// pushes and a built-in's call.i (kStepPushBuiltin); push X, push Y, conv.v.i and the pop of a
+// global array's element (kStepElementPop); push Y, conv.v.i and the push of such an element
+// (kStepElementPush), with an add.v.v or sub.v.v and then a pop into a local after it when
+// they follow. `step` is left as it was when none begins there.
+void DecodePushRun(const uint8_t* code, int32_t size, int32_t pc, LoopStep* step) {
+    uint8_t from[3] = {};
+    int32_t what[3] = {};
+    int32_t at = pc;
+    int count = 0;
+    while (count < 3 && size - at >= 8) {
+        const uint32_t op = VM_Read<uint32_t>(code + at) >> 24;
+        if (op < 0xC1 || op > 0xC3) break;
+        DecodePush(op, PushIndex(code + at + 4), &from[count], &what[count]);
+        ++count;
+        at += 8;
+    }
+    LoopStep run;
+    run.at = pc;
+    run.xFrom = from[0];
+    run.x = what[0];
+    run.yFrom = from[1];
+    run.y = what[1];
+    run.zFrom = from[2];
+    run.z = what[2];
+    if (size - at >= 8) {
+        const uint32_t word = VM_Read<uint32_t>(code + at);
+        const int32_t id = VM_Read<int32_t>(code + at + 4);
+        if ((word >> 24) == 0xD9 && VM_Type1(word) == VM_TYPE_INT && id >= 0 &&
+            id < CALLABLE_SCRIPT_BASE) {
+            run.kind = kStepPushBuiltin;
+            run.right = count;
+            run.target = at;
+            run.next = at + 8;
+            *step = run;
+            return;
+        }
+    }
+    if (count >= 2 && IsConvVarToInt(code, size, pc + 16) &&
+        IsGlobalElement(code, size, pc + 20, 0x45)) {
+        run.kind = kStepElementPop;
+        run.target = pc + 20;
+        run.next = pc + 28;
+        *step = run;
+        return;
+    }
+    if (!IsConvVarToInt(code, size, pc + 8) || !IsGlobalElement(code, size, pc + 12, 0xC0))
+        return;
+    run.kind = kStepElementPush;
+    run.target = pc + 12;
+    run.next = pc + 20;
+    run.right = 0;
+    if (size - run.next >= 4) {
+        const uint32_t sum = VM_Read<uint32_t>(code + run.next);
+        if (((sum >> 24) == 0x0C || (sum >> 24) == 0x0D) && (sum & 0x00FF0F00u) == 0x00550000u) {
+            run.right = 1;
+            run.next += 4;
+            if (size - run.next >= 8) {
+                const int32_t slot = PopLocalSlot(VM_Read<uint32_t>(code + run.next),
+                                                  code + run.next + 4);
+                if (slot >= 0) {
+                    run.right = 2;
+                    run.slot = slot;
+                    run.next += 8;
+                }
+            }
+        }
+    }
+    *step = run;
+}
+
 // DecodeStep, with a script's call right after a push alone or X +- K left on the stack
-// joined to it.
+// joined to it, and the runs of pushes of DecodePushRun.
 LoopStep DecodeStepAndCall(const uint8_t* code, int32_t size, int32_t pc) {
     LoopStep step = DecodeStep(code, size, pc);
+    if (step.kind == kStepPush) DecodePushRun(code, size, pc, &step);
     const bool pushes = step.kind == kStepPush ||
                         (step.kind == kStepConstant && step.slot < 0 && !step.thenReturn);
     if (!pushes) return step;
@@ -889,23 +985,81 @@ constexpr int32_t kStepThenReturn = -2;
     if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
     return frame->callDepth > 0 ? kStepThenReturn : step.next;
 }
-// kStepPush: X pushed (a number, a bool, an int or a string; an int32 argument is its
-// getter's).
-[[gnu::always_inline]] inline int32_t RunPushStep(const LoopStep& step, const SlotView& view,
-                                                   VMFrame* frame, uint8_t*& sp) {
-    const RValue* value = ViewSource(step.xFrom, step.x, view);
-    if (value == nullptr) return -1;
+// The push of a step's X (or Y, Z: `from` and what it reads) when it is a number, a bool, an
+// int or a string (an int32 argument is its getter's); false with nothing done otherwise.
+[[gnu::always_inline]] inline bool PushQuick(uint8_t from, int32_t index, const SlotView& view,
+                                             VMFrame* frame, uint8_t*& sp) {
+    const RValue* value = ViewSource(from, index, view);
+    if (value == nullptr) return false;
     if (value->kind == VALUE_STRING) {
         if (value->pRefString != nullptr) ++value->pRefString->refCount;
     } else if (value->kind != VALUE_REAL && value->kind != VALUE_BOOL &&
-               value->kind != VALUE_INT64 &&
-               (value->kind != VALUE_INT32 || step.xFrom >= kFromArgument)) {
-        return -1;
+               value->kind != VALUE_INT64 && (value->kind != VALUE_INT32 || from >= kFromArgument)) {
+        return false;
     }
     sp -= sizeof(RValue);
     std::memcpy(sp, value, sizeof(RValue));
     if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
-    return step.next;
+    return true;
+}
+// kStepPush: X pushed.
+[[gnu::always_inline]] inline int32_t RunPushStep(const LoopStep& step, const SlotView& view,
+                                                   VMFrame* frame, uint8_t*& sp) {
+    return PushQuick(step.xFrom, step.x, view, frame, sp) ? step.next : -1;
+}
+// conv.v.i (`word`) of the real or bool on top, truncated as the handler does; false with
+// nothing done for every other value.
+[[gnu::always_inline]] inline bool ConvQuick(uint32_t word, uint8_t*& sp) {
+    if ((word & 0x00FF0300u) != 0x00250000u) return false;
+    const uint32_t kind = VM_Read<uint32_t>(sp + 12);
+    if (kind != VALUE_REAL && kind != VALUE_BOOL) return false;
+    const double real = VM_Read<double>(sp);
+    // Inside the range the conversion truncates as VM_TruncToInt32 does.
+    const int32_t value = real > -2147483649.0 && real < 2147483648.0 ? static_cast<int32_t>(real)
+                                                                      : VM_TruncToInt32(real);
+    sp += sizeof(RValue) - 4;
+    VM_Write<int32_t>(sp, value);
+    return true;
+}
+// kStepPushBuiltin: the pushes before the call. Returns where the loop goes on: the call's
+// position when all were made, else the first push not made (-1: the first).
+[[gnu::always_inline]] inline int32_t RunPushesStep(const LoopStep& step, const SlotView& view,
+                                                     VMFrame* frame, uint8_t*& sp) {
+    if (!PushQuick(step.xFrom, step.x, view, frame, sp)) return -1;
+    if (step.right < 2) return step.at + 8;
+    if (!PushQuick(step.yFrom, step.y, view, frame, sp)) return step.at + 8;
+    if (step.right < 3) return step.at + 16;
+    if (!PushQuick(step.zFrom, step.z, view, frame, sp)) return step.at + 16;
+    return step.at + 24;
+}
+// kStepElementPop and kStepElementPush: each instruction as the loop makes it alone, one
+// after the other. Returns where the loop goes on: past the step when all were made, else the
+// first instruction not made (-1: the first), which runs by itself next.
+[[gnu::always_inline]] inline int32_t RunElementStep(const LoopStep& step, const SlotView& view,
+                                                      VMFrame* frame, const uint8_t* code,
+                                                      uint8_t*& sp) {
+    if (!PushQuick(step.xFrom, step.x, view, frame, sp)) return -1;
+    int32_t pc = step.at + 8;
+    const bool pop = step.kind == kStepElementPop;
+    if (pop) {
+        if (!PushQuick(step.yFrom, step.y, view, frame, sp)) return pc;
+        pc += 8;
+    }
+    if (!ConvQuick(VM_Read<uint32_t>(code + pc), sp)) return pc;
+    pc += 4;
+    const uint32_t word = VM_Read<uint32_t>(code + pc);
+    if (pop) return PopGlobalElementQuick(word, code + pc + 4, view, sp) ? pc + 8 : pc;
+    if (!PushGlobalElementQuick(word, code + pc + 4, view, sp)) return pc;
+    if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
+    pc += 8;
+    if (step.right == 0) return pc;
+    const uint32_t sum = VM_Read<uint32_t>(code + pc);
+    if (!AddQuick(sum, (sum >> 24) == 0x0D, sp)) return pc;
+    pc += 4;
+    if (step.right == 1) return pc;
+    if (!StoreLocalQuick(view.values[kFromLocal], view.counts[kFromLocal], step.slot, sp))
+        return pc;
+    return pc + 8;
 }
 // kStepConstant (`constant`) and kStepVariable: X +- K or X +- Y, stored or pushed.
 template <bool constant>
@@ -1160,6 +1314,25 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             // At a run's own level the ret.v ends the run: it runs by itself.
             if (AddQuick(word, (word >> 24) == 0x0D, sp))
                 after = frame->callDepth > 0 ? kStepThenReturn : step->next;
+        } else if (kind == kStepElementPop || kind == kStepElementPush) [[unlikely]] {
+            after = RunElementStep(*step, view, frame, code, sp);
+        } else if (kind == kStepPushBuiltin) [[unlikely]] {
+            // The call that follows is made at once when the loop may make it (as the word
+            // switch makes it), else it runs by itself next.
+            after = RunPushesStep(*step, view, frame, sp);
+            if (after == step->target) {
+                const uint8_t* at = code + after;
+                frame->currentInstruction = after;
+                frame->pc = after + 8;
+                if (VM_CallBuiltinQuick(VM_Read<uint32_t>(at), at + 4, frame, sp)) {
+                    if (VM_ExceptionPending) {
+                        if (VM_CatchFrame != frame) return sp;
+                        sp = PushCaught(frame);
+                    }
+                    ReadFrame(frame, code, size, pc, steps, view);
+                    continue;
+                }
+            }
         }
         if (after >= 0) {
             pc = after;
@@ -1262,20 +1435,9 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             continue;
         }
         case 0x07: // conv.v.i of a real or a bool: truncated as the handler does
-            if ((word & 0x00FF0300u) == 0x00250000u) {
-                const uint32_t kind = VM_Read<uint32_t>(sp + 12);
-                if (kind != VALUE_REAL && kind != VALUE_BOOL) break;
-                const double real = VM_Read<double>(sp);
-                // Inside the range the conversion truncates as VM_TruncToInt32 does.
-                const int32_t value = real > -2147483649.0 && real < 2147483648.0
-                                          ? static_cast<int32_t>(real)
-                                          : VM_TruncToInt32(real);
-                sp += sizeof(RValue) - 4;
-                VM_Write<int32_t>(sp, value);
-                pc += 4;
-                continue;
-            }
-            break;
+            if (!ConvQuick(word, sp)) break;
+            pc += 4;
+            continue;
         case 0x9E: // popz
             if (VM_Type1(word) != VM_TYPE_VARIABLE ||
                 !IsPlainValueKind(VM_Read<uint32_t>(sp + 12)))

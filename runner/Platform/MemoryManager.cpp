@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -109,6 +110,18 @@ void* SystemAlloc(size_t bytes, bool clear) {
     return p;
 }
 
+// A tracked block that grows to kMappedBytes or more gets a mapping of its own (marked in the
+// header's spare word) and grows further by moving that mapping: nothing is copied, and the
+// pages past the old end are the system's fresh zero pages, made resident only when the owner
+// touches them. (Its bytes past the block's size were never written: they stay zero.)
+constexpr size_t kMappedBytes = size_t{4} << 20;
+constexpr uint32_t kMappedBlock = 1;
+
+size_t PageRounded(size_t bytes) {
+    static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
+}
+
 // Plain operator new failing calls the same handler as the tracked allocator.
 void NewHandler() { MemoryManager_OutOfMemory(0); }
 
@@ -153,7 +166,10 @@ void Free(void* p) {
         header->guard1 = 0;
         header->guard2 = 0;
         Unregister(p);
-        std::free(header);
+        if (header->reserved == kMappedBlock)
+            munmap(header, PageRounded(header->size + sizeof(BlockHeader)));
+        else
+            std::free(header);
         return;
     }
     if (IsInterior(p)) return;
@@ -165,11 +181,51 @@ bool IsTracked(const void* p) {
     return HasGuards(p) || IsInterior(p);
 }
 
+// ReAlloc of tracked block `p` to `size` bytes (kMappedBytes or more) into a mapping of its
+// own: the same outcome as a new cleared block with the old bytes copied in and the old block
+// freed (its interior pointers forgotten), without the copy when it is mapped already.
+static void* GrowMapped(void* p, size_t size) {
+    BlockHeader* header = HeaderOf(p);
+    const size_t oldBytes = header->size + sizeof(BlockHeader);
+    const size_t newBytes = size + sizeof(BlockHeader);
+    const bool mapped = header->reserved == kMappedBlock;
+    Unregister(p);
+    g_totalInUse -= static_cast<int32_t>(header->size);
+    void* mapping;
+    if (mapped) {
+        mapping = mremap(header, PageRounded(oldBytes), PageRounded(newBytes), MREMAP_MAYMOVE);
+    } else {
+        mapping = mmap(nullptr, PageRounded(newBytes), PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapping != MAP_FAILED) {
+            std::memcpy(mapping, header, oldBytes);
+            header->guard1 = 0;
+            header->guard2 = 0;
+            std::free(header);
+        }
+    }
+    if (mapping == MAP_FAILED) MemoryManager_OutOfMemory(static_cast<long long>(newBytes));
+    // The whole mapping (AdviseLarge's whole huge pages inside it would split it in three,
+    // and a split mapping cannot be moved).
+    madvise(mapping, PageRounded(newBytes), MADV_HUGEPAGE);
+    auto* grown = static_cast<BlockHeader*>(mapping);
+    grown->size = static_cast<uint32_t>(size);
+    grown->guard1 = kGuard1;
+    grown->guard2 = kGuard2;
+    grown->reserved = kMappedBlock;
+    g_totalInUse += static_cast<int32_t>(size);
+    void* user = grown + 1;
+    Register(user);
+    return user;
+}
+
 void* ReAlloc(void* p, size_t size, const char* file, int line) {
     if (p == nullptr) return size == 0 ? nullptr : Alloc(size, file, line, true);
     if (HasGuards(p)) {
         BlockHeader* header = HeaderOf(p);
         if (header->size >= size) return p;
+        if (size >= kMappedBytes && size + sizeof(BlockHeader) <= UINT32_MAX)
+            return GrowMapped(p, size);
         void* grown = Alloc(size, file, line, true);
         std::memcpy(grown, p, header->size);
         Free(p);

@@ -52,6 +52,45 @@ TEST(MemoryManager, ReAllocNeverShrinksAndGrowsWithZeroFill) {
     MemoryManager::Free(slot);
 }
 
+// A block that grows past 4 MiB moves into a mapping of its own, and grows on from there by
+// moving the mapping: at each step the bytes written so far come back, the rest is zero, the
+// total follows, the block stays tracked (and its interior pointers work) and frees.
+TEST(MemoryManager, LargeBlocksGrowWithTheirBytesAndZeroFill) {
+    const int32_t before = MemoryManager::TotalInUse();
+    const size_t MiB = size_t{1} << 20;
+    size_t size = 3 * MiB;
+    auto* p = static_cast<unsigned char*>(MemoryManager::Alloc(size, __FILE__, __LINE__, false));
+    std::memset(p, 0, size);
+    // Each step: the size to grow to, written with a pattern of its own past the old end.
+    for (const size_t next : {5 * MiB, 5 * MiB + 1, 11 * MiB, 40 * MiB + 7}) {
+        SCOPED_TRACE(next);
+        for (size_t i = 0; i < size; i += 4093)
+            p[i] = static_cast<unsigned char>(i / 4093 + 1);
+        p[size - 1] = 0xAB;
+        auto* grown = static_cast<unsigned char*>(MemoryManager::ReAlloc(p, next, __FILE__, __LINE__));
+        ASSERT_NE(grown, nullptr);
+        EXPECT_TRUE(MemoryManager::IsTracked(grown));
+        EXPECT_EQ(MemoryManager::TotalInUse(), before + static_cast<int32_t>(next));
+        for (size_t i = 0; i < size; i += 4093)
+            ASSERT_EQ(grown[i], static_cast<unsigned char>(i / 4093 + 1)) << i;
+        EXPECT_EQ(grown[size - 1], 0xAB);
+        for (size_t i = size; i < next; i += 511)
+            ASSERT_EQ(grown[i], 0) << i;
+        EXPECT_EQ(grown[next - 1], 0);
+        EXPECT_EQ(MemoryManager::ReAlloc(grown, next - 1, __FILE__, __LINE__), grown);
+        p = grown;
+        size = next;
+    }
+    char* inner = reinterpret_cast<char*>(p) + 64;
+    MemoryManager::MarkInterior(inner, 64);
+    EXPECT_TRUE(MemoryManager::IsTracked(inner));
+    MemoryManager::Free(inner); // does nothing
+    EXPECT_EQ(MemoryManager::TotalInUse(), before + static_cast<int32_t>(size));
+    MemoryManager::Free(p);
+    EXPECT_FALSE(MemoryManager::IsTracked(p));
+    EXPECT_EQ(MemoryManager::TotalInUse(), before);
+}
+
 TEST(MemoryManager, InteriorPointers) {
     auto* outer = static_cast<char*>(MemoryManager::Alloc(16384, __FILE__, __LINE__, true));
     int32_t total = MemoryManager::TotalInUse();

@@ -751,3 +751,137 @@ TEST_F(VMGameTest, CallsJoinedToThePushBeforeThemMatchTheHandlersCalls) {
     }
     VM_TraceCalls = false;
 }
+
+// Runs of plain pushes that the loop makes as one step: pushes and a built-in's call.i, push X,
+// push Y, conv.v.i and a global array element's pop, and push Y, conv.v.i and an element's
+// push with the add or sub and the pop into a local after it. Each case runs as written and
+// again apart (an empty push-and-pop at every '|' keeps each instruction on its own): the
+// same kind, value, references and reports both ways. Cases where an instruction must be the
+// handler's (a value the loop does not push, convert or add, arguments off a value boundary,
+// an index outside the array) are among them.
+TEST_F(VMGameTest, PushRunsMatchTheInstructionsOneByOne) {
+    constexpr uint32_t kReported = ~0u, kAsApart = ~1u;
+    struct RunCase {
+        const char* name;
+        std::string code; // returns its result; '|' marks where the apart form splits it
+        uint32_t kind;     // kReported: a report stops the run; kAsApart: what the apart form gives
+        double real;       // for a number
+        const char* text;  // for a string: the result's beginning
+    };
+    // a = 1.5, b = 2, c = 4, s = "ab", v an array, g a real (any array it held is gone).
+    const std::string locals =
+        "push.d 1.5\nconv.d.v\npop.v.v $a$ scope=local\npush.d 2\nconv.d.v\n"
+        "pop.v.v $b$ scope=local\npush.d 4\nconv.d.v\npop.v.v $c$ scope=local\n"
+        "push.s \"ab\"\nconv.s.v\npop.v.v $s$ scope=local\npush.d 9\nconv.d.v\npush.i 0\n"
+        "pop.v.v $v$ scope=local index\npush.d 0\nconv.d.v\npop.v.v $g$ scope=global\n";
+    // g[index] = value (both locals), made as one step.
+    auto put = [](const char* value, const char* index) {
+        return std::string("push.l.v $") + value + "$|\npush.l.v $" + index + "$|\nconv.v.i|\n" +
+               "pop.v.v $g$ scope=global index|\n";
+    };
+    // g[1 .. 3] = 2, 4, 1.5 (the first store makes the array: the handler's).
+    const std::string array = locals + put("a", "b") + put("a", "a") + put("b", "a") +
+                              put("c", "b") + "push.d 3\nconv.d.v\npop.v.v $i$ scope=local\n" +
+                              put("a", "i");
+    // b + g[index] (then `tail`).
+    auto read = [](const char* index, const char* tail) {
+        return std::string("push.l.v $b$\npush.l.v $") + index + "$|\nconv.v.i|\n" +
+               "push.v $g$ scope=global index|\n" + tail;
+    };
+    const char* const kSumStored = "add.v.v|\npop.v.v $r$ scope=local\npush.l.v $r$\nret.v\n";
+    const std::vector<RunCase> cases = {
+        {"three locals into a built-in", locals + "push.l.v $a$|\npush.l.v $b$|\npush.l.v $c$|\n"
+                                                  "call.i test_sum argc=3\nret.v\n",
+         VALUE_REAL, 7.5, nullptr},
+        {"four pushes (the last three joined)",
+         locals + "push.l.v $a$|\npush.l.v $b$|\npush.l.v $c$|\npush.l.v $a$|\n"
+                  "call.i test_sum argc=4\nret.v\n",
+         VALUE_REAL, 9, nullptr},
+        {"a global and a local", locals + "push.g.v $g$|\npush.l.v $c$|\ncall.i test_sum argc=2\n"
+                                          "ret.v\n",
+         VALUE_REAL, 4, nullptr},
+        {"a string argument", locals + "push.l.v $s$|\ncall.i test_twice argc=1\nret.v\n",
+         VALUE_STRING, 0, "abab"},
+        // The pushed copy is released after the call: s has its one reference again.
+        {"a string argument released", locals + "push.l.v $s$|\ncall.i test_twice argc=1\n"
+                                                "popz.v\npush.l.v $s$\nret.v\n",
+         VALUE_STRING, 0, "ab"},
+        {"the result dropped", locals + "push.l.v $a$|\ncall.i test_sum argc=1\npopz.v\n"
+                                        "push.l.v $c$\nret.v\n",
+         VALUE_REAL, 4, nullptr},
+        {"the call's trace entry", locals + "push.l.v $s$|\ncall.i test_trace argc=1\nret.v\n",
+         VALUE_STRING, 0, "test_trace|test_trace"},
+        {"an array argument (the handler's push)",
+         locals + "push.l.v $s$|\npush.l.v $v$|\ncall.i test_trace argc=2\nret.v\n", VALUE_STRING,
+         0, "test_trace|test_trace"},
+        {"off a value boundary (the handler's call)",
+         locals + "push.i 7\npush.l.v $a$|\npush.l.v $b$|\ncall.i test_sum argc=2\n"
+                  "pop.v.v $r$ scope=local\npopz.i\npush.l.v $r$\nret.v\n",
+         VALUE_REAL, 3.5, nullptr},
+        {"stored, read, added and stored", array + read("i", kSumStored), VALUE_REAL, 3.5,
+         nullptr},
+        {"a real index truncated", array + read("a", kSumStored), VALUE_REAL, 4, nullptr},
+        {"read and subtracted", array + read("b", "sub.v.v|\nret.v\n"), VALUE_REAL, -2, nullptr},
+        {"read alone", array + read("b", "ret.v\n"), VALUE_REAL, 4, nullptr},
+        {"a string element (the handler's sum)",
+         array + put("s", "a") + "push.s \"x\"\nconv.s.v\npush.l.v $a$|\nconv.v.i|\n"
+                                 "push.v $g$ scope=global index|\nadd.v.v|\n"
+                                 "pop.v.v $r$ scope=local\npush.l.v $r$\nret.v\n",
+         VALUE_STRING, 0, "xab"},
+        {"a read past the end (reported)", array + read("c", kSumStored), kReported, 0,
+         nullptr},
+        {"a string index (the handler's conversion)", array + read("s", kSumStored),
+         kAsApart, 0, nullptr},
+        {"a negative index (reported)",
+         array + "push.d -1\nconv.d.v\npop.v.v $i$ scope=local\n" + put("a", "i") +
+             "push.l.v $a$\nret.v\n",
+         kReported, 0, nullptr},
+    };
+    std::vector<AsmEntry> entries;
+    for (const RunCase& c : cases) {
+        const std::string n = std::to_string(entries.size() / 2);
+        std::string joined, apart;
+        for (const char ch : c.code) {
+            if (ch == '|')
+                apart += "\npush.i 0\npopz.i";
+            else
+                joined += ch, apart += ch;
+        }
+        entries.push_back({"joined" + n, joined});
+        entries.push_back({"apart" + n, apart});
+    }
+    Load(entries);
+    int n = 0;
+    for (const RunCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RValue results[2];
+        std::string errors[2];
+        for (int form = 0; form < 2; ++form) {
+            results[form] = Run((form == 0 ? "joined" : "apart") + std::to_string(n));
+            errors[form] = console.TakeErrors();
+        }
+        // The reports name the entry.
+        if (const size_t at = errors[1].find("at apart"); at != std::string::npos)
+            errors[1].replace(at, 8, "at joined");
+        ++n;
+        EXPECT_EQ(errors[0], errors[1]);
+        EXPECT_EQ(errors[0].empty(), c.kind != kReported) << errors[0];
+        EXPECT_EQ(results[0].Kind(), results[1].Kind());
+        if (results[0].Kind() == VALUE_REAL) {
+            EXPECT_EQ(results[0].val, results[1].val);
+        }
+        if (c.kind == VALUE_STRING) {
+            ASSERT_EQ(results[0].Kind(), VALUE_STRING);
+            EXPECT_EQ(TextOf(results[0]), TextOf(results[1]));
+            EXPECT_EQ(TextOf(results[0]).rfind(c.text, 0), 0u) << TextOf(results[0]);
+            EXPECT_EQ(results[0].pRefString->refCount, 1);
+            EXPECT_EQ(results[1].pRefString->refCount, 1);
+        } else if (c.kind != kReported && c.kind != kAsApart) {
+            EXPECT_EQ(results[0].Kind(), c.kind);
+            EXPECT_EQ(results[0].val, c.real);
+            EXPECT_EQ(results[1].val, c.real);
+        }
+        for (RValue& result : results)
+            RValue_Release(result);
+    }
+}
