@@ -1211,44 +1211,31 @@ template <bool quick>
     return slot;
 }
 
+// What changed since the loop last read the frame: anything (a handler may change the
+// running code, the locals and the globals), a call the loop made itself (CallStepQuick:
+// nothing ran, so the global slots are as they were; only the code and the locals changed),
+// or a return the loop made itself (ReturnQuick: the caller's code is its buffer's whole
+// again, so its steps need no look-up).
+enum class Reread { kAnything, kCalled, kReturned };
+
 // The loop's copies of the frame's state (its code, where it stands, the code's step table
-// and the slot arrays), read again after anything that may change the running code or the
-// running locals: a handler, a call or a return.
+// and the slot arrays), read again after a handler, a call or a return.
+template <Reread kWhat = Reread::kAnything>
 [[gnu::always_inline]] inline void ReadFrame(const VMFrame* frame, const uint8_t*& code,
                                              int32_t& size, int32_t& pc, LoopStep*& steps,
                                              SlotView& view) {
     code = frame->codeBase;
     size = frame->codeSize;
     pc = frame->pc;
-    steps = StepsFor(frame);
-    view = ViewSlots(frame);
-}
-
-// ReadFrame after a call the loop made itself (CallStepQuick): nothing ran, so the global
-// slots are as they were; only the code and the locals changed.
-[[gnu::always_inline]] inline void ReadCalledFrame(const VMFrame* frame, const uint8_t*& code,
-                                                   int32_t& size, int32_t& pc, LoopStep*& steps,
-                                                   SlotView& view) {
-    code = frame->codeBase;
-    size = frame->codeSize;
-    pc = frame->pc;
-    steps = EnteredSteps(frame);
-    const QFObjectBase* o = frame->locals;
-    const bool slots = o != nullptr && o->slots != nullptr;
-    view.values[kFromLocal] = slots ? o->slots : nullptr;
-    view.counts[kFromLocal] = slots ? o->slotCount : 0;
-}
-
-// ReadFrame after a return the loop made itself (ReturnQuick): the caller's code is its
-// buffer's whole again.
-[[gnu::always_inline]] inline void ReadReturnedFrame(const VMFrame* frame, const uint8_t*& code,
-                                                     int32_t& size, int32_t& pc, LoopStep*& steps,
-                                                     SlotView& view) {
-    code = frame->codeBase;
-    size = frame->codeSize;
-    pc = frame->pc;
-    steps = EnteredSteps(frame);
-    view = ViewSlots(frame);
+    steps = kWhat == Reread::kAnything ? StepsFor(frame) : EnteredSteps(frame);
+    if constexpr (kWhat == Reread::kCalled) {
+        const QFObjectBase* o = frame->locals;
+        const bool slots = o != nullptr && o->slots != nullptr;
+        view.values[kFromLocal] = slots ? o->slots : nullptr;
+        view.counts[kFromLocal] = slots ? o->slotCount : 0;
+    } else {
+        view = ViewSlots(frame);
+    }
 }
 
 // Runs the frame's instructions without the debugger's checks until its code ends, an
@@ -1288,7 +1275,7 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             after = RunSumStep<true>(*step, view, frame, sp);
         } else if (kind == kStepCall) {
             if (CallStepQuick(*step, step->right, pc, frame, sp)) {
-                ReadCalledFrame(frame, code, size, pc, steps, view);
+                ReadFrame<Reread::kCalled>(frame, code, size, pc, steps, view);
                 continue;
             }
         } else if (kind == kStepPush) {
@@ -1304,7 +1291,7 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             after = kind == kStepPushCall ? RunPushStep(*step, view, frame, sp)
                                           : RunSumStep<true>(*step, view, frame, sp);
             if (after == step->next && CallStepQuick(*step, step->y, after, frame, sp)) {
-                ReadCalledFrame(frame, code, size, pc, steps, view);
+                ReadFrame<Reread::kCalled>(frame, code, size, pc, steps, view);
                 continue;
             }
         } else if (kind == kStepReturn) {
@@ -1340,7 +1327,7 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
         }
         if (after == kStepThenReturn) {
             sp = ReturnQuick(frame, sp, step->next);
-            ReadReturnedFrame(frame, code, size, pc, steps, view);
+            ReadFrame<Reread::kReturned>(frame, code, size, pc, steps, view);
             continue;
         }
         const uint8_t* at = code + pc;
@@ -1431,7 +1418,7 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
         case 0x9C: { // ret of a value from a script call (what VM_Return does then)
             if (VM_Type1(word) != VM_TYPE_VARIABLE || frame->callDepth <= 0) break;
             sp = ReturnQuick(frame, sp, pc);
-            ReadReturnedFrame(frame, code, size, pc, steps, view);
+            ReadFrame<Reread::kReturned>(frame, code, size, pc, steps, view);
             continue;
         }
         case 0x07: // conv.v.i of a real or a bool: truncated as the handler does

@@ -397,7 +397,7 @@ bool Hash::DenseFits() const {
     std::vector<uint8_t> seen;
     for (int32_t b = 0; b <= mask; ++b)
         for (const CDS_MapNode* node = buckets[b].head; node != nullptr; node = node->next) {
-            uint32_t k = 0;
+            uint32_t k;
             if (!DenseKey(&node->entry.key, &k) || !DenseValue(&node->entry.value) ||
                 k > DirectLimit(count))
                 return false;
@@ -467,7 +467,7 @@ void Hash::EnterDense() {
     for (int32_t b = 0; b <= mask; ++b) {
         for (CDS_MapNode* node = buckets[b].head; node != nullptr;) {
             CDS_MapNode* next = node->next;
-            uint32_t k;
+            uint32_t k = 0; // DenseFits has checked every key
             DenseKey(&node->entry.key, &k);
             DenseReserve(k);
             std::memcpy(static_cast<void*>(&dense[k]), &node->entry.value, sizeof(RValue));
