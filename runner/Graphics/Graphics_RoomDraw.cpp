@@ -12,6 +12,7 @@
 #include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_Matrix.h"
 #include "Graphics/Graphics_RenderState.h"
+#include "Graphics/Graphics_Shader.h"
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "Graphics_API/Window_Operations.h"
@@ -209,6 +210,51 @@ void PrepareAppSurface() {
     Window_Surface.inUse = s.inUse;
     Window_Surface.width = width;
     Window_Surface.height = height;
+}
+
+// Whether some drawn instance has the draw event `number` (what Room_PerformDrawEvent
+// would run).
+bool AnyDrawHandler(int32_t number) {
+    if (Run_Room == nullptr || !ObjectLists_DrawEventPresent(number)) return false;
+    for (CInstance* inst = Run_Room->active.last; inst != nullptr; inst = inst->previous)
+        if (Drawable(inst) && inst->object != nullptr && inst->object->HasEvent(EVENT_DRAW, number))
+            return true;
+    return false;
+}
+
+// Whether the application surface's pass, to follow with nothing run in between, writes
+// every pixel of the w x h window with a value that does not depend on what the window
+// held. The pass itself turns off blending, alpha test, depth test, stencil, fog and
+// lighting; this checks the rest: the pass will run (drawn automatically, the surface
+// stack empty, a texture), its quad is the whole window (no letterbox, world matrix
+// identity, 2-D depth 0 under the whole-window camera and viewport just set), every
+// colour channel is written, solid fill, no shader, and clears are not taken over by the
+// manual-clear hook.
+bool AppSurfaceCoversWindow(int32_t w, int32_t h) {
+    if (!Graphics_AppSurface.drawAutomatically || Surface_StackDepth() != 0) return false;
+    if (GraphicsDevice.manualClear) return false;
+    int32_t id = Surface_ApplicationId;
+    if (Surface_GetTexture(id) < 0) return false;
+    int32_t sw = Surface_GetWidth(id), sh = Surface_GetHeight(id);
+    if (sw <= 0 || sh <= 0 || w <= 0 || h <= 0) return false;
+    float t[4];
+    Graphics_AppSurfaceTarget(static_cast<float>(sw), static_cast<float>(sh), 0, 0,
+                              static_cast<float>(w), static_cast<float>(h),
+                              GraphicsDevice.keepAspect, t);
+    if (t[0] != 0 || t[1] != 0 || t[2] != static_cast<float>(w) || t[3] != static_cast<float>(h))
+        return false;
+    const MatrixLayerState& m = Graphics_Matrices;
+    if (m.mode3D || m.drawDepth != 0.0f) return false;
+    const int32_t* v = m.viewport;
+    if (v[0] != 0 || v[1] != 0 || v[2] != w || v[3] != h) return false;
+    float identity[16];
+    Matrix_Identity(identity);
+    for (int i = 0; i < 16; ++i)
+        if (m.matrices[kMatrixWorld][i] != identity[i]) return false;
+    if ((RenderState_Get(kRSColourWriteEnable) & 0xFu) != 0xFu) return false;
+    uint32_t fill = RenderState_Get(kRSFillMode);
+    if (fill == 1 || fill == 2) return false;
+    return Shader_Current() == nullptr && Shader_Pending() == nullptr && !Shader_ChangePending();
 }
 
 void DrawViews(CRoom& f) {
@@ -515,8 +561,16 @@ void DrawRoom() {
     WholeBackBuffer();
     float scaleX = Room_ScaleX, scaleY = Room_ScaleY;
     Room_ScaleX = Room_ScaleY = 1.0f;
-    // 9. Post-draw.
-    if (clearLater) Draw_Clear(Window_GetColour());
+    // 9. Post-draw. The window's colour clear is left out when nothing draws before the
+    // application surface's pass and that pass overwrites every pixel.
+    Graphics_AppSurface.windowClearSkipped =
+        clearLater && !AnyDrawHandler(kPostDraw) && AppSurfaceCoversWindow(bw, bh);
+    if (Graphics_AppSurface.windowClearSkipped) {
+        GraphicsFlush();
+        Graphics_Clear(Window_GetColour(), 1.0f, 0, 6);
+    } else if (clearLater) {
+        Draw_Clear(Window_GetColour());
+    }
     Room_PerformDrawEvent(whole, EVENT_DRAW, kPostDraw);
     // 10. Every pushed surface must have been reset.
     if (Surface_StackDepth() != 0) {

@@ -14,6 +14,9 @@ struct AppSurfaceState {
     bool drawAutomatically = true; // application_surface_draw_enable
     bool inUse = true;             // in use this frame
     int32_t enableWidth = -1, enableHeight = -1; // size taken when it is used again
+    // This frame's window colour clear was left out (depth and stencil still cleared)
+    // because the surface's pass was sure to write every pixel of the window.
+    bool windowClearSkipped = false;
 };
 extern AppSurfaceState Graphics_AppSurface;
 

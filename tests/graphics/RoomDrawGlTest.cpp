@@ -7,6 +7,8 @@
 #include "Background/Background_Class.h"
 #include "Background/Background_Main.h"
 #include "Graphics/Graphics_Bitmap.h"
+#include "Graphics/Graphics_Matrix.h"
+#include "Graphics/Graphics_RenderState.h"
 #include "Graphics/Graphics_RoomDraw.h"
 #include "Graphics/Graphics_Screen.h"
 #include "Graphics_API/Window_Operations.h"
@@ -23,6 +25,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -228,6 +231,101 @@ TEST_F(RoomDrawGlTest, KeepAspectLetterboxesTheApplicationSurface) {
     EXPECT_EQ(out["bottom"], "0x404040");
     EXPECT_EQ(out["stretchedTop"], Opaque(kBlue)) << "without keep-aspect it fills the window";
     EXPECT_EQ(out["stretchedLeft"], Opaque(kGreen));
+}
+
+// The window's colour clear before the application surface's pass is left out only when the
+// pass writes every pixel of the window. Each case draws the same frame twice over a window
+// filled beforehand with two different colours: the window must read back the same both
+// times, whether the clear was left out or not.
+TEST_F(RoomDrawGlTest, TheWindowReadsTheSameWithOrWithoutItsClearUnderTheSurface) {
+    struct Case {
+        const char* name;
+        std::function<void()> set, undo;
+        bool skipped;
+    };
+    float moved[16];
+    Matrix_Identity(moved);
+    moved[12] = 40;
+    const std::vector<Case> cases = {
+        {"the surface covers the window", [] {}, [] {}, true},
+        {"kept aspect at the window's own proportions", [] { GraphicsDevice.keepAspect = true; },
+         [] { GraphicsDevice.keepAspect = false; }, true},
+        {"drawn by the game, not automatically",
+         [] { Graphics_AppSurface.drawAutomatically = false; },
+         [] { Graphics_AppSurface.drawAutomatically = true; }, false},
+        {"alpha not written", [] { RenderState_SetColourWriteEnable(true, true, true, false); },
+         [] { RenderState_SetColourWriteEnable(true, true, true, true); }, false},
+        {"red alone written", [] { RenderState_SetColourWriteEnable(true, false, false, false); },
+         [] { RenderState_SetColourWriteEnable(true, true, true, true); }, false},
+        {"wireframe", [] { RenderState_Set(kRSFillMode, 2); },
+         [] { RenderState_Set(kRSFillMode, 3); }, false},
+        {"points", [] { RenderState_Set(kRSFillMode, 1); }, [] { RenderState_Set(kRSFillMode, 3); },
+         false},
+        {"world matrix moved", [&moved] { Graphics_SetMatrix(kMatrixWorld, moved); },
+         [] {
+             float identity[16];
+             Matrix_Identity(identity);
+             Graphics_SetMatrix(kMatrixWorld, identity);
+         },
+         false},
+        {"3-D mode leaves a drawing depth", [] { Graphics_Set3DMode(true); },
+         [] {
+             Graphics_Set3DMode(false);
+             Graphics_SetDrawDepth(0);
+         },
+         false},
+        {"clears by the manual-clear hook", [] { GraphicsDevice.manualClear = true; },
+         [] { GraphicsDevice.manualClear = false; }, false},
+        {"letterboxed", // the bars keep the window colour
+         [] {
+             GraphicsDevice.keepAspect = true;
+             CallVoid("surface_resize", {double(Surface_ApplicationId), 320, 120});
+         },
+         [] { GraphicsDevice.keepAspect = false; }, false},
+    };
+    auto out = Run([&cases] {
+        CRoom& room = *Run_Room;
+        room.width = 320;
+        room.height = 240;
+        room.clearDisplayBuffer = true;
+        room.drawBackgroundColour = true;
+        room.backgroundColour = kBlue;
+        RoomBackground& bg = room.backgrounds[0];
+        bg.visible = true;
+        bg.index = SolidBackground(100, 60, kGreen);
+        bg.htiled = bg.vtiled = false;
+        int32_t w = 0, h = 0;
+        Graphics_GetBackBufferSize(&w, &h);
+        std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
+        // The window after a frame drawn over `before`, as a hash of its bytes.
+        auto frame = [&](uint32_t before) {
+            Graphics_SetViewport(0, 0, w, h);
+            Graphics_Clear(before, 1.0f, 0, 7);
+            DrawRoom();
+            GraphicsFlush();
+            if (!Graphics_ReadBackBuffer(0, 0, w, h, w, h, pixels.data())) return uint64_t{0};
+            uint64_t hash = 14695981039346656037ull;
+            for (uint8_t b : pixels)
+                hash = (hash ^ b) * 1099511628211ull;
+            return hash;
+        };
+        DrawRoom(); // the application surface made
+        for (size_t i = 0; i < cases.size(); ++i) {
+            cases[i].set();
+            uint64_t a = frame(0xFF00FFFFu), b = frame(0x80FF0080u);
+            std::printf("case%zu %d %d %s\n", i, Graphics_AppSurface.windowClearSkipped ? 1 : 0,
+                        a == b && a != 0 ? 1 : 0, cases[i].name);
+            cases[i].undo();
+        }
+        Background_FreeAll();
+    });
+    if (out["device"].rfind("OpenGL", 0) != 0) GTEST_SKIP() << "no OpenGL device here";
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        std::string expected = std::string(cases[i].skipped ? "1" : "0") + " 1 " + cases[i].name;
+        EXPECT_EQ(out["case" + std::to_string(i)], expected)
+            << "(clear left out, same window over both fills)";
+    }
 }
 
 } // namespace
