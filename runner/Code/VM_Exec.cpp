@@ -1004,10 +1004,14 @@ constexpr int32_t kStepThenReturn = -2;
                                              VMFrame* frame, uint8_t*& sp) {
     const RValue* value = ViewSource(from, index, view);
     if (value == nullptr) return false;
-    if (value->kind == VALUE_STRING) {
+    // The kinds copied as they are, one bit each (a kind word with marks is none of them).
+    constexpr uint32_t kPlain = (1u << VALUE_REAL) | (1u << VALUE_BOOL) | (1u << VALUE_INT64);
+    const uint32_t copied = from >= kFromArgument ? kPlain : kPlain | (1u << VALUE_INT32);
+    const uint32_t kind = value->kind;
+    if (kind < 32 && ((copied >> kind) & 1u) != 0) {
+    } else if (kind == VALUE_STRING) {
         if (value->pRefString != nullptr) ++value->pRefString->refCount;
-    } else if (value->kind != VALUE_REAL && value->kind != VALUE_BOOL &&
-               value->kind != VALUE_INT64 && (value->kind != VALUE_INT32 || from >= kFromArgument)) {
+    } else {
         return false;
     }
     sp -= sizeof(RValue);
