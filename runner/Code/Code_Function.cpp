@@ -5,6 +5,7 @@
 #include "Code/Code_Error.h"
 #include "Code/Code_Main.h"
 #include "Code/Code_Neighbours.h"
+#include "Code/VM_Exec.h"
 #include "Extension/Extension_Package.h"
 #include "Function/Function_Action.h"
 #include "Function/Function_Buffer.h"
@@ -171,6 +172,7 @@ int Function_Add(const char* name, TRoutine routine, int argCount, bool flag) {
         g_functionTable = static_cast<BuiltinFunctionEntry*>(MemoryManager::ReAlloc(
             g_functionTable, sizeof(BuiltinFunctionEntry) * g_capacity, "Code_Function", 0));
     }
+    ++VM_CodeRevision; // the run loop's built-in call steps keep entries of the table
     BuiltinFunctionEntry& entry = g_functionTable[g_functionCount];
     std::strncpy(entry.name, name, sizeof(entry.name) - 1);
     entry.name[sizeof(entry.name) - 1] = '\0';
@@ -185,6 +187,7 @@ void Function_Replace(const char* name, TRoutine routine) {
     for (int i = 0; i < g_functionCount; ++i) {
         if (std::strcmp(g_functionTable[i].name, name) == 0) {
             g_functionTable[i].routine = routine;
+            ++VM_CodeRevision;
             return;
         }
     }
@@ -239,6 +242,7 @@ void Function_FreeAll() {
         Builtin_Current = nullptr;
     MemoryManager::Free(g_functionTable);
     g_functionTable = nullptr;
+    ++VM_CodeRevision;
     g_functionCount = 0;
     g_capacity = 0;
     for (int k = 0; k < g_unboundCount; ++k)

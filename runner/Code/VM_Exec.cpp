@@ -635,6 +635,8 @@ struct alignas(64) LoopStep {
     uint8_t xFrom = 0;    // where X's push reads from (kFromLocal ...), and Y's and Z's
     uint8_t yFrom = 0;
     uint8_t zFrom = 0;
+    uint8_t thenPop = 0;  // kStepPushBuiltin: a popz.v lies at `next`
+    uint16_t argc = 0;    // kStepPushBuiltin: the call's argument count
     int32_t x = 0;        // what each push reads (by xFrom and yFrom)
     int32_t y = 0;        // (kStepPushCall, kStepConstantCall: the call's argument count)
     int32_t right = 0;    // K
@@ -650,7 +652,12 @@ struct alignas(64) LoopStep {
     // The same: the script's code block when it has byte code, else null (the
     // handler's call then, with its report), and its byte code. Changes to the scripts'
     // table or to the stack needs bump VM_CodeRevision.
-    CCode* callee = nullptr;
+    // kStepPushBuiltin: the built-in's entry (the same revision rule: the table's changes
+    // bump it).
+    union {
+        CCode* callee = nullptr;
+        BuiltinFunctionEntry* builtin;
+    };
     VMBuffer* calleeBytes = nullptr;
 };
 static_assert(sizeof(LoopStep) == 64);
@@ -906,6 +913,12 @@ void DecodePushRun(const uint8_t* code, int32_t size, int32_t pc, LoopStep* step
             run.right = count;
             run.target = at;
             run.next = at + 8;
+            run.builtin = Function_Entry(id); // null: the call runs by itself
+            run.argc = static_cast<uint16_t>(word & 0xFFFF);
+            if (size - run.next >= 4) {
+                const uint32_t pop = VM_Read<uint32_t>(code + run.next);
+                run.thenPop = (pop >> 24) == 0x9E && VM_Type1(pop) == VM_TYPE_VARIABLE;
+            }
             *step = run;
             return;
         }
@@ -991,10 +1004,14 @@ constexpr int32_t kStepThenReturn = -2;
                                              VMFrame* frame, uint8_t*& sp) {
     const RValue* value = ViewSource(from, index, view);
     if (value == nullptr) return false;
-    if (value->kind == VALUE_STRING) {
+    // The kinds copied as they are, one bit each (a kind word with marks is none of them).
+    constexpr uint32_t kPlain = (1u << VALUE_REAL) | (1u << VALUE_BOOL) | (1u << VALUE_INT64);
+    const uint32_t copied = from >= kFromArgument ? kPlain : kPlain | (1u << VALUE_INT32);
+    const uint32_t kind = value->kind;
+    if (kind < 32 && ((copied >> kind) & 1u) != 0) {
+    } else if (kind == VALUE_STRING) {
         if (value->pRefString != nullptr) ++value->pRefString->refCount;
-    } else if (value->kind != VALUE_REAL && value->kind != VALUE_BOOL &&
-               value->kind != VALUE_INT64 && (value->kind != VALUE_INT32 || from >= kFromArgument)) {
+    } else {
         return false;
     }
     sp -= sizeof(RValue);
@@ -1307,11 +1324,11 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             // The call that follows is made at once when the loop may make it (as the word
             // switch makes it), else it runs by itself next.
             after = RunPushesStep(*step, view, frame, sp);
-            if (after == step->target) {
-                const uint8_t* at = code + after;
+            if (after == step->target && step->builtin != nullptr) {
                 frame->currentInstruction = after;
-                frame->pc = after + 8;
-                if (VM_CallBuiltinQuick(VM_Read<uint32_t>(at), at + 4, frame, sp)) {
+                frame->pc = step->next;
+                if (VM_CallBuiltinEntry(step->builtin, step->argc,
+                                        step->thenPop ? code + step->next : nullptr, frame, sp)) {
                     if (VM_ExceptionPending) {
                         if (VM_CatchFrame != frame) return sp;
                         sp = PushCaught(frame);

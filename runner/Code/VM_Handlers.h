@@ -28,6 +28,8 @@
 #include <cstdint>
 #include <cstring>
 
+struct BuiltinFunctionEntry;
+
 // Short names of the operand type codes that the arithmetic and comparison handlers
 // switch on.
 enum : int {
@@ -75,6 +77,13 @@ uint8_t* DoCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* fra
 // A popz.v that drops a real, bool or int64 result right after the call is made too (pc
 // then past it).
 bool VM_CallBuiltinQuick(uint32_t word, const uint8_t* operand, VMFrame* frame, uint8_t*& sp);
+// VM_CallBuiltinQuick for a built-in call whose entry the run loop found when it decoded the
+// call (changes to the built-in table bump VM_CodeRevision, so a kept entry is the table's
+// own). `popAt`: where a popz.v lies right after the call, null when none does; it is made
+// with the call (pc then past it) when the frame's pc is still there after the routine and
+// the result is a real, bool or int64. The same results, reports and stack-trace entry.
+bool VM_CallBuiltinEntry(BuiltinFunctionEntry* entry, int argc, const uint8_t* popAt,
+                         VMFrame* frame, uint8_t*& sp);
 uint8_t* VM_PushEnv(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
 uint8_t* VM_PopEnv(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);
 uint8_t* VM_Return(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame);

@@ -4,11 +4,14 @@
 // pumps.
 #include "VMTestSupport.h"
 
+#include "Code/Code_Error.h"
 #include "Code/Code_ErrorContext.h"
+#include "Code/Code_Function.h"
 #include "Code/Code_Operators.h"
 #include "Code/Code_Variable.h"
 #include "Script/Script_Main.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +52,49 @@ bool Read42(CInstance*, int32_t, RValue* out) {
     RValue_Release(*out);
     *out = RValue_Real(42);
     return true;
+}
+
+// Built-ins for a function table the tests change under the loop: each records the names
+// the call's entry and the stack trace's head give while it runs.
+std::string g_seenBy;
+void RecordCaller() {
+    g_seenBy = std::string(Builtin_Current != nullptr ? Builtin_Current->name : "?") + "|" +
+               (StackTrace_Head != nullptr && StackTrace_Head->name != nullptr
+                    ? StackTrace_Head->name
+                    : "?");
+}
+void Product(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+    RecordCaller();
+    result = RValue_Real(argc == 2 ? args[0].val * args[1].val : -1);
+}
+void Text(RValue& result, CInstance*, CInstance*, int, RValue*) {
+    RecordCaller();
+    String_MakeValue(&result, "text");
+}
+
+// The function table's entries, to make it anew.
+struct Registered {
+    std::string name;
+    TRoutine routine;
+    int argCount;
+    bool flag;
+};
+std::vector<Registered> TakeFunctions() {
+    std::vector<Registered> table;
+    for (int i = 0; i < Function_Count(); ++i) {
+        const char* name = nullptr;
+        TRoutine routine = nullptr;
+        int argCount = 0;
+        bool flag = false;
+        Function_GetInfo(i, &name, &routine, &argCount, &flag);
+        table.push_back({name, routine, argCount, flag});
+    }
+    return table;
+}
+void PutFunctions(const std::vector<Registered>& table) {
+    Function_FreeAll();
+    for (const Registered& r : table)
+        Function_Add(r.name.c_str(), r.routine, r.argCount, r.flag);
 }
 
 } // namespace
@@ -884,4 +930,69 @@ TEST_F(VMGameTest, PushRunsMatchTheInstructionsOneByOne) {
         for (RValue& result : results)
             RValue_Release(result);
     }
+}
+
+// A built-in's call joined to the pushes before it keeps the entry it finds when it is
+// decoded: a routine replaced, the table made anew with another entry at the index the code
+// calls, or the table grown into another block must be seen by code that already ran (the
+// routine, the entry it is told of, the stack trace's name, a dropped result of another kind),
+// and the table put back gives the first results again. Each change is seen by a call whose
+// result is returned and by one whose result is dropped (a = 3, b = 4; test_sum multiplies).
+TEST_F(VMGameTest, BuiltinCallStepsFollowChangesToTheFunctionTable) {
+    const std::string call = "push.d 3\nconv.d.v\npop.v.v $a$ scope=local\n"
+                             "push.d 4\nconv.d.v\npop.v.v $b$ scope=local\n"
+                             "push.l.v $a$\npush.l.v $b$\ncall.i test_sum argc=2\n";
+    Load({{"kept", call + "ret.v\n"}, {"dropped", call + "popz.v\npush.l.v $b$\nret.v\n"}});
+    const std::vector<Registered> original = TakeFunctions();
+    int index = -1;
+    ASSERT_TRUE(Function_Find("test_sum", &index));
+    std::vector<Registered> base = original;
+    base[static_cast<size_t>(index)].routine = Product;
+    std::vector<Registered> renamed = base;
+    renamed[static_cast<size_t>(index)].name = "test_product";
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        uint32_t kind; // of the kept result
+        const char* seen;
+    } cases[] = {
+        {"test_sum replaced by a text", [] { Function_Replace("test_sum", Text); }, VALUE_STRING,
+         "test_sum|test_sum"},
+        {"the table made anew with another name at test_sum's index",
+         [&] { PutFunctions(renamed); }, VALUE_REAL, "test_product|test_product"},
+        {"the table grown into another block",
+         [] {
+             for (int k = 0; k < 1200; ++k)
+                 Function_Add(("test_more" + std::to_string(k)).c_str(), Text, 0, false);
+         },
+         VALUE_REAL, "test_sum|test_sum"},
+    };
+    auto expect = [this](uint32_t kind, const char* seen) {
+        for (const char* entry : {"kept", "dropped"}) {
+            SCOPED_TRACE(entry);
+            g_seenBy.clear();
+            RValue value = Run(entry);
+            const bool kept = std::string(entry) == "kept";
+            ASSERT_EQ(value.Kind(), kept ? kind : VALUE_REAL);
+            if (value.Kind() == VALUE_STRING) {
+                EXPECT_EQ(TextOf(value), "text");
+                EXPECT_EQ(value.pRefString->refCount, 1);
+            } else {
+                EXPECT_EQ(value.val, kept ? 12 : 4);
+            }
+            RValue_Release(value);
+            EXPECT_EQ(g_seenBy, seen);
+            EXPECT_EQ(console.TakeErrors(), "");
+        }
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutFunctions(base);
+        expect(VALUE_REAL, "test_sum|test_sum"); // the steps are decoded under this table
+        c.change();
+        expect(c.kind, c.seen);
+        PutFunctions(base);
+        expect(VALUE_REAL, "test_sum|test_sum");
+    }
+    PutFunctions(original);
 }
