@@ -122,14 +122,26 @@ uint8_t* CallBuiltin(int32_t id, int argc, uint8_t* sp, VMFrame* frame) {
 } // namespace
 
 bool VM_CallBuiltinQuick(uint32_t word, const uint8_t* operand, VMFrame* frame, uint8_t*& sp) {
-    if (VM_Type1(word) != VM_TYPE_INT || Profiler_Active ||
-        reinterpret_cast<uintptr_t>(sp) % alignof(RValue) != 0)
-        return false;
+    if (VM_Type1(word) != VM_TYPE_INT) return false;
     const int32_t id = VM_Read<int32_t>(operand);
     if (id < 0 || id >= CALLABLE_SCRIPT_BASE) return false;
     BuiltinFunctionEntry* entry = Function_Entry(id);
     if (entry == nullptr) return false;
-    const int argc = static_cast<int>(word & 0xFFFF);
+    // A popz.v right after the call (the code drops the result) is made with it.
+    const uint8_t* next = operand + 4;
+    const int32_t pc = frame->pc;
+    bool dropped = false;
+    if (frame->codeBase + pc == next && frame->codeSize - pc >= 4) {
+        const uint32_t pop = VM_Read<uint32_t>(next);
+        dropped = (pop >> 24) == 0x9E && VM_Type1(pop) == VM_TYPE_VARIABLE;
+    }
+    return VM_CallBuiltinEntry(entry, static_cast<int>(word & 0xFFFF), dropped ? next : nullptr,
+                               frame, sp);
+}
+
+bool VM_CallBuiltinEntry(BuiltinFunctionEntry* entry, int argc, const uint8_t* popAt,
+                         VMFrame* frame, uint8_t*& sp) {
+    if (Profiler_Active || reinterpret_cast<uintptr_t>(sp) % alignof(RValue) != 0) return false;
     Builtin_Current = entry;
     RValue result = RValue_Real(0.0);
     StackTraceEntry trace{StackTrace_Head, entry->name, -1};
@@ -149,44 +161,7 @@ bool VM_CallBuiltinQuick(uint32_t word, const uint8_t* operand, VMFrame* frame, 
         *slot = result;
         sp = reinterpret_cast<uint8_t*>(slot);
         StackTrace_Pop(&trace);
-        // A popz.v of a real, bool or int64 result right after the call (the code drops it)
-        // is done here too, as the run loop would do it.
-        const int32_t pc = frame->pc;
-        if (frame->codeBase + pc == operand + 4 && frame->codeSize - pc >= 4 &&
-            (result.kind == VALUE_REAL || result.kind == VALUE_BOOL ||
-             result.kind == VALUE_INT64)) {
-            const uint32_t pop = VM_Read<uint32_t>(operand + 4);
-            if ((pop >> 24) == 0x9E && VM_Type1(pop) == VM_TYPE_VARIABLE) {
-                sp += sizeof(RValue);
-                frame->pc = pc + 4;
-            }
-        }
-    }
-    if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
-    return true;
-}
-
-bool VM_CallBuiltinEntry(BuiltinFunctionEntry* entry, int argc, const uint8_t* popAt,
-                         VMFrame* frame, uint8_t*& sp) {
-    if (Profiler_Active || reinterpret_cast<uintptr_t>(sp) % alignof(RValue) != 0) return false;
-    Builtin_Current = entry;
-    RValue result = RValue_Real(0.0);
-    StackTraceEntry trace{StackTrace_Head, entry->name, -1};
-    StackTrace_Head = &trace;
-    entry->routine(result, frame->self, frame->other, argc, reinterpret_cast<RValue*>(sp));
-    VM_CurrentFrame = frame;
-    if (VM_ExceptionPending) {
-        StackTrace_Pop(&trace);
-        RValue_Release(result);
-    } else {
-        // As VM_CallBuiltinQuick places the result.
-        auto* values = reinterpret_cast<RValue*>(sp);
-        for (int i = 0; i < argc; ++i)
-            if (values[i].kind != VALUE_REAL) RValue_Release(values[i]);
-        RValue* slot = argc > 0 ? values + (argc - 1) : values - 1;
-        *slot = result;
-        sp = reinterpret_cast<uint8_t*>(slot);
-        StackTrace_Pop(&trace);
+        // The popz.v of a real, bool or int64 result, as the run loop would make it.
         if (popAt != nullptr && frame->codeBase + frame->pc == popAt &&
             (result.kind == VALUE_REAL || result.kind == VALUE_BOOL ||
              result.kind == VALUE_INT64)) {
