@@ -205,7 +205,9 @@ def idle(r, reps, d):
 
 def floor(r, reps, d):
     """The GL floor of an idle frame: floor/floor.c clearing and swapping only, and with one
-    full-window textured pass, beside the runner's idle game; CPU share as in idle."""
+    full-window textured pass, beside the runner's idle game; CPU share as in idle. Then the
+    bunnymark's GL work alone (floor/bunnies.c) drawn straight into the window and through a
+    texture with the pass."""
     probe = os.path.join(r.work, "floor")
     flags = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl2"], check=True,
                            stdout=subprocess.PIPE, text=True).stdout.split()
@@ -230,6 +232,24 @@ def floor(r, reps, d):
     print(f"## Idle floor at 60 frames a second (start-up taken out), % of a core\n"
           f"clear and swap {median(clear):.1f} %, with one full-window textured pass "
           f"{median(passed):.1f} %, runner idle {median(mine):.1f} %\n")
+    # The bunnymark's GL work alone (floor/bunnies.c), without and with the application
+    # surface's pass: ms per frame and CPU per instance-frame at N = 2000, as in frame.
+    probe = os.path.join(r.work, "bunnies")
+    subprocess.run(["cc", "-O2", os.path.join(HERE, "floor", "bunnies.c"), "-o", probe] + flags +
+                   ["-lGL"], check=True)
+    n, frames = 2000, 200
+    straight, through = [], []
+    for _ in range(reps):
+        for mode, samples in (("0", straight), ("1", through)):
+            _, cpu, _, out = run([probe, mode, str(n), str(frames)], d.env)
+            samples.append((float(out.split()[-1]), cpu / (n * (frames + 30))))
+    print(f"## The bunnymark's GL work alone, N={n}\n| drawn | ms per frame | CPU per "
+          f"instance-frame |\n|---|---|---|")
+    for label, samples in (("straight into the window", straight),
+                           ("into a texture, then one full-window pass", through)):
+        print(f"| {label} | {median(s[0] for s in samples):.2f} | "
+              f"{median(s[1] for s in samples) * 1e6:.2f} us |")
+    print()
 
 
 def startup(r, reps, d):
