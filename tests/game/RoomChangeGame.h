@@ -5,6 +5,7 @@
 // scripts. The player's own frame events are left out, so only tests and scripts move it.
 #pragma once
 
+#include "GameAtPlay.h"
 #include "PlayerFrameEvents.h"
 #include "kit/KitGameFixture.h"
 
@@ -45,15 +46,7 @@ class RoomChangeGame : public KitGame {
         ASSERT_EQ(h.RoomIndex(), kTestRoom);
         ASSERT_EQ(h.Instances(oMain).size(), 1u);
         main = h.Instances(oMain)[0];
-        Quiet();
-    }
-    void Quiet() {
-        sys_ingame(vtl::global) = 1;
-        transition(vtl::global) = 0;
-        transition_step(main) = 0;
-        can_leave(vtl::global) = 1;
-        loading(vtl::global) = 0;
-        dialog(vtl::global) = 0;
+        GameAtPlay::Set(main);
     }
     // Steps frames; a room change moves the persistent instances into the new room, so the
     // controller is looked up again (tests find the player through Player()).
@@ -67,7 +60,7 @@ class RoomChangeGame : public KitGame {
         vtl::room_goto(main, main, kTestRoom);
         Step();
         ASSERT_EQ(h.RoomIndex(), kTestRoom);
-        Quiet();
+        GameAtPlay::Set(main);
     }
     CInstance* MakePlayer(double at_x, double at_y) {
         const vtl::Value made = vtl::instance_create(main, main, at_x, at_y, oPlayer);

@@ -4,6 +4,7 @@
 // its code set up: the exit rows, the instances, the globals.
 #pragma once
 
+#include "GameAtPlay.h"
 #include "PlayerFrameEvents.h"
 #include "ScriptRecorder.h"
 #include "kit/KitGameFixture.h"
@@ -62,15 +63,7 @@ class RoomCodeGame : public KitGame {
     }
     size_t Count(int32_t object) const { return h.Instances(object).size(); }
 
-    // A game at play with exits open: no room change under way, no conversation.
-    void AtPlay() {
-        sys_ingame(vtl::global) = 1;
-        transition(vtl::global) = 0;
-        transition_step(main) = 0;
-        can_leave(vtl::global) = 1;
-        loading(vtl::global) = 0;
-        dialog(vtl::global) = 0;
-    }
+    void AtPlay() { GameAtPlay::Set(main); }
     // The player a test moves by hand (made at (at_x, at_y) when there is none, in human
     // form with nothing in use), in a game at play.
     CInstance* HandPlayer(double at_x = 160, double at_y = 120) {
