@@ -557,6 +557,7 @@ TEST_F(VMGameTest, ValueStackBlocksCountWhileHeldAndReturnTheSameResults) {
             EXPECT_EQ(result.kind, VALUE_REAL);
             EXPECT_EQ(result.val, c.expected);
             EXPECT_EQ(MemoryManager::TotalInUse(), before);
+            EXPECT_TRUE(VM_KeptStacksAreZero());
             if (std::string(c.entry) != "main" || round == 0) continue;
             // Locals objects were made in the first round and are kept: from the second on,
             // a level adds its value stack and nothing else that varies.
@@ -565,6 +566,63 @@ TEST_F(VMGameTest, ValueStackBlocksCountWhileHeldAndReturnTheSameResults) {
             for (int k = 1; k < kLevels; ++k)
                 EXPECT_EQ(g_nestTotals[k + 1] - g_nestTotals[k], g_nestTotals[1] - g_nestTotals[0])
                     << "level " << k;
+        }
+    }
+    EXPECT_EQ(VM_TotalDepth, 0);
+}
+
+// A run uses only the top part of its level's kept block and widens it when the room runs
+// out; what it wrote is zeroed when it ends or leaves the block. Without the loader's stack
+// needs (unverified code: every run starts with the smallest part), runs that stay in the
+// first part, widen it once or to the whole block, grow past it by pushes or by a wide dup,
+// and nest through a built-in, each leave every kept block zero and give the same result
+// every round.
+TEST_F(VMGameTest, KeptValueStacksAreZeroAfterEveryRun) {
+    auto pushes = [](int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i)
+            text += "push.d 1\nconv.d.v\n";
+        for (int i = 1; i < n; ++i)
+            text += "add.v.v\n";
+        return text + "ret.v\n";
+    };
+    std::string dups = "push.d 1\nconv.d.v\n";
+    for (int i = 0; i < 5; ++i)
+        dups += "dup.v imm=255\n"; // 256 values a time: 4 KiB
+    verifyCode = false;
+    Load({{"main", "call.i again argc=0\npopz.v\npush.d 5\nconv.d.v\nret.v\n"},
+          {"again", "call.i test_sum argc=0\npopz.v\nexit.i\n"},
+          {"small", pushes(8)},
+          {"wider", pushes(120)},
+          {"whole", pushes(900)},
+          {"past", pushes(1100)},
+          {"dups", dups + "ret.v\n"},
+          {"args", "push.b.v $argument0$\nret.v\n"}},
+         {{"again", "again"}}, kBuiltins);
+    Function_Replace("test_sum", TestNest);
+    std::vector<RValue> many(300, RValue_Real(3.0)); // 4,800 bytes of arguments
+    struct Case {
+        const char* entry;
+        int argc;
+        int nest;
+        double expected;
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (const Case& c :
+             {Case{"small", 0, 0, 8.0}, Case{"wider", 0, 0, 120.0}, Case{"whole", 0, 0, 900.0},
+              Case{"past", 0, 0, 1100.0}, Case{"dups", 0, 0, 1.0}, Case{"args", 300, 0, 3.0},
+              Case{"main", 0, 20, 5.0}, Case{"small", 0, 0, 8.0}}) {
+            SCOPED_TRACE(std::string(c.entry) + " round " + std::to_string(round));
+            g_nestLeft = c.nest;
+            const int32_t before = MemoryManager::TotalInUse();
+            RValue result = RValue_OfKind(VALUE_UNSET);
+            VM_ExecCode(Code(c.entry), nullptr, nullptr, &result, nullptr, c.argc,
+                        c.argc > 0 ? many.data() : nullptr, 0, nullptr);
+            EXPECT_EQ(console.TakeErrors(), "");
+            EXPECT_EQ(result.kind, VALUE_REAL);
+            EXPECT_EQ(result.val, c.expected);
+            EXPECT_EQ(MemoryManager::TotalInUse(), before);
+            EXPECT_TRUE(VM_KeptStacksAreZero());
         }
     }
     EXPECT_EQ(VM_TotalDepth, 0);
