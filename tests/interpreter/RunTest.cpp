@@ -83,6 +83,57 @@ TEST_F(VMGameTest, GlobalInstanceLocalAndBuiltinVariablesAreReadAndWritten) {
     EXPECT_EQ(result.val, 10.0);
 }
 
+// push.v of the running instance's own variable copies a real, bool or int64 in its slot
+// itself and leaves every other value to the full read: for each value the push through self
+// gives the same bytes and reports as the same push through other (the full read), and the
+// string's count is the same after both.
+TEST_F(VMGameTest, PushOfTheInstancesOwnVariableGivesWhatTheFullReadGives) {
+    Load({{"init", "push.d 0\nconv.d.v\npop.v.v $v$\n"},
+          {"mine", "push.v $v$\nret.v\n"},
+          {"theirs", "push.v $v$ scope=other\nret.v\n"}},
+         {}, kBuiltins);
+    CInstance* self = NewSelf();
+    Run("init", self, self);
+    auto* object = reinterpret_cast<QFObjectBase*>(self);
+    const int32_t slot = Code_Variable_FindInstance("v");
+    ASSERT_GE(slot, 0);
+    ASSERT_LT(slot, object->slotCount);
+    RefString* text = VM_NewString("abc", 3);
+    RValue flagged = RValue_Real(2.5);
+    flagged.flags = 7;
+    RValue highKind = RValue_Real(4.0);
+    highKind.kind |= 0x01000000u;
+    RValue string = RValue_OfKind(VALUE_STRING);
+    string.pRefString = text;
+    struct Case {
+        const char* name;
+        RValue value;
+    };
+    for (const Case& c : {Case{"real", RValue_Real(-3.25)}, Case{"flags", flagged},
+                          Case{"bool", RValue_Bool(1.0)}, Case{"int64", RValue_Int64(1LL << 40)},
+                          Case{"int32", RValue_Int32(9)}, Case{"kind bits", highKind},
+                          Case{"string", string}, Case{"undefined", RValue_Undefined()}}) {
+        SCOPED_TRACE(c.name);
+        object->slots[slot] = c.value;
+        const int32_t count = text->refCount;
+        RValue mine = Run("mine", self, self);
+        EXPECT_EQ(text->refCount, count + (c.value.kind == VALUE_STRING ? 1 : 0));
+        RValue theirs = Run("theirs", self, self);
+        EXPECT_EQ(std::memcmp(&mine, &theirs, sizeof(RValue)), 0);
+        EXPECT_EQ(console.TakeErrors(), "");
+        RValue_Release(mine);
+        RValue_Release(theirs);
+        EXPECT_EQ(text->refCount, count);
+    }
+    // An unset slot is reported, as before.
+    object->slots[slot] = RValue_OfKind(VALUE_UNSET);
+    RValue mine = Run("mine", self, self);
+    EXPECT_NE(console.TakeErrors().find("not set before reading it"), std::string::npos);
+    RValue_Release(mine);
+    object->slots[slot] = RValue_Real(0.0);
+    RefString_Release(text);
+}
+
 TEST_F(VMGameTest, ArrayElementsAreWrittenAndReadThroughIndexOnTheStack) {
     Load({{"main", R"(
         push.i 3
