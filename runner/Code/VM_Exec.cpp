@@ -84,42 +84,75 @@ uint8_t* ExecBlockEnd(const VMFrame* frame) {
 
 // Value-stack blocks of one step, one per nesting level of VM_ExecCode, kept for the next
 // run at that level: nearly every run needs one step, and a block from the tracked allocator
-// cost locks, a heap block and its registration for every event. A run that
-// takes its level's block zeroes it (as a new block is zero) and counts it in the tracked
-// total while it holds it (as it counted the block it replaces); the block goes back when the
-// run ends or its stack grows into a larger block. Deeper runs and larger blocks use the
-// tracked allocator as before.
+// cost locks, a heap block and its registration for every event. A run that takes its
+// level's block counts it in the tracked total while it holds it (as it counted the block it
+// replaces); the block goes back when the run ends or its stack grows into a larger block.
+// Deeper runs and larger blocks use the tracked allocator as before.
+//
+// The run sees only the top part of a kept block as its stack (frame->stackBlock and
+// stackSize describe that part; positions are measured from the block's end, which is the
+// same): first what its code needs, rounded up to kKeptWindowStep. Every write to a value
+// stack stays inside [stackBlock, stackBlock + stackSize) -- the room checks grow the stack
+// before a write would reach below -- so when the room runs out the part is only widened
+// downwards inside the block (nothing moves), and when the run ends or leaves the block the
+// part alone is zeroed. The rest of a kept block is never written, so a kept block is all
+// zero whenever no run holds it and a run gets zero bytes, as from a new block, without the
+// whole block being zeroed per run.
 constexpr int32_t kKeptStackLevels = 16;
+constexpr int32_t kKeptWindowStep = 512;
 uint8_t* g_keptStacks[kKeptStackLevels];
 int32_t g_execLevel = 0; // runs of VM_ExecCode in progress
 
-// A zero block of `size` bytes for the run at nesting `level`.
-uint8_t* TakeStackBlock(int32_t size, int32_t level) {
-    if (size != VM_STACK_STEP || level >= kKeptStackLevels)
-        return static_cast<uint8_t*>(
+// The kept block at a level below g_execLevel that `start` lies in, or null.
+uint8_t* KeptBlockOf(const uint8_t* start) {
+    for (int32_t level = 0; level < g_execLevel && level < kKeptStackLevels; ++level) {
+        uint8_t* block = g_keptStacks[level];
+        if (block != nullptr && start >= block && start < block + VM_STACK_STEP) return block;
+    }
+    return nullptr;
+}
+
+// Sets the frame's stack to a zero block of `size` bytes (at least `needed`) for the run at
+// nesting `level`: for a kept block, its top part of at least `needed` bytes.
+void TakeStackBlock(VMFrame* frame, int32_t size, int64_t needed, int32_t level) {
+    if (size != VM_STACK_STEP || level >= kKeptStackLevels) {
+        frame->stackBlock = static_cast<uint8_t*>(
             MemoryManager::Alloc(static_cast<size_t>(size), kTag, __LINE__, true));
+        frame->stackSize = size;
+        return;
+    }
     uint8_t*& block = g_keptStacks[level];
     if (block == nullptr) {
         block = static_cast<uint8_t*>(std::calloc(1, VM_STACK_STEP));
         // Reported as the tracked allocator reports its block: the size with its 16-byte
         // header.
         if (block == nullptr) MemoryManager_OutOfMemory(VM_STACK_STEP + 16);
-    } else {
-        std::memset(block, 0, VM_STACK_STEP);
     }
     MemoryManager::CountInUse(VM_STACK_STEP);
-    return block;
+    const int64_t window = (needed + kKeptWindowStep - 1) / kKeptWindowStep * kKeptWindowStep;
+    frame->stackSize = static_cast<int32_t>(window < VM_STACK_STEP ? window : VM_STACK_STEP);
+    frame->stackBlock = block + VM_STACK_STEP - frame->stackSize;
 }
 
-// Gives back a value-stack block: a kept block stays for its level, any other is freed.
-void ReleaseStackBlock(uint8_t* block) {
-    for (int32_t level = 0; level < g_execLevel && level < kKeptStackLevels; ++level) {
-        if (block == g_keptStacks[level]) {
-            MemoryManager::CountInUse(-VM_STACK_STEP);
-            return;
-        }
+// Gives back a value-stack block of `size` bytes from `start`: a kept block stays for its
+// level with the part the run used zeroed again, any other is freed.
+void ReleaseStackBlock(uint8_t* start, int32_t size) {
+    if (KeptBlockOf(start) != nullptr) {
+        std::memset(start, 0, static_cast<size_t>(size));
+        MemoryManager::CountInUse(-VM_STACK_STEP);
+        return;
     }
-    MemoryManager::Free(block);
+    MemoryManager::Free(start);
+}
+
+bool KeptStacksAreZero() {
+    for (int32_t level = g_execLevel; level < kKeptStackLevels; ++level) {
+        const uint8_t* block = g_keptStacks[level];
+        if (block == nullptr) continue;
+        for (int32_t i = 0; i < VM_STACK_STEP; ++i)
+            if (block[i] != 0) return false;
+    }
+    return true;
 }
 
 void FreeKeptStacks() {
@@ -1512,15 +1545,25 @@ void RunLoop(VMFrame* frame, RValue* result, bool debuggerChecks) {
     if (result != nullptr && !frame->stopped && !VM_ExceptionPending && frame->callRecord != nullptr &&
         sp < frame->callRecord)
         std::memcpy(static_cast<void*>(result), sp, sizeof(RValue));
-    ReleaseStackBlock(frame->stackBlock);
+    ReleaseStackBlock(frame->stackBlock, frame->stackSize);
     frame->stackBlock = nullptr;
 }
 
 // Makes the value stack one step larger: the old contents keep their distance from the
 // block's end, and every pointer into the block moves with them.
+// A stack in the top part of a kept block first widens that part (bytes below it are zero
+// and nothing moves).
 uint8_t* GrowOneStep(uint8_t* sp, VMFrame* frame) {
     uint8_t* oldStart = frame->stackBlock;
     const int32_t oldSize = frame->stackSize;
+    if (oldSize < VM_STACK_STEP) {
+        if (uint8_t* kept = KeptBlockOf(oldStart)) {
+            const int32_t wider = oldSize * 2 < VM_STACK_STEP ? oldSize * 2 : VM_STACK_STEP;
+            frame->stackBlock = kept + VM_STACK_STEP - wider;
+            frame->stackSize = wider;
+            return sp;
+        }
+    }
     const int32_t newSize = oldSize + VM_STACK_STEP;
     auto* newStart = static_cast<uint8_t*>(
         MemoryManager::Alloc(static_cast<size_t>(newSize), kTag, __LINE__, true));
@@ -1534,7 +1577,7 @@ uint8_t* GrowOneStep(uint8_t* sp, VMFrame* frame) {
     if (VM_ArgValues != nullptr && inOld(VM_ArgValues))
         VM_ArgValues = reinterpret_cast<RValue*>(reinterpret_cast<uint8_t*>(VM_ArgValues) + shift);
     if (VM_CatchStack != nullptr && inOld(VM_CatchStack)) VM_CatchStack += shift;
-    ReleaseStackBlock(oldStart);
+    ReleaseStackBlock(oldStart, oldSize);
     frame->stackBlock = newStart;
     frame->stackSize = newSize;
     return sp + shift;
@@ -1623,9 +1666,9 @@ void VM_ExecCode(CCode* code, CInstance* self, CInstance* other, RValue* result,
     // margin, in whole steps.
     int64_t needed = 16 + 16 * static_cast<int64_t>(argc) + VM_CALL_RECORD_SIZE +
                      code->byteCode->stackNeed + VM_STACK_MARGIN;
-    frame.stackSize =
+    const auto size =
         static_cast<int32_t>((needed + VM_STACK_STEP - 1) / VM_STACK_STEP * VM_STACK_STEP);
-    frame.stackBlock = TakeStackBlock(frame.stackSize, g_execLevel);
+    TakeStackBlock(&frame, size, needed, g_execLevel);
 
     uint8_t* argsAt = ExecBlockEnd(&frame) - 16 - 16 * static_cast<int64_t>(argc);
     if (argc > 0 && args != nullptr) std::memcpy(argsAt, args, 16 * static_cast<size_t>(argc));
@@ -1709,6 +1752,10 @@ uint8_t* VM_ReturnFrame(uint8_t* sp, VMFrame* frame) {
     value.kind = VALUE_REAL;
     std::memcpy(slot, &value, sizeof(RValue));
     return slot;
+}
+
+bool VM_KeptStacksAreZero() {
+    return KeptStacksAreZero();
 }
 
 uint8_t* VM_GrowStack(uint8_t* sp, VMFrame* frame) {

@@ -113,7 +113,8 @@ struct VMFrame {
     const char* name;           // the running code block's name
     VMBuffer* lineTable;        // records {s32 code offset, s32 source position}, or null
     const char* source;         // the code block's source text, or null
-    int32_t stackSize;          // bytes of the block: 16,384 at start, growing by 16,384
+    int32_t stackSize;          // bytes of the block: 16,384 at start (or the top part of
+                                // a kept block of 16,384 that the run uses), growing by 16,384
     int32_t pc;                 // byte offset of the next instruction
     int32_t callDepth;          // bytecode calls made in this run and not yet returned
     int32_t codeSize;           // bytes of the running code
@@ -192,6 +193,9 @@ uint8_t* VM_ReturnFrame(uint8_t* sp, VMFrame* frame);
 // Grows the value stack when fewer than VM_STACK_MARGIN bytes remain below `sp`; returns
 // the (possibly moved) stack pointer.
 uint8_t* VM_GrowStack(uint8_t* sp, VMFrame* frame);
+// True when every value-stack block kept for a nesting level that no run holds now is all
+// zero bytes (what a run taking it relies on); for tests.
+bool VM_KeptStacksAreZero();
 // Makes sure `bytes` more can be pushed below `sp` with the margin still free; returns the
 // (possibly moved) stack pointer.
 uint8_t* VM_ReserveStack(uint8_t* sp, int64_t bytes, VMFrame* frame);

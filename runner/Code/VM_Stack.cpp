@@ -232,6 +232,25 @@ int32_t ShownScope(VMFrame* frame, int32_t scope) {
 
 // Pushes a variable: decode, read into a new unset slot, report what went wrong.
 uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame) {
+    // The running instance's own variable by its id, no index: a real, bool or int64 in its
+    // slot is copied here, as the read below copies it (every byte of such a value is its
+    // kind, flags and payload); every other case goes the whole way.
+    if ((word & 0x40000000u) != 0 && VM_Imm16(word) == -1 && frame->self != nullptr) {
+        const uint32_t bits = VM_Read<uint32_t>(operand);
+        if ((bits & (kRefNoIndex | kRefScopeInWord | kRefInstance)) ==
+            (kRefNoIndex | kRefScopeInWord)) {
+            const RValue* slot = StackUserSlot(static_cast<QFObjectBase*>(frame->self),
+                                               static_cast<int32_t>(bits & 0x0FFFFFFFu));
+            if (slot != nullptr && (slot->kind == VALUE_REAL || slot->kind == VALUE_BOOL ||
+                                    slot->kind == VALUE_INT64)) {
+                Target_NotFound = false;
+                Array_IndexError.failed = 0;
+                sp -= sizeof(RValue);
+                std::memcpy(sp, slot, sizeof(RValue));
+                return sp;
+            }
+        }
+    }
     VarRef ref;
     sp = DecodeRef(word, operand, sp, &ref);
     RValue key = ref.key != nullptr ? *ref.key : RValue_Undefined();

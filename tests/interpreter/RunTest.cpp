@@ -83,6 +83,57 @@ TEST_F(VMGameTest, GlobalInstanceLocalAndBuiltinVariablesAreReadAndWritten) {
     EXPECT_EQ(result.val, 10.0);
 }
 
+// push.v of the running instance's own variable copies a real, bool or int64 in its slot
+// itself and leaves every other value to the full read: for each value the push through self
+// gives the same bytes and reports as the same push through other (the full read), and the
+// string's count is the same after both.
+TEST_F(VMGameTest, PushOfTheInstancesOwnVariableGivesWhatTheFullReadGives) {
+    Load({{"init", "push.d 0\nconv.d.v\npop.v.v $v$\n"},
+          {"mine", "push.v $v$\nret.v\n"},
+          {"theirs", "push.v $v$ scope=other\nret.v\n"}},
+         {}, kBuiltins);
+    CInstance* self = NewSelf();
+    Run("init", self, self);
+    auto* object = reinterpret_cast<QFObjectBase*>(self);
+    const int32_t slot = Code_Variable_FindInstance("v");
+    ASSERT_GE(slot, 0);
+    ASSERT_LT(slot, object->slotCount);
+    RefString* text = VM_NewString("abc", 3);
+    RValue flagged = RValue_Real(2.5);
+    flagged.flags = 7;
+    RValue highKind = RValue_Real(4.0);
+    highKind.kind |= 0x01000000u;
+    RValue string = RValue_OfKind(VALUE_STRING);
+    string.pRefString = text;
+    struct Case {
+        const char* name;
+        RValue value;
+    };
+    for (const Case& c : {Case{"real", RValue_Real(-3.25)}, Case{"flags", flagged},
+                          Case{"bool", RValue_Bool(1.0)}, Case{"int64", RValue_Int64(1LL << 40)},
+                          Case{"int32", RValue_Int32(9)}, Case{"kind bits", highKind},
+                          Case{"string", string}, Case{"undefined", RValue_Undefined()}}) {
+        SCOPED_TRACE(c.name);
+        object->slots[slot] = c.value;
+        const int32_t count = text->refCount;
+        RValue mine = Run("mine", self, self);
+        EXPECT_EQ(text->refCount, count + (c.value.kind == VALUE_STRING ? 1 : 0));
+        RValue theirs = Run("theirs", self, self);
+        EXPECT_EQ(std::memcmp(&mine, &theirs, sizeof(RValue)), 0);
+        EXPECT_EQ(console.TakeErrors(), "");
+        RValue_Release(mine);
+        RValue_Release(theirs);
+        EXPECT_EQ(text->refCount, count);
+    }
+    // An unset slot is reported, as before.
+    object->slots[slot] = RValue_OfKind(VALUE_UNSET);
+    RValue mine = Run("mine", self, self);
+    EXPECT_NE(console.TakeErrors().find("not set before reading it"), std::string::npos);
+    RValue_Release(mine);
+    object->slots[slot] = RValue_Real(0.0);
+    RefString_Release(text);
+}
+
 TEST_F(VMGameTest, ArrayElementsAreWrittenAndReadThroughIndexOnTheStack) {
     Load({{"main", R"(
         push.i 3
@@ -557,6 +608,7 @@ TEST_F(VMGameTest, ValueStackBlocksCountWhileHeldAndReturnTheSameResults) {
             EXPECT_EQ(result.kind, VALUE_REAL);
             EXPECT_EQ(result.val, c.expected);
             EXPECT_EQ(MemoryManager::TotalInUse(), before);
+            EXPECT_TRUE(VM_KeptStacksAreZero());
             if (std::string(c.entry) != "main" || round == 0) continue;
             // Locals objects were made in the first round and are kept: from the second on,
             // a level adds its value stack and nothing else that varies.
@@ -565,6 +617,63 @@ TEST_F(VMGameTest, ValueStackBlocksCountWhileHeldAndReturnTheSameResults) {
             for (int k = 1; k < kLevels; ++k)
                 EXPECT_EQ(g_nestTotals[k + 1] - g_nestTotals[k], g_nestTotals[1] - g_nestTotals[0])
                     << "level " << k;
+        }
+    }
+    EXPECT_EQ(VM_TotalDepth, 0);
+}
+
+// A run uses only the top part of its level's kept block and widens it when the room runs
+// out; what it wrote is zeroed when it ends or leaves the block. Without the loader's stack
+// needs (unverified code: every run starts with the smallest part), runs that stay in the
+// first part, widen it once or to the whole block, grow past it by pushes or by a wide dup,
+// and nest through a built-in, each leave every kept block zero and give the same result
+// every round.
+TEST_F(VMGameTest, KeptValueStacksAreZeroAfterEveryRun) {
+    auto pushes = [](int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i)
+            text += "push.d 1\nconv.d.v\n";
+        for (int i = 1; i < n; ++i)
+            text += "add.v.v\n";
+        return text + "ret.v\n";
+    };
+    std::string dups = "push.d 1\nconv.d.v\n";
+    for (int i = 0; i < 5; ++i)
+        dups += "dup.v imm=255\n"; // 256 values a time: 4 KiB
+    verifyCode = false;
+    Load({{"main", "call.i again argc=0\npopz.v\npush.d 5\nconv.d.v\nret.v\n"},
+          {"again", "call.i test_sum argc=0\npopz.v\nexit.i\n"},
+          {"small", pushes(8)},
+          {"wider", pushes(120)},
+          {"whole", pushes(900)},
+          {"past", pushes(1100)},
+          {"dups", dups + "ret.v\n"},
+          {"args", "push.b.v $argument0$\nret.v\n"}},
+         {{"again", "again"}}, kBuiltins);
+    Function_Replace("test_sum", TestNest);
+    std::vector<RValue> many(300, RValue_Real(3.0)); // 4,800 bytes of arguments
+    struct Case {
+        const char* entry;
+        int argc;
+        int nest;
+        double expected;
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (const Case& c :
+             {Case{"small", 0, 0, 8.0}, Case{"wider", 0, 0, 120.0}, Case{"whole", 0, 0, 900.0},
+              Case{"past", 0, 0, 1100.0}, Case{"dups", 0, 0, 1.0}, Case{"args", 300, 0, 3.0},
+              Case{"main", 0, 20, 5.0}, Case{"small", 0, 0, 8.0}}) {
+            SCOPED_TRACE(std::string(c.entry) + " round " + std::to_string(round));
+            g_nestLeft = c.nest;
+            const int32_t before = MemoryManager::TotalInUse();
+            RValue result = RValue_OfKind(VALUE_UNSET);
+            VM_ExecCode(Code(c.entry), nullptr, nullptr, &result, nullptr, c.argc,
+                        c.argc > 0 ? many.data() : nullptr, 0, nullptr);
+            EXPECT_EQ(console.TakeErrors(), "");
+            EXPECT_EQ(result.kind, VALUE_REAL);
+            EXPECT_EQ(result.val, c.expected);
+            EXPECT_EQ(MemoryManager::TotalInUse(), before);
+            EXPECT_TRUE(VM_KeptStacksAreZero());
         }
     }
     EXPECT_EQ(VM_TotalDepth, 0);
