@@ -1000,6 +1000,9 @@ constexpr int32_t kStepThenReturn = -2;
 }
 // The push of a step's X (or Y, Z: `from` and what it reads) when it is a number, a bool, an
 // int or a string (an int32 argument is its getter's); false with nothing done otherwise.
+// `kRoom`: the stack grows after the push when the margin below it is reached; a step of
+// several pushes leaves that to one check at its end (StepRoom).
+template <bool kRoom = true>
 [[gnu::always_inline]] inline bool PushQuick(uint8_t from, int32_t index, const SlotView& view,
                                              VMFrame* frame, uint8_t*& sp) {
     const RValue* value = ViewSource(from, index, view);
@@ -1016,8 +1019,17 @@ constexpr int32_t kStepThenReturn = -2;
     }
     sp -= sizeof(RValue);
     std::memcpy(sp, value, sizeof(RValue));
-    if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
+    if (kRoom && sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
     return true;
+}
+// The stack's room checked once at the end of a step that pushed up to three values (and an
+// element's 12 more bytes) without checking: every step begins with the margin free below the
+// stack, and the margin holds them, so the step's writes stay inside the block; the stack then
+// grows as it would have grown at the push that reached the margin (the same block, the same
+// contents at the same distance from its end).
+static_assert(VM_STACK_MARGIN >= 3 * sizeof(RValue) + 12);
+[[gnu::always_inline]] inline void StepRoom(VMFrame* frame, uint8_t*& sp) {
+    if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
 }
 // kStepPush: X pushed.
 [[gnu::always_inline]] inline int32_t RunPushStep(const LoopStep& step, const SlotView& view,
@@ -1040,26 +1052,32 @@ constexpr int32_t kStepThenReturn = -2;
 }
 // kStepPushBuiltin: the pushes before the call. Returns where the loop goes on: the call's
 // position when all were made, else the first push not made (-1: the first).
+[[gnu::always_inline]] inline int32_t PushesOf(const LoopStep& step, const SlotView& view,
+                                               VMFrame* frame, uint8_t*& sp) {
+    if (!PushQuick<false>(step.xFrom, step.x, view, frame, sp)) return -1;
+    if (step.right < 2) return step.at + 8;
+    if (!PushQuick<false>(step.yFrom, step.y, view, frame, sp)) return step.at + 8;
+    if (step.right < 3) return step.at + 16;
+    if (!PushQuick<false>(step.zFrom, step.z, view, frame, sp)) return step.at + 16;
+    return step.at + 24;
+}
 [[gnu::always_inline]] inline int32_t RunPushesStep(const LoopStep& step, const SlotView& view,
                                                      VMFrame* frame, uint8_t*& sp) {
-    if (!PushQuick(step.xFrom, step.x, view, frame, sp)) return -1;
-    if (step.right < 2) return step.at + 8;
-    if (!PushQuick(step.yFrom, step.y, view, frame, sp)) return step.at + 8;
-    if (step.right < 3) return step.at + 16;
-    if (!PushQuick(step.zFrom, step.z, view, frame, sp)) return step.at + 16;
-    return step.at + 24;
+    const int32_t after = PushesOf(step, view, frame, sp);
+    StepRoom(frame, sp);
+    return after;
 }
 // kStepElementPop and kStepElementPush: each instruction as the loop makes it alone, one
 // after the other. Returns where the loop goes on: past the step when all were made, else the
 // first instruction not made (-1: the first), which runs by itself next.
-[[gnu::always_inline]] inline int32_t RunElementStep(const LoopStep& step, const SlotView& view,
-                                                      VMFrame* frame, const uint8_t* code,
-                                                      uint8_t*& sp) {
-    if (!PushQuick(step.xFrom, step.x, view, frame, sp)) return -1;
+[[gnu::always_inline]] inline int32_t ElementsOf(const LoopStep& step, const SlotView& view,
+                                                  VMFrame* frame, const uint8_t* code,
+                                                  uint8_t*& sp) {
+    if (!PushQuick<false>(step.xFrom, step.x, view, frame, sp)) return -1;
     int32_t pc = step.at + 8;
     const bool pop = step.kind == kStepElementPop;
     if (pop) {
-        if (!PushQuick(step.yFrom, step.y, view, frame, sp)) return pc;
+        if (!PushQuick<false>(step.yFrom, step.y, view, frame, sp)) return pc;
         pc += 8;
     }
     if (!ConvQuick(VM_Read<uint32_t>(code + pc), sp)) return pc;
@@ -1067,7 +1085,6 @@ constexpr int32_t kStepThenReturn = -2;
     const uint32_t word = VM_Read<uint32_t>(code + pc);
     if (pop) return PopGlobalElementQuick(word, code + pc + 4, view, sp) ? pc + 8 : pc;
     if (!PushGlobalElementQuick(word, code + pc + 4, view, sp)) return pc;
-    if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
     pc += 8;
     if (step.right == 0) return pc;
     const uint32_t sum = VM_Read<uint32_t>(code + pc);
@@ -1077,6 +1094,13 @@ constexpr int32_t kStepThenReturn = -2;
     if (!StoreLocalQuick(view.values[kFromLocal], view.counts[kFromLocal], step.slot, sp))
         return pc;
     return pc + 8;
+}
+[[gnu::always_inline]] inline int32_t RunElementStep(const LoopStep& step, const SlotView& view,
+                                                      VMFrame* frame, const uint8_t* code,
+                                                      uint8_t*& sp) {
+    const int32_t after = ElementsOf(step, view, frame, code, sp);
+    StepRoom(frame, sp);
+    return after;
 }
 // kStepConstant (`constant`) and kStepVariable: X +- K or X +- Y, stored or pushed.
 template <bool constant>
@@ -1255,6 +1279,23 @@ template <Reread kWhat = Reread::kAnything>
     }
 }
 
+// ReadFrame after a built-in's call that the loop made (VM_CodeRevision was `revision` before
+// it): a routine moves the frame's pc (an error in quiet mode stops the code) and may change
+// the slot arrays (a global made, a nested run), but it does not set the frame's code, so
+// while that and the revision are as they were the code's steps stay the ones in hand.
+[[gnu::always_inline]] inline void ReadFrameAfterBuiltin(const VMFrame* frame, uint32_t revision,
+                                                         const uint8_t*& code, int32_t& size,
+                                                         int32_t& pc, LoopStep*& steps,
+                                                         SlotView& view) {
+    if (frame->codeBase != code || frame->codeSize != size || VM_CodeRevision != revision ||
+        steps == nullptr) [[unlikely]] {
+        ReadFrame(frame, code, size, pc, steps, view);
+        return;
+    }
+    pc = frame->pc;
+    view = ViewSlots(frame);
+}
+
 // Runs the frame's instructions without the debugger's checks until its code ends, an
 // instruction is cut off at the end, or an exception leaves for another frame. The common
 // cases of the hottest instructions, and of a few common sequences (the steps), are
@@ -1327,13 +1368,14 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             if (after == step->target && step->builtin != nullptr) {
                 frame->currentInstruction = after;
                 frame->pc = step->next;
+                const uint32_t revision = VM_CodeRevision;
                 if (VM_CallBuiltinEntry(step->builtin, step->argc,
                                         step->thenPop ? code + step->next : nullptr, frame, sp)) {
                     if (VM_ExceptionPending) {
                         if (VM_CatchFrame != frame) return sp;
                         sp = PushCaught(frame);
                     }
-                    ReadFrame(frame, code, size, pc, steps, view);
+                    ReadFrameAfterBuiltin(frame, revision, code, size, pc, steps, view);
                     continue;
                 }
             }
