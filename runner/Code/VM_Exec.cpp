@@ -510,17 +510,24 @@ SlotView ViewSlots(const VMFrame* frame) {
     return view;
 }
 
-// Stores the value under the index on top into an element of a global array, for a pop
-// with the global scope in the word and an index, when the value is a real, bool or int64,
-// the global's slot holds an array that it owns or alone holds, the row and the column are
-// not negative, and the element it replaces needs no release step: what the handler does
-// then (the array grows as it would, the slot keeps its flags). False otherwise, with
-// nothing done but that growth.
-bool PopGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotView& view,
-                           uint8_t*& sp) {
+// The global slot that a push.v or pop.v.v of a global array's element (scope global, with an
+// index) names in its operand, as an unsigned number (a slot past the globals' count, or a
+// variable index below 100000, is no slot); false for any other operand.
+[[gnu::always_inline]] inline bool GlobalElementSlot(uint32_t word, const uint8_t* operand,
+                                                     uint32_t* slot) {
     const uint32_t bits = VM_Read<uint32_t>(operand);
     if ((bits & 0xF0000000u) != 0x20000000u || VM_Imm16(word) != -5) return false;
-    const uint32_t slot = (bits & 0x0FFFFFFFu) - 100000u;
+    *slot = (bits & 0x0FFFFFFFu) - 100000u;
+    return true;
+}
+
+// Stores the value under the index on top into an element of the global array in `slot`
+// (a pop with the global scope in the word and an index), when the value is a real, bool or
+// int64, the global's slot holds an array that it owns or alone holds, the row and the column
+// are not negative, and the element it replaces needs no release step: what the handler does
+// then (the array grows as it would, the slot keeps its flags). False otherwise, with nothing
+// done but that growth.
+[[gnu::noinline]] bool PopElementQuick(uint32_t slot, const SlotView& view, uint8_t*& sp) {
     if (slot >= static_cast<uint32_t>(view.counts[kFromGlobal])) return false;
     RValue value;
     std::memcpy(static_cast<void*>(&value), sp + 4, sizeof(RValue));
@@ -528,7 +535,7 @@ bool PopGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotView
     const int32_t index = VM_Read<int32_t>(sp);
     RValue* target = &view.values[kFromGlobal][slot];
     if (target->Kind() != VALUE_ARRAY || target->pRefArray == nullptr) return false;
-    RValue* element = Array_ElementForPlainWrite(target, index);
+    RValue* element = Array_ElementForPlainWriteInline(target, index);
     if (element == nullptr) return false;
     // (Growing first changes nothing the handler would not: it grows the same way.)
     if (element->kind != VALUE_REAL && RValue_NeedsFree(*element)) return false;
@@ -537,17 +544,17 @@ bool PopGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotView
     sp += 4 + sizeof(RValue);
     return true;
 }
+bool PopGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotView& view,
+                           uint8_t*& sp) {
+    uint32_t slot;
+    return GlobalElementSlot(word, operand, &slot) && PopElementQuick(slot, view, sp);
+}
 
-// Pushes an element of a global array for a push.v with the global scope in the word and
-// an index, when the global's slot holds an array, the row and the column lie inside it
-// and the element is a real, bool or int64: what the handler does then (the array becomes
-// the slot's own when it had no owner; the element is copied). False with nothing done
-// otherwise.
-bool PushGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotView& view,
-                            uint8_t*& sp) {
-    const uint32_t bits = VM_Read<uint32_t>(operand);
-    if ((bits & 0xF0000000u) != 0x20000000u || VM_Imm16(word) != -5) return false;
-    const uint32_t slot = (bits & 0x0FFFFFFFu) - 100000u;
+// Pushes an element of the global array in `slot` (a push.v with the global scope in the word
+// and an index), when the global's slot holds an array, the row and the column lie inside it
+// and the element is a real, bool or int64: what the handler does then (the array becomes the
+// slot's own when it had no owner; the element is copied). False with nothing done otherwise.
+[[gnu::noinline]] bool PushElementQuick(uint32_t slot, const SlotView& view, uint8_t*& sp) {
     if (slot >= static_cast<uint32_t>(view.counts[kFromGlobal])) return false;
     RValue* source = &view.values[kFromGlobal][slot];
     if (source->Kind() != VALUE_ARRAY || source->pRefArray == nullptr) return false;
@@ -566,6 +573,11 @@ bool PushGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotVie
     sp += 4 - static_cast<int>(sizeof(RValue));
     std::memcpy(sp, element, sizeof(RValue));
     return true;
+}
+bool PushGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotView& view,
+                            uint8_t*& sp) {
+    uint32_t slot;
+    return GlobalElementSlot(word, operand, &slot) && PushElementQuick(slot, view, sp);
 }
 
 // What PushSource gives for a step's push (`from` and its x or y), with the slot arrays
@@ -645,7 +657,8 @@ struct alignas(64) LoopStep {
     int32_t next = 0;     // where the sequence ends (a compare: its branch not taken; with a
                           // pop: past the pop, which begins 8 bytes before)
     int32_t at = -1;      // the position decoded (a table slot is taken by one position)
-    int32_t z = 0;        // kStepPushBuiltin: what the third push reads
+    int32_t z = 0;        // kStepPushBuiltin: what the third push reads; kStepElementPop,
+                          // kStepElementPush: the global array's slot (GlobalElementSlot)
     // kStepCall, kStepPushCall, kStepConstantCall: the stack bytes the call reserves
     // (record, callee's need and the margin)
     int32_t need = 0;
@@ -879,6 +892,13 @@ bool IsGlobalElement(const uint8_t* code, int32_t size, int32_t at, uint32_t op)
     return (word >> 24) == op && (word & mask) == types && VM_Imm16(word) == -5 &&
            (bits & 0xF0000000u) == 0x20000000u;
 }
+// The global slot that the element's push.v or pop.v.v at `at` (IsGlobalElement) names, as
+// GlobalElementSlot gives it.
+int32_t GlobalElementSlotAt(const uint8_t* code, int32_t at) {
+    uint32_t slot = 0;
+    GlobalElementSlot(VM_Read<uint32_t>(code + at), code + at + 4, &slot);
+    return static_cast<int32_t>(slot);
+}
 // The steps that begin with a run of plain pushes (`step` is kStepPush at `pc`): one to three
 // pushes and a built-in's call.i (kStepPushBuiltin); push X, push Y, conv.v.i and the pop of a
 // global array's element (kStepElementPop); push Y, conv.v.i and the push of such an element
@@ -928,6 +948,7 @@ void DecodePushRun(const uint8_t* code, int32_t size, int32_t pc, LoopStep* step
         run.kind = kStepElementPop;
         run.target = pc + 20;
         run.next = pc + 28;
+        run.z = GlobalElementSlotAt(code, pc + 20);
         *step = run;
         return;
     }
@@ -935,6 +956,7 @@ void DecodePushRun(const uint8_t* code, int32_t size, int32_t pc, LoopStep* step
         return;
     run.kind = kStepElementPush;
     run.target = pc + 12;
+    run.z = GlobalElementSlotAt(code, pc + 12);
     run.next = pc + 20;
     run.right = 0;
     if (size - run.next >= 4) {
@@ -1036,10 +1058,9 @@ static_assert(VM_STACK_MARGIN >= 3 * sizeof(RValue) + 12);
                                                    VMFrame* frame, uint8_t*& sp) {
     return PushQuick(step.xFrom, step.x, view, frame, sp) ? step.next : -1;
 }
-// conv.v.i (`word`) of the real or bool on top, truncated as the handler does; false with
-// nothing done for every other value.
-[[gnu::always_inline]] inline bool ConvQuick(uint32_t word, uint8_t*& sp) {
-    if ((word & 0x00FF0300u) != 0x00250000u) return false;
+// conv.v.i of the real or bool on top (a conv.v.i that a step's decoding found), truncated as
+// the handler does; false with nothing done for every other value.
+[[gnu::always_inline]] inline bool ConvTopQuick(uint8_t*& sp) {
     const uint32_t kind = VM_Read<uint32_t>(sp + 12);
     if (kind != VALUE_REAL && kind != VALUE_BOOL) return false;
     const double real = VM_Read<double>(sp);
@@ -1049,6 +1070,10 @@ static_assert(VM_STACK_MARGIN >= 3 * sizeof(RValue) + 12);
     sp += sizeof(RValue) - 4;
     VM_Write<int32_t>(sp, value);
     return true;
+}
+// The same for the instruction `word`: false for any but conv.v.i.
+[[gnu::always_inline]] inline bool ConvQuick(uint32_t word, uint8_t*& sp) {
+    return (word & 0x00FF0300u) == 0x00250000u && ConvTopQuick(sp);
 }
 // kStepPushBuiltin: the pushes before the call. Returns where the loop goes on: the call's
 // position when all were made, else the first push not made (-1: the first).
@@ -1080,11 +1105,11 @@ static_assert(VM_STACK_MARGIN >= 3 * sizeof(RValue) + 12);
         if (!PushQuick<false>(step.yFrom, step.y, view, frame, sp)) return pc;
         pc += 8;
     }
-    if (!ConvQuick(VM_Read<uint32_t>(code + pc), sp)) return pc;
+    if (!ConvTopQuick(sp)) return pc;
     pc += 4;
-    const uint32_t word = VM_Read<uint32_t>(code + pc);
-    if (pop) return PopGlobalElementQuick(word, code + pc + 4, view, sp) ? pc + 8 : pc;
-    if (!PushGlobalElementQuick(word, code + pc + 4, view, sp)) return pc;
+    const auto slot = static_cast<uint32_t>(step.z);
+    if (pop) return PopElementQuick(slot, view, sp) ? pc + 8 : pc;
+    if (!PushElementQuick(slot, view, sp)) return pc;
     pc += 8;
     if (step.right == 0) return pc;
     const uint32_t sum = VM_Read<uint32_t>(code + pc);

@@ -583,9 +583,13 @@ TEST_F(VMGameTest, StoresIntoGlobalArrayElementsMatchTheHandler) {
         return std::string("push.d ") + value + "\nconv.d.v\npush.i " + std::to_string(index) +
                "\npop.v.v $g$ scope=global index\n";
     };
-    const std::string make = store("1", 0);
+    // g starts as a real in each case (the globals outlive a run), so g[0] makes a new array.
+    const std::string make = "push.d 0\nconv.d.v\npop.v.v $g$ scope=global\n" + store("1", 0);
     const std::string appended = make + store("2.5", 1) + store("3.5", 2);
     const std::string overwritten = appended + store("4", 1);
+    // g[3] fits the room the row's block has after g[2]'s growth: the row is lengthened in place.
+    const std::string inRoom = appended + store("9", 3);
+    const std::string gap = make + store("5", 5);
     const std::string secondRow = make + store("6", 32005);
     const std::string stringElement =
         make + "push.s \"s\"\nconv.s.v\npush.i 1\npop.v.v $g$ scope=global index\n" + store("5", 1);
@@ -596,6 +600,11 @@ TEST_F(VMGameTest, StoresIntoGlobalArrayElementsMatchTheHandler) {
     const Case cases[] = {
         {"appended", appended.c_str(), 2, 3.5, false},
         {"overwritten", overwritten.c_str(), 1, 4, false},
+        {"appended within the row's room", inRoom.c_str(), 3, 9, false},
+        {"the row's length after it (a read past it)", inRoom.c_str(), 4, 0, true},
+        {"the elements before it kept", inRoom.c_str(), 2, 3.5, false},
+        {"a gap (the elements before it are zero)", gap.c_str(), 3, 0, false},
+        {"the element after a gap", gap.c_str(), 5, 5, false},
         {"a second row", secondRow.c_str(), 32005, 6, false},
         {"an element that held a string", stringElement.c_str(), 1, 5, false},
         {"a shared array", shared.c_str(), 0, 1, false},
