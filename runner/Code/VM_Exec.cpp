@@ -1164,6 +1164,43 @@ template <bool constant>
     return step.thenReturn && frame->callDepth > 0 ? kStepThenReturn : step.next;
 }
 
+// What VM_CallBuiltinEntry does (it is this, out of line); the loop makes the calls of its
+// built-in steps with it in line.
+[[gnu::always_inline]] inline bool CallBuiltinEntryInline(BuiltinFunctionEntry* entry, int argc,
+                                                          const uint8_t* popAt, VMFrame* frame,
+                                                          uint8_t*& sp) {
+    if (Profiler_Active || reinterpret_cast<uintptr_t>(sp) % alignof(RValue) != 0) return false;
+    Builtin_Current = entry;
+    RValue result = RValue_Real(0.0);
+    StackTraceEntry trace{StackTrace_Head, entry->name, -1};
+    StackTrace_Head = &trace;
+    entry->routine(result, frame->self, frame->other, argc, reinterpret_cast<RValue*>(sp));
+    VM_CurrentFrame = frame;
+    if (VM_ExceptionPending) {
+        StackTrace_Pop(&trace);
+        RValue_Release(result);
+    } else {
+        // ReplaceArguments on the values in place: a real needs no release, and the slots
+        // above the result are free stack from here on.
+        auto* values = reinterpret_cast<RValue*>(sp);
+        for (int i = 0; i < argc; ++i)
+            if (values[i].kind != VALUE_REAL) RValue_Release(values[i]);
+        RValue* slot = argc > 0 ? values + (argc - 1) : values - 1;
+        *slot = result;
+        sp = reinterpret_cast<uint8_t*>(slot);
+        StackTrace_Pop(&trace);
+        // The popz.v of a real, bool or int64 result, as the run loop would make it.
+        if (popAt != nullptr && frame->codeBase + frame->pc == popAt &&
+            (result.kind == VALUE_REAL || result.kind == VALUE_BOOL ||
+             result.kind == VALUE_INT64)) {
+            sp += sizeof(RValue);
+            frame->pc += 4;
+        }
+    }
+    if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
+    return true;
+}
+
 // What VM_EnterCode does; `quick`: a call the run loop makes itself, with no locals given,
 // no arguments object and the script object model off.
 template <bool quick>
@@ -1394,8 +1431,10 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
                 frame->currentInstruction = after;
                 frame->pc = step->next;
                 const uint32_t revision = VM_CodeRevision;
-                if (VM_CallBuiltinEntry(step->builtin, step->argc,
-                                        step->thenPop ? code + step->next : nullptr, frame, sp)) {
+
+                if (CallBuiltinEntryInline(step->builtin, step->argc,
+                                           step->thenPop ? code + step->next : nullptr, frame,
+                                           sp)) {
                     if (VM_ExceptionPending) {
                         if (VM_CatchFrame != frame) return sp;
                         sp = PushCaught(frame);
@@ -1765,6 +1804,11 @@ void VM_RunPlain(VMFrame* frame, RValue* result) {
         VM_FreeLocals(frame->locals);
         frame->locals = nullptr;
     }
+}
+
+bool VM_CallBuiltinEntry(BuiltinFunctionEntry* entry, int argc, const uint8_t* popAt,
+                         VMFrame* frame, uint8_t*& sp) {
+    return CallBuiltinEntryInline(entry, argc, popAt, frame, sp);
 }
 
 uint8_t* VM_ReturnFrame(uint8_t* sp, VMFrame* frame) {
