@@ -81,8 +81,8 @@ inline RValue* Array_ElementForPlainWriteInline(RValue* value, int32_t index) {
         if (row < array->rowCount) {
             RefArrayRow& line = array->rows[row];
             if (column < line.length) return &line.items[column];
-            if (column == line.length &&
-                MemoryManager::OwnBlockSize(line.items) / sizeof(RValue) > static_cast<size_t>(column)) {
+            if (column == line.length && MemoryManager::OwnBlockSize(line.items) / sizeof(RValue) >
+                                             static_cast<size_t>(column)) {
                 line.length = column + 1;
                 return &line.items[column];
             }

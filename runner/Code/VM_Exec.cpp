@@ -1087,7 +1087,7 @@ static_assert(VM_STACK_MARGIN >= 3 * sizeof(RValue) + 12);
     return step.at + 24;
 }
 [[gnu::always_inline]] inline int32_t RunPushesStep(const LoopStep& step, const SlotView& view,
-                                                     VMFrame* frame, uint8_t*& sp) {
+                                                    VMFrame* frame, uint8_t*& sp) {
     const int32_t after = PushesOf(step, view, frame, sp);
     StepRoom(frame, sp);
     return after;
@@ -1096,8 +1096,8 @@ static_assert(VM_STACK_MARGIN >= 3 * sizeof(RValue) + 12);
 // after the other. Returns where the loop goes on: past the step when all were made, else the
 // first instruction not made (-1: the first), which runs by itself next.
 [[gnu::always_inline]] inline int32_t ElementsOf(const LoopStep& step, const SlotView& view,
-                                                  VMFrame* frame, const uint8_t* code,
-                                                  uint8_t*& sp) {
+                                                 VMFrame* frame, const uint8_t* code,
+                                                 uint8_t*& sp) {
     if (!PushQuick<false>(step.xFrom, step.x, view, frame, sp)) return -1;
     int32_t pc = step.at + 8;
     const bool pop = step.kind == kStepElementPop;
@@ -1121,8 +1121,8 @@ static_assert(VM_STACK_MARGIN >= 3 * sizeof(RValue) + 12);
     return pc + 8;
 }
 [[gnu::always_inline]] inline int32_t RunElementStep(const LoopStep& step, const SlotView& view,
-                                                      VMFrame* frame, const uint8_t* code,
-                                                      uint8_t*& sp) {
+                                                     VMFrame* frame, const uint8_t* code,
+                                                     uint8_t*& sp) {
     const int32_t after = ElementsOf(step, view, frame, code, sp);
     StepRoom(frame, sp);
     return after;

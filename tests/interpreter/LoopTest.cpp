@@ -1017,17 +1017,18 @@ void SwapTable(RValue& result, CInstance*, CInstance*, int, RValue*) {
     result = RValue_Real(0);
 }
 TEST_F(VMGameTest, BuiltinCallStepsSeeATableChangedByACallInTheSameRun) {
-    // r1 = test_sum(a, b) on the first pass, r2 on the second; test_twice changes the table
+    // r1 = test_sum(a, b) on the first pass, r on the second; test_twice changes the table
     // between them.
-    Load({{"swap", "push.d 3\nconv.d.v\npop.v.v $a$ scope=local\n"
-                   "push.d 4\nconv.d.v\npop.v.v $b$ scope=local\n"
-                   "push.d 0\nconv.d.v\npop.v.v $i$ scope=local\n"
-                   "@top:\npush.l.v $a$\npush.l.v $b$\ncall.i test_sum argc=2\npop.v.v $r$ scope=local\n"
-                   "push.l.v $i$\npush.i 1\nadd.i.v\npop.v.v $i$ scope=local\n"
-                   "push.l.v $i$\npush.i 2\nset.i.v cmp=ge\nbt @done\n"
-                   "push.l.v $r$\npop.v.v $r1$ scope=local\n"
-                   "push.l.v $a$\ncall.i test_twice argc=1\npopz.v\nb @top\n"
-                   "@done:\npush.l.v $r1$\npush.l.v $r$\nsub.v.v\nret.v\n"}});
+    Load({{"swap",
+           "push.d 3\nconv.d.v\npop.v.v $a$ scope=local\n"
+           "push.d 4\nconv.d.v\npop.v.v $b$ scope=local\n"
+           "push.d 0\nconv.d.v\npop.v.v $i$ scope=local\n"
+           "@top:\npush.l.v $a$\npush.l.v $b$\ncall.i test_sum argc=2\npop.v.v $r$ scope=local\n"
+           "push.l.v $i$\npush.i 1\nadd.i.v\npop.v.v $i$ scope=local\n"
+           "push.l.v $i$\npush.i 2\nset.i.v cmp=ge\nbt @done\n"
+           "push.l.v $r$\npop.v.v $r1$ scope=local\n"
+           "push.l.v $a$\ncall.i test_twice argc=1\npopz.v\nb @top\n"
+           "@done:\npush.l.v $r1$\npush.l.v $r$\nsub.v.v\nret.v\n"}});
     const std::vector<Registered> original = TakeFunctions();
     int sum = -1, twice = -1;
     ASSERT_TRUE(Function_Find("test_sum", &sum));
@@ -1049,19 +1050,21 @@ TEST_F(VMGameTest, BuiltinCallStepsSeeATableChangedByACallInTheSameRun) {
 }
 
 // Steps of pushes check the stack's room once, at their end: a recursion deep enough for the
-// stack to grow many times (its scripts' stack need taken as none), each level leaving a built-in's result of three pushed arguments
-// (or an element's sum) on the stack across its inner call, gives the same value joined as
-// apart (an empty push-and-pop after each push keeps it on its own), at depths that put the
-// growth at different places in the step.
+// stack to grow many times (its scripts' stack need taken as none), each level leaving a built-in's
+// result of three pushed arguments (or an element's sum) on the stack across its inner call, gives
+// the same value joined as apart (an empty push-and-pop after each push keeps it on its own), at
+// depths that put the growth at different places in the step.
 TEST_F(VMGameTest, PushRunsGrowTheStackAsThePushesOneByOne) {
     // deep(n) = n <= 0 ? 0 : 0 + 0 + test_sum(n, n, n) + g[z] + n + deep(n - 1), with z = 0
     // and g[0] = 1 (the zeros put the pushes after them below the margin)
     const std::string deep =
         "push.b.v $argument0$\npush.i 0\nset.i.v cmp=le\nbf @deeper\npush.i 0\nconv.i.v\n"
-        "ret.v\n@deeper:\npush.d 0\nconv.d.v\npush.d 0\nconv.d.v\npush.b.v $argument0$|\npush.b.v $argument0$|\npush.b.v $argument0$|\n"
+        "ret.v\n@deeper:\npush.d 0\nconv.d.v\npush.d 0\nconv.d.v\npush.b.v $argument0$|\npush.b.v "
+        "$argument0$|\npush.b.v $argument0$|\n"
         "call.i test_sum argc=3\npush.g.v $z$|\nconv.v.i|\npush.v $g$ scope=global index|\n"
         "add.v.v|\npush.b.v $argument0$\nadd.v.v\n"
-        "push.b.v $argument0$\npush.i 1\nsub.i.v\ncall.i FORM argc=1\nadd.v.v\nadd.v.v\nadd.v.v\nret.v\n";
+        "push.b.v $argument0$\npush.i 1\nsub.i.v\ncall.i FORM "
+        "argc=1\nadd.v.v\nadd.v.v\nadd.v.v\nret.v\n";
     std::vector<AsmEntry> entries;
     std::vector<AsmScript> scripts;
     for (const char* form : {"joined", "apart"}) {
@@ -1083,7 +1086,8 @@ TEST_F(VMGameTest, PushRunsGrowTheStackAsThePushesOneByOne) {
             entries.push_back({std::string("from_") + form + std::to_string(depth),
                                "push.d 1\nconv.d.v\npush.i 0\npop.v.v $g$ scope=global index\n"
                                "push.d 0\nconv.d.v\npop.v.v $z$ scope=global\n"
-                               "push.d " + std::to_string(depth) + "\nconv.d.v\ncall.i " + form +
+                               "push.d " +
+                                   std::to_string(depth) + "\nconv.d.v\ncall.i " + form +
                                    " argc=1\nret.v\n"});
     Load(entries, scripts, kLoopArgumentBuiltins);
     // With no stack need told, a call reserves only the margin beyond its record: the pushes
