@@ -11,6 +11,7 @@
 #pragma once
 
 #include "Code/Code_Value.h"
+#include "Platform/MemoryManager.h"
 
 #include <cstdint>
 
@@ -67,6 +68,28 @@ RValue* Array_ElementForWrite(RValue* value, int32_t index);
 // and the row and the column are not negative. The array is grown to hold the element as
 // that write grows it; null, with nothing changed, in every other case.
 RValue* Array_ElementForPlainWrite(RValue* value, int32_t index);
+// Array_ElementForPlainWrite with its common cases in line (the run loop's element stores):
+// an element the array has, or the next one of a row whose block has room for it (the block
+// keeps the items past the row's length zero, so lengthening the row within it is all the
+// growth does). Every other case is the function's.
+inline RValue* Array_ElementForPlainWriteInline(RValue* value, int32_t index) {
+    RefArray* array = value->pRefArray;
+    if (value->Kind() == VALUE_ARRAY && array != nullptr &&
+        (array->owner == value || array->refCount == 1) && index >= 0) {
+        const int32_t row = ArrayIndex_Row(index);
+        const int32_t column = ArrayIndex_Column(index);
+        if (row < array->rowCount) {
+            RefArrayRow& line = array->rows[row];
+            if (column < line.length) return &line.items[column];
+            if (column == line.length && MemoryManager::OwnBlockSize(line.items) / sizeof(RValue) >
+                                             static_cast<size_t>(column)) {
+                line.length = column + 1;
+                return &line.items[column];
+            }
+        }
+    }
+    return Array_ElementForPlainWrite(value, index);
+}
 
 // Stores a copy of `source` at `index` in the array that `arrayValue` holds (which must
 // exist), growing it as needed, without copy-on-write. A negative row or column fills

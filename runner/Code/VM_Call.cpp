@@ -139,40 +139,6 @@ bool VM_CallBuiltinQuick(uint32_t word, const uint8_t* operand, VMFrame* frame, 
                                frame, sp);
 }
 
-bool VM_CallBuiltinEntry(BuiltinFunctionEntry* entry, int argc, const uint8_t* popAt,
-                         VMFrame* frame, uint8_t*& sp) {
-    if (Profiler_Active || reinterpret_cast<uintptr_t>(sp) % alignof(RValue) != 0) return false;
-    Builtin_Current = entry;
-    RValue result = RValue_Real(0.0);
-    StackTraceEntry trace{StackTrace_Head, entry->name, -1};
-    StackTrace_Head = &trace;
-    entry->routine(result, frame->self, frame->other, argc, reinterpret_cast<RValue*>(sp));
-    VM_CurrentFrame = frame;
-    if (VM_ExceptionPending) {
-        StackTrace_Pop(&trace);
-        RValue_Release(result);
-    } else {
-        // ReplaceArguments on the values in place: a real needs no release, and the slots
-        // above the result are free stack from here on.
-        auto* values = reinterpret_cast<RValue*>(sp);
-        for (int i = 0; i < argc; ++i)
-            if (values[i].kind != VALUE_REAL) RValue_Release(values[i]);
-        RValue* slot = argc > 0 ? values + (argc - 1) : values - 1;
-        *slot = result;
-        sp = reinterpret_cast<uint8_t*>(slot);
-        StackTrace_Pop(&trace);
-        // The popz.v of a real, bool or int64 result, as the run loop would make it.
-        if (popAt != nullptr && frame->codeBase + frame->pc == popAt &&
-            (result.kind == VALUE_REAL || result.kind == VALUE_BOOL ||
-             result.kind == VALUE_INT64)) {
-            sp += sizeof(RValue);
-            frame->pc += 4;
-        }
-    }
-    if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
-    return true;
-}
-
 namespace {
 
 uint8_t* CallExtension(int32_t id, int argc, uint8_t* sp, VMFrame* frame) {

@@ -543,17 +543,24 @@ SlotView ViewSlots(const VMFrame* frame) {
     return view;
 }
 
-// Stores the value under the index on top into an element of a global array, for a pop
-// with the global scope in the word and an index, when the value is a real, bool or int64,
-// the global's slot holds an array that it owns or alone holds, the row and the column are
-// not negative, and the element it replaces needs no release step: what the handler does
-// then (the array grows as it would, the slot keeps its flags). False otherwise, with
-// nothing done but that growth.
-bool PopGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotView& view,
-                           uint8_t*& sp) {
+// The global slot that a push.v or pop.v.v of a global array's element (scope global, with an
+// index) names in its operand, as an unsigned number (a slot past the globals' count, or a
+// variable index below 100000, is no slot); false for any other operand.
+[[gnu::always_inline]] inline bool GlobalElementSlot(uint32_t word, const uint8_t* operand,
+                                                     uint32_t* slot) {
     const uint32_t bits = VM_Read<uint32_t>(operand);
     if ((bits & 0xF0000000u) != 0x20000000u || VM_Imm16(word) != -5) return false;
-    const uint32_t slot = (bits & 0x0FFFFFFFu) - 100000u;
+    *slot = (bits & 0x0FFFFFFFu) - 100000u;
+    return true;
+}
+
+// Stores the value under the index on top into an element of the global array in `slot`
+// (a pop with the global scope in the word and an index), when the value is a real, bool or
+// int64, the global's slot holds an array that it owns or alone holds, the row and the column
+// are not negative, and the element it replaces needs no release step: what the handler does
+// then (the array grows as it would, the slot keeps its flags). False otherwise, with nothing
+// done but that growth.
+[[gnu::noinline]] bool PopElementQuick(uint32_t slot, const SlotView& view, uint8_t*& sp) {
     if (slot >= static_cast<uint32_t>(view.counts[kFromGlobal])) return false;
     RValue value;
     std::memcpy(static_cast<void*>(&value), sp + 4, sizeof(RValue));
@@ -561,7 +568,7 @@ bool PopGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotView
     const int32_t index = VM_Read<int32_t>(sp);
     RValue* target = &view.values[kFromGlobal][slot];
     if (target->Kind() != VALUE_ARRAY || target->pRefArray == nullptr) return false;
-    RValue* element = Array_ElementForPlainWrite(target, index);
+    RValue* element = Array_ElementForPlainWriteInline(target, index);
     if (element == nullptr) return false;
     // (Growing first changes nothing the handler would not: it grows the same way.)
     if (element->kind != VALUE_REAL && RValue_NeedsFree(*element)) return false;
@@ -570,17 +577,17 @@ bool PopGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotView
     sp += 4 + sizeof(RValue);
     return true;
 }
+bool PopGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotView& view,
+                           uint8_t*& sp) {
+    uint32_t slot;
+    return GlobalElementSlot(word, operand, &slot) && PopElementQuick(slot, view, sp);
+}
 
-// Pushes an element of a global array for a push.v with the global scope in the word and
-// an index, when the global's slot holds an array, the row and the column lie inside it
-// and the element is a real, bool or int64: what the handler does then (the array becomes
-// the slot's own when it had no owner; the element is copied). False with nothing done
-// otherwise.
-bool PushGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotView& view,
-                            uint8_t*& sp) {
-    const uint32_t bits = VM_Read<uint32_t>(operand);
-    if ((bits & 0xF0000000u) != 0x20000000u || VM_Imm16(word) != -5) return false;
-    const uint32_t slot = (bits & 0x0FFFFFFFu) - 100000u;
+// Pushes an element of the global array in `slot` (a push.v with the global scope in the word
+// and an index), when the global's slot holds an array, the row and the column lie inside it
+// and the element is a real, bool or int64: what the handler does then (the array becomes the
+// slot's own when it had no owner; the element is copied). False with nothing done otherwise.
+[[gnu::noinline]] bool PushElementQuick(uint32_t slot, const SlotView& view, uint8_t*& sp) {
     if (slot >= static_cast<uint32_t>(view.counts[kFromGlobal])) return false;
     RValue* source = &view.values[kFromGlobal][slot];
     if (source->Kind() != VALUE_ARRAY || source->pRefArray == nullptr) return false;
@@ -599,6 +606,11 @@ bool PushGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotVie
     sp += 4 - static_cast<int>(sizeof(RValue));
     std::memcpy(sp, element, sizeof(RValue));
     return true;
+}
+bool PushGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotView& view,
+                            uint8_t*& sp) {
+    uint32_t slot;
+    return GlobalElementSlot(word, operand, &slot) && PushElementQuick(slot, view, sp);
 }
 
 // What PushSource gives for a step's push (`from` and its x or y), with the slot arrays
@@ -678,7 +690,8 @@ struct alignas(64) LoopStep {
     int32_t next = 0;     // where the sequence ends (a compare: its branch not taken; with a
                           // pop: past the pop, which begins 8 bytes before)
     int32_t at = -1;      // the position decoded (a table slot is taken by one position)
-    int32_t z = 0;        // kStepPushBuiltin: what the third push reads
+    int32_t z = 0;        // kStepPushBuiltin: what the third push reads; kStepElementPop,
+                          // kStepElementPush: the global array's slot (GlobalElementSlot)
     // kStepCall, kStepPushCall, kStepConstantCall: the stack bytes the call reserves
     // (record, callee's need and the margin)
     int32_t need = 0;
@@ -912,6 +925,13 @@ bool IsGlobalElement(const uint8_t* code, int32_t size, int32_t at, uint32_t op)
     return (word >> 24) == op && (word & mask) == types && VM_Imm16(word) == -5 &&
            (bits & 0xF0000000u) == 0x20000000u;
 }
+// The global slot that the element's push.v or pop.v.v at `at` (IsGlobalElement) names, as
+// GlobalElementSlot gives it.
+int32_t GlobalElementSlotAt(const uint8_t* code, int32_t at) {
+    uint32_t slot = 0;
+    GlobalElementSlot(VM_Read<uint32_t>(code + at), code + at + 4, &slot);
+    return static_cast<int32_t>(slot);
+}
 // The steps that begin with a run of plain pushes (`step` is kStepPush at `pc`): one to three
 // pushes and a built-in's call.i (kStepPushBuiltin); push X, push Y, conv.v.i and the pop of a
 // global array's element (kStepElementPop); push Y, conv.v.i and the push of such an element
@@ -961,6 +981,7 @@ void DecodePushRun(const uint8_t* code, int32_t size, int32_t pc, LoopStep* step
         run.kind = kStepElementPop;
         run.target = pc + 20;
         run.next = pc + 28;
+        run.z = GlobalElementSlotAt(code, pc + 20);
         *step = run;
         return;
     }
@@ -968,6 +989,7 @@ void DecodePushRun(const uint8_t* code, int32_t size, int32_t pc, LoopStep* step
         return;
     run.kind = kStepElementPush;
     run.target = pc + 12;
+    run.z = GlobalElementSlotAt(code, pc + 12);
     run.next = pc + 20;
     run.right = 0;
     if (size - run.next >= 4) {
@@ -1033,6 +1055,9 @@ constexpr int32_t kStepThenReturn = -2;
 }
 // The push of a step's X (or Y, Z: `from` and what it reads) when it is a number, a bool, an
 // int or a string (an int32 argument is its getter's); false with nothing done otherwise.
+// `kRoom`: the stack grows after the push when the margin below it is reached; a step of
+// several pushes leaves that to one check at its end (StepRoom).
+template <bool kRoom = true>
 [[gnu::always_inline]] inline bool PushQuick(uint8_t from, int32_t index, const SlotView& view,
                                              VMFrame* frame, uint8_t*& sp) {
     const RValue* value = ViewSource(from, index, view);
@@ -1049,18 +1074,26 @@ constexpr int32_t kStepThenReturn = -2;
     }
     sp -= sizeof(RValue);
     std::memcpy(sp, value, sizeof(RValue));
-    if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
+    if (kRoom && sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
     return true;
+}
+// The stack's room checked once at the end of a step that pushed up to three values (and an
+// element's 12 more bytes) without checking: every step begins with the margin free below the
+// stack, and the margin holds them, so the step's writes stay inside the block; the stack then
+// grows as it would have grown at the push that reached the margin (the same block, the same
+// contents at the same distance from its end).
+static_assert(VM_STACK_MARGIN >= 3 * sizeof(RValue) + 12);
+[[gnu::always_inline]] inline void StepRoom(VMFrame* frame, uint8_t*& sp) {
+    if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
 }
 // kStepPush: X pushed.
 [[gnu::always_inline]] inline int32_t RunPushStep(const LoopStep& step, const SlotView& view,
                                                    VMFrame* frame, uint8_t*& sp) {
     return PushQuick(step.xFrom, step.x, view, frame, sp) ? step.next : -1;
 }
-// conv.v.i (`word`) of the real or bool on top, truncated as the handler does; false with
-// nothing done for every other value.
-[[gnu::always_inline]] inline bool ConvQuick(uint32_t word, uint8_t*& sp) {
-    if ((word & 0x00FF0300u) != 0x00250000u) return false;
+// conv.v.i of the real or bool on top (a conv.v.i that a step's decoding found), truncated as
+// the handler does; false with nothing done for every other value.
+[[gnu::always_inline]] inline bool ConvTopQuick(uint8_t*& sp) {
     const uint32_t kind = VM_Read<uint32_t>(sp + 12);
     if (kind != VALUE_REAL && kind != VALUE_BOOL) return false;
     const double real = VM_Read<double>(sp);
@@ -1071,36 +1104,45 @@ constexpr int32_t kStepThenReturn = -2;
     VM_Write<int32_t>(sp, value);
     return true;
 }
+// The same for the instruction `word`: false for any but conv.v.i.
+[[gnu::always_inline]] inline bool ConvQuick(uint32_t word, uint8_t*& sp) {
+    return (word & 0x00FF0300u) == 0x00250000u && ConvTopQuick(sp);
+}
 // kStepPushBuiltin: the pushes before the call. Returns where the loop goes on: the call's
 // position when all were made, else the first push not made (-1: the first).
-[[gnu::always_inline]] inline int32_t RunPushesStep(const LoopStep& step, const SlotView& view,
-                                                     VMFrame* frame, uint8_t*& sp) {
-    if (!PushQuick(step.xFrom, step.x, view, frame, sp)) return -1;
+[[gnu::always_inline]] inline int32_t PushesOf(const LoopStep& step, const SlotView& view,
+                                               VMFrame* frame, uint8_t*& sp) {
+    if (!PushQuick<false>(step.xFrom, step.x, view, frame, sp)) return -1;
     if (step.right < 2) return step.at + 8;
-    if (!PushQuick(step.yFrom, step.y, view, frame, sp)) return step.at + 8;
+    if (!PushQuick<false>(step.yFrom, step.y, view, frame, sp)) return step.at + 8;
     if (step.right < 3) return step.at + 16;
-    if (!PushQuick(step.zFrom, step.z, view, frame, sp)) return step.at + 16;
+    if (!PushQuick<false>(step.zFrom, step.z, view, frame, sp)) return step.at + 16;
     return step.at + 24;
+}
+[[gnu::always_inline]] inline int32_t RunPushesStep(const LoopStep& step, const SlotView& view,
+                                                    VMFrame* frame, uint8_t*& sp) {
+    const int32_t after = PushesOf(step, view, frame, sp);
+    StepRoom(frame, sp);
+    return after;
 }
 // kStepElementPop and kStepElementPush: each instruction as the loop makes it alone, one
 // after the other. Returns where the loop goes on: past the step when all were made, else the
 // first instruction not made (-1: the first), which runs by itself next.
-[[gnu::always_inline]] inline int32_t RunElementStep(const LoopStep& step, const SlotView& view,
-                                                      VMFrame* frame, const uint8_t* code,
-                                                      uint8_t*& sp) {
-    if (!PushQuick(step.xFrom, step.x, view, frame, sp)) return -1;
+[[gnu::always_inline]] inline int32_t ElementsOf(const LoopStep& step, const SlotView& view,
+                                                 VMFrame* frame, const uint8_t* code,
+                                                 uint8_t*& sp) {
+    if (!PushQuick<false>(step.xFrom, step.x, view, frame, sp)) return -1;
     int32_t pc = step.at + 8;
     const bool pop = step.kind == kStepElementPop;
     if (pop) {
-        if (!PushQuick(step.yFrom, step.y, view, frame, sp)) return pc;
+        if (!PushQuick<false>(step.yFrom, step.y, view, frame, sp)) return pc;
         pc += 8;
     }
-    if (!ConvQuick(VM_Read<uint32_t>(code + pc), sp)) return pc;
+    if (!ConvTopQuick(sp)) return pc;
     pc += 4;
-    const uint32_t word = VM_Read<uint32_t>(code + pc);
-    if (pop) return PopGlobalElementQuick(word, code + pc + 4, view, sp) ? pc + 8 : pc;
-    if (!PushGlobalElementQuick(word, code + pc + 4, view, sp)) return pc;
-    if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
+    const auto slot = static_cast<uint32_t>(step.z);
+    if (pop) return PopElementQuick(slot, view, sp) ? pc + 8 : pc;
+    if (!PushElementQuick(slot, view, sp)) return pc;
     pc += 8;
     if (step.right == 0) return pc;
     const uint32_t sum = VM_Read<uint32_t>(code + pc);
@@ -1110,6 +1152,13 @@ constexpr int32_t kStepThenReturn = -2;
     if (!StoreLocalQuick(view.values[kFromLocal], view.counts[kFromLocal], step.slot, sp))
         return pc;
     return pc + 8;
+}
+[[gnu::always_inline]] inline int32_t RunElementStep(const LoopStep& step, const SlotView& view,
+                                                     VMFrame* frame, const uint8_t* code,
+                                                     uint8_t*& sp) {
+    const int32_t after = ElementsOf(step, view, frame, code, sp);
+    StepRoom(frame, sp);
+    return after;
 }
 // kStepConstant (`constant`) and kStepVariable: X +- K or X +- Y, stored or pushed.
 template <bool constant>
@@ -1146,6 +1195,43 @@ template <bool constant>
     if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
     if (step.slot >= 0) return step.next - 8;
     return step.thenReturn && frame->callDepth > 0 ? kStepThenReturn : step.next;
+}
+
+// What VM_CallBuiltinEntry does (it is this, out of line); the loop makes the calls of its
+// built-in steps with it in line.
+[[gnu::always_inline]] inline bool CallBuiltinEntryInline(BuiltinFunctionEntry* entry, int argc,
+                                                          const uint8_t* popAt, VMFrame* frame,
+                                                          uint8_t*& sp) {
+    if (Profiler_Active || reinterpret_cast<uintptr_t>(sp) % alignof(RValue) != 0) return false;
+    Builtin_Current = entry;
+    RValue result = RValue_Real(0.0);
+    StackTraceEntry trace{StackTrace_Head, entry->name, -1};
+    StackTrace_Head = &trace;
+    entry->routine(result, frame->self, frame->other, argc, reinterpret_cast<RValue*>(sp));
+    VM_CurrentFrame = frame;
+    if (VM_ExceptionPending) {
+        StackTrace_Pop(&trace);
+        RValue_Release(result);
+    } else {
+        // ReplaceArguments on the values in place: a real needs no release, and the slots
+        // above the result are free stack from here on.
+        auto* values = reinterpret_cast<RValue*>(sp);
+        for (int i = 0; i < argc; ++i)
+            if (values[i].kind != VALUE_REAL) RValue_Release(values[i]);
+        RValue* slot = argc > 0 ? values + (argc - 1) : values - 1;
+        *slot = result;
+        sp = reinterpret_cast<uint8_t*>(slot);
+        StackTrace_Pop(&trace);
+        // The popz.v of a real, bool or int64 result, as the run loop would make it.
+        if (popAt != nullptr && frame->codeBase + frame->pc == popAt &&
+            (result.kind == VALUE_REAL || result.kind == VALUE_BOOL ||
+             result.kind == VALUE_INT64)) {
+            sp += sizeof(RValue);
+            frame->pc += 4;
+        }
+    }
+    if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
+    return true;
 }
 
 // What VM_EnterCode does; `quick`: a call the run loop makes itself, with no locals given,
@@ -1288,6 +1374,23 @@ template <Reread kWhat = Reread::kAnything>
     }
 }
 
+// ReadFrame after a built-in's call that the loop made (VM_CodeRevision was `revision` before
+// it): a routine moves the frame's pc (an error in quiet mode stops the code) and may change
+// the slot arrays (a global made, a nested run), but it does not set the frame's code, so
+// while that and the revision are as they were the code's steps stay the ones in hand.
+[[gnu::always_inline]] inline void ReadFrameAfterBuiltin(const VMFrame* frame, uint32_t revision,
+                                                         const uint8_t*& code, int32_t& size,
+                                                         int32_t& pc, LoopStep*& steps,
+                                                         SlotView& view) {
+    if (frame->codeBase != code || frame->codeSize != size || VM_CodeRevision != revision ||
+        steps == nullptr) [[unlikely]] {
+        ReadFrame(frame, code, size, pc, steps, view);
+        return;
+    }
+    pc = frame->pc;
+    view = ViewSlots(frame);
+}
+
 // Runs the frame's instructions without the debugger's checks until its code ends, an
 // instruction is cut off at the end, or an exception leaves for another frame. The common
 // cases of the hottest instructions, and of a few common sequences (the steps), are
@@ -1360,13 +1463,16 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             if (after == step->target && step->builtin != nullptr) {
                 frame->currentInstruction = after;
                 frame->pc = step->next;
-                if (VM_CallBuiltinEntry(step->builtin, step->argc,
-                                        step->thenPop ? code + step->next : nullptr, frame, sp)) {
+                const uint32_t revision = VM_CodeRevision;
+
+                if (CallBuiltinEntryInline(step->builtin, step->argc,
+                                           step->thenPop ? code + step->next : nullptr, frame,
+                                           sp)) {
                     if (VM_ExceptionPending) {
                         if (VM_CatchFrame != frame) return sp;
                         sp = PushCaught(frame);
                     }
-                    ReadFrame(frame, code, size, pc, steps, view);
+                    ReadFrameAfterBuiltin(frame, revision, code, size, pc, steps, view);
                     continue;
                 }
             }
@@ -1741,6 +1847,11 @@ void VM_RunPlain(VMFrame* frame, RValue* result) {
         VM_FreeLocals(frame->locals);
         frame->locals = nullptr;
     }
+}
+
+bool VM_CallBuiltinEntry(BuiltinFunctionEntry* entry, int argc, const uint8_t* popAt,
+                         VMFrame* frame, uint8_t*& sp) {
+    return CallBuiltinEntryInline(entry, argc, popAt, frame, sp);
 }
 
 uint8_t* VM_ReturnFrame(uint8_t* sp, VMFrame* frame) {

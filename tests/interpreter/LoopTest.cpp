@@ -9,6 +9,7 @@
 #include "Code/Code_Function.h"
 #include "Code/Code_Operators.h"
 #include "Code/Code_Variable.h"
+#include "Script/Script_Class.h"
 #include "Script/Script_Main.h"
 
 #include <functional>
@@ -582,9 +583,13 @@ TEST_F(VMGameTest, StoresIntoGlobalArrayElementsMatchTheHandler) {
         return std::string("push.d ") + value + "\nconv.d.v\npush.i " + std::to_string(index) +
                "\npop.v.v $g$ scope=global index\n";
     };
-    const std::string make = store("1", 0);
+    // g starts as a real in each case (the globals outlive a run), so g[0] makes a new array.
+    const std::string make = "push.d 0\nconv.d.v\npop.v.v $g$ scope=global\n" + store("1", 0);
     const std::string appended = make + store("2.5", 1) + store("3.5", 2);
     const std::string overwritten = appended + store("4", 1);
+    // g[3] fits the room the row's block has after g[2]'s growth: the row is lengthened in place.
+    const std::string inRoom = appended + store("9", 3);
+    const std::string gap = make + store("5", 5);
     const std::string secondRow = make + store("6", 32005);
     const std::string stringElement =
         make + "push.s \"s\"\nconv.s.v\npush.i 1\npop.v.v $g$ scope=global index\n" + store("5", 1);
@@ -595,6 +600,11 @@ TEST_F(VMGameTest, StoresIntoGlobalArrayElementsMatchTheHandler) {
     const Case cases[] = {
         {"appended", appended.c_str(), 2, 3.5, false},
         {"overwritten", overwritten.c_str(), 1, 4, false},
+        {"appended within the row's room", inRoom.c_str(), 3, 9, false},
+        {"the row's length after it (a read past it)", inRoom.c_str(), 4, 0, true},
+        {"the elements before it kept", inRoom.c_str(), 2, 3.5, false},
+        {"a gap (the elements before it are zero)", gap.c_str(), 3, 0, false},
+        {"the element after a gap", gap.c_str(), 5, 5, false},
         {"a second row", secondRow.c_str(), 32005, 6, false},
         {"an element that held a string", stringElement.c_str(), 1, 5, false},
         {"a shared array", shared.c_str(), 0, 1, false},
@@ -995,4 +1005,107 @@ TEST_F(VMGameTest, BuiltinCallStepsFollowChangesToTheFunctionTable) {
         expect(VALUE_REAL, "test_sum|test_sum");
     }
     PutFunctions(original);
+}
+
+// A built-in called by a step that changes the function table under the running code (the
+// table made anew with another routine and name at test_sum's index): the code's next pass
+// over a test_sum step decoded before the change calls the new entry (the frame's steps are
+// read again after a call that moved VM_CodeRevision), the first pass the old one.
+std::vector<Registered> g_swapTo;
+void SwapTable(RValue& result, CInstance*, CInstance*, int, RValue*) {
+    PutFunctions(g_swapTo);
+    result = RValue_Real(0);
+}
+TEST_F(VMGameTest, BuiltinCallStepsSeeATableChangedByACallInTheSameRun) {
+    // r1 = test_sum(a, b) on the first pass, r on the second; test_twice changes the table
+    // between them.
+    Load({{"swap",
+           "push.d 3\nconv.d.v\npop.v.v $a$ scope=local\n"
+           "push.d 4\nconv.d.v\npop.v.v $b$ scope=local\n"
+           "push.d 0\nconv.d.v\npop.v.v $i$ scope=local\n"
+           "@top:\npush.l.v $a$\npush.l.v $b$\ncall.i test_sum argc=2\npop.v.v $r$ scope=local\n"
+           "push.l.v $i$\npush.i 1\nadd.i.v\npop.v.v $i$ scope=local\n"
+           "push.l.v $i$\npush.i 2\nset.i.v cmp=ge\nbt @done\n"
+           "push.l.v $r$\npop.v.v $r1$ scope=local\n"
+           "push.l.v $a$\ncall.i test_twice argc=1\npopz.v\nb @top\n"
+           "@done:\npush.l.v $r1$\npush.l.v $r$\nsub.v.v\nret.v\n"}});
+    const std::vector<Registered> original = TakeFunctions();
+    int sum = -1, twice = -1;
+    ASSERT_TRUE(Function_Find("test_sum", &sum));
+    ASSERT_TRUE(Function_Find("test_twice", &twice));
+    g_swapTo = original;
+    g_swapTo[static_cast<size_t>(sum)] = {"test_product", Product, -1, false};
+    g_swapTo[static_cast<size_t>(twice)].routine = Text;
+    std::vector<Registered> swapping = original;
+    swapping[static_cast<size_t>(twice)].routine = SwapTable;
+    PutFunctions(swapping);
+    g_seenBy.clear();
+    RValue value = Run("swap");
+    EXPECT_EQ(console.TakeErrors(), "");
+    ASSERT_EQ(value.Kind(), VALUE_REAL);
+    EXPECT_EQ(value.val, 7 - 12); // 3 + 4 first, 3 * 4 after the change
+    EXPECT_EQ(g_seenBy, "test_product|test_product");
+    RValue_Release(value);
+    PutFunctions(original);
+}
+
+// Steps of pushes check the stack's room once, at their end: a recursion deep enough for the
+// stack to grow many times (its scripts' stack need taken as none), each level leaving a built-in's
+// result of three pushed arguments (or an element's sum) on the stack across its inner call, gives
+// the same value joined as apart (an empty push-and-pop after each push keeps it on its own), at
+// depths that put the growth at different places in the step.
+TEST_F(VMGameTest, PushRunsGrowTheStackAsThePushesOneByOne) {
+    // deep(n) = n <= 0 ? 0 : 0 + 0 + test_sum(n, n, n) + g[z] + n + deep(n - 1), with z = 0
+    // and g[0] = 1 (the zeros put the pushes after them below the margin)
+    const std::string deep =
+        "push.b.v $argument0$\npush.i 0\nset.i.v cmp=le\nbf @deeper\npush.i 0\nconv.i.v\n"
+        "ret.v\n@deeper:\npush.d 0\nconv.d.v\npush.d 0\nconv.d.v\npush.b.v $argument0$|\npush.b.v "
+        "$argument0$|\npush.b.v $argument0$|\n"
+        "call.i test_sum argc=3\npush.g.v $z$|\nconv.v.i|\npush.v $g$ scope=global index|\n"
+        "add.v.v|\npush.b.v $argument0$\nadd.v.v\n"
+        "push.b.v $argument0$\npush.i 1\nsub.i.v\ncall.i FORM "
+        "argc=1\nadd.v.v\nadd.v.v\nadd.v.v\nret.v\n";
+    std::vector<AsmEntry> entries;
+    std::vector<AsmScript> scripts;
+    for (const char* form : {"joined", "apart"}) {
+        std::string code;
+        for (const char ch : deep) {
+            if (ch == '|') {
+                if (std::string(form) == "apart") code += "\npush.i 0\npopz.i";
+            } else {
+                code += ch;
+            }
+        }
+        code.replace(code.find("FORM"), 4, form);
+        entries.push_back({form, code, 1});
+        scripts.push_back({form, form});
+    }
+    const int depths[] = {700, 1300, 1301, 1302, 1303, 1304, 1305, 1306, 1307};
+    for (int depth : depths)
+        for (const char* form : {"joined", "apart"})
+            entries.push_back({std::string("from_") + form + std::to_string(depth),
+                               "push.d 1\nconv.d.v\npush.i 0\npop.v.v $g$ scope=global index\n"
+                               "push.d 0\nconv.d.v\npop.v.v $z$ scope=global\n"
+                               "push.d " +
+                                   std::to_string(depth) + "\nconv.d.v\ncall.i " + form +
+                                   " argc=1\nret.v\n"});
+    Load(entries, scripts, kLoopArgumentBuiltins);
+    // With no stack need told, a call reserves only the margin beyond its record: the pushes
+    // after it reach the margin, and the stack grows in the steps themselves.
+    for (const char* form : {"joined", "apart"}) {
+        const CScript* script = Script_Data(Script_Find(form));
+        ASSERT_TRUE(script != nullptr && script->code != nullptr && script->code->byteCode);
+        script->code->byteCode->stackNeed = 0;
+    }
+    for (int depth : depths) {
+        SCOPED_TRACE(depth);
+        for (const char* form : {"joined", "apart"}) {
+            SCOPED_TRACE(form);
+            RValue result = Run(std::string("from_") + form + std::to_string(depth));
+            EXPECT_EQ(console.TakeErrors(), "");
+            ASSERT_EQ(result.Kind(), VALUE_REAL);
+            EXPECT_EQ(result.val, 2.0 * depth * (depth + 1) + depth);
+            RValue_Release(result);
+        }
+    }
 }
