@@ -667,6 +667,8 @@ enum : uint8_t {
     kStepElementPop,  // push X; push Y; conv.v.i; pop.v.v G scope=global index (target: the pop)
     kStepElementPush, // push Y; conv.v.i; push.v G scope=global index (target: the push.v),
                       // then maybe add.v.v|sub.v.v (right 1), then maybe pop.v.v L (right 2)
+    kStepPushSelf,    // push.v V of the running instance (scope self, no index; x: V's id)
+    kStepPopSelf,     // pop.v.v V of the running instance (the same)
 };
 // One cache line each (the loop finds a step by shifts alone).
 struct alignas(64) LoopStep {
@@ -890,8 +892,20 @@ LoopStep DecodeSequence(const uint8_t* code, int32_t size, int32_t pc) {
     return MakeSteps(frame);
 }
 
+// The variable id that a push.v or a pop.v.v (of a variable) of the running instance's own
+// variable names (scope self in the word, no index, no instance scope, no attribute change),
+// else -1.
+int32_t SelfVariableId(uint32_t word, const uint8_t* operand) {
+    const uint32_t bits = VM_Read<uint32_t>(operand);
+    const bool push = (word >> 24) == 0xC0 && (word & 0x000F0000u) == 0x00050000u;
+    const bool pop = (word & 0xFFFF0000u) == 0x45550000u;
+    if ((!push && !pop) || VM_Imm16(word) != -1 || (bits & 0xF0000000u) != 0xA0000000u)
+        return -1;
+    return static_cast<int32_t>(bits & 0x0FFFFFFFu);
+}
+
 // The step that begins at `pc`: a sequence, else a push or a pop into a local alone, else
-// kStepNone.
+// a push or a pop of the running instance's own variable, else kStepNone.
 LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
     LoopStep step = DecodeSequence(code, size, pc);
     if (step.kind != kStepNone || size - pc < 8) return step;
@@ -905,6 +919,10 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
     } else if (const int32_t slot = PopLocalSlot(word, code + pc + 4); slot >= 0) {
         step.kind = kStepPopLocal;
         step.slot = slot;
+        step.next = pc + 8;
+    } else if (const int32_t id = SelfVariableId(word, code + pc + 4); id >= 0) {
+        step.kind = (word >> 24) == 0xC0 ? kStepPushSelf : kStepPopSelf;
+        step.x = id;
         step.next = pc + 8;
     }
     return step;
@@ -1160,6 +1178,72 @@ static_assert(VM_STACK_MARGIN >= 3 * sizeof(RValue) + 12);
     StepRoom(frame, sp);
     return after;
 }
+// What a step's runner gives when it called out of the loop (a built-in variable's getter
+// or setter, or a report): the loop reads the frame again as after a built-in's call.
+constexpr int32_t kStepCalledOut = -3;
+
+// kStepPushSelf and kStepPopSelf: what Push and Pop do for such a reference. A user
+// variable's slot is copied in (a real, bool or int64) or stored into (as StoreLocalQuick
+// stores into a local); a built-in variable's getter or setter is called as Self_GetVariable
+// and Self_SetVariable call it, with the frame up to date (the instruction's position, pc
+// past it) as for a handler, and a failure reported as the handler reports it. -1 with
+// nothing done for every other case (no instance, a slot outside the array or holding another
+// kind, an array slot, a variable list's variable, no getter, a read-only variable, a stored
+// value of another kind): the instruction runs by itself next.
+[[gnu::noinline]] int32_t RunSelfStep(const LoopStep& step, int32_t pc, VMFrame* frame,
+                                      uint8_t*& sp) {
+    CInstance* self = frame->self;
+    if (self == nullptr) return -1;
+    const int32_t id = step.x;
+    if (step.kind == kStepPushSelf) {
+        if (id >= VARIABLE_BUILTIN_LIMIT) {
+            const auto* object = static_cast<const QFObjectBase*>(self);
+            const auto slot = static_cast<uint32_t>(id - VARIABLE_USER_BASE);
+            if (object->slots == nullptr || slot >= static_cast<uint32_t>(object->slotCount) ||
+                !IsPlainValueKind(object->slots[slot].kind))
+                return -1;
+            Target_NotFound = false;
+            Array_IndexError.failed = 0;
+            sp -= sizeof(RValue);
+            std::memcpy(sp, &object->slots[slot], sizeof(RValue));
+            StepRoom(frame, sp);
+            return step.next;
+        }
+        if (id < 0 || id >= BuiltinVariable_Count || BuiltinVariableTable[id].getter == nullptr)
+            return -1;
+        frame->currentInstruction = pc;
+        frame->pc = step.next;
+        sp -= sizeof(RValue);
+        RValue value = RValue_OfKind(VALUE_UNSET);
+        Target_NotFound = false;
+        Array_IndexError.failed = 0;
+        const bool read = BuiltinVariableTable[id].getter(self, NO_INDEX, &value);
+        VM_StoreValue(sp, value, &value);
+        if (!read || (value.Kind() == VALUE_UNSET && !Object_ModelOn))
+            VM_ReportSelfPushFailure(frame, id, read);
+        StepRoom(frame, sp);
+        return kStepCalledOut;
+    }
+    if (id >= VARIABLE_BUILTIN_LIMIT) {
+        auto* object = static_cast<QFObjectBase*>(self);
+        return StoreLocalQuick(object->slots, object->slotCount, id - VARIABLE_USER_BASE, sp)
+                   ? step.next
+                   : -1;
+    }
+    if (id < 0 || id >= BuiltinVariable_Count || BuiltinVariableTable[id].canSet == 0) return -1;
+    RValue value;
+    std::memcpy(static_cast<void*>(&value), sp, sizeof(RValue));
+    if (!IsPlainValueKind(value.kind)) return -1;
+    frame->currentInstruction = pc;
+    frame->pc = step.next;
+    sp += sizeof(RValue);
+    Array_IndexError.failed = 0;
+    const bool stored = BuiltinVariableTable[id].setter(self, NO_INDEX, &value);
+    if (!stored || Array_IndexError.failed) VM_ReportSelfPopFailure(frame, id);
+    RValue_Release(value);
+    return kStepCalledOut;
+}
+
 // kStepConstant (`constant`) and kStepVariable: X +- K or X +- Y, stored or pushed.
 template <bool constant>
 [[gnu::always_inline]] inline int32_t RunSumStep(const LoopStep& step, const SlotView& view,
@@ -1456,6 +1540,17 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
                 after = frame->callDepth > 0 ? kStepThenReturn : step->next;
         } else if (kind == kStepElementPop || kind == kStepElementPush) [[unlikely]] {
             after = RunElementStep(*step, view, frame, code, sp);
+        } else if (kind == kStepPushSelf || kind == kStepPopSelf) [[unlikely]] {
+            const uint32_t revision = VM_CodeRevision;
+            after = RunSelfStep(*step, pc, frame, sp);
+            if (after == kStepCalledOut) {
+                if (VM_ExceptionPending) {
+                    if (VM_CatchFrame != frame) return sp;
+                    sp = PushCaught(frame);
+                }
+                ReadFrameAfterBuiltin(frame, revision, code, size, pc, steps, view);
+                continue;
+            }
         } else if (kind == kStepPushBuiltin) [[unlikely]] {
             // The call that follows is made at once when the loop may make it (as the word
             // switch makes it), else it runs by itself next.
