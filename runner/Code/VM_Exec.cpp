@@ -1541,16 +1541,9 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
         } else if (kind == kStepElementPop || kind == kStepElementPush) [[unlikely]] {
             after = RunElementStep(*step, view, frame, code, sp);
         } else if (kind == kStepPushSelf || kind == kStepPopSelf) [[unlikely]] {
-            const uint32_t revision = VM_CodeRevision;
+            // A getter's or setter's call is followed as a handler's is.
             after = RunSelfStep(*step, pc, frame, sp);
-            if (after == kStepCalledOut) {
-                if (VM_ExceptionPending) {
-                    if (VM_CatchFrame != frame) return sp;
-                    sp = PushCaught(frame);
-                }
-                ReadFrameAfterBuiltin(frame, revision, code, size, pc, steps, view);
-                continue;
-            }
+            if (after == kStepCalledOut) goto calledOut;
         } else if (kind == kStepPushBuiltin) [[unlikely]] {
             // The call that follows is made at once when the loop may make it (as the word
             // switch makes it), else it runs by itself next.
@@ -1581,6 +1574,7 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             ReadFrame<Reread::kReturned>(frame, code, size, pc, steps, view);
             continue;
         }
+        {
         const uint8_t* at = code + pc;
         const uint32_t word = VM_Read<uint32_t>(at);
         const uint8_t* operand = at + 4;
@@ -1689,6 +1683,8 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
         frame->currentInstruction = pc;
         frame->pc = pc + 4 + ((word & 0x40000000u) ? kOperandSize[VM_Type1(word)] : 0);
         sp = VM_OpcodeTable[(word >> 24) & 31](word, sp, operand, frame);
+        }
+    calledOut:
         if (VM_ExceptionPending) {
             if (VM_CatchFrame != frame) return sp;
             sp = PushCaught(frame);
