@@ -588,7 +588,9 @@ void VM_ReportSelfPushFailure(VMFrame* frame, int32_t id, bool read) {
     ReportPushFailure(frame, SelfRef(id), read);
 }
 
-void VM_ReportSelfPopFailure(VMFrame* frame, int32_t id) { ReportPopFailure(frame, SelfRef(id)); }
+void VM_ReportSelfPopFailure(VMFrame* frame, int32_t id) {
+    ReportPopFailure(frame, SelfRef(id));
+}
 
 uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame) {
     const int first = VM_Type1(word);

@@ -7,13 +7,13 @@
 #include "Code/Code_ErrorContext.h"
 #include "Code/Code_Function.h"
 #include "Code/Code_Main.h"
-#include "Code/Code_Variable.h"
 #include "Code/Code_Target.h"
+#include "Code/Code_Variable.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Object/Object_ScriptBase.h"
 #include "Platform/MemoryManager.h"
-#include "Variable/Variable_BuiltInRoutines.h"
 #include "Script/Script_Main.h"
+#include "Variable/Variable_BuiltInRoutines.h"
 #include "host/display/message_box.h"
 #include "support/ChildProcess.h"
 
@@ -225,8 +225,9 @@ TEST_F(VMGameTest, SelfVariableStepsMatchTheHandlers) {
         entries.push_back({"step" + std::to_string(i), SelfForm(cases[i].body, false)});
         entries.push_back({"plain" + std::to_string(i), SelfForm(cases[i].body, true)});
     }
-    Load(entries, {},
-         R"("variables": [{"name": "x", "kind": -6, "slot": -6}, {"name": "y", "kind": -6, "slot": -6},
+    Load(
+        entries, {},
+        R"("variables": [{"name": "x", "kind": -6, "slot": -6}, {"name": "y", "kind": -6, "slot": -6},
              {"name": "read_only", "kind": -6, "slot": -6}, {"name": "fail_get", "kind": -6, "slot": -6},
              {"name": "leave_unset", "kind": -6, "slot": -6}, {"name": "give_text", "kind": -6, "slot": -6},
              {"name": "fail_set", "kind": -6, "slot": -6}])");
@@ -252,11 +253,14 @@ TEST_F(VMGameTest, SelfVariableStepsMatchTheHandlers) {
         // The reports name the code entry: both forms' entries are called the same there.
         for (size_t at; (at = errors.find(name)) != std::string::npos;)
             errors.replace(at, name.size(), "entry");
-        Outcome out{result.Kind() == VALUE_STRING ? "string " + TextOf(result)
-                                                   : std::to_string(result.kind) + " " +
-                                                         std::to_string(result.flags) + " " +
-                                                         std::to_string(result.val),
-                    errors, self->x, self->y, self->bboxDirty,
+        Outcome out{result.Kind() == VALUE_STRING
+                        ? "string " + TextOf(result)
+                        : std::to_string(result.kind) + " " + std::to_string(result.flags) + " " +
+                              std::to_string(result.val),
+                    errors,
+                    self->x,
+                    self->y,
+                    self->bboxDirty,
                     InstanceVar(self, "vx")};
         RValue_Release(result);
         return out;
