@@ -650,23 +650,25 @@ int32_t PushIndex(const uint8_t* operand) {
 // once, when the loop first comes to its position, and kept as a step in a side table of the
 // code (one per 4-byte position); what the values are is checked each time it runs.
 enum : uint8_t {
-    kStepUnknown = 0, // not decoded yet
-    kStepNone,        // no sequence begins here
-    kStepCompare,     // push X; push.i K; set.i.v; bt|bf
-    kStepConstant,    // push X; push.i K; add|sub (then maybe pop.v.v L)
-    kStepVariable,    // push X; push Y; add|sub (then maybe pop.v.v L)
-    kStepReturn,      // push X; ret.v
-    kStepCall,        // call.i of a script by its id (callee, right: argc)
-    kStepSumReturn,   // add.v.v|sub.v.v; ret.v (right: the add's or sub's word)
-    kStepPush,        // push X alone (a push of 0xC1 .. 0xC3 that begins no sequence)
-    kStepPopLocal,    // pop.v.v L alone (slot: L)
-    kStepPushCall,    // kStepPush, then a script's call.i (callee, need, y: argc)
+    kStepUnknown = 0,  // not decoded yet
+    kStepNone,         // no sequence begins here
+    kStepCompare,      // push X; push.i K; set.i.v; bt|bf
+    kStepConstant,     // push X; push.i K; add|sub (then maybe pop.v.v L)
+    kStepVariable,     // push X; push Y; add|sub (then maybe pop.v.v L)
+    kStepReturn,       // push X; ret.v
+    kStepCall,         // call.i of a script by its id (callee, right: argc)
+    kStepSumReturn,    // add.v.v|sub.v.v; ret.v (right: the add's or sub's word)
+    kStepPush,         // push X alone (a push of 0xC1 .. 0xC3 that begins no sequence)
+    kStepPopLocal,     // pop.v.v L alone (slot: L)
+    kStepPushCall,     // kStepPush, then a script's call.i (callee, need, y: argc)
     kStepConstantCall, // push X; push.i K; add|sub, then a script's call.i (the same)
-    kStepPushBuiltin, // push X [; push Y [; push Z]]; call.i of a built-in (right: the number of
-                      // pushes, target: where the call lies)
-    kStepElementPop,  // push X; push Y; conv.v.i; pop.v.v G scope=global index (target: the pop)
-    kStepElementPush, // push Y; conv.v.i; push.v G scope=global index (target: the push.v),
-                      // then maybe add.v.v|sub.v.v (right 1), then maybe pop.v.v L (right 2)
+    kStepPushBuiltin,  // push X [; push Y [; push Z]]; call.i of a built-in (right: the number of
+                       // pushes, target: where the call lies)
+    kStepElementPop,   // push X; push Y; conv.v.i; pop.v.v G scope=global index (target: the pop)
+    kStepElementPush,  // push Y; conv.v.i; push.v G scope=global index (target: the push.v),
+                       // then maybe add.v.v|sub.v.v (right 1), then maybe pop.v.v L (right 2)
+    kStepPushSelf,     // push.v V of the running instance (scope self, no index; x: V's id)
+    kStepPopSelf,      // pop.v.v V of the running instance (the same)
 };
 // One cache line each (the loop finds a step by shifts alone).
 struct alignas(64) LoopStep {
@@ -890,8 +892,19 @@ LoopStep DecodeSequence(const uint8_t* code, int32_t size, int32_t pc) {
     return MakeSteps(frame);
 }
 
+// The variable id that a push.v or a pop.v.v (of a variable) of the running instance's own
+// variable names (scope self in the word, no index, no instance scope, no attribute change),
+// else -1.
+int32_t SelfVariableId(uint32_t word, const uint8_t* operand) {
+    const uint32_t bits = VM_Read<uint32_t>(operand);
+    const bool push = (word >> 24) == 0xC0 && (word & 0x000F0000u) == 0x00050000u;
+    const bool pop = (word & 0xFFFF0000u) == 0x45550000u;
+    if ((!push && !pop) || VM_Imm16(word) != -1 || (bits & 0xF0000000u) != 0xA0000000u) return -1;
+    return static_cast<int32_t>(bits & 0x0FFFFFFFu);
+}
+
 // The step that begins at `pc`: a sequence, else a push or a pop into a local alone, else
-// kStepNone.
+// a push or a pop of the running instance's own variable, else kStepNone.
 LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
     LoopStep step = DecodeSequence(code, size, pc);
     if (step.kind != kStepNone || size - pc < 8) return step;
@@ -905,6 +918,10 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
     } else if (const int32_t slot = PopLocalSlot(word, code + pc + 4); slot >= 0) {
         step.kind = kStepPopLocal;
         step.slot = slot;
+        step.next = pc + 8;
+    } else if (const int32_t id = SelfVariableId(word, code + pc + 4); id >= 0) {
+        step.kind = (word >> 24) == 0xC0 ? kStepPushSelf : kStepPopSelf;
+        step.x = id;
         step.next = pc + 8;
     }
     return step;
@@ -1160,6 +1177,72 @@ static_assert(VM_STACK_MARGIN >= 3 * sizeof(RValue) + 12);
     StepRoom(frame, sp);
     return after;
 }
+// What a step's runner gives when it called out of the loop (a built-in variable's getter
+// or setter, or a report): the loop reads the frame again as after a built-in's call.
+constexpr int32_t kStepCalledOut = -3;
+
+// kStepPushSelf and kStepPopSelf: what Push and Pop do for such a reference. A user
+// variable's slot is copied in (a real, bool or int64) or stored into (as StoreLocalQuick
+// stores into a local); a built-in variable's getter or setter is called as Self_GetVariable
+// and Self_SetVariable call it, with the frame up to date (the instruction's position, pc
+// past it) as for a handler, and a failure reported as the handler reports it. -1 with
+// nothing done for every other case (no instance, a slot outside the array or holding another
+// kind, an array slot, a variable list's variable, no getter, a read-only variable, a stored
+// value of another kind): the instruction runs by itself next.
+[[gnu::noinline]] int32_t RunSelfStep(const LoopStep& step, int32_t pc, VMFrame* frame,
+                                      uint8_t*& sp) {
+    CInstance* self = frame->self;
+    if (self == nullptr) return -1;
+    const int32_t id = step.x;
+    if (step.kind == kStepPushSelf) {
+        if (id >= VARIABLE_BUILTIN_LIMIT) {
+            const auto* object = static_cast<const QFObjectBase*>(self);
+            const auto slot = static_cast<uint32_t>(id - VARIABLE_USER_BASE);
+            if (object->slots == nullptr || slot >= static_cast<uint32_t>(object->slotCount) ||
+                !IsPlainValueKind(object->slots[slot].kind))
+                return -1;
+            Target_NotFound = false;
+            Array_IndexError.failed = 0;
+            sp -= sizeof(RValue);
+            std::memcpy(sp, &object->slots[slot], sizeof(RValue));
+            StepRoom(frame, sp);
+            return step.next;
+        }
+        if (id < 0 || id >= BuiltinVariable_Count || BuiltinVariableTable[id].getter == nullptr)
+            return -1;
+        frame->currentInstruction = pc;
+        frame->pc = step.next;
+        sp -= sizeof(RValue);
+        RValue value = RValue_OfKind(VALUE_UNSET);
+        Target_NotFound = false;
+        Array_IndexError.failed = 0;
+        const bool read = BuiltinVariableTable[id].getter(self, NO_INDEX, &value);
+        VM_StoreValue(sp, value, &value);
+        if (!read || (value.Kind() == VALUE_UNSET && !Object_ModelOn))
+            VM_ReportSelfPushFailure(frame, id, read);
+        StepRoom(frame, sp);
+        return kStepCalledOut;
+    }
+    if (id >= VARIABLE_BUILTIN_LIMIT) {
+        auto* object = static_cast<QFObjectBase*>(self);
+        return StoreLocalQuick(object->slots, object->slotCount, id - VARIABLE_USER_BASE, sp)
+                   ? step.next
+                   : -1;
+    }
+    if (id < 0 || id >= BuiltinVariable_Count || BuiltinVariableTable[id].canSet == 0) return -1;
+    RValue value;
+    std::memcpy(static_cast<void*>(&value), sp, sizeof(RValue));
+    if (!IsPlainValueKind(value.kind)) return -1;
+    frame->currentInstruction = pc;
+    frame->pc = step.next;
+    sp += sizeof(RValue);
+    Array_IndexError.failed = 0;
+    const bool stored = BuiltinVariableTable[id].setter(self, NO_INDEX, &value);
+    if (!stored || Array_IndexError.failed) VM_ReportSelfPopFailure(frame, id);
+    RValue_Release(value);
+    return kStepCalledOut;
+}
+
 // kStepConstant (`constant`) and kStepVariable: X +- K or X +- Y, stored or pushed.
 template <bool constant>
 [[gnu::always_inline]] inline int32_t RunSumStep(const LoopStep& step, const SlotView& view,
@@ -1456,6 +1539,10 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
                 after = frame->callDepth > 0 ? kStepThenReturn : step->next;
         } else if (kind == kStepElementPop || kind == kStepElementPush) [[unlikely]] {
             after = RunElementStep(*step, view, frame, code, sp);
+        } else if (kind == kStepPushSelf || kind == kStepPopSelf) [[unlikely]] {
+            // A getter's or setter's call is followed as a handler's is.
+            after = RunSelfStep(*step, pc, frame, sp);
+            if (after == kStepCalledOut) goto calledOut;
         } else if (kind == kStepPushBuiltin) [[unlikely]] {
             // The call that follows is made at once when the loop may make it (as the word
             // switch makes it), else it runs by itself next.
@@ -1486,114 +1573,117 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             ReadFrame<Reread::kReturned>(frame, code, size, pc, steps, view);
             continue;
         }
-        const uint8_t* at = code + pc;
-        const uint32_t word = VM_Read<uint32_t>(at);
-        const uint8_t* operand = at + 4;
-        switch (word >> 24) {
-        case 0x84: // push.i
-            sp -= 4;
-            VM_Write<int32_t>(sp, VM_Imm16(word));
-            pc += 4;
-            continue;
-        case 0xC0: // push of an int or a double operand
-            if (VM_Type1(word) == VM_TYPE_INT) {
+        {
+            const uint8_t* at = code + pc;
+            const uint32_t word = VM_Read<uint32_t>(at);
+            const uint8_t* operand = at + 4;
+            switch (word >> 24) {
+            case 0x84: // push.i
                 sp -= 4;
-                std::memcpy(sp, operand, 4);
+                VM_Write<int32_t>(sp, VM_Imm16(word));
+                pc += 4;
+                continue;
+            case 0xC0: // push of an int or a double operand
+                if (VM_Type1(word) == VM_TYPE_INT) {
+                    sp -= 4;
+                    std::memcpy(sp, operand, 4);
+                    pc += 8;
+                } else if (VM_Type1(word) == VM_TYPE_DOUBLE) {
+                    sp -= 8;
+                    std::memcpy(sp, operand, 8);
+                    pc += 12;
+                } else if (VM_Type1(word) == VM_TYPE_VARIABLE &&
+                           PushGlobalElementQuick(word, operand, view, sp)) {
+                    pc += 8;
+                } else {
+                    break;
+                }
+                if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
+                continue;
+            case 0xC1:   // push.l
+            case 0xC2:   // push.g
+            case 0xC3: { // push.b
+                // A number, a bool, an int or a string is copied here; every other value, and
+                // every case that could report, is the handler's.
+                const RValue* value = QuickPushSource(word, operand, frame);
+                if (value == nullptr) break;
+                if (value->kind == VALUE_STRING) {
+                    if (value->pRefString != nullptr) ++value->pRefString->refCount;
+                } else if (value->kind != VALUE_REAL && value->kind != VALUE_BOOL &&
+                           value->kind != VALUE_INT64 &&
+                           (value->kind != VALUE_INT32 || (word >> 24) == 0xC3)) {
+                    break; // an int32 argument is its getter's
+                }
+                sp -= sizeof(RValue);
+                std::memcpy(sp, value, sizeof(RValue));
                 pc += 8;
-            } else if (VM_Type1(word) == VM_TYPE_DOUBLE) {
-                sp -= 8;
-                std::memcpy(sp, operand, 8);
-                pc += 12;
-            } else if (VM_Type1(word) == VM_TYPE_VARIABLE &&
-                       PushGlobalElementQuick(word, operand, view, sp)) {
+                if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
+                continue;
+            }
+            case 0x45: // pop.v.v
+                if ((word & 0x00FF0000u) != 0x00550000u) break;
+                if (!PopLocalQuick(word, operand, frame->locals, sp) &&
+                    !PopGlobalElementQuick(word, operand, view, sp))
+                    break;
                 pc += 8;
-            } else {
+                continue;
+            case 0x0C: // add
+            case 0x0D: // sub
+                if (!AddQuick(word, (word >> 24) == 0x0D, sp)) break;
+                pc += 4;
+                continue;
+            case 0x15: // set
+                if (!SetQuick(word, sp)) break;
+                pc += 4;
+                continue;
+            case 0xB6: // b
+                if (!CountQuickBranch()) break;
+                pc += 4 * VM_BranchOffset(word);
+                continue;
+            case 0xB7:   // bt
+            case 0xB8: { // bf
+                if (!CountQuickBranch()) break;
+                const bool set = VM_Read<int32_t>(sp) != 0;
+                sp += 4;
+                pc += set == ((word >> 24) == 0xB7) ? 4 * VM_BranchOffset(word) : 4;
+                continue;
+            }
+            case 0xD9: // call.i of a built-in (a script's call.i is a step)
+                if (VM_Read<int32_t>(operand) >= CALLABLE_SCRIPT_BASE) break;
+                frame->currentInstruction = pc;
+                frame->pc = pc + 8;
+                if (!VM_CallBuiltinQuick(word, operand, frame, sp)) break;
+                if (VM_ExceptionPending) {
+                    if (VM_CatchFrame != frame) return sp;
+                    sp = PushCaught(frame);
+                }
+                ReadFrame(frame, code, size, pc, steps, view);
+                continue;
+            case 0x9C: { // ret of a value from a script call (what VM_Return does then)
+                if (VM_Type1(word) != VM_TYPE_VARIABLE || frame->callDepth <= 0) break;
+                sp = ReturnQuick(frame, sp, pc);
+                ReadFrame<Reread::kReturned>(frame, code, size, pc, steps, view);
+                continue;
+            }
+            case 0x07: // conv.v.i of a real or a bool: truncated as the handler does
+                if (!ConvQuick(word, sp)) break;
+                pc += 4;
+                continue;
+            case 0x9E: // popz
+                if (VM_Type1(word) != VM_TYPE_VARIABLE ||
+                    !IsPlainValueKind(VM_Read<uint32_t>(sp + 12)))
+                    break;
+                sp += sizeof(RValue);
+                pc += 4;
+                continue;
+            default:
                 break;
             }
-            if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
-            continue;
-        case 0xC1: // push.l
-        case 0xC2: // push.g
-        case 0xC3: { // push.b
-            // A number, a bool, an int or a string is copied here; every other value, and
-            // every case that could report, is the handler's.
-            const RValue* value = QuickPushSource(word, operand, frame);
-            if (value == nullptr) break;
-            if (value->kind == VALUE_STRING) {
-                if (value->pRefString != nullptr) ++value->pRefString->refCount;
-            } else if (value->kind != VALUE_REAL && value->kind != VALUE_BOOL &&
-                       value->kind != VALUE_INT64 &&
-                       (value->kind != VALUE_INT32 || (word >> 24) == 0xC3)) {
-                break; // an int32 argument is its getter's
-            }
-            sp -= sizeof(RValue);
-            std::memcpy(sp, value, sizeof(RValue));
-            pc += 8;
-            if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
-            continue;
-        }
-        case 0x45: // pop.v.v
-            if ((word & 0x00FF0000u) != 0x00550000u) break;
-            if (!PopLocalQuick(word, operand, frame->locals, sp) &&
-                !PopGlobalElementQuick(word, operand, view, sp))
-                break;
-            pc += 8;
-            continue;
-        case 0x0C: // add
-        case 0x0D: // sub
-            if (!AddQuick(word, (word >> 24) == 0x0D, sp)) break;
-            pc += 4;
-            continue;
-        case 0x15: // set
-            if (!SetQuick(word, sp)) break;
-            pc += 4;
-            continue;
-        case 0xB6: // b
-            if (!CountQuickBranch()) break;
-            pc += 4 * VM_BranchOffset(word);
-            continue;
-        case 0xB7: // bt
-        case 0xB8: { // bf
-            if (!CountQuickBranch()) break;
-            const bool set = VM_Read<int32_t>(sp) != 0;
-            sp += 4;
-            pc += set == ((word >> 24) == 0xB7) ? 4 * VM_BranchOffset(word) : 4;
-            continue;
-        }
-        case 0xD9: // call.i of a built-in (a script's call.i is a step)
-            if (VM_Read<int32_t>(operand) >= CALLABLE_SCRIPT_BASE) break;
             frame->currentInstruction = pc;
-            frame->pc = pc + 8;
-            if (!VM_CallBuiltinQuick(word, operand, frame, sp)) break;
-            if (VM_ExceptionPending) {
-                if (VM_CatchFrame != frame) return sp;
-                sp = PushCaught(frame);
-            }
-            ReadFrame(frame, code, size, pc, steps, view);
-            continue;
-        case 0x9C: { // ret of a value from a script call (what VM_Return does then)
-            if (VM_Type1(word) != VM_TYPE_VARIABLE || frame->callDepth <= 0) break;
-            sp = ReturnQuick(frame, sp, pc);
-            ReadFrame<Reread::kReturned>(frame, code, size, pc, steps, view);
-            continue;
+            frame->pc = pc + 4 + ((word & 0x40000000u) ? kOperandSize[VM_Type1(word)] : 0);
+            sp = VM_OpcodeTable[(word >> 24) & 31](word, sp, operand, frame);
         }
-        case 0x07: // conv.v.i of a real or a bool: truncated as the handler does
-            if (!ConvQuick(word, sp)) break;
-            pc += 4;
-            continue;
-        case 0x9E: // popz
-            if (VM_Type1(word) != VM_TYPE_VARIABLE ||
-                !IsPlainValueKind(VM_Read<uint32_t>(sp + 12)))
-                break;
-            sp += sizeof(RValue);
-            pc += 4;
-            continue;
-        default:
-            break;
-        }
-        frame->currentInstruction = pc;
-        frame->pc = pc + 4 + ((word & 0x40000000u) ? kOperandSize[VM_Type1(word)] : 0);
-        sp = VM_OpcodeTable[(word >> 24) & 31](word, sp, operand, frame);
+    calledOut:
         if (VM_ExceptionPending) {
             if (VM_CatchFrame != frame) return sp;
             sp = PushCaught(frame);

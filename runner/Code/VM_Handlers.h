@@ -127,6 +127,11 @@ template <typename T> inline void VM_Write(uint8_t* at, T v) {
 // Copies `value`, made at `madeAt`, into the stack slot at `at`. An array that recorded
 // `madeAt` as its owner when the copy was made records the slot instead.
 void VM_StoreValue(uint8_t* at, const RValue& value, const RValue* madeAt);
+// The reports of a push.v and of a pop.v.v of the running instance's variable `id` (scope
+// self, no index) that the run loop made itself and that failed, the same as the handlers
+// give them: `read` is what the getter returned (true: the value was unset).
+void VM_ReportSelfPushFailure(VMFrame* frame, int32_t id, bool read);
+void VM_ReportSelfPopFailure(VMFrame* frame, int32_t id);
 // A stack value for the length of a scope: copied out on construction, back on destruction.
 class VM_SlotValue {
   public:

@@ -230,6 +230,8 @@ int32_t ShownScope(VMFrame* frame, int32_t scope) {
     return scope;
 }
 
+void ReportPushFailure(VMFrame* frame, const VarRef& ref, bool read);
+
 // Pushes a variable: decode, read into a new unset slot, report what went wrong.
 uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame) {
     // The running instance's own variable by its id, no index: a real, bool or int64 in its
@@ -266,6 +268,12 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFram
     VM_StoreValue(sp, value, slot);
     if (ref.key != nullptr) RValue_Release(key);
     if (read && (IsStackSet(slot) || Object_ModelOn)) return sp;
+    ReportPushFailure(frame, ref, read);
+    return sp;
+}
+
+// The report of a push whose read failed (`read` false) or gave an unset value.
+void ReportPushFailure(VMFrame* frame, const VarRef& ref, bool read) {
     // The variable's name is looked up only for a report.
     const char* name = Code_Variable_GetName(frame->name, ref.scope, ref.id);
     if (read) {
@@ -289,7 +297,6 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFram
         VM_Error(frame, "Push :: Execution Error - Variable Get %d.%s(%d, %d)",
                  ShownScope(frame, ref.scope), name, ref.id, ref.index);
     }
-    return sp;
 }
 
 // Copies slot `id` - 100000 of `object` onto a new stack slot; an unset (or missing) slot is
@@ -548,7 +555,42 @@ bool TakePopValue(int type, uint8_t* at, RValue* value, int* size) {
     }
 }
 
+// The report of a store that failed (the variable refused it, or its array the index).
+void ReportPopFailure(VMFrame* frame, const VarRef& ref) {
+    // The variable's name is looked up only for a report.
+    const char* name = Code_Variable_GetName(frame->name, ref.scope, ref.id);
+    if (Array_IndexError.failed)
+        VM_Error(frame,
+                 "Pop :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - "
+                 "%d.%s(%d,%d)",
+                 Array_IndexError.row, Array_IndexError.column, Array_IndexError.rowCount,
+                 Array_IndexError.rowLength, ref.scope, name, ref.id, ref.index);
+    else
+        VM_Error(frame, "Pop :: Execution Error - Variable set failed %s - read only variable?",
+                 name);
+}
+
+// A reference to the running instance's variable `id` with no index, as DecodeRef makes it.
+VarRef SelfRef(int32_t id) {
+    VarRef ref;
+    ref.scope = -1;
+    ref.id = id;
+    ref.index = NO_INDEX;
+    ref.notConfigurable = false;
+    ref.object = nullptr;
+    ref.key = nullptr;
+    return ref;
+}
+
 } // namespace
+
+void VM_ReportSelfPushFailure(VMFrame* frame, int32_t id, bool read) {
+    ReportPushFailure(frame, SelfRef(id), read);
+}
+
+void VM_ReportSelfPopFailure(VMFrame* frame, int32_t id) {
+    ReportPopFailure(frame, SelfRef(id));
+}
 
 uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame) {
     const int first = VM_Type1(word);
@@ -604,17 +646,7 @@ uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
     int stored = WriteByScope(frame, ref, &value);
     // An element the array refused (a negative row or column) is a failed store too, even
     // where the variable itself took the write.
-    if (stored == 0 || (stored > 0 && Array_IndexError.failed)) {
-        if (Array_IndexError.failed)
-            VM_Error(frame,
-                     "Pop :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - "
-                     "%d.%s(%d,%d)",
-                     Array_IndexError.row, Array_IndexError.column, Array_IndexError.rowCount,
-                     Array_IndexError.rowLength, ref.scope, name(), ref.id, ref.index);
-        else
-            VM_Error(frame, "Pop :: Execution Error - Variable set failed %s - read only variable?",
-                     name());
-    }
+    if (stored == 0 || (stored > 0 && Array_IndexError.failed)) ReportPopFailure(frame, ref);
     RValue_Release(value);
     if (ref.key != nullptr) RValue_Release(*ref.key);
     return sp;

@@ -7,16 +7,18 @@
 #include "Code/Code_ErrorContext.h"
 #include "Code/Code_Function.h"
 #include "Code/Code_Main.h"
-#include "Code/Code_Variable.h"
 #include "Code/Code_Target.h"
+#include "Code/Code_Variable.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Object/Object_ScriptBase.h"
 #include "Platform/MemoryManager.h"
 #include "Script/Script_Main.h"
+#include "Variable/Variable_BuiltInRoutines.h"
 #include "host/display/message_box.h"
 #include "support/ChildProcess.h"
 
 #include <map>
+#include <sstream>
 
 namespace {
 
@@ -132,6 +134,164 @@ TEST_F(VMGameTest, PushOfTheInstancesOwnVariableGivesWhatTheFullReadGives) {
     RValue_Release(mine);
     object->slots[slot] = RValue_Real(0.0);
     RefString_Release(text);
+}
+
+namespace {
+
+// Built-in variables for the self-variable steps: one without a setter, a getter and a setter
+// that fail, a getter that leaves its value unset and one that gives a string.
+bool FailGet(CInstance*, int32_t, RValue*) {
+    return false;
+}
+bool LeaveUnset(CInstance*, int32_t, RValue*) {
+    return true;
+}
+bool GiveText(CInstance*, int32_t, RValue* out) {
+    String_MakeValue(out, "seven");
+    return true;
+}
+bool FailSet(CInstance*, int32_t, RValue*) {
+    return false;
+}
+bool GetHalf(CInstance*, int32_t, RValue* out) {
+    *out = RValue_Real(0.5);
+    return true;
+}
+
+// `body` with each "<push V>" and "<pop V flags>" written as a push.v or pop.v.v of self's V
+// with the scope in the word (`stackScope` false: the form the run loop makes itself) or with
+// the scope -1 pushed before it (the form only the handlers make).
+std::string SelfForm(std::string body, bool stackScope) {
+    for (size_t at; (at = body.find('<')) != std::string::npos;) {
+        const size_t end = body.find('>', at);
+        std::istringstream words(body.substr(at + 1, end - at - 1));
+        std::string op, name, flag, flags;
+        words >> op >> name;
+        while (words >> flag)
+            flags += " " + flag;
+        const std::string line = (op == "push" ? "push.v $" : "pop.v.v $") + name + "$" +
+                                 (stackScope ? " scope=stack" : "") + flags;
+        body.replace(at, end - at + 1, stackScope ? "push.i -1\n" + line : line);
+    }
+    return body;
+}
+
+} // namespace
+
+// The run loop pushes and stores the running instance's own variables (scope self, no index)
+// itself: a user variable's slot, and a built-in variable through its getter and setter. Each
+// case runs in that form and in the form that only the handlers run (the scope pushed): the
+// same result, reports, position and bounding-box mark of the instance, and user variable.
+TEST_F(VMGameTest, SelfVariableStepsMatchTheHandlers) {
+    const BuiltinVariableSpan instance = BuiltinVariables_InstanceSpan();
+    for (int32_t i = 0; i < instance.count; ++i)
+        if (std::string(instance.defs[i].name) == "x" || std::string(instance.defs[i].name) == "y")
+            BuiltinVariable_Add(instance.defs[i].name, instance.defs[i].getter,
+                                instance.defs[i].setter);
+    BuiltinVariable_Add("read_only", GetHalf, nullptr);
+    BuiltinVariable_Add("fail_get", FailGet, nullptr);
+    BuiltinVariable_Add("leave_unset", LeaveUnset, nullptr);
+    BuiltinVariable_Add("give_text", GiveText, nullptr);
+    BuiltinVariable_Add("fail_set", GetHalf, FailSet);
+    struct Case {
+        const char* name;
+        const char* body; // returns a value
+    };
+    const Case cases[] = {
+        {"x read", "<push x>\nret.v"},
+        {"x += vx", "<push x>\n<push vx>\nadd.v.v\n<pop x>\n<push x>\nret.v"},
+        {"x stored unchanged", "<push x>\n<pop x>\n<push y>\nret.v"},
+        {"y from a bool", "push.b true\nconv.b.v\n<pop y>\n<push y>\nret.v"},
+        {"y from an int64", "push.l -9\nconv.l.v\n<pop y>\n<push y>\nret.v"},
+        {"x from an int32", "push.i 12\nconv.i.v\n<pop x>\n<push x>\nret.v"},
+        {"x from a string", "push.s \"7\"\nconv.s.v\n<pop x>\n<push x>\nret.v"},
+        {"read-only", "push.d 1\nconv.d.v\n<pop read_only>\n<push read_only>\nret.v"},
+        {"setter fails", "push.d 1\nconv.d.v\n<pop fail_set>\n<push x>\nret.v"},
+        {"getter fails", "<push fail_get>\nret.v"},
+        {"getter leaves it unset", "<push leave_unset>\nret.v"},
+        {"getter gives a string", "<push give_text>\nret.v"},
+        {"vx read", "<push vx>\nret.v"},
+        {"vx stored", "push.d 6.5\nconv.d.v\n<pop vx>\n<push vx>\nret.v"},
+        {"vx string", "push.s \"abc\"\nconv.s.v\n<pop vx>\n<push vx>\n<push vx>\npopz.v\nret.v"},
+        {"vx bool and int64", "push.b true\nconv.b.v\n<pop vx>\npush.l 5\nconv.l.v\n<pop vy>\n"
+                              "<push vy>\nret.v"},
+        {"vx unset", "<push unset_one>\nret.v"},
+        {"not configurable", "push.d 4\nconv.d.v\n<pop vx noconf>\n<push vx>\nret.v"},
+    };
+    std::vector<AsmEntry> entries = {{"init", "push.d 1.25\nconv.d.v\npop.v.v $vx$\n"
+                                              "push.d 2\nconv.d.v\npop.v.v $vy$\n"
+                                              "push.d 0\nconv.d.v\npop.v.v $unset_one$\n"}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        entries.push_back({"step" + std::to_string(i), SelfForm(cases[i].body, false)});
+        entries.push_back({"plain" + std::to_string(i), SelfForm(cases[i].body, true)});
+    }
+    Load(
+        entries, {},
+        R"("variables": [{"name": "x", "kind": -6, "slot": -6}, {"name": "y", "kind": -6, "slot": -6},
+             {"name": "read_only", "kind": -6, "slot": -6}, {"name": "fail_get", "kind": -6, "slot": -6},
+             {"name": "leave_unset", "kind": -6, "slot": -6}, {"name": "give_text", "kind": -6, "slot": -6},
+             {"name": "fail_set", "kind": -6, "slot": -6}])");
+    CInstance* self = NewSelf();
+    auto* object = reinterpret_cast<QFObjectBase*>(self);
+    const int32_t unsetSlot = Code_Variable_FindInstance("unset_one");
+    ASSERT_GE(unsetSlot, 0);
+    struct Outcome {
+        std::string result, errors;
+        float x, y;
+        bool dirty;
+        RValue vx;
+    };
+    auto run = [&](const std::string& name) {
+        Run("init", self, self);
+        object->slots[unsetSlot] = RValue_OfKind(VALUE_UNSET);
+        self->x = 3.5f;
+        self->y = -2.0f;
+        self->bboxDirty = false;
+        console.TakeErrors();
+        RValue result = Run(name, self, self);
+        std::string errors = console.TakeErrors();
+        // The reports name the code entry: both forms' entries are called the same there.
+        for (size_t at; (at = errors.find(name)) != std::string::npos;)
+            errors.replace(at, name.size(), "entry");
+        Outcome out{result.Kind() == VALUE_STRING
+                        ? "string " + TextOf(result)
+                        : std::to_string(result.kind) + " " + std::to_string(result.flags) + " " +
+                              std::to_string(result.val),
+                    errors,
+                    self->x,
+                    self->y,
+                    self->bboxDirty,
+                    InstanceVar(self, "vx")};
+        RValue_Release(result);
+        return out;
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const Outcome step = run("step" + std::to_string(i));
+        const Outcome plain = run("plain" + std::to_string(i));
+        EXPECT_EQ(step.result, plain.result);
+        EXPECT_EQ(step.errors, plain.errors);
+        EXPECT_EQ(step.x, plain.x);
+        EXPECT_EQ(step.y, plain.y);
+        EXPECT_EQ(step.dirty, plain.dirty);
+        EXPECT_EQ(step.vx.kind, plain.vx.kind);
+        if (step.vx.kind == VALUE_STRING)
+            EXPECT_EQ(TextOf(step.vx), TextOf(plain.vx));
+        else
+            EXPECT_EQ(step.vx.v64, plain.vx.v64);
+    }
+    // The string stored into vx holds one reference (its slot's) either way.
+    run("step14");
+    RefString* text = InstanceVar(self, "vx").pRefString;
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->refCount, 1);
+    // What the cases show, seen from the handler's side.
+    EXPECT_EQ(run("step1").x, 4.75f);
+    EXPECT_TRUE(run("step1").dirty);
+    EXPECT_FALSE(run("step2").dirty);
+    EXPECT_NE(run("step9").errors.find("Variable Get"), std::string::npos);
+    EXPECT_NE(run("step8").errors.find("Variable set failed"), std::string::npos);
+    EXPECT_NE(run("step16").errors.find("not set before reading it"), std::string::npos);
 }
 
 TEST_F(VMGameTest, ArrayElementsAreWrittenAndReadThroughIndexOnTheStack) {
