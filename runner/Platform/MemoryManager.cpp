@@ -219,6 +219,30 @@ static void* GrowMapped(void* p, size_t size) {
     return user;
 }
 
+// ReAlloc of tracked block `p` (not mapped) to a larger `size` through the system's realloc:
+// the same outcome as a new cleared block with the old bytes copied in and the old block freed
+// (its interior pointers forgotten), but the block is extended where it lies when the heap has
+// room behind it (or moved by the system without a copy for its own large chunks), and only
+// the new part is cleared.
+static void* GrowInPlace(void* p, size_t size) {
+    BlockHeader* header = HeaderOf(p);
+    const size_t oldSize = header->size;
+    Unregister(p);
+    header->guard1 = 0; // a moved block's old place must not look like a live block
+    header->guard2 = 0;
+    auto* grown = static_cast<BlockHeader*>(std::realloc(header, size + sizeof(BlockHeader)));
+    if (grown == nullptr) MemoryManager_OutOfMemory(static_cast<long long>(size));
+    grown->guard1 = kGuard1;
+    grown->guard2 = kGuard2;
+    void* user = grown + 1;
+    std::memset(static_cast<char*>(user) + oldSize, 0, size - oldSize);
+    MemoryManager::AdviseLarge(grown, size + sizeof(BlockHeader));
+    grown->size = static_cast<uint32_t>(size);
+    g_totalInUse += static_cast<int32_t>(size - oldSize);
+    Register(user);
+    return user;
+}
+
 void* ReAlloc(void* p, size_t size, const char* file, int line) {
     if (p == nullptr) return size == 0 ? nullptr : Alloc(size, file, line, true);
     if (HasGuards(p)) {
@@ -226,10 +250,7 @@ void* ReAlloc(void* p, size_t size, const char* file, int line) {
         if (header->size >= size) return p;
         if (size >= kMappedBytes && size + sizeof(BlockHeader) <= UINT32_MAX)
             return GrowMapped(p, size);
-        void* grown = Alloc(size, file, line, true);
-        std::memcpy(grown, p, header->size);
-        Free(p);
-        return grown;
+        return GrowInPlace(p, size);
     }
     if (IsInterior(p)) return p;
     // A damaged or foreign block: a programming error, stop at once.

@@ -25,7 +25,8 @@ void Free(void* p);
 // True for a tracked block or an interior pointer of one.
 bool IsTracked(const void* p);
 // Grows a block (never shrinks). Null gives a new zero-filled block; a larger size gives a
-// new zero-filled block holding the old bytes at its start. A foreign pointer aborts.
+// zero-filled block holding the old bytes at its start (the old one extended where it lies,
+// or a new one: pointers into the old block are stale either way). A foreign pointer aborts.
 void* ReAlloc(void* p, size_t size, const char* file, int line);
 // Bytes in the user area of a tracked block (its capacity); 0 for null or a pointer that is
 // not a tracked block's start.

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 int32_t Index(int32_t row, int32_t column) {
@@ -317,6 +319,73 @@ TEST_F(ArrayTest, ElementAddressForCompiledReads) {
     VM_QuietErrors = false;
     VM_ErrorRaised = false;
     RValue_Release(a);
+}
+
+// Rows grown one write at a time, side by side, to the full 32,000 columns (their blocks pass
+// through the heap's small and large sizes, moving or growing where they lie), with values of
+// every kind, gaps of several strides and both write paths: every element, length and string
+// or array reference is what a plain model of the writes says; the total comes back on release.
+TEST_F(ArrayTest, RowsGrownOneWriteAtATimeKeepEveryValue) {
+    RValue text = MakeStringValue("kept");
+    RValue nested = RValue_Undefined();
+    WriteReal(&nested, 0, 1);
+    const RValue kinds[] = {RValue_Real(2.5),  text,
+                            nested,            RValue_Int32(-7),
+                            RValue_Int64(int64_t{1} << 40), RValue_Bool(1),
+                            RValue_Undefined(), RValue_OfKind(VALUE_PTR, 0x1234)};
+    constexpr int kKinds = sizeof(kinds) / sizeof(kinds[0]);
+    const int32_t strides[] = {1, 3, 1000, 1, 7};
+    const int32_t rows[] = {0, 1, 4, 2, 5};
+    constexpr int kRows = 5;
+    std::vector<std::vector<int>> model(6); // kind number per column, -1 for a gap
+    RValue a = RValue_Undefined();
+    int writes = 0;
+    for (int32_t column = 0; column < 32000; ++column) {
+        for (int r = 0; r < kRows; ++r) {
+            if (column % strides[r] != 0) continue;
+            const int kind = (column / strides[r] + r) % kKinds;
+            const int32_t index = Index(rows[r], column);
+            if (r == 3 && kinds[kind].kind == VALUE_REAL) {
+                RValue* slot = Array_ElementForPlainWrite(&a, index);
+                ASSERT_NE(slot, nullptr);
+                *slot = kinds[kind];
+            } else {
+                Array_WriteElement(&a, &kinds[kind], index);
+            }
+            std::vector<int>& line = model[rows[r]];
+            line.resize(column + 1, -1);
+            line[column] = kind;
+            ++writes;
+        }
+        if (column == 0) {
+            ASSERT_EQ(a.kind, VALUE_ARRAY);
+        }
+    }
+    RefArray* array = a.pRefArray;
+    ASSERT_EQ(array->rowCount, 6);
+    int strings = 0, arrays = 0;
+    for (int32_t row = 0; row < 6; ++row) {
+        SCOPED_TRACE(row);
+        const std::vector<int>& line = model[row];
+        ASSERT_EQ(array->rows[row].length, static_cast<int32_t>(line.size()));
+        for (size_t column = 0; column < line.size(); ++column) {
+            const RValue& got = At(a, row, static_cast<int32_t>(column));
+            const RValue want = line[column] < 0 ? RValue_Real(0) : kinds[line[column]];
+            ASSERT_EQ(got.kind, want.kind) << column;
+            ASSERT_EQ(got.flags, want.flags) << column;
+            ASSERT_EQ(got.v64, want.v64) << column;
+            strings += got.kind == VALUE_STRING;
+            arrays += got.kind == VALUE_ARRAY;
+        }
+    }
+    EXPECT_GT(writes, 32000);
+    EXPECT_EQ(text.pRefString->refCount, 1 + strings);
+    EXPECT_EQ(nested.pRefArray->refCount, 1 + arrays);
+    RValue_Release(a);
+    EXPECT_EQ(text.pRefString->refCount, 1);
+    EXPECT_EQ(nested.pRefArray->refCount, 1);
+    RValue_Release(text);
+    RValue_Release(nested);
 }
 
 TEST(ArrayErrors, BadIndicesAreFatalRunTimeErrors) {

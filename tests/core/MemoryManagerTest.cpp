@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -88,6 +89,65 @@ TEST(MemoryManager, LargeBlocksGrowWithTheirBytesAndZeroFill) {
     EXPECT_EQ(MemoryManager::TotalInUse(), before + static_cast<int32_t>(size));
     MemoryManager::Free(p);
     EXPECT_FALSE(MemoryManager::IsTracked(p));
+    EXPECT_EQ(MemoryManager::TotalInUse(), before);
+}
+
+// Growth step by step through the heap's small and large blocks to the 4 MiB edge and into
+// a mapping, with a neighbour allocated between steps (so that some steps extend the block
+// where it lies and others move it): each step gives what a new cleared block with the old
+// bytes copied in gives (checked against a plain copy kept beside it), the total follows, the
+// old block's interior pointers are forgotten and a moved block's old place is not tracked.
+TEST(MemoryManager, GrowthKeepsTheBytesAndClearsOnlyTheNewPart) {
+    const int32_t before = MemoryManager::TotalInUse();
+    const size_t KiB = 1024;
+    const size_t MiB = KiB * KiB;
+    struct Step {
+        size_t size;
+        bool neighbour; // allocate a small block right after this step
+    } steps[] = {{1, false},          {17, true},          {100, false},
+                 {4 * KiB, true},     {128 * KiB - 1, false}, {128 * KiB + 3, true},
+                 {1 * MiB, false},    {4 * MiB - 17, true},   {4 * MiB - 16, false},
+                 {9 * MiB + 1, true}, {20 * MiB, false}};
+    std::vector<unsigned char> model;
+    std::vector<void*> neighbours;
+    unsigned char* p = nullptr;
+    unsigned seed = 1;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.size);
+        char* inner = nullptr;
+        if (model.size() > 80) {
+            inner = reinterpret_cast<char*>(p) + 64;
+            MemoryManager::MarkInterior(inner, 64); // writes its marker in the 4 bytes before
+            std::memcpy(model.data() + 60, p + 60, 4);
+            ASSERT_TRUE(MemoryManager::IsTracked(inner));
+        }
+        unsigned char* old = p;
+        p = static_cast<unsigned char*>(MemoryManager::ReAlloc(p, step.size, __FILE__, __LINE__));
+        ASSERT_NE(p, nullptr);
+        model.resize(step.size, 0);
+        EXPECT_TRUE(MemoryManager::IsTracked(p));
+        EXPECT_EQ(MemoryManager::BlockSize(p), step.size);
+        if (old != nullptr && old != p) {
+            EXPECT_FALSE(MemoryManager::IsTracked(old));
+        }
+        if (inner != nullptr) {
+            EXPECT_FALSE(MemoryManager::IsTracked(inner));
+        }
+        ASSERT_EQ(std::memcmp(p, model.data(), step.size), 0);
+        int32_t expected = before + static_cast<int32_t>(step.size);
+        for (void* n : neighbours) expected += static_cast<int32_t>(MemoryManager::BlockSize(n));
+        EXPECT_EQ(MemoryManager::TotalInUse(), expected);
+        // Scattered bytes over the whole block, the last one included.
+        for (size_t i = 0; i < step.size; i += 1 + (seed % 997)) {
+            seed = seed * 1103515245u + 12345u;
+            model[i] = p[i] = static_cast<unsigned char>(seed >> 16 | 1);
+        }
+        model[step.size - 1] = p[step.size - 1] = 0xAB;
+        if (step.neighbour)
+            neighbours.push_back(MemoryManager::Alloc(48, __FILE__, __LINE__, false));
+    }
+    MemoryManager::Free(p);
+    for (void* n : neighbours) MemoryManager::Free(n);
     EXPECT_EQ(MemoryManager::TotalInUse(), before);
 }
 
