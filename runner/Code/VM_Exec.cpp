@@ -1196,15 +1196,7 @@ constexpr int32_t kStepCalledOut = -3;
     const int32_t id = step.x;
     if (step.kind == kStepPushSelf) {
         if (id >= VARIABLE_BUILTIN_LIMIT) {
-            const auto* object = static_cast<const QFObjectBase*>(self);
-            const auto slot = static_cast<uint32_t>(id - VARIABLE_USER_BASE);
-            if (object->slots == nullptr || slot >= static_cast<uint32_t>(object->slotCount) ||
-                !IsPlainValueKind(object->slots[slot].kind))
-                return -1;
-            Target_NotFound = false;
-            Array_IndexError.failed = 0;
-            sp -= sizeof(RValue);
-            std::memcpy(sp, &object->slots[slot], sizeof(RValue));
+            if (!VM_PushSelfPlain(self, id, sp)) return -1;
             StepRoom(frame, sp);
             return step.next;
         }
@@ -1551,7 +1543,6 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
                 frame->currentInstruction = after;
                 frame->pc = step->next;
                 const uint32_t revision = VM_CodeRevision;
-
                 if (CallBuiltinEntryInline(step->builtin, step->argc,
                                            step->thenPop ? code + step->next : nullptr, frame,
                                            sp)) {

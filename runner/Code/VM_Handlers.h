@@ -127,6 +127,9 @@ template <typename T> inline void VM_Write(uint8_t* at, T v) {
 // Copies `value`, made at `madeAt`, into the stack slot at `at`. An array that recorded
 // `madeAt` as its owner when the copy was made records the slot instead.
 void VM_StoreValue(uint8_t* at, const RValue& value, const RValue* madeAt);
+// Pushes user variable `id` (no index) of the running instance `self` when it holds a real,
+// bool or int64, as the push.v handler copies it; false with nothing done otherwise.
+bool VM_PushSelfPlain(CInstance* self, int32_t id, uint8_t*& sp);
 // The reports of a push.v and of a pop.v.v of the running instance's variable `id` (scope
 // self, no index) that the run loop made itself and that failed, the same as the handlers
 // give them: `read` is what the getter returned (true: the value was unset).

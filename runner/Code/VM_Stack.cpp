@@ -232,6 +232,21 @@ int32_t ShownScope(VMFrame* frame, int32_t scope) {
 
 void ReportPushFailure(VMFrame* frame, const VarRef& ref, bool read);
 
+// Pushes a copy of user variable `id` (no index) of `self` when its slot holds a real, bool
+// or int64, as the full read copies it (every byte of such a value is its kind, flags and
+// payload); false with nothing done for every other case.
+[[gnu::always_inline]] inline bool PushOwnPlain(CInstance* self, int32_t id, uint8_t*& sp) {
+    const RValue* slot = StackUserSlot(static_cast<QFObjectBase*>(self), id);
+    if (slot == nullptr ||
+        (slot->kind != VALUE_REAL && slot->kind != VALUE_BOOL && slot->kind != VALUE_INT64))
+        return false;
+    Target_NotFound = false;
+    Array_IndexError.failed = 0;
+    sp -= sizeof(RValue);
+    std::memcpy(sp, slot, sizeof(RValue));
+    return true;
+}
+
 // Pushes a variable: decode, read into a new unset slot, report what went wrong.
 uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame) {
     // The running instance's own variable by its id, no index: a real, bool or int64 in its
@@ -240,18 +255,9 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFram
     if ((word & 0x40000000u) != 0 && VM_Imm16(word) == -1 && frame->self != nullptr) {
         const uint32_t bits = VM_Read<uint32_t>(operand);
         if ((bits & (kRefNoIndex | kRefScopeInWord | kRefInstance)) ==
-            (kRefNoIndex | kRefScopeInWord)) {
-            const RValue* slot = StackUserSlot(static_cast<QFObjectBase*>(frame->self),
-                                               static_cast<int32_t>(bits & 0x0FFFFFFFu));
-            if (slot != nullptr && (slot->kind == VALUE_REAL || slot->kind == VALUE_BOOL ||
-                                    slot->kind == VALUE_INT64)) {
-                Target_NotFound = false;
-                Array_IndexError.failed = 0;
-                sp -= sizeof(RValue);
-                std::memcpy(sp, slot, sizeof(RValue));
-                return sp;
-            }
-        }
+                (kRefNoIndex | kRefScopeInWord) &&
+            PushOwnPlain(frame->self, static_cast<int32_t>(bits & 0x0FFFFFFFu), sp))
+            return sp;
     }
     VarRef ref;
     sp = DecodeRef(word, operand, sp, &ref);
@@ -583,6 +589,10 @@ VarRef SelfRef(int32_t id) {
 }
 
 } // namespace
+
+bool VM_PushSelfPlain(CInstance* self, int32_t id, uint8_t*& sp) {
+    return PushOwnPlain(self, id, sp);
+}
 
 void VM_ReportSelfPushFailure(VMFrame* frame, int32_t id, bool read) {
     ReportPushFailure(frame, SelfRef(id), read);
