@@ -223,15 +223,19 @@ def floor(r, reps, d):
     quick = r.pack(manifest, "startup")
     share = lambda long_run, short_run: 100 * (long_run[1] - short_run[1]) / (
         long_run[0] - short_run[0])
-    clear, passed, mine = [], [], []
+    probes = {mode: [] for mode in "0123"}
+    mine = []
     for _ in range(reps):
-        clear.append(share(run([probe, "0", "5"], d.env), run([probe, "0", "0.02"], d.env)))
-        passed.append(share(run([probe, "1", "5"], d.env), run([probe, "1", "0.02"], d.env)))
+        for mode, samples in probes.items():
+            samples.append(share(run([probe, mode, "5"], d.env),
+                                 run([probe, mode, "0.02"], d.env)))
         mine.append(share(run(r.cmd(game, headless=False), d.env),
                           run(r.cmd(quick, headless=False), d.env)))
     print(f"## Idle floor at 60 frames a second (start-up taken out), % of a core\n"
-          f"clear and swap {median(clear):.1f} %, with one full-window textured pass "
-          f"{median(passed):.1f} %, runner idle {median(mine):.1f} %\n")
+          f"clear and swap {median(probes['0']):.1f} %, with one full-window textured pass "
+          f"{median(probes['1']):.1f} % (the pass alone {median(probes['2']):.1f} %, the "
+          f"texture's clear alone {median(probes['3']):.1f} %), runner idle "
+          f"{median(mine):.1f} %\n")
     # The bunnymark's GL work alone (floor/bunnies.c), without and with the application
     # surface's pass: ms per frame and CPU per instance-frame at N = 2000, as in frame.
     probe = os.path.join(r.work, "bunnies")

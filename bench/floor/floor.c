@@ -3,6 +3,8 @@
 //   floor 0 SECONDS   clear the window and swap (what an engine that draws nothing does)
 //   floor 1 SECONDS   also clear an 800 x 600 texture target and draw it over the whole
 //                     window with one textured quad (the application surface's pass)
+//   floor 2 SECONDS   the pass alone (the texture is not cleared)
+//   floor 3 SECONDS   the texture's clear alone (it is not drawn)
 // Built and run by `bench/compare.py floor`; a measuring tool, not part of the program.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
@@ -69,7 +71,7 @@ int main(int argc, char** argv) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
         }
-        if (mode == 1) {
+        if (mode == 1 || mode == 3) {
             glBindFramebuffer(GL_FRAMEBUFFER, target);
             glClearColor(0.2f, 0.3f, 0.4f, 1);
             glClear(GL_COLOR_BUFFER_BIT);
@@ -77,7 +79,7 @@ int main(int argc, char** argv) {
         }
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        if (mode == 1) glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        if (mode == 1 || mode == 2) glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         SDL_GL_SwapWindow(window);
         // Sleep to the next 1/60 s deadline counted from the start, so lateness does not add up.
         const Uint64 deadline = start + (Uint64)(f + 1) * frequency / 60;
