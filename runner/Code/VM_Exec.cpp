@@ -963,8 +963,8 @@ LoopStep DecodeSelfSequence(const uint8_t* code, int32_t size, int32_t pc, int32
     const uint32_t after = VM_Read<uint32_t>(code + at + 4);
     if ((op >> 24) == 0x15) { // set.i.v, then bt or bf
         const uint32_t kind = (op >> 8) & 0xF;
-        if (rightType != VM_TYPE_INT || (op & 0x00FF0000u) != 0x00520000u || kind < 1 ||
-            kind > 6 || ((after >> 24) != 0xB7 && (after >> 24) != 0xB8))
+        if (rightType != VM_TYPE_INT || (op & 0x00FF0000u) != 0x00520000u || kind < 1 || kind > 6 ||
+            ((after >> 24) != 0xB7 && (after >> 24) != 0xB8))
             return step;
         run.xFrom = kSelfCompare;
         run.compare = static_cast<uint8_t>(kind);
@@ -1276,8 +1276,8 @@ enum class SelfDone { kNot, kMade, kCalledOut };
 // (a real, bool or int64); a built-in variable's getter is called as Self_GetVariable calls
 // it, with the frame up to date (the instruction's position, pc at `next`) as for a handler,
 // and a failure reported as the handler reports it.
-SelfDone PushSelfQuick(int32_t id, int32_t pc, int32_t next, CInstance* self, VMFrame* frame,
-                       uint8_t*& sp) {
+[[gnu::always_inline]] inline SelfDone
+PushSelfQuick(int32_t id, int32_t pc, int32_t next, CInstance* self, VMFrame* frame, uint8_t*& sp) {
     if (id >= VARIABLE_BUILTIN_LIMIT)
         return VM_PushSelfPlain(self, id, sp) ? SelfDone::kMade : SelfDone::kNot;
     if (id < 0 || id >= BuiltinVariable_Count || BuiltinVariableTable[id].getter == nullptr)
@@ -1302,8 +1302,8 @@ SelfDone PushSelfQuick(int32_t id, int32_t pc, int32_t next, CInstance* self, VM
 // then. A user variable's slot is stored into as StoreLocalQuick stores into a local; a
 // built-in variable's setter is called as Self_SetVariable calls it, with a real, bool or
 // int64 alone.
-SelfDone PopSelfQuick(int32_t id, int32_t pc, int32_t next, CInstance* self, VMFrame* frame,
-                      uint8_t*& sp) {
+[[gnu::always_inline]] inline SelfDone PopSelfQuick(int32_t id, int32_t pc, int32_t next,
+                                                    CInstance* self, VMFrame* frame, uint8_t*& sp) {
     if (id >= VARIABLE_BUILTIN_LIMIT) {
         auto* object = static_cast<QFObjectBase*>(self);
         return StoreLocalQuick(object->slots, object->slotCount, id - VARIABLE_USER_BASE, sp)
@@ -1339,8 +1339,8 @@ int32_t AfterSelf(SelfDone done, int32_t made, int32_t notMade) {
 // other. Returns where the loop goes on: past the step when all were made, else the first
 // instruction not made (-1: the first), which runs by itself next; or kStepCalledOut after a
 // call out of the loop (the loop reads the frame again and goes on from the frame's pc).
-int32_t SelfSequenceOf(const LoopStep& step, int32_t pc, CInstance* self, VMFrame* frame,
-                       uint8_t*& sp) {
+[[gnu::always_inline]] inline int32_t
+SelfSequenceOf(const LoopStep& step, int32_t pc, CInstance* self, VMFrame* frame, uint8_t*& sp) {
     const bool compare = step.xFrom == kSelfCompare;
     const int32_t op = step.next - (compare ? 8 : 12); // the add, sub or set
     SelfDone done = PushSelfQuick(step.x, pc, pc + 8, self, frame, sp);

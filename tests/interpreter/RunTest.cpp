@@ -306,8 +306,8 @@ TEST_F(VMGameTest, SelfVariableStepsMatchTheHandlers) {
 // or setter, a read-only or not-configurable store, and the branch whose count pumps the
 // window messages.
 TEST_F(VMGameTest, SelfSequencesMatchTheHandlers) {
-    const char* const marked[] = {"x", "y", "read_only", "fail_get", "leave_unset", "give_text",
-                                  "fail_set"};
+    const char* const marked[] = {"x",           "y",         "read_only", "fail_get",
+                                  "leave_unset", "give_text", "fail_set"};
     const BuiltinVariableSpan instance = BuiltinVariables_InstanceSpan();
     for (const bool mark : {true, false}) {
         const std::string suffix = mark ? "" : "_u";
@@ -326,7 +326,7 @@ TEST_F(VMGameTest, SelfSequencesMatchTheHandlers) {
     }
     struct Case {
         const char* name;
-        const char* body; // returns a value
+        const char* body;  // returns a value
         bool pump = false; // run with the branch count one short of a pump of the messages
     };
     const char* const kThen = "\npush.d 1\nconv.d.v\nret.v\n@no:\npush.d 2\nconv.d.v\nret.v";
@@ -337,9 +337,11 @@ TEST_F(VMGameTest, SelfSequencesMatchTheHandlers) {
         std::string("<push vy>\npush.i 2\nset.i.v cmp=eq\nbf @no") + kThen,
         std::string("<push vy>\npush.i 100000\nset.i.v cmp=le\nbt @no") + kThen,
         std::string("push.b true\nconv.b.v\n<pop vy>\n<push vy>\npush.i 1\nset.i.v cmp=ge\n"
-                    "bf @no") + kThen,
+                    "bf @no") +
+            kThen,
         std::string("push.l 2\nconv.l.v\n<pop vy>\n<push vy>\npush.i 2\nset.i.v cmp=eq\n"
-                    "bf @no") + kThen,
+                    "bf @no") +
+            kThen,
         std::string("<push give_text>\npush.i 0\nset.i.v cmp=ne\nbf @no") + kThen,
         std::string("<push fail_get>\npush.i 0\nset.i.v cmp=ne\nbf @no") + kThen,
         std::string("<push unset_one>\npush.i 0\nset.i.v cmp=ne\nbf @no") + kThen,
@@ -363,7 +365,7 @@ TEST_F(VMGameTest, SelfSequencesMatchTheHandlers) {
         {"vy a bool on the right", "push.b true\nconv.b.v\n<pop vy>\n<push x>\n<push vy>\n"
                                    "add.v.v\n<pop x>\n<push x>\nret.v"},
         {"vx from a long", "push.l 4\nconv.l.v\n<pop vx>\n<push vx>\npush.i 1\nadd.i.v\n<pop vy>\n"
-                        "<push vy>\nret.v"},
+                           "<push vy>\nret.v"},
         {"unset on the left", "<push unset_one>\npush.i 1\nadd.i.v\n<pop vx>\n<push vx>\nret.v"},
         {"unset on the right", "<push x>\n<push unset_one>\nadd.v.v\n<pop x>\n<push x>\nret.v"},
         {"getter fails", "<push fail_get>\npush.i 1\nadd.i.v\n<pop vx>\n<push vx>\nret.v"},
@@ -393,8 +395,8 @@ TEST_F(VMGameTest, SelfSequencesMatchTheHandlers) {
     auto unmarked = [&](std::string body) {
         for (const char* name : marked)
             for (const char* op : {"<push ", "<pop "})
-                for (size_t at = 0; (at = body.find(op + std::string(name) + ">", at)) !=
-                                    std::string::npos;)
+                for (size_t at = 0;
+                     (at = body.find(op + std::string(name) + ">", at)) != std::string::npos;)
                     body.insert(at += std::strlen(op) + std::strlen(name), "_u");
         return body;
     };
@@ -412,8 +414,8 @@ TEST_F(VMGameTest, SelfSequencesMatchTheHandlers) {
     std::string variables = R"("variables": [)";
     for (const char* suffix : {"", "_u"})
         for (const char* name : marked)
-            variables += std::string(variables.back() == '[' ? "" : ", ") + R"({"name": ")" +
-                         name + suffix + R"(", "kind": -6, "slot": -6})";
+            variables += std::string(variables.back() == '[' ? "" : ", ") + R"({"name": ")" + name +
+                         suffix + R"(", "kind": -6, "slot": -6})";
     Load(entries, {}, variables + "]");
     CInstance* self = NewSelf();
     auto* object = reinterpret_cast<QFObjectBase*>(self);
@@ -446,10 +448,14 @@ TEST_F(VMGameTest, SelfSequencesMatchTheHandlers) {
         for (const std::string& from : {name, std::string("_u")})
             for (size_t at; (at = errors.find(from)) != std::string::npos;)
                 errors.replace(at, from.size(), from == name ? "entry" : "");
-        Outcome out{text(result),  errors,
-                    self->x,       self->y,
-                    self->bboxDirty, text(InstanceVar(self, "vx")),
-                    text(InstanceVar(self, "vy")), VM_BranchCount};
+        Outcome out{text(result),
+                    errors,
+                    self->x,
+                    self->y,
+                    self->bboxDirty,
+                    text(InstanceVar(self, "vx")),
+                    text(InstanceVar(self, "vy")),
+                    VM_BranchCount};
         RValue_Release(result);
         return out;
     };
