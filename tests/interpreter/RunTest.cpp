@@ -489,6 +489,17 @@ TEST_F(VMGameTest, SelfSequencesMatchTheHandlers) {
     EXPECT_EQ(run("step25", false).branches, 11u);
     EXPECT_NE(run("step16", false).errors.find("Variable Get"), std::string::npos);
     EXPECT_NE(run("step19", false).errors.find("Variable set failed"), std::string::npos);
+    // The strings that the string cases leave in vx and vy hold one reference each (their
+    // slot's), in either form.
+    for (const char* form : forms) {
+        SCOPED_TRACE(form);
+        EXPECT_EQ(run(form + std::string("10"), false).vy, "string abab");
+        for (const char* name : {"vx", "vy"}) {
+            RefString* held = InstanceVar(self, name).pRefString;
+            ASSERT_NE(held, nullptr);
+            EXPECT_EQ(held->refCount, 1);
+        }
+    }
 }
 
 TEST_F(VMGameTest, ArrayElementsAreWrittenAndReadThroughIndexOnTheStack) {
