@@ -26,6 +26,7 @@
 #include "host/display/message_box.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -307,9 +308,12 @@ void ReleaseHeldItems(const VMFrame* frame, int32_t offset, uint8_t* base) {
 uint8_t* UnwindRecords(uint8_t* sp, VMFrame* frame, bool release) {
     bool unwound = false;
     while (frame->callRecord != nullptr) {
-        VMCallRecord record;
-        VM_LoadRecord(&record, frame->callRecord);
-        if (record.codeBuffer == nullptr) break;
+        // The run's own bottom record (no caller's code) ends the walk: that field alone is
+        // read.
+        VMBuffer* callerCode;
+        std::memcpy(static_cast<void*>(&callerCode),
+                    frame->callRecord + offsetof(VMCallRecord, codeBuffer), sizeof(callerCode));
+        if (callerCode == nullptr) break;
         ++frame->callDepth;
         PopRecord(frame);
         unwound = true;
@@ -1323,7 +1327,11 @@ PushSelfQuick(int32_t id, int32_t pc, int32_t next, CInstance* self, VMFrame* fr
     const bool stored = BuiltinVariableTable[id].setter(self, NO_INDEX, &value);
     const bool failed = !stored || Array_IndexError.failed;
     if (failed) VM_ReportSelfPopFailure(frame, id);
-    RValue_Release(value);
+    // The value's copy is released (a real, the common case, needs no release step).
+    if (value.kind == VALUE_REAL)
+        RValue_SetReleased(value);
+    else
+        RValue_Release(value);
     return noCode && !failed ? SelfDone::kMade : SelfDone::kCalledOut;
 }
 
@@ -1895,11 +1903,14 @@ void RunLoop(VMFrame* frame, RValue* result, bool debuggerChecks) {
     sp = UnwindRecords(sp, frame, frame->stopped);
     // Try handlers still set in the run's own bottom call end with it.
     if (frame->callRecord != nullptr) {
-        VMCallRecord bottom;
-        VM_LoadRecord(&bottom, frame->callRecord);
-        delete bottom.tryRecord;
-        bottom.tryRecord = nullptr;
-        VM_StoreRecord(frame->callRecord, bottom);
+        uint8_t* const field = frame->callRecord + offsetof(VMCallRecord, tryRecord);
+        VMTryRecord* handlers;
+        std::memcpy(static_cast<void*>(&handlers), field, sizeof(handlers));
+        if (handlers != nullptr) { // (nearly every run has none: the record stays as it is)
+            delete handlers;
+            handlers = nullptr;
+            std::memcpy(field, static_cast<const void*>(&handlers), sizeof(handlers));
+        }
     }
     VM_ArgCount = savedArgCount;
     // A run that an error or an exception ended leaves no result: its stack is whatever the
