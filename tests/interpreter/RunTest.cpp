@@ -304,7 +304,7 @@ TEST_F(VMGameTest, SelfVariableStepsMatchTheHandlers) {
 // bounding-box mark, user variables and branch count. The cases where a step must leave an
 // instruction to its handler give a string, a bool, an int64, an unset value, a failing getter
 // or setter, a read-only or not-configurable store, and the branch whose count pumps the
-// window messages.
+// window messages. A push or a store alone of a marked built-in is among them.
 TEST_F(VMGameTest, SelfSequencesMatchTheHandlers) {
     const char* const marked[] = {"x",           "y",         "read_only", "fail_get",
                                   "leave_unset", "give_text", "fail_set"};
@@ -390,6 +390,9 @@ TEST_F(VMGameTest, SelfSequencesMatchTheHandlers) {
         {"compare unset", compares[9].c_str()},
         {"compare x at the pump", compares[0].c_str(), true},
         {"compare vy at the pump", compares[3].c_str(), true},
+        {"y stored alone from a bool", "push.b true\nconv.b.v\n<pop y>\n<push y>\nret.v"},
+        {"x stored alone from a string", "push.s \"7\"\nconv.s.v\n<pop x>\n<push x>\nret.v"},
+        {"a failing store alone", "push.d 1\nconv.d.v\n<pop fail_set>\n<push x>\nret.v"},
     };
     // The same body with the unmarked built-ins.
     auto unmarked = [&](std::string body) {
