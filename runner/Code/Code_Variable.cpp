@@ -311,7 +311,8 @@ void Code_Variable_BindLinks(VariableLink* const* links) {
 
 // ---- Built-in variables ----
 
-void BuiltinVariable_Add(const char* name, TGetVarRoutine getter, TSetVarRoutine setter) {
+void BuiltinVariable_Add(const char* name, TGetVarRoutine getter, TSetVarRoutine setter,
+                         bool runsNoCode) {
     if (BuiltinVariable_Count >= BUILTIN_VARIABLE_CAPACITY) {
         Error_ShowMessage("INTERNAL ERROR: Adding too many variables");
         return;
@@ -322,6 +323,7 @@ void BuiltinVariable_Add(const char* name, TGetVarRoutine getter, TSetVarRoutine
     entry.getter = getter;
     entry.setter = setter;
     entry.canSet = setter != nullptr ? 1 : 0;
+    entry.runsNoCode = runsNoCode ? 1 : 0;
     ++VM_CodeRevision; // the run loop's steps resolve argument0 .. argument15 through the table
 }
 

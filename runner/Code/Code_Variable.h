@@ -87,13 +87,18 @@ struct BuiltinVariableEntry {
     TGetVarRoutine getter;
     TSetVarRoutine setter;
     uint8_t canSet; // the setter is not null
+    // The getter and setter run no game code and change no code, frame, locals or globals,
+    // and raise nothing: the run loop goes on after calling them without reading its frame
+    // again.
+    uint8_t runsNoCode;
 };
 extern BuiltinVariableEntry BuiltinVariableTable[BUILTIN_VARIABLE_CAPACITY];
 extern int32_t BuiltinVariable_Count;
 
 // Registers the next entry; a 501st shows "INTERNAL ERROR: Adding too many variables" and
-// adds nothing.
-void BuiltinVariable_Add(const char* name, TGetVarRoutine getter, TSetVarRoutine setter);
+// adds nothing. `runsNoCode`: the entry's runsNoCode.
+void BuiltinVariable_Add(const char* name, TGetVarRoutine getter, TSetVarRoutine setter,
+                         bool runsNoCode = false);
 // The index of the first entry of that name, -1 when none.
 int32_t BuiltinVariable_Find(const char* name);
 // The name, "<unknown built-in variable>" outside 0 to count - 1.

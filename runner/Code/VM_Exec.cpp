@@ -26,6 +26,7 @@
 #include "host/display/message_box.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -307,9 +308,12 @@ void ReleaseHeldItems(const VMFrame* frame, int32_t offset, uint8_t* base) {
 uint8_t* UnwindRecords(uint8_t* sp, VMFrame* frame, bool release) {
     bool unwound = false;
     while (frame->callRecord != nullptr) {
-        VMCallRecord record;
-        VM_LoadRecord(&record, frame->callRecord);
-        if (record.codeBuffer == nullptr) break;
+        // The run's own bottom record (no caller's code) ends the walk: that field alone is
+        // read.
+        VMBuffer* callerCode;
+        std::memcpy(static_cast<void*>(&callerCode),
+                    frame->callRecord + offsetof(VMCallRecord, codeBuffer), sizeof(callerCode));
+        if (callerCode == nullptr) break;
         ++frame->callDepth;
         PopRecord(frame);
         unwound = true;
@@ -667,8 +671,24 @@ enum : uint8_t {
     kStepElementPop,   // push X; push Y; conv.v.i; pop.v.v G scope=global index (target: the pop)
     kStepElementPush,  // push Y; conv.v.i; push.v G scope=global index (target: the push.v),
                        // then maybe add.v.v|sub.v.v (right 1), then maybe pop.v.v L (right 2)
-    kStepPushSelf,     // push.v V of the running instance (scope self, no index; x: V's id)
+    kStepPushSelf,     // push.v V of the running instance (scope self, no index; x: V's id),
+                       // alone or beginning a sequence of its variables (xFrom: kSelf...)
     kStepPopSelf,      // pop.v.v V of the running instance (the same)
+};
+// A kStepPushSelf step's form (its xFrom; one kind for all keeps the loop's code as it was:
+// another kind moved fib, calls and sum by 2-5 % through the loop's registers). Every push.v
+// and pop.v.v in a sequence is of the running instance's own variable.
+enum : uint8_t {
+    kSelfAlone = 0,   // the push alone
+    kSelfSum = 1,     // push.v V; push.v W | push.i K | push.d D; add|sub; pop.v.v U (yFrom: W,
+                      // K or D by kSelfFrom...; y: W's id, right: K, constant: D; slot: U's id)
+    kSelfCompare = 2, // push.v V; push.i K; set.i.v cmp; bt|bf (right: K)
+};
+// What a kSelfSum's second push pushes (its yFrom).
+enum : uint8_t {
+    kSelfFromVariable = 0, // the running instance's own variable W
+    kSelfFromInt = 1,      // the int K (push.i, either form)
+    kSelfFromDouble = 2,   // the double D (push.d)
 };
 // One cache line each (the loop finds a step by shifts alone).
 struct alignas(64) LoopStep {
@@ -702,9 +722,11 @@ struct alignas(64) LoopStep {
     // table or to the stack needs bump VM_CodeRevision.
     // kStepPushBuiltin: the built-in's entry (the same revision rule: the table's changes
     // bump it).
+    // kStepPushSelf's kSelfSum: D.
     union {
         CCode* callee = nullptr;
         BuiltinFunctionEntry* builtin;
+        double constant;
     };
     VMBuffer* calleeBytes = nullptr;
 };
@@ -903,8 +925,74 @@ int32_t SelfVariableId(uint32_t word, const uint8_t* operand) {
     return static_cast<int32_t>(bits & 0x0FFFFFFFu);
 }
 
+// The step of a push.v of the running instance's own variable `id` at `pc`: the sequence
+// that begins with it (kSelfSum, kSelfCompare), else the push alone.
+LoopStep DecodeSelfSequence(const uint8_t* code, int32_t size, int32_t pc, int32_t id) {
+    LoopStep step;
+    step.kind = kStepPushSelf;
+    step.at = pc;
+    step.x = id;
+    step.next = pc + 8;
+    LoopStep run = step;
+    int32_t at = pc + 8;
+    if (size - at < 8) return step;
+    const uint32_t push = VM_Read<uint32_t>(code + at);
+    int rightType;
+    if ((push >> 24) == 0x84) {
+        run.yFrom = kSelfFromInt;
+        run.right = VM_Imm16(push);
+        rightType = VM_TYPE_INT;
+        at += 4;
+    } else if ((push >> 24) == 0xC0 && VM_Type1(push) == VM_TYPE_INT) {
+        run.yFrom = kSelfFromInt;
+        run.right = VM_Read<int32_t>(code + at + 4);
+        rightType = VM_TYPE_INT;
+        at += 8;
+    } else if ((push >> 24) == 0xC0 && VM_Type1(push) == VM_TYPE_DOUBLE && size - at >= 12) {
+        run.yFrom = kSelfFromDouble;
+        run.constant = VM_Read<double>(code + at + 4);
+        rightType = VM_TYPE_DOUBLE;
+        at += 12;
+    } else if (const int32_t other = SelfVariableId(push, code + at + 4);
+               other >= 0 && (push >> 24) == 0xC0) {
+        run.yFrom = kSelfFromVariable;
+        run.y = other;
+        rightType = VM_TYPE_VARIABLE;
+        at += 8;
+    } else {
+        return step;
+    }
+    if (size - at < 8) return step;
+    const uint32_t op = VM_Read<uint32_t>(code + at);
+    const uint32_t after = VM_Read<uint32_t>(code + at + 4);
+    if ((op >> 24) == 0x15) { // set.i.v, then bt or bf
+        const uint32_t kind = (op >> 8) & 0xF;
+        if (rightType != VM_TYPE_INT || (op & 0x00FF0000u) != 0x00520000u || kind < 1 || kind > 6 ||
+            ((after >> 24) != 0xB7 && (after >> 24) != 0xB8))
+            return step;
+        run.xFrom = kSelfCompare;
+        run.compare = static_cast<uint8_t>(kind);
+        run.onTrue = (after >> 24) == 0xB7;
+        run.target = at + 4 + 4 * VM_BranchOffset(after);
+        run.next = at + 8;
+        return run;
+    }
+    const uint32_t types = 0x00500000u | static_cast<uint32_t>(rightType) << 16;
+    if (((op >> 24) != 0x0C && (op >> 24) != 0x0D) || (op & 0x00FF0F00u) != types ||
+        size - at < 12 || (after >> 24) != 0x45)
+        return step;
+    const int32_t stored = SelfVariableId(after, code + at + 8);
+    if (stored < 0) return step;
+    run.xFrom = kSelfSum;
+    run.subtract = (op >> 24) == 0x0D;
+    run.slot = stored;
+    run.next = at + 12;
+    return run;
+}
+
 // The step that begins at `pc`: a sequence, else a push or a pop into a local alone, else
-// a push or a pop of the running instance's own variable, else kStepNone.
+// a sequence of the running instance's own variables or a push or a pop of one alone, else
+// kStepNone.
 LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
     LoopStep step = DecodeSequence(code, size, pc);
     if (step.kind != kStepNone || size - pc < 8) return step;
@@ -920,7 +1008,8 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
         step.slot = slot;
         step.next = pc + 8;
     } else if (const int32_t id = SelfVariableId(word, code + pc + 4); id >= 0) {
-        step.kind = (word >> 24) == 0xC0 ? kStepPushSelf : kStepPopSelf;
+        if ((word >> 24) == 0xC0) return DecodeSelfSequence(code, size, pc, id);
+        step.kind = kStepPopSelf;
         step.x = id;
         step.next = pc + 8;
     }
@@ -1181,58 +1270,151 @@ static_assert(VM_STACK_MARGIN >= 3 * sizeof(RValue) + 12);
 // or setter, or a report): the loop reads the frame again as after a built-in's call.
 constexpr int32_t kStepCalledOut = -3;
 
-// kStepPushSelf and kStepPopSelf: what Push and Pop do for such a reference. A user
-// variable's slot is copied in (a real, bool or int64) or stored into (as StoreLocalQuick
-// stores into a local); a built-in variable's getter or setter is called as Self_GetVariable
-// and Self_SetVariable call it, with the frame up to date (the instruction's position, pc
-// past it) as for a handler, and a failure reported as the handler reports it. -1 with
-// nothing done for every other case (no instance, a slot outside the array or holding another
-// kind, an array slot, a variable list's variable, no getter, a read-only variable, a stored
-// value of another kind): the instruction runs by itself next.
+// What a push or a store of the running instance's own variable made by a self step gives:
+// not made (nothing done), made, or made with a call out of the loop after which the loop
+// reads the frame again (a getter or setter not marked as running no code, or a report).
+enum class SelfDone { kNot, kMade, kCalledOut };
+
+// The push.v at `pc` of the running instance's (`self`) variable `id`, with `next` the
+// position after it: what Push does for such a reference. A user variable's slot is copied
+// (a real, bool or int64); a built-in variable's getter is called as Self_GetVariable calls
+// it, with the frame up to date (the instruction's position, pc at `next`) as for a handler,
+// and a failure reported as the handler reports it.
+[[gnu::always_inline]] inline SelfDone
+PushSelfQuick(int32_t id, int32_t pc, int32_t next, CInstance* self, VMFrame* frame, uint8_t*& sp) {
+    if (id >= VARIABLE_BUILTIN_LIMIT)
+        return VM_PushSelfPlain(self, id, sp) ? SelfDone::kMade : SelfDone::kNot;
+    if (id < 0 || id >= BuiltinVariable_Count || BuiltinVariableTable[id].getter == nullptr)
+        return SelfDone::kNot;
+    const bool noCode = BuiltinVariableTable[id].runsNoCode != 0;
+    frame->currentInstruction = pc;
+    frame->pc = next;
+    sp -= sizeof(RValue);
+    RValue value = RValue_OfKind(VALUE_UNSET);
+    Target_NotFound = false;
+    Array_IndexError.failed = 0;
+    const bool read = BuiltinVariableTable[id].getter(self, NO_INDEX, &value);
+    VM_StoreValue(sp, value, &value);
+    if (!read || (value.Kind() == VALUE_UNSET && !Object_ModelOn)) {
+        VM_ReportSelfPushFailure(frame, id, read);
+        return SelfDone::kCalledOut;
+    }
+    return noCode ? SelfDone::kMade : SelfDone::kCalledOut;
+}
+
+// The pop.v.v at `pc` into the running instance's variable `id` (the same): what Pop does
+// then. A user variable's slot is stored into as StoreLocalQuick stores into a local; a
+// built-in variable's setter is called as Self_SetVariable calls it, with a real, bool or
+// int64 alone.
+[[gnu::always_inline]] inline SelfDone PopSelfQuick(int32_t id, int32_t pc, int32_t next,
+                                                    CInstance* self, VMFrame* frame, uint8_t*& sp) {
+    if (id >= VARIABLE_BUILTIN_LIMIT) {
+        auto* object = static_cast<QFObjectBase*>(self);
+        return StoreLocalQuick(object->slots, object->slotCount, id - VARIABLE_USER_BASE, sp)
+                   ? SelfDone::kMade
+                   : SelfDone::kNot;
+    }
+    if (id < 0 || id >= BuiltinVariable_Count || BuiltinVariableTable[id].canSet == 0)
+        return SelfDone::kNot;
+    RValue value;
+    std::memcpy(static_cast<void*>(&value), sp, sizeof(RValue));
+    if (!IsPlainValueKind(value.kind)) return SelfDone::kNot;
+    const bool noCode = BuiltinVariableTable[id].runsNoCode != 0;
+    frame->currentInstruction = pc;
+    frame->pc = next;
+    sp += sizeof(RValue);
+    Array_IndexError.failed = 0;
+    const bool stored = BuiltinVariableTable[id].setter(self, NO_INDEX, &value);
+    const bool failed = !stored || Array_IndexError.failed;
+    if (failed) VM_ReportSelfPopFailure(frame, id);
+    // The value's copy is released (a real, the common case, needs no release step).
+    if (value.kind == VALUE_REAL)
+        RValue_SetReleased(value);
+    else
+        RValue_Release(value);
+    return noCode && !failed ? SelfDone::kMade : SelfDone::kCalledOut;
+}
+
+// A self step's runner's outcome for a push or store that was to end at `made`, or that
+// ends the step there: -1 (not made) becomes `notMade`.
+int32_t AfterSelf(SelfDone done, int32_t made, int32_t notMade) {
+    return done == SelfDone::kMade ? made : done == SelfDone::kNot ? notMade : kStepCalledOut;
+}
+
+// kSelfSum and kSelfCompare: each instruction as the loop makes it alone (the push.v
+// and pop.v.v as the self steps make them, the add, sub or set as AddQuick and SetQuick make
+// them, the add of a double as the handler makes it for a real variable), one after the
+// other. Returns where the loop goes on: past the step when all were made, else the first
+// instruction not made (-1: the first), which runs by itself next; or kStepCalledOut after a
+// call out of the loop (the loop reads the frame again and goes on from the frame's pc).
+[[gnu::always_inline]] inline int32_t
+SelfSequenceOf(const LoopStep& step, int32_t pc, CInstance* self, VMFrame* frame, uint8_t*& sp) {
+    const bool compare = step.xFrom == kSelfCompare;
+    const int32_t op = step.next - (compare ? 8 : 12); // the add, sub or set
+    SelfDone done = PushSelfQuick(step.x, pc, pc + 8, self, frame, sp);
+    if (done != SelfDone::kMade) return AfterSelf(done, pc + 8, -1);
+    int rightSize;
+    if (step.yFrom == kSelfFromVariable) {
+        done = PushSelfQuick(step.y, pc + 8, op, self, frame, sp);
+        if (done != SelfDone::kMade) return AfterSelf(done, op, pc + 8);
+        rightSize = sizeof(RValue);
+    } else if (step.yFrom == kSelfFromInt) {
+        sp -= 4;
+        VM_Write<int32_t>(sp, step.right);
+        rightSize = 4;
+    } else {
+        sp -= 8;
+        VM_Write<double>(sp, step.constant);
+        rightSize = 8;
+    }
+    uint8_t* left = sp + rightSize;
+    const uint32_t leftKind = VM_Read<uint32_t>(left + 12);
+    const double l = VM_Read<double>(left);
+    if (compare) {
+        if (leftKind != VALUE_REAL && leftKind != VALUE_BOOL) return op;
+        const bool set = VM_CompareOutcome(step.compare, l - step.right);
+        sp = left + sizeof(RValue) - 4;
+        // The branch whose count pumps the messages runs by itself.
+        if (!CountQuickBranch()) {
+            VM_Write<int32_t>(sp, set ? 1 : 0);
+            return op + 4;
+        }
+        sp += 4;
+        return set == (step.onTrue != 0) ? step.target : step.next;
+    }
+    if (leftKind != VALUE_REAL) return op;
+    double right;
+    if (step.yFrom == kSelfFromVariable) {
+        const RValue r = VM_Read<RValue>(sp);
+        if (r.kind != VALUE_REAL) return op;
+        right = r.val;
+    } else {
+        right = step.yFrom == kSelfFromInt ? static_cast<double>(step.right) : step.constant;
+    }
+    // The left operand's slot, flags and all, takes the result.
+    VM_Write<double>(left, step.subtract ? l - right : l + right);
+    sp = left;
+    done = PopSelfQuick(step.slot, op + 4, step.next, self, frame, sp);
+    return AfterSelf(done, step.next, op + 4);
+}
+
+// kStepPushSelf (in each form) and kStepPopSelf: -1 with nothing done for every case
+// the handlers take (no instance, a slot outside the array or holding another kind, an array
+// slot, a variable list's variable, no getter, a read-only variable, a stored value of
+// another kind): the instruction runs by itself next.
 [[gnu::noinline]] int32_t RunSelfStep(const LoopStep& step, int32_t pc, VMFrame* frame,
                                       uint8_t*& sp) {
     CInstance* self = frame->self;
     if (self == nullptr) return -1;
-    const int32_t id = step.x;
-    if (step.kind == kStepPushSelf) {
-        if (id >= VARIABLE_BUILTIN_LIMIT) {
-            if (!VM_PushSelfPlain(self, id, sp)) return -1;
-            StepRoom(frame, sp);
-            return step.next;
-        }
-        if (id < 0 || id >= BuiltinVariable_Count || BuiltinVariableTable[id].getter == nullptr)
-            return -1;
-        frame->currentInstruction = pc;
-        frame->pc = step.next;
-        sp -= sizeof(RValue);
-        RValue value = RValue_OfKind(VALUE_UNSET);
-        Target_NotFound = false;
-        Array_IndexError.failed = 0;
-        const bool read = BuiltinVariableTable[id].getter(self, NO_INDEX, &value);
-        VM_StoreValue(sp, value, &value);
-        if (!read || (value.Kind() == VALUE_UNSET && !Object_ModelOn))
-            VM_ReportSelfPushFailure(frame, id, read);
-        StepRoom(frame, sp);
-        return kStepCalledOut;
-    }
-    if (id >= VARIABLE_BUILTIN_LIMIT) {
-        auto* object = static_cast<QFObjectBase*>(self);
-        return StoreLocalQuick(object->slots, object->slotCount, id - VARIABLE_USER_BASE, sp)
-                   ? step.next
-                   : -1;
-    }
-    if (id < 0 || id >= BuiltinVariable_Count || BuiltinVariableTable[id].canSet == 0) return -1;
-    RValue value;
-    std::memcpy(static_cast<void*>(&value), sp, sizeof(RValue));
-    if (!IsPlainValueKind(value.kind)) return -1;
-    frame->currentInstruction = pc;
-    frame->pc = step.next;
-    sp += sizeof(RValue);
-    Array_IndexError.failed = 0;
-    const bool stored = BuiltinVariableTable[id].setter(self, NO_INDEX, &value);
-    if (!stored || Array_IndexError.failed) VM_ReportSelfPopFailure(frame, id);
-    RValue_Release(value);
-    return kStepCalledOut;
+    int32_t after;
+    if (step.kind == kStepPushSelf && step.xFrom == kSelfAlone)
+        after = AfterSelf(PushSelfQuick(step.x, pc, step.next, self, frame, sp), step.next, -1);
+    else if (step.kind == kStepPopSelf)
+        return AfterSelf(PopSelfQuick(step.x, pc, step.next, self, frame, sp), step.next, -1);
+    else
+        after = SelfSequenceOf(step, pc, self, frame, sp);
+    StepRoom(frame, sp);
+    return after;
 }
 
 // kStepConstant (`constant`) and kStepVariable: X +- K or X +- Y, stored or pushed.
@@ -1532,7 +1714,8 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
         } else if (kind == kStepElementPop || kind == kStepElementPush) [[unlikely]] {
             after = RunElementStep(*step, view, frame, code, sp);
         } else if (kind == kStepPushSelf || kind == kStepPopSelf) [[unlikely]] {
-            // A getter's or setter's call is followed as a handler's is.
+            // A getter's or setter's call that may have run code, or a report, is followed as
+            // a handler's is.
             after = RunSelfStep(*step, pc, frame, sp);
             if (after == kStepCalledOut) goto calledOut;
         } else if (kind == kStepPushBuiltin) [[unlikely]] {
@@ -1720,11 +1903,14 @@ void RunLoop(VMFrame* frame, RValue* result, bool debuggerChecks) {
     sp = UnwindRecords(sp, frame, frame->stopped);
     // Try handlers still set in the run's own bottom call end with it.
     if (frame->callRecord != nullptr) {
-        VMCallRecord bottom;
-        VM_LoadRecord(&bottom, frame->callRecord);
-        delete bottom.tryRecord;
-        bottom.tryRecord = nullptr;
-        VM_StoreRecord(frame->callRecord, bottom);
+        uint8_t* const field = frame->callRecord + offsetof(VMCallRecord, tryRecord);
+        VMTryRecord* handlers;
+        std::memcpy(static_cast<void*>(&handlers), field, sizeof(handlers));
+        if (handlers != nullptr) { // (nearly every run has none: the record stays as it is)
+            delete handlers;
+            handlers = nullptr;
+            std::memcpy(field, static_cast<const void*>(&handlers), sizeof(handlers));
+        }
     }
     VM_ArgCount = savedArgCount;
     // A run that an error or an exception ended leaves no result: its stack is whatever the

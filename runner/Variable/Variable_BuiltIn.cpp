@@ -26,7 +26,8 @@ void BuiltinVariables_Init() {
     for (BuiltinVariableSpan (*segment)() : kSegments) {
         BuiltinVariableSpan span = segment();
         for (int32_t i = 0; i < span.count; ++i)
-            BuiltinVariable_Add(span.defs[i].name, span.defs[i].getter, span.defs[i].setter);
+            BuiltinVariable_Add(span.defs[i].name, span.defs[i].getter, span.defs[i].setter,
+                                span.defs[i].runsNoCode);
     }
     InitServiceVariables(); // os_type .. browser_height, read-only
 }

@@ -184,10 +184,11 @@ BUILTIN_GETTER(GetWebGLEnabled) {
 
 using I = CInstance;
 
-// Registration order of the instance group up to async_load: {name, getter, setter}.
+// Registration order of the instance group up to async_load: {name, getter, setter, runs no
+// game code (x and y: the position and the bounding box's mark alone)}.
 const BuiltinVariableDef kInstanceVariables[] = {
-    {"x", GetFloat<&I::x>, SetX},
-    {"y", GetFloat<&I::y>, SetY},
+    {"x", GetFloat<&I::x>, SetX, true},
+    {"y", GetFloat<&I::y>, SetY, true},
     {"xprevious", GetFloat<&I::xprevious>, SetFloatF<&I::xprevious>},
     {"yprevious", GetFloat<&I::yprevious>, SetFloatF<&I::yprevious>},
     {"xstart", GetFloat<&I::xstart>, SetFloatF<&I::xstart>},

@@ -13,6 +13,7 @@ struct BuiltinVariableDef {
     const char* name;
     TGetVarRoutine getter;
     TSetVarRoutine setter;
+    bool runsNoCode = false; // BuiltinVariableEntry::runsNoCode
 };
 // A run of consecutive registrations.
 struct BuiltinVariableSpan {

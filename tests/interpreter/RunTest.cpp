@@ -17,6 +17,7 @@
 #include "host/display/message_box.h"
 #include "support/ChildProcess.h"
 
+#include <cstring>
 #include <map>
 #include <sstream>
 
@@ -292,6 +293,216 @@ TEST_F(VMGameTest, SelfVariableStepsMatchTheHandlers) {
     EXPECT_NE(run("step9").errors.find("Variable Get"), std::string::npos);
     EXPECT_NE(run("step8").errors.find("Variable set failed"), std::string::npos);
     EXPECT_NE(run("step16").errors.find("not set before reading it"), std::string::npos);
+}
+
+// The run loop makes the sequences of the running instance's own variables at once:
+// `V op= W|K|D` stored into a variable (push.v; a push; add or sub; pop.v.v) and a comparison
+// of one with K and its branch (push.v; push.i; set.i.v; bt|bf). Each case runs in that form
+// and in the handlers' form (the scope pushed), with x, y and the test built-ins registered
+// as running no code (x and y as the runner registers them: the loop then goes on without
+// reading its frame again) and as not (the `_u` names): the same result, reports, position,
+// bounding-box mark, user variables and branch count. The cases where a step must leave an
+// instruction to its handler give a string, a bool, an int64, an unset value, a failing getter
+// or setter, a read-only or not-configurable store, and the branch whose count pumps the
+// window messages. A push or a store alone of a marked built-in is among them.
+TEST_F(VMGameTest, SelfSequencesMatchTheHandlers) {
+    const char* const marked[] = {"x",           "y",         "read_only", "fail_get",
+                                  "leave_unset", "give_text", "fail_set"};
+    const BuiltinVariableSpan instance = BuiltinVariables_InstanceSpan();
+    for (const bool mark : {true, false}) {
+        const std::string suffix = mark ? "" : "_u";
+        for (int32_t i = 0; i < instance.count; ++i) {
+            const BuiltinVariableDef& def = instance.defs[i];
+            if (std::string(def.name) != "x" && std::string(def.name) != "y") continue;
+            EXPECT_TRUE(def.runsNoCode);
+            BuiltinVariable_Add((def.name + suffix).c_str(), def.getter, def.setter,
+                                mark && def.runsNoCode);
+        }
+        BuiltinVariable_Add(("read_only" + suffix).c_str(), GetHalf, nullptr, mark);
+        BuiltinVariable_Add(("fail_get" + suffix).c_str(), FailGet, nullptr, mark);
+        BuiltinVariable_Add(("leave_unset" + suffix).c_str(), LeaveUnset, nullptr, mark);
+        BuiltinVariable_Add(("give_text" + suffix).c_str(), GiveText, nullptr, mark);
+        BuiltinVariable_Add(("fail_set" + suffix).c_str(), GetHalf, FailSet, mark);
+    }
+    struct Case {
+        const char* name;
+        const char* body;  // returns a value
+        bool pump = false; // run with the branch count one short of a pump of the messages
+    };
+    const char* const kThen = "\npush.d 1\nconv.d.v\nret.v\n@no:\npush.d 2\nconv.d.v\nret.v";
+    const std::string compares[] = {
+        std::string("<push x>\npush.i 0\nset.i.v cmp=lt\nbf @no") + kThen,
+        std::string("<push x>\npush.i 3\nset.i.v cmp=gt\nbt @no") + kThen,
+        std::string("<push y>\npush.i 600\nset.i.v cmp=gt\nbf @no") + kThen,
+        std::string("<push vy>\npush.i 2\nset.i.v cmp=eq\nbf @no") + kThen,
+        std::string("<push vy>\npush.i 100000\nset.i.v cmp=le\nbt @no") + kThen,
+        std::string("push.b true\nconv.b.v\n<pop vy>\n<push vy>\npush.i 1\nset.i.v cmp=ge\n"
+                    "bf @no") +
+            kThen,
+        std::string("push.l 2\nconv.l.v\n<pop vy>\n<push vy>\npush.i 2\nset.i.v cmp=eq\n"
+                    "bf @no") +
+            kThen,
+        std::string("<push give_text>\npush.i 0\nset.i.v cmp=ne\nbf @no") + kThen,
+        std::string("<push fail_get>\npush.i 0\nset.i.v cmp=ne\nbf @no") + kThen,
+        std::string("<push unset_one>\npush.i 0\nset.i.v cmp=ne\nbf @no") + kThen,
+    };
+    const Case cases[] = {
+        {"x += vx", "<push x>\n<push vx>\nadd.v.v\n<pop x>\n<push x>\nret.v"},
+        {"y -= vy", "<push y>\n<push vy>\nsub.v.v\n<pop y>\n<push y>\nret.v"},
+        {"vy += 0.5", "<push vy>\npush.d 0.5\nadd.d.v\n<pop vy>\n<push vy>\nret.v"},
+        {"vy -= 0.25", "<push vy>\npush.d 0.25\nsub.d.v\n<pop vy>\n<push vy>\nret.v"},
+        {"x = vx - 3", "<push vx>\npush.i -3\nsub.i.v\n<pop x>\n<push x>\nret.v"},
+        {"vx = x + 100000", "<push x>\npush.i 100000\nadd.i.v\n<pop vx>\n<push vx>\nret.v"},
+        {"y = x + vy", "<push x>\n<push vy>\nadd.v.v\n<pop y>\n<push y>\nret.v"},
+        {"x = x + x", "<push x>\n<push x>\nadd.v.v\n<pop x>\n<push x>\nret.v"},
+        {"x unchanged", "<push x>\npush.i 0\nadd.i.v\n<pop x>\n<push y>\nret.v"},
+        {"vx a string", "push.s \"abc\"\nconv.s.v\n<pop vx>\n<push vx>\npush.d 0.5\nadd.d.v\n"
+                        "<pop vy>\n<push vy>\nret.v"},
+        {"string + string", "push.s \"ab\"\nconv.s.v\n<pop vx>\n<push vx>\n<push vx>\nadd.v.v\n"
+                            "<pop vy>\n<push vy>\nret.v"},
+        {"vx a bool", "push.b true\nconv.b.v\n<pop vx>\n<push vx>\npush.d 0.5\nadd.d.v\n"
+                      "<pop vy>\n<push vy>\nret.v"},
+        {"vy a bool on the right", "push.b true\nconv.b.v\n<pop vy>\n<push x>\n<push vy>\n"
+                                   "add.v.v\n<pop x>\n<push x>\nret.v"},
+        {"vx from a long", "push.l 4\nconv.l.v\n<pop vx>\n<push vx>\npush.i 1\nadd.i.v\n<pop vy>\n"
+                           "<push vy>\nret.v"},
+        {"unset on the left", "<push unset_one>\npush.i 1\nadd.i.v\n<pop vx>\n<push vx>\nret.v"},
+        {"unset on the right", "<push x>\n<push unset_one>\nadd.v.v\n<pop x>\n<push x>\nret.v"},
+        {"getter fails", "<push fail_get>\npush.i 1\nadd.i.v\n<pop vx>\n<push vx>\nret.v"},
+        {"getter leaves it unset", "<push x>\n<push leave_unset>\nadd.v.v\n<pop x>\n<push x>\n"
+                                   "ret.v"},
+        {"getter gives a string", "<push give_text>\npush.d 1\nadd.d.v\n<pop vx>\n<push vx>\n"
+                                  "ret.v"},
+        {"setter fails", "<push x>\npush.i 1\nadd.i.v\n<pop fail_set>\n<push x>\nret.v"},
+        {"read-only", "<push x>\npush.i 1\nadd.i.v\n<pop read_only>\n<push read_only>\nret.v"},
+        {"read-only on the left", "<push read_only>\n<push vx>\nadd.v.v\n<pop y>\n<push y>\n"
+                                  "ret.v"},
+        {"not configurable", "<push vy>\npush.d 4\nadd.d.v\n<pop vx noconf>\n<push vx>\nret.v"},
+        {"compare x", compares[0].c_str()},
+        {"compare x, bt", compares[1].c_str()},
+        {"compare y", compares[2].c_str()},
+        {"compare vy", compares[3].c_str()},
+        {"compare vy, 32-bit K", compares[4].c_str()},
+        {"compare a bool", compares[5].c_str()},
+        {"compare an int64", compares[6].c_str()},
+        {"compare a string", compares[7].c_str()},
+        {"compare, getter fails", compares[8].c_str()},
+        {"compare unset", compares[9].c_str()},
+        {"compare x at the pump", compares[0].c_str(), true},
+        {"compare vy at the pump", compares[3].c_str(), true},
+        {"y stored alone from a bool", "push.b true\nconv.b.v\n<pop y>\n<push y>\nret.v"},
+        {"x stored alone from a string", "push.s \"7\"\nconv.s.v\n<pop x>\n<push x>\nret.v"},
+        {"a failing store alone", "push.d 1\nconv.d.v\n<pop fail_set>\n<push x>\nret.v"},
+    };
+    // The same body with the unmarked built-ins.
+    auto unmarked = [&](std::string body) {
+        for (const char* name : marked)
+            for (const char* op : {"<push ", "<pop "})
+                for (size_t at = 0;
+                     (at = body.find(op + std::string(name) + ">", at)) != std::string::npos;)
+                    body.insert(at += std::strlen(op) + std::strlen(name), "_u");
+        return body;
+    };
+    std::vector<AsmEntry> entries = {{"init", "push.d 1.25\nconv.d.v\npop.v.v $vx$\n"
+                                              "push.d 2\nconv.d.v\npop.v.v $vy$\n"
+                                              "push.d 0\nconv.d.v\npop.v.v $unset_one$\n"}};
+    const char* const forms[] = {"step", "plain", "step_u", "plain_u"};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string number = std::to_string(i);
+        entries.push_back({forms[0] + number, SelfForm(cases[i].body, false)});
+        entries.push_back({forms[1] + number, SelfForm(cases[i].body, true)});
+        entries.push_back({forms[2] + number, SelfForm(unmarked(cases[i].body), false)});
+        entries.push_back({forms[3] + number, SelfForm(unmarked(cases[i].body), true)});
+    }
+    std::string variables = R"("variables": [)";
+    for (const char* suffix : {"", "_u"})
+        for (const char* name : marked)
+            variables += std::string(variables.back() == '[' ? "" : ", ") + R"({"name": ")" + name +
+                         suffix + R"(", "kind": -6, "slot": -6})";
+    Load(entries, {}, variables + "]");
+    CInstance* self = NewSelf();
+    auto* object = reinterpret_cast<QFObjectBase*>(self);
+    const int32_t unsetSlot = Code_Variable_FindInstance("unset_one");
+    ASSERT_GE(unsetSlot, 0);
+    struct Outcome {
+        std::string result, errors;
+        float x, y;
+        bool dirty;
+        std::string vx, vy;
+        uint32_t branches;
+    };
+    auto text = [](const RValue& value) {
+        return value.Kind() == VALUE_STRING
+                   ? "string " + TextOf(value)
+                   : std::to_string(value.kind) + " " + std::to_string(value.flags) + " " +
+                         std::to_string(value.v64);
+    };
+    auto run = [&](const std::string& name, bool pump) {
+        Run("init", self, self);
+        object->slots[unsetSlot] = RValue_OfKind(VALUE_UNSET);
+        self->x = 3.5f;
+        self->y = 602.0f;
+        self->bboxDirty = false;
+        console.TakeErrors();
+        VM_BranchCount = pump ? 4095 : 10;
+        RValue result = Run(name, self, self);
+        std::string errors = console.TakeErrors();
+        // The reports name the code entry and the variable: both forms' are called the same.
+        for (const std::string& from : {name, std::string("_u")})
+            for (size_t at; (at = errors.find(from)) != std::string::npos;)
+                errors.replace(at, from.size(), from == name ? "entry" : "");
+        Outcome out{text(result),
+                    errors,
+                    self->x,
+                    self->y,
+                    self->bboxDirty,
+                    text(InstanceVar(self, "vx")),
+                    text(InstanceVar(self, "vy")),
+                    VM_BranchCount};
+        RValue_Release(result);
+        return out;
+    };
+    // Each form against the handlers' form with the same built-ins; the two handlers' forms
+    // against each other but for the reports (which give a built-in's index).
+    const int pairs[][2] = {{0, 1}, {2, 3}, {3, 1}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        for (const auto& pair : pairs) {
+            SCOPED_TRACE(std::string(cases[i].name) + ", " + forms[pair[0]]);
+            const Outcome other = run(forms[pair[0]] + std::to_string(i), cases[i].pump);
+            const Outcome plain = run(forms[pair[1]] + std::to_string(i), cases[i].pump);
+            EXPECT_EQ(other.result, plain.result);
+            if (pair[0] != 3) {
+                EXPECT_EQ(other.errors, plain.errors);
+            }
+            EXPECT_EQ(other.x, plain.x);
+            EXPECT_EQ(other.y, plain.y);
+            EXPECT_EQ(other.dirty, plain.dirty);
+            EXPECT_EQ(other.vx, plain.vx);
+            EXPECT_EQ(other.vy, plain.vy);
+            EXPECT_EQ(other.branches, plain.branches);
+        }
+    }
+    // What the cases show, seen from the handlers' side.
+    EXPECT_EQ(run("step0", false).x, 4.75f);
+    EXPECT_TRUE(run("step0", false).dirty);
+    EXPECT_FALSE(run("step8", false).dirty);
+    EXPECT_EQ(run("step2", false).vy, text(RValue_Real(2.5)));
+    EXPECT_EQ(run("step23", false).result, text(RValue_Real(2.0)));
+    EXPECT_EQ(run("step25", false).result, text(RValue_Real(1.0)));
+    EXPECT_EQ(run("step25", false).branches, 11u);
+    EXPECT_NE(run("step16", false).errors.find("Variable Get"), std::string::npos);
+    EXPECT_NE(run("step19", false).errors.find("Variable set failed"), std::string::npos);
+    // The strings that the string cases leave in vx and vy hold one reference each (their
+    // slot's), in either form.
+    for (const char* form : forms) {
+        SCOPED_TRACE(form);
+        EXPECT_EQ(run(form + std::string("10"), false).vy, "string abab");
+        for (const char* name : {"vx", "vy"}) {
+            RefString* held = InstanceVar(self, name).pRefString;
+            ASSERT_NE(held, nullptr);
+            EXPECT_EQ(held->refCount, 1);
+        }
+    }
 }
 
 TEST_F(VMGameTest, ArrayElementsAreWrittenAndReadThroughIndexOnTheStack) {
