@@ -113,8 +113,10 @@ void* SystemAlloc(size_t bytes, bool clear) {
 // A tracked block that grows to kMappedBytes or more gets a mapping of its own (marked in the
 // header's spare word) and grows further by moving that mapping: nothing is copied, and the
 // pages past the old end are the system's fresh zero pages, made resident only when the owner
-// touches them. (Its bytes past the block's size were never written: they stay zero.)
-constexpr size_t kMappedBytes = size_t{4} << 20;
+// touches them (nothing clears them first). (Its bytes past the block's size were never
+// written: they stay zero.) From kHugeAdviceBytes on, the mapping is advised for huge pages.
+constexpr size_t kMappedBytes = size_t{128} << 10;
+constexpr size_t kHugeAdviceBytes = size_t{4} << 20;
 constexpr uint32_t kMappedBlock = 1;
 
 size_t PageRounded(size_t bytes) {
@@ -197,17 +199,30 @@ static void* GrowMapped(void* p, size_t size) {
     } else {
         mapping = mmap(nullptr, PageRounded(newBytes), PROT_READ | PROT_WRITE,
                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (mapping != MAP_FAILED) {
-            std::memcpy(mapping, header, oldBytes);
-            header->guard1 = 0;
-            header->guard2 = 0;
-            std::free(header);
-        }
     }
     if (mapping == MAP_FAILED) MemoryManager_OutOfMemory(static_cast<long long>(newBytes));
     // The whole mapping (AdviseLarge's whole huge pages inside it would split it in three,
-    // and a split mapping cannot be moved).
-    madvise(mapping, PageRounded(newBytes), MADV_HUGEPAGE);
+    // and a split mapping cannot be moved), before the copy below touches its first pages.
+    if (size >= kHugeAdviceBytes) {
+        madvise(mapping, PageRounded(newBytes), MADV_HUGEPAGE);
+    } else {
+        // The new pages (past the old ones of a moved mapping; all of a new one, which the
+        // copy fills next) are made resident now, in one call, as the cleared heap block that
+        // a smaller block grows into is: an owner that fills them one item at a time and
+        // reads each item before it writes it (an array row) would otherwise fault on every
+        // page twice, once for the read and once for the write. (A system without the call
+        // leaves them to fault as they are touched.)
+        const size_t from = mapped ? PageRounded(oldBytes) : 0;
+        if (PageRounded(newBytes) > from)
+            madvise(static_cast<char*>(mapping) + from, PageRounded(newBytes) - from,
+                    MADV_POPULATE_WRITE);
+    }
+    if (!mapped) {
+        std::memcpy(mapping, header, oldBytes);
+        header->guard1 = 0;
+        header->guard2 = 0;
+        std::free(header);
+    }
     auto* grown = static_cast<BlockHeader*>(mapping);
     grown->size = static_cast<uint32_t>(size);
     grown->guard1 = kGuard1;
