@@ -28,6 +28,9 @@ struct BlockHeader {
     uint32_t reserved;
 };
 static_assert(sizeof(BlockHeader) == 16);
+// OwnBlockSize (in the header) reads this layout and these guards.
+static_assert(offsetof(BlockHeader, size) == 0 && offsetof(BlockHeader, guard1) == 4 &&
+              offsetof(BlockHeader, guard2) == 8);
 
 int32_t g_totalInUse = 0;
 FatalMessageBoxFn g_messageBox = nullptr;
@@ -275,13 +278,6 @@ void* ReAlloc(void* p, size_t size, const char* file, int line) {
 size_t BlockSize(const void* p) {
     if (p == nullptr || !HasGuards(p)) return 0;
     return HeaderOf(p)->size;
-}
-
-size_t OwnBlockSize(const void* p) {
-    if (p == nullptr) return 0;
-    const BlockHeader* header = HeaderOf(p);
-    if (header->guard1 != kGuard1 || header->guard2 != kGuard2) return 0;
-    return header->size;
 }
 
 void* SetLength(void** slot, size_t size, const char* file, int line) {
