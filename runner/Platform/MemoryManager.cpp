@@ -196,17 +196,27 @@ static void* GrowMapped(void* p, size_t size) {
     const bool mapped = header->reserved == kMappedBlock;
     Unregister(p);
     g_totalInUse -= static_cast<int32_t>(header->size);
+    // A mapping whose last page holds the new size already (its bytes past the old size were
+    // never written: they are zero) stays as it is, unless the block reaches the huge-page
+    // size: a block grown a little at a time makes no call for each step.
+    const bool samePages = mapped && PageRounded(newBytes) == PageRounded(oldBytes) &&
+                           (header->size >= kHugeAdviceBytes) == (size >= kHugeAdviceBytes);
     void* mapping;
-    if (mapped) {
+    if (samePages) {
+        mapping = header;
+    } else if (mapped) {
         mapping = mremap(header, PageRounded(oldBytes), PageRounded(newBytes), MREMAP_MAYMOVE);
     } else {
         mapping = mmap(nullptr, PageRounded(newBytes), PROT_READ | PROT_WRITE,
                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     }
     if (mapping == MAP_FAILED) MemoryManager_OutOfMemory(static_cast<long long>(newBytes));
-    // The whole mapping (AdviseLarge's whole huge pages inside it would split it in three,
-    // and a split mapping cannot be moved), before the copy below touches its first pages.
-    if (size >= kHugeAdviceBytes) {
+    if (samePages) {
+        // Nothing new to advise or make resident.
+    } else if (size >= kHugeAdviceBytes) {
+        // The whole mapping (AdviseLarge's whole huge pages inside it would split it in
+        // three, and a split mapping cannot be moved), before the copy below touches its
+        // first pages.
         madvise(mapping, PageRounded(newBytes), MADV_HUGEPAGE);
     } else {
         // The new pages (past the old ones of a moved mapping; all of a new one, which the

@@ -93,8 +93,8 @@ TEST(MemoryManager, LargeBlocksGrowWithTheirBytesAndZeroFill) {
 }
 
 // Growth step by step through the heap's small and large blocks, across the 128 KiB edge into
-// a mapping of its own (its first size exactly, a step of less than a page, steps that move
-// the mapping) and across the 4 MiB edge of huge-page advice, with a neighbour allocated
+// a mapping of its own (its first size exactly, steps inside the mapping's last page, steps
+// that move the mapping) and across the 4 MiB edge of huge-page advice, with a neighbour allocated
 // between steps (so that some steps extend the block where it lies and others move it): each
 // step gives what a new cleared block with the old bytes copied in gives (checked against a
 // plain copy kept beside it), the total follows, the old block's interior pointers are
@@ -108,7 +108,8 @@ TEST(MemoryManager, GrowthKeepsTheBytesAndClearsOnlyTheNewPart) {
         bool neighbour; // allocate a small block right after this step
     } steps[] = {{1, false},          {17, true},          {100, false},
                  {4 * KiB, true},     {128 * KiB - 1, false}, {128 * KiB, true},
-                 {128 * KiB + 3, false}, {140 * KiB + 5, true}, {1 * MiB, false},
+                 {128 * KiB + 3, false}, {128 * KiB + 40, false}, {140 * KiB + 5, true},
+                 {1 * MiB, false},
                  {4 * MiB - 17, true},   {4 * MiB - 16, false}, {9 * MiB + 1, true},
                  {20 * MiB, false}};
     std::vector<unsigned char> model;
