@@ -28,6 +28,9 @@ struct BlockHeader {
     uint32_t reserved;
 };
 static_assert(sizeof(BlockHeader) == 16);
+// OwnBlockSize (in the header) reads this layout and these guards.
+static_assert(offsetof(BlockHeader, size) == 0 && offsetof(BlockHeader, guard1) == 4 &&
+              offsetof(BlockHeader, guard2) == 8);
 
 int32_t g_totalInUse = 0;
 FatalMessageBoxFn g_messageBox = nullptr;
@@ -113,8 +116,10 @@ void* SystemAlloc(size_t bytes, bool clear) {
 // A tracked block that grows to kMappedBytes or more gets a mapping of its own (marked in the
 // header's spare word) and grows further by moving that mapping: nothing is copied, and the
 // pages past the old end are the system's fresh zero pages, made resident only when the owner
-// touches them. (Its bytes past the block's size were never written: they stay zero.)
-constexpr size_t kMappedBytes = size_t{4} << 20;
+// touches them (nothing clears them first). (Its bytes past the block's size were never
+// written: they stay zero.) From kHugeAdviceBytes on, the mapping is advised for huge pages.
+constexpr size_t kMappedBytes = size_t{128} << 10;
+constexpr size_t kHugeAdviceBytes = size_t{4} << 20;
 constexpr uint32_t kMappedBlock = 1;
 
 size_t PageRounded(size_t bytes) {
@@ -191,23 +196,46 @@ static void* GrowMapped(void* p, size_t size) {
     const bool mapped = header->reserved == kMappedBlock;
     Unregister(p);
     g_totalInUse -= static_cast<int32_t>(header->size);
+    // A mapping whose last page holds the new size already (its bytes past the old size were
+    // never written: they are zero) stays as it is, unless the block reaches the huge-page
+    // size: a block grown a little at a time makes no call for each step.
+    const bool samePages = mapped && PageRounded(newBytes) == PageRounded(oldBytes) &&
+                           (header->size >= kHugeAdviceBytes) == (size >= kHugeAdviceBytes);
     void* mapping;
-    if (mapped) {
+    if (samePages) {
+        mapping = header;
+    } else if (mapped) {
         mapping = mremap(header, PageRounded(oldBytes), PageRounded(newBytes), MREMAP_MAYMOVE);
     } else {
         mapping = mmap(nullptr, PageRounded(newBytes), PROT_READ | PROT_WRITE,
                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (mapping != MAP_FAILED) {
-            std::memcpy(mapping, header, oldBytes);
-            header->guard1 = 0;
-            header->guard2 = 0;
-            std::free(header);
-        }
     }
     if (mapping == MAP_FAILED) MemoryManager_OutOfMemory(static_cast<long long>(newBytes));
-    // The whole mapping (AdviseLarge's whole huge pages inside it would split it in three,
-    // and a split mapping cannot be moved).
-    madvise(mapping, PageRounded(newBytes), MADV_HUGEPAGE);
+    if (samePages) {
+        // Nothing new to advise or make resident.
+    } else if (size >= kHugeAdviceBytes) {
+        // The whole mapping (AdviseLarge's whole huge pages inside it would split it in
+        // three, and a split mapping cannot be moved), before the copy below touches its
+        // first pages.
+        madvise(mapping, PageRounded(newBytes), MADV_HUGEPAGE);
+    } else {
+        // The new pages (past the old ones of a moved mapping; all of a new one, which the
+        // copy fills next) are made resident now, in one call, as the cleared heap block that
+        // a smaller block grows into is: an owner that fills them one item at a time and
+        // reads each item before it writes it (an array row) would otherwise fault on every
+        // page twice, once for the read and once for the write. (A system without the call
+        // leaves them to fault as they are touched.)
+        const size_t from = mapped ? PageRounded(oldBytes) : 0;
+        if (PageRounded(newBytes) > from)
+            madvise(static_cast<char*>(mapping) + from, PageRounded(newBytes) - from,
+                    MADV_POPULATE_WRITE);
+    }
+    if (!mapped) {
+        std::memcpy(mapping, header, oldBytes);
+        header->guard1 = 0;
+        header->guard2 = 0;
+        std::free(header);
+    }
     auto* grown = static_cast<BlockHeader*>(mapping);
     grown->size = static_cast<uint32_t>(size);
     grown->guard1 = kGuard1;
@@ -260,13 +288,6 @@ void* ReAlloc(void* p, size_t size, const char* file, int line) {
 size_t BlockSize(const void* p) {
     if (p == nullptr || !HasGuards(p)) return 0;
     return HeaderOf(p)->size;
-}
-
-size_t OwnBlockSize(const void* p) {
-    if (p == nullptr) return 0;
-    const BlockHeader* header = HeaderOf(p);
-    if (header->guard1 != kGuard1 || header->guard2 != kGuard2) return 0;
-    return header->size;
 }
 
 void* SetLength(void** slot, size_t size, const char* file, int line) {

@@ -34,7 +34,14 @@ size_t BlockSize(const void* p);
 // BlockSize of a block that the caller knows to be the start of a live tracked block (one
 // that Alloc or ReAlloc gave and that is not freed yet), read from its header without the
 // look-up that guards against other pointers; 0 for null or a header without its guards.
-size_t OwnBlockSize(const void* p);
+// In line: an array's element stores read it for each element that lengthens a row.
+inline size_t OwnBlockSize(const void* p) {
+    if (p == nullptr) return 0;
+    uint32_t header[3]; // size, guard, guard
+    __builtin_memcpy(header, static_cast<const char*>(p) - 16, sizeof(header));
+    if (header[1] != 0xDEADC0DEu || header[2] != 0xBAADB00Bu) return 0;
+    return header[0];
+}
 // ReAlloc of *slot, storing the result back into *slot; returns it too.
 void* SetLength(void** slot, size_t size, const char* file, int line);
 

@@ -356,11 +356,14 @@ void Hash::BuildIndex() {
 
 namespace {
 
-// The dense form's blocks: small ones from malloc; from 4 MiB on, mappings of their own
-// (huge pages advised) that grow by moving the mapping, so that growth neither copies the
-// entries nor touches fresh memory for them again. Running out of memory ends the run as
-// the tracked allocator's failure does.
-constexpr size_t kMappedBlock = size_t{4} << 20;
+// The dense form's blocks: small ones from malloc; from 128 KiB on, mappings of their own
+// that grow by moving the mapping, so that growth neither copies the entries nor touches
+// fresh memory for them again. Below 4 MiB a mapping's new pages are made resident at once
+// (in one call, not a fault per page as the entries come); from 4 MiB on it is advised for
+// huge pages instead. Running out of memory ends the run as the tracked allocator's failure
+// does.
+constexpr size_t kMappedBlock = size_t{128} << 10;
+constexpr size_t kHugeAdviceBlock = size_t{4} << 20;
 
 void* GrowBlock(void* block, size_t oldBytes, size_t newBytes) {
     void* grown;
@@ -369,17 +372,23 @@ void* GrowBlock(void* block, size_t oldBytes, size_t newBytes) {
         if (grown == nullptr) MemoryManager_OutOfMemory(static_cast<long long>(newBytes));
         return grown;
     }
-    if (block != nullptr && oldBytes >= kMappedBlock) {
+    const bool mapped = block != nullptr && oldBytes >= kMappedBlock;
+    if (mapped)
         grown = mremap(block, oldBytes, newBytes, MREMAP_MAYMOVE);
-    } else {
+    else
         grown = mmap(nullptr, newBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (grown != MAP_FAILED && block != nullptr) {
-            std::memcpy(grown, block, oldBytes);
-            std::free(block);
-        }
-    }
     if (grown == MAP_FAILED) MemoryManager_OutOfMemory(static_cast<long long>(newBytes));
-    madvise(grown, newBytes, MADV_HUGEPAGE);
+    // Before the copy below touches the first pages.
+    if (newBytes >= kHugeAdviceBlock) {
+        madvise(grown, newBytes, MADV_HUGEPAGE);
+    } else {
+        const size_t from = mapped ? oldBytes : 0; // sizes are whole pages here
+        madvise(static_cast<char*>(grown) + from, newBytes - from, MADV_POPULATE_WRITE);
+    }
+    if (block != nullptr && !mapped) {
+        std::memcpy(grown, block, oldBytes);
+        std::free(block);
+    }
     return grown;
 }
 

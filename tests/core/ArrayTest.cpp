@@ -322,7 +322,8 @@ TEST_F(ArrayTest, ElementAddressForCompiledReads) {
 }
 
 // Rows grown one write at a time, side by side, to the full 32,000 columns (their blocks pass
-// through the heap's small and large sizes, moving or growing where they lie), with values of
+// through the heap's small and large sizes, moving or growing where they lie, and from 128 KiB
+// on are mappings of their own that move as they grow), with values of
 // every kind, gaps of several strides and both write paths: every element, length and string
 // or array reference is what a plain model of the writes says; the total comes back on release.
 TEST_F(ArrayTest, RowsGrownOneWriteAtATimeKeepEveryValue) {

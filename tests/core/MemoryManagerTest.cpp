@@ -92,11 +92,13 @@ TEST(MemoryManager, LargeBlocksGrowWithTheirBytesAndZeroFill) {
     EXPECT_EQ(MemoryManager::TotalInUse(), before);
 }
 
-// Growth step by step through the heap's small and large blocks to the 4 MiB edge and into
-// a mapping, with a neighbour allocated between steps (so that some steps extend the block
-// where it lies and others move it): each step gives what a new cleared block with the old
-// bytes copied in gives (checked against a plain copy kept beside it), the total follows, the
-// old block's interior pointers are forgotten and a moved block's old place is not tracked.
+// Growth step by step through the heap's small and large blocks, across the 128 KiB edge into
+// a mapping of its own (its first size exactly, steps inside the mapping's last page, steps
+// that move the mapping) and across the 4 MiB edge of huge-page advice, with a neighbour allocated
+// between steps (so that some steps extend the block where it lies and others move it): each
+// step gives what a new cleared block with the old bytes copied in gives (checked against a
+// plain copy kept beside it), the total follows, the old block's interior pointers are
+// forgotten, a moved block's old place is not tracked, and a smaller size changes nothing.
 TEST(MemoryManager, GrowthKeepsTheBytesAndClearsOnlyTheNewPart) {
     const int32_t before = MemoryManager::TotalInUse();
     const size_t KiB = 1024;
@@ -105,9 +107,11 @@ TEST(MemoryManager, GrowthKeepsTheBytesAndClearsOnlyTheNewPart) {
         size_t size;
         bool neighbour; // allocate a small block right after this step
     } steps[] = {{1, false},          {17, true},          {100, false},
-                 {4 * KiB, true},     {128 * KiB - 1, false}, {128 * KiB + 3, true},
-                 {1 * MiB, false},    {4 * MiB - 17, true},   {4 * MiB - 16, false},
-                 {9 * MiB + 1, true}, {20 * MiB, false}};
+                 {4 * KiB, true},     {128 * KiB - 1, false}, {128 * KiB, true},
+                 {128 * KiB + 3, false}, {128 * KiB + 40, false}, {140 * KiB + 5, true},
+                 {1 * MiB, false},
+                 {4 * MiB - 17, true},   {4 * MiB - 16, false}, {9 * MiB + 1, true},
+                 {20 * MiB, false}};
     std::vector<unsigned char> model;
     std::vector<void*> neighbours;
     unsigned char* p = nullptr;
@@ -143,6 +147,9 @@ TEST(MemoryManager, GrowthKeepsTheBytesAndClearsOnlyTheNewPart) {
             model[i] = p[i] = static_cast<unsigned char>(seed >> 16 | 1);
         }
         model[step.size - 1] = p[step.size - 1] = 0xAB;
+        EXPECT_EQ(MemoryManager::ReAlloc(p, step.size / 2 + 1, __FILE__, __LINE__), p);
+        EXPECT_EQ(MemoryManager::BlockSize(p), step.size);
+        EXPECT_EQ(MemoryManager::TotalInUse(), expected);
         if (step.neighbour)
             neighbours.push_back(MemoryManager::Alloc(48, __FILE__, __LINE__, false));
     }

@@ -288,8 +288,11 @@ TEST_F(DSMap, WholeNumberKeysAnswerAsTheChainWalkDoes) {
     const Case cases[] = {
         {"in order", 4, 400, 1, false, false, kNone, kDense},
         {"in order, text values", 4, 400, 1, false, true, kNone, kDense},
-        // Past 4 MiB of values the form's blocks are mappings that grow by moving.
+        // From 128 KiB of values the form's blocks are mappings that grow by moving (made
+        // resident as they grow), past 4 MiB advised for huge pages.
         {"in order, a large map", 4, 300000, 1, false, false, kNone, kDense},
+        {"spread, a large map", 8, 40000, 3, false, true, kNone, kDense},
+        {"a large map, then a fractional key", 4, 40000, 1, false, false, kAddFraction, kNodes},
         {"spread, strings among them", 8, 400, 3, true, false, kNone, kDirect},
         {"spread", 8, 400, 3, false, true, kNone, kDense},
         {"below the index load", 64, 100, 1, false, false, kNone, kNodes},
