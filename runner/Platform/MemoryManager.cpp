@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr uint32_t kGuard1 = 0xDEADC0DEu;
-constexpr uint32_t kGuard2 = 0xBAADB00Bu;
+constexpr uint32_t kGuard1 = MemoryManager::kHeaderGuard1;
+constexpr uint32_t kGuard2 = MemoryManager::kHeaderGuard2;
 constexpr uint32_t kInteriorFlag = 0x80000000u;
 constexpr uint32_t kInteriorMaxDistance = 8192;
 
@@ -27,7 +27,7 @@ struct BlockHeader {
     uint32_t guard2;
     uint32_t reserved;
 };
-static_assert(sizeof(BlockHeader) == 16);
+static_assert(sizeof(BlockHeader) == MemoryManager::kHeaderBytes);
 // OwnBlockSize (in the header) reads this layout and these guards.
 static_assert(offsetof(BlockHeader, size) == 0 && offsetof(BlockHeader, guard1) == 4 &&
               offsetof(BlockHeader, guard2) == 8);

@@ -17,6 +17,12 @@ namespace MemoryManager {
 // requests are run-time errors of the built-in that makes them, not an out-of-memory end.
 constexpr size_t kMaxScriptRequest = size_t{1} << 30;
 
+// A tracked block's 16-byte header, just before its user area: the size (32 bits), these
+// two guard words, and a spare word.
+constexpr uint32_t kHeaderGuard1 = 0xDEADC0DEu;
+constexpr uint32_t kHeaderGuard2 = 0xBAADB00Bu;
+constexpr size_t kHeaderBytes = 16;
+
 // Returns a new block of `size` bytes (zero-filled when `clear`), or null for size 0.
 void* Alloc(size_t size, const char* file, int line, bool clear);
 // Frees a tracked block; null does nothing; an interior pointer does nothing;
@@ -38,8 +44,8 @@ size_t BlockSize(const void* p);
 inline size_t OwnBlockSize(const void* p) {
     if (p == nullptr) return 0;
     uint32_t header[3]; // size, guard, guard
-    __builtin_memcpy(header, static_cast<const char*>(p) - 16, sizeof(header));
-    if (header[1] != 0xDEADC0DEu || header[2] != 0xBAADB00Bu) return 0;
+    __builtin_memcpy(header, static_cast<const char*>(p) - kHeaderBytes, sizeof(header));
+    if (header[1] != kHeaderGuard1 || header[2] != kHeaderGuard2) return 0;
     return header[0];
 }
 // ReAlloc of *slot, storing the result back into *slot; returns it too.
