@@ -68,8 +68,7 @@ bool Drawable(const CInstance* inst) {
 // lookup that running it makes, kept in `kept`, when the record is the one the instance's
 // object index names; false without a record or for an invalid type or number.
 bool HasDrawEvent(CInstance* inst, KeptEvent& kept, int32_t type, int32_t number) {
-    if (inst->object == nullptr || type < 0 || type >= kEventTypeCount || number < 0)
-        return false;
+    if (inst->object == nullptr || type < 0 || type >= kEventTypeCount || number < 0) return false;
     Event_Keep(kept, inst->objectIndex, type, number);
     if (kept.record == inst->object) return kept.event != nullptr;
     return inst->object->HasEvent(type, number);

@@ -266,12 +266,15 @@ bool HandleInstanceMovement(bool anyPath) {
     for (CInstance* instance = room->active.first; instance != nullptr;) {
         CInstance* next = instance->next;
         if (!instance->marked) {
-            instance->ApplyFrictionGravity();
-            if (instance->AdvancePath() && instance->creationStamp <= stamp)
+            // The calls below change nothing without friction and gravity, off a path, or
+            // at the same position, so those are asked here first.
+            if (instance->friction != 0 || instance->gravity != 0) instance->ApplyFrictionGravity();
+            if (instance->pathIndex >= 0 && instance->AdvancePath() &&
+                instance->creationStamp <= stamp)
                 Instance_PerformEvent(instance, instance, EVENT_OTHER, 8);
-            instance->SetPosition(
-                static_cast<float>(static_cast<double>(instance->x) + instance->hspeed),
-                static_cast<float>(static_cast<double>(instance->y) + instance->vspeed));
+            float x = static_cast<float>(static_cast<double>(instance->x) + instance->hspeed);
+            float y = static_cast<float>(static_cast<double>(instance->y) + instance->vspeed);
+            if (x != instance->x || y != instance->y) instance->SetPosition(x, y);
         }
         instance = next;
     }

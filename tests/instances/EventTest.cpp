@@ -6,8 +6,8 @@
 #include "Code/Code_ErrorContext.h"
 #include "Code/Code_Function.h"
 #include "Function/Function_Room.h"
-#include "Graphics/Graphics_RoomDraw.h"
 #include "Graphics/Graphics_Colour.h"
+#include "Graphics/Graphics_RoomDraw.h"
 #include "Object/Object_Event.h"
 #include "Object/Object_Lists.h"
 #include "Timeline/Timeline_Main.h"
@@ -54,11 +54,11 @@ enum WalkObject : int32_t { kR, kM, kL, kN, kS, kX, kE, kWalkObjects };
 // What the hook does when the instance at `at` runs its event.
 enum class MidWalk {
     kNothing,
-    kChangeNext,   // the next instance becomes an S (instance_change, pending lists)
-    kParentMToS,   // object_set_parent(M, S)
-    kUnparentL,    // object_set_parent(L, -1)
-    kDeleteR,      // object_delete(R)
-    kDestroyNext,  // the next instance is marked (its event still runs when called)
+    kChangeNext,  // the next instance becomes an S (instance_change, pending lists)
+    kParentMToS,  // object_set_parent(M, S)
+    kUnparentL,   // object_set_parent(L, -1)
+    kDeleteR,     // object_delete(R)
+    kDestroyNext, // the next instance is marked (its event still runs when called)
 };
 
 struct WalkCase {
@@ -77,14 +77,16 @@ struct WalkCase {
 // owner deleted, between two instances of the walk.
 TEST_F(Events, AKeptLookupRunsWhatALookupPerInstanceRuns) {
     const std::vector<WalkCase> cases = {
-        {"own, inherited, two up, none", {kR, kR, kM, kM, kL, kN, kL, kS, kX, kE, kR},
-         MidWalk::kNothing, 0, "RRRRR-RS-RR"},
+        {"own, inherited, two up, none",
+         {kR, kR, kM, kM, kL, kN, kL, kS, kX, kE, kR},
+         MidWalk::kNothing,
+         0,
+         "RRRRR-RS-RR"},
         {"instance changed", {kR, kR, kR, kM, kM}, MidWalk::kChangeNext, 0, "RSRRR"},
         {"instance changed to the same run", {kS, kR, kS}, MidWalk::kChangeNext, 0, "SSS"},
         {"parent changed", {kM, kM, kL, kL, kR}, MidWalk::kParentMToS, 0, "RSSSR"},
         {"parent removed", {kL, kL, kM}, MidWalk::kUnparentL, 0, "R-R"},
-        {"owner deleted", {kL, kM, kM, kL, kL, kE, kE, kR, kR}, MidWalk::kDeleteR, 1,
-         "RR-------"},
+        {"owner deleted", {kL, kM, kM, kL, kL, kE, kE, kR, kR}, MidWalk::kDeleteR, 1, "RR-------"},
         {"instance destroyed", {kR, kR, kR}, MidWalk::kDestroyNext, 0, "RRR"},
     };
     for (const WalkCase& c : cases) {
@@ -92,8 +94,11 @@ TEST_F(Events, AKeptLookupRunsWhatALookupPerInstanceRuns) {
         for (int keep = 0; keep < 2; ++keep) {
             int32_t base = Object_Count;
             for (int32_t o = 0; o < kWalkObjects; ++o)
-                AddObject(o == kM ? base + kR : o == kL ? base + kM
-                          : o == kX ? base + kN : o == kE ? base + kR : -1);
+                AddObject(o == kM   ? base + kR
+                          : o == kL ? base + kM
+                          : o == kX ? base + kN
+                          : o == kE ? base + kR
+                                    : -1);
             AddEvent(base + kR, EVENT_OTHER, 10, kCodeHook);
             AddEvent(base + kS, EVENT_OTHER, 10, kCodeHook);
             AddEvent(base + kE, EVENT_OTHER, 10, -1);
@@ -108,23 +113,30 @@ TEST_F(Events, AKeptLookupRunsWhatALookupPerInstanceRuns) {
                 ran[position] = "RMLNSXE"[event_object - base];
                 if (static_cast<int32_t>(position) != c.at) return;
                 switch (c.action) {
-                case MidWalk::kNothing: break;
-                case MidWalk::kChangeNext: walk[position + 1]->SetObjectIndex(base + kS); break;
+                case MidWalk::kNothing:
+                    break;
+                case MidWalk::kChangeNext:
+                    walk[position + 1]->SetObjectIndex(base + kS);
+                    break;
                 case MidWalk::kParentMToS:
                     CallObjectBuiltin("object_set_parent", {double(base + kM), double(base + kS)});
                     break;
                 case MidWalk::kUnparentL:
                     CallObjectBuiltin("object_set_parent", {double(base + kL), -1.0});
                     break;
-                case MidWalk::kDeleteR: CallObjectBuiltin("object_delete", {double(base + kR)}); break;
-                case MidWalk::kDestroyNext: walk[position + 1]->marked = true; break;
+                case MidWalk::kDeleteR:
+                    CallObjectBuiltin("object_delete", {double(base + kR)});
+                    break;
+                case MidWalk::kDestroyNext:
+                    walk[position + 1]->marked = true;
+                    break;
                 }
             };
             KeptEvent kept;
             for (position = 0; position < walk.size(); ++position) {
                 bool expectRun = c.expected[position] != '-';
-                bool result = keep != 0 ? Instance_PerformKept(walk[position], walk[position],
-                                                               kept, EVENT_OTHER, 10)
+                bool result = keep != 0 ? Instance_PerformKept(walk[position], walk[position], kept,
+                                                               EVENT_OTHER, 10)
                                         : Instance_PerformEvent(walk[position], walk[position],
                                                                 EVENT_OTHER, 10);
                 EXPECT_EQ(result, expectRun) << c.name << " at " << position;
@@ -169,9 +181,8 @@ TEST_F(Events, TheDrawWalkAsksAndRunsFromOneLookup) {
     auto entry = [](int32_t object, int32_t owner) {
         return std::to_string(object) + "/" + std::to_string(owner);
     };
-    EXPECT_EQ(seen, (std::vector<std::string>{entry(root, root), entry(leaf, root),
-                                              entry(own, own), entry(mid, root),
-                                              entry(own, own)}));
+    EXPECT_EQ(seen, (std::vector<std::string>{entry(root, root), entry(leaf, root), entry(own, own),
+                                              entry(mid, root), entry(own, own)}));
     Fixture_Hook = nullptr;
     Instance_ChangedObjectList.count = 0;
     Instance_DepthChangedList.count = 0;
