@@ -162,6 +162,7 @@ void SetParent(CObject* object, int32_t parent) {
         if (instance->object != nullptr) instance->object->RemoveInstance(instance);
     object->parentIndex = parent;
     object->parent = parent >= 0 && parent <= kParentRecordLimit ? Object_Find(parent) : nullptr;
+    ++Object_EventGeneration;
     for (CInstance* instance : family)
         if (instance->object != nullptr) instance->object->AddInstance(instance);
     ObjectLists_Build();
@@ -176,6 +177,7 @@ QF_ROUTINE(F_ObjectSetParent) {
     if (object == nullptr) return;
     if (parent < 0) {
         object->parentIndex = -1;
+        ++Object_EventGeneration;
         return;
     }
     const CObject* parentRecord = Object_Find(parent);

@@ -64,11 +64,22 @@ bool Drawable(const CInstance* inst) {
     return !inst->marked && !inst->deactivated && inst->visible;
 }
 
-// The instance's default drawing when its object has no draw event: its sprite as the
-// current drawn instance. `simpleFloor`: the unscaled form takes the whole part by floor.
-void DrawInstance(CInstance* inst, bool simpleFloor) {
-    if (inst->object != nullptr && inst->object->HasEvent(EVENT_DRAW, kDrawNormal)) {
-        Instance_PerformEvent(inst, inst, EVENT_DRAW, kDrawNormal);
+// Whether the instance's record has the event (CObject::HasEvent), answered from the
+// lookup that running it makes, kept in `kept`, when the record is the one the instance's
+// object index names; false without a record or for an invalid type or number.
+bool HasDrawEvent(CInstance* inst, KeptEvent& kept, int32_t type, int32_t number) {
+    if (inst->object == nullptr || type < 0 || type >= kEventTypeCount || number < 0) return false;
+    Event_Keep(kept, inst->objectIndex, type, number);
+    if (kept.record == inst->object) return kept.event != nullptr;
+    return inst->object->HasEvent(type, number);
+}
+
+// The instance's draw event, or when its object has none the default drawing: its sprite
+// as the current drawn instance. `simpleFloor`: the unscaled form takes the whole part by
+// floor. `kept`: the draw event's lookup, kept over the walk.
+void DrawInstance(CInstance* inst, bool simpleFloor, KeptEvent& kept) {
+    if (HasDrawEvent(inst, kept, EVENT_DRAW, kDrawNormal)) {
+        Instance_PerformKept(inst, inst, kept, EVENT_DRAW, kDrawNormal);
         return;
     }
     CSprite* sprite = Sprite_Data(inst->spriteIndex);
@@ -109,6 +120,7 @@ void DrawAllLayers(const int32_t rect[4]) {
     RoomTile* tiles = Run_Room->tiles;
     float d = ParticleSystems_MaxDepth();
     bool simpleFloor = tileCount > 0 || d > kNoParticleDepth;
+    KeptEvent kept;
     for (;;) {
         while (inst != nullptr && !Drawable(inst))
             inst = inst->previous;
@@ -125,7 +137,7 @@ void DrawAllLayers(const int32_t rect[4]) {
         } else if (inst != nullptr && (!haveTile || tiles[tileIndex].depth <= inst->depth)) {
             CInstance* previous = inst->previous;
             Graphics_SetDrawDepth(std::min(inst->depth, kMaxDrawDepth));
-            DrawInstance(inst, simpleFloor);
+            DrawInstance(inst, simpleFloor, kept);
             inst = previous;
         } else {
             const RoomTile& t = tiles[tileIndex++];
@@ -216,9 +228,9 @@ void PrepareAppSurface() {
 // would run).
 bool AnyDrawHandler(int32_t number) {
     if (Run_Room == nullptr || !ObjectLists_DrawEventPresent(number)) return false;
+    KeptEvent kept;
     for (CInstance* inst = Run_Room->active.last; inst != nullptr; inst = inst->previous)
-        if (Drawable(inst) && inst->object != nullptr && inst->object->HasEvent(EVENT_DRAW, number))
-            return true;
+        if (Drawable(inst) && HasDrawEvent(inst, kept, EVENT_DRAW, number)) return true;
     return false;
 }
 
@@ -318,14 +330,15 @@ bool Room_PerformDrawEventClearing(const int32_t rect[4], int32_t type, int32_t 
     if (Run_Room == nullptr) return false;
     if (type == EVENT_DRAW && !ObjectLists_DrawEventPresent(number)) return false;
     bool cleared = false;
+    KeptEvent kept;
     for (CInstance* inst = Run_Room->active.last; inst != nullptr;) {
         CInstance* previous = inst->previous;
-        if (Drawable(inst) && inst->object != nullptr && inst->object->HasEvent(type, number)) {
+        if (Drawable(inst) && HasDrawEvent(inst, kept, type, number)) {
             if (clear && !cleared) {
                 Draw_Clear(Window_GetColour());
                 cleared = true;
             }
-            Instance_PerformEvent(inst, inst, type, number);
+            Instance_PerformKept(inst, inst, kept, type, number);
         }
         inst = previous;
     }

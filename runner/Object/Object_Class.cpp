@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 int32_t Object_Count = 0;
+uint64_t Object_EventGeneration = 0;
 
 namespace {
 
@@ -43,6 +44,7 @@ constexpr uint32_t kActionCodeWord = 32; // byte offset of the code index in an 
 const char kEmptyText[] = "";
 
 void Table_Insert(int32_t key, CObject* value) {
+    ++Object_EventGeneration;
     auto* node = static_cast<ObjectNode*>(
         MemoryManager::Alloc(sizeof(ObjectNode), __FILE__, __LINE__, true));
     node->key = key;
@@ -223,6 +225,7 @@ CObject::~CObject() {
 }
 
 void CObject::Free() {
+    ++Object_EventGeneration;
     spriteIndex = -1;
     parentIndex = -1;
     maskIndex = -1;

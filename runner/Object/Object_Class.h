@@ -123,6 +123,10 @@ class CObject {
 
 // The number of object indices handed out (slots may be empty).
 extern int32_t Object_Count;
+// Counts the changes that can make an object's event lookup find something else: a record
+// put in the table or freed (its events go with it) and a parent index set outside a
+// load. A lookup kept under one count holds while the count is the same (Object_Event).
+extern uint64_t Object_EventGeneration;
 
 // Creates the empty table (512 buckets); done before the game data is read.
 void Object_InitAll();

@@ -87,11 +87,12 @@ bool Event_AllowedDuringRoomChange(const CInstance* self, int32_t type) {
                           type == EVENT_OTHER);
 }
 
-bool PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type,
-                  int32_t subtype) {
-    int32_t owner = objectIndex;
-    CEvent* event = Object_FindEvent(objectIndex, type, subtype, &owner);
-    if (event == nullptr) return false;
+namespace {
+
+// The run of a found event: the nesting bound, then the event with the current-event values
+// set around it.
+bool RunFound(CInstance* self, CInstance* other, CEvent* event, int32_t owner, int32_t type,
+              int32_t subtype) {
     if (++g_depth > kEventNestingLimit) {
         RuntimeError_Report("PerformEvent recursion depth failure - check for infinite loops, "
                             "check objects for parenting",
@@ -109,9 +110,41 @@ bool PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_
     return result;
 }
 
+bool ArgumentsValid(int32_t type, int32_t subtype) {
+    return static_cast<uint32_t>(type) < static_cast<uint32_t>(kEventTypeCount) && subtype >= 0;
+}
+
+} // namespace
+
+bool PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type,
+                  int32_t subtype) {
+    int32_t owner = objectIndex;
+    CEvent* event = Object_FindEvent(objectIndex, type, subtype, &owner);
+    if (event == nullptr) return false;
+    return RunFound(self, other, event, owner, type, subtype);
+}
+
 bool Instance_PerformEvent(CInstance* self, CInstance* other, int32_t type, int32_t subtype) {
     if (self == nullptr || !Event_AllowedDuringRoomChange(self, type)) return false;
     return PerformEvent(self, other, self->objectIndex, type, subtype);
+}
+
+void Event_LookUp(KeptEvent& kept, int32_t objectIndex, int32_t type, int32_t subtype) {
+    kept.objectIndex = objectIndex;
+    kept.generation = Object_EventGeneration;
+    kept.record = Object_Find(objectIndex);
+    kept.owner = objectIndex;
+    kept.event = FindFrom(kept.record, type, subtype, &kept.owner);
+    // Only a lookup without reports is kept, so an invalid argument is reported each time.
+    kept.held = ArgumentsValid(type, subtype);
+}
+
+bool Instance_PerformKept(CInstance* self, CInstance* other, KeptEvent& kept, int32_t type,
+                          int32_t subtype) {
+    if (self == nullptr || !Event_AllowedDuringRoomChange(self, type)) return false;
+    Event_Keep(kept, self->objectIndex, type, subtype);
+    if (kept.event == nullptr) return false;
+    return RunFound(self, other, kept.event, kept.owner, type, subtype);
 }
 
 bool Instance_PerformObjectEvent(CInstance* self, CInstance* other, int32_t objectIndex,

@@ -5,6 +5,8 @@
 // Main thread only.
 #pragma once
 
+#include "Object/Object_Class.h"
+
 #include <cstdint>
 
 class CEvent;
@@ -47,6 +49,39 @@ int32_t Event_Depth();
 CEvent* Object_FindEvent(int32_t objectIndex, int32_t type, int32_t subtype, int32_t* owner);
 // The same search from a record, without the owner.
 CEvent* Object_GetEvent(CObject* object, int32_t type, int32_t subtype);
+
+// One lookup kept for the instances of an object that a walk meets in turn: the event
+// (type, subtype) that PerformEvent would find for `objectIndex`, its owner and the
+// record the index named. It holds while Object_EventGeneration is the same; a walk
+// starts with a new one per (type, subtype).
+struct KeptEvent {
+    bool held = false;
+    int32_t objectIndex = 0;
+    uint64_t generation = 0;
+    CObject* record = nullptr; // Object_Find(objectIndex) at the lookup
+    CEvent* event = nullptr;   // null when the object has none
+    int32_t owner = 0;
+};
+// True when `kept` holds the lookup for objectIndex.
+inline bool Event_Holds(const KeptEvent& kept, int32_t objectIndex) {
+    return kept.held && kept.objectIndex == objectIndex &&
+           kept.generation == Object_EventGeneration;
+}
+// Looks the event up for objectIndex into `kept`. An invalid type or subtype is not held,
+// so it is looked up (and reported) every time.
+void Event_LookUp(KeptEvent& kept, int32_t objectIndex, int32_t type, int32_t subtype);
+// Makes `kept` hold the lookup for objectIndex, looking it up unless it already does.
+inline void Event_Keep(KeptEvent& kept, int32_t objectIndex, int32_t type, int32_t subtype) {
+    if (!Event_Holds(kept, objectIndex)) Event_LookUp(kept, objectIndex, type, subtype);
+}
+// True when `kept` holds the lookup for objectIndex and it found no event: a walk may pass
+// over such an instance without the call below (which would change nothing).
+inline bool Event_KeptNone(const KeptEvent& kept, int32_t objectIndex) {
+    return kept.event == nullptr && Event_Holds(kept, objectIndex);
+}
+// Instance_PerformEvent(self, other, type, subtype) with the lookup taken from `kept`.
+bool Instance_PerformKept(CInstance* self, CInstance* other, KeptEvent& kept, int32_t type,
+                          int32_t subtype);
 
 // Runs the event the object uses with self and other; false when there is none, else the
 // result of CEvent::Execute. The 33rd nested event reports "PerformEvent recursion depth

@@ -164,8 +164,9 @@ const AsyncEventService kAsyncService = {Async_PerformEvent, Push_Poll, Deferred
 
 void Stage_PerformForList(int32_t type, int32_t subtype) {
     uint64_t stamp = Stage_Begin();
+    KeptEvent kept;
     ForListed(type, subtype, stamp, [&](CInstance* instance) {
-        Instance_PerformEvent(instance, instance, type, subtype);
+        Instance_PerformKept(instance, instance, kept, type, subtype);
     });
 }
 

@@ -93,6 +93,7 @@ struct PrePass {
 // Previous positions, animation and its end event; notes running timelines and paths.
 PrePass AdvanceAnimation(CRoom* room) {
     PrePass found;
+    KeptEvent animationEnd;
     for (CInstance* instance = room->active.first; instance != nullptr;) {
         CInstance* next = instance->next;
         instance->xprevious = instance->x;
@@ -101,13 +102,16 @@ PrePass AdvanceAnimation(CRoom* room) {
         instance->imageIndex =
             static_cast<float>(static_cast<double>(instance->imageIndex) + instance->imageSpeed);
         float count = static_cast<float>(instance->GetImageNumber());
+        bool ended = false;
         if (std::trunc(instance->imageIndex) >= count) {
             instance->imageIndex -= count;
-            Instance_PerformEvent(instance, instance, EVENT_OTHER, 7);
+            ended = true;
         } else if (instance->imageIndex < 0) {
             instance->imageIndex += count;
-            Instance_PerformEvent(instance, instance, EVENT_OTHER, 7);
+            ended = true;
         }
+        if (ended && !Event_KeptNone(animationEnd, instance->objectIndex))
+            Instance_PerformKept(instance, instance, animationEnd, EVENT_OTHER, 7);
         if (instance->timelineRunning) found.anyTimeline = true;
         if (instance->pathIndex >= 0) found.anyPath = true;
         instance = next;
@@ -262,12 +266,15 @@ bool HandleInstanceMovement(bool anyPath) {
     for (CInstance* instance = room->active.first; instance != nullptr;) {
         CInstance* next = instance->next;
         if (!instance->marked) {
-            instance->ApplyFrictionGravity();
-            if (instance->AdvancePath() && instance->creationStamp <= stamp)
+            // The calls below change nothing without friction and gravity, off a path, or
+            // at the same position, so those are asked here first.
+            if (instance->friction != 0 || instance->gravity != 0) instance->ApplyFrictionGravity();
+            if (instance->pathIndex >= 0 && instance->AdvancePath() &&
+                instance->creationStamp <= stamp)
                 Instance_PerformEvent(instance, instance, EVENT_OTHER, 8);
-            instance->SetPosition(
-                static_cast<float>(static_cast<double>(instance->x) + instance->hspeed),
-                static_cast<float>(static_cast<double>(instance->y) + instance->vspeed));
+            float x = static_cast<float>(static_cast<double>(instance->x) + instance->hspeed);
+            float y = static_cast<float>(static_cast<double>(instance->y) + instance->vspeed);
+            if (x != instance->x || y != instance->y) instance->SetPosition(x, y);
         }
         instance = next;
     }

@@ -4,7 +4,10 @@
 
 #include "Code/Code_Console.h"
 #include "Code/Code_ErrorContext.h"
+#include "Code/Code_Function.h"
+#include "Function/Function_Room.h"
 #include "Graphics/Graphics_Colour.h"
+#include "Graphics/Graphics_RoomDraw.h"
 #include "Object/Object_Event.h"
 #include "Object/Object_Lists.h"
 #include "Timeline/Timeline_Main.h"
@@ -23,7 +26,167 @@ std::vector<int32_t> Listed(int32_t type, int32_t subtype) {
     return std::vector<int32_t>(list->objects, list->objects + list->count);
 }
 
+// Calls a registered object built-in with real arguments.
+void CallObjectBuiltin(const char* name, std::initializer_list<double> args) {
+    int id = -1;
+    if (!Function_Find(name, &id)) {
+        InitObjectFunctions();
+        ASSERT_TRUE(Function_Find(name, &id)) << name;
+    }
+    const char* found = nullptr;
+    TRoutine routine = nullptr;
+    int argCount = 0;
+    bool flag = false;
+    Function_GetInfo(id, &found, &routine, &argCount, &flag);
+    std::vector<RValue> values;
+    for (double a : args)
+        values.push_back(RValue_Real(a));
+    RValue result = RValue_Undefined();
+    routine(result, nullptr, nullptr, static_cast<int>(values.size()), values.data());
+    RValue_Release(result);
+}
+
+// The objects of a walk, by their offset from the first: R has the event, M inherits it
+// from R, L from R two levels up, N has none, S has its own, X's parent N has none, and E's
+// event without code falls through to R.
+enum WalkObject : int32_t { kR, kM, kL, kN, kS, kX, kE, kWalkObjects };
+
+// What the hook does when the instance at `at` runs its event.
+enum class MidWalk {
+    kNothing,
+    kChangeNext,  // the next instance becomes an S (instance_change, pending lists)
+    kParentMToS,  // object_set_parent(M, S)
+    kUnparentL,   // object_set_parent(L, -1)
+    kDeleteR,     // object_delete(R)
+    kDestroyNext, // the next instance is marked (its event still runs when called)
+};
+
+struct WalkCase {
+    const char* name;
+    std::vector<int32_t> objects; // the walk's instances, by object
+    MidWalk action;
+    int32_t at;
+    // Per instance in walk order: '-' when nothing ran, else the owner's letter.
+    const char* expected;
+};
+
 } // namespace
+
+// One lookup per object kept over a walk gives what a lookup per instance gives, with
+// inherited events, objects without the event, and instances and parents changed, and an
+// owner deleted, between two instances of the walk.
+TEST_F(Events, AKeptLookupRunsWhatALookupPerInstanceRuns) {
+    const std::vector<WalkCase> cases = {
+        {"own, inherited, two up, none",
+         {kR, kR, kM, kM, kL, kN, kL, kS, kX, kE, kR},
+         MidWalk::kNothing,
+         0,
+         "RRRRR-RS-RR"},
+        {"instance changed", {kR, kR, kR, kM, kM}, MidWalk::kChangeNext, 0, "RSRRR"},
+        {"instance changed to the same run", {kS, kR, kS}, MidWalk::kChangeNext, 0, "SSS"},
+        {"parent changed", {kM, kM, kL, kL, kR}, MidWalk::kParentMToS, 0, "RSSSR"},
+        {"parent removed", {kL, kL, kM}, MidWalk::kUnparentL, 0, "R-R"},
+        {"owner deleted", {kL, kM, kM, kL, kL, kE, kE, kR, kR}, MidWalk::kDeleteR, 1, "RR-------"},
+        {"instance destroyed", {kR, kR, kR}, MidWalk::kDestroyNext, 0, "RRR"},
+    };
+    for (const WalkCase& c : cases) {
+        std::string results[2];
+        for (int keep = 0; keep < 2; ++keep) {
+            int32_t base = Object_Count;
+            for (int32_t o = 0; o < kWalkObjects; ++o)
+                AddObject(o == kM   ? base + kR
+                          : o == kL ? base + kM
+                          : o == kX ? base + kN
+                          : o == kE ? base + kR
+                                    : -1);
+            AddEvent(base + kR, EVENT_OTHER, 10, kCodeHook);
+            AddEvent(base + kS, EVENT_OTHER, 10, kCodeHook);
+            AddEvent(base + kE, EVENT_OTHER, 10, -1);
+            std::vector<CInstance*> walk;
+            for (int32_t o : c.objects)
+                walk.push_back(Make(base + o));
+            std::string& ran = results[keep];
+            ran.assign(walk.size(), '-');
+            size_t position = 0;
+            Fixture_Hook = [&](CInstance* self, CInstance*) {
+                ASSERT_EQ(self, walk[position]);
+                ran[position] = "RMLNSXE"[event_object - base];
+                if (static_cast<int32_t>(position) != c.at) return;
+                switch (c.action) {
+                case MidWalk::kNothing:
+                    break;
+                case MidWalk::kChangeNext:
+                    walk[position + 1]->SetObjectIndex(base + kS);
+                    break;
+                case MidWalk::kParentMToS:
+                    CallObjectBuiltin("object_set_parent", {double(base + kM), double(base + kS)});
+                    break;
+                case MidWalk::kUnparentL:
+                    CallObjectBuiltin("object_set_parent", {double(base + kL), -1.0});
+                    break;
+                case MidWalk::kDeleteR:
+                    CallObjectBuiltin("object_delete", {double(base + kR)});
+                    break;
+                case MidWalk::kDestroyNext:
+                    walk[position + 1]->marked = true;
+                    break;
+                }
+            };
+            KeptEvent kept;
+            for (position = 0; position < walk.size(); ++position) {
+                bool expectRun = c.expected[position] != '-';
+                bool result = keep != 0 ? Instance_PerformKept(walk[position], walk[position], kept,
+                                                               EVENT_OTHER, 10)
+                                        : Instance_PerformEvent(walk[position], walk[position],
+                                                                EVENT_OTHER, 10);
+                EXPECT_EQ(result, expectRun) << c.name << " at " << position;
+            }
+            Fixture_Hook = nullptr;
+            Instance_ChangedObjectList.count = 0;
+            Instance_DepthChangedList.count = 0;
+        }
+        EXPECT_EQ(results[0], c.expected) << c.name << ": a lookup per instance";
+        EXPECT_EQ(results[1], c.expected) << c.name << ": the kept lookup";
+    }
+}
+
+// The draw walk asks whether each instance's record has the event and runs it from one
+// lookup: instances without a record, of a changed object or of a deleted owner draw as a
+// lookup per instance does.
+TEST_F(Events, TheDrawWalkAsksAndRunsFromOneLookup) {
+    int32_t root = AddObject();
+    int32_t mid = AddObject(root);
+    int32_t leaf = AddObject(mid);
+    int32_t none = AddObject();
+    int32_t own = AddObject();
+    AddEvent(root, EVENT_DRAW, 64, kCodeHook);
+    AddEvent(own, EVENT_DRAW, 64, kCodeHook);
+    // The room walk goes from the last instance to the first.
+    std::vector<CInstance*> made;
+    for (int32_t o : {own, leaf, none, mid, leaf, leaf, root})
+        made.push_back(Make(o));
+    // Made without an object: index 0 (the root's) but no record, so nothing runs.
+    CInstance* lost = Make(-1);
+    ASSERT_EQ(lost->objectIndex, root);
+    ASSERT_EQ(lost->object, nullptr);
+    lost->visible = true;
+    std::vector<std::string> seen;
+    Fixture_Hook = [&](CInstance* self, CInstance*) {
+        seen.push_back(std::to_string(self->objectIndex) + "/" + std::to_string(event_object));
+        if (self == made[5]) made[4]->SetObjectIndex(own);
+        if (self == made[3]) CallObjectBuiltin("object_set_parent", {double(leaf), -1.0});
+    };
+    const int32_t rect[4] = {0, 0, 100, 100};
+    Room_PerformDrawEvent(rect, EVENT_DRAW, 64);
+    auto entry = [](int32_t object, int32_t owner) {
+        return std::to_string(object) + "/" + std::to_string(owner);
+    };
+    EXPECT_EQ(seen, (std::vector<std::string>{entry(root, root), entry(leaf, root), entry(own, own),
+                                              entry(mid, root), entry(own, own)}));
+    Fixture_Hook = nullptr;
+    Instance_ChangedObjectList.count = 0;
+    Instance_DepthChangedList.count = 0;
+}
 
 TEST_F(Events, ChildRunsItsNearestParentsEventAsThatParent) {
     int32_t grand = AddObject();

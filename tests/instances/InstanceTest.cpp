@@ -4,10 +4,11 @@
 
 #include <algorithm>
 
+#include "Object/Object_Class.h"
 #include "Physics/Physics_Internal.h"
 #include "Physics/Physics_Object.h"
+#include "Run/Run_Step.h"
 #include "support/SkeletonFixture.h"
-#include "Object/Object_Class.h"
 
 #include <cmath>
 
@@ -131,6 +132,59 @@ TEST_F(InstanceBasics, SetDirectionNormalises) {
         i->SetDirection(c.in);
         EXPECT_FLOAT_EQ(i->direction, c.out) << c.in;
         EXPECT_FALSE(std::signbit(i->direction)) << c.in;
+    }
+}
+
+// The motion stage asks for friction, gravity, a path and a new position before calling
+// the instance's own steps; each kind of instance moves as those steps alone move it.
+TEST_F(InstanceBasics, TheMotionStageMovesAsTheInstancesOwnSteps) {
+    struct Motion {
+        const char* name;
+        float friction, gravity, hspeed, vspeed;
+        bool path, marked;
+    };
+    const Motion cases[] = {
+        {"still", 0, 0, 0, 0, false, false},
+        {"moving", 0, 0, 1.5f, -2, false, false},
+        {"friction", 0.25f, 0, 3, 0, false, false},
+        {"gravity", 0, 0.5f, 0, 0, false, false},
+        {"friction only, still", 0.25f, 0, 0, 0, false, false},
+        {"on a path", 0, 0, 0, 0, true, false},
+        {"on a path, moving", 0, 0, 1, 1, true, false},
+        {"marked", 0.25f, 0.5f, 1, 1, true, true},
+    };
+    int32_t object = AddObject();
+    int32_t path = AddPath({{0, 0}, {100, 0}});
+    for (const Motion& c : cases) {
+        CInstance* staged = Make(object, 10, 20);
+        CInstance* direct = Make(object, 10, 20);
+        for (CInstance* i : {staged, direct}) {
+            i->SetHSpeed(c.hspeed);
+            i->SetVSpeed(c.vspeed);
+            i->friction = c.friction;
+            i->gravity = c.gravity;
+            if (c.path) i->StartPath(path, 4, 1, 0, true, PATH_END_RESTART);
+            i->marked = c.marked;
+            i->GetBoundingBox(); // clean, so a move shows as a dirty box
+        }
+        // Only the staged instance is in the walk.
+        direct->marked = true;
+        HandleInstanceMovement(false);
+        if (!c.marked) {
+            direct->ApplyFrictionGravity();
+            direct->AdvancePath();
+            direct->SetPosition(
+                static_cast<float>(static_cast<double>(direct->x) + direct->hspeed),
+                static_cast<float>(static_cast<double>(direct->y) + direct->vspeed));
+        }
+        EXPECT_EQ(staged->x, direct->x) << c.name;
+        EXPECT_EQ(staged->y, direct->y) << c.name;
+        EXPECT_EQ(staged->speed, direct->speed) << c.name;
+        EXPECT_EQ(staged->hspeed, direct->hspeed) << c.name;
+        EXPECT_EQ(staged->vspeed, direct->vspeed) << c.name;
+        EXPECT_EQ(staged->pathPosition, direct->pathPosition) << c.name;
+        EXPECT_EQ(staged->bboxDirty, direct->bboxDirty) << c.name;
+        staged->marked = true;
     }
 }
 
