@@ -4,6 +4,7 @@
 #include "Sprite/Sprite_Class.h"
 
 #include "Code/Code_Console.h"
+#include "Debug/Debug_Profiler.h"
 #include "Graphics/Graphics_Matrix.h"
 #include "Graphics/Graphics_TextureTable.h"
 #include "Graphics_API/Graphics_Hooks.h"
@@ -34,17 +35,23 @@ bool Reaches(float x, float y, float rx, float ry) {
            rx >= static_cast<float>(c[0]) - x && rx >= x - static_cast<float>(c[2]);
 }
 
-// Profiler section around one drawing call, when a profiler is installed.
+// Profiler section around one drawing call, when a profiler is installed and the frame is
+// being profiled. A section begun while not profiling opens nothing and its end closes
+// nothing, so such a pair is left out (the hook's stack of opened sections stays as it was).
 class DrawSection {
   public:
-    explicit DrawSection(const char* name) {
-        if (Graphics_Platform.profilerBegin != nullptr) Graphics_Platform.profilerBegin(name);
+    explicit DrawSection(const char* name)
+        : m_open(Profiler_Active && Graphics_Platform.profilerBegin != nullptr) {
+        if (m_open) Graphics_Platform.profilerBegin(name);
     }
     ~DrawSection() {
-        if (Graphics_Platform.profilerEnd != nullptr) Graphics_Platform.profilerEnd();
+        if (m_open && Graphics_Platform.profilerEnd != nullptr) Graphics_Platform.profilerEnd();
     }
     DrawSection(const DrawSection&) = delete;
     DrawSection& operator=(const DrawSection&) = delete;
+
+  private:
+    bool m_open;
 };
 
 float WrapPositive(float a, float b) {

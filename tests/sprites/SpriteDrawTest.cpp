@@ -6,6 +6,10 @@
 #include "Graphics/Graphics_Matrix.h"
 #include "Graphics/Graphics_Screen.h"
 #include "Graphics/Graphics_Surface.h"
+#include "Debug/Debug_Profiler.h"
+#include "Graphics_API/Graphics_Hooks.h"
+#include "support/CaptureOutput.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -162,6 +166,63 @@ TEST_F(SpriteDraw_, RunTimeFramesDrawThroughTheirOwnPageEntries) {
     ASSERT_EQ(v.size(), 6u);
     EXPECT_FLOAT_EQ(v[0].x, 8);
     EXPECT_EQ(TakeConsole(), "");
+}
+
+// The profiled node of `stage` under node `parent`, or -1.
+int32_t StageNode(int32_t parent, uint32_t stage) {
+    for (int32_t i = Profiler::Node(parent).firstChild; i >= 0; i = Profiler::Node(i).nextSibling)
+        if (Profiler::Node(i).key == (kProfileStage << 28 | stage)) return i;
+    return -1;
+}
+
+// While a frame is profiled every sprite draw is a section of its stage under the open
+// section, one call each, and the dump lists it; while profiling is paused the draws open
+// nothing and count nothing, and the named sections around them still pair.
+TEST_F(SpriteDraw_, DrawsAreProfilerSectionsWhileProfiling) {
+    CSprite* s = GamePageSprite(1, 16, 16, 0, 0);
+    Graphics_Platform.profilerBegin = Profiler_BeginNamed;
+    Graphics_Platform.profilerEnd = Profiler_EndNamed;
+    TempDir dir;
+    const std::string file = dir.File("profile.txt");
+    Profiler::Init(file.c_str(), 0);
+    const struct {
+        bool paused;
+        int32_t simple, ext; // draws of each form this frame
+        uint64_t roomCalls, simpleCalls, extCalls; // the counts after the frame
+    } frames[] = {{false, 3, 2, 1, 3, 2}, {true, 4, 1, 1, 3, 2}, {false, 1, 0, 2, 4, 2}};
+    for (const auto& f : frames) {
+        Profiler::SetPaused(f.paused);
+        Profiler::FrameBegin();
+        EXPECT_EQ(Profiler_Active, !f.paused);
+        Profiler_BeginNamed("DrawTheRoom");
+        for (int32_t i = 0; i < f.simple; ++i)
+            SpriteDrawSimple(s, 0, 10.0f * i, 10);
+        for (int32_t i = 0; i < f.ext; ++i)
+            SpriteDraw(s, 0, 20, 10.0f * i, 2, 2, 0, 0xFFFFFF, 1);
+        Profiler_EndNamed();
+        Profiler::FrameEnd();
+        const int32_t room = StageNode(0, kStageDrawTheRoom);
+        ASSERT_GE(room, 0);
+        EXPECT_EQ(Profiler::Node(room).calls, f.roomCalls);
+        const int32_t simple = StageNode(room, kStageSpriteDrawSimple);
+        const int32_t ext = StageNode(room, kStageSpriteDraw);
+        ASSERT_GE(simple, 0);
+        ASSERT_GE(ext, 0);
+        EXPECT_EQ(Profiler::Node(simple).calls, f.simpleCalls);
+        EXPECT_EQ(Profiler::Node(ext).calls, f.extCalls);
+        EXPECT_EQ(StageNode(0, kStageSpriteDrawSimple), -1); // never outside the open section
+    }
+    {
+        CaptureOutput out;
+        Profiler::Dump();
+    }
+    const std::string dump = ReadFileText(file);
+    EXPECT_NE(dump.find("\n[SpriteDrawSimple] "), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\n[SpriteDraw] "), std::string::npos) << dump;
+    Profiler::Free();
+    Graphics_Platform.profilerBegin = nullptr;
+    Graphics_Platform.profilerEnd = nullptr;
+    Drawn();
 }
 
 } // namespace
