@@ -215,6 +215,30 @@ bool HasRoom(int32_t count) {
     return b->used + count <= b->capacity;
 }
 
+// True when `count` vertices of `type`, `texture` and `format` can join the open batch.
+inline bool Joins(int32_t type, TextureRecord* texture, int32_t format, int32_t count) {
+    return Batch.primitiveType == type && Batch.texture == texture && Batch.format == format &&
+           RenderState_Cache.combined == 0 && !Batch.mustBreak && HasRoom(count);
+}
+
+// Hands out the next `count` vertices of the open, drawable batch.
+inline uint8_t* Take(int32_t count) {
+    if (g_openMethod == 2) {
+        uint8_t* p = Batch.writeBase + static_cast<size_t>(Batch.clientUsed) * Batch.stride;
+        Batch.clientUsed += count;
+        return p;
+    }
+    BatchBuffer* b = Batch.current;
+    if (ByteAddressed(b)) {
+        uint8_t* p = Batch.writeBase + (b->used - b->lockStart);
+        b->used += count * Batch.stride;
+        return p;
+    }
+    uint8_t* p = Batch.writeBase + static_cast<size_t>(b->used - b->lockStart) * Batch.stride;
+    b->used += count;
+    return p;
+}
+
 } // namespace
 
 // ---- options and hooks ----
@@ -295,10 +319,7 @@ void Graphics_ManualClear(uint32_t argb, float depth, uint32_t flags) {
 // ---- reserving and flushing ----
 
 void* Graphics_AllocVerts(int32_t type, TextureRecord* texture, int32_t format, int32_t count) {
-    bool joins = Batch.primitiveType == type && Batch.texture == texture &&
-                 Batch.format == format && RenderState_Cache.combined == 0 && !Batch.mustBreak &&
-                 HasRoom(count);
-    if (!joins) {
+    if (!Joins(type, texture, format, count)) {
         GraphicsFlush();
         Batch.primitiveType = type;
         Batch.texture = texture;
@@ -317,20 +338,14 @@ void* Graphics_AllocVerts(int32_t type, TextureRecord* texture, int32_t format, 
         return Scratch(static_cast<size_t>(Batch.stride > 0 ? Batch.stride : 1) *
                        static_cast<size_t>(count > 0 ? count : 1));
     }
-    uint8_t* p;
-    if (g_openMethod == 2) {
-        p = Batch.writeBase + static_cast<size_t>(Batch.clientUsed) * Batch.stride;
-        Batch.clientUsed += count;
-    } else if (ByteAddressed(Batch.current)) {
-        BatchBuffer* b = Batch.current;
-        p = Batch.writeBase + (b->used - b->lockStart);
-        b->used += count * Batch.stride;
-    } else {
-        BatchBuffer* b = Batch.current;
-        p = Batch.writeBase + static_cast<size_t>(b->used - b->lockStart) * Batch.stride;
-        b->used += count;
-    }
-    return p;
+    return Take(count);
+}
+
+void* Graphics_AllocQuad(TextureRecord* texture) {
+    // A joined triangle list leaves the batch open (mustBreak stays false), so only the
+    // hand-out is left to do; !mustBreak also means the open batch is drawable.
+    if (g_drawable && Joins(kPrimTriangleList, texture, 24, 6)) return Take(6);
+    return Graphics_AllocVerts(kPrimTriangleList, texture, 24, 6);
 }
 
 void GraphicsFlush() {

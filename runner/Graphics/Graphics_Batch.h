@@ -98,6 +98,10 @@ void Graphics_ManualClear(uint32_t argb, float depth, uint32_t flags);
 // format, or a vertex-format id) for primitives of `type` with `texture` (null: none).
 // The memory is valid until the next flush; 1 <= count <= Batch_MaxVertices().
 void* Graphics_AllocVerts(int32_t type, TextureRecord* texture, int32_t format, int32_t count);
+// Graphics_AllocVerts(kPrimTriangleList, texture, 24, 6), one textured quad of six 24-byte
+// vertices, with the request that joins the open batch handled without the general checks'
+// call (the sprite and page-entry draws reserve one quad per call).
+void* Graphics_AllocQuad(TextureRecord* texture);
 // Draws the open batch, then sends the pending render and sampler states.
 void GraphicsFlush();
 // Gives back the last `n` vertices reserved.

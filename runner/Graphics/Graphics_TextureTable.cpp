@@ -111,9 +111,9 @@ QuadVertex Vertex(Point p, float z, uint32_t colour, float u, float v) {
 
 // The standard order: top-left, top-right, bottom-right, bottom-right, bottom-left,
 // top-left; colours per corner.
-void EmitStandard(TextureRecord* record, const Point p[4], float uL, float vT, float uR, float vB,
-                  const uint32_t c[4]) {
-    auto* v = static_cast<QuadVertex*>(Graphics_AllocVerts(kTriangleList, record, kVertexSize, 6));
+inline void EmitStandard(TextureRecord* record, const Point p[4], float uL, float vT, float uR,
+                         float vB, const uint32_t c[4]) {
+    auto* v = static_cast<QuadVertex*>(Graphics_AllocQuad(record));
     float z = Graphics_Matrices.drawDepth;
     v[0] = Vertex(p[0], z, c[0], uL, vT);
     v[1] = Vertex(p[1], z, c[1], uR, vT);
@@ -459,16 +459,31 @@ bool Texture_Draw(int32_t id, float x, float y) {
     return true;
 }
 
+// The quad is reserved first and built straight into the batch, so that little has to live
+// across the reservation's call (the depth is read after it, as before).
 bool TPageEntry_Draw(TPageEntry* e, float x, float y) {
     TextureEntry* t = EntryTexture(e);
     if (t == nullptr) return false;
     FixZeroTarget(e);
-    Point p[4];
-    Corners(x + e->targetX, y + e->targetY, 0, 0, e->targetWidth, e->targetHeight, 0, 1, p);
-    uint32_t c[4];
-    Colours(Colour_ToARGB(0xFFFFFF, Draw_GetAlpha()), true, c);
-    PageUV uv = EntryUV(e, t);
-    EmitStandard(t->record, p, uv.uL, uv.vT, uv.uR, uv.vB, c);
+    const uint32_t colour = Colour_ToARGB(0xFFFFFF, Draw_GetAlpha());
+    auto* v = static_cast<QuadVertex*>(Graphics_AllocQuad(t->record));
+    // The unrotated corners of Corners(x + targetX, y + targetY, 0, 0, targetWidth,
+    // targetHeight, 0, 1, p), the same sums (its added zeros change no bits: x + targetX is
+    // never -0).
+    const float cx = x + e->targetX, cy = y + e->targetY;
+    const Point tl{cx, cy};
+    const Point br{cx + static_cast<float>(e->targetWidth),
+                   cy + static_cast<float>(e->targetHeight)};
+    uint32_t c[4] = {colour, colour, colour, colour};
+    if (CornerIdEnabled) Colours(colour, true, c);
+    const PageUV uv = EntryUV(e, t);
+    const float z = Graphics_Matrices.drawDepth;
+    v[0] = QuadVertex{tl.x, tl.y, z, c[0], uv.uL, uv.vT};
+    v[1] = QuadVertex{br.x, tl.y, z, c[1], uv.uR, uv.vT};
+    v[2] = QuadVertex{br.x, br.y, z, c[2], uv.uR, uv.vB};
+    v[3] = v[2];
+    v[4] = QuadVertex{tl.x, br.y, z, c[3], uv.uL, uv.vB};
+    v[5] = v[0];
     return true;
 }
 

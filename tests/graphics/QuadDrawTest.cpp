@@ -3,12 +3,14 @@
 #include "RenderFixture.h"
 
 #include "Graphics/Graphics_BuiltinImages.h"
+#include "Graphics/Graphics_Colour.h"
 #include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics/Graphics_TextureTable.h"
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -368,4 +370,180 @@ TEST_F(QuadDrawTest, BuiltinImagesDrawThroughTheTable) {
     ExpectCorner(v[2], 1024, 1024);
     EXPECT_FLOAT_EQ(v[2].u, 1.0f);
     EXPECT_FLOAT_EQ(v[2].v, 1.0f);
+}
+
+namespace {
+
+// The vertices of TPageEntry_Draw as the general corner and colour helpers made them: the
+// corners (x + targetX, y + targetY) plus (0 or targetWidth, 0 or targetHeight), the draw
+// state's alpha on white, the corner ids when enabled, the stored image's texture rectangle.
+std::vector<V> PageDrawAsBefore(const TPageEntry& e, const TextureEntry& t, float x, float y) {
+    const float cx = x + e.targetX, cy = y + e.targetY;
+    const float px[4] = {0, static_cast<float>(e.targetWidth), static_cast<float>(e.targetWidth),
+                         0};
+    const float py[4] = {0, 0, static_cast<float>(e.targetHeight),
+                         static_cast<float>(e.targetHeight)};
+    uint32_t c[4];
+    for (uint32_t i = 0; i < 4; ++i) {
+        c[i] = Colour_ToARGB(0xFFFFFF, Draw_GetAlpha());
+        if (CornerIdEnabled) c[i] = (c[i] & ~0x10001u) | (i & 1) | ((i >> 1) & 1) << 16;
+    }
+    const float uL = e.sourceX * t.texelWidth, vT = e.sourceY * t.texelHeight;
+    const float uR = (e.sourceX + e.sourceWidth) * t.texelWidth;
+    const float vB = (e.sourceY + e.sourceHeight) * t.texelHeight;
+    const float z = Graphics_Matrices.drawDepth;
+    auto at = [&](int i, float u, float v) { return V{cx + px[i], cy + py[i], z, c[i], u, v}; };
+    return {at(0, uL, vT), at(1, uR, vT), at(2, uR, vB), at(2, uR, vB), at(3, uL, vB), at(0, uL, vT)};
+}
+
+bool SameBits(const std::vector<V>& a, const std::vector<V>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(V)) == 0;
+}
+
+} // namespace
+
+// The page-entry draw builds its quad in the batch itself: bit for bit the quad of the
+// general helpers, for fractional and negative positions (a -0 among them), trimmed and
+// untrimmed entries, a zero target size, a draw alpha and the corner ids.
+TEST_F(QuadDrawTest, PageDrawGivesTheGeneralHelpersQuad) {
+    const struct {
+        float x, y;
+        int16_t ox, oy, tw, th;
+        uint8_t alpha;
+        uint8_t ids;
+        float depth;
+    } cases[] = {
+        {100, 50, 0, 0, 24, 28, 255, 0, 0},         {10.5f, 20.25f, 4, 2, 24, 28, 255, 0, 0},
+        {-0.0f, -0.0f, 0, 0, 8, 8, 255, 0, 0},      {-17.3f, 1e6f, 3, 0, 13, 7, 127, 0, 5},
+        {0.1f, 0.2f, 1, 1, 0, 0, 255, 0, 0},        {33.3f, -44.4f, 2, 5, 20, 9, 64, 1, -2},
+        {1e-7f, 16777217.0f, 0, 0, 31, 31, 0, 1, 0},
+    };
+    const TextureEntry* t = TextureTable_Entry(page);
+    ASSERT_NE(t, nullptr);
+    for (const auto& c : cases) {
+        TPageEntry e = Entry(c.ox, c.oy, c.tw, c.th);
+        DrawAlpha = c.alpha;
+        CornerIdEnabled = c.ids;
+        Graphics_Matrices.drawDepth = c.depth;
+        Mark();
+        ASSERT_TRUE(TPageEntry_Draw(&e, c.x, c.y));
+        std::vector<V> drawn = Only();
+        EXPECT_TRUE(SameBits(drawn, PageDrawAsBefore(e, *t, c.x, c.y)))
+            << c.x << ", " << c.y << " alpha " << int{c.alpha} << " ids " << int{c.ids};
+    }
+}
+
+// Quads reserved through the one-quad request batch as the general request does: a run of
+// sprite and texture draws (plain, scaled, rotated, blended, parts, tilings, another
+// texture, a blend change) long enough to pass the end of the vertex memory, replayed with
+// each draw's recorded vertices reserved by Graphics_AllocVerts, gives the same draw calls
+// with the same vertices and the same device log, for each vertex memory method.
+TEST_F(QuadDrawTest, QuadRequestsBatchAsTheGeneralRequest) {
+    TPageEntry e = Entry(4, 2, 24, 28), small = Entry(0, 0, 8, 8);
+    small.boundingWidth = small.boundingHeight = 64;
+    const int32_t other = Texture_CreateEmpty(64, 64, false);
+    TPageEntry o = Entry(0, 0, 16, 16);
+    o.textureId = static_cast<int16_t>(other);
+    SetCullRect(160, 120);
+    struct Case {
+        const char* name;
+        int32_t texture; // -1: a state change, no vertices
+        std::function<void()> draw;
+    };
+    const std::vector<Case> cases = {
+        {"page", page, [&] { TPageEntry_Draw(&e, 10.5f, 20.25f); }},
+        {"scaled", page, [&] { TPageEntry_DrawExt(&e, 16, 16, 50, 60, 2, 3, 0, 0xFFFFFF, 1); }},
+        {"rotated, blended",
+         page, [&] { TPageEntry_DrawExt(&e, 16, 16, 70, 30, 1, 1, 0.5236f, 0x3366CC, 0.5f); }},
+        {"positions", page,
+         [&] { TPageEntry_DrawPos(&e, 1, 2, 30, 3, 33, 40, 0, 38, 0x00FF00, 0.25f); }},
+        {"general part", page,
+         [&] {
+             TPageEntry_DrawGeneral(&e, 6, 5, 10, 12, 3, 4, 1.5f, 1, 0.2f, 0xFF, 0xFF00,
+                                    0xFF0000, 0xFFFFFF, 0.75f);
+         }},
+        {"part", page,
+         [&] { TPageEntry_DrawPart(&e, 2, 3, 20, 20, 8, 9, 1, 2, 0, 0xFFFFFF, 1); }},
+        {"texture", page, [&] { Texture_Draw(page, -3.5f, 7.25f); }},
+        {"texture scaled", page,
+         [&] { Texture_DrawExt(page, 2, 2, 40, 40, 0.5f, 0.5f, 0, 0xFFFFFF, 1); }},
+        {"tiled", page,
+         [&] { TPageEntry_DrawTiled(&small, 0, 0, 5, 7, 1, 1, true, true, 0, 0, 0, 0, 0xFFFFFF, 1); }},
+        {"other texture", other, [&] { TPageEntry_Draw(&o, 90, 90); }},
+        {"blend add", -1, [] { RenderState_SetBlendMode(1); }},
+        {"page again", page, [&] { TPageEntry_Draw(&e, 11, 21); }},
+        {"blend normal", -1, [] { RenderState_SetBlendMode(0); }},
+        {"page once more", page, [&] { TPageEntry_Draw(&e, 12, 22); }},
+    };
+    // Both runs start from empty, rested vertex memory: the same buffers, offsets and ends.
+    auto rewind = [] {
+        GraphicsFlush();
+        Batch_EndFrame();
+        for (BatchBuffer* b = Batch.first; b != nullptr; b = b->next) {
+            b->used = 0;
+            b->lastUseFrame = 0;
+        }
+    };
+    const size_t draws = 3000; // past the shared buffer's 2,048 quads and a pooled buffer's
+    for (int32_t method = 0; method <= 2; ++method) {
+        for (uint8_t ids = 0; ids <= 1; ++ids) {
+            Batch_ApplyOptions(method);
+            CornerIdEnabled = ids;
+            std::vector<std::vector<uint8_t>> quads; // each case's vertices on its own
+            for (const Case& c : cases) {
+                Mark();
+                c.draw();
+                quads.emplace_back();
+                for (const gfx::RecordedDraw& d : Drawn())
+                    quads.back().insert(quads.back().end(), d.vertices.begin(), d.vertices.end());
+                EXPECT_EQ(quads.back().empty(), c.texture < 0) << c.name;
+            }
+            // A first run makes the pooled buffers the runs need, so that both runs find them.
+            rewind();
+            for (size_t n = 0; n < draws; ++n)
+                cases[n % cases.size()].draw();
+            rewind();
+            Mark();
+            size_t fromLog = Log().size();
+            for (size_t n = 0; n < draws; ++n)
+                cases[n % cases.size()].draw();
+            std::vector<gfx::RecordedDraw> direct = Drawn();
+            std::vector<std::string> directLog = Since(fromLog);
+
+            rewind();
+            Mark();
+            fromLog = Log().size();
+            for (size_t n = 0; n < draws; ++n) {
+                const Case& c = cases[n % cases.size()];
+                const std::vector<uint8_t>& q = quads[n % cases.size()];
+                if (c.texture < 0) {
+                    c.draw();
+                    continue;
+                }
+                void* p = Graphics_AllocVerts(kPrimTriangleList, Texture_GetNative(c.texture), 24,
+                                              static_cast<int32_t>(q.size() / sizeof(V)));
+                std::memcpy(p, q.data(), q.size());
+            }
+            std::vector<gfx::RecordedDraw> replayed = Drawn();
+            std::vector<std::string> replayedLog = Since(fromLog);
+
+            SCOPED_TRACE("method " + std::to_string(method) + " ids " + std::to_string(ids));
+            EXPECT_GT(direct.size(), 3 * draws / cases.size());
+            ASSERT_EQ(direct.size(), replayed.size());
+            for (size_t i = 0; i < direct.size(); ++i) {
+                EXPECT_EQ(direct[i].type, replayed[i].type) << i;
+                EXPECT_EQ(direct[i].primitives, replayed[i].primitives) << i;
+                EXPECT_EQ(direct[i].stride, replayed[i].stride) << i;
+                EXPECT_TRUE(direct[i].vertices == replayed[i].vertices) << i;
+            }
+            EXPECT_EQ(directLog.size(), replayedLog.size());
+            for (size_t i = 0; i < std::min(directLog.size(), replayedLog.size()); ++i)
+                if (directLog[i] != replayedLog[i]) {
+                    ADD_FAILURE() << "log line " << i << ": " << directLog[i] << " / "
+                                  << replayedLog[i];
+                    break;
+                }
+        }
+    }
+    Batch_ApplyOptions(0);
 }
