@@ -3,13 +3,13 @@
 // sprites), the vector renderer or the skeleton host.
 #include "Sprite/Sprite_Class.h"
 
+#include "Animation/SkeletonAnimation_Class.h"
 #include "Code/Code_Console.h"
 #include "Debug/Debug_Profiler.h"
 #include "Graphics/Graphics_Matrix.h"
+#include "Graphics/Graphics_Surface.h"
 #include "Graphics/Graphics_TextureTable.h"
 #include "Graphics_API/Graphics_Hooks.h"
-#include "Animation/SkeletonAnimation_Class.h"
-#include "Graphics/Graphics_Surface.h"
 
 #include <cmath>
 

@@ -393,7 +393,8 @@ std::vector<V> PageDrawAsBefore(const TPageEntry& e, const TextureEntry& t, floa
     const float vB = (e.sourceY + e.sourceHeight) * t.texelHeight;
     const float z = Graphics_Matrices.drawDepth;
     auto at = [&](int i, float u, float v) { return V{cx + px[i], cy + py[i], z, c[i], u, v}; };
-    return {at(0, uL, vT), at(1, uR, vT), at(2, uR, vB), at(2, uR, vB), at(3, uL, vB), at(0, uL, vT)};
+    return {at(0, uL, vT), at(1, uR, vT), at(2, uR, vB),
+            at(2, uR, vB), at(3, uL, vB), at(0, uL, vT)};
 }
 
 bool SameBits(const std::vector<V>& a, const std::vector<V>& b) {
@@ -413,9 +414,9 @@ TEST_F(QuadDrawTest, PageDrawGivesTheGeneralHelpersQuad) {
         uint8_t ids;
         float depth;
     } cases[] = {
-        {100, 50, 0, 0, 24, 28, 255, 0, 0},         {10.5f, 20.25f, 4, 2, 24, 28, 255, 0, 0},
-        {-0.0f, -0.0f, 0, 0, 8, 8, 255, 0, 0},      {-17.3f, 1e6f, 3, 0, 13, 7, 127, 0, 5},
-        {0.1f, 0.2f, 1, 1, 0, 0, 255, 0, 0},        {33.3f, -44.4f, 2, 5, 20, 9, 64, 1, -2},
+        {100, 50, 0, 0, 24, 28, 255, 0, 0},          {10.5f, 20.25f, 4, 2, 24, 28, 255, 0, 0},
+        {-0.0f, -0.0f, 0, 0, 8, 8, 255, 0, 0},       {-17.3f, 1e6f, 3, 0, 13, 7, 127, 0, 5},
+        {0.1f, 0.2f, 1, 1, 0, 0, 255, 0, 0},         {33.3f, -44.4f, 2, 5, 20, 9, 64, 1, -2},
         {1e-7f, 16777217.0f, 0, 0, 31, 31, 0, 1, 0},
     };
     const TextureEntry* t = TextureTable_Entry(page);
@@ -453,22 +454,23 @@ TEST_F(QuadDrawTest, QuadRequestsBatchAsTheGeneralRequest) {
     const std::vector<Case> cases = {
         {"page", page, [&] { TPageEntry_Draw(&e, 10.5f, 20.25f); }},
         {"scaled", page, [&] { TPageEntry_DrawExt(&e, 16, 16, 50, 60, 2, 3, 0, 0xFFFFFF, 1); }},
-        {"rotated, blended",
-         page, [&] { TPageEntry_DrawExt(&e, 16, 16, 70, 30, 1, 1, 0.5236f, 0x3366CC, 0.5f); }},
+        {"rotated, blended", page,
+         [&] { TPageEntry_DrawExt(&e, 16, 16, 70, 30, 1, 1, 0.5236f, 0x3366CC, 0.5f); }},
         {"positions", page,
          [&] { TPageEntry_DrawPos(&e, 1, 2, 30, 3, 33, 40, 0, 38, 0x00FF00, 0.25f); }},
         {"general part", page,
          [&] {
-             TPageEntry_DrawGeneral(&e, 6, 5, 10, 12, 3, 4, 1.5f, 1, 0.2f, 0xFF, 0xFF00,
-                                    0xFF0000, 0xFFFFFF, 0.75f);
+             TPageEntry_DrawGeneral(&e, 6, 5, 10, 12, 3, 4, 1.5f, 1, 0.2f, 0xFF, 0xFF00, 0xFF0000,
+                                    0xFFFFFF, 0.75f);
          }},
-        {"part", page,
-         [&] { TPageEntry_DrawPart(&e, 2, 3, 20, 20, 8, 9, 1, 2, 0, 0xFFFFFF, 1); }},
+        {"part", page, [&] { TPageEntry_DrawPart(&e, 2, 3, 20, 20, 8, 9, 1, 2, 0, 0xFFFFFF, 1); }},
         {"texture", page, [&] { Texture_Draw(page, -3.5f, 7.25f); }},
         {"texture scaled", page,
          [&] { Texture_DrawExt(page, 2, 2, 40, 40, 0.5f, 0.5f, 0, 0xFFFFFF, 1); }},
         {"tiled", page,
-         [&] { TPageEntry_DrawTiled(&small, 0, 0, 5, 7, 1, 1, true, true, 0, 0, 0, 0, 0xFFFFFF, 1); }},
+         [&] {
+             TPageEntry_DrawTiled(&small, 0, 0, 5, 7, 1, 1, true, true, 0, 0, 0, 0, 0xFFFFFF, 1);
+         }},
         {"other texture", other, [&] { TPageEntry_Draw(&o, 90, 90); }},
         {"blend add", -1, [] { RenderState_SetBlendMode(1); }},
         {"page again", page, [&] { TPageEntry_Draw(&e, 11, 21); }},

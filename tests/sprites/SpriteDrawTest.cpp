@@ -3,10 +3,10 @@
 // ignore the origin or draw only some kinds.
 #include "SpriteFixture.h"
 
+#include "Debug/Debug_Profiler.h"
 #include "Graphics/Graphics_Matrix.h"
 #include "Graphics/Graphics_Screen.h"
 #include "Graphics/Graphics_Surface.h"
-#include "Debug/Debug_Profiler.h"
 #include "Graphics_API/Graphics_Hooks.h"
 #include "support/CaptureOutput.h"
 #include "support/TempDir.h"
@@ -187,7 +187,7 @@ TEST_F(SpriteDraw_, DrawsAreProfilerSectionsWhileProfiling) {
     Profiler::Init(file.c_str(), 0);
     const struct {
         bool paused;
-        int32_t simple, ext; // draws of each form this frame
+        int32_t simple, ext;                       // draws of each form this frame
         uint64_t roomCalls, simpleCalls, extCalls; // the counts after the frame
     } frames[] = {{false, 3, 2, 1, 3, 2}, {true, 4, 1, 1, 3, 2}, {false, 1, 0, 2, 4, 2}};
     for (const auto& f : frames) {
