@@ -189,8 +189,8 @@ void FreeKeptStacks() {
     for (int32_t i = 0; i < count; ++i)
         locals->slots[i] = RValue_OfKind(VALUE_UNSET);
     locals->collectorStamp = 0;
-    locals->outerScope = nullptr;
-    locals->tableSlot = -1;
+    // A kept object is outside the object table with no outer scope (VM_FreeLocals and
+    // FreeLocalsQuick leave it so).
     return locals;
 }
 
