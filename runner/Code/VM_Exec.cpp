@@ -146,6 +146,19 @@ void ReleaseStackBlock(uint8_t* start, int32_t size) {
     MemoryManager::Free(start);
 }
 
+// ReleaseStackBlock for the stack of the run that ends now: the only kept block it can lie
+// in is its own level's (the innermost run's, g_execLevel - 1).
+void ReleaseRunStack(uint8_t* start, int32_t size) {
+    const int32_t level = g_execLevel - 1;
+    const uint8_t* kept = level >= 0 && level < kKeptStackLevels ? g_keptStacks[level] : nullptr;
+    if (kept != nullptr && start >= kept && start < kept + VM_STACK_STEP) {
+        std::memset(start, 0, static_cast<size_t>(size));
+        MemoryManager::CountInUse(-VM_STACK_STEP);
+        return;
+    }
+    MemoryManager::Free(start);
+}
+
 bool KeptStacksAreZero() {
     for (int32_t level = g_execLevel; level < kKeptStackLevels; ++level) {
         const uint8_t* block = g_keptStacks[level];
@@ -176,8 +189,8 @@ void FreeKeptStacks() {
     for (int32_t i = 0; i < count; ++i)
         locals->slots[i] = RValue_OfKind(VALUE_UNSET);
     locals->collectorStamp = 0;
-    locals->outerScope = nullptr;
-    locals->tableSlot = -1;
+    // A kept object is outside the object table with no outer scope (VM_FreeLocals and
+    // FreeLocalsQuick leave it so).
     return locals;
 }
 
@@ -1918,7 +1931,7 @@ void RunLoop(VMFrame* frame, RValue* result, bool debuggerChecks) {
     if (result != nullptr && !frame->stopped && !VM_ExceptionPending && frame->callRecord != nullptr &&
         sp < frame->callRecord)
         std::memcpy(static_cast<void*>(result), sp, sizeof(RValue));
-    ReleaseStackBlock(frame->stackBlock, frame->stackSize);
+    ReleaseRunStack(frame->stackBlock, frame->stackSize);
     frame->stackBlock = nullptr;
 }
 
@@ -2024,23 +2037,33 @@ void VM_ExecCode(CCode* code, CInstance* self, CInstance* other, RValue* result,
         args = VM_ArgValues;
     }
 
-    VMFrame frame{};
-    frame.self = self;
-    frame.other = other;
-    frame.codeBuffer = code->byteCode;
-    frame.codeBase = code->byteCode->data;
-    frame.codeSize = code->byteCode->length;
-    frame.lineTable = code->debugInfo;
-    frame.source = code->source;
-    frame.name = code->name;
-    frame.pc = code->codeWord;
-    frame.entryStart = code->codeWord;
     // The block holds the arguments, the bottom record, the stack the code needs and the
     // margin, in whole steps.
     int64_t needed = 16 + 16 * static_cast<int64_t>(argc) + VM_CALL_RECORD_SIZE +
                      code->byteCode->stackNeed + VM_STACK_MARGIN;
     const auto size =
         static_cast<int32_t>((needed + VM_STACK_STEP - 1) / VM_STACK_STEP * VM_STACK_STEP);
+    VMFrame* parent = VM_CurrentFrame;
+    // Each field set once (the stack's two by TakeStackBlock, the record's below), without
+    // the whole frame cleared first.
+    VMFrame frame;
+    frame.child = nullptr;
+    frame.parent = parent;
+    frame.localsGiven = locals != nullptr ? 1 : 0;
+    frame.locals = locals;
+    frame.self = self;
+    frame.other = other;
+    frame.codeBase = code->byteCode->data;
+    frame.codeBuffer = code->byteCode;
+    frame.name = code->name;
+    frame.lineTable = code->debugInfo;
+    frame.source = code->source;
+    frame.pc = code->codeWord;
+    frame.callDepth = 0;
+    frame.codeSize = code->byteCode->length;
+    frame.currentInstruction = 0;
+    frame.entryStart = code->codeWord;
+    frame.stopped = false;
     TakeStackBlock(&frame, size, needed, g_execLevel);
 
     uint8_t* argsAt = ExecBlockEnd(&frame) - 16 - 16 * static_cast<int64_t>(argc);
@@ -2050,23 +2073,22 @@ void VM_ExecCode(CCode* code, CInstance* self, CInstance* other, RValue* result,
     VM_ArgCount = argc;
     VM_ArgValues = reinterpret_cast<RValue*>(argsAt);
 
-    VMCallRecord bottom{};
-    bottom.recordPosition = -1;
+    // The bottom record is the zero record (no caller's code, no try handlers) with no
+    // record before it; the block is all zero (a new cleared block or a kept block's
+    // window), so only its position is written.
     frame.callRecord = argsAt - VM_CALL_RECORD_SIZE;
-    VM_StoreRecord(frame.callRecord, bottom);
+    const int32_t noRecord = -1;
+    std::memcpy(frame.callRecord + offsetof(VMCallRecord, recordPosition), &noRecord,
+                sizeof(noRecord));
 
-    VMFrame* parent = VM_CurrentFrame;
     if (parent != nullptr) parent->child = &frame;
-    frame.parent = parent;
     VM_CurrentFrame = &frame;
 
-    if (locals != nullptr) {
-        frame.localsGiven = 1;
-        frame.locals = locals;
-    } else {
-        frame.localsGiven = 0;
-        frame.locals = VM_NewLocals(Variable_LocalSlots);
-    }
+    // Without the script object model a made locals object joins no table: the kept ones
+    // are taken in line.
+    if (locals == nullptr)
+        frame.locals = Object_ModelOn ? VM_NewLocals(Variable_LocalSlots)
+                                      : TakeLocalsQuick(Variable_LocalSlots);
     if (Object_ModelOn && frame.locals->slotCount >= 1) {
         RValue_Release(frame.locals->slots[0]);
         frame.locals->slots[0] = RValue_OfKind(VALUE_OBJECT);
@@ -2111,7 +2133,7 @@ void VM_Run(VMFrame* frame, RValue* result, bool releaseLocals) {
 void VM_RunPlain(VMFrame* frame, RValue* result) {
     RunLoop(frame, result, false);
     if (frame->localsGiven == 0) {
-        VM_FreeLocals(frame->locals);
+        FreeLocalsQuick(frame->locals);
         frame->locals = nullptr;
     }
 }

@@ -7,11 +7,13 @@
 #include "Code/Code_ErrorContext.h"
 #include "Code/Code_Function.h"
 #include "Code/Code_Main.h"
+#include "Code/Code_Neighbours.h"
 #include "Code/Code_Target.h"
 #include "Code/Code_Variable.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Object/Object_ScriptBase.h"
 #include "Platform/MemoryManager.h"
+#include "Runner/Runner_GameData.h"
 #include "Script/Script_Main.h"
 #include "Variable/Variable_BuiltInRoutines.h"
 #include "host/display/message_box.h"
@@ -1048,6 +1050,87 @@ TEST_F(VMGameTest, KeptValueStacksAreZeroAfterEveryRun) {
         }
     }
     EXPECT_EQ(VM_TotalDepth, 0);
+}
+
+namespace {
+// The running frame's locals as a real: 100 per slot, plus one per slot not unset.
+void TestLocalsState(RValue& result, CInstance*, CInstance*, int, RValue*) {
+    const QFObjectBase* locals = VM_CurrentFrame->locals;
+    int notUnset = 0;
+    for (int32_t i = 0; i < locals->slotCount; ++i)
+        if (locals->slots[i].Kind() != VALUE_UNSET) ++notUnset;
+    result = RValue_Real(100.0 * locals->slotCount + notUnset);
+}
+} // namespace
+
+// A run that makes its own locals gets every slot unset, whatever the run before left in
+// the object it reuses (a string, a real, an array), and gives them back when it ends by a
+// return, by falling off (no result), by an error (quiet or not) or after nested calls and runs: the
+// argument's string is held once again, the tracked total and the kept stacks are as
+// before, with the script object model off and on.
+TEST_F(VMGameTest, RunsGetUnsetLocalsAndGiveThemBackHoweverTheyEnd) {
+    const std::string head = "call.i test_sum argc=0\npop.v.v $c$ scope=local\n"
+                             "push.b.v $argument0$\npop.v.v $a$ scope=local\n"
+                             "push.d 2\nconv.d.v\npop.v.v $b$ scope=local\n";
+    Load({{"ret", head + "push.l.v $c$\nret.v\n"},
+          {"falls", head + "push.l.v $c$\npopz.v\n"},
+          {"array", head + "push.i 5\nconv.i.v\npush.i 3\npop.v.v $a$ scope=local "
+                           "index\npush.l.v $c$\nret.v\n"},
+          {"fails", head + "push.i 7\npush.i 0\ndiv.i.i\npopz.i\npush.l.v $c$\nret.v\n"},
+          {"calls", "push.b.v $argument0$\ncall.i inner argc=1\npopz.v\n" + head +
+                        "push.l.v $c$\nret.v\n"},
+          {"inner", head + "push.l.v $c$\nret.v\n", 1}},
+         {{"inner", "inner"}}, kBuiltins);
+    Function_Replace("test_sum", TestLocalsState);
+    const double slots = 100.0 * Variable_LocalSlots;
+    ASSERT_GE(Variable_LocalSlots, 3);
+    struct Case {
+        const char* entry;
+        bool quiet;
+        bool error;
+    };
+    RValue arg = StringValue("held");
+    for (const bool model : {false, true}) {
+        Object_ModelOn = model;
+        for (int round = 0; round < 3; ++round) {
+            for (const Case& c :
+                 {Case{"ret", false, false}, Case{"array", false, false},
+                  Case{"falls", false, false}, Case{"fails", true, true},
+                  Case{"fails", false, true}, Case{"calls", false, false},
+                  Case{"ret", false, false}}) {
+                SCOPED_TRACE(std::string(c.entry) + (model ? " model" : "") + " round " +
+                             std::to_string(round));
+                const int32_t before = MemoryManager::TotalInUse();
+                VM_QuietErrors = c.quiet;
+                RValue result = RValue_OfKind(VALUE_UNSET);
+                VM_ExecCode(Code(c.entry), nullptr, nullptr, &result, nullptr, 1, &arg, 0,
+                            nullptr);
+                VM_QuietErrors = false;
+                const bool raised = VM_ErrorRaised; // a quiet error's only mark
+                VM_ErrorRaised = false;
+                const std::string errors = console.TakeErrors();
+                EXPECT_EQ(raised || errors.find("Divide by zero") != std::string::npos, c.error);
+                if (c.error || std::string(c.entry) == "falls") {
+                    EXPECT_EQ(result.kind, VALUE_UNSET); // no value left on the stack
+                } else {
+                    EXPECT_EQ(result.kind, VALUE_REAL);
+                    // Every slot unset on entry, but the model's slot 0 (the arguments
+                    // object).
+                    EXPECT_EQ(result.val, slots + (model ? 1 : 0));
+                }
+                EXPECT_EQ(arg.pRefString->refCount, 1);
+                if (round > 0) {
+                    EXPECT_EQ(MemoryManager::TotalInUse(), before);
+                }
+                EXPECT_TRUE(VM_KeptStacksAreZero());
+                EXPECT_EQ(VM_TotalDepth, 0);
+                EXPECT_EQ(VM_CurrentFrame, nullptr);
+                EXPECT_EQ(VM_ArgCount, 0);
+            }
+        }
+    }
+    Object_ModelOn = false;
+    RValue_Release(arg);
 }
 
 TEST_F(VMGameTest, QuietErrorInACalledScriptStopsTheWholeRun) {
