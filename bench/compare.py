@@ -155,14 +155,18 @@ def frame(r, reps, d):
     for label, cpus in (("8 threads", None), ("2 cores", "0,1")):
         print(f"\n### {label}\n| N | runner ms | LOVE ms | runner / LOVE |\n|---|---|---|---|")
         mine_s, theirs_s = [], []
-        for n in (250, 500, 1000, 2000, 4000, 8000):
+        # Doubling N past 8,000 while either side is still within 16.7 ms, so that the
+        # crossing is found for both (up to 32,000).
+        n = 250
+        while True:
             ms = [frame_ms(r, d, n, 100, cpus) for _ in range(reps)]
             m, t = median(x[0] for x in ms), median(x[1] for x in ms)
             mine_s.append((n, m))
             theirs_s.append((n, t))
             print(f"| {n} | {m:.2f} | {t:.2f} | {m / t:.2f}x |")
-            if m > 60 and t > 60:
+            if (m > 60 and t > 60) or (n >= 8000 and min(m, t) > 16.7) or n >= 32000:
                 break
+            n *= 2
         print(f"\nLargest N within 16.7 ms: runner {largest_n(mine_s)}, "
               f"LOVE {largest_n(theirs_s)}")
     # CPU per instance-frame: process CPU time over instance-frames at one N.

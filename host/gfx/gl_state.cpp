@@ -467,6 +467,7 @@ void* GlPipeline::LockVertexBuffer(uint32_t handle, uint32_t offset, uint32_t si
     if ((flags & kLockDiscard) != 0 || b.pendingBegin == b.pendingEnd) {
         b.pendingBegin = offset;
         b.pendingEnd = end;
+        b.asideEnd = offset;
     } else {
         b.pendingBegin = std::min(b.pendingBegin, offset);
         b.pendingEnd = std::max(b.pendingEnd, end);
@@ -759,17 +760,32 @@ bool GlPipeline::Prepare() {
 void GlPipeline::DrawPrimitive(Primitive type, uint32_t startVertex, uint32_t primitives) {
     auto it = m_buffers.find(m_streamBuffer);
     if (primitives == 0 || it == m_buffers.end() || it->second.locked || !Prepare()) return;
-    uint64_t readEnd = m_streamOffset + (static_cast<uint64_t>(startVertex) +
-                                         VerticesOf(type, primitives)) * m_streamStride;
-    UploadPending(it->second, static_cast<uint32_t>(std::min<uint64_t>(readEnd, UINT32_MAX)));
-    BindAttributes(it->second.name, m_streamOffset, m_streamStride);
+    Buffer& b = it->second;
+    const uint32_t count = VerticesOf(type, primitives);
+    const uint64_t readBegin =
+        m_streamOffset + static_cast<uint64_t>(startVertex) * m_streamStride;
+    const uint64_t readEnd = readBegin + static_cast<uint64_t>(count) * m_streamStride;
     // The caller's bytes of the vertices drawn, when the buffer holds them all.
-    const std::vector<uint8_t>& shadow = it->second.shadow;
-    const uint8_t* vertices =
-        readEnd <= shadow.size()
-            ? shadow.data() + m_streamOffset + static_cast<size_t>(startVertex) * m_streamStride
-            : nullptr;
-    DrawVertices(type, startVertex, VerticesOf(type, primitives), vertices, m_streamStride);
+    const std::vector<uint8_t>& shadow = b.shadow;
+    const uint8_t* vertices = readEnd <= shadow.size() ? shadow.data() + readBegin : nullptr;
+    // Vertices written since GL last received this part of the buffer and not drawn yet
+    // (a batch's, drawn once, each draw after the last) go to GL in storage of their own,
+    // given anew for each draw: a software rasteriser then neither copies nor waits on the
+    // buffer that earlier draws of the frame still read. They stay pending here, so a
+    // second draw of them sends them to the buffer itself.
+    if (vertices != nullptr && b.pendingBegin <= readBegin && readEnd <= b.pendingEnd &&
+        readBegin >= b.asideEnd) {
+        b.asideEnd = static_cast<uint32_t>(readEnd);
+        glBindBuffer(GL_ARRAY_BUFFER, m_upBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(readEnd - readBegin), vertices,
+                     GL_STREAM_DRAW);
+        BindAttributes(m_upBuffer, 0, m_streamStride);
+        DrawVertices(type, 0, count, vertices, m_streamStride);
+        return;
+    }
+    UploadPending(b, static_cast<uint32_t>(std::min<uint64_t>(readEnd, UINT32_MAX)));
+    BindAttributes(b.name, m_streamOffset, m_streamStride);
+    DrawVertices(type, startVertex, count, vertices, m_streamStride);
 }
 
 void GlPipeline::DrawPrimitiveUP(Primitive type, uint32_t primitives, const void* vertices,

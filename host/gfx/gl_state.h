@@ -110,6 +110,9 @@ class GlPipeline {
         bool locked = false;
         uint32_t lockOffset = 0, lockSize = 0;
         uint32_t pendingBegin = 0, pendingEnd = 0; // empty when equal
+        // Pending bytes before this were drawn from storage of their own (DrawPrimitive):
+        // a second draw of them sends them to the buffer itself.
+        uint32_t asideEnd = 0;
     };
     // Where each attribute of the current layout sits in a vertex.
     struct Attribute {

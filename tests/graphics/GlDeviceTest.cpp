@@ -266,6 +266,75 @@ TEST(GlDevice, QuadListsInOneDrawGiveThePixelsOfOneFullDrawPerQuad) {
     EXPECT_EQ(child.output, expected);
 }
 
+// Vertices written into a buffer and drawn for the first time reach GL in storage of their
+// own; a second draw of them, a draw of bytes rewritten without discarding and a draw of a
+// buffer that is never rewritten take them from the buffer itself. Every draw must give the
+// pixels of the same vertices drawn from memory.
+TEST(GlDevice, BufferDrawsGiveThePixelsOfTheSameVerticesFromMemory) {
+    ChildResult child = RunInChild([] {
+        constexpr int kSize = 64;
+        auto device = Surfaceless(kSize, kSize);
+        if (!device) return;
+        device->BeginScene();
+        device->SetRenderState(gfx::RenderState::ZEnable, 0);
+        device->SetRenderState(gfx::RenderState::Lighting, 0);
+        device->SetRenderState(gfx::RenderState::CullMode, gfx::kCullNone);
+        const float projection[16] = {2.0f / kSize, 0, 0, 0, 0, -2.0f / kSize, 0, 0,
+                                      0, 0, 1, 0, -1, 1, 0, 1};
+        device->SetTransform(gfx::Transform::Projection, projection);
+        device->SetFVF(gfx::kFvfXyz | gfx::kFvfDiffuse | (1u << gfx::kFvfTexCountShift));
+        const uint32_t stride = sizeof(QuadVertex);
+        const std::vector<QuadVertex> quads = Quads(Order::Standard);
+        // Quad q's six vertices; the buffer's draws take two quads (12 vertices) at a time.
+        auto quad = [&](int q) { return &quads[static_cast<size_t>(q) * 6]; };
+        auto read = [&] {
+            std::vector<uint8_t> pixels(kSize * kSize * 4);
+            device->ReadBackBuffer(0, 0, kSize, kSize, pixels.data());
+            return pixels;
+        };
+        auto fromMemory = [&](const QuadVertex* v, uint32_t primitives) {
+            device->Clear(gfx::kClearTarget, 0xFF204060u, 1.0f, 0);
+            device->DrawPrimitiveUP(gfx::Primitive::TriangleList, primitives, v, stride);
+            return read();
+        };
+        auto fromBuffer = [&](uint32_t buffer, uint32_t start, uint32_t primitives) {
+            device->Clear(gfx::kClearTarget, 0xFF204060u, 1.0f, 0);
+            device->SetStreamSource(buffer, 0, stride);
+            device->DrawPrimitive(gfx::Primitive::TriangleList, start, primitives);
+            return read();
+        };
+        auto write = [&](uint32_t buffer, uint32_t at, const QuadVertex* v, uint32_t count,
+                         uint32_t flags) {
+            auto* p = static_cast<uint8_t*>(
+                device->LockVertexBuffer(buffer, at * stride, count * stride, flags));
+            std::memcpy(p, v, count * stride);
+            device->UnlockVertexBuffer(buffer);
+        };
+        auto check = [&](const char* label, const std::vector<uint8_t>& got,
+                         const std::vector<uint8_t>& want) {
+            std::printf("%s %s\n", label, got == want ? "same" : "differ");
+        };
+        for (uint32_t usage : {gfx::kBufferDynamic, gfx::kBufferWriteOnly}) {
+            uint32_t buffer = device->CreateVertexBuffer(4096, usage, gfx::Pool::Default);
+            write(buffer, 0, quad(0), 12, gfx::kLockDiscard);
+            check("new", fromBuffer(buffer, 0, 4), fromMemory(quad(0), 4));
+            check("again", fromBuffer(buffer, 0, 4), fromMemory(quad(0), 4));
+            write(buffer, 12, quad(2), 12, 0);
+            check("after", fromBuffer(buffer, 12, 4), fromMemory(quad(2), 4));
+            write(buffer, 0, quad(4), 12, 0);
+            check("rewritten", fromBuffer(buffer, 0, 4), fromMemory(quad(4), 4));
+            check("after again", fromBuffer(buffer, 12, 4), fromMemory(quad(2), 4));
+            std::vector<QuadVertex> across(quad(5), quad(5) + 6);
+            across.insert(across.end(), quad(2), quad(2) + 6);
+            check("across", fromBuffer(buffer, 6, 4), fromMemory(across.data(), 4));
+            device->ReleaseVertexBuffer(buffer);
+        }
+    });
+    std::string once =
+        "new same\nagain same\nafter same\nrewritten same\nafter again same\nacross same\n";
+    EXPECT_EQ(child.output, once + once);
+}
+
 // A clear of depth and stencil over the whole target waits until something uses them; what
 // a draw that tests them sees must be what the clears made, in every order of clears,
 // draws and target changes. Each case prints, for two points (inside and outside a small
