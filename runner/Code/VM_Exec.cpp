@@ -104,11 +104,16 @@ constexpr int32_t kKeptWindowStep = 512;
 uint8_t* g_keptStacks[kKeptStackLevels];
 int32_t g_execLevel = 0; // runs of VM_ExecCode in progress
 
+// Whether `start` lies in kept block `block` (null: none).
+bool InKept(const uint8_t* start, const uint8_t* block) {
+    return block != nullptr && start >= block && start < block + VM_STACK_STEP;
+}
+
 // The kept block at a level below g_execLevel that `start` lies in, or null.
 uint8_t* KeptBlockOf(const uint8_t* start) {
     for (int32_t level = 0; level < g_execLevel && level < kKeptStackLevels; ++level) {
         uint8_t* block = g_keptStacks[level];
-        if (block != nullptr && start >= block && start < block + VM_STACK_STEP) return block;
+        if (InKept(start, block)) return block;
     }
     return nullptr;
 }
@@ -135,10 +140,11 @@ void TakeStackBlock(VMFrame* frame, int32_t size, int64_t needed, int32_t level)
     frame->stackBlock = block + VM_STACK_STEP - frame->stackSize;
 }
 
-// Gives back a value-stack block of `size` bytes from `start`: a kept block stays for its
-// level with the part the run used zeroed again, any other is freed.
-void ReleaseStackBlock(uint8_t* start, int32_t size) {
-    if (KeptBlockOf(start) != nullptr) {
+// Gives back a value-stack block of `size` bytes from `start`, `inKept` telling whether it
+// lies in a kept block: a kept block stays for its level with the part the run used zeroed
+// again, any other is freed.
+void GiveBackStack(uint8_t* start, int32_t size, bool inKept) {
+    if (inKept) {
         std::memset(start, 0, static_cast<size_t>(size));
         MemoryManager::CountInUse(-VM_STACK_STEP);
         return;
@@ -146,17 +152,17 @@ void ReleaseStackBlock(uint8_t* start, int32_t size) {
     MemoryManager::Free(start);
 }
 
-// ReleaseStackBlock for the stack of the run that ends now: the only kept block it can lie
-// in is its own level's (the innermost run's, g_execLevel - 1).
+// GiveBackStack for any run's stack.
+void ReleaseStackBlock(uint8_t* start, int32_t size) {
+    GiveBackStack(start, size, KeptBlockOf(start) != nullptr);
+}
+
+// GiveBackStack for the stack of the run that ends now: the only kept block it can lie in is
+// its own level's (the innermost run's, g_execLevel - 1).
 void ReleaseRunStack(uint8_t* start, int32_t size) {
     const int32_t level = g_execLevel - 1;
-    const uint8_t* kept = level >= 0 && level < kKeptStackLevels ? g_keptStacks[level] : nullptr;
-    if (kept != nullptr && start >= kept && start < kept + VM_STACK_STEP) {
-        std::memset(start, 0, static_cast<size_t>(size));
-        MemoryManager::CountInUse(-VM_STACK_STEP);
-        return;
-    }
-    MemoryManager::Free(start);
+    GiveBackStack(start, size,
+                  level >= 0 && level < kKeptStackLevels && InKept(start, g_keptStacks[level]));
 }
 
 bool KeptStacksAreZero() {

@@ -109,18 +109,23 @@ QuadVertex Vertex(Point p, float z, uint32_t colour, float u, float v) {
     return QuadVertex{p.x, p.y, z, colour, u, v};
 }
 
-// The standard order: top-left, top-right, bottom-right, bottom-right, bottom-left,
-// top-left; colours per corner.
-inline void EmitStandard(TextureRecord* record, const Point p[4], float uL, float vT, float uR,
-                         float vB, const uint32_t c[4]) {
-    auto* v = static_cast<QuadVertex*>(Graphics_AllocQuad(record));
-    float z = Graphics_Matrices.drawDepth;
+// Writes a quad's six vertices in the standard order: top-left, top-right, bottom-right,
+// bottom-right, bottom-left, top-left; colours per corner, at the current drawing depth.
+inline void WriteStandard(QuadVertex* v, const Point p[4], float uL, float vT, float uR, float vB,
+                          const uint32_t c[4]) {
+    const float z = Graphics_Matrices.drawDepth;
     v[0] = Vertex(p[0], z, c[0], uL, vT);
     v[1] = Vertex(p[1], z, c[1], uR, vT);
     v[2] = Vertex(p[2], z, c[2], uR, vB);
     v[3] = v[2];
     v[4] = Vertex(p[3], z, c[3], uL, vB);
     v[5] = v[0];
+}
+
+// A quad reserved in the batch and written in the standard order.
+inline void EmitStandard(TextureRecord* record, const Point p[4], float uL, float vT, float uR,
+                         float vB, const uint32_t c[4]) {
+    WriteStandard(static_cast<QuadVertex*>(Graphics_AllocQuad(record)), p, uL, vT, uR, vB, c);
 }
 
 // One colour, with the corner ids when `ids`.
@@ -470,20 +475,14 @@ bool TPageEntry_Draw(TPageEntry* e, float x, float y) {
     // The unrotated corners of Corners(x + targetX, y + targetY, 0, 0, targetWidth,
     // targetHeight, 0, 1, p), the same sums (its added zeros change no bits: x + targetX is
     // never -0).
-    const float cx = x + e->targetX, cy = y + e->targetY;
-    const Point tl{cx, cy};
-    const Point br{cx + static_cast<float>(e->targetWidth),
-                   cy + static_cast<float>(e->targetHeight)};
+    const float left = x + e->targetX, top = y + e->targetY;
+    const float right = left + static_cast<float>(e->targetWidth);
+    const float bottom = top + static_cast<float>(e->targetHeight);
+    const Point p[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
     uint32_t c[4] = {colour, colour, colour, colour};
     if (CornerIdEnabled) Colours(colour, true, c);
     const PageUV uv = EntryUV(e, t);
-    const float z = Graphics_Matrices.drawDepth;
-    v[0] = QuadVertex{tl.x, tl.y, z, c[0], uv.uL, uv.vT};
-    v[1] = QuadVertex{br.x, tl.y, z, c[1], uv.uR, uv.vT};
-    v[2] = QuadVertex{br.x, br.y, z, c[2], uv.uR, uv.vB};
-    v[3] = v[2];
-    v[4] = QuadVertex{tl.x, br.y, z, c[3], uv.uL, uv.vB};
-    v[5] = v[0];
+    WriteStandard(v, p, uv.uL, uv.vT, uv.uR, uv.vB, c);
     return true;
 }
 

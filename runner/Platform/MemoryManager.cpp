@@ -148,6 +148,24 @@ void AdviseLarge(void* p, size_t size) {
         madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
 
+void* GrowMapping(void* mapping, size_t mappedBytes, size_t bytes) {
+    const size_t from = mapping != nullptr ? PageRounded(mappedBytes) : 0;
+    const size_t to = PageRounded(bytes);
+    void* grown = mapping != nullptr
+                      ? mremap(mapping, from, to, MREMAP_MAYMOVE)
+                      : mmap(nullptr, to, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (grown == MAP_FAILED) MemoryManager_OutOfMemory(static_cast<long long>(bytes));
+    if (bytes >= kHugeAdviceBytes) {
+        // The whole mapping (AdviseLarge's whole huge pages inside it would split it in
+        // three, and a split mapping cannot be moved).
+        madvise(grown, to, MADV_HUGEPAGE);
+    } else if (to > from) {
+        // (A system without the call leaves the pages to fault as they are touched.)
+        madvise(static_cast<char*>(grown) + from, to - from, MADV_POPULATE_WRITE);
+    }
+    return grown;
+}
+
 void* Alloc(size_t size, const char* file, int line, bool clear) {
     (void)file;
     (void)line;
@@ -198,38 +216,14 @@ static void* GrowMapped(void* p, size_t size) {
     g_totalInUse -= static_cast<int32_t>(header->size);
     // A mapping whose last page holds the new size already (its bytes past the old size were
     // never written: they are zero) stays as it is, unless the block reaches the huge-page
-    // size: a block grown a little at a time makes no call for each step.
+    // size: a block grown a little at a time makes no call for each step. Otherwise the
+    // mapping grows (or is made, and the heap block is copied into it after the advice, so
+    // that the copy's first touches find the pages ready).
     const bool samePages = mapped && PageRounded(newBytes) == PageRounded(oldBytes) &&
-                           (header->size >= kHugeAdviceBytes) == (size >= kHugeAdviceBytes);
-    void* mapping;
-    if (samePages) {
-        mapping = header;
-    } else if (mapped) {
-        mapping = mremap(header, PageRounded(oldBytes), PageRounded(newBytes), MREMAP_MAYMOVE);
-    } else {
-        mapping = mmap(nullptr, PageRounded(newBytes), PROT_READ | PROT_WRITE,
-                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    }
-    if (mapping == MAP_FAILED) MemoryManager_OutOfMemory(static_cast<long long>(newBytes));
-    if (samePages) {
-        // Nothing new to advise or make resident.
-    } else if (size >= kHugeAdviceBytes) {
-        // The whole mapping (AdviseLarge's whole huge pages inside it would split it in
-        // three, and a split mapping cannot be moved), before the copy below touches its
-        // first pages.
-        madvise(mapping, PageRounded(newBytes), MADV_HUGEPAGE);
-    } else {
-        // The new pages (past the old ones of a moved mapping; all of a new one, which the
-        // copy fills next) are made resident now, in one call, as the cleared heap block that
-        // a smaller block grows into is: an owner that fills them one item at a time and
-        // reads each item before it writes it (an array row) would otherwise fault on every
-        // page twice, once for the read and once for the write. (A system without the call
-        // leaves them to fault as they are touched.)
-        const size_t from = mapped ? PageRounded(oldBytes) : 0;
-        if (PageRounded(newBytes) > from)
-            madvise(static_cast<char*>(mapping) + from, PageRounded(newBytes) - from,
-                    MADV_POPULATE_WRITE);
-    }
+                           (oldBytes >= kHugeAdviceBytes) == (newBytes >= kHugeAdviceBytes);
+    void* mapping = samePages ? header
+                              : MemoryManager::GrowMapping(mapped ? header : nullptr,
+                                                           mapped ? oldBytes : 0, newBytes);
     if (!mapped) {
         std::memcpy(mapping, header, oldBytes);
         header->guard1 = 0;

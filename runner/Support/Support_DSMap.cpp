@@ -363,7 +363,6 @@ namespace {
 // huge pages instead. Running out of memory ends the run as the tracked allocator's failure
 // does.
 constexpr size_t kMappedBlock = size_t{128} << 10;
-constexpr size_t kHugeAdviceBlock = size_t{4} << 20;
 
 void* GrowBlock(void* block, size_t oldBytes, size_t newBytes) {
     void* grown;
@@ -373,18 +372,8 @@ void* GrowBlock(void* block, size_t oldBytes, size_t newBytes) {
         return grown;
     }
     const bool mapped = block != nullptr && oldBytes >= kMappedBlock;
-    if (mapped)
-        grown = mremap(block, oldBytes, newBytes, MREMAP_MAYMOVE);
-    else
-        grown = mmap(nullptr, newBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (grown == MAP_FAILED) MemoryManager_OutOfMemory(static_cast<long long>(newBytes));
-    // Before the copy below touches the first pages.
-    if (newBytes >= kHugeAdviceBlock) {
-        madvise(grown, newBytes, MADV_HUGEPAGE);
-    } else {
-        const size_t from = mapped ? oldBytes : 0; // sizes are whole pages here
-        madvise(static_cast<char*>(grown) + from, newBytes - from, MADV_POPULATE_WRITE);
-    }
+    // Advised (or made resident) before the copy below touches the first pages.
+    grown = MemoryManager::GrowMapping(mapped ? block : nullptr, mapped ? oldBytes : 0, newBytes);
     if (block != nullptr && !mapped) {
         std::memcpy(grown, block, oldBytes);
         std::free(block);
