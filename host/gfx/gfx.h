@@ -415,6 +415,10 @@ public:
                              int32_t height, uint8_t* out) = 0;
     // The texture (0: none) that sampler stage 0 .. kTextureStages - 1 reads.
     virtual void SetTexture(int32_t stage, uint32_t texture) = 0;
+    // Whether level 0 of a texture of 32-bit pixels holds one colour all over (ARGB into
+    // `argb`): it was last written by a clear of the whole of it. A caller may then stand a
+    // clear in for drawing it 1:1 with nothing blended. False when the device does not know.
+    virtual bool TextureFill(uint32_t texture, uint32_t* argb) const { return false; }
     // Residency hints for the device's memory management; they change nothing drawn.
     virtual void PreloadTexture(uint32_t texture) = 0;
     virtual void SetTexturePriority(uint32_t texture, uint32_t priority) = 0;

@@ -325,6 +325,19 @@ public:
                 mask &= ~depthMask;
             }
         }
+        // A colour clear of a texture that already holds this colour all over changes
+        // nothing: an empty room's frame clears the application surface to its colour
+        // every frame.
+        if (mask & GL_COLOR_BUFFER_BIT) {
+            int32_t width = 0, height = 0;
+            m_textures.TargetSize(&width, &height);
+            bool whole = box[0] <= 0 && box[1] <= 0 && box[0] + box[2] >= width &&
+                         box[1] + box[3] >= height;
+            if (whole && m_textures.TargetHoldsFill(argb))
+                mask &= ~GL_COLOR_BUFFER_BIT;
+            else
+                m_textures.TargetsCleared(argb, whole);
+        }
         if (mask != 0) ClearBound(mask, argb, z, stencil, box);
     }
 
@@ -423,6 +436,7 @@ public:
         UseDepth();
         bool feedback = m_textures.SamplesATarget();
         if (feedback) m_textures.BindTargetCopies();
+        m_textures.TargetsWritten();
         m_pipeline->DrawPrimitive(type, startVertex, primitives);
         if (feedback) m_textures.UnbindTargetCopies();
     }
@@ -431,6 +445,7 @@ public:
         UseDepth();
         bool feedback = m_textures.SamplesATarget();
         if (feedback) m_textures.BindTargetCopies();
+        m_textures.TargetsWritten();
         m_pipeline->DrawPrimitiveUP(type, primitives, vertices, stride);
         if (feedback) m_textures.UnbindTargetCopies();
     }
@@ -473,6 +488,7 @@ public:
     bool WriteTexture(uint32_t texture, int32_t level, int32_t x, int32_t y, int32_t width,
                       int32_t height, const void* pixels, int32_t pitch) override {
         MakeCurrent();
+        m_textures.TextureWritten(texture);
         return m_textures.WriteTexture(texture, level, x, y, width, height, pixels, pitch);
     }
     uint32_t TextureSurface(uint32_t texture) override { return m_textures.TextureSurface(texture); }
@@ -511,6 +527,7 @@ public:
     bool CopySurfaceToTexture(uint32_t surface, uint32_t texture) override {
         MakeCurrent();
         if (surface == m_textures.BackBufferSurface()) Resolve();
+        m_textures.TextureWritten(texture);
         return m_textures.CopySurfaceToTexture(surface, texture);
     }
     bool ReadSurface(uint32_t surface, int32_t x, int32_t y, int32_t width, int32_t height,
@@ -523,12 +540,16 @@ public:
     bool CopySurfaceRect(uint32_t source, int32_t sx, int32_t sy, int32_t width, int32_t height,
                          uint32_t dest, int32_t dx, int32_t dy) override {
         MakeCurrent();
+        m_textures.SurfaceWritten(dest);
         return m_textures.CopySurfaceRect(source, sx, sy, width, height, dest, dx, dy);
     }
     void SetTexture(int32_t stage, uint32_t texture) override {
         MakeCurrent();
         m_textures.SetTexture(stage, texture);
         if (stage == 0) m_pipeline->SetStageTextured(m_textures.StageHasTexture(0));
+    }
+    bool TextureFill(uint32_t texture, uint32_t* argb) const override {
+        return m_textures.TextureFill(texture, argb);
     }
     // OpenGL manages residency itself.
     void PreloadTexture(uint32_t texture) override {}

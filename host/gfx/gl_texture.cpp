@@ -387,6 +387,60 @@ bool GlTextures::ReadSurface(uint32_t surface, int32_t x, int32_t y, int32_t wid
     return glGetError() == GL_NO_ERROR;
 }
 
+GlTextures::Texture* GlTextures::SurfaceTexture(uint32_t surface) {
+    if (surface <= kBackDepth) return nullptr;
+    auto it = m_surfaces.find(surface);
+    if (it == m_surfaces.end() || it->second.texture == 0) return nullptr;
+    auto texture = m_textures.find(it->second.texture);
+    return texture != m_textures.end() ? &texture->second : nullptr;
+}
+
+const GlTextures::Texture* GlTextures::SurfaceTexture(uint32_t surface) const {
+    return const_cast<GlTextures*>(this)->SurfaceTexture(surface);
+}
+
+bool GlTextures::TextureFill(uint32_t texture, uint32_t* argb) const {
+    auto it = m_textures.find(texture);
+    if (it == m_textures.end() || !it->second.filled) return false;
+    *argb = it->second.fill;
+    return true;
+}
+
+bool GlTextures::TargetHoldsFill(uint32_t argb) const {
+    for (int32_t slot = 1; slot < kRenderTargetSlots; ++slot)
+        if (m_targets[slot] != 0) return false;
+    const Texture* t = SurfaceTexture(m_targets[0]);
+    return t != nullptr && t->filled && t->fill == argb;
+}
+
+// Only 32-bit textures of one level take a fill: a 16-bit texture keeps four bits of each
+// channel, and a level other than 0 would be sampled unlike it. With several targets bound
+// the fills are simply forgotten.
+void GlTextures::TargetsCleared(uint32_t argb, bool whole) {
+    TargetsWritten();
+    if (!whole) return;
+    for (int32_t slot = 1; slot < kRenderTargetSlots; ++slot)
+        if (m_targets[slot] != 0) return;
+    Texture* t = SurfaceTexture(m_targets[0]);
+    if (t == nullptr || t->levels != 1 || t->format != TextureFormat::BGRA8) return;
+    t->filled = true;
+    t->fill = argb;
+}
+
+void GlTextures::TargetsWritten() {
+    for (uint32_t surface : m_targets)
+        if (Texture* t = SurfaceTexture(surface)) t->filled = false;
+}
+
+void GlTextures::TextureWritten(uint32_t texture) {
+    auto it = m_textures.find(texture);
+    if (it != m_textures.end()) it->second.filled = false;
+}
+
+void GlTextures::SurfaceWritten(uint32_t surface) {
+    if (Texture* t = SurfaceTexture(surface)) t->filled = false;
+}
+
 void GlTextures::SetTexture(int32_t stage, uint32_t texture) {
     if (stage < 0 || stage >= kTextureStages) return;
     auto it = m_textures.find(texture);

@@ -44,6 +44,18 @@ class GlTextures {
     bool CopySurfaceRect(uint32_t source, int32_t sx, int32_t sy, int32_t width, int32_t height,
                          uint32_t dest, int32_t dx, int32_t dy);
     void SetTexture(int32_t stage, uint32_t texture);
+    // Fills: a texture of 32-bit pixels and one level whose last write was a clear of all of
+    // it holds that clear's colour (ARGB) all over. `TargetsCleared` follows a colour clear
+    // of the current targets (`whole`: it covered all of slot 0's surface); the others
+    // follow every other write: a draw into the current targets, an upload into a texture,
+    // a copy into a texture or a surface.
+    bool TextureFill(uint32_t texture, uint32_t* argb) const;
+    // Whether slot 0 alone is bound and is a texture that holds `argb` all over.
+    bool TargetHoldsFill(uint32_t argb) const;
+    void TargetsCleared(uint32_t argb, bool whole);
+    void TargetsWritten();
+    void TextureWritten(uint32_t texture);
+    void SurfaceWritten(uint32_t surface);
     // Whether sampler stage `stage` has a texture bound (a released texture leaves it).
     bool StageHasTexture(int32_t stage) const;
     // Whether a stage samples a texture that is also a current colour target: a draw would
@@ -81,6 +93,8 @@ class GlTextures {
         int32_t width = 0, height = 0, levels = 1;
         TextureFormat format = TextureFormat::BGRA8;
         uint32_t surface = 0; // its level-0 surface, once asked for
+        bool filled = false;  // see TextureFill
+        uint32_t fill = 0;
     };
     struct Surface {
         uint32_t texture = 0;    // level 0 of this texture, or 0
@@ -94,6 +108,9 @@ class GlTextures {
         int32_t width = 0, height = 0;
     };
     bool SurfaceSize(uint32_t surface, int32_t* width, int32_t* height) const;
+    // The texture whose level 0 is colour surface `surface`; null for any other surface.
+    Texture* SurfaceTexture(uint32_t surface);
+    const Texture* SurfaceTexture(uint32_t surface) const;
     bool IsTarget(uint32_t surface) const;
     void UpdateFeedback();
     void AttachColour(GLenum target, GLenum attachment, uint32_t surface);

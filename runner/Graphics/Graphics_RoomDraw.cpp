@@ -14,6 +14,8 @@
 #include "Graphics/Graphics_RenderState.h"
 #include "Graphics/Graphics_Shader.h"
 #include "Graphics/Graphics_Surface.h"
+#include "Graphics/Graphics_Texture.h"
+#include "Graphics/Graphics_TextureTable.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "Graphics_API/Window_Operations.h"
 #include "IO/IO_Input.h"
@@ -595,9 +597,23 @@ void DrawRoom() {
     // 11. The application surface into the window.
     Room_ScaleX = scaleX;
     Room_ScaleY = scaleY;
-    if (Graphics_AppSurface.drawAutomatically && surfaceInUse)
-        Graphics_DrawAppSurface(Surface_ApplicationId, 0, 0, static_cast<float>(bw),
-                                static_cast<float>(bh), GraphicsDevice.keepAspect, true);
+    // A surface that holds one colour all over, drawn over every pixel of the window, is
+    // that colour's clear of the window: an empty room's frame then costs no full-window
+    // textured pass.
+    uint32_t fill = 0;
+    Graphics_AppSurface.passCleared = false;
+    if (Graphics_AppSurface.drawAutomatically && surfaceInUse) {
+        GraphicsFlush();
+        Graphics_AppSurface.passCleared =
+            AppSurfaceCoversWindow(bw, bh) &&
+            Texture_FilledWith(Texture_GetNative(Surface_GetTexture(Surface_ApplicationId)),
+                               &fill);
+        if (Graphics_AppSurface.passCleared)
+            Graphics_Clear(fill, 1.0f, 0, 1);
+        else
+            Graphics_DrawAppSurface(Surface_ApplicationId, 0, 0, static_cast<float>(bw),
+                                    static_cast<float>(bh), GraphicsDevice.keepAspect, true);
+    }
     // 12. 2-D for the GUI.
     Graphics_Matrices.mode3D = mode3D;
     Graphics_Set3DMode(false);

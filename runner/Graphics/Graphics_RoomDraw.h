@@ -17,6 +17,8 @@ struct AppSurfaceState {
     // This frame's window colour clear was left out (depth and stencil still cleared)
     // because the surface's pass was sure to write every pixel of the window.
     bool windowClearSkipped = false;
+    // This frame's pass was a clear of the window: the surface held one colour all over.
+    bool passCleared = false;
 };
 extern AppSurfaceState Graphics_AppSurface;
 

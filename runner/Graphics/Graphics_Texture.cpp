@@ -559,6 +559,20 @@ void RenderTarget_Unwind() {
 
 // ---- Texture stages ----------------------------------------------------------------------
 
+// Pixels drawn into a render surface of the record's own (multisampled) reach the texture
+// only when it is bound: until then the texture's fill says nothing of them.
+bool Texture_FilledWith(const TextureRecord* record, uint32_t* colour) {
+    gfx::Device* device = Device();
+    uint32_t argb = 0;
+    if (device == nullptr || record == nullptr || record->texture == 0) return false;
+    if ((record->flags & kTextureRenderPending) &&
+        record->renderSurface != device->TextureSurface(record->texture))
+        return false;
+    if (!device->TextureFill(record->texture, &argb)) return false;
+    *colour = (argb & 0xFF00FF00u) | ((argb & 0xFF) << 16) | ((argb >> 16) & 0xFF);
+    return true;
+}
+
 void Texture_SetStage(int32_t stage, TextureRecord* record) {
     gfx::Device* device = Device();
     if (stage < 0 || stage > 8 || device == nullptr) return;

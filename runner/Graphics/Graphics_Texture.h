@@ -112,3 +112,6 @@ void Texture_SetStage(int32_t stage, TextureRecord* record);
 void Texture_SetStageBlending(bool on);
 // Drops the memory of the last texture bound (after a device reset).
 void Texture_ForgetStages();
+// Whether the record's texture holds one colour all over, as its device knows (a whole
+// clear was the last thing written into it): the colour (0xAABBGGRR) into `colour`.
+bool Texture_FilledWith(const TextureRecord* record, uint32_t* colour);

@@ -328,4 +328,73 @@ TEST_F(RoomDrawGlTest, TheWindowReadsTheSameWithOrWithoutItsClearUnderTheSurface
     }
 }
 
+// An empty room leaves the application surface one colour all over; its pass is then a
+// clear of the window with that colour. The window must read back what the textured pass
+// gives for the same surface (a background of the room's colour over all of it makes the
+// same surface by drawing, so the pass is drawn), for colours of every kind, and the pass
+// must be drawn whenever it does not cover the window.
+TEST_F(RoomDrawGlTest, AnEmptyRoomsPassIsAClearThatReadsLikeTheDrawnPass) {
+    struct Case {
+        const char* name;
+        uint32_t colour;
+        bool keepAspect;
+        bool cleared;
+    };
+    const std::vector<Case> cases = {
+        {"blue", kBlue, false, true},
+        {"odd bytes", 0x123456, false, true},
+        {"white", 0xFFFFFF, false, true},
+        {"letterboxed", 0x654321, true, false},
+    };
+    auto out = Run([&cases] {
+        CRoom& room = *Run_Room;
+        room.width = 320;
+        room.height = 240;
+        room.clearDisplayBuffer = true;
+        room.drawBackgroundColour = true;
+        int32_t w = 0, h = 0;
+        Graphics_GetBackBufferSize(&w, &h);
+        std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
+        auto frame = [&] {
+            Graphics_SetViewport(0, 0, w, h);
+            Graphics_Clear(0xFF00FFFFu, 1.0f, 0, 7);
+            DrawRoom();
+            GraphicsFlush();
+            if (!Graphics_ReadBackBuffer(0, 0, w, h, w, h, pixels.data())) return uint64_t{0};
+            uint64_t hash = 14695981039346656037ull;
+            for (uint8_t b : pixels)
+                hash = (hash ^ b) * 1099511628211ull;
+            return hash;
+        };
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const Case& c = cases[i];
+            GraphicsDevice.keepAspect = c.keepAspect;
+            if (c.keepAspect) CallVoid("surface_resize", {double(Surface_ApplicationId), 320, 120});
+            room.backgroundColour = c.colour;
+            RoomBackground& bg = room.backgrounds[0];
+            bg.visible = false;
+            DrawRoom();
+            uint64_t empty = frame();
+            bool cleared = Graphics_AppSurface.passCleared;
+            bg.visible = true;
+            bg.index = SolidBackground(320, 240, c.colour);
+            bg.htiled = bg.vtiled = true;
+            uint64_t drawn = frame();
+            bool drawnCleared = Graphics_AppSurface.passCleared;
+            std::printf("case%zu %d %d %d\n", i, cleared ? 1 : 0, drawnCleared ? 1 : 0,
+                        empty == drawn && empty != 0 ? 1 : 0);
+            bg.visible = false;
+            GraphicsDevice.keepAspect = false;
+        }
+        Background_FreeAll();
+    });
+    if (out["device"].rfind("OpenGL", 0) != 0) GTEST_SKIP() << "no OpenGL device here";
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(out["case" + std::to_string(i)],
+                  std::string(cases[i].cleared ? "1" : "0") + " 0 1")
+            << "(pass cleared when empty, when drawn; same window both ways)";
+    }
+}
+
 } // namespace
