@@ -75,10 +75,10 @@ TEST_F(SpriteRun, AnAnimationEndThatChangesASpriteReachesTheRestOfTheWalk) {
     pair.spriteWord = 1;
     game.objects = {four, pair, Object("oNone", {})};
     // Three of sprite 0 at each end of the list, whichever way the walk runs.
-    game.rooms = {RoomOf("r0", {Placed(0, 0, 0, 100001), Placed(0, 0, 0, 100002),
-                                Placed(0, 0, 0, 100003), Placed(1, 0, 0, 100004),
-                                Placed(2, 0, 0, 100005), Placed(0, 0, 0, 100006),
-                                Placed(0, 0, 0, 100007), Placed(0, 0, 0, 100008)})};
+    game.rooms = {
+        RoomOf("r0", {Placed(0, 0, 0, 100001), Placed(0, 0, 0, 100002), Placed(0, 0, 0, 100003),
+                      Placed(1, 0, 0, 100004), Placed(2, 0, 0, 100005), Placed(0, 0, 0, 100006),
+                      Placed(0, 0, 0, 100007), Placed(0, 0, 0, 100008)})};
     ASSERT_TRUE(h.Boot(game));
     TakeLog();
     // 3 + 1 ends a sprite of 4 frames but not one of 8; 1 + 1 ends the sprite of 2 frames;
@@ -98,7 +98,9 @@ TEST_F(SpriteRun, AnAnimationEndThatChangesASpriteReachesTheRestOfTheWalk) {
     bool modelGrown = false;
     for (CInstance* i : walk) {
         float index = i->imageIndex + 1;
-        float count = i->spriteIndex == 0 ? (modelGrown ? 8.0f : 4.0f) : i->spriteIndex == 1 ? 2.0f : 0.0f;
+        float count = i->spriteIndex == 0   ? (modelGrown ? 8.0f : 4.0f)
+                      : i->spriteIndex == 1 ? 2.0f
+                                            : 0.0f;
         bool ended = std::trunc(index) >= count;
         if (ended) index -= count;
         if (ended && i->spriteIndex >= 0) {
