@@ -149,6 +149,17 @@ void FixZeroTarget(TPageEntry* e) {
     if (e->targetHeight == 0) e->targetHeight = 1;
 }
 
+// Colour_ToARGB(0xFFFFFF, Draw_GetAlpha()), worked out again only when the draw alpha
+// changes (both are functions of DrawAlpha alone).
+uint32_t WhiteAtDrawAlpha() {
+    static uint32_t alpha = ~0u, word = 0;
+    if (DrawAlpha != alpha) {
+        word = Colour_ToARGB(0xFFFFFF, Draw_GetAlpha());
+        alpha = DrawAlpha;
+    }
+    return word;
+}
+
 TextureEntry* EntryTexture(const TPageEntry* e) {
     return e != nullptr ? Valid(e->textureId) : nullptr;
 }
@@ -470,7 +481,7 @@ bool TPageEntry_Draw(TPageEntry* e, float x, float y) {
     TextureEntry* t = EntryTexture(e);
     if (t == nullptr) return false;
     FixZeroTarget(e);
-    const uint32_t colour = Colour_ToARGB(0xFFFFFF, Draw_GetAlpha());
+    const uint32_t colour = WhiteAtDrawAlpha();
     auto* v = static_cast<QuadVertex*>(Graphics_AllocQuad(t->record));
     // The unrotated corners of Corners(x + targetX, y + targetY, 0, 0, targetWidth,
     // targetHeight, 0, 1, p), the same sums (its added zeros change no bits: x + targetX is

@@ -59,6 +59,33 @@ struct InstanceList {
     bool indexed = false;                   // depthTails describes the list
 };
 
+// An instance's removal mark: reads and is set as a bool, and keeps the number of live
+// instances that carry it, so that the removal of marked instances can skip its walk over
+// the room when there are none (every mark site sets it through here: instance destroy, the
+// persistent carry-over, a saved record read or an instance assigned). Main thread only.
+class InstanceMark {
+  public:
+    InstanceMark() = default;
+    ~InstanceMark() {
+        if (m_on) --s_live;
+    }
+    InstanceMark(const InstanceMark&) = delete;
+    InstanceMark& operator=(const InstanceMark& other) { return *this = static_cast<bool>(other); }
+    InstanceMark& operator=(bool on) {
+        s_live += static_cast<int64_t>(on) - static_cast<int64_t>(m_on);
+        m_on = on;
+        return *this;
+    }
+    operator bool() const { return m_on; }
+    // Live instances that are marked (0: no instance anywhere waits for removal).
+    static int64_t Live() { return s_live; }
+
+  private:
+    bool m_on = false;
+    static inline int64_t s_live = 0;
+};
+static_assert(sizeof(InstanceMark) == 1, "the mark keeps the instance's layout");
+
 // Bounding box in room pixels; right and bottom inclusive.
 struct InstanceBox {
     int32_t left = 0;
@@ -169,7 +196,7 @@ class CInstance : public QFObjectBase {
     bool visible = false;
     bool solid = false;
     bool persistent = false;
-    bool marked = false;      // destroyed, waiting for removal; never collides
+    InstanceMark marked;      // destroyed, waiting for removal; never collides
     bool deactivated = false; // excluded from stages, tests and counts
     bool destroyPerformed = false;
     bool carriedOver = false; // came from the previous room with the persistent instances

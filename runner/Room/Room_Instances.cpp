@@ -69,6 +69,7 @@ void CRoom::DeleteInstance(CInstance* instance) {
 // Every step of a removal is constant-time or one pass for all of them together (the
 // pending lists), so that a frame destroying n instances costs O(n) whatever their order.
 void CRoom::RemoveMarkedInstances() {
+    if (InstanceMark::Live() == 0) return; // no instance is marked: the walk would find none
     static std::vector<CInstance*> marked; // kept between calls for its capacity
     marked.clear();
     for (InstanceList* list : {&active, &deactivated})

@@ -33,8 +33,11 @@
 #include "Steam/Steam_Main.h"
 #include "Run/Run_Stages.h"
 #include "Run/Run_Timing.h"
+#include "Sprite/Sprite_Class.h"
+#include "Sprite/Sprite_Main.h"
 #include "Javascript/JS_Standard.h"
 
+#include <climits>
 #include <cmath>
 
 int32_t Run_Score = 0;
@@ -91,9 +94,32 @@ struct PrePass {
 };
 
 // Previous positions, animation and its end event; notes running timelines and paths.
+// CInstance::GetImageNumber over a walk, keeping the count of the last sprite that is not
+// a skeleton's (such a count is the sprite's own, the same for every instance that shows
+// it). `Forget` after any event: its code may change sprites.
+class ImageNumberKeeper {
+  public:
+    int32_t Of(CInstance* instance) {
+        if (instance->spriteIndex == m_sprite) return m_count;
+        const CSprite* sprite = Sprite_Data(instance->spriteIndex);
+        if (sprite == nullptr || sprite->kind == SPRITE_KIND_SKELETON)
+            return instance->GetImageNumber();
+        m_sprite = instance->spriteIndex;
+        m_count = sprite->frameCount;
+        return m_count;
+    }
+    void Forget() { m_sprite = kNone; }
+
+  private:
+    static constexpr int32_t kNone = INT32_MIN; // no sprite has this number
+    int32_t m_sprite = kNone;
+    int32_t m_count = 0;
+};
+
 PrePass AdvanceAnimation(CRoom* room) {
     PrePass found;
     KeptEvent animationEnd;
+    ImageNumberKeeper images;
     for (CInstance* instance = room->active.first; instance != nullptr;) {
         CInstance* next = instance->next;
         instance->xprevious = instance->x;
@@ -101,7 +127,7 @@ PrePass AdvanceAnimation(CRoom* room) {
         instance->pathPositionPrevious = instance->pathPosition;
         instance->imageIndex =
             static_cast<float>(static_cast<double>(instance->imageIndex) + instance->imageSpeed);
-        float count = static_cast<float>(instance->GetImageNumber());
+        float count = static_cast<float>(images.Of(instance));
         bool ended = false;
         if (std::trunc(instance->imageIndex) >= count) {
             instance->imageIndex -= count;
@@ -110,8 +136,10 @@ PrePass AdvanceAnimation(CRoom* room) {
             instance->imageIndex += count;
             ended = true;
         }
-        if (ended && !Event_KeptNone(animationEnd, instance->objectIndex))
+        if (ended && !Event_KeptNone(animationEnd, instance->objectIndex)) {
             Instance_PerformKept(instance, instance, animationEnd, EVENT_OTHER, 7);
+            images.Forget();
+        }
         if (instance->timelineRunning) found.anyTimeline = true;
         if (instance->pathIndex >= 0) found.anyPath = true;
         instance = next;

@@ -41,7 +41,7 @@ void UnpackMask(const uint8_t* bits, int32_t width, int32_t height, uint8_t* out
 
 } // namespace
 
-int32_t Sprite_WrapFrame(int32_t frame, int32_t count) {
+int32_t Sprite_WrapFrameSlow(int32_t frame, int32_t count) {
     if (count <= 0) return 0;
     int32_t f = frame % count;
     return f < 0 ? f + count : f;

@@ -61,8 +61,13 @@ struct SpriteRect {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
-// `frame` reduced modulo `count` into 0..count-1; 0 when count is not positive.
-int32_t Sprite_WrapFrame(int32_t frame, int32_t count);
+// `frame` reduced modulo `count` into 0..count-1; 0 when count is not positive. A frame
+// already in range (every draw of an instance's own image) is answered in line.
+int32_t Sprite_WrapFrameSlow(int32_t frame, int32_t count);
+inline int32_t Sprite_WrapFrame(int32_t frame, int32_t count) {
+    if (frame >= 0 && frame < count) return frame;
+    return Sprite_WrapFrameSlow(frame, count);
+}
 
 class CSprite {
   public:

@@ -405,7 +405,9 @@ bool SameBits(const std::vector<V>& a, const std::vector<V>& b) {
 
 // The page-entry draw builds its quad in the batch itself: bit for bit the quad of the
 // general helpers, for fractional and negative positions (a -0 among them), trimmed and
-// untrimmed entries, a zero target size, a draw alpha and the corner ids.
+// untrimmed entries, a zero target size, a draw alpha and the corner ids. The draw alpha
+// changes between draws, stays the same over some and comes back to earlier values (the
+// colour word is kept from one draw to the next while the alpha stays).
 TEST_F(QuadDrawTest, PageDrawGivesTheGeneralHelpersQuad) {
     const struct {
         float x, y;
@@ -417,7 +419,9 @@ TEST_F(QuadDrawTest, PageDrawGivesTheGeneralHelpersQuad) {
         {100, 50, 0, 0, 24, 28, 255, 0, 0},          {10.5f, 20.25f, 4, 2, 24, 28, 255, 0, 0},
         {-0.0f, -0.0f, 0, 0, 8, 8, 255, 0, 0},       {-17.3f, 1e6f, 3, 0, 13, 7, 127, 0, 5},
         {0.1f, 0.2f, 1, 1, 0, 0, 255, 0, 0},         {33.3f, -44.4f, 2, 5, 20, 9, 64, 1, -2},
-        {1e-7f, 16777217.0f, 0, 0, 31, 31, 0, 1, 0},
+        {1e-7f, 16777217.0f, 0, 0, 31, 31, 0, 1, 0},  {5, 6, 0, 0, 8, 8, 0, 0, 0},
+        {5, 6, 0, 0, 8, 8, 128, 0, 0},               {7, 8, 1, 1, 8, 8, 128, 1, 0},
+        {9, 9, 0, 0, 8, 8, 1, 0, 0},                 {9, 9, 0, 0, 8, 8, 255, 0, 0},
     };
     const TextureEntry* t = TextureTable_Entry(page);
     ASSERT_NE(t, nullptr);

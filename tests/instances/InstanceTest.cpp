@@ -4,9 +4,11 @@
 
 #include <algorithm>
 
+#include "Buffer/Buffer.h"
 #include "Object/Object_Class.h"
 #include "Physics/Physics_Internal.h"
 #include "Physics/Physics_Object.h"
+#include "Run/Run_Command.h"
 #include "Run/Run_Step.h"
 #include "support/SkeletonFixture.h"
 
@@ -461,6 +463,99 @@ TEST_F(InstanceBasics, DeletingAnInstanceWithAPendingChangeLeavesBothObjectsList
     EXPECT_EQ(Instance_ChangedObjectList.count, 0);
     EXPECT_EQ(room.active.count, 0);
     EXPECT_EQ(InstanceHash_Count(), 0);
+}
+
+// The removal of marked instances skips its walk over the room while no live instance is
+// marked: each way an instance comes to be marked (destroy, the flag set by hand, a record
+// read back, the state assigned from a marked copy as the persistent carry-over does, in the
+// deactivated list too) counts it, so the walk runs and takes it out; an instance unmarked
+// again or deleted while marked gives its count back.
+TEST_F(InstanceBasics, TheRemovalWalkRunsWheneverAnInstanceIsMarked) {
+    int32_t o = AddObject();
+    const int64_t base = InstanceMark::Live();
+    const struct {
+        const char* name;
+        std::function<void(CInstance*)> mark;
+        int64_t live; // marked after `mark`, beyond `base`
+        bool stays;   // still listed after the removal
+    } cases[] = {
+        {"destroy", [](CInstance* i) { Command_DestroyInstance(i); }, 1, false},
+        {"flag", [](CInstance* i) { i->marked = true; }, 1, false},
+        {"flag twice",
+         [](CInstance* i) {
+             i->marked = true;
+             i->marked = true;
+         },
+         1, false},
+        {"record read back",
+         [](CInstance* i) {
+             Buffer_Standard record(64, BUFFER_GROW, 1);
+             i->marked = true;
+             i->Serialise(&record);
+             i->marked = false;
+             record.Seek(0, 0);
+             i->Deserialise(&record, false);
+         },
+         1, false},
+        {"assigned from a marked copy",
+         [](CInstance* i) {
+             CInstance copy(i->x, i->y, i->id, i->objectIndex, false);
+             CInstance::Assign(&copy, i, false);
+             copy.marked = true;
+             CInstance::Assign(i, &copy, false);
+         },
+         1, false},
+        {"deactivated",
+         [this](CInstance* i) {
+             i->deactivated = true;
+             room.ApplyActivationChanges();
+             i->marked = true;
+         },
+         1, false},
+        {"unmarked again",
+         [](CInstance* i) {
+             i->marked = true;
+             i->marked = false;
+         },
+         0, true},
+        {"deleted while marked",
+         [this](CInstance* i) {
+             i->marked = true;
+             room.DeleteInstance(i);
+         },
+         0, false},
+    };
+    auto listed = [&](int32_t id) {
+        for (const InstanceList* list : {&room.active, &room.deactivated})
+            for (const CInstance* i = list->first; i != nullptr; i = i->next)
+                if (i->id == id) return true;
+        return false;
+    };
+    for (const auto& c : cases) {
+        CInstance* before = Make(o);
+        CInstance* target = Make(o);
+        CInstance* after = Make(o);
+        const int32_t id = target->id;
+        EXPECT_EQ(InstanceMark::Live(), base) << c.name;
+        c.mark(target);
+        EXPECT_EQ(InstanceMark::Live(), base + c.live) << c.name;
+        const int32_t count = room.active.count + room.deactivated.count;
+        room.RemoveMarkedInstances();
+        EXPECT_EQ(InstanceMark::Live(), base) << c.name;
+        if (c.stays) {
+            EXPECT_TRUE(listed(id)) << c.name;
+            EXPECT_FALSE(target->marked) << c.name;
+            EXPECT_EQ(room.active.count + room.deactivated.count, count) << c.name;
+            room.DeleteInstance(target);
+        } else if (c.live > 0) {
+            EXPECT_EQ(room.active.count + room.deactivated.count, count - 1) << c.name;
+        }
+        EXPECT_FALSE(!c.stays && listed(id)) << c.name;
+        EXPECT_TRUE(listed(before->id) && listed(after->id)) << c.name;
+        room.DeleteInstance(before);
+        room.DeleteInstance(after);
+        EXPECT_EQ(room.active.count + room.deactivated.count, 0) << c.name;
+    }
 }
 
 // A frame that destroys many instances, in an order unlike that of their objects' lists

@@ -5,6 +5,10 @@
 #include "Sprite/Sprite_Main.h"
 #include "Room/Room_Class.h"
 #include "Run/Run_Stages.h"
+#include "Sprite/Sprite_Class.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -45,6 +49,72 @@ TEST_F(SpriteRun, AnimationWrapsAndRaisesAnimationEnd) {
     h.Step();
     EXPECT_FLOAT_EQ(h.Find(100001)->imageIndex, 0);
     EXPECT_EQ(TakeLog(), Events{"animend:100001"});
+}
+
+// The animation walk keeps a sprite's frame count from one instance to the next and takes
+// it again after an animation-end event, whose code may change sprites: the first instance
+// to end gives sprite 0 eight frames, and the instances of sprite 0 after it in the walk
+// wrap at 8, those before it at 4. Sprites alternate with a sprite of 2 frames and with
+// instances that have none.
+TEST_F(SpriteRun, AnAnimationEndThatChangesASpriteReachesTheRestOfTheWalk) {
+    qfpack::Game game = RunnerHarness::MinimalGame();
+    UseSprite(game, 4);
+    qfpack::Sprite two = game.sprites[0];
+    two.name = "sTwo";
+    two.frames = 2;
+    game.sprites.push_back(two);
+    bool grown = false;
+    int end = h.AddCode("end", [&](CInstance* self, CInstance*) {
+        h.Write("animend:" + std::to_string(self->id));
+        if (!grown) Sprite_Data(0)->frameCount = 8;
+        grown = true;
+    });
+    qfpack::Object four = Object("oFour", {{7, 7, end}});
+    four.spriteWord = 0;
+    qfpack::Object pair = Object("oPair", {{7, 7, end}});
+    pair.spriteWord = 1;
+    game.objects = {four, pair, Object("oNone", {})};
+    // Three of sprite 0 at each end of the list, whichever way the walk runs.
+    game.rooms = {
+        RoomOf("r0", {Placed(0, 0, 0, 100001), Placed(0, 0, 0, 100002), Placed(0, 0, 0, 100003),
+                      Placed(1, 0, 0, 100004), Placed(2, 0, 0, 100005), Placed(0, 0, 0, 100006),
+                      Placed(0, 0, 0, 100007), Placed(0, 0, 0, 100008)})};
+    ASSERT_TRUE(h.Boot(game));
+    TakeLog();
+    // 3 + 1 ends a sprite of 4 frames but not one of 8; 1 + 1 ends the sprite of 2 frames;
+    // the first of sprite 0 starts at 2, so that the second ends and the third follows.
+    std::vector<CInstance*> walk;
+    for (CInstance* i = Run_Room->active.first; i != nullptr; i = i->next)
+        walk.push_back(i);
+    ASSERT_EQ(walk.size(), 8u);
+    bool first = true;
+    for (CInstance* i : walk) {
+        i->imageIndex = i->spriteIndex == 1 ? 1.0f : first && i->spriteIndex == 0 ? 2.0f : 3.0f;
+        if (i->spriteIndex == 0) first = false;
+    }
+    // The walk as the stage defines it, with the frame count asked of each instance.
+    std::vector<float> expected;
+    Events log;
+    bool modelGrown = false;
+    for (CInstance* i : walk) {
+        float index = i->imageIndex + 1;
+        float count = i->spriteIndex == 0   ? (modelGrown ? 8.0f : 4.0f)
+                      : i->spriteIndex == 1 ? 2.0f
+                                            : 0.0f;
+        bool ended = std::trunc(index) >= count;
+        if (ended) index -= count;
+        if (ended && i->spriteIndex >= 0) {
+            log.push_back("animend:" + std::to_string(i->id));
+            modelGrown = true;
+        }
+        expected.push_back(index);
+    }
+    h.Step();
+    EXPECT_EQ(TakeLog(), log);
+    for (size_t n = 0; n < walk.size(); ++n)
+        EXPECT_EQ(walk[n]->imageIndex, expected[n]) << walk[n]->id;
+    EXPECT_TRUE(grown);
+    EXPECT_EQ(expected[2], 4.0f) << "the third of sprite 0, after the change, keeps frame 4";
 }
 
 TEST_F(SpriteRun, OutsideRoomOnceAndBoundaryEveryStep) {

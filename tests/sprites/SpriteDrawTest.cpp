@@ -11,6 +11,8 @@
 #include "support/CaptureOutput.h"
 #include "support/TempDir.h"
 
+#include <cstdint>
+
 namespace {
 
 class SpriteDraw_ : public SpriteTest {};
@@ -32,6 +34,24 @@ TEST_F(SpriteDraw_, FramesWrapPastTheEndAndBelowZero) {
     std::vector<V> v = Drawn();
     ASSERT_EQ(v.size(), 6u);
     EXPECT_FLOAT_EQ(v[0].u, 2 / 16.0f);
+}
+
+// The frame wrap (in line for a frame in range, else the general reduction) against the
+// remainder taken in 64 bits: the edges of the range, below zero, past the end, the int32
+// extremes and counts that are not positive.
+TEST(SpriteWrapFrame, GivesTheFrameModuloTheCount) {
+    const int32_t counts[] = {1, 2, 3, 7, 1000, INT32_MAX, 0, -1, -5, INT32_MIN};
+    const int32_t frames[] = {0, 1, 2, 6, 7, 8, 999, 1000, -1, -2, -7, -8, INT32_MAX,
+                              INT32_MAX - 1, INT32_MIN, INT32_MIN + 1};
+    for (int32_t count : counts)
+        for (int32_t frame : frames) {
+            int64_t expected = 0;
+            if (count > 0) {
+                expected = static_cast<int64_t>(frame) % count;
+                if (expected < 0) expected += count;
+            }
+            EXPECT_EQ(Sprite_WrapFrame(frame, count), expected) << frame << " of " << count;
+        }
 }
 
 // A 32 x 32 sprite with its origin at the centre reaches 23 pixels (its culling radius);
