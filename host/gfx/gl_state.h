@@ -199,6 +199,10 @@ class GlPipeline {
     // six vertices repeat two): what GL holds in m_indexBuffer, and the list being built.
     GLuint m_indexBuffer = 0;
     std::vector<uint16_t> m_sentIndices, m_indices;
+    // The indices of quads in the standard order, for the first m_standardIndexCount
+    // vertices of a list: what every such draw reads the start of.
+    GLuint m_standardIndexBuffer = 0;
+    uint32_t m_standardIndexCount = 0;
     bool m_gameProgram = false; // a game program draws (Prepare's choice)
 
     uint32_t m_states[static_cast<size_t>(RenderState::Count)] = {};

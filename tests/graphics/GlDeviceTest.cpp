@@ -178,7 +178,8 @@ std::vector<QuadVertex> Quads(Order order) {
 // interpolated without the perspective step under 2-D transforms). For every way of writing
 // the quads, from memory and from a vertex buffer at a start vertex, one draw of them all
 // must give the pixels of one flat-shaded draw per quad, which goes the full way; under a
-// projection that makes w vary, too.
+// projection that makes w vary, too. Draws of 2, then 6, then 4 quads: the indices of the
+// first draw fall short of the second's, the third's are the start of the second's.
 TEST(GlDevice, QuadListsInOneDrawGiveThePixelsOfOneFullDrawPerQuad) {
     ChildResult child = RunInChild([] {
         constexpr int kSize = 64;
@@ -220,9 +221,11 @@ TEST(GlDevice, QuadListsInOneDrawGiveThePixelsOfOneFullDrawPerQuad) {
                                 Order::Triangles};
         for (bool perspective : {false, true}) {
             for (Order order : orders)
-                for (bool fromBuffer : {false, true}) {
+                for (bool fromBuffer : {false, true})
+                for (size_t quads : {2, 6, 4}) {
                     project(perspective);
                     std::vector<QuadVertex> v = Quads(order);
+                    v.resize(quads * 6);
                     auto primitives = static_cast<uint32_t>(v.size() / 3);
                     device->Clear(gfx::kClearTarget, 0xFF204060u, 1.0f, 0);
                     device->SetRenderState(gfx::RenderState::ShadeMode, 2);
@@ -250,9 +253,9 @@ TEST(GlDevice, QuadListsInOneDrawGiveThePixelsOfOneFullDrawPerQuad) {
                         differ += std::memcmp(&together[i], &apart[i], 4) != 0;
                         drawn += together[i] != 0x60 || together[i + 1] != 0x40;
                     }
-                    std::printf("perspective %d order %d buffer %d differ %d drawn %d\n",
+                    std::printf("perspective %d order %d buffer %d quads %zu differ %d drawn %d\n",
                                 perspective ? 1 : 0, static_cast<int>(order), fromBuffer ? 1 : 0,
-                                differ, drawn > 200 ? 1 : 0);
+                                quads, differ, drawn > 100 ? 1 : 0);
                 }
         }
     });
@@ -260,9 +263,10 @@ TEST(GlDevice, QuadListsInOneDrawGiveThePixelsOfOneFullDrawPerQuad) {
     for (int perspective = 0; perspective < 2; ++perspective)
         for (int order = 0; order < 4; ++order)
             for (int buffer = 0; buffer < 2; ++buffer)
-                expected += "perspective " + std::to_string(perspective) + " order " +
-                            std::to_string(order) + " buffer " + std::to_string(buffer) +
-                            " differ 0 drawn 1\n";
+                for (int quads : {2, 6, 4})
+                    expected += "perspective " + std::to_string(perspective) + " order " +
+                                std::to_string(order) + " buffer " + std::to_string(buffer) +
+                                " quads " + std::to_string(quads) + " differ 0 drawn 1\n";
     EXPECT_EQ(child.output, expected);
 }
 
