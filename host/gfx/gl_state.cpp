@@ -247,6 +247,7 @@ const char* const kBuiltinUniformNames[] = {
 bool GlPipeline::Create(std::string* error) {
     if (!MakeBuiltin(m_full, GlBuildBuiltinProgram(error))) return false;
     m_plain = BuiltinProgram{};
+    m_whiteTexture = BuiltinProgram{};
     for (auto& byTexture : m_modulatePrograms)
         for (BuiltinProgram& program : byTexture)
             program = BuiltinProgram{};
@@ -306,6 +307,8 @@ void GlPipeline::Destroy() {
     glDeleteSamplers(8, m_samplers);
     glDeleteProgram(m_full.name);
     glDeleteProgram(m_plain.name);
+    glDeleteProgram(m_whiteTexture.name);
+    m_whiteTexture.name = 0;
     for (auto& byTexture : m_modulatePrograms)
         for (BuiltinProgram& program : byTexture) {
             glDeleteProgram(program.name);
@@ -742,6 +745,21 @@ void GlPipeline::UploadUniforms() {
     m_active->dirty = false;
 }
 
+bool GlPipeline::AllWhite(const uint8_t* vertices, uint32_t count, uint32_t stride) const {
+    const Attribute& colour = m_layout.attributes[kAttribColour];
+    if (!colour.present) return true;
+    if (colour.size != GL_BGRA || colour.type != GL_UNSIGNED_BYTE ||
+        static_cast<uint64_t>(colour.offset) + 4 > stride)
+        return false;
+    const uint8_t* at = vertices + colour.offset;
+    for (uint32_t i = 0; i < count; ++i, at += stride) {
+        uint32_t c;
+        std::memcpy(&c, at, sizeof c);
+        if (c != 0xFFFFFFFFu) return false;
+    }
+    return true;
+}
+
 bool GlPipeline::AffineTransforms() const {
     for (const float* m : m_matrices)
         if (m[3] != 0.0f || m[7] != 0.0f || m[11] != 0.0f || m[15] != 1.0f) return false;
@@ -841,6 +859,14 @@ void GlPipeline::DrawPrimitiveUP(Primitive type, uint32_t primitives, const void
 void GlPipeline::DrawVertices(Primitive type, uint32_t first, uint32_t count,
                               const uint8_t* vertices, uint32_t stride) {
     GLenum mode = GlPrimitive(type);
+    // The texel times a colour of exactly one is the texel.
+    if (m_active == &m_modulatePrograms[1][1] && !m_gameProgram && vertices != nullptr &&
+        stride > 0 && AllWhite(vertices, count, stride) &&
+        Ready(m_whiteTexture, GlBuildWhiteTextureProgram)) {
+        m_active = &m_whiteTexture;
+        glUseProgram(m_active->name);
+        if (m_active->dirty) UploadUniforms();
+    }
     bool quads = type == Primitive::TriangleList && !m_gameProgram && count >= 12 &&
                  count % 6 == 0 && count <= 65536 && stride > 0 && vertices != nullptr;
     if (quads && StandardQuads(vertices, count, stride)) {

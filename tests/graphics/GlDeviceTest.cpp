@@ -136,6 +136,7 @@ enum class Order {
     Part,        // top-left, top-right, bottom-left; top-right, bottom-right, bottom-left
     NoneShared,  // as Standard, but the repeated corners differ in a colour bit
     Triangles,   // two free triangles between quads: nothing repeats in their group of six
+    White,       // as Standard, every vertex opaque white (the texel alone is drawn)
 };
 
 // Six turned, overlapping, half-transparent quads, each of one colour, written as `order`
@@ -145,7 +146,8 @@ std::vector<QuadVertex> Quads(Order order) {
     for (int q = 0; q < 6; ++q) {
         float cx = 12.0f + 7.3f * q, cy = 14.0f + 5.1f * q, half = 5.0f + q;
         float angle = 0.37f * q, c = std::cos(angle), s = std::sin(angle);
-        uint32_t colour = 0xC0000000u | (0x3050F0u + 0x251103u * q);
+        uint32_t colour = order == Order::White ? 0xFFFFFFFFu
+                                                : 0xC0000000u | (0x3050F0u + 0x251103u * q);
         const float px[4] = {-half, half, half, -half}, py[4] = {-half, -half, half, half};
         const float pu[4] = {0, 1, 1, 0}, pv[4] = {0, 0, 1, 1};
         QuadVertex corner[4];
@@ -175,7 +177,8 @@ std::vector<QuadVertex> Quads(Order order) {
 
 // Sprites reach the device as triangle lists of whole quads, drawn many to a call; those
 // take a shorter way through the GL back end (each repeated vertex named once, values
-// interpolated without the perspective step under 2-D transforms). For every way of writing
+// interpolated without the perspective step under 2-D transforms, the colour left out when
+// every vertex is opaque white). For every way of writing
 // the quads, from memory and from a vertex buffer at a start vertex, one draw of them all
 // must give the pixels of one flat-shaded draw per quad, which goes the full way; under a
 // projection that makes w vary, too. Draws of 2, then 6, then 4 quads: the indices of the
@@ -218,7 +221,7 @@ TEST(GlDevice, QuadListsInOneDrawGiveThePixelsOfOneFullDrawPerQuad) {
             return pixels;
         };
         const Order orders[] = {Order::Standard, Order::Part, Order::NoneShared,
-                                Order::Triangles};
+                                Order::Triangles, Order::White};
         for (bool perspective : {false, true}) {
             for (Order order : orders)
                 for (bool fromBuffer : {false, true})
@@ -261,7 +264,7 @@ TEST(GlDevice, QuadListsInOneDrawGiveThePixelsOfOneFullDrawPerQuad) {
     });
     std::string expected;
     for (int perspective = 0; perspective < 2; ++perspective)
-        for (int order = 0; order < 4; ++order)
+        for (int order = 0; order < 5; ++order)
             for (int buffer = 0; buffer < 2; ++buffer)
                 for (int quads : {2, 6, 4})
                     expected += "perspective " + std::to_string(perspective) + " order " +
