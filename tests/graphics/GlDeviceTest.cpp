@@ -137,6 +137,7 @@ enum class Order {
     NoneShared,  // as Standard, but the repeated corners differ in a colour bit
     Triangles,   // two free triangles between quads: nothing repeats in their group of six
     White,       // as Standard, every vertex opaque white (the texel alone is drawn)
+    NearlyWhite, // as White, but the first quad's blue a little short of white
 };
 
 // Six turned, overlapping, half-transparent quads, each of one colour, written as `order`
@@ -146,8 +147,9 @@ std::vector<QuadVertex> Quads(Order order) {
     for (int q = 0; q < 6; ++q) {
         float cx = 12.0f + 7.3f * q, cy = 14.0f + 5.1f * q, half = 5.0f + q;
         float angle = 0.37f * q, c = std::cos(angle), s = std::sin(angle);
-        uint32_t colour = order == Order::White ? 0xFFFFFFFFu
-                                                : 0xC0000000u | (0x3050F0u + 0x251103u * q);
+        bool white = order == Order::White || order == Order::NearlyWhite;
+        uint32_t colour = white ? 0xFFFFFFFFu : 0xC0000000u | (0x3050F0u + 0x251103u * q);
+        if (order == Order::NearlyWhite && q == 0) colour = 0xFFFFFFF0u;
         const float px[4] = {-half, half, half, -half}, py[4] = {-half, -half, half, half};
         const float pu[4] = {0, 1, 1, 0}, pv[4] = {0, 0, 1, 1};
         QuadVertex corner[4];
@@ -221,7 +223,7 @@ TEST(GlDevice, QuadListsInOneDrawGiveThePixelsOfOneFullDrawPerQuad) {
             return pixels;
         };
         const Order orders[] = {Order::Standard, Order::Part, Order::NoneShared,
-                                Order::Triangles, Order::White};
+                                Order::Triangles, Order::White, Order::NearlyWhite};
         for (bool perspective : {false, true}) {
             for (Order order : orders)
                 for (bool fromBuffer : {false, true})
@@ -264,7 +266,7 @@ TEST(GlDevice, QuadListsInOneDrawGiveThePixelsOfOneFullDrawPerQuad) {
     });
     std::string expected;
     for (int perspective = 0; perspective < 2; ++perspective)
-        for (int order = 0; order < 5; ++order)
+        for (int order = 0; order < 6; ++order)
             for (int buffer = 0; buffer < 2; ++buffer)
                 for (int quads : {2, 6, 4})
                     expected += "perspective " + std::to_string(perspective) + " order " +
