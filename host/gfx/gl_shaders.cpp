@@ -249,6 +249,41 @@ void main() {
 }
 )";
 
+// The textured modulating stages for vertices that are all opaque white (or have no colour)
+// under transforms that keep w = 1: such a colour interpolates to exactly one everywhere,
+// and the texel times one is the texel, so it is left out. Spares the vertex stage an input
+// and the rasteriser a value to set up per triangle and interpolate per pixel.
+const char* const kTextureVertexSource = R"(#version 330 core
+layout(location = 0) in vec4 aPosition;
+layout(location = 3) in vec2 aTexCoord;
+
+uniform mat4 uWorldViewProj;
+uniform vec3 uPixelFix;
+
+noperspective out vec2 vTexCoord;
+
+void main() {
+    vec4 clip = uWorldViewProj * vec4(aPosition.xyz, 1.0);
+    vTexCoord = aTexCoord;
+    clip.x += uPixelFix.x * clip.w;
+    clip.y = (clip.y - uPixelFix.y * clip.w) * uPixelFix.z;
+    clip.z = 2.0 * clip.z - clip.w;
+    gl_Position = clip;
+}
+)";
+
+const char* const kTextureFragmentSource = R"(#version 330 core
+noperspective in vec2 vTexCoord;
+
+uniform sampler2D uTexture;
+
+out vec4 fragColour;
+
+void main() {
+    fragColour = texture(uTexture, vTexCoord);
+}
+)";
+
 // What the plain sources start with: perspective-correct interpolation, and the same
 // without the perspective step. The second gives the same values wherever every vertex has
 // w = 1 (the division by w is then by one), and spares a software rasteriser a reciprocal
@@ -321,6 +356,11 @@ GLuint GlBuildModulateProgram(bool textured, bool affine) {
     return Build(kPlainVertexSource,
                  textured ? kTexturedModulateFragmentSource : kColourModulateFragmentSource,
                  &ignored, affine ? kAffineHeader : kSmoothHeader);
+}
+
+GLuint GlBuildWhiteTextureProgram() {
+    std::string ignored;
+    return Build(kTextureVertexSource, kTextureFragmentSource, &ignored);
 }
 
 } // namespace gfx

@@ -202,6 +202,35 @@ bool QuadIndices(const uint8_t* vertices, uint32_t count, uint32_t stride,
     return shared;
 }
 
+// Whether the vertex at `a` has the bytes of the one at `b`; the batcher's 24-byte vertex
+// is compared as three words.
+inline bool SameVertex(const uint8_t* a, const uint8_t* b, uint32_t stride) {
+    if (stride != 24) return std::memcmp(a, b, stride) == 0;
+    uint64_t x[3], y[3];
+    std::memcpy(x, a, sizeof x);
+    std::memcpy(y, b, sizeof y);
+    return ((x[0] ^ y[0]) | (x[1] ^ y[1]) | (x[2] ^ y[2])) == 0;
+}
+
+// The indices of a quad written in the standard order (top-left, top-right, bottom-right,
+// bottom-right, bottom-left, top-left): its fourth vertex repeats the third and its sixth
+// the first.
+constexpr uint16_t kStandardQuad[6] = {0, 1, 2, 2, 4, 0};
+
+// True when every group of six of a triangle list of `count` vertices (a multiple of six)
+// is a quad in the standard order. QuadIndices then names each repeated vertex as
+// kStandardQuad does (or, in a quad whose corners repeat further, a vertex of the same
+// bytes), so the indices of any such list are the first `count` of one fixed list.
+bool StandardQuads(const uint8_t* vertices, uint32_t count, uint32_t stride) {
+    const size_t quad = static_cast<size_t>(stride) * 6;
+    const uint8_t* end = vertices + quad * (count / 6);
+    for (const uint8_t* v = vertices; v != end; v += quad)
+        if (!SameVertex(v + 3 * stride, v + 2 * stride, stride) ||
+            !SameVertex(v + 5 * stride, v, stride))
+            return false;
+    return true;
+}
+
 } // namespace
 
 namespace {
@@ -218,6 +247,7 @@ const char* const kBuiltinUniformNames[] = {
 bool GlPipeline::Create(std::string* error) {
     if (!MakeBuiltin(m_full, GlBuildBuiltinProgram(error))) return false;
     m_plain = BuiltinProgram{};
+    m_whiteTexture = BuiltinProgram{};
     for (auto& byTexture : m_modulatePrograms)
         for (BuiltinProgram& program : byTexture)
             program = BuiltinProgram{};
@@ -232,6 +262,8 @@ bool GlPipeline::Create(std::string* error) {
     }
     glGenBuffers(1, &m_upBuffer);
     glGenBuffers(1, &m_indexBuffer);
+    glGenBuffers(1, &m_standardIndexBuffer);
+    m_standardIndexCount = 0;
     m_sentIndices.clear();
     glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     std::memcpy(m_states, kDefaultStates, sizeof m_states);
@@ -268,11 +300,15 @@ void GlPipeline::Destroy() {
     m_declarations.clear();
     glDeleteBuffers(1, &m_upBuffer);
     glDeleteBuffers(1, &m_indexBuffer);
-    m_indexBuffer = 0;
+    glDeleteBuffers(1, &m_standardIndexBuffer);
+    m_indexBuffer = m_standardIndexBuffer = 0;
+    m_standardIndexCount = 0;
     m_sentIndices.clear();
     glDeleteSamplers(8, m_samplers);
     glDeleteProgram(m_full.name);
     glDeleteProgram(m_plain.name);
+    glDeleteProgram(m_whiteTexture.name);
+    m_whiteTexture.name = 0;
     for (auto& byTexture : m_modulatePrograms)
         for (BuiltinProgram& program : byTexture) {
             glDeleteProgram(program.name);
@@ -709,6 +745,21 @@ void GlPipeline::UploadUniforms() {
     m_active->dirty = false;
 }
 
+bool GlPipeline::AllWhite(const uint8_t* vertices, uint32_t count, uint32_t stride) const {
+    const Attribute& colour = m_layout.attributes[kAttribColour];
+    if (!colour.present) return true;
+    if (colour.size != GL_BGRA || colour.type != GL_UNSIGNED_BYTE ||
+        static_cast<uint64_t>(colour.offset) + 4 > stride)
+        return false;
+    const uint8_t* at = vertices + colour.offset;
+    for (uint32_t i = 0; i < count; ++i, at += stride) {
+        uint32_t c;
+        std::memcpy(&c, at, sizeof c);
+        if (c != 0xFFFFFFFFu) return false;
+    }
+    return true;
+}
+
 bool GlPipeline::AffineTransforms() const {
     for (const float* m : m_matrices)
         if (m[3] != 0.0f || m[7] != 0.0f || m[11] != 0.0f || m[15] != 1.0f) return false;
@@ -802,17 +853,48 @@ void GlPipeline::DrawPrimitiveUP(Primitive type, uint32_t primitives, const void
 // Triangle lists of whole quads (two or more) go through indices that name a repeated
 // vertex once, which spares the GL a third of its vertex work on sprites. A game program
 // may read gl_VertexID, which indices change, so its draws keep the plain array.
+// Quads in the standard order (every sprite batch's) read the start of one list of indices
+// that GL keeps (m_standardIndexBuffer); other quads' indices are built for the draw and
+// sent unless GL holds them already, at the start of the last list sent.
 void GlPipeline::DrawVertices(Primitive type, uint32_t first, uint32_t count,
                               const uint8_t* vertices, uint32_t stride) {
     GLenum mode = GlPrimitive(type);
+    // The texel times a colour of exactly one is the texel.
+    if (m_active == &m_modulatePrograms[1][1] && !m_gameProgram && vertices != nullptr &&
+        stride > 0 && AllWhite(vertices, count, stride) &&
+        Ready(m_whiteTexture, GlBuildWhiteTextureProgram)) {
+        m_active = &m_whiteTexture;
+        glUseProgram(m_active->name);
+        if (m_active->dirty) UploadUniforms();
+    }
     bool quads = type == Primitive::TriangleList && !m_gameProgram && count >= 12 &&
                  count % 6 == 0 && count <= 65536 && stride > 0 && vertices != nullptr;
+    if (quads && StandardQuads(vertices, count, stride)) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_standardIndexBuffer);
+        if (count > m_standardIndexCount) {
+            // Room for twice as many quads, so that a growing batch sends the list rarely.
+            uint32_t grown = std::min<uint32_t>(std::max(count, 2 * m_standardIndexCount),
+                                                65536 / 6 * 6);
+            std::vector<uint16_t> indices(grown);
+            for (uint32_t i = 0; i < grown; ++i)
+                indices[i] = static_cast<uint16_t>(i - i % 6 + kStandardQuad[i % 6]);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(grown * sizeof(uint16_t)), indices.data(),
+                         GL_STATIC_DRAW);
+            m_standardIndexCount = grown;
+        }
+        glDrawRangeElementsBaseVertex(mode, 0, count - 1, static_cast<GLsizei>(count),
+                                      GL_UNSIGNED_SHORT, nullptr, static_cast<GLint>(first));
+        return;
+    }
     if (!quads || !QuadIndices(vertices, count, stride, &m_indices)) {
         glDrawArrays(mode, static_cast<GLint>(first), static_cast<GLsizei>(count));
         return;
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
-    if (m_indices != m_sentIndices) {
+    bool held = m_indices.size() <= m_sentIndices.size() &&
+                std::equal(m_indices.begin(), m_indices.end(), m_sentIndices.begin());
+    if (!held) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(m_indices.size() * sizeof(uint16_t)),
                      m_indices.data(), GL_STREAM_DRAW);

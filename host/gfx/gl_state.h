@@ -51,6 +51,9 @@ GLuint GlBuildPlainProgram();
 // are interpolated without the perspective step, which gives the same pixels only while
 // every vertex has w = 1. 0 when not made.
 GLuint GlBuildModulateProgram(bool textured, bool affine);
+// The textured, affine modulate program for vertices that are all opaque white: the texel
+// alone, with the same pixels. 0 when not made.
+GLuint GlBuildWhiteTextureProgram();
 
 class GlPipeline {
   public:
@@ -175,7 +178,7 @@ class GlPipeline {
     // when it cannot be made.
     bool Ready(BuiltinProgram& program, GLuint (*build)());
     void MarkUniformsDirty() {
-        m_full.dirty = m_plain.dirty = true;
+        m_full.dirty = m_plain.dirty = m_whiteTexture.dirty = true;
         for (auto& byTexture : m_modulatePrograms)
             for (BuiltinProgram& program : byTexture)
                 program.dirty = true;
@@ -183,6 +186,9 @@ class GlPipeline {
     // Whether every vertex leaves the transforms with w = 1 exactly: the world, view and
     // projection matrices all have (0, 0, 0, 1) as their last column.
     bool AffineTransforms() const;
+    // Whether every one of `count` vertices has the colour opaque white, as the layout
+    // reads it (a layout without colour reads white).
+    bool AllWhite(const uint8_t* vertices, uint32_t count, uint32_t stride) const;
 
     BuiltinProgram m_full;  // every fixed-function stage
     // Unlit, unfogged, smooth-shaded drawing; it and the modulating ones below are built by
@@ -191,6 +197,9 @@ class GlPipeline {
     // The plain cases with modulation and no alpha test, [textured][affine]: texel times
     // colour or colour alone, interpolated with or without the perspective step.
     BuiltinProgram m_modulatePrograms[2][2];
+    // m_modulatePrograms[1][1] for draws whose vertices are all opaque white (the texel
+    // alone); DrawVertices picks it.
+    BuiltinProgram m_whiteTexture;
     BuiltinProgram* m_active = &m_full;
     GlPrograms m_programs;
     GLuint m_samplers[8] = {};
@@ -199,6 +208,10 @@ class GlPipeline {
     // six vertices repeat two): what GL holds in m_indexBuffer, and the list being built.
     GLuint m_indexBuffer = 0;
     std::vector<uint16_t> m_sentIndices, m_indices;
+    // The indices of quads in the standard order, for the first m_standardIndexCount
+    // vertices of a list: what every such draw reads the start of.
+    GLuint m_standardIndexBuffer = 0;
+    uint32_t m_standardIndexCount = 0;
     bool m_gameProgram = false; // a game program draws (Prepare's choice)
 
     uint32_t m_states[static_cast<size_t>(RenderState::Count)] = {};

@@ -136,6 +136,8 @@ enum class Order {
     Part,        // top-left, top-right, bottom-left; top-right, bottom-right, bottom-left
     NoneShared,  // as Standard, but the repeated corners differ in a colour bit
     Triangles,   // two free triangles between quads: nothing repeats in their group of six
+    White,       // as Standard, every vertex opaque white (the texel alone is drawn)
+    NearlyWhite, // as White, but the first quad's blue a little short of white
 };
 
 // Six turned, overlapping, half-transparent quads, each of one colour, written as `order`
@@ -145,7 +147,9 @@ std::vector<QuadVertex> Quads(Order order) {
     for (int q = 0; q < 6; ++q) {
         float cx = 12.0f + 7.3f * q, cy = 14.0f + 5.1f * q, half = 5.0f + q;
         float angle = 0.37f * q, c = std::cos(angle), s = std::sin(angle);
-        uint32_t colour = 0xC0000000u | (0x3050F0u + 0x251103u * q);
+        bool white = order == Order::White || order == Order::NearlyWhite;
+        uint32_t colour = white ? 0xFFFFFFFFu : 0xC0000000u | (0x3050F0u + 0x251103u * q);
+        if (order == Order::NearlyWhite && q == 0) colour = 0xFFFFFFF0u;
         const float px[4] = {-half, half, half, -half}, py[4] = {-half, -half, half, half};
         const float pu[4] = {0, 1, 1, 0}, pv[4] = {0, 0, 1, 1};
         QuadVertex corner[4];
@@ -175,10 +179,12 @@ std::vector<QuadVertex> Quads(Order order) {
 
 // Sprites reach the device as triangle lists of whole quads, drawn many to a call; those
 // take a shorter way through the GL back end (each repeated vertex named once, values
-// interpolated without the perspective step under 2-D transforms). For every way of writing
+// interpolated without the perspective step under 2-D transforms, the colour left out when
+// every vertex is opaque white). For every way of writing
 // the quads, from memory and from a vertex buffer at a start vertex, one draw of them all
 // must give the pixels of one flat-shaded draw per quad, which goes the full way; under a
-// projection that makes w vary, too.
+// projection that makes w vary, too. Draws of 2, then 6, then 4 quads: the indices of the
+// first draw fall short of the second's, the third's are the start of the second's.
 TEST(GlDevice, QuadListsInOneDrawGiveThePixelsOfOneFullDrawPerQuad) {
     ChildResult child = RunInChild([] {
         constexpr int kSize = 64;
@@ -217,12 +223,14 @@ TEST(GlDevice, QuadListsInOneDrawGiveThePixelsOfOneFullDrawPerQuad) {
             return pixels;
         };
         const Order orders[] = {Order::Standard, Order::Part, Order::NoneShared,
-                                Order::Triangles};
+                                Order::Triangles, Order::White, Order::NearlyWhite};
         for (bool perspective : {false, true}) {
             for (Order order : orders)
-                for (bool fromBuffer : {false, true}) {
+                for (bool fromBuffer : {false, true})
+                for (size_t quads : {2, 6, 4}) {
                     project(perspective);
                     std::vector<QuadVertex> v = Quads(order);
+                    v.resize(quads * 6);
                     auto primitives = static_cast<uint32_t>(v.size() / 3);
                     device->Clear(gfx::kClearTarget, 0xFF204060u, 1.0f, 0);
                     device->SetRenderState(gfx::RenderState::ShadeMode, 2);
@@ -250,19 +258,20 @@ TEST(GlDevice, QuadListsInOneDrawGiveThePixelsOfOneFullDrawPerQuad) {
                         differ += std::memcmp(&together[i], &apart[i], 4) != 0;
                         drawn += together[i] != 0x60 || together[i + 1] != 0x40;
                     }
-                    std::printf("perspective %d order %d buffer %d differ %d drawn %d\n",
+                    std::printf("perspective %d order %d buffer %d quads %zu differ %d drawn %d\n",
                                 perspective ? 1 : 0, static_cast<int>(order), fromBuffer ? 1 : 0,
-                                differ, drawn > 200 ? 1 : 0);
+                                quads, differ, drawn > 100 ? 1 : 0);
                 }
         }
     });
     std::string expected;
     for (int perspective = 0; perspective < 2; ++perspective)
-        for (int order = 0; order < 4; ++order)
+        for (int order = 0; order < 6; ++order)
             for (int buffer = 0; buffer < 2; ++buffer)
-                expected += "perspective " + std::to_string(perspective) + " order " +
-                            std::to_string(order) + " buffer " + std::to_string(buffer) +
-                            " differ 0 drawn 1\n";
+                for (int quads : {2, 6, 4})
+                    expected += "perspective " + std::to_string(perspective) + " order " +
+                                std::to_string(order) + " buffer " + std::to_string(buffer) +
+                                " quads " + std::to_string(quads) + " differ 0 drawn 1\n";
     EXPECT_EQ(child.output, expected);
 }
 
