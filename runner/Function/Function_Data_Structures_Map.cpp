@@ -162,10 +162,15 @@ DS_BUILTIN(F_DsMapFindValue) {
     if (!DS_NeedArgs(argc, 2)) return;
     CDS_Map* map = DS_Lookup(DS_MapTable, HandleArg<DS_ArgRounded>(args, 0));
     if (map == nullptr) return;
-    if (const RValue* value = map->FindValue(&args[1]))
-        DS_CopyUnmarked(&result, value);
-    else
+    const RValue* value = map->FindValue(&args[1]);
+    if (value == nullptr) {
         DS_ResultUndefined(result);
+    } else if (value->kind == VALUE_REAL &&
+               (result.kind == VALUE_REAL || !RValue_NeedsFree(result))) {
+        result = *value; // what DS_CopyUnmarked does then: nothing to release or mark
+    } else {
+        DS_CopyUnmarked(&result, value);
+    }
 }
 
 DS_BUILTIN(F_DsMapFindPrevious) {

@@ -484,6 +484,144 @@ TEST_F(DSMap, ADenseMapCopiesClearsAndWritesAsWithNodes) {
     }
 }
 
+// A dense map keeps no addition numbers for keys added in order at the end of its places
+// (the run); gaps, additions below the run, deletions inside it and values of other kinds
+// break the run and must keep every answer and the walk's order those of a model of the
+// additions (a key deleted and added again comes back last in its bucket). Each step is one
+// Set, Add or Delete of a real key with a real value (its key times 10, or -1 for a rewrite,
+// or text for `kText`).
+TEST_F(DSMap, TheRunOfKeysAddedInOrderAnswersAsTheAdditionsDo) {
+    enum Op { kSet, kAdd, kDelete, kText };
+    struct Step {
+        Op op;
+        int from, to, stride; // keys from, from + stride, ... below to
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"in order", {{kSet, 0, 3000, 1}}},
+        {"in order past the mapped blocks", {{kSet, 0, 20000, 1}, {kSet, 0, 20000, 7}}},
+        {"a gap, then in order again", {{kSet, 0, 1000, 1}, {kSet, 1010, 2000, 1}}},
+        {"deletions inside the run, added back",
+         {{kSet, 0, 1000, 1}, {kDelete, 900, 1000, 3}, {kSet, 1000, 1200, 1},
+          {kAdd, 900, 1000, 3}, {kSet, 1200, 1300, 1}}},
+        {"a place below the run filled, then in order",
+         {{kSet, 0, 1000, 2}, {kAdd, 1, 200, 2}, {kSet, 1000, 1500, 1}}},
+        {"backwards, then in order", {{kSet, 0, 1000, 1}, {kDelete, 0, 1000, 1},
+                                      {kAdd, 0, 1000, 1}, {kSet, 500, 1000, 1},
+                                      {kSet, 1000, 1100, 1}}},
+        {"text values in the run, then reals over them",
+         {{kSet, 0, 1000, 1}, {kText, 1000, 1100, 1}, {kSet, 1000, 1100, 2},
+          {kSet, 1100, 1200, 1}}},
+        {"everything deleted, then in order", {{kSet, 0, 500, 1}, {kDelete, 0, 500, 1},
+                                                {kSet, 0, 500, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDS_Map map(4);
+        std::vector<std::pair<int, double>> model; // (key, value) in addition order
+        auto at = [&](int key) {
+            return std::find_if(model.begin(), model.end(),
+                                [key](const auto& e) { return e.first == key; });
+        };
+        bool sawRun = false;
+        for (const Step& step : c.steps) {
+            for (int key = step.from; key < step.to; key += step.stride) {
+                const RValue k = RValue_Real(key);
+                auto found = at(key);
+                switch (step.op) {
+                case kDelete:
+                    EXPECT_EQ(map.Delete(&k), found != model.end()) << key;
+                    if (found != model.end()) model.erase(found);
+                    break;
+                case kAdd: {
+                    const RValue v = RValue_Real(key * 10.0);
+                    EXPECT_EQ(map.Add(&k, &v), found == model.end()) << key;
+                    if (found == model.end()) model.push_back({key, key * 10.0});
+                    break;
+                }
+                case kSet: {
+                    const double number = found != model.end() ? -1.0 : key * 10.0;
+                    const RValue v = RValue_Real(number);
+                    map.Set(&k, &v);
+                    if (found != model.end())
+                        found->second = number;
+                    else
+                        model.push_back({key, number});
+                    break;
+                }
+                case kText: {
+                    RValue v;
+                    String_MakeValue(&v, "t");
+                    map.Set(&k, &v);
+                    RValue_Release(v);
+                    if (found != model.end())
+                        found->second = 0.5; // the model's mark for the text
+                    else
+                        model.push_back({key, 0.5});
+                    break;
+                }
+                }
+                sawRun = sawRun || map.Table().denseRunFrom < map.Table().denseUsed;
+            }
+        }
+        ASSERT_TRUE(map.Table().denseOn) << "the dense form is kept";
+        EXPECT_TRUE(sawRun) << "some keys were held by a run";
+        EXPECT_EQ(map.Size(), static_cast<int32_t>(model.size()));
+        const int top = 20010;
+        for (int key = 0; key < top; ++key) {
+            const RValue k = RValue_Real(key);
+            const RValue* value = map.FindValue(&k);
+            auto found = at(key);
+            ASSERT_EQ(value != nullptr, found != model.end()) << key;
+            if (value == nullptr) continue;
+            if (found->second == 0.5)
+                EXPECT_EQ(value->Kind(), VALUE_STRING) << key;
+            else
+                EXPECT_EQ(value->val, found->second) << key;
+        }
+        std::vector<int> expected; // bucket by bucket, each in addition order
+        for (uint32_t b = 0; b < 4; ++b)
+            for (const auto& e : model) {
+                const RValue k = RValue_Real(e.first);
+                if ((CDS_Map::KeyHash(&k) & 3u) == b) expected.push_back(e.first);
+            }
+        std::vector<int> walked;
+        for (CDS_MapNode* node = map.First(); node != nullptr; node = map.Next(node))
+            walked.push_back(static_cast<int>(node->entry.key.val));
+        EXPECT_EQ(walked, expected);
+    }
+}
+
+// ds_map_find_value's result of a real replaces whatever the result held (a string here is
+// released) and comes without the value's marks.
+TEST_F(DSMap, FindValueResultsReplaceWhatTheResultHeld) {
+    const V map = Call("ds_map_create", {});
+    for (int i = 0; i < 20000; ++i) // the dense form
+        Call("ds_map_set", {map, i, i * 2});
+    ASSERT_TRUE(DS_GetMap(static_cast<int32_t>(map.Real()))->Table().denseOn);
+    const int32_t before = MemoryManager::TotalInUse();
+    RValue result;
+    String_MakeValue(&result, "held before");
+    int id = -1;
+    ASSERT_TRUE(Function_Find("ds_map_find_value", &id));
+    auto find = [&](double key) {
+        V k(key);
+        RValue* args[2] = {const_cast<RValue*>(&map.v), &k.v};
+        Builtin_CallByIndex(nullptr, nullptr, &result, 2, id, args);
+    };
+    find(123);
+    EXPECT_EQ(result.kind, VALUE_REAL);
+    EXPECT_EQ(result.val, 246);
+    find(124); // over a real
+    EXPECT_EQ(result.val, 248);
+    find(40000);
+    EXPECT_EQ(result.Kind(), VALUE_UNDEFINED);
+    EXPECT_EQ(MemoryManager::TotalInUse(), before) << "the string was released";
+}
+
 // The index of large maps against a plain map of the same hashes, through growth and
 // through erasures inside runs of neighbouring slots (small hashes crowd a few home slots,
 // so runs wrap around the table's end and erasures must move later slots back). The index
