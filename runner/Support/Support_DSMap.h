@@ -183,17 +183,20 @@ struct Hash {
     // nothing done when the form cannot take it (the place far beyond the map's size, the
     // addition numbers used up).
     bool DenseAdd(uint32_t k, const RValue* value) {
-        // The common case in line: a real at the run's next place, inside the block.
-        if (k == denseUsed && k < denseCapacity && value->kind == VALUE_REAL &&
-            denseRunFrom != denseUsed && k + denseRunBase == denseLast + 1 &&
-            k <= DirectLimit(count) && denseLast != UINT32_MAX) {
-            dense[k] = *value;
-            ++denseLast;
-            ++denseUsed;
-            ++count;
-            return true;
-        }
-        return DenseAddSlow(k, value);
+        return DenseAddInLine(k, value) || DenseAddSlow(k, value);
+    }
+    // DenseAdd's common case alone: a real at the run's next place, inside the block. False
+    // with nothing done otherwise.
+    bool DenseAddInLine(uint32_t k, const RValue* value) {
+        if (k != denseUsed || k >= denseCapacity || value->kind != VALUE_REAL ||
+            denseRunFrom == denseUsed || k + denseRunBase != denseLast + 1 ||
+            k > DirectLimit(count) || denseLast == UINT32_MAX)
+            return false;
+        dense[k] = *value;
+        ++denseLast;
+        ++denseUsed;
+        ++count;
+        return true;
     }
     // Removes the entry at place `k` (present), releasing its value.
     void DenseDelete(uint32_t k);
@@ -289,9 +292,16 @@ class CDS_Map {
     CDS_MapEntry* Find(const RValue* key) const;
     // The value of `key`, null when the map has no such key.
     RValue* FindValue(const RValue* key) const {
+        RValue* value;
+        return FindInLine(key, &value) ? value : FindValueAny(key);
+    }
+    // FindValue's answer when the map is in the dense form and `key` is a key it answers for:
+    // true with *value (null: no such key); false with nothing done otherwise.
+    bool FindInLine(const RValue* key, RValue** value) const {
         uint32_t k;
-        if (m_hash.denseOn && Hash::DenseKey(key, &k) && ExactReals()) return m_hash.DenseFind(k);
-        return FindValueAny(key);
+        if (!m_hash.denseOn || !Hash::DenseKey(key, &k) || !ExactReals()) return false;
+        *value = m_hash.DenseFind(k);
+        return true;
     }
     bool Exists(const RValue* key) const { return FindValue(key) != nullptr; }
     // Appends copies of key and value; false (nothing changes) when the key is present.
@@ -301,21 +311,23 @@ class CDS_Map {
     // Replaces the entry's key and value by copies (out, when given, receives the old
     // value), or appends the pair (out receives a copy of the value).
     void Set(const RValue* key, const RValue* value, RValue* out = nullptr) {
-        // In line: a real for a key of the dense form whose entry holds a real, or that comes
-        // next in the run (what SetAny does then).
-        uint32_t k;
-        if (out == nullptr && value->kind == VALUE_REAL && m_hash.denseOn &&
-            Hash::DenseKey(key, &k) && ExactReals()) {
-            if (RValue* old = m_hash.DenseFind(k)) {
-                if (old->kind == VALUE_REAL) {
-                    *old = *value;
-                    return;
-                }
-            } else if (m_hash.DenseAdd(k, value)) {
-                return;
-            }
-        }
+        if (out == nullptr && SetInLine(key, value)) return;
         SetAny(key, value, out);
+    }
+    // Set of a real with no old value wanted, when the dense form takes it in line: the key's
+    // entry holds a real, or the key comes next in the run inside the block (what Set does
+    // then). False with nothing done otherwise.
+    bool SetInLine(const RValue* key, const RValue* value) {
+        uint32_t k;
+        if (value->kind != VALUE_REAL || !m_hash.denseOn || !Hash::DenseKey(key, &k) ||
+            !ExactReals())
+            return false;
+        if (RValue* old = m_hash.DenseFind(k)) {
+            if (old->kind != VALUE_REAL) return false;
+            *old = *value;
+            return true;
+        }
+        return m_hash.DenseAddInLine(k, value);
     }
     // True when a value was replaced; false when the pair was added.
     bool Replace(const RValue* key, const RValue* value);

@@ -2,6 +2,7 @@
 
 #include "Base/Common.h"
 #include "Code/Code_Array.h"
+#include "Code/Code_Operators.h"
 #include "Platform/MemoryManager.h"
 
 #include <algorithm>
@@ -620,6 +621,87 @@ TEST_F(DSMap, FindValueResultsReplaceWhatTheResultHeld) {
     find(40000);
     EXPECT_EQ(result.Kind(), VALUE_UNDEFINED);
     EXPECT_EQ(MemoryManager::TotalInUse(), before) << "the string was released";
+}
+
+// ds_map_set and ds_map_find_value on a map in the dense form (their in-line case where it
+// holds) give what they give on the same map with nodes: a table of calls, each made on both.
+TEST_F(DSMap, SetAndFindOnTheDenseFormAnswerAsOnNodes) {
+    const V dense = Call("ds_map_create", {4});
+    const V next = Call("ds_map_create", {4}); // the handle after the first: other values
+    const V nodes = Call("ds_map_create", {4});
+    Call("ds_map_set", {nodes, "x", 1}); // a string key: this map leaves the form at once
+    for (int i = 0; i < 3000; ++i) {
+        Call("ds_map_set", {dense, i, i * 2});
+        Call("ds_map_set", {next, i, -i});
+        Call("ds_map_set", {nodes, i, i * 2});
+    }
+    // A handle is rounded (find) or truncated (set), never taken as the handle below.
+    EXPECT_EQ(Call("ds_map_find_value", {next.Real() - 0.25, 7}).Real(), -7);
+    Call("ds_map_set", {next.Real() + 0.25, 7, -70});
+    EXPECT_EQ(Call("ds_map_find_value", {next, 7}).Real(), -70);
+    EXPECT_EQ(Call("ds_map_find_value", {dense, 7}).Real(), 14);
+    Call("ds_map_delete", {nodes, "x"});
+    ASSERT_TRUE(DS_GetMap(static_cast<int32_t>(dense.Real()))->Table().denseOn);
+    ASSERT_FALSE(DS_GetMap(static_cast<int32_t>(nodes.Real()))->Table().denseOn);
+    struct Step {
+        const char* name;
+        double epsilon;
+        double handleOffset; // added to the handle
+        const char* routine;
+        V key, value;
+    };
+    const Step steps[] = {
+        {"a real over a real", 1e-5, 0, "ds_map_set", 5, 1.5},
+        {"the run's next key", 1e-5, 0, "ds_map_set", 3000, 7},
+        {"a key past a gap", 1e-5, 0, "ds_map_set", 3005, 8},
+        {"a text value", 1e-5, 0, "ds_map_set", 3, "s"},
+        {"a real over the text", 1e-5, 0, "ds_map_set", 3, 2},
+        {"a fractional handle", 1e-5, 0.25, "ds_map_set", 7, 9},
+        {"a bool value", 1e-5, 0, "ds_map_set", 8, V::Bool(true)},
+        {"find a real", 1e-5, 0, "ds_map_find_value", 5, 0},
+        {"find the run's last", 1e-5, 0, "ds_map_find_value", 3000, 0},
+        {"find a missing key", 1e-5, 0, "ds_map_find_value", 3001, 0},
+        {"find text", 1e-5, 0, "ds_map_find_value", 3, 0},
+        {"find a bool", 1e-5, 0, "ds_map_find_value", 8, 0},
+        {"find by a fractional handle", 1e-5, 0.25, "ds_map_find_value", 7, 0},
+        {"find by a handle rounded up", 1e-5, -0.25, "ds_map_find_value", 7, 0},
+        {"find with epsilon 1", 1.0, 0, "ds_map_find_value", 10, 0},
+        {"set with epsilon 1", 1.0, 0, "ds_map_set", 11, 4},
+        {"find a fraction", 1e-5, 0, "ds_map_find_value", 2.5, 0},
+    };
+    const double epsilon = Math_Epsilon;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        Math_Epsilon = step.epsilon;
+        std::vector<V> results;
+        for (const V* map : {&dense, &nodes}) {
+            V handle(map->Real() + step.handleOffset);
+            V result = std::string(step.routine) == "ds_map_set"
+                           ? Call(step.routine, {handle, step.key, step.value})
+                           : Call(step.routine, {handle, step.key});
+            results.push_back(result);
+        }
+        Math_Epsilon = epsilon;
+        ASSERT_EQ(results[0].Kind(), results[1].Kind());
+        if (results[0].Kind() == VALUE_STRING)
+            EXPECT_EQ(results[0].Text(), results[1].Text());
+        else
+            EXPECT_EQ(results[0].Real(), results[1].Real());
+        EXPECT_EQ(Keys(static_cast<int32_t>(dense.Real())).size(),
+                  Keys(static_cast<int32_t>(nodes.Real())).size());
+    }
+    EXPECT_EQ(Keys(static_cast<int32_t>(dense.Real())), Keys(static_cast<int32_t>(nodes.Real())));
+    std::vector<std::string> values[2];
+    for (int m = 0; m < 2; ++m) {
+        const V& map = m == 0 ? dense : nodes;
+        for (int i = 0; i < 3006; ++i) {
+            const V value = Call("ds_map_find_value", {map, i});
+            values[m].push_back(value.Kind() == VALUE_STRING ? value.Text()
+                                                              : std::to_string(value.Kind()) + ":" +
+                                                                    std::to_string(value.Real()));
+        }
+    }
+    EXPECT_EQ(values[0], values[1]);
 }
 
 // The index of large maps against a plain map of the same hashes, through growth and
