@@ -338,10 +338,9 @@ namespace {
 
 // The dense form's blocks: small ones from malloc; from 128 KiB on, mappings of their own
 // that grow by moving the mapping, so that growth neither copies the entries nor touches
-// fresh memory for them again. Below 4 MiB a mapping's new pages are made resident at once
-// (in one call, not a fault per page as the entries come); from 4 MiB on it is advised for
-// huge pages instead. Running out of memory ends the run as the tracked allocator's failure
-// does.
+// fresh memory for them again. A mapping's new pages are made resident at once (in one
+// call, not a fault per page as the entries come). Running out of memory ends the run as
+// the tracked allocator's failure does.
 constexpr size_t kMappedBlock = size_t{128} << 10;
 
 void* GrowBlock(void* block, size_t oldBytes, size_t newBytes) {

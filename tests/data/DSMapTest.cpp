@@ -290,7 +290,7 @@ TEST_F(DSMap, WholeNumberKeysAnswerAsTheChainWalkDoes) {
         {"in order", 4, 400, 1, false, false, kNone, kDense},
         {"in order, text values", 4, 400, 1, false, true, kNone, kDense},
         // From 128 KiB of values the form's blocks are mappings that grow by moving (made
-        // resident as they grow), past 4 MiB advised for huge pages.
+        // resident as they grow), past 4 MiB too.
         {"in order, a large map", 4, 300000, 1, false, false, kNone, kDense},
         {"spread, a large map", 8, 40000, 3, false, true, kNone, kDense},
         {"a large map, then a fractional key", 4, 40000, 1, false, false, kAddFraction, kNodes},
