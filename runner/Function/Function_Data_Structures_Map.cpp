@@ -24,6 +24,16 @@ CDS_Map* MapArg(RValue* args, int index) {
     return DS_Lookup(DS_MapTable, HandleArg<Arg_GetInt32>(args, index));
 }
 
+// The map of the first argument when it is a plain real holding a whole number from 0 up
+// (what either conversion gives then), without reports; null otherwise (the routine's own
+// lookup then reports what it must).
+CDS_Map* MapArgInLine(const RValue* args) {
+    const RValue& v = args[0];
+    if (v.kind != VALUE_REAL || !(v.val >= 0.0 && v.val < 2147483648.0)) return nullptr;
+    const auto handle = static_cast<int32_t>(v.val);
+    return static_cast<double>(handle) == v.val ? DS_MapTable.Get(handle) : nullptr;
+}
+
 // The result becomes a copy of an entry's key, without marks; undefined for no entry.
 void ResultKey(RValue& result, const CDS_MapEntry* entry) {
     if (entry != nullptr)
@@ -58,6 +68,23 @@ void AddNested(RValue& result, int argc, RValue* args, const DS_IndexTable<T>& t
     if (map == nullptr || !NestedArg(args, table, mark, message, &value)) return;
     bool done = replace ? map->Replace(&args[1], &value) : map->Add(&args[1], &value);
     DS_ResultReal(result, done ? 1 : 0);
+}
+
+// ds_map_set's every case (the routine's in-line case aside).
+[[gnu::noinline]] void SetAny(int argc, RValue* args) {
+    if (!DS_NeedArgs(argc, 3)) return;
+    if (CDS_Map* map = MapArg(args, 0)) map->Set(&args[1], &args[2]);
+}
+
+// ds_map_find_value's every case (the routine's in-line case aside).
+[[gnu::noinline]] void FindValueAny(RValue& result, int argc, RValue* args) {
+    if (!DS_NeedArgs(argc, 2)) return;
+    CDS_Map* map = DS_Lookup(DS_MapTable, HandleArg<DS_ArgRounded>(args, 0));
+    if (map == nullptr) return;
+    if (const RValue* value = map->FindValue(&args[1]))
+        DS_CopyUnmarked(&result, value);
+    else
+        DS_ResultUndefined(result);
 }
 
 } // namespace
@@ -106,8 +133,11 @@ DS_BUILTIN(F_DsMapAdd) {
 }
 
 DS_BUILTIN(F_DsMapSet) {
-    if (!DS_NeedArgs(argc, 3)) return;
-    if (CDS_Map* map = MapArg(args, 0)) map->Set(&args[1], &args[2]);
+    if (argc >= 3) { // in line: a real into a map in the dense form, nothing called
+        CDS_Map* map = MapArgInLine(args);
+        if (map != nullptr && map->SetInLine(&args[1], &args[2])) return;
+    }
+    SetAny(argc, args);
 }
 
 DS_BUILTIN(F_DsMapSetPre) {
@@ -159,13 +189,16 @@ DS_BUILTIN(F_DsMapExists) {
 }
 
 DS_BUILTIN(F_DsMapFindValue) {
-    if (!DS_NeedArgs(argc, 2)) return;
-    CDS_Map* map = DS_Lookup(DS_MapTable, HandleArg<DS_ArgRounded>(args, 0));
-    if (map == nullptr) return;
-    if (const RValue* value = map->FindValue(&args[1]))
-        DS_CopyUnmarked(&result, value);
-    else
-        DS_ResultUndefined(result);
+    if (argc >= 2) { // in line: a real from a map in the dense form, nothing called
+        const CDS_Map* map = MapArgInLine(args);
+        RValue* value;
+        if (map != nullptr && map->FindInLine(&args[1], &value) && value != nullptr &&
+            value->kind == VALUE_REAL && (result.kind == VALUE_REAL || !RValue_NeedsFree(result))) {
+            result = *value; // what DS_CopyUnmarked does then: nothing to release or mark
+            return;
+        }
+    }
+    FindValueAny(result, argc, args);
 }
 
 DS_BUILTIN(F_DsMapFindPrevious) {

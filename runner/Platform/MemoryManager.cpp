@@ -117,9 +117,8 @@ void* SystemAlloc(size_t bytes, bool clear) {
 // header's spare word) and grows further by moving that mapping: nothing is copied, and the
 // pages past the old end are the system's fresh zero pages, made resident only when the owner
 // touches them (nothing clears them first). (Its bytes past the block's size were never
-// written: they stay zero.) From kHugeAdviceBytes on, the mapping is advised for huge pages.
+// written: they stay zero.)
 constexpr size_t kMappedBytes = size_t{128} << 10;
-constexpr size_t kHugeAdviceBytes = size_t{4} << 20;
 constexpr uint32_t kMappedBlock = 1;
 
 size_t PageRounded(size_t bytes) {
@@ -155,14 +154,11 @@ void* GrowMapping(void* mapping, size_t mappedBytes, size_t bytes) {
                       ? mremap(mapping, from, to, MREMAP_MAYMOVE)
                       : mmap(nullptr, to, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (grown == MAP_FAILED) MemoryManager_OutOfMemory(static_cast<long long>(bytes));
-    if (bytes >= kHugeAdviceBytes) {
-        // The whole mapping (AdviseLarge's whole huge pages inside it would split it in
-        // three, and a split mapping cannot be moved).
-        madvise(grown, to, MADV_HUGEPAGE);
-    } else if (to > from) {
-        // (A system without the call leaves the pages to fault as they are touched.)
-        madvise(static_cast<char*>(grown) + from, to - from, MADV_POPULATE_WRITE);
-    }
+    // Small pages, made resident in one call: huge pages here (advice on the whole mapping)
+    // cost more system time, spread wider from run to run, on the 10^6-key benchmark's map
+    // (bench/README.md, round 17). (A system without the call leaves the pages to fault as
+    // they are touched.)
+    if (to > from) madvise(static_cast<char*>(grown) + from, to - from, MADV_POPULATE_WRITE);
     return grown;
 }
 
@@ -215,12 +211,10 @@ static void* GrowMapped(void* p, size_t size) {
     Unregister(p);
     g_totalInUse -= static_cast<int32_t>(header->size);
     // A mapping whose last page holds the new size already (its bytes past the old size were
-    // never written: they are zero) stays as it is, unless the block reaches the huge-page
-    // size: a block grown a little at a time makes no call for each step. Otherwise the
-    // mapping grows (or is made, and the heap block is copied into it after the advice, so
-    // that the copy's first touches find the pages ready).
-    const bool samePages = mapped && PageRounded(newBytes) == PageRounded(oldBytes) &&
-                           (oldBytes >= kHugeAdviceBytes) == (newBytes >= kHugeAdviceBytes);
+    // never written: they are zero) stays as it is: a block grown a little at a time makes
+    // no call for each step. Otherwise the mapping grows (or is made, and the heap block is
+    // copied into it after its pages are made resident, so that the copy finds them ready).
+    const bool samePages = mapped && PageRounded(newBytes) == PageRounded(oldBytes);
     void* mapping = samePages ? header
                               : MemoryManager::GrowMapping(mapped ? header : nullptr,
                                                            mapped ? oldBytes : 0, newBytes);

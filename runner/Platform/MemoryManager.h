@@ -56,9 +56,9 @@ void* SetLength(void** slot, size_t size, const char* file, int line);
 // and systems without the feature are left alone; the contents never change.
 void AdviseLarge(void* p, size_t size);
 // Grows `mapping`, an anonymous mapping of `mappedBytes`, to `bytes` (both rounded up to
-// whole pages), moving it where it must; with no mapping (null, 0) makes a new one. From
-// 4 MiB the mapping is advised for huge pages; below, its new pages are made resident in one
-// call (an owner that reads each item before writing it would fault on every page twice).
+// whole pages), moving it where it must; with no mapping (null, 0) makes a new one. Its new
+// pages are made resident in one call (an owner that reads each item before writing it
+// would fault on every page twice), in small pages.
 // Running out of memory ends the run as Alloc's failure does.
 void* GrowMapping(void* mapping, size_t mappedBytes, size_t bytes);
 

@@ -7,10 +7,6 @@ bool DS_ValueEqual(const RValue* a, const RValue* b) {
     return Value_Equal(a, b);
 }
 
-double DS_Epsilon() {
-    return Math_Epsilon;
-}
-
 int32_t DS_RandomInt(int32_t n) {
     return Random_Int(n);
 }

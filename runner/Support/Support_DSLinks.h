@@ -10,7 +10,8 @@
 // undefined always; arrays the same record or row table; pointers, objects and 32-bit
 // integers the same payload word; 64-bit integers the same bytes; anything else false.
 bool DS_ValueEqual(const RValue* a, const RValue* b);
-// The maths epsilon that DS_ValueEqual compares reals within.
-double DS_Epsilon();
+// The maths epsilon that DS_ValueEqual compares reals within (the maths module's own).
+extern double Math_Epsilon;
+inline double DS_Epsilon() { return Math_Epsilon; }
 // Random_Int: the next word of the runner's generator modulo |n| (0 to |n| - 1).
 int32_t DS_RandomInt(int32_t n);

@@ -252,29 +252,9 @@ void Hash::Insert(uint32_t hash, const RValue* key, const RValue* value) {
         BuildIndex();
 }
 
-bool Hash::DirectKey(const RValue* key, uint32_t* place) {
-    if (key->Kind() != VALUE_REAL) return false;
-    const double v = key->val;
-    if (!(v >= 0.0 && v < 2147483648.0)) return false; // NaN too
-    const auto k = static_cast<uint32_t>(v);
-    if (static_cast<double>(k) != v || std::signbit(v)) return false;
-    *place = k;
-    return true;
-}
-
-namespace {
-
-// The largest key place the array may grow to for a map of `count` entries: keys spread
-// much wider than the map's size would leave the array mostly empty.
-uint64_t DirectLimit(int32_t count) {
-    return 4 * static_cast<uint64_t>(count) + 65536;
-}
-
-} // namespace
-
 void Hash::DirectInsert(CDS_MapNode* node) {
     uint32_t k;
-    if (!DirectKey(&node->entry.key, &k) || k > DirectLimit(count)) {
+    if (!DirectKey(&node->entry.key, &k) || k > Hash::DirectLimit(count)) {
         LeaveDirect();
         return;
     }
@@ -304,7 +284,7 @@ bool Hash::DirectFits() const {
             const RValue& key = node->entry.key;
             if (key.Kind() != VALUE_REAL) continue;
             uint32_t k;
-            if (!DirectKey(&key, &k) || k > DirectLimit(count)) return false;
+            if (!DirectKey(&key, &k) || k > Hash::DirectLimit(count)) return false;
             if (k >= seen.size()) seen.resize(static_cast<size_t>(k) + 1 > 2 * seen.size()
                                                   ? static_cast<size_t>(k) + 1
                                                   : 2 * seen.size(),
@@ -358,10 +338,9 @@ namespace {
 
 // The dense form's blocks: small ones from malloc; from 128 KiB on, mappings of their own
 // that grow by moving the mapping, so that growth neither copies the entries nor touches
-// fresh memory for them again. Below 4 MiB a mapping's new pages are made resident at once
-// (in one call, not a fault per page as the entries come); from 4 MiB on it is advised for
-// huge pages instead. Running out of memory ends the run as the tracked allocator's failure
-// does.
+// fresh memory for them again. A mapping's new pages are made resident at once (in one
+// call, not a fault per page as the entries come). Running out of memory ends the run as
+// the tracked allocator's failure does.
 constexpr size_t kMappedBlock = size_t{128} << 10;
 
 void* GrowBlock(void* block, size_t oldBytes, size_t newBytes) {
@@ -397,7 +376,7 @@ bool Hash::DenseFits() const {
         for (const CDS_MapNode* node = buckets[b].head; node != nullptr; node = node->next) {
             uint32_t k;
             if (!DenseKey(&node->entry.key, &k) || !DenseValue(&node->entry.value) ||
-                k > DirectLimit(count))
+                k > Hash::DirectLimit(count))
                 return false;
             if (k >= seen.size())
                 seen.resize(std::max<size_t>(static_cast<size_t>(k) + 1, 2 * seen.size()), 0);
@@ -408,52 +387,84 @@ bool Hash::DenseFits() const {
 }
 
 void Hash::DenseReserve(uint32_t k) {
-    if (k >= denseCapacity) {
-        size_t capacity = denseCapacity < 1024 ? 1024 : denseCapacity;
-        while (capacity <= k)
-            capacity *= 2;
-        // Entries move by their bytes (DenseValue), so the blocks may move as they grow.
-        dense = static_cast<RValue*>(
-            GrowBlock(dense, denseCapacity * sizeof(RValue), capacity * sizeof(RValue)));
-        denseAdded = static_cast<uint32_t*>(
-            GrowBlock(denseAdded, denseCapacity * sizeof(uint32_t), capacity * sizeof(uint32_t)));
-        denseCapacity = static_cast<uint32_t>(capacity);
-    }
-    if (k >= denseUsed) { // places are marked empty only as they come into use
-        std::memset(denseAdded + denseUsed, 0,
-                    (static_cast<size_t>(k) + 1 - denseUsed) * sizeof(uint32_t));
-        denseUsed = k + 1;
-    }
+    if (k < denseCapacity) return;
+    size_t capacity = denseCapacity < 1024 ? 1024 : denseCapacity;
+    while (capacity <= k)
+        capacity *= 2;
+    // Entries move by their bytes (DenseValue), so the block may move as it grows.
+    dense = static_cast<RValue*>(
+        GrowBlock(dense, denseCapacity * sizeof(RValue), capacity * sizeof(RValue)));
+    denseCapacity = static_cast<uint32_t>(capacity);
 }
 
-bool Hash::DenseAdd(uint32_t k, const RValue* value) {
+void Hash::DenseAddedReserve(uint32_t places) {
+    if (places <= denseAddedCapacity) return;
+    size_t capacity = denseAddedCapacity < 1024 ? 1024 : denseAddedCapacity;
+    while (capacity < places)
+        capacity *= 2;
+    denseAdded = static_cast<uint32_t*>(GrowBlock(
+        denseAdded, denseAddedCapacity * sizeof(uint32_t), capacity * sizeof(uint32_t)));
+    denseAddedCapacity = static_cast<uint32_t>(capacity);
+}
+
+void Hash::DenseEndRun() {
+    if (denseRunFrom == denseUsed) return;
+    DenseAddedReserve(denseUsed);
+    for (uint32_t k = denseRunFrom; k < denseUsed; ++k)
+        denseAdded[k] = k + denseRunBase;
+    denseRunFrom = denseUsed;
+}
+
+void Hash::DenseMark(uint32_t k) {
+    const uint32_t number = ++denseLast;
+    if (k < denseUsed) { // an empty place below the run
+        denseAdded[k] = number;
+        return;
+    }
+    const bool runEmpty = denseRunFrom == denseUsed;
+    if (k == denseUsed && (runEmpty || k + denseRunBase == number)) {
+        if (runEmpty) denseRunBase = number - k; // a new run
+        denseUsed = k + 1;
+        return;
+    }
+    DenseEndRun();
+    DenseAddedReserve(k + 1);
+    // Places are marked empty only as they come into use.
+    std::memset(denseAdded + denseUsed, 0, (static_cast<size_t>(k) - denseUsed) * sizeof(uint32_t));
+    denseAdded[k] = number;
+    denseUsed = k + 1;
+    denseRunFrom = denseUsed;
+}
+
+bool Hash::DenseAddSlow(uint32_t k, const RValue* value) {
     if (k > DirectLimit(count) || denseLast == UINT32_MAX) return false;
-    if (k == denseUsed && k < denseCapacity) // the next place (keys added in order)
-        ++denseUsed;
-    else if (k >= denseUsed)
-        DenseReserve(k);
+    DenseReserve(k);
     if (value->kind == VALUE_REAL) // its copy is its bytes
         dense[k] = *value;
     else
         RValue_CopyConstruct(&dense[k], value);
-    denseAdded[k] = ++denseLast;
+    DenseMark(k);
     ++count;
     return true;
 }
 
 void Hash::DenseDelete(uint32_t k) {
     RValue_Release(dense[k]);
+    if (k >= denseRunFrom) DenseEndRun(); // a run's places all hold entries
     denseAdded[k] = 0;
     --count;
 }
 
 void Hash::FreeDense() {
     FreeBlock(dense, denseCapacity * sizeof(RValue));
-    FreeBlock(denseAdded, denseCapacity * sizeof(uint32_t));
+    FreeBlock(denseAdded, denseAddedCapacity * sizeof(uint32_t));
     dense = nullptr;
     denseAdded = nullptr;
     denseCapacity = 0;
+    denseAddedCapacity = 0;
     denseUsed = 0;
+    denseRunFrom = 0;
+    denseRunBase = 0;
     denseLast = 0;
     denseOn = false;
 }
@@ -469,7 +480,7 @@ void Hash::EnterDense() {
             DenseKey(&node->entry.key, &k);
             DenseReserve(k);
             std::memcpy(static_cast<void*>(&dense[k]), &node->entry.value, sizeof(RValue));
-            denseAdded[k] = ++denseLast;
+            DenseMark(k);
             pool.Give(node);
             node = next;
         }
@@ -484,7 +495,7 @@ void Hash::LeaveDense() {
     // The places by addition number, then a node for each entry in that order.
     std::vector<uint32_t> byAddition(static_cast<size_t>(denseLast) + 1, 0);
     for (uint32_t k = 0; k < denseUsed; ++k)
-        if (denseAdded[k] != 0) byAddition[denseAdded[k]] = k + 1;
+        if (DenseHolds(k)) byAddition[DenseNumber(k)] = k + 1;
     RValue* values = dense;
     const size_t valueBytes = denseCapacity * sizeof(RValue);
     dense = nullptr; // FreeDense frees the other arrays; the entries are read below
@@ -540,7 +551,7 @@ void Hash::Clear() {
     std::vector<uint32_t>().swap(direct);
     if (denseOn) {
         for (uint32_t k = 0; k < denseUsed; ++k)
-            if (denseAdded[k] != 0) RValue_Release(dense[k]);
+            if (DenseHolds(k)) RValue_Release(dense[k]);
         FreeDense();
         count = 0;
     }
@@ -621,7 +632,7 @@ CDS_MapEntry* CDS_Map::Find(const RValue* key) const {
     return node != nullptr ? &node->entry : nullptr;
 }
 
-RValue* CDS_Map::FindValue(const RValue* key) const {
+RValue* CDS_Map::FindValueAny(const RValue* key) const {
     uint32_t k;
     if (const_cast<CDS_Map*>(this)->DensePlace(key, &k)) return m_hash.DenseFind(k);
     uint32_t hash;
@@ -658,7 +669,7 @@ bool CDS_Map::AddPair(const char* key, double real, const char* text) {
     return added;
 }
 
-void CDS_Map::Set(const RValue* key, const RValue* value, RValue* out) {
+void CDS_Map::SetAny(const RValue* key, const RValue* value, RValue* out) {
     if (!Hash::DenseValue(value)) Settle();
     uint32_t k;
     if (DensePlace(key, &k)) {

@@ -8,8 +8,10 @@
 
 #include "Code/Code_Value.h"
 #include "Support/Support_DS.h"
+#include "Support/Support_DSLinks.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -130,7 +132,10 @@ struct CDS_MapBucket {
 // the ones before it, so those numbers give back each bucket's chain order: a walk of the
 // map in order, or any key or value that breaks the form, first makes a node of every entry
 // in the order of addition (LeaveDense), which gives the buckets, chains and iteration order
-// the map would have had, and goes on as above. Clear starts the map anew.
+// the map would have had, and goes on as above. Clear starts the map anew. Keys added in
+// order at the end of the places (the run) store no numbers: a place of the run holds an
+// entry whose number is the place plus the run's base. The run's numbers are written out
+// when another addition or a deletion breaks it.
 struct Hash {
     static constexpr int32_t kIndexLoad = 2;
 
@@ -144,10 +149,13 @@ struct Hash {
 
     // The dense form: no nodes, no index, no direct array while it is on.
     RValue* dense = nullptr;        // values by key place (`denseCapacity` of them)
-    uint32_t* denseAdded = nullptr; // by place: 0 no entry, else its addition number
+    uint32_t* denseAdded = nullptr; // by place below the run: 0 no entry, else its addition number
     uint32_t denseCapacity = 0;
-    uint32_t denseUsed = 0; // places below this have their denseAdded set
-    uint32_t denseLast = 0; // the latest addition number
+    uint32_t denseAddedCapacity = 0; // at least denseRunFrom
+    uint32_t denseUsed = 0;    // places from here on hold no entry
+    uint32_t denseRunFrom = 0; // places from here to denseUsed: the run (each holds an entry)
+    uint32_t denseRunBase = 0; // a run place's addition number less the place (modulo 2^32)
+    uint32_t denseLast = 0;    // the latest addition number
     bool denseOn = false;
     bool denseTried = false; // the map has outgrown its buckets once since it was made or cleared
 
@@ -161,14 +169,35 @@ struct Hash {
     static bool DenseValue(const RValue* value) {
         return value->kind != VALUE_ARRAY && (value->kind & ~KIND_MASK) == 0;
     }
+    // Whether place `k` (below denseUsed) holds an entry.
+    bool DenseHolds(uint32_t k) const { return k >= denseRunFrom || denseAdded[k] != 0; }
+    // The addition number of place `k` (below denseUsed), 0 when it holds no entry.
+    uint32_t DenseNumber(uint32_t k) const {
+        return k >= denseRunFrom ? k + denseRunBase : denseAdded[k];
+    }
     // The value at place `k` in the dense form, null when there is none.
     RValue* DenseFind(uint32_t k) const {
-        return k < denseUsed && denseAdded[k] != 0 ? &dense[k] : nullptr;
+        return k < denseUsed && DenseHolds(k) ? &dense[k] : nullptr;
     }
     // Adds a copy of a dense value for the key of place `k` (not present); false with
     // nothing done when the form cannot take it (the place far beyond the map's size, the
     // addition numbers used up).
-    bool DenseAdd(uint32_t k, const RValue* value);
+    bool DenseAdd(uint32_t k, const RValue* value) {
+        return DenseAddInLine(k, value) || DenseAddSlow(k, value);
+    }
+    // DenseAdd's common case alone: a real at the run's next place, inside the block. False
+    // with nothing done otherwise.
+    bool DenseAddInLine(uint32_t k, const RValue* value) {
+        if (k != denseUsed || k >= denseCapacity || value->kind != VALUE_REAL ||
+            denseRunFrom == denseUsed || k + denseRunBase != denseLast + 1 ||
+            k > DirectLimit(count) || denseLast == UINT32_MAX)
+            return false;
+        dense[k] = *value;
+        ++denseLast;
+        ++denseUsed;
+        ++count;
+        return true;
+    }
     // Removes the entry at place `k` (present), releasing its value.
     void DenseDelete(uint32_t k);
     // Makes a node of every entry in the order of addition: the map goes on with nodes.
@@ -176,7 +205,20 @@ struct Hash {
 
     // The place in `direct` of a real key that is a whole number from 0 to 2^31 - 1 (not
     // -0); false for any other key.
-    static bool DirectKey(const RValue* key, uint32_t* place);
+    static bool DirectKey(const RValue* key, uint32_t* place) {
+        if (key->Kind() != VALUE_REAL) return false;
+        const double v = key->val;
+        if (!(v >= 0.0 && v < 2147483648.0)) return false; // NaN too
+        const auto k = static_cast<uint32_t>(v);
+        if (static_cast<double>(k) != v || std::signbit(v)) return false;
+        *place = k;
+        return true;
+    }
+    // The largest key place the array or the dense form may grow to for a map of `count`
+    // entries: keys spread much wider than the map's size would leave it mostly empty.
+    static uint64_t DirectLimit(int32_t count) {
+        return 4 * static_cast<uint64_t>(count) + 65536;
+    }
     // The node of key place `k` while the array is in use (the caller checked the key and
     // the epsilon); null when the map has no such key.
     CDS_MapNode* DirectFind(uint32_t k) const {
@@ -218,8 +260,16 @@ struct Hash {
     // beyond the map's size; then EnterDense moves them into the dense form.
     bool DenseFits() const;
     void EnterDense();
-    // Makes room in the dense form for place `k` (marked empty when it is new).
+    // Makes room in the dense form's values for place `k`.
     void DenseReserve(uint32_t k);
+    // DenseAdd's other cases.
+    bool DenseAddSlow(uint32_t k, const RValue* value);
+    // Gives place `k` (holding no entry; not inside the run) the next addition number.
+    void DenseMark(uint32_t k);
+    // Writes the run's addition numbers into denseAdded: the run becomes empty.
+    void DenseEndRun();
+    // Makes denseAdded hold at least `places` places.
+    void DenseAddedReserve(uint32_t places);
     // Frees the dense form's storage (its entries released or moved already).
     void FreeDense();
 };
@@ -241,7 +291,18 @@ class CDS_Map {
     // The entry of `key` (the map leaves the dense form first: there a key has no entry).
     CDS_MapEntry* Find(const RValue* key) const;
     // The value of `key`, null when the map has no such key.
-    RValue* FindValue(const RValue* key) const;
+    RValue* FindValue(const RValue* key) const {
+        RValue* value;
+        return FindInLine(key, &value) ? value : FindValueAny(key);
+    }
+    // FindValue's answer when the map is in the dense form and `key` is a key it answers for:
+    // true with *value (null: no such key); false with nothing done otherwise.
+    bool FindInLine(const RValue* key, RValue** value) const {
+        uint32_t k;
+        if (!m_hash.denseOn || !Hash::DenseKey(key, &k) || !ExactReals()) return false;
+        *value = m_hash.DenseFind(k);
+        return true;
+    }
     bool Exists(const RValue* key) const { return FindValue(key) != nullptr; }
     // Appends copies of key and value; false (nothing changes) when the key is present.
     bool Add(const RValue* key, const RValue* value);
@@ -249,7 +310,25 @@ class CDS_Map {
     bool AddPair(const char* key, double real, const char* text);
     // Replaces the entry's key and value by copies (out, when given, receives the old
     // value), or appends the pair (out receives a copy of the value).
-    void Set(const RValue* key, const RValue* value, RValue* out = nullptr);
+    void Set(const RValue* key, const RValue* value, RValue* out = nullptr) {
+        if (out == nullptr && SetInLine(key, value)) return;
+        SetAny(key, value, out);
+    }
+    // Set of a real with no old value wanted, when the dense form takes it in line: the key's
+    // entry holds a real, or the key comes next in the run inside the block (what Set does
+    // then). False with nothing done otherwise.
+    bool SetInLine(const RValue* key, const RValue* value) {
+        uint32_t k;
+        if (value->kind != VALUE_REAL || !m_hash.denseOn || !Hash::DenseKey(key, &k) ||
+            !ExactReals())
+            return false;
+        if (RValue* old = m_hash.DenseFind(k)) {
+            if (old->kind != VALUE_REAL) return false;
+            *old = *value;
+            return true;
+        }
+        return m_hash.DenseAddInLine(k, value);
+    }
     // True when a value was replaced; false when the pair was added.
     bool Replace(const RValue* key, const RValue* value);
     bool Delete(const RValue* key);
@@ -281,6 +360,14 @@ class CDS_Map {
     bool IsBusy() const { return m_busy; }
 
   private:
+    // Whether a real key equals only itself (the maths epsilon from 0 to below 1): then the
+    // dense form and the array answer for whole-number keys.
+    static bool ExactReals() {
+        const double epsilon = DS_Epsilon();
+        return epsilon >= 0.0 && epsilon < 1.0;
+    }
+    RValue* FindValueAny(const RValue* key) const;
+    void SetAny(const RValue* key, const RValue* value, RValue* out);
     // The place of `key` while the map is in the dense form and the key is one the form
     // answers for (a dense key, the maths epsilon below 1); the map leaves the form when the
     // key is not. False when the map has nodes (now).

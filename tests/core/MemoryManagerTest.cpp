@@ -94,7 +94,7 @@ TEST(MemoryManager, LargeBlocksGrowWithTheirBytesAndZeroFill) {
 
 // Growth step by step through the heap's small and large blocks, across the 128 KiB edge into
 // a mapping of its own (its first size exactly, steps inside the mapping's last page, steps
-// that move the mapping) and across the 4 MiB edge of huge-page advice, with a neighbour allocated
+// that move the mapping) and past 4 MiB (once the edge of huge-page advice), with a neighbour allocated
 // between steps (so that some steps extend the block where it lies and others move it): each
 // step gives what a new cleared block with the old bytes copied in gives (checked against a
 // plain copy kept beside it), the total follows, the old block's interior pointers are

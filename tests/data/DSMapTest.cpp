@@ -2,6 +2,7 @@
 
 #include "Base/Common.h"
 #include "Code/Code_Array.h"
+#include "Code/Code_Operators.h"
 #include "Platform/MemoryManager.h"
 
 #include <algorithm>
@@ -289,7 +290,7 @@ TEST_F(DSMap, WholeNumberKeysAnswerAsTheChainWalkDoes) {
         {"in order", 4, 400, 1, false, false, kNone, kDense},
         {"in order, text values", 4, 400, 1, false, true, kNone, kDense},
         // From 128 KiB of values the form's blocks are mappings that grow by moving (made
-        // resident as they grow), past 4 MiB advised for huge pages.
+        // resident as they grow), past 4 MiB too.
         {"in order, a large map", 4, 300000, 1, false, false, kNone, kDense},
         {"spread, a large map", 8, 40000, 3, false, true, kNone, kDense},
         {"a large map, then a fractional key", 4, 40000, 1, false, false, kAddFraction, kNodes},
@@ -482,6 +483,225 @@ TEST_F(DSMap, ADenseMapCopiesClearsAndWritesAsWithNodes) {
         MemoryManager::Free(again);
         MemoryManager::Free(first);
     }
+}
+
+// A dense map keeps no addition numbers for keys added in order at the end of its places
+// (the run); gaps, additions below the run, deletions inside it and values of other kinds
+// break the run and must keep every answer and the walk's order those of a model of the
+// additions (a key deleted and added again comes back last in its bucket). Each step is one
+// Set, Add or Delete of a real key with a real value (its key times 10, or -1 for a rewrite,
+// or text for `kText`).
+TEST_F(DSMap, TheRunOfKeysAddedInOrderAnswersAsTheAdditionsDo) {
+    enum Op { kSet, kAdd, kDelete, kText };
+    struct Step {
+        Op op;
+        int from, to, stride; // keys from, from + stride, ... below to
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"in order", {{kSet, 0, 3000, 1}}},
+        {"in order past the mapped blocks", {{kSet, 0, 20000, 1}, {kSet, 0, 20000, 7}}},
+        {"a gap, then in order again", {{kSet, 0, 1000, 1}, {kSet, 1010, 2000, 1}}},
+        {"deletions inside the run, added back",
+         {{kSet, 0, 1000, 1}, {kDelete, 900, 1000, 3}, {kSet, 1000, 1200, 1},
+          {kAdd, 900, 1000, 3}, {kSet, 1200, 1300, 1}}},
+        {"a place below the run filled, then in order",
+         {{kSet, 0, 1000, 2}, {kAdd, 1, 200, 2}, {kSet, 1000, 1500, 1}}},
+        {"backwards, then in order", {{kSet, 0, 1000, 1}, {kDelete, 0, 1000, 1},
+                                      {kAdd, 0, 1000, 1}, {kSet, 500, 1000, 1},
+                                      {kSet, 1000, 1100, 1}}},
+        {"text values in the run, then reals over them",
+         {{kSet, 0, 1000, 1}, {kText, 1000, 1100, 1}, {kSet, 1000, 1100, 2},
+          {kSet, 1100, 1200, 1}}},
+        {"everything deleted, then in order", {{kSet, 0, 500, 1}, {kDelete, 0, 500, 1},
+                                                {kSet, 0, 500, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDS_Map map(4);
+        std::vector<std::pair<int, double>> model; // (key, value) in addition order
+        auto at = [&](int key) {
+            return std::find_if(model.begin(), model.end(),
+                                [key](const auto& e) { return e.first == key; });
+        };
+        bool sawRun = false;
+        for (const Step& step : c.steps) {
+            for (int key = step.from; key < step.to; key += step.stride) {
+                const RValue k = RValue_Real(key);
+                auto found = at(key);
+                switch (step.op) {
+                case kDelete:
+                    EXPECT_EQ(map.Delete(&k), found != model.end()) << key;
+                    if (found != model.end()) model.erase(found);
+                    break;
+                case kAdd: {
+                    const RValue v = RValue_Real(key * 10.0);
+                    EXPECT_EQ(map.Add(&k, &v), found == model.end()) << key;
+                    if (found == model.end()) model.push_back({key, key * 10.0});
+                    break;
+                }
+                case kSet: {
+                    const double number = found != model.end() ? -1.0 : key * 10.0;
+                    const RValue v = RValue_Real(number);
+                    map.Set(&k, &v);
+                    if (found != model.end())
+                        found->second = number;
+                    else
+                        model.push_back({key, number});
+                    break;
+                }
+                case kText: {
+                    RValue v;
+                    String_MakeValue(&v, "t");
+                    map.Set(&k, &v);
+                    RValue_Release(v);
+                    if (found != model.end())
+                        found->second = 0.5; // the model's mark for the text
+                    else
+                        model.push_back({key, 0.5});
+                    break;
+                }
+                }
+                sawRun = sawRun || map.Table().denseRunFrom < map.Table().denseUsed;
+            }
+        }
+        ASSERT_TRUE(map.Table().denseOn) << "the dense form is kept";
+        EXPECT_TRUE(sawRun) << "some keys were held by a run";
+        EXPECT_EQ(map.Size(), static_cast<int32_t>(model.size()));
+        const int top = 20010;
+        for (int key = 0; key < top; ++key) {
+            const RValue k = RValue_Real(key);
+            const RValue* value = map.FindValue(&k);
+            auto found = at(key);
+            ASSERT_EQ(value != nullptr, found != model.end()) << key;
+            if (value == nullptr) continue;
+            if (found->second == 0.5)
+                EXPECT_EQ(value->Kind(), VALUE_STRING) << key;
+            else
+                EXPECT_EQ(value->val, found->second) << key;
+        }
+        std::vector<int> expected; // bucket by bucket, each in addition order
+        for (uint32_t b = 0; b < 4; ++b)
+            for (const auto& e : model) {
+                const RValue k = RValue_Real(e.first);
+                if ((CDS_Map::KeyHash(&k) & 3u) == b) expected.push_back(e.first);
+            }
+        std::vector<int> walked;
+        for (CDS_MapNode* node = map.First(); node != nullptr; node = map.Next(node))
+            walked.push_back(static_cast<int>(node->entry.key.val));
+        EXPECT_EQ(walked, expected);
+    }
+}
+
+// ds_map_find_value's result of a real replaces whatever the result held (a string here is
+// released) and comes without the value's marks.
+TEST_F(DSMap, FindValueResultsReplaceWhatTheResultHeld) {
+    const V map = Call("ds_map_create", {});
+    for (int i = 0; i < 20000; ++i) // the dense form
+        Call("ds_map_set", {map, i, i * 2});
+    ASSERT_TRUE(DS_GetMap(static_cast<int32_t>(map.Real()))->Table().denseOn);
+    const int32_t before = MemoryManager::TotalInUse();
+    RValue result;
+    String_MakeValue(&result, "held before");
+    int id = -1;
+    ASSERT_TRUE(Function_Find("ds_map_find_value", &id));
+    auto find = [&](double key) {
+        V k(key);
+        RValue* args[2] = {const_cast<RValue*>(&map.v), &k.v};
+        Builtin_CallByIndex(nullptr, nullptr, &result, 2, id, args);
+    };
+    find(123);
+    EXPECT_EQ(result.kind, VALUE_REAL);
+    EXPECT_EQ(result.val, 246);
+    find(124); // over a real
+    EXPECT_EQ(result.val, 248);
+    find(40000);
+    EXPECT_EQ(result.Kind(), VALUE_UNDEFINED);
+    EXPECT_EQ(MemoryManager::TotalInUse(), before) << "the string was released";
+}
+
+// ds_map_set and ds_map_find_value on a map in the dense form (their in-line case where it
+// holds) give what they give on the same map with nodes: a table of calls, each made on both.
+TEST_F(DSMap, SetAndFindOnTheDenseFormAnswerAsOnNodes) {
+    const V dense = Call("ds_map_create", {4});
+    const V next = Call("ds_map_create", {4}); // the handle after the first: other values
+    const V nodes = Call("ds_map_create", {4});
+    Call("ds_map_set", {nodes, "x", 1}); // a string key: this map leaves the form at once
+    for (int i = 0; i < 3000; ++i) {
+        Call("ds_map_set", {dense, i, i * 2});
+        Call("ds_map_set", {next, i, -i});
+        Call("ds_map_set", {nodes, i, i * 2});
+    }
+    // A handle is rounded (find) or truncated (set), never taken as the handle below.
+    EXPECT_EQ(Call("ds_map_find_value", {next.Real() - 0.25, 7}).Real(), -7);
+    Call("ds_map_set", {next.Real() + 0.25, 7, -70});
+    EXPECT_EQ(Call("ds_map_find_value", {next, 7}).Real(), -70);
+    EXPECT_EQ(Call("ds_map_find_value", {dense, 7}).Real(), 14);
+    Call("ds_map_delete", {nodes, "x"});
+    ASSERT_TRUE(DS_GetMap(static_cast<int32_t>(dense.Real()))->Table().denseOn);
+    ASSERT_FALSE(DS_GetMap(static_cast<int32_t>(nodes.Real()))->Table().denseOn);
+    struct Step {
+        const char* name;
+        double epsilon;
+        double handleOffset; // added to the handle
+        const char* routine;
+        V key, value;
+    };
+    const Step steps[] = {
+        {"a real over a real", 1e-5, 0, "ds_map_set", 5, 1.5},
+        {"the run's next key", 1e-5, 0, "ds_map_set", 3000, 7},
+        {"a key past a gap", 1e-5, 0, "ds_map_set", 3005, 8},
+        {"a text value", 1e-5, 0, "ds_map_set", 3, "s"},
+        {"a real over the text", 1e-5, 0, "ds_map_set", 3, 2},
+        {"a fractional handle", 1e-5, 0.25, "ds_map_set", 7, 9},
+        {"a bool value", 1e-5, 0, "ds_map_set", 8, V::Bool(true)},
+        {"find a real", 1e-5, 0, "ds_map_find_value", 5, 0},
+        {"find the run's last", 1e-5, 0, "ds_map_find_value", 3000, 0},
+        {"find a missing key", 1e-5, 0, "ds_map_find_value", 3001, 0},
+        {"find text", 1e-5, 0, "ds_map_find_value", 3, 0},
+        {"find a bool", 1e-5, 0, "ds_map_find_value", 8, 0},
+        {"find by a fractional handle", 1e-5, 0.25, "ds_map_find_value", 7, 0},
+        {"find by a handle rounded up", 1e-5, -0.25, "ds_map_find_value", 7, 0},
+        {"find with epsilon 1", 1.0, 0, "ds_map_find_value", 10, 0},
+        {"set with epsilon 1", 1.0, 0, "ds_map_set", 11, 4},
+        {"find a fraction", 1e-5, 0, "ds_map_find_value", 2.5, 0},
+    };
+    const double epsilon = Math_Epsilon;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        Math_Epsilon = step.epsilon;
+        std::vector<V> results;
+        for (const V* map : {&dense, &nodes}) {
+            V handle(map->Real() + step.handleOffset);
+            V result = std::string(step.routine) == "ds_map_set"
+                           ? Call(step.routine, {handle, step.key, step.value})
+                           : Call(step.routine, {handle, step.key});
+            results.push_back(result);
+        }
+        Math_Epsilon = epsilon;
+        ASSERT_EQ(results[0].Kind(), results[1].Kind());
+        if (results[0].Kind() == VALUE_STRING)
+            EXPECT_EQ(results[0].Text(), results[1].Text());
+        else
+            EXPECT_EQ(results[0].Real(), results[1].Real());
+        EXPECT_EQ(Keys(static_cast<int32_t>(dense.Real())).size(),
+                  Keys(static_cast<int32_t>(nodes.Real())).size());
+    }
+    EXPECT_EQ(Keys(static_cast<int32_t>(dense.Real())), Keys(static_cast<int32_t>(nodes.Real())));
+    std::vector<std::string> values[2];
+    for (int m = 0; m < 2; ++m) {
+        const V& map = m == 0 ? dense : nodes;
+        for (int i = 0; i < 3006; ++i) {
+            const V value = Call("ds_map_find_value", {map, i});
+            values[m].push_back(value.Kind() == VALUE_STRING ? value.Text()
+                                                              : std::to_string(value.Kind()) + ":" +
+                                                                    std::to_string(value.Real()));
+        }
+    }
+    EXPECT_EQ(values[0], values[1]);
 }
 
 // The index of large maps against a plain map of the same hashes, through growth and
