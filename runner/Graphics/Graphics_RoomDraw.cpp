@@ -608,9 +608,10 @@ void DrawRoom() {
             AppSurfaceCoversWindow(bw, bh) &&
             Texture_FilledWith(Texture_GetNative(Surface_GetTexture(Surface_ApplicationId)),
                                &fill);
-        if (Graphics_AppSurface.passCleared)
+        if (Graphics_AppSurface.passCleared) {
             Graphics_Clear(fill, 1.0f, 0, 1);
-        else
+            RenderState_ForceAll(); // as after the drawn pass
+        } else
             Graphics_DrawAppSurface(Surface_ApplicationId, 0, 0, static_cast<float>(bw),
                                     static_cast<float>(bh), GraphicsDevice.keepAspect, true);
     }

@@ -127,6 +127,9 @@ TEST_F(RunTest, FrameRateLineAndTimingBarsAreDrawnOverTheFrame) {
         h.Step(1);
         RowCount off = rows(0, 24);
         DebugOverlay_Flags = kDebugOverlayFrameRate;
+        // A millisecond across the width: an empty room's frame takes less than one
+        // pixel's worth of the usual scale, and its bars must still show.
+        FrameStats.scale = 1000.0f;
         h.Step(1);
         RowCount text = rows(0, 10), bars = rows(15, 20), below = rows(30, 60);
         std::printf("off %d\ntext %d\nbars %d\nbelow %d\n", off.lit, text.white, bars.lit,
