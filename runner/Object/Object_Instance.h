@@ -266,6 +266,22 @@ class CInstance : public QFObjectBase {
     float sortDepth = 0; // the depth under which the instance was last inserted
 };
 
+// The bytes from an instance's start that hold what the frame's walks read: the base's slot
+// pointer and the first fields above, up to the image blend.
+constexpr size_t kInstanceWalkedBytes = 192;
+
+// Asks for the cache lines of an instance's walked bytes ahead of its turn in a walk whose
+// work per instance is long enough to hide the wait (an event, a draw); null asks nothing.
+// Only a hint: it reads and changes nothing.
+inline void Instance_PrefetchWalked(const CInstance* instance) {
+    if (instance == nullptr) return;
+    const char* bytes = reinterpret_cast<const char*>(instance);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + 64);
+    __builtin_prefetch(bytes + 128);
+    __builtin_prefetch(bytes + kInstanceWalkedBytes - 1);
+}
+
 // Inserts in front of the first instance of greater sort depth (equal depths keep their
 // insertion order); the instance's sort depth := its depth. Returns the instance.
 CInstance* InstanceList_AddSorted(InstanceList* list, CInstance* instance);
