@@ -138,6 +138,7 @@ void DrawAllLayers(const int32_t rect[4]) {
             d = ParticleSystems_NextDepthBelow(d);
         } else if (inst != nullptr && (!haveTile || tiles[tileIndex].depth <= inst->depth)) {
             CInstance* previous = inst->previous;
+            Instance_PrefetchWalked(previous); // drawn next unless hidden or passed over
             Graphics_SetDrawDepth(std::min(inst->depth, kMaxDrawDepth));
             DrawInstance(inst, simpleFloor, kept);
             inst = previous;

@@ -191,7 +191,12 @@ class CInstance : public QFObjectBase {
     // are shared by reference count.
     static void Assign(CInstance* destination, const CInstance* source, bool joinLists);
 
-    // ---- Fields, in order ----
+    // ---- Fields ----
+    // The fields that the frame's walks over every instance read (the animation walk, the
+    // step events' walk, the motion stage, the draw walk) come first, so that with the base's
+    // slot pointer they lie in the instance's first cache lines; the rest follow. Nothing
+    // copies an instance's bytes as a block (saved records and copies go field by field),
+    // so the order is free.
     bool bboxDirty = true;
     bool visible = false;
     bool solid = false;
@@ -201,42 +206,47 @@ class CInstance : public QFObjectBase {
     bool destroyPerformed = false;
     bool carriedOver = false; // came from the previous room with the persistent instances
     bool createPerformed = false;
-    uint64_t creationStamp = 0;
-    int32_t id = 0;
+    bool timelineRunning = false;
     int32_t objectIndex = 0;
+    uint64_t creationStamp = 0;
+    CInstance* next = nullptr;
+    CInstance* previous = nullptr;
     CObject* object = nullptr; // null when the index names no object
-    CPhysicsObject* physicsBody = nullptr;
-    SkeletonInstance* skeleton = nullptr;
     int32_t spriteIndex = -1;
     float imageIndex = 0;
     float imageSpeed = 1;
+    float x = 0;
+    float y = 0;
+    float xprevious = 0;
+    float yprevious = 0;
+    float hspeed = 0;
+    float vspeed = 0; // y grows downwards
+    float friction = 0;
+    float gravity = 0;
+    int32_t pathIndex = -1;
+    float pathPosition = 0; // 0..1
+    float pathPositionPrevious = 0;
+    float depth = 0;
     float imageXScale = 1;
     float imageYScale = 1;
     float imageAngle = 0; // degrees, counter-clockwise
     float imageAlpha = 1;
     uint32_t imageBlend = 0xFFFFFF; // 0x00BBGGRR
-    int32_t maskIndex = -1;         // -1: the sprite is the mask
+    // ---- The rest ----
+    int32_t id = 0;
+    CPhysicsObject* physicsBody = nullptr;
+    SkeletonInstance* skeleton = nullptr;
+    int32_t maskIndex = -1; // -1: the sprite is the mask
     bool precise = false;
-    float x = 0;
-    float y = 0;
     float xstart = 0;
     float ystart = 0;
-    float xprevious = 0;
-    float yprevious = 0;
     float direction = 0; // degrees 0..360, counter-clockwise, 0 = right
     float speed = 0;     // pixels per step
-    float friction = 0;
     float gravityDirection = 270;
-    float gravity = 0;
-    float hspeed = 0;
-    float vspeed = 0; // y grows downwards
     InstanceBox bbox;
     int32_t alarm[kAlarmCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    int32_t pathIndex = -1;
-    float pathPosition = 0; // 0..1
-    float pathPositionPrevious = 0;
-    float pathSpeed = 0; // pixels per step, negative runs backwards
     float pathScale = 1;
+    float pathSpeed = 0; // pixels per step, negative runs backwards
     float pathOrientation = 0; // degrees
     int32_t pathEndAction = PATH_END_STOP;
     float pathXStart = 0; // room position of the path's first point; read only while a path runs
@@ -245,7 +255,6 @@ class CInstance : public QFObjectBase {
     float timelinePrevPosition = 0;
     float timelinePosition = 0;
     float timelineSpeed = 1;
-    bool timelineRunning = false;
     bool timelineLoop = false;
     bool outsideRoom = false;
     CCode* creationCode = nullptr; // not owned
@@ -254,11 +263,24 @@ class CInstance : public QFObjectBase {
     int32_t layerId = -1;
     bool inLayer = false;
     LayerElement* layerElement = nullptr; // its element in layer `layerId` while inLayer
-    CInstance* next = nullptr;
-    CInstance* previous = nullptr;
-    float depth = 0;
     float sortDepth = 0; // the depth under which the instance was last inserted
 };
+
+// The bytes from an instance's start that hold what the frame's walks read: the base's slot
+// pointer and the first fields above, up to the image blend.
+constexpr size_t kInstanceWalkedBytes = 192;
+
+// Asks for the cache lines of an instance's walked bytes ahead of its turn in a walk whose
+// work per instance is long enough to hide the wait (an event, a draw); null asks nothing.
+// Only a hint: it reads and changes nothing.
+inline void Instance_PrefetchWalked(const CInstance* instance) {
+    if (instance == nullptr) return;
+    const char* bytes = reinterpret_cast<const char*>(instance);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + 64);
+    __builtin_prefetch(bytes + 128);
+    __builtin_prefetch(bytes + kInstanceWalkedBytes - 1);
+}
 
 // Inserts in front of the first instance of greater sort depth (equal depths keep their
 // insertion order); the instance's sort depth := its depth. Returns the instance.

@@ -47,6 +47,12 @@ template <class Visit> void ForListed(int32_t type, int32_t subtype, uint64_t st
         if (object == nullptr) continue;
         for (ObjectInstanceNode* node = object->instances.first; node != nullptr;) {
             ObjectInstanceNode* next = node->next;
+            // While this instance's event runs: the instance after it, and the node after
+            // that (the hint reads the next node, which the last turn's hint brought in).
+            if (next != nullptr) {
+                __builtin_prefetch(next->next);
+                Instance_PrefetchWalked(next->instance);
+            }
             if (TakesPart(node->instance, stamp)) visit(node->instance);
             node = next;
         }

@@ -86,6 +86,58 @@ TEST_F(InstanceBasics, ObjectIndexMinusOneIsStoredAsZeroWithoutRecord) {
     EXPECT_EQ(missing.object, nullptr);
 }
 
+TEST_F(InstanceBasics, TheWalkedFieldsLieInThePrefetchedBytes) {
+    CInstance* i = Make(AddObject(), 3, 4);
+    const char* start = reinterpret_cast<const char*>(i);
+    // What the animation walk, the step events' walk, the motion stage and the draw walk
+    // read of each instance (the slot pointer for the events' own variables).
+    const struct {
+        const char* name;
+        const void* field;
+        size_t size;
+    } walked[] = {
+        {"slots", &i->slots, sizeof(i->slots)},
+        {"visible", &i->visible, sizeof(i->visible)},
+        {"marked", &i->marked, sizeof(i->marked)},
+        {"deactivated", &i->deactivated, sizeof(i->deactivated)},
+        {"timelineRunning", &i->timelineRunning, sizeof(i->timelineRunning)},
+        {"objectIndex", &i->objectIndex, sizeof(i->objectIndex)},
+        {"creationStamp", &i->creationStamp, sizeof(i->creationStamp)},
+        {"next", &i->next, sizeof(i->next)},
+        {"previous", &i->previous, sizeof(i->previous)},
+        {"object", &i->object, sizeof(i->object)},
+        {"spriteIndex", &i->spriteIndex, sizeof(i->spriteIndex)},
+        {"imageIndex", &i->imageIndex, sizeof(i->imageIndex)},
+        {"imageSpeed", &i->imageSpeed, sizeof(i->imageSpeed)},
+        {"x", &i->x, sizeof(i->x)},
+        {"y", &i->y, sizeof(i->y)},
+        {"xprevious", &i->xprevious, sizeof(i->xprevious)},
+        {"yprevious", &i->yprevious, sizeof(i->yprevious)},
+        {"hspeed", &i->hspeed, sizeof(i->hspeed)},
+        {"vspeed", &i->vspeed, sizeof(i->vspeed)},
+        {"friction", &i->friction, sizeof(i->friction)},
+        {"gravity", &i->gravity, sizeof(i->gravity)},
+        {"pathIndex", &i->pathIndex, sizeof(i->pathIndex)},
+        {"pathPosition", &i->pathPosition, sizeof(i->pathPosition)},
+        {"pathPositionPrevious", &i->pathPositionPrevious, sizeof(i->pathPositionPrevious)},
+        {"depth", &i->depth, sizeof(i->depth)},
+        {"imageXScale", &i->imageXScale, sizeof(i->imageXScale)},
+        {"imageYScale", &i->imageYScale, sizeof(i->imageYScale)},
+        {"imageAngle", &i->imageAngle, sizeof(i->imageAngle)},
+        {"imageAlpha", &i->imageAlpha, sizeof(i->imageAlpha)},
+        {"imageBlend", &i->imageBlend, sizeof(i->imageBlend)},
+    };
+    for (const auto& f : walked) {
+        size_t end = static_cast<size_t>(static_cast<const char*>(f.field) - start) + f.size;
+        EXPECT_LE(end, kInstanceWalkedBytes) << f.name;
+    }
+    // The hint changes nothing and takes a null.
+    Instance_PrefetchWalked(i);
+    Instance_PrefetchWalked(nullptr);
+    EXPECT_EQ(i->x, 3.0f);
+    EXPECT_EQ(i->y, 4.0f);
+}
+
 TEST_F(InstanceBasics, DirectionAndSpeedFollowTheComponents) {
     const struct {
         float h, v, direction, speed;
