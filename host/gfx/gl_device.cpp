@@ -674,13 +674,13 @@ private:
         ApplyViewport();
     }
 
-    // The viewport of the current target; the pipeline learns its size and whether the
-    // target keeps its top row first (every target change ends here).
+    // The viewport of the current target; the pipeline learns it (in GL's rows, and gives
+    // it to GL before the next draw) and whether the target keeps its top row first (every
+    // target change ends here).
     void ApplyViewport() {
-        glViewport(m_viewport.x, FlipY(m_viewport.y, m_viewport.height), m_viewport.width,
-                   m_viewport.height);
+        m_pipeline->SetViewport(m_viewport.x, FlipY(m_viewport.y, m_viewport.height),
+                                m_viewport.width, m_viewport.height);
         glDepthRange(m_viewport.minZ, m_viewport.maxZ);
-        m_pipeline->SetViewportSize(m_viewport.width, m_viewport.height);
         m_pipeline->SetFlipY(!m_textures.DrawsIntoBackBuffer());
     }
 

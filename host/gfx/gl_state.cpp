@@ -266,6 +266,27 @@ bool GlPipeline::Create(std::string* error) {
     m_standardIndexCount = 0;
     m_sentIndices.clear();
     glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
+    // Float viewports: GL 4.1, or the extension that brought them.
+    GLint major = 0, minor = 0, extensions = 0, subpixelBits = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    bool viewportArray = major * 10 + minor >= 41;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+    for (GLint i = 0; i < extensions && !viewportArray; ++i) {
+        const GLubyte* name = glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i));
+        viewportArray = name != nullptr && std::strcmp(reinterpret_cast<const char*>(name),
+                                                       "GL_ARB_viewport_array") == 0;
+    }
+    m_guardBandSupported = false;
+    if (viewportArray) {
+        glGetIntegerv(GL_MAX_VIEWPORT_DIMS, m_maxViewport);
+        glGetFloatv(GL_VIEWPORT_BOUNDS_RANGE, m_viewportBounds);
+        glGetIntegerv(GL_VIEWPORT_SUBPIXEL_BITS, &subpixelBits);
+        m_guardBandSupported = glGetError() == GL_NO_ERROR;
+        m_subpixelViewport = subpixelBits >= 1;
+    }
+    m_appliedViewport = -1;
+    m_guard = false;
     std::memcpy(m_states, kDefaultStates, sizeof m_states);
     for (auto& m : m_matrices) {
         std::memset(m, 0, sizeof(float) * 16);
@@ -318,9 +339,24 @@ void GlPipeline::Destroy() {
     m_upBuffer = 0;
 }
 
-void GlPipeline::SetViewportSize(int32_t width, int32_t height) {
+void GlPipeline::SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
+    m_viewportBox[0] = x, m_viewportBox[1] = y;
+    m_viewportBox[2] = width, m_viewportBox[3] = height;
     m_viewportWidth = width < 1 ? 1 : width;
     m_viewportHeight = height < 1 ? 1 : height;
+    // The enlarged box: x - width / 2 to x + 3 width / 2, the same in y.
+    auto fits = [&](int64_t origin, int64_t size, GLint max) {
+        auto first = static_cast<double>(origin) - static_cast<double>(size) / 2;
+        auto last = static_cast<double>(origin) + 1.5 * static_cast<double>(size);
+        return size >= 1 && 2 * size <= max && first >= m_viewportBounds[0] &&
+               last <= m_viewportBounds[1];
+    };
+    // An odd size puts the enlarged box's origin on half a pixel, which GL keeps only
+    // with a bit below the pixel in its viewports.
+    bool whole = width % 2 == 0 && height % 2 == 0;
+    m_guardBandFits = m_guardBandSupported && (whole || m_subpixelViewport) &&
+                      fits(x, width, m_maxViewport[0]) && fits(y, height, m_maxViewport[1]);
+    m_appliedViewport = -1;
     MarkUniformsDirty();
 }
 
@@ -672,7 +708,6 @@ void GlPipeline::UploadUniforms() {
     Multiply(worldView, world, view);
     Multiply(worldViewProj, worldView, projection);
     NormalMatrix(world, normal);
-    SendMatrix4(kUWorldViewProj, worldViewProj);
     SendMatrix4(kUWorld, world);
     SendMatrix4(kUWorldView, worldView);
     SendMatrix3(kUNormalMatrix, normal);
@@ -680,8 +715,19 @@ void GlPipeline::UploadUniforms() {
     // through a GL pixel centre, so top and left edges fill and bottom and right ones do
     // not, whatever the GL's own fill rule, and the shift survives sub-pixel snapping.
     const float kShift = 63.0f / 64.0f; // in NDC units of 2 / size per pixel
+    // Under the guard band x and y are halved: the matrix elements that make them and the
+    // shift, each exactly (a power of two), so the clip position's x and y come out halved
+    // exactly.
+    const float half = m_guard ? 0.5f : 1.0f;
+    if (m_guard)
+        for (int row = 0; row < 4; ++row) {
+            worldViewProj[4 * row] *= 0.5f;
+            worldViewProj[4 * row + 1] *= 0.5f;
+        }
+    SendMatrix4(kUWorldViewProj, worldViewProj);
     SendFloats(kUPixelFix, 3, 1,
-               {kShift / m_viewportWidth, kShift / m_viewportHeight, m_flipY ? -1.0f : 1.0f});
+               {kShift / m_viewportWidth * half, kShift / m_viewportHeight * half,
+                m_flipY ? -1.0f : 1.0f});
 
     SendInt(kULighting, state(RenderState::Lighting) != 0);
     uint32_t ambient = state(RenderState::Ambient);
@@ -767,7 +813,7 @@ bool GlPipeline::AffineTransforms() const {
 }
 
 // Makes GL ready for a draw with the built-in program; false when there is none.
-bool GlPipeline::Prepare() {
+bool GlPipeline::Prepare(Primitive type) {
     if (m_full.name == 0) return false;
     if (m_fixedDirty) ApplyFixedState();
     GlProgramFixes fixes;
@@ -779,6 +825,15 @@ bool GlPipeline::Prepare() {
     fixes.alphaFunc = static_cast<int32_t>(m_states[static_cast<size_t>(RenderState::AlphaFunc)]);
     fixes.alphaRef = static_cast<float>(m_states[static_cast<size_t>(RenderState::AlphaRef)] & 0xFF);
     m_gameProgram = m_programs.Use(fixes);
+    // A game program may read the matrices for more than the position, and points and
+    // lines are clipped by other rules (a wide point whose centre is outside is dropped
+    // whole): those keep the plain viewport, as do polygons drawn as points or lines.
+    bool triangles = type == Primitive::TriangleList || type == Primitive::TriangleStrip ||
+                     type == Primitive::TriangleFan;
+    uint32_t fill = m_states[static_cast<size_t>(RenderState::FillMode)];
+    bool guard = m_guardBandFits && !m_gameProgram && triangles && fill != kFillPoint &&
+                 fill != kFillWireframe;
+    ApplyViewport(guard);
     if (m_gameProgram) return true;
     auto state = [&](RenderState s) { return m_states[static_cast<size_t>(s)]; };
     bool fog = state(RenderState::FogEnable) != 0 &&
@@ -808,9 +863,32 @@ bool GlPipeline::Prepare() {
     return true;
 }
 
+void GlPipeline::ApplyViewport(bool guard) {
+    if (guard != m_guard) {
+        m_guard = guard;
+        MarkUniformsDirty();
+    }
+    int wanted = guard ? 1 : 0;
+    if (m_appliedViewport == wanted) return;
+    m_appliedViewport = wanted;
+    const GLint* box = m_viewportBox;
+    if (!guard) {
+        glViewport(box[0], box[1], box[2], box[3]);
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    // ndc / 2 * (2w / 2) + (x - w / 2 + w) is ndc * (w / 2) + (x + w / 2) bit for bit.
+    float width = static_cast<float>(box[2]), height = static_cast<float>(box[3]);
+    glViewportIndexedf(0, static_cast<float>(box[0]) - width / 2,
+                       static_cast<float>(box[1]) - height / 2, 2 * width, 2 * height);
+    glScissor(box[0], box[1], box[2], box[3]);
+    glEnable(GL_SCISSOR_TEST);
+}
+
 void GlPipeline::DrawPrimitive(Primitive type, uint32_t startVertex, uint32_t primitives) {
     auto it = m_buffers.find(m_streamBuffer);
-    if (primitives == 0 || it == m_buffers.end() || it->second.locked || !Prepare()) return;
+    if (primitives == 0 || it == m_buffers.end() || it->second.locked || !Prepare(type))
+        return;
     Buffer& b = it->second;
     const uint32_t count = VerticesOf(type, primitives);
     const uint64_t readBegin =
@@ -841,7 +919,7 @@ void GlPipeline::DrawPrimitive(Primitive type, uint32_t startVertex, uint32_t pr
 
 void GlPipeline::DrawPrimitiveUP(Primitive type, uint32_t primitives, const void* vertices,
                                  uint32_t stride) {
-    if (primitives == 0 || vertices == nullptr || !Prepare()) return;
+    if (primitives == 0 || vertices == nullptr || !Prepare(type)) return;
     uint32_t count = VerticesOf(type, primitives);
     glBindBuffer(GL_ARRAY_BUFFER, m_upBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count) * stride, vertices,

@@ -62,8 +62,10 @@ class GlPipeline {
     // Deletes the GL objects; the context must be current.
     void Destroy();
 
-    // The size of the viewport in pixels, for the pixel-centre shift.
-    void SetViewportSize(int32_t width, int32_t height);
+    // The viewport in GL's window coordinates (rows bottom first). The pipeline gives it
+    // to GL before a draw: as it is, or (filled triangles of the built-in programs, where
+    // GL allows) as a guard band, see ApplyViewport.
+    void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height);
     // True while drawing into a target whose first row is its top row (a texture), false
     // for the back buffer, whose rows GL keeps bottom first.
     void SetFlipY(bool flip);
@@ -129,7 +131,15 @@ class GlPipeline {
         Attribute attributes[kAttribCount];
     };
 
-    bool Prepare();
+    bool Prepare(Primitive type);
+    // Gives GL the viewport for the next draw. With `guard` the GL viewport is twice the
+    // size around the same centre, a scissor box keeps the draw inside the real one, and
+    // the built-in programs halve x and y of every clip position (exact in floating point):
+    // the window coordinates of each vertex stay the same bit for bit, but a vertex outside
+    // the real viewport is clipped only beyond half a viewport outside it, which spares
+    // software rasterisers their slow clipping of the sprites that cross a window's edge.
+    // Without `guard`, the plain viewport with no scissor.
+    void ApplyViewport(bool guard);
     // Draws `count` vertices of `type` from the bound attributes, vertex `first` on;
     // `vertices` holds the same vertices in memory (`stride` bytes each).
     void DrawVertices(Primitive type, uint32_t first, uint32_t count, const uint8_t* vertices,
@@ -219,7 +229,18 @@ class GlPipeline {
     bool m_modulate = true;
     bool m_flipY = false;
     bool m_textured = false;
-    int32_t m_viewportWidth = 1, m_viewportHeight = 1;
+    GLint m_viewportBox[4] = {0, 0, 1, 1}; // as given to SetViewport
+    int32_t m_viewportWidth = 1, m_viewportHeight = 1; // at least 1, for the pixel shift
+    // GL has float viewports (glViewportIndexedf), with at least one bit below the pixel
+    // or not, and their limits: largest size, range of the edges.
+    bool m_guardBandSupported = false;
+    bool m_subpixelViewport = false;
+    GLint m_maxViewport[2] = {};
+    float m_viewportBounds[2] = {};
+    bool m_guardBandFits = false; // the enlarged viewport lies within those limits
+    // The state GL holds: -1 unknown, 0 the plain viewport, 1 the guard band.
+    int m_appliedViewport = -1;
+    bool m_guard = false; // the built-in programs' uniforms halve x and y
 
     float m_matrices[3][16] = {};
     Light m_lights[8];

@@ -1,12 +1,17 @@
 // The OpenGL back end without a window (EGL surfaceless on Mesa). Each case runs in a
 // child process so that no GL context outlives it, and prints what it read back.
+#define GL_GLEXT_PROTOTYPES 1
 #include "host/gfx/gfx.h"
 #include "support/ChildProcess.h"
 
+#include <GL/glcorearb.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -510,3 +515,223 @@ TEST(GlDevice, AWaitingDepthClearCoversItsSurfaceWhenTheTargetChanges) {
 }
 
 } // namespace
+
+// Filled triangles of the built-in programs are drawn with a GL viewport twice the size
+// around the same centre, x and y halved and a scissor box at the real viewport, so that
+// GL clips a vertex only beyond half a viewport outside. Every case of the table draws
+// turned, scaled, blended sprites (tiled ones too) with the guard band where GL has float
+// viewports and with the plain viewport where the driver is made to hide them, and prints
+// its pixels and whether the scissor was left on (the guard band drew). Sprites wholly
+// inside the viewport must give the same pixels bit for bit; sprites across its edges
+// were clipped into new vertices before, whose values may differ in the last bit.
+// Game programs, points, lines, polygons drawn as lines and viewports too large for the
+// enlarged box keep the plain viewport.
+namespace guard {
+
+constexpr int kWidth = 40, kHeight = 30;
+
+struct Sprite {
+    float cx, cy, half, angle, tiles;
+};
+
+enum class Kind { Triangles, GameProgram, Points, Lines, Wireframe, Mixed };
+
+struct Case {
+    const char* name;
+    std::vector<Sprite> sprites; // in the viewport's pixels
+    gfx::Viewport viewport;      // width 0: the whole target
+    bool texture = false;        // into a texture target, read back from it
+    bool perspective = false;    // w grows from 1 to 2 downwards
+    Kind kind = Kind::Triangles;
+    // The guard band draws where GL allows it; an odd size needs a bit below the pixel in
+    // GL's viewports, which the driver of the tests does not report.
+    bool guarded = true;
+};
+
+std::vector<Case> Cases() {
+    const Sprite inside[] = {{12, 10, 5, 0.3f, 1}, {25, 17, 7, 1.1f, 1}, {30, 8, 3.5f, 0, 1}};
+    gfx::Viewport window, sub, odd, huge;
+    sub.x = 5, sub.y = 3, sub.width = 24, sub.height = 18;
+    odd.x = 3, odd.y = 4, odd.width = 23, odd.height = 17;
+    huge.width = 9000, huge.height = kHeight;
+    std::vector<Case> cases = {
+        {"inside", {std::begin(inside), std::end(inside)}, window},
+        {"left", {{1.5f, 12, 6, 0.4f, 1}, {-3, 20, 5, 0, 1}}, window},
+        {"right", {{38.2f, 12, 6, 0.7f, 1}, {41, 22, 4, 0, 1}}, window},
+        {"top", {{14, 1.3f, 6, 0.2f, 1}, {30, -2, 5, 0.9f, 1}}, window},
+        {"bottom", {{14, 28.6f, 6, 0.5f, 1}, {30, 31, 5, 0, 1}}, window},
+        {"corner", {{39, 29, 7, 0.6f, 1}, {0.5f, 0.5f, 4, 0.25f, 1}}, window},
+        {"scaled beyond half a viewport", {{20, 15, 45, 0.35f, 1}}, window},
+        {"tiled", {{2, 14, 9, 0.15f, 3.5f}, {36, 3, 6, 0.8f, 2}}, window},
+        {"sub-window viewport", {{1, 2, 5, 0.4f, 1}, {21, 16, 6, 0.7f, 2}, {11, 8, 3, 0, 1}}, sub},
+        {"odd sub-window viewport", {{1, 2, 5, 0.4f, 1}, {21, 16, 6, 0.7f, 2}}, odd, false,
+         false, Kind::Triangles, false},
+        {"texture target", {{1, 1, 6, 0.3f, 1}, {38, 26, 7, 0.9f, 1}, {20, 15, 4, 0, 1}}, window,
+         true},
+        {"texture target, sub-window viewport", {{0, 16, 5, 0.5f, 1}, {22, 1, 4, 0.2f, 2}}, sub,
+         true},
+        {"perspective", {{3, 25, 7, 0.45f, 1}, {37, 6, 6, 0.1f, 1}}, window, false, true},
+        {"game program", {{2, 12, 6, 0.4f, 1}, {20, 15, 4, 0, 1}}, window, false, false,
+         Kind::GameProgram, false},
+        {"points", {{0.2f, 12, 3, 0, 1}, {39.5f, 29.5f, 4, 0.4f, 1}}, window, false, false,
+         Kind::Points, false},
+        {"lines", {{2, 12, 6, 0.4f, 1}, {37, 28, 5, 0.2f, 1}}, window, false, false, Kind::Lines,
+         false},
+        {"wireframe", {{2, 12, 6, 0.4f, 1}, {37, 28, 5, 0.2f, 1}}, window, false, false,
+         Kind::Wireframe, false},
+        {"viewport too large", {{2, 12, 6, 0.4f, 1}, {39, 20, 5, 0, 1}}, huge, false, false,
+         Kind::Triangles, false},
+        {"triangles, lines, triangles", {{2, 12, 6, 0.4f, 1}, {37, 28, 5, 0.2f, 1}}, sub, false,
+         false, Kind::Mixed},
+    };
+    return cases;
+}
+
+// Two triangles a sprite, each corner of its own colour, half transparent.
+std::vector<QuadVertex> Triangles(const std::vector<Sprite>& sprites) {
+    std::vector<QuadVertex> out;
+    uint32_t colour = 0xB0F04020u;
+    for (const Sprite& s : sprites) {
+        float c = std::cos(s.angle), sn = std::sin(s.angle);
+        const float px[4] = {-s.half, s.half, s.half, -s.half};
+        const float py[4] = {-s.half, -s.half, s.half, s.half};
+        const float pu[4] = {0, 1, 1, 0}, pv[4] = {0, 0, 1, 1};
+        QuadVertex corner[4];
+        for (int i = 0; i < 4; ++i) {
+            colour = colour * 1664525u + 1013904223u;
+            corner[i] = QuadVertex{s.cx + px[i] * c - py[i] * sn, s.cy + px[i] * sn + py[i] * c,
+                                   0.5f, colour | 0x80000000u, pu[i] * s.tiles, pv[i] * s.tiles};
+        }
+        for (int i : {0, 1, 2, 2, 3, 0})
+            out.push_back(corner[i]);
+    }
+    return out;
+}
+
+// Draws every case and prints, a line each: the scissor after its draws, then its pixels.
+// With `plain` the driver hides float viewports, so every draw takes the plain viewport.
+void DrawCases(bool plain) {
+    if (plain) {
+        setenv("MESA_GL_VERSION_OVERRIDE", "3.3", 1);
+        setenv("MESA_EXTENSION_OVERRIDE", "-GL_ARB_viewport_array", 1);
+    }
+    auto device = Surfaceless(kWidth, kHeight);
+    if (!device) return;
+    device->BeginScene();
+    uint32_t texels[64];
+    for (int i = 0; i < 64; ++i)
+        texels[i] = 0xFF000000u | (i * 0x0F0B07u) | ((i & 3) << 30);
+    uint32_t image = device->CreateTexture(gfx::TextureDesc{8, 8, 1});
+    device->WriteTexture(image, 0, 0, 0, 8, 8, texels, 32);
+    uint32_t target = device->CreateTexture(gfx::TextureDesc{kWidth, kHeight, 1});
+    const char* names[] = {"in_Position", "in_Colour"};
+    gfx::ProgramDesc desc;
+    desc.vertexSource = "in vec4 in_Position; in vec4 in_Colour; out vec4 c;\n"
+                        "void main() { c = in_Colour;\n"
+                        "gl_Position = vec4(in_Position.x / 20.0 - 1.0,"
+                        " 1.0 - in_Position.y / 15.0, 0.0, 1.0); }\n";
+    desc.fragmentSource = "in vec4 c; out vec4 o; void main() { o = c; }\n";
+    desc.attributes = names;
+    desc.attributeCount = 2;
+    gfx::ProgramInfo info;
+    uint32_t program = device->CreateProgram(desc, &info);
+    device->SetTextureBlending(0, true);
+    device->SetSamplerState(0, gfx::SamplerState::MagFilter, gfx::kFilterLinear);
+    device->SetSamplerState(0, gfx::SamplerState::MinFilter, gfx::kFilterLinear);
+    device->SetRenderState(gfx::RenderState::ZEnable, 0);
+    device->SetRenderState(gfx::RenderState::Lighting, 0);
+    device->SetRenderState(gfx::RenderState::CullMode, gfx::kCullNone);
+    device->SetRenderState(gfx::RenderState::AlphaBlendEnable, 1);
+    device->SetRenderState(gfx::RenderState::SrcBlend, gfx::kBlendSrcAlpha);
+    device->SetRenderState(gfx::RenderState::DestBlend, gfx::kBlendInvSrcAlpha);
+    device->SetFVF(gfx::kFvfXyz | gfx::kFvfDiffuse | (1u << gfx::kFvfTexCountShift));
+    const uint32_t stride = sizeof(QuadVertex);
+    for (const Case& c : Cases()) {
+        device->SetRenderTarget(0, c.texture ? device->TextureSurface(target)
+                                             : device->BackBufferSurface());
+        device->SetTexture(0, image);
+        device->Clear(gfx::kClearTarget, 0xFF204060u, 1.0f, 0);
+        gfx::Viewport v = c.viewport;
+        if (v.width == 0) v.width = kWidth, v.height = kHeight;
+        device->SetViewport(v);
+        device->Clear(gfx::kClearTarget, 0xFF608020u, 1.0f, 0);
+        const float w = static_cast<float>(v.width), h = static_cast<float>(v.height);
+        const float projection[16] = {2.0f / w, 0, 0, 0,
+                                      0, -2.0f / h, 0, c.perspective ? 1.0f / h : 0,
+                                      0, 0, 1, 0, -1, 1, 0, 1};
+        device->SetTransform(gfx::Transform::Projection, projection);
+        device->SetProgram(c.kind == Kind::GameProgram ? program : 0);
+        device->SetRenderState(gfx::RenderState::FillMode,
+                               c.kind == Kind::Wireframe ? gfx::kFillWireframe : gfx::kFillSolid);
+        std::vector<QuadVertex> t = Triangles(c.sprites);
+        auto count = static_cast<uint32_t>(t.size());
+        switch (c.kind) {
+        case Kind::Points:
+            device->DrawPrimitiveUP(gfx::Primitive::PointList, count, t.data(), stride);
+            break;
+        case Kind::Lines:
+            device->DrawPrimitiveUP(gfx::Primitive::LineList, count / 2, t.data(), stride);
+            break;
+        case Kind::Mixed:
+            device->DrawPrimitiveUP(gfx::Primitive::TriangleList, 2, t.data(), stride);
+            device->DrawPrimitiveUP(gfx::Primitive::LineList, count / 2, t.data(), stride);
+            device->DrawPrimitiveUP(gfx::Primitive::TriangleList, count / 3 - 2, &t[6], stride);
+            break;
+        default:
+            device->DrawPrimitiveUP(gfx::Primitive::TriangleList, count / 3, t.data(), stride);
+        }
+        std::vector<uint8_t> pixels(kWidth * kHeight * 4);
+        bool read = c.texture ? device->ReadSurface(device->TextureSurface(target), 0, 0, kWidth,
+                                                    kHeight, pixels.data())
+                              : device->ReadBackBuffer(0, 0, kWidth, kHeight, pixels.data());
+        std::printf("%d ", glIsEnabled(GL_SCISSOR_TEST) ? 1 : 0);
+        for (uint8_t p : pixels)
+            std::printf("%02x", read ? p : 0);
+        std::printf("\n");
+    }
+}
+
+} // namespace guard
+
+TEST(GlDevice, GuardBandDrawsGiveThePixelsOfThePlainViewport) {
+    std::vector<std::string> lines[2]; // plain, guard band
+    for (int guarded = 0; guarded < 2; ++guarded) {
+        ChildResult child = RunInChild([&] { guard::DrawCases(guarded == 0); });
+        std::string out = child.output;
+        for (size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1)
+            lines[guarded].push_back(out.substr(at, end - at));
+    }
+    std::vector<guard::Case> cases = guard::Cases();
+    ASSERT_EQ(lines[0].size(), cases.size());
+    ASSERT_EQ(lines[1].size(), cases.size());
+    const size_t kPixels = guard::kWidth * guard::kHeight;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const std::string& plain = lines[0][i];
+        const std::string& banded = lines[1][i];
+        ASSERT_EQ(plain.size(), 2 + kPixels * 8) << cases[i].name;
+        ASSERT_EQ(banded.size(), plain.size()) << cases[i].name;
+        EXPECT_EQ(plain[0], '0') << cases[i].name;
+        EXPECT_EQ(banded[0], cases[i].guarded ? '1' : '0') << cases[i].name;
+        int differ = 0, largest = 0;
+        for (size_t p = 0; p < kPixels; ++p) {
+            size_t at = 2 + p * 8;
+            if (plain.compare(at, 8, banded, at, 8) == 0) continue;
+            ++differ;
+            for (size_t b = 0; b < 8; b += 2) {
+                int d = std::abs(std::stoi(plain.substr(at + b, 2), nullptr, 16) -
+                                 std::stoi(banded.substr(at + b, 2), nullptr, 16));
+                largest = std::max(largest, d);
+            }
+        }
+        std::printf("%s: %d of %zu pixels differ, by up to %d\n", cases[i].name, differ, kPixels,
+                    largest);
+        // The same path, or triangles wholly inside: the same pixels. Across the edges: a
+        // few pixels at most, by one step of one channel.
+        if (!cases[i].guarded || i == 0) {
+            EXPECT_EQ(differ, 0) << cases[i].name;
+        } else {
+            EXPECT_LE(differ, static_cast<int>(kPixels / 100)) << cases[i].name;
+            EXPECT_LE(largest, 1) << cases[i].name;
+        }
+    }
+}
