@@ -8,6 +8,14 @@
 namespace gfx {
 namespace {
 
+// The end of every built-in vertex stage: the pixel-centre shift right and down, then GL's
+// y direction and depth range, from the clip position `clip`.
+#define QF_CLIP_TO_GL                                                                      \
+    "    clip.x += uPixelFix.x * clip.w;\n"                                                \
+    "    clip.y = (clip.y - uPixelFix.y * clip.w) * uPixelFix.z;\n"                        \
+    "    clip.z = 2.0 * clip.z - clip.w;\n"                                                \
+    "    gl_Position = clip;\n"
+
 const char* const kVertexSource = R"(#version 330 core
 layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec4 aColour;
@@ -99,13 +107,7 @@ void main() {
         vec3 eye = (uWorldView * position).xyz;
         vFogFactor = FogFactor(uRangeFog ? length(eye) : eye.z);
     }
-    // The pixel-centre shift right and down, then GL's y direction and depth range.
-    clip.x += uPixelFix.x * clip.w;
-    clip.y = (clip.y - uPixelFix.y * clip.w) * uPixelFix.z;
-    clip.z = 2.0 * clip.z - clip.w;
-    gl_Position = clip;
-}
-)";
+)" QF_CLIP_TO_GL "}\n";
 
 const char* const kFragmentSource = R"(#version 330 core
 in vec4 vColour;
@@ -185,12 +187,7 @@ void main() {
     vec4 clip = uWorldViewProj * vec4(aPosition.xyz, 1.0);
     vColour = aColour;
     vTexCoord = aTexCoord;
-    clip.x += uPixelFix.x * clip.w;
-    clip.y = (clip.y - uPixelFix.y * clip.w) * uPixelFix.z;
-    clip.z = 2.0 * clip.z - clip.w;
-    gl_Position = clip;
-}
-)";
+)" QF_CLIP_TO_GL "}\n";
 
 const char* const kPlainFragmentSource = R"(
 INTERPOLATION in vec4 vColour;
@@ -265,12 +262,7 @@ noperspective out vec2 vTexCoord;
 void main() {
     vec4 clip = uWorldViewProj * vec4(aPosition.xyz, 1.0);
     vTexCoord = aTexCoord;
-    clip.x += uPixelFix.x * clip.w;
-    clip.y = (clip.y - uPixelFix.y * clip.w) * uPixelFix.z;
-    clip.z = 2.0 * clip.z - clip.w;
-    gl_Position = clip;
-}
-)";
+)" QF_CLIP_TO_GL "}\n";
 
 const char* const kTextureFragmentSource = R"(#version 330 core
 noperspective in vec2 vTexCoord;

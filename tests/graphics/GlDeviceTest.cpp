@@ -135,6 +135,30 @@ struct QuadVertex {
     float u, v;
 };
 
+// An 8 x 8 texture of varied texels, some of them part transparent.
+uint32_t PatternTexture(gfx::Device& device) {
+    uint32_t texels[64];
+    for (int i = 0; i < 64; ++i)
+        texels[i] = 0xFF000000u | (i * 0x0F0B07u) | ((i & 3) << 30);
+    uint32_t texture = device.CreateTexture(gfx::TextureDesc{8, 8, 1});
+    device.WriteTexture(texture, 0, 0, 0, 8, 8, texels, 32);
+    return texture;
+}
+
+// The states sprites are drawn with: the texture times the colour, filtered, alpha blended,
+// without depth, lighting or culling.
+void SpriteStates(gfx::Device& device) {
+    device.SetTextureBlending(0, true);
+    device.SetSamplerState(0, gfx::SamplerState::MagFilter, gfx::kFilterLinear);
+    device.SetSamplerState(0, gfx::SamplerState::MinFilter, gfx::kFilterLinear);
+    device.SetRenderState(gfx::RenderState::ZEnable, 0);
+    device.SetRenderState(gfx::RenderState::Lighting, 0);
+    device.SetRenderState(gfx::RenderState::CullMode, gfx::kCullNone);
+    device.SetRenderState(gfx::RenderState::AlphaBlendEnable, 1);
+    device.SetRenderState(gfx::RenderState::SrcBlend, gfx::kBlendSrcAlpha);
+    device.SetRenderState(gfx::RenderState::DestBlend, gfx::kBlendInvSrcAlpha);
+}
+
 // How the vertices of a quad's second triangle are written.
 enum class Order {
     Standard,    // top-left, top-right, bottom-right; bottom-right, bottom-left, top-left
@@ -196,21 +220,8 @@ TEST(GlDevice, QuadListsInOneDrawGiveThePixelsOfOneFullDrawPerQuad) {
         auto device = Surfaceless(kSize, kSize);
         if (!device) return;
         device->BeginScene();
-        uint32_t texels[64];
-        for (int i = 0; i < 64; ++i)
-            texels[i] = 0xFF000000u | (i * 0x0F0B07u) | ((i & 3) << 30);
-        uint32_t texture = device->CreateTexture(gfx::TextureDesc{8, 8, 1});
-        device->WriteTexture(texture, 0, 0, 0, 8, 8, texels, 32);
-        device->SetTexture(0, texture);
-        device->SetTextureBlending(0, true);
-        device->SetSamplerState(0, gfx::SamplerState::MagFilter, gfx::kFilterLinear);
-        device->SetSamplerState(0, gfx::SamplerState::MinFilter, gfx::kFilterLinear);
-        device->SetRenderState(gfx::RenderState::ZEnable, 0);
-        device->SetRenderState(gfx::RenderState::Lighting, 0);
-        device->SetRenderState(gfx::RenderState::CullMode, gfx::kCullNone);
-        device->SetRenderState(gfx::RenderState::AlphaBlendEnable, 1);
-        device->SetRenderState(gfx::RenderState::SrcBlend, gfx::kBlendSrcAlpha);
-        device->SetRenderState(gfx::RenderState::DestBlend, gfx::kBlendInvSrcAlpha);
+        device->SetTexture(0, PatternTexture(*device));
+        SpriteStates(*device);
         // Pixels to clip space, y down; with `perspective`, w grows from 1 to 2 downwards.
         auto project = [&](bool perspective) {
             const float projection[16] = {2.0f / kSize, 0, 0, 0,
@@ -618,11 +629,7 @@ void DrawCases(bool plain) {
     auto device = Surfaceless(kWidth, kHeight);
     if (!device) return;
     device->BeginScene();
-    uint32_t texels[64];
-    for (int i = 0; i < 64; ++i)
-        texels[i] = 0xFF000000u | (i * 0x0F0B07u) | ((i & 3) << 30);
-    uint32_t image = device->CreateTexture(gfx::TextureDesc{8, 8, 1});
-    device->WriteTexture(image, 0, 0, 0, 8, 8, texels, 32);
+    uint32_t image = PatternTexture(*device);
     uint32_t target = device->CreateTexture(gfx::TextureDesc{kWidth, kHeight, 1});
     const char* names[] = {"in_Position", "in_Colour"};
     gfx::ProgramDesc desc;
@@ -635,15 +642,7 @@ void DrawCases(bool plain) {
     desc.attributeCount = 2;
     gfx::ProgramInfo info;
     uint32_t program = device->CreateProgram(desc, &info);
-    device->SetTextureBlending(0, true);
-    device->SetSamplerState(0, gfx::SamplerState::MagFilter, gfx::kFilterLinear);
-    device->SetSamplerState(0, gfx::SamplerState::MinFilter, gfx::kFilterLinear);
-    device->SetRenderState(gfx::RenderState::ZEnable, 0);
-    device->SetRenderState(gfx::RenderState::Lighting, 0);
-    device->SetRenderState(gfx::RenderState::CullMode, gfx::kCullNone);
-    device->SetRenderState(gfx::RenderState::AlphaBlendEnable, 1);
-    device->SetRenderState(gfx::RenderState::SrcBlend, gfx::kBlendSrcAlpha);
-    device->SetRenderState(gfx::RenderState::DestBlend, gfx::kBlendInvSrcAlpha);
+    SpriteStates(*device);
     device->SetFVF(gfx::kFvfXyz | gfx::kFvfDiffuse | (1u << gfx::kFvfTexCountShift));
     const uint32_t stride = sizeof(QuadVertex);
     for (const Case& c : Cases()) {
