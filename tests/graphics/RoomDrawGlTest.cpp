@@ -90,6 +90,22 @@ class RoomDrawGlTest : public SurfaceTest {
         }
         return out;
     }
+    // The window after a frame drawn over a window cleared to `before`, as a hash of its
+    // bytes (0 when it cannot be read).
+    static uint64_t FrameHash(uint32_t before) {
+        int32_t w = 0, h = 0;
+        Graphics_GetBackBufferSize(&w, &h);
+        std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
+        Graphics_SetViewport(0, 0, w, h);
+        Graphics_Clear(before, 1.0f, 0, 7);
+        DrawRoom();
+        GraphicsFlush();
+        if (!Graphics_ReadBackBuffer(0, 0, w, h, w, h, pixels.data())) return 0;
+        uint64_t hash = 14695981039346656037ull;
+        for (uint8_t b : pixels)
+            hash = (hash ^ b) * 1099511628211ull;
+        return hash;
+    }
     // "name 0xAABBGGRR" for a back-buffer pixel.
     static void Pixel(const char* name, int32_t x, int32_t y) {
         std::printf("%s 0x%08X\n", name, Screen_GetPixel(x, y));
@@ -294,25 +310,10 @@ TEST_F(RoomDrawGlTest, TheWindowReadsTheSameWithOrWithoutItsClearUnderTheSurface
         bg.visible = true;
         bg.index = SolidBackground(100, 60, kGreen);
         bg.htiled = bg.vtiled = false;
-        int32_t w = 0, h = 0;
-        Graphics_GetBackBufferSize(&w, &h);
-        std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
-        // The window after a frame drawn over `before`, as a hash of its bytes.
-        auto frame = [&](uint32_t before) {
-            Graphics_SetViewport(0, 0, w, h);
-            Graphics_Clear(before, 1.0f, 0, 7);
-            DrawRoom();
-            GraphicsFlush();
-            if (!Graphics_ReadBackBuffer(0, 0, w, h, w, h, pixels.data())) return uint64_t{0};
-            uint64_t hash = 14695981039346656037ull;
-            for (uint8_t b : pixels)
-                hash = (hash ^ b) * 1099511628211ull;
-            return hash;
-        };
         DrawRoom(); // the application surface made
         for (size_t i = 0; i < cases.size(); ++i) {
             cases[i].set();
-            uint64_t a = frame(0xFF00FFFFu), b = frame(0x80FF0080u);
+            uint64_t a = FrameHash(0xFF00FFFFu), b = FrameHash(0x80FF0080u);
             std::printf("case%zu %d %d %s\n", i, Graphics_AppSurface.windowClearSkipped ? 1 : 0,
                         a == b && a != 0 ? 1 : 0, cases[i].name);
             cases[i].undo();
@@ -352,20 +353,6 @@ TEST_F(RoomDrawGlTest, AnEmptyRoomsPassIsAClearThatReadsLikeTheDrawnPass) {
         room.height = 240;
         room.clearDisplayBuffer = true;
         room.drawBackgroundColour = true;
-        int32_t w = 0, h = 0;
-        Graphics_GetBackBufferSize(&w, &h);
-        std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
-        auto frame = [&] {
-            Graphics_SetViewport(0, 0, w, h);
-            Graphics_Clear(0xFF00FFFFu, 1.0f, 0, 7);
-            DrawRoom();
-            GraphicsFlush();
-            if (!Graphics_ReadBackBuffer(0, 0, w, h, w, h, pixels.data())) return uint64_t{0};
-            uint64_t hash = 14695981039346656037ull;
-            for (uint8_t b : pixels)
-                hash = (hash ^ b) * 1099511628211ull;
-            return hash;
-        };
         for (size_t i = 0; i < cases.size(); ++i) {
             const Case& c = cases[i];
             GraphicsDevice.keepAspect = c.keepAspect;
@@ -374,12 +361,12 @@ TEST_F(RoomDrawGlTest, AnEmptyRoomsPassIsAClearThatReadsLikeTheDrawnPass) {
             RoomBackground& bg = room.backgrounds[0];
             bg.visible = false;
             DrawRoom();
-            uint64_t empty = frame();
+            uint64_t empty = FrameHash(0xFF00FFFFu);
             bool cleared = Graphics_AppSurface.passCleared;
             bg.visible = true;
             bg.index = SolidBackground(320, 240, c.colour);
             bg.htiled = bg.vtiled = true;
-            uint64_t drawn = frame();
+            uint64_t drawn = FrameHash(0xFF00FFFFu);
             bool drawnCleared = Graphics_AppSurface.passCleared;
             std::printf("case%zu %d %d %d\n", i, cleared ? 1 : 0, drawnCleared ? 1 : 0,
                         empty == drawn && empty != 0 ? 1 : 0);

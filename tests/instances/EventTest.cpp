@@ -12,6 +12,7 @@
 #include "Object/Object_Lists.h"
 #include "Timeline/Timeline_Main.h"
 #include "host/display/message_box.h"
+#include "support/BuiltinByName.h"
 #include "support/ChildProcess.h"
 
 #include <string>
@@ -29,20 +30,11 @@ std::vector<int32_t> Listed(int32_t type, int32_t subtype) {
 // Calls a registered object built-in with real arguments.
 void CallObjectBuiltin(const char* name, std::initializer_list<double> args) {
     int id = -1;
-    if (!Function_Find(name, &id)) {
-        InitObjectFunctions();
-        ASSERT_TRUE(Function_Find(name, &id)) << name;
-    }
-    const char* found = nullptr;
-    TRoutine routine = nullptr;
-    int argCount = 0;
-    bool flag = false;
-    Function_GetInfo(id, &found, &routine, &argCount, &flag);
+    if (!Function_Find(name, &id)) InitObjectFunctions();
     std::vector<RValue> values;
     for (double a : args)
         values.push_back(RValue_Real(a));
-    RValue result = RValue_Undefined();
-    routine(result, nullptr, nullptr, static_cast<int>(values.size()), values.data());
+    RValue result = CallBuiltinByName(name, values);
     RValue_Release(result);
 }
 
