@@ -720,7 +720,10 @@ struct alignas(64) LoopStep {
                             // going to `target`
     uint8_t xFrom = 0;    // where X's push reads from (kFromLocal ...), and Y's and Z's
     uint8_t yFrom = 0;
-    uint8_t zFrom = 0;
+    union {
+        uint8_t zFrom = 0;
+        uint8_t inPlace; // kStepConstant, kStepVariable: X is the local L the pop stores into
+    };
     uint8_t thenPop = 0;  // kStepPushBuiltin: a popz.v lies at `next`
     uint16_t argc = 0;    // kStepPushBuiltin: the call's argument count
     int32_t x = 0;        // what each push reads (by xFrom and yFrom)
@@ -879,6 +882,7 @@ LoopStep DecodeSequence(const uint8_t* code, int32_t size, int32_t pc) {
         const int32_t slot = static_cast<int32_t>(bits & 0x0FFFFFFFu) - 100000;
         if (slot < 0) return step;
         step.slot = slot;
+        step.inPlace = step.xFrom == kFromLocal && step.x == slot;
         step.next = next + 12;
         // An unconditional branch after the pop (the end of a loop's body) is taken at once.
         if (size - step.next >= 4) {
@@ -1436,10 +1440,41 @@ SelfSequenceOf(const LoopStep& step, int32_t pc, CInstance* self, VMFrame* frame
     return after;
 }
 
-// kStepConstant (`constant`) and kStepVariable: X +- K or X +- Y, stored or pushed.
+// The common case of RunSumStep for L = L +- K or L = L +- Y (`inPlace`) when L holds a
+// real (kind word 0) and Y is one: the pop's store of the result into L then changes L's
+// number alone (the result takes L's own flags and kind; nothing is released), so the
+// number is written in place. -1 with nothing done otherwise (RunSumStep's general way).
 template <bool constant>
+[[gnu::always_inline]] inline int32_t SumInPlace(const LoopStep& step, const SlotView& view) {
+    if (static_cast<uint32_t>(step.slot) >= static_cast<uint32_t>(view.counts[kFromLocal]))
+        return -1;
+    RValue* target = &view.values[kFromLocal][step.slot];
+    if (target->kind != VALUE_REAL) return -1;
+    double right;
+    if (constant) {
+        right = step.right;
+    } else {
+        const RValue* y = ViewSource(step.yFrom, step.y, view);
+        if (y == nullptr || y->kind != VALUE_REAL) return -1;
+        right = y->val;
+    }
+    target->val = step.subtract ? target->val - right : target->val + right;
+    Array_IndexError.failed = 0;
+    // The branch after the pop as in RunSumStep.
+    return step.thenBranch && CountQuickBranch() ? step.target : step.next;
+}
+
+// kStepConstant (`constant`) and kStepVariable: X +- K or X +- Y, stored or pushed.
+// `kMayStore` false: a step with neither a pop nor a ret.v after it (kStepConstantCall),
+// whose checks of them are left out.
+template <bool constant, bool kMayStore = true>
 [[gnu::always_inline]] inline int32_t RunSumStep(const LoopStep& step, const SlotView& view,
                                                   VMFrame* frame, uint8_t*& sp) {
+    if (kMayStore && step.inPlace) {
+        const int32_t after = SumInPlace<constant>(step, view);
+        if (after >= 0) [[likely]]
+            return after;
+    }
     const RValue* x = ViewSource(step.xFrom, step.x, view);
     if (x == nullptr || x->kind != VALUE_REAL) return -1;
     double right;
@@ -1452,7 +1487,7 @@ template <bool constant>
     }
     RValue value = *x; // the left operand's slot, flags and all, takes the result
     value.val = step.subtract ? x->val - right : x->val + right;
-    if (step.slot >= 0) {
+    if (kMayStore && step.slot >= 0) {
         if (step.slot < view.counts[kFromLocal]) {
             RValue* target = &view.values[kFromLocal][step.slot];
             if (target->Kind() != VALUE_ARRAY) {
@@ -1469,6 +1504,7 @@ template <bool constant>
     sp -= sizeof(RValue);
     std::memcpy(sp, &value, sizeof(RValue));
     if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
+    if (!kMayStore) return step.next; // (nor a ret.v after it)
     if (step.slot >= 0) return step.next - 8;
     return step.thenReturn && frame->callDepth > 0 ? kStepThenReturn : step.next;
 }
@@ -1685,7 +1721,7 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
     while (static_cast<uint64_t>(static_cast<uint32_t>(pc)) + 4 <= static_cast<uint64_t>(size)) {
         const LoopStep* step;
         if (steps != nullptr) {
-            LoopStep& kept = steps[pc >> 2];
+            LoopStep& kept = steps[static_cast<uint32_t>(pc) >> 2]; // (pc is not negative here)
             if (kept.at != pc) kept = DecodeStepAndCall(code, size, pc);
             step = &kept;
         } else {
@@ -1697,6 +1733,8 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
         // benchmarks.
         int32_t after = -1; // what a step's runner gives (kStepNone: nothing done)
         const uint8_t kind = step->kind;
+        // A decoded step has one of the kinds (this lets the kinds' jump table go unchecked).
+        if (kind > kStepPopSelf) __builtin_unreachable();
         if (kind == kStepNone) {
         } else if (kind == kStepCompare) {
             after = RunCompareStep(*step, view);
@@ -1718,7 +1756,7 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             // The call that follows is made at once when the loop may make it, else it runs
             // by itself next.
             after = kind == kStepPushCall ? RunPushStep(*step, view, frame, sp)
-                                          : RunSumStep<true>(*step, view, frame, sp);
+                                          : RunSumStep<true, false>(*step, view, frame, sp);
             if (after == step->next && CallStepQuick(*step, step->y, after, frame, sp)) {
                 ReadFrame<Reread::kCalled>(frame, code, size, pc, steps, view);
                 continue;
