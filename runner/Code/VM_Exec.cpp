@@ -640,10 +640,13 @@ bool PushGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotVie
 // taken from `view`.
 [[gnu::always_inline]] inline const RValue* ViewSource(uint32_t from, int32_t index,
                                                         const SlotView& view) {
-    if (from <= kFromGlobal)
-        return static_cast<uint32_t>(index) < static_cast<uint32_t>(view.counts[from])
-                   ? &view.values[from][index]
-                   : nullptr;
+    if (from <= kFromGlobal) {
+        if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(view.counts[from])) return nullptr;
+        const RValue* slot = &view.values[from][index];
+        // A slot inside the array (this spares the callers' check for null on this way).
+        if (slot == nullptr) __builtin_unreachable();
+        return slot;
+    }
     if (from == kFromArgument)
         return index < VM_ArgCount && VM_ArgValues != nullptr ? &VM_ArgValues[index] : nullptr;
     return PushSource(0xC3, index, nullptr);
@@ -724,7 +727,10 @@ struct alignas(64) LoopStep {
         uint8_t zFrom = 0;
         uint8_t inPlace; // kStepConstant, kStepVariable: X is the local L the pop stores into
     };
-    uint8_t thenPop = 0;  // kStepPushBuiltin: a popz.v lies at `next`
+    union {
+        uint8_t thenPop = 0; // kStepPushBuiltin: a popz.v lies at `next`
+        uint8_t taken;       // kStepCompare: the outcomes that take the branch (CompareState)
+    };
     uint16_t argc = 0;    // kStepPushBuiltin: the call's argument count
     int32_t x = 0;        // what each push reads (by xFrom and yFrom)
     int32_t y = 0;        // (kStepPushCall, kStepConstantCall: the call's argument count)
@@ -744,7 +750,7 @@ struct alignas(64) LoopStep {
     // table or to the stack needs bump VM_CodeRevision.
     // kStepPushBuiltin: the built-in's entry (the same revision rule: the table's changes
     // bump it).
-    // kStepPushSelf's kSelfSum: D.
+    // kStepPushSelf's kSelfSum: D. kStepCompare: K. kStepConstant with inPlace: +K or -K.
     union {
         CCode* callee = nullptr;
         BuiltinFunctionEntry* builtin;
@@ -791,6 +797,35 @@ int32_t DecodeCall(const uint8_t* code, int32_t size, int32_t at, LoopStep* step
         step->need = need < INT32_MAX ? static_cast<int32_t>(need) : INT32_MAX;
     }
     return static_cast<int32_t>(word & 0xFFFF);
+}
+
+// Where the difference d of a comparison lies against the epsilon e: bit 0 d < -e, bit 1
+// d <= e, bit 2 d > e (all clear for a NaN). With the kind, these decide every outcome
+// of VM_CompareOutcome, whatever the sign of e.
+[[gnu::always_inline]] inline uint32_t CompareState(double d, double e) {
+    return static_cast<uint32_t>(d < -e) | static_cast<uint32_t>(d <= e) << 1 |
+           static_cast<uint32_t>(d > e) << 2;
+}
+// The set of states (bit by CompareState) for which a comparison of `kind` (1 to 6) is
+// true when `whenTrue`, false otherwise: where a compare step's branch is taken.
+uint8_t TakenStates(uint32_t kind, bool whenTrue) {
+    uint8_t states = 0;
+    for (uint32_t state = 0; state < 8; ++state) {
+        const bool below = state & 1, notAbove = state & 2, above = state & 4;
+        const bool number = notAbove || above; // (a NaN is neither)
+        bool outcome = false;
+        switch (kind) {
+        case 1: outcome = below; break;
+        case 2: outcome = notAbove; break;
+        case 3: outcome = !below && notAbove; break;
+        case 4: outcome = below || above; break;
+        case 5: outcome = number && !below; break;
+        case 6: outcome = above; break;
+        default: break;
+        }
+        if (outcome == whenTrue) states |= static_cast<uint8_t>(1u << state);
+    }
+    return states;
 }
 
 // The sequence that begins at `pc`, from the words alone; kStepNone when none begins there.
@@ -857,6 +892,8 @@ LoopStep DecodeSequence(const uint8_t* code, int32_t size, int32_t pc) {
         step.kind = kStepCompare;
         step.compare = static_cast<uint8_t>(kind);
         step.onTrue = branchOp == 0xB7;
+        step.taken = TakenStates(kind, step.onTrue != 0);
+        step.constant = step.right;
         step.target = next + 4 + 4 * VM_BranchOffset(branch);
         step.next = next + 8;
         return step;
@@ -883,6 +920,9 @@ LoopStep DecodeSequence(const uint8_t* code, int32_t size, int32_t pc) {
         if (slot < 0) return step;
         step.slot = slot;
         step.inPlace = step.xFrom == kFromLocal && step.x == slot;
+        // L = L - K is L + (-K) exactly (K a whole number): SumInPlace adds the one number.
+        if (step.inPlace && rightIsInt)
+            step.constant = step.subtract ? -static_cast<double>(step.right) : step.right;
         step.next = next + 12;
         // An unconditional branch after the pop (the end of a loop's body) is taken at once.
         if (size - step.next >= 4) {
@@ -1169,8 +1209,8 @@ constexpr int32_t kStepThenReturn = -2;
     const RValue* x = ViewSource(step.xFrom, step.x, view);
     if (x == nullptr || (x->kind != VALUE_REAL && x->kind != VALUE_BOOL) || !CountQuickBranch())
         return -1;
-    const bool set = VM_CompareOutcome(step.compare, x->val - step.right);
-    return set == (step.onTrue != 0) ? step.target : step.next;
+    const uint32_t state = CompareState(x->val - step.constant, Math_Epsilon);
+    return (step.taken >> state) & 1u ? step.target : step.next;
 }
 // kStepReturn: X pushed, to be returned.
 [[gnu::always_inline]] inline int32_t RunReturnStep(const LoopStep& step, const SlotView& view,
@@ -1440,25 +1480,24 @@ SelfSequenceOf(const LoopStep& step, int32_t pc, CInstance* self, VMFrame* frame
     return after;
 }
 
-// The common case of RunSumStep for L = L +- K or L = L +- Y (`inPlace`) when L holds a
-// real (kind word 0) and Y is one: the pop's store of the result into L then changes L's
-// number alone (the result takes L's own flags and kind; nothing is released), so the
-// number is written in place. -1 with nothing done otherwise (RunSumStep's general way).
+// The common case of RunSumStep for L = L +- K or L = L +- Y (`inPlace`; K kept as the
+// double added, `constant`) when L holds a real (kind word 0) and Y is one: the pop's store
+// of the result into L then changes L's number alone (the result takes L's own flags and
+// kind; nothing is released), so the number is written in place. -1 with nothing done
+// otherwise (RunSumStep's general way).
 template <bool constant>
 [[gnu::always_inline]] inline int32_t SumInPlace(const LoopStep& step, const SlotView& view) {
     if (static_cast<uint32_t>(step.slot) >= static_cast<uint32_t>(view.counts[kFromLocal]))
         return -1;
     RValue* target = &view.values[kFromLocal][step.slot];
     if (target->kind != VALUE_REAL) return -1;
-    double right;
     if (constant) {
-        right = step.right;
+        target->val += step.constant;
     } else {
         const RValue* y = ViewSource(step.yFrom, step.y, view);
         if (y == nullptr || y->kind != VALUE_REAL) return -1;
-        right = y->val;
+        target->val = step.subtract ? target->val - y->val : target->val + y->val;
     }
-    target->val = step.subtract ? target->val - right : target->val + right;
     Array_IndexError.failed = 0;
     // The branch after the pop as in RunSumStep.
     return step.thenBranch && CountQuickBranch() ? step.target : step.next;
@@ -1472,8 +1511,7 @@ template <bool constant, bool kMayStore = true>
                                                   VMFrame* frame, uint8_t*& sp) {
     if (kMayStore && step.inPlace) {
         const int32_t after = SumInPlace<constant>(step, view);
-        if (after >= 0) [[likely]]
-            return after;
+        if (after >= 0) return after;
     }
     const RValue* x = ViewSource(step.xFrom, step.x, view);
     if (x == nullptr || x->kind != VALUE_REAL) return -1;

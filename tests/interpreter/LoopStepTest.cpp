@@ -1,0 +1,252 @@
+// The run loop's steps for a comparison and its branch and for L = L +- K or L = L +- Y
+// stored back into the local L, against the same instructions made one by one: every
+// kind of value in the slots, every comparison and branch, the epsilon's sign, and the
+// branches that pump the messages.
+#include "VMTestSupport.h"
+
+#include "Code/Code_ErrorContext.h"
+#include "Code/Code_Operators.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// argument0 declared as a built-in variable for the assembler.
+const char kStepArgumentBuiltins[] = R"("variables": [{"name": "argument0", "kind": -6, "slot": -6}])";
+
+// What a run gave, compared whole: the kind, the number's bits (a NaN's and -0's too), a
+// string's text and references, and the errors reported.
+struct StepOutcome {
+    uint32_t kind = 0;
+    uint64_t bits = 0;
+    std::string text;
+    int32_t references = 0;
+    std::string errors;
+};
+
+// A value of each kind into local `name` (and `global` into a global of that name when
+// given), as a prefix of a case's code.
+struct SlotSetup {
+    const char* what;
+    const char* code; // leaves the value on the stack ("" : the slot stays unset)
+};
+const SlotSetup kSlotSetups[] = {
+    {"real 1.5", "push.d 1.5\nconv.d.v\n"},
+    {"real 2", "push.d 2\nconv.d.v\n"},
+    {"real just above 2", "push.d 2.00000000001\nconv.d.v\n"},
+    {"real just below 2", "push.d 1.99999999999\nconv.d.v\n"},
+    {"real 2.4", "push.d 2.4\nconv.d.v\n"},
+    {"-0", "push.d -0\nconv.d.v\n"},
+    {"NaN", "push.d nan\nconv.d.v\n"},
+    {"infinity", "push.d inf\nconv.d.v\n"},
+    {"-infinity", "push.d -inf\nconv.d.v\n"},
+    {"bool", "push.b true\nconv.b.v\n"},
+    {"int32", "push.i 7\nconv.i.i\nconv.i.v\n"},
+    {"int64", "push.l 5\nconv.l.v\n"},
+    {"string", "push.s \"ab\"\nconv.s.v\n"},
+    {"array", nullptr}, // an array made by a store into an element
+    {"unset", ""},
+};
+std::string SetSlot(const SlotSetup& setup, const char* name, const char* scope = "local") {
+    if (setup.code == nullptr)
+        return std::string("push.d 9\nconv.d.v\npush.i 0\npop.v.v $") + name + "$ scope=" + scope +
+               " index\n";
+    if (*setup.code == '\0') return "";
+    return std::string(setup.code) + "pop.v.v $" + name + "$ scope=" + scope + "\n";
+}
+
+class LoopStepTest : public VMGameTest {
+  protected:
+    // Loads every case as a script of one argument in two forms, "fused" (the code with
+    // its '|' marks taken out) and "apart" (each mark a push.i 0; popz.i, which keeps the
+    // loop from joining the instructions around it), and an entry calling each with
+    // argument0 = 0.25.
+    void LoadForms(const std::vector<std::string>& codes) {
+        std::vector<AsmEntry> entries;
+        std::vector<AsmScript> scripts;
+        for (size_t i = 0; i < codes.size(); ++i) {
+            std::string fused = codes[i], apart = codes[i];
+            for (size_t at; (at = fused.find('|')) != std::string::npos;)
+                fused.erase(at, 1);
+            for (size_t at; (at = apart.find('|')) != std::string::npos;)
+                apart.replace(at, 1, "\npush.i 0\npopz.i");
+            for (const char* form : {"fused", "apart"}) {
+                const std::string name = form + std::to_string(i);
+                entries.push_back({name, form[0] == 'f' ? fused : apart, 1});
+                scripts.push_back({name, name});
+                entries.push_back(
+                    {"call_" + name, "push.d 0.25\nconv.d.v\ncall.i " + name + " argc=1\nret.v\n"});
+            }
+        }
+        Load(entries, scripts, kStepArgumentBuiltins);
+    }
+    StepOutcome RunForm(const char* form, size_t i) {
+        StepOutcome outcome;
+        RValue result = Run(std::string("call_") + form + std::to_string(i));
+        outcome.kind = result.kind;
+        if (result.Kind() == VALUE_STRING) {
+            outcome.text = TextOf(result);
+            outcome.references = result.pRefString != nullptr ? result.pRefString->refCount : 0;
+        } else if (result.Kind() != VALUE_ARRAY) {
+            std::memcpy(&outcome.bits, &result.val, sizeof(outcome.bits));
+        }
+        RValue_Release(result);
+        // The reports name the script that ran, which is the form's own.
+        outcome.errors = console.TakeErrors();
+        const std::string name = form + std::to_string(i);
+        for (size_t at; (at = outcome.errors.find(name)) != std::string::npos;)
+            outcome.errors.replace(at, name.size(), "<case>");
+        return outcome;
+    }
+    // Both forms of case `i` give the same outcome; returns the fused one.
+    StepOutcome ExpectSameForms(size_t i) {
+        const StepOutcome fused = RunForm("fused", i);
+        const StepOutcome apart = RunForm("apart", i);
+        EXPECT_EQ(fused.kind, apart.kind);
+        EXPECT_EQ(fused.bits, apart.bits);
+        EXPECT_EQ(fused.text, apart.text);
+        EXPECT_EQ(fused.references, apart.references);
+        EXPECT_EQ(fused.errors, apart.errors);
+        return fused;
+    }
+};
+
+} // namespace
+
+// push X; push.i 2; set.i.v cmp; bt|bf over every kind of X from a local or a global, every
+// comparison and both branches, with the epsilon positive, zero and negative (where a
+// difference can lie both below -e and above e).
+TEST_F(LoopStepTest, ComparisonStepsMatchTheInstructionsOneByOne) {
+    const char* const comparisons[] = {"lt", "le", "eq", "ne", "ge", "gt"};
+    struct Case {
+        std::string what;
+        std::string code;
+    };
+    std::vector<Case> cases;
+    for (const SlotSetup& setup : kSlotSetups)
+        for (const char* scope : {"local", "global"})
+            for (const char* cmp : comparisons)
+                for (const char* branch : {"bt", "bf"}) {
+                    const bool local = scope[0] == 'l';
+                    cases.push_back(
+                        {std::string(setup.what) + " " + scope + " " + cmp + " " + branch,
+                         SetSlot(setup, local ? "x" : "gx", scope) +
+                             (local ? "push.l.v $x$|\n" : "push.g.v $gx$|\n") + "push.i 2\nset.i.v cmp=" +
+                             cmp + "\n" + branch +
+                             " @taken\npush.d 1\nconv.d.v\nret.v\n@taken:\npush.d 0\nconv.d.v\nret.v\n"});
+                }
+    std::vector<std::string> codes;
+    for (const Case& c : cases)
+        codes.push_back(c.code);
+    LoadForms(codes);
+    const double saved = Math_Epsilon;
+    for (const double epsilon : {saved, 0.0, -0.5}) {
+        SCOPED_TRACE(epsilon);
+        Math_Epsilon = epsilon;
+        int taken = 0;
+        for (size_t i = 0; i < cases.size(); ++i) {
+            SCOPED_TRACE(cases[i].what);
+            const StepOutcome outcome = ExpectSameForms(i);
+            taken += outcome.bits == 0 && outcome.errors.empty();
+        }
+        EXPECT_GT(taken, 0); // (both ways of the branch were run)
+    }
+    Math_Epsilon = saved;
+}
+
+// L = L +- K and L = L +- Y, then b, over every kind of value in L and in Y, Y from a local,
+// a global, the argument or L itself.
+TEST_F(LoopStepTest, SumsStoredBackMatchTheInstructionsOneByOne) {
+    const char* const operations[] = {
+        "push.i 3\nadd.i.v",       "push.i 3\nsub.i.v",       "push.i 0\nsub.i.v",
+        "push.i 0\nadd.i.v",       "push.i -100000\nadd.i.v", "push.l.v $y$\nadd.v.v",
+        "push.l.v $y$\nsub.v.v",   "push.g.v $g$\nadd.v.v",   "push.b.v $argument0$\nsub.v.v",
+        "push.l.v $x$\nadd.v.v",
+    };
+    struct Case {
+        std::string what;
+        std::string code;
+    };
+    std::vector<Case> cases;
+    const std::string tail = "\npop.v.v $x$ scope=local\nb @end\n@end:\npush.l.v $x$\nret.v\n";
+    const SlotSetup realY = {"real 0.25", "push.d 0.25\nconv.d.v\n"};
+    for (const SlotSetup& setup : kSlotSetups)
+        for (const char* operation : operations)
+            cases.push_back({std::string(setup.what) + ": " + operation,
+                             SetSlot(setup, "x") + SetSlot(realY, "y") + SetSlot(realY, "g", "global") +
+                                 "push.l.v $x$|\n" + operation + tail});
+    // Y of every kind (L a real), from a local and from a global.
+    for (const SlotSetup& setup : kSlotSetups)
+        for (const char* operation : {"push.l.v $y$\nadd.v.v", "push.g.v $g$\nsub.v.v"})
+            cases.push_back({std::string("Y ") + setup.what + ": " + operation,
+                             SetSlot(kSlotSetups[0], "x") + SetSlot(setup, "y") +
+                                 SetSlot(setup, "g", "global") + "push.l.v $x$|\n" + operation + tail});
+    std::vector<std::string> codes;
+    for (const Case& c : cases)
+        codes.push_back(c.code);
+    LoadForms(codes);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const StepOutcome outcome = ExpectSameForms(i);
+        if (i == 0) { // 1.5 + 3 (a check that the two forms are not both wrong)
+            double real;
+            std::memcpy(&real, &outcome.bits, sizeof(real));
+            EXPECT_EQ(outcome.kind, VALUE_REAL);
+            EXPECT_EQ(real, 4.5);
+        }
+    }
+}
+
+// The branch after a stored sum is counted, and every 4,096th pumps the messages, whichever
+// step ends the loop's body: 5,000 rounds take 5,001 conditional and 5,000 plain branches
+// (and 5,000 more with a plain branch first in the body, which puts the 4,096th on the
+// comparison's branch, the 8,192nd on the plain one and the 12,288th on the sum's).
+TEST_F(LoopStepTest, BranchesAfterStoredSumsPumpTheMessagesEvery4096th) {
+    struct Case {
+        const char* what;
+        const char* body; // i counts the rounds; s is left
+        double s;
+        uint32_t branches;
+        int pumps;
+    };
+    const Case cases[] = {
+        {"i + 1 last", "push.l.v $s$\npush.i 2\nsub.i.v\npop.v.v $s$ scope=local\n"
+                       "push.l.v $i$\npush.i 1\nadd.i.v\npop.v.v $i$ scope=local\n",
+         -10000, 10001, 2},
+        {"s + i last", "push.l.v $i$\npush.i 1\nadd.i.v\npop.v.v $i$ scope=local\n"
+                       "push.l.v $s$\npush.l.v $i$\nadd.v.v\npop.v.v $s$ scope=local\n",
+         12502500, 10001, 2},
+        {"s - i last", "push.l.v $i$\npush.i -1\nsub.i.v\npop.v.v $i$ scope=local\n"
+                       "push.l.v $s$\npush.l.v $i$\nsub.v.v\npop.v.v $s$ scope=local\n",
+         -12502500, 10001, 2},
+        {"a plain branch first", "b @body\n@body:\npush.l.v $i$\npush.i 1\nadd.i.v\n"
+                                 "pop.v.v $i$ scope=local\npush.l.v $s$\npush.l.v $i$\nadd.v.v\n"
+                                 "pop.v.v $s$ scope=local\n",
+         12502500, 15001, 3},
+    };
+    std::vector<AsmEntry> entries;
+    for (const Case& c : cases)
+        entries.push_back({"loop" + std::to_string(entries.size()),
+                           std::string("push.d 0\nconv.d.v\npop.v.v $i$ scope=local\n"
+                                       "push.d 0\nconv.d.v\npop.v.v $s$ scope=local\n"
+                                       "@loop:\npush.l.v $i$\npush.i 5000\nset.i.v cmp=lt\nbf @done\n") +
+                               c.body + "b @loop\n@done:\npush.l.v $s$\nret.v\n"});
+    Load(entries);
+    static int pumps;
+    void (*const saved)() = ErrorContext_Hooks.pumpMessages;
+    ErrorContext_Hooks.pumpMessages = [] { ++pumps; };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        pumps = 0;
+        VM_BranchCount = 0;
+        RValue result = Run("loop" + std::to_string(i));
+        EXPECT_EQ(result.Kind(), VALUE_REAL);
+        EXPECT_EQ(result.val, cases[i].s);
+        EXPECT_EQ(VM_BranchCount, cases[i].branches);
+        EXPECT_EQ(pumps, cases[i].pumps);
+        EXPECT_EQ(console.TakeErrors(), "");
+    }
+    ErrorContext_Hooks.pumpMessages = saved;
+}
