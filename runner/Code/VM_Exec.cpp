@@ -1766,31 +1766,37 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             decoded = DecodeStepAndCall(code, size, pc);
             step = &decoded;
         }
-        // A plain instruction (kStepNone) is told apart first, then the other kinds (written
-        // most common first): one switch over all of them measured slower in the call
-        // benchmarks.
+        // One switch over every kind (a jump table without a range check: a decoded step has
+        // one of them), the rare ones marked so.
         int32_t after = -1; // what a step's runner gives (kStepNone: nothing done)
         const uint8_t kind = step->kind;
-        // A decoded step has one of the kinds (this lets the kinds' jump table go unchecked).
-        if (kind > kStepPopSelf) __builtin_unreachable();
-        if (kind == kStepNone) {
-        } else if (kind == kStepCompare) {
+        switch (kind) {
+        case kStepNone:
+            break;
+        case kStepCompare:
             after = RunCompareStep(*step, view);
-        } else if (kind == kStepConstant) {
+            break;
+        case kStepConstant:
             after = RunSumStep<true>(*step, view, frame, sp);
-        } else if (kind == kStepCall) {
+            break;
+        case kStepCall:
             if (CallStepQuick(*step, step->right, pc, frame, sp)) {
                 ReadFrame<Reread::kCalled>(frame, code, size, pc, steps, view);
                 continue;
             }
-        } else if (kind == kStepPush) {
+            break;
+        case kStepPush:
             after = RunPushStep(*step, view, frame, sp);
-        } else if (kind == kStepPopLocal) {
+            break;
+        case kStepPopLocal:
             if (StoreLocalQuick(view.values[kFromLocal], view.counts[kFromLocal], step->slot, sp))
                 after = step->next;
-        } else if (kind == kStepVariable) {
+            break;
+        case kStepVariable:
             after = RunSumStep<false>(*step, view, frame, sp);
-        } else if (kind == kStepPushCall || kind == kStepConstantCall) {
+            break;
+        case kStepPushCall:
+        case kStepConstantCall:
             // The call that follows is made at once when the loop may make it, else it runs
             // by itself next.
             after = kind == kStepPushCall ? RunPushStep(*step, view, frame, sp)
@@ -1799,21 +1805,29 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
                 ReadFrame<Reread::kCalled>(frame, code, size, pc, steps, view);
                 continue;
             }
-        } else if (kind == kStepReturn) {
+            break;
+        case kStepReturn:
             after = RunReturnStep(*step, view, frame, sp);
-        } else if (kind == kStepSumReturn) {
+            break;
+        case kStepSumReturn: {
             const uint32_t word = static_cast<uint32_t>(step->right);
             // At a run's own level the ret.v ends the run: it runs by itself.
             if (AddQuick(word, (word >> 24) == 0x0D, sp))
                 after = frame->callDepth > 0 ? kStepThenReturn : step->next;
-        } else if (kind == kStepElementPop || kind == kStepElementPush) [[unlikely]] {
+            break;
+        }
+        [[unlikely]] case kStepElementPop:
+        case kStepElementPush:
             after = RunElementStep(*step, view, frame, code, sp);
-        } else if (kind == kStepPushSelf || kind == kStepPopSelf) [[unlikely]] {
+            break;
+        [[unlikely]] case kStepPushSelf:
+        case kStepPopSelf:
             // A getter's or setter's call that may have run code, or a report, is followed as
             // a handler's is.
             after = RunSelfStep(*step, pc, frame, sp);
             if (after == kStepCalledOut) goto calledOut;
-        } else if (kind == kStepPushBuiltin) [[unlikely]] {
+            break;
+        [[unlikely]] case kStepPushBuiltin:
             // The call that follows is made at once when the loop may make it (as the word
             // switch makes it), else it runs by itself next.
             after = RunPushesStep(*step, view, frame, sp);
@@ -1832,6 +1846,9 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
                     continue;
                 }
             }
+            break;
+        default: // (kStepUnknown: never decoded so)
+            __builtin_unreachable();
         }
         if (after >= 0) {
             pc = after;
