@@ -889,12 +889,15 @@ LoopStep DecodeSequence(const uint8_t* code, int32_t size, int32_t pc) {
         const uint32_t branch = VM_Read<uint32_t>(code + next + 4);
         const uint32_t branchOp = branch >> 24;
         if (branchOp != 0xB7 && branchOp != 0xB8) return step;
+        // (A branch to below the code's start runs by itself: a step never goes there.)
+        const int32_t target = next + 4 + 4 * VM_BranchOffset(branch);
+        if (target < 0) return step;
         step.kind = kStepCompare;
         step.compare = static_cast<uint8_t>(kind);
         step.onTrue = branchOp == 0xB7;
         step.taken = TakenStates(kind, step.onTrue != 0);
         step.constant = step.right;
-        step.target = next + 4 + 4 * VM_BranchOffset(branch);
+        step.target = target;
         step.next = next + 8;
         return step;
     }
@@ -927,9 +930,10 @@ LoopStep DecodeSequence(const uint8_t* code, int32_t size, int32_t pc) {
         // An unconditional branch after the pop (the end of a loop's body) is taken at once.
         if (size - step.next >= 4) {
             const uint32_t branch = VM_Read<uint32_t>(code + step.next);
-            if ((branch >> 24) == 0xB6) {
+            const int32_t target = step.next + 4 * VM_BranchOffset(branch);
+            if ((branch >> 24) == 0xB6 && target >= 0) {
                 step.thenBranch = 1;
-                step.target = step.next + 4 * VM_BranchOffset(branch);
+                step.target = target;
             }
         }
         return step;
@@ -1200,6 +1204,14 @@ LoopStep DecodeStepAndCall(const uint8_t* code, int32_t size, int32_t pc) {
 // to be made at once (a script call is running).
 constexpr int32_t kStepThenReturn = -2;
 
+// Where a compare step or a stored sum goes on (its `next` or its `target`), which is never
+// negative (DecodeSequence makes no such step with a branch to below the code's start):
+// said so, the loop need not tell the position from the runners' negative outcomes.
+[[gnu::always_inline]] inline int32_t StepPosition(int32_t pc) {
+    if (pc < 0) __builtin_unreachable();
+    return pc;
+}
+
 // The steps that begin with a push of a real (or a bool), one runner each by kind. Each
 // returns the pc after the step, `sp` moved by what it pushed, kStepThenReturn, or -1
 // (nothing done) when the values take the handlers' way.
@@ -1210,7 +1222,7 @@ constexpr int32_t kStepThenReturn = -2;
     if (x == nullptr || (x->kind != VALUE_REAL && x->kind != VALUE_BOOL) || !CountQuickBranch())
         return -1;
     const uint32_t state = CompareState(x->val - step.constant, Math_Epsilon);
-    return (step.taken >> state) & 1u ? step.target : step.next;
+    return StepPosition((step.taken >> state) & 1u ? step.target : step.next);
 }
 // kStepReturn: X pushed, to be returned.
 [[gnu::always_inline]] inline int32_t RunReturnStep(const LoopStep& step, const SlotView& view,
@@ -1500,7 +1512,7 @@ template <bool constant>
     }
     Array_IndexError.failed = 0;
     // The branch after the pop as in RunSumStep.
-    return step.thenBranch && CountQuickBranch() ? step.target : step.next;
+    return StepPosition(step.thenBranch && CountQuickBranch() ? step.target : step.next);
 }
 
 // kStepConstant (`constant`) and kStepVariable: X +- K or X +- Y, stored or pushed.
