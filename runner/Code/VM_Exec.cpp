@@ -729,7 +729,7 @@ struct alignas(64) LoopStep {
     };
     union {
         uint8_t thenPop = 0; // kStepPushBuiltin: a popz.v lies at `next`
-        uint8_t taken;       // kStepCompare: the outcomes that take the branch (CompareState)
+        uint8_t test;        // kStepCompare: how it decides its branch (CompareTest)
     };
     uint16_t argc = 0;    // kStepPushBuiltin: the call's argument count
     int32_t x = 0;        // what each push reads (by xFrom and yFrom)
@@ -799,33 +799,29 @@ int32_t DecodeCall(const uint8_t* code, int32_t size, int32_t at, LoopStep* step
     return static_cast<int32_t>(word & 0xFFFF);
 }
 
-// Where the difference d of a comparison lies against the epsilon e: bit 0 d < -e, bit 1
-// d <= e, bit 2 d > e (all clear for a NaN). With the kind, these decide every outcome
-// of VM_CompareOutcome, whatever the sign of e.
-[[gnu::always_inline]] inline uint32_t CompareState(double d, double e) {
-    return static_cast<uint32_t>(d < -e) | static_cast<uint32_t>(d <= e) << 1 |
-           static_cast<uint32_t>(d > e) << 2;
+// A compare step's test (LoopStep::test): its comparison's kind less 1 (0 to 5) for a bt, the
+// same plus 6 for a bf, whose branch is taken when the comparison is false.
+uint8_t CompareTest(uint32_t kind, bool onTrue) {
+    return static_cast<uint8_t>(kind - 1 + (onTrue ? 0 : 6));
 }
-// The set of states (bit by CompareState) for which a comparison of `kind` (1 to 6) is
-// true when `whenTrue`, false otherwise: where a compare step's branch is taken.
-uint8_t TakenStates(uint32_t kind, bool whenTrue) {
-    uint8_t states = 0;
-    for (uint32_t state = 0; state < 8; ++state) {
-        const bool below = state & 1, notAbove = state & 2, above = state & 4;
-        const bool number = notAbove || above; // (a NaN is neither)
-        bool outcome = false;
-        switch (kind) {
-        case 1: outcome = below; break;
-        case 2: outcome = notAbove; break;
-        case 3: outcome = !below && notAbove; break;
-        case 4: outcome = below || above; break;
-        case 5: outcome = number && !below; break;
-        case 6: outcome = above; break;
-        default: break;
-        }
-        if (outcome == whenTrue) states |= static_cast<uint8_t>(1u << state);
+// Whether a compare step of `test` takes its branch for the difference d = X - K and the
+// epsilon e: VM_CompareOutcome's comparisons, each false for a NaN as its check makes them.
+[[gnu::always_inline]] inline bool CompareTakes(uint8_t test, double d, double e) {
+    switch (test) {
+    case 0: return d < -e;
+    case 1: return d <= e;
+    case 2: return -e <= d && d <= e;
+    case 3: return d < -e || d > e;
+    case 4: return d >= -e;
+    case 5: return d > e;
+    case 6: return !(d < -e);
+    case 7: return !(d <= e);
+    case 8: return !(-e <= d && d <= e);
+    case 9: return !(d < -e || d > e);
+    case 10: return !(d >= -e);
+    case 11: return !(d > e);
+    default: __builtin_unreachable(); // (CompareTest gives no other)
     }
-    return states;
 }
 
 // The sequence that begins at `pc`, from the words alone; kStepNone when none begins there.
@@ -895,7 +891,7 @@ LoopStep DecodeSequence(const uint8_t* code, int32_t size, int32_t pc) {
         step.kind = kStepCompare;
         step.compare = static_cast<uint8_t>(kind);
         step.onTrue = branchOp == 0xB7;
-        step.taken = TakenStates(kind, step.onTrue != 0);
+        step.test = CompareTest(kind, step.onTrue != 0);
         step.constant = step.right;
         step.target = target;
         step.next = next + 8;
@@ -1221,8 +1217,8 @@ constexpr int32_t kStepThenReturn = -2;
     const RValue* x = ViewSource(step.xFrom, step.x, view);
     if (x == nullptr || (x->kind != VALUE_REAL && x->kind != VALUE_BOOL) || !CountQuickBranch())
         return -1;
-    const uint32_t state = CompareState(x->val - step.constant, Math_Epsilon);
-    return StepPosition((step.taken >> state) & 1u ? step.target : step.next);
+    const bool taken = CompareTakes(step.test, x->val - step.constant, Math_Epsilon);
+    return StepPosition(taken ? step.target : step.next);
 }
 // kStepReturn: X pushed, to be returned.
 [[gnu::always_inline]] inline int32_t RunReturnStep(const LoopStep& step, const SlotView& view,
@@ -1510,7 +1506,8 @@ template <bool constant>
         if (y == nullptr || y->kind != VALUE_REAL) return -1;
         target->val = step.subtract ? target->val - y->val : target->val + y->val;
     }
-    Array_IndexError.failed = 0;
+    // (Array_IndexError is left as it was: each of its readers, the handlers' reports and the
+    // self steps, clears it first in the same instruction.)
     // The branch after the pop as in RunSumStep.
     return StepPosition(step.thenBranch && CountQuickBranch() ? step.target : step.next);
 }
