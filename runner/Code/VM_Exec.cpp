@@ -641,7 +641,8 @@ bool PushGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotVie
 [[gnu::always_inline]] inline const RValue* ViewSource(uint32_t from, int32_t index,
                                                         const SlotView& view) {
     if (from <= kFromGlobal) {
-        if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(view.counts[from])) return nullptr;
+        if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(view.counts[from]))
+            return nullptr;
         const RValue* slot = &view.values[from][index];
         // A slot inside the array (this spares the callers' check for null on this way).
         if (slot == nullptr) __builtin_unreachable();

@@ -14,7 +14,8 @@
 namespace {
 
 // argument0 declared as a built-in variable for the assembler.
-const char kStepArgumentBuiltins[] = R"("variables": [{"name": "argument0", "kind": -6, "slot": -6}])";
+const char kStepArgumentBuiltins[] =
+    R"("variables": [{"name": "argument0", "kind": -6, "slot": -6}])";
 
 // What a run gave, compared whole: the kind, the number's bits (a NaN's and -0's too), a
 // string's text and references, and the errors reported.
@@ -133,9 +134,10 @@ TEST_F(LoopStepTest, ComparisonStepsMatchTheInstructionsOneByOne) {
                     cases.push_back(
                         {std::string(setup.what) + " " + scope + " " + cmp + " " + branch,
                          SetSlot(setup, local ? "x" : "gx", scope) +
-                             (local ? "push.l.v $x$|\n" : "push.g.v $gx$|\n") + "push.i 2\nset.i.v cmp=" +
-                             cmp + "\n" + branch +
-                             " @taken\npush.d 1\nconv.d.v\nret.v\n@taken:\npush.d 0\nconv.d.v\nret.v\n"});
+                             (local ? "push.l.v $x$|\n" : "push.g.v $gx$|\n") +
+                             "push.i 2\nset.i.v cmp=" + cmp + "\n" + branch +
+                             " @taken\npush.d 1\nconv.d.v\nret.v\n@taken:\npush.d "
+                             "0\nconv.d.v\nret.v\n"});
                 }
     std::vector<std::string> codes;
     for (const Case& c : cases)
@@ -160,9 +162,9 @@ TEST_F(LoopStepTest, ComparisonStepsMatchTheInstructionsOneByOne) {
 // a global, the argument or L itself.
 TEST_F(LoopStepTest, SumsStoredBackMatchTheInstructionsOneByOne) {
     const char* const operations[] = {
-        "push.i 3\nadd.i.v",       "push.i 3\nsub.i.v",       "push.i 0\nsub.i.v",
-        "push.i 0\nadd.i.v",       "push.i -100000\nadd.i.v", "push.l.v $y$\nadd.v.v",
-        "push.l.v $y$\nsub.v.v",   "push.g.v $g$\nadd.v.v",   "push.b.v $argument0$\nsub.v.v",
+        "push.i 3\nadd.i.v",     "push.i 3\nsub.i.v",       "push.i 0\nsub.i.v",
+        "push.i 0\nadd.i.v",     "push.i -100000\nadd.i.v", "push.l.v $y$\nadd.v.v",
+        "push.l.v $y$\nsub.v.v", "push.g.v $g$\nadd.v.v",   "push.b.v $argument0$\nsub.v.v",
         "push.l.v $x$\nadd.v.v",
     };
     struct Case {
@@ -175,14 +177,16 @@ TEST_F(LoopStepTest, SumsStoredBackMatchTheInstructionsOneByOne) {
     for (const SlotSetup& setup : kSlotSetups)
         for (const char* operation : operations)
             cases.push_back({std::string(setup.what) + ": " + operation,
-                             SetSlot(setup, "x") + SetSlot(realY, "y") + SetSlot(realY, "g", "global") +
-                                 "push.l.v $x$|\n" + operation + tail});
+                             SetSlot(setup, "x") + SetSlot(realY, "y") +
+                                 SetSlot(realY, "g", "global") + "push.l.v $x$|\n" + operation +
+                                 tail});
     // Y of every kind (L a real), from a local and from a global.
     for (const SlotSetup& setup : kSlotSetups)
         for (const char* operation : {"push.l.v $y$\nadd.v.v", "push.g.v $g$\nsub.v.v"})
             cases.push_back({std::string("Y ") + setup.what + ": " + operation,
                              SetSlot(kSlotSetups[0], "x") + SetSlot(setup, "y") +
-                                 SetSlot(setup, "g", "global") + "push.l.v $x$|\n" + operation + tail});
+                                 SetSlot(setup, "g", "global") + "push.l.v $x$|\n" + operation +
+                                 tail});
     std::vector<std::string> codes;
     for (const Case& c : cases)
         codes.push_back(c.code);
@@ -212,27 +216,32 @@ TEST_F(LoopStepTest, BranchesAfterStoredSumsPumpTheMessagesEvery4096th) {
         int pumps;
     };
     const Case cases[] = {
-        {"i + 1 last", "push.l.v $s$\npush.i 2\nsub.i.v\npop.v.v $s$ scope=local\n"
-                       "push.l.v $i$\npush.i 1\nadd.i.v\npop.v.v $i$ scope=local\n",
+        {"i + 1 last",
+         "push.l.v $s$\npush.i 2\nsub.i.v\npop.v.v $s$ scope=local\n"
+         "push.l.v $i$\npush.i 1\nadd.i.v\npop.v.v $i$ scope=local\n",
          -10000, 10001, 2},
-        {"s + i last", "push.l.v $i$\npush.i 1\nadd.i.v\npop.v.v $i$ scope=local\n"
-                       "push.l.v $s$\npush.l.v $i$\nadd.v.v\npop.v.v $s$ scope=local\n",
+        {"s + i last",
+         "push.l.v $i$\npush.i 1\nadd.i.v\npop.v.v $i$ scope=local\n"
+         "push.l.v $s$\npush.l.v $i$\nadd.v.v\npop.v.v $s$ scope=local\n",
          12502500, 10001, 2},
-        {"s - i last", "push.l.v $i$\npush.i -1\nsub.i.v\npop.v.v $i$ scope=local\n"
-                       "push.l.v $s$\npush.l.v $i$\nsub.v.v\npop.v.v $s$ scope=local\n",
+        {"s - i last",
+         "push.l.v $i$\npush.i -1\nsub.i.v\npop.v.v $i$ scope=local\n"
+         "push.l.v $s$\npush.l.v $i$\nsub.v.v\npop.v.v $s$ scope=local\n",
          -12502500, 10001, 2},
-        {"a plain branch first", "b @body\n@body:\npush.l.v $i$\npush.i 1\nadd.i.v\n"
-                                 "pop.v.v $i$ scope=local\npush.l.v $s$\npush.l.v $i$\nadd.v.v\n"
-                                 "pop.v.v $s$ scope=local\n",
+        {"a plain branch first",
+         "b @body\n@body:\npush.l.v $i$\npush.i 1\nadd.i.v\n"
+         "pop.v.v $i$ scope=local\npush.l.v $s$\npush.l.v $i$\nadd.v.v\n"
+         "pop.v.v $s$ scope=local\n",
          12502500, 15001, 3},
     };
     std::vector<AsmEntry> entries;
     for (const Case& c : cases)
-        entries.push_back({"loop" + std::to_string(entries.size()),
-                           std::string("push.d 0\nconv.d.v\npop.v.v $i$ scope=local\n"
-                                       "push.d 0\nconv.d.v\npop.v.v $s$ scope=local\n"
-                                       "@loop:\npush.l.v $i$\npush.i 5000\nset.i.v cmp=lt\nbf @done\n") +
-                               c.body + "b @loop\n@done:\npush.l.v $s$\nret.v\n"});
+        entries.push_back(
+            {"loop" + std::to_string(entries.size()),
+             std::string("push.d 0\nconv.d.v\npop.v.v $i$ scope=local\n"
+                         "push.d 0\nconv.d.v\npop.v.v $s$ scope=local\n"
+                         "@loop:\npush.l.v $i$\npush.i 5000\nset.i.v cmp=lt\nbf @done\n") +
+                 c.body + "b @loop\n@done:\npush.l.v $s$\nret.v\n"});
     Load(entries);
     static int pumps;
     void (*const saved)() = ErrorContext_Hooks.pumpMessages;
