@@ -248,19 +248,17 @@ void ReleaseArguments(RValue* values, int32_t count) {
     --frame->callDepth;
     --VM_TotalDepth;
     if (Profiler_Active) Profiler::End();
-    if (record.codeBuffer != nullptr) {
+    if (CCode* const code = record.code; code != nullptr) {
         frame->self = record.self;
         frame->other = record.other;
         frame->pc = record.pc;
-        frame->entryStart = record.entryStart;
-        frame->codeBuffer = record.codeBuffer;
-        frame->lineTable = record.lineTable;
-        frame->source = record.source;
-        frame->name = record.name;
+        frame->code = code;
+        VMBuffer* const bytes = code->byteCode;
+        frame->codeBuffer = bytes;
         frame->callRecord =
             record.recordPosition < 0 ? nullptr : ExecBlockEnd(frame) - record.recordPosition;
-        frame->codeBase = record.codeBuffer->data;
-        frame->codeSize = record.codeBuffer->length;
+        frame->codeBase = bytes->data;
+        frame->codeSize = bytes->length;
         if (frame->localsGiven == 0) FreeLocalsQuick(frame->locals);
         frame->localsGiven = record.localsGiven;
         frame->locals = record.locals;
@@ -284,7 +282,8 @@ void ReleaseArguments(RValue* values, int32_t count) {
 void ReleaseHeldItems(const VMFrame* frame, int32_t offset, uint8_t* base) {
     std::vector<uint8_t> items;
     if (base == nullptr ||
-        !VM_HeldItems(frame->codeBase, frame->codeSize, frame->entryStart, offset, &items))
+        !VM_HeldItems(frame->codeBase, frame->codeSize,
+                      frame->code != nullptr ? frame->code->codeWord : 0, offset, &items))
         return;
     uint8_t* at = base;
     for (uint8_t item : items) {
@@ -329,9 +328,9 @@ uint8_t* UnwindRecords(uint8_t* sp, VMFrame* frame, bool release) {
     while (frame->callRecord != nullptr) {
         // The run's own bottom record (no caller's code) ends the walk: that field alone is
         // read.
-        VMBuffer* callerCode;
+        CCode* callerCode;
         std::memcpy(static_cast<void*>(&callerCode),
-                    frame->callRecord + offsetof(VMCallRecord, codeBuffer), sizeof(callerCode));
+                    frame->callRecord + offsetof(VMCallRecord, code), sizeof(callerCode));
         if (callerCode == nullptr) break;
         ++frame->callDepth;
         PopRecord(frame);
@@ -1601,31 +1600,22 @@ template <bool quick>
         .recordPosition = static_cast<int32_t>(ExecBlockEnd(frame) - frame->callRecord),
         .self = frame->self,
         .other = frame->other,
-        .argumentsObject = argumentsObject,
-        .codeBuffer = frame->codeBuffer,
-        .lineTable = frame->lineTable,
-        .source = frame->source,
-        .name = frame->name,
-        .spare12 = nullptr,
+        .code = frame->code,
         .tryRecord = nullptr,
-        .localsGiven = frame->localsGiven,
-        .entryStart = frame->entryStart,
         .locals = frame->locals,
+        .localsGiven = frame->localsGiven,
         .argValuesPosition =
             static_cast<int32_t>(ExecBlockEnd(frame) - reinterpret_cast<uint8_t*>(VM_ArgValues)),
-        .spare18 = 0,
+        .spare = {},
     };
     VM_ArgValues = reinterpret_cast<RValue*>(sp);
     VM_ArgCount = argc;
 
     frame->pc = code->codeWord;
-    frame->entryStart = code->codeWord;
+    frame->code = code;
     frame->codeBuffer = bytes;
     frame->codeBase = bytes->data;
     frame->codeSize = bytes->length;
-    frame->lineTable = code->debugInfo;
-    frame->source = code->source;
-    frame->name = code->name;
     frame->callRecord = at;
     if (quick) {
         // Code that never uses its locals gets none (its buffer's scan was current when the
@@ -2048,17 +2038,19 @@ uint8_t* GrowOneStep(uint8_t* sp, VMFrame* frame) {
 bool CodePosition(ErrorCodePosition* out) {
     VMFrame* frame = VM_CurrentFrame;
     if (frame == nullptr) return false;
-    out->codeName = frame->name;
-    out->hasLineTable = frame->lineTable != nullptr;
+    out->codeName = VM_FrameName(frame);
+    VMBuffer* const lineTable = VM_FrameLineTable(frame);
+    out->hasLineTable = lineTable != nullptr;
     if (!out->hasLineTable) return true;
-    const VMLineEntry* entry = Debug_FindLineEntry(frame->lineTable, frame->currentInstruction);
+    const VMLineEntry* entry = Debug_FindLineEntry(lineTable, frame->currentInstruction);
     char* directive = nullptr;
-    out->line = Debug_GetLineNumber(entry, frame->source, &directive);
+    const char* const source = VM_FrameSource(frame);
+    out->line = Debug_GetLineNumber(entry, source, &directive);
     if (directive != nullptr) {
         out->directiveName = directive;
         MemoryManager::Free(directive);
     }
-    out->sourceLine = Debug_GetSourceLine(entry, frame->source);
+    out->sourceLine = Debug_GetSourceLine(entry, source);
     return true;
 }
 
@@ -2076,6 +2068,16 @@ int VM_TypeSize(int type) {
 }
 int VM_TypeStackSize(int type) {
     return kStackSize[type & 0xF];
+}
+
+const char* VM_FrameName(const VMFrame* frame) {
+    return frame->code != nullptr ? frame->code->name : nullptr;
+}
+VMBuffer* VM_FrameLineTable(const VMFrame* frame) {
+    return frame->code != nullptr ? frame->code->debugInfo : nullptr;
+}
+const char* VM_FrameSource(const VMFrame* frame) {
+    return frame->code != nullptr ? frame->code->source : nullptr;
 }
 
 void VM_LoadRecord(VMCallRecord* out, const uint8_t* at) {
@@ -2130,14 +2132,11 @@ void VM_ExecCode(CCode* code, CInstance* self, CInstance* other, RValue* result,
     frame.other = other;
     frame.codeBase = code->byteCode->data;
     frame.codeBuffer = code->byteCode;
-    frame.name = code->name;
-    frame.lineTable = code->debugInfo;
-    frame.source = code->source;
+    frame.code = code;
     frame.pc = code->codeWord;
     frame.callDepth = 0;
     frame.codeSize = code->byteCode->length;
     frame.currentInstruction = 0;
-    frame.entryStart = code->codeWord;
     frame.stopped = false;
     TakeStackBlock(&frame, size, needed, g_execLevel);
 
@@ -2311,6 +2310,6 @@ uint8_t* VM_EnterCode(CCode* code, int argc, uint8_t* sp, VMFrame* frame, QFObje
 // run ends with the stack-overflow message.
 bool VM_EnterLevel(VMFrame* frame) {
     if (VM_TotalDepth < VM_MAX_CALL_DEPTH) return true;
-    StackOverflow(frame, frame->name);
+    StackOverflow(frame, VM_FrameName(frame));
     return false;
 }

@@ -80,7 +80,10 @@ StackBuilder::StackBuilder() {
     m_sp = m_bottom;
     m_frame.stackBlock = m_block;
     m_frame.stackSize = VM_STACK_STEP;
-    m_frame.name = "test";
+    m_code = std::make_unique<CCode>(-1, false);
+    m_code->name = "test";
+    m_code->source = nullptr;
+    m_frame.code = m_code.get();
 }
 
 StackBuilder::~StackBuilder() {
