@@ -159,10 +159,9 @@ uint8_t* Debug_CheckCodeAddress(uint64_t address, bool writable) {
 // ---- Checks of the loop and the break -----------------------------------------------------
 
 int32_t Debug_FrameLine(const VMFrame* frame, int32_t position) {
-    const char* const source = frame != nullptr ? VM_FrameSource(frame) : nullptr;
-    if (source == nullptr) return -1;
-    const VMLineEntry* entry = Debug_FindLineEntry(VM_FrameLineTable(frame), position);
-    return Debug_GetLineNumber(entry, source, nullptr);
+    if (frame == nullptr || frame->source == nullptr) return -1;
+    const VMLineEntry* entry = Debug_FindLineEntry(frame->lineTable, position);
+    return Debug_GetLineNumber(entry, frame->source, nullptr);
 }
 
 uint32_t VM_DebugCheckWord(VMFrame* frame, uint32_t word) {
@@ -173,9 +172,9 @@ uint32_t VM_DebugCheckWord(VMFrame* frame, uint32_t word) {
             VM_DebugLink.poll();
     }
     bool stop = false;
-    if (Debug_StepMode != -1 && VM_FrameSource(frame) != nullptr) {
+    if (Debug_StepMode != -1 && frame->source != nullptr) {
         const int32_t line = Debug_FrameLine(frame, frame->currentInstruction);
-        const bool sameSource = VM_FrameSource(frame) == Debug_StepSource;
+        const bool sameSource = frame->source == Debug_StepSource;
         if (!(sameSource && line == Debug_StepLine)) {
             if (Debug_StepMode == 0)
                 stop = true;

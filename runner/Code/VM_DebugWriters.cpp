@@ -367,8 +367,8 @@ void Debug_WriteCallStack(IBuffer* buffer, VMFrame* frame, bool asked) {
         if (recordAt < frame->stackBlock || recordAt + VM_CALL_RECORD_SIZE > blockEnd) break;
         VMCallRecord record;
         VM_LoadRecord(&record, recordAt);
-        if (record.code == nullptr) break;
-        Debug_PutU64(buffer, reinterpret_cast<uintptr_t>(record.code->byteCode->data));
+        if (record.codeBuffer == nullptr) break;
+        Debug_PutU64(buffer, reinterpret_cast<uintptr_t>(record.codeBuffer->data));
         Debug_PutU32(buffer, static_cast<uint32_t>(record.pc));
         Debug_PutU32(buffer, static_cast<uint32_t>(InstanceId(record.self)));
         Debug_PutU32(buffer, static_cast<uint32_t>(InstanceId(record.other)));

@@ -248,17 +248,19 @@ void ReleaseArguments(RValue* values, int32_t count) {
     --frame->callDepth;
     --VM_TotalDepth;
     if (Profiler_Active) Profiler::End();
-    if (CCode* const code = record.code; code != nullptr) {
+    if (record.codeBuffer != nullptr) {
         frame->self = record.self;
         frame->other = record.other;
         frame->pc = record.pc;
-        frame->code = code;
-        VMBuffer* const bytes = code->byteCode;
-        frame->codeBuffer = bytes;
+        frame->entryStart = record.entryStart;
+        frame->codeBuffer = record.codeBuffer;
+        frame->lineTable = record.lineTable;
+        frame->source = record.source;
+        frame->name = record.name;
         frame->callRecord =
             record.recordPosition < 0 ? nullptr : ExecBlockEnd(frame) - record.recordPosition;
-        frame->codeBase = bytes->data;
-        frame->codeSize = bytes->length;
+        frame->codeBase = record.codeBuffer->data;
+        frame->codeSize = record.codeBuffer->length;
         if (frame->localsGiven == 0) FreeLocalsQuick(frame->locals);
         frame->localsGiven = record.localsGiven;
         frame->locals = record.locals;
@@ -282,8 +284,7 @@ void ReleaseArguments(RValue* values, int32_t count) {
 void ReleaseHeldItems(const VMFrame* frame, int32_t offset, uint8_t* base) {
     std::vector<uint8_t> items;
     if (base == nullptr ||
-        !VM_HeldItems(frame->codeBase, frame->codeSize,
-                      frame->code != nullptr ? frame->code->codeWord : 0, offset, &items))
+        !VM_HeldItems(frame->codeBase, frame->codeSize, frame->entryStart, offset, &items))
         return;
     uint8_t* at = base;
     for (uint8_t item : items) {
@@ -328,9 +329,9 @@ uint8_t* UnwindRecords(uint8_t* sp, VMFrame* frame, bool release) {
     while (frame->callRecord != nullptr) {
         // The run's own bottom record (no caller's code) ends the walk: that field alone is
         // read.
-        CCode* callerCode;
+        VMBuffer* callerCode;
         std::memcpy(static_cast<void*>(&callerCode),
-                    frame->callRecord + offsetof(VMCallRecord, code), sizeof(callerCode));
+                    frame->callRecord + offsetof(VMCallRecord, codeBuffer), sizeof(callerCode));
         if (callerCode == nullptr) break;
         ++frame->callDepth;
         PopRecord(frame);
@@ -1600,22 +1601,31 @@ template <bool quick>
         .recordPosition = static_cast<int32_t>(ExecBlockEnd(frame) - frame->callRecord),
         .self = frame->self,
         .other = frame->other,
-        .code = frame->code,
+        .argumentsObject = argumentsObject,
+        .codeBuffer = frame->codeBuffer,
+        .lineTable = frame->lineTable,
+        .source = frame->source,
+        .name = frame->name,
+        .spare12 = nullptr,
         .tryRecord = nullptr,
-        .locals = frame->locals,
         .localsGiven = frame->localsGiven,
+        .entryStart = frame->entryStart,
+        .locals = frame->locals,
         .argValuesPosition =
             static_cast<int32_t>(ExecBlockEnd(frame) - reinterpret_cast<uint8_t*>(VM_ArgValues)),
-        .spare = {},
+        .spare18 = 0,
     };
     VM_ArgValues = reinterpret_cast<RValue*>(sp);
     VM_ArgCount = argc;
 
     frame->pc = code->codeWord;
-    frame->code = code;
+    frame->entryStart = code->codeWord;
     frame->codeBuffer = bytes;
     frame->codeBase = bytes->data;
     frame->codeSize = bytes->length;
+    frame->lineTable = code->debugInfo;
+    frame->source = code->source;
+    frame->name = code->name;
     frame->callRecord = at;
     if (quick) {
         // Code that never uses its locals gets none (its buffer's scan was current when the
@@ -2038,19 +2048,17 @@ uint8_t* GrowOneStep(uint8_t* sp, VMFrame* frame) {
 bool CodePosition(ErrorCodePosition* out) {
     VMFrame* frame = VM_CurrentFrame;
     if (frame == nullptr) return false;
-    out->codeName = VM_FrameName(frame);
-    VMBuffer* const lineTable = VM_FrameLineTable(frame);
-    out->hasLineTable = lineTable != nullptr;
+    out->codeName = frame->name;
+    out->hasLineTable = frame->lineTable != nullptr;
     if (!out->hasLineTable) return true;
-    const VMLineEntry* entry = Debug_FindLineEntry(lineTable, frame->currentInstruction);
+    const VMLineEntry* entry = Debug_FindLineEntry(frame->lineTable, frame->currentInstruction);
     char* directive = nullptr;
-    const char* const source = VM_FrameSource(frame);
-    out->line = Debug_GetLineNumber(entry, source, &directive);
+    out->line = Debug_GetLineNumber(entry, frame->source, &directive);
     if (directive != nullptr) {
         out->directiveName = directive;
         MemoryManager::Free(directive);
     }
-    out->sourceLine = Debug_GetSourceLine(entry, source);
+    out->sourceLine = Debug_GetSourceLine(entry, frame->source);
     return true;
 }
 
@@ -2068,16 +2076,6 @@ int VM_TypeSize(int type) {
 }
 int VM_TypeStackSize(int type) {
     return kStackSize[type & 0xF];
-}
-
-const char* VM_FrameName(const VMFrame* frame) {
-    return frame->code != nullptr ? frame->code->name : nullptr;
-}
-VMBuffer* VM_FrameLineTable(const VMFrame* frame) {
-    return frame->code != nullptr ? frame->code->debugInfo : nullptr;
-}
-const char* VM_FrameSource(const VMFrame* frame) {
-    return frame->code != nullptr ? frame->code->source : nullptr;
 }
 
 void VM_LoadRecord(VMCallRecord* out, const uint8_t* at) {
@@ -2132,11 +2130,14 @@ void VM_ExecCode(CCode* code, CInstance* self, CInstance* other, RValue* result,
     frame.other = other;
     frame.codeBase = code->byteCode->data;
     frame.codeBuffer = code->byteCode;
-    frame.code = code;
+    frame.name = code->name;
+    frame.lineTable = code->debugInfo;
+    frame.source = code->source;
     frame.pc = code->codeWord;
     frame.callDepth = 0;
     frame.codeSize = code->byteCode->length;
     frame.currentInstruction = 0;
+    frame.entryStart = code->codeWord;
     frame.stopped = false;
     TakeStackBlock(&frame, size, needed, g_execLevel);
 
@@ -2310,6 +2311,6 @@ uint8_t* VM_EnterCode(CCode* code, int argc, uint8_t* sp, VMFrame* frame, QFObje
 // run ends with the stack-overflow message.
 bool VM_EnterLevel(VMFrame* frame) {
     if (VM_TotalDepth < VM_MAX_CALL_DEPTH) return true;
-    StackOverflow(frame, VM_FrameName(frame));
+    StackOverflow(frame, frame->name);
     return false;
 }

@@ -72,27 +72,28 @@ struct VMTryRecord {
     ~VMTryRecord() { delete next; }
 };
 struct VMCallRecord {
-    int32_t pc;             // caller's pc
-    int32_t argShift;       // bytes the arguments moved down to lie on a value boundary
-    int32_t argCount;       // caller's VM_ArgCount
-    int32_t recordPosition; // caller's current call record, -1 when none
-    CInstance* self;        // caller's self
-    CInstance* other;       // caller's other
-    // Caller's code block (its byte code, line table, source, name and entry start are read
-    // through it); null marks the run's own bottom record.
-    CCode* code;
-    VMTryRecord* tryRecord;    // owned; set only by the object model's try support
+    int32_t pc; // caller's pc
+    int32_t argShift; // bytes the arguments moved down to lie on a value boundary
+    int32_t argCount;              // caller's VM_ArgCount
+    int32_t recordPosition;        // caller's current call record, -1 when none
+    CInstance* self;               // caller's self
+    CInstance* other;              // caller's other
+    QFObjectBase* argumentsObject; // the callee's arguments object (script object model)
+    VMBuffer* codeBuffer;          // caller's code; null marks the run's own bottom record
+    VMBuffer* lineTable;           // caller's line table
+    const char* source;            // caller's source text
+    const char* name;              // caller's name
+    void* spare12;
+    VMTryRecord* tryRecord; // owned; set only by the object model's try support
+    int32_t localsGiven;    // caller's locals-given flag
+    int32_t entryStart;     // caller's entry start
     QFObjectBase* locals;      // caller's locals object
-    int32_t localsGiven;       // caller's locals-given flag
     int32_t argValuesPosition; // caller's VM_ArgValues
-    // Unused: a record keeps its size of 128 bytes, so the value stacks grow where they did
-    // (the tracked memory totals a game sees at any call depth stay as they were).
-    uint8_t spare[64];
+    int32_t spare18;
 };
 constexpr int32_t VM_CALL_RECORD_SIZE = static_cast<int32_t>(sizeof(VMCallRecord));
 static_assert(VM_CALL_RECORD_SIZE % 16 == 0 && alignof(VMCallRecord) <= alignof(RValue),
               "a call record keeps the values below it on a value boundary");
-static_assert(VM_CALL_RECORD_SIZE == 128, "the value stacks' growth points depend on it");
 
 void VM_LoadRecord(VMCallRecord* out, const uint8_t* at);
 void VM_StoreRecord(uint8_t* at, const VMCallRecord& record);
@@ -108,24 +109,19 @@ struct VMFrame {
     CInstance* other;           // may be null
     uint8_t* codeBase;          // the running code's bytes
     uint8_t* callRecord;        // the topmost call record (the bottom record of the run)
-    VMBuffer* codeBuffer;       // the running code (its block's byte code)
-    // The running code block, or null (a frame built by hand for one handler); its name,
-    // line table and source text are read through it (VM_FrameName ...).
-    CCode* code;
+    VMBuffer* codeBuffer;       // the running code
+    const char* name;           // the running code block's name
+    VMBuffer* lineTable;        // records {s32 code offset, s32 source position}, or null
+    const char* source;         // the code block's source text, or null
     int32_t stackSize;          // bytes of the block: 16,384 at start (or the top part of
                                 // a kept block of 16,384 that the run uses), growing by 16,384
     int32_t pc;                 // byte offset of the next instruction
     int32_t callDepth;          // bytecode calls made in this run and not yet returned
     int32_t codeSize;           // bytes of the running code
     int32_t currentInstruction; // byte offset of the instruction being executed
+    int32_t entryStart;         // byte offset where the running code's entry starts
     bool stopped;               // an error stopped the run: the stack holds no result
 };
-
-// The running code block's name, its line table (records {s32 code offset, s32 source
-// position}) and its source text; null for each without a block or without that part.
-const char* VM_FrameName(const VMFrame* frame);
-VMBuffer* VM_FrameLineTable(const VMFrame* frame);
-const char* VM_FrameSource(const VMFrame* frame);
 
 constexpr int32_t VM_STACK_STEP = 16384;  // initial size and growth step of a value stack
 constexpr int32_t VM_STACK_MARGIN = 1024; // free bytes kept below the stack pointer

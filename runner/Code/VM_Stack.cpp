@@ -220,7 +220,7 @@ int WriteByScope(VMFrame* frame, const VarRef& ref, RValue* value) {
         break;
     }
     VM_Error(frame, "Pop :: Execution Error - Variable references invalid object (%d).%s", scope,
-             Code_Variable_GetName(VM_FrameName(frame), ref.scope, ref.id));
+             Code_Variable_GetName(frame->name, ref.scope, ref.id));
     return -1;
 }
 
@@ -281,7 +281,7 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFram
 // The report of a push whose read failed (`read` false) or gave an unset value.
 void ReportPushFailure(VMFrame* frame, const VarRef& ref, bool read) {
     // The variable's name is looked up only for a report.
-    const char* name = Code_Variable_GetName(VM_FrameName(frame), ref.scope, ref.id);
+    const char* name = Code_Variable_GetName(frame->name, ref.scope, ref.id);
     if (read) {
         int32_t target =
             ref.scope == -1 && frame->self != nullptr ? VM_InstanceId(frame->self) : ref.scope;
@@ -316,7 +316,7 @@ uint8_t* PushSlot(QFObjectBase* object, int32_t id, uint8_t* sp, VMFrame* frame,
         value = RValue_OfKind(VALUE_UNSET);
         VM_StoreValue(sp, value, &value);
         VM_Error(frame, format,
-                 Code_Variable_GetName(scope == -7 ? VM_FrameName(frame) : nullptr, scope, id), id,
+                 Code_Variable_GetName(scope == -7 ? frame->name : nullptr, scope, id), id,
                  NO_INDEX);
     } else {
         RValue_CopyConstruct(&value, slot);
@@ -564,7 +564,7 @@ bool TakePopValue(int type, uint8_t* at, RValue* value, int* size) {
 // The report of a store that failed (the variable refused it, or its array the index).
 void ReportPopFailure(VMFrame* frame, const VarRef& ref) {
     // The variable's name is looked up only for a report.
-    const char* name = Code_Variable_GetName(VM_FrameName(frame), ref.scope, ref.id);
+    const char* name = Code_Variable_GetName(frame->name, ref.scope, ref.id);
     if (Array_IndexError.failed)
         VM_Error(frame,
                  "Pop :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - "
@@ -643,7 +643,7 @@ uint8_t* Pop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame)
         sp += size;
     }
     // The variable's name is looked up only for a report.
-    auto name = [&] { return Code_Variable_GetName(VM_FrameName(frame), ref.scope, ref.id); };
+    auto name = [&] { return Code_Variable_GetName(frame->name, ref.scope, ref.id); };
     if (Object_ModelOn && !IsStackSet(&value)) {
         char text[1024];
         std::snprintf(text, sizeof(text), "Attempting to set variable %s to an invalid value",

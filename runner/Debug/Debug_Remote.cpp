@@ -967,7 +967,7 @@ void SetStepMode(int32_t mode) {
     const VMFrame* frame = VM_CurrentFrame;
     if (frame != nullptr) {
         Debug_StepLine = Debug_FrameLine(frame, frame->currentInstruction);
-        Debug_StepSource = VM_FrameSource(frame);
+        Debug_StepSource = frame->source;
         Debug_StepDepth = frame->callDepth;
     } else {
         Debug_StepLine = -1;

@@ -243,12 +243,11 @@ TEST(DebuggerChecks, SteppingBreaksByModeLineSourceAndDepth) {
     static const char kSource[] = "one\ntwo\nthree\n";
     static const char kOtherSource[] = "other\n";
     int32_t table[] = {0, 0, 8, 4, 16, 8};
-    CCode block(-1, false);
-    block.debugInfo = new VMBuffer(static_cast<int32_t>(sizeof(table)), 0, 0,
-                                   reinterpret_cast<uint8_t*>(table), false);
-    block.source = kSource;
+    VMBuffer lines(static_cast<int32_t>(sizeof(table)), 0, 0, reinterpret_cast<uint8_t*>(table),
+                   false);
     VMFrame frame{};
-    frame.code = &block;
+    frame.lineTable = &lines;
+    frame.source = kSource;
     const int32_t line1 = Debug_FrameLine(&frame, 0);
     ASSERT_NE(line1, Debug_FrameLine(&frame, 8));
     EXPECT_EQ(line1, Debug_FrameLine(&frame, 4));
@@ -289,7 +288,7 @@ TEST(DebuggerChecks, SteppingBreaksByModeLineSourceAndDepth) {
     }
 
     // A frame without source never stops a step; a pause request stops anywhere, once.
-    block.source = nullptr;
+    frame.source = nullptr;
     Debug_StepMode = 0;
     EXPECT_EQ(VM_DebugCheckWord(&frame, word), word);
     Debug_StepMode = -1;

@@ -80,10 +80,7 @@ StackBuilder::StackBuilder() {
     m_sp = m_bottom;
     m_frame.stackBlock = m_block;
     m_frame.stackSize = VM_STACK_STEP;
-    m_code = std::make_unique<CCode>(-1, false);
-    m_code->name = "test";
-    m_code->source = nullptr;
-    m_frame.code = m_code.get();
+    m_frame.name = "test";
 }
 
 StackBuilder::~StackBuilder() {

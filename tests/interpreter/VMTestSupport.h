@@ -14,7 +14,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,7 +87,6 @@ class StackBuilder {
     uint8_t* m_block;
     uint8_t* m_bottom;
     uint8_t* m_sp;
-    std::unique_ptr<CCode> m_code; // the frame's code block: no code, named "test"
     VMFrame m_frame{};
 };
 
