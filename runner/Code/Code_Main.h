@@ -78,6 +78,11 @@ class VMBuffer {
     void* loopSteps = nullptr;
     const uint8_t* loopStepsData = nullptr;
     uint32_t loopStepsRevision = 0;
+    // Whether the code may read or write the running locals object, as the run loop's scan
+    // found it at code revision `localsScanRevision` (-1: not scanned): the loop's own calls
+    // of code that never does give it no locals object.
+    int8_t namesLocals = -1;
+    uint32_t localsScanRevision = 0;
 };
 
 // Block kinds.

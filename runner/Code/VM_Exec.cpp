@@ -780,8 +780,74 @@ void DecodePush(uint32_t op, int32_t index, uint8_t* from, int32_t* what) {
     *what = entry.number;
 }
 
+// Whether a push or pop of a variable (`word`, its reference operand at `operand` when the
+// word has one) may reach the running locals object: its scope is local (-7), local or
+// built-in (-8), the scope chain's locals (-12), one of the object model's (-9, -10, -13), or
+// comes from the stack at run time.
+bool RefNamesLocals(uint32_t word, const uint8_t* operand) {
+    constexpr uint32_t kScopeInWord = 0x20000000u;
+    constexpr uint32_t kInstanceScope = 0x40000000u;
+    int32_t scope = VM_Imm16(word);
+    if ((word & 0x40000000u) != 0) {
+        const uint32_t bits = VM_Read<uint32_t>(operand);
+        if ((bits & kScopeInWord) == 0) return true;
+        if ((bits & kInstanceScope) != 0) scope += 100000;
+    }
+    return !(scope >= -6 || scope == -11 || scope == -14);
+}
+
+// Whether running `bytes` may read or write the running locals object (what frame->locals
+// holds): a push.l, a push or pop whose reference may reach it (RefNamesLocals), the object
+// model's delete forms, a call of a value, a break word (the debugger looks at the locals)
+// or words that do not walk whole to the code's end. Any doubt answers true. The handlers'
+// other readers of the locals are nested runs the debugger starts.
+bool CodeNamesLocals(const VMBuffer* bytes) {
+    const uint8_t* code = bytes->data;
+    const int32_t size = bytes->length;
+    if (code == nullptr) return true;
+    int32_t pc = 0;
+    while (pc < size) {
+        if (size - pc < 4) return true;
+        const uint32_t word = VM_Read<uint32_t>(code + pc);
+        if (word >= 0xFF000000u) return true;
+        const int type = VM_Type1(word);
+        const int32_t length = 4 + ((word & 0x40000000u) ? kOperandSize[type] : 0);
+        if (size - pc < length) return true;
+        const uint8_t* operand = code + pc + 4;
+        switch ((word >> 24) & 31) {
+        case 1: // push.l
+            return true;
+        case 0: // push
+            if (type == VM_TYPE_VARIABLE && RefNamesLocals(word, operand)) return true;
+            break;
+        case 5: // pop (of a value into a variable, or the rotate form)
+            if (type != VM_TYPE_INT && type != VM_TYPE_VARIABLE) break;
+            if (VM_Type2(word) == 8 || VM_Type2(word) == 9 || RefNamesLocals(word, operand))
+                return true;
+            break;
+        case 25: // call
+            if (type != VM_TYPE_INT) return true;
+            break;
+        default:
+            break;
+        }
+        pc += length;
+    }
+    return false;
+}
+
+// CodeNamesLocals kept in the buffer for the code revision it was found at.
+bool NamesLocals(VMBuffer* bytes) {
+    if (bytes->namesLocals < 0 || bytes->localsScanRevision != VM_CodeRevision) {
+        bytes->namesLocals = CodeNamesLocals(bytes) ? 1 : 0;
+        bytes->localsScanRevision = VM_CodeRevision;
+    }
+    return bytes->namesLocals != 0;
+}
+
 // The call of a script by its id (call.i) at `at`, for a step: its callee, calleeBytes and
-// need; returns the argument count, or -1 when no such call lies there.
+// need; returns the argument count, or -1 when no such call lies there. The callee's buffer
+// learns whether its code uses the locals (NamesLocals) for the loop's call.
 int32_t DecodeCall(const uint8_t* code, int32_t size, int32_t at, LoopStep* step) {
     if (size - at < 8) return -1;
     const uint32_t word = VM_Read<uint32_t>(code + at);
@@ -793,6 +859,7 @@ int32_t DecodeCall(const uint8_t* code, int32_t size, int32_t at, LoopStep* step
     if (script != nullptr && script->code != nullptr && script->code->byteCode != nullptr) {
         step->callee = script->code;
         step->calleeBytes = script->code->byteCode;
+        NamesLocals(step->calleeBytes);
         const int64_t need = VM_CALL_RECORD_SIZE + 8 + VM_STACK_MARGIN +
                              static_cast<int64_t>(step->calleeBytes->stackNeed);
         step->need = need < INT32_MAX ? static_cast<int32_t>(need) : INT32_MAX;
@@ -1645,8 +1712,10 @@ template <bool quick>
     frame->name = code->name;
     frame->callRecord = at;
     if (quick) {
+        // Code that never uses its locals gets none (its buffer's scan was current when the
+        // call's step was decoded, and the step is decoded again at each revision).
         frame->localsGiven = 0;
-        frame->locals = TakeLocalsQuick(bytes->localCount);
+        frame->locals = bytes->namesLocals != 0 ? TakeLocalsQuick(bytes->localCount) : nullptr;
         ++frame->callDepth;
         ++VM_TotalDepth;
         return at;

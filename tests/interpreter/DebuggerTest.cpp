@@ -5,6 +5,7 @@
 #include "VMTestSupport.h"
 
 #include "Buffer/Buffer.h"
+#include "Code/Code_Function.h"
 #include "Code/Code_Main.h"
 #include "Code/Code_Variable.h"
 #include "Code/VM_Debug.h"
@@ -760,4 +761,64 @@ TEST_F(VMGameTest, ABreakpointSetThroughTheLinkPausesTheCodeWhichAnswersTheFrame
     VM_DebugLink = {};
     VM_DebugCheck = nullptr;
     VM_DebugBreak = nullptr;
+}
+
+namespace {
+// The call stack as the debugger writes it from inside a built-in.
+Packet* g_callStack = nullptr;
+void WriteCallStackHere(RValue& result, CInstance*, CInstance*, int, RValue*) {
+    Debug_WriteCallStack(&g_callStack->buffer, VM_CurrentFrame, true);
+    result = RValue_Real(0);
+}
+} // namespace
+
+// The call stack read from the call records of the loop's own calls, innermost first: each
+// caller's code, where it resumes, its self and other, its arguments and its set locals (the
+// innermost callee names no local and takes no locals object; its callers do).
+TEST_F(VMGameTest, TheCallStackListsEachCallersCodePositionArgumentsAndLocals) {
+    Load({{"main", "push.d 1\nconv.d.v\npop.v.v $m$ scope=local\npush.d 2.5\nconv.d.v\n"
+                   "call.i outer argc=1\nret.v\n"},
+          {"outer", "push.d 4\nconv.d.v\npop.v.v $o$ scope=local\npush.b.v $argument0$\n"
+                    "call.i inner argc=1\nret.v\n",
+           1},
+          {"inner", "call.i test_sum argc=0\npopz.v\npush.b.v $argument0$\nret.v\n", 1}},
+         {{"outer", "outer"}, {"inner", "inner"}},
+         R"("variables": [{"name": "argument0", "kind": -6, "slot": -6}])");
+    Function_Replace("test_sum", WriteCallStackHere);
+    Packet packet;
+    g_callStack = &packet;
+    RValue result = Run("main");
+    g_callStack = nullptr;
+    EXPECT_EQ(result.val, 2.5);
+    EXPECT_EQ(console.TakeErrors(), "");
+    const std::vector<uint8_t> bytes = packet.Written();
+    // Each level's locals are one set slot of a number given here; its slot number is the
+    // loader's.
+    size_t at = 0;
+    auto skipSlot = [&](uint32_t* count, double* value) {
+        std::memcpy(count, bytes.data() + at, 4);
+        std::memcpy(value, bytes.data() + at + 12, 8);
+        at += 20; // count, slot number, kind, real
+    };
+    Bytes head = Bytes().U32(1).Real(2.5).U32(2);
+    head.U64(reinterpret_cast<uintptr_t>(Code("outer")->byteCode->data))
+        .U32(40).U32(0).U32(0).U32(1).Real(2.5);
+    ASSERT_GE(bytes.size(), head.bytes.size() + 20);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + head.bytes.size()), head.bytes);
+    at = head.bytes.size();
+    uint32_t count = 0;
+    double value = 0;
+    skipSlot(&count, &value);
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(value, 4);
+    Bytes caller = Bytes().U64(reinterpret_cast<uintptr_t>(Code("main")->byteCode->data))
+                       .U32(48).U32(0).U32(0).U32(0);
+    ASSERT_EQ(bytes.size(), at + caller.bytes.size() + 20);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + static_cast<ptrdiff_t>(at),
+                                   bytes.begin() + static_cast<ptrdiff_t>(at + caller.bytes.size())),
+              caller.bytes);
+    at += caller.bytes.size();
+    skipSlot(&count, &value);
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(value, 1);
 }

@@ -12,7 +12,9 @@
 #include "Script/Script_Class.h"
 #include "Script/Script_Main.h"
 
+#include <cstdio>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -1106,6 +1108,96 @@ TEST_F(VMGameTest, PushRunsGrowTheStackAsThePushesOneByOne) {
             ASSERT_EQ(result.Kind(), VALUE_REAL);
             EXPECT_EQ(result.val, 2.0 * depth * (depth + 1) + depth);
             RValue_Release(result);
+        }
+    }
+}
+
+// The loop's own calls give a callee whose code never reaches its locals no locals object:
+// every way a code block may reach them (a local, "built-in or local", the scope chain's
+// locals, a scope taken from the stack, a local in a branch the run does not take) still
+// gets one, and with-blocks, nested calls, errors and arguments past the count behave as
+// before. Each callee is called from a caller that keeps a local of its own across the call
+// (left in global g), twice (the second call takes the locals the first gave back).
+TEST_F(VMGameTest, CalleesWithAndWithoutLocalsGiveTheSameResults) {
+    struct Case {
+        const char* name;
+        const char* body; // the callee's code; argument0 is `argument`
+        double argument;
+        uint32_t kind; // of the result
+        double real;   // for a real
+        const char* error; // a part of the report, which names the callee, or "" for none
+    };
+    const Case cases[] = {
+        {"no locals", "push.b.v $argument0$\npush.i 1\nadd.i.v\nret.v\n", 2.5, VALUE_REAL, 3.5,
+         ""},
+        {"local in a branch not taken",
+         "push.b.v $argument0$\npush.i 100\nset.i.v cmp=gt\nbf @skip\npush.l.v $x$\nret.v\n"
+         "@skip:\npush.b.v $argument0$\nret.v\n",
+         2.5, VALUE_REAL, 2.5, ""},
+        {"local in the branch taken",
+         "push.b.v $argument0$\npush.i 100\nset.i.v cmp=gt\nbf @skip\npush.l.v $x$\nret.v\n"
+         "@skip:\npush.b.v $argument0$\nret.v\n",
+         200, VALUE_UNSET, 0, "local variable x("},
+        {"built-in or local", "push.d 4\nconv.d.v\npop.v.v $x$ scope=-8\npush.v $x$ scope=-8\nret.v\n",
+         2.5, VALUE_REAL, 4, ""},
+        {"built-in or local, read back from self",
+         "push.d 4\nconv.d.v\npop.v.v $x$ scope=-8\npush.v $x$ scope=self\nret.v\n", 2.5,
+         VALUE_UNSET, 0, "x("},
+        {"scope chain", "push.d 4\nconv.d.v\npop.v.v $x$ scope=-12\npush.b.v $argument0$\nret.v\n",
+         2.5, VALUE_UNSET, 0, "Variable set failed x"},
+        {"scope from the stack",
+         "push.d 4\nconv.d.v\npush.i -7\npop.v.v $x$ scope=stack\npush.i -7\npush.v $x$ "
+         "scope=stack\nret.v\n",
+         2.5, VALUE_REAL, 4, ""},
+        {"with-block", "push.i -1\npushenv @end\n@body:\npush.b.v $argument0$\n"
+                       "pop.v.v $w$ scope=global\n@end:\npopenv @body\npush.v $w$ scope=global\nret.v\n",
+         2.5, VALUE_REAL, 2.5, ""},
+        {"nested call of a callee with locals", "push.b.v $argument0$\ncall.i withLocal argc=1\nret.v\n",
+         2.5, VALUE_REAL, 12.5, ""},
+        {"error", "push.v $missing$ scope=global\nret.v\n", 2.5, VALUE_UNSET, 0, "missing"},
+        {"argument past the count", "push.b.v $argument1$\nret.v\n", 2.5, VALUE_UNDEFINED, 0, ""},
+    };
+    std::vector<AsmEntry> entries = {
+        {"withLocal",
+         "push.b.v $argument0$\npop.v.v $y$ scope=local\npush.l.v $y$\npush.i 10\nadd.i.v\nret.v\n",
+         1}};
+    std::vector<AsmScript> scripts = {{"withLocal", "withLocal"}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string callee = "callee" + std::to_string(i);
+        entries.push_back({callee, cases[i].body, 1});
+        scripts.push_back({callee, callee});
+        char argument[32];
+        std::snprintf(argument, sizeof(argument), "%g", cases[i].argument);
+        entries.push_back({"caller" + std::to_string(i),
+                           "push.d 7\nconv.d.v\npop.v.v $mine$ scope=local\npush.d " +
+                               std::string(argument) + "\nconv.d.v\ncall.i " + callee +
+                               " argc=1\npop.v.v $r$ scope=local\npush.l.v $mine$\n"
+                               "pop.v.v $g$ scope=global\npush.l.v $r$\nret.v\n"});
+    }
+    Load(entries, scripts, kLoopArgumentBuiltins);
+    CInstance* self = NewSelf();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(std::string(c.name) + ", round " + std::to_string(round));
+            RValue result = Run("caller" + std::to_string(i), self, self);
+            const std::string errors = console.TakeErrors();
+            EXPECT_EQ(result.Kind(), c.kind);
+            if (c.kind == VALUE_REAL) EXPECT_EQ(result.val, c.real);
+            RValue_Release(result);
+            if (*c.error == '\0') {
+                EXPECT_EQ(errors, "");
+                RValue mine = Global("g");
+                EXPECT_EQ(mine.Kind(), VALUE_REAL);
+                EXPECT_EQ(mine.val, 7);
+                RValue_Release(mine);
+            } else {
+                EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
+                EXPECT_NE(errors.find("\nat callee" + std::to_string(i) + "\n"), std::string::npos)
+                    << errors;
+            }
+            EXPECT_EQ(VM_TotalDepth, 0);
+            EXPECT_TRUE(VM_KeptStacksAreZero());
         }
     }
 }
