@@ -626,11 +626,12 @@ bool PopGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotView
     if (source->Kind() != VALUE_ARRAY || source->pRefArray == nullptr) return false;
     RefArray* array = source->pRefArray;
     const int32_t index = VM_Read<int32_t>(sp);
-    if (index == NO_INDEX) return false;
-    const int32_t row = ArrayIndex_Row(index);
-    const int32_t column = ArrayIndex_Column(index);
-    if (row < 0 || row >= array->rowCount || column < 0 || column >= array->rows[row].length)
-        return false;
+    // A negative index (NO_INDEX among them) names a negative row or column.
+    if (index < 0) return false;
+    // (From 0 up the packed index splits as unsigned numbers, which is cheaper.)
+    const auto row = static_cast<int32_t>(static_cast<uint32_t>(index) / ARRAY_ROW_SPAN);
+    const int32_t column = index - row * ARRAY_ROW_SPAN;
+    if (row >= array->rowCount || column >= array->rows[row].length) return false;
     const RValue* element = &array->rows[row].items[column];
     if (!IsPlainValueKind(element->kind)) return false;
     if (array->owner == nullptr) array->owner = source;

@@ -1146,17 +1146,18 @@ std::string DescribeStored(const RValue& v, const RValue* slot) {
 // one), and both must leave the same g and h (every element, the references, the owner),
 // result and reports. Among them every value kind, indices of every kind and range, the
 // elements that need a release, growth from a real, a gap, a second row, a shared array and
-// a store by the array's sharer.
+// a store by the array's sharer; then reads of elements by index, inside and outside.
 TEST_F(VMGameTest, ElementStoresMadeAtOnceMatchTheInstructionsOneByOne) {
     struct StoreCase {
         const char* name;
         std::string code;
         const char* g; // what g must end as (the joined form); null: compared with apart only
     };
-    // a = 1.5, one = 1, ten = 10, k = 32001.5 (row 1, column 1), m = -1, big = 3e9, t = true,
+    // a = 1.5, three = 3, one = 1, ten = 10, k = 32001.5 (row 1, column 1), m = -1, big = 3e9, t = true,
     // s = "ab", v an array, x (a global) = 7; g = [0, 2, 3] and h = 0.
     const std::string locals =
-        "push.d 1.5\nconv.d.v\npop.v.v $a$ scope=local\npush.d 1\nconv.d.v\n"
+        "push.d 1.5\nconv.d.v\npop.v.v $a$ scope=local\npush.d 3\nconv.d.v\n"
+        "pop.v.v $three$ scope=local\npush.d 1\nconv.d.v\n"
         "pop.v.v $one$ scope=local\npush.d 10\nconv.d.v\npop.v.v $ten$ scope=local\n"
         "push.d 32001.5\nconv.d.v\npop.v.v $k$ scope=local\npush.d -1\nconv.d.v\n"
         "pop.v.v $m$ scope=local\npush.d 3000000000\nconv.d.v\npop.v.v $big$ scope=local\n"
@@ -1174,6 +1175,11 @@ TEST_F(VMGameTest, ElementStoresMadeAtOnceMatchTheInstructionsOneByOne) {
         const std::string push = value[0] == 'x' ? "push.g.v $" : "push.l.v $";
         return push + value + "$|\npush.l.v $" + index + "$|\nconv.v.i|\npop.v.v $" + target +
                "$ scope=global index|\n";
+    };
+    // Returns g[index].
+    auto get = [](const char* index) {
+        return std::string("push.l.v $") + index + "$|\nconv.v.i|\npush.v $g$ scope=global index|\n" +
+               "ret.v\n";
     };
     const std::string shareG = "push.g.v $g$\npop.v.v $h$ scope=global\n";
     const std::string end = "push.l.v $a$\nret.v\n";
@@ -1201,6 +1207,14 @@ TEST_F(VMGameTest, ElementStoresMadeAtOnceMatchTheInstructionsOneByOne) {
         {"growth from a real (the handler's)", locals + put("a", "one") + put("a", "ten") + end,
          nullptr},
         {"a shared array stored by its owner", array + shareG + put("a", "one") + end, nullptr},
+        // The element read back by index (push Y, conv.v.i, push.v G: the loop's other step).
+        {"read a real", array + get("one"), nullptr},
+        {"read a second row", array + put("a", "k") + get("k"), nullptr},
+        {"read a negative index (reported)", array + get("m"), nullptr},
+        {"read at the row's length (reported)", array + get("three"), nullptr},
+        {"read past the row (reported)", array + get("ten"), nullptr},
+        {"read past the rows (reported)", array + get("k"), nullptr},
+        {"read an index past 2^31", array + get("big"), nullptr},
         {"a shared array stored by its sharer (copied)",
          array + shareG + put("a", "one", "h") + put("t", "a", "h") + end,
          "array(refs 1, owned) | 0:0 0:2 0:3"},
@@ -1239,6 +1253,8 @@ TEST_F(VMGameTest, ElementStoresMadeAtOnceMatchTheInstructionsOneByOne) {
         ++n;
         EXPECT_EQ(seen[0], seen[1]);
         EXPECT_EQ(errors[0], errors[1]);
+        EXPECT_EQ(errors[0].empty(), std::string(c.name).find("(reported)") == std::string::npos)
+            << errors[0];
         if (c.g != nullptr) {
             EXPECT_NE(seen[0].find(std::string(" g ") + c.g + " h "), std::string::npos) << seen[0];
         }
