@@ -1227,13 +1227,14 @@ static_assert(VM_STACK_MARGIN >= 3 * sizeof(RValue) + 12);
                                                    VMFrame* frame, uint8_t*& sp) {
     return PushQuick(step.xFrom, step.x, view, frame, sp) ? step.next : -1;
 }
-// conv.v.i of the real or bool on top (a conv.v.i that a step's decoding found), truncated as
-// the handler does; false with nothing done for every other value.
+// The int that conv.v.i makes of a real or bool's value, truncated as the handler does.
 [[gnu::always_inline]] inline int32_t ConvIndex(double real) {
     // Inside the range the conversion truncates as VM_TruncToInt32 does.
     return real > -2147483649.0 && real < 2147483648.0 ? static_cast<int32_t>(real)
                                                        : VM_TruncToInt32(real);
 }
+// conv.v.i of the real or bool on top (a conv.v.i that a step's decoding found), truncated as
+// the handler does; false with nothing done for every other value.
 [[gnu::always_inline]] inline bool ConvTopQuick(uint8_t*& sp) {
     const uint32_t kind = VM_Read<uint32_t>(sp + 12);
     if (kind != VALUE_REAL && kind != VALUE_BOOL) return false;

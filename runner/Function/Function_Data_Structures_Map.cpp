@@ -30,10 +30,8 @@ CDS_Map* MapArg(RValue* args, int index) {
 CDS_Map* MapArgInLine(const RValue* args) {
     const RValue& v = args[0];
     if (v.kind != VALUE_REAL || !(v.val >= 0.0 && v.val < 2147483648.0)) return nullptr;
-    const auto handle = static_cast<uint32_t>(v.val);
-    if (static_cast<double>(handle) != v.val) return nullptr;
-    // From 0 up already: one unsigned comparison is Get's range check.
-    return handle < static_cast<uint32_t>(DS_MapTable.count) ? DS_MapTable.slots[handle] : nullptr;
+    const auto handle = static_cast<int32_t>(v.val);
+    return static_cast<double>(handle) == v.val ? DS_MapTable.Get(handle) : nullptr;
 }
 
 // The result becomes a copy of an entry's key, without marks; undefined for no entry.
