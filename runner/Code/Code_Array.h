@@ -76,8 +76,9 @@ inline RValue* Array_ElementForPlainWriteInline(RValue* value, int32_t index) {
     RefArray* array = value->pRefArray;
     if (value->Kind() == VALUE_ARRAY && array != nullptr &&
         (array->owner == value || array->refCount == 1) && index >= 0) {
-        const int32_t row = ArrayIndex_Row(index);
-        const int32_t column = ArrayIndex_Column(index);
+        // (From 0 up the packed index splits as unsigned numbers, which is cheaper.)
+        const auto row = static_cast<int32_t>(static_cast<uint32_t>(index) / ARRAY_ROW_SPAN);
+        const int32_t column = index - row * ARRAY_ROW_SPAN;
         if (row < array->rowCount) {
             RefArrayRow& line = array->rows[row];
             if (column < line.length) return &line.items[column];

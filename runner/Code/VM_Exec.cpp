@@ -577,24 +577,34 @@ SlotView ViewSlots(const VMFrame* frame) {
     return true;
 }
 
+// The element of the global array in `slot` that a store of a real, bool or int64 at `index`
+// replaces, when that store needs nothing more: the global's slot holds an array that it owns
+// or alone holds, the row and the column are not negative, and the element needs no release
+// step. The array grows to hold it as the handler grows it; null otherwise, with nothing done
+// but that growth.
+[[gnu::always_inline]] inline RValue* ElementForPlainStore(uint32_t slot, const SlotView& view,
+                                                           int32_t index) {
+    if (slot >= static_cast<uint32_t>(view.counts[kFromGlobal])) return nullptr;
+    RValue* target = &view.values[kFromGlobal][slot];
+    if (target->Kind() != VALUE_ARRAY || target->pRefArray == nullptr) return nullptr;
+    RValue* element = Array_ElementForPlainWriteInline(target, index);
+    // (Growing first changes nothing the handler would not: it grows the same way.)
+    if (element == nullptr || (element->kind != VALUE_REAL && RValue_NeedsFree(*element)))
+        return nullptr;
+    return element;
+}
+
 // Stores the value under the index on top into an element of the global array in `slot`
 // (a pop with the global scope in the word and an index), when the value is a real, bool or
-// int64, the global's slot holds an array that it owns or alone holds, the row and the column
-// are not negative, and the element it replaces needs no release step: what the handler does
-// then (the array grows as it would, the slot keeps its flags). False otherwise, with nothing
-// done but that growth.
+// int64 and ElementForPlainStore gives the element: what the handler does then (the array
+// grows as it would, the slot keeps its flags). False otherwise, with nothing done but that
+// growth.
 [[gnu::noinline]] bool PopElementQuick(uint32_t slot, const SlotView& view, uint8_t*& sp) {
-    if (slot >= static_cast<uint32_t>(view.counts[kFromGlobal])) return false;
     RValue value;
     std::memcpy(static_cast<void*>(&value), sp + 4, sizeof(RValue));
     if (!IsPlainValueKind(value.kind)) return false;
-    const int32_t index = VM_Read<int32_t>(sp);
-    RValue* target = &view.values[kFromGlobal][slot];
-    if (target->Kind() != VALUE_ARRAY || target->pRefArray == nullptr) return false;
-    RValue* element = Array_ElementForPlainWriteInline(target, index);
+    RValue* element = ElementForPlainStore(slot, view, VM_Read<int32_t>(sp));
     if (element == nullptr) return false;
-    // (Growing first changes nothing the handler would not: it grows the same way.)
-    if (element->kind != VALUE_REAL && RValue_NeedsFree(*element)) return false;
     *element = value;
     Array_IndexError.failed = 0;
     sp += 4 + sizeof(RValue);
@@ -616,11 +626,12 @@ bool PopGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotView
     if (source->Kind() != VALUE_ARRAY || source->pRefArray == nullptr) return false;
     RefArray* array = source->pRefArray;
     const int32_t index = VM_Read<int32_t>(sp);
-    if (index == NO_INDEX) return false;
-    const int32_t row = ArrayIndex_Row(index);
-    const int32_t column = ArrayIndex_Column(index);
-    if (row < 0 || row >= array->rowCount || column < 0 || column >= array->rows[row].length)
-        return false;
+    // A negative index (NO_INDEX among them) names a negative row or column.
+    if (index < 0) return false;
+    // (From 0 up the packed index splits as unsigned numbers, which is cheaper.)
+    const auto row = static_cast<int32_t>(static_cast<uint32_t>(index) / ARRAY_ROW_SPAN);
+    const int32_t column = index - row * ARRAY_ROW_SPAN;
+    if (row >= array->rowCount || column >= array->rows[row].length) return false;
     const RValue* element = &array->rows[row].items[column];
     if (!IsPlainValueKind(element->kind)) return false;
     if (array->owner == nullptr) array->owner = source;
@@ -1336,15 +1347,18 @@ static_assert(VM_STACK_MARGIN >= 3 * sizeof(RValue) + 12);
                                                    VMFrame* frame, uint8_t*& sp) {
     return PushQuick(step.xFrom, step.x, view, frame, sp) ? step.next : -1;
 }
+// The int that conv.v.i makes of a real or bool's value, truncated as the handler does.
+[[gnu::always_inline]] inline int32_t ConvIndex(double real) {
+    // Inside the range the conversion truncates as VM_TruncToInt32 does.
+    return real > -2147483649.0 && real < 2147483648.0 ? static_cast<int32_t>(real)
+                                                       : VM_TruncToInt32(real);
+}
 // conv.v.i of the real or bool on top (a conv.v.i that a step's decoding found), truncated as
 // the handler does; false with nothing done for every other value.
 [[gnu::always_inline]] inline bool ConvTopQuick(uint8_t*& sp) {
     const uint32_t kind = VM_Read<uint32_t>(sp + 12);
     if (kind != VALUE_REAL && kind != VALUE_BOOL) return false;
-    const double real = VM_Read<double>(sp);
-    // Inside the range the conversion truncates as VM_TruncToInt32 does.
-    const int32_t value = real > -2147483649.0 && real < 2147483648.0 ? static_cast<int32_t>(real)
-                                                                      : VM_TruncToInt32(real);
+    const int32_t value = ConvIndex(VM_Read<double>(sp));
     sp += sizeof(RValue) - 4;
     VM_Write<int32_t>(sp, value);
     return true;
@@ -1370,12 +1384,31 @@ static_assert(VM_STACK_MARGIN >= 3 * sizeof(RValue) + 12);
     StepRoom(frame, sp);
     return after;
 }
+// kStepElementPop with nothing pushed: X stored into the element of Y's index, when X is a
+// real, bool or int64, Y a real or bool and ElementForPlainStore gives the element: what the
+// four instructions do then, the stack left as it was. False otherwise, with nothing done but
+// the growth (the instructions then run as the sequence).
+[[gnu::always_inline]] inline bool StoreElementAtOnce(const LoopStep& step, const SlotView& view) {
+    const RValue* x = ViewSource(step.xFrom, step.x, view);
+    const RValue* y = ViewSource(step.yFrom, step.y, view);
+    if (x == nullptr || y == nullptr || !IsPlainValueKind(x->kind) ||
+        (y->kind != VALUE_REAL && y->kind != VALUE_BOOL))
+        return false;
+    const RValue value = *x;
+    RValue* element = ElementForPlainStore(static_cast<uint32_t>(step.z), view, ConvIndex(y->val));
+    if (element == nullptr) return false;
+    *element = value;
+    Array_IndexError.failed = 0;
+    return true;
+}
 // kStepElementPop and kStepElementPush: each instruction as the loop makes it alone, one
-// after the other. Returns where the loop goes on: past the step when all were made, else the
-// first instruction not made (-1: the first), which runs by itself next.
+// after the other (a pop is first made at once where StoreElementAtOnce can). Returns where
+// the loop goes on: past the step when all were made, else the first instruction not made
+// (-1: the first), which runs by itself next.
 [[gnu::always_inline]] inline int32_t ElementsOf(const LoopStep& step, const SlotView& view,
                                                  VMFrame* frame, const uint8_t* code,
                                                  uint8_t*& sp) {
+    if (step.kind == kStepElementPop && StoreElementAtOnce(step, view)) return step.next;
     if (!PushQuick<false>(step.xFrom, step.x, view, frame, sp)) return -1;
     int32_t pc = step.at + 8;
     const bool pop = step.kind == kStepElementPop;

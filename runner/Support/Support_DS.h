@@ -36,7 +36,11 @@ template <typename T> struct DS_IndexTable {
     uint32_t* generations = nullptr;
 
     // The container of a valid handle, else null.
-    T* Get(int32_t handle) const { return handle >= 0 && handle < count ? slots[handle] : nullptr; }
+    // (A negative handle is past the count as an unsigned number: one comparison for both.)
+    T* Get(int32_t handle) const {
+        return static_cast<uint32_t>(handle) < static_cast<uint32_t>(count) ? slots[handle]
+                                                                            : nullptr;
+    }
     // Takes a slot by the allocation rule and stores `container` in it.
     int32_t Store(T* container) {
         int32_t slot = 0;

@@ -162,7 +162,7 @@ struct Hash {
     // A key the dense form holds (its place gives it back whole): a real (no marks, flags
     // 0) that is a whole number from 0 to 2^31 - 1 (not -0), with its place.
     static bool DenseKey(const RValue* key, uint32_t* place) {
-        return key->kind == VALUE_REAL && key->flags == 0 && DirectKey(key, place);
+        return key->kind == VALUE_REAL && key->flags == 0 && DirectPlace(key->val, place);
     }
     // A value the dense form holds: one that can move by its bytes and owns no container
     // (no array: an array's owner is the address of the value holding it).
@@ -206,8 +206,10 @@ struct Hash {
     // The place in `direct` of a real key that is a whole number from 0 to 2^31 - 1 (not
     // -0); false for any other key.
     static bool DirectKey(const RValue* key, uint32_t* place) {
-        if (key->Kind() != VALUE_REAL) return false;
-        const double v = key->val;
+        return key->Kind() == VALUE_REAL && DirectPlace(key->val, place);
+    }
+    // The same for a real key's value.
+    static bool DirectPlace(double v, uint32_t* place) {
         if (!(v >= 0.0 && v < 2147483648.0)) return false; // NaN too
         const auto k = static_cast<uint32_t>(v);
         if (static_cast<double>(k) != v || std::signbit(v)) return false;

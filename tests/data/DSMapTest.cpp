@@ -704,6 +704,59 @@ TEST_F(DSMap, SetAndFindOnTheDenseFormAnswerAsOnNodes) {
     EXPECT_EQ(values[0], values[1]);
 }
 
+// ds_map_set and ds_map_find_value take a whole-number handle from 0 up that names a map in
+// line, and every other handle through the conversions: set truncates and find rounds to the
+// map they name, and a handle that names none (negative, past the table, a destroyed map's,
+// beyond 32 bits) is reported and changes no map. Three maps in the dense form, the
+// third destroyed; each case sets key 5000 by its handle, finds it back, and clears it.
+TEST_F(DSMap, EveryHandleFormNamesTheMapItNamesInLineOrNot) {
+    V maps[3];
+    for (V& map : maps) {
+        map = Call("ds_map_create", {4});
+        for (int i = 0; i < 3000; ++i)
+            Call("ds_map_set", {map, i, i});
+        ASSERT_TRUE(DS_GetMap(static_cast<int32_t>(map.Real()))->Table().denseOn);
+    }
+    Call("ds_map_destroy", {maps[2]});
+    const double first = maps[0].Real(), second = maps[1].Real();
+    ASSERT_EQ(second, first + 1);
+    struct HandleCase {
+        const char* name;
+        double handle;
+        int setMap, findMap; // the map it names (0 or 1) for each; -1: none (reported)
+    };
+    const HandleCase cases[] = {
+        {"the first map", first, 0, 0},
+        {"the second map", second, 1, 1},
+        {"a quarter past the first", first + 0.25, 0, 0},
+        {"three quarters past the first", first + 0.75, 0, 1},
+        {"minus zero (the first map is 0)", first == 0 ? -0.0 : first, 0, 0},
+        {"the destroyed map", maps[2].Real(), -1, -1},
+        {"past the table", static_cast<double>(DS_MapTable.count), -1, -1},
+        {"minus one", -1, -1, -1},
+        {"2^31", 2147483648.0, -1, -1},
+        {"2^32 plus the first", 4294967296.0 + first, -1, -1},
+        {"1e300", 1e300, -1, -1},
+        {"NaN (taken as 0)", std::nan(""), first == 0 ? 0 : -1, first == 0 ? 0 : -1},
+    };
+    for (const HandleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string setOut = Captured([&] { Call("ds_map_set", {c.handle, 5000, 7}); });
+        EXPECT_EQ(setOut.find(kMissing) != std::string::npos, c.setMap < 0) << setOut;
+        for (int m = 0; m < 2; ++m)
+            EXPECT_EQ(Call("ds_map_exists", {maps[m], 5000}).Real(), m == c.setMap ? 1 : 0) << m;
+        V found;
+        const std::string findOut = Captured([&] { found = Call("ds_map_find_value", {c.handle, 5000}); });
+        EXPECT_EQ(findOut.find(kMissing) != std::string::npos, c.findMap < 0) << findOut;
+        if (c.findMap >= 0) {
+            EXPECT_EQ(found.IsReal(7), c.findMap == c.setMap) << found.Kind();
+            EXPECT_EQ(found.IsUndefined(), c.findMap != c.setMap) << found.Kind();
+        }
+        for (int m = 0; m < 2; ++m)
+            Call("ds_map_delete", {maps[m], 5000});
+    }
+}
+
 // The index of large maps against a plain map of the same hashes, through growth and
 // through erasures inside runs of neighbouring slots (small hashes crowd a few home slots,
 // so runs wrap around the table's end and erasures must move later slots back). The index

@@ -1201,3 +1201,153 @@ TEST_F(VMGameTest, CalleesWithAndWithoutLocalsGiveTheSameResults) {
         }
     }
 }
+
+namespace {
+
+// A value as the element-store table below compares it: kind and payload, a string's text,
+// an array's references, whether `slot` owns it, and its rows element by element.
+std::string DescribeStored(const RValue& v, const RValue* slot) {
+    char number[64];
+    switch (v.Kind()) {
+    case VALUE_ARRAY: {
+        const RefArray* array = v.pRefArray;
+        if (array == nullptr) return "array(null)";
+        std::string out = "array(refs " + std::to_string(array->refCount) +
+                          (array->owner == slot ? ", owned)" : ")");
+        for (int32_t r = 0; r < array->rowCount; ++r) {
+            out += " |";
+            for (int32_t c = 0; c < array->rows[r].length; ++c)
+                out += " " + DescribeStored(array->rows[r].items[c], nullptr);
+        }
+        return out;
+    }
+    case VALUE_STRING:
+        return "s:" + TextOf(v) + "/" + std::to_string(v.pRefString->refCount);
+    default:
+        std::snprintf(number, sizeof(number), "%u:%g", v.Kind(), v.val);
+        return number;
+    }
+}
+
+} // namespace
+
+// g[Y] = X with X and Y pushed from variables, which the loop stores at once with nothing
+// pushed when it can: each case runs as written and again apart (an empty push-and-pop at
+// every '|' keeps each instruction on its own, which the loop and the handlers make one by
+// one), and both must leave the same g and h (every element, the references, the owner),
+// result and reports. Among them every value kind, indices of every kind and range, the
+// elements that need a release, growth from a real, a gap, a second row, a shared array and
+// a store by the array's sharer; then reads of elements by index, inside and outside.
+TEST_F(VMGameTest, ElementStoresMadeAtOnceMatchTheInstructionsOneByOne) {
+    struct StoreCase {
+        const char* name;
+        std::string code;
+        const char* g; // what g must end as (the joined form); null: compared with apart only
+    };
+    // a = 1.5, three = 3, one = 1, ten = 10, k = 32001.5 (row 1, column 1), m = -1, big = 3e9, t = true,
+    // s = "ab", v an array, x (a global) = 7; g = [0, 2, 3] and h = 0.
+    const std::string locals =
+        "push.d 1.5\nconv.d.v\npop.v.v $a$ scope=local\npush.d 3\nconv.d.v\n"
+        "pop.v.v $three$ scope=local\npush.d 1\nconv.d.v\n"
+        "pop.v.v $one$ scope=local\npush.d 10\nconv.d.v\npop.v.v $ten$ scope=local\n"
+        "push.d 32001.5\nconv.d.v\npop.v.v $k$ scope=local\npush.d -1\nconv.d.v\n"
+        "pop.v.v $m$ scope=local\npush.d 3000000000\nconv.d.v\npop.v.v $big$ scope=local\n"
+        "push.b true\nconv.b.v\npop.v.v $t$ scope=local\n"
+        "push.s \"ab\"\nconv.s.v\npop.v.v $s$ scope=local\n"
+        "push.d 9\nconv.d.v\npush.i 0\npop.v.v $v$ scope=local index\n"
+        "push.d 7\nconv.d.v\npop.v.v $x$ scope=global\npush.d 0\nconv.d.v\n"
+        "pop.v.v $h$ scope=global\npush.d 0\nconv.d.v\npop.v.v $g$ scope=global\n";
+    const std::string array = locals +
+                              "push.d 0\nconv.d.v\npush.i 0\npop.v.v $g$ scope=global index\n"
+                              "push.d 2\nconv.d.v\npush.i 1\npop.v.v $g$ scope=global index\n"
+                              "push.d 3\nconv.d.v\npush.i 2\npop.v.v $g$ scope=global index\n";
+    // target[index] = value, with value and index pushed from variables (x a global, the rest locals).
+    auto put = [](const char* value, const char* index, const char* target = "g") {
+        const std::string push = value[0] == 'x' ? "push.g.v $" : "push.l.v $";
+        return push + value + "$|\npush.l.v $" + index + "$|\nconv.v.i|\npop.v.v $" + target +
+               "$ scope=global index|\n";
+    };
+    // Returns g[index].
+    auto get = [](const char* index) {
+        return std::string("push.l.v $") + index + "$|\nconv.v.i|\npush.v $g$ scope=global index|\n" +
+               "ret.v\n";
+    };
+    const std::string shareG = "push.g.v $g$\npop.v.v $h$ scope=global\n";
+    const std::string end = "push.l.v $a$\nret.v\n";
+    const std::vector<StoreCase> cases = {
+        {"a real over a real", array + put("a", "one") + end,
+         "array(refs 1, owned) | 0:0 0:1.5 0:3"},
+        {"a real appended",
+         array + "push.d 3\nconv.d.v\npop.v.v $i$ scope=local\n" + put("a", "i") + end,
+         "array(refs 1, owned) | 0:0 0:2 0:3 0:1.5"},
+        {"a bool", array + put("t", "one") + end, "array(refs 1, owned) | 0:0 13:1 0:3"},
+        {"a global's real", array + put("x", "one") + end, "array(refs 1, owned) | 0:0 0:7 0:3"},
+        {"a string (the handler's)", array + put("s", "one") + end, nullptr},
+        {"an array (the handler's)", array + put("v", "one") + end, nullptr},
+        {"a real over a string (the handler's release)",
+         array + put("s", "one") + put("a", "one") + end, "array(refs 1, owned) | 0:0 0:1.5 0:3"},
+        {"a bool index", array + put("a", "t") + end, "array(refs 1, owned) | 0:0 0:1.5 0:3"},
+        {"a real index truncated", array + put("one", "a") + end,
+         "array(refs 1, owned) | 0:0 0:1 0:3"},
+        {"a string index (the handler's)", array + put("a", "s") + end, nullptr},
+        {"an index past 2^31", array + put("a", "big") + end, nullptr},
+        {"a negative index (reported)", array + put("a", "m") + end, nullptr},
+        {"a gap", array + put("a", "ten") + end, nullptr},
+        {"a second row", array + put("a", "k") + end,
+         "array(refs 1, owned) | 0:0 0:2 0:3 | 0:0 0:1.5"},
+        {"growth from a real (the handler's)", locals + put("a", "one") + put("a", "ten") + end,
+         nullptr},
+        {"a shared array stored by its owner", array + shareG + put("a", "one") + end, nullptr},
+        // The element read back by index (push Y, conv.v.i, push.v G: the loop's other step).
+        {"read a real", array + get("one"), nullptr},
+        {"read a second row", array + put("a", "k") + get("k"), nullptr},
+        {"read a negative index (reported)", array + get("m"), nullptr},
+        {"read at the row's length (reported)", array + get("three"), nullptr},
+        {"read past the row (reported)", array + get("ten"), nullptr},
+        {"read past the rows (reported)", array + get("k"), nullptr},
+        {"read an index past 2^31", array + get("big"), nullptr},
+        {"a shared array stored by its sharer (copied)",
+         array + shareG + put("a", "one", "h") + put("t", "a", "h") + end,
+         "array(refs 1, owned) | 0:0 0:2 0:3"},
+    };
+    std::vector<AsmEntry> entries;
+    for (const StoreCase& c : cases) {
+        const std::string n = std::to_string(entries.size() / 2);
+        std::string joined, apart;
+        for (const char ch : c.code) {
+            if (ch == '|')
+                apart += "\npush.i 0\npopz.i";
+            else
+                joined += ch, apart += ch;
+        }
+        entries.push_back({"joined" + n, joined});
+        entries.push_back({"apart" + n, apart});
+    }
+    Load(entries);
+    int n = 0;
+    for (const StoreCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string seen[2], errors[2];
+        for (int form = 0; form < 2; ++form) {
+            RValue result = Run((form == 0 ? "joined" : "apart") + std::to_string(n));
+            errors[form] = console.TakeErrors();
+            const RValue g = Global("g"), h = Global("h");
+            seen[form] = DescribeStored(result, nullptr) + " g " +
+                         DescribeStored(g, &Global_Object->slots[Code_Variable_FindGlobal("g")]) +
+                         " h " +
+                         DescribeStored(h, &Global_Object->slots[Code_Variable_FindGlobal("h")]);
+            RValue_Release(result);
+        }
+        // The reports name the entry.
+        if (const size_t at = errors[1].find("at apart"); at != std::string::npos)
+            errors[1].replace(at, 8, "at joined");
+        ++n;
+        EXPECT_EQ(seen[0], seen[1]);
+        EXPECT_EQ(errors[0], errors[1]);
+        EXPECT_EQ(errors[0].empty(), std::string(c.name).find("(reported)") == std::string::npos)
+            << errors[0];
+        if (c.g != nullptr) {
+            EXPECT_NE(seen[0].find(std::string(" g ") + c.g + " h "), std::string::npos) << seen[0];
+        }
+    }
+}
