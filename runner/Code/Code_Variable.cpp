@@ -18,6 +18,7 @@
 #include <cstring>
 
 QFObjectBase* Global_Object = nullptr;
+uint32_t Variable_SlotRevision = 1;
 BuiltinVariableEntry BuiltinVariableTable[BUILTIN_VARIABLE_CAPACITY] = {};
 int32_t BuiltinVariable_Count = 0;
 
@@ -135,6 +136,7 @@ RValue* UserSlot(QFObjectBase* object, int32_t id) {
 // Grows an object's slot array to `count` slots; the new slots are unset.
 void GrowSlots(QFObjectBase* object, int32_t count) {
     if (object->slotCount >= count) return;
+    ++Variable_SlotRevision;
     if (object->slotCapacity < count) {
         object->slots = static_cast<RValue*>(MemoryManager::ReAlloc(
             object->slots, sizeof(RValue) * static_cast<size_t>(count), "Object_Class", 0));

@@ -33,6 +33,11 @@ enum : int32_t {
 // The global object: holds the global variables in its slots (made by the game-data
 // loader); null before.
 extern QFObjectBase* Global_Object;
+// Bumped by whatever may move, resize or replace the global object's slots or a running
+// frame's locals (the global object made or freed, an object's slots grown or taken from the
+// free list, a spare locals object grown) and by every run of code: the run loop keeps its
+// view of the slot arrays across a built-in's call while this stays as it was.
+extern uint32_t Variable_SlotRevision;
 
 // ---- Name tables ----
 

@@ -1836,21 +1836,23 @@ template <Reread kWhat = Reread::kAnything>
     }
 }
 
-// ReadFrame after a built-in's call that the loop made (VM_CodeRevision was `revision` before
-// it): a routine moves the frame's pc (an error in quiet mode stops the code) and may change
-// the slot arrays (a global made, a nested run), but it does not set the frame's code, so
-// while that and the revision are as they were the code's steps stay the ones in hand.
+// ReadFrame after a built-in's call that the loop made (VM_CodeRevision was `revision` and
+// Variable_SlotRevision `slotRevision` before it): a routine moves the frame's pc (an error in
+// quiet mode stops the code) and may change the slot arrays (a nested run, the global object
+// freed), but it does not set the frame's code, so while that and the revision are as they
+// were the code's steps stay the ones in hand, and the slot arrays the ones in view while
+// their revision is.
 [[gnu::always_inline]] inline void ReadFrameAfterBuiltin(const VMFrame* frame, uint32_t revision,
+                                                         uint32_t slotRevision,
                                                          const uint8_t*& code, int32_t& size,
                                                          int32_t& pc, LoopStep*& steps,
                                                          SlotView& view) {
     if (frame->codeBase != code || frame->codeSize != size || VM_CodeRevision != revision ||
-        steps == nullptr) [[unlikely]] {
+        steps == nullptr || Variable_SlotRevision != slotRevision) [[unlikely]] {
         ReadFrame(frame, code, size, pc, steps, view);
         return;
     }
     pc = frame->pc;
-    view = ViewSlots(frame);
 }
 
 // Runs the frame's instructions without the debugger's checks until its code ends, an
@@ -1947,6 +1949,7 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
                 frame->currentInstruction = after;
                 frame->pc = step->next;
                 const uint32_t revision = VM_CodeRevision;
+                const uint32_t slotRevision = Variable_SlotRevision;
                 if (CallBuiltinEntryInline(step->builtin, step->argc,
                                            step->thenPop ? code + step->next : nullptr, frame,
                                            sp)) {
@@ -1954,7 +1957,8 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
                         if (VM_CatchFrame != frame) return sp;
                         sp = PushCaught(frame);
                     }
-                    ReadFrameAfterBuiltin(frame, revision, code, size, pc, steps, view);
+                    ReadFrameAfterBuiltin(frame, revision, slotRevision, code, size, pc, steps,
+                                          view);
                     continue;
                 }
             }
@@ -2095,6 +2099,7 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
 // The loop of both VM_Run and VM_RunPlain.
 void RunLoop(VMFrame* frame, RValue* result, bool debuggerChecks) {
     VM_CurrentFrame = frame;
+    ++Variable_SlotRevision; // (a run nested in a built-in's call: its caller reads them again)
     const int32_t savedArgCount = VM_ArgCount;
     uint8_t* sp = frame->callRecord;
     for (;;) {
@@ -2402,6 +2407,7 @@ QFObjectBase* VM_NewLocals(int32_t count) {
         locals = new QFObjectBase(count, VALUE_UNSET);
     } else {
         locals = g_spareLocals[--g_spareLocalsCount];
+        ++Variable_SlotRevision;
         if (count > locals->slotCapacity) {
             locals->slots = static_cast<RValue*>(MemoryManager::ReAlloc(
                 locals->slots, sizeof(RValue) * static_cast<size_t>(count), "Object_Class", 0));

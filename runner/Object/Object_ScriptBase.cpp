@@ -151,6 +151,7 @@ QF_PROPERTY_SETTER(AddValue, (const char* name, const RValue* value, uint32_t at
 QFObjectBase* QFObjectBase_Alloc(int32_t count, uint32_t kind) {
     QFObjectBase* object = g_freeList;
     if (object != nullptr) {
+        ++Variable_SlotRevision;
         g_freeList = object->freeLink;
         object->freeLink = nullptr;
         --g_freeCount;

@@ -365,6 +365,7 @@ void Runner_ResetForRestart() {
     if (Global_Object != nullptr) {
         QFObjectBase_Free(Global_Object);
         Global_Object = nullptr;
+        ++Variable_SlotRevision;
     }
     // The standard objects hung from the global object.
     JS_ForgetStandardObjects();

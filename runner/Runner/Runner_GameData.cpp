@@ -392,6 +392,7 @@ void MakeGlobalObject() {
     int32_t slots = Variable_GlobalCount > Variable_InstanceCount ? Variable_GlobalCount
                                                                   : Variable_InstanceCount;
     Global_Object = QFObjectBase_Alloc(slots, VALUE_UNSET);
+    ++Variable_SlotRevision;
     Global_Object->outerScope = nullptr;
     VM_ScopeHead = Global_Object;
 }

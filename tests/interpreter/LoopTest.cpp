@@ -1351,3 +1351,96 @@ TEST_F(VMGameTest, ElementStoresMadeAtOnceMatchTheInstructionsOneByOne) {
         }
     }
 }
+
+namespace {
+
+// Built-ins that change what the caller's slots hold or where they lie: the global object's
+// slots grown (into another block, at least once over a case's runs) with g = 70 stored
+// in them, and a nested run of code
+// that stores g = 70.
+bool g_globalsMoved = false;
+int g_grownNames = 0;
+void GrowGlobals(RValue& result, CInstance*, CInstance*, int, RValue*) {
+    const RValue* before = Global_Object->slots;
+    for (int k = 0; k < 3000; ++k)
+        Code_Variable_Add(("test_grown" + std::to_string(g_grownNames++)).c_str());
+    VariableLink* const none[] = {nullptr};
+    Code_Variable_BindLinks(none);
+    g_globalsMoved = g_globalsMoved || Global_Object->slots != before;
+    RValue& g = Global_Object->slots[Code_Variable_FindGlobal("g")];
+    RValue_Release(g);
+    g = RValue_Real(70);
+    result = RValue_Real(1);
+}
+CCode* g_nestedCode = nullptr;
+void RunNested(RValue& result, CInstance*, CInstance*, int, RValue*) {
+    RValue nested = RValue_OfKind(VALUE_UNSET);
+    Code_Execute(nullptr, nullptr, g_nestedCode, &nested, 0);
+    RValue_Release(nested);
+    result = RValue_Real(1);
+}
+
+} // namespace
+
+// A built-in's call joined to the pushes before it, followed by reads of a local and a
+// global, with the result dropped or stored in a local: a built-in that changes no slot
+// array leaves both as they were, one that moves the global object's slots or runs nested
+// code that stores the global makes the reads after it see the new value, on the first pass
+// (the steps decoded) and the second (the steps kept).
+TEST_F(VMGameTest, BuiltinCallStepsReadTheSlotsAgainWhenACallMovesThem) {
+    const struct {
+        const char* name;
+        const char* call; // a built-in of the test table and its argument count
+        TRoutine routine; // put under that name (null: the table's own)
+        double result;    // of the built-in, on a = 3
+        double global;    // g after the call (5 before it)
+    } cases[] = {
+        {"a plain sum", "test_sum argc=2", nullptr, 6, 5},
+        {"the globals grown into another block", "test_twice argc=1", GrowGlobals, 1, 70},
+        {"a nested run storing the global", "test_trace argc=2", RunNested, 1, 70},
+    };
+    std::vector<AsmEntry> entries = {
+        {"nested", "push.d 70\nconv.d.v\npop.v.v $g$ scope=global\npush.i 0\nconv.i.v\nret.v\n"}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string pushes =
+            std::string(cases[i].call).find("argc=1") != std::string::npos
+                ? "push.l.v $a$\n"
+                : "push.l.v $a$\npush.l.v $a$\n";
+        const std::string head = "push.d 3\nconv.d.v\npop.v.v $a$ scope=local\n"
+                                 "push.d 5\nconv.d.v\npop.v.v $g$ scope=global\n"
+                                 "push.d 0\nconv.d.v\npop.v.v $r$ scope=local\n" +
+                                 pushes + "call.i " + cases[i].call + "\n";
+        const std::string reads = "push.l.v $a$\npush.g.v $g$\nadd.v.v\n"
+                                  "push.l.v $r$\nadd.v.v\nret.v\n";
+        entries.push_back({"dropped" + std::to_string(i), head + "popz.v\n" + reads});
+        entries.push_back(
+            {"stored" + std::to_string(i), head + "pop.v.v $r$ scope=local\n" + reads});
+    }
+    Load(entries);
+    g_nestedCode = Code("nested");
+    const std::vector<Registered> original = TakeFunctions();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const std::string name = std::string(c.call).substr(0, std::string(c.call).find(' '));
+        g_globalsMoved = false;
+        if (c.routine != nullptr) Function_Replace(name.c_str(), c.routine);
+        for (const char* form : {"dropped", "stored"}) {
+            SCOPED_TRACE(form);
+            for (int pass = 0; pass < 2; ++pass) {
+                RValue value = Run(form + std::to_string(i));
+                EXPECT_EQ(console.TakeErrors(), "");
+                ASSERT_EQ(value.Kind(), VALUE_REAL);
+                const double stored = std::string(form) == "stored" ? c.result : 0;
+                EXPECT_EQ(value.val, 3 + c.global + stored);
+                RValue_Release(value);
+                RValue g = Global("g");
+                EXPECT_EQ(g.val, c.global);
+                RValue_Release(g);
+            }
+        }
+        // (The block moved at least once: a view kept over the call would read the old one.)
+        EXPECT_EQ(g_globalsMoved, c.routine == GrowGlobals);
+        PutFunctions(original);
+    }
+}
