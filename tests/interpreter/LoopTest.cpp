@@ -100,6 +100,26 @@ void PutFunctions(const std::vector<Registered>& table) {
         Function_Add(r.name.c_str(), r.routine, r.argCount, r.flag);
 }
 
+// Each case's code twice, as "joinedN" (the '|' marks left out) and "apartN" (a push.i 0 and a
+// popz.i at each mark, which keeps the instructions on either side from being joined into one
+// step of the loop): the same work made both ways.
+template <typename Cases> std::vector<AsmEntry> JoinedAndApart(const Cases& cases) {
+    std::vector<AsmEntry> entries;
+    for (const auto& c : cases) {
+        const std::string n = std::to_string(entries.size() / 2);
+        std::string joined, apart;
+        for (const char ch : c.code) {
+            if (ch == '|')
+                apart += "\npush.i 0\npopz.i";
+            else
+                joined += ch, apart += ch;
+        }
+        entries.push_back({"joined" + n, joined});
+        entries.push_back({"apart" + n, apart});
+    }
+    return entries;
+}
+
 } // namespace
 
 TEST_F(VMGameTest, LoopAndHandlersGiveTheSameValuesAndKinds) {
@@ -895,20 +915,7 @@ TEST_F(VMGameTest, PushRunsMatchTheInstructionsOneByOne) {
              "push.l.v $a$\nret.v\n",
          kReported, 0, nullptr},
     };
-    std::vector<AsmEntry> entries;
-    for (const RunCase& c : cases) {
-        const std::string n = std::to_string(entries.size() / 2);
-        std::string joined, apart;
-        for (const char ch : c.code) {
-            if (ch == '|')
-                apart += "\npush.i 0\npopz.i";
-            else
-                joined += ch, apart += ch;
-        }
-        entries.push_back({"joined" + n, joined});
-        entries.push_back({"apart" + n, apart});
-    }
-    Load(entries);
+    Load(JoinedAndApart(cases));
     int n = 0;
     for (const RunCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1310,20 +1317,7 @@ TEST_F(VMGameTest, ElementStoresMadeAtOnceMatchTheInstructionsOneByOne) {
          array + shareG + put("a", "one", "h") + put("t", "a", "h") + end,
          "array(refs 1, owned) | 0:0 0:2 0:3"},
     };
-    std::vector<AsmEntry> entries;
-    for (const StoreCase& c : cases) {
-        const std::string n = std::to_string(entries.size() / 2);
-        std::string joined, apart;
-        for (const char ch : c.code) {
-            if (ch == '|')
-                apart += "\npush.i 0\npopz.i";
-            else
-                joined += ch, apart += ch;
-        }
-        entries.push_back({"joined" + n, joined});
-        entries.push_back({"apart" + n, apart});
-    }
-    Load(entries);
+    Load(JoinedAndApart(cases));
     int n = 0;
     for (const StoreCase& c : cases) {
         SCOPED_TRACE(c.name);
