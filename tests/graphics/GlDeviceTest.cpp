@@ -1,6 +1,7 @@
 // The OpenGL back end without a window (EGL surfaceless on Mesa). Each case runs in a
 // child process so that no GL context outlives it, and prints what it read back.
 #define GL_GLEXT_PROTOTYPES 1
+#include "GlTestDevice.h"
 #include "host/gfx/gfx.h"
 #include "support/ChildProcess.h"
 
@@ -17,18 +18,6 @@
 
 namespace {
 
-std::unique_ptr<gfx::Device> Surfaceless(int width, int height, int samples = 0) {
-    gfx::CreateDesc desc;
-    desc.backend = gfx::Backend::OpenGL;
-    desc.backBuffer.width = width;
-    desc.backBuffer.height = height;
-    desc.backBuffer.multisample = samples;
-    std::string error;
-    std::unique_ptr<gfx::Device> device = gfx::CreateDevice(desc, &error);
-    if (device == nullptr) std::printf("no device: %s\n", error.c_str());
-    return device;
-}
-
 // Prints the pixel at x, y as blue green red alpha bytes.
 void PrintPixel(gfx::Device& device, int x, int y) {
     uint8_t p[4] = {1, 2, 3, 4};
@@ -41,7 +30,7 @@ void PrintPixel(gfx::Device& device, int x, int y) {
 
 TEST(GlDevice, ClearThenReadBackGivesTheColour) {
     ChildResult child = RunInChild([] {
-        auto device = Surfaceless(8, 6);
+        auto device = SurfacelessGlDevice(8, 6);
         if (!device) return;
         std::printf("%s\n", device->Name());
         device->BeginScene();
@@ -54,7 +43,7 @@ TEST(GlDevice, ClearThenReadBackGivesTheColour) {
 
 TEST(GlDevice, ClearTouchesOnlyTheViewportWithTopLeftOrigin) {
     ChildResult child = RunInChild([] {
-        auto device = Surfaceless(8, 6);
+        auto device = SurfacelessGlDevice(8, 6);
         if (!device) return;
         device->BeginScene();
         device->Clear(gfx::kClearTarget, 0xFF0000FFu, 1.0f, 0); // blue everywhere
@@ -73,7 +62,7 @@ TEST(GlDevice, ClearTouchesOnlyTheViewportWithTopLeftOrigin) {
 
 TEST(GlDevice, ReadBackRowsComeTopFirst) {
     ChildResult child = RunInChild([] {
-        auto device = Surfaceless(4, 4);
+        auto device = SurfacelessGlDevice(4, 4);
         if (!device) return;
         device->BeginScene();
         device->Clear(gfx::kClearTarget, 0xFF000000u, 1.0f, 0);
@@ -91,7 +80,7 @@ TEST(GlDevice, ReadBackRowsComeTopFirst) {
 
 TEST(GlDevice, MultisampledBackBufferResolvesForReadBack) {
     ChildResult child = RunInChild([] {
-        auto device = Surfaceless(16, 16);
+        auto device = SurfacelessGlDevice(16, 16);
         if (!device) return;
         if (!(device->GetCaps().multisampleLevels & (1u << 4))) {
             std::printf("0,255,255,255\n8 8\n"); // nothing to test on this driver
@@ -112,7 +101,7 @@ TEST(GlDevice, MultisampledBackBufferResolvesForReadBack) {
 
 TEST(GlDevice, SixteenBitDepthAndPresentWithoutWindow) {
     ChildResult child = RunInChild([] {
-        auto device = Surfaceless(4, 4);
+        auto device = SurfacelessGlDevice(4, 4);
         if (!device) return;
         gfx::BackBufferDesc bb = device->GetBackBuffer();
         bb.depth = gfx::DepthFormat::D16;
@@ -217,7 +206,7 @@ std::vector<QuadVertex> Quads(Order order) {
 TEST(GlDevice, QuadListsInOneDrawGiveThePixelsOfOneFullDrawPerQuad) {
     ChildResult child = RunInChild([] {
         constexpr int kSize = 64;
-        auto device = Surfaceless(kSize, kSize);
+        auto device = SurfacelessGlDevice(kSize, kSize);
         if (!device) return;
         device->BeginScene();
         device->SetTexture(0, PatternTexture(*device));
@@ -298,7 +287,7 @@ TEST(GlDevice, QuadListsInOneDrawGiveThePixelsOfOneFullDrawPerQuad) {
 TEST(GlDevice, BufferDrawsGiveThePixelsOfTheSameVerticesFromMemory) {
     ChildResult child = RunInChild([] {
         constexpr int kSize = 64;
-        auto device = Surfaceless(kSize, kSize);
+        auto device = SurfacelessGlDevice(kSize, kSize);
         if (!device) return;
         device->BeginScene();
         device->SetRenderState(gfx::RenderState::ZEnable, 0);
@@ -389,7 +378,7 @@ TEST(GlDevice, DepthAndStencilClearsThatWaitGiveWhatImmediateOnesGave) {
     };
     for (const Case& c : cases) {
         ChildResult child = RunInChild([&c] {
-            auto device = Surfaceless(8, 8);
+            auto device = SurfacelessGlDevice(8, 8);
             if (!device) return;
             device->BeginScene();
             device->SetRenderState(gfx::RenderState::Lighting, 0);
@@ -482,7 +471,7 @@ TEST(GlDevice, DepthAndStencilClearsThatWaitGiveWhatImmediateOnesGave) {
 // first one again, a quad behind the cleared depth shows nowhere.
 TEST(GlDevice, AWaitingDepthClearCoversItsSurfaceWhenTheTargetChanges) {
     ChildResult child = RunInChild([] {
-        auto device = Surfaceless(8, 8);
+        auto device = SurfacelessGlDevice(8, 8);
         if (!device) return;
         device->BeginScene();
         device->SetRenderState(gfx::RenderState::Lighting, 0);
@@ -626,7 +615,7 @@ void DrawCases(bool plain) {
         setenv("MESA_GL_VERSION_OVERRIDE", "3.3", 1);
         setenv("MESA_EXTENSION_OVERRIDE", "-GL_ARB_viewport_array", 1);
     }
-    auto device = Surfaceless(kWidth, kHeight);
+    auto device = SurfacelessGlDevice(kWidth, kHeight);
     if (!device) return;
     device->BeginScene();
     uint32_t image = PatternTexture(*device);

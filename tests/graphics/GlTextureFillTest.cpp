@@ -1,6 +1,7 @@
 // A texture target's fill on the OpenGL back end (EGL surfaceless on Mesa): a clear of all
 // of a texture is remembered until anything else writes into it, and a second clear of the
 // same colour is left out. Each case runs in a child process and prints what it read back.
+#include "GlTestDevice.h"
 #include "host/gfx/gfx.h"
 #include "support/ChildProcess.h"
 
@@ -16,17 +17,6 @@ namespace {
 
 constexpr int kSize = 16;
 constexpr uint32_t kFill = 0xFF336699u, kOther = 0x80C01020u;
-
-std::unique_ptr<gfx::Device> Surfaceless() {
-    gfx::CreateDesc desc;
-    desc.backend = gfx::Backend::OpenGL;
-    desc.backBuffer.width = kSize;
-    desc.backBuffer.height = kSize;
-    std::string error;
-    std::unique_ptr<gfx::Device> device = gfx::CreateDevice(desc, &error);
-    if (device == nullptr) std::printf("no device: %s\n", error.c_str());
-    return device;
-}
 
 struct Vertex {
     float x, y, z;
@@ -123,7 +113,7 @@ TEST(GlTextureFill, EveryWriteAfterAWholeClearForgetsTheFill) {
          }},
     };
     ChildResult child = RunInChild([&cases] {
-        auto device = Surfaceless();
+        auto device = SurfacelessGlDevice(kSize, kSize);
         if (!device) return;
         device->BeginScene();
         for (const Case& c : cases) {
@@ -156,7 +146,7 @@ TEST(GlTextureFill, EveryWriteAfterAWholeClearForgetsTheFill) {
 // the colour cleared last every time.
 TEST(GlTextureFill, OnlyAWholeClearOfOneTextureOfOneLevelSetsIt) {
     ChildResult child = RunInChild([] {
-        auto device = Surfaceless();
+        auto device = SurfacelessGlDevice(kSize, kSize);
         if (!device) return;
         device->BeginScene();
         auto target = [&](gfx::TextureDesc desc) {

@@ -1,5 +1,6 @@
 // Textures, surfaces and render targets of the OpenGL back end without a window. Each
 // case runs in a child process (no GL context outlives it) and prints what it read.
+#include "GlTestDevice.h"
 #include "host/gfx/gfx.h"
 #include "support/ChildProcess.h"
 
@@ -8,17 +9,6 @@
 #include <cstdio>
 
 namespace {
-
-std::unique_ptr<gfx::Device> TextureSurfaceless(int width, int height) {
-    gfx::CreateDesc desc;
-    desc.backend = gfx::Backend::OpenGL;
-    desc.backBuffer.width = width;
-    desc.backBuffer.height = height;
-    std::string error;
-    std::unique_ptr<gfx::Device> device = gfx::CreateDevice(desc, &error);
-    if (device == nullptr) std::printf("no device: %s\n", error.c_str());
-    return device;
-}
 
 void PrintSurfacePixel(gfx::Device& device, uint32_t surface, int x, int y) {
     uint8_t p[4] = {1, 2, 3, 4};
@@ -33,7 +23,7 @@ void PrintSurfacePixel(gfx::Device& device, uint32_t surface, int x, int y) {
 
 TEST(GlTexture, WrittenPixelsAreReadBackTopRowFirst) {
     ChildResult child = RunInChild([] {
-        auto device = TextureSurfaceless(4, 4);
+        auto device = SurfacelessGlDevice(4, 4);
         if (!device) return;
         gfx::TextureDesc desc;
         desc.width = 2;
@@ -56,7 +46,7 @@ TEST(GlTexture, WrittenPixelsAreReadBackTopRowFirst) {
 
 TEST(GlTexture, RenderTargetClearsKeepTheTopLeftOriginAndCopyIntoTheTexture) {
     ChildResult child = RunInChild([] {
-        auto device = TextureSurfaceless(8, 8);
+        auto device = SurfacelessGlDevice(8, 8);
         if (!device) return;
         gfx::TextureDesc desc;
         desc.width = 4;
@@ -95,7 +85,7 @@ TEST(GlTexture, RenderTargetClearsKeepTheTopLeftOriginAndCopyIntoTheTexture) {
 
 TEST(GlTexture, BackBufferCopiesTurnRightWayUp) {
     ChildResult child = RunInChild([] {
-        auto device = TextureSurfaceless(2, 2);
+        auto device = SurfacelessGlDevice(2, 2);
         if (!device) return;
         gfx::TextureDesc desc;
         desc.width = 2;
