@@ -885,6 +885,8 @@ uint8_t CompareTest(uint32_t kind, bool onTrue) {
 }
 // Whether a compare step of `test` takes its branch for the difference d = X - K and the
 // epsilon e: VM_CompareOutcome's comparisons, each false for a NaN as its check makes them.
+// (Its own switch of twelve, bt and bf folded in: written as VM_CompareOutcome's six and a
+// negation, the sum's loop ran 3.6 % more instructions.)
 [[gnu::always_inline]] inline bool CompareTakes(uint8_t test, double d, double e) {
     switch (test) {
     case 0: return d < -e;
