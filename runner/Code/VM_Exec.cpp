@@ -225,14 +225,14 @@ void FreeKeptStacks() {
     g_spareLocals[g_spareLocalsCount++] = locals;
 }
 
-// Releases the `count` values at `values` and leaves each undefined.
+// Releases the `count` arguments at `values` of a call that returns. They lie below the
+// stack pointer from then on: nothing reads them again (a push writes over them, and a kept
+// stack block is zeroed when it is given back), so they are not marked released, and only
+// the kinds with a release step (a string, an array, a pointer) take one.
 void ReleaseArguments(RValue* values, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         RValue& value = values[i];
-        if (value.kind == VALUE_REAL) // its release step does nothing
-            RValue_SetReleased(value);
-        else
-            RValue_Release(value);
+        if (value.kind - 1u < 3u) RValue_Free(&value); // (kinds 1..3: VALUE_REAL, 0, has none)
     }
 }
 
