@@ -597,6 +597,36 @@ TEST_F(VMGameTest, CallsRestoreTheCallersArgumentsAndReleaseTheCallees) {
     RValue_Release(arg);
 }
 
+// A script call that returns gives back what each of its arguments held, whatever their mix
+// of kinds (a number, a string, an array), once per call, and nothing of the caller's.
+TEST_F(VMGameTest, AReturningCallGivesBackWhatEachArgumentHeld) {
+    Load({{"main", R"(
+            push.b.v $argument1$
+            push.b.v $argument0$
+            push.d 2.5
+            conv.d.v
+            call.i three argc=3
+            push.b.v $argument1$
+            push.b.v $argument0$
+            push.d 0.5
+            conv.d.v
+            call.i three argc=3
+            add.v.v
+            ret.v
+        )"},
+          {"three", "push.b.v $argument0$\nret.v\n", 3}},
+         {{"three", "three"}}, kBuiltins);
+    RValue args[2] = {StringValue("held"), RValue_OfKind(VALUE_ARRAY)};
+    args[1].pRefArray = RefArray_New(nullptr);
+    RValue result = RValue_OfKind(VALUE_UNSET);
+    VM_ExecCode(Code("main"), nullptr, nullptr, &result, nullptr, 2, args, 0, nullptr);
+    EXPECT_EQ(result.val, 3.0);
+    EXPECT_EQ(args[0].pRefString->refCount, 1); // only the test's own references are left
+    EXPECT_EQ(args[1].pRefArray->refCount, 1);
+    RValue_Release(args[0]);
+    RValue_Release(args[1]);
+}
+
 // A run that an error stops gives back what its code still held: the caller's value
 // beneath its call, the callee's string and value beneath the failing division.
 TEST_F(VMGameTest, AnErrorReleasesTheValuesAndStringsLeftOnTheStack) {
