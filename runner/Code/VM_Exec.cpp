@@ -1873,20 +1873,28 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
     // to the end).
     LoopStep decoded; // the step of code without a side table
     while (static_cast<uint64_t>(static_cast<uint32_t>(pc)) + 4 <= static_cast<uint64_t>(size)) {
+        // A table slot is decoded when the loop first comes to it (the kind of a slot not
+        // decoded yet, kStepUnknown, is a case of the switch). Each position has a slot of its
+        // own: the code's positions are whole words (the verifier's rule for entries and
+        // branch targets; every instruction is one to three words).
         const LoopStep* step;
         if (steps != nullptr) {
-            LoopStep& kept = steps[static_cast<uint32_t>(pc) >> 2]; // (pc is not negative here)
-            if (kept.at != pc) kept = DecodeStepAndCall(code, size, pc);
-            step = &kept;
+            step = &steps[static_cast<uint32_t>(pc) >> 2]; // (pc is not negative here)
         } else {
             decoded = DecodeStepAndCall(code, size, pc);
             step = &decoded;
         }
-        // One switch over every kind (a jump table without a range check: a decoded step has
-        // one of them), the rare ones marked so.
+        // One switch over every kind (a jump table without a range check: a step has one of
+        // them), the rare ones marked so.
         int32_t after = -1; // what a step's runner gives (kStepNone: nothing done)
         const uint8_t kind = step->kind;
         switch (kind) {
+        [[unlikely]] case kStepUnknown: {
+            LoopStep& kept = steps[static_cast<uint32_t>(pc) >> 2];
+            kept = DecodeStepAndCall(code, size, pc);
+            if (kept.kind == kStepUnknown) kept.kind = kStepNone; // (every decoder sets one)
+            continue;
+        }
         case kStepNone:
             break;
         case kStepCompare:
@@ -1965,7 +1973,7 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
                 }
             }
             break;
-        default: // (kStepUnknown: never decoded so)
+        default: // (no other kind is decoded)
             __builtin_unreachable();
         }
         if (after >= 0) {
