@@ -708,6 +708,7 @@ enum : uint8_t {
     kStepPushSelf,     // push.v V of the running instance (scope self, no index; x: V's id),
                        // alone or beginning a sequence of its variables (xFrom: kSelf...)
     kStepPopSelf,      // pop.v.v V of the running instance (the same)
+    kStepEnd,          // no whole instruction word lies here: the code ends (MakeSteps)
 };
 // A kStepPushSelf step's form (its xFrom; one kind for all keeps the loop's code as it was:
 // another kind moved fib, calls and sum by 2-5 % through the loop's registers). Every push.v
@@ -867,7 +868,11 @@ int32_t DecodeCall(const uint8_t* code, int32_t size, int32_t at, LoopStep* step
     if (id < CALLABLE_SCRIPT_BASE || id >= CALLABLE_EXTENSION_BASE || id == CALLABLE_SCRIPT_EXECUTE)
         return -1;
     const CScript* script = Script_Data(id - CALLABLE_SCRIPT_BASE);
-    if (script != nullptr && script->code != nullptr && script->code->byteCode != nullptr) {
+    // The loop enters a callee whose entry lies on a word of its code, or at its end (the
+    // verifier's rule), without checking the position again.
+    if (script != nullptr && script->code != nullptr && script->code->byteCode != nullptr &&
+        script->code->codeWord >= 0 && script->code->codeWord % 4 == 0 &&
+        script->code->codeWord <= script->code->byteCode->length) {
         step->callee = script->code;
         step->calleeBytes = script->code->byteCode;
         NamesLocals(step->calleeBytes);
@@ -966,9 +971,9 @@ LoopStep DecodeSequence(const uint8_t* code, int32_t size, int32_t pc) {
         const uint32_t branch = VM_Read<uint32_t>(code + next + 4);
         const uint32_t branchOp = branch >> 24;
         if (branchOp != 0xB7 && branchOp != 0xB8) return step;
-        // (A branch to below the code's start runs by itself: a step never goes there.)
+        // (A branch out of the code runs by itself: a step never goes there.)
         const int32_t target = next + 4 + 4 * VM_BranchOffset(branch);
-        if (target < 0) return step;
+        if (target < 0 || target > size) return step;
         step.kind = kStepCompare;
         step.compare = static_cast<uint8_t>(kind);
         step.onTrue = branchOp == 0xB7;
@@ -1008,7 +1013,7 @@ LoopStep DecodeSequence(const uint8_t* code, int32_t size, int32_t pc) {
         if (size - step.next >= 4) {
             const uint32_t branch = VM_Read<uint32_t>(code + step.next);
             const int32_t target = step.next + 4 * VM_BranchOffset(branch);
-            if ((branch >> 24) == 0xB6 && target >= 0) {
+            if ((branch >> 24) == 0xB6 && target >= 0 && target <= size) {
                 step.thenBranch = 1;
                 step.target = target;
             }
@@ -1020,24 +1025,34 @@ LoopStep DecodeSequence(const uint8_t* code, int32_t size, int32_t pc) {
     }
 }
 
-// The side table of the running code, made (nothing decoded: every step's `at` is -1) on
-// first use and made anew when its bytes moved or changed; null when the frame runs code
-// without a buffer.
+// Whether a whole instruction word lies at `pc` in code of `size` bytes: pc is not negative
+// and at least 4 bytes before the end.
+[[gnu::always_inline]] inline bool WholeWordAt(int32_t pc, int32_t size) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(pc)) + 4 <= static_cast<uint64_t>(size);
+}
+
+// The side table of the running code, made on first use and made anew when its bytes moved
+// or changed; null when the frame runs code without a buffer. Nothing is decoded yet: a slot
+// is kStepUnknown, or kStepEnd where no whole instruction word lies (the last slots: as far
+// as the longest instruction that begins in the code reaches past its end, 8 bytes), so the
+// loop finds the code's end in the table as it finds every step.
 [[gnu::noinline]] LoopStep* MakeSteps(const VMFrame* frame) {
     VMBuffer* bytes = frame->codeBuffer;
     if (bytes == nullptr || bytes->data != frame->codeBase || bytes->length != frame->codeSize ||
         bytes->length <= 0)
         return nullptr;
     std::free(bytes->loopSteps);
-    const size_t count = static_cast<size_t>(bytes->length) / 4 + 1;
+    const size_t count = static_cast<size_t>(bytes->length) / 4 + 3;
     auto* steps =
         static_cast<LoopStep*>(std::aligned_alloc(alignof(LoopStep), count * sizeof(LoopStep)));
     bytes->loopSteps = steps;
     bytes->loopStepsData = bytes->data;
     bytes->loopStepsRevision = VM_CodeRevision;
     if (steps != nullptr)
-        for (size_t i = 0; i < count; ++i)
+        for (size_t i = 0; i < count; ++i) {
             new (&steps[i]) LoopStep{};
+            if (!WholeWordAt(static_cast<int32_t>(4 * i), bytes->length)) steps[i].kind = kStepEnd;
+        }
     return steps;
 }
 [[gnu::always_inline]] inline LoopStep* StepsFor(const VMFrame* frame) {
@@ -1114,10 +1129,12 @@ LoopStep DecodeSelfSequence(const uint8_t* code, int32_t size, int32_t pc, int32
         if (rightType != VM_TYPE_INT || (op & 0x00FF0000u) != 0x00520000u || kind < 1 || kind > 6 ||
             ((after >> 24) != 0xB7 && (after >> 24) != 0xB8))
             return step;
+        const int32_t target = at + 4 + 4 * VM_BranchOffset(after);
+        if (target < 0 || target > size) return step; // (a branch out of the code: by itself)
         run.xFrom = kSelfCompare;
         run.compare = static_cast<uint8_t>(kind);
         run.onTrue = (after >> 24) == 0xB7;
-        run.target = at + 4 + 4 * VM_BranchOffset(after);
+        run.target = target;
         run.next = at + 8;
         return run;
     }
@@ -1869,10 +1886,16 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
     LoopStep* steps;
     SlotView view;
     ReadFrame(frame, code, size, pc, steps, view);
-    // Ends at the code's end, or where no whole instruction lies (pc negative or too close
-    // to the end).
+    // The loop ends at the code's end, or where no whole instruction lies (pc negative or too
+    // close to the end). With a side table it finds that in the table, at a kStepEnd slot:
+    // every position the loop goes on to by itself lies in the table (a step's next and
+    // target, the next of an instruction that began in the code, at most 8 bytes past its
+    // end, the entry of a script the loop calls, DecodeCall, and the position after the call
+    // that a return goes back to). A position from elsewhere (the frame's after a handler)
+    // and a branch's target are checked where they are taken.
     LoopStep decoded; // the step of code without a side table
-    while (static_cast<uint64_t>(static_cast<uint32_t>(pc)) + 4 <= static_cast<uint64_t>(size)) {
+    if (!WholeWordAt(pc, size)) goto done;
+    for (;;) {
         // A table slot is decoded when the loop first comes to it (the kind of a slot not
         // decoded yet, kStepUnknown, is a case of the switch). Each position has a slot of its
         // own: the code's positions are whole words (the verifier's rule for entries and
@@ -1881,6 +1904,7 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
         if (steps != nullptr) {
             step = &steps[static_cast<uint32_t>(pc) >> 2]; // (pc is not negative here)
         } else {
+            if (!WholeWordAt(pc, size)) break;
             decoded = DecodeStepAndCall(code, size, pc);
             step = &decoded;
         }
@@ -1889,6 +1913,8 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
         int32_t after = -1; // what a step's runner gives (kStepNone: nothing done)
         const uint8_t kind = step->kind;
         switch (kind) {
+        [[unlikely]] case kStepEnd:
+            goto done;
         [[unlikely]] case kStepUnknown: {
             LoopStep& kept = steps[static_cast<uint32_t>(pc) >> 2];
             kept = DecodeStepAndCall(code, size, pc);
@@ -1969,6 +1995,7 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
                     }
                     ReadFrameAfterBuiltin(frame, revision, slotRevision, code, size, pc, steps,
                                           view);
+                    if (!WholeWordAt(pc, size)) goto done;
                     continue;
                 }
             }
@@ -2051,6 +2078,7 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             case 0xB6: // b
                 if (!CountQuickBranch()) break;
                 pc += 4 * VM_BranchOffset(word);
+                if (!WholeWordAt(pc, size)) goto done;
                 continue;
             case 0xB7:   // bt
             case 0xB8: { // bf
@@ -2058,6 +2086,7 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
                 const bool set = VM_Read<int32_t>(sp) != 0;
                 sp += 4;
                 pc += set == ((word >> 24) == 0xB7) ? 4 * VM_BranchOffset(word) : 4;
+                if (!WholeWordAt(pc, size)) goto done;
                 continue;
             }
             case 0xD9: // call.i of a built-in (a script's call.i is a step)
@@ -2070,6 +2099,7 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
                     sp = PushCaught(frame);
                 }
                 ReadFrame(frame, code, size, pc, steps, view);
+                if (!WholeWordAt(pc, size)) goto done;
                 continue;
             case 0x9C: { // ret of a value from a script call (what VM_Return does then)
                 if (VM_Type1(word) != VM_TYPE_VARIABLE || frame->callDepth <= 0) break;
@@ -2101,7 +2131,9 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             sp = PushCaught(frame);
         }
         ReadFrame(frame, code, size, pc, steps, view);
+        if (!WholeWordAt(pc, size)) break;
     }
+done:
     frame->pc = pc;
     return sp;
 }

@@ -1438,3 +1438,55 @@ TEST_F(VMGameTest, BuiltinCallStepsReadTheSlotsAgainWhenACallMovesThem) {
         PutFunctions(original);
     }
 }
+
+// Code the loader did not verify may branch out of itself: the run ends there, as at the
+// code's end, whether the branch is a step's, follows one or runs by itself; code without a
+// return ends after its last instruction, the value it left on top its result. The same
+// with and without the steps.
+TEST_F(VMGameTest, ARunEndsWhereItsCodeIsLeft) {
+    struct EndCase {
+        const char* name;
+        std::string code;
+        const char* printed;
+        double result; // -1: none
+    };
+    const std::string show = "conv.l.v\ncall.i show_debug_message argc=1\npopz.v\n";
+    const std::string three = "push.d 3\nconv.d.v\npop.v.v $n$ scope=local\n";
+    const EndCase cases[] = {
+        {"a branch past the end", "push.l 1\n" + show + "b 4000000\npush.l 2\n" + show, "1\n", -1},
+        {"a branch before the start", "push.l 1\n" + show + "b -4000000\npush.l 2\n" + show,
+         "1\n", -1},
+        {"a compare's branch past the end",
+         three + "push.l.v $n$|\npush.i 5\nset.i.v cmp=lt\nbt 4000000\npush.l 2\n" + show, "", -1},
+        {"a compare's branch to the end",
+         three + "push.l.v $n$|\npush.i 5\nset.i.v cmp=lt\nbt @end\npush.l 2\n" + show +
+             "@end:\n",
+         "", -1},
+        {"a sum's loop branch past the end",
+         three + "push.l.v $n$|\npush.i 1\nadd.i.v\npop.v.v $n$ scope=local\nb 4000000\n"
+                 "push.l 2\n" + show,
+         "", -1},
+        {"no return at the end", "push.l 1\n" + show + three + "push.l.v $n$|\npush.i 1\nadd.i.v\n",
+         "1\n", 4},
+    };
+    verifyCode = false; // (the branches leave the code: the loader refuses them)
+    Load(JoinedAndApart(cases));
+    int n = 0;
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* form : {"joined", "apart"}) {
+            RValue result = Run(form + std::to_string(n));
+            EXPECT_EQ(console.Debug(), c.printed) << form;
+            EXPECT_EQ(console.TakeErrors(), "") << form;
+            if (c.result < 0) {
+                EXPECT_EQ(result.kind, VALUE_UNSET) << form;
+            } else {
+                EXPECT_EQ(result.kind, VALUE_REAL) << form;
+                EXPECT_EQ(result.val, c.result) << form;
+            }
+            RValue_Release(result);
+            console.Clear();
+        }
+        ++n;
+    }
+}
