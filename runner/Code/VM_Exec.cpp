@@ -229,11 +229,17 @@ void FreeKeptStacks() {
 // stack pointer from then on: nothing reads them again (a push writes over them, and a kept
 // stack block is zeroed when it is given back), so they are not marked released, and only
 // the kinds with a release step (a string, an array, a pointer) take one.
-void ReleaseArguments(RValue* values, int32_t count) {
+// The arguments are looked at first, and only a call with one to release leaves the line.
+[[gnu::noinline]] void FreeArguments(RValue* values, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         RValue& value = values[i];
         if (value.kind - 1u < 3u) RValue_Free(&value); // (kinds 1..3: VALUE_REAL, 0, has none)
     }
+}
+[[gnu::always_inline]] inline void ReleaseArguments(RValue* values, int32_t count) {
+    bool held = false;
+    for (int32_t i = 0; i < count; ++i) held |= values[i].kind - 1u < 3u;
+    if (held) [[unlikely]] FreeArguments(values, count);
 }
 
 // Pops the topmost call record; the caller's state comes back. Returns the address just
