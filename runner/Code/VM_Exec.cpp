@@ -1057,7 +1057,7 @@ LoopStep DecodeSequence(const uint8_t* code, int32_t size, int32_t pc) {
     if (steps != nullptr)
         for (size_t i = 0; i < count; ++i) {
             new (&steps[i]) LoopStep{};
-            if (!WholeWordAt(static_cast<int32_t>(4 * i), bytes->length)) steps[i].kind = kStepEnd;
+            if (4 * i + 4 > static_cast<size_t>(bytes->length)) steps[i].kind = kStepEnd;
         }
     return steps;
 }
