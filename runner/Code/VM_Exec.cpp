@@ -233,7 +233,7 @@ void FreeKeptStacks() {
 [[gnu::noinline]] void FreeArguments(RValue* values, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         RValue& value = values[i];
-        if (value.kind - 1u < 3u) RValue_Free(&value); // (kinds 1..3: VALUE_REAL, 0, has none)
+        if (value.kind - 1u < 3u) RValue_Free(&value); // a string, an array or a pointer
     }
 }
 [[gnu::always_inline]] inline void ReleaseArguments(RValue* values, int32_t count) {
