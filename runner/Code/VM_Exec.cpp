@@ -225,8 +225,8 @@ void FreeKeptStacks() {
     g_spareLocals[g_spareLocalsCount++] = locals;
 }
 
-// Releases the `count` arguments at `values` of a call that returns. They lie below the
-// stack pointer from then on: nothing reads them again (a push writes over them, and a kept
+// Releases the `count` arguments at `values` of a call that returns (a script's or a
+// built-in's). They lie below the stack pointer from then on: nothing reads them again (a push writes over them, and a kept
 // stack block is zeroed when it is given back), so they are not marked released, and only
 // the kinds with a release step (a string, an array, a pointer) take one.
 // The arguments are looked at first, and only a call with one to release leaves the line.
@@ -1698,11 +1698,10 @@ template <bool constant, bool kMayStore = true>
         StackTrace_Pop(&trace);
         RValue_Release(result);
     } else {
-        // ReplaceArguments on the values in place: a real needs no release, and the slots
-        // above the result are free stack from here on.
+        // ReplaceArguments on the values in place: the arguments' slots are free stack from
+        // here on but for the one the result takes (ReleaseArguments).
         auto* values = reinterpret_cast<RValue*>(sp);
-        for (int i = 0; i < argc; ++i)
-            if (values[i].kind != VALUE_REAL) RValue_Release(values[i]);
+        ReleaseArguments(values, argc);
         RValue* slot = argc > 0 ? values + (argc - 1) : values - 1;
         *slot = result;
         sp = reinterpret_cast<uint8_t*>(slot);
