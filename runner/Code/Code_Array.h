@@ -24,6 +24,12 @@ inline int32_t ArrayIndex_Row(int32_t index) {
 inline int32_t ArrayIndex_Column(int32_t index) {
     return index % ARRAY_ROW_SPAN;
 }
+// ArrayIndex_Row and ArrayIndex_Column of an index that is not negative, split as unsigned
+// numbers (cheaper than the signed division and remainder).
+inline void ArrayIndex_SplitNonNegative(int32_t index, int32_t* row, int32_t* column) {
+    *row = static_cast<int32_t>(static_cast<uint32_t>(index) / ARRAY_ROW_SPAN);
+    *column = index - *row * ARRAY_ROW_SPAN;
+}
 
 // The last failed element access, for the interpreter's "Variable Index" messages.
 // `failed` is set to 1 on failure; the variable store and variable lists clear it.
@@ -76,9 +82,8 @@ inline RValue* Array_ElementForPlainWriteInline(RValue* value, int32_t index) {
     RefArray* array = value->pRefArray;
     if (value->Kind() == VALUE_ARRAY && array != nullptr &&
         (array->owner == value || array->refCount == 1) && index >= 0) {
-        // (From 0 up the packed index splits as unsigned numbers, which is cheaper.)
-        const auto row = static_cast<int32_t>(static_cast<uint32_t>(index) / ARRAY_ROW_SPAN);
-        const int32_t column = index - row * ARRAY_ROW_SPAN;
+        int32_t row, column;
+        ArrayIndex_SplitNonNegative(index, &row, &column);
         if (row < array->rowCount) {
             RefArrayRow& line = array->rows[row];
             if (column < line.length) return &line.items[column];

@@ -226,9 +226,10 @@ void FreeKeptStacks() {
 }
 
 // Releases the `count` arguments at `values` of a call that returns (a script's or a
-// built-in's). They lie below the stack pointer from then on: nothing reads them again (a push writes over them, and a kept
-// stack block is zeroed when it is given back), so they are not marked released, and only
-// the kinds with a release step (a string, an array, a pointer) take one.
+// built-in's). They lie below the stack pointer from then on: nothing reads them again (a
+// push writes over them, and a kept stack block is zeroed when it is given back), so they
+// are not marked released, and only the kinds with a release step (a string, an array, a
+// pointer) take one.
 // The arguments are looked at first, and only a call with one to release leaves the line.
 [[gnu::noinline]] void FreeArguments(RValue* values, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
@@ -634,9 +635,8 @@ bool PopGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotView
     const int32_t index = VM_Read<int32_t>(sp);
     // A negative index (NO_INDEX among them) names a negative row or column.
     if (index < 0) return false;
-    // (From 0 up the packed index splits as unsigned numbers, which is cheaper.)
-    const auto row = static_cast<int32_t>(static_cast<uint32_t>(index) / ARRAY_ROW_SPAN);
-    const int32_t column = index - row * ARRAY_ROW_SPAN;
+    int32_t row, column;
+    ArrayIndex_SplitNonNegative(index, &row, &column);
     if (row >= array->rowCount || column >= array->rows[row].length) return false;
     const RValue* element = &array->rows[row].items[column];
     if (!IsPlainValueKind(element->kind)) return false;
