@@ -746,7 +746,9 @@ TEST_F(DSMap, EveryHandleFormNamesTheMapItNamesInLineOrNot) {
         for (int m = 0; m < 2; ++m)
             EXPECT_EQ(Call("ds_map_exists", {maps[m], 5000}).Real(), m == c.setMap ? 1 : 0) << m;
         V found;
-        const std::string findOut = Captured([&] { found = Call("ds_map_find_value", {c.handle, 5000}); });
+        const std::string findOut = Captured([&] {
+            found = Call("ds_map_find_value", {c.handle, 5000});
+        });
         EXPECT_EQ(findOut.find(kMissing) != std::string::npos, c.findMap < 0) << findOut;
         if (c.findMap >= 0) {
             EXPECT_EQ(found.IsReal(7), c.findMap == c.setMap) << found.Kind();

@@ -814,9 +814,10 @@ TEST_F(VMGameTest, TheCallStackListsEachCallersCodePositionArgumentsAndLocals) {
     Bytes caller = Bytes().U64(reinterpret_cast<uintptr_t>(Code("main")->byteCode->data))
                        .U32(48).U32(0).U32(0).U32(0);
     ASSERT_EQ(bytes.size(), at + caller.bytes.size() + 20);
-    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + static_cast<ptrdiff_t>(at),
-                                   bytes.begin() + static_cast<ptrdiff_t>(at + caller.bytes.size())),
-              caller.bytes);
+    EXPECT_EQ(
+        std::vector<uint8_t>(bytes.begin() + static_cast<ptrdiff_t>(at),
+                             bytes.begin() + static_cast<ptrdiff_t>(at + caller.bytes.size())),
+        caller.bytes);
     at += caller.bytes.size();
     skipSlot(&count, &value);
     EXPECT_EQ(count, 1u);

@@ -1135,8 +1135,7 @@ TEST_F(VMGameTest, CalleesWithAndWithoutLocalsGiveTheSameResults) {
         const char* error; // a part of the report, which names the callee, or "" for none
     };
     const Case cases[] = {
-        {"no locals", "push.b.v $argument0$\npush.i 1\nadd.i.v\nret.v\n", 2.5, VALUE_REAL, 3.5,
-         ""},
+        {"no locals", "push.b.v $argument0$\npush.i 1\nadd.i.v\nret.v\n", 2.5, VALUE_REAL, 3.5, ""},
         {"local in a branch not taken",
          "push.b.v $argument0$\npush.i 100\nset.i.v cmp=gt\nbf @skip\npush.l.v $x$\nret.v\n"
          "@skip:\npush.b.v $argument0$\nret.v\n",
@@ -1145,8 +1144,9 @@ TEST_F(VMGameTest, CalleesWithAndWithoutLocalsGiveTheSameResults) {
          "push.b.v $argument0$\npush.i 100\nset.i.v cmp=gt\nbf @skip\npush.l.v $x$\nret.v\n"
          "@skip:\npush.b.v $argument0$\nret.v\n",
          200, VALUE_UNSET, 0, "local variable x("},
-        {"built-in or local", "push.d 4\nconv.d.v\npop.v.v $x$ scope=-8\npush.v $x$ scope=-8\nret.v\n",
-         2.5, VALUE_REAL, 4, ""},
+        {"built-in or local",
+         "push.d 4\nconv.d.v\npop.v.v $x$ scope=-8\npush.v $x$ scope=-8\nret.v\n", 2.5, VALUE_REAL,
+         4, ""},
         {"built-in or local, read back from self",
          "push.d 4\nconv.d.v\npop.v.v $x$ scope=-8\npush.v $x$ scope=self\nret.v\n", 2.5,
          VALUE_UNSET, 0, "x("},
@@ -1156,11 +1156,12 @@ TEST_F(VMGameTest, CalleesWithAndWithoutLocalsGiveTheSameResults) {
          "push.d 4\nconv.d.v\npush.i -7\npop.v.v $x$ scope=stack\npush.i -7\npush.v $x$ "
          "scope=stack\nret.v\n",
          2.5, VALUE_REAL, 4, ""},
-        {"with-block", "push.i -1\npushenv @end\n@body:\npush.b.v $argument0$\n"
-                       "pop.v.v $w$ scope=global\n@end:\npopenv @body\npush.v $w$ scope=global\nret.v\n",
+        {"with-block",
+         "push.i -1\npushenv @end\n@body:\npush.b.v $argument0$\n"
+         "pop.v.v $w$ scope=global\n@end:\npopenv @body\npush.v $w$ scope=global\nret.v\n",
          2.5, VALUE_REAL, 2.5, ""},
-        {"nested call of a callee with locals", "push.b.v $argument0$\ncall.i withLocal argc=1\nret.v\n",
-         2.5, VALUE_REAL, 12.5, ""},
+        {"nested call of a callee with locals",
+         "push.b.v $argument0$\ncall.i withLocal argc=1\nret.v\n", 2.5, VALUE_REAL, 12.5, ""},
         {"error", "push.v $missing$ scope=global\nret.v\n", 2.5, VALUE_UNSET, 0, "missing"},
         {"argument past the count", "push.b.v $argument1$\nret.v\n", 2.5, VALUE_UNDEFINED, 0, ""},
     };
@@ -1251,8 +1252,8 @@ TEST_F(VMGameTest, ElementStoresMadeAtOnceMatchTheInstructionsOneByOne) {
         std::string code;
         const char* g; // what g must end as (the joined form); null: compared with apart only
     };
-    // a = 1.5, three = 3, one = 1, ten = 10, k = 32001.5 (row 1, column 1), m = -1, big = 3e9, t = true,
-    // s = "ab", v an array, x (a global) = 7; g = [0, 2, 3] and h = 0.
+    // a = 1.5, three = 3, one = 1, ten = 10, k = 32001.5 (row 1, column 1), m = -1, big = 3e9, t =
+    // true, s = "ab", v an array, x (a global) = 7; g = [0, 2, 3] and h = 0.
     const std::string locals =
         "push.d 1.5\nconv.d.v\npop.v.v $a$ scope=local\npush.d 3\nconv.d.v\n"
         "pop.v.v $three$ scope=local\npush.d 1\nconv.d.v\n"
@@ -1268,7 +1269,8 @@ TEST_F(VMGameTest, ElementStoresMadeAtOnceMatchTheInstructionsOneByOne) {
                               "push.d 0\nconv.d.v\npush.i 0\npop.v.v $g$ scope=global index\n"
                               "push.d 2\nconv.d.v\npush.i 1\npop.v.v $g$ scope=global index\n"
                               "push.d 3\nconv.d.v\npush.i 2\npop.v.v $g$ scope=global index\n";
-    // target[index] = value, with value and index pushed from variables (x a global, the rest locals).
+    // target[index] = value, with value and index pushed from variables (x a global, the rest
+    // locals).
     auto put = [](const char* value, const char* index, const char* target = "g") {
         const std::string push = value[0] == 'x' ? "push.g.v $" : "push.l.v $";
         return push + value + "$|\npush.l.v $" + index + "$|\nconv.v.i|\npop.v.v $" + target +
@@ -1276,8 +1278,8 @@ TEST_F(VMGameTest, ElementStoresMadeAtOnceMatchTheInstructionsOneByOne) {
     };
     // Returns g[index].
     auto get = [](const char* index) {
-        return std::string("push.l.v $") + index + "$|\nconv.v.i|\npush.v $g$ scope=global index|\n" +
-               "ret.v\n";
+        return std::string("push.l.v $") + index +
+               "$|\nconv.v.i|\npush.v $g$ scope=global index|\n" + "ret.v\n";
     };
     const std::string shareG = "push.g.v $g$\npop.v.v $h$ scope=global\n";
     const std::string end = "push.l.v $a$\nret.v\n";
