@@ -237,10 +237,16 @@ void FreeKeptStacks() {
         if (value.kind - 1u < 3u) RValue_Free(&value); // a string, an array or a pointer
     }
 }
+// The look stops at the first argument that holds something (a short loop of its own: the
+// common counts are one to three).
 [[gnu::always_inline]] inline void ReleaseArguments(RValue* values, int32_t count) {
-    bool held = false;
-    for (int32_t i = 0; i < count; ++i) held |= values[i].kind - 1u < 3u;
-    if (held) [[unlikely]] FreeArguments(values, count);
+#pragma GCC unroll 0
+    for (int32_t i = 0; i < count; ++i) {
+        if (values[i].kind - 1u < 3u) [[unlikely]] {
+            FreeArguments(values + i, count - i);
+            return;
+        }
+    }
 }
 
 // Pops the topmost call record; the caller's state comes back. Returns the address just
@@ -1837,7 +1843,8 @@ template <bool quick>
 // running code, the locals and the globals), a call the loop made itself (CallStepQuick:
 // nothing ran, so the global slots are as they were; only the code and the locals changed),
 // or a return the loop made itself (ReturnQuick: the caller's code is its buffer's whole
-// again, so its steps need no look-up).
+// again, so its steps need no look-up; the callee's locals and arguments were released, which
+// runs no code, so the global slots are as they were too).
 enum class Reread { kAnything, kCalled, kReturned };
 
 // The loop's copies of the frame's state (its code, where it stands, the code's step table
@@ -1850,7 +1857,9 @@ template <Reread kWhat = Reread::kAnything>
     size = frame->codeSize;
     pc = frame->pc;
     steps = kWhat == Reread::kAnything ? StepsFor(frame) : EnteredSteps(frame);
-    if constexpr (kWhat == Reread::kCalled) {
+    if constexpr (kWhat != Reread::kAnything) {
+        // The global slots in view are current: nothing ran between the loop's last look at
+        // them and its own call or return.
         const QFObjectBase* o = frame->locals;
         const bool slots = o != nullptr && o->slots != nullptr;
         view.values[kFromLocal] = slots ? o->slots : nullptr;

@@ -1441,6 +1441,32 @@ TEST_F(VMGameTest, BuiltinCallStepsReadTheSlotsAgainWhenACallMovesThem) {
     }
 }
 
+// A script the loop calls moves the global object's slots (a built-in adds globals) and
+// returns, by a plain return or by a sum's: the caller's reads of a global after the return
+// see the moved block, on the first pass (the steps decoded) and the second (kept).
+TEST_F(VMGameTest, GlobalsMovedInACalleeAreReadFromTheirNewPlaceAfterItsReturn) {
+    const std::string grow = "push.i 0\nconv.i.v\ncall.i test_twice argc=1\npopz.v\n";
+    Load({{"plain", grow + "push.d 2\nconv.d.v\nret.v\n"},
+          {"sum", grow + "push.g.v $g$\npush.i 1\nadd.i.v\nret.v\n"},
+          {"main",
+           "push.d 5\nconv.d.v\npop.v.v $g$ scope=global\ncall.i plain argc=0\n"
+           "push.g.v $g$\nadd.v.v\ncall.i sum argc=0\nadd.v.v\npush.g.v $g$\npush.i 1\n"
+           "add.i.v\nadd.v.v\nret.v\n"}},
+         {{"plain", "plain"}, {"sum", "sum"}});
+    const std::vector<Registered> original = TakeFunctions();
+    Function_Replace("test_twice", GrowGlobals);
+    g_globalsMoved = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        RValue value = Run("main");
+        EXPECT_EQ(console.TakeErrors(), "");
+        ASSERT_EQ(value.Kind(), VALUE_REAL);
+        EXPECT_EQ(value.val, 2 + 70 + 71 + 71); // each read after a return sees g = 70
+        RValue_Release(value);
+    }
+    EXPECT_TRUE(g_globalsMoved);
+    PutFunctions(original);
+}
+
 // Code the loader did not verify may branch out of itself: the run ends there, as at the
 // code's end, whether the branch is a step's, follows one or runs by itself; code without a
 // return ends after its last instruction, the value it left on top its result. The same
