@@ -82,6 +82,9 @@ struct RefArray {
 
 // True when the value needs a release step: kinds 0 to 3 without container marks.
 inline bool RValue_NeedsFree(const RValue& v) { return (v.kind & 0xFFFFFFFCu) == 0; }
+// A string, an array or a pointer: the kinds whose release step does something (a real's,
+// the fourth that RValue_NeedsFree lets through, does nothing).
+inline bool RValue_HoldsReference(const RValue& v) { return v.kind - 1u < 3u; }
 
 // The released state: payload 0, flags 0, kind VALUE_UNDEFINED.
 inline void RValue_SetReleased(RValue& v) {

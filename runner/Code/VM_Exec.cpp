@@ -234,7 +234,7 @@ void FreeKeptStacks() {
 [[gnu::noinline]] void FreeArguments(RValue* values, int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         RValue& value = values[i];
-        if (value.kind - 1u < 3u) RValue_Free(&value); // a string, an array or a pointer
+        if (RValue_HoldsReference(value)) RValue_Free(&value);
     }
 }
 // The look stops at the first argument that holds something (a short loop of its own: the
@@ -242,7 +242,7 @@ void FreeKeptStacks() {
 [[gnu::always_inline]] inline void ReleaseArguments(RValue* values, int32_t count) {
 #pragma GCC unroll 0
     for (int32_t i = 0; i < count; ++i) {
-        if (values[i].kind - 1u < 3u) [[unlikely]] {
+        if (RValue_HoldsReference(values[i])) [[unlikely]] {
             FreeArguments(values + i, count - i);
             return;
         }
