@@ -31,10 +31,7 @@ constexpr int32_t kLeft = 0, kRight = 1, kUp = 2, kDown = 3;
 constexpr int kFramesPerExit = 4000;
 const int32_t kNotYetBuilt[] = {Lever2, oDamageSponge, oMimicEnemy, oSkeletonEnemyGuard,
                                 oSkeletonEnemyPatrol, oSkeletonEnemySniper, city_ambush1,
-                                otestSoccerball,
-                                // The floor of the city's boss arena, which the fight breaks:
-                                // gone on every later visit (flag 76).
-                                DevaBossPlatform};
+                                otestSoccerball};
 // The progress flags of the switches, levers and fights that open passages: the switches of
 // the forest wall and bridge, the paint area's doors, the castle shortcut, the knight beaten
 // (the city wall) and the floor of the city's boss arena broken.
@@ -56,8 +53,7 @@ class WorldWalk : public RoomCodeGame {
         playerFrame = true;
         RoomCodeGame::SetUp();
         // Placed instances whose own events the game does not have yet: enemies without
-        // their create event would stop the game at the first read of what it sets, and a
-        // floor that a won fight has broken would still stand.
+        // their create event would stop the game at the first read of what it sets.
         for (qfpack::Room& r : game.rooms)
             std::erase_if(r.instances, [](const qfpack::RoomInstance& i) {
                 for (int32_t object : kNotYetBuilt)
