@@ -32,8 +32,14 @@ struct FlagWall {
     double start, soundUntil, moveUntil;
     double unitX, unitY;
 };
-enum Member { kArabellaWall, kPinaBlockDoor, kPinaMetalDoor, kCastleShortcutDoor, kKnightWall,
-              kArabellaBridge };
+enum Member {
+    kArabellaWall,
+    kPinaBlockDoor,
+    kPinaMetalDoor,
+    kCastleShortcutDoor,
+    kKnightWall,
+    kArabellaBridge
+};
 constexpr FlagWall kWalls[] = {
     {{11, -1, -1}, -100, 330, 330, 0, 1},    // ArabellaWall1: sinks 32 px
     {{165, 166, 167}, -100, 480, 490, 0, 1}, // oPinaBlockDoor: sinks 48 px
@@ -72,8 +78,7 @@ void Open(CInstance* self, CInstance* other, Member member) {
     const FlagWall& w = kWalls[member];
     if (mod(step2(self), 10) == 1 && step(self) > 1 && step(self) < w.soundUntil)
         Call(vtl_Script_playSound, self, other, sndArabellaWall);
-    if (member == kCastleShortcutDoor && step(self) == kLadderOpens)
-        mask_index(a(self)) = sLadder;
+    if (member == kCastleShortcutDoor && step(self) == kLadderOpens) mask_index(a(self)) = sLadder;
     if (step(self) > 1 && step(self) < w.moveUntil) {
         Call(vtl_Script_shakeScreen, self, other, kShake);
         const Value m = mod(step(self), 10);

@@ -8,9 +8,9 @@ using namespace vtl;
 
 namespace {
 
-const Var x("x"), y("y"), step("step"), properties("properties"), freq("freq"),
-    mtime("mtime"), mpause("mpause"), dir("dir"), move_x("move_x"), move_y("move_y"),
-    sprite_index("sprite_index"), mask_index("mask_index"), sys_debug("sys_debug");
+const Var x("x"), y("y"), step("step"), properties("properties"), freq("freq"), mtime("mtime"),
+    mpause("mpause"), dir("dir"), move_x("move_x"), move_y("move_y"), sprite_index("sprite_index"),
+    mask_index("mask_index"), sys_debug("sys_debug");
 
 // The members of the scheme. Fields: first direction, steps per pixel, steps of each travel
 // and of each pause; then how the member's step differs: it takes its sprite's mask again

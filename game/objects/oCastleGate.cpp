@@ -7,8 +7,8 @@ using namespace vtl;
 
 namespace {
 
-const Var x("x"), y("y"), angle("angle"), image_angle("image_angle"),
-    sprite_index("sprite_index"), mask_index("mask_index"), sys_debug("sys_debug");
+const Var x("x"), y("y"), angle("angle"), image_angle("image_angle"), sprite_index("sprite_index"),
+    mask_index("mask_index"), sys_debug("sys_debug");
 
 constexpr double kRaised = -46;
 constexpr double kLowered = 0;

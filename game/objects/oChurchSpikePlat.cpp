@@ -8,16 +8,15 @@ using namespace vtl;
 
 namespace {
 
-const Var x("x"), y("y"), step("step"), step2("step2"), properties("properties"),
-    freq("freq"), mtime("mtime"), mpause("mpause"), dir("dir"), move_x("move_x"),
-    move_y("move_y"), kidx("kidx"), kidy("kidy"), mykid("mykid"), sprite_index("sprite_index"),
-    mask_index("mask_index"), image_xscale("image_xscale"), image_yscale("image_yscale"),
-    image_blend("image_blend");
+const Var x("x"), y("y"), step("step"), step2("step2"), properties("properties"), freq("freq"),
+    mtime("mtime"), mpause("mpause"), dir("dir"), move_x("move_x"), move_y("move_y"), kidx("kidx"),
+    kidy("kidy"), mykid("mykid"), sprite_index("sprite_index"), mask_index("mask_index"),
+    image_xscale("image_xscale"), image_yscale("image_yscale"), image_blend("image_blend");
 
-constexpr double kSize = 48;       // the block, 48 x 48
-constexpr double kDustPuffs = 6;   // dust puffs of the first step
-constexpr double kDustDepth = 16;  // they rise from a band this deep under the block
-constexpr double kSoundBeat = 3;   // the travel sound: steps whose remainder by 3 is 1
+constexpr double kSize = 48;      // the block, 48 x 48
+constexpr double kDustPuffs = 6;  // dust puffs of the first step
+constexpr double kDustDepth = 16; // they rise from a band this deep under the block
+constexpr double kSoundBeat = 3;  // the travel sound: steps whose remainder by 3 is 1
 
 // Where the strip sits on the leading face: (dx, dy) from the block's corner when it is
 // made, and from the next step on (an "up" strip is made 16 px above and then sits 8 px

@@ -21,7 +21,8 @@ class CastleGate : public TerrainGame {
     // The flags as a new game has them, with the Deva fight's intro seen or not.
     void FlagsAtCreation(bool devaCameIn) {
         worldSetup = [devaCameIn](CInstance*, CInstance*) {
-            for (int32_t n = 0; n < 256; ++n) event[n] = 0;
+            for (int32_t n = 0; n < 256; ++n)
+                event[n] = 0;
             event[76] = devaCameIn ? 1 : 0;
         };
     }

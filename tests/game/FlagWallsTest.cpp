@@ -29,8 +29,10 @@ class FlagWalls : public TerrainGame {
     // wall is created.
     void FlagsAtCreation(std::vector<int32_t> flags) {
         worldSetup = [flags](CInstance*, CInstance*) {
-            for (int32_t n = 0; n < 256; ++n) event[n] = 0;
-            for (const int32_t f : flags) event[f] = 1;
+            for (int32_t n = 0; n < 256; ++n)
+                event[n] = 0;
+            for (const int32_t f : flags)
+                event[f] = 1;
         };
     }
     static int64_t Played(int32_t sound) {
@@ -143,9 +145,10 @@ TEST_F(FlagWalls, WithTheLeverAlreadyThrownTheCastleDoorIsGoneAndItsLadderClimba
 
 TEST_F(FlagWalls, TheKnightsWallIsHiddenAndIntangibleUntilTheKnightFalls) {
     PlaceAt(KnightWall, 224, 240);
-    const int32_t probe = AddObject("oKnightWallProbe", nullptr, [this](CInstance* self, CInstance* other) {
-        met = place_meeting(self, other, 240, 250, KnightWall).Real();
-    });
+    const int32_t probe =
+        AddObject("oKnightWallProbe", nullptr, [this](CInstance* self, CInstance* other) {
+            met = place_meeting(self, other, 240, 250, KnightWall).Real();
+        });
     game.objects[static_cast<size_t>(probe)].spriteWord = static_cast<uint32_t>(sForestMovingPlat);
     PlaceAt(probe, 0, 0);
     ASSERT_TRUE(Boot());
@@ -187,7 +190,8 @@ TEST_F(FlagWalls, TheBridgePiecesRiseFromFlaggedStep101AndStopAtTheirHeights) {
         EXPECT_EQ(y(h.Find(100002 + i)).Real(), 239 + 24 * i) << "the first pixel";
     h.Step(800);
     const double target[] = {192, 176, 160};
-    for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(y(h.Find(100002 + i)).Real(), target[i]);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(y(h.Find(100002 + i)).Real(), target[i]);
 }
 
 } // namespace

@@ -97,7 +97,8 @@ TEST_F(MovingPlatforms, AHitFreezeHoldsThePlatformWhereItsCycleStopped) {
     Track(100002, 50, y);
     sys_freeze(global) = 5; // nothing counts it down in a room without the controller
     const std::vector<double> frozen = Track(100002, 30, y);
-    for (const double v : frozen) EXPECT_EQ(v, free[49]);
+    for (const double v : frozen)
+        EXPECT_EQ(v, free[49]);
     sys_freeze(global) = 0;
     const std::vector<double> after = Track(100002, 70, y);
     for (size_t n = 0; n < after.size(); ++n)
@@ -206,7 +207,8 @@ TEST_F(ChurchSpikePlat, GrindsEveryTwelveStepsWhileTravellingAndDrawsItsSpikes) 
     h.Step();
     SoundsPlayed().clear();
     h.Step(128); // the rest of the travel down
-    const auto grinds = std::count(SoundsPlayed().begin(), SoundsPlayed().end(), sndChurchSpikeBlock);
+    const auto grinds =
+        std::count(SoundsPlayed().begin(), SoundsPlayed().end(), sndChurchSpikeBlock);
     EXPECT_EQ(grinds, 10) << "steps 10, 22 … 118 of the travel";
     SoundsPlayed().clear();
     h.Step(150); // in the pause
