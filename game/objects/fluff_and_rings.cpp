@@ -1,15 +1,16 @@
 // Two small decorative particles: the fluff the fairy companion sheds (lovefairy_fluff),
 // which spins and falls under gravity from the speed its creator gave it, and the ring that
 // pulses around an item sparkle lying in the world (ct_sparkle_ring), growing as it fades.
+#include "effect_glows.h"
 #include "vtl.h"
 
 using namespace vtl;
 
 namespace {
 
-const Var x("x"), y("y"), sprite_index("sprite_index"), image_index("image_index"),
-    image_alpha("image_alpha"), image_xscale("image_xscale"), image_yscale("image_yscale"),
-    image_angle("image_angle"), gravity("gravity");
+const Var x("x"), y("y"), sprite_index("sprite_index"), image_alpha("image_alpha"),
+    image_xscale("image_xscale"), image_yscale("image_yscale"), image_angle("image_angle"),
+    gravity("gravity");
 const Var type("type");
 
 constexpr double kWhite = 16777215;
@@ -57,10 +58,6 @@ void vtl_Object_ct_sparkle_ring_Step_0(CInstance* self, CInstance* other) {
 void vtl_Object_ct_sparkle_ring_Draw_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     texture_set_interpolation(self, other, 1);
-    draw_set_blend_mode(self, other, 1);
-    draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self), y(self),
-                    image_xscale(self), image_yscale(self), image_angle(self), kWhite,
-                    image_alpha(self));
-    draw_set_blend_mode(self, other, 0);
+    DrawAdded(self, other);
     texture_set_interpolation(self, other, 0);
 }

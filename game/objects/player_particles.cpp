@@ -2,19 +2,16 @@
 // sparks rising around it while it warps (oWarpFx), a puff of breath in cold rooms (oHeatFx)
 // and a faint scent while the sachet is equipped (oSachetParticle). They rise by their
 // vspeed, fade and remove themselves; none reads the player after its creation.
-#include "glow_course.h"
+#include "effect_glows.h"
 #include "vtl.h"
 
 using namespace vtl;
 
 namespace {
 
-const Var x("x"), y("y"), vspeed("vspeed"), sprite_index("sprite_index"),
-    image_index("image_index"), image_alpha("image_alpha"), image_xscale("image_xscale"),
-    image_yscale("image_yscale"), image_angle("image_angle");
+const Var vspeed("vspeed"), sprite_index("sprite_index"), image_alpha("image_alpha"),
+    image_xscale("image_xscale"), image_yscale("image_yscale"), image_angle("image_angle");
 const Var step("step"), scale("scale"), angle("angle");
-
-constexpr double kWhite = 16777215;
 
 // A warp spark brightens by 0.035 until step 20, holds there, then dims by 0.01 and narrows
 // by 0.005, turning 2 degrees every step.
@@ -65,11 +62,7 @@ void vtl_Object_oWarpFx_Step_0(CInstance* self, CInstance* other) {
 
 void vtl_Object_oWarpFx_Draw_0(CInstance* self, CInstance* other) {
     Event e(__func__);
-    draw_set_blend_mode(self, other, 1);
-    draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self), y(self),
-                    image_xscale(self), image_yscale(self), image_angle(self), kWhite,
-                    image_alpha(self));
-    draw_set_blend_mode(self, other, 0);
+    DrawAdded(self, other);
 }
 
 void vtl_Object_oHeatFx_Create_0(CInstance* self, CInstance*) {

@@ -6,7 +6,7 @@
 // A glow fades in for 99 steps, holds one, then fades out and narrows until its alpha is
 // below 0, which removes it at the start of its next step; an ember only fades, from a random
 // alpha, and goes in the step its alpha falls below 0.
-#include "glow_course.h"
+#include "effect_glows.h"
 #include "vtl.h"
 
 using namespace vtl;

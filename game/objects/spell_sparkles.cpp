@@ -3,6 +3,7 @@
 // summoning witch scatters where her spell lands (PurpleGirlAtkFx2). A sparkle starts at half
 // alpha in a random orientation, shrinks slightly and fades by 0.02 a step until its alpha is
 // below 0; the purple ones also go once they are more than 8 pixels outside the room.
+#include "effect_glows.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -59,16 +60,15 @@ void SparkleStep(const char* entry, CInstance* self, CInstance* other, Kind kind
     }
 }
 
-void SparkleDraw(const char* entry, CInstance* self, CInstance* other) {
-    Event e(entry);
+} // namespace
+
+void DrawAdded(CInstance* self, CInstance* other) {
     draw_set_blend_mode(self, other, 1);
     draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self), y(self),
                     image_xscale(self), image_yscale(self), image_angle(self), kWhite,
                     image_alpha(self));
     draw_set_blend_mode(self, other, 0);
 }
-
-} // namespace
 
 void vtl_Object_PurpleGirlAtkFx_Create_0(CInstance* self, CInstance*) {
     SparkleCreate(__func__, self, kPurpleSpell);
@@ -91,11 +91,14 @@ void vtl_Object_PurpleGirlAtkFx2_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vtl_Object_PurpleGirlAtkFx_Draw_0(CInstance* self, CInstance* other) {
-    SparkleDraw(__func__, self, other);
+    Event e(__func__);
+    DrawAdded(self, other);
 }
 void vtl_Object_WhiteSpellFx_Draw_0(CInstance* self, CInstance* other) {
-    SparkleDraw(__func__, self, other);
+    Event e(__func__);
+    DrawAdded(self, other);
 }
 void vtl_Object_PurpleGirlAtkFx2_Draw_0(CInstance* self, CInstance* other) {
-    SparkleDraw(__func__, self, other);
+    Event e(__func__);
+    DrawAdded(self, other);
 }

@@ -113,6 +113,13 @@ class EffectGame : public KitGame {
             if (call.kind == DrawCall::Kind::Sprite && call.self == instance) found.push_back(call);
         return found;
     }
+    // Every recorded call of one instance in one drawn frame, in call order.
+    std::vector<DrawCall> CallsIn(double instance, int32_t frame) const {
+        std::vector<DrawCall> found;
+        for (const DrawCall& call : DrawCalls())
+            if (call.self == instance && call.frame == frame) found.push_back(call);
+        return found;
+    }
     // Occurrences of one sound in the record.
     size_t Played(double sound) const {
         size_t count = 0;

@@ -35,13 +35,6 @@ class LeafEffects : public EffectGame {
             if (call.self == instance) found.push_back(call);
         return found;
     }
-    // The recorded draw calls of one instance in one frame.
-    static std::vector<DrawCall> FrameOf(double instance, int32_t frame) {
-        std::vector<DrawCall> found;
-        for (const DrawCall& call : DrawCalls())
-            if (call.self == instance && call.frame == frame) found.push_back(call);
-        return found;
-    }
 };
 
 // Each leaf's frame: the palette set in the row of the lighting (shader 3, the leaf palettes,
@@ -84,7 +77,7 @@ TEST_F(LeafEffects, LeavesDrawTwiceInTheLightingRowAndPutBlendAndShaderBack) {
                       (std::vector<double>{3, jumpleaf_palettes, frame == 1 ? 0 : row, 1}));
             EXPECT_EQ(CallsBy("pal_swap_reset", leaf).size(), 1u);
 
-            const std::vector<DrawCall> calls = FrameOf(leaf, frame);
+            const std::vector<DrawCall> calls = CallsIn(leaf, frame);
             using K = DrawCall::Kind;
             std::vector<K> kinds;
             for (const DrawCall& call : calls)

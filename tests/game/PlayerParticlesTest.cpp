@@ -22,13 +22,6 @@ class PlayerParticles : public EffectGame {
         game.objects[static_cast<size_t>(ending01_NPC)].events.clear();
         game.objects[static_cast<size_t>(ending01_NPC)].parent = -1;
     }
-    // The kinds of the recorded calls of one instance in one frame.
-    static std::vector<DrawCall> FrameOf(double instance, int32_t frame) {
-        std::vector<DrawCall> found;
-        for (const DrawCall& call : DrawCalls())
-            if (call.self == instance && call.frame == frame) found.push_back(call);
-        return found;
-    }
 };
 
 // A warp spark is a save-point glow or a leaf at even chances; unseen (alpha 0) in the frame
@@ -129,7 +122,7 @@ TEST_F(PlayerParticles, BreathAndScentFadeAndTheScentVanishesWhenTheEndingBegins
     EXPECT_EQ(image_angle(sachet).Real(), 40);
     using K = DrawCall::Kind;
     for (const double made : {puff, scent}) {
-        const std::vector<DrawCall> calls = FrameOf(made, 1);
+        const std::vector<DrawCall> calls = CallsIn(made, 1);
         ASSERT_EQ(calls.size(), 4u);
         EXPECT_EQ(calls[0].kind, K::Interpolation);
         EXPECT_EQ(calls[0].args, std::vector<double>{1});

@@ -155,9 +155,7 @@ TEST_F(RisingGlows, TheGoldenFlashPlaysOnceAndIsDrawnWithAnAddedDouble) {
     EXPECT_TRUE(Exists(flash));
     h.Step();
     EXPECT_FALSE(Exists(flash));
-    std::vector<DrawCall> frame;
-    for (const DrawCall& call : DrawCalls())
-        if (call.self == flash && call.frame == 5) frame.push_back(call);
+    const std::vector<DrawCall> frame = CallsIn(flash, 5);
     using K = DrawCall::Kind;
     ASSERT_EQ(frame.size(), 4u);
     EXPECT_EQ(frame[0].kind, K::Sprite);
