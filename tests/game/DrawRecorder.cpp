@@ -2,6 +2,7 @@
 
 #include "Code/Code_Function.h"
 #include "Graphics/Graphics_RenderState.h"
+#include "Graphics/Graphics_Shader.h"
 #include "vtl.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +23,13 @@ struct Hook {
 int32_t g_frame = 0;
 
 void Record(DrawCall::Kind kind, CInstance* self, int argc, const RValue* args) {
-    DrawCall call{kind, g_frame,        self != nullptr ? id(self).Real() : -1,
-                  {},   BlendInForce(), InterpolationInForce()};
+    DrawCall call{kind,
+                  g_frame,
+                  self != nullptr ? id(self).Real() : -1,
+                  {},
+                  BlendInForce(),
+                  InterpolationInForce(),
+                  ShaderInForce()};
     for (int i = 0; i < argc; ++i)
         call.args.push_back(vtl::Value(args[i]).Real());
     DrawCalls().push_back(call);
@@ -94,4 +100,8 @@ int32_t BlendInForce() {
 
 bool InterpolationInForce() {
     return Texture_GetInterpolation();
+}
+
+bool ShaderInForce() {
+    return Shader_Pending() != nullptr;
 }

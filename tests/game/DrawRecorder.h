@@ -16,6 +16,7 @@ struct DrawCall {
     std::vector<double> args;
     int32_t blend;      // in force at the call: 0 normal, 1 additive, -1 anything else
     bool interpolation; // texture interpolation in force at the call
+    bool shader;        // a shader set (shader_set without a shader_reset since) at the call
 };
 
 // Replaces draw_sprite_ext, draw_set_blend_mode and texture_set_interpolation with recording
@@ -29,3 +30,5 @@ void NextDrawFrame();
 int32_t BlendInForce();
 // True while texture interpolation is on.
 bool InterpolationInForce();
+// True while a shader is set for later drawing.
+bool ShaderInForce();

@@ -44,6 +44,26 @@ class EffectGame : public KitGame {
         }
     }
 
+    // What a single-precision variable (image_alpha, image_xscale) holds after each of
+    // `steps` steps that add `delta` to it, from `start`.
+    static std::vector<double> Stored(double start, double delta, int32_t steps) {
+        std::vector<double> held;
+        float value = static_cast<float>(start);
+        for (int32_t step = 0; step < steps; ++step) {
+            value = static_cast<float>(static_cast<double>(value) + delta);
+            held.push_back(value);
+        }
+        return held;
+    }
+    // The first of those steps after which the value is below 0 in the game's comparison
+    // (single precision, within the maths epsilon); 0 when none of 100000 is.
+    static int32_t FirstBelowZero(double start, double delta) {
+        const std::vector<double> held = Stored(start, delta, 100000);
+        for (size_t step = 0; step < held.size(); ++step)
+            if (static_cast<float>(held[step]) < -1e-10) return static_cast<int32_t>(step) + 1;
+        return 0;
+    }
+
   protected:
     void SetUp() override {
         KitGame::SetUp();
@@ -91,6 +111,13 @@ class EffectGame : public KitGame {
         std::vector<DrawCall> found;
         for (const DrawCall& call : DrawCalls())
             if (call.kind == DrawCall::Kind::Sprite && call.self == instance) found.push_back(call);
+        return found;
+    }
+    // Every recorded call of one instance in one drawn frame, in call order.
+    std::vector<DrawCall> CallsIn(double instance, int32_t frame) const {
+        std::vector<DrawCall> found;
+        for (const DrawCall& call : DrawCalls())
+            if (call.self == instance && call.frame == frame) found.push_back(call);
         return found;
     }
     // Occurrences of one sound in the record.

@@ -103,12 +103,14 @@ class EnemyGame : public KitGame {
                            });
     }
     // The palette system as the controller's start-up sets it up, with `palettes` added (for
-    // the create event of a test's set-up instance).
+    // the create event of a test's set-up instance), and the leaves' palettes, through which
+    // the leaves of a hit draw.
     static void StartPalettes(CInstance* self, CInstance* other,
                               const std::vector<int32_t>& palettes) {
         vtl::Call(vtl_Script_pal_swap_init_system, self, other);
         for (int32_t palette : palettes)
             vtl::Call(vtl_Script_pal_swap_add_palette, self, other, palette);
+        vtl::Call(vtl_Script_pal_swap_add_palette, self, other, jumpleaf_palettes);
     }
     // An instance placed now that only sets up the palette system with `palettes`.
     void PlacePalettes(const std::string& name, std::vector<int32_t> palettes) {

@@ -24,10 +24,12 @@ class TerrainGame : public KitGame {
         const int32_t world = AddObject("oTerrainTestWorld", [this](CInstance* self, CInstance* other) {
             using vtl::global;
             LoadSentences(); // the sentence map, with the test's texts
-            // The palette system as the controller sets it up, with the pads' palettes.
+            // The palette system as the controller sets it up, with the pads' palettes and the
+            // leaves' (the jump and hit leaves draw through them).
             if (palettes) {
                 vtl::Call(vtl_Script_pal_swap_init_system, self, other);
                 vtl::Call(vtl_Script_pal_swap_add_palette, self, other, jumppad_palettes);
+                vtl::Call(vtl_Script_pal_swap_add_palette, self, other, jumpleaf_palettes);
             }
             for (int32_t n = 1; n <= 9; ++n)
                 AreaName(n)(global) = ("Area " + std::to_string(n)).c_str();
