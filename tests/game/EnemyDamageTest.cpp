@@ -118,6 +118,9 @@ TEST_F(EnemyDamage, ArrowsDamagePierceOrBounceByPhaseAndTheTargetsArrowRule) {
     });
     for (size_t row = 0; row < std::size(cases); ++row)
         Place(oPlayerProjectile, 96 + 150 * static_cast<int32_t>(row), 192);
+    // The knocked-off arrows keep the values their creator gave them: their flight is not
+    // under test here.
+    game.objects[oReflectedArrow].events.clear();
     ASSERT_TRUE(Start());
     ASSERT_EQ(enemies.size(), std::size(cases));
     ASSERT_EQ(arrows.size(), std::size(cases));

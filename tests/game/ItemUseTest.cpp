@@ -103,8 +103,8 @@ TEST_F(ItemUse, TheBuffsSetTheirFactorTimerAndAura) {
 TEST_F(ItemUse, TheLightDimsEveryDarknessOverlay) {
     BootStanding();
     std::vector<CInstance*> overlays;
-    for (int32_t fog :
-         {oDarkerDarknessFogFX, oDarknessFogFX, oChurchDarknessFogFX, oDarknessFogFX}) {
+    // One of each: a second instance of an overlay removes itself.
+    for (int32_t fog : {oDarkerDarknessFogFX, oDarknessFogFX, oChurchDarknessFogFX}) {
         overlays.push_back(Instance(instance_create(player, player, 0, 0, fog)));
         image_alpha(overlays.back()) = 0.9;
     }
