@@ -536,9 +536,6 @@ bool VerifyCodeEntries() {
     tables.userVariableCount = std::max({Code_Variable_UserCount(), Variable_GlobalCount,
                                          Variable_InstanceCount, Variable_LocalSlots});
     tables.globalCount = Global_Object != nullptr ? Global_Object->slotCount : 0;
-    tables.functionCount = Function_Count();
-    tables.scriptCount = Script_Count();
-    tables.extensionCount = INT32_MAX - CALLABLE_EXTENSION_BASE; // checked by the call itself
     tables.objectModel = Object_ModelOn;
     CodeEntryView view;
     for (uint32_t i = 0; i < static_cast<uint32_t>(GameData_CodeCount); ++i) {
