@@ -301,10 +301,11 @@ bool ReadTextures(uint8_t* data, uint32_t length, uint8_t* base) {
 bool ReadSounds(uint8_t* data, uint32_t length, uint8_t* base) {
     return Audio_NewSystem ? Audio_Load(data, length, base) : Sound_Init(data, length, base);
 }
-// The extension packages; the loader's own result is not a verdict on the chunk.
+// The extension packages; the loader's own result is not a verdict on the chunk, the bound of
+// the function ids is.
 bool ReadExtensions(uint8_t* data, uint32_t length, uint8_t* base) {
     Extension_Load(data, length, base);
-    return true;
+    return Extension_IdsWithinChunk();
 }
 // The audio groups' list; the legacy system has none.
 bool ReadAudioGroups(uint8_t* data, uint32_t length, uint8_t* base) {
