@@ -11,6 +11,7 @@
 #include "Extension/Extension_Package.h"
 #include "Font/Font_Main.h"
 #include "Graphics/Graphics_Shader.h"
+#include "Graphics_API/Graphics_Hooks.h"
 #include "Graphics/Graphics_TextureTable.h"
 #include "Javascript/JS_Resource.h"
 #include "Javascript/JS_Standard.h"
@@ -279,8 +280,11 @@ bool ReadGen8(uint8_t* data, uint32_t length, uint8_t*) {
     return true;
 }
 // An options layout the reader does not know leaves the defaults and the pass goes on.
+// The options the window reads go to its settings.
 bool ReadOptions(uint8_t* data, uint32_t length, uint8_t*) {
-    return Option_Load(data, length) != OptionLoad::Damaged;
+    if (Option_Load(data, length) == OptionLoad::Damaged) return false;
+    Graphics_GameSettings.altEnterFullscreen = Option_Get(kOptionAltEnter);
+    return true;
 }
 // With the object model on, every script is also a function of the global object.
 bool ReadScripts(uint8_t* data, uint32_t length, uint8_t* base) {
