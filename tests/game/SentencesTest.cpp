@@ -106,14 +106,16 @@ TEST_F(SentenceFile, TheDeveloperCheckShowsTheTestFileAndItsKey) {
     WatchBuiltins({"show_message"});
     Call(vtl_Script_stringGetTest, probe, probe);
     EXPECT_TRUE(CallsTo("show_message").empty());
-    const std::filesystem::path folder = std::filesystem::path(Runner_GetSavePrefix()) / "language" / "en";
+    const std::filesystem::path folder =
+        std::filesystem::path(Runner_GetSavePrefix()) / "language" / "en";
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "test_str.msf", std::ios::binary)
         << "txt_other no\r\ntxt_test1 Hello there\r\n";
     language(global) = "ja";
     Call(vtl_Script_stringGetTest, probe, probe);
     std::vector<std::string> shown;
-    for (const BuiltinCall& call : CallsTo("show_message")) shown.push_back(call.texts.at(0));
+    for (const BuiltinCall& call : CallsTo("show_message"))
+        shown.push_back(call.texts.at(0));
     EXPECT_EQ(shown, (std::vector<std::string>{"File exists", "#String: Hello there"}));
 }
 

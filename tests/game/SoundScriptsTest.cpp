@@ -269,13 +269,15 @@ TEST_F(SoundScripts, LeavingAnAreaAndComingStraightBackPlaysOneStream) {
     static const Var bgmNothing{"bgmNothing"};
     qfpack::Room forestArea = room, quietArea = room;
     forestArea.name = "rmSoundForest";
-    forestArea.creationCode = h.AddCode(game, "rmSoundForest_Create", [](CInstance* self, CInstance* other) {
-        Call(vtl_Script_playMusic, self, other, bgmForest(global));
-    });
+    forestArea.creationCode =
+        h.AddCode(game, "rmSoundForest_Create", [](CInstance* self, CInstance* other) {
+            Call(vtl_Script_playMusic, self, other, bgmForest(global));
+        });
     quietArea.name = "rmSoundQuiet";
-    quietArea.creationCode = h.AddCode(game, "rmSoundQuiet_Create", [](CInstance* self, CInstance* other) {
-        Call(vtl_Script_playMusic, self, other, bgmNothing(global));
-    });
+    quietArea.creationCode =
+        h.AddCode(game, "rmSoundQuiet_Create", [](CInstance* self, CInstance* other) {
+            Call(vtl_Script_playMusic, self, other, bgmNothing(global));
+        });
     game.rooms = {init, forestArea, quietArea};
     game.header.roomOrder = {0, 1, 2};
     LeaveOutPlayerFrame(game);

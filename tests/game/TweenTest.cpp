@@ -50,10 +50,12 @@ TEST_F(Tween, InterpolateGivesEachCurveAtT) {
         {"squareroot", 0, 100, 0.25, 1, 1, 50},
         {"cubic", 0, 8, 0.5, 1, 1, 1},
         {"cuberoot", 0, 8, 0.125, 1, 1, 8 * std::pow(0.125, 0.333333333333333)},
-        {"exponential", 0, 1, 0.5, -1, 1, 1 / (std::exp(-1.0) - 1) * std::exp(-0.5) + 0 - 1 / (std::exp(-1.0) - 1)},
+        {"exponential", 0, 1, 0.5, -1, 1,
+         1 / (std::exp(-1.0) - 1) * std::exp(-0.5) + 0 - 1 / (std::exp(-1.0) - 1)},
         {"exponential", 3, 7, 0, 2, 1, 3},
         {"elastic", 0, 10, 0.3, -2, 3,
-         10 / (std::exp(-2.0) - 1) * Cos32(3 * 0.3 * 2 * P) * std::exp(-2 * 0.3) + 0 - 10 / (std::exp(-2.0) - 1)},
+         10 / (std::exp(-2.0) - 1) * Cos32(3 * 0.3 * 2 * P) * std::exp(-2 * 0.3) + 0 -
+             10 / (std::exp(-2.0) - 1)},
         {"sin", 5, 2, 0.125, 1, 1, 5 + 2 * Sin32(1 * 0.125 * 2 * P)},
         {"sin", 5, 2, 0.5, 1, 1, 5}, // the single-precision sine of P snaps to 0
         {"cos", 5, 2, 0.25, 2, 1, 5 + 2 * Cos32(2 * 0.25 * 2 * P)},

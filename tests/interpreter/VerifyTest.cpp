@@ -48,13 +48,15 @@ TEST_F(VerifyTest, RefusedCodeIsNamedWithItsEntryAndOffset) {
         // The stack beneath an instruction is the same on every path to it.
         {"push.i 1\nbt @join\npush.d 2\n@join:\nret.v\n", "differs between the paths"},
         // A with-block record is taken by its popenv alone, and a popenv finds one.
-        {"push.i -1\npushenv @end\npopz.i\n@end:\npopenv @end\n", "takes a 4-byte number where the stack holds a with-block"},
+        {"push.i -1\npushenv @end\npopz.i\n@end:\npopenv @end\n",
+         "takes a 4-byte number where the stack holds a with-block"},
         {"popenv 0 breakout\n", "popenv without its with-block record"},
         // The run's result is the top 16 bytes when something is on the stack: a number there
         // would be read as a value.
         {"push.i 3\n", "ends with a 4-byte number on the stack"},
         // The rotate form of pop moves raw bytes: a rotation that splits an item.
-        {"push.d 1\nconv.d.v\npush.i 2\npop.e.i imm=0x0002\npopz.v\n", "rotation splits a variable"},
+        {"push.d 1\nconv.d.v\npush.i 2\npop.e.i imm=0x0002\npopz.v\n",
+         "rotation splits a variable"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -278,9 +280,9 @@ std::string Describe(const RValue& v) {
 TEST_F(VMGameTest, EveryConversionPairLoadsAndRuns) {
     static const char* const kTargets[7] = {"d", "f", "i", "l", "b", "v", "s"};
     struct Row {
-        const char* push;        // leaves the source item
-        const char* type;        // its suffix
-        const char* results[7];  // by target: d f i l b v s
+        const char* push;       // leaves the source item
+        const char* type;       // its suffix
+        const char* results[7]; // by target: d f i l b v s
     };
     const Row rows[] = {
         {"push.d 2.5", "d", {"2.5", "2.5", "2", "2", "b1", "2.5", "'2.5'"}},
@@ -291,21 +293,30 @@ TEST_F(VMGameTest, EveryConversionPairLoadsAndRuns) {
         {"push.s \"12.5\"", "s", {"12.5", "12.5", "12", "12", "b0", "'12.5'", "'12.5'"}},
         {"push.d 2.5\nconv.d.v", "v", {"2.5", "2.5", "2", "2", "b1", "2.5", "'2.5'"}},
         // Values from test_value: int32 5, int64 -5, undefined, null, bool true, string 7.
-        {"push.d 0\nconv.d.v\ncall.i test_value argc=1", "v", {"5", "5", "5", "5", "b1", "5", "'5'"}},
-        {"push.d 1\nconv.d.v\ncall.i test_value argc=1", "v",
+        {"push.d 0\nconv.d.v\ncall.i test_value argc=1",
+         "v",
+         {"5", "5", "5", "5", "b1", "5", "'5'"}},
+        {"push.d 1\nconv.d.v\ncall.i test_value argc=1",
+         "v",
          {"-5", "-5", "-5", "-5", "b0", "-5", "'-5'"}},
-        {"push.d 2\nconv.d.v\ncall.i test_value argc=1", "v",
+        {"push.d 2\nconv.d.v\ncall.i test_value argc=1",
+         "v",
          {"0", "0", "0", "0", "b0", "b0", "'false'"}},
-        {"push.d 3\nconv.d.v\ncall.i test_value argc=1", "v",
+        {"push.d 3\nconv.d.v\ncall.i test_value argc=1",
+         "v",
          {"0", "0", "0", "0", "b0", "b0", "'false'"}},
-        {"push.d 4\nconv.d.v\ncall.i test_value argc=1", "v", {"1", "1", "1", "1", "b1", "1", "'1'"}},
-        {"push.d 5\nconv.d.v\ncall.i test_value argc=1", "v", {"7", "7", "7", "7", "b0", "'7'", "'7'"}},
+        {"push.d 4\nconv.d.v\ncall.i test_value argc=1",
+         "v",
+         {"1", "1", "1", "1", "b1", "1", "'1'"}},
+        {"push.d 5\nconv.d.v\ncall.i test_value argc=1",
+         "v",
+         {"7", "7", "7", "7", "b0", "'7'", "'7'"}},
     };
     std::vector<AsmEntry> entries;
     for (size_t r = 0; r < std::size(rows); ++r)
         for (int t = 0; t < 7; ++t) {
-            std::string text = std::string(rows[r].push) + "\nconv." + rows[r].type + "." +
-                               kTargets[t] + "\n";
+            std::string text =
+                std::string(rows[r].push) + "\nconv." + rows[r].type + "." + kTargets[t] + "\n";
             if (t != 5) text += std::string("conv.") + kTargets[t] + ".v\n";
             entries.push_back({"c" + std::to_string(r) + kTargets[t], text + "ret.v\n"});
         }
@@ -347,17 +358,19 @@ TEST_F(VMGameTest, EveryOperatorPairLoadsAndRuns) {
         const char* push;
         int code;
     };
-    const Type types[] = {{"d", "push.d 6", D},  {"f", "push.f 2", F},   {"i", "push.i 3", I},
-                          {"l", "push.l 2", L},  {"b", "push.b true", B}, {"v", "push.d 2\nconv.d.v", V},
+    const Type types[] = {{"d", "push.d 6", D},     {"f", "push.f 2", F},
+                          {"i", "push.i 3", I},     {"l", "push.l 2", L},
+                          {"b", "push.b true", B},  {"v", "push.d 2\nconv.d.v", V},
                           {"s", "push.s \"ab\"", S}};
     struct Op {
         const char* name;
         uint32_t slot;
         VMHandler handler;
     };
-    const Op ops[] = {{"mul", 8, DoMul},  {"div", 9, DoDiv},  {"rem", 10, DoRem}, {"mod", 11, DoMod},
-                      {"add", 12, DoAdd}, {"sub", 13, DoSub}, {"and", 14, DoAnd}, {"or", 15, DoOr},
-                      {"xor", 16, DoXor}, {"shl", 19, DoShl}, {"shr", 20, DoShr}, {"set", 21, DoSet}};
+    const Op ops[] = {{"mul", 8, DoMul},  {"div", 9, DoDiv},  {"rem", 10, DoRem},
+                      {"mod", 11, DoMod}, {"add", 12, DoAdd}, {"sub", 13, DoSub},
+                      {"and", 14, DoAnd}, {"or", 15, DoOr},   {"xor", 16, DoXor},
+                      {"shl", 19, DoShl}, {"shr", 20, DoShr}, {"set", 21, DoSet}};
     // The item each form leaves, by the rules the loader checks against.
     auto resultOf = [](const Op& op, const Type& left, const Type& right) -> std::string {
         const std::string l = left.suffix, r = right.suffix, name = op.name;
@@ -380,8 +393,8 @@ TEST_F(VMGameTest, EveryOperatorPairLoadsAndRuns) {
                                    "." + right.suffix + "." + left.suffix +
                                    (std::string(op.name) == "set" ? " cmp=eq" : "") + "\n";
                 if (result != "v") text += "conv." + result + ".v\n";
-                entries.push_back({std::string(op.name) + left.suffix + right.suffix,
-                                   text + "ret.v\n"});
+                entries.push_back(
+                    {std::string(op.name) + left.suffix + right.suffix, text + "ret.v\n"});
                 results.push_back(result);
             }
     Load(entries);
@@ -421,8 +434,8 @@ TEST_F(VMGameTest, EveryOperatorPairLoadsAndRuns) {
                         break;
                     }
                 }
-                const uint32_t word = Word(op.slot, right.code, left.code,
-                                           op.slot == 21 ? 3u << 8 : 0u);
+                const uint32_t word =
+                    Word(op.slot, right.code, left.code, op.slot == 21 ? 3u << 8 : 0u);
                 sb.Call(op.handler, word);
                 const std::string& result = results[n++];
                 const int size = result == "v"   ? 16

@@ -220,7 +220,8 @@ TEST_F(RunTest, ProfileDumpHasTheDrawingAndCollisionSections) {
     h.Step(3);
     h.Shutdown();
     const std::string text = ReadFileText(file);
-    for (const char* section : {"[DrawTheRoom] ", "[Collision_Instance] ", "[Compute_BoundingBox] "})
+    for (const char* section :
+         {"[DrawTheRoom] ", "[Collision_Instance] ", "[Compute_BoundingBox] "})
         EXPECT_NE(text.find(section), std::string::npos) << section << "\n" << text;
 }
 
