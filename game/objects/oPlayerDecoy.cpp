@@ -13,7 +13,7 @@ const Var x("x"), y("y"), visible("visible"), sprite_index("sprite_index"),
     image_blend("image_blend"), image_alpha("image_alpha"), physics("physics"), facing("facing"),
     cat("cat"), my_shader("my_shader"), current_pal("current_pal"), alpha("alpha"),
     alpha_limit("alpha_limit"), y_vel("y_vel"), warping("warping"), type("type"), a("a"),
-    decayvalue("decayvalue"), add("add"), sPlayerItem2("sPlayerItem2"), cutscene("cutscene");
+    xt("xt"), add("add"), sPlayerItem2("sPlayerItem2"), cutscene("cutscene");
 
 // The palette-swap shader of the heroine's palettes.
 constexpr double kPaletteShader = 3;
@@ -203,8 +203,8 @@ void vtl_Object_oPlayerDecoy_Alarm_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     a(self) = instance_create(self, other, x(self), y(self), oModularFlash);
     const Value flash = a(self);
-    decayvalue(flash) = 0.02;
-    add(flash) = 1;
+    add(flash) = 0.02;
+    xt(flash) = 1;
     image_alpha(flash) = 1;
     type(flash) = "decreasing";
     cutscene(global) = 0;

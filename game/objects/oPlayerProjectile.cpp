@@ -5,9 +5,6 @@
 #include "vtl.h"
 #include "../scripts/poison_clouds.h"
 
-#include <cmath>
-#include <numbers>
-
 using namespace vtl;
 
 namespace {
@@ -34,10 +31,6 @@ bool Equipped(CInstance* self, CInstance* other, const Var& item_id) {
     return static_cast<bool>(Call(vtl_Script_isEquipped, self, other, item_id(global)));
 }
 
-double Radians(const Value& degrees) {
-    return degrees.Real() * std::numbers::pi / 180;
-}
-
 // A marked arrow leaves the machine that fires the rest of the volley.
 void Volley(CInstance* self, CInstance* other) {
     const Value machine = instance_create(self, other, x(self), y(self), oArrowCharge3Machine);
@@ -56,12 +49,12 @@ void Trail(CInstance* self, CInstance* other) {
 }
 
 void Velocity(CInstance* self, CInstance* other) {
-    const double angle = Radians(dir(self));
+    const Value angle = degtorad(dir(self));
     // The quick arrow crosses up to the whole room in one step.
     const Value reach =
         Equipped(self, other, item_fastarrow) ? room_width(self) - 1 : Value(spd(self));
-    x_vel(self) = std::cos(angle) * reach;
-    y_vel(self) = std::sin(angle) * spd(self);
+    x_vel(self) = cos(angle) * reach;
+    y_vel(self) = sin(angle) * spd(self);
 }
 
 // The enemy the arrow stopped on takes the hit in its own context: through the hit script,

@@ -10,7 +10,6 @@
 #include "vtl.h"
 #include "language_font.h"
 
-#include <cmath>
 
 namespace menu_box {
 
@@ -89,7 +88,7 @@ inline Corner Frame(CInstance* self, CInstance* other, double w, double h) {
 // The caller turns texture interpolation on around it.
 inline void Cursor(CInstance* self, CInstance* other, const vtl::Value& at_x,
                    const vtl::Value& at_y, const vtl::Value& alpha) {
-    const double spin = std::sin(Vars::cursor_step(self).Real() / 45);
+    const vtl::Value spin = vtl::sin(Vars::cursor_step(self) / 45);
     vtl::draw_sprite_ext(self, other, sShopCursor, 0, at_x, at_y, spin, 1, 15, kWhite, alpha);
 }
 

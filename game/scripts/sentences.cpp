@@ -93,6 +93,28 @@ RValue* vtl_Script_stringGetExt(CInstance* self, CInstance* other, RValue* resul
     return s.Return(Value());
 }
 
+// stringGetTest(): a developer's check of the English folder: shows "File exists" when it has
+// "test_str.msf", then the text of the key txt_test1 read from it. Nothing in the game calls it.
+RValue* vtl_Script_stringGetTest(CInstance* self, CInstance* other, RValue* result, int argc,
+                                 RValue** argv) {
+    Script s(__func__, result, argc, argv);
+    static const std::string kKey = "txt_test1";
+    const Value path = "language\\en\\test_str.msf";
+    if (!file_exists(self, other, path)) return s.Return();
+    show_message(self, other, "File exists");
+    const Value file = file_text_open_read(self, other, path);
+    while (!file_text_eof(self, other, file)) {
+        const Value read = Call(vtl_Script_string_trim, self, other,
+                                file_text_readln(self, other, file), 0);
+        const std::string line = read.IsString() ? read.Text() : "";
+        if (line.compare(0, kKey.size(), kKey) != 0) continue;
+        const std::string rest = line.size() > kKey.size() ? line.substr(kKey.size() + 1) : "";
+        show_message(self, other, ("#String: " + rest).c_str());
+    }
+    file_text_close(self, other, file);
+    return s.Return();
+}
+
 // reloadSentences(): the sentences of the current language and the texts built from them
 // (area names, item table); an open main menu re-reads its own texts next step.
 RValue* vtl_Script_reloadSentences(CInstance* self, CInstance* other, RValue* result, int argc,

@@ -2,7 +2,6 @@
 // and hands every step's value to a setter script, which writes it where it belongs.
 #include "vtl.h"
 
-#include <cmath>
 #include <cstring>
 
 using namespace vtl;
@@ -22,13 +21,12 @@ constexpr double kCubeRoot = 0.333333333333333;
 constexpr double kBackScale = 2.70158; // overshoot 1.70158 plus one
 constexpr double kBack = 1.70158;
 
-// The curves' sine and cosine keep the whole double (the trigonometry built-ins round to
-// single precision, which would lose the constant P).
+// The curves' sine and cosine are the built-ins (single precision, as every script's).
 Value Sin(const Value& radians) {
-    return std::sin(radians.Real());
+    return sin(radians);
 }
 Value Cos(const Value& radians) {
-    return std::cos(radians.Real());
+    return cos(radians);
 }
 
 // One curve: its name and its value at t between a and b.

@@ -67,40 +67,21 @@ Item OperandItem(int type) {
     }
 }
 
-// The result of a binary operator on the operand types of its word.
+// What a binary operator of the typed rules leaves for the operand types of its word, as the
+// handlers size it: a whole value when either operand is a variable (it resolves when the
+// code runs); a string where add and mul make one; 4 bytes for an int32 result (int/int) and
+// for the bool of and, or and xor (bool/bool); 8 bytes for every other pair, the 8-byte
+// number results and the pairs that compute nothing alike (those report an execution error
+// when they run and the run stops, the stack as if an 8-byte result had been pushed).
 Item BinaryResult(int slot, int left, int right) {
     if (left == VM_TYPE_VARIABLE || right == VM_TYPE_VARIABLE) return kVar;
-    if (left == VM_TYPE_STRING || right == VM_TYPE_STRING) return kString; // add, mul
-    if (left == VM_TYPE_BOOL && right == VM_TYPE_BOOL) return kNum4;       // and, or, xor
-    if (left == VM_TYPE_DOUBLE || right == VM_TYPE_DOUBLE) return kNum8;
-    if (left == VM_TYPE_BOOL || right == VM_TYPE_BOOL) return kNum8; // and, or with a double
-    if (left == VM_TYPE_LONG || right == VM_TYPE_LONG) return kNum8;
-    (void)slot;
-    return kNum4;
-}
-
-// Whether a binary operator computes anything for the pair; every other pair is an error
-// at run time, so the instruction is refused here.
-bool PairComputable(int slot, int left, int right) {
-    auto numeric = [](int t) {
-        return t == VM_TYPE_DOUBLE || t == VM_TYPE_INT || t == VM_TYPE_LONG ||
-               t == VM_TYPE_VARIABLE;
-    };
-    const bool bitwise = slot == 14 || slot == 15 || slot == 16;
-    if (left == VM_TYPE_VARIABLE || right == VM_TYPE_VARIABLE) {
-        // A variable resolves at run time; its partner must be a type some pair can take.
-        int other = left == VM_TYPE_VARIABLE ? right : left;
-        return numeric(other) || other == VM_TYPE_STRING || other == VM_TYPE_BOOL;
-    }
-    if (slot == 12 && left == VM_TYPE_STRING && right == VM_TYPE_STRING) return true;
+    if (slot == 12 && left == VM_TYPE_STRING && right == VM_TYPE_STRING) return kString;
     if (slot == 8 && right == VM_TYPE_STRING && (left == VM_TYPE_DOUBLE || left == VM_TYPE_INT))
-        return true;
-    if (bitwise && left == VM_TYPE_BOOL && right == VM_TYPE_BOOL) return true;
-    if ((slot == 14 || slot == 15) &&
-        ((left == VM_TYPE_BOOL && right == VM_TYPE_DOUBLE) ||
-         (left == VM_TYPE_DOUBLE && right == VM_TYPE_BOOL)))
-        return true;
-    return numeric(left) && numeric(right);
+        return kString;
+    if (left == VM_TYPE_INT && right == VM_TYPE_INT) return kNum4;
+    const bool bitwise = slot == 14 || slot == 15 || slot == 16;
+    if (bitwise && left == VM_TYPE_BOOL && right == VM_TYPE_BOOL) return kNum4;
+    return kNum8;
 }
 
 // What an operator pushes when its word selects the object model's rules (the variant in
@@ -166,6 +147,8 @@ class Verifier {
     bool TakeReference(int32_t offset, uint32_t word, Stack& stack);
     bool CheckVariableId(int32_t offset, int32_t id);
     bool CheckRunEnd(int32_t offset, const Stack& stack);
+    bool TakeBytes(int32_t offset, Stack& stack, int32_t bytes, std::vector<uint8_t>* taken);
+    bool Rotate(int32_t offset, uint32_t word, Stack& stack);
     uint32_t OperandWord(int32_t offset) const { return VM_Read<uint32_t>(m_code + offset + 4); }
 
     const uint8_t* m_code;
@@ -298,6 +281,44 @@ bool Verifier::TakeReference(int32_t offset, uint32_t word, Stack& stack) {
     return Take(offset, stack, kNum4);
 }
 
+// Takes items of `bytes` bytes in all from the top (into `taken`, top first): numbers,
+// strings and values whose edges the count meets, since the rotation moves raw bytes.
+bool Verifier::TakeBytes(int32_t offset, Stack& stack, int32_t bytes,
+                         std::vector<uint8_t>* taken) {
+    while (bytes > 0) {
+        if (stack.empty()) return Fail(offset, "rotation reaches below the stack");
+        const uint8_t item = stack.back();
+        if (item == kEnv || kItemBytes[item] > bytes)
+            return Fail(offset, "rotation splits a %s", kItemName[item]);
+        bytes -= kItemBytes[item];
+        if (taken != nullptr) taken->push_back(item);
+        if (!Take(offset, stack, static_cast<Item>(item))) return false;
+    }
+    return true;
+}
+
+// The rotate form of pop (first type e): the top item of the second type's size moves below
+// the next k bytes (k = the signed low byte x 4), then the top moves by the signed bits 8-15
+// x 4 (up drops items, down leaves bytes that are read as numbers).
+bool Verifier::Rotate(int32_t offset, uint32_t word, Stack& stack) {
+    const int32_t size = VM_TypeStackSize(VM_Type2(word));
+    const int32_t k = static_cast<int8_t>(word & 0xFF) * 4;
+    const int32_t shift = static_cast<int8_t>((word >> 8) & 0xFF) * 4;
+    if (size > 0 && k > 0) {
+        std::vector<uint8_t> top, below;
+        if (!TakeBytes(offset, stack, size, &top) || !TakeBytes(offset, stack, k, &below))
+            return false;
+        for (uint8_t item : top)
+            if (!Put(offset, stack, static_cast<Item>(item))) return false;
+        for (auto it = below.rbegin(); it != below.rend(); ++it)
+            if (!Put(offset, stack, static_cast<Item>(*it))) return false;
+    }
+    if (shift > 0) return TakeBytes(offset, stack, shift, nullptr);
+    for (int32_t n = 0; n < -shift / 4; ++n)
+        if (!Put(offset, stack, kNum4)) return false;
+    return true;
+}
+
 // Where a run may end, the value on top (if any) becomes the run's result.
 bool Verifier::CheckRunEnd(int32_t offset, const Stack& stack) {
     if (stack.empty() || stack.back() == kVar) return true;
@@ -317,8 +338,9 @@ bool Verifier::Step(int32_t offset, Stack stack) {
             if (!TakeReference(offset, word, stack) || !Put(offset, stack, kVar)) return false;
             break;
         }
-        if (t1 == VM_TYPE_DEBUG_STRING) return Fail(offset, "debugger strings are not game data");
-        if (t1 <= VM_TYPE_STRING && !hasOperand) return Fail(offset, "push without its operand");
+        // A debugger string the table does not hold pushes a null string.
+        if (t1 <= VM_TYPE_DEBUG_STRING && !hasOperand)
+            return Fail(offset, "push without its operand");
         if (t1 == VM_TYPE_STRING) {
             const int32_t index = VM_Read<int32_t>(m_code + offset + 4);
             if (index < 0 || index >= m_tables.stringCount)
@@ -331,11 +353,11 @@ bool Verifier::Step(int32_t offset, Stack stack) {
     case 3: { // push.b
         if (!hasOperand || VM_TypeSize(t1) != 4) return Fail(offset, "push without its operand");
         const int32_t id = static_cast<int32_t>(OperandWord(offset) & 0x0FFFFFFFu);
-        const int32_t limit = slot == 1   ? m_tables.localSlots
-                              : slot == 2 ? m_tables.globalCount
-                                          : m_tables.builtinVariableCount;
-        const int32_t n = slot == 3 ? id : id - 100000;
-        if (n < 0 || n >= limit) return Fail(offset, "variable id %d is outside its table", id);
+        // A local or global slot is read in place and must lie in its object; a built-in
+        // variable past the table reports "out of range" when it runs.
+        const int32_t limit = slot == 1 ? m_tables.localSlots : m_tables.globalCount;
+        if (slot != 3 && (id - 100000 < 0 || id - 100000 >= limit))
+            return Fail(offset, "variable id %d is outside its table", id);
         if (!Put(offset, stack, kVar)) return false;
         break;
     }
@@ -343,15 +365,21 @@ bool Verifier::Step(int32_t offset, Stack stack) {
         if (!Put(offset, stack, kNum4)) return false;
         break;
     case 5: { // pop
-        if (t1 != VM_TYPE_INT && t1 != VM_TYPE_VARIABLE)
-            return Fail(offset, "malformed pop (first type %d)", t1);
+        if (t1 == VM_TYPE_IMMEDIATE) {
+            if (!Rotate(offset, word, stack)) return false;
+            break;
+        }
+        if (t1 != VM_TYPE_INT && t1 != VM_TYPE_VARIABLE) break; // reports "malformed" when run
         if (t2 == 8 || t2 == 9) { // delete forms
             if (!TakeReference(offset, word, stack)) return false;
             if (t2 == 8 && !Put(offset, stack, kNum4)) return false;
             break;
         }
         const Item value = t2 == VM_TYPE_FLOAT ? kNone : OperandItem(t2);
-        if (value == kNone) return Fail(offset, "pop of a value of type %d", t2);
+        if (value == kNone) { // no value form: reports when run, after the reference on top
+            if (t1 == VM_TYPE_VARIABLE && !TakeReference(offset, word, stack)) return false;
+            break;
+        }
         if (t1 == VM_TYPE_INT) {
             if (!Take(offset, stack, value) || !TakeReference(offset, word, stack)) return false;
         } else {
@@ -362,7 +390,7 @@ bool Verifier::Step(int32_t offset, Stack stack) {
     case 6: { // dup
         const int type = static_cast<int>((word >> 16) & 0xFF);
         if ((word & 0xFF00u) != 0) { // swap form: variables only
-            if (type != VM_TYPE_VARIABLE) return Fail(offset, "dup swap of type %d", type);
+            if (type != VM_TYPE_VARIABLE) break; // reports "unhandled" when run
             const int a = static_cast<int>((word >> 4) & 0xF);
             const int b = static_cast<int>(word & 0xF);
             if (a == 0 || b == 0) break;
@@ -387,11 +415,12 @@ bool Verifier::Step(int32_t offset, Stack stack) {
                 return false;
             break;
         }
-        if (t1 == t2 && t1 == VM_TYPE_VARIABLE) return Fail(offset, "conv from variable to variable");
-        const Item from = OperandItem(t1);
-        const Item to = OperandItem(t2);
-        if (from == kNone || to == kNone) return Fail(offset, "conv between types %d and %d", t1, t2);
-        if (!Take(offset, stack, from) || !Put(offset, stack, to)) return false;
+        // Every pair: a variable source resolves by its value when the code runs (variable
+        // to variable gives a real, a bool or the string itself), and a pair with no rule
+        // (a type from 7 to 15, a variable that stays one) reports when it runs, the stack
+        // moved as if the target had been pushed.
+        if (!Take(offset, stack, OperandItem(t1)) || !Put(offset, stack, OperandItem(t2)))
+            return false;
         break;
     }
     case 8: case 9: case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 19:
@@ -406,8 +435,6 @@ bool Verifier::Step(int32_t offset, Stack stack) {
                 return false;
             break;
         }
-        if (!PairComputable(slot, t2, t1))
-            return Fail(offset, "operator on types %d and %d computes nothing", t2, t1);
         if (!Take(offset, stack, OperandItem(t1)) || !Take(offset, stack, OperandItem(t2)) ||
             !Put(offset, stack, BinaryResult(slot, t2, t1)))
             return false;
@@ -422,7 +449,7 @@ bool Verifier::Step(int32_t offset, Stack stack) {
                 return false;
             break;
         }
-        if (item == kString) return Fail(offset, "unary operator on a string");
+        // In place; a string reports when it runs and stays where it was.
         if (!Take(offset, stack, item) || !Put(offset, stack, item)) return false;
         break;
     }
@@ -442,19 +469,12 @@ bool Verifier::Step(int32_t offset, Stack stack) {
         const int argc = static_cast<int>(word & 0xFFFF);
         if (t1 == VM_TYPE_INT) {
             if (!hasOperand) return Fail(offset, "call without its operand");
-            const int32_t id = VM_Read<int32_t>(m_code + offset + 4);
-            bool known;
-            if (id < 100000) known = id >= 0 && id < m_tables.functionCount;
-            else if (id == 499999) known = argc > 0;
-            else if (id < 500000) known = id - 100000 < m_tables.scriptCount;
-            else known = id - 500000 < m_tables.extensionCount;
-            if (!known) return Fail(offset, "call of unknown function %d", id);
+            // An id that names nothing (no such built-in, script or extension function)
+            // reports when the call runs.
             if (!Take(offset, stack, kVar, argc) || !Put(offset, stack, kVar)) return false;
         } else if (t1 == VM_TYPE_VARIABLE) { // the function and this, then the arguments
             if (!Take(offset, stack, kVar, argc + 2) || !Put(offset, stack, kVar)) return false;
-        } else {
-            return Fail(offset, "call of type %d", t1);
-        }
+        } // any other type reports "type error" when run and moves nothing
         break;
     }
     case 26: { // pushenv: a missing target jumps to the matching popenv
@@ -475,9 +495,8 @@ bool Verifier::Step(int32_t offset, Stack stack) {
         break;
     }
     case 28: { // ret
+        // ret.e returns undefined, a type from 7 to 14 nothing, every other its item.
         if (t1 == VM_TYPE_IMMEDIATE) return true;
-        if (t1 == VM_TYPE_FLOAT || OperandItem(t1) == kNone)
-            return Fail(offset, "return of type %d", t1);
         return Take(offset, stack, OperandItem(t1));
     }
     case 29: // exit
@@ -517,8 +536,7 @@ bool VM_HeldItems(const uint8_t* code, int32_t length, int32_t start, int32_t of
     // The references were checked when the code was loaded.
     VMVerifyTables tables;
     tables.stringCount = tables.builtinVariableCount = tables.userVariableCount = INT32_MAX;
-    tables.localSlots = tables.globalCount = tables.functionCount = INT32_MAX;
-    tables.scriptCount = tables.extensionCount = INT32_MAX;
+    tables.localSlots = tables.globalCount = INT32_MAX;
     VMVerifyResult result;
     Verifier verifier(code, length, tables, &result);
     if (!verifier.Run(start)) return false;

@@ -5,10 +5,13 @@
 // instruction of the entry (or on its end), and along every path the items on the value
 // stack are known: each instruction finds the items it takes (strings, variables and
 // with-block records exactly; numbers by size), argument counts of calls are covered, with
-// blocks balance, references to variables, functions and strings lie inside their tables,
-// and the run ends (at the end of the code or at exit) with nothing on the stack or a
-// variable on top. The deepest stack the entry reaches is reported so that the interpreter
-// can reserve it when the entry starts.
+// blocks balance, references to variables, local and global slots and strings lie inside
+// their tables, and the run ends (at the end of the code or at exit) with nothing on the stack
+// or a variable on top. Every form the interpreter gives a meaning to passes, and so does
+// every form whose meaning is a run-time error (an operator pair that computes nothing, a
+// conversion with no rule, a call of a function that does not exist): that is reported when
+// it runs. The deepest stack the entry reaches is reported so that the interpreter can
+// reserve it when the entry starts.
 #pragma once
 
 #include <cstdint>
@@ -21,9 +24,6 @@ struct VMVerifyTables {
     int32_t userVariableCount = 0;    // user variable slots (ids 100000 + n)
     int32_t localSlots = 0;           // local slots of a locals object (push.l)
     int32_t globalCount = 0;          // global slots (push.g)
-    int32_t functionCount = 0;        // built-in functions (call ids below 100000)
-    int32_t scriptCount = 0;          // scripts (call ids 100000 + n)
-    int32_t extensionCount = 0;       // extension functions (call ids 500000 + n)
     // The game runs under the script object model: operators whose variant selects its rules
     // take operands of any type and push a whole value (a bool for the logical ones).
     bool objectModel = false;

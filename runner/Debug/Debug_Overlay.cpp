@@ -14,7 +14,9 @@
 #include "Graphics_API/Graphics_Device.h"
 #include "Graphics_API/Window_Operations.h"
 #include "IO/IO_Input.h"
+#include "Option/Option_Main.h"
 #include "Room/Room_Class.h"
+#include "Runner/Runner_GameData.h"
 #include "Sound/Audio_Main.h"
 #include "Sound/Audio_SyncGroup.h"
 
@@ -119,16 +121,7 @@ void OverlayHandleInput() {
 void OverlayDrawPanel() {
     float w = 0, h = 0;
     OverlayDisplaySize(&w, &h);
-    DebugOverlay_FillRect(0, 0, w, 100, 0xC0000000u);
-    DebugOverlay_PrintCentred(40, w, 0xFFFFFFFFu, "Quillfen Games Runner v%d.%d(%d)[%s]%c", 1, 0,
-                              999, "r32908", ' ');
-    DebugOverlay_PrintAt(w - 80, 80, 0xFFFFFFFFu, "CLOSE");
-    if ((DebugOverlay_Flags & kDebugOverlayMenu) != 0) {
-        DebugOverlay_PrintAt(10, 10, 0xFFFFFFFFu, "%s",
-                             (DebugOverlay_Flags & kDebugOverlayFrameRate) != 0 ? "FPS : ON" : "FPS : OFF");
-        DebugOverlay_PrintAt(10, 30, 0xFFFFFFFFu, "%s",
-                             (DebugOverlay_Flags & kDebugOverlayAudio) != 0 ? "AUDIO : ON" : "AUDIO : OFF");
-    }
+    DebugOverlay_DrawItems(DebugOverlay_PanelLayout(w));
 }
 
 } // namespace
@@ -280,6 +273,37 @@ int32_t DebugOverlay_TextWidth(const char* text, int32_t n) {
         if (g != nullptr) x += g[2];
     }
     return x;
+}
+
+std::vector<DebugOverlayItem> DebugOverlay_PanelLayout(float width) {
+    std::vector<DebugOverlayItem> items;
+    constexpr uint32_t kWhite = 0xFFFFFFFFu;
+    items.push_back({true, 0, 0, width, 100, 0xC0000000u, {}});
+    auto centred = [&](float y, const std::string& text) {
+        const float x = (width + 1 - static_cast<float>(DebugOverlay_TextWidth(
+                                         text.c_str(), static_cast<int32_t>(text.size())))) *
+                        0.5f;
+        items.push_back({false, x, y, 0, 0, kWhite, text});
+    };
+    char line[kOverlayFormatBytes];
+    std::snprintf(line, sizeof(line), "Quillfen Games Runner v%d.%d(%d)[%s]%c", 1, 0, 999,
+                  "r32908", ' ');
+    centred(40, line);
+    // The game's name from its header, its version from the options' constants.
+    if (Game_Header.chunk != nullptr) {
+        std::snprintf(line, sizeof(line), "Game : %s v%d.%d",
+                      Game_Header.displayName != nullptr ? Game_Header.displayName : "",
+                      Game_Options.versionMajor, Game_Options.versionMinor);
+        centred(54, line);
+    }
+    items.push_back({false, width - 80, 80, 0, 0, kWhite, "CLOSE"});
+    if ((DebugOverlay_Flags & kDebugOverlayMenu) != 0) {
+        const bool fps = (DebugOverlay_Flags & kDebugOverlayFrameRate) != 0;
+        const bool audio = (DebugOverlay_Flags & kDebugOverlayAudio) != 0;
+        items.push_back({false, 10, 10, 0, 0, kWhite, fps ? "FPS : ON" : "FPS : OFF"});
+        items.push_back({false, 10, 30, 0, 0, kWhite, audio ? "AUDIO : ON" : "AUDIO : OFF"});
+    }
+    return items;
 }
 
 void DebugOverlay_DrawItems(const std::vector<DebugOverlayItem>& items) {

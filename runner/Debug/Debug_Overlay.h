@@ -60,6 +60,10 @@ struct DebugOverlayItem {
 };
 // Draws the items in order (inside DebugOverlay_BeginDraw / EndDraw).
 void DebugOverlay_DrawItems(const std::vector<DebugOverlayItem>& items);
+// The hidden panel across a display `width` pixels wide: its band, the runner's line, the
+// game's name and version (when the game data has its header), the close box and, while the
+// menu is open, the two toggles.
+std::vector<DebugOverlayItem> DebugOverlay_PanelLayout(float width);
 
 // The gesture step of one mouse release at the overlay mouse position: true when the
 // gesture of `length` packed cells is complete. Exposed for tests with its state.

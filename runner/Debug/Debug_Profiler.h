@@ -109,6 +109,23 @@ public:
     static const char* DumpFile();
 };
 
+// A section of one of the runner's own stages (kStage*), open for the scope of the guard while
+// the frame is being profiled.
+class StageSection {
+  public:
+    explicit StageSection(uint32_t stage) : m_open(Profiler_Active) {
+        if (m_open) Profiler::Begin(kProfileStage, stage);
+    }
+    ~StageSection() {
+        if (m_open && Profiler_Active) Profiler::End();
+    }
+    StageSection(const StageSection&) = delete;
+    StageSection& operator=(const StageSection&) = delete;
+
+  private:
+    bool m_open;
+};
+
 // The platform-hook form used by the device, sprite and collision code: a category-6
 // section by stage name (names outside the table open nothing but still pair with the end).
 void Profiler_BeginNamed(const char* stage);

@@ -886,9 +886,6 @@ bool LinkWatch(WatchRequest& watch, int32_t* stackNeed) {
                                          Variable_InstanceCount, Variable_LocalSlots});
     tables.localSlots = Variable_LocalSlots;
     tables.globalCount = Global_Object != nullptr ? Global_Object->slotCount : 0;
-    tables.functionCount = Function_Count();
-    tables.scriptCount = Script_Count();
-    tables.extensionCount = INT32_MAX - CALLABLE_EXTENSION_BASE;
     VMVerifyResult verdict;
     if (watch.code.empty() ||
         !VM_VerifyCode(watch.code.data(), static_cast<int32_t>(watch.code.size()), 0, tables,

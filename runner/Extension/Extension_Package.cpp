@@ -8,6 +8,7 @@
 #include "Script/Script_Main.h"
 #include "Support/Support_Random.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -260,6 +261,26 @@ bool Extension_Load(uint8_t* chunk, uint32_t length, uint8_t* /*base*/) {
     g_extnPackageCount = static_cast<int>(count);
     for (uint32_t i = 0; i < count; ++i)
         g_extnPackages[i] = ExtnReadPackage(GameData_U32(chunk + 4 + 4 * i));
+    return false;
+}
+
+bool Extension_IdsWithinChunk() {
+    int64_t count = 0;
+    int32_t highest = 0;
+    for (int p = 0; p < g_extnPackageCount; ++p) {
+        const CExtensionPackage* package = g_extnPackages[p];
+        if (package == nullptr) continue;
+        for (int f = 0; f < package->GetFileCount(); ++f) {
+            CExtensionFile* file = package->GetFile(f);
+            count += file->GetFunctionCount();
+            for (int n = 0; n < file->GetFunctionCount(); ++n)
+                highest = std::max(highest, file->GetFunction(n)->GetId());
+        }
+    }
+    if (highest <= count) return true;
+    Console_Main->Output("Extension function id %d is past the %lld functions of the chunk\n",
+                         highest, static_cast<long long>(count));
+    Extension_Clear();
     return false;
 }
 

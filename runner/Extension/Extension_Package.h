@@ -139,6 +139,10 @@ int32_t Extension_HighestId();
 // Reads the EXTN chunk body (offsets measured from the game-data container) into the
 // package array, replacing it. Returns false, which the chunk reader ignores.
 bool Extension_Load(uint8_t* chunk, uint32_t length, uint8_t* base);
+// Whether every function id of the packages read is at most the number of functions they
+// hold (the two tables of Extension_Prepare are sized by the highest id); otherwise prints
+// why, frees the packages and answers false.
+bool Extension_IdsWithinChunk();
 // Drops the packages named "QuillfenGames", defines every file's constants, binds the
 // functions of library files and fills the two tables indexed by function id. True.
 bool Extension_Prepare();

@@ -7,6 +7,7 @@
 #include "Background/Background_Class.h"
 #include "Background/Background_Main.h"
 #include "Code/Code_Error.h"
+#include "Debug/Debug_Profiler.h"
 #include "Function/Function_SpriteDraw.h"
 #include "Graphics/Graphics_Batch.h"
 #include "Graphics/Graphics_Draw.h"
@@ -351,6 +352,7 @@ bool Room_PerformDrawEventClearing(const int32_t rect[4], int32_t type, int32_t 
 void DrawTheRoom(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     CRoom* f = Run_Room;
     if (f == nullptr) return;
+    StageSection section(kStageDrawTheRoom);
     const int32_t rect[4] = {left, top, right, bottom};
     SetScreenBounds(rect);
     uint32_t flags = f->drawBackgroundColour ? 1u : 0u;

@@ -43,27 +43,31 @@ int32_t MouseIndex(int32_t button, int32_t device) {
     return device * kInputButtonCount + button - 1;
 }
 
-// The frame state's keyboard values, key arrays and device-0 mouse and wheel values
-// become the pending state's (the first merge after start).
+// The frame state's keyboard values, key arrays and device-0 mouse and wheel values join the
+// pending state (the first merge after start): what the frame held before the first step
+// (keys the game set) is kept, and so is window input that came before it (a press made
+// while the game loaded counts, instead of being overwritten).
 void SeedPendingFromFrame() {
     InputPendingState& p = InputPending;
     const InputFrameState& f = InputFrame;
-    std::memcpy(p.keyDown, f.keyDown, sizeof p.keyDown);
-    std::memcpy(p.keyPressed, f.keyPressed, sizeof p.keyPressed);
-    std::memcpy(p.keyReleased, f.keyReleased, sizeof p.keyReleased);
-    p.currentKey = f.currentKey;
-    p.lastKey = f.lastKey;
-    p.lastChar = f.lastChar;
-    std::memcpy(p.text, f.text, sizeof p.text);
-    p.mouseButton = f.mouseButton[0];
-    p.mouseLastButton = f.mouseLastButton[0];
-    for (int32_t b = 0; b < kInputButtonCount; ++b) {
-        p.mouseDown[b] = f.mouseDown[b];
-        p.mousePressed[b] = f.mousePressed[b];
-        p.mouseReleased[b] = f.mouseReleased[b];
+    for (int32_t k = 0; k < kInputKeyCount; ++k) {
+        p.keyDown[k] |= f.keyDown[k];
+        p.keyPressed[k] |= f.keyPressed[k];
+        p.keyReleased[k] |= f.keyReleased[k];
     }
-    p.wheelUp = f.wheelUp[0];
-    p.wheelDown = f.wheelDown[0];
+    if (p.currentKey == 0) p.currentKey = f.currentKey;
+    if (p.lastKey == 0) p.lastKey = f.lastKey;
+    if (p.lastChar == 0) p.lastChar = f.lastChar;
+    if (p.text[0] == 0) std::memcpy(p.text, f.text, sizeof p.text);
+    if (p.mouseButton == 0) p.mouseButton = f.mouseButton[0];
+    if (p.mouseLastButton == 0) p.mouseLastButton = f.mouseLastButton[0];
+    for (int32_t b = 0; b < kInputButtonCount; ++b) {
+        p.mouseDown[b] |= f.mouseDown[b];
+        p.mousePressed[b] |= f.mousePressed[b];
+        p.mouseReleased[b] |= f.mouseReleased[b];
+    }
+    p.wheelUp |= f.wheelUp[0];
+    p.wheelDown |= f.wheelDown[0];
 }
 
 // The window's input since the last step, merged into the frame state.

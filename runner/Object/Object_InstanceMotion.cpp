@@ -2,6 +2,7 @@
 // friction and gravity, the bounding box, and following a path.
 #include "Object/Object_Instance.h"
 
+#include "Debug/Debug_Profiler.h"
 #include "Path/Path_Class.h"
 #include "Path/Path_Main.h"
 #include "Sprite/Sprite_Main.h"
@@ -116,6 +117,7 @@ void CInstance::ApplyFrictionGravity() {
 // ---- Bounding box ----------------------------------------------------------------------------
 
 void CInstance::ComputeBoundingBox() {
+    StageSection section(kStageComputeBoundingBox);
     const CSprite* sprite = Sprite_Data(maskIndex >= 0 ? maskIndex : spriteIndex);
     if (sprite == nullptr) {
         bbox.left = bbox.right = static_cast<int32_t>(std::trunc(x));

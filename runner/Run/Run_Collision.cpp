@@ -2,6 +2,7 @@
 
 #include "Code/Code_Target.h"
 #include "Animation/SkeletonAnimation_Class.h"
+#include "Debug/Debug_Profiler.h"
 #include "Sprite/Sprite_Class.h"
 #include "Sprite/Sprite_Main.h"
 #include "Object/Object_Class.h"
@@ -248,6 +249,7 @@ bool Rect_EllipseContainsPoint(const InstanceBox& rectangle, int32_t px, int32_t
 // ---- Instance against instance -------------------------------------------------------------
 
 bool Collision_Instance(CInstance* self, CInstance* other, bool prec) {
+    StageSection section(kStageCollisionInstance);
     if (self == nullptr || other == nullptr || self == other || self->marked || other->marked ||
         HasEmptyMask(self) || HasEmptyMask(other))
         return false;

@@ -60,23 +60,6 @@ std::string Run_QueuedLoadName;
 
 namespace {
 
-// A profiled section of one of the frame loop's own stages, open for the scope of the
-// guard while the frame is being profiled.
-class StageSection {
-  public:
-    explicit StageSection(uint32_t stage) : m_open(Profiler_Active) {
-        if (m_open) Profiler::Begin(kProfileStage, stage);
-    }
-    ~StageSection() {
-        if (m_open && Profiler_Active) Profiler::End();
-    }
-    StageSection(const StageSection&) = delete;
-    StageSection& operator=(const StageSection&) = delete;
-
-  private:
-    bool m_open;
-};
-
 // A timing bar of the step, open for the scope of the guard (an early end of the step
 // closes it too).
 class StageBar {

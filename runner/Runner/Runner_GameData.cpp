@@ -11,6 +11,7 @@
 #include "Extension/Extension_Package.h"
 #include "Font/Font_Main.h"
 #include "Graphics/Graphics_Shader.h"
+#include "Graphics_API/Graphics_Hooks.h"
 #include "Graphics/Graphics_TextureTable.h"
 #include "Javascript/JS_Resource.h"
 #include "Javascript/JS_Standard.h"
@@ -279,8 +280,11 @@ bool ReadGen8(uint8_t* data, uint32_t length, uint8_t*) {
     return true;
 }
 // An options layout the reader does not know leaves the defaults and the pass goes on.
+// The options the window reads go to its settings.
 bool ReadOptions(uint8_t* data, uint32_t length, uint8_t*) {
-    return Option_Load(data, length) != OptionLoad::Damaged;
+    if (Option_Load(data, length) == OptionLoad::Damaged) return false;
+    Graphics_GameSettings.altEnterFullscreen = Option_Get(kOptionAltEnter);
+    return true;
 }
 // With the object model on, every script is also a function of the global object.
 bool ReadScripts(uint8_t* data, uint32_t length, uint8_t* base) {
@@ -301,10 +305,11 @@ bool ReadTextures(uint8_t* data, uint32_t length, uint8_t* base) {
 bool ReadSounds(uint8_t* data, uint32_t length, uint8_t* base) {
     return Audio_NewSystem ? Audio_Load(data, length, base) : Sound_Init(data, length, base);
 }
-// The extension packages; the loader's own result is not a verdict on the chunk.
+// The extension packages; the loader's own result is not a verdict on the chunk, the bound of
+// the function ids is.
 bool ReadExtensions(uint8_t* data, uint32_t length, uint8_t* base) {
     Extension_Load(data, length, base);
-    return true;
+    return Extension_IdsWithinChunk();
 }
 // The audio groups' list; the legacy system has none.
 bool ReadAudioGroups(uint8_t* data, uint32_t length, uint8_t* base) {
@@ -536,9 +541,6 @@ bool VerifyCodeEntries() {
     tables.userVariableCount = std::max({Code_Variable_UserCount(), Variable_GlobalCount,
                                          Variable_InstanceCount, Variable_LocalSlots});
     tables.globalCount = Global_Object != nullptr ? Global_Object->slotCount : 0;
-    tables.functionCount = Function_Count();
-    tables.scriptCount = Script_Count();
-    tables.extensionCount = INT32_MAX - CALLABLE_EXTENSION_BASE; // checked by the call itself
     tables.objectModel = Object_ModelOn;
     CodeEntryView view;
     for (uint32_t i = 0; i < static_cast<uint32_t>(GameData_CodeCount); ++i) {

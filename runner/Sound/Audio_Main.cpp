@@ -315,6 +315,9 @@ void Audio_StopVoice(AudioVoice* v, bool immediately) {
     if (immediately) {
         v->finished = true;
         if (SoundIsOgg(v)) {
+            // The stream thread ends the channel on its own time (the voice stays active
+            // until then): silent from now on.
+            device->SetFloat(source, SourceFloat::Gain, 0.0f);
             COggAudio::StopSound(v->sourceIndex);
             return;
         }
@@ -502,7 +505,7 @@ double Audio_GetPitch(int32_t id) {
 
 AudioVoice* Audio_FindVoice(int32_t voiceId) {
     for (AudioVoice* v : Audio_Voices)
-        if (v->active && v->voiceId == voiceId && v->stopCountdown == 0) return v;
+        if (v->active && v->voiceId == voiceId && v->stopCountdown == 0 && !v->finished) return v;
     return nullptr;
 }
 
@@ -527,8 +530,10 @@ bool Audio_VoiceIsPaused(AudioVoice* v) {
 bool Audio_IsPlaying(int32_t id) {
     if (Engine() == nullptr) return false;
     if (id >= kAudioVoiceBase) return Audio_VoiceIsLive(Audio_FindVoice(id));
+    // A voice that was stopped (stopping, or finished while its stream ends) plays no more.
     for (AudioVoice* v : Audio_Voices)
-        if (v->soundId == id && Audio_VoiceIsLive(v)) return true;
+        if (v->soundId == id && v->stopCountdown == 0 && !v->finished && Audio_VoiceIsLive(v))
+            return true;
     return false;
 }
 
@@ -599,6 +604,7 @@ void Audio_Tick() {
             }
             continue;
         }
+        if (v->finished) continue; // silent until its stream ends
         if (v->fadeFrames > 0) {
             v->gain = Clamp01(v->gain + v->fadeStep);
             --v->fadeFrames;

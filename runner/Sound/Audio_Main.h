@@ -91,6 +91,8 @@ int32_t Audio_FadeFrames(int32_t ms);
 void Audio_SetPitch(int32_t id, float pitch);
 double Audio_GetPitch(int32_t id);
 
+// The voice that plays `voiceId`: null once it was stopped (stopping, or finished while its
+// stream ends).
 AudioVoice* Audio_FindVoice(int32_t voiceId);
 AudioVoice* Audio_FindQueueVoice(int32_t queueId);
 bool Audio_VoiceIsLive(AudioVoice* v);

@@ -164,8 +164,8 @@ struct ByteCodeGame {
     uint32_t codeOffset[2] = {};
 
     explicit ByteCodeGame(bool newFormat) {
-        uint32_t name0 = data.Text("gml_Object_oDoor_Step_0");
-        uint32_t name1 = data.Text("gml_Script_empty");
+        uint32_t name0 = data.Text("vtl_Object_oDoor_Step_0");
+        uint32_t name1 = data.Text("vtl_Script_empty");
         if (newFormat) {
             codeOffset[0] = data.Bytes({1, 2, 3, 4, 5, 6, 7, 8});
             uint32_t entry0 = data.U32(name0);
@@ -226,7 +226,7 @@ TEST_F(CodeBlocks, ByteCodeBlocksViewTheirEntryAndGoToTheInterpreter) {
         ByteCodeGame game(newFormat);
         game.Use(newFormat);
         CCode door(0, false);
-        EXPECT_STREQ(door.name, "gml_Object_oDoor_Step_0");
+        EXPECT_STREQ(door.name, "vtl_Object_oDoor_Step_0");
         ASSERT_NE(door.byteCode, nullptr);
         EXPECT_EQ(door.byteCode->length, 8);
         EXPECT_EQ(door.byteCode->data, game.data.Data() + game.codeOffset[0]);

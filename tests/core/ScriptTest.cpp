@@ -186,7 +186,7 @@ void FakeInterpreter(CCode*, CInstance*, CInstance*, RValue* result, QFObjectBas
 TEST_F(Scripts, ByteCodeScriptsRunTheirBlockWithSelfHeadingTheScope) {
     Script_FreeAll();
     GameDataBlock data;
-    uint32_t name = data.Text("gml_Script_walk");
+    uint32_t name = data.Text("vtl_Script_walk");
     uint32_t entry = data.U32(name);
     data.U32(4);
     data.Bytes({0, 0, 0, 0});

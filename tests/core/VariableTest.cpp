@@ -123,7 +123,7 @@ TEST_F(Variables, SlotNamesByFormatAndScope) {
     Code_Variable_SetName("g0", VARIABLE_SCOPE_GLOBAL, 0);
     Code_Variable_SetName("i1", VARIABLE_SCOPE_INSTANCE, 1);
     GameDataBlock block;
-    uint32_t blockName = block.Text("gml_Script_walk");
+    uint32_t blockName = block.Text("vtl_Script_walk");
     uint32_t local0 = block.Text("step");
     uint32_t local1 = block.Text("dist");
     uint32_t record = block.U32(1);
@@ -154,7 +154,7 @@ TEST_F(Variables, SlotNamesByFormatAndScope) {
         {VARIABLE_SCOPE_GLOBAL, 99999, "<unknown variable>"},
     };
     for (const Case& c : cases)
-        EXPECT_STREQ(Code_Variable_GetSlotName("gml_Script_walk", c.scope, c.id), c.name)
+        EXPECT_STREQ(Code_Variable_GetSlotName("vtl_Script_walk", c.scope, c.id), c.name)
             << c.scope << " " << c.id;
     EXPECT_STREQ(Code_Variable_GetSlotName("other_block", VARIABLE_SCOPE_LOCAL, 100000),
                  "<unknown variable>");

@@ -15,7 +15,7 @@ namespace {
 
 const Var y_vel("y_vel"), image_speed("image_speed"), alpha("alpha"), alpha_limit("alpha_limit"),
     warping("warping"), xx("xx"), yy("yy"), decayvalue("decayvalue"), type("type"),
-    physics("physics");
+    physics("physics"), add("add"), xt("xt"), image_alpha("image_alpha");
 
 class CutsceneDecoy : public LivePlayerGame {
   protected:
@@ -225,7 +225,11 @@ TEST_F(CutsceneDecoy, AWarpArrivesThroughTheDecoyAndTheFlash) {
     EXPECT_EQ(frames, 180);
     const std::vector<CInstance*> flashes = h.Instances(oModularFlash);
     ASSERT_EQ(flashes.size(), 1u);
-    EXPECT_DOUBLE_EQ(decayvalue(flashes[0]).Real(), 0.02);
+    // The flash fades by `add` per step once `xt` is set, as every flash of the game does.
+    EXPECT_DOUBLE_EQ(add(flashes[0]).Real(), 0.02);
+    EXPECT_DOUBLE_EQ(xt(flashes[0]).Real(), 1);
+    EXPECT_DOUBLE_EQ(image_alpha(flashes[0]).Real(), 1);
+    EXPECT_FALSE(decayvalue(flashes[0]).Get().IsReal());
     EXPECT_EQ(std::string(type(flashes[0]).Get().Text()), "decreasing");
     EXPECT_DOUBLE_EQ(visible(player).Real(), 1);
     EXPECT_DOUBLE_EQ(x(player).Real(), 100);

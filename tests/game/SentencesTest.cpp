@@ -1,5 +1,6 @@
 // The sentence table read from a language's sentence file, and the text utilities the
 // loader and the dialogue script reader use.
+#include "BuiltinRecorder.h"
 #include "kit/KitGameFixture.h"
 
 #include "IO/IO_Roots.h"
@@ -97,6 +98,25 @@ TEST_F(SentenceFile, ALineCanBeReadStraightFromAnotherFile) {
     EXPECT_STREQ(found.Text(), "Tabbed text");
     EXPECT_TRUE(Call(vtl_Script_stringGetExt, probe, probe, "extra", "nothing").IsUndefined());
     EXPECT_TRUE(Call(vtl_Script_stringGetExt, probe, probe, "absent", "key").IsUndefined());
+}
+
+// The developer's check: nothing without the English test file; with it, "File exists" and
+// then the text of txt_test1, as messages.
+TEST_F(SentenceFile, TheDeveloperCheckShowsTheTestFileAndItsKey) {
+    WatchBuiltins({"show_message"});
+    Call(vtl_Script_stringGetTest, probe, probe);
+    EXPECT_TRUE(CallsTo("show_message").empty());
+    const std::filesystem::path folder =
+        std::filesystem::path(Runner_GetSavePrefix()) / "language" / "en";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "test_str.msf", std::ios::binary)
+        << "txt_other no\r\ntxt_test1 Hello there\r\n";
+    language(global) = "ja";
+    Call(vtl_Script_stringGetTest, probe, probe);
+    std::vector<std::string> shown;
+    for (const BuiltinCall& call : CallsTo("show_message"))
+        shown.push_back(call.texts.at(0));
+    EXPECT_EQ(shown, (std::vector<std::string>{"File exists", "#String: Hello there"}));
 }
 
 TEST_F(SentenceFile, TrimmingAndWords) {

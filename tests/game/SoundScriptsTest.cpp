@@ -262,6 +262,61 @@ TEST_F(SoundScripts, FadedMusicStaysSilentUntilAnotherStreamStarts) {
     EXPECT_GT(Voice(bgm(global))->fadeFrames, 0);
 }
 
+// Two areas whose rooms start their own music: leaving one and coming straight back plays
+// exactly the one stream, since the stream that was just stopped no longer counts as playing
+// (nor is heard) while its thread ends it.
+TEST_F(SoundScripts, LeavingAnAreaAndComingStraightBackPlaysOneStream) {
+    static const Var bgmNothing{"bgmNothing"};
+    qfpack::Room forestArea = room, quietArea = room;
+    forestArea.name = "rmSoundForest";
+    forestArea.creationCode =
+        h.AddCode(game, "rmSoundForest_Create", [](CInstance* self, CInstance* other) {
+            Call(vtl_Script_playMusic, self, other, bgmForest(global));
+        });
+    quietArea.name = "rmSoundQuiet";
+    quietArea.creationCode =
+        h.AddCode(game, "rmSoundQuiet_Create", [](CInstance* self, CInstance* other) {
+            Call(vtl_Script_playMusic, self, other, bgmNothing(global));
+        });
+    game.rooms = {init, forestArea, quietArea};
+    game.header.roomOrder = {0, 1, 2};
+    LeaveOutPlayerFrame(game);
+    ASSERT_TRUE(h.BootGame(game));
+    h.Step(1);
+    ASSERT_EQ(h.RoomIndex(), 1);
+    main = h.Instances(oMain)[0];
+    h.Step(40);
+    ASSERT_EQ(Playing(bgmForest(global).Real()), 1);
+
+    room_goto(main, main, 2);
+    h.Step(1);
+    ASSERT_EQ(h.RoomIndex(), 2);
+    EXPECT_FALSE(audio_is_playing(main, main, bgmForest(global)));
+    room_goto(main, main, 1);
+    h.Step(1);
+    ASSERT_EQ(h.RoomIndex(), 1);
+    h.Step(40);
+    EXPECT_EQ(Playing(bgmForest(global).Real()), 1);
+    EXPECT_EQ(Playing(bgmNothing(global).Real()), 0);
+    EXPECT_TRUE(audio_is_playing(main, main, bgmForest(global)));
+    EXPECT_FALSE(audio_is_playing(main, main, bgmNothing(global)));
+    ASSERT_NE(Voice(bgm(global)), nullptr);
+    EXPECT_EQ(Voice(bgm(global))->soundId, bgmForest(global).Int());
+
+    // A stream stopped is not playing in the same step, and stays silent while it ends.
+    const Value forest = bgm(global);
+    audio_stop_sound(main, main, forest);
+    EXPECT_FALSE(audio_is_playing(main, main, bgmForest(global)));
+    EXPECT_FALSE(audio_is_playing(main, main, forest));
+    h.Step(2);
+    for (const AudioVoice* v : Audio_Voices) {
+        if (v->soundId == bgmForest(global).Int() && v->active) {
+            EXPECT_TRUE(v->finished);
+        }
+    }
+    EXPECT_FALSE(audio_is_playing(main, main, bgmForest(global)));
+}
+
 // The three ways to start a stream: with a fade-in, at once, and once (the music box).
 TEST_F(SoundScripts, StreamsStartWithOrWithoutAFade) {
     struct Case {

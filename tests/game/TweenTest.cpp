@@ -24,6 +24,19 @@ const Var watched[] = {Var("x_vel"),       Var("y_vel"),       Var("x"),      Va
 
 using Tween = KitGame;
 
+// The sin and cos built-ins: the argument and the result rounded to 32-bit floats, a result
+// below 0.00001 exactly 0.
+double Trig32(double value) {
+    const float f = static_cast<float>(value);
+    return std::fabs(f) < 0.00001f ? 0.0 : static_cast<double>(f);
+}
+double Sin32(double radians) {
+    return Trig32(std::sin(static_cast<double>(static_cast<float>(radians))));
+}
+double Cos32(double radians) {
+    return Trig32(std::cos(static_cast<double>(static_cast<float>(radians))));
+}
+
 TEST_F(Tween, InterpolateGivesEachCurveAtT) {
     struct Case {
         const char* curve;
@@ -37,13 +50,15 @@ TEST_F(Tween, InterpolateGivesEachCurveAtT) {
         {"squareroot", 0, 100, 0.25, 1, 1, 50},
         {"cubic", 0, 8, 0.5, 1, 1, 1},
         {"cuberoot", 0, 8, 0.125, 1, 1, 8 * std::pow(0.125, 0.333333333333333)},
-        {"exponential", 0, 1, 0.5, -1, 1, 1 / (std::exp(-1.0) - 1) * std::exp(-0.5) + 0 - 1 / (std::exp(-1.0) - 1)},
+        {"exponential", 0, 1, 0.5, -1, 1,
+         1 / (std::exp(-1.0) - 1) * std::exp(-0.5) + 0 - 1 / (std::exp(-1.0) - 1)},
         {"exponential", 3, 7, 0, 2, 1, 3},
         {"elastic", 0, 10, 0.3, -2, 3,
-         10 / (std::exp(-2.0) - 1) * std::cos(3 * 0.3 * 2 * P) * std::exp(-2 * 0.3) + 0 - 10 / (std::exp(-2.0) - 1)},
-        {"sin", 5, 2, 0.125, 1, 1, 5 + 2 * std::sin(1 * 0.125 * 2 * P)},
-        {"sin", 5, 2, 0.5, 1, 1, 5 + 2 * std::sin(1 * 0.5 * 2 * P)}, // not quite 5: P is short of pi
-        {"cos", 5, 2, 0.25, 2, 1, 5 + 2 * std::cos(2 * 0.25 * 2 * P)},
+         10 / (std::exp(-2.0) - 1) * Cos32(3 * 0.3 * 2 * P) * std::exp(-2 * 0.3) + 0 -
+             10 / (std::exp(-2.0) - 1)},
+        {"sin", 5, 2, 0.125, 1, 1, 5 + 2 * Sin32(1 * 0.125 * 2 * P)},
+        {"sin", 5, 2, 0.5, 1, 1, 5}, // the single-precision sine of P snaps to 0
+        {"cos", 5, 2, 0.25, 2, 1, 5 + 2 * Cos32(2 * 0.25 * 2 * P)},
         {"easeInOutCubic", 0, 100, 0.25, 1, 1, 6.25},
         {"easeInOutCubic", 0, 100, 0.5, 1, 1, 50},
         {"easeInOutCubic", 0, 100, 0.75, 1, 1, 93.75},
@@ -71,9 +86,9 @@ TEST_F(Tween, InterpolateGivesEachCurveAtT) {
     // The exact doubles of the left-to-right formulas with the game's own constants.
     EXPECT_EQ(got[5], 8 * std::pow(0.125, 0.333333333333333));
     EXPECT_NE(got[5], 4.0);
-    EXPECT_EQ(got[9], 5 + 2 * std::sin(1 * 0.125 * 2 * P));
-    EXPECT_EQ(got[10], 5 + 2 * std::sin(1 * 0.5 * 2 * P));
-    EXPECT_NE(got[10], 5.0);
+    EXPECT_EQ(got[9], 5 + 2 * Sin32(1 * 0.125 * 2 * P));
+    EXPECT_NE(got[9], 5 + 2 * std::sin(1 * 0.125 * 2 * P)) << "the sine of the built-in";
+    EXPECT_EQ(got[10], 5.0);
     EXPECT_NEAR(got[6], 0.6225, 1e-4);
     EXPECT_NEAR(got[15], -1.4, 0.05);
     EXPECT_EQ(notString, 0);

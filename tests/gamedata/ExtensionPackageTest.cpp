@@ -359,3 +359,35 @@ TEST_F(ExtensionPackageTest, ManifestPackagesReachTheRunner) {
                                         refused, bad));
     EXPECT_NE(bad.find("unknown key 'funcs'"), std::string::npos) << bad;
 }
+
+namespace {
+
+// The two tables are sized by the highest function id: an id past the number of functions
+// the chunk holds (one near 2^31 would ask for 16 GB) makes the chunk damaged, with the reason.
+TEST_F(ExtensionPackageTest, AnIdPastTheChunksFunctionsIsRefused) {
+    for (const int32_t id : {13, 14, 0x7FFFFFF0}) {
+        SCOPED_TRACE(id);
+        qfpack::Game game = ExtensionGame();
+        game.extensions[3].files[0].functions[1].id = id; // 13 functions in all
+        const std::vector<uint8_t> bytes = qfpack::Game_Write(game);
+        const bool loaded = LoadPasses(bytes, &info);
+        if (id == 13) {
+            EXPECT_TRUE(loaded) << console.Main();
+            EXPECT_TRUE(Extension_Prepare());
+            EXPECT_EQ(Extension_HighestId(), 13);
+        } else {
+            EXPECT_FALSE(loaded);
+            EXPECT_NE(console.Main().find("Extension function id " + std::to_string(id) +
+                                          " is past the 13 functions of the chunk"),
+                      std::string::npos)
+                << console.Main();
+            EXPECT_NE(console.Main().find("Damaged Chunk EXTN"), std::string::npos);
+            EXPECT_EQ(Extension_PackageCount(), 0);
+        }
+        Unload();
+        Extension_Clear();
+        console.Clear();
+    }
+}
+
+} // namespace

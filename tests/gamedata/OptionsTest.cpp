@@ -4,6 +4,7 @@
 
 #include "Code/Code_Function.h"
 #include "Linux/Linux_CommandLine.h"
+#include "Graphics_API/Graphics_Hooks.h"
 #include "Object/Object_Class.h"
 #include "Option/Option_Main.h"
 #include "Runner/Runner_GameData.h"
@@ -258,4 +259,17 @@ TEST_F(OptionsTest, EmbeddedDataLooksBesideTheProgramWhateverTheCommandLineNames
     EXPECT_EQ(out.find("/somewhere/else", first + 1), std::string::npos)
         << "the named file is only printed, never looked at";
     EXPECT_EQ(LoadGame_Size, s_image.size());
+}
+
+// The Alt+Enter option reaches the window's settings, whose key handling toggles fullscreen.
+TEST_F(OptionsTest, TheAltEnterOptionReachesTheWindow) {
+    for (const bool on : {true, false, true}) {
+        SCOPED_TRACE(on);
+        qfpack::Game game = SmallGame();
+        game.options.flags = on ? kDefaultFlags : kDefaultFlags & ~(1u << kOptionAltEnter);
+        Graphics_GameSettings.altEnterFullscreen = !on;
+        ASSERT_TRUE(LoadPasses(qfpack::Game_Write(game)));
+        EXPECT_EQ(Graphics_GameSettings.altEnterFullscreen, on);
+        Unload();
+    }
 }

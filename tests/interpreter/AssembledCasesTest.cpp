@@ -74,9 +74,7 @@ TEST_F(VMGameTest, OperatorCasesRunFromAssembledCode) {
 }
 
 TEST_F(VMGameTest, OperatorErrorsReportFromAssembledCode) {
-    // The loader refuses pairs that compute nothing (add.d.s, mul.d.s); here the handlers'
-    // own reports are under test.
-    verifyCode = false;
+    // Pairs that compute nothing (add.d.s, mul.d.s) pass the loader and report when they run.
     Load({{"add", "push.s \"a\"\npush.d 1\nadd.d.s\npopz.d\n"},
           {"mul", "push.s \"ab\"\npush.d 3\nmul.d.s\npopz.d\n"},
           {"div", "push.i 7\npush.i 0\ndiv.i.i\npopz.i\n"},

@@ -1,5 +1,6 @@
 #include "VMTestSupport.h"
 
+#include "Code/Code_Array.h"
 #include "Code/Code_Conversion.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_ErrorContext.h"
@@ -176,6 +177,37 @@ void TestTrace(RValue& result, CInstance*, CInstance*, int, RValue*) {
     String_MakeValue(&result, text.c_str());
 }
 
+// A value of a kind that byte code cannot make by itself, chosen by the first argument: 0 an
+// int32 5, 1 an int64 -5, 2 undefined, 3 null, 4 the bool true, 5 the string 7, 6 an array.
+void TestValue(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
+    switch (argc > 0 ? static_cast<int>(args[0].val) : -1) {
+    case 0:
+        result = RValue_Int32(5);
+        break;
+    case 1:
+        result = RValue_Int64(-5);
+        break;
+    case 2:
+        result = RValue_Undefined();
+        break;
+    case 3:
+        result = RValue_OfKind(VALUE_NULL);
+        break;
+    case 4:
+        result = RValue_Bool(1.0);
+        break;
+    case 5:
+        String_MakeValue(&result, "7");
+        break;
+    case 6:
+        result = RValue_OfKind(VALUE_ARRAY);
+        result.pRefArray = RefArray_New(nullptr);
+        break;
+    default:
+        break;
+    }
+}
+
 // argument0 and argument1: the running script's arguments (read-only).
 bool TestArgument(int n, RValue* out) {
     RValue_Release(*out);
@@ -285,6 +317,7 @@ void VMGameTest::Load(const std::vector<AsmEntry>& entries, const std::vector<As
     Function_Add("test_sum", TestSum, -1, false);
     Function_Add("test_twice", TestTwice, 1, false);
     Function_Add("test_trace", TestTrace, -1, false);
+    Function_Add("test_value", TestValue, 1, false);
     ASSERT_TRUE(GameData_ProcessChunks(block.data(), static_cast<uint32_t>(block.size())));
     if (verifyCode) {
         ASSERT_TRUE(GameData_VerifyCode()) << console.Main();

@@ -28,29 +28,35 @@ TEST_F(VerifyTest, RefusedCodeIsNamedWithItsEntryAndOffset) {
         const char* text;
         const char* message;
     } cases[] = {
-        // More arguments than the stack holds.
+        // Each refusal keeps the interpreter from reading an item as what it is not, or
+        // outside the stack or the code; the rule it rests on is named above it.
+        // A call's arguments are the top argc values: more than the stack holds.
         {"push.d 1\nconv.d.v\ncall.i show_debug_message argc=3\npopz.v\n",
          "main at offset 16: takes a variable from an empty stack"},
-        // More pops than pushes.
+        // An instruction takes the items its types name: more pops than pushes.
         {"push.i 1\npopz.i\npopz.i\n", "main at offset 12: takes a 4-byte number from an empty"},
-        // A number taken as a string, two numbers taken as a value.
+        // Items carry no tag, the consumer names their type: a number taken as a string, two
+        // numbers taken as a value.
         {"push.d 1\nconv.s.v\npopz.v\n", "at offset 12: takes a string where the stack holds a 8"},
         {"push.d 1\npush.d 2\npopz.v\n", "takes a variable where the stack holds a 8-byte number"},
-        // Script arguments must be values too.
+        // Script arguments are values (the call record sits beneath whole values).
         {"push.i 1\npush.i 2\ncall.i two argc=2\npopz.v\n", "takes a variable where"},
-        // Branches outside the entry, or into an operand.
+        // A branch goes to an instruction: not outside the entry, nor into an operand.
         {"b 0x00000190\n", "branch to 400 is not an instruction"},
         {"push.d 1\nb 0x00000004\npopz.d\n", "branch to 4 is not an instruction"},
         {"push.d 1\nb @next\n@next:\npopz.d\n", ""}, // control: lands on an instruction
-        // Two paths that meet with different stacks.
+        // The stack beneath an instruction is the same on every path to it.
         {"push.i 1\nbt @join\npush.d 2\n@join:\nret.v\n", "differs between the paths"},
-        // A with-block record taken as anything else, and a popenv without one.
-        {"push.i -1\npushenv @end\npopz.i\n@end:\npopenv @end\n", "takes a 4-byte number where the stack holds a with-block"},
+        // A with-block record is taken by its popenv alone, and a popenv finds one.
+        {"push.i -1\npushenv @end\npopz.i\n@end:\npopenv @end\n",
+         "takes a 4-byte number where the stack holds a with-block"},
         {"popenv 0 breakout\n", "popenv without its with-block record"},
-        // The run ends with a number on top: it would be read as the result value.
+        // The run's result is the top 16 bytes when something is on the stack: a number there
+        // would be read as a value.
         {"push.i 3\n", "ends with a 4-byte number on the stack"},
-        // Pairs that compute nothing.
-        {"push.s \"a\"\npush.d 1\nadd.d.s\npopz.d\n", "computes nothing"},
+        // The rotate form of pop moves raw bytes: a rotation that splits an item.
+        {"push.d 1\nconv.d.v\npush.i 2\npop.e.i imm=0x0002\npopz.v\n",
+         "rotation splits a variable"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -244,6 +250,208 @@ TEST_F(VerifyTest, ObjectModelOperatorsLeaveWholeValues) {
             EXPECT_EQ(passed, model ? c.modelPasses : c.typedPasses) << result.message;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The text of a run's result: a real as "%g", a bool as "b" and its value, a string quoted.
+std::string Describe(const RValue& v) {
+    char text[64];
+    switch (v.kind) {
+    case VALUE_REAL:
+        std::snprintf(text, sizeof(text), "%g", v.val);
+        return text;
+    case VALUE_BOOL:
+        std::snprintf(text, sizeof(text), "b%g", v.val);
+        return text;
+    case VALUE_STRING:
+        return "'" + TextOf(v) + "'";
+    default:
+        return "kind " + std::to_string(v.kind);
+    }
+}
+
+// Every conversion pair passes the loader and runs by the conversion table: the sources are
+// the typed items and variables of each kind that resolves, the targets every type; the
+// result is made a variable (when it is not one) and returned. Variable to variable gives a
+// real for a bool, int32 or int64 value, a bool for undefined and null, the string itself.
+TEST_F(VMGameTest, EveryConversionPairLoadsAndRuns) {
+    static const char* const kTargets[7] = {"d", "f", "i", "l", "b", "v", "s"};
+    struct Row {
+        const char* push;       // leaves the source item
+        const char* type;       // its suffix
+        const char* results[7]; // by target: d f i l b v s
+    };
+    const Row rows[] = {
+        {"push.d 2.5", "d", {"2.5", "2.5", "2", "2", "b1", "2.5", "'2.5'"}},
+        {"push.f 2.75", "f", {"2", "2.75", "2", "2", "b1", "2.75", "'2.75'"}},
+        {"push.i -3", "i", {"-3", "-3", "-3", "-3", "b0", "-3", "'-3'"}},
+        {"push.l 7", "l", {"7", "7", "7", "7", "b1", "7", "'7'"}},
+        {"push.b true", "b", {"1", "1", "1", "1", "b1", "b1", "'true'"}},
+        {"push.s \"12.5\"", "s", {"12.5", "12.5", "12", "12", "b0", "'12.5'", "'12.5'"}},
+        {"push.d 2.5\nconv.d.v", "v", {"2.5", "2.5", "2", "2", "b1", "2.5", "'2.5'"}},
+        // Values from test_value: int32 5, int64 -5, undefined, null, bool true, string 7.
+        {"push.d 0\nconv.d.v\ncall.i test_value argc=1",
+         "v",
+         {"5", "5", "5", "5", "b1", "5", "'5'"}},
+        {"push.d 1\nconv.d.v\ncall.i test_value argc=1",
+         "v",
+         {"-5", "-5", "-5", "-5", "b0", "-5", "'-5'"}},
+        {"push.d 2\nconv.d.v\ncall.i test_value argc=1",
+         "v",
+         {"0", "0", "0", "0", "b0", "b0", "'false'"}},
+        {"push.d 3\nconv.d.v\ncall.i test_value argc=1",
+         "v",
+         {"0", "0", "0", "0", "b0", "b0", "'false'"}},
+        {"push.d 4\nconv.d.v\ncall.i test_value argc=1",
+         "v",
+         {"1", "1", "1", "1", "b1", "1", "'1'"}},
+        {"push.d 5\nconv.d.v\ncall.i test_value argc=1",
+         "v",
+         {"7", "7", "7", "7", "b0", "'7'", "'7'"}},
+    };
+    std::vector<AsmEntry> entries;
+    for (size_t r = 0; r < std::size(rows); ++r)
+        for (int t = 0; t < 7; ++t) {
+            std::string text =
+                std::string(rows[r].push) + "\nconv." + rows[r].type + "." + kTargets[t] + "\n";
+            if (t != 5) text += std::string("conv.") + kTargets[t] + ".v\n";
+            entries.push_back({"c" + std::to_string(r) + kTargets[t], text + "ret.v\n"});
+        }
+    // An array stays a variable: each conversion reports it, variable to variable has no rule.
+    for (int t = 0; t < 7; ++t) {
+        std::string text = std::string("push.d 6\nconv.d.v\ncall.i test_value argc=1\nconv.v.") +
+                           kTargets[t] + "\n";
+        if (t != 5) text += std::string("conv.") + kTargets[t] + ".v\n";
+        entries.push_back({std::string("array") + kTargets[t], text + "ret.v\n"});
+    }
+    Load(entries); // verifies every entry
+    for (size_t r = 0; r < std::size(rows); ++r)
+        for (int t = 0; t < 7; ++t) {
+            SCOPED_TRACE(std::string(rows[r].push) + " to " + kTargets[t]);
+            RValue result = Run("c" + std::to_string(r) + kTargets[t]);
+            EXPECT_EQ(Describe(result), rows[r].results[t]);
+            RValue_Release(result);
+            EXPECT_EQ(console.TakeErrors(), "");
+        }
+    for (int t = 0; t < 7; ++t) {
+        SCOPED_TRACE(std::string("array to ") + kTargets[t]);
+        RValue result = Run(std::string("array") + kTargets[t]);
+        RValue_Release(result);
+        const std::string errors = console.TakeErrors();
+        EXPECT_NE(errors.find("DoConv :1: illegal array use"), std::string::npos) << errors;
+        if (t == 5) {
+            EXPECT_NE(errors.find("DoConv :: Execution Error"), std::string::npos) << errors;
+        }
+    }
+}
+
+// Every operand-type pair of the arithmetic, bitwise and compare instructions passes the
+// loader, the result item where the handler leaves it, and runs: a pair with a rule gives its
+// value, one without reports its execution error when it runs. The handler alone, on the same
+// operands, leaves a result of the size that the loader expects.
+TEST_F(VMGameTest, EveryOperatorPairLoadsAndRuns) {
+    struct Type {
+        const char* suffix;
+        const char* push;
+        int code;
+    };
+    const Type types[] = {{"d", "push.d 6", D},     {"f", "push.f 2", F},
+                          {"i", "push.i 3", I},     {"l", "push.l 2", L},
+                          {"b", "push.b true", B},  {"v", "push.d 2\nconv.d.v", V},
+                          {"s", "push.s \"ab\"", S}};
+    struct Op {
+        const char* name;
+        uint32_t slot;
+        VMHandler handler;
+    };
+    const Op ops[] = {{"mul", 8, DoMul},  {"div", 9, DoDiv},  {"rem", 10, DoRem},
+                      {"mod", 11, DoMod}, {"add", 12, DoAdd}, {"sub", 13, DoSub},
+                      {"and", 14, DoAnd}, {"or", 15, DoOr},   {"xor", 16, DoXor},
+                      {"shl", 19, DoShl}, {"shr", 20, DoShr}, {"set", 21, DoSet}};
+    // The item each form leaves, by the rules the loader checks against.
+    auto resultOf = [](const Op& op, const Type& left, const Type& right) -> std::string {
+        const std::string l = left.suffix, r = right.suffix, name = op.name;
+        if (name == "set") return "b";
+        if (l == "v" || r == "v") return "v";
+        if ((name == "add" && l == "s" && r == "s") ||
+            (name == "mul" && r == "s" && (l == "d" || l == "i")))
+            return "s";
+        if (l == "i" && r == "i") return "i";
+        if ((name == "and" || name == "or" || name == "xor") && l == "b" && r == "b") return "b";
+        return "d";
+    };
+    std::vector<AsmEntry> entries;
+    std::vector<std::string> results;
+    for (const Op& op : ops)
+        for (const Type& left : types)
+            for (const Type& right : types) {
+                const std::string result = resultOf(op, left, right);
+                std::string text = std::string(left.push) + "\n" + right.push + "\n" + op.name +
+                                   "." + right.suffix + "." + left.suffix +
+                                   (std::string(op.name) == "set" ? " cmp=eq" : "") + "\n";
+                if (result != "v") text += "conv." + result + ".v\n";
+                entries.push_back(
+                    {std::string(op.name) + left.suffix + right.suffix, text + "ret.v\n"});
+                results.push_back(result);
+            }
+    Load(entries);
+    size_t n = 0;
+    for (const Op& op : ops)
+        for (const Type& left : types)
+            for (const Type& right : types) {
+                const std::string name = std::string(op.name) + left.suffix + right.suffix;
+                SCOPED_TRACE(name);
+                RValue value = Run(name);
+                RValue_Release(value);
+                const bool ranClean = console.TakeErrors().empty();
+                // The handler alone leaves the item size the loader expected.
+                StackBuilder sb;
+                for (const Type* t : {&left, &right}) {
+                    switch (t->code) {
+                    case D:
+                        sb.Double(6);
+                        break;
+                    case F:
+                        sb.Float(2);
+                        break;
+                    case I:
+                        sb.Int(3);
+                        break;
+                    case L:
+                        sb.Long(2);
+                        break;
+                    case B:
+                        sb.Bool(1);
+                        break;
+                    case V:
+                        sb.Var(RValue_Real(2));
+                        break;
+                    default:
+                        sb.String(NewString("ab"));
+                        break;
+                    }
+                }
+                const uint32_t word =
+                    Word(op.slot, right.code, left.code, op.slot == 21 ? 3u << 8 : 0u);
+                sb.Call(op.handler, word);
+                const std::string& result = results[n++];
+                const int size = result == "v"   ? 16
+                                 : result == "s" ? static_cast<int>(sizeof(RefString*))
+                                 : result == "d" ? 8
+                                                 : 4;
+                EXPECT_EQ(sb.Depth(), size);
+                // A pair that computes nothing reports, loaded or alone, and writes no result.
+                const bool clean = console.TakeErrors().empty();
+                EXPECT_EQ(ranClean, clean);
+                if (clean && result == "s") RefString_Release(sb.Read<RefString*>());
+                if (clean && result == "v") {
+                    RValue made = sb.Value();
+                    RValue_Release(made);
+                }
+            }
 }
 
 } // namespace

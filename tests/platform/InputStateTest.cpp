@@ -320,17 +320,32 @@ TEST_F(PlatformTest, AccessorsReadNothingOutsideTheirRanges) {
 
 TEST_F(PlatformTest, FirstMergeStartsThePendingStateFromTheFrame) {
     IO_Init();
-    IO_OnKeyDown(C, 0, false); // window input before the first step is dropped
     InputFrame.keyDown[A] = 1; // state the frame held before the first step
     InputFrame.lastKey = A;
     Step();
     EXPECT_TRUE(IO_KeyDown(A));
-    EXPECT_FALSE(IO_KeyDown(C));
     EXPECT_EQ(IO_GetLastKey(), A);
     InputFrame.keyDown[B] = 1; // later steps take the pending state over the frame
     Step();
     EXPECT_FALSE(IO_KeyDown(B));
     EXPECT_TRUE(IO_KeyDown(A));
+}
+
+// A key pressed before the first step (while the game loads) counts in that step, beside what
+// the frame already held.
+TEST_F(PlatformTest, TheFirstPressCounts) {
+    IO_Init();
+    IO_OnKeyDown(C, 0, false);
+    InputFrame.keyDown[A] = 1;
+    Step();
+    EXPECT_TRUE(IO_KeyDown(C));
+    EXPECT_TRUE(IO_KeyPressed(C));
+    EXPECT_TRUE(IO_KeyDown(A));
+    EXPECT_EQ(IO_GetLastKey(), C);
+    IO_OnKeyUp(C, 0);
+    Step();
+    EXPECT_FALSE(IO_KeyDown(C));
+    EXPECT_TRUE(IO_KeyReleased(C));
 }
 
 TEST_F(PlatformTest, WindowEventsReachTheInputState) {

@@ -146,6 +146,35 @@ TEST_F(RunTest, FrameRateLineAndTimingBarsAreDrawnOverTheFrame) {
     EXPECT_NE(child.output.find("below 0\n"), std::string::npos) << child.output;
 }
 
+// The panel: its band, the runner's line, the game's name with the version the options'
+// constants give, the close box, and the menu's toggles while the menu is open.
+TEST_F(DebugOverlayTest, PanelShowsTheRunnerAndTheGameWithItsVersion) {
+    qfpack::Game game = RunnerHarness::MinimalGame();
+    game.header.displayName = "Panel Game";
+    game.options.constants = {{"VersionMajor", "3"}, {"VersionMinor", "14"}};
+    ASSERT_TRUE(h.Boot(game));
+    auto texts = [](const std::vector<DebugOverlayItem>& items) {
+        std::vector<std::string> lines;
+        for (const DebugOverlayItem& item : items)
+            if (!item.rect) lines.push_back(item.text);
+        return lines;
+    };
+    const std::vector<DebugOverlayItem> panel = DebugOverlay_PanelLayout(640);
+    ASSERT_FALSE(panel.empty());
+    EXPECT_TRUE(panel[0].rect);
+    EXPECT_EQ(panel[0].width, 640);
+    EXPECT_EQ(panel[0].height, 100);
+    EXPECT_EQ(texts(panel), (std::vector<std::string>{"Quillfen Games Runner v1.0(999)[r32908] ",
+                                                      "Game : Panel Game v3.14", "CLOSE"}));
+    EXPECT_EQ(panel[2].y, 54);
+    EXPECT_EQ(panel[2].x, (641 - DebugOverlay_TextWidth("Game : Panel Game v3.14", 99)) * 0.5f);
+    DebugOverlay_Flags = kDebugOverlayPanel | kDebugOverlayMenu | kDebugOverlayAudio;
+    const std::vector<std::string> menu = texts(DebugOverlay_PanelLayout(640));
+    ASSERT_EQ(menu.size(), 5u);
+    EXPECT_EQ(menu[3], "FPS : OFF");
+    EXPECT_EQ(menu[4], "AUDIO : ON");
+}
+
 } // namespace overlay_test
 
 namespace profiledump_test {
@@ -166,6 +195,34 @@ TEST_F(RunTest, ProfileDumpOptionWritesTheProfileAtTheEnd) {
               std::string::npos) << text;
     EXPECT_NE(text.find("\n[DoAStep] "), std::string::npos) << text;
     EXPECT_NE(text.find("\n[Start_Frame] "), std::string::npos) << text;
+}
+
+// The room is drawn, instances collide and their boxes are computed under sections of their
+// own names.
+TEST_F(RunTest, ProfileDumpHasTheDrawingAndCollisionSections) {
+    TempDir dir;
+    std::string file = dir.File("frames.txt");
+    qfpack::Game game = RunnerHarness::MinimalGame();
+    qfpack::Sprite box;
+    box.name = "sBox";
+    box.width = box.height = 16;
+    box.bbox = {0, 0, 15, 15};
+    game.sprites.push_back(box);
+    const int collide = h.AddCode("collide", [](CInstance*, CInstance*) {});
+    qfpack::Object a = Object("oA", {{4, 1, collide}});
+    a.spriteWord = 0;
+    qfpack::Object b = Object("oB", {});
+    b.spriteWord = 0;
+    game.objects = {a, b};
+    game.rooms = {RoomOf("r0", {Placed(0, 10, 10), Placed(1, 12, 12)})};
+    h.SetArguments({"-profiledump", file, "0"});
+    ASSERT_TRUE(h.Boot(game));
+    h.Step(3);
+    h.Shutdown();
+    const std::string text = ReadFileText(file);
+    for (const char* section :
+         {"[DrawTheRoom] ", "[Collision_Instance] ", "[Compute_BoundingBox] "})
+        EXPECT_NE(text.find(section), std::string::npos) << section << "\n" << text;
 }
 
 } // namespace profiledump_test
