@@ -85,10 +85,12 @@ def interp(r, reps, before=None, cpu=False):
     else:
         print("| work | runner | Lua 5.4 | runner / Lua |\n|---|---|---|---|")
     sides = [r] + ([before] if before else [])
-    names = ("empty", "fib", "sum", "calls", "keys", "create", "destroy")
+    names = ("empty", "fib", "sum", "calls", "keys", "create", "destroy", "fib_generic",
+             "sum_generic", "sum_int", "calls_generic", "chars", "sort")
     games = [{n: s.pack(os.path.join(HERE, "games", n + ".json"), n) for n in names}
              for s in sides]
-    lua = lambda n: ["lua5.4", os.path.join(HERE, "lua", n + ".lua")]
+    # The other encodings of a game do the same work as the game itself.
+    lua = lambda n: ["lua5.4", os.path.join(HERE, "lua", n.split("_")[0] + ".lua")]
     times = {}
     for _ in range(reps):  # every side once per round, so that load changes hit all alike
         for n in names:
@@ -99,7 +101,13 @@ def interp(r, reps, before=None, cpu=False):
     m = {k: median(v) for k, v in times.items()}
     after = lambda side, n: m[(side, n)] - m[(side, "empty")]
     for name, label in (("fib", "recursive fib(30)"), ("sum", "sum of 1..10^7"),
-                        ("calls", "10^6 script calls"), ("keys", "10^6 keys, map and array")):
+                        ("calls", "10^6 script calls"), ("keys", "10^6 keys, map and array"),
+                        ("fib_generic", "fib(30), constants push.d"),
+                        ("sum_generic", "sum, locals push.v, constants push.d"),
+                        ("sum_int", "sum, accumulator started as an integer"),
+                        ("calls_generic", "calls, locals push.v, constants push.d"),
+                        ("chars", "string_char_at over 10^6 characters"),
+                        ("sort", "ds_list_sort of 10^5 reals")):
         mine, theirs = after(0, name), after("lua", name)
         ratio = f"{mine / max(theirs, 1e-3):.1f}x"
         if before:

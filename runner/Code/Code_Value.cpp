@@ -137,8 +137,11 @@ void RefString_InitSized(RefString* record, int32_t n) {
     record->refCount = 1;
 }
 
+const RefString* String_CursorRecord = nullptr;
+
 void RefString_Release(RefString* record) {
     if (--record->refCount > 0) return;
+    if (record == String_CursorRecord) String_CursorRecord = nullptr;
     MemoryManager::Free(record->text);
     record->text = nullptr;
     record->length = 0;

@@ -41,6 +41,75 @@ const char* CharacterAddress(const char* text, int64_t index) {
     return text;
 }
 
+// Where the last character walk over a string record ended, so that a loop reading one
+// character after another from the same string steps on from there instead of from the
+// start, and that string's lengths are counted once. Valid while String_CursorRecord names
+// the record (the text of a record never changes once it is made).
+struct StringCursor {
+    const char* text = nullptr;
+    int64_t index = 0;       // a character index reached by the walk
+    int64_t offset = 0;      // the byte offset where character `index` starts
+    int64_t characters = -1; // the characters up to the NUL, -1 until the walk reaches it
+    int64_t bytes = -1;      // the bytes up to the NUL, -1 until counted
+};
+StringCursor g_stringCursor;
+
+// The cursor over the text of a string argument with a record and a text, else null.
+StringCursor* StringCursorOf(const RValue& arg) {
+    if (arg.Kind() != VALUE_STRING || arg.pRefString == nullptr) return nullptr;
+    const RefString* record = arg.pRefString;
+    if (record->text == nullptr) return nullptr;
+    if (record != String_CursorRecord || g_stringCursor.text != record->text) {
+        g_stringCursor = StringCursor{};
+        g_stringCursor.text = record->text;
+        String_CursorRecord = record;
+    }
+    return &g_stringCursor;
+}
+
+// The address of the character at 0-based `index`, or of the NUL past a shorter text:
+// what CharacterAddress gives from the text's start. Every character one byte long (as
+// many characters as bytes) makes it an offset; otherwise the walk goes on from the
+// cursor, or from the start for an index before it.
+const char* StringCursorAddress(StringCursor& cursor, int64_t index) {
+    if (cursor.characters >= 0) {
+        if (index >= cursor.characters) return cursor.text + cursor.bytes;
+        if (cursor.characters == cursor.bytes) return cursor.text + index;
+    }
+    if (index < cursor.index) {
+        cursor.index = 0;
+        cursor.offset = 0;
+    }
+    const char* at = cursor.text + cursor.offset;
+    while (cursor.index < index && *at != '\0') {
+        UTF8_Decode(&at);
+        ++cursor.index;
+    }
+    cursor.offset = at - cursor.text;
+    if (*at == '\0') {
+        cursor.characters = cursor.index;
+        cursor.bytes = cursor.offset;
+    }
+    return at;
+}
+
+int64_t StringCursorCharacters(StringCursor& cursor) {
+    if (cursor.characters < 0) StringCursorAddress(cursor, INT64_MAX);
+    return cursor.characters;
+}
+
+int64_t StringCursorBytes(StringCursor& cursor) {
+    if (cursor.bytes < 0) cursor.bytes = static_cast<int64_t>(std::strlen(cursor.text));
+    return cursor.bytes;
+}
+
+// The address of character `index` of the string argument: through the cursor when the
+// argument holds a record, else walked from the start of `text`.
+const char* StringArgumentCharacter(const RValue& arg, const char* text, int64_t index) {
+    StringCursor* cursor = StringCursorOf(arg);
+    return cursor != nullptr ? StringCursorAddress(*cursor, index) : CharacterAddress(text, index);
+}
+
 int32_t EncodedLength(uint32_t code) {
     if (code < 0x80) return 1;
     return code < 0x800 ? 2 : 3;
@@ -126,10 +195,20 @@ void Replace(RValue& result, const char* text, const char* find, const char* wit
 namespace MathRoutines {
 
 MATH_ROUTINE(F_StringLength) {
+    StringCursor* cursor = StringCursorOf(args[0]);
+    if (cursor != nullptr) {
+        Math_SetReal(result, static_cast<double>(StringCursorCharacters(*cursor)));
+        return;
+    }
     Math_SetReal(result, UTF8_Length(Arg_GetString(args, 0)));
 }
 
 MATH_ROUTINE(F_StringByteLength) {
+    StringCursor* cursor = StringCursorOf(args[0]);
+    if (cursor != nullptr) {
+        Math_SetReal(result, static_cast<double>(StringCursorBytes(*cursor)));
+        return;
+    }
     Math_SetReal(result, static_cast<double>(std::strlen(Text(args, 0))));
 }
 
@@ -157,22 +236,25 @@ MATH_ROUTINE(F_Ord) {
 MATH_ROUTINE(F_StringCharAt) {
     const char* text = Text(args, 0);
     int32_t pos = Arg_GetInt32(args, 1);
+    const char* at = StringArgumentCharacter(args[0], text, pos < 1 ? 0 : int64_t{pos} - 1);
     char* character = nullptr;
-    UTF8_Substring(&character, text, pos < 1 ? 0 : pos - 1, 1);
+    UTF8_Substring(&character, at, 0, 1);
     ResultFromTracked(result, character);
 }
 
 MATH_ROUTINE(F_StringOrdAt) {
     const char* text = Text(args, 0);
     int32_t pos = Arg_GetInt32(args, 1);
-    const char* at = CharacterAddress(text, pos < 1 ? 0 : int64_t{pos} - 1);
+    const char* at = StringArgumentCharacter(args[0], text, pos < 1 ? 0 : int64_t{pos} - 1);
     Math_SetReal(result, *at != '\0' ? static_cast<double>(UTF8_Decode(&at)) : -1.0);
 }
 
 MATH_ROUTINE(F_StringByteAt) {
     const char* text = Text(args, 0);
     int32_t pos = Arg_GetInt32(args, 1);
-    auto bytes = static_cast<int64_t>(std::strlen(text));
+    StringCursor* cursor = StringCursorOf(args[0]);
+    int64_t bytes =
+        cursor != nullptr ? StringCursorBytes(*cursor) : static_cast<int64_t>(std::strlen(text));
     if (bytes == 0) {
         Math_SetReal(result, 0.0);
         return;
@@ -219,8 +301,9 @@ MATH_ROUTINE(F_StringCopy) {
     const char* text = Text(args, 0);
     int32_t index = Arg_GetInt32(args, 1);
     int32_t count = Arg_GetInt32(args, 2);
+    const char* from = StringArgumentCharacter(args[0], text, index < 1 ? 0 : int64_t{index} - 1);
     char* copy = nullptr;
-    UTF8_Substring(&copy, text, index < 1 ? 0 : index - 1, count < 0 ? 0 : count);
+    UTF8_Substring(&copy, from, 0, count < 0 ? 0 : count);
     ResultFromTracked(result, copy);
 }
 

@@ -20,7 +20,7 @@ void Resource_MarkSpriteUsers(int32_t sprite) {
     if (Run_Room == nullptr) return;
     for (InstanceList* list : {&Run_Room->active, &Run_Room->deactivated})
         for (CInstance* instance = list->first; instance != nullptr; instance = instance->next)
-            if (instance->spriteIndex == sprite) instance->bboxDirty = true;
+            if (instance->spriteIndex == sprite) instance->MarkBoxDirty();
 }
 
 void Resource_PrefetchHandle(int64_t handle) {

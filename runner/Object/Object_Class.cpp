@@ -77,6 +77,11 @@ struct ObjectInstanceIndex {
     std::unordered_map<const CInstance*, Placement> places;
 };
 
+uint64_t ObjectInstanceList_NewVersion() {
+    static uint64_t last = 0;
+    return ++last;
+}
+
 namespace {
 
 // Lists up to this length are searched from the front; a longer one is indexed when it
@@ -106,6 +111,7 @@ void AppendNode(ObjectInstanceList& list, CInstance* instance) {
         list.first = node;
     list.last = node;
     ++list.count;
+    list.version = ObjectInstanceList_NewVersion();
     if (list.index != nullptr) IndexNode(*list.index, node);
 }
 
@@ -145,6 +151,7 @@ void RemoveNode(ObjectInstanceList& list, CInstance* instance) {
     else
         list.last = node->previous;
     --list.count;
+    list.version = ObjectInstanceList_NewVersion();
     MemoryManager::Free(node);
 }
 

@@ -44,11 +44,15 @@ struct ObjectInstanceNode {
     CInstance* instance;
 };
 struct ObjectInstanceIndex;
+// A new list version, never given before (the collision index rebuilds what it keeps for a
+// list whose version changed).
+uint64_t ObjectInstanceList_NewVersion();
 struct ObjectInstanceList {
     ObjectInstanceNode* first = nullptr;
     ObjectInstanceNode* last = nullptr;
     int32_t count = 0;
     ObjectInstanceIndex* index = nullptr; // owned; freed with the list's nodes
+    uint64_t version = ObjectInstanceList_NewVersion(); // new at each node added or taken
 };
 
 constexpr int kEventTypeCount = 12;

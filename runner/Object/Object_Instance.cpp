@@ -11,6 +11,7 @@
 #include "Animation/SkeletonAnimation_Class.h"
 #include "Object/Object_Class.h"
 #include "Room/Room_Class.h"
+#include "Run/Run_CollisionIndex.h"
 #include "Sprite/Sprite_Main.h"
 
 #include <cmath>
@@ -84,35 +85,40 @@ CInstance::~CInstance() {
 
 // ---- Setters ---------------------------------------------------------------------------------
 
+void CInstance::MarkBoxDirty() {
+    if (!bboxDirty) CollisionIndex_NoteBoxChange(this);
+    bboxDirty = true;
+}
+
 void CInstance::SetPosition(float nx, float ny) {
     if (nx == x && ny == y) return;
     x = nx;
     y = ny;
-    bboxDirty = true;
+    MarkBoxDirty();
 }
 
 void CInstance::SetImageXScale(float scale) {
     if (scale == imageXScale) return;
     imageXScale = scale;
-    bboxDirty = true;
+    MarkBoxDirty();
 }
 
 void CInstance::SetImageYScale(float scale) {
     if (scale == imageYScale) return;
     imageYScale = scale;
-    bboxDirty = true;
+    MarkBoxDirty();
 }
 
 void CInstance::SetImageAngle(float angle) {
     if (angle == imageAngle) return;
     imageAngle = angle;
-    bboxDirty = true;
+    MarkBoxDirty();
 }
 
 void CInstance::SetMaskIndex(int32_t index) {
     if (index == maskIndex) return;
     maskIndex = index;
-    bboxDirty = true;
+    MarkBoxDirty();
 }
 
 void CInstance::SetSpriteIndex(int32_t index) {
@@ -124,7 +130,7 @@ void CInstance::SetSpriteIndex(int32_t index) {
         skeleton = nullptr;
         GetSkeletonInstance();
     }
-    bboxDirty = true;
+    MarkBoxDirty();
     if (static_cast<int64_t>(std::trunc(imageIndex)) >= frames) imageIndex = 0;
 }
 
@@ -181,7 +187,7 @@ void CInstance::AssignObject(int32_t index, bool joinLists) {
     visible = (record->flags & kObjectVisible) != 0;
     persistent = (record->flags & kObjectPersistent) != 0;
     SetSpriteIndex(record->spriteIndex);
-    bboxDirty = true;
+    MarkBoxDirty();
 }
 
 void CInstance::SetObjectIndex(int32_t index) {
@@ -199,7 +205,7 @@ void CInstance::SetObjectIndex(int32_t index) {
     AddPending(&Instance_DepthChangedList, this);
     PhysicsObject_Release(this);
     if (object->usesPhysics) CreatePhysicsBody(Run_Room);
-    bboxDirty = true;
+    MarkBoxDirty();
 }
 
 void CInstance::ApplyObjectChange() {

@@ -139,6 +139,9 @@ class CInstance : public QFObjectBase {
     void ApplyFrictionGravity();
     // Recomputes the bounding box from the mask sprite, origin, scale and angle.
     void ComputeBoundingBox();
+    // Sets the box stale; when it was current, the collision index hears of it (every
+    // change of what the box is made from goes through here).
+    void MarkBoxDirty();
     // The box, recomputed first when dirty.
     const InstanceBox& GetBoundingBox();
 

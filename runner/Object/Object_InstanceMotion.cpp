@@ -54,14 +54,14 @@ void CInstance::ComputeDirectionSpeed() {
     double h = hspeed, v = vspeed;
     float sum = static_cast<float>(h * h + v * v);
     speed = static_cast<float>(Snap(std::sqrt(static_cast<double>(sum))));
-    bboxDirty = true;
+    MarkBoxDirty();
 }
 
 void CInstance::ComputeHVSpeed() {
     double a = Instance_DegToRad(direction);
     hspeed = static_cast<float>(Snap(speed * std::cos(a)));
     vspeed = static_cast<float>(Snap(-speed * std::sin(a)));
-    bboxDirty = true;
+    MarkBoxDirty();
 }
 
 void CInstance::SetDirection(float d) {

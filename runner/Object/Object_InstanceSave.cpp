@@ -16,6 +16,7 @@
 //   252 the property list; then the game's instance-variable count and that many values.
 // Booleans are written as 0 or 1 and read as true when not 0.
 #include "Object/Object_Instance.h"
+#include "Run/Run_CollisionIndex.h"
 
 #include "Buffer/Buffer.h"
 #include "Code/Code_Console.h"
@@ -144,6 +145,7 @@ void CInstance::Deserialise(IBuffer* buffer, bool joinLists) {
     bbox.right = r.S32();
     bbox.top = r.S32();
     bbox.bottom = r.S32();
+    CollisionIndex_NoteBoxChange(this);
     visible = r.Flag();
     solid = r.Flag();
     persistent = r.Flag();
@@ -215,6 +217,7 @@ void CInstance::Assign(CInstance* destination, const CInstance* source, bool joi
     d->vspeed = s->vspeed;
     d->bboxDirty = s->bboxDirty;
     d->bbox = s->bbox;
+    CollisionIndex_NoteBoxChange(d);
     d->visible = s->visible;
     d->solid = s->solid;
     d->persistent = s->persistent;

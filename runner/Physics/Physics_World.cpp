@@ -59,7 +59,7 @@ void WriteBack(CPhysicsWorld* world) {
         instance->x = body->GetPosition().x * inv + rx;
         instance->y = body->GetPosition().y * inv + ry;
         instance->SetImageAngle(-a * 180.0f / kPhysicsPi);
-        instance->bboxDirty = true;
+        instance->MarkBoxDirty();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "Object/Object_Class.h"
 #include "Object/Object_Instance.h"
 #include "Room/Room_Class.h"
+#include "Run/Run_CollisionIndex.h"
 
 #include <algorithm>
 #include <cmath>
@@ -327,11 +328,27 @@ bool Collision_PositionMeeting(float px, float py, int32_t target) {
 
 // ---- Trial positions -----------------------------------------------------------------------
 
+namespace {
+
+// The first instance of `target` that meets self where it stands: an object's family list
+// through the collision index when it answers, else the walk.
+CInstance* FirstMeetingWhereItStands(CInstance* self, int32_t target) {
+    if (target >= 0 && target < TARGET_OBJECT_LIMIT) {
+        const CObject* object = Object_Find(target);
+        CInstance* found = nullptr;
+        if (object != nullptr && CollisionIndex_FirstMeeting(object->familyInstances, self, &found))
+            return found;
+    }
+    return Search(self, target, false,
+                  [&](CInstance* i) { return Collision_Instance(i, self, true); });
+}
+
+} // namespace
+
 CInstance* Collision_InstancePlace(CInstance* self, float x, float y, int32_t target) {
     if (self == nullptr) return nullptr;
     TrialPosition trial(self, x, y);
-    return Search(self, target, false,
-                  [&](CInstance* i) { return Collision_Instance(i, self, true); });
+    return FirstMeetingWhereItStands(self, target);
 }
 
 bool Collision_PlaceFree(CInstance* self, float x, float y) {

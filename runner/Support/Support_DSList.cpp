@@ -3,8 +3,11 @@
 #include "Support/Support_DSLinks.h"
 #include "Support/Support_DSMap.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 DS_IndexTable<CDS_List> DS_ListTable;
 
@@ -94,14 +97,117 @@ int32_t CDS_List::FindIndex(const RValue* value) const {
     return -1;
 }
 
-void CDS_List::Sort(bool ascending) {
-    for (int32_t i = 1; i < m_count; ++i) {
-        for (int32_t j = i; j >= 1; --j) {
-            int r = Value_Compare(&m_items[j - 1], &m_items[j], DS_Precision);
+namespace {
+
+// The list's insertion sort over items [begin, end): each item moves down past its left
+// neighbours while `(Value_Compare(left, item) > 0) == ascending`.
+void ListInsertionSort(RValue* items, int32_t begin, int32_t end, bool ascending) {
+    for (int32_t i = begin + 1; i < end; ++i) {
+        for (int32_t j = i; j > begin; --j) {
+            int r = Value_Compare(&items[j - 1], &items[j], DS_Precision);
             if ((r > 0) != ascending) break;
-            std::swap(m_items[j - 1], m_items[j]);
+            std::swap(items[j - 1], items[j]);
         }
     }
+}
+
+// True when Value_Compare at `epsilon` orders the items consistently: every item a real or
+// a bool (compared as single-precision floats, each finite, no two different ones within
+// epsilon of each other) or a string with a record (compared byte by byte), never bools and
+// strings together (each then compares above the other). The comparison is then a total
+// order in which equal items are alike in how they compare with each other (all 0, or, for
+// equal reals at epsilon 0, all 1), so a merge of sorted runs ends exactly where the
+// insertion sort does. Anything else (integers with their wrapping differences, NaN,
+// infinities, reals closer than epsilon, undefined, arrays, pointers, ...) can make the
+// comparison circular, and only the insertion sort itself then gives the list's order.
+bool ListComparisonIsAnOrder(const RValue* items, int32_t count, double epsilon) {
+    std::vector<float> reals;
+    reals.reserve(static_cast<size_t>(count));
+    bool bools = false;
+    bool strings = false;
+    for (int32_t i = 0; i < count; ++i) {
+        const RValue& item = items[i];
+        switch (item.Kind()) {
+        case VALUE_BOOL:
+            bools = true;
+            [[fallthrough]];
+        case VALUE_REAL: {
+            auto f = static_cast<float>(item.val);
+            if (!std::isfinite(f)) return false;
+            reals.push_back(f);
+            break;
+        }
+        case VALUE_STRING:
+            if (item.pRefString == nullptr) return false;
+            strings = true;
+            break;
+        default:
+            return false;
+        }
+    }
+    if (bools && strings) return false;
+    std::sort(reals.begin(), reals.end());
+    // Rounding is monotonic, so two reals are at least as far apart as any neighbours
+    // between them: checking each neighbouring pair checks every pair.
+    for (size_t i = 1; i < reals.size(); ++i) {
+        if (reals[i] == reals[i - 1]) continue;
+        float d = reals[i - 1] - reals[i]; // as Value_Compare forms the difference
+        if (epsilon > std::fabs(static_cast<double>(d))) return false;
+    }
+    return true;
+}
+
+// Merges the sorted runs from[begin, middle) and from[middle, end) into to[begin, end),
+// taking the right run's head first exactly when the insertion sort would move it down
+// past the left run's head.
+void MergeListRuns(const RValue* from, RValue* to, int32_t begin, int32_t middle, int32_t end,
+                   bool ascending) {
+    int32_t left = begin;
+    int32_t right = middle;
+    int32_t out = begin;
+    while (left < middle && right < end) {
+        int r = Value_Compare(&from[left], &from[right], DS_Precision);
+        if ((r > 0) == ascending)
+            to[out++] = from[right++];
+        else
+            to[out++] = from[left++];
+    }
+    while (left < middle)
+        to[out++] = from[left++];
+    while (right < end)
+        to[out++] = from[right++];
+}
+
+constexpr int64_t kListInsertionRun = 16; // items sorted by insertion before the merges
+
+} // namespace
+
+void CDS_List::Sort(bool ascending) {
+    if (m_count < 2 * kListInsertionRun ||
+        !ListComparisonIsAnOrder(m_items, m_count, DS_Precision)) {
+        ListInsertionSort(m_items, 0, m_count, ascending);
+        return;
+    }
+    const int64_t count = m_count;
+    for (int64_t begin = 0; begin < count; begin += kListInsertionRun)
+        ListInsertionSort(m_items, static_cast<int32_t>(begin),
+                          static_cast<int32_t>(std::min(begin + kListInsertionRun, count)),
+                          ascending);
+    // Values move bitwise between the two arrays (no reference is added or dropped).
+    std::vector<RValue> spare(static_cast<size_t>(m_count));
+    RValue* from = m_items;
+    RValue* to = spare.data();
+    for (int64_t width = kListInsertionRun; width < count; width *= 2) {
+        for (int64_t begin = 0; begin < count; begin += 2 * width) {
+            auto middle = static_cast<int32_t>(std::min(begin + width, count));
+            auto end = static_cast<int32_t>(std::min(begin + 2 * width, count));
+            MergeListRuns(from, to, static_cast<int32_t>(begin), middle, end, ascending);
+        }
+        std::swap(from, to);
+    }
+    if (from != m_items)
+        std::memcpy(static_cast<void*>(m_items), from,
+                    sizeof(RValue) * static_cast<size_t>(m_count));
 }
 
 void CDS_List::Shuffle() {

@@ -38,7 +38,11 @@ class CDS_List {
     void Copy(const CDS_List* source);
     // The first position whose item compares equal (Value_Compare at DS_Precision), or -1.
     int32_t FindIndex(const RValue* value) const;
-    // Insertion sort by Value_Compare at DS_Precision.
+    // Sorts by Value_Compare at DS_Precision into the order of an insertion sort that moves
+    // each item down while its left neighbour compares above it (ascending) or not above it
+    // (descending); at the default precision equal items keep their order ascending and end
+    // reversed descending. Runs of insertion sort merged, in O(n log n), when the comparison is a
+    // consistent order for the items; the insertion sort alone otherwise.
     void Sort(bool ascending);
     // 8 x count swaps of two items drawn from the random generator.
     void Shuffle();

@@ -1,5 +1,6 @@
 #include "BuiltinCall.h"
 
+#include "Base/UTF8.h"
 #include "Code/Code_Console.h"
 #include "Function/Function_Math.h"
 #include "Linux/Linux_CommandLine.h"
@@ -11,7 +12,9 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -205,6 +208,81 @@ TEST_F(StringBuiltins, CaseMappingUnderTheUserLocale) {
     EXPECT_EQ(CallText("string_lower", Str("\xc4\xb0X")), "ix");
     unsetenv("LC_ALL");
     EXPECT_STREQ(setlocale(LC_ALL, nullptr), "C");
+}
+
+// What each character built-in gives at 1-based `pos` when the text is walked from its
+// start, as the routines did before they kept their place in a string.
+struct CharacterReadings {
+    std::string character;
+    double code;
+    std::string copy;
+};
+CharacterReadings WalkedFromTheStart(const char* text, int pos) {
+    int64_t index = pos < 1 ? 0 : pos - 1;
+    const char* at = text;
+    for (; index > 0 && *at != '\0'; --index)
+        UTF8_Decode(&at);
+    CharacterReadings out;
+    char* piece = nullptr;
+    UTF8_Substring(&piece, at, 0, 1);
+    out.character = piece;
+    UTF8_Substring(&piece, at, 0, 3);
+    out.copy = piece;
+    MemoryManager::Free(piece);
+    const char* read = at;
+    out.code = *read != '\0' ? static_cast<double>(UTF8_Decode(&read)) : -1.0;
+    return out;
+}
+
+TEST_F(StringBuiltins, CharacterReadsAgreeWithAWalkFromTheStartInAnyOrder) {
+    // ASCII, two- and three-byte characters, lead bytes that are continuation bytes, a
+    // sequence cut short by the end, and an empty text.
+    const std::vector<std::string> texts = {
+        std::string(300, 'a') + "xyz",
+        "a\xc3\xa9z\xe2\x82\xac!" + std::string(40, 'q') + "\xc3\xa9",
+        "\x80\x41\xa0\x41\x42\x43\xbf",
+        "ab\xe2\x82",
+        "",
+    };
+    std::mt19937 random(7);
+    for (const std::string& text : texts) {
+        OwnedValue value = Str(text.c_str());
+        const int length = UTF8_Length(text.c_str());
+        std::vector<int> positions;
+        for (int pos = -1; pos <= length + 2; ++pos)
+            positions.push_back(pos); // forwards
+        for (int pos = length + 2; pos >= -1; --pos)
+            positions.push_back(pos); // backwards
+        for (int i = 0; i < 200; ++i)
+            positions.push_back(static_cast<int>(random() % (length + 4)) - 1);
+        for (size_t i = 0; i < positions.size(); ++i) {
+            const int pos = positions[i];
+            SCOPED_TRACE(testing::Message()
+                         << "text " << text << ", step " << i << ", pos " << pos);
+            CharacterReadings expected = WalkedFromTheStart(text.c_str(), pos);
+            if (i % 7 == 0) {
+                EXPECT_EQ(CallReal("string_length", value), length);
+            }
+            EXPECT_EQ(CallText("string_char_at", value, Real(pos)), expected.character);
+            EXPECT_EQ(CallReal("string_ord_at", value, Real(pos)), expected.code);
+            EXPECT_EQ(CallText("string_copy", value, Real(pos), Real(3)), expected.copy);
+            if (i % 5 == 0) {
+                EXPECT_EQ(CallReal("string_byte_length", value), static_cast<double>(text.size()));
+            }
+        }
+    }
+}
+
+TEST_F(StringBuiltins, ANewStringWhereAFreedOneLayIsReadAfresh) {
+    // The same length each time, so the new record and text are likely to take the freed
+    // ones' places.
+    for (const char* text : {"abcdefgh", "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", "hgfedcba"}) {
+        OwnedValue value = Str(text);
+        EXPECT_EQ(CallText("string_char_at", value, Real(4)),
+                  WalkedFromTheStart(text, 4).character);
+        EXPECT_EQ(CallReal("string_length", value), UTF8_Length(text));
+        EXPECT_EQ(CallReal("string_byte_at", value, Real(8)), static_cast<signed char>(text[7]));
+    }
 }
 
 TEST_F(StringBuiltins, IntermediateTextsAreFreed) {

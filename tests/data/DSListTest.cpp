@@ -1,5 +1,9 @@
 #include "DSTest.h"
 
+#include <cmath>
+#include <functional>
+#include <random>
+
 namespace {
 
 using DSList = DSTest;
@@ -97,6 +101,89 @@ TEST_F(DSList, SortKeepsEqualsAscendingAndSwapsThemDescending) {
     EXPECT_TRUE(Call("ds_list_find_value", {0, 0}).IsReal(2));
     Call("ds_list_sort", {0, 0});
     EXPECT_TRUE(Call("ds_list_find_value", {0, 0}).IsReal(2.000000001));
+}
+
+// The list's order as the insertion sort gives it, item by item over a plain copy.
+std::vector<RValue> ListInsertionSorted(std::vector<RValue> items, bool ascending) {
+    for (size_t i = 1; i < items.size(); ++i) {
+        for (size_t j = i; j >= 1; --j) {
+            int r = Value_Compare(&items[j - 1], &items[j], DS_Precision);
+            if ((r > 0) != ascending) break;
+            std::swap(items[j - 1], items[j]);
+        }
+    }
+    return items;
+}
+
+// Items are told apart by their payload: a real's bits, a string's record.
+bool ListHoldsItems(const CDS_List& list, const std::vector<RValue>& expected) {
+    if (list.Size() != static_cast<int32_t>(expected.size())) return false;
+    for (int32_t i = 0; i < list.Size(); ++i) {
+        const RValue* item = list.GetItem(i);
+        if (item->kind != expected[i].kind || item->v64 != expected[i].v64) return false;
+    }
+    return true;
+}
+
+// Fills list 0 with `n` items from `make`, sorts it both ways at the given precision and
+// checks each order against the insertion sort's, equal items included.
+void ExpectListInsertionOrder(const std::function<V(std::mt19937&)>& make, int n, double precision,
+                              uint32_t seed) {
+    std::mt19937 random(seed);
+    DS_SetPrecision(precision);
+    for (bool ascending : {true, false}) {
+        Call("ds_list_clear", {0});
+        for (int i = 0; i < n; ++i)
+            Call("ds_list_add", {0, make(random)});
+        CDS_List* list = DS_GetList(0);
+        std::vector<RValue> before(list->GetItem(0), list->GetItem(0) + n);
+        std::vector<RValue> expected = ListInsertionSorted(before, ascending);
+        Call("ds_list_sort", {0, ascending ? 1 : 0});
+        EXPECT_TRUE(ListHoldsItems(*list, expected))
+            << "n " << n << ", precision " << precision << ", seed " << seed
+            << (ascending ? ", ascending" : ", descending");
+    }
+    DS_SetPrecision(0.00000001);
+}
+
+TEST_F(DSList, SortGivesTheInsertionOrderForEveryMixOfItems) {
+    Call("ds_list_create");
+    // Reals from a few values, each copy a little apart (the same single-precision float:
+    // equal to each other, yet told apart here), strings from a few texts, each its own
+    // record, and bools among reals.
+    auto real = [](std::mt19937& r) {
+        return V(static_cast<double>(r() % 20) - 5.5 + static_cast<double>(r() % 4) * 1e-9);
+    };
+    std::vector<std::string> texts = {"", "a", "ab", "b", "\xc3\xa9", "B"};
+    auto text = [&texts](std::mt19937& r) { return V(texts[r() % texts.size()]); };
+    auto mixed = [&](std::mt19937& r) { return r() % 3 == 0 ? text(r) : real(r); };
+    auto withBools = [&](std::mt19937& r) { return r() % 4 == 0 ? V::Bool(r() % 2) : real(r); };
+    // Cases the merge must leave to the insertion sort: reals closer than the precision,
+    // NaN, integers, undefined, bools with strings.
+    auto close = [](std::mt19937& r) { return V(static_cast<double>(r() % 7) * 0.6e-8); };
+    auto odd = [&](std::mt19937& r) {
+        switch (r() % 6) {
+        case 0:
+            return V(std::nan(""));
+        case 1:
+            return V::Int32(static_cast<int32_t>(r()));
+        case 2:
+            return V::Int64(static_cast<int64_t>(r() % 5));
+        case 3:
+            return V();
+        case 4:
+            return V::Bool(r() % 2);
+        default:
+            return mixed(r);
+        }
+    };
+    const std::vector<std::function<V(std::mt19937&)>> makers = {real,      text,  mixed,
+                                                                 withBools, close, odd};
+    uint32_t seed = 1;
+    for (const auto& make : makers)
+        for (int n : {0, 1, 2, 31, 32, 33, 100, 257, 1000})
+            for (double precision : {0.00000001, 0.0, 0.5})
+                ExpectListInsertionOrder(make, n, precision, seed++);
 }
 
 TEST_F(DSList, CapacityGrowsBySixteenThenByAnEighth) {
