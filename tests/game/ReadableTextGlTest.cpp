@@ -1,0 +1,183 @@
+// The title page read back from the OpenGL device (surfaceless EGL): every line of text on it
+// shows exactly the glyph images the builder rendered for the game's sprite font, in the
+// order of the line's characters, and lies wholly inside the 320 x 240 view. The page is
+// drawn twice, with its texts shown and hidden; the pixels that differ are the texts' ink.
+#include "Font/Font_Class.h"
+#include "Font/Font_Main.h"
+#include "Graphics/Graphics_Screen.h"
+#include "Graphics/Graphics_Surface.h"
+#include "Graphics/Graphics_TextureTable.h"
+#include "Graphics_API/Graphics_Device.h"
+#include "Platform/MemoryManager.h"
+#include "support/ChildProcess.h"
+#include "support/RunnerHarness.h"
+#include "support/TempDir.h"
+#include "vtl.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace vtl;
+
+namespace {
+
+const Var current_menu("current_menu"), alpha1("alpha1"), alpha7("alpha7"),
+    image_index("image_index"), sys_ui01("sys_ui01"), application_surface("application_surface"),
+    ftGame("ftGame"), ftDialogue("ftDialogue");
+
+constexpr int32_t kViewWidth = 320, kViewHeight = 240;
+constexpr int32_t kTitlePage = 0;
+
+using Pixel = std::pair<int32_t, int32_t>; // x, y
+
+// A line as the builder's glyph images draw it with a proportional sprite font of
+// separation 1: each glyph's kept columns at the pen, the pen moving on by their width and
+// the separation. The font gives each character's frame (its glyph's width field).
+struct LineInk {
+    int32_t left = 0, width = 0;
+    std::set<Pixel> pixels;
+};
+
+LineInk InkOf(const qfpack::Sprite& sheet, int32_t font, const std::string& text, int32_t x,
+              int32_t y, bool centred) {
+    CFontVT* f = Font_Data(font);
+    LineInk ink;
+    std::vector<std::pair<int32_t, const FontGlyph*>> glyphs;
+    for (const char* p = text.c_str(); *p != 0;) {
+        uint32_t c = static_cast<unsigned char>(*p++);
+        if (c >= 0x80) { // two-byte characters are all the title's texts can hold
+            c = (c & 0x1Fu) << 6 | (static_cast<unsigned char>(*p++) & 0x3Fu);
+        }
+        const FontGlyph* g = f != nullptr ? f->FindGlyph(static_cast<uint16_t>(c)) : nullptr;
+        if (g == nullptr) continue;
+        glyphs.emplace_back(ink.width, g);
+        ink.width += g->shift;
+    }
+    ink.left = centred ? x - ink.width / 2 : x;
+    for (const auto& [pen, g] : glyphs) {
+        const size_t frame = static_cast<size_t>(g->width);
+        if (g->character == ' ' || frame >= sheet.pixels.size()) continue;
+        const auto& columns = sheet.frameColumns[frame];
+        const std::vector<std::string>& rows = sheet.pixels[frame];
+        for (int32_t row = 0; row < static_cast<int32_t>(rows.size()); ++row)
+            for (int32_t column = columns[0]; column < columns[1]; ++column)
+                if (rows[static_cast<size_t>(row)][static_cast<size_t>(column)] == '#')
+                    ink.pixels.insert({ink.left + pen + column - columns[0], y + row});
+    }
+    return ink;
+}
+
+std::vector<uint32_t> ReadView(int32_t surface) {
+    uint32_t* pixels = Texture_ReadPixels(Texture_GetNative(Surface_GetTexture(surface)), 0, 0,
+                                          kViewWidth, kViewHeight);
+    if (pixels == nullptr) return {};
+    std::vector<uint32_t> out(pixels, pixels + kViewWidth * kViewHeight);
+    MemoryManager::Free(pixels);
+    return out;
+}
+
+class ReadableTextGl : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("XDG_DATA_HOME", area.Path().c_str(), 1);
+        bool ok = false;
+        game = RunnerHarness::GameManifest(&ok);
+        ASSERT_TRUE(ok);
+        for (qfpack::Room& r : game.rooms) {
+            r.creationCode = -1;
+            if (r.name != "rmInit") r.instances.clear();
+        }
+        game.header.roomOrder = {rmInit, rmMenu};
+    }
+    void TearDown() override { unsetenv("XDG_DATA_HOME"); }
+
+    TempDir area;
+    RunnerHarness h;
+    qfpack::Game game;
+};
+
+TEST_F(ReadableTextGl, TheTitlesLinesShowTheirGlyphsWhollyInsideTheView) {
+    ChildResult child = RunInChild([&] {
+        setenv("LANG", "C.UTF-8", 1); // a first start takes the system's language
+        h.openGl = true;
+        if (!h.BootGame(game) || h.RoomIndex() != rmMenu) return;
+        std::printf("device %s\n", Graphics_GetDevice()->Name());
+        CInstance* main = h.Instances(oMain).at(0);
+        CInstance* menu = h.Find(instance_create(main, main, 0, 0, oMainMenu).Int());
+        const auto draw = [&](double textAlpha) {
+            current_menu(menu) = kTitlePage;
+            alpha7(menu) = 1;
+            alpha1(menu) = textAlpha;
+            image_index(menu) = 0;
+            h.Step();
+            return ReadView(application_surface(main).Int());
+        };
+        draw(1);
+        const std::vector<uint32_t> shown = draw(1), hidden = draw(-2);
+        if (shown.empty() || hidden.empty()) return;
+        std::set<Pixel> changed;
+        for (int32_t y = 0; y < kViewHeight; ++y)
+            for (int32_t x = 0; x < kViewWidth; ++x)
+                if (shown[static_cast<size_t>(y * kViewWidth + x)] !=
+                    hidden[static_cast<size_t>(y * kViewWidth + x)])
+                    changed.insert({x, y});
+
+        // The three lines of the page: the prompt in the game font, the version and the
+        // maker's line in the dialogue font.
+        const qfpack::Sprite& sheet = game.sprites[static_cast<size_t>(sf_Game)];
+        const struct {
+            const char* label;
+            std::string text;
+            int32_t font, x, y;
+            bool centred;
+        } lines[] = {{"prompt", sys_ui01(menu).Get().Text(), ftGame(global).Int(), 160, 160, true},
+                     {"version", "v1.06", ftDialogue(global).Int(), 295, 225, false},
+                     {"maker", "A Hollowpine game", ftDialogue(global).Int(), 160, 220, true}};
+        std::set<Pixel> expected;
+        for (const auto& line : lines) {
+            const LineInk ink = InkOf(sheet, line.font, line.text, line.x, line.y, line.centred);
+            int32_t missing = 0;
+            for (const Pixel& p : ink.pixels) {
+                missing += changed.count(p) == 0 ? 1 : 0;
+                expected.insert(p);
+            }
+            std::printf("line %s '%s' from %d to %d: %zu ink pixels, %d missing\n", line.label,
+                        line.text.c_str(), ink.left, ink.left + ink.width,
+                        ink.pixels.size(), missing);
+        }
+        int32_t stray = 0;
+        for (const Pixel& p : changed) stray += expected.count(p) == 0 ? 1 : 0;
+        std::printf("stray %d\n", stray);
+        std::fflush(stdout);
+    });
+    ASSERT_EQ(child.exitCode, 0) << child.output;
+    if (child.output.find("device OpenGL") == std::string::npos)
+        GTEST_SKIP() << "no OpenGL device here";
+    for (const char* label : {"prompt", "version", "maker"}) {
+        const size_t at = child.output.find(std::string("line ") + label + " ");
+        ASSERT_NE(at, std::string::npos) << child.output;
+        const size_t quote = child.output.find("' from ", at);
+        int left = 0, right = 0, missing = -1;
+        size_t ink = 0;
+        ASSERT_EQ(std::sscanf(child.output.c_str() + quote, "' from %d to %d: %zu ink pixels, %d missing",
+                              &left, &right, &ink, &missing),
+                  4)
+            << child.output;
+        SCOPED_TRACE(child.output.substr(at, child.output.find('\n', at) - at));
+        EXPECT_GT(ink, 20u) << "the line shows letters";
+        EXPECT_EQ(missing, 0) << "every pixel of the line's glyphs is drawn";
+        EXPECT_GE(left, 0) << "not cut at the left edge";
+        EXPECT_LE(right, kViewWidth) << "not cut at the right edge";
+    }
+    EXPECT_NE(child.output.find("stray 0\n"), std::string::npos)
+        << "the texts draw nothing but their glyphs\n"
+        << child.output;
+}
+
+} // namespace
