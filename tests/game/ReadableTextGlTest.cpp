@@ -9,6 +9,7 @@
 #include "Graphics/Graphics_TextureTable.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "Platform/MemoryManager.h"
+#include "host/gfx/gfx.h"
 #include "support/ChildProcess.h"
 #include "support/RunnerHarness.h"
 #include "support/TempDir.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -29,7 +31,7 @@ namespace {
 
 const Var current_menu("current_menu"), alpha1("alpha1"), alpha7("alpha7"),
     image_index("image_index"), sys_ui01("sys_ui01"), application_surface("application_surface"),
-    ftGame("ftGame"), ftDialogue("ftDialogue");
+    ftGame("ftGame"), ftDialogue("ftDialogue"), fade_alpha("fade_alpha");
 
 constexpr int32_t kViewWidth = 320, kViewHeight = 240;
 constexpr int32_t kTitlePage = 0;
@@ -42,6 +44,15 @@ using Pixel = std::pair<int32_t, int32_t>; // x, y
 struct LineInk {
     int32_t left = 0, width = 0;
     std::set<Pixel> pixels;
+    // The columns the ink covers: [first, last].
+    int32_t First() const { return pixels.empty() ? 0 : pixels.begin()->first; }
+    int32_t Last() const { return pixels.empty() ? 0 : pixels.rbegin()->first; }
+    int32_t Bottom() const {
+        int32_t bottom = 0;
+        for (const Pixel& p : pixels)
+            bottom = std::max(bottom, p.second);
+        return bottom;
+    }
 };
 
 LineInk InkOf(const qfpack::Sprite& sheet, int32_t font, const std::string& text, int32_t x,
@@ -82,6 +93,16 @@ std::vector<uint32_t> ReadView(int32_t surface) {
     return out;
 }
 
+// Whether a colour channel of two read-back pixels differs clearly: the texts change what
+// they cover by far more than the faint fades that go on at the same time.
+bool Differ(uint32_t a, uint32_t b) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int d = static_cast<int>((a >> shift) & 255u) - static_cast<int>((b >> shift) & 255u);
+        if (d > 32 || d < -32) return true;
+    }
+    return false;
+}
+
 class ReadableTextGl : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -110,11 +131,15 @@ TEST_F(ReadableTextGl, TheTitlesLinesShowTheirGlyphsWhollyInsideTheView) {
         std::printf("device %s\n", Graphics_GetDevice()->Name());
         CInstance* main = h.Instances(oMain).at(0);
         CInstance* menu = h.Find(instance_create(main, main, 0, 0, oMainMenu).Int());
+        vtl_Object_oMainMenu_Alarm_1(menu, menu); // the texts, which the menu loads later
+        // The page's picture stays hidden (its placeholder art holds white digits, which
+        // additive text would leave unchanged); the texts are shown or hidden by their alpha.
         const auto draw = [&](double textAlpha) {
             current_menu(menu) = kTitlePage;
-            alpha7(menu) = 1;
+            alpha7(menu) = -1;
             alpha1(menu) = textAlpha;
             image_index(menu) = 0;
+            fade_alpha(main) = 0; // the room's fade from black is over
             h.Step();
             return ReadView(application_surface(main).Int());
         };
@@ -124,8 +149,8 @@ TEST_F(ReadableTextGl, TheTitlesLinesShowTheirGlyphsWhollyInsideTheView) {
         std::set<Pixel> changed;
         for (int32_t y = 0; y < kViewHeight; ++y)
             for (int32_t x = 0; x < kViewWidth; ++x)
-                if (shown[static_cast<size_t>(y * kViewWidth + x)] !=
-                    hidden[static_cast<size_t>(y * kViewWidth + x)])
+                if (Differ(shown[static_cast<size_t>(y * kViewWidth + x)],
+                           hidden[static_cast<size_t>(y * kViewWidth + x)]))
                     changed.insert({x, y});
 
         // The three lines of the page: the prompt in the game font, the version and the
@@ -147,12 +172,13 @@ TEST_F(ReadableTextGl, TheTitlesLinesShowTheirGlyphsWhollyInsideTheView) {
                 missing += changed.count(p) == 0 ? 1 : 0;
                 expected.insert(p);
             }
-            std::printf("line %s '%s' from %d to %d: %zu ink pixels, %d missing\n", line.label,
-                        line.text.c_str(), ink.left, ink.left + ink.width,
-                        ink.pixels.size(), missing);
+            std::printf("line %s '%s' from %d to %d: %zu ink pixels, %d missing, bottom %d\n",
+                        line.label, line.text.c_str(), ink.First(), ink.Last(), ink.pixels.size(),
+                        missing, ink.Bottom());
         }
         int32_t stray = 0;
-        for (const Pixel& p : changed) stray += expected.count(p) == 0 ? 1 : 0;
+        for (const Pixel& p : changed)
+            stray += expected.count(p) == 0 ? 1 : 0;
         std::printf("stray %d\n", stray);
         std::fflush(stdout);
     });
@@ -163,17 +189,19 @@ TEST_F(ReadableTextGl, TheTitlesLinesShowTheirGlyphsWhollyInsideTheView) {
         const size_t at = child.output.find(std::string("line ") + label + " ");
         ASSERT_NE(at, std::string::npos) << child.output;
         const size_t quote = child.output.find("' from ", at);
-        int left = 0, right = 0, missing = -1;
+        int left = 0, right = 0, missing = -1, bottom = 0;
         size_t ink = 0;
-        ASSERT_EQ(std::sscanf(child.output.c_str() + quote, "' from %d to %d: %zu ink pixels, %d missing",
-                              &left, &right, &ink, &missing),
-                  4)
+        ASSERT_EQ(std::sscanf(child.output.c_str() + quote,
+                              "' from %d to %d: %zu ink pixels, %d missing, bottom %d", &left,
+                              &right, &ink, &missing, &bottom),
+                  5)
             << child.output;
         SCOPED_TRACE(child.output.substr(at, child.output.find('\n', at) - at));
         EXPECT_GT(ink, 20u) << "the line shows letters";
         EXPECT_EQ(missing, 0) << "every pixel of the line's glyphs is drawn";
         EXPECT_GE(left, 0) << "not cut at the left edge";
-        EXPECT_LE(right, kViewWidth) << "not cut at the right edge";
+        EXPECT_LT(right, kViewWidth) << "not cut at the right edge";
+        EXPECT_LT(bottom, kViewHeight) << "not cut at the bottom edge";
     }
     EXPECT_NE(child.output.find("stray 0\n"), std::string::npos)
         << "the texts draw nothing but their glyphs\n"

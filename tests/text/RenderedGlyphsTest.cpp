@@ -51,7 +51,8 @@ TEST_F(RenderedGlyphs, SpriteFramesShowTheLettersAndKeepTheirInksColumns) {
     ASSERT_EQ(sprite.frameColumns.size(), 4u);
 
     qfpack::RenderedFace face;
-    ASSERT_TRUE(qfpack::Glyphs_Render(kFontFile, 10, {'A', 'i', ' ', 0xE9}, &face, &error)) << error;
+    ASSERT_TRUE(qfpack::Glyphs_Render(kFontFile, 10, {'A', 'i', ' ', 0xE9}, &face, &error))
+        << error;
     ASSERT_LE(face.lineHeight, 13);
     for (size_t f : {0u, 1u, 3u}) {
         const qfpack::RenderedGlyph& g = face.glyphs[f];
@@ -108,7 +109,8 @@ TEST_F(RenderedGlyphs, FontsOfRenderedLettersCarryTheirAdvancesAndBearings) {
         << error;
     qfpack::RenderedFace face;
     std::vector<uint16_t> all;
-    for (uint16_t c = 32; c <= 127; ++c) all.push_back(c);
+    for (uint16_t c = 32; c <= 127; ++c)
+        all.push_back(c);
     ASSERT_TRUE(qfpack::Glyphs_Render(kFontFile, 10, all, &face, &error)) << error;
     ASSERT_TRUE(Load(qfpack::Game_Write(game)));
     CFontVT* font = Font_Data(0);
@@ -141,27 +143,31 @@ TEST_F(RenderedGlyphs, FontsOfRenderedLettersCarryTheirAdvancesAndBearings) {
     EXPECT_EQ(differ, 0);
 }
 
+// A sprite of frames `frame` with glyph art of `art` (FONT: the test's font file).
+std::string GlyphSprite(const std::string& frame, const std::string& art) {
+    return R"({"sprites": [{)" + frame + R"(, "glyph_art": {)" + art + "}}]}";
+}
+
 TEST(RenderedGlyphManifest, BadGlyphArtIsRefusedWithItsReason) {
+    const std::string frame = R"("width": 12, "height": 13)";
+    const std::string a = R"("size": 10, "characters": "A")";
     const struct {
-        const char* manifest;
+        std::string manifest;
         const char* reason;
     } cases[] = {
-        {R"({"sprites": [{"width": 12, "height": 13, "glyph_art": {"font_file": "/nowhere/x.ttf", "size": 10, "characters": "A"}}]})",
-         "can't read the font file"},
-        {R"({"sprites": [{"width": 12, "height": 13, "glyph_art": {"font_file": "/etc/os-release", "size": 10, "characters": "A"}}]})",
-         "not a font file"},
-        {R"({"sprites": [{"width": 12, "height": 5, "glyph_art": {"font_file": "FONT", "size": 10, "characters": "A"}}]})",
-         "pixels high"},
-        {R"({"sprites": [{"width": 3, "height": 13, "glyph_art": {"font_file": "FONT", "size": 10, "characters": "W"}}]})",
+        {GlyphSprite(frame, R"("font_file": "/nowhere/x.ttf", )" + a), "can't read the font file"},
+        {GlyphSprite(frame, R"("font_file": "/etc/os-release", )" + a), "not a font file"},
+        {GlyphSprite(R"("width": 12, "height": 5)", R"("font_file": "FONT", )" + a), "pixels high"},
+        {GlyphSprite(R"("width": 3, "height": 13)",
+                     R"("font_file": "FONT", "size": 10, "characters": "W")"),
          "pixels wide"},
-        {R"({"sprites": [{"width": 12, "height": 13, "frames": 3, "glyph_art": {"font_file": "FONT", "size": 10, "characters": "AB"}}]})",
+        {GlyphSprite(frame + R"(, "frames": 3)",
+                     R"("font_file": "FONT", "size": 10, "characters": "AB")"),
          "2 characters for 3 frames"},
-        {R"({"sprites": [{"width": 12, "height": 13, "glyph_art": {"font_file": "FONT", "size": 0, "characters": "A"}}]})",
+        {GlyphSprite(frame, R"("font_file": "FONT", "size": 0, "characters": "A")"),
          "between 1 and 256"},
-        {R"({"sprites": [{"width": 12, "height": 13, "glyph_art": {"size": 10, "characters": "A"}}]})",
-         "names a \"font_file\""},
-        {R"({"sprites": [{"glyph_art": {"font_file": "FONT", "size": 10, "characters": "A", "bold": 1}}]})",
-         "unknown key 'bold'"},
+        {GlyphSprite(frame, a), "names a \"font_file\""},
+        {GlyphSprite(frame, R"("font_file": "FONT", "bold": 1, )" + a), "unknown key 'bold'"},
         {R"({"fonts": [{"font_file": "FONT", "glyph_width": 4}]})", "the letters' own size"},
         {R"({"fonts": [{"font_file": "/nowhere/x.ttf"}]})", "can't read the font file"},
     };

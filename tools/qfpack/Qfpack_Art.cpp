@@ -314,7 +314,8 @@ ArtImage Art_FontSheet(const Font& font) {
         sheet.width = std::max(font.sheetWidth, 1);
         sheet.height = std::max(font.sheetHeight, 1);
         sheet.rgba.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 0);
-        const size_t n = std::min(font.sheetInk.size(), static_cast<size_t>(sheet.width) * sheet.height);
+        const size_t n =
+            std::min(font.sheetInk.size(), static_cast<size_t>(sheet.width) * sheet.height);
         for (size_t i = 0; i < n; ++i) {
             if (font.sheetInk[i] == 0) continue;
             std::fill_n(&sheet.rgba[i * 4], 3, 255);

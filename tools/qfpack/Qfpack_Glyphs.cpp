@@ -11,7 +11,9 @@ namespace qfpack {
 namespace {
 
 // Whole pixels of a 26.6 value, rounded up.
-int32_t Pixels(FT_Pos value) { return static_cast<int32_t>((value + 63) >> 6); }
+int32_t Pixels(FT_Pos value) {
+    return static_cast<int32_t>((value + 63) >> 6);
+}
 
 // The library and face, released on every way out.
 struct Face {
@@ -32,7 +34,8 @@ RenderedGlyph RenderOne(FT_Face face, uint16_t character, int32_t lineHeight, in
     const FT_GlyphSlot slot = face->glyph;
     glyph.advance = Pixels(slot->advance.x);
     const FT_Bitmap& bitmap = slot->bitmap;
-    const int32_t width = static_cast<int32_t>(bitmap.width), rows = static_cast<int32_t>(bitmap.rows);
+    const int32_t width = static_cast<int32_t>(bitmap.width),
+                  rows = static_cast<int32_t>(bitmap.rows);
     std::vector<uint8_t> line(static_cast<size_t>(std::max(width, 0)) * lineHeight, 0);
     int32_t left = width, right = -1;
     for (int32_t y = 0; y < rows; ++y) {
@@ -40,8 +43,9 @@ RenderedGlyph RenderOne(FT_Face face, uint16_t character, int32_t lineHeight, in
         if (at < 0 || at >= lineHeight) continue;
         const uint8_t* row = bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch;
         for (int32_t x = 0; x < width; ++x) {
-            const bool on = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x / 8] >> (7 - x % 8) & 1) != 0
-                                                                     : row[x] >= 128;
+            const bool on = bitmap.pixel_mode == FT_PIXEL_MODE_MONO
+                                ? (row[x / 8] >> (7 - x % 8) & 1) != 0
+                                : row[x] >= 128;
             if (!on) continue;
             line[static_cast<size_t>(at) * width + x] = 255;
             left = std::min(left, x);
@@ -63,7 +67,8 @@ RenderedGlyph RenderOne(FT_Face face, uint16_t character, int32_t lineHeight, in
 bool Glyphs_Render(const std::string& file, int32_t pixelSize,
                    const std::vector<uint16_t>& characters, RenderedFace* out, std::string* error) {
     std::ifstream in(file, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) {
         *error = "can't read the font file '" + file + "'";
         return false;
@@ -78,13 +83,15 @@ bool Glyphs_Render(const std::string& file, int32_t pixelSize,
     }
     Face f;
     if (FT_Init_FreeType(&f.library) != 0 ||
-        FT_New_Memory_Face(f.library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &f.face) != 0) {
+        FT_New_Memory_Face(f.library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0,
+                           &f.face) != 0) {
         *error = "'" + file + "' is not a font file FreeType reads";
         return false;
     }
     if (FT_Set_Pixel_Sizes(f.face, 0, static_cast<FT_UInt>(pixelSize)) != 0 ||
         FT_Select_Charmap(f.face, FT_ENCODING_UNICODE) != 0) {
-        *error = "'" + file + "' has no Unicode characters at " + std::to_string(pixelSize) + " pixels";
+        *error =
+            "'" + file + "' has no Unicode characters at " + std::to_string(pixelSize) + " pixels";
         return false;
     }
     out->ascender = Pixels(f.face->size->metrics.ascender);

@@ -14,9 +14,9 @@ namespace qfpack {
 // pen and y rows below the line's top.
 struct RenderedGlyph {
     uint16_t character = 0;
-    int32_t advance = 0;             // pen advance, whole pixels
+    int32_t advance = 0;               // pen advance, whole pixels
     int32_t inkLeft = 0, inkWidth = 0; // the columns that hold ink (inkWidth 0: none)
-    std::vector<uint8_t> ink;        // lineHeight rows of inkWidth bytes, 255 ink, 0 none
+    std::vector<uint8_t> ink;          // lineHeight rows of inkWidth bytes, 255 ink, 0 none
 };
 
 struct RenderedFace {
