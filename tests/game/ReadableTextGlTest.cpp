@@ -1,7 +1,8 @@
-// The title page read back from the OpenGL device (surfaceless EGL): every line of text on it
-// shows exactly the glyph images the builder rendered for the game's sprite font, in the
-// order of the line's characters, and lies wholly inside the 320 x 240 view. The page is
-// drawn twice, with its texts shown and hidden; the pixels that differ are the texts' ink.
+// The title page and the file list read back from the OpenGL device (surfaceless EGL): every
+// line of text on them shows exactly the glyph images the builder rendered for the game's
+// sprite font, in the order of the line's characters, and lies wholly inside the 320 x 240
+// view. A page is drawn twice, with its texts shown and hidden; the pixels that differ are the
+// texts' ink.
 #include "Font/Font_Class.h"
 #include "Font/Font_Main.h"
 #include "Graphics/Graphics_Screen.h"
@@ -29,12 +30,13 @@ using namespace vtl;
 
 namespace {
 
-const Var current_menu("current_menu"), alpha1("alpha1"), alpha7("alpha7"),
+const Var current_menu("current_menu"), alpha1("alpha1"), alpha3("alpha3"), alpha4("alpha4"),
+    alpha7("alpha7"), sys_ui02("sys_ui02"), sys_ui55("sys_ui55"), sys_ui56("sys_ui56"),
     image_index("image_index"), sys_ui01("sys_ui01"), application_surface("application_surface"),
     ftGame("ftGame"), ftDialogue("ftDialogue"), fade_alpha("fade_alpha");
 
 constexpr int32_t kViewWidth = 320, kViewHeight = 240;
-constexpr int32_t kTitlePage = 0;
+constexpr int32_t kTitlePage = 0, kFileListPage = 1;
 
 using Pixel = std::pair<int32_t, int32_t>; // x, y
 
@@ -123,7 +125,43 @@ class ReadableTextGl : public ::testing::Test {
     qfpack::Game game;
 };
 
-TEST_F(ReadableTextGl, TheTitlesLinesShowTheirGlyphsWhollyInsideTheView) {
+// One line of a page: what it says, in which font, where and how aligned.
+struct Line {
+    std::string label, text;
+    int32_t font, x, y;
+    bool centred;
+};
+
+// Prints, for each line, where its glyphs' ink lies and how much of it the read-back lacks,
+// then how many changed pixels no line accounts for ("stray <page> N").
+void Compare(const char* page, const std::vector<uint32_t>& shown,
+             const std::vector<uint32_t>& hidden, const qfpack::Sprite& sheet,
+             const std::vector<Line>& lines) {
+    std::set<Pixel> changed;
+    for (int32_t y = 0; y < kViewHeight; ++y)
+        for (int32_t x = 0; x < kViewWidth; ++x)
+            if (Differ(shown[static_cast<size_t>(y * kViewWidth + x)],
+                       hidden[static_cast<size_t>(y * kViewWidth + x)]))
+                changed.insert({x, y});
+    std::set<Pixel> expected;
+    for (const Line& line : lines) {
+        const LineInk ink = InkOf(sheet, line.font, line.text, line.x, line.y, line.centred);
+        int32_t missing = 0;
+        for (const Pixel& p : ink.pixels) {
+            missing += changed.count(p) == 0 ? 1 : 0;
+            expected.insert(p);
+        }
+        std::printf("line %s '%s' from %d to %d: %zu ink pixels, %d missing, bottom %d\n",
+                    line.label.c_str(), line.text.c_str(), ink.First(), ink.Last(),
+                    ink.pixels.size(), missing, ink.Bottom());
+    }
+    int32_t stray = 0;
+    for (const Pixel& p : changed)
+        stray += expected.count(p) == 0 ? 1 : 0;
+    std::printf("stray %s %d\n", page, stray);
+}
+
+TEST_F(ReadableTextGl, TheTitleAndFileListLinesShowTheirGlyphsWhollyInsideTheView) {
     ChildResult child = RunInChild([&] {
         setenv("LANG", "C.UTF-8", 1); // a first start takes the system's language
         h.openGl = true;
@@ -132,60 +170,48 @@ TEST_F(ReadableTextGl, TheTitlesLinesShowTheirGlyphsWhollyInsideTheView) {
         CInstance* main = h.Instances(oMain).at(0);
         CInstance* menu = h.Find(instance_create(main, main, 0, 0, oMainMenu).Int());
         vtl_Object_oMainMenu_Alarm_1(menu, menu); // the texts, which the menu loads later
-        // The page's picture stays hidden (its placeholder art holds white digits, which
-        // additive text would leave unchanged); the texts are shown or hidden by their alpha.
-        const auto draw = [&](double textAlpha) {
-            current_menu(menu) = kTitlePage;
-            alpha7(menu) = -1;
-            alpha1(menu) = textAlpha;
+        const qfpack::Sprite& sheet = game.sprites[static_cast<size_t>(sf_Game)];
+        const int32_t gameFont = ftGame(global).Int(), dialogueFont = ftDialogue(global).Int();
+        // A page drawn with its texts at `textAlpha`; the pictures behind stay hidden (their
+        // placeholder art holds white digits, which white or additive text leaves unchanged).
+        const auto draw = [&](int32_t page, const Var& fade, double textAlpha) {
+            current_menu(menu) = page;
+            for (const Var* picture : {&alpha3, &alpha7})
+                (*picture)(menu) = -2;
+            fade(menu) = textAlpha;
             image_index(menu) = 0;
             fade_alpha(main) = 0; // the room's fade from black is over
             h.Step();
             return ReadView(application_surface(main).Int());
         };
-        draw(1);
-        const std::vector<uint32_t> shown = draw(1), hidden = draw(-2);
-        if (shown.empty() || hidden.empty()) return;
-        std::set<Pixel> changed;
-        for (int32_t y = 0; y < kViewHeight; ++y)
-            for (int32_t x = 0; x < kViewWidth; ++x)
-                if (Differ(shown[static_cast<size_t>(y * kViewWidth + x)],
-                           hidden[static_cast<size_t>(y * kViewWidth + x)]))
-                    changed.insert({x, y});
-
-        // The three lines of the page: the prompt in the game font, the version and the
-        // maker's line in the dialogue font.
-        const qfpack::Sprite& sheet = game.sprites[static_cast<size_t>(sf_Game)];
-        const struct {
-            const char* label;
-            std::string text;
-            int32_t font, x, y;
-            bool centred;
-        } lines[] = {{"prompt", sys_ui01(menu).Get().Text(), ftGame(global).Int(), 160, 160, true},
-                     {"version", "v1.06", ftDialogue(global).Int(), 295, 225, false},
-                     {"maker", "A Hollowpine game", ftDialogue(global).Int(), 160, 220, true}};
-        std::set<Pixel> expected;
-        for (const auto& line : lines) {
-            const LineInk ink = InkOf(sheet, line.font, line.text, line.x, line.y, line.centred);
-            int32_t missing = 0;
-            for (const Pixel& p : ink.pixels) {
-                missing += changed.count(p) == 0 ? 1 : 0;
-                expected.insert(p);
-            }
-            std::printf("line %s '%s' from %d to %d: %zu ink pixels, %d missing, bottom %d\n",
-                        line.label, line.text.c_str(), ink.First(), ink.Last(), ink.pixels.size(),
-                        missing, ink.Bottom());
-        }
-        int32_t stray = 0;
-        for (const Pixel& p : changed)
-            stray += expected.count(p) == 0 ? 1 : 0;
-        std::printf("stray %d\n", stray);
+        const auto check = [&](const char* name, int32_t page, const Var& fade,
+                               const std::vector<Line>& lines) {
+            draw(page, fade, 1);
+            const std::vector<uint32_t> shown = draw(page, fade, 1), hidden = draw(page, fade, -2);
+            if (shown.empty() || hidden.empty()) return;
+            Compare(name, shown, hidden, sheet, lines);
+        };
+        // The title: the prompt in the game font, the version and the maker's line in the
+        // dialogue font.
+        check("title", kTitlePage, alpha1,
+              {{"prompt", sys_ui01(menu).Get().Text(), gameFont, 160, 160, true},
+               {"version", "v1.06", dialogueFont, 295, 225, false},
+               {"maker", "A Hollowpine game", dialogueFont, 160, 220, true}});
+        // The file list without saved games: three empty slots, the options and quit rows.
+        const std::string empty = sys_ui02(menu).Get().Text();
+        check("files", kFileListPage, alpha4,
+              {{"slot1", empty, gameFont, 16, 7, false},
+               {"slot2", empty, gameFont, 16, 35, false},
+               {"slot3", empty, gameFont, 16, 63, false},
+               {"options", sys_ui55(menu).Get().Text(), gameFont, 16, 147, false},
+               {"quit", sys_ui56(menu).Get().Text(), gameFont, 16, 175, false}});
         std::fflush(stdout);
     });
     ASSERT_EQ(child.exitCode, 0) << child.output;
     if (child.output.find("device OpenGL") == std::string::npos)
         GTEST_SKIP() << "no OpenGL device here";
-    for (const char* label : {"prompt", "version", "maker"}) {
+    for (const char* label :
+         {"prompt", "version", "maker", "slot1", "slot2", "slot3", "options", "quit"}) {
         const size_t at = child.output.find(std::string("line ") + label + " ");
         ASSERT_NE(at, std::string::npos) << child.output;
         const size_t quote = child.output.find("' from ", at);
@@ -203,9 +229,10 @@ TEST_F(ReadableTextGl, TheTitlesLinesShowTheirGlyphsWhollyInsideTheView) {
         EXPECT_LT(right, kViewWidth) << "not cut at the right edge";
         EXPECT_LT(bottom, kViewHeight) << "not cut at the bottom edge";
     }
-    EXPECT_NE(child.output.find("stray 0\n"), std::string::npos)
-        << "the texts draw nothing but their glyphs\n"
-        << child.output;
+    for (const char* page : {"title", "files"})
+        EXPECT_NE(child.output.find(std::string("stray ") + page + " 0\n"), std::string::npos)
+            << "the texts of the " << page << " page draw nothing but their glyphs\n"
+            << child.output;
 }
 
 } // namespace
