@@ -32,8 +32,10 @@ namespace {
 
 const Var current_menu("current_menu"), alpha1("alpha1"), alpha3("alpha3"), alpha4("alpha4"),
     alpha7("alpha7"), sys_ui02("sys_ui02"), sys_ui55("sys_ui55"), sys_ui56("sys_ui56"),
-    image_index("image_index"), sys_ui01("sys_ui01"), application_surface("application_surface"),
-    ftGame("ftGame"), ftDialogue("ftDialogue"), fade_alpha("fade_alpha");
+    sys_ui39("sys_ui39"), sys_ui40("sys_ui40"), key_confirm("key_confirm"),
+    key_cancel("key_cancel"), image_index("image_index"), sys_ui01("sys_ui01"),
+    application_surface("application_surface"), ftGame("ftGame"), ftDialogue("ftDialogue"),
+    fade_alpha("fade_alpha");
 
 constexpr int32_t kViewWidth = 320, kViewHeight = 240;
 constexpr int32_t kTitlePage = 0, kFileListPage = 1;
@@ -197,21 +199,32 @@ TEST_F(ReadableTextGl, TheTitleAndFileListLinesShowTheirGlyphsWhollyInsideTheVie
               {{"prompt", sys_ui01(menu).Get().Text(), gameFont, 160, 160, true},
                {"version", "v1.06", dialogueFont, 295, 225, false},
                {"maker", "A Hollowpine game", dialogueFont, 160, 220, true}});
-        // The file list without saved games: three empty slots, the options and quit rows.
+        // The file list without saved games: five empty slots, the options and quit rows.
         const std::string empty = sys_ui02(menu).Get().Text();
-        check("files", kFileListPage, alpha4,
-              {{"slot1", empty, gameFont, 16, 7, false},
-               {"slot2", empty, gameFont, 16, 35, false},
-               {"slot3", empty, gameFont, 16, 63, false},
-               {"options", sys_ui55(menu).Get().Text(), gameFont, 16, 147, false},
-               {"quit", sys_ui56(menu).Get().Text(), gameFont, 16, 175, false}});
+        std::vector<Line> files;
+        for (int32_t n = 1; n <= 5; ++n)
+            files.push_back({"slot" + std::to_string(n), empty, gameFont, 16, 28 * n - 21, false});
+        files.push_back({"options", sys_ui55(menu).Get().Text(), gameFont, 16, 147, false});
+        files.push_back({"quit", sys_ui56(menu).Get().Text(), gameFont, 16, 175, false});
+        // The keyboard's prompt bar: the confirm and cancel labels, each placed by the width
+        // of its key's name.
+        const std::pair<const Var*, const Var*> prompts[] = {{&key_confirm, &sys_ui39},
+                                                             {&key_cancel, &sys_ui40}};
+        for (int32_t i = 0; i < 2; ++i) {
+            const Value key = (*prompts[i].first)(global);
+            const std::string name = Call(vtl_Script_buttToString, menu, menu, key).Text();
+            const int32_t x = InkOf(sheet, gameFont, name, 0, 0, false).width + 18 + 100 * i;
+            files.push_back({i == 0 ? "confirm" : "cancel", (*prompts[i].second)(menu).Get().Text(),
+                             gameFont, x, 223, false});
+        }
+        check("files", kFileListPage, alpha4, files);
         std::fflush(stdout);
     });
     ASSERT_EQ(child.exitCode, 0) << child.output;
     if (child.output.find("device OpenGL") == std::string::npos)
         GTEST_SKIP() << "no OpenGL device here";
-    for (const char* label :
-         {"prompt", "version", "maker", "slot1", "slot2", "slot3", "options", "quit"}) {
+    for (const char* label : {"prompt", "version", "maker", "slot1", "slot2", "slot3", "slot4",
+                              "slot5", "options", "quit", "confirm", "cancel"}) {
         const size_t at = child.output.find(std::string("line ") + label + " ");
         ASSERT_NE(at, std::string::npos) << child.output;
         const size_t quote = child.output.find("' from ", at);
