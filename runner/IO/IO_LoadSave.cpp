@@ -21,14 +21,23 @@ namespace {
 constexpr size_t kWholeFilePathSize = 2048;
 constexpr size_t kReadStreamBuffer = 32768;
 
+// The folder relative names are taken from: the game's folder, so that a name means the
+// same file whatever folder the program was started from (the current directory only when
+// no game folder is known).
+std::string BaseFolder() {
+    const char* program = Runner_GetProgramDirectory();
+    if (program != nullptr && program[0] == '/') return program;
+    return System_CurrentDirectory();
+}
+
 // The absolute, normalised form of a name: backslashes become "/", a relative name is taken
-// from the current directory, empty and "." components go and ".." removes the component
+// from the game's folder, empty and "." components go and ".." removes the component
 // before it (never above the root). No trailing "/" except for the root itself.
 std::string FullPath(const std::string& name) {
     std::string text = name;
     for (char& c : text)
         if (c == '\\') c = '/';
-    if (text.empty() || text[0] != '/') text = System_CurrentDirectory() + "/" + text;
+    if (text.empty() || text[0] != '/') text = BaseFolder() + "/" + text;
 
     std::vector<std::string> parts;
     size_t start = 0;
@@ -141,6 +150,7 @@ std::string ReadPath(const char* name) {
     std::string full = FullPath(name);
     std::string programDir = RootOf(Runner_GetProgramDirectory());
     std::string remainder;
+    if (Within(programDir, full, nullptr)) return full;
     if (Within(FullPath(System_CurrentDirectory()), full, &remainder)) {
         if (Within(programDir, full, nullptr)) return full;
         return Join(programDir, remainder);
@@ -156,13 +166,16 @@ std::string SavePath(const char* name) {
     std::string prefix = RootOf(Runner_GetSavePrefix());
     bool allowed = PathAllowList_Contains(&SaveAllowList, full.c_str());
 
-    // The first root that holds the path maps it into the save area. When that root also
-    // holds the save area (a home folder as the current directory does), a path already
-    // inside the save area stays as it is instead of being nested into it a second time.
+    // The first root that holds the path maps it into the save area: the game's folder
+    // first, so that a game's files land in one place whatever the current directory. When
+    // that root also holds the save area (a home folder as the current directory does), a
+    // path already inside the save area stays as it is instead of being nested into it a
+    // second time.
     bool redirected = false;
     std::string result;
     if (!prefix.empty()) {
-        std::string roots[] = {FullPath(System_CurrentDirectory()),
+        std::string roots[] = {RootOf(Runner_GetProgramDirectory()),
+                               FullPath(System_CurrentDirectory()),
                                RootOf(Runner_GetWorkingDirectory()), prefix};
         for (const std::string& root : roots) {
             std::string remainder;

@@ -213,6 +213,23 @@ TEST_F(SaveArea, WorkingDirectoryMapsToProgramFolderAndSaveArea) {
     Runner_SetWorkingDirectory(nullptr);
 }
 
+TEST_F(SaveArea, TheGamesFilesLandInOnePlaceWhateverFolderTheProgramStartsFrom) {
+    // The game names its files relative to its folder, or below its working directory (the
+    // game file's folder); started from that folder, from above it or from elsewhere, a save
+    // goes to the same place and a read comes from the game's folder.
+    Runner_SetWorkingDirectory((root + "/prog/").c_str());
+    const std::string inFolder = root + "/prog/slot1.sav";
+    for (const std::string& start : {root + "/prog", root, root + "/outside", std::string("/")}) {
+        fs::current_path(start);
+        for (const char* name : {"slot1.sav", inFolder.c_str()}) {
+            EXPECT_EQ(SavePath(name), save + "/slot1.sav") << "from " << start << ": " << name;
+            EXPECT_EQ(ReadPath(name), inFolder) << "from " << start << ": " << name;
+        }
+        EXPECT_EQ(SavePath("sub/../a/b.txt"), save + "/a/b.txt") << "from " << start;
+    }
+    Runner_SetWorkingDirectory(nullptr);
+}
+
 TEST_F(SaveArea, PickedFilesPassTheirListIgnoringCase) {
     std::string picked = root + "/outside/Picked.TXT";
     std::string lower = root + "/outside/picked.txt";

@@ -328,6 +328,10 @@ struct Sprite {
     // Each frame on a texture page of its own, exactly the frame's size, so that texture
     // coordinates 0 to 1 (and wrapping past them) cover just that frame.
     bool ownPage = false;
+    // Per frame the columns [left, right) its page entry keeps (the rest of the frame is
+    // transparent): a proportional sprite font takes each glyph's width from them. Empty:
+    // every frame whole.
+    std::vector<std::array<int32_t, 2>> frameColumns;
     // A vector sprite (extended entry of kind 1): the art replaces frames and placeholder
     // images; the frame count is the art's.
     bool vector = false;
@@ -373,6 +377,10 @@ struct Font {
     // A sprite font: the glyph sheet is the frames of this sprite, 16 to a row at the
     // sprite's frame size (-1: the placeholder sheet of the glyph boxes).
     int32_t sheetSprite = -1;
+    // A glyph sheet of rendered letters: sheetWidth x sheetHeight alpha values of white ink
+    // (empty: the placeholder sheet of flat glyph boxes).
+    int32_t sheetWidth = 0, sheetHeight = 0;
+    std::vector<uint8_t> sheetInk;
 
     // Placeholder glyphs: one per character from `first` to `last`, each a box of
     // width x height with the advance equal to the width, 16 to a row of the sheet.

@@ -233,6 +233,25 @@ ArtImage Art_SpriteFrame(const Sprite& sprite, int32_t frame) {
     return image;
 }
 
+ArtImage Art_SpritePageImage(const Sprite& sprite, int32_t frame) {
+    ArtImage whole = Art_SpriteFrame(sprite, frame);
+    if (frame < 0 || static_cast<size_t>(frame) >= sprite.frameColumns.size()) return whole;
+    const std::array<int32_t, 2>& span = sprite.frameColumns[static_cast<size_t>(frame)];
+    const int32_t left = std::clamp(span[0], 0, whole.width);
+    const int32_t right = std::clamp(span[1], left, whole.width);
+    ArtImage trimmed;
+    trimmed.width = right - left;
+    trimmed.height = whole.height;
+    trimmed.targetX = left;
+    trimmed.boundingWidth = whole.width;
+    trimmed.boundingHeight = whole.height;
+    trimmed.rgba.resize(static_cast<size_t>(trimmed.width) * trimmed.height * 4);
+    for (int32_t y = 0; y < trimmed.height; ++y)
+        std::copy_n(PixelAt(whole, left, y), static_cast<size_t>(trimmed.width) * 4,
+                    PixelAt(trimmed, 0, y));
+    return trimmed;
+}
+
 ArtImage Art_Background(const Background& background) {
     ArtImage image = Flat(background.width, background.height, background.shape, background.colour);
     if (background.grid > 0) {
@@ -290,6 +309,19 @@ ArtImage Art_FontSheet(const Font& font) {
     for (const FontGlyph& g : font.glyphs) {
         sheet.width = std::max(sheet.width, g.x + std::max<int32_t>(g.width, 0));
         sheet.height = std::max(sheet.height, g.y + std::max<int32_t>(g.height, 0));
+    }
+    if (!font.sheetInk.empty()) {
+        sheet.width = std::max(font.sheetWidth, 1);
+        sheet.height = std::max(font.sheetHeight, 1);
+        sheet.rgba.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 0);
+        const size_t n =
+            std::min(font.sheetInk.size(), static_cast<size_t>(sheet.width) * sheet.height);
+        for (size_t i = 0; i < n; ++i) {
+            if (font.sheetInk[i] == 0) continue;
+            std::fill_n(&sheet.rgba[i * 4], 3, 255);
+            sheet.rgba[i * 4 + 3] = font.sheetInk[i];
+        }
+        return sheet;
     }
     sheet.rgba.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 0);
     for (const FontGlyph& g : font.glyphs) {

@@ -14,10 +14,16 @@ struct ArtImage {
     int32_t width = 0, height = 0;
     std::vector<uint8_t> rgba;
     bool ownPage = false; // packed alone on a page of its own size
+    // A trimmed image: where it lies in the untrimmed frame, and that frame's size (-1: the
+    // image is the whole frame).
+    int32_t targetX = 0, targetY = 0;
+    int32_t boundingWidth = -1, boundingHeight = -1;
 };
 
 // The image of frame `frame` of a sprite, and of a background.
 ArtImage Art_SpriteFrame(const Sprite& sprite, int32_t frame);
+// The image a sprite frame's page entry holds: the frame, trimmed to its `frameColumns`.
+ArtImage Art_SpritePageImage(const Sprite& sprite, int32_t frame);
 ArtImage Art_Background(const Background& background);
 // The glyph sheet of a font: as large as its glyph boxes reach (at least 1 x 1).
 ArtImage Art_FontSheet(const Font& font);

@@ -4,6 +4,7 @@
 #include "Qfpack.h"
 #include "Qfpack_Art.h"
 #include "Qfpack_Assembler.h"
+#include "Qfpack_Glyphs.h"
 #include "Qfpack_ManifestFiles.h"
 
 #include <algorithm>
@@ -44,10 +45,12 @@ const Keys kHeaderKeys = {"tag", "version", "debug", "flag_byte", "file_name", "
 const Keys kOptionKeys = {"layout", "layout_number", "flags", "window_colour", "colour_depth",
                           "resolution", "frequency", "constants"};
 const Keys kNamedSlotKeys = {"name", "index"};
-const Keys kSpriteKeys = {"index", "name", "width", "height", "frames", "x_origin", "y_origin",
-                          "bbox", "bbox_mode", "transparent", "smooth", "preload", "precise",
-                          "separate_masks", "shape", "colour", "masks", "frame_bboxes", "label",
-                          "palette", "own_page", "pixels", "pixel_colours", "vector"};
+const Keys kSpriteKeys = {"index",    "name",     "width",         "height",         "frames",
+                          "x_origin", "y_origin", "bbox",          "bbox_mode",      "transparent",
+                          "smooth",   "preload",  "precise",       "separate_masks", "shape",
+                          "colour",   "masks",    "frame_bboxes",  "label",          "palette",
+                          "own_page", "pixels",   "pixel_colours", "vector",         "glyph_art"};
+const Keys kGlyphArtKeys = {"font_file", "size", "characters", "colour"};
 const Keys kVectorKeys = {"shapes", "frames"};
 const Keys kVectorShapeKeys = {"fills", "lines", "parts"};
 const Keys kVectorFillKeys = {"colour", "linear", "radial", "from", "to", "centre", "radius"};
@@ -56,9 +59,9 @@ const Keys kVectorPlacementKeys = {"shape", "depth", "clip_depth", "x", "y", "xs
                                    "angle", "multiply", "add"};
 const Keys kBackgroundKeys = {"index", "name", "width", "height", "transparent", "smooth",
                               "preload", "colour", "shape", "label", "grid"};
-const Keys kFontKeys = {"index", "name", "display_name", "size", "bold", "italic", "first",
-                        "last", "glyph_width", "glyph_height", "sprite", "glyphs",
-                        "proportional", "separation"};
+const Keys kFontKeys = {"index",  "name",   "display_name", "size",        "bold",
+                        "italic", "first",  "last",         "glyph_width", "glyph_height",
+                        "sprite", "glyphs", "proportional", "separation",  "font_file"};
 const Keys kSoundKeys = {"index", "name", "kind", "extension", "file", "effects", "volume",
                          "pan", "group", "preload", "tone"};
 const Keys kPathKeys = {"index", "name", "kind", "closed", "precision", "points"};
@@ -566,6 +569,65 @@ private:
         return art;
     }
 
+    // The letters of a font file: frame f shows character f of `characters`, its ink from
+    // column 0 (or its own left bearing) and its line from row 0; the frame's page entry keeps
+    // the ink's columns, or for a character without ink (the space) its advance less the one
+    // pixel a sprite font's separation adds back.
+    static void GlyphArt(json_object* o, const std::string& w, bool framesGiven, Sprite& sprite) {
+        Known(o, w, kGlyphArtKeys);
+        std::string file;
+        int32_t size = 0;
+        uint32_t colour = 0xFFFFFFu;
+        String(o, "font_file", file, w);
+        Int(o, "size", size, w);
+        Int(o, "colour", colour, w);
+        json_object* text = Member(o, "characters");
+        if (file.empty() || text == nullptr)
+            Fail(w, "glyph art names a \"font_file\" and its \"characters\"");
+        const std::vector<uint16_t> characters =
+            Characters(Text(text, w, "characters"), At(w, "characters"));
+        RenderedFace face;
+        std::string error;
+        if (!Glyphs_Render(file, size, characters, &face, &error)) Fail(At(w, "font_file"), error);
+        const int32_t count = static_cast<int32_t>(characters.size());
+        if (!framesGiven) sprite.frames = count;
+        if (sprite.frames != count)
+            Fail(w, std::to_string(count) + " characters for " + std::to_string(sprite.frames) +
+                        " frames");
+        if (face.lineHeight > sprite.height)
+            Fail(w, "the letters need frames " + std::to_string(face.lineHeight) + " pixels high");
+        sprite.label = false;
+        sprite.pixelColours = {{'#', colour}};
+        sprite.pixels.clear();
+        sprite.frameColumns.clear();
+        for (const RenderedGlyph& g : face.glyphs) {
+            const int32_t left = std::max(g.inkLeft, 0);
+            if (left + g.inkWidth > sprite.width)
+                Fail(w, "the letter U+" + Hex4(g.character) + " needs frames " +
+                            std::to_string(left + g.inkWidth) + " pixels wide");
+            std::vector<std::string> rows(static_cast<size_t>(sprite.height),
+                                          std::string(static_cast<size_t>(sprite.width), '.'));
+            for (int32_t y = 0; y < face.lineHeight; ++y)
+                for (int32_t x = 0; x < g.inkWidth; ++x)
+                    if (g.ink[static_cast<size_t>(y) * g.inkWidth + x] != 0)
+                        rows[static_cast<size_t>(y)][static_cast<size_t>(left + x)] = '#';
+            sprite.pixels.push_back(rows);
+            if (g.inkWidth > 0)
+                sprite.frameColumns.push_back({left, left + g.inkWidth});
+            else
+                sprite.frameColumns.push_back(
+                    {0, std::clamp(g.advance - 1, 1, std::max(sprite.width, 1))});
+        }
+    }
+
+    static std::string Hex4(uint32_t v) {
+        static const char* const kDigits = "0123456789ABCDEF";
+        std::string out(4, '0');
+        for (int i = 3; i >= 0; --i, v >>= 4)
+            out[static_cast<size_t>(i)] = kDigits[v & 15];
+        return out;
+    }
+
     void ReadSprites() {
         Slots("sprites", kSpriteKeys, [&](json_object* o, const std::string& w) {
             Sprite sprite;
@@ -640,6 +702,10 @@ private:
                                                     std::to_string(sprite.frameBoxes.size()) +
                                                     " boxes for " + std::to_string(sprite.frames) +
                                                     " frames");
+            }
+            if (json_object* glyphs = Member(o, "glyph_art")) {
+                const bool framesGiven = Member(o, "frames") != nullptr;
+                GlyphArt(glyphs, At(w, "glyph_art"), framesGiven, sprite);
             }
             if (json_object* vector = Member(o, "vector")) {
                 sprite.vector = true;
@@ -727,6 +793,14 @@ private:
             if (width < 0 || width > 1024 || height < 0 || height > 1024)
                 Fail(w, "a glyph is 0 to 1024 pixels a side");
             const int64_t rows = (std::max<int64_t>(font.last - font.first + 1, 0) + 15) / 16;
+            if (json_object* file = Member(o, "font_file")) {
+                for (const char* key : {"glyph_width", "glyph_height"})
+                    if (Member(o, key) != nullptr)
+                        Fail(At(w, key), "a rendered font's glyphs take the letters' own size");
+                RenderFont(Text(file, w, "font_file"), rows, font, At(w, "font_file"));
+                m_game.fonts.push_back(font);
+                return;
+            }
             if (rows * height > 0x7FFF) Fail(w, "the glyph sheet is taller than 32767 pixels");
             font.glyphs = Font::BoxGlyphs(font.first, font.last, static_cast<int16_t>(width),
                                           static_cast<int16_t>(height));
@@ -736,6 +810,44 @@ private:
             font.empty = true;
             m_game.fonts.push_back(font);
         });
+    }
+
+    // A font of rendered letters at `size` pixels: characters first to last, 16 to a row of
+    // the sheet in cells one pixel larger than the widest ink and the line; each glyph's box
+    // is its ink's columns over the whole line, its advance and left offset the letter's own.
+    static void RenderFont(const std::string& file, int64_t rows, Font& font,
+                           const std::string& w) {
+        std::vector<uint16_t> characters;
+        for (int32_t c = std::max(font.first, 0); c <= font.last; ++c)
+            characters.push_back(static_cast<uint16_t>(c));
+        RenderedFace face;
+        std::string error;
+        if (!Glyphs_Render(file, font.size, characters, &face, &error)) Fail(w, error);
+        int32_t cellWidth = 1;
+        for (const RenderedGlyph& g : face.glyphs)
+            cellWidth = std::max(cellWidth, g.inkWidth + 1);
+        const int32_t cellHeight = face.lineHeight + 1;
+        if (rows * cellHeight > 0x7FFF) Fail(w, "the glyph sheet is taller than 32767 pixels");
+        font.sheetWidth =
+            static_cast<int32_t>(std::min<size_t>(face.glyphs.size(), 16)) * cellWidth;
+        font.sheetHeight = static_cast<int32_t>(rows) * cellHeight;
+        font.sheetInk.assign(static_cast<size_t>(font.sheetWidth) * font.sheetHeight, 0);
+        font.glyphs.clear();
+        for (size_t i = 0; i < face.glyphs.size(); ++i) {
+            const RenderedGlyph& r = face.glyphs[i];
+            FontGlyph g;
+            g.character = r.character;
+            g.x = static_cast<int16_t>(static_cast<int32_t>(i % 16) * cellWidth);
+            g.y = static_cast<int16_t>(static_cast<int32_t>(i / 16) * cellHeight);
+            g.width = static_cast<int16_t>(r.inkWidth);
+            g.height = static_cast<int16_t>(face.lineHeight);
+            g.shift = static_cast<int16_t>(r.advance);
+            g.offset = static_cast<int16_t>(r.inkLeft);
+            for (int32_t y = 0; y < face.lineHeight && r.inkWidth > 0; ++y)
+                std::copy_n(&r.ink[static_cast<size_t>(y) * r.inkWidth], r.inkWidth,
+                            &font.sheetInk[static_cast<size_t>(g.y + y) * font.sheetWidth + g.x]);
+            font.glyphs.push_back(g);
+        }
     }
 
     // The characters of a UTF-8 text (up to U+FFFF).
@@ -792,7 +904,11 @@ private:
             for (size_t k = 0; k < j; ++k)
                 if (characters[k] == characters[j]) Fail(At(w, "glyphs"), "a character appears twice");
             int32_t left = 0, right = sprite.width - 1;
-            if (proportional && j < sprite.frameBoxes.size()) {
+            if (proportional && j < sprite.frameColumns.size()) {
+                left = std::clamp(sprite.frameColumns[j][0], 0, std::max(sprite.width - 1, 0));
+                right =
+                    std::clamp(sprite.frameColumns[j][1] - 1, left, std::max(sprite.width - 1, 0));
+            } else if (proportional && j < sprite.frameBoxes.size()) {
                 left = std::clamp(sprite.frameBoxes[j][0], 0, std::max(sprite.width - 1, 0));
                 right = std::clamp(sprite.frameBoxes[j][2], left, std::max(sprite.width - 1, 0));
             }

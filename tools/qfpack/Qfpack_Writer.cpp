@@ -616,7 +616,7 @@ ArtLayout LayOutArt(const Game& game) {
         art.spriteFirst.push_back(art.images.size());
         if (s.empty || s.vector || s.skeleton) continue;
         for (int32_t f = 0; f < s.frames; ++f) {
-            art.images.push_back(Art_SpriteFrame(s, f));
+            art.images.push_back(Art_SpritePageImage(s, f));
             art.images.back().ownPage = s.ownPage;
         }
     }
@@ -738,9 +738,12 @@ void WriteTexturePages(Chunk& c, const ArtLayout& art) {
     size_t table = c.EntryTable(art.images.size());
     for (size_t i = 0; i < art.images.size(); ++i) {
         const PagePlace& p = art.pages.places[i];
+        const ArtImage& image = art.images[i];
+        const int32_t boundingWidth = image.boundingWidth >= 0 ? image.boundingWidth : p.width;
+        const int32_t boundingHeight = image.boundingHeight >= 0 ? image.boundingHeight : p.height;
         c.SetEntry(table, i);
-        for (int32_t v : {p.x, p.y, p.width, p.height, 0, 0, p.width, p.height, p.width, p.height,
-                          p.page})
+        for (int32_t v : {p.x, p.y, p.width, p.height, image.targetX, image.targetY, p.width,
+                          p.height, boundingWidth, boundingHeight, p.page})
             c.U16(static_cast<uint16_t>(v));
     }
 }
