@@ -11,7 +11,8 @@
 #   enclosing namespace);
 # - no function or operator defined outside an anonymous namespace but the game's code
 #   entries (`vtl_...`), and those only where ENTRIES is true: the batch defines each of
-#   them globally as a call of the file's own.
+#   them globally as a call of the file's own, so the file must not name its own entry
+#   anywhere else (a call or an address would reach the file's own, not the global one).
 # Code entries and other definitions are looked for on lines that start in column 0, as
 # the house format writes every declaration at namespace scope; an anonymous namespace runs
 # from `namespace {` to its `} // namespace`.
@@ -103,15 +104,17 @@ function(qf_file_scope_check path entries out_reason out_entries out_includes)
     endforeach()
   endif()
 
-  # A call of the file's own entry would find the global declaration too, by
-  # argument-dependent lookup (CInstance is a global class): an ambiguous call.
+  # Inside the namespace the file's own entry is not the global one: a call of it would
+  # find both (argument-dependent lookup, CInstance being a global class), and its address
+  # would differ from the one the code table and the tests' watches hold. A file that
+  # names its own entry beyond its definition stays out of the namespaces.
   if(reason STREQUAL "")
     foreach(entry IN LISTS found_entries)
       string(REGEX REPLACE "^[^:]*:" "" name "${entry}")
-      string(REGEX MATCHALL "[^A-Za-z0-9_]${name}[ \t]*\\(" uses "${text}")
+      string(REGEX MATCHALL "[^A-Za-z0-9_]${name}[^A-Za-z0-9_]" uses "${text}")
       list(LENGTH uses count)
       if(count GREATER 1)
-        set(reason "it calls its own code entry ${name}")
+        set(reason "it names its own code entry ${name}")
         break()
       endif()
     endforeach()
