@@ -219,12 +219,20 @@ bool RunnerHarness::Boot(qfpack::Game game, int32_t instanceVariables, int32_t g
 }
 
 qfpack::Game RunnerHarness::GameManifest(bool* ok) {
-    qfpack::Game game;
-    std::string error;
-    bool loaded = qfpack::Manifest_Load(QF_SOURCE_DIR "/game/data/game.json", game, error);
-    if (!loaded) std::fprintf(stderr, "game manifest: %s\n", error.c_str());
-    if (ok != nullptr) *ok = loaded;
-    return game;
+    // Read once per test program: every test gets its own copy of the parsed manifest.
+    struct Parsed {
+        qfpack::Game game;
+        bool loaded = false;
+    };
+    static const Parsed parsed = [] {
+        Parsed p;
+        std::string error;
+        p.loaded = qfpack::Manifest_Load(QF_SOURCE_DIR "/game/data/game.json", p.game, error);
+        if (!p.loaded) std::fprintf(stderr, "game manifest: %s\n", error.c_str());
+        return p;
+    }();
+    if (ok != nullptr) *ok = parsed.loaded;
+    return parsed.game;
 }
 
 int RunnerHarness::AddCode(qfpack::Game& game, const std::string& name, Code code) {

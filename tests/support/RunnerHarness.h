@@ -57,7 +57,8 @@ class RunnerHarness {
     int AddCode(const std::string& name, Code code);
 
     // ---- The game's own code ----
-    // The game's manifest (game/data/game.json), parsed; false in `ok` when it cannot be.
+    // The game's manifest (game/data/game.json), parsed once per test program and copied for
+    // each call; false in `ok` when it cannot be.
     static qfpack::Game GameManifest(bool* ok = nullptr);
     // Appends a test entry to `game`'s code list; returns its code index. A name added before
     // reuses its slot with the new code; a new name past kMaxCode entries fails the test and
