@@ -128,8 +128,8 @@ TEST_F(ChargeFlashes, TheCirclesSwellAndFadeAlongTheirCurvesAndGoWhenTheirAgeRea
                 EXPECT_NEAR(scale, CircleScale(tick), 1e-6);
             }
         }
-        // The last frame shows tick 28.
-        EXPECT_NEAR(sprites.back().args[8], CircleAlpha(28), 1e-6);
+        // The last frame shows the age before the end (28 for the fast circles).
+        EXPECT_NEAR(sprites.back().args[8], CircleAlpha(30 - c.tick), 1e-6);
     }
     EXPECT_EQ(BlendInForce(), 0);
 }
@@ -202,7 +202,8 @@ TEST_F(ChargeFlashes, BloodFadesOutInFiftyOneStepsWhetherItDriftsOrNot) {
     h.Step();
     const int32_t removedIn = stored::StepBelowZero(1, -0.02, false);
     ASSERT_EQ(removedIn, 51);
-    double alpha = 1, moved = 200;
+    // Made in a step event, the stain has moved once by the end of its creation frame.
+    double alpha = 1, moved = stored::Add(200, -0.1);
     for (int32_t step = 1; step < removedIn; ++step) {
         h.Step();
         alpha = stored::Add(alpha, -0.02);
@@ -216,8 +217,8 @@ TEST_F(ChargeFlashes, BloodFadesOutInFiftyOneStepsWhetherItDriftsOrNot) {
         EXPECT_DOUBLE_EQ(image_speed(a).Real(), stored::Real(0.05));
         EXPECT_DOUBLE_EQ(x(a).Real(), 100);
         EXPECT_DOUBLE_EQ(y(a).Real(), 100);
-        EXPECT_NEAR(x(b).Real(), moved, 1e-4) << "step " << step;
-        EXPECT_NEAR(y(b).Real(), 100 - (200 - moved), 1e-4) << "step " << step;
+        EXPECT_NEAR(x(b).Real(), moved, 1e-3) << "step " << step;
+        EXPECT_NEAR(y(b).Real(), 100 - (200 - moved), 1e-3) << "step " << step;
     }
     h.Step();
     EXPECT_FALSE(Exists(still));

@@ -115,8 +115,9 @@ TEST_F(EnemyDeath, ADeathShakesSoundsBurstsAndLeavesARedAfterImage) {
     EXPECT_EQ(SoundsPlayed(), (std::vector<double>{sndMonsterDeath}));
     const std::vector<CInstance*> bursts = Of(enemy_dead_fx);
     ASSERT_EQ(bursts.size(), 1u);
-    EXPECT_DOUBLE_EQ(x(bursts[0]).Real(), middleX);
-    EXPECT_DOUBLE_EQ(y(bursts[0]).Real(), middleY);
+    // Made at the floored middle; the circle centres itself 8 pixels right of and below it.
+    EXPECT_DOUBLE_EQ(x(bursts[0]).Real(), middleX + 8);
+    EXPECT_DOUBLE_EQ(y(bursts[0]).Real(), middleY + 8);
     const std::vector<CInstance*> trails = Of(oTrailFx_BmAdd);
     ASSERT_EQ(trails.size(), 1u);
     CInstance* trail = trails[0];

@@ -106,17 +106,18 @@ TEST_F(Imps, ADecidedImpChargesThrowsAndLetsOneDaggerGoEachCycleUntilHurt) {
     EXPECT_EQ(facing(imp).Real(), 1);
     EXPECT_EQ(x_vel(imp).Real(), 0);
 
-    // The charge at step 30, made at (x - 8, y - 8) where the imp stood.
+    // The charge at step 30, made at (x - 8, y - 8) where the imp stood: the flash and the
+    // ring centre themselves 8 pixels right of and below that, on the imp.
     ASSERT_GT(StepUntil(imp, 29), 0);
     EXPECT_EQ(Count(chargefx1), 0u);
     const double chargeY = y(imp).Real() - 8;
     h.Step();
     ASSERT_EQ(Count(chargefx1), 1u);
     ASSERT_EQ(Count(chargefxring), 1u);
-    EXPECT_EQ(x(Of(chargefx1)[0]).Real(), 92);
-    EXPECT_EQ(y(Of(chargefx1)[0]).Real(), chargeY);
-    EXPECT_EQ(x(Of(chargefxring)[0]).Real(), 92);
-    EXPECT_EQ(y(Of(chargefxring)[0]).Real(), chargeY);
+    EXPECT_EQ(x(Of(chargefx1)[0]).Real(), 92 + 8);
+    EXPECT_EQ(y(Of(chargefx1)[0]).Real(), chargeY + 8);
+    EXPECT_EQ(x(Of(chargefxring)[0]).Real(), 92 + 8);
+    EXPECT_EQ(y(Of(chargefxring)[0]).Real(), chargeY + 8);
 
     // The throw animation from step 60; the dagger leaves on its sixth frame, once.
     ASSERT_GT(StepUntil(imp, 59), 0);

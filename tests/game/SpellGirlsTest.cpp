@@ -32,6 +32,9 @@ class SpellGirls : public CasterGame {
     void SetUp() override {
         CasterGame::SetUp();
         Floor(200);
+        // The charge effects only mark where and when she made them.
+        for (int32_t fx : {chargefx1, chargefxring, purplechargefxring})
+            game.objects[static_cast<size_t>(fx)].events.clear();
         enemySetup = [this](CInstance* self) {
             made.push_back({object_index(self).Real(), x(self).Real(), y(self).Real(), frame});
         };

@@ -179,8 +179,9 @@ TEST_F(YellowMage, ItTurnsAt20ChargesAt30AndCastsAVolleyAt50_60And65) {
     EXPECT_DOUBLE_EQ(pattern(mage).Real(), 1);
     for (int32_t fx : {chargefx1, chargefxring}) {
         ASSERT_EQ(Count(fx), 1u);
-        EXPECT_DOUBLE_EQ(x(Of(fx)[0]).Real(), kMageX - 8 - 1);
-        EXPECT_DOUBLE_EQ(y(Of(fx)[0]).Real(), kMageY + 16);
+        // Made at (x - 8 - 1, y + 16); each centres itself 8 pixels right of and below that.
+        EXPECT_DOUBLE_EQ(x(Of(fx)[0]).Real(), kMageX - 8 - 1 + 8);
+        EXPECT_DOUBLE_EQ(y(Of(fx)[0]).Real(), kMageY + 16 + 8);
     }
 
     steps += StepTo(mage, 49);
