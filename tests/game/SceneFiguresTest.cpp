@@ -103,10 +103,12 @@ TEST_F(SceneFigures, RovaSlidesToAHaltAndBecomesTheCompanion) {
         // Where she stood after her move this step.
         const double here = gone ? x(h.Instances(oRovaBuddy).at(0)).Real() : x(rova).Real();
         const double height = gone ? y(h.Instances(oRovaBuddy).at(0)).Real() : y(rova).Real();
+        // A puff has drifted by less than 0.1 pixel from where it was made (the runner moves
+        // it in its creation frame too).
         for (CInstance* cloud : h.Instances(oSmokeCloud)) {
             if (!dust.insert(id(cloud).Int()).second) continue;
-            EXPECT_EQ(y(cloud).Real(), height + 48);
-            EXPECT_LT(std::abs(x(cloud).Real() - here), 4);
+            EXPECT_NEAR(y(cloud).Real(), height + 48, 0.1);
+            EXPECT_LT(std::abs(x(cloud).Real() - here), 4.1);
         }
         if (gone) break;
         if (grounded(rova) == 1) {

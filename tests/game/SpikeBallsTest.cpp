@@ -255,10 +255,11 @@ TEST_F(ChainBalls, ALandedBallRestsThenRisesAQuarterPixelAStepAndDropsAgain) {
     EXPECT_EQ(y_vel(ball).Real(), 0);
     h.Step();
     EXPECT_EQ(y(ball).Real(), 192 - 90) << "it hangs while the counter stands at 1";
+    // The first landing's puffs (500 steps of life) are gone; the second landing makes ten.
     ASSERT_GT(StepToLanding(2), 0);
     EXPECT_EQ(y(ball).Real(), 192);
     EXPECT_EQ(step2(holder).Real(), -500);
-    EXPECT_EQ(Count(oSmokeCloud), 20u);
+    EXPECT_EQ(Count(oSmokeCloud), 10u);
 }
 
 TEST_F(ChainBalls, TheBallRattlesEverySixStepsOfVerticalMotionAndNotAtRest) {
