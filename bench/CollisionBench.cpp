@@ -29,20 +29,6 @@ int32_t AddObject(int32_t sprite) {
     return index;
 }
 
-// The walk the index replaces: the family list in order, the first that meets self.
-CInstance* Walked(CInstance* self, float x, float y, int32_t target) {
-    const float x0 = self->x, y0 = self->y;
-    self->SetPosition(x, y);
-    CInstance* found = nullptr;
-    for (const ObjectInstanceNode* node = Object_Find(target)->familyInstances.first;
-         node != nullptr && found == nullptr; node = node->next) {
-        CInstance* i = node->instance;
-        if (!i->marked && !i->deactivated && Collision_Instance(i, self, true)) found = i;
-    }
-    self->SetPosition(x0, y0);
-    return found;
-}
-
 // state.range(0): 1 through the built-ins' search (the index), 0 the walk.
 void BM_MoversAgainstSolids(benchmark::State& state) {
     Object_InitAll();
@@ -73,8 +59,8 @@ void BM_MoversAgainstSolids(benchmark::State& state) {
                 met += Collision_PlaceMeeting(m, solid, m->x + 1, m->y);
                 met += Collision_InstancePlace(m, m->x, m->y + 1, solid) != nullptr;
             } else {
-                met += Walked(m, m->x + 1, m->y, solid) != nullptr;
-                met += Walked(m, m->x, m->y + 1, solid) != nullptr;
+                met += Collision_InstancePlaceWalked(m, m->x + 1, m->y, solid) != nullptr;
+                met += Collision_InstancePlaceWalked(m, m->x, m->y + 1, solid) != nullptr;
             }
         }
         step = -step;

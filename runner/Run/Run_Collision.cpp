@@ -330,6 +330,12 @@ bool Collision_PositionMeeting(float px, float py, int32_t target) {
 
 namespace {
 
+// The first instance of `target` that meets self where it stands, by the walk.
+CInstance* WalkedFirstMeeting(CInstance* self, int32_t target) {
+    return Search(self, target, false,
+                  [&](CInstance* i) { return Collision_Instance(i, self, true); });
+}
+
 // The first instance of `target` that meets self where it stands: an object's family list
 // through the collision index when it answers, else the walk.
 CInstance* FirstMeetingWhereItStands(CInstance* self, int32_t target) {
@@ -339,8 +345,7 @@ CInstance* FirstMeetingWhereItStands(CInstance* self, int32_t target) {
         if (object != nullptr && CollisionIndex_FirstMeeting(object->familyInstances, self, &found))
             return found;
     }
-    return Search(self, target, false,
-                  [&](CInstance* i) { return Collision_Instance(i, self, true); });
+    return WalkedFirstMeeting(self, target);
 }
 
 } // namespace
@@ -349,6 +354,12 @@ CInstance* Collision_InstancePlace(CInstance* self, float x, float y, int32_t ta
     if (self == nullptr) return nullptr;
     TrialPosition trial(self, x, y);
     return FirstMeetingWhereItStands(self, target);
+}
+
+CInstance* Collision_InstancePlaceWalked(CInstance* self, float x, float y, int32_t target) {
+    if (self == nullptr) return nullptr;
+    TrialPosition trial(self, x, y);
+    return WalkedFirstMeeting(self, target);
 }
 
 bool Collision_PlaceFree(CInstance* self, float x, float y) {

@@ -50,6 +50,9 @@ CInstance* Collision_InstancePlace(CInstance* self, float x, float y, int32_t ta
 bool Collision_PlaceFree(CInstance* self, float x, float y);
 bool Collision_PlaceEmpty(CInstance* self, float x, float y);
 bool Collision_PlaceMeeting(CInstance* self, int32_t target, float x, float y);
+// Collision_InstancePlace without the collision index (Run_CollisionIndex.h): the walk over
+// the target, which the index's answers must equal.
+CInstance* Collision_InstancePlaceWalked(CInstance* self, float x, float y, int32_t target);
 
 // Whether the integer point lies in the ellipse inscribed in the integer rectangle: centre
 // and radii by integer division truncating toward zero, the test in double precision.

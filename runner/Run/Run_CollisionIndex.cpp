@@ -40,7 +40,7 @@ struct IndexGrid {
     uint64_t version = 0;     // the list's version when built
     uint64_t logSeen = 0;     // log entries taken into account (counted from the start)
     uint64_t seenVersion = 0; // the list's version at the last search
-    int32_t quiet = 0;        // searches since the list last changed
+    int32_t quiet = 0;        // searches since the list last changed, up to the needed four
     std::vector<IndexMember> members;
     std::unordered_map<const CInstance*, int32_t> slotOf;
     std::unordered_map<uint64_t, std::vector<int32_t>> cells;
@@ -162,9 +162,9 @@ bool CatchUpGrid(IndexGrid& grid, const ObjectInstanceList& list) {
         grid.seenVersion = list.version;
         grid.quiet = 0;
     }
-    ++grid.quiet;
+    if (grid.quiet < kIndexQuietSearches) ++grid.quiet;
     if (!grid.built || grid.version != list.version) {
-        if (grid.quiet < kIndexQuietSearches) return false;
+        if (grid.quiet < kIndexQuietSearches) return false; // the fourth search builds
         BuildGrid(grid, list);
         return true;
     }

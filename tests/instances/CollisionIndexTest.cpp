@@ -53,21 +53,6 @@ class CollisionIndex : public CommandTest {
         CommandTest::TearDown();
     }
 
-    // The walk: the first member of the family list, neither marked nor deactivated, that
-    // meets self at (x, y).
-    CInstance* Walked(CInstance* self, float x, float y, int32_t target) {
-        const float x0 = self->x, y0 = self->y;
-        self->SetPosition(x, y);
-        CInstance* found = nullptr;
-        for (const ObjectInstanceNode* node = Object_Find(target)->familyInstances.first;
-             node != nullptr && found == nullptr; node = node->next) {
-            CInstance* i = node->instance;
-            if (!i->marked && !i->deactivated && Collision_Instance(i, self, true)) found = i;
-        }
-        self->SetPosition(x0, y0);
-        return found;
-    }
-
     // How many members meet self at (x, y).
     int Meeting(CInstance* self, float x, float y, int32_t target) {
         const float x0 = self->x, y0 = self->y;
@@ -154,7 +139,7 @@ TEST_F(CollisionIndex, EverySearchFindsWhatTheWalkFinds) {
                                               : coordinate(1200);
             const float y = coordinate(800);
             const int32_t target = random() % 3 == 0 ? brick : wall;
-            CInstance* expected = Walked(self, x, y, target);
+            CInstance* expected = Collision_InstancePlaceWalked(self, x, y, target);
             CInstance* found = Collision_InstancePlace(self, x, y, target);
             ASSERT_EQ(found, expected) << "step " << step;
             ASSERT_EQ(Collision_PlaceMeeting(self, target, x, y), expected != nullptr);
