@@ -328,6 +328,9 @@ TEST_F(SpellGirls, TheSummonerMarksThePlayersSpotAtStepSixteenAndSummonsWispsThe
 }
 
 TEST_F(SpellGirls, WithoutAPlayerTheSummonerStillCastsAtHerRememberedSpot) {
+    // The sparkles stay where they were made (at the top of the room they would leave at
+    // once).
+    game.objects[static_cast<size_t>(PurpleGirlAtkFx2)].events.clear();
     Place(oPurpleGirl2, 800, 200);
     ASSERT_TRUE(Start());
     CInstance* girl = Only(oPurpleGirl2);
