@@ -32,6 +32,10 @@ class SpellGirls : public CasterGame {
     void SetUp() override {
         CasterGame::SetUp();
         Floor(200);
+        // The spell sparkles stay where they were made, as markers (their own course draws
+        // random numbers and ends their lives).
+        for (const int32_t sparkle : {PurpleGirlAtkFx, PurpleGirlAtkFx2})
+            game.objects[static_cast<size_t>(sparkle)].events.clear();
         enemySetup = [this](CInstance* self) {
             made.push_back({object_index(self).Real(), x(self).Real(), y(self).Real(), frame});
         };
@@ -328,9 +332,6 @@ TEST_F(SpellGirls, TheSummonerMarksThePlayersSpotAtStepSixteenAndSummonsWispsThe
 }
 
 TEST_F(SpellGirls, WithoutAPlayerTheSummonerStillCastsAtHerRememberedSpot) {
-    // The sparkles stay where they were made (at the top of the room they would leave at
-    // once).
-    game.objects[static_cast<size_t>(PurpleGirlAtkFx2)].events.clear();
     Place(oPurpleGirl2, 800, 200);
     ASSERT_TRUE(Start());
     CInstance* girl = Only(oPurpleGirl2);
