@@ -16,7 +16,14 @@ const Var a("a"), b("b"), image_xscale("image_xscale"), mask_index("mask_index")
     hurt_states("hurt_states"), parent("parent"), xcenter("xcenter"), ycenter("ycenter"),
     performance("performance"), dir("dir");
 
-using EnemyDamage = EnemyGame;
+// The palette system is started: the leaves of a hit draw through it.
+class EnemyDamage : public EnemyGame {
+  protected:
+    void SetUp() override {
+        EnemyGame::SetUp();
+        PlacePalettes("oDamagePalettesTest", {});
+    }
+};
 
 double CentreX(CInstance* self) {
     return (EnemyGame::bbox_left(self).Real() + EnemyGame::bbox_right(self).Real()) / 2;
@@ -167,6 +174,10 @@ TEST_F(EnemyDamage, ArrowsDamagePierceOrBounceByPhaseAndTheTargetsArrowRule) {
 // target and attacker, and records what that call did.
 class DirectHits : public EnemyGame {
   protected:
+    void SetUp() override {
+        EnemyGame::SetUp();
+        PlacePalettes("oHitPalettesTest", {});
+    }
     struct Attack {
         double type, phase, dmg, facing, hp;
     };

@@ -40,7 +40,8 @@ class PlayerDamage : public LivePlayerGame {
         // The hazards and the companion as bare instances: only the hit scripts act on them.
         for (int32_t bare :
              {oSpikeBall, oMovingSpikeBall, oSpinningSpikePoleChild, oRovaBuddy, oRovaBuddyAttack,
-              oWarpFx, oSachetParticle, BuffFxBoss, BuffFxBoss2, oNecklaceBuffBoss, oDuvaBoss}) {
+              oWarpFx, oSachetParticle, BuffFxBoss, BuffFxBoss2, oNecklaceBuffBoss, oDuvaBoss,
+              oFxLeaf}) {
             game.objects[static_cast<size_t>(bare)].events.clear();
             game.objects[static_cast<size_t>(bare)].parent = -1;
         }

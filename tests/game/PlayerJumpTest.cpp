@@ -29,6 +29,9 @@ class PlayerJump : public PlayerGame {
   protected:
     void SetUp() override {
         PlayerGame::SetUp();
+        // The jump leaves are markers of where they were made (their own events draw random
+        // numbers and draw through the palette system).
+        game.objects[static_cast<size_t>(jump_leaf)].events.clear();
         PlaceAt(oSolid, 0, 300, 40, 1);
         PlaceAt(oPlatform, 200, 200, 4, 1);
     }

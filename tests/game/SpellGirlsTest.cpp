@@ -32,8 +32,11 @@ class SpellGirls : public CasterGame {
     void SetUp() override {
         CasterGame::SetUp();
         Floor(200);
-        // The charge effects only mark where and when she made them.
-        for (int32_t fx : {chargefx1, chargefxring, purplechargefxring})
+        // The charge effects only mark where and when she made them; the spell sparkles stay
+        // where they were made, as markers (their own course draws random numbers and ends
+        // their lives).
+        for (int32_t fx : {chargefx1, chargefxring, purplechargefxring, PurpleGirlAtkFx,
+                           PurpleGirlAtkFx2})
             game.objects[static_cast<size_t>(fx)].events.clear();
         enemySetup = [this](CInstance* self) {
             made.push_back({object_index(self).Real(), x(self).Real(), y(self).Real(), frame});
