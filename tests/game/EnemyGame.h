@@ -59,7 +59,11 @@ class EnemyGame : public KitGame {
             facing(self) = 1; // as the player's own create event leaves it
         });
         const int32_t world =
-            AddObject("oEnemyTestWorld", [this](CInstance*, CInstance*) { SetGlobals(); });
+            AddObject("oEnemyTestWorld", [this](CInstance* self, CInstance* other) {
+                SetGlobals();
+                // As the controller's start-up: the leaves a hit sheds draw through it.
+                StartPalettes(self, other, {});
+            });
         Place(world, 0, 0);
     }
 
@@ -91,16 +95,15 @@ class EnemyGame : public KitGame {
     // facing right, no shake, `boxHp` hit points; `also` runs at the end of its create.
     int32_t AddBlow(const std::string& name, int32_t sprite, double boxHp = 0,
                     std::function<void(CInstance* self)> also = nullptr) {
-        return AddAttacker(name, oPlayerDamage, sprite,
-                           [boxHp, also](CInstance* self, CInstance*) {
-                               type(self) = 0;
-                               dmg(self) = 1;
-                               facing(self) = 1;
-                               shake(self) = 0;
-                               hp(self) = boxHp;
-                               shake_freeze(self) = 0;
-                               if (also) also(self);
-                           });
+        return AddAttacker(name, oPlayerDamage, sprite, [boxHp, also](CInstance* self, CInstance*) {
+            type(self) = 0;
+            dmg(self) = 1;
+            facing(self) = 1;
+            shake(self) = 0;
+            hp(self) = boxHp;
+            shake_freeze(self) = 0;
+            if (also) also(self);
+        });
     }
     // The palette system as the controller's start-up sets it up, with `palettes` added (for
     // the create event of a test's set-up instance), and the leaves' palettes, through which
@@ -114,8 +117,9 @@ class EnemyGame : public KitGame {
     }
     // An instance placed now that only sets up the palette system with `palettes`.
     void PlacePalettes(const std::string& name, std::vector<int32_t> palettes) {
-        const int32_t object = AddObject(
-            name, [palettes](CInstance* self, CInstance* other) { StartPalettes(self, other, palettes); });
+        const int32_t object = AddObject(name, [palettes](CInstance* self, CInstance* other) {
+            StartPalettes(self, other, palettes);
+        });
         Place(object, 0, 0);
     }
     // The player's projectile with `setup` as its create event (it stays where it is placed).

@@ -54,6 +54,13 @@ class Levers : public EnemyGame {
         return std::count_if(calls.begin(), calls.end(),
                              [](const ScriptCall& c) { return c.args.at(0) == 20; });
     }
+    // The lever's own draws (the strike's sparks and leaves draw too).
+    static std::vector<BuiltinCall> LeverDraws() {
+        std::vector<BuiltinCall> own;
+        for (const BuiltinCall& c : CallsTo("draw_sprite_ext"))
+            if (c.args[0] == sLever || c.args[0] == sLever2) own.push_back(c);
+        return own;
+    }
     std::vector<int32_t> preset;
 };
 
@@ -86,7 +93,7 @@ TEST_F(Levers, AStruckLeverWritesItsFlagAtOnceAndSoundsFreezesAndSwingsOnce) {
     BuiltinCalls().clear();
     h.Step();
     EXPECT_EQ(step(lever).Real(), 37);
-    const std::vector<BuiltinCall> drawn = CallsTo("draw_sprite_ext");
+    const std::vector<BuiltinCall> drawn = LeverDraws();
     ASSERT_EQ(drawn.size(), 2u);
     EXPECT_EQ(drawn[0].args[0], sLever);
     EXPECT_EQ(drawn[0].args[1], 2) << "thrown";
@@ -136,7 +143,7 @@ TEST_F(Levers, ALeverUsedBeforeIsDrawnThrownAndStrikingItPlaysNothing) {
     EXPECT_EQ(Played(sndCityDoor), 0u);
     EXPECT_EQ(DoorShakes(), 0);
     EXPECT_EQ(sys_freeze(global).Real(), 0);
-    const std::vector<BuiltinCall> drawn = CallsTo("draw_sprite_ext");
+    const std::vector<BuiltinCall> drawn = LeverDraws();
     ASSERT_GE(drawn.size(), 2u);
     EXPECT_EQ(drawn[0].args[1], 2);
 }

@@ -14,9 +14,9 @@ using namespace vtl;
 namespace {
 
 const Var grounded("grounded"), image_speed("image_speed"), mask_index("mask_index"),
-    image_xscale("image_xscale"), dir("dir"), spd("spd"), createGoldenMachine("createGoldenMachine"),
-    wall("wall"), fast("fast"), father("father"), current_pal("current_pal"),
-    sys_debug("sys_debug"), image_speed_base("image_speed_base");
+    image_xscale("image_xscale"), dir("dir"), spd("spd"),
+    createGoldenMachine("createGoldenMachine"), wall("wall"), fast("fast"), father("father"),
+    current_pal("current_pal"), sys_debug("sys_debug"), image_speed_base("image_speed_base");
 
 class PlayerBoxes : public EnemyGame {
   protected:
@@ -24,10 +24,10 @@ class PlayerBoxes : public EnemyGame {
         EnemyGame::SetUp();
         ownBoxes = true;
         // The arrows draw in their palettes.
-        const int32_t palettes = AddObject("oBoxTestPalettes", [](CInstance* self, CInstance* other) {
-            Call(vtl_Script_pal_swap_init_system, self, other);
-            Call(vtl_Script_pal_swap_add_palette, self, other, arrow_palettes);
-        });
+        const int32_t palettes =
+            AddObject("oBoxTestPalettes", [](CInstance* self, CInstance* other) {
+                StartPalettes(self, other, {arrow_palettes});
+            });
         Place(palettes, 0, 0);
     }
     // Frames until `arrow` is gone, at most `limit`; 0 when it is still there.
@@ -43,14 +43,14 @@ class PlayerBoxes : public EnemyGame {
 
 struct BoxCase {
     const char* what;
-    int32_t mask;           // the box's sprite (its mask is the test enemy's square)
-    double playerGrounded;  // the player's grounded while the box ends
-    int enemies;            // overlapped in the first frame
-    double ignores, takes;  // the enemies' can_ignore_dmg and can_recv_dmg
-    double enemyHp, boxHp;  // after the first frame
-    bool ends;              // the box is gone after the second frame
-    double shakeAtEnd;      // sys_screen_shake from the second frame (the box's shake is 7)
-    double freezeAtEnd;     // sys_freeze from the second frame (the box's freeze is 12)
+    int32_t mask;          // the box's sprite (its mask is the test enemy's square)
+    double playerGrounded; // the player's grounded while the box ends
+    int enemies;           // overlapped in the first frame
+    double ignores, takes; // the enemies' can_ignore_dmg and can_recv_dmg
+    double enemyHp, boxHp; // after the first frame
+    bool ends;             // the box is gone after the second frame
+    double shakeAtEnd;     // sys_screen_shake from the second frame (the box's shake is 7)
+    double freezeAtEnd;    // sys_freeze from the second frame (the box's freeze is 12)
 };
 
 class BoxContacts : public PlayerBoxes, public ::testing::WithParamInterface<BoxCase> {};
@@ -229,8 +229,8 @@ TEST_F(PlayerBoxes, WornArrowsChangeTheArrowAsItIsMade) {
                 h.Find(instance_create(self, other, 100, 100, oPlayerProjectile).Int());
             made.push_back({sprite_index(arrow).Real(), mask_index(arrow).Real(),
                             phase(arrow).Real(), fast(arrow).Real(), visible(arrow).Real(),
-                            sys_screen_shake(global).Real(), type(arrow).Real(),
-                            hp(arrow).Real(), freeze(arrow).Real()});
+                            sys_screen_shake(global).Real(), type(arrow).Real(), hp(arrow).Real(),
+                            freeze(arrow).Real()});
         }
     });
     Place(maker, 0, 0);
@@ -302,8 +302,8 @@ TEST_F(PlayerBoxes, TheLeafAndTheArrowTakeTheirPaletteRowFromTheLighting) {
     ASSERT_TRUE(Start());
     CInstance* leaf = Of(oPlayerAttack)[0];
     CInstance* arrow = Of(oPlayerProjectile)[0];
-    spd(arrow) = 0;               // stays in the room
-    image_speed_base(leaf) = 0;   // and the leaf does not end with its animation
+    spd(arrow) = 0;             // stays in the room
+    image_speed_base(leaf) = 0; // and the leaf does not end with its animation
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lighting);
         type(Of(oLightingController)[0]) = c.lighting;
@@ -333,9 +333,8 @@ TEST_F(PlayerBoxes, TheFirstSwingSoundsOnceAtItsFourthFrameAndEndsWithItsAnimati
 }
 
 TEST_F(PlayerBoxes, InDebugModeABoxShowsItsMaskAtHalfAlphaTurnedTheWayItFaces) {
-    const int32_t maker = AddObject("oFacingTest", [](CInstance*, CInstance*) {
-        facing(oPlayer) = -1;
-    });
+    const int32_t maker =
+        AddObject("oFacingTest", [](CInstance*, CInstance*) { facing(oPlayer) = -1; });
     Place(oPlayer, 100, 200);
     Place(maker, 0, 0);
     Place(oPlayerDamage, 100, 200);
@@ -351,7 +350,8 @@ TEST_F(PlayerBoxes, InDebugModeABoxShowsItsMaskAtHalfAlphaTurnedTheWayItFaces) {
     h.Step();
     const std::vector<BuiltinCall> drawn = CallsTo("draw_sprite_ext");
     ASSERT_EQ(drawn.size(), 1u);
-    EXPECT_EQ(drawn[0].args, (std::vector<double>{sLeafMask1, 0, 100, 200, -1, 1, 0, 16777215, 0.5}));
+    EXPECT_EQ(drawn[0].args,
+              (std::vector<double>{sLeafMask1, 0, 100, 200, -1, 1, 0, 16777215, 0.5}));
 }
 
 TEST_F(PlayerBoxes, AnArrowThatMeetsNothingEndsAThousandFramesAfterItWasMade) {

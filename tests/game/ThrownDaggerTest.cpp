@@ -154,8 +154,7 @@ TEST_F(Daggers, TheArrowStrikesADaggerThroughTheDaggersOwnReaction) {
     // The arrow draws in its palettes.
     const int32_t palettes =
         AddObject("oDaggerTestPalettes", [](CInstance* self, CInstance* other) {
-            Call(vtl_Script_pal_swap_init_system, self, other);
-            Call(vtl_Script_pal_swap_add_palette, self, other, arrow_palettes);
+            StartPalettes(self, other, {arrow_palettes});
         });
     Place(palettes, 0, 0);
     Place(oPlayerProjectile, 100, 200);
