@@ -468,7 +468,9 @@ TEST_F(DSMap, ADenseMapCopiesClearsAndWritesAsWithNodes) {
     for (int round = 0; round < 2; ++round) { // emptied by deletes, then by Clear
         for (int i = 0; i < 50; ++i) {
             RValue key = RValue_Real(i);
-            if (round == 0) EXPECT_TRUE(copy.Delete(&key)) << i;
+            if (round == 0) {
+                EXPECT_TRUE(copy.Delete(&key)) << i;
+            }
         }
         if (round == 1) copy.Clear();
         EXPECT_EQ(copy.Size(), 0);

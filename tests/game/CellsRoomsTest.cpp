@@ -196,8 +196,12 @@ TEST_F(CellsRooms, TheBannerShowsOnlyOnComingInFromAnotherArea) {
             EXPECT_EQ(CallsOf("CreateAreaNameDisplay").size(), v.banner ? 1u : 0u);
             EXPECT_EQ(Text(area_name(global)), "Cells");
             // The banner comes first of all.
-            if (v.banner) EXPECT_EQ(Sequence().front(), "CreateAreaNameDisplay");
-            if (v.banner) EXPECT_EQ(Count(areaname_display_ob), 1u);
+            if (v.banner) {
+                EXPECT_EQ(Sequence().front(), "CreateAreaNameDisplay");
+            }
+            if (v.banner) {
+                EXPECT_EQ(Count(areaname_display_ob), 1u);
+            }
         }
     }
 }
@@ -294,7 +298,9 @@ TEST_F(CellsRooms, NudgedInstancesStandWhereTheirCodePutsThem) {
         ASSERT_NE(instance, nullptr);
         EXPECT_EQ(x(instance).Real(), c.then_x);
         EXPECT_EQ(y(instance).Real(), c.then_y);
-        if (c.dir) EXPECT_EQ(Text(dir(instance)), c.dir);
+        if (c.dir) {
+            EXPECT_EQ(Text(dir(instance)), c.dir);
+        }
     }
 }
 

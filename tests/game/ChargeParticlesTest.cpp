@@ -35,14 +35,6 @@ double AngleGap(double a, double b) {
     return gap;
 }
 
-// Every recorded call of one instance within one drawn frame.
-std::vector<DrawCall> CallsIn(double instance, int32_t frame) {
-    std::vector<DrawCall> found;
-    for (const DrawCall& call : DrawCalls())
-        if (call.self == instance && call.frame == frame) found.push_back(call);
-    return found;
-}
-
 using K = DrawCall::Kind;
 
 TEST_F(ChargeParticles, ASpawnerReleasesSixBurstsAndItsStreaksGoInTheirNinthStepWithoutAPlayer) {

@@ -346,10 +346,18 @@ TEST_F(FrontPaintRooms, EveryPaintingRoomPlaysItsMusicWithoutFogInDaylight) {
         const int32_t columns = static_cast<int32_t>(room.width) / 320;
         const int32_t rows = static_cast<int32_t>(room.height) / 240;
         for (const ExitRow& e : Exits()) {
-            if (e.side == 0) EXPECT_EQ(e.x, 0);
-            if (e.side == 1) EXPECT_EQ(e.x, columns - 1);
-            if (e.side == 2) EXPECT_EQ(e.y, 0);
-            if (e.side == 3) EXPECT_EQ(e.y, rows - 1);
+            if (e.side == 0) {
+                EXPECT_EQ(e.x, 0);
+            }
+            if (e.side == 1) {
+                EXPECT_EQ(e.x, columns - 1);
+            }
+            if (e.side == 2) {
+                EXPECT_EQ(e.y, 0);
+            }
+            if (e.side == 3) {
+                EXPECT_EQ(e.y, rows - 1);
+            }
         }
     }
     EXPECT_EQ(Banners(), 0u); // the name was the painting's all along

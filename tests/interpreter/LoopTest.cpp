@@ -1191,7 +1191,9 @@ TEST_F(VMGameTest, CalleesWithAndWithoutLocalsGiveTheSameResults) {
             RValue result = Run("caller" + std::to_string(i), self, self);
             const std::string errors = console.TakeErrors();
             EXPECT_EQ(result.Kind(), c.kind);
-            if (c.kind == VALUE_REAL) EXPECT_EQ(result.val, c.real);
+            if (c.kind == VALUE_REAL) {
+                EXPECT_EQ(result.val, c.real);
+            }
             RValue_Release(result);
             if (*c.error == '\0') {
                 EXPECT_EQ(errors, "");

@@ -280,7 +280,9 @@ TEST(KitEmbedded, TheEmbeddedGameRunsWithItsOwnCodeTable) {
     for (size_t at = text.find("code entry "); at != std::string::npos;
          at = text.find("code entry ", at + 1)) {
         const std::string line = text.substr(at, text.find('\n', at) - at);
-        if (line.ends_with(" is not built")) EXPECT_TRUE(unbuilt.insert(line).second) << line;
+        if (line.ends_with(" is not built")) {
+            EXPECT_TRUE(unbuilt.insert(line).second) << line;
+        }
     }
     EXPECT_GT(h.DeviceLog().size(), 0u);
 }
