@@ -21,15 +21,8 @@ class CastleGate : public TerrainGame {
     // The flags as a new game has them, with the Deva fight's intro seen or not.
     void FlagsAtCreation(bool devaCameIn) {
         worldSetup = [devaCameIn](CInstance*, CInstance*) {
-            for (int32_t n = 0; n < 256; ++n)
-                event[n] = 0;
-            event[76] = devaCameIn ? 1 : 0;
+            NewGameFlags(devaCameIn ? std::vector<int32_t>{76} : std::vector<int32_t>{});
         };
-    }
-    void Again() {
-        h.Shutdown();
-        room = qfpack::Room();
-        SetUp();
     }
     // A probe (stepped after the placed objects) that asks whether a point-sized box at
     // (px, py) meets `object`.
@@ -68,7 +61,7 @@ TEST_F(CastleGate, StandsRaisedUntilTheLeverAndLiesLevelFromTheNextStepWithoutAS
 TEST_F(CastleGate, DebugModeDrawsTheMaskOverTheBarAtItsAngle) {
     for (const double mode : {0.0, 1.0}) {
         SCOPED_TRACE(mode);
-        Again();
+        StartOver();
         debug = mode;
         PlaceAt(oCastleGate, 300, 208);
         ASSERT_TRUE(Boot());

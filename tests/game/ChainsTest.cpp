@@ -17,9 +17,7 @@ class Chains : public TerrainGame {
     void SetUp() override {
         TerrainGame::SetUp();
         worldSetup = [this](CInstance*, CInstance*) {
-            for (int32_t n = 0; n < 256; ++n)
-                event[n] = 0;
-            event[135] = leverThrown ? 1 : 0;
+            NewGameFlags(leverThrown ? std::vector<int32_t>{135} : std::vector<int32_t>{});
             sys_freeze(global) = 0;
             world_gravity(global) = 0.15;
             world_gravity_max(global) = 5.5;

@@ -16,11 +16,6 @@ const Var a("a"), object_index("object_index");
 
 class FlagWalls : public TerrainGame {
   protected:
-    void Again() {
-        h.Shutdown();
-        room = qfpack::Room();
-        SetUp();
-    }
     void SetUp() override {
         TerrainGame::SetUp();
         FlagsAtCreation({});
@@ -28,12 +23,7 @@ class FlagWalls : public TerrainGame {
     // The flags as a new game has them, but for these set by the room's set-up, before any
     // wall is created.
     void FlagsAtCreation(std::vector<int32_t> flags) {
-        worldSetup = [flags](CInstance*, CInstance*) {
-            for (int32_t n = 0; n < 256; ++n)
-                event[n] = 0;
-            for (const int32_t f : flags)
-                event[f] = 1;
-        };
+        worldSetup = [flags](CInstance*, CInstance*) { NewGameFlags(flags); };
     }
     static int64_t Played(int32_t sound) {
         return std::count(SoundsPlayed().begin(), SoundsPlayed().end(), sound);
@@ -74,7 +64,7 @@ TEST_F(FlagWalls, ThePaintDoorOpensOnlyWhenAllThreeSwitchesAreThrown) {
                           {{165, 166, 167}, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.flags));
-        Again();
+        StartOver();
         FlagsAtCreation(c.flags);
         PlaceAt(oPinaBlockDoor, 0, 32);
         ASSERT_TRUE(Boot());
@@ -85,7 +75,7 @@ TEST_F(FlagWalls, ThePaintDoorOpensOnlyWhenAllThreeSwitchesAreThrown) {
         }
     }
     // Thrown during the room: the last switch starts the count.
-    Again();
+    StartOver();
     FlagsAtCreation({165, 167});
     PlaceAt(oPinaBlockDoor, 0, 32);
     ASSERT_TRUE(Boot());

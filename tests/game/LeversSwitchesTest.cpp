@@ -28,11 +28,9 @@ class Levers : public EnemyGame {
         Place(flags, 0, 0);
     }
     void Again() {
-        h.Shutdown();
-        room = qfpack::Room();
         enemies.clear();
         players.clear();
-        SetUp();
+        StartOver();
     }
     // A lever at (100, 200) and a blow over its mask's box (108 .. 123, 226 .. 231); the
     // blow's id is 100004 (the lever's 100003, after the flags' set-up).
@@ -152,12 +150,7 @@ class Switches : public TerrainGame {
   protected:
     void SetUp() override {
         TerrainGame::SetUp();
-        worldSetup = [this](CInstance*, CInstance*) {
-            for (int32_t n = 0; n < 256; ++n)
-                event[n] = 0;
-            for (const int32_t f : preset)
-                event[f] = 1;
-        };
+        worldSetup = [this](CInstance*, CInstance*) { NewGameFlags(preset); };
         touch = AddSprite("sSwitchTestTouch", 8, 8, 0, 0);
         // The stuck arrow and the blow as plain boxes.
         for (const int32_t object : {oFxProjectile, oPlayerDamage}) {
@@ -166,11 +159,6 @@ class Switches : public TerrainGame {
             o.spriteWord = static_cast<uint32_t>(touch);
             o.mask = -1;
         }
-    }
-    void Again() {
-        h.Shutdown();
-        room = qfpack::Room();
-        SetUp();
     }
     // The frames (from 1) in which rings were made, over `frames` steps.
     std::vector<int32_t> RingFrames(int32_t frames) {

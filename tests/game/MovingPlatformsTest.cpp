@@ -24,11 +24,6 @@ class MovingPlatforms : public TerrainGame {
         worldSetup = [](CInstance*, CInstance*) { sys_freeze(global) = 0; };
     }
     // Starts over with an empty room for the next case of a table.
-    void Again() {
-        h.Shutdown();
-        room = qfpack::Room();
-        SetUp();
-    }
 
     // A platform at (x, y) with the rooms' settings: the forest sprite, `heading`, one pixel
     // every `f` steps, travels of `t` steps and pauses of 180.
@@ -76,7 +71,7 @@ TEST_F(MovingPlatforms, StandsStillWithFrequencyOneOrAnUnknownDirection) {
     };
     for (const Case c : {Case{"left", 1}, Case{"sideways", 4}, Case{"Up", 4}}) {
         SCOPED_TRACE(std::string(c.heading) + " freq " + std::to_string(c.freq));
-        Again();
+        StartOver();
         PlacePlatform(200, 160, c.heading, c.freq);
         ASSERT_TRUE(Boot());
         for (int32_t n = 0; n < 300; ++n) {
@@ -91,7 +86,7 @@ TEST_F(MovingPlatforms, AHitFreezeHoldsThePlatformWhereItsCycleStopped) {
     PlacePlatform(200, 160, "down");
     ASSERT_TRUE(Boot());
     const std::vector<double> free = Track(100002, 120, y);
-    Again();
+    StartOver();
     PlacePlatform(200, 160, "down");
     ASSERT_TRUE(Boot());
     Track(100002, 50, y);
@@ -129,7 +124,7 @@ TEST_F(MovingPlatforms, TheSpikeWallRisesTwelvePixelsAndObeysItsDirectionOverrid
     };
     for (const Case c : {Case{0, 159}, Case{1, 170}, Case{-1, 158}}) {
         SCOPED_TRACE("dir " + std::to_string(c.dir));
-        Again();
+        StartOver();
         PlaceAt(oSpikeWall, 64, 160, 1, 1,
                 [d = c.dir](CInstance* self, CInstance*) { dir(self) = d; });
         ASSERT_TRUE(Boot());
@@ -176,7 +171,7 @@ TEST_F(ChurchSpikePlat, MakesItsStripInTheSecondStepAndDragsItOneStepBehind) {
     };
     for (const Case c : {Case{"down", 96 + 48 + 8, 48, 1}, Case{"up", 96 - 16 + 8, -8, -1}}) {
         SCOPED_TRACE(c.heading);
-        Again();
+        StartOver();
         PlaceBlock(144, 96, c.heading);
         ASSERT_TRUE(Boot());
         SoundsPlayed().clear();

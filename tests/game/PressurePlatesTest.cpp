@@ -21,10 +21,7 @@ class PressurePlates : public TerrainGame {
   protected:
     void SetUp() override {
         TerrainGame::SetUp();
-        worldSetup = [](CInstance*, CInstance*) {
-            for (int32_t n = 0; n < 256; ++n)
-                event[n] = 0;
-        };
+        worldSetup = [](CInstance*, CInstance*) { NewGameFlags({}); };
         // The player as a plain 32 x 32 box whose `grounded` the test sets.
         const int32_t box = AddSprite("sPlateTestPlayer", 32, 32, 0, 0);
         qfpack::Object& player = game.objects[static_cast<size_t>(oPlayer)];
@@ -38,11 +35,6 @@ class PressurePlates : public TerrainGame {
         // Nor is the arrows' drawing (it reads the palette system, which no controller set up).
         std::erase_if(game.objects[oCatacombsArrow].events,
                       [](const qfpack::Event& e) { return e.type == 8; });
-    }
-    void Again() {
-        h.Shutdown();
-        room = qfpack::Room();
-        SetUp();
     }
     // A plate at (px, py) with the player box over it (id 100003).
     void PlateUnderPlayer(int32_t plate, int32_t px, int32_t py, double onGround) {
@@ -109,7 +101,7 @@ TEST_F(PressurePlates, NobodyOrAnAirbornePlayerPressesNothing) {
     h.Step(20);
     EXPECT_EQ(flag(h.Find(100002)).Real(), 0) << "no player in the room";
 
-    Again();
+    StartOver();
     PlateUnderPlayer(PressurePlate2, 100, 200, 0);
     ASSERT_TRUE(Boot());
     SoundsPlayed().clear();
@@ -127,7 +119,7 @@ TEST_F(PressurePlates, EachFlagPlateSetsItsOwnFlag) {
     for (const auto& [plate, flagIndex] :
          {std::pair{PressurePlate2, 18}, {oPlatePinaShorcut1, 163}, {oPlatePinaShorcut2, 164}}) {
         SCOPED_TRACE(flagIndex);
-        Again();
+        StartOver();
         PlateUnderPlayer(plate, 100, 200, 1);
         ASSERT_TRUE(Boot());
         h.Step(5);
@@ -178,7 +170,7 @@ TEST_F(PressurePlates, EachMachinePlacesItsArrowsAndOnlyTheFifthStartsOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("machine " + std::to_string(c.machine));
-        Again();
+        StartOver();
         if (c.plate >= 0) {
             PlateUnderPlayer(c.plate, 40, 400, 1);
         } else {

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class TerrainGame : public KitGame {
   protected:
@@ -21,24 +22,34 @@ class TerrainGame : public KitGame {
         KitGame::SetUp();
         SoundsPlayed().clear();
         ScriptCalls().clear();
-        const int32_t world = AddObject("oTerrainTestWorld", [this](CInstance* self, CInstance* other) {
-            using vtl::global;
-            LoadSentences(); // the sentence map, with the test's texts
-            // The palette system as the controller sets it up, with the pads' palettes and the
-            // leaves' (the jump and hit leaves draw through them).
-            if (palettes) {
-                vtl::Call(vtl_Script_pal_swap_init_system, self, other);
-                vtl::Call(vtl_Script_pal_swap_add_palette, self, other, jumppad_palettes);
-                vtl::Call(vtl_Script_pal_swap_add_palette, self, other, jumpleaf_palettes);
-            }
-            for (int32_t n = 1; n <= 9; ++n)
-                AreaName(n)(global) = ("Area " + std::to_string(n)).c_str();
-            area_name(global) = area.c_str();
-            sys_debug(global) = debug;
-            graphic_settings(global) = graphics;
-            if (worldSetup) worldSetup(self, other);
-        });
+        const int32_t world =
+            AddObject("oTerrainTestWorld", [this](CInstance* self, CInstance* other) {
+                using vtl::global;
+                LoadSentences(); // the sentence map, with the test's texts
+                // The palette system as the controller sets it up, with the pads' palettes and the
+                // leaves' (the jump and hit leaves draw through them).
+                if (palettes) {
+                    vtl::Call(vtl_Script_pal_swap_init_system, self, other);
+                    vtl::Call(vtl_Script_pal_swap_add_palette, self, other, jumppad_palettes);
+                    vtl::Call(vtl_Script_pal_swap_add_palette, self, other, jumpleaf_palettes);
+                }
+                for (int32_t n = 1; n <= 9; ++n)
+                    AreaName(n)(global) = ("Area " + std::to_string(n)).c_str();
+                area_name(global) = area.c_str();
+                sys_debug(global) = debug;
+                graphic_settings(global) = graphics;
+                if (worldSetup) worldSetup(self, other);
+            });
         Place(world, 0, 0);
+    }
+
+    // The progress flags as a new game has them (all 0), but for `set`, which are 1 (for the
+    // set-up's hook: before any placed object is created).
+    static void NewGameFlags(const std::vector<int32_t>& set) {
+        for (int32_t n = 0; n < 256; ++n)
+            vtl::event[n] = 0;
+        for (const int32_t f : set)
+            vtl::event[f] = 1;
     }
 
     // The localised name of area n (1 to 9) as the set-up gives it.

@@ -33,7 +33,8 @@ class KitGame : public ::testing::Test {
         qfpack::Object object;
         object.name = name;
         if (sprite >= 0) object.spriteWord = static_cast<uint32_t>(sprite);
-        if (create) object.events.push_back({0, 0, h.AddCode(game, name + "_Create", std::move(create))});
+        if (create)
+            object.events.push_back({0, 0, h.AddCode(game, name + "_Create", std::move(create))});
         if (step) object.events.push_back({3, 0, h.AddCode(game, name + "_Step", std::move(step))});
         game.objects.push_back(object);
         return static_cast<int32_t>(game.objects.size()) - 1;
@@ -59,6 +60,13 @@ class KitGame : public ::testing::Test {
         instance.id = 100001 + static_cast<int32_t>(room.instances.size());
         room.instances.push_back(instance);
     }
+    // Shuts the game down and sets up again from a fresh manifest and an empty room, for the
+    // next case of a table.
+    void StartOver() {
+        h.Shutdown();
+        room = qfpack::Room();
+        SetUp();
+    }
     bool Boot(const std::vector<std::string>& arguments = {}) {
         qfpack::Room played = room;
         WithDefaults(played);
@@ -73,8 +81,10 @@ class KitGame : public ::testing::Test {
             qfpack::Object defaults;
             defaults.name = "oKitDefaults";
             defaults.events.push_back(
-                {0, 0, h.AddCode(game, "oKitDefaults_Create", [](CInstance* self, CInstance* other) {
-                     if (!kit_sfx_volume(vtl::global).Get().IsReal()) kit_sfx_volume(vtl::global) = 10;
+                {0, 0,
+                 h.AddCode(game, "oKitDefaults_Create", [](CInstance* self, CInstance* other) {
+                     if (!kit_sfx_volume(vtl::global).Get().IsReal())
+                         kit_sfx_volume(vtl::global) = 10;
                      vtl::instance_destroy(self, other);
                  })});
             game.objects.push_back(defaults);
