@@ -144,7 +144,7 @@ TEST_F(LightSources, TheDarknessCutsThreeDiscsPerLightAtItsStrength) {
             EXPECT_TRUE(onSurface);
             EXPECT_EQ(blend, 3) << "subtractive";
             EXPECT_EQ(colour, 0) << "black";
-            EXPECT_LT(call.args[4], 0.5) << "filled";
+            EXPECT_LT(call.args.at(3), 0.5) << "filled";
             cut.push_back({alpha, call.args[0], call.args[1], call.args[2]});
         }
         return cut;
