@@ -66,15 +66,21 @@ constexpr Lever kLevers[] = {
 };
 enum LeverMember { kLever1, kLever2, kLever3, kLever4, kLever5 };
 
+// The values a lever's Create gives, the parent's and again each member's: its mask, at
+// rest and unstruck, and the table above.
+void LeverStartValues(CInstance* self) {
+    mask_index(self) = sLeverMask;
+    hit(self) = 0;
+    step(self) = 0;
+    SetValues(self, kLeverValues);
+}
+
 void LeverCreate(const char* entry, CInstance* self, CInstance* other, LeverMember member) {
     Event e(entry);
     const Lever& l = kLevers[member];
     event_inherited(self, other);
-    mask_index(self) = sLeverMask;
-    hit(self) = 0;
-    step(self) = 0;
+    LeverStartValues(self);
     if (event[l.flag] == 1) step(self) = kThrownStep;
-    SetValues(self, kLeverValues);
     player_collide(self) = l.passable ? 0 : 1;
 }
 
@@ -147,10 +153,7 @@ void Pulse(CInstance* self) {
 void vtl_Object_LeverParent_Create_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     event_inherited(self, other);
-    mask_index(self) = sLeverMask;
-    hit(self) = 0;
-    step(self) = 0;
-    SetValues(self, kLeverValues);
+    LeverStartValues(self);
 }
 
 void vtl_Object_LeverParent_Step_0(CInstance* self, CInstance* other) {
