@@ -2,32 +2,35 @@
 // slows by 0.05 a step to a stop and shrinks by 0.015 a step until its scale is below 0,
 // its animation looping meanwhile. A creator aims one by setting `dir` and `spd` right after
 // making it; both are read every step. oFxB is drawn by the runner; oFxB_BmAdd is the same
-// puff added twice to what is behind it. Their create and step are one code.
+// puff added twice to what is behind it. The dark burst that bombs and curses scatter is the
+// same puff in its own sprite, its direction held in `burst_dir`. Their create and step are
+// one code.
 #include "vtl.h"
 
 using namespace vtl;
 
 namespace {
 
-const Var x("x"), y("y"), dir("dir"), spd("spd"), sprite_index("sprite_index"),
-    image_speed("image_speed"), image_alpha("image_alpha"), image_xscale("image_xscale"),
-    image_yscale("image_yscale"), image_angle("image_angle"), image_blend("image_blend");
+const Var x("x"), y("y"), dir("dir"), burst_dir("burst_dir"), spd("spd"),
+    sprite_index("sprite_index"), image_speed("image_speed"), image_alpha("image_alpha"),
+    image_xscale("image_xscale"), image_yscale("image_yscale"), image_angle("image_angle"),
+    image_blend("image_blend");
 
 constexpr double kBraking = 0.05; // speed lost per step, pixels per step
 constexpr double kShrink = 0.015; // scale lost per step
 
-void PuffCreate(const char* entry, CInstance* self) {
+void PuffCreate(const char* entry, CInstance* self, const Var& heading) {
     Event e(entry);
     image_speed(self) = 0.2;
     image_alpha(self) = 1;
     spd(self) = 1;
-    dir(self) = random(360);
+    heading(self) = random(360);
 }
 
 // Once the speed is 0 (within the epsilon) it stays there: a puff never flies backwards.
-void PuffStep(const char* entry, CInstance* self, CInstance* other) {
+void PuffStep(const char* entry, CInstance* self, CInstance* other, const Var& heading) {
     Event e(entry);
-    motion_set(self, other, dir(self), spd(self));
+    motion_set(self, other, heading(self), spd(self));
     if (spd(self) > 0) spd(self) -= kBraking;
     image_xscale(self) -= kShrink;
     image_yscale(self) = image_xscale(self);
@@ -37,17 +40,23 @@ void PuffStep(const char* entry, CInstance* self, CInstance* other) {
 } // namespace
 
 void vtl_Object_oFxB_Create_0(CInstance* self, CInstance*) {
-    PuffCreate(__func__, self);
+    PuffCreate(__func__, self, dir);
 }
 void vtl_Object_oFxB_BmAdd_Create_0(CInstance* self, CInstance*) {
-    PuffCreate(__func__, self);
+    PuffCreate(__func__, self, dir);
+}
+void vtl_Object_oFxDarkExplosion_Create_0(CInstance* self, CInstance*) {
+    PuffCreate(__func__, self, burst_dir);
 }
 
 void vtl_Object_oFxB_Step_0(CInstance* self, CInstance* other) {
-    PuffStep(__func__, self, other);
+    PuffStep(__func__, self, other, dir);
 }
 void vtl_Object_oFxB_BmAdd_Step_0(CInstance* self, CInstance* other) {
-    PuffStep(__func__, self, other);
+    PuffStep(__func__, self, other, dir);
+}
+void vtl_Object_oFxDarkExplosion_Step_0(CInstance* self, CInstance* other) {
+    PuffStep(__func__, self, other, burst_dir);
 }
 
 // The current frame, twice, added: twice as bright as the plain puff.

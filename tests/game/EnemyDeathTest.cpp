@@ -275,10 +275,11 @@ TEST_F(EnemyDeath, TheSpiderAndTheMinibossSetTheirFlagsAndTheMinibossDropsBones)
     Place(oMinibossEro, 200, 200);
     Place(oSpider, 400, 200);
     ASSERT_TRUE(Start());
-    // Five bones (irandom(3) = 0), each pushed across (1.5) before up (0.25).
+    // Five bones (irandom(3) = 0), each turning its way in its create (0.5) and then pushed
+    // across (1.5) before up (0.25).
     std::vector<double> draws{0};
     for (int i = 0; i < 5; ++i)
-        draws.insert(draws.end(), {1.5, 0.25});
+        draws.insert(draws.end(), {0.5, 1.5, 0.25});
     h.QueueRandom(draws);
     h.Step();
     const std::vector<CInstance*> bones = Of(oSkeletonBoneFx);

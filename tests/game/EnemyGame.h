@@ -61,7 +61,8 @@ class EnemyGame : public KitGame {
         const int32_t world =
             AddObject("oEnemyTestWorld", [this](CInstance* self, CInstance* other) {
                 SetGlobals();
-                // As the controller's start-up: the leaves a hit sheds draw through it.
+                // As the controller's start-up: the leaves a hit sheds and the bones a skeleton
+                // throws draw through it.
                 StartPalettes(self, other, {});
             });
         Place(world, 0, 0);
@@ -106,14 +107,15 @@ class EnemyGame : public KitGame {
         });
     }
     // The palette system as the controller's start-up sets it up, with `palettes` added (for
-    // the create event of a test's set-up instance), and the leaves' palettes, through which
-    // the leaves of a hit draw.
+    // the create event of a test's set-up instance), and the leaves' and the bones' palettes,
+    // through which the leaves of a hit and the bones of a skeleton draw.
     static void StartPalettes(CInstance* self, CInstance* other,
                               const std::vector<int32_t>& palettes) {
         vtl::Call(vtl_Script_pal_swap_init_system, self, other);
         for (int32_t palette : palettes)
             vtl::Call(vtl_Script_pal_swap_add_palette, self, other, palette);
         vtl::Call(vtl_Script_pal_swap_add_palette, self, other, jumpleaf_palettes);
+        vtl::Call(vtl_Script_pal_swap_add_palette, self, other, skeleton_palettes);
     }
     // An instance placed now that only sets up the palette system with `palettes`.
     void PlacePalettes(const std::string& name, std::vector<int32_t> palettes) {
