@@ -1,6 +1,7 @@
 // The knight's two glows: a spark dot that rises below it and turns as it fades during its
 // third attack, and the flash of its magic sword played once where the sword strikes. Both
 // are added to what is behind them.
+#include "effect_glows.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -12,14 +13,6 @@ const Var x("x"), y("y"), vspeed("vspeed"), sprite_index("sprite_index"),
     image_xscale("image_xscale"), image_yscale("image_yscale"), image_angle("image_angle");
 
 constexpr double kWhite = 16777215;
-
-void AddedDraw(const char* entry, CInstance* self, CInstance* other, const Value& angle) {
-    Event e(entry);
-    draw_set_blend_mode(self, other, 1);
-    draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self), y(self),
-                    image_xscale(self), image_yscale(self), angle, kWhite, image_alpha(self));
-    draw_set_blend_mode(self, other, 0);
-}
 
 } // namespace
 
@@ -38,7 +31,8 @@ void vtl_Object_oFxKnightAttack3_Step_0(CInstance* self, CInstance* other) {
 }
 
 void vtl_Object_oFxKnightAttack3_Draw_0(CInstance* self, CInstance* other) {
-    AddedDraw(__func__, self, other, image_angle(self));
+    Event e(__func__);
+    DrawAdded(self, other);
 }
 
 void vtl_Object_oFxKnightAttack2_Create_0(CInstance* self, CInstance*) {
@@ -53,5 +47,9 @@ void vtl_Object_oFxKnightAttack2_Other_7(CInstance* self, CInstance* other) {
 
 // Always upright.
 void vtl_Object_oFxKnightAttack2_Draw_0(CInstance* self, CInstance* other) {
-    AddedDraw(__func__, self, other, 0);
+    Event e(__func__);
+    draw_set_blend_mode(self, other, 1);
+    draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self), y(self),
+                    image_xscale(self), image_yscale(self), 0, kWhite, image_alpha(self));
+    draw_set_blend_mode(self, other, 0);
 }

@@ -2,17 +2,15 @@
 // 24 pixels above its elevator (the plate names the elevator's object in `parent`) at the x
 // where it was made, and fades out by 0.01 a step from its 121st end step until its alpha
 // is below 0 (its 171st end step). It is added to what is behind it.
+#include "effect_glows.h"
 #include "vtl.h"
 
 using namespace vtl;
 
 namespace {
 
-const Var x("x"), y("y"), sprite_index("sprite_index"), image_index("image_index"),
-    image_alpha("image_alpha"), image_xscale("image_xscale"), image_yscale("image_yscale"),
-    image_angle("image_angle"), step("step"), parent("parent");
+const Var y("y"), image_alpha("image_alpha"), step("step"), parent("parent");
 
-constexpr double kWhite = 16777215;
 constexpr double kAbove = 24;   // pixels above the elevator's y
 constexpr double kSteady = 120; // end steps before the fade-out
 constexpr double kFade = 0.01;  // alpha lost per end step while fading out
@@ -38,9 +36,5 @@ void vtl_Object_oFxMagicElevator_Step_2(CInstance* self, CInstance* other) {
 
 void vtl_Object_oFxMagicElevator_Draw_0(CInstance* self, CInstance* other) {
     Event e(__func__);
-    draw_set_blend_mode(self, other, 1);
-    draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self), y(self),
-                    image_xscale(self), image_yscale(self), image_angle(self), kWhite,
-                    image_alpha(self));
-    draw_set_blend_mode(self, other, 0);
+    DrawAdded(self, other);
 }

@@ -2,6 +2,7 @@
 // maker gives it, bounces and slides to a stop; touching the player pays it into the money
 // queue. With the money magnet worn, a coin that has lain 100 steps flies to the player. An
 // uncollected coin fades away from its 600th step. One coin in 257 is gold, worth five.
+#include "tumble.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -44,8 +45,8 @@ void Home(CInstance* self, CInstance* other) {
     Call(vtl_Script_stepPhysicsSimple, self, other);
 }
 
-// Falling, bouncing and sliding; a coin made inside a wall passes through solids until it is
-// clear of them.
+} // namespace
+
 void Tumble(CInstance* self, CInstance* other) {
     if (solid_ignore(self) == 1 && !place_meeting(self, other, x(self), y(self), oSolid))
         solid_ignore(self) = 0;
@@ -60,8 +61,6 @@ void Tumble(CInstance* self, CInstance* other) {
     if (x_meeting(self)) x_vel(self) *= -0.85;
     if (Above0(y_meeting(self)) && !grounded(self)) y_vel(self) = 0;
 }
-
-} // namespace
 
 void vtl_Object_oMoney_Create_0(CInstance* self, CInstance* other) {
     Event e(__func__);

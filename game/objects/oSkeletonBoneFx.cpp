@@ -2,6 +2,7 @@
 // the floor at half its speed, slides to a stop, spins more slowly in every step it lies on
 // something, and fades away from 300 steps after it was thrown. A bone thrown from inside a
 // wall passes through it until it is free. It is drawn in the room's lighting palette.
+#include "tumble.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -10,21 +11,14 @@ namespace {
 
 const Var x("x"), y("y"), sprite_index("sprite_index"), image_index("image_index"),
     image_speed("image_speed"), image_xscale("image_xscale"), image_yscale("image_yscale"),
-    image_blend("image_blend"), alarm("alarm"), x_vel("x_vel"), y_vel("y_vel"),
-    grounded("grounded"), x_meeting("x_meeting"), y_meeting("y_meeting"), y_bounce("y_bounce"),
+    image_blend("image_blend"), alarm("alarm"), y_bounce("y_bounce"),
     speed_gravity("speed_gravity"), type("type");
 const Var my_shader("my_shader"), current_pal("current_pal"), alpha("alpha"), angle("angle"),
     anglepwr("anglepwr"), side("side"), countdown("countdown"), solid_ignore("solid_ignore");
 
 constexpr double kColourSwapShader = 3;
-constexpr double kFadeDelay = 300;    // steps from the throw to the fade
-constexpr double kFade = 0.02;        // alpha lost per step while fading
-constexpr double kFriction = 0.02;    // horizontal speed lost per step on the ground
-constexpr double kWallBounce = -0.85; // what is kept of the horizontal speed off a wall
-
-bool InsideSolid(CInstance* self, CInstance* other) {
-    return static_cast<bool>(place_meeting(self, other, x(self), y(self), oSolid));
-}
+constexpr double kFadeDelay = 300; // steps from the throw to the fade
+constexpr double kFade = 0.02;     // alpha lost per step while fading
 
 } // namespace
 
@@ -42,7 +36,7 @@ void vtl_Object_oSkeletonBoneFx_Create_0(CInstance* self, CInstance* other) {
     speed_gravity(self) = 0.5;
     countdown(self) = 0;
     solid_ignore(self) = 0;
-    if (InsideSolid(self, other)) solid_ignore(self) = 1;
+    if (place_meeting(self, other, x(self), y(self), oSolid)) solid_ignore(self) = 1;
     alarm(self)[0] = kFadeDelay;
 }
 
@@ -55,18 +49,7 @@ void vtl_Object_oSkeletonBoneFx_Step_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     if (instance_exists(self, other, oLightingController))
         current_pal(self) = type(oLightingController);
-    if (solid_ignore(self) == 1 && !InsideSolid(self, other)) solid_ignore(self) = 0;
-    if (solid_ignore(self) == 1) {
-        Call(vtl_Script_stepPhysicsSimple, self, other);
-        Call(vtl_Script_stepGravitySimple, self, other);
-    } else {
-        Call(vtl_Script_stepPhysics, self, other);
-        Call(vtl_Script_stepGravity, self, other);
-    }
-    if (grounded(self))
-        x_vel(self) = Call(vtl_Script_approach, self, other, x_vel(self), 0, kFriction);
-    if (x_meeting(self)) x_vel(self) = x_vel(self) * kWallBounce;
-    if (y_meeting(self) && !grounded(self)) y_vel(self) = 0;
+    Tumble(self, other);
     if (place_meeting(self, other, x(self), y(self) + 1, oSolid) ||
         place_meeting(self, other, x(self), y(self) + 1, oPlatform))
         anglepwr(self) = anglepwr(self) * 0.5;

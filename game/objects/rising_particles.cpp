@@ -2,6 +2,7 @@
 // inside water), a dark bubble, the curse and poison marks over a suffering actor and a red
 // skull. They are one code with a row of constants each; the runner moves them by hspeed and
 // vspeed and plays their frames.
+#include "effect_glows.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -79,12 +80,13 @@ void ParticleStep(const char* entry, CInstance* self, CInstance* other, Member m
 
 void ParticleDraw(const char* entry, CInstance* self, CInstance* other, Member member) {
     Event e(entry);
-    const Particle& p = kParticles[member];
-    if (p.additive) draw_set_blend_mode(self, other, 1);
+    if (kParticles[member].additive) {
+        DrawAdded(self, other);
+        return;
+    }
     draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self), y(self),
                     image_xscale(self), image_yscale(self), image_angle(self), kWhite,
                     image_alpha(self));
-    if (p.additive) draw_set_blend_mode(self, other, 0);
 }
 
 } // namespace

@@ -2,17 +2,16 @@
 // step, and fade by 0.02 a step (gone in their 51st). The death motes rise from her fading
 // figure, scattered around its point; the buff motes from her during her buff. With no
 // instance of the one they follow they stay where they were made. One code, one row each.
+#include "effect_glows.h"
 #include "vtl.h"
 
 using namespace vtl;
 
 namespace {
 
-const Var x("x"), y("y"), hspeed("hspeed"), vspeed("vspeed"), sprite_index("sprite_index"),
-    image_index("image_index"), image_alpha("image_alpha"), image_xscale("image_xscale"),
-    image_yscale("image_yscale"), image_angle("image_angle"), type("type");
+const Var x("x"), y("y"), hspeed("hspeed"), vspeed("vspeed"), image_index("image_index"),
+    image_alpha("image_alpha"), image_xscale("image_xscale"), type("type");
 
-constexpr double kWhite = 16777215;
 constexpr double kSlowing = 0.005; // speed lost per step on each axis
 constexpr double kFade = 0.02;     // alpha lost per step
 
@@ -58,11 +57,7 @@ void MoteStep(const char* entry, CInstance* self, CInstance* other) {
 void MoteDraw(const char* entry, CInstance* self, CInstance* other) {
     Event e(entry);
     texture_set_interpolation(self, other, 1);
-    draw_set_blend_mode(self, other, 1);
-    draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self), y(self),
-                    image_xscale(self), image_yscale(self), image_angle(self), kWhite,
-                    image_alpha(self));
-    draw_set_blend_mode(self, other, 0);
+    DrawAdded(self, other);
     texture_set_interpolation(self, other, 0);
 }
 
