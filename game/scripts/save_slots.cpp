@@ -154,7 +154,12 @@ void WriteSlot(CInstance* self, CInstance* other, const Value& path) {
     const Value file = file_text_open_write(self, other, copy);
     file_text_write_string(self, other, file, json_encode(self, other, map));
     file_text_close(self, other, file);
-    file_rename(self, other, copy, path);
+    // The copy exists only when it was written whole: a failed write (a full disk) leaves
+    // the slot file as it was.
+    if (file_exists(self, other, copy))
+        file_rename(self, other, copy, path);
+    else
+        show_debug_message(self, other, Value("Save file not written: ") + path);
     // The lists go with the map that holds them.
     ds_map_destroy(self, other, map);
     show_debug_message(self, other, Value("Creating save file: ") + path);

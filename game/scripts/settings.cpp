@@ -6,6 +6,7 @@
 #include "settings_menu.h"
 #include "vtl.h"
 
+#include <cmath>
 #include <iterator>
 
 using namespace vtl;
@@ -32,27 +33,41 @@ constexpr double kFullScreen = 4;
 // The system languages a first run takes, in the order they are tested.
 const char* const kSystemLanguages[] = {"ja", "es", "fr", "da", "pt", "de", "ru", "zh", "it", "ko"};
 
-// A number of section "settings": its global, the default for a missing key and the value
-// of a first run.
+// A number of section "settings": its global, the default for a missing key, the value of
+// a first run, and the whole numbers it may take (anything else read from the file is the
+// default for a missing key).
 struct Setting {
     const char* key;
     const Var& var;
     double missing;
     double firstRun;
+    double least;
+    double most;
 };
 // In the order in which they are read.
 const Setting kSettings[] = {
-    {"input mode", input_mode, 1, 1},
-    {"sfx", sys_sfx_volume, 10, 10},
-    {"gfx", graphic_settings, 1, 1},
-    {"screenshake", screenshake_settings, 1, 1},
-    {"bgm", sys_bgm_volume, 10, 10},
-    {"zoom", sys_window_zoom, 2, 3},
-    {"insane dif", insane_dif, 0, 0},
-    {"vertexbuffermethod", vertexbuffermethod, 1, 1},
-    {"vibration", vibration_settings, 1, 1},
-    {"vsync", vsync, 1, 1},
+    {"input mode", input_mode, 1, 1, 1, 3},
+    {"sfx", sys_sfx_volume, 10, 10, 0, 10},
+    {"gfx", graphic_settings, 1, 1, 1, 3},
+    {"screenshake", screenshake_settings, 1, 1, 0, 1},
+    {"bgm", sys_bgm_volume, 10, 10, 0, 10},
+    {"zoom", sys_window_zoom, 2, 3, 1, kFullScreen},
+    {"insane dif", insane_dif, 0, 0, 0, 1},
+    {"vertexbuffermethod", vertexbuffermethod, 1, 1, 0, 2},
+    {"vibration", vibration_settings, 1, 1, 0, 1},
+    {"vsync", vsync, 1, 1, 0, 1},
 };
+// The virtual-key codes a binding may hold.
+constexpr double kLeastKey = 1;
+constexpr double kMostKey = 255;
+
+// `value` when it is a whole number from `least` to `most` (a text that is no number reads
+// as 0 or NaN), else `fallback`.
+double Bounded(const Value& value, double least, double most, double fallback) {
+    const double number = value.Real();
+    if (!(number >= least && number <= most) || number != std::floor(number)) return fallback;
+    return number;
+}
 // The numbers in the order in which they are written (after "language").
 const Var* const kWriteOrder[] = {&input_mode,     &sys_sfx_volume, &graphic_settings,
                                   &screenshake_settings, &sys_bgm_volume, &sys_window_zoom,
@@ -108,12 +123,17 @@ class IniWrite {
     IniWrite(CInstance* self, CInstance* other)
         : m_self(self), m_other(other), m_path(FilePath(self)), m_copy(m_path + ".new") {
         file_delete(self, other, m_copy);
-        if (file_exists(self, other, m_path)) file_copy(self, other, m_path, m_copy);
+        // Without the copy of the other sections the write would drop them.
+        m_copied = !file_exists(self, other, m_path) || file_copy(self, other, m_path, m_copy) == 0;
         ini_open(self, other, m_copy);
     }
     ~IniWrite() {
         ini_close(m_self, m_other);
-        file_rename(m_self, m_other, m_copy, m_path);
+        // A copy that could not be made or written (a full disk) leaves config.ini as it was.
+        if (m_copied && file_exists(m_self, m_other, m_copy))
+            file_rename(m_self, m_other, m_copy, m_path);
+        else
+            file_delete(m_self, m_other, m_copy);
     }
     IniWrite(const IniWrite&) = delete;
     IniWrite& operator=(const IniWrite&) = delete;
@@ -123,6 +143,7 @@ class IniWrite {
     CInstance* m_other;
     Value m_path;
     Value m_copy;
+    bool m_copied;
 };
 
 void NewId(CInstance* self, CInstance* other) {
@@ -164,15 +185,18 @@ RValue* vtl_Script_loadSettings(CInstance* self, CInstance* other, RValue* resul
         // The language names the sentence file to read: only the known codes are taken.
         Value code = ini_read_string(self, other, "settings", "language", "en");
         language(global) = Known(code) ? code : Value("en");
+        // A value the game cannot use (out of its range, not a number) is the default.
         for (const Setting& setting : kSettings)
-            setting.var(global) = ini_read_real(self, other, "settings", setting.key, setting.missing);
+            setting.var(global) =
+                Bounded(ini_read_real(self, other, "settings", setting.key, setting.missing),
+                        setting.least, setting.most, setting.missing);
         for (const Binding& binding : kBindings)
-            binding.stored(global) = ini_read_real(self, other, "controls", binding.key, binding.fallback);
-        unique_id(global) = ini_read_real(self, other, "settings", "unique_id", kNoId);
+            binding.stored(global) =
+                Bounded(ini_read_real(self, other, "controls", binding.key, binding.fallback),
+                        kLeastKey, kMostKey, binding.fallback);
+        unique_id(global) = Bounded(ini_read_real(self, other, "settings", "unique_id", kNoId),
+                                    kNoId, kIdRange - 1, kNoId);
         ini_close(self, other);
-        // A zoom the window cannot take is the default one.
-        const double zoom = sys_window_zoom(global).Real();
-        if (!(zoom >= 1 && zoom <= kFullScreen)) sys_window_zoom(global) = 2;
         if (unique_id(global) == kNoId) NewId(self, other);
     } else {
         // A first run speaks the system's language when there are sentences for it.

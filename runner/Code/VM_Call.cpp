@@ -29,10 +29,14 @@ constexpr uint32_t kPumpEvery = 4096;
 constexpr uintptr_t kListMarker = ~static_cast<uintptr_t>(0); // top word of the list shape
 constexpr uintptr_t kPairMarker = ~static_cast<uintptr_t>(1); // below the pair's second
 
-// Counts a branch; every 4,096th pumps the window messages.
-void CountBranch() {
-    if (++VM_BranchCount % kPumpEvery == 0 && ErrorContext_Hooks.pumpMessages != nullptr)
+// Counts a branch; every 4,096th pumps the window messages. False when the pump stopped the
+// run (its pc then stays at the end of the code, where the branch must not move it).
+bool CountBranch(const VMFrame* frame) {
+    if (++VM_BranchCount % kPumpEvery == 0 && ErrorContext_Hooks.pumpMessages != nullptr) {
         ErrorContext_Hooks.pumpMessages();
+        return !frame->stopped;
+    }
+    return true;
 }
 
 void Jump(uint32_t word, VMFrame* frame) {
@@ -186,22 +190,20 @@ uint8_t* DropList(uint8_t* sp) {
 
 uint8_t* VM_Branch(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame) {
     (void)operand;
-    CountBranch();
+    if (!CountBranch(frame)) return sp;
     Jump(word, frame);
     return sp;
 }
 
 uint8_t* VM_BranchTrue(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame) {
     (void)operand;
-    CountBranch();
-    if (VM_Read<int32_t>(sp) != 0) Jump(word, frame);
+    if (CountBranch(frame) && VM_Read<int32_t>(sp) != 0) Jump(word, frame);
     return sp + 4;
 }
 
 uint8_t* VM_BranchFalse(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame) {
     (void)operand;
-    CountBranch();
-    if (VM_Read<int32_t>(sp) == 0) Jump(word, frame);
+    if (CountBranch(frame) && VM_Read<int32_t>(sp) == 0) Jump(word, frame);
     return sp + 4;
 }
 
@@ -272,8 +274,12 @@ uint8_t* VM_CallScript(CScript* script, int argc, uint8_t* sp, VMFrame* frame, Q
 }
 
 uint8_t* VM_Return(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame) {
-    (void)operand;
     int type = VM_Type1(word);
+    // Items beneath the result (a return from inside a switch or a with-block) go with the
+    // level.
+    const int resultBytes = type == VM_TYPE_IMMEDIATE ? 0 : VM_OperandStackSize(type);
+    if (frame->callRecord != nullptr && sp + resultBytes != frame->callRecord) [[unlikely]]
+        VM_ReleaseLeftovers(frame, static_cast<int32_t>(operand - 4 - frame->codeBase));
     if (type == VM_TYPE_IMMEDIATE) {
         sp -= sizeof(RValue);
         const RValue undefined = RValue_Undefined();
@@ -322,7 +328,8 @@ uint8_t* VM_Return(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* 
 
 uint8_t* VM_Exit(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* frame) {
     (void)word;
-    (void)operand;
+    if (frame->callRecord != nullptr && sp != frame->callRecord) [[unlikely]]
+        VM_ReleaseLeftovers(frame, static_cast<int32_t>(operand - 4 - frame->codeBase));
     if (frame->callDepth <= 0) {
         frame->pc = frame->codeSize;
         // exit returns no value: whatever lies above the run's bottom record is not a result.

@@ -205,6 +205,12 @@ uint8_t* VM_DebugBreakAt(uint8_t* sp, VMFrame* frame) {
     const uint32_t word = ReadWordAt(frame->codeBase + at);
     frame->currentInstruction = at;
     frame->pc = at + InstructionLength(word);
+    if (word >= 0xFF000000u && (word & 0xFFFF) == 0) {
+        // No breakpoint covered this word: the break is the code's own, and running it
+        // again would come straight back here. It is passed over.
+        Debug_BreakpointsArm();
+        return sp;
+    }
     VM_CurrentFrame = frame;
     sp = VM_OpcodeTable[(word >> 24) & 31](word, sp, frame->codeBase + at + 4, frame);
     VM_CurrentFrame = frame;

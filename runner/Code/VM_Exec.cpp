@@ -240,7 +240,11 @@ void FreeKeptStacks() {
 // The look stops at the first argument that holds something (a short loop of its own: the
 // common counts are one to three).
 [[gnu::always_inline]] inline void ReleaseArguments(RValue* values, int32_t count) {
+#if defined(__clang__)
+#pragma clang loop unroll(disable)
+#else
 #pragma GCC unroll 0
+#endif
     for (int32_t i = 0; i < count; ++i) {
         if (RValue_HoldsReference(values[i])) [[unlikely]] {
             FreeArguments(values + i, count - i);
@@ -1828,6 +1832,8 @@ template <bool quick>
 // stored whole, for the caller's next instruction reads it whole.
 [[gnu::always_inline]] inline uint8_t* ReturnQuick(VMFrame* frame, uint8_t* sp, int32_t pc) {
     frame->currentInstruction = pc;
+    if (sp + sizeof(RValue) != frame->callRecord) [[unlikely]]
+        ReleaseHeldItems(frame, pc, frame->callRecord);
     uint64_t low = VM_Read<uint64_t>(sp);
     uint64_t high = VM_Read<uint64_t>(sp + 8);
     // Kept apart in general registers (else the two loads may be merged into one again).
@@ -2267,6 +2273,10 @@ void StopFrame(VMFrame* frame) {
 }
 
 } // namespace
+
+void VM_ReleaseLeftovers(const VMFrame* frame, int32_t offset) {
+    ReleaseHeldItems(frame, offset, frame->callRecord);
+}
 
 int VM_TypeSize(int type) {
     return kOperandSize[type & 0xF];

@@ -187,6 +187,10 @@ void VM_ExecCode(CCode* code, CInstance* self, CInstance* other, RValue* result,
 // object the frame made only when `releaseLocals`; VM_RunPlain always does.
 void VM_Run(VMFrame* frame, RValue* result, bool releaseLocals);
 void VM_RunPlain(VMFrame* frame, RValue* result);
+// Releases what the running level still holds beneath the items the instruction at
+// `offset` takes (an exit inside a switch or a with-block, a return from one): strings,
+// values and with-block lists, by the kinds a walk of the verified code gives.
+void VM_ReleaseLeftovers(const VMFrame* frame, int32_t offset);
 // Pops the topmost call record and resumes the caller, which receives the real 0; returns
 // the new stack pointer.
 uint8_t* VM_ReturnFrame(uint8_t* sp, VMFrame* frame);

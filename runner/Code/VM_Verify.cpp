@@ -321,8 +321,15 @@ bool Verifier::Rotate(int32_t offset, uint32_t word, Stack& stack) {
 
 // Where a run may end, the value on top (if any) becomes the run's result.
 bool Verifier::CheckRunEnd(int32_t offset, const Stack& stack) {
-    if (stack.empty() || stack.back() == kVar) return true;
-    return Fail(offset, "the code ends with a %s on the stack", kItemName[stack.back()]);
+    if (stack.empty()) return true;
+    if (stack.back() != kVar)
+        return Fail(offset, "the code ends with a %s on the stack", kItemName[stack.back()]);
+    // Only the result is taken from the stack when the code runs off its end: nothing may
+    // lie beneath it (an exit or a return releases what it leaves; an end has no word).
+    if (stack.items.size() > 1)
+        return Fail(offset, "the code ends with a %s beneath its result",
+                    kItemName[stack.items[stack.items.size() - 2]]);
+    return true;
 }
 
 bool Verifier::Step(int32_t offset, Stack stack) {
@@ -503,6 +510,10 @@ bool Verifier::Step(int32_t offset, Stack stack) {
         return true;
     default: { // 30 popz, 31 popz and break
         if (word >= 0xFF000000u) {
+            // A debugger break exists only while a debugger has put it in place of an
+            // instruction it saved; in loaded code there is no instruction beneath it.
+            if ((word & 0xFFFF) == 0)
+                return Fail(offset, "debugger break in loaded code");
             if ((word & 0xFFFF) == 0xFFFF && (stack.empty() || stack.back() != kNum4))
                 return Fail(offset, "array-index check without an index on top");
             break;

@@ -131,15 +131,13 @@ FILE_BUILTIN(F_FileCopy) {
         Console_Main->Output("Unable to open source file %s\n", source != nullptr ? source : "");
         return;
     }
-    FILE* out = destinationPath.empty() ? nullptr : std::fopen(destinationPath.c_str(), "wb");
-    if (out == nullptr) {
+    // The copy is written whole or not at all (a full disk leaves the destination as it was
+    // and the result -1).
+    if (!LoadSave_WritePath(destinationPath, bytes.data(), bytes.size())) {
         Console_Main->Output("Unable to open destination file %s\n",
                              destination != nullptr ? destination : "");
         return;
     }
-    for (size_t at = 0; at < bytes.size(); at += kCopyPiece)
-        std::fwrite(bytes.data() + at, 1, std::min(kCopyPiece, bytes.size() - at), out);
-    std::fclose(out);
     File_ResultReal(result, 0);
 }
 

@@ -7,11 +7,15 @@
 #include "Platform/MemoryManager.h"
 #include "host/system/system.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <cwctype>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 PathAllowList ReadAllowList;
 PathAllowList SaveAllowList;
@@ -290,16 +294,47 @@ uint8_t* LoadSave_ReadSaveFile(const char* name, int32_t* outSize) {
     return LoadSave_ReadWholeFile(path, outSize);
 }
 
+namespace {
+long WriteToFile(int fd, const void* bytes, unsigned long size) {
+    return static_cast<long>(::write(fd, bytes, size));
+}
+} // namespace
+
+long (*LoadSave_WriteCall)(int fd, const void* bytes, unsigned long size) = WriteToFile;
+
+bool LoadSave_WritePath(const std::string& fullPath, const void* bytes, size_t size) {
+    if (fullPath.empty()) return false;
+    MakeFoldersFor(fullPath);
+    // The new file lies beside the old one (one file system, so the rename is atomic); its
+    // name holds the process id, so that two runs never write the same one.
+    const std::string next = fullPath + ".write-" + std::to_string(::getpid());
+    const int fd = ::open(next.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool written = true;
+    const auto* at = static_cast<const uint8_t*>(bytes);
+    size_t left = bytes != nullptr ? size : 0;
+    while (written && left > 0) {
+        const long done = LoadSave_WriteCall(fd, at, left);
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) {
+            written = false;
+            break;
+        }
+        at += done;
+        left -= static_cast<size_t>(done);
+    }
+    if (written && ::fsync(fd) != 0) written = false;
+    if (::close(fd) != 0) written = false;
+    if (written && std::rename(next.c_str(), fullPath.c_str()) != 0) written = false;
+    if (!written) std::remove(next.c_str());
+    return written;
+}
+
 bool LoadSave_WriteFile(const char* name, const void* bytes, int32_t size) {
     char path[kWholeFilePathSize];
     LoadSave_GetSavePath(path, sizeof(path), name);
     if (path[0] == '\0') return false;
-    MakeFoldersFor(path);
-    FILE* f = std::fopen(path, "wb");
-    if (f == nullptr) return false;
-    if (bytes != nullptr && size > 0) std::fwrite(bytes, 1, static_cast<size_t>(size), f);
-    std::fclose(f);
-    return true;
+    return LoadSave_WritePath(path, bytes, size > 0 ? static_cast<size_t>(size) : 0);
 }
 
 bool LoadSave_FileExists(const char* name) {

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // One allowed path: an exact entry matches a full path equal to it ignoring letter case; a
 // prefix entry matches that folder and everything below it, letter case counting.
@@ -60,8 +61,15 @@ uint8_t* LoadSave_ReadWholeFile(const char* fullPath, int32_t* outSize);
 uint8_t* LoadSave_ReadFile(const char* name, int32_t* outSize);
 uint8_t* LoadSave_ReadSaveFile(const char* name, int32_t* outSize);
 // Writes `size` bytes as the whole file at the save path of `name`, making missing folders
-// first; false when the name is refused or the file cannot be opened.
+// first; false when the name is refused or the bytes could not all be written. The bytes
+// go to a new file beside it that is flushed to the disk and then renamed over it, so a
+// failed write (a full disk) leaves the file as it was.
 bool LoadSave_WriteFile(const char* name, const void* bytes, int32_t size);
+// The same whole-file write at a full path (made by the caller from the save area).
+bool LoadSave_WritePath(const std::string& fullPath, const void* bytes, size_t size);
+// The write call that every whole-file write goes through (::write); tests put in one that
+// fails as a full disk does.
+extern long (*LoadSave_WriteCall)(int fd, const void* bytes, unsigned long size);
 // True when the read path / the save path of `name` is a file that opens for reading.
 bool LoadSave_FileExists(const char* name);
 bool LoadSave_SaveFileExists(const char* name);

@@ -145,12 +145,14 @@ int Runner_Main(int argc, const char* const* argv) {
             if (reason.empty())
                 reason = Graphics_GetDevice() == nullptr ? "no graphics device could be made"
                                                          : "the game could not be prepared";
+            // (The reset below clears the options: the file's name is kept for the report.)
+            const std::string file = GameData_SafeText(Runner_Options.gameFile.c_str());
             Run_EndGame();
             Runner_EndSession();
             Runner_PostQuit();
             Runner_Shutdown();
             Runner_ResetForRestart();
-            Runner_ReportFailure("%s: %s", Runner_Options.gameFile.c_str(), reason.c_str());
+            Runner_ReportFailure("%s: %s", file.c_str(), reason.c_str());
             return 1;
         }
         Window_BringToFront();

@@ -67,11 +67,20 @@ constexpr int kLinkMessageSize = 1024;
 constexpr int32_t kMaxVariableSlots = 65535;
 
 // Four printable letters of a tag word, for the console.
+// A chunk tag as printable text: a byte outside the printable ASCII range is written \xNN.
 struct TagText {
-    char text[5];
+    char text[17];
     explicit TagText(uint32_t tag) {
-        for (int i = 0; i < 4; ++i) text[i] = static_cast<char>((tag >> (8 * i)) & 0xFF);
-        text[4] = '\0';
+        int at = 0;
+        for (int i = 0; i < 4; ++i) {
+            const auto byte = static_cast<unsigned char>((tag >> (8 * i)) & 0xFF);
+            if (byte >= 0x20 && byte < 0x7F)
+                text[at++] = static_cast<char>(byte);
+            else
+                at += std::snprintf(text + at, sizeof(text) - static_cast<size_t>(at), "\\x%02X",
+                                    byte);
+        }
+        text[at] = '\0';
     }
 };
 
@@ -553,9 +562,10 @@ bool VerifyCodeEntries() {
         VMVerifyResult result;
         if (!VM_VerifyCode(view.code, view.length, view.start, tables, &result)) {
             // Also on the debug console, so that it reaches the -output log.
-            const char* entry = view.name != nullptr ? view.name : "<unnamed>";
-            Console_Debug->Output("Bad byte code in %s at offset %d: %s\n", entry, result.offset,
-                                  result.message);
+            const std::string entry =
+                view.name != nullptr ? GameData_SafeText(view.name) : std::string("<unnamed>");
+            Console_Debug->Output("Bad byte code in %s at offset %d: %s\n", entry.c_str(),
+                                  result.offset, result.message);
             if (g_failureReason.empty())
                 g_failureReason = std::string("bad byte code in ") + entry + " at offset " +
                                   std::to_string(result.offset) + ": " + result.message;
@@ -895,3 +905,50 @@ std::string GameData_ContainerProblem(const uint8_t* block, uint32_t size) {
 }
 
 const std::string& GameData_FailureReason() { return g_failureReason; }
+
+void GameData_Refuse(const std::string& reason) {
+    if (g_failureReason.empty()) g_failureReason = reason;
+}
+
+std::string GameData_SafeText(const char* text) {
+    std::string out;
+    if (text == nullptr) return out;
+    const auto* at = reinterpret_cast<const unsigned char*>(text);
+    while (*at != 0) {
+        const unsigned char lead = *at;
+        // The length of the sequence `lead` begins, and the smallest value it may encode.
+        int length = 0;
+        uint32_t least = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            least = 0x80;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            least = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            least = 0x10000;
+        }
+        bool valid = length > 0;
+        uint32_t value = length == 2 ? (lead & 0x1Fu) : length == 3 ? (lead & 0x0Fu) : (lead & 0x07u);
+        for (int k = 1; valid && k < length; ++k) {
+            if ((at[k] & 0xC0) != 0x80) valid = false;
+            else value = (value << 6) | (at[k] & 0x3Fu);
+        }
+        if (valid && (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)))
+            valid = false;
+        if (valid) {
+            out.append(reinterpret_cast<const char*>(at), static_cast<size_t>(length));
+            at += length;
+        } else if (lead >= 0x20 && lead < 0x7F) {
+            out.push_back(static_cast<char>(lead));
+            ++at;
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof(escaped), "\\x%02X", lead);
+            out += escaped;
+            ++at;
+        }
+    }
+    return out;
+}

@@ -141,6 +141,12 @@ std::string GameData_ContainerProblem(const uint8_t* block, uint32_t size);
 // What made the last pass fail, as a short phrase ("chunk ROOM is damaged"); empty after
 // a pass that succeeded or before any pass.
 const std::string& GameData_FailureReason();
+// Keeps `reason` as the failure's reason unless an earlier one is kept: a chunk reader names
+// the field it refuses ("chunk SPRT: sprite sWall: ...").
+void GameData_Refuse(const std::string& reason);
+// A name read from a file as text that is safe to print: valid UTF-8 stays, every control
+// byte and every byte outside a valid sequence becomes \xNN.
+std::string GameData_SafeText(const char* text);
 
 // ---- Chunk readers ----------------------------------------------------------------------
 // Readers take the chunk's data, its length and the container start; false means damaged.

@@ -204,6 +204,16 @@ bool CSprite::LoadFromChunk(uint32_t offset) {
             return false;
         }
         const uint64_t maskBytes = (static_cast<uint64_t>(width) + 7) / 8 * height;
+        // An empty mask takes no bytes, so its count is bounded by the frames: a sprite has
+        // one mask, or one for each frame.
+        if (maskBytes == 0 && masksHere > std::max(count, 1)) {
+            const char* text = GameData_Text(GameData_U32(entry));
+            GameData_Refuse("chunk SPRT: sprite " + GameData_SafeText(text != nullptr ? text : "") +
+                            ": mask count " + std::to_string(masksHere) + " for " +
+                            std::to_string(count) + " frames of empty masks");
+            Free();
+            return false;
+        }
         const uint64_t allBytes = maskBytes * static_cast<uint64_t>(masksHere);
         const uint32_t start = offset + kEntryFixed + 4 * static_cast<uint32_t>(count) + 4;
         if (allBytes > GameData_Size ||

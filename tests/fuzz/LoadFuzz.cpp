@@ -1,9 +1,12 @@
 // Fuzz target of the game-data loader: the header pass, the data pass and the byte-code
-// verifier over one container. Built with -DQF_FUZZ=ON and clang (libFuzzer); never part of
+// verifier over one container, then every code block that passed runs once, for a bounded
+// number of branches, with the built-ins that reach outside the process made inert. Built with -DQF_FUZZ=ON and clang (libFuzzer); never part of
 // the test suite. Seeds: qf_load_seeds (builder-made games); every input that ever failed is
 // kept in tests/fuzz/corpus/load and replayed by the suite.
 #include "Code/Code_Error.h"
+#include "Code/Code_ErrorContext.h"
 #include "Code/Code_Function.h"
+#include "Code/Code_Main.h"
 #include "Code/Code_Neighbours.h"
 #include "Code/Code_Variable.h"
 #include "Code/VM_Exec.h"
@@ -17,6 +20,50 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+namespace {
+
+// Built-ins that start programs, reach the network, change or write files, end the process
+// or wait for a person: fuzzed code must not reach them.
+const char* const kOutside[] = {
+    "execute_program", "execute_shell", "http_get", "http_get_file", "http_post_string",
+    "http_request", "url_open", "url_open_ext", "url_open_full", "file_delete", "file_rename",
+    "file_copy", "directory_create", "directory_destroy", "file_text_open_write",
+    "file_text_open_append", "file_bin_open", "file_bin_rewrite", "file_open_write",
+    "file_open_append", "ini_open", "ini_close", "buffer_save", "buffer_save_ext",
+    "buffer_save_async", "zip_unzip", "game_end", "game_restart", "game_save", "game_load",
+    "game_change", "show_message", "show_question", "show_error", "get_string", "get_integer",
+    "get_open_filename", "get_save_filename", "screen_save", "screen_save_part", "sprite_save",
+    "surface_save", "surface_save_part", "highscore_show", "highscore_show_ext", "sleep"};
+
+void Inert(RValue& result, CInstance*, CInstance*, int, RValue*) {
+    result = RValue_Real(0.0);
+}
+
+// Every 4,096 branches the interpreter pumps the messages: past the bound the run stops.
+constexpr int kPumpsPerRun = 16;
+int g_pumps = 0;
+void CountPump() {
+    if (++g_pumps > kPumpsPerRun && VM_CurrentFrame != nullptr &&
+        ErrorContext_Hooks.stopFrame != nullptr)
+        ErrorContext_Hooks.stopFrame(VM_CurrentFrame);
+}
+
+void RunEveryCodeBlock() {
+    for (const char* name : kOutside)
+        Function_Replace(name, Inert);
+    const auto savedPump = ErrorContext_Hooks.pumpMessages;
+    ErrorContext_Hooks.pumpMessages = CountPump;
+    for (CCode* code = Code_ListHead(); code != nullptr; code = code->next) {
+        g_pumps = 0;
+        RValue result = RValue_Undefined();
+        Code_Execute(nullptr, nullptr, code, &result, 0);
+        RValue_Release(result);
+    }
+    ErrorContext_Hooks.pumpMessages = savedPump;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Runner_ParseCommandLine("runner -headless"); // console text is not printed
@@ -34,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadGame_Info = &info;
     const auto length = static_cast<uint32_t>(block.size());
     LoadGameHeader(block.data(), length);
-    if (GameData_ProcessChunks(block.data(), length)) GameData_VerifyCode();
+    if (GameData_ProcessChunks(block.data(), length) && GameData_VerifyCode())
+        RunEveryCodeBlock();
     LoadGame_Info = nullptr;
     GameData_Free();
     Object_FreeAll();

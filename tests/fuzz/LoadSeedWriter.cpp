@@ -1,8 +1,10 @@
 // Writes the seed corpus of the loader fuzz target into the folder named by argv[1]: games
-// made by the builder, with byte code that passes the verifier.
+// made by the builder, with byte code that passes the verifier (*.qfd), and forged games the
+// loader must refuse or run without a leak (forged-*).
 #include "Qfpack.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -73,6 +75,62 @@ const char kHelper[] = R"(
     ret.v
 )";
 
+// The offset of sprite `index`'s entry in a game the builder wrote (0 when there is none).
+uint32_t SpriteEntry(const std::vector<uint8_t>& bytes, uint32_t index) {
+    const auto u32 = [&](size_t at) {
+        uint32_t value = 0;
+        std::memcpy(&value, bytes.data() + at, 4);
+        return value;
+    };
+    for (size_t at = 8; at + 8 <= bytes.size(); at += 8 + u32(at + 4)) {
+        if (std::memcmp(bytes.data() + at, "SPRT", 4) != 0) continue;
+        if (u32(at + 8) <= index) return 0;
+        return u32(at + 12 + 4 * index);
+    }
+    return 0;
+}
+
+void Put(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+    std::memcpy(bytes.data() + at, &value, 4);
+}
+
+// The forged games: a debugger break in the code (at run time it would enter itself without
+// end), an exit that leaves a text on the stack, and a sprite of empty masks with a huge mask
+// count (no bytes bound it).
+bool WriteForged(const std::string& folder) {
+    const struct {
+        const char* file;
+        const char* main;
+    } codes[] = {{"forged-break", "break 0\npush.d 1\nconv.d.v\nret.v\n"},
+                 {"forged-exit-text", "push.s \"ab\"\npush.s \"cd\"\nadd.s.s\nexit.i\n"}};
+    for (const auto& c : codes) {
+        qfpack::Game game;
+        std::string error;
+        if (!qfpack::Manifest_Parse(Manifest(15, c.main, kHelper), game, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return false;
+        }
+        Write(folder, c.file, qfpack::Game_Write(game));
+    }
+    qfpack::Game game;
+    game.header.name = "Seed";
+    qfpack::Sprite sprite;
+    sprite.name = "sprEmpty";
+    sprite.width = 8;
+    sprite.height = 2;
+    sprite.frames = 2;
+    sprite.separateMasks = true;
+    sprite.masks = {{"########", "........"}, {"........", "########"}};
+    game.sprites = {sprite};
+    std::vector<uint8_t> bytes = qfpack::Game_Write(game);
+    const uint32_t entry = SpriteEntry(bytes, 0);
+    if (entry == 0) return false;
+    Put(bytes, entry + 4, 0);                  // width 0: each mask takes no bytes
+    Put(bytes, entry + 60 + 4 * 2, 0x7FFFFFFFu); // the mask count after the two frames
+    Write(folder, "forged-empty-masks", bytes);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -91,5 +149,5 @@ int main(int argc, char** argv) {
         }
         Write(folder, g.file, qfpack::Game_Write(game));
     }
-    return 0;
+    return WriteForged(folder) ? 0 : 1;
 }

@@ -3,7 +3,11 @@
 // restart after a death.
 #include "SlotGame.h"
 
+#include "IO/IO_LoadSave.h"
+
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <regex>
 #include <set>
 
@@ -18,7 +22,7 @@ const Var player_hp("player_hp"), player_hp2("player_hp2"), player_maxhp("player
     sys_equip("sys_equip"), sys_inventory("sys_inventory"), sys_inventory_use("sys_inventory_use"),
     map_explored("map_explored"), sys_ingame("sys_ingame"), sys_screen_shake("sys_screen_shake"),
     item_double_def("item_double_def"), item_atk_buff("item_atk_buff"),
-    item_selfpoison("item_selfpoison");
+    item_selfpoison("item_selfpoison"), input_mode("input_mode");
 
 class SaveSlots : public SlotGame {
   protected:
@@ -224,6 +228,47 @@ TEST_F(SaveSlots, EntriesOfAFileAreTakenOnlyWhenTheyCanBeChecked) {
         EXPECT_EQ(Explored(), c.cellsAfter);
         EXPECT_EQ(Count("Save file entry skipped: ") - before, c.skipped);
     }
+}
+
+// A write that fails as on a full disk.
+long FullDisk(int, const void*, unsigned long) {
+    errno = ENOSPC;
+    return -1;
+}
+
+// On a full disk a save and a settings save leave the slot file and config.ini byte for byte
+// as they were, and nothing else behind; once there is room again both are written.
+TEST_F(SaveSlots, AFullDiskLeavesTheSlotAndTheSettingsAsTheyWere) {
+    NewGame(2);
+    Run(vtl_Script_saveGame, event[250]);
+    const std::string slotBefore = Read("slot2.sav");
+    const std::string settingsBefore = Read("config.ini");
+    ASSERT_FALSE(slotBefore.empty());
+    ASSERT_FALSE(settingsBefore.empty());
+    const auto filesNow = [this] {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(GamePath("")))
+            names.insert(entry.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> filesBefore = filesNow();
+
+    const auto write = LoadSave_WriteCall;
+    LoadSave_WriteCall = FullDisk;
+    Run(vtl_Script_saveGame, event[250]);
+    input_mode(global) = 3;
+    Run(vtl_Script_saveSettings);
+    LoadSave_WriteCall = write;
+    EXPECT_EQ(Read("slot2.sav"), slotBefore);
+    EXPECT_EQ(Read("config.ini"), settingsBefore);
+    EXPECT_EQ(filesNow(), filesBefore);
+
+    Run(vtl_Script_saveGame, event[250]);
+    input_mode(global) = 3;
+    Run(vtl_Script_saveSettings);
+    EXPECT_NE(Read("slot2.sav"), slotBefore);
+    EXPECT_NE(Read("config.ini").find("input mode=\"3"), std::string::npos) << Read("config.ini");
+    EXPECT_EQ(filesNow(), filesBefore);
 }
 
 TEST_F(SaveSlots, AFileCopiedToAnotherSlotSavesToTheSlotItWasLoadedFrom) {

@@ -22,7 +22,10 @@ const Var language("language"), sys_window_zoom("sys_window_zoom"), unique_id("u
 const Var key_up("key_up"), key_jump("key_jump"), key_attack("key_attack"),
     key_confirm("key_confirm"), key_cancel("key_cancel"), key_option("key_option"),
     key_start("key_start"), bind_jump("bind_jump"), bind_start("bind_start"),
-    kb_option("kb_option"), kb_confirm("kb_confirm");
+    kb_option("kb_option"), kb_confirm("kb_confirm"), kb_jump("kb_jump");
+const Var sys_sfx_volume("sys_sfx_volume"), graphic_settings("graphic_settings"),
+    screenshake_settings("screenshake_settings"), vertexbuffermethod("vertexbuffermethod"),
+    vibration_settings("vibration_settings");
 
 // One section of an INI text: its keys in file order and their values.
 struct Section {
@@ -140,6 +143,51 @@ TEST_F(SettingsFile, ValuesReadFromTheFileAreCheckedWhereTheyNameAFileOrAWindow)
             EXPECT_EQ(after, c.text) << "the file is not written";
             EXPECT_EQ(unique_id(global).Real(), 5);
         }
+    }
+}
+
+// A setting out of its range, not whole or not a number starts at the default of a missing
+// key, and the others are read as written.
+TEST_F(SettingsFile, ASettingOutOfItsRangeOrNotANumberTakesItsDefault) {
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* text;
+        const Var& global;
+        double expected;
+    };
+    const Case cases[] = {
+        {"settings", "input mode", "4", input_mode, 1},
+        {"settings", "input mode", "0", input_mode, 1},
+        {"settings", "input mode", "3", input_mode, 3},
+        {"settings", "sfx", "-5", sys_sfx_volume, 10},
+        {"settings", "sfx", "0", sys_sfx_volume, 0},
+        {"settings", "bgm", "nan", sys_bgm_volume, 10},
+        {"settings", "bgm", "inf", sys_bgm_volume, 10},
+        {"settings", "bgm", "4.5", sys_bgm_volume, 10},
+        {"settings", "gfx", "7", graphic_settings, 1},
+        {"settings", "screenshake", "-1", screenshake_settings, 1},
+        {"settings", "insane dif", "2", insane_dif, 0},
+        {"settings", "vertexbuffermethod", "3", vertexbuffermethod, 1},
+        {"settings", "vertexbuffermethod", "2", vertexbuffermethod, 2},
+        {"settings", "vibration", "nan", vibration_settings, 1},
+        {"settings", "vsync", "5", vsync, 1},
+        {"settings", "zoom", "2.5", sys_window_zoom, 2},
+        {"controls", "key_jump", "-1", kb_jump, 65},
+        {"controls", "key_jump", "300", kb_jump, 65},
+        {"controls", "key_jump", "90", kb_jump, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.text);
+        std::string text = "[settings]\r\nunique_id=\"5\"\r\n";
+        if (std::string(c.section) == "settings")
+            text += std::string(c.key) + "=\"" + c.text + "\"\r\n";
+        else
+            text += "[controls]\r\n" + std::string(c.key) + "=\"" + c.text + "\"\r\n";
+        Write("config.ini", text);
+        Run(vtl_Script_loadSettings);
+        EXPECT_EQ(c.global(global).Real(), c.expected);
+        EXPECT_EQ(unique_id(global).Real(), 5);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,15 @@ TEST_F(FuzzCorpusTest, EveryKeptInputLoadsOrIsRefused) {
     const bool savedDialogs = Error_ShowDialogs;
     Runner_ReturnToGame = true;
     Error_ShowDialogs = false;
+    // The forged inputs the seed writer makes, with the reason each is refused for (empty:
+    // it loads; its code runs without a leak, which the interpreter's tests show).
+    const std::map<std::string, std::string> forged = {
+        {"forged-break", "bad byte code in main at offset 0: debugger break in loaded code"},
+        {"forged-empty-masks", "chunk SPRT: sprite sprEmpty: mask count 2147483647 for 2 frames"},
+        {"forged-exit-text", ""}};
     int files = 0;
     int seedsLoaded = 0;
+    size_t forgedSeen = 0;
     for (const auto& item : std::filesystem::directory_iterator(folder)) {
         SCOPED_TRACE(item.path().filename().string());
         std::ifstream in(item.path(), std::ios::binary);
@@ -36,6 +44,13 @@ TEST_F(FuzzCorpusTest, EveryKeptInputLoadsOrIsRefused) {
                                    std::istreambuf_iterator<char>());
         CompiledGameInfo info{};
         const bool loaded = LoadPasses(bytes, &info) && GameData_VerifyCode();
+        const auto known = forged.find(item.path().filename().string());
+        if (known != forged.end()) {
+            ++forgedSeen;
+            EXPECT_EQ(loaded, known->second.empty());
+            EXPECT_NE(GameData_FailureReason().find(known->second), std::string::npos)
+                << GameData_FailureReason();
+        }
         if (item.path().extension() == ".qfd") {
             seedsLoaded += loaded ? 1 : 0;
             EXPECT_TRUE(loaded) << console.Main() << console.Debug();
@@ -46,6 +61,7 @@ TEST_F(FuzzCorpusTest, EveryKeptInputLoadsOrIsRefused) {
     Runner_ReturnToGame = savedReturn;
     Error_ShowDialogs = savedDialogs;
     EXPECT_GT(files, 0);
+    EXPECT_EQ(forgedSeen, forged.size());
     EXPECT_EQ(seedsLoaded, 2) << "the builder-made seeds load and pass the verifier";
 }
 

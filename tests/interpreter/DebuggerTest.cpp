@@ -190,6 +190,18 @@ TEST_F(VMGameTest, ABreakpointArmedInsideADecodedSequenceStillPauses) {
     EXPECT_EQ(console.TakeErrors(), "");
 }
 
+// A debugger break that no breakpoint covers (one the loader would refuse) pauses once and
+// is passed over: running the word it stands on again would enter the break without end.
+TEST_F(VMGameTest, AnUncoveredDebuggerBreakIsPassedOver) {
+    verifyCode = false;
+    Load({{"main", "break 0\npush.d 3\nconv.d.v\nret.v\n"}});
+    LinkHooksScope hooks;
+    RValue result = Run("main");
+    EXPECT_EQ(g_pauses, 1);
+    EXPECT_EQ(result.kind, VALUE_REAL);
+    EXPECT_EQ(result.val, 3);
+}
+
 TEST_F(VMGameTest, TheBreakpointTableTakes255Entries) {
     std::string text;
     for (int i = 0; i < 130; ++i)

@@ -1510,3 +1510,41 @@ TEST_F(WithTest, PairVisitsBothAndBreaksOutOfEither) {
         console.Clear();
     }
 }
+
+// An exit or a return that leaves items beneath its result (as one from inside a switch on a
+// text or a with-block does) releases them with its level, at the top of the run and in a
+// called script, on the loop's own return and the handler's: repeated runs leave the tracked
+// total as it was.
+TEST_F(VMGameTest, ExitAndReturnReleaseWhatTheyLeaveBeneath) {
+    const std::string text = "push.s \"ab\"\npush.s \"cd\"\nadd.s.s\n";
+    const std::string value = "push.s \"ab\"\npush.s \"cd\"\nadd.s.s\nconv.s.v\n";
+    Load({{"exitTop", text + "exit.i\n"},
+          {"returnTop", value + "push.d 1\nconv.d.v\nret.v\n"},
+          {"returnTyped", text + "push.d 4\nret.d\n"},
+          {"returnNothing", value + "ret.e\n"},
+          {"calleeReturn", text + "push.d 2\nconv.d.v\nret.v\n"},
+          {"calleeExit", value + "exit.i\n"},
+          {"main", "call.i calleeReturn argc=0\ncall.i calleeExit argc=0\nadd.v.v\nret.v\n"}},
+         {{"calleeReturn", "calleeReturn"}, {"calleeExit", "calleeExit"}});
+    const struct {
+        const char* entry;
+        double result;
+    } cases[] = {{"exitTop", -1}, {"returnTop", 1}, {"returnTyped", 4}, {"returnNothing", -1},
+                 {"main", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        RValue first = Run(c.entry); // (the first run may grow tables that never shrink)
+        RValue_Release(first);
+        const int32_t before = MemoryManager::TotalInUse();
+        for (int round = 0; round < 3; ++round) {
+            RValue result = Run(c.entry);
+            if (c.result >= 0) {
+                EXPECT_EQ(result.kind, VALUE_REAL);
+                EXPECT_EQ(result.val, c.result);
+            }
+            RValue_Release(result);
+        }
+        EXPECT_EQ(MemoryManager::TotalInUse(), before);
+    }
+    EXPECT_EQ(console.TakeErrors(), "");
+}

@@ -54,6 +54,10 @@ TEST_F(VerifyTest, RefusedCodeIsNamedWithItsEntryAndOffset) {
         // The run's result is the top 16 bytes when something is on the stack: a number there
         // would be read as a value.
         {"push.i 3\n", "ends with a 4-byte number on the stack"},
+        // Running off the end takes only the result: a value beneath it would be lost.
+        {"push.d 1\nconv.d.v\npush.d 2\nconv.d.v\n", "ends with a variable beneath its result"},
+        // A debugger break stands only where a debugger saved the instruction it covers.
+        {"break 0\npush.d 1\npopz.d\n", "main at offset 0: debugger break in loaded code"},
         // The rotate form of pop moves raw bytes: a rotation that splits an item.
         {"push.d 1\nconv.d.v\npush.i 2\npop.e.i imm=0x0002\npopz.v\n",
          "rotation splits a variable"},

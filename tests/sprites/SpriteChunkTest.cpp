@@ -14,6 +14,7 @@
 #include "Sprite/Sprite_Vector.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -191,6 +192,19 @@ TEST_F(SpriteChunks, DamagedEntriesFailThePass) {
         std::vector<uint8_t> bytes = good;
         PutU32(bytes, c.at, c.value);
         EXPECT_FALSE(Load(bytes)) << c.what;
+    }
+    // Masks of no width take no bytes, so the frames bound their count: one each at most.
+    for (const uint32_t masks : {3u, 4u, 0x7FFFFFFFu}) {
+        SCOPED_TRACE(masks);
+        std::vector<uint8_t> bytes = good;
+        PutU32(bytes, ball + 4, 0);
+        PutU32(bytes, ball + 60 + 12, masks);
+        EXPECT_EQ(Load(bytes), masks == 3u);
+        if (masks != 3u)
+            EXPECT_NE(GameData_FailureReason().find("chunk SPRT: sprite sprBall: mask count " +
+                                                    std::to_string(masks) + " for 3 frames"),
+                      std::string::npos)
+                << GameData_FailureReason();
     }
     // The undamaged data still loads after them.
     EXPECT_TRUE(Load(good));
