@@ -11,7 +11,7 @@
 
 struct RefString;
 struct RefArray;
-struct QFObjectBase;
+class QFObjectBase;
 
 enum : uint32_t {
     VALUE_REAL = 0,
