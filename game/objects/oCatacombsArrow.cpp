@@ -6,6 +6,7 @@
 //
 // The trap sets `x_vel` or `y_vel` and `imageangle` right after the create event; the first
 // own step turns `imageangle` to the direction of flight whatever the trap gave.
+#include "arrow_draw.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -13,19 +14,16 @@ using namespace vtl;
 namespace {
 
 const Var x("x"), y("y"), id("id"), sprite_index("sprite_index"), mask_index("mask_index"),
-    image_angle("image_angle"), image_xscale("image_xscale"), image_yscale("image_yscale"),
-    image_blend("image_blend"), image_alpha("image_alpha"), room_width("room_width"),
-    room_height("room_height");
+    image_angle("image_angle"), room_width("room_width"), room_height("room_height");
 const Var x_vel("x_vel"), y_vel("y_vel"), imageangle("imageangle"), step("step"),
     my_shader("my_shader"), current_pal("current_pal"), spd("spd"), phase("phase"), fast("fast"),
     can_ignore_dmg("can_ignore_dmg"), can_recv_dmg("can_recv_dmg"), dmg("dmg"), meeting("meeting"),
-    father("father"), wall("wall"), type("type"), sys_debug("sys_debug");
+    father("father"), wall("wall"), type("type");
 
 constexpr double kPaletteShader = 3; // shd_color_swapper_22
 constexpr double kSpeed = 12;
 constexpr double kDamage = 9;
 constexpr double kRoomMargin = 8;
-constexpr double kWhite = 16777215;
 constexpr double kNoone = -4;
 // Trail streaks: two every fifth step from step 6, 16 pixels above the arrow.
 constexpr double kTrailPeriod = 5;
@@ -132,14 +130,5 @@ void vtl_Object_oCatacombsArrow_Destroy_0(CInstance* self, CInstance* other) {
 // Not drawn before its first own step; always through the palette shader, row 0 included.
 void vtl_Object_oCatacombsArrow_Draw_0(CInstance* self, CInstance* other) {
     Event e(__func__);
-    if (step(self) > 0) {
-        Call(vtl_Script_pal_swap_set, self, other, my_shader(self), arrow_palettes,
-             current_pal(self), 1);
-        draw_sprite_ext(self, other, sprite_index(self), 0, x(self), y(self), image_xscale(self),
-                        image_yscale(self), imageangle(self), image_blend(self), image_alpha(self));
-        Call(vtl_Script_pal_swap_reset, self, other);
-    }
-    if (sys_debug(global) == 1)
-        draw_sprite_ext(self, other, mask_index(self), 0, x(self), y(self), image_xscale(self),
-                        image_yscale(self), imageangle(self), kWhite, image_alpha(self));
+    DrawPalettedArrow(self, other, step(self) > 0);
 }

@@ -62,12 +62,14 @@ void SparkleStep(const char* entry, CInstance* self, CInstance* other, Kind kind
 
 } // namespace
 
-void DrawAdded(CInstance* self, CInstance* other) {
+void DrawAdded(CInstance* self, CInstance* other, double below, bool smooth) {
+    if (smooth) texture_set_interpolation(self, other, 1);
     draw_set_blend_mode(self, other, 1);
-    draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self), y(self),
+    draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self), y(self) + below,
                     image_xscale(self), image_yscale(self), image_angle(self), kWhite,
                     image_alpha(self));
     draw_set_blend_mode(self, other, 0);
+    if (smooth) texture_set_interpolation(self, other, 0);
 }
 
 void vtl_Object_PurpleGirlAtkFx_Create_0(CInstance* self, CInstance*) {

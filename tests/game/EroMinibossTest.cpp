@@ -24,8 +24,8 @@ class EroMiniboss : public CasterGame {
     void SetUp() override {
         CasterGame::SetUp();
         Floor(340); // her mask reaches 40 pixels below her origin
-        // The charge effects only mark where and when she made them.
-        for (int32_t fx : {chargefx1, chargefxring, purplechargefxring})
+        // The charge effects and the healing glow only mark where and when she made them.
+        for (int32_t fx : {chargefx1, chargefxring, purplechargefxring, EroHealFxBoss})
             game.objects[static_cast<size_t>(fx)].events.clear();
         enemySetup = [this](CInstance* self) {
             made.push_back({object_index(self).Real(), x(self).Real(), y(self).Real(), frame});

@@ -62,19 +62,8 @@ class FoeRoomGame : public EnemyGame {
         LeaveOutPlayerFrame(game);
         if (!ownBoxes) LeaveOutBoxEvents();
         Place(box, 620, 20); // out of everyone's way: it strikes only through Strike
-        qfpack::Room played = room;
-        WithDefaults(played);
-        game.rooms.clear();
-        for (int32_t i = 0; i < index; ++i) {
-            qfpack::Room filler;
-            filler.name = "rmFoeFiller" + std::to_string(i);
-            filler.width = 320;
-            filler.height = 240;
-            game.rooms.push_back(filler);
-        }
-        game.rooms.push_back(played);
-        game.header.roomOrder = {index};
-        return h.BootGame(game) && h.RoomIndex() == index;
+        roomIndex = index;
+        return Boot() && h.RoomIndex() == index;
     }
 
     // A melee strike of `damage` on `target` through the enemy parent's hit handling.

@@ -1,5 +1,6 @@
 // The healing zone with the game's own player standing in it: the rhythm of its healing,
 // zones made in the air, and how long its pulse lets it live.
+#include "BareObjects.h"
 #include "ItemGame.h"
 
 #include <string>
@@ -29,6 +30,7 @@ class ZoneHealing : public HealingZone, public ::testing::WithParamInterface<Hea
 
 TEST_P(ZoneHealing, APlayerInTheZonesGainsAPointAtOnceThenOneEverySixtyFrames) {
     const HealCase& c = GetParam();
+    MakeBare(game, EroHealFxBoss); // the glows only mark each healing here
     BootStanding();
     player_hp(global) = c.hp;
     for (int k = 0; k < c.zones; ++k)

@@ -1,6 +1,7 @@
 // The player's hit boxes and arrows against test enemies of the enemy parent: a melee box
 // used up by its contacts, the arrow's flight, wall impact, piercing, lifetime, and the
 // charged volley. The boxes and arrows play their own events here.
+#include "BareObjects.h"
 #include "BuiltinRecorder.h"
 #include "EnemyGame.h"
 
@@ -143,6 +144,7 @@ TEST_F(PlayerBoxes, AnArrowBreaksAtAWallInTheFrameItMeetsIt) {
 
 TEST_F(PlayerBoxes, PoisonArrowsLeaveCloudsAtTheWallDrawnDownThenAcross) {
     equipped = {kPoisonArrow};
+    MakeBare(game, arrowfx); // the arrow's trail streaks take no draws here
     Place(oSolid, 200, 160);
     room.instances.back().xscale = 2;
     room.instances.back().yscale = 4;
@@ -264,10 +266,14 @@ TEST_F(PlayerBoxes, AnArrowLeavesTwoTrailSparksEveryFifthStepFromTheSixthUnlessI
     Place(oPlayerProjectile, 100, 192);
     ASSERT_TRUE(Start());
     CInstance* arrow = Of(oPlayerProjectile)[0];
+    // Sparks made so far (each fades within eight steps).
     std::vector<size_t> sparks;
+    std::set<double> made;
     for (int frame = 1; frame <= 16; ++frame) {
         h.Step();
-        sparks.push_back(Count(arrowfx));
+        for (CInstance* spark : Of(arrowfx))
+            made.insert(id(spark).Real());
+        sparks.push_back(made.size());
     }
     const std::vector<size_t> expected = {0, 0, 0, 0, 0, 2, 2, 2, 2, 2, 4, 4, 4, 4, 4, 6};
     EXPECT_EQ(sparks, expected);

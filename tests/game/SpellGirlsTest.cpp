@@ -385,10 +385,17 @@ TEST_F(SpellGirls, TheRedGirlFacesThePlayerAtOnceLeavesRedTrailsAndThrowsHerOwnB
     EXPECT_DOUBLE_EQ(depthh(trails[0]).Real(), -2);
     EXPECT_DOUBLE_EQ(angle(trails[0]).Real(), 0);
     EXPECT_DOUBLE_EQ(clr(trails[0]).Real(), 181 + 74 * 256 + 74 * 65536);
-    Step(19);
-    EXPECT_EQ(Count(oTrailFx_BmAdd), 1u);
-    Step();
-    EXPECT_EQ(Count(oTrailFx_BmAdd), 2u);
+    // The faint after-images fade within a few steps: count those made.
+    std::set<double> made = {id(trails[0]).Real()};
+    for (int n = 1; n <= 20; ++n) {
+        Step();
+        for (CInstance* trail : Of(oTrailFx_BmAdd))
+            made.insert(id(trail).Real());
+        if (n == 19) {
+            EXPECT_EQ(made.size(), 1u);
+        }
+    }
+    EXPECT_EQ(made.size(), 2u);
 
     StepTo(girl, 120);
     const std::vector<Made> bolts = MadeOf(RedGirlAtk);

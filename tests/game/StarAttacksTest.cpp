@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <vector>
 
 using namespace vtl;
@@ -74,13 +75,17 @@ class StarAttacks : public CasterGame {
         return h.Find(known->second) == one;
     }
     std::map<CInstance*, int32_t> idOf;
-    // The after-images made since `before` copies existed.
-    std::vector<CInstance*> NewCopies(size_t before) {
-        std::vector<CInstance*> all = Of(oTrailFx_BmAdd);
-        std::sort(all.begin(), all.end(),
+    // The after-images made since the last call, in the order they were made (they fade and
+    // go, so each is noted when first seen).
+    std::vector<CInstance*> NewCopies() {
+        std::vector<CInstance*> fresh;
+        for (CInstance* copy : Of(oTrailFx_BmAdd))
+            if (seenCopies.insert(id(copy).Real()).second) fresh.push_back(copy);
+        std::sort(fresh.begin(), fresh.end(),
                   [](CInstance* a, CInstance* b) { return id(a).Real() < id(b).Real(); });
-        return std::vector<CInstance*>(all.begin() + static_cast<long>(before), all.end());
+        return fresh;
     }
+    std::set<double> seenCopies;
 
     int32_t caster = -1;
 };
@@ -117,7 +122,6 @@ TEST_F(StarAttacks, WithoutAPlayerAWhiteStarStaysSpinningAndLeavesUprightWhiteCo
     EXPECT_LT(angle0, 360);
     EXPECT_DOUBLE_EQ(image_alpha(star).Real(), 1);
     EXPECT_DOUBLE_EQ(mask_index(star).Real(), sWhiteStar);
-    size_t copies = 0;
     for (int n = 1; n <= 25; ++n) {
         SCOPED_TRACE(n);
         h.Step();
@@ -125,8 +129,7 @@ TEST_F(StarAttacks, WithoutAPlayerAWhiteStarStaysSpinningAndLeavesUprightWhiteCo
         EXPECT_NEAR(image_angle(star).Real(), angle0 + 2 * n, 1e-4);
         EXPECT_DOUBLE_EQ(x(star).Real(), 300);
         EXPECT_DOUBLE_EQ(y(star).Real(), 100);
-        const std::vector<CInstance*> made = NewCopies(copies);
-        copies += made.size();
+        const std::vector<CInstance*> made = NewCopies();
         if (n % 10 != 1) {
             EXPECT_TRUE(made.empty());
             continue;
@@ -165,7 +168,8 @@ TEST_F(StarAttacks, ABlueStarFadesInCirclesItsCasterAndFliesOffAtStep200InItsFac
         ASSERT_NE(star, nullptr);
         EXPECT_NEAR(image_alpha(star).Real(), 0.1, 1e-6);
         SoundsPlayed().clear();
-        size_t copies = Count(oTrailFx_BmAdd);
+        seenCopies.clear(); // a new game: ids start over
+        NewCopies();        // the copies made so far
         for (int n = 1; n <= 200; ++n) {
             SCOPED_TRACE(n);
             if (n == 100) x(mage) = c.casterX + 30; // it follows its caster
@@ -181,8 +185,7 @@ TEST_F(StarAttacks, ABlueStarFadesInCirclesItsCasterAndFliesOffAtStep200InItsFac
                 EXPECT_NEAR(y(star).Real(), 200 - 50 * std::sin(theta), 1e-3);
             }
             EXPECT_EQ(Played(sndYellowMageAttack), n < 200 ? 0u : 1u);
-            const std::vector<CInstance*> made = NewCopies(copies);
-            copies += made.size();
+            const std::vector<CInstance*> made = NewCopies();
             EXPECT_EQ(made.size(), n % 5 == 1 ? 1u : 0u);
             if (n == 6) {
                 ASSERT_EQ(made.size(), 1u);

@@ -1,6 +1,7 @@
 // The trap arrow: hidden in the frame its trap shoots it, then drawn turned to its flight
 // through the arrow palettes, its launch sound, its trail pairs, the player and the enemies it
 // flies through, the wall it breaks in and the room's edge.
+#include "BareObjects.h"
 #include "DrawRecorder.h"
 #include "LevelHazardGame.h"
 
@@ -135,7 +136,9 @@ TEST_F(TrapArrows, InDebugModeTheMaskIsDrawnOverTheArrowEvenBeforeItsFirstStep) 
 }
 
 TEST_F(TrapArrows, TrailStreaksComeInPairsOnStepsSixElevenSixteenAboveTheArrow) {
-    // Flying left with a trap angle of 0: the streaks take the flight's angle.
+    // Flying left with a trap angle of 0: the streaks take the flight's angle. They only mark
+    // where and how the arrow made them here (their own course is the streak's).
+    MakeBare(game, arrowfx);
     Place(AddTrap(-12, 0, 0), 620, 200);
     ASSERT_TRUE(Start());
     h.Step(); // the trap's frame

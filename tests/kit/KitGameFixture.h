@@ -21,6 +21,7 @@ class KitGame : public ::testing::Test {
         game.header.roomOrder.clear();
         // A fresh manifest: a test that starts over makes its defaults object anew.
         defaultsObject = -1;
+        roomIndex = 0;
         room.name = "rmKitTest";
         room.width = 640;
         room.height = 480;
@@ -70,7 +71,16 @@ class KitGame : public ::testing::Test {
     bool Boot(const std::vector<std::string>& arguments = {}) {
         qfpack::Room played = room;
         WithDefaults(played);
-        game.rooms = {played};
+        game.rooms.clear();
+        for (int32_t i = 0; i < roomIndex; ++i) {
+            qfpack::Room filler;
+            filler.name = "rmKitFiller" + std::to_string(i);
+            filler.width = 320;
+            filler.height = 240;
+            game.rooms.push_back(filler);
+        }
+        game.rooms.push_back(played);
+        if (roomIndex > 0) game.header.roomOrder = {roomIndex};
         return h.BootGame(game, arguments);
     }
     // The sound-effect volume the controller's start-up gives (a test room holds no
@@ -99,6 +109,9 @@ class KitGame : public ::testing::Test {
     RunnerHarness h;
     qfpack::Game game;
     qfpack::Room room;
+    // The index of the room table at which Boot plays the test room (the rooms before it are
+    // empty), for code that asks which room it is in.
+    int32_t roomIndex = 0;
 
   private:
     int32_t defaultsObject = -1;
