@@ -117,6 +117,15 @@ class BannerTimeline : public KitGame {
     double Fade() const { return fade_text(banner).Real(); }
     CInstance* Probe() const { return h.Instances(probe).at(0); }
     bool Alive() const { return !h.Instances(areaname_display_ob).empty(); }
+    // How often a banner has said it ended.
+    size_t DeadLines() const {
+        const std::string& text = h.DebugText();
+        size_t count = 0;
+        for (size_t at = text.find(kDead); at != std::string::npos; at = text.find(kDead, at + 1))
+            ++count;
+        return count;
+    }
+    static constexpr const char* kDead = "area display dead";
     int32_t probe = -1;
     CInstance* banner = nullptr;
     static inline const Var area_name{"area_name"}, cutscene{"cutscene"}, dialog{"dialog"},
@@ -146,6 +155,7 @@ TEST_F(BannerTimeline, ACutsceneBeforeTheFadeInEndsItAtOnceAndAnEmptyNameToo) {
     cutscene(global) = 1;
     h.Step();
     EXPECT_FALSE(Alive());
+    EXPECT_EQ(DeadLines(), 1u);
     cutscene(global) = 0;
     instance_create(Probe(), Probe(), 0, 0, areaname_display_ob);
     h.Step();
@@ -153,6 +163,24 @@ TEST_F(BannerTimeline, ACutsceneBeforeTheFadeInEndsItAtOnceAndAnEmptyNameToo) {
     area_name(global) = "";
     h.Step();
     EXPECT_FALSE(Alive());
+    EXPECT_EQ(DeadLines(), 2u);
+}
+
+TEST_F(BannerTimeline, AskingForItTwiceLeavesOneBannerThatStartsOver) {
+    Start();
+    h.Step(150);
+    ASSERT_NEAR(Fade(), 1, 1e-9);
+    Call(vtl_Script_CreateAreaNameDisplay, Probe(), Probe());
+    Call(vtl_Script_CreateAreaNameDisplay, Probe(), Probe());
+    h.Step();
+    const std::vector<CInstance*> banners = h.Instances(areaname_display_ob);
+    ASSERT_EQ(banners.size(), 1u);
+    ASSERT_NE(banners[0], banner);
+    banner = banners[0];
+    h.Step(98); // its step 99
+    EXPECT_EQ(Fade(), 0);
+    h.Step();
+    EXPECT_NEAR(Fade(), 0.05, 1e-9);
 }
 
 TEST_F(BannerTimeline, ASecondBannerBesideALiveOneLeaves) {
