@@ -16,7 +16,8 @@ using namespace vtl;
 namespace {
 
 const Var dir("dir"), flag("flag"), grounded("grounded"), parent("parent"),
-    image_angle("image_angle"), object_index("object_index"), oli1("oli1");
+    image_angle("image_angle"), oli1("oli1"), sys_screen_shake("sys_screen_shake"),
+    screenshake_settings("screenshake_settings");
 
 class Elevators : public TerrainGame {
   protected:
@@ -25,9 +26,13 @@ class Elevators : public TerrainGame {
         BoxPlayer(16);
         MakeBare(game, oFxMagicElevator);
         room.height = 1200;
-        worldSetup = [](CInstance*, CInstance*) { NewGameFlags({}); };
-        WatchScript("shakeScreen", vtl_Script_shakeScreen);
-        ScriptCalls().clear();
+        // Shakes on, none running; nothing calms a shake in a room without the controller,
+        // so the strength stays for the test to read.
+        worldSetup = [](CInstance*, CInstance*) {
+            NewGameFlags({});
+            screenshake_settings(global) = 1;
+            sys_screen_shake(global) = 0;
+        };
         SoundsPlayed().clear();
     }
     // A grounded player at (px, py), the next placed instance.
@@ -49,12 +54,7 @@ class Elevators : public TerrainGame {
         return std::find(SoundsPlayed().begin(), SoundsPlayed().end(), sound) !=
                SoundsPlayed().end();
     }
-    static std::vector<double> Shakes() {
-        std::vector<double> strengths;
-        for (const ScriptCall& c : CallsOf("shakeScreen"))
-            strengths.push_back(c.args.at(0));
-        return strengths;
-    }
+    static double Shake() { return sys_screen_shake(global).Real(); }
     // Runs a trip of `frames` steps, noting the steps that played the travel sound and
     // checking the walls and the riding plate each step (the elevator is instance 100002).
     std::vector<int32_t> Trip(int32_t frames, int32_t plate, double sign) {
@@ -159,7 +159,7 @@ TEST_F(Elevators, TheCastlePlateStartsATripUpOneStepAfterThePress) {
     EXPECT_EQ(wallXs, (std::vector<double>{176, 256}));
 
     // Trip step 1 was the step above; the other 847 follow.
-    ScriptCalls().clear();
+    EXPECT_EQ(Shake(), 0);
     std::vector<int32_t> sounds = Trip(847, oCastleElevatorPlate, -1);
     for (int32_t& k : sounds)
         k += 1;
@@ -169,7 +169,7 @@ TEST_F(Elevators, TheCastlePlateStartsATripUpOneStepAfterThePress) {
     EXPECT_EQ(y(h.Find(100003)).Real(), 128);
     EXPECT_EQ(dir(lift).Real(), 0);
     EXPECT_TRUE(Walls().empty()) << "gone in the arrival step";
-    EXPECT_EQ(Shakes(), std::vector<double>{5});
+    EXPECT_EQ(Shake(), 5);
     EXPECT_EQ(event[108].Real(), 144);
 
     // Silent at rest; the pressed plate stays under the rider until it steps off.
@@ -209,9 +209,11 @@ TEST_F(Elevators, OnlyAGroundedPlayerOnTheStripPressesAndThePressAlwaysStartsThe
     EXPECT_EQ(y(h.Find(100002)).Real(), 991);
     EXPECT_EQ(y(h.Find(100003)).Real(), 976);
     EXPECT_EQ(Walls().size(), 2u);
-    h.Step(847);
+    h.Step(846);
+    EXPECT_EQ(Shake(), 0);
+    h.Step();
     EXPECT_EQ(y(h.Find(100002)).Real(), 144);
-    EXPECT_EQ(Shakes(), std::vector<double>{5});
+    EXPECT_EQ(Shake(), 5);
     EXPECT_EQ(event[108].Real(), 144);
 }
 
@@ -304,12 +306,12 @@ TEST_F(ChurchElevators, TheTripStartsFiveStepsAfterThePressWithTheWallOnTheRight
     h.Step(40);
     EXPECT_EQ(y(One(ChurchElevatorBack)).Real(), y(Cabin()).Real() + 1) << "a step behind";
     EXPECT_NEAR(image_xscale(One(ChurchElevatorBars)).Real(), 1, 1e-5);
-    ScriptCalls().clear();
+    EXPECT_EQ(Shake(), 0);
     h.Step(199);
     EXPECT_EQ(y(Cabin()).Real(), 80);
     EXPECT_EQ(y(h.Find(100003)).Real(), 160);
     EXPECT_TRUE(Walls().empty());
-    EXPECT_EQ(Shakes(), std::vector<double>{5});
+    EXPECT_EQ(Shake(), 5);
     EXPECT_EQ(event[62].Real(), 80);
     h.Step(60);
     EXPECT_NEAR(image_xscale(One(ChurchElevatorBars)).Real(), 0.2, 1e-5)
