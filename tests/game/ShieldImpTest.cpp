@@ -284,6 +284,9 @@ TEST_F(ShieldImps, AnUnhurtImpInTheForestRoomOnlyPatrolsUntilItIsHurt) {
 TEST_F(ShieldImps, ThePatrolNeverLeavesItsBandOfTwentyFourPixelsEachWay) {
     Place(oImpShield, kImpX, kImpY);
     ASSERT_TRUE(Start());
+    // The patrol turns at random: a seed of its own keeps the walk the same whatever the
+    // tests before it drew.
+    h.SetSeed(1);
     CInstance* imp = Imp();
     EXPECT_EQ(originalx(imp).Real(), kImpX);
     EXPECT_EQ(max_length(imp).Real(), 24);

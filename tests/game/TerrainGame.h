@@ -74,6 +74,17 @@ class TerrainGame : public KitGame {
                           std::move(creation));
     }
 
+    // The player as a plain box of `side` pixels, origin at its top-left corner, without
+    // events: the test sets what the objects read of it (`grounded`, its place).
+    void BoxPlayer(int32_t side) {
+        const int32_t box = AddSprite("sTerrainTestPlayer", side, side, 0, 0);
+        qfpack::Object& player = game.objects[static_cast<size_t>(oPlayer)];
+        player.events.clear();
+        player.spriteWord = static_cast<uint32_t>(box);
+        player.mask = -1;
+        player.persistent = false;
+    }
+
     // The set-up's globals.
     std::string area = "Nowhere";
     double debug = 0, graphics = 1;

@@ -60,6 +60,11 @@ class WorldWalk : public RoomCodeGame {
                     if (i.object == object) return true;
                 return false;
             });
+        // The walker climbs and walks but never rides an elevator: the forest one, whose
+        // shaft the room's ladder climbs through, stays at the stop the room places it on
+        // (its move to the player's side, its alarm, is left out).
+        std::erase_if(game.objects[static_cast<size_t>(ElevatorTest)].events,
+                      [](const qfpack::Event& e) { return e.type == 2; });
     }
 
     // A playthrough begun in `room` with the player made at (at_x, at_y), as a new game
