@@ -216,8 +216,12 @@ TEST_F(DarkBurstsAndGlows, TheElevatorGlowRidesAboveItsElevatorAndFadesInAndOut)
         EXPECT_EQ(x(glow).Real(), 100);
         EXPECT_EQ(y(glow).Real(), 302 - own - 24);
         const double a = image_alpha(glow).Real();
-        if (own <= 30) EXPECT_GT(a, lastAlpha);
-        if (own >= 31 && own <= 120) EXPECT_FLOAT_EQ(static_cast<float>(a), 0.5f);
+        if (own <= 30) {
+            EXPECT_GT(a, lastAlpha);
+        }
+        if (own >= 31 && own <= 120) {
+            EXPECT_FLOAT_EQ(static_cast<float>(a), 0.5f);
+        }
         if (own > 120) {
             fading = static_cast<float>(static_cast<double>(fading) - 0.01);
             EXPECT_FLOAT_EQ(static_cast<float>(a), fading);

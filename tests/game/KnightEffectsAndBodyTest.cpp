@@ -54,7 +54,8 @@ TEST_F(KnightEffectsAndBody, TheSparkDotAndTheSwordFlashPlayOnceAddedToTheScene)
             EXPECT_EQ(calls[1].blend, 1);
             EXPECT_EQ(calls[1].args,
                       (std::vector<double>{sKnightEffectDot, image_index(d).Real(), x(d).Real(),
-                                           y(d).Real(), 1, 1, -s, kWhite, image_alpha(d).Real()}));
+                                           y(d).Real(), 1, 1, -static_cast<double>(s), kWhite,
+                                           image_alpha(d).Real()}));
             EXPECT_EQ(calls[2].args, std::vector<double>{0});
         } else if (dotGone == 0) {
             dotGone = s;
