@@ -16,6 +16,9 @@ const Var x("x"), y("y"), image_xscale("image_xscale"), view_xview("view_xview")
     view_yview("view_yview"), room_height("room_height"), background_index("background_index"),
     lightbeam1("lightbeam1"), lightbeam2("lightbeam2"), lightbeam3("lightbeam3");
 
+// The forest object's three light beams (instance ids), first to third.
+const Var* const kBeams[] = {&lightbeam1, &lightbeam2, &lightbeam3};
+
 constexpr double kWhite = 16777215;
 constexpr int32_t kDrawEvent = 8;
 // The pixel row of a layer's background that the fill stretches, the view's width, and how
@@ -111,11 +114,10 @@ void ParallaxCreate(const char* entry, CInstance* self, CInstance* other, int32_
     Event e(entry);
     if (instance_number(self, other, object) > 1) instance_destroy(self, other);
     if (!kParallax[member].beams) return;
-    const Var* const beams[] = {&lightbeam1, &lightbeam2, &lightbeam3};
     const double widths[] = {1.5, 0.5, 0.125};
     for (int i = 0; i < 3; ++i) {
-        (*beams[i])(self) = instance_create(self, other, x(self), y(self), lightbeams_fx);
-        image_xscale((*beams[i])(self)) = widths[i];
+        (*kBeams[i])(self) = instance_create(self, other, x(self), y(self), lightbeams_fx);
+        image_xscale((*kBeams[i])(self)) = widths[i];
     }
 }
 
@@ -123,11 +125,10 @@ void ParallaxCreate(const char* entry, CInstance* self, CInstance* other, int32_
 // pixels right of the first. A beam that is gone is skipped.
 void PlaceBeams(CInstance* self, CInstance* other, const Value& vx, const Value& vy) {
     const Value top = round(vy / 1.2);
-    const Var* const beams[] = {&lightbeam1, &lightbeam2, &lightbeam3};
     const double offsets[] = {0, 205, 225};
     for (int i = 0; i < 3; ++i) {
         const Value left = round(vx / 1.2 + offsets[i]);
-        for (With w(self, other, (*beams[i])(self).Get()); w.Next();) {
+        for (With w(self, other, (*kBeams[i])(self).Get()); w.Next();) {
             x(self) = left;
             y(self) = top;
         }
