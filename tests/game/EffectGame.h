@@ -94,6 +94,17 @@ class EffectGame : public KitGame {
         RecordDraws();
         return true;
     }
+    // Turns view 0 on (the game's 320 x 240) with its top left corner at (x, y); before Start.
+    void ViewAt(int32_t at_x, int32_t at_y) {
+        room.flags |= 1;
+        qfpack::RoomView view;
+        view.enabled = true;
+        view.x = at_x;
+        view.y = at_y;
+        view.width = view.portWidth = 320;
+        view.height = view.portHeight = 240;
+        room.views = {view};
+    }
     // Runs `code` once in the maker's event of `stage` (the next frame's, or the room's start
     // for Create, which must be asked for before Start).
     void MakeIn(Stage stage, Make code) { make[stage] = std::move(code); }
