@@ -22,11 +22,11 @@ names (one that code switches to, such as a walk or an attack) takes the kind of
 that share its stem (its name less the last word: sSkeletonWalk goes with sSkeletonIdle).
 Sprites of no kind keep the builder's own colours.
 
-Where the text gives no origin (no x_origin in the manifest), the sprites of the heroine and
-of the talkers (and their masks) get the middle of their bottom edge, so that they stand on
-the ground at their position. The enemies' and bosses' sprites keep theirs: their code and
-the rooms' placements are laid out on them. The heroine's sprites, whose sizes the text does not
-give either, are as large as her collision mask (16 x 32).
+Where the text gives no origin (no x_origin in the manifest), the heroine's own sprites
+(sDudo...) get the middle of their bottom edge, the point her collision mask stands on, so
+that she stands on the ground; they are as large as that mask (16 x 32), their sizes not
+being given either. Every other sprite keeps its origin: the code and the tests of the
+characters, enemies and bosses are laid out on the ones they have.
 
     tools/art/placeholder_art.py        # rewrites game/data/sprites.json
 """
@@ -51,8 +51,6 @@ LOOKS = {
     "platform": ("rectangle", 215, 0.20, 0.60),
     "effect": ("ellipse", 185, 0.55, 0.95),
 }
-# The kinds whose sprites without an origin get one at the middle of their bottom edge.
-ACTORS = ("heroine", "talker")
 PRIORITY = ("heroine", "boss", "enemy", "talker", "pickup", "door", "platform", "hazard",
             "effect")
 HEROINE_SIZE = (16, 32)
@@ -162,8 +160,8 @@ def main():
             kind = "heroine"
         if not kind or drawn(sprite):
             continue
-        if "x_origin" not in sprite and kind in ACTORS:
-            if kind == "heroine" and (sprite["width"], sprite["height"]) == (16, 16):
+        if "x_origin" not in sprite and name.startswith("sDudo"):
+            if (sprite["width"], sprite["height"]) == (16, 16):
                 sprite["width"], sprite["height"] = HEROINE_SIZE
             sprite["x_origin"] = sprite["width"] // 2
             sprite["y_origin"] = sprite["height"]
