@@ -3,8 +3,8 @@
 
 Every sprite without art of its own (no drawn pixels, palette, letters, vector or skeleton)
 is sorted into a kind by the objects that show it, and takes that kind's shape and a colour
-of its family, and a caption of its name that the builder writes across it where the frame
-is large enough:
+of its family, and (but for effects) a caption of its name that the builder writes across it
+where the frame is large enough:
 
     kind        shape      colours
     heroine     ellipse    pale rose
@@ -169,7 +169,8 @@ def main():
             continue  # the shape is its mask: it stays
         sprite["shape"] = LOOKS[kind][0]
         sprite["colour"] = colour(kind, sprite["index"])
-        sprite["caption"] = " ".join(words(name))
+        if kind != "effect":  # sparkles and glows show their light, not a name
+            sprite["caption"] = " ".join(words(name))
     lines = [json.dumps(s, ensure_ascii=False) for s in sprites]
     rest = {k: v for k, v in document.items() if k != "sprites"}
     text = '{\n  "sprites": [\n    ' + ",\n    ".join(lines) + "\n  ]"
