@@ -7,6 +7,7 @@
 #include "WorldMapGame.h"
 #include "support/BuiltinByName.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -220,6 +221,47 @@ TEST_F(WorldMap, TheRoomTableIsConsistent) {
         if (index < 0) continue; // not among the game's rooms
         EXPECT_FALSE(ds_map_exists(main, main, rooms_x(global), index)) << name;
     }
+}
+
+TEST_F(WorldMap, EverySaveMarkIsTheCellOfASavePointStandingOnTheGround) {
+    // The rooms as the game places them (the fixture's own rooms are emptied).
+    const qfpack::Game placed = RunnerHarness::GameManifest();
+    const std::set<int32_t> savers = {SavePoint,  SavePoint2, SavePoint3,     SavePoint4,
+                                      SavePoint5, SavePoint6, BrokenSavePoint};
+    const std::set<int32_t> ground = {oSolid, oPlatform};
+    std::set<Cell> saving;
+    for (int32_t index = 0; index < static_cast<int32_t>(placed.rooms.size()); ++index) {
+        if (!ds_map_exists(main, main, rooms_x(global), index)) continue;
+        const qfpack::Room& r = placed.rooms[static_cast<size_t>(index)];
+        const int32_t column = ds_map_find_value(main, main, rooms_x(global), index).Int();
+        const int32_t row = ds_map_find_value(main, main, rooms_y(global), index).Int();
+        for (const qfpack::RoomInstance& point : r.instances) {
+            if (savers.count(point.object) == 0) continue;
+            SCOPED_TRACE(r.name + " " + std::to_string(point.x) + "," + std::to_string(point.y));
+            // A shrine's picture is 48 pixels square from its top-left corner; the broken
+            // one's is as large.
+            const qfpack::Sprite& picture =
+                placed.sprites[placed.objects[static_cast<size_t>(point.object)].spriteWord];
+            EXPECT_EQ(picture.width, 48);
+            EXPECT_EQ(picture.height, 48);
+            const int32_t middle = point.x + 24, feet = point.y + 48;
+            saving.insert({column + std::clamp(middle / 320, 0, (r.width - 1) / 320),
+                           row + std::clamp((feet - 1) / 240, 0, (r.height - 1) / 240)});
+            const bool standing = std::any_of(
+                r.instances.begin(), r.instances.end(), [&](const qfpack::RoomInstance& g) {
+                    const int32_t width = static_cast<int32_t>(16 * g.xscale);
+                    return ground.count(g.object) != 0 && g.y == feet && g.x <= point.x &&
+                           point.x + 48 <= g.x + width;
+                });
+            EXPECT_TRUE(standing) << "flat ground under the whole shrine";
+        }
+    }
+    std::set<Cell> marked;
+    for (int32_t c = 0; c < 84; ++c)
+        for (int32_t r = 0; r < 64; ++r)
+            if (Marks(c, r) & kSave) marked.insert({c, r});
+    EXPECT_EQ(saving, marked);
+    EXPECT_EQ(saving.size(), 24u);
 }
 
 TEST_F(WorldMap, WalkingIntoTheNextScreenMarksItsCellOnce) {

@@ -249,7 +249,7 @@ struct Shader {
 // Placeholder art: every sprite frame and background is a flat shape of one colour that
 // fills its image, transparent around it; the builder packs the images into texture pages
 // (TPAG entries, PNG pages in TXTR).
-enum class ArtShape { Rectangle, Ellipse, Diamond };
+enum class ArtShape { Rectangle, Ellipse, Diamond, Triangle };
 
 // Vector art of a vector sprite, in pixels (the builder stores twips, 20 to a pixel).
 // Colours are words 0xAABBGGRR: the game's colour with the alpha in the top byte.
@@ -317,6 +317,9 @@ struct Sprite {
     // Placeholder art that says what it is: a darker outline around the shape and the frame
     // number in small digits in its middle (colours only: masks and boxes are unchanged).
     bool label = false;
+    // With `label`: a short name drawn in small capitals along the top of the shape, one
+    // line per word, each cut to what fits; none where not even three letters fit.
+    std::string caption;
     // Placeholder art of a palette sprite: every pixel of every frame opaque and a colour of
     // its own within the sprite (no shape, outline or number).
     bool palette = false;

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <string>
-#include <thread>
 #include <cmath>
 #include <numeric>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace qfpack {
 namespace {
@@ -19,6 +21,8 @@ bool InShape(ArtShape shape, int32_t x, int32_t y, int32_t w, int32_t h) {
     const double rx = w / 2.0, ry = h / 2.0;
     const double dx = (x + 0.5 - rx) / rx, dy = (y + 0.5 - ry) / ry;
     if (shape == ArtShape::Ellipse) return dx * dx + dy * dy <= 1.0;
+    // A triangle standing on its base, its point at the top's middle.
+    if (shape == ArtShape::Triangle) return std::fabs(dx) <= (y + 1.0) / h;
     return std::fabs(dx) + std::fabs(dy) <= 1.0;
 }
 
@@ -106,6 +110,49 @@ constexpr uint8_t kDigits[10][5] = {
     {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 3, 1, 7}, {5, 5, 7, 1, 1},
     {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 2, 2, 2}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7}};
 
+// Capital letters of three by five pixels, as the digits.
+constexpr uint8_t kLetters[26][5] = {
+    {2, 5, 7, 5, 5}, {6, 5, 6, 5, 6}, {3, 4, 4, 4, 3}, {6, 5, 5, 5, 6}, {7, 4, 6, 4, 7},
+    {7, 4, 6, 4, 4}, {3, 4, 5, 5, 3}, {5, 5, 7, 5, 5}, {7, 2, 2, 2, 7}, {1, 1, 1, 5, 2},
+    {5, 5, 6, 5, 5}, {4, 4, 4, 4, 7}, {5, 7, 7, 5, 5}, {6, 5, 5, 5, 5}, {2, 5, 5, 5, 2},
+    {6, 5, 6, 4, 4}, {2, 5, 5, 6, 3}, {6, 5, 6, 5, 5}, {3, 4, 2, 1, 6}, {7, 2, 2, 2, 2},
+    {5, 5, 5, 5, 7}, {5, 5, 5, 5, 2}, {5, 5, 7, 7, 5}, {5, 5, 2, 5, 5}, {5, 5, 2, 2, 2},
+    {7, 1, 2, 4, 7}};
+
+// The rows of a character of the small font (digits and capitals; a small letter is drawn
+// as its capital); null for any other.
+const uint8_t* SmallGlyph(char c) {
+    if (c >= '0' && c <= '9') return kDigits[c - '0'];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c >= 'A' && c <= 'Z') return kLetters[c - 'A'];
+    return nullptr;
+}
+
+// Black on light colours, white on dark ones.
+uint8_t InkOn(uint32_t colour) {
+    const int r = colour & 0xFF, g = colour >> 8 & 0xFF, b = colour >> 16 & 0xFF;
+    return (r * 299 + g * 587 + b * 114) / 1000 > 110 ? 0 : 255;
+}
+
+// `text` in the small font at `scale` from (left, top), on opaque pixels only.
+void DrawSmall(ArtImage& image, const std::string& text, int32_t left, int32_t top, int32_t scale,
+               uint8_t ink) {
+    for (size_t d = 0; d < text.size(); ++d) {
+        const uint8_t* rows = SmallGlyph(text[d]);
+        if (rows == nullptr) continue;
+        for (int32_t row = 0; row < 5; ++row)
+            for (int32_t col = 0; col < 3; ++col) {
+                if (!(rows[row] >> (2 - col) & 1)) continue;
+                for (int32_t sy = 0; sy < scale; ++sy)
+                    for (int32_t sx = 0; sx < scale; ++sx) {
+                        const int32_t x = left + (4 * static_cast<int32_t>(d) + col) * scale + sx;
+                        const int32_t y = top + row * scale + sy;
+                        if (Opaque(image, x, y)) Paint(image, x, y, ink);
+                    }
+            }
+    }
+}
+
 // A number in the middle of `box`, on opaque pixels only, black on light colours and white
 // on dark ones; nothing when it does not fit inside the box with a pixel to spare.
 void DrawNumber(ArtImage& image, const std::array<int32_t, 4>& box, int32_t number,
@@ -116,20 +163,71 @@ void DrawNumber(ArtImage& image, const std::array<int32_t, 4>& box, int32_t numb
     int32_t scale = std::max(1, std::min(bw, bh) / 12);
     while (scale > 0 && ((4 * n - 1) * scale > bw - 2 || 5 * scale > bh - 2)) --scale;
     if (scale == 0) return;
-    const int r = colour & 0xFF, g = colour >> 8 & 0xFF, b = colour >> 16 & 0xFF;
-    const uint8_t ink = (r * 299 + g * 587 + b * 114) / 1000 > 110 ? 0 : 255;
     const int32_t left = box[0] + (bw - (4 * n - 1) * scale) / 2;
     const int32_t top = box[1] + (bh - 5 * scale) / 2;
-    for (int32_t d = 0; d < n; ++d)
-        for (int32_t row = 0; row < 5; ++row)
-            for (int32_t col = 0; col < 3; ++col) {
-                if (!(kDigits[digits[static_cast<size_t>(d)] - '0'][row] >> (2 - col) & 1)) continue;
-                for (int32_t sy = 0; sy < scale; ++sy)
-                    for (int32_t sx = 0; sx < scale; ++sx) {
-                        const int32_t x = left + (4 * d + col) * scale + sx, y = top + row * scale + sy;
-                        if (Opaque(image, x, y)) Paint(image, x, y, ink);
-                    }
-            }
+    DrawSmall(image, digits, left, top, scale, InkOn(colour));
+}
+
+// The opaque columns [first, last] that rows top to top + 4 of the image all share between
+// `left` and `right`; last < first when there are none. The shapes are convex, so each
+// row's opaque pixels are one run.
+std::pair<int32_t, int32_t> SharedRun(const ArtImage& image, int32_t left, int32_t right,
+                                      int32_t top) {
+    int32_t first = left, last = right;
+    for (int32_t y = top; y < top + 5; ++y) {
+        int32_t a = left;
+        while (a <= right && !Opaque(image, a, y))
+            ++a;
+        int32_t b = right;
+        while (b >= a && !Opaque(image, b, y))
+            --b;
+        first = std::max(first, a);
+        last = std::min(last, b);
+    }
+    return {first, last};
+}
+
+// Placeholder art's writing inside `box`: the caption's words one line each (a word cut to
+// the letters that fit across the shape with a pixel to spare, a line only where three fit)
+// and the frame number under them, the block centred in the box, or in its lower part for a
+// triangle, whose top is narrow. Without room for a caption line the number alone.
+void DrawWriting(ArtImage& image, const std::array<int32_t, 4>& box, ArtShape shape,
+                 const std::string& caption, int32_t frame, uint32_t colour) {
+    std::vector<std::string> words;
+    for (size_t start = 0; start < caption.size();) {
+        size_t end = caption.find(' ', start);
+        if (end == std::string::npos) end = caption.size();
+        if (end > start) words.push_back(caption.substr(start, end - start));
+        start = end + 1;
+    }
+    const int32_t bh = box[3] - box[1] + 1;
+    // As many lines as fit above the number with a pixel around.
+    const int32_t most = std::max(0, (bh - 2 - 5) / 6);
+    const int32_t lines = std::min(static_cast<int32_t>(words.size()), most);
+    const int32_t height = lines * 6 + 5;
+    const int32_t top = box[1] + (bh - height) * (shape == ArtShape::Triangle ? 3 : 1) /
+                                     (shape == ArtShape::Triangle ? 4 : 2);
+    int32_t drawn = 0;
+    for (int32_t i = 0; i < lines; ++i) {
+        const auto [first, last] = SharedRun(image, box[0], box[2], top + 6 * i);
+        const int32_t fit = (last - first) / 4;
+        if (fit < 3) continue;
+        const std::string word = words[static_cast<size_t>(i)].substr(0, static_cast<size_t>(fit));
+        const int32_t width = 4 * static_cast<int32_t>(word.size()) - 1;
+        DrawSmall(image, word, first + (last - first + 1 - width) / 2, top + 6 * i, 1,
+                  InkOn(colour));
+        ++drawn;
+    }
+    if (drawn == 0) {
+        DrawNumber(image, box, frame, colour);
+        return;
+    }
+    const std::string digits = std::to_string(frame);
+    const int32_t y = top + 6 * lines;
+    const auto [first, last] = SharedRun(image, box[0], box[2], y);
+    const int32_t width = 4 * static_cast<int32_t>(digits.size()) - 1;
+    if (last - first + 1 >= width + 2)
+        DrawSmall(image, digits, first + (last - first + 1 - width) / 2, y, 1, InkOn(colour));
 }
 
 // Whether pixel (x, y) of a sprite frame's art is drawn (the shape in its frame box).
@@ -228,7 +326,7 @@ ArtImage Art_SpriteFrame(const Sprite& sprite, int32_t frame) {
     ArtImage image = Flat(sprite.width, sprite.height, sprite.shape, box, colour);
     if (sprite.label) {
         Outline(image);
-        DrawNumber(image, box, frame, colour);
+        DrawWriting(image, box, sprite.shape, sprite.caption, frame, colour);
     }
     return image;
 }

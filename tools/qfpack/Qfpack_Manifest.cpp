@@ -49,7 +49,8 @@ const Keys kSpriteKeys = {"index",    "name",     "width",         "height",    
                           "x_origin", "y_origin", "bbox",          "bbox_mode",      "transparent",
                           "smooth",   "preload",  "precise",       "separate_masks", "shape",
                           "colour",   "masks",    "frame_bboxes",  "label",          "palette",
-                          "own_page", "pixels",   "pixel_colours", "vector",         "glyph_art"};
+                          "own_page", "pixels",   "pixel_colours", "vector",         "glyph_art",
+                          "caption"};
 const Keys kGlyphArtKeys = {"font_file", "size", "characters", "colour"};
 const Keys kVectorKeys = {"shapes", "frames"};
 const Keys kVectorShapeKeys = {"fills", "lines", "parts"};
@@ -454,7 +455,9 @@ private:
         if (name == "rectangle") return ArtShape::Rectangle;
         if (name == "ellipse") return ArtShape::Ellipse;
         if (name == "diamond") return ArtShape::Diamond;
-        Fail(where, "a shape is \"rectangle\", \"ellipse\" or \"diamond\", not '" + name + "'");
+        if (name == "triangle") return ArtShape::Triangle;
+        Fail(where, "a shape is \"rectangle\", \"ellipse\", \"diamond\" or \"triangle\", not '" +
+                        name + "'");
     }
 
     static std::array<int32_t, 4> Box(json_object* value, const std::string& where) {
@@ -653,6 +656,7 @@ private:
             Flag(o, "precise", sprite.precise, w);
             Flag(o, "separate_masks", sprite.separateMasks, w);
             Flag(o, "label", sprite.label, w);
+            String(o, "caption", sprite.caption, w);
             Flag(o, "palette", sprite.palette, w);
             Flag(o, "own_page", sprite.ownPage, w);
             if (json_object* shape = Member(o, "shape")) sprite.shape = Shape(shape, At(w, "shape"));

@@ -31,9 +31,15 @@ The world, zone row by zone row (zones are 320 x 240):
 - a tile of the placeholder tile set over every generated solid and platform, stretched to
   its size, so the layout can be read on screen.
 
-Generated instances carry ids from 900000 on and generated tiles ids from 900000 on;
-running the tool again replaces them (and the plain walls and floors without code that
-the manifest held before). Everything else in the files stays as it is.
+It also places what the text counts by room without giving a position (the tables
+SAVE_POINTS and SCATTERED below): the save point of every map cell marked S, standing on
+that cell's ground, and the rest spread evenly over the room's screens, on the ground (or on
+a wall above it, or under a screen's top), away from ladders, side exits and one another;
+and it fills the winter rooms' tile counts with a dim backdrop (WINTER_TILES).
+
+Placed instances carry ids from 800000 on, generated ground and tiles from 900000 on;
+running the tool again replaces them (and the plain walls and floors without code that the
+manifest held before). Everything else in the files stays as it is.
 """
 
 import json
@@ -58,7 +64,109 @@ PIT = 8                     # how much lower than the floor an exit down's platf
 LADDER_X = 160              # a ladder's left edge within its zone column (a tile from the middle)
 SOLID_TILE = (0, 0)         # regions of the placeholder tile set
 PLATFORM_TILE = (16, 0)
+SCENERY_TILE = (32, 16)     # the backdrop's region, drawn darker
+SCENERY_COLOUR = 0x806050   # the backdrop's blend (0x00BBGGRR): a dim winter blue
+SCENERY_DEPTH = 1000001     # behind the ground's tiles
 TILESET = "tiles1"
+PLACED_ID = 800000          # instances the tool places where the text gives no position
+
+# The save point of every map cell marked S: room -> (object, the cell's index along the
+# room). Each area's shrines share one look.
+SAVE_POINTS = {
+    "rmForest05": ("SavePoint", 1), "rmForest11B": ("SavePoint", 0),
+    "rmForest16": ("SavePoint", 1),
+    "rmCity02": ("SavePoint2", 1), "rmCity11": ("SavePoint2", 0),
+    "rmChurch03": ("SavePoint2", 0), "rmChurch08": ("SavePoint2", 1),
+    "rmChurch15": ("SavePoint2", 1),
+    "rmCells05B": ("SavePoint3", 0), "rmCells06": ("SavePoint3", 0),
+    "rmCells09": ("BrokenSavePoint", 0), "rmCells19": ("SavePoint3", 1),
+    "rmGarden02": ("SavePoint4", 1), "rmGarden04B": ("SavePoint4", 1),
+    "rmGarden05": ("SavePoint4", 0),
+    "rmExile03": ("SavePoint5", 0), "rmExile18": ("SavePoint5", 0),
+    "rmExile23": ("SavePoint5", 1),
+    "rmPaint01": ("SavePoint5", 0), "rmPaint08": ("SavePoint5", 0),
+    "rmCourtyard": ("SavePoint6", 2),
+    "rmCastle01": ("SavePoint6", 0), "rmCastle11B": ("SavePoint6", 0),
+    "rmCastle12": ("SavePoint6", 1),
+}
+
+
+def spread(total, weights):
+    """`total` shared out in proportion to `weights`, largest remainders first."""
+    whole = sum(weights)
+    shares = [total * w // whole for w in weights]
+    order = sorted(range(len(weights)), key=lambda i: (-(total * weights[i] % whole), i))
+    for i in order[:total - sum(shares)]:
+        shares[i] += 1
+    return shares
+
+
+def castle_lights():
+    """The castle's lights: the wall candles along the rooms rmCastle12 to rmCastle36, by
+    their screens; the chandelier of the first hall; desk lamps and big candles in rooms of
+    their own."""
+    rooms = {}
+    halls = ["rmCastle%02d" % n for n in range(12, 37)]
+    screens = [2, 5, 2, 2, 1, 3, 2, 2, 2, 1, 5, 1, 2, 3, 3, 1, 2, 2, 2, 1, 1, 1, 2, 2, 3]
+    for room, n in zip(halls, spread(148, screens)):
+        rooms.setdefault(room, []).append(("oCastleWallCandle", n))
+    rooms.setdefault("rmCastle01", []).append(("oCastleChandelier", 1))
+    for room, n in (("rmCastle02", 2), ("rmCastle05", 2), ("rmCastle07", 1),
+                    ("rmCastle09", 1), ("rmCastle14", 1), ("rmCastle17", 2),
+                    ("rmCastle21", 1), ("rmCastle26", 1)):
+        rooms.setdefault(room, []).append(("oCastleDeskLamp", n))
+    for room, n in (("rmCastle03", 1), ("rmCastle10", 2), ("rmCastle13", 1),
+                    ("rmCastle15", 1), ("rmCastle20", 1), ("rmCastle23", 1),
+                    ("rmCastle29", 1), ("rmCastle35", 1)):
+        rooms.setdefault(room, []).append(("oCastleBigCandle", n))
+    return rooms
+
+
+# Instances the text counts by room without giving their positions, beyond those the
+# manifest places: room -> [(object, how many more)].
+SCATTERED = castle_lights()
+for _room, _entries in {
+    "rmForest12C": [("poison_geyser", 2)], "rmForest15": [("poison_geyser", 3)],
+    "rmWinterForest03": [("poison_geyser", 4)],
+    "rmForest10": [("oCentipede", 7)], "rmForest12B": [("oCentipede", 4)],
+    "rmCastle28": [("oCastleMaidenStatue", 2)], "rmCastle34": [("oCastleMaidenStatue", 2)],
+    "rmCastle36": [("oCastleMaidenStatue", 1)],
+    "rmPaint09": [("oSkeletonEnemyGuard", 1)],
+    "rmPaint16": [("oSkeletonEnemyGuard", 1), ("oSkeletonEnemySniper", 1)],
+    "rmPaint21": [("oSkeletonEnemyGuard", 1), ("oSkeletonEnemyPatrol", 2)],
+    "rmPaint24": [("oSkeletonEnemyGuard", 2), ("oSkeletonEnemySniper", 1)],
+    "rmCastle13": [("oSkeletonEnemyGuard", 1)],
+    "rmCastle24": [("oSkeletonEnemyGuard", 1), ("oSkeletonEnemySniper", 1)],
+    "rmPaint03": [("oSkeletonEnemySniper", 1)], "rmPaint23": [("oSkeletonEnemySniper", 1)],
+    "rmCastle06": [("oSkeletonEnemySniper", 1), ("oSkeletonEnemyPatrol", 1)],
+    "rmCastle08": [("oSkeletonEnemySniper", 1)], "rmCastle18": [("oSkeletonEnemySniper", 1)],
+    "rmPaint12": [("oSkeletonEnemyPatrol", 1)], "rmPaint13": [("oSkeletonEnemyPatrol", 1)],
+    "rmPaint18": [("oSkeletonEnemyPatrol", 2)], "rmPaint19": [("oSkeletonEnemyPatrol", 1)],
+    "rmPaint27": [("oSkeletonEnemyPatrol", 2)], "rmCastle11": [("oSkeletonEnemyPatrol", 1)],
+    "rmCastle14": [("oSkeletonEnemyPatrol", 1)], "rmCastle29": [("oSkeletonEnemyPatrol", 1)],
+    "rmCastle33": [("oSkeletonEnemyPatrol", 1)],
+}.items():
+    SCATTERED.setdefault(_room, []).extend(_entries)
+# The bubble spawners of the rooms with water and of the castle's first halls: 47 in all.
+for _room in ("rmCastle01", "rmCastle02", "rmCells05", "rmCells05B", "rmCells07", "rmCells08",
+              "rmCells12", "rmCells13", "rmCells14", "rmCells14B", "rmCells14C", "rmCells21",
+              "rmCity20", "rmCity21", "rmStaffRoll5"):
+    SCATTERED.setdefault(_room, []).append(("EnviroBubbleFxBoss", 3))
+SCATTERED.setdefault("rmCastle02Debug", []).append(("EnviroBubbleFxBoss", 2))
+
+# How a scattered object stands: on the ground (the default), on a wall above the ground,
+# hung under the top of its screen, or (an object without a sprite) just above the ground.
+WALL, CEILING = "wall", "ceiling"
+STANDING = {"oCastleWallCandle": WALL, "oCastleChandelier": CEILING}
+WALL_HEIGHT = 64            # how far above the ground a wall light hangs
+# The box an actor stands on when its create event sets a mask of its own.
+MASKS = {"oSkeletonEnemyGuard": "sSkeletonMask", "oSkeletonEnemySniper": "sSkeletonMask",
+         "oSkeletonEnemyPatrol": "sSkeletonMask"}
+
+# The winter forest's tiles: room -> (all its tiles, those on the winter tile set). Tiles
+# beyond the ground's are a dim backdrop behind it.
+WINTER_TILES = {"rmWinterForest02": (405, 13), "rmWinterForest03": (299, 2),
+                "rmWinterForest04": (402, 15), "rmWinterForest05": (144, 8)}
 
 
 
@@ -152,6 +260,7 @@ class World:
         self.sprites = {s["name"]: s for s in load("sprites.json")["sprites"]}
         self.objects = {o["name"]: o for o in load("objects.json")["objects"]}
         self.next_id = FIRST_ID
+        self.placed = []
 
     def new_id(self):
         self.next_id += 1
@@ -189,7 +298,7 @@ class World:
                 any(name.startswith(prefix) for prefix in REACHED))
 
     def generated(self, instance):
-        if instance.get("id", 0) >= FIRST_ID:
+        if instance.get("id", 0) >= PLACED_ID:
             return True
         # The plain walls and floors the manifest held before this tool ran.
         return (instance["object"] == "oSolid" and "creation_code" not in instance and
@@ -251,7 +360,9 @@ class World:
                           if room.clear(zc * ZONE_W + o, row, 0, ZONE_H)), LADDER_X)
                 room.openings.setdefault(row, {})[x] = True
                 room.ladders.append((x, room.floor(row), room.floor(row + 1)))
+            self.place(room)
             self.build(room)
+            self.scenery(room)
 
     def fits(self, room, zx, zy, side, offset):
         x = zx * ZONE_W + offset
@@ -282,6 +393,111 @@ class World:
             # The ladder stands a tile above the platform: a player who comes up it from
             # the room below climbs on past the platform and steps off onto it.
             room.ladders.append((x, top + PIT - TILE, room.height + 3 * TILE))
+
+    # ---- placed instances without a position ---------------------------------------------
+
+    def place(self, room):
+        """The save point of the room's marked cell and the counted instances the text gives
+        no position for, each on the ground of its screen, away from ladders, exits and one
+        another."""
+        taken = []   # (row, left, right) of what stands on the ground already
+        for instance in room.kept:
+            b = self.box(instance)
+            if b and self.to_reach(instance["object"]):
+                taken.append((min(room.rows - 1, max(0, int(b[3]) // ZONE_H)), b[0], b[2]))
+        if room.name in SAVE_POINTS:
+            obj, cell = SAVE_POINTS[room.name]
+            zone = (cell, 0) if room.rows == 1 else (0, cell)
+            self.stand(room, obj, [zone], 1, taken, within_zone=True)
+        zones = [(zx, zy) for zy in range(room.rows) for zx in range(room.columns)]
+        for obj, count in SCATTERED.get(room.name, []):
+            self.stand(room, obj, zones, count, taken)
+
+    def stand(self, room, obj, zones, count, taken, within_zone=False):
+        """`count` instances of `obj` shared out over `zones`, evenly along each."""
+        how = STANDING.get(obj)
+        sprite = self.sprites.get(MASKS.get(obj) or self.objects[obj].get("sprite") or "")
+        if sprite:
+            left, top, right, bottom = sprite.get("bbox", [0, 0, sprite["width"] - 1,
+                                                           sprite["height"] - 1])
+            ox, oy = sprite.get("x_origin", 0), sprite.get("y_origin", 0)
+        else:
+            left, top, right, bottom, ox, oy = 0, 0, TILE - 1, TILE - 1, 0, 0
+        width = right + 1 - left
+        for (zx, zy), n in zip(zones, spread(count, [1] * len(zones))):
+            for k in range(n):
+                want = zx * ZONE_W + (2 * k + 1) * ZONE_W // (2 * n) - width // 2
+                within = (zx * ZONE_W, (zx + 1) * ZONE_W) if within_zone else None
+                x0, ground = self.spot(room, zy, want, width, how is None, taken, within)
+                if how == CEILING:
+                    y = zy * ZONE_H + TILE
+                elif how == WALL:
+                    y = ground - WALL_HEIGHT
+                else:
+                    y = ground - (bottom + 1 - oy)
+                if how is None:
+                    taken.append((zy, x0, x0 + width))
+                entry = {"x": x0 - left + ox, "y": y, "object": obj,
+                         "id": PLACED_ID + len(self.placed) + 1}
+                self.placed.append(entry)
+                room.kept.append(entry)
+
+    def spot(self, room, row, want, width, alone, taken, within=None):
+        """The left edge nearest `want` (within the room, clear of its side exits, and inside
+        the columns `within` when given) where `width` pixels of flat ground lie away from
+        ladders (and, when `alone`, from what stands there already), and that ground's top;
+        the plain floor first, then raised ground, then the platform over an exit down,
+        then right beside a ladder; `want` itself when no place fits."""
+        lo, hi = 2 * TILE, room.width - 2 * TILE - width
+        if within:
+            lo, hi = max(lo, within[0]), min(hi, within[1] - width)
+        first = min(max(want // 4 * 4, lo), max(lo, hi))
+        for plain, over_pit, near in ((True, False, 2), (False, False, 2), (False, True, 2),
+                                      (False, True, 0)):
+            for step in range(0, room.width, 4):
+                for x0 in (first - step, first + step):
+                    if lo <= x0 <= hi and self.fits_at(room, row, x0, width, alone, taken,
+                                                       plain, over_pit, near):
+                        top = room.ground[row][x0 // TILE]
+                        pit = row == room.rows - 1 and x0 // TILE in room.pits
+                        return x0, top + PIT if pit and top == room.floor(row) else top
+        return first, room.ground[row][min(room.cells - 1, max(0, first // TILE))]
+
+    def fits_at(self, room, row, x0, width, alone, taken, plain, over_pit, near):
+        """Whether `width` pixels from x0 make a place (see spot): `near` tiles kept from
+        either side of a ladder."""
+        columns = range(x0 // TILE, -(-(x0 + width) // TILE))
+        heights = {room.ground[row][c] for c in columns}
+        pits = {c in room.pits for c in columns} if row == room.rows - 1 else {False}
+        if len(heights) != 1 or len(pits) != 1 or (pits.pop() and not over_pit):
+            return False
+        if plain and heights.pop() != room.floor(row):
+            return False
+        if any(lx - near * TILE < x0 + width and x0 < lx + (near + 1) * TILE
+               for (lx, _, _) in room.ladders):
+            return False
+        return not (alone and any(r == row and a - TILE < x0 + width and x0 < b + TILE
+                                  for (r, a, b) in taken))
+
+    def scenery(self, room):
+        """The winter rooms' backdrop: dim tiles behind the ground, spread evenly over the
+        cells above it, up to the room's count, the last ones on the winter tile set."""
+        if room.name not in WINTER_TILES:
+            return
+        total, winter = WINTER_TILES[room.name]
+        tiles = room.data.get("tiles", [])
+        free = [(c, y) for row in range(room.rows) for c in range(room.cells)
+                for y in range(row * ZONE_H, room.ground[row][c], TILE)]
+        wanted = total - len(tiles)
+        chosen = [free[i * len(free) // wanted] for i in range(wanted)] if wanted > 0 else []
+        for n, (c, y) in enumerate(chosen):
+            tile = {"x": c * TILE, "y": y,
+                    "background": "tiles1_hell" if n >= wanted - winter else TILESET,
+                    "left": SCENERY_TILE[0], "top": SCENERY_TILE[1], "width": TILE,
+                    "height": TILE, "depth": SCENERY_DEPTH, "id": self.new_id(),
+                    "colour": SCENERY_COLOUR}
+            tiles.append(tile)
+        room.data["tiles"] = tiles
 
     # ---- one room -----------------------------------------------------------------------
 
