@@ -200,11 +200,12 @@ TEST_F(SpriteChunks, DamagedEntriesFailThePass) {
         PutU32(bytes, ball + 4, 0);
         PutU32(bytes, ball + 60 + 12, masks);
         EXPECT_EQ(Load(bytes), masks == 3u);
-        if (masks != 3u)
+        if (masks != 3u) {
             EXPECT_NE(GameData_FailureReason().find("chunk SPRT: sprite sprBall: mask count " +
                                                     std::to_string(masks) + " for 3 frames"),
                       std::string::npos)
                 << GameData_FailureReason();
+        }
     }
     // The undamaged data still loads after them.
     EXPECT_TRUE(Load(good));
