@@ -74,6 +74,23 @@ class TerrainGame : public KitGame {
                           std::move(creation));
     }
 
+    // The player as a plain box of `size` pixels (origin at its top-left corner) with no
+    // events, so only the objects under test move it or change its `grounded`.
+    void PlainPlayer(int32_t size = 16) {
+        const int32_t box = AddSprite("sTerrainTestPlayer", size, size, 0, 0);
+        qfpack::Object& player = game.objects[static_cast<size_t>(oPlayer)];
+        player.events.clear();
+        player.spriteWord = static_cast<uint32_t>(box);
+        player.mask = -1;
+        player.persistent = false;
+    }
+    // Whether the mask of an instance of `object` covers the point (asked by the set-up
+    // instance, id 100001).
+    bool Covers(double px, double py, int32_t object) {
+        CInstance* world = h.Find(100001);
+        return vtl::collision_point(world, world, px, py, object, 0, 0).Int() != -4;
+    }
+
     // The set-up's globals.
     std::string area = "Nowhere";
     double debug = 0, graphics = 1;
