@@ -75,15 +75,12 @@ class DialogueGame : public PlayerGame {
     }
     // A line of the conversation (plain or question): numbered as its first and last line.
     vtl::Value Line(const std::string& words, bool asks = false) {
-        return Queue(
-            [&](const vtl::Value& entry) {
-                text(entry) = words.c_str();
-                question(entry) = asks ? 1 : 0;
-                if (sys_dialog_first(vtl::global) == -1)
-                    sys_dialog_first(vtl::global) = index(entry);
-                sys_dialog_last(vtl::global) = index(entry);
-            },
-            160, 120);
+        return Queue([&](const vtl::Value& entry) {
+            text(entry) = words.c_str();
+            question(entry) = asks ? 1 : 0;
+            if (sys_dialog_first(vtl::global) == -1) sys_dialog_first(vtl::global) = index(entry);
+            sys_dialog_last(vtl::global) = index(entry);
+        }, 160, 120);
     }
     vtl::Value Wait(double steps) {
         return Queue([&](const vtl::Value& entry) {
@@ -101,17 +98,14 @@ class DialogueGame : public PlayerGame {
     // One step with only `key` down (pressed this step), or none.
     void Tap(int32_t key) { Keys({key}); }
     void Idle(int frames = 1) {
-        for (int i = 0; i < frames; ++i)
-            Keys({});
+        for (int i = 0; i < frames; ++i) Keys({});
     }
     // Steps with a tap of `key` every other step until the entry has finished (`active`
     // 2 or more, or gone); at most `limit` steps.
     void TapUntilDone(const vtl::Value& entry, int32_t key, int limit = 40) {
         for (int i = 0; i < limit && Running(entry); ++i) {
-            if (i % 2 == 0)
-                Tap(key);
-            else
-                Idle();
+            if (i % 2 == 0) Tap(key);
+            else Idle();
         }
     }
     bool Running(const vtl::Value& entry) const {
@@ -127,9 +121,9 @@ class DialogueGame : public PlayerGame {
         text_display{"text_display"}, text_speed{"text_speed"}, question{"question"},
         answer{"answer"}, timed{"timed"}, timer{"timer"}, empty{"empty"}, hide{"hide"},
         runscript{"runscript"}, script{"script"}, args{"args"}, arg{"arg"}, dlocal{"dlocal"},
-        start{"start"}, target{"target"}, diff_x{"diff_x"}, diff_y{"diff_y"}, target_x{"target_x"},
-        target_y{"target_y"}, style_shake{"style_shake"}, setvoice{"setvoice"}, voice{"voice"},
-        style{"style"};
+        start{"start"}, target{"target"}, diff_x{"diff_x"}, diff_y{"diff_y"},
+        target_x{"target_x"}, target_y{"target_y"}, style_shake{"style_shake"},
+        setvoice{"setvoice"}, voice{"voice"}, style{"style"};
     static inline const vtl::Var dialog{"dialog"}, sys_dialog_queue{"sys_dialog_queue"},
         sys_dialog_next{"sys_dialog_next"}, sys_dialog_index{"sys_dialog_index"},
         sys_dialog_first{"sys_dialog_first"}, sys_dialog_last{"sys_dialog_last"},
