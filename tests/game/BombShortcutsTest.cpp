@@ -43,14 +43,6 @@ class BombShortcuts : public TerrainGame {
         CInstance* world = h.Find(100001);
         return instance_create(world, world, px, py, object);
     }
-    static int64_t Played(int32_t sound) {
-        return std::count(SoundsPlayed().begin(), SoundsPlayed().end(), sound);
-    }
-    static int64_t Shakes(double strength) {
-        const std::vector<ScriptCall> calls = CallsOf("shakeScreen");
-        return std::count_if(calls.begin(), calls.end(),
-                             [strength](const ScriptCall& c) { return c.args.at(0) == strength; });
-    }
     // The recorded creations of `object` within `spread` (exclusive) of (cx, cy) on each axis.
     static int64_t MadeNear(int32_t object, double cx, double cy, double spread) {
         const std::vector<BuiltinCall> calls = CallsTo("instance_create");

@@ -102,12 +102,7 @@ TEST_F(MovingPlatforms, AHitFreezeHoldsThePlatformWhereItsCycleStopped) {
 
 TEST_F(MovingPlatforms, CarriesThePlayerStandingOnIt) {
     // The player as a plain 16 x 16 box standing on the platform's top edge.
-    const int32_t box = AddSprite("sCarriedTestBox", 16, 16, 0, 0);
-    qfpack::Object& player = game.objects[static_cast<size_t>(oPlayer)];
-    player.events.clear();
-    player.spriteWord = static_cast<uint32_t>(box);
-    player.mask = -1;
-    player.persistent = false;
+    PlainPlayer(16);
     PlacePlatform(200, 160, "right");
     PlaceAt(oPlayer, 208, 144);
     ASSERT_TRUE(Boot());

@@ -37,14 +37,6 @@ class OpeningMechanisms : public TerrainGame {
             world_gravity_max(global) = 5.5;
         };
     }
-    static int64_t Played(int32_t sound) {
-        return std::count(SoundsPlayed().begin(), SoundsPlayed().end(), sound);
-    }
-    static int64_t Shakes(double strength) {
-        const std::vector<ScriptCall> calls = CallsOf("shakeScreen");
-        return std::count_if(calls.begin(), calls.end(),
-                             [strength](const ScriptCall& c) { return c.args.at(0) == strength; });
-    }
 
     // The city's trapdoor as its room holds it: the left leaf's hinge at x 157, the right
     // leaf placed at 178 and moved 17 to the right by its creation code, both with their top

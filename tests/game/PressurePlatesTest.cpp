@@ -23,12 +23,7 @@ class PressurePlates : public TerrainGame {
         TerrainGame::SetUp();
         worldSetup = [](CInstance*, CInstance*) { NewGameFlags({}); };
         // The player as a plain 32 x 32 box whose `grounded` the test sets.
-        const int32_t box = AddSprite("sPlateTestPlayer", 32, 32, 0, 0);
-        qfpack::Object& player = game.objects[static_cast<size_t>(oPlayer)];
-        player.events.clear();
-        player.spriteWord = static_cast<uint32_t>(box);
-        player.mask = -1;
-        player.persistent = false;
+        PlainPlayer(32);
         // The coins stay where they were dropped: their own flight is not this test's.
         std::erase_if(game.objects[oMoney].events,
                       [](const qfpack::Event& e) { return e.type == 3; });

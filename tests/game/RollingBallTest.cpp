@@ -31,14 +31,7 @@ class RollingBall : public TerrainGame {
         std::erase_if(game.objects[TestBall].events,
                       [](const qfpack::Event& e) { return e.type == 8; });
     }
-    static int64_t Thuds() {
-        return std::count(SoundsPlayed().begin(), SoundsPlayed().end(), sndBall);
-    }
-    static int64_t Shakes(double strength) {
-        const std::vector<ScriptCall> calls = CallsOf("shakeScreen");
-        return std::count_if(calls.begin(), calls.end(),
-                             [strength](const ScriptCall& c) { return c.args.at(0) == strength; });
-    }
+    static int64_t Thuds() { return Played(sndBall); }
     static constexpr int32_t kBall = 100002;
 };
 

@@ -10,6 +10,7 @@
 #include "SoundRecorder.h"
 #include "kit/KitGameFixture.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -83,6 +84,16 @@ class TerrainGame : public KitGame {
         player.spriteWord = static_cast<uint32_t>(box);
         player.mask = -1;
         player.persistent = false;
+    }
+    // How often `sound` played, and how many screen shakes of `strength` were asked for (the
+    // fixture that counts them watches vtl_Script_shakeScreen), since the records were cleared.
+    static int64_t Played(int32_t sound) {
+        return std::count(SoundsPlayed().begin(), SoundsPlayed().end(), sound);
+    }
+    static int64_t Shakes(double strength) {
+        const std::vector<ScriptCall> calls = CallsOf("shakeScreen");
+        return std::count_if(calls.begin(), calls.end(),
+                             [strength](const ScriptCall& c) { return c.args.at(0) == strength; });
     }
     // Whether the mask of an instance of `object` covers the point (asked by the set-up
     // instance, id 100001).
