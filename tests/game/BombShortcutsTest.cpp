@@ -27,6 +27,10 @@ class BombShortcuts : public TerrainGame {
         palettes = true; // the leaves that a bomb sheds draw through them
         FlagsAtStart({});
     }
+    void TearDown() override {
+        UnwatchScript(vtl_Script_candorSound);
+        TerrainGame::TearDown();
+    }
     // The progress flags as the room starts (a new game's, but for `flags`), nothing equipped
     // (the hint asks), and the game's gravity for the bricks.
     void FlagsAtStart(std::vector<int32_t> flags) {

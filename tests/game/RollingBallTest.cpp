@@ -132,22 +132,24 @@ TEST_F(RollingBall, ItDrawsOpaqueInTheLightingPaletteRowAndItsSpeedInDebugMode) 
     PlaceAt(oSolid, 0, 200, 40, 1);
     PlaceAt(oLightingController, 0, 0, 1, 1, [](CInstance* self, CInstance*) { type(self) = 1; });
     ASSERT_TRUE(Boot());
-    WatchScript("pal_swap_set", vtl_Script_pal_swap_set);
-    WatchBuiltins({"draw_sprite_ext", "draw_text"});
+    WatchBuiltins({"shader_set", "shader_reset", "draw_sprite_ext", "draw_text"});
     x_vel(h.Find(kBall)) = 1;
-    ScriptCalls().clear();
     h.Step();
     EXPECT_EQ(current_pal(h.Find(kBall)).Real(), 1);
-    const std::vector<ScriptCall> swaps = CallsOf("pal_swap_set");
-    ASSERT_EQ(swaps.size(), 1u);
-    EXPECT_EQ(swaps[0].args, (std::vector<double>{shd_color_swapper_22, ball_palettes, 1, 1}));
-    std::vector<BuiltinCall> balls;
-    for (const BuiltinCall& c : CallsTo("draw_sprite_ext"))
-        if (c.args[0] == sBall) balls.push_back(c);
-    ASSERT_EQ(balls.size(), 1u);
-    EXPECT_EQ(balls[0].args[2], 101);
-    EXPECT_EQ(balls[0].args[6], -5.625);
-    EXPECT_EQ(balls[0].args[8], 1);
+    // The ball between the palette shader's set and reset: moved a pixel, turned, opaque.
+    const std::vector<BuiltinCall>& calls = BuiltinCalls();
+    const auto ball = std::find_if(calls.begin(), calls.end(), [](const BuiltinCall& c) {
+        return c.name == "draw_sprite_ext" && c.args[0] == sBall;
+    });
+    ASSERT_NE(ball, calls.end());
+    ASSERT_GT(ball - calls.begin(), 0);
+    ASSERT_LT(ball + 1, calls.end());
+    EXPECT_EQ((ball - 1)->name, "shader_set");
+    EXPECT_EQ((ball - 1)->args[0], shd_color_swapper_22);
+    EXPECT_EQ((ball + 1)->name, "shader_reset");
+    EXPECT_EQ(ball->args[2], 101);
+    EXPECT_EQ(ball->args[6], -5.625);
+    EXPECT_EQ(ball->args[8], 1);
     const std::vector<BuiltinCall> texts = CallsTo("draw_text");
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const BuiltinCall& c) {
         return c.args[0] == 101 && c.args[1] == 184 - 64 && c.args[2] == 1;
