@@ -27,8 +27,10 @@ class BombShortcuts : public TerrainGame {
         palettes = true; // the leaves that a bomb sheds draw through them
         FlagsAtStart({});
     }
+    // Later suites may read every recorded call.
     void TearDown() override {
         UnwatchScript(vtl_Script_candorSound);
+        UnwatchScript(vtl_Script_shakeScreen);
         TerrainGame::TearDown();
     }
     // The progress flags as the room starts (a new game's, but for `flags`), nothing equipped

@@ -28,6 +28,11 @@ class OpeningMechanisms : public TerrainGame {
         std::erase_if(game.objects[TestBall].events,
                       [](const qfpack::Event& e) { return e.type == 8; });
     }
+    // Later suites may read every recorded call.
+    void TearDown() override {
+        UnwatchScript(vtl_Script_shakeScreen);
+        TerrainGame::TearDown();
+    }
     // The progress flags as the room starts (a new game's, but for `flags`), with the game's
     // gravity.
     void FlagsAtStart(std::vector<int32_t> flags) {

@@ -26,6 +26,11 @@ class RollingBall : public TerrainGame {
             world_gravity_max(global) = 5.5;
         };
     }
+    // Later suites may read every recorded call.
+    void TearDown() override {
+        UnwatchScript(vtl_Script_shakeScreen);
+        TerrainGame::TearDown();
+    }
     // The ball's drawing needs the palettes; the tests of its motion leave it out.
     void WithoutDraw() {
         std::erase_if(game.objects[TestBall].events,
