@@ -23,12 +23,7 @@ class Chains : public TerrainGame {
             world_gravity_max(global) = 5.5;
         };
         // The player as a plain 16 x 16 box.
-        const int32_t box = AddSprite("sChainTestPlayer", 16, 16, 0, 0);
-        qfpack::Object& player = game.objects[static_cast<size_t>(oPlayer)];
-        player.events.clear();
-        player.spriteWord = static_cast<uint32_t>(box);
-        player.mask = -1;
-        player.persistent = false;
+        PlainPlayer(16);
         // The light over the platform is not this test's.
         game.objects[static_cast<size_t>(parent_lightsource)].events.clear();
     }

@@ -56,17 +56,7 @@ class DialogueGame : public PlayerGame {
     // Boots the test room in the place of the game's room `asRoom` (every other room of the
     // game there, emptied), so that `room` reads it; the player too when one was placed.
     void BootAs(int32_t asRoom) {
-        std::vector<qfpack::Room> rooms = RunnerHarness::GameManifest().rooms;
-        for (qfpack::Room& r : rooms) {
-            r.instances.clear();
-            r.creationCode = -1;
-        }
-        room.name = rooms[static_cast<size_t>(asRoom)].name;
-        rooms[static_cast<size_t>(asRoom)] = room;
-        WithDefaults(rooms[static_cast<size_t>(asRoom)]);
-        game.rooms = rooms;
-        game.header.roomOrder = {asRoom};
-        ASSERT_TRUE(h.BootGame(game));
+        ASSERT_TRUE(BootAsRoom(asRoom));
         ASSERT_EQ(h.RoomIndex(), asRoom);
         manager = h.Instances(oDialogManager).at(0);
         const std::vector<CInstance*> players = h.Instances(oPlayer);

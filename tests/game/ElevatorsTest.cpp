@@ -23,7 +23,7 @@ class Elevators : public TerrainGame {
   protected:
     void SetUp() override {
         TerrainGame::SetUp();
-        BoxPlayer(16);
+        PlainPlayer(16);
         MakeBare(game, oFxMagicElevator);
         room.height = 1200;
         // Shakes on, none running; nothing calms a shake in a room without the controller,

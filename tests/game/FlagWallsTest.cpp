@@ -25,9 +25,6 @@ class FlagWalls : public TerrainGame {
     void FlagsAtCreation(std::vector<int32_t> flags) {
         worldSetup = [flags](CInstance*, CInstance*) { NewGameFlags(flags); };
     }
-    static int64_t Played(int32_t sound) {
-        return std::count(SoundsPlayed().begin(), SoundsPlayed().end(), sound);
-    }
     double met = -1; // the probe met the knight's wall in the last step
 };
 

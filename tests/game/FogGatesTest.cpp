@@ -22,7 +22,7 @@ class FogGates : public TerrainGame {
   protected:
     void SetUp() override {
         TerrainGame::SetUp();
-        BoxPlayer(16);
+        PlainPlayer(16);
         // What the gates make only needs to be there.
         for (const int32_t made :
              {oFogGateFX, oFogGateFX2, oFxProjectile, oTrailFx, oCrestCutscene, oDialog})

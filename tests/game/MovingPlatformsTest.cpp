@@ -102,7 +102,7 @@ TEST_F(MovingPlatforms, AHitFreezeHoldsThePlatformWhereItsCycleStopped) {
 
 TEST_F(MovingPlatforms, CarriesThePlayerStandingOnIt) {
     // The player as a plain 16 x 16 box standing on the platform's top edge.
-    BoxPlayer(16);
+    PlainPlayer(16);
     PlacePlatform(200, 160, "right");
     PlaceAt(oPlayer, 208, 144);
     ASSERT_TRUE(Boot());

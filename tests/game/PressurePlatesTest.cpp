@@ -23,7 +23,7 @@ class PressurePlates : public TerrainGame {
         TerrainGame::SetUp();
         worldSetup = [](CInstance*, CInstance*) { NewGameFlags({}); };
         // The player as a plain 32 x 32 box whose `grounded` the test sets.
-        BoxPlayer(32);
+        PlainPlayer(32);
         // The coins stay where they were dropped: their own flight is not this test's.
         std::erase_if(game.objects[oMoney].events,
                       [](const qfpack::Event& e) { return e.type == 3; });

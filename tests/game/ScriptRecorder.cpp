@@ -44,6 +44,10 @@ void WatchScript(const char* name, RecordedScript script) {
     vtl::SetScriptCallObserver(Observe);
 }
 
+void UnwatchScript(RecordedScript script) {
+    std::erase_if(Watched(), [script](const auto& watched) { return watched.first == script; });
+}
+
 RValue* RecordScriptCall(const char* script, CInstance* self, RValue* result, int argc,
                          RValue** argv) {
     return Record(script, self, result, argc, argv);

@@ -23,5 +23,8 @@ RValue* RecordScriptCall(const char* script, CInstance* self, RValue* result, in
 // (without the vtl_Script_ prefix), from now to the end of the test program.
 using RecordedScript = RValue* (*)(CInstance*, CInstance*, RValue*, int, RValue**);
 void WatchScript(const char* name, RecordedScript script);
+// Stops recording the calls of a watched script (for a watch that only one suite wants:
+// later suites may read every recorded call).
+void UnwatchScript(RecordedScript script);
 // The recorded calls of one script, in order.
 std::vector<ScriptCall> CallsOf(const std::string& script);

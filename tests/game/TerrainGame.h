@@ -10,6 +10,7 @@
 #include "SoundRecorder.h"
 #include "kit/KitGameFixture.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -74,15 +75,31 @@ class TerrainGame : public KitGame {
                           std::move(creation));
     }
 
-    // The player as a plain box of `side` pixels, origin at its top-left corner, without
-    // events: the test sets what the objects read of it (`grounded`, its place).
-    void BoxPlayer(int32_t side) {
-        const int32_t box = AddSprite("sTerrainTestPlayer", side, side, 0, 0);
+    // The player as a plain box of `size` pixels (origin at its top-left corner) with no
+    // events, so only the objects under test move it or change its `grounded`.
+    void PlainPlayer(int32_t size = 16) {
+        const int32_t box = AddSprite("sTerrainTestPlayer", size, size, 0, 0);
         qfpack::Object& player = game.objects[static_cast<size_t>(oPlayer)];
         player.events.clear();
         player.spriteWord = static_cast<uint32_t>(box);
         player.mask = -1;
         player.persistent = false;
+    }
+    // How often `sound` played, and how many screen shakes of `strength` were asked for (the
+    // fixture that counts them watches vtl_Script_shakeScreen), since the records were cleared.
+    static int64_t Played(int32_t sound) {
+        return std::count(SoundsPlayed().begin(), SoundsPlayed().end(), sound);
+    }
+    static int64_t Shakes(double strength) {
+        const std::vector<ScriptCall> calls = CallsOf("shakeScreen");
+        return std::count_if(calls.begin(), calls.end(),
+                             [strength](const ScriptCall& c) { return c.args.at(0) == strength; });
+    }
+    // Whether the mask of an instance of `object` covers the point (asked by the set-up
+    // instance, id 100001).
+    bool Covers(double px, double py, int32_t object) {
+        CInstance* world = h.Find(100001);
+        return vtl::collision_point(world, world, px, py, object, 0, 0).Int() != -4;
     }
 
     // The set-up's globals.

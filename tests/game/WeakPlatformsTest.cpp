@@ -24,7 +24,7 @@ class WeakPlatforms : public TerrainGame {
   protected:
     void SetUp() override {
         TerrainGame::SetUp();
-        BoxPlayer(16);
+        PlainPlayer(16);
         MakeBare(game, oDustFX);
         World(0, false);
         SoundsPlayed().clear();

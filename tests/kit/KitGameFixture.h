@@ -83,6 +83,21 @@ class KitGame : public ::testing::Test {
         if (roomIndex > 0) game.header.roomOrder = {roomIndex};
         return h.BootGame(game, arguments);
     }
+    // Boots the test room in the place of the game's room `asRoom` (the game's other rooms
+    // there, emptied), so that the built-in `room` reads that room's index.
+    bool BootAsRoom(int32_t asRoom) {
+        std::vector<qfpack::Room> rooms = RunnerHarness::GameManifest().rooms;
+        for (qfpack::Room& r : rooms) {
+            r.instances.clear();
+            r.creationCode = -1;
+        }
+        room.name = rooms[static_cast<size_t>(asRoom)].name;
+        rooms[static_cast<size_t>(asRoom)] = room;
+        WithDefaults(rooms[static_cast<size_t>(asRoom)]);
+        game.rooms = rooms;
+        game.header.roomOrder = {asRoom};
+        return h.BootGame(game);
+    }
     // The sound-effect volume the controller's start-up gives (a test room holds no
     // controller): every sound effect the game plays reads it, creation events included, so
     // an instance placed first in the room that plays first sets it and removes itself.
