@@ -23,24 +23,6 @@ class CastingEffects : public EffectGame {
             game.objects[static_cast<size_t>(bare)].parent = -1;
         }
     }
-    // Makes one instance of `object` at (x, y) in the maker's step and runs that frame.
-    double MakeOne(int32_t object, double atX, double atY) {
-        double made = -1;
-        MakeIn(Stage::Step, [&](CInstance* self, CInstance* other) {
-            made = instance_create(self, other, atX, atY, object).Real();
-        });
-        EXPECT_TRUE(Start());
-        h.Step();
-        return made;
-    }
-    CInstance* Get(double instance) { return h.Find(static_cast<int32_t>(instance)); }
-    size_t Printed(const std::string& line) const {
-        const std::string text = h.MainText() + h.DebugText();
-        size_t count = 0;
-        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
-            ++count;
-        return count;
-    }
 };
 
 TEST_F(CastingEffects,
@@ -133,13 +115,7 @@ TEST_F(CastingEffects, ThePillarGrowsToItsStrengthThenFadesOnceTheSpawnerIsGone)
 // Frame 2 of a two-frame sprite, level with the caster, rising 0.2 a pixel a step; from alpha
 // 0.5 it is destroyed in its 51st step.
 TEST_F(CastingEffects, ASparkRisesAndFadesAndIsDrawnAddedWithItsOwnFrame) {
-    double spark = -1;
-    MakeIn(Stage::Step, [&](CInstance* self, CInstance* other) {
-        h.QueueRandom({1.5, 1, 0.2, 0});
-        spark = instance_create(self, other, 60, 80, oDudoSpellFx1).Real();
-    });
-    ASSERT_TRUE(Start());
-    h.Step();
+    const double spark = MakeOne(oDudoSpellFx1, 60, 80, {1.5, 1, 0.2, 0});
     CInstance* made = Get(spark);
     EXPECT_EQ(frame(made).Real(), 2);
     EXPECT_EQ(depth(made).Real(), 0);

@@ -41,7 +41,6 @@ class CatSphere : public EffectGame {
         h.Step();
         return sphere;
     }
-    CInstance* Get(double instance) { return h.Find(static_cast<int32_t>(instance)); }
     CInstance* Player() { return Of(oPlayer).at(0); }
 };
 

@@ -39,26 +39,6 @@ class ItemGetEffect : public EffectGame {
         BuiltinCalls().clear();
         return made;
     }
-    // Makes one instance of `object` at (x, y) in the next frame's step, after queueing
-    // `draws` for its create; runs that frame.
-    double MakeOne(int32_t object, double atX, double atY, std::vector<double> draws) {
-        double made = -1;
-        MakeIn(Stage::Step, [&](CInstance* self, CInstance* other) {
-            h.QueueRandom(draws);
-            made = instance_create(self, other, atX, atY, object).Real();
-        });
-        EXPECT_TRUE(Start());
-        h.Step();
-        return made;
-    }
-    CInstance* Get(double instance) { return h.Find(static_cast<int32_t>(instance)); }
-    size_t Printed(const std::string& line) const {
-        const std::string text = h.MainText() + h.DebugText();
-        size_t count = 0;
-        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
-            ++count;
-        return count;
-    }
 };
 
 TEST_F(ItemGetEffect, TheDirectorPlaysItsTimelineWithOrWithoutTheController) {

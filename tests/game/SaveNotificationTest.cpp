@@ -20,14 +20,14 @@ class SaveNotification : public OverlayGame {
         OverlayGame::SetUp();
         room.width = 640;
         room.height = 480;
-        room.flags |= 1; // views
-        qfpack::RoomView view;
-        view.enabled = true;
-        view.x = static_cast<int32_t>(kViewX);
-        view.y = static_cast<int32_t>(kViewY);
-        view.width = view.portWidth = 320;
-        view.height = view.portHeight = 240;
-        room.views = {view};
+        UseView(static_cast<int32_t>(kViewX), static_cast<int32_t>(kViewY));
+    }
+    // Starts the room with every progress flag 0 (flag 96 picks the icon's frame).
+    bool Begin() {
+        if (!Start()) return false;
+        for (int32_t n = 0; n < 256; ++n)
+            event[n] = 0;
+        return true;
     }
     bool Exists(double instance) const { return h.Find(static_cast<int32_t>(instance)) != nullptr; }
     // One frame of the notice's own drawing.
@@ -40,7 +40,7 @@ class SaveNotification : public OverlayGame {
 // 0.05 a step from 0 to 1 by step 20, 1 until step 419, 0.05 less a step from step 420; below
 // 0 and removed in step 440. A second notice made meanwhile removes itself at once.
 TEST_F(SaveNotification, ItFadesInHoldsFadesOutAndAnotherSaveMakesNoSecondNotice) {
-    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Begin());
     const double notice = id(Create(oSaveNotification, 30, 40)).Real();
     double want = 0, second = -1;
     for (int32_t step = 1; step <= 439; ++step) {
@@ -66,10 +66,8 @@ TEST_F(SaveNotification, ItFadesInHoldsFadesOutAndAnotherSaveMakesNoSecondNotice
 // from that edge, 16 below the top, turned 45 degrees clockwise, its width the sine of a tenth
 // of the step, its frame flag 96. Colour white and the font stay set; alpha 1 again.
 TEST_F(SaveNotification, TheTextAndTheSpinningIconSitInTheViewsTopRightCorner) {
-    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Begin());
     Sentences()["save_dia"] = "Saved";
-    for (int32_t n = 0; n < 256; ++n)
-        event[n] = 0;
     event[96] = 1;
     Create(oSaveNotification, 30, 40);
     h.Step(4);
@@ -87,7 +85,7 @@ TEST_F(SaveNotification, TheTextAndTheSpinningIconSitInTheViewsTopRightCorner) {
     EXPECT_EQ(icons[0].frame, 1);
     EXPECT_EQ(icons[0].x, kViewX + 310);
     EXPECT_EQ(icons[0].y, kViewY + 16);
-    EXPECT_NEAR(icons[0].xscale, std::sin(0.5), 1e-9);
+    EXPECT_NEAR(icons[0].xscale, std::sin(0.5), 1e-6); // the single-precision sine
     EXPECT_EQ(icons[0].yscale, 1);
     EXPECT_EQ(icons[0].colour, kWhite);
     EXPECT_NEAR(icons[0].alpha, 0.25, 1e-9);
@@ -99,7 +97,7 @@ TEST_F(SaveNotification, TheTextAndTheSpinningIconSitInTheViewsTopRightCorner) {
 }
 
 TEST_F(SaveNotification, TheLanguagesWithAScriptOfTheirOwnTakeTheirFont) {
-    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Begin());
     Sentences()["save_dia"] = "Saved";
     Create(oSaveNotification, 30, 40);
     const struct {
@@ -117,7 +115,7 @@ TEST_F(SaveNotification, TheLanguagesWithAScriptOfTheirOwnTakeTheirFont) {
 
 // A missing text is empty: nothing to see of it, at x = view + 304, and the icon still shows.
 TEST_F(SaveNotification, WithoutItsTextTheIconStillShows) {
-    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Begin());
     Create(oSaveNotification, 30, 40);
     const Drawing drawing = DrawnFrame();
     ASSERT_EQ(drawing.texts.size(), 1u);
