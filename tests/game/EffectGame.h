@@ -109,7 +109,22 @@ class EffectGame : public KitGame {
     // for Create, which must be asked for before Start).
     void MakeIn(Stage stage, Make code) { make[stage] = std::move(code); }
 
+    // Makes one instance of `object` at (x, y) in the maker's step, the runner's next random
+    // draws being `draws` (its create's, in order); boots the room and runs that frame.
+    // Returns the instance's id.
+    double MakeOne(int32_t object, double atX, double atY, std::vector<double> draws = {}) {
+        double made = -1;
+        MakeIn(Stage::Step, [&](CInstance* self, CInstance* other) {
+            if (!draws.empty()) h.QueueRandom(draws);
+            made = vtl::instance_create(self, other, atX, atY, object).Real();
+        });
+        EXPECT_TRUE(Start());
+        h.Step();
+        return made;
+    }
+
     std::vector<CInstance*> Of(int32_t object) const { return h.Instances(object); }
+    CInstance* Get(double instance) const { return h.Find(static_cast<int32_t>(instance)); }
     size_t Count(int32_t object) const { return h.Instances(object).size(); }
     // True while an instance with this id is in the room.
     bool Exists(double instance) const {
@@ -130,6 +145,14 @@ class EffectGame : public KitGame {
         for (const DrawCall& call : DrawCalls())
             if (call.self == instance && call.frame == frame) found.push_back(call);
         return found;
+    }
+    // Occurrences of `line` in what the main and the debug console printed.
+    size_t Printed(const std::string& line) const {
+        const std::string text = h.MainText() + h.DebugText();
+        size_t count = 0;
+        for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1))
+            ++count;
+        return count;
     }
     // Occurrences of one sound in the record.
     size_t Played(double sound) const {

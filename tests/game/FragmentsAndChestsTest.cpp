@@ -118,6 +118,8 @@ TEST_F(Fragments, ATouchInTheAirWaitsForTheGroundThenTheRewardComesOnTheSeventyF
 // step counts 1 again.
 TEST_F(Fragments, CrestSparklesRepeatWithTheirCounterUntilTouched) {
     crest = true;
+    // The motes are counted here, not played (they fade out within 400 steps).
+    game.objects[static_cast<size_t>(oDudoSpellFx2)].events.clear();
     Place(fragment, 100, 100);
     ASSERT_TRUE(Boot());
     std::vector<int32_t> rings;

@@ -12,7 +12,7 @@ using namespace vtl;
 namespace {
 
 const Var type("type"), image_alpha("image_alpha"), yscale("yscale"), byebye("byebye"),
-    image_index("image_index"), pause_surface("pause_surface");
+    image_index("image_index"), pause_surface("pause_surface"), dir("dir");
 
 class FreezeMessage : public OverlayGame {
   protected:
@@ -173,7 +173,7 @@ TEST_F(FreezeMessage, WithoutAPictureOneIsMadeAndNothingShowsBehindTheBand) {
 
 TEST_F(FreezeMessage, ItemEffectsAreDrawnOverThePicture) {
     ASSERT_TRUE(StartWithPicture());
-    Create(oItemGetFx2, 10, 10);
+    dir(Create(oItemGetFx2, 10, 10)) = 0; // its director gives each ray its direction
     Create(chargefx1, 10, 10);
     Create(oItemGetFx4, 10, 10);
     CInstance* notice = Notice("save_dia");

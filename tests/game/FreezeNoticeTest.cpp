@@ -31,6 +31,9 @@ class FreezeNotice : public KitGame {
             if (r.name == "rmInit") init = r;
         ASSERT_EQ(init.name, "rmInit");
         room.name = "rmFreezeTest";
+        // The kept effects only have to be there: their own courses would end or add to them.
+        for (int32_t object : kKept)
+            game.objects[static_cast<size_t>(object)].events.clear();
     }
     // Boots into the test room with a solid and the five effects a message pause keeps, then
     // shows a save notice.

@@ -37,6 +37,9 @@ class Prayer : public DialogueGame {
             for (const Var* hp : {&player_hp, &player_hp2, &player_maxhp}) (*hp)(global) = 30;
         };
         game.objects[oPlayerDecoy].events.clear();
+        // A save's notice only has to be made: it draws in the game font, which the
+        // controller makes at start-up.
+        game.objects[oSaveNotification].events.clear();
         ScriptCalls().clear();
     }
     Value Pray() { return instance_create(manager, manager, 160, 100, oPray); }

@@ -44,6 +44,9 @@ class SaveBell : public DialogueGame {
             for (const Var* life : {&player_hp, &player_hp2, &player_maxhp}) (*life)(global) = 30;
             Call(vtl_Script_pal_swap_add_palette, self, other, savebell_palettes);
         };
+        // The save notice is only counted: it draws in the game font, which the controller
+        // makes at start-up.
+        game.objects[static_cast<size_t>(oSaveNotification)].events.clear();
         // A striker of the test's: a 64 x 64 box around its origin, of the player's hit boxes.
         box = AddSprite("sBellStrikerTest", 64, 64, 32, 32);
         striker = AddObject("oBellStrikerTest", nullptr, nullptr, box);

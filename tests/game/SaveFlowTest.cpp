@@ -31,7 +31,8 @@ class SaveFlow : public LivePlayerGame {
                 (*zero)(global) = 0;
             player_hp2(global) = 20;
         };
-        for (int32_t bare : {oDudoSpellBoss, oModularFlash})
+        // The save notice draws in the game font, which the controller makes at start-up.
+        for (int32_t bare : {oDudoSpellBoss, oModularFlash, oSaveNotification})
             game.objects[static_cast<size_t>(bare)].events.clear();
         const std::pair<int32_t, int32_t> frames[] = {{sDudoToMagic, 6}, {sDudoFromMagic, 5}};
         for (const auto& [sprite, count] : frames)

@@ -27,14 +27,7 @@ class TutorialSign : public KitGame {
                        {"sys_tut03", "Crouch"}, {"sys_tut04", "Menu"}, {"sys_tut05", "Attack"},
                        {"sys_tut06", "Bow"},   {"sys_tut07", "Item"},  {"sys_tut08", "Pray"},
                        {"sys_tut09", "Map"},   {"sys_tut13", "Look"},  {"sys_tut20", "Rest"}};
-        room.flags |= 1; // views
-        qfpack::RoomView view;
-        view.enabled = true;
-        view.x = static_cast<int32_t>(kViewX);
-        view.y = static_cast<int32_t>(kViewY);
-        view.width = view.portWidth = 320;
-        view.height = view.portHeight = 240;
-        room.views = {view};
+        UseView(static_cast<int32_t>(kViewX), static_cast<int32_t>(kViewY));
         game.objects[oPlayer].events.clear(); // the test poses the player
     }
     void TearDown() override { Sentences().clear(); }

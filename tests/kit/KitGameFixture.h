@@ -53,6 +53,17 @@ class KitGame : public ::testing::Test {
         game.sprites.push_back(sprite);
         return static_cast<int32_t>(game.sprites.size()) - 1;
     }
+    // Gives the room view 0 of 320 x 240 with its top-left corner at (x, y); before Boot.
+    void UseView(int32_t x, int32_t y) {
+        room.flags |= 1; // views
+        qfpack::RoomView view;
+        view.enabled = true;
+        view.x = x;
+        view.y = y;
+        view.width = view.portWidth = 320;
+        view.height = view.portHeight = 240;
+        room.views = {view};
+    }
     void Place(int32_t object, int32_t x, int32_t y) {
         qfpack::RoomInstance instance;
         instance.object = object;
