@@ -35,9 +35,13 @@ import colorsys
 import json
 import pathlib
 import re
+import sys
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 DATA = ROOT / "game" / "data"
+# The manifest's readers are the room tool's.
+sys.path.insert(0, str(ROOT / "tools" / "rooms"))
+from placeholder_geometry import descends, load  # noqa: E402
 
 # kind: (shape, hue in degrees, saturation, value)
 LOOKS = {
@@ -69,22 +73,13 @@ PLATFORM = re.compile(r"Platform|Plat$|Elevator|Bridge|Wall|Block|Ladder|Slope|S
                       re.I)
 
 
-def load(name):
-    return json.loads((DATA / name).read_text())
-
 
 class Objects:
     def __init__(self):
         self.by_name = {o["name"]: o for o in load("objects.json")["objects"]}
 
     def descends(self, name, ancestors):
-        seen = set()
-        while name and name not in seen:
-            if name in ancestors:
-                return True
-            seen.add(name)
-            name = self.by_name.get(name, {}).get("parent")
-        return False
+        return descends(self.by_name, name, ancestors)
 
     def kind(self, name):
         """The kind of an object, or None."""

@@ -174,6 +174,18 @@ def load(name):
     return json.loads((DATA / name).read_text())
 
 
+def descends(objects, name, ancestors):
+    """Whether object `name` is one of `ancestors` or has one among its parents (`objects`:
+    the manifest's objects by name)."""
+    seen = set()
+    while name and name not in seen:
+        if name in ancestors:
+            return True
+        seen.add(name)
+        name = objects.get(name, {}).get("parent")
+    return False
+
+
 class Room:
     """One room's placed instances and the ground laid under them, row by row."""
 
@@ -267,13 +279,7 @@ class World:
         return self.next_id
 
     def descends(self, name, ancestors):
-        seen = set()
-        while name and name not in seen:
-            if name in ancestors:
-                return True
-            seen.add(name)
-            name = self.objects.get(name, {}).get("parent")
-        return False
+        return descends(self.objects, name, ancestors)
 
     def box(self, instance):
         """The collision box of a placed instance, or None."""
