@@ -10,8 +10,8 @@ using namespace vtl;
 
 namespace {
 
-const Var byebye("byebye"), graphic_settings("graphic_settings"), bmadd("bmadd"), alpha2("alpha2"), move("move"), sys_debug("sys_debug"),
-    view_xview("view_xview");
+const Var byebye("byebye"), graphic_settings("graphic_settings"), bmadd("bmadd"), alpha2("alpha2"),
+    move("move"), sys_debug("sys_debug"), view_xview("view_xview");
 
 constexpr double kWhite = 16777215;
 
