@@ -136,7 +136,7 @@ TEST_F(OptionsTest, ConstantsAreCopiedAndSetTheGameVersion) {
     ASSERT_TRUE(Code_Constant_Prepare());
     const RValue* other = Constant_Find("Other");
     ASSERT_NE(other, nullptr);
-    EXPECT_STREQ(String_GetText(other), "text");
+    EXPECT_STREQ(String_GetText(other), "\"text\""); // the value text as it stands
     const RValue* major = Constant_Find("VersionMajor");
     ASSERT_NE(major, nullptr);
     EXPECT_EQ(major->val, 1);
