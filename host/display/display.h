@@ -118,6 +118,8 @@ public:
     // The native window for the graphics layer (SDL_Window*), null when there is none.
     virtual void* NativeWindow() = 0;
     virtual void Show() = 0;
+    // The window is shown and not minimised; false when there is no window.
+    virtual bool IsVisible() = 0;
     virtual void SetTitle(const char* utf8) = 0;
     // Changes the style; with fullscreen the window covers the primary monitor, and its
     // client rectangle is that monitor's from then on.

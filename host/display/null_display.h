@@ -27,6 +27,7 @@ public:
     bool HasWindow() const override { return hasWindow; }
     void* NativeWindow() override { return nullptr; }
     void Show() override;
+    bool IsVisible() override { return hasWindow && shown && !minimised; }
     void SetTitle(const char* utf8) override { title = utf8 != nullptr ? utf8 : ""; }
     void SetStyle(uint32_t newStyle, bool fullscreen) override;
     void SetOuterRect(const Rect& outer) override;
@@ -54,6 +55,7 @@ public:
 
     bool hasWindow = false;
     bool shown = false;
+    bool minimised = false; // set by tests: the window is iconified
     int32_t showCount = 0;
     int32_t raiseCount = 0;
     uint32_t style = 0;

@@ -206,6 +206,13 @@ public:
         if (m_window != nullptr) SDL_ShowWindow(m_window);
     }
 
+    bool IsVisible() override {
+        if (m_window == nullptr) return false;
+        uint32_t flags = SDL_GetWindowFlags(m_window);
+        return (flags & SDL_WINDOW_SHOWN) != 0 &&
+               (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+    }
+
     void SetTitle(const char* utf8) override {
         if (m_window != nullptr) SDL_SetWindowTitle(m_window, utf8 != nullptr ? utf8 : "");
     }

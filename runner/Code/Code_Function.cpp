@@ -4,7 +4,7 @@
 #include "Code/Code_Console.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_Main.h"
-#include "Code/Code_Neighbours.h"
+#include "Code/Code_Value.h"
 #include "Code/VM_Exec.h"
 #include "Extension/Extension_Package.h"
 #include "Function/Function_Action.h"

@@ -5,7 +5,7 @@
 #include "Code/Code_ErrorContext.h"
 #include "Code/Code_Function.h"
 #include "Code/Code_Main.h"
-#include "Code/Code_Neighbours.h"
+#include "Code/Code_Value.h"
 #include "Code/VM_Handlers.h"
 #include "Debug/Debug_Profiler.h"
 #include "Code/Code_Target.h"

@@ -4,7 +4,7 @@
 #include "Code/Code_Array.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_ErrorContext.h"
-#include "Code/Code_Neighbours.h"
+#include "Code/Code_Value.h"
 #include "Code/Code_Variable.h"
 #include "Code/VM_Handlers.h"
 #include "Code/Code_Target.h"

@@ -2,7 +2,6 @@
 #include "Debug/Debug_Overlay.h"
 
 #include "Debug/Debug_FrameStats.h"
-#include "Font/Font_Neighbours.h"
 #include "Graphics/Graphics_Batch.h"
 #include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_Matrix.h"
@@ -26,6 +25,7 @@
 #include <cstring>
 
 uint32_t DebugOverlay_Flags = 0;
+int64_t Frame_Counter = 0;
 float DebugOverlay_LineHeight = 0;
 
 // Cells: x in bits 0-7, y in bits 8-15, tolerance in bits 16-23, on a 10 x 10 grid. The
@@ -135,6 +135,7 @@ void DebugOverlay_Init() {
 }
 
 void DebugOverlay_Draw() {
+    ++Frame_Counter;
     FrameStats_SceneEnd();
     OverlayHandleInput();
     const uint32_t shown = kDebugOverlayFrameRate | kDebugOverlayPanel | kDebugOverlayAudio |

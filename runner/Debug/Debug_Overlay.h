@@ -19,6 +19,18 @@ enum : uint32_t {
 };
 extern uint32_t DebugOverlay_Flags;
 
+// The frame number, advanced once per presented frame by DebugOverlay_Draw; the font glyph
+// cache stamps its cells with it.
+extern int64_t Frame_Counter;
+
+// The overlay's font: a 256 x 128 image of 32-bit pixels (bytes blue, green, red, alpha)
+// and a table of 105 entries {x, y, width, height} for the characters 32 to 136.
+struct DebugOverlayFont {
+    const uint8_t* image; // 256 * 128 * 4 bytes
+    const uint8_t* glyphs;
+};
+extern DebugOverlayFont DebugOverlay_Font;
+
 // The line height of the debug font (first glyph's height + 2), read by other overlays.
 extern float DebugOverlay_LineHeight;
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 const char* const kMemTrimLibraryName = "MemTrim.dll";
+bool Externals_Disabled = false;
 
 struct DLLModule {
     SystemLibrary* library; // null for the built-in module

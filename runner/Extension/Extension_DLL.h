@@ -20,6 +20,10 @@
 
 struct DLLModule;
 
+// External-function built-ins and the dll_* constants are not registered (-ext, or the
+// game data's header turns them off).
+extern bool Externals_Disabled;
+
 // The name of the built-in memory cleaner (compared without letter case, folders ignored).
 extern const char* const kMemTrimLibraryName; // "MemTrim.dll"
 

@@ -5,7 +5,8 @@
 #include "Runner/Runner_GameData.h"
 
 #include "Base/Common.h"
-#include "Font/Font_Neighbours.h"
+#include "Debug/Debug_Overlay.h"
+#include "Sprite/Sprite_FontLink.h"
 #include "Graphics/Graphics_Batch.h"
 #include "Graphics/Graphics_Colour.h"
 #include "Graphics/Graphics_Draw.h"

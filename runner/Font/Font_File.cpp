@@ -6,7 +6,7 @@
 
 #include "Base/Common.h"
 #include "Code/Code_Console.h"
-#include "Font/Font_Neighbours.h"
+#include "Debug/Debug_Overlay.h"
 #include "Graphics/Graphics_Batch.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics/Graphics_TextureTable.h"

@@ -2,7 +2,7 @@
 #include "Font/Font_Main.h"
 
 #include "Base/UTF8.h"
-#include "Font/Font_Neighbours.h"
+#include "Sprite/Sprite_FontLink.h"
 #include "Graphics_API/Graphics_Hooks.h"
 #include "Runner/Runner_ResourceList.h"
 

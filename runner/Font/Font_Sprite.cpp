@@ -3,7 +3,7 @@
 #include "Font/Font_Class.h"
 
 #include "Base/UTF8.h"
-#include "Font/Font_Neighbours.h"
+#include "Sprite/Sprite_FontLink.h"
 #include "Platform/MemoryManager.h"
 
 #include <algorithm>

@@ -16,7 +16,8 @@
 #include "Object/Object_Instance.h"
 #include "Object/Object_ScriptBase.h"
 #include "Platform/MemoryManager.h"
-#include "Runner/Runner_Neighbours.h"
+#include "Code/Code_Value.h"
+#include "Extension/Extension_DLL.h"
 #include "Variable/Variable_List.h"
 
 namespace {

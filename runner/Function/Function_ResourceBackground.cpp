@@ -6,7 +6,9 @@
 #include "Graphics/Graphics_Bitmap.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "Runner/Runner_AddResource.h"
-#include "Runner/Runner_AddResource_Neighbours.h"
+#include "Code/Code_Value.h"
+#include "Graphics/Graphics_Screen.h"
+#include "Graphics/Graphics_Surface.h"
 
 #include <memory>
 

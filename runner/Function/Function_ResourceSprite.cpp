@@ -10,7 +10,9 @@
 #include "Platform/MemoryManager.h"
 #include "Room/Room_Class.h"
 #include "Runner/Runner_AddResource.h"
-#include "Runner/Runner_AddResource_Neighbours.h"
+#include "Code/Code_Value.h"
+#include "Graphics/Graphics_Screen.h"
+#include "Graphics/Graphics_Surface.h"
 #include "Sprite/Sprite_Main.h"
 
 #include <cstring>

@@ -6,7 +6,8 @@
 #include "Code/Code_Error.h"
 #include "Code/Code_Function.h"
 #include "Font/Font_Main.h"
-#include "Font/Font_Neighbours.h"
+#include "Code/Code_Value.h"
+#include "Sprite/Sprite_FontLink.h"
 #include "Graphics/Graphics_Text.h"
 #include "Platform/MemoryManager.h"
 

@@ -5,7 +5,7 @@
 #include "Base/UTF8.h"
 #include "Font/Font_Main.h"
 #include "Debug/Debug_FrameStats.h"
-#include "Font/Font_Neighbours.h"
+#include "Debug/Debug_Overlay.h"
 #include "Function/Function_Dialog.h"
 #include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_TextureTable.h"

@@ -120,6 +120,7 @@ void Window_Create(int32_t width, int32_t height) {
     MainWindow.clientWidth = MainWindow.windowWidth = width;
     MainWindow.clientHeight = MainWindow.windowHeight = height;
     MainWindow.exists = false;
+    MainWindow.notYetShown = true; // a new window starts hidden until the first present
     MainWindow.fullscreenStyle = display::kStylePopup;
     if (borderless)
         MainWindow.windowedStyle = display::kStylePopup;

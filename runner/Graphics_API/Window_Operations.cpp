@@ -185,6 +185,12 @@ bool Window_HasFocus() {
     return MainWindow.exists && MainWindow.focus;
 }
 
+bool Window_IsVisible() {
+    if (!MainWindow.exists) return false;
+    display::Display* d = Graphics_GetDisplay();
+    return d != nullptr && d->IsVisible();
+}
+
 int32_t Window_GetBaseWidth() {
     return GraphicsDevice.deviceWidth;
 }

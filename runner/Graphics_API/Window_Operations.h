@@ -39,6 +39,9 @@ void Window_SetMinHeight(int32_t size);
 void Window_SetMaxHeight(int32_t size);
 // True while the main window has the keyboard focus.
 bool Window_HasFocus();
+// The window is shown and not minimised, as the display reports it (the mouse stage runs
+// only then).
+bool Window_IsVisible();
 // Eight reals per monitor: the part of the rectangle on it (all 0 when it misses the
 // monitor), then the monitor's work area (left, top, right, bottom).
 std::vector<double> Window_GetVisibleRects(double x1, double y1, double x2, double y2);

@@ -103,3 +103,37 @@ void Runner_SetWorkingDirectory(const char* directory) {
     g_workingDirectorySet = directory != nullptr;
     g_workingDirectory = directory != nullptr ? WithTrailingSlash(directory) : "";
 }
+
+const char* Runner_GetExecutablePath() {
+    static const std::string path = System_ExecutablePath();
+    return path.c_str();
+}
+
+namespace {
+// Set by the first Runner_InitWorkingDirectory of a run.
+bool g_workingDirectoryChosen = false;
+} // namespace
+
+void Runner_InitWorkingDirectory() {
+    if (g_workingDirectoryChosen) return;
+    g_workingDirectoryChosen = true;
+    const std::string& path = Runner_Options.gameFile;
+    size_t separator = path.rfind('/');
+    if (separator == std::string::npos) separator = path.rfind('\\');
+    if (separator == std::string::npos || separator == 0) {
+        Runner_SetWorkingDirectory("");
+        return;
+    }
+    std::string directory = path.substr(0, separator + 1);
+    const std::string line(73, '#');
+    Console_Main->Output("%s\n", line.c_str());
+    Console_Main->Output("####!!!!$$$$$$ pwd - %s\n", directory.c_str());
+    Console_Main->Output("%s\n", line.c_str());
+    Runner_SetWorkingDirectory(directory.c_str());
+}
+
+void Runner_ResetWorkingDirectory() {
+    g_workingDirectoryChosen = false;
+    Runner_SetWorkingDirectory(nullptr);
+    Runner_SetProgramDirectory(nullptr); // the next run may name another game file
+}

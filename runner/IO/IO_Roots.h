@@ -21,3 +21,11 @@ void Runner_SetProgramDirectory(const char* directory);
 // The working directory of scripts; null until start-up sets it (null clears it again).
 const char* Runner_GetWorkingDirectory();
 void Runner_SetWorkingDirectory(const char* directory);
+
+// The running program's full path (UTF-8).
+const char* Runner_GetExecutablePath();
+// Keeps the folder of the game file (Runner_Options.gameFile) as the working directory
+// (the first call of a run wins), printing it between two lines of 73 number signs.
+void Runner_InitWorkingDirectory();
+// Forgets the working and program directories (a new run of the restart loop).
+void Runner_ResetWorkingDirectory();

@@ -9,7 +9,6 @@
 #include "Platform/MemoryManager.h"
 #include "Runner/Runner_GameData.h"
 #include "Runner/Runner_LoadGame.h"
-#include "Runner/Runner_Neighbours.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "Object/Object_Instance.h"
 
 #include "Code/Code_Error.h"
-#include "Code/Code_Neighbours.h"
+#include "Object/Object_ScriptBase.h"
 #include "Code/Code_Variable.h"
 #include "Physics/Physics_Fixture.h"
 #include "Physics/Physics_Object.h"

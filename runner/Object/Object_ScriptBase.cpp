@@ -1,7 +1,7 @@
 #include "Object/Object_ScriptBase.h"
 
 #include "Code/Code_Array.h"
-#include "Code/Code_Neighbours.h"
+#include "Code/Code_Value.h"
 #include "Code/Code_Variable.h"
 #include "Javascript/JS_Object.h"
 #include "Object/Object_Instance.h"
@@ -13,6 +13,7 @@
 
 ObjectTableRecord ObjectTable;
 uint32_t GC_PassNumber = 0;
+bool Object_ModelOn = false;
 
 namespace {
 

@@ -12,6 +12,9 @@
 #include <cstdint>
 
 class CVariableList;
+
+// The script object model is on (game-data header info flag 0x8000; clear by default).
+extern bool Object_ModelOn;
 struct RVariable;
 
 class CInstanceBase {

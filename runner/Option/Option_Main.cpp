@@ -3,16 +3,18 @@
 #include "Base/Common.h"
 #include "Debug/Debug_Overlay.h"
 #include "Graphics_API/Graphics_Hooks.h"
+#include "Graphics_API/Window_Operations.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Platform/MemoryManager.h"
 #include "Runner/Runner_GameData.h"
-#include "Runner/Runner_Neighbours.h"
 #include "Sound/Audio_Main.h"
+#include "Support/Support_IniFile.h"
 
 #include <cstdlib>
 #include <cstring>
 
 GameOptions Game_Options;
+GameOptionsConstantList GameOptions_Constants = {0, nullptr, nullptr};
 bool Option_MarkUnsetVariables = false;
 bool Option_ErrorsFatal = false;
 bool Option_CreateTexturesOnDemand = false;
@@ -46,6 +48,7 @@ void FreeConstants() {
     o.constantNames = nullptr;
     o.constantValues = nullptr;
     o.constantCount = 0;
+    GameOptions_Constants = {0, nullptr, nullptr};
 }
 
 // Keeps the read bits, bit 23 only from format version 5.
@@ -120,6 +123,7 @@ bool ReadConstants(const uint8_t* data, uint32_t length, uint32_t at) {
         if (std::strcmp(name, "VersionMajor") == 0) o.versionMajor = std::atoi(value);
         else if (std::strcmp(name, "VersionMinor") == 0) o.versionMinor = std::atoi(value);
     }
+    GameOptions_Constants = {o.constantCount, o.constantNames, o.constantValues};
     return true;
 }
 

@@ -42,6 +42,16 @@ struct GameOptions {
 };
 extern GameOptions Game_Options;
 
+// The constants the game's options chunk declares, as Code_Constant_Prepare reads them:
+// names and value texts in declaration order (Game_Options' copies; empty when the chunk
+// declares none).
+struct GameOptionsConstantList {
+    int32_t count;
+    const char* const* names;
+    const char* const* values;
+};
+extern GameOptionsConstantList GameOptions_Constants;
+
 // True when option bit `bit` is set.
 bool Option_Get(int bit);
 // Mirrors of option bits read by the runtime core.

@@ -4,7 +4,8 @@
 
 #include "Code/Code_ErrorContext.h"
 #include "Code/Code_Main.h"
-#include "Code/Code_Neighbours.h"
+#include "Code/Code_Value.h"
+#include "Object/Object_ScriptBase.h"
 #include "Code/Code_Variable.h"
 #include "IO/IO_Input.h"
 #include "IO/IO_VirtualKey.h"

@@ -30,7 +30,6 @@
 #include "Room/Room_Table.h"
 #include "Sound/Audio_Main.h"
 #include "Run/Run_Globals.h"
-#include "Run/Run_Neighbours.h"
 #include "Run/Run_Step.h"
 #include "Run/Run_Timing.h"
 #include "Runner/Runner_GameData.h"

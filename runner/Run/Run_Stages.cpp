@@ -13,7 +13,6 @@
 #include "Object/Object_Lists.h"
 #include "Room/Room_Class.h"
 #include "Run/Run_Collision.h"
-#include "Run/Run_Neighbours.h"
 #include "Run/Run_Step.h"
 #include "Timeline/Timeline_Class.h"
 #include "Timeline/Timeline_Main.h"

@@ -8,7 +8,6 @@
 #include "Networking/Async_Request.h"
 #include "Platform/MemoryManager.h"
 #include "Networking/HTTP_Client.h"
-#include "Runner/Runner_AddResource_Neighbours.h"
 #include "Sprite/Sprite_Main.h"
 #include "Support/Support_DSMap.h"
 

@@ -3,7 +3,10 @@
 // file beside it, and the preparation of the game once its data is read.
 #pragma once
 
-#include "Runner/Runner_Neighbours.h"
+#include "Code/Code_Function.h"
+#include "Code/Code_Main.h"
+#include "Code/Code_Variable.h"
+#include "Support/Support_IniFile.h"
 
 #include <cstdint>
 

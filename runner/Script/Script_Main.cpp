@@ -8,7 +8,7 @@
 #include "Code/Code_Error.h"
 #include "Code/Code_Operators.h"
 #include "Code/Code_Main.h"
-#include "Code/Code_Neighbours.h"
+#include "Code/Code_Value.h"
 #include "Code/VM_Exec.h"
 #include "Script/Script_Class.h"
 

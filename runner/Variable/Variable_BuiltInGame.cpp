@@ -7,7 +7,6 @@
 #include "Code/Code_Array.h"
 #include "Code/Code_Console.h"
 #include "Code/Code_Error.h"
-#include "Code/Code_Neighbours.h"
 #include "IO/IO_Roots.h"
 #include "Object/Object_Event.h"
 #include "Object/Object_Instance.h"
@@ -18,7 +17,7 @@
 #include "Run/Run_Main.h"
 #include "Run/Run_Step.h"
 #include "Runner/Runner_GameData.h"
-#include "Runner/Runner_Neighbours.h"
+#include "Code/VM_Exec.h"
 #include "Support/Support_File.h"
 
 #include <cstring>

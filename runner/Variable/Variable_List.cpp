@@ -9,7 +9,8 @@
 #include "Code/Code_Error.h"
 #include "Code/Code_Operators.h"
 #include "Option/Option_Main.h"
-#include "Code/Code_Neighbours.h"
+#include "Code/Code_Target.h"
+#include "Code/Code_Value.h"
 #include "Platform/MemoryManager.h"
 
 #include <cstring>

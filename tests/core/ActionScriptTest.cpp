@@ -1,7 +1,8 @@
 // action_execute_script: the script gets copies of the five values with their references,
 // the caller's values keep theirs, and the script's result is the action's.
 #include "Code/Code_Function.h"
-#include "Code/Code_Neighbours.h"
+#include "Code/Code_Main.h"
+#include "Code/Code_Value.h"
 #include "CodeFixtures.h"
 #include "Function/Function_Action.h"
 #include "Script/Script_Main.h"

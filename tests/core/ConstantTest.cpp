@@ -1,7 +1,10 @@
 #include "Code/Code_Constant.h"
 
 #include "Code/Code_ErrorContext.h"
-#include "Code/Code_Neighbours.h"
+#include "Code/Code_Main.h"
+#include "Code/Code_Value.h"
+#include "Option/Option_Main.h"
+#include "Script/Script_Main.h"
 #include "CodeFixtures.h"
 #include "Linux/Linux_CommandLine.h"
 #include "support/ChildProcess.h"

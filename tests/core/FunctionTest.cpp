@@ -3,7 +3,9 @@
 #include "Function/Function_Data_Structures.h"
 
 #include "Code/Code_Error.h"
-#include "Code/Code_Neighbours.h"
+#include "Code/Code_Main.h"
+#include "Code/Code_Value.h"
+#include "Script/Script_Main.h"
 #include "CodeFixtures.h"
 #include "Object/Object_ScriptBase.h"
 #include "support/ChildProcess.h"

@@ -1,6 +1,8 @@
 #include "Script/Script_Main.h"
 
-#include "Code/Code_Neighbours.h"
+#include "Code/Code_Main.h"
+#include "Code/Code_Value.h"
+#include "Code/VM_Exec.h"
 #include "CodeFixtures.h"
 #include "Script/Script_Class.h"
 #include "support/ChildProcess.h"

@@ -5,7 +5,7 @@
 #include "Code/Code_Error.h"
 #include "Code/Code_Operators.h"
 #include "Option/Option_Main.h"
-#include "Code/Code_Neighbours.h"
+#include "Code/Code_Value.h"
 #include "Object/Object_ScriptBase.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "Code/Code_ErrorContext.h"
 #include "Code/Code_Function.h"
 #include "Code/Code_Main.h"
-#include "Code/Code_Neighbours.h"
+#include "Code/Code_Value.h"
 #include "Code/Code_Variable.h"
 #include "Code/VM_Exec.h"
 #include "Javascript/JS_Standard.h"

@@ -2,12 +2,17 @@
 // restart loop and the binding of the game code's link tables.
 #include "GameDataFixture.h"
 
+#include "Code/Code_ErrorContext.h"
 #include "Code/Code_Function.h"
+#include "Code/VM_Exec.h"
+#include "IO/IO_Roots.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Object/Object_Class.h"
 #include "Object/Object_ScriptBase.h"
 #include "Platform/MemoryManager.h"
+#include "Run/Run_Main.h"
 #include "Runner/Runner_GameData.h"
+#include "Script/Script_Main.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 

@@ -3,6 +3,7 @@
 // sanitizer build checks that no byte outside the data is read on the way.
 #include "Code/Code_Error.h"
 #include "GameDataFixture.h"
+#include "Code/Code_ErrorContext.h"
 #include "Runner/Runner_GameData.h"
 #include "Runner/Runner_LoadGame.h"
 

@@ -1,6 +1,7 @@
 #include "GameDataFixture.h"
 
 #include "Code/Code_Error.h"
+#include "Code/Code_ErrorContext.h"
 #include "Code/Code_Function.h"
 #include "Javascript/JS_Standard.h"
 #include "Linux/Linux_CommandLine.h"
@@ -10,7 +11,9 @@
 #include "Room/Room_Table.h"
 #include "Sound/Audio_Main.h"
 #include "Runner/Runner_GameData.h"
-#include "Runner/Runner_Neighbours.h"
+#include "Code/VM_Exec.h"
+#include "IO/IO_Roots.h"
+#include "Run/Run_Main.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -2,7 +2,9 @@
 // reference chains, and the texture-page binding of TXTR.
 #include "GameDataFixture.h"
 
+#include "Code/Code_ErrorContext.h"
 #include "Code/Code_Function.h"
+#include "Extension/Extension_DLL.h"
 #include "Graphics/Graphics_TextureTable.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Runner/Runner_GameData.h"

@@ -2,7 +2,10 @@
 // debug file found beside the game file.
 #include "GameDataFixture.h"
 
+#include "Code/Code_Constant.h"
 #include "Code/Code_Function.h"
+#include "Graphics_API/Window_Operations.h"
+#include "IO/IO_Roots.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Graphics_API/Graphics_Hooks.h"
 #include "Object/Object_Class.h"
@@ -127,6 +130,17 @@ TEST_F(OptionsTest, ConstantsAreCopiedAndSetTheGameVersion) {
     EXPECT_STREQ(Game_Options.constantValues[1], "\"text\"");
     EXPECT_EQ(Game_Options.versionMajor, 1);
     EXPECT_EQ(Game_Options.versionMinor, 7);
+    // The constants reach the script's constant table through the preparation.
+    ASSERT_EQ(GameOptions_Constants.count, 3);
+    Constant_FreeAll();
+    ASSERT_TRUE(Code_Constant_Prepare());
+    const RValue* other = Constant_Find("Other");
+    ASSERT_NE(other, nullptr);
+    EXPECT_STREQ(String_GetText(other), "\"text\""); // the value text as it stands
+    const RValue* major = Constant_Find("VersionMajor");
+    ASSERT_NE(major, nullptr);
+    EXPECT_EQ(major->val, 1);
+    Constant_FreeAll();
 }
 
 TEST_F(OptionsTest, InAWindowForcesTheFullscreenOptionOff) {

@@ -4,7 +4,9 @@
 
 #include "Object/Object_Class.h"
 #include "Option/Option_Main.h"
+#include "Room/Room_Table.h"
 #include "Runner/Runner_GameData.h"
+#include "Script/Script_Main.h"
 #include "Variable/Variable_BuiltIn.h"
 #include "support/TempDir.h"
 

@@ -6,6 +6,7 @@
 
 #include "Code/Code_Array.h"
 #include "Code/Code_ErrorContext.h"
+#include "Code/VM_Exec.h"
 #include "Graphics/Graphics_Light.h"
 #include "Graphics/Graphics_Matrix.h"
 #include "Graphics/Graphics_TextureLink.h"

@@ -3,7 +3,9 @@
 // table of resources.
 #include "SurfaceFixture.h"
 
-#include "Function/Function_Texture_Neighbours.h"
+#include "Code/Code_Function.h"
+#include "Code/Code_Value.h"
+#include "Graphics/Graphics_TextureLinks.h"
 #include "Graphics/Graphics_TextureTable.h"
 #include "Object/Object_Instance.h"
 

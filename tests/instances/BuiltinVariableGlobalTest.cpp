@@ -2,7 +2,7 @@
 // score, lives and health, the game's identity, captions, time, events and errors.
 #include "BuiltinVariableFixture.h"
 
-#include "Code/Code_Neighbours.h"
+#include "Code/Code_ErrorContext.h"
 #include "Debug/Debug_FrameStats.h"
 #include "Graphics/Graphics_Surface.h"
 #include "IO/IO_Roots.h"
@@ -10,7 +10,8 @@
 #include "Room/Room_Table.h"
 #include "Run/Run_Timing.h"
 #include "Runner/Runner_GameData.h"
-#include "Runner/Runner_Neighbours.h"
+#include "Code/Code_Value.h"
+#include "Code/VM_Exec.h"
 #include "Support/Support_File.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"

@@ -2,7 +2,7 @@
 // property setters, variable lookup by name, the collector's mark step and collection.
 #include "InstanceFixture.h"
 
-#include "Code/Code_Neighbours.h"
+#include "Code/Code_Value.h"
 #include "Code/Code_Variable.h"
 #include "Javascript/JS_Object.h"
 #include "Object/Object_ScriptBase.h"

@@ -1,7 +1,8 @@
 #include "ModelFixture.h"
 
 #include "Code/Code_Function.h"
-#include "Code/Code_Neighbours.h"
+#include "Code/Code_Value.h"
+#include "Code/VM_Exec.h"
 #include "Code/Code_Variable.h"
 #include "Javascript/JS_Array.h"
 #include "Javascript/JS_Call.h"

@@ -6,7 +6,7 @@
 
 #include "Code/Code_Constant.h"
 #include "Code/Code_Function.h"
-#include "Code/Code_Neighbours.h"
+#include "Code/Code_Value.h"
 #include "Code/Code_Variable.h"
 #include "Code/VM_Exec.h"
 #include "Javascript/JS_Array.h"

@@ -10,7 +10,9 @@
 #include "Linux/Linux_CommandLine.h"
 #include "Object/Object_Event.h"
 #include "Object/Object_ScriptBase.h"
-#include "Runner/Runner_Neighbours.h"
+#include "Code/Code_Function.h"
+#include "Code/Code_Value.h"
+#include "Extension/Extension_DLL.h"
 
 #include <string>
 

@@ -204,6 +204,19 @@ TEST_F(WindowViewsTest, CursorMovesOnlyWhileTheWindowIsActive) {
     EXPECT_EQ(host->mouseX, client.x + 5);
 }
 
+TEST_F(WindowViewsTest, VisibleOnlyWhileTheDisplayShowsTheWindowUnminimised) {
+    host->shown = false; // created hidden, not shown yet
+    EXPECT_FALSE(Window_IsVisible());
+    host->Show();
+    EXPECT_TRUE(Window_IsVisible());
+    host->minimised = true;
+    EXPECT_FALSE(Window_IsVisible());
+    host->minimised = false;
+    EXPECT_TRUE(Window_IsVisible());
+    Window_Destroy();
+    EXPECT_FALSE(Window_IsVisible());
+}
+
 TEST_F(WindowViewsTest, FullscreenRemembersTheWindowedSizeOnce) {
     Window_SetFullscreen(true);
     EXPECT_EQ(MainWindow.savedWidth, 640);

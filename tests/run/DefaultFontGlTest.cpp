@@ -4,7 +4,7 @@
 #include "RunFixture.h"
 
 #include "Font/Font_Class.h"
-#include "Font/Font_Neighbours.h"
+#include "Debug/Debug_Overlay.h"
 #include "Graphics/Graphics_Screen.h"
 #include "Graphics/Graphics_Text.h"
 #include "Graphics_API/Graphics_Device.h"

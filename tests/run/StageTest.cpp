@@ -198,6 +198,7 @@ TEST_F(SpriteRun, MouseEnterOnceThenLeaveOnce) {
     game.objects = {object};
     game.rooms = {RoomOf("r0", {Placed(0, 0, 0, 100001)})};
     ASSERT_TRUE(h.Boot(game));
+    h.Step(); // the window is shown at the end of the first frame; the mouse stage waits for it
     h.MouseMove(100, 100);
     h.Step();
     EXPECT_TRUE(TakeLog().empty());

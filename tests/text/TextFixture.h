@@ -7,7 +7,8 @@
 #include "graphics/DrawFixture.h"
 
 #include "Font/Font_Main.h"
-#include "Font/Font_Neighbours.h"
+#include "Debug/Debug_Overlay.h"
+#include "Sprite/Sprite_FontLink.h"
 #include "Graphics/Graphics_Text.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 // The texture built-ins' view of sprites, backgrounds and fonts: each resource hands back
 // the script handle of its texture (a page entry of the game data, or a texture id).
-#include "Function/Function_Texture_Neighbours.h"
+#include "Graphics/Graphics_TextureLinks.h"
 
 #include "Background/Background_Class.h"
 #include "Background/Background_Main.h"

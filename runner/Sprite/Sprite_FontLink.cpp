@@ -1,5 +1,5 @@
-// Sprite fonts reach their sprites through this link; tests may install their own.
-#include "Font/Font_Neighbours.h"
+// The sprite list as sprite fonts see it; tests may install their own link.
+#include "Sprite/Sprite_FontLink.h"
 
 #include "Graphics/Graphics_TextureTable.h"
 #include "Sprite/Sprite_Class.h"
@@ -30,8 +30,8 @@ void SpriteFrameSpan(int32_t sprite, int32_t frame, int32_t* left, int32_t* righ
     *right = box.right;
 }
 
-void SpriteFrameDraw(int32_t sprite, int32_t frame, float x, float y, float xscale,
-                     float yscale, float angle, uint32_t colour, float alpha) {
+void SpriteFrameDraw(int32_t sprite, int32_t frame, float x, float y, float xscale, float yscale,
+                     float angle, uint32_t colour, float alpha) {
     SpriteDraw(Sprite_Data(sprite), frame, x, y, xscale, yscale, angle, colour, alpha);
 }
 
@@ -47,3 +47,7 @@ void SpriteFrameDrawGeneral(int32_t sprite, int32_t frame, float x, float y, flo
 
 FontSpriteLink Font_Sprites = {Sprite_Exists, SpriteSize, SpriteFrameSpan, SpriteFrameDraw,
                                SpriteFrameDrawGeneral};
+
+bool FontSprite_Exists(int32_t sprite) {
+    return Font_Sprites.exists != nullptr && Font_Sprites.exists(sprite);
+}
