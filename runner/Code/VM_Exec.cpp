@@ -703,9 +703,10 @@ uint32_t StepPushAt(const uint8_t* code, int32_t at, int32_t* index) {
 }
 
 // The constant of a push.i (either form) or of a push.d at `at` in code of `size` bytes, for
-// a step: its bytes in `*bytes`, the number in `*value`, whether it is a double in `*real`; 0
-// bytes for any other word. A push.d is taken only when its number is a whole int32 that is
-// not -0 (the steps that add it keep it as an int; their results are the same bits).
+// a step: the number in `*value`, whether a push.d gave it in `*real`; returns the push's
+// bytes, 0 for any other word. A push.d is taken only when its number is a whole int32 that
+// is not -0 (the steps keep it as an int K: X + K and X - K are the same bits as X + D and
+// X - D, and a comparison's difference is the same number).
 int32_t StepConstantAt(const uint8_t* code, int32_t size, int32_t at, int32_t* value, bool* real) {
     if (size - at < 4) return 0;
     const uint32_t word = VM_Read<uint32_t>(code + at);
