@@ -86,7 +86,8 @@ def interp(r, reps, before=None, cpu=False):
         print("| work | runner | Lua 5.4 | runner / Lua |\n|---|---|---|---|")
     sides = [r] + ([before] if before else [])
     names = ("empty", "fib", "sum", "calls", "keys", "create", "destroy", "fib_generic",
-             "sum_generic", "sum_int", "calls_generic", "chars", "sort")
+             "sum_generic", "sum_int", "sum_int_generic", "calls_generic", "selfcalls",
+             "selfcalls_generic", "selfexec", "selfexec_generic", "chars", "sort")
     games = [{n: s.pack(os.path.join(HERE, "games", n + ".json"), n) for n in names}
              for s in sides]
     # The other encodings of a game do the same work as the game itself.
@@ -105,7 +106,12 @@ def interp(r, reps, before=None, cpu=False):
                         ("fib_generic", "fib(30), constants push.d"),
                         ("sum_generic", "sum, locals push.v, constants push.d"),
                         ("sum_int", "sum, accumulator started as an integer"),
+                        ("sum_int_generic", "the same, locals push.v, constants push.d"),
                         ("calls_generic", "calls, locals push.v, constants push.d"),
+                        ("selfcalls", "10^6 script calls writing a self variable"),
+                        ("selfcalls_generic", "the same, constants push.d"),
+                        ("selfexec", "10^6 script_execute calls writing a self variable"),
+                        ("selfexec_generic", "the same, constants push.d"),
                         ("chars", "string_char_at over 10^6 characters"),
                         ("sort", "ds_list_sort of 10^5 reals")):
         mine, theirs = after(0, name), after("lua", name)

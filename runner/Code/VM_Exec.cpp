@@ -686,6 +686,52 @@ int32_t PushIndex(const uint8_t* operand) {
     return static_cast<int32_t>(VM_Read<uint32_t>(operand) & 0x0FFFFFFFu);
 }
 
+// The push that a step may make itself at `at` (8 bytes left there at least): push.l.v,
+// push.g.v or push.b.v (0xC1 .. 0xC3), or a push.v of a local with the scope in the word and
+// no index, which reads the same slot as push.l.v when the slot holds a value (the step takes
+// it as one; what differs, a missing or unset slot, is left to the handler). The opcode as
+// 0xC1 .. 0xC3 and the variable index in `index`; 0 for any other word.
+uint32_t StepPushAt(const uint8_t* code, int32_t at, int32_t* index) {
+    const uint32_t word = VM_Read<uint32_t>(code + at);
+    const uint32_t op = word >> 24;
+    *index = PushIndex(code + at + 4);
+    if (op >= 0xC1 && op <= 0xC3) return op;
+    const uint32_t bits = VM_Read<uint32_t>(code + at + 4);
+    if (op == 0xC0 && (word & 0x000F0000u) == 0x00050000u && VM_Imm16(word) == -7 &&
+        (bits & 0xF0000000u) == 0xA0000000u && *index >= 100000)
+        return 0xC1;
+    return 0;
+}
+
+// The constant of a push.i (either form) or of a push.d at `at` in code of `size` bytes, for
+// a step: the number in `*value`, whether a push.d gave it in `*real`; returns the push's
+// bytes, 0 for any other word. A push.d is taken only when its number is a whole int32 that
+// is not -0 (the steps keep it as an int K: X + K and X - K are the same bits as X + D and
+// X - D, and a comparison's difference is the same number).
+int32_t StepConstantAt(const uint8_t* code, int32_t size, int32_t at, int32_t* value, bool* real) {
+    if (size - at < 4) return 0;
+    const uint32_t word = VM_Read<uint32_t>(code + at);
+    *real = false;
+    if ((word >> 24) == 0x84) {
+        *value = VM_Imm16(word);
+        return 4;
+    }
+    if ((word >> 24) != 0xC0 || size - at < 8) return 0;
+    if (VM_Type1(word) == VM_TYPE_INT) {
+        *value = VM_Read<int32_t>(code + at + 4);
+        return 8;
+    }
+    if (VM_Type1(word) != VM_TYPE_DOUBLE || size - at < 12) return 0;
+    const double d = VM_Read<double>(code + at + 4);
+    if (!(d >= -2147483648.0 && d <= 2147483647.0)) return 0;
+    const auto whole = static_cast<int32_t>(d);
+    const double back = whole;
+    if (std::memcmp(&back, &d, sizeof(double)) != 0) return 0; // a fraction, or -0
+    *value = whole;
+    *real = true;
+    return 12;
+}
+
 [[gnu::always_inline]] inline const RValue* QuickPushSource(uint32_t word, const uint8_t* operand,
                                                              const VMFrame* frame) {
     return PushSource(word >> 24, PushIndex(operand), frame);
@@ -752,7 +798,10 @@ struct alignas(64) LoopStep {
     uint8_t thenBranch = 0; // kStepConstant, kStepVariable with a pop: a b lies at `next`,
                             // going to `target`
     uint8_t xFrom = 0;    // where X's push reads from (kFromLocal ...), and Y's and Z's
-    uint8_t yFrom = 0;
+    union {
+        uint8_t yFrom = 0;
+        uint8_t realConstant; // kStepCompare, kStepConstant: K came from a push.d
+    };
     union {
         uint8_t zFrom = 0;
         uint8_t inPlace; // kStepConstant, kStepVariable: X is the local L the pop stores into
@@ -949,30 +998,29 @@ LoopStep DecodeSequence(const uint8_t* code, int32_t size, int32_t pc) {
         step.next = pc + 4;
         return step;
     }
-    if ((first >> 24) < 0xC1 || (first >> 24) > 0xC3) return step;
-    DecodePush(first >> 24, PushIndex(code + pc + 4), &step.xFrom, &step.x);
+    int32_t index;
+    const uint32_t firstPush = StepPushAt(code, pc, &index);
+    if (firstPush == 0) return step;
+    DecodePush(firstPush, index, &step.xFrom, &step.x);
     int32_t next = pc + 8;
     if (size - next < 4) return step;
     uint32_t word = VM_Read<uint32_t>(code + next);
     const uint32_t op = word >> 24;
     bool rightIsInt;
-    if (op == 0x84) { // push.i with a 16-bit immediate
-        step.right = VM_Imm16(word);
+    bool rightReal = false;
+    uint32_t secondPush = 0;
+    if (const int32_t bytes = StepConstantAt(code, size, next, &step.right, &rightReal);
+        bytes > 0) {
         rightIsInt = true;
-        next += 4;
+        step.realConstant = rightReal;
+        next += bytes;
     } else if (op == 0x9C && VM_Type1(word) == VM_TYPE_VARIABLE) { // may end the code
         step.kind = kStepReturn;
         step.thenReturn = 1;
         step.next = next;
         return step;
-    } else if (size - next < 8) { // the forms below take an operand
-        return step;
-    } else if (op == 0xC0 && VM_Type1(word) == VM_TYPE_INT) {
-        step.right = VM_Read<int32_t>(code + next + 4);
-        rightIsInt = true;
-        next += 8;
-    } else if (op >= 0xC1 && op <= 0xC3) {
-        DecodePush(op, PushIndex(code + next + 4), &step.yFrom, &step.y);
+    } else if (size - next >= 8 && (secondPush = StepPushAt(code, next, &index)) != 0) {
+        DecodePush(secondPush, index, &step.yFrom, &step.y);
         rightIsInt = false;
         next += 8;
     } else {
@@ -980,9 +1028,11 @@ LoopStep DecodeSequence(const uint8_t* code, int32_t size, int32_t pc) {
     }
     if (size - next < 4) return step;
     word = VM_Read<uint32_t>(code + next);
+    // The operation's types: the constant's (int or double) or a variable's, then X's.
+    const uint32_t types = !rightIsInt ? 0x00550000u : rightReal ? 0x00500000u : 0x00520000u;
     switch (word >> 24) {
-    case 0x15: { // set.i.v, then bt or bf
-        if (!rightIsInt || (word & 0x00FF0000u) != 0x00520000u) return step;
+    case 0x15: { // set.i.v (set.d.v for a push.d), then bt or bf
+        if (!rightIsInt || (word & 0x00FF0000u) != types) return step;
         const uint32_t kind = (word >> 8) & 0xF;
         if (kind < 1 || kind > 6 || size - next < 8) return step;
         const uint32_t branch = VM_Read<uint32_t>(code + next + 4);
@@ -1002,7 +1052,6 @@ LoopStep DecodeSequence(const uint8_t* code, int32_t size, int32_t pc) {
     }
     case 0x0C: // add
     case 0x0D: { // sub
-        const uint32_t types = rightIsInt ? 0x00520000u : 0x00550000u;
         if ((word & 0x00FF0F00u) != types) return step;
         step.kind = rightIsInt ? kStepConstant : kStepVariable;
         step.subtract = (word >> 24) == 0x0D;
@@ -1127,7 +1176,10 @@ LoopStep DecodeSelfSequence(const uint8_t* code, int32_t size, int32_t pc, int32
     } else if ((push >> 24) == 0xC0 && VM_Type1(push) == VM_TYPE_DOUBLE && size - at >= 12) {
         run.yFrom = kSelfFromDouble;
         run.constant = VM_Read<double>(code + at + 4);
-        rightType = VM_TYPE_DOUBLE;
+        bool real;
+        // A whole D may be compared as K is (the comparison's difference is the same).
+        rightType =
+            StepConstantAt(code, size, at, &run.right, &real) > 0 ? VM_TYPE_INT : VM_TYPE_DOUBLE;
         at += 12;
     } else if (const int32_t other = SelfVariableId(push, code + at + 4);
                other >= 0 && (push >> 24) == 0xC0) {
@@ -1143,7 +1195,8 @@ LoopStep DecodeSelfSequence(const uint8_t* code, int32_t size, int32_t pc, int32
     const uint32_t after = VM_Read<uint32_t>(code + at + 4);
     if ((op >> 24) == 0x15) { // set.i.v, then bt or bf
         const uint32_t kind = (op >> 8) & 0xF;
-        if (rightType != VM_TYPE_INT || (op & 0x00FF0000u) != 0x00520000u || kind < 1 || kind > 6 ||
+        const uint32_t setTypes = run.yFrom == kSelfFromDouble ? 0x00500000u : 0x00520000u;
+        if (rightType != VM_TYPE_INT || (op & 0x00FF0000u) != setTypes || kind < 1 || kind > 6 ||
             ((after >> 24) != 0xB7 && (after >> 24) != 0xB8))
             return step;
         const int32_t target = at + 4 + 4 * VM_BranchOffset(after);
@@ -1155,7 +1208,9 @@ LoopStep DecodeSelfSequence(const uint8_t* code, int32_t size, int32_t pc, int32
         run.next = at + 8;
         return run;
     }
-    const uint32_t types = 0x00500000u | static_cast<uint32_t>(rightType) << 16;
+    const auto sumType =
+        static_cast<uint32_t>(run.yFrom == kSelfFromDouble ? VM_TYPE_DOUBLE : rightType);
+    const uint32_t types = 0x00500000u | sumType << 16;
     if (((op >> 24) != 0x0C && (op >> 24) != 0x0D) || (op & 0x00FF0F00u) != types ||
         size - at < 12 || (after >> 24) != 0x45)
         return step;
@@ -1175,11 +1230,12 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
     LoopStep step = DecodeSequence(code, size, pc);
     if (step.kind != kStepNone || size - pc < 8) return step;
     const uint32_t word = VM_Read<uint32_t>(code + pc);
-    if ((word >> 24) >= 0xC1 && (word >> 24) <= 0xC3) {
+    int32_t index;
+    if (const uint32_t push = StepPushAt(code, pc, &index); push != 0) {
         step = LoopStep{};
         step.kind = kStepPush;
         step.at = pc;
-        DecodePush(word >> 24, PushIndex(code + pc + 4), &step.xFrom, &step.x);
+        DecodePush(push, index, &step.xFrom, &step.x);
         step.next = pc + 8;
     } else if (const int32_t slot = PopLocalSlot(word, code + pc + 4); slot >= 0) {
         step.kind = kStepPopLocal;
@@ -1227,9 +1283,10 @@ void DecodePushRun(const uint8_t* code, int32_t size, int32_t pc, LoopStep* step
     int32_t at = pc;
     int count = 0;
     while (count < 3 && size - at >= 8) {
-        const uint32_t op = VM_Read<uint32_t>(code + at) >> 24;
-        if (op < 0xC1 || op > 0xC3) break;
-        DecodePush(op, PushIndex(code + at + 4), &from[count], &what[count]);
+        int32_t index;
+        const uint32_t op = StepPushAt(code, at, &index);
+        if (op == 0) break;
+        DecodePush(op, index, &from[count], &what[count]);
         ++count;
         at += 8;
     }
@@ -1328,10 +1385,22 @@ constexpr int32_t kStepThenReturn = -2;
 // (nothing done) when the values take the handlers' way.
 //
 // kStepCompare: the comparison and its branch.
+// An int X (a local's or a global's) is compared as the handler compares it: with an int K by
+// their difference wrapped to 32 bits, with a double by the difference of the two numbers.
+[[gnu::noinline]] int32_t IntCompareStep(const LoopStep& step, const RValue* x) {
+    if (x->kind != VALUE_INT32 || step.xFrom > kFromGlobal || !CountQuickBranch()) return -1;
+    const double difference = step.realConstant != 0
+                                  ? x->v32 - step.constant
+                                  : static_cast<int32_t>(static_cast<uint32_t>(x->v32) -
+                                                         static_cast<uint32_t>(step.right));
+    const bool taken = CompareTakes(step.test, difference, Math_Epsilon);
+    return StepPosition(taken ? step.target : step.next);
+}
 [[gnu::always_inline]] inline int32_t RunCompareStep(const LoopStep& step, const SlotView& view) {
     const RValue* x = ViewSource(step.xFrom, step.x, view);
-    if (x == nullptr || (x->kind != VALUE_REAL && x->kind != VALUE_BOOL) || !CountQuickBranch())
-        return -1;
+    if (x == nullptr) return -1;
+    if (x->kind != VALUE_REAL && x->kind != VALUE_BOOL) return IntCompareStep(step, x);
+    if (!CountQuickBranch()) return -1;
     const bool taken = CompareTakes(step.test, x->val - step.constant, Math_Epsilon);
     return StepPosition(taken ? step.target : step.next);
 }
@@ -1356,11 +1425,18 @@ template <bool kRoom = true>
     if (value == nullptr) return false;
     // The kinds copied as they are, one bit each (a kind word with marks is none of them).
     constexpr uint32_t kPlain = (1u << VALUE_REAL) | (1u << VALUE_BOOL) | (1u << VALUE_INT64);
-    const uint32_t copied = from >= kFromArgument ? kPlain : kPlain | (1u << VALUE_INT32);
     const uint32_t kind = value->kind;
-    if (kind < 32 && ((copied >> kind) & 1u) != 0) {
+    if (kind < 32 && ((kPlain >> kind) & 1u) != 0) {
     } else if (kind == VALUE_STRING) {
         if (value->pRefString != nullptr) ++value->pRefString->refCount;
+    } else if (kind == VALUE_INT32 && from < kFromArgument) {
+        // An int's copy has only its 32 bits: the rest of its payload is zero, as the handlers'
+        // copies into a new value have it.
+        sp -= sizeof(RValue);
+        std::memcpy(sp, value, sizeof(RValue));
+        VM_Write<int32_t>(sp + 4, 0);
+        if (kRoom && sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
+        return true;
     } else {
         return false;
     }
@@ -1649,6 +1725,83 @@ template <bool constant>
     return StepPosition(step.thenBranch && CountQuickBranch() ? step.target : step.next);
 }
 
+// The store of a sum step's result `value` (a real) into its local L, with the branch after the
+// pop; -1 with nothing done when L cannot take it here.
+[[gnu::always_inline]] inline int32_t StoreSumResult(const LoopStep& step, const SlotView& view,
+                                                     const RValue& value) {
+    if (step.slot >= view.counts[kFromLocal]) return -1;
+    RValue* target = &view.values[kFromLocal][step.slot];
+    if (target->Kind() == VALUE_ARRAY) return -1;
+    Array_IndexError.failed = 0;
+    if (RValue_NeedsFree(*target) && target->kind != VALUE_REAL) RValue_Free(target);
+    *target = value;
+    // The branch after the pop is counted as its handler counts it; the one whose count pumps
+    // the messages runs by itself.
+    return step.thenBranch && CountQuickBranch() ? step.target : step.next;
+}
+// The end of a sum step whose result `value` is not stored by the step: it stays on the stack
+// (a pop that cannot take it runs by itself next).
+[[gnu::always_inline]] inline int32_t PushSumResult(const LoopStep& step, bool mayStore,
+                                                    const RValue& value, VMFrame* frame,
+                                                    uint8_t*& sp) {
+    sp -= sizeof(RValue);
+    std::memcpy(sp, &value, sizeof(RValue));
+    if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
+    if (!mayStore) return step.next; // (nor a ret.v after it)
+    if (step.slot >= 0) return step.next - 8;
+    return step.thenReturn && frame->callDepth > 0 ? kStepThenReturn : step.next;
+}
+
+// RunSumStep where X or Y holds an int (a local's or a global's), the other a real or an int:
+// what the handler computes, an int (wrapped to 32 bits) from two ints, else a real, in X's
+// slot with its flags. An int result is stored by the step only into X's own local (L = L +- K
+// or L = L +- Y: the int's 32 bits change, the rest of the slot is kept as the pop keeps it);
+// any other store of one is left to the pop. -1 with nothing done for every other pair.
+[[gnu::noinline]] int32_t IntSumStep(const LoopStep& step, bool constant, bool mayStore,
+                                     const SlotView& view, VMFrame* frame, uint8_t*& sp) {
+    const RValue* x = ViewSource(step.xFrom, step.x, view);
+    bool xInt = x->kind == VALUE_INT32 && step.xFrom <= kFromGlobal;
+    if (!xInt && x->kind != VALUE_REAL) return -1;
+    bool rightInt;
+    int32_t rightWhole = step.right;
+    double right = step.right;
+    if (constant) {
+        rightInt = step.realConstant == 0;
+    } else {
+        const RValue* y = ViewSource(step.yFrom, step.y, view);
+        if (y == nullptr) return -1;
+        rightInt = y->kind == VALUE_INT32 && step.yFrom <= kFromGlobal;
+        if (!rightInt && y->kind != VALUE_REAL) return -1;
+        rightWhole = y->v32;
+        right = rightInt ? y->v32 : y->val;
+    }
+    if (!xInt && !rightInt) return -1; // (two reals: RunSumStep's own way)
+    RValue value = *x;
+    if (xInt && rightInt) {
+        const auto a = static_cast<uint32_t>(x->v32), b = static_cast<uint32_t>(rightWhole);
+        const auto result = static_cast<int32_t>(step.subtract ? a - b : a + b);
+        if (mayStore && step.inPlace && step.slot >= 0) {
+            RValue* target = &view.values[kFromLocal][step.slot];
+            if (target == x) {
+                target->v32 = result;
+                return StepPosition(step.thenBranch && CountQuickBranch() ? step.target
+                                                                          : step.next);
+            }
+        }
+        value.v64 = 0;
+        value.v32 = result;
+        return PushSumResult(step, mayStore, value, frame, sp);
+    }
+    const double left = xInt ? x->v32 : x->val;
+    value.val = step.subtract ? left - right : left + right;
+    value.kind = VALUE_REAL;
+    if (mayStore && step.slot >= 0) {
+        const int32_t after = StoreSumResult(step, view, value);
+        if (after >= 0) return after;
+    }
+    return PushSumResult(step, mayStore, value, frame, sp);
+}
+
 // kStepConstant (`constant`) and kStepVariable: X +- K or X +- Y, stored or pushed.
 // `kMayStore` false: a step with neither a pop nor a ret.v after it (kStepConstantCall),
 // whose checks of them are left out.
@@ -1660,37 +1813,24 @@ template <bool constant, bool kMayStore = true>
         if (after >= 0) return after;
     }
     const RValue* x = ViewSource(step.xFrom, step.x, view);
-    if (x == nullptr || x->kind != VALUE_REAL) return -1;
+    if (x == nullptr) return -1;
+    if (x->kind != VALUE_REAL) return IntSumStep(step, constant, kMayStore, view, frame, sp);
     double right;
     if (constant) {
         right = step.right;
     } else {
         const RValue* y = ViewSource(step.yFrom, step.y, view);
-        if (y == nullptr || y->kind != VALUE_REAL) return -1;
+        if (y == nullptr) return -1;
+        if (y->kind != VALUE_REAL) return IntSumStep(step, constant, kMayStore, view, frame, sp);
         right = y->val;
     }
     RValue value = *x; // the left operand's slot, flags and all, takes the result
     value.val = step.subtract ? x->val - right : x->val + right;
     if (kMayStore && step.slot >= 0) {
-        if (step.slot < view.counts[kFromLocal]) {
-            RValue* target = &view.values[kFromLocal][step.slot];
-            if (target->Kind() != VALUE_ARRAY) {
-                Array_IndexError.failed = 0;
-                if (RValue_NeedsFree(*target) && target->kind != VALUE_REAL) RValue_Free(target);
-                *target = value;
-                // The branch after the pop is counted as its handler counts it; the one whose
-                // count pumps the messages runs by itself.
-                return step.thenBranch && CountQuickBranch() ? step.target : step.next;
-            }
-        }
+        const int32_t after = StoreSumResult(step, view, value);
+        if (after >= 0) return after;
     }
-    // The result stays on the stack (a pop that cannot take it runs by itself next).
-    sp -= sizeof(RValue);
-    std::memcpy(sp, &value, sizeof(RValue));
-    if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
-    if (!kMayStore) return step.next; // (nor a ret.v after it)
-    if (step.slot >= 0) return step.next - 8;
-    return step.thenReturn && frame->callDepth > 0 ? kStepThenReturn : step.next;
+    return PushSumResult(step, kMayStore, value, frame, sp);
 }
 
 // What VM_CallBuiltinEntry does (it is this, out of line); the loop makes the calls of its

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwctype>
+#include <string>
 
 namespace {
 
@@ -154,40 +155,27 @@ void ChangeCase(RValue& result, const char* text, bool toLower) {
 }
 
 // string_replace and string_replace_all. The text still to be searched and the text
-// still to be copied are always the same, so one cursor serves both.
+// still to be copied are always the same, so one position serves both; each match's search
+// starts where the last replaced text ended, and the result is copied once.
 void Replace(RValue& result, const char* text, const char* find, const char* with, bool all) {
     if (*text == '\0') {
         String_AssignValue(&result, "");
         return;
     }
-    int32_t findLength = UTF8_Length(find);
-    char* out = nullptr;
-    char* rest = nullptr;
-    UTF8_Substring(&rest, text, 0, INT32_MAX);
+    const int32_t findLength = UTF8_Length(find);
+    std::string out;
+    const char* rest = text;
     while (*rest != '\0') {
-        int32_t at = UTF8_Find(find, rest);
-        if (at < 0) {
-            UTF8_AppendText(&out, rest);
-            break;
-        }
-        char* piece = nullptr;
-        UTF8_Substring(&piece, rest, 0, at);
-        UTF8_AppendText(&out, piece);
-        UTF8_AppendText(&out, with);
-        UTF8_Substring(&piece, rest, at + findLength, INT32_MAX);
-        MemoryManager::Free(rest);
-        rest = piece;
-        if (!all) {
-            UTF8_AppendText(&out, rest);
-            break;
-        }
+        const int32_t at = UTF8_Find(find, rest);
+        if (at < 0) break;
+        const char* match = CharacterAddress(rest, at);
+        out.append(rest, static_cast<size_t>(match - rest));
+        out.append(with);
+        rest = CharacterAddress(match, findLength);
+        if (!all) break;
     }
-    MemoryManager::Free(rest);
-    if (out == nullptr) {
-        String_AssignValue(&result, text);
-        return;
-    }
-    ResultFromTracked(result, out);
+    out.append(rest);
+    String_AssignValue(&result, out.c_str());
 }
 
 } // namespace

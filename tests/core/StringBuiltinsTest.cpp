@@ -148,10 +148,23 @@ TEST_F(StringBuiltins, ReplaceAndCount) {
         {"string_replace_all", "x", "x", "", ""},
         {"string_replace_all", "aXa", "a", "aa", "aaXaa"}, // never inside a replacement
         {"string_replace_all", "\xc3\xa9-\xc3\xa9", "\xc3\xa9", "e", "e-e"},
+        {"string_replace", "a\xc3\xa9\xe2\x82\xac\xc3\xa9", "\xc3\xa9", "xy",
+         "axy\xe2\x82\xac\xc3\xa9"},
+        {"string_replace_all", "\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac", "\xe2\x82\xac\xe2\x82\xac",
+         "-", "-\xe2\x82\xac"},
+        {"string_replace_all", "ab\xc3", "b", "c", "ac\xc3"}, // a sequence cut by the end
     };
     for (const Case& c : cases)
         EXPECT_EQ(CallText(c.name, Str(c.text), Str(c.find), Str(c.with)), c.expected)
             << c.name << " " << c.text << " " << c.find;
+
+    // Many matches in a long text: each piece and each replacement once, in order.
+    std::string text, expected;
+    for (int i = 0; i < 20000; ++i) {
+        text += i % 3 == 0 ? "ab" : "b\xc3\xa9";
+        expected += i % 3 == 0 ? "a<>" : "<>\xc3\xa9";
+    }
+    EXPECT_EQ(CallText("string_replace_all", Str(text.c_str()), Str("b"), Str("<>")), expected);
 
     EXPECT_EQ(CallReal("string_count", Str("aa"), Str("aaaa")), 3); // overlaps count
     EXPECT_EQ(CallReal("string_count", Str("b"), Str("abcb")), 2);

@@ -45,11 +45,22 @@ const SlotSetup kSlotSetups[] = {
     {"-infinity", "push.d -inf\nconv.d.v\n"},
     {"bool", "push.b true\nconv.b.v\n"},
     {"int32", "push.i 7\nconv.i.i\nconv.i.v\n"},
+    // Ints as a built-in gives them, and as int arithmetic wraps them.
+    {"int 5", "push.d 0\nconv.d.v\ncall.i test_value argc=1\n"},
+    {"int near the top",
+     "push.d 0\nconv.d.v\ncall.i test_value argc=1\npush.i 429496729\nmul.i.v\n"},
+    {"int near the bottom",
+     "push.d 0\nconv.d.v\ncall.i test_value argc=1\npush.i -429496729\nmul.i.v\n"},
     {"int64", "push.l 5\nconv.l.v\n"},
     {"string", "push.s \"ab\"\nconv.s.v\n"},
     {"array", nullptr}, // an array made by a store into an element
     {"unset", ""},
 };
+const SlotSetup& SetupNamed(const std::string& what) {
+    for (const SlotSetup& setup : kSlotSetups)
+        if (what == setup.what) return setup;
+    return kSlotSetups[0];
+}
 std::string SetSlot(const SlotSetup& setup, const char* name, const char* scope = "local") {
     if (setup.code == nullptr)
         return std::string("push.d 9\nconv.d.v\npush.i 0\npop.v.v $") + name + "$ scope=" + scope +
@@ -64,9 +75,12 @@ class LoopStepTest : public VMGameTest {
     // its '|' marks taken out) and "apart" (each mark a push.i 0; popz.i, which keeps the
     // loop from joining the instructions around it), and an entry calling each with
     // argument0 = 0.25.
-    void LoadForms(const std::vector<std::string>& codes) {
-        std::vector<AsmEntry> entries;
+    // `extra`: scripts of one argument the cases call.
+    void LoadForms(const std::vector<std::string>& codes, const std::vector<AsmEntry>& extra = {}) {
+        std::vector<AsmEntry> entries = extra;
         std::vector<AsmScript> scripts;
+        for (const AsmEntry& entry : extra)
+            scripts.push_back({entry.name, entry.name});
         for (size_t i = 0; i < codes.size(); ++i) {
             std::string fused = codes[i], apart = codes[i];
             for (size_t at; (at = fused.find('|')) != std::string::npos;)
@@ -125,20 +139,25 @@ TEST_F(LoopStepTest, ComparisonStepsMatchTheInstructionsOneByOne) {
         std::string what;
         std::string code;
     };
+    // X read by push.l.v, by push.v of a local or by push.g.v; K pushed by push.i or push.d.
+    const char* const pushes[] = {"push.l.v $x$", "push.v $x$ scope=local", "push.g.v $gx$"};
+    const char* const constants[] = {"push.i 2\nset.i.v", "push.d 2\nset.d.v",
+                                     "push.d 2.5\nset.d.v"};
     std::vector<Case> cases;
     for (const SlotSetup& setup : kSlotSetups)
-        for (const char* scope : {"local", "global"})
-            for (const char* cmp : comparisons)
-                for (const char* branch : {"bt", "bf"}) {
-                    const bool local = scope[0] == 'l';
-                    cases.push_back(
-                        {std::string(setup.what) + " " + scope + " " + cmp + " " + branch,
-                         SetSlot(setup, local ? "x" : "gx", scope) +
-                             (local ? "push.l.v $x$|\n" : "push.g.v $gx$|\n") +
-                             "push.i 2\nset.i.v cmp=" + cmp + "\n" + branch +
-                             " @taken\npush.d 1\nconv.d.v\nret.v\n@taken:\npush.d "
-                             "0\nconv.d.v\nret.v\n"});
-                }
+        for (const char* push : pushes)
+            for (const char* constant : constants)
+                for (const char* cmp : comparisons)
+                    for (const char* branch : {"bt", "bf"}) {
+                        const bool local = push[6] != 'g';
+                        cases.push_back(
+                            {std::string(setup.what) + ": " + push + "; " + constant + " " + cmp +
+                                 " " + branch,
+                             SetSlot(setup, local ? "x" : "gx", local ? "local" : "global") + push +
+                                 "|\n" + constant + " cmp=" + cmp + "\n" + branch +
+                                 " @taken\npush.d 1\nconv.d.v\nret.v\n@taken:\npush.d "
+                                 "0\nconv.d.v\nret.v\n"});
+                    }
     std::vector<std::string> codes;
     for (const Case& c : cases)
         codes.push_back(c.code);
@@ -162,9 +181,23 @@ TEST_F(LoopStepTest, ComparisonStepsMatchTheInstructionsOneByOne) {
 // a global, the argument or L itself.
 TEST_F(LoopStepTest, SumsStoredBackMatchTheInstructionsOneByOne) {
     const char* const operations[] = {
-        "push.i 3\nadd.i.v",     "push.i 3\nsub.i.v",       "push.i 0\nsub.i.v",
-        "push.i 0\nadd.i.v",     "push.i -100000\nadd.i.v", "push.l.v $y$\nadd.v.v",
-        "push.l.v $y$\nsub.v.v", "push.g.v $g$\nadd.v.v",   "push.b.v $argument0$\nsub.v.v",
+        "push.i 3\nadd.i.v",
+        "push.i 3\nsub.i.v",
+        "push.i 0\nsub.i.v",
+        "push.i 0\nadd.i.v",
+        "push.i -100000\nadd.i.v",
+        "push.i 2147483647\nadd.i.v",
+        "push.i -2147483648\nsub.i.v",
+        "push.d 3\nadd.d.v",
+        "push.d 3\nsub.d.v",
+        "push.d -0\nadd.d.v",
+        "push.d 0.5\nadd.d.v",
+        "push.d -2147483648\nsub.d.v",
+        "push.l.v $y$\nadd.v.v",
+        "push.l.v $y$\nsub.v.v",
+        "push.v $y$ scope=local\nadd.v.v",
+        "push.g.v $g$\nadd.v.v",
+        "push.b.v $argument0$\nsub.v.v",
         "push.l.v $x$\nadd.v.v",
     };
     struct Case {
@@ -174,19 +207,22 @@ TEST_F(LoopStepTest, SumsStoredBackMatchTheInstructionsOneByOne) {
     std::vector<Case> cases;
     const std::string tail = "\npop.v.v $x$ scope=local\nb @end\n@end:\npush.l.v $x$\nret.v\n";
     const SlotSetup realY = {"real 0.25", "push.d 0.25\nconv.d.v\n"};
-    for (const SlotSetup& setup : kSlotSetups)
-        for (const char* operation : operations)
-            cases.push_back({std::string(setup.what) + ": " + operation,
-                             SetSlot(setup, "x") + SetSlot(realY, "y") +
-                                 SetSlot(realY, "g", "global") + "push.l.v $x$|\n" + operation +
-                                 tail});
-    // Y of every kind (L a real), from a local and from a global.
-    for (const SlotSetup& setup : kSlotSetups)
-        for (const char* operation : {"push.l.v $y$\nadd.v.v", "push.g.v $g$\nsub.v.v"})
-            cases.push_back({std::string("Y ") + setup.what + ": " + operation,
-                             SetSlot(kSlotSetups[0], "x") + SetSlot(setup, "y") +
-                                 SetSlot(setup, "g", "global") + "push.l.v $x$|\n" + operation +
-                                 tail});
+    // L read by push.l.v and by push.v of a local.
+    for (const char* push : {"push.l.v $x$|\n", "push.v $x$ scope=local|\n"})
+        for (const SlotSetup& setup : kSlotSetups)
+            for (const char* operation : operations)
+                cases.push_back({std::string(setup.what) + ": " + push + operation,
+                                 SetSlot(setup, "x") + SetSlot(realY, "y") +
+                                     SetSlot(realY, "g", "global") + push + operation + tail});
+    // Y of every kind (L a real, then an int), from a local and from a global.
+    for (const SlotSetup& x : {kSlotSetups[0], SetupNamed("int 5")})
+        for (const SlotSetup& setup : kSlotSetups)
+            for (const char* operation : {"push.l.v $y$\nadd.v.v", "push.g.v $g$\nsub.v.v",
+                                          "push.v $y$ scope=local\nsub.v.v"})
+                cases.push_back(
+                    {std::string("L ") + x.what + ", Y " + setup.what + ": " + operation,
+                     SetSlot(x, "x") + SetSlot(setup, "y") + SetSlot(setup, "g", "global") +
+                         "push.l.v $x$|\n" + operation + tail});
     std::vector<std::string> codes;
     for (const Case& c : cases)
         codes.push_back(c.code);
@@ -258,4 +294,45 @@ TEST_F(LoopStepTest, BranchesAfterStoredSumsPumpTheMessagesEvery4096th) {
         EXPECT_EQ(console.TakeErrors(), "");
     }
     ErrorContext_Hooks.pumpMessages = saved;
+}
+
+// X +- K and X +- Y left on the stack (returned, stored into another local, passed to a
+// script), and X pushed alone (returned, passed to a built-in), over every kind of X read by
+// push.l.v or by push.v of a local, with K by push.i or push.d.
+TEST_F(LoopStepTest, SumsAndPushesLeftOnTheStackMatchTheInstructionsOneByOne) {
+    const char* const sums[] = {"push.i 3\nadd.i.v", "push.d 3\nsub.d.v",
+                                "push.i 2147483647\nadd.i.v", "push.v $y$ scope=local\nadd.v.v",
+                                "push.l.v $y$\nsub.v.v"};
+    const char* const ends[] = {"\nret.v\n", "\npop.v.v $z$ scope=local\npush.l.v $z$\nret.v\n",
+                                "\ncall.i twice argc=1\nret.v\n"};
+    const SlotSetup& intY = SetupNamed("int 5");
+    struct Case {
+        std::string what;
+        std::string code;
+    };
+    std::vector<Case> cases;
+    for (const char* push : {"push.l.v $x$|\n", "push.v $x$ scope=local|\n"})
+        for (const SlotSetup& setup : kSlotSetups) {
+            const std::string set = SetSlot(setup, "x") + SetSlot(intY, "y");
+            for (const char* sum : sums)
+                for (const char* end : ends)
+                    cases.push_back({std::string(setup.what) + ": " + push + sum + end,
+                                     set + push + sum + end});
+            cases.push_back(
+                {std::string(setup.what) + ": " + push + "ret", set + push + "ret.v\n"});
+            if (setup.code == nullptr) continue; // (test_sum reads an array's address)
+            cases.push_back(
+                {std::string(setup.what) + ": " + push + "to a built-in",
+                 set + push + "push.v $x$ scope=local\ncall.i test_sum argc=2\nret.v\n"});
+        }
+    std::vector<std::string> codes;
+    for (const Case& c : cases)
+        codes.push_back(c.code);
+    // The script the sums are passed to.
+    LoadForms(codes,
+              {{"twice", "push.b.v $argument0$\npush.b.v $argument0$\nadd.v.v\nret.v\n", 1}});
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        ExpectSameForms(i);
+    }
 }
