@@ -1,7 +1,7 @@
 // The rooms' placed instances against the counts the game's rooms are known to hold: the
 // geysers, centipedes and skeletons room by room, the castle's lights and the bubble
-// spawners as totals over their rooms, and the winter forest's tiles. Read from the game's
-// manifest; nothing boots.
+// spawners as totals over their rooms, the tiles that show every plain block, and the winter
+// forest's tiles. Read from the game's manifest; nothing boots.
 #include "support/RunnerHarness.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -150,6 +151,26 @@ TEST_F(PlacedCounts, ObjectsCountedAsTotalsAreSpreadOverTheirRooms) {
             EXPECT_EQ(names, c.named);
         }
     }
+}
+
+// The plain blocks and platforms are invisible: every one a room places, the room's own and
+// the ground laid under the rest alike, is shown by a tile of its size at its place.
+TEST_F(PlacedCounts, EveryPlainBlockAndPlatformIsShownByATile) {
+    int32_t blocks = 0;
+    for (const qfpack::Room& room : game.rooms) {
+        std::set<std::tuple<int32_t, int32_t, float, float>> shown;
+        for (const qfpack::RoomTile& t : room.tiles)
+            shown.insert({t.x, t.y, t.xscale, t.yscale});
+        for (const qfpack::RoomInstance& i : room.instances) {
+            if (i.object < 0) continue;
+            const std::string& name = game.objects[static_cast<size_t>(i.object)].name;
+            if (name != "oSolid" && name != "oPlatform") continue;
+            ++blocks;
+            EXPECT_TRUE(shown.count({i.x, i.y, i.xscale, i.yscale}))
+                << room.name << " (" << i.x << ", " << i.y << ")";
+        }
+    }
+    EXPECT_GT(blocks, 0);
 }
 
 TEST_F(PlacedCounts, TheWinterRoomsHoldTheirTilesSomeOnTheWinterSet) {

@@ -28,8 +28,9 @@ The world, zone row by zone row (zones are 320 x 240):
 - a character, an enemy or a thing to reach (a switch, a plate, a collectible) placed above
   the floor gets a one-way platform under it and a stack of platforms below that, one jump
   apart, up from the ground;
-- a tile of the placeholder tile set over every generated solid and platform, stretched to
-  its size, so the layout can be read on screen.
+- a tile of the placeholder tile set over every generated solid and platform, and over every
+  plain solid and platform the room places itself, stretched to its size, so the layout can
+  be read on screen.
 
 It also places what the text counts by room without giving a position (the tables
 SAVE_POINTS and SCATTERED below): the save point of every map cell marked S, standing on
@@ -576,7 +577,15 @@ class World:
         data = room.data
         data["instances"] = room.kept + [self.instance(*m) for m in made]
         tiles = [t for t in data.get("tiles", []) if t.get("id", 0) < FIRST_ID]
+        # The room's own plain blocks and platforms are invisible too: they get tiles like
+        # the generated ones.
+        own = [(i["object"], self.box(i)) for i in room.kept
+               if i["object"] in ("oSolid", "oPlatform")]
         tiles += [self.tile(*m) for m in made if m[0] != "oLadder"]
+        for obj, b in own:
+            if b:
+                x0, y0, x1, y1 = (int(v) if v == int(v) else v for v in b)
+                tiles.append(self.tile(obj, x0, y0, x1 - x0, y1 - y0))
         if tiles:
             data["tiles"] = tiles
         else:
