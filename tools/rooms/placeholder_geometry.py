@@ -34,14 +34,15 @@ The world, zone row by zone row (zones are 320 x 240):
 
 It also lays out the instances the text places by layout without positions (the table LAID
 below: the ground steps over them), and places what the text counts by room without giving
-a position (the tables SAVE_POINTS and SCATTERED): the save point of every map cell marked S, standing on
-that cell's ground, and the rest spread evenly over the room's screens, on the ground (or on
-a wall above it, or under a screen's top), away from ladders, side exits and one another;
-and it fills the winter rooms' tile counts with a dim backdrop (WINTER_TILES).
+a position (the tables SAVE_POINTS and SCATTERED): the save point of every map cell marked
+S, standing on that cell's ground, and the rest spread evenly over the room's screens, on
+the ground (or on a wall above it, or under a screen's top), away from ladders, side exits
+and one another; and it fills the winter rooms' tile counts with a dim backdrop
+(WINTER_TILES).
 
-Placed instances carry ids from 800000 on (laid ones from 850000), generated ground and tiles from 900000 on;
-running the tool again replaces them (and the plain walls and floors without code that the
-manifest held before). Everything else in the files stays as it is.
+Placed instances carry ids from 800000 on (laid ones from 850000), generated ground and
+tiles from 900000 on; running the tool again replaces them (and the plain walls and floors
+without code that the manifest held before). Everything else in the files stays as it is.
 """
 
 import json
