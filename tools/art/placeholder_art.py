@@ -69,8 +69,9 @@ ACTORS = ("heroine", "talker", "enemy")
 # Stems of actors that keep their origins: the cat companion's code measures from a point
 # above her feet (her strike and talk areas reach 64 pixels below her position, and the
 # talking figure she turns into takes her place); a bakman with its origin at its feet, as
-# rmExile10 places one over its exit's ladder, keeps a walker off that ladder.
-KEPT_ORIGIN = ("sRova", "sBakman")
+# rmExile10 places one over its exit's ladder, keeps a walker off that ladder; the shield imps'
+# throws and the slug spiders' blasts are measured from their corners.
+KEPT_ORIGIN = ("sRova", "sBakman", "sImpShield", "sSlugSpider")
 
 HEROINE = re.compile(r"^(oPlayer|oPlayerDecoy|DudoDeadDecoy|oMiniDudo)$")
 PICKUP = re.compile(r"^(oMoney|VitFrag\d+|CrestFrag\d+|oTriangleBug\d+|SmallChest\d+|"
