@@ -70,8 +70,9 @@ ACTORS = ("heroine", "talker", "enemy")
 # above her feet (her strike and talk areas reach 64 pixels below her position, and the
 # talking figure she turns into takes her place); a bakman with its origin at its feet, as
 # rmExile10 places one over its exit's ladder, keeps a walker off that ladder; the shield imps'
-# throws and the slug spiders' blasts are measured from their corners.
-KEPT_ORIGIN = ("sRova", "sBakman", "sImpShield", "sSlugSpider")
+# throws, the slug spiders' blasts and the yellow mages' escorts are measured from their
+# corners.
+KEPT_ORIGIN = ("sRova", "sBakman", "sImpShield", "sSlugSpider", "sYellowMage")
 
 HEROINE = re.compile(r"^(oPlayer|oPlayerDecoy|DudoDeadDecoy|oMiniDudo)$")
 PICKUP = re.compile(r"^(oMoney|VitFrag\d+|CrestFrag\d+|oTriangleBug\d+|SmallChest\d+|"
