@@ -20,10 +20,10 @@ const Var x("x"), y("y"), depth("depth"), hspeed("hspeed"), sprite_index("sprite
     my_shader("my_shader"), xscale("xscale"), walk("walk"), step("step"), pattern("pattern"),
     cat("cat"), sys_debug("sys_debug");
 
-// The floor's top; a cat stands on it at y 184 (its seated sprite covers its whole 16 x 16
-// frame from the origin at its top left corner).
-constexpr int32_t kFloor = 200;
-constexpr double kStanding = kFloor - 16;
+// The floor's top, where the church's floor cats stand; a cat stands on it at its own y (its
+// seated sprite covers its whole 16 x 16 frame, whose origin is the middle of its bottom edge).
+constexpr int32_t kFloor = 192;
+constexpr double kStanding = kFloor;
 
 class ChurchCats : public KitGame {
   protected:

@@ -1,6 +1,7 @@
 // The rooms' placed instances against the counts the game's rooms are known to hold: the
-// geysers, centipedes and skeletons room by room, the castle's lights and the bubble
-// spawners as totals over their rooms, and the winter forest's tiles. Read from the game's
+// geysers, centipedes, skeletons and moving walls room by room, the castle's lights and the
+// bubble spawners as totals over their rooms, the garden arena's blocks in their columns, the
+// tiles that show every plain block, and the winter forest's tiles. Read from the game's
 // manifest; nothing boots.
 #include "support/RunnerHarness.h"
 
@@ -9,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -59,6 +61,8 @@ TEST_F(PlacedCounts, ObjectsCountedRoomByRoomStandInExactlyThoseRooms) {
         {"oCinderSpikeAmbush", {{"rmExile19B", 1}}},
         {"lightbeams_fx3", {{"rmForest01", 2}}},
         {"BrokenSavePoint", {{"rmCells09", 1}}},
+        {"oLube2Wall", {{"rmGarden01", 4}}},
+        {"oCatacombsArrowWall", {{"rmExile06", 1}}},
         {"oSkeletonEnemyGuard",
          {{"rmPaint02", 1},
           {"rmPaint09", 1},
@@ -150,6 +154,44 @@ TEST_F(PlacedCounts, ObjectsCountedAsTotalsAreSpreadOverTheirRooms) {
             EXPECT_EQ(names, c.named);
         }
     }
+}
+
+// The second garden arena's four collapsing blocks: two columns of two, each block (32 x 32,
+// placed by its top left corner) on the other.
+TEST_F(PlacedCounts, TheGardenArenasBlocksStandInTwoColumnsOfTwo) {
+    std::map<int32_t, std::set<int32_t>> columns; // x -> the blocks' y
+    for (const qfpack::Room& room : game.rooms)
+        if (room.name == "rmGarden01")
+            for (const qfpack::RoomInstance& i : room.instances)
+                if (i.object >= 0 &&
+                    game.objects[static_cast<size_t>(i.object)].name == "oLube2Wall")
+                    columns[i.x].insert(i.y);
+    ASSERT_EQ(columns.size(), 2u);
+    for (const auto& [x, ys] : columns) {
+        SCOPED_TRACE(x);
+        ASSERT_EQ(ys.size(), 2u);
+        EXPECT_EQ(*ys.rbegin() - *ys.begin(), 32);
+    }
+}
+
+// The plain blocks and platforms are invisible: every one a room places, the room's own and
+// the ground laid under the rest alike, is shown by a tile of its size at its place.
+TEST_F(PlacedCounts, EveryPlainBlockAndPlatformIsShownByATile) {
+    int32_t blocks = 0;
+    for (const qfpack::Room& room : game.rooms) {
+        std::set<std::tuple<int32_t, int32_t, float, float>> shown;
+        for (const qfpack::RoomTile& t : room.tiles)
+            shown.insert({t.x, t.y, t.xscale, t.yscale});
+        for (const qfpack::RoomInstance& i : room.instances) {
+            if (i.object < 0) continue;
+            const std::string& name = game.objects[static_cast<size_t>(i.object)].name;
+            if (name != "oSolid" && name != "oPlatform") continue;
+            ++blocks;
+            EXPECT_TRUE(shown.count({i.x, i.y, i.xscale, i.yscale}))
+                << room.name << " (" << i.x << ", " << i.y << ")";
+        }
+    }
+    EXPECT_GT(blocks, 0);
 }
 
 TEST_F(PlacedCounts, TheWinterRoomsHoldTheirTilesSomeOnTheWinterSet) {

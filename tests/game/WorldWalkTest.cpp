@@ -1,7 +1,9 @@
 // The world walked end to end: a playthrough begins in the first forest room and a scripted
 // player, pressing the keys a person would, walks, jumps and climbs through every exit it
 // needs until every room the exits reach has been entered. Nobody is teleported: each room
-// change is the controller's own, when the player crosses a room edge where an exit is.
+// change is the controller's own, when the player crosses a room edge where an exit is. And a
+// new game walked on foot to the first save point, saved there and continued by the program
+// started again from another folder.
 #include "RoomCodeGame.h"
 #include "support/TempDir.h"
 
@@ -10,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <queue>
@@ -43,7 +46,47 @@ const Var player_hp("player_hp"), player_maxhp("player_maxhp"), player_invul("pl
     key_left("key_left"), key_right("key_right"), key_up("key_up"), key_down("key_down"),
     key_jump("key_jump"), key_confirm("key_confirm"), bbox_left("bbox_left"),
     bbox_right("bbox_right"), bbox_top("bbox_top"), bbox_bottom("bbox_bottom"), x("x"), y("y"),
-    id("id");
+    id("id"), working_directory("working_directory");
+
+// A save area of the test's own (XDG_DATA_HOME) while it lives, and the folder the program
+// is started from, one of the area's subfolders; both put back at its end.
+class SaveArea {
+  public:
+    SaveArea() : started(std::filesystem::current_path()) {
+        const char* before = std::getenv("XDG_DATA_HOME");
+        had = before != nullptr;
+        if (had) kept = before;
+        setenv("XDG_DATA_HOME", dir.Path().c_str(), 1);
+    }
+    ~SaveArea() {
+        std::filesystem::current_path(started);
+        if (had)
+            setenv("XDG_DATA_HOME", kept.c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
+    SaveArea(const SaveArea&) = delete;
+    SaveArea& operator=(const SaveArea&) = delete;
+    // Makes the area's subfolder `name` (made when missing) the current folder.
+    std::filesystem::path StartFrom(const std::string& name) {
+        const std::filesystem::path folder = std::filesystem::path(dir.Path()) / name;
+        std::filesystem::create_directories(folder);
+        std::filesystem::current_path(folder);
+        return folder;
+    }
+    // The file `name` wherever the game keeps it in the area; empty when there is none.
+    std::filesystem::path Find(const std::string& name) const {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path()))
+            if (entry.path().filename() == name) return entry.path();
+        return {};
+    }
+
+  private:
+    TempDir dir;
+    std::filesystem::path started;
+    std::string kept;
+    bool had = false;
+};
 
 } // namespace
 
@@ -280,6 +323,40 @@ class WorldWalk : public RoomCodeGame {
         h.KeyUp(vk);
         h.Step();
     }
+    // Steps until `done` holds or `limit` frames have run, pressing `vk` every fourth frame;
+    // whether it holds.
+    template <class Done> bool PressUntil(int32_t vk, Done done, int limit) {
+        for (int i = 0; i < limit && !done(); ++i) {
+            if (i % 4 == 0) h.KeyDown(vk);
+            h.Step();
+            if (i % 4 == 0) h.KeyUp(vk);
+        }
+        return done();
+    }
+    // The program's own way in: a new game in `slot` from the title, through the input and
+    // difficulty screens and the intro, up to the heroine free in the first forest room.
+    void PlayTheIntro(int32_t slot) {
+        Call(vtl_Script_newGame, main, main, slot);
+        h.Step(2);
+        ASSERT_EQ(h.RoomIndex(), rmIntro);
+        Press(key_confirm(global).Int()); // keyboard
+        h.Step(40);
+        Press(key_confirm(global).Int()); // the difficulty the cursor starts on
+        // The intro plays on its own up to the guide's talk in the first forest room; the
+        // talk is read through and the heroine's decoy turns back into her.
+        PressUntil(
+            key_confirm(global).Int(),
+            [&] {
+                return h.RoomIndex() == rmForest01 && h.Instances(oIntroCutscene).empty() &&
+                       h.Instances(oPlayerDecoy).empty();
+            },
+            8000);
+        ASSERT_EQ(h.RoomIndex(), rmForest01);
+        ASSERT_TRUE(h.Instances(oIntroCutscene).empty()) << "the intro is over";
+        ASSERT_NE(Player(), nullptr);
+        EXPECT_EQ(visible(Player()).Real(), 1);
+        main = h.Instances(oMain).at(0);
+    }
 
     std::set<int32_t> held;
 };
@@ -287,41 +364,97 @@ class WorldWalk : public RoomCodeGame {
 // The program's own way in: a new game from the title, through the input and difficulty
 // screens and the intro, and then the heroine walks out of the first room into the next.
 TEST_F(WorldWalk, ANewGameWalksFromTheFirstRoomIntoTheNext) {
-    TempDir saves;
-    const char* before = std::getenv("XDG_DATA_HOME");
-    const std::string kept = before ? before : "";
-    setenv("XDG_DATA_HOME", saves.Path().c_str(), 1);
+    SaveArea saves;
     Start();
-    Call(vtl_Script_newGame, main, main, 3);
-    h.Step(2);
-    ASSERT_EQ(h.RoomIndex(), rmIntro);
-    Press(key_confirm(global).Int()); // keyboard
-    h.Step(40);
-    Press(key_confirm(global).Int()); // the difficulty the cursor starts on
-    // The intro plays on its own up to the guide's talk in the first forest room; the talk
-    // is read through and the heroine's decoy turns back into her.
-    for (int i = 0;
-         i < 8000 && !(h.RoomIndex() == rmForest01 && h.Instances(oIntroCutscene).empty() &&
-                       h.Instances(oPlayerDecoy).empty());
-         ++i) {
-        if (i % 4 == 0) h.KeyDown(key_confirm(global).Int());
-        h.Step();
-        if (i % 4 == 0) h.KeyUp(key_confirm(global).Int());
-    }
-    ASSERT_EQ(h.RoomIndex(), rmForest01);
-    ASSERT_TRUE(h.Instances(oIntroCutscene).empty()) << "the intro is over";
-    ASSERT_NE(Player(), nullptr);
-    EXPECT_EQ(visible(Player()).Real(), 1);
-    main = h.Instances(oMain).at(0);
+    PlayTheIntro(3);
     const std::optional<ExitRow> next = ExitTo(rmForest02);
     ASSERT_TRUE(next.has_value());
     std::string why;
     EXPECT_TRUE(Take(*next, &why)) << why;
     EXPECT_EQ(h.RoomIndex(), rmForest02);
-    if (before)
-        setenv("XDG_DATA_HOME", kept.c_str(), 1);
-    else
-        unsetenv("XDG_DATA_HOME");
+}
+
+// A new game walked on foot from the first room to the forest's first save point, through
+// the rooms between; the prayer saves there, and the program started again from another
+// folder finds the slot and continues at the shrine.
+TEST_F(WorldWalk, ANewGameWalkedToTheFirstSavePointSavesThereAndContinuesThereStartedElsewhere) {
+    SaveArea saves;
+    saves.StartFrom("first");
+    Start();
+    PlayTheIntro(1);
+    for (int32_t next :
+         {rmForest02, rmForest02C, rmForest03, rmForest04, rmForest05B, rmForest05}) {
+        const std::optional<ExitRow> e = ExitTo(next);
+        ASSERT_TRUE(e.has_value()) << "no exit to " << room_get_name(next).Text();
+        std::string why;
+        ASSERT_TRUE(Take(*e, &why)) << why;
+    }
+    ASSERT_EQ(h.Instances(SavePoint).size(), 1u);
+    CInstance* shrine = h.Instances(SavePoint)[0];
+    const double middle = std::floor((bbox_left(shrine).Real() + bbox_right(shrine).Real()) / 2);
+    // Up to the shrine, on foot, and stand before it.
+    double lastX = -1;
+    int stuck = 0, jumping = 0;
+    for (int frame = 0; frame < 2000 && std::abs(x(Player()).Real() - middle) > 2; ++frame) {
+        player_invul(global) = 30;
+        const double px = x(Player()).Real(), off = middle - px;
+        const Var* toward = off > 0 ? &key_right : &key_left;
+        // Far off: run; near: short taps, so as not to overshoot.
+        const bool far = std::abs(off) > 12;
+        // Stuck against a step: jump it.
+        stuck = far && grounded(Player()) != 0 && std::abs(px - lastX) < 0.01 ? stuck + 1 : 0;
+        if (stuck > 2 && jumping == 0) jumping = 16;
+        lastX = px;
+        if (jumping > 1)
+            Hold({toward, &key_jump});
+        else if (far || frame % 3 == 0)
+            Hold({toward});
+        else
+            Hold({});
+        if (jumping > 0) --jumping;
+        h.Step();
+    }
+    Hold({});
+    h.Step(10);
+    CInstance* heroine = Player();
+    ASSERT_GE(x(heroine).Real(), bbox_left(shrine).Real()) << "she comes to the shrine";
+    ASSERT_LE(x(heroine).Real(), bbox_right(shrine).Real()) << "she comes to the shrine";
+    ASSERT_EQ(grounded(heroine).Real(), 1);
+    // The game resumes at the shrine's resume point, 24 along and 48 down from its corner:
+    // the ground she stands on.
+    const double atX = x(shrine).Real() + 24, atY = y(shrine).Real() + 48;
+    EXPECT_EQ(y(heroine).Real(), atY) << "she stands on the shrine's ground";
+
+    // Up at the shrine: the prayer; its first entry saves the game in its slot.
+    ASSERT_TRUE(PressUntil(
+        key_up(global).Int(), [&] { return !h.Instances(oPray).empty(); }, 200))
+        << "the prayer opens";
+    const auto saved = [&] {
+        const std::filesystem::path slot = saves.Find("slot1.sav");
+        return !slot.empty() &&
+               ReadFileText(slot.string()).find("\"room\": \"rmForest05\"") != std::string::npos;
+    };
+    ASSERT_TRUE(PressUntil(key_confirm(global).Int(), saved, 200)) << "the prayer saves";
+    const std::string text = ReadFileText(saves.Find("slot1.sav").string());
+    for (const std::string& at :
+         {"\"save_x\": " + std::to_string(atX), "\"save_y\": " + std::to_string(atY)})
+        EXPECT_NE(text.find(at), std::string::npos) << at << " in " << text;
+
+    // The program again, started from another folder: continuing the slot brings the
+    // heroine back to the shrine.
+    Hold({});
+    h.Shutdown();
+    const std::filesystem::path second = saves.StartFrom("second");
+    Start();
+    ASSERT_EQ(std::string(working_directory(main).Get().Text()).rfind(second.string(), 0),
+              std::string::npos)
+        << "the save area does not follow the folder the program starts from";
+    Call(vtl_Script_loadGame, main, main, 1);
+    h.Step(2);
+    EXPECT_EQ(h.RoomIndex(), rmForest05);
+    ASSERT_NE(Player(), nullptr);
+    EXPECT_EQ(x(Player()).Real(), atX);
+    EXPECT_EQ(y(Player()).Real(), atY);
 }
 
 TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {

@@ -22,11 +22,15 @@ names (one that code switches to, such as a walk or an attack) takes the kind of
 that share its stem (its name less the last word: sSkeletonWalk goes with sSkeletonIdle).
 Sprites of no kind keep the builder's own colours.
 
-Where the text gives no origin (no x_origin in the manifest), the heroine's own sprites
-(sDudo...) get the middle of their bottom edge, the point her collision mask stands on, so
-that she stands on the ground; they are as large as that mask (16 x 32), their sizes not
-being given either. Every other sprite keeps its origin: the code and the tests of the
-characters, enemies and bosses are laid out on the ones they have.
+Where the text gives no origin (no x_origin in the manifest), the sprites of the actors that
+walk the ground (the heroine, the characters one talks to and the enemies) get the middle of
+their bottom edge, so that an actor's mask stands on the ground at its position and its
+sprites are drawn on that mask: the sprite and the mask of every such object whose sprite
+and mask both lack an origin, and the sprites its code switches to (those of the same stem,
+of the default size, but for effects). The heroine's own sprites (sDudo...), whose sizes the
+text does not give either, are as large as her collision mask (16 x 32); her crouching mask
+stands where that mask does. Bosses keep their origins: their arenas and attack patterns are
+laid out on them; so do the few actors of KEPT_ORIGIN.
 
     tools/art/placeholder_art.py        # rewrites game/data/sprites.json
 """
@@ -58,6 +62,17 @@ LOOKS = {
 PRIORITY = ("heroine", "boss", "enemy", "talker", "pickup", "door", "platform", "hazard",
             "effect")
 HEROINE_SIZE = (16, 32)
+HEROINE_CROUCH = "sPlayerCrouchMask"  # stands where her standing mask does
+DEFAULT_SIZE = (16, 16)     # a sprite whose size the text does not give
+# The kinds whose sprites without an origin stand on the middle of their bottom edge.
+ACTORS = ("heroine", "talker", "enemy")
+# Stems of actors that keep their origins: the cat companion's code measures from a point
+# above her feet (her strike and talk areas reach 64 pixels below her position, and the
+# talking figure she turns into takes her place); a bakman with its origin at its feet, as
+# rmExile10 places one over its exit's ladder, keeps a walker off that ladder; the shield imps'
+# throws, the slug spiders' blasts and the yellow mages' escorts are measured from their
+# corners.
+KEPT_ORIGIN = ("sRova", "sBakman", "sImpShield", "sSlugSpider", "sYellowMage")
 
 HEROINE = re.compile(r"^(oPlayer|oPlayerDecoy|DudoDeadDecoy|oMiniDudo)$")
 PICKUP = re.compile(r"^(oMoney|VitFrag\d+|CrestFrag\d+|oTriangleBug\d+|SmallChest\d+|"
@@ -104,6 +119,35 @@ class Objects:
         return None
 
 
+def standing(objects, sprites):
+    """The sprites without an origin that take the middle of their bottom edge: the sprite
+    and mask of every actor whose sprites no object of another kind uses, and the sprites of
+    their stems (but a boss's)."""
+    users = {}
+    for name, obj in objects.by_name.items():
+        for key in ("sprite", "mask"):
+            if obj.get(key):
+                users.setdefault(obj[key], set()).add(objects.kind(name))
+    bosses = {stem(s) for s, kinds in users.items() if "boss" in kinds}
+    chosen, stems = set(), set()
+    for name, obj in objects.by_name.items():
+        own = [obj[k] for k in ("sprite", "mask") if obj.get(k) in sprites]
+        if (objects.kind(name) not in ACTORS or not own or EFFECT.search(name) or
+                any("x_origin" in sprites[s] or not users[s] <= set(ACTORS) | {None} or
+                    stem(s) in bosses or stem(s) in KEPT_ORIGIN or HAZARD.search(s) or
+                    EFFECT.search(s) for s in own)):
+            continue
+        chosen.update(own)
+        # A stem of one word ("s" of sImp) would take in every sprite of one word.
+        stems.update(stem(s) for s in own if stem(s) not in ("s", s))
+    for name, sprite in sprites.items():
+        if (stem(name) in stems and "x_origin" not in sprite and
+                users.get(name, set()) <= set(ACTORS) | {None} and
+                (sprite["width"], sprite["height"]) == DEFAULT_SIZE and not EFFECT.search(name)):
+            chosen.add(name)
+    return chosen
+
+
 def words(name):
     """A sprite's name as words: without the leading s of sprite names, split where a
     capital starts a word (sDudoIdle: Dudo Idle)."""
@@ -148,18 +192,20 @@ def main():
         known = by_stem.get(stem(name))
         if known is None or PRIORITY.index(kind) < PRIORITY.index(known):
             by_stem[stem(name)] = kind
+    stand = standing(objects, {s["name"]: s for s in sprites})
     for sprite in sprites:
         name = sprite["name"]
         kind = kinds.get(name) or by_stem.get(stem(name))
         if name.startswith("sDudo") or name.startswith("sPlayer"):
             kind = "heroine"
-        if not kind or drawn(sprite):
-            continue
-        if "x_origin" not in sprite and name.startswith("sDudo"):
-            if (sprite["width"], sprite["height"]) == (16, 16):
+        if "x_origin" not in sprite and (name in stand or name.startswith("sDudo") or
+                                         name == HEROINE_CROUCH):
+            if name.startswith("sDudo") and (sprite["width"], sprite["height"]) == DEFAULT_SIZE:
                 sprite["width"], sprite["height"] = HEROINE_SIZE
             sprite["x_origin"] = sprite["width"] // 2
             sprite["y_origin"] = sprite["height"]
+        if not kind or drawn(sprite):
+            continue
         if sprite.get("precise"):
             continue  # the shape is its mask: it stays
         sprite["shape"] = LOOKS[kind][0]

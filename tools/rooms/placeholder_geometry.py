@@ -28,18 +28,21 @@ The world, zone row by zone row (zones are 320 x 240):
 - a character, an enemy or a thing to reach (a switch, a plate, a collectible) placed above
   the floor gets a one-way platform under it and a stack of platforms below that, one jump
   apart, up from the ground;
-- a tile of the placeholder tile set over every generated solid and platform, stretched to
-  its size, so the layout can be read on screen.
+- a tile of the placeholder tile set over every generated solid and platform, and over every
+  plain solid and platform the room places itself, stretched to its size, so the layout can
+  be read on screen.
 
-It also places what the text counts by room without giving a position (the tables
-SAVE_POINTS and SCATTERED below): the save point of every map cell marked S, standing on
-that cell's ground, and the rest spread evenly over the room's screens, on the ground (or on
-a wall above it, or under a screen's top), away from ladders, side exits and one another;
-and it fills the winter rooms' tile counts with a dim backdrop (WINTER_TILES).
+It also lays out the instances the text places by layout without positions (the table LAID
+below: the ground steps over them), and places what the text counts by room without giving
+a position (the tables SAVE_POINTS and SCATTERED): the save point of every map cell marked
+S, standing on that cell's ground, and the rest spread evenly over the room's screens, on
+the ground (or on a wall above it, or under a screen's top), away from ladders, side exits
+and one another; and it fills the winter rooms' tile counts with a dim backdrop
+(WINTER_TILES).
 
-Placed instances carry ids from 800000 on, generated ground and tiles from 900000 on;
-running the tool again replaces them (and the plain walls and floors without code that the
-manifest held before). Everything else in the files stays as it is.
+Placed instances carry ids from 800000 on (laid ones from 850000), generated ground and
+tiles from 900000 on; running the tool again replaces them (and the plain walls and floors
+without code that the manifest held before). Everything else in the files stays as it is.
 """
 
 import json
@@ -69,6 +72,21 @@ SCENERY_COLOUR = 0x806050   # the backdrop's blend (0x00BBGGRR): a dim winter bl
 SCENERY_DEPTH = 1000001     # behind the ground's tiles
 TILESET = "tiles1"
 PLACED_ID = 800000          # instances the tool places where the text gives no position
+LAID_ID = 850000            # instances the tool lays out where the text gives no position
+
+# Instances the text places in a room, with their layout but no position: room ->
+# [(object, x, y)]. They are laid before the ground, which steps over them like over any
+# placed solid. The second garden arena (x 336 to 624, between its fog gates) holds four
+# collapsing blocks in two columns of two, either side of the boss's trigger; the arrow
+# room holds its rising wall on the floor.
+LAID = {
+    "rmGarden01": [("oLube2Wall", 384, 160), ("oLube2Wall", 384, 192),
+                   ("oLube2Wall", 544, 160), ("oLube2Wall", 544, 192)],
+    "rmExile06": [("oCatacombsArrowWall", 256, 208)],
+}
+# Objects whose create event moves them from where the room places them: object -> (dx, dy)
+# (a collapsing block is placed by its top left corner; its sprite's origin is the centre).
+MOVED_AT_CREATE = {"oLube2Wall": (16, 16)}
 
 # The save point of every map cell marked S: room -> (object, the cell's index along the
 # room). Each area's shrines share one look.
@@ -193,6 +211,7 @@ class Room:
         self.data = data
         self.name = data["name"]
         self.kept = [i for i in data.get("instances", []) if not world.generated(i)]
+        self.kept += world.laid(self.name)
         self.width, self.height = data["width"], data["height"]
         self.columns = max(1, -(-self.width // ZONE_W))
         self.rows = max(1, -(-self.height // ZONE_H))
@@ -273,6 +292,7 @@ class World:
         self.objects = {o["name"]: o for o in load("objects.json")["objects"]}
         self.next_id = FIRST_ID
         self.placed = []
+        self.laid_count = 0
 
     def new_id(self):
         self.next_id += 1
@@ -291,11 +311,21 @@ class World:
                                                        sprite["height"] - 1])
         sx, sy = instance.get("xscale", 1.0), instance.get("yscale", 1.0)
         ox, oy = sprite.get("x_origin", 0), sprite.get("y_origin", 0)
+        dx, dy = MOVED_AT_CREATE.get(instance["object"], (0, 0))
+        ox, oy = ox - dx, oy - dy
         x0 = instance["x"] + (left - ox) * sx
         x1 = instance["x"] + (right + 1 - ox) * sx
         y0 = instance["y"] + (top - oy) * sy
         y1 = instance["y"] + (bottom + 1 - oy) * sy
         return (min(x0, x1), min(y0, y1), max(x0, x1), max(y0, y1))
+
+    def laid(self, room):
+        """The instances of LAID for `room`, with ids of their own."""
+        made = []
+        for obj, x, y in LAID.get(room, []):
+            self.laid_count += 1
+            made.append({"x": x, "y": y, "object": obj, "id": LAID_ID + self.laid_count})
+        return made
 
     def to_reach(self, name):
         """Whether a placed object is one a player walks up to: a character, an enemy, or a
@@ -576,7 +606,15 @@ class World:
         data = room.data
         data["instances"] = room.kept + [self.instance(*m) for m in made]
         tiles = [t for t in data.get("tiles", []) if t.get("id", 0) < FIRST_ID]
+        # The room's own plain blocks and platforms are invisible too: they get tiles like
+        # the generated ones.
+        own = [(i["object"], self.box(i)) for i in room.kept
+               if i["object"] in ("oSolid", "oPlatform")]
         tiles += [self.tile(*m) for m in made if m[0] != "oLadder"]
+        for obj, b in own:
+            if b:
+                x0, y0, x1, y1 = (int(v) if v == int(v) else v for v in b)
+                tiles.append(self.tile(obj, x0, y0, x1 - x0, y1 - y0))
         if tiles:
             data["tiles"] = tiles
         else:
