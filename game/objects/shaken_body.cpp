@@ -9,18 +9,20 @@ const Var x("x"), y("y"), sprite_index("sprite_index"), mask_index("mask_index")
     image_blend("image_blend"), image_alpha("image_alpha"), angle("angle"), shake_max("shake_max"),
     freeze("freeze"), sys_debug("sys_debug");
 
-void DrawShaken(CInstance* self, CInstance* other, const Value& sprite) {
+} // namespace
+
+void DrawShaken(CInstance* self, CInstance* other, const Value& sprite, const Value& yscale,
+                const Value& rotation, const Value& alpha) {
     const Value m = min(shake_max(self), freeze(self));
     const Value dx = floor(random(m) - m / 2);
     const Value dy = floor(random(m) - m / 2);
     draw_sprite_ext(self, other, sprite, image_index(self), x(self) + dx, y(self) + dy,
-                    image_xscale(self), image_yscale(self), angle(self), image_blend(self),
-                    image_alpha(self));
+                    image_xscale(self), yscale, rotation, image_blend(self), alpha);
 }
 
-} // namespace
-
 void DrawShakenBody(CInstance* self, CInstance* other) {
-    DrawShaken(self, other, sprite_index(self));
-    if (sys_debug(global) == 1) DrawShaken(self, other, mask_index(self));
+    DrawShaken(self, other, sprite_index(self), image_yscale(self), angle(self), image_alpha(self));
+    if (sys_debug(global) == 1)
+        DrawShaken(self, other, mask_index(self), image_yscale(self), angle(self),
+                   image_alpha(self));
 }

@@ -6,3 +6,8 @@
 #include "vtl.h"
 
 void DrawShakenBody(CInstance* self, CInstance* other);
+
+// One shaken drawing of `sprite` at frame `image_index`, x scale `image_xscale` and colour
+// `image_blend`, with the given y scale, angle and alpha.
+void DrawShaken(CInstance* self, CInstance* other, const vtl::Value& sprite,
+                const vtl::Value& yscale, const vtl::Value& rotation, const vtl::Value& alpha);

@@ -109,9 +109,11 @@ class KitGame : public ::testing::Test {
         game.header.roomOrder = {asRoom};
         return h.BootGame(game);
     }
-    // The sound-effect volume the controller's start-up gives (a test room holds no
-    // controller): every sound effect the game plays reads it, creation events included, so
-    // an instance placed first in the room that plays first sets it and removes itself.
+    // The sound-effect volume, the game font and the debug switch (off) that the controller's
+    // start-up gives (a test room holds no controller): every sound effect the game plays
+    // reads the volume, creation events included, and the debug overlays read the switch and
+    // set the font, so an instance placed first in the room that plays first sets them (a
+    // plain font stands in for the game's sprite font) and removes itself.
     void WithDefaults(qfpack::Room& first) {
         if (defaultsObject < 0) {
             qfpack::Object defaults;
@@ -121,6 +123,9 @@ class KitGame : public ::testing::Test {
                  h.AddCode(game, "oKitDefaults_Create", [](CInstance* self, CInstance* other) {
                      if (!kit_sfx_volume(vtl::global).Get().IsReal())
                          kit_sfx_volume(vtl::global) = 10;
+                     if (!kit_ftGame(vtl::global).Get().IsReal())
+                         kit_ftGame(vtl::global) = ftDialogue2;
+                     if (!kit_sys_debug(vtl::global).Get().IsReal()) kit_sys_debug(vtl::global) = 0;
                      vtl::instance_destroy(self, other);
                  })});
             game.objects.push_back(defaults);
@@ -141,5 +146,6 @@ class KitGame : public ::testing::Test {
 
   private:
     int32_t defaultsObject = -1;
-    static inline const vtl::Var kit_sfx_volume{"sys_sfx_volume"};
+    static inline const vtl::Var kit_sfx_volume{"sys_sfx_volume"}, kit_ftGame{"ftGame"},
+        kit_sys_debug{"sys_debug"};
 };
