@@ -69,7 +69,7 @@ RValue* vtl_Script_vigFragStep(CInstance* self, CInstance* other, RValue* result
 }
 
 // crestFragStep(): while untouched, rings at counts 1, 181 and 187 and a sparkle every 15
-// counts of a 202-step cycle.
+// counts of a 201-step cycle.
 RValue* vtl_Script_crestFragStep(CInstance* self, CInstance* other, RValue* result, int argc,
                                  RValue** argv) {
     Script s(__func__, result, argc, argv);
