@@ -14,7 +14,7 @@ const Var x("x"), y("y"), id("id"), visible("visible"), sprite_index("sprite_ind
     amount("amount"), grounded("grounded"), x_vel("x_vel");
 
 // Health given by a vitality fragment for each difficulty chosen at a new game (0 when none
-// was chosen); any other difficulty leaves `amount` unset.
+// was chosen); any other difficulty gives what the easy ones give.
 struct Gain {
     double difficulty, amount;
 };
@@ -37,6 +37,7 @@ void DrawFragment(CInstance* self, CInstance* other) {
 RValue* vtl_Script_vitFragAmounts(CInstance* self, CInstance* other, RValue* result, int argc,
                                   RValue** argv) {
     Script s(__func__, result, argc, argv);
+    amount(self) = kGains[0].amount;
     for (const Gain& gain : kGains)
         if (event[99] == gain.difficulty) amount(self) = gain.amount;
     return s.Return();
@@ -59,7 +60,8 @@ RValue* vtl_Script_vigFragStep(CInstance* self, CInstance* other, RValue* result
             x_vel(self) = 0;
         }
         b(self) = instance_create(self, other, x(oPlayer), y(oPlayer), oPlayerDecoy);
-        for (With w(self, other, b(self)); w.Next();) Call(vtl_Script_setSprite, self, other, sDudoSpin, 0.2);
+        for (With w(self, other, b(self)); w.Next();)
+            Call(vtl_Script_setSprite, self, other, sDudoSpin, 0.2);
         instance_create(self, other, x(oPlayer), y(oPlayer), itemget_fx_boss);
     }
     if (step(self) == kRewardStep) Call(vtl_Script_fireEvent, self, other, id(self), 0);
@@ -67,7 +69,7 @@ RValue* vtl_Script_vigFragStep(CInstance* self, CInstance* other, RValue* result
 }
 
 // crestFragStep(): while untouched, rings at counts 1, 181 and 187 and a sparkle every 15
-// counts of a 202-step cycle.
+// counts of a 201-step cycle.
 RValue* vtl_Script_crestFragStep(CInstance* self, CInstance* other, RValue* result, int argc,
                                  RValue** argv) {
     Script s(__func__, result, argc, argv);
@@ -75,7 +77,8 @@ RValue* vtl_Script_crestFragStep(CInstance* self, CInstance* other, RValue* resu
     step2(self) += 1;
     if (mod(step2(self), 180) == 1 || mod(step2(self), 186) == 1)
         instance_create(self, other, x(self) - 8, y(self) - 8, oOrbFxRing);
-    if (mod(step2(self), 15) == 1) instance_create(self, other, x(self), y(self) + 16, oDudoSpellFx2);
+    if (mod(step2(self), 15) == 1)
+        instance_create(self, other, x(self), y(self) + 16, oDudoSpellFx2);
     if (step2(self) > 200) step2(self) = 0;
     return s.Return();
 }
