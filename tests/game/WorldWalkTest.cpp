@@ -108,6 +108,10 @@ class WorldWalk : public RoomCodeGame {
         // (its move to the player's side, its alarm, is left out).
         std::erase_if(game.objects[static_cast<size_t>(ElevatorTest)].events,
                       [](const qfpack::Event& e) { return e.type == 2; });
+        // Nor does it collect the bugs it reaches: a catch pauses the game behind its message.
+        for (int32_t bug = oTriangleBug1; bug <= oTriangleBug20; ++bug)
+            std::erase_if(game.objects[static_cast<size_t>(bug)].events,
+                          [](const qfpack::Event& e) { return e.type == 4; });
     }
 
     // A playthrough begun in `room` with the player made at (at_x, at_y), as a new game
