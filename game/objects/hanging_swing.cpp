@@ -14,6 +14,15 @@ const Var x("x"), y("y"), sprite_index("sprite_index"), image_xscale("image_xsca
     duration("duration"), hit_s("hit_s"), angle_speed("angle_speed"), angle("angle"),
     bouncetimer("bouncetimer"), bounceX("bounceX"), bounceY("bounceY"), bounceX2("bounceX2"),
     bounceY2("bounceY2");
+const Var hp("hp"), dmg("dmg"), can_recv_arrow_dmg("can_recv_arrow_dmg"), speed_run("speed_run"),
+    speed_accl("speed_accl"), speed_decl("speed_decl"), knockback_x("knockback_x"),
+    knockback_y("knockback_y"), facing("facing"), money_min("money_min"), money_max("money_max");
+
+const VarValue kBell[] = {
+    {&hp, 99999},        {&dmg, 0},           {&can_recv_arrow_dmg, 0}, {&speed_run, 1},
+    {&speed_accl, 0.01}, {&speed_decl, 0.02}, {&knockback_x, 1.125},    {&knockback_y, 1.125},
+    {&facing, -1},       {&money_min, 1},     {&money_max, 1},
+};
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kWhite = 0xFFFFFF;
@@ -85,6 +94,10 @@ void SquashAndStretch(CInstance* self, CInstance* other, const SquashCurve& curv
         image_xscale(self) = bounceX(self);
         image_yscale(self) = bounceY(self);
     }
+}
+
+void BellValues(CInstance* self) {
+    SetValues(self, kBell);
 }
 
 void DrawOnThread(CInstance* self, CInstance* other) {

@@ -39,6 +39,10 @@ struct SquashCurve {
 };
 void SquashAndStretch(CInstance* self, CInstance* other, const SquashCurve& curve);
 
+// The values of a bell after the enemy parent's create: an enemy only to receive the
+// player's hit boxes, with hit points to spare, no contact damage and no harm from arrows.
+void BellValues(CInstance* self);
+
 // The thread in white from the body to the anchor, then frame 0 of the sprite at the body's
 // place, scaled by the squash and turned with the swing.
 void DrawOnThread(CInstance* self, CInstance* other);

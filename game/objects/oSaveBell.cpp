@@ -18,10 +18,7 @@ const Var x("x"), y("y"), object_index("object_index"), mask_index("mask_index")
 const Var point_x("point_x"), point_y("point_y"), radius("radius"), angle("angle"),
     angle_speed("angle_speed"), hit_s("hit_s"), saved("saved"), step("step"),
     bouncetimer("bouncetimer"), my_shader("my_shader"), current_pal("current_pal");
-const Var hp("hp"), dmg("dmg"), hit("hit"), type("type"), facing("facing"),
-    can_recv_arrow_dmg("can_recv_arrow_dmg"), speed_run("speed_run"), speed_accl("speed_accl"),
-    speed_decl("speed_decl"), knockback_x("knockback_x"), knockback_y("knockback_y"),
-    money_min("money_min"), money_max("money_max");
+const Var hit("hit"), type("type"), facing("facing");
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kMelee = 0;
@@ -56,17 +53,7 @@ void vtl_Object_oSaveBell_Create_0(CInstance* self, CInstance* other) {
     step(self) = hanging::kDropSteps;
     bouncetimer(self) = 1;
     UsePalette(self);
-    hp(self) = 99999;
-    dmg(self) = 0;
-    can_recv_arrow_dmg(self) = 0;
-    speed_run(self) = 1;
-    speed_accl(self) = 0.01;
-    speed_decl(self) = 0.02;
-    knockback_x(self) = 1.125;
-    knockback_y(self) = 1.125;
-    facing(self) = -1;
-    money_min(self) = 1;
-    money_max(self) = 1;
+    hanging::BellValues(self);
     // Where the drop-in ends: hanging below the pivot.
     y(self) = hanging::DropY(self, other, 1);
 }

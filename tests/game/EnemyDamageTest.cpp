@@ -176,7 +176,8 @@ class DirectHits : public EnemyGame {
   protected:
     void SetUp() override {
         EnemyGame::SetUp();
-        PlacePalettes("oHitPalettesTest", {});
+        // The street props draw through theirs.
+        PlacePalettes("oHitPalettesTest", {cragprops_palettes});
     }
     struct Attack {
         double type, phase, dmg, facing, hp;
@@ -468,7 +469,6 @@ TEST_F(EnemyDamage, AKillByADamageAreaIsNeitherHitStopNorCounted) {
 TEST_F(DirectHits, PropsGiveNoHitStopAndTheBossesPartsJiggle) {
     playerShows = 2;
     Place(oPlayer, 300, 400);
-    UseEnemyEvents("oZovizProp1");
     UseEnemyEvents("oRudodoz");
     const int32_t attacker = AddPairs(
         0, [](size_t, CInstance* self) { hp(self) = 1; },

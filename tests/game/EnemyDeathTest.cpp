@@ -221,10 +221,12 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(EnemyDeath, APropDiesWithDebrisAndCoinsButIsNotCounted) {
-    UseEnemyEvents("oZovizProp2");
-    enemySetup = [](CInstance* self) { hp(self) = 0; };
+    // The debris only marks where it was made.
+    game.objects[oZovizProp4].events.clear();
+    game.objects[oZovizProp4].parent = -1;
     Place(oZovizProp2, 100, 200);
     ASSERT_TRUE(Start());
+    hp(Of(oZovizProp2).at(0)) = 0;
     h.QueueRandom({2.5, 6}); // two pieces of debris, six coins
     h.Step();
     EXPECT_EQ(Count(oZovizProp2), 0u);
