@@ -108,7 +108,7 @@ TEST_P(Burial, TheSceneRunsItsTimeline) {
     EXPECT_EQ(y(rewards[0]).Real(), kRovaY + 30);
     const std::vector<CInstance*> lights = h.Instances(oRovaBurialLight);
     ASSERT_EQ(lights.size(), 1u);
-    EXPECT_EQ(x(lights[0]).Real(), kRovaX);
+    EXPECT_EQ(x(lights[0]).Real(), kRovaX + 0.5) << "the light sits half a pixel right";
     EXPECT_EQ(y(lights[0]).Real(), kRovaY + 48);
     const std::vector<CInstance*> decoys = h.Instances(oPlayerDecoy);
     ASSERT_EQ(decoys.size(), 1u);

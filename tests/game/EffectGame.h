@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class EffectGame : public KitGame {
@@ -104,6 +105,13 @@ class EffectGame : public KitGame {
         view.width = view.portWidth = 320;
         view.height = view.portHeight = 240;
         room.views = {view};
+    }
+    // Places an instance whose instance creation code is `code` (run right after its create
+    // event, as a room's placed instances run theirs).
+    void PlaceWith(int32_t object, int32_t at_x, int32_t at_y, RunnerHarness::Code code) {
+        Place(object, at_x, at_y);
+        room.instances.back().creationCode = h.AddCode(
+            game, "oEffectTestCC" + std::to_string(room.instances.size()), std::move(code));
     }
     // Runs `code` once in the maker's event of `stage` (the next frame's, or the room's start
     // for Create, which must be asked for before Start).

@@ -19,6 +19,8 @@ const Var ftGame("ftGame"), sonny("sonny"), seen("seen"), cam_focus("cam_focus")
 constexpr int32_t kMetFlag = 37;
 constexpr int32_t kParamolX = 300, kParamolY = 300;
 constexpr double kViewX = 40; // the view's left edge during the test
+// A small lamp sits half a pixel right of where it is made, until she places it.
+constexpr double kLampNudge = 0.5;
 
 class Paramol : public DialogueGame {
   protected:
@@ -55,12 +57,13 @@ class Paramol : public DialogueGame {
     CInstance* paramol = nullptr;
 };
 
-// Her lamp stands 10 in front of her and 31 below her origin from the start.
+// Her lamp stands 10 (and the lamp's half pixel) in front of her and 31 below her origin from
+// the start.
 TEST_F(Paramol, SheCarriesHerLampInFront) {
     StartWith(600, 300);
     ASSERT_EQ(h.Instances(oLampSmall).size(), 1u);
     EXPECT_EQ(sonny(paramol).Real(), id(h.Instances(oLampSmall)[0]).Real());
-    EXPECT_EQ(LampX(), kParamolX + 10);
+    EXPECT_EQ(LampX(), kParamolX + 10 + kLampNudge);
     EXPECT_EQ(y(h.Instances(oLampSmall)[0]).Real(), kParamolY + 31);
     EXPECT_FLOAT_EQ(image_speed(paramol).Real(), 0.05);
     EXPECT_EQ(seen(paramol).Real(), 0);
@@ -84,7 +87,9 @@ TEST_P(ParamolApproach, TheFirstApproachStagesHerScene) {
     // The boot's step: she noticed the player (or not); nothing else yet.
     EXPECT_EQ(seen(paramol).Real(), c.scene ? 1 : 0);
     EXPECT_EQ(image_xscale(paramol).Real(), c.xscale);
-    EXPECT_EQ(LampX(), kParamolX + 10 * c.xscale);
+    // She sets her lamp's place only once she has noticed or met the player.
+    const bool placed = c.scene || c.met != 0;
+    EXPECT_EQ(LampX(), placed ? kParamolX + 10 * c.xscale : kParamolX + 10 + kLampNudge);
     EXPECT_EQ(cutscene(global).Real(), 0);
     // The scene's first step: the music fades over two seconds, the cutscene and the
     // camera's focus.

@@ -1,5 +1,6 @@
 // The prop generators over a test room's tiles: which source cells plant what where, the
 // depth and extent of the scan, the draws of the sideways props, and the controller.
+#include "BareObjects.h"
 #include "kit/KitGameFixture.h"
 
 #include <string>
@@ -13,6 +14,13 @@ const Var x("x"), y("y"), angle2("angle2"), species("species"), amount("amount")
 
 class PropGenerators : public KitGame {
   protected:
+    // The props as plain instances: only where the generators put them is tested here.
+    void SetUp() override {
+        KitGame::SetUp();
+        MakeBare(game, oForestProp);
+        MakeBare(game, oCourtyardProp);
+    }
+
     // A 16 x 16 tile showing source cell (tx, ty) (1-based) with its corner at (cx, cy).
     void Tile(int32_t tx, int32_t ty, int32_t cx, int32_t cy, int32_t depth = 0) {
         qfpack::RoomTile tile;

@@ -104,7 +104,7 @@ TEST_P(RovaExistence, TheFlagsDecideWhichMeetingStaysAndWhatTheDeadOneLeaves) {
     const std::vector<CInstance*> lights = h.Instances(oRovaBurialLight);
     ASSERT_EQ(lights.size(), c.light ? 1u : 0u);
     if (c.light) {
-        EXPECT_EQ(x(lights[0]).Real(), kRovaX);
+        EXPECT_EQ(x(lights[0]).Real(), kRovaX + 0.5) << "the light sits half a pixel right";
         EXPECT_EQ(y(lights[0]).Real(), kRovaY + 48);
     }
     if (c.object != rova_npc_3 || !c.stays) return;
