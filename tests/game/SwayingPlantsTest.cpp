@@ -281,9 +281,11 @@ TEST_F(SwayingPlants, TheLowGraphicsSettingRemovesThePlants) {
     EXPECT_EQ(Count(oForestPropController), 1u);
     EXPECT_EQ(Count(oCourtyardPropController), 1u);
     EXPECT_EQ(Count(oUndergroundGrassProp), 1u);
-    const int32_t frame = DrawCalls().back().frame;
-    for (int32_t controller : {oForestPropController, oCourtyardPropController})
-        EXPECT_TRUE(CallsIn(id(Of(controller)[0]).Real(), frame).empty());
+    // The controllers are left with nothing to draw (the record may hold no call at all).
+    for (int32_t controller : {oForestPropController, oCourtyardPropController}) {
+        const double who = id(Of(controller)[0]).Real();
+        for (const DrawCall& c : DrawCalls()) EXPECT_NE(c.self, who);
+    }
 }
 
 } // namespace
