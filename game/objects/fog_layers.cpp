@@ -7,6 +7,7 @@
 //
 // All are persistent and single, and leave at once (without a fade) when a room asks for
 // another fog kind; they carry their state into the next rooms until then.
+#include "breathing_alpha.h"
 #include "fog_kinds.h"
 
 using namespace vtl;
@@ -118,22 +119,6 @@ constexpr double kMistDrift = 0.02;  // pixels per step
 constexpr double kLeastRate = 0.0001, kMoreRate = 0.0002;
 constexpr double kMistMax = 0.25, kMistMin = 0.195;
 
-// The mist's alpha rises to its top and falls to its bottom, then turns.
-void Breathe(CInstance* self) {
-    if (increasing(self) == 1) {
-        alpha2(self) += increase_rate(self);
-        if (alpha2(self) >= image_alpha_max(self)) {
-            alpha2(self) = image_alpha_max(self);
-            increasing(self) = 0;
-        }
-    } else {
-        alpha2(self) -= increase_rate(self);
-        if (alpha2(self) <= image_alpha_min(self)) {
-            alpha2(self) = image_alpha_min(self);
-            increasing(self) = 1;
-        }
-    }
-}
 
 } // namespace
 
@@ -219,7 +204,7 @@ void vtl_Object_oGardenOverlayFX_Create_0(CInstance* self, CInstance* other) {
 void vtl_Object_oGardenOverlayFX_Step_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     move(self) += kMistDrift;
-    Breathe(self);
+    BreatheAlpha(self);
     if (irandom(kBurstChance) == 1) GroundClouds(self, other);
     FogLeave(self, other, kGoneAll, FadeGroundClouds);
 }

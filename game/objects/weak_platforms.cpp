@@ -3,6 +3,7 @@
 // out of the room; the invisible platform always carries the player but shows, faintly and
 // shimmering, only to a player wearing the secret ring. The first two stop blocking by
 // taking the empty mask; a piece that broke is whole again on the next visit.
+#include "breathing_alpha.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -128,21 +129,7 @@ void vtl_Object_oCityInvisiblePlat_Create_0(CInstance* self, CInstance*) {
 void vtl_Object_oCityInvisiblePlat_Step_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     flag(self) = Call(vtl_Script_isEquipped, self, other, item_secretring(global)) ? 1 : 0;
-    if (flag(self) == 1) {
-        if (increasing(self) == 1) {
-            alpha2(self) += increase_rate(self);
-            if (alpha2(self) >= image_alpha_max(self)) {
-                alpha2(self) = image_alpha_max(self);
-                increasing(self) = 0;
-            }
-        } else {
-            alpha2(self) -= increase_rate(self);
-            if (alpha2(self) <= image_alpha_min(self)) {
-                alpha2(self) = image_alpha_min(self);
-                increasing(self) = 1;
-            }
-        }
-    }
+    if (flag(self) == 1) BreatheAlpha(self);
     image_alpha(self) = alpha2(self);
 }
 

@@ -1,0 +1,8 @@
+// An alpha that breathes: `alpha2` rises by `increase_rate` up to `image_alpha_max`, then
+// falls by it down to `image_alpha_min`, and turns again; `increasing` says which way it goes.
+#pragma once
+
+#include "vtl.h"
+
+// One step of the breathing.
+void BreatheAlpha(CInstance* self);
