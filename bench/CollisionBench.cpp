@@ -1,7 +1,10 @@
 // Collisions at scale: 1,000 movers, each stepping one pixel and asking place_meeting and
 // instance_place against 10,000 solids (16 x 16 boxes scattered over a 4,000 x 4,000 room),
-// one iteration a frame of that work. Also a ds_list_sort of 10^5 reals.
+// one iteration a frame of that work; the same movers asking place_free and
+// instance_place(all); and the collision event stage of 1,000 movers with an event with the
+// solids. Also a ds_list_sort of 10^5 reals.
 #include "Object/Object_Class.h"
+#include "Object/Object_Event.h"
 #include "Object/Object_Instance.h"
 #include "Object/Object_Lists.h"
 #include "Object/Object_ScriptBase.h"
@@ -9,6 +12,8 @@
 #include "Room/Room_Table.h"
 #include "Run/Run_Collision.h"
 #include "Run/Run_CollisionIndex.h"
+#include "Run/Run_Stages.h"
+#include "Code/Code_Target.h"
 #include "Sprite/Sprite_Class.h"
 #include "Sprite/Sprite_Main.h"
 #include "Support/Support_DSList.h"
@@ -29,31 +34,57 @@ int32_t AddObject(int32_t sprite) {
     return index;
 }
 
+// The room of the collision benchmarks: 10,000 solids and 1,000 movers, 16 x 16 squares.
+class MoverRoom {
+  public:
+    MoverRoom() {
+        Object_InitAll();
+        QFObjectBase_SetInstanceSlotCount(4);
+        Room_InstanceIdCounter = 100000;
+        Run_Room = &room;
+        const int32_t square = Sprite_AddEmpty();
+        CSprite* sprite = Sprite_Data(square);
+        sprite->width = sprite->height = 16;
+        sprite->bboxRight = sprite->bboxBottom = 15;
+        sprite->frameCount = 1;
+        solid = AddObject(square);
+        mover = AddObject(square);
+        Object_Find(mover)->flags = kObjectVisible;
+    }
+    void Populate() {
+        std::mt19937 random(1);
+        auto coordinate = [&] { return static_cast<float>(random() % 4000); };
+        for (int i = 0; i < 10000; ++i)
+            room.AddInstance(coordinate(), coordinate(), solid);
+        for (int i = 0; i < 1000; ++i)
+            movers.push_back(room.AddInstance(coordinate(), coordinate(), mover));
+    }
+    ~MoverRoom() {
+        room.Free();
+        Run_Room = nullptr;
+        Object_FreeAll();
+        ObjectLists_Free();
+        Sprite_FreeAll();
+        QFObjectBase_SetInstanceSlotCount(0);
+        CollisionIndex_Reset();
+    }
+    MoverRoom(const MoverRoom&) = delete;
+    MoverRoom& operator=(const MoverRoom&) = delete;
+
+    CRoom room;
+    int32_t solid = -1, mover = -1;
+    std::vector<CInstance*> movers;
+};
+
 // state.range(0): 1 through the built-ins' search (the index), 0 the walk.
 void BM_MoversAgainstSolids(benchmark::State& state) {
-    Object_InitAll();
-    QFObjectBase_SetInstanceSlotCount(4);
-    Room_InstanceIdCounter = 100000;
-    CRoom room;
-    Run_Room = &room;
-    const int32_t square = Sprite_AddEmpty();
-    CSprite* sprite = Sprite_Data(square);
-    sprite->width = sprite->height = 16;
-    sprite->bboxRight = sprite->bboxBottom = 15;
-    sprite->frameCount = 1;
-    const int32_t solid = AddObject(square);
-    const int32_t mover = AddObject(square);
-    std::mt19937 random(1);
-    auto coordinate = [&] { return static_cast<float>(random() % 4000); };
-    for (int i = 0; i < 10000; ++i)
-        room.AddInstance(coordinate(), coordinate(), solid);
-    std::vector<CInstance*> movers;
-    for (int i = 0; i < 1000; ++i)
-        movers.push_back(room.AddInstance(coordinate(), coordinate(), mover));
+    MoverRoom world;
+    world.Populate();
+    const int32_t solid = world.solid;
     float step = 1;
     for (auto _ : state) {
         int64_t met = 0;
-        for (CInstance* m : movers) {
+        for (CInstance* m : world.movers) {
             m->SetPosition(m->x + step, m->y);
             if (state.range(0) != 0) {
                 met += Collision_PlaceMeeting(m, solid, m->x + 1, m->y);
@@ -66,15 +97,51 @@ void BM_MoversAgainstSolids(benchmark::State& state) {
         step = -step;
         benchmark::DoNotOptimize(met);
     }
-    room.Free();
-    Run_Room = nullptr;
-    Object_FreeAll();
-    ObjectLists_Free();
-    Sprite_FreeAll();
-    QFObjectBase_SetInstanceSlotCount(0);
-    CollisionIndex_Reset();
 }
 BENCHMARK(BM_MoversAgainstSolids)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// place_free and instance_place(all) over the room's active list; state.range(0): 1 the
+// index, 0 the walk.
+void BM_MoversPlaceFree(benchmark::State& state) {
+    MoverRoom world;
+    world.Populate();
+    CollisionIndex_Enabled = state.range(0) != 0;
+    float step = 1;
+    for (auto _ : state) {
+        int64_t met = 0;
+        for (CInstance* m : world.movers) {
+            m->SetPosition(m->x + step, m->y);
+            met += Collision_PlaceFree(m, m->x + 1, m->y);
+            met += Collision_InstancePlace(m, m->x, m->y + 1, TARGET_ALL) != nullptr;
+        }
+        step = -step;
+        benchmark::DoNotOptimize(met);
+    }
+    CollisionIndex_Enabled = true;
+}
+BENCHMARK(BM_MoversPlaceFree)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The collision event stage: the movers have a collision event (empty) with the solids;
+// a frame moves every mover one pixel and runs the stage. state.range(0): 1 the index, 0
+// the walk.
+void BM_CollisionStage(benchmark::State& state) {
+    MoverRoom world;
+    auto* empty = new CEvent(); // an event whose code is empty
+    empty->name = "";
+    Object_Find(world.mover)->SetOwnEvent(EVENT_COLLISION, world.solid, empty);
+    ObjectLists_Build();
+    world.Populate();
+    CollisionIndex_Enabled = state.range(0) != 0;
+    float step = 1;
+    for (auto _ : state) {
+        for (CInstance* m : world.movers)
+            m->SetPosition(m->x + step, m->y);
+        HandleCollision();
+        step = -step;
+    }
+    CollisionIndex_Enabled = true;
+}
+BENCHMARK(BM_CollisionStage)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_ListSortReals(benchmark::State& state) {
     std::mt19937 random(3);

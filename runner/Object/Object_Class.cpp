@@ -298,6 +298,13 @@ CEvent* CObject::GetOwnEvent(int32_t type, int32_t subtype) const {
     return event != nullptr && event->name != nullptr ? event : nullptr;
 }
 
+void CObject::SetOwnEvent(int32_t type, int32_t subtype, CEvent* event) {
+    EventTable& table = eventTables[type];
+    GrowTable(table, subtype);
+    delete table.events[subtype];
+    table.events[subtype] = event;
+}
+
 bool CObject::HasEvent(int32_t type, int32_t subtype) const {
     if (static_cast<uint32_t>(type) >= static_cast<uint32_t>(kEventTypeCount) || subtype < 0)
         return false;

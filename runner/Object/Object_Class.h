@@ -94,6 +94,9 @@ class CObject {
     CEvent* GetOwnEvent(int32_t type, int32_t subtype) const;
     // True when the object or an ancestor has the event with code (no argument check).
     bool HasEvent(int32_t type, int32_t subtype) const;
+    // Gives the object `event` (owned from now on) as its own event (type, subtype), in place
+    // of any it had (objects made at run time; tests). Type within 0-11, subtype not negative.
+    void SetOwnEvent(int32_t type, int32_t subtype, CEvent* event);
 
     uint32_t flags = kObjectVisible; // kObjectSolid | kObjectVisible | kObjectPersistent
     int32_t spriteIndex = -1;

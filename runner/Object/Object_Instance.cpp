@@ -294,6 +294,7 @@ namespace {
 
 // Links `instance` into `list` right after `after`, or at the front when `after` is null.
 void LinkAfter(InstanceList* list, CInstance* after, CInstance* instance) {
+    CollisionIndex_NoteRoomListChange();
     instance->previous = after;
     instance->next = after != nullptr ? after->next : list->first;
     if (instance->next != nullptr)
@@ -354,6 +355,7 @@ bool InstanceList_Remove(InstanceList* list, CInstance* instance) {
     // An instance that is not linked into this list leaves it unchanged.
     if (instance->previous == nullptr && instance->next == nullptr && list->first != instance)
         return true;
+    CollisionIndex_NoteRoomListChange();
     if (std::isnan(instance->sortDepth)) {
         if (list->nanCount > 0) --list->nanCount;
     } else if (list->indexed) {

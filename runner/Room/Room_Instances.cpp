@@ -5,6 +5,7 @@
 #include "Object/Object_Class.h"
 #include "Room/Room_Layer.h"
 #include "Room/Room_Table.h"
+#include "Run/Run_CollisionIndex.h"
 
 #include <initializer_list>
 #include <vector>
@@ -38,6 +39,7 @@ void DeleteAll(InstanceList* list) {
 }
 
 void AppendToList(InstanceList* list, CInstance* instance) {
+    CollisionIndex_NoteRoomListChange();
     instance->previous = list->last;
     instance->next = nullptr;
     if (list->last != nullptr)

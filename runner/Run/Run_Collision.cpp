@@ -135,10 +135,13 @@ class TrialPosition {
     float m_x, m_y;
 };
 
-// Walks the whole active list for an instance that meets self at (x, y).
+// Whether an instance of the active list (a solid one when asked) meets self at (x, y):
+// through the collision index when it answers, else by the walk.
 bool PlaceTaken(CInstance* self, float x, float y, bool solidOnly) {
     if (self == nullptr || Run_Room == nullptr) return false;
     TrialPosition trial(self, x, y);
+    CInstance* found = nullptr;
+    if (CollisionIndex_FirstActiveMeeting(self, solidOnly, false, &found)) return found != nullptr;
     for (CInstance* q = Run_Room->active.first; q != nullptr; q = q->next)
         if ((!solidOnly || q->solid) && Collision_Instance(q, self, true)) return true;
     return false;
@@ -337,9 +340,12 @@ CInstance* WalkedFirstMeeting(CInstance* self, int32_t target) {
 }
 
 // The first instance of `target` that meets self where it stands: an object's family list
-// through the collision index when it answers, else the walk.
+// or the active list (`all`) through the collision index when it answers, else the walk.
 CInstance* FirstMeetingWhereItStands(CInstance* self, int32_t target) {
-    if (target >= 0 && target < TARGET_OBJECT_LIMIT) {
+    if (target == TARGET_ALL) {
+        CInstance* found = nullptr;
+        if (CollisionIndex_FirstActiveMeeting(self, false, true, &found)) return found;
+    } else if (target >= 0 && target < TARGET_OBJECT_LIMIT) {
         const CObject* object = Object_Find(target);
         CInstance* found = nullptr;
         if (object != nullptr && CollisionIndex_FirstMeeting(object->familyInstances, self, &found))

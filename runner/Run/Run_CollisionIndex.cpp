@@ -2,6 +2,7 @@
 
 #include "Object/Object_Class.h"
 #include "Object/Object_Instance.h"
+#include "Room/Room_Class.h"
 #include "Run/Run_Collision.h"
 #include "Sprite/Sprite_Class.h"
 #include "Sprite/Sprite_Main.h"
@@ -13,6 +14,8 @@
 #include <vector>
 
 bool CollisionIndex_Logging = false;
+bool CollisionIndex_Enabled = true;
+uint64_t CollisionIndex_RoomListChanges = 0;
 
 namespace {
 
@@ -24,6 +27,7 @@ constexpr int32_t kIndexQuietSearches = 4; // searches of an unchanged list befo
 
 struct IndexMember {
     CInstance* instance = nullptr;
+    ObjectInstanceNode* node = nullptr; // its first node (object lists only)
     InstanceBox box;      // the member's current box when it was last placed
     int32_t position = 0; // of its first node in the list
     int64_t cellLeft = 0; // the cells its box covers (not for wide or skeletal members)
@@ -46,10 +50,13 @@ struct IndexGrid {
     std::unordered_map<uint64_t, std::vector<int32_t>> cells;
     std::vector<int32_t> wide;
     int32_t skeletal = 0;
+    bool repeats = false;           // an instance is listed more than once
+    const void* source = nullptr;   // the list it was built from
     uint32_t stamp = 0;
 };
 
 std::unordered_map<const ObjectInstanceList*, IndexGrid> g_indexGrids;
+IndexGrid g_activeGrid; // of the running room's active list
 std::vector<CInstance*> g_boxLog;
 uint64_t g_boxLogBase = 0; // entries dropped from the log's front so far
 
@@ -127,49 +134,57 @@ void PlaceMember(IndexGrid& grid, int32_t slot) {
             grid.cells[GridCellKey(cx, cy)].push_back(slot);
 }
 
-void BuildGrid(IndexGrid& grid, const ObjectInstanceList& list) {
+// Builds the grid from `forEach`, which calls its argument with each instance of the list
+// in order and the node that lists it (null for a room list).
+template <typename ForEach>
+void BuildGrid(IndexGrid& grid, uint64_t version, int32_t count, ForEach forEach) {
     grid.members.clear();
     grid.slotOf.clear();
     grid.cells.clear();
     grid.wide.clear();
     grid.skeletal = 0;
+    grid.repeats = false;
     grid.stamp = 0;
-    grid.members.reserve(static_cast<size_t>(list.count));
-    grid.slotOf.reserve(static_cast<size_t>(list.count));
+    grid.members.reserve(static_cast<size_t>(count));
+    grid.slotOf.reserve(static_cast<size_t>(count));
     int32_t position = 0;
-    for (const ObjectInstanceNode* node = list.first; node != nullptr; node = node->next) {
+    forEach([&](CInstance* instance, ObjectInstanceNode* node) {
         auto [at, added] =
-            grid.slotOf.try_emplace(node->instance, static_cast<int32_t>(grid.members.size()));
+            grid.slotOf.try_emplace(instance, static_cast<int32_t>(grid.members.size()));
         if (added) {
             IndexMember member;
-            member.instance = node->instance;
+            member.instance = instance;
+            member.node = node;
             member.position = position;
             grid.members.push_back(member);
             PlaceMember(grid, at->second);
+        } else {
+            grid.repeats = true;
         }
         ++position;
-    }
+    });
     grid.built = true;
-    grid.version = list.version;
+    grid.version = version;
     grid.logSeen = BoxLogEnd();
     CollisionIndex_Logging = true;
 }
 
-// Brings the grid up to the list and its members' boxes; false when the list is searched
-// by walking this time (it changed too recently to be worth indexing again).
-bool CatchUpGrid(IndexGrid& grid, const ObjectInstanceList& list) {
-    if (list.version != grid.seenVersion) {
-        grid.seenVersion = list.version;
+// Brings the grid up to its list (of version `version`, rebuilt by `build`) and its
+// members' boxes; false when the list is searched by walking this time (it changed too
+// recently to be worth indexing again).
+template <typename Build> bool CatchUpGrid(IndexGrid& grid, uint64_t version, Build build) {
+    if (version != grid.seenVersion) {
+        grid.seenVersion = version;
         grid.quiet = 0;
     }
     if (grid.quiet < kIndexQuietSearches) ++grid.quiet;
-    if (!grid.built || grid.version != list.version) {
+    if (!grid.built || grid.version != version) {
         if (grid.quiet < kIndexQuietSearches) return false; // the fourth search builds
-        BuildGrid(grid, list);
+        build();
         return true;
     }
     if (grid.logSeen < g_boxLogBase) {
-        BuildGrid(grid, list);
+        build();
         return true;
     }
     for (size_t k = static_cast<size_t>(grid.logSeen - g_boxLogBase); k < g_boxLog.size(); ++k) {
@@ -180,6 +195,90 @@ bool CatchUpGrid(IndexGrid& grid, const ObjectInstanceList& list) {
     }
     grid.logSeen = BoxLogEnd();
     return true;
+}
+
+// The grid of an object's list, caught up; null when the list is walked this time.
+IndexGrid* ObjectListGrid(const ObjectInstanceList& list) {
+    IndexGrid& grid = g_indexGrids[&list];
+    bool current = CatchUpGrid(grid, list.version, [&] {
+        BuildGrid(grid, list.version, list.count, [&](auto add) {
+            for (ObjectInstanceNode* node = list.first; node != nullptr; node = node->next)
+                add(node->instance, node);
+        });
+    });
+    return current ? &grid : nullptr;
+}
+
+// The grid of the running room's active list, caught up; null when it is walked this time.
+IndexGrid* ActiveListGrid(const InstanceList& list) {
+    IndexGrid& grid = g_activeGrid;
+    if (grid.source != &list) { // another room's list: start again
+        grid = IndexGrid{};
+        grid.source = &list;
+    }
+    const uint64_t version = CollisionIndex_RoomListChanges;
+    bool current = CatchUpGrid(grid, version, [&] {
+        BuildGrid(grid, version, list.count, [&](auto add) {
+            for (CInstance* instance = list.first; instance != nullptr; instance = instance->next)
+                add(instance, nullptr);
+        });
+    });
+    return current ? &grid : nullptr;
+}
+
+// Calls `visit` once with each slot of a member that may overlap `box`: those in the cells
+// the box covers and the wide ones, or every member when the box spans more cells than are
+// kept.
+template <typename Visit> void VisitNear(IndexGrid& grid, const InstanceBox& box, Visit visit) {
+    if (++grid.stamp == 0) {
+        for (IndexMember& m : grid.members)
+            m.stamp = 0;
+        grid.stamp = 1;
+    }
+    auto once = [&](int32_t slot) {
+        IndexMember& m = grid.members[static_cast<size_t>(slot)];
+        if (m.stamp == grid.stamp) return;
+        m.stamp = grid.stamp;
+        visit(m);
+    };
+    const int64_t left = GridCellOf(std::min(box.left, box.right));
+    const int64_t right = GridCellOf(std::max(box.left, box.right));
+    const int64_t top = GridCellOf(std::min(box.top, box.bottom));
+    const int64_t bottom = GridCellOf(std::max(box.top, box.bottom));
+    const int64_t span = (right - left + 1) * (bottom - top + 1);
+    if (right - left >= kIndexWideCells || bottom - top >= kIndexWideCells ||
+        span > static_cast<int64_t>(grid.cells.size())) {
+        for (int32_t slot = 0; slot < static_cast<int32_t>(grid.members.size()); ++slot)
+            once(slot);
+        return;
+    }
+    for (int64_t cy = top; cy <= bottom; ++cy)
+        for (int64_t cx = left; cx <= right; ++cx) {
+            auto cell = grid.cells.find(GridCellKey(cx, cy));
+            if (cell == grid.cells.end()) continue;
+            for (int32_t slot : cell->second)
+                once(slot);
+        }
+    for (int32_t slot : grid.wide)
+        once(slot);
+}
+
+// The first member in list order that `admits` and that meets self, where the grid holds
+// no skeleton: members whose boxes miss self's cannot meet it, and their tests change
+// nothing (the boxes are current), so only the rest are tested.
+template <typename Admits>
+CInstance* FirstMeetingIn(IndexGrid& grid, CInstance* self, Admits admits) {
+    const InstanceBox& box = self->GetBoundingBox();
+    int32_t bestPosition = INT32_MAX;
+    CInstance* best = nullptr;
+    VisitNear(grid, box, [&](const IndexMember& m) {
+        if (m.position >= bestPosition || !BoxesOverlap(m.box, box)) return;
+        CInstance* member = m.instance;
+        if (!admits(member) || !Collision_Instance(member, self, true)) return;
+        best = member;
+        bestPosition = m.position;
+    });
+    return best;
 }
 
 } // namespace
@@ -195,57 +294,62 @@ void CollisionIndex_NoteBoxChange(CInstance* instance) {
 
 bool CollisionIndex_FirstMeeting(const ObjectInstanceList& list, CInstance* self,
                                  CInstance** found) {
+    if (!CollisionIndex_Enabled || list.count < kIndexedListFrom || TakesPoseBox(self))
+        return false;
+    IndexGrid* grid = ObjectListGrid(list);
+    if (grid == nullptr || grid->skeletal > 0) return false;
+    *found = FirstMeetingIn(*grid, self, [](const CInstance* member) {
+        return !member->marked && !member->deactivated;
+    });
+    return true;
+}
+
+bool CollisionIndex_FirstActiveMeeting(CInstance* self, bool solidOnly, bool candidatesOnly,
+                                       CInstance** found) {
+    if (!CollisionIndex_Enabled || Run_Room == nullptr) return false;
+    const InstanceList& list = Run_Room->active;
     if (list.count < kIndexedListFrom || TakesPoseBox(self)) return false;
-    IndexGrid& grid = g_indexGrids[&list];
-    if (!CatchUpGrid(grid, list) || grid.skeletal > 0) return false;
-    const InstanceBox& box = self->GetBoundingBox();
-    if (++grid.stamp == 0) {
-        for (IndexMember& m : grid.members)
-            m.stamp = 0;
-        grid.stamp = 1;
+    IndexGrid* grid = ActiveListGrid(list);
+    if (grid == nullptr || grid->skeletal > 0) return false;
+    *found = FirstMeetingIn(*grid, self, [&](const CInstance* member) {
+        if (solidOnly && !member->solid) return false;
+        return !candidatesOnly || (!member->marked && !member->deactivated);
+    });
+    return true;
+}
+
+bool CollisionIndex_Overlapping(const ObjectInstanceList& list, CInstance* instance,
+                                const ObjectInstanceNode* after,
+                                std::vector<ObjectInstanceNode*>* nodes) {
+    if (!CollisionIndex_Enabled || list.count < kIndexedListFrom || TakesPoseBox(instance))
+        return false;
+    IndexGrid* grid = ObjectListGrid(list);
+    if (grid == nullptr || grid->skeletal > 0 || grid->repeats) return false;
+    int32_t from = -1;
+    if (after != nullptr) {
+        auto at = grid->slotOf.find(after->instance);
+        if (at == grid->slotOf.end()) return false;
+        from = grid->members[static_cast<size_t>(at->second)].position;
     }
-    int32_t bestPosition = INT32_MAX;
-    CInstance* best = nullptr;
-    // Members whose boxes miss self's cannot meet it, and their tests change nothing (the
-    // boxes are current and no member has a skeleton), so only the rest are tested, and the
-    // first hit in list order is the walk's answer.
-    auto consider = [&](int32_t slot) {
-        IndexMember& m = grid.members[static_cast<size_t>(slot)];
-        if (m.stamp == grid.stamp) return;
-        m.stamp = grid.stamp;
-        if (m.position >= bestPosition || !BoxesOverlap(m.box, box)) return;
-        CInstance* member = m.instance;
-        if (member->marked || member->deactivated) return;
-        if (!Collision_Instance(member, self, true)) return;
-        best = member;
-        bestPosition = m.position;
-    };
-    const int64_t left = GridCellOf(std::min(box.left, box.right));
-    const int64_t right = GridCellOf(std::max(box.left, box.right));
-    const int64_t top = GridCellOf(std::min(box.top, box.bottom));
-    const int64_t bottom = GridCellOf(std::max(box.top, box.bottom));
-    const int64_t span = (right - left + 1) * (bottom - top + 1);
-    if (right - left >= kIndexWideCells || bottom - top >= kIndexWideCells ||
-        span > static_cast<int64_t>(grid.cells.size())) {
-        for (int32_t slot = 0; slot < static_cast<int32_t>(grid.members.size()); ++slot)
-            consider(slot);
-    } else {
-        for (int64_t cy = top; cy <= bottom; ++cy)
-            for (int64_t cx = left; cx <= right; ++cx) {
-                auto cell = grid.cells.find(GridCellKey(cx, cy));
-                if (cell == grid.cells.end()) continue;
-                for (int32_t slot : cell->second)
-                    consider(slot);
-            }
-        for (int32_t slot : grid.wide)
-            consider(slot);
-    }
-    *found = best;
+    const InstanceBox& box = instance->GetBoundingBox();
+    static std::vector<const IndexMember*> near; // kept between calls for its capacity
+    near.clear();
+    VisitNear(*grid, box, [&](const IndexMember& m) {
+        if (m.position > from && BoxesOverlap(m.box, box)) near.push_back(&m);
+    });
+    std::sort(near.begin(), near.end(), [](const IndexMember* a, const IndexMember* b) {
+        return a->position < b->position;
+    });
+    nodes->clear();
+    for (const IndexMember* m : near)
+        nodes->push_back(m->node);
     return true;
 }
 
 void CollisionIndex_Reset() {
     g_indexGrids.clear();
+    g_activeGrid = IndexGrid{};
+    CollisionIndex_Enabled = true;
     g_boxLog.clear();
     g_boxLogBase = 0;
     CollisionIndex_Logging = false;

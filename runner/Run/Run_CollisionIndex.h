@@ -1,7 +1,9 @@
-// A broad phase for the searches of an object's instances by another instance's shape
-// (instance_place and place_meeting with an object): for each object family list searched,
-// a uniform grid of its members' bounding boxes, kept current from a log of the instances
-// whose boxes went stale and rebuilt whenever the list itself changes.
+// A broad phase for the searches of instances by another instance's shape: instance_place
+// and place_meeting with an object or with all, place_free and place_empty, and the
+// collision event stage. For each list searched (an object's family list, an object's own
+// list, the room's active list) a uniform grid of its members' bounding boxes, kept current
+// from a log of the instances whose boxes went stale and rebuilt whenever the list itself
+// changes.
 //
 // The grid only narrows which members are tested. A member whose box (made current) does
 // not overlap the searcher's box cannot meet it, and testing it would change nothing, so
@@ -11,11 +13,27 @@
 // flag) and short lists are walked as before. Main thread only.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 class CInstance;
 struct ObjectInstanceList;
+struct ObjectInstanceNode;
+
+// Counts the links and unlinks of instances in the rooms' instance lists (every routine
+// that can change an active list bumps it): the version of the active list that its grid
+// was built from.
+extern uint64_t CollisionIndex_RoomListChanges;
+inline void CollisionIndex_NoteRoomListChange() {
+    ++CollisionIndex_RoomListChanges;
+}
 
 // Whether any grid is kept (then box changes are logged).
 extern bool CollisionIndex_Logging;
+
+// False: no search is answered by the index, every one walks its list (for comparisons in
+// tests and benchmarks). True by default.
+extern bool CollisionIndex_Enabled;
 
 // Tells the index that the instance's box may have changed: its stale flag was set while
 // its box was current, or its box was written directly.
@@ -28,5 +46,23 @@ void CollisionIndex_NoteBoxChange(CInstance* instance);
 bool CollisionIndex_FirstMeeting(const ObjectInstanceList& list, CInstance* self,
                                  CInstance** found);
 
-// Drops every grid and the log (the room's instances went away; tests).
+// The search of the room's active list (`all`, place_free, place_empty), self already at its
+// trial position: the first instance in list order that `solidOnly` lets through (solid
+// ones only), that `candidatesOnly` lets through (neither marked nor deactivated) and for
+// which Collision_Instance (instance, self, true) holds, or null in *found. False when the
+// grid does not answer for it (the caller walks the list).
+bool CollisionIndex_FirstActiveMeeting(CInstance* self, bool solidOnly, bool candidatesOnly,
+                                       CInstance** found);
+
+// The nodes of `list` after `after` (all of them when it is null) whose boxes (made current)
+// overlap the instance's box, in list order, for the collision event stage: every other
+// node's instance cannot meet it. False when the grid does not answer (the list is short,
+// an instance has a skeleton, an instance is listed twice, or `after` is not listed): the
+// caller walks the list.
+bool CollisionIndex_Overlapping(const ObjectInstanceList& list, CInstance* instance,
+                                const ObjectInstanceNode* after,
+                                std::vector<ObjectInstanceNode*>* nodes);
+
+// Drops every grid and the log and turns the index on (the room's instances went away;
+// tests).
 void CollisionIndex_Reset();

@@ -13,12 +13,14 @@
 #include "Object/Object_Lists.h"
 #include "Room/Room_Class.h"
 #include "Run/Run_Collision.h"
+#include "Run/Run_CollisionIndex.h"
 #include "Run/Run_Step.h"
 #include "Timeline/Timeline_Class.h"
 #include "Timeline/Timeline_Main.h"
 #include "host/input/input.h"
 
 #include <cmath>
+#include <vector>
 
 int32_t Stage_MouseX = 0, Stage_MouseY = 0;
 int32_t Stage_MousePreviousX = 0, Stage_MousePreviousY = 0;
@@ -353,7 +355,34 @@ void Async_PerformEvent(int32_t n) {
     });
 }
 
+namespace {
+
+// The collisions of a's node with the nodes of `list` that the index found near it (`near`,
+// in list order): the tests of the others would fail and change nothing. After an event
+// has run, while the list itself is unchanged, the index answers again for the nodes after
+// the one that collided; else the node that followed it is returned for the walk to go on
+// from (null: nothing left).
+ObjectInstanceNode* CollideNear(ObjectInstanceNode* a, const ObjectInstanceList& list,
+                                uint64_t stamp, std::vector<ObjectInstanceNode*>& near) {
+    for (size_t k = 0; k < near.size();) {
+        ObjectInstanceNode* b = near[k++];
+        if (!TakesPart(b->instance, stamp) || !TakesPart(a->instance, stamp) ||
+            !Collision_Instance(a->instance, b->instance, true))
+            continue;
+        ObjectInstanceNode* next = b->next;
+        const uint64_t version = list.version;
+        Collide(a->instance, b->instance);
+        if (list.version != version || !CollisionIndex_Overlapping(list, a->instance, b, &near))
+            return next;
+        k = 0;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void HandleCollision() {
+    static std::vector<ObjectInstanceNode*> near; // kept between frames for its capacity
     const CollisionPair* pairs = ObjectLists_Pairs();
     int32_t count = ObjectLists_PairCount();
     for (int32_t p = 0; p < count; ++p) {
@@ -365,7 +394,10 @@ void HandleCollision() {
         for (ObjectInstanceNode* a = first->instances.first; a != nullptr;) {
             ObjectInstanceNode* nextA = a->next;
             if (TakesPart(a->instance, stamp)) {
-                for (ObjectInstanceNode* b = second->instances.first; b != nullptr;) {
+                ObjectInstanceNode* from = second->instances.first;
+                if (CollisionIndex_Overlapping(second->instances, a->instance, nullptr, &near))
+                    from = CollideNear(a, second->instances, stamp, near);
+                for (ObjectInstanceNode* b = from; b != nullptr;) {
                     ObjectInstanceNode* nextB = b->next;
                     if (TakesPart(b->instance, stamp) && TakesPart(a->instance, stamp) &&
                         Collision_Instance(a->instance, b->instance, true))

@@ -1,14 +1,21 @@
-// The collision index behind instance_place and place_meeting with an object: over many
-// random layouts, moves, changes of scale, sprite and mask, creations, destructions and
-// deactivations, every answer is the one the walk over the object's family list gives,
-// which instance is found first included.
+// The collision index behind instance_place and place_meeting (with an object or with all),
+// place_free, place_empty and the collision event stage: over many random layouts, moves,
+// changes of scale, sprite, mask, depth and solidity, creations, destructions and
+// deactivations, every answer is the one the walk over the list gives, which instance is
+// found first and the order of the collision events included.
 #include "CommandFixture.h"
 
+#include "Code/Code_Target.h"
+#include "Object/Object_Event.h"
+#include "Object/Object_Lists.h"
 #include "Run/Run_Collision.h"
 #include "Run/Run_CollisionIndex.h"
+#include "Run/Run_Stages.h"
 #include "Sprite/Sprite_Class.h"
 
+#include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -78,13 +85,82 @@ class CollisionIndex : public CommandTest {
         return answered;
     }
 
+    // Whether any instance of the active list (a solid one when asked) meets self at (x, y),
+    // by the walk.
+    bool WalkedPlaceTaken(CInstance* self, float x, float y, bool solidOnly) {
+        const float x0 = self->x, y0 = self->y;
+        self->SetPosition(x, y);
+        bool taken = false;
+        for (CInstance* q = room.active.first; q != nullptr && !taken; q = q->next)
+            taken = (!solidOnly || q->solid) && Collision_Instance(q, self, true);
+        self->SetPosition(x0, y0);
+        return taken;
+    }
+
+    // One random change of a wall of the layout, as the searches' test makes them.
+    void Disturb(std::mt19937& random, std::vector<CInstance*>& walls,
+                 const std::function<float(int)>& coordinate) {
+        CInstance* w = walls[random() % walls.size()];
+        switch (random() % 11) {
+        case 0:
+            w->SetPosition(coordinate(1200), coordinate(800));
+            break;
+        case 1:
+            w->SetPosition(w->x + static_cast<float>(random() % 9) - 4, w->y);
+            break;
+        case 2:
+            w->SetImageXScale(static_cast<float>(random() % 5) * 0.5f - 1);
+            break;
+        case 9:
+            w->SetImageAngle(static_cast<float>(random() % 4) * 30);
+            break;
+        case 3:
+            w->SetSpriteIndex(random() % 3 == 0 ? diagonal : square);
+            break;
+        case 4:
+            w->SetMaskIndex(random() % 2 == 0 ? -1 : bar);
+            break;
+        case 5:
+            if (random() % 4 == 0) walls.push_back(Make(wall, coordinate(1200), coordinate(800)));
+            break;
+        case 6:
+            if (random() % 6 == 0 && walls.size() > 100) {
+                w->marked = true;
+                std::erase_if(walls, [](CInstance* i) { return static_cast<bool>(i->marked); });
+                room.RemoveMarkedInstances();
+            }
+            break;
+        case 7: {
+            // Another depth: the active list's order changes (as the depth pass does it, for
+            // an instance on the active list).
+            w->depth = static_cast<float>(random() % 5);
+            bool listed = false;
+            for (CInstance* i = room.active.first; i != nullptr && !listed; i = i->next)
+                listed = i == w;
+            if (!listed) break;
+            InstanceList_Remove(&room.active, w);
+            InstanceList_AddSorted(&room.active, w);
+            break;
+        }
+        case 8:
+            w->solid = random() % 2 == 0;
+            break;
+        default:
+            w->deactivated = random() % 3 == 0;
+            if (random() % 4 == 0) room.ApplyActivationChanges();
+            break;
+        }
+    }
+
     int32_t square = -1, bar = -1, diagonal = -1;
     int32_t wall = -1, brick = -1, mover = -1;
 };
 
 TEST_F(CollisionIndex, EverySearchFindsWhatTheWalkFinds) {
     std::mt19937 random(12345);
-    auto coordinate = [&](int range) { return static_cast<float>(random() % range) - 40.5f; };
+    std::function<float(int)> coordinate = [&](int range) {
+        return static_cast<float>(random() % range) - 40.5f;
+    };
     std::vector<CInstance*> walls;
     for (int i = 0; i < 400; ++i) {
         float x = coordinate(1200);
@@ -96,64 +172,30 @@ TEST_F(CollisionIndex, EverySearchFindsWhatTheWalkFinds) {
         movers.push_back(Make(mover, coordinate(1200), coordinate(800)));
     int searches = 0, hits = 0, several = 0, answered = 0;
     for (int step = 0; step < 6000; ++step) {
-        CInstance* w = walls[random() % walls.size()];
-        switch (random() % 12) {
-        case 0:
-            w->SetPosition(coordinate(1200), coordinate(800));
-            break;
-        case 1:
-            w->SetPosition(w->x + static_cast<float>(random() % 9) - 4, w->y);
-            break;
-        case 2:
-            w->SetImageXScale(static_cast<float>(random() % 5) * 0.5f - 1);
-            break;
-        case 3:
-            w->SetImageAngle(static_cast<float>(random() % 4) * 30);
-            break;
-        case 4:
-            w->SetSpriteIndex(random() % 3 == 0 ? diagonal : square);
-            break;
-        case 5:
-            w->SetMaskIndex(random() % 2 == 0 ? -1 : bar);
-            break;
-        case 6:
-            if (random() % 4 == 0) walls.push_back(Make(wall, coordinate(1200), coordinate(800)));
-            break;
-        case 7:
-            if (random() % 6 == 0 && walls.size() > 100) {
-                w->marked = true;
-                if (random() % 2 == 0) {
-                    std::erase_if(walls, [](CInstance* i) { return static_cast<bool>(i->marked); });
-                    room.RemoveMarkedInstances();
-                }
-            }
-            break;
-        case 8:
-            w->deactivated = random() % 3 == 0;
-            break;
-        default: {
-            // A search, from a mover or from a wall (which then meets its own list).
-            CInstance* self = random() % 4 == 0 ? w : movers[random() % movers.size()];
-            if (self->marked) break;
-            const float x = random() % 2 == 0 ? self->x + static_cast<float>(random() % 17) - 8
-                                              : coordinate(1200);
-            const float y = coordinate(800);
-            const int32_t target = random() % 3 == 0 ? brick : wall;
-            CInstance* expected = Collision_InstancePlaceWalked(self, x, y, target);
-            CInstance* found = Collision_InstancePlace(self, x, y, target);
-            ASSERT_EQ(found, expected) << "step " << step;
-            ASSERT_EQ(Collision_PlaceMeeting(self, target, x, y), expected != nullptr);
-            CInstance* indexed = nullptr;
-            if (Indexed(self, x, y, target, &indexed)) {
-                ++answered;
-                ASSERT_EQ(indexed, expected) << "step " << step;
-            }
-            ++searches;
-            hits += expected != nullptr;
-            several += Meeting(self, x, y, target) > 1; // the first in list order counts
-            break;
+        if (random() % 4 != 0) {
+            Disturb(random, walls, coordinate);
+            continue;
         }
+        // A search, from a mover or from a wall (which then meets its own list).
+        CInstance* self = random() % 4 == 0 ? walls[random() % walls.size()]
+                                            : movers[random() % movers.size()];
+        if (self->marked) continue;
+        const float x = random() % 2 == 0 ? self->x + static_cast<float>(random() % 17) - 8
+                                          : coordinate(1200);
+        const float y = coordinate(800);
+        const int32_t target = random() % 3 == 0 ? brick : wall;
+        CInstance* expected = Collision_InstancePlaceWalked(self, x, y, target);
+        CInstance* found = Collision_InstancePlace(self, x, y, target);
+        ASSERT_EQ(found, expected) << "step " << step;
+        ASSERT_EQ(Collision_PlaceMeeting(self, target, x, y), expected != nullptr);
+        CInstance* indexed = nullptr;
+        if (Indexed(self, x, y, target, &indexed)) {
+            ++answered;
+            ASSERT_EQ(indexed, expected) << "step " << step;
         }
+        ++searches;
+        hits += expected != nullptr;
+        several += Meeting(self, x, y, target) > 1; // the first in list order counts
     }
     // The run searched enough to mean something: hits, misses and several hits at once,
     // most of them answered by the index.
@@ -162,6 +204,124 @@ TEST_F(CollisionIndex, EverySearchFindsWhatTheWalkFinds) {
     EXPECT_GT(hits, 200);
     EXPECT_GT(searches - hits, 200);
     EXPECT_GT(several, 20);
+}
+
+// The searches of the whole active list: instance_place and place_meeting with all (the
+// first live instance in list order), place_free (solid ones) and place_empty (any).
+TEST_F(CollisionIndex, SearchesOfAllFindWhatTheWalkFinds) {
+    std::mt19937 random(777);
+    std::function<float(int)> coordinate = [&](int range) {
+        return static_cast<float>(random() % range) - 40.5f;
+    };
+    std::vector<CInstance*> walls;
+    for (int i = 0; i < 400; ++i) {
+        walls.push_back(Make(random() % 4 == 0 ? brick : wall, coordinate(1200), coordinate(800)));
+        walls.back()->solid = random() % 2 == 0;
+        walls.back()->depth = static_cast<float>(random() % 5);
+        InstanceList_Remove(&room.active, walls.back());
+        InstanceList_AddSorted(&room.active, walls.back());
+    }
+    std::vector<CInstance*> movers;
+    for (int i = 0; i < 20; ++i)
+        movers.push_back(Make(mover, coordinate(1200), coordinate(800)));
+    int searches = 0, hits = 0, free = 0, answered = 0;
+    for (int step = 0; step < 5000; ++step) {
+        if (random() % 3 == 0) {
+            Disturb(random, walls, coordinate);
+            continue;
+        }
+        CInstance* self = movers[random() % movers.size()];
+        const float x = random() % 2 == 0 ? self->x + static_cast<float>(random() % 17) - 8
+                                          : coordinate(1200);
+        const float y = coordinate(800);
+        CInstance* expected = Collision_InstancePlaceWalked(self, x, y, TARGET_ALL);
+        ASSERT_EQ(Collision_InstancePlace(self, x, y, TARGET_ALL), expected) << "step " << step;
+        ASSERT_EQ(Collision_PlaceMeeting(self, TARGET_ALL, x, y), expected != nullptr);
+        const bool solidTaken = WalkedPlaceTaken(self, x, y, true);
+        ASSERT_EQ(Collision_PlaceFree(self, x, y), !solidTaken) << "step " << step;
+        ASSERT_EQ(Collision_PlaceEmpty(self, x, y), !WalkedPlaceTaken(self, x, y, false))
+            << "step " << step;
+        CInstance* indexed = nullptr;
+        const float x0 = self->x, y0 = self->y;
+        self->SetPosition(x, y);
+        if (CollisionIndex_FirstActiveMeeting(self, false, true, &indexed)) {
+            ++answered;
+            ASSERT_EQ(indexed, expected) << "step " << step;
+        }
+        self->SetPosition(x0, y0);
+        ++searches;
+        hits += expected != nullptr;
+        free += !solidTaken;
+    }
+    EXPECT_GT(answered, searches / 2);
+    EXPECT_GT(hits, 200);
+    EXPECT_GT(searches - hits, 200);
+    EXPECT_GT(free, 200);
+    EXPECT_GT(searches - free, 100);
+}
+
+// The collision event stage with the index gives the events the walk over every pair gives,
+// in the same order, while the events themselves move, destroy and create instances.
+TEST_F(CollisionIndex, TheCollisionStageRunsWhatTheWalkRuns) {
+    AddEvent(mover, EVENT_COLLISION, wall, kCodeHook);
+    AddEvent(wall, EVENT_COLLISION, wall, kCodeHook);
+    ObjectLists_Build();
+    auto play = [&](bool indexed) {
+        CollisionIndex_Reset();
+        CollisionIndex_Enabled = indexed;
+        std::mt19937 random(4242);
+        std::function<float(int)> coordinate = [&](int range) {
+            return static_cast<float>(random() % range) - 40.5f;
+        };
+        const int32_t firstId = Room_InstanceIdCounter + 1;
+        std::vector<CInstance*> walls;
+        for (int i = 0; i < 300; ++i)
+            walls.push_back(Make(random() % 4 == 0 ? brick : wall, coordinate(1200),
+                                 coordinate(800)));
+        std::vector<CInstance*> movers;
+        for (int i = 0; i < 80; ++i)
+            movers.push_back(Make(mover, coordinate(1200), coordinate(800)));
+        std::vector<std::string> events;
+        Fixture_Hook = [&](CInstance* self, CInstance* other) {
+            events.push_back(std::to_string(self->id - firstId) + "/" +
+                             std::to_string(other->id - firstId));
+            switch (random() % 8) {
+            case 0:
+                self->SetPosition(self->x + static_cast<float>(random() % 41) - 20, self->y);
+                break;
+            case 1:
+                other->SetPosition(coordinate(1200), coordinate(800));
+                break;
+            case 2:
+                if (other->objectIndex != mover) other->marked = true;
+                break;
+            case 3:
+                Make(wall, self->x + 4, self->y);
+                break;
+            default:
+                break;
+            }
+        };
+        for (int frame = 0; frame < 30; ++frame) {
+            HandleCollision();
+            std::erase_if(walls, [](CInstance* w) { return static_cast<bool>(w->marked); });
+            room.RemoveMarkedInstances();
+            for (int k = 0; k < 40 && !walls.empty(); ++k) {
+                CInstance* w = walls[random() % walls.size()];
+                w->SetPosition(w->x + static_cast<float>(random() % 9) - 4, w->y);
+            }
+            for (CInstance* m : movers)
+                m->SetPosition(m->x + static_cast<float>(random() % 13) - 6,
+                               m->y + static_cast<float>(random() % 13) - 6);
+        }
+        Fixture_Hook = nullptr;
+        room.DeleteActiveInstances();
+        return events;
+    };
+    const std::vector<std::string> walked = play(false);
+    const std::vector<std::string> indexed = play(true);
+    EXPECT_GT(walked.size(), 300u);
+    EXPECT_EQ(indexed, walked);
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "Path/Path_Main.h"
 #include "Room/Room_Table.h"
 
-#include "Platform/MemoryManager.h"
 
 #include <cstdio>
 
@@ -91,24 +90,12 @@ int32_t InstanceTest::AddObject(int32_t parent, int32_t sprite, int32_t depth, u
 }
 
 void InstanceTest::AddEvent(int32_t objectIndex, int32_t type, int32_t subtype, int32_t code) {
-    CObject* object = Object_Find(objectIndex);
-    CObject::EventTable& table = object->eventTables[type];
-    if (subtype >= table.count) {
-        auto** events = static_cast<CEvent**>(MemoryManager::Alloc(
-            sizeof(CEvent*) * static_cast<size_t>(subtype + 1), __FILE__, __LINE__, true));
-        for (int32_t i = 0; i < table.count; ++i)
-            events[i] = table.events[i];
-        MemoryManager::Free(table.events);
-        table.events = events;
-        table.count = subtype + 1;
-    }
-    delete table.events[subtype];
     auto* event = new CEvent();
     if (code >= 0) {
         event->name = kEmptyName;
         event->code = new CCode(code, false);
     }
-    table.events[subtype] = event;
+    Object_Find(objectIndex)->SetOwnEvent(type, subtype, event);
 }
 
 int32_t InstanceTest::AddSprite(const std::function<void(CSprite&)>& shape) {

@@ -6,7 +6,6 @@
 #include "Linux/Linux_CommandLine.h"
 #include "Object/Object_Event.h"
 #include "Object/Object_Lists.h"
-#include "Platform/MemoryManager.h"
 #include "Room/Room_Table.h"
 
 #include <cstdio>
@@ -92,18 +91,8 @@ int32_t MiscTest::AddObject(int32_t parent) {
 }
 
 void MiscTest::AddEvent(int32_t objectIndex, int32_t type, int32_t subtype, int32_t code) {
-    CObject::EventTable& table = Object_Find(objectIndex)->eventTables[type];
-    if (subtype >= table.count) {
-        auto** events = static_cast<CEvent**>(MemoryManager::Alloc(
-            sizeof(CEvent*) * static_cast<size_t>(subtype + 1), __FILE__, __LINE__, true));
-        for (int32_t i = 0; i < table.count; ++i) events[i] = table.events[i];
-        MemoryManager::Free(table.events);
-        table.events = events;
-        table.count = subtype + 1;
-    }
-    delete table.events[subtype];
     auto* event = new CEvent();
     event->name = kEmptyName;
     event->code = new CCode(code, false);
-    table.events[subtype] = event;
+    Object_Find(objectIndex)->SetOwnEvent(type, subtype, event);
 }
