@@ -6,6 +6,7 @@
 #include "support/ChildProcess.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,44 +41,47 @@ TEST_F(GraphicsTest, SdlWindowAndDeviceOpenForReal) {
         << child.output;
 }
 
-// A bare X server of its own (no window manager), 1280 x 720, while it lives; not running
-// when no X server program is installed.
+// A bare X server of its own (no window manager), 1280 x 720, on a display number it picks
+// itself, while this lives; not running when no X server program is installed.
 class BareXServer {
 public:
     BareXServer() {
-        for (int n = 90; n < 100 && pid < 0; ++n) {
-            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            if (access(lock.c_str(), F_OK) == 0) continue;
-            const std::string name = ":" + std::to_string(n);
-            pid_t child = fork();
-            if (child == 0) {
-                int quiet = open("/dev/null", O_WRONLY);
-                dup2(quiet, 1);
-                dup2(quiet, 2);
-                execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1280x720x24", "-nolisten",
-                       "tcp", static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            if (child < 0) return;
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            for (int wait = 0; wait < 100 && access(socket.c_str(), F_OK) != 0; ++wait) {
-                if (waitpid(child, nullptr, WNOHANG) == child) {
-                    child = -1;
-                    break;
-                }
-                usleep(50000);
-            }
-            if (child > 0 && access(socket.c_str(), F_OK) == 0) {
-                pid = child;
-                display = name;
-            } else if (child > 0) {
-                kill(child, SIGKILL);
-                waitpid(child, nullptr, 0);
-            }
+        int ready[2];
+        if (pipe(ready) != 0) return;
+        pid_t child = fork();
+        if (child == 0) {
+            close(ready[0]);
+            int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, 1);
+            dup2(quiet, 2);
+            const std::string fd = std::to_string(ready[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24",
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
         }
+        close(ready[1]);
+        if (child < 0) {
+            close(ready[0]);
+            return;
+        }
+        pid = child;
+        // The server writes its display number once it takes connections.
+        std::string number;
+        pollfd wait{ready[0], POLLIN, 0};
+        char c = 0;
+        while (poll(&wait, 1, 10000) > 0 && read(ready[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(ready[0]);
+        if (!number.empty()) display = ":" + number;
     }
     ~BareXServer() {
         if (pid < 0) return;
+        // Ended so that it takes its lock file and socket away; killed when it does not go.
+        kill(pid, SIGTERM);
+        for (int wait = 0; wait < 100; ++wait) {
+            if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+            usleep(20000);
+        }
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
@@ -85,7 +89,7 @@ public:
     BareXServer& operator=(const BareXServer&) = delete;
 
     pid_t pid = -1;
-    std::string display; // ":N" while running
+    std::string display; // ":N" once it runs
 };
 
 // Fullscreen on a display that no window manager serves: the window really covers the
@@ -94,7 +98,7 @@ public:
 // size again.
 TEST_F(GraphicsTest, FullscreenWithoutAWindowManagerCoversTheScreen) {
     BareXServer x;
-    if (x.pid < 0) GTEST_SKIP() << "no X server program here";
+    if (x.display.empty()) GTEST_SKIP() << "no X server program here";
     ChildResult child = RunInChild([&] {
         setenv("DISPLAY", x.display.c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
