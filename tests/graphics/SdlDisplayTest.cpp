@@ -44,7 +44,7 @@ TEST_F(GraphicsTest, SdlWindowAndDeviceOpenForReal) {
 // A bare X server of its own (no window manager), 1280 x 720, on a display number it picks
 // itself, while this lives; not running when no X server program is installed.
 class BareXServer {
-public:
+  public:
     BareXServer() {
         int ready[2];
         if (pipe(ready) != 0) return;
