@@ -222,6 +222,7 @@ public:
         m_style = style;
         m_fullscreen = fullscreen;
         if (fullscreen) {
+            CoverDisplay();
             SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         } else {
             SDL_SetWindowFullscreen(m_window, 0);
@@ -323,6 +324,21 @@ private:
         if (SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0) return true;
         const char* asked = SDL_getenv("SDL_VIDEODRIVER");
         return asked != nullptr && SDL_strcasecmp(asked, driver) == 0;
+    }
+
+    // Fullscreen is the window manager's to carry out: with none (a bare X server) the
+    // window keeps its place and size, while SDL reports the display's as the window's and
+    // the picture is laid out for them. So before asking, the window is made to cover its
+    // display itself, borderless: without a window manager that is done at once, and with
+    // one its fullscreen takes over. A window that is fullscreen already stays as it is
+    // (SDL would take these for the size to come back to).
+    void CoverDisplay() {
+        if ((SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN) != 0) return;
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(DisplayOfWindow(), &bounds) != 0) return;
+        SDL_SetWindowBordered(m_window, SDL_FALSE);
+        SDL_SetWindowPosition(m_window, bounds.x, bounds.y);
+        SDL_SetWindowSize(m_window, bounds.w, bounds.h);
     }
 
     int DisplayOfWindow() const {

@@ -22,13 +22,15 @@ class Bakman : public FoeRoomGame {
         Inert({oBakBomb, oFxGolden});
         Solid(0, 216, 40, 1); // the floor: feet at y 216
     }
-    // A bakman standing on the floor at `x`, `code` run as its creation code.
+    // A bakman standing on the floor at `x` (its origin is at its feet), `code` run as its
+    // creation code.
     void PlaceBakman(int32_t x, RunnerHarness::Code code = nullptr) {
         if (code)
-            PlaceWith(oBakman, x, 200, std::move(code));
+            PlaceWith(oBakman, x, kFeet, std::move(code));
         else
-            Place(oBakman, x, 200);
+            Place(oBakman, x, kFeet);
     }
+    static constexpr int32_t kFeet = 216;
     CInstance* First() {
         const std::vector<CInstance*> all = Of(oBakman);
         return all.empty() ? nullptr : all[0];
@@ -84,7 +86,7 @@ TEST_F(Bakman, EachColourThrowsItsBombsFromTheHandOnTheFirstFreeStep) {
         std::vector<double> speeds;
         for (CInstance* bomb : bombs) {
             if (x(bomb).Real() != handX) continue;
-            EXPECT_DOUBLE_EQ(y(bomb).Real(), 200 - 16);
+            EXPECT_DOUBLE_EQ(y(bomb).Real(), kFeet - 16);
             EXPECT_DOUBLE_EQ(full(bomb).Real(), c.full);
             const double speed = x_vel(bomb).Real() * c.facing;
             EXPECT_GT(speed, 1.5);
@@ -339,7 +341,7 @@ TEST_F(Bakman, AGoldenBakmanSparklesEvery15StepsAroundItsHead) {
     const std::vector<CInstance*> first = Of(oFxGolden);
     ASSERT_EQ(first.size(), 1u);
     EXPECT_DOUBLE_EQ(x(first[0]).Real(), 100 + 5 - 2);
-    EXPECT_DOUBLE_EQ(y(first[0]).Real(), 200 - 16 + 6 - 1);
+    EXPECT_DOUBLE_EQ(y(first[0]).Real(), kFeet - 16 + 6 - 1);
     h.Step(14);
     EXPECT_EQ(Count(oFxGolden), 1u);
     h.Step();

@@ -2,7 +2,8 @@
 // half's set-up and its order, the banner on the ways into an area only, the music that
 // goes on where a room plays none, the fog handed from room to room, the warp and story
 // flags, the camera let go underground, the enemies of the harder runs, the placed
-// instances' own settings, the moving platforms' cycle and the one-way drops.
+// instances' own settings, the moving platforms' cycle, the arrow traps and the one-way
+// drops.
 #include "BuiltinRecorder.h"
 #include "RoomCodeGame.h"
 
@@ -20,7 +21,7 @@ const Var x("x"), y("y"), area5_name("area5_name"), area6_name("area6_name"), bg
     type("type"), id("id"), cam_focus("cam_focus"), focus_x("focus_x"), focus_y("focus_y"),
     facing("facing"), attribute("attribute"), still("still"), depth("depth"),
     sprite_index("sprite_index"), properties("properties"), freq("freq"), mtime("mtime"),
-    mpause("mpause"), step("step");
+    mpause("mpause"), step("step"), active("active"), grounded("grounded");
 
 enum class Half { kUpper, kUnder, kExile };
 
@@ -551,6 +552,61 @@ TEST_F(GardenExileRooms, MovingPlatformsRunTheirOwnCycle) {
         EXPECT_EQ(x(platforms[0]).Real(), 208);
         EXPECT_EQ(x(platforms[1]).Real(), 128);
     }
+}
+
+// The arrow traps of the exile: a player standing on a room's plate switches on every machine
+// of its object there (the first plate the rising wall too), and the machines shoot; the
+// rising ones of rmExile20 need no plate and shoot together 40 steps after the room starts.
+TEST_F(GardenExileRooms, TheArrowTrapsShootInTheirRooms) {
+    struct Case {
+        int32_t room, plate, machine;
+        size_t machines;
+        int first;     // steps from the press to the first arrows
+        size_t arrows; // how many the first firing makes
+    };
+    const Case cases[] = {
+        {rmExile06, oArrowPlate1, oArrowMachine1, 1, 105, 1},
+        {rmExile07, oArrowPlate2, oArrowMachine2, 1, 15, 2},
+        {rmExile07, oArrowPlate3, oArrowMachine3, 1, 45, 3},
+        {rmExile01, oArrowPlate4, oArrowMachine4, 7, 45, 7},
+    };
+    StartNamed();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Name(c.room) + " " + object_get_name(c.plate).Text());
+        Enter(c.room);
+        ASSERT_EQ(h.Instances(c.plate).size(), 1u);
+        ASSERT_EQ(h.Instances(c.machine).size(), c.machines);
+        CInstance* plate = h.Instances(c.plate)[0];
+        // On the plate, standing on what it stands on: the plate (16 wide, from its x) ends
+        // 18 pixels below its placed y, a pixel higher until it is pressed.
+        const Value player =
+            instance_create(main, main, x(plate).Real() + 8, y(plate).Real() + 19, oPlayer);
+        grounded(player) = 1;
+        h.Step(6);
+        for (CInstance* machine : h.Instances(c.machine))
+            EXPECT_EQ(active(machine).Real(), 1);
+        if (c.plate == oArrowPlate1)
+            EXPECT_EQ(active(h.Instances(oCatacombsArrowWall).at(0)).Real(), 1);
+        CInstance* standing = h.Find(player.Int());
+        instance_destroy(standing, standing);
+        int steps = 6;
+        while (steps < 200 && h.Instances(oCatacombsArrow).empty()) {
+            h.Step();
+            ++steps;
+        }
+        EXPECT_EQ(steps, c.first);
+        EXPECT_EQ(h.Instances(oCatacombsArrow).size(), c.arrows);
+    }
+    Enter(rmExile20);
+    ASSERT_EQ(h.Instances(oArrowMachine5).size(), 7u);
+    // Entering ran the room's first step, which comes before the machines' first count.
+    int steps = 0;
+    while (steps < 200 && h.Instances(oCatacombsArrow).empty()) {
+        h.Step();
+        ++steps;
+    }
+    EXPECT_EQ(steps, 40);
+    EXPECT_EQ(h.Instances(oCatacombsArrow).size(), 7u);
 }
 
 TEST_F(GardenExileRooms, CrossingsThatTheRoomsPointOut) {

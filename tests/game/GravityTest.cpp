@@ -115,7 +115,7 @@ class MoneyGravity : public ActorGame {
             for (With w(self, other, oMoney); w.Next();) Call(vtl_Script_stepGravity, self, other);
         });
         Place(ground, 100, 200);
-        Place(oMoney, 100, 184); // sMoney: 16 x 16 from its top-left corner
+        Place(oMoney, 108, 200); // sMoney: 16 x 16 standing on the middle of its bottom edge
         // Only the driver moves the coin.
         std::erase_if(game.objects[oMoney].events,
                       [](const qfpack::Event& e) { return e.type == 3; });

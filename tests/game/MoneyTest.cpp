@@ -2,6 +2,7 @@
 // in), the spin, the magnet's pull, fading away and being picked up.
 #include "PlayerGame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -195,20 +196,50 @@ TEST_F(Coins, ACoinMadeInAWallPassesOutOfIt) {
     Start();
     CInstance* outside = Coin(300, 100);
     EXPECT_EQ(solid_ignore(outside).Real(), 0);
-    CInstance* coin = Coin(110, 200);
+    CInstance* coin = Coin(118, 216); // its box 110 .. 125, 200 .. 215
     EXPECT_EQ(solid_ignore(coin).Real(), 1);
     x_vel(coin) = 2;
     y_vel(coin) = 0;
-    // Its box (16 wide) is clear of the wall once x reaches 148, after 19 steps of 2; the
-    // test comes before the move, so the 20th step is the first of the full movement.
+    // Its box (16 wide, from x - 8) is clear of the wall once x reaches 156, after 19 steps
+    // of 2; the test comes before the move, so the 20th step is the first of the full
+    // movement.
     for (int steps = 1; steps <= 19; ++steps) {
         SCOPED_TRACE(steps);
         Idle();
-        EXPECT_EQ(x(coin).Real(), 110 + 2 * steps);
+        EXPECT_EQ(x(coin).Real(), 118 + 2 * steps);
         EXPECT_EQ(solid_ignore(coin).Real(), 1);
     }
     Idle();
     EXPECT_EQ(solid_ignore(coin).Real(), 0);
+}
+
+// A coin is made at a point of its maker (a defeated enemy's middle) and stands on it: one
+// made 10 pixels over a one-way platform's top, as over an enemy killed on the platform,
+// falls onto the platform and stays on it, however it was thrown (a coin whose box reached
+// into the platform would not be held by it, and would fall through).
+TEST_F(Coins, ACoinMadeOverAOneWayPlatformLandsOnIt) {
+    PlaceAt(oPlatform, 0, 208, 40, 1); // 0 .. 639, top 208
+    Start();
+    struct Throw {
+        double x_vel, y_vel;
+    };
+    const Throw throws[] = {{0, 0}, {0.5, -1}, {-0.7, -1.5}, {-1, -2}, {0.3, 1.1}};
+    for (const Throw& t : throws) {
+        SCOPED_TRACE(std::to_string(t.x_vel) + ", " + std::to_string(t.y_vel));
+        CInstance* coin = Coin(320, 198);
+        x_vel(coin) = t.x_vel;
+        y_vel(coin) = t.y_vel;
+        double lowest = 0;
+        for (int steps = 0; steps < 200; ++steps) {
+            Idle();
+            lowest = std::max(lowest, y(coin).Real());
+        }
+        // It lands (its feet on the top) and never sinks in; on a platform it goes on
+        // bouncing, lower and lower.
+        EXPECT_EQ(lowest, 208);
+        EXPECT_GT(y(coin).Real(), 198);
+        instance_destroy(coin, coin);
+    }
 }
 
 // The magnet pulls only a coin that has lain 100 steps, and not while the player is cursed.
@@ -229,11 +260,11 @@ TEST_F(Coins, TheMagnetPullsOnlyOldCoinsOfAnUncursedPlayer) {
         SCOPED_TRACE(c.name);
         sys_equip(global)[2] = c.worn ? kMagnet : -1;
         curse(player) = c.cursed ? 1 : 0;
-        CInstance* coin = Coin(100, 284);
+        CInstance* coin = Coin(100, 300); // standing on the floor
         Idle(99);
         EXPECT_EQ(flag(coin).Real(), 0);
         EXPECT_EQ(x_vel(coin).Real(), 0) << "a young coin lies like any other";
-        EXPECT_EQ(y(coin).Real(), 284);
+        EXPECT_EQ(y(coin).Real(), 300);
         Idle();
         EXPECT_EQ(flag(coin).Real(), 1);
         EXPECT_EQ(x_vel(coin).Real(), c.x_vel_at_100);

@@ -1,8 +1,8 @@
 // The rooms' placed instances against the counts the game's rooms are known to hold: the
-// geysers, centipedes, skeletons and moving walls room by room, the castle's lights and the
-// bubble spawners as totals over their rooms, the garden arena's blocks in their columns, the
-// tiles that show every plain block, and the winter forest's tiles. Read from the game's
-// manifest; nothing boots.
+// geysers, centipedes, skeletons, moving walls and arrow traps room by room, the castle's
+// lights and the bubble spawners as totals over their rooms, the garden arena's blocks in
+// their columns, the tiles that show every plain block, and the winter forest's tiles. Read
+// from the game's manifest; nothing boots.
 #include "support/RunnerHarness.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +63,15 @@ TEST_F(PlacedCounts, ObjectsCountedRoomByRoomStandInExactlyThoseRooms) {
         {"BrokenSavePoint", {{"rmCells09", 1}}},
         {"oLube2Wall", {{"rmGarden01", 4}}},
         {"oCatacombsArrowWall", {{"rmExile06", 1}}},
+        {"oArrowPlate1", {{"rmExile06", 1}}},
+        {"oArrowPlate2", {{"rmExile07", 1}}},
+        {"oArrowPlate3", {{"rmExile07", 1}}},
+        {"oArrowPlate4", {{"rmExile01", 1}}},
+        {"oArrowMachine1", {{"rmExile06", 1}}},
+        {"oArrowMachine2", {{"rmExile07", 1}}},
+        {"oArrowMachine3", {{"rmExile07", 1}}},
+        {"oArrowMachine4", {{"rmExile01", 7}}},
+        {"oArrowMachine5", {{"rmExile20", 7}}},
         {"oSkeletonEnemyGuard",
          {{"rmPaint02", 1},
           {"rmPaint09", 1},

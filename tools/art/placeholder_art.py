@@ -68,11 +68,13 @@ DEFAULT_SIZE = (16, 16)     # a sprite whose size the text does not give
 ACTORS = ("heroine", "talker", "enemy")
 # Stems of actors that keep their origins: the cat companion's code measures from a point
 # above her feet (her strike and talk areas reach 64 pixels below her position, and the
-# talking figure she turns into takes her place); a bakman with its origin at its feet, as
-# rmExile10 places one over its exit's ladder, keeps a walker off that ladder; the shield imps'
-# throws, the slug spiders' blasts and the yellow mages' escorts are measured from their
-# corners.
-KEPT_ORIGIN = ("sRova", "sBakman", "sImpShield", "sSlugSpider", "sYellowMage")
+# talking figure she turns into takes her place); the shield imps' throws, the slug spiders'
+# blasts and the yellow mages' escorts are measured from their corners.
+KEPT_ORIGIN = ("sRova", "sImpShield", "sSlugSpider", "sYellowMage")
+# The coins stand on the middle of their bottom edge too: they are made at a point of their
+# maker (the middle of a defeated enemy's box), and a coin whose mask reached below that
+# point would start inside the one-way platform under it, which never holds what it overlaps.
+COINS = ("sMoney", "sMoney2")
 
 HEROINE = re.compile(r"^(oPlayer|oPlayerDecoy|DudoDeadDecoy|oMiniDudo)$")
 PICKUP = re.compile(r"^(oMoney|VitFrag\d+|CrestFrag\d+|oTriangleBug\d+|SmallChest\d+|"
@@ -199,7 +201,7 @@ def main():
         if name.startswith("sDudo") or name.startswith("sPlayer"):
             kind = "heroine"
         if "x_origin" not in sprite and (name in stand or name.startswith("sDudo") or
-                                         name == HEROINE_CROUCH):
+                                         name == HEROINE_CROUCH or name in COINS):
             if name.startswith("sDudo") and (sprite["width"], sprite["height"]) == DEFAULT_SIZE:
                 sprite["width"], sprite["height"] = HEROINE_SIZE
             sprite["x_origin"] = sprite["width"] // 2

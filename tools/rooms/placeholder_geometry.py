@@ -22,6 +22,8 @@ The world, zone row by zone row (zones are 320 x 240):
   through the platform and lands on it; an arrival from above falls onto the floor);
 - an exit up and the exit down that leads back share their ladder's column within the
   zone, and no two ladders of a column meet at a floor (a climber stops at every floor);
+  no ladder starts under a placed enemy (a standing enemy stops a walker, who could not
+  line up with the ladder);
 - a placed solid (a block, a slope, a wall or door that a switch opens) low enough to stop
   a walker gets ground under it and steps of one tile on each side, so no rise along a
   floor is higher than one tile;
@@ -77,12 +79,26 @@ LAID_ID = 850000            # instances the tool lays out where the text gives n
 # Instances the text places in a room, with their layout but no position: room ->
 # [(object, x, y)]. They are laid before the ground, which steps over them like over any
 # placed solid. The second garden arena (x 336 to 624, between its fog gates) holds four
-# collapsing blocks in two columns of two, either side of the boss's trigger; the arrow
-# room holds its rising wall on the floor.
+# collapsing blocks in two columns of two, either side of the boss's trigger. The arrow
+# traps: a plate stands on the floor (its sprite's origin is 2 pixels above its top, so the
+# plate's bottom meets the floor at y + 18) and switches on the machines that shoot at a
+# player on or past it. rmExile06: the rising wall on the floor, the plate right of it and
+# the machine level with both at the room's right end, shooting left along the floor at the
+# wall; rmExile07: the falling pairs above the first plate, the three columns level with the
+# second at the room's right end; rmExile01: a row of seven falling ones, 16 apart, just past
+# the plate from the left; rmExile20: a row of seven rising ones at the foot of the second
+# screen, which need no plate.
+ARROW_MACHINES4 = [("oArrowMachine4", 400 + 16 * k, 0) for k in range(7)]
+ARROW_MACHINES5 = [("oArrowMachine5", 384 + 16 * k, 208) for k in range(7)]
 LAID = {
     "rmGarden01": [("oLube2Wall", 384, 160), ("oLube2Wall", 384, 192),
                    ("oLube2Wall", 544, 160), ("oLube2Wall", 544, 192)],
-    "rmExile06": [("oCatacombsArrowWall", 256, 208)],
+    "rmExile06": [("oCatacombsArrowWall", 256, 208), ("oArrowPlate1", 288, 206),
+                  ("oArrowMachine1", 592, 200)],
+    "rmExile07": [("oArrowPlate2", 64, 214), ("oArrowMachine2", 72, 0),
+                  ("oArrowPlate3", 384, 214), ("oArrowMachine3", 576, 200)],
+    "rmExile01": [("oArrowPlate4", 352, 206)] + ARROW_MACHINES4,
+    "rmExile20": ARROW_MACHINES5,
 }
 # Objects whose create event moves them from where the room places them: object -> (dx, dy)
 # (a collapsing block is placed by its top left corner; its sprite's origin is the centre).
@@ -220,6 +236,10 @@ class Room:
         # when a switch is thrown stands until then: the ground steps over it).
         self.blocks = [b for b in (world.box(i) for i in self.kept
                                    if world.descends(i["object"], {"oSolid"})) if b]
+        # Every placed enemy: a standing one stops a walker (one that stays where it is
+        # placed never moves out of the way), so no ladder starts where one stands.
+        self.enemies = [b for b in (world.box(i) for i in self.kept
+                                    if world.descends(i["object"], {"oEnemy"})) if b]
         # The ground's top, per row and per column of tiles: the floor, raised under every
         # placed block that would stop a walker or leave it too little room to jump a step,
         # with steps of one tile on both sides; raising the ground can bring the blocks
@@ -264,6 +284,12 @@ class Room:
         # not stop at the floor between them.
         if any(lx == x and ly0 <= top + reach_down + TILE and top - reach_up - TILE <= ly1
                for (lx, ly0, ly1) in self.ladders):
+            return False
+        # A walker lines up with a ladder's middle before it climbs on: an enemy of this row
+        # standing over the ladder would keep it off.
+        if any(x0 < x + TILE and x < x1 and
+               min(self.rows - 1, max(0, int(y1) // ZONE_H)) == row
+               for (x0, y0, x1, y1) in self.enemies):
             return False
         return all(not (x0 < x + TILE and x < x1 and top - reach_up < y1 and y0 < top + reach_down)
                    for (x0, y0, x1, y1) in self.blocks)
