@@ -26,27 +26,35 @@ class ItemSparkles : public PickupGame {
 // gets it with that maximum (the sparkle's Destroy event), one who has it gains 2 uses
 // (capped at the new maximum).
 TEST_F(ItemSparkles, AChargeSparkleRaisesTheMaximumAndHandsTheMissingItemOver) {
-    Meet(ct_sparkle5);
-    ASSERT_EQ(Uses(kFairy), -1);
-    PickUp();
-    EXPECT_EQ(event[63].Real(), 2);
-    EXPECT_EQ(MaxUses(kFairy), 2);
-    EXPECT_EQ(Uses(kFairy), 2);
-    EXPECT_EQ(Owned(), 1) << "one copy";
-    EXPECT_EQ(event[65].Real(), 1);
-    EXPECT_TRUE(h.Instances(ct_sparkle5).empty());
-
-    // Owned at a maximum of 3 with 1 use left: maximum 5, uses 3, still one copy.
-    event[65] = 0;
-    Call(vtl_Script_inventoryTake, manager, manager, kFairy);
-    GiveFairy(3, 1);
-    instance_create(manager, manager, kX, kY, ct_sparkle5);
-    PickUp();
-    EXPECT_EQ(event[63].Real(), 5);
-    EXPECT_EQ(MaxUses(kFairy), 5);
-    EXPECT_EQ(Uses(kFairy), 3);
-    EXPECT_EQ(Owned(), 1) << "one copy";
-    EXPECT_EQ(event[65].Real(), 1);
+    struct Case {
+        const char* name;
+        bool owned;
+        double maximum, left;           // before
+        double maximumAfter, leftAfter; // after
+    };
+    const Case cases[] = {
+        {"not owned, no maximum yet", false, 0, 0, 2, 2},
+        {"owned, 1 of 3 left", true, 3, 1, 5, 3},
+    };
+    StartWith(210);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.owned)
+            GiveFairy(c.maximum, c.left);
+        else
+            event[kFairyMaximum] = c.maximum;
+        instance_create(manager, manager, kX, kY, ct_sparkle5);
+        PickUp();
+        EXPECT_EQ(event[kFairyMaximum].Real(), c.maximumAfter);
+        EXPECT_EQ(MaxUses(kFairy), c.maximumAfter);
+        EXPECT_EQ(Uses(kFairy), c.leftAfter);
+        EXPECT_EQ(Owned(), 1) << "one copy";
+        EXPECT_EQ(event[65].Real(), 1);
+        EXPECT_TRUE(h.Instances(ct_sparkle5).empty());
+        // The next case: the find there again, the fairy not owned.
+        event[65] = 0;
+        Call(vtl_Script_inventoryTake, manager, manager, kFairy);
+    }
 }
 
 // Eight frames at 0.25 a step, a ring at (x + 15, y + 17) when the frame is exactly 1 and
