@@ -10,16 +10,20 @@ const Var alpha2("alpha2"), increase_rate("increase_rate"), image_alpha_max("ima
 } // namespace
 
 void BreatheAlpha(CInstance* self) {
+    BreatheAlpha(self, alpha2);
+}
+
+void BreatheAlpha(CInstance* self, const Var& value) {
     if (increasing(self) == 1) {
-        alpha2(self) += increase_rate(self);
-        if (alpha2(self) >= image_alpha_max(self)) {
-            alpha2(self) = image_alpha_max(self);
+        value(self) += increase_rate(self);
+        if (value(self) >= image_alpha_max(self)) {
+            value(self) = image_alpha_max(self);
             increasing(self) = 0;
         }
     } else {
-        alpha2(self) -= increase_rate(self);
-        if (alpha2(self) <= image_alpha_min(self)) {
-            alpha2(self) = image_alpha_min(self);
+        value(self) -= increase_rate(self);
+        if (value(self) <= image_alpha_min(self)) {
+            value(self) = image_alpha_min(self);
             increasing(self) = 1;
         }
     }

@@ -7,7 +7,7 @@ using namespace vtl;
 
 namespace {
 
-const Var bellTreeRings("rings");
+const Var collected("collected");
 
 enum class PickupKind { CallerEvent, Give, Refill };
 
@@ -62,12 +62,6 @@ class Pickups : public TalkGame {
                      "sys_dia51"});
         // The sparkles stand still; only the pickup scripts act on them.
         for (const PickupRow& m : kPickupRows) MakeBare(game, m.sparkle);
-        // A caller that answers user event 0 by counting it.
-        bellTree = AddObject("oBellTreeTest", nullptr);
-        game.objects.back().events.push_back(
-            {7, 10, h.AddCode(game, "oBellTreeTest_User0", [](CInstance* self, CInstance*) {
-                 bellTreeRings(self) = bellTreeRings(self).Get().IsReal() ? bellTreeRings(self) + 1 : Value(1);
-             })});
     }
 
     // What `m` queues when its sparkle at (kX, kY) is talked to, capacity flags as they are.
@@ -89,8 +83,6 @@ class Pickups : public TalkGame {
         }
         return {};
     }
-
-    int32_t bellTree = -1;
 };
 
 // Every member, talked to once: its entries in order; not asked (talking 0 or exactly 0.5),
@@ -154,15 +146,17 @@ TEST_F(Pickups, ARefillWritesTheCapacityOfItsMomentAndTakesEverySparkleOfItsKind
 }
 
 // PickupRow 1 hands its reward over through the caller's user event 0, fired once when the
-// conversation begins; a caller without that event changes nothing there, and the message
-// still plays and sets flag 15. Nothing is removed.
+// conversation begins (the bell tree's reward: 3 more fairy uses, once); a caller without
+// that event changes nothing there, and the message still plays and sets flag 15. Nothing is
+// removed.
 TEST_F(Pickups, TheBellTreesRewardIsTheCallersOwnUserEvent) {
     StartWith(100);
-    Talk(vtl_Script_ctsparkle1, 1, bellTree);
+    Talk(vtl_Script_ctsparkle1, 1, oBellTree1);
     const int32_t tree = speakerId;
     PlayThrough();
     ASSERT_TRUE(Exists(tree));
-    EXPECT_EQ(bellTreeRings(h.Find(tree)).Real(), 1);
+    EXPECT_EQ(collected(h.Find(tree)).Real(), 1);
+    EXPECT_EQ(event[63].Real(), 3) << "one reward";
     EXPECT_EQ(event[15].Real(), 1);
     Forget();
 

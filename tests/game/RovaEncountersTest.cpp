@@ -1,6 +1,7 @@
 // Rova's three meetings: which of them stays for the story's flags, the poses her
 // conversations leave her in, the reward that silences her second meeting, the talks she
 // keeps count of, and her death with or without the burial.
+#include "BareObjects.h"
 #include "DialogueGame.h"
 #include "ScriptRecorder.h"
 
@@ -26,6 +27,9 @@ class RovaGame : public DialogueGame {
         WatchScript("rova_1", vtl_Script_rova_1);
         WatchScript("rova_22", vtl_Script_rova_22);
         WatchScript("rova_3", vtl_Script_rova_3);
+        // The rewards she looks for or leaves are markers here; their own events stay out.
+        MakeBare(game, ct_sparkle17);
+        MakeBare(game, ct_sparkle21);
         palettes = true;
         const Hook keys = worldSetup;
         worldSetup = [this, keys](CInstance* self, CInstance* other) {
