@@ -30,9 +30,7 @@ class Ambushes : public FoeRoomGame {
         x(Player()) = px;
         y(Player()) = py;
     }
-    int Live(int32_t object) {
-        return instance_number(Player(), Player(), object).Int();
-    }
+    int Live(int32_t object) { return instance_number(Player(), Player(), object).Int(); }
 };
 
 // Fired by the player in its zone, the waves come at counted frames 61, 71 and 81, two Mini
@@ -49,10 +47,18 @@ TEST_F(Ambushes, PinaAmbushDropsThreeWavesOnce) {
     EXPECT_DOUBLE_EQ(triggered(ambush).Real(), 1);
     EXPECT_DOUBLE_EQ(step(ambush).Real(), 1);
     MovePlayer(300, 216);
+    h.Step(59);
+    EXPECT_EQ(Count(oMiniRuzoz), 0u);
+    h.QueueRandom({10, 20}); // the first wave's spread, left then right
+    h.Step();
+    const std::vector<CInstance*> first = Of(oMiniRuzoz);
+    ASSERT_EQ(first.size(), 2u) << "at step 61";
+    EXPECT_DOUBLE_EQ(x(first[0]).Real(), 416 + 10);
+    EXPECT_DOUBLE_EQ(x(first[1]).Real(), 688 + 20);
     const struct {
         int frames;
         size_t total;
-    } waves[] = {{59, 0}, {1, 2}, {9, 2}, {1, 4}, {10, 6}, {100, 6}};
+    } waves[] = {{9, 2}, {1, 4}, {9, 4}, {1, 6}, {100, 6}};
     for (const auto& wave : waves) {
         h.Step(wave.frames);
         EXPECT_EQ(Count(oMiniRuzoz), wave.total) << "at step " << step(ambush).Real();

@@ -8,8 +8,7 @@ using namespace vtl;
 
 namespace {
 
-const Var step("step"), direction("direction"), speed("speed"), xstart("xstart"),
-    ystart("ystart");
+const Var step("step"), direction("direction"), speed("speed"), xstart("xstart"), ystart("ystart");
 
 class Geysers : public FoeRoomGame {
   protected:
