@@ -222,3 +222,16 @@ function(qf_file_scope_meet a b out)
   endforeach()
   set(${out} "" PARENT_SCOPE)
 endfunction()
+
+# Sets `out` to TRUE when `includes` (as qf_file_scope_check gives them) bring the C
+# library's maths functions into the global namespace, where they outbid the kit's
+# built-ins of the same names (`floor`) for a double argument.
+function(qf_file_batch_brings_math includes out)
+  set(math FALSE)
+  foreach(include IN LISTS includes)
+    if(include STREQUAL "<cmath>" OR include STREQUAL "<math.h>")
+      set(math TRUE)
+    endif()
+  endforeach()
+  set(${out} ${math} PARENT_SCOPE)
+endfunction()

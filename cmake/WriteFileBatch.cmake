@@ -46,7 +46,20 @@ foreach(file IN LISTS wrapped)
   get_filename_component(stem ${file} NAME_WE)
   string(MAKE_C_IDENTIFIER "${stem}" stem)
   set(scope "qf_file_${index}_${stem}")
-  string(APPEND body "\nnamespace ${scope} {\n#include \"${file}\"\n} // namespace ${scope}\n")
+  # A game file that uses the kit's namespace finds the kit's built-ins in its own namespace
+  # first: the C library's `floor` and the like, which a batch mate's <cmath> brings into
+  # the global namespace, would outbid them for a double argument.
+  set(builtins "")
+  if(ENTRIES)
+    file(STRINGS ${file} uses_kit REGEX "^using namespace vtl;")
+    if(uses_kit)
+      string(CONCAT builtins "#define VTL_BUILTIN(name) using vtl::name;\n"
+                             "#define VTL_PURE(name) using vtl::name;\n"
+                             "#include \"vtl_builtins.inc\"\n#undef VTL_BUILTIN\n#undef VTL_PURE\n")
+    endif()
+  endif()
+  string(APPEND body "\nnamespace ${scope} {\n${builtins}#include \"${file}\"\n"
+                     "} // namespace ${scope}\n")
   foreach(entry IN LISTS entries)
     string(REPLACE ":" ";" entry "${entry}")
     list(GET entry 0 kind)
@@ -62,6 +75,11 @@ foreach(file IN LISTS wrapped)
   endforeach()
 endforeach()
 if(NOT LAST STREQUAL "")
+  qf_file_batch_brings_math("${hoisted}" math)
+  if(ENTRIES AND math)
+    replan(${LAST} "a file before it now includes <cmath>, whose maths functions would outbid "
+                   "the kit's built-ins in it")
+  endif()
   string(APPEND body "\n#include \"${LAST}\"\n")
 endif()
 

@@ -7,6 +7,7 @@
 #include "Qfpack_Art.h"
 #include "support/GameDataPasses.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -182,4 +183,41 @@ TEST_F(SpriteArt, AnOwnPageSpriteGetsAPageToItselfForEachFrame) {
     }
     EXPECT_EQ(pages.places[0].page, pages.places[3].page);
     EXPECT_EQ(pages.pngs.size(), 3u);
+}
+
+// Packing keeps the pages of the last images packed: any change of the images or of the
+// page size must pack them anew, and the same images again give the same pages.
+TEST_F(SpriteArt, PagesFollowEveryChangeOfTheImagesPacked) {
+    const qfpack::Game game = Parse(R"({"sprites": [
+        {"name": "sprA", "width": 8, "height": 8},
+        {"name": "sprB", "width": 6, "height": 4, "frames": 2}]})");
+    std::vector<qfpack::ArtImage> base;
+    for (const qfpack::Sprite& sprite : game.sprites)
+        for (int32_t f = 0; f < sprite.frames; ++f)
+            base.push_back(qfpack::Art_SpriteFrame(sprite, f));
+    ASSERT_EQ(base.size(), 3u);
+    const qfpack::TexturePages first = qfpack::Art_PackPages(base, 1024);
+
+    std::vector<qfpack::ArtImage> pixel = base;
+    pixel[2].rgba[0] ^= 0xFF;
+    std::vector<qfpack::ArtImage> own = base;
+    own[1].ownPage = true;
+    const struct {
+        const char* change;
+        std::vector<qfpack::ArtImage> images;
+        int32_t pageSize;
+    } cases[] = {
+        {"one pixel", pixel, 1024}, {"a page of its own", own, 1024}, {"page size", base, 8}};
+    for (const auto& c : cases) {
+        const qfpack::TexturePages changed = qfpack::Art_PackPages(c.images, c.pageSize);
+        const bool samePlaces = std::equal(
+            changed.places.begin(), changed.places.end(), first.places.begin(), first.places.end(),
+            [](const qfpack::PagePlace& a, const qfpack::PagePlace& b) {
+                return a.page == b.page && a.x == b.x && a.y == b.y;
+            });
+        EXPECT_TRUE(changed.pngs != first.pngs || !samePlaces) << c.change;
+        const qfpack::TexturePages again = qfpack::Art_PackPages(base, 1024);
+        EXPECT_EQ(again.pngs, first.pngs) << c.change;
+        EXPECT_EQ(again.places.size(), first.places.size()) << c.change;
+    }
 }

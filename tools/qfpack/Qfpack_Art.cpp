@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <mutex>
 #include <numeric>
 #include <string>
 #include <thread>
@@ -519,9 +520,11 @@ std::vector<std::vector<uint8_t>> Art_SpriteMasks(const Sprite& sprite) {
     return out;
 }
 
+namespace {
+
 // Shelf packing: the images by decreasing height, left to right in rows; a row that does
 // not fit starts a new page. Each page is as large as what it holds.
-TexturePages Art_PackPages(const std::vector<ArtImage>& images, int32_t pageSize) {
+TexturePages PackPages(const std::vector<ArtImage>& images, int32_t pageSize) {
     TexturePages result;
     result.places.resize(images.size());
     std::vector<size_t> order(images.size());
@@ -592,6 +595,25 @@ TexturePages Art_PackPages(const std::vector<ArtImage>& images, int32_t pageSize
     encode();
     for (std::thread& t : threads) t.join();
     return result;
+}
+
+} // namespace
+
+// Packing and encoding the pages is most of the time a game takes to write, and a program
+// that writes many games of the same art (the tests: the game's own resources with rooms and
+// objects of their own) packs it once: the pages of the last images packed are kept.
+TexturePages Art_PackPages(const std::vector<ArtImage>& images, int32_t pageSize) {
+    static std::mutex guard;
+    static std::vector<ArtImage> lastImages;
+    static int32_t lastPageSize = 0;
+    static TexturePages lastPages;
+    const std::lock_guard<std::mutex> lock(guard);
+    if (pageSize != lastPageSize || images != lastImages) {
+        lastPages = PackPages(images, pageSize);
+        lastImages = images;
+        lastPageSize = pageSize;
+    }
+    return lastPages;
 }
 
 std::vector<uint8_t> Art_EncodePng(const ArtImage& image, int level) {

@@ -18,6 +18,8 @@ struct ArtImage {
     // image is the whole frame).
     int32_t targetX = 0, targetY = 0;
     int32_t boundingWidth = -1, boundingHeight = -1;
+
+    bool operator==(const ArtImage&) const = default;
 };
 
 // The image of frame `frame` of a sprite, and of a background.
