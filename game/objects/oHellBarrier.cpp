@@ -37,10 +37,12 @@ struct Crossing {
     const Var* music;
     double direction;
 };
-const Crossing kToWinter = {16,         &area9_name, stage1_particle_boss, ice_particle_boss, 8,
+// clang-format off
+const Crossing kToWinter = {16, &area9_name, stage1_particle_boss, ice_particle_boss, 8,
                             &bgmWinter, -1};
-const Crossing kToForest = {15, &area1_name, ice_particle_boss, stage1_particle_boss, 1, &bgmForest,
-                            1};
+const Crossing kToForest = {15, &area1_name, ice_particle_boss, stage1_particle_boss, 1,
+                            &bgmForest, 1};
+// clang-format on
 
 void Cross(CInstance* self, CInstance* other, const Crossing& c) {
     Call(vtl_Script_scr_world_swap, self, other, c.tiles);

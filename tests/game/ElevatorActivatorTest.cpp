@@ -1,7 +1,6 @@
 // The pad on the paint room's lower elevator block: it makes the two still blocks and the
 // sniper on every visit, a touch sets flag 168, and 60 counted steps later the dust rises
-// and the blocks start, once per visit. The sniper is a bare stand-in (its own object is
-// not in the game yet).
+// and the blocks start, once per visit. The sniper stands bare: only where it is counts here.
 #include "BareObjects.h"
 #include "BuiltinRecorder.h"
 #include "TerrainGame.h"
@@ -74,7 +73,8 @@ TEST_F(ElevatorActivator, ATouchStartsTheBlocksSixtyStepsLaterOncePerVisit) {
     EXPECT_EQ(y(snipers[0]).Real(), 80);
     EXPECT_EQ(image_alpha(h.Find(100002)).Real(), 0);
     h.Step(30);
-    EXPECT_EQ(BlockAt(208, 80) != nullptr, true) << "still without a touch";
+    EXPECT_NE(BlockAt(112, 400), nullptr) << "still without a touch";
+    EXPECT_NE(BlockAt(208, 80), nullptr) << "still without a touch";
 
     WatchBuiltins({"instance_create"});
     const size_t before = Activations(h.DebugText());
