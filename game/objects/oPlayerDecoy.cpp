@@ -2,6 +2,8 @@
 // poses its driver gives it, keeps the player glued to its own position and holds the
 // cutscene; the end of certain poses chains to the next one, opens the prayer menu or hands
 // control back to the player. A warp arrival ends through alarm 0.
+#include "room_flashes.h"
+
 #include "vtl.h"
 
 using namespace vtl;
@@ -10,10 +12,10 @@ namespace {
 
 const Var x("x"), y("y"), visible("visible"), sprite_index("sprite_index"),
     image_index("image_index"), image_speed("image_speed"), image_xscale("image_xscale"),
-    image_blend("image_blend"), image_alpha("image_alpha"), physics("physics"), facing("facing"),
-    cat("cat"), my_shader("my_shader"), current_pal("current_pal"), alpha("alpha"),
-    alpha_limit("alpha_limit"), y_vel("y_vel"), warping("warping"), type("type"), a("a"),
-    xt("xt"), add("add"), sPlayerItem2("sPlayerItem2"), cutscene("cutscene");
+    image_blend("image_blend"), physics("physics"), facing("facing"), cat("cat"),
+    my_shader("my_shader"), current_pal("current_pal"), alpha("alpha"), alpha_limit("alpha_limit"),
+    y_vel("y_vel"), warping("warping"), type("type"), a("a"), sPlayerItem2("sPlayerItem2"),
+    cutscene("cutscene");
 
 // The palette-swap shader of the heroine's palettes.
 constexpr double kPaletteShader = 3;
@@ -201,12 +203,7 @@ void vtl_Object_oPlayerDecoy_Other_7(CInstance* self, CInstance* other) {
 // The warp arrival ends: a white flash, the player back at the decoy, the area banner.
 void vtl_Object_oPlayerDecoy_Alarm_0(CInstance* self, CInstance* other) {
     Event e(__func__);
-    a(self) = instance_create(self, other, x(self), y(self), oModularFlash);
-    const Value flash = a(self);
-    add(flash) = 0.02;
-    xt(flash) = 1;
-    image_alpha(flash) = 1;
-    type(flash) = "decreasing";
+    a(self) = CreateRoomFlash(self, other, x(self), y(self), 1, "decreasing");
     cutscene(global) = 0;
     if (instance_exists(self, other, oPlayer)) {
         const Value at_x = x(oPlayerDecoy), at_y = y(oPlayerDecoy);

@@ -1,14 +1,14 @@
 // The tea spot: an invisible place that asks whether to brew the maple leaf. On a yes it
 // trades the maple leaf for the fresh leaf with a sound and a white flash, its progress
 // flag 96 is set, and the spot is gone for good.
+#include "room_flashes.h"
 #include "talkers.h"
 
 using namespace vtl;
 
 namespace {
 
-const Var x("x"), y("y"), talking("talking"), flag("flag"), image_alpha("image_alpha"),
-    type("type"), add("add"), xt("xt");
+const Var x("x"), y("y"), talking("talking"), flag("flag");
 const Var item_mapleleaf("item_mapleleaf"), item_freshleaf("item_freshleaf");
 
 constexpr int32_t kBrewed = 96; // progress flag: 1 once the tea was made
@@ -38,11 +38,7 @@ void vtl_Object_oTeaNPC_Other_10(CInstance* self, CInstance* other) {
     for (With w(self, other, oMain); w.Next();)
         Call(vtl_Script_playSound, self, other, sndGetItem);
     // White over the whole room for fifty steps, then fading out over fifty more.
-    const Value flash = instance_create(self, other, x(self), y(self), oModularFlash);
-    add(flash) = 0.02;
-    xt(flash) = 1;
-    image_alpha(flash) = 2;
-    type(flash) = "decreasing";
+    CreateRoomFlash(self, other, x(self), y(self), 2, "decreasing");
 }
 
 void vtl_Object_oTeaNPC_Other_11(CInstance* self, CInstance* other) {

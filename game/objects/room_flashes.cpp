@@ -4,6 +4,8 @@
 // that no room places (oFilterFX) and the shade of the room with the slanting shaft of light
 // (oVazivuFilter). All of them draw in room coordinates, whatever their position; the flashes
 // go once their alpha is 0 or below, the rest stay until the room ends.
+#include "room_flashes.h"
+
 #include "vtl.h"
 
 using namespace vtl;
@@ -40,6 +42,16 @@ void vtl_Object_oFxFlash_Step_0(CInstance* self, CInstance* other) {
 void vtl_Object_oFxFlash_Draw_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     DrawOverRoom(self, other);
+}
+
+Value CreateRoomFlash(CInstance* self, CInstance* other, const Value& at_x, const Value& at_y,
+                      double alpha, const char* kind) {
+    const Value flash = instance_create(self, other, at_x, at_y, oModularFlash);
+    add(flash) = 0.02;
+    xt(flash) = 1;
+    image_alpha(flash) = alpha;
+    type(flash) = kind;
+    return flash;
 }
 
 // Its creators set `add`, `xt`, the alpha and, for a flash that brightens, `type` right after.
