@@ -1,9 +1,8 @@
 // How a boss fights: in numbered attack patterns, each a game script that the boss's step
 // event runs once a frame while `pattern` holds its number. A pattern reads the boss's frame
 // counter `step` (the step event adds 1 before the patterns run) and acts at fixed values of
-// it; at its end it names the next pattern, with `step` 0 or a negative lead-in. The pieces
-// below are what every boss shares: the dispatch, the rule forms, the picker and the common
-// actions.
+// it; at its end it names the next pattern, with `step` 0 or a negative lead-in. What every
+// boss shares is here: the dispatch, the rule forms, the picker and the common actions.
 #pragma once
 
 #include "vtl.h"

@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <span>
 
+// One bone at one keyframe: its offset from the figure's origin in pixels (x for a figure
+// facing 1, y growing downwards) and its angle in degrees, counter-clockwise, relative to
+// the figure's image_angle.
 struct BonePose {
     double x, y, angle;
 };
