@@ -5,7 +5,8 @@
 // Keyframe table `keyFrames`: row r is keyframe r (0 to keyFramesTotal - 1); for bone slot b
 // column 4b holds the bone's instance id, 4b + 1 its x offset, 4b + 2 its y offset and
 // 4b + 3 its angle in degrees, all relative to the figure. A keyframe script fills the rows
-// it needs and sets keyFramesTotal; nothing clears the table between animations.
+// it needs and sets keyFramesTotal; selecting an animation gives it a fresh table first.
+#include "skeletal.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -17,7 +18,8 @@ const Var x("x"), y("y"), id("id"), image_angle("image_angle"), image_xscale("im
     sprite_index("sprite_index"), image_index("image_index");
 const Var skeletal_index("skeletal_index"), animationTimer("animationTimer"),
     skeletal_speed("skeletal_speed"), facing("facing"), bones("bones"), keyFrames("keyFrames"),
-    keyFramesTotal("keyFramesTotal"), keyFrame("keyFrame"), drawBones("drawBones");
+    keyFramesTotal("keyFramesTotal"), keyFrame("keyFrame"), drawBones("drawBones"),
+    prev_skeletal_index("prev_skeletal_index");
 const Var parent("parent"), skelX("skelX"), skelY("skelY"), skelAngle("skelAngle"),
     imageangle("imageangle"), offsetX("offsetX"), offsetY("offsetY");
 
@@ -49,13 +51,21 @@ RValue* vtl_Script_initSkeletal(CInstance* self, CInstance* other, RValue* resul
 }
 
 // setSkeletalAnimation(script): switches self to the animation of a keyframe script (by
-// script index) and runs user event 1; the animation already playing is not restarted.
+// script index): the script fills a fresh table, then user event 1 runs and sees the new
+// index (the old one is in prev_skeletal_index). The animation already playing is not
+// restarted and raises nothing.
+//
+// The fresh table keeps a narrower animation from playing the columns a wider one left in
+// its rows (bones it does not drive would be posed from the old table).
 RValue* vtl_Script_setSkeletalAnimation(CInstance* self, CInstance* other, RValue* result, int argc,
                                         RValue** argv) {
     Script s(__func__, result, argc, argv);
     const Value script = s.Arg(0);
-    if (script == skeletal_index(self)) return s.Return();
+    if (Compare(script, skeletal_index(self)) == 0) return s.Return();
+    prev_skeletal_index(self) = skeletal_index(self);
     skeletal_index(self) = script;
+    keyFrames(self) = 0;
+    keyFrames(self).At(100, 100) = 0;
     script_execute(self, other, script);
     animationTimer(self) = 0;
     keyFrame(self) = 0;
@@ -67,13 +77,18 @@ RValue* vtl_Script_setSkeletalAnimation(CInstance* self, CInstance* other, RValu
 // user event 0 when it lands on the last keyframe, then sets every bone between the current
 // keyframe and the next (the first after the last). What user event 0 switches to applies
 // at once. A figure without keyframes has nothing to play: nothing happens.
+//
+// The wrap compares in single precision, so a timer a hair below the count has reached it;
+// the hair it leaves below 0 counts as 0 (floor would make it keyframe -1).
 RValue* vtl_Script_updateSkeletal(CInstance* self, CInstance* other, RValue* result, int argc,
                                   RValue** argv) {
     Script s(__func__, result, argc, argv);
     if (keyFramesTotal(self) < 1) return s.Return();
     animationTimer(self) += skeletal_speed(self);
-    while (animationTimer(self) >= keyFramesTotal(self))
+    while (animationTimer(self) >= keyFramesTotal(self)) {
         animationTimer(self) -= keyFramesTotal(self);
+        if (animationTimer(self).Real() < 0) animationTimer(self) = 0;
+    }
     keyFrame(self) = floor(animationTimer(self));
     if (keyFrame(self) == keyFramesTotal(self) - 1) event_user(self, other, kLastKeyFrameEvent);
 
@@ -99,6 +114,24 @@ RValue* vtl_Script_updateSkeletal(CInstance* self, CInstance* other, RValue* res
         }
     }
     return s.Return();
+}
+
+void WriteKeyFrames(CInstance* self, std::span<const int32_t> order,
+                    std::span<const BonePose> poses) {
+    const Ref table = keyFrames(self);
+    const size_t groups = order.size();
+    const size_t rows = groups == 0 ? 0 : poses.size() / groups;
+    for (size_t r = 0; r < rows; ++r)
+        for (size_t g = 0; g < groups; ++g) {
+            const BonePose& pose = poses[r * groups + g];
+            const int32_t row = static_cast<int32_t>(r);
+            const int32_t at = kSlotColumns * static_cast<int32_t>(g);
+            table.At(row, at + kBoneId) = bones(self)[order[g]];
+            table.At(row, at + kBoneX) = pose.x;
+            table.At(row, at + kBoneY) = pose.y;
+            table.At(row, at + kBoneAngle) = pose.angle;
+        }
+    keyFramesTotal(self) = static_cast<double>(rows);
 }
 
 // initBone(): a bone at the figure's origin, unturned.
