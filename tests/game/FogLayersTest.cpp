@@ -11,7 +11,8 @@ using namespace vtl;
 namespace {
 
 const Var byebye("byebye"), graphic_settings("graphic_settings"), bmadd("bmadd"), alpha2("alpha2"),
-    move("move"), sys_debug("sys_debug"), view_xview("view_xview");
+    move("move"), sys_debug("sys_debug"), view_xview("view_xview"), xstart("xstart"),
+    ystart("ystart");
 
 constexpr double kWhite = 16777215;
 
@@ -20,9 +21,6 @@ class FogLayers : public EffectGame {
     void SetUp() override {
         EffectGame::SetUp();
         game.objects[oPlayer].persistent = false;
-        // The fish and the jellyfish stand in without events of their own.
-        for (int32_t bare : {oFishschoolPond, oFishchoolPondBoss, oJellyfish})
-            game.objects[static_cast<size_t>(bare)].events.clear();
         ViewAt(130, 20);
         MakeIn(Stage::Create, [](CInstance*, CInstance*) {
             graphic_settings(global) = 1;
@@ -118,20 +116,27 @@ TEST_F(FogLayers, TheWaterFogBringsAFishSchoolEvery200StepsAndTakesThemAlongWhen
     ASSERT_EQ(Count(oWaterFogFX), 1u);
     EXPECT_EQ(sprite_index(Of(oWaterFogFX)[0]).Real(), sWaterFilter);
     EXPECT_EQ(Count(oJellyfish), 0u) << "only in one room";
-    CInstance* boss_school =
-        h.Find(instance_create(caller, caller, 0, 0, oFishchoolPondBoss).Int());
-    ASSERT_NE(boss_school, nullptr);
+    // A pond's spawner sends its own school in the same first step (normally drawn, at depth
+    // 1); the fog's are added and faint, from beyond a side.
+    ASSERT_NE(h.Find(instance_create(caller, caller, 0, 0, oFishchoolPondBoss).Int()), nullptr);
+    const auto fogSchools = [this] {
+        std::vector<CInstance*> found;
+        for (CInstance* school : Of(oFishschoolPond))
+            if (bmadd(school).Real() == 1) found.push_back(school);
+        return found;
+    };
     h.Step();
-    ASSERT_EQ(Count(oFishschoolPond), 1u) << "the first in its first step";
-    CInstance* school = Of(oFishschoolPond)[0];
-    EXPECT_TRUE(x(school).Real() == room.width + 96 || x(school).Real() == -96);
+    ASSERT_EQ(Count(oFishschoolPond), 2u);
+    ASSERT_EQ(fogSchools().size(), 1u) << "the first in its first step";
+    CInstance* school = fogSchools()[0];
+    const double start = xstart(school).Real();
+    EXPECT_TRUE(start == room.width + 96 || start == -96);
     EXPECT_TRUE(depth(school).Real() == 10 || depth(school).Real() == -2);
-    EXPECT_EQ(bmadd(school).Real(), 1);
     EXPECT_FLOAT_EQ(static_cast<float>(image_alpha(school).Real()), 0.25f);
     h.Step(199);
-    EXPECT_EQ(Count(oFishschoolPond), 1u);
+    EXPECT_EQ(fogSchools().size(), 1u);
     h.Step();
-    EXPECT_EQ(Count(oFishschoolPond), 2u) << "the next in step 201";
+    EXPECT_EQ(fogSchools().size(), 2u) << "the next in step 201";
     const size_t sparkles = Count(stage4_particle);
     EXPECT_GT(sparkles, 0u);
     Fog(0);
@@ -146,8 +151,6 @@ TEST_F(FogLayers, InTheCellRoomTheWaterFogBringsAJellyfishOneTimeInFive) {
     for (double draw : {0.9, 1.5}) {
         SCOPED_TRACE(draw);
         StartOver();
-        for (int32_t bare : {oFishschoolPond, oFishchoolPondBoss, oJellyfish})
-            game.objects[static_cast<size_t>(bare)].events.clear();
         MakeIn(Stage::Step, [draw, this](CInstance* self, CInstance* other) {
             h.QueueRandom({draw, 77});
             Call(vtl_Script_CreateFog, self, other, 4);
@@ -158,8 +161,8 @@ TEST_F(FogLayers, InTheCellRoomTheWaterFogBringsAJellyfishOneTimeInFive) {
         const std::vector<CInstance*> jellyfish = Of(oJellyfish);
         ASSERT_EQ(jellyfish.size(), draw <= 1 ? 1u : 0u);
         if (!jellyfish.empty()) {
-            EXPECT_EQ(x(jellyfish[0]).Real(), room.width * 0.5);
-            EXPECT_EQ(y(jellyfish[0]).Real(), 77);
+            EXPECT_EQ(xstart(jellyfish[0]).Real(), room.width * 0.5);
+            EXPECT_EQ(ystart(jellyfish[0]).Real(), 77);
         }
     }
 }
