@@ -70,9 +70,8 @@ TEST_F(Centipedes, TheSegmentsFollowTheHeadEachItsLengthBehind) {
     EXPECT_NEAR(Gap(head, chain[0]), 8, 1e-3);
     for (size_t n = 1; n < chain.size(); ++n) {
         EXPECT_NEAR(Gap(chain[n - 1], chain[n]), n == 4 ? 12 : 8, 1e-3) << n;
-        const double facing = point_direction(x(chain[n]), y(chain[n]), x(chain[n - 1]),
-                                               y(chain[n - 1]))
-                                  .Real();
+        const double facing =
+            point_direction(x(chain[n]), y(chain[n]), x(chain[n - 1]), y(chain[n - 1])).Real();
         EXPECT_NEAR(image_angle(chain[n]).Real(), facing, 0.01) << n;
         EXPECT_NEAR(image_speed(chain[n]).Real(), 0.2, 1e-6) << "legs move while it walks";
     }

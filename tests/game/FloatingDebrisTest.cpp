@@ -32,7 +32,8 @@ TEST_F(FloatingDebris, DebrisKeepsItsFrameAndRisesSlowly) {
     ASSERT_TRUE(Start());
     const double types[] = {7, 0, 5};
     const int32_t objects[] = {oCellsProp1, oCellsProp2, oCellsProp3};
-    for (size_t n = 0; n < 3; ++n) EXPECT_EQ(type(Of(objects[n]).at(0)).Real(), types[n]);
+    for (size_t n = 0; n < 3; ++n)
+        EXPECT_EQ(type(Of(objects[n]).at(0)).Real(), types[n]);
     for (int32_t n = 0; n < 3; ++n) {
         h.Step();
         for (size_t k = 0; k < 3; ++k)
@@ -51,7 +52,8 @@ TEST_F(FloatingDebris, DebrisKeepsItsFrameAndRisesSlowly) {
 // 160-pixel column of the room at y 200 in the last frame.
 std::array<std::array<float, 4>, 4> DrawnRectangles() {
     std::array<std::array<float, 4>, 4> found{};
-    for (auto& r : found) r = {2, 2, -1, -1};
+    for (auto& r : found)
+        r = {2, 2, -1, -1};
     for (const gfx::RecordedDraw& draw : *Graphics_GetDevice()->Draws()) {
         if (draw.stride != 24) continue;
         for (size_t at = 0; at + 24 <= draw.vertices.size(); at += 24) {
@@ -84,7 +86,8 @@ TEST_F(FloatingDebris, ALargeTypeShowsItsFrameWrappedToTheSprite) {
     EXPECT_EQ(sprite_get_number(sFloatingProps2).Real(), 3);
     h.Step(2);
     const auto drawn = DrawnRectangles();
-    for (const auto& r : drawn) ASSERT_LT(r[0], r[2]) << "each prop drew";
+    for (const auto& r : drawn)
+        ASSERT_LT(r[0], r[2]) << "each prop drew";
     EXPECT_EQ(drawn[0], drawn[1]) << "type 7 as frame 3";
     EXPECT_EQ(drawn[2], drawn[3]) << "type 7 as frame 1";
     EXPECT_NE(drawn[0], drawn[2]);
@@ -98,7 +101,8 @@ TEST_P(GraveLooks, TheGraveShowsTheFlagAsTheRoomStartedWithIt) {
     const double flag = GetParam();
     Place(oVazivuGrave, 100, 100);
     MakeIn(Stage::Create, [flag](CInstance*, CInstance*) {
-        for (int32_t n = 0; n < 256; ++n) event[n] = 0;
+        for (int32_t n = 0; n < 256; ++n)
+            event[n] = 0;
         event[149] = flag;
     });
     ASSERT_TRUE(Start());
