@@ -22,6 +22,7 @@ struct CurlApi {
     const char* (*easyStrerror)(CURLcode code);
     curl_slist* (*slistAppend)(curl_slist* list, const char* line);
     void (*slistFreeAll)(curl_slist* list);
+    SystemLibrary* library; // kept for the process's life
 };
 CurlApi g_curl = {};
 
@@ -31,6 +32,7 @@ bool LoadCurl(std::string* error) {
     constexpr const char* kFile = "libcurl.so.4";
     SystemLibrary* library = System_LibraryOpenByName(kFile, error);
     if (library == nullptr) return false;
+    g_curl.library = library;
     const char* missing = nullptr;
     auto bind = [&](const char* name, auto*& entry) {
         if (!System_LibraryBind(library, name, entry) && missing == nullptr) missing = name;

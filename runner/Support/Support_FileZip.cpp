@@ -25,6 +25,7 @@ struct ZipApi {
     zip_int64_t (*readEntry)(zip_file_t* file, void* out, zip_uint64_t bytes);
     int (*closeEntry)(zip_file_t* file);
     int (*closeArchive)(zip_t* archive);
+    SystemLibrary* library; // kept for the process's life
 };
 ZipApi g_zip = {};
 
@@ -36,6 +37,7 @@ bool ZipLoaded() {
     std::call_once(once, [] {
         SystemLibrary* library = System_LibraryOpenByName("libzip.so.4", nullptr);
         if (library == nullptr) return;
+        g_zip.library = library;
         loaded = System_LibraryBind(library, "zip_open", g_zip.openArchive) &&
                  System_LibraryBind(library, "zip_get_num_entries", g_zip.getNumEntries) &&
                  System_LibraryBind(library, "zip_get_name", g_zip.getName) &&
