@@ -177,9 +177,10 @@ TEST_F(FogClouds, TheCityFogLaysFiveCloudsAndFadesOutWithThemIn181StepsWhenToldT
         alpha = static_cast<float>(static_cast<double>(alpha) - 0.005);
         ASSERT_TRUE(Exists(city)) << s;
         ASSERT_FLOAT_EQ(static_cast<float>(image_alpha(Get(city)).Real()), alpha) << s;
-        if (s == 1)
+        if (s == 1) {
             for (size_t i = 0; i < clouds.size(); ++i)
                 EXPECT_NEAR(image_alpha(Get(clouds[i])).Real(), before[i] + 0.01 - 0.005, 1e-6);
+        }
     }
     h.Step();
     EXPECT_FALSE(Exists(city)) << "gone in its 181st step";
@@ -271,7 +272,7 @@ TEST_F(CourtyardFog, ItGoesWhenTheAreaChangesInTheMenuAndInTheEndings) {
         EXPECT_EQ(Count(oCourtyardFogFxBoss), c.stays ? 1u : 0u);
         EXPECT_EQ(Count(courtyard_fogparticle), c.stays ? 5u : 0u);
         // Its glints go with it, or by themselves once it is gone.
-        if (c.glintsGo) EXPECT_EQ(Count(oCastleParticle), 0u);
+        if (c.glintsGo) { EXPECT_EQ(Count(oCastleParticle), 0u); }
         h.Step();
         EXPECT_EQ(Count(oCastleParticle), c.stays ? 1u : 0u);
     }

@@ -585,8 +585,9 @@ TEST_F(GardenExileRooms, TheArrowTrapsShootInTheirRooms) {
         h.Step(6);
         for (CInstance* machine : h.Instances(c.machine))
             EXPECT_EQ(active(machine).Real(), 1);
-        if (c.plate == oArrowPlate1)
+        if (c.plate == oArrowPlate1) {
             EXPECT_EQ(active(h.Instances(oCatacombsArrowWall).at(0)).Real(), 1);
+        }
         CInstance* standing = h.Find(player.Int());
         instance_destroy(standing, standing);
         int steps = 6;

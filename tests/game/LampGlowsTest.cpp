@@ -216,8 +216,8 @@ TEST_F(LampGlows, AHangingLampSwingsOnlyWhenPushedAndNeverPastTheHorizontal) {
         h.Step();
         const double at = angle(lamp).Real(), speed = angle_speed(lamp).Real();
         ASSERT_LE(std::abs(at), 90) << "step " << n;
-        if (at == 90) EXPECT_LT(speed, 0) << "step " << n;
-        if (at == -90) EXPECT_GT(speed, 0) << "step " << n;
+        if (at == 90) { EXPECT_LT(speed, 0) << "step " << n; }
+        if (at == -90) { EXPECT_GT(speed, 0) << "step " << n; }
         bounced = bounced || std::abs(at) == 90;
     }
     EXPECT_TRUE(bounced);

@@ -214,7 +214,7 @@ TEST_F(SwayingPlants, ACourtyardFlowerShedsAPetal) {
     h.Step();
     ASSERT_EQ(Count(oWhitePetal), 2u);
     for (CInstance* p : Of(oWhitePetal))
-        if (x(p).Real() == x(Get(brushed)).Real()) EXPECT_FLOAT_EQ(hspeed(p).Real(), 0.3);
+        if (x(p).Real() == x(Get(brushed)).Real()) { EXPECT_FLOAT_EQ(hspeed(p).Real(), 0.3); }
 
     Move(oPlayer, 500, 100, 2);
     h.QueueRandom({2.5});

@@ -82,7 +82,7 @@ TEST_F(HeaderTest, VersionsSelectTheHeaderLayout) {
             EXPECT_EQ(h.windowHeight, 480);
             EXPECT_EQ(h.infoFlags, 2u);
         }
-        if (c.version >= 10) EXPECT_STREQ(h.displayName, "Shown Name");
+        if (c.version >= 10) { EXPECT_STREQ(h.displayName, "Shown Name"); }
         else EXPECT_EQ(h.displayName, nullptr);
         EXPECT_EQ(h.optionMask, c.version >= 12 ? 4ull : ~0ull);
         EXPECT_EQ(h.steamAppId, c.version >= 13 ? 4242u : 0u);
