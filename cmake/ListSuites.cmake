@@ -4,6 +4,7 @@
 #   WORKING_DIRECTORY  where the tests run
 #   ENVIRONMENT        their environment, var=value items separated by "|"
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/WriteIfChanged.cmake)
 string(REPLACE "|" ";" environment "${ENVIRONMENT}")
 execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment} ${PROGRAM} --gtest_list_tests
                 WORKING_DIRECTORY ${WORKING_DIRECTORY} OUTPUT_VARIABLE listing
@@ -28,10 +29,4 @@ foreach(line IN LISTS lines)
 endforeach()
 string(REPLACE "|" ";" text "${text}")
 
-set(old "")
-if(EXISTS ${OUTPUT})
-  file(READ ${OUTPUT} old)
-endif()
-if(NOT old STREQUAL text)
-  file(WRITE ${OUTPUT} "${text}")
-endif()
+qf_write_if_changed(${OUTPUT} "${text}")

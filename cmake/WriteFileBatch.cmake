@@ -7,6 +7,7 @@
 #   REPLAN   touched when a wrapped file no longer fits, so that CMake plans the batches
 #            again at the next build
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/WriteIfChanged.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/FileScope.cmake)
 
 string(REPLACE "|" ";" wrapped "${WRAPPED}")
@@ -90,10 +91,4 @@ foreach(include IN LISTS hoisted)
 endforeach()
 string(APPEND text "${body}")
 
-set(old "")
-if(EXISTS ${OUTPUT})
-  file(READ ${OUTPUT} old)
-endif()
-if(NOT old STREQUAL text)
-  file(WRITE ${OUTPUT} "${text}")
-endif()
+qf_write_if_changed(${OUTPUT} "${text}")
