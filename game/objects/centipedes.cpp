@@ -5,6 +5,7 @@
 // walks and rests at random for ever; the red one lies still until the player comes within
 // 60 pixels, then shakes the screen, dashes once and stays still for good. Neither collides
 // nor hurts.
+#include "rope_segment.h"
 #include "vtl.h"
 
 #include <cstdint>
@@ -79,13 +80,7 @@ void LimbCreate(const char* entry, CInstance* self) {
 // move only while the head walks.
 void LimbStep(const char* entry, CInstance* self) {
     Event e(entry);
-    targetX(self) = x(next(self));
-    targetY(self) = y(next(self));
-    image_angle(self) = point_direction(x(self), y(self), targetX(self), targetY(self));
-    x2(self) = lengthdir_x(len(self), image_angle(self));
-    y2(self) = lengthdir_y(len(self), image_angle(self));
-    x(self) = targetX(self) - x2(self);
-    y(self) = targetY(self) - y2(self);
+    rope_segment::Follow(self);
     image_speed(self) = isWalking(parent(self)) > 0.5 ? 0.2 : 0;
 }
 

@@ -4,6 +4,7 @@
 // one it follows (the body for the first), on the line between them and pointing at it, so
 // the segments, made scattered, snap into chains on their first steps. A segment never draws
 // itself: the body draws every segment in the room, after itself.
+#include "rope_segment.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -127,13 +128,7 @@ void vtl_Object_oJellyfishLimb_Step_0(CInstance* self, CInstance*) {
     image_index(self) = type(self);
     step(self) += 1;
     Pulse(self);
-    targetX(self) = x(next(self));
-    targetY(self) = y(next(self));
-    image_angle(self) = point_direction(x(self), y(self), targetX(self), targetY(self));
-    x2(self) = lengthdir_x(len(self), image_angle(self));
-    y2(self) = lengthdir_y(len(self), image_angle(self));
-    x(self) = targetX(self) - x2(self);
-    y(self) = targetY(self) - y2(self);
+    rope_segment::Follow(self);
     x2(self) += x(self);
     y2(self) += y(self);
 }
