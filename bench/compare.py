@@ -6,7 +6,7 @@ median of each side is reported with their ratio. Machines are shared and noisy:
 ratios, not the absolute times.
 
     bench/compare.py [--bin DIR] [--reps N] [--before DIR] [--cpu] [interp] [frame] [idle]
-                     [floor] [startup] [memory]
+                     [floor] [startup] [memory] [mapmemory]
 
 --bin names the folder holding qfrunner and qfpack (default: build-release/bin); --before
 another such folder whose runs interp interleaves with them; --cpu makes interp measure
@@ -288,19 +288,38 @@ def startup(r, reps, d):
           f"ratio {m / t:.2f}x\n")
 
 
+def peak_kb(cmd, env=None):
+    """The peak resident size of cmd in kB. ru_maxrss of children is the largest child so far:
+    each run is measured in a process of its own."""
+    probe = ("import resource,subprocess,sys;subprocess.run(sys.argv[1:],"
+             "stdout=subprocess.DEVNULL,stderr=subprocess.DEVNULL);"
+             "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)")
+    out = subprocess.run([sys.executable, "-c", probe] + cmd, env=env or ENV,
+                         stdout=subprocess.PIPE, text=True).stdout
+    return int(out.split()[-1])
+
+
+def mapmemory(r, reps):
+    """10^6 string keys "k0" ... "k999999" in one ds_map (games/strkeys.json) beside the same
+    table in Lua (lua/strkeys.lua): peak resident size less the empty program's, per key."""
+    game = r.pack(os.path.join(HERE, "games", "strkeys.json"), "strkeys")
+    empty = r.pack(os.path.join(HERE, "games", "empty.json"), "empty")
+    lua = lambda n: ["lua5.4", os.path.join(HERE, "lua", n + ".lua")]
+    mine, theirs = [], []
+    for _ in range(reps):
+        mine.append(peak_kb(r.cmd(game)) - peak_kb(r.cmd(empty)))
+        theirs.append(peak_kb(lua("strkeys")) - peak_kb(lua("empty")))
+    m, t = median(mine) * 1024 / 1e6, median(theirs) * 1024 / 1e6
+    print(f"## Peak memory of 10^6 string keys in a map\nrunner {m:.1f} bytes a key, "
+          f"Lua 5.4 {t:.1f}, ratio {m / t:.2f}x\n")
+
+
 def memory(r, reps, d):
     manifest = os.path.join(r.work, "bunnymark.json")
     subprocess.run([sys.executable, os.path.join(HERE, "frame_games.py"), "bunnymark", "10000",
                     "10", manifest], check=True)
     game = r.pack(manifest, "bunnymark")
-    # ru_maxrss of children is the largest child so far: measure each side in its own process.
-    def peak(cmd):
-        probe = ("import resource,subprocess,sys;subprocess.run(sys.argv[1:],"
-                 "stdout=subprocess.DEVNULL,stderr=subprocess.DEVNULL);"
-                 "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)")
-        out = subprocess.run([sys.executable, "-c", probe] + cmd, env=d.env,
-                             stdout=subprocess.PIPE, text=True).stdout
-        return int(out.split()[-1])
+    peak = lambda cmd: peak_kb(cmd, d.env)
     mine = median([peak(r.cmd(game, headless=False)) for _ in range(reps)])
     theirs = median([peak(["love", os.path.join(HERE, "love", "bunnymark"), "10000", "10"])
                      for _ in range(reps)])
@@ -331,6 +350,9 @@ def main():
                     os.makedirs(os.path.join(work, "before"))
                     before = Runner(a.before, os.path.join(work, "before"))
                 interp(r, a.reps, before, a.cpu)
+                continue
+            if part == "mapmemory":
+                mapmemory(r, a.reps)
                 continue
             if d is None:
                 d = Display()
