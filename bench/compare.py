@@ -6,7 +6,7 @@ median of each side is reported with their ratio. Machines are shared and noisy:
 ratios, not the absolute times.
 
     bench/compare.py [--bin DIR] [--reps N] [--before DIR] [--cpu] [interp] [frame] [idle]
-                     [floor] [startup] [memory]
+                     [floor] [startup] [memory] [mapmemory] [threads]
 
 --bin names the folder holding qfrunner and qfpack (default: build-release/bin); --before
 another such folder whose runs interp interleaves with them; --cpu makes interp measure
@@ -19,6 +19,7 @@ import os
 import re
 import resource
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -66,6 +67,31 @@ class Runner:
     def output(self):
         with open(os.path.join(self.work, "out.txt")) as f:
             return f.read()
+
+
+def frame_game(r, kind, *args):
+    """Writes frame_games.py's game `kind` with `args` and packs it; returns the game file."""
+    manifest = os.path.join(r.work, kind + ".json")
+    subprocess.run([sys.executable, os.path.join(HERE, "frame_games.py"), kind] +
+                   [str(a) for a in args] + [manifest], check=True)
+    return r.pack(manifest, kind)
+
+
+def run_switches(cmd, env, stop_after=None):
+    """Runs cmd (with stop_after, sends it SIGINT, the runner's request to quit, after that many
+    seconds); returns (wall seconds, cpu seconds, context switches of all its threads)."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    start = time.perf_counter()
+    proc = subprocess.Popen(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if stop_after is not None:
+        time.sleep(stop_after)
+        proc.send_signal(signal.SIGINT)
+    proc.wait(timeout=600)
+    wall = time.perf_counter() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    switches = (after.ru_nvcsw - before.ru_nvcsw) + (after.ru_nivcsw - before.ru_nivcsw)
+    return wall, cpu, switches
 
 
 def median(xs):
@@ -201,14 +227,8 @@ def frame(r, reps, d):
 
 def idle(r, reps, d):
     """CPU share while idling: (CPU, wall) of a 5 s run less those of a start-up run."""
-    manifest = os.path.join(r.work, "idle.json")
-    subprocess.run([sys.executable, os.path.join(HERE, "frame_games.py"), "idle", "5", manifest],
-                   check=True)
-    game = r.pack(manifest, "idle")
-    manifest = os.path.join(r.work, "startup.json")
-    subprocess.run([sys.executable, os.path.join(HERE, "frame_games.py"), "startup", manifest],
-                   check=True)
-    quick = r.pack(manifest, "startup")
+    game = frame_game(r, "idle", 5)
+    quick = frame_game(r, "startup")
     love = lambda mode: ["love", os.path.join(HERE, "love", "idle"), mode, "5"]
     mine, theirs = [], []
     for _ in range(reps):
@@ -231,14 +251,8 @@ def floor(r, reps, d):
                            stdout=subprocess.PIPE, text=True).stdout.split()
     subprocess.run(["cc", "-O2", os.path.join(HERE, "floor", "floor.c"), "-o", probe] + flags +
                    ["-lGL"], check=True)
-    manifest = os.path.join(r.work, "idle.json")
-    subprocess.run([sys.executable, os.path.join(HERE, "frame_games.py"), "idle", "5", manifest],
-                   check=True)
-    game = r.pack(manifest, "idle")
-    manifest = os.path.join(r.work, "startup.json")
-    subprocess.run([sys.executable, os.path.join(HERE, "frame_games.py"), "startup", manifest],
-                   check=True)
-    quick = r.pack(manifest, "startup")
+    game = frame_game(r, "idle", 5)
+    quick = frame_game(r, "startup")
     share = lambda long_run, short_run: 100 * (long_run[1] - short_run[1]) / (
         long_run[0] - short_run[0])
     probes = {mode: [] for mode in "0123"}
@@ -274,6 +288,57 @@ def floor(r, reps, d):
     print()
 
 
+def threads(r, reps, d):
+    """The rasterizer's threads (Mesa llvmpipe's LP_NUM_THREADS; unset: one a core) against
+    the frame's fixed cost: for each setting, the idle game's share of a core and its context
+    switches a frame (start-up run taken out, 60 frames a second), the game's own title (the
+    game program beside qfrunner in --bin, stopped after 12 s, less a 4 s run) and the
+    bunnymark's ms per frame at N = 2000 (what fewer threads cost a full frame). The setting
+    the graphics layer picks by itself for the window is the row "chosen"."""
+    game = frame_game(r, "idle", 5)
+    quick = frame_game(r, "startup")
+    bunnies = frame_game(r, "bunnymark", 2000, 200)
+    title = os.path.join(os.path.dirname(r.qfrunner), "runner")
+    settings = ["chosen", "all", "0", "1", "2", "4"]
+    rows = {s: {"idle": [], "switches": [], "title": [], "title_switches": [], "bunnies": []}
+            for s in settings}
+    for _ in range(reps):
+        for setting in settings:
+            env = dict(d.env)
+            env.pop("LP_NUM_THREADS", None)
+            if setting == "all":
+                env["LP_NUM_THREADS"] = str(os.cpu_count())
+            elif setting != "chosen":
+                env["LP_NUM_THREADS"] = setting
+            row = rows[setting]
+            long_run = run_switches(r.cmd(game, headless=False), env)
+            short_run = run_switches(r.cmd(quick, headless=False), env)
+            seconds = long_run[0] - short_run[0]
+            row["idle"].append(100 * (long_run[1] - short_run[1]) / seconds)
+            row["switches"].append((long_run[2] - short_run[2]) / (60 * seconds))
+            if os.path.exists(title):
+                long_run = run_switches([title], env, stop_after=12)
+                short_run = run_switches([title], env, stop_after=4)
+                seconds = long_run[0] - short_run[0]
+                row["title"].append(100 * (long_run[1] - short_run[1]) / seconds)
+                row["title_switches"].append((long_run[2] - short_run[2]) / (60 * seconds))
+            run(r.cmd(bunnies, headless=False), env)
+            row["bunnies"].append(float(r.output().split()[0]))
+    print("## The rasterizer's threads and the frame's fixed cost (llvmpipe, 800 x 600)\n"
+          "| LP_NUM_THREADS | idle, % of a core | context switches a frame (idle) | "
+          "title, % of a core | context switches a frame (title) | "
+          "bunnymark N=2000, ms a frame |\n|---|---|---|---|---|---|")
+    for setting in settings:
+        row = rows[setting]
+        label = {"chosen": "unset (the layer's choice)",
+                 "all": f"{os.cpu_count()} (one a core, Mesa's own default)"}.get(setting, setting)
+        title = (f"{median(row['title']):.1f} | {median(row['title_switches']):.1f}"
+                 if row["title"] else "- | -")
+        print(f"| {label} | {median(row['idle']):.1f} | {median(row['switches']):.1f} | "
+              f"{title} | {median(row['bunnies']):.2f} |")
+    print()
+
+
 def startup(r, reps, d):
     manifest = os.path.join(r.work, "startup.json")
     subprocess.run([sys.executable, os.path.join(HERE, "frame_games.py"), "startup", manifest],
@@ -288,19 +353,38 @@ def startup(r, reps, d):
           f"ratio {m / t:.2f}x\n")
 
 
+def peak_kb(cmd, env=None):
+    """The peak resident size of cmd in kB. ru_maxrss of children is the largest child so far:
+    each run is measured in a process of its own."""
+    probe = ("import resource,subprocess,sys;subprocess.run(sys.argv[1:],"
+             "stdout=subprocess.DEVNULL,stderr=subprocess.DEVNULL);"
+             "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)")
+    out = subprocess.run([sys.executable, "-c", probe] + cmd, env=env or ENV,
+                         stdout=subprocess.PIPE, text=True).stdout
+    return int(out.split()[-1])
+
+
+def mapmemory(r, reps):
+    """10^6 string keys "k0" ... "k999999" in one ds_map (games/strkeys.json) beside the same
+    table in Lua (lua/strkeys.lua): peak resident size less the empty program's, per key."""
+    game = r.pack(os.path.join(HERE, "games", "strkeys.json"), "strkeys")
+    empty = r.pack(os.path.join(HERE, "games", "empty.json"), "empty")
+    lua = lambda n: ["lua5.4", os.path.join(HERE, "lua", n + ".lua")]
+    mine, theirs = [], []
+    for _ in range(reps):
+        mine.append(peak_kb(r.cmd(game)) - peak_kb(r.cmd(empty)))
+        theirs.append(peak_kb(lua("strkeys")) - peak_kb(lua("empty")))
+    m, t = median(mine) * 1024 / 1e6, median(theirs) * 1024 / 1e6
+    print(f"## Peak memory of 10^6 string keys in a map\nrunner {m:.1f} bytes a key, "
+          f"Lua 5.4 {t:.1f}, ratio {m / t:.2f}x\n")
+
+
 def memory(r, reps, d):
     manifest = os.path.join(r.work, "bunnymark.json")
     subprocess.run([sys.executable, os.path.join(HERE, "frame_games.py"), "bunnymark", "10000",
                     "10", manifest], check=True)
     game = r.pack(manifest, "bunnymark")
-    # ru_maxrss of children is the largest child so far: measure each side in its own process.
-    def peak(cmd):
-        probe = ("import resource,subprocess,sys;subprocess.run(sys.argv[1:],"
-                 "stdout=subprocess.DEVNULL,stderr=subprocess.DEVNULL);"
-                 "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)")
-        out = subprocess.run([sys.executable, "-c", probe] + cmd, env=d.env,
-                             stdout=subprocess.PIPE, text=True).stdout
-        return int(out.split()[-1])
+    peak = lambda cmd: peak_kb(cmd, d.env)
     mine = median([peak(r.cmd(game, headless=False)) for _ in range(reps)])
     theirs = median([peak(["love", os.path.join(HERE, "love", "bunnymark"), "10000", "10"])
                      for _ in range(reps)])
@@ -332,10 +416,13 @@ def main():
                     before = Runner(a.before, os.path.join(work, "before"))
                 interp(r, a.reps, before, a.cpu)
                 continue
+            if part == "mapmemory":
+                mapmemory(r, a.reps)
+                continue
             if d is None:
                 d = Display()
             {"frame": frame, "idle": idle, "floor": floor, "startup": startup,
-             "memory": memory}[part](
+             "memory": memory, "threads": threads}[part](
                 r, a.reps, d)
     finally:
         if d is not None:

@@ -4,6 +4,7 @@
 // key presses type.
 #include "host/display/display.h"
 #include "host/display/null_display.h"
+#include "host/gfx/rasterizer_threads.h"
 #include "host/input/sdl_keys.h"
 
 #include <SDL.h>
@@ -171,6 +172,9 @@ public:
         // 8-bit stencil), so that the graphics device can draw straight into it; without such
         // a format it is made with the defaults and the device draws into a buffer of its own.
         if (desc.openGl) SetGlBufferSizes(8, 24, 8);
+        // A GL window's creation loads the driver, which fixes its rasterizer threads.
+        gfx::RasterizerThreads threads(desc.openGl ? desc.outer.width : 0,
+                                       desc.openGl ? desc.outer.height : 0);
         m_window = SDL_CreateWindow(desc.title.c_str(), desc.outer.x, desc.outer.y,
                                     desc.outer.width, desc.outer.height, flags);
         if (m_window == nullptr && desc.openGl) {

@@ -16,6 +16,7 @@
 #include "host/gfx/gfx.h"
 #include "host/gfx/gl_state.h"
 #include "host/gfx/gl_texture.h"
+#include "host/gfx/rasterizer_threads.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -736,8 +737,13 @@ std::unique_ptr<Device> CreateGlDevice(const CreateDesc& desc, std::string* erro
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     GlContext context;
     SDL_Window* window = static_cast<SDL_Window*>(desc.window);
-    bool made = window != nullptr ? CreateSdlContext(window, &context, error)
-                                  : CreateEglContext(&context, error);
+    bool made;
+    if (window != nullptr) {
+        made = CreateSdlContext(window, &context, error); // the display chose the threads
+    } else {
+        RasterizerThreads threads(desc.backBuffer.width, desc.backBuffer.height);
+        made = CreateEglContext(&context, error);
+    }
     if (!made) return nullptr;
     GLint major = 0, minor = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);

@@ -3,10 +3,78 @@
 #include "Object/Object_ScriptBase.h"
 #include "Platform/MemoryManager.h"
 
+#include <atomic>
 #include <cstring>
 #include <new>
 
 namespace {
+
+// The pool of string records (RefString_New, RefString_Delete): 16-byte slots where the
+// system heap spends 32 bytes on each record, and every string value holds one. Slots are
+// carved in turn from blocks of 4,096 that stay for the program's life; a freed slot is
+// linked to the next free one through its first word. Strings may be made and freed on any
+// thread, so a spin flag guards the pool for the few instructions of a take or a give.
+// Under the address sanitizer every record is its own block, so that a use after free is
+// still caught.
+class RecordPool {
+  public:
+    // A slot, or null when memory ran out.
+    void* Take() {
+#if defined(__SANITIZE_ADDRESS__)
+        return ::operator new(sizeof(RefString), std::nothrow);
+#else
+        Guard guard(m_busy);
+        if (m_free != nullptr) {
+            void* slot = m_free;
+            m_free = *static_cast<void**>(slot);
+            return slot;
+        }
+        if (m_carved == m_end) {
+            constexpr size_t kBlockBytes = sizeof(RefString) * 4096;
+            void* block = ::operator new(kBlockBytes, std::nothrow);
+            if (block == nullptr) return nullptr;
+            m_carved = static_cast<char*>(block);
+            m_end = m_carved + kBlockBytes;
+        }
+        void* slot = m_carved;
+        m_carved += sizeof(RefString);
+        return slot;
+#endif
+    }
+    void Give(void* slot) {
+#if defined(__SANITIZE_ADDRESS__)
+        ::operator delete(slot);
+#else
+        Guard guard(m_busy);
+        *static_cast<void**>(slot) = m_free;
+        m_free = slot;
+#endif
+    }
+
+  private:
+    struct Guard {
+        explicit Guard(std::atomic_flag& flag) : m_flag(flag) {
+            while (m_flag.test_and_set(std::memory_order_acquire)) {
+            }
+        }
+        ~Guard() { m_flag.clear(std::memory_order_release); }
+        Guard(const Guard&) = delete;
+        Guard& operator=(const Guard&) = delete;
+        std::atomic_flag& m_flag;
+    };
+
+    std::atomic_flag m_busy = ATOMIC_FLAG_INIT;
+    void* m_free = nullptr;
+    char* m_carved = nullptr;
+    char* m_end = nullptr;
+};
+static_assert(sizeof(RefString) == 16 && sizeof(RefString) >= sizeof(void*));
+
+// Made on first use and never destroyed: records are freed by destructors that run at exit.
+RecordPool& Records() {
+    static RecordPool* pool = new RecordPool;
+    return *pool;
+}
 
 const char* const kValueTag = "VM_Exec";
 
@@ -154,12 +222,13 @@ RefString* RefString_ReleasePtr(RefString* record) {
 }
 
 void RefString_Delete(RefString* record, uint32_t flags) {
-    if ((flags & 1) != 0) delete record;
+    if ((flags & 1) != 0 && record != nullptr) Records().Give(record);
 }
 
 RefString* RefString_New(const char* text) {
-    auto* record = new (std::nothrow) RefString;
-    if (record == nullptr) return nullptr;
+    void* slot = Records().Take();
+    if (slot == nullptr) return nullptr;
+    auto* record = new (slot) RefString;
     RefString_Init(record, text);
     return record;
 }

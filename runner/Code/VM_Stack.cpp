@@ -396,7 +396,8 @@ void VM_ReleaseItem(int type, uint8_t* at) {
 }
 
 RefString* VM_NewString(const char* text, int32_t length) {
-    auto* record = new RefString;
+    RefString* record = RefString_New(nullptr); // no text yet: InitSized gives it one
+    if (record == nullptr) MemoryManager_OutOfMemory(static_cast<long long>(sizeof(RefString)));
     RefString_InitSized(record, length);
     if (length > 0 && text != nullptr) std::memcpy(record->text, text, static_cast<size_t>(length));
     record->text[length] = '\0';

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <cwctype>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -111,6 +113,62 @@ const char* StringArgumentCharacter(const RValue& arg, const char* text, int64_t
     return cursor != nullptr ? StringCursorAddress(*cursor, index) : CharacterAddress(text, index);
 }
 
+// Whether every byte of `text` is below 0x80: there a character is one byte, so a character
+// index is a byte offset and two characters are equal when their bytes are.
+bool IsAscii(std::string_view text) {
+    unsigned char any = 0;
+    for (char c : text)
+        any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
+// The matches of an ASCII text to find, in time linear in the two lengths whatever they hold
+// (a prefix table: after a mismatch the search goes on with the longest part of the text to
+// find that still matches, never reading a byte of the text twice).
+class AsciiMatcher {
+  public:
+    // `find` is not empty and ASCII.
+    explicit AsciiMatcher(std::string_view find) : m_find(find), m_fallback(find.size(), 0) {
+        for (size_t i = 1, k = 0; i < find.size(); ++i) {
+            while (k > 0 && find[i] != m_find[k])
+                k = m_fallback[k - 1];
+            if (find[i] == m_find[k]) ++k;
+            m_fallback[i] = k;
+        }
+    }
+
+    // Calls found(offset) with the byte offset of each match in the NUL-terminated `text`,
+    // left to right, until it returns false. With `overlapping` a match may start inside the
+    // one before it (every start of a match counts); without, the search goes on after the
+    // match's end. Stops and gives false at the first byte of 0x80 or above: the matches
+    // reported up to there are those of the character search (every byte read was one
+    // character), the ones after it would not be.
+    template <typename Found> bool Scan(const char* text, bool overlapping, Found found) const {
+        const size_t m = m_find.size();
+        size_t k = 0;
+        for (size_t i = 0; text[i] != '\0'; ++i) {
+            const char c = text[i];
+            if (static_cast<unsigned char>(c) >= 0x80) return false;
+            while (k > 0 && c != m_find[k])
+                k = m_fallback[k - 1];
+            if (c == m_find[k]) ++k;
+            if (k < m) continue;
+            if (!found(i + 1 - m)) return true;
+            k = overlapping ? m_fallback[m - 1] : 0;
+        }
+        return true;
+    }
+
+  private:
+    std::string_view m_find;
+    std::vector<size_t> m_fallback; // by i: the longest proper prefix of find that ends at i
+};
+
+// A text to find that the ASCII search takes: not empty, every byte below 0x80.
+bool AsciiSearchable(const char* find) {
+    return *find != '\0' && IsAscii(find);
+}
+
 int32_t EncodedLength(uint32_t code) {
     if (code < 0x80) return 1;
     return code < 0x800 ? 2 : 3;
@@ -162,8 +220,26 @@ void Replace(RValue& result, const char* text, const char* find, const char* wit
         String_AssignValue(&result, "");
         return;
     }
-    const int32_t findLength = UTF8_Length(find);
     std::string out;
+    if (AsciiSearchable(find)) {
+        // Matches up to the first byte of 0x80 or above are the character search's; when
+        // such a byte comes before the search is over, the character search does it all.
+        const size_t findBytes = std::strlen(find);
+        size_t copied = 0;
+        const bool whole = AsciiMatcher(find).Scan(text, false, [&](size_t at) {
+            out.append(text + copied, at - copied);
+            out.append(with);
+            copied = at + findBytes;
+            return all;
+        });
+        if (whole) {
+            out.append(text + copied);
+            String_AssignValue(&result, out.c_str());
+            return;
+        }
+        out.clear();
+    }
+    const int32_t findLength = UTF8_Length(find);
     const char* rest = text;
     while (*rest != '\0') {
         const int32_t at = UTF8_Find(find, rest);
@@ -268,6 +344,17 @@ MATH_ROUTINE(F_StringSetByteAt) {
 MATH_ROUTINE(F_StringPos) {
     const char* find = Text(args, 0);
     const char* text = Text(args, 1);
+    if (AsciiSearchable(find)) {
+        size_t position = 0; // the first match's character index plus 1, 0 for none
+        const bool whole = AsciiMatcher(find).Scan(text, false, [&](size_t at) {
+            position = at + 1;
+            return false;
+        });
+        if (whole || position > 0) {
+            Math_SetReal(result, static_cast<double>(position));
+            return;
+        }
+    }
     Math_SetReal(result, UTF8_Find(find, text) + 1); // not found: -1 + 1
 }
 
@@ -277,6 +364,17 @@ MATH_ROUTINE(F_StringCount) {
     const char* find = Text(args, 0);
     const char* text = Text(args, 1);
     int32_t count = 0;
+    if (AsciiSearchable(find)) {
+        const bool whole = AsciiMatcher(find).Scan(text, true, [&](size_t) {
+            ++count;
+            return true;
+        });
+        if (whole) {
+            Math_SetReal(result, count);
+            return;
+        }
+        count = 0; // a byte of 0x80 or above: the character search counts them all
+    }
     for (const char* cursor = text; *cursor != '\0'; ++cursor) {
         cursor = UTF8_FindFirst(cursor, find);
         if (cursor == nullptr) break;

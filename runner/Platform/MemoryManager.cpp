@@ -3,13 +3,14 @@
 #include "Code/Code_Console.h"
 #include "Linux/Linux_CommandLine.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -40,13 +41,77 @@ BlockHeader* HeaderOf(const void* p) {
                                           sizeof(BlockHeader));
 }
 
+// A set of addresses: open addressing with linear probing in a power-of-two table kept at
+// most three quarters full, an erase moving the later entries of its probe run back (no
+// tombstones). About 11-21 bytes an address where a node-based set takes about 40: every
+// string's text is a tracked block, so this is part of what each string costs.
+class AddressSet {
+  public:
+    size_t count(const void* p) const {
+        if (m_used == 0) return 0;
+        for (size_t i = Home(p);; i = (i + 1) & m_mask) {
+            if (m_slots[i] == p) return 1;
+            if (m_slots[i] == nullptr) return 0;
+        }
+    }
+    void insert(const void* p) {
+        if ((m_used + 1) * 4 > m_slots.size() * 3) Grow();
+        size_t i = Home(p);
+        for (; m_slots[i] != nullptr; i = (i + 1) & m_mask)
+            if (m_slots[i] == p) return;
+        m_slots[i] = p;
+        ++m_used;
+    }
+    void erase(const void* p) {
+        if (m_used == 0) return;
+        size_t i = Home(p);
+        for (; m_slots[i] != p; i = (i + 1) & m_mask)
+            if (m_slots[i] == nullptr) return;
+        // Each later entry of the run moves into the hole unless its home lies cyclically
+        // after the hole and at or before its own place (then the hole does not cut it off).
+        for (size_t j = (i + 1) & m_mask; m_slots[j] != nullptr; j = (j + 1) & m_mask) {
+            const size_t home = Home(m_slots[j]);
+            const bool reachable = i <= j ? (i < home && home <= j) : (i < home || home <= j);
+            if (reachable) continue;
+            m_slots[i] = m_slots[j];
+            i = j;
+        }
+        m_slots[i] = nullptr;
+        --m_used;
+    }
+
+  private:
+    size_t Home(const void* p) const {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(p) * 0x9E3779B97F4A7C15ull) >>
+                                   m_shift);
+    }
+    void Grow() {
+        std::vector<const void*> old(m_slots.empty() ? 1024 : m_slots.size() * 2, nullptr);
+        old.swap(m_slots);
+        m_mask = m_slots.size() - 1;
+        m_shift = 64 - std::countr_zero(m_slots.size());
+        for (const void* p : old)
+            if (p != nullptr) {
+                size_t i = Home(p);
+                while (m_slots[i] != nullptr)
+                    i = (i + 1) & m_mask;
+                m_slots[i] = p;
+            }
+    }
+
+    std::vector<const void*> m_slots; // null: an empty slot
+    size_t m_mask = 0;
+    int m_shift = 64;
+    size_t m_used = 0;
+};
+
 // The live tracked blocks (by the start of their user area) and the interior pointers
 // marked in them (each with its block). A pointer is looked up here before any byte in
 // front of it is read, so a foreign pointer is never read outside its own memory. Made once
 // and never destroyed: blocks may be freed by destructors that run at exit.
 struct Registry {
     std::mutex mutex;
-    std::unordered_set<const void*> blocks;
+    AddressSet blocks;
     std::unordered_map<const void*, const void*> interiors;
 };
 Registry& Blocks() {

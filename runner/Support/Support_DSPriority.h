@@ -1,16 +1,24 @@
 // ds_priority: values each with a priority (itself a value), stored unordered in two
-// parallel arrays; the least or greatest priority is found by a linear scan with
-// Value_Compare at DS_Precision. Removing an item moves the last item into its place.
+// parallel arrays; the least or greatest priority is the one a scan from slot 0 with
+// Value_Compare at DS_Precision chooses. Removing an item moves the last item into its place.
+//
+// A large queue also keeps its priorities in order (CDS_PriorityOrder), which answers the
+// least and greatest without the scan whenever Value_Compare orders the priorities as
+// numbers: then the scan's choice is the lowest slot among the items of the extreme
+// priority, the order's first item of that priority. Otherwise the scan runs as before.
 #pragma once
 
 #include "Code/Code_Value.h"
 #include "Support/Support_DS.h"
 
 #include <cstdint>
+#include <memory>
+
+class CDS_PriorityOrder;
 
 class CDS_Priority {
   public:
-    CDS_Priority() = default;
+    CDS_Priority();
     virtual ~CDS_Priority();
     CDS_Priority(const CDS_Priority&) = delete;
     CDS_Priority& operator=(const CDS_Priority&) = delete;
@@ -41,8 +49,16 @@ class CDS_Priority {
     RValue* Values() const { return m_values; }
     RValue* Priorities() const { return m_priorities; }
 
+    // The queues from this size on keep their priorities in order once searched.
+    static constexpr int32_t kOrderFrom = 32;
+
   private:
     int32_t Choose(bool greatest) const;
+    int32_t Scan(bool greatest) const;
+    // Keeps the order (when there is one) in step with slot `i`'s priority: Forget before
+    // the slot's priority changes or leaves the slot, Learn after it is in place.
+    void Forget(int32_t i);
+    void Learn(int32_t i);
     int32_t FindValue(const RValue* value) const;
     void RemoveAt(int32_t i);
 
@@ -51,6 +67,7 @@ class CDS_Priority {
     RValue* m_values = nullptr;
     int32_t m_prioritySlots = 0;
     RValue* m_priorities = nullptr;
+    mutable std::unique_ptr<CDS_PriorityOrder> m_order; // null until a large queue is searched
 };
 
 // The ds_priority table.

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace {
@@ -174,6 +176,29 @@ TEST(MemoryManager, InteriorPointers) {
     EXPECT_FALSE(MemoryManager::IsTracked(far));
 
     MemoryManager::Free(outer);
+}
+
+TEST(MemoryManager, ManyBlocksStayKnownWhileOthersAreFreedInAnyOrder) {
+    // Enough blocks that the register of live blocks grows several times, freed in a random
+    // order: a block freed must be forgotten and every other one still known (a register
+    // that loses an entry when another leaves would refuse a resize of a live block).
+    std::mt19937 random(3);
+    std::vector<void*> live;
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 6000; ++i)
+            live.push_back(MemoryManager::Alloc(8 + random() % 64, __FILE__, __LINE__, false));
+        std::shuffle(live.begin(), live.end(), random);
+        std::vector<void*> freed(live.end() - 4000, live.end());
+        live.resize(live.size() - 4000);
+        for (void* p : freed)
+            MemoryManager::Free(p);
+        for (void* p : live)
+            ASSERT_TRUE(MemoryManager::IsTracked(p)) << round;
+        for (void* p : freed)
+            ASSERT_FALSE(MemoryManager::IsTracked(p)) << round;
+    }
+    for (void* p : live)
+        MemoryManager::Free(p);
 }
 
 TEST(MemoryManager, ForeignPointersGoToTheHeap) {

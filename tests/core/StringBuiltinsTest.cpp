@@ -173,6 +173,73 @@ TEST_F(StringBuiltins, ReplaceAndCount) {
     EXPECT_EQ(CallReal("string_count", Str("a"), Str("")), 0);
 }
 
+// The searches by character, walked as the texts' own routines walk them: the answers the
+// built-ins must give whatever shortcut they take.
+struct CharacterSearch {
+    static const char* Skip(const char* text, int32_t characters) {
+        for (; characters > 0 && *text != '\0'; --characters)
+            UTF8_Decode(&text);
+        return text;
+    }
+    static int Count(const char* find, const char* text) {
+        int count = 0;
+        for (const char* cursor = text; *cursor != '\0'; ++cursor) {
+            cursor = UTF8_FindFirst(cursor, find);
+            if (cursor == nullptr) break;
+            ++count;
+        }
+        return count;
+    }
+    static std::string Replace(const char* text, const char* find, const char* with, bool all) {
+        std::string out;
+        const char* rest = text;
+        while (*rest != '\0') {
+            const int32_t at = UTF8_Find(find, rest);
+            if (at < 0) break;
+            const char* match = Skip(rest, at);
+            out.append(rest, match).append(with);
+            rest = Skip(match, UTF8_Length(find));
+            if (!all) break;
+        }
+        return out.append(rest);
+    }
+};
+
+TEST_F(StringBuiltins, SearchesAgreeWithTheCharacterSearch) {
+    // Texts of a few letters (many partial matches), now and then a two-byte character, an
+    // overlong form of a letter or a stray continuation byte, before or after the matches.
+    const std::vector<std::string> pieces = {"a", "a", "b", "ab", "\xc3\xa9", "\xc1\x81", "\x80"};
+    std::mt19937 random(11);
+    auto draw = [&](int most, bool asciiOnly) {
+        std::string out;
+        const int n = static_cast<int>(random() % (most + 1));
+        for (int i = 0; i < n; ++i)
+            out += pieces[random() % (asciiOnly ? 4 : pieces.size())];
+        return out;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        const std::string text = draw(40, round % 3 != 0);
+        const std::string find = draw(4, round % 5 != 0);
+        SCOPED_TRACE(testing::Message() << "text " << text << ", find " << find);
+        EXPECT_EQ(CallReal("string_pos", Str(find.c_str()), Str(text.c_str())),
+                  UTF8_Find(find.c_str(), text.c_str()) + 1);
+        EXPECT_EQ(CallReal("string_count", Str(find.c_str()), Str(text.c_str())),
+                  CharacterSearch::Count(find.c_str(), text.c_str()));
+        for (bool all : {false, true})
+            EXPECT_EQ(CallText(all ? "string_replace_all" : "string_replace", Str(text.c_str()),
+                               Str(find.c_str()), Str("<>")),
+                      CharacterSearch::Replace(text.c_str(), find.c_str(), "<>", all));
+    }
+
+    // A text to find that matches far into itself at every place of a long text.
+    const std::string run(6000, 'a'), find = std::string(2000, 'a') + "b";
+    EXPECT_EQ(CallReal("string_pos", Str(find.c_str()), Str((run + "b").c_str())), 4001);
+    EXPECT_EQ(CallReal("string_count", Str(find.c_str()), Str(run.c_str())), 0);
+    EXPECT_EQ(CallReal("string_count", Str("aaa"), Str(run.c_str())), 5998);
+    EXPECT_EQ(CallText("string_replace_all", Str(run.c_str()), Str("aaaa"), Str("b")),
+              std::string(1500, 'b'));
+}
+
 TEST_F(StringBuiltins, FiltersRepeatAndFormat) {
     EXPECT_EQ(CallText("string_letters", Str("a1-b2")), "ab");
     EXPECT_EQ(CallText("string_digits", Str("a1-b2")), "12");

@@ -1,5 +1,9 @@
 #include "DSTest.h"
 
+#include <cmath>
+#include <random>
+#include <string>
+
 namespace {
 
 using DSStackQueue = DSTest;
@@ -201,6 +205,122 @@ TEST_F(DSPriority, TextFormRoundTrips) {
     EXPECT_EQ(Call("ds_priority_write", {0}).Text(), text);
     Call("ds_priority_read", {1, "6500000000000000"});
     EXPECT_TRUE(Call("ds_priority_size", {1}).IsReal(2));
+}
+
+TEST_F(DSPriority, ALargeQueueOfEqualPrioritiesTakesSlotZeroEachTime) {
+    // Each removal moves the last item into slot 0, so a0 comes first, then a99 down to a1.
+    Call("ds_priority_create");
+    for (int i = 0; i < 100; ++i)
+        Call("ds_priority_add", {0, "a" + std::to_string(i), 1});
+    for (int k = 0; k < 100; ++k) {
+        std::string expected = "a" + std::to_string(k == 0 ? 0 : 100 - k);
+        ASSERT_TRUE(Call("ds_priority_find_min", {0}).IsText(expected)) << k;
+        ASSERT_TRUE(Call("ds_priority_delete_min", {0}).IsText(expected)) << k;
+    }
+    for (int i = 0; i < 100; ++i)
+        Call("ds_priority_add", {0, "b" + std::to_string(i), i % 2});
+    // b99 moves into b1's slot and is the greatest in the lowest slot next; b98 (0) moves in.
+    EXPECT_TRUE(Call("ds_priority_delete_max", {0}).IsText("b1"));
+    EXPECT_TRUE(Call("ds_priority_delete_max", {0}).IsText("b99"));
+    EXPECT_TRUE(Call("ds_priority_delete_max", {0}).IsText("b3"));
+    EXPECT_TRUE(Call("ds_priority_find_min", {0}).IsText("b0"));
+}
+
+// The text's scan over the same items: the reference a large queue must match.
+struct ScannedQueue {
+    std::vector<V> values, priorities;
+
+    int Choose(bool greatest) const {
+        if (values.empty()) return -1;
+        int chosen = 0;
+        for (int i = 1; i < static_cast<int>(values.size()); ++i) {
+            int r = Value_Compare(&priorities[i].v, &priorities[chosen].v, DS_Precision);
+            if (greatest ? r > 0 : r < 0) chosen = i;
+        }
+        return chosen;
+    }
+    void RemoveAt(int i) {
+        values[i] = values.back();
+        priorities[i] = priorities.back();
+        values.pop_back();
+        priorities.pop_back();
+    }
+};
+
+// A priority from a few families that each break a different assumption of an ordered
+// search: many equal numbers, reals closer than the precision, int32s beside reals, large
+// ints, non-finite reals, bools and strings.
+V DrawPriority(std::mt19937& random, int family) {
+    const int n = static_cast<int>(random() % 8);
+    switch (family) {
+    case 0:
+        return V(n);
+    case 1:
+        return V(1 + n * 0.000000004);
+    case 2:
+        return n < 4 ? V(n) : V::Int32(n);
+    case 3:
+        return V::Int32(n < 4 ? n : (n - 6) * 0x40000000);
+    case 4:
+        return n == 0 ? V(std::nan("")) : n == 1 ? V(HUGE_VAL) : n == 2 ? V(1e300) : V(n);
+    case 5:
+        return n < 2 ? V::Bool(n == 1) : V(n * 0.5);
+    default:
+        return n < 3 ? V("p" + std::to_string(n)) : V(n);
+    }
+}
+
+TEST_F(DSPriority, LargeQueuesChooseAsTheScanDoes) {
+    std::mt19937 random(7);
+    for (int family = 0; family < 7; ++family) {
+        SCOPED_TRACE(family);
+        CDS_Priority queue;
+        ScannedQueue scanned;
+        for (int step = 0; step < 3000; ++step) {
+            const int op = static_cast<int>(random() % 10);
+            if (op < 4 || scanned.values.size() < 40) {
+                V value(static_cast<double>(random() % 50));
+                V priority = DrawPriority(random, family);
+                queue.Add(&value.v, &priority.v);
+                scanned.values.push_back(value);
+                scanned.priorities.push_back(priority);
+            } else if (op < 6) {
+                const bool greatest = op == 5;
+                const int i = scanned.Choose(greatest);
+                V removed;
+                greatest ? queue.DeleteMax(&removed.v) : queue.DeleteMin(&removed.v);
+                ASSERT_EQ(Value_Compare(&removed.v, &scanned.values[i].v, 0.5), 0) << step;
+                scanned.RemoveAt(i);
+            } else if (op < 8) {
+                V value(static_cast<double>(random() % 50));
+                V priority = DrawPriority(random, family);
+                queue.ChangePriority(&value.v, &priority.v);
+                for (size_t i = 0; i < scanned.values.size(); ++i)
+                    if (Value_Compare(&scanned.values[i].v, &value.v, DS_Precision) == 0) {
+                        scanned.priorities[i] = priority;
+                        break;
+                    }
+            } else if (op == 8) {
+                V value(static_cast<double>(random() % 50));
+                queue.DeleteValue(&value.v);
+                for (size_t i = 0; i < scanned.values.size(); ++i)
+                    if (Value_Compare(&scanned.values[i].v, &value.v, DS_Precision) == 0) {
+                        scanned.RemoveAt(static_cast<int>(i));
+                        break;
+                    }
+            } else {
+                // Another precision changes which reals are near.
+                DS_SetPrecision(random() % 3 == 0 ? 0.00000001 : random() % 2 ? 0.1 : 0);
+            }
+            ASSERT_EQ(queue.Size(), static_cast<int32_t>(scanned.values.size()));
+            for (bool greatest : {false, true}) {
+                const RValue* found = greatest ? queue.FindMax() : queue.FindMin();
+                const int i = scanned.Choose(greatest);
+                ASSERT_EQ(found, &queue.Values()[i]) << step << (greatest ? " max" : " min");
+            }
+        }
+        DS_SetPrecision(0.00000001);
+    }
 }
 
 } // namespace

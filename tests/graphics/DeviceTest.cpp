@@ -7,13 +7,43 @@
 
 #include "Graphics_API/Window_Operations.h"
 #include "Platform/MemoryManager.h"
+#include "host/gfx/rasterizer_threads.h"
 #include "support/ChildProcess.h"
 
+#include <cstdlib>
+#include <string>
 
 namespace {
 
 int g_surfaceFrees = 0;
 int g_restores = 0;
+
+TEST(RasterizerThreads, ASmallWindowAsksForNoneWhileItIsMadeUnlessTheUserChose) {
+    const char* kVariable = "LP_NUM_THREADS";
+    const char* saved = std::getenv(kVariable);
+    const std::string user = saved != nullptr ? saved : "";
+    unsetenv(kVariable);
+    {
+        gfx::RasterizerThreads small(1280, 800);
+        ASSERT_NE(std::getenv(kVariable), nullptr);
+        EXPECT_STREQ(std::getenv(kVariable), "0");
+    }
+    EXPECT_EQ(std::getenv(kVariable), nullptr);
+    {
+        gfx::RasterizerThreads large(1920, 1080); // the driver's own count
+        EXPECT_EQ(std::getenv(kVariable), nullptr);
+    }
+    setenv(kVariable, "3", 1);
+    {
+        gfx::RasterizerThreads small(320, 240);
+        EXPECT_STREQ(std::getenv(kVariable), "3");
+    }
+    EXPECT_STREQ(std::getenv(kVariable), "3");
+    if (saved != nullptr)
+        setenv(kVariable, user.c_str(), 1);
+    else
+        unsetenv(kVariable);
+}
 
 TEST_F(GraphicsTest, StartUpPrintsTheGraphicsSteps) {
     ChildResult child = RunInChild([this] {

@@ -5,6 +5,7 @@
 
 #include "support/ChildProcess.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -38,6 +40,41 @@ TEST_F(GraphicsTest, SdlWindowAndDeviceOpenForReal) {
         Graphics_CloseDisplay();
     });
     EXPECT_NE(child.output.find("pixel FF00FF00\nclient 320 200\n"), std::string::npos)
+        << child.output;
+}
+
+// The threads of this process that Mesa's software rasterizer started (named llvmpipe-N).
+int RasterizerThreadCount() {
+    int count = 0;
+    std::unique_ptr<DIR, int (*)(DIR*)> tasks(opendir("/proc/self/task"), closedir);
+    for (dirent* task = tasks ? readdir(tasks.get()) : nullptr; task != nullptr;
+         task = readdir(tasks.get())) {
+        std::ifstream comm(std::string("/proc/self/task/") + task->d_name + "/comm");
+        std::string name;
+        if (std::getline(comm, name) && name.rfind("llvmpipe", 0) == 0) ++count;
+    }
+    return count;
+}
+
+TEST_F(GraphicsTest, ASmallGlWindowRasterizesInTheDrawingThread) {
+    std::string error;
+    if (display::OpenSdlDisplay(false, &error) == nullptr)
+        GTEST_SKIP() << "no SDL video: " << error;
+    ChildResult child = RunInChild([this] {
+        unsetenv("LP_NUM_THREADS");
+        Graphics_SetDisplay(display::OpenSdlDisplay(false, nullptr));
+        Graphics_Backend = gfx::Backend::Auto;
+        Window_Create(320, 200);
+        if (!Runner_InitGraphics()) return;
+        // No rasterizer threads were started (with another driver there are none either), and
+        // the choice is not left in the environment of the programs the game may start.
+        std::printf("threads %d, variable %s\n", RasterizerThreadCount(),
+                    std::getenv("LP_NUM_THREADS") != nullptr ? "set" : "unset");
+        GR_D3D_Shutdown();
+        Window_Destroy();
+        Graphics_CloseDisplay();
+    });
+    EXPECT_NE(child.output.find("threads 0, variable unset\n"), std::string::npos)
         << child.output;
 }
 
