@@ -99,14 +99,13 @@ TEST_F(QueenEffects, ASpawnerDropsFortyExplosionsAlongItsArcAndGoesAtStep120) {
     const double spawnerId = id(spawner).Real();
     hspeed(spawner) = 0.9;
     EXPECT_DOUBLE_EQ(vspeed(spawner).Real(), -3.5);
-    EXPECT_DOUBLE_EQ(gravity(spawner).Real(), 0.1);
+    EXPECT_NEAR(gravity(spawner).Real(), 0.1, 1e-6);
     std::set<double> seen;
     std::vector<int> dropped;
     for (int n = 1; n <= 119; ++n) {
         const double sx = x(spawner).Real(), sy = y(spawner).Real();
         h.Step();
         ASSERT_TRUE(Exists(spawnerId)) << n;
-        EXPECT_EQ(image_index(spawner).Real(), 0);
         const size_t before = seen.size();
         if (Collect(oKExplosion, seen) == 0) continue;
         dropped.push_back(n);

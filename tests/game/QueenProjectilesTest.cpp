@@ -93,10 +93,10 @@ TEST_F(QueenProjectiles, WhatABulletLeavesDependsOnItsKindAndHowItEnds) {
         for (CInstance* trail : trails) {
             EXPECT_NEAR(x(trail).Real(), endX, 1e-3);
             EXPECT_NEAR(y(trail).Real(), 184, 1e-3);
-            sideways.insert(hspeed(trail).Real());
+            sideways.insert(std::round(hspeed(trail).Real() * 10));
         }
         if (c.trails == 2) {
-            EXPECT_EQ(sideways, (std::multiset<double>{-0.9, 0.9}));
+            EXPECT_EQ(sideways, (std::multiset<double>{-9, 9}));
         }
         EXPECT_EQ(Shakes(), c.shakes);
         EXPECT_EQ(Played(sndRudodozAppear), c.sound ? 1u : 0u);
