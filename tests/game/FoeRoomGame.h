@@ -79,7 +79,7 @@ class FoeRoomGame : public EnemyGame {
     // that halves damage, the hit-disabling flag clear (call after the boot).
     void PlayerReady() {
         using vtl::global;
-        CInstance* p = players.at(0);
+        CInstance* p = Of(oPlayer).at(0);
         foe_roll(p) = 0;
         foe_cat(p) = 0;
         foe_player_invul(global) = 0;

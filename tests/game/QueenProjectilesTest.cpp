@@ -78,20 +78,21 @@ TEST_F(QueenProjectiles, WhatABulletLeavesDependsOnItsKindAndHowItEnds) {
         const double bulletId = id(bullet).Real();
         if (c.end == End::Edge) hspeed(bullet) = 2;
         if (c.end == End::Cleared) DestroyAll(c.object);
-        h.Step(2);
+        // Whatever the bullet left has moved for one step since.
+        h.Step(c.end == End::Cleared ? 1 : 2);
         EXPECT_FALSE(Exists(bulletId));
         const double endX = c.end == End::Edge ? 649 : bx;
         const std::vector<CInstance*> smoke = Of(oSmokeCloud2);
         EXPECT_EQ(smoke.size(), c.smoke);
         for (CInstance* puff : smoke) {
             EXPECT_DOUBLE_EQ(parent(puff).Real(), bulletId);
-            EXPECT_NEAR(x(puff).Real(), endX, 1e-3);
+            EXPECT_NEAR(x(puff).Real(), endX, 0.2); // drifting at most 0.1 a step since
         }
         const std::vector<CInstance*> trails = Of(oKExplosionBoss);
         ASSERT_EQ(trails.size(), c.trails);
         std::multiset<double> sideways;
         for (CInstance* trail : trails) {
-            EXPECT_NEAR(x(trail).Real(), endX, 1e-3);
+            EXPECT_NEAR(std::fabs(x(trail).Real() - endX), 0.9, 1e-3); // one step thrown apart
             EXPECT_NEAR(y(trail).Real(), 184, 1e-3);
             sideways.insert(std::round(hspeed(trail).Real() * 10));
         }
@@ -169,7 +170,7 @@ TEST_F(QueenProjectiles, TheMegaBombHurtsFor180StepsAndGoesInStep277) {
     CInstance* bomb = Make(oQueenMegaBomb, 300, 200);
     const double bombId = id(bomb).Real();
     EXPECT_EQ(SoundsPlayed(), (std::vector<double>{sndQueenMegaBomb}));
-    EXPECT_EQ(SoundPlayers(), (std::vector<double>{id(players.at(0)).Real()}));
+    EXPECT_EQ(SoundPlayers(), (std::vector<double>{id(Of(oPlayer).at(0)).Real()}));
     EXPECT_EQ(mask_index(bomb).Real(), sQueenMegaBombMask);
     const double narrow = bbox_right(bomb).Real() - bbox_left(bomb).Real();
     h.Step(59);
@@ -200,7 +201,7 @@ TEST_F(QueenProjectiles, TheSpentMegaBombStillTouchesButNoLongerHurts) {
     PlayerReady();
     Make(oQueenMegaBomb, 300, 200);
     h.Step(185);
-    CInstance* p = players.at(0);
+    CInstance* p = Of(oPlayer).at(0);
     x(p) = 300;
     y(p) = 208;
     ScriptCalls().clear();
