@@ -16,9 +16,8 @@ const Var x("x"), y("y"), id("id"), room_width("room_width"), room_height("room_
     sys_debug("sys_debug");
 const Var dmg("dmg"), can_ignore_dmg("can_ignore_dmg"), can_recv_dmg("can_recv_dmg"),
     can_recv_arrow_dmg("can_recv_arrow_dmg"), speed_gravity("speed_gravity"), moving("moving"),
-    angle("angle"), parent("parent"), dir("dir"), step("step"), step2("step2"),
-    scale1("scale1"), scale2("scale2"), scale3("scale3"), alpha1("alpha1"), alpha2("alpha2"),
-    alpha3("alpha3");
+    angle("angle"), parent("parent"), dir("dir"), step("step"), step2("step2"), scale1("scale1"),
+    scale2("scale2"), scale3("scale3"), alpha1("alpha1"), alpha2("alpha2"), alpha3("alpha3");
 
 constexpr double kWhite = 16777215;
 constexpr double kOutside = 8; // pixels beyond the room's edge at which a bullet goes

@@ -20,7 +20,7 @@ const Var step("step"), divisor("divisor"), xp("xp"), yp("yp"), mist_offset("mis
     image_alpha_min("image_alpha_min"), increasing("increasing"), alpha2("alpha2");
 
 constexpr double kWhite = 16777215;
-constexpr double kStreakSpeed = 7; // pixels per step
+constexpr double kStreakSpeed = 7;  // pixels per step
 constexpr double kMistDrift = 0.02; // pixels per step
 
 // The Queen forms a streak aims at, in the order it looks for them, with the offset of its

@@ -12,9 +12,9 @@ using namespace vtl;
 
 namespace {
 
-const Var x("x"), y("y"), depth("depth"), sprite_index("sprite_index"),
-    image_index("image_index"), image_speed("image_speed"), image_alpha("image_alpha"),
-    image_xscale("image_xscale"), image_yscale("image_yscale"), view_xview("view_xview");
+const Var x("x"), y("y"), depth("depth"), sprite_index("sprite_index"), image_index("image_index"),
+    image_speed("image_speed"), image_alpha("image_alpha"), image_xscale("image_xscale"),
+    image_yscale("image_yscale"), view_xview("view_xview");
 const Var dmg("dmg"), can_ignore_dmg("can_ignore_dmg"), can_recv_dmg("can_recv_dmg"),
     speed_gravity("speed_gravity"), x_vel("x_vel"), y_vel("y_vel"), grounded("grounded"),
     step("step"), angle("angle"), radius("radius"), angle2("angle2"), anglevalue("anglevalue"),
@@ -128,8 +128,8 @@ void vtl_Object_oQueen3BallAttack_Step_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     step(self) += 1;
     if (step(self) == 1) y_vel(self) = -4;
-    x_vel(self) = Call(vtl_Script_approach, self, other, x_vel(self), hv(self),
-                       abs(hv(self)) / 250 + 0.01);
+    x_vel(self) =
+        Call(vtl_Script_approach, self, other, x_vel(self), hv(self), abs(hv(self)) / 250 + 0.01);
     if (y_vel(self) < 0) y_vel(self) = Call(vtl_Script_approach, self, other, y_vel(self), 0, 0.05);
     if (grounded(self) > 0.5) {
         Call(vtl_Script_shakeScreen, self, other, 20);

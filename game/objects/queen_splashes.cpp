@@ -12,10 +12,9 @@ namespace {
 const Var x("x"), y("y"), room_width("room_width"), room_height("room_height"),
     sprite_index("sprite_index"), mask_index("mask_index"), image_index("image_index"),
     image_speed("image_speed"), image_alpha("image_alpha"), image_xscale("image_xscale"),
-    image_yscale("image_yscale"), image_angle("image_angle"), vspeed("vspeed"),
-    gravity("gravity");
-const Var dmg("dmg"), can_ignore_dmg("can_ignore_dmg"), can_recv_dmg("can_recv_dmg"),
-    step("step"), scale("scale"), angle("angle");
+    image_yscale("image_yscale"), image_angle("image_angle"), vspeed("vspeed"), gravity("gravity");
+const Var dmg("dmg"), can_ignore_dmg("can_ignore_dmg"), can_recv_dmg("can_recv_dmg"), step("step"),
+    scale("scale"), angle("angle");
 
 constexpr double kWhite = 16777215;
 constexpr double kOutside = 8; // pixels beyond the room's edge at which an explosion goes

@@ -292,8 +292,8 @@ TEST_F(QueenEffects, TheMistDrawsOnePlainAndThreeAddedLayersAcrossTheView) {
         corners.push_back({call.args[2], call.args[3]});
         EXPECT_NEAR(call.args[7], 0.0275 + 50 * 0.0001, 1e-9);
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"mist", "blend 1", "mist", "mist", "mist",
-                                               "blend 0"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"mist", "blend 1", "mist", "mist", "mist", "blend 0"}));
     ASSERT_EQ(corners.size(), 4u);
     const double want[4][2] = {{99, 49}, {101, 51}, {102, 52}, {100, 50}};
     for (size_t i = 0; i < 4; ++i) {

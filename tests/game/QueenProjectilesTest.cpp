@@ -139,8 +139,8 @@ TEST_F(QueenProjectiles, EachAttackHurtsThePlayerByItsDamageAndCannotBeHurt) {
         double dmg, dx, dy; // offset from the player's box centre
     };
     const Case cases[] = {
-        {oQueenBullet, 20, 0, 0},      {oQueenBullet2, 20, 0, 0},     {oQueenMegaBomb, 30, 0, 0},
-        {oQueenDanmaku, 15, 0, 0},     {oQueen3BallAttack, 17, 0, 4}, {oKExplosion, 15, -12, -12},
+        {oQueenBullet, 20, 0, 0},  {oQueenBullet2, 20, 0, 0},     {oQueenMegaBomb, 30, 0, 0},
+        {oQueenDanmaku, 15, 0, 0}, {oQueen3BallAttack, 17, 0, 4}, {oKExplosion, 15, -12, -12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.object);
@@ -334,9 +334,8 @@ class QueenRing : public QueenAttackGame {
   protected:
     void SetUp() override {
         QueenAttackGame::SetUp();
-        queenObject = AddObject("oQueenRingTestQueen", [](CInstance* self, CInstance*) {
-            phase(self) = 2;
-        });
+        queenObject =
+            AddObject("oQueenRingTestQueen", [](CInstance* self, CInstance*) { phase(self) = 2; });
         Place(queenObject, 300, 100);
     }
     // Boots with the ring made at the stand-in Queen and following her.
