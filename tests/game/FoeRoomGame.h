@@ -74,6 +74,23 @@ class FoeRoomGame : public EnemyGame {
         vtl::Call(vtl_Script_enemyHit, target, strike);
     }
 
+    // The player's side of a hit as a game in play has it: not rolling, no cat form, no
+    // invulnerability, no conversation or cutscene, no defence buff or vibration, no item
+    // that halves damage, the hit-disabling flag clear (call after the boot).
+    void PlayerReady() {
+        using vtl::global;
+        CInstance* p = Of(oPlayer).at(0);
+        foe_roll(p) = 0;
+        foe_cat(p) = 0;
+        foe_player_invul(global) = 0;
+        foe_dialog(global) = 0;
+        foe_cutscene(global) = 0;
+        foe_defense_buff_timer(global) = 0;
+        foe_vibration_settings(global) = 0;
+        foe_item_double_def(global) = 99;
+        vtl::event[110] = 1;
+    }
+
     // Steps until `done` holds (at most `limit` frames); the frames stepped.
     template <class Done> int StepUntil(Done done, int limit) {
         for (int frame = 1; frame <= limit; ++frame) {
@@ -85,4 +102,10 @@ class FoeRoomGame : public EnemyGame {
 
     int32_t box = -1;
     CInstance* strike = nullptr;
+
+  private:
+    static inline const vtl::Var foe_roll{"roll"}, foe_cat{"cat"},
+        foe_player_invul{"player_invul"}, foe_dialog{"dialog"}, foe_cutscene{"cutscene"},
+        foe_defense_buff_timer{"defense_buff_timer"}, foe_vibration_settings{"vibration_settings"},
+        foe_item_double_def{"item_double_def"};
 };

@@ -11,26 +11,11 @@ using namespace vtl;
 namespace {
 
 const Var step("step"), grounded("grounded"), image_alpha("image_alpha"), mask_index("mask_index"),
-    image_xscale("image_xscale"), hspeed("hspeed"), roll("roll"), cat("cat"),
-    player_invul("player_invul"), dialog("dialog"), cutscene("cutscene"),
-    defense_buff_timer("defense_buff_timer"), vibration_settings("vibration_settings"),
-    item_double_def("item_double_def"), room_height("room_height");
+    image_xscale("image_xscale"), hspeed("hspeed"), roll("roll"), player_invul("player_invul"),
+    room_height("room_height");
 
 class Icicle : public FoeRoomGame {
   protected:
-    // The player's side of a hit as a game in play has it.
-    void PlayerReady() {
-        CInstance* p = players.at(0);
-        roll(p) = 0;
-        cat(p) = 0;
-        player_invul(global) = 0;
-        dialog(global) = 0;
-        cutscene(global) = 0;
-        defense_buff_timer(global) = 0;
-        vibration_settings(global) = 0;
-        item_double_def(global) = 99;
-        event[110] = 1;
-    }
     CInstance* First() { return Of(oIcicleAttack).at(0); }
 };
 
