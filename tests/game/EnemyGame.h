@@ -31,6 +31,10 @@ class EnemyGame : public KitGame {
 
     void SetUp() override {
         KitGame::SetUp();
+        // StartOver() sets up again: nothing of the last game's may be kept.
+        enemies.clear();
+        players.clear();
+        attackSprites.clear();
         SoundsPlayed().clear();
         SoundPlayers().clear();
         ScriptCalls().clear();

@@ -192,6 +192,7 @@ TEST_F(SoundScripts, TheExtendedPlayRaisesAndLowersThePitch) {
     ASSERT_EQ(pitch.size(), 1u);
     EXPECT_EQ(pitch[0].args[0], audio(main).Real());
     EXPECT_NEAR(pitch[0].args[1], 1.15, 1e-12);
+    ASSERT_NE(Voice(audio(main)), nullptr);
     EXPECT_FLOAT_EQ(Voice(audio(main))->pitch, 1.15f);
     EXPECT_EQ(SoundsPlayed(), std::vector<double>{sndMunny});
 }
@@ -214,6 +215,7 @@ TEST_F(SoundScripts, TheMusicPlayingAlreadyIsLeftAsItIs) {
     EXPECT_EQ(sys_bgm_target(global).Real(), 1);
     EXPECT_EQ(sys_bgm_fade(global).Real(), 500);
     h.Step(40);
+    ASSERT_NE(Voice(music), nullptr);
     EXPECT_FLOAT_EQ(Voice(music)->gain, 1.0f);
 
     BuiltinCalls().clear();
@@ -237,6 +239,7 @@ TEST_F(SoundScripts, FadedMusicStaysSilentUntilAnotherStreamStarts) {
     h.Step(40);
     Call(vtl_Script_setBGMVolume, main, main, 7);
     h.Step(1);
+    ASSERT_NE(Voice(forest), nullptr);
     EXPECT_FLOAT_EQ(Voice(forest)->gain, 0.0f);
     EXPECT_TRUE(audio_is_playing(main, main, forest));
 
@@ -251,14 +254,17 @@ TEST_F(SoundScripts, FadedMusicStaysSilentUntilAnotherStreamStarts) {
     EXPECT_EQ(Voice(forest), nullptr) << "the old music is stopping";
     EXPECT_TRUE(StreamStops(bgmForest(global)));
     h.Step(40);
+    ASSERT_NE(Voice(bgm(global)), nullptr);
     EXPECT_FLOAT_EQ(Voice(bgm(global))->gain, 0.7f);
     Call(vtl_Script_setBGMVolume, main, main, 3);
+    ASSERT_NE(Voice(bgm(global)), nullptr);
     EXPECT_FLOAT_EQ(Voice(bgm(global))->gain, 0.3f);
 
     // fadeMusicExt: its own time, kept by the caller.
     Call(vtl_Script_fadeMusicExt, main, main, 2000);
     EXPECT_EQ(sys_bgm_fade(global).Real(), 2000);
     EXPECT_EQ(sys_bgm_target(global).Real(), 0);
+    ASSERT_NE(Voice(bgm(global)), nullptr);
     EXPECT_GT(Voice(bgm(global))->fadeFrames, 0);
 }
 
