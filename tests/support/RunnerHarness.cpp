@@ -3,6 +3,7 @@
 #include "Code/Code_ErrorContext.h"
 #include "Code/Code_Function.h"
 #include "Code/Code_Main.h"
+#include "Graphics/Graphics_Texture.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "Graphics_API/Graphics_Display.h"
 #include "Graphics_API/Graphics_Hooks.h"
@@ -10,15 +11,16 @@
 #include "IO/IO_Input.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Linux/Linux_Main.h"
-#include "Sprite/Sprite_Main.h"
 #include "Object/Object_Instance.h"
 #include "Room/Room_Class.h"
 #include "Run/Run_Main.h"
 #include "Run/Run_Step.h"
 #include "Runner/Runner_LoadGame.h"
+#include "Sprite/Sprite_Main.h"
 #include "Support/Support_Random.h"
 #include "host/display/null_display.h"
 #include "host/gfx/gfx.h"
+#include "host/gfx/recording_log.h"
 #include "host/input/null_input.h"
 #include "support/TempDir.h"
 #include "vtl.h"
@@ -151,6 +153,9 @@ void HarnessConsole::Output(const char* format, ...) {
 
 RunnerHarness::RunnerHarness() : m_oldMain(Console_Main), m_oldDebug(Console_Debug) {
     g_current = this;
+    // The recording device keeps its lines unless the test turns them off
+    // (gfx::Recording_KeepLog) for the life of its harness.
+    gfx::Recording_KeepLog(true);
     g_code.clear();
     g_table.clear();
     g_testEntries.clear();
@@ -316,6 +321,8 @@ bool RunnerHarness::Start(const std::vector<std::string>& arguments) {
     m_input = input.get();
     IO_SetHostInput(std::move(input));
     Run_SleepEnabled = false;
+    // Every test boots the game's data anew: its pages are decoded once per test program.
+    Texture_KeepDecodedImages = true;
     // The files a game writes (its settings, its save slots) go to a save area of this
     // harness's own, gone with it, unless the test chose one.
     if (std::getenv("XDG_DATA_HOME") == nullptr) {
