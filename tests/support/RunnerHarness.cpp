@@ -90,6 +90,18 @@ CompiledGameInfo GameInfo() {
     return info;
 }
 
+// The entries of the game's own code table by name (the table is the program's: made once).
+const std::map<std::string, const CompiledCodeEntry*>& OwnEntries() {
+    static const std::map<std::string, const CompiledCodeEntry*> entries = [] {
+        std::map<std::string, const CompiledCodeEntry*> byName;
+        const CompiledGameInfo own = GameInfo();
+        for (int32_t i = 0; i < own.codeCount; ++i)
+            byName.emplace(own.codeTable[i].name, &own.codeTable[i]);
+        return byName;
+    }();
+    return entries;
+}
+
 // ---- Chosen random numbers ----
 
 // The random built-ins the harness can answer, with the routine each had before.
@@ -267,7 +279,6 @@ bool RunnerHarness::BootGame(qfpack::Game game, const std::vector<std::string>& 
             if (instance.id > game.header.lastInstanceId) game.header.lastInstanceId = instance.id;
     m_names = game.code;
     m_bytes = qfpack::Game_Write(game);
-    const CompiledGameInfo own = GameInfo();
     g_table.clear();
     for (const std::string& name : m_names) {
         auto test = g_testEntries.find(name);
@@ -275,10 +286,9 @@ bool RunnerHarness::BootGame(qfpack::Game game, const std::vector<std::string>& 
             g_table.emplace_back(name.c_str(), kTrampolines[test->second]);
             continue;
         }
-        const CompiledCodeEntry* found = nullptr;
-        for (int32_t i = 0; i < own.codeCount && found == nullptr; ++i)
-            if (name == own.codeTable[i].name) found = &own.codeTable[i];
-        if (found != nullptr) g_table.push_back(*found);
+        const auto found = OwnEntries().find(name);
+        if (found != OwnEntries().end())
+            g_table.push_back(*found->second);
         else g_table.emplace_back("", static_cast<EventFunction>(nullptr));
     }
     g_data = m_bytes.data();
