@@ -154,18 +154,21 @@ void ForgetTarget(TextureRecord* record) {
 // The device texture of an encoded image at the image's own size; the record takes its
 // size and one mip level. Without a device or with an image the loader cannot read, the
 // record stays without a texture.
-// The decoded images kept under Texture_KeepDecodedImages, the most recently used first.
+// The decoded images kept under Texture_KeepDecodedImages, the most recently used first;
+// each holds its decoded pixels (tracked memory) until it is dropped.
 struct KeptImage {
     std::vector<uint8_t> encoded;
     int32_t width = 0, height = 0;
-    std::vector<uint8_t> pixels;
+    uint8_t* pixels = nullptr;
+    size_t bytes = 0;
 };
 std::list<KeptImage> g_keptImages;
 size_t g_keptBytes = 0;
 constexpr size_t kKeptImageBudget = size_t{192} << 20;
 
-// The pixels of an encoded image: decoded into `owned` (tracked memory the caller frees), or
-// those of the kept image of the same bytes; null when the loader cannot read it.
+// The pixels of an encoded image, null when the loader cannot read it: decoded into `owned`
+// (tracked memory the caller frees), or those of the kept image of the same bytes (a newly
+// decoded image is kept, and `owned` stays null).
 const uint8_t* DecodeImage(const uint8_t* data, size_t size, int32_t* width, int32_t* height,
                            uint8_t** owned) {
     *owned = nullptr;
@@ -176,20 +179,22 @@ const uint8_t* DecodeImage(const uint8_t* data, size_t size, int32_t* width, int
             g_keptImages.splice(g_keptImages.begin(), g_keptImages, it);
             *width = it->width;
             *height = it->height;
-            return it->pixels.data();
+            return it->pixels;
         }
     }
-    *owned = ImageLoader_Decode(data, size, width, height);
-    if (*owned == nullptr || !Texture_KeepDecodedImages) return *owned;
+    uint8_t* pixels = ImageLoader_Decode(data, size, width, height);
+    if (pixels == nullptr || !Texture_KeepDecodedImages) return *owned = pixels;
     const size_t bytes = static_cast<size_t>(*width) * static_cast<size_t>(*height) * 4;
-    g_keptImages.push_front(KeptImage{std::vector<uint8_t>(data, data + size), *width, *height,
-                                      std::vector<uint8_t>(*owned, *owned + bytes)});
+    g_keptImages.push_front(
+        KeptImage{std::vector<uint8_t>(data, data + size), *width, *height, pixels, bytes});
     g_keptBytes += size + bytes;
     while (g_keptBytes > kKeptImageBudget && g_keptImages.size() > 1) {
-        g_keptBytes -= g_keptImages.back().encoded.size() + g_keptImages.back().pixels.size();
+        KeptImage& last = g_keptImages.back();
+        g_keptBytes -= last.encoded.size() + last.bytes;
+        MemoryManager::Free(last.pixels);
         g_keptImages.pop_back();
     }
-    return *owned;
+    return pixels;
 }
 
 void LoadEncodedImage(TextureRecord* record, const uint8_t* data, size_t size, int32_t format,

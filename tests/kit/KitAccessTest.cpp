@@ -270,21 +270,24 @@ namespace {
 // what boots can share (the laid-out art, the tones, the decoded pages). A game started
 // again must still see nothing of the last one: neither its instances, globals, data
 // structures and random state, nor (in the next test) the files it wrote.
+
+// What a fresh game draws first, and what it finds of a last game.
+struct Seen {
+    std::vector<double> draws;
+    int32_t leaver = -1; // the object
+    double leavers = -1, map = -1, list = -1;
+    Value global;
+    bool mapExists = false, listExists = false, fileExists = false;
+};
+
 class KitLeftovers : public KitGame {
   protected:
     static inline const Var area_name{"area_name"};
     static constexpr double kTypeMap = 1, kTypeList = 2; // ds_type_map, ds_type_list
     static constexpr const char* kFile = "kit_left_behind.txt";
 
-    // What a fresh game draws first, and what it finds of a last game; the game's object
-    // `oLeaver` (its create event) leaves things behind when `leave` is set.
-    struct Seen {
-        std::vector<double> draws;
-        int32_t leaver = -1; // the object
-        double leavers = -1, map = -1, list = -1;
-        Value global;
-        bool mapExists = false, listExists = false, fileExists = false;
-    };
+    // Plays a game whose probe reads what `last` left behind; its object `oLeaver` and the
+    // probe leave things behind when `leave` is set.
     Seen Play(bool leave, const Seen& last) {
         Seen seen;
         const int32_t leaver = AddObject("oLeaver", nullptr);
@@ -320,8 +323,10 @@ class KitLeftovers : public KitGame {
         h.Step();
         return seen;
     }
-    // The save area's file the last test wrote (empty: no test wrote it in this process).
+    // What the last test left behind (empty: no test did in this process): the save area's
+    // file, the handles of its data structures, and the first draws of its fresh game.
     static inline std::string writtenBefore;
+    static inline Seen leftBehind;
 };
 
 TEST_F(KitLeftovers, AGameStartedAgainSeesNoInstancesGlobalsDataStructuresOrRandomStateOfTheLast) {
@@ -332,20 +337,27 @@ TEST_F(KitLeftovers, AGameStartedAgainSeesNoInstancesGlobalsDataStructuresOrRand
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dataHome))
         if (entry.path().filename() == kFile) writtenBefore = entry.path().string();
     ASSERT_FALSE(writtenBefore.empty()) << "the file is written in the save area";
+    leftBehind.map = first.map;
+    leftBehind.list = first.list;
+    leftBehind.draws = first.draws;
 
     StartOver();
     const Seen again = Play(false, first);
     EXPECT_EQ(again.draws, first.draws) << "the generator starts from the same seed";
     EXPECT_EQ(again.leavers, 0);
-    EXPECT_TRUE(again.global.IsUndefined());
+    EXPECT_EQ(again.global.Kind(), first.global.Kind()) << "the global reads as in a fresh game";
+    EXPECT_FALSE(again.global.IsString()) << again.global.Text();
     EXPECT_FALSE(again.mapExists);
     EXPECT_FALSE(again.listExists);
 }
 
 // Runs after the test above (a suite's tests run in order, in one process).
-TEST_F(KitLeftovers, TheNextTestSeesNoFileTheLastOneWrote) {
+TEST_F(KitLeftovers, TheNextTestSeesNoDataStructuresRandomStateOrFilesOfTheLast) {
     if (writtenBefore.empty()) GTEST_SKIP() << "runs after the test above, in its process";
-    const Seen seen = Play(false, {});
+    const Seen seen = Play(false, leftBehind);
+    EXPECT_EQ(seen.draws, leftBehind.draws);
+    EXPECT_FALSE(seen.mapExists);
+    EXPECT_FALSE(seen.listExists);
     EXPECT_FALSE(seen.fileExists);
     EXPECT_FALSE(std::filesystem::exists(writtenBefore)) << writtenBefore;
 }

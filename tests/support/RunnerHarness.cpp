@@ -17,6 +17,13 @@
 #include "Run/Run_Step.h"
 #include "Runner/Runner_LoadGame.h"
 #include "Sprite/Sprite_Main.h"
+#include "Support/Support_DS.h"
+#include "Support/Support_DSGrid.h"
+#include "Support/Support_DSList.h"
+#include "Support/Support_DSMap.h"
+#include "Support/Support_DSPriority.h"
+#include "Support/Support_DSQueue.h"
+#include "Support/Support_DSStack.h"
 #include "Support/Support_Random.h"
 #include "host/display/null_display.h"
 #include "host/gfx/gfx.h"
@@ -144,6 +151,30 @@ void HookRandom() {
         Function_Replace(g_randomHooks[k].name, kQueuedRandom[k]);
     }
     for (void (*hook)() : ExtraRegisteredHooks()) hook();
+}
+
+// ---- What the runner keeps for the process ----
+// The runner plays one game a process: its data structures and random generator live for
+// the whole run. A test program boots one game after another, each of which must start as
+// in a process of its own.
+
+template <typename T> void FreeTable(DS_IndexTable<T>& table) {
+    for (int32_t handle = 0; handle < table.count; ++handle)
+        delete table.Take(handle);
+    MemoryManager::Free(table.slots);
+    MemoryManager::Free(table.generations);
+    table = DS_IndexTable<T>{};
+}
+
+void ForgetLastGame() {
+    FreeTable(DS_MapTable);
+    FreeTable(DS_ListTable);
+    FreeTable(DS_StackTable);
+    FreeTable(DS_QueueTable);
+    FreeTable(DS_GridTable);
+    FreeTable(DS_PriorityTable);
+    DS_SetPrecision(0.00000001);
+    Random_SetSeed(0);
 }
 
 void FillCodeOnly(CompiledGameInfo* info) {
@@ -340,6 +371,7 @@ bool RunnerHarness::Start(const std::vector<std::string>& arguments) {
         setenv("XDG_DATA_HOME", g_saveArea->Path().c_str(), 1);
     }
     m_booted = true;
+    ForgetLastGame();
     Runner_InitSubsystems();
     Function_SetRegisteredHook(HookRandom);
     Runner_StartUp();
