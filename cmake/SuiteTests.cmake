@@ -1,8 +1,9 @@
 # One CTest test per test suite of a program, run as one process (README, Developer notes).
 #
-# A game test boots the game's data, and the first boot of a process costs about as much
-# again as each later one (the manifest is parsed once per process, the art packed once per
-# set of images): run test by test, every test would pay for a first boot. The suites of
+# A game test boots the game's data, and the first boot of a process costs several times
+# each later one (the manifest is parsed once per process; the art is drawn and packed, the
+# tones made and the texture pages decoded once per set): run test by test, every test
+# would pay for a first boot. The suites of
 # such a program run each in one process instead, its tests one after another as in a run
 # of the whole program (each test still sets its game up anew and shuts it down).
 #

@@ -1,8 +1,10 @@
 #include "host/gfx/gfx.h"
 #include "host/gfx/program_source.h"
+#include "host/gfx/recording_log.h"
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -21,6 +23,32 @@ const char* const kRenderStateNames[] = {
     "StencilFunc",    "StencilRef",     "StencilMask",   "StencilWriteMask", "Ambient",
 };
 static_assert(std::size(kRenderStateNames) == static_cast<size_t>(RenderState::Count));
+
+// Whether devices made from now on keep their lines.
+bool g_keepLog = true;
+
+// A hash of `height` rows of `bytes` bytes, `pitch` apart: equal rows give equal hashes.
+// The rows are read eight bytes at a time (every game boot writes its texture pages).
+uint32_t RowsHash(const uint8_t* rows, int32_t bytes, int32_t height, int32_t pitch) {
+    uint64_t hash = 14695981039346656037u;
+    const auto mix = [&hash](uint64_t word) {
+        hash = (hash ^ word) * 1099511628211u;
+        hash ^= hash >> 29;
+    };
+    for (int32_t row = 0; row < height; ++row) {
+        const uint8_t* p = rows + static_cast<ptrdiff_t>(row) * pitch;
+        int32_t i = 0;
+        for (; i + 8 <= bytes; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            mix(word);
+        }
+        uint64_t tail = 0;
+        std::memcpy(&tail, p + i, static_cast<size_t>(bytes - i));
+        mix(tail ^ (static_cast<uint64_t>(bytes - i) << 56));
+    }
+    return static_cast<uint32_t>(hash ^ (hash >> 32));
+}
 
 // Keeps every call as a line of text and draws nothing. Read-backs fail (there are no
 // pixels); everything else succeeds so the runner's state logic can be followed.
@@ -119,11 +147,10 @@ public:
             return false;
         }
         int32_t bytes = width * (it->second.format == TextureFormat::BGRA4 ? 2 : 4);
-        uint32_t hash = 2166136261u, first = 0;
+        uint32_t first = 0;
         const auto* rows = static_cast<const uint8_t*>(pixels);
         std::memcpy(&first, rows, bytes < 4 ? bytes : 4);
-        for (int32_t row = 0; row < height; ++row)
-            for (int32_t i = 0; i < bytes; ++i) hash = (hash ^ rows[row * pitch + i]) * 16777619u;
+        uint32_t hash = RowsHash(rows, bytes, height, pitch);
         Record("WriteTexture %u %d %d %d %d %d first 0x%08X hash 0x%08X", texture, level, x, y,
                width, height, first, hash);
         return true;
@@ -407,6 +434,7 @@ public:
 
 private:
     void Record(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+        if (!m_keepLog) return;
         char line[2048];
         va_list args;
         va_start(args, format);
@@ -457,6 +485,7 @@ private:
     Caps m_caps;
     BackBufferDesc m_backBuffer;
     Viewport m_viewport;
+    const bool m_keepLog = g_keepLog;
     std::vector<std::string> m_log;
 
     // Vertex buffers keep their bytes so that what was written can be looked at.
@@ -484,6 +513,10 @@ private:
 };
 
 } // namespace
+
+void Recording_KeepLog(bool keep) {
+    g_keepLog = keep;
+}
 
 std::unique_ptr<Device> CreateRecordingDevice(const CreateDesc& desc) {
     return std::make_unique<RecordingDevice>(desc);

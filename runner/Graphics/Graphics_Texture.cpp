@@ -10,8 +10,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <list>
+#include <vector>
 
 bool Texture_CreateOnDemand = false;
+bool Texture_KeepDecodedImages = false;
 int32_t Texture_SwapCount = 0;
 
 namespace {
@@ -151,14 +154,58 @@ void ForgetTarget(TextureRecord* record) {
 // The device texture of an encoded image at the image's own size; the record takes its
 // size and one mip level. Without a device or with an image the loader cannot read, the
 // record stays without a texture.
+// The decoded images kept under Texture_KeepDecodedImages, the most recently used first;
+// each holds its decoded pixels (tracked memory) until it is dropped.
+struct KeptImage {
+    std::vector<uint8_t> encoded;
+    int32_t width = 0, height = 0;
+    uint8_t* pixels = nullptr;
+    size_t bytes = 0;
+};
+std::list<KeptImage> g_keptImages;
+size_t g_keptBytes = 0;
+constexpr size_t kKeptImageBudget = size_t{192} << 20;
+
+// The pixels of an encoded image, null when the loader cannot read it: decoded into `owned`
+// (tracked memory the caller frees), or those of the kept image of the same bytes (a newly
+// decoded image is kept, and `owned` stays null).
+const uint8_t* DecodeImage(const uint8_t* data, size_t size, int32_t* width, int32_t* height,
+                           uint8_t** owned) {
+    *owned = nullptr;
+    if (Texture_KeepDecodedImages) {
+        for (auto it = g_keptImages.begin(); it != g_keptImages.end(); ++it) {
+            if (it->encoded.size() != size || std::memcmp(it->encoded.data(), data, size) != 0)
+                continue;
+            g_keptImages.splice(g_keptImages.begin(), g_keptImages, it);
+            *width = it->width;
+            *height = it->height;
+            return it->pixels;
+        }
+    }
+    uint8_t* pixels = ImageLoader_Decode(data, size, width, height);
+    if (pixels == nullptr || !Texture_KeepDecodedImages) return *owned = pixels;
+    const size_t bytes = static_cast<size_t>(*width) * static_cast<size_t>(*height) * 4;
+    g_keptImages.push_front(
+        KeptImage{std::vector<uint8_t>(data, data + size), *width, *height, pixels, bytes});
+    g_keptBytes += size + bytes;
+    while (g_keptBytes > kKeptImageBudget && g_keptImages.size() > 1) {
+        KeptImage& last = g_keptImages.back();
+        g_keptBytes -= last.encoded.size() + last.bytes;
+        MemoryManager::Free(last.pixels);
+        g_keptImages.pop_back();
+    }
+    return pixels;
+}
+
 void LoadEncodedImage(TextureRecord* record, const uint8_t* data, size_t size, int32_t format,
                       int32_t levels, TextureImageInfo* info) {
     int32_t width = 0, height = 0;
-    uint8_t* pixels = ImageLoader_Decode(data, size, &width, &height);
+    uint8_t* owned = nullptr;
+    const uint8_t* pixels = DecodeImage(data, size, &width, &height, &owned);
     if (pixels == nullptr) return;
     if (info != nullptr) *info = TextureImageInfo{width, height, 32, 1, format, 3, 0};
     if (width > 0x2000 || height > 0x2000) {
-        MemoryManager::Free(pixels);
+        MemoryManager::Free(owned);
         return;
     }
     levels = std::clamp(levels, 1, 64);
@@ -167,7 +214,7 @@ void LoadEncodedImage(TextureRecord* record, const uint8_t* data, size_t size, i
         CreateDeviceTexture(width, height, levels, format, Runner_Options.compressTextures);
     if (record->texture != 0)
         Device()->WriteTexture(record->texture, 0, 0, 0, width, height, pixels, width * 4);
-    MemoryManager::Free(pixels);
+    MemoryManager::Free(owned);
 }
 
 uint32_t ReadU32(const uint8_t* p) {

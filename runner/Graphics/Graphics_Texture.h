@@ -54,6 +54,10 @@ struct TextureImageInfo {
 // number of texture swaps (set to 0 by the frame statistics each frame).
 extern bool Texture_CreateOnDemand;
 extern int32_t Texture_SwapCount;
+// A program that starts the same game data over and over (a test program) keeps each
+// encoded image it decodes, with its pixels, for the process's life (the most recently
+// used up to a budget): an image met again is not decoded again. Off in the program.
+extern bool Texture_KeepDecodedImages;
 
 // Width and height at least 1, rounded up to powers of two (limited to the device's
 // maximum) unless textures are created on demand or it is a render target. Null when the

@@ -5,6 +5,7 @@
 // new game walked on foot to the first save point, saved there and continued by the program
 // started again from another folder.
 #include "RoomCodeGame.h"
+#include "host/gfx/recording_log.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,8 @@ class WorldWalk : public RoomCodeGame {
     void SetUp() override {
         playerFrame = true;
         RoomCodeGame::SetUp();
+        // The walks step tens of thousands of frames and read no device line.
+        gfx::Recording_KeepLog(false);
         // Placed instances whose own events the game does not have yet: enemies without
         // their create event would stop the game at the first read of what it sets.
         for (qfpack::Room& r : game.rooms)

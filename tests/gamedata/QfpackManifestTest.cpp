@@ -245,6 +245,70 @@ TEST(QfpackManifest, DrawnSpritesTakeTheirPixelsFromTheRows) {
     }
 }
 
+// A program that writes many games (the tests) keeps the frames it drew, by sprite name, and
+// the pages it packed: a sprite changed between two writes is drawn anew, as a first
+// drawing draws it, and the writes give the containers a fresh program would.
+TEST(QfpackManifest, ASpriteChangedBetweenWritesIsDrawnAnew) {
+    qfpack::Sprite base;
+    base.name = "sChangingArt";
+    base.width = 32;
+    base.height = 24;
+    base.frames = 2;
+    base.colours = {0x0000FFu, 0x00FF00u};
+    base.label = true;
+    base.caption = "box";
+    struct Case {
+        const char* what;
+        void (*change)(qfpack::Sprite&);
+    };
+    const Case cases[] = {
+        {"colours", [](qfpack::Sprite& s) { s.colours = {0xFF0000u}; }},
+        {"width", [](qfpack::Sprite& s) { s.width = 30; }},
+        {"height", [](qfpack::Sprite& s) { s.height = 20; }},
+        {"shape", [](qfpack::Sprite& s) { s.shape = qfpack::ArtShape::Ellipse; }},
+        {"frame boxes",
+         [](qfpack::Sprite& s) {
+             s.frameBoxes = {{2, 2, 20, 20}, {0, 0, 9, 9}};
+         }},
+        {"label", [](qfpack::Sprite& s) { s.label = false; }},
+        {"caption", [](qfpack::Sprite& s) { s.caption = "crate"; }},
+        {"palette", [](qfpack::Sprite& s) { s.palette = true; }},
+        {"pixels",
+         [](qfpack::Sprite& s) {
+             s.pixels = {{"r.r", ".r."}};
+         }},
+        {"pixel colours",
+         [](qfpack::Sprite& s) {
+             s.pixels = {{"r.r", ".r."}};
+             s.pixelColours = {{'r', 0x00FFFFu}};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qfpack::Sprite changed = base;
+        c.change(changed);
+        for (const qfpack::Sprite* sprite : {&base, &changed, &base})
+            for (int32_t frame = 0; frame < 2; ++frame)
+                EXPECT_EQ(qfpack::Art_SpritePageImage(*sprite, frame),
+                          qfpack::Art_SpriteFrame(*sprite, frame))
+                    << "frame " << frame;
+    }
+    // A frame cut to its columns: the kept whole frame is not what a cut sprite gets.
+    qfpack::Sprite cut = base;
+    cut.frameColumns = {{4, 12}, {0, 32}};
+    EXPECT_EQ(qfpack::Art_SpritePageImage(cut, 0).width, 8);
+    EXPECT_EQ(qfpack::Art_SpritePageImage(base, 0).width, 32);
+
+    qfpack::Game game;
+    game.sprites = {base};
+    const std::vector<uint8_t> first = qfpack::Game_Write(game);
+    game.sprites[0].colours = {0xFF0000u};
+    const std::vector<uint8_t> changed = qfpack::Game_Write(game);
+    EXPECT_NE(changed, first);
+    game.sprites[0] = base;
+    EXPECT_EQ(qfpack::Game_Write(game), first);
+}
+
 TEST(QfpackManifest, TheCommandReportsTheMessageAndFails) {
     TempDir dir;
     WriteText(dir.File("game.json"), "{\"include\": [\"objects.json\"]}");

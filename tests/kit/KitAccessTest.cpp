@@ -8,6 +8,8 @@
 #include "Code/Code_Error.h"
 #include "support/TempDir.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
@@ -258,6 +260,106 @@ TEST(KitPlayback, PlaybackOfARecordingRepeatsTheRun) {
     EXPECT_EQ(recorded.second, "70.000000"); // 15 steps of 2 pixels from 40
     EXPECT_EQ(first, recorded);
     EXPECT_EQ(second, recorded);
+}
+
+} // namespace
+
+namespace {
+
+// Every game test of a program boots after others in the same process, and a boot keeps
+// what boots can share (the laid-out art, the tones, the decoded pages). A game started
+// again must still see nothing of the last one: neither its instances, globals, data
+// structures and random state, nor (in the next test) the files it wrote.
+
+// What a fresh game draws first, and what it finds of a last game.
+struct Seen {
+    std::vector<double> draws;
+    int32_t leaver = -1; // the object
+    double leavers = -1, map = -1, list = -1;
+    Value global;
+    bool mapExists = false, listExists = false, fileExists = false;
+};
+
+class KitLeftovers : public KitGame {
+  protected:
+    static inline const Var area_name{"area_name"};
+    static constexpr double kTypeMap = 1, kTypeList = 2; // ds_type_map, ds_type_list
+    static constexpr const char* kFile = "kit_left_behind.txt";
+
+    // Plays a game whose probe reads what `last` left behind; its object `oLeaver` and the
+    // probe leave things behind when `leave` is set.
+    Seen Play(bool leave, const Seen& last) {
+        Seen seen;
+        const int32_t leaver = AddObject("oLeaver", nullptr);
+        seen.leaver = leaver;
+        const int32_t probe =
+            AddObject("oLeftoverProbe", [&, leave, leaver](CInstance* self, CInstance* other) {
+                for (int i = 0; i < 3; ++i)
+                    seen.draws.push_back(irandom(1000000).Real());
+                seen.leavers = instance_number(self, other, leaver).Real();
+                seen.global = area_name(global).Get();
+                seen.fileExists = static_cast<bool>(file_exists(self, other, kFile));
+                if (last.map >= 0) {
+                    seen.mapExists = static_cast<bool>(ds_exists(self, other, last.map, kTypeMap));
+                    seen.listExists =
+                        static_cast<bool>(ds_exists(self, other, last.list, kTypeList));
+                }
+                if (!leave) return;
+                for (int i = 0; i < 3; ++i)
+                    instance_create(self, other, 10 * i, 0, leaver);
+                area_name(global) = "left behind";
+                seen.map = ds_map_create(self, other).Real();
+                ds_map_add(self, other, seen.map, "key", 1);
+                seen.list = ds_list_create(self, other).Real();
+                const Value file = file_text_open_write(self, other, kFile);
+                file_text_write_string(self, other, file, "left behind");
+                file_text_close(self, other, file);
+                randomize(self, other);
+                for (int i = 0; i < 5; ++i)
+                    static_cast<void>(irandom(1000000));
+            });
+        Place(probe, 0, 0);
+        EXPECT_TRUE(Boot());
+        h.Step();
+        return seen;
+    }
+    // What the last test left behind (empty: no test did in this process): the save area's
+    // file, the handles of its data structures, and the first draws of its fresh game.
+    static inline std::string writtenBefore;
+    static inline Seen leftBehind;
+};
+
+TEST_F(KitLeftovers, AGameStartedAgainSeesNoInstancesGlobalsDataStructuresOrRandomStateOfTheLast) {
+    const Seen first = Play(true, {});
+    ASSERT_EQ(h.Instances(first.leaver).size(), 3u) << "the leavers are made";
+    ASSERT_GE(first.map, 0);
+    const std::string dataHome = std::getenv("XDG_DATA_HOME");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dataHome))
+        if (entry.path().filename() == kFile) writtenBefore = entry.path().string();
+    ASSERT_FALSE(writtenBefore.empty()) << "the file is written in the save area";
+    leftBehind.map = first.map;
+    leftBehind.list = first.list;
+    leftBehind.draws = first.draws;
+
+    StartOver();
+    const Seen again = Play(false, first);
+    EXPECT_EQ(again.draws, first.draws) << "the generator starts from the same seed";
+    EXPECT_EQ(again.leavers, 0);
+    EXPECT_EQ(again.global.Kind(), first.global.Kind()) << "the global reads as in a fresh game";
+    EXPECT_FALSE(again.global.IsString()) << again.global.Text();
+    EXPECT_FALSE(again.mapExists);
+    EXPECT_FALSE(again.listExists);
+}
+
+// Runs after the test above (a suite's tests run in order, in one process).
+TEST_F(KitLeftovers, TheNextTestSeesNoDataStructuresRandomStateOrFilesOfTheLast) {
+    if (writtenBefore.empty()) GTEST_SKIP() << "runs after the test above, in its process";
+    const Seen seen = Play(false, leftBehind);
+    EXPECT_EQ(seen.draws, leftBehind.draws);
+    EXPECT_FALSE(seen.mapExists);
+    EXPECT_FALSE(seen.listExists);
+    EXPECT_FALSE(seen.fileExists);
+    EXPECT_FALSE(std::filesystem::exists(writtenBefore)) << writtenBefore;
 }
 
 } // namespace

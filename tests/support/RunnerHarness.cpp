@@ -3,6 +3,7 @@
 #include "Code/Code_ErrorContext.h"
 #include "Code/Code_Function.h"
 #include "Code/Code_Main.h"
+#include "Graphics/Graphics_Texture.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "Graphics_API/Graphics_Display.h"
 #include "Graphics_API/Graphics_Hooks.h"
@@ -10,15 +11,23 @@
 #include "IO/IO_Input.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Linux/Linux_Main.h"
-#include "Sprite/Sprite_Main.h"
 #include "Object/Object_Instance.h"
 #include "Room/Room_Class.h"
 #include "Run/Run_Main.h"
 #include "Run/Run_Step.h"
 #include "Runner/Runner_LoadGame.h"
+#include "Sprite/Sprite_Main.h"
+#include "Support/Support_DS.h"
+#include "Support/Support_DSGrid.h"
+#include "Support/Support_DSList.h"
+#include "Support/Support_DSMap.h"
+#include "Support/Support_DSPriority.h"
+#include "Support/Support_DSQueue.h"
+#include "Support/Support_DSStack.h"
 #include "Support/Support_Random.h"
 #include "host/display/null_display.h"
 #include "host/gfx/gfx.h"
+#include "host/gfx/recording_log.h"
 #include "host/input/null_input.h"
 #include "support/TempDir.h"
 #include "vtl.h"
@@ -88,6 +97,18 @@ CompiledGameInfo GameInfo() {
     return info;
 }
 
+// The entries of the game's own code table by name (the table is the program's: made once).
+const std::map<std::string, const CompiledCodeEntry*>& OwnEntries() {
+    static const std::map<std::string, const CompiledCodeEntry*> entries = [] {
+        std::map<std::string, const CompiledCodeEntry*> byName;
+        const CompiledGameInfo own = GameInfo();
+        for (int32_t i = 0; i < own.codeCount; ++i)
+            byName.emplace(own.codeTable[i].name, &own.codeTable[i]);
+        return byName;
+    }();
+    return entries;
+}
+
 // ---- Chosen random numbers ----
 
 // The random built-ins the harness can answer, with the routine each had before.
@@ -132,6 +153,30 @@ void HookRandom() {
     for (void (*hook)() : ExtraRegisteredHooks()) hook();
 }
 
+// ---- What the runner keeps for the process ----
+// The runner plays one game a process: its data structures and random generator live for
+// the whole run. A test program boots one game after another, each of which must start as
+// in a process of its own.
+
+template <typename T> void FreeTable(DS_IndexTable<T>& table) {
+    for (int32_t handle = 0; handle < table.count; ++handle)
+        delete table.Take(handle);
+    MemoryManager::Free(table.slots);
+    MemoryManager::Free(table.generations);
+    table = DS_IndexTable<T>{};
+}
+
+void ForgetLastGame() {
+    FreeTable(DS_MapTable);
+    FreeTable(DS_ListTable);
+    FreeTable(DS_StackTable);
+    FreeTable(DS_QueueTable);
+    FreeTable(DS_GridTable);
+    FreeTable(DS_PriorityTable);
+    DS_SetPrecision(0.00000001);
+    Random_SetSeed(0);
+}
+
 void FillCodeOnly(CompiledGameInfo* info) {
     FillInfo(info);
     info->data = nullptr;
@@ -151,6 +196,9 @@ void HarnessConsole::Output(const char* format, ...) {
 
 RunnerHarness::RunnerHarness() : m_oldMain(Console_Main), m_oldDebug(Console_Debug) {
     g_current = this;
+    // The recording device keeps its lines unless the test turns them off
+    // (gfx::Recording_KeepLog) for the life of its harness.
+    gfx::Recording_KeepLog(true);
     g_code.clear();
     g_table.clear();
     g_testEntries.clear();
@@ -262,7 +310,6 @@ bool RunnerHarness::BootGame(qfpack::Game game, const std::vector<std::string>& 
             if (instance.id > game.header.lastInstanceId) game.header.lastInstanceId = instance.id;
     m_names = game.code;
     m_bytes = qfpack::Game_Write(game);
-    const CompiledGameInfo own = GameInfo();
     g_table.clear();
     for (const std::string& name : m_names) {
         auto test = g_testEntries.find(name);
@@ -270,10 +317,9 @@ bool RunnerHarness::BootGame(qfpack::Game game, const std::vector<std::string>& 
             g_table.emplace_back(name.c_str(), kTrampolines[test->second]);
             continue;
         }
-        const CompiledCodeEntry* found = nullptr;
-        for (int32_t i = 0; i < own.codeCount && found == nullptr; ++i)
-            if (name == own.codeTable[i].name) found = &own.codeTable[i];
-        if (found != nullptr) g_table.push_back(*found);
+        const auto found = OwnEntries().find(name);
+        if (found != OwnEntries().end())
+            g_table.push_back(*found->second);
         else g_table.emplace_back("", static_cast<EventFunction>(nullptr));
     }
     g_data = m_bytes.data();
@@ -316,6 +362,8 @@ bool RunnerHarness::Start(const std::vector<std::string>& arguments) {
     m_input = input.get();
     IO_SetHostInput(std::move(input));
     Run_SleepEnabled = false;
+    // Every test boots the game's data anew: its pages are decoded once per test program.
+    Texture_KeepDecodedImages = true;
     // The files a game writes (its settings, its save slots) go to a save area of this
     // harness's own, gone with it, unless the test chose one.
     if (std::getenv("XDG_DATA_HOME") == nullptr) {
@@ -323,6 +371,7 @@ bool RunnerHarness::Start(const std::vector<std::string>& arguments) {
         setenv("XDG_DATA_HOME", g_saveArea->Path().c_str(), 1);
     }
     m_booted = true;
+    ForgetLastGame();
     Runner_InitSubsystems();
     Function_SetRegisteredHook(HookRandom);
     Runner_StartUp();

@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <map>
 #include <mutex>
 #include <numeric>
 #include <string>
@@ -332,7 +333,46 @@ ArtImage Art_SpriteFrame(const Sprite& sprite, int32_t frame) {
     return image;
 }
 
+namespace {
+
+// Whether two sprites' frames have the same art: the fields Art_SpriteFrame and
+// Art_SpritePageImage read (a field they come to read belongs here too).
+bool SameFrameArt(const Sprite& a, const Sprite& b) {
+    return a.width == b.width && a.height == b.height && a.shape == b.shape &&
+           a.colours == b.colours && a.frameBoxes == b.frameBoxes && a.label == b.label &&
+           a.caption == b.caption && a.palette == b.palette && a.pixels == b.pixels &&
+           a.pixelColours == b.pixelColours && a.frameColumns == b.frameColumns;
+}
+
+ArtImage MakePageImage(const Sprite& sprite, int32_t frame);
+
+} // namespace
+
+// Drawing the frames is the rest of the time a game's art takes to write: a program that
+// writes many games of the same sprites draws each frame once, kept by sprite name with
+// the art it was drawn from.
 ArtImage Art_SpritePageImage(const Sprite& sprite, int32_t frame) {
+    struct Drawn {
+        Sprite art; // the sprite the frames were drawn from
+        std::vector<std::pair<int32_t, ArtImage>> frames;
+    };
+    static std::mutex guard;
+    static std::map<std::string, Drawn> drawn;
+    const std::lock_guard<std::mutex> lock(guard);
+    Drawn& kept = drawn[sprite.name];
+    if (!SameFrameArt(kept.art, sprite)) {
+        kept.art = sprite;
+        kept.frames.clear();
+    }
+    for (const auto& [f, image] : kept.frames)
+        if (f == frame) return image;
+    kept.frames.emplace_back(frame, MakePageImage(sprite, frame));
+    return kept.frames.back().second;
+}
+
+namespace {
+
+ArtImage MakePageImage(const Sprite& sprite, int32_t frame) {
     ArtImage whole = Art_SpriteFrame(sprite, frame);
     if (frame < 0 || static_cast<size_t>(frame) >= sprite.frameColumns.size()) return whole;
     const std::array<int32_t, 2>& span = sprite.frameColumns[static_cast<size_t>(frame)];
@@ -350,6 +390,8 @@ ArtImage Art_SpritePageImage(const Sprite& sprite, int32_t frame) {
                     PixelAt(trimmed, 0, y));
     return trimmed;
 }
+
+} // namespace
 
 ArtImage Art_Background(const Background& background) {
     ArtImage image = Flat(background.width, background.height, background.shape, background.colour);
@@ -601,19 +643,26 @@ TexturePages PackPages(const std::vector<ArtImage>& images, int32_t pageSize) {
 
 // Packing and encoding the pages is most of the time a game takes to write, and a program
 // that writes many games of the same art (the tests: the game's own resources with rooms and
-// objects of their own) packs it once: the pages of the last images packed are kept.
+// objects of their own, some with a sprite or two of their own) packs each set of images
+// once: the pages of the last few sets packed are kept, the most recently used first.
 TexturePages Art_PackPages(const std::vector<ArtImage>& images, int32_t pageSize) {
+    struct Packed {
+        std::vector<ArtImage> images;
+        int32_t pageSize = 0;
+        TexturePages pages;
+    };
+    constexpr size_t kKept = 3;
     static std::mutex guard;
-    static std::vector<ArtImage> lastImages;
-    static int32_t lastPageSize = 0;
-    static TexturePages lastPages;
+    static std::vector<Packed> kept;
     const std::lock_guard<std::mutex> lock(guard);
-    if (pageSize != lastPageSize || images != lastImages) {
-        lastPages = PackPages(images, pageSize);
-        lastImages = images;
-        lastPageSize = pageSize;
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        if (it->pageSize != pageSize || it->images != images) continue;
+        std::rotate(kept.begin(), it, it + 1);
+        return kept.front().pages;
     }
-    return lastPages;
+    if (kept.size() == kKept) kept.pop_back();
+    kept.insert(kept.begin(), Packed{images, pageSize, PackPages(images, pageSize)});
+    return kept.front().pages;
 }
 
 std::vector<uint8_t> Art_EncodePng(const ArtImage& image, int level) {

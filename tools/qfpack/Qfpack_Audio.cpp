@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <utility>
 
 namespace qfpack {
 namespace {
@@ -206,7 +209,15 @@ double Audio_MusicTone(size_t index) {
 std::vector<uint8_t> Audio_SoundData(const Sound& sound, size_t slot) {
     if (!sound.data.empty()) return sound.data;
     const double hertz = Audio_SoundTone(sound, slot);
-    return sound.IsOgg() ? Audio_ToneOgg(hertz, kSoundSeconds) : Audio_ToneWav(hertz, kSoundSeconds);
+    // A program that writes many games of the same sounds (the tests) makes each tone once.
+    static std::mutex guard;
+    static std::map<std::pair<bool, double>, std::vector<uint8_t>> made;
+    const std::lock_guard<std::mutex> lock(guard);
+    auto [tone, isNew] = made.try_emplace({sound.IsOgg(), hertz});
+    if (isNew)
+        tone->second = sound.IsOgg() ? Audio_ToneOgg(hertz, kSoundSeconds)
+                                     : Audio_ToneWav(hertz, kSoundSeconds);
+    return tone->second;
 }
 
 } // namespace qfpack

@@ -1,0 +1,11 @@
+// The recording back end's log: every device call is kept as a line of text, unless a
+// program that reads no line turns it off (a test that steps thousands of frames would
+// otherwise keep millions of them).
+#pragma once
+
+namespace gfx {
+
+// Whether recording devices made from now on keep their lines (on at start).
+void Recording_KeepLog(bool keep);
+
+} // namespace gfx
