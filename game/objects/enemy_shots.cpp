@@ -4,20 +4,21 @@
 // launched 60 steps later and bursts into smoke on the first solid it meets from step 65.
 // None can be struck; all hurt the player on touch without being used up, and all go once
 // they are more than 8 pixels outside the room.
+#include "smoke_back.h"
 #include "vtl.h"
 
 using namespace vtl;
 
 namespace {
 
-const Var x("x"), y("y"), room_width("room_width"), room_height("room_height"), id("id"),
+const Var x("x"), y("y"), room_width("room_width"), room_height("room_height"),
     sprite_index("sprite_index"), mask_index("mask_index"), image_index("image_index"),
     image_speed("image_speed"), image_xscale("image_xscale"), image_yscale("image_yscale"),
     image_alpha("image_alpha"), sys_debug("sys_debug");
-const Var freeze("freeze"), shake_max("shake_max"), dmg("dmg"), facing("facing"),
-    angle("angle"), y_vel("y_vel"), grounded("grounded"), speed_gravity("speed_gravity"),
-    can_ignore_dmg("can_ignore_dmg"), can_recv_dmg("can_recv_dmg"), step("step"),
-    flag("flag"), spd2("spd2"), parent("parent");
+const Var freeze("freeze"), shake_max("shake_max"), dmg("dmg"), facing("facing"), angle("angle"),
+    y_vel("y_vel"), grounded("grounded"), speed_gravity("speed_gravity"),
+    can_ignore_dmg("can_ignore_dmg"), can_recv_dmg("can_recv_dmg"), step("step"), flag("flag"),
+    spd2("spd2");
 
 constexpr double kWhite = 16777215;
 constexpr double kBlendNormal = 0, kBlendAdd = 1;
@@ -185,16 +186,7 @@ void vtl_Object_oPinaBakAttack_Collision_335(CInstance* self, CInstance* other) 
     if (flag(self) != 1) return;
     Call(vtl_Script_playSound, self, other, sndProjectileWall);
     if (!Call(vtl_Script_isOffScreen, self, other)) Call(vtl_Script_shakeScreen, self, other, 3);
-    for (int32_t i = 0; i < 2; ++i) {
-        const Value smoke = instance_create(self, other, x(self), y(self), oSmokeCloud2);
-        parent(smoke) = id(self);
-        for (With w(self, other, smoke); w.Next();) {
-            const Value drift = random(0.05);
-            const Value turn = random(8);
-            const Value back = random(8);
-            motion_set(self, other, turn - angle(parent(self)) - back, drift + 0.05);
-        }
-    }
+    smoke_back::Release(self, other, 2);
     instance_destroy(self, other);
 }
 

@@ -3,21 +3,22 @@
 // only on a wall, the large one explodes (two falling explosion trails and smoke) however it
 // ends. The mega bomb is a three-layer glow that hurts on touch for 180 steps, then flashes
 // and fades. All three hurt the player on touch without being used up and take no damage.
+#include "smoke_back.h"
 #include "vtl.h"
 
 using namespace vtl;
 
 namespace {
 
-const Var x("x"), y("y"), id("id"), room_width("room_width"), room_height("room_height"),
+const Var x("x"), y("y"), room_width("room_width"), room_height("room_height"),
     sprite_index("sprite_index"), mask_index("mask_index"), image_index("image_index"),
     image_speed("image_speed"), image_alpha("image_alpha"), image_xscale("image_xscale"),
     image_yscale("image_yscale"), image_blend("image_blend"), hspeed("hspeed"),
     sys_debug("sys_debug");
 const Var dmg("dmg"), can_ignore_dmg("can_ignore_dmg"), can_recv_dmg("can_recv_dmg"),
     can_recv_arrow_dmg("can_recv_arrow_dmg"), speed_gravity("speed_gravity"), moving("moving"),
-    angle("angle"), parent("parent"), dir("dir"), step("step"), step2("step2"), scale1("scale1"),
-    scale2("scale2"), scale3("scale3"), alpha1("alpha1"), alpha2("alpha2"), alpha3("alpha3");
+    angle("angle"), dir("dir"), step("step"), step2("step2"), scale1("scale1"), scale2("scale2"),
+    scale3("scale3"), alpha1("alpha1"), alpha2("alpha2"), alpha3("alpha3");
 
 constexpr double kWhite = 16777215;
 constexpr double kOutside = 8; // pixels beyond the room's edge at which a bullet goes
@@ -56,19 +57,9 @@ void QueenBulletStep(CInstance* self, CInstance* other) {
         instance_destroy(self, other);
 }
 
-// Five puffs of smoke drifting slowly back along the bullet's flight mirrored about the
-// horizontal, spread by up to 8 degrees either way.
+// Five puffs of smoke drifting back from where the bullet ends.
 void QueenBulletSmoke(CInstance* self, CInstance* other) {
-    for (int32_t i = 0; i < 5; ++i) {
-        const Value smoke = instance_create(self, other, x(self), y(self), oSmokeCloud2);
-        parent(smoke) = id(self);
-        for (With w(self, other, smoke); w.Next();) {
-            const Value drift = random(0.05);
-            const Value turn = random(8);
-            const Value back = random(8);
-            motion_set(self, other, turn - angle(parent(self)) - back, drift + 0.05);
-        }
-    }
+    smoke_back::Release(self, other, 5);
 }
 
 void QueenBulletWall(CInstance* self, CInstance* other, const QueenBulletKind& kind) {
