@@ -27,6 +27,18 @@ const Var sys_debug("sys_debug"), bgmBoss4("bgmBoss4"), bgm("bgm"),
     sys_bgm_volume("sys_bgm_volume");
 
 constexpr double kPink = 209 + 31 * 256 + 94 * 65536;
+
+// The number of additions of `by` in single precision that bring a counter from 0 to at
+// least `n`.
+int StepsToReach(double n, double by) {
+    float counter = 0;
+    int steps = 0;
+    while (counter < static_cast<float>(n)) {
+        counter = static_cast<float>(static_cast<double>(counter) + static_cast<float>(by));
+        ++steps;
+    }
+    return steps;
+}
 // A pattern number without a script: she idles while her clock runs.
 constexpr double kIdle = 9;
 
@@ -566,7 +578,9 @@ TEST_F(QueenTriangles, ThreeStillTrianglesOfASplitGoAtAge100OneFromABurstAt101) 
     EXPECT_EQ(h.Find(splitId), nullptr);
     Step(60);
     ASSERT_NE(h.Find(aloneId), nullptr);
-    EXPECT_NEAR(image_alpha(h.Find(aloneId)).Real(), 0.25, 1e-4);
+    // Alone it faded in for 76 steps (in single precision 75 steps of 0.01 stay just under
+    // 0.75), so 0.5 less leaves it at 0.26 and it goes a step later.
+    EXPECT_NEAR(image_alpha(h.Find(aloneId)).Real(), 0.26, 1e-4);
     Step();
     EXPECT_EQ(h.Find(aloneId), nullptr);
 }
@@ -588,8 +602,10 @@ TEST_F(QueenTriangles, ADarkPuffStopsCollidingFromItsSixthFrameAndGoesAtItsAnima
             unmasked = age;
         }
     }
-    EXPECT_EQ(unmasked, 25);
-    EXPECT_EQ(gone, 45);
+    // Its frame counter adds 0.2 in single precision: 25 additions leave it just under 5 and
+    // 45 just under 9, so the mask goes in its 26th step and the animation ends in its 46th.
+    EXPECT_EQ(unmasked, StepsToReach(5, 0.2));
+    EXPECT_EQ(gone, StepsToReach(9, 0.2));
 }
 
 TEST_F(QueenTriangles, AnOrbitingTriangleLaunchesAtMinus50AndARotatingOneLayersAroundTheForm) {
