@@ -4,6 +4,7 @@
 // room edges; then the thrown triangle braking and bursting, the burst spawner's tally, the
 // drifting triangle's three modes, the dark puff's mask, and the orbiting and rotating
 // triangles.
+#include "BuiltinRecorder.h"
 #include "FoeRoomGame.h"
 #include "SentenceStandIn.h"
 
@@ -21,8 +22,9 @@ const Var step("step"), step2("step2"), pattern("pattern"), rdm("rdm"), hp2("hp2
     depth("depth"), item_drop("item_drop"), hits_min("hits_min"), player_collide("player_collide"),
     poison_maxresist("poison_maxresist"), parent("parent"), mytarget("mytarget"), sprite("sprite"),
     angle("angle"), depthh("depthh"), clr("clr"), zigangle("zigangle"), speed("speed"),
-    direction("direction"), spd("spd"), dir("dir"), fly("fly"), radius("radius"),
-    alphamax("alphamax"), t("t"), z("z"), object_index("object_index"), room_width("room_width");
+    direction("direction"), spd("spd"), dir("dir"), fly("fly"), radius("radius"), rrdx("rrdx"),
+    rrdy("rrdy"), alphamax("alphamax"), t("t"), z("z"), object_index("object_index"),
+    room_width("room_width");
 const Var sys_debug("sys_debug"), bgmBoss4("bgmBoss4"), bgm("bgm"),
     sys_bgm_volume("sys_bgm_volume");
 
@@ -365,6 +367,72 @@ TEST_F(QueenFirstForm, SheFacesThePlayerAndStaysInsideTheRoom) {
     x(queen) = 3;
     h.Step();
     EXPECT_DOUBLE_EQ(x(queen).Real(), 32);
+}
+
+TEST_F(QueenFirstForm, SheDrawsTwoFainterGlowLayersOverHerBodyShakenOnlyWhileFrozen) {
+    StartWithQueen();
+    CInstance* queen = Queen();
+    Idle();
+    image_alpha(queen) = 0.9;
+    // Her drawings of `sprite` in the last frame, and where in the record each stands.
+    const auto drawn = [](double sprite, std::vector<size_t>* at = nullptr) {
+        std::vector<BuiltinCall> of;
+        const std::vector<BuiltinCall>& all = BuiltinCalls();
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i].name == "draw_sprite_ext" && all[i].args[0] == sprite) {
+                of.push_back(all[i]);
+                if (at) at->push_back(i);
+            }
+        return of;
+    };
+    WatchBuiltins({"draw_sprite_ext", "draw_set_blend_mode", "draw_text"});
+    h.Step();
+    std::vector<size_t> at;
+    const std::vector<BuiltinCall> still = drawn(sQueen1Idle, &at);
+    ASSERT_EQ(still.size(), 3u);
+    const double jx = rrdx(queen).Real(), jy = rrdy(queen).Real();
+    const double alphas[] = {0.9, 0.9 - 0.41, 0.9 - 0.71};
+    const double xscales[] = {1, 1 + jx, 1 + 0.5 * jx}, yscales[] = {1, 1 + jy, 1 + 0.5 * jy};
+    for (size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_DOUBLE_EQ(still[k].args[2], 700);
+        EXPECT_DOUBLE_EQ(still[k].args[3], 120);
+        EXPECT_NEAR(still[k].args[4], xscales[k], 1e-6);
+        EXPECT_NEAR(still[k].args[5], yscales[k], 1e-6);
+        EXPECT_NEAR(still[k].args[8], alphas[k], 1e-6);
+    }
+    // The glow layers alone are additive.
+    const std::vector<BuiltinCall>& all = BuiltinCalls();
+    EXPECT_EQ(all[at[1] - 1].name, "draw_set_blend_mode");
+    EXPECT_EQ(all[at[1] - 1].args, std::vector<double>{1});
+    EXPECT_EQ(all[at[2] + 1].name, "draw_set_blend_mode");
+    EXPECT_EQ(all[at[2] + 1].args, std::vector<double>{0});
+    EXPECT_TRUE(CallsTo("draw_text").empty());
+
+    // In debug mode her clock and pattern over her head, and her mask.
+    sys_debug(global) = 1;
+    BuiltinCalls().clear();
+    h.Step();
+    const std::vector<BuiltinCall> texts = CallsTo("draw_text");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].texts[2], "Step/Pattern#52/9#x_vel: 0");
+    const std::vector<BuiltinCall> masks = drawn(sQueen1Mask);
+    ASSERT_EQ(masks.size(), 1u);
+    EXPECT_DOUBLE_EQ(masks[0].args[8], 0.75);
+    sys_debug(global) = 0;
+
+    // Frozen, each drawing lands apart, within the freeze left (3 after this step's count).
+    freeze(queen) = 4;
+    BuiltinCalls().clear();
+    h.Step();
+    const std::vector<BuiltinCall> shaken = drawn(sQueen1Idle);
+    ASSERT_EQ(shaken.size(), 3u);
+    for (const BuiltinCall& c : shaken) {
+        EXPECT_GE(c.args[2] - 700, -2);
+        EXPECT_LE(c.args[2] - 700, 1);
+        EXPECT_GE(c.args[3] - 120, -2);
+        EXPECT_LE(c.args[3] - 120, 1);
+    }
 }
 
 TEST_F(QueenFirstForm, SheCarriesALightWhileVisibleAndLeavesPinkAfterImages) {
