@@ -126,6 +126,18 @@ TEST_F(RodoriEncounter, ThePlayerPastXFortyEightStartsTheIntro) {
     EXPECT_GT(image_index(Decoy()).Real(), 0); // the intro's motion has begun
 }
 
+// With no player in the room the trigger waits (reading a missing player's x would be an
+// error).
+TEST_F(RodoriEncounter, WithoutAPlayerTheTriggerWaits) {
+    Place(RodoriTrigger, 16, 160);
+    Place(NPC_Rodori_Intro_Decoy, kDecoyX, kDecoyY);
+    Start();
+    h.Step(3);
+    EXPECT_EQ(Count(RodoriTrigger), 1u);
+    EXPECT_DOUBLE_EQ(cutscene(global).Real(), 0);
+    EXPECT_TRUE(CallsOf("rodori_talk").empty());
+}
+
 // The start input does nothing before the intro; during it the conversation is dropped and
 // the boss appears at once where the figure stood, with a flash and the boss music.
 TEST_F(RodoriEncounter, StartDuringTheIntroSkipsToTheFight) {
