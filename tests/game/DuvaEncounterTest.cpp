@@ -133,8 +133,8 @@ TEST_F(DuvaEntrance, TheFigureCrawlsInPartByPartRoarsAndTheFightBegins) {
             EXPECT_DOUBLE_EQ(visible(players.at(0)).Real(), 0) << "the player is hidden";
         }
         if (now > 80 && now < 1000 &&
-            (cam_focus(global) != 1 || focus_x(global) != x(boss) - 160 ||
-             focus_y(global) != y(boss)))
+            (cam_focus(global) != 1 || focus_x(global) != stoodX - 160 ||
+             focus_y(global) != stoodY))
             cameraFollowed = false;
         if (now == 1000 && previous < 999) {
             lastWalkIntro = previous;
