@@ -247,6 +247,8 @@ const VarValue kEnding2Figures[] = {
 // (`death_step`), the fade's from `endstep`.
 constexpr double kDeathStep = 400, kEndStep = 1700;
 constexpr double kParticlesBefore = 520, kExplosionsAfter = 1, kExplosionsBefore = 340;
+// After the flash: the kneeling (640), the glow (670), the crest's sound (685), the prayer up
+// to 1239, the collapse (1180), the husk turned human (1420) and its last pose (1540).
 constexpr double kE2Kneel = 240, kE2Glow = 270, kE2Crest = 285, kE2PrayerBefore = 840,
                  kE2Collapse = 780, kE2Human = 1020, kE2Human2 = 1140;
 constexpr double kE2Narration = 900; // after the fade began
