@@ -21,7 +21,7 @@ const Var header("header"), header2("header2"), header3("header3"), rollcontrol(
     wait("wait"), step("step"), camera("camera"), alphacontrol("alphacontrol"),
     alphacontrol2("alphacontrol2"), alphacontrol3("alphacontrol3"), alpha1("alpha1"),
     alpha2("alpha2"), alpha3("alpha3"), rollspd("rollspd"), offset("offset"), canAct("canAct"),
-    flag("flag");
+    flag("flag"), queenstep("queenstep"), finalText("finalText");
 const Var cutscene("cutscene"), sys_debug("sys_debug"), cam_focus("cam_focus"), focus_x("focus_x"),
     focus_y("focus_y"), language("language"), insane_dif("insane_dif"), dialog("dialog"),
     text("text"), active("active"), empty("empty"), ftDialogue("ftDialogue"),
@@ -42,19 +42,6 @@ class RoadsOut : public SlotGame {
         // The intro of a new game plus, merely present; a player that merely stands.
         MakeBare(game, oIntroCutscene);
         MakeBare(game, oPlayer);
-        // The first ending's controller as its narration needs it: user event 1 switches its
-        // display, user event 0 stops the game.
-        qfpack::Object ending;
-        ending.name = "oEndingStandIn";
-        ending.events.push_back({7, 11, h.AddCode(game, "oEndingStandIn_Other_11", [this](CInstance*, CInstance*) {
-                                     switches.push_back(steps);
-                                 })});
-        ending.events.push_back({7, 10, h.AddCode(game, "oEndingStandIn_Other_10", [this](CInstance* self, CInstance* other) {
-                                     stopAt = steps;
-                                     Call(vtl_Script_gameStop, self, other);
-                                 })});
-        game.objects.push_back(ending);
-        endingObject = static_cast<int32_t>(game.objects.size()) - 1;
         Sentences() = {{"sys_end01", "Thanks"},       {"sys_end02", "Direction"},
                        {"sys_end03", "Programming"},  {"sys_end04", "Art"},
                        {"sys_end05", "Music"},        {"sys_end06", "Sound"},
@@ -124,10 +111,7 @@ class RoadsOut : public SlotGame {
     }
 
     int steps = 0;
-    int stopAt = -1;
-    std::vector<int> switches;
     std::vector<std::string> shown;
-    int32_t endingObject = -1;
 };
 
 // ---- The staff roll ---------------------------------------------------------------------
@@ -510,16 +494,26 @@ TEST_F(RoadsOut, TheOfferAcceptedStartsTheIntro) {
     EXPECT_EQ(dialog(global).Real(), 0) << "nothing more was queued";
 }
 
-// The first ending on difficulty 3, played: its lines and the unlock, the display switched
-// twice 300 steps apart, then the stop 60 steps later and the main menu.
+// The first ending on difficulty 3, played from just before its narration: its lines and
+// the unlock, the last line shown and hidden 300 steps apart, then the stop 60 steps later
+// and the main menu.
 TEST_F(RoadsOut, TheFirstEndingPlayedThroughEndsAtTheMainMenu) {
     Enter(rmStaffRoll5);
     event[99] = 3;
     insane_dif(global) = 0;
-    CInstance* ending = h.Find(instance_create(main, main, 160, 120, endingObject).Int());
-    Call(vtl_Script_ending1_text, ending, ending);
+    const int32_t ending = instance_create(main, main, 160, 120, ending01_NPC).Int();
+    // Its scene is not looked at here: the clock is moved on to the step before the narration.
+    step(h.Find(ending)) = 1349;
+    queenstep(h.Find(ending)) = 1349;
+    std::vector<int> switches;
+    double lastShown = 0;
     ASSERT_TRUE(PlayUntil(kConfirm, [&] {
         NoteShown();
+        CInstance* scene = h.Find(ending);
+        if (scene != nullptr && finalText(scene).Real() != lastShown) {
+            lastShown = finalText(scene).Real();
+            switches.push_back(steps);
+        }
         return h.RoomIndex() == rmMenu;
     }, 3000));
     EXPECT_EQ(shown, (std::vector<std::string>{"It is over", "For now", "Insane unlocked"}));
@@ -527,8 +521,8 @@ TEST_F(RoadsOut, TheFirstEndingPlayedThroughEndsAtTheMainMenu) {
     ASSERT_EQ(switches.size(), 2u);
     EXPECT_GE(switches[1] - switches[0], 300);
     EXPECT_LE(switches[1] - switches[0], 305);
-    EXPECT_GE(stopAt - switches[1], 60);
-    EXPECT_LE(stopAt - switches[1], 65);
+    EXPECT_GE(steps - switches[1], 60);
+    EXPECT_LE(steps - switches[1], 65);
 }
 
 } // namespace
