@@ -204,6 +204,66 @@ TEST_F(RudodozPatterns, TheSlideAndTheRiseGoToOneOfHerThreePlaces) {
     EXPECT_DOUBLE_EQ(step(boss).Real(), 0);
 }
 
+// The laugh (pattern 4) plays its way into the laugh, its sound, its way out and the chest's
+// jiggle; the rise (pattern 5) rises from below at step 200 with a shake and a sound at 220
+// and the jiggle at 240. Both end in the meteors.
+TEST_F(RudodozPatterns, TheLaughAndTheRiseEndInTheMeteors) {
+    BootRisen("first");
+    CInstance* boss = Boss();
+    const size_t appearBefore = Played(sndRudodozAppear);
+    pattern(boss) = 4;
+    RunPattern(vtl_Script_rudodoz1_4, 1, 199, [&](int s) {
+        if (s == 1) {
+            EXPECT_EQ(skeletal_index(boss).Int(), aRudodozToLaugh);
+        }
+        if (s == 2) {
+            EXPECT_EQ(Played(sndRudodozLaugh2), 1u);
+        }
+        if (s == 169) {
+            EXPECT_EQ(skeletal_index(boss).Int(), aRudodozToLaugh);
+        }
+        if (s == 170) {
+            EXPECT_EQ(skeletal_index(boss).Int(), aRudodozFromLaugh);
+        }
+        if (s == 174) {
+            EXPECT_EQ(Count(oTween), 0u);
+        }
+        if (s == 175) {
+            EXPECT_EQ(Count(oTween), 2u);
+        }
+    });
+    EXPECT_DOUBLE_EQ(pattern(boss).Real(), 4);
+    RunPattern(vtl_Script_rudodoz1_4, 200, 200, [](int) {});
+    EXPECT_DOUBLE_EQ(pattern(boss).Real(), 1);
+    EXPECT_DOUBLE_EQ(step(boss).Real(), 0);
+    h.Step(60); // the jiggle ends
+
+    pattern(boss) = 5;
+    diveY(boss) = kBossY;
+    y(boss) = kBossY + 480;
+    h.QueueRandom({1.5}); // to x2
+    RunPattern(vtl_Script_rudodoz1_5, 1, 269, [&](int s) {
+        if (s == 199) {
+            EXPECT_EQ(Count(oTween), 0u);
+        }
+        if (s == 200) {
+            ASSERT_EQ(Count(oTween), 1u);
+            EXPECT_NEAR(endValue(Of(oTween)[0]).Real(), kBossY, 1e-4);
+            EXPECT_EQ(Played(sndRudodozAppear), appearBefore);
+        }
+        if (s == 220) {
+            EXPECT_EQ(Played(sndRudodozAppear), appearBefore + 1);
+        }
+        if (s == 240) {
+            EXPECT_EQ(Count(oTween), 3u);
+        }
+    });
+    EXPECT_DOUBLE_EQ(x(boss).Real(), kBossX + 64);
+    RunPattern(vtl_Script_rudodoz1_5, 270, 270, [](int) {});
+    EXPECT_DOUBLE_EQ(pattern(boss).Real(), 1);
+    EXPECT_DOUBLE_EQ(step(boss).Real(), 0);
+}
+
 // Pattern 6: each volley aims at the player's x twice (the second aim counts) with four
 // charge marks, trails a mote between the aims and sends two mirrored waves 8 steps apart
 // on the fight's floor line; the second fight sends three volleys 60 steps apart. Without a
