@@ -470,6 +470,9 @@ TEST_F(DirectHits, PropsGiveNoHitStopAndTheBossesPartsJiggle) {
     playerShows = 2;
     Place(oPlayer, 300, 400);
     UseEnemyEvents("oRudodoz");
+    WatchScript("rudodoz_jiggle", vtl_Script_rudodoz_jiggle);
+    // The chests draw through the boss's palettes, as the controller's start-up adds them.
+    PlacePalettes("oRudodozChestPalettes", {rudodoz_palettes});
     const int32_t attacker = AddPairs(
         0, [](size_t, CInstance* self) { hp(self) = 1; },
         [](size_t) {

@@ -64,9 +64,3 @@ std::vector<ScriptCall> CallsOf(const std::string& script) {
         if (call.script == script) found.push_back(call);
     return found;
 }
-
-RValue* vtl_Script_rudodoz_jiggle(CInstance* self, CInstance*, RValue* result, int argc,
-                                  RValue** argv) {
-    return Record(__func__, self, result, argc, argv);
-}
-

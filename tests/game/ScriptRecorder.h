@@ -1,5 +1,5 @@
-// Recording stand-ins for the boss and world scripts that the game calls while it does not
-// build them yet (rudodoz_jiggle), and a watch over real scripts: every call is kept in order
+// Recording stand-ins for the scripts that the game calls while it does not build them yet,
+// and a watch over real scripts: every call is kept in order
 // with its script, self's id and arguments. Arguments that are no reals are kept as 0.
 #pragma once
 
