@@ -185,6 +185,22 @@ TEST_F(DevaBoss, ARollOfZeroLeavesHerIdle) {
     EXPECT_DOUBLE_EQ(pattern(boss).Real(), 5);
 }
 
+// A spin keeps its pose on the ground at animation speed 0.3; its end is one hop, and the
+// hop's end the idle pose.
+TEST_F(DevaBoss, ASpinEndsInOneHopAndThenIdle) {
+    BootArena();
+    CInstance* boss = Boss();
+    Call(vtl_Script_setSprite, boss, boss, sDevaSpin, 0.1);
+    h.Step();
+    EXPECT_EQ(sprite_index(boss).Int(), sDevaSpin);
+    EXPECT_FLOAT_EQ(image_speed(boss).Real(), 0.3);
+    const int32_t after[] = {sDevaHop, sDevaIdle, sDevaIdle};
+    for (int32_t expected : after) {
+        vtl_Object_oBossDeva_Other_7(boss, boss);
+        EXPECT_EQ(sprite_index(boss).Int(), expected);
+    }
+}
+
 // maxhp / 1.5 itself is not below the threshold; anything lower starts the defeat.
 TEST_F(DevaBoss, TheDefeatStartsOnlyBelowTwoThirdsOfHerHealth) {
     struct Case {

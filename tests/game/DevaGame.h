@@ -79,13 +79,14 @@ class DevaGame : public FoeRoomGame {
 
   public:
     static inline const vtl::Var step{"step"}, step2{"step2"}, pattern{"pattern"},
-        grounded{"grounded"}, mask_index{"mask_index"}, image_xscale{"image_xscale"},
-        image_yscale{"image_yscale"}, image_alpha{"image_alpha"}, item_drop{"item_drop"},
-        boss_name{"boss_name"}, hp2{"hp2"}, depth{"depth"}, flag{"flag"}, radius{"radius"},
-        angle{"angle"}, spd{"spd"}, fly{"fly"}, speed{"speed"}, direction{"direction"},
-        room_width{"room_width"}, my_shader{"my_shader"}, poison_maxresist{"poison_maxresist"},
-        player_collide{"player_collide"}, fog_gate_left{"fog_gate_left"},
-        fog_gate_right{"fog_gate_right"}, floor_solid{"floor_solid"};
+        grounded{"grounded"}, mask_index{"mask_index"}, image_speed{"image_speed"},
+        image_xscale{"image_xscale"}, image_yscale{"image_yscale"}, image_alpha{"image_alpha"},
+        item_drop{"item_drop"}, boss_name{"boss_name"}, hp2{"hp2"}, depth{"depth"}, flag{"flag"},
+        radius{"radius"}, angle{"angle"}, spd{"spd"}, fly{"fly"}, speed{"speed"},
+        direction{"direction"}, room_width{"room_width"}, my_shader{"my_shader"},
+        poison_maxresist{"poison_maxresist"}, player_collide{"player_collide"},
+        fog_gate_left{"fog_gate_left"}, fog_gate_right{"fog_gate_right"},
+        floor_solid{"floor_solid"};
     static inline const vtl::Var cutscene{"cutscene"}, cam_focus{"cam_focus"}, bgm{"bgm"},
         bgmBoss5{"bgmBoss5"}, sys_bgm_volume{"sys_bgm_volume"};
 };
