@@ -2,7 +2,7 @@
 // by the intro until her user event 0 closes the arena and starts the pattern cycle: hops
 // (pattern 4), then one of three attacks (deva_p1 to deva_p3), then hops again. Once she has
 // lost a third of her hit points she panics (pattern 5) through a fixed defeat counted in
-// `step2`: the floor of platforms breaks at 240 and at 300 she drops through everything, past
+// `defeat_step`: the floor of platforms breaks at 240 and at 300 she drops through everything, past
 // a new floor for the player, out of the bottom of the room.
 #include "scripts/boss_patterns.h"
 #include "vtl.h"
@@ -15,9 +15,9 @@ const Var x("x"), y("y"), sprite_index("sprite_index"), image_index("image_index
     image_speed("image_speed"), image_xscale("image_xscale"), image_yscale("image_yscale"),
     image_angle("image_angle"), image_blend("image_blend"), mask_index("mask_index"),
     depth("depth"), room_width("room_width"), room_height("room_height");
-const Var step("step"), step2("step2"), pattern("pattern"), facing("facing"), x_vel("x_vel"),
-    y_vel("y_vel"), grounded("grounded"), freeze("freeze"), hurt("hurt"), hp("hp"), maxhp("maxhp"),
-    hp2("hp2"), dmg("dmg"), shake_max("shake_max"), speed_decl("speed_decl"),
+const Var step("step"), defeat_step("defeat_step"), pattern("pattern"), facing("facing"),
+    x_vel("x_vel"), y_vel("y_vel"), grounded("grounded"), freeze("freeze"), hurt("hurt"), hp("hp"),
+    maxhp("maxhp"), hp2("hp2"), dmg("dmg"), shake_max("shake_max"), speed_decl("speed_decl"),
     item_drop("item_drop"), boss_name("boss_name"), can_recv_dmg("can_recv_dmg"),
     my_shader("my_shader"), current_pal("current_pal"), type("type"), flag("flag"),
     fog_gate_left("fog_gate_left"), fog_gate_right("fog_gate_right"), floor_solid("floor_solid");
@@ -39,7 +39,7 @@ constexpr double kArenaMargin = 32;
 // The arena's gates: 16 wide, from the top of the room down its whole height.
 constexpr double kGateWidth = 16, kGateScale = 45;
 
-// The defeat, in steps of `step2`: the shaking runs strictly between 1 and 300.
+// The defeat, in steps of `defeat_step`: the shaking runs strictly between 1 and 300.
 constexpr double kLaughAt = 160, kCollapseAt = 240, kFallAt = 300, kFallSoundAt = 305;
 constexpr int32_t kSmokePerPlatform = 15;
 // The floor the player lands on once the platforms are gone: 20 cells wide, at y 672.
@@ -58,7 +58,7 @@ const VarValue kStart[] = {
     {&dmg, 2},
     {&step, 0},
     {&pattern, 0},
-    {&step2, 0},
+    {&defeat_step, 0},
     {&item_drop, 1},
     {&poison_resist, 0},
     {&poison_maxresist, 100},
@@ -149,9 +149,9 @@ void Fall(CInstance* self, CInstance* other) {
 void Defeat(CInstance* self, CInstance* other) {
     if (hp(self) < maxhp(self) / 1.5) {
         pattern(self) = 5;
-        step2(self) += 1;
+        defeat_step(self) += 1;
     }
-    const Value d = step2(self);
+    const Value d = defeat_step(self);
     if (d > 1 && d < kFallAt) {
         Call(vtl_Script_shakeController, self, other, 0.15, 0.15, 1);
         Call(vtl_Script_shakeScreen, self, other, 5);
@@ -210,7 +210,7 @@ void vtl_Object_oBossDeva_Step_0(CInstance* self, CInstance* other) {
     if (x(self) < kArenaMargin) x(self) = kArenaMargin;
     if (y(self) > room_height(self)) instance_destroy(self, other);
     // From the fall on, the mask is the defeat's; at its first step it keeps the last one.
-    if (step2(self) < kFallAt) mask_index(self) = sprite_index(self);
+    if (defeat_step(self) < kFallAt) mask_index(self) = sprite_index(self);
     if (sprite_index(self) == sDevaSpin) image_speed(self) = kSpinSpeed;
 }
 

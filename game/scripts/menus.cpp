@@ -19,7 +19,7 @@ const Var application_surface("application_surface"), draw_x("draw_x"), draw_y("
     text_offset1("text_offset1"), icon_yoffset("icon_yoffset"), cursor_clr("cursor_clr"),
     gameover_select("gameover_select"), gameover_select_y("gameover_select_y"), c_pause("c_pause"),
     hud_visibility("hud_visibility"), map_alpha("map_alpha"), i("i"), pattern("pattern"),
-    step2("step2"), view_xview("view_xview"), view_yview("view_yview"), x("x"), y("y"),
+    defeat_step("defeat_step"), view_xview("view_xview"), view_yview("view_yview"), x("x"), y("y"),
     sprite_index("sprite_index"), image_index("image_index"), image_xscale("image_xscale"),
     image_yscale("image_yscale"), image_angle("image_angle"), image_alpha("image_alpha");
 const Var sys_paused("sys_paused"), sys_gameover("sys_gameover"), sys_showmap("sys_showmap"),
@@ -167,7 +167,7 @@ void BossBars(CInstance* self, CInstance* other) {
     for (int32_t boss : kBosses) {
         if (!instance_exists(self, other, boss)) continue;
         for (With w(self, other, boss); w.Next();) {
-            if (boss == oBossDeva && !(pattern(self) > 0.5 && step2(self) < kDevaDefeatSteps))
+            if (boss == oBossDeva && !(pattern(self) > 0.5 && defeat_step(self) < kDevaDefeatSteps))
                 continue;
             Call(vtl_Script_draw_boss_healthbar, self, other);
         }

@@ -28,7 +28,7 @@ TEST_F(DevaBoss, CreationLeavesHerWaitingWithHerFightValues) {
     };
     const Expected values[] = {
         {&hp, 200},          {&maxhp, 200},         {&hp2, 200},          {&dmg, 2},
-        {&pattern, 0},       {&step2, 0},           {&item_drop, 1},      {&my_shader, 3},
+        {&pattern, 0},       {&defeat_step, 0},     {&item_drop, 1},      {&my_shader, 3},
         {&money_min, 0},     {&money_max, 0},       {&steps_hurt, 60},    {&steps_freeze, 15},
         {&knockback_x, 0.8}, {&knockback_y, 1.125}, {&player_collide, 1}, {&poison_maxresist, 100},
     };
@@ -216,7 +216,7 @@ TEST_F(DevaBoss, TheDefeatStartsOnlyBelowTwoThirdsOfHerHealth) {
         hp(boss) = c.hp;
         h.Step(3);
         EXPECT_DOUBLE_EQ(pattern(boss).Real(), c.defeated ? 5 : 4) << c.hp;
-        EXPECT_DOUBLE_EQ(step2(boss).Real(), c.defeated ? 3 : 0) << c.hp;
+        EXPECT_DOUBLE_EQ(defeat_step(boss).Real(), c.defeated ? 3 : 0) << c.hp;
         EXPECT_NE(Boss(), nullptr) << c.hp; // no hit points left does not remove her
     }
 }
@@ -231,7 +231,7 @@ TEST_F(DevaBoss, TheDefeatBreaksTheFloorAndSheFallsOutOfTheRoom) {
     CInstance* boss = Boss();
     pattern(boss) = 4;
     hp(boss) = 100;
-    ASSERT_TRUE(StepTo([&] { return step2(boss).Real() >= 239; }, 300));
+    ASSERT_TRUE(StepTo([&] { return defeat_step(boss).Real() >= 239; }, 300));
     EXPECT_EQ(Count(oSmokeCloud), 0u);
     EXPECT_DOUBLE_EQ(cutscene(global).Real(), 1); // the test world's own
     cutscene(global) = 0;
@@ -254,7 +254,7 @@ TEST_F(DevaBoss, TheDefeatBreaksTheFloorAndSheFallsOutOfTheRoom) {
     for (CInstance* platform : platforms)
         EXPECT_DOUBLE_EQ(flag(platform).Real(), 1);
 
-    ASSERT_TRUE(StepTo([&] { return step2(boss).Real() >= 299; }, 100));
+    ASSERT_TRUE(StepTo([&] { return defeat_step(boss).Real() >= 299; }, 100));
     EXPECT_EQ(Count(oSolid), 1u); // the test's floor
     h.Step();
     CInstance* made = h.Find(floor_solid(boss).Int());

@@ -78,7 +78,7 @@ class DevaGame : public FoeRoomGame {
     }
 
   public:
-    static inline const vtl::Var step{"step"}, step2{"step2"}, pattern{"pattern"},
+    static inline const vtl::Var step{"step"}, defeat_step{"defeat_step"}, pattern{"pattern"},
         grounded{"grounded"}, mask_index{"mask_index"}, image_speed{"image_speed"},
         image_xscale{"image_xscale"}, image_yscale{"image_yscale"}, image_alpha{"image_alpha"},
         item_drop{"item_drop"}, boss_name{"boss_name"}, hp2{"hp2"}, depth{"depth"}, flag{"flag"},

@@ -74,13 +74,14 @@ class ScreenLayers : public ScreenLayersGame {
         gameover_select{"gameover_select"}, gameover_select_y{"gameover_select_y"},
         c_pause{"c_pause"}, cursor_clr{"cursor_clr"}, hud_visibility{"hud_visibility"},
         map_alpha{"map_alpha"}, hp{"hp"}, maxhp{"maxhp"}, hp2{"hp2"}, boss_name{"boss_name"},
-        pattern{"pattern"}, step2{"step2"}, sys_debug{"sys_debug"}, ftDialogue{"ftDialogue"},
-        rtts_option{"rtts_option"}, rtts_alpha{"rtts_alpha"}, cursor_step{"cursor_step"},
-        pause_menu0_alpha2{"pause_menu0_alpha2"}, sprite_index{"sprite_index"},
-        image_index{"image_index"}, image_xscale{"image_xscale"}, image_yscale{"image_yscale"},
-        image_angle{"image_angle"}, image_alpha{"image_alpha"}, view_xview{"view_xview"},
-        view_yview{"view_yview"}, game_timer_on{"game_timer_on"}, id{"id"},
-        sys_dialog_queue{"sys_dialog_queue"}, image_speed{"image_speed"}, area_name{"area_name"};
+        pattern{"pattern"}, defeat_step{"defeat_step"}, sys_debug{"sys_debug"},
+        ftDialogue{"ftDialogue"}, rtts_option{"rtts_option"}, rtts_alpha{"rtts_alpha"},
+        cursor_step{"cursor_step"}, pause_menu0_alpha2{"pause_menu0_alpha2"},
+        sprite_index{"sprite_index"}, image_index{"image_index"}, image_xscale{"image_xscale"},
+        image_yscale{"image_yscale"}, image_angle{"image_angle"}, image_alpha{"image_alpha"},
+        view_xview{"view_xview"}, view_yview{"view_yview"}, game_timer_on{"game_timer_on"},
+        id{"id"}, sys_dialog_queue{"sys_dialog_queue"}, image_speed{"image_speed"},
+        area_name{"area_name"};
 };
 
 // ---- The pause screen --------------------------------------------------------------------
@@ -324,12 +325,12 @@ TEST_F(ScreenLayers, EveryBossDrawsItsBarInTheTableOrderUnlessACutsceneOrTheHudH
             maxhp(boss) = 80;
             boss_name(boss) = std::to_string(kBosses[k]).c_str();
             pattern(boss) = 1;
-            step2(boss) = 0;
+            defeat_step(boss) = 0;
         }
     }
     struct Case {
         const char* name;
-        double cutscene, visible, pattern, step2;
+        double cutscene, visible, pattern, defeat_step;
         bool shown, deva;
     };
     const Case cases[] = {
@@ -346,7 +347,7 @@ TEST_F(ScreenLayers, EveryBossDrawsItsBarInTheTableOrderUnlessACutsceneOrTheHudH
         hud_visibility(main) = c.visible;
         for (CInstance* deva : h.Instances(oBossDeva)) {
             pattern(deva) = c.pattern;
-            step2(deva) = c.step2;
+            defeat_step(deva) = c.defeat_step;
         }
         Frame();
         std::vector<std::string> names;
@@ -487,7 +488,7 @@ TEST_F(ScreenLayers, TheLayersComeInTheirFixedOrderAndTheQuickMapOnlyWithoutTheP
     pause_menu(main) = 5;
     pause_select(main) = 4;
     Frame();
-    const std::vector<std::string> paused = {"frozen frame", "strip",  "return to title",
+    const std::vector<std::string> paused = {"frozen frame", "strip",    "return to title",
                                              "game over",    "boss bar", "area banner",
                                              "item glow"};
     EXPECT_EQ(Layers(), paused);
