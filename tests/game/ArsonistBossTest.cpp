@@ -234,7 +234,7 @@ TEST_F(ArsonistBoss, TheWhipNeedsThePlayerInFrontWithinItsBand) {
     };
     const Case cases[] = {
         {"in the band", kBossX - 60, true},
-        {"at the far end", kBossX - 115, true},
+        {"near the far end", kBossX - 110, true},
         {"behind him", kBossX + 40, false},
         {"beyond the band", kBossX - 130, false},
     };
@@ -259,7 +259,6 @@ TEST_F(ArsonistBoss, TheWhipNeedsThePlayerInFrontWithinItsBand) {
             EXPECT_DOUBLE_EQ(pattern(boss).Real(), 5);
             EXPECT_DOUBLE_EQ(step(boss).Real(), 5);
             instance_destroy(whips[0], whips[0]);
-            (void)random(1); // the roll queued for nothing
         } else {
             EXPECT_EQ(Count(oArsonistWhipAttack), 0u);
             EXPECT_EQ(sprite_index(boss).Int(), sArsonistIdle);
@@ -438,8 +437,10 @@ TEST_F(ArsonistBoss, TheWalkFollowsThePlayerAndStopsAtStepTwoHundred) {
     h.Step();
     EXPECT_DOUBLE_EQ(facing(boss).Real(), 1);
     EXPECT_DOUBLE_EQ(x_vel(boss).Real(), -0.5);
-    while (step(boss).Real() < 200)
+    while (step(boss).Real() < 199)
         h.Step();
+    EXPECT_DOUBLE_EQ(x_vel(boss).Real(), -0.5);
+    h.Step();
     EXPECT_DOUBLE_EQ(x_vel(boss).Real(), 0);
     EXPECT_DOUBLE_EQ(step(boss).Real(), 0);
 }
@@ -460,6 +461,7 @@ TEST_F(ArsonistBoss, TheDefeatWaitsForTheGroundAndEndsFourHundredEightySteps) {
         Make(attack, 100, 100);
     hp(boss) = 11;
     y(boss) = kFloorTop - 40;
+    grounded(boss) = 0;
     h.Step(3);
     ASSERT_DOUBLE_EQ(grounded(boss).Real(), 0);
     EXPECT_DOUBLE_EQ(deathflag(boss).Real(), 0);

@@ -18,6 +18,8 @@ class ArsonistIntro : public ArsonistGame {
     // Boots the arena with the controller placed as in his room, the player at `playerX` and
     // two companions waiting (a test marks them as the scene would find them).
     void BootScene(double playerX) {
+        // Frames enough for the idle pose's frame to carry over unchanged.
+        game.sprites[static_cast<size_t>(sArsonistIdle)].frames = 8;
         Place(oArsonistIntroController, static_cast<int32_t>(kControllerX),
               static_cast<int32_t>(kControllerY));
         Place(oRovaBuddy, 100, static_cast<int32_t>(kFloorTop));
