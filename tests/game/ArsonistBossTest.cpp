@@ -431,7 +431,7 @@ TEST_F(ArsonistBoss, TheWalkFollowsThePlayerAndStopsAtStepTwoHundred) {
     step(boss) = 4;
     h.Step();
     EXPECT_EQ(sprite_index(boss).Int(), sArsonistWalk);
-    EXPECT_DOUBLE_EQ(image_speed(boss).Real(), 0.15);
+    EXPECT_FLOAT_EQ(image_speed(boss).Real(), 0.15);
     EXPECT_DOUBLE_EQ(x_vel(boss).Real(), 0.5);
     PutPlayer(kBossX - 150, kFloorTop);
     h.Step();

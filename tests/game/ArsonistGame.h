@@ -1,10 +1,10 @@
 // The Arsonist's arena for the tests: a room 640 pixels wide with its floor's top at y 224 (as
 // in his own arena), the player stand-in of the enemy room on it, and, when a test asks, the
-// Arsonist placed on the floor at x 320. What he and his intro make that is not under test
-// (gates, after-images, blasts, smoke, soil, charge particles, his attacks, the flash, the
-// reward sparkle, the companion and its thrown figure) keeps no events: those instances only
-// mark where and with what values they were made. His own fire keeps its parent, so that it
-// still counts as a damage-all hazard, but does nothing itself.
+// Arsonist dropped onto the floor at x 320 (his 16-pixel mask hangs below his origin). What he and
+// his intro make that is not under test (gates, after-images, blasts, smoke, soil, charge
+// particles, his attacks, the flash, the reward sparkle, the companion and its thrown figure) keeps
+// no events: those instances only mark where and with what values they were made. His own fire
+// keeps its parent, so that it still counts as a damage-all hazard, but does nothing itself.
 #pragma once
 
 #include "FoeRoomGame.h"
@@ -55,7 +55,8 @@ class ArsonistGame : public FoeRoomGame {
     void BootArena(double playerX = 600, bool withBoss = true, bool fighting = false) {
         Place(oPlayer, static_cast<int32_t>(playerX), static_cast<int32_t>(kFloorTop));
         if (withBoss)
-            Place(oArsonistBoss, static_cast<int32_t>(kBossX), static_cast<int32_t>(kFloorTop) - 8);
+            Place(oArsonistBoss, static_cast<int32_t>(kBossX),
+                  static_cast<int32_t>(kFloorTop) - 24);
         ASSERT_TRUE(StartAt());
         if (!withBoss) return;
         ASSERT_NE(Boss(), nullptr);
