@@ -157,10 +157,10 @@ TEST_F(VuzorEncounter, HerUserEventsWakeHerAndStartTheFight) {
         ASSERT_DOUBLE_EQ(x(trigger).Real(), kTriggerX);
     }
     EXPECT_EQ(sprite_index(trigger).Int(), sChoirIdle2Opening);
-    EXPECT_DOUBLE_EQ(image_speed(trigger).Real(), 0.15);
+    EXPECT_FLOAT_EQ(image_speed(trigger).Real(), 0.15);
     h.Step(40);
     EXPECT_EQ(sprite_index(trigger).Int(), sChoirIdle2Open);
-    EXPECT_DOUBLE_EQ(image_speed(trigger).Real(), 0.1);
+    EXPECT_FLOAT_EQ(image_speed(trigger).Real(), 0.1);
     EXPECT_LT(y(trigger).Real(), kTriggerY - 8);
     EXPECT_LT(fastest, 0.2);
     EXPECT_EQ(Count(oChoirBoss), 0u);

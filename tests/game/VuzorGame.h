@@ -59,6 +59,7 @@ class VuzorGame : public FoeRoomGame {
             cam_focus(global) = 2;
             steam_api(global) = 0;
             bgm(global) = -1;
+            sys_bgm_volume(global) = 10;
             bgmNothing(global) = sndGeyser; // any sound stands in for the silence
             vtl::event[106] = 0;
         });
@@ -135,5 +136,6 @@ class VuzorGame : public FoeRoomGame {
         yyy{"yyy"}, vspeed{"vspeed"}, soundflag{"soundflag"}, shake_control{"shake_control"},
         room_width{"room_width"}, xstart{"xstart"}, ystart{"ystart"};
     static inline const vtl::Var cutscene{"cutscene"}, cam_focus{"cam_focus"}, focus_x{"focus_x"},
-        steam_api{"steam_api"}, bgm{"bgm"}, bgmNothing{"bgmNothing"}, sys_debug{"sys_debug"};
+        steam_api{"steam_api"}, bgm{"bgm"}, bgmNothing{"bgmNothing"}, sys_debug{"sys_debug"},
+        sys_bgm_volume{"sys_bgm_volume"};
 };
