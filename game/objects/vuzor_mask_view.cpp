@@ -1,4 +1,4 @@
-#include "choir_mask_view.h"
+#include "vuzor_mask_view.h"
 
 using namespace vtl;
 
@@ -11,7 +11,7 @@ constexpr double kWhite = 16777215;
 
 } // namespace
 
-void DrawChoirMaskView(CInstance* self, CInstance* other, const Value& rotation) {
+void DrawVuzorMaskView(CInstance* self, CInstance* other, const Value& rotation) {
     if (!(sys_debug(global) == 1)) return;
     const Value my = min(shake_max(self), freeze(self));
     const Value at_y = y(self) + floor(random(my) - my / 2);

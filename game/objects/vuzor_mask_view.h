@@ -7,4 +7,4 @@
 
 #include "vtl.h"
 
-void DrawChoirMaskView(CInstance* self, CInstance* other, const vtl::Value& rotation);
+void DrawVuzorMaskView(CInstance* self, CInstance* other, const vtl::Value& rotation);
