@@ -31,7 +31,7 @@ void Burst(CInstance* self, CInstance* other) {
 
 } // namespace
 
-// Without a boss `rain_period` stays unset and no rain ever falls.
+// Without a boss `rain_period` stays unset and no rain ever falls (the step skips its test).
 void vtl_Object_oChoirRainController_Create_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     step(self) = 0;
@@ -53,7 +53,7 @@ void vtl_Object_oChoirRainController_Step_0(CInstance* self, CInstance* other) {
         instance_create(self, other, freex(self) - 8, 0, chargefxring);
     }
     const Value period = rain_period(self);
-    if (!period.IsUndefined() && mod(step(self), period) == 1 && step(self) > kRainFrom) {
+    if (period.IsReal() && mod(step(self), period) == 1 && step(self) > kRainFrom) {
         if (period == 3 || ceil(random(2)) == 1) Burst(self, other);
     }
     if (step(self) == kRainEnds) instance_destroy(self, other);
