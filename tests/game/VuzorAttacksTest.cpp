@@ -703,7 +703,7 @@ TEST_F(VuzorAttacks, EachAttackHurtsByTouchSurvivesAndTakesNoDamage) {
     struct Case {
         int32_t object;
         double dmg;
-        bool counted; // a blow goes through the enemy hit routine
+        bool counted; // blows do not pass through it
     };
     const Case cases[] = {
         {oChoirHoming, 10, false},  {oChoirBall1, 20, false}, {oChoirDanmaku, 18, false},
@@ -729,8 +729,8 @@ TEST_F(VuzorAttacks, EachAttackHurtsByTouchSurvivesAndTakesNoDamage) {
         const double hpBefore = hp(attack).Real();
         Strike(attack, 5);
         EXPECT_DOUBLE_EQ(hp(attack).Real(), hpBefore);
-        EXPECT_EQ(freeze(attack).Real() > 0, c.counted); // a counted blow staggers it
-        if (c.object == oChoirRain) y_vel(attack) = 0;   // hold it on the player for one step
+        EXPECT_EQ(can_ignore_dmg(attack).Real() == 0, c.counted);
+        if (c.object == oChoirRain) y_vel(attack) = 0; // hold it on the player for one step
         const double before = player_hp(global).Real();
         h.Step();
         EXPECT_FALSE(CallsOf("playerHit").empty());
