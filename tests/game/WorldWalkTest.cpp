@@ -38,7 +38,7 @@ const int32_t kNotYetBuilt[] = {oDamageSponge,        oMimicEnemy,          oSke
                                 otestSoccerball};
 // The progress flags of the switches, levers and fights that open passages: the switches of
 // the forest wall and bridge, the paint area's doors, the castle shortcut, the courtyard's
-// gate, the knight beaten (the city wall), the floor of the city's boss arena broken and the
+// gate, the knight beaten (the city wall), the floor of the city's boss arena broken, the
 // Arsonist beaten (his arena's way on to the last exile room), and the mosquito's fight in the
 // cells begun (its arena is closed only while it runs).
 constexpr int32_t kOpenedWays[] = {11, 17, 76, 77, 116, 137, 138, 139, 158, 165, 166, 167};
