@@ -11,7 +11,7 @@ namespace {
 const Var x("x"), y("y"), sprite_index("sprite_index"), image_index("image_index"),
     image_angle("image_angle");
 const Var my_shader("my_shader"), current_pal("current_pal"), maxhp("maxhp"), hp("hp"), dmg("dmg"),
-    step("step"), pattern("pattern"), poison("poison"), poison_immune("poison_immune"),
+    step("step"), pattern("pattern"), poison_timer("poison_timer"), poison_immune("poison_immune"),
     poison_resist("poison_resist"), poison_maxresist("poison_maxresist"), money_min("money_min"),
     money_max("money_max"), hurt_states("hurt_states"), steps_hurt("steps_hurt"),
     steps_freeze("steps_freeze"), speed_accl("speed_accl"), speed_decl("speed_decl"),
@@ -28,7 +28,7 @@ const VarValue kStart[] = {
     {&maxhp, 120},
 };
 const VarValue kCombat[] = {
-    {&dmg, 0},           {&step, 0},          {&pattern, kMeteors},     {&poison, 0},
+    {&dmg, 0},           {&step, 0},          {&pattern, kMeteors},     {&poison_timer, 0},
     {&poison_immune, 0}, {&poison_resist, 0}, {&poison_maxresist, 100}, {&money_min, 0},
     {&money_max, 0},     {&hurt_states, 2},   {&steps_hurt, 60},        {&steps_freeze, 15},
     {&speed_accl, 0.01}, {&speed_decl, 0.02}, {&knockback_x, 0.8},      {&knockback_y, 1.125},

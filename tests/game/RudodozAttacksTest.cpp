@@ -17,7 +17,8 @@ class RudodozAttacks : public RudodozGame {
   protected:
     static inline const Var x_vel{"x_vel"}, y_vel{"y_vel"}, angle{"angle"}, sonny{"sonny"},
         can_recv_dmg{"can_recv_dmg"}, can_ignore_dmg{"can_ignore_dmg"}, dmg{"dmg"},
-        randomvalue{"randomvalue"};
+        randomvalue{"randomvalue"}, hurt_states{"hurt_states"}, my_shader{"my_shader"},
+        current_pal{"current_pal"};
 
     static constexpr double kFloor = 224;
 
@@ -310,10 +311,6 @@ TEST_F(RudodozAttacks, TheOrbAndTheMeteorsDrawTheirGlowLayersAndTheRingBurstThre
 }
 
 TEST_F(RudodozAttacks, TheTestCopyFightsWithTheMeteorPatternAloneAndDrawsNothingWithoutASprite) {
-    static const Var maxhp{"maxhp"}, hp{"hp"}, hurt_states{"hurt_states"}, steps_hurt{"steps_hurt"},
-        steps_freeze{"steps_freeze"}, knockback_x{"knockback_x"}, knockback_y{"knockback_y"},
-        money_max{"money_max"}, my_shader{"my_shader"}, current_pal{"current_pal"},
-        facing{"facing"};
     WatchScript("rudodoz1_1", vtl_Script_rudodoz1_1);
     Arena();
     CInstance* copy = Make(oldRudodozTest, 200, 100);
