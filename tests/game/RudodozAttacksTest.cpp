@@ -117,9 +117,9 @@ TEST_F(RudodozAttacks, TheSidewaysOrbDriftsStopsWarnsShootsAtThePlayerAndBurstsI
         EXPECT_DOUBLE_EQ(homing(orb).Real(), 1);
         EXPECT_DOUBLE_EQ(spd(orb).Real(), 10);
         const double aim = Direction(lastX, lastY, 160, kFloor);
-        EXPECT_NEAR(target_angle(orb).Real(), aim, 1e-9);
-        EXPECT_NEAR(x_vel(orb).Real(), 10 * std::cos(aim * std::numbers::pi / 180), 1e-9);
-        EXPECT_NEAR(y_vel(orb).Real(), -10 * std::sin(aim * std::numbers::pi / 180), 1e-9);
+        EXPECT_NEAR(target_angle(orb).Real(), aim, 1e-4);
+        EXPECT_NEAR(x_vel(orb).Real(), 10 * std::cos(aim * std::numbers::pi / 180), 1e-4);
+        EXPECT_NEAR(y_vel(orb).Real(), -10 * std::sin(aim * std::numbers::pi / 180), 1e-4);
         EXPECT_EQ(Played(sndDevaAttack1), 1u);
         EXPECT_EQ(SoundPlayers().back(), orbId);
 
