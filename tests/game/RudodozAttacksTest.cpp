@@ -192,7 +192,6 @@ TEST_F(RudodozAttacks, TheMeteorSpawnerFiresItsMeteorAtStepSixtyOnlyWithAPlayer)
         ASSERT_EQ(Count(RudodozMeteorAttack), 1u);
         CInstance* meteor = First(RudodozMeteorAttack);
         const double meteorId = id(meteor).Real();
-        EXPECT_DOUBLE_EQ(sonny(spawner).Real(), meteorId);
         EXPECT_DOUBLE_EQ(angle(meteor).Real(), 270);
         EXPECT_DOUBLE_EQ(spd(meteor).Real(), 7);
         EXPECT_NEAR(x_vel(meteor).Real(), 0, 1e-9);

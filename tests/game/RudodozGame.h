@@ -47,6 +47,8 @@ class RudodozGame : public FoeRoomGame {
             if (worldSetup) worldSetup();
         });
         Place(world, 0, 0);
+        // The palettes the test copy of the boss draws with, as the controller adds them.
+        PlacePalettes("oRudodozTestPalettes", {rudodoz_palettes});
         Place(oDialogManager, 0, 0);
         for (const char* script : {"shakeScreen", "shakeController", "fadeMusicExt", "playMusic"})
             WatchScript(script, ScriptOf(script));
