@@ -132,7 +132,7 @@ TEST_F(RudodozEncounter,
     EXPECT_STREQ(encounter(boss).Get().Text(), "second");
     EXPECT_DOUBLE_EQ(event[86].Real(), 1);
     ASSERT_EQ(CallsOf("playMusic").size(), 1u);
-    EXPECT_EQ(CallsOf("playMusic")[0].args, std::vector<double>{7});
+    EXPECT_EQ(CallsOf("playMusic")[0].args, std::vector<double>{sndBurn});
     EXPECT_EQ(Count(oFogGate), 2u);
 }
 

@@ -41,7 +41,10 @@ class RudodozGame : public FoeRoomGame {
             cutscene(global) = 0;
             cam_focus(global) = 0;
             sys_debug(global) = 0;
-            bgmBoss3(global) = 7;
+            // Any sound stands in for the arena's music stream.
+            bgmBoss3(global) = sndBurn;
+            bgm(global) = -1;
+            sys_bgm_volume(global) = 10;
             for (int32_t flag : {76, 86, 89})
                 vtl::event[flag] = 0;
             if (worldSetup) worldSetup();
@@ -107,7 +110,8 @@ class RudodozGame : public FoeRoomGame {
         object_index{"object_index"}, skeletal_index{"skeletal_index"},
         skeletal_speed{"skeletal_speed"}, keyFrame{"keyFrame"};
     static inline const vtl::Var cutscene{"cutscene"}, cam_focus{"cam_focus"}, focus_x{"focus_x"},
-        focus_y{"focus_y"}, sys_debug{"sys_debug"}, bgmBoss3{"bgmBoss3"};
+        focus_y{"focus_y"}, sys_debug{"sys_debug"}, bgmBoss3{"bgmBoss3"}, bgm{"bgm"},
+        sys_bgm_volume{"sys_bgm_volume"};
 
   private:
     // The piece's only event: its sprite at its place.
