@@ -4,6 +4,7 @@
 // comes near, burst into a fire pillar and pull him to their place; and the fire pillar that
 // hangs from the top of the room and sheds small flames. All of them hurt the player by touch
 // and let the player's attacks pass through them.
+#include "melee_boxes.h"
 #include "tumble.h"
 #include "vtl.h"
 
@@ -83,12 +84,7 @@ void WhipStep(CInstance* self, CInstance* other) {
 // After the boss's own step: the hit box takes his place and facing; with him gone it stays.
 void WhipEndStep(CInstance* self, CInstance* other) {
     event_inherited(self, other);
-    const Value owner = parent(self);
-    if (!static_cast<bool>(instance_exists(self, other, owner))) return;
-    x(self) = x(owner);
-    y(self) = y(owner);
-    facing(self) = facing(owner);
-    image_xscale(self) = facing(self);
+    FollowOwner(self, other);
 }
 
 void WhipDraw(CInstance* self, CInstance* other) {

@@ -3,6 +3,7 @@
 // one gives it its `parent`, the controller, and every end step the box takes its place at a
 // fixed offset from it (not mirrored) and faces as it does. Each plays its sound once, at
 // its frame, and goes when its animation ends: a claw after 56 steps, a tail after 100.
+#include "melee_boxes.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -65,12 +66,7 @@ void StrikeEndStep(const char* entry, CInstance* self, CInstance* other, StrikeK
     Event e(entry);
     const Strike& strike = kStrikes[kind];
     event_inherited(self, other);
-    const Value owner = parent(self);
-    if (!instance_exists(self, other, owner)) return;
-    x(self) = x(owner) + strike.dx;
-    y(self) = y(owner) + strike.dy;
-    facing(self) = facing(owner);
-    image_xscale(self) = facing(self);
+    FollowOwner(self, other, strike.dx, strike.dy);
 }
 
 void StrikeEnds(const char* entry, CInstance* self, CInstance* other) {

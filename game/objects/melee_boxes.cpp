@@ -6,6 +6,7 @@
 // Cancellable boxes react to the player's attacks: a struck box goes when its owner is hurt or
 // gone. Plain boxes ignore strikes, set their mask explicitly and draw it a second time in
 // debug mode. The giant monkey's box also makes an impact at frame 9.
+#include "melee_boxes.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -104,12 +105,7 @@ void Step(const Box& box, CInstance* self, CInstance* other) {
 // The box keeps the owner's place and facing; an owner that is gone leaves it where it was.
 void EndStep(const Box& box, CInstance* self, CInstance* other) {
     event_inherited(self, other);
-    const Value owner = parent(self);
-    if (!static_cast<bool>(instance_exists(self, other, owner))) return;
-    x(self) = x(owner);
-    y(self) = y(owner);
-    facing(self) = facing(owner) * box.facingSign;
-    image_xscale(self) = facing(self);
+    FollowOwner(self, other, 0, 0, box.facingSign);
 }
 
 // A strike removes the box while its owner is hurt or gone; otherwise the enemy-hit routine
@@ -140,6 +136,16 @@ void Draw(const Box& box, CInstance* self, CInstance* other) {
 }
 
 } // namespace
+
+void FollowOwner(CInstance* self, CInstance* other, double dx, double dy, double facingSign) {
+    const Value owner = parent(self);
+    if (!static_cast<bool>(instance_exists(self, other, owner))) return;
+    // Copied as it is unless mirrored: an owner's facing is not always a number yet.
+    x(self) = dx == 0 ? x(owner) : x(owner) + dx;
+    y(self) = dy == 0 ? y(owner) : y(owner) + dy;
+    facing(self) = facingSign == 1 ? facing(owner) : facing(owner) * facingSign;
+    image_xscale(self) = facing(self);
+}
 
 #define MELEE_BOX_EVENTS(name)                                                                     \
     void vtl_Object_##name##_Create_0(CInstance* self, CInstance* other) {                         \

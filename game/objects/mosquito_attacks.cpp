@@ -2,6 +2,7 @@
 // its two lasers, horizontal beams from its mouth across the room that open, hold and close.
 // All three hurt the player by touch through the enemy parent and let the player's attacks
 // pass through them; none runs the parent's step or draw.
+#include "melee_boxes.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -140,12 +141,7 @@ void vtl_Object_oRuzozAttack_Step_0(CInstance* self, CInstance* other) {
 void vtl_Object_oRuzozAttack_Step_2(CInstance* self, CInstance* other) {
     Event e(__func__);
     event_inherited(self, other);
-    const Value owner = parent(self);
-    if (!static_cast<bool>(instance_exists(self, other, owner))) return;
-    x(self) = x(owner);
-    y(self) = y(owner);
-    facing(self) = facing(owner);
-    image_xscale(self) = facing(self);
+    FollowOwner(self, other);
 }
 
 // A strike while the owner is staggered (or gone) breaks the bite; otherwise it passes.

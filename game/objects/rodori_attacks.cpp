@@ -3,6 +3,7 @@
 // her leap's landing. They hurt the player by touch through the enemy parent and ignore the
 // player's attacks. Each takes the stronger damage when she is buffed: the boxes and the
 // shock wave when they are made, the bolt when it strikes.
+#include "melee_boxes.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -102,12 +103,7 @@ void BoxStep(const SwordBox& box, CInstance* self, CInstance* other) {
 // stays where it is.
 void BoxEndStep(CInstance* self, CInstance* other) {
     event_inherited(self, other);
-    const Value owner = parent(self);
-    if (!static_cast<bool>(instance_exists(self, other, owner))) return;
-    x(self) = x(owner);
-    y(self) = y(owner);
-    facing(self) = facing(owner);
-    image_xscale(self) = facing(self);
+    FollowOwner(self, other);
 }
 
 void BoxEnd(const SwordBox& box, CInstance* self, CInstance* other) {
