@@ -5,6 +5,7 @@
 // `defeat_step`: the floor of platforms breaks at 240 and at 300 she drops through everything, past
 // a new floor for the player, out of the bottom of the room.
 #include "scripts/boss_patterns.h"
+#include "talkers.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -191,8 +192,7 @@ void vtl_Object_oBossDeva_Create_0(CInstance* self, CInstance* other) {
 void vtl_Object_oBossDeva_Step_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     event_inherited(self, other);
-    if (static_cast<bool>(instance_exists(self, other, oLightingController)))
-        current_pal(self) = type(oLightingController);
+    FollowLighting(self, other);
     if (sys_debug(global) == 1 &&
         static_cast<bool>(Call(vtl_Script_checkAction2Pressed, self, other)))
         hp(self) -= kDebugHit;

@@ -6,6 +6,7 @@
 // last entry fires her user event 2 (first fight: the fire that takes her) or 3 (second
 // fight: the final cutscene).
 #include "scripts/boss_patterns.h"
+#include "talkers.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -211,8 +212,7 @@ void vtl_Object_oRudodoz_Step_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     Call(vtl_Script_updateSkeletal, self, other);
     event_inherited(self, other);
-    if (instance_exists(self, other, oLightingController))
-        current_pal(self) = type(oLightingController);
+    FollowLighting(self, other);
     Debug(self, other);
     // The second arena's walls rise at half health (counted from 12).
     if (Fight(self, "second") && hp(self) < (maxhp(self) + kDefeatBelow) / 2)

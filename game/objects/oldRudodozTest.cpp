@@ -2,6 +2,7 @@
 // boss's combat settings and the ordinary palette-swapped enemy draw, attacking at once with
 // the first fight's meteor pattern and nothing else. Once that pattern has picked another,
 // it stands idle while its count runs on. It has no sprite: its draw then shows nothing.
+#include "talkers.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -48,8 +49,7 @@ void vtl_Object_oldRudodozTest_Create_0(CInstance* self, CInstance* other) {
 void vtl_Object_oldRudodozTest_Step_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     event_inherited(self, other);
-    if (static_cast<bool>(instance_exists(self, other, oLightingController)))
-        current_pal(self) = type(oLightingController);
+    FollowLighting(self, other);
     step(self) += 1;
     if (pattern(self) == kMeteors) Call(vtl_Script_rudodoz1_1, self, other);
 }

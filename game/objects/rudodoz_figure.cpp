@@ -4,6 +4,7 @@
 // pieces overlap in a fixed order, and draws through the palette of the room's lighting. The
 // head adds two eyes whose pupils follow the player and a lock of hair that swings like a
 // pendulum hung 100 pixels above the head.
+#include "talkers.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -25,11 +26,6 @@ constexpr double kWhite = 16777215;
 void Palette(CInstance* self) {
     my_shader(self) = kPaletteShader;
     current_pal(self) = 0;
-}
-// The room's lighting decides the palette row.
-void LightingRow(CInstance* self, CInstance* other) {
-    if (instance_exists(self, other, oLightingController))
-        current_pal(self) = type(oLightingController);
 }
 void PaletteOn(CInstance* self, CInstance* other) {
     Call(vtl_Script_pal_swap_set, self, other, my_shader(self), rudodoz_palettes, current_pal(self),
@@ -86,7 +82,7 @@ void BoneCreate(const char* entry, CInstance* self, CInstance* other, BoneKind k
 void BoneStep(const char* entry, CInstance* self, CInstance* other, BoneKind kind) {
     Event e(entry);
     Call(vtl_Script_updateBone, self, other);
-    LightingRow(self, other);
+    FollowLighting(self, other);
     const Bone& bone = kBonePieces[kind];
     if (bone.depthOf >= 0 && instance_exists(self, other, bone.depthOf))
         depth(self) = depth(bone.depthOf) + bone.depthOffset;
@@ -132,7 +128,7 @@ void EyeStep(const char* entry, CInstance* self, CInstance* other) {
         targetY(self) = y(oPlayer);
     }
     if (instance_exists(self, other, oRudodoz)) depth(self) = depth(oRudodoz) - 3;
-    LightingRow(self, other);
+    FollowLighting(self, other);
 }
 
 void EyeDraw(const char* entry, CInstance* self, CInstance* other, EyeKind kind) {
@@ -251,7 +247,7 @@ void vtl_Object_oRudodozHair_Create_0(CInstance* self, CInstance*) {
 // the pivot's rise stretches it and its fall squashes it, within 0.85 to 1.15.
 void vtl_Object_oRudodozHair_Step_0(CInstance* self, CInstance* other) {
     Event e(__func__);
-    LightingRow(self, other);
+    FollowLighting(self, other);
     oldX(self) = x(self);
     oldY(self) = y(self);
     if (instance_exists(self, other, oRudodozHead)) {
