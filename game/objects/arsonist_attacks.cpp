@@ -5,6 +5,7 @@
 // hangs from the top of the room and sheds small flames. All of them hurt the player by touch
 // and let the player's attacks pass through them.
 #include "melee_boxes.h"
+#include "shaken_body.h"
 #include "tumble.h"
 #include "vtl.h"
 
@@ -33,17 +34,6 @@ constexpr double kNormal = 0, kAdditive = 1;
 void Untouchable(CInstance* self) {
     can_ignore_dmg(self) = 1;
     can_recv_dmg(self) = 0;
-}
-
-// In debug mode the collision mask over the instance, with the hit-stop jitter (x rolled
-// first); `rotation` is the angle the object draws its mask at.
-void DebugMask(CInstance* self, CInstance* other, const Value& rotation) {
-    if (!(sys_debug(global) == 1)) return;
-    const Value m = min(shake_max(self), freeze(self));
-    const Value dx = floor(random(m) - m / 2);
-    const Value dy = floor(random(m) - m / 2);
-    draw_sprite_ext(self, other, mask_index(self), image_index(self), x(self) + dx, y(self) + dy,
-                    image_xscale(self), 1, rotation, kWhite, 1);
 }
 
 // A point `spread` pixels about (x, y - 32): the two draws of the y offset come before the
@@ -90,7 +80,7 @@ void WhipEndStep(CInstance* self, CInstance* other) {
 void WhipDraw(CInstance* self, CInstance* other) {
     draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self), y(self),
                     facing(self), 1, 0, kWhite, 1);
-    DebugMask(self, other, image_angle(self));
+    DrawDebugMask(self, other, image_angle(self));
 }
 
 // ---- The fire ball ----------------------------------------------------------------------
@@ -141,7 +131,7 @@ void BallDraw(CInstance* self, CInstance* other) {
     draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self), y(self),
                     image_xscale(self), image_yscale(self), angle(self), kWhite, f(self));
     draw_set_blend_mode(self, other, kNormal);
-    DebugMask(self, other, angle(self));
+    DrawDebugMask(self, other, angle(self));
 }
 
 // ---- The hovering orb -------------------------------------------------------------------
@@ -235,7 +225,7 @@ void OrbDraw(CInstance* self, CInstance* other) {
     draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self), y(self),
                     image_xscale(self), image_yscale(self), angle(self), kWhite, f(self));
     draw_set_blend_mode(self, other, kNormal);
-    DebugMask(self, other, angle(self));
+    DrawDebugMask(self, other, angle(self));
 }
 
 // ---- The fire pillar --------------------------------------------------------------------
@@ -286,7 +276,7 @@ void PillarDraw(CInstance* self, CInstance* other) {
                         -scale(self), 1, 0, kWhite, f(self) * 0.25);
     }
     draw_set_blend_mode(self, other, kNormal);
-    DebugMask(self, other, angle(self));
+    DrawDebugMask(self, other, angle(self));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // angles of the orbs are radians, of the shot degrees.
 #include "vtl.h"
 
+#include "shaken_body.h"
 #include <numbers>
 
 using namespace vtl;
@@ -86,16 +87,6 @@ void DrawLayer(CInstance* self, CInstance* other, const Layer& layer, const Valu
     draw_set_blend_mode(self, other, 0);
 }
 
-// The debug overlay: the mask shaken by the hit-stop jitter (the y draw first).
-void DrawMask(CInstance* self, CInstance* other) {
-    const Value m = min(shake_max(self), freeze(self));
-    const Value jy = random(m);
-    const Value jx = random(m);
-    draw_sprite_ext(self, other, mask_index(self), image_index(self), x(self) + floor(jx - m / 2),
-                    y(self) + floor(jy - m / 2), image_xscale(self), 1, image_angle(self), kWhite,
-                    1);
-}
-
 // The aimed shot's glow, from the back layer to the front.
 constexpr Layer kShotLayers[] = {
     {0, 1.1, 0.5, false}, {1, 1, 0.9, false},  {0, 1, 0.5, true},
@@ -169,7 +160,7 @@ void vtl_Object_DevaOrb1_Draw_0(CInstance* self, CInstance* other) {
     DrawLayer(self, other, {0, 1, 0, true}, image_alpha(self));
     if (!(sys_debug(global) == 1)) return;
     draw_text(self, other, x(self), y(self) - 64, string(angle(self)));
-    DrawMask(self, other);
+    DrawDebugMask(self, other, image_angle(self), 1, FirstRoll::Y);
 }
 
 // ---- The aimed shot ---------------------------------------------------------------------
@@ -214,7 +205,7 @@ void vtl_Object_DevaAtk1_Draw_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     for (const Layer& layer : kShotLayers)
         DrawLayer(self, other, layer, layer.alpha);
-    if (sys_debug(global) == 1) DrawMask(self, other);
+    DrawDebugMask(self, other, image_angle(self), 1, FirstRoll::Y);
 }
 
 // ---- The blast --------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // launched 60 steps later and bursts into smoke on the first solid it meets from step 65.
 // None can be struck; all hurt the player on touch without being used up, and all go once
 // they are more than 8 pixels outside the room.
+#include "shaken_body.h"
 #include "smoke_back.h"
 #include "vtl.h"
 
@@ -58,16 +59,6 @@ bool LeftRoom(CInstance* self, CInstance* other) {
     return false;
 }
 
-// The collision mask with the hit-stop shake, while debugging.
-void DebugMask(CInstance* self, CInstance* other) {
-    if (sys_debug(global) != 1) return;
-    const Value m = min(shake_max(self), freeze(self));
-    const Value dx = floor(random(m) - m * 0.5);
-    const Value dy = floor(random(m) - m * 0.5);
-    draw_sprite_ext(self, other, mask_index(self), image_index(self), x(self) + dx, y(self) + dy,
-                    image_xscale(self), 1, angle(self), kWhite, 1);
-}
-
 void DrawAdditive(CInstance* self, CInstance* other) {
     draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self), y(self),
                     image_xscale(self), image_yscale(self), 0, kWhite, image_alpha(self));
@@ -112,7 +103,7 @@ void vtl_Object_oIcicleAttack_Draw_0(CInstance* self, CInstance* other) {
     draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self), y(self),
                     image_xscale(self), image_yscale(self), angle(self), kWhite, image_alpha(self));
     draw_set_blend_mode(self, other, kBlendNormal);
-    DebugMask(self, other);
+    DrawDebugMask(self, other, angle(self));
 }
 
 // ---- The skeleton's fireball -----------------------------------------------------------
@@ -149,7 +140,7 @@ void vtl_Object_oSkeletonAttack2_Draw_0(CInstance* self, CInstance* other) {
     DrawAdditive(self, other);
     DrawAdditive(self, other);
     draw_set_blend_mode(self, other, kBlendNormal);
-    DebugMask(self, other);
+    DrawDebugMask(self, other, angle(self));
 }
 
 // ---- The bakman turret's shot ------------------------------------------------------------

@@ -7,6 +7,7 @@
 // gone. Plain boxes ignore strikes, set their mask explicitly and draw it a second time in
 // debug mode. The giant monkey's box also makes an impact at frame 9.
 #include "melee_boxes.h"
+#include "shaken_body.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -127,12 +128,7 @@ void Draw(const Box& box, CInstance* self, CInstance* other) {
         Call(vtl_Script_debugDraw, self, other);
         return;
     }
-    if (!(sys_debug(global) == 1)) return;
-    const Value m = min(shake_max(self), freeze(self));
-    const Value dx = floor(random(m) - m * 0.5);
-    const Value dy = floor(random(m) - m * 0.5);
-    draw_sprite_ext(self, other, mask_index(self), image_index(self), x(self) + dx, y(self) + dy,
-                    image_xscale(self), 1, image_angle(self), kWhite, 1);
+    DrawDebugMask(self, other, image_angle(self));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // `defeat_step`: the floor of platforms breaks at 240 and at 300 she drops through everything, past
 // a new floor for the player, out of the bottom of the room.
 #include "scripts/boss_patterns.h"
+#include "shaken_body.h"
 #include "talkers.h"
 #include "vtl.h"
 
@@ -253,9 +254,6 @@ void vtl_Object_oBossDeva_Draw_0(CInstance* self, CInstance* other) {
     if (!(sys_debug(global) == 1)) return;
     draw_text(self, other, x(self), y(self) - 64,
               Value("PATTERN: ") + string(pattern(self)) + "#STEP: " + string(step(self)));
-    dy = Jitter(self);
-    dx = Jitter(self);
-    draw_sprite_ext(self, other, mask_index(self), image_index(self), x(self) + dx, y(self) + dy,
-                    image_xscale(self), 1, image_angle(self), kWhite, 1);
+    DrawDebugMask(self, other, image_angle(self), 1, FirstRoll::Y);
     Call(vtl_Script_debugDraw, self, other);
 }

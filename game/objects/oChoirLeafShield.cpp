@@ -4,8 +4,8 @@
 // player's attacks without losing hit points. Sent home (`homing`), it flies into the boss;
 // the first to arrive while the boss is in phase 1 and not yet in pattern 5 starts that
 // pattern, and every arriving leaf fades out until its alpha falls below 0.
+#include "shaken_body.h"
 #include "vtl.h"
-#include "vuzor_mask_view.h"
 
 #include <numbers>
 
@@ -100,5 +100,5 @@ void vtl_Object_oChoirLeafShield_Draw_0(CInstance* self, CInstance* other) {
     Layer(self, other, -angle(self), 0.25);
     draw_set_blend_mode(self, other, 0);
     texture_set_interpolation(self, other, false);
-    DrawVuzorMaskView(self, other, angle(self));
+    DrawDebugMask(self, other, angle(self), 0.5, FirstRoll::Y);
 }

@@ -142,11 +142,7 @@ void vtl_Object_oQueenBoss2_Draw_0(CInstance* self, CInstance* other) {
     draw_set_colour(self, other, 16777215);
     draw_text(self, other, x(self), y(self) - 64,
               Value("Step/Pattern#") + string(step(self)) + "/" + string(pattern(self)));
-    const Value m = min(shake_max(self), freeze(self));
-    const Value dx = floor(random(m) - m / 2);
-    const Value dy = floor(random(m) - m / 2);
-    draw_sprite_ext(self, other, mask_index(self), image_index(self), x(self) + dx, y(self) + dy,
-                    image_xscale(self), 1, image_angle(self), 16777215, 0.75);
+    DrawDebugMask(self, other, image_angle(self), 0.75);
 }
 
 // Her animation end does nothing.

@@ -7,6 +7,7 @@
 // motes, sparks and ring bursts look after themselves.
 #include "vtl.h"
 
+#include "shaken_body.h"
 #include <numbers>
 
 using namespace vtl;
@@ -95,17 +96,6 @@ template <size_t N> void DrawGlow(CInstance* self, CInstance* other, const GlowL
                         image_angle(self), kWhite, layer.alpha);
     }
     if (mode != kNormal) draw_set_blend_mode(self, other, kNormal);
-}
-
-// In debug mode the collision mask, shaken by the hit-stop as the enemy parent shakes its
-// body (the arguments are taken last to first: the vertical offset is drawn first).
-void DrawMask(CInstance* self, CInstance* other) {
-    const Value my = min(shake_max(self), freeze(self));
-    const Value at_y = y(self) + floor(random(my) - my / 2);
-    const Value mx = min(shake_max(self), freeze(self));
-    const Value at_x = x(self) + floor(random(mx) - mx / 2);
-    draw_sprite_ext(self, other, mask_index(self), image_index(self), at_x, at_y,
-                    image_xscale(self), 1, image_angle(self), kWhite, 1);
 }
 
 // A mote or a spark: its frame, added to what is below it.
@@ -215,7 +205,7 @@ void vtl_Object_RudodozSidewaysOrb_Draw_0(CInstance* self, CInstance* other) {
     DrawGlow(self, other, kOrbGlow);
     if (sys_debug(global) == 1) {
         draw_text(self, other, x(self), y(self) + 50, step(self));
-        DrawMask(self, other);
+        DrawDebugMask(self, other, image_angle(self), 1, FirstRoll::Y);
     }
 }
 
@@ -283,7 +273,7 @@ void vtl_Object_RudodozMeteorAttack_Collision_275(CInstance*, CInstance*) {
 void vtl_Object_RudodozMeteorAttack_Draw_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     DrawGlow(self, other, kMeteorGlow);
-    if (sys_debug(global) == 1) DrawMask(self, other);
+    DrawDebugMask(self, other, image_angle(self), 1, FirstRoll::Y);
 }
 
 // ---- The sine wave ----------------------------------------------------------------------
@@ -317,7 +307,7 @@ void vtl_Object_RudodozSinAttack_Collision_0(CInstance* self, CInstance* other) 
 void vtl_Object_RudodozSinAttack_Draw_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     DrawGlow(self, other, kMeteorGlow);
-    if (sys_debug(global) == 1) DrawMask(self, other);
+    DrawDebugMask(self, other, image_angle(self), 1, FirstRoll::Y);
 }
 
 // ---- The trail mote ---------------------------------------------------------------------

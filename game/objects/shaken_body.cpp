@@ -20,6 +20,22 @@ void DrawShaken(CInstance* self, CInstance* other, const Value& sprite, const Va
                     image_xscale(self), yscale, rotation, image_blend(self), alpha);
 }
 
+void DrawDebugMask(CInstance* self, CInstance* other, const Value& rotation, double alpha,
+                   FirstRoll first) {
+    if (!(sys_debug(global) == 1)) return;
+    const Value m = min(shake_max(self), freeze(self));
+    Value dx, dy;
+    if (first == FirstRoll::X) {
+        dx = floor(random(m) - m / 2);
+        dy = floor(random(m) - m / 2);
+    } else {
+        dy = floor(random(m) - m / 2);
+        dx = floor(random(m) - m / 2);
+    }
+    draw_sprite_ext(self, other, mask_index(self), image_index(self), x(self) + dx, y(self) + dy,
+                    image_xscale(self), 1, rotation, 16777215, alpha);
+}
+
 void DrawShakenBody(CInstance* self, CInstance* other) {
     DrawShaken(self, other, sprite_index(self), image_yscale(self), angle(self), image_alpha(self));
     if (sys_debug(global) == 1)

@@ -11,3 +11,12 @@ void DrawShakenBody(CInstance* self, CInstance* other);
 // `image_blend`, with the given y scale, angle and alpha.
 void DrawShaken(CInstance* self, CInstance* other, const vtl::Value& sprite,
                 const vtl::Value& yscale, const vtl::Value& rotation, const vtl::Value& alpha);
+
+// Which of the two hit-stop offsets an object rolls first (the order matters to the random
+// sequence that follows).
+enum class FirstRoll { X, Y };
+
+// In debug mode (`sys_debug` 1) only: the collision mask over the instance at frame
+// `image_index`, x scale `image_xscale`, y scale 1, in white, moved by the hit-stop offsets.
+void DrawDebugMask(CInstance* self, CInstance* other, const vtl::Value& rotation, double alpha = 1,
+                   FirstRoll first = FirstRoll::X);

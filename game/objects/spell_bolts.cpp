@@ -3,6 +3,7 @@
 // walls and floors until it leaves the room; every third step it flickers to a new height
 // and sheds a cloud of sparkles. Its touch hurts the player and does not stop it; nothing
 // the player does touches it.
+#include "shaken_body.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -85,13 +86,7 @@ void BoltDraw(CInstance* self, CInstance* other) {
                     image_xscale(self), image_yscale(self), angle(self), kWhite, image_alpha(self));
     draw_set_blend_mode(self, other, 0);
     texture_set_interpolation(self, other, false);
-    if (sys_debug(global) == 1) {
-        const Value m = min(shake_max(self), freeze(self));
-        const Value dx = floor(random(m) - m * 0.5);
-        const Value dy = floor(random(m) - m * 0.5);
-        draw_sprite_ext(self, other, mask_index(self), image_index(self), x(self) + dx,
-                        y(self) + dy, image_xscale(self), 1, angle(self), kWhite, 1);
-    }
+    DrawDebugMask(self, other, angle(self));
 }
 
 } // namespace

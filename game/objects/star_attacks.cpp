@@ -5,6 +5,7 @@
 // room's edges. They share one draw and one after-image maker.
 #include "trail_copies.h"
 
+#include "shaken_body.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -75,13 +76,7 @@ void StarDraw(CInstance* self, CInstance* other) {
                     image_xscale(self), image_yscale(self), angle(self), kWhite, image_alpha(self));
     draw_set_blend_mode(self, other, 0);
     texture_set_interpolation(self, other, 0);
-    if (sys_debug(global) == 1) {
-        const Value m = min(shake_max(self), freeze(self));
-        const Value dx = floor(random(m) - m * 0.5);
-        const Value dy = floor(random(m) - m * 0.5);
-        draw_sprite_ext(self, other, mask_index(self), image_index(self), x(self) + dx,
-                        y(self) + dy, image_xscale(self), 1, angle(self), kWhite, 1);
-    }
+    DrawDebugMask(self, other, angle(self));
 }
 
 } // namespace

@@ -5,9 +5,9 @@
 // bullet flies as its creator sent it until it leaves the room. All four hurt the player by
 // touch, let the player's attacks pass through and survive a hit; their parent's step never
 // runs for them, so hit points play no part.
+#include "shaken_body.h"
 #include "trail_copies.h"
 #include "vtl.h"
-#include "vuzor_mask_view.h"
 
 #include <cmath>
 
@@ -81,7 +81,7 @@ void BulletDraw(CInstance* self, CInstance* other) {
     draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self), y(self),
                     image_xscale(self), image_yscale(self), 0, kWhite, image_alpha(self));
     draw_set_blend_mode(self, other, 0);
-    DrawVuzorMaskView(self, other, image_angle(self));
+    DrawDebugMask(self, other, image_angle(self), 0.5, FirstRoll::Y);
 }
 
 void HitPlayer(CInstance* self, CInstance* other) {
@@ -276,7 +276,7 @@ void vtl_Object_oChoirHoming_Draw_0(CInstance* self, CInstance* other) {
     draw_sprite_ext(self, other, sChoirExtraFx, 0, x(self), y(self), s, s, 0, kWhite, a * 0.25);
     draw_set_blend_mode(self, other, 0);
     texture_set_interpolation(self, other, false);
-    DrawVuzorMaskView(self, other, image_angle(self));
+    DrawDebugMask(self, other, image_angle(self), 0.5, FirstRoll::Y);
 }
 
 // Frame 0 on whole pixels, added to the screen; no debug view.
