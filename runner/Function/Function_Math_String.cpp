@@ -301,9 +301,12 @@ MATH_ROUTINE(F_StringCharAt) {
     const char* text = Text(args, 0);
     int32_t pos = Arg_GetInt32(args, 1);
     const char* at = StringArgumentCharacter(args[0], text, pos < 1 ? 0 : int64_t{pos} - 1);
-    char* character = nullptr;
-    UTF8_Substring(&character, at, 0, 1);
-    ResultFromTracked(result, character);
+    // One character (at most three bytes as UTF8_Decode steps), or none past the end.
+    const char* end = at;
+    if (*end != '\0') UTF8_Decode(&end);
+    char character[4] = {};
+    std::memcpy(character, at, static_cast<size_t>(end - at));
+    String_AssignValue(&result, character);
 }
 
 MATH_ROUTINE(F_StringOrdAt) {
