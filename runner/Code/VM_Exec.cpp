@@ -972,7 +972,7 @@ bool DecodeExecuteCall(const uint8_t* code, int32_t size, int32_t pc, LoopStep* 
     if (size - call < 8) return false;
     const uint32_t word = VM_Read<uint32_t>(code + conv);
     const uint32_t convTypes = real ? 0x00500000u : 0x00520000u; // conv.d.v or conv.i.v
-    if ((word >> 24) != 0x07 || (word & 0x00FF0000u) != convTypes) return false;
+    if ((word >> 24) != 0x07 || (word & 0x00FF0300u) != convTypes) return false;
     const uint32_t callWord = VM_Read<uint32_t>(code + call);
     if ((callWord >> 24) != 0xD9 || VM_Type1(callWord) != VM_TYPE_INT ||
         VM_Read<int32_t>(code + call + 4) != CALLABLE_SCRIPT_EXECUTE || (callWord & 0xFFFF) == 0)
