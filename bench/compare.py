@@ -6,7 +6,7 @@ median of each side is reported with their ratio. Machines are shared and noisy:
 ratios, not the absolute times.
 
     bench/compare.py [--bin DIR] [--reps N] [--before DIR] [--cpu] [interp] [frame] [idle]
-                     [floor] [startup] [memory] [mapmemory] [threads]
+                     [floor] [startup] [memory] [mapmemory] [threads] [passes]
 
 --bin names the folder holding qfrunner and qfpack (default: build-release/bin); --before
 another such folder whose runs interp interleaves with them; --cpu makes interp measure
@@ -339,6 +339,41 @@ def threads(r, reps, d):
     print()
 
 
+def passes(r, reps, d):
+    """The game's title, pass by pass: floor/passes.c, preloaded into the game program beside
+    qfrunner in --bin, lists one frame's target runs (framebuffer and texture, draws, clears)
+    and counts them a frame; then the title's share of a core (a 14 s run less a 4 s one,
+    stopped with SIGINT) as it is and with each run's draws and clears left out in turn, which
+    is what that run costs the frame."""
+    title = os.path.join(os.path.dirname(r.qfrunner), "runner")
+    shim = os.path.join(r.work, "passes.so")
+    subprocess.run(["cc", "-shared", "-fPIC", "-O2", os.path.join(HERE, "floor", "passes.c"),
+                    "-o", shim, "-ldl"], check=True)
+    log = os.path.join(r.work, "passes.txt")
+    env = dict(d.env, LD_PRELOAD=shim, PASSES_LOG=log, PASSES_FRAME="400")
+    run_switches([title], env, stop_after=12)
+    with open(log) as f:
+        lines = f.read().splitlines()
+    shown = [line for line in lines if line.startswith("  run ")]
+    print("## The title's passes (one frame)\n```")
+    print("\n".join(shown + [line for line in lines if line.startswith("frames")][-1:]))
+    print("```")
+    runs = [line.split(":")[0].split()[-1] for line in shown]
+    variants = [""] + runs
+    shares = {v: [] for v in variants}
+    quiet = dict(d.env, LD_PRELOAD=shim, PASSES_LOG=os.devnull)
+    for _ in range(reps):
+        for v in variants:
+            env = dict(quiet, PASSES_DROP=v)
+            long_run = run_switches([title], env, stop_after=14)
+            short_run = run_switches([title], env, stop_after=4)
+            shares[v].append(100 * (long_run[1] - short_run[1]) / (long_run[0] - short_run[0]))
+    print("| left out | title, % of a core |\n|---|---|")
+    for v in variants:
+        print(f"| {('run ' + v) if v else 'nothing'} | {median(shares[v]):.1f} |")
+    print()
+
+
 def startup(r, reps, d):
     manifest = os.path.join(r.work, "startup.json")
     subprocess.run([sys.executable, os.path.join(HERE, "frame_games.py"), "startup", manifest],
@@ -422,7 +457,7 @@ def main():
             if d is None:
                 d = Display()
             {"frame": frame, "idle": idle, "floor": floor, "startup": startup,
-             "memory": memory, "threads": threads}[part](
+             "memory": memory, "threads": threads, "passes": passes}[part](
                 r, a.reps, d)
     finally:
         if d is not None:

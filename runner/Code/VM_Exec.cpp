@@ -757,7 +757,9 @@ enum : uint8_t {
     kStepConstant,     // push X; push.i K; add|sub (then maybe pop.v.v L)
     kStepVariable,     // push X; push Y; add|sub (then maybe pop.v.v L)
     kStepReturn,       // push X; ret.v
-    kStepCall,         // call.i of a script by its id (callee, right: argc)
+    kStepCall,         // call.i of a script by its id (callee, right: argc), or a constant's
+                       // push, conv and call.i script_execute (DecodeExecuteCall); the call
+                       // lies 8 bytes before `next` in both
     kStepSumReturn,    // add.v.v|sub.v.v; ret.v (right: the add's or sub's word)
     kStepPush,         // push X alone (a push of 0xC1 .. 0xC3 that begins no sequence)
     kStepPopLocal,     // pop.v.v L alone (slot: L)
@@ -923,17 +925,9 @@ bool NamesLocals(VMBuffer* bytes) {
     return bytes->namesLocals != 0;
 }
 
-// The call of a script by its id (call.i) at `at`, for a step: its callee, calleeBytes and
-// need; returns the argument count, or -1 when no such call lies there. The callee's buffer
-// learns whether its code uses the locals (NamesLocals) for the loop's call.
-int32_t DecodeCall(const uint8_t* code, int32_t size, int32_t at, LoopStep* step) {
-    if (size - at < 8) return -1;
-    const uint32_t word = VM_Read<uint32_t>(code + at);
-    if ((word >> 24) != 0xD9 || VM_Type1(word) != VM_TYPE_INT) return -1;
-    const int32_t id = VM_Read<int32_t>(code + at + 4);
-    if (id < CALLABLE_SCRIPT_BASE || id >= CALLABLE_EXTENSION_BASE || id == CALLABLE_SCRIPT_EXECUTE)
-        return -1;
-    const CScript* script = Script_Data(id - CALLABLE_SCRIPT_BASE);
+// DecodeCall's callee, calleeBytes and need for `script` (left null when it has no code the
+// loop may enter).
+void DecodeCallee(const CScript* script, LoopStep* step) {
     // The loop enters a callee whose entry lies on a word of its code, or at its end (the
     // verifier's rule), without checking the position again.
     if (script != nullptr && script->code != nullptr && script->code->byteCode != nullptr &&
@@ -946,7 +940,51 @@ int32_t DecodeCall(const uint8_t* code, int32_t size, int32_t at, LoopStep* step
                              static_cast<int64_t>(step->calleeBytes->stackNeed);
         step->need = need < INT32_MAX ? static_cast<int32_t>(need) : INT32_MAX;
     }
+}
+
+// The call of a script by its id (call.i) at `at`, for a step: its callee, calleeBytes and
+// need; returns the argument count, or -1 when no such call lies there. The callee's buffer
+// learns whether its code uses the locals (NamesLocals) for the loop's call.
+int32_t DecodeCall(const uint8_t* code, int32_t size, int32_t at, LoopStep* step) {
+    if (size - at < 8) return -1;
+    const uint32_t word = VM_Read<uint32_t>(code + at);
+    if ((word >> 24) != 0xD9 || VM_Type1(word) != VM_TYPE_INT) return -1;
+    const int32_t id = VM_Read<int32_t>(code + at + 4);
+    if (id < CALLABLE_SCRIPT_BASE || id >= CALLABLE_EXTENSION_BASE || id == CALLABLE_SCRIPT_EXECUTE)
+        return -1;
+    DecodeCallee(Script_Data(id - CALLABLE_SCRIPT_BASE), step);
     return static_cast<int32_t>(word & 0xFFFF);
+}
+
+// A script_execute whose script is a constant: the push of the index (push.i, either form,
+// or a whole push.d; StepConstantAt), its conversion to a value (conv.i.v or conv.d.v) and
+// call.i script_execute with at least that argument, the index lying on top as the call's
+// first. The call handler takes the index off and calls the script with the arguments below
+// it, which is what a step of kStepCall makes of these words (callee: script K, right: the
+// arguments less the index, next: past the call). False with `step` as it was otherwise.
+bool DecodeExecuteCall(const uint8_t* code, int32_t size, int32_t pc, LoopStep* step) {
+    int32_t index;
+    bool real;
+    const int32_t bytes = StepConstantAt(code, size, pc, &index, &real);
+    if (bytes == 0) return false;
+    const int32_t conv = pc + bytes;
+    const int32_t call = conv + 4;
+    if (size - call < 8) return false;
+    const uint32_t word = VM_Read<uint32_t>(code + conv);
+    const uint32_t convTypes = real ? 0x00500000u : 0x00520000u; // conv.d.v or conv.i.v
+    if ((word >> 24) != 0x07 || (word & 0x00FF0300u) != convTypes) return false;
+    const uint32_t callWord = VM_Read<uint32_t>(code + call);
+    if ((callWord >> 24) != 0xD9 || VM_Type1(callWord) != VM_TYPE_INT ||
+        VM_Read<int32_t>(code + call + 4) != CALLABLE_SCRIPT_EXECUTE || (callWord & 0xFFFF) == 0)
+        return false;
+    LoopStep made;
+    made.kind = kStepCall;
+    made.at = pc;
+    made.right = static_cast<int32_t>(callWord & 0xFFFF) - 1;
+    made.next = call + 8;
+    DecodeCallee(Script_Data(index), &made);
+    *step = made;
+    return true;
 }
 
 // A compare step's test (LoopStep::test): its comparison's kind less 1 (0 to 5) for a bt, the
@@ -1229,6 +1267,7 @@ LoopStep DecodeSelfSequence(const uint8_t* code, int32_t size, int32_t pc, int32
 LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
     LoopStep step = DecodeSequence(code, size, pc);
     if (step.kind != kStepNone || size - pc < 8) return step;
+    if (DecodeExecuteCall(code, size, pc, &step)) return step;
     const uint32_t word = VM_Read<uint32_t>(code + pc);
     int32_t index;
     if (const uint32_t push = StepPushAt(code, pc, &index); push != 0) {
@@ -1478,6 +1517,27 @@ static_assert(VM_STACK_MARGIN >= 3 * sizeof(RValue) + 12);
 // The same for the instruction `word`: false for any but conv.v.i.
 [[gnu::always_inline]] inline bool ConvQuick(uint32_t word, uint8_t*& sp) {
     return (word & 0x00FF0300u) == 0x00250000u && ConvTopQuick(sp);
+}
+// conv.d.v and conv.i.v (the instruction `word`; no other): the double or int on top made a
+// real value in its place, as the handler makes it (its number as a double, the kind real;
+// the flags' word keeps what the stack held there, as the handler leaves it). The stack grows
+// as after a push when the margin is reached. False with nothing done for every other word.
+[[gnu::always_inline]] inline bool ConvToValueQuick(uint32_t word, VMFrame* frame, uint8_t*& sp) {
+    const uint32_t form = word & 0x00FF0300u;
+    double real;
+    if (form == 0x00500000u) { // conv.d.v
+        real = VM_Read<double>(sp);
+        sp -= sizeof(RValue) - 8;
+    } else if (form == 0x00520000u) { // conv.i.v
+        real = VM_Read<int32_t>(sp);
+        sp -= sizeof(RValue) - 4;
+    } else {
+        return false;
+    }
+    VM_Write<double>(sp, real);
+    VM_Write<uint32_t>(sp + 12, VALUE_REAL);
+    if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
+    return true;
 }
 // kStepPushBuiltin: the pushes before the call. Returns where the loop goes on: the call's
 // position when all were made, else the first push not made (-1: the first).
@@ -2091,7 +2151,7 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             after = RunSumStep<true>(*step, view, frame, sp);
             break;
         case kStepCall:
-            if (CallStepQuick(*step, step->right, pc, frame, sp)) {
+            if (CallStepQuick(*step, step->right, step->next - 8, frame, sp)) {
                 ReadFrame<Reread::kCalled>(frame, code, size, pc, steps, view);
                 continue;
             }
@@ -2268,8 +2328,9 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
                 ReadFrame<Reread::kReturned>(frame, code, size, pc, steps, view);
                 continue;
             }
-            case 0x07: // conv.v.i of a real or a bool: truncated as the handler does
-                if (!ConvQuick(word, sp)) break;
+            case 0x07: // conv.v.i of a real or a bool (truncated as the handler does), conv.d.v
+                       // and conv.i.v
+                if (!ConvQuick(word, sp) && !ConvToValueQuick(word, frame, sp)) break;
                 pc += 4;
                 continue;
             case 0x9E: // popz

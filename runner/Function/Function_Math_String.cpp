@@ -44,6 +44,29 @@ const char* CharacterAddress(const char* text, int64_t index) {
     return text;
 }
 
+// The strings of the one-byte characters 1 to 127, shared: string_char_at answers an ASCII
+// character with its record here instead of a new record and text for every call. The table
+// holds one reference to each record for the program's life, so none is ever released to
+// nothing (its text is the table's own, not a tracked block); a record's text never changes
+// once it is made, so sharing one is the same as a copy.
+struct CharacterStrings {
+    RefString records[128];
+    char texts[128][2];
+    CharacterStrings() {
+        for (int c = 0; c < 128; ++c) {
+            texts[c][0] = static_cast<char>(c);
+            texts[c][1] = '\0';
+            records[c].text = texts[c];
+            records[c].refCount = 1;
+            records[c].length = c != 0 ? 1 : 0;
+        }
+    }
+};
+RefString* CharacterString(unsigned char c) {
+    static CharacterStrings strings; // (made once, on first use, by any thread)
+    return &strings.records[c];
+}
+
 // Where the last character walk over a string record ended, so that a loop reading one
 // character after another from the same string steps on from there instead of from the
 // start, and that string's lengths are counted once. Valid while String_CursorRecord names
@@ -301,9 +324,17 @@ MATH_ROUTINE(F_StringCharAt) {
     const char* text = Text(args, 0);
     int32_t pos = Arg_GetInt32(args, 1);
     const char* at = StringArgumentCharacter(args[0], text, pos < 1 ? 0 : int64_t{pos} - 1);
-    char* character = nullptr;
-    UTF8_Substring(&character, at, 0, 1);
-    ResultFromTracked(result, character);
+    const auto first = static_cast<unsigned char>(*at);
+    if (first != 0 && first < 0x80) {
+        String_AssignRecord(&result, CharacterString(first));
+        return;
+    }
+    // One character (at most three bytes as UTF8_Decode steps), or none past the end.
+    const char* end = at;
+    if (*end != '\0') UTF8_Decode(&end);
+    char character[4] = {};
+    std::memcpy(character, at, static_cast<size_t>(end - at));
+    String_AssignValue(&result, character);
 }
 
 MATH_ROUTINE(F_StringOrdAt) {

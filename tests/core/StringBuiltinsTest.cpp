@@ -376,4 +376,38 @@ TEST_F(StringBuiltins, IntermediateTextsAreFreed) {
     EXPECT_EQ(MemoryManager::TotalInUse(), before);
 }
 
+// An ASCII character's string is one record shared by every string_char_at that gives that
+// character: the same text, a reference added for each value that holds it and taken back
+// on its release, and no tracked block made for it. A character of two or more bytes, and
+// the empty string past the end, are new strings each time.
+TEST_F(StringBuiltins, AnAsciiCharacterIsOneSharedString) {
+    OwnedValue text = Str("abca\xc3\xa9");
+    OwnedValue first = CallBuiltin("string_char_at", text, Real(1));
+    const RefString* a = first.value.pRefString;
+    ASSERT_NE(a, nullptr);
+    EXPECT_STREQ(a->text, "a");
+    EXPECT_EQ(a->length, 1);
+    const int32_t held = a->refCount;
+    const int32_t before = MemoryManager::TotalInUse();
+    {
+        OwnedValue fourth = CallBuiltin("string_char_at", text, Real(4));
+        EXPECT_EQ(fourth.value.pRefString, a);
+        EXPECT_EQ(a->refCount, held + 1);
+        OwnedValue second = CallBuiltin("string_char_at", text, Real(2));
+        EXPECT_NE(second.value.pRefString, a);
+        EXPECT_EQ(second.Text(), "b");
+        EXPECT_EQ(MemoryManager::TotalInUse(), before);
+    }
+    EXPECT_EQ(a->refCount, held);
+    EXPECT_STREQ(a->text, "a");
+    for (const double pos : {5.0, 6.0}) {
+        OwnedValue one = CallBuiltin("string_char_at", text, Real(pos));
+        OwnedValue two = CallBuiltin("string_char_at", text, Real(pos));
+        EXPECT_EQ(one.Text(), pos == 5 ? kEAcute : "");
+        EXPECT_EQ(two.Text(), one.Text());
+        EXPECT_NE(one.value.pRefString, two.value.pRefString);
+        EXPECT_EQ(one.value.pRefString->refCount, 1);
+    }
+}
+
 } // namespace

@@ -7,7 +7,10 @@
 #include "Code/Code_ErrorContext.h"
 #include "Code/Code_Operators.h"
 
+#include <cmath>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -334,5 +337,104 @@ TEST_F(LoopStepTest, SumsAndPushesLeftOnTheStackMatchTheInstructionsOneByOne) {
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].what);
         ExpectSameForms(i);
+    }
+}
+
+// script_execute of a constant script index (push.i or push.d, its conv and the call), made
+// by the loop as a call of that script, against the same words one by one: push.i of either
+// form, whole and fractional push.d and -0, no arguments and two, a string argument's
+// references, the callee's report, scripts that do not exist, and calls one after another
+// with their results summed or dropped.
+TEST_F(LoopStepTest, ScriptExecuteOfAConstantIndexMatchesTheInstructionsOneByOne) {
+    const std::vector<AsmEntry> scripts = {
+        {"tenfold", "push.b.v $argument0$\npush.d 10\nmul.d.v\nret.v\n", 1}, // script 0
+        {"failing", "push.v $nothing$ scope=local\nret.v\n", 1},             // script 1
+        {"echo", "push.b.v $argument0$\nret.v\n", 1},                        // script 2
+    };
+    const char* const indexes[] = {"push.i 0|\nconv.i.v",  "push.i 100000|\nconv.i.v",
+                                   "push.d 0|\nconv.d.v",  "push.d 0.5|\nconv.d.v",
+                                   "push.d -0|\nconv.d.v", "push.i 1|\nconv.i.v",
+                                   "push.i 2|\nconv.i.v",  "push.i 3|\nconv.i.v",
+                                   "push.i -1|\nconv.i.v", "push.d 2|\nconv.d.v"};
+    struct Case {
+        std::string what;
+        std::string code;
+    };
+    std::vector<Case> cases;
+    for (const char* index : indexes) {
+        const std::string call = std::string(index) + "|\ncall.i script_execute ";
+        cases.push_back({std::string(index) + ", no argument", call + "argc=1\nret.v\n"});
+        cases.push_back(
+            {std::string(index) + ", a number", "push.d 3\nconv.d.v\n" + call + "argc=2\nret.v\n"});
+        cases.push_back({std::string(index) + ", a string",
+                         "push.s \"ab\"\nconv.s.v\n" + call + "argc=2\nret.v\n"});
+        cases.push_back({std::string(index) + ", two calls summed",
+                         "push.d 2\nconv.d.v\n" + call + "argc=2\npush.d 4\nconv.d.v\n" + call +
+                             "argc=2\nadd.v.v\nret.v\n"});
+        cases.push_back(
+            {std::string(index) + ", the result dropped",
+             "push.b.v $argument0$\n" + call + "argc=2\npopz.v\npush.d 5\nconv.d.v\nret.v\n"});
+    }
+    std::vector<std::string> codes;
+    for (const Case& c : cases)
+        codes.push_back(c.code);
+    LoadForms(codes, scripts);
+    int results = 0;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const StepOutcome outcome = ExpectSameForms(i);
+        results += outcome.errors.empty();
+    }
+    EXPECT_GT(results, 0);
+    // The calls reach the scripts: tenfold(3) through script_execute(0, 3).
+    double thirty = 0;
+    const StepOutcome outcome = RunForm("fused", 1);
+    std::memcpy(&thirty, &outcome.bits, sizeof(thirty));
+    EXPECT_EQ(thirty, 30.0);
+}
+
+// conv.d.v and conv.i.v, which the loop makes itself: the number as a real value, its bits
+// kept (-0, NaN, infinities), an int's as a double, whether the result is returned, stored or
+// passed on.
+TEST_F(LoopStepTest, ConversionsToAValueKeepTheNumber) {
+    struct Case {
+        const char* push;
+        const char* conv;
+        double expected;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"push.d 1.5", "conv.d.v", 1.5},
+        {"push.d -0", "conv.d.v", -0.0},
+        {"push.d nan", "conv.d.v", nan},
+        {"push.d inf", "conv.d.v", inf},
+        {"push.d -inf", "conv.d.v", -inf},
+        {"push.i 7", "conv.i.v", 7.0},
+        {"push.i -32768", "conv.i.v", -32768.0},
+        {"push.i 2147483647", "conv.i.v", 2147483647.0},
+        {"push.i -2147483648", "conv.i.v", -2147483648.0},
+    };
+    const char* const ends[] = {"ret.v\n", "pop.v.v $z$ scope=local\npush.l.v $z$\nret.v\n",
+                                "call.i echo argc=1\nret.v\n"};
+    std::vector<std::string> codes;
+    for (const Case& c : cases)
+        for (const char* end : ends)
+            codes.push_back(std::string(c.push) + "\n" + c.conv + "\n" + end);
+    LoadForms(codes, {{"echo", "push.b.v $argument0$\nret.v\n", 1}});
+    for (size_t i = 0; i < codes.size(); ++i) {
+        SCOPED_TRACE(codes[i]);
+        const StepOutcome outcome = RunForm("fused", i);
+        const double expected = cases[i / std::size(ends)].expected;
+        uint64_t bits;
+        std::memcpy(&bits, &expected, sizeof(bits));
+        double got;
+        std::memcpy(&got, &outcome.bits, sizeof(got));
+        EXPECT_EQ(outcome.kind, static_cast<uint32_t>(VALUE_REAL));
+        if (std::isnan(expected))
+            EXPECT_TRUE(std::isnan(got));
+        else
+            EXPECT_EQ(outcome.bits, bits);
+        EXPECT_EQ(outcome.errors, "");
     }
 }
