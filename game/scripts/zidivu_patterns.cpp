@@ -33,10 +33,21 @@ struct Attack {
     int32_t sprite, object;
 };
 
+// The picker's rule: the next pattern by the distance to the player; nothing without a
+// player. `step` is the caller's.
+void PickByDistance(CInstance* self, CInstance* other) {
+    if (!instance_exists(self, other, oPlayer)) return;
+    const Value distance = point_distance(x(self), y(self), x(oPlayer), y(oPlayer));
+    if (distance < kNear)
+        boss::Pick(self, 5, kNearPicks);
+    else
+        boss::Pick(self, 3, kFarPicks);
+}
+
 // The pattern's end: `step` 0 and the next pattern from the picker.
 void Next(CInstance* self, CInstance* other) {
     step(self) = 0;
-    Call(vtl_Script_zidivu_rng, self, other);
+    PickByDistance(self, other);
 }
 
 // The charge flash and ring 8 pixels up and behind her origin.
@@ -67,12 +78,7 @@ void AttackPattern(CInstance* self, CInstance* other, bool charged, const Attack
 RValue* vtl_Script_zidivu_rng(CInstance* self, CInstance* other, RValue* result, int argc,
                               RValue** argv) {
     Script s(__func__, result, argc, argv);
-    if (!instance_exists(self, other, oPlayer)) return s.Return();
-    const Value distance = point_distance(x(self), y(self), x(oPlayer), y(oPlayer));
-    if (distance < kNear)
-        boss::Pick(self, 5, kNearPicks);
-    else
-        boss::Pick(self, 3, kFarPicks);
+    PickByDistance(self, other);
     return s.Return();
 }
 
