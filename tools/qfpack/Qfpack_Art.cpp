@@ -588,7 +588,8 @@ namespace {
 
 // Shelf packing: the images by decreasing height, left to right in rows; a row that does
 // not fit starts a new page. Each page is as large as what it holds.
-TexturePages PackPages(const std::vector<std::shared_ptr<const ArtImage>>& images, int32_t pageSize) {
+TexturePages PackPages(const std::vector<std::shared_ptr<const ArtImage>>& images,
+                       int32_t pageSize) {
     TexturePages result;
     result.places.resize(images.size());
     std::vector<size_t> order(images.size());
