@@ -178,7 +178,8 @@ constexpr size_t kKeptImageBudget = size_t{192} << 20;
 // then width x height x 4 bytes of pixels.
 constexpr char kImageFileMagic[8] = {'Q', 'F', 'I', 'M', 'A', 'G', 'E', '1'};
 constexpr size_t kImageFileHeader = 8 + 3 * 4;
-constexpr size_t kImageFilesKept = 48;
+// The newest files up to this many bytes are kept (a file read counts as new again).
+constexpr uintmax_t kImageFolderBytes = uintmax_t{768} << 20;
 
 std::string ImageFileName(const uint8_t* data, size_t size) {
     uint64_t a = 0xCBF29CE484222325ull, b = 0x9E3779B97F4A7C15ull;
@@ -255,16 +256,24 @@ void WriteImageFile(const std::filesystem::path& folder, const std::string& name
         std::filesystem::remove(temporary, error);
         return;
     }
-    std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> files;
+    struct Kept {
+        std::filesystem::file_time_type time;
+        uintmax_t bytes;
+        std::filesystem::path path;
+    };
+    std::vector<Kept> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string kept = entry.path().filename().string();
         if (kept.rfind("image-", 0) == 0 && entry.path().extension() == ".bin")
-            files.emplace_back(entry.last_write_time(error), entry.path());
+            files.push_back({entry.last_write_time(error), entry.file_size(error), entry.path()});
     }
-    if (files.size() <= kImageFilesKept) return;
-    std::sort(files.begin(), files.end());
-    for (size_t i = 0; i + kImageFilesKept < files.size(); ++i)
-        std::filesystem::remove(files[i].second, error);
+    std::sort(files.begin(), files.end(),
+              [](const Kept& a, const Kept& b) { return a.time > b.time; });
+    uintmax_t total = 0;
+    for (const Kept& kept : files) {
+        total += kept.bytes;
+        if (total > kImageFolderBytes) std::filesystem::remove(kept.path, error);
+    }
 }
 
 // The pixels of an encoded image, null when the loader cannot read it: decoded into `owned`
@@ -288,6 +297,11 @@ const uint8_t* DecodeImage(const uint8_t* data, size_t size, int32_t* width, int
     const std::string name = inFolder ? ImageFileName(data, size) : std::string();
     uint8_t* pixels = inFolder ? ReadImageFile(folder / name, data, size, width, height) : nullptr;
     const bool fromFile = pixels != nullptr;
+    if (fromFile) {
+        std::error_code error;
+        std::filesystem::last_write_time(folder / name,
+                                         std::filesystem::file_time_type::clock::now(), error);
+    }
     if (!fromFile) pixels = ImageLoader_Decode(data, size, width, height);
     if (pixels == nullptr || !Texture_KeepDecodedImages) return *owned = pixels;
     if (inFolder && !fromFile) WriteImageFile(folder, name, data, size, *width, *height, pixels);

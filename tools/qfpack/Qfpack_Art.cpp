@@ -666,7 +666,7 @@ TexturePages PackPages(const std::vector<std::shared_ptr<const ArtImage>>& image
 
 std::mutex g_pageFolderGuard;
 std::string g_pageFolder;
-constexpr size_t kPageFilesKept = 6;
+constexpr size_t kPageFilesKept = 24; // the newest sets (a file read counts as new again)
 constexpr char kPageFileMagic[8] = {'Q', 'F', 'P', 'A', 'G', 'E', 'S', '1'};
 
 // A 128-bit digest of a set of images and its page size: two 64-bit lanes of different
@@ -838,9 +838,13 @@ TexturePages PackPagesThroughFolder(const std::vector<std::shared_ptr<const ArtI
     const PageDigest digest = DigestImages(images, pageSize);
     const std::string name = digest.Name();
     TexturePages pages;
-    if (ReadPageFile(ReadWholeFile(std::filesystem::path(folder) / name), digest, pageSize,
-                     images.size(), pages))
+    const std::filesystem::path path = std::filesystem::path(folder) / name;
+    if (ReadPageFile(ReadWholeFile(path), digest, pageSize, images.size(), pages)) {
+        std::error_code error;
+        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(),
+                                         error);
         return pages;
+    }
     pages = PackPages(images, pageSize);
     WritePageFile(folder, name, PageFile(digest, pageSize, pages));
     return pages;
