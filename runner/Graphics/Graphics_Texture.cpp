@@ -229,7 +229,7 @@ uint8_t* ReadImageFile(const std::filesystem::path& path, const uint8_t* data, s
 }
 
 // Writes the file beside its place and renames it there (a process reading at the same time
-// sees the whole file or none), then drops the oldest files past the few dozen kept.
+// sees the whole file or none), then drops the oldest files past the bytes kept.
 void WriteImageFile(const std::filesystem::path& folder, const std::string& name,
                     const uint8_t* data, size_t size, int32_t width, int32_t height,
                     const uint8_t* pixels) {

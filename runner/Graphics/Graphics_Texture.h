@@ -63,7 +63,7 @@ extern bool Texture_KeepDecodedImages;
 // (its encoded bytes with its pixels, named by a digest of the encoded bytes): a later
 // process that meets the same image reads it there instead of decoding it (a test program
 // run suite by suite). Empty (the default): no file is read or written. The folder keeps
-// the newest few dozen images.
+// the newest images up to a budget (768 MB); an image read counts as new again.
 extern std::string Texture_DecodedImageFolder;
 // Drops every kept decoded image (their files stay).
 void Texture_ForgetDecodedImages();
