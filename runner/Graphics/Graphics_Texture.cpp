@@ -9,12 +9,19 @@
 #include "host/gfx/gfx.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <list>
+#include <string>
+#include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 bool Texture_CreateOnDemand = false;
 bool Texture_KeepDecodedImages = false;
+std::string Texture_DecodedImageFolder;
 int32_t Texture_SwapCount = 0;
 
 namespace {
@@ -166,6 +173,109 @@ std::list<KeptImage> g_keptImages;
 size_t g_keptBytes = 0;
 constexpr size_t kKeptImageBudget = size_t{192} << 20;
 
+// ---- Decoded images kept in files (Texture_DecodedImageFolder) ----
+// A file: the magic, the encoded size, width and height (32-bit words), the encoded bytes,
+// then width x height x 4 bytes of pixels.
+constexpr char kImageFileMagic[8] = {'Q', 'F', 'I', 'M', 'A', 'G', 'E', '1'};
+constexpr size_t kImageFileHeader = 8 + 3 * 4;
+// The newest files up to this many bytes are kept (a file read counts as new again).
+constexpr uintmax_t kImageFolderBytes = uintmax_t{768} << 20;
+
+std::string ImageFileName(const uint8_t* data, size_t size) {
+    uint64_t a = 0xCBF29CE484222325ull, b = 0x9E3779B97F4A7C15ull;
+    for (size_t i = 0; i < size; ++i) {
+        a = (a ^ data[i]) * 0x100000001B3ull;
+        b = (b + data[i]) * 0xFF51AFD7ED558CCDull;
+        b ^= b >> 31;
+    }
+    char name[64];
+    std::snprintf(name, sizeof(name), "image-%016llx%016llx.bin",
+                  static_cast<unsigned long long>(a), static_cast<unsigned long long>(b));
+    return name;
+}
+
+uint32_t FileWord(const uint8_t* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+// The pixels of the file kept for these encoded bytes (tracked memory), null when there is
+// none or it holds anything else (another image of the same name, a file cut short).
+uint8_t* ReadImageFile(const std::filesystem::path& path, const uint8_t* data, size_t size,
+                       int32_t* width, int32_t* height) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return nullptr;
+    uint8_t header[kImageFileHeader];
+    uint8_t* pixels = nullptr;
+    if (std::fread(header, 1, sizeof(header), file) == sizeof(header) &&
+        std::memcmp(header, kImageFileMagic, 8) == 0 && FileWord(header + 8) == size) {
+        const uint32_t w = FileWord(header + 12), h = FileWord(header + 16);
+        std::vector<uint8_t> encoded(size);
+        if (w >= 1 && h >= 1 && w <= 0x4000 && h <= 0x4000 &&
+            std::fread(encoded.data(), 1, size, file) == size &&
+            std::memcmp(encoded.data(), data, size) == 0) {
+            const size_t bytes = size_t{w} * h * 4;
+            pixels = static_cast<uint8_t*>(MemoryManager::Alloc(bytes, __FILE__, __LINE__, false));
+            if (std::fread(pixels, 1, bytes, file) != bytes || std::fgetc(file) != EOF) {
+                MemoryManager::Free(pixels);
+                pixels = nullptr;
+            } else {
+                *width = static_cast<int32_t>(w);
+                *height = static_cast<int32_t>(h);
+            }
+        }
+    }
+    std::fclose(file);
+    return pixels;
+}
+
+// Writes the file beside its place and renames it there (a process reading at the same time
+// sees the whole file or none), then drops the oldest files past the bytes kept.
+void WriteImageFile(const std::filesystem::path& folder, const std::string& name,
+                    const uint8_t* data, size_t size, int32_t width, int32_t height,
+                    const uint8_t* pixels) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::filesystem::path temporary =
+        folder / (name + ".part" + std::to_string(static_cast<long>(getpid())));
+    FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (file == nullptr) return;
+    uint8_t header[kImageFileHeader];
+    std::memcpy(header, kImageFileMagic, 8);
+    const uint32_t words[3] = {static_cast<uint32_t>(size), static_cast<uint32_t>(width),
+                               static_cast<uint32_t>(height)};
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 4; ++k)
+            header[8 + 4 * i + k] = static_cast<uint8_t>(words[i] >> (8 * k));
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    bool written = std::fwrite(header, 1, sizeof(header), file) == sizeof(header) &&
+                   std::fwrite(data, 1, size, file) == size &&
+                   std::fwrite(pixels, 1, bytes, file) == bytes;
+    written = std::fclose(file) == 0 && written;
+    if (written) std::filesystem::rename(temporary, folder / name, error);
+    if (!written || error) {
+        std::filesystem::remove(temporary, error);
+        return;
+    }
+    struct Kept {
+        std::filesystem::file_time_type time;
+        uintmax_t bytes;
+        std::filesystem::path path;
+    };
+    std::vector<Kept> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string kept = entry.path().filename().string();
+        if (kept.rfind("image-", 0) == 0 && entry.path().extension() == ".bin")
+            files.push_back({entry.last_write_time(error), entry.file_size(error), entry.path()});
+    }
+    std::sort(files.begin(), files.end(),
+              [](const Kept& a, const Kept& b) { return a.time > b.time; });
+    uintmax_t total = 0;
+    for (const Kept& kept : files) {
+        total += kept.bytes;
+        if (total > kImageFolderBytes) std::filesystem::remove(kept.path, error);
+    }
+}
+
 // The pixels of an encoded image, null when the loader cannot read it: decoded into `owned`
 // (tracked memory the caller frees), or those of the kept image of the same bytes (a newly
 // decoded image is kept, and `owned` stays null).
@@ -182,8 +292,19 @@ const uint8_t* DecodeImage(const uint8_t* data, size_t size, int32_t* width, int
             return it->pixels;
         }
     }
-    uint8_t* pixels = ImageLoader_Decode(data, size, width, height);
+    const bool inFolder = Texture_KeepDecodedImages && !Texture_DecodedImageFolder.empty();
+    const std::filesystem::path folder(Texture_DecodedImageFolder);
+    const std::string name = inFolder ? ImageFileName(data, size) : std::string();
+    uint8_t* pixels = inFolder ? ReadImageFile(folder / name, data, size, width, height) : nullptr;
+    const bool fromFile = pixels != nullptr;
+    if (fromFile) {
+        std::error_code error;
+        std::filesystem::last_write_time(folder / name,
+                                         std::filesystem::file_time_type::clock::now(), error);
+    }
+    if (!fromFile) pixels = ImageLoader_Decode(data, size, width, height);
     if (pixels == nullptr || !Texture_KeepDecodedImages) return *owned = pixels;
+    if (inFolder && !fromFile) WriteImageFile(folder, name, data, size, *width, *height, pixels);
     const size_t bytes = static_cast<size_t>(*width) * static_cast<size_t>(*height) * 4;
     g_keptImages.push_front(
         KeptImage{std::vector<uint8_t>(data, data + size), *width, *height, pixels, bytes});
@@ -196,6 +317,17 @@ const uint8_t* DecodeImage(const uint8_t* data, size_t size, int32_t* width, int
     }
     return pixels;
 }
+
+} // namespace
+
+void Texture_ForgetDecodedImages() {
+    for (KeptImage& kept : g_keptImages)
+        MemoryManager::Free(kept.pixels);
+    g_keptImages.clear();
+    g_keptBytes = 0;
+}
+
+namespace {
 
 void LoadEncodedImage(TextureRecord* record, const uint8_t* data, size_t size, int32_t format,
                       int32_t levels, TextureImageInfo* info) {

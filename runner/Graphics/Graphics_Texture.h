@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // Format numbers of records: 0 the image loader's default, 1..5 DXT1..DXT5, 6 A8R8G8B8
 // (the usual one), 7 D32, 8 D24S8, 9 R16F, 10 R32F, 11 A4R4G4B4 (16-bit pixels).
@@ -58,6 +59,14 @@ extern int32_t Texture_SwapCount;
 // encoded image it decodes, with its pixels, for the process's life (the most recently
 // used up to a budget): an image met again is not decoded again. Off in the program.
 extern bool Texture_KeepDecodedImages;
+// A folder where each image decoded while Texture_KeepDecodedImages is on is also written
+// (its encoded bytes with its pixels, named by a digest of the encoded bytes): a later
+// process that meets the same image reads it there instead of decoding it (a test program
+// run suite by suite). Empty (the default): no file is read or written. The folder keeps
+// the newest images up to a budget (768 MB); an image read counts as new again.
+extern std::string Texture_DecodedImageFolder;
+// Drops every kept decoded image (their files stay).
+void Texture_ForgetDecodedImages();
 
 // Width and height at least 1, rounded up to powers of two (limited to the device's
 // maximum) unless textures are created on demand or it is a render target. Null when the

@@ -8,9 +8,12 @@
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics/Graphics_TextureTable.h"
 #include "Platform/MemoryManager.h"
+#include "support/TempDir.h"
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -498,4 +501,75 @@ TEST_F(TextureTest, OwnImagesAreTheBlocksImages) {
     EXPECT_EQ(none->texture, 0u);
     TextureRecord_Free(none);
     RunnerImages_Init(const_cast<uint8_t*>(block));
+}
+
+// Kept decoded images also go to the folder named for them, and a later process (here: the
+// kept images dropped) reads an image met again from its file instead of decoding it; a
+// file that holds anything else is decoded anew and written again.
+TEST_F(TextureTest, DecodedImagesAreReadBackFromTheirFolder) {
+    StartUp();
+    TempDir folder;
+    Texture_KeepDecodedImages = true;
+    Texture_DecodedImageFolder = folder.Path().string();
+    Texture_ForgetDecodedImages();
+    Bytes png = MakeRgbaPng(3, 2, Bytes(24, 0x80));
+    auto firstPixel = [&] {
+        Texture_ForgetDecodedImages();
+        const size_t mark = Log().size();
+        const int32_t id =
+            Texture_CreateFromImage(png.data(), static_cast<int32_t>(png.size()), 0, false);
+        const std::vector<std::string> written = Lines("WriteTexture ", mark);
+        std::string first = written.empty() ? "" : written.back();
+        first = first.substr(first.find(" first ") + 7, 10);
+        Texture_Free(id);
+        return first;
+    };
+    auto files = [&] {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            found.push_back(entry.path());
+        return found;
+    };
+    const size_t whole = 20 + png.size() + 24; // header, encoded bytes, pixels
+
+    EXPECT_EQ(firstPixel(), "0x80808080");
+    ASSERT_EQ(files().size(), 1u);
+    const std::filesystem::path file = files()[0];
+    EXPECT_EQ(std::filesystem::file_size(file), whole);
+
+    // Other pixels under the same encoded bytes: what the texture gets is the file's.
+    {
+        std::fstream edit(file, std::ios::binary | std::ios::in | std::ios::out);
+        edit.seekp(static_cast<std::streamoff>(20 + png.size()));
+        const Bytes other(24, 0x11);
+        edit.write(reinterpret_cast<const char*>(other.data()), 24);
+    }
+    EXPECT_EQ(firstPixel(), "0x11111111");
+
+    const struct {
+        const char* damage;
+        size_t keep; // bytes of the file kept
+        size_t flip; // a byte of the encoded copy changed (0: none)
+    } cases[] = {{"cut inside the pixels", whole - 1, 0},
+                 {"cut inside the header", 10, 0},
+                 {"another image's bytes", whole, 20 + png.size() / 2}};
+    for (const auto& c : cases) {
+        std::filesystem::resize_file(file, c.keep);
+        if (c.flip != 0) {
+            std::fstream edit(file, std::ios::binary | std::ios::in | std::ios::out);
+            edit.seekp(static_cast<std::streamoff>(c.flip));
+            edit.put(static_cast<char>(png[c.flip - 20] ^ 0xFF));
+        }
+        EXPECT_EQ(firstPixel(), "0x80808080") << c.damage;
+        EXPECT_EQ(std::filesystem::file_size(file), whole) << c.damage;
+        EXPECT_EQ(files().size(), 1u) << c.damage;
+    }
+
+    // Without a folder nothing is read or written.
+    Texture_DecodedImageFolder.clear();
+    std::filesystem::remove(file);
+    EXPECT_EQ(firstPixel(), "0x80808080");
+    EXPECT_TRUE(files().empty());
+    Texture_ForgetDecodedImages();
+    Texture_KeepDecodedImages = false;
 }

@@ -6,8 +6,11 @@
 #include "Qfpack.h"
 #include "Qfpack_Art.h"
 #include "support/GameDataPasses.h"
+#include "support/TempDir.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 namespace {
@@ -220,4 +223,88 @@ TEST_F(SpriteArt, PagesFollowEveryChangeOfTheImagesPacked) {
         EXPECT_EQ(again.pngs, first.pngs) << c.change;
         EXPECT_EQ(again.places.size(), first.places.size()) << c.change;
     }
+}
+
+// With a page folder, each set of images packed is also written there, and a later program
+// (here: the kept sets pushed out by three others) reads a set met again from its file; a
+// file that holds anything else is packed anew and written again.
+TEST_F(SpriteArt, PagesAreReadBackFromThePageFolder) {
+    TempDir folder;
+    qfpack::Art_SetPageFolder(folder.Path().string());
+    const qfpack::Game game = Parse(R"({"sprites": [
+        {"name": "sprFolderA", "width": 11, "height": 7},
+        {"name": "sprFolderB", "width": 5, "height": 9, "frames": 3}]})");
+    std::vector<qfpack::ArtImage> base;
+    for (const qfpack::Sprite& sprite : game.sprites)
+        for (int32_t f = 0; f < sprite.frames; ++f)
+            base.push_back(qfpack::Art_SpriteFrame(sprite, f));
+    auto pushOut = [&] {
+        for (uint8_t i = 1; i <= 3; ++i) {
+            std::vector<qfpack::ArtImage> other = base;
+            other[0].rgba[0] = static_cast<uint8_t>(0xA0 + i);
+            qfpack::Art_PackPages(other, 12);
+        }
+    };
+    auto files = [&] {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            found.push_back(entry.path());
+        return found;
+    };
+
+    const qfpack::TexturePages fresh = qfpack::Art_PackPages(base, 12);
+    ASSERT_GE(fresh.pngs.size(), 2u);
+    ASSERT_EQ(files().size(), 1u);
+    const std::filesystem::path file = files()[0];
+    const uintmax_t whole = std::filesystem::file_size(file);
+    pushOut();
+    EXPECT_EQ(files().size(), 4u);
+
+    // The last byte of the file is the last page's: what comes back is the file's.
+    {
+        std::fstream edit(file, std::ios::binary | std::ios::in | std::ios::out);
+        edit.seekp(static_cast<std::streamoff>(whole - 1));
+        edit.put(static_cast<char>(fresh.pngs.back().back() ^ 0xFF));
+    }
+    const qfpack::TexturePages read = qfpack::Art_PackPages(base, 12);
+    ASSERT_EQ(read.pngs.size(), fresh.pngs.size());
+    EXPECT_EQ(read.pngs.back().back(), fresh.pngs.back().back() ^ 0xFF);
+    ASSERT_EQ(read.places.size(), fresh.places.size());
+    for (size_t i = 0; i < read.places.size(); ++i) {
+        EXPECT_EQ(read.places[i].page, fresh.places[i].page) << i;
+        EXPECT_EQ(read.places[i].x, fresh.places[i].x) << i;
+        EXPECT_EQ(read.places[i].y, fresh.places[i].y) << i;
+    }
+
+    const struct {
+        const char* damage;
+        uintmax_t keep;   // bytes of the file kept
+        uintmax_t change; // a byte changed (whole: none)
+    } cases[] = {{"cut inside a page", whole - 1, whole},
+                 {"cut inside the places", 40, whole},
+                 {"another magic", whole, 0},
+                 {"another digest", whole, 9}};
+    for (const auto& c : cases) {
+        pushOut();
+        std::filesystem::resize_file(file, c.keep);
+        if (c.change < c.keep) {
+            std::fstream edit(file, std::ios::binary | std::ios::in | std::ios::out);
+            edit.seekg(static_cast<std::streamoff>(c.change));
+            const char was = static_cast<char>(edit.get());
+            edit.seekp(static_cast<std::streamoff>(c.change));
+            edit.put(static_cast<char>(was ^ 0x40));
+        }
+        const qfpack::TexturePages again = qfpack::Art_PackPages(base, 12);
+        EXPECT_EQ(again.pngs, fresh.pngs) << c.damage;
+        EXPECT_EQ(std::filesystem::file_size(file), whole) << c.damage;
+    }
+
+    // Another page size is another set; without a folder nothing is written.
+    qfpack::Art_PackPages(base, 32);
+    EXPECT_EQ(files().size(), 5u);
+    qfpack::Art_SetPageFolder("");
+    std::vector<qfpack::ArtImage> unseen = base;
+    unseen[1].rgba[0] ^= 0x0F;
+    qfpack::Art_PackPages(unseen, 12);
+    EXPECT_EQ(files().size(), 5u);
 }

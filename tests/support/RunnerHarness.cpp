@@ -12,6 +12,7 @@
 #include "Linux/Linux_CommandLine.h"
 #include "Linux/Linux_Main.h"
 #include "Object/Object_Instance.h"
+#include "Qfpack_Art.h"
 #include "Room/Room_Class.h"
 #include "Run/Run_Main.h"
 #include "Run/Run_Step.h"
@@ -45,6 +46,9 @@
 
 #ifndef QF_SOURCE_DIR
 #error "QF_SOURCE_DIR names the source tree (tests/CMakeLists.txt)"
+#endif
+#ifndef QF_TEST_CACHE_DIR
+#error "QF_TEST_CACHE_DIR names the folder of the tests' art files (tests/CMakeLists.txt)"
 #endif
 
 namespace {
@@ -177,6 +181,14 @@ void ForgetLastGame() {
     Random_SetSeed(0);
 }
 
+// Where the texture pages a test packs and the images the runner decodes are kept between
+// test programs (CTest runs the game's tests suite by suite, one process each): the build's
+// folder, or QF_TEST_CACHE_DIR from the environment (empty: none).
+std::string ArtFolder() {
+    const char* chosen = std::getenv("QF_TEST_CACHE_DIR");
+    return chosen != nullptr ? chosen : QF_TEST_CACHE_DIR;
+}
+
 void FillCodeOnly(CompiledGameInfo* info) {
     FillInfo(info);
     info->data = nullptr;
@@ -199,6 +211,9 @@ RunnerHarness::RunnerHarness() : m_oldMain(Console_Main), m_oldDebug(Console_Deb
     // The recording device keeps its lines unless the test turns them off
     // (gfx::Recording_KeepLog) for the life of its harness.
     gfx::Recording_KeepLog(true);
+    static const std::string folder = ArtFolder();
+    qfpack::Art_SetPageFolder(folder.empty() ? folder : folder + "/pages");
+    Texture_DecodedImageFolder = folder.empty() ? folder : folder + "/images";
     g_code.clear();
     g_table.clear();
     g_testEntries.clear();

@@ -6,6 +6,11 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <numeric>
@@ -13,6 +18,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace qfpack {
 namespace {
@@ -351,10 +358,10 @@ ArtImage MakePageImage(const Sprite& sprite, int32_t frame);
 // Drawing the frames is the rest of the time a game's art takes to write: a program that
 // writes many games of the same sprites draws each frame once, kept by sprite name with
 // the art it was drawn from.
-ArtImage Art_SpritePageImage(const Sprite& sprite, int32_t frame) {
+std::shared_ptr<const ArtImage> Art_KeptSpritePageImage(const Sprite& sprite, int32_t frame) {
     struct Drawn {
         Sprite art; // the sprite the frames were drawn from
-        std::vector<std::pair<int32_t, ArtImage>> frames;
+        std::vector<std::pair<int32_t, std::shared_ptr<const ArtImage>>> frames;
     };
     static std::mutex guard;
     static std::map<std::string, Drawn> drawn;
@@ -364,10 +371,25 @@ ArtImage Art_SpritePageImage(const Sprite& sprite, int32_t frame) {
         kept.art = sprite;
         kept.frames.clear();
     }
-    for (const auto& [f, image] : kept.frames)
-        if (f == frame) return image;
-    kept.frames.emplace_back(frame, MakePageImage(sprite, frame));
+    for (auto& [f, image] : kept.frames) {
+        if (f != frame) continue;
+        if (image->ownPage != sprite.ownPage) {
+            auto marked = std::make_shared<ArtImage>(*image);
+            marked->ownPage = sprite.ownPage;
+            image = std::move(marked);
+        }
+        return image;
+    }
+    auto made = std::make_shared<ArtImage>(MakePageImage(sprite, frame));
+    made->ownPage = sprite.ownPage;
+    kept.frames.emplace_back(frame, std::move(made));
     return kept.frames.back().second;
+}
+
+ArtImage Art_SpritePageImage(const Sprite& sprite, int32_t frame) {
+    ArtImage image = *Art_KeptSpritePageImage(sprite, frame);
+    image.ownPage = false;
+    return image;
 }
 
 namespace {
@@ -566,20 +588,21 @@ namespace {
 
 // Shelf packing: the images by decreasing height, left to right in rows; a row that does
 // not fit starts a new page. Each page is as large as what it holds.
-TexturePages PackPages(const std::vector<ArtImage>& images, int32_t pageSize) {
+TexturePages PackPages(const std::vector<std::shared_ptr<const ArtImage>>& images,
+                       int32_t pageSize) {
     TexturePages result;
     result.places.resize(images.size());
     std::vector<size_t> order(images.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return images[a].height > images[b].height; });
+                     [&](size_t a, size_t b) { return images[a]->height > images[b]->height; });
     struct Page {
         int32_t width = 0, height = 0;
     };
     std::vector<Page> pages;
     int32_t rowX = 0, rowY = 0, rowHeight = 0;
     for (size_t i : order) {
-        const ArtImage& image = images[i];
+        const ArtImage& image = *images[i];
         const int32_t w = std::max(image.width, 1), h = std::max(image.height, 1);
         if (w > pageSize || h > pageSize || image.ownPage) {
             if (!pages.empty() && pages.back().width == 0) pages.pop_back();
@@ -619,9 +642,9 @@ TexturePages PackPages(const std::vector<ArtImage>& images, int32_t pageSize) {
     for (size_t i = 0; i < images.size(); ++i) {
         const PagePlace& at = result.places[i];
         ArtImage& sheet = sheets[static_cast<size_t>(at.page)];
-        for (int32_t y = 0; y < images[i].height; ++y)
-            std::copy_n(&images[i].rgba[static_cast<size_t>(y) * images[i].width * 4],
-                        static_cast<size_t>(images[i].width) * 4,
+        for (int32_t y = 0; y < images[i]->height; ++y)
+            std::copy_n(&images[i]->rgba[static_cast<size_t>(y) * images[i]->width * 4],
+                        static_cast<size_t>(images[i]->width) * 4,
                         &sheet.rgba[(static_cast<size_t>(at.y + y) * sheet.width + at.x) * 4]);
     }
     // Placeholder pages are flat colours: a fast zlib level packs them nearly as small, and
@@ -639,15 +662,220 @@ TexturePages PackPages(const std::vector<ArtImage>& images, int32_t pageSize) {
     return result;
 }
 
+// ---- Pages kept in files ----
+
+std::mutex g_pageFolderGuard;
+std::string g_pageFolder;
+constexpr size_t kPageFilesKept = 24; // the newest sets (a file read counts as new again)
+constexpr char kPageFileMagic[8] = {'Q', 'F', 'P', 'A', 'G', 'E', 'S', '1'};
+
+// A 128-bit digest of a set of images and its page size: two 64-bit lanes of different
+// mixes over every field that packing reads, pixels eight bytes at a time.
+struct PageDigest {
+    uint64_t a = 0xCBF29CE484222325ull, b = 0x9E3779B97F4A7C15ull;
+
+    void Mix(uint64_t v) {
+        a = (a ^ v) * 0x100000001B3ull;
+        b = (b + v) * 0xFF51AFD7ED558CCDull;
+        b ^= b >> 31;
+    }
+    void MixBytes(const uint8_t* data, size_t size) {
+        Mix(size);
+        size_t i = 0;
+        for (; i + 8 <= size; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, data + i, 8);
+            Mix(word);
+        }
+        uint64_t tail = 0;
+        if (size > i) std::memcpy(&tail, data + i, size - i);
+        Mix(tail);
+    }
+    std::string Name() const {
+        char text[64];
+        std::snprintf(text, sizeof(text), "pages-%016llx%016llx.bin",
+                      static_cast<unsigned long long>(a), static_cast<unsigned long long>(b));
+        return text;
+    }
+};
+
+PageDigest DigestImages(const std::vector<std::shared_ptr<const ArtImage>>& images,
+                        int32_t pageSize) {
+    PageDigest digest;
+    digest.Mix(static_cast<uint64_t>(static_cast<uint32_t>(pageSize)));
+    digest.Mix(images.size());
+    for (const auto& kept : images) {
+        const ArtImage& image = *kept;
+        for (int32_t v : {image.width, image.height, image.targetX, image.targetY,
+                          image.boundingWidth, image.boundingHeight, image.ownPage ? 1 : 0})
+            digest.Mix(static_cast<uint64_t>(static_cast<uint32_t>(v)));
+        digest.MixBytes(image.rgba.data(), image.rgba.size());
+    }
+    return digest;
+}
+
+void PutWord(std::vector<uint8_t>& out, uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+// The file: magic, the digest, the page size, the image and page counts, five words per
+// place, then each page's size and PNG file.
+std::vector<uint8_t> PageFile(const PageDigest& digest, int32_t pageSize,
+                              const TexturePages& pages) {
+    std::vector<uint8_t> out(kPageFileMagic, kPageFileMagic + 8);
+    PutWord(out, digest.a, 8);
+    PutWord(out, digest.b, 8);
+    PutWord(out, static_cast<uint32_t>(pageSize), 4);
+    PutWord(out, pages.places.size(), 4);
+    PutWord(out, pages.pngs.size(), 4);
+    for (const PagePlace& p : pages.places)
+        for (int32_t v : {p.page, p.x, p.y, p.width, p.height})
+            PutWord(out, static_cast<uint32_t>(v), 4);
+    for (const std::vector<uint8_t>& png : pages.pngs) {
+        PutWord(out, png.size(), 4);
+        out.insert(out.end(), png.begin(), png.end());
+    }
+    return out;
+}
+
+// The pages of a file written by PageFile for this digest, page size and number of images;
+// false for anything else (no file, another set, a file cut short or damaged).
+bool ReadPageFile(const std::vector<uint8_t>& file, const PageDigest& digest, int32_t pageSize,
+                  size_t imageCount, TexturePages& pages) {
+    size_t at = 0;
+    auto word = [&](int bytes, uint64_t& v) {
+        if (file.size() - at < static_cast<size_t>(bytes)) return false;
+        v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v |= uint64_t{file[at + static_cast<size_t>(i)]} << (8 * i);
+        at += static_cast<size_t>(bytes);
+        return true;
+    };
+    if (file.size() < 8 || std::memcmp(file.data(), kPageFileMagic, 8) != 0) return false;
+    at = 8;
+    uint64_t a = 0, b = 0, size = 0, places = 0, count = 0;
+    if (!word(8, a) || !word(8, b) || !word(4, size) || !word(4, places) || !word(4, count))
+        return false;
+    if (a != digest.a || b != digest.b || size != static_cast<uint32_t>(pageSize) ||
+        places != imageCount)
+        return false;
+    TexturePages read;
+    read.places.resize(places);
+    for (PagePlace& p : read.places) {
+        uint64_t v[5];
+        for (uint64_t& x : v)
+            if (!word(4, x)) return false;
+        p = PagePlace{static_cast<int32_t>(v[0]), static_cast<int32_t>(v[1]),
+                      static_cast<int32_t>(v[2]), static_cast<int32_t>(v[3]),
+                      static_cast<int32_t>(v[4])};
+        if (p.page < 0 || static_cast<uint64_t>(p.page) >= count) return false;
+    }
+    read.pngs.resize(count);
+    for (std::vector<uint8_t>& png : read.pngs) {
+        uint64_t length = 0;
+        if (!word(4, length) || file.size() - at < length || length < 8 || file[at] != 0x89 ||
+            file[at + 1] != 'P')
+            return false;
+        png.assign(file.begin() + static_cast<long>(at),
+                   file.begin() + static_cast<long>(at + length));
+        at += length;
+    }
+    if (at != file.size()) return false;
+    pages = std::move(read);
+    return true;
+}
+
+std::vector<uint8_t> ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>());
+}
+
+// Writes the file beside its place and renames it there, so a program reading at the same
+// time sees the whole file or none; then drops the oldest sets past the few kept.
+void WritePageFile(const std::filesystem::path& folder, const std::string& name,
+                   const std::vector<uint8_t>& file) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::filesystem::path temporary =
+        folder / (name + ".part" + std::to_string(static_cast<long>(getpid())));
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) return;
+        out.write(reinterpret_cast<const char*>(file.data()),
+                  static_cast<std::streamsize>(file.size()));
+        if (!out) {
+            out.close();
+            std::filesystem::remove(temporary, error);
+            return;
+        }
+    }
+    std::filesystem::rename(temporary, folder / name, error);
+    if (error) std::filesystem::remove(temporary, error);
+    std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> sets;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string file = entry.path().filename().string();
+        if (file.rfind("pages-", 0) == 0 && entry.path().extension() == ".bin")
+            sets.emplace_back(entry.last_write_time(error), entry.path());
+    }
+    if (sets.size() <= kPageFilesKept) return;
+    std::sort(sets.begin(), sets.end());
+    for (size_t i = 0; i + kPageFilesKept < sets.size(); ++i)
+        std::filesystem::remove(sets[i].second, error);
+}
+
+// The pages of `images` from the page folder, or packed and written there.
+TexturePages PackPagesThroughFolder(const std::vector<std::shared_ptr<const ArtImage>>& images,
+                                    int32_t pageSize) {
+    std::string folder;
+    {
+        const std::lock_guard<std::mutex> lock(g_pageFolderGuard);
+        folder = g_pageFolder;
+    }
+    if (folder.empty()) return PackPages(images, pageSize);
+    const PageDigest digest = DigestImages(images, pageSize);
+    const std::string name = digest.Name();
+    TexturePages pages;
+    const std::filesystem::path path = std::filesystem::path(folder) / name;
+    if (ReadPageFile(ReadWholeFile(path), digest, pageSize, images.size(), pages)) {
+        std::error_code error;
+        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(),
+                                         error);
+        return pages;
+    }
+    pages = PackPages(images, pageSize);
+    WritePageFile(folder, name, PageFile(digest, pageSize, pages));
+    return pages;
+}
+
+// Whether two sets hold the same images: the same kept image, or equal ones.
+bool SameImages(const std::vector<std::shared_ptr<const ArtImage>>& a,
+                const std::vector<std::shared_ptr<const ArtImage>>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && *a[i] != *b[i]) return false;
+    return true;
+}
+
 } // namespace
+
+void Art_SetPageFolder(const std::string& folder) {
+    const std::lock_guard<std::mutex> lock(g_pageFolderGuard);
+    g_pageFolder = folder;
+}
 
 // Packing and encoding the pages is most of the time a game takes to write, and a program
 // that writes many games of the same art (the tests: the game's own resources with rooms and
 // objects of their own, some with a sprite or two of their own) packs each set of images
-// once: the pages of the last few sets packed are kept, the most recently used first.
-TexturePages Art_PackPages(const std::vector<ArtImage>& images, int32_t pageSize) {
+// once: the pages of the last few sets packed are kept, the most recently used first. The
+// kept images of a set are held, so a set of the same kept images is known without reading
+// their pixels.
+TexturePages Art_PackPages(const std::vector<std::shared_ptr<const ArtImage>>& images,
+                           int32_t pageSize) {
     struct Packed {
-        std::vector<ArtImage> images;
+        std::vector<std::shared_ptr<const ArtImage>> images;
         int32_t pageSize = 0;
         TexturePages pages;
     };
@@ -656,13 +884,22 @@ TexturePages Art_PackPages(const std::vector<ArtImage>& images, int32_t pageSize
     static std::vector<Packed> kept;
     const std::lock_guard<std::mutex> lock(guard);
     for (auto it = kept.begin(); it != kept.end(); ++it) {
-        if (it->pageSize != pageSize || it->images != images) continue;
+        if (it->pageSize != pageSize || !SameImages(it->images, images)) continue;
+        it->images = images;
         std::rotate(kept.begin(), it, it + 1);
         return kept.front().pages;
     }
     if (kept.size() == kKept) kept.pop_back();
-    kept.insert(kept.begin(), Packed{images, pageSize, PackPages(images, pageSize)});
+    kept.insert(kept.begin(), Packed{images, pageSize, PackPagesThroughFolder(images, pageSize)});
     return kept.front().pages;
+}
+
+TexturePages Art_PackPages(const std::vector<ArtImage>& images, int32_t pageSize) {
+    std::vector<std::shared_ptr<const ArtImage>> held;
+    held.reserve(images.size());
+    for (const ArtImage& image : images)
+        held.push_back(std::make_shared<const ArtImage>(image));
+    return Art_PackPages(held, pageSize);
 }
 
 std::vector<uint8_t> Art_EncodePng(const ArtImage& image, int level) {

@@ -5,6 +5,8 @@
 #include "Qfpack.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace qfpack {
@@ -26,6 +28,10 @@ struct ArtImage {
 ArtImage Art_SpriteFrame(const Sprite& sprite, int32_t frame);
 // The image a sprite frame's page entry holds: the frame, trimmed to its `frameColumns`.
 ArtImage Art_SpritePageImage(const Sprite& sprite, int32_t frame);
+// The same image as drawn once and kept for the program (by sprite name, with the art it was
+// drawn from), marked `ownPage` as the sprite is: a program that writes many games of the
+// same sprites neither draws nor copies a frame twice.
+std::shared_ptr<const ArtImage> Art_KeptSpritePageImage(const Sprite& sprite, int32_t frame);
 ArtImage Art_Background(const Background& background);
 // The glyph sheet of a font: as large as its glyph boxes reach (at least 1 x 1).
 ArtImage Art_FontSheet(const Font& font);
@@ -55,6 +61,13 @@ struct TexturePages {
 // Packs the images into pages of at most `pageSize` pixels a side in rows (an image larger
 // than that, or one marked `ownPage`, gets a page of its own size).
 TexturePages Art_PackPages(const std::vector<ArtImage>& images, int32_t pageSize);
+TexturePages Art_PackPages(const std::vector<std::shared_ptr<const ArtImage>>& images,
+                           int32_t pageSize);
+// A folder where Art_PackPages also keeps the pages it packs, one file per set of images
+// (named by a 128-bit digest of the images and the page size), so that the next program
+// that packs the same images reads them instead: the test programs, run suite by suite.
+// Empty (the default): nothing is read or written. The folder keeps the newest few sets.
+void Art_SetPageFolder(const std::string& folder);
 
 // A PNG file (8-bit RGBA) of an image; `level` is the zlib level (1 fast to 9 small).
 std::vector<uint8_t> Art_EncodePng(const ArtImage& image, int level = 9);

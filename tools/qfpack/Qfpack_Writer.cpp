@@ -605,7 +605,7 @@ void WriteShaders(Chunk& c, const std::vector<Shader>& shaders) {
 // background, then every font's glyph sheet; `spriteFirst`, `backgroundImage` and
 // `fontImage` receive each resource's (first) image.
 struct ArtLayout {
-    std::vector<ArtImage> images;
+    std::vector<std::shared_ptr<const ArtImage>> images;
     std::vector<size_t> spriteFirst, backgroundImage, fontImage;
     TexturePages pages;
 };
@@ -615,21 +615,20 @@ ArtLayout LayOutArt(const Game& game) {
     for (const Sprite& s : game.sprites) {
         art.spriteFirst.push_back(art.images.size());
         if (s.empty || s.vector || s.skeleton) continue;
-        for (int32_t f = 0; f < s.frames; ++f) {
-            art.images.push_back(Art_SpritePageImage(s, f));
-            art.images.back().ownPage = s.ownPage;
-        }
+        for (int32_t f = 0; f < s.frames; ++f)
+            art.images.push_back(Art_KeptSpritePageImage(s, f));
     }
     for (const Background& b : game.backgrounds) {
         art.backgroundImage.push_back(art.images.size());
-        if (!b.empty) art.images.push_back(Art_Background(b));
+        if (!b.empty) art.images.push_back(std::make_shared<const ArtImage>(Art_Background(b)));
     }
     for (const Font& f : game.fonts) {
         art.fontImage.push_back(art.images.size());
         if (f.empty) continue;
         const bool spriteSheet = f.sheetSprite >= 0 && static_cast<size_t>(f.sheetSprite) < game.sprites.size();
-        art.images.push_back(spriteSheet ? Art_SpriteFontSheet(game.sprites[static_cast<size_t>(f.sheetSprite)])
-                                         : Art_FontSheet(f));
+        art.images.push_back(std::make_shared<const ArtImage>(
+            spriteSheet ? Art_SpriteFontSheet(game.sprites[static_cast<size_t>(f.sheetSprite)])
+                        : Art_FontSheet(f)));
     }
     art.pages = Art_PackPages(art.images, std::max(game.texturePageSize, 1));
     return art;
@@ -738,7 +737,7 @@ void WriteTexturePages(Chunk& c, const ArtLayout& art) {
     size_t table = c.EntryTable(art.images.size());
     for (size_t i = 0; i < art.images.size(); ++i) {
         const PagePlace& p = art.pages.places[i];
-        const ArtImage& image = art.images[i];
+        const ArtImage& image = *art.images[i];
         const int32_t boundingWidth = image.boundingWidth >= 0 ? image.boundingWidth : p.width;
         const int32_t boundingHeight = image.boundingHeight >= 0 ? image.boundingHeight : p.height;
         c.SetEntry(table, i);
