@@ -1,9 +1,10 @@
 // A room for the damaging objects of the Zidivu and Verazuva fight on their own: the enemy
 // room's player stand-in and strike, a floor whose top is at y 400, and a maker that creates an
 // object now (as a pattern would) and watches over the player's hits, the screen shakes and
-// the palette swaps. The bosses and the effects the attacks leave (smoke, explosion spawners,
-// puffs, stuck arrows, ricochets, trail streaks) are inert markers: a test reads where and
-// with what values they were made, and sets on a boss what the attacks read of it.
+// the palette swaps (the arrow palettes set up). The bosses and the effects the attacks leave
+// (smoke, explosion spawners, puffs, stuck arrows, ricochets, trail streaks) are inert markers: a
+// test reads where and with what values they were made, and sets on a boss what the attacks read of
+// it.
 #pragma once
 
 #include "DrawRecorder.h"
@@ -21,6 +22,8 @@ class ZidivuAttackGame : public FoeRoomGame {
         Inert({oZidivuBoss, oMagBoss, oMagBoss2, oSmokeCloud2, oKExplosionBoss, oFxB, oFxProjectile,
                oFxRicochet, arrowfx});
         Solid(0, static_cast<int32_t>(kFloorTop), 40, 1);
+        // The arrows draw through the arrow palettes, as the controller's start-up adds them.
+        PlacePalettes("oZidivuRoomPalettes", {bakman_palettes, arrow_palettes});
     }
     void TearDown() override {
         UnwatchScript(vtl_Script_shakeScreen);
