@@ -308,6 +308,12 @@ TEST_F(PlayerDamage, ABossPoisonAttackAndACloudTogetherAddFiftyOneAFrame) {
     const int32_t cloudObject = AddCloud(oPoison);
     const int32_t magObject = AddObject("oMagAttackTest", nullptr, nullptr, cloudSprite);
     game.objects[static_cast<size_t>(magObject)].parent = oMagAttack;
+    // Only its kind counts here: the strike's own events (its mask sprite, its life of one
+    // animation pass) are left out, so it keeps its stand-in's shape and stays.
+    for (const char* entry : {"vtl_Object_oMagAttack_Create_0", "vtl_Object_oMagAttack_Step_0",
+                              "vtl_Object_oMagAttack_Step_2", "vtl_Object_oMagAttack_Other_7",
+                              "vtl_Object_oMagAttack_Draw_0"})
+        h.AddCode(game, entry, [](CInstance*, CInstance*) {});
     BootStanding();
     sys_equip(global)[3] = item_curseresist(global); // the limit 180 shows the sum
     h.Step();
