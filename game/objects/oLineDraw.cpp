@@ -23,7 +23,7 @@ constexpr double kSteer = 2;
 constexpr double kMarkSpacing = 24;
 
 bool HasStart(CInstance* self) {
-    return !x1(self).Get().IsUndefined();
+    return x1(self).Get().IsReal();
 }
 
 Value Length(CInstance* self) {

@@ -19,7 +19,7 @@ constexpr double kPushScale = 50;
 
 // Only the first bob is hung on a chain; a further one has no pendulum values and stays still.
 bool Hung(CInstance* self) {
-    return !m(self).Get().IsUndefined();
+    return m(self).Get().IsReal();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // key pressed.
 #include "BuiltinRecorder.h"
 #include "HazardGame.h"
+#include "SentenceStandIn.h"
 
 #include "Function/Function_Misc.h"
 
@@ -24,10 +25,14 @@ const Var h_angle("h_angle"), m_angle("m_angle"), flag("flag"), cleared("wave"),
     line_distance("line_distance"), locked_on("locked_on"), target("target"), str("str"),
     xstart("xstart"), ystart("ystart"), image_angle("image_angle"), room("room");
 const Var key_up("key_up"), key_down("key_down"), key_left("key_left"), key_right("key_right"),
-    gamepad_device("gamepad_device"), gamepad_axis_limit("gamepad_axis_limit");
+    gamepad_device("gamepad_device"), gamepad_axis_limit("gamepad_axis_limit"),
+    gamepad_up("gamepad_up"), gamepad_down("gamepad_down"), gamepad_left("gamepad_left"),
+    gamepad_right("gamepad_right");
 
 constexpr double kWhite = 16777215;
 constexpr int32_t vk_left = 37, vk_up = 38, vk_right = 39, vk_down = 40;
+// A gamepad button (no gamepad is connected).
+constexpr int32_t gp_padu = 32781;
 
 // The wall-clock reading the date built-ins get while a test has set one.
 int64_t g_clockSeconds = 0;
@@ -44,11 +49,14 @@ class TestRoomObjects : public HazardGame {
             key_right(global) = vk_right;
             gamepad_device(global) = 0;
             gamepad_axis_limit(global) = 0.5;
+            for (const Var* button : {&gamepad_up, &gamepad_down, &gamepad_left, &gamepad_right})
+                (*button)(global) = gp_padu;
         });
         Place(keys, 0, 0);
     }
     void TearDown() override {
         Date_Clock = nullptr;
+        Sentences().clear();
         HazardGame::TearDown();
     }
     void Restart() {
@@ -383,10 +391,10 @@ TEST_F(LineDraw, EachDirectionKeyMovesTheEndPointTheOtherWay) {
         h.Step(5);
         EXPECT_DOUBLE_EQ(x2(line).Real(), 68 + c.dx);
         EXPECT_DOUBLE_EQ(y2(line).Real(), 150 + c.dy);
-        EXPECT_DOUBLE_EQ(line_distance(line).Real(),
-                         std::hypot(-32 + c.dx, c.dy)); // from the start point
+        // Distances and directions come in single precision.
+        EXPECT_NEAR(line_distance(line).Real(), std::hypot(-32 + c.dx, c.dy), 1e-5);
         const double toward = std::atan2(-c.dy, -32 + c.dx) * 180 / std::numbers::pi;
-        EXPECT_NEAR(image_angle(line).Real(), std::fmod(toward + 360, 360), 1e-9);
+        EXPECT_NEAR(image_angle(line).Real(), std::fmod(toward + 360, 360), 1e-4);
         EXPECT_DOUBLE_EQ(x1(line).Real(), 100) << "the start point stays";
         EXPECT_DOUBLE_EQ(y1(line).Real(), 150);
     }
@@ -470,6 +478,8 @@ TEST_F(LineDraw, ItDrawsNothingWithoutALengthAPlayerOrASprite) {
 TEST_F(TestRoomObjects, TheKeyNameShowsTheLastKeyPressedInWhite) {
     Place(oTestInput, 48, 48);
     ASSERT_TRUE(Start());
+    Sentences()["sys_tut24"] = "Left"; // the arrows' names are localised
+    LoadSentences();
     CInstance* shower = Of(oTestInput).at(0);
     WatchBuiltins({"draw_set_colour", "draw_text"});
     for (int32_t key : {65, vk_left, 32}) {
