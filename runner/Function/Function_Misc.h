@@ -36,6 +36,10 @@ void DebugMessage_Print(const RValue* value);
 
 // Calendar fields in local time while set (the start), else in UTC.
 extern bool Date_LocalTime;
+// The clock behind "now" (date_current_datetime, date_current_date, date_current_time,
+// date_is_today): whole seconds since 1970 (UTC). Null, the start, reads the system's clock;
+// a test puts its own in place and null back.
+extern int64_t (*Date_Clock)();
 
 // A value from seconds since 1970 (UTC).
 double Date_FromSeconds(int64_t seconds);

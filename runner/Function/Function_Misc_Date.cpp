@@ -13,6 +13,7 @@
 #include <locale.h>
 
 bool Date_LocalTime = true;
+int64_t (*Date_Clock)() = nullptr;
 
 namespace {
 
@@ -77,6 +78,7 @@ bool ValidTime(int32_t hour, int32_t minute, int32_t second) {
 }
 
 int64_t NowSeconds() {
+    if (Date_Clock != nullptr) return Date_Clock();
     return static_cast<int64_t>(std::time(nullptr));
 }
 

@@ -34,8 +34,7 @@ constexpr int32_t kLeft = 0, kRight = 1, kUp = 2, kDown = 3;
 // Frames one exit may take at most: the longest ladder climbs at 0.65 pixels a frame.
 constexpr int kFramesPerExit = 4000;
 const int32_t kNotYetBuilt[] = {oDamageSponge,        oMimicEnemy,          oSkeletonEnemyGuard,
-                                oSkeletonEnemyPatrol, oSkeletonEnemySniper, city_ambush1,
-                                otestSoccerball};
+                                oSkeletonEnemyPatrol, oSkeletonEnemySniper, city_ambush1};
 // The progress flags of the switches, levers and fights that open passages: the switches of
 // the forest wall and bridge, the paint area's doors, the castle shortcut, the courtyard's
 // gate, the knight beaten (the city wall), the floor of the city's boss arena broken, the

@@ -30,6 +30,7 @@ class Dates : public MiscTest {
             unsetenv("TZ");
         tzset();
         Date_LocalTime = true;
+        Date_Clock = nullptr;
         MiscTest::TearDown();
     }
     double Make(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
@@ -182,6 +183,22 @@ TEST_F(Dates, TextsTimeZoneAndToday) {
     EXPECT_EQ(Get("date_is_today", now), 1);
     EXPECT_EQ(Get("date_is_today", now - 1), 0);
     EXPECT_EQ(Get("date_is_today", now + 365), 0);
+}
+
+// A clock put in place of the system's drives every reading of "now", and taking it away
+// gives the system's back.
+TEST_F(Dates, AnInjectedClockIsNow) {
+    Date_Clock = [] { return int64_t{1735689540}; }; // 2024-12-31 23:59:00 UTC
+    const double now = Call("date_current_datetime").Real();
+    EXPECT_EQ(Get("date_get_year", now), 2024);
+    EXPECT_EQ(Get("date_get_hour", now), 23);
+    EXPECT_EQ(Get("date_get_minute", now), 59);
+    EXPECT_EQ(Call("date_current_time").Real(), now);
+    EXPECT_EQ(Get("date_is_today", Make(2024, 12, 31, 8)), 1);
+    EXPECT_EQ(Get("date_is_today", Make(2025, 1, 1)), 0);
+    Date_Clock = nullptr;
+    EXPECT_NEAR(Call("date_current_datetime").Real(), std::time(nullptr) / 86400.0 + 25569,
+                2.0 / 86400);
 }
 
 TEST(DateHelpers, SecondsRoundTripAndLeapYears) {
