@@ -59,16 +59,15 @@ bool OutsideRoom(CInstance* self) {
            y(self) > room_height(self) + kRoomMargin || y(self) < -kRoomMargin;
 }
 
-// While debugging, the mask drawn over the attack, shaken as a frozen enemy would be (the x
-// offset rolled first; the attacks are never frozen, so it stays still).
-void DrawMask(CInstance* self, CInstance* other, const Value& yscale, const Value& rotation,
-              const Value& alpha) {
+// While debugging, the shot's mask over it, shaken as a frozen enemy would be (the x offset
+// rolled first; the shot is never frozen, so it stays still).
+void DrawShotMask(CInstance* self, CInstance* other) {
     if (sys_debug(global) != 1) return;
     const Value s = min(shake_max(self), freeze(self));
     const Value dx = floor(random(s) - s * 0.5);
     const Value dy = floor(random(s) - s * 0.5);
     draw_sprite_ext(self, other, mask_index(self), image_index(self), x(self) + dx, y(self) + dy,
-                    image_xscale(self), yscale, rotation, kWhite, alpha);
+                    image_xscale(self), 1, angle(self), kWhite, 1);
 }
 
 // A bat of the barrage at (x + offset, y + offset), flying along the spawner's aim.
@@ -121,7 +120,7 @@ void vtl_Object_oSilkAttack_Draw_0(CInstance* self, CInstance* other) {
                     image_xscale(self), image_yscale(self), angle(self), kWhite, 0.7);
     draw_set_blend_mode(self, other, 0);
     texture_set_interpolation(self, other, 0);
-    DrawMask(self, other, 1, angle(self), 1);
+    DrawShotMask(self, other);
 }
 
 void vtl_Object_oSilkAttack2_Create_0(CInstance* self, CInstance* other) {
@@ -146,19 +145,19 @@ void vtl_Object_oSilkAttack2_Collision_0(CInstance* self, CInstance* other) {
     Touch(__func__, self, other);
 }
 
-// Turned along its flight: an added pass, then a plain one.
+// Turned along its flight: an added pass, then a plain one; while debugging, its mask too.
 void vtl_Object_oSilkAttack2_Draw_0(CInstance* self, CInstance* other) {
     Event e(__func__);
-    const auto draw = [&] {
-        draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self), y(self),
+    const auto draw = [&](const Value& sprite) {
+        draw_sprite_ext(self, other, sprite, image_index(self), x(self), y(self),
                         image_xscale(self), image_yscale(self), -d(self), kWhite,
                         image_alpha(self));
     };
     draw_set_blend_mode(self, other, 1);
-    draw();
+    draw(sprite_index(self));
     draw_set_blend_mode(self, other, 0);
-    draw();
-    DrawMask(self, other, image_yscale(self), -d(self), image_alpha(self));
+    draw(sprite_index(self));
+    if (sys_debug(global) == 1) draw(mask_index(self));
 }
 
 void vtl_Object_oSilkBatController_Create_0(CInstance* self, CInstance*) {
