@@ -39,9 +39,12 @@ TEST_F(SilkAttacks, TheBarrageStreamsNinetyPairsAtThePlayersSpot) {
         EXPECT_NEAR(speed(bat).Real(), 6, 1e-9) << i;
         EXPECT_NEAR(direction(bat).Real(), aim, 1e-4) << i;
         EXPECT_DOUBLE_EQ(image_alpha(bat).Real(), 0) << i;
-        // On the diagonal through the spawner: the same offset on both axes.
-        EXPECT_NEAR(x(bat).Real() - 300, y(bat).Real() + 32, 1e-3) << i;
-        EXPECT_LT(std::abs(x(bat).Real() - 300), spread[i]) << i;
+        // Made on the diagonal through the spawner (the same offset on both axes), then
+        // moved once in the same frame.
+        const double madeX = x(bat).Real() - hspeed(bat).Real();
+        const double madeY = y(bat).Real() - vspeed(bat).Real();
+        EXPECT_NEAR(madeX - 300, madeY + 32, 1e-3) << i;
+        EXPECT_LT(std::abs(madeX - 300), spread[i]) << i;
     }
     EXPECT_EQ(Played(sndSilkBat), 1u);
 
@@ -84,6 +87,7 @@ TEST_F(SilkAttacks, ABatFadesOutAndEndsAtItsStep390) {
     EXPECT_DOUBLE_EQ(dmg(bat).Real(), 10);
     EXPECT_DOUBLE_EQ(can_ignore_dmg(bat).Real(), 1);
     EXPECT_DOUBLE_EQ(can_recv_dmg(bat).Real(), 0);
+    d(bat) = 0; // as the barrage sets it
     motion_set(bat, bat, 0, 6);
     h.Step(8);
     EXPECT_LT(image_alpha(bat).Real(), 0.85);
@@ -145,14 +149,21 @@ TEST_F(SilkAttacks, TheShotFliesPulsesAndLeavesPastTheMargin) {
 // Both attacks hurt the player stand-in on touch with 10 and fly on; the player's blows pass
 // through them.
 TEST_F(SilkAttacks, AttacksHurtOnTouchAndLetBlowsThrough) {
-    for (int32_t object : {oSilkAttack, oSilkAttack2}) {
-        SCOPED_TRACE(object);
+    // Where each is made so that its mask (corner at its origin) lies on the player's box
+    // (16 by 16 above the player's feet).
+    struct Case {
+        int32_t object;
+        double dx, dy;
+    };
+    for (const Case c : {Case{oSilkAttack, -10, -20}, Case{oSilkAttack2, -4, -12}}) {
+        SCOPED_TRACE(c.object);
         StartOver();
         BootArena(300, false);
         PlayerReady();
         player_hp(global) = 100;
-        CInstance* attack = Make(object, x(Player()).Real(), y(Player()).Real() - 8);
+        CInstance* attack = Make(c.object, x(Player()).Real() + c.dx, y(Player()).Real() + c.dy);
         speed(attack) = 0;
+        d(attack) = 0;
         const double attackHp = hp(attack).Real();
         Strike(attack, 5);
         EXPECT_DOUBLE_EQ(hp(attack).Real(), attackHp);

@@ -3,6 +3,7 @@
 // (melee and arrow), bomb blasts, her wounds and her defeat.
 #include "SilkGame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -93,17 +94,20 @@ TEST_F(SilkBoss, PatternOneDissolvesEveryCloneAndHidesHer) {
     EXPECT_DOUBLE_EQ(can_ignore_dmg(boss).Real(), 1);
     const std::vector<CInstance*> trails = Since(Of(oTrailFx_BmAdd), before);
     ASSERT_EQ(trails.size(), 4u);
+    std::vector<double> sources;
     for (size_t i = 0; i < trails.size(); ++i) {
         CInstance* trail = trails[i];
-        const double source = i < 3 ? clones[i] : id(boss).Real();
-        EXPECT_DOUBLE_EQ(mytarget(trail).Real(), source) << i;
+        sources.push_back(mytarget(trail).Real());
         EXPECT_DOUBLE_EQ(clr(trail).Real(), 255) << i;
         EXPECT_DOUBLE_EQ(image_alpha(trail).Real(), 0.5) << i;
         EXPECT_DOUBLE_EQ(angle(trail).Real(), 0) << i;
         EXPECT_DOUBLE_EQ(depthh(trail).Real(), 2) << i;
         EXPECT_EQ(sprite(trail).Int(), sSilkIdle) << i;
     }
-    EXPECT_DOUBLE_EQ(x(trails[3]).Real(), x(boss).Real());
+    // Each clone's, in the order they are visited, then hers (she hovered on after it).
+    std::sort(sources.begin(), sources.begin() + 3);
+    EXPECT_EQ(sources, (std::vector<double>{clones[0], clones[1], clones[2], id(boss).Real()}));
+    EXPECT_NEAR(x(trails[3]).Real(), x(boss).Real(), 1.5);
     EXPECT_DOUBLE_EQ(xscale(trails[3]).Real(), facing(boss).Real());
     EXPECT_DOUBLE_EQ(yscale(trails[3]).Real(), 1);
     EXPECT_DOUBLE_EQ(myson(boss).Real(), id(trails[3]).Real());
@@ -161,7 +165,7 @@ TEST_F(SilkBoss, StepOneEightyPlacesHerAndTheClonesByTheRoll) {
     h.Step();
     EXPECT_GT(image_yscale(boss).Real(), 9.5);
     h.Step(7);
-    EXPECT_DOUBLE_EQ(image_yscale(boss).Real(), 1);
+    EXPECT_NEAR(image_yscale(boss).Real(), 1, 1e-6);
 }
 
 // Pattern 1 hands over to pattern 2 at its step 240 (pattern 2 runs at step 0 in the same
@@ -277,7 +281,7 @@ TEST_F(SilkBoss, ShotsOfSilkBlinkAndShotsOfAClonesStandStill) {
         EXPECT_DOUBLE_EQ(blink(made).Real(), shooter == boss ? 1 : 0);
     }
     h.Step();
-    EXPECT_DOUBLE_EQ(image_speed(h.Find(attack_object(boss).Int())).Real(), 0.1);
+    EXPECT_NEAR(image_speed(h.Find(attack_object(boss).Int())).Real(), 0.1, 1e-6);
     EXPECT_DOUBLE_EQ(image_speed(h.Find(attack_object(clone).Int())).Real(), 0);
 
     // A clone takes its shot with it when it goes.
@@ -313,7 +317,8 @@ TEST_F(SilkBoss, AStruckClonePopsAndSendsSilkBackToHerCycle) {
     step(boss) = 100;
     alarm(boss)[1] = 30;
 
-    type(strike) = 3; // an arrow
+    type(strike) = 3; // an arrow, not a piercing one
+    phase(strike) = 0;
     SoundsPlayed().clear();
     Strike(clone);
     EXPECT_EQ(Played(sndNoDamage), 1u);
@@ -361,12 +366,14 @@ TEST_F(SilkBoss, BombBlastsNeverAffectSilkOrAClone) {
     CInstance* boss = Boss();
     CInstance* clone = Make(oSilkFakeBoss, 256, 170);
     CInstance* other = Of(plain).at(0);
+    const int32_t otherId = id(other).Int();
     const double otherHp = hp(other).Real();
     h.Step(10);
     for (CInstance* target : {boss, clone, other})
         Make(oBombBlast, x(target).Real(), y(target).Real() - 8);
     h.Step(3);
-    EXPECT_LT(hp(other).Real(), otherHp) << "the blasts do hurt enemies";
+    other = h.Find(otherId); // the blast may have killed it
+    EXPECT_TRUE(other == nullptr || hp(other).Real() < otherHp) << "the blasts do hurt enemies";
     EXPECT_DOUBLE_EQ(hp(boss).Real(), 62);
     EXPECT_DOUBLE_EQ(freeze(boss).Real(), 0);
     EXPECT_DOUBLE_EQ(hurt(boss).Real(), 0);

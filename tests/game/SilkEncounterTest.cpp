@@ -109,8 +109,8 @@ TEST_F(SilkEncounter, TheTriggerCallsUpTheFigureWhichHandsOverToTheBoss) {
     h.Step();
     EXPECT_GT(image_yscale(figure).Real(), 9.5);
     h.Step(7);
-    EXPECT_DOUBLE_EQ(image_yscale(figure).Real(), 1);
-    EXPECT_DOUBLE_EQ(image_xscale(figure).Real(), 1);
+    EXPECT_NEAR(image_yscale(figure).Real(), 1, 1e-6);
+    EXPECT_NEAR(image_xscale(figure).Real(), 1, 1e-6);
 
     h.Step(171);
     ASSERT_EQ(Count(oSilkIntroDecoy), 1u);

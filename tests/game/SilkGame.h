@@ -2,7 +2,8 @@
 // castle room), the player stand-in on it, and, when a test asks, Silk placed at (384, 176).
 // What the fight makes that is not under test (the gates, the after-images, the charge
 // effects) keeps no events: those instances only mark where and with what values they were
-// made. The boss music is a sound standing in for it.
+// made. The boss music is a sound standing in for it; Silk's palettes are set up as the
+// controller sets them up.
 #pragma once
 
 #include "FoeRoomGame.h"
@@ -22,6 +23,8 @@ class SilkGame : public FoeRoomGame {
         room.height = 240;
         Inert(
             {oFogGate, oTrailFx_BmAdd, chargefx1, chargefxring, purplechargefxring, oFxRedCircle});
+        // The palettes Silk's figures draw with, as the controller's start-up adds them.
+        PlacePalettes("oSilkPalettes", {silk_palettes});
         const int32_t world = AddObject("oSilkTestWorld", [this](CInstance*, CInstance*) {
             using vtl::global;
             cutscene(global) = 0;
