@@ -37,7 +37,7 @@ class DebugConsole : public DebugConsoleGame {
         map_explored{"map_explored"}, map_width{"map_width"}, map_height{"map_height"},
         usingladder{"usingladder"}, useladder{"useladder"}, cutscene{"cutscene"},
         sys_window_zoom{"sys_window_zoom"}, player_maxhp{"player_maxhp"}, xstart{"xstart"},
-        ystart{"ystart"}, X{"X"}, Y{"Y"};
+        ystart{"ystart"}, X{"X"}, Y{"Y"}, rm{"rm"};
 };
 
 TEST_F(DebugConsole, ZSwitchesDebugModeTheOverlayAndThePanelUnderTheMouse) {
@@ -222,8 +222,13 @@ TEST_F(DebugConsole, KeyZeroPutsThePlayerAtTheTopOfTheTestRoom) {
     MakePlayer(100, 100);
     Press({'0'});
     EXPECT_EQ(h.RoomIndex(), rmTest);
+    EXPECT_DOUBLE_EQ(X(main).Real(), 32);
+    EXPECT_DOUBLE_EQ(Y(main).Real(), 0);
+    EXPECT_EQ(rm(main).Int(), rmTest);
     EXPECT_DOUBLE_EQ(x(Player()).Real(), 32);
-    EXPECT_DOUBLE_EQ(y(Player()).Real(), 0);
+    // The controller's room border, later in the same step, holds a player at the top edge
+    // 16 pixels down.
+    EXPECT_DOUBLE_EQ(y(Player()).Real(), 16);
 }
 
 TEST_F(DebugConsole, LTogglesTheEndingFlagAndBackspaceSavesIntoTheRunningSlot) {

@@ -31,7 +31,7 @@ class DebugWarps : public RoomChangeGame {
         Step();
     }
 
-    static inline const Var grounded{"grounded"};
+    static inline const Var grounded{"grounded"}, id{"id"};
 };
 
 TEST_F(DebugWarps, EachWarpTakesAGroundedPlayerToItsRoomAndPlace) {
@@ -49,13 +49,14 @@ TEST_F(DebugWarps, EachWarpTakesAGroundedPlayerToItsRoomAndPlace) {
     Start();
     for (const Member& m : members) {
         SCOPED_TRACE(object_get_name(m.warp).Text());
-        CInstance* player = Set(m.warp, true);
+        const int32_t player_id = id(Set(m.warp, true)).Int();
         h.KeyDown(vk_up);
         Step();
         h.KeyUp(vk_up);
         EXPECT_EQ(h.RoomIndex(), m.room);
         ASSERT_EQ(h.Instances(oPlayer).size(), 1u);
-        EXPECT_EQ(h.Instances(oPlayer)[0], player) << "the same player, carried over";
+        CInstance* player = Player();
+        EXPECT_EQ(id(player).Int(), player_id) << "the same player, carried over";
         EXPECT_DOUBLE_EQ(x(player).Real(), m.to_x);
         EXPECT_DOUBLE_EQ(y(player).Real(), m.to_y);
         instance_destroy(player, player);

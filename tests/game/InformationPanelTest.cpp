@@ -74,9 +74,10 @@ TEST_F(InformationPanel, TheColumnShowsPlayTimeWithoutLeadingZerosAndNoMemoryInf
     EXPECT_EQ(TextsAt(12, 48), std::vector<std::string>{text});
     EXPECT_EQ(TextsAt(5, 48), std::vector<std::string>{"#####>"}) << "beside the FPS line";
 
-    const std::vector<BuiltinCall> boxes = CallsTo("draw_rectangle");
-    ASSERT_FALSE(boxes.empty());
-    EXPECT_EQ(boxes[0].args, (std::vector<double>{0, 0, 128, 480, 0}));
+    size_t columns = 0;
+    for (const BuiltinCall& box : CallsTo("draw_rectangle"))
+        if (box.args == std::vector<double>{0, 0, 128, 480, 0}) ++columns;
+    EXPECT_EQ(columns, 1u) << "the filled column";
 
     // The bug flags beside the column, flag n at 8 n - 64.
     EXPECT_EQ(TextsAt(200, 256), std::vector<std::string>{"1"});
