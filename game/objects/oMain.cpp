@@ -14,7 +14,8 @@ const Var debug("debug"), showfps("showfps");
 const Var x("x"), y("y"), alarm("alarm"), facing("facing"), reflect("reflect"),
     view_xview("view_xview"), view_yview("view_yview"), draw_x("draw_x"), draw_y("draw_y");
 const Var game_build_type("game_build_type"), clean_mem_active("clean_mem_active"),
-    steam_api("steam_api"), ftGame("ftGame"), ftDialogue("ftDialogue"), font3("font3"),
+    steam_api("steam_api"), ftGame("ftGame"), ftGame2("ftGame2"), ftDialogue("ftDialogue"),
+    font3("font3"),
     vsync("vsync"), vertexbuffermethod("vertexbuffermethod"), unique_id("unique_id"),
     player_maxhp("player_maxhp"), player_hp("player_hp"), player_hp2("player_hp2"),
     pause_surface("pause_surface"), can_leave("can_leave"), language("language"),
@@ -136,6 +137,8 @@ void vtl_Object_oMain_Create_0(CInstance* self, CInstance* other) {
         Call(vtl_Script_pal_swap_add_palette, self, other, palette);
 
     ftGame(global) = font_add_sprite_ext(self, other, sf_Game, kGameCharacters, true, 1);
+    // The debug information panel's font.
+    ftGame2(global) = font_add_sprite_ext(self, other, sf_Game, kGameCharacters, true, 1);
     ftDialogue(global) = font_add_sprite_ext(self, other, sf_Game, kDialogueCharacters, true, 1);
     font3(global) = font_add_sprite(self, other, sf_font3, 32, true, 1);
 

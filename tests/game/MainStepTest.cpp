@@ -38,6 +38,7 @@ class MainStep : public KitGame {
         auto host = std::make_unique<input::NullGamepads>(true);
         pads = host.get();
         GamePad_SetHost(std::move(host));
+        WatchScript("debugKeys", vtl_Script_debugKeys);
         ScriptCalls().clear();
         SoundsPlayed().clear();
         SoundPlayers().clear();
@@ -63,6 +64,7 @@ class MainStep : public KitGame {
     void TearDown() override {
         h.Shutdown();
         GamePad_SetHost(nullptr);
+        UnwatchScript(vtl_Script_debugKeys);
     }
 
     // Boots rmInit, whose controller moves on to the test room, and sets a quiet game
