@@ -1,7 +1,8 @@
 // Fuzz target of the game-data loader: the header pass, the data pass and the byte-code
-// verifier over one container, then every code block that passed runs once, for a bounded
-// number of branches, with the built-ins that reach outside the process made inert. Built with -DQF_FUZZ=ON and clang (libFuzzer); never part of
-// the test suite. Seeds: qf_load_seeds (builder-made games); every input that ever failed is
+// verifier over one container, then the scripts are bound and every code entry runs once, on
+// an instance of its own, for a bounded number of branches, with the built-ins that reach
+// outside the process made inert. Built with -DQF_FUZZ=ON and clang (libFuzzer); never part
+// of the test suite. Seeds: qf_load_seeds (builder-made games); every input that ever failed is
 // kept in tests/fuzz/corpus/load and replayed by the suite.
 #include "Code/Code_Error.h"
 #include "Code/Code_ErrorContext.h"
@@ -13,9 +14,11 @@
 #include "Javascript/JS_Standard.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Object/Object_Class.h"
+#include "Object/Object_Instance.h"
 #include "Object/Object_ScriptBase.h"
 #include "Runner/Runner_GameData.h"
 #include "Runner/Runner_LoadGame.h"
+#include "Script/Script_Main.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -40,24 +43,30 @@ void Inert(RValue& result, CInstance*, CInstance*, int, RValue*) {
     result = RValue_Real(0.0);
 }
 
-// Every 4,096 branches the interpreter pumps the messages: past the bound the run stops.
+// Every 4,096 branches the interpreter pumps the messages: the 16th pump of a run stops it, so
+// that no run takes more than 65,536 branches.
 constexpr int kPumpsPerRun = 16;
 int g_pumps = 0;
 void CountPump() {
-    if (++g_pumps > kPumpsPerRun && VM_CurrentFrame != nullptr &&
+    if (++g_pumps >= kPumpsPerRun && VM_CurrentFrame != nullptr &&
         ErrorContext_Hooks.stopFrame != nullptr)
         ErrorContext_Hooks.stopFrame(VM_CurrentFrame);
 }
 
-void RunEveryCodeBlock() {
+// The loaded game's code entries are not blocks yet (objects, rooms and scripts make theirs
+// when the game starts): each gets a block of its own here, and runs with a fresh instance of
+// no object as self and other, as an event would.
+void RunEveryCodeEntry() {
     for (const char* name : kOutside)
         Function_Replace(name, Inert);
     const auto savedPump = ErrorContext_Hooks.pumpMessages;
     ErrorContext_Hooks.pumpMessages = CountPump;
-    for (CCode* code = Code_ListHead(); code != nullptr; code = code->next) {
+    for (int32_t index = 0; index < GameData_CodeCount; ++index) {
         g_pumps = 0;
+        CCode block(index, false);
+        CInstance self(0.0f, 0.0f, 100000 + index, -1, false);
         RValue result = RValue_Undefined();
-        Code_Execute(nullptr, nullptr, code, &result, 0);
+        Code_Execute(&self, &self, &block, &result, 1);
         RValue_Release(result);
     }
     ErrorContext_Hooks.pumpMessages = savedPump;
@@ -81,8 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadGame_Info = &info;
     const auto length = static_cast<uint32_t>(block.size());
     LoadGameHeader(block.data(), length);
-    if (GameData_ProcessChunks(block.data(), length) && GameData_VerifyCode())
-        RunEveryCodeBlock();
+    VM_Init();
+    if (GameData_ProcessChunks(block.data(), length) && GameData_VerifyCode() && Script_Prepare())
+        RunEveryCodeEntry();
     LoadGame_Info = nullptr;
     GameData_Free();
     Object_FreeAll();
@@ -97,5 +107,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VM_ScopeHead = nullptr;
     Variable_GlobalCount = 0;
     Variable_InstanceCount = 0;
+    VM_Shutdown();
     return 0;
 }

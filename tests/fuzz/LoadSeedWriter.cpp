@@ -95,14 +95,15 @@ void Put(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
 }
 
 // The forged games: a debugger break in the code (at run time it would enter itself without
-// end), an exit that leaves a text on the stack, and a sprite of empty masks with a huge mask
-// count (no bytes bound it).
+// end), an exit that leaves a text on the stack, a loop without end (the target's branch
+// bound stops it), and a sprite of empty masks with a huge mask count (no bytes bound it).
 bool WriteForged(const std::string& folder) {
     const struct {
         const char* file;
         const char* main;
     } codes[] = {{"forged-break", "break 0\npush.d 1\nconv.d.v\nret.v\n"},
-                 {"forged-exit-text", "push.s \"ab\"\npush.s \"cd\"\nadd.s.s\nexit.i\n"}};
+                 {"forged-exit-text", "push.s \"ab\"\npush.s \"cd\"\nadd.s.s\nexit.i\n"},
+                 {"forged-endless-loop", "@top:\n    b @top\n"}};
     for (const auto& c : codes) {
         qfpack::Game game;
         std::string error;

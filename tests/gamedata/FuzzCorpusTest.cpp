@@ -30,11 +30,13 @@ TEST_F(FuzzCorpusTest, EveryKeptInputLoadsOrIsRefused) {
     Runner_ReturnToGame = true;
     Error_ShowDialogs = false;
     // The forged inputs the seed writer makes, with the reason each is refused for (empty:
-    // it loads; its code runs without a leak, which the interpreter's tests show).
+    // it loads; its code runs without a leak, which the interpreter's tests show, and the fuzz
+    // target's branch bound ends the endless loop).
     const std::map<std::string, std::string> forged = {
         {"forged-break", "bad byte code in main at offset 0: debugger break in loaded code"},
         {"forged-empty-masks", "chunk SPRT: sprite sprEmpty: mask count 2147483647 for 2 frames"},
-        {"forged-exit-text", ""}};
+        {"forged-exit-text", ""},
+        {"forged-endless-loop", ""}};
     int files = 0;
     int seedsLoaded = 0;
     size_t forgedSeen = 0;

@@ -243,7 +243,8 @@ TEST_F(VMGameTest, SelfVariableStepsMatchTheHandlers) {
         std::string result, errors;
         float x, y;
         bool dirty;
-        RValue vx;
+        RValue vx;          // a view, never read as a string: the next run may free its text
+        std::string vxText; // its text, taken at once when it is a string
     };
     auto run = [&](const std::string& name) {
         Run("init", self, self);
@@ -265,7 +266,9 @@ TEST_F(VMGameTest, SelfVariableStepsMatchTheHandlers) {
                     self->x,
                     self->y,
                     self->bboxDirty,
-                    InstanceVar(self, "vx")};
+                    InstanceVar(self, "vx"),
+                    {}};
+        if (out.vx.kind == VALUE_STRING) out.vxText = TextOf(out.vx);
         RValue_Release(result);
         return out;
     };
@@ -280,7 +283,7 @@ TEST_F(VMGameTest, SelfVariableStepsMatchTheHandlers) {
         EXPECT_EQ(step.dirty, plain.dirty);
         EXPECT_EQ(step.vx.kind, plain.vx.kind);
         if (step.vx.kind == VALUE_STRING)
-            EXPECT_EQ(TextOf(step.vx), TextOf(plain.vx));
+            EXPECT_EQ(step.vxText, plain.vxText);
         else
             EXPECT_EQ(step.vx.v64, plain.vx.v64);
     }
