@@ -33,8 +33,6 @@ constexpr int32_t kPit = 8;
 constexpr int32_t kLeft = 0, kRight = 1, kUp = 2, kDown = 3;
 // Frames one exit may take at most: the longest ladder climbs at 0.65 pixels a frame.
 constexpr int kFramesPerExit = 4000;
-const int32_t kNotYetBuilt[] = {oDamageSponge,        oMimicEnemy,          oSkeletonEnemyGuard,
-                                oSkeletonEnemyPatrol, oSkeletonEnemySniper, city_ambush1};
 // The progress flags of the switches, levers and fights that open passages: the switches of
 // the forest wall and bridge, the paint area's doors, the castle shortcut, the courtyard's
 // gate, the knight beaten (the city wall), the floor of the city's boss arena broken, the
@@ -101,14 +99,6 @@ class WorldWalk : public RoomCodeGame {
         RoomCodeGame::SetUp();
         // The walks step tens of thousands of frames and read no device line.
         gfx::Recording_KeepLog(false);
-        // Placed instances whose own events the game does not have yet: enemies without
-        // their create event would stop the game at the first read of what it sets.
-        for (qfpack::Room& r : game.rooms)
-            std::erase_if(r.instances, [](const qfpack::RoomInstance& i) {
-                for (int32_t object : kNotYetBuilt)
-                    if (i.object == object) return true;
-                return false;
-            });
         // The walker climbs and walks but never rides an elevator: the forest one, whose
         // shaft the room's ladder climbs through, stays at the stop the room places it on
         // (its move to the player's side, its alarm, is left out).
