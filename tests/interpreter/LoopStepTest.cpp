@@ -107,7 +107,9 @@ class LoopStepTest : public VMGameTest {
         if (result.Kind() == VALUE_STRING) {
             outcome.text = TextOf(result);
             outcome.references = result.pRefString != nullptr ? result.pRefString->refCount : 0;
-        } else if (result.Kind() != VALUE_ARRAY) {
+        } else if (result.Kind() != VALUE_ARRAY && result.Kind() != VALUE_OBJECT) {
+            // (An object made by the run sits wherever the allocator put it: only its kind is
+            // compared; where two runs' objects meet the same address is the allocator's doing.)
             std::memcpy(&outcome.bits, &result.val, sizeof(outcome.bits));
         }
         RValue_Release(result);
