@@ -107,9 +107,7 @@ class LoopStepTest : public VMGameTest {
         if (result.Kind() == VALUE_STRING) {
             outcome.text = TextOf(result);
             outcome.references = result.pRefString != nullptr ? result.pRefString->refCount : 0;
-        } else if (result.Kind() != VALUE_ARRAY && result.Kind() != VALUE_OBJECT) {
-            // (An object made by the run sits wherever the allocator put it: only its kind is
-            // compared; where two runs' objects meet the same address is the allocator's doing.)
+        } else if (result.Kind() != VALUE_ARRAY) {
             std::memcpy(&outcome.bits, &result.val, sizeof(outcome.bits));
         }
         RValue_Release(result);
@@ -325,7 +323,10 @@ TEST_F(LoopStepTest, SumsAndPushesLeftOnTheStackMatchTheInstructionsOneByOne) {
                                      set + push + sum + end});
             cases.push_back(
                 {std::string(setup.what) + ": " + push + "ret", set + push + "ret.v\n"});
-            if (setup.code == nullptr) continue; // (test_sum reads an array's address)
+            // test_sum adds its arguments' raw payloads: an array's or a string's is its
+            // address, which differs from run to run wherever the allocator never hands one
+            // out twice (the sanitizers' allocator).
+            if (setup.code == nullptr || std::string(setup.what) == "string") continue;
             cases.push_back(
                 {std::string(setup.what) + ": " + push + "to a built-in",
                  set + push + "push.v $x$ scope=local\ncall.i test_sum argc=2\nret.v\n"});
