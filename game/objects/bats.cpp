@@ -6,6 +6,7 @@
 #include "oEnemy.h"
 #include "trail_copies.h"
 
+#include "shaken_body.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -52,9 +53,7 @@ void BatCreate(CInstance* self, CInstance* other, const BatValues& bat) {
 // mode (normal blending is back before the debug overlay).
 void BatDraw(CInstance* self, CInstance* other, int32_t blend, double alpha) {
     image_xscale(self) = facing(self);
-    const Value s = min(shake_max(self), freeze(self));
-    const Value dx = floor(random(s) - s / 2);
-    const Value dy = floor(random(s) - s / 2);
+    const auto [dx, dy] = RollShake(self);
     if (blend != kNormal) draw_set_blend_mode(self, other, blend);
     draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self) + dx, y(self) + dy,
                     image_xscale(self), image_yscale(self), angle(self), image_blend(self), alpha);

@@ -6,6 +6,7 @@
 // A fade that ends exactly on 0 lasts a step longer than exact arithmetic suggests: the
 // runner holds `image_alpha` in single precision, so the eighth fading step leaves a tiny
 // rounding remainder, which does not count as below 0.
+#include "shaken_body.h"
 #include "vtl.h"
 
 #include <cfloat>
@@ -163,9 +164,7 @@ void vtl_Object_oFire_Collision_4(CInstance* self, CInstance*) {
 void vtl_Object_oFire_Draw_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     draw_set_blend_mode(self, other, 1);
-    const Value m = min(shake_max(self), freeze(self));
-    const Value dx = floor(random(m) - m / 2);
-    const Value dy = floor(random(m) - m / 2);
+    const auto [dx, dy] = RollShake(self);
     draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self) + dx, y(self) + dy,
                     image_xscale(self), 1, image_angle(self), image_blend(self), image_alpha(self));
     draw_set_blend_mode(self, other, 0);

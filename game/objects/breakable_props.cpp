@@ -5,6 +5,7 @@
 // props.
 #include "breakable_props.h"
 
+#include "shaken_body.h"
 #include "talkers.h"
 #include "vtl.h"
 
@@ -132,9 +133,7 @@ void Draw(CInstance* self, CInstance* other, int32_t object) {
     if (row.palette)
         Call(vtl_Script_pal_swap_set, self, other, my_shader(self), cragprops_palettes,
              current_pal(self), 1);
-    const Value m = min(shake_max(self), freeze(self));
-    const Value dx = floor(random(m) - m * 0.5);
-    const Value dy = floor(random(m) - m * 0.5);
+    const auto [dx, dy] = RollShake(self);
     const Value frame = row.frame < 0 ? Value(image_index(self)) : Value(row.frame);
     const Value alpha = row.piece ? Value(image_alpha(self)) : Value(1);
     draw_sprite_ext(self, other, sprite_index(self), frame, x(self) + dx, y(self) + dy,

@@ -5,6 +5,7 @@
 // block fires a cross of scanners and flies along the line of the one that touched the
 // player. One table row per block; the events are shared.
 #include "crushing_blocks.h"
+#include "shaken_body.h"
 
 using namespace vtl;
 
@@ -251,9 +252,7 @@ void PressStep(CInstance* self, CInstance* other) {
 
 // The big block's body (or, in debug mode, its mask) at its own angle, shaking while frozen.
 void ShakenBigBlock(CInstance* self, CInstance* other, const Value& sprite, const Value& alpha) {
-    const Value m = min(shake_max(self), freeze(self));
-    const Value dx = floor(random(m) - m * 0.5);
-    const Value dy = floor(random(m) - m * 0.5);
+    const auto [dx, dy] = RollShake(self);
     draw_sprite_ext(self, other, sprite, image_index(self), x(self) + dx, y(self) + dy,
                     image_xscale(self), image_yscale(self), angle(self), image_blend(self), alpha);
 }

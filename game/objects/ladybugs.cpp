@@ -9,6 +9,7 @@
 #include "hover.h"
 #include "trail_copies.h"
 
+#include "shaken_body.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -185,9 +186,7 @@ void CursedWake(CInstance* self, CInstance* other) {
 // cursed one adds its red glow, unshaken and a little larger.
 void Draw(CInstance* self, CInstance* other, const Ladybug& bug) {
     image_xscale(self) = facing(self);
-    const Value m = min(shake_max(self), freeze(self));
-    const Value dx = floor(random(m) - m / 2);
-    const Value dy = floor(random(m) - m / 2);
+    const auto [dx, dy] = RollShake(self);
     draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self) + dx, y(self) + dy,
                     image_xscale(self), image_yscale(self), angle(self), image_blend(self),
                     image_alpha(self));

@@ -5,6 +5,7 @@
 // whip. Spikes and damage-all hazards flinch him on every step of contact, his own fire
 // never hurts him. Below 12 hit points, once on the ground, pattern 7 plays his defeat.
 #include "scripts/boss_patterns.h"
+#include "shaken_body.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -129,12 +130,6 @@ void HazardTouch(CInstance* self) {
     hurt(self) = steps_hurt(self);
 }
 
-// The shake offset of the frozen figure, 0 when not frozen.
-Value Jitter(CInstance* self) {
-    const Value amplitude = min(shake_max(self), freeze(self));
-    return floor(random(amplitude) - amplitude * 0.5);
-}
-
 } // namespace
 
 void vtl_Object_oArsonistBoss_Create_0(CInstance* self, CInstance* other) {
@@ -212,8 +207,8 @@ void vtl_Object_oArsonistBoss_Other_7(CInstance* self, CInstance* other) {
 void vtl_Object_oArsonistBoss_Draw_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     image_xscale(self) = facing(self);
-    const Value dx = Jitter(self);
-    const Value dy = Jitter(self);
+    const Value dx = ShakeOffset(self);
+    const Value dy = ShakeOffset(self);
     draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self) + dx, y(self) + dy,
                     image_xscale(self), 1, image_angle(self), kWhite, 1);
     if (sys_debug(global) != 1) return;

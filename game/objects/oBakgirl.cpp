@@ -3,6 +3,7 @@
 // frame 0 before the next throw. A stagger holds it in the hurt pose (the hit-stop, then the
 // hurt count) and lifts it straight up; its rest does not count down meanwhile. Damage,
 // poison, death and drops are the enemy parent's.
+#include "shaken_body.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -105,9 +106,7 @@ void vtl_Object_oBakgirl_Other_7(CInstance* self, CInstance*) {
 void vtl_Object_oBakgirl_Draw_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     image_xscale(self) = facing(self);
-    const Value s = min(shake_max(self), freeze(self));
-    const Value dx = floor(random(s) - s / 2);
-    const Value dy = floor(random(s) - s / 2);
+    const auto [dx, dy] = RollShake(self);
     draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self) + dx, y(self) + dy,
                     image_xscale(self), 1, 0, kWhite, 1);
     if (sys_debug(global) == 1) draw_text(self, other, x(self), y(self) - 48, hp(self));

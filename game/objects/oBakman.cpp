@@ -3,6 +3,7 @@
 // "green" one unlit bomb, "golden" (a rare roll in the garden) a fan of ten unlit bombs and
 // a sparkle every 15 steps. A placed one may be told to stand `still`.
 #include "oEnemy.h"
+#include "shaken_body.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -176,9 +177,7 @@ void vtl_Object_oBakman_Draw_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     image_xscale(self) = facing(self);
     Call(vtl_Script_pal_swap_set, self, other, my_shader(self), bakman_palettes, current_pal(self), 1);
-    const Value m = min(shake_max(self), freeze(self));
-    const Value dx = floor(random(m) - m / 2);
-    const Value dy = floor(random(m) - m / 2);
+    const auto [dx, dy] = RollShake(self);
     draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self) + dx, y(self) + dy,
                     image_xscale(self), 1, image_angle(self), image_blend(self), 1);
     Call(vtl_Script_pal_swap_reset, self, other);

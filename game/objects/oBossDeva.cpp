@@ -170,12 +170,6 @@ void Defeat(CInstance* self, CInstance* other) {
     }
 }
 
-// The hit-stop jitter: floor(random(m) - m / 2) with m = min(`shake_max`, `freeze`).
-Value Jitter(CInstance* self) {
-    const Value m = min(shake_max(self), freeze(self));
-    return floor(random(m) - m / 2);
-}
-
 } // namespace
 
 void vtl_Object_oBossDeva_Create_0(CInstance* self, CInstance* other) {
@@ -246,8 +240,8 @@ void vtl_Object_oBossDeva_Draw_0(CInstance* self, CInstance* other) {
     Call(vtl_Script_pal_swap_set, self, other, my_shader(self), deva_palettes, current_pal(self),
          1);
     // As in one call, the last argument's draw comes first: y's jitter, then x's.
-    Value dy = Jitter(self);
-    Value dx = Jitter(self);
+    Value dy = ShakeOffset(self);
+    Value dx = ShakeOffset(self);
     draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self) + dx, y(self) + dy,
                     facing(self), 1, image_angle(self), image_blend(self), 1);
     Call(vtl_Script_pal_swap_reset, self, other);

@@ -11,6 +11,7 @@
 // blasts never touch her, those of her own leaves included.
 #include "hover.h"
 #include "scripts/boss_patterns.h"
+#include "shaken_body.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -267,15 +268,9 @@ void Held(CInstance* self, CInstance* other) {
     image_index(self) = spr_hurt(self);
 }
 
-// The hit-stop jitter of one axis: floor(random(m) - m / 2), m = min(`shake_max`, `freeze`).
-Value Jitter(CInstance* self) {
-    const Value m = min(shake_max(self), freeze(self));
-    return floor(random(m) - m * 0.5);
-}
-
 void DrawJittered(CInstance* self, CInstance* other, const Value& sprite, double alpha) {
-    const Value jx = Jitter(self);
-    const Value jy = Jitter(self);
+    const Value jx = ShakeOffset(self);
+    const Value jy = ShakeOffset(self);
     draw_sprite_ext(self, other, sprite, image_index(self), x(self) + jx, y(self) + jy,
                     image_xscale(self), 1, image_angle(self), kWhite, alpha);
 }

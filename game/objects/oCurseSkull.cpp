@@ -5,6 +5,7 @@
 // stop it. Its palette row is the room's lighting type.
 #include "hover.h"
 
+#include "shaken_body.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -118,9 +119,7 @@ void vtl_Object_oCurseSkull_Draw_0(CInstance* self, CInstance* other) {
     draw_set_blend_mode(self, other, kAdd);
     Call(vtl_Script_pal_swap_set, self, other, my_shader(self), cursehead_palettes,
          current_pal(self), 1);
-    const Value s = min(shake_max(self), freeze(self));
-    const Value dx = floor(random(s) - s / 2);
-    const Value dy = floor(random(s) - s / 2);
+    const auto [dx, dy] = RollShake(self);
     draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self) + dx, y(self) + dy,
                     image_xscale(self), image_yscale(self), 0, image_blend(self), 0.8);
     Call(vtl_Script_pal_swap_reset, self, other);

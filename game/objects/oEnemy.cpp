@@ -5,6 +5,7 @@
 // (which enemies react to) and `oCurse` (which they ignore).
 #include "oEnemy.h"
 
+#include "shaken_body.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -128,9 +129,7 @@ void MoveEnemy(CInstance* self, CInstance* other, void (*cycle)(CInstance*, CIns
 
 void DrawEnemy(CInstance* self, CInstance* other, const EnemyDrawExtras& extras) {
     image_xscale(self) = facing(self);
-    const Value s = min(shake_max(self), freeze(self));
-    const Value dx = floor(random(s) - s / 2);
-    const Value dy = floor(random(s) - s / 2);
+    const auto [dx, dy] = RollShake(self);
     if (extras.paletteSprite >= 0)
         Call(vtl_Script_pal_swap_set, self, other, my_shader(self), extras.paletteSprite,
              current_pal(self), 0);

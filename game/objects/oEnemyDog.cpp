@@ -2,6 +2,7 @@
 // struck, then crouches, waits 45 steps (one time in five) or 90, and hops at the player, over
 // and over, facing the player anew at each crouch. It never walks. Contact hurts more while
 // it is in the air.
+#include "shaken_body.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -136,9 +137,7 @@ void vtl_Object_oEnemyDog_Draw_0(CInstance* self, CInstance* other) {
     draw_set_blend_mode(self, other, kBlendAdd);
     Call(vtl_Script_pal_swap_set, self, other, my_shader(self), dog_palettes, current_pal(self), 1);
     for (int copy = 0; copy < 2; ++copy) {
-        const Value m = min(shake_max(self), freeze(self));
-        const Value dx = floor(random(m) - m / 2);
-        const Value dy = floor(random(m) - m / 2);
+        const auto [dx, dy] = RollShake(self);
         draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self) + dx,
                         y(self) + dy, image_xscale(self) * (1 + rrdx(self)), 1 + rrdy(self),
                         image_angle(self), image_blend(self), 0.9);

@@ -4,6 +4,7 @@
 // put it out (through the enemy parent's spike reaction), and then it drops a few coins.
 #include "wisp_glow.h"
 
+#include "shaken_body.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -30,9 +31,7 @@ void DrawWispGlow(CInstance* self, CInstance* other, const WispGlow& glow) {
     draw_set_blend_mode(self, other, 1);
     draw_sprite_ext(self, other, sWisp, image_index(self), x(self), y(self), image_xscale(self),
                     image_yscale(self), image_angle(self), kWhite, glow.alpha);
-    const Value m = min(shake_max(self), freeze(self));
-    const Value dx = floor(random(m) - m / 2);
-    const Value dy = floor(random(m) - m / 2);
+    const auto [dx, dy] = RollShake(self);
     draw_sprite_ext(self, other, sWisp2, image_index(self), x(self) + dx, y(self) + dy,
                     image_xscale(self), glow.glowYscale, image_angle(self), image_blend(self),
                     glow.alpha);

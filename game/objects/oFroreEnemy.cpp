@@ -2,6 +2,7 @@
 // height it was placed, turns at walls and near the room's sides, and on a fixed cycle
 // gathers a charge and drops six icicles, one every 10 steps. A stagger starts the cycle
 // over, walking right.
+#include "shaken_body.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -53,9 +54,7 @@ void Cycle(CInstance* self, CInstance* other) {
 
 // The body (or, with `sprite`, the mask) with the hit-stop shake, x offset rolled first.
 void ShakenDraw(CInstance* self, CInstance* other, const Value& sprite) {
-    const Value m = min(shake_max(self), freeze(self));
-    const Value dx = floor(random(m) - m / 2);
-    const Value dy = floor(random(m) - m / 2);
+    const auto [dx, dy] = RollShake(self);
     draw_sprite_ext(self, other, sprite, image_index(self), x(self) + dx, y(self) + dy,
                     image_xscale(self), image_yscale(self), angle(self), image_blend(self),
                     image_alpha(self));

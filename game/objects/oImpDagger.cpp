@@ -5,6 +5,7 @@
 // it was thrown either way, or once it lies more than 8 pixels outside the room.
 //
 // Throwers set its speed and facing after its create event; nothing here depends on them.
+#include "shaken_body.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -139,9 +140,7 @@ void vtl_Object_oImpDagger_Collision_0(CInstance* self, CInstance* other) {
 
 void vtl_Object_oImpDagger_Draw_0(CInstance* self, CInstance* other) {
     Event e(__func__);
-    const Value m = min(shake_max(self), freeze(self));
-    const Value dx = floor(random(m) - m * 0.5);
-    const Value dy = floor(random(m) - m * 0.5);
+    const auto [dx, dy] = RollShake(self);
     draw_sprite_ext(self, other, sprite_index(self), floor(image_index(self)), x(self) + dx,
                     y(self) + dy, image_xscale(self), 1, angle(self), kWhite, 1);
     Call(vtl_Script_debugDraw, self, other);

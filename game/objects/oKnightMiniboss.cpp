@@ -4,6 +4,7 @@
 // the knight wears its fight mask (its trigger gives it the mask once it has leapt in).
 // It takes its set-up, hit reaction and collisions from the enemy parent, but dies only
 // through its own defeat pattern, which also opens the arena and frees the camera.
+#include "shaken_body.h"
 #include "trail_copies.h"
 #include "vtl.h"
 
@@ -320,9 +321,7 @@ void vtl_Object_oKnightMiniboss_Draw_0(CInstance* self, CInstance* other) {
     image_xscale(self) = facing(self);
     Call(vtl_Script_pal_swap_set, self, other, my_shader(self), knight_palettes, current_pal(self),
          1);
-    const Value m = min(shake_max(self), freeze(self));
-    const Value dx = floor(random(m) - m / 2);
-    const Value dy = floor(random(m) - m / 2);
+    const auto [dx, dy] = RollShake(self);
     draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self) + dx, y(self) + dy,
                     image_xscale(self), 1, image_angle(self), image_blend(self), 1);
     Call(vtl_Script_pal_swap_reset, self, other);

@@ -4,6 +4,7 @@
 // she is beaten once she stands on the ground: the music fades, a white flash, and her
 // talking figure takes her place with the reward flag and her facing.
 #include "scripts/boss_patterns.h"
+#include "shaken_body.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -89,18 +90,6 @@ void Defeat(CInstance* self, CInstance* other) {
     instance_destroy(self, other);
 }
 
-// Her moves while not hit-frozen: the count, the idle pose at its first step, the patterns,
-// the knock-back dying away while hurt, and the physics.
-void Act(CInstance* self, CInstance* other) {
-    step(self) += 1;
-    if (step(self) == 1) SetSprite(self, other, sMagIdle2, kIdleSpeed);
-    boss::Dispatch(self, other, true, kPatterns); // the count is added above
-    if (hurt(self) != 0)
-        x_vel(self) = Call(vtl_Script_approach, self, other, x_vel(self), 0, speed_decl(self));
-    Call(vtl_Script_stepPhysics, self, other);
-    Call(vtl_Script_stepGravity, self, other);
-}
-
 // Frozen or hurt: back to the lunge from its start, her close attack gone, the hurt pose.
 void Held(CInstance* self, CInstance* other) {
     step(self) = 0;
@@ -111,16 +100,9 @@ void Held(CInstance* self, CInstance* other) {
     SetSprite(self, other, sMagHurt, 0);
 }
 
-// The shake offset of the frozen figure, 0 when not frozen.
-Value Jitter(CInstance* self) {
-    const Value s = min(shake_max(self), freeze(self));
-    return floor(random(s) - s / 2);
-}
-
-// A sprite at her place, shaken while frozen; as in one call, the y offset is drawn first.
-void DrawShaken(CInstance* self, CInstance* other, const Value& sprite) {
-    const Value dy = Jitter(self);
-    const Value dx = Jitter(self);
+// A sprite at her place, shaken while frozen; as in one call, the y offset is rolled first.
+void DrawFigure(CInstance* self, CInstance* other, const Value& sprite) {
+    const auto [dx, dy] = RollShake(self, FirstRoll::Y);
     draw_sprite_ext(self, other, sprite, image_index(self), x(self) + dx, y(self) + dy,
                     image_xscale(self), image_yscale(self), image_angle(self), kWhite,
                     image_alpha(self));
@@ -148,7 +130,7 @@ void vtl_Object_oMagBoss2_Step_0(CInstance* self, CInstance* other) {
     if (hp(self) < kDefeatBelow && grounded(self) == 1) Defeat(self, other);
     if (sys_debug(global) == 1 && static_cast<bool>(keyboard_check_pressed(self, other, kDebugKey)))
         hp(self) -= kDebugHit;
-    if (freeze(self) <= 0) Act(self, other);
+    if (freeze(self) <= 0) boss::ActFromIdle(self, other, sMagIdle2, kIdleSpeed, kPatterns);
     if (freeze(self) > 0 || hurt(self) > 0) Held(self, other);
     if (image_yscale(self) < 0) image_yscale(self) = 0;
 }
@@ -164,10 +146,10 @@ void vtl_Object_oMagBoss2_Other_7(CInstance* self, CInstance* other) {
 void vtl_Object_oMagBoss2_Draw_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     image_xscale(self) = facing(self);
-    DrawShaken(self, other, sprite_index(self));
+    DrawFigure(self, other, sprite_index(self));
     if (sys_debug(global) != 1) return;
     draw_set_colour(self, other, kWhite);
     draw_text(self, other, x(self), y(self) - 80,
               string(can_ignore_dmg(self)) + "#" + string(can_recv_dmg(self)));
-    DrawShaken(self, other, mask_index(self));
+    DrawFigure(self, other, mask_index(self));
 }

@@ -5,6 +5,7 @@
 // touches the player, reports to the instance that fired it: it alerts a Mini Ruzoz and
 // launches a stalker block along its own line.
 #include "oEnemy.h"
+#include "shaken_body.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -113,9 +114,7 @@ void Cycle(CInstance* self, CInstance* other) {
 
 // The body with the hit-stop shake, x offset rolled first.
 void ShakenBody(CInstance* self, CInstance* other, double alpha) {
-    const Value m = min(shake_max(self), freeze(self));
-    const Value dx = floor(random(m) - m * 0.5);
-    const Value dy = floor(random(m) - m * 0.5);
+    const auto [dx, dy] = RollShake(self);
     draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self) + dx, y(self) + dy,
                     image_xscale(self), 1, image_angle(self), image_blend(self), alpha);
 }

@@ -12,6 +12,7 @@
 #include "trail_copies.h"
 #include "wisp_glow.h"
 
+#include "shaken_body.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -174,9 +175,7 @@ void vtl_Object_oMinibossEro_Destroy_0(CInstance* self, CInstance* other) {
 void vtl_Object_oMinibossEro_Draw_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     image_xscale(self) = facing(self);
-    const Value m = min(shake_max(self), freeze(self));
-    const Value dx = floor(random(m) - m / 2);
-    const Value dy = floor(random(m) - m / 2);
+    const auto [dx, dy] = RollShake(self);
     draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self) + dx, y(self) + dy,
                     image_xscale(self), image_yscale(self), 0, image_blend(self), 1);
     Call(vtl_Script_debugDraw, self, other);

@@ -2,6 +2,7 @@
 // is struck, then walks after the player and strikes with a short melee box when the player
 // is within 32 pixels. It can also leap at the player with the same box, but only when its
 // `leap_chance` is above 0 (it is 0 unless something sets it).
+#include "shaken_body.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -216,9 +217,7 @@ void vtl_Object_oMonkey_Draw_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     image_xscale(self) = facing(self);
     Call(vtl_Script_pal_swap_set, self, other, my_shader(self), monkey_palettes, current_pal(self), 1);
-    const Value m = min(shake_max(self), freeze(self));
-    const Value dx = floor(random(m) - m / 2);
-    const Value dy = floor(random(m) - m / 2);
+    const auto [dx, dy] = RollShake(self);
     draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self) + dx, y(self) + dy,
                     facing(self), 1, image_angle(self), image_blend(self), 1);
     Call(vtl_Script_pal_swap_reset, self, other);

@@ -4,6 +4,7 @@
 // negative. While hurt it neither counts, turns nor moves.
 #include "hover.h"
 
+#include "shaken_body.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -81,9 +82,7 @@ void Awake(CInstance* self, CInstance* other) {
 // One drawing with its own shake offsets (x drawn first).
 void ShakenSprite(CInstance* self, CInstance* other, const Value& sprite, const Value& frame,
                   const Value& alpha) {
-    const Value m = min(shake_max(self), freeze(self));
-    const Value dx = floor(random(m) - m * 0.5);
-    const Value dy = floor(random(m) - m * 0.5);
+    const auto [dx, dy] = RollShake(self);
     draw_sprite_ext(self, other, sprite, frame, x(self) + dx, y(self) + dy, image_xscale(self),
                     image_yscale(self), 0, image_blend(self), alpha);
 }

@@ -4,6 +4,7 @@
 // count at 150. Its last shot goes with it when it dies: the shot's id is kept in `a` and,
 // since the hit handling puts each hit's spark in `a`, in `last_shot` too, which the death
 // reads.
+#include "shaken_body.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -103,9 +104,7 @@ void Shoot(CInstance* self, CInstance* other) {
 
 // The body (or, with `sprite`, the mask) with the hit-stop shake.
 void ShakenDraw(CInstance* self, CInstance* other, const Value& sprite) {
-    const Value m = min(shake_max(self), freeze(self));
-    const Value dx = floor(random(m) - m / 2);
-    const Value dy = floor(random(m) - m / 2);
+    const auto [dx, dy] = RollShake(self);
     draw_sprite_ext(self, other, sprite, image_index(self), x(self) + dx, y(self) + dy,
                     image_xscale(self), image_yscale(self), angle(self), image_blend(self), 1);
 }

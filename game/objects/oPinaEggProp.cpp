@@ -3,6 +3,7 @@
 // it leaves a broken clutch (oPinaEggDead, an object without events) with its depth, alpha
 // and flip.
 #include "breakable_props.h"
+#include "shaken_body.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -26,9 +27,7 @@ Value Spread(double r) {
 // One picture of the clutch at a newly shaken place (x rolled before y).
 void DrawLayer(CInstance* self, CInstance* other, const Value& xscale, const Value& yscale,
                const Value& alpha) {
-    const Value m = min(shake_max(self), freeze(self));
-    const Value dx = floor(random(m) - m * 0.5);
-    const Value dy = floor(random(m) - m * 0.5);
+    const auto [dx, dy] = RollShake(self);
     draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self) + dx, y(self) + dy,
                     xscale, yscale, image_angle(self), image_blend(self), alpha);
 }

@@ -6,6 +6,7 @@
 // leaves additive after-images, carries a light while visible and draws two jittering glow
 // layers over her body.
 #include "scripts/boss_patterns.h"
+#include "shaken_body.h"
 #include "trail_copies.h"
 #include "vtl.h"
 
@@ -143,13 +144,6 @@ void QueenTrails(CInstance* self, CInstance* other) {
     if (triangle) QueenTrail(self, other, 1, zigangle(self), depth(self));
 }
 
-// The shake of one coordinate of one drawing: within min(`shake_max`, `freeze`), 0 while
-// she is not frozen.
-Value QueenShake(CInstance* self) {
-    const Value m = min(shake_max(self), freeze(self));
-    return floor(random(m) - m / 2);
-}
-
 } // namespace
 
 void vtl_Object_oQueenBoss1_Create_0(CInstance* self, CInstance* other) {
@@ -245,18 +239,18 @@ void vtl_Object_oQueenBoss1_Draw_0(CInstance* self, CInstance* other) {
     const Value sprite = sprite_index(self), frame = image_index(self);
     const Value xscale = image_xscale(self), yscale = image_yscale(self);
     const Value blend = image_blend(self), alpha = image_alpha(self);
-    Value sx = QueenShake(self);
-    Value sy = QueenShake(self);
+    Value sx = ShakeOffset(self);
+    Value sy = ShakeOffset(self);
     draw_sprite_ext(self, other, sprite, frame, x(self) + sx, y(self) + sy, xscale, yscale, angle,
                     blend, alpha);
     // Two glow layers, each a little wider and fainter than the body.
     draw_set_blend_mode(self, other, kBlendAdditive);
-    sx = QueenShake(self);
-    sy = QueenShake(self);
+    sx = ShakeOffset(self);
+    sy = ShakeOffset(self);
     draw_sprite_ext(self, other, sprite, frame, x(self) + sx, y(self) + sy,
                     (1 + rrdx(self)) * xscale, yscale + rrdy(self), angle, blend, alpha - 0.41);
-    sx = QueenShake(self);
-    sy = QueenShake(self);
+    sx = ShakeOffset(self);
+    sy = ShakeOffset(self);
     draw_sprite_ext(self, other, sprite, frame, x(self) + sx, y(self) + sy,
                     (1 + 0.5 * rrdx(self)) * xscale, yscale + 0.5 * rrdy(self), angle, blend,
                     alpha - 0.71);
@@ -266,8 +260,8 @@ void vtl_Object_oQueenBoss1_Draw_0(CInstance* self, CInstance* other) {
     draw_text(self, other, x(self), y(self) - 64,
               Value("Step/Pattern#") + string(step(self)) + "/" + string(pattern(self)) +
                   "#x_vel: " + string(x_vel(self)));
-    sx = QueenShake(self);
-    sy = QueenShake(self);
+    sx = ShakeOffset(self);
+    sy = ShakeOffset(self);
     draw_sprite_ext(self, other, mask_index(self), frame, x(self) + sx, y(self) + sy, xscale, 1,
                     image_angle(self), kWhite, 0.75);
 }

@@ -4,6 +4,7 @@
 // time in seven, charges for 80 steps and explodes, hurting everything around it, itself
 // included. Any hit interrupts whatever it was doing, a charge too.
 #include "oEnemy.h"
+#include "shaken_body.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -139,9 +140,7 @@ void Scatter(CInstance* self, CInstance* other, int32_t object) {
 
 // The body at the hit-stop shake, in `sprite`, `colour`.
 void DrawBody(CInstance* self, CInstance* other, int32_t sprite, const Value& colour) {
-    const Value m = min(shake_max(self), freeze(self));
-    const Value dx = floor(random(m) - m * 0.5);
-    const Value dy = floor(random(m) - m * 0.5);
+    const auto [dx, dy] = RollShake(self);
     draw_sprite_ext(self, other, sprite, image_index(self), x(self) + dx, y(self) + dy,
                     image_xscale(self), 1, image_angle(self), colour, 1);
 }

@@ -3,6 +3,7 @@
 // charges up and breathes a stream of fire (or, rarely, poison) clouds out of its front.
 // Hits chip pieces off it and crack its look; it bursts into pieces when destroyed.
 #include "oEnemy.h"
+#include "shaken_body.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -152,9 +153,7 @@ void Crack(CInstance* self) {
 }
 
 void DrawLook(CInstance* self, CInstance* other, int32_t sprite, const Value& subimage) {
-    const Value m = min(shake_max(self), freeze(self));
-    const Value dx = floor(random(m) - m * 0.5);
-    const Value dy = floor(random(m) - m * 0.5);
+    const auto [dx, dy] = RollShake(self);
     draw_sprite_ext(self, other, sprite, subimage, x(self) + dx, y(self) + dy, image_xscale(self),
                     image_yscale(self), angle(self), image_blend(self), image_alpha(self));
 }

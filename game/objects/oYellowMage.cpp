@@ -4,6 +4,7 @@
 // of four blue stars that circle it and fly off, or one white star escorted by two red ones).
 // A hit restarts the cycle and dispels the blue ring; stars already cast fly on.
 #include "oEnemy.h"
+#include "shaken_body.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -180,9 +181,7 @@ void vtl_Object_oYellowMage_Destroy_0(CInstance* self, CInstance* other) {
 void vtl_Object_oYellowMage_Draw_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     image_xscale(self) = facing(self);
-    const Value m = min(shake_max(self), freeze(self));
-    const Value dx = floor(random(m) - m * 0.5);
-    const Value dy = floor(random(m) - m * 0.5);
+    const auto [dx, dy] = RollShake(self);
     draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self) + dx, y(self) + dy,
                     image_xscale(self), 1, image_angle(self), image_blend(self), 1);
     Call(vtl_Script_debugDraw, self, other);

@@ -5,6 +5,7 @@
 // and holds her hurt pose. Below 12 hit points she hands her reward flag to Verazuva, leaves
 // a red after-image and is gone; the fight goes on with Verazuva alone.
 #include "scripts/boss_patterns.h"
+#include "shaken_body.h"
 #include "trail_copies.h"
 #include "vtl.h"
 
@@ -111,19 +112,6 @@ void Defeat(CInstance* self, CInstance* other) {
     instance_destroy(self, other);
 }
 
-// Her moves while not hit-frozen: the count, the idle pose at its first step, the patterns,
-// the knock-back dying away while hurt, and the physics.
-void Act(CInstance* self, CInstance* other) {
-    step(self) += 1;
-    if (step(self) == 1) SetSprite(self, other, sZidivuIdle, kIdleSpeed);
-    boss::Dispatch(self, other, true, kPatterns); // the count is added above
-
-    if (hurt(self) != 0)
-        x_vel(self) = Call(vtl_Script_approach, self, other, x_vel(self), 0, speed_decl(self));
-    Call(vtl_Script_stepPhysics, self, other);
-    Call(vtl_Script_stepGravity, self, other);
-}
-
 // Frozen or hurt: the pattern abandoned, the next one rolled, her attacks gone, the hurt pose.
 void Held(CInstance* self, CInstance* other) {
     step(self) = 0;
@@ -133,16 +121,9 @@ void Held(CInstance* self, CInstance* other) {
     SetSprite(self, other, sZidivuHurt, 0);
 }
 
-// The shake offset of the frozen figure, 0 when not frozen.
-Value Jitter(CInstance* self) {
-    const Value s = min(shake_max(self), freeze(self));
-    return floor(random(s) - s / 2);
-}
-
-// A sprite at her place, shaken while frozen; as in one call, the y offset is drawn first.
-void DrawShaken(CInstance* self, CInstance* other, const Value& sprite) {
-    const Value dy = Jitter(self);
-    const Value dx = Jitter(self);
+// A sprite at her place, shaken while frozen; as in one call, the y offset is rolled first.
+void DrawFigure(CInstance* self, CInstance* other, const Value& sprite) {
+    const auto [dx, dy] = RollShake(self, FirstRoll::Y);
     draw_sprite_ext(self, other, sprite, image_index(self), x(self) + dx, y(self) + dy,
                     image_xscale(self), 1, image_angle(self), kWhite, 1);
 }
@@ -176,7 +157,7 @@ void vtl_Object_oZidivuBoss_Step_0(CInstance* self, CInstance* other) {
     if (hp(self) < kDefeatBelow) Defeat(self, other);
     if (sys_debug(global) == 1 && static_cast<bool>(keyboard_check_pressed(self, other, kDebugKey)))
         hp(self) -= kDebugHit;
-    if (freeze(self) <= 0) Act(self, other);
+    if (freeze(self) <= 0) boss::ActFromIdle(self, other, sZidivuIdle, kIdleSpeed, kPatterns);
     if (freeze(self) > 0 || hurt(self) > 0) Held(self, other);
 }
 
@@ -194,11 +175,11 @@ void vtl_Object_oZidivuBoss_Other_7(CInstance* self, CInstance* other) {
 void vtl_Object_oZidivuBoss_Draw_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     image_xscale(self) = facing(self);
-    DrawShaken(self, other, sprite_index(self));
+    DrawFigure(self, other, sprite_index(self));
     if (sys_debug(global) != 1) return;
     Call(vtl_Script_debugDraw, self, other);
     draw_set_colour(self, other, kWhite);
     draw_text(self, other, x(self), y(self) - 64,
               Value("Step/Pattern#") + string(step(self)) + "/" + string(pattern(self)));
-    DrawShaken(self, other, mask_index(self));
+    DrawFigure(self, other, mask_index(self));
 }

@@ -2,6 +2,7 @@
 // boss's combat settings and the ordinary palette-swapped enemy draw, attacking at once with
 // the first fight's meteor pattern and nothing else. Once that pattern has picked another,
 // it stands idle while its count runs on. It has no sprite: its draw then shows nothing.
+#include "shaken_body.h"
 #include "talkers.h"
 #include "vtl.h"
 
@@ -60,10 +61,9 @@ void vtl_Object_oldRudodozTest_Draw_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     Call(vtl_Script_pal_swap_set, self, other, my_shader(self), rudodoz_palettes, current_pal(self),
          1);
-    const Value my = min(shake_max(self), freeze(self));
-    const Value at_y = y(self) + floor(random(my) - my / 2);
-    const Value mx = min(shake_max(self), freeze(self));
-    const Value at_x = x(self) + floor(random(mx) - mx / 2);
+    const auto [dx, dy] = RollShake(self, FirstRoll::Y);
+    const Value at_y = y(self) + dy;
+    const Value at_x = x(self) + dx;
     if (sprite_index(self) >= 0)
         draw_sprite_ext(self, other, sprite_index(self), image_index(self), at_x, at_y,
                         facing(self), 1, image_angle(self), kWhite, 1);

@@ -5,22 +5,22 @@
 // striker faces and 3 up; touching it hurts no one. It leaves only by passing 8 pixels beyond
 // an edge of the room. It draws additively in the assassin's palette, in the row the room's
 // lighting picks.
+#include "shaken_body.h"
+#include "trail_copies.h"
 #include "vtl.h"
 
 using namespace vtl;
 
 namespace {
 
-const Var x("x"), y("y"), id("id"), sprite_index("sprite_index"), image_index("image_index"),
+const Var x("x"), y("y"), sprite_index("sprite_index"), image_index("image_index"),
     image_angle("image_angle"), image_xscale("image_xscale"), image_yscale("image_yscale"),
     image_blend("image_blend"), room_width("room_width"), room_height("room_height"), type("type");
 const Var my_shader("my_shader"), current_pal("current_pal"), knockback_x("knockback_x"),
     knockback_y("knockback_y"), hp("hp"), dmg("dmg"), speed_gravity("speed_gravity"),
     shake_max("shake_max"), freeze("freeze"), xscale("xscale"), yscale("yscale"), step2("step2"),
-    myson("myson"), x_vel("x_vel"), y_vel("y_vel"), x_meeting("x_meeting"), y_meeting("y_meeting"),
+    x_vel("x_vel"), y_vel("y_vel"), x_meeting("x_meeting"), y_meeting("y_meeting"),
     sys_debug("sys_debug");
-const Var mytarget("mytarget"), sprite("sprite"), frame("frame"), angle("angle"), depthh("depthh"),
-    clr("clr");
 
 // The palette-swap shader (shd_color_swapper_22) and the lighting's rows: night, or any other.
 constexpr double kColourSwapper = 3;
@@ -45,16 +45,9 @@ Value Bounced(const Value& velocity) {
 }
 
 void Trail(CInstance* self, CInstance* other) {
-    myson(self) = instance_create(self, other, x(self), y(self), oTrailFx);
-    const Value copy = myson(self);
-    mytarget(copy) = id(self);
-    sprite(copy) = sprite_index(self);
-    frame(copy) = image_index(self);
-    angle(copy) = image_angle(self);
-    xscale(copy) = image_xscale(self) * 0.5;
-    yscale(copy) = image_yscale(self) * 0.5;
-    depthh(copy) = 2;
-    clr(copy) = make_colour_rgb(181, 74, 74);
+    MakeTrailCopy(self, other, oTrailFx,
+                  {image_angle(self), image_xscale(self) * 0.5, image_yscale(self) * 0.5, 2,
+                   make_colour_rgb(181, 74, 74)});
 }
 
 bool OutOfRoom(CInstance* self) {
@@ -64,9 +57,7 @@ bool OutOfRoom(CInstance* self) {
 
 // One pass of the body, shaken by up to the hit-stop (never, with shake_max 0).
 void Body(CInstance* self, CInstance* other) {
-    const Value s = min(shake_max(self), freeze(self));
-    const Value dx = floor(random(s) - s / 2);
-    const Value dy = floor(random(s) - s / 2);
+    const auto [dx, dy] = RollShake(self);
     draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self) + dx, y(self) + dy,
                     xscale(self), yscale(self), image_angle(self), image_blend(self), 0.9);
 }

@@ -4,6 +4,7 @@
 // later turns toward the player. The trigger is an invisible spot: once the player steps
 // into its box it waits, plays the appearance in place and leaves an assassin behind.
 #include "oEnemy.h"
+#include "shaken_body.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -225,9 +226,7 @@ void vtl_Object_oShadowAssassin_Draw_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     image_xscale(self) = facing(self);
     DrawGhost(self, other, [&] {
-        const Value m = min(shake_max(self), freeze(self));
-        const Value dx = floor(random(m) - m * 0.5);
-        const Value dy = floor(random(m) - m * 0.5);
+        const auto [dx, dy] = RollShake(self);
         draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self) + dx,
                         y(self) + dy, image_xscale(self), 1, image_angle(self), image_blend(self),
                         kGhostAlpha);

@@ -11,11 +11,26 @@ const Var x("x"), y("y"), sprite_index("sprite_index"), mask_index("mask_index")
 
 } // namespace
 
+Value ShakeOffset(CInstance* self) {
+    const Value m = min(shake_max(self), freeze(self));
+    return floor(random(m) - m / 2);
+}
+
+Shake RollShake(CInstance* self, FirstRoll first) {
+    Shake shake;
+    if (first == FirstRoll::X) {
+        shake.dx = ShakeOffset(self);
+        shake.dy = ShakeOffset(self);
+    } else {
+        shake.dy = ShakeOffset(self);
+        shake.dx = ShakeOffset(self);
+    }
+    return shake;
+}
+
 void DrawShaken(CInstance* self, CInstance* other, const Value& sprite, const Value& yscale,
                 const Value& rotation, const Value& alpha) {
-    const Value m = min(shake_max(self), freeze(self));
-    const Value dx = floor(random(m) - m / 2);
-    const Value dy = floor(random(m) - m / 2);
+    const auto [dx, dy] = RollShake(self);
     draw_sprite_ext(self, other, sprite, image_index(self), x(self) + dx, y(self) + dy,
                     image_xscale(self), yscale, rotation, image_blend(self), alpha);
 }
@@ -23,15 +38,7 @@ void DrawShaken(CInstance* self, CInstance* other, const Value& sprite, const Va
 void DrawDebugMask(CInstance* self, CInstance* other, const Value& rotation, double alpha,
                    FirstRoll first) {
     if (!(sys_debug(global) == 1)) return;
-    const Value m = min(shake_max(self), freeze(self));
-    Value dx, dy;
-    if (first == FirstRoll::X) {
-        dx = floor(random(m) - m / 2);
-        dy = floor(random(m) - m / 2);
-    } else {
-        dy = floor(random(m) - m / 2);
-        dx = floor(random(m) - m / 2);
-    }
+    const auto [dx, dy] = RollShake(self, first);
     draw_sprite_ext(self, other, mask_index(self), image_index(self), x(self) + dx, y(self) + dy,
                     image_xscale(self), 1, rotation, 16777215, alpha);
 }

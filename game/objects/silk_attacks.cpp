@@ -3,6 +3,7 @@
 // above the room that aims once at the player and streams bats (oSilkAttack2) that way for
 // 300 steps. Both attacks hurt on touch with 10 damage, keep flying after a touch and let the
 // player's hits pass through.
+#include "shaken_body.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -63,9 +64,7 @@ bool OutsideRoom(CInstance* self) {
 // rolled first; the shot is never frozen, so it stays still).
 void DrawShotMask(CInstance* self, CInstance* other) {
     if (sys_debug(global) != 1) return;
-    const Value s = min(shake_max(self), freeze(self));
-    const Value dx = floor(random(s) - s * 0.5);
-    const Value dy = floor(random(s) - s * 0.5);
+    const auto [dx, dy] = RollShake(self);
     draw_sprite_ext(self, other, mask_index(self), image_index(self), x(self) + dx, y(self) + dy,
                     image_xscale(self), 1, angle(self), kWhite, 1);
 }

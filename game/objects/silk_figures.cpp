@@ -1,6 +1,7 @@
 #include "silk_figures.h"
 
 #include "hover.h"
+#include "shaken_body.h"
 #include "trail_copies.h"
 
 using namespace vtl;
@@ -19,13 +20,6 @@ constexpr double kJitter = 8;
 constexpr double kRoomMargin = 32;
 constexpr double kRed = 255;
 constexpr double kAfterImageAlpha = 0.5, kAfterImageDepth = 2;
-
-// The draw offset of a frozen figure: floor(random(s) - s / 2) with s = min(`shake_max`,
-// `freeze`); 0 when not frozen.
-Value Shake(CInstance* self) {
-    const Value s = min(shake_max(self), freeze(self));
-    return floor(random(s) - s * 0.5);
-}
 
 } // namespace
 
@@ -75,8 +69,8 @@ void SilkDrawFigure(CInstance* self, CInstance* other) {
     image_xscale(self) = facing(self);
     Call(vtl_Script_pal_swap_set, self, other, my_shader(self), silk_palettes, current_pal(self),
          1);
-    const Value dx = Shake(self);
-    const Value dy = Shake(self);
+    const Value dx = ShakeOffset(self);
+    const Value dy = ShakeOffset(self);
     draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self) + dx, y(self) + dy,
                     image_xscale(self), image_yscale(self), image_angle(self), image_blend(self),
                     1);

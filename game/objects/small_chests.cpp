@@ -4,6 +4,7 @@
 // chest in its place, its flag). Created again with its flag set it stands open, lets the
 // player through and ignores every hit. The open chest left behind falls to the floor, is
 // drawn through the chest palette and ignores every hit.
+#include "shaken_body.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -121,9 +122,7 @@ void ChestDraw(const char* entry, CInstance* self, CInstance* other, Member memb
     if (form == Form::kPalette)
         Call(vtl_Script_pal_swap_set, self, other, my_shader(self), chest_palettes,
              current_pal(self), 1);
-    const Value m = min(shake_max(self), freeze(self));
-    const Value dx = floor(random(m) - m / 2);
-    const Value dy = floor(random(m) - m / 2);
+    const auto [dx, dy] = RollShake(self);
     const Value colour = form == Form::kPalette ? image_blend(self).Get() : Value(kWhite);
     draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self) + dx, y(self) + dy,
                     image_xscale(self), 1, image_angle(self), colour, 1);

@@ -8,6 +8,7 @@
 // The body sprite looks left: `facing` 1 looks left, -1 right.
 #include "trail_copies.h"
 
+#include "shaken_body.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -239,19 +240,16 @@ void DebugOverlay(CInstance* self, CInstance* other, const Girl& girl) {
 
 void GirlDraw(CInstance* self, CInstance* other, const Girl& girl) {
     image_xscale(self) = facing(self);
-    const Value m = min(shake_max(self), freeze(self));
     if (girl.look == Look::Palette) {
         Call(vtl_Script_pal_swap_set, self, other, my_shader(self), purplegirl_palettes,
              current_pal(self), 1);
-        const Value dx = floor(random(m) - m / 2);
-        const Value dy = floor(random(m) - m / 2);
+        const auto [dx, dy] = RollShake(self);
         draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self) + dx,
                         y(self) + dy, image_xscale(self), 1, image_angle(self), image_blend(self),
                         1);
         Call(vtl_Script_pal_swap_reset, self, other);
     } else {
-        const Value dx = floor(random(m) - m / 2);
-        const Value dy = floor(random(m) - m / 2);
+        const auto [dx, dy] = RollShake(self);
         draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self) + dx,
                         y(self) + dy, image_xscale(self), image_yscale(self), 0, kRed,
                         image_alpha(self) * 0.5);

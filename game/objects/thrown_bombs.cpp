@@ -7,6 +7,7 @@
 // player's strike, the jitter draw, the light and the debris of an explosion); the bombs add
 // an armed state (`active`) whose steps are counted in `step`, the arming step being step 0.
 // Reals compare within 1e-10 in double precision.
+#include "shaken_body.h"
 #include "vtl.h"
 
 #include <cmath>
@@ -154,9 +155,7 @@ struct Look {
 
 // The body with the hit jitter (none while `freeze` is 0), the x offset rolled first.
 void JitterDraw(CInstance* self, CInstance* other, const Look& look) {
-    const Value m = min(shake_max(self), freeze(self));
-    const Value dx = floor(random(m) - m / 2);
-    const Value dy = floor(random(m) - m / 2);
+    const auto [dx, dy] = RollShake(self);
     draw_sprite_ext(self, other, sprite_index(self), look.frame, x(self) + dx, y(self) + dy,
                     look.xscale, look.yscale, look.rotation, look.colour, look.alpha);
 }

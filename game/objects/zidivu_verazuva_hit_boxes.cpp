@@ -9,6 +9,7 @@
 // Zidivu's ground strikes, which at their fixed frame throw up smoke (the second one also two
 // explosion spawners) and shake the screen.
 #include "melee_boxes.h"
+#include "shaken_body.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -50,13 +51,7 @@ void BoxEndStep(CInstance* self, CInstance* other) {
 // The mask over the box while debug mode is on, with the hit-stop jitter (never more than 0
 // here: nothing freezes a box). The y offset is drawn first, as the later argument.
 void DrawMask(CInstance* self, CInstance* other, double alpha) {
-    if (!(sys_debug(global) == 1)) return;
-    const Value my = min(shake_max(self), freeze(self));
-    const Value jy = floor(random(my) - my / 2);
-    const Value mx = min(shake_max(self), freeze(self));
-    const Value jx = floor(random(mx) - mx / 2);
-    draw_sprite_ext(self, other, mask_index(self), image_index(self), x(self) + jx, y(self) + jy,
-                    image_xscale(self), 1, image_angle(self), kWhite, alpha);
+    DrawDebugMask(self, other, image_angle(self), alpha, FirstRoll::Y);
 }
 
 bool FrameReached(CInstance* self, double frame) {

@@ -7,7 +7,8 @@ namespace boss {
 namespace {
 
 const Var x("x"), y("y"), id("id"), step("step"), pattern("pattern"), rdm("rdm"), facing("facing"),
-    parent("parent"), attack_object("attack_object");
+    parent("parent"), attack_object("attack_object"), hurt("hurt"), x_vel("x_vel"),
+    speed_decl("speed_decl");
 
 } // namespace
 
@@ -16,6 +17,17 @@ void Dispatch(CInstance* self, CInstance* other, bool held, std::span<const Scri
     if (!held) step(self) += 1;
     for (size_t i = 0; i < scripts.size(); ++i)
         if (pattern(self) == first + static_cast<int32_t>(i)) Call(scripts[i], self, other);
+}
+
+void ActFromIdle(CInstance* self, CInstance* other, int32_t idle, double idleSpeed,
+                 std::span<const ScriptFunction> scripts) {
+    step(self) += 1;
+    if (step(self) == 1) Call(vtl_Script_setSprite, self, other, idle, idleSpeed);
+    Dispatch(self, other, true, scripts); // the count is added above
+    if (hurt(self) != 0)
+        x_vel(self) = Call(vtl_Script_approach, self, other, x_vel(self), 0, speed_decl(self));
+    Call(vtl_Script_stepPhysics, self, other);
+    Call(vtl_Script_stepGravity, self, other);
 }
 
 bool At(CInstance* self, double k) {

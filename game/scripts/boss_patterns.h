@@ -19,6 +19,13 @@ namespace boss {
 void Dispatch(CInstance* self, CInstance* other, bool held, std::span<const ScriptFunction> scripts,
               int32_t first = 1);
 
+// The step of a boss that keeps its own clock, while it is not hit-frozen: `step` grows by 1,
+// at step 1 it takes its idle pose (`idle` at `idleSpeed` frames a step), the patterns run
+// (Dispatch, held), the knock-back dies away by `speed_decl` while it is hurt, then physics
+// and gravity.
+void ActFromIdle(CInstance* self, CInstance* other, int32_t idle, double idleSpeed,
+                 std::span<const ScriptFunction> scripts);
+
 // The rule forms of a pattern, each testing `step` as it stands now: at step k; strictly
 // between a and b; every n-th step (`step` mod n = r, with the sign of `step`, so a negative
 // lead-in never matches).
