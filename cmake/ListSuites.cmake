@@ -1,5 +1,7 @@
 # Writes the CTest tests of cmake/SuiteTests.cmake (run with cmake -P after a link):
 #   PROGRAM            the test program
+#   PREFIX             what the tests' names start with: "PREFIX/Suite" (suites of two
+#                      programs can share a name)
 #   OUTPUT             the file of tests; rewritten only when its text changes
 #   WORKING_DIRECTORY  where the tests run
 #   ENVIRONMENT        their environment, var=value items separated by "|"
@@ -21,9 +23,10 @@ set(text "")
 foreach(line IN LISTS lines)
   if(line MATCHES "^([A-Za-z_][A-Za-z0-9_/]*)\\.")
     set(suite "${CMAKE_MATCH_1}")
-    string(APPEND text "add_test([=[${suite}]=] \"${PROGRAM}\" [=[--gtest_filter=${suite}.*]=]"
+    set(name "${PREFIX}/${suite}")
+    string(APPEND text "add_test([=[${name}]=] \"${PROGRAM}\" [=[--gtest_filter=${suite}.*]=]"
                        " --gtest_brief=1)\n"
-                       "set_tests_properties([=[${suite}]=] PROPERTIES WORKING_DIRECTORY "
+                       "set_tests_properties([=[${name}]=] PROPERTIES WORKING_DIRECTORY "
                        "\"${WORKING_DIRECTORY}\" ENVIRONMENT [=[${ENVIRONMENT}]=])\n")
   endif()
 endforeach()

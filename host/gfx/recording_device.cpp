@@ -24,8 +24,9 @@ const char* const kRenderStateNames[] = {
 };
 static_assert(std::size(kRenderStateNames) == static_cast<size_t>(RenderState::Count));
 
-// Whether devices made from now on keep their lines.
+// Whether devices made from now on keep their lines, and hash the rows of texture writes.
 bool g_keepLog = true;
+bool g_hashTextureRows = false;
 
 // A hash of `height` rows of `bytes` bytes, `pitch` apart: equal rows give equal hashes.
 // The rows are read eight bytes at a time (every game boot writes its texture pages).
@@ -114,8 +115,9 @@ public:
     }
 
     // ---- Textures, surfaces and render targets ----
-    // Texture writes are logged with the first pixel word and a hash of the rows written,
-    // so tests can see what reached the device.
+    // Texture writes are logged with the first pixel word, and with a hash of the rows
+    // written when the device was made under Recording_HashTextureRows, so tests can see what
+    // reached the device. Without the hash no pixel past the first is read.
 
     uint32_t CreateTexture(const TextureDesc& d) override {
         uint32_t format = static_cast<uint32_t>(d.format);
@@ -150,9 +152,12 @@ public:
         uint32_t first = 0;
         const auto* rows = static_cast<const uint8_t*>(pixels);
         std::memcpy(&first, rows, bytes < 4 ? bytes : 4);
-        uint32_t hash = RowsHash(rows, bytes, height, pitch);
-        Record("WriteTexture %u %d %d %d %d %d first 0x%08X hash 0x%08X", texture, level, x, y,
-               width, height, first, hash);
+        if (m_hashTextureRows)
+            Record("WriteTexture %u %d %d %d %d %d first 0x%08X hash 0x%08X", texture, level, x,
+                   y, width, height, first, RowsHash(rows, bytes, height, pitch));
+        else
+            Record("WriteTexture %u %d %d %d %d %d first 0x%08X", texture, level, x, y, width,
+                   height, first);
         return true;
     }
     uint32_t TextureSurface(uint32_t texture) override {
@@ -486,6 +491,7 @@ private:
     BackBufferDesc m_backBuffer;
     Viewport m_viewport;
     const bool m_keepLog = g_keepLog;
+    const bool m_hashTextureRows = g_keepLog && g_hashTextureRows;
     std::vector<std::string> m_log;
 
     // Vertex buffers keep their bytes so that what was written can be looked at.
@@ -516,6 +522,10 @@ private:
 
 void Recording_KeepLog(bool keep) {
     g_keepLog = keep;
+}
+
+void Recording_HashTextureRows(bool hash) {
+    g_hashTextureRows = hash;
 }
 
 std::unique_ptr<Device> CreateRecordingDevice(const CreateDesc& desc) {

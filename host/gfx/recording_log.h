@@ -8,4 +8,9 @@ namespace gfx {
 // Whether recording devices made from now on keep their lines (on at start).
 void Recording_KeepLog(bool keep);
 
+// Whether recording devices made from now on log a hash of the rows of each texture write
+// ("WriteTexture ... first 0xAARRGGBB hash 0xHHHHHHHH"; off at start: hashing every page a
+// game boot writes costs more than the rest of the write).
+void Recording_HashTextureRows(bool hash);
+
 } // namespace gfx

@@ -17,6 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 bool Texture_CreateOnDemand = false;
@@ -163,12 +166,28 @@ void ForgetTarget(TextureRecord* record) {
 // record stays without a texture.
 // The decoded images kept under Texture_KeepDecodedImages, the most recently used first;
 // each holds its decoded pixels (tracked memory) until it is dropped.
+// An image read back from its file keeps the file mapped instead: its encoded bytes and
+// pixels are the mapping's, read from the file only where something reads them.
 struct KeptImage {
-    std::vector<uint8_t> encoded;
+    const uint8_t* encoded = nullptr; // `copy`, or inside `mapping`
+    size_t encodedSize = 0;
     int32_t width = 0, height = 0;
-    uint8_t* pixels = nullptr;
+    const uint8_t* pixels = nullptr;
     size_t bytes = 0;
+    std::vector<uint8_t> copy;
+    void* mapping = nullptr;
+    size_t mappedBytes = 0;
 };
+
+void DropKeptImage(KeptImage& kept) {
+    if (kept.mapping != nullptr)
+        munmap(kept.mapping, kept.mappedBytes);
+    else
+        MemoryManager::Free(const_cast<uint8_t*>(kept.pixels));
+    kept.pixels = nullptr;
+    kept.mapping = nullptr;
+}
+
 std::list<KeptImage> g_keptImages;
 size_t g_keptBytes = 0;
 constexpr size_t kKeptImageBudget = size_t{192} << 20;
@@ -181,13 +200,24 @@ constexpr size_t kImageFileHeader = 8 + 3 * 4;
 // The newest files up to this many bytes are kept (a file read counts as new again).
 constexpr uintmax_t kImageFolderBytes = uintmax_t{768} << 20;
 
+// Two 64-bit lanes of different mixes over the size and the bytes, eight at a time.
 std::string ImageFileName(const uint8_t* data, size_t size) {
     uint64_t a = 0xCBF29CE484222325ull, b = 0x9E3779B97F4A7C15ull;
-    for (size_t i = 0; i < size; ++i) {
-        a = (a ^ data[i]) * 0x100000001B3ull;
-        b = (b + data[i]) * 0xFF51AFD7ED558CCDull;
+    const auto mix = [&a, &b](uint64_t v) {
+        a = (a ^ v) * 0x100000001B3ull;
+        b = (b + v) * 0xFF51AFD7ED558CCDull;
         b ^= b >> 31;
+    };
+    mix(size);
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        mix(word);
     }
+    uint64_t tail = 0;
+    if (size > i) std::memcpy(&tail, data + i, size - i);
+    mix(tail);
     char name[64];
     std::snprintf(name, sizeof(name), "image-%016llx%016llx.bin",
                   static_cast<unsigned long long>(a), static_cast<unsigned long long>(b));
@@ -198,34 +228,38 @@ uint32_t FileWord(const uint8_t* p) {
     return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
-// The pixels of the file kept for these encoded bytes (tracked memory), null when there is
-// none or it holds anything else (another image of the same name, a file cut short).
-uint8_t* ReadImageFile(const std::filesystem::path& path, const uint8_t* data, size_t size,
-                       int32_t* width, int32_t* height) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return nullptr;
-    uint8_t header[kImageFileHeader];
-    uint8_t* pixels = nullptr;
-    if (std::fread(header, 1, sizeof(header), file) == sizeof(header) &&
-        std::memcmp(header, kImageFileMagic, 8) == 0 && FileWord(header + 8) == size) {
-        const uint32_t w = FileWord(header + 12), h = FileWord(header + 16);
-        std::vector<uint8_t> encoded(size);
-        if (w >= 1 && h >= 1 && w <= 0x4000 && h <= 0x4000 &&
-            std::fread(encoded.data(), 1, size, file) == size &&
-            std::memcmp(encoded.data(), data, size) == 0) {
-            const size_t bytes = size_t{w} * h * 4;
-            pixels = static_cast<uint8_t*>(MemoryManager::Alloc(bytes, __FILE__, __LINE__, false));
-            if (std::fread(pixels, 1, bytes, file) != bytes || std::fgetc(file) != EOF) {
-                MemoryManager::Free(pixels);
-                pixels = nullptr;
-            } else {
-                *width = static_cast<int32_t>(w);
-                *height = static_cast<int32_t>(h);
-            }
-        }
+// The file kept for these encoded bytes, mapped whole (`mapping`, `mappedBytes`; munmap
+// frees it), and its pixels; null when there is none or it holds anything else (another
+// image of the same name, a file cut short or longer). Nothing of the pixels is read here.
+const uint8_t* MapImageFile(const std::filesystem::path& path, const uint8_t* data, size_t size,
+                            int32_t* width, int32_t* height, void** mapping, size_t* mappedBytes) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    void* mapped = MAP_FAILED;
+    size_t length = 0;
+    if (fstat(fd, &info) == 0 && info.st_size > 0 &&
+        static_cast<uintmax_t>(info.st_size) >= kImageFileHeader + size) {
+        length = static_cast<size_t>(info.st_size);
+        mapped = mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, 0);
     }
-    std::fclose(file);
-    return pixels;
+    close(fd);
+    if (mapped == MAP_FAILED) return nullptr;
+    const auto* file = static_cast<const uint8_t*>(mapped);
+    const uint32_t w = FileWord(file + 12), h = FileWord(file + 16);
+    const bool fits = std::memcmp(file, kImageFileMagic, 8) == 0 && FileWord(file + 8) == size &&
+                      w >= 1 && h >= 1 && w <= 0x4000 && h <= 0x4000 &&
+                      length == kImageFileHeader + size + size_t{w} * h * 4 &&
+                      std::memcmp(file + kImageFileHeader, data, size) == 0;
+    if (!fits) {
+        munmap(mapped, length);
+        return nullptr;
+    }
+    *width = static_cast<int32_t>(w);
+    *height = static_cast<int32_t>(h);
+    *mapping = mapped;
+    *mappedBytes = length;
+    return file + kImageFileHeader + size;
 }
 
 // Writes the file beside its place and renames it there (a process reading at the same time
@@ -284,8 +318,7 @@ const uint8_t* DecodeImage(const uint8_t* data, size_t size, int32_t* width, int
     *owned = nullptr;
     if (Texture_KeepDecodedImages) {
         for (auto it = g_keptImages.begin(); it != g_keptImages.end(); ++it) {
-            if (it->encoded.size() != size || std::memcmp(it->encoded.data(), data, size) != 0)
-                continue;
+            if (it->encodedSize != size || std::memcmp(it->encoded, data, size) != 0) continue;
             g_keptImages.splice(g_keptImages.begin(), g_keptImages, it);
             *width = it->width;
             *height = it->height;
@@ -295,34 +328,51 @@ const uint8_t* DecodeImage(const uint8_t* data, size_t size, int32_t* width, int
     const bool inFolder = Texture_KeepDecodedImages && !Texture_DecodedImageFolder.empty();
     const std::filesystem::path folder(Texture_DecodedImageFolder);
     const std::string name = inFolder ? ImageFileName(data, size) : std::string();
-    uint8_t* pixels = inFolder ? ReadImageFile(folder / name, data, size, width, height) : nullptr;
-    const bool fromFile = pixels != nullptr;
-    if (fromFile) {
+    void* mapping = nullptr;
+    size_t mappedBytes = 0;
+    const uint8_t* mapped =
+        inFolder ? MapImageFile(folder / name, data, size, width, height, &mapping, &mappedBytes)
+                 : nullptr;
+    uint8_t* pixels = nullptr;
+    if (mapped != nullptr) {
         std::error_code error;
         std::filesystem::last_write_time(folder / name,
                                          std::filesystem::file_time_type::clock::now(), error);
+    } else {
+        pixels = ImageLoader_Decode(data, size, width, height);
+        if (pixels == nullptr || !Texture_KeepDecodedImages) return *owned = pixels;
+        if (inFolder) WriteImageFile(folder, name, data, size, *width, *height, pixels);
     }
-    if (!fromFile) pixels = ImageLoader_Decode(data, size, width, height);
-    if (pixels == nullptr || !Texture_KeepDecodedImages) return *owned = pixels;
-    if (inFolder && !fromFile) WriteImageFile(folder, name, data, size, *width, *height, pixels);
-    const size_t bytes = static_cast<size_t>(*width) * static_cast<size_t>(*height) * 4;
-    g_keptImages.push_front(
-        KeptImage{std::vector<uint8_t>(data, data + size), *width, *height, pixels, bytes});
-    g_keptBytes += size + bytes;
+    KeptImage& kept = g_keptImages.emplace_front();
+    kept.encodedSize = size;
+    kept.width = *width;
+    kept.height = *height;
+    kept.bytes = static_cast<size_t>(*width) * static_cast<size_t>(*height) * 4;
+    if (mapped != nullptr) {
+        kept.encoded = mapped - size;
+        kept.pixels = mapped;
+        kept.mapping = mapping;
+        kept.mappedBytes = mappedBytes;
+    } else {
+        kept.copy.assign(data, data + size);
+        kept.encoded = kept.copy.data();
+        kept.pixels = pixels;
+    }
+    g_keptBytes += size + kept.bytes;
     while (g_keptBytes > kKeptImageBudget && g_keptImages.size() > 1) {
         KeptImage& last = g_keptImages.back();
-        g_keptBytes -= last.encoded.size() + last.bytes;
-        MemoryManager::Free(last.pixels);
+        g_keptBytes -= last.encodedSize + last.bytes;
+        DropKeptImage(last);
         g_keptImages.pop_back();
     }
-    return pixels;
+    return g_keptImages.front().pixels;
 }
 
 } // namespace
 
 void Texture_ForgetDecodedImages() {
     for (KeptImage& kept : g_keptImages)
-        MemoryManager::Free(kept.pixels);
+        DropKeptImage(kept);
     g_keptImages.clear();
     g_keptBytes = 0;
 }

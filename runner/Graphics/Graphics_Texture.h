@@ -61,8 +61,9 @@ extern int32_t Texture_SwapCount;
 extern bool Texture_KeepDecodedImages;
 // A folder where each image decoded while Texture_KeepDecodedImages is on is also written
 // (its encoded bytes with its pixels, named by a digest of the encoded bytes): a later
-// process that meets the same image reads it there instead of decoding it (a test program
-// run suite by suite). Empty (the default): no file is read or written. The folder keeps
+// process that meets the same image maps that file instead of decoding it (a test program
+// run suite by suite). A file is only ever replaced whole (written beside and renamed) or
+// removed, never cut short in place while a process may have it mapped. Empty (the default): no file is read or written. The folder keeps
 // the newest images up to a budget (768 MB); an image read counts as new again.
 extern std::string Texture_DecodedImageFolder;
 // Drops every kept decoded image (their files stay).

@@ -8,12 +8,17 @@
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics/Graphics_TextureTable.h"
 #include "Platform/MemoryManager.h"
+#include "host/gfx/gfx.h"
+#include "host/gfx/recording_log.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -276,6 +281,42 @@ TEST_F(TextureTest, TheSaveStackHoldsEightFrames) {
     RenderTarget_Push();
     RenderTarget_Unwind();
     EXPECT_EQ(RenderTarget_Depth(), 0);
+}
+
+// The recording device logs a hash of the rows of a texture write only when asked before it
+// is made; the hash covers every row written and nothing between the rows (the pitch's
+// padding).
+TEST(RecordingTextureWrites, RowsAreHashedOnlyWhenAsked) {
+    auto written = [](bool hash, const std::vector<uint32_t>& pixels, int32_t pitchPixels) {
+        gfx::Recording_HashTextureRows(hash);
+        gfx::CreateDesc desc;
+        desc.backBuffer.width = desc.backBuffer.height = 8;
+        std::unique_ptr<gfx::Device> device = gfx::CreateRecordingDevice(desc);
+        gfx::Recording_HashTextureRows(false);
+        gfx::TextureDesc texture;
+        texture.width = texture.height = 4;
+        const uint32_t handle = device->CreateTexture(texture);
+        EXPECT_TRUE(device->WriteTexture(handle, 0, 0, 0, 2, 2, pixels.data(), pitchPixels * 4));
+        return device->Log()->back();
+    };
+    const std::vector<uint32_t> rows = {1, 2, 3, 4};
+    const std::string unhashed = written(false, rows, 2);
+    EXPECT_EQ(unhashed, "WriteTexture 1 0 0 0 2 2 first 0x00000001");
+    const std::string hashed = written(true, rows, 2);
+    EXPECT_EQ(hashed.rfind(unhashed + " hash 0x", 0), 0u) << hashed;
+
+    const struct {
+        const char* change;
+        std::vector<uint32_t> pixels;
+        int32_t pitch; // pixels
+        bool same;
+    } cases[] = {{"the same rows", {1, 2, 3, 4}, 2, true},
+                 {"the last pixel", {1, 2, 3, 5}, 2, false},
+                 {"two rows swapped", {3, 4, 1, 2}, 2, false},
+                 {"padding between the rows", {1, 2, 7, 3, 4, 7}, 3, true},
+                 {"a row read across the padding", {1, 2, 7, 3, 4, 7}, 2, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(written(true, c.pixels, c.pitch) == hashed, c.same) << c.change;
 }
 
 TEST_F(TextureTest, PixelsReachTheCopyAndTheDevice) {

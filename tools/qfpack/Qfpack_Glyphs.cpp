@@ -66,10 +66,11 @@ RenderedGlyph RenderOne(FT_Face face, uint16_t character, int32_t lineHeight, in
 
 bool Glyphs_Render(const std::string& file, int32_t pixelSize,
                    const std::vector<uint16_t>& characters, RenderedFace* out, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
+    // The whole file in one read.
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
+    std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+    if (!bytes.empty() && !(in.seekg(0) && in.read(reinterpret_cast<char*>(bytes.data()), size))) {
         *error = "can't read the font file '" + file + "'";
         return false;
     }
