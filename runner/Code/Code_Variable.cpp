@@ -354,6 +354,17 @@ void BuiltinVariable_Add(const char* name, TGetVarRoutine getter, TSetVarRoutine
 }
 
 int32_t BuiltinVariable_Find(const char* name) {
+    if (name == nullptr) return -1;
+    int32_t found = BuiltinVariableIndex().Find(name);
+    if (found < 0) return -1;
+    const char* entryName =
+        found < BuiltinVariable_Count ? BuiltinVariableTable[found].name : nullptr;
+    if (entryName != nullptr && std::strcmp(entryName, name) == 0) return found;
+    // The table is open to writes from outside: an entry found that no longer holds the name
+    // has the index made again from the table.
+    BuiltinVariableIndex().Clear();
+    for (int32_t i = 0; i < BuiltinVariable_Count; ++i)
+        BuiltinVariableIndex().Add(BuiltinVariableTable[i].name, i);
     return BuiltinVariableIndex().Find(name);
 }
 
@@ -361,6 +372,15 @@ const char* BuiltinVariable_Name(int32_t index) {
     if (index < 0 || index >= BuiltinVariable_Count || BuiltinVariableTable[index].name == nullptr)
         return "<unknown built-in variable>";
     return BuiltinVariableTable[index].name;
+}
+
+void BuiltinVariables_ClearEntries() {
+    for (BuiltinVariableEntry& entry : BuiltinVariableTable) {
+        MemoryManager::Free(entry.name);
+        entry = BuiltinVariableEntry{};
+    }
+    BuiltinVariableIndex().Clear();
+    ++VM_CodeRevision;
 }
 
 void BuiltinVariables_FreeAll() {

@@ -136,6 +136,12 @@ TEST_F(Variables, NameTableSearchesFollowRenames) {
     BuiltinVariable_Add("after", GetProbe, nullptr);
     BuiltinVariable_Add("dup", GetProbe, nullptr);
     EXPECT_EQ(BuiltinVariable_Find("dup"), 1);
+    // A start-up pass clears the entries and registers after the count it finds.
+    BuiltinVariables_ClearEntries();
+    EXPECT_EQ(BuiltinVariable_Find("dup"), -1);
+    BuiltinVariable_Add("dup", GetProbe, nullptr);
+    EXPECT_EQ(BuiltinVariable_Find("dup"), 2);
+    EXPECT_EQ(BuiltinVariable_Find("after"), -1);
 }
 
 TEST_F(Variables, SlotNamesByFormatAndScope) {
