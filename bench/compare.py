@@ -98,10 +98,10 @@ def median(xs):
     return statistics.median(xs)
 
 
-def interp(r, reps, before=None, cpu=False):
+def interp(r, reps, before=None, cpu=False, only=None):
     """With `before` (a Runner of another build) its runs are interleaved with ours and the
     two are compared too; `cpu` measures process CPU seconds instead of wall time (steadier
-    on a loaded machine)."""
+    on a loaded machine); `only` (names of games) runs those alone, with `empty`."""
     pick = 1 if cpu else 0
     what = "CPU seconds" if cpu else "seconds"
     print(f"## Interpreter ({what} after start-up; median of {reps})")
@@ -113,7 +113,10 @@ def interp(r, reps, before=None, cpu=False):
     sides = [r] + ([before] if before else [])
     names = ("empty", "fib", "sum", "calls", "keys", "create", "destroy", "fib_generic",
              "sum_generic", "sum_int", "sum_int_generic", "calls_generic", "selfcalls",
-             "selfcalls_generic", "selfexec", "selfexec_generic", "chars", "sort")
+             "selfcalls_generic", "selfexec", "selfexec_generic", "selfexec_var",
+             "selfexec_var_generic", "chars", "sort")
+    if only:
+        names = tuple(n for n in names if n == "empty" or n in only)
     games = [{n: s.pack(os.path.join(HERE, "games", n + ".json"), n) for n in names}
              for s in sides]
     # The other encodings of a game do the same work as the game itself.
@@ -138,8 +141,12 @@ def interp(r, reps, before=None, cpu=False):
                         ("selfcalls_generic", "the same, constants push.d"),
                         ("selfexec", "10^6 script_execute calls writing a self variable"),
                         ("selfexec_generic", "the same, constants push.d"),
+                        ("selfexec_var", "the same, the script's index in a local"),
+                        ("selfexec_var_generic", "the same, locals push.v, constants push.d"),
                         ("chars", "string_char_at over 10^6 characters"),
                         ("sort", "ds_list_sort of 10^5 reals")):
+        if name not in names:
+            continue
         mine, theirs = after(0, name), after("lua", name)
         ratio = f"{mine / max(theirs, 1e-3):.1f}x"
         if before:
@@ -148,10 +155,12 @@ def interp(r, reps, before=None, cpu=False):
                   f"{theirs:.3f} | {ratio} |")
         else:
             print(f"| {label} | {mine:.3f} | {theirs:.3f} | {ratio} |")
-    made = after(0, "create")
-    print(f"\n32,000 instance_create calls at one depth in one frame: {made:.3f} s")
-    gone = after(0, "destroy")
-    print(f"32,000 instances made at falling depths, then destroyed in one frame: {gone:.3f} s")
+    if "create" in names:
+        made = after(0, "create")
+        print(f"\n32,000 instance_create calls at one depth in one frame: {made:.3f} s")
+    if "destroy" in names:
+        gone = after(0, "destroy")
+        print(f"32,000 instances made at falling depths, then destroyed in one frame: {gone:.3f} s")
     print(f"(start-up subtracted: runner {m[(0, 'empty')]:.3f} s, Lua {m[('lua', 'empty')]:.3f} s)\n")
 
 
@@ -436,6 +445,7 @@ def main():
                    "qfpack, run interleaved with --bin and compared with it")
     p.add_argument("--cpu", action="store_true",
                    help="interp: process CPU time instead of wall time")
+    p.add_argument("--only", help="interp: a comma-separated list of games to run alone")
     p.add_argument("parts", nargs="*",
                    default=["interp", "frame", "idle", "startup", "memory"])
     a = p.parse_args()
@@ -449,7 +459,8 @@ def main():
                 if a.before:
                     os.makedirs(os.path.join(work, "before"))
                     before = Runner(a.before, os.path.join(work, "before"))
-                interp(r, a.reps, before, a.cpu)
+                interp(r, a.reps, before, a.cpu,
+                       a.only.split(",") if a.only else None)
                 continue
             if part == "mapmemory":
                 mapmemory(r, a.reps)

@@ -1,6 +1,7 @@
 #include "Code/Code_Function.h"
 
 #include "Base/Common.h"
+#include "Base/NameIndex.h"
 #include "Code/Code_Console.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_Main.h"
@@ -53,6 +54,12 @@ namespace {
 BuiltinFunctionEntry* g_functionTable = nullptr;
 int g_functionCount = 0;
 int g_capacity = 0;
+// Made once and never destroyed: the runner's tables are also freed by handlers that run at
+// the process's exit, after the destructors of static objects.
+NameIndex& FunctionIndex() { // name -> first entry of the table
+    static NameIndex* index = new NameIndex;
+    return *index;
+}
 
 // Link-record names that bound to nothing; the k-th one's records get index -2 - k.
 char** g_unboundNames = nullptr;
@@ -180,17 +187,15 @@ int Function_Add(const char* name, TRoutine routine, int argCount, bool flag) {
     entry.argCount = argCount;
     entry.flag = flag ? 1 : 0;
     entry.spare = -1;
+    FunctionIndex().Add(entry.name, g_functionCount);
     return ++g_functionCount;
 }
 
 void Function_Replace(const char* name, TRoutine routine) {
-    for (int i = 0; i < g_functionCount; ++i) {
-        if (std::strcmp(g_functionTable[i].name, name) == 0) {
-            g_functionTable[i].routine = routine;
-            ++VM_CodeRevision;
-            return;
-        }
-    }
+    int i = FunctionIndex().Find(name);
+    if (i < 0) return;
+    g_functionTable[i].routine = routine;
+    ++VM_CodeRevision;
 }
 
 bool Function_Find(const char* name, int* id) {
@@ -210,13 +215,10 @@ bool Function_Find(const char* name, int* id) {
         *id = CALLABLE_SCRIPT_EXECUTE;
         return true;
     }
-    for (int i = 0; i < g_functionCount; ++i) {
-        if (std::strcmp(g_functionTable[i].name, name) == 0) {
-            *id = i;
-            return true;
-        }
-    }
-    return false;
+    int entry = FunctionIndex().Find(name);
+    if (entry < 0) return false;
+    *id = entry;
+    return true;
 }
 
 void Function_GetInfo(int index, const char** name, TRoutine* routine, int* argCount, bool* flag) {
@@ -244,6 +246,7 @@ void Function_FreeAll() {
     g_functionTable = nullptr;
     ++VM_CodeRevision;
     g_functionCount = 0;
+    FunctionIndex().Clear();
     g_capacity = 0;
     for (int k = 0; k < g_unboundCount; ++k)
         MemoryManager::Free(g_unboundNames[k]);

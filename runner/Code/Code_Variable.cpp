@@ -1,6 +1,7 @@
 #include "Code/Code_Variable.h"
 
 #include "Base/Common.h"
+#include "Base/NameIndex.h"
 #include "Buffer/Buffer.h"
 #include "Code/Code_Serialise.h"
 #include "Code/Code_Function.h"
@@ -36,15 +37,27 @@ struct NameList {
     char** names = nullptr;
     int32_t count = 0;
     int32_t capacity = 0;
+    NameIndex* index = nullptr; // name -> first position (made with the first name)
 };
 
 NameList g_userNames;
 
 // Fixed-size name tables of the global and instance scopes (null for a slot without a name).
+// Slots are named in any order and may be renamed, so the index is rebuilt on the first
+// search after a change.
 struct NameTable {
     char** names = nullptr;
     int32_t count = 0;
+    NameIndex* index = nullptr; // name -> first slot, valid when not stale
+    bool stale = true;
 };
+
+// The name indexes are made once and never destroyed: the tables are also freed by handlers
+// that run at the process's exit, after the destructors of static objects.
+NameIndex& BuiltinVariableIndex() { // name -> first index of `BuiltinVariableTable`
+    static NameIndex* index = new NameIndex;
+    return *index;
+}
 
 NameTable g_globalNames;
 NameTable g_instanceNames;
@@ -71,6 +84,7 @@ void NameTable_Free(NameTable& table) {
     MemoryManager::Free(table.names);
     table.names = nullptr;
     table.count = 0;
+    table.stale = true;
 }
 
 void NameTable_Size(NameTable& table, int32_t count) {
@@ -81,11 +95,17 @@ void NameTable_Size(NameTable& table, int32_t count) {
     table.count = count;
 }
 
-int32_t NameTable_Find(const NameTable& table, const char* name) {
+int32_t NameTable_Find(NameTable& table, const char* name) {
     if (name == nullptr) return -1;
-    for (int32_t i = 0; i < table.count; ++i)
-        if (table.names[i] != nullptr && std::strcmp(table.names[i], name) == 0) return i;
-    return -1;
+    if (table.stale) {
+        if (table.index == nullptr) table.index = new NameIndex;
+        table.index->Clear();
+        table.index->Reserve(static_cast<size_t>(table.count));
+        for (int32_t i = 0; i < table.count; ++i)
+            table.index->Add(table.names[i], i);
+        table.stale = false;
+    }
+    return table.index->Find(name);
 }
 
 const char* NameTable_Entry(const NameTable& table, int32_t slot) {
@@ -201,14 +221,15 @@ int32_t Code_Variable_Add(const char* name) {
         g_userNames.capacity = capacity;
     }
     g_userNames.names[g_userNames.count] = String_Duplicate(name != nullptr ? name : "");
+    if (g_userNames.index == nullptr) g_userNames.index = new NameIndex;
+    g_userNames.index->Add(g_userNames.names[g_userNames.count], g_userNames.count);
     return VARIABLE_USER_BASE + g_userNames.count++;
 }
 
 int32_t Code_Variable_FindUser(const char* name) {
-    if (name == nullptr) return -1;
-    for (int32_t i = 0; i < g_userNames.count; ++i)
-        if (std::strcmp(g_userNames.names[i], name) == 0) return VARIABLE_USER_BASE + i;
-    return -1;
+    if (g_userNames.index == nullptr) return -1;
+    int32_t position = g_userNames.index->Find(name);
+    return position >= 0 ? VARIABLE_USER_BASE + position : -1;
 }
 
 int32_t Code_Variable_Find(const char* name) {
@@ -233,6 +254,7 @@ int32_t Code_Variable_SetName(const char* name, int32_t scope, int32_t slot) {
     if (table != nullptr && slot >= 0 && slot < table->count) {
         MemoryManager::Free(table->names[slot]);
         table->names[slot] = String_Duplicate(name);
+        table->stale = true;
     }
     return VARIABLE_USER_BASE + slot;
 }
@@ -327,16 +349,23 @@ void BuiltinVariable_Add(const char* name, TGetVarRoutine getter, TSetVarRoutine
     entry.setter = setter;
     entry.canSet = setter != nullptr ? 1 : 0;
     entry.runsNoCode = runsNoCode ? 1 : 0;
+    BuiltinVariableIndex().Add(entry.name, BuiltinVariable_Count - 1);
     ++VM_CodeRevision; // the run loop's steps resolve argument0 .. argument15 through the table
 }
 
 int32_t BuiltinVariable_Find(const char* name) {
     if (name == nullptr) return -1;
-    for (int32_t i = 0; i < BuiltinVariable_Count; ++i) {
-        const char* entryName = BuiltinVariableTable[i].name;
-        if (entryName != nullptr && std::strcmp(entryName, name) == 0) return i;
-    }
-    return -1;
+    int32_t found = BuiltinVariableIndex().Find(name);
+    if (found < 0) return -1;
+    const char* entryName =
+        found < BuiltinVariable_Count ? BuiltinVariableTable[found].name : nullptr;
+    if (entryName != nullptr && std::strcmp(entryName, name) == 0) return found;
+    // The table is open to writes from outside: an entry found that no longer holds the name
+    // has the index made again from the table.
+    BuiltinVariableIndex().Clear();
+    for (int32_t i = 0; i < BuiltinVariable_Count; ++i)
+        BuiltinVariableIndex().Add(BuiltinVariableTable[i].name, i);
+    return BuiltinVariableIndex().Find(name);
 }
 
 const char* BuiltinVariable_Name(int32_t index) {
@@ -345,12 +374,22 @@ const char* BuiltinVariable_Name(int32_t index) {
     return BuiltinVariableTable[index].name;
 }
 
+void BuiltinVariables_ClearEntries() {
+    for (BuiltinVariableEntry& entry : BuiltinVariableTable) {
+        MemoryManager::Free(entry.name);
+        entry = BuiltinVariableEntry{};
+    }
+    BuiltinVariableIndex().Clear();
+    ++VM_CodeRevision;
+}
+
 void BuiltinVariables_FreeAll() {
     for (BuiltinVariableEntry& entry : BuiltinVariableTable) {
         MemoryManager::Free(entry.name);
         entry = BuiltinVariableEntry{};
     }
     BuiltinVariable_Count = 0;
+    BuiltinVariableIndex().Clear();
     ++VM_CodeRevision;
     MemoryManager::Free(g_globalVarFlags);
     g_globalVarFlags = nullptr;

@@ -110,6 +110,9 @@ int32_t BuiltinVariable_Find(const char* name);
 const char* BuiltinVariable_Name(int32_t index);
 // Frees all names, clears the entries, count 0; frees GlobalVarFlags.
 void BuiltinVariables_FreeAll();
+// Frees all names and clears the 500 entries; the count stays as it is (a start-up pass
+// registers after it; BuiltinVariables_FreeAll resets it).
+void BuiltinVariables_ClearEntries();
 
 // ---- Global-variable flags ----
 

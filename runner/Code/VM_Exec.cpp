@@ -30,6 +30,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -773,6 +774,9 @@ enum : uint8_t {
     kStepPushSelf,     // push.v V of the running instance (scope self, no index; x: V's id),
                        // alone or beginning a sequence of its variables (xFrom: kSelf...)
     kStepPopSelf,      // pop.v.v V of the running instance (the same)
+    kStepExecute,      // call.i script_execute whose script index is a value on top (right:
+                       // the arguments less the index; y: the index whose script the step
+                       // holds (callee, calleeBytes, need), -1 at first)
     kStepEnd,          // no whole instruction word lies here: the code ends (MakeSteps)
 };
 // A kStepPushSelf step's form (its xFrom; one kind for all keeps the loop's code as it was:
@@ -985,6 +989,53 @@ bool DecodeExecuteCall(const uint8_t* code, int32_t size, int32_t pc, LoopStep* 
     DecodeCallee(Script_Data(index), &made);
     *step = made;
     return true;
+}
+
+// A call.i script_execute with at least one argument at `pc`, whatever pushed the index: a
+// step of kStepExecute, which finds the script from the index on top each time it runs.
+bool DecodeExecuteByValue(const uint8_t* code, int32_t size, int32_t pc, LoopStep* step) {
+    if (size - pc < 8) return false;
+    const uint32_t word = VM_Read<uint32_t>(code + pc);
+    if ((word >> 24) != 0xD9 || VM_Type1(word) != VM_TYPE_INT ||
+        VM_Read<int32_t>(code + pc + 4) != CALLABLE_SCRIPT_EXECUTE || (word & 0xFFFF) == 0)
+        return false;
+    LoopStep made;
+    made.kind = kStepExecute;
+    made.at = pc;
+    made.right = static_cast<int32_t>(word & 0xFFFF) - 1;
+    made.y = -1;
+    made.next = pc + 8;
+    *step = made;
+    return true;
+}
+
+// The script index that the call's handler takes from script_execute's first argument
+// (Arg_GetInt32) when that converts without a report: a real or a bool truncated toward zero
+// (NaN and infinities 0, reals outside the 32-bit range -2147483648), an int32, or an
+// int64's low 32 bits. False for every other kind.
+[[gnu::always_inline]] inline bool ExecuteIndexQuick(const uint8_t* sp, int32_t* index) {
+    RValue first;
+    std::memcpy(static_cast<void*>(&first), sp, sizeof(RValue));
+    switch (first.Kind()) {
+    case VALUE_REAL:
+    case VALUE_BOOL: {
+        const double d = first.val;
+        if (!(d >= -2147483648.0 && d < 2147483648.0)) { // NaN, infinities, out of range
+            *index = std::isnan(d) || std::isinf(d) ? 0 : std::numeric_limits<int32_t>::min();
+            return true;
+        }
+        *index = static_cast<int32_t>(d); // truncation toward zero
+        return true;
+    }
+    case VALUE_INT32:
+        *index = first.v32;
+        return true;
+    case VALUE_INT64:
+        *index = static_cast<int32_t>(static_cast<uint32_t>(first.v64));
+        return true;
+    default:
+        return false;
+    }
 }
 
 // A compare step's test (LoopStep::test): its comparison's kind less 1 (0 to 5) for a bt, the
@@ -1268,6 +1319,7 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
     LoopStep step = DecodeSequence(code, size, pc);
     if (step.kind != kStepNone || size - pc < 8) return step;
     if (DecodeExecuteCall(code, size, pc, &step)) return step;
+    if (DecodeExecuteByValue(code, size, pc, &step)) return step;
     const uint32_t word = VM_Read<uint32_t>(code + pc);
     int32_t index;
     if (const uint32_t push = StepPushAt(code, pc, &index); push != 0) {
@@ -2159,6 +2211,27 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
         case kStepPush:
             after = RunPushStep(*step, view, frame, sp);
             break;
+        case kStepExecute: {
+            // The script of the index on top, called as the handler calls it once it has taken
+            // the index off; the step keeps the script of the index it last saw.
+            int32_t index;
+            if (!ExecuteIndexQuick(sp, &index)) break;
+            LoopStep* held = steps != nullptr ? &steps[static_cast<uint32_t>(pc) >> 2] : &decoded;
+            if (held->y != index) {
+                held->callee = nullptr;
+                held->calleeBytes = nullptr;
+                held->need = 0;
+                DecodeCallee(Script_Data(index), held);
+                held->y = index;
+            }
+            sp += sizeof(RValue);
+            if (CallStepQuick(*held, held->right, pc, frame, sp)) {
+                ReadFrame<Reread::kCalled>(frame, code, size, pc, steps, view);
+                continue;
+            }
+            sp -= sizeof(RValue);
+            break;
+        }
         case kStepPopLocal:
             if (StoreLocalQuick(view.values[kFromLocal], view.counts[kFromLocal], step->slot, sp))
                 after = step->next;

@@ -1,5 +1,6 @@
 #include "Extension/Extension_Package.h"
 
+#include "Base/NameIndex.h"
 #include "Code/Code_Constant.h"
 #include "Code/Code_Error.h"
 #include "Extension/Extension_DLL.h"
@@ -12,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+uint32_t Extension_NamesRevision = 1;
 
 namespace {
 
@@ -26,6 +29,16 @@ int32_t g_extnHighestId = 0;
 int32_t* g_extnExternalIds = nullptr;  // by function id: the external-function id, -1 when none
 int32_t* g_extnDispatchKinds = nullptr; // by function id: 0 a library function, 2 kind-4 file
 
+// Name -> the id Extension_FindFunction answers, built from the packages at
+// g_extnIndexRevision; rebuilt when Extension_NamesRevision has moved on.
+// (Made once and never destroyed, as the packages may be freed by handlers that run at the
+// process's exit, after the destructors of static objects.)
+NameIndex& ExtnIndex() {
+    static NameIndex* index = new NameIndex;
+    return *index;
+}
+uint32_t g_extnIndexRevision = 0;
+
 void ExtnSetText(char** field, const char* text) {
     std::free(*field);
     *field = text != nullptr ? strdup(text) : nullptr;
@@ -34,6 +47,7 @@ void ExtnSetText(char** field, const char* text) {
 // Resizes an owned array of pointers: entries beyond `count` are destroyed, new entries
 // default-constructed.
 template <typename T> void ExtnResize(T*** items, int* current, int count) {
+    ++Extension_NamesRevision;
     if (count < 0) count = 0;
     for (int i = count; i < *current; ++i) delete (*items)[i];
     T** grown = count > 0 ? new T*[count] : nullptr;
@@ -56,6 +70,30 @@ void ExtnFreePackages() {
     delete[] g_extnPackages;
     g_extnPackages = nullptr;
     g_extnPackageCount = 0;
+    ++Extension_NamesRevision;
+}
+
+// In every package the first function of a name decides: its id when that is 0 or more,
+// otherwise the name is looked for in the packages after it.
+void ExtnBuildIndex() {
+    ExtnIndex().Clear();
+    NameIndex firstInPackage;
+    for (int p = 0; p < g_extnPackageCount; ++p) {
+        const CExtensionPackage* package = g_extnPackages[p];
+        if (package == nullptr) continue;
+        firstInPackage.Clear();
+        for (int f = 0; f < package->GetFileCount(); ++f) {
+            const CExtensionFile* file = package->GetFile(f);
+            for (int n = 0; n < file->GetFunctionCount(); ++n) {
+                const CExtensionFunction* function = file->GetFunction(n);
+                const char* name = function->GetName();
+                if (name == nullptr || firstInPackage.Find(name) >= 0) continue;
+                firstInPackage.Add(name, 0);
+                if (function->GetId() >= 0) ExtnIndex().Add(name, function->GetId());
+            }
+        }
+    }
+    g_extnIndexRevision = Extension_NamesRevision;
 }
 
 // ---- Reading the chunk ----
@@ -185,7 +223,10 @@ int32_t CExtensionFunction::GetArgType(int index) const {
 void CExtensionFunction::SetArgType(int index, int32_t type) {
     if (index >= 0 && index < kTypeSlots) m_argTypes[index] = type;
 }
-void CExtensionFunction::SetName(const char* name) { ExtnSetText(&m_name, name); }
+void CExtensionFunction::SetName(const char* name) {
+    ExtnSetText(&m_name, name);
+    ++Extension_NamesRevision;
+}
 void CExtensionFunction::SetExternalName(const char* name) { ExtnSetText(&m_externalName, name); }
 
 CExtensionFile::~CExtensionFile() {
@@ -261,6 +302,7 @@ bool Extension_Load(uint8_t* chunk, uint32_t length, uint8_t* /*base*/) {
     g_extnPackageCount = static_cast<int>(count);
     for (uint32_t i = 0; i < count; ++i)
         g_extnPackages[i] = ExtnReadPackage(GameData_U32(chunk + 4 + 4 * i));
+    ++Extension_NamesRevision;
     return false;
 }
 
@@ -292,6 +334,7 @@ bool Extension_Prepare() {
         if (package->GetName() != nullptr && std::strcmp(package->GetName(), kExtnIgnoredPackage) == 0) {
             delete package;
             g_extnPackages[p] = nullptr;
+            ++Extension_NamesRevision;
             continue;
         }
         for (int f = 0; f < package->GetFileCount(); ++f) {
@@ -348,12 +391,9 @@ bool Extension_Prepare() {
 }
 
 int Extension_FindFunction(const char* name) {
-    for (int p = 0; p < g_extnPackageCount; ++p) {
-        if (g_extnPackages[p] == nullptr) continue;
-        CExtensionFunction* function = g_extnPackages[p]->FindFunction(name);
-        if (function != nullptr && function->GetId() >= 0) return function->GetId();
-    }
-    return -1;
+    if (name == nullptr || g_extnPackageCount == 0) return -1;
+    if (g_extnIndexRevision != Extension_NamesRevision) ExtnBuildIndex();
+    return ExtnIndex().Find(name);
 }
 
 bool Extension_Call(int32_t index, int argc, RValue* args, RValue* result) {

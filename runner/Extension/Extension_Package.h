@@ -11,6 +11,11 @@
 
 #include <cstdint>
 
+// Bumped by every change that can alter what a function name finds (a function's name or id,
+// the files and functions a package holds, the package array), so that name lookups can keep
+// an index.
+extern uint32_t Extension_NamesRevision;
+
 class CExtensionConstant {
   public:
     virtual ~CExtensionConstant();
@@ -43,7 +48,10 @@ class CExtensionFunction {
     void SetName(const char* name);
     void SetExternalName(const char* name);
     void SetKind(uint32_t kind) { m_kind = kind; }
-    void SetId(int32_t id) { m_id = id; }
+    void SetId(int32_t id) {
+        m_id = id;
+        ++Extension_NamesRevision;
+    }
     void SetArgCount(int32_t count) { m_argCount = count; }
     // Ignored for an index outside 0 to 15.
     void SetArgType(int index, int32_t type);

@@ -3,6 +3,7 @@
 #include "Runner/Runner_GameData.h"
 
 #include "Base/Common.h"
+#include "Base/NameIndex.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_Array.h"
 #include "Code/Code_Error.h"
@@ -20,6 +21,12 @@ namespace {
 CScript** g_scripts = nullptr;
 char** g_names = nullptr;
 int32_t g_count = 0;
+// Made once and never destroyed: the runner's tables are also freed by handlers that run at
+// the process's exit, after the destructors of static objects.
+NameIndex& ScriptIndex() { // name -> first filled slot
+    static NameIndex* index = new NameIndex;
+    return *index;
+}
 
 // Argument pointer arrays up to this size live on the stack; longer ones on the heap.
 constexpr int kStackArguments = 16;
@@ -70,6 +77,7 @@ void FreeTables() {
     g_scripts = nullptr;
     g_names = nullptr;
     g_count = 0;
+    ScriptIndex().Clear();
     ++VM_CodeRevision; // the run loop's call steps keep the scripts' code blocks
 }
 
@@ -99,6 +107,7 @@ bool Script_Load(const uint8_t* chunk, uint32_t length, const uint8_t* gameData)
         script->Load(gameData + offset, gameData);
         g_scripts[i] = script;
         g_names[i] = String_Duplicate(script->name);
+        ScriptIndex().Add(g_names[i], static_cast<int32_t>(i));
     }
     ++VM_CodeRevision;
     return true;
@@ -195,12 +204,7 @@ const char* Script_GetName(int index) {
 }
 
 int Script_Find(const char* name) {
-    if (name == nullptr) return -1;
-    for (int32_t i = 0; i < g_count; ++i) {
-        if (g_scripts[i] != nullptr && g_names[i] != nullptr && std::strcmp(g_names[i], name) == 0)
-            return i;
-    }
-    return -1;
+    return ScriptIndex().Find(name);
 }
 
 void Script_FreeAll() {

@@ -19,10 +19,7 @@ BuiltinVariableSpan (*const kSegments[])() = {
 } // namespace
 
 void BuiltinVariables_Init() {
-    for (BuiltinVariableEntry& entry : BuiltinVariableTable) {
-        MemoryManager::Free(entry.name);
-        entry = BuiltinVariableEntry{};
-    }
+    BuiltinVariables_ClearEntries();
     for (BuiltinVariableSpan (*segment)() : kSegments) {
         BuiltinVariableSpan span = segment();
         for (int32_t i = 0; i < span.count; ++i)

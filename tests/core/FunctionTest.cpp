@@ -143,6 +143,39 @@ TEST_F(FunctionRegistry, FindIsExactFirstMatchAndReplaceRebindsIt) {
     EXPECT_EQ(routine, &RecordingRoutine);
 }
 
+// Lookups by name stay exact while the table grows, is freed and is filled again in another
+// order: every name finds its first entry, a freed one nothing.
+TEST_F(FunctionRegistry, LookupsFollowTheTableThroughGrowthAndFree) {
+    auto nameOf = [](int i) { return "fn" + std::to_string(i % 700); }; // 700 names, 1,200 entries
+    for (int i = 0; i < 1200; ++i)
+        Function_Add(nameOf(i).c_str(), i < 700 ? OtherRoutine : RecordingRoutine, 0, false);
+    int id = -5;
+    for (int i : {0, 1, 499, 500, 699}) {
+        ASSERT_TRUE(Function_Find(nameOf(i).c_str(), &id));
+        EXPECT_EQ(id, i) << nameOf(i);
+    }
+    Function_Replace("fn3", RecordingRoutine);
+    EXPECT_EQ(Function_Entry(3)->routine, &RecordingRoutine);
+    EXPECT_EQ(Function_Entry(703)->routine, &RecordingRoutine);
+    EXPECT_EQ(Function_Entry(4)->routine, &OtherRoutine);
+
+    Function_FreeAll();
+    EXPECT_FALSE(Function_Find("fn3", &id));
+    EXPECT_EQ(id, -1);
+    Function_Replace("fn3", RecordingRoutine); // nothing to rebind
+    Function_Add("fn9", OtherRoutine, 0, false);
+    Function_Add("fn3", OtherRoutine, 0, false);
+    ASSERT_TRUE(Function_Find("fn3", &id));
+    EXPECT_EQ(id, 1);
+    EXPECT_FALSE(Function_Find("fn0", &id));
+    // A name longer than an entry holds is stored cut short; only the cut name finds it.
+    std::string longName(70, 'y');
+    Function_Add(longName.c_str(), OtherRoutine, 0, false);
+    EXPECT_FALSE(Function_Find(longName.c_str(), &id));
+    EXPECT_TRUE(Function_Find(std::string(63, 'y').c_str(), &id));
+    EXPECT_EQ(id, 2);
+}
+
 TEST_F(FunctionRegistry, LongNamesAreCutTo63Characters) {
     std::string longName(80, 'x');
     Function_Add(longName.c_str(), OtherRoutine, 0, false);

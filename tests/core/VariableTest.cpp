@@ -111,6 +111,39 @@ TEST_F(Variables, NameTablesBySlot) {
     delete instance;
 }
 
+// Slots are named in any order and may be named again: a search finds the lowest slot that
+// holds the name at the time of the search.
+TEST_F(Variables, NameTableSearchesFollowRenames) {
+    Code_Variable_SetCounts(4, 4);
+    Code_Variable_SetName("twice", VARIABLE_SCOPE_GLOBAL, 3);
+    EXPECT_EQ(Code_Variable_FindGlobal("twice"), 3);
+    Code_Variable_SetName("twice", VARIABLE_SCOPE_GLOBAL, 1);
+    EXPECT_EQ(Code_Variable_FindGlobal("twice"), 1);
+    Code_Variable_SetName("other", VARIABLE_SCOPE_GLOBAL, 1);
+    EXPECT_EQ(Code_Variable_FindGlobal("twice"), 3);
+    EXPECT_EQ(Code_Variable_FindGlobal("other"), 1);
+    EXPECT_EQ(Code_Variable_FindInstance("other"), -1);
+    Code_Variable_SetCounts(2, 2);
+    EXPECT_EQ(Code_Variable_FindGlobal("twice"), -1);
+    EXPECT_EQ(Code_Variable_FindGlobal("other"), -1);
+
+    // Built-in variables: the first of a repeated name; none once the table is freed.
+    BuiltinVariable_Add("dup", GetProbe, nullptr);
+    BuiltinVariable_Add("dup", GetProbe, SetProbe);
+    EXPECT_EQ(BuiltinVariable_Find("dup"), 0);
+    BuiltinVariables_FreeAll();
+    EXPECT_EQ(BuiltinVariable_Find("dup"), -1);
+    BuiltinVariable_Add("after", GetProbe, nullptr);
+    BuiltinVariable_Add("dup", GetProbe, nullptr);
+    EXPECT_EQ(BuiltinVariable_Find("dup"), 1);
+    // A start-up pass clears the entries and registers after the count it finds.
+    BuiltinVariables_ClearEntries();
+    EXPECT_EQ(BuiltinVariable_Find("dup"), -1);
+    BuiltinVariable_Add("dup", GetProbe, nullptr);
+    EXPECT_EQ(BuiltinVariable_Find("dup"), 2);
+    EXPECT_EQ(BuiltinVariable_Find("after"), -1);
+}
+
 TEST_F(Variables, SlotNamesByFormatAndScope) {
     int32_t user = Code_Variable_Add("var_slotname");
     EXPECT_STREQ(Code_Variable_GetSlotName(nullptr, VARIABLE_SCOPE_GLOBAL, user), "var_slotname");

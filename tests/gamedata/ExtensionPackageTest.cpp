@@ -210,6 +210,34 @@ TEST_F(ExtensionPackageTest, LibraryFunctionsAreCalledWithRealsAndTexts) {
     EXPECT_EQ(Extension_FindFunction("ext_add"), 0) << "the first package's function wins";
 }
 
+// Lookups by name follow later changes to the packages: a package's first function of a name
+// decides for that package, and one without an id passes the name on to the next package.
+TEST_F(ExtensionPackageTest, LookupsFollowNewNamesAndIds) {
+    Load(ExtensionGame());
+    CExtensionFunction* first = Extension_Package(0)->FindFunction("ext_add");
+    CExtensionFunction* later = Extension_Package(3)->FindFunction("inner");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(Extension_FindFunction("ext_add"), 0);
+
+    first->SetId(-1);
+    EXPECT_EQ(Extension_FindFunction("ext_add"), 9) << "the next package's function";
+    later->SetName("ext_add");
+    EXPECT_EQ(Extension_FindFunction("ext_add"), 9) << "the second package's first one decides";
+    EXPECT_EQ(Extension_FindFunction("inner"), -1);
+    first->SetId(4);
+    EXPECT_EQ(Extension_FindFunction("ext_add"), 4);
+    first->SetName("renamed");
+    EXPECT_EQ(Extension_FindFunction("renamed"), 4);
+    Extension_Package(3)->GetFile(0)->SetFunctionCount(0);
+    EXPECT_EQ(Extension_FindFunction("ext_add"), -1);
+    int callable = 0;
+    EXPECT_TRUE(Function_Find("renamed", &callable));
+    EXPECT_EQ(callable, CALLABLE_EXTENSION_BASE + 4);
+    Extension_Clear();
+    EXPECT_EQ(Extension_FindFunction("renamed"), -1);
+}
+
 // Functions that take no part or cannot be bound: what a lookup and a call give.
 TEST_F(ExtensionPackageTest, SkippedAndUnboundFunctions) {
     Load(ExtensionGame());

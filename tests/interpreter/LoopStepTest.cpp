@@ -6,6 +6,7 @@
 
 #include "Code/Code_ErrorContext.h"
 #include "Code/Code_Operators.h"
+#include "Debug/Debug_Remote.h"
 
 #include <cmath>
 #include <cstring>
@@ -394,6 +395,76 @@ TEST_F(LoopStepTest, ScriptExecuteOfAConstantIndexMatchesTheInstructionsOneByOne
     const StepOutcome outcome = RunForm("fused", 1);
     std::memcpy(&thirty, &outcome.bits, sizeof(thirty));
     EXPECT_EQ(thirty, 30.0);
+}
+
+// script_execute of an index that code leaves on the stack (read from a local, or a sum), which
+// the loop calls itself, against the handlers run one by one (the loop with the debugger's
+// checks): every kind of value as the index (fractions and -0 truncated, NaN and infinities,
+// ints, a string, an array, unset), scripts that do not exist or report, and one call site
+// whose index changes from call to call.
+TEST_F(LoopStepTest, ScriptExecuteOfAnIndexOnTheStackMatchesTheHandlers) {
+    const std::vector<AsmEntry> scripts = {
+        {"tenfold", "push.b.v $argument0$\npush.d 10\nmul.d.v\nret.v\n", 1}, // script 0
+        {"failing", "push.v $nothing$ scope=local\nret.v\n", 1},             // script 1
+        {"echo", "push.b.v $argument0$\nret.v\n", 1},                        // script 2
+    };
+    struct Case {
+        std::string what;
+        std::string code;
+    };
+    std::vector<Case> cases;
+    const std::string call = "call.i script_execute ";
+    for (const SlotSetup& setup : kSlotSetups) {
+        const std::string set = SetSlot(setup, "k");
+        const std::string what = setup.what;
+        cases.push_back(
+            {what + ", no argument", set + "push.l.v $k$\n" + call + "argc=1\nret.v\n"});
+        cases.push_back({what + ", a number", set + "push.d 3\nconv.d.v\npush.v $k$ scope=local\n" +
+                                                  call + "argc=2\nret.v\n"});
+        cases.push_back({what + ", a string", set + "push.s \"ab\"\nconv.s.v\npush.l.v $k$\n" +
+                                                  call + "argc=2\nret.v\n"});
+        cases.push_back({what + " plus 1", set +
+                                               "push.d 3\nconv.d.v\npush.l.v $k$\npush.i 1\n"
+                                               "add.i.v\n" +
+                                               call +
+                                               "argc=2\npopz.v\npush.d 5\nconv.d.v\nret.v\n"});
+    }
+    // One call site calling scripts 0, 1 and 2 and one that does not exist, results summed.
+    cases.push_back({"an index changing at one call site",
+                     "push.d 0\nconv.d.v\npop.v.v $k$ scope=local\n"
+                     "push.d 0\nconv.d.v\npop.v.v $s$ scope=local\n"
+                     "@again:\npush.d 2\nconv.d.v\npush.l.v $k$\n" +
+                         call +
+                         "argc=2\npush.l.v $s$\nadd.v.v\npop.v.v $s$ scope=local\n"
+                         "push.l.v $k$\npush.i 1\nadd.i.v\npop.v.v $k$ scope=local\n"
+                         "push.l.v $k$\npush.i 4\nset.i.v cmp=lt\nbt @again\n"
+                         "push.l.v $s$\nret.v\n"});
+    std::vector<std::string> codes;
+    for (const Case& c : cases)
+        codes.push_back(c.code);
+    LoadForms(codes, scripts);
+    int called = 0;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const StepOutcome fused = RunForm("fused", i);
+        Debug_SetConnected(true);
+        console.TakeErrors();
+        const StepOutcome oneByOne = RunForm("fused", i);
+        Debug_SetConnected(false);
+        console.TakeErrors();
+        EXPECT_EQ(fused.kind, oneByOne.kind);
+        EXPECT_EQ(fused.bits, oneByOne.bits);
+        EXPECT_EQ(fused.text, oneByOne.text);
+        EXPECT_EQ(fused.references, oneByOne.references);
+        EXPECT_EQ(fused.errors, oneByOne.errors);
+        called += fused.errors.empty();
+    }
+    EXPECT_GT(called, 0);
+    // real 2: echo(3) through script_execute(k, 3).
+    double three = 0;
+    const StepOutcome outcome = RunForm("fused", 5);
+    std::memcpy(&three, &outcome.bits, sizeof(three));
+    EXPECT_EQ(three, 3.0);
 }
 
 // conv.d.v and conv.i.v, which the loop makes itself: the number as a real value, its bits
