@@ -253,6 +253,17 @@ uint8_t* VM_CallScript(CScript* script, int argc, uint8_t* sp, VMFrame* frame, Q
                        QFObjectBase* argumentsObject) {
     if (script == nullptr) {
         VM_Error(frame, "call to non-existent script\n");
+        // The run stops here and no call takes the arguments: they are let go with it (the
+        // items beneath them go when the stopped run is wound up).
+        if (frame->stopped) {
+            for (int i = 0; i < argc; ++i) {
+                RValue argument;
+                std::memcpy(static_cast<void*>(&argument), sp + 16 * i, sizeof(RValue));
+                RValue_Release(argument);
+                const RValue undefined = RValue_Undefined();
+                std::memcpy(sp + 16 * i, &undefined, sizeof(RValue));
+            }
+        }
         return sp;
     }
     CCode* code = script->code;

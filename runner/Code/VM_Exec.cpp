@@ -299,12 +299,13 @@ void FreeKeptStacks() {
 // Releases the strings and values that one level of a run holds on the stack beneath the
 // items of the instruction at `offset` (which that instruction releases itself): the kinds
 // come from a walk of the verified code, the items lie packed below `base`; a with-block
-// record among them is dropped with its list.
-void ReleaseHeldItems(const VMFrame* frame, int32_t offset, uint8_t* base) {
+// record among them is dropped with its list. Returns where the instruction's items begin
+// (null when the walk found no kinds there).
+uint8_t* ReleaseHeldItems(const VMFrame* frame, int32_t offset, uint8_t* base) {
     std::vector<uint8_t> items;
     if (base == nullptr ||
         !VM_HeldItems(frame->codeBase, frame->codeSize, frame->entryStart, offset, &items))
-        return;
+        return nullptr;
     uint8_t* at = base;
     for (uint8_t item : items) {
         switch (item) {
@@ -334,8 +335,33 @@ void ReleaseHeldItems(const VMFrame* frame, int32_t offset, uint8_t* base) {
             at = VM_DropWithRecord(at);
             break;
         default:
-            return;
+            return nullptr;
         }
+    }
+    return at;
+}
+
+// A conversion whose report stopped the run went on after it (to the text of an array, or
+// with a variable that stayed one, as its own value) and left that result on top, where
+// nothing takes it: it goes with the stack. `items`: where the conversion's own item begins
+// (ReleaseHeldItems), `sp` where the run stopped.
+void ReleaseStoppedConversion(const VMFrame* frame, uint8_t* sp, const uint8_t* items) {
+    const int32_t at = frame->currentInstruction;
+    if (items == nullptr || at < 0 || frame->codeSize - at < 4) return;
+    const uint32_t word = VM_Read<uint32_t>(frame->codeBase + at);
+    // (A conversion of the script object model has rules of its own.)
+    if (((word >> 24) & 31) != 7 || (word & 0x300u) != 0) return;
+    const int target = VM_Type2(word);
+    if (target == VM_TYPE_STRING && sp + sizeof(RefString*) == items) {
+        RefString* text = VM_Read<RefString*>(sp);
+        if (text != nullptr) RefString_Release(text);
+        VM_Write<RefString*>(sp, nullptr);
+    } else if (target == VM_TYPE_VARIABLE && sp + sizeof(RValue) == items) {
+        RValue value;
+        std::memcpy(static_cast<void*>(&value), sp, sizeof(RValue));
+        RValue_Release(value);
+        const RValue undefined = RValue_Undefined();
+        std::memcpy(sp, &undefined, sizeof(RValue));
     }
 }
 
@@ -2465,7 +2491,11 @@ void RunLoop(VMFrame* frame, RValue* result, bool debuggerChecks) {
         sp = VM_ReturnFrame(sp, frame);
     }
     // Values the stopped code still held are released with the stack.
-    if (frame->stopped) ReleaseHeldItems(frame, frame->currentInstruction, frame->callRecord);
+    if (frame->stopped) {
+        const uint8_t* items =
+            ReleaseHeldItems(frame, frame->currentInstruction, frame->callRecord);
+        ReleaseStoppedConversion(frame, sp, items);
+    }
     sp = UnwindRecords(sp, frame, frame->stopped);
     // Try handlers still set in the run's own bottom call end with it.
     if (frame->callRecord != nullptr) {

@@ -38,8 +38,14 @@ class OggStreamTest : public NullAudioTest {
             return !v->active;
         });
     }
+    // Waits until `total` buffers were queued in all and the source plays: the stream thread
+    // queues a new sound's first buffers before it starts the source, and frames that the
+    // test plays in between would be lost.
     bool WaitQueued(audio::SourceId source, int32_t total) {
-        return WaitFor([&] { return Stats(source).buffersQueued >= total; });
+        return WaitFor([&] {
+            return Stats(source).buffersQueued >= total &&
+                   Audio_Device()->State(source) == audio::SourceState::Playing;
+        });
     }
 };
 

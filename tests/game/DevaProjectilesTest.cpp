@@ -44,9 +44,10 @@ TEST_F(DevaProjectiles, AnOrbFliesAtOneFiftyAndBurstsAtFourHundredUnlessDispelle
         vtl_Object_DevaOrb1_Collision_4(orb, orb);
         EXPECT_DOUBLE_EQ(dmg(orb).Real(), 0);
         double at_x = 0, at_y = 0;
+        const int32_t orb_id = id(orb).Int(); // (the orb is freed once it is gone)
         const bool gone = StepTo(
             [&] {
-                if (h.Find(id(orb).Int()) == nullptr) return true;
+                if (h.Find(orb_id) == nullptr) return true;
                 at_x = x(orb).Real();
                 at_y = y(orb).Real();
                 return false;

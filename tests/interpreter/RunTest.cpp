@@ -662,6 +662,65 @@ TEST_F(VMGameTest, AnErrorReleasesTheValuesAndStringsLeftOnTheStack) {
     RValue_Release(arg);
 }
 
+// The failing instruction's own items go too: the arguments of a script_execute whose script
+// does not exist (with a constant index, which the loop may call by itself, and a computed
+// one), a failing callee's, the text that conv makes of an array after its report, and an
+// array that stays a variable. The test's string, passed to each, is held by the test alone
+// afterwards, and repeated runs leave the tracked total as it was.
+TEST_F(VMGameTest, AnErrorReleasesTheFailingInstructionsItems) {
+    // The test's string lies beneath the failing instruction's items in each entry, and is
+    // the called script's argument in the first three.
+    const std::string held = "push.b.v $argument0$\npush.b.v $argument0$\n";
+    const std::string drop = "popz.v\nret.v\n";
+    Load({{"fail",
+           held + "conv.v.s\npush.i 7\npush.i 0\ndiv.i.i\npopz.i\n"
+                  "popz.s\nret.v\n",
+           1},
+          {"missing", held + "push.i 100000\nconv.i.v\ncall.i script_execute argc=2\n" + drop},
+          {"computed", held +
+                           "push.d 9\nconv.d.v\npush.d 90000\nconv.d.v\nadd.v.v\n"
+                           "call.i script_execute argc=2\n" +
+                           drop},
+          {"callee", held + "push.i 0\nconv.i.v\ncall.i script_execute argc=2\n" + drop},
+          {"arrayText", held +
+                            "push.d 6\nconv.d.v\ncall.i test_value argc=1\nconv.v.s\n"
+                            "conv.s.v\npopz.v\n" +
+                            drop},
+          {"arrayValue", held +
+                             "push.d 6\nconv.d.v\ncall.i test_value argc=1\nconv.v.v\n"
+                             "popz.v\n" +
+                             drop}},
+         {{"fail", "fail"}}, kBuiltins);
+    const struct {
+        const char* entry;
+        const char* error;
+    } cases[] = {{"missing", "call to non-existent script"},
+                 {"computed", "call to non-existent script"},
+                 {"callee", "DoDiv :: Divide by zero"},
+                 {"arrayText", "DoConv :1: illegal array use"},
+                 {"arrayValue", "DoConv :: Execution Error"}};
+    RValue arg;
+    auto run = [&](const char* entry) {
+        RValue result = RValue_OfKind(VALUE_UNSET);
+        VM_ExecCode(Code(entry), nullptr, nullptr, &result, nullptr, 1, &arg, 0, nullptr);
+        EXPECT_EQ(result.kind, VALUE_UNSET); // no result
+        return console.TakeErrors();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        arg = StringValue("held");
+        const std::string errors = run(c.entry); // (may grow tables that never shrink)
+        EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
+        EXPECT_EQ(arg.pRefString->refCount, 1); // only the test's own reference is left
+        const int32_t before = MemoryManager::TotalInUse();
+        for (int round = 0; round < 3; ++round)
+            run(c.entry);
+        EXPECT_EQ(MemoryManager::TotalInUse(), before);
+        EXPECT_EQ(arg.pRefString->refCount, 1);
+        RValue_Release(arg);
+    }
+}
+
 TEST_F(VMGameTest, ScriptExecuteFromNativeCodeHandsOverItsArguments) {
     Load({{"pair", "push.b.v $argument1$\npush.b.v $argument0$\nadd.v.v\nret.v\n", 2}},
          {{"pair", "pair"}}, kBuiltins);

@@ -320,7 +320,7 @@ void VMGameTest::Load(const std::vector<AsmEntry>& entries, const std::vector<As
     Function_Add("test_value", TestValue, 1, false);
     ASSERT_TRUE(GameData_ProcessChunks(block.data(), static_cast<uint32_t>(block.size())));
     if (verifyCode) {
-        ASSERT_TRUE(GameData_VerifyCode()) << console.Main();
+        ASSERT_TRUE(GameData_VerifyCode()) << GameData_FailureReason() << "\n" << console.Main();
     }
     ASSERT_TRUE(Script_Prepare());
     console.Clear();
