@@ -9,6 +9,7 @@
 // three poison geysers below half health and runs the whole defeat. The neck parts take hits
 // without losing hit points, the tail chain is only an image, and the tail tip passes every
 // blow on to the body at triple damage.
+#include "scripts/boss_patterns.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -241,9 +242,7 @@ void vtl_Object_oPPBody_Create_0(CInstance* self, CInstance* other) {
     item_drop(self) = 1;
     step(self) = 0;
     boss_name(self) = Call(vtl_Script_stringGet, self, other, "sys_boss01");
-    maxhp(self) = 80;
-    hp(self) = maxhp(self);
-    hp2(self) = maxhp(self);
+    boss::FullHealth(self, 80);
     SetValues(self, kSturdyBone);
     money_min(self) = 0;
     money_max(self) = 0;
@@ -368,9 +367,7 @@ void vtl_Object_oPPTail_Create_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     event_inherited(self, other);
     Call(vtl_Script_initBone, self, other);
-    maxhp(self) = kTailHp;
-    hp(self) = maxhp(self);
-    hp2(self) = maxhp(self);
+    boss::FullHealth(self, kTailHp);
     SetValues(self, kSturdyBone);
     money_min(self) = 0;
     money_max(self) = 0;

@@ -41,8 +41,7 @@ constexpr double kGateWidth = 16, kLeftGateScale = 12, kRightGateScale = 13;
 // The camera's left edge during the defeat puts him in the middle of the 320-pixel view.
 constexpr double kHalfView = 160;
 constexpr double kArenaMargin = 32;
-constexpr double kDebugKey = 87; // W: 50 hit points off while debugging
-constexpr double kDebugHit = 50;
+constexpr double kDebugHit = 50; // taken off by the W key while debugging
 constexpr double kDefeatPattern = 7;
 // A flinch abandons the pattern; the next one starts after this pause.
 constexpr double kFlinchPause = -15;
@@ -159,8 +158,7 @@ void vtl_Object_oArsonistBoss_Step_0(CInstance* self, CInstance* other) {
     event_inherited(self, other);
     if (hp(self) < kDefeatBelow && deathflag(self) == 0 && grounded(self) == 1)
         StartDefeat(self, other);
-    if (sys_debug(global) == 1 && static_cast<bool>(keyboard_check_pressed(self, other, kDebugKey)))
-        hp(self) -= kDebugHit;
+    boss::DebugHit(self, other, kDebugHit);
     if (!(freeze(self) > 0)) {
         if (hurt(self) == 0)
             boss::Dispatch(self, other, false, kPatterns);

@@ -35,7 +35,7 @@ constexpr double kWhite = 16777215;
 constexpr double kAnimSpeed = 0.1;
 constexpr double kSpinSpeed = 0.3;
 constexpr double kPalSwapShader = 3; // shd_color_swapper_22
-constexpr double kDebugHit = 100000;
+constexpr double kDebugHit = 100000; // taken off by the second action while debugging
 // She stays this far from either side of the room.
 constexpr double kArenaMargin = 32;
 // The arena's gates: 16 wide, from the top of the room down its whole height.
@@ -178,9 +178,7 @@ void vtl_Object_oBossDeva_Create_0(CInstance* self, CInstance* other) {
     my_shader(self) = kPalSwapShader;
     current_pal(self) = 0;
     boss_name(self) = Call(vtl_Script_stringGet, self, other, "sys_boss03");
-    maxhp(self) = 200;
-    hp(self) = maxhp(self);
-    hp2(self) = maxhp(self);
+    boss::FullHealth(self, 200);
     SetValues(self, kStart);
 }
 

@@ -44,8 +44,7 @@ constexpr double kNoone = -4;
 constexpr double kWhite = 16777215;
 constexpr int32_t kBeaten = 106; // the progress flag of the victory
 constexpr double kDefeatBelow = 12;
-constexpr double kDebugKey = 87; // W: 50 hit points off while debugging
-constexpr double kDebugHit = 50;
+constexpr double kDebugHit = 50; // taken off by the W key while debugging
 // The gates close the arena from the top of the room, 640 pixels apart.
 constexpr double kGateWidth = 16, kGateSpan = 640, kGateScale = 13;
 // She stays this far from either side of the room.
@@ -304,9 +303,7 @@ void vtl_Object_oChoirBoss_Create_0(CInstance* self, CInstance* other) {
     maxy(self) = kCentreY;
     Call(vtl_Script_setSprite, self, other, sChoirIdle2Open, 0.1);
     mask_index(self) = sChoirMask;
-    maxhp(self) = 220;
-    hp(self) = maxhp(self);
-    hp2(self) = maxhp(self);
+    boss::FullHealth(self, 220);
     phase(self) = 1;
     player_collide(self) = 0;
     dmg(self) = 0;
@@ -329,8 +326,7 @@ void vtl_Object_oChoirBoss_Step_0(CInstance* self, CInstance* other) {
     PhaseClock(self, other);
     PhaseChange(self, other);
     if (hp(self) < kDefeatBelow) Defeat(self, other);
-    if (sys_debug(global) == 1 && static_cast<bool>(keyboard_check_pressed(self, other, kDebugKey)))
-        hp(self) -= kDebugHit;
+    boss::DebugHit(self, other, kDebugHit);
     if (freeze(self) <= 0) Act(self, other);
     if (freeze(self) > 0 || hurt(self) > 0) Held(self, other);
     if (x(self) < kArenaMargin) x(self) = kArenaMargin;

@@ -32,8 +32,7 @@ constexpr double kWhite = 16777215;
 constexpr double kIdleSpeed = 0.1;
 constexpr double kMaxHp = 60;
 constexpr double kDefeatBelow = 12;
-constexpr double kDebugKey = 87; // W: 50 hit points off while debugging
-constexpr double kDebugHit = 50;
+constexpr double kDebugHit = 50; // taken off by the W key while debugging
 
 constexpr ScriptFunction kPatterns[] = {vtl_Script_mag2_1, vtl_Script_mag2_2, vtl_Script_mag2_3};
 
@@ -115,9 +114,7 @@ void vtl_Object_oMagBoss2_Create_0(CInstance* self, CInstance* other) {
     event_inherited(self, other);
     SetSprite(self, other, sMagIdle2, kIdleSpeed);
     mask_index(self) = sZidivuMask;
-    maxhp(self) = kMaxHp;
-    hp(self) = maxhp(self);
-    hp2(self) = maxhp(self);
+    boss::FullHealth(self, kMaxHp);
     player_collide(self) = 1;
     dmg(self) = 3;
     boss_name(self) = Call(vtl_Script_stringGet, self, other, "sys_boss08");
@@ -128,8 +125,7 @@ void vtl_Object_oMagBoss2_Step_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     event_inherited(self, other);
     if (hp(self) < kDefeatBelow && grounded(self) == 1) Defeat(self, other);
-    if (sys_debug(global) == 1 && static_cast<bool>(keyboard_check_pressed(self, other, kDebugKey)))
-        hp(self) -= kDebugHit;
+    boss::DebugHit(self, other, kDebugHit);
     if (freeze(self) <= 0) boss::ActFromIdle(self, other, sMagIdle2, kIdleSpeed, kPatterns);
     if (freeze(self) > 0 || hurt(self) > 0) Held(self, other);
     if (image_yscale(self) < 0) image_yscale(self) = 0;

@@ -121,9 +121,7 @@ void vtl_Object_oMosquitoBoss_Create_0(CInstance* self, CInstance* other) {
     event_inherited(self, other);
     Call(vtl_Script_playMusic, self, other, bgmBoss(global));
     flag(self) = 0;
-    maxhp(self) = 180;
-    hp(self) = maxhp(self);
-    hp2(self) = maxhp(self);
+    boss::FullHealth(self, 180);
     SetValues(self, kFightStart);
     mask_index(self) = sMosquitoIdleMask;
     item_drop(self) = 1;

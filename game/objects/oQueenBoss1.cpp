@@ -35,8 +35,7 @@ const Var sys_debug("sys_debug"), bgmBoss4("bgmBoss4");
 constexpr double kNoone = -4;
 constexpr double kWhite = 16777215;
 constexpr int32_t kBlendNormal = 0, kBlendAdditive = 1;
-constexpr int32_t kDebugHitKey = 87; // W
-constexpr double kDebugHit = 100;
+constexpr double kDebugHit = 100; // taken off by the W key while debugging
 // Below this many hit points a phase ends.
 constexpr double kPhaseEndsBelow = 12;
 constexpr double kChangeOfPhase = 7, kEndOfForm = 8;
@@ -195,8 +194,7 @@ void vtl_Object_oQueenBoss1_Step_0(CInstance* self, CInstance* other) {
             QueenPhaseEnd(self, other, kEndOfForm, 3);
         if (phase(self) == 1) QueenPhaseEnd(self, other, kChangeOfPhase, 2);
     }
-    if (sys_debug(global) == 1 && keyboard_check_pressed(self, other, kDebugHitKey))
-        hp(self) -= kDebugHit;
+    boss::DebugHit(self, other, kDebugHit);
 
     if (freeze(self) <= 0) {
         if (instance_exists(self, other, oPlayer)) facing(self) = x(oPlayer) > x(self) ? 1 : -1;

@@ -46,7 +46,7 @@ const VarValue kQueenBoss2Start[] = {
 
 constexpr double kFadeIn = 0.01; // alpha per step of the heart and of the body
 constexpr double kDefeatBelow = 12;
-constexpr double kDebugKey = 87;       // W: a debug hit of 100
+constexpr double kDebugHit = 100; // taken off by the W key while debugging
 constexpr double kMusicFadeOut = 1000; // milliseconds
 
 // The rotating triangles: one every 10 steps of `step3` while it is below 50 (five in all).
@@ -125,8 +125,7 @@ void vtl_Object_oQueenBoss2_Step_0(CInstance* self, CInstance* other) {
 
     // Gone at the end of the step; the debug key and the patterns still run this once.
     if (hp(self) < kDefeatBelow && dead(self) == 0) DefeatQueenBoss2(self, other);
-    if (sys_debug(global) == 1 && static_cast<bool>(keyboard_check_pressed(self, other, kDebugKey)))
-        hp(self) -= 100;
+    boss::DebugHit(self, other, kDebugHit);
     boss::Dispatch(self, other, false, kQueenBoss2Patterns);
 }
 

@@ -42,8 +42,7 @@ constexpr double kDefeatBelow = 12;
 constexpr double kGateWidth = 16, kGateScale = 13;
 // She stays this far from either side of the room.
 constexpr double kArenaMargin = 32;
-constexpr double kDebugKey = 87; // W: 50 hit points off while debugging
-constexpr double kDebugHit = 50;
+constexpr double kDebugHit = 50; // taken off by the W key while debugging
 constexpr double kCurseClouds = 20;
 
 // The pattern scripts, by number from 1.
@@ -214,9 +213,7 @@ void vtl_Object_oRodoriBoss_Create_0(CInstance* self, CInstance* other) {
     image_yscale(right) = kGateScale;
     mask_index(self) = sRodoriMask;
     player_collide(self) = 1;
-    maxhp(self) = 130;
-    hp(self) = maxhp(self);
-    hp2(self) = maxhp(self);
+    boss::FullHealth(self, 130);
     player_reference_hp(self) = player_hp(global);
     item_drop(self) = 1;
     boss_name(self) = Call(vtl_Script_stringGet, self, other, "sys_boss02");
@@ -227,8 +224,7 @@ void vtl_Object_oRodoriBoss_Step_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     event_inherited(self, other);
     if (hp(self) < kDefeatBelow && grounded(self) == 1) Defeat(self, other);
-    if (sys_debug(global) == 1 && static_cast<bool>(keyboard_check_pressed(self, other, kDebugKey)))
-        hp(self) -= kDebugHit;
+    boss::DebugHit(self, other, kDebugHit);
     if (freeze(self) <= 0) Act(self, other);
     if (freeze(self) > 0 || hurt(self) > 0) Hurt(self, other);
     if (x(self) > room_width(self) - kArenaMargin) x(self) = room_width(self) - kArenaMargin;

@@ -195,9 +195,7 @@ void vtl_Object_oRudodoz_Create_0(CInstance* self, CInstance* other) {
     boss_name(self) = Call(vtl_Script_stringGet, self, other, "sys_boss04");
     x2(self) = xstart(self) + 64;
     x3(self) = xstart(self) - 64;
-    maxhp(self) = 130;
-    hp(self) = maxhp(self);
-    hp2(self) = maxhp(self);
+    boss::FullHealth(self, 130);
     SetValues(self, kStart);
     mask_index(self) = sRudodozMask;
     introDuration(self) = 60;

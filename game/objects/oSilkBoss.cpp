@@ -27,7 +27,7 @@ const Var player_collide("player_collide"), can_recv_arrow_dmg("can_recv_arrow_d
     curse_resist("curse_resist"), curse_maxresist("curse_maxresist"), facing("facing"),
     hurt_states("hurt_states"), steps_hurt("steps_hurt"), steps_freeze("steps_freeze"),
     shake_max("shake_max"), hits_min("hits_min"), hits_next("hits_next"), hits_lock("hits_lock");
-const Var cutscene("cutscene"), sys_debug("sys_debug");
+const Var cutscene("cutscene");
 
 constexpr double kNoone = -4;
 constexpr double kIdleSpeed = 0.15;
@@ -36,8 +36,7 @@ constexpr double kDefeatBelow = 12;
 constexpr double kDefeatPattern = 3;
 // The arena's gates: 16 pixels wide and 13 cells tall, at x 0 and 528.
 constexpr double kLeftGateX = 0, kRightGateX = 528, kGateScale = 13;
-constexpr double kDebugKey = 87; // W: 50 hit points off while debugging
-constexpr double kDebugHit = 50;
+constexpr double kDebugHit = 50; // taken off by the W key while debugging
 // A wound holds her; the next cycle starts this many steps after the hurt time.
 constexpr double kWoundPause = -15;
 constexpr double kChargeSteps = 50;
@@ -157,9 +156,7 @@ void vtl_Object_oSilkBoss_Create_0(CInstance* self, CInstance* other) {
     dd(self) = Gate(self, other, kRightGateX);
     SetSprite(self, other, sSilkIdle, kIdleSpeed);
     mask_index(self) = sSilkMask;
-    maxhp(self) = kMaxHp;
-    hp(self) = maxhp(self);
-    hp2(self) = maxhp(self);
+    boss::FullHealth(self, kMaxHp);
     SetValues(self, kStart);
     SilkRollJitter(self);
     SilkHoverStart(self);
@@ -173,8 +170,7 @@ void vtl_Object_oSilkBoss_Step_0(CInstance* self, CInstance* other) {
     event_inherited(self, other);
     FollowLighting(self, other);
     if (touched(self) == 0 && hp(self) < kDefeatBelow) StartDefeat(self, other);
-    if (sys_debug(global) == 1 && static_cast<bool>(keyboard_check_pressed(self, other, kDebugKey)))
-        hp(self) -= kDebugHit;
+    boss::DebugHit(self, other, kDebugHit);
     if (freeze(self) <= 0) Act(self, other);
     if (freeze(self) > 0 || hurt(self) > 0) Wounded(self, other);
     SilkKeepInRoom(self);

@@ -19,12 +19,10 @@ const Var player_collide("player_collide"), can_recv_arrow_dmg("can_recv_arrow_d
     money_min("money_min"), money_max("money_max"), knockback_x("knockback_x"),
     knockback_y("knockback_y"), facing("facing"), steps_hurt("steps_hurt"),
     steps_freeze("steps_freeze"), shake_max("shake_max");
-const Var sys_debug("sys_debug");
 
 constexpr double kNoone = -4;
 constexpr double kIdleSpeed = 0.15;
-constexpr double kDebugKey = 87; // W: 50 hit points off while debugging
-constexpr double kDebugHit = 50;
+constexpr double kDebugHit = 50; // taken off by the W key while debugging
 constexpr double kChargeSteps = 50;
 // The barrage starts 32 pixels above the room, up to 100 pixels either side of the clone.
 constexpr double kBarrageSpread = 100, kBarrageY = -32;
@@ -86,8 +84,7 @@ void vtl_Object_oSilkFakeBoss_Step_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     event_inherited(self, other);
     FollowLighting(self, other);
-    if (sys_debug(global) == 1 && static_cast<bool>(keyboard_check_pressed(self, other, kDebugKey)))
-        hp(self) -= kDebugHit;
+    boss::DebugHit(self, other, kDebugHit);
     if (freeze(self) <= 0) {
         boss::FacePlayer(self, other);
         if (hurt(self) != 0)

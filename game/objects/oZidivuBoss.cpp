@@ -36,8 +36,7 @@ constexpr double kMaxHp = 100;
 constexpr double kDefeatBelow = 12;
 // The arena's gates: 16 pixels wide and 13 cells tall, at its two sides.
 constexpr double kLeftGate = 320, kRightGate = 624, kGateScale = 13;
-constexpr double kDebugKey = 87; // W: 50 hit points off while debugging
-constexpr double kDebugHit = 50;
+constexpr double kDebugHit = 50; // taken off by the W key while debugging
 
 constexpr ScriptFunction kPatterns[] = {vtl_Script_zidivu_1, vtl_Script_zidivu_2,
                                         vtl_Script_zidivu_3, vtl_Script_zidivu_4,
@@ -140,9 +139,7 @@ void vtl_Object_oZidivuBoss_Create_0(CInstance* self, CInstance* other) {
     dd(self) = Gate(self, other, kRightGate);
     SetSprite(self, other, sZidivuIdle, kIdleSpeed);
     mask_index(self) = sZidivuMask;
-    maxhp(self) = kMaxHp;
-    hp(self) = maxhp(self);
-    hp2(self) = maxhp(self);
+    boss::FullHealth(self, kMaxHp);
     player_collide(self) = 1;
     dmg(self) = 3;
     item_drop(self) = 1;
@@ -155,8 +152,7 @@ void vtl_Object_oZidivuBoss_Step_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     event_inherited(self, other);
     if (hp(self) < kDefeatBelow) Defeat(self, other);
-    if (sys_debug(global) == 1 && static_cast<bool>(keyboard_check_pressed(self, other, kDebugKey)))
-        hp(self) -= kDebugHit;
+    boss::DebugHit(self, other, kDebugHit);
     if (freeze(self) <= 0) boss::ActFromIdle(self, other, sZidivuIdle, kIdleSpeed, kPatterns);
     if (freeze(self) > 0 || hurt(self) > 0) Held(self, other);
 }

@@ -8,7 +8,10 @@ namespace {
 
 const Var x("x"), y("y"), id("id"), step("step"), pattern("pattern"), rdm("rdm"), facing("facing"),
     parent("parent"), attack_object("attack_object"), hurt("hurt"), x_vel("x_vel"),
-    speed_decl("speed_decl");
+    speed_decl("speed_decl"), maxhp("maxhp"), hp("hp"), hp2("hp2");
+const Var sys_debug("sys_debug");
+
+constexpr double kDebugKey = 87; // W
 
 } // namespace
 
@@ -28,6 +31,17 @@ void ActFromIdle(CInstance* self, CInstance* other, int32_t idle, double idleSpe
         x_vel(self) = Call(vtl_Script_approach, self, other, x_vel(self), 0, speed_decl(self));
     Call(vtl_Script_stepPhysics, self, other);
     Call(vtl_Script_stepGravity, self, other);
+}
+
+void FullHealth(CInstance* self, double maxHp) {
+    maxhp(self) = maxHp;
+    hp(self) = maxhp(self);
+    hp2(self) = maxhp(self);
+}
+
+void DebugHit(CInstance* self, CInstance* other, double amount) {
+    if (sys_debug(global) == 1 && static_cast<bool>(keyboard_check_pressed(self, other, kDebugKey)))
+        hp(self) -= amount;
 }
 
 bool At(CInstance* self, double k) {

@@ -26,6 +26,12 @@ void Dispatch(CInstance* self, CInstance* other, bool held, std::span<const Scri
 void ActFromIdle(CInstance* self, CInstance* other, int32_t idle, double idleSpeed,
                  std::span<const ScriptFunction> scripts);
 
+// A boss's health at its start: `maxhp`, `hp` and the bar's `hp2` all at `maxHp`.
+void FullHealth(CInstance* self, double maxHp);
+
+// While debugging (`sys_debug` 1), the W key takes `amount` hit points off the boss.
+void DebugHit(CInstance* self, CInstance* other, double amount);
+
 // The rule forms of a pattern, each testing `step` as it stands now: at step k; strictly
 // between a and b; every n-th step (`step` mod n = r, with the sign of `step`, so a negative
 // lead-in never matches).

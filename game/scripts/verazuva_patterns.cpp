@@ -69,6 +69,20 @@ void Jump(CInstance* self, CInstance* other) {
     x_vel(self) = jump(self) == Value("left") ? -xvelvalue(self) : xvelvalue(self).Get();
 }
 
+// How both first-form patterns open: at step 5 the side and the jump pose, at step 30 the
+// jump across at `across`, with the first arrow due at `arrowStep`.
+void LeapOff(CInstance* self, CInstance* other, double arrowStep, double across) {
+    if (boss::At(self, 5)) {
+        ChooseSide(self);
+        SetSprite(self, other, sMagJump, kAnimSpeed);
+    }
+    if (boss::At(self, 30)) {
+        arrowstep(self) = arrowStep;
+        xvelvalue(self) = across;
+        Jump(self, other);
+    }
+}
+
 // A charge flash in `a` and a charge ring in `b`, both at (x - 8, y - `rise`).
 void ChargeAbove(CInstance* self, CInstance* other, double rise) {
     a(self) = instance_create(self, other, x(self) - 8, y(self) - rise, chargefx1);
@@ -177,15 +191,7 @@ void TeleportStrike(CInstance* self, CInstance* other) {
 RValue* vtl_Script_mag_1(CInstance* self, CInstance* other, RValue* result, int argc,
                          RValue** argv) {
     Script s(__func__, result, argc, argv);
-    if (boss::At(self, 5)) {
-        ChooseSide(self);
-        SetSprite(self, other, sMagJump, kAnimSpeed);
-    }
-    if (boss::At(self, 30)) {
-        arrowstep(self) = kVolleyFirst;
-        xvelvalue(self) = kVolleyAcross;
-        Jump(self, other);
-    }
+    LeapOff(self, other, kVolleyFirst, kVolleyAcross);
     if (boss::At(self, 37) || boss::At(self, 40)) ChargeAbove(self, other, 16);
     if (boss::Between(self, 37, arrowstep(self).Real())) {
         x(a(self)) = x(self) - 8;
@@ -210,15 +216,7 @@ RValue* vtl_Script_mag_1(CInstance* self, CInstance* other, RValue* result, int 
 RValue* vtl_Script_mag_2(CInstance* self, CInstance* other, RValue* result, int argc,
                          RValue** argv) {
     Script s(__func__, result, argc, argv);
-    if (boss::At(self, 5)) {
-        ChooseSide(self);
-        SetSprite(self, other, sMagJump, kAnimSpeed);
-    }
-    if (boss::At(self, 30)) {
-        arrowstep(self) = kHoverArrow;
-        xvelvalue(self) = kHoverAcross;
-        Jump(self, other);
-    }
+    LeapOff(self, other, kHoverArrow, kHoverAcross);
     if (boss::At(self, 50) || boss::At(self, 55)) {
         x_vel(self) = 0;
         y_vel(self) = 0;
