@@ -344,6 +344,15 @@ class With {
     bool m_started = false;
 };
 
+// with (target) instance_destroy(): each instance the target names destroys itself.
+inline void DestroyAll(CInstance* self, CInstance* other, int32_t target) {
+    for (With w(self, other, target); w.Next();)
+        instance_destroy(self, other);
+}
+inline void DestroyAll(CInstance* self, CInstance* other, const Value& target) {
+    DestroyAll(self, other, target.Int());
+}
+
 // ---- Start-up ----------------------------------------------------------------------------
 
 // The null-terminated link tables of every Var and every built-in slot, for the

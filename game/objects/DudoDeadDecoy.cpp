@@ -42,8 +42,7 @@ void Takeover(CInstance* self, CInstance* other) {
         image_speed(self) = 0;
         cat(self) = 1;
     }
-    for (With w(self, other, oPlayer); w.Next();)
-        instance_destroy(self, other);
+    DestroyAll(self, other, oPlayer);
     for (With w(self, other, oMain); w.Next();) {
         poisoned_step(self) = 0;
         cursed_step(self) = 0;

@@ -45,10 +45,8 @@ void vtl_Object_oCageProp_Step_2(CInstance* self, CInstance* other) {
 
 void vtl_Object_oCageProp_Destroy_0(CInstance* self, CInstance* other) {
     Event e(__func__);
-    for (With w(self, other, backside(self)); w.Next();)
-        instance_destroy(self, other);
-    for (With w(self, other, solid_part(self)); w.Next();)
-        instance_destroy(self, other);
+    DestroyAll(self, other, backside(self));
+    DestroyAll(self, other, solid_part(self));
 }
 
 void vtl_Object_oCageProp_Draw_0(CInstance* self, CInstance* other) {

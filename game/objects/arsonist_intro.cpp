@@ -78,8 +78,7 @@ void HandOver(CInstance* self, CInstance* other) {
     const Value figure = b(self);
     instance_create(self, other, x(figure), y(figure), oArsonistBoss);
     image_index(oArsonistBoss) = image_index(figure);
-    for (With w(self, other, figure); w.Next();)
-        instance_destroy(self, other);
+    DestroyAll(self, other, figure);
     canAct(oRovaBuddy) = 1;
     target(oRovaBuddy) = oArsonistBoss;
     targetall(oRovaBuddy) = 0;

@@ -161,8 +161,7 @@ Value Jitter(const Value& most) {
 void DefeatBegins(CInstance* self, CInstance* other) {
     cutscene(global) = 1;
     instance_create(self, other, x(self), y(self), oFxFlash);
-    for (With w(self, other, poison_geyser); w.Next();)
-        instance_destroy(self, other);
+    DestroyAll(self, other, poison_geyser);
     cam_focus(global) = 1;
     focus_x(global) = x(self) - 128;
     focus_y(global) = y(self);
@@ -203,8 +202,7 @@ void TurnsToStone(CInstance* self, CInstance* other) {
 void FightEnds(CInstance* self, CInstance* other) {
     for (With w(self, other, oDuvaBoss); w.Next();)
         mask_index(bones(self)[0]) = sNothing;
-    for (With w(self, other, oFogGate); w.Next();)
-        instance_destroy(self, other);
+    DestroyAll(self, other, oFogGate);
     if (item_drop(self) == 1) instance_create(self, other, x(self) + 80, y(self) + 32, ct_sparkle3);
     cutscene(global) = 0;
     cam_focus(global) = 0;

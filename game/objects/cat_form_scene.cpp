@@ -42,8 +42,7 @@ void FallAsleep(CInstance* self, CInstance* other) {
 
 // The cat has woken: the player, in cat form, takes over from the decoy.
 void WakeIntoPlayer(CInstance* self, CInstance* other) {
-    for (With w(self, other, oPlayerDecoy); w.Next();)
-        instance_destroy(self, other);
+    DestroyAll(self, other, oPlayerDecoy);
     for (With w(self, other, oMain); w.Next();)
         hud_visibility(self) = 1;
     Call(vtl_Script_setObjectVisible, self, other, oPlayer, 1);

@@ -61,8 +61,7 @@ void vtl_Object_ChurchElevator_Step_0(CInstance* self, CInstance* other) {
         for (With w(self, other, ChurchElevatorBars); w.Next();)
             TweenGrille(self, other, 1, minscale(self), kNarrow);
         elevator::Arrive(self, other, kLastStop);
-        for (With w(self, other, oli1(self)); w.Next();)
-            instance_destroy(self, other);
+        DestroyAll(self, other, oli1(self));
     }
     if (dir(self) == -1 || dir(self) == 1) {
         image_yscale(oli1(self)) = kWallStretch;

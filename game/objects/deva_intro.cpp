@@ -60,11 +60,6 @@ void Decoy(CInstance* self, CInstance* other) {
     Call(vtl_Script_setObjectVisible, self, other, oPlayer, 0);
 }
 
-void DestroyAll(CInstance* self, CInstance* other, int32_t object) {
-    for (With w(self, other, object); w.Next();)
-        instance_destroy(self, other);
-}
-
 // A spark's random look: alpha 0.5 to 1, an even scale below 1.
 void SparkLook(CInstance* self) {
     const Value alpha = random(0.5);

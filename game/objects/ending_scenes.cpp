@@ -54,8 +54,7 @@ void HoldScene(CInstance* self, CInstance* other) {
 // At creation: the player's leaf shields and spell effects left from the fight vanish.
 void ClearFightLeftovers(CInstance* self, CInstance* other) {
     for (int32_t object : {oLeafShield, oLeafShield2, oDudoSpellBoss})
-        for (With w(self, other, object); w.Next();)
-            instance_destroy(self, other);
+        DestroyAll(self, other, object);
 }
 
 void PlayAsPlayer(CInstance* self, CInstance* other, int32_t sound) {
@@ -341,8 +340,7 @@ void Ending2Close(CInstance* self, CInstance* other) {
         dudospriteindex(self) = sDudoEndingDeath2;
     }
     if (step(self) == start + kE2Human) {
-        for (With w(self, other, oDudoSpellBoss); w.Next();)
-            instance_destroy(self, other);
+        DestroyAll(self, other, oDudoSpellBoss);
         QueenAfterimage(self, other, sQueenEndDeadHuman, 0, 0, make_colour_rgb(87, 204, 242));
         queen_ii(self) = 0;
         queen_is(self) = 0.1;

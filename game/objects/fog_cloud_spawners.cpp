@@ -33,11 +33,6 @@ constexpr double kDrawnShare = 0.5; // each of a cloud's two draws at half its a
 constexpr double kWhite = 16777215;
 constexpr double kSourceAlpha = 5, kOne = 2;
 
-void DestroyAll(CInstance* self, CInstance* other, int32_t object) {
-    for (With w(self, other, object); w.Next();)
-        instance_destroy(self, other);
-}
-
 // Around the view's left edge, the added draw first; they rise from the room's bottom.
 void CourtyardClouds(CInstance* self, CInstance* other) {
     const Value count = amount(self);

@@ -91,10 +91,8 @@ constexpr double kBack = 10, kFront = -2;
 constexpr double kSchoolAlpha = 0.25;
 
 void DestroyFishSchools(CInstance* self, CInstance* other) {
-    for (With w(self, other, oFishschoolPond); w.Next();)
-        instance_destroy(self, other);
-    for (With w(self, other, oFishchoolPondBoss); w.Next();)
-        instance_destroy(self, other);
+    DestroyAll(self, other, oFishschoolPond);
+    DestroyAll(self, other, oFishchoolPondBoss);
 }
 
 // A school from the right or the left side (the side drawn first, then its height), in

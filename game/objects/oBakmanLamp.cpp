@@ -48,8 +48,7 @@ void Burst(CInstance* self, CInstance* other) {
         instance_create(self, other, fire_x, y(self) - kFireAbove, oFire);
     }
     Call(vtl_Script_playSound, self, other, sndDuvaPearl);
-    for (With w(self, other, sonny(self)); w.Next();)
-        instance_destroy(self, other);
+    DestroyAll(self, other, sonny(self));
     instance_destroy(self, other);
 }
 

@@ -217,8 +217,7 @@ void vtl_Object_oBossDeva_Other_10(CInstance* self, CInstance* other) {
     pattern(self) = 4;
     Call(vtl_Script_playMusicNoFade, self, other, bgmBoss5(global));
     cutscene(global) = 0;
-    for (With w(self, other, deva_intro_cutscene_controller); w.Next();)
-        instance_destroy(self, other);
+    DestroyAll(self, other, deva_intro_cutscene_controller);
     fog_gate_left(self) = instance_create(self, other, 0, 0, oFogGate);
     image_yscale(fog_gate_left(self)) = kGateScale;
     fog_gate_right(self) = instance_create(self, other, room_width(self) - kGateWidth, 0, oFogGate);

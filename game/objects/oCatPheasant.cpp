@@ -160,8 +160,7 @@ void vtl_Object_oCatPheasant_Destroy_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     const Value thrown = attack_object(self);
     if (!(thrown == kNoone) && static_cast<bool>(instance_exists(self, other, thrown)))
-        for (With w(self, other, thrown); w.Next();)
-            instance_destroy(self, other);
+        DestroyAll(self, other, thrown);
     if (!(step2(self) > 1)) return;
     const Value corpse = instance_create(self, other, x(self), y(self), oCatPeasantDeadDecoy);
     sprite_index(corpse) = staff(self) == 1 ? sCatPDeath : sCatPDeath2;

@@ -106,11 +106,6 @@ const VarValue kStart[] = {
 constexpr int32_t kAttacks[] = {oChoirRainController, oChoirRain,     oChoirHoming, oChoirBall1,
                                 oChoirDanmaku,        oChoirDanmaku2, oFogGate};
 
-void DestroyAll(CInstance* self, CInstance* other, int32_t object) {
-    for (With w(self, other, object); w.Next();)
-        instance_destroy(self, other);
-}
-
 bool PlayerHere(CInstance* self, CInstance* other) {
     return static_cast<bool>(instance_exists(self, other, oPlayer));
 }

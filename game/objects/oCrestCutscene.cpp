@@ -84,8 +84,7 @@ void vtl_Object_oCrestCutscene_Step_0(CInstance* self, CInstance* other) {
         event[179] = 1;
         cutscene(global) = 0;
         Call(vtl_Script_playSound, self, other, sndZovizCrest3);
-        for (With w(self, other, oFogGate2); w.Next();)
-            instance_destroy(self, other);
+        DestroyAll(self, other, oFogGate2);
         instance_destroy(self, other);
     }
 }

@@ -22,11 +22,6 @@ constexpr double kDraw = 8; // event_perform's draw event
 // flames scatter downward.
 constexpr Spread kSpread = {80, 1};
 
-void DestroyAll(CInstance* self, CInstance* other, int32_t object) {
-    for (With w(self, other, object); w.Next();)
-        instance_destroy(self, other);
-}
-
 // The winter overlay paints itself over the view from the view's position, whatever its own
 // place; it is moved into view coordinates around its draw all the same.
 void PaintWinter(CInstance* self, CInstance* other) {

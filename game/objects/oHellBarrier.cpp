@@ -48,11 +48,9 @@ void Cross(CInstance* self, CInstance* other, const Crossing& c) {
     Call(vtl_Script_scr_world_swap, self, other, c.tiles);
     area_name(global) = (*c.area)(global);
     Call(vtl_Script_CreateAreaNameDisplay, self, other);
-    for (With w(self, other, c.spawnerGone); w.Next();)
-        instance_destroy(self, other);
+    DestroyAll(self, other, c.spawnerGone);
     instance_create(self, other, x(self), y(self), c.spawnerMade);
-    for (With w(self, other, oForestProp); w.Next();)
-        instance_destroy(self, other);
+    DestroyAll(self, other, oForestProp);
     Call(vtl_Script_CreateFog, self, other, c.fog);
     Call(vtl_Script_shakeController, self, other, 0.8, 0.8, 20);
     Call(vtl_Script_playSound, self, other, sndHell);

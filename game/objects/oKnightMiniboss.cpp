@@ -116,8 +116,7 @@ void Play(CInstance* self, CInstance* other, int32_t sound) {
 void DropSlashBox(CInstance* self, CInstance* other) {
     const Value box = attack_object(self);
     if (box == kNoone || !static_cast<bool>(instance_exists(self, other, box))) return;
-    for (With w(self, other, box); w.Next();)
-        instance_destroy(self, other);
+    DestroyAll(self, other, box);
 }
 
 void FacePlayer(CInstance* self, CInstance* other) {
@@ -188,8 +187,7 @@ void Defeat(CInstance* self, CInstance* other) {
         cam_focus(global) = 0;
         Call(vtl_Script_shakeScreen, self, other, 20);
         Play(self, other, sndMonsterDeath);
-        for (With w(self, other, oFogGate); w.Next();)
-            instance_destroy(self, other);
+        DestroyAll(self, other, oFogGate);
         event[77] = 1;
         instance_create(self, other, floor((bbox_left(self) + bbox_right(self)) / 2),
                         floor((bbox_top(self) + bbox_bottom(self)) / 2), enemy_dead_fx);

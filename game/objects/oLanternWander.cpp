@@ -135,8 +135,7 @@ bool Exists(CInstance* self, CInstance* other, const Value& who) {
 
 void DestroyIfThere(CInstance* self, CInstance* other, const Value& who) {
     if (who == kNoone || !Exists(self, other, who)) return;
-    for (With w(self, other, who); w.Next();)
-        instance_destroy(self, other);
+    DestroyAll(self, other, who);
 }
 
 void SetSprite(CInstance* self, CInstance* other, int32_t sprite, double speed) {

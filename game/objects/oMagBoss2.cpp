@@ -71,11 +71,6 @@ void SetSprite(CInstance* self, CInstance* other, int32_t sprite, double speed) 
     Call(vtl_Script_setSprite, self, other, sprite, speed);
 }
 
-void DestroyAll(CInstance* self, CInstance* other, int32_t object) {
-    for (With w(self, other, object); w.Next();)
-        instance_destroy(self, other);
-}
-
 // The defeat: her talking figure in her place. Destruction is deferred: the rest of the step
 // still runs for her.
 void Defeat(CInstance* self, CInstance* other) {

@@ -155,8 +155,7 @@ void vtl_Object_oMimicEnemy_Other_7(CInstance* self, CInstance* other) {
 void vtl_Object_oMimicEnemy_Destroy_0(CInstance* self, CInstance* other) {
     Event ev(__func__);
     for (const Var* slot : kVolley)
-        for (With w(self, other, (*slot)(self)); w.Next();)
-            instance_destroy(self, other);
+        DestroyAll(self, other, (*slot)(self));
 }
 
 // Mirrored by `facing`, turned by `angle`, trembling while frozen; in debug mode also its

@@ -168,8 +168,7 @@ void vtl_Object_oMinibossEro_Other_7(CInstance* self, CInstance* other) {
 
 void vtl_Object_oMinibossEro_Destroy_0(CInstance* self, CInstance* other) {
     Event e(__func__);
-    for (With w(self, other, oEroWisp); w.Next();)
-        instance_destroy(self, other);
+    DestroyAll(self, other, oEroWisp);
 }
 
 void vtl_Object_oMinibossEro_Draw_0(CInstance* self, CInstance* other) {

@@ -60,11 +60,6 @@ const VarValue kUsualStagger[] = {{&hits_min, 200}, {&hits_next, 100}, {&hits_lo
 constexpr int32_t kFightLeftovers[] = {oMosquitoQuickLaser, oRuzozAttack, oMosquitoLongLaser,
                                        oEnemyDog};
 
-void DestroyAll(CInstance* self, CInstance* other, int32_t object) {
-    for (With w(self, other, object); w.Next();)
-        instance_destroy(self, other);
-}
-
 void Fight(CInstance* self, CInstance* other) {
     boss::Dispatch(self, other, false, kPatterns);
 }

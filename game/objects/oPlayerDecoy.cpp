@@ -57,8 +57,7 @@ void EndPraying(CInstance* self, CInstance* other) {
 }
 
 void EndMagic(CInstance* self, CInstance* other) {
-    for (With w(self, other, oDudoSpellBoss); w.Next();)
-        instance_destroy(self, other);
+    DestroyAll(self, other, oDudoSpellBoss);
     Call(vtl_Script_setPlayerDefaultInstance, self, other);
     PlayersAtDecoy(self, other);
     cutscene(global) = 0;

@@ -53,8 +53,7 @@ bool IsSpell(const Value& used_item) {
 // The melee swing ends: its leaf and its hit boxes go, boxes of the kept type stay.
 void CancelMelee(CInstance* self, CInstance* other) {
     attack(self) = 0;
-    for (With w(self, other, oPlayerAttack); w.Next();)
-        instance_destroy(self, other);
+    DestroyAll(self, other, oPlayerAttack);
     for (With w(self, other, oPlayerDamage); w.Next();)
         if (type(self) != kKeptType) instance_destroy(self, other);
 }

@@ -55,10 +55,6 @@ bool Equipped(CInstance* self, CInstance* other, const Var& item_id) {
 bool Exists(CInstance* self, CInstance* other, int32_t object) {
     return static_cast<bool>(instance_exists(self, other, object));
 }
-void DestroyAll(CInstance* self, CInstance* other, int32_t object) {
-    for (With w(self, other, object); w.Next();)
-        instance_destroy(self, other);
-}
 // Steps in which `counter` mod `period` equals 1.
 bool Every(const Value& counter, double period) {
     return mod(counter, period) == 1;

@@ -105,8 +105,7 @@ void QueenPhaseEnd(CInstance* self, CInstance* other, double next, double nextPh
     y_vel(self) = 0;
     instance_create(self, other, x(self), y(self), oFxFlash);
     for (int32_t object : kClearedAttacks)
-        for (With w(self, other, object); w.Next();)
-            instance_destroy(self, other);
+        DestroyAll(self, other, object);
     phase(self) = nextPhase;
 }
 
@@ -114,8 +113,7 @@ void QueenPhaseEnd(CInstance* self, CInstance* other, double next, double nextPh
 void QueenLight(CInstance* self, CInstance* other) {
     if (visible(self) == 0) {
         if (instance_exists(self, other, mylight(self)))
-            for (With w(self, other, mylight(self)); w.Next();)
-                instance_destroy(self, other);
+            DestroyAll(self, other, mylight(self));
         return;
     }
     if (instance_exists(self, other, mylight(self))) return;

@@ -78,8 +78,7 @@ void DefeatQueenBoss2(CInstance* self, CInstance* other) {
         Call(vtl_Script_inventoryGive, self, other, item_queen(global));
     instance_create(self, other, x(self), y(self), oFxFlash);
     for (int32_t attack : kQueenBoss2Attacks)
-        for (With w(self, other, attack); w.Next();)
-            instance_destroy(self, other);
+        DestroyAll(self, other, attack);
     instance_create(self, other, x(self), y(self), ending02_NPC);
     instance_destroy(self, other);
     dead(self) = 1;

@@ -92,11 +92,6 @@ void Idle(CInstance* self, CInstance* other) {
     Call(vtl_Script_setSprite, self, other, sRodoriIdle, kIdleSpeed);
 }
 
-void DestroyAll(CInstance* self, CInstance* other, int32_t object) {
-    for (With w(self, other, object); w.Next();)
-        instance_destroy(self, other);
-}
-
 // The defeat: her attacks go, the music fades, the reward is left while she earned it, and
 // her defeated figure takes her place facing her way. Destruction is deferred: the rest of
 // the step still runs for her.

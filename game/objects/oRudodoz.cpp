@@ -100,11 +100,6 @@ bool Fight(CInstance* self, const char* which) {
     return e.IsString() && e == Value(which);
 }
 
-void DestroyAll(CInstance* self, CInstance* other, int32_t object) {
-    for (With w(self, other, object); w.Next();)
-        instance_destroy(self, other);
-}
-
 // Sets `v` on every instance of `object`; nothing when there is none.
 void SetOnAll(CInstance* self, CInstance* other, int32_t object, const Var& v, double value) {
     for (With w(self, other, object); w.Next();)

@@ -76,11 +76,6 @@ void SetSprite(CInstance* self, CInstance* other, int32_t sprite, double speed) 
     Call(vtl_Script_setSprite, self, other, sprite, speed);
 }
 
-void DestroyAll(CInstance* self, CInstance* other, int32_t object) {
-    for (With w(self, other, object); w.Next();)
-        instance_destroy(self, other);
-}
-
 void DestroyShot(CInstance* self, CInstance* other) {
     const Value shot = attack_object(self);
     if (shot != kNoone && static_cast<bool>(instance_exists(self, other, shot)))

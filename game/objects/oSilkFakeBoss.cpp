@@ -121,8 +121,7 @@ void vtl_Object_oSilkFakeBoss_Destroy_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     const Value shot = attack_object(self);
     if (shot != kNoone && static_cast<bool>(instance_exists(self, other, shot)))
-        for (With w(self, other, shot); w.Next();)
-            instance_destroy(self, other);
+        DestroyAll(self, other, shot);
 }
 
 // Bomb blasts do nothing to a clone.

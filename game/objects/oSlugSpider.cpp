@@ -69,8 +69,7 @@ void SetSprite(CInstance* self, CInstance* other, int32_t sprite, double speed) 
 void DestroyBox(CInstance* self, CInstance* other) {
     const Value box = attack_object(self);
     if (box == kNoone || !static_cast<bool>(instance_exists(self, other, box))) return;
-    for (With w(self, other, box); w.Next();)
-        instance_destroy(self, other);
+    DestroyAll(self, other, box);
 }
 
 bool PlayerInBox(CInstance* self, CInstance* other, const Value& x2, const Value& y1,

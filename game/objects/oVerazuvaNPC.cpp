@@ -40,8 +40,7 @@ void vtl_Object_oVerazuvaNPC_Step_0(CInstance* self, CInstance* other) {
 void vtl_Object_oVerazuvaNPC_Other_11(CInstance* self, CInstance* other) {
     Event e(__func__);
     event[kSpoken] = 1;
-    for (With w(self, other, oTalkSign); w.Next();)
-        instance_destroy(self, other);
+    DestroyAll(self, other, oTalkSign);
     Call(vtl_Script_playMusic, self, other, bgmPinacotheca2(global));
 }
 
@@ -66,8 +65,7 @@ void vtl_Object_oVerazuvaNPC_Alarm_0(CInstance* self, CInstance* other) {
     Event e(__func__);
     cam_focus(global) = 0;
     if (item_drop(self) == 1) instance_create(self, other, x(self), y(self) + 4, ct_sparkle20);
-    for (With w(self, other, oFogGate); w.Next();)
-        instance_destroy(self, other);
+    DestroyAll(self, other, oFogGate);
     instance_destroy(self, other);
 }
 

@@ -52,8 +52,7 @@ void vtl_Object_oWaveTest_Step_0(CInstance* self, CInstance* other) {
     }
     if (!instance_exists(self, other, oEnemy) && flag(self) == 0 && step(self) > kWaveStep) {
         const Value block = b(self);
-        for (With w(self, other, block); w.Next();)
-            instance_destroy(self, other);
+        DestroyAll(self, other, block);
         wave(self) += 1;
         flag(self) = 1;
     }

@@ -72,8 +72,7 @@ bool Exists(CInstance* self, CInstance* other, const Value& what) {
 }
 
 void RemoveStar(CInstance* self, CInstance* other, const Value& which) {
-    for (With w(self, other, which); w.Next();)
-        instance_destroy(self, other);
+    DestroyAll(self, other, which);
 }
 
 // Every star starts a little ahead of the mage's hands.

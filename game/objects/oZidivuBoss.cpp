@@ -80,11 +80,6 @@ void SetSprite(CInstance* self, CInstance* other, int32_t sprite, double speed) 
     Call(vtl_Script_setSprite, self, other, sprite, speed);
 }
 
-void DestroyAll(CInstance* self, CInstance* other, int32_t object) {
-    for (With w(self, other, object); w.Next();)
-        instance_destroy(self, other);
-}
-
 Value Gate(CInstance* self, CInstance* other, double at_x) {
     const Value gate = instance_create(self, other, at_x, 0, oFogGate);
     image_yscale(gate) = kGateScale;

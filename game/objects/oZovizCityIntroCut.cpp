@@ -47,8 +47,7 @@ void vtl_Object_oZovizCityIntroCut_Step_0(CInstance* self, CInstance* other) {
     if (step(self) > 1 && step(self) < kEnd) cutscene(global) = 1;
     // The room's own banner would show under the black.
     if (step(self) == 1 && instance_exists(self, other, areaname_display_ob)) {
-        for (With w(self, other, areaname_display_ob); w.Next();)
-            instance_destroy(self, other);
+        DestroyAll(self, other, areaname_display_ob);
     }
     if (step(self) > 1 && step(self) < kRiseUntil && alpha1(self) < 1) alpha1(self) += kRise;
     if (step(self) > kFallAfter) alpha1(self) -= kFall;

@@ -73,10 +73,8 @@ void ElevatorStep(const char* entry, CInstance* self, CInstance* other, Member m
     const PlatformElevator& m = kElevators[member];
     if (elevator::Travel(self, other, m.lastStop)) {
         elevator::Arrive(self, other, m.lastStop);
-        for (With w(self, other, oli1(self)); w.Next();)
-            instance_destroy(self, other);
-        for (With w(self, other, oli2(self)); w.Next();)
-            instance_destroy(self, other);
+        DestroyAll(self, other, oli1(self));
+        DestroyAll(self, other, oli2(self));
     }
     if (dir(self) == -1 || dir(self) == 1) {
         PlaceWall(self, oli1(self), -kWall, m);
@@ -162,8 +160,7 @@ void Arrive(CInstance* self, CInstance* other, int32_t lastStop) {
 void RenewPlate(CInstance* self, CInstance* other, int32_t plate, double dx, double dy) {
     if (place_meeting(self, other, x(self), y(self) - 1, oPlayer)) return;
     if (y(self) != maxy(self) && y(self) != miny(self)) return;
-    for (With w(self, other, plate); w.Next();)
-        instance_destroy(self, other);
+    DestroyAll(self, other, plate);
     instance_create(self, other, x(self) + dx, y(self) + dy, plate);
 }
 

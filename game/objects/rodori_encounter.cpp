@@ -136,8 +136,7 @@ void vtl_Object_NPC_Rodori_Death_Step_0(CInstance* self, CInstance* other) {
                             y(self) + 8 - rdm(self), oFxRodoriDeath);
     }
     if (step(self) == kOpenAt) {
-        for (With w(self, other, oFogGate); w.Next();)
-            instance_destroy(self, other);
+        DestroyAll(self, other, oFogGate);
         event[kBeaten] = 1;
     }
 }

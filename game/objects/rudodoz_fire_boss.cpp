@@ -71,12 +71,10 @@ void PaintFigure(CInstance* self, CInstance* other) {
 void Finish(CInstance* self, CInstance* other) {
     if (BossExists(self, other) && item_drop(oRudodoz) == 1)
         instance_create(self, other, kSparkleX, kSparkleY, ct_sparkle8);
-    for (With w(self, other, oFogGate); w.Next();)
-        instance_destroy(self, other);
+    DestroyAll(self, other, oFogGate);
     event[kEncounterDone] = 1;
     for (int32_t object : kGone)
-        for (With w(self, other, object); w.Next();)
-            instance_destroy(self, other);
+        DestroyAll(self, other, object);
     cutscene(global) = 0;
     FreeSurface(self, other);
     instance_destroy(self, other);

@@ -83,8 +83,7 @@ template <class Body> void DrawGhost(CInstance* self, CInstance* other, Body bod
 void DestroyBox(CInstance* self, CInstance* other) {
     const Value box = attack_object(self);
     if (box == kNoone || !static_cast<bool>(instance_exists(self, other, box))) return;
-    for (With w(self, other, box); w.Next();)
-        instance_destroy(self, other);
+    DestroyAll(self, other, box);
 }
 
 void SetSprite(CInstance* self, CInstance* other, int32_t sprite, double speed) {

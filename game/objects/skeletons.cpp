@@ -175,8 +175,7 @@ void OutlineFrontBox(CInstance* self, CInstance* other) {
 void DropSword(CInstance* self, CInstance* other) {
     const Value sword = attack_object(self);
     if (sword != kNoone && instance_exists(self, other, sword))
-        for (With w(self, other, sword); w.Next();)
-            instance_destroy(self, other);
+        DestroyAll(self, other, sword);
 }
 
 void Slash(CInstance* self, CInstance* other) {

@@ -43,11 +43,6 @@ bool IntroRuns(CInstance* self, CInstance* other) {
            static_cast<bool>(instance_exists(self, other, oVerazuvaIntroDecoy));
 }
 
-void DestroyAll(CInstance* self, CInstance* other, int32_t object) {
-    for (With w(self, other, object); w.Next();)
-        instance_destroy(self, other);
-}
-
 // A figure pops in narrow and ten times too tall; the scales swing below their start (the
 // end step keeps them at 0 or above) and settle at 1 within 8 steps.
 void PopIn(CInstance* self, CInstance* other, int32_t sprite) {

@@ -22,10 +22,8 @@ void vtl_Room_rmInit_Create(CInstance*, CInstance*) {
 // Back at the title: whatever a game left behind goes, and the controller's HUD and menu
 // state is as it was at start-up.
 void vtl_Room_rmMenu_Create(CInstance* self, CInstance* other) {
-    for (With w(self, other, oPlayer); w.Next();)
-        instance_destroy(self, other);
-    for (With w(self, other, oIntroCutscene); w.Next();)
-        instance_destroy(self, other);
+    DestroyAll(self, other, oPlayer);
+    DestroyAll(self, other, oIntroCutscene);
     Call(vtl_Script_CreateFog, self, other, 99);
     Call(vtl_Script_CreateFog, self, other, 0);
     area_name(global) = "";

@@ -318,8 +318,7 @@ RValue* vtl_Script_arsonist_pattern7(CInstance* self, CInstance* other, RValue* 
     if (boss::At(self, kGoneAt)) {
         Call(vtl_Script_transformBackToHuman, self, other);
         cam_focus(global) = 0;
-        for (With w(self, other, oFogGate); w.Next();)
-            instance_destroy(self, other);
+        DestroyAll(self, other, oFogGate);
         specialParameter(oRovaBuddy) = "Arsonist Cutscene";
         if (item_drop(self) == 1) item_drop(oRovaBuddy) = 1;
         instance_destroy(self, other);

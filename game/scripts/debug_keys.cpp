@@ -341,8 +341,7 @@ RValue* vtl_Script_debugKeys(CInstance* self, CInstance* other, RValue* result, 
         for (const HotKey& hot : kHotKeys)
             if (Acts(self, other, hot)) hot.act(self, other);
     } else {
-        for (With w(self, other, testObjectList); w.Next();)
-            instance_destroy(self, other);
+        DestroyAll(self, other, testObjectList);
     }
     return s.Return();
 }

@@ -38,11 +38,6 @@ constexpr LightingMode kLightingModes[] = {
 
 constexpr double kWhite = 16777215;
 
-void DestroyAll(CInstance* self, CInstance* other, int32_t object) {
-    for (With w(self, other, object); w.Next();)
-        instance_destroy(self, other);
-}
-
 } // namespace
 
 // CreateFog(kind): 1 to 9 one fog each, 0 (or anything else) none, 99 none at once.

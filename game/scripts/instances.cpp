@@ -44,8 +44,7 @@ RValue* vtl_Script_DestroyInstance(CInstance* self, CInstance* other, RValue* re
                                    RValue** argv) {
     Script s(__func__, result, argc, argv);
     const Value target = s.Arg(0);
-    for (With w(self, other, target); w.Next();)
-        instance_destroy(self, other);
+    DestroyAll(self, other, target);
     return s.Return();
 }
 
@@ -53,8 +52,7 @@ RValue* vtl_Script_DestroyInstance(CInstance* self, CInstance* other, RValue* re
 RValue* vtl_Script_instanceDestroy(CInstance* self, CInstance* other, RValue* result, int argc,
                                    RValue** argv) {
     Script s(__func__, result, argc, argv);
-    for (With w(self, other, s.Arg(0)); w.Next();)
-        instance_destroy(self, other);
+    DestroyAll(self, other, s.Arg(0));
     return s.Return();
 }
 

@@ -46,11 +46,6 @@ void MakeMany(CInstance* self, CInstance* other, const Value& count, const Value
     for (int32_t k = 0; k < n; ++k)
         Make(self, other, at_x, at_y, object);
 }
-void DestroyAll(CInstance* self, CInstance* other, int32_t object) {
-    for (With w(self, other, object); w.Next();)
-        instance_destroy(self, other);
-}
-
 // The healing sparkle of the fairies and the cat sphere: a burst above the player, a flash
 // at the chest and `sparks` healing motes on the player's front.
 void HealSparkle(CInstance* self, CInstance* other, const Value& sparks) {

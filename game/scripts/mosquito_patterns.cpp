@@ -274,8 +274,7 @@ RValue* vtl_Script_mosquito_7(CInstance* self, CInstance* other, RValue* result,
     }
     if (boss::At(self, 400)) {
         cutscene(global) = 0;
-        for (With w(self, other, oFogGate); w.Next();)
-            instance_destroy(self, other);
+        DestroyAll(self, other, oFogGate);
         if (item_drop(self) == 1) instance_create(self, other, x(self), 176, ct_sparkle14);
         cam_focus(global) = 0;
         instance_destroy(self, other);

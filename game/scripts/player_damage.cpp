@@ -90,8 +90,7 @@ RValue* vtl_Script_playerHit(CInstance* self, CInstance* other, RValue* result, 
     x_vel(oPlayer) = x(self) > Value(x(oPlayer)) ? -kKnockX : kKnockX;
     y_vel(oPlayer) = kKnockY;
     item(oPlayer) = 0;
-    for (With w(self, other, oDudoSpellBoss); w.Next();)
-        instance_destroy(self, other);
+    DestroyAll(self, other, oDudoSpellBoss);
     Call(vtl_Script_shakeController, self, other, 0.5, 0.5, 20);
     Call(vtl_Script_shakeScreen, self, other, 25);
     Call(vtl_Script_cancelBossDrop, self, other);
@@ -156,8 +155,7 @@ RValue* vtl_Script_playerDie(CInstance* self, CInstance* other, RValue* result, 
     const Value build = game_build_type(global);
     if (!(build == Value("PS4") || build == Value("VITA"))) ReportDeath(self, other);
     for (int32_t shield : {oLeafShield, oLeafShield2})
-        for (With w(self, other, shield); w.Next();)
-            instance_destroy(self, other);
+        DestroyAll(self, other, shield);
     const Value decoy = instance_create(self, other, x(oPlayer), y(oPlayer), DudoDeadDecoy);
     cat(decoy) = cat(self);
     sys_screen_shake(global) = 0;

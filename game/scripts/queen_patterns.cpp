@@ -55,10 +55,8 @@ void QueenFadeIn(CInstance* self, CInstance* other) {
 
 // The ring of orbiting balls of the second phase.
 void DestroyBalls(CInstance* self, CInstance* other) {
-    for (With w(self, other, oQueen2BallBoss); w.Next();)
-        instance_destroy(self, other);
-    for (With w(self, other, oQueen2Ball); w.Next();)
-        instance_destroy(self, other);
+    DestroyAll(self, other, oQueen2BallBoss);
+    DestroyAll(self, other, oQueen2Ball);
 }
 void BringBallsBack(CInstance* self, CInstance* other) {
     if (phase(self) != 2) return;

@@ -21,8 +21,7 @@ RValue* vtl_Script_CreateAreaNameDisplay(CInstance* self, CInstance* other, RVal
                                          int argc, RValue** argv) {
     Script s(__func__, result, argc, argv);
     if (instance_exists(self, other, areaname_display_ob))
-        for (With w(self, other, areaname_display_ob); w.Next();)
-            instance_destroy(self, other);
+        DestroyAll(self, other, areaname_display_ob);
     instance_create(self, other, x(self), y(self), areaname_display_ob);
     return s.Return();
 }

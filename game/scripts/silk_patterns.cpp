@@ -42,11 +42,6 @@ constexpr Placement kPlacements[] = {
     {4, 2, 3, 1},
 };
 
-void DestroyAll(CInstance* self, CInstance* other, int32_t object) {
-    for (With w(self, other, object); w.Next();)
-        instance_destroy(self, other);
-}
-
 // A clone at x `at`, at Silk's y of this moment.
 Value Clone(CInstance* self, CInstance* other, const Value& at) {
     return instance_create(self, other, at, y(self), oSilkFakeBoss);

@@ -244,8 +244,7 @@ RValue* vtl_Script_choir_pattern7(CInstance* self, CInstance* other, RValue* res
                                   RValue** argv) {
     Script s(__func__, result, argc, argv);
     if (boss::At(self, 1)) {
-        for (With w(self, other, oChoirLeafShield); w.Next();)
-            instance_destroy(self, other);
+        DestroyAll(self, other, oChoirLeafShield);
         instance_create(self, other, x(self), y(self), oFxFlash);
         x(self) = kCentreX;
         y(self) = kCentreY;
