@@ -6,6 +6,7 @@
 
 #include "Graphics/Graphics_Batch.h"
 #include "Graphics/Graphics_Draw.h"
+#include "Graphics/Graphics_RenderState.h"
 #include "Graphics/Graphics_RoomDraw.h"
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics/Graphics_Texture.h"
@@ -225,11 +226,13 @@ std::string Compare(const std::vector<uint32_t>& a, const std::vector<uint32_t>&
     return "same";
 }
 
-// On a software rasterizer the application surface's pass over the window is shown by the
-// CPU: the X server must show the pixels the GL pass shows, with a 320 x 240 image of
-// varied pixels scaled three times; a draw on the window after it, a read-back of the
-// window, and a change of the image after it was handed over must see that picture too.
-TEST_F(RenderTest, AScaledPictureShowsTheGlPassPixels) {
+// On a software rasterizer a surface stretched over the window is shown by the CPU: the X
+// server must show the pixels GL shows for the same draw (a 320 x 240 image of varied
+// pixels scaled three times, drawn by GL as a surface scaled by 3), copied, and blended by
+// alpha over the window's clear colour with pixels of every alpha. A draw on the window
+// after it, a read-back of the window (alpha too) and a change of the image after it was
+// handed over must see that picture too.
+TEST_F(RenderTest, AScaledPictureShowsTheGlPixels) {
     BareXServer x;
     if (x.display.empty()) GTEST_SKIP() << "no X server program here";
     ChildResult child = RunInChild([&] {
@@ -247,20 +250,33 @@ TEST_F(RenderTest, AScaledPictureShowsTheGlPassPixels) {
         std::printf("device %s %s\n", device->Name(), device->GetCaps().renderer.c_str());
         Graphics_GetDisplay()->Show();
         auto* window = static_cast<SDL_Window*>(Graphics_GetDisplay()->NativeWindow());
+        RenderState_Set(kRSAlphaBlendEnable, 1);
+        RenderState_SetBlendMode(0);
         const int32_t image = Surface_Create(320, 240, -1);
-        DrawAlpha = 255;
-        auto paint = [&](uint32_t tint) {
+        // Opaque: a gradient and a one-pixel mark; see-through: the gradient in 32 strips of
+        // alphas from 0 to 255 over a clear of alpha 0.
+        auto paint = [&](uint32_t tint, bool seeThrough) {
             Surface_PushTarget(0, image);
-            Draw_RectangleColour(0, 0, 320, 240, 0xFF0000u ^ tint, 0x00FF00u, 0x0000FFu,
-                                 0xFFFFFFu ^ tint, false);
+            Graphics_Clear(0x00000000u, 1.0f, 0, 1);
+            for (int k = 0; k < 32; ++k) {
+                DrawAlpha = !seeThrough || k == 31 ? 255 : k * 8 + 3;
+                Draw_RectangleColour(k * 10, 0, k * 10 + 10, 240, 0xFF0000u ^ tint, 0x00FF00u,
+                                     0x0000FFu, 0xFFFFFFu ^ tint, false);
+            }
+            DrawAlpha = 255;
             Draw_RectangleColour(7, 5, 8, 6, 0x336633u, 0x336633u, 0x336633u, 0x336633u, false);
             Surface_ResetTarget();
             GraphicsFlush();
         };
         auto texture = [&] { return Texture_GetNative(Surface_GetTexture(image))->texture; };
-        auto pass = [&] {
-            Graphics_BeginGUI();
-            Graphics_DrawAppSurface(image, 0, 0, 960, 720, false, true);
+        auto clear = [] {
+            Graphics_Clear(0xFF336699u, 1.0f, 0, 1);
+            GraphicsFlush();
+        };
+        auto drawn = [&] {
+            clear();
+            Surface_DrawExt(image, 0, 0, 3, 3, 0, 0xFFFFFF, 1);
+            GraphicsFlush();
         };
         auto mark = [] {
             Draw_RectangleColour(30, 40, 90, 70, 0xFF8000u, 0xFF8000u, 0xFF8000u, 0xFF8000u,
@@ -275,52 +291,67 @@ TEST_F(RenderTest, AScaledPictureShowsTheGlPassPixels) {
             End_Frame(true);
             return ShownPixels(window, 960, 720);
         };
-        std::vector<uint32_t> drawn = frame([&] {
-            paint(0);
-            pass();
-        });
-        bool shown = false;
-        std::vector<uint32_t> onCpu = frame([&] { shown = device->ShowScaledImage(texture(), 320, 240, false); });
-        std::printf("taken %d, pass %s\n", shown, Compare(drawn, onCpu, 960).c_str());
-        // Thousands of colours, and the one-pixel mark as whole 3 x 3 blocks.
-        std::set<uint32_t> colours(drawn.begin(), drawn.end());
-        auto marks = std::count(drawn.begin(), drawn.end(), 0x336633u);
-        std::printf("varied %d\n", colours.size() > 5000 && marks >= 9 && marks % 9 == 0);
-        std::vector<uint32_t> markedPass = frame([&] {
-            pass();
-            mark();
-        });
-        std::vector<uint32_t> marked = frame([&] {
-            device->ShowScaledImage(texture(), 320, 240, false);
-            mark();
-        });
-        std::printf("draw after %s\n", Compare(markedPass, marked, 960).c_str());
-        uint32_t read = 0;
-        std::vector<uint32_t> settled = frame([&] {
-            device->ShowScaledImage(texture(), 320, 240, false);
-            const uint32_t bgr = Graphics_GetPixel(500, 300);
-            read = (bgr & 0xFFu) << 16 | (bgr & 0xFF00u) | (bgr >> 16 & 0xFFu);
-        });
-        std::printf("read %s, then %s\n",
-                    drawn.empty() || read != drawn[500 + 300 * 960] ? "differs" : "same",
-                    Compare(drawn, settled, 960).c_str());
-        std::vector<uint32_t> kept = frame([&] {
-            device->ShowScaledImage(texture(), 320, 240, false);
-            paint(0x0F0F0F);
-        });
-        std::printf("image changed after %s\n", Compare(drawn, kept, 960).c_str());
+        for (bool seeThrough : {false, true}) {
+            const char* kind = seeThrough ? "blended" : "copied";
+            auto shown = [&] {
+                clear();
+                return device->ShowScaledImage(texture(), 320, 240, seeThrough);
+            };
+            uint32_t readDrawn[2] = {}, readShown[2] = {};
+            auto read = [](uint32_t* out) {
+                out[0] = Graphics_GetPixel(500, 300);
+                out[1] = Graphics_GetPixel(30, 300);
+            };
+            std::vector<uint32_t> reference = frame([&] {
+                paint(0, seeThrough);
+                drawn();
+                read(readDrawn);
+            });
+            bool taken = false;
+            std::vector<uint32_t> onCpu = frame([&] { taken = shown(); });
+            std::printf("%s: taken %d, %s\n", kind, taken,
+                        Compare(reference, onCpu, 960).c_str());
+            // A thousand colours or more, and the one-pixel mark as whole 3 x 3 blocks.
+            std::set<uint32_t> colours(reference.begin(), reference.end());
+            auto marks = std::count(reference.begin(), reference.end(), 0x336633u);
+            std::printf("%s: varied %d\n", kind,
+                        colours.size() > 1000 && marks >= 9 && marks % 9 == 0);
+            std::vector<uint32_t> markedDrawn = frame([&] {
+                drawn();
+                mark();
+            });
+            std::vector<uint32_t> marked = frame([&] {
+                shown();
+                mark();
+            });
+            std::printf("%s: draw after %s\n", kind, Compare(markedDrawn, marked, 960).c_str());
+            std::vector<uint32_t> settled = frame([&] {
+                shown();
+                read(readShown);
+            });
+            std::printf("%s: read %s, then %s\n", kind,
+                        readDrawn[0] == readShown[0] && readDrawn[1] == readShown[1] ? "same"
+                                                                                   : "differs",
+                        Compare(reference, settled, 960).c_str());
+            std::vector<uint32_t> kept = frame([&] {
+                shown();
+                paint(0x0F0F0F, seeThrough);
+            });
+            std::printf("%s: image changed after %s\n", kind,
+                        Compare(reference, kept, 960).c_str());
+        }
         GR_D3D_Shutdown();
         Window_Destroy();
         Graphics_CloseDisplay();
     });
     if (child.output.find("device OpenGL llvmpipe") == std::string::npos)
-        GTEST_SKIP() << "no software OpenGL window on the X server: " << child.output;
-    EXPECT_NE(child.output.find("taken 1, pass same\n"), std::string::npos) << child.output;
-    EXPECT_NE(child.output.find("varied 1\n"), std::string::npos) << child.output;
-    EXPECT_NE(child.output.find("draw after same\n"), std::string::npos) << child.output;
-    EXPECT_NE(child.output.find("read same, then same\n"), std::string::npos) << child.output;
-    EXPECT_NE(child.output.find("image changed after same\n"), std::string::npos)
-        << child.output;
+        GTEST_SKIP() << "no llvmpipe OpenGL window on the X server: " << child.output;
+    for (const char* kind : {"copied", "blended"}) {
+        const std::string k = std::string(kind) + ": ";
+        for (const char* line : {"taken 1, same\n", "varied 1\n", "draw after same\n",
+                                 "read same, then same\n", "image changed after same\n"})
+            EXPECT_NE(child.output.find(k + line), std::string::npos) << k << line << child.output;
+    }
 }
 
 } // namespace
