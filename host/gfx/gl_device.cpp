@@ -367,13 +367,15 @@ public:
             return false;
         if (blended && std::any_of(m_imagePixels.begin(), m_imagePixels.end(),
                                    [](uint32_t p) { return p >> 24 != 0xFF; })) {
-            // Mixed with what the back buffer holds: one colour all over, from a clear.
+            // Mixed with what the back buffer holds: one colour all over, from a clear (not
+            // a picture still waiting).
             if (!m_blendOnCpu || !m_backFill.known) return false;
             BlendOver(m_imagePixels.data(), m_imagePixels.size(), m_backFill.argb);
         }
         m_image.width = width;
         m_image.height = height;
         m_image.waiting = true;
+        m_backFill.known = false; // the back buffer holds the picture now
         return true;
     }
 

@@ -340,6 +340,15 @@ TEST_F(RenderTest, AScaledPictureShowsTheGlPixels) {
             std::printf("%s: image changed after %s\n", kind,
                         Compare(reference, kept, 960).c_str());
         }
+        // A see-through picture over a picture still waiting is not blended over the clear
+        // colour beneath: it is left to be drawn.
+        bool over = true;
+        frame([&] {
+            clear();
+            device->ShowScaledImage(texture(), 320, 240, false);
+            over = device->ShowScaledImage(texture(), 320, 240, true);
+        });
+        std::printf("over a picture: taken %d\n", over);
         GR_D3D_Shutdown();
         Window_Destroy();
         Graphics_CloseDisplay();
@@ -352,6 +361,7 @@ TEST_F(RenderTest, AScaledPictureShowsTheGlPixels) {
                                  "read same, then same\n", "image changed after same\n"})
             EXPECT_NE(child.output.find(k + line), std::string::npos) << k << line << child.output;
     }
+    EXPECT_NE(child.output.find("over a picture: taken 0\n"), std::string::npos) << child.output;
 }
 
 } // namespace
