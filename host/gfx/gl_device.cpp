@@ -13,7 +13,8 @@
 // the pixels the pass would leave (blended over the back buffer's one colour when the pass
 // blends) and, at the present, scales them on the CPU into the window's own surface, which
 // costs a fraction of the pass; anything else that touches the back buffer first gets those
-// pixels drawn into it in GL (`Settle`).
+// pixels drawn into it in GL (`Settle`). A colour clear of the whole back buffer waits in the
+// same way (`MakeBackFill`): under such a picture it is never made.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
@@ -288,7 +289,7 @@ public:
         if (!onWindow && !MakeTarget(desc, &target)) return false;
         ClearPending(m_textures.BackBufferDepth()); // made on the buffers it was meant for
         m_image.waiting = false;                     // the contents are lost
-        m_backFill.known = false;
+        m_backFill = BackFill{};
         DeleteTarget(m_target);
         m_target = target;
         m_onWindow = onWindow;
@@ -319,13 +320,14 @@ public:
         if (m_onWindow && !WindowFits(m_backBuffer)) LeaveWindow();
         if (m_onWindow) {
             if (!m_image.waiting || !PresentImage()) {
-                Settle();
+                TouchBackBuffer();
                 SDL_GL_SwapWindow(m_context.window);
             }
-            m_backFill.known = false; // the back buffer's pixels are undefined after a swap
+            m_backFill = BackFill{}; // the back buffer's pixels are undefined after a swap
             m_textures.BindDrawTarget();
             return glGetError() == GL_NO_ERROR;
         }
+        TouchBackBuffer();
         GLuint source = Resolve();
         if (m_context.window == nullptr) {
             glFlush();
@@ -375,7 +377,7 @@ public:
         m_image.width = width;
         m_image.height = height;
         m_image.waiting = true;
-        m_backFill.known = false; // the back buffer holds the picture now
+        m_backFill = BackFill{}; // the back buffer holds the picture now, over any clear
         return true;
     }
 
@@ -391,13 +393,6 @@ public:
     // 2-D frame clears depth and stencil every frame and never reads them, and a software
     // rasteriser pays for every value cleared.
     void Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) override {
-        SettleBeforeDrawing();
-        if ((flags & kClearTarget) && m_textures.DrawsIntoBackBuffer()) {
-            m_backFill.known = m_viewport.x <= 0 && m_viewport.y <= 0 &&
-                               m_viewport.x + m_viewport.width >= m_backBuffer.width &&
-                               m_viewport.y + m_viewport.height >= m_backBuffer.height;
-            m_backFill.argb = argb;
-        }
         GLbitfield mask = 0;
         if (flags & kClearTarget) mask |= GL_COLOR_BUFFER_BIT;
         if (flags & kClearDepth) mask |= GL_DEPTH_BUFFER_BIT;
@@ -440,6 +435,15 @@ public:
                 mask &= ~GL_COLOR_BUFFER_BIT;
             else
                 m_textures.TargetsCleared(argb, whole);
+            // Of the back buffer alone and all of it, it waits (and replaces whatever the
+            // back buffer was to show); of part of it, it comes after what waits.
+            if (whole && BackBufferAlone()) {
+                m_image.waiting = false;
+                m_backFill = BackFill{true, argb, true};
+                mask &= ~GL_COLOR_BUFFER_BIT;
+            } else if (m_textures.DrawsIntoBackBuffer()) {
+                BackBufferWritten();
+            }
         }
         if (mask != 0) ClearBound(mask, argb, z, stencil, box);
     }
@@ -481,7 +485,7 @@ public:
             y + height > m_backBuffer.height)
             return false;
         MakeCurrent();
-        Settle();
+        TouchBackBuffer();
         GLuint source = Resolve();
         std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 4);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
@@ -537,7 +541,7 @@ public:
     }
     // A draw that samples its own target reads a copy of it taken before the draw.
     void DrawPrimitive(Primitive type, uint32_t startVertex, uint32_t primitives) override {
-        SettleBeforeDrawing();
+        if (m_textures.DrawsIntoBackBuffer()) BackBufferWritten();
         UseDepth();
         bool feedback = m_textures.SamplesATarget();
         if (feedback) m_textures.BindTargetCopies();
@@ -547,7 +551,7 @@ public:
     }
     void DrawPrimitiveUP(Primitive type, uint32_t primitives, const void* vertices,
                          uint32_t stride) override {
-        SettleBeforeDrawing();
+        if (m_textures.DrawsIntoBackBuffer()) BackBufferWritten();
         UseDepth();
         bool feedback = m_textures.SamplesATarget();
         if (feedback) m_textures.BindTargetCopies();
@@ -633,7 +637,7 @@ public:
     bool CopySurfaceToTexture(uint32_t surface, uint32_t texture) override {
         MakeCurrent();
         if (surface == m_textures.BackBufferSurface()) {
-            Settle();
+            TouchBackBuffer();
             Resolve();
         }
         m_textures.TextureWritten(texture);
@@ -747,7 +751,7 @@ private:
     void LeaveWindow() {
         GlTarget target;
         if (!MakeTarget(m_backBuffer, &target)) return;
-        Settle();
+        TouchBackBuffer();
         ClearPending(m_textures.BackBufferDepth()); // made on the window's, as it was meant
         m_textures.BindDrawTarget();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -802,11 +806,29 @@ private:
                            m_context.eglContext);
     }
 
-    // The waiting picture of ShowScaledImage drawn into the back buffer, as the pass it
-    // stands for would have drawn it: before anything else reads or changes the back buffer.
+    // What the back buffer is to hold, made in GL before anything else reads or changes it:
+    // the waiting picture of ShowScaledImage, drawn as the pass it stands for would have
+    // drawn it, or the waiting colour clear.
+    void TouchBackBuffer() {
+        if (m_image.waiting) {
+            Settle();
+        } else if (m_backFill.waiting) {
+            MakeBackFill();
+        }
+    }
+    // Before a draw or a clear of part of the back buffer: after what waits, and then the
+    // back buffer no longer holds one colour.
+    void BackBufferWritten() {
+        TouchBackBuffer();
+        m_backFill = BackFill{};
+    }
+    bool BackBufferAlone() const {
+        if (!m_textures.DrawsIntoBackBuffer()) return false;
+        for (int32_t slot = 1; slot < kRenderTargetSlots; ++slot)
+            if (m_textures.GetRenderTarget(slot) != 0) return false;
+        return true;
+    }
     void Settle() {
-        m_backFill.known = false;
-        if (!m_image.waiting) return;
         m_image.waiting = false;
         const int32_t width = m_image.width, height = m_image.height;
         if (m_image.texture == 0 || m_image.textureWidth != width ||
@@ -824,9 +846,12 @@ private:
                                 width * 4);
         m_textures.StretchToBackBuffer(m_textures.TextureSurface(m_image.texture));
     }
-    // Before a draw or clear: one into the back buffer comes after the picture.
-    void SettleBeforeDrawing() {
-        if (m_textures.DrawsIntoBackBuffer()) Settle();
+    void MakeBackFill() {
+        m_backFill.waiting = false;
+        const GLint box[4] = {0, 0, m_backBuffer.width, m_backBuffer.height};
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_target.framebuffer);
+        ClearBound(GL_COLOR_BUFFER_BIT, m_backFill.argb, 1.0f, 0, box);
+        m_textures.BindDrawTarget();
     }
 
     // Shows the waiting picture through the window's own surface (SDL's, an X shared-memory
@@ -891,10 +916,11 @@ private:
     bool m_imageOnCpu = false; // a software rasterizer's window: such pictures shown by the CPU
     bool m_blendOnCpu = false; // and blended by it too (llvmpipe's arithmetic)
     // The back buffer's colour all over, when the last thing that wrote it was a colour clear
-    // of all of it (since the last present).
+    // of all of it (since the last present); `waiting` while that clear is not made yet.
     struct BackFill {
         bool known = false;
         uint32_t argb = 0;
+        bool waiting = false;
     };
     BackFill m_backFill;
     std::unique_ptr<GlPipeline> m_pipeline;
