@@ -264,7 +264,7 @@ def floor(r, reps, d):
     quick = frame_game(r, "startup")
     share = lambda long_run, short_run: 100 * (long_run[1] - short_run[1]) / (
         long_run[0] - short_run[0])
-    probes = {mode: [] for mode in "0123"}
+    probes = {mode: [] for mode in "01234"}
     mine = []
     for _ in range(reps):
         for mode, samples in probes.items():
@@ -275,7 +275,8 @@ def floor(r, reps, d):
     print(f"## Idle floor at 60 frames a second (start-up taken out), % of a core\n"
           f"clear and swap {median(probes['0']):.1f} %, with one full-window textured pass "
           f"{median(probes['1']):.1f} % (the pass alone {median(probes['2']):.1f} %, the "
-          f"texture's clear alone {median(probes['3']):.1f} %), runner idle "
+          f"texture's clear alone {median(probes['3']):.1f} %), the texture cleared and "
+          f"shown by the CPU instead {median(probes['4']):.1f} %, runner idle "
           f"{median(mine):.1f} %\n")
     # The bunnymark's GL work alone (floor/bunnies.c), without and with the application
     # surface's pass: ms per frame and CPU per instance-frame at N = 2000, as in frame.

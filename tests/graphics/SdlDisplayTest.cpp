@@ -146,6 +146,21 @@ class BareXServer {
     std::string display; // ":N" once it runs
 };
 
+// In a child: the runner's SDL display on server `x` and its graphics with a 960 x 720
+// window; false when either cannot start.
+bool StartOn(const BareXServer& x) {
+    setenv("DISPLAY", x.display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    std::unique_ptr<display::Display> opened = display::OpenSdlDisplay(false, nullptr);
+    if (opened == nullptr) return false;
+    Graphics_SetDisplay(std::move(opened));
+    Graphics_Backend = gfx::Backend::Auto;
+    Graphics_GameSettings.windowWidth = 960;
+    Graphics_GameSettings.windowHeight = 720;
+    Window_Create(960, 720);
+    return Runner_InitGraphics();
+}
+
 // Fullscreen on a display that no window manager serves: the window really covers the
 // screen, so the whole picture is seen (the far right of a 1280-pixel screen holds it, not
 // what lies beyond a window left at its windowed size), and going back gives the windowed
@@ -154,16 +169,7 @@ TEST_F(GraphicsTest, FullscreenWithoutAWindowManagerCoversTheScreen) {
     BareXServer x;
     if (x.display.empty()) GTEST_SKIP() << "no X server program here";
     ChildResult child = RunInChild([&] {
-        setenv("DISPLAY", x.display.c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        std::unique_ptr<display::Display> opened = display::OpenSdlDisplay(false, nullptr);
-        if (opened == nullptr) return;
-        Graphics_SetDisplay(std::move(opened));
-        Graphics_Backend = gfx::Backend::Auto;
-        Graphics_GameSettings.windowWidth = 960;
-        Graphics_GameSettings.windowHeight = 720;
-        Window_Create(960, 720);
-        if (!Runner_InitGraphics()) return;
+        if (!StartOn(x)) return;
         std::printf("device %s\n", Graphics_GetDevice()->Name());
         Window_SetFullscreen(true);
         // The server carries the new size out while the first frame is drawn.
@@ -236,16 +242,7 @@ TEST_F(RenderTest, AScaledPictureShowsTheGlPixels) {
     BareXServer x;
     if (x.display.empty()) GTEST_SKIP() << "no X server program here";
     ChildResult child = RunInChild([&] {
-        setenv("DISPLAY", x.display.c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        std::unique_ptr<display::Display> opened = display::OpenSdlDisplay(false, nullptr);
-        if (opened == nullptr) return;
-        Graphics_SetDisplay(std::move(opened));
-        Graphics_Backend = gfx::Backend::Auto;
-        Graphics_GameSettings.windowWidth = 960;
-        Graphics_GameSettings.windowHeight = 720;
-        Window_Create(960, 720);
-        if (!Runner_InitGraphics()) return;
+        if (!StartOn(x)) return;
         gfx::Device* device = Graphics_GetDevice();
         std::printf("device %s %s\n", device->Name(), device->GetCaps().renderer.c_str());
         Graphics_GetDisplay()->Show();
