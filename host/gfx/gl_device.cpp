@@ -134,9 +134,16 @@ inline uint32_t MulNorm(uint32_t x, uint32_t y) {
 
 // Source pixels (0xAARRGGBB) blended by their alpha over `under` (source alpha, inverse
 // source alpha, for colour and alpha alike), as llvmpipe blends into an 8-bit target.
+// An opaque pixel stays itself and a clear one takes `under` (the sums below give exactly
+// that), so only the pixels between are worked out.
 void BlendOver(uint32_t* pixels, size_t count, uint32_t under) {
     for (size_t i = 0; i < count; ++i) {
         const uint32_t p = pixels[i], a = p >> 24;
+        if (a == 0xFF) continue;
+        if (a == 0) {
+            pixels[i] = under;
+            continue;
+        }
         uint32_t out = 0;
         for (int shift = 0; shift < 32; shift += 8) {
             const uint32_t s = (p >> shift) & 0xFF, d = (under >> shift) & 0xFF;
