@@ -6,11 +6,11 @@ median of each side is reported with their ratio. Machines are shared and noisy:
 ratios, not the absolute times.
 
     bench/compare.py [--bin DIR] [--reps N] [--before DIR] [--cpu] [interp] [frame] [idle]
-                     [floor] [startup] [memory] [mapmemory] [threads] [passes]
+                     [floor] [startup] [memory] [mapmemory] [threads] [passes] [title]
 
 --bin names the folder holding qfrunner and qfpack (default: build-release/bin); --before
-another such folder whose runs interp interleaves with them; --cpu makes interp measure
-process CPU time instead of wall time.
+another such folder whose runs interp and title interleave with them; --cpu makes interp
+measure process CPU time instead of wall time.
 The frame, idle, start-up and memory parts need Xvfb and love (bench/setup installs them);
 floor needs Xvfb, a C compiler and the SDL2 and GL headers.
 """
@@ -264,7 +264,7 @@ def floor(r, reps, d):
     quick = frame_game(r, "startup")
     share = lambda long_run, short_run: 100 * (long_run[1] - short_run[1]) / (
         long_run[0] - short_run[0])
-    probes = {mode: [] for mode in "0123"}
+    probes = {mode: [] for mode in "01234"}
     mine = []
     for _ in range(reps):
         for mode, samples in probes.items():
@@ -275,7 +275,8 @@ def floor(r, reps, d):
     print(f"## Idle floor at 60 frames a second (start-up taken out), % of a core\n"
           f"clear and swap {median(probes['0']):.1f} %, with one full-window textured pass "
           f"{median(probes['1']):.1f} % (the pass alone {median(probes['2']):.1f} %, the "
-          f"texture's clear alone {median(probes['3']):.1f} %), runner idle "
+          f"texture's clear alone {median(probes['3']):.1f} %), the texture cleared and "
+          f"shown by the CPU instead {median(probes['4']):.1f} %, runner idle "
           f"{median(mine):.1f} %\n")
     # The bunnymark's GL work alone (floor/bunnies.c), without and with the application
     # surface's pass: ms per frame and CPU per instance-frame at N = 2000, as in frame.
@@ -383,6 +384,28 @@ def passes(r, reps, d):
     print()
 
 
+def title(r, reps, d, before=None):
+    """The game's title (the game program `runner` beside qfrunner in --bin, and in --before's
+    folder when given, interleaved): its share of a core at 60 frames a second, a 14 s run
+    less a 4 s one, each stopped with SIGINT, under the graphics layer's own choices."""
+    sides = [("runner", os.path.join(os.path.dirname(r.qfrunner), "runner"))]
+    if before:
+        sides.insert(0, ("before", os.path.join(before, "runner")))
+    env = dict(d.env)
+    env.pop("LP_NUM_THREADS", None)
+    shares = {label: [] for label, _ in sides}
+    for _ in range(reps):
+        for label, program in sides:
+            long_run = run_switches([program], env, stop_after=14)
+            short_run = run_switches([program], env, stop_after=4)
+            shares[label].append(100 * (long_run[1] - short_run[1]) /
+                                 (long_run[0] - short_run[0]))
+    print("## The title at 60 frames a second, % of a core (median; runs)")
+    for label, values in shares.items():
+        print(f"{label} {median(values):.1f} ({', '.join(f'{v:.1f}' for v in values)})")
+    print()
+
+
 def startup(r, reps, d):
     manifest = os.path.join(r.work, "startup.json")
     subprocess.run([sys.executable, os.path.join(HERE, "frame_games.py"), "startup", manifest],
@@ -441,8 +464,9 @@ def main():
                                 formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--bin", default=os.path.join(ROOT, "build-release", "bin"))
     p.add_argument("--reps", type=int, default=3)
-    p.add_argument("--before", help="interp: a folder with another build's qfrunner and "
-                   "qfpack, run interleaved with --bin and compared with it")
+    p.add_argument("--before", help="interp and title: a folder with another build's "
+                   "qfrunner and qfpack (and runner), run interleaved with --bin and compared "
+                   "with it")
     p.add_argument("--cpu", action="store_true",
                    help="interp: process CPU time instead of wall time")
     p.add_argument("--only", help="interp: a comma-separated list of games to run alone")
@@ -467,6 +491,9 @@ def main():
                 continue
             if d is None:
                 d = Display()
+            if part == "title":
+                title(r, a.reps, d, a.before)
+                continue
             {"frame": frame, "idle": idle, "floor": floor, "startup": startup,
              "memory": memory, "threads": threads, "passes": passes}[part](
                 r, a.reps, d)

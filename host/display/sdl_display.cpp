@@ -78,6 +78,10 @@ public:
 
     bool Start(bool headless, std::string* error) {
         if (headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        // A window's own surface (dialogs draw into theirs; the graphics device shows a
+        // software rasterizer's picture through the game window's) is the window system's
+        // image, never a renderer SDL would make on a window whose GL context is the device's.
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             *error = SDL_GetError();
             return false;

@@ -325,6 +325,17 @@ public:
     virtual void EndScene() = 0;
     // Shows the back buffer in the window (after resolving samples); false on failure.
     virtual bool Present() = 0;
+    // The picture of `width` x `height` pixels at the top left of texture `texture` (a render
+    // target's) over the whole back buffer, as a draw of it would leave the back buffer with
+    // nearest sampling and every colour written: each pixel a block of whole pixels (the back
+    // buffer's size a whole multiple of the image's). `blended`: the draw blends by the
+    // source's alpha (source alpha, inverse source alpha), which copies only opaque pixels;
+    // else it does not blend. The back buffer must be the only target and the viewport all
+    // of it. A device that shows such a picture for less than the draw costs takes it (true);
+    // else the caller draws it.
+    virtual bool ShowScaledImage(uint32_t texture, int32_t width, int32_t height, bool blended) {
+        return false;
+    }
 
     // Sets the drawing area of the current target; clears are limited to it too.
     virtual void SetViewport(const Viewport& viewport) = 0;

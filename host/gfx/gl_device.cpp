@@ -6,6 +6,15 @@
 // own that Present blits, scaled, into the window. Both keep OpenGL's bottom-up rows:
 // rectangles from the caller (top-left origin) are flipped here, and read-backs are turned
 // the right way up.
+//
+// A software rasterizer pays for a full-window textured pass about as much as for all the
+// rest of a small game's frame. When the frame's picture is one small image scaled by whole
+// numbers over the window (`ShowScaledImage`), the device reads the image back, works out
+// the pixels the pass would leave (blended over the back buffer's one colour when the pass
+// blends) and, at the present, scales them on the CPU into the window's own surface, which
+// costs a fraction of the pass; anything else that touches the back buffer first gets those
+// pixels drawn into it in GL (`Settle`). A colour clear of the whole back buffer waits in the
+// same way (`MakeBackFill`): under such a picture it is never made.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
 
@@ -112,6 +121,58 @@ std::string GlText(GLenum name) {
     return text != nullptr ? reinterpret_cast<const char*>(text) : "";
 }
 
+// Whether the renderer names itself as one of Mesa's software rasterizers.
+bool SoftwareRenderer(const std::string& renderer) {
+    return renderer.rfind("llvmpipe", 0) == 0 || renderer.rfind("softpipe", 0) == 0;
+}
+
+// x * y / 255 for bytes as llvmpipe's blending works it out: the same for all 65,536 pairs.
+inline uint32_t MulNorm(uint32_t x, uint32_t y) {
+    const uint32_t t = x * y;
+    return (t + (t >> 8) + 0x80) >> 8;
+}
+
+// Source pixels (0xAARRGGBB) blended by their alpha over `under` (source alpha, inverse
+// source alpha, for colour and alpha alike), as llvmpipe blends into an 8-bit target.
+// An opaque pixel stays itself and a clear one takes `under` (the sums below give exactly
+// that), so only the pixels between are worked out.
+void BlendOver(uint32_t* pixels, size_t count, uint32_t under) {
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t p = pixels[i], a = p >> 24;
+        if (a == 0xFF) continue;
+        if (a == 0) {
+            pixels[i] = under;
+            continue;
+        }
+        uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const uint32_t s = (p >> shift) & 0xFF, d = (under >> shift) & 0xFF;
+            out |= std::min<uint32_t>(MulNorm(s, a) + MulNorm(d, 255 - a), 255) << shift;
+        }
+        pixels[i] = out;
+    }
+}
+
+// Each pixel of a `width` x `height` image (32-bit words, top row first) into a block of
+// `sx` x `sy` pixels of `out` (rows `pitch` bytes apart).
+void ScaleImage(const uint32_t* image, int32_t width, int32_t height, int32_t sx, int32_t sy,
+                uint8_t* out, int32_t pitch) {
+    const size_t rowBytes = static_cast<size_t>(width) * sx * 4;
+    for (int32_t y = 0; y < height; ++y) {
+        const uint32_t* from = image + static_cast<size_t>(y) * width;
+        uint8_t* first = out + static_cast<size_t>(y) * sy * pitch;
+        auto* row = reinterpret_cast<uint32_t*>(first);
+        if (sx == 1) {
+            std::memcpy(row, from, rowBytes);
+        } else {
+            for (int32_t x = 0; x < width; ++x, row += sx)
+                std::fill(row, row + sx, from[x]);
+        }
+        for (int32_t k = 1; k < sy; ++k)
+            std::memcpy(first + static_cast<size_t>(k) * pitch, first, rowBytes);
+    }
+}
+
 // The back buffer: a colour and a depth renderbuffer, multisampled when asked, with a
 // single-sample resolve target that read-back and presenting use.
 struct GlTarget {
@@ -189,6 +250,8 @@ public:
         m_caps.shaders = true;
         m_caps.vendor = GlText(GL_VENDOR);
         m_caps.renderer = GlText(GL_RENDERER);
+        m_imageOnCpu = m_context.window != nullptr && SoftwareRenderer(m_caps.renderer);
+        m_blendOnCpu = m_imageOnCpu && m_caps.renderer.rfind("llvmpipe", 0) == 0;
         m_caps.tableFog = m_caps.vertexFog = true;
         m_caps.maxVertexBufferBytes = 256u << 20;
         GLint maxTexture = 0;
@@ -214,6 +277,7 @@ public:
         MakeCurrent();
         m_pipeline->Destroy();
         glDeleteVertexArrays(1, &m_vertexArray);
+        if (m_image.texture != 0) m_textures.ReleaseTexture(m_image.texture);
         m_textures.Destroy();
         DeleteTarget(m_target);
         DestroyContext(m_context);
@@ -231,6 +295,8 @@ public:
         bool onWindow = WindowFits(desc);
         if (!onWindow && !MakeTarget(desc, &target)) return false;
         ClearPending(m_textures.BackBufferDepth()); // made on the buffers it was meant for
+        m_image.waiting = false;                     // the contents are lost
+        m_backFill = BackFill{};
         DeleteTarget(m_target);
         m_target = target;
         m_onWindow = onWindow;
@@ -260,10 +326,15 @@ public:
     bool Present() override {
         if (m_onWindow && !WindowFits(m_backBuffer)) LeaveWindow();
         if (m_onWindow) {
-            SDL_GL_SwapWindow(m_context.window);
+            if (!m_image.waiting || !PresentImage()) {
+                TouchBackBuffer();
+                SDL_GL_SwapWindow(m_context.window);
+            }
+            m_backFill = BackFill{}; // the back buffer's pixels are undefined after a swap
             m_textures.BindDrawTarget();
             return glGetError() == GL_NO_ERROR;
         }
+        TouchBackBuffer();
         GLuint source = Resolve();
         if (m_context.window == nullptr) {
             glFlush();
@@ -282,6 +353,39 @@ public:
         SDL_GL_SwapWindow(m_context.window);
         m_textures.BindDrawTarget();
         return glGetError() == GL_NO_ERROR;
+    }
+
+    bool ShowScaledImage(uint32_t texture, int32_t width, int32_t height,
+                         bool blended) override {
+        if (!m_imageOnCpu || !m_onWindow || width < 1 || height < 1 ||
+            m_backBuffer.width % width != 0 || m_backBuffer.height % height != 0)
+            return false;
+        if (!m_textures.DrawsIntoBackBuffer() || m_viewport.x != 0 || m_viewport.y != 0 ||
+            m_viewport.width != m_backBuffer.width || m_viewport.height != m_backBuffer.height)
+            return false;
+        for (int32_t slot = 1; slot < kRenderTargetSlots; ++slot)
+            if (m_textures.GetRenderTarget(slot) != 0) return false;
+        MakeCurrent();
+        uint32_t source = m_textures.TextureSurface(texture);
+        if (source == 0) return false;
+        // The pixels for the present (the image is small), read now: the texture may be
+        // drawn into again before the present.
+        m_imagePixels.resize(static_cast<size_t>(width) * height);
+        if (!m_textures.ReadSurface(source, 0, 0, width, height,
+                                    reinterpret_cast<uint8_t*>(m_imagePixels.data())))
+            return false;
+        if (blended && std::any_of(m_imagePixels.begin(), m_imagePixels.end(),
+                                   [](uint32_t p) { return p >> 24 != 0xFF; })) {
+            // Mixed with what the back buffer holds: one colour all over, from a clear (not
+            // a picture still waiting).
+            if (!m_blendOnCpu || !m_backFill.known) return false;
+            BlendOver(m_imagePixels.data(), m_imagePixels.size(), m_backFill.argb);
+        }
+        m_image.width = width;
+        m_image.height = height;
+        m_image.waiting = true;
+        m_backFill = BackFill{}; // the back buffer holds the picture now, over any clear
+        return true;
     }
 
     void SetViewport(const Viewport& viewport) override {
@@ -338,6 +442,15 @@ public:
                 mask &= ~GL_COLOR_BUFFER_BIT;
             else
                 m_textures.TargetsCleared(argb, whole);
+            // Of the back buffer alone and all of it, it waits (and replaces whatever the
+            // back buffer was to show); of part of it, it comes after what waits.
+            if (whole && BackBufferAlone()) {
+                m_image.waiting = false;
+                m_backFill = BackFill{true, argb, true};
+                mask &= ~GL_COLOR_BUFFER_BIT;
+            } else if (m_textures.DrawsIntoBackBuffer()) {
+                BackBufferWritten();
+            }
         }
         if (mask != 0) ClearBound(mask, argb, z, stencil, box);
     }
@@ -379,6 +492,7 @@ public:
             y + height > m_backBuffer.height)
             return false;
         MakeCurrent();
+        TouchBackBuffer();
         GLuint source = Resolve();
         std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 4);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
@@ -434,6 +548,7 @@ public:
     }
     // A draw that samples its own target reads a copy of it taken before the draw.
     void DrawPrimitive(Primitive type, uint32_t startVertex, uint32_t primitives) override {
+        if (m_textures.DrawsIntoBackBuffer()) BackBufferWritten();
         UseDepth();
         bool feedback = m_textures.SamplesATarget();
         if (feedback) m_textures.BindTargetCopies();
@@ -443,6 +558,7 @@ public:
     }
     void DrawPrimitiveUP(Primitive type, uint32_t primitives, const void* vertices,
                          uint32_t stride) override {
+        if (m_textures.DrawsIntoBackBuffer()) BackBufferWritten();
         UseDepth();
         bool feedback = m_textures.SamplesATarget();
         if (feedback) m_textures.BindTargetCopies();
@@ -527,7 +643,10 @@ public:
     uint32_t GetDepthStencil() const override { return m_textures.GetDepthStencil(); }
     bool CopySurfaceToTexture(uint32_t surface, uint32_t texture) override {
         MakeCurrent();
-        if (surface == m_textures.BackBufferSurface()) Resolve();
+        if (surface == m_textures.BackBufferSurface()) {
+            TouchBackBuffer();
+            Resolve();
+        }
         m_textures.TextureWritten(texture);
         return m_textures.CopySurfaceToTexture(surface, texture);
     }
@@ -639,6 +758,7 @@ private:
     void LeaveWindow() {
         GlTarget target;
         if (!MakeTarget(m_backBuffer, &target)) return;
+        TouchBackBuffer();
         ClearPending(m_textures.BackBufferDepth()); // made on the window's, as it was meant
         m_textures.BindDrawTarget();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -693,6 +813,77 @@ private:
                            m_context.eglContext);
     }
 
+    // What the back buffer is to hold, made in GL before anything else reads or changes it:
+    // the waiting picture of ShowScaledImage, drawn as the pass it stands for would have
+    // drawn it, or the waiting colour clear.
+    void TouchBackBuffer() {
+        if (m_image.waiting) {
+            Settle();
+        } else if (m_backFill.waiting) {
+            MakeBackFill();
+        }
+    }
+    // Before a draw or a clear of part of the back buffer: after what waits, and then the
+    // back buffer no longer holds one colour.
+    void BackBufferWritten() {
+        TouchBackBuffer();
+        m_backFill = BackFill{};
+    }
+    bool BackBufferAlone() const {
+        if (!m_textures.DrawsIntoBackBuffer()) return false;
+        for (int32_t slot = 1; slot < kRenderTargetSlots; ++slot)
+            if (m_textures.GetRenderTarget(slot) != 0) return false;
+        return true;
+    }
+    void Settle() {
+        m_image.waiting = false;
+        const int32_t width = m_image.width, height = m_image.height;
+        if (m_image.texture == 0 || m_image.textureWidth != width ||
+            m_image.textureHeight != height) {
+            if (m_image.texture != 0) m_textures.ReleaseTexture(m_image.texture);
+            TextureDesc desc;
+            desc.width = width;
+            desc.height = height;
+            m_image.texture = m_textures.CreateTexture(desc, m_caps);
+            m_image.textureWidth = m_image.texture != 0 ? width : 0;
+            m_image.textureHeight = m_image.texture != 0 ? height : 0;
+            if (m_image.texture == 0) return;
+        }
+        m_textures.WriteTexture(m_image.texture, 0, 0, 0, width, height, m_imagePixels.data(),
+                                width * 4);
+        m_textures.StretchToBackBuffer(m_textures.TextureSurface(m_image.texture));
+    }
+    void MakeBackFill() {
+        m_backFill.waiting = false;
+        const GLint box[4] = {0, 0, m_backBuffer.width, m_backBuffer.height};
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_target.framebuffer);
+        ClearBound(GL_COLOR_BUFFER_BIT, m_backFill.argb, 1.0f, 0, box);
+        m_textures.BindDrawTarget();
+    }
+
+    // Shows the waiting picture through the window's own surface (SDL's, an X shared-memory
+    // image on X11): each pixel of the image read back written as its block. False,
+    // with nothing shown, when the window's surface is not one of 32-bit words of red, green
+    // and blue of the back buffer's size; the picture then goes through GL.
+    bool PresentImage() {
+        if constexpr (SDL_BYTEORDER != SDL_LIL_ENDIAN) return false; // BGRA bytes as words
+        SDL_Surface* out = SDL_GetWindowSurface(m_context.window);
+        if (out == nullptr || out->format->BytesPerPixel != 4 || out->format->Rmask != 0xFF0000u ||
+            out->format->Gmask != 0xFF00u || out->format->Bmask != 0xFFu) {
+            m_imageOnCpu = false; // this window's surface never will be
+            return false;
+        }
+        if (out->w != m_backBuffer.width || out->h != m_backBuffer.height) return false;
+        const int32_t width = m_image.width, height = m_image.height;
+        if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return false;
+        ScaleImage(m_imagePixels.data(), width, height, out->w / width, out->h / height,
+                   static_cast<uint8_t*>(out->pixels), out->pitch);
+        if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+        if (SDL_UpdateWindowSurface(m_context.window) != 0) return false;
+        m_image.waiting = false;
+        return true;
+    }
+
     // The framebuffer that holds the finished single-sample image.
     GLuint Resolve() {
         if (m_target.resolveFramebuffer == 0) return m_target.framebuffer;
@@ -718,6 +909,27 @@ private:
     Caps m_caps;
     GLuint m_vertexArray = 0;
     std::unordered_map<uint32_t, PendingClear> m_pendingClears; // by depth surface
+    // ShowScaledImage's picture, waiting for the present while nothing else has touched the
+    // back buffer: its pixels (m_imagePixels) and a texture of ours that takes them when the
+    // back buffer needs them in GL.
+    struct ScaledImage {
+        int32_t width = 0, height = 0;
+        bool waiting = false;
+        uint32_t texture = 0;
+        int32_t textureWidth = 0, textureHeight = 0;
+    };
+    ScaledImage m_image;
+    std::vector<uint32_t> m_imagePixels; // 0xAARRGGBB, the top row first
+    bool m_imageOnCpu = false; // a software rasterizer's window: such pictures shown by the CPU
+    bool m_blendOnCpu = false; // and blended by it too (llvmpipe's arithmetic)
+    // The back buffer's colour all over, when the last thing that wrote it was a colour clear
+    // of all of it (since the last present); `waiting` while that clear is not made yet.
+    struct BackFill {
+        bool known = false;
+        uint32_t argb = 0;
+        bool waiting = false;
+    };
+    BackFill m_backFill;
     std::unique_ptr<GlPipeline> m_pipeline;
     GlTextures m_textures;
 };

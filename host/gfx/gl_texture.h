@@ -43,6 +43,9 @@ class GlTextures {
     // Unscaled copy between two off-screen colour surfaces (gl_texture_copy.cpp).
     bool CopySurfaceRect(uint32_t source, int32_t sx, int32_t sy, int32_t width, int32_t height,
                          uint32_t dest, int32_t dx, int32_t dy);
+    // Colour surface `surface` over the whole back buffer, scaled, each back-buffer pixel
+    // taking the surface pixel under its centre (gl_texture_copy.cpp).
+    bool StretchToBackBuffer(uint32_t surface);
     void SetTexture(int32_t stage, uint32_t texture);
     // Fills: a texture of 32-bit pixels and one level whose last write was a clear of all of
     // it holds that clear's colour (ARGB) all over. `TargetsCleared` follows a colour clear

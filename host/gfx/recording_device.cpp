@@ -27,6 +27,7 @@ static_assert(std::size(kRenderStateNames) == static_cast<size_t>(RenderState::C
 // Whether devices made from now on keep their lines, and hash the rows of texture writes.
 bool g_keepLog = true;
 bool g_hashTextureRows = false;
+bool g_takeScaledImages = false;
 
 // A hash of `height` rows of `bytes` bytes, `pitch` apart: equal rows give equal hashes.
 // The rows are read eight bytes at a time (every game boot writes its texture pages).
@@ -96,6 +97,12 @@ public:
     void EndScene() override { Record("EndScene"); }
     bool Present() override {
         Record("Present");
+        return true;
+    }
+    bool ShowScaledImage(uint32_t texture, int32_t width, int32_t height,
+                         bool blended) override {
+        if (!m_takeScaledImages) return false;
+        Record("ShowScaledImage %u %d %d %d", texture, width, height, blended ? 1 : 0);
         return true;
     }
 
@@ -492,6 +499,7 @@ private:
     Viewport m_viewport;
     const bool m_keepLog = g_keepLog;
     const bool m_hashTextureRows = g_keepLog && g_hashTextureRows;
+    const bool m_takeScaledImages = g_takeScaledImages;
     std::vector<std::string> m_log;
 
     // Vertex buffers keep their bytes so that what was written can be looked at.
@@ -526,6 +534,10 @@ void Recording_KeepLog(bool keep) {
 
 void Recording_HashTextureRows(bool hash) {
     g_hashTextureRows = hash;
+}
+
+void Recording_TakeScaledImages(bool take) {
+    g_takeScaledImages = take;
 }
 
 std::unique_ptr<Device> CreateRecordingDevice(const CreateDesc& desc) {

@@ -13,4 +13,9 @@ void Recording_KeepLog(bool keep);
 // game boot writes costs more than the rest of the write).
 void Recording_HashTextureRows(bool hash);
 
+// Whether recording devices made from now on take the pictures offered to ShowScaledImage
+// ("ShowScaledImage texture width height blended", and nothing drawn), as a device that
+// shows them itself does (off at start: declined, unlogged, and drawn by the caller).
+void Recording_TakeScaledImages(bool take);
+
 } // namespace gfx

@@ -5,8 +5,11 @@
 #include "Code/Code_Error.h"
 #include "Graphics/Graphics_Batch.h"
 #include "Graphics/Graphics_Bitmap.h"
+#include "Graphics/Graphics_Colour.h"
 #include "Graphics/Graphics_Matrix.h"
+#include "Graphics/Graphics_RenderState.h"
 #include "Graphics/Graphics_Screen.h"
+#include "Graphics/Graphics_Shader.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics/Graphics_TextureTable.h"
 #include "Graphics_API/Graphics_Device.h"
@@ -15,6 +18,7 @@
 #include "Platform/MemoryManager.h"
 #include "host/gfx/gfx.h"
 
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -306,12 +310,75 @@ void Surface_DrawExt(int32_t id, float x, float y, float xscale, float yscale, f
                     static_cast<float>(angle * kDegreesToRadians), colour, alpha);
 }
 
+namespace {
+
+// Whether the quad from (x0, y0) to (x1, y1) lands on the whole w x h window: the viewport is
+// the window and the world, view and projection matrices map the quad, flat and unturned,
+// onto the window's size with its corners within half a pixel of the window's (the offset
+// that puts texel centres on pixel centres), so that every pixel takes the texel under it.
+bool LandsOnWindow(float x0, float y0, float x1, float y1, int32_t w, int32_t h) {
+    const MatrixLayerState& m = Graphics_Matrices;
+    const int32_t* v = m.viewport;
+    if (w <= 0 || h <= 0 || v[0] != 0 || v[1] != 0 || v[2] != w || v[3] != h) return false;
+    const float* t = m.matrices[kMatrixWorldViewProj];
+    const double z = m.drawDepth;
+    if (t[1] != 0 || t[3] != 0 || t[4] != 0 || t[7] != 0 || z * t[11] + t[15] != 1) return false;
+    const double left = (x0 * t[0] + z * t[8] + t[12] + 1) / 2 * w;
+    const double right = (x1 * t[0] + z * t[8] + t[12] + 1) / 2 * w;
+    const double top = (1 - (y0 * t[5] + z * t[9] + t[13])) / 2 * h;
+    const double bottom = (1 - (y1 * t[5] + z * t[9] + t[13])) / 2 * h;
+    constexpr double kSlack = 1.0 / 1024;
+    auto near = [](double a, double b) { return std::fabs(a - b) <= kSlack; };
+    return left >= -0.5 - kSlack && left <= kSlack && top >= -0.5 - kSlack && top <= kSlack &&
+           near(right - left, w) && near(bottom - top, h);
+}
+
+// A stretched draw of a surface that copies its pixels, each as a block of whole pixels,
+// over every pixel of the window (white at full alpha, nearest sampling, no shader, every
+// colour written, solid, no depth or stencil test, no alpha test, fog, lighting or culling,
+// blending off or by the source's alpha) is handed to the device as the window's picture;
+// false when it is to be drawn. A software rasterizer's device shows such a picture for a
+// fraction of what drawing it over the window costs.
+bool ShowAsWindowPicture(const SurfaceRecord* surface, float x, float y, float width,
+                         float height, uint32_t colour, float alpha) {
+    gfx::Device* device = Graphics_GetDevice();
+    if (device == nullptr || Surface_StackDepth() != 0 ||
+        Colour_ToARGB(colour, alpha) != 0xFFFFFFFFu)
+        return false;
+    if (Shader_Current() != nullptr || Shader_Pending() != nullptr || Shader_ChangePending())
+        return false;
+    if (RenderState_GetSampler(0, kSamplerMagFilter) == 0 ||
+        RenderState_GetSampler(0, kSamplerMinFilter) == 0)
+        return false; // linear filtering
+    const uint32_t fill = RenderState_Get(kRSFillMode), cull = RenderState_Get(kRSCullMode);
+    if ((RenderState_Get(kRSColourWriteEnable) & 0xFu) != 0xFu || fill == 1 || fill == 2 ||
+        cull == 1 || cull == 2)
+        return false;
+    for (int32_t state :
+         {kRSZEnable, kRSStencilEnable, kRSAlphaTestEnable, kRSFogEnable, kRSLighting})
+        if (RenderState_Get(state) != 0) return false;
+    const bool blended = RenderState_Get(kRSAlphaBlendEnable) != 0;
+    if (blended && (RenderState_Get(kRSSrcBlend) != 5 || RenderState_Get(kRSDestBlend) != 6))
+        return false;
+    int32_t w = 0, h = 0;
+    Graphics_GetBackBufferSize(&w, &h);
+    if (!LandsOnWindow(x, y, x + width, y + height, w, h)) return false;
+    TextureRecord* record = Texture_GetNative(surface->texture);
+    if (record == nullptr || record->texture == 0) return false;
+    GraphicsFlush(); // what was drawn before comes first, into the window and the surface
+    if (record->flags & kTextureRenderPending) TextureRecord_ResolveTarget(record);
+    return device->ShowScaledImage(record->texture, surface->width, surface->height, blended);
+}
+
+} // namespace
+
 void Surface_DrawStretched(int32_t id, float x, float y, float width, float height,
                            uint32_t colour, float alpha) {
     SurfaceRecord* surface = Surface_Get(id);
     if (surface == nullptr || width <= 0 || height <= 0 || surface->width <= 0 ||
         surface->height <= 0)
         return;
+    if (ShowAsWindowPicture(surface, x, y, width, height, colour, alpha)) return;
     Texture_DrawExt(surface->texture, 0, 0, x, y, width / static_cast<float>(surface->width),
                     height / static_cast<float>(surface->height), 0, colour, alpha);
 }

@@ -2,10 +2,23 @@
 // one, else the offscreen driver), and on a bare X server of the test's own. Skipped when
 // SDL's video cannot start at all, or when no X server program is installed.
 #include "GraphicsFixture.h"
+#include "RenderFixture.h"
 
+#include "Graphics/Graphics_Batch.h"
+#include "Graphics/Graphics_Draw.h"
+#include "Graphics/Graphics_RenderState.h"
+#include "Graphics/Graphics_RoomDraw.h"
+#include "Graphics/Graphics_Surface.h"
+#include "Graphics/Graphics_Texture.h"
+#include "Graphics/Graphics_TextureTable.h"
 #include "support/ChildProcess.h"
 
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -14,9 +27,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -129,6 +146,21 @@ class BareXServer {
     std::string display; // ":N" once it runs
 };
 
+// In a child: the runner's SDL display on server `x` and its graphics with a 960 x 720
+// window; false when either cannot start.
+bool StartOn(const BareXServer& x) {
+    setenv("DISPLAY", x.display.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    std::unique_ptr<display::Display> opened = display::OpenSdlDisplay(false, nullptr);
+    if (opened == nullptr) return false;
+    Graphics_SetDisplay(std::move(opened));
+    Graphics_Backend = gfx::Backend::Auto;
+    Graphics_GameSettings.windowWidth = 960;
+    Graphics_GameSettings.windowHeight = 720;
+    Window_Create(960, 720);
+    return Runner_InitGraphics();
+}
+
 // Fullscreen on a display that no window manager serves: the window really covers the
 // screen, so the whole picture is seen (the far right of a 1280-pixel screen holds it, not
 // what lies beyond a window left at its windowed size), and going back gives the windowed
@@ -137,16 +169,7 @@ TEST_F(GraphicsTest, FullscreenWithoutAWindowManagerCoversTheScreen) {
     BareXServer x;
     if (x.display.empty()) GTEST_SKIP() << "no X server program here";
     ChildResult child = RunInChild([&] {
-        setenv("DISPLAY", x.display.c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        std::unique_ptr<display::Display> opened = display::OpenSdlDisplay(false, nullptr);
-        if (opened == nullptr) return;
-        Graphics_SetDisplay(std::move(opened));
-        Graphics_Backend = gfx::Backend::Auto;
-        Graphics_GameSettings.windowWidth = 960;
-        Graphics_GameSettings.windowHeight = 720;
-        Window_Create(960, 720);
-        if (!Runner_InitGraphics()) return;
+        if (!StartOn(x)) return;
         std::printf("device %s\n", Graphics_GetDevice()->Name());
         Window_SetFullscreen(true);
         // The server carries the new size out while the first frame is drawn.
@@ -173,6 +196,169 @@ TEST_F(GraphicsTest, FullscreenWithoutAWindowManagerCoversTheScreen) {
     EXPECT_NE(child.output.find("right FF0000FF\n"), std::string::npos) << child.output;
     EXPECT_NE(child.output.find("fullscreen 0 0 1280 720\n"), std::string::npos) << child.output;
     EXPECT_NE(child.output.find("windowed 960 720\n"), std::string::npos) << child.output;
+}
+
+// What the X server shows in `window` (w x h pixels, 0xRRGGBB each, rows top first), read
+// through the X library SDL loaded; empty when it cannot be read.
+std::vector<uint32_t> ShownPixels(SDL_Window* window, int w, int h) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW);
+    if (x11 == nullptr || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return {};
+    auto sync = reinterpret_cast<int (*)(Display*, Bool)>(dlsym(x11, "XSync"));
+    auto getImage = reinterpret_cast<XImage* (*)(Display*, Drawable, int, int, unsigned,
+                                                 unsigned, unsigned long, int)>(
+        dlsym(x11, "XGetImage"));
+    if (sync == nullptr || getImage == nullptr) return {};
+    sync(info.info.x11.display, False);
+    XImage* image = getImage(info.info.x11.display, info.info.x11.window, 0, 0, w, h, AllPlanes,
+                             ZPixmap);
+    if (image == nullptr) return {};
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels.push_back(static_cast<uint32_t>(image->f.get_pixel(image, x, y)) & 0xFFFFFFu);
+    image->f.destroy_image(image);
+    return pixels;
+}
+
+// "same", or where two pictures first differ.
+std::string Compare(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int w) {
+    if (a.empty() || a.size() != b.size()) return "unreadable";
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return "differs at " + std::to_string(i % w) + "," + std::to_string(i / w);
+    return "same";
+}
+
+// On a software rasterizer a surface stretched over the window is shown by the CPU: the X
+// server must show the pixels GL shows for the same draw (a 320 x 240 image of varied
+// pixels scaled three times, drawn by GL as a surface scaled by 3), copied, and blended by
+// alpha over the window's clear colour with pixels of every alpha. A draw on the window
+// after it, a read-back of the window (alpha too) and a change of the image after it was
+// handed over must see that picture too.
+TEST_F(RenderTest, AScaledPictureShowsTheGlPixels) {
+    BareXServer x;
+    if (x.display.empty()) GTEST_SKIP() << "no X server program here";
+    ChildResult child = RunInChild([&] {
+        if (!StartOn(x)) return;
+        gfx::Device* device = Graphics_GetDevice();
+        std::printf("device %s %s\n", device->Name(), device->GetCaps().renderer.c_str());
+        Graphics_GetDisplay()->Show();
+        auto* window = static_cast<SDL_Window*>(Graphics_GetDisplay()->NativeWindow());
+        RenderState_Set(kRSAlphaBlendEnable, 1);
+        RenderState_SetBlendMode(0);
+        const int32_t image = Surface_Create(320, 240, -1);
+        // Opaque: a gradient and a one-pixel mark; see-through: the gradient in 32 strips of
+        // alphas from 0 to 255 over a clear of alpha 0.
+        auto paint = [&](uint32_t tint, bool seeThrough) {
+            Surface_PushTarget(0, image);
+            Graphics_Clear(0x00000000u, 1.0f, 0, 1);
+            for (int k = 0; k < 32; ++k) {
+                DrawAlpha = !seeThrough || k == 31 ? 255 : k * 8 + 3;
+                Draw_RectangleColour(k * 10, 0, k * 10 + 10, 240, 0xFF0000u ^ tint, 0x00FF00u,
+                                     0x0000FFu, 0xFFFFFFu ^ tint, false);
+            }
+            DrawAlpha = 255;
+            Draw_RectangleColour(7, 5, 8, 6, 0x336633u, 0x336633u, 0x336633u, 0x336633u, false);
+            Surface_ResetTarget();
+            GraphicsFlush();
+        };
+        auto texture = [&] { return Texture_GetNative(Surface_GetTexture(image))->texture; };
+        auto clear = [] {
+            Graphics_Clear(0xFF336699u, 1.0f, 0, 1);
+            GraphicsFlush();
+        };
+        auto drawn = [&] {
+            clear();
+            Surface_DrawExt(image, 0, 0, 3, 3, 0, 0xFFFFFF, 1);
+            GraphicsFlush();
+        };
+        auto mark = [] {
+            Draw_RectangleColour(30, 40, 90, 70, 0xFF8000u, 0xFF8000u, 0xFF8000u, 0xFF8000u,
+                                 false);
+            GraphicsFlush();
+        };
+        auto frame = [&](const std::function<void()>& body) {
+            Graphics_FrameTick();
+            Start_Frame();
+            Graphics_BeginGUI();
+            body();
+            End_Frame(true);
+            return ShownPixels(window, 960, 720);
+        };
+        for (bool seeThrough : {false, true}) {
+            const char* kind = seeThrough ? "blended" : "copied";
+            auto shown = [&] {
+                clear();
+                return device->ShowScaledImage(texture(), 320, 240, seeThrough);
+            };
+            uint32_t readDrawn[2] = {}, readShown[2] = {};
+            auto read = [](uint32_t* out) {
+                out[0] = Graphics_GetPixel(500, 300);
+                out[1] = Graphics_GetPixel(30, 300);
+            };
+            std::vector<uint32_t> reference = frame([&] {
+                paint(0, seeThrough);
+                drawn();
+                read(readDrawn);
+            });
+            bool taken = false;
+            std::vector<uint32_t> onCpu = frame([&] { taken = shown(); });
+            std::printf("%s: taken %d, %s\n", kind, taken,
+                        Compare(reference, onCpu, 960).c_str());
+            // A thousand colours or more, and the one-pixel mark as whole 3 x 3 blocks.
+            std::set<uint32_t> colours(reference.begin(), reference.end());
+            auto marks = std::count(reference.begin(), reference.end(), 0x336633u);
+            std::printf("%s: varied %d\n", kind,
+                        colours.size() > 1000 && marks >= 9 && marks % 9 == 0);
+            std::vector<uint32_t> markedDrawn = frame([&] {
+                drawn();
+                mark();
+            });
+            std::vector<uint32_t> marked = frame([&] {
+                shown();
+                mark();
+            });
+            std::printf("%s: draw after %s\n", kind, Compare(markedDrawn, marked, 960).c_str());
+            std::vector<uint32_t> settled = frame([&] {
+                shown();
+                read(readShown);
+            });
+            std::printf("%s: read %s, then %s\n", kind,
+                        readDrawn[0] == readShown[0] && readDrawn[1] == readShown[1] ? "same"
+                                                                                   : "differs",
+                        Compare(reference, settled, 960).c_str());
+            std::vector<uint32_t> kept = frame([&] {
+                shown();
+                paint(0x0F0F0F, seeThrough);
+            });
+            std::printf("%s: image changed after %s\n", kind,
+                        Compare(reference, kept, 960).c_str());
+        }
+        // A see-through picture over a picture still waiting is not blended over the clear
+        // colour beneath: it is left to be drawn.
+        bool over = true;
+        frame([&] {
+            clear();
+            device->ShowScaledImage(texture(), 320, 240, false);
+            over = device->ShowScaledImage(texture(), 320, 240, true);
+        });
+        std::printf("over a picture: taken %d\n", over);
+        GR_D3D_Shutdown();
+        Window_Destroy();
+        Graphics_CloseDisplay();
+    });
+    if (child.output.find("device OpenGL llvmpipe") == std::string::npos)
+        GTEST_SKIP() << "no llvmpipe OpenGL window on the X server: " << child.output;
+    for (const char* kind : {"copied", "blended"}) {
+        const std::string k = std::string(kind) + ": ";
+        for (const char* line : {"taken 1, same\n", "varied 1\n", "draw after same\n",
+                                 "read same, then same\n", "image changed after same\n"})
+            EXPECT_NE(child.output.find(k + line), std::string::npos) << k << line << child.output;
+    }
+    EXPECT_NE(child.output.find("over a picture: taken 0\n"), std::string::npos) << child.output;
 }
 
 } // namespace

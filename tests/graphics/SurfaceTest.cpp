@@ -4,8 +4,13 @@
 
 #include "Buffer/Buffer_Graphics.h"
 #include "Graphics/Graphics_Matrix.h"
+#include "Graphics/Graphics_RenderState.h"
+#include "Graphics/Graphics_RoomDraw.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics_API/Window_Operations.h"
+#include "host/gfx/recording_log.h"
+
+#include <functional>
 
 namespace {
 
@@ -197,6 +202,98 @@ TEST_F(SurfaceTest, DrawCoresScaleAndRotate) {
     // A stretched size of 0 draws nothing.
     CallVoid("draw_surface_stretched", {static_cast<double>(id), 0, 0, 0, 40});
     EXPECT_TRUE(Drawn().empty());
+}
+
+// On a recording device that takes the pictures it is offered, as a software rasterizer's
+// device does.
+class ScaledPictureTest : public SurfaceTest {
+  protected:
+    void SetUp() override {
+        gfx::Recording_TakeScaledImages(true);
+        SurfaceTest::SetUp();
+        gfx::Recording_TakeScaledImages(false);
+    }
+};
+
+// A stretched draw of a surface is handed to the device as the window's picture only when it
+// copies the surface's pixels, as whole blocks, over every pixel of the 640 x 480 window;
+// anything that changes a pixel or leaves one out keeps the draw.
+TEST_F(ScaledPictureTest, OnlyAPlainCopyOverTheWindowIsHandedOver) {
+    const int32_t image = Surface_Create(320, 240, -1);
+    const int32_t other = Surface_Create(320, 240, -1);
+    const std::string shown =
+        "ShowScaledImage " +
+        std::to_string(Texture_GetNative(Surface_GetTexture(image))->texture) + " 320 240 ";
+    auto plain = [] {
+        RenderState_Set(kRSAlphaBlendEnable, 1);
+        RenderState_SetBlendMode(0);
+        Texture_SetInterpolation(false);
+        RenderState_SetAlphaTest(false);
+        RenderState_SetColourWriteEnable(true, true, true, true);
+        RenderState_Set(kRSZEnable, 0);
+        RenderState_Set(kRSCullMode, 0);
+        float identity[16];
+        Matrix_Identity(identity);
+        Graphics_SetMatrix(kMatrixWorld, identity);
+        Graphics_BeginGUI();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        float x, w, alpha;
+        uint32_t colour;
+        const char* blended; // "0" or "1" when handed over, null when drawn
+    };
+    float turned[16];
+    Matrix_Identity(turned);
+    turned[0] = turned[5] = 0;
+    turned[1] = 1, turned[4] = -1;
+    const Case cases[] = {
+        {"blending off", [] { RenderState_Set(kRSAlphaBlendEnable, 0); }, 0, 640, 1, 0xFFFFFF,
+         "0"},
+        {"blending by alpha", [] {}, 0, 640, 1, 0xFFFFFF, "1"},
+        // It turns blending off on the device alone, past the states' cache: offered as
+        // blended, so only an opaque image is taken.
+        {"the automatic pass", nullptr, 0, 640, 1, 0xFFFFFF, "1"},
+        {"additive blending", [] { RenderState_SetBlendMode(1); }, 0, 640, 1, 0xFFFFFF, nullptr},
+        {"part alpha", [] {}, 0, 640, 0.5f, 0xFFFFFF, nullptr},
+        {"tinted", [] {}, 0, 640, 1, 0xFF00FF, nullptr},
+        {"linear filtering", [] { Texture_SetInterpolation(true); }, 0, 640, 1, 0xFFFFFF,
+         nullptr},
+        {"half the window", [] {}, 0, 320, 1, 0xFFFFFF, nullptr},
+        {"a pixel to the right", [] {}, 1, 640, 1, 0xFFFFFF, nullptr},
+        {"alpha test", [] { RenderState_SetAlphaTest(true); }, 0, 640, 1, 0xFFFFFF, nullptr},
+        {"alpha not written",
+         [] { RenderState_SetColourWriteEnable(true, true, true, false); }, 0, 640, 1,
+         0xFFFFFF, nullptr},
+        {"depth test", [] { RenderState_Set(kRSZEnable, 1); }, 0, 640, 1, 0xFFFFFF, nullptr},
+        {"culling", [] { RenderState_Set(kRSCullMode, 2); }, 0, 640, 1, 0xFFFFFF, nullptr},
+        {"a turned world", [&] { Graphics_SetMatrix(kMatrixWorld, turned); }, 0, 640, 1,
+         0xFFFFFF, nullptr},
+        {"into a surface", [&] { Surface_PushTarget(0, other); }, 0, 640, 1, 0xFFFFFF, nullptr},
+    };
+    for (const Case& c : cases) {
+        plain();
+        const size_t lines = Log().size(), draws = Graphics_GetDevice()->Draws()->size();
+        if (c.set) {
+            c.set();
+            Surface_DrawStretched(image, c.x, 0, c.w, 480, c.colour, c.alpha);
+        } else {
+            Graphics_DrawAppSurface(image, 0, 0, 640, 480, false, true);
+        }
+        GraphicsFlush();
+        if (Surface_StackDepth() != 0) Surface_ResetTarget();
+        const size_t handed = CountSince(lines, "ShowScaledImage");
+        const size_t drawn = Graphics_GetDevice()->Draws()->size() - draws;
+        if (c.blended != nullptr) {
+            EXPECT_EQ(handed, 1u) << c.name;
+            EXPECT_EQ(drawn, 0u) << c.name;
+            EXPECT_EQ(LastLine("ShowScaledImage"), shown + c.blended) << c.name;
+        } else {
+            EXPECT_EQ(handed, 0u) << c.name;
+            EXPECT_EQ(drawn, 1u) << c.name;
+        }
+    }
 }
 
 } // namespace
