@@ -21,7 +21,7 @@ window_seconds=60
 bin="$build/bin"
 logs="$build/sanitizer-logs"
 mkdir -p "$logs"
-rm -f "$logs"/*.log "$logs"/*.status "$logs"/*.time
+rm -f "$logs"/*.log "$logs"/*.status "$logs"/*.time "$logs"/*.cpu
 # The whole program, not the one test a ./test -R Suite.Test left in the environment.
 unset QF_TEST_FILTER
 
@@ -96,20 +96,27 @@ fi
 mapfile -t order < <(for name in "${names[@]}"; do
   [ -n "${command[$name]+set}" ] && echo "${weight[$name]} $name"; done | sort -k1,1nr -k2 | cut -d' ' -f2)
 
+# Runs one job (in a subshell of its own, so its children are the job's processes) and
+# writes NAME.status and NAME.time ("wall-seconds cpu-seconds").
 run_job() {
-  local name=$1 status
+  local name=$1 status start=$SECONDS cpu
   IFS='|' read -r -a words <<<"${command[$name]}"
-  (cd "$bin" && /usr/bin/time -f '%e %U %S' -o "$logs/$name.time" "${words[@]}") >"$logs/$name.log" 2>&1
+  (cd "$bin" && exec "${words[@]}") >"$logs/$name.log" 2>&1
   status=$?
   if [ "$status" -eq 0 ] && grep -qE '^SUMMARY: [A-Za-z]+Sanitizer|ERROR: [A-Za-z]+Sanitizer|runtime error:' "$logs/$name.log"; then
     status=99
   fi
+  # The job's CPU seconds (user and system): the times built-in in this subshell itself
+  # gives its children's (in a further subshell they would start again at 0).
+  times >"$logs/$name.cpu"
+  cpu=$(awk 'NR == 2 { for (i = 1; i <= 2; i++) { split($i, t, /[ms]/); n += t[1] * 60 + t[2] } }
+             END { print n + 0 }' "$logs/$name.cpu")
   echo "$status" >"$logs/$name.status"
-  read -r wall user sys < <(tail -n 1 "$logs/$name.time")
+  echo "$(( SECONDS - start )) $cpu" >"$logs/$name.time"
   if [ "$status" -eq 0 ]; then
-    printf 'ok      %-22s %6.0f s wall, %6.0f s CPU\n' "$name" "$wall" "$(awk "BEGIN { print $user + $sys }")"
+    printf 'ok      %-22s %6d s wall, %6.0f s CPU\n' "$name" $(( SECONDS - start )) "$cpu"
   else
-    printf 'FAILED  %-22s %6.0f s wall, exit %s\n' "$name" "$wall" "$status"
+    printf 'FAILED  %-22s %6d s wall, exit %s\n' "$name" $(( SECONDS - start )) "$status"
   fi
 }
 
@@ -127,9 +134,9 @@ cpu=0
 for name in "${names[@]}"; do
   [ "$(cat "$logs/$name.status" 2>/dev/null || echo 1)" = 0 ] || failed+=("$name")
   if [ -f "$logs/$name.time" ]; then
-    read -r wall user sys < <(tail -n 1 "$logs/$name.time")
-    cpu=$(awk "BEGIN { print $cpu + $user + $sys }")
-    echo "$name ${wall%.*}" >>"$logs/times.new"
+    read -r wall used <"$logs/$name.time"
+    cpu=$(awk "BEGIN { print $cpu + $used }")
+    echo "$name $wall" >>"$logs/times.new"
   fi
 done
 mv "$logs/times.new" "$logs/times"
