@@ -223,6 +223,8 @@ uint8_t* DoCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* fra
                 RValue first;
                 std::memcpy(static_cast<void*>(&first), sp, sizeof(RValue));
                 script = Arg_GetInt32(&first, 0);
+                // Taken off the stack: its reference goes with it (a string index).
+                RValue_Release(first);
                 sp += sizeof(RValue);
                 --argc;
             }
