@@ -217,16 +217,18 @@ uint8_t* DoCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFrame* fra
         if (id < CALLABLE_SCRIPT_BASE) {
             sp = CallBuiltin(id, argc, sp, frame);
         } else if (id < CALLABLE_EXTENSION_BASE) {
+            int32_t script = id - CALLABLE_SCRIPT_BASE;
             if (id == CALLABLE_SCRIPT_EXECUTE && argc > 0) {
+                // Any index the code computes: one outside the scripts finds none.
                 RValue first;
                 std::memcpy(static_cast<void*>(&first), sp, sizeof(RValue));
-                int32_t index = Arg_GetInt32(&first, 0);
+                script = Arg_GetInt32(&first, 0);
+                // Taken off the stack: its reference goes with it (a string index).
+                RValue_Release(first);
                 sp += sizeof(RValue);
                 --argc;
-                id = CALLABLE_SCRIPT_BASE + index;
             }
-            sp = VM_CallScript(Script_Data(id - CALLABLE_SCRIPT_BASE), argc, sp, frame, nullptr,
-                               nullptr);
+            sp = VM_CallScript(Script_Data(script), argc, sp, frame, nullptr, nullptr);
         } else {
             sp = CallExtension(id, argc, sp, frame);
         }

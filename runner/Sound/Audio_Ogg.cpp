@@ -11,6 +11,7 @@
 #include "Sound/Sound_Hardware.h"
 #include "Support/Support_Thread.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -76,6 +77,7 @@ struct OggStreamThread {
     uint8_t* commandCopies = nullptr; // 8 bytes per channel; byte 0 the command taken over
     Mutex* mutex = nullptr;           // "OggMutex"
     Thread thread;
+    std::atomic<uint32_t> passes{0}; // passes ended: what the thread read in them it let go
 };
 
 std::unique_ptr<OggStreamThread[]> g_threads;
@@ -142,6 +144,7 @@ int32_t StreamThreadRun(Thread* thread) {
             }
             if (ch.IsOpen()) ch.Service(ch.openState == kOggOpenLooping, st->log);
         }
+        st->passes.fetch_add(1);
         const int64_t elapsed = (Timing_Time() - t0) / 1000;
         if (kPassMs - elapsed > 0) Thread_Sleep(static_cast<int32_t>(kPassMs - elapsed));
     }
@@ -452,6 +455,29 @@ int32_t COggAudio::PlaySound(int32_t source, AudioResource* r, bool loop, float 
 
 void COggAudio::StopSound(int32_t source) {
     if (SOggChannel* ch = ChannelOf(source, true)) ch->command = kOggStop;
+}
+
+void COggAudio::DropSound(const AudioResource* r) {
+    if (r == nullptr) return;
+    for (int32_t t = 0; t < g_threadCount; ++t) {
+        OggStreamThread& st = g_threads[static_cast<size_t>(t)];
+        if (!st.created) continue;
+        bool used = false;
+        for (int32_t i = 0; i < st.channelCount; ++i) {
+            SOggChannel& ch = st.channels[i];
+            if (ch.soundToPlay.load() != r && ch.soundBeingRead.load() != r) continue;
+            // Only the thread clears `active`: a channel neither active nor told anything
+            // has closed the sound's stream and reads it no more.
+            if (!ch.active.load() && ch.command.load() == 0) continue;
+            ch.command = kOggStop;
+            used = true;
+        }
+        if (!used) continue;
+        // The pass under way may still read the sound; the one after it has taken the stop
+        // over and closed the channel.
+        const uint32_t pass = st.passes.load();
+        while (st.passes.load() - pass < 2) Thread_Sleep(1);
+    }
 }
 
 void COggAudio::SetPosition(int32_t source, float seconds) {

@@ -71,7 +71,7 @@ struct SOggChannel {
     audio::BufferId buffers[2] = {0, 0};
     audio::SourceId source = 0;
     int32_t sourceIndex = -1;
-    AudioResource* soundBeingRead = nullptr; // the sound of the open stream
+    std::atomic<AudioResource*> soundBeingRead{nullptr}; // the sound of the open stream
     OggMemoryReader reader;                  // a compressed sound's data while open
     int32_t openState = kOggClosed;
     bool buffersMade = false;
@@ -131,6 +131,10 @@ class COggAudio {
     static void ReleaseFinished();
     // Fills the record's length, sample rate, channels and total samples from its stream.
     static void ComputeLength(AudioResource* r);
+    // Before a sound's record is freed: every stream thread's channel that plays the sound,
+    // or is about to, is stopped, and the caller waits until the thread has closed it (the
+    // pass under way may still read the record).
+    static void DropSound(const AudioResource* r);
     // Stops and frees every stream thread and every sync group.
     static void Shutdown();
     // The progress of a source's channel: buffers of 65536 bytes played since its last

@@ -53,6 +53,7 @@ void FreeText(char*& text) {
 
 void DeleteRecord(AudioResource* r) {
     if (r == nullptr) return;
+    COggAudio::DropSound(r);
     Audio_ReleaseResource(r);
     delete r;
 }

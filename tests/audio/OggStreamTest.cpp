@@ -8,6 +8,7 @@
 #include "Base/Common.h"
 #include "Sound/Audio_Main.h"
 #include "Sound/Audio_Ogg.h"
+#include "Sound/Audio_Resource.h"
 #include "Sound/Sound_Hardware.h"
 #include "support/CaptureOutput.h"
 #include "support/TempDir.h"
@@ -244,6 +245,34 @@ TEST_F(OggStreamTest, AStreamThatCannotBeOpenedEndsAndItsThreadReportsWhy) {
         EXPECT_NE(text.find("(" + std::to_string(thread) + "): " + c.message), std::string::npos)
             << text;
         EXPECT_EQ(Stats(SourceOf(voice)).buffersQueued, 0);
+    }
+}
+
+// A stream destroyed just as it starts, while its thread may be opening it, some frames
+// later, or at once: the thread is done with the record before it is freed (the sanitizer
+// build checks every read), and no voice plays it any more.
+TEST_F(OggStreamTest, AStreamDestroyedAsItStartsIsNotReadOnceFreed) {
+    const std::vector<uint8_t> ogg = EncodeOggTone(kRate, 1, 40000);
+    ASSERT_FALSE(ogg.empty());
+    TempDir dir;
+    const std::string path = dir.File("theme.oggx");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(ogg.data()),
+                                                static_cast<std::streamsize>(ogg.size()));
+    for (int32_t i = 0; i < 24; ++i) {
+        auto* record = new AudioResource();
+        record->streamed = record->compressed = true;
+        record->fileName = String_Duplicate(path.c_str());
+        record->streamPath = String_Duplicate(path.c_str());
+        Audio_Streams.push_back(record);
+        const int32_t stream = kAudioStreamBase + static_cast<int32_t>(Audio_Streams.size() - 1);
+        const int32_t voice = Audio_PlaySimpleSound(stream, 1.0f, 1);
+        ASSERT_GE(voice, 0) << i;
+        std::this_thread::sleep_for(std::chrono::milliseconds(i % 4 * 3));
+        EXPECT_EQ(Audio_DestroyStream(stream), 1) << i;
+        EXPECT_EQ(Audio_GetResource(stream), nullptr) << i;
+        Audio_Tick();
+        for (const AudioVoice* v : Audio_Voices)
+            EXPECT_FALSE(v->active && v->soundId == stream) << i;
     }
 }
 

@@ -237,7 +237,8 @@ long FullDisk(int, const void*, unsigned long) {
 }
 
 // On a full disk a save and a settings save leave the slot file and config.ini byte for byte
-// as they were, and nothing else behind; once there is room again both are written.
+// as they were, and nothing else behind in the save folder (where the copies to rename go);
+// once there is room again both are written.
 TEST_F(SaveSlots, AFullDiskLeavesTheSlotAndTheSettingsAsTheyWere) {
     NewGame(2);
     Run(vtl_Script_saveGame, event[250]);
@@ -247,7 +248,7 @@ TEST_F(SaveSlots, AFullDiskLeavesTheSlotAndTheSettingsAsTheyWere) {
     ASSERT_FALSE(settingsBefore.empty());
     const auto filesNow = [this] {
         std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(GamePath("")))
+        for (const auto& entry : std::filesystem::directory_iterator(PathOf("")))
             names.insert(entry.path().filename().string());
         return names;
     };

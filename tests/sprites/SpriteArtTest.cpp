@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 
 namespace {
@@ -307,4 +308,72 @@ TEST_F(SpriteArt, PagesAreReadBackFromThePageFolder) {
     unseen[1].rgba[0] ^= 0x0F;
     qfpack::Art_PackPages(unseen, 12);
     EXPECT_EQ(files().size(), 5u);
+}
+
+// A program keeps each sprite's masks and box, and each background's image, by name (the
+// game tests write a game for every test): a resource of the same name whose fields differ
+// (a test's own version of it) has them worked out anew, and the resource as it was gets
+// what was kept for it.
+TEST_F(SpriteArt, KeptMasksAndBackgroundsFollowEveryChangeOfTheirFields) {
+    qfpack::Sprite sprite;
+    sprite.name = "sprKept";
+    sprite.width = 8;
+    sprite.height = 6;
+    sprite.frames = 2;
+    sprite.precise = true;
+    sprite.separateMasks = true;
+    sprite.shape = qfpack::ArtShape::Ellipse;
+    const std::shared_ptr<const qfpack::SpriteMaskArt> first = qfpack::Art_KeptSpriteMasks(sprite);
+    EXPECT_EQ(qfpack::Art_KeptSpriteMasks(sprite), first);
+    EXPECT_EQ(first->masks, qfpack::Art_SpriteMasks(sprite));
+    EXPECT_EQ(first->bbox, qfpack::Art_SpriteBBox(sprite));
+    const struct {
+        const char* change;
+        void (*apply)(qfpack::Sprite&);
+    } spriteChanges[] = {
+        {"width", [](qfpack::Sprite& s) { s.width = 10; }},
+        {"height", [](qfpack::Sprite& s) { s.height = 4; }},
+        {"frames", [](qfpack::Sprite& s) { s.frames = 3; }},
+        {"box", [](qfpack::Sprite& s) { s.bbox = {1, 1, 4, 3}; }},
+        {"precise", [](qfpack::Sprite& s) { s.precise = false; }},
+        {"shape", [](qfpack::Sprite& s) { s.shape = qfpack::ArtShape::Diamond; }},
+        {"separate masks", [](qfpack::Sprite& s) { s.separateMasks = false; }},
+        {"mask rows", [](qfpack::Sprite& s) { s.masks = {{"#", "##"}}; }},
+        {"frame boxes", [](qfpack::Sprite& s) { s.frameBoxes = {{0, 0, 3, 5}, {4, 0, 7, 5}}; }}};
+    for (const auto& c : spriteChanges) {
+        qfpack::Sprite changed = sprite;
+        c.apply(changed);
+        const std::shared_ptr<const qfpack::SpriteMaskArt> kept = qfpack::Art_KeptSpriteMasks(changed);
+        EXPECT_EQ(kept->masks, qfpack::Art_SpriteMasks(changed)) << c.change;
+        EXPECT_EQ(kept->bbox, qfpack::Art_SpriteBBox(changed)) << c.change;
+        EXPECT_TRUE(kept->masks != first->masks || kept->bbox != first->bbox) << c.change;
+        EXPECT_EQ(qfpack::Art_KeptSpriteMasks(sprite)->masks, first->masks) << c.change;
+    }
+
+    qfpack::Background background;
+    background.name = "bgKept";
+    background.width = 12;
+    background.height = 8;
+    background.shape = qfpack::ArtShape::Ellipse;
+    const std::shared_ptr<const qfpack::ArtImage> image = qfpack::Art_KeptBackground(background);
+    EXPECT_EQ(qfpack::Art_KeptBackground(background), image);
+    EXPECT_EQ(*image, qfpack::Art_Background(background));
+    const struct {
+        const char* change;
+        void (*apply)(qfpack::Background&);
+    } backgroundChanges[] = {
+        {"width", [](qfpack::Background& b) { b.width = 10; }},
+        {"height", [](qfpack::Background& b) { b.height = 6; }},
+        {"shape", [](qfpack::Background& b) { b.shape = qfpack::ArtShape::Rectangle; }},
+        {"colour", [](qfpack::Background& b) { b.colour = 0x102030; }},
+        {"outline", [](qfpack::Background& b) { b.label = true; }},
+        {"grid", [](qfpack::Background& b) { b.grid = 4; }}};
+    for (const auto& c : backgroundChanges) {
+        qfpack::Background changed = background;
+        c.apply(changed);
+        const std::shared_ptr<const qfpack::ArtImage> kept = qfpack::Art_KeptBackground(changed);
+        EXPECT_EQ(*kept, qfpack::Art_Background(changed)) << c.change;
+        EXPECT_NE(*kept, *image) << c.change;
+        EXPECT_EQ(*qfpack::Art_KeptBackground(background), *image) << c.change;
+    }
 }

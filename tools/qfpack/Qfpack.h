@@ -358,6 +358,8 @@ struct Background {
     uint32_t colour = 0xFFFFFFu;
     bool label = false; // a darker outline around the shape
     int32_t grid = 0;   // > 0: darker lines every `grid` pixels (a tile set's cells)
+
+    bool operator==(const Background&) const = default;
 };
 
 // One glyph of a font: its box on the font's glyph sheet, its advance and left offset.

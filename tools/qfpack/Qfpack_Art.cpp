@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -342,6 +343,31 @@ ArtImage Art_SpriteFrame(const Sprite& sprite, int32_t frame) {
 
 namespace {
 
+// What a program keeps of one kind of art it makes: by resource name, the art last made and
+// the resource it was made from. A resource of the same name whose fields differ (a test's
+// own version of it) has its art made again.
+template <typename Resource, typename Art> class KeptByName {
+public:
+    template <typename Same, typename Make>
+    std::shared_ptr<const Art> Get(const Resource& resource, Same same, Make make) {
+        const std::lock_guard<std::mutex> lock(m_guard);
+        Entry& kept = m_kept[resource.name];
+        if (kept.art == nullptr || !same(kept.resource, resource)) {
+            kept.art = std::make_shared<const Art>(make(resource));
+            kept.resource = resource;
+        }
+        return kept.art;
+    }
+
+private:
+    struct Entry {
+        Resource resource;
+        std::shared_ptr<const Art> art;
+    };
+    std::mutex m_guard;
+    std::map<std::string, Entry> m_kept;
+};
+
 // Whether two sprites' frames have the same art: the fields Art_SpriteFrame and
 // Art_SpritePageImage read (a field they come to read belongs here too).
 bool SameFrameArt(const Sprite& a, const Sprite& b) {
@@ -425,6 +451,11 @@ ArtImage Art_Background(const Background& background) {
     }
     if (background.label) Outline(image);
     return image;
+}
+
+std::shared_ptr<const ArtImage> Art_KeptBackground(const Background& background) {
+    static KeptByName<Background, ArtImage> kept;
+    return kept.Get(background, std::equal_to<Background>(), Art_Background);
 }
 
 ArtImage Art_SpriteFontSheet(const Sprite& sprite) {
@@ -582,6 +613,26 @@ std::vector<std::vector<uint8_t>> Art_SpriteMasks(const Sprite& sprite) {
     }
     if (!sprite.separateMasks) out.push_back(PackBits(shared, w, h));
     return out;
+}
+
+namespace {
+
+// Whether two sprites have the same masks and bounding box: the fields Art_SpriteBBox and
+// Art_SpriteMasks read (a field they come to read belongs here too).
+bool SameMaskArt(const Sprite& a, const Sprite& b) {
+    return a.width == b.width && a.height == b.height && a.frames == b.frames &&
+           a.bbox == b.bbox && a.precise == b.precise && a.shape == b.shape &&
+           a.separateMasks == b.separateMasks && a.masks == b.masks &&
+           a.frameBoxes == b.frameBoxes;
+}
+
+} // namespace
+
+std::shared_ptr<const SpriteMaskArt> Art_KeptSpriteMasks(const Sprite& sprite) {
+    static KeptByName<Sprite, SpriteMaskArt> kept;
+    return kept.Get(sprite, SameMaskArt, [](const Sprite& s) {
+        return SpriteMaskArt{Art_SpriteBBox(s), Art_SpriteMasks(s)};
+    });
 }
 
 namespace {

@@ -33,6 +33,9 @@ ArtImage Art_SpritePageImage(const Sprite& sprite, int32_t frame);
 // same sprites neither draws nor copies a frame twice.
 std::shared_ptr<const ArtImage> Art_KeptSpritePageImage(const Sprite& sprite, int32_t frame);
 ArtImage Art_Background(const Background& background);
+// The same image as drawn once and kept for the program, by background name with the fields
+// it was drawn from.
+std::shared_ptr<const ArtImage> Art_KeptBackground(const Background& background);
 // The glyph sheet of a font: as large as its glyph boxes reach (at least 1 x 1).
 ArtImage Art_FontSheet(const Font& font);
 // The glyph sheet of a sprite font: the sprite's frames, 16 to a row at its frame size.
@@ -47,6 +50,14 @@ std::vector<int32_t> Art_SpriteBBox(const Sprite& sprite);
 // The masks a sprite's entry carries, each height rows of (width + 7) / 8 bytes, the first
 // pixel of a row in the top bit.
 std::vector<std::vector<uint8_t>> Art_SpriteMasks(const Sprite& sprite);
+// Both, as worked out once and kept for the program by sprite name with the fields they were
+// worked out from: a program that writes many games of the same sprites (the test programs
+// write one for every test) works out each sprite's masks once.
+struct SpriteMaskArt {
+    std::vector<int32_t> bbox;
+    std::vector<std::vector<uint8_t>> masks;
+};
+std::shared_ptr<const SpriteMaskArt> Art_KeptSpriteMasks(const Sprite& sprite);
 
 // One image placed on a texture page.
 struct PagePlace {

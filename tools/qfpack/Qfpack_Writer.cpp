@@ -620,7 +620,7 @@ ArtLayout LayOutArt(const Game& game) {
     }
     for (const Background& b : game.backgrounds) {
         art.backgroundImage.push_back(art.images.size());
-        if (!b.empty) art.images.push_back(std::make_shared<const ArtImage>(Art_Background(b)));
+        if (!b.empty) art.images.push_back(Art_KeptBackground(b));
     }
     for (const Font& f : game.fonts) {
         art.fontImage.push_back(art.images.size());
@@ -659,7 +659,8 @@ void WriteSprites(Chunk& c, const std::vector<Sprite>& sprites, const ArtLayout&
         const Sprite& s = sprites[i];
         if (s.empty) continue;
         c.SetEntry(table, i);
-        const std::vector<int32_t> box = Art_SpriteBBox(s);
+        const std::shared_ptr<const SpriteMaskArt> maskArt = Art_KeptSpriteMasks(s);
+        const std::vector<int32_t>& box = maskArt->bbox;
         c.Text(s.name);
         c.S32(s.width);
         c.S32(s.height);
@@ -710,9 +711,8 @@ void WriteSprites(Chunk& c, const std::vector<Sprite>& sprites, const ArtLayout&
         c.S32(s.frames);
         for (int32_t f = 0; f < s.frames; ++f)
             PageEntryRef(c, tpag, art, art.spriteFirst[i] + static_cast<size_t>(f));
-        const std::vector<std::vector<uint8_t>> masks = Art_SpriteMasks(s);
-        c.U32(static_cast<uint32_t>(masks.size()));
-        for (const std::vector<uint8_t>& mask : masks) c.Bytes(mask);
+        c.U32(static_cast<uint32_t>(maskArt->masks.size()));
+        for (const std::vector<uint8_t>& mask : maskArt->masks) c.Bytes(mask);
         c.Align4();
     }
 }
