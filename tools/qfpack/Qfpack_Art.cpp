@@ -16,6 +16,7 @@
 #include <map>
 #include <mutex>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -429,6 +430,26 @@ ArtImage Art_Background(const Background& background) {
     return image;
 }
 
+std::shared_ptr<const ArtImage> Art_KeptBackgroundImage(const Background& background) {
+    struct Drawn {
+        Background art;
+        std::shared_ptr<const ArtImage> image;
+    };
+    static std::mutex guard;
+    static std::map<std::string, Drawn> drawn;
+    const std::lock_guard<std::mutex> lock(guard);
+    Drawn& kept = drawn[background.name];
+    // The fields Art_Background reads (a field it comes to read belongs here too).
+    const Background& a = kept.art;
+    const bool same = kept.image != nullptr && a.width == background.width &&
+                      a.height == background.height && a.shape == background.shape &&
+                      a.colour == background.colour && a.grid == background.grid &&
+                      a.label == background.label;
+    if (!same)
+        kept = Drawn{background, std::make_shared<const ArtImage>(Art_Background(background))};
+    return kept.image;
+}
+
 ArtImage Art_SpriteFontSheet(const Sprite& sprite) {
     ArtImage sheet;
     const int32_t w = std::max(sprite.width, 0), h = std::max(sprite.height, 0);
@@ -515,7 +536,9 @@ std::vector<FontGlyph> Font::BoxGlyphs(int32_t first, int32_t last, int16_t widt
     return glyphs;
 }
 
-std::vector<int32_t> Art_SpriteBBox(const Sprite& sprite) {
+namespace {
+
+std::vector<int32_t> MakeSpriteBBox(const Sprite& sprite) {
     if (sprite.bbox.size() == 4) return sprite.bbox;
     int32_t left = sprite.width, top = sprite.height, right = -1, bottom = -1;
     // Frames without boxes of their own all draw the same shape: one look covers them.
@@ -535,7 +558,7 @@ std::vector<int32_t> Art_SpriteBBox(const Sprite& sprite) {
     return {left, top, right, bottom};
 }
 
-std::vector<std::vector<uint8_t>> Art_SpriteMasks(const Sprite& sprite) {
+std::vector<std::vector<uint8_t>> MakeSpriteMasks(const Sprite& sprite) {
     const int32_t w = std::max(sprite.width, 0), h = std::max(sprite.height, 0);
     const size_t n = static_cast<size_t>(w) * h;
     std::vector<std::vector<uint8_t>> out;
@@ -565,7 +588,7 @@ std::vector<std::vector<uint8_t>> Art_SpriteMasks(const Sprite& sprite) {
             }
             return out;
         }
-        out.push_back(boxMask(Art_SpriteBBox(sprite)));
+        out.push_back(boxMask(MakeSpriteBBox(sprite)));
         return out;
     }
     std::vector<bool> shared(n, false);
@@ -584,6 +607,47 @@ std::vector<std::vector<uint8_t>> Art_SpriteMasks(const Sprite& sprite) {
     }
     if (!sprite.separateMasks) out.push_back(PackBits(shared, w, h));
     return out;
+}
+
+// Whether two sprites have the same masks and bounding box: the fields MakeSpriteBBox and
+// MakeSpriteMasks read (a field they come to read belongs here too).
+bool SameMaskArt(const Sprite& a, const Sprite& b) {
+    return a.width == b.width && a.height == b.height && a.frames == b.frames &&
+           a.bbox == b.bbox && a.shape == b.shape && a.precise == b.precise &&
+           a.separateMasks == b.separateMasks && a.masks == b.masks &&
+           a.frameBoxes == b.frameBoxes;
+}
+
+// A sprite's masks and bounding box, kept by sprite name with the art they were made from,
+// as its frames are (Art_KeptSpritePageImage): `make` fills in the one asked for.
+template <typename Make> auto KeptMaskArt(const Sprite& sprite, Make make) {
+    struct Made {
+        Sprite art;
+        std::optional<std::vector<int32_t>> box;
+        std::optional<std::vector<std::vector<uint8_t>>> masks;
+    };
+    static std::mutex guard;
+    static std::map<std::string, Made> made;
+    const std::lock_guard<std::mutex> lock(guard);
+    Made& kept = made[sprite.name];
+    if (!SameMaskArt(kept.art, sprite)) kept = Made{sprite, std::nullopt, std::nullopt};
+    return make(kept);
+}
+
+} // namespace
+
+std::vector<int32_t> Art_SpriteBBox(const Sprite& sprite) {
+    return KeptMaskArt(sprite, [&](auto& kept) {
+        if (!kept.box) kept.box = MakeSpriteBBox(sprite);
+        return *kept.box;
+    });
+}
+
+std::vector<std::vector<uint8_t>> Art_SpriteMasks(const Sprite& sprite) {
+    return KeptMaskArt(sprite, [&](auto& kept) {
+        if (!kept.masks) kept.masks = MakeSpriteMasks(sprite);
+        return *kept.masks;
+    });
 }
 
 namespace {

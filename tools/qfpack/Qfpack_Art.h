@@ -33,6 +33,9 @@ ArtImage Art_SpritePageImage(const Sprite& sprite, int32_t frame);
 // same sprites neither draws nor copies a frame twice.
 std::shared_ptr<const ArtImage> Art_KeptSpritePageImage(const Sprite& sprite, int32_t frame);
 ArtImage Art_Background(const Background& background);
+// The same image drawn once and kept for the program (by background name, with the fields
+// it was drawn from).
+std::shared_ptr<const ArtImage> Art_KeptBackgroundImage(const Background& background);
 // The glyph sheet of a font: as large as its glyph boxes reach (at least 1 x 1).
 ArtImage Art_FontSheet(const Font& font);
 // The glyph sheet of a sprite font: the sprite's frames, 16 to a row at its frame size.

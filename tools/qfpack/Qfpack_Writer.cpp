@@ -620,7 +620,7 @@ ArtLayout LayOutArt(const Game& game) {
     }
     for (const Background& b : game.backgrounds) {
         art.backgroundImage.push_back(art.images.size());
-        if (!b.empty) art.images.push_back(std::make_shared<const ArtImage>(Art_Background(b)));
+        if (!b.empty) art.images.push_back(Art_KeptBackgroundImage(b));
     }
     for (const Font& f : game.fonts) {
         art.fontImage.push_back(art.images.size());
