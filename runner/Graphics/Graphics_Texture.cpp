@@ -198,11 +198,8 @@ constexpr size_t kKeptImageBudget = size_t{192} << 20;
 // then width x height x 4 bytes of pixels.
 constexpr char kImageFileMagic[8] = {'Q', 'F', 'I', 'M', 'A', 'G', 'E', '1'};
 constexpr size_t kImageFileHeader = 8 + 3 * 4;
-// The newest files up to this many bytes are kept (a file read counts as new again). The
-// game's tests alone make over 1 GB of them (most tests add a resource or two, which packs
-// the pages anew); four game suites in one process took 7.2 s of CPU with 768 MB, which
-// they filled, and 4.9 s with room for all of theirs.
-constexpr uintmax_t kImageFolderBytes = uintmax_t{4096} << 20;
+// The newest files up to this many bytes are kept (a file read counts as new again).
+constexpr uintmax_t kImageFolderBytes = uintmax_t{768} << 20;
 
 // The file's name: a digest of the encoded bytes.
 std::string ImageFileName(const uint8_t* data, size_t size) {

@@ -64,7 +64,7 @@ extern bool Texture_KeepDecodedImages;
 // process that meets the same image maps that file instead of decoding it (a test program
 // run suite by suite). A file is only ever replaced whole (written beside and renamed) or
 // removed, never cut short in place while a process may have it mapped. Empty (the default): no file is read or written. The folder keeps
-// the newest images up to a budget (4 GB); an image read counts as new again.
+// the newest images up to a budget (768 MB); an image read counts as new again.
 extern std::string Texture_DecodedImageFolder;
 // Drops every kept decoded image (their files stay).
 void Texture_ForgetDecodedImages();
