@@ -161,19 +161,18 @@ CCode::CCode(int32_t index, bool flag)
     sourceCopy = source;
     if (index >= 0) {
         next = g_listHead;
+        if (next != nullptr) next->prev = this;
         g_listHead = this;
         ++g_listCount;
     }
 }
 
 CCode::~CCode() {
-    if (kept == 0 && index >= 0) {
-        for (CCode** link = &g_listHead; *link != nullptr; link = &(*link)->next) {
-            if (*link != this) continue;
-            *link = next;
-            --g_listCount;
-            break;
-        }
+    // Both neighbours are known: a game frees thousands of blocks, oldest first.
+    if (kept == 0 && (prev != nullptr || g_listHead == this)) {
+        (prev != nullptr ? prev->next : g_listHead) = next;
+        if (next != nullptr) next->prev = prev;
+        --g_listCount;
     }
     delete byteCode;
     delete debugInfo;

@@ -103,7 +103,8 @@ class CCode {
     CCode(const CCode&) = delete;
     CCode& operator=(const CCode&) = delete;
 
-    CCode* next = nullptr;          // link of the list of all code blocks
+    CCode* next = nullptr;          // link of the list of all code blocks (to the older)
+    CCode* prev = nullptr;          // the newer neighbour in that list (null at its head)
     int32_t kind = CODE_KIND_BLOCK; // 0 or less: nothing to run
     uint8_t ready = 1;
     const char* source = nullptr;  // the debug file's source text, "" in compiled mode

@@ -1,5 +1,6 @@
 #include "Graphics/Graphics_Texture.h"
 
+#include "Base/ContentDigest.h"
 #include "Code/Code_Console.h"
 #include "Graphics/Graphics_Batch.h"
 #include "Graphics/Graphics_ImageDecode.h"
@@ -200,28 +201,11 @@ constexpr size_t kImageFileHeader = 8 + 3 * 4;
 // The newest files up to this many bytes are kept (a file read counts as new again).
 constexpr uintmax_t kImageFolderBytes = uintmax_t{768} << 20;
 
-// Two 64-bit lanes of different mixes over the size and the bytes, eight at a time.
+// The file's name: a digest of the encoded bytes.
 std::string ImageFileName(const uint8_t* data, size_t size) {
-    uint64_t a = 0xCBF29CE484222325ull, b = 0x9E3779B97F4A7C15ull;
-    const auto mix = [&a, &b](uint64_t v) {
-        a = (a ^ v) * 0x100000001B3ull;
-        b = (b + v) * 0xFF51AFD7ED558CCDull;
-        b ^= b >> 31;
-    };
-    mix(size);
-    size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, data + i, 8);
-        mix(word);
-    }
-    uint64_t tail = 0;
-    if (size > i) std::memcpy(&tail, data + i, size - i);
-    mix(tail);
-    char name[64];
-    std::snprintf(name, sizeof(name), "image-%016llx%016llx.bin",
-                  static_cast<unsigned long long>(a), static_cast<unsigned long long>(b));
-    return name;
+    ContentDigest digest;
+    digest.MixBytes(data, size);
+    return digest.FileName("image");
 }
 
 uint32_t FileWord(const uint8_t* p) {

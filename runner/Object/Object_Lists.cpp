@@ -4,7 +4,9 @@
 #include "Object/Object_Event.h"
 #include "Platform/MemoryManager.h"
 
+#include <cstdint>
 #include <initializer_list>
+#include <unordered_set>
 
 namespace {
 
@@ -59,9 +61,17 @@ void BuildDrawPresence() {
     g_drawPresentBuilt = true;
 }
 
-bool PairListed(int32_t low, int32_t high) {
-    for (int32_t k = 0; k < g_pairCount; ++k)
-        if (g_pairs[k].first == low && g_pairs[k].second == high) return true;
+// Whether the object or an ancestor, as far as an event lookup walks, holds a collision
+// event at all: the events of an object whose chain holds none find no collision event.
+bool ChainHasCollisionEvents(const CObject* object) {
+    int32_t steps = Object_ParentWalkLimit();
+    while (object != nullptr && steps-- > 0) {
+        const CObject::EventTable& table = object->eventTables[EVENT_COLLISION];
+        for (int32_t s = 0; s < table.count; ++s)
+            if (table.events[s] != nullptr) return true;
+        if (object->parentIndex < 0) return false;
+        object = Object_Find(object->parentIndex);
+    }
     return false;
 }
 
@@ -114,12 +124,16 @@ void ObjectLists_BuildCollisionPairs() {
     MemoryManager::Free(g_pairs);
     g_pairs = nullptr;
     g_pairCount = g_pairCapacity = 0;
+    // The pairs listed so far, each as its lower and higher index.
+    std::unordered_set<uint64_t> listed;
     for (int32_t i = 0; i < Object_Count; ++i) {
         CObject* object = Object_Find(i);
-        if (object == nullptr) continue;
+        if (object == nullptr || !ChainHasCollisionEvents(object)) continue;
         for (int32_t j = 0; j < Object_Count; ++j) {
             if (Object_GetEvent(object, EVENT_COLLISION, j) == nullptr) continue;
-            if (PairListed(i < j ? i : j, i < j ? j : i)) continue;
+            const auto low = static_cast<uint32_t>(i < j ? i : j),
+                       high = static_cast<uint32_t>(i < j ? j : i);
+            if (!listed.insert(uint64_t{low} << 32 | high).second) continue;
             if (g_pairCount == g_pairCapacity) {
                 g_pairCapacity += kGrowStep;
                 g_pairs = static_cast<CollisionPair*>(MemoryManager::ReAlloc(

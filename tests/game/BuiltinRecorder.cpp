@@ -1,6 +1,7 @@
 #include "BuiltinRecorder.h"
 
 #include "Code/Code_Function.h"
+#include "support/RunnerHarness.h"
 
 #include <array>
 #include <cmath>
@@ -32,6 +33,19 @@ template <int... K> constexpr std::array<TRoutine, kSlots> Routines(std::integer
     return {Recording<K>...};
 }
 constexpr std::array<TRoutine, kSlots> kRoutines = Routines(std::make_integer_sequence<int, kSlots>{});
+
+// A boot registers every built-in afresh: a watch of an earlier boot wraps nothing now, and
+// unwrapping it later would put its routine over whatever this boot installed since.
+void ForgetWatch() {
+    for (Watched& watched : g_watched)
+        watched = {};
+}
+const bool kForgetsEachBoot = Harness_AddRegisteredHook(ForgetWatch);
+// A test sees the calls of its own games only.
+const bool kClearsEachTest = Harness_AddNewTestHook([] {
+    ForgetWatch();
+    BuiltinCalls().clear();
+});
 
 } // namespace
 

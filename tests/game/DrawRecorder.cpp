@@ -3,6 +3,7 @@
 #include "Code/Code_Function.h"
 #include "Graphics/Graphics_RenderState.h"
 #include "Graphics/Graphics_Shader.h"
+#include "support/RunnerHarness.h"
 #include "vtl.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,12 @@ void Forward(size_t hook, RValue& result, CInstance* self, CInstance* other, int
              RValue* args) {
     g_hooks[hook].runner(result, self, other, argc, args);
 }
+
+// A test sees the draws of its own games only.
+const bool kClearsEachTest = Harness_AddNewTestHook([] {
+    DrawCalls().clear();
+    g_frame = 0;
+});
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "ScriptRecorder.h"
 
+#include "support/RunnerHarness.h"
 #include "vtl.h"
 
 #include <utility>
@@ -34,6 +35,12 @@ void Observe(ScriptFunction script, CInstance* self, const vtl::Value* args, int
         return;
     }
 }
+
+// A test records the scripts it watches itself, and their calls only.
+const bool kClearsEachTest = Harness_AddNewTestHook([] {
+    Watched().clear();
+    ScriptCalls().clear();
+});
 
 } // namespace
 

@@ -20,11 +20,11 @@ class CInstance;
 RValue* RecordScriptCall(const char* script, CInstance* self, RValue* result, int argc,
                          RValue** argv);
 // Records the calls the game makes of a real script through the kit's Call, under `name`
-// (without the vtl_Script_ prefix), from now to the end of the test program.
+// (without the vtl_Script_ prefix), from now to the end of the test (a new harness forgets
+// every watch and call).
 using RecordedScript = RValue* (*)(CInstance*, CInstance*, RValue*, int, RValue**);
 void WatchScript(const char* name, RecordedScript script);
-// Stops recording the calls of a watched script (for a watch that only one suite wants:
-// later suites may read every recorded call).
+// Stops recording the calls of a watched script.
 void UnwatchScript(RecordedScript script);
 // The recorded calls of one script, in order.
 std::vector<ScriptCall> CallsOf(const std::string& script);

@@ -42,6 +42,11 @@ void WrapPlays() {
 }
 
 const bool kWrapped = Harness_AddRegisteredHook(WrapPlays);
+// A test sees the sounds of its own games only.
+const bool kClearsEachTest = Harness_AddNewTestHook([] {
+    SoundsPlayed().clear();
+    SoundPlayers().clear();
+});
 
 } // namespace
 

@@ -140,6 +140,12 @@ std::vector<void (*)()>& ExtraRegisteredHooks() {
     return hooks;
 }
 
+// Routines that tests add to run as each harness is made.
+std::vector<void (*)()>& NewTestHooks() {
+    static std::vector<void (*)()> hooks;
+    return hooks;
+}
+
 // Puts the queue's routines in place of the random built-ins of this boot, then runs the
 // routines tests added.
 void HookRandom() {
@@ -222,6 +228,7 @@ RunnerHarness::RunnerHarness() : m_oldMain(Console_Main), m_oldDebug(Console_Deb
     g_builtinLinks = kNoBuiltinLinks;
     Console_Main = &m_main;
     Console_Debug = &m_debug;
+    for (void (*hook)() : NewTestHooks()) hook();
 }
 
 RunnerHarness::~RunnerHarness() {
@@ -485,5 +492,10 @@ void Harness_UseCodeTableOnly(RunnerHarness* harness) {
 
 bool Harness_AddRegisteredHook(void (*hook)()) {
     ExtraRegisteredHooks().push_back(hook);
+    return true;
+}
+
+bool Harness_AddNewTestHook(void (*hook)()) {
+    NewTestHooks().push_back(hook);
     return true;
 }

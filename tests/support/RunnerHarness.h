@@ -156,3 +156,8 @@ void Harness_UseCodeTableOnly(RunnerHarness* harness);
 // there). Returns true, so a file can add one as it starts:
 //   const bool kAdded = Harness_AddRegisteredHook(WrapSounds);
 bool Harness_AddRegisteredHook(void (*hook)());
+
+// Adds a routine that every new harness runs as it is made, before its test sets anything
+// up: a recorder forgets what an earlier test of the program watched and recorded (the tests
+// of many suites share a process). Returns true, as Harness_AddRegisteredHook does.
+bool Harness_AddNewTestHook(void (*hook)());

@@ -1,5 +1,7 @@
 #include "Qfpack_Art.h"
 
+#include "Base/ContentDigest.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -720,39 +722,11 @@ std::string g_pageFolder;
 constexpr size_t kPageFilesKept = 24; // the newest sets (a file read counts as new again)
 constexpr char kPageFileMagic[8] = {'Q', 'F', 'P', 'A', 'G', 'E', 'S', '1'};
 
-// A 128-bit digest of a set of images and its page size: two 64-bit lanes of different
-// mixes over every field that packing reads, pixels eight bytes at a time.
-struct PageDigest {
-    uint64_t a = 0xCBF29CE484222325ull, b = 0x9E3779B97F4A7C15ull;
-
-    void Mix(uint64_t v) {
-        a = (a ^ v) * 0x100000001B3ull;
-        b = (b + v) * 0xFF51AFD7ED558CCDull;
-        b ^= b >> 31;
-    }
-    void MixBytes(const uint8_t* data, size_t size) {
-        Mix(size);
-        size_t i = 0;
-        for (; i + 8 <= size; i += 8) {
-            uint64_t word;
-            std::memcpy(&word, data + i, 8);
-            Mix(word);
-        }
-        uint64_t tail = 0;
-        if (size > i) std::memcpy(&tail, data + i, size - i);
-        Mix(tail);
-    }
-    std::string Name() const {
-        char text[64];
-        std::snprintf(text, sizeof(text), "pages-%016llx%016llx.bin",
-                      static_cast<unsigned long long>(a), static_cast<unsigned long long>(b));
-        return text;
-    }
-};
-
-PageDigest DigestImages(const std::vector<std::shared_ptr<const ArtImage>>& images,
-                        int32_t pageSize) {
-    PageDigest digest;
+// A set of images and its page size are named by a digest of every field that packing
+// reads, pixels eight bytes at a time.
+ContentDigest DigestImages(const std::vector<std::shared_ptr<const ArtImage>>& images,
+                           int32_t pageSize) {
+    ContentDigest digest;
     digest.Mix(static_cast<uint64_t>(static_cast<uint32_t>(pageSize)));
     digest.Mix(images.size());
     for (const auto& kept : images) {
@@ -772,7 +746,7 @@ void PutWord(std::vector<uint8_t>& out, uint64_t v, int bytes) {
 
 // The file: magic, the digest, the page size, the image and page counts, five words per
 // place, then each page's size and PNG file.
-std::vector<uint8_t> PageFile(const PageDigest& digest, int32_t pageSize,
+std::vector<uint8_t> PageFile(const ContentDigest& digest, int32_t pageSize,
                               const TexturePages& pages) {
     std::vector<uint8_t> out(kPageFileMagic, kPageFileMagic + 8);
     PutWord(out, digest.a, 8);
@@ -792,7 +766,7 @@ std::vector<uint8_t> PageFile(const PageDigest& digest, int32_t pageSize,
 
 // The pages of a file written by PageFile for this digest, page size and number of images;
 // false for anything else (no file, another set, a file cut short or damaged).
-bool ReadPageFile(const std::vector<uint8_t>& file, const PageDigest& digest, int32_t pageSize,
+bool ReadPageFile(const std::vector<uint8_t>& file, const ContentDigest& digest, int32_t pageSize,
                   size_t imageCount, TexturePages& pages) {
     size_t at = 0;
     auto word = [&](int bytes, uint64_t& v) {
@@ -891,8 +865,8 @@ TexturePages PackPagesThroughFolder(const std::vector<std::shared_ptr<const ArtI
         folder = g_pageFolder;
     }
     if (folder.empty()) return PackPages(images, pageSize);
-    const PageDigest digest = DigestImages(images, pageSize);
-    const std::string name = digest.Name();
+    const ContentDigest digest = DigestImages(images, pageSize);
+    const std::string name = digest.FileName("pages");
     TexturePages pages;
     const std::filesystem::path path = std::filesystem::path(folder) / name;
     if (ReadPageFile(ReadWholeFile(path), digest, pageSize, images.size(), pages)) {
