@@ -7,12 +7,13 @@
 # Usage: tests/sanitizer/whole-programs.sh BUILD_DIR JOBS
 #   The environment (ASAN_OPTIONS and the others) is the caller's (./test asan).
 #
-# test_game alone takes hours of CPU under the sanitizers: it runs in PARTS processes, each
-# a contiguous run of its suites in program order (about the same number of tests each), so
-# that it spreads over the jobs like the other programs. The jobs start longest first, by the
-# times of the last run (BUILD_DIR/sanitizer-logs/times) when there is one. Each job's
-# output goes to BUILD_DIR/sanitizer-logs/NAME.log; a job fails when its process fails or
-# its output holds a sanitizer report, and the logs of failed jobs are printed at the end.
+# test_game is by far the longest program under the sanitizers (about 22 minutes of CPU): it
+# runs in PARTS processes, each a contiguous run of its suites in program order (about the
+# same number of tests each), so that it spreads over the jobs like the other programs. The
+# jobs start longest first, by the times of the last run (BUILD_DIR/sanitizer-logs/times)
+# when there is one. Each job's output goes to BUILD_DIR/sanitizer-logs/NAME.log; a job fails
+# when its process fails or its output holds a sanitizer report, and the logs of failed jobs
+# are printed at the end.
 set -uo pipefail
 build=$1
 max_jobs=$2
