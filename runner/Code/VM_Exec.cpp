@@ -986,6 +986,17 @@ int32_t DecodeCall(const uint8_t* code, int32_t size, int32_t at, LoopStep* step
     return static_cast<int32_t>(word & 0xFFFF);
 }
 
+// Whether the 8 bytes at `at` are a call.i of script_execute with at least one argument; its
+// argument count in `argc`. The caller has checked that the bytes are there.
+bool ExecuteCallAt(const uint8_t* code, int32_t at, int32_t* argc) {
+    const uint32_t word = VM_Read<uint32_t>(code + at);
+    if ((word >> 24) != 0xD9 || VM_Type1(word) != VM_TYPE_INT ||
+        VM_Read<int32_t>(code + at + 4) != CALLABLE_SCRIPT_EXECUTE || (word & 0xFFFF) == 0)
+        return false;
+    *argc = static_cast<int32_t>(word & 0xFFFF);
+    return true;
+}
+
 // A script_execute whose script is a constant: the push of the index (push.i, either form,
 // or a whole push.d; StepConstantAt), its conversion to a value (conv.i.v or conv.d.v) and
 // call.i script_execute with at least that argument, the index lying on top as the call's
@@ -1003,14 +1014,12 @@ bool DecodeExecuteCall(const uint8_t* code, int32_t size, int32_t pc, LoopStep* 
     const uint32_t word = VM_Read<uint32_t>(code + conv);
     const uint32_t convTypes = real ? 0x00500000u : 0x00520000u; // conv.d.v or conv.i.v
     if ((word >> 24) != 0x07 || (word & 0x00FF0300u) != convTypes) return false;
-    const uint32_t callWord = VM_Read<uint32_t>(code + call);
-    if ((callWord >> 24) != 0xD9 || VM_Type1(callWord) != VM_TYPE_INT ||
-        VM_Read<int32_t>(code + call + 4) != CALLABLE_SCRIPT_EXECUTE || (callWord & 0xFFFF) == 0)
-        return false;
+    int32_t argc;
+    if (!ExecuteCallAt(code, call, &argc)) return false;
     LoopStep made;
     made.kind = kStepCall;
     made.at = pc;
-    made.right = static_cast<int32_t>(callWord & 0xFFFF) - 1;
+    made.right = argc - 1;
     made.next = call + 8;
     DecodeCallee(Script_Data(index), &made);
     *step = made;
@@ -1020,15 +1029,12 @@ bool DecodeExecuteCall(const uint8_t* code, int32_t size, int32_t pc, LoopStep* 
 // A call.i script_execute with at least one argument at `pc`, whatever pushed the index: a
 // step of kStepExecute, which finds the script from the index on top each time it runs.
 bool DecodeExecuteByValue(const uint8_t* code, int32_t size, int32_t pc, LoopStep* step) {
-    if (size - pc < 8) return false;
-    const uint32_t word = VM_Read<uint32_t>(code + pc);
-    if ((word >> 24) != 0xD9 || VM_Type1(word) != VM_TYPE_INT ||
-        VM_Read<int32_t>(code + pc + 4) != CALLABLE_SCRIPT_EXECUTE || (word & 0xFFFF) == 0)
-        return false;
+    int32_t argc;
+    if (size - pc < 8 || !ExecuteCallAt(code, pc, &argc)) return false;
     LoopStep made;
     made.kind = kStepExecute;
     made.at = pc;
-    made.right = static_cast<int32_t>(word & 0xFFFF) - 1;
+    made.right = argc - 1;
     made.y = -1;
     made.next = pc + 8;
     *step = made;
