@@ -486,6 +486,20 @@ bool ImageLoader_GetInfo(const uint8_t* data, size_t size, int32_t* width, int32
     return ok;
 }
 
+size_t ImageLoader_EncodedLength(const uint8_t* data, size_t size) {
+    if (data == nullptr || size < 8 || png_sig_cmp(data, 0, 8) != 0) return size;
+    size_t at = 8;
+    while (size - at >= 12) {
+        const uint32_t length = uint32_t{data[at]} << 24 | uint32_t{data[at + 1]} << 16 |
+                                uint32_t{data[at + 2]} << 8 | uint32_t{data[at + 3]};
+        if (length > size - at - 12) return size;
+        const bool end = std::memcmp(data + at + 4, "IEND", 4) == 0;
+        at += 12 + size_t{length};
+        if (end) return at;
+    }
+    return size;
+}
+
 // ---- BitmapLoader ------------------------------------------------------------------------
 
 BitmapLoader* BitmapLoader_Create(const uint8_t* pixels, int32_t width, int32_t height) {

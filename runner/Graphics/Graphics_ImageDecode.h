@@ -57,6 +57,11 @@ uint8_t* DDS_DecodeImage(const uint8_t* data, size_t size, int32_t* width, int32
 uint8_t* ImageLoader_Decode(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
 // The size of a PNG or DDS image without decoding it; false when it cannot be read.
 bool ImageLoader_GetInfo(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
+// The bytes of `data` that make up its image: a PNG's signature and chunks through its
+// IEND chunk; `size` for anything else, or for a PNG whose chunks run past `size` or that
+// has no IEND (a decoder reads no further than that, so images with the same bytes up to
+// there decode alike whatever follows them).
+size_t ImageLoader_EncodedLength(const uint8_t* data, size_t size);
 
 // ---- Loaders of decoded files -----------------------------------------------------------
 

@@ -301,6 +301,9 @@ const uint8_t* DecodeImage(const uint8_t* data, size_t size, int32_t* width, int
                            uint8_t** owned) {
     *owned = nullptr;
     if (Texture_KeepDecodedImages) {
+        // A page is handed over with the rest of its chunk after it: a kept image is known by
+        // its own bytes only.
+        size = ImageLoader_EncodedLength(data, size);
         for (auto it = g_keptImages.begin(); it != g_keptImages.end(); ++it) {
             if (it->encodedSize != size || std::memcmp(it->encoded, data, size) != 0) continue;
             g_keptImages.splice(g_keptImages.begin(), g_keptImages, it);
