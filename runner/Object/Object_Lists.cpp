@@ -4,9 +4,11 @@
 #include "Object/Object_Event.h"
 #include "Platform/MemoryManager.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -36,12 +38,34 @@ void ClearType(int32_t type) {
         list.count = 0;
 }
 
-// Lists every object that has (type, subtype), in ascending index order.
-void BuildOne(int32_t type, int32_t subtype) {
+// Marks in `found` the subtypes below found.size() of `type` that an event lookup on the
+// object finds: those some object of its chain (the object, then its parents by index, as far
+// as a lookup walks) holds as its own event. True when it marked any.
+bool ChainSubtypes(const CObject* object, int32_t type, std::vector<bool>& found) {
+    std::fill(found.begin(), found.end(), false);
+    const auto limit = static_cast<int32_t>(found.size());
+    bool any = false;
+    int32_t steps = Object_ParentWalkLimit();
+    while (object != nullptr && steps-- > 0) {
+        const CObject::EventTable& table = object->eventTables[type];
+        for (int32_t s = 0; s < table.count && s < limit; ++s)
+            if (table.events[s] != nullptr && table.events[s]->name != nullptr)
+                any = found[static_cast<size_t>(s)] = true;
+        if (object->parentIndex < 0) break;
+        object = Object_Find(object->parentIndex);
+    }
+    return any;
+}
+
+// Lists every object that has (type, subtype) for each subtype up to `last`, in ascending
+// index order: each object's chain is walked once for the type, not once a subtype.
+void BuildSubtypes(int32_t type, int32_t last) {
+    std::vector<bool> found(static_cast<size_t>(std::min(last, kObjectListSubtypes - 1) + 1));
     for (int32_t i = 0; i < Object_Count; ++i) {
-        CObject* object = Object_Find(i);
-        if (object != nullptr && Object_GetEvent(object, type, subtype) != nullptr)
-            Append(g_lists[type][subtype], i);
+        const CObject* object = Object_Find(i);
+        if (object == nullptr || !ChainSubtypes(object, type, found)) continue;
+        for (size_t subtype = 0; subtype < found.size(); ++subtype)
+            if (found[subtype]) Append(g_lists[type][subtype], i);
     }
 }
 
@@ -61,16 +85,17 @@ void BuildDrawPresence() {
     g_drawPresentBuilt = true;
 }
 
-// Whether the object or an ancestor, as far as an event lookup walks, holds a collision
-// event at all: the events of an object whose chain holds none find no collision event.
-bool ChainHasCollisionEvents(const CObject* object) {
+// Whether a lookup of a collision event with object j finds one through j's ancestors, given
+// the objects `with` that the looking object's chain has collision events for.
+bool InheritedCollision(const std::vector<bool>& with, int32_t j) {
+    const CObject* other = Object_Find(j);
+    if (other == nullptr) return false;
     int32_t steps = Object_ParentWalkLimit();
-    while (object != nullptr && steps-- > 0) {
-        const CObject::EventTable& table = object->eventTables[EVENT_COLLISION];
-        for (int32_t s = 0; s < table.count; ++s)
-            if (table.events[s] != nullptr) return true;
-        if (object->parentIndex < 0) return false;
-        object = Object_Find(object->parentIndex);
+    for (int32_t p = other->parentIndex; p >= 0 && steps-- > 0;) {
+        const CObject* ancestor = Object_Find(p);
+        if (ancestor == nullptr) return false;
+        if (static_cast<size_t>(p) < with.size() && with[static_cast<size_t>(p)]) return true;
+        p = ancestor->parentIndex;
     }
     return false;
 }
@@ -98,7 +123,7 @@ const CollisionPair* ObjectLists_Pairs() {
 void ObjectLists_Build() {
     for (int32_t type : {EVENT_CREATE, EVENT_DESTROY}) {
         ClearType(type);
-        BuildOne(type, 0);
+        BuildSubtypes(type, 0);
     }
     ObjectLists_BuildForType(EVENT_ALARM, 12);
     ObjectLists_BuildForType(EVENT_STEP, 16);
@@ -107,7 +132,7 @@ void ObjectLists_Build() {
     ObjectLists_BuildForType(EVENT_MOUSE, 128);
     ObjectLists_BuildForType(EVENT_OTHER, 128);
     ClearType(EVENT_DRAW);
-    BuildOne(EVENT_DRAW, 0);
+    BuildSubtypes(EVENT_DRAW, 0);
     BuildDrawPresence();
     ObjectLists_BuildForType(EVENT_KEYPRESS, 128);
     ObjectLists_BuildForType(EVENT_KEYRELEASE, 128);
@@ -116,8 +141,7 @@ void ObjectLists_Build() {
 
 void ObjectLists_BuildForType(int32_t type, int32_t lastSubtype) {
     ClearType(type);
-    for (int32_t subtype = 0; subtype <= lastSubtype && subtype < kObjectListSubtypes; ++subtype)
-        BuildOne(type, subtype);
+    BuildSubtypes(type, lastSubtype);
 }
 
 void ObjectLists_BuildCollisionPairs() {
@@ -126,11 +150,14 @@ void ObjectLists_BuildCollisionPairs() {
     g_pairCount = g_pairCapacity = 0;
     // The pairs listed so far, each as its lower and higher index.
     std::unordered_set<uint64_t> listed;
+    // Object i's collision events with j, as a lookup finds them: an event of i's chain for j
+    // itself or, failing that, for the nearest of j's ancestors it has one for.
+    std::vector<bool> with(static_cast<size_t>(Object_Count));
     for (int32_t i = 0; i < Object_Count; ++i) {
         CObject* object = Object_Find(i);
-        if (object == nullptr || !ChainHasCollisionEvents(object)) continue;
+        if (object == nullptr || !ChainSubtypes(object, EVENT_COLLISION, with)) continue;
         for (int32_t j = 0; j < Object_Count; ++j) {
-            if (Object_GetEvent(object, EVENT_COLLISION, j) == nullptr) continue;
+            if (!with[static_cast<size_t>(j)] && !InheritedCollision(with, j)) continue;
             const auto low = static_cast<uint32_t>(i < j ? i : j),
                        high = static_cast<uint32_t>(i < j ? j : i);
             if (!listed.insert(uint64_t{low} << 32 | high).second) continue;

@@ -15,7 +15,9 @@
 #include "support/BuiltinByName.h"
 #include "support/ChildProcess.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -403,6 +405,53 @@ TEST_F(Events, CollisionPairsAreListedOnce) {
         pairs.emplace_back(ObjectLists_Pairs()[k].first, ObjectLists_Pairs()[k].second);
     EXPECT_EQ(pairs, (std::vector<std::pair<int32_t, int32_t>>{{3, 7}, {5, 5}, {5, 6}, {6, 6}}));
     EXPECT_EQ(ObjectLists_Pairs()[0].secondRecord, Object_Find(7));
+}
+
+// The lists and the pairs hold just what a lookup per object finds, over a forest of
+// parents several levels deep (a cycle among them too), events with and without code, and
+// collision events with other objects and with their ancestors.
+TEST_F(Events, ObjectListsAndPairsHoldWhatALookupFinds) {
+    constexpr int32_t kObjects = 40;
+    uint32_t state = 12345;
+    auto next = [&state](uint32_t range) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % range;
+    };
+    for (int32_t i = 0; i < kObjects; ++i)
+        AddObject(i > 0 && next(3) != 0 ? static_cast<int32_t>(next(static_cast<uint32_t>(i))) : -1);
+    Object_Find(2)->parentIndex = 39; // 39's chain comes back to 2
+    Object_LinkParents();
+    const int32_t kinds[][2] = {{EVENT_CREATE, 0}, {EVENT_STEP, 16}, {EVENT_ALARM, 12},
+                                {EVENT_OTHER, 128}, {EVENT_KEYPRESS, 128}, {EVENT_DRAW, 0}};
+    for (int n = 0; n < 200; ++n) {
+        const auto& kind = kinds[next(6)];
+        AddEvent(static_cast<int32_t>(next(kObjects)), kind[0],
+                 static_cast<int32_t>(next(static_cast<uint32_t>(kind[1]) + 1)),
+                 next(5) == 0 ? -1 : kCodeA);
+    }
+    for (int n = 0; n < 30; ++n)
+        AddEvent(static_cast<int32_t>(next(kObjects)), EVENT_COLLISION,
+                 static_cast<int32_t>(next(kObjects)), next(5) == 0 ? -1 : kCodeA);
+    ObjectLists_Build();
+    for (const auto& kind : kinds) {
+        for (int32_t subtype = 0; subtype <= kind[1]; ++subtype) {
+            std::vector<int32_t> found;
+            for (int32_t i = 0; i < kObjects; ++i)
+                if (Object_GetEvent(Object_Find(i), kind[0], subtype) != nullptr) found.push_back(i);
+            EXPECT_EQ(Listed(kind[0], subtype), found) << "type " << kind[0] << " subtype " << subtype;
+        }
+    }
+    std::vector<std::pair<int32_t, int32_t>> expected, pairs;
+    for (int32_t i = 0; i < kObjects; ++i)
+        for (int32_t j = 0; j < kObjects; ++j)
+            if (Object_GetEvent(Object_Find(i), EVENT_COLLISION, j) != nullptr &&
+                std::find(expected.begin(), expected.end(), std::make_pair(j, i)) == expected.end() &&
+                std::find(expected.begin(), expected.end(), std::make_pair(i, j)) == expected.end())
+                expected.emplace_back(i, j);
+    for (int32_t k = 0; k < ObjectLists_PairCount(); ++k)
+        pairs.emplace_back(ObjectLists_Pairs()[k].first, ObjectLists_Pairs()[k].second);
+    EXPECT_EQ(pairs, expected);
+    EXPECT_GT(pairs.size(), 10u);
 }
 
 TEST_F(Events, ObjectTableGrowsAndNamesNewObjects) {
