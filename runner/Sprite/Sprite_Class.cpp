@@ -11,6 +11,7 @@
 #include "Sprite/Sprite_Vector.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -30,12 +31,26 @@ template <typename T> T* AllocTable(int32_t count) {
 
 // The mask of frame pixels set in a SPRT mask: rows of (width + 7) / 8 bytes, the first
 // pixel in the top bit.
+// Each byte's eight pixels, the top bit first: a whole byte of a row is copied from here.
+constexpr auto kMaskBytePixels = [] {
+    std::array<std::array<uint8_t, 8>, 256> pixels{};
+    for (int b = 0; b < 256; ++b)
+        for (int k = 0; k < 8; ++k)
+            pixels[static_cast<size_t>(b)][static_cast<size_t>(k)] =
+                static_cast<uint8_t>((b >> (7 - k)) & 1);
+    return pixels;
+}();
+
 void UnpackMask(const uint8_t* bits, int32_t width, int32_t height, uint8_t* out) {
     const size_t rowBytes = (static_cast<size_t>(width) + 7) / 8;
     for (int32_t y = 0; y < height; ++y) {
         const uint8_t* row = bits + rowBytes * static_cast<size_t>(y);
-        for (int32_t x = 0; x < width; ++x)
-            out[static_cast<size_t>(y) * width + x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
+        uint8_t* line = out + static_cast<size_t>(y) * static_cast<size_t>(width);
+        int32_t x = 0;
+        for (; x + 8 <= width; x += 8)
+            std::memcpy(line + x, kMaskBytePixels[row[x >> 3]].data(), 8);
+        for (; x < width; ++x)
+            line[x] = (row[x >> 3] >> (7 - (x & 7))) & 1;
     }
 }
 
