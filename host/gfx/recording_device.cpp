@@ -292,6 +292,7 @@ public:
         m_program = m_programs.count(program) != 0 ? program : 0;
     }
     void SetProgramFloats(uint32_t first, const float* values, uint32_t count) override {
+        if (!m_keepLog) return; // the line is all it does
         std::string text = "ProgramFloats " + std::to_string(first) + " " + std::to_string(count);
         char number[32];
         for (uint32_t i = 0; i < count * 4; ++i) {
@@ -301,6 +302,7 @@ public:
         Record("%s", text.c_str());
     }
     void SetProgramInts(uint32_t first, const int32_t* values, uint32_t count) override {
+        if (!m_keepLog) return; // the line is all it does
         std::string text = "ProgramInts " + std::to_string(first) + " " + std::to_string(count);
         for (uint32_t i = 0; i < count * 4; ++i)
             text += " " + std::to_string(values[i]);
@@ -336,6 +338,7 @@ public:
     }
     void SetTransform(Transform which, const float m[16]) override {
         static const char* const kNames[] = {"View", "Projection", "World"};
+        if (!m_keepLog) return; // the line is all it does
         char text[400];
         int n = std::snprintf(text, sizeof text, "Transform %s", kNames[static_cast<int>(which)]);
         for (int i = 0; i < 16 && n < static_cast<int>(sizeof text); ++i)
