@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -297,6 +298,34 @@ TEST(ImageLoaderTest, DecodesPngWithoutTouchingTheHeldReader) {
     EXPECT_EQ(PNG_LoadImage(other.data(), other.size(), &w, &h), a);
     PNG_ReleaseReader();
     EXPECT_FALSE(Load(ImageLoader_Decode, Bytes{1, 2, 3}).ok);
+}
+
+// A PNG's own bytes end with its IEND chunk, whatever follows them; anything that cannot be
+// walked to an IEND within the bytes given is taken whole.
+TEST(ImageLoaderTest, AnImagesOwnBytesEndWithItsLastChunk) {
+    const Bytes png = MakeRgbaPng(2, 2, Bytes(16, 0x33));
+    auto with = [&png](const Bytes& tail, size_t keep) {
+        Bytes bytes(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(keep));
+        bytes.insert(bytes.end(), tail.begin(), tail.end());
+        return bytes;
+    };
+    Bytes huge = png;
+    huge[8] = 0x7F; // the header chunk's length runs past the end
+    const struct {
+        const char* name;
+        Bytes bytes;
+        size_t expected;
+    } cases[] = {
+        {"the PNG alone", png, png.size()},
+        {"the PNG and what follows it", with(Bytes(100, 0xEE), png.size()), png.size()},
+        {"cut before its IEND", with({}, png.size() - 1), png.size() - 1},
+        {"a chunk longer than the bytes", huge, huge.size()},
+        {"not a PNG", Bytes{'D', 'D', 'S', ' ', 0, 0, 0, 0, 0, 0, 0, 0, 0}, 13},
+        {"shorter than a signature", Bytes{0x89, 'P', 'N'}, 3},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ImageLoader_EncodedLength(c.bytes.data(), c.bytes.size()), c.expected) << c.name;
+    EXPECT_EQ(ImageLoader_EncodedLength(nullptr, 0), 0u);
 }
 
 TEST(BitmapLoaderTest, HandsOutOneCopyOfTheImage) {

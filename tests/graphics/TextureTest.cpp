@@ -544,6 +544,34 @@ TEST_F(TextureTest, OwnImagesAreTheBlocksImages) {
     RunnerImages_Init(const_cast<uint8_t*>(block));
 }
 
+// An image handed over with other bytes after it (a page with the rest of its chunk) is kept
+// by its own bytes: the same image before other bytes is found again, not decoded anew.
+TEST_F(TextureTest, AKeptImageIsKnownByItsOwnBytesWhateverFollowsThem) {
+    StartUp();
+    TempDir folder;
+    Texture_KeepDecodedImages = true;
+    Texture_DecodedImageFolder = folder.Path().string();
+    Texture_ForgetDecodedImages();
+    const Bytes png = MakeRgbaPng(3, 2, Bytes(24, 0x80));
+    for (const uint8_t tail : {0x11, 0x22, 0x33}) {
+        Bytes bytes = png;
+        bytes.insert(bytes.end(), 64, tail);
+        const int32_t id =
+            Texture_CreateFromImage(bytes.data(), static_cast<int32_t>(bytes.size()), 0, false);
+        EXPECT_GE(id, 0);
+        Texture_Free(id);
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u) << "one image, decoded once";
+    EXPECT_EQ(std::filesystem::file_size(files[0]), 20 + png.size() + 24)
+        << "the file holds the image's own bytes";
+    Texture_ForgetDecodedImages();
+    Texture_DecodedImageFolder.clear();
+    Texture_KeepDecodedImages = false;
+}
+
 // Kept decoded images also go to the folder named for them, and a later process (here: the
 // kept images dropped) reads an image met again from its file instead of decoding it; a
 // file that holds anything else is decoded anew and written again.
