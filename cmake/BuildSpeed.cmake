@@ -20,3 +20,20 @@ endif()
 # function names, enough for backtraces and profiles; full -g makes each object several
 # times larger and the links slower. A Debug build still carries everything.
 add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+
+# GCC collects its garbage whenever its heap has grown past a size that depends on the
+# machine's memory (128 MB at most). A large batch grows to over a gigabyte: a heap of 512 MB
+# before the first collection takes 6 to 8 % off its compile time (a batch of 48 game tests
+# 40 s of CPU against 37 s; peak memory 1.25 GB against 1.6 GB); small files never reach it.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(--param=ggc-min-heapsize=524288)
+endif()
+
+# The links: LLVM's linker (package lld) when there is one, several times faster than the
+# default one (test_game 3.1 s against 0.7 s; every link of a clean build about 31 s against
+# 10 s).
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=lld" QF_HAVE_LLD)
+if(QF_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()

@@ -1,8 +1,9 @@
 # Batches of files that each keep their own file scope (README, Developer notes).
 #
 # The game's files and its tests declare variable handles and helpers under the same names
-# in their anonymous namespaces (`const Var x("x")`), so CMake's unity batches, which paste
-# files one after another, cannot hold them. A batch here puts each file in a namespace of
+# in their anonymous namespaces (`const Var x("x")`), and the runner's tests name their
+# constants and helpers alike, so CMake's unity batches, which paste files one after
+# another, cannot hold them. A batch here puts each file in a namespace of
 # its own instead:
 #
 #   #include "..."                  every header the wrapped files include, hoisted

@@ -6,7 +6,8 @@
 # A file fits when everything it declares outside its anonymous namespaces stays right once
 # it sits in a namespace `qf_file_N`:
 # - no preprocessor directive but #include of headers (a macro would reach the files after
-#   it; an #if around includes would be lost when the batch hoists them);
+#   it; an #if around includes would be lost when the batch hoists them), and no header
+#   of the X window system, whose macros would reach the files before it once hoisted;
 # - no named namespace, no `extern`, no explicit specialization (they must name the
 #   enclosing namespace);
 # - no function or operator defined outside an anonymous namespace but the game's code
@@ -38,6 +39,12 @@ function(qf_file_scope_check path entries out_reason out_entries out_includes)
       set(name "${CMAKE_MATCH_1}")
       if(NOT name MATCHES "^<[A-Za-z0-9_/]+>$" AND NOT name MATCHES "\\.(h|hh|hpp|hxx)[>\"]$")
         set(reason "it includes ${name}, which is not a header")
+        break()
+      endif()
+      # The X window system's headers define macros named like ordinary words (None, Bool,
+      # Status), which would reach every file of the batch once the header is hoisted.
+      if(name MATCHES "^<(X11/|SDL_syswm\\.h>)")
+        set(reason "it includes ${name}, whose macros would reach the other files")
         break()
       endif()
       if(name MATCHES "^\"(.*)\"$")
@@ -197,6 +204,16 @@ endfunction()
 # the other's offers: the hoisted header's function would be found by argument-dependent
 # lookup beside the file's own (an ambiguous call, or a silently better match).
 function(qf_file_scope_exposure path roots out_offers out_locals)
+  # Planning asks again for each file a newcomer could share a batch with: answer from
+  # what was found the first time.
+  get_property(known GLOBAL PROPERTY "qf_file_scope_offers:${path}" SET)
+  if(known)
+    get_property(offers GLOBAL PROPERTY "qf_file_scope_offers:${path}")
+    get_property(locals GLOBAL PROPERTY "qf_file_scope_locals:${path}")
+    set(${out_offers} "${offers}" PARENT_SCOPE)
+    set(${out_locals} "${locals}" PARENT_SCOPE)
+    return()
+  endif()
   qf_file_scope_headers("${path}" "${roots}" headers)
   set(offers "")
   foreach(header IN LISTS headers)
@@ -208,6 +225,8 @@ function(qf_file_scope_exposure path roots out_offers out_locals)
   if(offers)
     list(REMOVE_ITEM locals ${offers})
   endif()
+  set_property(GLOBAL PROPERTY "qf_file_scope_offers:${path}" "${offers}")
+  set_property(GLOBAL PROPERTY "qf_file_scope_locals:${path}" "${locals}")
   set(${out_offers} "${offers}" PARENT_SCOPE)
   set(${out_locals} "${locals}" PARENT_SCOPE)
 endfunction()

@@ -19,4 +19,9 @@ add_custom_command(
 add_custom_target(qf_game_code DEPENDS ${QF_GAME_CODE_OUTPUTS})
 
 target_sources(game PRIVATE ${QF_GAME_CODE_OUTPUTS})
+# The code table is data, and its thousands of weak defaults only report that an entry is
+# not built: nothing in it gains from optimisation, which took 10 s of CPU to compile it
+# against 2 s without.
+set_source_files_properties(${QF_GAME_CODE_DIR}/vtl_code_table.cpp TARGET_DIRECTORY game PROPERTIES
+  COMPILE_OPTIONS "$<$<CONFIG:RelWithDebInfo,Release>:-O0>")
 add_dependencies(game_headers qf_game_code)

@@ -3,6 +3,7 @@
 // warnings, the frame step and the shutdown.
 #include "SteamFixture.h"
 
+#include "IO/IO_Roots.h"
 #include "Networking/Async_Request.h"
 #include "Steam/Steam_Main.h"
 
