@@ -37,3 +37,17 @@ check_linker_flag(CXX "-fuse-ld=lld" QF_HAVE_LLD)
 if(QF_HAVE_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
+
+# Compile jobs at once, by the machine's memory: a batch of 48 game tests peaks at about
+# 1.6 GB, and Ninja by itself runs two jobs more than there are cores. One job for each 2 GB
+# of memory (at least one), so that a small machine compiles in fewer jobs instead of
+# running out of memory. An explicit CMAKE_JOB_POOLS given at configure time is kept.
+if(CMAKE_GENERATOR MATCHES "Ninja" AND NOT DEFINED CMAKE_JOB_POOLS)
+  cmake_host_system_information(RESULT qf_memory_mib QUERY TOTAL_PHYSICAL_MEMORY)
+  math(EXPR qf_compile_jobs "${qf_memory_mib} / 2048")
+  if(qf_compile_jobs LESS 1)
+    set(qf_compile_jobs 1)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY JOB_POOLS qf_compile=${qf_compile_jobs})
+  set(CMAKE_JOB_POOL_COMPILE qf_compile)
+endif()
