@@ -144,10 +144,11 @@ bool GlTextures::WriteTexture(uint32_t texture, int32_t level, int32_t x, int32_
     auto it = m_textures.find(texture);
     if (it == m_textures.end() || pixels == nullptr || level < 0 || level >= it->second.levels)
         return false;
-    const Texture& t = it->second;
+    Texture& t = it->second;
     if (x < 0 || y < 0 || width < 1 || height < 1 || x + width > LevelSize(t.width, level) ||
         y + height > LevelSize(t.height, level))
         return false;
+    t.Forget();
     int32_t bpp = BytesPerPixel(t.format);
     Upload upload;
     glBindTexture(GL_TEXTURE_2D, t.name);
@@ -353,6 +354,13 @@ bool GlTextures::ReadSurface(uint32_t surface, int32_t x, int32_t y, int32_t wid
     if (it == m_surfaces.end() || it->second.depth || width < 1 || height < 1 || x < 0 || y < 0 ||
         x + width > it->second.width || y + height > it->second.height)
         return false;
+    if (const Texture* t = SurfaceTexture(surface); t != nullptr && !t->kept.empty()) {
+        for (int32_t row = 0; row < height; ++row)
+            std::memcpy(out + static_cast<size_t>(row) * width * 4,
+                        t->kept.data() + static_cast<size_t>(y + row) * t->width + x,
+                        static_cast<size_t>(width) * 4);
+        return true;
+    }
     NoScissor noScissor;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_copyFramebuffers[0]);
     AttachColour(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, surface);
@@ -429,16 +437,43 @@ void GlTextures::TargetsCleared(uint32_t argb, bool whole) {
 
 void GlTextures::TargetsWritten() {
     for (uint32_t surface : m_targets)
-        if (Texture* t = SurfaceTexture(surface)) t->filled = false;
+        if (Texture* t = SurfaceTexture(surface)) t->Forget();
 }
 
 void GlTextures::TextureWritten(uint32_t texture) {
     auto it = m_textures.find(texture);
-    if (it != m_textures.end()) it->second.filled = false;
+    if (it != m_textures.end()) it->second.Forget();
 }
 
 void GlTextures::SurfaceWritten(uint32_t surface) {
-    if (Texture* t = SurfaceTexture(surface)) t->filled = false;
+    if (Texture* t = SurfaceTexture(surface)) t->Forget();
+}
+
+const std::vector<uint32_t>* GlTextures::KeptPixels(uint32_t texture) const {
+    auto it = m_textures.find(texture);
+    return it != m_textures.end() && !it->second.kept.empty() ? &it->second.kept : nullptr;
+}
+
+void GlTextures::KeepPixels(uint32_t texture, const uint32_t* pixels) {
+    auto it = m_textures.find(texture);
+    if (it == m_textures.end()) return;
+    Texture& t = it->second;
+    if (t.levels != 1 || t.format != TextureFormat::BGRA8) return;
+    t.kept.assign(pixels, pixels + static_cast<size_t>(t.width) * t.height);
+}
+
+bool GlTextures::PlainTexture(uint32_t texture, int32_t width, int32_t height) const {
+    auto it = m_textures.find(texture);
+    return it != m_textures.end() && it->second.levels == 1 &&
+           it->second.format == TextureFormat::BGRA8 && it->second.width == width &&
+           it->second.height == height;
+}
+
+uint32_t GlTextures::TargetTexture() const {
+    for (int32_t slot = 1; slot < kRenderTargetSlots; ++slot)
+        if (m_targets[slot] != 0) return 0;
+    const Texture* t = SurfaceTexture(m_targets[0]);
+    return t != nullptr ? m_surfaces.at(m_targets[0]).texture : 0;
 }
 
 void GlTextures::SetTexture(int32_t stage, uint32_t texture) {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace gfx {
 
@@ -59,6 +60,15 @@ class GlTextures {
     void TargetsWritten();
     void TextureWritten(uint32_t texture);
     void SurfaceWritten(uint32_t surface);
+    // Kept pixels: level 0 of a 32-bit texture of one level as the CPU last worked it out or
+    // read it back (0xAARRGGBB words, the top row first), while nothing has written the
+    // texture since; every write above forgets them. Null when none are kept.
+    const std::vector<uint32_t>* KeptPixels(uint32_t texture) const;
+    void KeepPixels(uint32_t texture, const uint32_t* pixels);
+    // Whether `texture` is a 32-bit texture of one level of `width` x `height` texels.
+    bool PlainTexture(uint32_t texture, int32_t width, int32_t height) const;
+    // The texture whose level 0 is bound to slot 0 with no other slot bound; 0 otherwise.
+    uint32_t TargetTexture() const;
     // Whether sampler stage `stage` has a texture bound (a released texture leaves it).
     bool StageHasTexture(int32_t stage) const;
     // Whether a stage samples a texture that is also a current colour target: a draw would
@@ -98,6 +108,12 @@ class GlTextures {
         uint32_t surface = 0; // its level-0 surface, once asked for
         bool filled = false;  // see TextureFill
         uint32_t fill = 0;
+        std::vector<uint32_t> kept; // see KeptPixels; empty when none are kept
+        // A write: the fill and the kept pixels no longer say what the texture holds.
+        void Forget() {
+            filled = false;
+            kept.clear();
+        }
     };
     struct Surface {
         uint32_t texture = 0;    // level 0 of this texture, or 0
