@@ -3,6 +3,7 @@
 #include "SurfaceFixture.h"
 
 #include "Buffer/Buffer_Graphics.h"
+#include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_Matrix.h"
 #include "Graphics/Graphics_RenderState.h"
 #include "Graphics/Graphics_RoomDraw.h"
@@ -293,6 +294,101 @@ TEST_F(ScaledPictureTest, OnlyAPlainCopyOverTheWindowIsHandedOver) {
             EXPECT_EQ(handed, 0u) << c.name;
             EXPECT_EQ(drawn, 1u) << c.name;
         }
+    }
+}
+
+// A draw of a surface is handed to the device as a copy onto the current target only when it
+// lays the surface unscaled, white at full alpha and nearest, over all of a surface target of
+// its size that is not the surface itself; the copy says whether it blends and which channels
+// it writes.
+TEST_F(ScaledPictureTest, OnlyAWholeCopyOntoASurfaceOfItsSizeIsHandedOver) {
+    const int32_t image = Surface_Create(320, 240, -1);
+    const int32_t target = Surface_Create(320, 240, -1);
+    const int32_t larger = Surface_Create(640, 480, -1);
+    const std::string copied =
+        "CopyImageToTarget " +
+        std::to_string(Texture_GetNative(Surface_GetTexture(image))->texture) + " 320 240 ";
+    struct Case {
+        const char* name;
+        std::function<void()> draw; // with `target` bound and the plain states set
+        const char* handed;         // "blended mask" when handed over, null when drawn
+    };
+    const auto at = static_cast<double>(image);
+    const Case cases[] = {
+        {"draw_surface", [&] { CallVoid("draw_surface", {at, 0, 0}); }, "1 15"},
+        {"blending off",
+         [&] {
+             RenderState_Set(kRSAlphaBlendEnable, 0);
+             CallVoid("draw_surface", {at, 0, 0});
+         },
+         "0 15"},
+        {"alpha not written",
+         [&] {
+             RenderState_SetColourWriteEnable(true, true, true, false);
+             CallVoid("draw_surface", {at, 0, 0});
+         },
+         "1 7"},
+        {"stretched to its own size",
+         [&] { CallVoid("draw_surface_stretched", {at, 0, 0, 320, 240}); }, "1 15"},
+        {"at part alpha",
+         [&] {
+             Draw_SetAlpha(0.5f);
+             CallVoid("draw_surface", {at, 0, 0});
+             Draw_SetAlpha(1);
+         },
+         nullptr},
+        {"a pixel to the right", [&] { CallVoid("draw_surface", {at, 1, 0}); }, nullptr},
+        {"stretched to twice its size",
+         [&] { CallVoid("draw_surface_stretched", {at, 0, 0, 640, 480}); }, nullptr},
+        {"linear filtering",
+         [&] {
+             Texture_SetInterpolation(true);
+             CallVoid("draw_surface", {at, 0, 0});
+         },
+         nullptr},
+        {"additive blending",
+         [&] {
+             RenderState_SetBlendMode(1);
+             CallVoid("draw_surface", {at, 0, 0});
+         },
+         nullptr},
+        {"into a larger surface",
+         [&] {
+             Surface_ResetTarget();
+             Surface_PushTarget(0, larger);
+             CallVoid("draw_surface", {at, 0, 0});
+         },
+         nullptr},
+        {"into itself",
+         [&] {
+             Surface_ResetTarget();
+             Surface_PushTarget(0, image);
+             CallVoid("draw_surface", {at, 0, 0});
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        RenderState_Set(kRSAlphaBlendEnable, 1);
+        RenderState_SetBlendMode(0);
+        Texture_SetInterpolation(false);
+        RenderState_SetColourWriteEnable(true, true, true, true);
+        RenderState_Set(kRSZEnable, 0);
+        Surface_PushTarget(0, target);
+        const size_t lines = Log().size(), draws = Graphics_GetDevice()->Draws()->size();
+        c.draw();
+        GraphicsFlush();
+        const size_t handed = CountSince(lines, "CopyImageToTarget");
+        const size_t drawn = Graphics_GetDevice()->Draws()->size() - draws;
+        if (c.handed != nullptr) {
+            EXPECT_EQ(handed, 1u) << c.name;
+            EXPECT_EQ(drawn, 0u) << c.name;
+            EXPECT_EQ(LastLine("CopyImageToTarget"), copied + c.handed) << c.name;
+        } else {
+            EXPECT_EQ(handed, 0u) << c.name;
+            EXPECT_EQ(drawn, 1u) << c.name;
+        }
+        while (Surface_StackDepth() != 0)
+            Surface_ResetTarget();
     }
 }
 
