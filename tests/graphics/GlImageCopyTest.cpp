@@ -110,6 +110,21 @@ void Target(gfx::Device& device, uint32_t texture) {
     device.SetRenderTarget(0, device.TextureSurface(texture));
 }
 
+// Runs `body` for each case in a child with a GL device, on a fresh image (Pattern(1)) and
+// target (Pattern(2)) each; the child's output, or a skip's where there is no device.
+template <class Case>
+ChildResult ForEachCase(const std::vector<Case>& cases,
+                        const std::function<void(gfx::Device&, const Case&, uint32_t image,
+                                                 uint32_t target)>& body) {
+    return RunInChild([&cases, &body] {
+        auto device = SurfacelessGlDevice(kSize, kSize);
+        if (!device) return;
+        device->BeginScene();
+        for (const Case& c : cases)
+            body(*device, c, Texture(*device, Pattern(1)), Texture(*device, Pattern(2)));
+    });
+}
+
 // How the target got what lies under the copy. Each prepares two targets alike: the one the
 // device copies into and the one GL draws into.
 struct Under {
@@ -251,21 +266,15 @@ TEST(GlImageCopy, DeclinesAnyOtherTarget) {
              return image;
          }},
     };
-    ChildResult child = RunInChild([&cases] {
-        auto device = SurfacelessGlDevice(kSize, kSize);
-        if (!device) return;
-        device->BeginScene();
-        for (const Case& c : cases) {
-            uint32_t image = Texture(*device, Pattern(1));
-            uint32_t target = Texture(*device, Pattern(2));
-            uint32_t copied = c.set(*device, image, target);
-            const bool taken = device->CopyImageToTarget(copied, kSize, kSize, true, 0xF);
-            device->SetRenderTarget(1, 0);
-            device->SetRenderTarget(0, device->BackBufferSurface());
-            std::printf("%s: taken %d, target kept %d, image kept %d\n", c.name, taken,
-                        Differing(ReadThroughGl(*device, target), Pattern(2)) == 0,
-                        Differing(ReadThroughGl(*device, image), Pattern(1)) == 0);
-        }
+    ChildResult child = ForEachCase<Case>(cases, [](gfx::Device& device, const Case& c,
+                                                     uint32_t image, uint32_t target) {
+        uint32_t copied = c.set(device, image, target);
+        const bool taken = device.CopyImageToTarget(copied, kSize, kSize, true, 0xF);
+        device.SetRenderTarget(1, 0);
+        device.SetRenderTarget(0, device.BackBufferSurface());
+        std::printf("%s: taken %d, target kept %d, image kept %d\n", c.name, taken,
+                    Differing(ReadThroughGl(device, target), Pattern(2)) == 0,
+                    Differing(ReadThroughGl(device, image), Pattern(1)) == 0);
     });
     if (child.output.rfind("no device", 0) == 0) GTEST_SKIP() << child.output;
     std::string expected;
@@ -326,22 +335,16 @@ TEST(GlImageCopy, EveryWriteAfterACopyForgetsItsPixels) {
              d.CopyImageToTarget(other, kSize, kSize, true, 0xF);
          }},
     };
-    ChildResult child = RunInChild([&cases] {
-        auto device = SurfacelessGlDevice(kSize, kSize);
-        if (!device) return;
-        device->BeginScene();
-        for (const Case& c : cases) {
-            uint32_t image = Texture(*device, Pattern(1));
-            uint32_t target = Texture(*device, Pattern(2));
-            Target(*device, target);
-            const bool taken = device->CopyImageToTarget(image, kSize, kSize, true, 0xF);
-            const std::vector<uint32_t> copied = Read(*device, target);
-            c.write(*device, target);
-            device->SetRenderTarget(0, device->BackBufferSurface());
-            std::printf("%s: taken %d, read as GL holds it %d, changed %d\n", c.name, taken,
-                        Differing(Read(*device, target), ReadThroughGl(*device, target)) == 0,
-                        Differing(Read(*device, target), copied) != 0);
-        }
+    ChildResult child = ForEachCase<Case>(cases, [](gfx::Device& device, const Case& c,
+                                                     uint32_t image, uint32_t target) {
+        Target(device, target);
+        const bool taken = device.CopyImageToTarget(image, kSize, kSize, true, 0xF);
+        const std::vector<uint32_t> copied = Read(device, target);
+        c.write(device, target);
+        device.SetRenderTarget(0, device.BackBufferSurface());
+        std::printf("%s: taken %d, read as GL holds it %d, changed %d\n", c.name, taken,
+                    Differing(Read(device, target), ReadThroughGl(device, target)) == 0,
+                    Differing(Read(device, target), copied) != 0);
     });
     if (child.output.rfind("no device", 0) == 0) GTEST_SKIP() << child.output;
     std::string expected;

@@ -214,6 +214,22 @@ class ScaledPictureTest : public SurfaceTest {
         SurfaceTest::SetUp();
         gfx::Recording_TakeScaledImages(false);
     }
+    // After case `name`'s draw, begun when the log and the draws had `lines` and `draws`
+    // entries: `call` was made once, with the line `handed`, and nothing drawn; or, with
+    // `handed` null, the draw was drawn and no such call made.
+    void ExpectHandedOver(const char* name, const char* call, size_t lines, size_t draws,
+                          const char* handed) {
+        const size_t made = CountSince(lines, call);
+        const size_t drawn = Graphics_GetDevice()->Draws()->size() - draws;
+        if (handed != nullptr) {
+            EXPECT_EQ(made, 1u) << name;
+            EXPECT_EQ(drawn, 0u) << name;
+            EXPECT_EQ(LastLine(call), handed) << name;
+        } else {
+            EXPECT_EQ(made, 0u) << name;
+            EXPECT_EQ(drawn, 1u) << name;
+        }
+    }
 };
 
 // A stretched draw of a surface is handed to the device as the window's picture only when it
@@ -284,16 +300,9 @@ TEST_F(ScaledPictureTest, OnlyAPlainCopyOverTheWindowIsHandedOver) {
         }
         GraphicsFlush();
         if (Surface_StackDepth() != 0) Surface_ResetTarget();
-        const size_t handed = CountSince(lines, "ShowScaledImage");
-        const size_t drawn = Graphics_GetDevice()->Draws()->size() - draws;
-        if (c.blended != nullptr) {
-            EXPECT_EQ(handed, 1u) << c.name;
-            EXPECT_EQ(drawn, 0u) << c.name;
-            EXPECT_EQ(LastLine("ShowScaledImage"), shown + c.blended) << c.name;
-        } else {
-            EXPECT_EQ(handed, 0u) << c.name;
-            EXPECT_EQ(drawn, 1u) << c.name;
-        }
+        const std::string line = c.blended != nullptr ? shown + c.blended : "";
+        ExpectHandedOver(c.name, "ShowScaledImage", lines, draws,
+                         c.blended != nullptr ? line.c_str() : nullptr);
     }
 }
 
@@ -377,16 +386,9 @@ TEST_F(ScaledPictureTest, OnlyAWholeCopyOntoASurfaceOfItsSizeIsHandedOver) {
         const size_t lines = Log().size(), draws = Graphics_GetDevice()->Draws()->size();
         c.draw();
         GraphicsFlush();
-        const size_t handed = CountSince(lines, "CopyImageToTarget");
-        const size_t drawn = Graphics_GetDevice()->Draws()->size() - draws;
-        if (c.handed != nullptr) {
-            EXPECT_EQ(handed, 1u) << c.name;
-            EXPECT_EQ(drawn, 0u) << c.name;
-            EXPECT_EQ(LastLine("CopyImageToTarget"), copied + c.handed) << c.name;
-        } else {
-            EXPECT_EQ(handed, 0u) << c.name;
-            EXPECT_EQ(drawn, 1u) << c.name;
-        }
+        const std::string line = c.handed != nullptr ? copied + c.handed : "";
+        ExpectHandedOver(c.name, "CopyImageToTarget", lines, draws,
+                         c.handed != nullptr ? line.c_str() : nullptr);
         while (Surface_StackDepth() != 0)
             Surface_ResetTarget();
     }
