@@ -401,8 +401,8 @@ public:
     }
 
     // Worked out on the CPU from the two textures' pixels (a fill, kept pixels or a read-back)
-    // and written into the target, which keeps them: the next such copy, a read-back or a
-    // window picture of the target reads them from there.
+    // and kept as the target's: the next such copy, a read-back or a window picture of the
+    // target reads them from there, and GL gets them only when it needs them.
     bool CopyImageToTarget(uint32_t texture, int32_t width, int32_t height, bool blended,
                            uint32_t colourMask) override {
         const uint32_t target = m_textures.TargetTexture();
@@ -425,10 +425,7 @@ public:
                 out[i] = (p & ~kept) | (under[i] & kept);
             }
         }
-        if (!WriteTexture(target, 0, 0, 0, width, height, m_copyPixels.data(), width * 4))
-            return false;
-        m_textures.KeepPixels(target, m_copyPixels.data());
-        return true;
+        return m_textures.ReplacePixels(target, m_copyPixels.data());
     }
 
     void SetViewport(const Viewport& viewport) override {
@@ -591,6 +588,7 @@ public:
     }
     // A draw that samples its own target reads a copy of it taken before the draw.
     void DrawPrimitive(Primitive type, uint32_t startVertex, uint32_t primitives) override {
+        m_textures.SettleForDraw();
         if (m_textures.DrawsIntoBackBuffer()) BackBufferWritten();
         UseDepth();
         bool feedback = m_textures.SamplesATarget();
@@ -600,6 +598,7 @@ public:
     }
     void DrawPrimitiveUP(Primitive type, uint32_t primitives, const void* vertices,
                          uint32_t stride) override {
+        m_textures.SettleForDraw();
         if (m_textures.DrawsIntoBackBuffer()) BackBufferWritten();
         UseDepth();
         bool feedback = m_textures.SamplesATarget();

@@ -132,6 +132,7 @@ void GlTextures::ReleaseTexture(uint32_t texture) {
     auto it = m_textures.find(texture);
     if (it == m_textures.end()) return;
     if (it->second.surface != 0) ReleaseSurface(it->second.surface);
+    if (it->second.waiting) --m_waiting;
     glDeleteTextures(1, &it->second.name); // GL unbinds it from every unit
     m_textures.erase(it);
     for (uint32_t& stage : m_stages)
@@ -148,7 +149,13 @@ bool GlTextures::WriteTexture(uint32_t texture, int32_t level, int32_t x, int32_
     if (x < 0 || y < 0 || width < 1 || height < 1 || x + width > LevelSize(t.width, level) ||
         y + height > LevelSize(t.height, level))
         return false;
-    t.Forget();
+    Forget(t);
+    SendLevel(t, level, x, y, width, height, pixels, pitch);
+    return glGetError() == GL_NO_ERROR;
+}
+
+void GlTextures::SendLevel(const Texture& t, int32_t level, int32_t x, int32_t y, int32_t width,
+                           int32_t height, const void* pixels, int32_t pitch) {
     int32_t bpp = BytesPerPixel(t.format);
     Upload upload;
     glBindTexture(GL_TEXTURE_2D, t.name);
@@ -165,7 +172,6 @@ bool GlTextures::WriteTexture(uint32_t texture, int32_t level, int32_t x, int32_
                             PixelType(t.format), rows + static_cast<size_t>(row) * pitch);
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    return glGetError() == GL_NO_ERROR;
 }
 
 uint32_t GlTextures::TextureSurface(uint32_t texture) {
@@ -327,6 +333,8 @@ bool GlTextures::CopySurfaceToTexture(uint32_t surface, uint32_t texture) {
         !SurfaceSize(surface, &width, &height))
         return false;
     if (surface != kBackColour && m_surfaces.at(surface).depth) return false;
+    SettleSurface(surface);
+    Settle(destination->second);
     const Texture& t = destination->second;
     NoScissor noScissor;
     if (surface == kBackColour) {
@@ -425,6 +433,14 @@ bool GlTextures::TargetHoldsFill(uint32_t argb) const {
 // channel, and a level other than 0 would be sampled unlike it. With several targets bound
 // the fills are simply forgotten.
 void GlTextures::TargetsCleared(uint32_t argb, bool whole) {
+    // A clear of all of a target replaces every pixel: what waits for GL is not sent.
+    for (uint32_t surface : m_targets) {
+        Texture* t = whole ? SurfaceTexture(surface) : nullptr;
+        if (t != nullptr && t->waiting) {
+            t->waiting = false;
+            --m_waiting;
+        }
+    }
     TargetsWritten();
     if (!whole) return;
     for (int32_t slot = 1; slot < kRenderTargetSlots; ++slot)
@@ -437,16 +453,57 @@ void GlTextures::TargetsCleared(uint32_t argb, bool whole) {
 
 void GlTextures::TargetsWritten() {
     for (uint32_t surface : m_targets)
-        if (Texture* t = SurfaceTexture(surface)) t->Forget();
+        if (Texture* t = SurfaceTexture(surface)) Forget(*t);
 }
 
 void GlTextures::TextureWritten(uint32_t texture) {
     auto it = m_textures.find(texture);
-    if (it != m_textures.end()) it->second.Forget();
+    if (it != m_textures.end()) Forget(it->second);
 }
 
 void GlTextures::SurfaceWritten(uint32_t surface) {
-    if (Texture* t = SurfaceTexture(surface)) t->Forget();
+    if (Texture* t = SurfaceTexture(surface)) Forget(*t);
+}
+
+void GlTextures::Forget(Texture& t) {
+    Settle(t);
+    t.filled = false;
+    t.kept.clear();
+}
+
+void GlTextures::Settle(Texture& t) {
+    if (!t.waiting) return;
+    t.waiting = false;
+    --m_waiting;
+    SendLevel(t, 0, 0, 0, t.width, t.height, t.kept.data(), t.width * 4);
+}
+
+void GlTextures::SettleSurface(uint32_t surface) {
+    if (m_waiting == 0) return;
+    if (Texture* t = SurfaceTexture(surface)) Settle(*t);
+}
+
+void GlTextures::SettleForDraw() {
+    if (m_waiting == 0) return;
+    for (uint32_t surface : m_targets)
+        SettleSurface(surface);
+    for (uint32_t texture : m_stages) {
+        auto it = texture != 0 ? m_textures.find(texture) : m_textures.end();
+        if (it != m_textures.end()) Settle(it->second);
+    }
+}
+
+bool GlTextures::ReplacePixels(uint32_t texture, const uint32_t* pixels) {
+    auto it = m_textures.find(texture);
+    if (it == m_textures.end() || it->second.levels != 1 ||
+        it->second.format != TextureFormat::BGRA8)
+        return false;
+    Texture& t = it->second;
+    t.filled = false;
+    t.kept.assign(pixels, pixels + static_cast<size_t>(t.width) * t.height);
+    if (!t.waiting) ++m_waiting;
+    t.waiting = true;
+    return true;
 }
 
 const std::vector<uint32_t>* GlTextures::KeptPixels(uint32_t texture) const {

@@ -65,6 +65,15 @@ class GlTextures {
     // texture since; every write above forgets them. Null when none are kept.
     const std::vector<uint32_t>* KeptPixels(uint32_t texture) const;
     void KeepPixels(uint32_t texture, const uint32_t* pixels);
+    // Pixels worked out by the CPU for all of such a texture, in place of what it held: kept,
+    // and given to GL only when GL next reads the texture or writes part of it (a draw that
+    // samples it or draws into it, a clear of part of it, an upload of part of it, a copy
+    // from or into it, a stretch of it). A whole clear before that drops them unsent. False
+    // for any other texture (nothing changes).
+    bool ReplacePixels(uint32_t texture, const uint32_t* pixels);
+    // Before a draw: the pixels waiting for GL of the current targets and of every texture
+    // a stage samples are sent.
+    void SettleForDraw();
     // Whether `texture` is a 32-bit texture of one level of `width` x `height` texels.
     bool PlainTexture(uint32_t texture, int32_t width, int32_t height) const;
     // The texture whose level 0 is bound to slot 0 with no other slot bound; 0 otherwise.
@@ -109,12 +118,16 @@ class GlTextures {
         bool filled = false;  // see TextureFill
         uint32_t fill = 0;
         std::vector<uint32_t> kept; // see KeptPixels; empty when none are kept
-        // A write: the fill and the kept pixels no longer say what the texture holds.
-        void Forget() {
-            filled = false;
-            kept.clear();
-        }
+        bool waiting = false;       // the kept pixels are not in GL yet (ReplacePixels)
     };
+    // A write: the fill and the kept pixels no longer say what the texture holds. Pixels
+    // still waiting go to GL first (the write may cover part of the texture only).
+    void Forget(Texture& t);
+    // Sends a texture's waiting pixels to GL.
+    void Settle(Texture& t);
+    void SettleSurface(uint32_t surface);
+    void SendLevel(const Texture& t, int32_t level, int32_t x, int32_t y, int32_t width,
+                   int32_t height, const void* pixels, int32_t pitch);
     struct Surface {
         uint32_t texture = 0;    // level 0 of this texture, or 0
         GLuint renderbuffer = 0; // a surface of its own
@@ -147,6 +160,7 @@ class GlTextures {
     uint32_t m_depth = kBackDepth;
     uint32_t m_stages[kTextureStages] = {}; // the texture handle of each sampler stage
     bool m_feedback = false;                // see SamplesATarget
+    int32_t m_waiting = 0;                  // textures whose pixels wait for GL
     StageCopy m_stageCopies[kTextureStages];
 };
 

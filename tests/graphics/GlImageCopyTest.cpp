@@ -192,10 +192,16 @@ TEST(GlImageCopy, LeavesThePixelsOfTheDrawItStandsFor) {
                 DrawImage(*device, image);
                 CopyStates(*device, false, 0xF);
                 const std::vector<uint32_t> expected = Read(*device, byGl);
-                std::printf("%s, blended %d, mask %X: taken %d, differ %d, in GL %d\n",
+                // And GL sampling it: drawn unblended into a fresh texture.
+                uint32_t drawn = device->CreateTexture(gfx::TextureDesc{kSize, kSize, 1});
+                Target(*device, drawn);
+                DrawImage(*device, byCpu);
+                std::printf("%s, blended %d, mask %X: taken %d, differ %d, in GL %d, drawn %d\n",
                             under.name, c.blended, c.mask, taken,
                             Differing(Read(*device, byCpu), expected),
-                            Differing(ReadThroughGl(*device, byCpu), expected));
+                            Differing(ReadThroughGl(*device, byCpu), expected),
+                            Differing(ReadThroughGl(*device, drawn), expected));
+                device->ReleaseTexture(drawn);
                 device->SetRenderTarget(0, device->BackBufferSurface());
                 for (uint32_t t : {image, byCpu, byGl})
                     device->ReleaseTexture(t);
@@ -207,7 +213,8 @@ TEST(GlImageCopy, LeavesThePixelsOfTheDrawItStandsFor) {
         for (const Case& c : cases) {
             char line[128];
             std::snprintf(line, sizeof line,
-                          "%s, blended %d, mask %X: taken 1, differ 0, in GL 0\n", under.name,
+                          "%s, blended %d, mask %X: taken 1, differ 0, in GL 0, drawn 0\n",
+                          under.name,
                           c.blended, c.mask);
             expected += line;
         }
@@ -293,9 +300,10 @@ TEST(GlImageCopy, EveryWriteAfterACopyForgetsItsPixels) {
     struct Case {
         const char* name;
         Write write;
+        int x0 = 0, y0 = 0, x1 = kSize, y1 = kSize; // the pixels it writes, at most
     };
     const std::vector<Case> cases = {
-        {"nothing", [](gfx::Device&, uint32_t) {}},
+        {"nothing", [](gfx::Device&, uint32_t) {}, 0, 0, 0, 0},
         {"a draw",
          [](gfx::Device& d, uint32_t) {
              uint32_t other = Texture(d, Pattern(9));
@@ -310,18 +318,21 @@ TEST(GlImageCopy, EveryWriteAfterACopyForgetsItsPixels) {
              part.x = 2, part.y = 3, part.width = 5, part.height = 4;
              d.SetViewport(part);
              d.Clear(gfx::kClearTarget, 0xFF102030u, 1.0f, 0);
-         }},
+         },
+         2, 3, 7, 7},
         {"an upload",
          [](gfx::Device& d, uint32_t texture) {
              std::vector<uint32_t> block(16, 0xFF405060u);
              d.WriteTexture(texture, 0, 1, 1, 4, 4, block.data(), 16);
-         }},
+         },
+         1, 1, 5, 5},
         {"a copy of a surface's rectangle",
          [](gfx::Device& d, uint32_t texture) {
              uint32_t other = Texture(d, Pattern(9));
              d.CopySurfaceRect(d.TextureSurface(other), 0, 0, 6, 6, d.TextureSurface(texture),
                                3, 3);
-         }},
+         },
+         3, 3, 9, 9},
         {"a copy of the back buffer into it",
          [](gfx::Device& d, uint32_t texture) {
              d.SetRenderTarget(0, d.BackBufferSurface());
@@ -342,15 +353,22 @@ TEST(GlImageCopy, EveryWriteAfterACopyForgetsItsPixels) {
         const std::vector<uint32_t> copied = Read(device, target);
         c.write(device, target);
         device.SetRenderTarget(0, device.BackBufferSurface());
-        std::printf("%s: taken %d, read as GL holds it %d, changed %d\n", c.name, taken,
-                    Differing(Read(device, target), ReadThroughGl(device, target)) == 0,
-                    Differing(Read(device, target), copied) != 0);
+        const std::vector<uint32_t> inGl = ReadThroughGl(device, target);
+        int rest = 0; // pixels outside the write that are not the copy's
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                rest += !(x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1) &&
+                        inGl[static_cast<size_t>(y) * kSize + x] !=
+                            copied[static_cast<size_t>(y) * kSize + x];
+        std::printf("%s: taken %d, read as GL holds it %d, changed %d, the rest as copied %d\n",
+                    c.name, taken, Differing(Read(device, target), inGl) == 0,
+                    Differing(Read(device, target), copied) != 0, rest == 0);
     });
     if (child.output.rfind("no device", 0) == 0) GTEST_SKIP() << child.output;
     std::string expected;
     for (const Case& c : cases)
         expected += std::string(c.name) + ": taken 1, read as GL holds it 1, changed " +
-                    (c.name == std::string("nothing") ? "0" : "1") + "\n";
+                    (c.name == std::string("nothing") ? "0" : "1") + ", the rest as copied 1\n";
     EXPECT_EQ(child.output, expected);
 }
 
