@@ -472,16 +472,16 @@ public:
         }
         // A colour clear of a texture that already holds this colour all over changes
         // nothing: an empty room's frame clears the application surface to its colour
-        // every frame.
+        // every frame. A whole clear of one texture waits until GL reads the texture or
+        // writes part of it: a copy worked out by the CPU over all of it comes first.
         if (mask & GL_COLOR_BUFFER_BIT) {
             int32_t width = 0, height = 0;
             m_textures.TargetSize(&width, &height);
             bool whole = box[0] <= 0 && box[1] <= 0 && box[0] + box[2] >= width &&
                          box[1] + box[3] >= height;
-            if (whole && m_textures.TargetHoldsFill(argb))
+            if ((whole && m_textures.TargetHoldsFill(argb)) ||
+                m_textures.TargetsCleared(argb, whole))
                 mask &= ~GL_COLOR_BUFFER_BIT;
-            else
-                m_textures.TargetsCleared(argb, whole);
             // Of the back buffer alone and all of it, it waits (and replaces whatever the
             // back buffer was to show); of part of it, it comes after what waits.
             if (whole && BackBufferAlone()) {

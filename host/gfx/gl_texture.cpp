@@ -369,6 +369,7 @@ bool GlTextures::ReadSurface(uint32_t surface, int32_t x, int32_t y, int32_t wid
                         static_cast<size_t>(width) * 4);
         return true;
     }
+    SettleSurface(surface);
     NoScissor noScissor;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_copyFramebuffers[0]);
     AttachColour(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, surface);
@@ -432,7 +433,7 @@ bool GlTextures::TargetHoldsFill(uint32_t argb) const {
 // Only 32-bit textures of one level take a fill: a 16-bit texture keeps four bits of each
 // channel, and a level other than 0 would be sampled unlike it. With several targets bound
 // the fills are simply forgotten.
-void GlTextures::TargetsCleared(uint32_t argb, bool whole) {
+bool GlTextures::TargetsCleared(uint32_t argb, bool whole) {
     // A clear of all of a target replaces every pixel: what waits for GL is not sent.
     for (uint32_t surface : m_targets) {
         Texture* t = whole ? SurfaceTexture(surface) : nullptr;
@@ -442,13 +443,17 @@ void GlTextures::TargetsCleared(uint32_t argb, bool whole) {
         }
     }
     TargetsWritten();
-    if (!whole) return;
+    if (!whole) return false;
     for (int32_t slot = 1; slot < kRenderTargetSlots; ++slot)
-        if (m_targets[slot] != 0) return;
+        if (m_targets[slot] != 0) return false;
     Texture* t = SurfaceTexture(m_targets[0]);
-    if (t == nullptr || t->levels != 1 || t->format != TextureFormat::BGRA8) return;
+    if (t == nullptr || t->levels != 1 || t->format != TextureFormat::BGRA8) return false;
     t->filled = true;
     t->fill = argb;
+    // The clear itself waits like pixels worked out by the CPU (see ReplacePixels).
+    t->waiting = true;
+    ++m_waiting;
+    return true;
 }
 
 void GlTextures::TargetsWritten() {
@@ -475,7 +480,23 @@ void GlTextures::Settle(Texture& t) {
     if (!t.waiting) return;
     t.waiting = false;
     --m_waiting;
-    SendLevel(t, 0, 0, 0, t.width, t.height, t.kept.data(), t.width * 4);
+    if (!t.kept.empty()) {
+        SendLevel(t, 0, 0, 0, t.width, t.height, t.kept.data(), t.width * 4);
+        return;
+    }
+    // A whole clear: made now, with every colour written.
+    NoScissor noScissor;
+    GLboolean mask[4];
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_copyFramebuffers[1]);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.name, 0);
+    glClearColor(((t.fill >> 16) & 0xFF) / 255.0f, ((t.fill >> 8) & 0xFF) / 255.0f,
+                 (t.fill & 0xFF) / 255.0f, ((t.fill >> 24) & 0xFF) / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glColorMask(mask[0], mask[1], mask[2], mask[3]);
+    BindDrawTarget();
 }
 
 void GlTextures::SettleSurface(uint32_t surface) {

@@ -56,7 +56,9 @@ class GlTextures {
     bool TextureFill(uint32_t texture, uint32_t* argb) const;
     // Whether slot 0 alone is bound and is a texture that holds `argb` all over.
     bool TargetHoldsFill(uint32_t argb) const;
-    void TargetsCleared(uint32_t argb, bool whole);
+    // True when the clear waits (a fill was set): GL is to make it only when it next reads
+    // the texture or writes part of it, as with ReplacePixels.
+    bool TargetsCleared(uint32_t argb, bool whole);
     void TargetsWritten();
     void TextureWritten(uint32_t texture);
     void SurfaceWritten(uint32_t surface);
@@ -118,7 +120,8 @@ class GlTextures {
         bool filled = false;  // see TextureFill
         uint32_t fill = 0;
         std::vector<uint32_t> kept; // see KeptPixels; empty when none are kept
-        bool waiting = false;       // the kept pixels are not in GL yet (ReplacePixels)
+        // GL has not got the kept pixels (ReplacePixels), or the fill's clear, yet.
+        bool waiting = false;
     };
     // A write: the fill and the kept pixels no longer say what the texture holds. Pixels
     // still waiting go to GL first (the write may cover part of the texture only).

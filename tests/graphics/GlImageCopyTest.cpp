@@ -372,6 +372,93 @@ TEST(GlImageCopy, EveryWriteAfterACopyForgetsItsPixels) {
     EXPECT_EQ(child.output, expected);
 }
 
+// A whole clear of a texture waits; whatever GL does with the texture next finds it made:
+// reads of it see the clear's colour, and writes into part of it keep that colour around
+// them. A clear made after the write (or never) fails each case.
+TEST(GlImageCopy, AWaitingClearIsMadeBeforeGlUsesTheTexture) {
+    static constexpr uint32_t kFill = 0x80336699u, kOther = 0xFFC01020u;
+    using Use = std::function<void(gfx::Device&, uint32_t cleared, uint32_t other)>;
+    struct Case {
+        const char* name;
+        Use use;
+        bool readsOther;             // the result is in `other`, else in `cleared`
+        int x0, y0, x1, y1;          // the pixels of kOther in it; the rest kFill
+    };
+    const std::vector<Case> cases = {
+        {"read back", [](gfx::Device&, uint32_t, uint32_t) {}, false, 0, 0, 0, 0},
+        {"sampled by a draw",
+         [](gfx::Device& d, uint32_t cleared, uint32_t other) {
+             Target(d, other);
+             CopyStates(d, false, 0xF);
+             DrawImage(d, cleared);
+         },
+         true, 0, 0, 0, 0},
+        {"copied from",
+         [](gfx::Device& d, uint32_t cleared, uint32_t other) {
+             d.CopySurfaceRect(d.TextureSurface(cleared), 0, 0, kSize, kSize,
+                               d.TextureSurface(other), 0, 0);
+         },
+         true, 0, 0, 0, 0},
+        {"drawn into in part",
+         [](gfx::Device& d, uint32_t cleared, uint32_t) {
+             Target(d, cleared);
+             Project(d);
+             CopyStates(d, false, 0xF);
+             d.SetTexture(0, 0);
+             d.SetFVF(gfx::kFvfXyz | gfx::kFvfDiffuse | 1u << gfx::kFvfTexCountShift);
+             const Vertex v[6] = {{2, 3, 0, kOther, 0, 0}, {6, 3, 0, kOther, 0, 0},
+                                  {6, 8, 0, kOther, 0, 0}, {6, 8, 0, kOther, 0, 0},
+                                  {2, 8, 0, kOther, 0, 0}, {2, 3, 0, kOther, 0, 0}};
+             d.DrawPrimitiveUP(gfx::Primitive::TriangleList, 2, v, sizeof(Vertex));
+         },
+         false, 2, 3, 6, 8},
+        {"cleared in part",
+         [](gfx::Device& d, uint32_t cleared, uint32_t) {
+             Target(d, cleared);
+             gfx::Viewport part;
+             part.x = 2, part.y = 3, part.width = 4, part.height = 5;
+             d.SetViewport(part);
+             d.Clear(gfx::kClearTarget, kOther, 1.0f, 0);
+         },
+         false, 2, 3, 6, 8},
+        {"uploaded into in part",
+         [](gfx::Device& d, uint32_t cleared, uint32_t) {
+             std::vector<uint32_t> block(20, kOther);
+             d.WriteTexture(cleared, 0, 2, 3, 4, 5, block.data(), 16);
+         },
+         false, 2, 3, 6, 8},
+        {"copied into in part",
+         [](gfx::Device& d, uint32_t cleared, uint32_t other) {
+             std::vector<uint32_t> all(kPixels, kOther);
+             d.WriteTexture(other, 0, 0, 0, kSize, kSize, all.data(), kSize * 4);
+             d.CopySurfaceRect(d.TextureSurface(other), 0, 0, 4, 5, d.TextureSurface(cleared),
+                               2, 3);
+         },
+         false, 2, 3, 6, 8},
+    };
+    ChildResult child = ForEachCase<Case>(cases, [&](gfx::Device& device, const Case& c,
+                                                     uint32_t cleared, uint32_t other) {
+        Target(device, cleared);
+        device.Clear(gfx::kClearTarget, kFill, 1.0f, 0);
+        device.SetRenderTarget(0, device.BackBufferSurface());
+        c.use(device, cleared, other);
+        device.SetRenderTarget(0, device.BackBufferSurface());
+        const std::vector<uint32_t> pixels = Read(device, c.readsOther ? other : cleared);
+        int wrong = pixels.size() == kPixels ? 0 : -1;
+        for (int y = 0; wrong >= 0 && y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const bool written = x >= c.x0 && x < c.x1 && y >= c.y0 && y < c.y1;
+                wrong += pixels[static_cast<size_t>(y) * kSize + x] != (written ? kOther : kFill);
+            }
+        std::printf("%s: wrong %d\n", c.name, wrong);
+    });
+    if (child.output.rfind("no device", 0) == 0) GTEST_SKIP() << child.output;
+    std::string expected;
+    for (const Case& c : cases)
+        expected += std::string(c.name) + ": wrong 0\n";
+    EXPECT_EQ(child.output, expected);
+}
+
 // Primitives at alpha 0 blended by their alpha are left out, and the rest of their draw is
 // drawn in order; at alpha 0 under any state that would write something (blending off,
 // a source factor of one, depth written, a texture that is not modulated) they are drawn.
