@@ -414,18 +414,27 @@ public:
             m_viewport.height != height)
             return false;
         MakeCurrent();
-        if (!TexturePixels(texture, width, height, &m_copyPixels)) return false;
+        Pixels source, under;
+        if (!TexturePixels(texture, width, height, &source)) return false;
         const uint32_t kept = KeptChannels(colourMask);
-        if (blended || kept != 0) {
-            if (!TexturePixels(target, width, height, &m_copyUnder)) return false;
-            uint32_t* out = m_copyPixels.data();
-            const uint32_t* under = m_copyUnder.data();
-            for (size_t i = 0; i < m_copyPixels.size(); ++i) {
-                const uint32_t p = blended ? BlendPixel(out[i], under[i]) : out[i];
-                out[i] = (p & ~kept) | (under[i] & kept);
+        const size_t count = static_cast<size_t>(width) * height;
+        m_copyPixels.resize(count);
+        uint32_t* out = m_copyPixels.data();
+        if (!blended && kept == 0) {
+            if (source.at != nullptr)
+                std::memcpy(out, source.at, count * 4);
+            else
+                std::fill(out, out + count, source.fill);
+        } else {
+            if (!TexturePixels(target, width, height, &under)) return false;
+            for (size_t i = 0; i < count; ++i) {
+                const uint32_t s = source.at != nullptr ? source.at[i] : source.fill;
+                const uint32_t d = under.at != nullptr ? under.at[i] : under.fill;
+                const uint32_t p = blended ? BlendPixel(s, d) : s;
+                out[i] = (p & ~kept) | (d & kept);
             }
         }
-        return m_textures.ReplacePixels(target, m_copyPixels.data());
+        return m_textures.ReplacePixels(target, &m_copyPixels);
     }
 
     void SetViewport(const Viewport& viewport) override {
@@ -902,25 +911,26 @@ private:
         m_textures.BindDrawTarget();
     }
 
-    // Level 0 of a plain texture of `width` x `height` into `out`: its one colour after a
-    // whole clear, its kept pixels, or else read back (and kept from then on).
-    bool TexturePixels(uint32_t texture, int32_t width, int32_t height,
-                       std::vector<uint32_t>* out) {
-        const size_t count = static_cast<size_t>(width) * height;
+    // Level 0 of a plain texture, where it can be read: its one colour after a whole clear,
+    // or its kept pixels (read back and kept first when GL alone has them).
+    struct Pixels {
+        const uint32_t* at = nullptr; // null: `fill` all over
         uint32_t fill = 0;
-        if (m_textures.TextureFill(texture, &fill)) {
-            out->assign(count, fill);
-            return true;
-        }
+    };
+    bool TexturePixels(uint32_t texture, int32_t width, int32_t height, Pixels* out) {
+        if (m_textures.TextureFill(texture, &out->fill)) return true;
         if (const std::vector<uint32_t>* kept = m_textures.KeptPixels(texture)) {
-            out->assign(kept->begin(), kept->end());
+            out->at = kept->data();
             return true;
         }
-        out->resize(count);
+        m_readBack.resize(static_cast<size_t>(width) * height);
         if (!m_textures.ReadSurface(m_textures.TextureSurface(texture), 0, 0, width, height,
-                                    reinterpret_cast<uint8_t*>(out->data())))
+                                    reinterpret_cast<uint8_t*>(m_readBack.data())))
             return false;
-        m_textures.KeepPixels(texture, out->data());
+        m_textures.KeepPixels(texture, m_readBack.data());
+        const std::vector<uint32_t>* kept = m_textures.KeptPixels(texture);
+        if (kept == nullptr) return false;
+        out->at = kept->data();
         return true;
     }
 
@@ -983,7 +993,9 @@ private:
     };
     ScaledImage m_image;
     std::vector<uint32_t> m_imagePixels; // 0xAARRGGBB, the top row first
-    std::vector<uint32_t> m_copyPixels, m_copyUnder; // CopyImageToTarget's source and target
+    // CopyImageToTarget's result (the target's kept pixels before it, once swapped) and the
+    // read-backs it makes.
+    std::vector<uint32_t> m_copyPixels, m_readBack;
     bool m_imageOnCpu = false; // a software rasterizer's window: such pictures shown by the CPU
     // Blending worked out by the CPU gives llvmpipe's pixels: such pictures, and copies of
     // one texture over another (CopyImageToTarget, with or without a window), are blended by

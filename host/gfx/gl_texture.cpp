@@ -514,14 +514,15 @@ void GlTextures::SettleForDraw() {
     }
 }
 
-bool GlTextures::ReplacePixels(uint32_t texture, const uint32_t* pixels) {
+bool GlTextures::ReplacePixels(uint32_t texture, std::vector<uint32_t>* pixels) {
     auto it = m_textures.find(texture);
     if (it == m_textures.end() || it->second.levels != 1 ||
-        it->second.format != TextureFormat::BGRA8)
+        it->second.format != TextureFormat::BGRA8 ||
+        pixels->size() != static_cast<size_t>(it->second.width) * it->second.height)
         return false;
     Texture& t = it->second;
     t.filled = false;
-    t.kept.assign(pixels, pixels + static_cast<size_t>(t.width) * t.height);
+    t.kept.swap(*pixels);
     if (!t.waiting) ++m_waiting;
     t.waiting = true;
     return true;

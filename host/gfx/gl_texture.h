@@ -71,8 +71,9 @@ class GlTextures {
     // and given to GL only when GL next reads the texture or writes part of it (a draw that
     // samples it or draws into it, a clear of part of it, an upload of part of it, a copy
     // from or into it, a stretch of it). A whole clear before that drops them unsent. False
-    // for any other texture (nothing changes).
-    bool ReplacePixels(uint32_t texture, const uint32_t* pixels);
+    // for any other texture or size (nothing changes). The pixels are taken over: `pixels`
+    // gets the vector the texture kept before.
+    bool ReplacePixels(uint32_t texture, std::vector<uint32_t>* pixels);
     // Before a draw: the pixels waiting for GL of the current targets and of every texture
     // a stage samples are sent.
     void SettleForDraw();
