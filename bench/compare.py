@@ -5,8 +5,9 @@ Measures, never asserts. Runs are interleaved (runner, reference, runner, ...) a
 median of each side is reported with their ratio. Machines are shared and noisy: read the
 ratios, not the absolute times.
 
-    bench/compare.py [--bin DIR] [--reps N] [--before DIR] [--cpu] [interp] [frame] [idle]
-                     [floor] [startup] [memory] [mapmemory] [threads] [passes] [title]
+    bench/compare.py [--bin DIR] [--reps N] [--before DIR] [--cpu] [--seconds S] [interp]
+                     [frame] [idle] [floor] [startup] [memory] [mapmemory] [threads] [passes]
+                     [title]
 
 --bin names the folder holding qfrunner and qfpack (default: build-release/bin); --before
 another such folder whose runs interp and title interleave with them; --cpu makes interp
@@ -384,10 +385,11 @@ def passes(r, reps, d):
     print()
 
 
-def title(r, reps, d, before=None):
+def title(r, reps, d, before=None, seconds=10):
     """The game's title (the game program `runner` beside qfrunner in --bin, and in --before's
-    folder when given, interleaved): its share of a core at 60 frames a second, a 14 s run
-    less a 4 s one, each stopped with SIGINT, under the graphics layer's own choices."""
+    folder when given, interleaved): its share of a core at 60 frames a second, a run of
+    `seconds` + 4 s less a 4 s one, each stopped with SIGINT, under the graphics layer's own
+    choices. A long run (--seconds 90) reads the title after its logo has stopped growing."""
     sides = [("runner", os.path.join(os.path.dirname(r.qfrunner), "runner"))]
     if before:
         sides.insert(0, ("before", os.path.join(before, "runner")))
@@ -396,11 +398,12 @@ def title(r, reps, d, before=None):
     shares = {label: [] for label, _ in sides}
     for _ in range(reps):
         for label, program in sides:
-            long_run = run_switches([program], env, stop_after=14)
+            long_run = run_switches([program], env, stop_after=4 + seconds)
             short_run = run_switches([program], env, stop_after=4)
             shares[label].append(100 * (long_run[1] - short_run[1]) /
                                  (long_run[0] - short_run[0]))
-    print("## The title at 60 frames a second, % of a core (median; runs)")
+    print(f"## The title at 60 frames a second, seconds 4-{4 + seconds}, % of a core "
+          "(median; runs)")
     for label, values in shares.items():
         print(f"{label} {median(values):.1f} ({', '.join(f'{v:.1f}' for v in values)})")
     print()
@@ -470,6 +473,8 @@ def main():
     p.add_argument("--cpu", action="store_true",
                    help="interp: process CPU time instead of wall time")
     p.add_argument("--only", help="interp: a comma-separated list of games to run alone")
+    p.add_argument("--seconds", type=int, default=10,
+                   help="title: the seconds measured, from second 4 on")
     p.add_argument("parts", nargs="*",
                    default=["interp", "frame", "idle", "startup", "memory"])
     a = p.parse_args()
@@ -492,7 +497,7 @@ def main():
             if d is None:
                 d = Display()
             if part == "title":
-                title(r, a.reps, d, a.before)
+                title(r, a.reps, d, a.before, a.seconds)
                 continue
             {"frame": frame, "idle": idle, "floor": floor, "startup": startup,
              "memory": memory, "threads": threads, "passes": passes}[part](

@@ -140,6 +140,16 @@ void glDrawRangeElements(GLenum mode, GLuint start, GLuint end, GLsizei count, G
     if (!Dropped()) next(mode, start, end, count, type, at);
 }
 
+void glDrawRangeElementsBaseVertex(GLenum mode, GLuint start, GLuint end, GLsizei count,
+                                   GLenum type, const void* at, GLint base) {
+    typedef void (*F)(GLenum, GLuint, GLuint, GLsizei, GLenum, const void*, GLint);
+    static F next;
+    if (!next) next = (F)dlsym(RTLD_NEXT, "glDrawRangeElementsBaseVertex");
+    ++g_fDraws;
+    ++g_runDraws;
+    if (!Dropped()) next(mode, start, end, count, type, at, base);
+}
+
 void glBlitFramebuffer(GLint a, GLint b, GLint c, GLint d, GLint e, GLint f, GLint g, GLint h,
                        GLbitfield mask, GLenum filter) {
     typedef void (*F)(GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLint, GLbitfield, GLenum);
@@ -152,7 +162,7 @@ void glBlitFramebuffer(GLint a, GLint b, GLint c, GLint d, GLint e, GLint f, GLi
 
 static void Report(void);
 
-// A frame ends at the swap (SDL's or EGL's).
+// A frame ends at the swap (SDL's or EGL's) or at an update of the window's surface.
 static void EndFrame(void) {
     Start();
     EndRun();
@@ -178,6 +188,15 @@ void SDL_GL_SwapWindow(SDL_Window* window) {
     if (!next) next = (F)dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
     EndFrame();
     next(window);
+}
+
+// A picture shown through the window's own surface (the CPU's present) ends a frame too.
+int SDL_UpdateWindowSurface(SDL_Window* window) {
+    typedef int (*F)(SDL_Window*);
+    static F next;
+    if (!next) next = (F)dlsym(RTLD_NEXT, "SDL_UpdateWindowSurface");
+    EndFrame();
+    return next(window);
 }
 
 typedef void* EGLDisplay;

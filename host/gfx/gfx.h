@@ -337,6 +337,17 @@ public:
         return false;
     }
 
+    // Texture `texture` (a render target's, `width` x `height`) drawn pixel for pixel over
+    // the whole current target, a texture of the same size bound alone with the viewport all
+    // of it, as a draw would leave the target with nearest sampling: blended by the source's
+    // alpha (source alpha, inverse source alpha) when `blended`, else copied, into the
+    // channels of `colourMask` (RenderState::ColorWriteEnable bits) only. A device that does
+    // that for less than the draw costs takes it (true); else the caller draws it.
+    virtual bool CopyImageToTarget(uint32_t texture, int32_t width, int32_t height, bool blended,
+                                   uint32_t colourMask) {
+        return false;
+    }
+
     // Sets the drawing area of the current target; clears are limited to it too.
     virtual void SetViewport(const Viewport& viewport) = 0;
     virtual Viewport GetViewport() const = 0;

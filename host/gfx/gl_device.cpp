@@ -132,25 +132,37 @@ inline uint32_t MulNorm(uint32_t x, uint32_t y) {
     return (t + (t >> 8) + 0x80) >> 8;
 }
 
-// Source pixels (0xAARRGGBB) blended by their alpha over `under` (source alpha, inverse
+// A source pixel (0xAARRGGBB) blended by its alpha over `under` (source alpha, inverse
 // source alpha, for colour and alpha alike), as llvmpipe blends into an 8-bit target.
 // An opaque pixel stays itself and a clear one takes `under` (the sums below give exactly
 // that), so only the pixels between are worked out.
-void BlendOver(uint32_t* pixels, size_t count, uint32_t under) {
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t p = pixels[i], a = p >> 24;
-        if (a == 0xFF) continue;
-        if (a == 0) {
-            pixels[i] = under;
-            continue;
-        }
-        uint32_t out = 0;
-        for (int shift = 0; shift < 32; shift += 8) {
-            const uint32_t s = (p >> shift) & 0xFF, d = (under >> shift) & 0xFF;
-            out |= std::min<uint32_t>(MulNorm(s, a) + MulNorm(d, 255 - a), 255) << shift;
-        }
-        pixels[i] = out;
+inline uint32_t BlendPixel(uint32_t p, uint32_t under) {
+    const uint32_t a = p >> 24;
+    if (a == 0xFF) return p;
+    if (a == 0) return under;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t s = (p >> shift) & 0xFF, d = (under >> shift) & 0xFF;
+        out |= std::min<uint32_t>(MulNorm(s, a) + MulNorm(d, 255 - a), 255) << shift;
     }
+    return out;
+}
+
+// Every pixel blended over the one colour `under`.
+void BlendOver(uint32_t* pixels, size_t count, uint32_t under) {
+    for (size_t i = 0; i < count; ++i)
+        pixels[i] = BlendPixel(pixels[i], under);
+}
+
+// The bits of a 0xAARRGGBB word that a colour write mask (bits 1 red, 2 green, 4 blue,
+// 8 alpha) leaves as they were.
+uint32_t KeptChannels(uint32_t colourMask) {
+    uint32_t kept = 0;
+    if (!(colourMask & 1)) kept |= 0x00FF0000u;
+    if (!(colourMask & 2)) kept |= 0x0000FF00u;
+    if (!(colourMask & 4)) kept |= 0x000000FFu;
+    if (!(colourMask & 8)) kept |= 0xFF000000u;
+    return kept;
 }
 
 // Each pixel of a `width` x `height` image (32-bit words, top row first) into a block of
@@ -251,7 +263,7 @@ public:
         m_caps.vendor = GlText(GL_VENDOR);
         m_caps.renderer = GlText(GL_RENDERER);
         m_imageOnCpu = m_context.window != nullptr && SoftwareRenderer(m_caps.renderer);
-        m_blendOnCpu = m_imageOnCpu && m_caps.renderer.rfind("llvmpipe", 0) == 0;
+        m_blendOnCpu = m_caps.renderer.rfind("llvmpipe", 0) == 0;
         m_caps.tableFog = m_caps.vertexFog = true;
         m_caps.maxVertexBufferBytes = 256u << 20;
         GLint maxTexture = 0;
@@ -388,6 +400,43 @@ public:
         return true;
     }
 
+    // Worked out on the CPU from the two textures' pixels (a fill, kept pixels or a read-back)
+    // and kept as the target's: the next such copy, a read-back or a window picture of the
+    // target reads them from there, and GL gets them only when it needs them.
+    bool CopyImageToTarget(uint32_t texture, int32_t width, int32_t height, bool blended,
+                           uint32_t colourMask) override {
+        const uint32_t target = m_textures.TargetTexture();
+        if (!m_blendOnCpu || target == 0 || target == texture ||
+            !m_textures.PlainTexture(target, width, height) ||
+            !m_textures.PlainTexture(texture, width, height))
+            return false;
+        if (m_viewport.x != 0 || m_viewport.y != 0 || m_viewport.width != width ||
+            m_viewport.height != height)
+            return false;
+        MakeCurrent();
+        Pixels source, under;
+        if (!TexturePixels(texture, width, height, &source)) return false;
+        const uint32_t kept = KeptChannels(colourMask);
+        const size_t count = static_cast<size_t>(width) * height;
+        m_copyPixels.resize(count);
+        uint32_t* out = m_copyPixels.data();
+        if (!blended && kept == 0) {
+            if (source.at != nullptr)
+                std::memcpy(out, source.at, count * 4);
+            else
+                std::fill(out, out + count, source.fill);
+        } else {
+            if (!TexturePixels(target, width, height, &under)) return false;
+            for (size_t i = 0; i < count; ++i) {
+                const uint32_t s = source.at != nullptr ? source.at[i] : source.fill;
+                const uint32_t d = under.at != nullptr ? under.at[i] : under.fill;
+                const uint32_t p = blended ? BlendPixel(s, d) : s;
+                out[i] = (p & ~kept) | (d & kept);
+            }
+        }
+        return m_textures.ReplacePixels(target, &m_copyPixels);
+    }
+
     void SetViewport(const Viewport& viewport) override {
         m_viewport = viewport;
         ApplyViewport();
@@ -432,16 +481,16 @@ public:
         }
         // A colour clear of a texture that already holds this colour all over changes
         // nothing: an empty room's frame clears the application surface to its colour
-        // every frame.
+        // every frame. A whole clear of one texture waits until GL reads the texture or
+        // writes part of it: a copy worked out by the CPU over all of it comes first.
         if (mask & GL_COLOR_BUFFER_BIT) {
             int32_t width = 0, height = 0;
             m_textures.TargetSize(&width, &height);
             bool whole = box[0] <= 0 && box[1] <= 0 && box[0] + box[2] >= width &&
                          box[1] + box[3] >= height;
-            if (whole && m_textures.TargetHoldsFill(argb))
+            if ((whole && m_textures.TargetHoldsFill(argb)) ||
+                m_textures.TargetsCleared(argb, whole))
                 mask &= ~GL_COLOR_BUFFER_BIT;
-            else
-                m_textures.TargetsCleared(argb, whole);
             // Of the back buffer alone and all of it, it waits (and replaces whatever the
             // back buffer was to show); of part of it, it comes after what waits.
             if (whole && BackBufferAlone()) {
@@ -548,22 +597,23 @@ public:
     }
     // A draw that samples its own target reads a copy of it taken before the draw.
     void DrawPrimitive(Primitive type, uint32_t startVertex, uint32_t primitives) override {
+        m_textures.SettleForDraw();
         if (m_textures.DrawsIntoBackBuffer()) BackBufferWritten();
         UseDepth();
         bool feedback = m_textures.SamplesATarget();
         if (feedback) m_textures.BindTargetCopies();
-        m_textures.TargetsWritten();
-        m_pipeline->DrawPrimitive(type, startVertex, primitives);
+        if (m_pipeline->DrawPrimitive(type, startVertex, primitives)) m_textures.TargetsWritten();
         if (feedback) m_textures.UnbindTargetCopies();
     }
     void DrawPrimitiveUP(Primitive type, uint32_t primitives, const void* vertices,
                          uint32_t stride) override {
+        m_textures.SettleForDraw();
         if (m_textures.DrawsIntoBackBuffer()) BackBufferWritten();
         UseDepth();
         bool feedback = m_textures.SamplesATarget();
         if (feedback) m_textures.BindTargetCopies();
-        m_textures.TargetsWritten();
-        m_pipeline->DrawPrimitiveUP(type, primitives, vertices, stride);
+        if (m_pipeline->DrawPrimitiveUP(type, primitives, vertices, stride))
+            m_textures.TargetsWritten();
         if (feedback) m_textures.UnbindTargetCopies();
     }
     void SetLight(uint32_t index, const Light& light) override {
@@ -861,6 +911,29 @@ private:
         m_textures.BindDrawTarget();
     }
 
+    // Level 0 of a plain texture, where it can be read: its one colour after a whole clear,
+    // or its kept pixels (read back and kept first when GL alone has them).
+    struct Pixels {
+        const uint32_t* at = nullptr; // null: `fill` all over
+        uint32_t fill = 0;
+    };
+    bool TexturePixels(uint32_t texture, int32_t width, int32_t height, Pixels* out) {
+        if (m_textures.TextureFill(texture, &out->fill)) return true;
+        if (const std::vector<uint32_t>* kept = m_textures.KeptPixels(texture)) {
+            out->at = kept->data();
+            return true;
+        }
+        m_readBack.resize(static_cast<size_t>(width) * height);
+        if (!m_textures.ReadSurface(m_textures.TextureSurface(texture), 0, 0, width, height,
+                                    reinterpret_cast<uint8_t*>(m_readBack.data())))
+            return false;
+        m_textures.KeepPixels(texture, m_readBack.data());
+        const std::vector<uint32_t>* kept = m_textures.KeptPixels(texture);
+        if (kept == nullptr) return false;
+        out->at = kept->data();
+        return true;
+    }
+
     // Shows the waiting picture through the window's own surface (SDL's, an X shared-memory
     // image on X11): each pixel of the image read back written as its block. False,
     // with nothing shown, when the window's surface is not one of 32-bit words of red, green
@@ -920,8 +993,14 @@ private:
     };
     ScaledImage m_image;
     std::vector<uint32_t> m_imagePixels; // 0xAARRGGBB, the top row first
+    // CopyImageToTarget's result (the target's kept pixels before it, once swapped) and the
+    // read-backs it makes.
+    std::vector<uint32_t> m_copyPixels, m_readBack;
     bool m_imageOnCpu = false; // a software rasterizer's window: such pictures shown by the CPU
-    bool m_blendOnCpu = false; // and blended by it too (llvmpipe's arithmetic)
+    // Blending worked out by the CPU gives llvmpipe's pixels: such pictures, and copies of
+    // one texture over another (CopyImageToTarget, with or without a window), are blended by
+    // it.
+    bool m_blendOnCpu = false;
     // The back buffer's colour all over, when the last thing that wrote it was a colour clear
     // of all of it (since the last present); `waiting` while that clear is not made yet.
     struct BackFill {

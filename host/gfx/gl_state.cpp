@@ -806,6 +806,46 @@ bool GlPipeline::AllWhite(const uint8_t* vertices, uint32_t count, uint32_t stri
     return true;
 }
 
+bool GlPipeline::ClearLeavesTargetsAlone() const {
+    auto state = [&](RenderState s) { return m_states[static_cast<size_t>(s)]; };
+    return !m_gameProgram && state(RenderState::AlphaBlendEnable) != 0 &&
+           state(RenderState::SrcBlend) == kBlendSrcAlpha &&
+           (state(RenderState::DestBlend) == kBlendInvSrcAlpha ||
+            state(RenderState::DestBlend) == kBlendOne) &&
+           state(RenderState::Lighting) == 0 && state(RenderState::FogEnable) == 0 &&
+           state(RenderState::StencilEnable) == 0 &&
+           (state(RenderState::ZEnable) == 0 || state(RenderState::ZWriteEnable) == 0) &&
+           (!m_textured || m_modulate);
+}
+
+uint32_t GlPipeline::DropClearTriangles(Primitive type, const uint8_t* vertices, uint32_t count,
+                                        uint32_t stride) {
+    const Attribute& colour = m_layout.attributes[kAttribColour];
+    if (stride == 0 || !colour.present || colour.size != GL_BGRA ||
+        colour.type != GL_UNSIGNED_BYTE || static_cast<uint64_t>(colour.offset) + 4 > stride ||
+        !ClearLeavesTargetsAlone())
+        return count;
+    auto clear = [&](uint32_t i) {
+        return vertices[static_cast<size_t>(i) * stride + colour.offset + 3] == 0;
+    };
+    if (type != Primitive::TriangleList) {
+        for (uint32_t i = 0; i < count; ++i)
+            if (!clear(i)) return count;
+        return 0;
+    }
+    const uint32_t whole = count - count % 3;
+    uint32_t dropped = 0;
+    for (uint32_t i = 0; i < whole; i += 3)
+        if (clear(i) && clear(i + 1) && clear(i + 2)) ++dropped;
+    if (dropped == 0) return count;
+    m_kept.clear();
+    for (uint32_t i = 0; i < whole; i += 3)
+        if (!(clear(i) && clear(i + 1) && clear(i + 2)))
+            m_kept.insert(m_kept.end(), vertices + static_cast<size_t>(i) * stride,
+                          vertices + static_cast<size_t>(i + 3) * stride);
+    return whole - 3 * dropped;
+}
+
 bool GlPipeline::AffineTransforms() const {
     for (const float* m : m_matrices)
         if (m[3] != 0.0f || m[7] != 0.0f || m[11] != 0.0f || m[15] != 1.0f) return false;
@@ -885,10 +925,10 @@ void GlPipeline::ApplyViewport(bool guard) {
     glEnable(GL_SCISSOR_TEST);
 }
 
-void GlPipeline::DrawPrimitive(Primitive type, uint32_t startVertex, uint32_t primitives) {
+bool GlPipeline::DrawPrimitive(Primitive type, uint32_t startVertex, uint32_t primitives) {
     auto it = m_buffers.find(m_streamBuffer);
     if (primitives == 0 || it == m_buffers.end() || it->second.locked || !Prepare(type))
-        return;
+        return false;
     Buffer& b = it->second;
     const uint32_t count = VerticesOf(type, primitives);
     const uint64_t readBegin =
@@ -897,6 +937,16 @@ void GlPipeline::DrawPrimitive(Primitive type, uint32_t startVertex, uint32_t pr
     // The caller's bytes of the vertices drawn, when the buffer holds them all.
     const std::vector<uint8_t>& shadow = b.shadow;
     const uint8_t* vertices = readEnd <= shadow.size() ? shadow.data() + readBegin : nullptr;
+    if (vertices != nullptr) {
+        // The buffer's bytes stay as they are (pending ones too); what is left is drawn from
+        // a copy.
+        const uint32_t left = DropClearTriangles(type, vertices, count, m_streamStride);
+        if (left == 0) return false;
+        if (left < count) {
+            DrawFromMemory(type, m_kept.data(), left, m_streamStride);
+            return true;
+        }
+    }
     // Vertices written since GL last received this part of the buffer and not drawn yet
     // (a batch's, drawn once, each draw after the last) go to GL in storage of their own,
     // given anew for each draw: a software rasteriser then neither copies nor waits on the
@@ -910,22 +960,33 @@ void GlPipeline::DrawPrimitive(Primitive type, uint32_t startVertex, uint32_t pr
                      GL_STREAM_DRAW);
         BindAttributes(m_upBuffer, 0, m_streamStride);
         DrawVertices(type, 0, count, vertices, m_streamStride);
-        return;
+        return true;
     }
     UploadPending(b, static_cast<uint32_t>(std::min<uint64_t>(readEnd, UINT32_MAX)));
     BindAttributes(b.name, m_streamOffset, m_streamStride);
     DrawVertices(type, startVertex, count, vertices, m_streamStride);
+    return true;
 }
 
-void GlPipeline::DrawPrimitiveUP(Primitive type, uint32_t primitives, const void* vertices,
+bool GlPipeline::DrawPrimitiveUP(Primitive type, uint32_t primitives, const void* vertices,
                                  uint32_t stride) {
-    if (primitives == 0 || vertices == nullptr || !Prepare(type)) return;
+    if (primitives == 0 || vertices == nullptr || !Prepare(type)) return false;
+    const auto* bytes = static_cast<const uint8_t*>(vertices);
     uint32_t count = VerticesOf(type, primitives);
+    const uint32_t left = DropClearTriangles(type, bytes, count, stride);
+    if (left == 0) return false;
+    if (left < count) bytes = m_kept.data(), count = left;
+    DrawFromMemory(type, bytes, count, stride);
+    return true;
+}
+
+void GlPipeline::DrawFromMemory(Primitive type, const uint8_t* vertices, uint32_t count,
+                                uint32_t stride) {
     glBindBuffer(GL_ARRAY_BUFFER, m_upBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count) * stride, vertices,
                  GL_STREAM_DRAW);
     BindAttributes(m_upBuffer, 0, stride);
-    DrawVertices(type, 0, count, static_cast<const uint8_t*>(vertices), stride);
+    DrawVertices(type, 0, count, vertices, stride);
 }
 
 // Triangle lists of whole quads (two or more) go through indices that name a repeated

@@ -87,8 +87,10 @@ class GlPipeline {
     bool UnlockVertexBuffer(uint32_t buffer);
     void ReleaseVertexBuffer(uint32_t buffer);
     void SetStreamSource(uint32_t buffer, uint32_t offset, uint32_t stride);
-    void DrawPrimitive(Primitive type, uint32_t startVertex, uint32_t primitives);
-    void DrawPrimitiveUP(Primitive type, uint32_t primitives, const void* vertices,
+    // The draws: true when GL drew, false when nothing was drawn (no primitives, nothing to
+    // draw them with, or a draw that would leave every target as it is).
+    bool DrawPrimitive(Primitive type, uint32_t startVertex, uint32_t primitives);
+    bool DrawPrimitiveUP(Primitive type, uint32_t primitives, const void* vertices,
                          uint32_t stride);
 
     void SetLight(uint32_t index, const Light& light);
@@ -193,6 +195,21 @@ class GlPipeline {
             for (BuiltinProgram& program : byTexture)
                 program.dirty = true;
     }
+    // Whether a primitive whose vertices all have colour alpha 0 leaves every pixel of the
+    // targets, depth and stencil included, as it is under the current state: the built-in
+    // program blends by the source's alpha (source alpha, then inverse source alpha or one)
+    // with a result alpha that is the colour's (no lighting or fog, no texture or one
+    // modulated by the colour), and neither depth nor stencil is written. Such a primitive
+    // adds 0 to each channel and keeps the target's own value exactly, on any GL; a screen
+    // fade or hurt flash at alpha 0 is drawn so every frame.
+    bool ClearLeavesTargetsAlone() const;
+    // Of a draw of `count` vertices, the vertices left once such primitives are taken out:
+    // `count` when none is (or the state keeps them), 0 when all are; else the triangles of a
+    // list that are left, in order, are in m_kept and their count returned.
+    uint32_t DropClearTriangles(Primitive type, const uint8_t* vertices, uint32_t count,
+                                uint32_t stride);
+    // Draws `count` vertices from memory through the stream buffer of our own.
+    void DrawFromMemory(Primitive type, const uint8_t* vertices, uint32_t count, uint32_t stride);
     // Whether every vertex leaves the transforms with w = 1 exactly: the world, view and
     // projection matrices all have (0, 0, 0, 1) as their last column.
     bool AffineTransforms() const;
@@ -214,6 +231,7 @@ class GlPipeline {
     GlPrograms m_programs;
     GLuint m_samplers[8] = {};
     GLuint m_upBuffer = 0;
+    std::vector<uint8_t> m_kept; // DropClearTriangles's vertices left to draw
     // Triangle lists drawn through indices that name each repeated vertex once (a quad's
     // six vertices repeat two): what GL holds in m_indexBuffer, and the list being built.
     GLuint m_indexBuffer = 0;

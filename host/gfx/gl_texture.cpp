@@ -132,6 +132,7 @@ void GlTextures::ReleaseTexture(uint32_t texture) {
     auto it = m_textures.find(texture);
     if (it == m_textures.end()) return;
     if (it->second.surface != 0) ReleaseSurface(it->second.surface);
+    if (it->second.waiting) --m_waiting;
     glDeleteTextures(1, &it->second.name); // GL unbinds it from every unit
     m_textures.erase(it);
     for (uint32_t& stage : m_stages)
@@ -144,10 +145,17 @@ bool GlTextures::WriteTexture(uint32_t texture, int32_t level, int32_t x, int32_
     auto it = m_textures.find(texture);
     if (it == m_textures.end() || pixels == nullptr || level < 0 || level >= it->second.levels)
         return false;
-    const Texture& t = it->second;
+    Texture& t = it->second;
     if (x < 0 || y < 0 || width < 1 || height < 1 || x + width > LevelSize(t.width, level) ||
         y + height > LevelSize(t.height, level))
         return false;
+    Forget(t);
+    SendLevel(t, level, x, y, width, height, pixels, pitch);
+    return glGetError() == GL_NO_ERROR;
+}
+
+void GlTextures::SendLevel(const Texture& t, int32_t level, int32_t x, int32_t y, int32_t width,
+                           int32_t height, const void* pixels, int32_t pitch) {
     int32_t bpp = BytesPerPixel(t.format);
     Upload upload;
     glBindTexture(GL_TEXTURE_2D, t.name);
@@ -164,7 +172,6 @@ bool GlTextures::WriteTexture(uint32_t texture, int32_t level, int32_t x, int32_
                             PixelType(t.format), rows + static_cast<size_t>(row) * pitch);
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    return glGetError() == GL_NO_ERROR;
 }
 
 uint32_t GlTextures::TextureSurface(uint32_t texture) {
@@ -326,6 +333,8 @@ bool GlTextures::CopySurfaceToTexture(uint32_t surface, uint32_t texture) {
         !SurfaceSize(surface, &width, &height))
         return false;
     if (surface != kBackColour && m_surfaces.at(surface).depth) return false;
+    SettleSurface(surface);
+    Settle(destination->second);
     const Texture& t = destination->second;
     NoScissor noScissor;
     if (surface == kBackColour) {
@@ -353,6 +362,14 @@ bool GlTextures::ReadSurface(uint32_t surface, int32_t x, int32_t y, int32_t wid
     if (it == m_surfaces.end() || it->second.depth || width < 1 || height < 1 || x < 0 || y < 0 ||
         x + width > it->second.width || y + height > it->second.height)
         return false;
+    if (const Texture* t = SurfaceTexture(surface); t != nullptr && !t->kept.empty()) {
+        for (int32_t row = 0; row < height; ++row)
+            std::memcpy(out + static_cast<size_t>(row) * width * 4,
+                        t->kept.data() + static_cast<size_t>(y + row) * t->width + x,
+                        static_cast<size_t>(width) * 4);
+        return true;
+    }
+    SettleSurface(surface);
     NoScissor noScissor;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_copyFramebuffers[0]);
     AttachColour(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, surface);
@@ -416,29 +433,126 @@ bool GlTextures::TargetHoldsFill(uint32_t argb) const {
 // Only 32-bit textures of one level take a fill: a 16-bit texture keeps four bits of each
 // channel, and a level other than 0 would be sampled unlike it. With several targets bound
 // the fills are simply forgotten.
-void GlTextures::TargetsCleared(uint32_t argb, bool whole) {
+bool GlTextures::TargetsCleared(uint32_t argb, bool whole) {
+    // A clear of all of a target replaces every pixel: what waits for GL is not sent.
+    for (uint32_t surface : m_targets) {
+        Texture* t = whole ? SurfaceTexture(surface) : nullptr;
+        if (t != nullptr && t->waiting) {
+            t->waiting = false;
+            --m_waiting;
+        }
+    }
     TargetsWritten();
-    if (!whole) return;
+    if (!whole) return false;
     for (int32_t slot = 1; slot < kRenderTargetSlots; ++slot)
-        if (m_targets[slot] != 0) return;
+        if (m_targets[slot] != 0) return false;
     Texture* t = SurfaceTexture(m_targets[0]);
-    if (t == nullptr || t->levels != 1 || t->format != TextureFormat::BGRA8) return;
+    if (t == nullptr || t->levels != 1 || t->format != TextureFormat::BGRA8) return false;
     t->filled = true;
     t->fill = argb;
+    // The clear itself waits like pixels worked out by the CPU (see ReplacePixels).
+    t->waiting = true;
+    ++m_waiting;
+    return true;
 }
 
 void GlTextures::TargetsWritten() {
     for (uint32_t surface : m_targets)
-        if (Texture* t = SurfaceTexture(surface)) t->filled = false;
+        if (Texture* t = SurfaceTexture(surface)) Forget(*t);
 }
 
 void GlTextures::TextureWritten(uint32_t texture) {
     auto it = m_textures.find(texture);
-    if (it != m_textures.end()) it->second.filled = false;
+    if (it != m_textures.end()) Forget(it->second);
 }
 
 void GlTextures::SurfaceWritten(uint32_t surface) {
-    if (Texture* t = SurfaceTexture(surface)) t->filled = false;
+    if (Texture* t = SurfaceTexture(surface)) Forget(*t);
+}
+
+void GlTextures::Forget(Texture& t) {
+    Settle(t);
+    t.filled = false;
+    t.kept.clear();
+}
+
+void GlTextures::Settle(Texture& t) {
+    if (!t.waiting) return;
+    t.waiting = false;
+    --m_waiting;
+    if (!t.kept.empty()) {
+        SendLevel(t, 0, 0, 0, t.width, t.height, t.kept.data(), t.width * 4);
+        return;
+    }
+    // A whole clear: made now, with every colour written.
+    NoScissor noScissor;
+    GLboolean mask[4];
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_copyFramebuffers[1]);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.name, 0);
+    glClearColor(((t.fill >> 16) & 0xFF) / 255.0f, ((t.fill >> 8) & 0xFF) / 255.0f,
+                 (t.fill & 0xFF) / 255.0f, ((t.fill >> 24) & 0xFF) / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glColorMask(mask[0], mask[1], mask[2], mask[3]);
+    BindDrawTarget();
+}
+
+void GlTextures::SettleSurface(uint32_t surface) {
+    if (m_waiting == 0) return;
+    if (Texture* t = SurfaceTexture(surface)) Settle(*t);
+}
+
+void GlTextures::SettleForDraw() {
+    if (m_waiting == 0) return;
+    for (uint32_t surface : m_targets)
+        SettleSurface(surface);
+    for (uint32_t texture : m_stages) {
+        auto it = texture != 0 ? m_textures.find(texture) : m_textures.end();
+        if (it != m_textures.end()) Settle(it->second);
+    }
+}
+
+bool GlTextures::ReplacePixels(uint32_t texture, std::vector<uint32_t>* pixels) {
+    auto it = m_textures.find(texture);
+    if (it == m_textures.end() || it->second.levels != 1 ||
+        it->second.format != TextureFormat::BGRA8 ||
+        pixels->size() != static_cast<size_t>(it->second.width) * it->second.height)
+        return false;
+    Texture& t = it->second;
+    t.filled = false;
+    t.kept.swap(*pixels);
+    if (!t.waiting) ++m_waiting;
+    t.waiting = true;
+    return true;
+}
+
+const std::vector<uint32_t>* GlTextures::KeptPixels(uint32_t texture) const {
+    auto it = m_textures.find(texture);
+    return it != m_textures.end() && !it->second.kept.empty() ? &it->second.kept : nullptr;
+}
+
+void GlTextures::KeepPixels(uint32_t texture, const uint32_t* pixels) {
+    auto it = m_textures.find(texture);
+    if (it == m_textures.end()) return;
+    Texture& t = it->second;
+    if (t.levels != 1 || t.format != TextureFormat::BGRA8) return;
+    t.kept.assign(pixels, pixels + static_cast<size_t>(t.width) * t.height);
+}
+
+bool GlTextures::PlainTexture(uint32_t texture, int32_t width, int32_t height) const {
+    auto it = m_textures.find(texture);
+    return it != m_textures.end() && it->second.levels == 1 &&
+           it->second.format == TextureFormat::BGRA8 && it->second.width == width &&
+           it->second.height == height;
+}
+
+uint32_t GlTextures::TargetTexture() const {
+    for (int32_t slot = 1; slot < kRenderTargetSlots; ++slot)
+        if (m_targets[slot] != 0) return 0;
+    const Texture* t = SurfaceTexture(m_targets[0]);
+    return t != nullptr ? m_surfaces.at(m_targets[0]).texture : 0;
 }
 
 void GlTextures::SetTexture(int32_t stage, uint32_t texture) {

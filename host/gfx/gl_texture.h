@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace gfx {
 
@@ -55,10 +56,31 @@ class GlTextures {
     bool TextureFill(uint32_t texture, uint32_t* argb) const;
     // Whether slot 0 alone is bound and is a texture that holds `argb` all over.
     bool TargetHoldsFill(uint32_t argb) const;
-    void TargetsCleared(uint32_t argb, bool whole);
+    // True when the clear waits (a fill was set): GL is to make it only when it next reads
+    // the texture or writes part of it, as with ReplacePixels.
+    bool TargetsCleared(uint32_t argb, bool whole);
     void TargetsWritten();
     void TextureWritten(uint32_t texture);
     void SurfaceWritten(uint32_t surface);
+    // Kept pixels: level 0 of a 32-bit texture of one level as the CPU last worked it out or
+    // read it back (0xAARRGGBB words, the top row first), while nothing has written the
+    // texture since; every write above forgets them. Null when none are kept.
+    const std::vector<uint32_t>* KeptPixels(uint32_t texture) const;
+    void KeepPixels(uint32_t texture, const uint32_t* pixels);
+    // Pixels worked out by the CPU for all of such a texture, in place of what it held: kept,
+    // and given to GL only when GL next reads the texture or writes part of it (a draw that
+    // samples it or draws into it, a clear of part of it, an upload of part of it, a copy
+    // from or into it, a stretch of it). A whole clear before that drops them unsent. False
+    // for any other texture or size (nothing changes). The pixels are taken over: `pixels`
+    // gets the vector the texture kept before.
+    bool ReplacePixels(uint32_t texture, std::vector<uint32_t>* pixels);
+    // Before a draw: the pixels waiting for GL of the current targets and of every texture
+    // a stage samples are sent.
+    void SettleForDraw();
+    // Whether `texture` is a 32-bit texture of one level of `width` x `height` texels.
+    bool PlainTexture(uint32_t texture, int32_t width, int32_t height) const;
+    // The texture whose level 0 is bound to slot 0 with no other slot bound; 0 otherwise.
+    uint32_t TargetTexture() const;
     // Whether sampler stage `stage` has a texture bound (a released texture leaves it).
     bool StageHasTexture(int32_t stage) const;
     // Whether a stage samples a texture that is also a current colour target: a draw would
@@ -98,7 +120,18 @@ class GlTextures {
         uint32_t surface = 0; // its level-0 surface, once asked for
         bool filled = false;  // see TextureFill
         uint32_t fill = 0;
+        std::vector<uint32_t> kept; // see KeptPixels; empty when none are kept
+        // GL has not got the kept pixels (ReplacePixels), or the fill's clear, yet.
+        bool waiting = false;
     };
+    // A write: the fill and the kept pixels no longer say what the texture holds. Pixels
+    // still waiting go to GL first (the write may cover part of the texture only).
+    void Forget(Texture& t);
+    // Sends a texture's waiting pixels to GL.
+    void Settle(Texture& t);
+    void SettleSurface(uint32_t surface);
+    void SendLevel(const Texture& t, int32_t level, int32_t x, int32_t y, int32_t width,
+                   int32_t height, const void* pixels, int32_t pitch);
     struct Surface {
         uint32_t texture = 0;    // level 0 of this texture, or 0
         GLuint renderbuffer = 0; // a surface of its own
@@ -131,6 +164,7 @@ class GlTextures {
     uint32_t m_depth = kBackDepth;
     uint32_t m_stages[kTextureStages] = {}; // the texture handle of each sampler stage
     bool m_feedback = false;                // see SamplesATarget
+    int32_t m_waiting = 0;                  // textures whose pixels wait for GL
     StageCopy m_stageCopies[kTextureStages];
 };
 

@@ -15,6 +15,8 @@ bool GlTextures::CopySurfaceRect(uint32_t source, int32_t sx, int32_t sy, int32_
         sx + width > from->second.width || sy + height > from->second.height ||
         dx + width > to->second.width || dy + height > to->second.height)
         return false;
+    SettleSurface(source);
+    SettleSurface(dest);
     GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_copyFramebuffers[0]);
@@ -33,6 +35,7 @@ bool GlTextures::CopySurfaceRect(uint32_t source, int32_t sx, int32_t sy, int32_
 bool GlTextures::StretchToBackBuffer(uint32_t surface) {
     auto from = m_surfaces.find(surface);
     if (from == m_surfaces.end() || from->second.depth) return false;
+    SettleSurface(surface);
     GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_copyFramebuffers[0]);

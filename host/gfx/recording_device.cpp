@@ -105,6 +105,13 @@ public:
         Record("ShowScaledImage %u %d %d %d", texture, width, height, blended ? 1 : 0);
         return true;
     }
+    bool CopyImageToTarget(uint32_t texture, int32_t width, int32_t height, bool blended,
+                           uint32_t colourMask) override {
+        if (!m_takeScaledImages) return false;
+        Record("CopyImageToTarget %u %d %d %d %u", texture, width, height, blended ? 1 : 0,
+               colourMask);
+        return true;
+    }
 
     void SetViewport(const Viewport& v) override {
         Record("Viewport %d %d %d %d %g %g", v.x, v.y, v.width, v.height, v.minZ, v.maxZ);

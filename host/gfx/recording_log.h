@@ -14,8 +14,10 @@ void Recording_KeepLog(bool keep);
 void Recording_HashTextureRows(bool hash);
 
 // Whether recording devices made from now on take the pictures offered to ShowScaledImage
-// ("ShowScaledImage texture width height blended", and nothing drawn), as a device that
-// shows them itself does (off at start: declined, unlogged, and drawn by the caller).
+// ("ShowScaledImage texture width height blended") and the copies offered to
+// CopyImageToTarget ("CopyImageToTarget texture width height blended mask"), nothing drawn,
+// as a device that does them itself does (off at start: declined, unlogged, and drawn by the
+// caller).
 void Recording_TakeScaledImages(bool take);
 
 } // namespace gfx

@@ -6,6 +6,7 @@
 #include "Graphics/Graphics_Batch.h"
 #include "Graphics/Graphics_Bitmap.h"
 #include "Graphics/Graphics_Colour.h"
+#include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_Matrix.h"
 #include "Graphics/Graphics_RenderState.h"
 #include "Graphics/Graphics_Screen.h"
@@ -297,26 +298,13 @@ void Surface_ClearStack() {
 
 // ---- Draw cores ----------------------------------------------------------------------------
 
-void Surface_Draw(int32_t id, float x, float y) {
-    SurfaceRecord* surface = Surface_Get(id);
-    if (surface != nullptr) Texture_Draw(surface->texture, x, y);
-}
-
-void Surface_DrawExt(int32_t id, float x, float y, float xscale, float yscale, float angle,
-                     uint32_t colour, float alpha) {
-    SurfaceRecord* surface = Surface_Get(id);
-    if (surface == nullptr) return;
-    Texture_DrawExt(surface->texture, 0, 0, x, y, xscale, yscale,
-                    static_cast<float>(angle * kDegreesToRadians), colour, alpha);
-}
-
 namespace {
 
-// Whether the quad from (x0, y0) to (x1, y1) lands on the whole w x h window: the viewport is
-// the window and the world, view and projection matrices map the quad, flat and unturned,
-// onto the window's size with its corners within half a pixel of the window's (the offset
-// that puts texel centres on pixel centres), so that every pixel takes the texel under it.
-bool LandsOnWindow(float x0, float y0, float x1, float y1, int32_t w, int32_t h) {
+// Whether the quad from (x0, y0) to (x1, y1) lands on the whole w x h target: the viewport is
+// all of it and the world, view and projection matrices map the quad, flat and unturned, onto
+// the target's size with its corners within half a pixel of the target's (the offset that
+// puts texel centres on pixel centres), so that every pixel takes the texel under it.
+bool LandsOnTarget(float x0, float y0, float x1, float y1, int32_t w, int32_t h) {
     const MatrixLayerState& m = Graphics_Matrices;
     const int32_t* v = m.viewport;
     if (w <= 0 || h <= 0 || v[0] != 0 || v[1] != 0 || v[2] != w || v[3] != h) return false;
@@ -333,44 +321,93 @@ bool LandsOnWindow(float x0, float y0, float x1, float y1, int32_t w, int32_t h)
            near(right - left, w) && near(bottom - top, h);
 }
 
-// A stretched draw of a surface that copies its pixels, each as a block of whole pixels,
-// over every pixel of the window (white at full alpha, nearest sampling, no shader, every
-// colour written, solid, no depth or stencil test, no alpha test, fog, lighting or culling,
-// blending off or by the source's alpha) is handed to the device as the window's picture;
-// false when it is to be drawn. A software rasterizer's device shows such a picture for a
-// fraction of what drawing it over the window costs.
-bool ShowAsWindowPicture(const SurfaceRecord* surface, float x, float y, float width,
-                         float height, uint32_t colour, float alpha) {
-    gfx::Device* device = Graphics_GetDevice();
-    if (device == nullptr || Surface_StackDepth() != 0 ||
-        Colour_ToARGB(colour, alpha) != 0xFFFFFFFFu)
-        return false;
+// Whether a draw of a surface in `colour` at `alpha` leaves each pixel it covers as the texel
+// under it, copied or blended by its alpha: white at full alpha, nearest sampling, no shader,
+// solid, no depth, stencil or alpha test, no fog, lighting or culling, blending off or by the
+// source's alpha. `blended` tells which of the two; `colourMask` gets the channels written.
+bool CopiesTexels(uint32_t colour, float alpha, bool* blended, uint32_t* colourMask) {
+    if (Colour_ToARGB(colour, alpha) != 0xFFFFFFFFu) return false;
     if (Shader_Current() != nullptr || Shader_Pending() != nullptr || Shader_ChangePending())
         return false;
     if (RenderState_GetSampler(0, kSamplerMagFilter) == 0 ||
         RenderState_GetSampler(0, kSamplerMinFilter) == 0)
         return false; // linear filtering
     const uint32_t fill = RenderState_Get(kRSFillMode), cull = RenderState_Get(kRSCullMode);
-    if ((RenderState_Get(kRSColourWriteEnable) & 0xFu) != 0xFu || fill == 1 || fill == 2 ||
-        cull == 1 || cull == 2)
-        return false;
+    if (fill == 1 || fill == 2 || cull == 1 || cull == 2) return false;
     for (int32_t state :
          {kRSZEnable, kRSStencilEnable, kRSAlphaTestEnable, kRSFogEnable, kRSLighting})
         if (RenderState_Get(state) != 0) return false;
-    const bool blended = RenderState_Get(kRSAlphaBlendEnable) != 0;
-    if (blended && (RenderState_Get(kRSSrcBlend) != 5 || RenderState_Get(kRSDestBlend) != 6))
+    *blended = RenderState_Get(kRSAlphaBlendEnable) != 0;
+    if (*blended && (RenderState_Get(kRSSrcBlend) != 5 || RenderState_Get(kRSDestBlend) != 6))
         return false;
-    int32_t w = 0, h = 0;
-    Graphics_GetBackBufferSize(&w, &h);
-    if (!LandsOnWindow(x, y, x + width, y + height, w, h)) return false;
+    *colourMask = RenderState_Get(kRSColourWriteEnable) & 0xFu;
+    return true;
+}
+
+// The device texture of a surface, its pending render resolved; null when it has none.
+TextureRecord* SourceRecord(const SurfaceRecord* surface) {
     TextureRecord* record = Texture_GetNative(surface->texture);
-    if (record == nullptr || record->texture == 0) return false;
-    GraphicsFlush(); // what was drawn before comes first, into the window and the surface
+    if (record == nullptr || record->texture == 0) return nullptr;
+    GraphicsFlush(); // what was drawn before comes first, into the target and the surface
     if (record->flags & kTextureRenderPending) TextureRecord_ResolveTarget(record);
-    return device->ShowScaledImage(record->texture, surface->width, surface->height, blended);
+    return record;
+}
+
+// A draw of a surface that copies its pixels over the target, each as a block of whole
+// pixels, is handed to the device, which may do it for less than the draw costs (a software
+// rasterizer's device works such copies out on the CPU); false when it is to be drawn.
+// - Into the window (no surface target): a stretched picture over every pixel of it, with
+//   every colour written, is the window's picture (ShowScaledImage).
+// - Into a surface: the surface drawn unscaled over all of a surface of its size, the only
+//   target (CopyImageToTarget).
+bool HandOver(const SurfaceRecord* surface, float x, float y, float width, float height,
+              uint32_t colour, float alpha) {
+    gfx::Device* device = Graphics_GetDevice();
+    bool blended = false;
+    uint32_t colourMask = 0;
+    if (device == nullptr || !CopiesTexels(colour, alpha, &blended, &colourMask)) return false;
+    if (Surface_StackDepth() == 0) {
+        int32_t w = 0, h = 0;
+        Graphics_GetBackBufferSize(&w, &h);
+        if (colourMask != 0xFu || !LandsOnTarget(x, y, x + width, y + height, w, h))
+            return false;
+        TextureRecord* record = SourceRecord(surface);
+        return record != nullptr &&
+               device->ShowScaledImage(record->texture, surface->width, surface->height,
+                                       blended);
+    }
+    for (int32_t slot = 1; slot < gfx::kRenderTargetSlots; ++slot)
+        if (g_targets[slot] != -1) return false;
+    const SurfaceRecord* target = Surface_Get(g_targets[0]);
+    if (target == nullptr || target == surface || target->width != surface->width ||
+        target->height != surface->height ||
+        !LandsOnTarget(x, y, x + width, y + height, target->width, target->height))
+        return false;
+    TextureRecord* record = SourceRecord(surface);
+    return record != nullptr && device->CopyImageToTarget(record->texture, surface->width,
+                                                          surface->height, blended, colourMask);
 }
 
 } // namespace
+
+void Surface_Draw(int32_t id, float x, float y) {
+    SurfaceRecord* surface = Surface_Get(id);
+    if (surface == nullptr) return;
+    // The draw's corners carry ids in their colours while those are on.
+    if (!CornerIdEnabled && surface->width > 0 && surface->height > 0 &&
+        HandOver(surface, x, y, static_cast<float>(surface->width),
+                 static_cast<float>(surface->height), 0xFFFFFF, Draw_GetAlpha()))
+        return;
+    Texture_Draw(surface->texture, x, y);
+}
+
+void Surface_DrawExt(int32_t id, float x, float y, float xscale, float yscale, float angle,
+                     uint32_t colour, float alpha) {
+    SurfaceRecord* surface = Surface_Get(id);
+    if (surface == nullptr) return;
+    Texture_DrawExt(surface->texture, 0, 0, x, y, xscale, yscale,
+                    static_cast<float>(angle * kDegreesToRadians), colour, alpha);
+}
 
 void Surface_DrawStretched(int32_t id, float x, float y, float width, float height,
                            uint32_t colour, float alpha) {
@@ -378,7 +415,7 @@ void Surface_DrawStretched(int32_t id, float x, float y, float width, float heig
     if (surface == nullptr || width <= 0 || height <= 0 || surface->width <= 0 ||
         surface->height <= 0)
         return;
-    if (ShowAsWindowPicture(surface, x, y, width, height, colour, alpha)) return;
+    if (HandOver(surface, x, y, width, height, colour, alpha)) return;
     Texture_DrawExt(surface->texture, 0, 0, x, y, width / static_cast<float>(surface->width),
                     height / static_cast<float>(surface->height), 0, colour, alpha);
 }

@@ -3,6 +3,7 @@
 #include "SurfaceFixture.h"
 
 #include "Buffer/Buffer_Graphics.h"
+#include "Graphics/Graphics_Draw.h"
 #include "Graphics/Graphics_Matrix.h"
 #include "Graphics/Graphics_RenderState.h"
 #include "Graphics/Graphics_RoomDraw.h"
@@ -213,6 +214,22 @@ class ScaledPictureTest : public SurfaceTest {
         SurfaceTest::SetUp();
         gfx::Recording_TakeScaledImages(false);
     }
+    // After case `name`'s draw, begun when the log and the draws had `lines` and `draws`
+    // entries: `call` was made once, with the line `handed`, and nothing drawn; or, with
+    // `handed` null, the draw was drawn and no such call made.
+    void ExpectHandedOver(const char* name, const char* call, size_t lines, size_t draws,
+                          const char* handed) {
+        const size_t made = CountSince(lines, call);
+        const size_t drawn = Graphics_GetDevice()->Draws()->size() - draws;
+        if (handed != nullptr) {
+            EXPECT_EQ(made, 1u) << name;
+            EXPECT_EQ(drawn, 0u) << name;
+            EXPECT_EQ(LastLine(call), handed) << name;
+        } else {
+            EXPECT_EQ(made, 0u) << name;
+            EXPECT_EQ(drawn, 1u) << name;
+        }
+    }
 };
 
 // A stretched draw of a surface is handed to the device as the window's picture only when it
@@ -283,16 +300,97 @@ TEST_F(ScaledPictureTest, OnlyAPlainCopyOverTheWindowIsHandedOver) {
         }
         GraphicsFlush();
         if (Surface_StackDepth() != 0) Surface_ResetTarget();
-        const size_t handed = CountSince(lines, "ShowScaledImage");
-        const size_t drawn = Graphics_GetDevice()->Draws()->size() - draws;
-        if (c.blended != nullptr) {
-            EXPECT_EQ(handed, 1u) << c.name;
-            EXPECT_EQ(drawn, 0u) << c.name;
-            EXPECT_EQ(LastLine("ShowScaledImage"), shown + c.blended) << c.name;
-        } else {
-            EXPECT_EQ(handed, 0u) << c.name;
-            EXPECT_EQ(drawn, 1u) << c.name;
-        }
+        const std::string line = c.blended != nullptr ? shown + c.blended : "";
+        ExpectHandedOver(c.name, "ShowScaledImage", lines, draws,
+                         c.blended != nullptr ? line.c_str() : nullptr);
+    }
+}
+
+// A draw of a surface is handed to the device as a copy onto the current target only when it
+// lays the surface unscaled, white at full alpha and nearest, over all of a surface target of
+// its size that is not the surface itself; the copy says whether it blends and which channels
+// it writes.
+TEST_F(ScaledPictureTest, OnlyAWholeCopyOntoASurfaceOfItsSizeIsHandedOver) {
+    const int32_t image = Surface_Create(320, 240, -1);
+    const int32_t target = Surface_Create(320, 240, -1);
+    const int32_t larger = Surface_Create(640, 480, -1);
+    const std::string copied =
+        "CopyImageToTarget " +
+        std::to_string(Texture_GetNative(Surface_GetTexture(image))->texture) + " 320 240 ";
+    struct Case {
+        const char* name;
+        std::function<void()> draw; // with `target` bound and the plain states set
+        const char* handed;         // "blended mask" when handed over, null when drawn
+    };
+    const auto at = static_cast<double>(image);
+    const Case cases[] = {
+        {"draw_surface", [&] { CallVoid("draw_surface", {at, 0, 0}); }, "1 15"},
+        {"blending off",
+         [&] {
+             RenderState_Set(kRSAlphaBlendEnable, 0);
+             CallVoid("draw_surface", {at, 0, 0});
+         },
+         "0 15"},
+        {"alpha not written",
+         [&] {
+             RenderState_SetColourWriteEnable(true, true, true, false);
+             CallVoid("draw_surface", {at, 0, 0});
+         },
+         "1 7"},
+        {"stretched to its own size",
+         [&] { CallVoid("draw_surface_stretched", {at, 0, 0, 320, 240}); }, "1 15"},
+        {"at part alpha",
+         [&] {
+             Draw_SetAlpha(0.5f);
+             CallVoid("draw_surface", {at, 0, 0});
+             Draw_SetAlpha(1);
+         },
+         nullptr},
+        {"a pixel to the right", [&] { CallVoid("draw_surface", {at, 1, 0}); }, nullptr},
+        {"stretched to twice its size",
+         [&] { CallVoid("draw_surface_stretched", {at, 0, 0, 640, 480}); }, nullptr},
+        {"linear filtering",
+         [&] {
+             Texture_SetInterpolation(true);
+             CallVoid("draw_surface", {at, 0, 0});
+         },
+         nullptr},
+        {"additive blending",
+         [&] {
+             RenderState_SetBlendMode(1);
+             CallVoid("draw_surface", {at, 0, 0});
+         },
+         nullptr},
+        {"into a larger surface",
+         [&] {
+             Surface_ResetTarget();
+             Surface_PushTarget(0, larger);
+             CallVoid("draw_surface", {at, 0, 0});
+         },
+         nullptr},
+        {"into itself",
+         [&] {
+             Surface_ResetTarget();
+             Surface_PushTarget(0, image);
+             CallVoid("draw_surface", {at, 0, 0});
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        RenderState_Set(kRSAlphaBlendEnable, 1);
+        RenderState_SetBlendMode(0);
+        Texture_SetInterpolation(false);
+        RenderState_SetColourWriteEnable(true, true, true, true);
+        RenderState_Set(kRSZEnable, 0);
+        Surface_PushTarget(0, target);
+        const size_t lines = Log().size(), draws = Graphics_GetDevice()->Draws()->size();
+        c.draw();
+        GraphicsFlush();
+        const std::string line = c.handed != nullptr ? copied + c.handed : "";
+        ExpectHandedOver(c.name, "CopyImageToTarget", lines, draws,
+                         c.handed != nullptr ? line.c_str() : nullptr);
+        while (Surface_StackDepth() != 0)
+            Surface_ResetTarget();
     }
 }
 
