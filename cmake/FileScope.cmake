@@ -5,9 +5,10 @@
 #
 # A file fits when everything it declares outside its anonymous namespaces stays right once
 # it sits in a namespace `qf_file_N`:
-# - no preprocessor directive but #include of headers (a macro would reach the files after
-#   it; an #if around includes would be lost when the batch hoists them), and no header
-#   of the X window system, whose macros would reach the files before it once hoisted;
+# - no preprocessor directive but #include of headers (an #if around includes would be lost
+#   when the batch hoists them), and no header of the X window system, whose macros would
+#   reach the files before it once hoisted; a macro only after the includes and undefined
+#   again in the file (else it would reach the files after it);
 # - no named namespace, no `extern`, no explicit specialization (they must name the
 #   enclosing namespace);
 # - no function or operator defined outside an anonymous namespace but the game's code
@@ -31,12 +32,17 @@ function(qf_file_scope_check path entries out_reason out_entries out_includes)
   set(reason "")
   set(found_entries "")
   set(includes "")
+  set(defines FALSE)
 
   string(REGEX MATCHALL "\n[ \t]*#[ \t]*[a-z]+[^\n]*" directives "\n${text}")
   foreach(line IN LISTS directives)
     string(STRIP "${line}" line)
     if(line MATCHES "^#[ \t]*include[ \t]*([<\"][^>\"]+[>\"])")
       set(name "${CMAKE_MATCH_1}")
+      if(defines)
+        set(reason "it includes ${name} after defining a macro (the include is hoisted above it)")
+        break()
+      endif()
       if(NOT name MATCHES "^<[A-Za-z0-9_/]+>$" AND NOT name MATCHES "\\.(h|hh|hpp|hxx)[>\"]$")
         set(reason "it includes ${name}, which is not a header")
         break()
@@ -55,6 +61,15 @@ function(qf_file_scope_check path entries out_reason out_entries out_includes)
         endif()
       endif()
       list(APPEND includes "${name}")
+    elseif(line MATCHES "^#[ \t]*define[ \t]+([A-Za-z_][A-Za-z0-9_]*)")
+      # A macro the file undefines again stays its own.
+      set(macro "${CMAKE_MATCH_1}")
+      if(NOT text MATCHES "\n[ \t]*#[ \t]*undef[ \t]+${macro}[^A-Za-z0-9_]")
+        set(reason "it has the directive `${line}` and does not undefine the macro again")
+        break()
+      endif()
+      set(defines TRUE)
+    elseif(line MATCHES "^#[ \t]*undef[ \t]")
     else()
       set(reason "it has the directive `${line}`")
       break()
@@ -86,7 +101,8 @@ function(qf_file_scope_check path entries out_reason out_entries out_includes)
         set(name "${CMAKE_MATCH_2}")
         if(NOT entries)
           set(reason "it defines the code entry ${name}")
-        elseif(line MATCHES "\\)[ \t]*<s>")
+        elseif(NOT line MATCHES "{" AND line MATCHES "\\)[ \t]*<s>")
+          # A declaration: an entry defined on one line has its body on it.
           set(reason "it declares the code entry ${name} again")
         else()
           if(kind STREQUAL "RValue*")

@@ -129,6 +129,11 @@ char* String_Duplicate(const char* text) {
     return copy;
 }
 
+void String_Free(char*& text) {
+    MemoryManager::Free(text);
+    text = nullptr;
+}
+
 char* String_Concat(const char* a, const char* b) {
     if (a == nullptr) return String_Duplicate(b);
     if (b == nullptr) return String_Duplicate(a);

@@ -15,6 +15,11 @@ uint32_t CRC_Calc_Buffer(const void* bytes, size_t length);
 // CRC_Calc_Buffer of the 8 bytes at `bytes`, with the same result.
 uint32_t CRC_Calc_8(const void* bytes);
 
+// The little-endian 32-bit word at `p`, at any alignment (the game data's byte order).
+inline uint32_t Bytes_ReadU32(const uint8_t* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
 // Standard-alphabet Base64 with "=" padding; `out` holds 4 * ceil(length / 3) + 1 bytes.
 void Base64_Encode(const void* bytes, size_t length, char* out);
 // Decodes until "=", a character outside the alphabet, or the end; writes at most
@@ -24,6 +29,8 @@ size_t Base64_Decode(const char* text, size_t capacity, uint8_t* out, bool termi
 
 // Tracked copies of texts; null for null.
 char* String_Duplicate(const char* text);
+// Frees a tracked text (null is allowed) and sets the pointer to null.
+void String_Free(char*& text);
 // a followed by b; a copy of the other when one is null; null when both are.
 char* String_Concat(const char* a, const char* b);
 // The offset of the first NUL within the first max bytes, else max.

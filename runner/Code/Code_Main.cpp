@@ -1,6 +1,7 @@
 #include "Code/Code_Main.h"
 #include "Debug/Debug_Profiler.h"
 
+#include "Base/Common.h"
 #include "Code/Code_Error.h"
 #include "Code/VM_Exec.h"
 #include "Linux/Linux_CommandLine.h"
@@ -30,12 +31,6 @@ std::vector<int32_t> g_stackNeeds;
 
 const char kEmptyText[] = "";
 
-uint32_t ReadCodeU32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, sizeof(v));
-    return v;
-}
-
 int32_t ReadS32(const uint8_t* p) {
     int32_t v;
     std::memcpy(&v, p, sizeof(v));
@@ -50,7 +45,7 @@ uint16_t ReadU16(const uint8_t* p) {
 
 // Entry `index` of a table of 32-bit words that may lie at any byte position.
 uint32_t TableWord(const uint32_t* table, int32_t index) {
-    return ReadCodeU32(reinterpret_cast<const uint8_t*>(table) + 4 * static_cast<size_t>(index));
+    return Bytes_ReadU32(reinterpret_cast<const uint8_t*>(table) + 4 * static_cast<size_t>(index));
 }
 
 int32_t StackNeed(int32_t index) {
@@ -65,7 +60,7 @@ const char* DebugSource(int32_t index) {
         return nullptr;
     uint32_t referenceOffset = TableWord(s.debugSources, index);
     if (referenceOffset == 0) return nullptr;
-    uint32_t textOffset = ReadCodeU32(s.debugData + referenceOffset);
+    uint32_t textOffset = Bytes_ReadU32(s.debugData + referenceOffset);
     return textOffset != 0 ? reinterpret_cast<const char*>(s.debugData + textOffset) : nullptr;
 }
 
@@ -77,7 +72,7 @@ VMBuffer* DebugWords(int32_t index) {
     uint32_t recordOffset = TableWord(s.debugTables, index);
     if (recordOffset == 0) return nullptr;
     uint8_t* record = s.debugData + recordOffset;
-    auto count = static_cast<int32_t>(ReadCodeU32(record));
+    auto count = static_cast<int32_t>(Bytes_ReadU32(record));
     return new VMBuffer(count * 4, 0, 0, record + 4, false);
 }
 
@@ -141,8 +136,8 @@ CCode::CCode(int32_t index, bool flag)
         source = kEmptyText;
     } else {
         uint8_t* entry = s.gameData + TableWord(s.codeEntries, index);
-        uint32_t nameOffset = ReadCodeU32(entry);
-        auto length = static_cast<int32_t>(ReadCodeU32(entry + 4));
+        uint32_t nameOffset = Bytes_ReadU32(entry);
+        auto length = static_cast<int32_t>(Bytes_ReadU32(entry + 4));
         uint16_t locals = ReadU16(entry + 8);
         uint16_t arguments = ReadU16(entry + 10);
         uint8_t* code = entry + 8;

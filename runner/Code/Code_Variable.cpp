@@ -137,12 +137,6 @@ const char* LocalName(const char* blockName, int32_t slot) {
     return kUnknownVariable;
 }
 
-uint32_t ReadVariableU32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, sizeof(v));
-    return v;
-}
-
 const char* GameText(const uint8_t* gameData, uint32_t offset) {
     return offset != 0 ? reinterpret_cast<const char*>(gameData + offset) : nullptr;
 }
@@ -275,7 +269,7 @@ int32_t Code_Variable_FindSlot(const QFObjectBase* instance, const char* name) {
 void Code_Variable_LoadLocals(const uint8_t* record, const uint8_t* gameData) {
     FreeLocals();
     if (record == nullptr) return;
-    auto blockCount = static_cast<int32_t>(ReadVariableU32(record));
+    auto blockCount = static_cast<int32_t>(Bytes_ReadU32(record));
     if (blockCount <= 0) return;
     g_locals = static_cast<LocalTable*>(
         MemoryManager::Alloc(sizeof(LocalTable) * static_cast<size_t>(blockCount), kVariableTag, 0, true));
@@ -283,8 +277,8 @@ void Code_Variable_LoadLocals(const uint8_t* record, const uint8_t* gameData) {
     const uint8_t* p = record + 4;
     for (int32_t b = 0; b < blockCount; ++b) {
         LocalTable& table = g_locals[b];
-        table.count = static_cast<int32_t>(ReadVariableU32(p));
-        table.blockName = String_Duplicate(GameText(gameData, ReadVariableU32(p + 4)));
+        table.count = static_cast<int32_t>(Bytes_ReadU32(p));
+        table.blockName = String_Duplicate(GameText(gameData, Bytes_ReadU32(p + 4)));
         p += 8;
         if (table.count <= 0) {
             table.count = 0;
@@ -293,7 +287,7 @@ void Code_Variable_LoadLocals(const uint8_t* record, const uint8_t* gameData) {
         table.names = static_cast<char**>(
             MemoryManager::Alloc(sizeof(char*) * static_cast<size_t>(table.count), kVariableTag, 0, true));
         for (int32_t i = 0; i < table.count; ++i, p += 8)
-            table.names[i] = String_Duplicate(GameText(gameData, ReadVariableU32(p + 4)));
+            table.names[i] = String_Duplicate(GameText(gameData, Bytes_ReadU32(p + 4)));
     }
 }
 

@@ -2,6 +2,7 @@
 // writable copies of byte code; the checks of addresses and handles a debugger sends.
 #include "Code/VM_Debug.h"
 
+#include "Base/Common.h"
 #include "Code/Code_Main.h"
 #include "Code/Code_Variable.h"
 #include "Code/VM_Exec.h"
@@ -37,12 +38,6 @@ constexpr int64_t kPollInterval = 500000;       // microseconds between polls fr
 constexpr int32_t kRegistrable = kBreakpointCount - 1;
 bool g_armed = false;
 
-uint32_t ReadWordAt(const uint8_t* at) {
-    uint32_t word;
-    std::memcpy(&word, at, 4);
-    return word;
-}
-
 void WriteWordAt(uint8_t* at, uint32_t word) {
     std::memcpy(at, &word, 4);
     ++VM_CodeRevision;
@@ -52,7 +47,7 @@ void WriteWordAt(uint8_t* at, uint32_t word) {
 uint32_t RealWordAt(const uint8_t* at) {
     for (const BreakpointEntry& entry : Debug_Breakpoints)
         if (entry.address == at) return entry.savedWord;
-    return ReadWordAt(at);
+    return Bytes_ReadU32(at);
 }
 
 int32_t InstructionLength(uint32_t word) {
@@ -80,7 +75,7 @@ bool Debug_BreakpointAdd(uint8_t* address) {
         BreakpointEntry& entry = Debug_Breakpoints[i];
         if (entry.address != nullptr) continue;
         entry.address = address;
-        entry.savedWord = ReadWordAt(address);
+        entry.savedWord = Bytes_ReadU32(address);
         if (g_armed) WriteWordAt(address, kBreakpointWord);
         return true;
     }
@@ -202,7 +197,7 @@ uint8_t* VM_DebugBreakAt(uint8_t* sp, VMFrame* frame) {
         Debug_BreakpointsArm();
         return sp;
     }
-    const uint32_t word = ReadWordAt(frame->codeBase + at);
+    const uint32_t word = Bytes_ReadU32(frame->codeBase + at);
     frame->currentInstruction = at;
     frame->pc = at + InstructionLength(word);
     if (word >= 0xFF000000u && (word & 0xFFFF) == 0) {

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-
 int32_t ReadS32(const uint8_t* p) {
     uint32_t v = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
                  static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
@@ -259,7 +257,7 @@ void CFontVT::DrawQuads(float x, float y, const char16_t* text, float xscale, fl
                         float alpha) {
     int32_t id = m_pageEntry != nullptr ? m_pageEntry->textureId : m_texture;
     if (id < 0) return;
-    float a = angle * kPi / 180.0f, c = std::cos(a), s = std::sin(a);
+    float a = angle * kPiSingle / 180.0f, c = std::cos(a), s = std::sin(a);
     float b = m_bleed, px = x, py = y;
     int32_t total = gradient ? TextWidth(text) : 0, before = 0;
     uint32_t corners[4];
@@ -346,7 +344,7 @@ void CFontVT::DrawTransformedColour(float x, float y, const char16_t* text, floa
         return;
     }
     if (m_pageEntry == nullptr && m_texture < 0) return;
-    float a = angle * kPi / 180.0f, c = std::cos(a), s = std::sin(a);
+    float a = angle * kPiSingle / 180.0f, c = std::cos(a), s = std::sin(a);
     int32_t total = TextWidth(text), before = 0;
     float px = x, py = y;
     for (const char16_t* ch = text; *ch != 0; ++ch) {
@@ -376,7 +374,8 @@ void CFontVT::DrawSpriteFont(float x, float y, const char16_t* text, float xscal
                              float alpha, bool unscaledOffset) {
     if (!FontSprite_Exists(m_sprite)) return;
     bool rotate = std::fabs(angle) >= 0.001f;
-    float a = angle * kPi / 180.0f, c = rotate ? std::cos(a) : 1.0f, s = rotate ? std::sin(a) : 0.0f;
+    float a = angle * kPiSingle / 180.0f, c = rotate ? std::cos(a) : 1.0f,
+          s = rotate ? std::sin(a) : 0.0f;
     int32_t total = general ? TextWidth(text) : 0, before = 0;
     float px = x, py = y;
     for (const char16_t* ch = text; *ch != 0; ++ch) {

@@ -114,3 +114,5 @@ void InitBackgroundDrawFunctions() {
     for (const BackgroundDrawEntry& e : kBackgroundDrawFunctions)
         Function_Add(e.name, e.routine, e.argCount, true);
 }
+
+#undef QF_ROUTINE

@@ -625,3 +625,5 @@ void InitD3DFunctions() {
     for (const D3DRegistration& r : kD3DLast)
         Function_Add(r.name, r.routine, r.argCount, true);
 }
+
+#undef QF_ROUTINE

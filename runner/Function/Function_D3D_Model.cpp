@@ -155,3 +155,5 @@ void InitD3DModelFunctions() {
     for (const ModelRegistration& r : kModelFunctions)
         Function_Add(r.name, r.routine, r.argCount, true);
 }
+
+#undef QF_ROUTINE

@@ -132,3 +132,5 @@ void InitDrawFunctions_Colour() {
 void InitDrawFunctions_State() {
     RegisterDrawTable(kDrawState);
 }
+
+#undef QF_ROUTINE

@@ -99,3 +99,5 @@ void InitColourFunctions() {
     for (const ColourRegistration& r : kColourValues)
         Function_Add(r.name, r.routine, r.argCount, true);
 }
+
+#undef QF_ROUTINE

@@ -278,3 +278,5 @@ void InitDrawFunctions_Primitives() {
     for (const PrimitiveRegistration& r : kPrimitives)
         Function_Add(r.name, r.routine, r.argCount, true);
 }
+
+#undef QF_ROUTINE

@@ -465,3 +465,5 @@ void InitObjectFunctions() {
 void InitRoomFunctions() {
     RegisterRoomTable(kRoomBuiltins);
 }
+
+#undef QF_ROUTINE

@@ -297,3 +297,5 @@ void InitShaderFunctions() {
     for (const ShaderRegistration& r : kShaderFunctions)
         Function_Add(r.name, r.routine, r.argCount, false);
 }
+
+#undef QF_ROUTINE

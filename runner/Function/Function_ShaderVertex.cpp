@@ -389,3 +389,5 @@ void VertexBuffer_SelectWriters(bool checking) {
     for (const ShaderVertexRegistration& r : kVertexFunctions)
         if (r.unchecked != nullptr) Function_Replace(r.name, checking ? r.routine : r.unchecked);
 }
+
+#undef QF_ROUTINE

@@ -253,3 +253,5 @@ void InitSkeletonFunctions() {
     for (const SkeletonRegistration& r : kSkeleton)
         Function_Add(r.name, r.routine, r.argCount, true);
 }
+
+#undef QF_ROUTINE

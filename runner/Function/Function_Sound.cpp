@@ -55,9 +55,6 @@ bool NeedArgs(int argc, int n) {
     return false;
 }
 
-int32_t I(RValue* args, int i) {
-    return Arg_GetInt32(args, i);
-}
 float SoundArgFloat(RValue* args, int i) {
     return Arg_GetFloat(args, i);
 }
@@ -79,7 +76,7 @@ CSound* LegacySound(int32_t index) {
 
 void PlayLegacy(int argc, RValue* args, bool loop) {
     if (!NeedArgs(argc, 1)) return;
-    const int32_t index = I(args, 0);
+    const int32_t index = Arg_GetInt32(args, 0);
     if (LegacyOff()) return;
     CSound* sound = LegacySound(index);
     if (sound == nullptr) return;
@@ -98,7 +95,7 @@ SOUND_ROUTINE(F_SoundLoop) {
 
 SOUND_ROUTINE(F_SoundStop) {
     if (!NeedArgs(argc, 1)) return;
-    const int32_t index = I(args, 0);
+    const int32_t index = Arg_GetInt32(args, 0);
     if (LegacyOff()) return;
     if (CSound* sound = LegacySound(index))
         Sound_StopNamed(sound->fileName, Sound_GetHardwareId(sound));
@@ -110,14 +107,14 @@ SOUND_ROUTINE(F_SoundStopAll) {
 
 SOUND_ROUTINE(F_SoundIsPlaying) {
     if (LegacyOff() || !NeedArgs(argc, 1)) return;
-    CSound* sound = Sound_Data(I(args, 0));
+    CSound* sound = Sound_Data(Arg_GetInt32(args, 0));
     if (sound == nullptr) return;
     SetSoundReal(result, Sound_IsPlayingNamed(sound->fileName, Sound_GetHardwareId(sound)) ? 1 : 0);
 }
 
 SOUND_ROUTINE(F_SoundVolume) {
     if (LegacyOff() || !NeedArgs(argc, 2)) return;
-    CSound* sound = LegacySound(I(args, 0));
+    CSound* sound = LegacySound(Arg_GetInt32(args, 0));
     if (sound == nullptr) return;
     sound->volume = Arg_GetReal(args, 1);
     Sound_SetVolume(Sound_GetHardwareId(sound), static_cast<float>(sound->volume), 1);
@@ -125,21 +122,21 @@ SOUND_ROUTINE(F_SoundVolume) {
 
 SOUND_ROUTINE(F_SoundFade) {
     if (LegacyOff() || !NeedArgs(argc, 3)) return;
-    CSound* sound = LegacySound(I(args, 0));
+    CSound* sound = LegacySound(Arg_GetInt32(args, 0));
     if (sound == nullptr) return;
-    Sound_SetVolume(Sound_GetHardwareId(sound), R(args, 1), I(args, 2));
+    Sound_SetVolume(Sound_GetHardwareId(sound), R(args, 1), Arg_GetInt32(args, 2));
 }
 
 // Effects, pan and 3D settings load the sound and have no other effect.
 SOUND_ROUTINE(F_SoundLoadOnly) {
     if (LegacyOff() || !NeedArgs(argc, 1)) return;
-    if (CSound* sound = LegacySound(I(args, 0))) Sound_GetHardwareId(sound);
+    if (CSound* sound = LegacySound(Arg_GetInt32(args, 0))) Sound_GetHardwareId(sound);
 }
 
 // The 3D setters of velocity, distance and cone check only that audio is disabled.
 SOUND_ROUTINE(F_SoundLoadOnlyUngated) {
     if (Audio_Disabled() || !NeedArgs(argc, 1)) return;
-    if (CSound* sound = LegacySound(I(args, 0))) Sound_GetHardwareId(sound);
+    if (CSound* sound = LegacySound(Arg_GetInt32(args, 0))) Sound_GetHardwareId(sound);
 }
 
 SOUND_ROUTINE(F_SoundNoEffect) {}
@@ -159,13 +156,14 @@ void Deprecated(const char* name) {
 
 SOUND_ROUTINE(F_SoundGetListenerMask) {
     if (Audio_Disabled() || !NeedArgs(argc, 1)) return;
-    AudioVoice* v = Audio_FindVoice(I(args, 0));
+    AudioVoice* v = Audio_FindVoice(Arg_GetInt32(args, 0));
     SetSoundReal(result, v != nullptr ? v->listenerMask : 1u);
 }
 
 SOUND_ROUTINE(F_SoundSetListenerMask) {
     if (Audio_Disabled() || !NeedArgs(argc, 2)) return;
-    if (AudioVoice* v = Audio_FindVoice(I(args, 0))) v->listenerMask = Arg_GetUInt32(args, 1);
+    if (AudioVoice* v = Audio_FindVoice(Arg_GetInt32(args, 0)))
+        v->listenerMask = Arg_GetUInt32(args, 1);
 }
 
 struct SoundRegistration {
@@ -209,15 +207,16 @@ const SoundRegistration kAudioFunctions[] = {
     {"cd_paused", QF_ALWAYS(0, SetSoundReal(result, CD_Paused() ? 1 : 0)), 0, true},
     {"cd_track", QF_ALWAYS(0, SetSoundReal(result, CD_Track())), 0, true},
     {"cd_length", QF_ALWAYS(0, SetSoundReal(result, CD_Length())), 0, true},
-    {"cd_track_length", QF_ALWAYS(1, SetSoundReal(result, CD_TrackLength(I(args, 0)))), 1, true},
+    {"cd_track_length", QF_ALWAYS(1, SetSoundReal(result, CD_TrackLength(Arg_GetInt32(args, 0)))),
+     1, true},
     {"cd_position", QF_ALWAYS(0, SetSoundReal(result, CD_Position())), 0, true},
     {"cd_track_position", QF_ALWAYS(0, SetSoundReal(result, CD_TrackPosition())), 0, true},
-    {"cd_play", QF_ALWAYS(2, CD_Play(I(args, 0), I(args, 1))), 2, true},
+    {"cd_play", QF_ALWAYS(2, CD_Play(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1))), 2, true},
     {"cd_stop", QF_ALWAYS(0, CD_Stop()), 0, true},
     {"cd_pause", QF_ALWAYS(0, CD_Pause()), 0, true},
     {"cd_resume", QF_ALWAYS(0, CD_Resume()), 0, true},
-    {"cd_set_position", QF_ALWAYS(1, CD_SetPosition(I(args, 0))), 1, true},
-    {"cd_set_track_position", QF_ALWAYS(1, CD_SetTrackPosition(I(args, 0))), 1, true},
+    {"cd_set_position", QF_ALWAYS(1, CD_SetPosition(Arg_GetInt32(args, 0))), 1, true},
+    {"cd_set_track_position", QF_ALWAYS(1, CD_SetTrackPosition(Arg_GetInt32(args, 0))), 1, true},
     {"cd_open_door", QF_ALWAYS(0, CD_OpenDoor()), 0, true},
     {"cd_close_door", QF_ALWAYS(0, CD_CloseDoor()), 0, true},
     {"MCI_command", QF_ALWAYS(1, SetText(result, MCI_Command(Arg_GetString(args, 0)))), 1, true},
@@ -231,45 +230,57 @@ const SoundRegistration kAudioFunctions[] = {
                                               R(args, 4), R(args, 5))),
      6, true},
     {"audio_emitter_position",
-     QF_AUDIO(4, Audio_SetEmitterPosition(I(args, 0), R(args, 1), R(args, 2), R(args, 3))), 4,
-     true},
+     QF_AUDIO(4,
+              Audio_SetEmitterPosition(Arg_GetInt32(args, 0), R(args, 1), R(args, 2), R(args, 3))),
+     4, true},
     {"audio_emitter_velocity",
-     QF_AUDIO(4, Audio_SetEmitterVelocity(I(args, 0), R(args, 1), R(args, 2), R(args, 3))), 4,
-     true},
+     QF_AUDIO(4,
+              Audio_SetEmitterVelocity(Arg_GetInt32(args, 0), R(args, 1), R(args, 2), R(args, 3))),
+     4, true},
     {"audio_system", QF_AUDIO(0, SetSoundReal(result, Audio_NewSystem ? 1 : 0)), 0, true},
     {"audio_emitter_create", QF_AUDIO(0, SetSoundReal(result, Audio_CreateEmitter())), 0, true},
-    {"audio_emitter_free", QF_AUDIO(1, Audio_FreeEmitter(I(args, 0))), 1, true},
+    {"audio_emitter_free", QF_AUDIO(1, Audio_FreeEmitter(Arg_GetInt32(args, 0))), 1, true},
     {"audio_play_sound",
-     QF_AUDIO(3, SetSoundReal(result, Audio_PlaySimpleSound(I(args, 0), R(args, 1), I(args, 2)))), 3,
-     true},
+     QF_AUDIO(3, SetSoundReal(result, Audio_PlaySimpleSound(Arg_GetInt32(args, 0), R(args, 1),
+                                                            Arg_GetInt32(args, 2)))),
+     3, true},
     {"audio_play_sound_on",
-     QF_AUDIO(4, SetSoundReal(result, Audio_PlaySound(I(args, 0), I(args, 1), I(args, 2), R(args, 3)))),
+     QF_AUDIO(4, SetSoundReal(result, Audio_PlaySound(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1),
+                                                      Arg_GetInt32(args, 2), R(args, 3)))),
      4, true},
     {"audio_play_sound_at",
-     QF_AUDIO(9, SetSoundReal(result, Audio_PlaySoundAt(I(args, 0), R(args, 1), R(args, 2), R(args, 3),
-                                                   R(args, 4), R(args, 5), R(args, 6), I(args, 7),
-                                                   R(args, 8)))),
+     QF_AUDIO(9,
+              SetSoundReal(result, Audio_PlaySoundAt(Arg_GetInt32(args, 0), R(args, 1), R(args, 2),
+                                                     R(args, 3), R(args, 4), R(args, 5), R(args, 6),
+                                                     Arg_GetInt32(args, 7), R(args, 8)))),
      9, true},
-    {"audio_falloff_set_model", QF_AUDIO(1, Audio_SetFalloffModel(I(args, 0))), 1, true},
-    {"audio_stop_sound", QF_AUDIO(1, Audio_StopSound(I(args, 0))), 1, true},
-    {"audio_pause_sound", QF_AUDIO(1, Audio_PauseSound(I(args, 0))), 1, true},
-    {"audio_resume_sound", QF_AUDIO(1, Audio_ResumeSound(I(args, 0))), 1, true},
+    {"audio_falloff_set_model", QF_AUDIO(1, Audio_SetFalloffModel(Arg_GetInt32(args, 0))), 1, true},
+    {"audio_stop_sound", QF_AUDIO(1, Audio_StopSound(Arg_GetInt32(args, 0))), 1, true},
+    {"audio_pause_sound", QF_AUDIO(1, Audio_PauseSound(Arg_GetInt32(args, 0))), 1, true},
+    {"audio_resume_sound", QF_AUDIO(1, Audio_ResumeSound(Arg_GetInt32(args, 0))), 1, true},
     {"audio_pause_all", QF_AUDIO(0, Audio_PauseAll()), 0, true},
     {"audio_resume_all", QF_AUDIO(0, Audio_ResumeAll()), 0, true},
-    {"audio_is_playing", QF_AUDIO(1, SetSoundReal(result, Audio_IsPlaying(I(args, 0)) ? 1 : 0)), 1,
-     true},
-    {"audio_is_paused", QF_AUDIO(1, SetSoundReal(result, Audio_IsPaused(I(args, 0)) ? 1 : 0)), 1, true},
-    {"audio_exists", QF_AUDIO(1, SetSoundReal(result, Audio_Exists(I(args, 0)) ? 1 : 0)), 1, true},
+    {"audio_is_playing",
+     QF_AUDIO(1, SetSoundReal(result, Audio_IsPlaying(Arg_GetInt32(args, 0)) ? 1 : 0)), 1, true},
+    {"audio_is_paused",
+     QF_AUDIO(1, SetSoundReal(result, Audio_IsPaused(Arg_GetInt32(args, 0)) ? 1 : 0)), 1, true},
+    {"audio_exists", QF_AUDIO(1, SetSoundReal(result, Audio_Exists(Arg_GetInt32(args, 0)) ? 1 : 0)),
+     1, true},
     {"audio_master_gain", QF_AUDIO(1, Audio_SetMasterGain(0, R(args, 0))), 1, true},
     {"audio_emitter_exists",
-     QF_AUDIO(1, SetSoundReal(result, Audio_EmitterExists(I(args, 0)) ? 1 : 0)), 1, true},
-    {"audio_get_type", QF_AUDIO(1, SetSoundReal(result, Audio_GetType(I(args, 0)))), 1, true},
-    {"audio_emitter_gain", QF_AUDIO(2, Audio_SetEmitterGain(I(args, 0), R(args, 1))), 2, true},
-    {"audio_emitter_pitch", QF_AUDIO(2, Audio_SetEmitterPitch(I(args, 0), R(args, 1))), 2, true},
-    {"audio_emitter_falloff",
-     QF_AUDIO(4, Audio_SetEmitterFalloff(I(args, 0), R(args, 1), R(args, 2), R(args, 3))), 4,
+     QF_AUDIO(1, SetSoundReal(result, Audio_EmitterExists(Arg_GetInt32(args, 0)) ? 1 : 0)), 1,
      true},
-    {"audio_channel_num", QF_AUDIO(1, Audio_SetChannelCount(I(args, 0))), 1, true},
+    {"audio_get_type", QF_AUDIO(1, SetSoundReal(result, Audio_GetType(Arg_GetInt32(args, 0)))), 1,
+     true},
+    {"audio_emitter_gain", QF_AUDIO(2, Audio_SetEmitterGain(Arg_GetInt32(args, 0), R(args, 1))), 2,
+     true},
+    {"audio_emitter_pitch", QF_AUDIO(2, Audio_SetEmitterPitch(Arg_GetInt32(args, 0), R(args, 1))),
+     2, true},
+    {"audio_emitter_falloff",
+     QF_AUDIO(4,
+              Audio_SetEmitterFalloff(Arg_GetInt32(args, 0), R(args, 1), R(args, 2), R(args, 3))),
+     4, true},
+    {"audio_channel_num", QF_AUDIO(1, Audio_SetChannelCount(Arg_GetInt32(args, 0))), 1, true},
     {"audio_play_music", QF_AUDIO(0, Deprecated("audio_play_music")), 2, false},
     {"audio_stop_music", QF_AUDIO(0, Deprecated("audio_stop_music")), 0, true},
     {"audio_pause_music", QF_AUDIO(0, Deprecated("audio_pause_music")), 0, true},
@@ -277,113 +288,163 @@ const SoundRegistration kAudioFunctions[] = {
     {"audio_music_is_playing",
      QF_AUDIO(0, Deprecated("audio_music_is_playing"); SetSoundReal(result, 0)), 0, true},
     {"audio_music_gain", QF_AUDIO(0, Deprecated("audio_music_gain")), 2, true},
-    {"audio_sound_gain", QF_AUDIO(3, Audio_SetGain(I(args, 0), SoundArgFloat(args, 1), I(args, 2))), 3, true},
-    {"audio_sound_pitch", QF_AUDIO(2, Audio_SetPitch(I(args, 0), SoundArgFloat(args, 1))), 2, true},
+    {"audio_sound_gain",
+     QF_AUDIO(3,
+              Audio_SetGain(Arg_GetInt32(args, 0), SoundArgFloat(args, 1), Arg_GetInt32(args, 2))),
+     3, true},
+    {"audio_sound_pitch",
+     QF_AUDIO(2, Audio_SetPitch(Arg_GetInt32(args, 0), SoundArgFloat(args, 1))), 2, true},
     {"audio_stop_all", QF_AUDIO(0, Audio_StopAll(false)), 0, true},
-    {"audio_sound_length", QF_AUDIO(1, SetSoundReal(result, Audio_GetLength(I(args, 0)))), 1, true},
+    {"audio_sound_length",
+     QF_AUDIO(1, SetSoundReal(result, Audio_GetLength(Arg_GetInt32(args, 0)))), 1, true},
 
-    {"audio_emitter_get_gain", QF_AUDIO(1, SetSoundReal(result, Audio_GetEmitterGain(I(args, 0)))), 1,
-     true},
-    {"audio_emitter_get_pitch", QF_AUDIO(1, SetSoundReal(result, Audio_GetEmitterPitch(I(args, 0)))),
+    {"audio_emitter_get_gain",
+     QF_AUDIO(1, SetSoundReal(result, Audio_GetEmitterGain(Arg_GetInt32(args, 0)))), 1, true},
+    {"audio_emitter_get_pitch",
+     QF_AUDIO(1, SetSoundReal(result, Audio_GetEmitterPitch(Arg_GetInt32(args, 0)))), 1, true},
+    {"audio_emitter_get_x",
+     QF_AUDIO(1, double x, y, z; Audio_GetEmitterPosition(Arg_GetInt32(args, 0), &x, &y, &z);
+              SetSoundReal(result, x)),
      1, true},
-    {"audio_emitter_get_x", QF_AUDIO(1, double x, y, z; Audio_GetEmitterPosition(I(args, 0), &x, &y, &z); SetSoundReal(result, x)), 1, true},
-    {"audio_emitter_get_y", QF_AUDIO(1, double x, y, z; Audio_GetEmitterPosition(I(args, 0), &x, &y, &z); SetSoundReal(result, y)), 1, true},
-    {"audio_emitter_get_z", QF_AUDIO(1, double x, y, z; Audio_GetEmitterPosition(I(args, 0), &x, &y, &z); SetSoundReal(result, z)), 1, true},
-    {"audio_emitter_get_vx", QF_AUDIO(1, double x, y, z; Audio_GetEmitterVelocity(I(args, 0), &x, &y, &z); SetSoundReal(result, x)), 1, true},
-    {"audio_emitter_get_vy", QF_AUDIO(1, double x, y, z; Audio_GetEmitterVelocity(I(args, 0), &x, &y, &z); SetSoundReal(result, y)), 1, true},
-    {"audio_emitter_get_vz", QF_AUDIO(1, double x, y, z; Audio_GetEmitterVelocity(I(args, 0), &x, &y, &z); SetSoundReal(result, z)), 1, true},
+    {"audio_emitter_get_y",
+     QF_AUDIO(1, double x, y, z; Audio_GetEmitterPosition(Arg_GetInt32(args, 0), &x, &y, &z);
+              SetSoundReal(result, y)),
+     1, true},
+    {"audio_emitter_get_z",
+     QF_AUDIO(1, double x, y, z; Audio_GetEmitterPosition(Arg_GetInt32(args, 0), &x, &y, &z);
+              SetSoundReal(result, z)),
+     1, true},
+    {"audio_emitter_get_vx",
+     QF_AUDIO(1, double x, y, z; Audio_GetEmitterVelocity(Arg_GetInt32(args, 0), &x, &y, &z);
+              SetSoundReal(result, x)),
+     1, true},
+    {"audio_emitter_get_vy",
+     QF_AUDIO(1, double x, y, z; Audio_GetEmitterVelocity(Arg_GetInt32(args, 0), &x, &y, &z);
+              SetSoundReal(result, y)),
+     1, true},
+    {"audio_emitter_get_vz",
+     QF_AUDIO(1, double x, y, z; Audio_GetEmitterVelocity(Arg_GetInt32(args, 0), &x, &y, &z);
+              SetSoundReal(result, z)),
+     1, true},
     {"audio_listener_set_position",
-     QF_AUDIO(4, Audio_SetListenerPosition(I(args, 0), R(args, 1), R(args, 2), R(args, 3))), 4,
-     true},
+     QF_AUDIO(4,
+              Audio_SetListenerPosition(Arg_GetInt32(args, 0), R(args, 1), R(args, 2), R(args, 3))),
+     4, true},
     {"audio_listener_set_velocity",
-     QF_AUDIO(4, Audio_SetListenerVelocity(I(args, 0), R(args, 1), R(args, 2), R(args, 3))), 4,
-     true},
+     QF_AUDIO(4,
+              Audio_SetListenerVelocity(Arg_GetInt32(args, 0), R(args, 1), R(args, 2), R(args, 3))),
+     4, true},
     {"audio_listener_set_orientation",
-     QF_AUDIO(7, Audio_SetListenerOrientation(I(args, 0), R(args, 1), R(args, 2), R(args, 3),
-                                              R(args, 4), R(args, 5), R(args, 6))),
+     QF_AUDIO(7, Audio_SetListenerOrientation(Arg_GetInt32(args, 0), R(args, 1), R(args, 2),
+                                              R(args, 3), R(args, 4), R(args, 5), R(args, 6))),
      7, true},
-    {"audio_listener_get_data", QF_AUDIO(1, SetSoundReal(result, Audio_GetListenerData(I(args, 0)))),
-     1, true},
-    {"audio_set_master_gain", QF_AUDIO(2, Audio_SetMasterGain(I(args, 0), R(args, 1))), 2, true},
-    {"audio_get_master_gain", QF_AUDIO(1, SetSoundReal(result, Audio_GetMasterGain(I(args, 0)))), 1,
-     true},
-    {"audio_sound_get_gain", QF_AUDIO(1, SetSoundReal(result, Audio_GetGain(I(args, 0)))), 1, true},
-    {"audio_sound_get_pitch", QF_AUDIO(1, SetSoundReal(result, Audio_GetPitch(I(args, 0)))), 1, true},
-    {"audio_get_name", QF_AUDIO(1, SetText(result, Audio_GetName(I(args, 0)))), 1, true},
-    {"audio_sound_set_track_position", QF_AUDIO(2, Audio_SetTrackPos(I(args, 0), SoundArgFloat(args, 1))), 2,
-     true},
-    {"audio_sound_get_track_position", QF_AUDIO(1, SetSoundReal(result, Audio_GetTrackPos(I(args, 0)))),
-     1, true},
+    {"audio_listener_get_data",
+     QF_AUDIO(1, SetSoundReal(result, Audio_GetListenerData(Arg_GetInt32(args, 0)))), 1, true},
+    {"audio_set_master_gain", QF_AUDIO(2, Audio_SetMasterGain(Arg_GetInt32(args, 0), R(args, 1))),
+     2, true},
+    {"audio_get_master_gain",
+     QF_AUDIO(1, SetSoundReal(result, Audio_GetMasterGain(Arg_GetInt32(args, 0)))), 1, true},
+    {"audio_sound_get_gain",
+     QF_AUDIO(1, SetSoundReal(result, Audio_GetGain(Arg_GetInt32(args, 0)))), 1, true},
+    {"audio_sound_get_pitch",
+     QF_AUDIO(1, SetSoundReal(result, Audio_GetPitch(Arg_GetInt32(args, 0)))), 1, true},
+    {"audio_get_name", QF_AUDIO(1, SetText(result, Audio_GetName(Arg_GetInt32(args, 0)))), 1, true},
+    {"audio_sound_set_track_position",
+     QF_AUDIO(2, Audio_SetTrackPos(Arg_GetInt32(args, 0), SoundArgFloat(args, 1))), 2, true},
+    {"audio_sound_get_track_position",
+     QF_AUDIO(1, SetSoundReal(result, Audio_GetTrackPos(Arg_GetInt32(args, 0)))), 1, true},
     {"audio_group_load",
-     QF_AUDIO(1, SetSoundReal(result, AudioGroupTable::LoadGroup(I(args, 0)) ? 1 : 0)), 1, false},
-    {"audio_group_unload",
-     QF_AUDIO(1, SetSoundReal(result, AudioGroupTable::UnloadGroup(I(args, 0)) ? 1 : 0)), 1, false},
-    {"audio_group_is_loaded", QF_AUDIO(1, SetSoundReal(result, AudioGroup_IsLoaded(I(args, 0)) ? 1 : 0)),
+     QF_AUDIO(1, SetSoundReal(result, AudioGroupTable::LoadGroup(Arg_GetInt32(args, 0)) ? 1 : 0)),
      1, false},
-    {"audio_group_load_progress",
-     QF_AUDIO(1, SetSoundReal(result, AudioGroupTable::GetProgress(I(args, 0)))), 1, false},
-    {"audio_group_name", QF_AUDIO(1, SetText(result, AudioGroupTable::GetName(I(args, 0)))), 1,
+    {"audio_group_unload",
+     QF_AUDIO(1, SetSoundReal(result, AudioGroupTable::UnloadGroup(Arg_GetInt32(args, 0)) ? 1 : 0)),
+     1, false},
+    {"audio_group_is_loaded",
+     QF_AUDIO(1, SetSoundReal(result, AudioGroup_IsLoaded(Arg_GetInt32(args, 0)) ? 1 : 0)), 1,
      false},
-    {"audio_group_stop_all", QF_AUDIO(1, Audio_StopGroup(I(args, 0))), 1, false},
-    {"audio_group_set_gain", QF_AUDIO(3, Audio_SetGroupGain(I(args, 0), SoundArgFloat(args, 1), I(args, 2))),
+    {"audio_group_load_progress",
+     QF_AUDIO(1, SetSoundReal(result, AudioGroupTable::GetProgress(Arg_GetInt32(args, 0)))), 1,
+     false},
+    {"audio_group_name",
+     QF_AUDIO(1, SetText(result, AudioGroupTable::GetName(Arg_GetInt32(args, 0)))), 1, false},
+    {"audio_group_stop_all", QF_AUDIO(1, Audio_StopGroup(Arg_GetInt32(args, 0))), 1, false},
+    {"audio_group_set_gain",
+     QF_AUDIO(3, Audio_SetGroupGain(Arg_GetInt32(args, 0), SoundArgFloat(args, 1),
+                                    Arg_GetInt32(args, 2))),
      3, false},
     {"audio_create_buffer_sound",
-     QF_AUDIO(6, SetSoundReal(result, Audio_CreateBufferSound(I(args, 0), I(args, 1), I(args, 2),
-                                                         I(args, 3), I(args, 4), I(args, 5)))),
+     QF_AUDIO(6, SetSoundReal(result, Audio_CreateBufferSound(
+                                          Arg_GetInt32(args, 0), Arg_GetInt32(args, 1),
+                                          Arg_GetInt32(args, 2), Arg_GetInt32(args, 3),
+                                          Arg_GetInt32(args, 4), Arg_GetInt32(args, 5)))),
      6, false},
-    {"audio_free_buffer_sound", QF_AUDIO(1, SetSoundReal(result, Audio_FreeBufferSound(I(args, 0)))), 1,
-     false},
+    {"audio_free_buffer_sound",
+     QF_AUDIO(1, SetSoundReal(result, Audio_FreeBufferSound(Arg_GetInt32(args, 0)))), 1, false},
     {"audio_create_play_queue",
-     QF_AUDIO(3, SetSoundReal(result, Audio_CreatePlayQueue(I(args, 0), I(args, 1), I(args, 2)))), 3,
-     false},
-    {"audio_free_play_queue", QF_AUDIO(1, SetSoundReal(result, Audio_FreePlayQueue(I(args, 0)))), 1,
-     false},
+     QF_AUDIO(
+         3, SetSoundReal(result, Audio_CreatePlayQueue(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1),
+                                                       Arg_GetInt32(args, 2)))),
+     3, false},
+    {"audio_free_play_queue",
+     QF_AUDIO(1, SetSoundReal(result, Audio_FreePlayQueue(Arg_GetInt32(args, 0)))), 1, false},
     {"audio_queue_sound",
-     QF_AUDIO(4, SetSoundReal(result, Audio_QueueSound(I(args, 0), I(args, 1), I(args, 2), I(args, 3)))),
+     QF_AUDIO(4,
+              SetSoundReal(result, Audio_QueueSound(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1),
+                                                    Arg_GetInt32(args, 2), Arg_GetInt32(args, 3)))),
      4, false},
-    {"audio_start_recording", QF_AUDIO(1, SetSoundReal(result, Audio_StartRecording(I(args, 0)))), 1,
+    {"audio_start_recording",
+     QF_AUDIO(1, SetSoundReal(result, Audio_StartRecording(Arg_GetInt32(args, 0)))), 1, false},
+    {"audio_stop_recording",
+     QF_ALWAYS(1, SetSoundReal(result, Audio_StopRecording(Arg_GetInt32(args, 0)))), 1, false},
+    {"audio_get_recorder_count", QF_AUDIO(0, SetSoundReal(result, Audio_GetRecorderCount())), 0,
      false},
-    {"audio_stop_recording", QF_ALWAYS(1, SetSoundReal(result, Audio_StopRecording(I(args, 0)))), 1,
-     false},
-    {"audio_get_recorder_count", QF_AUDIO(0, SetSoundReal(result, Audio_GetRecorderCount())), 0, false},
-    {"audio_get_recorder_info", QF_AUDIO(1, SetSoundReal(result, Audio_GetRecorderInfo(I(args, 0)))), 1,
-     false},
+    {"audio_get_recorder_info",
+     QF_AUDIO(1, SetSoundReal(result, Audio_GetRecorderInfo(Arg_GetInt32(args, 0)))), 1, false},
 
     {"audio_sound_get_listener_mask", F_SoundGetListenerMask, 1, true},
     {"audio_sound_set_listener_mask", F_SoundSetListenerMask, 2, true},
     {"audio_emitter_get_listener_mask",
-     QF_AUDIO(1, SetSoundReal(result, Audio_GetEmitterListenerMask(I(args, 0)))), 1, true},
+     QF_AUDIO(1, SetSoundReal(result, Audio_GetEmitterListenerMask(Arg_GetInt32(args, 0)))), 1,
+     true},
     {"audio_emitter_set_listener_mask",
-     QF_AUDIO(2, Audio_SetEmitterListenerMask(I(args, 0), Arg_GetUInt32(args, 1))), 2, true},
-    {"audio_get_listener_mask", QF_AUDIO(0, SetSoundReal(result, Audio_DefaultListenerMask)), 0, true},
+     QF_AUDIO(2, Audio_SetEmitterListenerMask(Arg_GetInt32(args, 0), Arg_GetUInt32(args, 1))), 2,
+     true},
+    {"audio_get_listener_mask", QF_AUDIO(0, SetSoundReal(result, Audio_DefaultListenerMask)), 0,
+     true},
     {"audio_set_listener_mask", QF_AUDIO(1, Audio_DefaultListenerMask = Arg_GetUInt32(args, 0)), 1,
      true},
-    {"audio_get_listener_info", QF_AUDIO(1, SetSoundReal(result, Audio_GetListenerInfo(I(args, 0)))), 1,
-     true},
+    {"audio_get_listener_info",
+     QF_AUDIO(1, SetSoundReal(result, Audio_GetListenerInfo(Arg_GetInt32(args, 0)))), 1, true},
     {"audio_get_listener_count", QF_AUDIO(0, SetSoundReal(result, 1)), 0, true},
-    {"audio_create_sync_group", QF_AUDIO(1, SetSoundReal(result, Audio_CreateSyncGroup(I(args, 0) > 0))),
-     1, false},
-    {"audio_destroy_sync_group", QF_AUDIO(1, Audio_DestroySyncGroup(I(args, 0))), 1, false},
+    {"audio_create_sync_group",
+     QF_AUDIO(1, SetSoundReal(result, Audio_CreateSyncGroup(Arg_GetInt32(args, 0) > 0))), 1, false},
+    {"audio_destroy_sync_group", QF_AUDIO(1, Audio_DestroySyncGroup(Arg_GetInt32(args, 0))), 1,
+     false},
     {"audio_play_in_sync_group",
-     QF_AUDIO(2, SetSoundReal(result, Audio_PlayInSyncGroup(I(args, 0), I(args, 1)))), 2, false},
-    {"audio_start_sync_group", QF_AUDIO(1, Audio_StartSyncGroup(I(args, 0))), 1, false},
-    {"audio_pause_sync_group", QF_AUDIO(1, Audio_PauseSyncGroup(I(args, 0))), 1, false},
-    {"audio_resume_sync_group", QF_AUDIO(1, Audio_ResumeSyncGroup(I(args, 0))), 1, false},
-    {"audio_stop_sync_group", QF_AUDIO(1, Audio_StopSyncGroup(I(args, 0))), 1, false},
+     QF_AUDIO(2, SetSoundReal(result,
+                              Audio_PlayInSyncGroup(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1)))),
+     2, false},
+    {"audio_start_sync_group", QF_AUDIO(1, Audio_StartSyncGroup(Arg_GetInt32(args, 0))), 1, false},
+    {"audio_pause_sync_group", QF_AUDIO(1, Audio_PauseSyncGroup(Arg_GetInt32(args, 0))), 1, false},
+    {"audio_resume_sync_group", QF_AUDIO(1, Audio_ResumeSyncGroup(Arg_GetInt32(args, 0))), 1,
+     false},
+    {"audio_stop_sync_group", QF_AUDIO(1, Audio_StopSyncGroup(Arg_GetInt32(args, 0))), 1, false},
     {"audio_sync_group_get_track_pos",
-     QF_AUDIO(1, SetSoundReal(result, Audio_SyncGroupGetTrackPos(I(args, 0)))), 1, false},
+     QF_AUDIO(1, SetSoundReal(result, Audio_SyncGroupGetTrackPos(Arg_GetInt32(args, 0)))), 1,
+     false},
     {"audio_sync_group_debug",
-     QF_AUDIO(1, Audio_SyncDebugIndex = I(args, 0);
+     QF_AUDIO(1, Audio_SyncDebugIndex = Arg_GetInt32(args, 0);
               DebugOverlay_Flags = Audio_SyncDebugIndex == -1 ? 0 : kOverlaySync),
      1, false},
     {"audio_sync_group_is_playing",
-     QF_AUDIO(1, SetSoundReal(result, Audio_SyncGroupIsPlaying(I(args, 0)) ? 1 : 0)), 1, false},
-    {"audio_create_stream", QF_AUDIO(1, SetSoundReal(result, Audio_CreateStream(Arg_GetString(args, 0)))),
+     QF_AUDIO(1, SetSoundReal(result, Audio_SyncGroupIsPlaying(Arg_GetInt32(args, 0)) ? 1 : 0)), 1,
+     false},
+    {"audio_create_stream",
+     QF_AUDIO(1, SetSoundReal(result, Audio_CreateStream(Arg_GetString(args, 0)))), 1, false},
+    {"audio_destroy_stream",
+     QF_AUDIO(1, SetSoundReal(result, Audio_DestroyStream(Arg_GetInt32(args, 0)))), 1, false},
+    {"audio_debug", QF_AUDIO(1, DebugOverlay_Flags = Arg_GetInt32(args, 0) > 0 ? kOverlayAudio : 0),
      1, false},
-    {"audio_destroy_stream", QF_AUDIO(1, SetSoundReal(result, Audio_DestroyStream(I(args, 0)))), 1,
-     false},
-    {"audio_debug", QF_AUDIO(1, DebugOverlay_Flags = I(args, 0) > 0 ? kOverlayAudio : 0), 1,
-     false},
 };
 
 } // namespace

@@ -78,9 +78,6 @@ float RoomHeight() {
     return Run_Room != nullptr ? static_cast<float>(Run_Room->height) : 0.0f;
 }
 
-float F(RValue* args, int i) {
-    return Arg_GetFloat(args, i);
-}
 uint32_t C(RValue* args, int i) {
     return static_cast<uint32_t>(Arg_GetInt32(args, i));
 }
@@ -92,15 +89,15 @@ QF_ROUTINE(F_DrawSelf) {
 QF_ROUTINE(F_DrawSprite) {
     int32_t subimg = 0;
     CSprite* s = PrepareSprite(self, args, &subimg);
-    if (s != nullptr) SpriteDrawSimple(s, subimg, F(args, 2), F(args, 3));
+    if (s != nullptr) SpriteDrawSimple(s, subimg, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3));
 }
 
 QF_ROUTINE(F_DrawSpriteExt) {
     int32_t subimg = 0;
     CSprite* s = PrepareSprite(self, args, &subimg);
     if (s == nullptr) return;
-    SpriteDraw(s, subimg, F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6), C(args, 7),
-               F(args, 8));
+    SpriteDraw(s, subimg, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
+               Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), C(args, 7), Arg_GetFloat(args, 8));
 }
 
 QF_ROUTINE(F_DrawSpritePos) {
@@ -111,65 +108,70 @@ QF_ROUTINE(F_DrawSpritePos) {
         return;
     }
     if (!BitmapOnly(s, "draw_sprite_pos")) return;
-    s->DrawPos(subimg, F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6), F(args, 7),
-               F(args, 8), F(args, 9), 0xFFFFFFFFu, F(args, 10));
+    s->DrawPos(subimg, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
+               Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), Arg_GetFloat(args, 7),
+               Arg_GetFloat(args, 8), Arg_GetFloat(args, 9), 0xFFFFFFFFu, Arg_GetFloat(args, 10));
 }
 
 QF_ROUTINE(F_DrawSpriteStretched) {
     int32_t subimg = 0;
     CSprite* s = PrepareSprite(self, args, &subimg);
     if (s == nullptr) return;
-    s->DrawStretched(subimg, F(args, 2), F(args, 3), F(args, 4), F(args, 5), kWhite,
-                     Draw_GetAlpha());
+    s->DrawStretched(subimg, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
+                     Arg_GetFloat(args, 5), kWhite, Draw_GetAlpha());
 }
 
 QF_ROUTINE(F_DrawSpriteStretchedExt) {
     int32_t subimg = 0;
     CSprite* s = PrepareSprite(self, args, &subimg);
     if (s == nullptr) return;
-    s->DrawStretched(subimg, F(args, 2), F(args, 3), F(args, 4), F(args, 5), C(args, 6),
-                     F(args, 7));
+    s->DrawStretched(subimg, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
+                     Arg_GetFloat(args, 5), C(args, 6), Arg_GetFloat(args, 7));
 }
 
 QF_ROUTINE(F_DrawSpritePart) {
     int32_t subimg = 0;
     CSprite* s = PrepareSprite(self, args, &subimg);
     if (s == nullptr || !BitmapOnly(s, "draw_sprite_part")) return;
-    s->DrawPart(subimg, F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6), F(args, 7), 1,
-                1, kWhite, Draw_GetAlpha());
+    s->DrawPart(subimg, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
+                Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), Arg_GetFloat(args, 7), 1, 1, kWhite,
+                Draw_GetAlpha());
 }
 
 QF_ROUTINE(F_DrawSpritePartExt) {
     int32_t subimg = 0;
     CSprite* s = PrepareSprite(self, args, &subimg);
     if (s == nullptr || !BitmapOnly(s, "draw_sprite_part_ext")) return;
-    s->DrawPart(subimg, F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6), F(args, 7),
-                F(args, 8), F(args, 9), C(args, 10), F(args, 11));
+    s->DrawPart(subimg, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
+                Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), Arg_GetFloat(args, 7),
+                Arg_GetFloat(args, 8), Arg_GetFloat(args, 9), C(args, 10), Arg_GetFloat(args, 11));
 }
 
 QF_ROUTINE(F_DrawSpriteGeneral) {
     int32_t subimg = 0;
     CSprite* s = PrepareSprite(self, args, &subimg);
     if (s == nullptr || !BitmapOnly(s, "draw_sprite_general")) return;
-    s->DrawGeneral(subimg, F(args, 2), F(args, 3), F(args, 4), F(args, 5), F(args, 6), F(args, 7),
-                   F(args, 8), F(args, 9), F(args, 10), C(args, 11), C(args, 12), C(args, 13),
-                   C(args, 14), F(args, 15));
+    s->DrawGeneral(subimg, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
+                   Arg_GetFloat(args, 5), Arg_GetFloat(args, 6), Arg_GetFloat(args, 7),
+                   Arg_GetFloat(args, 8), Arg_GetFloat(args, 9), Arg_GetFloat(args, 10),
+                   C(args, 11), C(args, 12), C(args, 13), C(args, 14), Arg_GetFloat(args, 15));
 }
 
 QF_ROUTINE(F_DrawSpriteTiled) {
     int32_t subimg = 0;
     CSprite* s = PrepareSprite(self, args, &subimg);
     if (s == nullptr) return;
-    s->DrawTiled(subimg, F(args, 2), F(args, 3), 1, 1, true, true, 0, 0, RoomWidth(), RoomHeight(),
-                 kWhite, Draw_GetAlpha());
+    s->DrawTiled(subimg, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), 1, 1, true, true, 0, 0,
+                 RoomWidth(), RoomHeight(), kWhite, Draw_GetAlpha());
 }
 
 QF_ROUTINE(F_DrawSpriteTiledExt) {
     int32_t subimg = 0;
     CSprite* s = PrepareSprite(self, args, &subimg);
     if (s == nullptr) return;
-    s->DrawTiled(subimg, F(args, 2), F(args, 3), F(args, 4), F(args, 5), true, true, 0, 0,
-                 RoomWidth(), RoomHeight(), C(args, 6), F(args, 7));
+    s->DrawTiled(subimg, Arg_GetFloat(args, 2), Arg_GetFloat(args, 3), Arg_GetFloat(args, 4),
+                 Arg_GetFloat(args, 5), true, true, 0, 0, RoomWidth(), RoomHeight(), C(args, 6),
+                 Arg_GetFloat(args, 7));
 }
 
 // Registration order and argument counts; fields: name, routine, argument count.
@@ -198,3 +200,5 @@ void InitSpriteDrawFunctions() {
     for (const SpriteDrawEntry& e : kSpriteDrawFunctions)
         Function_Add(e.name, e.routine, e.argCount, true);
 }
+
+#undef QF_ROUTINE

@@ -337,3 +337,5 @@ void InitAppSurfaceFunctions() {
     for (const SurfaceRegistration& r : kAppSurface)
         Function_Add(r.name, r.routine, r.argCount, true);
 }
+
+#undef QF_ROUTINE

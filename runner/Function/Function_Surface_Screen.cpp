@@ -89,3 +89,5 @@ void InitScreenFunctions() {
     for (const ScreenRegistration& r : kScreen)
         Function_Add(r.name, r.routine, r.argCount, true);
 }
+
+#undef QF_ROUTINE

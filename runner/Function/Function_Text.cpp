@@ -345,3 +345,5 @@ void InitTextFunctions() {
 void InitFontFunctions() {
     for (const TextRegistration& r : kFontFunctions) Function_Add(r.name, r.routine, r.argCount, false);
 }
+
+#undef QF_ROUTINE

@@ -266,3 +266,5 @@ void InitTextureFunctions() {
 void InitTextureFunctions_CornerId() {
     RegisterTextureTable(kCornerId);
 }
+
+#undef QF_ROUTINE

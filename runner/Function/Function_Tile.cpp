@@ -262,3 +262,5 @@ void InitTileFunctions() {
     for (const TileEntry& e : kTileFunctions)
         Function_Add(e.name, e.routine, e.argCount, true);
 }
+
+#undef QF_ROUTINE

@@ -1,5 +1,6 @@
 #include "Graphics/Graphics_Bitmap.h"
 
+#include "Base/Common.h"
 #include "Platform/MemoryManager.h"
 
 #include <algorithm>
@@ -7,11 +8,6 @@
 #include <cstring>
 
 namespace {
-
-uint32_t ReadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
 
 void WriteU32(uint8_t* p, uint32_t v) {
     p[0] = static_cast<uint8_t>(v);
@@ -154,7 +150,7 @@ void TBitmap::CopyFrom(const IBitmap& base) {
     m_blockSize = other.m_blockSize;
     m_block = static_cast<uint8_t*>(MemoryManager::Alloc(m_blockSize, __FILE__, __LINE__, false));
     std::memcpy(m_block, other.m_block, m_blockSize);
-    m_pixels = m_block + ReadU32(m_block + 8);
+    m_pixels = m_block + Bytes_ReadU32(m_block + 8);
     m_format = Bitmap_FormatOfBits(m_block[26] | m_block[27] << 8);
     UpdatePitch();
 }
@@ -170,9 +166,9 @@ void TBitmap::Attach(uint8_t* block, size_t size) {
     FreePixels();
     m_block = block;
     m_blockSize = size;
-    m_pixels = block + ReadU32(block + 8);
-    m_width = static_cast<int32_t>(ReadU32(block + 16));
-    m_height = static_cast<int32_t>(ReadU32(block + 20));
+    m_pixels = block + Bytes_ReadU32(block + 8);
+    m_width = static_cast<int32_t>(Bytes_ReadU32(block + 16));
+    m_height = static_cast<int32_t>(Bytes_ReadU32(block + 20));
     m_format = kBitmapFormat32;
     m_pitch = m_width * 4;
 }
@@ -181,11 +177,11 @@ void TBitmap::Attach(uint8_t* block, size_t size) {
 // (negative height), each padded to 4 bytes; kept at its own depth, rows top first.
 bool TBitmap::LoadFromStream(const uint8_t* data, size_t size) {
     if (data == nullptr || size < 54 || data[0] != 'B' || data[1] != 'M') return false;
-    uint32_t offset = ReadU32(data + 10);
-    int32_t width = static_cast<int32_t>(ReadU32(data + 18));
-    int32_t height = static_cast<int32_t>(ReadU32(data + 22));
+    uint32_t offset = Bytes_ReadU32(data + 10);
+    int32_t width = static_cast<int32_t>(Bytes_ReadU32(data + 18));
+    int32_t height = static_cast<int32_t>(Bytes_ReadU32(data + 22));
     int32_t bits = data[28] | data[29] << 8;
-    uint32_t compression = ReadU32(data + 30);
+    uint32_t compression = Bytes_ReadU32(data + 30);
     if ((bits != 24 && bits != 32) || compression != 0 || width <= 0 || height == 0 ||
         width > 65535 || height < -65535 || height > 65535)
         return false;

@@ -1,5 +1,6 @@
 #include "Graphics/Graphics_BuiltinImages.h"
 
+#include "Base/Common.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Platform/MemoryManager.h"
 
@@ -33,10 +34,6 @@ void PutU32(Bytes& out, uint32_t v) {
 void PutU32BE(Bytes& out, uint32_t v) {
     for (int i = 3; i >= 0; --i)
         out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-uint32_t ReadImageU32(const uint8_t* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
 // ---- Pictures ------------------------------------------------------------------------------
@@ -273,10 +270,10 @@ uint8_t* RunnerImages_Block() {
 void RunnerImages_Init(uint8_t* block) {
     g_own = false;
     g_block = block;
-    g_imageCount = block != nullptr ? static_cast<int32_t>(ReadImageU32(block)) : 0;
+    g_imageCount = block != nullptr ? static_cast<int32_t>(Bytes_ReadU32(block)) : 0;
     g_totalSize = 0;
     for (int32_t i = 0; i < g_imageCount; ++i)
-        g_totalSize += ReadImageU32(block + 4 + 8 * i);
+        g_totalSize += Bytes_ReadU32(block + 4 + 8 * i);
 }
 
 void RunnerImages_InitOwn() {
@@ -309,7 +306,7 @@ TextureRecord* RunnerImages_CreateTexture(int32_t index) {
     }
     if (g_block == nullptr || index < 0 || index >= g_imageCount)
         return Texture_CreateNative(nullptr, 0, &info, kTextureFormatARGB);
-    uint32_t size = ReadImageU32(g_block + 4 + 8 * index);
-    uint32_t offset = ReadImageU32(g_block + 8 + 8 * index);
+    uint32_t size = Bytes_ReadU32(g_block + 4 + 8 * index);
+    uint32_t offset = Bytes_ReadU32(g_block + 8 + 8 * index);
     return Texture_CreateNative(g_block + offset, size, &info, kTextureFormatARGB);
 }

@@ -116,12 +116,12 @@ QF_ROUTINE(F_D3DLightEnable) {
 }
 
 // The light built-ins in registration order: {name, routine, argument count}.
-struct Registration {
+struct LightRegistration {
     const char* name;
     TRoutine routine;
     int argCount;
 };
-const Registration kLightFunctions[] = {
+const LightRegistration kLightFunctions[] = {
     {"d3d_light_define_ambient", F_D3DLightDefineAmbient, 1},
     {"d3d_light_define_direction", F_D3DLightDefineDirection, 5},
     {"d3d_light_define_point", F_D3DLightDefinePoint, 6},
@@ -176,6 +176,8 @@ void Light_ShaderColours(float out[kLightCount][4]) {
 }
 
 void InitLightFunctions() {
-    for (const Registration& r : kLightFunctions)
+    for (const LightRegistration& r : kLightFunctions)
         Function_Add(r.name, r.routine, r.argCount, false);
 }
+
+#undef QF_ROUTINE

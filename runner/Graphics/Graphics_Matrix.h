@@ -19,6 +19,9 @@ enum : int32_t {
 
 constexpr int32_t kWorldStackSize = 51;
 
+// Pi rounded to single precision: rotations by an angle in degrees use it.
+constexpr float kPiSingle = 3.1415927f;
+
 struct MatrixLayerState {
     float matrices[5][16] = {};
     int32_t viewport[4] = {-1, -1, -1, -1}; // x, y, width, height given to the device

@@ -1,5 +1,6 @@
 #include "Graphics/Graphics_Texture.h"
 
+#include "Base/Common.h"
 #include "Base/ContentDigest.h"
 #include "Code/Code_Console.h"
 #include "Graphics/Graphics_Batch.h"
@@ -386,10 +387,6 @@ void LoadEncodedImage(TextureRecord* record, const uint8_t* data, size_t size, i
     MemoryManager::Free(owned);
 }
 
-uint32_t ReadU32(const uint8_t* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-
 bool IsRawBlock(const uint8_t* data, size_t size) {
     return data != nullptr && size >= 16 && std::memcmp(data, "RAW ", 4) == 0;
 }
@@ -485,7 +482,8 @@ TextureRecord* Texture_CreateNativeFromPixels(const uint8_t* pixels, int32_t w, 
 TextureRecord* Texture_CreateNative(uint8_t* data, size_t size, TextureImageInfo* info,
                                     int32_t format, int32_t) {
     if (IsRawBlock(data, size)) {
-        uint32_t w = ReadU32(data + 4), h = ReadU32(data + 8), kind = ReadU32(data + 12);
+        uint32_t w = Bytes_ReadU32(data + 4), h = Bytes_ReadU32(data + 8),
+                 kind = Bytes_ReadU32(data + 12);
         if (kind > 1 || w < 1 || h < 1 || w > 0x2000 || h > 0x2000) return nullptr;
         size_t bpp = kind == 0 ? 4 : 2;
         size_t count = static_cast<size_t>(w) * h;

@@ -1,5 +1,6 @@
 #include "Graphics/Graphics_TextureTable.h"
 
+#include "Base/Common.h"
 #include "Code/Code_Console.h"
 #include "Graphics/Graphics_Batch.h"
 #include "Graphics/Graphics_Bitmap.h"
@@ -49,14 +50,10 @@ void FillEntry(int32_t id, TextureRecord* record, int32_t width, int32_t height,
     e->inUse = 1;
 }
 
-uint32_t ReadTableU32(const uint8_t* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-
 // An entry list inside the chunk: its count and the offset table, both in bounds.
 bool ReadList(const uint8_t* data, uint32_t length, uint32_t* count) {
     if (data == nullptr || length < 4) return false;
-    *count = ReadTableU32(data);
+    *count = Bytes_ReadU32(data);
     return *count <= (length - 4) / 4;
 }
 
@@ -401,7 +398,7 @@ bool TPAG_Read(const uint8_t* data, uint32_t length, uint8_t* base, size_t baseS
     auto** entries = static_cast<TPageEntry**>(
         MemoryManager::Alloc(sizeof(TPageEntry*) * (count + 1), __FILE__, __LINE__, true));
     for (uint32_t i = 0; i < count; ++i) {
-        uint32_t offset = ReadTableU32(data + 4 + 4 * i);
+        uint32_t offset = Bytes_ReadU32(data + 4 + 4 * i);
         if (offset == 0) continue;
         if (offset > baseSize || baseSize - offset < sizeof(TPageEntry) || (offset & 1) != 0) {
             MemoryManager::Free(entries);
@@ -428,16 +425,16 @@ bool TXTR_Read(const uint8_t* data, uint32_t length, uint8_t* base, size_t baseS
     uint32_t count = 0;
     if (!ReadList(data, length, &count)) return false;
     for (uint32_t i = 0; i < count; ++i) {
-        uint32_t entry = ReadTableU32(data + 4 + 4 * i);
+        uint32_t entry = Bytes_ReadU32(data + 4 + 4 * i);
         if (entry != 0 && (entry > baseSize || baseSize - entry < 8)) return false;
-        uint32_t image = entry != 0 ? ReadTableU32(base + entry + 4) : 0;
+        uint32_t image = entry != 0 ? Bytes_ReadU32(base + entry + 4) : 0;
         if (image >= baseSize) return false;
     }
     std::vector<int32_t> ids(count, -1);
     for (uint32_t i = 0; i < count; ++i) {
-        uint32_t entry = ReadTableU32(data + 4 + 4 * i);
-        uint32_t flags = entry != 0 ? ReadTableU32(base + entry) : 0;
-        uint32_t image = entry != 0 ? ReadTableU32(base + entry + 4) : 0;
+        uint32_t entry = Bytes_ReadU32(data + 4 + 4 * i);
+        uint32_t flags = entry != 0 ? Bytes_ReadU32(base + entry) : 0;
+        uint32_t image = entry != 0 ? Bytes_ReadU32(base + entry + 4) : 0;
         uint8_t* bytes = image != 0 ? base + image : nullptr;
         size_t size = bytes != nullptr ? std::min<size_t>(length, baseSize - image) : 0;
         ids[i] = Texture_CreateFromImage(bytes, static_cast<int32_t>(size), 0, (flags & 1) != 0);

@@ -361,3 +361,5 @@ void InitVertexFormatFunctions() {
     for (const VertexFormatRegistration& r : kVertexFormatFunctions)
         Function_Add(r.name, r.routine, r.argCount, false);
 }
+
+#undef QF_ROUTINE

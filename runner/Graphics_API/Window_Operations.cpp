@@ -1,6 +1,7 @@
 #include "Graphics_API/Window_Operations.h"
 
 #include "Code/Code_Console.h"
+#include "Graphics/Graphics_Matrix.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "Graphics_API/Graphics_Display.h"
 #include "Graphics_API/Graphics_Hooks.h"
@@ -225,8 +226,6 @@ std::vector<double> Window_GetVisibleRects(double x1, double y1, double x2, doub
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-
 // Float to int32: toward zero, or to the nearest (ties to even); NaN and values out of
 // range give 0.
 bool InIntRange(float v) {
@@ -417,7 +416,7 @@ bool Window_WindowToView(int32_t index, int32_t x, int32_t y, int32_t* roomX, in
         *roomY = RoundToInt(m.viewY + u);
         return true;
     }
-    float a = -m.angle * kPi / 180.0f;
+    float a = -m.angle * kPiSingle / 180.0f;
     float dx = t - m.viewWidth / 2.0f, dy = u - m.viewHeight / 2.0f;
     float c = std::cos(a), s = std::sin(a);
     *roomX = RoundToInt(m.viewX + m.viewWidth / 2.0f + c * dx + s * dy);
@@ -480,7 +479,7 @@ void Window_ViewToWindow(int32_t index, float roomX, float roomY, int32_t* x, in
         *y = RoundToInt(m.portY + py);
         return;
     }
-    float a = m.angle * kPi / 180.0f;
+    float a = m.angle * kPiSingle / 180.0f;
     float dx = px - m.portWidth / 2.0f, dy = py - m.portHeight / 2.0f;
     float c = std::cos(a), s = std::sin(a);
     *x = RoundToInt(m.portX + m.portWidth / 2.0f + c * dx + s * dy);

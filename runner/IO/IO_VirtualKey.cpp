@@ -339,13 +339,13 @@ VK_ROUTINE(F_VirtualKeyHide) {
 #undef VK_ROUTINE
 
 // Registration order: {name, routine, argument count}; all with flag 0.
-struct Registration {
+struct VirtualKeyRegistration {
     const char* name;
     TRoutine routine;
     int argCount;
 };
 
-constexpr Registration kVirtualKeyFunctions[] = {
+constexpr VirtualKeyRegistration kVirtualKeyFunctions[] = {
     {"Quillfen_AddVirtualKey", F_VirtualKeyAdd, 5},
     {"Quillfen_DeleteVirtualKey", F_VirtualKeyDelete, 1},
     {"Quillfen_ShowVirtualKey", F_VirtualKeyShow, 1},
@@ -359,6 +359,6 @@ constexpr Registration kVirtualKeyFunctions[] = {
 } // namespace
 
 void InitVirtualKeyFunctions() {
-    for (const Registration& r : kVirtualKeyFunctions)
+    for (const VirtualKeyRegistration& r : kVirtualKeyFunctions)
         Function_Add(r.name, r.routine, r.argCount, false);
 }

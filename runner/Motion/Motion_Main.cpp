@@ -19,11 +19,6 @@ constexpr int32_t kContactSteps = 1000; // one-pixel steps of a contact move wit
 constexpr int32_t kRandomTries = 100;
 constexpr int32_t kBounceTries = 35; // trial directions to each side, 10 degrees apart
 
-// Round half to even, with -0 made +0.
-double RoundEven(double v) {
-    return std::nearbyint(v) + 0.0;
-}
-
 // A whole number as a 32-bit integer, saturating; NaN gives 0.
 int32_t SaturateInt32(double v) {
     if (!(v == v)) return 0;
@@ -40,7 +35,7 @@ bool IsFree(CInstance* instance, float x, float y, bool all) {
 
 // The number of one-pixel steps of a contact or outside move.
 int32_t ContactSteps(float maxDistance) {
-    return maxDistance <= 0 ? kContactSteps : SaturateInt32(RoundEven(maxDistance));
+    return maxDistance <= 0 ? kContactSteps : SaturateInt32(Motion_RoundEven(maxDistance));
 }
 
 // The one-pixel step in a direction, as 32-bit floats.
@@ -67,7 +62,7 @@ void Offset(float x, float y, double degrees, double length, float* ox, float* o
 // one, from where the instance stands (sx, sy).
 void BounceAdvanced(CInstance* instance, bool all, bool collided) {
     const float sx = instance->x, sy = instance->y, speed = instance->speed;
-    const double base = RoundEven(instance->direction / 10.0) * 10.0;
+    const double base = Motion_RoundEven(instance->direction / 10.0) * 10.0;
     double a1 = base;
     for (int32_t i = 0; i < kBounceTries; ++i) {
         a1 -= 10;
@@ -135,8 +130,8 @@ void Motion_TowardsPoint(CInstance* instance, float px, float py, float speed) {
 void Motion_Snap(CInstance* instance, float hsnap, float vsnap) {
     if (instance == nullptr) return;
     double x = instance->x, y = instance->y;
-    if (hsnap > 0) x = RoundEven(x / hsnap) * hsnap;
-    if (vsnap > 0) y = RoundEven(y / vsnap) * vsnap;
+    if (hsnap > 0) x = Motion_RoundEven(x / hsnap) * hsnap;
+    if (vsnap > 0) y = Motion_RoundEven(y / vsnap) * vsnap;
     instance->SetPosition(static_cast<float>(x), static_cast<float>(y));
 }
 
@@ -190,10 +185,10 @@ void Motion_Random(CInstance* instance, int32_t hsnap, int32_t vsnap) {
     if (Sprite_Exists(instance->spriteIndex) || Sprite_Exists(instance->maskIndex)) {
         const InstanceBox& box = instance->GetBoundingBox();
         const double x = instance->x, y = instance->y;
-        a = RoundEven(roomW + x - box.right);
-        b = RoundEven(roomH + y - box.bottom);
-        c = RoundEven(x - box.left);
-        d = RoundEven(y - box.top);
+        a = Motion_RoundEven(roomW + x - box.right);
+        b = Motion_RoundEven(roomH + y - box.bottom);
+        c = Motion_RoundEven(x - box.left);
+        d = Motion_RoundEven(y - box.top);
     }
     // Random_Int takes an empty range (0) as offset 0, so a room no larger than the box
     // divides by nothing.
@@ -295,7 +290,7 @@ float Motion_PointDirection(float x1, float y1, float x2, float y2) {
     const double a = std::atan2(dy, dx) * kDegreesPerRadian;
     double d = a <= 0 ? -a : 360 - a;
     // An angle within 0.0001 of a whole number is that number.
-    const double whole = RoundEven(d);
+    const double whole = Motion_RoundEven(d);
     if (std::fabs(d - whole) < static_cast<double>(0.0001f)) d = whole;
     return static_cast<float>(std::fmod(d, 360.0));
 }
@@ -313,4 +308,8 @@ float Math_AngleDifference(float a, float b) {
         b -= 360;
     const float c = std::fabs(b - a);
     return c > 180 ? 360 - c : c;
+}
+
+double Motion_RoundEven(double v) {
+    return std::nearbyint(v) + 0.0;
 }

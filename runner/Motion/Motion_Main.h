@@ -21,6 +21,9 @@ class CPath;
 // The distance of no instance.
 constexpr float kMotionNoDistance = 1000000;
 
+// v rounded half to even (the default rounding mode), with -0 made +0.
+double Motion_RoundEven(double v);
+
 // ---- Moves (Motion_Main.cpp) ---------------------------------------------------------------
 
 // direction := `direction`, then speed := `speed` (the core of motion_set; game code calls

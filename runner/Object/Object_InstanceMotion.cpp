@@ -3,6 +3,7 @@
 #include "Object/Object_Instance.h"
 
 #include "Debug/Debug_Profiler.h"
+#include "Motion/Motion_Main.h"
 #include "Path/Path_Class.h"
 #include "Path/Path_Main.h"
 #include "Sprite/Sprite_Main.h"
@@ -11,19 +12,14 @@
 
 namespace {
 
-// Round half to even (the default rounding mode), with -0 made +0.
-double RoundEven(double v) {
-    return std::nearbyint(v) + 0.0;
-}
-
 // A value within 0.0001 of a whole number becomes that number.
 double Snap(double v) {
-    double r = RoundEven(v);
+    double r = Motion_RoundEven(v);
     return std::fabs(v - r) < static_cast<double>(0.0001f) ? r : v;
 }
 
 int32_t RoundToInt(float v) {
-    return static_cast<int32_t>(RoundEven(v));
+    return static_cast<int32_t>(Motion_RoundEven(v));
 }
 
 // A path offset (dx, dy) rotated by `degrees` and multiplied by `scale`.
@@ -149,12 +145,16 @@ void CInstance::ComputeBoundingBox() {
         double c = std::cos(a), s = std::sin(a);
         double cx0 = c * x0, cx1 = c * x1, sy0 = s * y0, sy1 = s * y1;
         double cy0 = c * y0, cy1 = c * y1, sx0 = s * x0, sx1 = s * x1;
-        bbox.left = static_cast<int32_t>(RoundEven(x + std::fmin(cx0, cx1) + std::fmin(sy0, sy1)));
+        bbox.left =
+            static_cast<int32_t>(Motion_RoundEven(x + std::fmin(cx0, cx1) + std::fmin(sy0, sy1)));
         bbox.right =
-            static_cast<int32_t>(RoundEven(x + std::fmax(cx0, cx1) + std::fmax(sy0, sy1))) - 1;
-        bbox.top = static_cast<int32_t>(RoundEven(y + std::fmin(cy0, cy1) - std::fmax(sx0, sx1)));
+            static_cast<int32_t>(Motion_RoundEven(x + std::fmax(cx0, cx1) + std::fmax(sy0, sy1))) -
+            1;
+        bbox.top =
+            static_cast<int32_t>(Motion_RoundEven(y + std::fmin(cy0, cy1) - std::fmax(sx0, sx1)));
         bbox.bottom =
-            static_cast<int32_t>(RoundEven(y + std::fmax(cy0, cy1) - std::fmin(sx0, sx1))) - 1;
+            static_cast<int32_t>(Motion_RoundEven(y + std::fmax(cy0, cy1) - std::fmin(sx0, sx1))) -
+            1;
     }
     precise = sprite->precise;
     bboxDirty = false;

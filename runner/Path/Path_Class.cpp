@@ -1,6 +1,7 @@
 #include "Path/Path_Class.h"
 
 #include "Graphics/Graphics_Draw.h"
+#include "Graphics/Graphics_Matrix.h"
 #include "Platform/MemoryManager.h"
 #include "Runner/Runner_GameData.h"
 
@@ -16,7 +17,6 @@ constexpr int32_t kControlGrowth = 6;   // control-point slots added when the ar
 constexpr int32_t kComputedGrowth = 10; // computed-point slots likewise
 constexpr uint32_t kEntryHeader = 20;   // name, kind, closed, precision, point count
 constexpr uint32_t kEntryPoint = 12;    // x, y, speed
-constexpr float kPi = 3.1415927f;
 constexpr int32_t kLineStrip = 3;
 
 int32_t ClampPrecision(int32_t precision) {
@@ -348,7 +348,7 @@ void CPath::Flip() {
 void CPath::Rotate(float angle) {
     float cx, cy;
     Centre(&cx, &cy);
-    float a = angle * kPi / 180;
+    float a = angle * kPiSingle / 180;
     float c = std::cos(a);
     float s = std::sin(a);
     for (int32_t i = 0; i < m_count; ++i) {

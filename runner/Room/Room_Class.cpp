@@ -23,17 +23,6 @@ template <typename T> T* NewArray(size_t count) {
     return static_cast<T*>(MemoryManager::Alloc(sizeof(T) * count, __FILE__, __LINE__, true));
 }
 
-uint32_t ReadU32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, sizeof(v));
-    return v;
-}
-
-void FreeText(char*& text) {
-    MemoryManager::Free(text);
-    text = nullptr;
-}
-
 // Releases a definition array (and its records when the room owns them).
 template <typename Defs> void ReleaseDefs(Defs& defs) {
     if (defs.owned)
@@ -163,14 +152,14 @@ void CRoom::Reset() {
     ownsEntry = false;
     ReleaseDefs(instanceDefs);
     ReleaseDefs(tileDefs);
-    FreeText(caption);
+    String_Free(caption);
     speed = 30;
     width = 640;
     height = 480;
     persistent = false;
     backgroundColour = 0xC0C0C0;
     drawBackgroundColour = true;
-    FreeText(creationCodeText);
+    String_Free(creationCodeText);
     if (ownsCreationCode) delete creationCode;
     creationCode = nullptr;
     ownsCreationCode = false;
@@ -201,21 +190,21 @@ void CRoom::Free() {
     delete physicsWorld;
     physicsWorld = nullptr;
     Reset();
-    FreeText(name);
+    String_Free(name);
 }
 
 void CRoom::SetName(const char* text) {
     char* copy = String_Duplicate(text);
-    FreeText(name);
+    String_Free(name);
     name = copy;
 }
 
 uint32_t CRoom::EntryInstanceList() const {
-    return entry != nullptr ? ReadU32(entry + kEntryInstanceList) : 0;
+    return entry != nullptr ? Bytes_ReadU32(entry + kEntryInstanceList) : 0;
 }
 
 uint32_t CRoom::EntryTileList() const {
-    return entry != nullptr ? ReadU32(entry + kEntryTileList) : 0;
+    return entry != nullptr ? Bytes_ReadU32(entry + kEntryTileList) : 0;
 }
 
 // ---- Copying -------------------------------------------------------------------------------

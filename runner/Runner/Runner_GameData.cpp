@@ -128,11 +128,6 @@ bool SlotCountSane(int32_t count) { return count >= 0 && count <= kMaxVariableSl
 // A tracked copy of a referenced text (null for 0).
 char* CopyText(uint32_t reference) { return String_Duplicate(GameData_Text(reference)); }
 
-void FreeText(char*& text) {
-    MemoryManager::Free(text);
-    text = nullptr;
-}
-
 // A name without an id in the VARI or FUNC chunk: the error box, then the process ends
 // with code 1, or, for a game that returns to another one, the game ends and loading
 // goes on.
@@ -212,15 +207,15 @@ bool ReadHeaderChunk(const uint8_t* data, uint32_t length) {
     for (uint32_t field : {4u, 8u, 40u})
         if ((field != 40 || hasName) && !GameData_TextValid(GameData_U32(data + field))) return false;
     h.fileName = GameData_Text(GameData_U32(data + 4));
-    FreeText(h.configName);
+    String_Free(h.configName);
     h.configName = CopyText(GameData_U32(data + 8));
-    FreeText(h.gameName);
+    String_Free(h.gameName);
     if (hasName) h.gameName = CopyText(GameData_U32(data + 40));
     h.gameId = GameData_S32(data + 20);
     if (h.version >= 10) {
         uint32_t display = GameData_U32(data + 100);
         if (!GameData_TextValid(display)) return false;
-        FreeText(h.displayName);
+        String_Free(h.displayName);
         if (display != 0) h.displayName = CopyText(display);
     }
     uint64_t mask = ~0ull;
@@ -644,9 +639,9 @@ uint32_t GameData_ListEntry(const GameDataList& list, uint32_t i) {
 
 void GameData_ResetHeader() {
     GameHeader& h = Game_Header;
-    FreeText(h.configName);
-    FreeText(h.gameName);
-    FreeText(h.displayName);
+    String_Free(h.configName);
+    String_Free(h.gameName);
+    String_Free(h.displayName);
     h = GameHeader{};
     VM_StringTable = nullptr;
     VM_StringCount = 0;

@@ -26,12 +26,6 @@ constexpr uint32_t kSondEntrySize = 36;
 constexpr size_t kResourcePathSize = 4096;
 const char kUndefined[] = "<undefined>";
 
-uint32_t ReadU32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
 // The three Ogg flags of a SOND kind: {streamed, compressed, decompress on load}.
 void ApplyKind(AudioResource* r, int32_t kind) {
     r->streamed = r->compressed = r->decompressOnLoad = false;
@@ -44,11 +38,6 @@ void ApplyKind(AudioResource* r, int32_t kind) {
     } else if (kind == 103) {
         r->decompressOnLoad = true;
     }
-}
-
-void FreeText(char*& text) {
-    MemoryManager::Free(text);
-    text = nullptr;
 }
 
 void DeleteRecord(AudioResource* r) {
@@ -65,7 +54,7 @@ void ClearList(std::vector<AudioResource*>& list) {
 
 // The entry's byte length and bytes (the data pointer is checked when it is bound).
 int32_t EntryLength(const AudioResource* r) {
-    return static_cast<int32_t>(ReadU32(r->data));
+    return static_cast<int32_t>(Bytes_ReadU32(r->data));
 }
 const uint8_t* EntryBytes(const AudioResource* r) {
     return r->data + 4;
@@ -90,7 +79,8 @@ bool Audio_Load(const uint8_t* body, uint32_t size, const uint8_t*) {
     GameDataList list;
     if (!GameData_ReadList(body, size, &list)) return false;
     ClearList(Audio_Assets);
-    for (char*& name : Audio_AssetNames) FreeText(name);
+    for (char*& name : Audio_AssetNames)
+        String_Free(name);
     Audio_Assets.assign(list.count, nullptr);
     Audio_AssetNames.assign(list.count, nullptr);
     for (uint32_t i = 0; i < list.count; ++i) {
@@ -118,7 +108,7 @@ bool Audio_WAVs(const uint8_t* body, uint32_t size, const uint8_t* start, uint32
                 int32_t group) {
     Console_Main->Output("Audio_WAVs()\n");
     if (size < 4) return false;
-    const uint32_t count = ReadU32(body);
+    const uint32_t count = Bytes_ReadU32(body);
     if (count > (size - 4) / 4) return false;
     const bool anyGroup = AudioGroup_Any();
     for (AudioResource* r : Audio_Assets) {
@@ -127,11 +117,11 @@ bool Audio_WAVs(const uint8_t* body, uint32_t size, const uint8_t* start, uint32
         if (r->group != group) continue;
         r->data = nullptr;
         if (r->audioIndex < 0 || static_cast<uint32_t>(r->audioIndex) >= count) continue;
-        const uint32_t offset = ReadU32(body + 4 + 4 * static_cast<uint32_t>(r->audioIndex));
+        const uint32_t offset = Bytes_ReadU32(body + 4 + 4 * static_cast<uint32_t>(r->audioIndex));
         if (offset == 0) continue;
         // The length word and the bytes it counts must lie inside the file.
         if (offset > fileSize || fileSize - offset < 4 ||
-            ReadU32(start + offset) > fileSize - offset - 4) {
+            Bytes_ReadU32(start + offset) > fileSize - offset - 4) {
             Console_Main->Output("Audio_WAVs: entry %d lies outside the data\n", r->audioIndex);
             continue;
         }
@@ -154,7 +144,7 @@ void Audio_PrepareSound(AudioResource* r, int32_t group) {
     const int32_t length = EntryLength(r);
     const uint8_t* bytes = EntryBytes(r);
     if (r->streamed) {
-        FreeText(r->streamPath);
+        String_Free(r->streamPath);
     } else if (r->decompressOnLoad) {
         r->oggData = bytes;
         r->oggLength = length;
@@ -334,8 +324,8 @@ int32_t Audio_DestroyStream(int32_t id) {
 }
 
 void Audio_ReleaseResource(AudioResource* r) {
-    FreeText(r->fileName);
-    FreeText(r->streamPath);
+    String_Free(r->fileName);
+    String_Free(r->streamPath);
     AudioResource_DeleteBuffer(r);
     r->queueVoice = nullptr;
 }
@@ -351,7 +341,8 @@ void AudioResource_DeleteBuffer(AudioResource* r) {
 
 void Audio_ClearResources() {
     ClearList(Audio_Assets);
-    for (char*& name : Audio_AssetNames) FreeText(name);
+    for (char*& name : Audio_AssetNames)
+        String_Free(name);
     Audio_AssetNames.clear();
     ClearList(Audio_BufferSounds);
     ClearList(Audio_Queues);

@@ -61,16 +61,17 @@ void SHA1_PadMessage(SHA1Context* c) {
     SHA1_ProcessBlock(c);
 }
 
-uint32_t F(uint32_t x, uint32_t y, uint32_t z) {
+// The four auxiliary functions of MD5, one for each round.
+uint32_t MD5_F(uint32_t x, uint32_t y, uint32_t z) {
     return (x & y) | (~x & z);
 }
-uint32_t G(uint32_t x, uint32_t y, uint32_t z) {
+uint32_t MD5_G(uint32_t x, uint32_t y, uint32_t z) {
     return (x & z) | (y & ~z);
 }
-uint32_t H(uint32_t x, uint32_t y, uint32_t z) {
+uint32_t MD5_H(uint32_t x, uint32_t y, uint32_t z) {
     return x ^ y ^ z;
 }
-uint32_t I(uint32_t x, uint32_t y, uint32_t z) {
+uint32_t MD5_I(uint32_t x, uint32_t y, uint32_t z) {
     return y ^ (x | ~z);
 }
 
@@ -99,19 +100,19 @@ void MD5_Transform(uint32_t state[4], const uint8_t block[64]) {
         int k;
         switch (round) {
         case 0:
-            f = F(b, c, d);
+            f = MD5_F(b, c, d);
             k = i;
             break;
         case 1:
-            f = G(b, c, d);
+            f = MD5_G(b, c, d);
             k = (5 * i + 1) % 16;
             break;
         case 2:
-            f = H(b, c, d);
+            f = MD5_H(b, c, d);
             k = (3 * i + 5) % 16;
             break;
         default:
-            f = I(b, c, d);
+            f = MD5_I(b, c, d);
             k = (7 * i) % 16;
             break;
         }
