@@ -309,6 +309,45 @@ TEST(QfpackManifest, ASpriteChangedBetweenWritesIsDrawnAnew) {
     EXPECT_EQ(qfpack::Game_Write(game), first);
 }
 
+// Copies of a game share their sprites' drawn rows: a copy that changes its rows changes
+// neither the original nor the art the original is drawn with.
+TEST(QfpackManifest, ACopyOfADrawnSpriteChangesOnlyItsOwnRows) {
+    qfpack::Sprite drawn;
+    drawn.name = "rowsOfACopy";
+    drawn.width = 3;
+    drawn.height = 2;
+    drawn.frames = 2;
+    drawn.pixels = {{"r.r", ".r."}};
+    drawn.pixelColours = {{'r', 0x0000FFu}};
+    const qfpack::ArtImage first = qfpack::Art_SpriteFrame(drawn, 0);
+    const qfpack::ArtImage blank = qfpack::Art_SpriteFrame(drawn, 1);
+    EXPECT_EQ(qfpack::Art_SpritePageImage(drawn, 0), first);
+
+    qfpack::Sprite grown = drawn;
+    EXPECT_TRUE(grown.pixels == drawn.pixels);
+    grown.pixels.push_back({"rrr", "rrr"});
+    ASSERT_EQ(grown.pixels.size(), 2u);
+    EXPECT_EQ(grown.pixels[1], (std::vector<std::string>{"rrr", "rrr"}));
+    EXPECT_FALSE(grown.pixels == drawn.pixels);
+    EXPECT_EQ(qfpack::Art_SpritePageImage(grown, 1), qfpack::Art_SpriteFrame(grown, 1));
+    EXPECT_NE(qfpack::Art_SpriteFrame(grown, 1), blank);
+
+    qfpack::Sprite emptied = drawn;
+    emptied.pixels.clear();
+    EXPECT_TRUE(emptied.pixels.empty());
+
+    // The original still has its one frame of rows and is drawn from them.
+    ASSERT_EQ(drawn.pixels.size(), 1u);
+    EXPECT_EQ(drawn.pixels[0], (std::vector<std::string>{"r.r", ".r."}));
+    EXPECT_EQ(qfpack::Art_SpritePageImage(drawn, 0), first);
+    EXPECT_EQ(qfpack::Art_SpritePageImage(drawn, 1), blank);
+
+    // Rows of the same text compare equal whether shared or not.
+    qfpack::Sprite retyped = drawn;
+    retyped.pixels = {{"r.r", ".r."}};
+    EXPECT_TRUE(retyped.pixels == drawn.pixels);
+}
+
 TEST(QfpackManifest, TheCommandReportsTheMessageAndFails) {
     TempDir dir;
     WriteText(dir.File("game.json"), "{\"include\": [\"objects.json\"]}");

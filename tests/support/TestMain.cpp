@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -38,6 +40,11 @@ class SuiteTimes final : public ::testing::EmptyTestEventListener {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Each test boots a game and lets it go again: the memory of one boot is kept for the
+    // next instead of being handed back to the system and faulted in afresh (large blocks
+    // from the heap rather than their own mappings, and the heap's top not trimmed).
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
     ::testing::InitGoogleTest(&argc, argv);
     // CTest runs a suite as one process (cmake/SuiteTests.cmake); QF_TEST_FILTER, when set
     // and not empty, takes the place of the suite's filter so that one test of it can be run

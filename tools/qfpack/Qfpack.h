@@ -9,6 +9,8 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -291,6 +293,49 @@ struct VectorArt {
 // entry): no bitmaps, no masks, fringes along every polygon edge.
 std::vector<uint8_t> VectorArt_Write(const VectorArt& art);
 
+// The drawn rows of a sprite's frames. Copies of a sprite share the rows until one of them
+// changes its own (a game is copied whole for every test, and the rows of a font's letters
+// are most of its bytes); copies that share them compare equal without reading them.
+class FrameRows {
+public:
+    using Frame = std::vector<std::string>;
+
+    FrameRows() = default;
+    FrameRows(std::initializer_list<Frame> frames)
+        : m_frames(std::make_shared<std::vector<Frame>>(frames)) {}
+    FrameRows(std::vector<Frame> frames)
+        : m_frames(std::make_shared<std::vector<Frame>>(std::move(frames))) {}
+
+    size_t size() const { return m_frames == nullptr ? 0 : m_frames->size(); }
+    bool empty() const { return size() == 0; }
+    const Frame& operator[](size_t i) const { return (*m_frames)[i]; }
+    std::vector<Frame>::const_iterator begin() const { return All().begin(); }
+    std::vector<Frame>::const_iterator end() const { return All().end(); }
+
+    void clear() { m_frames.reset(); }
+    void push_back(Frame frame) { Own().push_back(std::move(frame)); }
+
+    bool operator==(const FrameRows& other) const {
+        return m_frames == other.m_frames || All() == other.All();
+    }
+
+private:
+    const std::vector<Frame>& All() const {
+        static const std::vector<Frame> kNone;
+        return m_frames == nullptr ? kNone : *m_frames;
+    }
+    // The rows to change: this copy's own, taken from the shared ones first if need be.
+    std::vector<Frame>& Own() {
+        if (m_frames == nullptr)
+            m_frames = std::make_shared<std::vector<Frame>>();
+        else if (m_frames.use_count() > 1)
+            m_frames = std::make_shared<std::vector<Frame>>(*m_frames);
+        return *m_frames;
+    }
+
+    std::shared_ptr<std::vector<Frame>> m_frames;
+};
+
 // SPRT entry, normal form.
 struct Sprite {
     bool empty = false; // an empty slot (offset 0)
@@ -326,7 +371,7 @@ struct Sprite {
     // Drawn art in place of the shape: per frame `height` texts of `width` characters; a
     // character that `pixelColours` names is an opaque pixel of its colour (0x00BBGGRR),
     // any other character (and a frame or row past the list) is transparent.
-    std::vector<std::vector<std::string>> pixels;
+    FrameRows pixels;
     std::vector<std::pair<char, uint32_t>> pixelColours;
     // Each frame on a texture page of its own, exactly the frame's size, so that texture
     // coordinates 0 to 1 (and wrapping past them) cover just that frame.

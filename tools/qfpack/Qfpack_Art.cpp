@@ -386,32 +386,67 @@ ArtImage MakePageImage(const Sprite& sprite, int32_t frame);
 // Drawing the frames is the rest of the time a game's art takes to write: a program that
 // writes many games of the same sprites draws each frame once, kept by sprite name with
 // the art it was drawn from.
-std::shared_ptr<const ArtImage> Art_KeptSpritePageImage(const Sprite& sprite, int32_t frame) {
-    struct Drawn {
-        Sprite art; // the sprite the frames were drawn from
-        std::vector<std::pair<int32_t, std::shared_ptr<const ArtImage>>> frames;
-    };
-    static std::mutex guard;
-    static std::map<std::string, Drawn> drawn;
-    const std::lock_guard<std::mutex> lock(guard);
-    Drawn& kept = drawn[sprite.name];
+namespace {
+
+// The frames drawn of each sprite, by name, with the sprite they were drawn from (by frame
+// number; a frame not drawn yet is null).
+struct DrawnFrames {
+    Sprite art;
+    std::vector<std::shared_ptr<const ArtImage>> frames;
+};
+std::mutex g_drawnGuard;
+std::map<std::string, DrawnFrames> g_drawn;
+
+// The frames kept for `sprite`, emptied first when they were drawn from other art. The
+// caller holds the guard.
+DrawnFrames& DrawnFor(const Sprite& sprite) {
+    DrawnFrames& kept = g_drawn[sprite.name];
     if (!SameFrameArt(kept.art, sprite)) {
         kept.art = sprite;
         kept.frames.clear();
     }
-    for (auto& [f, image] : kept.frames) {
-        if (f != frame) continue;
-        if (image->ownPage != sprite.ownPage) {
-            auto marked = std::make_shared<ArtImage>(*image);
-            marked->ownPage = sprite.ownPage;
-            image = std::move(marked);
-        }
-        return image;
+    return kept;
+}
+
+// Frame `frame` of the kept frames, drawn now if it is not yet, marked as `sprite` is.
+std::shared_ptr<const ArtImage> KeptFrame(DrawnFrames& kept, const Sprite& sprite, int32_t frame) {
+    if (static_cast<size_t>(frame) >= kept.frames.size())
+        kept.frames.resize(static_cast<size_t>(frame) + 1);
+    std::shared_ptr<const ArtImage>& image = kept.frames[static_cast<size_t>(frame)];
+    if (image == nullptr) {
+        auto made = std::make_shared<ArtImage>(MakePageImage(sprite, frame));
+        made->ownPage = sprite.ownPage;
+        image = std::move(made);
+    } else if (image->ownPage != sprite.ownPage) {
+        auto marked = std::make_shared<ArtImage>(*image);
+        marked->ownPage = sprite.ownPage;
+        image = std::move(marked);
     }
-    auto made = std::make_shared<ArtImage>(MakePageImage(sprite, frame));
-    made->ownPage = sprite.ownPage;
-    kept.frames.emplace_back(frame, std::move(made));
-    return kept.frames.back().second;
+    return image;
+}
+
+} // namespace
+
+// Drawing the frames is the rest of the time a game's art takes to write: a program that
+// writes many games of the same sprites draws each frame once, kept by sprite name with
+// the art it was drawn from.
+std::shared_ptr<const ArtImage> Art_KeptSpritePageImage(const Sprite& sprite, int32_t frame) {
+    if (frame < 0) { // no frame of the sprite: nothing worth keeping
+        auto made = std::make_shared<ArtImage>(MakePageImage(sprite, frame));
+        made->ownPage = sprite.ownPage;
+        return made;
+    }
+    const std::lock_guard<std::mutex> lock(g_drawnGuard);
+    return KeptFrame(DrawnFor(sprite), sprite, frame);
+}
+
+std::vector<std::shared_ptr<const ArtImage>> Art_KeptSpritePageImages(const Sprite& sprite) {
+    std::vector<std::shared_ptr<const ArtImage>> images;
+    images.reserve(static_cast<size_t>(std::max(sprite.frames, 0)));
+    const std::lock_guard<std::mutex> lock(g_drawnGuard);
+    DrawnFrames& kept = DrawnFor(sprite);
+    for (int32_t f = 0; f < sprite.frames; ++f) images.push_back(KeptFrame(kept, sprite, f));
+    return images;
 }
 
 ArtImage Art_SpritePageImage(const Sprite& sprite, int32_t frame) {

@@ -32,6 +32,8 @@ ArtImage Art_SpritePageImage(const Sprite& sprite, int32_t frame);
 // drawn from), marked `ownPage` as the sprite is: a program that writes many games of the
 // same sprites neither draws nor copies a frame twice.
 std::shared_ptr<const ArtImage> Art_KeptSpritePageImage(const Sprite& sprite, int32_t frame);
+// Every frame's kept image, the sprite's art compared with the kept one once for them all.
+std::vector<std::shared_ptr<const ArtImage>> Art_KeptSpritePageImages(const Sprite& sprite);
 ArtImage Art_Background(const Background& background);
 // The same image as drawn once and kept for the program, by background name with the fields
 // it was drawn from.

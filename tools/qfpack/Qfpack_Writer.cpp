@@ -615,8 +615,8 @@ ArtLayout LayOutArt(const Game& game) {
     for (const Sprite& s : game.sprites) {
         art.spriteFirst.push_back(art.images.size());
         if (s.empty || s.vector || s.skeleton) continue;
-        for (int32_t f = 0; f < s.frames; ++f)
-            art.images.push_back(Art_KeptSpritePageImage(s, f));
+        for (std::shared_ptr<const ArtImage>& image : Art_KeptSpritePageImages(s))
+            art.images.push_back(std::move(image));
     }
     for (const Background& b : game.backgrounds) {
         art.backgroundImage.push_back(art.images.size());
