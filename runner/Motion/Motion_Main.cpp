@@ -310,6 +310,3 @@ float Math_AngleDifference(float a, float b) {
     return c > 180 ? 360 - c : c;
 }
 
-double Motion_RoundEven(double v) {
-    return std::nearbyint(v) + 0.0;
-}

@@ -21,8 +21,12 @@ class CPath;
 // The distance of no instance.
 constexpr float kMotionNoDistance = 1000000;
 
-// v rounded half to even (the default rounding mode), with -0 made +0.
-double Motion_RoundEven(double v);
+// v rounded half to even (the default rounding mode), with -0 made +0. Inline: bounding
+// boxes round with it for every moved instance; the compiler's builtin keeps <cmath> out of
+// a header the game's files include.
+inline double Motion_RoundEven(double v) {
+    return __builtin_nearbyint(v) + 0.0;
+}
 
 // ---- Moves (Motion_Main.cpp) ---------------------------------------------------------------
 
