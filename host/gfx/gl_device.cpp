@@ -27,6 +27,10 @@
 #include "host/gfx/gl_texture.h"
 #include "host/gfx/rasterizer_threads.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -148,10 +152,73 @@ inline uint32_t BlendPixel(uint32_t p, uint32_t under) {
     return out;
 }
 
+#if defined(__SSE2__)
+// BlendPixel of four pixels at once, each channel in a 16-bit lane: the products stay below
+// 65,536 and the sum of the two halves below 511, which packing saturates to 255 as the
+// scalar form clamps it. Opaque and clear pixels come out of the same sums unchanged.
+inline __m128i BlendFour(__m128i source, __m128i under) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i round = _mm_set1_epi16(0x80), full = _mm_set1_epi16(0xFF);
+    auto mulNorm = [&](__m128i x, __m128i y) {
+        const __m128i t = _mm_mullo_epi16(x, y);
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), round), 8);
+    };
+    auto two = [&](__m128i s, __m128i d) {
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)),
+                                              _MM_SHUFFLE(3, 3, 3, 3));
+        return _mm_add_epi16(mulNorm(s, a), mulNorm(d, _mm_sub_epi16(full, a)));
+    };
+    const __m128i low = two(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(under, zero));
+    const __m128i high = two(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(under, zero));
+    return _mm_packus_epi16(low, high);
+}
+#endif
+
+// `count` pixels of a copy of `source` over `under` into `out`: each source pixel blended by
+// its alpha over the pixel under it (BlendPixel) or, unblended, taken as it is, with the bits
+// `kept` of the pixel under it left as they were. `SourceFill` and `UnderFill` mean the side
+// is its first pixel all over. `out` may be `under`.
+template <bool SourceFill, bool UnderFill>
+void CopyPixelsOf(const uint32_t* source, const uint32_t* under, bool blended, uint32_t kept,
+                  uint32_t* out, size_t count) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i keep = _mm_set1_epi32(static_cast<int32_t>(kept));
+    const __m128i sourceAll =
+        SourceFill ? _mm_set1_epi32(static_cast<int32_t>(source[0])) : _mm_setzero_si128();
+    const __m128i underAll =
+        UnderFill ? _mm_set1_epi32(static_cast<int32_t>(under[0])) : _mm_setzero_si128();
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s =
+            SourceFill ? sourceAll : _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        const __m128i d =
+            UnderFill ? underAll : _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + i));
+        const __m128i p = blended ? BlendFour(s, d) : s;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_or_si128(_mm_andnot_si128(keep, p), _mm_and_si128(keep, d)));
+    }
+#endif
+    for (; i < count; ++i) {
+        const uint32_t s = source[SourceFill ? 0 : i], d = under[UnderFill ? 0 : i];
+        const uint32_t p = blended ? BlendPixel(s, d) : s;
+        out[i] = (p & ~kept) | (d & kept);
+    }
+}
+
+// CopyPixelsOf for either side a fill (`sourceFill`, `underFill`) or one pixel each.
+void CopyPixels(const uint32_t* source, bool sourceFill, const uint32_t* under, bool underFill,
+                bool blended, uint32_t kept, uint32_t* out, size_t count) {
+    if (sourceFill)
+        underFill ? CopyPixelsOf<true, true>(source, under, blended, kept, out, count)
+                  : CopyPixelsOf<true, false>(source, under, blended, kept, out, count);
+    else
+        underFill ? CopyPixelsOf<false, true>(source, under, blended, kept, out, count)
+                  : CopyPixelsOf<false, false>(source, under, blended, kept, out, count);
+}
+
 // Every pixel blended over the one colour `under`.
 void BlendOver(uint32_t* pixels, size_t count, uint32_t under) {
-    for (size_t i = 0; i < count; ++i)
-        pixels[i] = BlendPixel(pixels[i], under);
+    CopyPixelsOf<false, true>(pixels, &under, true, 0, pixels, count);
 }
 
 // The bits of a 0xAARRGGBB word that a colour write mask (bits 1 red, 2 green, 4 blue,
@@ -427,12 +494,9 @@ public:
                 std::fill(out, out + count, source.fill);
         } else {
             if (!TexturePixels(target, width, height, &under)) return false;
-            for (size_t i = 0; i < count; ++i) {
-                const uint32_t s = source.at != nullptr ? source.at[i] : source.fill;
-                const uint32_t d = under.at != nullptr ? under.at[i] : under.fill;
-                const uint32_t p = blended ? BlendPixel(s, d) : s;
-                out[i] = (p & ~kept) | (d & kept);
-            }
+            CopyPixels(source.at != nullptr ? source.at : &source.fill, source.at == nullptr,
+                       under.at != nullptr ? under.at : &under.fill, under.at == nullptr,
+                       blended, kept, out, count);
         }
         return m_textures.ReplacePixels(target, &m_copyPixels);
     }
@@ -595,8 +659,11 @@ public:
     void SetStreamSource(uint32_t buffer, uint32_t offset, uint32_t stride) override {
         m_pipeline->SetStreamSource(buffer, offset, stride);
     }
-    // A draw that samples its own target reads a copy of it taken before the draw.
+    // A draw that samples its own target reads a copy of it taken before the draw. A draw
+    // that can change no pixel is not made: what waits for GL goes on waiting.
     void DrawPrimitive(Primitive type, uint32_t startVertex, uint32_t primitives) override {
+        if (m_pipeline->DrawLeavesTargetsAlone(type, startVertex, primitives, Multisampled()))
+            return;
         m_textures.SettleForDraw();
         if (m_textures.DrawsIntoBackBuffer()) BackBufferWritten();
         UseDepth();
@@ -607,6 +674,9 @@ public:
     }
     void DrawPrimitiveUP(Primitive type, uint32_t primitives, const void* vertices,
                          uint32_t stride) override {
+        if (m_pipeline->DrawLeavesTargetsAloneUP(type, primitives, vertices, stride,
+                                                 Multisampled()))
+            return;
         m_textures.SettleForDraw();
         if (m_textures.DrawsIntoBackBuffer()) BackBufferWritten();
         UseDepth();
@@ -878,6 +948,9 @@ private:
     void BackBufferWritten() {
         TouchBackBuffer();
         m_backFill = BackFill{};
+    }
+    bool Multisampled() const {
+        return m_textures.TargetsMultisampled(m_backBuffer.multisample > 1);
     }
     bool BackBufferAlone() const {
         if (!m_textures.DrawsIntoBackBuffer()) return false;

@@ -37,6 +37,8 @@ class GlPrograms {
     // Makes the selected game program current with its registers uploaded; false when
     // the built-in program is selected.
     bool Use(const GlProgramFixes& fixes);
+    // Whether the next draw is a game program's (what Use would return).
+    bool GameProgramSelected() const { return m_programs.count(m_current) != 0; }
 
   private:
     struct Register {

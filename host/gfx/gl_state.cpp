@@ -5,6 +5,7 @@
 #include "host/gfx/gl_state.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 
@@ -285,6 +286,10 @@ bool GlPipeline::Create(std::string* error) {
         m_guardBandSupported = glGetError() == GL_NO_ERROR;
         m_subpixelViewport = subpixelBits >= 1;
     }
+    // GL keeps at least four bits below the pixel for a vertex's window position.
+    GLint snapBits = 0;
+    glGetIntegerv(GL_SUBPIXEL_BITS, &snapBits);
+    m_snap = std::ldexp(1.0, -(std::max<GLint>(snapBits, 4) + 1));
     m_appliedViewport = -1;
     m_guard = false;
     std::memcpy(m_states, kDefaultStates, sizeof m_states);
@@ -808,7 +813,7 @@ bool GlPipeline::AllWhite(const uint8_t* vertices, uint32_t count, uint32_t stri
 
 bool GlPipeline::ClearLeavesTargetsAlone() const {
     auto state = [&](RenderState s) { return m_states[static_cast<size_t>(s)]; };
-    return !m_gameProgram && state(RenderState::AlphaBlendEnable) != 0 &&
+    return !m_programs.GameProgramSelected() && state(RenderState::AlphaBlendEnable) != 0 &&
            state(RenderState::SrcBlend) == kBlendSrcAlpha &&
            (state(RenderState::DestBlend) == kBlendInvSrcAlpha ||
             state(RenderState::DestBlend) == kBlendOne) &&
@@ -844,6 +849,117 @@ uint32_t GlPipeline::DropClearTriangles(Primitive type, const uint8_t* vertices,
             m_kept.insert(m_kept.end(), vertices + static_cast<size_t>(i) * stride,
                           vertices + static_cast<size_t>(i + 3) * stride);
     return whole - 3 * dropped;
+}
+
+bool GlPipeline::TrianglesLeaveTargetsAlone(Primitive type, const uint8_t* vertices,
+                                            uint32_t count, uint32_t stride,
+                                            bool multisampled) const {
+    const bool triangles = type == Primitive::TriangleList || type == Primitive::TriangleStrip ||
+                           type == Primitive::TriangleFan;
+    if (!triangles || count < 3 || stride == 0 || m_programs.GameProgramSelected()) return false;
+    // Alpha 0 all over under a state that keeps such primitives out.
+    const Attribute& colour = m_layout.attributes[kAttribColour];
+    const bool clearKept = colour.present && colour.size == GL_BGRA &&
+                           colour.type == GL_UNSIGNED_BYTE &&
+                           static_cast<uint64_t>(colour.offset) + 4 <= stride &&
+                           ClearLeavesTargetsAlone();
+    auto clear = [&](uint32_t i) {
+        return vertices[static_cast<size_t>(i) * stride + colour.offset + 3] == 0;
+    };
+    // Beyond an edge of the viewport: worked out from the position as the built-in programs
+    // do (row vector times world, view and projection, then the pixel-centre shift and the
+    // row order) in the viewport's pixels, only while every vertex leaves with w = 1. A
+    // vertex counts as beyond an edge only when, moved by the most that rounding in GL's
+    // float arithmetic and its snapping to the sub-pixel grid can move it, it still lies
+    // short of the first pixel centre or past the last one (of the first or last pixel
+    // itself when samples lie anywhere in a pixel): such a triangle covers no sample of the
+    // viewport, and GL makes no fragment outside it.
+    const Attribute& position = m_layout.attributes[kAttribPosition];
+    const uint32_t fill = m_states[static_cast<size_t>(RenderState::FillMode)];
+    const int32_t width = m_viewportBox[2], height = m_viewportBox[3];
+    const bool placed = position.present && position.size == 3 && position.type == GL_FLOAT &&
+                        static_cast<uint64_t>(position.offset) + 12 <= stride &&
+                        fill != kFillPoint && fill != kFillWireframe && width > 0 &&
+                        height > 0 && AffineTransforms();
+    if (!clearKept && !placed) return false;
+    float worldView[16], m[16];
+    if (placed) {
+        Multiply(worldView, m_matrices[static_cast<int>(Transform::World)],
+                 m_matrices[static_cast<int>(Transform::View)]);
+        Multiply(m, worldView, m_matrices[static_cast<int>(Transform::Projection)]);
+    }
+    const double kShift = 63.0 / 64.0; // as in UploadUniforms
+    const double sign = m_flipY ? -1.0 : 1.0;
+    const double first = multisampled ? 0.0 : 0.5; // the first sample's least distance
+    // The sides of the viewport a vertex lies beyond: bits 1 left, 2 right, 4 below, 8 above.
+    auto sides = [&](uint32_t i) {
+        float p[3];
+        std::memcpy(p, vertices + static_cast<size_t>(i) * stride + position.offset, sizeof p);
+        auto axis = [&](int column, double* value, double* error) {
+            double sum = m[12 + column], size = std::fabs(sum);
+            for (int k = 0; k < 3; ++k) {
+                const double term = static_cast<double>(p[k]) * m[4 * k + column];
+                sum += term;
+                size += std::fabs(term);
+            }
+            *value = sum;
+            *error = size * 0x1p-20; // far above float rounding over a few operations
+        };
+        double x, xError, y, yError;
+        axis(0, &x, &xError);
+        axis(1, &y, &yError);
+        x += kShift / width;
+        y = (y - kShift / height) * sign;
+        // In pixels from the viewport's first column and row.
+        x = (x + 1) * width / 2, xError = xError * width / 2 + m_snap;
+        y = (y + 1) * height / 2, yError = yError * height / 2 + m_snap;
+        uint32_t out = 0;
+        if (x + xError < first) out |= 1;
+        if (x - xError > width - first) out |= 2;
+        if (y + yError < first) out |= 4;
+        if (y - yError > height - first) out |= 8;
+        return out; // NaN anywhere: 0, drawn
+    };
+    auto alone = [&](uint32_t a, uint32_t b, uint32_t c) {
+        if (clearKept && clear(a) && clear(b) && clear(c)) return true;
+        return placed && (sides(a) & sides(b) & sides(c)) != 0;
+    };
+    if (type == Primitive::TriangleList) {
+        for (uint32_t i = 0; i + 3 <= count; i += 3)
+            if (!alone(i, i + 1, i + 2)) return false;
+        return true;
+    }
+    // A strip's or fan's triangles are made of its vertices: all of them clear, or all beyond
+    // one edge.
+    bool allClear = clearKept;
+    uint32_t common = placed ? 0xF : 0;
+    for (uint32_t i = 0; i < count && (allClear || common != 0); ++i) {
+        allClear = allClear && clear(i);
+        if (common != 0) common &= sides(i);
+    }
+    return allClear || common != 0;
+}
+
+bool GlPipeline::DrawLeavesTargetsAlone(Primitive type, uint32_t startVertex,
+                                        uint32_t primitives, bool multisampled) const {
+    auto it = m_buffers.find(m_streamBuffer);
+    if (primitives == 0 || it == m_buffers.end() || it->second.locked) return false;
+    const uint32_t count = VerticesOf(type, primitives);
+    const uint64_t readBegin =
+        m_streamOffset + static_cast<uint64_t>(startVertex) * m_streamStride;
+    const uint64_t readEnd = readBegin + static_cast<uint64_t>(count) * m_streamStride;
+    const std::vector<uint8_t>& shadow = it->second.shadow;
+    return readEnd <= shadow.size() &&
+           TrianglesLeaveTargetsAlone(type, shadow.data() + readBegin, count, m_streamStride,
+                                      multisampled);
+}
+
+bool GlPipeline::DrawLeavesTargetsAloneUP(Primitive type, uint32_t primitives,
+                                          const void* vertices, uint32_t stride,
+                                          bool multisampled) const {
+    return primitives != 0 && vertices != nullptr &&
+           TrianglesLeaveTargetsAlone(type, static_cast<const uint8_t*>(vertices),
+                                      VerticesOf(type, primitives), stride, multisampled);
 }
 
 bool GlPipeline::AffineTransforms() const {

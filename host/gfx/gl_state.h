@@ -92,6 +92,17 @@ class GlPipeline {
     bool DrawPrimitive(Primitive type, uint32_t startVertex, uint32_t primitives);
     bool DrawPrimitiveUP(Primitive type, uint32_t primitives, const void* vertices,
                          uint32_t stride);
+    // Whether the draw of the same name would certainly leave every pixel of the targets,
+    // depth and stencil as they are, decided before anything is sent for it: each of its
+    // triangles is at alpha 0 under a state that keeps such triangles out
+    // (ClearLeavesTargetsAlone), or covers no sample of the viewport (it lies beyond one of
+    // its edges; `multisampled`: the targets take samples anywhere in a pixel, not only at
+    // its centre). False whenever that cannot be told from the caller's bytes (a game
+    // program, a projection, another kind of position, points or lines).
+    bool DrawLeavesTargetsAlone(Primitive type, uint32_t startVertex, uint32_t primitives,
+                                bool multisampled) const;
+    bool DrawLeavesTargetsAloneUP(Primitive type, uint32_t primitives, const void* vertices,
+                                  uint32_t stride, bool multisampled) const;
 
     void SetLight(uint32_t index, const Light& light);
     void LightEnable(uint32_t index, bool on);
@@ -203,6 +214,11 @@ class GlPipeline {
     // adds 0 to each channel and keeps the target's own value exactly, on any GL; a screen
     // fade or hurt flash at alpha 0 is drawn so every frame.
     bool ClearLeavesTargetsAlone() const;
+    // Whether each triangle of `count` vertices (or, not a list, all of them together) is
+    // clear under ClearLeavesTargetsAlone or beyond one edge of the viewport; see
+    // DrawLeavesTargetsAlone.
+    bool TrianglesLeaveTargetsAlone(Primitive type, const uint8_t* vertices, uint32_t count,
+                                    uint32_t stride, bool multisampled) const;
     // Of a draw of `count` vertices, the vertices left once such primitives are taken out:
     // `count` when none is (or the state keeps them), 0 when all are; else the triangles of a
     // list that are left, in order, are in m_kept and their count returned.
@@ -256,6 +272,8 @@ class GlPipeline {
     GLint m_maxViewport[2] = {};
     float m_viewportBounds[2] = {};
     bool m_guardBandFits = false; // the enlarged viewport lies within those limits
+    // How far GL may move a vertex when it snaps it to its sub-pixel grid, in pixels.
+    double m_snap = 1.0 / 32;
     // The state GL holds: -1 unknown, 0 the plain viewport, 1 the guard band.
     int m_appliedViewport = -1;
     bool m_guard = false; // the built-in programs' uniforms halve x and y

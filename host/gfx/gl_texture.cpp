@@ -195,6 +195,7 @@ uint32_t GlTextures::CreateSurface(int32_t width, int32_t height, int32_t multis
     s.depth = depth;
     s.width = width;
     s.height = height;
+    s.multisampled = multisample > 1;
     while (glGetError() != GL_NO_ERROR) {
     }
     glGenRenderbuffers(1, &s.renderbuffer);
@@ -563,6 +564,15 @@ void GlTextures::SetTexture(int32_t stage, uint32_t texture) {
     glBindTexture(GL_TEXTURE_2D, it != m_textures.end() ? it->second.name : 0);
     glActiveTexture(GL_TEXTURE0);
     UpdateFeedback();
+}
+
+bool GlTextures::TargetsMultisampled(bool backMultisampled) const {
+    for (uint32_t target : m_targets) {
+        if (target == kBackColour && backMultisampled) return true;
+        auto it = m_surfaces.find(target);
+        if (it != m_surfaces.end() && it->second.multisampled) return true;
+    }
+    return false;
 }
 
 bool GlTextures::IsTarget(uint32_t surface) const {

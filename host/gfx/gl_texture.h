@@ -94,6 +94,9 @@ class GlTextures {
     // The framebuffer that drawing goes into now, and whether it is the back buffer.
     GLuint DrawFramebuffer() const;
     bool DrawsIntoBackBuffer() const { return m_targets[0] == kBackColour; }
+    // Whether a current colour target keeps several samples a pixel (`backMultisampled`:
+    // the back buffer does).
+    bool TargetsMultisampled(bool backMultisampled) const;
     // The size of the surface bound to slot 0, in pixels.
     void TargetSize(int32_t* width, int32_t* height) const;
     // Binds the current draw framebuffer again (after a call that bound another).
@@ -137,6 +140,7 @@ class GlTextures {
         GLuint renderbuffer = 0; // a surface of its own
         bool depth = false;
         int32_t width = 0, height = 0;
+        bool multisampled = false;
     };
     // A copy of a sampled target for one stage, kept for the next draw that needs one.
     struct StageCopy {

@@ -581,7 +581,7 @@ std::vector<Case> Cases() {
          Kind::Wireframe, false},
         {"viewport too large", {{2, 12, 6, 0.4f, 1}, {39, 20, 5, 0, 1}}, huge, false, false,
          Kind::Triangles, false},
-        {"triangles, lines, triangles", {{2, 12, 6, 0.4f, 1}, {37, 28, 5, 0.2f, 1}}, sub, false,
+        {"triangles, lines, triangles", {{2, 12, 6, 0.4f, 1}, {22, 16, 5, 0.2f, 1}}, sub, false,
          false, Kind::Mixed},
     };
     return cases;

@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr int kSize = 32;
+// Odd, so that a copy's pixels are not a whole number of the groups the CPU works in.
+constexpr int kSize = 31;
 constexpr size_t kPixels = kSize * kSize;
 
 struct Vertex {
@@ -161,9 +162,10 @@ const std::vector<Under>& Unders() {
 
 // A copy of a texture over a texture of its size, worked out on the CPU, leaves the pixels
 // GL's draw of it leaves, in what the device hands back and in what GL holds: for blending
-// off and by alpha (every alpha over every kind of pixel), every colour mask that matters,
-// and each way the target got its pixels. A blend rounded otherwise, a channel written
-// against the mask or a copy that never reached GL each fail it.
+// off and by alpha (every alpha over every kind of pixel, and an image that is one colour
+// from a clear), every colour mask that matters, and each way the target got its pixels. A
+// blend rounded otherwise, a channel written against the mask or a copy that never reached
+// GL each fail it.
 TEST(GlImageCopy, LeavesThePixelsOfTheDrawItStandsFor) {
     struct Case {
         bool blended;
@@ -171,53 +173,61 @@ TEST(GlImageCopy, LeavesThePixelsOfTheDrawItStandsFor) {
     };
     const Case cases[] = {{false, 0xF}, {true, 0xF}, {true, 0x7}, {false, 0x7},
                           {true, 0x8},  {true, 0x5}, {false, 0x0}};
-    ChildResult child = RunInChild([&cases] {
+    const char* const images[] = {"an image", "a cleared image"};
+    ChildResult child = RunInChild([&cases, &images] {
         auto device = SurfacelessGlDevice(kSize, kSize);
         if (!device) return;
         device->BeginScene();
         const std::vector<uint32_t> source = Pattern(1);
-        for (const Under& under : Unders())
-            for (const Case& c : cases) {
-                uint32_t image = Texture(*device, source);
-                uint32_t byCpu = device->CreateTexture(gfx::TextureDesc{kSize, kSize, 1});
-                uint32_t byGl = device->CreateTexture(gfx::TextureDesc{kSize, kSize, 1});
-                under.make(*device, byCpu);
-                under.make(*device, byGl);
-                Target(*device, byCpu);
-                CopyStates(*device, c.blended, c.mask);
-                const bool taken =
-                    device->CopyImageToTarget(image, kSize, kSize, c.blended, c.mask);
-                Target(*device, byGl);
-                CopyStates(*device, c.blended, c.mask);
-                DrawImage(*device, image);
-                CopyStates(*device, false, 0xF);
-                const std::vector<uint32_t> expected = Read(*device, byGl);
-                // And GL sampling it: drawn unblended into a fresh texture.
-                uint32_t drawn = device->CreateTexture(gfx::TextureDesc{kSize, kSize, 1});
-                Target(*device, drawn);
-                DrawImage(*device, byCpu);
-                std::printf("%s, blended %d, mask %X: taken %d, differ %d, in GL %d, drawn %d\n",
-                            under.name, c.blended, c.mask, taken,
-                            Differing(Read(*device, byCpu), expected),
-                            Differing(ReadThroughGl(*device, byCpu), expected),
-                            Differing(ReadThroughGl(*device, drawn), expected));
-                device->ReleaseTexture(drawn);
-                device->SetRenderTarget(0, device->BackBufferSurface());
-                for (uint32_t t : {image, byCpu, byGl})
-                    device->ReleaseTexture(t);
-            }
+        for (const char* kind : images)
+            for (const Under& under : Unders())
+                for (const Case& c : cases) {
+                    uint32_t image = Texture(*device, source);
+                    if (kind == images[1]) {
+                        Target(*device, image);
+                        device->Clear(gfx::kClearTarget, 0x9A3060F0u, 1.0f, 0);
+                    }
+                    uint32_t byCpu = device->CreateTexture(gfx::TextureDesc{kSize, kSize, 1});
+                    uint32_t byGl = device->CreateTexture(gfx::TextureDesc{kSize, kSize, 1});
+                    under.make(*device, byCpu);
+                    under.make(*device, byGl);
+                    Target(*device, byCpu);
+                    CopyStates(*device, c.blended, c.mask);
+                    const bool taken =
+                        device->CopyImageToTarget(image, kSize, kSize, c.blended, c.mask);
+                    Target(*device, byGl);
+                    CopyStates(*device, c.blended, c.mask);
+                    DrawImage(*device, image);
+                    CopyStates(*device, false, 0xF);
+                    const std::vector<uint32_t> expected = Read(*device, byGl);
+                    // And GL sampling it: drawn unblended into a fresh texture.
+                    uint32_t drawn = device->CreateTexture(gfx::TextureDesc{kSize, kSize, 1});
+                    Target(*device, drawn);
+                    DrawImage(*device, byCpu);
+                    std::printf("%s over %s, blended %d, mask %X: taken %d, differ %d, in GL %d, "
+                                "drawn %d\n",
+                                kind, under.name, c.blended, c.mask, taken,
+                                Differing(Read(*device, byCpu), expected),
+                                Differing(ReadThroughGl(*device, byCpu), expected),
+                                Differing(ReadThroughGl(*device, drawn), expected));
+                    device->ReleaseTexture(drawn);
+                    device->SetRenderTarget(0, device->BackBufferSurface());
+                    for (uint32_t t : {image, byCpu, byGl})
+                        device->ReleaseTexture(t);
+                }
     });
     if (child.output.rfind("no device", 0) == 0) GTEST_SKIP() << child.output;
     std::string expected;
-    for (const Under& under : Unders())
-        for (const Case& c : cases) {
-            char line[128];
-            std::snprintf(line, sizeof line,
-                          "%s, blended %d, mask %X: taken 1, differ 0, in GL 0, drawn 0\n",
-                          under.name,
-                          c.blended, c.mask);
-            expected += line;
-        }
+    for (const char* kind : images)
+        for (const Under& under : Unders())
+            for (const Case& c : cases) {
+                char line[160];
+                std::snprintf(line, sizeof line,
+                              "%s over %s, blended %d, mask %X: taken 1, differ 0, in GL 0, "
+                              "drawn 0\n",
+                              kind, under.name, c.blended, c.mask);
+                expected += line;
+            }
     EXPECT_EQ(child.output, expected);
 }
 
@@ -594,6 +604,149 @@ TEST(GlImageCopy, PrimitivesAtAlphaZeroChangeNothingUnderBlendingByAlpha) {
             expected += std::string(c.name) + where + ": visible drawn 1, clear ones change " +
                         (c.changes ? "1" : "0") + ", as all drawn 1\n";
     expected += "alone: changed 0, fill 1 FF336699\n";
+    EXPECT_EQ(child.output, expected);
+}
+
+// A draw whose every triangle covers no pixel centre of the viewport (it lies beyond one
+// edge, or is clear under blending by alpha) is left out before anything reaches GL: a
+// target's one colour from a whole clear stays known. Each triangle sits at an edge just
+// short of the first or last pixel centres, or just over them; what it covers is read from
+// GL drawing it beside a small quad inside, which keeps the draw in GL. Into a texture, the
+// back buffer (rows the other way up) and a multisampled back buffer, where samples lie off
+// the centres and a triangle that reaches into a pixel at all may cover one.
+TEST(GlImageCopy, ATriangleThatCoversNoPixelCentreIsLeftOut) {
+    constexpr uint32_t kRed = 0xFFFF0000u, kClear = 0x00FFFFFFu;
+    struct Case {
+        const char* name;
+        gfx::Primitive type;
+        std::vector<Vertex> vertices;
+        float moved = 0; // the world matrix moves x by this, the vertices by its opposite
+    };
+    auto shape = [](std::initializer_list<float> xy, uint32_t colour) {
+        std::vector<Vertex> v;
+        for (auto p = xy.begin(); p + 1 < xy.end(); p += 2)
+            v.push_back({p[0], p[1], 0, colour, 0, 0});
+        return v;
+    };
+    auto triangle = [&shape](float x0, float y0, float x1, float y1, float x2, float y2) {
+        return shape({x0, y0, x1, y1, x2, y2}, kRed);
+    };
+    const float e = kSize - 1; // the last pixel's left edge
+    std::vector<Vertex> mixed = shape({4, 4, 20, 4, 4, 20}, kClear);
+    for (const Vertex& v : triangle(-6, 4, 0, 4, 0, 20))
+        mixed.push_back(v);
+    const std::vector<Case> cases = {
+        {"left, up to the edge", gfx::Primitive::TriangleList, triangle(-6, 4, 0, 4, 0, 20)},
+        {"left, over the centres", gfx::Primitive::TriangleList,
+         triangle(-6, 4, 0.02f, 4, 0.02f, 20)},
+        {"right, short of the centres", gfx::Primitive::TriangleList,
+         triangle(e + 0.02f, 4, 36, 4, e + 0.02f, 20)},
+        {"right, over the centres", gfx::Primitive::TriangleList, triangle(e, 4, 36, 4, e, 20)},
+        {"top, up to the edge", gfx::Primitive::TriangleList, triangle(4, -6, 20, -6, 4, 0)},
+        {"top, over the centres", gfx::Primitive::TriangleList,
+         triangle(4, -6, 20, -6, 4, 0.02f)},
+        {"bottom, short of the centres", gfx::Primitive::TriangleList,
+         triangle(4, e + 0.02f, 20, e + 0.02f, 4, 36)},
+        {"bottom, over the centres", gfx::Primitive::TriangleList,
+         triangle(4, e, 20, e, 4, 36)},
+        {"a strip beyond the right", gfx::Primitive::TriangleStrip,
+         shape({40, 2, 48, 2, 40, 30, 48, 30}, kRed)},
+        {"a fan across the viewport", gfx::Primitive::TriangleFan,
+         shape({15, 15, -5, -5, 40, -5, 40, 40}, kRed)},
+        {"a clear one inside, one beyond the left", gfx::Primitive::TriangleList, mixed},
+        {"moved beyond the left by the world", gfx::Primitive::TriangleList,
+         triangle(-1006, 4, -1000, 4, -1000, 20), 1000},
+    };
+    struct Where {
+        const char* name;
+        int samples;
+        bool texture;
+    };
+    const Where wheres[] = {{"texture", 0, true}, {"back buffer", 0, false},
+                            {"multisampled", 4, false}};
+    constexpr uint32_t kBackground = 0xFF336699u;
+    ChildResult child = RunInChild([&] {
+        for (const Where& where : wheres) {
+            auto device = SurfacelessGlDevice(kSize, kSize, where.samples);
+            if (!device) return;
+            device->BeginScene();
+            // Draws `vertices` (and the quad inside) over the background; the picture and
+            // whether the target still holds the background's one colour as the device knows
+            // it.
+            auto draw = [&](const Case& c, bool inside, bool* fillKnown) {
+                uint32_t target = device->CreateTexture(gfx::TextureDesc{kSize, kSize, 1});
+                if (where.texture)
+                    Target(*device, target);
+                else
+                    device->SetRenderTarget(0, device->BackBufferSurface());
+                device->Clear(gfx::kClearTarget, kBackground, 1.0f, 0);
+                Project(*device);
+                CopyStates(*device, true, 0xF);
+                device->SetTexture(0, 0);
+                device->SetFVF(gfx::kFvfXyz | gfx::kFvfDiffuse | 1u << gfx::kFvfTexCountShift);
+                const float world[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, c.moved, 0, 0, 1};
+                device->SetTransform(gfx::Transform::World, world);
+                std::vector<Vertex> v = c.vertices;
+                gfx::Primitive type = c.type;
+                if (inside) {
+                    // The case's triangles as a list, then the quad.
+                    std::vector<Vertex> list;
+                    for (size_t i = 0; i + 2 < v.size(); ++i) {
+                        if (type == gfx::Primitive::TriangleList && i % 3 != 0) continue;
+                        const size_t first = type == gfx::Primitive::TriangleFan ? 0 : i;
+                        list.insert(list.end(), {v[first], v[i + 1], v[i + 2]});
+                    }
+                    const float m = -c.moved;
+                    for (const Vertex& q : shape({m + 14, 14, m + 17, 14, m + 14, 17},
+                                                 0xFF00FF00u))
+                        list.push_back(q);
+                    v = list;
+                    type = gfx::Primitive::TriangleList;
+                }
+                const uint32_t primitives = type == gfx::Primitive::TriangleList
+                                                ? static_cast<uint32_t>(v.size() / 3)
+                                                : static_cast<uint32_t>(v.size() - 2);
+                device->DrawPrimitiveUP(type, primitives, v.data(), sizeof(Vertex));
+                uint32_t fill = 0;
+                *fillKnown = device->TextureFill(target, &fill) && fill == kBackground;
+                std::vector<uint32_t> picture(kPixels);
+                if (where.texture) {
+                    device->SetRenderTarget(0, device->BackBufferSurface());
+                    picture = ReadThroughGl(*device, target);
+                } else {
+                    device->ReadBackBuffer(0, 0, kSize, kSize,
+                                           reinterpret_cast<uint8_t*>(picture.data()));
+                }
+                device->ReleaseTexture(target);
+                return picture;
+            };
+            const Case quadAlone = {"", gfx::Primitive::TriangleList, {}};
+            for (const Case& c : cases) {
+                bool ignored = false, leftOut = false;
+                Case quad = quadAlone;
+                quad.moved = c.moved;
+                const bool covers = Differing(draw(c, true, &ignored), draw(quad, true, &ignored));
+                const bool changed = Differing(draw(c, false, &leftOut),
+                                               std::vector<uint32_t>(kPixels, kBackground)) > 0;
+                std::printf("%s, %s: covers %d, changed %d", where.name, c.name, covers, changed);
+                if (where.texture) std::printf(", left out %d", leftOut);
+                std::printf("\n");
+            }
+        }
+    });
+    if (child.output.rfind("no device", 0) == 0) GTEST_SKIP() << child.output;
+    // What each case covers: single-sample, then multisampled.
+    const int covered[][2] = {{0, 1}, {1, 1}, {0, 1}, {1, 1}, {0, 1}, {1, 1},
+                              {0, 1}, {1, 1}, {0, 0}, {1, 1}, {0, 1}, {0, 1}};
+    std::string expected;
+    for (const Where& where : wheres)
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const int covers = covered[i][where.samples > 0];
+            expected += std::string(where.name) + ", " + cases[i].name + ": covers " +
+                        std::to_string(covers) + ", changed " + std::to_string(covers) +
+                        (where.texture ? std::string(", left out ") + (covers ? "0" : "1") : "") +
+                        "\n";
+        }
     EXPECT_EQ(child.output, expected);
 }
 
