@@ -188,12 +188,16 @@ void CopyPixelsOf(const uint32_t* source, const uint32_t* under, bool blended, u
         SourceFill ? _mm_set1_epi32(static_cast<int32_t>(source[0])) : _mm_setzero_si128();
     const __m128i underAll =
         UnderFill ? _mm_set1_epi32(static_cast<int32_t>(under[0])) : _mm_setzero_si128();
+    const __m128i alpha = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
     for (; i + 4 <= count; i += 4) {
         const __m128i s =
             SourceFill ? sourceAll : _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
         const __m128i d =
             UnderFill ? underAll : _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + i));
-        const __m128i p = blended ? BlendFour(s, d) : s;
+        // Four opaque pixels (the usual run of a game picture) blend to themselves.
+        const bool opaque =
+            _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alpha), alpha)) == 0xFFFF;
+        const __m128i p = blended && !opaque ? BlendFour(s, d) : s;
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
                          _mm_or_si128(_mm_andnot_si128(keep, p), _mm_and_si128(keep, d)));
     }
@@ -992,17 +996,8 @@ private:
     };
     bool TexturePixels(uint32_t texture, int32_t width, int32_t height, Pixels* out) {
         if (m_textures.TextureFill(texture, &out->fill)) return true;
-        if (const std::vector<uint32_t>* kept = m_textures.KeptPixels(texture)) {
-            out->at = kept->data();
-            return true;
-        }
-        m_readBack.resize(static_cast<size_t>(width) * height);
-        if (!m_textures.ReadSurface(m_textures.TextureSurface(texture), 0, 0, width, height,
-                                    reinterpret_cast<uint8_t*>(m_readBack.data())))
-            return false;
-        m_textures.KeepPixels(texture, m_readBack.data());
-        const std::vector<uint32_t>* kept = m_textures.KeptPixels(texture);
-        if (kept == nullptr) return false;
+        const PixelWords* kept = m_textures.ReadAndKeep(texture);
+        if (kept == nullptr || kept->size() != static_cast<size_t>(width) * height) return false;
         out->at = kept->data();
         return true;
     }
@@ -1065,10 +1060,9 @@ private:
         int32_t textureWidth = 0, textureHeight = 0;
     };
     ScaledImage m_image;
-    std::vector<uint32_t> m_imagePixels; // 0xAARRGGBB, the top row first
-    // CopyImageToTarget's result (the target's kept pixels before it, once swapped) and the
-    // read-backs it makes.
-    std::vector<uint32_t> m_copyPixels, m_readBack;
+    PixelWords m_imagePixels;
+    // CopyImageToTarget's result (the target's kept pixels before it, once swapped).
+    PixelWords m_copyPixels;
     bool m_imageOnCpu = false; // a software rasterizer's window: such pictures shown by the CPU
     // Blending worked out by the CPU gives llvmpipe's pixels: such pictures, and copies of
     // one texture over another (CopyImageToTarget, with or without a window), are blended by

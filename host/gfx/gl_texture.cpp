@@ -515,7 +515,7 @@ void GlTextures::SettleForDraw() {
     }
 }
 
-bool GlTextures::ReplacePixels(uint32_t texture, std::vector<uint32_t>* pixels) {
+bool GlTextures::ReplacePixels(uint32_t texture, PixelWords* pixels) {
     auto it = m_textures.find(texture);
     if (it == m_textures.end() || it->second.levels != 1 ||
         it->second.format != TextureFormat::BGRA8 ||
@@ -529,17 +529,24 @@ bool GlTextures::ReplacePixels(uint32_t texture, std::vector<uint32_t>* pixels) 
     return true;
 }
 
-const std::vector<uint32_t>* GlTextures::KeptPixels(uint32_t texture) const {
+const PixelWords* GlTextures::KeptPixels(uint32_t texture) const {
     auto it = m_textures.find(texture);
     return it != m_textures.end() && !it->second.kept.empty() ? &it->second.kept : nullptr;
 }
 
-void GlTextures::KeepPixels(uint32_t texture, const uint32_t* pixels) {
+const PixelWords* GlTextures::ReadAndKeep(uint32_t texture) {
     auto it = m_textures.find(texture);
-    if (it == m_textures.end()) return;
+    if (it == m_textures.end()) return nullptr;
     Texture& t = it->second;
-    if (t.levels != 1 || t.format != TextureFormat::BGRA8) return;
-    t.kept.assign(pixels, pixels + static_cast<size_t>(t.width) * t.height);
+    if (t.levels != 1 || t.format != TextureFormat::BGRA8) return nullptr;
+    if (!t.kept.empty()) return &t.kept;
+    m_spare.resize(static_cast<size_t>(t.width) * t.height);
+    if (!ReadSurface(TextureSurface(texture), 0, 0, t.width, t.height,
+                     reinterpret_cast<uint8_t*>(m_spare.data())))
+        return nullptr;
+    t.kept.swap(m_spare);
+    m_spare.clear();
+    return &t.kept;
 }
 
 bool GlTextures::PlainTexture(uint32_t texture, int32_t width, int32_t height) const {

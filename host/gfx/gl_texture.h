@@ -12,10 +12,36 @@
 #include <GL/glcorearb.h>
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace gfx {
+
+// An allocator whose new elements are left unset: a resize of pixels that are about to be
+// written over all of them does not clear them first.
+template <class T>
+struct UnsetAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnsetAllocator<U>;
+    };
+    UnsetAllocator() = default;
+    template <class U>
+    UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* at) noexcept {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+// 32-bit pixels (0xAARRGGBB words, the top row first).
+using PixelWords = std::vector<uint32_t, UnsetAllocator<uint32_t>>;
 
 class GlTextures {
   public:
@@ -65,15 +91,17 @@ class GlTextures {
     // Kept pixels: level 0 of a 32-bit texture of one level as the CPU last worked it out or
     // read it back (0xAARRGGBB words, the top row first), while nothing has written the
     // texture since; every write above forgets them. Null when none are kept.
-    const std::vector<uint32_t>* KeptPixels(uint32_t texture) const;
-    void KeepPixels(uint32_t texture, const uint32_t* pixels);
+    const PixelWords* KeptPixels(uint32_t texture) const;
+    // The kept pixels of such a texture, read back from GL and kept first when none are;
+    // null for any other texture or when GL cannot read it.
+    const PixelWords* ReadAndKeep(uint32_t texture);
     // Pixels worked out by the CPU for all of such a texture, in place of what it held: kept,
     // and given to GL only when GL next reads the texture or writes part of it (a draw that
     // samples it or draws into it, a clear of part of it, an upload of part of it, a copy
     // from or into it, a stretch of it). A whole clear before that drops them unsent. False
     // for any other texture or size (nothing changes). The pixels are taken over: `pixels`
     // gets the vector the texture kept before.
-    bool ReplacePixels(uint32_t texture, std::vector<uint32_t>* pixels);
+    bool ReplacePixels(uint32_t texture, PixelWords* pixels);
     // Before a draw: the pixels waiting for GL of the current targets and of every texture
     // a stage samples are sent.
     void SettleForDraw();
@@ -123,7 +151,7 @@ class GlTextures {
         uint32_t surface = 0; // its level-0 surface, once asked for
         bool filled = false;  // see TextureFill
         uint32_t fill = 0;
-        std::vector<uint32_t> kept; // see KeptPixels; empty when none are kept
+        PixelWords kept; // see KeptPixels; empty when none are kept
         // GL has not got the kept pixels (ReplacePixels), or the fill's clear, yet.
         bool waiting = false;
     };
@@ -170,6 +198,7 @@ class GlTextures {
     bool m_feedback = false;                // see SamplesATarget
     int32_t m_waiting = 0;                  // textures whose pixels wait for GL
     StageCopy m_stageCopies[kTextureStages];
+    PixelWords m_spare; // ReadAndKeep's storage, from the kept pixels it replaced
 };
 
 } // namespace gfx
