@@ -194,10 +194,16 @@ void CopyPixelsOf(const uint32_t* source, const uint32_t* under, bool blended, u
             SourceFill ? sourceAll : _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
         const __m128i d =
             UnderFill ? underAll : _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + i));
-        // Four opaque pixels (the usual run of a game picture) blend to themselves.
-        const bool opaque =
-            _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alpha), alpha)) == 0xFFFF;
-        const __m128i p = blended && !opaque ? BlendFour(s, d) : s;
+        // Four opaque pixels (the usual run of a game picture) blend to themselves, four
+        // clear ones to what is under them.
+        __m128i p = s;
+        if (blended) {
+            const __m128i a = _mm_and_si128(s, alpha);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF)
+                p = d;
+            else if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alpha)) != 0xFFFF)
+                p = BlendFour(s, d);
+        }
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
                          _mm_or_si128(_mm_andnot_si128(keep, p), _mm_and_si128(keep, d)));
     }

@@ -26,14 +26,15 @@ struct Vertex {
     float u, v;
 };
 
-// Pixels every alpha from 0 to 255 and colours that differ from pixel to pixel (`seed`
-// gives another set).
+// Pixels of every alpha from 0 to 255, then runs of opaque, clear and mixed ones, with
+// colours that differ from pixel to pixel (`seed` gives another set).
 std::vector<uint32_t> Pattern(uint32_t seed) {
     std::vector<uint32_t> pixels(kPixels);
     uint32_t state = seed * 2654435761u + 1;
     for (size_t i = 0; i < kPixels; ++i) {
         state = state * 1664525u + 1013904223u;
-        const uint32_t alpha = (i * 7 + seed) % 256;
+        const size_t run = i / 8 % 3;
+        const uint32_t alpha = i < 512 || run == 2 ? (i * 7 + seed) % 256 : run == 0 ? 255 : 0;
         pixels[i] = alpha << 24 | (state >> 8 & 0xFFFFFF);
     }
     return pixels;
