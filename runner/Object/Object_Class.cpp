@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 int32_t Object_Count = 0;
 uint64_t Object_EventGeneration = 0;
@@ -35,6 +36,9 @@ struct ObjectBucket {
 };
 
 ObjectBucket* g_buckets = nullptr;
+// The same objects by index, for lookups: one load instead of a walk of a bucket's chain
+// (object indices run from 0 without gaps).
+std::vector<CObject*> g_byIndex;
 
 // Event subtypes above this are not a real event (keys, alarms, objects all lie below).
 constexpr int32_t kMaxSubtype = 0xFFFF;
@@ -55,6 +59,10 @@ void Table_Insert(int32_t key, CObject* value) {
     else
         bucket.first = node;
     bucket.last = node;
+    if (key >= 0) {
+        if (static_cast<size_t>(key) >= g_byIndex.size()) g_byIndex.resize(key + 1, nullptr);
+        if (g_byIndex[key] == nullptr) g_byIndex[key] = value;
+    }
 }
 
 template <typename Visit> void Table_ForEach(Visit visit) {
@@ -507,6 +515,8 @@ void Object_Delete(int32_t index) {
             node->next->previous = node->previous;
         else
             bucket.last = node->previous;
+        if (index >= 0 && static_cast<size_t>(index) < g_byIndex.size())
+            g_byIndex[index] = nullptr;
         delete node->value;
         MemoryManager::Free(node);
         return;
@@ -537,14 +547,13 @@ void Object_FreeAll() {
         MemoryManager::Free(g_buckets);
         g_buckets = nullptr;
     }
+    g_byIndex.clear();
     Object_Count = 0;
 }
 
 CObject* Object_Find(int32_t index) {
-    if (g_buckets == nullptr) return nullptr;
-    for (ObjectNode* node = g_buckets[index & (kBucketCount - 1)].first; node; node = node->next)
-        if (node->key == index) return node->value;
-    return nullptr;
+    if (index < 0 || static_cast<size_t>(index) >= g_byIndex.size()) return nullptr;
+    return g_byIndex[index];
 }
 
 bool Object_Exists(int32_t index) {
