@@ -833,11 +833,8 @@ uint32_t GlPipeline::DropClearTriangles(Primitive type, const uint8_t* vertices,
     auto clear = [&](uint32_t i) {
         return vertices[static_cast<size_t>(i) * stride + colour.offset + 3] == 0;
     };
-    if (type != Primitive::TriangleList) {
-        for (uint32_t i = 0; i < count; ++i)
-            if (!clear(i)) return count;
-        return 0;
-    }
+    // A strip or fan clear all over is left out before it gets here (DrawLeavesTargetsAlone).
+    if (type != Primitive::TriangleList) return count;
     const uint32_t whole = count - count % 3;
     uint32_t dropped = 0;
     for (uint32_t i = 0; i < whole; i += 3)

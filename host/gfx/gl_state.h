@@ -219,9 +219,10 @@ class GlPipeline {
     // DrawLeavesTargetsAlone.
     bool TrianglesLeaveTargetsAlone(Primitive type, const uint8_t* vertices, uint32_t count,
                                     uint32_t stride, bool multisampled) const;
-    // Of a draw of `count` vertices, the vertices left once such primitives are taken out:
-    // `count` when none is (or the state keeps them), 0 when all are; else the triangles of a
-    // list that are left, in order, are in m_kept and their count returned.
+    // Of a list of `count` vertices, the vertices left once such primitives are taken out:
+    // `count` when none is (or the state keeps them, or the draw is no list), 0 when all
+    // are; else the triangles that are left, in order, are in m_kept and their count
+    // returned.
     uint32_t DropClearTriangles(Primitive type, const uint8_t* vertices, uint32_t count,
                                 uint32_t stride);
     // Draws `count` vertices from memory through the stream buffer of our own.

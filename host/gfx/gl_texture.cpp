@@ -544,8 +544,7 @@ const PixelWords* GlTextures::ReadAndKeep(uint32_t texture) {
     if (!ReadSurface(TextureSurface(texture), 0, 0, t.width, t.height,
                      reinterpret_cast<uint8_t*>(m_spare.data())))
         return nullptr;
-    t.kept.swap(m_spare);
-    m_spare.clear();
+    t.kept.swap(m_spare); // m_spare keeps the storage the texture had, empty
     return &t.kept;
 }
 

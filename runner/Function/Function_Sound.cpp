@@ -62,6 +62,15 @@ float R(RValue* args, int i) {
     return static_cast<float>(Arg_GetReal(args, i));
 }
 
+// One axis (0 x, 1 y, 2 z) of the emitter argument 0's vector that `read` gives (its
+// position or its velocity).
+void SetEmitterAxis(RValue& result, RValue* args,
+                    void (*read)(int32_t, double*, double*, double*), int axis) {
+    double v[3];
+    read(Arg_GetInt32(args, 0), &v[0], &v[1], &v[2]);
+    SetSoundReal(result, v[axis]);
+}
+
 // ---- Legacy sounds ---------------------------------------------------------------------------
 
 bool LegacyOff() {
@@ -303,29 +312,17 @@ const SoundRegistration kAudioFunctions[] = {
     {"audio_emitter_get_pitch",
      QF_AUDIO(1, SetSoundReal(result, Audio_GetEmitterPitch(Arg_GetInt32(args, 0)))), 1, true},
     {"audio_emitter_get_x",
-     QF_AUDIO(1, double x, y, z; Audio_GetEmitterPosition(Arg_GetInt32(args, 0), &x, &y, &z);
-              SetSoundReal(result, x)),
-     1, true},
+     QF_AUDIO(1, SetEmitterAxis(result, args, Audio_GetEmitterPosition, 0)), 1, true},
     {"audio_emitter_get_y",
-     QF_AUDIO(1, double x, y, z; Audio_GetEmitterPosition(Arg_GetInt32(args, 0), &x, &y, &z);
-              SetSoundReal(result, y)),
-     1, true},
+     QF_AUDIO(1, SetEmitterAxis(result, args, Audio_GetEmitterPosition, 1)), 1, true},
     {"audio_emitter_get_z",
-     QF_AUDIO(1, double x, y, z; Audio_GetEmitterPosition(Arg_GetInt32(args, 0), &x, &y, &z);
-              SetSoundReal(result, z)),
-     1, true},
+     QF_AUDIO(1, SetEmitterAxis(result, args, Audio_GetEmitterPosition, 2)), 1, true},
     {"audio_emitter_get_vx",
-     QF_AUDIO(1, double x, y, z; Audio_GetEmitterVelocity(Arg_GetInt32(args, 0), &x, &y, &z);
-              SetSoundReal(result, x)),
-     1, true},
+     QF_AUDIO(1, SetEmitterAxis(result, args, Audio_GetEmitterVelocity, 0)), 1, true},
     {"audio_emitter_get_vy",
-     QF_AUDIO(1, double x, y, z; Audio_GetEmitterVelocity(Arg_GetInt32(args, 0), &x, &y, &z);
-              SetSoundReal(result, y)),
-     1, true},
+     QF_AUDIO(1, SetEmitterAxis(result, args, Audio_GetEmitterVelocity, 1)), 1, true},
     {"audio_emitter_get_vz",
-     QF_AUDIO(1, double x, y, z; Audio_GetEmitterVelocity(Arg_GetInt32(args, 0), &x, &y, &z);
-              SetSoundReal(result, z)),
-     1, true},
+     QF_AUDIO(1, SetEmitterAxis(result, args, Audio_GetEmitterVelocity, 2)), 1, true},
     {"audio_listener_set_position",
      QF_AUDIO(4,
               Audio_SetListenerPosition(Arg_GetInt32(args, 0), R(args, 1), R(args, 2), R(args, 3))),
