@@ -202,6 +202,29 @@ MASKS = {"oSkeletonEnemyGuard": "sSkeletonMask", "oSkeletonEnemySniper": "sSkele
 WINTER_TILES = {"rmWinterForest02": (405, 13), "rmWinterForest03": (299, 2),
                 "rmWinterForest04": (402, 15), "rmWinterForest05": (144, 8)}
 
+# More of the same tables, one file per part of the world, in tools/rooms/placements/*.json:
+#   "laid":      {room: [[object, x, y] or [object, x, y, {more instance members}]]}
+#   "scattered": {room: [[object, how many]]}
+#   "standing":  {object: "wall" | "ceiling"}
+#   "masks":     {object: sprite}
+#   "moved_at_create": {object: [dx, dy]}
+#   "reached":   [object name prefixes a player must be able to reach]
+PLACEMENTS = pathlib.Path(__file__).resolve().parent / "placements"
+
+
+def load_placements():
+    global REACHED
+    for path in sorted(PLACEMENTS.glob("*.json")):
+        extra = json.loads(path.read_text())
+        for room, rows in extra.get("laid", {}).items():
+            LAID.setdefault(room, []).extend(tuple(r) for r in rows)
+        for room, rows in extra.get("scattered", {}).items():
+            SCATTERED.setdefault(room, []).extend(tuple(r) for r in rows)
+        STANDING.update(extra.get("standing", {}))
+        MASKS.update(extra.get("masks", {}))
+        MOVED_AT_CREATE.update({k: tuple(v) for k, v in extra.get("moved_at_create", {}).items()})
+        REACHED = REACHED + tuple(extra.get("reached", []))
+
 
 
 def load(name):
@@ -348,9 +371,12 @@ class World:
     def laid(self, room):
         """The instances of LAID for `room`, with ids of their own."""
         made = []
-        for obj, x, y in LAID.get(room, []):
+        for obj, x, y, *more in LAID.get(room, []):
             self.laid_count += 1
-            made.append({"x": x, "y": y, "object": obj, "id": LAID_ID + self.laid_count})
+            entry = {"x": x, "y": y, "object": obj, "id": LAID_ID + self.laid_count}
+            if more:
+                entry.update(more[0])
+            made.append(entry)
         return made
 
     def to_reach(self, name):
@@ -673,6 +699,7 @@ def write(path, rooms):
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: placeholder_geometry.py EXIT_TABLE.json")
+    load_placements()
     world = World(json.loads(pathlib.Path(sys.argv[1]).read_text()))
     files = {path: json.loads(path.read_text())["rooms"]
              for path in sorted((DATA / "rooms").glob("*.json"))}
