@@ -202,6 +202,12 @@ MASKS = {"oSkeletonEnemyGuard": "sSkeletonMask", "oSkeletonEnemySniper": "sSkele
 WINTER_TILES = {"rmWinterForest02": (405, 13), "rmWinterForest03": (299, 2),
                 "rmWinterForest04": (402, 15), "rmWinterForest05": (144, 8)}
 
+# Ground raised where a room's own code needs it: room -> [(zone row, left, right, top)].
+# The bottom of the Deva arena (rmCity10) is the floor her fights lay, at y 672, and the rooms
+# beside it meet it at that height: rmCity10B whole, rmCity11 up to the street before its shrine.
+RAISED = {"rmCity10": [(2, 0, 320, 672)], "rmCity10B": [(0, 0, 320, 192)],
+          "rmCity11": [(0, 0, 128, 192)]}
+
 # More of the same tables, one file per part of the world, in tools/rooms/placements/*.json:
 #   "laid":      {room: [[object, x, y] or [object, x, y, {more instance members}]]}
 #   "scattered": {room: [[object, how many]]}
@@ -272,6 +278,10 @@ class Room:
         for row in range(self.rows):
             top = self.floor(row)
             heights = [top] * self.cells
+            for (r, x0, x1, raised) in RAISED.get(self.name, []):
+                if r == row:
+                    for c in range(x0 // TILE, min(self.cells, x1 // TILE)):
+                        heights[c] = min(heights[c], raised)
             merged = set()
             changed = True
             while changed:
