@@ -21,6 +21,10 @@ bool Among(const std::string& room, std::initializer_list<const char*> rooms) {
 bool GardenUnderground(const std::string& room) {
     return Starts(room, "rmGarden04");
 }
+// The garden above ground, and the credits room that shows it.
+bool UpperGarden(const std::string& room) {
+    return (Starts(room, "rmGarden") && !GardenUnderground(room)) || room == "rmStaffRoll6";
+}
 
 // One object made by room creation code: the rooms whose code makes it, and the rooms where
 // something else may make it too (left out of the check).
@@ -58,11 +62,7 @@ const Ambience kAmbience[] = {
                 Among(r, {"rmCastle04", "rmStaffRoll5"});
      },
      Nowhere},
-    {parallax_ob4,
-     [](const std::string& r) {
-         return (Starts(r, "rmGarden") && !GardenUnderground(r)) || r == "rmStaffRoll6";
-     },
-     Nowhere},
+    {parallax_ob4, UpperGarden, Nowhere},
     {parallax_ob5,
      [](const std::string& r) {
          return Among(r, {"rmCourtyard", "rmCastle10", "rmCastle13", "rmCastle23", "rmStaffRoll7"});
@@ -71,15 +71,9 @@ const Ambience kAmbience[] = {
     {stage1_particle_boss,
      [](const std::string& r) { return Starts(r, "rmForest") || r == "rmStaffRoll1"; }, Barrier},
     {ice_particle_boss,
-     [](const std::string& r) {
-         return Starts(r, "rmWinterForest") && r != "rmWinterForest01";
-     },
+     [](const std::string& r) { return Starts(r, "rmWinterForest") && r != "rmWinterForest01"; },
      Barrier},
-    {garden_stage_particle_boss,
-     [](const std::string& r) {
-         return (Starts(r, "rmGarden") && !GardenUnderground(r)) || r == "rmStaffRoll6";
-     },
-     Nowhere},
+    {garden_stage_particle_boss, UpperGarden, Nowhere},
     {stage4_particle_boss,
      [](const std::string& r) {
          return Starts(r, "rmCells") || GardenUnderground(r) ||
@@ -94,11 +88,11 @@ const Ambience kAmbience[] = {
      Nowhere},
     {stage2_particle_boss,
      [](const std::string& r) {
-         return Among(r, {"rmCity00",  "rmCity01",  "rmCity02",  "rmCity03",     "rmCity03B",
-                          "rmCity03C", "rmCity04",  "rmCity05",  "rmCity10",     "rmCity10B",
-                          "rmCity11",  "rmCity12",  "rmCity13",  "rmCity14",     "rmCity15",
-                          "rmCity15B", "rmCity16",  "rmCity16B", "rmCity19",     "rmCity22",
-                          "rmCity23",  "rmTest2",   "rmStaffRoll2"});
+         return Among(r,
+                      {"rmCity00", "rmCity01", "rmCity02", "rmCity03",  "rmCity03B",   "rmCity03C",
+                       "rmCity04", "rmCity05", "rmCity10", "rmCity10B", "rmCity11",    "rmCity12",
+                       "rmCity13", "rmCity14", "rmCity15", "rmCity15B", "rmCity16",    "rmCity16B",
+                       "rmCity19", "rmCity22", "rmCity23", "rmTest2",   "rmStaffRoll2"});
      },
      Nowhere},
 };
