@@ -1,7 +1,8 @@
 // The world's exit graph, read back from every room's own creation code: each exit leaves
 // from a zone on the room's edge of its side, arrives in a zone of an existing room, and the
 // room it leads to has the exit back, except the one-way drops; every room with exits is on
-// one road from the first forest room, but the rooms the game keeps aside.
+// one road from the first forest room, but the rooms the game keeps aside; and every boss
+// fight starts in a room on that road.
 #include "RoomCodeGame.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,20 @@ class RoomGraph : public RoomCodeGame {
         out << "\n}\n";
     }
 
+    // The rooms the exits reach from the first forest room (after ReadAll).
+    std::set<int32_t> Road() {
+        std::set<int32_t> reached = {rmForest01};
+        std::queue<int32_t> open;
+        open.push(rmForest01);
+        while (!open.empty()) {
+            const int32_t at = open.front();
+            open.pop();
+            for (const ExitRow& e : exits[at])
+                if (reached.insert(e.room).second) open.push(e.room);
+        }
+        return reached;
+    }
+
     std::map<int32_t, std::vector<ExitRow>> exits;
 };
 
@@ -134,15 +149,7 @@ TEST_F(RoomGraph, EveryExitHasAWayBackButTheOneWayOnes) {
 
 TEST_F(RoomGraph, TheWorldIsOneRoadFromTheFirstForestRoom) {
     ReadAll();
-    std::set<int32_t> reached = {rmForest01};
-    std::queue<int32_t> open;
-    open.push(rmForest01);
-    while (!open.empty()) {
-        const int32_t at = open.front();
-        open.pop();
-        for (const ExitRow& e : exits[at])
-            if (reached.insert(e.room).second) open.push(e.room);
-    }
+    const std::set<int32_t> reached = Road();
     // Every room with an exit of its own is on the road, but the rooms the game keeps aside.
     std::set<std::string> aside;
     for (const auto& [index, rows] : exits)
@@ -151,4 +158,40 @@ TEST_F(RoomGraph, TheWorldIsOneRoadFromTheFirstForestRoom) {
     // And no exit on the road leads into a room kept aside.
     for (int32_t at : reached)
         EXPECT_FALSE(kAside.count(Name(at))) << Name(at) << " is on the road";
+}
+
+// The objects that start the boss and miniboss fights (or are the miniboss herself), each in
+// its arena: every one stands inside a room the exits reach from the first forest room, so
+// every fight can be walked into.
+TEST_F(RoomGraph, EveryBossTriggerStandsInARoomOnTheRoad) {
+    const int32_t triggers[] = {oQueenTrigger,
+                                DuvaTrigger,
+                                RodoriTrigger,
+                                oChoirBossTrigger,
+                                oMosquitoBossController,
+                                oArsonistIntroController,
+                                oZidivuTrigger,
+                                oSilkTrigger,
+                                deva_intro_cutscene_controller,
+                                oRudodoz1Trigger,
+                                oRudodoz2Trigger,
+                                KnightMiniBossTrigger,
+                                oMinibossEro};
+    ReadAll();
+    const std::set<int32_t> road = Road();
+    for (const int32_t trigger : triggers) {
+        SCOPED_TRACE(game.objects[static_cast<size_t>(trigger)].name);
+        bool onRoad = false;
+        for (size_t index = 0; index < game.rooms.size(); ++index) {
+            const qfpack::Room& r = game.rooms[index];
+            for (const qfpack::RoomInstance& i : r.instances) {
+                if (i.object != trigger) continue;
+                SCOPED_TRACE(r.name);
+                EXPECT_TRUE(i.x >= 0 && i.x < r.width && i.y >= 0 && i.y < r.height)
+                    << "stands at (" << i.x << ", " << i.y << ")";
+                onRoad = onRoad || road.count(static_cast<int32_t>(index)) > 0;
+            }
+        }
+        EXPECT_TRUE(onRoad) << "in no room on the road";
+    }
 }

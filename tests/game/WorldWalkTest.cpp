@@ -35,12 +35,14 @@ constexpr int32_t kLeft = 0, kRight = 1, kUp = 2, kDown = 3;
 constexpr int kFramesPerExit = 4000;
 // The progress flags of the switches, levers and fights that open passages: the switches of
 // the forest wall and bridge, the paint area's doors, the castle shortcut, the courtyard's
-// gate, the knight beaten (the city wall), the floor of the city's boss arena broken, the
-// Arsonist beaten (his arena's way on to the last exile room), Silk beaten (her castle arena,
-// on the way west), Zidivu and Verazuva beaten (their fight closes the paint room they stand
-// in), and the mosquito's fight in the cells begun (its arena is closed only while it runs).
-constexpr int32_t kOpenedWays[] = {11,  17,  76,  77,  100, 102, 116,
-                                   137, 138, 139, 158, 165, 166, 167};
+// gate, Duva beaten (the forest arena on the way to the city), Rodori beaten (the church
+// arena before the room beyond it), the knight beaten (the city wall), the floor of the
+// city's boss arena broken, the Arsonist beaten (his arena's way on to the last exile room),
+// Silk beaten (her castle arena, on the way west), Zidivu and Verazuva beaten (their fight
+// closes the paint room they stand in), and the mosquito's fight in the cells begun (its
+// arena is closed only while it runs).
+constexpr int32_t kOpenedWays[] = {11,  14,  17,  61,  76,  77,  100, 102,
+                                   116, 137, 138, 139, 158, 165, 166, 167};
 
 const Var player_hp("player_hp"), player_maxhp("player_maxhp"), player_invul("player_invul"),
     sys_ingame("sys_ingame"), game_timer_on("game_timer_on"), cat("cat"), visible("visible"),
