@@ -22,8 +22,8 @@ namespace {
 const Var xstart("xstart"), ystart("ystart"), speed("speed"), direction("direction"),
     mask_index("mask_index"), step("step"), step3("step3"), pattern("pattern"), hp2("hp2"),
     alpha("alpha"), alpha2("alpha2"), dead("dead"), item_drop("item_drop"),
-    player_collide("player_collide"), poison_maxresist("poison_maxresist"),
-    boss_name("boss_name"), spd("spd"), xt("xt"), yt("yt"), angle("angle"), hv("hv");
+    player_collide("player_collide"), poison_maxresist("poison_maxresist"), boss_name("boss_name"),
+    spd("spd"), xt("xt"), yt("yt"), angle("angle"), hv("hv");
 const Var cutscene("cutscene"), bgm("bgm"), sys_bgm_volume("sys_bgm_volume"), bgmBoss4("bgmBoss4"),
     bgmBoss6("bgmBoss6"), item_queen("item_queen"), sys_inventory("sys_inventory"),
     ftDialogue("ftDialogue");

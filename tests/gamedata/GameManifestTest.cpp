@@ -1655,11 +1655,12 @@ TEST_F(GameManifest, ParallaxBackgroundsHaveTheirSizes) {
     const struct {
         const char* name;
         int32_t width, height;
-    } sizes[] = {{"bgSkulls", 64, 64},       {"background1", 320, 240},  {"background4", 320, 240},
-                 {"background0", 320, 240},  {"background5", 320, 240},  {"bgZovizCitySky", 320, 240},
-                 {"bgZovizCity1", 320, 240}, {"bgZovizCity3", 320, 240}, {"bgChurch1", 640, 240},
-                 {"bgChurch2", 640, 240},    {"bgPark", 320, 240},       {"bgPark2", 320, 240},
-                 {"bgCourtyard1", 320, 240}, {"bgCourtyard2", 320, 240}, {"bgBridge", 640, 240}};
+    } sizes[] = {
+        {"bgSkulls", 64, 64},       {"background1", 320, 240},  {"background4", 320, 240},
+        {"background0", 320, 240},  {"background5", 320, 240},  {"bgZovizCitySky", 320, 240},
+        {"bgZovizCity1", 320, 240}, {"bgZovizCity3", 320, 240}, {"bgChurch1", 640, 240},
+        {"bgChurch2", 640, 240},    {"bgPark", 320, 240},       {"bgPark2", 320, 240},
+        {"bgCourtyard1", 320, 240}, {"bgCourtyard2", 320, 240}, {"bgBridge", 640, 240}};
     for (const auto& b : sizes) {
         const int32_t i = IndexOf(s_game->backgrounds, b.name);
         ASSERT_GE(i, 0) << b.name;

@@ -81,8 +81,9 @@ TEST_F(SpriteArt, FrameBoxesGiveOneMaskPerFrame) {
     CSprite* snap = Sprite_Data(2);
     ASSERT_NE(snap, nullptr);
     ASSERT_EQ(snap->maskCount, 3);
-    EXPECT_EQ((std::vector<int32_t>{snap->bboxLeft, snap->bboxTop, snap->bboxRight, snap->bboxBottom}),
-              (std::vector<int32_t>{2, 1, 6, 4}));
+    EXPECT_EQ(
+        (std::vector<int32_t>{snap->bboxLeft, snap->bboxTop, snap->bboxRight, snap->bboxBottom}),
+        (std::vector<int32_t>{2, 1, 6, 4}));
     for (int32_t frame = 0; frame < 3; ++frame) {
         int32_t solid = 0;
         for (int32_t at = 0; at < 64; ++at)
