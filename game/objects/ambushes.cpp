@@ -237,8 +237,12 @@ const VarValue kCrateStart[] = {
 
 constexpr double kShakeFreeze = 30, kShakeSoundEvery = 5, kBurst = 60, kDogY = 224;
 
-// 0 to 3 splinters and the dog, which leaps out the frame after.
+// 0 to 3 splinters and the dog, which leaps out the frame after; once only (`flag`), as
+// the crate can be broken in the very step its shaking ends: its destroy event releases
+// then, and the rest of that step must not release again.
 void Release(CInstance* self, CInstance* other) {
+    if (flag(self) == 1) return;
+    flag(self) = 1;
     const Value splinters = floor(random(4));
     for (int i = 0; i < splinters.Int(); ++i)
         instance_create(self, other, x(self), y(self), oZovizProp4);
@@ -307,7 +311,6 @@ void vtl_Object_city_ambush1_Step_0(CInstance* self, CInstance* other) {
     if (mod(step(self), kShakeSoundEvery) == 1)
         Call(vtl_Script_playSound, self, other, sndBoxshake);
     if (step(self) == kBurst) {
-        flag(self) = 1;
         Release(self, other);
         instance_destroy(self, other);
     }
@@ -316,7 +319,7 @@ void vtl_Object_city_ambush1_Step_0(CInstance* self, CInstance* other) {
 // Broken before it burst: the contents come out now.
 void vtl_Object_city_ambush1_Destroy_0(CInstance* self, CInstance* other) {
     Event e(__func__);
-    if (flag(self) == 0) Release(self, other);
+    Release(self, other);
 }
 
 void vtl_Object_city_ambush1_Draw_0(CInstance* self, CInstance* other) {

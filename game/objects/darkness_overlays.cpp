@@ -6,9 +6,10 @@
 // while; an overlay set up while the light is on starts at 0.2.
 //
 // They are persistent and single: a second instance removes itself in its create event
-// (which still runs to its end). At every room end the overlay rests at its default
-// strength and frees its surface; the next room's first step makes a new one. Told to leave
-// (`byebye`), it goes in that step without a fade, freeing its surface.
+// (which still runs to its end, and frees the surface it made there). At every room end the
+// overlay rests at its default strength and frees its surface; the next room's first step
+// makes a new one. Told to leave (`byebye`), it goes in that step without a fade; however
+// it goes (also destroyed outright when a room clears every fog), its surface goes with it.
 #include "vtl.h"
 
 using namespace vtl;
@@ -46,6 +47,15 @@ bool IsSetUp(CInstance* self, const Overlay& overlay) {
     return overlay.setUpInCreate || flag(self) == 1;
 }
 
+// Frees the light surface if the overlay holds one that still stands (the room end or a
+// device reset may have freed it already). Before its set-up the plain darkness holds 0,
+// which is not its surface; an overlay removed at the start of its create holds nothing.
+void FreeLayer(CInstance* self, CInstance* other, const Overlay& overlay) {
+    const Value surface = light_surface(self);
+    if (!surface.IsReal() || !IsSetUp(self, overlay)) return;
+    if (surface_exists(self, other, surface)) surface_free(self, other, surface);
+}
+
 // The layer's start: weaker while the player's light is on, then the surface and the lights.
 void SetUpLayer(CInstance* self, CInstance* other) {
     if (instance_exists(self, other, oPlayer) && clarity_step(oPlayer) > 0)
@@ -56,7 +66,8 @@ void SetUpLayer(CInstance* self, CInstance* other) {
 void OverlayCreate(const char* entry, CInstance* self, CInstance* other, int32_t object) {
     Event e(entry);
     const Overlay& overlay = OverlayOf(object);
-    if (instance_number(self, other, object) > 1) instance_destroy(self, other);
+    const bool second = instance_number(self, other, object) > 1;
+    if (second) instance_destroy(self, other);
     if (!overlay.setUpInCreate) {
         show_debug_message(self, other, "Declaring light_surface");
         light_surface(self) = 0;
@@ -66,6 +77,8 @@ void OverlayCreate(const char* entry, CInstance* self, CInstance* other, int32_t
     byebye(self) = 0;
     if (overlay.setUpInCreate) {
         SetUpLayer(self, other);
+        // Its destroy event ran before there was a surface to free.
+        if (second) FreeLayer(self, other, overlay);
     } else {
         flag(self) = 0;
         step(self) = 0;
@@ -73,7 +86,8 @@ void OverlayCreate(const char* entry, CInstance* self, CInstance* other, int32_t
 }
 
 // The layer is redrawn also in the step in which the overlay leaves; the surface is freed
-// after that, so the redraw does not make a new one that nobody frees.
+// after that (the plain darkness here, saying so; the others in their destroy event), so the
+// redraw does not make a new one that nobody frees.
 void OverlayStep(const char* entry, CInstance* self, CInstance* other, int32_t object) {
     Event e(entry);
     const Overlay& overlay = OverlayOf(object);
@@ -87,12 +101,17 @@ void OverlayStep(const char* entry, CInstance* self, CInstance* other, int32_t o
     if (IsSetUp(self, overlay)) Call(vtl_Script_lightnessStep, self, other);
     if (byebye(self) == 1) image_alpha(self) -= kLeave;
     if (image_alpha(self) < 0) {
-        if (surface_exists(self, other, light_surface(self))) {
+        if (!overlay.setUpInCreate && surface_exists(self, other, light_surface(self))) {
             surface_free(self, other, light_surface(self));
             show_debug_message(self, other, "Freed light_surface.");
         }
         instance_destroy(self, other);
     }
+}
+
+void OverlayDestroy(const char* entry, CInstance* self, CInstance* other, int32_t object) {
+    Event e(entry);
+    FreeLayer(self, other, OverlayOf(object));
 }
 
 void OverlayRoomEnd(const char* entry, CInstance* self, CInstance* other) {
@@ -116,6 +135,16 @@ void vtl_Object_oDarkerDarknessFogFX_Create_0(CInstance* self, CInstance* other)
 }
 void vtl_Object_oChurchDarknessFogFX_Create_0(CInstance* self, CInstance* other) {
     OverlayCreate(__func__, self, other, oChurchDarknessFogFX);
+}
+
+void vtl_Object_oDarknessFogFX_Destroy_0(CInstance* self, CInstance* other) {
+    OverlayDestroy(__func__, self, other, oDarknessFogFX);
+}
+void vtl_Object_oDarkerDarknessFogFX_Destroy_0(CInstance* self, CInstance* other) {
+    OverlayDestroy(__func__, self, other, oDarkerDarknessFogFX);
+}
+void vtl_Object_oChurchDarknessFogFX_Destroy_0(CInstance* self, CInstance* other) {
+    OverlayDestroy(__func__, self, other, oChurchDarknessFogFX);
 }
 
 void vtl_Object_oDarknessFogFX_Step_0(CInstance* self, CInstance* other) {

@@ -4,6 +4,7 @@
 // their fog: every ten steps a burst of puffs, one per 16 x 16 cell of the gate, which the
 // gate draws itself (the puffs are invisible). A stuck arrow that lands in a gate is
 // swept away and leaves a red after-image.
+#include "scripts/fog_puffs.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -11,16 +12,14 @@ using namespace vtl;
 namespace {
 
 const Var x("x"), y("y"), id("id"), step("step"), rdm("rdm"), flag("flag"), alarm("alarm"),
-    image_xscale("image_xscale"), image_yscale("image_yscale"), image_angle("image_angle"),
-    image_alpha("image_alpha"), image_index("image_index"), sprite_index("sprite_index"),
-    sprite("sprite"), frame("frame"), angle("angle"), xscale("xscale"), yscale("yscale"),
-    clr("clr"), depthh("depthh");
+    image_xscale("image_xscale"), image_yscale("image_yscale"), image_index("image_index"),
+    sprite_index("sprite_index"), sprite("sprite"), frame("frame"), angle("angle"),
+    xscale("xscale"), yscale("yscale"), clr("clr"), depthh("depthh");
 
 constexpr double kBurstEvery = 10; // steps between bursts; the first comes on step 1
 constexpr double kCell = 16;       // pixels of a gate cell
 constexpr double kJitter = 8;      // a puff lies within this of its cell's centre
 constexpr double kMostSpread = 0.25;
-constexpr double kWhite = 16777215;
 constexpr double kNoone = -4;
 
 // The crest gate's approach zone, from its corner (fixed, whatever its scale), and its line.
@@ -31,17 +30,26 @@ constexpr double kLineAgain = 180; // steps before the line can show again
 constexpr int32_t kCrestCount = 95;
 constexpr int32_t kCrestGateOpened = 179;
 
-// The two gates. Fields: the puff object of the bursts, the share of a puff's alpha at
-// which the gate draws it, and whether the gate waits for the crest fragments.
+// The arena gate's puffs through the gates' script (at half their alpha); the crest gate's
+// at their full alpha.
+void DrawArenaPuff(CInstance* self, CInstance* other) {
+    Call(vtl_Script_drawFogGateFX, self, other);
+}
+void DrawCrestPuff(CInstance* self, CInstance* other) {
+    DrawFogPuff(self, other, 1);
+}
+
+// The two gates. Fields: the puff object of the bursts, how the gate draws one puff (run
+// as the puff), and whether the gate waits for the crest fragments.
 struct FogGate {
     int32_t puff;
-    double strength;
+    void (*drawPuff)(CInstance* self, CInstance* other);
     bool crest;
 };
 enum Member { kArenaGate, kCrestGate };
 constexpr FogGate kGates[] = {
-    {oFogGateFX, 0.5, false}, // oFogGate
-    {oFogGateFX2, 1, true},   // oFogGate2
+    {oFogGateFX, DrawArenaPuff, false}, // oFogGate
+    {oFogGateFX2, DrawCrestPuff, true}, // oFogGate2
 };
 
 void GateStart(CInstance* self, CInstance* other) {
@@ -110,19 +118,14 @@ void SweepArrow(const char* entry, CInstance* self, CInstance* other) {
 }
 
 // Every puff of the gate's kind, whichever gate made it, as three additive copies spread
-// by the puff's `rdm` about its own scale, at the gate's share of the puff's alpha.
+// by the puff's `rdm` about its own scale.
 void GateDraw(const char* entry, CInstance* self, CInstance* other, Member member) {
     Event e(entry);
     const FogGate& g = kGates[member];
     texture_set_interpolation(self, other, 1);
     draw_set_blend_mode(self, other, 1);
-    for (With w(self, other, g.puff); w.Next();) {
-        const Value spread[] = {rdm(self) * -0.5, -rdm(self), Value(rdm(self))};
-        for (const Value& d : spread)
-            draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self), y(self),
-                            image_xscale(self) + d, image_yscale(self) + d, image_angle(self),
-                            kWhite, image_alpha(self) * g.strength);
-    }
+    for (With w(self, other, g.puff); w.Next();)
+        g.drawPuff(self, other);
     draw_set_blend_mode(self, other, 0);
     texture_set_interpolation(self, other, 0);
 }

@@ -19,7 +19,7 @@ const Var x("x"), y("y"), mask_index("mask_index"), image_index("image_index"),
     maxhp("maxhp"), hp2("hp2"), dmg("dmg"), dead("dead"), alpha("alpha"), alpha2("alpha2"),
     shake_max("shake_max"), freeze("freeze"), can_ignore_dmg("can_ignore_dmg"),
     player_collide("player_collide"), poison("poison"), poison_immune("poison_immune"),
-    poison_resist("poison_resist"), poison_maxresist("poison_maxresist"), ftDialogue("ftDialogue"),
+    poison_resist("poison_resist"), poison_maxresist("poison_maxresist"), boss_name("boss_name"),
     item_drop("item_drop");
 const Var cutscene("cutscene"), sys_debug("sys_debug"), bgmBoss4("bgmBoss4"), bgmBoss6("bgmBoss6"),
     item_queen("item_queen");
@@ -95,7 +95,7 @@ void vtl_Object_oQueenBoss2_Create_0(CInstance* self, CInstance* other) {
     pattern(self) = 3;
     Call(vtl_Script_playMusic, self, other, bgmBoss4(global));
     SetValues(self, kQueenBoss2Start);
-    ftDialogue(self) = "";
+    boss_name(self) = ""; // her health bar shows no name
     dead(self) = 0;
     step(self) = -240;
     step3(self) = 0;

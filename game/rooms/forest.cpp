@@ -40,7 +40,8 @@ void OverlayUnderTheLayer(CInstance* self, CInstance* other) {
     Call(vtl_Script_playMusic, self, other, bgmForest(global));
 }
 
-// The camera stays on the point (0, 64) of a room two screens high.
+// The camera is held at the point (0, 64): in the one-screen clearing (320 x 240) and in
+// its two-screen-high draft, which runs the same code.
 void HoldCamera() {
     cam_focus(global) = 1;
     focus_x(global) = 0;

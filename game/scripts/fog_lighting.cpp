@@ -2,6 +2,7 @@
 // persistent singletons, so every room states its choice again: the fog it names is built
 // anew, every other fog is told to leave (it fades and removes itself), and the lighting
 // controller is replaced.
+#include "fog_puffs.h"
 #include "vtl.h"
 
 using namespace vtl;
@@ -81,15 +82,19 @@ RValue* vtl_Script_CreateLighting(CInstance* self, CInstance* other, RValue* res
     return s.Return();
 }
 
+void DrawFogPuff(CInstance* self, CInstance* other, double alphaShare) {
+    const Value spread[] = {rdm(self) * -0.5, -rdm(self), Value(rdm(self))};
+    for (const Value& d : spread)
+        draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self), y(self),
+                        image_xscale(self) + d, image_yscale(self) + d, image_angle(self), kWhite,
+                        image_alpha(self) * alphaShare);
+}
+
 // drawFogGateFX(): one particle of a fog gate as three additive copies at half alpha, spread
 // by the particle's scale jitter.
 RValue* vtl_Script_drawFogGateFX(CInstance* self, CInstance* other, RValue* result, int argc,
                                  RValue** argv) {
     Script s(__func__, result, argc, argv);
-    const Value spread[] = {rdm(self) * -0.5, -rdm(self), Value(rdm(self))};
-    for (const Value& d : spread)
-        draw_sprite_ext(self, other, sprite_index(self), image_index(self), x(self), y(self),
-                        image_xscale(self) + d, image_yscale(self) + d, image_angle(self), kWhite,
-                        image_alpha(self) * 0.5);
+    DrawFogPuff(self, other, 0.5);
     return s.Return();
 }

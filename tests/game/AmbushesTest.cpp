@@ -297,6 +297,22 @@ TEST_F(AmbushCrate, BrokenEarlyItReleasesAtOnceWithoutShaking) {
     EXPECT_EQ(Live(city_ambush1), 0);
 }
 
+// Broken in the very step its shaking ends (its hit points gone as its count reaches 60),
+// it goes once and releases its contents once.
+TEST_F(AmbushCrate, BrokenAsItBurstsItReleasesOnce) {
+    ASSERT_TRUE(StartAt());
+    CInstance* crate = Of(city_ambush1).at(0);
+    MovePlayer(320, 220);
+    h.Step(59);
+    ASSERT_DOUBLE_EQ(step(crate).Real(), 59);
+    ASSERT_EQ(Count(oEnemyDog), 0u);
+    hp(crate) = 0;
+    h.Step();
+    EXPECT_EQ(Live(city_ambush1), 0);
+    EXPECT_EQ(Count(oEnemyDog), 1u);
+    EXPECT_LE(Count(oZovizProp4), 3u);
+}
+
 // Still, it is drawn where it stands; shaking, it trembles by a pixel at most, up and left.
 TEST_F(AmbushCrate, ItTremblesOnlyWhileShaking) {
     ASSERT_TRUE(StartAt());

@@ -1,6 +1,7 @@
 // The darkness overlays: their strength as they start (with and without the player's light),
 // when the layer is set up, leaving without a fade when another fog kind takes the room,
-// room end, a surface lost on the way, and a second instance of one overlay.
+// destroyed outright, room end, a surface lost on the way, and a second instance of one
+// overlay; whichever way an overlay goes, its surface goes with it.
 #include "BuiltinRecorder.h"
 #include "EffectGame.h"
 
@@ -127,7 +128,53 @@ TEST_F(DarknessOverlays, AnotherKindRemovesItInItsNextStepWithoutAFadeAndFreesIt
         EXPECT_TRUE(CallsTo("surface_create").empty());
         EXPECT_TRUE(CallsTo("draw_surface_ext").empty()) << "never drawn fading";
         EXPECT_FALSE(SurfaceExists(surface));
-        EXPECT_EQ(Printed("Freed light_surface."), freed + 1);
+        // Only the plain darkness says so; the others free it in their destroy event.
+        EXPECT_EQ(Printed("Freed light_surface."), freed + (kind == 3 ? 1 : 0));
+    }
+}
+
+// Destroyed outright in the middle of a room (kind 99 clears every fog; a room that asks for
+// the kind again replaces the overlay), it takes its surface along. The plain darkness
+// destroyed before its first step has no surface yet, and the 0 it holds is left alone.
+TEST_F(DarknessOverlays, DestroyedOutrightItFreesItsSurface) {
+    struct Case {
+        int32_t kind, object;
+        double clearedBy; // the fog kind asked for next
+        int steps;        // steps the overlay ran before
+    };
+    const Case cases[] = {
+        {3, oDarknessFogFX, 99, 2},       {6, oDarkerDarknessFogFX, 99, 2},
+        {7, oChurchDarknessFogFX, 99, 0}, {7, oChurchDarknessFogFX, 7, 1},
+        {6, oDarkerDarknessFogFX, 6, 0},  {3, oDarknessFogFX, 3, 1},
+        {3, oDarknessFogFX, 99, 0},
+    };
+    Begin();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        SCOPED_TRACE(c.clearedBy);
+        SCOPED_TRACE(c.steps);
+        Fog(c.kind);
+        h.Step(c.steps);
+        CInstance* overlay = One(c.object);
+        ASSERT_NE(overlay, nullptr);
+        const Value surface = light_surface(overlay);
+        const bool made = c.kind != 3 || c.steps > 0;
+        EXPECT_EQ(SurfaceExists(surface), made);
+        WatchBuiltins({"surface_free", "surface_create"});
+        Fog(c.clearedBy);
+        EXPECT_FALSE(SurfaceExists(surface));
+        const std::vector<BuiltinCall> freed = CallsTo("surface_free");
+        ASSERT_EQ(freed.size(), made ? 1u : 0u) << "never the 0 of the plain darkness";
+        if (made) {
+            EXPECT_EQ(freed[0].args[0], surface.Real());
+        }
+        // A replacement makes its own (the plain darkness in its first step).
+        h.Step();
+        const size_t live = c.clearedBy == 99 ? 0u : 1u;
+        EXPECT_EQ(Count(c.object), live);
+        EXPECT_EQ(CallsTo("surface_create").size(), live);
+        Fog(99);
+        h.Step();
     }
 }
 
@@ -218,13 +265,18 @@ TEST_F(DarknessOverlays, ASecondInstanceOfAnOverlayRemovesItself) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.object);
         const size_t before = Printed("Created light_surface.");
+        WatchBuiltins({"surface_create", "surface_free"});
         const Value first = instance_create(caller, caller, 0, 0, c.object);
         instance_create(caller, caller, 0, 0, c.object);
         EXPECT_EQ(Printed("Created light_surface."), before + c.setUps);
+        // The second one's surface goes with it; the first keeps its own.
+        EXPECT_EQ(CallsTo("surface_create").size(), c.setUps);
+        EXPECT_EQ(CallsTo("surface_free").size(), c.setUps / 2);
         h.Step();
         const std::vector<CInstance*> left = Of(c.object);
         ASSERT_EQ(left.size(), 1u);
         EXPECT_EQ(id(left[0]).Real(), first.Real());
+        EXPECT_TRUE(SurfaceExists(light_surface(left[0])));
         Fog(99);
         h.Step();
     }

@@ -3,6 +3,7 @@
 // approach (the sealed line at most once per cooling, the crest scene once with all four
 // fragments, no gate once opened).
 #include "BareObjects.h"
+#include "ScriptRecorder.h"
 #include "TerrainGame.h"
 
 #include <cmath>
@@ -125,8 +126,18 @@ TEST_F(FogGates, ArenaGatesDrawEveryPuffAtHalfAlphaAndTheCrestGateAtFull) {
     ASSERT_TRUE(Boot());
     h.Step();
     WatchBuiltins({"draw_sprite_ext", "draw_set_blend_mode"});
+    WatchScript("drawFogGateFX", vtl_Script_drawFogGateFX);
     h.Step();
+    UnwatchScript(vtl_Script_drawFogGateFX);
     const double spread = rdm(h.Find(100004)).Real();
+    // The arena gates draw each puff through the gates' script, run as the puff.
+    std::multiset<double> puffs, scripted;
+    for (CInstance* puff : h.Instances(oFogGateFX))
+        for (int gate = 0; gate < 2; ++gate)
+            puffs.insert(id(puff).Real());
+    for (const ScriptCall& call : CallsOf("drawFogGateFX"))
+        scripted.insert(call.self);
+    EXPECT_EQ(scripted, puffs);
     std::vector<BuiltinCall> arena, crest;
     for (const BuiltinCall& c : CallsTo("draw_sprite_ext")) {
         if (c.args[0] == sprite155) arena.push_back(c);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -374,6 +375,34 @@ TEST_F(MosquitoBoss, TheBiteBoxRidesOnTheBossAndEndsWithTheBite) {
     EXPECT_EQ(sprite_index(boss).Int(), sMosquitoIdle);
     EXPECT_DOUBLE_EQ(step(boss).Real(), -99);
     EXPECT_EQ(CallsOf("mosquito_rng").size(), rolls + 1);
+}
+
+// The bite hurts only while the jaws close: frames 9 to 12 of its box have masks, the
+// wind-up before them and the recoil after none. A point in reach of all four (60 pixels
+// ahead of the boss, 70 below it) is touched in those frames alone, facing either way.
+TEST_F(MosquitoBoss, TheBiteBoxHurtsOnlyWhileTheJawsClose) {
+    for (const double way : {1.0, -1.0}) {
+        SCOPED_TRACE(way);
+        StartOver();
+        BootArena();
+        CInstance* boss = Boss();
+        facing(boss) = way;
+        const int32_t boxId = boss::Melee(boss, boss, oRuzozAttack).Int();
+        std::set<int32_t> seen, touched;
+        for (int lived = 0; lived < 200 && h.Find(boxId) != nullptr; ++lived) {
+            h.Step();
+            CInstance* box = h.Find(boxId);
+            if (box == nullptr) break;
+            ASSERT_DOUBLE_EQ(image_xscale(box).Real(), way);
+            const int32_t frame = static_cast<int32_t>(std::floor(image_index(box).Real()));
+            seen.insert(frame);
+            const Value hit = collision_point(box, box, x(box) + 60 * way, y(box) + 70,
+                                              oRuzozAttack, true, false);
+            if (hit.Int() == boxId) touched.insert(frame);
+        }
+        EXPECT_EQ(seen.size(), 19u);
+        EXPECT_EQ(touched, (std::set<int32_t>{9, 10, 11, 12}));
+    }
 }
 
 // A strike on the bite box passes while the boss is not hurt; while it is, or once the boss is

@@ -4,6 +4,7 @@
 // player), and her defeat: the reward only while the drop stands and never twice, her attacks
 // cleared, the flash and the second ending, and a pattern that still acts on that step.
 #include "BareObjects.h"
+#include "BuiltinRecorder.h"
 #include "FoeRoomGame.h"
 #include "ScriptRecorder.h"
 #include "SentenceStandIn.h"
@@ -21,10 +22,11 @@ namespace {
 const Var xstart("xstart"), ystart("ystart"), speed("speed"), direction("direction"),
     mask_index("mask_index"), step("step"), step3("step3"), pattern("pattern"), hp2("hp2"),
     alpha("alpha"), alpha2("alpha2"), dead("dead"), item_drop("item_drop"),
-    player_collide("player_collide"), poison_maxresist("poison_maxresist"),
-    ftDialogue("ftDialogue"), spd("spd"), xt("xt"), yt("yt"), angle("angle"), hv("hv");
+    player_collide("player_collide"), poison_maxresist("poison_maxresist"), boss_name("boss_name"),
+    spd("spd"), xt("xt"), yt("yt"), angle("angle"), hv("hv");
 const Var cutscene("cutscene"), bgm("bgm"), sys_bgm_volume("sys_bgm_volume"), bgmBoss4("bgmBoss4"),
-    bgmBoss6("bgmBoss6"), item_queen("item_queen"), sys_inventory("sys_inventory");
+    bgmBoss6("bgmBoss6"), item_queen("item_queen"), sys_inventory("sys_inventory"),
+    ftDialogue("ftDialogue");
 
 // Stand-ins for the two music streams: only the calls of the music scripts are looked at.
 constexpr double kBoss4 = -14, kBoss6 = -16;
@@ -146,7 +148,17 @@ TEST_F(QueenLastForm, SheAppearsUntouchableAndHarmless) {
     EXPECT_EQ(step(queen).Real(), -240);
     for (const Var* full : {&hp, &maxhp, &hp2})
         EXPECT_EQ((*full)(queen).Real(), 240) << full->Name();
-    EXPECT_STREQ(ftDialogue(queen).Get().Text(), "") << "no name on the health bar";
+    // Her health bar writes the empty text as her name (an unset name would print as
+    // "undefined"): the name and its five rim copies.
+    ASSERT_TRUE(boss_name(queen).Get().IsString());
+    EXPECT_STREQ(boss_name(queen).Get().Text(), "");
+    ftDialogue(global) = ftDialogue2; // the font the main controller makes
+    WatchBuiltins({"draw_text"});
+    Call(vtl_Script_draw_boss_healthbar, queen, queen);
+    const std::vector<BuiltinCall> names = CallsTo("draw_text");
+    ASSERT_EQ(names.size(), 6u);
+    for (const BuiltinCall& name : names)
+        EXPECT_EQ(name.texts.at(2), "");
     EXPECT_EQ(dmg(queen).Real(), 0);
     EXPECT_EQ(player_collide(queen).Real(), 0) << "the player's movement does not stop at her";
     EXPECT_EQ(poison_maxresist(queen).Real(), 150);

@@ -112,6 +112,10 @@ TEST_F(SilkAttacks, TheShotFliesPulsesAndLeavesPastTheMargin) {
     EXPECT_DOUBLE_EQ(dmg(shot).Real(), 10);
     EXPECT_DOUBLE_EQ(can_ignore_dmg(shot).Real(), 1);
     EXPECT_EQ(mask_index(shot).Int(), sSilkProjectileMask);
+    // Its hit area is the 10 x 10 box in the middle of the shot drawn about its centre.
+    EXPECT_EQ((std::vector<double>{bbox_left(shot).Real(), bbox_top(shot).Real(),
+                                   bbox_right(shot).Real(), bbox_bottom(shot).Real()}),
+              (std::vector<double>{300 - 5, 100 - 5, 300 + 4, 100 + 4}));
     EXPECT_NEAR(speed(shot).Real(), 1.5, 1e-9);
     EXPECT_NEAR(direction(shot).Real(), point_direction(300, 100, 600, kFloorTop - 16).Real(),
                 1e-4);

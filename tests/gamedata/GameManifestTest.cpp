@@ -1286,7 +1286,7 @@ const SpriteSize kSpriteSizes[] = {
     {"sZidivuAttack4", 80, 48, 18, 40, 24},
     {"sBigCenteredArrowMask", 64, 64, 1, 32, 32},
     {"sSilkProjectile", 24, 24, 2, 12, 12},
-    {"sSilkProjectileMask", 24, 24, 0, 0, 0},
+    {"sSilkProjectileMask", 24, 24, 0, 12, 12}, // its 10 x 10 box on the shot's centre
     {"sSilkWisp", 8, 8, 0, 0, 0},
     {"sSilkBatAttack", 32, 32, 3, 0, 0},
     {"sprite172", 16, 16, 0, 0, 0},
@@ -1645,6 +1645,27 @@ TEST_F(GameManifest, SpritesHaveTheirSizesAndOrigins) {
         if (s.frames > 0) {
             EXPECT_EQ(sprite.frames, s.frames) << s.name;
         }
+    }
+}
+
+// The pictures of the parallax layers: 320 wide and 240 high (the fill below a layer copies
+// its row 238 across the view's 320 pixels), but for the three wide ones and the small tile
+// of skulls.
+TEST_F(GameManifest, ParallaxBackgroundsHaveTheirSizes) {
+    const struct {
+        const char* name;
+        int32_t width, height;
+    } sizes[] = {
+        {"bgSkulls", 64, 64},       {"background1", 320, 240},  {"background4", 320, 240},
+        {"background0", 320, 240},  {"background5", 320, 240},  {"bgZovizCitySky", 320, 240},
+        {"bgZovizCity1", 320, 240}, {"bgZovizCity3", 320, 240}, {"bgChurch1", 640, 240},
+        {"bgChurch2", 640, 240},    {"bgPark", 320, 240},       {"bgPark2", 320, 240},
+        {"bgCourtyard1", 320, 240}, {"bgCourtyard2", 320, 240}, {"bgBridge", 640, 240}};
+    for (const auto& b : sizes) {
+        const int32_t i = IndexOf(s_game->backgrounds, b.name);
+        ASSERT_GE(i, 0) << b.name;
+        EXPECT_EQ(s_game->backgrounds[i].width, b.width) << b.name;
+        EXPECT_EQ(s_game->backgrounds[i].height, b.height) << b.name;
     }
 }
 

@@ -47,7 +47,9 @@ TEST_F(SpriteArt, FrameBoxesGiveOneMaskPerFrame) {
         {"name": "sprSwing", "width": 16, "height": 8, "frames": 3, "separate_masks": true,
          "frame_bboxes": [[0, 0, 3, 7], [4, 2, 11, 5], [12, 0, 15, 7]]},
         {"name": "sprRound", "width": 8, "height": 8, "frames": 2, "precise": true, "separate_masks": true,
-         "shape": "ellipse", "frame_bboxes": [[0, 0, 7, 7], [2, 2, 5, 5]]}]})");
+         "shape": "ellipse", "frame_bboxes": [[0, 0, 7, 7], [2, 2, 5, 5]]},
+        {"name": "sprSnap", "width": 8, "height": 8, "frames": 3, "precise": true, "separate_masks": true,
+         "frame_bboxes": [null, [2, 1, 6, 4], [0, 0, -1, -1]]}]})");
     ASSERT_TRUE(Load(qfpack::Game_Write(game)));
 
     CSprite* swing = Sprite_Data(0);
@@ -73,6 +75,26 @@ TEST_F(SpriteArt, FrameBoxesGiveOneMaskPerFrame) {
     EXPECT_NE(round->masks[0].bytes[3 * 8 + 0], 0);
     EXPECT_EQ(round->masks[1].bytes[3 * 8 + 0], 0);
     EXPECT_NE(round->masks[1].bytes[3 * 8 + 3], 0);
+
+    // Frames without a box (null, or right < left) have no art and empty masks; the sprite's
+    // box is the one frame's that has one.
+    CSprite* snap = Sprite_Data(2);
+    ASSERT_NE(snap, nullptr);
+    ASSERT_EQ(snap->maskCount, 3);
+    EXPECT_EQ(
+        (std::vector<int32_t>{snap->bboxLeft, snap->bboxTop, snap->bboxRight, snap->bboxBottom}),
+        (std::vector<int32_t>{2, 1, 6, 4}));
+    for (int32_t frame = 0; frame < 3; ++frame) {
+        int32_t solid = 0;
+        for (int32_t at = 0; at < 64; ++at)
+            solid += snap->masks[frame].bytes[at] != 0 ? 1 : 0;
+        EXPECT_EQ(solid, frame == 1 ? 5 * 4 : 0) << frame;
+        const qfpack::ArtImage art = qfpack::Art_SpriteFrame(game.sprites[2], frame);
+        int32_t opaque = 0;
+        for (size_t at = 3; at < art.rgba.size(); at += 4)
+            opaque += art.rgba[at] != 0 ? 1 : 0;
+        EXPECT_EQ(opaque, frame == 1 ? 5 * 4 : 0) << frame;
+    }
 }
 
 TEST_F(SpriteArt, PlaceholderArtShowsWhatItIs) {

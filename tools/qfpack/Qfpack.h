@@ -336,6 +336,9 @@ private:
     std::shared_ptr<std::vector<Frame>> m_frames;
 };
 
+// A sprite frame box that holds nothing (the frame has no art and an empty mask).
+inline constexpr std::array<int32_t, 4> kNoFrameBox{0, 0, -1, -1};
+
 // SPRT entry, normal form.
 struct Sprite {
     bool empty = false; // an empty slot (offset 0)
@@ -357,7 +360,8 @@ struct Sprite {
     std::vector<std::vector<std::string>> masks;
     // Per-frame boxes {left, top, right, bottom} (inclusive, frame pixels), one per frame or
     // none: frame f's shape fills its box, and with separate masks a sprite that is not
-    // precise gets one mask per frame of that frame's box.
+    // precise gets one mask per frame of that frame's box. A box with right < left (or
+    // bottom < top), such as kNoFrameBox, is empty: the frame has no art and an empty mask.
     std::vector<std::array<int32_t, 4>> frameBoxes;
     // Placeholder art that says what it is: a darker outline around the shape and the frame
     // number in small digits in its middle (colours only: masks and boxes are unchanged).

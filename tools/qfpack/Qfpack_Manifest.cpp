@@ -698,8 +698,9 @@ private:
                 }
             }
             if (json_object* boxes = Member(o, "frame_bboxes")) {
+                // null: a frame with no art, and so an empty mask.
                 ForEach(boxes, At(w, "frame_bboxes"), [&](json_object* box, const std::string& at) {
-                    sprite.frameBoxes.push_back(Box(box, at));
+                    sprite.frameBoxes.push_back(box == nullptr ? kNoFrameBox : Box(box, at));
                 });
                 if (static_cast<int32_t>(sprite.frameBoxes.size()) != sprite.frames)
                     Fail(At(w, "frame_bboxes"), "one box per frame: " +
