@@ -248,8 +248,13 @@ TEST_F(FrontPaintRooms, TheTestRoomsSetUpTheirPlacedInstances) {
 TEST_F(FrontPaintRooms, TheCellsTestPlatformsCarryTheirOwnLights) {
     Start();
     Enter(rmCellsTest);
-    const std::vector<CInstance*> lights = h.Instances(parent_lightsource);
-    ASSERT_EQ(lights.size(), 2u);
+    // Two lights tied to the platforms (the room's lamps carry lights of their own).
+    const std::vector<CInstance*> platforms = h.Instances(oHMovingPlat);
+    int tied = 0;
+    for (CInstance* light : h.Instances(parent_lightsource))
+        for (CInstance* plat : platforms)
+            if (parent(light).Real() == id(plat).Real()) ++tied;
+    ASSERT_EQ(tied, 2);
     for (double at_x : {208.0, 352.0}) {
         CInstance* plat = PlacedAt(oHMovingPlat, at_x, 176);
         ASSERT_NE(plat, nullptr);

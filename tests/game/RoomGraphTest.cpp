@@ -1,8 +1,9 @@
 // The world's exit graph, read back from every room's own creation code: each exit leaves
 // from a zone on the room's edge of its side, arrives in a zone of an existing room, and the
 // room it leads to has the exit back, except the one-way drops; every room with exits is on
-// one road from the first forest room, but the rooms the game keeps aside; and every boss
-// fight starts in a room on that road.
+// one road from the first forest room, but the rooms the game keeps aside; every boss fight
+// starts in a room on that road; and every locked door and gate on it is opened by what the
+// road reaches before it.
 #include "RoomCodeGame.h"
 
 #include <gtest/gtest.h>
@@ -194,4 +195,98 @@ TEST_F(RoomGraph, EveryBossTriggerStandsInARoomOnTheRoad) {
         }
         EXPECT_TRUE(onRoad) << "in no room on the road";
     }
+}
+
+// Every locked way stands across an exit, and what opens it is placed on the road without
+// going through it: the locked doors, each opened by a key that an item sparkle or a
+// character hands over, and the crest gate, opened by the four crest fragments. A way opened
+// counts as open for the ways after it.
+TEST_F(RoomGraph, EveryLockedWayIsOpenedByWhatTheRoadReachesBeforeIt) {
+    struct Lock {
+        int32_t object;               // the door or gate
+        std::vector<int32_t> openers; // the objects the heroine must reach first
+    };
+    const Lock locks[] = {
+        {oChurchLockedDoor, {oCotillardNPC}},
+        {oFloristLockedDoor, {ct_sparkle11}},
+        {oGardenLockedDoor, {ct_sparkle11}},
+        {oCinderLockedDoor, {ct_sparkle16}},
+        {oChoirLockedDoor, {ct_sparkle10}}, // the soft velvet the choir takes
+        {oFogGate2, {CrestFrag01, CrestFrag02, CrestFrag03, CrestFrag04}},
+    };
+    ReadAll();
+    const auto roomsOf = [&](int32_t object) {
+        std::set<int32_t> in;
+        for (size_t r = 0; r < game.rooms.size(); ++r)
+            for (const qfpack::RoomInstance& i : game.rooms[r].instances)
+                if (i.object == object) in.insert(static_cast<int32_t>(r));
+        return in;
+    };
+    // The exit each lock closes: the side exit of its row on the side of the room it stands.
+    struct Closed {
+        int32_t room;
+        ExitRow exit;
+    };
+    std::vector<Closed> closed;
+    for (const Lock& lock : locks) {
+        SCOPED_TRACE(lock.object);
+        const std::set<int32_t> rooms = roomsOf(lock.object);
+        ASSERT_EQ(rooms.size(), 1u);
+        const int32_t room = *rooms.begin();
+        const qfpack::Room& r = game.rooms[static_cast<size_t>(room)];
+        for (const qfpack::RoomInstance& i : r.instances) {
+            if (i.object != lock.object) continue;
+            const int32_t side = i.x < static_cast<int32_t>(r.width) / 2 ? kLeft : kRight;
+            const int32_t row = static_cast<int32_t>(i.y) / kZoneHeight;
+            bool found = false;
+            for (const ExitRow& e : exits[room])
+                if (e.side == side && e.y == row) {
+                    closed.push_back({room, e});
+                    found = true;
+                }
+            EXPECT_TRUE(found) << Name(room) << ": no exit " << kSides[side] << " in row " << row;
+        }
+        for (int32_t opener : lock.openers)
+            EXPECT_FALSE(roomsOf(opener).empty()) << "no room places " << opener;
+    }
+    ASSERT_EQ(closed.size(), std::size(locks));
+    // Whether the way from `from` by exit `e` goes through a closed lock, either way.
+    const auto shut = [&](int32_t from, const ExitRow& e, const std::vector<bool>& open) {
+        for (size_t k = 0; k < closed.size(); ++k) {
+            if (open[k]) continue;
+            const Closed& c = closed[k];
+            if (from == c.room && e == c.exit) return true;
+            if (e.room == c.room && e.side == Opposite(c.exit.side) && e.to_x == c.exit.x &&
+                e.to_y == c.exit.y)
+                return true;
+        }
+        return false;
+    };
+    std::vector<bool> open(closed.size(), false);
+    for (bool more = true; more;) {
+        std::set<int32_t> reached = {rmForest01};
+        std::queue<int32_t> next;
+        next.push(rmForest01);
+        while (!next.empty()) {
+            const int32_t at = next.front();
+            next.pop();
+            for (const ExitRow& e : exits[at])
+                if (!shut(at, e, open) && reached.insert(e.room).second) next.push(e.room);
+        }
+        more = false;
+        for (size_t k = 0; k < closed.size(); ++k) {
+            if (open[k]) continue;
+            bool all = true;
+            for (int32_t opener : locks[k].openers) {
+                bool one = false;
+                for (int32_t room : roomsOf(opener))
+                    one = one || reached.count(room);
+                all = all && one;
+            }
+            if (all) open[k] = more = true;
+        }
+    }
+    for (size_t k = 0; k < closed.size(); ++k)
+        EXPECT_TRUE(open[k]) << Name(closed[k].room) << ": the lock " << locks[k].object
+                             << " is never opened";
 }

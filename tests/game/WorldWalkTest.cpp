@@ -535,6 +535,8 @@ TEST_F(WorldWalk, ThingsPlacedHighAreReachedByJumpingUpThePlatformsBelow) {
         {rmChurch17, oCotCat},        //
         {rmCity03, PressurePlate2},   // in the second row
         {rmForest15, oTriangleBug2},  // on a block: the ground's steps lead up
+        {rmForest12F, VitFrag5},      // the fragments hang above the floor
+        {rmCells19, CrestFrag02},     //
     };
     Start();
     BeginAt(rmForest01, 320, kFloor);

@@ -535,7 +535,9 @@ class World:
                     y = ground - (bottom + 1 - oy)
                 if how is None:
                     taken.append((zy, x0, x0 + width))
-                entry = {"x": x0 - left + ox, "y": y, "object": obj,
+                # An object its create event moves is placed that far back.
+                dx, dy = MOVED_AT_CREATE.get(obj, (0, 0))
+                entry = {"x": x0 - left + ox - dx, "y": y - dy, "object": obj,
                          "id": PLACED_ID + len(self.placed) + 1}
                 self.placed.append(entry)
                 room.kept.append(entry)
