@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,8 +24,7 @@ constexpr int kFramesToWalk = 1500;
 const Var player_hp("player_hp"), player_maxhp("player_maxhp"), player_invul("player_invul"),
     game_timer_on("game_timer_on"), grounded("grounded"), key_left("key_left"),
     key_right("key_right"), key_jump("key_jump"), key_attack("key_attack"), bbox_left("bbox_left"),
-    bbox_right("bbox_right"), facing("facing"), step2("step2"), mask_index("mask_index"),
-    image_angle("image_angle"), attack("attack"), sprite_index("sprite_index"),
+    bbox_right("bbox_right"), step2("step2"), mask_index("mask_index"), image_angle("image_angle"),
     x_vel("x_vel"), y_vel("y_vel");
 
 class OpenersInPlay : public RoomCodeGame {
@@ -99,8 +97,8 @@ class OpenersInPlay : public RoomCodeGame {
             const double px = x(p).Real();
             // QF_OPENER_TRACE=1 prints every frame of the walk, to see where she sticks.
             if (std::getenv("QF_OPENER_TRACE"))
-                std::printf("frame %d: room %d (%.1f, %.1f) grounded %g\n", frame, h.RoomIndex(), px,
-                            y(p).Real(), grounded(p).Real());
+                std::printf("frame %d: room %d (%.1f, %.1f) grounded %g\n", frame, h.RoomIndex(),
+                            px, y(p).Real(), grounded(p).Real());
             stuck = grounded(p) != 0 && std::abs(px - lastX) < 0.01 ? stuck + 1 : 0;
             lastX = px;
             if (stuck > 2 && jumping == 0) jumping = 16;
@@ -163,6 +161,7 @@ struct InRoom {
 };
 
 TEST_F(OpenersInPlay, AStruckOpenerOpensTheGateOfItsRoom) {
+    // clang-format off
     const std::vector<InRoom> cases = {
         {"the forest wall", rmForest11, 16, 0, {{Switch1, 11}}, 130, ArabellaWall1, Opens::Sinks},
         {"the forest bridge", rmForest05B, 48, 0, {{Switch2, 17}}, 130, ArabellaBridge1,
@@ -176,6 +175,7 @@ TEST_F(OpenersInPlay, AStruckOpenerOpensTheGateOfItsRoom) {
         {"the castle shortcut", rmCastle12, 16, 1, {{oLever5, 139}}, 60, oCastleShortcutdoor,
          Opens::SlidesRight},
     };
+    // clang-format on
     for (const InRoom& c : cases) {
         SCOPED_TRACE(c.name);
         Arrive(c.room, c.at_x, c.row);
@@ -192,47 +192,66 @@ TEST_F(OpenersInPlay, AStruckOpenerOpensTheGateOfItsRoom) {
         for (size_t i = 0; i < gates.size(); ++i) {
             CInstance* g = gates[i];
             switch (c.opens) {
-            case Opens::Sinks: EXPECT_GT(y(g).Real(), closed[i].second); break;
-            case Opens::Rises: EXPECT_LT(y(g).Real(), closed[i].second); break;
-            case Opens::SlidesRight: EXPECT_GT(x(g).Real(), closed[i].first); break;
-            case Opens::Swings: EXPECT_EQ(mask_index(g).Int(), sNothing) << "still blocks"; break;
+            case Opens::Sinks:
+                EXPECT_GT(y(g).Real(), closed[i].second);
+                break;
+            case Opens::Rises:
+                EXPECT_LT(y(g).Real(), closed[i].second);
+                break;
+            case Opens::SlidesRight:
+                EXPECT_GT(x(g).Real(), closed[i].first);
+                break;
+            case Opens::Swings:
+                EXPECT_EQ(mask_index(g).Int(), sNothing) << "still blocks";
+                break;
             }
         }
     }
 }
 
-TEST_F(OpenersInPlay, TheCastleLeverLowersTheCourtyardGateForTheWayBack) {
-    Arrive(rmCastle07, 620, 0);
-    ASSERT_TRUE(WalkUpAndStrike(One(Lever4), 138));
-    ASSERT_TRUE(WalkOutInto(-1, rmCourtyard));
-    Run(2);
-    CInstance* gate = One(oCastleGate);
-    ASSERT_NE(gate, nullptr);
-    EXPECT_EQ(image_angle(gate).Real(), 0) << "lies flat";
-}
+// Each lever whose gate stands in the next room: the heroine strikes it where she comes in,
+// walks out by the room's `toward` edge (-1 left, 1 right) into room `into`, and finds the
+// gate open (or opening) there: `opened` checks the room's instances of `gate`.
+struct NextRoom {
+    const char* name;
+    int32_t room;
+    double at_x;
+    int32_t lever, flag, toward, into, gate;
+    std::function<void(const std::vector<CInstance*>& gates)> opened;
+};
 
-TEST_F(OpenersInPlay, TheGalleryLeverOpensTheMetalDoorOfTheRoomBefore) {
-    Arrive(rmPaint29, 16, 0);
-    ASSERT_TRUE(WalkUpAndStrike(One(Lever3), 137));
-    ASSERT_TRUE(WalkOutInto(-1, rmPaint28));
-    Run(60);
-    CInstance* door = One(oPinaMetalDoor);
-    ASSERT_NE(door, nullptr);
-    EXPECT_GT(x(door).Real(), xstart(door).Real()) << "slides open";
-}
-
-TEST_F(OpenersInPlay, TheExileLeverStopsTheSpikedBallsOfTheNextRoom) {
-    Arrive(rmExile14, 300, 0);
-    ASSERT_TRUE(WalkUpAndStrike(One(Lever1), 135));
-    ASSERT_TRUE(WalkOutInto(1, rmExile13));
-    const std::vector<CInstance*> chains = h.Instances(oChain2);
-    ASSERT_EQ(chains.size(), 2u);
-    std::vector<double> before;
-    for (CInstance* c : chains)
-        before.push_back(step2(c).Real());
-    Run(30);
-    for (size_t i = 0; i < chains.size(); ++i)
-        EXPECT_EQ(step2(chains[i]).Real(), before[i]) << "the chain's cycle stands";
+TEST_F(OpenersInPlay, AStruckLeverOpensTheGateOfTheNextRoom) {
+    const auto chainsStand = [&](const std::vector<CInstance*>& chains) {
+        ASSERT_EQ(chains.size(), 2u);
+        std::vector<double> before;
+        for (CInstance* c : chains)
+            before.push_back(step2(c).Real());
+        Run(30);
+        for (size_t i = 0; i < chains.size(); ++i)
+            EXPECT_EQ(step2(chains[i]).Real(), before[i]) << "the chain's cycle stands";
+    };
+    const std::vector<NextRoom> cases = {
+        {"the courtyard gate", rmCastle07, 620, Lever4, 138, -1, rmCourtyard, oCastleGate,
+         [&](const std::vector<CInstance*>& gates) {
+             ASSERT_EQ(gates.size(), 1u);
+             EXPECT_EQ(image_angle(gates[0]).Real(), 0) << "lies flat";
+         }},
+        {"the gallery's metal door", rmPaint29, 16, Lever3, 137, -1, rmPaint28, oPinaMetalDoor,
+         [&](const std::vector<CInstance*>& gates) {
+             ASSERT_EQ(gates.size(), 1u);
+             Run(60);
+             EXPECT_GT(x(gates[0]).Real(), xstart(gates[0]).Real()) << "slides open";
+         }},
+        {"the exile's spiked balls", rmExile14, 300, Lever1, 135, 1, rmExile13, oChain2,
+         chainsStand},
+    };
+    for (const NextRoom& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arrive(c.room, c.at_x, 0);
+        ASSERT_TRUE(WalkUpAndStrike(One(c.lever), c.flag));
+        ASSERT_TRUE(WalkOutInto(c.toward, c.into));
+        c.opened(h.Instances(c.gate));
+    }
 }
 
 } // namespace
