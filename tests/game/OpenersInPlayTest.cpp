@@ -1,0 +1,257 @@
+// The levers and switches where the rooms place them, thrown in play: the heroine comes into
+// the opener's room from the side the way there leads in, walks up to it, strikes it with her
+// own attack, and the wall, door, gate, bridge, trapdoor or chains it works open (or stop), in
+// the same room or when she walks on into the next.
+#include "RoomCodeGame.h"
+#include "host/gfx/recording_log.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace vtl;
+
+namespace {
+
+constexpr int32_t kZoneHeight = 240, kFloor = 224;
+constexpr int kFramesToWalk = 1500;
+
+const Var player_hp("player_hp"), player_maxhp("player_maxhp"), player_invul("player_invul"),
+    game_timer_on("game_timer_on"), grounded("grounded"), key_left("key_left"),
+    key_right("key_right"), key_jump("key_jump"), key_attack("key_attack"), bbox_left("bbox_left"),
+    bbox_right("bbox_right"), step2("step2"), mask_index("mask_index"), image_angle("image_angle"),
+    x_vel("x_vel"), y_vel("y_vel");
+
+class OpenersInPlay : public RoomCodeGame {
+  protected:
+    void SetUp() override {
+        playerFrame = true;
+        RoomCodeGame::SetUp();
+        gfx::Recording_KeepLog(false);
+        Start();
+    }
+
+    // A playthrough in `room` with every progress flag as a new game has them, the heroine
+    // made standing on the floor of zone row `row` at x `at_x`.
+    void Arrive(int32_t room, double at_x, int32_t row) {
+        sys_ingame(global) = 1;
+        game_timer_on(global) = 1;
+        room_goto(main, main, room);
+        // The heroine lives on from room to room: made once, then put where she comes in.
+        const double at_y = row * kZoneHeight + kFloor;
+        CInstance* made = Player();
+        if (!made) made = h.Find(instance_create(main, main, at_x, at_y, oPlayer).Int());
+        x(made) = at_x;
+        y(made) = at_y;
+        x_vel(made) = 0;
+        y_vel(made) = 0;
+        grounded(made) = 1;
+        cat(made) = 0;
+        item(made) = 0;
+        player_hp(global) = player_maxhp(global);
+        Call(vtl_Script_inventoryClear, main, main);
+        Call(vtl_Script_resetEvents, main, main);
+        Call(vtl_Script_reloadSentences, main, main);
+        h.Step(1);
+        ASSERT_EQ(h.RoomIndex(), room);
+        main = h.Instances(oMain).at(0);
+    }
+    CInstance* Player() const {
+        const std::vector<CInstance*> players = h.Instances(oPlayer);
+        return players.empty() ? nullptr : players[0];
+    }
+    void Hold(int32_t vk, bool down) {
+        if (down) {
+            h.KeyDown(vk);
+        } else {
+            h.KeyUp(vk);
+        }
+    }
+    // One frame holding left or right (`toward` -1 or 1, 0 neither) and, when `jump`, the
+    // jump key; the heroine kept unhurt.
+    void StepHolding(int32_t toward, bool jump) {
+        player_invul(global) = 30;
+        player_hp(global) = player_maxhp(global);
+        Hold(key_left(global).Int(), toward < 0);
+        Hold(key_right(global).Int(), toward > 0);
+        Hold(key_jump(global).Int(), jump);
+        h.Step();
+    }
+    // Walks toward `target` x until `arrived` holds, jumping whatever step stops her; in the
+    // air she lets go once she is over `target`, to come down on it. Whether it came to hold.
+    bool WalkUntil(double target, const std::function<bool()>& arrived) {
+        double lastX = -1;
+        int stuck = 0, jumping = 0;
+        for (int frame = 0; frame < kFramesToWalk; ++frame) {
+            if (arrived()) {
+                StepHolding(0, false);
+                return true;
+            }
+            CInstance* p = Player();
+            if (!p) return false;
+            const double px = x(p).Real();
+            // QF_OPENER_TRACE=1 prints every frame of the walk, to see where she sticks.
+            if (std::getenv("QF_OPENER_TRACE"))
+                std::printf("frame %d: room %d (%.1f, %.1f) grounded %g\n", frame, h.RoomIndex(),
+                            px, y(p).Real(), grounded(p).Real());
+            stuck = grounded(p) != 0 && std::abs(px - lastX) < 0.01 ? stuck + 1 : 0;
+            lastX = px;
+            if (stuck > 2 && jumping == 0) jumping = 16;
+            const bool over = grounded(p) == 0 && std::abs(px - target) < 3;
+            StepHolding(over ? 0 : target < px ? -1 : 1, jumping > 1);
+            if (jumping > 0) --jumping;
+        }
+        return arrived();
+    }
+    // Walks up to the opener until she stands over its middle (on a switch, over a lever
+    // set into the floor), and strikes it until its flag is set; whether it was. Her blow
+    // reaches from her feet down, into what she stands on or over.
+    bool WalkUpAndStrike(CInstance* opener, int32_t flag) {
+        if (!opener) return false;
+        const double left = bbox_left(opener).Real(), right = bbox_right(opener).Real();
+        const double centre = (left + right + 1) / 2;
+        const bool near = WalkUntil(centre, [&] {
+            CInstance* p = Player();
+            return p && grounded(p) != 0 && x(p).Real() > left + 2 && x(p).Real() < right - 2;
+        });
+        EXPECT_TRUE(near) << "she never came up to it";
+        for (int frame = 0; frame < 120 && event[flag] != 1; ++frame) {
+            Hold(key_attack(global).Int(), frame % 8 == 0);
+            StepHolding(0, false);
+        }
+        Hold(key_attack(global).Int(), false);
+        return event[flag] == 1;
+    }
+    // The one instance of `object` in the room.
+    CInstance* One(int32_t object) const {
+        const std::vector<CInstance*> all = h.Instances(object);
+        return all.size() == 1 ? all[0] : nullptr;
+    }
+    // Walks out of the room by its left or right edge (`toward` -1 or 1) into room `to`.
+    bool WalkOutInto(int32_t toward, int32_t to) {
+        const int32_t from = h.RoomIndex();
+        const bool out = WalkUntil(toward < 0 ? -100 : 1e6, [&] { return h.RoomIndex() != from; });
+        main = h.Instances(oMain).at(0);
+        return out && h.RoomIndex() == to;
+    }
+    void Run(int frames) {
+        for (int i = 0; i < frames; ++i)
+            StepHolding(0, false);
+    }
+};
+
+// Each opener whose gate stands in its own room: where the heroine comes in (the room, the x
+// and the zone row she arrives at), the openers in the order she strikes them and their flags,
+// and how the gate shows that it opens some frames after the last strike.
+enum class Opens { Sinks, Rises, SlidesRight, Swings };
+struct InRoom {
+    const char* name;
+    int32_t room;
+    double at_x;
+    int32_t row;
+    std::vector<std::pair<int32_t, int32_t>> openers; // (object, flag)
+    int frames;
+    int32_t gate;
+    Opens opens;
+};
+
+TEST_F(OpenersInPlay, AStruckOpenerOpensTheGateOfItsRoom) {
+    // clang-format off
+    const std::vector<InRoom> cases = {
+        {"the forest wall", rmForest11, 16, 0, {{Switch1, 11}}, 130, ArabellaWall1, Opens::Sinks},
+        {"the forest bridge", rmForest05B, 48, 0, {{Switch2, 17}}, 130, ArabellaBridge1,
+         Opens::Rises},
+        {"the city's trapdoor", rmCity15, 16, 0, {{Switch3, 74}, {Switch4, 75}}, 60, CityBallWall,
+         Opens::Swings},
+        {"the cells' trapdoor", rmCells16, 620, 0, {{Switch6, 128}}, 60, oUndergroundTrapdoor,
+         Opens::Swings},
+        {"the paint block door", rmPaint15, 160, 1,
+         {{Switch7, 165}, {Switch8, 166}, {Switch9, 167}}, 130, oPinaBlockDoor, Opens::Sinks},
+        {"the castle shortcut", rmCastle12, 16, 1, {{oLever5, 139}}, 60, oCastleShortcutdoor,
+         Opens::SlidesRight},
+    };
+    // clang-format on
+    for (const InRoom& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arrive(c.room, c.at_x, c.row);
+        const std::vector<CInstance*> gates = h.Instances(c.gate);
+        ASSERT_FALSE(gates.empty());
+        std::vector<std::pair<double, double>> closed;
+        for (CInstance* g : gates)
+            closed.emplace_back(x(g).Real(), y(g).Real());
+        for (const auto& [object, flag] : c.openers) {
+            SCOPED_TRACE(game.objects[static_cast<size_t>(object)].name);
+            EXPECT_TRUE(WalkUpAndStrike(One(object), flag));
+        }
+        Run(c.frames);
+        for (size_t i = 0; i < gates.size(); ++i) {
+            CInstance* g = gates[i];
+            switch (c.opens) {
+            case Opens::Sinks:
+                EXPECT_GT(y(g).Real(), closed[i].second);
+                break;
+            case Opens::Rises:
+                EXPECT_LT(y(g).Real(), closed[i].second);
+                break;
+            case Opens::SlidesRight:
+                EXPECT_GT(x(g).Real(), closed[i].first);
+                break;
+            case Opens::Swings:
+                EXPECT_EQ(mask_index(g).Int(), sNothing) << "still blocks";
+                break;
+            }
+        }
+    }
+}
+
+// Each lever whose gate stands in the next room: the heroine strikes it where she comes in,
+// walks out by the room's `toward` edge (-1 left, 1 right) into room `into`, and finds the
+// gate open (or opening) there: `opened` checks the room's instances of `gate`.
+struct NextRoom {
+    const char* name;
+    int32_t room;
+    double at_x;
+    int32_t lever, flag, toward, into, gate;
+    std::function<void(const std::vector<CInstance*>& gates)> opened;
+};
+
+TEST_F(OpenersInPlay, AStruckLeverOpensTheGateOfTheNextRoom) {
+    const auto chainsStand = [&](const std::vector<CInstance*>& chains) {
+        ASSERT_EQ(chains.size(), 2u);
+        std::vector<double> before;
+        for (CInstance* c : chains)
+            before.push_back(step2(c).Real());
+        Run(30);
+        for (size_t i = 0; i < chains.size(); ++i)
+            EXPECT_EQ(step2(chains[i]).Real(), before[i]) << "the chain's cycle stands";
+    };
+    const std::vector<NextRoom> cases = {
+        {"the courtyard gate", rmCastle07, 620, Lever4, 138, -1, rmCourtyard, oCastleGate,
+         [&](const std::vector<CInstance*>& gates) {
+             ASSERT_EQ(gates.size(), 1u);
+             EXPECT_EQ(image_angle(gates[0]).Real(), 0) << "lies flat";
+         }},
+        {"the gallery's metal door", rmPaint29, 16, Lever3, 137, -1, rmPaint28, oPinaMetalDoor,
+         [&](const std::vector<CInstance*>& gates) {
+             ASSERT_EQ(gates.size(), 1u);
+             Run(60);
+             EXPECT_GT(x(gates[0]).Real(), xstart(gates[0]).Real()) << "slides open";
+         }},
+        {"the exile's spiked balls", rmExile14, 300, Lever1, 135, 1, rmExile13, oChain2,
+         chainsStand},
+    };
+    for (const NextRoom& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arrive(c.room, c.at_x, 0);
+        ASSERT_TRUE(WalkUpAndStrike(One(c.lever), c.flag));
+        ASSERT_TRUE(WalkOutInto(c.toward, c.into));
+        c.opened(h.Instances(c.gate));
+    }
+}
+
+} // namespace
