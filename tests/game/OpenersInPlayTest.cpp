@@ -242,7 +242,7 @@ TEST_F(OpenersInPlay, AStruckLeverOpensTheGateOfTheNextRoom) {
              Run(60);
              EXPECT_GT(x(gates[0]).Real(), xstart(gates[0]).Real()) << "slides open";
          }},
-        {"the exile's spiked balls", rmExile14, 300, Lever1, 135, 1, rmExile13, oChain2,
+        {"the exile's spiked balls", rmExile14, 280, Lever1, 135, 1, rmExile13, oChain2,
          chainsStand},
     };
     for (const NextRoom& c : cases) {
