@@ -338,7 +338,7 @@ ArtImage Art_SpriteFrame(const Sprite& sprite, int32_t frame) {
     ArtImage image = Flat(sprite.width, sprite.height, sprite.shape, box, colour);
     if (sprite.label) {
         Outline(image);
-        DrawWriting(image, box, sprite.shape, sprite.caption, frame, colour);
+        if (!sprite.caption.empty()) DrawWriting(image, box, sprite.shape, sprite.caption, frame, colour);
     }
     return image;
 }
