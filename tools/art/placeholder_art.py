@@ -26,7 +26,7 @@ where the frame is large enough:
 A few sprites take their kind by name whatever shows them (OWN_KINDS): the save bell is
 a thing to strike, not an enemy; the save points are shrines, not characters; the 5-coin
 pickup is a coin like the 1-coin one; the title's pictures behind its texts are a backdrop
-and the heroine's title figure is hers. A boss whose frame is too narrow for a diamond to
+and the heroine's title figure is hers; the empty item icon (BLANK) shows nothing. A boss whose frame is too narrow for a diamond to
 hold three letters of its name is drawn as a rectangle, which does.
 
 A sprite belongs to the kind of the objects whose sprite or mask it is; a sprite no object
@@ -83,7 +83,12 @@ LOOKS = {
 TITLE_ART = {
     "sTitleScreen": {"frame_bboxes": [[24, 40, 231, 119]] * 4},
     "sTitleDudo": {"shape": "diamond"},
+    # The tutorial banner (320 x 22, drawn in front of the heroine) is a rule under its
+    # line, so that the heroine and the ground behind it stay in sight.
+    "sPlayerHint": {"frame_bboxes": [[0, 19, 319, 21]] * 3},
 }
+# Sprites that show nothing: the empty item icon and mask, drawn where a slot holds no item.
+BLANK = ("sNothing",)
 # Sprites whose kind their name gives: (pattern, kind), the first match holds.
 OWN_KINDS = (
     (re.compile(r"^sSaveBell$"), "bell"),
@@ -92,7 +97,8 @@ OWN_KINDS = (
     (re.compile(r"^sTitleScreenBG$"), "backdrop"),
     (re.compile(r"^sTitleScreen$"), "title"),
     (re.compile(r"^sTitleDudo$"), "heroine"),
-    (re.compile(r"^(sSaveMenuBorder|sFileSelectBg2?|sInventoryBox|sPauseMenuBar)$"), "panel"),
+    (re.compile(r"^(sSaveMenuBorder|sFileSelectBg2?|sInventoryBox|sPauseMenuBar|sPlayerHint)$"),
+     "panel"),
 )
 UNCAPTIONED = ("effect", "backdrop", "panel")  # they show their light or stay behind
 PLAIN = ("panel",)  # no outline either: a frame's pieces join into one box
@@ -235,6 +241,12 @@ def main():
     stand = standing(objects, {s["name"]: s for s in sprites})
     for sprite in sprites:
         name = sprite["name"]
+        if name in BLANK:
+            for key in ("shape", "colour", "caption"):
+                sprite.pop(key, None)
+            row = "." * sprite["width"]
+            sprite["pixels"] = [[row] * sprite["height"]] * sprite.get("frames", 1)
+            continue
         kind = kinds.get(name) or by_stem.get(stem(name))
         if name.startswith("sDudo") or name.startswith("sPlayer"):
             kind = "heroine"
