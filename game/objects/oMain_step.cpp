@@ -60,6 +60,7 @@ constexpr double kCoinPitchSpread = 0.02;
 constexpr double kExitMargin = 16, kCatExitMargin = 8;
 constexpr int32_t kExitLeft = 0, kExitRight = 1, kExitUp = 2, kExitDown = 3;
 constexpr double kFullScreenZoom = 4, kWindowedZoom = 2;
+constexpr double kViewWidth = 320, kViewHeight = 240; // the picture at zoom 1
 constexpr int32_t kCursorNone = -1, kCursorDefault = 0;
 
 bool CanExit(CInstance* self, CInstance* other, int32_t direction) {
@@ -105,7 +106,10 @@ void CountDown(CInstance* self) {
     if (gameover_step(self) > 0) gameover_step(self) -= 1;
 }
 
-// Entering full screen shows zoom 4 without saving; leaving it saves zoom 2.
+// Entering full screen shows zoom 4 without saving; leaving it saves zoom 2 and sizes the
+// window for that zoom, as applying the settings does: the window that comes back from full
+// screen (Alt+Enter) would otherwise keep its size from before and show the picture in its
+// corner.
 void FollowFullScreen(CInstance* self, CInstance* other) {
     if (window_get_fullscreen(self, other) == 1 && sys_window_zoom(global) != kFullScreenZoom) {
         sys_window_zoom(global) = kFullScreenZoom;
@@ -114,6 +118,7 @@ void FollowFullScreen(CInstance* self, CInstance* other) {
     if (window_get_fullscreen(self, other) == 0 && sys_window_zoom(global) == kFullScreenZoom) {
         fullscreen_hack_alpha(self) = 1;
         sys_window_zoom(global) = kWindowedZoom;
+        window_set_size(self, other, kWindowedZoom * kViewWidth, kWindowedZoom * kViewHeight);
         Call(vtl_Script_saveSettings, self, other);
     }
 }

@@ -4,6 +4,7 @@
 // saved room. A slot file is outside input: the loader takes only entries it can check
 // (known rooms, flag ids 0 to 255, items of the item table, cells of the map grid) and
 // treats a file it cannot read as damaged.
+#include "IO/IO_LoadSave.h"
 #include "vtl.h"
 
 #include <iterator>
@@ -45,6 +46,14 @@ const char* const kListKeys[] = {"equip", "events", "inventory", "mapdata"};
 
 Value SlotPath(CInstance* self, const Value& slot) {
     return working_directory(self).Get() + "slot" + string(slot) + ".sav";
+}
+
+// Where the file functions write a slot file: the same name below the save area. The save
+// line names this file, not the program folder's name for it, where nothing is written.
+std::string WrittenPath(const Value& path) {
+    char written[4096] = "";
+    LoadSave_GetSavePath(written, sizeof written, path.Text());
+    return written[0] != 0 ? written : path.Text();
 }
 
 bool ConsoleBuild() {
@@ -159,10 +168,10 @@ void WriteSlot(CInstance* self, CInstance* other, const Value& path) {
     if (file_exists(self, other, copy))
         file_rename(self, other, copy, path);
     else
-        show_debug_message(self, other, Value("Save file not written: ") + path);
+        show_debug_message(self, other, Value("Save file not written: ") + WrittenPath(path).c_str());
     // The lists go with the map that holds them.
     ds_map_destroy(self, other, map);
-    show_debug_message(self, other, Value("Creating save file: ") + path);
+    show_debug_message(self, other, Value("Creating save file: ") + WrittenPath(path).c_str());
 }
 
 // Gives the checked state of a complete file back.

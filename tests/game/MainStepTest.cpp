@@ -379,7 +379,7 @@ TEST_F(MainStep, QueuedMoneyIsPaidFasterTheMoreThereIs) {
     EXPECT_EQ(money_queue(global).Real(), 0);
 }
 
-TEST_F(MainStep, LeavingFullScreenSavesTheWindowedZoom) {
+TEST_F(MainStep, LeavingFullScreenSavesTheWindowedZoomAndSizesTheWindowForIt) {
     Start(); // the test display is a window
     sys_window_zoom(global) = 4;
     h.Step();
@@ -388,6 +388,11 @@ TEST_F(MainStep, LeavingFullScreenSavesTheWindowedZoom) {
         << SettingsFileText();
     h.Step();
     EXPECT_EQ(CallCount("debugKeys"), 2u);
+    // The window takes the zoom's size once the pending size is applied (a few frames on),
+    // so the picture drawn at zoom 2 fills it.
+    h.Step(12);
+    EXPECT_EQ(window_get_width(main, main).Real(), 640);
+    EXPECT_EQ(window_get_height(main, main).Real(), 480);
 }
 
 TEST_F(MainStep, TheCameraJumpsGlidesAndStaysInTheRoom) {

@@ -94,7 +94,9 @@ TEST_F(SaveSlots, SavingANewGameWritesOneLineWithTheHealedPlayerAtTheSavePoint) 
     EXPECT_EQ(player_hp(global).Real(), 7);
     EXPECT_EQ(global_death_count(global).Real(), 0);
     EXPECT_EQ(event[175].Real(), 4) << "the deaths are banked";
-    EXPECT_EQ(Count("Creating save file: " + SlotPath(2)), 1u);
+    // The line names the file where it is written, in the save area.
+    EXPECT_EQ(Count("Creating save file: " + PathOf("slot2.sav") + "\n"), 1u);
+    EXPECT_EQ(Count("Creating save file: " + SlotPath(2)), 0u);
     ASSERT_TRUE(Exists("slot2.sav"));
     EXPECT_FALSE(Exists("slot2.sav.new"));
 

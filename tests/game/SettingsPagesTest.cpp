@@ -282,7 +282,7 @@ TEST_F(SettingsPages, ApplyCommitsTheCopiesSavesThemAndReturnsToTheTitleMenu) {
     Select(10);
     Press(kConfirm);
     EXPECT_EQ(std::string(language(global).Get().Text()), "ja");
-    EXPECT_EQ(Run(vtl_Script_stringGet, "sys_ui11").Text(), std::string("[ja] settings page title"));
+    EXPECT_EQ(Run(vtl_Script_stringGet, "sys_ui11").Text(), std::string("[ja] Settings"));
     EXPECT_EQ(sys_sfx_volume(global).Real(), 3);
     EXPECT_EQ(sys_bgm_volume(global).Real(), 6);
     EXPECT_EQ(sys_window_zoom(global).Real(), 1);

@@ -1,6 +1,7 @@
 // Sprites and backgrounds from the builder's manifest: per-frame boxes through the sprite
 // reader (one mask per frame), and placeholder art that says what it is (a colour of its
-// own, an outline, the frame number, a grid on tile sets) without changing masks or boxes.
+// own, an outline, a caption with the frame number, a grid on tile sets, hills on
+// backdrops) without changing masks or boxes.
 #include "SpriteFixture.h"
 
 #include "Qfpack.h"
@@ -99,7 +100,7 @@ TEST_F(SpriteArt, FrameBoxesGiveOneMaskPerFrame) {
 
 TEST_F(SpriteArt, PlaceholderArtShowsWhatItIs) {
     qfpack::Game game = Parse(R"({
-        "sprites": [{"name": "sA", "width": 32, "height": 32, "frames": 12},
+        "sprites": [{"name": "sA", "width": 32, "height": 32, "frames": 12, "caption": "Crate"},
                     {"name": "sB", "width": 32, "height": 32},
                     {"name": "sPlain", "width": 8, "height": 8, "label": false, "colour": 255}],
         "backgrounds": [{"name": "bgTiles", "width": 48, "height": 32},
@@ -117,13 +118,19 @@ TEST_F(SpriteArt, PlaceholderArtShowsWhatItIs) {
     EXPECT_EQ(fill & 0xFFFFFFu, game.sprites[0].colours[0]);
     EXPECT_NE(Rgba(frame, 0, 0), fill) << "an outline";
     EXPECT_EQ(Rgba(frame, 0, 0) >> 24, 0xFFu) << "the outline is opaque: masks keep the shape";
-    // The number 11 in the middle: some pixels of another colour there, and not in frame 1's
-    // same place (a different number).
+    // The caption and the number 11 in the middle: some pixels of another colour there, and
+    // not in frame 1's same place (a different number).
     int inked = 0;
     for (int32_t y = 8; y < 24; ++y)
         for (int32_t x = 8; x < 24; ++x) inked += Rgba(frame, x, y) != fill;
     EXPECT_GT(inked, 10);
     EXPECT_NE(frame.rgba, qfpack::Art_SpriteFrame(game.sprites[0], 1).rgba);
+    // Without a caption only the outline: a menu's frame or bar puts no writing under the
+    // texts drawn over it.
+    const qfpack::ArtImage bare = qfpack::Art_SpriteFrame(game.sprites[1], 0);
+    const uint32_t bareFill = Rgba(bare, 2, 2);
+    for (int32_t y = 1; y < 31; ++y)
+        for (int32_t x = 1; x < 31; ++x) ASSERT_EQ(Rgba(bare, x, y), bareFill) << x << "," << y;
     // Without labels the art is one flat colour.
     const qfpack::ArtImage plain = qfpack::Art_SpriteFrame(game.sprites[2], 0);
     for (int32_t y = 0; y < 8; ++y)
@@ -137,8 +144,15 @@ TEST_F(SpriteArt, PlaceholderArtShowsWhatItIs) {
     EXPECT_NE(Rgba(tiles, 16, 8), inside) << "a grid line";
     EXPECT_NE(Rgba(tiles, 8, 16), inside);
     EXPECT_EQ(Rgba(tiles, 24, 8), inside);
+    // The tile set is the ground's light stone; the other background a dark backdrop, its
+    // far hills lighter than its sky.
+    EXPECT_EQ(inside & 0xFFFFFFu, qfpack::kArtGroundColour);
     const qfpack::ArtImage sky = qfpack::Art_Background(game.backgrounds[1]);
     EXPECT_EQ(Rgba(sky, 16, 8), Rgba(sky, 8, 8));
+    const auto brightness = [](uint32_t c) { return (c & 0xFF) + (c >> 8 & 0xFF) + (c >> 16 & 0xFF); };
+    EXPECT_LT(brightness(Rgba(sky, 8, 2)), 3u * 110) << "a dark backdrop";
+    EXPECT_GT(brightness(Rgba(sky, 8, 31)), brightness(Rgba(sky, 8, 2))) << "lighter hills below";
+    EXPECT_LT(brightness(Rgba(sky, 8, 2)), brightness(inside)) << "the ground stands out";
 
     // The labelled sprite still loads with its whole-frame box and mask.
     ASSERT_TRUE(Load(qfpack::Game_Write(game)));

@@ -16,6 +16,18 @@ where the frame is large enough:
     door        rectangle  browns (doors, gates, shortcuts, warps)
     platform    rectangle  slate greys (ground, walls, platforms, lifts, bridges)
     effect      ellipse    cyans (sparkles, flashes, particles, lights, the heroine's blows)
+    bell        triangle   bronze (the save bell one strikes to save)
+    shrine      rectangle  pale teal stones (the save points one prays at)
+    backdrop    rectangle  a dark blue, without a caption (the title's picture behind)
+    title       rectangle  a pale gold banner (the title picture with the game's name)
+    panel       rectangle  a dark blue, without a caption or outline (the boxes, frames and
+                           bars that menus and talk draw their texts on)
+
+A few sprites take their kind by name whatever shows them (OWN_KINDS): the save bell is
+a thing to strike, not an enemy; the save points are shrines, not characters; the 5-coin
+pickup is a coin like the 1-coin one; the title's pictures behind its texts are a backdrop
+and the heroine's title figure is hers; the empty item icon (BLANK) shows nothing. A boss whose frame is too narrow for a diamond to
+hold three letters of its name is drawn as a rectangle, which does.
 
 A sprite belongs to the kind of the objects whose sprite or mask it is; a sprite no object
 names (one that code switches to, such as a walk or an attack) takes the kind of the sprites
@@ -58,7 +70,39 @@ LOOKS = {
     "door": ("rectangle", 30, 0.60, 0.50),
     "platform": ("rectangle", 215, 0.20, 0.60),
     "effect": ("ellipse", 185, 0.55, 0.95),
+    "bell": ("triangle", 35, 0.60, 0.70),
+    "shrine": ("rectangle", 170, 0.30, 0.85),
+    "backdrop": ("rectangle", 225, 0.45, 0.30),
+    "panel": ("rectangle", 230, 0.55, 0.32),
+    "title": ("rectangle", 45, 0.30, 0.90),
 }
+# The title page's pictures keep its texts clear: the title picture (256 x 256, over the
+# page) is a banner across its upper part, above the prompt at y 160; the heroine's figure
+# (133 x 50 at (187, 190)) is a diamond, whose empty corners leave the version (295, 225)
+# and the maker's line beside it to be read.
+TITLE_ART = {
+    "sTitleScreen": {"frame_bboxes": [[24, 40, 231, 119]] * 4},
+    "sTitleDudo": {"shape": "diamond"},
+    # The tutorial banner (320 x 22, drawn in front of the heroine) is a rule under its
+    # line, so that the heroine and the ground behind it stay in sight.
+    "sPlayerHint": {"frame_bboxes": [[0, 19, 319, 21]] * 3},
+}
+# Sprites that show nothing: the empty item icon and mask, drawn where a slot holds no item.
+BLANK = ("sNothing",)
+# Sprites whose kind their name gives: (pattern, kind), the first match holds.
+OWN_KINDS = (
+    (re.compile(r"^sSaveBell$"), "bell"),
+    (re.compile(r"^(sForestSave|sS[Pp]oint\d|sSavePoint\d|sCastleSave|sBrokenSP)$"), "shrine"),
+    (re.compile(r"^sMoney2?$"), "pickup"),
+    (re.compile(r"^sTitleScreenBG$"), "backdrop"),
+    (re.compile(r"^sTitleScreen$"), "title"),
+    (re.compile(r"^sTitleDudo$"), "heroine"),
+    (re.compile(r"^(sSaveMenuBorder|sFileSelectBg2?|sInventoryBox|sPauseMenuBar|sPlayerHint)$"),
+     "panel"),
+)
+UNCAPTIONED = ("effect", "backdrop", "panel")  # they show their light or stay behind
+PLAIN = ("panel",)  # no outline either: a frame's pieces join into one box
+NAME_WIDTH = 16  # a boss frame narrower than this holds a name only as a rectangle
 PRIORITY = ("heroine", "boss", "enemy", "talker", "pickup", "door", "platform", "hazard",
             "effect")
 HEROINE_SIZE = (16, 32)
@@ -197,9 +241,16 @@ def main():
     stand = standing(objects, {s["name"]: s for s in sprites})
     for sprite in sprites:
         name = sprite["name"]
+        if name in BLANK:
+            for key in ("shape", "colour", "caption"):
+                sprite.pop(key, None)
+            row = "." * sprite["width"]
+            sprite["pixels"] = [[row] * sprite["height"]] * sprite.get("frames", 1)
+            continue
         kind = kinds.get(name) or by_stem.get(stem(name))
         if name.startswith("sDudo") or name.startswith("sPlayer"):
             kind = "heroine"
+        kind = next((k for pattern, k in OWN_KINDS if pattern.match(name)), kind)
         if "x_origin" not in sprite and (name in stand or name.startswith("sDudo") or
                                          name == HEROINE_CROUCH or name in COINS):
             if name.startswith("sDudo") and (sprite["width"], sprite["height"]) == DEFAULT_SIZE:
@@ -211,9 +262,16 @@ def main():
         if sprite.get("precise"):
             continue  # the shape is its mask: it stays
         sprite["shape"] = LOOKS[kind][0]
+        if kind == "boss" and sprite["width"] <= NAME_WIDTH:
+            sprite["shape"] = "rectangle"
         sprite["colour"] = colour(kind, sprite["index"])
-        if kind != "effect":  # sparkles and glows show their light, not a name
+        if kind not in UNCAPTIONED:
             sprite["caption"] = " ".join(words(name))
+        else:
+            sprite.pop("caption", None)
+        if kind in PLAIN:
+            sprite["label"] = False
+        sprite.update(TITLE_ART.get(name, {}))
     lines = [json.dumps(s, ensure_ascii=False) for s in sprites]
     rest = {k: v for k, v in document.items() if k != "sprites"}
     text = '{\n  "sprites": [\n    ' + ",\n    ".join(lines) + "\n  ]"

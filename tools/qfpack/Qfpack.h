@@ -363,11 +363,13 @@ struct Sprite {
     // precise gets one mask per frame of that frame's box. A box with right < left (or
     // bottom < top), such as kNoFrameBox, is empty: the frame has no art and an empty mask.
     std::vector<std::array<int32_t, 4>> frameBoxes;
-    // Placeholder art that says what it is: a darker outline around the shape and the frame
-    // number in small digits in its middle (colours only: masks and boxes are unchanged).
+    // Placeholder art that says what it is: a darker outline around the shape (colours only:
+    // masks and boxes are unchanged).
     bool label = false;
     // With `label`: a short name drawn in small capitals along the top of the shape, one
-    // line per word, each cut to what fits; none where not even three letters fit.
+    // line per word, each cut to what fits, and the frame number in small digits under it
+    // (the number alone where not even three letters fit). Without a caption no writing: the
+    // frames, boxes and bars of menus stay clear of the texts drawn over them.
     std::string caption;
     // Placeholder art of a palette sprite: every pixel of every frame opaque and a colour of
     // its own within the sprite (no shape, outline or number).

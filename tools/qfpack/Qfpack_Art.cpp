@@ -338,7 +338,7 @@ ArtImage Art_SpriteFrame(const Sprite& sprite, int32_t frame) {
     ArtImage image = Flat(sprite.width, sprite.height, sprite.shape, box, colour);
     if (sprite.label) {
         Outline(image);
-        DrawWriting(image, box, sprite.shape, sprite.caption, frame, colour);
+        if (!sprite.caption.empty()) DrawWriting(image, box, sprite.shape, sprite.caption, frame, colour);
     }
     return image;
 }
@@ -478,8 +478,29 @@ ArtImage MakePageImage(const Sprite& sprite, int32_t frame) {
 
 } // namespace
 
+namespace {
+
+// A backdrop's far hills: below a ridge that rolls twice across the image (so that the image
+// tiles side by side), the colour a little lighter.
+void DrawHills(ArtImage& image) {
+    constexpr double kTurn = 6.283185307179586;
+    for (int32_t x = 0; x < image.width; ++x) {
+        const double across = image.width > 0 ? static_cast<double>(x) / image.width : 0;
+        const double ridge = image.height * (0.6 + 0.08 * std::sin(kTurn * 2 * across) +
+                                             0.04 * std::sin(kTurn * 5 * across));
+        for (int32_t y = std::max(0, static_cast<int32_t>(ridge)); y < image.height; ++y) {
+            if (!Opaque(image, x, y)) continue;
+            uint8_t* p = PixelAt(image, x, y);
+            for (int i = 0; i < 3; ++i) p[i] = static_cast<uint8_t>(std::min(255, p[i] * 5 / 4 + 6));
+        }
+    }
+}
+
+} // namespace
+
 ArtImage Art_Background(const Background& background) {
     ArtImage image = Flat(background.width, background.height, background.shape, background.colour);
+    if (background.grid == 0 && !background.label) DrawHills(image);
     if (background.grid > 0) {
         for (int32_t y = 0; y < image.height; ++y)
             for (int32_t x = 0; x < image.width; ++x)
@@ -512,11 +533,10 @@ ArtImage Art_SpriteFontSheet(const Sprite& sprite) {
     return sheet;
 }
 
-uint32_t Art_DistinctColour(uint32_t n) {
-    // Hues a golden-ratio turn apart, in three bands of saturation and brightness.
-    const double hue = std::fmod(n * 0.6180339887498949, 1.0) * 6.0;
-    const double saturation = 0.55 + 0.15 * static_cast<double>(n % 3);
-    const double value = 0.95 - 0.12 * static_cast<double>(n / 3 % 3);
+namespace {
+
+// 0x00BBGGRR of a hue (0 to 6, a sixth of a turn each), saturation and value (0 to 1).
+uint32_t HsvColour(double hue, double saturation, double value) {
     const int sector = static_cast<int>(hue);
     const double f = hue - sector;
     const double p = value * (1 - saturation), q = value * (1 - saturation * f),
@@ -532,6 +552,21 @@ uint32_t Art_DistinctColour(uint32_t n) {
     }
     auto byte = [](double c) { return static_cast<uint32_t>(std::lround(c * 255.0)) & 0xFFu; };
     return byte(r) | byte(g) << 8 | byte(b) << 16;
+}
+
+} // namespace
+
+uint32_t Art_DistinctColour(uint32_t n) {
+    // Hues a golden-ratio turn apart, in three bands of saturation and brightness.
+    return HsvColour(std::fmod(n * 0.6180339887498949, 1.0) * 6.0,
+                     0.55 + 0.15 * static_cast<double>(n % 3),
+                     0.95 - 0.12 * static_cast<double>(n / 3 % 3));
+}
+
+uint32_t Art_BackdropColour(uint32_t n) {
+    // Hues a golden-ratio turn apart, greyed and dark, in three bands of brightness.
+    return HsvColour(std::fmod(n * 0.6180339887498949, 1.0) * 6.0, 0.35,
+                     0.22 + 0.06 * static_cast<double>(n % 3));
 }
 
 ArtImage Art_FontSheet(const Font& font) {

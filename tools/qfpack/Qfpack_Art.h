@@ -34,6 +34,8 @@ ArtImage Art_SpritePageImage(const Sprite& sprite, int32_t frame);
 std::shared_ptr<const ArtImage> Art_KeptSpritePageImage(const Sprite& sprite, int32_t frame);
 // Every frame's kept image, the sprite's art compared with the kept one once for them all.
 std::vector<std::shared_ptr<const ArtImage>> Art_KeptSpritePageImages(const Sprite& sprite);
+// Without a grid and an outline (`label`) a background is a backdrop: under far hills
+// along its lower part, a little lighter, that tile side by side.
 ArtImage Art_Background(const Background& background);
 // The same image as drawn once and kept for the program, by background name with the fields
 // it was drawn from.
@@ -45,6 +47,12 @@ ArtImage Art_SpriteFontSheet(const Sprite& sprite);
 // A flat colour (0x00BBGGRR) of its own for each number: neighbouring numbers differ
 // clearly in hue.
 uint32_t Art_DistinctColour(uint32_t n);
+// A dark, greyed colour of its own for each number: the placeholder look of a backdrop, which
+// stays behind the ground and the actors drawn over it.
+uint32_t Art_BackdropColour(uint32_t n);
+// The placeholder colour of a tile set (0x00BBGGRR): a light stone that the ground's tiles
+// show in front of any backdrop.
+constexpr uint32_t kArtGroundColour = 0x8CB4C8u;
 
 // The bounding box {left, top, right, bottom} a sprite's entry carries: as given, else the
 // box of the art's pixels over every frame (the whole frame when none is drawn).

@@ -728,8 +728,7 @@ private:
     void ReadBackgrounds() {
         Slots("backgrounds", kBackgroundKeys, [&](json_object* o, const std::string& w) {
             Background background;
-            background.label = true;
-            background.colour = Art_DistinctColour(0x8000u + static_cast<uint32_t>(m_game.backgrounds.size()));
+            background.colour = Art_BackdropColour(static_cast<uint32_t>(m_game.backgrounds.size()));
             String(o, "name", background.name, w);
             Int(o, "width", background.width, w);
             Int(o, "height", background.height, w);
@@ -742,6 +741,7 @@ private:
             Flag(o, "label", background.label, w);
             Int(o, "colour", background.colour, w);
             m_gridGiven.push_back(Member(o, "grid") != nullptr);
+            m_lookGiven.push_back(Member(o, "colour") != nullptr || Member(o, "label") != nullptr);
             Int(o, "grid", background.grid, w);
             if (background.grid < 0) Fail(At(w, "grid"), "a grid cell is 0 (none) or more pixels");
             if (json_object* shape = Member(o, "shape")) background.shape = Shape(shape, At(w, "shape"));
@@ -750,17 +750,23 @@ private:
             Background background;
             background.empty = true;
             m_gridGiven.push_back(true);
+            m_lookGiven.push_back(true);
             m_game.backgrounds.push_back(background);
         });
     }
 
     // Backgrounds that room tiles cut from are tile sets: without a "grid" of their own they
-    // show 16-pixel cells.
+    // show 16-pixel cells, and without a colour or outline of their own they are the ground's
+    // light stone, outlined, in front of the dark backdrops.
     void GridTileSets() {
         auto mark = [&](int32_t index) {
-            if (index >= 0 && static_cast<size_t>(index) < m_game.backgrounds.size() &&
-                !m_gridGiven[static_cast<size_t>(index)])
-                m_game.backgrounds[static_cast<size_t>(index)].grid = 16;
+            if (index < 0 || static_cast<size_t>(index) >= m_game.backgrounds.size()) return;
+            Background& set = m_game.backgrounds[static_cast<size_t>(index)];
+            if (!m_gridGiven[static_cast<size_t>(index)]) set.grid = 16;
+            if (!m_lookGiven[static_cast<size_t>(index)]) {
+                set.colour = kArtGroundColour;
+                set.label = true;
+            }
         };
         for (const Room& room : m_game.rooms) {
             for (const RoomTile& tile : room.tiles) mark(tile.background);
@@ -1581,6 +1587,7 @@ private:
     size_t m_freeCode = 0; // every code slot below this is taken
     Names m_entries;
     std::vector<bool> m_gridGiven; // by background slot
+    std::vector<bool> m_lookGiven; // by background slot: a colour or outline of its own
     json_object* m_roomOrder = nullptr;
     std::string m_roomOrderWhere;
     bool m_explicitLastInstance = false;

@@ -71,7 +71,12 @@ SOLID_TILE = (0, 0)         # regions of the placeholder tile set
 PLATFORM_TILE = (16, 0)
 SCENERY_TILE = (32, 16)     # the backdrop's region, drawn darker
 SCENERY_COLOUR = 0x806050   # the backdrop's blend (0x00BBGGRR): a dim winter blue
-SCENERY_DEPTH = 1000001     # behind the ground's tiles
+# The ground's tiles stand in front of the areas' parallax layers (objects of depth 1000,
+# which draw opaque backgrounds over the whole view) and behind every actor; the backdrop's
+# tiles share the layers' depth, where a tile is drawn after the instances, so they show
+# over the layers and behind the ground.
+TILE_DEPTH = 999
+SCENERY_DEPTH = 1000
 TILESET = "tiles1"
 PLACED_ID = 800000          # instances the tool places where the text gives no position
 LAID_ID = 850000            # instances the tool lays out where the text gives no position
@@ -695,7 +700,7 @@ class World:
     def tile(self, obj, x, y, w, h):
         left, top = SOLID_TILE if obj == "oSolid" else PLATFORM_TILE
         entry = {"x": x, "y": y, "background": TILESET, "left": left, "top": top,
-                 "width": TILE, "height": TILE, "depth": 1000000, "id": self.new_id()}
+                 "width": TILE, "height": TILE, "depth": TILE_DEPTH, "id": self.new_id()}
         if w != TILE:
             entry["xscale"] = w / TILE
         if h != TILE:

@@ -1,0 +1,353 @@
+// Screens a player can read: every text the title, the file list, the pause menu's pages
+// (inventory, key items, map, settings, controls, return to title), the prayer menu and a
+// dialogue box draw keeps inside the 320 x 240 view and clear of every other text, in each
+// language the game ships; and the room tool's ground is drawn in front of the areas'
+// parallax layers in every room. A text's box is worked out from the draw calls the game
+// makes (position, alignments, font) and the font's glyph advances and line height.
+#include "BuiltinRecorder.h"
+#include "Font/Font_Class.h"
+#include "Font/Font_Main.h"
+#include "SlotGame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace vtl;
+
+namespace {
+
+const Var current_menu("current_menu"), alpha1("alpha1"), alpha3("alpha3"), alpha4("alpha4"),
+    alpha7("alpha7"), image_index("image_index"), fade_alpha("fade_alpha"),
+    sys_paused("sys_paused"), sys_ingame("sys_ingame"), pause_menu("pause_menu"),
+    pause_menu0_alpha("pause_menu0_alpha"), pause_menu0_alpha2("pause_menu0_alpha2"),
+    pause_menu0_alpha3("pause_menu0_alpha3"), settings_alpha1("settings_alpha1"),
+    rtts_alpha("rtts_alpha"), map_alpha("map_alpha"), active("active"), language("language"),
+    key_confirm("key_confirm"), text("text"), text_display("text_display"),
+    pause_select_option("pause_select_option"), map_tiles_total("map_tiles_total"),
+    sys_showmap("sys_showmap"), map_surface("map_surface"),
+    map_tiles_discovered("map_tiles_discovered"), mappos_x("mappos_x"), mappos_y("mappos_y"),
+    mapoffset_x("mapoffset_x"), mapoffset_y("mapoffset_y"), px("px"), py("py"),
+    new_window_zoom("new_window_zoom");
+
+constexpr double kViewWidth = 320, kViewHeight = 240;
+constexpr int32_t kLeft = 0, kCentre = 1, kRight = 2, kTop = 0, kMiddle = 1, kBottom = 2;
+
+// One drawn text and the box its glyphs' advances and lines take.
+struct TextBox {
+    std::string text;
+    double left, top, right, bottom;
+
+    std::string Describe() const {
+        std::ostringstream out;
+        out << '"' << text << "\" (" << left << ", " << top << ")-(" << right << ", " << bottom
+            << ")";
+        return out.str();
+    }
+};
+
+// The characters of UTF-8 text.
+std::vector<uint32_t> Characters(const std::string& text) {
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const int extra = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
+        uint32_t c = extra == 0 ? byte : byte & (0x3Fu >> extra);
+        for (int k = 1; k <= extra && i + static_cast<size_t>(k) < text.size(); ++k)
+            c = c << 6 | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3Fu);
+        out.push_back(c);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
+}
+
+// The lines of a drawn text: "#" breaks a line ("\#" is a plain "#"), as does a newline.
+std::vector<std::vector<uint32_t>> Lines(const std::string& text) {
+    std::vector<std::vector<uint32_t>> lines(1);
+    const std::vector<uint32_t> chars = Characters(text);
+    for (size_t i = 0; i < chars.size(); ++i) {
+        if (chars[i] == '\\' && i + 1 < chars.size() && chars[i + 1] == '#') {
+            lines.back().push_back('#');
+            ++i;
+        } else if (chars[i] == '#' || chars[i] == '\n') {
+            lines.emplace_back();
+        } else if (chars[i] != '\r') {
+            lines.back().push_back(chars[i]);
+        }
+    }
+    return lines;
+}
+
+double Advance(CFontVT* font, const std::vector<uint32_t>& line) {
+    double width = 0;
+    for (uint32_t c : line) {
+        const FontGlyph* g = font->FindGlyph(static_cast<uint16_t>(c));
+        if (g != nullptr) width += g->shift;
+    }
+    return width;
+}
+
+// Splits a line at its spaces into lines no wider than `width` (draw_text_ext's wrap).
+std::vector<std::vector<uint32_t>> Wrapped(CFontVT* font, const std::vector<uint32_t>& line,
+                                           double width) {
+    std::vector<std::vector<uint32_t>> out(1);
+    std::vector<uint32_t> word;
+    auto place = [&] {
+        std::vector<uint32_t> joined = out.back();
+        if (!joined.empty()) joined.push_back(' ');
+        joined.insert(joined.end(), word.begin(), word.end());
+        if (!out.back().empty() && Advance(font, joined) > width)
+            out.push_back(word);
+        else
+            out.back() = joined;
+        word.clear();
+    };
+    for (uint32_t c : line) {
+        if (c == ' ')
+            place();
+        else
+            word.push_back(c);
+    }
+    place();
+    return out;
+}
+
+// The boxes of the texts the recorded calls drew at an alpha that shows, with the font and
+// alignments set before each (`font` until the first draw_set_font).
+std::vector<TextBox> DrawnBoxes(int32_t font) {
+    std::vector<TextBox> boxes;
+    int32_t halign = kLeft, valign = kTop;
+    double alpha = 1;
+    for (const BuiltinCall& call : BuiltinCalls()) {
+        if (call.name == "draw_set_font") font = static_cast<int32_t>(call.args[0]);
+        if (call.name == "draw_set_halign") halign = static_cast<int32_t>(call.args[0]);
+        if (call.name == "draw_set_valign") valign = static_cast<int32_t>(call.args[0]);
+        if (call.name == "draw_set_alpha") alpha = call.args[0];
+        const bool ext = call.name == "draw_text_ext" || call.name == "draw_text_ext_colour";
+        if (call.name != "draw_text" && !ext) continue;
+        if (call.name == "draw_text_ext_colour" && call.args.size() > 9) alpha = call.args[9];
+        const std::string shown = std::isnan(call.args[2]) ? call.texts[2]
+                                                           : std::to_string(static_cast<int64_t>(call.args[2]));
+        CFontVT* f = Font_Data(font);
+        if (alpha <= 0.05 || shown.empty() || f == nullptr) continue;
+        std::vector<std::vector<uint32_t>> lines;
+        for (const auto& line : Lines(shown)) {
+            if (ext && call.args[4] > 0) {
+                for (const auto& part : Wrapped(f, line, call.args[4])) lines.push_back(part);
+            } else {
+                lines.push_back(line);
+            }
+        }
+        double width = 0;
+        bool ink = false;
+        for (const auto& line : lines) {
+            width = std::max(width, Advance(f, line));
+            ink = ink || std::any_of(line.begin(), line.end(), [](uint32_t c) { return c != ' '; });
+        }
+        if (!ink) continue;
+        const double step = ext && call.args[3] > 0 ? call.args[3] : f->LineHeight();
+        const double height = step * static_cast<double>(lines.size() - 1) + f->LineHeight();
+        const double x = call.args[0], y = call.args[1];
+        const double left = halign == kCentre ? x - std::floor(width / 2) : halign == kRight ? x - width : x;
+        const double top = valign == kMiddle ? y - std::floor(height / 2) : valign == kBottom ? y - height : y;
+        boxes.push_back({shown, left, top, left + width, top + height});
+    }
+    return boxes;
+}
+
+// What is wrong with a page's texts: a box across an edge of the view (a box wholly past it
+// belongs to a row a list has scrolled away), two boxes that share a pixel (letters drawn
+// one by one along a row only touch), and pages that draw no text.
+std::vector<std::string> Faults(std::vector<TextBox> boxes) {
+    std::vector<std::string> faults;
+    std::erase_if(boxes, [](const TextBox& b) {
+        return b.right <= 0 || b.bottom <= 0 || b.left >= kViewWidth || b.top >= kViewHeight;
+    });
+    if (boxes.empty()) faults.push_back("no text drawn");
+    for (const TextBox& b : boxes)
+        if (b.left < 0 || b.top < 0 || b.right > kViewWidth || b.bottom > kViewHeight)
+            faults.push_back("crosses the view's edge: " + b.Describe());
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            const TextBox &a = boxes[i], &b = boxes[j];
+            // The same text drawn again a pixel or two off is its own shadow or outline.
+            if (a.text == b.text && std::abs(a.left - b.left) <= 2 && std::abs(a.top - b.top) <= 2)
+                continue;
+            const double across = std::min(a.right, b.right) - std::max(a.left, b.left);
+            const double down = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+            if (across > 0 && down > 0)
+                faults.push_back("overlap: " + a.Describe() + " and " + b.Describe());
+        }
+    return faults;
+}
+
+class ReadableScreens : public SlotGame {
+  protected:
+    // The game font, which a page uses until it sets one.
+    int32_t GameFont() const { return Var("ftGame")(global).Int(); }
+
+    // Steps `frames` frames with `hold` run before each (to keep a page open and its fades
+    // full), then records one more and returns what is wrong with its texts.
+    template <class Hold> std::vector<std::string> PageFaults(Hold hold, int frames = 12) {
+        WatchBuiltins({"draw_text", "draw_text_ext", "draw_text_ext_colour", "draw_set_font",
+                       "draw_set_halign", "draw_set_valign", "draw_set_alpha"});
+        for (int i = 0; i < frames; ++i) {
+            hold();
+            h.Step();
+        }
+        hold();
+        BuiltinCalls().clear();
+        h.Step();
+        return Faults(DrawnBoxes(GameFont()));
+    }
+
+    // Restarts the game's texts in `code`'s language, as the settings page's language row does.
+    void Speak(const char* code) {
+        language(global) = code;
+        Call(vtl_Script_stringMapPreload, main, main);
+    }
+};
+
+// The language codes of the sentence folders the game ships.
+const char* const kLanguages[] = {"en", "da", "de", "es", "fr", "it", "ja", "ko", "pt", "ru", "zh"};
+
+TEST_F(ReadableScreens, TheTitleAndTheFileListKeepTheirTextsApartAndInsideTheView) {
+    for (const char* code : kLanguages) {
+        SCOPED_TRACE(code);
+        Speak(code);
+        CInstance* menu = h.Find(instance_create(main, main, 0, 0, oMainMenu).Int());
+        ASSERT_NE(menu, nullptr);
+        vtl_Object_oMainMenu_Alarm_1(menu, menu); // the texts, which the menu loads later
+        const struct {
+            const char* name;
+            int32_t page;
+            const Var* fade;
+        } pages[] = {{"title", 0, &alpha1}, {"file list", 1, &alpha4}};
+        for (const auto& page : pages) {
+            const std::vector<std::string> faults = PageFaults([&] {
+                current_menu(menu) = page.page;
+                (*page.fade)(menu) = 1;
+                alpha3(menu) = 1;
+                alpha7(menu) = 1;
+                fade_alpha(main) = 0;
+            });
+            EXPECT_TRUE(faults.empty()) << page.name << ":\n" << ::testing::PrintToString(faults);
+        }
+        instance_destroy(menu, menu);
+        h.Step();
+    }
+}
+
+TEST_F(ReadableScreens, EveryPageOfThePauseMenuKeepsItsTextsApartAndInsideTheView) {
+    // The pages of pause_menu with the row their cursor is on and the window size the
+    // settings page shows (zoom 4 is full screen): the controls page, a list longer than the
+    // view, at its top and scrolled to its last row.
+    const struct {
+        const char* name;
+        int32_t page, row, zoom;
+    } pages[] = {{"main", 0, 0, 2},
+                 {"inventory", 1, 0, 2},
+                 {"key items", 2, 0, 2},
+                 {"map", 3, 0, 2},
+                 {"settings", 4, 0, 2},
+                 {"settings, full screen", 4, 2, 4},
+                 {"settings, last row", 4, 10, 1},
+                 {"return to title", 5, 0, 2},
+                 {"controls", 6, 0, 2},
+                 {"controls, last row", 6, 14, 2}};
+    // A game whose map has cells, one of them explored, drawn on the map's surface.
+    map_surface(global) = surface_create(main, main, 640, 480);
+    map_tiles_total(global) = 100;
+    map_tiles_discovered(global) = 1;
+    mappos_x(global) = 4;
+    mappos_y(global) = 2;
+    mapoffset_x(global) = 100;
+    mapoffset_y(global) = 50;
+    px(main) = 10;
+    py(main) = 10;
+    for (const char* code : kLanguages) {
+        SCOPED_TRACE(code);
+        Speak(code);
+        for (const auto& page : pages) {
+            const std::vector<std::string> faults = PageFaults([&] {
+                sys_ingame(global) = 1;
+                sys_paused(global) = 1;
+                sys_showmap(global) = page.page == 3 ? 1 : 0; // as opening the map page sets it
+                pause_menu(main) = page.page;
+                pause_select_option(main) = page.row;
+                new_window_zoom(main) = page.zoom;
+                for (const Var* fade : {&pause_menu0_alpha, &pause_menu0_alpha2,
+                                        &pause_menu0_alpha3, &settings_alpha1, &rtts_alpha,
+                                        &map_alpha})
+                    (*fade)(main) = 1;
+            });
+            EXPECT_TRUE(faults.empty()) << page.name << ":\n" << ::testing::PrintToString(faults);
+        }
+        sys_paused(global) = 0;
+        h.Step();
+    }
+}
+
+TEST_F(ReadableScreens, ThePrayerMenuAndADialogueBoxKeepTheirTextsInside) {
+    for (const char* code : kLanguages) {
+        SCOPED_TRACE(code);
+        Speak(code);
+        CInstance* pray = h.Find(instance_create(main, main, 160, 160, oPray).Int());
+        ASSERT_NE(pray, nullptr);
+        std::vector<std::string> faults = PageFaults([&] { active(pray) = 1; }, 40);
+        EXPECT_TRUE(faults.empty()) << "prayer menu:\n" << ::testing::PrintToString(faults);
+        instance_destroy(pray, pray);
+
+        CInstance* manager = h.Find(instance_create(main, main, 0, 0, oDialogManager).Int());
+        const Value line = Call(vtl_Script_stringGet, main, main, "intro_npc_dia1");
+        Call(vtl_Script_dialogPush, manager, manager, 160, 160, line, -4);
+        Call(vtl_Script_dialogBegin, manager, manager);
+        for (int i = 0; i < 240; ++i) {
+            const std::vector<CInstance*> boxes = h.Instances(oDialog);
+            if (!boxes.empty() &&
+                text_display(boxes[0]).Get().Text() == std::string(text(boxes[0]).Get().Text()))
+                break;
+            h.Step();
+        }
+        faults = PageFaults([] {}, 0);
+        EXPECT_TRUE(faults.empty()) << "dialogue:\n" << ::testing::PrintToString(faults);
+        for (CInstance* box : h.Instances(oDialog)) instance_destroy(box, box);
+        instance_destroy(manager, manager);
+        h.Step();
+    }
+}
+
+// The room tool's ground tiles (the light stone tile set) stand in front of the areas'
+// parallax layers, which draw opaque backgrounds over the whole view, and behind every
+// actor; the winter backdrop's tiles share the layers' depth, where a tile is drawn after
+// the instances.
+TEST(ReadableRooms, TheGroundIsDrawnInFrontOfTheParallaxLayersInEveryRoom) {
+    bool ok = false;
+    const qfpack::Game game = RunnerHarness::GameManifest(&ok);
+    ASSERT_TRUE(ok);
+    int32_t layerDepth = 0, frontmostActor = 0;
+    for (const qfpack::Object& o : game.objects) {
+        if (o.name.rfind("parallax_ob", 0) == 0) layerDepth = o.depth;
+        else frontmostActor = std::max(frontmostActor, o.depth < 1000 ? o.depth : frontmostActor);
+    }
+    ASSERT_EQ(layerDepth, 1000);
+    size_t ground = 0;
+    for (const qfpack::Room& room : game.rooms)
+        for (const qfpack::RoomTile& tile : room.tiles) {
+            SCOPED_TRACE(room.name);
+            if (game.backgrounds[static_cast<size_t>(tile.background)].name != "tiles1") continue;
+            const bool backdrop = tile.colour != 0xFFFFFFFFu && (tile.colour & 0xFFFFFFu) != 0xFFFFFFu;
+            if (backdrop) {
+                EXPECT_EQ(tile.depth, layerDepth);
+                continue;
+            }
+            ++ground;
+            EXPECT_LT(tile.depth, layerDepth) << "at (" << tile.x << ", " << tile.y << ")";
+            EXPECT_GT(tile.depth, frontmostActor) << "at (" << tile.x << ", " << tile.y << ")";
+        }
+    EXPECT_GT(ground, 1000u);
+}
+
+} // namespace
