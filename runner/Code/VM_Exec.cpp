@@ -301,11 +301,19 @@ void FreeKeptStacks() {
 // come from a walk of the verified code, the items lie packed below `base`; a with-block
 // record among them is dropped with its list. Returns where the instruction's items begin
 // (null when the walk found no kinds there).
+uint8_t* ReleaseItems(const std::vector<uint8_t>& items, uint8_t* base);
+
 uint8_t* ReleaseHeldItems(const VMFrame* frame, int32_t offset, uint8_t* base) {
     std::vector<uint8_t> items;
     if (base == nullptr ||
         !VM_HeldItems(frame->codeBase, frame->codeSize, frame->entryStart, offset, &items))
         return nullptr;
+    return ReleaseItems(items, base);
+}
+
+// Releases `items` (bottom first) from beneath `base` down; returns where they began, or
+// null at an item of no known kind.
+uint8_t* ReleaseItems(const std::vector<uint8_t>& items, uint8_t* base) {
     uint8_t* at = base;
     for (uint8_t item : items) {
         switch (item) {
@@ -2586,6 +2594,16 @@ void StopFrame(VMFrame* frame) {
 } // namespace
 
 void VM_ReleaseLeftovers(const VMFrame* frame, int32_t offset) {
+    // The verifier listed them at load for the code it checked there; other code (a
+    // debugger's watch) is walked again.
+    const VMBuffer* code = frame->codeBuffer;
+    if (code != nullptr && code->data == frame->codeBase && frame->callRecord != nullptr) {
+        for (const VMLeftovers& held : code->leftovers) {
+            if (held.offset != offset) continue;
+            ReleaseItems(held.items, frame->callRecord);
+            return;
+        }
+    }
     ReleaseHeldItems(frame, offset, frame->callRecord);
 }
 

@@ -182,10 +182,304 @@ constexpr int64_t kListInsertionRun = 16; // items sorted by insertion before th
 
 } // namespace
 
+// --- The insertion order by search --------------------------------------------------------
+//
+// Inserting item x, the insertion sort stops at the last item y before it (right to left)
+// that fails its "moves past" test: Value_Compare(y, x) <= 0 ascending, > 0 descending. So
+// the order it builds is the one where each item in turn goes right after the last earlier
+// item that stops it, or first when none does, whatever the comparison's consistency. A
+// treap over the order built so far finds that item in O(log n) when each subtree can say
+// whether it holds a stopping item. It can when the items fall into classes within which
+// Value_Compare(y, x) never decreases as y's key grows, for every x in the list: then the
+// class's least item (ascending) or greatest (descending) is the one to try.
+
+namespace {
+
+// Item classes and their keys. Within a class, Value_Compare(y, x) never decreases as the
+// key grows: reals and bools by their value (single-precision differences, truncation to
+// integers), integers by value, pointers by descending address (a lower address compares
+// above), strings by their bytes. Reals at or above 2^63 (to +inf) truncate to the least
+// 64-bit integer, so they have a class of their own; NaN reals, undefined, strings without a
+// record and every other kind compare alike with any given x, whatever the item.
+enum ListSortClass : uint8_t {
+    kSortReal,
+    kSortRealHuge,
+    kSortNaN,
+    kSortBool,
+    kSortInt32,
+    kSortInt64,
+    kSortUndefined,
+    kSortPointer,
+    kSortText,
+    kSortAlike,
+    kSortClassCount
+};
+
+ListSortClass ListSortClassOf(const RValue& item) {
+    switch (item.Kind()) {
+    case VALUE_REAL:
+        if (std::isnan(item.val)) return kSortNaN;
+        return item.val >= 9223372036854775808.0 ? kSortRealHuge : kSortReal;
+    case VALUE_BOOL: // a NaN bool compares above everything, as the last class does
+        return std::isnan(item.val) ? kSortAlike : kSortBool;
+    case VALUE_INT32:
+        return kSortInt32;
+    case VALUE_INT64:
+        return kSortInt64;
+    case VALUE_UNDEFINED:
+        return kSortUndefined;
+    case VALUE_PTR:
+        return kSortPointer;
+    case VALUE_STRING:
+        return item.pRefString != nullptr ? kSortText : kSortAlike;
+    default:
+        return kSortAlike;
+    }
+}
+
+const char* ListSortText(const RValue& item) {
+    return item.pRefString->text != nullptr ? item.pRefString->text : "";
+}
+
+// True when a's key is below b's; both of class c.
+bool ListSortKeyBelow(ListSortClass c, const RValue& a, const RValue& b) {
+    switch (c) {
+    case kSortReal:
+    case kSortRealHuge:
+    case kSortBool:
+        return a.val < b.val;
+    case kSortInt32:
+        return a.v32 < b.v32;
+    case kSortInt64:
+        return a.v64 < b.v64;
+    case kSortPointer:
+        return reinterpret_cast<uintptr_t>(a.ptr) > reinterpret_cast<uintptr_t>(b.ptr);
+    case kSortText:
+        return std::strcmp(ListSortText(a), ListSortText(b)) < 0;
+    default:
+        return false;
+    }
+}
+
+// The keys order Value_Compare within each class unless integers take part whose
+// differences wrap: 32-bit ones (int32 items, and bools against them, truncated) spanning
+// 2^31 or more, or 64-bit ones (int64 items against every integer, and truncated reals and
+// bools) spanning 2^63 or more; bools against integers also truncate in order only while
+// they hold a number within 32 bits. The insertion sort itself serves those lists.
+bool ListKeysOrderTheComparison(const RValue* items, int32_t count) {
+    bool int32s = false;
+    bool int64s = false;
+    for (int32_t i = 0; i < count; ++i) {
+        int32s |= items[i].Kind() == VALUE_INT32;
+        int64s |= items[i].Kind() == VALUE_INT64;
+    }
+    if (!int32s && !int64s) return true;
+    int64_t least32 = INT64_MAX, most32 = INT64_MIN;
+    __int128 least64 = INT64_MAX, most64 = INT64_MIN;
+    for (int32_t i = 0; i < count; ++i) {
+        const RValue& item = items[i];
+        int64_t as32 = 0;
+        int64_t as64 = 0;
+        switch (item.Kind()) {
+        case VALUE_BOOL:
+            if (!(item.val > -2147483649.0 && item.val < 2147483648.0)) return false;
+            as32 = DS_TruncInt32(item.val);
+            as64 = as32;
+            break;
+        case VALUE_INT32:
+            as32 = as64 = item.v32;
+            break;
+        case VALUE_INT64:
+            as64 = item.v64;
+            break;
+        case VALUE_REAL:
+            as64 = item.val > -9223372036854775808.0 && item.val < 9223372036854775808.0
+                       ? static_cast<int64_t>(item.val)
+                       : INT64_MIN;
+            break;
+        default:
+            continue;
+        }
+        if (item.Kind() != VALUE_REAL && item.Kind() != VALUE_INT64) {
+            least32 = std::min(least32, as32);
+            most32 = std::max(most32, as32);
+        }
+        least64 = std::min<__int128>(least64, as64);
+        most64 = std::max<__int128>(most64, as64);
+    }
+    if (int32s && least32 <= most32 && most32 - least32 >= (int64_t{1} << 31)) return false;
+    return !int64s || most64 - least64 < (static_cast<__int128>(1) << 63);
+}
+
+class ListInsertionTree {
+  public:
+    ListInsertionTree(const RValue* items, int32_t count, bool ascending)
+        : m_items(items), m_ascending(ascending), m_nodes(static_cast<size_t>(count)) {
+        for (int32_t i = 0; i < count; ++i)
+            m_nodes[static_cast<size_t>(i)].own = ListSortClassOf(items[i]);
+    }
+
+    // Places item `i` (items are placed in list order) where the insertion sort puts it.
+    void Place(int32_t i) {
+        Node& n = m_nodes[static_cast<size_t>(i)];
+        m_seed ^= m_seed << 13;
+        m_seed ^= m_seed >> 17;
+        m_seed ^= m_seed << 5;
+        n.priority = m_seed;
+        Pull(i);
+        m_root = AfterLastStop(m_root, i);
+    }
+
+    // The items' positions in the sorted list, in order.
+    std::vector<int32_t> Order() const {
+        std::vector<int32_t> order;
+        order.reserve(m_nodes.size());
+        std::vector<int32_t> path;
+        int32_t v = m_root;
+        while (v >= 0 || !path.empty()) {
+            for (; v >= 0; v = Get(v).left)
+                path.push_back(v);
+            v = path.back();
+            path.pop_back();
+            order.push_back(v);
+            v = Get(v).right;
+        }
+        return order;
+    }
+
+  private:
+    struct Node {
+        int32_t left = -1;
+        int32_t right = -1;
+        uint32_t priority = 0;
+        uint16_t classes = 0; // a bit per class the subtree holds
+        ListSortClass own = kSortAlike;
+        int32_t least[kSortClassCount]; // per class held, the item with the least key
+        int32_t most[kSortClassCount];  // and with the greatest
+    };
+
+    Node& Get(int32_t v) { return m_nodes[static_cast<size_t>(v)]; }
+    const Node& Get(int32_t v) const { return m_nodes[static_cast<size_t>(v)]; }
+
+    bool Stops(int32_t y, int32_t x) const {
+        int r = Value_Compare(&m_items[y], &m_items[x], DS_Precision);
+        return (r > 0) != m_ascending;
+    }
+
+    bool HoldsStop(int32_t v, int32_t x) const {
+        if (v < 0) return false;
+        const Node& n = Get(v);
+        for (uint32_t classes = n.classes; classes != 0; classes &= classes - 1) {
+            auto c = static_cast<size_t>(__builtin_ctz(classes));
+            if (Stops(m_ascending ? n.least[c] : n.most[c], x)) return true;
+        }
+        return false;
+    }
+
+    void Pull(int32_t v) {
+        Node& n = Get(v);
+        n.classes = static_cast<uint16_t>(1u << n.own);
+        n.least[n.own] = n.most[n.own] = v;
+        for (int32_t child : {n.left, n.right}) {
+            if (child < 0) continue;
+            const Node& m = Get(child);
+            for (uint32_t classes = m.classes; classes != 0; classes &= classes - 1) {
+                auto c = static_cast<ListSortClass>(__builtin_ctz(classes));
+                if ((n.classes & (1u << c)) == 0) {
+                    n.least[c] = m.least[c];
+                    n.most[c] = m.most[c];
+                    n.classes = static_cast<uint16_t>(n.classes | (1u << c));
+                    continue;
+                }
+                if (ListSortKeyBelow(c, m_items[m.least[c]], m_items[n.least[c]]))
+                    n.least[c] = m.least[c];
+                if (ListSortKeyBelow(c, m_items[n.most[c]], m_items[m.most[c]]))
+                    n.most[c] = m.most[c];
+            }
+        }
+    }
+
+    // Puts x into v's subtree right after its last item that stops x, or first in it when
+    // none does; returns the subtree's new root.
+    int32_t AfterLastStop(int32_t v, int32_t x) {
+        if (v < 0) return x;
+        Node& n = Get(v);
+        if (HoldsStop(n.right, x)) {
+            n.right = AfterLastStop(n.right, x);
+            return RaiseRight(v);
+        }
+        if (Stops(v, x)) {
+            n.right = First(n.right, x);
+            return RaiseRight(v);
+        }
+        n.left = AfterLastStop(n.left, x);
+        return RaiseLeft(v);
+    }
+
+    int32_t First(int32_t v, int32_t x) {
+        if (v < 0) return x;
+        Get(v).left = First(Get(v).left, x);
+        return RaiseLeft(v);
+    }
+
+    // Rotates v's child up when it came out with the higher priority; refreshes both.
+    int32_t RaiseLeft(int32_t v) {
+        Node& n = Get(v);
+        int32_t up = n.left;
+        if (Get(up).priority <= n.priority) {
+            Pull(v);
+            return v;
+        }
+        n.left = Get(up).right;
+        Get(up).right = v;
+        Pull(v);
+        Pull(up);
+        return up;
+    }
+
+    int32_t RaiseRight(int32_t v) {
+        Node& n = Get(v);
+        int32_t up = n.right;
+        if (Get(up).priority <= n.priority) {
+            Pull(v);
+            return v;
+        }
+        n.right = Get(up).left;
+        Get(up).left = v;
+        Pull(v);
+        Pull(up);
+        return up;
+    }
+
+    const RValue* m_items;
+    bool m_ascending;
+    std::vector<Node> m_nodes;
+    int32_t m_root = -1;
+    uint32_t m_seed = 2463534242u;
+};
+
+} // namespace
+
 void CDS_List::Sort(bool ascending) {
-    if (m_count < 2 * kListInsertionRun ||
-        !ListComparisonIsAnOrder(m_items, m_count, DS_Precision)) {
+    if (m_count < 2 * kListInsertionRun) {
         ListInsertionSort(m_items, 0, m_count, ascending);
+        return;
+    }
+    if (!ListComparisonIsAnOrder(m_items, m_count, DS_Precision)) {
+        if (!ListKeysOrderTheComparison(m_items, m_count)) {
+            ListInsertionSort(m_items, 0, m_count, ascending);
+            return;
+        }
+        ListInsertionTree tree(m_items, m_count, ascending);
+        for (int32_t i = 0; i < m_count; ++i)
+            tree.Place(i);
+        // Values move bitwise (no reference is added or dropped).
+        std::vector<RValue> sorted;
+        sorted.reserve(static_cast<size_t>(m_count));
+        for (int32_t i : tree.Order())
+            sorted.push_back(m_items[i]);
+        std::memcpy(static_cast<void*>(m_items), sorted.data(),
+                    sizeof(RValue) * static_cast<size_t>(m_count));
         return;
     }
     const int64_t count = m_count;
