@@ -114,20 +114,36 @@ void ListInsertionSort(RValue* items, int32_t begin, int32_t end, bool ascending
 // True when Value_Compare at `epsilon` orders the items consistently: every item a real or
 // a bool (compared as single-precision floats, each finite, no two different ones within
 // epsilon of each other) or a string with a record (compared byte by byte), never bools and
-// strings together (each then compares above the other). The comparison is then a total
+// strings together (each then compares above the other); or every item an integer, no
+// difference of two wrapping. The comparison is then a total
 // order in which equal items are alike in how they compare with each other (all 0, or, for
 // equal reals at epsilon 0, all 1), so a merge of sorted runs ends exactly where the
 // insertion sort does. Anything else (integers with their wrapping differences, NaN,
 // infinities, reals closer than epsilon, undefined, arrays, pointers, ...) can make the
-// comparison circular, and only the insertion sort itself then gives the list's order.
+// comparison circular: ListSortByClusters and ListInsertionTree then give the insertion
+// sort's order.
 bool ListComparisonIsAnOrder(const RValue* items, int32_t count, double epsilon) {
     std::vector<float> reals;
     reals.reserve(static_cast<size_t>(count));
     bool bools = false;
     bool strings = false;
+    bool int64s = false;
+    int64_t least = INT64_MAX, most = INT64_MIN;       // every integer
+    int64_t least32 = INT64_MAX, most32 = INT64_MIN;   // the 32-bit ones
     for (int32_t i = 0; i < count; ++i) {
         const RValue& item = items[i];
         switch (item.Kind()) {
+        case VALUE_INT32:
+            least32 = std::min<int64_t>(least32, item.v32);
+            most32 = std::max<int64_t>(most32, item.v32);
+            least = std::min<int64_t>(least, item.v32);
+            most = std::max<int64_t>(most, item.v32);
+            break;
+        case VALUE_INT64:
+            int64s = true;
+            least = std::min(least, item.v64);
+            most = std::max(most, item.v64);
+            break;
         case VALUE_BOOL:
             bools = true;
             [[fallthrough]];
@@ -146,6 +162,14 @@ bool ListComparisonIsAnOrder(const RValue* items, int32_t count, double epsilon)
         }
     }
     if (bools && strings) return false;
+    if (least <= most) {
+        // Integers alone compare by the sign of their difference, an order while no
+        // difference wraps.
+        if (!reals.empty() || strings) return false;
+        if (least32 <= most32 && most32 - least32 >= (int64_t{1} << 31)) return false;
+        return !int64s ||
+               static_cast<__int128>(most) - least < (static_cast<__int128>(1) << 63);
+    }
     std::sort(reals.begin(), reals.end());
     // Rounding is monotonic, so two reals are at least as far apart as any neighbours
     // between them: checking each neighbouring pair checks every pair.
@@ -458,6 +482,108 @@ class ListInsertionTree {
     uint32_t m_seed = 2463534242u;
 };
 
+// The order the insertion sort gives items[0, count), as positions into items.
+std::vector<int32_t> ListInsertionOrder(const RValue* items, int32_t count, bool ascending) {
+    std::vector<int32_t> order;
+    if (count < 2 * static_cast<int32_t>(kListInsertionRun)) {
+        for (int32_t i = 0; i < count; ++i) {
+            order.push_back(i);
+            for (size_t j = order.size() - 1; j > 0; --j) {
+                int r = Value_Compare(&items[order[j - 1]], &items[order[j]], DS_Precision);
+                if ((r > 0) != ascending) break;
+                std::swap(order[j - 1], order[j]);
+            }
+        }
+        return order;
+    }
+    ListInsertionTree tree(items, count, ascending);
+    for (int32_t i = 0; i < count; ++i)
+        tree.Place(i);
+    return tree.Order();
+}
+
+// The insertion sort's order for the items ListComparisonIsAnOrder takes but for reals
+// closer than epsilon. Sorted by their single-precision value, the reals fall into clusters:
+// runs whose neighbours are closer than epsilon (or equal). Any two reals of different
+// clusters are as far apart as the clusters' nearest members, so they compare in the
+// clusters' order; strings come above every real, and equal texts make a cluster too. The
+// insertion sort then keeps each cluster together in the clusters' order (an item moves
+// past every item of a cluster on the far side and stops at the first of a cluster on the
+// near side), and orders the items within a cluster as it orders them alone. False when
+// the items are not of that kind.
+bool ListSortByClusters(RValue* items, int32_t count, bool ascending, double epsilon) {
+    struct Keyed {
+        float real;
+        int32_t item;
+    };
+    std::vector<Keyed> reals;
+    std::vector<int32_t> texts;
+    bool bools = false;
+    for (int32_t i = 0; i < count; ++i) {
+        const RValue& item = items[i];
+        const uint32_t kind = item.Kind();
+        if (kind == VALUE_REAL || kind == VALUE_BOOL) {
+            const auto f = static_cast<float>(item.val);
+            if (!std::isfinite(f)) return false;
+            bools |= kind == VALUE_BOOL;
+            reals.push_back({f, i});
+        } else if (kind == VALUE_STRING && item.pRefString != nullptr) {
+            texts.push_back(i);
+        } else {
+            return false;
+        }
+    }
+    if (bools && !texts.empty()) return false;
+    std::sort(reals.begin(), reals.end(), [](const Keyed& a, const Keyed& b) {
+        return a.real < b.real || (a.real == b.real && a.item < b.item);
+    });
+    auto text = [items](int32_t i) { return ListSortText(items[i]); };
+    std::sort(texts.begin(), texts.end(), [&text](int32_t a, int32_t b) {
+        const int r = std::strcmp(text(a), text(b));
+        return r < 0 || (r == 0 && a < b);
+    });
+    // The items cluster by cluster, and where each cluster begins.
+    std::vector<int32_t> members;
+    std::vector<size_t> starts;
+    members.reserve(static_cast<size_t>(count));
+    for (size_t k = 0; k < reals.size(); ++k) {
+        const float d = k > 0 ? reals[k - 1].real - reals[k].real : 0.0f; // as Value_Compare
+        if (k == 0 || (reals[k - 1].real != reals[k].real &&
+                       !(epsilon > std::fabs(static_cast<double>(d)))))
+            starts.push_back(members.size());
+        members.push_back(reals[k].item);
+    }
+    for (size_t k = 0; k < texts.size(); ++k) {
+        if (k == 0 || std::strcmp(text(texts[k - 1]), text(texts[k])) != 0)
+            starts.push_back(members.size());
+        members.push_back(texts[k]);
+    }
+    starts.push_back(members.size());
+    std::vector<RValue> sorted;
+    sorted.reserve(static_cast<size_t>(count));
+    std::vector<RValue> cluster;
+    const size_t clusters = starts.size() - 1;
+    for (size_t c = 0; c < clusters; ++c) {
+        const size_t k = ascending ? c : clusters - 1 - c;
+        auto first = members.begin() + static_cast<ptrdiff_t>(starts[k]);
+        auto last = members.begin() + static_cast<ptrdiff_t>(starts[k + 1]);
+        if (last - first == 1) {
+            sorted.push_back(items[*first]);
+            continue;
+        }
+        std::sort(first, last); // the list's own order
+        cluster.clear();
+        for (auto at = first; at != last; ++at)
+            cluster.push_back(items[*at]);
+        for (int32_t i : ListInsertionOrder(cluster.data(), static_cast<int32_t>(cluster.size()),
+                                            ascending))
+            sorted.push_back(cluster[static_cast<size_t>(i)]);
+    }
+    // Values move bitwise (no reference is added or dropped).
+    std::memcpy(static_cast<void*>(items), sorted.data(), sizeof(RValue) * static_cast<size_t>(count));
+    return true;
+}
+
 } // namespace
 
 void CDS_List::Sort(bool ascending) {
@@ -465,18 +591,16 @@ void CDS_List::Sort(bool ascending) {
         ListInsertionSort(m_items, 0, m_count, ascending);
         return;
     }
+    if (ListSortByClusters(m_items, m_count, ascending, DS_Precision)) return;
     if (!ListComparisonIsAnOrder(m_items, m_count, DS_Precision)) {
         if (!ListKeysOrderTheComparison(m_items, m_count)) {
             ListInsertionSort(m_items, 0, m_count, ascending);
             return;
         }
-        ListInsertionTree tree(m_items, m_count, ascending);
-        for (int32_t i = 0; i < m_count; ++i)
-            tree.Place(i);
         // Values move bitwise (no reference is added or dropped).
         std::vector<RValue> sorted;
         sorted.reserve(static_cast<size_t>(m_count));
-        for (int32_t i : tree.Order())
+        for (int32_t i : ListInsertionOrder(m_items, m_count, ascending))
             sorted.push_back(m_items[i]);
         std::memcpy(static_cast<void*>(m_items), sorted.data(),
                     sizeof(RValue) * static_cast<size_t>(m_count));
