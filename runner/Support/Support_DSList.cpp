@@ -446,34 +446,23 @@ class ListInsertionTree {
         return RaiseLeft(v);
     }
 
-    // Rotates v's child up when it came out with the higher priority; refreshes both.
-    int32_t RaiseLeft(int32_t v) {
+    // Rotates v's child on `side` up when it came out with the higher priority; refreshes
+    // both.
+    int32_t Raise(int32_t v, int32_t Node::*side, int32_t Node::*other) {
         Node& n = Get(v);
-        int32_t up = n.left;
+        const int32_t up = n.*side;
         if (Get(up).priority <= n.priority) {
             Pull(v);
             return v;
         }
-        n.left = Get(up).right;
-        Get(up).right = v;
+        n.*side = Get(up).*other;
+        Get(up).*other = v;
         Pull(v);
         Pull(up);
         return up;
     }
-
-    int32_t RaiseRight(int32_t v) {
-        Node& n = Get(v);
-        int32_t up = n.right;
-        if (Get(up).priority <= n.priority) {
-            Pull(v);
-            return v;
-        }
-        n.right = Get(up).left;
-        Get(up).left = v;
-        Pull(v);
-        Pull(up);
-        return up;
-    }
+    int32_t RaiseLeft(int32_t v) { return Raise(v, &Node::left, &Node::right); }
+    int32_t RaiseRight(int32_t v) { return Raise(v, &Node::right, &Node::left); }
 
     const RValue* m_items;
     bool m_ascending;
