@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -143,23 +144,49 @@ void BM_CollisionStage(benchmark::State& state) {
 }
 BENCHMARK(BM_CollisionStage)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-void BM_ListSortReals(benchmark::State& state) {
+// Sorts a list of the values `make` gives, made anew for each iteration.
+void SortListOf(benchmark::State& state, const std::function<RValue(std::mt19937&)>& make) {
     std::mt19937 random(3);
-    std::vector<double> values(static_cast<size_t>(state.range(0)));
-    for (double& v : values)
-        v = static_cast<double>(random() % 1000000) / 7;
+    std::vector<RValue> values(static_cast<size_t>(state.range(0)));
+    for (RValue& v : values)
+        v = make(random);
     for (auto _ : state) {
         state.PauseTiming();
         CDS_List list;
-        for (double v : values) {
-            RValue r = RValue_Real(v);
-            list.Add(&r);
-        }
+        for (const RValue& v : values)
+            list.Add(&v);
         state.ResumeTiming();
         list.Sort(true);
         benchmark::DoNotOptimize(list.GetItem(0));
     }
 }
+
+// Reals at least 1/7 apart: the comparison is an order.
+void BM_ListSortReals(benchmark::State& state) {
+    SortListOf(state, [](std::mt19937& r) {
+        return RValue_Real(static_cast<double>(r() % 1000000) / 7);
+    });
+}
 BENCHMARK(BM_ListSortReals)->Arg(1000)->Arg(16000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Uniform reals in [0, 1): from about 10^4 of them some two lie within the precision.
+void BM_ListSortUniformReals(benchmark::State& state) {
+    SortListOf(state, [](std::mt19937& r) {
+        return RValue_Real(std::uniform_real_distribution<double>(0.0, 1.0)(r));
+    });
+}
+BENCHMARK(BM_ListSortUniformReals)->Arg(1000)->Arg(16000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// 32-bit integers, as integer arithmetic leaves them.
+void BM_ListSortInt32(benchmark::State& state) {
+    SortListOf(state, [](std::mt19937& r) {
+        RValue v = RValue_Real(0);
+        v.kind = VALUE_INT32;
+        v.v64 = 0;
+        v.v32 = static_cast<int32_t>(r() % 100003);
+        return v;
+    });
+}
+BENCHMARK(BM_ListSortInt32)->Arg(1000)->Arg(16000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -115,7 +115,10 @@ def interp(r, reps, before=None, cpu=False, only=None):
     names = ("empty", "fib", "sum", "calls", "keys", "create", "destroy", "fib_generic",
              "sum_generic", "sum_int", "sum_int_generic", "calls_generic", "selfcalls",
              "selfcalls_generic", "selfexec", "selfexec_generic", "selfexec_var",
-             "selfexec_var_generic", "chars", "sort")
+             "selfexec_var_generic", "chars", "sort", "fib_self", "calls_self", "chars2",
+             "chars2_generic", "sortreal", "sortreal_generic", "exits", "exits_none")
+    # Games without a Lua counterpart (compared with each other instead).
+    no_lua = ("create", "destroy", "exits", "exits_none")
     if only:
         names = tuple(n for n in names if n == "empty" or n in only)
     games = [{n: s.pack(os.path.join(HERE, "games", n + ".json"), n) for n in names}
@@ -127,7 +130,7 @@ def interp(r, reps, before=None, cpu=False, only=None):
         for n in names:
             for i, s in enumerate(sides):
                 times.setdefault((i, n), []).append(run(s.cmd(games[i][n]))[pick])
-            if n != "create":
+            if n not in no_lua:
                 times.setdefault(("lua", n), []).append(run(lua(n))[pick])
     m = {k: median(v) for k, v in times.items()}
     after = lambda side, n: m[(side, n)] - m[(side, "empty")]
@@ -145,7 +148,13 @@ def interp(r, reps, before=None, cpu=False, only=None):
                         ("selfexec_var", "the same, the script's index in a local"),
                         ("selfexec_var_generic", "the same, locals push.v, constants push.d"),
                         ("chars", "string_char_at over 10^6 characters"),
-                        ("sort", "ds_list_sort of 10^5 reals")):
+                        ("sort", "ds_list_sort of 10^5 reals"),
+                        ("fib_self", "fib(30), the argument read as push.v self.argument0"),
+                        ("calls_self", "calls, the argument read as push.v self.argument0"),
+                        ("chars2", "string_char_at over two 10^6-character strings in turn"),
+                        ("chars2_generic", "the same, locals push.v, constants push.d"),
+                        ("sortreal", "ds_list_sort of 10^5 values of random(1)"),
+                        ("sortreal_generic", "the same, locals push.v, constants push.d")):
         if name not in names:
             continue
         mine, theirs = after(0, name), after("lua", name)
@@ -156,6 +165,13 @@ def interp(r, reps, before=None, cpu=False, only=None):
                   f"{theirs:.3f} | {ratio} |")
         else:
             print(f"| {label} | {mine:.3f} | {theirs:.3f} | {ratio} |")
+    if "exits" in names and "exits_none" in names:
+        held, clean = after(0, "exits"), after(0, "exits_none")
+        line = f"10^5 calls of a 3,000-instruction script whose exit leaves a value: {held:.3f} s"
+        line += f", without the value {clean:.3f} s"
+        if before:
+            line += f" (before: {after(1, 'exits'):.3f} s and {after(1, 'exits_none'):.3f} s)"
+        print("\n" + line)
     if "create" in names:
         made = after(0, "create")
         print(f"\n32,000 instance_create calls at one depth in one frame: {made:.3f} s")

@@ -26,8 +26,8 @@ int32_t g_blockCapacity = 0;
 
 VMExecCodeFunction g_interpreter = nullptr;
 
-// The stack each code entry needs, by code index.
-std::vector<int32_t> g_stackNeeds;
+// The verifier's verdict on each code entry, by code index.
+std::vector<CodeVerdict> g_verdicts;
 
 const char kEmptyText[] = "";
 
@@ -48,9 +48,16 @@ uint32_t TableWord(const uint32_t* table, int32_t index) {
     return Bytes_ReadU32(reinterpret_cast<const uint8_t*>(table) + 4 * static_cast<size_t>(index));
 }
 
-int32_t StackNeed(int32_t index) {
-    if (index < 0 || static_cast<size_t>(index) >= g_stackNeeds.size()) return 0;
-    return g_stackNeeds[static_cast<size_t>(index)];
+// Gives a block's code its entry's verdict (none for an index without one).
+void TakeVerdict(VMBuffer* code, int32_t index) {
+    if (index < 0 || static_cast<size_t>(index) >= g_verdicts.size()) {
+        code->stackNeed = 0;
+        code->leftovers.clear();
+        return;
+    }
+    const CodeVerdict& verdict = g_verdicts[static_cast<size_t>(index)];
+    code->stackNeed = verdict.stackNeed;
+    code->leftovers = verdict.leftovers;
 }
 
 // The source text the side debug file gives for a code entry, or null.
@@ -92,13 +99,13 @@ void RunCompiled(const CompiledCodeEntry* entry, CInstance* self, CInstance* oth
 
 void Code_SetSources(const CodeSources& sources) {
     g_sources = sources;
-    g_stackNeeds.clear();
+    g_verdicts.clear();
 }
 
-void Code_SetStackNeeds(const int32_t* needs, int32_t count) {
-    g_stackNeeds.assign(needs, needs + (count > 0 ? count : 0));
+void Code_SetVerdicts(std::vector<CodeVerdict> verdicts) {
+    g_verdicts = std::move(verdicts);
     for (CCode* block = g_listHead; block != nullptr; block = block->next)
-        if (block->byteCode != nullptr) block->byteCode->stackNeed = StackNeed(block->index);
+        if (block->byteCode != nullptr) TakeVerdict(block->byteCode, block->index);
     ++VM_CodeRevision; // the run loop's call steps keep the needs of the code they call
 }
 const CodeSources& Code_GetSources() {
@@ -148,7 +155,7 @@ CCode::CCode(int32_t index, bool flag)
             argumentCount = arguments;
         }
         byteCode = new VMBuffer(length, locals, arguments, code, false);
-        byteCode->stackNeed = StackNeed(index);
+        TakeVerdict(byteCode, index);
         name = nameOffset != 0 ? reinterpret_cast<const char*>(s.gameData + nameOffset) : nullptr;
         source = DebugSource(index);
         debugInfo = DebugWords(index);

@@ -5,8 +5,10 @@
 #pragma once
 
 #include "Code/Code_Value.h"
+#include "Code/VM_Verify.h"
 
 #include <cstdint>
+#include <vector>
 
 class CInstance;
 class QFObjectBase;
@@ -72,6 +74,9 @@ class VMBuffer {
     // Stack bytes the code needs above where it starts (found by the verifier when the
     // game data is loaded); reserved whenever the code starts.
     int32_t stackNeed = 0;
+    // The verifier's items beneath each ret or exit that leaves some, by offset, from the
+    // same load (what a run ending there releases).
+    std::vector<VMLeftovers> leftovers;
     // The run loop's steps decoded from this code (one per 4-byte position, filled as the
     // code first runs), the bytes they were decoded from and the code revision then; freed
     // with the buffer.
@@ -122,9 +127,15 @@ class CCode {
     int32_t argumentCount = 0; // newer-format entry's argument count
 };
 
-// The stack each code entry needs, by code index, as the verifier found it; code blocks made
-// before or after take their entry's value. Replaced by each load.
-void Code_SetStackNeeds(const int32_t* needs, int32_t count);
+// What the verifier found for one code entry: the stack it needs and its leftovers.
+struct CodeVerdict {
+    int32_t stackNeed = 0;
+    std::vector<VMLeftovers> leftovers;
+};
+
+// The verdicts by code index; code blocks made before or after take their entry's. Replaced
+// by each load.
+void Code_SetVerdicts(std::vector<CodeVerdict> verdicts);
 
 // The list of all code blocks (newest first) and its count, walked by the debugger and the
 // profiler.

@@ -205,11 +205,12 @@ void RefString_InitSized(RefString* record, int32_t n) {
     record->refCount = 1;
 }
 
-const RefString* String_CursorRecord = nullptr;
+const RefString* String_CursorRecords[String_CursorCount] = {};
 
 void RefString_Release(RefString* record) {
     if (--record->refCount > 0) return;
-    if (record == String_CursorRecord) String_CursorRecord = nullptr;
+    for (const RefString*& cursor : String_CursorRecords)
+        if (record == cursor) cursor = nullptr;
     MemoryManager::Free(record->text);
     record->text = nullptr;
     record->length = 0;

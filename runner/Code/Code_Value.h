@@ -143,10 +143,11 @@ inline RValue RValue_Undefined() {
     return v;
 }
 
-// The string record the string built-ins' character cursor last walked, or null. The
-// release that frees a record forgets it here first, so a later record at the same address
-// is never taken for it.
-extern const RefString* String_CursorRecord;
+// The string records the string built-ins' character cursors last walked (null where
+// none). The release that frees a record forgets it here first, so a later record at the
+// same address is never taken for it.
+inline constexpr int String_CursorCount = 4;
+extern const RefString* String_CursorRecords[String_CursorCount];
 
 void RefString_Init(RefString* record, const char* text);
 void RefString_InitSized(RefString* record, int32_t n);

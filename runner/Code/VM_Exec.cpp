@@ -301,11 +301,19 @@ void FreeKeptStacks() {
 // come from a walk of the verified code, the items lie packed below `base`; a with-block
 // record among them is dropped with its list. Returns where the instruction's items begin
 // (null when the walk found no kinds there).
+uint8_t* ReleaseItems(const std::vector<uint8_t>& items, uint8_t* base);
+
 uint8_t* ReleaseHeldItems(const VMFrame* frame, int32_t offset, uint8_t* base) {
     std::vector<uint8_t> items;
     if (base == nullptr ||
         !VM_HeldItems(frame->codeBase, frame->codeSize, frame->entryStart, offset, &items))
         return nullptr;
+    return ReleaseItems(items, base);
+}
+
+// Releases `items` (bottom first) from beneath `base` down; returns where they began, or
+// null at an item of no known kind.
+uint8_t* ReleaseItems(const std::vector<uint8_t>& items, uint8_t* base) {
     uint8_t* at = base;
     for (uint8_t item : items) {
         switch (item) {
@@ -589,6 +597,9 @@ enum : uint8_t {
     kFromArgument = 2, // argument0 .. argument15 with its registered getter: the argument's
                        // number (changes to the built-in table bump VM_CodeRevision)
     kFromBuiltin = 3,  // any other built-in variable (0xC3): its index
+    kFromSelfArgument = 4, // argument0 .. argument15 read through self (a push.v with the scope
+                           // self in the word): the argument's number; read so only while
+                           // the code runs with an instance as self (else the handler reports)
 };
 
 // The slot arrays of the running locals and of the global object as the loop last read
@@ -597,9 +608,11 @@ enum : uint8_t {
 struct SlotView {
     RValue* values[2] = {};
     int32_t counts[2] = {};
+    bool self = false; // the running code has an instance as self
 };
 SlotView ViewSlots(const VMFrame* frame) {
     SlotView view;
+    view.self = frame->self != nullptr;
     if (const QFObjectBase* o = frame->locals; o != nullptr && o->slots != nullptr) {
         view.values[kFromLocal] = o->slots;
         view.counts[kFromLocal] = o->slotCount;
@@ -703,8 +716,9 @@ bool PushGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotVie
         if (slot == nullptr) __builtin_unreachable();
         return slot;
     }
-    if (from == kFromArgument)
+    if (from == kFromArgument || (from == kFromSelfArgument && view.self))
         return index < VM_ArgCount && VM_ArgValues != nullptr ? &VM_ArgValues[index] : nullptr;
+    if (from == kFromSelfArgument) return nullptr;
     return PushSource(0xC3, index, nullptr);
 }
 
@@ -713,20 +727,37 @@ int32_t PushIndex(const uint8_t* operand) {
     return static_cast<int32_t>(VM_Read<uint32_t>(operand) & 0x0FFFFFFFu);
 }
 
+// The argument that built-in variable `index` names (argument0 .. argument15 with its
+// registered getter), else -1.
+int32_t ArgumentNumber(int32_t index) {
+    if (index < 0 || index >= BuiltinVariable_Count || index >= BUILTIN_VARIABLE_CAPACITY)
+        return -1;
+    if (g_argumentVariablesCount != BuiltinVariable_Count) FindArgumentVariables();
+    const ArgumentVariable& entry = g_argumentVariables[index];
+    if (entry.number < 0 || entry.getter != BuiltinVariableTable[index].getter) return -1;
+    return entry.number;
+}
+
+// A step's own name for a push.v of argument0 .. argument15 with the scope self in the word.
+constexpr uint32_t kPushSelfArgument = 0xC4;
+
 // The push that a step may make itself at `at` (8 bytes left there at least): push.l.v,
-// push.g.v or push.b.v (0xC1 .. 0xC3), or a push.v of a local with the scope in the word and
-// no index, which reads the same slot as push.l.v when the slot holds a value (the step takes
-// it as one; what differs, a missing or unset slot, is left to the handler). The opcode as
-// 0xC1 .. 0xC3 and the variable index in `index`; 0 for any other word.
+// push.g.v or push.b.v (0xC1 .. 0xC3), or a push.v with the scope in the word and no index
+// of a local, which reads the same slot as push.l.v when the slot holds a value (the step
+// takes it as one; what differs, a missing or unset slot, is left to the handler), or of
+// argument0 .. argument15 with the scope self, which reads the argument as push.b.v does
+// while self is an instance (kPushSelfArgument). The opcode as 0xC1 .. 0xC4 and the
+// variable index in `index`; 0 for any other word.
 uint32_t StepPushAt(const uint8_t* code, int32_t at, int32_t* index) {
     const uint32_t word = VM_Read<uint32_t>(code + at);
     const uint32_t op = word >> 24;
     *index = PushIndex(code + at + 4);
     if (op >= 0xC1 && op <= 0xC3) return op;
     const uint32_t bits = VM_Read<uint32_t>(code + at + 4);
-    if (op == 0xC0 && (word & 0x000F0000u) == 0x00050000u && VM_Imm16(word) == -7 &&
-        (bits & 0xF0000000u) == 0xA0000000u && *index >= 100000)
-        return 0xC1;
+    if (op != 0xC0 || (word & 0x000F0000u) != 0x00050000u || (bits & 0xF0000000u) != 0xA0000000u)
+        return 0;
+    if (VM_Imm16(word) == -7 && *index >= 100000) return 0xC1;
+    if (VM_Imm16(word) == -1 && ArgumentNumber(*index) >= 0) return kPushSelfArgument;
     return 0;
 }
 
@@ -871,23 +902,23 @@ struct alignas(64) LoopStep {
 };
 static_assert(sizeof(LoopStep) == 64);
 
-// A push of 0xC1 .. 0xC3 naming `index`, as a step keeps it (where from, and what): a push
+// A push of 0xC1 .. 0xC4 naming `index`, as a step keeps it (where from, and what): a push
 // of a built-in variable that is argument0 .. argument15 with its registered getter is the
 // argument's (what PushSource checks on every push, checked once here).
 void DecodePush(uint32_t op, int32_t index, uint8_t* from, int32_t* what) {
-    if (op != 0xC3) {
+    if (op == 0xC1 || op == 0xC2) {
         *from = op == 0xC1 ? kFromLocal : kFromGlobal;
         *what = index - 100000;
         return;
     }
-    *from = kFromBuiltin;
-    *what = index;
-    if (index >= BuiltinVariable_Count || index >= BUILTIN_VARIABLE_CAPACITY) return;
-    if (g_argumentVariablesCount != BuiltinVariable_Count) FindArgumentVariables();
-    const ArgumentVariable& entry = g_argumentVariables[index];
-    if (entry.number < 0 || entry.getter != BuiltinVariableTable[index].getter) return;
-    *from = kFromArgument;
-    *what = entry.number;
+    const int32_t number = ArgumentNumber(index);
+    if (op == kPushSelfArgument) {
+        *from = kFromSelfArgument;
+        *what = number;
+        return;
+    }
+    *from = number >= 0 ? kFromArgument : kFromBuiltin;
+    *what = number >= 0 ? number : index;
 }
 
 // Whether a push or pop of a variable (`word`, its reference operand at `operand` when the
@@ -2586,6 +2617,16 @@ void StopFrame(VMFrame* frame) {
 } // namespace
 
 void VM_ReleaseLeftovers(const VMFrame* frame, int32_t offset) {
+    // The verifier listed them at load for the code it checked there; other code (a
+    // debugger's watch) is walked again.
+    const VMBuffer* code = frame->codeBuffer;
+    if (code != nullptr && code->data == frame->codeBase && frame->callRecord != nullptr) {
+        for (const VMLeftovers& held : code->leftovers) {
+            if (held.offset != offset) continue;
+            ReleaseItems(held.items, frame->callRecord);
+            return;
+        }
+    }
     ReleaseHeldItems(frame, offset, frame->callRecord);
 }
 

@@ -205,6 +205,18 @@ bool Verifier::Run(int32_t start) {
         if (!Step(offset, m_state[static_cast<size_t>(offset / 4)])) return false;
     }
     m_out->maxStack = m_maxStack;
+    // The items each ret and exit leaves beneath what it takes, worked out now so that a
+    // run ending there need not walk the entry again.
+    for (int32_t at = 0; at < m_length; at += 4) {
+        const size_t i = static_cast<size_t>(at / 4);
+        if (!m_seen[i] || m_size[i] == 0) continue;
+        const uint32_t slot = (VM_Read<uint32_t>(m_code + at) >> 24) & 31;
+        if (slot != 28 && slot != 29) continue;
+        VMLeftovers held;
+        held.offset = at;
+        if (HeldAt(at, &held.items) && !held.items.empty())
+            m_out->leftovers.push_back(std::move(held));
+    }
     return true;
 }
 

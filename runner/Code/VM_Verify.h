@@ -29,10 +29,18 @@ struct VMVerifyTables {
     bool objectModel = false;
 };
 
+// A ret or exit that leaves items on the stack beneath what it takes (a return from inside
+// a with-block or a switch): the items, bottom first, which the run releases as it ends.
+struct VMLeftovers {
+    int32_t offset = 0; // byte offset of the ret or exit
+    std::vector<uint8_t> items;
+};
+
 struct VMVerifyResult {
     int32_t offset = 0;     // byte offset of the instruction at fault
     char message[128] = {}; // what is wrong there
     int32_t maxStack = 0;   // deepest stack of the entry, in bytes above where it starts
+    std::vector<VMLeftovers> leftovers; // each such ret or exit, by offset
 };
 
 // The most stack bytes one entry may need; an entry that needs more is refused.
@@ -43,7 +51,7 @@ constexpr int32_t VM_VERIFY_MAX_STACK = 1 << 20;
 bool VM_VerifyCode(const uint8_t* code, int32_t length, int32_t start, const VMVerifyTables& tables,
                    VMVerifyResult* result);
 
-// Kinds of the items on the value stack, as the verifier tracks them.
+// Kinds of the items on the value stack, as the verifier tracks them (VMLeftovers::items).
 enum VMStackItem : uint8_t {
     VM_ITEM_NUM4 = 1,     // float, int, bool, immediate
     VM_ITEM_NUM8 = 2,     // double, int64
@@ -55,6 +63,6 @@ enum VMStackItem : uint8_t {
 // For code that passed VM_VerifyCode: the items on the value stack beneath those that the
 // instruction at `offset` takes, bottom first, in `items`. False when a walk from `start`
 // does not reach the instruction. Slow (it walks the entry again); meant for a run that
-// ends on an error.
+// ends on an error, and for code that was not verified at load.
 bool VM_HeldItems(const uint8_t* code, int32_t length, int32_t start, int32_t offset,
                   std::vector<uint8_t>* items);

@@ -69,28 +69,38 @@ RefString* CharacterString(unsigned char c) {
 
 // Where the last character walk over a string record ended, so that a loop reading one
 // character after another from the same string steps on from there instead of from the
-// start, and that string's lengths are counted once. Valid while String_CursorRecord names
-// the record (the text of a record never changes once it is made).
+// start, and that string's lengths are counted once. A cursor is valid while
+// String_CursorRecords names its record in its slot (the text of a record never changes
+// once it is made). Several strings read in turn each keep their own cursor.
 struct StringCursor {
     const char* text = nullptr;
     int64_t index = 0;       // a character index reached by the walk
     int64_t offset = 0;      // the byte offset where character `index` starts
     int64_t characters = -1; // the characters up to the NUL, -1 until the walk reaches it
     int64_t bytes = -1;      // the bytes up to the NUL, -1 until counted
+    uint64_t used = 0;       // when last asked for, to give up the least recent one
 };
-StringCursor g_stringCursor;
+StringCursor g_stringCursors[String_CursorCount];
+uint64_t g_stringCursorClock = 0;
 
 // The cursor over the text of a string argument with a record and a text, else null.
 StringCursor* StringCursorOf(const RValue& arg) {
     if (arg.Kind() != VALUE_STRING || arg.pRefString == nullptr) return nullptr;
     const RefString* record = arg.pRefString;
     if (record->text == nullptr) return nullptr;
-    if (record != String_CursorRecord || g_stringCursor.text != record->text) {
-        g_stringCursor = StringCursor{};
-        g_stringCursor.text = record->text;
-        String_CursorRecord = record;
+    int slot = 0;
+    for (int i = 0; i < String_CursorCount; ++i) {
+        if (String_CursorRecords[i] == record && g_stringCursors[i].text == record->text) {
+            g_stringCursors[i].used = ++g_stringCursorClock;
+            return &g_stringCursors[i];
+        }
+        if (g_stringCursors[i].used < g_stringCursors[slot].used) slot = i;
     }
-    return &g_stringCursor;
+    g_stringCursors[slot] = StringCursor{};
+    g_stringCursors[slot].text = record->text;
+    g_stringCursors[slot].used = ++g_stringCursorClock;
+    String_CursorRecords[slot] = record;
+    return &g_stringCursors[slot];
 }
 
 // The address of the character at 0-based `index`, or of the NUL past a shorter text:

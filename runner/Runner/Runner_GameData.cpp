@@ -541,9 +541,9 @@ bool CodeEntriesInside() {
 
 // Verifies the byte code of every CODE entry once its references are linked; the first
 // entry that fails is reported with its name and the offset, and the game does not start.
-// The stack each entry needs goes to the code blocks.
+// The stack each entry needs and the items its rets and exits leave go to the code blocks.
 bool VerifyCodeEntries() {
-    std::vector<int32_t> needs(static_cast<size_t>(GameData_CodeCount), 0);
+    std::vector<CodeVerdict> verdicts(static_cast<size_t>(GameData_CodeCount));
     VMVerifyTables tables;
     tables.stringCount = VM_StringCount;
     tables.builtinVariableCount = BuiltinVariable_Count;
@@ -571,9 +571,10 @@ bool VerifyCodeEntries() {
                                   std::to_string(result.offset) + ": " + result.message;
             return false;
         }
-        needs[i] = result.maxStack;
+        verdicts[i].stackNeed = result.maxStack;
+        verdicts[i].leftovers = std::move(result.leftovers);
     }
-    Code_SetStackNeeds(needs.data(), GameData_CodeCount);
+    Code_SetVerdicts(std::move(verdicts));
     return true;
 }
 

@@ -41,8 +41,10 @@ class CDS_List {
     // Sorts by Value_Compare at DS_Precision into the order of an insertion sort that moves
     // each item down while its left neighbour compares above it (ascending) or not above it
     // (descending); at the default precision equal items keep their order ascending and end
-    // reversed descending. Runs of insertion sort merged, in O(n log n), when the comparison is a
-    // consistent order for the items; the insertion sort alone otherwise.
+    // reversed descending. In O(n log n): runs of insertion sort merged when the comparison
+    // is a consistent order for the items, else each item placed by a search of the order
+    // built so far; the insertion sort itself only for integers whose differences wrap
+    // (32-bit ones spanning 2^31 or more, 64-bit ones 2^63).
     void Sort(bool ascending);
     // 8 x count swaps of two items drawn from the random generator.
     void Shuffle();

@@ -314,16 +314,19 @@ CharacterReadings WalkedFromTheStart(const char* text, int pos) {
     return out;
 }
 
+// ASCII, two- and three-byte characters, lead bytes that are continuation bytes, a
+// sequence cut short by the end, and an empty text.
+const std::vector<std::string> kCharacterTexts = {
+    std::string(300, 'a') + "xyz",
+    "a\xc3\xa9z\xe2\x82\xac!" + std::string(40, 'q') + "\xc3\xa9",
+    "\x80\x41\xa0\x41\x42\x43\xbf",
+    "ab\xe2\x82",
+    "",
+    std::string(50, 'b') + "\xe2\x82\xac" + std::string(50, 'c'),
+};
+
 TEST_F(StringBuiltins, CharacterReadsAgreeWithAWalkFromTheStartInAnyOrder) {
-    // ASCII, two- and three-byte characters, lead bytes that are continuation bytes, a
-    // sequence cut short by the end, and an empty text.
-    const std::vector<std::string> texts = {
-        std::string(300, 'a') + "xyz",
-        "a\xc3\xa9z\xe2\x82\xac!" + std::string(40, 'q') + "\xc3\xa9",
-        "\x80\x41\xa0\x41\x42\x43\xbf",
-        "ab\xe2\x82",
-        "",
-    };
+    const std::vector<std::string>& texts = kCharacterTexts;
     std::mt19937 random(7);
     for (const std::string& text : texts) {
         OwnedValue value = Str(text.c_str());
@@ -349,6 +352,29 @@ TEST_F(StringBuiltins, CharacterReadsAgreeWithAWalkFromTheStartInAnyOrder) {
             if (i % 5 == 0) {
                 EXPECT_EQ(CallReal("string_byte_length", value), static_cast<double>(text.size()));
             }
+        }
+    }
+}
+
+TEST_F(StringBuiltins, ReadsOfSeveralStringsInTurnAgreeWithAWalkFromTheStart) {
+    // More strings than the built-ins keep walks for, read in turn and at random, each
+    // mostly forwards (as a loop over two or three strings reads them).
+    std::vector<OwnedValue> values;
+    for (const std::string& text : kCharacterTexts)
+        values.push_back(Str(text.c_str()));
+    std::vector<int> next(values.size(), 1);
+    std::mt19937 random(11);
+    for (int step = 0; step < 3000; ++step) {
+        const size_t k = step % 3 == 0 ? random() % values.size() : step % 2;
+        const std::string& text = kCharacterTexts[k];
+        const int length = UTF8_Length(text.c_str());
+        const int pos = random() % 8 == 0 ? static_cast<int>(random() % (length + 3)) - 1
+                                          : next[k]++ % (length + 2);
+        SCOPED_TRACE(testing::Message() << "text " << k << ", step " << step << ", pos " << pos);
+        EXPECT_EQ(CallText("string_char_at", values[k], Real(pos)),
+                  WalkedFromTheStart(text.c_str(), pos).character);
+        if (step % 5 == 0) {
+            EXPECT_EQ(CallReal("string_length", values[k]), length);
         }
     }
 }

@@ -158,8 +158,9 @@ TEST_F(DSList, SortGivesTheInsertionOrderForEveryMixOfItems) {
     auto text = [&texts](std::mt19937& r) { return V(texts[r() % texts.size()]); };
     auto mixed = [&](std::mt19937& r) { return r() % 3 == 0 ? text(r) : real(r); };
     auto withBools = [&](std::mt19937& r) { return r() % 4 == 0 ? V::Bool(r() % 2) : real(r); };
-    // Cases the merge must leave to the insertion sort: reals closer than the precision,
-    // NaN, integers, undefined, bools with strings.
+    // Cases the merge must leave to the search or the insertion sort: reals closer than the
+    // precision, NaN, integers (32-bit ones over the whole range), undefined, bools with
+    // strings.
     auto close = [](std::mt19937& r) { return V(static_cast<double>(r() % 7) * 0.6e-8); };
     auto odd = [&](std::mt19937& r) {
         switch (r() % 6) {
@@ -177,11 +178,50 @@ TEST_F(DSList, SortGivesTheInsertionOrderForEveryMixOfItems) {
             return mixed(r);
         }
     };
-    const std::vector<std::function<V(std::mt19937&)>> makers = {real,      text,  mixed,
-                                                                 withBools, close, odd};
+    // The special reals (infinities, NaN, reals past the 64-bit integers, signed zeros)
+    // among close reals and integers of both widths in a span that does not wrap.
+    auto special = [&](std::mt19937& r) {
+        static const double kSpecial[] = {INFINITY, -INFINITY, 1e19, -1e19, 1e300, 0.0, -0.0};
+        switch (r() % 6) {
+        case 0:
+            return V(kSpecial[r() % 7]);
+        case 1:
+            return V(std::nan(""));
+        case 2:
+            return V::Int32(static_cast<int32_t>(r() % 9) - 4);
+        case 3:
+            return V::Int64(static_cast<int64_t>(r() % 9) - 4);
+        case 4:
+            return V::Bool(r() % 2);
+        default:
+            return close(r);
+        }
+    };
+    // Pointers (a lower address compares above), undefined, strings without a record, and
+    // integers spanning the whole 64 bits, whose differences wrap.
+    static int targets[4];
+    auto pointers = [&](std::mt19937& r) {
+        RValue item = RValue_Undefined();
+        switch (r() % 5) {
+        case 0:
+            item.kind = VALUE_PTR;
+            item.ptr = &targets[r() % 4];
+            return V::Raw(item);
+        case 1:
+            item.kind = VALUE_STRING;
+            item.pRefString = nullptr;
+            return V::Raw(item);
+        case 2:
+            return V::Int64((static_cast<int64_t>(r()) << 32) | r());
+        default:
+            return r() % 2 == 0 ? V() : special(r);
+        }
+    };
+    const std::vector<std::function<V(std::mt19937&)>> makers = {
+        real, text, mixed, withBools, close, odd, special, pointers};
     uint32_t seed = 1;
     for (const auto& make : makers)
-        for (int n : {0, 1, 2, 31, 32, 33, 100, 257, 1000})
+        for (int n : {0, 1, 2, 31, 32, 33, 100, 257, 1000, 3000})
             for (double precision : {0.00000001, 0.0, 0.5})
                 ExpectListInsertionOrder(make, n, precision, seed++);
 }

@@ -101,9 +101,9 @@ class LoopStepTest : public VMGameTest {
         }
         Load(entries, scripts, kStepArgumentBuiltins);
     }
-    StepOutcome RunForm(const char* form, size_t i) {
+    StepOutcome RunForm(const char* form, size_t i, CInstance* self = nullptr) {
         StepOutcome outcome;
-        RValue result = Run(std::string("call_") + form + std::to_string(i));
+        RValue result = Run(std::string("call_") + form + std::to_string(i), self);
         outcome.kind = result.kind;
         if (result.Kind() == VALUE_STRING) {
             outcome.text = TextOf(result);
@@ -120,9 +120,9 @@ class LoopStepTest : public VMGameTest {
         return outcome;
     }
     // Both forms of case `i` give the same outcome; returns the fused one.
-    StepOutcome ExpectSameForms(size_t i) {
-        const StepOutcome fused = RunForm("fused", i);
-        const StepOutcome apart = RunForm("apart", i);
+    StepOutcome ExpectSameForms(size_t i, CInstance* self = nullptr) {
+        const StepOutcome fused = RunForm("fused", i, self);
+        const StepOutcome apart = RunForm("apart", i, self);
         EXPECT_EQ(fused.kind, apart.kind);
         EXPECT_EQ(fused.bits, apart.bits);
         EXPECT_EQ(fused.text, apart.text);
@@ -341,6 +341,43 @@ TEST_F(LoopStepTest, SumsAndPushesLeftOnTheStackMatchTheInstructionsOneByOne) {
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].what);
         ExpectSameForms(i);
+    }
+}
+
+// argument0 pushed through self (push.v, the scope self in the word) in the steps' shapes
+// reads what push.b.v reads while self is an instance, and is the handler's report without
+// one.
+TEST_F(LoopStepTest, ArgumentsPushedThroughSelfReadAsTheBuiltInPush) {
+    const char* const shapes[] = {
+        "$A$|\nret.v\n",
+        "$A$|\npush.d 2\nset.d.v cmp=lt\nbf @no\npush.d 1\nconv.d.v\nret.v\n@no:\n"
+        "push.d 0\nconv.d.v\nret.v\n",
+        "$A$|\npush.i 3\nadd.i.v\nret.v\n",
+        "$A$|\n$A$\nadd.v.v\nret.v\n",
+        "$A$|\ncall.i twice argc=1\nret.v\n",
+    };
+    auto with = [](std::string code, const char* a) {
+        for (size_t at; (at = code.find("$A$")) != std::string::npos;)
+            code.replace(at, 3, a);
+        return code;
+    };
+    std::vector<std::string> codes;
+    for (const char* shape : shapes) {
+        codes.push_back(with(shape, "push.v $argument0$"));
+        codes.push_back(with(shape, "push.b.v $argument0$"));
+    }
+    LoadForms(codes,
+              {{"twice", "push.b.v $argument0$\npush.b.v $argument0$\nadd.v.v\nret.v\n", 1}});
+    CInstance* self = NewSelf();
+    for (size_t i = 0; i < codes.size(); i += 2) {
+        SCOPED_TRACE(codes[i]);
+        const StepOutcome throughSelf = ExpectSameForms(i, self);
+        const StepOutcome builtin = ExpectSameForms(i + 1, self);
+        EXPECT_EQ(throughSelf.kind, builtin.kind);
+        EXPECT_EQ(throughSelf.bits, builtin.bits);
+        EXPECT_EQ(throughSelf.errors, builtin.errors);
+        const StepOutcome noSelf = ExpectSameForms(i);
+        EXPECT_NE(noSelf.errors, "");
     }
 }
 

@@ -116,6 +116,42 @@ TEST_F(VerifyTest, StructuredCodePassesAndRuns) {
 
 // A stack that the arguments of a call do not start on a value boundary: a 4-byte number
 // lies under them. The built-in and the script still see their arguments whole.
+TEST_F(VerifyTest, TheItemsLeftBeneathEachRetAndExitAreListedAtLoad) {
+    struct Case {
+        const char* text;
+        std::vector<VMLeftovers> expected;
+    } cases[] = {
+        {"push.d 1\nconv.d.v\nret.v\n", {}},
+        {"exit.i\n", {}},
+        // A value and a double beneath exit; a string beneath ret's result.
+        {"push.d 1\nconv.d.v\npush.d 2\nexit.i\n", {{28, {VM_ITEM_VARIABLE, VM_ITEM_NUM8}}}},
+        {"push.s \"a\"\npush.d 2\nconv.d.v\nret.v\n", {{24, {VM_ITEM_STRING}}}},
+        // Two ways out of a with-block, each with its record beneath.
+        {"push.i -1\npushenv @end\npush.i 1\nbf @out\nexit.i\n@out:\npush.d 3\nconv.d.v\n"
+         "ret.v\n@end:\npopenv @end\n",
+         {{24, {VM_ITEM_ENV}}, {44, {VM_ITEM_ENV}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        qfpack::ByteCode bc;
+        bc.entries.push_back({"main", {}, 0, 0, 0});
+        std::string error;
+        ASSERT_TRUE(qfpack::Assemble(bc, 0, c.text, error)) << error;
+        const std::vector<uint32_t>& words = bc.entries[0].words;
+        VMVerifyTables tables;
+        tables.stringCount = 4;
+        VMVerifyResult result;
+        ASSERT_TRUE(VM_VerifyCode(reinterpret_cast<const uint8_t*>(words.data()),
+                                  static_cast<int32_t>(4 * words.size()), 0, tables, &result))
+            << result.message;
+        ASSERT_EQ(result.leftovers.size(), c.expected.size());
+        for (size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_EQ(result.leftovers[i].offset, c.expected[i].offset);
+            EXPECT_EQ(result.leftovers[i].items, c.expected[i].items);
+        }
+    }
+}
+
 TEST_F(VerifyTest, ArgumentsAboveAFourByteItemReachCallsWhole) {
     const char* text = R"(
             push.i 7
