@@ -1,6 +1,7 @@
 // Writes the seed corpus of the loader fuzz target into the folder named by argv[1]: games
 // made by the builder, with byte code that passes the verifier (*.qfd), and forged games the
-// loader must refuse or run without a leak (forged-*).
+// loader must refuse or run without a leak (forged-*). Given the source folder as argv[2], it
+// also builds the small complete games listed in kSmallGames.
 #include "Qfpack.h"
 
 #include <cstdio>
@@ -129,6 +130,38 @@ bool WriteForged(const std::string& folder) {
     Put(bytes, entry + 4, 0);                  // width 0: each mask takes no bytes
     Put(bytes, entry + 60 + 4 * 2, 0x7FFFFFFFu); // the mask count after the two frames
     Write(folder, "forged-empty-masks", bytes);
+    // Masks whose bytes wrap 64 bits to exactly 0: 2^28 bytes a row (width 2^31 - 1) times
+    // 2^30 rows times 64 masks; the pixels of one mask overflow an int32.
+    bytes = qfpack::Game_Write(game);
+    Put(bytes, entry + 4, 0x7FFFFFFFu);
+    Put(bytes, entry + 8, 0x40000000u);
+    Put(bytes, entry + 60 + 4 * 2, 64);
+    Write(folder, "forged-mask-size", bytes);
+    return true;
+}
+
+// Small complete games (objects, rooms, resources of every kind, code that plays to its end),
+// by their manifests under the source folder: they reach much more of the loader than the
+// one-object seeds. Written as NAME.qfd.
+const char* const kSmallGames[] = {
+    "tests/fuzz/games/kinds.json",         "tests/endtoend/games/hello.json",
+    "tests/endtoend/games/frames.json",    "tests/endtoend/games/ending.json",
+    "tests/endtoend/games/badevent.json",  "tests/endtoend/games/grid.json",
+    "tests/endtoend/games/recursion.json",
+};
+
+bool WriteSmallGames(const std::string& folder, const std::string& source) {
+    for (const char* manifest : kSmallGames) {
+        qfpack::Game game;
+        std::string error;
+        if (!qfpack::Manifest_Load(source + "/" + manifest, game, error)) {
+            std::fprintf(stderr, "%s: %s\n", manifest, error.c_str());
+            return false;
+        }
+        std::string name = manifest;
+        name = name.substr(name.rfind('/') + 1);
+        Write(folder, name.substr(0, name.size() - 5) + ".qfd", qfpack::Game_Write(game));
+    }
     return true;
 }
 
@@ -150,5 +183,6 @@ int main(int argc, char** argv) {
         }
         Write(folder, g.file, qfpack::Game_Write(game));
     }
+    if (argc >= 3 && !WriteSmallGames(folder, argv[2])) return 1;
     return WriteForged(folder) ? 0 : 1;
 }
