@@ -20,9 +20,9 @@ const Var player_hp("player_hp"), player_hp2("player_hp2"), player_maxhp("player
     player_money("player_money"), game_timer("game_timer"), game_timer_on("game_timer_on"),
     global_death_count("global_death_count"), sys_equip("sys_equip"),
     sys_inventory("sys_inventory"), sys_items("sys_items"), map_explored("map_explored"),
-    map_width("map_width"), map_height("map_height"), transition("transition"),
-    loading("loading"), sys_ingame("sys_ingame"), unique_id("unique_id"),
-    game_build_type("game_build_type"), rooms_x("rooms_x");
+    map_width("map_width"), map_height("map_height"), transition("transition"), loading("loading"),
+    sys_ingame("sys_ingame"), unique_id("unique_id"), game_build_type("game_build_type"),
+    rooms_x("rooms_x");
 
 constexpr int32_t kFlags = 256;
 constexpr int32_t kEquipSlots = 5;
@@ -223,8 +223,8 @@ void ReadSlot(CInstance* self, CInstance* other, const Value& map, const Value& 
             HasNumber(self, other, entry, "flag")) {
             const Value id = Find(self, other, entry, "id");
             const Value flag = Find(self, other, entry, "flag");
-            if (Whole(id) && id.Real() >= 0 && id.Real() < kFlags &&
-                flag.Real() >= -kMostCount && flag.Real() <= kMostCount) {
+            if (Whole(id) && id.Real() >= 0 && id.Real() < kFlags && flag.Real() >= -kMostCount &&
+                flag.Real() <= kMostCount) {
                 event[id] = flag;
                 continue;
             }

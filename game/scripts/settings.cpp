@@ -72,21 +72,25 @@ double Bounded(double number, double least, double most, double fallback) {
 bool IsNumberText(const char* text) {
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
     const auto blanks = [](const char* at) {
-        while (*at == ' ' || *at == '\t') ++at;
+        while (*at == ' ' || *at == '\t')
+            ++at;
         return at;
     };
     text = blanks(text);
     if (*text == '+' || *text == '-') ++text;
     int32_t digits = 0;
-    for (; digit(*text); ++text) ++digits;
+    for (; digit(*text); ++text)
+        ++digits;
     if (*text == '.')
-        for (++text; digit(*text); ++text) ++digits;
+        for (++text; digit(*text); ++text)
+            ++digits;
     if (digits == 0) return false;
     if (*text == 'e' || *text == 'E') {
         ++text;
         if (*text == '+' || *text == '-') ++text;
         if (!digit(*text)) return false;
-        while (digit(*text)) ++text;
+        while (digit(*text))
+            ++text;
     }
     return *blanks(text) == '\0';
 }
@@ -226,8 +230,8 @@ RValue* vtl_Script_loadSettings(CInstance* self, CInstance* other, RValue* resul
             binding.stored(global) =
                 Bounded(ReadNumber(self, other, "controls", binding.key, binding.fallback),
                         kLeastKey, kMostKey, binding.fallback);
-        unique_id(global) = Bounded(ReadNumber(self, other, "settings", "unique_id", kNoId),
-                                    kNoId, kIdRange - 1, kNoId);
+        unique_id(global) = Bounded(ReadNumber(self, other, "settings", "unique_id", kNoId), kNoId,
+                                    kIdRange - 1, kNoId);
         ini_close(self, other);
         if (unique_id(global) == kNoId) NewId(self, other);
     } else {

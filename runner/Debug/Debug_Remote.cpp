@@ -251,8 +251,7 @@ void ServeClient() {
     const bool wasConnected = client->state == LinkState::Connected;
     // What the client has not taken yet goes first; requests wait (in the socket, which
     // holds the client back) while the inbox is full.
-    if (!FlushQueue(client) ||
-        (client->inbox.size() < kMaxQueuedBytes && !ReadPending(client))) {
+    if (!FlushQueue(client) || (client->inbox.size() < kMaxQueuedBytes && !ReadPending(client))) {
         CloseClient(wasConnected);
         return;
     }

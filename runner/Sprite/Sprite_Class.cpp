@@ -194,8 +194,7 @@ bool CSprite::LoadFromChunk(uint32_t offset) {
 
     kind = SPRITE_KIND_BITMAP;
     // The frame references and the mask count after them.
-    const uint8_t* refs =
-        GameData_Items(offset + kEntryFixed, static_cast<uint64_t>(count) + 1, 4);
+    const uint8_t* refs = GameData_Items(offset + kEntryFixed, static_cast<uint64_t>(count) + 1, 4);
     if (refs == nullptr) {
         Free();
         return false;

@@ -636,8 +636,7 @@ void CSprite::LoadVectorBitmap(VectorCharacter* bitmap, int32_t format, int32_t 
         break;
     }
     // A texture's byte count is an int32.
-    if (pixels == nullptr || pw <= 0 || ph <= 0 ||
-        static_cast<int64_t>(pw) * ph > INT32_MAX / 4) {
+    if (pixels == nullptr || pw <= 0 || ph <= 0 || static_cast<int64_t>(pw) * ph > INT32_MAX / 4) {
         MemoryManager::Free(pixels);
         return;
     }
