@@ -76,15 +76,16 @@ const char kHelper[] = R"(
     ret.v
 )";
 
-// The offset of sprite `index`'s entry in a game the builder wrote (0 when there is none).
-uint32_t SpriteEntry(const std::vector<uint8_t>& bytes, uint32_t index) {
+// The offset of entry `index` of chunk `tag` in a game the builder wrote (0 when there is
+// none).
+uint32_t ChunkEntry(const std::vector<uint8_t>& bytes, const char* tag, uint32_t index) {
     const auto u32 = [&](size_t at) {
         uint32_t value = 0;
         std::memcpy(&value, bytes.data() + at, 4);
         return value;
     };
     for (size_t at = 8; at + 8 <= bytes.size(); at += 8 + u32(at + 4)) {
-        if (std::memcmp(bytes.data() + at, "SPRT", 4) != 0) continue;
+        if (std::memcmp(bytes.data() + at, tag, 4) != 0) continue;
         if (u32(at + 8) <= index) return 0;
         return u32(at + 12 + 4 * index);
     }
@@ -97,7 +98,8 @@ void Put(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
 
 // The forged games: a debugger break in the code (at run time it would enter itself without
 // end), an exit that leaves a text on the stack, a loop without end (the target's branch
-// bound stops it), and a sprite of empty masks with a huge mask count (no bytes bound it).
+// bound stops it), a sprite of empty masks with a huge mask count (no bytes bound it), one
+// whose mask sizes wrap, and a font whose glyph count wraps.
 bool WriteForged(const std::string& folder) {
     const struct {
         const char* file;
@@ -125,7 +127,7 @@ bool WriteForged(const std::string& folder) {
     sprite.masks = {{"########", "........"}, {"........", "########"}};
     game.sprites = {sprite};
     std::vector<uint8_t> bytes = qfpack::Game_Write(game);
-    const uint32_t entry = SpriteEntry(bytes, 0);
+    const uint32_t entry = ChunkEntry(bytes, "SPRT", 0);
     if (entry == 0) return false;
     Put(bytes, entry + 4, 0);                  // width 0: each mask takes no bytes
     Put(bytes, entry + 60 + 4 * 2, 0x7FFFFFFFu); // the mask count after the two frames
@@ -137,6 +139,18 @@ bool WriteForged(const std::string& folder) {
     Put(bytes, entry + 8, 0x40000000u);
     Put(bytes, entry + 60 + 4 * 2, 64);
     Write(folder, "forged-mask-size", bytes);
+    // A font whose glyph table would be 2^30 words: four times that wraps 32 bits to 0.
+    qfpack::Game withFont;
+    withFont.header.name = "Seed";
+    qfpack::Font font;
+    font.name = "fntSeed";
+    font.glyphs = qfpack::Font::BoxGlyphs(32, 35, 4, 6);
+    withFont.fonts = {font};
+    bytes = qfpack::Game_Write(withFont);
+    const uint32_t fontEntry = ChunkEntry(bytes, "FONT", 0);
+    if (fontEntry == 0) return false;
+    Put(bytes, fontEntry + 40, 0x40000000u);
+    Write(folder, "forged-font-glyphs", bytes);
     return true;
 }
 

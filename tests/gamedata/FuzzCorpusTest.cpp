@@ -37,6 +37,8 @@ TEST_F(FuzzCorpusTest, EveryKeptInputLoadsOrIsRefused) {
         {"forged-empty-masks", "chunk SPRT: sprite sprEmpty: mask count 2147483647 for 2 frames"},
         {"forged-mask-size", "chunk SPRT: sprite sprEmpty: 64 masks of 2147483647 x 1073741824 "
                              "pixels do not fit the data"},
+        {"forged-font-glyphs", "chunk FONT: font fntSeed: glyph count 1073741824 does not fit "
+                               "the data"},
         {"forged-exit-text", ""},
         {"forged-endless-loop", ""}};
     int files = 0;
