@@ -278,11 +278,13 @@ void ServeClient() {
         DebuggerDestroyIPSocket();
         Debug_SetConnected(true);
     }
-    // Complete packets, in order; a packet may close the connection or stop the server.
+    // Complete packets, in order; a packet may close the connection or stop the server. The
+    // served bytes leave the inbox once, after the loop.
+    size_t taken = 0;
     for (int32_t served = 0; g_link.client == client && !client->behind &&
-                             served < kPacketsPerPoll && client->inbox.size() >= 12;
+                             served < kPacketsPerPoll && client->inbox.size() - taken >= 12;
          ++served) {
-        const uint8_t* head = client->inbox.data();
+        const uint8_t* head = client->inbox.data() + taken;
         const uint32_t total = GetWord(head + 8);
         if (GetWord(head) != kDebugMagic || GetWord(head + 4) != kDebugRequestWord || total < 16 ||
             total > static_cast<uint32_t>(kDebugMaxPacket)) {
@@ -290,12 +292,14 @@ void ServeClient() {
             CloseClient(true);
             return;
         }
-        if (client->inbox.size() < total) break;
-        std::vector<uint8_t> packet(client->inbox.begin(), client->inbox.begin() + total);
-        client->inbox.erase(client->inbox.begin(), client->inbox.begin() + total);
+        if (client->inbox.size() - taken < total) break;
+        std::vector<uint8_t> packet(head, head + total);
+        taken += total;
         ProcessDebugPacket(packet.data(), static_cast<int32_t>(packet.size()));
     }
     if (g_link.client != client) return;
+    client->inbox.erase(client->inbox.begin(),
+                        client->inbox.begin() + static_cast<std::ptrdiff_t>(taken));
     if (client->behind) {
         Console_Main->Output("Debugger is not taking its answers, closing the connection\n");
         CloseClient(true);
