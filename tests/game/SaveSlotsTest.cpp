@@ -254,7 +254,7 @@ TEST_F(SaveSlots, NumbersAndRoomsNoGameReachesLoadAsTheDefaults) {
         {"as saved", "rmForest01", {}, "", rmForest01, 5, 5, 5, 40, 0},
         {"huge hit points", "rmIntro", {{"hp", "1e308"}, {"hp2", "1e308"}}, "", rmIntro, 5, 5, 5,
          40, 0},
-        {"a negative maximum", "rmIntro", {{"maxhp", "-5"}}, "", rmIntro, 30, 30, 30, 40, 0},
+        {"a negative maximum", "rmIntro", {{"maxhp", "-5"}}, "", rmIntro, 5, 5, 30, 40, 0},
         {"a maximum past every fragment", "rmIntro", {{"maxhp", "83"}, {"hp", "83"}}, "",
          rmIntro, 30, 5, 30, 40, 0},
         {"hit points above the maximum or not whole", "rmIntro", {{"hp", "6"}, {"hp2", "2.5"}},
