@@ -2,8 +2,9 @@
 // on a single line. Saving heals the player, banks the deaths and writes the file through a
 // copy beside it that then replaces it; loading gives the saved state back and enters the
 // saved room. A slot file is outside input: the loader takes only entries it can check
-// (known rooms, flag ids 0 to 255, items of the item table, cells of the map grid) and
-// treats a file it cannot read as damaged.
+// (rooms a game is saved in, flag ids 0 to 255, items of the item table, cells of the map
+// grid, hit points, money and flag values the game can reach) and treats a file it cannot
+// read as damaged.
 #include "IO/IO_LoadSave.h"
 #include "vtl.h"
 
@@ -20,9 +21,9 @@ const Var player_hp("player_hp"), player_hp2("player_hp2"), player_maxhp("player
     player_money("player_money"), game_timer("game_timer"), game_timer_on("game_timer_on"),
     global_death_count("global_death_count"), sys_equip("sys_equip"),
     sys_inventory("sys_inventory"), sys_items("sys_items"), map_explored("map_explored"),
-    map_width("map_width"), map_height("map_height"), transition("transition"),
-    loading("loading"), sys_ingame("sys_ingame"), unique_id("unique_id"),
-    game_build_type("game_build_type");
+    map_width("map_width"), map_height("map_height"), transition("transition"), loading("loading"),
+    sys_ingame("sys_ingame"), unique_id("unique_id"), game_build_type("game_build_type"),
+    rooms_x("rooms_x");
 
 constexpr int32_t kFlags = 256;
 constexpr int32_t kEquipSlots = 5;
@@ -36,6 +37,14 @@ constexpr int32_t kItemName = 1;     // the item table's name column
 constexpr double kEmptySlot = -1;
 constexpr double kResumeDx = 24;     // a save point's resume point from its origin
 constexpr double kResumeDy = 48;
+// The hit points a game can reach: 1 (the hardest start) to the easy start's 48 with every
+// vitality fragment's largest gain (17 fragments of 2); a new game's 30 otherwise.
+constexpr double kLeastMaxHp = 1;
+constexpr double kMostMaxHp = 48 + 17 * 2;
+constexpr double kStartMaxHp = 30;
+// Money and flag values are counts and small factors: anything past an int32's range (or
+// not a number) comes from no game. Money out of range is a new game's 0.
+constexpr double kMostCount = 2147483647.0;
 
 // The numbers of the top-level map, in the order in which the writer adds them.
 const char* const kNumberKeys[] = {"save_x", "save_y", "hp",    "hp2",
@@ -103,12 +112,39 @@ void Skipped(CInstance* self, CInstance* other, const char* list) {
     show_debug_message(self, other, Value("Save file entry skipped: ") + list);
 }
 
-// The index of the room named `name`, or -1.
+// The rooms without a map position that a game is still played and saved in: a new game's
+// first room, the debug game's room and the developer room the church's warp leads to.
+const int32_t kPlayedUnmapped[] = {rmIntro, rmTest, rmDev01};
+
+// The index of the room named `name` when a game can be saved there, or -1: a room of the
+// world map (it has a map position) or one of kPlayedUnmapped. The title, the staff roll,
+// the debug copies and the rooms nothing leads to are no such room.
 int32_t RoomNamed(CInstance* self, CInstance* other, const Value& name) {
     const Value index = asset_get_index(name);
     if (index.Real() < 0) return -1;
     if (room_get_name(index) != name) return -1;
-    return index.Int();
+    if (ds_map_exists(self, other, rooms_x(global), index)) return index.Int();
+    for (const int32_t played : kPlayedUnmapped)
+        if (index.Int() == played) return played;
+    return -1;
+}
+
+// `value` when it is a whole number from `least` to `most`, else `fallback`.
+Value WholeIn(const Value& value, double least, double most, const Value& fallback) {
+    if (!Whole(value) || !(value.Real() >= least && value.Real() <= most)) return fallback;
+    return value;
+}
+
+// The hit points and money of a complete file, each within what a game can reach: the
+// maximum else a new game's, the hit points (a saved game's are the maximum, saving heals)
+// within it else the maximum, the money else 0.
+void ReadPlayerNumbers(CInstance* self, CInstance* other, const Value& map) {
+    const Value maxhp =
+        WholeIn(Find(self, other, map, "maxhp"), kLeastMaxHp, kMostMaxHp, kStartMaxHp);
+    player_maxhp(global) = maxhp;
+    player_hp(global) = WholeIn(Find(self, other, map, "hp"), 1, maxhp.Real(), maxhp);
+    player_hp2(global) = WholeIn(Find(self, other, map, "hp2"), 0, maxhp.Real(), maxhp);
+    player_money(global) = WholeIn(Find(self, other, map, "money"), 0, kMostCount, 0);
 }
 
 // Builds the slot's map and writes it; the map and its lists are released after.
@@ -186,10 +222,7 @@ void ReadSlot(CInstance* self, CInstance* other, const Value& map, const Value& 
     y(player) = Find(self, other, map, "save_y");
     grounded(player) = 1;
 
-    player_hp(global) = Find(self, other, map, "hp");
-    player_hp2(global) = Find(self, other, map, "hp2");
-    player_maxhp(global) = Find(self, other, map, "maxhp");
-    player_money(global) = Find(self, other, map, "money");
+    ReadPlayerNumbers(self, other, map);
 
     const Value events = Find(self, other, map, "events");
     const int32_t flags = ds_list_size(self, other, events).Int();
@@ -198,8 +231,10 @@ void ReadSlot(CInstance* self, CInstance* other, const Value& map, const Value& 
         if (IsMap(self, other, entry) && HasNumber(self, other, entry, "id") &&
             HasNumber(self, other, entry, "flag")) {
             const Value id = Find(self, other, entry, "id");
-            if (Whole(id) && id.Real() >= 0 && id.Real() < kFlags) {
-                event[id] = Find(self, other, entry, "flag");
+            const Value flag = Find(self, other, entry, "flag");
+            if (Whole(id) && id.Real() >= 0 && id.Real() < kFlags && flag.Real() >= -kMostCount &&
+                flag.Real() <= kMostCount) {
+                event[id] = flag;
                 continue;
             }
         }

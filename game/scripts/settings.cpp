@@ -34,8 +34,8 @@ constexpr double kFullScreen = 4;
 const char* const kSystemLanguages[] = {"ja", "es", "fr", "da", "pt", "de", "ru", "zh", "it", "ko"};
 
 // A number of section "settings": its global, the default for a missing key, the value of
-// a first run, and the whole numbers it may take (anything else read from the file is the
-// default for a missing key).
+// a first run, and the whole numbers it may take (anything else read from the file, a text
+// that is no number included, is the default for a missing key).
 struct Setting {
     const char* key;
     const Var& var;
@@ -61,12 +61,48 @@ const Setting kSettings[] = {
 constexpr double kLeastKey = 1;
 constexpr double kMostKey = 255;
 
-// `value` when it is a whole number from `least` to `most` (a text that is no number reads
-// as 0 or NaN), else `fallback`.
-double Bounded(const Value& value, double least, double most, double fallback) {
-    const double number = value.Real();
+// `value` when it is a whole number from `least` to `most`, else `fallback`.
+double Bounded(double number, double least, double most, double fallback) {
     if (!(number >= least && number <= most) || number != std::floor(number)) return fallback;
     return number;
+}
+
+// True when `text` is one decimal number and nothing else (blanks around it aside), as
+// ini_write_real writes them.
+bool IsNumberText(const char* text) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto blanks = [](const char* at) {
+        while (*at == ' ' || *at == '\t')
+            ++at;
+        return at;
+    };
+    text = blanks(text);
+    if (*text == '+' || *text == '-') ++text;
+    int32_t digits = 0;
+    for (; digit(*text); ++text)
+        ++digits;
+    if (*text == '.')
+        for (++text; digit(*text); ++text)
+            ++digits;
+    if (digits == 0) return false;
+    if (*text == 'e' || *text == 'E') {
+        ++text;
+        if (*text == '+' || *text == '-') ++text;
+        if (!digit(*text)) return false;
+        while (digit(*text))
+            ++text;
+    }
+    return *blanks(text) == '\0';
+}
+
+// The number of `key`: ini_read_real's, but `missing` for a key whose text is no number as a
+// whole, which ini_read_real would read as 0 (or as the number it begins with): "x" for
+// "vsync" would turn the sync off, "loud" for "sfx" would mute.
+double ReadNumber(CInstance* self, CInstance* other, const char* section, const char* key,
+                  double missing) {
+    const Value text = ini_read_string(self, other, section, key, "");
+    if (!IsNumberText(text.Text())) return missing;
+    return ini_read_real(self, other, section, key, missing).Real();
 }
 // The numbers in the order in which they are written (after "language").
 const Var* const kWriteOrder[] = {&input_mode,     &sys_sfx_volume, &graphic_settings,
@@ -188,14 +224,14 @@ RValue* vtl_Script_loadSettings(CInstance* self, CInstance* other, RValue* resul
         // A value the game cannot use (out of its range, not a number) is the default.
         for (const Setting& setting : kSettings)
             setting.var(global) =
-                Bounded(ini_read_real(self, other, "settings", setting.key, setting.missing),
+                Bounded(ReadNumber(self, other, "settings", setting.key, setting.missing),
                         setting.least, setting.most, setting.missing);
         for (const Binding& binding : kBindings)
             binding.stored(global) =
-                Bounded(ini_read_real(self, other, "controls", binding.key, binding.fallback),
+                Bounded(ReadNumber(self, other, "controls", binding.key, binding.fallback),
                         kLeastKey, kMostKey, binding.fallback);
-        unique_id(global) = Bounded(ini_read_real(self, other, "settings", "unique_id", kNoId),
-                                    kNoId, kIdRange - 1, kNoId);
+        unique_id(global) = Bounded(ReadNumber(self, other, "settings", "unique_id", kNoId), kNoId,
+                                    kIdRange - 1, kNoId);
         ini_close(self, other);
         if (unique_id(global) == kNoId) NewId(self, other);
     } else {

@@ -5,6 +5,7 @@
 #include "Debug/Debug_Remote.h"
 #include "Linux/Linux_CommandLine.h"
 #include "Linux/Linux_Main.h"
+#include "Platform/MemoryManager.h"
 #include "host/display/message_box.h"
 
 #include <chrono>
@@ -252,6 +253,14 @@ void Runtime_Error(const char* format, ...) {
     if (!report) return;
     RuntimeError_Report(message, true);
     EndAfterFatal(1);
+}
+
+bool Runtime_StringFits(const char* operation, uint64_t bytes) {
+    if (bytes <= MemoryManager::kMaxScriptRequest) return true;
+    Runtime_Error("%s: the result would be %llu bytes long, more than the %zu a string may hold",
+                  operation, static_cast<unsigned long long>(bytes),
+                  MemoryManager::kMaxScriptRequest);
+    return false;
 }
 
 void VM_Error(VMFrame* frame, const char* format, ...) {

@@ -61,6 +61,12 @@ extern bool Error_EveryErrorAborts; // the game's option that makes every error 
 // through the game-end hook and returns when the game must return to another game.
 void Runtime_Error(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// The one limit on the strings that code builds (concatenation, repetition, string_insert,
+// string_replace and the rest): true when a result of `bytes` bytes may be made; otherwise
+// reports "OPERATION: the result would be N bytes long, more than the M a string may hold"
+// through Runtime_Error and gives false, and the caller makes no string of that size.
+bool Runtime_StringFits(const char* operation, uint64_t bytes);
+
 struct VMFrame;
 // The interpreter's fatal error: as Runtime_Error, but in quiet mode it also stops the
 // frame's code, and the process exit code is -1.

@@ -87,7 +87,13 @@ RValue* RValue_Add_VV(RValue* result, const RValue* left, const RValue* right) {
     if (left->kind == VALUE_STRING) {
         if (IsNumber(right)) return AddNumberToString(result, left);
         if (right->Kind() != VALUE_STRING) return CopyLeft(result, left);
-        char* joined = String_Concat(TextOrEmpty(left), TextOrEmpty(right));
+        const char* leftText = TextOrEmpty(left);
+        const char* rightText = TextOrEmpty(right);
+        if (!Runtime_StringFits("string concatenation (+)",
+                                static_cast<uint64_t>(std::strlen(leftText)) +
+                                    std::strlen(rightText)))
+            leftText = rightText = "";
+        char* joined = String_Concat(leftText, rightText);
         String_MakeValue(result, joined);
         MemoryManager::Free(joined);
         return result;

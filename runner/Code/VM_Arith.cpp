@@ -253,6 +253,8 @@ bool ComputeAdd(const Operand& l, const Operand& r, Result& out, VMFrame*) {
         int32_t ll = LengthOf(l.s), rl = LengthOf(r.s);
         out.type = T_STRING;
         out.computed = true;
+        if (!Runtime_StringFits("string concatenation (+)", static_cast<uint64_t>(ll) + rl))
+            ll = rl = 0;
         out.s = VM_NewString(nullptr, ll + rl);
         std::memcpy(out.s->text, TextOf(l.s), static_cast<size_t>(ll));
         std::memcpy(out.s->text + ll, TextOf(r.s), static_cast<size_t>(rl));
@@ -270,17 +272,14 @@ bool ComputeSub(const Operand& l, const Operand& r, Result& out, VMFrame*) {
         [](int32_t a, int32_t b) { return Wrap32(static_cast<int64_t>(a) - b); }, Sub64);
 }
 
-bool ComputeMul(const Operand& l, const Operand& r, Result& out, VMFrame* frame) {
+bool ComputeMul(const Operand& l, const Operand& r, Result& out, VMFrame*) {
     if (r.type == T_STRING && (l.type == T_DOUBLE || l.type == T_INT)) {
         int32_t count = l.type == T_INT ? l.i : VM_TruncToInt32(l.d);
         int32_t length = LengthOf(r.s);
         int64_t total = count > 0 ? static_cast<int64_t>(count) * length : 0;
         out.type = T_STRING;
         out.computed = true;
-        if (total > std::numeric_limits<int32_t>::max()) {
-            VM_Error(frame, "Out of Memory!");
-            total = 0;
-        }
+        if (!Runtime_StringFits("string repetition (*)", static_cast<uint64_t>(total))) total = 0;
         // Built in a scratch buffer, then copied into the new string.
         char* scratch = static_cast<char*>(
             MemoryManager::Alloc(static_cast<size_t>(total) + 1, "VM_Exec", __LINE__, false));

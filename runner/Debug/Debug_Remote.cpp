@@ -48,7 +48,12 @@ namespace {
 constexpr size_t kMaxCollected = 32766;
 constexpr int32_t kCollectionSize = 32768;
 constexpr int32_t kReplySize = 131072;
-constexpr int32_t kSendWaitMilliseconds = 2000;
+// Answers are queued and sent as far as the socket takes them at each poll, never waited
+// for: a client that leaves more than this many bytes of answers untaken has fallen behind
+// and is dropped. Requests are read only while less than this is waiting to be served, and
+// at most kPacketsPerPoll are answered in one poll, so no poll holds up a frame for long.
+constexpr size_t kMaxQueuedBytes = size_t{16} << 20;
+constexpr int32_t kPacketsPerPoll = 16;
 constexpr uint32_t kLoopback = 0x7F000001u;
 
 enum class LinkState { Greeted, Connected };
@@ -58,6 +63,9 @@ struct Connection {
     LinkState state = LinkState::Greeted;
     int64_t greetedAt = 0;
     std::vector<uint8_t> inbox;
+    std::vector<uint8_t> outbox; // queued answers; bytes before `sent` have gone
+    size_t sent = 0;
+    bool behind = false; // more answers than kMaxQueuedBytes waited: the client is dropped
 };
 
 struct LinkRecord {
@@ -102,22 +110,38 @@ std::string NewToken() {
     return token;
 }
 
-// Sends all bytes, waiting for the socket while it is full; false when the peer is gone or
-// the wait runs out.
-bool SendAll(net::SocketHandle handle, const uint8_t* bytes, int32_t count) {
-    int32_t sent = 0;
-    auto start = std::chrono::steady_clock::now();
-    while (sent < count) {
-        int32_t n = net::Socket_Send(handle, bytes + sent, count - sent);
+// Queues bytes for the client, to be sent by FlushQueue; a queue that would pass
+// kMaxQueuedBytes marks the client as behind instead (one answer alone always fits).
+void Queue(Connection* client, const uint8_t* bytes, size_t count) {
+    const size_t waiting = client->outbox.size() - client->sent;
+    if (client->behind || (waiting > 0 && waiting + count > kMaxQueuedBytes)) {
+        client->behind = true;
+        return;
+    }
+    client->outbox.insert(client->outbox.end(), bytes, bytes + count);
+}
+
+// Sends queued bytes until the socket takes no more, without waiting; false when the peer is
+// gone.
+bool FlushQueue(Connection* client) {
+    while (client->sent < client->outbox.size()) {
+        const size_t left = client->outbox.size() - client->sent;
+        const int32_t n = net::Socket_Send(client->handle, client->outbox.data() + client->sent,
+                                           static_cast<int32_t>(std::min<size_t>(left, 1 << 20)));
         if (n > 0) {
-            sent += n;
+            client->sent += static_cast<size_t>(n);
             continue;
         }
         if (n < 0 && net::Socket_LastError() != net::kSocketWouldBlock) return false;
-        if (std::chrono::steady_clock::now() - start >
-            std::chrono::milliseconds(kSendWaitMilliseconds))
-            return false;
-        net::Socket_Wait(handle, false, true, 10);
+        break;
+    }
+    if (client->sent == client->outbox.size()) {
+        client->outbox.clear();
+        client->sent = 0;
+    } else if (client->sent > client->outbox.size() / 2) {
+        client->outbox.erase(client->outbox.begin(),
+                             client->outbox.begin() + static_cast<std::ptrdiff_t>(client->sent));
+        client->sent = 0;
     }
     return true;
 }
@@ -131,11 +155,11 @@ uint32_t GetWord(const uint8_t* at) {
     return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
 }
 
-void SendAnswerWord(net::SocketHandle handle, uint32_t word) {
+void SendAnswerWord(Connection* client, uint32_t word) {
     uint8_t bytes[8];
     PutWord(bytes, kDebugMagic);
     PutWord(bytes + 4, word);
-    SendAll(handle, bytes, 8);
+    Queue(client, bytes, 8);
 }
 
 IBuffer* ReplyBuffer() {
@@ -144,12 +168,13 @@ IBuffer* ReplyBuffer() {
     return g_link.reply;
 }
 
-// Sends the reply buffer's bytes from its start up to its position, after writing that
+// Queues the reply buffer's bytes from its start up to its position, after writing that
 // length at offset 4.
 void SendReply(IBuffer* reply) {
     const int32_t length = reply->position;
     Debug_PatchU32(reply, 4, static_cast<uint32_t>(length));
-    if (g_link.client != nullptr) SendAll(g_link.client->handle, reply->data, length);
+    if (g_link.client != nullptr && length > 0)
+        Queue(g_link.client, reply->data, static_cast<size_t>(length));
 }
 
 void CloseClient(bool wasConnected) {
@@ -187,8 +212,8 @@ void AcceptPending() {
     client->handle = handle;
     client->greetedAt = LinkNow();
     g_link.client = client;
-    if (!SendAll(handle, reinterpret_cast<const uint8_t*>(kDebugGreeting), kDebugGreetingSize))
-        CloseClient(false);
+    Queue(client, reinterpret_cast<const uint8_t*>(kDebugGreeting), kDebugGreetingSize);
+    if (!FlushQueue(client)) CloseClient(false);
 }
 
 // Reads what is pending; false when the peer has gone.
@@ -224,7 +249,9 @@ void ServeClient() {
     Connection* client = g_link.client;
     if (client == nullptr) return;
     const bool wasConnected = client->state == LinkState::Connected;
-    if (!ReadPending(client)) {
+    // What the client has not taken yet goes first; requests wait (in the socket, which
+    // holds the client back) while the inbox is full.
+    if (!FlushQueue(client) || (client->inbox.size() < kMaxQueuedBytes && !ReadPending(client))) {
         CloseClient(wasConnected);
         return;
     }
@@ -239,20 +266,25 @@ void ServeClient() {
         }
         if (!TokenMatches(client->inbox.data())) {
             Console_Main->Output("Debugger refused: wrong token\n");
-            SendAnswerWord(client->handle, 0);
+            SendAnswerWord(client, 0);
+            FlushQueue(client);
             CloseClient(false);
             return;
         }
         client->inbox.erase(client->inbox.begin(), client->inbox.begin() + kAnswer);
         client->state = LinkState::Connected;
-        SendAnswerWord(client->handle, 1);
+        SendAnswerWord(client, 1);
         if (VM_CurrentFrame == nullptr) Debug_MakeCodeWritable();
         DebuggerDestroyIPSocket();
         Debug_SetConnected(true);
     }
-    // Complete packets, in order; a packet may close the connection or stop the server.
-    while (g_link.client == client && client->inbox.size() >= 12) {
-        const uint8_t* head = client->inbox.data();
+    // Complete packets, in order; a packet may close the connection or stop the server. The
+    // served bytes leave the inbox once, after the loop.
+    size_t taken = 0;
+    for (int32_t served = 0; g_link.client == client && !client->behind &&
+                             served < kPacketsPerPoll && client->inbox.size() - taken >= 12;
+         ++served) {
+        const uint8_t* head = client->inbox.data() + taken;
         const uint32_t total = GetWord(head + 8);
         if (GetWord(head) != kDebugMagic || GetWord(head + 4) != kDebugRequestWord || total < 16 ||
             total > static_cast<uint32_t>(kDebugMaxPacket)) {
@@ -260,11 +292,20 @@ void ServeClient() {
             CloseClient(true);
             return;
         }
-        if (client->inbox.size() < total) break;
-        std::vector<uint8_t> packet(client->inbox.begin(), client->inbox.begin() + total);
-        client->inbox.erase(client->inbox.begin(), client->inbox.begin() + total);
+        if (client->inbox.size() - taken < total) break;
+        std::vector<uint8_t> packet(head, head + total);
+        taken += total;
         ProcessDebugPacket(packet.data(), static_cast<int32_t>(packet.size()));
     }
+    if (g_link.client != client) return;
+    client->inbox.erase(client->inbox.begin(),
+                        client->inbox.begin() + static_cast<std::ptrdiff_t>(taken));
+    if (client->behind) {
+        Console_Main->Output("Debugger is not taking its answers, closing the connection\n");
+        CloseClient(true);
+        return;
+    }
+    if (!FlushQueue(client)) CloseClient(true);
 }
 
 // Polls the server: accepts and serves the connection. Breakpoints are disarmed while the
@@ -540,13 +581,15 @@ struct RequestReader {
     bool shortRead = false;
 
     int32_t Remaining() const { return length - *position; }
+    // `out` may be null when n is 0 (an empty watch code or text has no storage).
     bool Take(void* out, int32_t n) {
         if (n < 0 || Remaining() < n) {
             shortRead = true;
             *position = length;
-            std::memset(out, 0, static_cast<size_t>(n < 0 ? 0 : n));
+            if (n > 0) std::memset(out, 0, static_cast<size_t>(n));
             return false;
         }
+        if (n == 0) return true;
         std::memcpy(out, bytes + *position, static_cast<size_t>(n));
         *position += n;
         return true;
@@ -915,8 +958,9 @@ void EvaluateWatch(WatchRequest& watch, VMFrame* frame, RValue* result) {
     VM_QuietErrors = true;
     VM_ErrorRaised = false;
 
+    // Empty code runs nothing (its vector may hold no storage at all).
     auto* bytes = new uint8_t[watch.code.size()];
-    std::memcpy(bytes, watch.code.data(), watch.code.size());
+    std::copy(watch.code.begin(), watch.code.end(), bytes);
     CCode code(-1, false);
     code.byteCode = new VMBuffer(static_cast<int32_t>(watch.code.size()), 0, 0, bytes, true);
     code.byteCode->stackNeed = stackNeed;

@@ -138,8 +138,12 @@ bool CFontVT::LoadFromChunk(const uint8_t* entry, const uint8_t* base) {
     m_scaleX = ReadF32(entry + 32);
     m_scaleY = ReadF32(entry + 36);
     int32_t count = ReadS32(entry + 40);
-    if (count < 0 || GameData_At(at + 44, 4u * static_cast<uint32_t>(count)) == nullptr)
+    if (count < 0 || GameData_Items(at + 44, static_cast<uint64_t>(count), 4) == nullptr) {
+        const char* text = GameData_Text(static_cast<uint32_t>(ReadS32(entry)));
+        GameData_Refuse("chunk FONT: font " + GameData_SafeText(text != nullptr ? text : "") +
+                        ": glyph count " + std::to_string(count) + " does not fit the data");
         return false;
+    }
     for (int32_t i = 0; i < count; ++i) {
         uint32_t glyph = static_cast<uint32_t>(ReadS32(entry + 44 + 4 * i));
         if (glyph % 2 != 0 || GameData_At(glyph, sizeof(FontGlyph)) == nullptr) return false;

@@ -236,6 +236,10 @@ void ChangeCase(RValue& result, const char* text, bool toLower) {
     size_t bytes = 0;
     for (const char* read = text; *read != '\0';)
         bytes += EncodedLength(map(UTF8_Decode(&read)));
+    if (!Runtime_StringFits(toLower ? "string_lower" : "string_upper", bytes)) {
+        std::setlocale(LC_ALL, "C");
+        return;
+    }
     char* out = NewText(bytes);
     char* write = out;
     for (const char* read = text; *read != '\0';)
@@ -247,24 +251,39 @@ void ChangeCase(RValue& result, const char* text, bool toLower) {
 
 // string_replace and string_replace_all. The text still to be searched and the text
 // still to be copied are always the same, so one position serves both; each match's search
-// starts where the last replaced text ended, and the result is copied once.
+// starts where the last replaced text ended, and the result is copied once. A result that
+// would pass the strings' limit is refused as soon as the part built so far shows it.
 void Replace(RValue& result, const char* text, const char* find, const char* with, bool all) {
     if (*text == '\0') {
         String_AssignValue(&result, "");
         return;
     }
+    const char* routine = all ? "string_replace_all" : "string_replace";
+    const size_t withBytes = std::strlen(with);
+    const size_t textBytes = std::strlen(text);
     std::string out;
+    // Appends a replacement; false when the result, with what is left of the text, grows
+    // past the limit.
+    auto replaced = [&](const char* rest) {
+        const uint64_t bytes = static_cast<uint64_t>(out.size()) + withBytes +
+                               (textBytes - static_cast<size_t>(rest - text));
+        if (bytes > MemoryManager::kMaxScriptRequest) return Runtime_StringFits(routine, bytes);
+        out.append(with, withBytes);
+        return true;
+    };
     if (AsciiSearchable(find)) {
         // Matches up to the first byte of 0x80 or above are the character search's; when
         // such a byte comes before the search is over, the character search does it all.
         const size_t findBytes = std::strlen(find);
         size_t copied = 0;
+        bool fits = true;
         const bool whole = AsciiMatcher(find).Scan(text, false, [&](size_t at) {
             out.append(text + copied, at - copied);
-            out.append(with);
             copied = at + findBytes;
-            return all;
+            fits = replaced(text + copied);
+            return all && fits;
         });
+        if (!fits) return;
         if (whole) {
             out.append(text + copied);
             String_AssignValue(&result, out.c_str());
@@ -279,8 +298,8 @@ void Replace(RValue& result, const char* text, const char* find, const char* wit
         if (at < 0) break;
         const char* match = CharacterAddress(rest, at);
         out.append(rest, static_cast<size_t>(match - rest));
-        out.append(with);
         rest = CharacterAddress(match, findLength);
+        if (!replaced(rest)) return;
         if (!all) break;
     }
     out.append(rest);
@@ -464,6 +483,8 @@ MATH_ROUTINE(F_StringInsert) {
     size_t head = static_cast<size_t>(CharacterAddress(text, k) - text);
     size_t insertBytes = std::strlen(insert);
     size_t textBytes = std::strlen(text);
+    if (!Runtime_StringFits("string_insert", static_cast<uint64_t>(insertBytes) + textBytes))
+        return;
     char* out = NewText(insertBytes + textBytes);
     std::memcpy(out, text, head);
     std::memcpy(out + head, insert, insertBytes);
@@ -490,12 +511,7 @@ MATH_ROUTINE(F_StringRepeat) {
     int32_t count = Arg_GetInt32(args, 1);
     size_t bytes = std::strlen(text);
     size_t total = count > 0 ? bytes * static_cast<size_t>(count) : 0;
-    if (total > MemoryManager::kMaxScriptRequest) {
-        Runtime_Error("string_repeat: the result would be %zu bytes long, more than the %zu a "
-                      "string may hold",
-                      total, MemoryManager::kMaxScriptRequest);
-        return;
-    }
+    if (!Runtime_StringFits("string_repeat", total)) return;
     char* out = NewText(total);
     for (int32_t i = 0; i < count; ++i)
         std::memcpy(out + bytes * static_cast<size_t>(i), text, bytes);

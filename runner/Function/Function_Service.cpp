@@ -248,6 +248,7 @@ SERVICE_BUILTIN(F_SvcBase64Encode) {
     const char* text = Arg_GetString(args, 0);
     if (text == nullptr) text = "";
     size_t length = std::strlen(text);
+    if (!Runtime_StringFits("base64_encode", 4 * ((static_cast<uint64_t>(length) + 2) / 3))) return;
     std::vector<char> out(4 * ((length + 2) / 3) + 1);
     Base64_Encode(text, length, out.data());
     SvcResultText(result, out.data());

@@ -436,7 +436,9 @@ bool TXTR_Read(const uint8_t* data, uint32_t length, uint8_t* base, size_t baseS
         uint32_t flags = entry != 0 ? Bytes_ReadU32(base + entry) : 0;
         uint32_t image = entry != 0 ? Bytes_ReadU32(base + entry + 4) : 0;
         uint8_t* bytes = image != 0 ? base + image : nullptr;
-        size_t size = bytes != nullptr ? std::min<size_t>(length, baseSize - image) : 0;
+        // The decoders take an int32 size.
+        size_t size =
+            bytes != nullptr ? std::min<size_t>({length, baseSize - image, INT32_MAX}) : 0;
         ids[i] = Texture_CreateFromImage(bytes, static_cast<int32_t>(size), 0, (flags & 1) != 0);
     }
     for (uint32_t i = 0; i < pages.count; ++i) {

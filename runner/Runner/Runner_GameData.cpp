@@ -603,6 +603,11 @@ uint8_t* GameData_At(uint32_t offset, uint32_t length) {
     return GameData_Base + offset;
 }
 
+uint8_t* GameData_Items(uint32_t offset, uint64_t count, uint32_t itemBytes) {
+    if (itemBytes != 0 && count > GameData_Size / itemBytes) return nullptr;
+    return GameData_At(offset, static_cast<uint32_t>(count * itemBytes));
+}
+
 uint32_t GameData_OffsetOf(const uint8_t* p) { return static_cast<uint32_t>(p - GameData_Base); }
 
 bool GameData_TextValid(uint32_t reference) {

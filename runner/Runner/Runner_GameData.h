@@ -36,6 +36,9 @@ extern uint32_t GameData_Size;
 
 // The bytes [offset, offset + length) when they lie inside the block, else null.
 uint8_t* GameData_At(uint32_t offset, uint32_t length);
+// The table of `count` items of `itemBytes` bytes each at `offset` when all of it lies inside
+// the block, else null; the product is taken without overflow, so a huge count never passes.
+uint8_t* GameData_Items(uint32_t offset, uint64_t count, uint32_t itemBytes);
 // The offset of a pointer into the block (the caller passes one).
 uint32_t GameData_OffsetOf(const uint8_t* p);
 // The NUL-terminated text of a reference; null for 0 and for a reference whose length

@@ -193,8 +193,9 @@ bool CSprite::LoadFromChunk(uint32_t offset) {
     }
 
     kind = SPRITE_KIND_BITMAP;
-    const uint8_t* refs = GameData_At(offset + kEntryFixed, 4 * static_cast<uint32_t>(count) + 4);
-    if (refs == nullptr || static_cast<uint64_t>(count) * 4 > GameData_Size) {
+    // The frame references and the mask count after them.
+    const uint8_t* refs = GameData_Items(offset + kEntryFixed, static_cast<uint64_t>(count) + 1, 4);
+    if (refs == nullptr) {
         Free();
         return false;
     }
@@ -218,29 +219,38 @@ bool CSprite::LoadFromChunk(uint32_t offset) {
             Free();
             return false;
         }
-        const uint64_t maskBytes = (static_cast<uint64_t>(width) + 7) / 8 * height;
+        // Both sizes fit 64 bits (each side is below 2^31); the unpacked mask, a byte a pixel,
+        // must fit the int32 size a mask records.
+        const uint64_t maskBytes =
+            (static_cast<uint64_t>(width) + 7) / 8 * static_cast<uint64_t>(height);
+        const uint64_t maskPixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+        const char* text = GameData_Text(GameData_U32(entry));
+        const std::string sprite =
+            "chunk SPRT: sprite " + GameData_SafeText(text != nullptr ? text : "");
         // An empty mask takes no bytes, so its count is bounded by the frames: a sprite has
         // one mask, or one for each frame.
         if (maskBytes == 0 && masksHere > std::max(count, 1)) {
-            const char* text = GameData_Text(GameData_U32(entry));
-            GameData_Refuse("chunk SPRT: sprite " + GameData_SafeText(text != nullptr ? text : "") +
-                            ": mask count " + std::to_string(masksHere) + " for " +
+            GameData_Refuse(sprite + ": mask count " + std::to_string(masksHere) + " for " +
                             std::to_string(count) + " frames of empty masks");
             Free();
             return false;
         }
-        const uint64_t allBytes = maskBytes * static_cast<uint64_t>(masksHere);
         const uint32_t start = offset + kEntryFixed + 4 * static_cast<uint32_t>(count) + 4;
-        if (allBytes > GameData_Size ||
-            GameData_At(start, static_cast<uint32_t>(allBytes)) == nullptr) {
+        const uint8_t* bits = maskPixels > static_cast<uint64_t>(INT32_MAX)
+                                  ? nullptr
+                                  : GameData_Items(start, static_cast<uint64_t>(masksHere),
+                                                   static_cast<uint32_t>(maskBytes));
+        if (bits == nullptr) {
+            GameData_Refuse(sprite + ": " + std::to_string(masksHere) + " masks of " +
+                            std::to_string(width) + " x " + std::to_string(height) +
+                            " pixels do not fit the data");
             Free();
             return false;
         }
-        const uint8_t* bits = GameData_At(start, static_cast<uint32_t>(allBytes));
         separateMasks = masksHere == frameCount;
         masks = AllocTable<CSpriteMask>(masksHere);
         maskCount = masksHere;
-        const int32_t size = width * height;
+        const auto size = static_cast<int32_t>(maskPixels);
         for (int32_t m = 0; m < masksHere; ++m) {
             masks[m].size = size;
             masks[m].bytes = static_cast<uint8_t*>(MemoryManager::Alloc(

@@ -635,7 +635,8 @@ void CSprite::LoadVectorBitmap(VectorCharacter* bitmap, int32_t format, int32_t 
     default:
         break;
     }
-    if (pixels == nullptr || pw <= 0 || ph <= 0) {
+    // A texture's byte count is an int32.
+    if (pixels == nullptr || pw <= 0 || ph <= 0 || static_cast<int64_t>(pw) * ph > INT32_MAX / 4) {
         MemoryManager::Free(pixels);
         return;
     }

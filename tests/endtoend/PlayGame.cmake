@@ -2,13 +2,15 @@
 # what the game wrote to -output and the exit code with what the game expects.
 #
 #   cmake -DQFPACK=... -DQFRUNNER=... -DMANIFEST=... -DEXPECTED=... -DEXIT_CODE=N
-#         -DWORK=... [-DMODE=named|beside|missing] [-DBESIDE=file;...] [-DARGS=arg;...]
-#         -P PlayGame.cmake
+#         -DWORK=... [-DMODE=named|beside|missing|file] [-DBESIDE=file;...] [-DARGS=arg;...]
+#         [-DSTDERR=regex] -P PlayGame.cmake
 #
-# BESIDE: files copied into the game file's folder; ARGS: more runner options.
+# BESIDE: files copied into the game file's folder; ARGS: more runner options; STDERR: a
+# regular expression that standard error must match.
 # MODE named (default): -game names the file. beside: the program is copied into a folder
 # that holds the file as "game.qfd" and runs without -game. missing: -game names a file
-# that does not exist (MANIFEST is not used).
+# that does not exist (MANIFEST is not used). file: MANIFEST is a game-data file already
+# made (a forged one), played as "game.qfd" with -game.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT MODE)
@@ -20,7 +22,9 @@ file(MAKE_DIRECTORY "${WORK}/save")
 set(game "${WORK}/game.qfd")
 set(out "${WORK}/out.txt")
 
-if(NOT MODE STREQUAL "missing")
+if(MODE STREQUAL "file")
+  configure_file("${MANIFEST}" "${game}" COPYONLY)
+elseif(NOT MODE STREQUAL "missing")
   execute_process(COMMAND "${QFPACK}" "${MANIFEST}" -o "${game}"
                   RESULT_VARIABLE packed ERROR_VARIABLE packError)
   if(NOT packed EQUAL 0)
@@ -75,6 +79,10 @@ endif()
 # A game whose byte code is refused names its file on standard error.
 if(actual MATCHES "^Bad byte code" AND NOT stderrText MATCHES "game\\.qfd: ")
   message(SEND_ERROR "standard error does not name the refused file")
+  set(failed TRUE)
+endif()
+if(STDERR AND NOT stderrText MATCHES "${STDERR}")
+  message(SEND_ERROR "standard error does not match: ${STDERR}")
   set(failed TRUE)
 endif()
 if(failed)

@@ -1,6 +1,7 @@
 // Writes the seed corpus of the loader fuzz target into the folder named by argv[1]: games
 // made by the builder, with byte code that passes the verifier (*.qfd), and forged games the
-// loader must refuse or run without a leak (forged-*).
+// loader must refuse or run without a leak (forged-*). Given the source folder as argv[2], it
+// also builds the small complete games listed in kSmallGames.
 #include "Qfpack.h"
 
 #include <cstdio>
@@ -75,15 +76,16 @@ const char kHelper[] = R"(
     ret.v
 )";
 
-// The offset of sprite `index`'s entry in a game the builder wrote (0 when there is none).
-uint32_t SpriteEntry(const std::vector<uint8_t>& bytes, uint32_t index) {
+// The offset of entry `index` of chunk `tag` in a game the builder wrote (0 when there is
+// none).
+uint32_t ChunkEntry(const std::vector<uint8_t>& bytes, const char* tag, uint32_t index) {
     const auto u32 = [&](size_t at) {
         uint32_t value = 0;
         std::memcpy(&value, bytes.data() + at, 4);
         return value;
     };
     for (size_t at = 8; at + 8 <= bytes.size(); at += 8 + u32(at + 4)) {
-        if (std::memcmp(bytes.data() + at, "SPRT", 4) != 0) continue;
+        if (std::memcmp(bytes.data() + at, tag, 4) != 0) continue;
         if (u32(at + 8) <= index) return 0;
         return u32(at + 12 + 4 * index);
     }
@@ -96,7 +98,8 @@ void Put(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
 
 // The forged games: a debugger break in the code (at run time it would enter itself without
 // end), an exit that leaves a text on the stack, a loop without end (the target's branch
-// bound stops it), and a sprite of empty masks with a huge mask count (no bytes bound it).
+// bound stops it), a sprite of empty masks with a huge mask count (no bytes bound it), one
+// whose mask sizes wrap, and a font whose glyph count wraps.
 bool WriteForged(const std::string& folder) {
     const struct {
         const char* file;
@@ -124,11 +127,55 @@ bool WriteForged(const std::string& folder) {
     sprite.masks = {{"########", "........"}, {"........", "########"}};
     game.sprites = {sprite};
     std::vector<uint8_t> bytes = qfpack::Game_Write(game);
-    const uint32_t entry = SpriteEntry(bytes, 0);
+    const uint32_t entry = ChunkEntry(bytes, "SPRT", 0);
     if (entry == 0) return false;
     Put(bytes, entry + 4, 0);                  // width 0: each mask takes no bytes
     Put(bytes, entry + 60 + 4 * 2, 0x7FFFFFFFu); // the mask count after the two frames
     Write(folder, "forged-empty-masks", bytes);
+    // Masks whose bytes wrap 64 bits to exactly 0: 2^28 bytes a row (width 2^31 - 1) times
+    // 2^30 rows times 64 masks; the pixels of one mask overflow an int32.
+    bytes = qfpack::Game_Write(game);
+    Put(bytes, entry + 4, 0x7FFFFFFFu);
+    Put(bytes, entry + 8, 0x40000000u);
+    Put(bytes, entry + 60 + 4 * 2, 64);
+    Write(folder, "forged-mask-size", bytes);
+    // A font whose glyph table would be 2^30 words: four times that wraps 32 bits to 0.
+    qfpack::Game withFont;
+    withFont.header.name = "Seed";
+    qfpack::Font font;
+    font.name = "fntSeed";
+    font.glyphs = qfpack::Font::BoxGlyphs(32, 35, 4, 6);
+    withFont.fonts = {font};
+    bytes = qfpack::Game_Write(withFont);
+    const uint32_t fontEntry = ChunkEntry(bytes, "FONT", 0);
+    if (fontEntry == 0) return false;
+    Put(bytes, fontEntry + 40, 0x40000000u);
+    Write(folder, "forged-font-glyphs", bytes);
+    return true;
+}
+
+// Small complete games (objects, rooms, resources of every kind, code that plays to its end),
+// by their manifests under the source folder: they reach much more of the loader than the
+// one-object seeds. Written as NAME.qfd.
+const char* const kSmallGames[] = {
+    "tests/fuzz/games/kinds.json",         "tests/endtoend/games/hello.json",
+    "tests/endtoend/games/frames.json",    "tests/endtoend/games/ending.json",
+    "tests/endtoend/games/badevent.json",  "tests/endtoend/games/grid.json",
+    "tests/endtoend/games/recursion.json",
+};
+
+bool WriteSmallGames(const std::string& folder, const std::string& source) {
+    for (const char* manifest : kSmallGames) {
+        qfpack::Game game;
+        std::string error;
+        if (!qfpack::Manifest_Load(source + "/" + manifest, game, error)) {
+            std::fprintf(stderr, "%s: %s\n", manifest, error.c_str());
+            return false;
+        }
+        std::string name = manifest;
+        name = name.substr(name.rfind('/') + 1);
+        Write(folder, name.substr(0, name.size() - 5) + ".qfd", qfpack::Game_Write(game));
+    }
     return true;
 }
 
@@ -150,5 +197,6 @@ int main(int argc, char** argv) {
         }
         Write(folder, g.file, qfpack::Game_Write(game));
     }
+    if (argc >= 3 && !WriteSmallGames(folder, argv[2])) return 1;
     return WriteForged(folder) ? 0 : 1;
 }

@@ -232,6 +232,70 @@ TEST_F(SaveSlots, EntriesOfAFileAreTakenOnlyWhenTheyCanBeChecked) {
     }
 }
 
+// `text` with the number of `key` replaced by `value`.
+std::string WithNumber(std::string text, const std::string& key, const std::string& value) {
+    const std::string field = "\"" + key + "\": ";
+    const size_t at = text.find(field) + field.size();
+    return text.replace(at, text.find(',', at) - at, value);
+}
+
+// Hit points and money no game reaches come back as a new game's (maximum 30, the hit points
+// at the maximum, no money), a flag value past any count is skipped, and a room no game is
+// saved in (the title, the staff roll, a debug copy) takes the unknown room's way out.
+TEST_F(SaveSlots, NumbersAndRoomsNoGameReachesLoadAsTheDefaults) {
+    struct Case {
+        const char* what;
+        const char* room;
+        std::vector<std::pair<const char*, const char*>> numbers;
+        std::string events;
+        int32_t roomAfter;
+        double hp, hp2, maxhp, money;
+        size_t skipped;
+    };
+    const std::vector<Case> cases = {
+        {"as saved", "rmForest01", {}, "", rmForest01, 5, 5, 5, 40, 0},
+        {"huge hit points", "rmIntro", {{"hp", "1e308"}, {"hp2", "1e308"}}, "", rmIntro, 5, 5, 5,
+         40, 0},
+        {"a negative maximum", "rmIntro", {{"maxhp", "-5"}}, "", rmIntro, 5, 5, 30, 40, 0},
+        {"a maximum past every fragment", "rmIntro", {{"maxhp", "83"}, {"hp", "83"}}, "",
+         rmIntro, 30, 5, 30, 40, 0},
+        {"hit points above the maximum or not whole", "rmIntro", {{"hp", "6"}, {"hp2", "2.5"}},
+         "", rmIntro, 5, 5, 5, 40, 0},
+        {"huge money", "rmIntro", {{"money", "1e308"}}, "", rmIntro, 5, 5, 5, 0, 0},
+        {"negative money", "rmIntro", {{"money", "-3"}}, "", rmIntro, 5, 5, 5, 0, 0},
+        {"a huge flag value", "rmIntro", {},
+         "{ \"flag\": 1e308, \"id\": 7 }, { \"flag\": -3e9, \"id\": 8 }", rmIntro, 5, 5, 5, 40,
+         2},
+        {"the staff roll", "rmStaffRoll3", {}, "", rmForest03, 5, 5, 5, 40, 0},
+        {"the title", "rmMenu", {}, "", rmForest03, 5, 5, 5, 40, 0},
+        {"a debug copy", "rmCastle02Debug", {}, "", rmForest03, 5, 5, 5, 40, 0},
+        {"the debug game's room", "rmTest", {}, "", rmTest, 5, 5, 5, 40, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Run(vtl_Script_gameStop);
+        Settle();
+        std::string text = SlotText(c.room, "", c.events, "", "");
+        for (const auto& [key, value] : c.numbers)
+            text = WithNumber(text, key, value);
+        Write("slot5.sav", text);
+        const size_t before = Count("Save file entry skipped: ");
+        const size_t outOfDate = Count("Save file format possibly out of date.");
+        Run(vtl_Script_loadGame, 5);
+        Settle();
+        EXPECT_EQ(h.RoomIndex(), c.roomAfter);
+        EXPECT_EQ(Count("Save file format possibly out of date.") - outOfDate,
+                  c.roomAfter == rmForest03 ? 1u : 0u);
+        EXPECT_EQ(player_hp(global).Real(), c.hp);
+        EXPECT_EQ(player_hp2(global).Real(), c.hp2);
+        EXPECT_EQ(player_maxhp(global).Real(), c.maxhp);
+        EXPECT_EQ(player_money(global).Real(), c.money);
+        EXPECT_EQ(Count("Save file entry skipped: ") - before, c.skipped);
+        EXPECT_EQ(event[7].Real(), 0);
+        EXPECT_EQ(event[8].Real(), 0);
+    }
+}
+
 // A write that fails as on a full disk.
 long FullDisk(int, const void*, unsigned long) {
     errno = ENOSPC;

@@ -123,8 +123,9 @@ TEST_F(SettingsFile, ValuesReadFromTheFileAreCheckedWhereTheyNameAFileOrAWindow)
         {"[settings]\r\nzoom=\"9\"\r\nunique_id=\"5\"\r\n", "en", 2, false},
         {"[settings]\r\nzoom=\"1\"\r\nunique_id=\"5\"\r\n", "en", 1, false},
         {"[settings]\r\nzoom=\"4\"\r\nunique_id=\"5\"\r\n", "en", 4, false},
-        // An id of -1 is no id.
+        // An id of -1 is no id, and neither is a text that is no number.
         {"[settings]\r\nzoom=\"3\"\r\nunique_id=\"-1\"\r\n", "en", 3, true},
+        {"[settings]\r\nzoom=\"3\"\r\nunique_id=\"abc\"\r\n", "en", 3, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -172,6 +173,18 @@ TEST_F(SettingsFile, ASettingOutOfItsRangeOrNotANumberTakesItsDefault) {
         {"settings", "vertexbuffermethod", "2", vertexbuffermethod, 2},
         {"settings", "vibration", "nan", vibration_settings, 1},
         {"settings", "vsync", "5", vsync, 1},
+        // A text that is no number as a whole is the default, not the 0 (or the leading
+        // number) that ini_read_real reads from it.
+        {"settings", "vsync", "x", vsync, 1},
+        {"settings", "vsync", "0", vsync, 0},
+        {"settings", "sfx", "loud", sys_sfx_volume, 10},
+        {"settings", "sfx", "3 apples", sys_sfx_volume, 10},
+        {"settings", "sfx", "", sys_sfx_volume, 10},
+        {"settings", "bgm", "7.000000", sys_bgm_volume, 7},
+        {"settings", "bgm", "+4", sys_bgm_volume, 4},
+        {"settings", "bgm", "0.7e1", sys_bgm_volume, 7},
+        {"settings", "screenshake", "off", screenshake_settings, 1},
+        {"controls", "key_jump", "A", kb_jump, 65},
         {"settings", "zoom", "2.5", sys_window_zoom, 2},
         {"controls", "key_jump", "-1", kb_jump, 65},
         {"controls", "key_jump", "300", kb_jump, 65},

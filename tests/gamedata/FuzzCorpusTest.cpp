@@ -35,6 +35,10 @@ TEST_F(FuzzCorpusTest, EveryKeptInputLoadsOrIsRefused) {
     const std::map<std::string, std::string> forged = {
         {"forged-break", "bad byte code in main at offset 0: debugger break in loaded code"},
         {"forged-empty-masks", "chunk SPRT: sprite sprEmpty: mask count 2147483647 for 2 frames"},
+        {"forged-mask-size", "chunk SPRT: sprite sprEmpty: 64 masks of 2147483647 x 1073741824 "
+                             "pixels do not fit the data"},
+        {"forged-font-glyphs", "chunk FONT: font fntSeed: glyph count 1073741824 does not fit "
+                               "the data"},
         {"forged-exit-text", ""},
         {"forged-endless-loop", ""}};
     int files = 0;
@@ -65,7 +69,8 @@ TEST_F(FuzzCorpusTest, EveryKeptInputLoadsOrIsRefused) {
     Error_ShowDialogs = savedDialogs;
     EXPECT_GT(files, 0);
     EXPECT_EQ(forgedSeen, forged.size());
-    EXPECT_EQ(seedsLoaded, 2) << "the builder-made seeds load and pass the verifier";
+    // The two one-object games and the seven small complete games of the seed writer.
+    EXPECT_EQ(seedsLoaded, 9) << "the builder-made seeds load and pass the verifier";
 }
 
 } // namespace

@@ -1279,6 +1279,49 @@ TEST_F(VMGameTest, FatalErrorEndsTheProcessWithExitCodeMinusOne) {
     EXPECT_EQ(child.exitCode, 255);
 }
 
+// A number times a string that would pass the strings' limit of 1 GiB is refused as
+// string_repeat refuses one, before any of it is made: the report names the size and the
+// limit, and the game ends with exit code 1.
+TEST_F(VMGameTest, RepetitionPastTheStringLimitIsRefusedLikeStringRepeat) {
+    const struct {
+        const char* code;
+        const char* message;
+    } cases[] = {
+        {"push.d 536870914\npush.s \"xy\"\nmul.s.d\n",
+         "string repetition (*): the result would be 1073741828 bytes long, more than the "
+         "1073741824 a string may hold"},
+        {"push.d 1073741825\npush.s \"x\"\nmul.s.d\n",
+         "string repetition (*): the result would be 1073741825 bytes long"},
+        {"push.i 536870914\nconv.i.v\npush.s \"xy\"\nconv.s.v\ncall.i string_repeat argc=2\n"
+         "conv.v.s\n",
+         "string_repeat: the result would be 1073741828 bytes long, more than the 1073741824 a "
+         "string may hold"},
+    };
+    std::vector<AsmEntry> entries;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        entries.push_back({"case" + std::to_string(i), std::string(cases[i].code) + "popz.s\n"});
+    // A small repetition still builds its string.
+    entries.push_back({"small", "push.d 3\npush.s \"xy\"\nmul.s.d\nconv.s.v\n"
+                                "call.i show_debug_message argc=1\npopz.v\n"});
+    Load(entries);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].code);
+        const std::string entry = "case" + std::to_string(i);
+        Run(entry);
+        const std::string errors = console.TakeErrors();
+        EXPECT_NE(errors.find(cases[i].message), std::string::npos) << errors;
+        // Outside the capture the report ends the process.
+        ChildResult child = RunInChild([&] {
+            Runner_ReturnToGame = false;
+            Run(entry);
+        });
+        EXPECT_EQ(child.exitCode, 1);
+    }
+    console.Clear();
+    Run("small");
+    EXPECT_EQ(console.Debug(), "xyxyxy\n");
+}
+
 // ---- With-blocks
 // ---------------------------------------------------------------------------------
 

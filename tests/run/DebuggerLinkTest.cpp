@@ -1,7 +1,8 @@
 // The remote debugger's link, driven by a test client over loopback: the run's token in
 // the handshake, the status and state answers, pause and resume of the game's steps,
 // unknown commands, batches, the inspection requests and their windows, handles that name
-// no live object, data-structure edits and breakpoints at addresses that are no code.
+// no live object, data-structure edits and breakpoints at addresses that are no code; a
+// client that stops reading costs the game no frame and is dropped.
 #include "RunFixture.h"
 
 #include "Buffer/Buffer.h"
@@ -17,6 +18,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -64,8 +66,11 @@ class TestClient {
   public:
     explicit TestClient(std::function<void()> pump) : m_pump(std::move(pump)) {}
     ~TestClient() { Close(); }
-    bool Connect(int port) {
+    // receiveBuffer: the socket's receive buffer in bytes (0: the system's).
+    bool Connect(int port, int receiveBuffer = 0) {
         m_fd = socket(AF_INET, SOCK_STREAM, 0);
+        if (receiveBuffer > 0)
+            setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof(receiveBuffer));
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<uint16_t>(port));
@@ -75,6 +80,13 @@ class TestClient {
     void Send(const std::vector<uint8_t>& bytes) {
         ASSERT_EQ(send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL),
                   static_cast<ssize_t>(bytes.size()));
+    }
+    // Sends what the socket takes now without waiting; the bytes sent, or -1 once the runner
+    // has closed the connection.
+    ssize_t SendSome(const uint8_t* bytes, size_t n) {
+        ssize_t r = send(m_fd, bytes, n, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return 0;
+        return r;
     }
     // Exactly n bytes, or fewer when the runner closes the connection or 3 s pass.
     std::vector<uint8_t> Read(size_t n) {
@@ -444,4 +456,46 @@ TEST_F(DebuggerLinkTest, WatchesRunCheckedCodeQuietlyAndAnswerTheirValues) {
     std::memcpy(expected.bytes.data() + 4, &size, 4);
     EXPECT_EQ(client.Answer(), expected.bytes);
     EXPECT_EQ(h.DebugText().find("ERROR"), std::string::npos);
+}
+
+// A debugger that sends requests and never reads the answers: the answers queue without the
+// frame waiting on the socket, the game steps on every frame, and once more answers wait than
+// the link keeps, the connection is dropped and the game runs on.
+TEST_F(DebuggerLinkTest, AClientThatStopsReadingCostsNoFrameAndIsDropped) {
+    BootCounting();
+    TestClient client(Poll);
+    ASSERT_TRUE(client.Connect(port, 4096));
+    ASSERT_TRUE(client.Handshake(token));
+    // Each request asks for a 1 KiB block of a buffer 64 times: about 67 KB of answer.
+    const int32_t buffer = Buffer_Create(1024, BUFFER_FIXED, 1);
+    Wire body;
+    body.S32(64);
+    for (int k = 0; k < 64; ++k)
+        body.S32(buffer).U32(0);
+    std::vector<uint8_t> requests;
+    for (int k = 0; k < 2000; ++k) {
+        const std::vector<uint8_t> one = Request(16, body);
+        requests.insert(requests.end(), one.begin(), one.end());
+    }
+    size_t sent = 0;
+    int frames = 0;
+    while (Debug_IsConnected() && frames < 2000) {
+        if (sent < requests.size()) {
+            const ssize_t n = client.SendSome(requests.data() + sent, requests.size() - sent);
+            if (n < 0) break;
+            sent += static_cast<size_t>(n);
+        }
+        const int before = steps;
+        h.Step();
+        ++frames;
+        ASSERT_EQ(steps, before + 1) << "frame " << frames;
+    }
+    EXPECT_FALSE(Debug_IsConnected()) << frames << " frames, " << sent << " bytes sent";
+    EXPECT_NE(h.MainText().find("Debugger is not taking its answers, closing the connection\n"),
+              std::string::npos);
+    EXPECT_FALSE(Debug_IsPaused());
+    const int before = steps;
+    h.Step(3);
+    EXPECT_EQ(steps, before + 3);
+    Buffer_Delete(buffer);
 }
