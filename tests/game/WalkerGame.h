@@ -39,16 +39,15 @@ constexpr int kFramesPerExit = 4000;
 // on the way west), Zidivu and Verazuva beaten (their fight closes the paint room they stand
 // in), and the mosquito's fight in the cells begun (its arena is closed only while it runs).
 inline constexpr int32_t kOpenedWays[] = {11,  17,  76,  77,  100, 102, 116,
-                                   137, 138, 139, 158, 165, 166, 167};
-
+                                          137, 138, 139, 158, 165, 166, 167};
 
 inline const Var player_hp("player_hp"), player_maxhp("player_maxhp"), player_invul("player_invul"),
     sys_ingame("sys_ingame"), game_timer_on("game_timer_on"), cat("cat"), visible("visible"),
     grounded("grounded"), useladder("useladder"), usingladder("usingladder"), dialog("dialog"),
     key_left("key_left"), key_right("key_right"), key_up("key_up"), key_down("key_down"),
-    key_jump("key_jump"), key_attack("key_attack"), key_confirm("key_confirm"), bbox_left("bbox_left"),
-    bbox_right("bbox_right"), bbox_top("bbox_top"), bbox_bottom("bbox_bottom"), x("x"), y("y"),
-    id("id"), working_directory("working_directory");
+    key_jump("key_jump"), key_attack("key_attack"), key_confirm("key_confirm"),
+    bbox_left("bbox_left"), bbox_right("bbox_right"), bbox_top("bbox_top"),
+    bbox_bottom("bbox_bottom"), x("x"), y("y"), id("id"), working_directory("working_directory");
 
 // A save area of the test's own (XDG_DATA_HOME) while it lives, and the folder the program
 // is started from, one of the area's subfolders; both put back at its end.
@@ -89,7 +88,6 @@ class SaveArea {
     std::string kept;
     bool had = false;
 };
-
 
 class WalkerGame : public RoomCodeGame {
   protected:

@@ -15,7 +15,9 @@ The world, zone row by zone row (zones are 320 x 240):
   floor's top 16 pixels above the row's bottom edge); the left and right edges stay open,
   so a left or right exit is reached by walking along the floor, and an arrival from the
   side lands at the same height on the floor of the room it enters;
-- a ladder from every zone row down to the next, through a platform in the upper floor;
+- a ladder from every zone row down to the next, through an opening of one-way platforms in
+  the upper floor, a tile wider than the ladder on each side where the floor is flat (a
+  player steps down onto a ladder only with no solid under any part of her);
 - for an exit up: a ladder from that zone's floor past the room's top edge; for an exit
   down: that zone's floor is a one-way platform half a tile lower, with a ladder through it
   past the room's bottom edge (an arrival from below, wherever along the zone, rises
@@ -26,7 +28,11 @@ The world, zone row by zone row (zones are 320 x 240):
   line up with the ladder);
 - a placed solid (a block, a slope, a wall or door that a switch opens) low enough to stop
   a walker gets ground under it and steps of one tile on each side, so no rise along a
-  floor is higher than one tile;
+  floor is higher than one tile; over the edge column of a side exit, any placed block
+  within a jump's reach of the ground joins the ground (a player arrives there at the
+  height she left the other room at, and must not arrive inside a block), and the two
+  rooms of a side exit meet at one height;
+- floors whose height the text gives (FLOORS) at that height;
 - a character, an enemy or a thing to reach (a switch, a plate, a collectible) placed above
   the floor gets a one-way platform under it and a stack of platforms below that, one jump
   apart, up from the ground;
