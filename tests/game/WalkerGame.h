@@ -216,12 +216,19 @@ class WalkerGame : public RoomCodeGame {
                 climb = leavingDown || e.y > row ? &key_down : &key_up;
             } else if (row != e.y) {
                 const bool down = e.y > row;
+                // The ladder from this row's floor to the next row's (or the other way),
+                // the one whose end lies nearest the floor: a row's floor may lie higher
+                // than the usual height where the room's code lays one of its own, and a
+                // ladder may start from raised ground.
+                double nearest = 64;
                 for (const Box& l : Ladders()) {
-                    const bool joins =
-                        down ? std::abs(l.top - floorTop) < 2 &&
-                                   l.bottom > floorTop + kZoneHeight - 4
-                             : std::abs(l.bottom + 1 - floorTop) < 2 && l.top < floorTop - 4;
-                    if (joins) ladder = l;
+                    const double off = down ? floorTop - l.top : floorTop - (l.bottom + 1);
+                    const bool joins = off > -2 && off < nearest &&
+                                       (down ? l.bottom > floorTop + kZoneHeight / 2
+                                             : l.top < floorTop - kZoneHeight / 2);
+                    if (!joins) continue;
+                    ladder = l;
+                    nearest = std::max(off, 0.0) + 0.5;
                 }
                 climb = down ? &key_down : &key_up;
             } else if (e.side == kUp || e.side == kDown) {

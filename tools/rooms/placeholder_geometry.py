@@ -292,7 +292,7 @@ class Room:
             self.ground.append([self.floor(row)] * self.cells)
             self.settle(row)
         self.ladders = []    # (x, top, bottom)
-        self.openings = {}   # row -> {x: platform in the floor}
+        self.openings = {}   # row -> {x: the top of a platform in the floor}
         self.pits = set()    # columns of the bottom row's floor that are an exit down
 
     def settle(self, row):
@@ -327,12 +327,14 @@ class Room:
     def edge(self, side):
         return 0 if side == 0 else self.cells - 1
 
-    def clear(self, x, row, reach_up, reach_down, margin=0):
+    def clear(self, x, row, reach_up, reach_down, margin=0, raised=False):
         """Whether a ladder column at x is clear of placed blocks (and `margin` pixels on each
-        side of it) and of raised ground."""
-        top = self.floor(row)
+        side of it) and of raised ground (`raised`: from the ground's top, raised or not)."""
         c = x // TILE
-        if not 0 <= c < self.cells or self.ground[row][c] != top:
+        if not 0 <= c < self.cells:
+            return False
+        top = self.ground[row][c] if raised else self.floor(row)
+        if self.ground[row][c] != top:
             return False
         # Two ladders in one column that meet at a floor would make one: a climber could
         # not stop at the floor between them.
@@ -349,12 +351,12 @@ class Room:
                         y0 < top + reach_down)
                    for (x0, y0, x1, y1) in self.blocks)
 
-    def flat_around(self, x, row, reach=1):
+    def flat_around(self, x, row):
         """Whether the floor of `row` lies flat, away from the room's edges, over the column
-        at x and `reach` columns on each side of it."""
+        at x and the one on each side of it."""
         c = x // TILE
         return all(1 <= n < self.cells - 1 and self.ground[row][n] == self.floor(row)
-                   for n in range(c - reach, c + reach + 1))
+                   for n in (c - 1, c, c + 1))
 
     def steps(self, heights):
         """No neighbour lower than a tile: steps on both sides of every raised column."""
@@ -494,16 +496,26 @@ class World:
                 # Where the floor lies flat on both sides if there is such a place.
                 spots = [zc * ZONE_W + o for zc in range(room.columns) for o in OFFSETS
                          if room.clear(zc * ZONE_W + o, row, 0, ZONE_H)]
+                # With no column clear down to the floor, the one whose ground lies lowest:
+                # the ladder starts from that ground, which stays a step from its neighbours.
+                lowest = max(((room.ground[row][(zc * ZONE_W + o) // TILE], -n, zc * ZONE_W + o)
+                              for n, (zc, o) in enumerate((zc, o) for zc in range(room.columns)
+                                                          for o in OFFSETS)
+                              if zc * ZONE_W + o < room.width and
+                              room.clear(zc * ZONE_W + o, row, 0, ZONE_H, 0, raised=True)),
+                             default=(0, 0, LADDER_X))
                 x = next((x for x in spots if room.flat_around(x, row)),
-                         spots[0] if spots else LADDER_X)
+                         spots[0] if spots else lowest[2])
+                top = room.ground[row][x // TILE]
                 # The opening in the floor is a tile wider than the ladder on each side where
                 # the floor lies flat: a player steps down onto a ladder only with no solid
                 # under any part of her, and she may stand anywhere over the ladder's width
                 # when she does.
                 for dx in (-TILE, 0, TILE):
-                    if dx == 0 or room.flat_around(x + dx, row, 0):
-                        room.openings.setdefault(row, {})[x + dx] = True
-                room.ladders.append((x, room.floor(row), room.floor(row + 1)))
+                    n = (x + dx) // TILE
+                    if dx == 0 or (1 <= n < room.cells - 1 and room.ground[row][n] == top):
+                        room.openings.setdefault(row, {})[x + dx] = top
+                room.ladders.append((x, top, room.floor(row + 1)))
             self.place(room)
             self.build(room)
             self.scenery(room)
@@ -531,7 +543,7 @@ class World:
             # The zone's floor is a one-way platform a little lower than the floor: a player
             # who comes up from the room below, wherever along the zone, rises through it
             # and lands on it; the ladder goes down through it and out of the bottom.
-            room.openings.setdefault(zy, {})[x] = True
+            room.openings.setdefault(zy, {})[x] = top
             first = zx * ZONE_W // TILE
             # The room's own edge columns keep the floor's height: a side exit leaves and
             # arrives at that height.
@@ -665,7 +677,9 @@ class World:
                     c = run
                     continue
                 if x in openings:
-                    made.append(("oPlatform", x, top, TILE, TILE))
+                    # Over raised ground a ladder's opening lies at the height the ladder
+                    # starts from, hollow below.
+                    made.append(("oPlatform", x, openings[x], TILE, TILE))
                     c += 1
                     continue
                 run = c
