@@ -57,15 +57,7 @@ class ExitArrivals : public WalkerGame {
 
     // One frame with `keys` held; the heroine kept unhurt, any talk read through.
     void Frame(const std::vector<const Var*>& keys, int frame) {
-        player_invul(global) = 30;
-        player_hp(global) = player_maxhp(global);
-        if (dialog(global) != 0) {
-            Hold({});
-            if (frame % 4 == 0) h.KeyDown(key_confirm(global).Int());
-            h.Step();
-            if (frame % 4 == 0) h.KeyUp(key_confirm(global).Int());
-            return;
-        }
+        if (TalkFrame(frame)) return;
         Hold(keys);
         h.Step();
     }

@@ -140,6 +140,19 @@ class WalkerGame : public RoomCodeGame {
         return ladders;
     }
 
+    // Keeps the heroine unhurt and, while a talk is open, reads it for one frame (confirm
+    // pressed every fourth frame); whether a talk was open.
+    bool TalkFrame(int frame) {
+        player_invul(global) = 30;
+        player_hp(global) = player_maxhp(global);
+        if (dialog(global) == 0) return false;
+        Hold({});
+        if (frame % 4 == 0) h.KeyDown(key_confirm(global).Int());
+        h.Step();
+        if (frame % 4 == 0) h.KeyUp(key_confirm(global).Int());
+        return true;
+    }
+
     // Holds exactly the keys given, releasing the others.
     void Hold(const std::vector<const Var*>& keys) {
         for (const Var* key : {&key_left, &key_right, &key_up, &key_down, &key_jump, &key_attack}) {
@@ -187,16 +200,8 @@ class WalkerGame : public RoomCodeGame {
                 event[kCatForm] = 0;
                 Call(vtl_Script_setPlayerAnimations, p, p);
             }
-            player_invul(global) = 30;
-            player_hp(global) = player_maxhp(global);
-            if (dialog(global) != 0) {
-                // A conversation holds the exits shut: read it through.
-                Hold({});
-                if (frame % 4 == 0) h.KeyDown(key_confirm(global).Int());
-                h.Step();
-                if (frame % 4 == 0) h.KeyUp(key_confirm(global).Int());
-                continue;
-            }
+            // A conversation holds the exits shut: read it through.
+            if (TalkFrame(frame)) continue;
             const double px = x(p).Real(), py = y(p).Real();
             const bool climbing = useladder(p) != 0 || usingladder(p) != 0;
             const int32_t row =
