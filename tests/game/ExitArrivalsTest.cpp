@@ -95,9 +95,14 @@ class ExitArrivals : public WalkerGame {
         Hold({});
         Enter(room);
     }
-    // The heroine stood at (at_x, at_y), still, off any ladder, in the room entered.
+    // The heroine stood at (at_x, at_y), still, off any ladder, in the room entered, in her
+    // own form (a room that turns her into the cat leaves her so; a cat cannot climb).
     void StandAt(double at_x, double at_y) {
         CInstance* p = Player();
+        if (cat(p) == 1) {
+            event[kCatForm] = 0;
+            Call(vtl_Script_setPlayerAnimations, p, p);
+        }
         x(p) = at_x;
         y(p) = at_y;
         x_vel(p) = 0;
@@ -146,6 +151,7 @@ class ExitArrivals : public WalkerGame {
         StandAt(at, ground);
         h.Step();
         int stuck = 0, jumping = 0, phase = 0;
+        bool again = false;
         double lastX = -1;
         Seen before = Look();
         for (int frame = 0; frame < kCrossFrames; ++frame) {
@@ -182,11 +188,21 @@ class ExitArrivals : public WalkerGame {
             if (side) {
                 const double left = toward < 0 ? before.x : width - 1 - before.x;
                 bool go = true;
-                if (way == Way::Jumping && left <= 6 && before.grounded && jumping == 0)
-                    jumping = 20;
+                // A jump rises for about 23 frames: begun 24 pixels out, even from a stand
+                // against a step, she is still rising at the edge; a jump that tops out
+                // short of the edge (one over a step) is jumped again in the air.
+                if (way == Way::Jumping && left <= 24 && before.grounded && jumping == 0)
+                    jumping = 30;
+                if (way == Way::Jumping && !before.grounded && before.y_vel > -0.3 && !again) {
+                    again = true;
+                    jumping = 30;
+                    keys.push_back(toward < 0 ? &key_left : &key_right);
+                    Frame(keys, frame);
+                    continue;
+                }
                 if (way == Way::Falling) {
                     // Close in, stop, jump straight up, and go only on the way down.
-                    if (phase == 0 && left <= 20) phase = 1;
+                    if (phase == 0 && left <= 36) phase = 1;
                     if (phase == 1) {
                         go = false;
                         if (before.grounded && std::abs(x_vel(Player()).Real()) < 0.05) {
@@ -218,6 +234,13 @@ class ExitArrivals : public WalkerGame {
                 if (jumping > 1) keys.push_back(&key_jump);
                 --jumping;
             }
+            // QF_WALK_TRACE=1 prints every frame of the crossings.
+            if (std::getenv("QF_WALK_TRACE"))
+                std::printf("%s side %d way %d frame %d: (%.1f, %.1f) y_vel %.2f grounded %d "
+                            "climbing %d keys %zu\n",
+                            game.rooms[static_cast<size_t>(from)].name.c_str(), e.side,
+                            static_cast<int>(way), frame, before.x, before.y, before.y_vel,
+                            before.grounded ? 1 : 0, before.climbing ? 1 : 0, keys.size());
             Frame(keys, frame);
         }
         *why = "still in the room after " + std::to_string(kCrossFrames) + " frames, at (" +
@@ -326,10 +349,11 @@ class ExitArrivals : public WalkerGame {
     }
 };
 
-// Not run yet (run it with --gtest_also_run_disabled_tests): of its 1,404 crossings about 200
-// fail, most of them in how the walker comes up to an exit (a jump timed for a flat run-up
-// that meets a step; exits up and down in rooms where the heroine does not take the ladder)
-// rather than in where she arrives.
+// Not run yet (run it with --gtest_also_run_disabled_tests): 36 of its 1,404 crossings fail
+// (about 45 s of CPU). Most of them are in how the walker comes up to an exit: falling, she
+// lands on the step at a room's edge and walks across; the rest are the first cells rooms,
+// where she is held at the top of rmCells01, and a few rooms where a move or a fall is
+// blocked after she arrives.
 TEST_F(ExitArrivals, DISABLED_EveryExitTakenWalkingJumpingAndFallingLeavesTheHeroineFreeToMove) {
     Start();
     Begin();
