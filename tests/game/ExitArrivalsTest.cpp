@@ -99,10 +99,7 @@ class ExitArrivals : public WalkerGame {
     // own form (a room that turns her into the cat leaves her so; a cat cannot climb).
     void StandAt(double at_x, double at_y) {
         CInstance* p = Player();
-        if (cat(p) == 1) {
-            event[kCatForm] = 0;
-            Call(vtl_Script_setPlayerAnimations, p, p);
-        }
+        OutOfCatForm(p);
         x(p) = at_x;
         y(p) = at_y;
         x_vel(p) = 0;

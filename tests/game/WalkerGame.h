@@ -140,6 +140,13 @@ class WalkerGame : public RoomCodeGame {
         return ladders;
     }
 
+    // Turns the cat back into the heroine (a cat cannot climb).
+    void OutOfCatForm(CInstance* p) {
+        if (cat(p) != 1) return;
+        event[kCatForm] = 0;
+        Call(vtl_Script_setPlayerAnimations, p, p);
+    }
+
     // Keeps the heroine unhurt and, while a talk is open, reads it for one frame (confirm
     // pressed every fourth frame); whether a talk was open.
     bool TalkFrame(int frame) {
@@ -196,10 +203,7 @@ class WalkerGame : public RoomCodeGame {
             }
             // A scene that turns the heroine into the cat leaves her so; a cat cannot climb,
             // so the walker turns back at once, as the cat sphere would.
-            if (cat(p) == 1) {
-                event[kCatForm] = 0;
-                Call(vtl_Script_setPlayerAnimations, p, p);
-            }
+            OutOfCatForm(p);
             // A conversation holds the exits shut: read it through.
             if (TalkFrame(frame)) continue;
             const double px = x(p).Real(), py = y(p).Real();
