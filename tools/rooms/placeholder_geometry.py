@@ -15,7 +15,9 @@ The world, zone row by zone row (zones are 320 x 240):
   floor's top 16 pixels above the row's bottom edge); the left and right edges stay open,
   so a left or right exit is reached by walking along the floor, and an arrival from the
   side lands at the same height on the floor of the room it enters;
-- a ladder from every zone row down to the next, through a platform in the upper floor;
+- a ladder from every zone row down to the next, through an opening of one-way platforms in
+  the upper floor, a tile wider than the ladder on each side where the floor is flat (a
+  player steps down onto a ladder only with no solid under any part of her);
 - for an exit up: a ladder from that zone's floor past the room's top edge; for an exit
   down: that zone's floor is a one-way platform half a tile lower, with a ladder through it
   past the room's bottom edge (an arrival from below, wherever along the zone, rises
@@ -26,7 +28,11 @@ The world, zone row by zone row (zones are 320 x 240):
   line up with the ladder);
 - a placed solid (a block, a slope, a wall or door that a switch opens) low enough to stop
   a walker gets ground under it and steps of one tile on each side, so no rise along a
-  floor is higher than one tile;
+  floor is higher than one tile; over the edge column of a side exit, any placed block
+  within a jump's reach of the ground joins the ground (a player arrives there at the
+  height she left the other room at, and must not arrive inside a block), and the two
+  rooms of a side exit meet at one height;
+- floors whose height the text gives (FLOORS) at that height;
 - a character, an enemy or a thing to reach (a switch, a plate, a collectible) placed above
   the floor gets a one-way platform under it and a stack of platforms below that, one jump
   apart, up from the ground;
@@ -59,6 +65,7 @@ ZONE_W, ZONE_H = 320, 240
 FLOOR = ZONE_H - TILE       # the floor's top within a zone row
 WALKER_HEIGHT = 29          # the player's collision box, feet to head
 CLEARANCE = WALKER_HEIGHT + TILE  # room above the ground to walk and to jump a step
+REACH = WALKER_HEIGHT + 4 * TILE  # how high above the ground a jumping player's head comes
 FIRST_ID = 900000
 STAIR = 24                  # the rise from one platform of a stack to the next, one jump
 # Placed things the player must be able to reach besides characters and enemies.
@@ -105,6 +112,11 @@ LAID = {
     "rmExile01": [("oArrowPlate4", 352, 206)] + ARROW_MACHINES4,
     "rmExile20": ARROW_MACHINES5,
 }
+# Floors whose height the text gives, where the rooms' own code lays them: room -> {zone row:
+# the floor's top within the row}. The bottom of the Deva arena is the floor its fights lay,
+# at y 672; the rooms beside it meet it at that height.
+FLOORS = {"rmCity10": {2: 672 - 2 * ZONE_H}}
+
 # Objects whose create event moves them from where the room places them: object -> (dx, dy)
 # (a collapsing block is placed by its top left corner; its sprite's origin is the centre).
 MOVED_AT_CREATE = {"oLube2Wall": (16, 16)}
@@ -207,12 +219,6 @@ MASKS = {"oSkeletonEnemyGuard": "sSkeletonMask", "oSkeletonEnemySniper": "sSkele
 WINTER_TILES = {"rmWinterForest02": (405, 13), "rmWinterForest03": (299, 2),
                 "rmWinterForest04": (402, 15), "rmWinterForest05": (144, 8)}
 
-# Ground raised where a room's own code needs it: room -> [(zone row, left, right, top)].
-# The bottom of the Deva arena (rmCity10) is the floor her fights lay, at y 672, and the rooms
-# beside it meet it at that height: rmCity10B whole, rmCity11 up to the street before its shrine.
-RAISED = {"rmCity10": [(2, 0, 320, 672)], "rmCity10B": [(0, 0, 320, 192)],
-          "rmCity11": [(0, 0, 128, 192)]}
-
 # More of the same tables, one file per part of the world, in tools/rooms/placements/*.json:
 #   "laid":      {room: [[object, x, y] or [object, x, y, {more instance members}]]}
 #   "scattered": {room: [[object, how many]]}
@@ -278,45 +284,62 @@ class Room:
         # placed block that would stop a walker or leave it too little room to jump a step,
         # with steps of one tile on both sides; raising the ground can bring the blocks
         # above into reach, so this goes on until nothing changes. Blocks near the top of
-        # a row stay where they are.
+        # a row stay where they are. Over the edge column of a side exit nothing stands
+        # within a jump's reach of the ground: a player arrives there at the height she left
+        # the other room at, walking, jumping or falling, and must not arrive in a block.
+        self.edges = {}      # row -> the edge columns of its side exits
+        for (zx, zy, side, _, _, _) in world.exits.get(self.name, []):
+            if side in (0, 1) and zy < self.rows:
+                self.edges.setdefault(zy, set()).add(self.edge(side))
         self.ground = []
+        self.merged = [set() for _ in range(self.rows)]
         for row in range(self.rows):
-            top = self.floor(row)
-            heights = [top] * self.cells
-            for (r, x0, x1, raised) in RAISED.get(self.name, []):
-                if r == row:
-                    for c in range(x0 // TILE, min(self.cells, x1 // TILE)):
-                        heights[c] = min(heights[c], raised)
-            merged = set()
-            changed = True
-            while changed:
-                changed = False
-                for i, (x0, y0, x1, y1) in enumerate(self.blocks):
-                    if i in merged or y0 >= top or y0 < row * ZONE_H + 3 * TILE:
-                        continue
-                    columns = range(max(0, int(x0) // TILE), min(self.cells, -(-int(x1) // TILE)))
-                    if any(y1 > heights[c] - CLEARANCE for c in columns):
-                        merged.add(i)
-                        for c in columns:
-                            heights[c] = min(heights[c], int(y0) // TILE * TILE)
-                        changed = True
-                changed = self.steps(heights) or changed
-            self.ground.append(heights)
+            self.ground.append([self.floor(row)] * self.cells)
+            self.settle(row)
         self.ladders = []    # (x, top, bottom)
-        self.openings = {}   # row -> {x: platform in the floor}
+        self.openings = {}   # row -> {x: the top of a platform in the floor}
         self.pits = set()    # columns of the bottom row's floor that are an exit down
 
+    def settle(self, row):
+        """Raises the ground of `row` under the blocks it has to carry (see __init__), with
+        its steps; whether anything changed."""
+        top = self.floor(row)
+        heights = self.ground[row]
+        merged = self.merged[row]
+        edges = self.edges.get(row, set())
+        changed, any_change = True, False
+        while changed:
+            changed = False
+            for i, (x0, y0, x1, y1) in enumerate(self.blocks):
+                if i in merged or y0 >= top or y1 <= row * ZONE_H:
+                    continue
+                columns = range(max(0, int(x0) // TILE), min(self.cells, -(-int(x1) // TILE)))
+                at_edge = any(c in edges and y1 > heights[c] - REACH for c in columns)
+                if y0 < row * ZONE_H + 3 * TILE and not at_edge:
+                    continue
+                if at_edge or any(y1 > heights[c] - CLEARANCE for c in columns):
+                    merged.add(i)
+                    for c in columns:
+                        heights[c] = min(heights[c], max(row * ZONE_H, int(y0) // TILE * TILE))
+                    changed = True
+            changed = self.steps(heights) or changed
+            any_change = any_change or changed
+        return any_change
+
     def floor(self, row):
-        return row * ZONE_H + FLOOR
+        return row * ZONE_H + FLOORS.get(self.name, {}).get(row, FLOOR)
 
     def edge(self, side):
         return 0 if side == 0 else self.cells - 1
 
-    def clear(self, x, row, reach_up, reach_down):
-        """Whether a ladder column at x is clear of placed blocks and of raised ground."""
-        top = self.floor(row)
+    def clear(self, x, row, reach_up, reach_down, margin=0, raised=False):
+        """Whether a ladder column at x is clear of placed blocks (and `margin` pixels on each
+        side of it) and of raised ground (`raised`: from the ground's top, raised or not)."""
         c = x // TILE
-        if not 0 <= c < self.cells or self.ground[row][c] != top:
+        if not 0 <= c < self.cells:
+            return False
+        top = self.ground[row][c] if raised else self.floor(row)
+        if self.ground[row][c] != top:
             return False
         # Two ladders in one column that meet at a floor would make one: a climber could
         # not stop at the floor between them.
@@ -329,8 +352,16 @@ class Room:
                min(self.rows - 1, max(0, int(y1) // ZONE_H)) == row
                for (x0, y0, x1, y1) in self.enemies):
             return False
-        return all(not (x0 < x + TILE and x < x1 and top - reach_up < y1 and y0 < top + reach_down)
+        return all(not (x0 < x + TILE + margin and x - margin < x1 and top - reach_up < y1 and
+                        y0 < top + reach_down)
                    for (x0, y0, x1, y1) in self.blocks)
+
+    def flat_around(self, x, row):
+        """Whether the floor of `row` lies flat, away from the room's edges, over the column
+        at x and the one on each side of it."""
+        c = x // TILE
+        return all(1 <= n < self.cells - 1 and self.ground[row][n] == self.floor(row)
+                   for n in (c - 1, c, c + 1))
 
     def steps(self, heights):
         """No neighbour lower than a tile: steps on both sides of every raised column."""
@@ -426,23 +457,31 @@ class World:
             if side in (0, 1):
                 a, b = (r.name, side, zy), (dest, side ^ 1, ty)
                 parent[find(a)] = find(b)
-        groups = {}
-        for key in list(parent):
-            name, side, row = key
-            room = by_name[name]
-            if row < room.rows:
-                height = room.ground[row][room.edge(side)] - row * ZONE_H
-                root = find(key)
-                groups[root] = min(groups.get(root, height), height)
-        for key in list(parent):
-            name, side, row = key
-            room = by_name[name]
-            if row < room.rows:
-                c = room.edge(side)
-                room.ground[row][c] = min(room.ground[row][c], row * ZONE_H + groups[find(key)])
-        for room in rooms:
-            for heights in room.ground:
-                room.steps(heights)
+        # Raising one edge raises the ground behind it, which can bring more blocks into
+        # reach and raise an edge again: on until nothing changes.
+        changed = True
+        while changed:
+            groups = {}
+            for key in list(parent):
+                name, side, row = key
+                room = by_name[name]
+                if row < room.rows:
+                    height = room.ground[row][room.edge(side)] - row * ZONE_H
+                    root = find(key)
+                    groups[root] = min(groups.get(root, height), height)
+            changed = False
+            for key in list(parent):
+                name, side, row = key
+                room = by_name[name]
+                if row < room.rows:
+                    c = room.edge(side)
+                    height = row * ZONE_H + groups[find(key)]
+                    if height < room.ground[row][c]:
+                        room.ground[row][c] = height
+                        changed = True
+            for room in rooms:
+                for row in range(room.rows):
+                    changed = room.settle(row) or changed
         # An exit up and the exit down that leads back share one ladder column within
         # their zones, so a player who climbs out of one comes up or down the other.
         done = set()
@@ -459,10 +498,29 @@ class World:
                     done.add((end[0].name, end[1], end[2], end[3]))
         for room in rooms:
             for row in range(room.rows - 1):
-                x = next((zc * ZONE_W + o for zc in range(room.columns) for o in OFFSETS
-                          if room.clear(zc * ZONE_W + o, row, 0, ZONE_H)), LADDER_X)
-                room.openings.setdefault(row, {})[x] = True
-                room.ladders.append((x, room.floor(row), room.floor(row + 1)))
+                # Where the floor lies flat on both sides if there is such a place.
+                spots = [zc * ZONE_W + o for zc in range(room.columns) for o in OFFSETS
+                         if room.clear(zc * ZONE_W + o, row, 0, ZONE_H)]
+                # With no column clear down to the floor, the one whose ground lies lowest:
+                # the ladder starts from that ground, which stays a step from its neighbours.
+                lowest = max(((room.ground[row][(zc * ZONE_W + o) // TILE], -n, zc * ZONE_W + o)
+                              for n, (zc, o) in enumerate((zc, o) for zc in range(room.columns)
+                                                          for o in OFFSETS)
+                              if zc * ZONE_W + o < room.width and
+                              room.clear(zc * ZONE_W + o, row, 0, ZONE_H, 0, raised=True)),
+                             default=(0, 0, LADDER_X))
+                x = next((x for x in spots if room.flat_around(x, row)),
+                         spots[0] if spots else lowest[2])
+                top = room.ground[row][x // TILE]
+                # The opening in the floor is a tile wider than the ladder on each side where
+                # the floor lies flat: a player steps down onto a ladder only with no solid
+                # under any part of her, and she may stand anywhere over the ladder's width
+                # when she does.
+                for dx in (-TILE, 0, TILE):
+                    n = (x + dx) // TILE
+                    if dx == 0 or (1 <= n < room.cells - 1 and room.ground[row][n] == top):
+                        room.openings.setdefault(row, {})[x + dx] = top
+                room.ladders.append((x, top, room.floor(row + 1)))
             self.place(room)
             self.build(room)
             self.scenery(room)
@@ -473,7 +531,9 @@ class World:
             return False
         if side == 2:
             return room.clear(x, zy, room.floor(zy) + TILE, 0)
-        return room.clear(x, zy, 0, 4 * TILE)
+        # A player steps down onto the ladder from the platform over the exit anywhere over
+        # its width: no block stands on the platform beside it.
+        return room.clear(x, zy, 0, 4 * TILE, TILE)
 
     def ladder(self, room, zx, zy, side, offset):
         if zy >= room.rows:
@@ -488,7 +548,7 @@ class World:
             # The zone's floor is a one-way platform a little lower than the floor: a player
             # who comes up from the room below, wherever along the zone, rises through it
             # and lands on it; the ladder goes down through it and out of the bottom.
-            room.openings.setdefault(zy, {})[x] = True
+            room.openings.setdefault(zy, {})[x] = top
             first = zx * ZONE_W // TILE
             # The room's own edge columns keep the floor's height: a side exit leaves and
             # arrives at that height.
@@ -624,7 +684,9 @@ class World:
                     c = run
                     continue
                 if x in openings:
-                    made.append(("oPlatform", x, top, TILE, TILE))
+                    # Over raised ground a ladder's opening lies at the height the ladder
+                    # starts from, hollow below.
+                    made.append(("oPlatform", x, openings[x], TILE, TILE))
                     c += 1
                     continue
                 run = c

@@ -1,0 +1,374 @@
+// A walker for the game's own rooms: a scripted player that presses the keys a person would
+// (held through the harness, never moved by hand) to take the exits of a room, and the
+// program's own way into a new game. Shared by the world walk, the arrivals at every exit
+// and the playthrough.
+#pragma once
+
+#include "RoomCodeGame.h"
+#include "host/gfx/recording_log.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace walker {
+
+using namespace vtl;
+
+constexpr int32_t kZoneWidth = 320, kZoneHeight = 240, kFloor = 224;
+// The progress flag of the heroine's form: 1 while she is the cat.
+constexpr int32_t kCatForm = 118;
+// How much lower than the floor the platform of an exit down lies.
+constexpr int32_t kPit = 8;
+constexpr int32_t kLeft = 0, kRight = 1, kUp = 2, kDown = 3;
+// Frames one exit may take at most: the longest ladder climbs at 0.65 pixels a frame.
+constexpr int kFramesPerExit = 4000;
+// The progress flags of the switches, levers and fights that open passages: the switches of
+// the forest wall and bridge, the paint area's doors, the castle shortcut, the courtyard's
+// gate, Duva beaten (the forest arena on the way to the city), Rodori beaten (the church
+// arena before the room beyond it), the knight beaten (the city wall), the floor of the
+// city's boss arena broken, the Arsonist beaten (his arena's way on to the last exile room),
+// Silk beaten (her castle arena, on the way west), Zidivu and Verazuva beaten (their fight
+// closes the paint room they stand in), and the mosquito's fight in the cells begun (its
+// arena is closed only while it runs).
+inline constexpr int32_t kOpenedWays[] = {11,  14,  17,  61,  76,  77,  100, 102,
+                                          116, 137, 138, 139, 158, 165, 166, 167};
+
+inline const Var player_hp("player_hp"), player_maxhp("player_maxhp"), player_invul("player_invul"),
+    sys_ingame("sys_ingame"), game_timer_on("game_timer_on"), cat("cat"), visible("visible"),
+    grounded("grounded"), useladder("useladder"), usingladder("usingladder"), dialog("dialog"),
+    key_left("key_left"), key_right("key_right"), key_up("key_up"), key_down("key_down"),
+    key_jump("key_jump"), key_attack("key_attack"), key_confirm("key_confirm"),
+    bbox_left("bbox_left"), bbox_right("bbox_right"), bbox_top("bbox_top"),
+    bbox_bottom("bbox_bottom"), x("x"), y("y"), id("id"), working_directory("working_directory");
+
+// A save area of the test's own (XDG_DATA_HOME) while it lives, and the folder the program
+// is started from, one of the area's subfolders; both put back at its end.
+class SaveArea {
+  public:
+    SaveArea() : started(std::filesystem::current_path()) {
+        const char* before = std::getenv("XDG_DATA_HOME");
+        had = before != nullptr;
+        if (had) kept = before;
+        setenv("XDG_DATA_HOME", dir.Path().c_str(), 1);
+    }
+    ~SaveArea() {
+        std::filesystem::current_path(started);
+        if (had)
+            setenv("XDG_DATA_HOME", kept.c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+    }
+    SaveArea(const SaveArea&) = delete;
+    SaveArea& operator=(const SaveArea&) = delete;
+    // Makes the area's subfolder `name` (made when missing) the current folder.
+    std::filesystem::path StartFrom(const std::string& name) {
+        const std::filesystem::path folder = std::filesystem::path(dir.Path()) / name;
+        std::filesystem::create_directories(folder);
+        std::filesystem::current_path(folder);
+        return folder;
+    }
+    // The file `name` wherever the game keeps it in the area; empty when there is none.
+    std::filesystem::path Find(const std::string& name) const {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path()))
+            if (entry.path().filename() == name) return entry.path();
+        return {};
+    }
+
+  private:
+    TempDir dir;
+    std::filesystem::path started;
+    std::string kept;
+    bool had = false;
+};
+
+class WalkerGame : public RoomCodeGame {
+  protected:
+    void SetUp() override {
+        playerFrame = true;
+        RoomCodeGame::SetUp();
+        // The walks step tens of thousands of frames and read no device line.
+        gfx::Recording_KeepLog(false);
+        // The walker climbs and walks but never rides an elevator: the forest one, whose
+        // shaft the room's ladder climbs through, stays at the stop the room places it on
+        // (its move to the player's side, its alarm, is left out).
+        std::erase_if(game.objects[static_cast<size_t>(ElevatorTest)].events,
+                      [](const qfpack::Event& e) { return e.type == 2; });
+        // Nor does it collect the bugs it reaches: a catch pauses the game behind its message.
+        for (int32_t bug = oTriangleBug1; bug <= oTriangleBug20; ++bug)
+            std::erase_if(game.objects[static_cast<size_t>(bug)].events,
+                          [](const qfpack::Event& e) { return e.type == 4; });
+    }
+
+    // A playthrough begun in `room` with the player made at (at_x, at_y), as a new game
+    // begins one; steps until the room has started.
+    void BeginAt(int32_t index, double at_x, double at_y) {
+        sys_ingame(global) = 1;
+        game_timer_on(global) = 1;
+        room_goto(main, main, index);
+        const Value made = instance_create(main, main, at_x, at_y, oPlayer);
+        grounded(made) = 1;
+        player_hp(global) = player_maxhp(global);
+        Call(vtl_Script_inventoryClear, main, main);
+        Call(vtl_Script_resetEvents, main, main);
+        Call(vtl_Script_reloadSentences, main, main);
+        h.Step(1);
+        ASSERT_EQ(h.RoomIndex(), index);
+        main = h.Instances(oMain).at(0);
+    }
+
+    CInstance* Player() const {
+        const std::vector<CInstance*> players = h.Instances(oPlayer);
+        return players.empty() ? nullptr : players[0];
+    }
+
+    struct Box {
+        double left, top, right, bottom;
+    };
+    std::vector<Box> Ladders() const {
+        std::vector<Box> ladders;
+        for (CInstance* l : h.Instances(oLadder))
+            ladders.push_back({bbox_left(l).Real(), bbox_top(l).Real(), bbox_right(l).Real(),
+                               bbox_bottom(l).Real()});
+        return ladders;
+    }
+
+    // Turns the cat back into the heroine (a cat cannot climb).
+    void OutOfCatForm(CInstance* p) {
+        if (cat(p) != 1) return;
+        event[kCatForm] = 0;
+        Call(vtl_Script_setPlayerAnimations, p, p);
+    }
+
+    // Keeps the heroine unhurt and, while a talk is open, reads it for one frame (confirm
+    // pressed every fourth frame); whether a talk was open.
+    bool TalkFrame(int frame) {
+        player_invul(global) = 30;
+        player_hp(global) = player_maxhp(global);
+        if (dialog(global) == 0) return false;
+        Hold({});
+        if (frame % 4 == 0) h.KeyDown(key_confirm(global).Int());
+        h.Step();
+        if (frame % 4 == 0) h.KeyUp(key_confirm(global).Int());
+        return true;
+    }
+
+    // Holds exactly the keys given, releasing the others.
+    void Hold(const std::vector<const Var*>& keys) {
+        for (const Var* key : {&key_left, &key_right, &key_up, &key_down, &key_jump, &key_attack}) {
+            bool wanted = false;
+            for (const Var* k : keys)
+                wanted = wanted || k == key;
+            const int32_t vk = (*key)(global).Int();
+            if (wanted && !held.count(vk)) {
+                h.KeyDown(vk);
+                held.insert(vk);
+            } else if (!wanted && held.count(vk)) {
+                h.KeyUp(vk);
+                held.erase(vk);
+            }
+        }
+    }
+
+    // Walks the player out of the current room through exit `e`; true when the room that
+    // starts is its destination.
+    bool Take(const ExitRow& e, std::string* why) {
+        const int32_t from = h.RoomIndex();
+        const int32_t rows =
+            std::max(1, (static_cast<int32_t>(game.rooms[static_cast<size_t>(from)].height) +
+                         kZoneHeight - 1) /
+                            kZoneHeight);
+        const double roomHeight = game.rooms[static_cast<size_t>(from)].height;
+        double lastX = -1;
+        int stuck = 0, jumping = 0;
+        for (int frame = 0; frame < kFramesPerExit; ++frame) {
+            if (h.RoomIndex() != from) {
+                Hold({});
+                main = h.Instances(oMain).at(0);
+                if (h.RoomIndex() != e.room)
+                    *why = "came into " + game.rooms[static_cast<size_t>(h.RoomIndex())].name;
+                return h.RoomIndex() == e.room;
+            }
+            CInstance* p = Player();
+            if (!p) {
+                *why = "the player is gone";
+                return false;
+            }
+            // A scene that turns the heroine into the cat leaves her so; a cat cannot climb,
+            // so the walker turns back at once, as the cat sphere would.
+            OutOfCatForm(p);
+            // A conversation holds the exits shut: read it through.
+            if (TalkFrame(frame)) continue;
+            const double px = x(p).Real(), py = y(p).Real();
+            const bool climbing = useladder(p) != 0 || usingladder(p) != 0;
+            const int32_t row =
+                std::clamp(static_cast<int32_t>(std::floor((py - 1) / kZoneHeight)), 0, rows - 1);
+            const double floorTop = row * kZoneHeight + kFloor;
+
+            // Where to go in this room: a ladder to another row, the exit's ladder, or the
+            // room's edge.
+            std::optional<Box> ladder;
+            int32_t toward = 0; // -1 left, 1 right
+            const Var* climb = nullptr;
+            // Feet sunk into the row's floor: on a ladder through it, on the way down
+            // (to the next row, or out of the bottom) or up (come from below).
+            const bool leavingDown = e.side == kDown && row == e.y;
+            const bool inFloor = py > floorTop + kPit + 2 && climbing;
+            if (inFloor) {
+                climb = leavingDown || e.y > row ? &key_down : &key_up;
+            } else if (row != e.y) {
+                const bool down = e.y > row;
+                // The ladder from this row's floor to the next row's (or the other way),
+                // the one whose end lies nearest the floor: a row's floor may lie higher
+                // than the usual height where the room's code lays one of its own, and a
+                // ladder may start from raised ground.
+                double nearest = 64;
+                for (const Box& l : Ladders()) {
+                    const double off = down ? floorTop - l.top : floorTop - (l.bottom + 1);
+                    const bool joins = off > -2 && off < nearest &&
+                                       (down ? l.bottom > floorTop + kZoneHeight / 2
+                                             : l.top < floorTop - kZoneHeight / 2);
+                    if (!joins) continue;
+                    ladder = l;
+                    nearest = std::max(off, 0.0) + 0.5;
+                }
+                climb = down ? &key_down : &key_up;
+            } else if (e.side == kUp || e.side == kDown) {
+                for (const Box& l : Ladders()) {
+                    const bool inZone =
+                        l.left >= e.x * kZoneWidth && l.left < (e.x + 1) * kZoneWidth;
+                    if (inZone && (e.side == kUp ? l.top < 0 : l.bottom >= roomHeight)) ladder = l;
+                }
+                climb = e.side == kUp ? &key_up : &key_down;
+            } else {
+                toward = e.side == kLeft ? -1 : 1;
+            }
+            if (ladder && !climbing) {
+                // Line up with the ladder's middle: the whole body over the opening, or
+                // the step down onto the ladder finds the floor beside it.
+                const double centre = std::ceil((ladder->left + ladder->right) / 2);
+                const double off = centre - px;
+                if (std::abs(off) > 1) {
+                    climb = nullptr;
+                    // Far off: run; near: short taps, so as not to overshoot.
+                    if (std::abs(off) > 12 || frame % 3 == 0) toward = off > 0 ? 1 : -1;
+                } else if (climb == &key_down && frame % 2 == 0) {
+                    // The step down onto a ladder is taken on a fresh press.
+                    climb = nullptr;
+                }
+            } else if (!ladder && climb && !climbing && !inFloor) {
+                *why = "no ladder leads on from row " + std::to_string(row);
+                return false;
+            }
+
+            // On a ladder with nowhere to climb (come in on it): down it to the floor, or,
+            // at the floor already, jump off it.
+            bool jumpOff = false;
+            if (climbing && toward != 0 && !ladder && !inFloor) {
+                if (py < floorTop - 2) {
+                    toward = 0;
+                    climb = &key_down;
+                } else {
+                    jumpOff = frame % 2 == 0;
+                }
+            }
+            // Stuck against a step: jump it.
+            if (toward != 0 && grounded(p) != 0 && std::abs(px - lastX) < 0.01)
+                ++stuck;
+            else
+                stuck = 0;
+            if ((stuck > 2 || jumpOff) && jumping == 0) jumping = 16;
+            lastX = px;
+            std::vector<const Var*> keys;
+            if (toward < 0) keys.push_back(&key_left);
+            if (toward > 0) keys.push_back(&key_right);
+            if (climb && toward == 0) keys.push_back(climb);
+            if (jumping > 0) {
+                // Let go of the jump for one frame before it is pressed again.
+                if (jumping > 1) keys.push_back(&key_jump);
+                --jumping;
+            }
+            // QF_WALK_TRACE=1 prints every frame of the walk, to see where a walker sticks.
+            if (std::getenv("QF_WALK_TRACE"))
+                std::printf("%s frame %d: (%.1f, %.1f) row %d, climbing %d, grounded %g, "
+                            "keys %zu, toward %d, ladder %d\n",
+                            game.rooms[static_cast<size_t>(from)].name.c_str(), frame, px, py, row,
+                            climbing ? 1 : 0, grounded(p).Real(), keys.size(), toward,
+                            ladder ? 1 : 0);
+            Hold(keys);
+            h.Step();
+        }
+        CInstance* p = Player();
+        *why = "still in the room after " + std::to_string(kFramesPerExit) + " frames, at (" +
+               (p ? std::to_string(x(p).Real()) + ", " + std::to_string(y(p).Real()) : "-") + ")";
+        return false;
+    }
+
+    // Whether an earlier row of the room has the same zone and side: the first row wins, so
+    // this one is never taken.
+    static bool Shadowed(const std::vector<ExitRow>& rows, size_t i) {
+        for (size_t j = 0; j < i; ++j)
+            if (rows[j].x == rows[i].x && rows[j].y == rows[i].y && rows[j].side == rows[i].side)
+                return true;
+        return false;
+    }
+    // The exit row of the current room that leads to `room`.
+    std::optional<ExitRow> ExitTo(int32_t room) const {
+        for (const ExitRow& e : Exits())
+            if (e.room == room) return e;
+        return std::nullopt;
+    }
+    void Press(int32_t vk) {
+        h.KeyDown(vk);
+        h.Step();
+        h.KeyUp(vk);
+        h.Step();
+    }
+    // Steps until `done` holds or `limit` frames have run, pressing `vk` every fourth frame;
+    // whether it holds.
+    template <class Done> bool PressUntil(int32_t vk, Done done, int limit) {
+        for (int i = 0; i < limit && !done(); ++i) {
+            if (i % 4 == 0) h.KeyDown(vk);
+            h.Step();
+            if (i % 4 == 0) h.KeyUp(vk);
+        }
+        return done();
+    }
+    // The program's own way in: a new game in `slot` from the title, through the input and
+    // difficulty screens and the intro, up to the heroine free in the first forest room.
+    void PlayTheIntro(int32_t slot) {
+        Call(vtl_Script_newGame, main, main, slot);
+        h.Step(2);
+        ASSERT_EQ(h.RoomIndex(), rmIntro);
+        Press(key_confirm(global).Int()); // keyboard
+        h.Step(40);
+        Press(key_confirm(global).Int()); // the difficulty the cursor starts on
+        // The intro plays on its own up to the guide's talk in the first forest room; the
+        // talk is read through and the heroine's decoy turns back into her.
+        PressUntil(
+            key_confirm(global).Int(),
+            [&] {
+                return h.RoomIndex() == rmForest01 && h.Instances(oIntroCutscene).empty() &&
+                       h.Instances(oPlayerDecoy).empty();
+            },
+            8000);
+        ASSERT_EQ(h.RoomIndex(), rmForest01);
+        ASSERT_TRUE(h.Instances(oIntroCutscene).empty()) << "the intro is over";
+        ASSERT_NE(Player(), nullptr);
+        EXPECT_EQ(visible(Player()).Real(), 1);
+        main = h.Instances(oMain).at(0);
+    }
+
+    std::set<int32_t> held;
+};
+
+} // namespace walker
