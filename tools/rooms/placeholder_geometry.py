@@ -219,6 +219,10 @@ MASKS = {"oSkeletonEnemyGuard": "sSkeletonMask", "oSkeletonEnemySniper": "sSkele
 WINTER_TILES = {"rmWinterForest02": (405, 13), "rmWinterForest03": (299, 2),
                 "rmWinterForest04": (402, 15), "rmWinterForest05": (144, 8)}
 
+# Solids the ground never steps over: a door that only a fight won elsewhere opens stands on
+# the ground across its way and keeps the heroine out until then.
+STANDING_ALONE = {"oZovizHouseLockedDoor"}
+
 # More of the same tables, one file per part of the world, in tools/rooms/placements/*.json:
 #   "laid":      {room: [[object, x, y] or [object, x, y, {more instance members}]]}
 #   "scattered": {room: [[object, how many]]}
@@ -275,7 +279,8 @@ class Room:
         # Every placed solid, the mechanisms built on solids included (a wall that opens
         # when a switch is thrown stands until then: the ground steps over it).
         self.blocks = [b for b in (world.box(i) for i in self.kept
-                                   if world.descends(i["object"], {"oSolid"})) if b]
+                                   if world.descends(i["object"], {"oSolid"}) and
+                                   i["object"] not in STANDING_ALONE) if b]
         # Every placed enemy: a standing one stops a walker (one that stays where it is
         # placed never moves out of the way), so no ladder starts where one stands.
         self.enemies = [b for b in (world.box(i) for i in self.kept
