@@ -46,7 +46,8 @@ a position (the tables SAVE_POINTS and SCATTERED): the save point of every map c
 S, standing on that cell's ground, and the rest spread evenly over the room's screens, on
 the ground (or on a wall above it, or under a screen's top), away from ladders, side exits
 and one another; and it fills the winter rooms' tile counts with a dim backdrop
-(WINTER_TILES).
+(WINTER_TILES). LAID, SCATTERED and the tables beside them also take the rows of the files in
+tools/rooms/placements/, one for each part of the world (see load_placements).
 
 Placed instances carry ids from 800000 on (laid ones from 850000), generated ground and
 tiles from 900000 on; running the tool again replaces them (and the plain walls and floors
