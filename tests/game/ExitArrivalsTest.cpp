@@ -324,6 +324,8 @@ class ExitArrivals : public WalkerGame {
         BeginAt(rmForest01, 320, kFloor);
         for (int32_t flag : kOpenedWays)
             event[flag] = 1;
+        for (const Opener& o : kOpeners)
+            event[o.flag] = 1;
     }
 
     // The rooms the exits reach from the first forest room, each with its exit rows, in the

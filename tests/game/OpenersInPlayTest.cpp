@@ -2,14 +2,10 @@
 // the opener's room from the side the way there leads in, walks up to it, strikes it with her
 // own attack, and the wall, door, gate, bridge, trapdoor or chains it works open (or stop), in
 // the same room or when she walks on into the next.
-#include "RoomCodeGame.h"
-#include "host/gfx/recording_log.h"
+#include "WalkerGame.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,21 +14,13 @@ using namespace vtl;
 
 namespace {
 
-constexpr int32_t kZoneHeight = 240, kFloor = 224;
-constexpr int kFramesToWalk = 1500;
+const Var step2("step2"), mask_index("mask_index"), image_angle("image_angle"), x_vel("x_vel"),
+    y_vel("y_vel");
 
-const Var player_hp("player_hp"), player_maxhp("player_maxhp"), player_invul("player_invul"),
-    game_timer_on("game_timer_on"), grounded("grounded"), key_left("key_left"),
-    key_right("key_right"), key_jump("key_jump"), key_attack("key_attack"), bbox_left("bbox_left"),
-    bbox_right("bbox_right"), step2("step2"), mask_index("mask_index"), image_angle("image_angle"),
-    x_vel("x_vel"), y_vel("y_vel");
-
-class OpenersInPlay : public RoomCodeGame {
+class OpenersInPlay : public walker::WalkerGame {
   protected:
     void SetUp() override {
-        playerFrame = true;
-        RoomCodeGame::SetUp();
-        gfx::Recording_KeepLog(false);
+        WalkerGame::SetUp();
         Start();
     }
 
@@ -40,92 +28,26 @@ class OpenersInPlay : public RoomCodeGame {
     // made standing on the floor of zone row `row` at x `at_x`.
     void Arrive(int32_t room, double at_x, int32_t row) {
         sys_ingame(global) = 1;
-        game_timer_on(global) = 1;
+        walker::game_timer_on(global) = 1;
         room_goto(main, main, room);
         // The heroine lives on from room to room: made once, then put where she comes in.
-        const double at_y = row * kZoneHeight + kFloor;
+        const double at_y = row * walker::kZoneHeight + walker::kFloor;
         CInstance* made = Player();
         if (!made) made = h.Find(instance_create(main, main, at_x, at_y, oPlayer).Int());
         x(made) = at_x;
         y(made) = at_y;
         x_vel(made) = 0;
         y_vel(made) = 0;
-        grounded(made) = 1;
+        walker::grounded(made) = 1;
         cat(made) = 0;
         item(made) = 0;
-        player_hp(global) = player_maxhp(global);
+        walker::player_hp(global) = walker::player_maxhp(global);
         Call(vtl_Script_inventoryClear, main, main);
         Call(vtl_Script_resetEvents, main, main);
         Call(vtl_Script_reloadSentences, main, main);
         h.Step(1);
         ASSERT_EQ(h.RoomIndex(), room);
         main = h.Instances(oMain).at(0);
-    }
-    CInstance* Player() const {
-        const std::vector<CInstance*> players = h.Instances(oPlayer);
-        return players.empty() ? nullptr : players[0];
-    }
-    void Hold(int32_t vk, bool down) {
-        if (down) {
-            h.KeyDown(vk);
-        } else {
-            h.KeyUp(vk);
-        }
-    }
-    // One frame holding left or right (`toward` -1 or 1, 0 neither) and, when `jump`, the
-    // jump key; the heroine kept unhurt.
-    void StepHolding(int32_t toward, bool jump) {
-        player_invul(global) = 30;
-        player_hp(global) = player_maxhp(global);
-        Hold(key_left(global).Int(), toward < 0);
-        Hold(key_right(global).Int(), toward > 0);
-        Hold(key_jump(global).Int(), jump);
-        h.Step();
-    }
-    // Walks toward `target` x until `arrived` holds, jumping whatever step stops her; in the
-    // air she lets go once she is over `target`, to come down on it. Whether it came to hold.
-    bool WalkUntil(double target, const std::function<bool()>& arrived) {
-        double lastX = -1;
-        int stuck = 0, jumping = 0;
-        for (int frame = 0; frame < kFramesToWalk; ++frame) {
-            if (arrived()) {
-                StepHolding(0, false);
-                return true;
-            }
-            CInstance* p = Player();
-            if (!p) return false;
-            const double px = x(p).Real();
-            // QF_OPENER_TRACE=1 prints every frame of the walk, to see where she sticks.
-            if (std::getenv("QF_OPENER_TRACE"))
-                std::printf("frame %d: room %d (%.1f, %.1f) grounded %g\n", frame, h.RoomIndex(),
-                            px, y(p).Real(), grounded(p).Real());
-            stuck = grounded(p) != 0 && std::abs(px - lastX) < 0.01 ? stuck + 1 : 0;
-            lastX = px;
-            if (stuck > 2 && jumping == 0) jumping = 16;
-            const bool over = grounded(p) == 0 && std::abs(px - target) < 3;
-            StepHolding(over ? 0 : target < px ? -1 : 1, jumping > 1);
-            if (jumping > 0) --jumping;
-        }
-        return arrived();
-    }
-    // Walks up to the opener until she stands over its middle (on a switch, over a lever
-    // set into the floor), and strikes it until its flag is set; whether it was. Her blow
-    // reaches from her feet down, into what she stands on or over.
-    bool WalkUpAndStrike(CInstance* opener, int32_t flag) {
-        if (!opener) return false;
-        const double left = bbox_left(opener).Real(), right = bbox_right(opener).Real();
-        const double centre = (left + right + 1) / 2;
-        const bool near = WalkUntil(centre, [&] {
-            CInstance* p = Player();
-            return p && grounded(p) != 0 && x(p).Real() > left + 2 && x(p).Real() < right - 2;
-        });
-        EXPECT_TRUE(near) << "she never came up to it";
-        for (int frame = 0; frame < 120 && event[flag] != 1; ++frame) {
-            Hold(key_attack(global).Int(), frame % 8 == 0);
-            StepHolding(0, false);
-        }
-        Hold(key_attack(global).Int(), false);
-        return event[flag] == 1;
     }
     // The one instance of `object` in the room.
     CInstance* One(int32_t object) const {

@@ -1,7 +1,8 @@
 // A walker for the game's own rooms: a scripted player that presses the keys a person would
 // (held through the harness, never moved by hand) to take the exits of a room, and the
-// program's own way into a new game. Shared by the world walk, the arrivals at every exit
-// and the playthrough.
+// program's own way into a new game, and to walk up to a switch or lever and strike it.
+// Shared by the world walk, the arrivals at every exit, the openers in play and the
+// playthrough.
 #pragma once
 
 #include "RoomCodeGame.h"
@@ -32,16 +33,28 @@ constexpr int32_t kPit = 8;
 constexpr int32_t kLeft = 0, kRight = 1, kUp = 2, kDown = 3;
 // Frames one exit may take at most: the longest ladder climbs at 0.65 pixels a frame.
 constexpr int kFramesPerExit = 4000;
-// The progress flags of the switches, levers and fights that open passages: the switches of
-// the forest wall and bridge, the paint area's doors, the castle shortcut, the courtyard's
-// gate, Duva beaten (the forest arena on the way to the city), Rodori beaten (the church
-// arena before the room beyond it), the knight beaten (the city wall), the floor of the
-// city's boss arena broken, the Arsonist beaten (his arena's way on to the last exile room),
-// Silk beaten (her castle arena, on the way west), Zidivu and Verazuva beaten (their fight
-// closes the paint room they stand in), and the mosquito's fight in the cells begun (its
-// arena is closed only while it runs).
-inline constexpr int32_t kOpenedWays[] = {11,  14,  17,  61,  76,  77,  100, 102,
-                                          116, 137, 138, 139, 158, 165, 166, 167};
+// Frames the walk up to an opener may take at most.
+constexpr int kFramesToWalk = 1500;
+// The progress flags of the fights that open passages (the walker fights none of them): Duva
+// beaten (the forest arena on the way to the city), Rodori beaten (the church arena before the
+// room beyond it), the knight beaten (the city wall), the floor of the city's boss arena
+// broken, the Arsonist beaten (his arena's way on to the last exile room), Silk beaten (her
+// castle arena, on the way west), Zidivu and Verazuva beaten (their fight closes the paint
+// room they stand in), and the mosquito's fight in the cells begun (its arena is closed only
+// while it runs).
+inline constexpr int32_t kOpenedWays[] = {14, 61, 76, 77, 100, 102, 116, 158};
+// The switches and levers of the passages the world walk goes through, each with the progress
+// flag it sets: the forest wall and bridge, the gallery's metal door, the courtyard's gate,
+// the castle shortcut and the three switches of the paint block door. The walk strikes each
+// in the room it stands in.
+struct Opener {
+    int32_t room, object, flag;
+};
+inline constexpr Opener kOpeners[] = {
+    {rmForest11, Switch1, 11}, {rmForest05B, Switch2, 17}, {rmPaint29, Lever3, 137},
+    {rmCastle07, Lever4, 138}, {rmCastle12, oLever5, 139}, {rmPaint15, Switch7, 165},
+    {rmPaint15, Switch8, 166}, {rmPaint15, Switch9, 167},
+};
 
 inline const Var player_hp("player_hp"), player_maxhp("player_maxhp"), player_invul("player_invul"),
     sys_ingame("sys_ingame"), game_timer_on("game_timer_on"), cat("cat"), visible("visible"),
@@ -311,6 +324,93 @@ class WalkerGame : public RoomCodeGame {
         *why = "still in the room after " + std::to_string(kFramesPerExit) + " frames, at (" +
                (p ? std::to_string(x(p).Real()) + ", " + std::to_string(y(p).Real()) : "-") + ")";
         return false;
+    }
+
+    // One frame holding left or right (`toward` -1 or 1, 0 neither) and, when `jump`, the
+    // jump key (and the attack key when `attack`); the heroine kept unhurt.
+    void StepHolding(int32_t toward, bool jump, bool attack = false) {
+        player_invul(global) = 30;
+        player_hp(global) = player_maxhp(global);
+        std::vector<const Var*> keys;
+        if (toward < 0) keys.push_back(&key_left);
+        if (toward > 0) keys.push_back(&key_right);
+        if (jump) keys.push_back(&key_jump);
+        if (attack) keys.push_back(&key_attack);
+        Hold(keys);
+        h.Step();
+    }
+    // Walks toward `target` x until `arrived` holds, jumping whatever step stops her; in the
+    // air she lets go once she is over `target`, to come down on it. Whether it came to hold.
+    template <class Arrived> bool WalkUntil(double target, Arrived arrived) {
+        double lastX = -1;
+        int stuck = 0, jumping = 0;
+        for (int frame = 0; frame < kFramesToWalk; ++frame) {
+            if (arrived()) {
+                StepHolding(0, false);
+                return true;
+            }
+            CInstance* p = Player();
+            if (!p) return false;
+            const double px = x(p).Real();
+            // QF_OPENER_TRACE=1 prints every frame of the walk, to see where she sticks.
+            if (std::getenv("QF_OPENER_TRACE"))
+                std::printf("frame %d: room %d (%.1f, %.1f) grounded %g\n", frame, h.RoomIndex(),
+                            px, y(p).Real(), grounded(p).Real());
+            stuck = grounded(p) != 0 && std::abs(px - lastX) < 0.01 ? stuck + 1 : 0;
+            lastX = px;
+            if (stuck > 2 && jumping == 0) jumping = 16;
+            const bool over = grounded(p) == 0 && std::abs(px - target) < 3;
+            StepHolding(over ? 0 : target < px ? -1 : 1, jumping > 1);
+            if (jumping > 0) --jumping;
+        }
+        return arrived();
+    }
+    // Come into the room on a ladder: climbs it to the floor of the row she is in and jumps
+    // off it there; whether she stands on the ground.
+    bool OffTheLadder() {
+        const int32_t rows = std::max(
+            1, (static_cast<int32_t>(game.rooms[static_cast<size_t>(h.RoomIndex())].height) +
+                kZoneHeight - 1) /
+                   kZoneHeight);
+        for (int frame = 0; frame < kFramesToWalk; ++frame) {
+            CInstance* p = Player();
+            if (!p) return false;
+            const bool climbing = useladder(p) != 0 || usingladder(p) != 0;
+            if (!climbing && grounded(p) != 0) return true;
+            const double py = y(p).Real();
+            const int32_t row =
+                std::clamp(static_cast<int32_t>(std::floor((py - 1) / kZoneHeight)), 0, rows - 1);
+            const double floorTop = row * kZoneHeight + kFloor;
+            player_invul(global) = 30;
+            if (climbing && py > floorTop + kPit + 2)
+                Hold({&key_up});
+            else if (climbing && py < floorTop - 2)
+                Hold({&key_down});
+            else if (climbing && frame % 2 == 0)
+                Hold({&key_jump});
+            else
+                Hold({});
+            h.Step();
+        }
+        return false;
+    }
+    // Walks up to the opener until she stands over its middle (on a switch, over a lever
+    // set into the floor), and strikes it until its flag is set; whether it was. Her blow
+    // reaches from her feet down, into what she stands on or over.
+    bool WalkUpAndStrike(CInstance* opener, int32_t flag) {
+        if (!opener) return false;
+        OffTheLadder();
+        const double left = bbox_left(opener).Real(), right = bbox_right(opener).Real();
+        const double centre = (left + right + 1) / 2;
+        const bool near = WalkUntil(centre, [&] {
+            CInstance* p = Player();
+            return p && grounded(p) != 0 && x(p).Real() > left + 2 && x(p).Real() < right - 2;
+        });
+        EXPECT_TRUE(near) << "she never came up to it";
+        for (int frame = 0; frame < 120 && event[flag] != 1; ++frame)
+            StepHolding(0, false, frame % 8 == 0);
+        Hold({});
+        return event[flag] == 1;
     }
 
     // Whether an earlier row of the room has the same zone and side: the first row wins, so

@@ -16,7 +16,22 @@
 
 using namespace walker;
 
-class WorldWalk : public WalkerGame {};
+class WorldWalk : public WalkerGame {
+  protected:
+    // Strikes each opener of the room the walk has come into whose flag is not set yet; the
+    // names of those whose flag the strikes did not set.
+    std::vector<std::string> StrikeTheOpenersHere() {
+        std::vector<std::string> missed;
+        for (const Opener& o : kOpeners) {
+            if (o.room != h.RoomIndex() || event[o.flag] == 1) continue;
+            const std::vector<CInstance*> placed = h.Instances(o.object);
+            SCOPED_TRACE(game.objects[static_cast<size_t>(o.object)].name);
+            if (!WalkUpAndStrike(placed.empty() ? nullptr : placed[0], o.flag))
+                missed.push_back(game.objects[static_cast<size_t>(o.object)].name);
+        }
+        return missed;
+    }
+};
 
 // The program's own way in: a new game from the title, through the input and difficulty
 // screens and the intro, and then the heroine walks out of the first room into the next.
@@ -117,15 +132,23 @@ TEST_F(WorldWalk, ANewGameWalkedToTheFirstSavePointSavesThereAndContinuesThereSt
 TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
     Start();
     BeginAt(rmForest01, 320, kFloor);
-    // The switches and levers that open the walls and doors across the way have been thrown
-    // (no room places them) and the fights that open a way are won.
+    // The fights that open a way are won; the switches and levers the walk strikes itself.
     for (int32_t flag : kOpenedWays)
         event[flag] = 1;
+    std::vector<std::string> unstruck;
     // The exit rows of each room entered, read when the walk comes in.
     std::map<int32_t, std::vector<ExitRow>> exits = {{rmForest01, Exits()}};
     std::set<int32_t> entered = {rmForest01};
-    std::vector<std::string> failures;
-    std::set<std::pair<int32_t, size_t>> failed;
+    // The exits the walk could not take, with why; those it has not tried again since an
+    // opener was last struck are left out of its routes.
+    std::map<std::pair<int32_t, size_t>, std::string> failures;
+    std::set<std::pair<int32_t, size_t>> failed, again;
+    const auto struck = [&] {
+        int count = 0;
+        for (const Opener& o : kOpeners)
+            count += event[o.flag] == 1 ? 1 : 0;
+        return count;
+    };
     for (;;) {
         // The nearest room known and not entered yet, by exits that have not failed.
         const int32_t here = h.RoomIndex();
@@ -148,10 +171,20 @@ TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
                 open.push(to);
             }
         }
-        if (goal < 0) break;
+        // Every room entered: an exit that failed before an opener was struck is tried
+        // again, the gate across it may be open now.
+        std::optional<std::pair<int32_t, size_t>> retry;
+        if (goal < 0) {
+            for (const auto& a : again)
+                if (cameBy.count(a.first)) retry = a;
+            if (!retry) break;
+            again.erase(*retry);
+            goal = retry->first;
+        }
         std::vector<std::pair<int32_t, size_t>> route;
         for (int32_t at = goal; cameBy[at].first >= 0; at = cameBy[at].first)
             route.insert(route.begin(), cameBy[at]);
+        if (retry) route.push_back(*retry);
         for (const auto& [at, i] : route) {
             ASSERT_EQ(h.RoomIndex(), at);
             std::string why;
@@ -159,13 +192,23 @@ TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
             const bool taken = Take(e, &why);
             if (!exits.count(h.RoomIndex())) exits[h.RoomIndex()] = Exits();
             entered.insert(h.RoomIndex());
+            const int before = struck();
+            for (const std::string& name : StrikeTheOpenersHere())
+                unstruck.push_back(name);
+            if (struck() > before) {
+                again.insert(failed.begin(), failed.end());
+                failed.clear();
+            }
             if (!taken) {
-                failures.push_back(game.rooms[static_cast<size_t>(at)].name + " exit " +
-                                   std::to_string(i) + " to " +
-                                   game.rooms[static_cast<size_t>(e.room)].name + ": " + why);
+                failures[{at, i}] = game.rooms[static_cast<size_t>(at)].name + " exit " +
+                                    std::to_string(i) + " to " +
+                                    game.rooms[static_cast<size_t>(e.room)].name + ": " + why;
                 failed.insert({at, i});
+                again.erase({at, i});
                 break;
             }
+            failures.erase({at, i});
+            again.erase({at, i});
         }
         ASSERT_NE(Player(), nullptr);
     }
@@ -175,6 +218,11 @@ TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
             if (!entered.count(e.room)) missed.insert(game.rooms[static_cast<size_t>(e.room)].name);
     EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
     EXPECT_TRUE(missed.empty()) << ::testing::PrintToString(missed);
+    EXPECT_TRUE(unstruck.empty()) << ::testing::PrintToString(unstruck);
+    // Every opener of the passages was struck on the way, none forced.
+    for (const Opener& o : kOpeners)
+        EXPECT_EQ(event[o.flag], 1) << game.objects[static_cast<size_t>(o.object)].name << " in "
+                                    << game.rooms[static_cast<size_t>(o.room)].name;
     RecordProperty("rooms_entered", static_cast<int>(entered.size()));
 }
 
