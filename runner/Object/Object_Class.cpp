@@ -1,6 +1,7 @@
 #include "Object/Object_Class.h"
 
 #include "Base/Common.h"
+#include "Base/RecordFreeList.h"
 #include "Code/Code_Console.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_ErrorContext.h"
@@ -108,9 +109,9 @@ void BuildIndex(ObjectInstanceList& list) {
 }
 
 void AppendNode(ObjectInstanceList& list, CInstance* instance) {
-    auto* node = static_cast<ObjectInstanceNode*>(
-        MemoryManager::Alloc(sizeof(ObjectInstanceNode), __FILE__, __LINE__, true));
-    node->instance = instance;
+    // From a free list: the nodes never leave this file, and the tracked allocator's registry
+    // (a lock and a hash insertion, a walk on release) costs more than the node.
+    auto* node = RecordFreeList<ObjectInstanceNode>::Shared().Make(nullptr, nullptr, instance);
     node->previous = list.last;
     if (list.last != nullptr)
         list.last->next = node;
@@ -159,7 +160,7 @@ void RemoveNode(ObjectInstanceList& list, CInstance* instance) {
         list.last = node->previous;
     --list.count;
     list.version = ObjectInstanceList_NewVersion();
-    MemoryManager::Free(node);
+    RecordFreeList<ObjectInstanceNode>::Shared().Release(node);
 }
 
 // The parent record by index, as every parent walk takes it: null for a negative index
@@ -180,7 +181,7 @@ void ForgetRecord(ObjectInstanceList& list, const CObject* record) {
 void FreeInstanceList(ObjectInstanceList& list) {
     for (ObjectInstanceNode* node = list.first; node != nullptr;) {
         ObjectInstanceNode* next = node->next;
-        MemoryManager::Free(node);
+        RecordFreeList<ObjectInstanceNode>::Shared().Release(node);
         node = next;
     }
     delete list.index;

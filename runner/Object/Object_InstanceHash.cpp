@@ -3,6 +3,7 @@
 // with the other runner globals in Run_Globals.cpp).
 #include "Object/Object_Instance.h"
 
+#include "Base/RecordFreeList.h"
 #include "Platform/MemoryManager.h"
 
 #include <initializer_list>
@@ -91,9 +92,9 @@ void InstanceHash_Shutdown() {
 
 void InstanceHash_Insert(int32_t id, CInstance* instance) {
     InstanceHash_Init();
-    auto* node = static_cast<IdNode*>(MemoryManager::Alloc(sizeof(IdNode), "Hash", 0, true));
-    node->key = id;
-    node->value = instance;
+    // From a free list: the nodes never leave this file (the tracked allocator's registry
+    // would cost more than the node at every instance made).
+    auto* node = RecordFreeList<IdNode>::Shared().Make(nullptr, nullptr, id, instance);
     IdChain& chain = BucketOf(id);
     node->previous = chain.tail;
     if (chain.tail != nullptr)
@@ -108,7 +109,7 @@ bool InstanceHash_Delete(int32_t id) {
     IdNode* node = FindNode(id);
     if (node == nullptr) return false;
     Unlink(node);
-    MemoryManager::Free(node);
+    RecordFreeList<IdNode>::Shared().Release(node);
     return true;
 }
 
@@ -117,7 +118,7 @@ bool InstanceHash_Remove(int32_t id, int mode) {
     if (node == nullptr) return false;
     CInstance* value = node->value;
     Unlink(node);
-    MemoryManager::Free(node);
+    RecordFreeList<IdNode>::Shared().Release(node);
     ReleaseValue(value, mode);
     return true;
 }
@@ -130,7 +131,7 @@ void InstanceHash_Clear(int mode) {
         while (node != nullptr) {
             IdNode* next = node->next;
             CInstance* value = node->value;
-            MemoryManager::Free(node);
+            RecordFreeList<IdNode>::Shared().Release(node);
             --g_count;
             ReleaseValue(value, mode);
             node = next;
