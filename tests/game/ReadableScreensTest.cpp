@@ -1,6 +1,6 @@
 // Screens a player can read: every text the title, the file list, the pause menu's pages
-// (inventory, key items, map, settings, controls, return to title), the prayer menu and a
-// dialogue box draw keeps inside the 320 x 240 view and clear of every other text, in each
+// (inventory, key items, map, settings, controls, return to title), the prayer menu, a
+// dialogue box, the new game's input and difficulty pages and the shop box draw keeps inside the 320 x 240 view and clear of every other text, in each
 // language the game ships; and the room tool's ground is drawn in front of the areas'
 // parallax layers in every room. A text's box is worked out from the draw calls the game
 // makes (position, alignments, font) and the font's glyph advances and line height.
@@ -315,6 +315,57 @@ TEST_F(ReadableScreens, ThePrayerMenuAndADialogueBoxKeepTheirTextsInside) {
         EXPECT_TRUE(faults.empty()) << "dialogue:\n" << ::testing::PrintToString(faults);
         for (CInstance* box : h.Instances(oDialog)) instance_destroy(box, box);
         instance_destroy(manager, manager);
+        h.Step();
+    }
+}
+
+// The new game's input page (each mode's control table) and difficulty page (each level with
+// its description and the prompt bar), and the shop box's three views: the goods, the
+// confirmation with a good's effect text, and a purchase's outcome.
+TEST_F(ReadableScreens, TheNewGameScreenAndTheShopBoxKeepTheirTextsApartAndInside) {
+    const Var my_input_mode("my_input_mode"), difficulty("difficulty"),
+        insane_flag("insane_flag"), view("view"), message("message"), alpha4("alpha4");
+    for (const char* code : kLanguages) {
+        SCOPED_TRACE(code);
+        Speak(code);
+        CInstance* screen = h.Find(instance_create(main, main, 160, 208, oDifficultySelection).Int());
+        ASSERT_NE(screen, nullptr);
+        const struct {
+            const char* page;
+            const Var* cursor;
+            int32_t choices;
+        } pages[] = {{"PLAYER INPUT", &my_input_mode, 3}, {"DIFFICULTY SELECTION", &difficulty, 4}};
+        for (const auto& page : pages)
+            for (int32_t choice = 1; choice <= page.choices; ++choice) {
+                const std::vector<std::string> faults = PageFaults([&] {
+                    current_menu(screen) = page.page;
+                    (*page.cursor)(screen) = choice;
+                    insane_flag(screen) = 1;
+                    alpha1(screen) = 1;
+                    alpha3(screen) = 0.75;
+                    alpha4(screen) = 1;
+                });
+                EXPECT_TRUE(faults.empty()) << page.page << ", choice " << choice << ":\n"
+                                            << ::testing::PrintToString(faults);
+            }
+        instance_destroy(screen, screen);
+        h.Step();
+
+        CInstance* shop = h.Find(instance_create(main, main, 160, 160, oShop).Int());
+        ASSERT_NE(shop, nullptr);
+        const Value outcome = Call(vtl_Script_stringGet, main, main, "shop_dia05");
+        for (int32_t shown = 0; shown < 3; ++shown) {
+            const std::vector<std::string> faults = PageFaults(
+                [&] {
+                    active(shop) = 1;
+                    view(shop) = shown;
+                    message(shop) = outcome;
+                },
+                40);
+            EXPECT_TRUE(faults.empty()) << "shop view " << shown << ":\n"
+                                        << ::testing::PrintToString(faults);
+        }
+        instance_destroy(shop, shop);
         h.Step();
     }
 }
