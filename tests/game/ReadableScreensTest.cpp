@@ -10,6 +10,7 @@
 #include "SlotGame.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -30,7 +31,8 @@ const Var current_menu("current_menu"), alpha1("alpha1"), alpha3("alpha3"), alph
     sys_showmap("sys_showmap"), map_surface("map_surface"),
     map_tiles_discovered("map_tiles_discovered"), mappos_x("mappos_x"), mappos_y("mappos_y"),
     mapoffset_x("mapoffset_x"), mapoffset_y("mapoffset_y"), px("px"), py("py"),
-    new_window_zoom("new_window_zoom");
+    new_window_zoom("new_window_zoom"), my_input_mode("my_input_mode"),
+    difficulty("difficulty"), insane_flag("insane_flag"), view("view"), message("message");
 
 constexpr double kViewWidth = 320, kViewHeight = 240;
 constexpr int32_t kLeft = 0, kCentre = 1, kRight = 2, kTop = 0, kMiddle = 1, kBottom = 2;
@@ -203,6 +205,22 @@ class ReadableScreens : public SlotGame {
         return Faults(DrawnBoxes(GameFont()));
     }
 
+    // The texts of the last recorded frame that the new game screen's ornament (sUIThing,
+    // drawn with its origin at (160, 34)) covers with its art, or "" when it covers none.
+    std::string OrnamentOverTexts() const {
+        const qfpack::Sprite& art = RunnerHarness::GameManifest().sprites[sUIThing];
+        std::array<int32_t, 4> ink{0, 0, art.width - 1, art.height - 1};
+        if (!art.frameBoxes.empty()) ink = art.frameBoxes[0];
+        const double left = 160 - art.xOrigin + ink[0], top = 34 - art.yOrigin + ink[1];
+        const double right = 160 - art.xOrigin + ink[2] + 1, bottom = 34 - art.yOrigin + ink[3] + 1;
+        std::string covered;
+        for (const TextBox& b : DrawnBoxes(GameFont()))
+            if (std::min(right, b.right) > std::max(left, b.left) &&
+                std::min(bottom, b.bottom) > std::max(top, b.top))
+                covered += b.Describe() + " ";
+        return covered;
+    }
+
     // Restarts the game's texts in `code`'s language, as the settings page's language row does.
     void Speak(const char* code) {
         language(global) = code;
@@ -323,8 +341,6 @@ TEST_F(ReadableScreens, ThePrayerMenuAndADialogueBoxKeepTheirTextsInside) {
 // its description and the prompt bar), and the shop box's three views: the goods, the
 // confirmation with a good's effect text, and a purchase's outcome.
 TEST_F(ReadableScreens, TheNewGameScreenAndTheShopBoxKeepTheirTextsApartAndInside) {
-    const Var my_input_mode("my_input_mode"), difficulty("difficulty"),
-        insane_flag("insane_flag"), view("view"), message("message"), alpha4("alpha4");
     for (const char* code : kLanguages) {
         SCOPED_TRACE(code);
         Speak(code);
@@ -347,6 +363,7 @@ TEST_F(ReadableScreens, TheNewGameScreenAndTheShopBoxKeepTheirTextsApartAndInsid
                 });
                 EXPECT_TRUE(faults.empty()) << page.page << ", choice " << choice << ":\n"
                                             << ::testing::PrintToString(faults);
+                EXPECT_EQ(OrnamentOverTexts(), "") << page.page << ", choice " << choice;
             }
         instance_destroy(screen, screen);
         h.Step();
