@@ -1,9 +1,10 @@
 // Screens a player can read: every text the title, the file list, the pause menu's pages
 // (inventory, key items, map, settings, controls, return to title), the prayer menu, a
-// dialogue box, the new game's input and difficulty pages and the shop box draw keeps inside the 320 x 240 view and clear of every other text, in each
-// language the game ships; and the room tool's ground is drawn in front of the areas'
-// parallax layers in every room. A text's box is worked out from the draw calls the game
-// makes (position, alignments, font) and the font's glyph advances and line height.
+// dialogue box, the new game's input and difficulty pages and the shop box draw keeps
+// inside the 320 x 240 view and clear of every other text, in each language the game
+// ships; and the room tool's ground is drawn in front of the areas' parallax layers in every
+// room. A text's box is worked out from the draw calls the game makes (position,
+// alignments, font) and the font's glyph advances and line height.
 #include "BuiltinRecorder.h"
 #include "Font/Font_Class.h"
 #include "Font/Font_Main.h"
@@ -31,8 +32,8 @@ const Var current_menu("current_menu"), alpha1("alpha1"), alpha3("alpha3"), alph
     sys_showmap("sys_showmap"), map_surface("map_surface"),
     map_tiles_discovered("map_tiles_discovered"), mappos_x("mappos_x"), mappos_y("mappos_y"),
     mapoffset_x("mapoffset_x"), mapoffset_y("mapoffset_y"), px("px"), py("py"),
-    new_window_zoom("new_window_zoom"), my_input_mode("my_input_mode"),
-    difficulty("difficulty"), insane_flag("insane_flag"), view("view"), message("message");
+    new_window_zoom("new_window_zoom"), my_input_mode("my_input_mode"), difficulty("difficulty"),
+    insane_flag("insane_flag"), view("view"), message("message");
 
 constexpr double kViewWidth = 320, kViewHeight = 240;
 constexpr int32_t kLeft = 0, kCentre = 1, kRight = 2, kTop = 0, kMiddle = 1, kBottom = 2;
@@ -344,7 +345,8 @@ TEST_F(ReadableScreens, TheNewGameScreenAndTheShopBoxKeepTheirTextsApartAndInsid
     for (const char* code : kLanguages) {
         SCOPED_TRACE(code);
         Speak(code);
-        CInstance* screen = h.Find(instance_create(main, main, 160, 208, oDifficultySelection).Int());
+        CInstance* screen =
+            h.Find(instance_create(main, main, 160, 208, oDifficultySelection).Int());
         ASSERT_NE(screen, nullptr);
         const struct {
             const char* page;
