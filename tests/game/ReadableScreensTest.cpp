@@ -1,15 +1,17 @@
 // Screens a player can read: every text the title, the file list, the pause menu's pages
-// (inventory, key items, map, settings, controls, return to title), the prayer menu and a
-// dialogue box draw keeps inside the 320 x 240 view and clear of every other text, in each
-// language the game ships; and the room tool's ground is drawn in front of the areas'
-// parallax layers in every room. A text's box is worked out from the draw calls the game
-// makes (position, alignments, font) and the font's glyph advances and line height.
+// (inventory, key items, map, settings, controls, return to title), the prayer menu, a
+// dialogue box, the new game's input and difficulty pages and the shop box draw keeps
+// inside the 320 x 240 view and clear of every other text, in each language the game
+// ships; and the room tool's ground is drawn in front of the areas' parallax layers in every
+// room. A text's box is worked out from the draw calls the game makes (position,
+// alignments, font) and the font's glyph advances and line height.
 #include "BuiltinRecorder.h"
 #include "Font/Font_Class.h"
 #include "Font/Font_Main.h"
 #include "SlotGame.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -30,7 +32,8 @@ const Var current_menu("current_menu"), alpha1("alpha1"), alpha3("alpha3"), alph
     sys_showmap("sys_showmap"), map_surface("map_surface"),
     map_tiles_discovered("map_tiles_discovered"), mappos_x("mappos_x"), mappos_y("mappos_y"),
     mapoffset_x("mapoffset_x"), mapoffset_y("mapoffset_y"), px("px"), py("py"),
-    new_window_zoom("new_window_zoom");
+    new_window_zoom("new_window_zoom"), my_input_mode("my_input_mode"), difficulty("difficulty"),
+    insane_flag("insane_flag"), view("view"), message("message");
 
 constexpr double kViewWidth = 320, kViewHeight = 240;
 constexpr int32_t kLeft = 0, kCentre = 1, kRight = 2, kTop = 0, kMiddle = 1, kBottom = 2;
@@ -203,6 +206,22 @@ class ReadableScreens : public SlotGame {
         return Faults(DrawnBoxes(GameFont()));
     }
 
+    // The texts of the last recorded frame that the new game screen's ornament (sUIThing,
+    // drawn with its origin at (160, 34)) covers with its art, or "" when it covers none.
+    std::string OrnamentOverTexts() const {
+        const qfpack::Sprite& art = RunnerHarness::GameManifest().sprites[sUIThing];
+        std::array<int32_t, 4> ink{0, 0, art.width - 1, art.height - 1};
+        if (!art.frameBoxes.empty()) ink = art.frameBoxes[0];
+        const double left = 160 - art.xOrigin + ink[0], top = 34 - art.yOrigin + ink[1];
+        const double right = 160 - art.xOrigin + ink[2] + 1, bottom = 34 - art.yOrigin + ink[3] + 1;
+        std::string covered;
+        for (const TextBox& b : DrawnBoxes(GameFont()))
+            if (std::min(right, b.right) > std::max(left, b.left) &&
+                std::min(bottom, b.bottom) > std::max(top, b.top))
+                covered += b.Describe() + " ";
+        return covered;
+    }
+
     // Restarts the game's texts in `code`'s language, as the settings page's language row does.
     void Speak(const char* code) {
         language(global) = code;
@@ -315,6 +334,57 @@ TEST_F(ReadableScreens, ThePrayerMenuAndADialogueBoxKeepTheirTextsInside) {
         EXPECT_TRUE(faults.empty()) << "dialogue:\n" << ::testing::PrintToString(faults);
         for (CInstance* box : h.Instances(oDialog)) instance_destroy(box, box);
         instance_destroy(manager, manager);
+        h.Step();
+    }
+}
+
+// The new game's input page (each mode's control table) and difficulty page (each level with
+// its description and the prompt bar), and the shop box's three views: the goods, the
+// confirmation with a good's effect text, and a purchase's outcome.
+TEST_F(ReadableScreens, TheNewGameScreenAndTheShopBoxKeepTheirTextsApartAndInside) {
+    for (const char* code : kLanguages) {
+        SCOPED_TRACE(code);
+        Speak(code);
+        CInstance* screen =
+            h.Find(instance_create(main, main, 160, 208, oDifficultySelection).Int());
+        ASSERT_NE(screen, nullptr);
+        const struct {
+            const char* page;
+            const Var* cursor;
+            int32_t choices;
+        } pages[] = {{"PLAYER INPUT", &my_input_mode, 3}, {"DIFFICULTY SELECTION", &difficulty, 4}};
+        for (const auto& page : pages)
+            for (int32_t choice = 1; choice <= page.choices; ++choice) {
+                const std::vector<std::string> faults = PageFaults([&] {
+                    current_menu(screen) = page.page;
+                    (*page.cursor)(screen) = choice;
+                    insane_flag(screen) = 1;
+                    alpha1(screen) = 1;
+                    alpha3(screen) = 0.75;
+                    alpha4(screen) = 1;
+                });
+                EXPECT_TRUE(faults.empty()) << page.page << ", choice " << choice << ":\n"
+                                            << ::testing::PrintToString(faults);
+                EXPECT_EQ(OrnamentOverTexts(), "") << page.page << ", choice " << choice;
+            }
+        instance_destroy(screen, screen);
+        h.Step();
+
+        CInstance* shop = h.Find(instance_create(main, main, 160, 160, oShop).Int());
+        ASSERT_NE(shop, nullptr);
+        const Value outcome = Call(vtl_Script_stringGet, main, main, "shop_dia05");
+        for (int32_t shown = 0; shown < 3; ++shown) {
+            const std::vector<std::string> faults = PageFaults(
+                [&] {
+                    active(shop) = 1;
+                    view(shop) = shown;
+                    message(shop) = outcome;
+                },
+                40);
+            EXPECT_TRUE(faults.empty()) << "shop view " << shown << ":\n"
+                                        << ::testing::PrintToString(faults);
+        }
+        instance_destroy(shop, shop);
         h.Step();
     }
 }

@@ -86,6 +86,9 @@ TITLE_ART = {
     # The tutorial banner (320 x 22, drawn in front of the heroine) is a rule under its
     # line, so that the heroine and the ground behind it stay in sight.
     "sPlayerHint": {"frame_bboxes": [[0, 19, 319, 21]] * 3},
+    # The new game screen's ornament (16 x 16 at (160, 34)) is a rule along its top edge,
+    # between the page title and the choice's name centred at y 40 below it.
+    "sUIThing": {"frame_bboxes": [[0, 0, 15, 2]]},
 }
 # Sprites that show nothing: the empty item icon and mask, drawn where a slot holds no item.
 BLANK = ("sNothing",)
@@ -97,8 +100,8 @@ OWN_KINDS = (
     (re.compile(r"^sTitleScreenBG$"), "backdrop"),
     (re.compile(r"^sTitleScreen$"), "title"),
     (re.compile(r"^sTitleDudo$"), "heroine"),
-    (re.compile(r"^(sSaveMenuBorder|sFileSelectBg2?|sInventoryBox|sPauseMenuBar|sPlayerHint)$"),
-     "panel"),
+    (re.compile(r"^(sSaveMenuBorder|sFileSelectBg2?|sInventoryBox|sPauseMenuBar|sPlayerHint|"
+                r"sUIThing)$"), "panel"),
 )
 UNCAPTIONED = ("effect", "backdrop", "panel")  # they show their light or stay behind
 PLAIN = ("panel",)  # no outline either: a frame's pieces join into one box
