@@ -39,6 +39,8 @@ constexpr double kRunUp = 40;
 constexpr int kCrossFrames = 600, kRestFrames = 600, kMoveFrames = 24;
 // How far a move must carry the heroine, and a jump lift her, in pixels.
 constexpr double kMoved = 4, kLifted = 8;
+// The progress flag of Eri's scene in the first cells room, played.
+constexpr int32_t kEriCellsSceneSeen = 79;
 
 } // namespace
 
@@ -198,16 +200,24 @@ class ExitArrivals : public WalkerGame {
                     continue;
                 }
                 if (way == Way::Falling) {
-                    // Close in, stop, jump straight up, and go only on the way down.
-                    if (phase == 0 && left <= 36) phase = 1;
+                    // Close in, stop, jump straight up, and go only on the way down. Landed
+                    // again short of the edge (on a step at it), she stops there and jumps
+                    // again, from the step.
+                    if (phase == 0 && left <= 20) phase = 1;
+                    if (phase == 2 && !before.grounded) phase = 3;
+                    if (phase == 3 && before.grounded && jumping == 0) phase = 1;
                     if (phase == 1) {
                         go = false;
-                        if (before.grounded && std::abs(x_vel(Player()).Real()) < 0.05) {
+                        const double moving = x_vel(Player()).Real() * toward;
+                        if (before.grounded && std::abs(moving) < 0.05) {
                             jumping = 20;
                             phase = 2;
+                        } else if (before.grounded && moving > 0) {
+                            // Held back, to stop her short of the edge.
+                            keys.push_back(toward < 0 ? &key_right : &key_left);
                         }
                     }
-                    if (phase == 2) go = before.y_vel > 0;
+                    if (phase >= 2) go = before.y_vel > 0;
                 }
                 // Stuck against a step: jump it.
                 stuck = go && before.grounded && std::abs(before.x - lastX) < 0.01 ? stuck + 1 : 0;
@@ -318,14 +328,16 @@ class ExitArrivals : public WalkerGame {
         return true;
     }
 
-    // A game begun in the first forest room, with the ways the exits close opened: these
-    // tests are about the rooms' ground.
+    // A game begun in the first forest room, with the ways the exits close opened and Eri's
+    // scene in the first cells room seen (until it has played, it holds the heroine above
+    // that room): these tests are about the rooms' ground.
     void Begin() {
         BeginAt(rmForest01, 320, kFloor);
         for (int32_t flag : kOpenedWays)
             event[flag] = 1;
         for (const Opener& o : kOpeners)
             event[o.flag] = 1;
+        event[kEriCellsSceneSeen] = 1;
     }
 
     // The rooms the exits reach from the first forest room, each with its exit rows, in the
@@ -348,11 +360,13 @@ class ExitArrivals : public WalkerGame {
     }
 };
 
-// Not run yet (run it with --gtest_also_run_disabled_tests): 36 of its 1,404 crossings fail
-// (about 45 s of CPU). Most of them are in how the walker comes up to an exit: falling, she
-// lands on the step at a room's edge and walks across; the rest are the first cells rooms,
-// where she is held at the top of rmCells01, and a few rooms where a move or a fall is
-// blocked after she arrives.
+// Not run yet (run it with --gtest_also_run_disabled_tests): 14 of its 1,404 crossings fail
+// (about 3 minutes of CPU). Five are drops through a floor onto the platform under a
+// vitality fragment (rmCity04, rmCity15B, rmPaint08, rmCells20B, rmCastle11C): she picks it
+// up as she lands, its scene holds her, and the jump does nothing. Two are drops into the top
+// of rmCastle04 and rmCastle08, where the jump does nothing either; the rest are falls that
+// never reach the exit (rmForest16, rmCity07, rmChurch05, rmCastle18) and walks blocked after
+// arriving (rmGarden07, rmChurch06).
 TEST_F(ExitArrivals, DISABLED_EveryExitTakenWalkingJumpingAndFallingLeavesTheHeroineFreeToMove) {
     Start();
     Begin();
