@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <queue>
 #include <set>
@@ -91,7 +92,8 @@ class RoomGraph : public RoomCodeGame {
     }
 
     // The rooms the exits reach from the first forest room (after ReadAll).
-    std::set<int32_t> Road() {
+    // (`shut`, when given, says which exits are closed: from which room, by which row.)
+    std::set<int32_t> Road(const std::function<bool(int32_t, const ExitRow&)>& shut = {}) {
         std::set<int32_t> reached = {rmForest01};
         std::queue<int32_t> open;
         open.push(rmForest01);
@@ -99,7 +101,7 @@ class RoomGraph : public RoomCodeGame {
             const int32_t at = open.front();
             open.pop();
             for (const ExitRow& e : exits[at])
-                if (reached.insert(e.room).second) open.push(e.room);
+                if (!(shut && shut(at, e)) && reached.insert(e.room).second) open.push(e.room);
         }
         return reached;
     }
@@ -264,15 +266,8 @@ TEST_F(RoomGraph, EveryLockedWayIsOpenedByWhatTheRoadReachesBeforeIt) {
     };
     std::vector<bool> open(closed.size(), false);
     for (bool more = true; more;) {
-        std::set<int32_t> reached = {rmForest01};
-        std::queue<int32_t> next;
-        next.push(rmForest01);
-        while (!next.empty()) {
-            const int32_t at = next.front();
-            next.pop();
-            for (const ExitRow& e : exits[at])
-                if (!shut(at, e, open) && reached.insert(e.room).second) next.push(e.room);
-        }
+        const std::set<int32_t> reached =
+            Road([&](int32_t at, const ExitRow& e) { return shut(at, e, open); });
         more = false;
         for (size_t k = 0; k < closed.size(); ++k) {
             if (open[k]) continue;
