@@ -39,6 +39,8 @@ const std::vector<Way> kWaysBySide[] = {{Way::Walking, Way::Jumping, Way::Fallin
 // How far from the room's edge a crossing starts, in pixels, and how near it may start at
 // most (moved off a jump pad).
 constexpr double kRunUp = 40, kNearestStart = 24;
+// Where a crossing up the top starts on its ladder: her feet's height in the room, in pixels.
+constexpr double kClimbFrom = 64;
 // Frames a crossing, a coming to rest and one move may take at most.
 constexpr int kCrossFrames = 600, kRestFrames = 600, kMoveFrames = 24;
 // How far a move must carry the heroine, and a jump lift her, in pixels.
@@ -204,6 +206,18 @@ class ExitArrivals : public WalkerGame {
         }
         StandAt(at, ground);
         h.Step();
+        if (e.side == kUp) {
+            // Up the exit's ladder: grabbed at its foot, and on it a little way below the
+            // room's top (the long climb between is the same for every ladder, and the ladder
+            // test takes the grab from every spot over its width).
+            for (int frame = 0; frame < 8 && Player() && !Look().climbing; ++frame)
+                Frame({&key_up}, frame);
+            if (!Player() || !Look().climbing) {
+                *why = "she does not take the exit's ladder";
+                return false;
+            }
+            y(Player()) = kClimbFrom;
+        }
         int stuck = 0, jumping = 0, phase = 0;
         bool again = false;
         double lastX = -1;
