@@ -45,7 +45,8 @@ below: the ground steps over them), and places what the text counts by room with
 a position (the tables SAVE_POINTS and SCATTERED): the save point of every map cell marked
 S, standing on that cell's ground, and the rest spread evenly over the room's screens, on
 the ground (or on a wall above it, or under a screen's top), away from ladders, side exits
-and one another; and it fills the winter rooms' tile counts with a dim backdrop
+and one another (a solid hung under a screen's top keeps out of a screen that a player falls
+into from the room above); and it fills the winter rooms' tile counts with a dim backdrop
 (WINTER_TILES). LAID, SCATTERED and the tables beside them also take the rows of the files in
 tools/rooms/placements/, one for each part of the world (see load_placements).
 
@@ -593,18 +594,30 @@ class World:
         else:
             left, top, right, bottom, ox, oy = 0, 0, TILE - 1, TILE - 1, 0, 0
         width = right + 1 - left
+        alone = how is None
+        # A solid hung under the ceiling of a zone that a player falls into from the room
+        # above (a top zone with an exit up) would catch her at the room's top edge, held
+        # inside it: such a solid hangs in another zone, or, in a room of no other zone, on
+        # a wall above the ground instead (clear of what stands there), where she lands on
+        # it clear of the edge.
+        if how == CEILING and self.descends(obj, {"oSolid"}):
+            from_above = {(zx, zy) for (zx, zy, side, _, _, _) in self.exits.get(room.name, [])
+                          if side == 2 and zy == 0}
+            zones = [z for z in zones if z not in from_above] or zones
+            if all(z in from_above for z in zones):
+                how, alone = WALL, True
         for (zx, zy), n in zip(zones, spread(count, [1] * len(zones))):
             for k in range(n):
                 want = zx * ZONE_W + (2 * k + 1) * ZONE_W // (2 * n) - width // 2
                 within = (zx * ZONE_W, (zx + 1) * ZONE_W) if within_zone else None
-                x0, ground = self.spot(room, zy, want, width, how is None, taken, within)
+                x0, ground = self.spot(room, zy, want, width, alone, taken, within)
                 if how == CEILING:
                     y = zy * ZONE_H + TILE
                 elif how == WALL:
                     y = ground - WALL_HEIGHT
                 else:
                     y = ground - (bottom + 1 - oy)
-                if how is None:
+                if alone:
                     taken.append((zy, x0, x0 + width))
                 # An object its create event moves is placed that far back.
                 dx, dy = MOVED_AT_CREATE.get(obj, (0, 0))
