@@ -178,6 +178,10 @@ def castle_lights():
 # Instances the text counts by room without giving their positions, beyond those the
 # manifest places: room -> [(object, how many more)].
 SCATTERED = castle_lights()
+# Objects that throw a player who lands on them (the jump pads): laid this many tiles clear of
+# ladders and of the room's side edges, where players arrive falling or take a run-up to an
+# exit.
+CLEAR_OF_ARRIVALS = {"oJumpPad": 4}
 for _room, _entries in {
     "rmForest12C": [("poison_geyser", 2)], "rmForest15": [("poison_geyser", 3)],
     "rmWinterForest03": [("poison_geyser", 4)],
@@ -606,11 +610,18 @@ class World:
             zones = [z for z in zones if z not in from_above] or zones
             if all(z in from_above for z in zones):
                 how, alone = WALL, True
+        # What throws a player up goes in a zone without an exit up, or it throws her out
+        # through the room's top.
+        if obj in CLEAR_OF_ARRIVALS:
+            up = {(zx, zy) for (zx, zy, side, _, _, _) in self.exits.get(room.name, [])
+                  if side == 2}
+            zones = [z for z in zones if z not in up] or zones
         for (zx, zy), n in zip(zones, spread(count, [1] * len(zones))):
             for k in range(n):
                 want = zx * ZONE_W + (2 * k + 1) * ZONE_W // (2 * n) - width // 2
                 within = (zx * ZONE_W, (zx + 1) * ZONE_W) if within_zone else None
-                x0, ground = self.spot(room, zy, want, width, alone, taken, within)
+                x0, ground = self.spot(room, zy, want, width, alone, taken, within,
+                                       CLEAR_OF_ARRIVALS.get(obj, 0))
                 if how == CEILING:
                     y = zy * ZONE_H + TILE
                 elif how == WALL:
@@ -626,13 +637,28 @@ class World:
                 self.placed.append(entry)
                 room.kept.append(entry)
 
-    def spot(self, room, row, want, width, alone, taken, within=None):
+    def spot(self, room, row, want, width, alone, taken, within=None, clear=0):
         """The left edge nearest `want` (within the room, clear of its side exits, and inside
         the columns `within` when given) where `width` pixels of flat ground lie away from
         ladders (and, when `alone`, from what stands there already), and that ground's top;
         the plain floor first, then raised ground, then the platform over an exit down,
-        then right beside a ladder; `want` itself when no place fits."""
+        then right beside a ladder; `want` itself when no place fits. `clear` tiles are kept
+        from the room's sides and from ladders in every try, when any place fits so."""
+        for keep in ((clear, 0) if clear else (0,)):
+            found = self.spot_clear(room, row, want, width, alone, taken, within, keep)
+            if found:
+                return found
         lo, hi = 2 * TILE, room.width - 2 * TILE - width
+        if within:
+            lo, hi = max(lo, within[0]), min(hi, within[1] - width)
+        first = min(max(want // 4 * 4, lo), max(lo, hi))
+        return first, room.ground[row][min(room.cells - 1, max(0, first // TILE))]
+
+    def spot_clear(self, room, row, want, width, alone, taken, within, clear):
+        """spot's search with `clear` tiles kept from the sides and ladders; None when no
+        place fits."""
+        margin = max(2, clear) * TILE
+        lo, hi = margin, room.width - margin - width
         if within:
             lo, hi = max(lo, within[0]), min(hi, within[1] - width)
         first = min(max(want // 4 * 4, lo), max(lo, hi))
@@ -641,11 +667,11 @@ class World:
             for step in range(0, room.width, 4):
                 for x0 in (first - step, first + step):
                     if lo <= x0 <= hi and self.fits_at(room, row, x0, width, alone, taken,
-                                                       plain, over_pit, near):
+                                                       plain, over_pit, max(near, clear)):
                         top = room.ground[row][x0 // TILE]
                         pit = row == room.rows - 1 and x0 // TILE in room.pits
                         return x0, top + PIT if pit and top == room.floor(row) else top
-        return first, room.ground[row][min(room.cells - 1, max(0, first // TILE))]
+        return None
 
     def fits_at(self, room, row, x0, width, alone, taken, plain, over_pit, near):
         """Whether `width` pixels from x0 make a place (see spot): `near` tiles kept from
