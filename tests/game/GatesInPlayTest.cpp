@@ -127,7 +127,7 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
         {ArabellaWall1, rmForest11, 400, 0, 1, flags({11})},
         {oPinaBlockDoor, rmPaint15, 200, 0, -1, flags({165, 166, 167})},
         {oFogGate2, rmCity03B, 128, 0, -1, [] { event[95] = 4; }},
-        {oChurchLockedDoor, rmChurch06, 8, 0, 1, flags({38})},
+        {oChurchLockedDoor, rmChurch06, 480, 0, 1, flags({38})},
         {oChoirLockedDoor, rmChurch04B, 160, 0, 1, flags({152})},
         {oFloristLockedDoor, rmCity17, 160, 1, 1, flags({112})},
         {oGardenLockedDoor, rmCells21, 160, 1, 1, flags({112})},
