@@ -149,8 +149,10 @@ TEST_F(WorldWalk, ANewGameWalkedToTheFirstSavePointSavesThereAndContinuesThereSt
 }
 
 TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
+    // The program's own new game, up to the heroine free in the first forest room.
+    SaveArea saves;
     Start();
-    BeginAt(rmForest01, 320, kFloor);
+    PlayTheIntro(3);
     // The fights that open a way are won; the switches and levers the walk strikes itself,
     // the keys and the crest fragments it takes, and the locked doors and the crest gate open
     // by the game's own checks when she comes to them with what opens them.
@@ -258,6 +260,13 @@ TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
     for (const Key& k : kKeys)
         EXPECT_EQ(event[k.flag], 1) << game.objects[static_cast<size_t>(k.object)].name << " in "
                                     << game.rooms[static_cast<size_t>(k.room)].name;
+    // And the locked ways that stand on the only way into the rooms behind them opened on
+    // their own checks as the walk came to them: the church and cinder doors touched with
+    // their keys (each door records its own flag), and the crest gate come to with the four
+    // fragments (its scene records the gate opened).
+    for (const auto& [name, flag] : std::vector<std::pair<const char*, int32_t>>{
+             {"the church door", 68}, {"the cinder door", 156}, {"the crest gate", 179}})
+        EXPECT_EQ(event[flag], 1) << name;
     RecordProperty("rooms_entered", static_cast<int>(entered.size()));
 }
 
