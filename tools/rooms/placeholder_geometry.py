@@ -28,13 +28,13 @@ The world, zone row by zone row (zones are 320 x 240):
   line up with the ladder);
 - a placed solid (a block, a slope, a moving platform) low enough to stop a walker gets
   ground under it and steps of one tile on each side, so no rise along a floor is higher
-  than one tile;
+  than one tile; over the edge column of a side exit, any placed block within a jump's
+  reach of the ground joins the ground (a player arrives there at the height she left the
+  other room at, and must not arrive inside a block), and the two rooms of a side exit
+  meet at one height;
 - a gate (a wall or door that a switch, a lever, a key or a fight opens: the table GATES)
   closes its passage: the ground is raised to its foot and no higher, with steps up to it
-  on both sides, and a wall stands on it up to the top of its zone row; over the edge column of a side exit, any placed block
-  within a jump's reach of the ground joins the ground (a player arrives there at the
-  height she left the other room at, and must not arrive inside a block), and the two
-  rooms of a side exit meet at one height;
+  on both sides, and a wall stands on it up to the top of its zone row;
 - floors whose height the text gives (FLOORS) at that height;
 - a character, an enemy or a thing to reach (a switch, a plate, a collectible) placed above
   the floor gets a one-way platform under it and a stack of platforms below that, one jump
@@ -287,8 +287,8 @@ class Room:
         self.columns = max(1, -(-self.width // ZONE_W))
         self.rows = max(1, -(-self.height // ZONE_H))
         self.cells = -(-self.width // TILE)
-        # Every placed solid, the mechanisms built on solids included (a wall that opens
-        # when a switch is thrown stands until then: the ground steps over it).
+        # Every placed solid but the gates, the mechanisms built on solids included (a
+        # moving or breaking platform: the ground steps over it).
         self.blocks = [b for b in (world.box(i) for i in self.kept
                                    if world.descends(i["object"], {"oSolid"}) and
                                    i["object"] not in GATES) if b]
@@ -336,8 +336,8 @@ class Room:
         # A gate stands on the ground: raised to its foot, no higher.
         for (x0, y0, x1, y1), at, _ in self.gates:
             if at == row and y1 < top + TILE:
+                foot = max(row * ZONE_H, int(y1) // TILE * TILE)
                 for c in range(max(0, int(x0) // TILE), min(self.cells, -(-int(x1) // TILE))):
-                    foot = max(row * ZONE_H, int(y1) // TILE * TILE)
                     if foot < heights[c]:
                         heights[c] = foot
                         any_change = True
