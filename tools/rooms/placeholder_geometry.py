@@ -26,12 +26,15 @@ The world, zone row by zone row (zones are 320 x 240):
   zone, and no two ladders of a column meet at a floor (a climber stops at every floor);
   no ladder starts under a placed enemy (a standing enemy stops a walker, who could not
   line up with the ladder);
-- a placed solid (a block, a slope, a wall or door that a switch opens) low enough to stop
-  a walker gets ground under it and steps of one tile on each side, so no rise along a
-  floor is higher than one tile; over the edge column of a side exit, any placed block
-  within a jump's reach of the ground joins the ground (a player arrives there at the
-  height she left the other room at, and must not arrive inside a block), and the two
-  rooms of a side exit meet at one height;
+- a placed solid (a block, a slope, a moving platform) low enough to stop a walker gets
+  ground under it and steps of one tile on each side, so no rise along a floor is higher
+  than one tile; over the edge column of a side exit, any placed block within a jump's
+  reach of the ground joins the ground (a player arrives there at the height she left the
+  other room at, and must not arrive inside a block), and the two rooms of a side exit
+  meet at one height;
+- a gate (a wall or door that a switch, a lever, a key or a fight opens: the table GATES)
+  closes its passage: the ground is raised to its foot and no higher, with steps up to it
+  on both sides, and a wall stands on it up to the top of its zone row;
 - floors whose height the text gives (FLOORS) at that height;
 - a character, an enemy or a thing to reach (a switch, a plate, a collectible) placed above
   the floor gets a one-way platform under it and a stack of platforms below that, one jump
@@ -225,9 +228,16 @@ MASKS = {"oSkeletonEnemyGuard": "sSkeletonMask", "oSkeletonEnemySniper": "sSkele
 WINTER_TILES = {"rmWinterForest02": (405, 13), "rmWinterForest03": (299, 2),
                 "rmWinterForest04": (402, 15), "rmWinterForest05": (144, 8)}
 
-# Solids the ground never steps over: a door that only a fight won elsewhere opens stands on
-# the ground across its way and keeps the heroine out until then.
-STANDING_ALONE = {"oZovizHouseLockedDoor"}
+# The gates: solids that close a passage until their opener (a switch, a lever, a key, the
+# crest fragments, a fight won elsewhere) opens them. The ground never steps over a gate: it
+# is raised to the gate's foot and no higher, with its steps on both sides so the heroine
+# walks up to the gate from either side, and a wall stands on the gate from its top to the
+# top of its zone row, so nobody jumps over it while it is closed.
+GATES = {
+    "ArabellaWall1", "oPinaBlockDoor", "oFogGate2",
+    "oChurchLockedDoor", "oFloristLockedDoor", "oCinderLockedDoor", "oChoirLockedDoor",
+    "oGardenLockedDoor", "oDevLockedDoor", "oZovizHouseLockedDoor",
+}
 
 # More of the same tables, one file per part of the world, in tools/rooms/placements/*.json:
 #   "laid":      {room: [[object, x, y] or [object, x, y, {more instance members}]]}
@@ -282,11 +292,20 @@ class Room:
         self.columns = max(1, -(-self.width // ZONE_W))
         self.rows = max(1, -(-self.height // ZONE_H))
         self.cells = -(-self.width // TILE)
-        # Every placed solid, the mechanisms built on solids included (a wall that opens
-        # when a switch is thrown stands until then: the ground steps over it).
+        # Every placed solid but the gates, the mechanisms built on solids included (a
+        # moving or breaking platform: the ground steps over it).
         self.blocks = [b for b in (world.box(i) for i in self.kept
                                    if world.descends(i["object"], {"oSolid"}) and
-                                   i["object"] not in STANDING_ALONE) if b]
+                                   i["object"] not in GATES) if b]
+        # The gates, each with the wall over it: (the gate's box, its row, the wall's box or
+        # None when the gate reaches the top of its row).
+        self.gates = []
+        for b in (world.box(i) for i in self.kept if i["object"] in GATES):
+            if not b:
+                continue
+            row = min(self.rows - 1, max(0, (int(b[3]) - 1) // ZONE_H))
+            wall = (b[0], row * ZONE_H, b[2], b[1]) if b[1] > row * ZONE_H else None
+            self.gates.append((b, row, wall))
         # Every placed enemy: a standing one stops a walker (one that stays where it is
         # placed never moves out of the way), so no ladder starts where one stands.
         self.enemies = [b for b in (world.box(i) for i in self.kept
@@ -319,6 +338,14 @@ class Room:
         merged = self.merged[row]
         edges = self.edges.get(row, set())
         changed, any_change = True, False
+        # A gate stands on the ground: raised to its foot, no higher.
+        for (x0, y0, x1, y1), at, _ in self.gates:
+            if at == row and y1 < top + TILE:
+                foot = max(row * ZONE_H, int(y1) // TILE * TILE)
+                for c in range(max(0, int(x0) // TILE), min(self.cells, -(-int(x1) // TILE))):
+                    if foot < heights[c]:
+                        heights[c] = foot
+                        any_change = True
         while changed:
             changed = False
             for i, (x0, y0, x1, y1) in enumerate(self.blocks):
@@ -365,7 +392,11 @@ class Room:
             return False
         return all(not (x0 < x + TILE + margin and x - margin < x1 and top - reach_up < y1 and
                         y0 < top + reach_down)
-                   for (x0, y0, x1, y1) in self.blocks)
+                   for (x0, y0, x1, y1) in self.blocks + self.closed())
+
+    def closed(self):
+        """The boxes of the gates and of the walls over them."""
+        return [b for (gate, _, wall) in self.gates for b in (gate, wall) if b]
 
     def flat_around(self, x, row):
         """Whether the floor of `row` lies flat, away from the room's edges, over the column
@@ -743,6 +774,9 @@ class World:
                 c = run
         for (x, y0, y1) in room.ladders:
             made.append(("oLadder", x, y0, TILE, y1 - y0))
+        for (x0, y0, x1, y1) in (wall for (_, _, wall) in room.gates if wall):
+            x0, y0, x1, y1 = (int(v) for v in (x0, y0, x1, y1))
+            made.append(("oSolid", x0, y0, x1 - x0, y1 - y0))
 
         # Ground under the characters, enemies and things to reach (switches, plates,
         # collectibles) placed above the floor, and a stack of one-way platforms up to it,
