@@ -25,7 +25,9 @@ enum class Blow { kStrikes, kKeyW, kAction2, kAction2AndStrikes };
 // checked once the defeat has played out: the bosses are gone (or the game has gone on to
 // `after_room`), any talk is over, and then what the fields ask.
 struct Fight {
+    // The fight's name, and the part of the world it is fought in.
     const char* name;
+    const char* area;
     // The room she comes in from (through its exit to the fight's room), the fight's room,
     // and the object that starts the fight (she walks up to it).
     int32_t from, room, trigger;
@@ -62,50 +64,66 @@ namespace music {
 inline const Var bgmNothing{"bgmNothing"}, bgmPinacotheca2{"bgmPinacotheca2"};
 } // namespace music
 
-// The fights in the order the game reaches them. Fields: name; from, room, trigger; follows;
-// bosses, blow; flag, flagIsTheDefeat; music, faded; talker, reward; opens, afterRoom,
-// landsBelow; earlier.
+// The fights in the order the game reaches them. Fields: name, area; from, room, trigger;
+// follows; bosses, blow; flag, flagIsTheDefeat; music, faded; talker, reward; opens,
+// afterRoom, landsBelow; earlier.
 inline const std::vector<Fight>& Fights() {
     using music::bgmNothing, music::bgmPinacotheca2;
+    // clang-format off
     static const std::vector<Fight> fights = {
-        {"GiantMonkey", rmForest10C, rmForest10B, oBossMonkey, -1, {oBossMonkey},
+        {"GiantMonkey", "Forest", rmForest10C, rmForest10B, oBossMonkey, -1, {oBossMonkey},
          Blow::kStrikes, -1, false, nullptr, false, -1, oMoney, true, -1, 0, {}},
-        {"Duva", rmForest16, rmForest17, DuvaTrigger, -1, {oPPBody}, Blow::kStrikes, 14, true,
-         &bgmNothing, false, -1, ct_sparkle3, true, -1, 0, {}},
-        {"Deva", rmCity09, rmCity10, deva_intro_cutscene_controller, -1, {oBossDeva},
+        {"Duva", "Forest", rmForest16, rmForest17, DuvaTrigger, -1, {oPPBody}, Blow::kStrikes,
+         14, true, &bgmNothing, false, -1, ct_sparkle3, true, -1, 0, {}},
+        {"Deva", "City", rmCity09, rmCity10, deva_intro_cutscene_controller, -1, {oBossDeva},
          Blow::kAction2, 76, false, nullptr, false, -1, -1, false, -1, 624, {14}},
-        {"FirstRudodoz", rmCity09, rmCity10, oRudodoz1Trigger, deva_intro_cutscene_controller,
-         {oRudodoz}, Blow::kAction2, 76, false, &bgmNothing, false, -1, ct_sparkle8, true, -1, 0,
-         {14}},
-        {"KnightMiniboss", rmCity14B, rmCity14, KnightMiniBossTrigger, -1, {oKnightMiniboss},
-         Blow::kAction2, 77, true, nullptr, true, -1, -1, true, -1, 0, {14, 76}},
-        {"SecondRudodoz", rmGarden05, rmGarden01, oRudodoz2Trigger, -1, {oRudodoz},
+        {"FirstRudodoz", "City", rmCity09, rmCity10, oRudodoz1Trigger,
+         deva_intro_cutscene_controller, {oRudodoz}, Blow::kAction2, 76, false, &bgmNothing,
+         false, -1, ct_sparkle8, true, -1, 0, {14}},
+        {"KnightMiniboss", "City", rmCity14B, rmCity14, KnightMiniBossTrigger, -1,
+         {oKnightMiniboss}, Blow::kAction2, 77, true, nullptr, true, -1, -1, true, -1, 0,
+         {14, 76}},
+        {"SecondRudodoz", "Garden", rmGarden05, rmGarden01, oRudodoz2Trigger, -1, {oRudodoz},
          Blow::kAction2, 89, true, &bgmNothing, false, -1, -1, false, rmGarden04, 0,
          {14, 76, 77}},
-        {"Mosquito", rmCells17, rmCells18, oMosquitoBossController, -1, {oMosquitoBoss},
-         Blow::kAction2AndStrikes, 116, false, &bgmNothing, false, -1, ct_sparkle14, true, -1, 0,
-         {14, 76, 77, 86, 89}},
-        {"Rodori", rmChurch08, rmChurch09, RodoriTrigger, -1, {oRodoriBoss}, Blow::kKeyW, 61,
-         true, nullptr, false, -1, ct_sparkle4, true, -1, 0, {14, 76, 77, 86, 89, 116}},
-        {"Choir", rmChurch04B, rmChurch04C, oChoirBossTrigger, -1, {oChoirBoss}, Blow::kKeyW,
-         106, true, &bgmNothing, false, -1, ct_sparkle22, true, -1, 0,
+        {"Mosquito", "Cells", rmCells17, rmCells18, oMosquitoBossController, -1,
+         {oMosquitoBoss}, Blow::kAction2AndStrikes, 116, false, &bgmNothing, false, -1,
+         ct_sparkle14, true, -1, 0, {14, 76, 77, 86, 89}},
+        {"Rodori", "Church", rmChurch08, rmChurch09, RodoriTrigger, -1, {oRodoriBoss},
+         Blow::kKeyW, 61, true, nullptr, false, -1, ct_sparkle4, true, -1, 0,
+         {14, 76, 77, 86, 89, 116}},
+        {"Choir", "Church", rmChurch04B, rmChurch04C, oChoirBossTrigger, -1, {oChoirBoss},
+         Blow::kKeyW, 106, true, &bgmNothing, false, -1, ct_sparkle22, true, -1, 0,
          {14, 76, 77, 86, 89, 116, 61}},
-        {"Ero", rmChurch21, rmChurch22, oMinibossEro, -1, {oMinibossEro}, Blow::kStrikes, 78,
-         true, nullptr, false, -1, oMoney, true, -1, 0, {14, 76, 77, 86, 89, 116, 61, 106}},
-        {"ZidivuAndVerazuva", rmPaint24, rmPaint14, oZidivuTrigger, -1,
+        {"Ero", "Church", rmChurch21, rmChurch22, oMinibossEro, -1, {oMinibossEro},
+         Blow::kStrikes, 78, true, nullptr, false, -1, oMoney, true, -1, 0,
+         {14, 76, 77, 86, 89, 116, 61, 106}},
+        {"ZidivuAndVerazuva", "Paint", rmPaint24, rmPaint14, oZidivuTrigger, -1,
          {oZidivuBoss, oMagBoss, oMagBoss2}, Blow::kKeyW, 102, false, &bgmPinacotheca2, false,
          oVerazuvaNPC, ct_sparkle20, true, -1, 0, {14, 76, 77, 86, 89, 116, 61, 106, 78}},
-        {"Arsonist", rmExile20, rmExile21, oArsonistIntroController, -1, {oArsonistBoss},
-         Blow::kKeyW, 158, true, nullptr, true, -1, ct_sparkle17, true, -1, 0,
+        {"Arsonist", "Exile", rmExile20, rmExile21, oArsonistIntroController, -1,
+         {oArsonistBoss}, Blow::kKeyW, 158, true, nullptr, true, -1, ct_sparkle17, true, -1, 0,
          {14, 76, 77, 86, 89, 116, 61, 106, 78, 102}},
-        {"Silk", rmCastle11, rmCastle10, oSilkTrigger, -1, {oSilkBoss}, Blow::kKeyW, 100, true,
-         nullptr, true, -1, -1, true, -1, 0, {14, 76, 77, 86, 89, 116, 61, 106, 78, 102, 158}},
+        {"Silk", "Castle", rmCastle11, rmCastle10, oSilkTrigger, -1, {oSilkBoss}, Blow::kKeyW,
+         100, true, nullptr, true, -1, -1, true, -1, 0,
+         {14, 76, 77, 86, 89, 116, 61, 106, 78, 102, 158}},
     };
+    // clang-format on
     return fights;
 }
 
 // A fight's name in test output.
-inline void PrintTo(const Fight& f, std::ostream* os) { *os << f.name; }
+inline void PrintTo(const Fight& f, std::ostream* os) {
+    *os << f.name;
+}
+
+// The fights of one part of the world.
+inline std::vector<Fight> FightsIn(const std::string& area) {
+    std::vector<Fight> them;
+    for (const Fight& f : Fights())
+        if (area == f.area) them.push_back(f);
+    return them;
+}
 
 // The fight started by `trigger` (its trigger object), or null.
 inline const Fight* FightOf(int32_t trigger) {
@@ -149,8 +167,8 @@ class BossFightGame : public WalkerGame {
   protected:
     static inline const Var sys_debug{"sys_debug"}, key_action2{"key_action2"},
         cutscene{"cutscene"}, cam_focus{"cam_focus"}, facing{"facing"}, hp{"hp"},
-        sys_bgm_target{"sys_bgm_target"}, player_money{"player_money"},
-        money_queue{"money_queue"}, item_drop{"item_drop"};
+        sys_bgm_target{"sys_bgm_target"}, player_money{"player_money"}, money_queue{"money_queue"},
+        item_drop{"item_drop"};
     static constexpr int32_t kKeyW = 87;
 
     // QF_FIGHT_TRACE=1 prints the heroine, the first boss there and the fight's state every
@@ -234,9 +252,8 @@ class BossFightGame : public WalkerGame {
             toward = off > 0 ? 1 : -1;
         else if ((off > 0) != (facing(p).Real() > 0) && std::abs(off) > 1 && frame % 8 == 0)
             toward = off > 0 ? 1 : -1;
-        stuck = toward != 0 && grounded(p) != 0 && std::abs(x(p).Real() - lastX) < 0.01
-                    ? stuck + 1
-                    : 0;
+        stuck =
+            toward != 0 && grounded(p) != 0 && std::abs(x(p).Real() - lastX) < 0.01 ? stuck + 1 : 0;
         if (stuck > 2 && jumping == 0) jumping = 16;
         lastX = x(p).Real();
         bool jump = jumping > 1, strike = false;
@@ -331,8 +348,7 @@ class BossFightGame : public WalkerGame {
         const bool fell = f.flagIsTheDefeat && event[f.flag] == 1;
         if ((!fell && BossCount(f) > 0) || dialog(global) != 0) return false;
         if (f.opens)
-            return h.Instances(oFogGate).empty() && cutscene(global) == 0 &&
-                   cam_focus(global) == 0;
+            return h.Instances(oFogGate).empty() && cutscene(global) == 0 && cam_focus(global) == 0;
         return f.landsBelow == 0 || (Player() && y(Player()).Real() > f.landsBelow);
     }
     // Steps (any talk read through) until `done` holds or `limit` frames have run.
@@ -356,7 +372,8 @@ class BossFightGame : public WalkerGame {
                 CInstance* p = Player();
                 return p && grounded(p) != 0 && std::abs(x(p).Real() - centre) < 6;
             });
-            PressUntil(key_up(global).Int(), [&] { return done() || dialog(global) != 0; }, 60);
+            PressUntil(
+                key_up(global).Int(), [&] { return done() || dialog(global) != 0; }, 60);
             for (int frame = 0; frame < 2000 && dialog(global) != 0; ++frame)
                 TalkFrame(frame);
             Hold({});
@@ -368,13 +385,16 @@ class BossFightGame : public WalkerGame {
     // takes the reward and checks what the defeat leaves.
     bool Aftermath(const Fight& f, std::string* why) {
         if (f.talker >= 0) {
-            WaitUntil(f, [&] { return BossCount(f) == 0 && !h.Instances(f.talker).empty(); },
-                      kFramesAfter);
+            WaitUntil(
+                f, [&] { return BossCount(f) == 0 && !h.Instances(f.talker).empty(); },
+                kFramesAfter);
             WalkUpAndAsk(f.talker, [&] { return f.flag < 0 || event[f.flag] == 1; });
         }
-        WaitUntil(f, [&] { return PlayedOut(f); }, kFramesAfter);
+        WaitUntil(
+            f, [&] { return PlayedOut(f); }, kFramesAfter);
         // A few frames more: whatever the defeat's last step set off has run.
-        WaitUntil(f, [] { return false; }, 30);
+        WaitUntil(
+            f, [] { return false; }, 30);
         std::string missing;
         if (!PlayedOut(f)) missing += "; the defeat has not played out";
         if (f.flag >= 0 && event[f.flag] != 1)

@@ -16,7 +16,8 @@ class BossFights : public BossFightGame, public testing::WithParamInterface<Figh
     void ComeInThroughTheExit(int32_t from, int32_t to) {
         Enter(from);
         const std::optional<ExitRow> out = ExitTo(to);
-        ASSERT_TRUE(out.has_value()) << "no exit from " << game.rooms[static_cast<size_t>(from)].name;
+        ASSERT_TRUE(out.has_value())
+            << "no exit from " << game.rooms[static_cast<size_t>(from)].name;
         const double left = out->x * kZoneWidth, top = out->y * kZoneHeight;
         const double at = out->side == kLeft    ? left + 40
                           : out->side == kRight ? left + kZoneWidth - 40
@@ -31,9 +32,6 @@ class BossFights : public BossFightGame, public testing::WithParamInterface<Figh
 
 TEST_P(BossFights, EnteredThroughTheExitFoughtAndWon) {
     const Fight& f = GetParam();
-    // The Deva arena's breakable platforms lie inside the floor laid under the room's top
-    // row, so the heroine never falls to the Rudodoz fight below.
-    if (f.room == rmCity10) GTEST_SKIP() << "the laid floors of rmCity10 hold the heroine up";
     Start();
     ComeInThroughTheExit(f.from, f.room);
     std::string why;
@@ -41,7 +39,18 @@ TEST_P(BossFights, EnteredThroughTheExitFoughtAndWon) {
     EXPECT_TRUE(WinTheFight(f.trigger, &why)) << why;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFight, BossFights, testing::ValuesIn(Fights()),
-                         [](const testing::TestParamInfo<Fight>& info) {
-                             return std::string(info.param.name);
-                         });
+// One suite of fights a part of the world, so that they run side by side.
+namespace {
+std::string FightName(const testing::TestParamInfo<Fight>& info) {
+    return info.param.name;
+}
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Forest, BossFights, testing::ValuesIn(FightsIn("Forest")), FightName);
+INSTANTIATE_TEST_SUITE_P(City, BossFights, testing::ValuesIn(FightsIn("City")), FightName);
+INSTANTIATE_TEST_SUITE_P(Garden, BossFights, testing::ValuesIn(FightsIn("Garden")), FightName);
+INSTANTIATE_TEST_SUITE_P(Cells, BossFights, testing::ValuesIn(FightsIn("Cells")), FightName);
+INSTANTIATE_TEST_SUITE_P(Church, BossFights, testing::ValuesIn(FightsIn("Church")), FightName);
+INSTANTIATE_TEST_SUITE_P(Paint, BossFights, testing::ValuesIn(FightsIn("Paint")), FightName);
+INSTANTIATE_TEST_SUITE_P(Exile, BossFights, testing::ValuesIn(FightsIn("Exile")), FightName);
+INSTANTIATE_TEST_SUITE_P(Castle, BossFights, testing::ValuesIn(FightsIn("Castle")), FightName);
