@@ -55,6 +55,9 @@ struct Fight {
     bool opens;
     int32_t afterRoom;
     double landsBelow;
+    // The room the way on leads to, through the exit the fight closed or guarded (-1: the
+    // game leaves the room by itself, or the next fight is in the same room).
+    int32_t onward;
     // The progress flags of the fights won before this one (set by the fights suite only).
     std::vector<int32_t> earlier;
 };
@@ -66,46 +69,47 @@ inline const Var bgmNothing{"bgmNothing"}, bgmPinacotheca2{"bgmPinacotheca2"};
 
 // The fights in the order the game reaches them. Fields: name, area; from, room, trigger;
 // follows; bosses, blow; flag, flagIsTheDefeat; music, faded; talker, reward; opens,
-// afterRoom, landsBelow; earlier.
+// afterRoom, landsBelow, onward; earlier.
 inline const std::vector<Fight>& Fights() {
     using music::bgmNothing, music::bgmPinacotheca2;
     // clang-format off
     static const std::vector<Fight> fights = {
         {"GiantMonkey", "Forest", rmForest10C, rmForest10B, oBossMonkey, -1, {oBossMonkey},
-         Blow::kStrikes, -1, false, nullptr, false, -1, oMoney, true, -1, 0, {}},
+         Blow::kStrikes, -1, false, nullptr, false, -1, oMoney, true, -1, 0, rmForest10C, {}},
         {"Duva", "Forest", rmForest16, rmForest17, DuvaTrigger, -1, {oPPBody}, Blow::kStrikes,
-         14, true, &bgmNothing, false, -1, ct_sparkle3, true, -1, 0, {}},
+         14, true, &bgmNothing, false, -1, ct_sparkle3, true, -1, 0, rmForest18, {}},
         {"Deva", "City", rmCity09, rmCity10, deva_intro_cutscene_controller, -1, {oBossDeva},
-         Blow::kAction2, 76, false, nullptr, false, -1, -1, false, -1, 624, {14}},
+         Blow::kAction2, 76, false, nullptr, false, -1, -1, false, -1, 624, -1, {14}},
         {"FirstRudodoz", "City", rmCity09, rmCity10, oRudodoz1Trigger,
          deva_intro_cutscene_controller, {oRudodoz}, Blow::kAction2, 76, false, &bgmNothing,
-         false, -1, ct_sparkle8, true, -1, 0, {14}},
+         false, -1, ct_sparkle8, true, -1, 0, rmCity11, {14}},
         {"KnightMiniboss", "City", rmCity14B, rmCity14, KnightMiniBossTrigger, -1,
          {oKnightMiniboss}, Blow::kAction2, 77, true, nullptr, true, -1, -1, true, -1, 0,
-         {14, 76}},
+         rmCity13, {14, 76}},
         {"SecondRudodoz", "Garden", rmGarden05, rmGarden01, oRudodoz2Trigger, -1, {oRudodoz},
-         Blow::kAction2, 89, true, &bgmNothing, false, -1, -1, false, rmGarden04, 0,
+         Blow::kAction2, 89, true, &bgmNothing, false, -1, -1, false, rmGarden04, 0, -1,
          {14, 76, 77}},
         {"Mosquito", "Cells", rmCells17, rmCells18, oMosquitoBossController, -1,
          {oMosquitoBoss}, Blow::kAction2AndStrikes, 116, false, &bgmNothing, false, -1,
-         ct_sparkle14, true, -1, 0, {14, 76, 77, 86, 89}},
+         ct_sparkle14, true, -1, 0, rmCells19, {14, 76, 77, 86, 89}},
         {"Rodori", "Church", rmChurch08, rmChurch09, RodoriTrigger, -1, {oRodoriBoss},
-         Blow::kKeyW, 61, true, nullptr, false, -1, ct_sparkle4, true, -1, 0,
+         Blow::kKeyW, 61, true, nullptr, true, -1, ct_sparkle4, true, -1, 0, rmChurch09B,
          {14, 76, 77, 86, 89, 116}},
         {"Choir", "Church", rmChurch04B, rmChurch04C, oChoirBossTrigger, -1, {oChoirBoss},
-         Blow::kKeyW, 106, true, &bgmNothing, false, -1, ct_sparkle22, true, -1, 0,
+         Blow::kKeyW, 106, true, &bgmNothing, false, -1, ct_sparkle22, true, -1, 0, rmChurch04B,
          {14, 76, 77, 86, 89, 116, 61}},
         {"Ero", "Church", rmChurch21, rmChurch22, oMinibossEro, -1, {oMinibossEro},
-         Blow::kStrikes, 78, true, nullptr, false, -1, oMoney, true, -1, 0,
+         Blow::kStrikes, 78, true, nullptr, false, -1, oMoney, true, -1, 0, rmChurch21,
          {14, 76, 77, 86, 89, 116, 61, 106}},
         {"ZidivuAndVerazuva", "Paint", rmPaint24, rmPaint14, oZidivuTrigger, -1,
          {oZidivuBoss, oMagBoss, oMagBoss2}, Blow::kKeyW, 102, false, &bgmPinacotheca2, false,
-         oVerazuvaNPC, ct_sparkle20, true, -1, 0, {14, 76, 77, 86, 89, 116, 61, 106, 78}},
+         oVerazuvaNPC, ct_sparkle20, true, -1, 0, rmCourtyard,
+         {14, 76, 77, 86, 89, 116, 61, 106, 78}},
         {"Arsonist", "Exile", rmExile20, rmExile21, oArsonistIntroController, -1,
          {oArsonistBoss}, Blow::kKeyW, 158, true, nullptr, true, -1, ct_sparkle17, true, -1, 0,
-         {14, 76, 77, 86, 89, 116, 61, 106, 78, 102}},
+         rmExile23, {14, 76, 77, 86, 89, 116, 61, 106, 78, 102}},
         {"Silk", "Castle", rmCastle11, rmCastle10, oSilkTrigger, -1, {oSilkBoss}, Blow::kKeyW,
-         100, true, nullptr, true, -1, -1, true, -1, 0,
+         100, true, nullptr, true, -1, -1, true, -1, 0, rmCastle18,
          {14, 76, 77, 86, 89, 116, 61, 106, 78, 102, 158}},
     };
     // clang-format on

@@ -1,6 +1,7 @@
 // Each boss fight entered through the exit of its room from the room before, with the
 // fights before it won: the heroine walks up to its trigger, the intro is read through, the
-// boss brought down and its defeat's aftermath checked (see BossFights.h).
+// boss brought down and its defeat's aftermath checked (see BossFights.h), and then she
+// walks out through the way on.
 #include "BossFights.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,13 @@ TEST_P(BossFights, EnteredThroughTheExitFoughtAndWon) {
     ComeInThroughTheExit(f.from, f.room);
     std::string why;
     if (f.follows >= 0) ASSERT_TRUE(WinTheFight(f.follows, &why)) << why;
-    EXPECT_TRUE(WinTheFight(f.trigger, &why)) << why;
+    ASSERT_TRUE(WinTheFight(f.trigger, &why)) << why;
+    // The way on is open: she walks out through it.
+    if (f.onward < 0) return;
+    const std::optional<ExitRow> on = ExitTo(f.onward);
+    ASSERT_TRUE(on.has_value()) << "no way on to "
+                                << game.rooms[static_cast<size_t>(f.onward)].name;
+    EXPECT_TRUE(Take(*on, &why)) << "the way on: " << why;
 }
 
 // One suite of fights a part of the world, so that they run side by side.
