@@ -83,7 +83,7 @@ inline const std::vector<Fight>& Fights() {
         {"FirstRudodoz", "City", rmCity09, rmCity10, oRudodoz1Trigger,
          deva_intro_cutscene_controller, {oRudodoz}, Blow::kAction2, 76, false, &bgmNothing,
          false, -1, ct_sparkle8, true, -1, 0, rmCity11, {14}},
-        {"KnightMiniboss", "City", rmCity14B, rmCity14, KnightMiniBossTrigger, -1,
+        {"KnightMiniboss", "City", rmCity13, rmCity14, KnightMiniBossTrigger, -1,
          {oKnightMiniboss}, Blow::kAction2, 77, true, nullptr, true, -1, -1, true, -1, 0,
          rmCity13, {14, 76}},
         {"SecondRudodoz", "Garden", rmGarden05, rmGarden01, oRudodoz2Trigger, -1, {oRudodoz},
@@ -141,7 +141,7 @@ constexpr int kFramesToTrigger = 3000, kFramesToWin = 30000, kFramesAfter = 3000
 // Frames of a fight (its boss there, no scene running) before the first blow.
 constexpr int kFramesBeforeBlows = 120;
 
-class BossFightGame : public WalkerGame {
+class BossFightGame : public virtual WalkerGame {
   public:
     // With the heroine in the fight's room (come in through an exit, or still there after
     // the fight the table says comes first), walks her up to the fight's trigger `trigger`,
@@ -193,6 +193,15 @@ class BossFightGame : public WalkerGame {
                     cam_focus(global).Real(), sys_bgm_target(global).Real());
     }
 
+    // The zone row of the room that a point at height `at` is in.
+    int32_t RowOf(double at) const {
+        const int32_t rows = std::max(
+            1, (static_cast<int32_t>(game.rooms[static_cast<size_t>(h.RoomIndex())].height) +
+                kZoneHeight - 1) /
+                   kZoneHeight);
+        return std::clamp(static_cast<int32_t>(std::floor((at - 1) / kZoneHeight)), 0, rows - 1);
+    }
+
     size_t BossCount(const Fight& f) const {
         size_t n = 0;
         for (int32_t boss : f.bosses)
@@ -219,6 +228,19 @@ class BossFightGame : public WalkerGame {
             return false;
         }
         const double target = x(placed[0]).Real();
+        // A trigger in another row of the room: up or down the ladders to that row first,
+        // the way the walk to an exit there goes.
+        const int32_t row = RowOf(y(placed[0]).Real());
+        const auto there = [&] {
+            CInstance* p = Player();
+            return Started(f) || (p && RowOf(y(p).Real()) == row && grounded(p) != 0 &&
+                                  useladder(p) == 0 && usingladder(p) == 0);
+        };
+        if (!there()) {
+            const int32_t side = target > x(Player()).Real() ? kRight : kLeft;
+            const ExitRow toward{static_cast<int32_t>(target) / kZoneWidth, row, side, 0, 0, -1};
+            if (!Take(toward, why, there)) return false;
+        }
         const int32_t onward = target > x(Player()).Real() ? 1 : -1;
         bool passed = false;
         double lastX = -1;

@@ -36,7 +36,9 @@ TEST_P(BossFights, EnteredThroughTheExitFoughtAndWon) {
     Start();
     ComeInThroughTheExit(f.from, f.room);
     std::string why;
-    if (f.follows >= 0) ASSERT_TRUE(WinTheFight(f.follows, &why)) << why;
+    if (f.follows >= 0) {
+        ASSERT_TRUE(WinTheFight(f.follows, &why)) << why;
+    }
     ASSERT_TRUE(WinTheFight(f.trigger, &why)) << why;
     // The way on is open: she walks out through it.
     if (f.onward < 0) return;
