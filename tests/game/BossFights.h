@@ -23,7 +23,7 @@ enum class Blow { kStrikes, kKeyW, kAction2, kAction2AndStrikes };
 
 // One fight, from the room she comes in from to what its defeat leaves. The aftermath is
 // checked once the defeat has played out: the bosses are gone (or the game has gone on to
-// `after_room`), any talk is over, and then what the fields ask.
+// `afterRoom`), any talk is over, and then what the fields ask.
 struct Fight {
     // The fight's name, and the part of the world it is fought in.
     const char* name;
@@ -95,22 +95,22 @@ inline const std::vector<Fight>& Fights() {
         {"Rodori", "Church", rmChurch08, rmChurch09, RodoriTrigger, -1, {oRodoriBoss},
          Blow::kKeyW, 61, true, nullptr, true, -1, ct_sparkle4, true, -1, 0, rmChurch09B,
          {14, 76, 77, 86, 89, 116}},
-        {"Choir", "Church", rmChurch04B, rmChurch04C, oChoirBossTrigger, -1, {oChoirBoss},
-         Blow::kKeyW, 106, true, &bgmNothing, false, -1, ct_sparkle22, true, -1, 0, rmChurch04B,
-         {14, 76, 77, 86, 89, 116, 61}},
         {"Ero", "Church", rmChurch21, rmChurch22, oMinibossEro, -1, {oMinibossEro},
          Blow::kStrikes, 78, true, nullptr, false, -1, oMoney, true, -1, 0, rmChurch21,
-         {14, 76, 77, 86, 89, 116, 61, 106}},
+         {14, 76, 77, 86, 89, 116, 61}},
+        {"Choir", "Church", rmChurch04B, rmChurch04C, oChoirBossTrigger, -1, {oChoirBoss},
+         Blow::kKeyW, 106, true, &bgmNothing, false, -1, ct_sparkle22, true, -1, 0, rmChurch04B,
+         {14, 76, 77, 86, 89, 116, 61, 78}},
+        {"Arsonist", "Exile", rmExile20, rmExile21, oArsonistIntroController, -1,
+         {oArsonistBoss}, Blow::kKeyW, 158, true, nullptr, true, -1, ct_sparkle17, true, -1, 0,
+         rmExile23, {14, 76, 77, 86, 89, 116, 61, 78, 106}},
         {"ZidivuAndVerazuva", "Paint", rmPaint24, rmPaint14, oZidivuTrigger, -1,
          {oZidivuBoss, oMagBoss, oMagBoss2}, Blow::kKeyW, 102, false, &bgmPinacotheca2, false,
          oVerazuvaNPC, ct_sparkle20, true, -1, 0, rmCourtyard,
-         {14, 76, 77, 86, 89, 116, 61, 106, 78}},
-        {"Arsonist", "Exile", rmExile20, rmExile21, oArsonistIntroController, -1,
-         {oArsonistBoss}, Blow::kKeyW, 158, true, nullptr, true, -1, ct_sparkle17, true, -1, 0,
-         rmExile23, {14, 76, 77, 86, 89, 116, 61, 106, 78, 102}},
+         {14, 76, 77, 86, 89, 116, 61, 78, 106, 158}},
         {"Silk", "Castle", rmCastle11, rmCastle10, oSilkTrigger, -1, {oSilkBoss}, Blow::kKeyW,
          100, true, nullptr, true, -1, -1, true, -1, 0, rmCastle18,
-         {14, 76, 77, 86, 89, 116, 61, 106, 78, 102, 158}},
+         {14, 76, 77, 86, 89, 116, 61, 78, 106, 158, 102}},
     };
     // clang-format on
     return fights;
