@@ -18,12 +18,13 @@ class FinalFight : public FinalFightGame {
     // in slot 1, with the earlier fights won, flag 96 at `tea` and the difficulty
     // `difficulty`; she walks into the Queen's room.
     void ComeToTheQueen(double tea, double difficulty) {
-        ASSERT_NO_FATAL_FAILURE(BeginAt(rmCastle01, 280, kFloor));
-        for (int32_t flag : kOpenedWays)
-            event[flag] = 1;
-        event[kTeaTaken] = tea;
-        event[kDifficulty] = difficulty;
-        event[kSlot] = 1;
+        ASSERT_NO_FATAL_FAILURE(BeginAtWith(rmCastle01, 280, kFloor, [&] {
+            EarlierFightsWon();
+            event[kTeaTaken] = tea;
+            event[kDifficulty] = difficulty;
+            event[kSlot] = 1;
+        }));
+        EXPECT_EQ(h.Instances(oTeaNPC).size(), tea == 1 ? 0u : 1u) << "the tea is made once";
         const std::optional<ExitRow> e = ExitTo(rmCastle02);
         ASSERT_TRUE(e.has_value());
         std::string why;
@@ -57,9 +58,7 @@ TEST_F(FinalFight, WithTheTeaHerSecondFormAndTheSecondEndingRollTheStaffUpToTheT
 // taken, flag 96 is set and the spot stays away when she comes back to the room.
 TEST_F(FinalFight, TheTeaInTheCastlesSaveRoomIsDeclinedThenTaken) {
     Start();
-    ASSERT_NO_FATAL_FAILURE(BeginAt(rmCastle24, 280, kFloor));
-    for (int32_t flag : kOpenedWays)
-        event[flag] = 1;
+    ASSERT_NO_FATAL_FAILURE(BeginAtWith(rmCastle24, 280, kFloor, EarlierFightsWon));
     Call(vtl_Script_inventoryGive, main, main, item_mapleleaf(global));
     std::string why;
     ASSERT_TRUE(Take(*ExitTo(rmCastle01), &why)) << why;
