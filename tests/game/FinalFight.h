@@ -4,6 +4,11 @@
 // through the staff roll, up to the title. The heroine is kept unhurt and the Queen's health
 // is brought down with her own debug key; everything else runs as it would for a player.
 // Shared by the final fight's suite, the save points' suite and the playthrough.
+//
+// A playthrough that has walked into the castle's save room (rmCastle01) calls, in order:
+// SaveAtTheShrine (and ContinueAt to check the save in a program started again),
+// AnswerTheTea(true) for the second ending or AnswerTheTea(false) for the first, Take of the
+// exit to rmCastle02, and FightTheQueenToTheEnd, which plays to the title.
 #pragma once
 
 #include "WalkerGame.h"
@@ -19,42 +24,42 @@
 
 namespace walker {
 
-// The progress flag the tea sets; 0: the first ending follows the Queen's first form, 1: her
-// second form and the second ending.
-constexpr int32_t kTeaTaken = 96;
-// The progress flag that holds the difficulty chosen for the game (3 unlocks the hardest).
-constexpr int32_t kDifficulty = 99;
-// The progress flag that holds the running game's save slot.
-constexpr int32_t kSlot = 250;
-// The debug key that takes 100 hit points from either form of the Queen (W).
-constexpr int32_t kQueenDebugKey = 87;
-// The trigger's x in the Queen's room and where her two walls stand.
-constexpr double kQueenTriggerX = 672, kQueenWallLeft = 624, kQueenWallRight = 944;
-// Frames the stages may take at most: her opening (420), the change of her phase, the end of
-// her first form (840 with the tea), the second form's fade-in (250), each ending up to its
-// road out (the second one's narration begins at 2600), and the staff roll (10060).
-// How near the middle of a talk spot or shrine she stops, in pixels (either talk area
-// reaches 24 to each side of it).
-constexpr double kNearSpot = 8;
-constexpr int kOpeningFrames = 600, kPhaseFrames = 1500, kFormEndFrames = 1000,
-              kLastFormFrames = 600, kEndingFrames = 4000, kStaffRollFrames = 11000,
-              kOfferFrames = 1500;
-
-inline const Var hp("hp"), phase("phase"), pattern("pattern"), step("step"),
-    item_drop("item_drop"), can_ignore_dmg("can_ignore_dmg"), image_alpha("image_alpha"),
-    sys_debug("sys_debug"), cutscene("cutscene"), cam_focus("cam_focus"), focus_x("focus_x"),
-    bgm("bgm"), bgmCastle3("bgmCastle3"), bgmBoss4("bgmBoss4"), bgmBoss6("bgmBoss6"),
-    bgmEnding("bgmEnding"), item_queen("item_queen"), item_mapleleaf("item_mapleleaf"),
-    item_freshleaf("item_freshleaf"), hud_visibility("hud_visibility"), canAct("canAct"),
-    endflag("endflag"), finalText("finalText"), key_cancel("key_cancel"), text("text"),
-    active("active"), empty("empty"), insane_dif("insane_dif"), item_select("item_select");
-
-// The shrines: the save point and its five looks.
-inline constexpr int32_t kShrines[] = {SavePoint, SavePoint2, SavePoint3,
-                                       SavePoint4, SavePoint5, SavePoint6};
-
 class FinalFightGame : public WalkerGame {
   protected:
+    // The progress flag the tea sets; 0: the first ending follows the Queen's first form, 1: her
+    // second form and the second ending.
+    static constexpr int32_t kTeaTaken = 96;
+    // The progress flag that holds the difficulty chosen for the game (3 unlocks the hardest).
+    static constexpr int32_t kDifficulty = 99;
+    // The progress flag that holds the running game's save slot.
+    static constexpr int32_t kSlot = 250;
+    // The debug key that takes 100 hit points from either form of the Queen (W).
+    static constexpr int32_t kQueenDebugKey = 87;
+    // The trigger's x in the Queen's room and where her two walls stand.
+    static constexpr double kQueenTriggerX = 672, kQueenWallLeft = 624, kQueenWallRight = 944;
+    // How near the middle of a talk spot or shrine she stops, in pixels (either talk area
+    // reaches 24 to each side of it).
+    static constexpr double kNearSpot = 8;
+    // Frames the stages may take at most: her opening (420), the change of her phase, the end of
+    // her first form (840 with the tea), the second form's fade-in (250), each ending up to its
+    // road out (the second one's narration begins at 2600), and the staff roll (10060).
+    static constexpr int kOpeningFrames = 600, kPhaseFrames = 1500, kFormEndFrames = 1000,
+                         kLastFormFrames = 600, kEndingFrames = 4000, kStaffRollFrames = 11000,
+                         kOfferFrames = 1500;
+
+    static inline const Var hp{"hp"}, phase{"phase"}, pattern{"pattern"}, step{"step"},
+        item_drop{"item_drop"}, can_ignore_dmg{"can_ignore_dmg"}, image_alpha{"image_alpha"},
+        sys_debug{"sys_debug"}, cutscene{"cutscene"}, cam_focus{"cam_focus"}, focus_x{"focus_x"},
+        bgmCastle3{"bgmCastle3"}, bgmBoss4{"bgmBoss4"}, bgmBoss6{"bgmBoss6"},
+        bgmEnding{"bgmEnding"}, item_queen{"item_queen"}, item_mapleleaf{"item_mapleleaf"},
+        item_freshleaf{"item_freshleaf"}, hud_visibility{"hud_visibility"}, canAct{"canAct"},
+        endflag{"endflag"}, finalText{"finalText"}, key_cancel{"key_cancel"}, text{"text"},
+        active{"active"}, empty{"empty"}, insane_dif{"insane_dif"}, item_select{"item_select"};
+
+    // The shrines: the save point and its five looks.
+    static inline constexpr int32_t kShrines[] = {SavePoint,  SavePoint2, SavePoint3,
+                                                  SavePoint4, SavePoint5, SavePoint6};
+
     // A game begun as BeginAt begins it, with the world's state then set by `set` (progress
     // flags, the slot) and the room started again under it, so that what its instances read
     // when they are made is that state; the heroine stays where she was made.
@@ -107,14 +112,16 @@ class FinalFightGame : public WalkerGame {
     std::string Sentence(const char* key) {
         return Call(vtl_Script_stringGet, main, main, key).Text();
     }
-    bool Plays(const Var& stream) { return audio_is_playing(main, main, stream(global)).Real() > 0.5; }
+    bool Plays(const Var& stream) {
+        return audio_is_playing(main, main, stream(global)).Real() > 0.5;
+    }
     // The one instance of `object`, or null.
     CInstance* One(int32_t object) const {
         const std::vector<CInstance*> all = h.Instances(object);
         return all.size() == 1 ? all[0] : nullptr;
     }
-    // The key the text gives to the Queen's debug hit, pressed once while debugging: 100 hit
-    // points off whichever form is there. Debugging is off again after it.
+    // The Queen's debug key, pressed once while debugging: 100 hit points off whichever form
+    // is there. Debugging is off again after it.
     void DebugHit() {
         sys_debug(global) = 1;
         h.KeyDown(kQueenDebugKey);
@@ -170,7 +177,8 @@ class FinalFightGame : public WalkerGame {
         shown.clear();
         ASSERT_TRUE(AskUp([&] { return dialog(global) != 0; })) << "the tea spot asks";
         const int32_t answer = take ? key_confirm(global).Int() : key_cancel(global).Int();
-        ASSERT_TRUE(FramesUntil(answer, [&] { return dialog(global) == 0; }, 1200))
+        ASSERT_TRUE(FramesUntil(
+            answer, [&] { return dialog(global) == 0; }, 1200))
             << "the talk ends";
         Frame(answer);
         ASSERT_FALSE(shown.empty());
@@ -217,21 +225,26 @@ class FinalFightGame : public WalkerGame {
         const bool there = WalkUpTo(shrine);
         EXPECT_TRUE(there) << "she comes to the shrine";
         if (!there) return at;
-        EXPECT_TRUE(AskUp([&] { return !h.Instances(oPray).empty(); })) << "the prayer opens";
+        const bool praying = AskUp([&] { return !h.Instances(oPray).empty(); });
+        EXPECT_TRUE(praying) << "the prayer opens";
+        if (!praying) return at;
         const std::string slot = "slot" + std::to_string(event[kSlot].Int()) + ".sav";
         const std::string room = room_get_name(at.room).Text();
         const auto saved = [&] {
             const std::filesystem::path file = saves.Find(slot);
-            return !file.empty() && ReadFileText(file.string()).find("\"room\": \"" + room + "\"") !=
-                                        std::string::npos;
+            return !file.empty() &&
+                   ReadFileText(file.string()).find("\"room\": \"" + room + "\"") !=
+                       std::string::npos;
         };
-        EXPECT_EQ(item_select(h.Instances(oPray).at(0)).Real(), 0) << "the prayer opens on its save";
-        EXPECT_TRUE(PressUntil(key_confirm(global).Int(), saved, 200)) << "the prayer saves in " << slot;
+        EXPECT_EQ(item_select(h.Instances(oPray).at(0)).Real(), 0)
+            << "the prayer opens on its save";
+        EXPECT_TRUE(PressUntil(key_confirm(global).Int(), saved, 200))
+            << "the prayer saves in " << slot;
         at.saved = saved();
         if (at.saved) {
             const std::string file = ReadFileText(saves.Find(slot).string());
-            for (const std::string& want : {"\"save_x\": " + std::to_string(at.x),
-                                            "\"save_y\": " + std::to_string(at.y)})
+            for (const std::string& want :
+                 {"\"save_x\": " + std::to_string(at.x), "\"save_y\": " + std::to_string(at.y)})
                 EXPECT_NE(file.find(want), std::string::npos) << want << " in " << file;
         }
         // The save's talk read through; the prayer closes and she rises.
@@ -279,9 +292,11 @@ class FinalFightGame : public WalkerGame {
         const double slot96 = event[kTeaTaken].Real();
         // The trigger's clock when each thing was first seen.
         double clock = 0, shellfruitsGone = -1, queenCame = -1;
-        for (int frame = 0; frame < kOpeningFrames && !h.Instances(oQueenTrigger).empty(); ++frame) {
+        for (int frame = 0; frame < kOpeningFrames && !h.Instances(oQueenTrigger).empty();
+             ++frame) {
             clock = step(h.Instances(oQueenTrigger)[0]).Real();
-            if (shellfruitsGone < 0 && h.Instances(oQueenShellfruit).empty()) shellfruitsGone = clock;
+            if (shellfruitsGone < 0 && h.Instances(oQueenShellfruit).empty())
+                shellfruitsGone = clock;
             if (queenCame < 0 && !h.Instances(oQueenBoss1).empty()) queenCame = clock;
             if (clock == 100) {
                 EXPECT_EQ(cutscene(global).Real(), 1) << "she cannot act during the opening";
@@ -375,13 +390,13 @@ class FinalFightGame : public WalkerGame {
         Frame(key_confirm(global).Int());
         EXPECT_TRUE(Plays(bgmBoss6)) << "the last form's music";
         const bool hadReward = Owns(item_queen);
+        double drop = item_drop(last).Real();
         for (int i = 0; i < 3 && !h.Instances(oQueenBoss2).empty(); ++i) {
-            const double drop = item_drop(last).Real();
+            drop = item_drop(last).Real();
             DebugHit();
-            if (h.Instances(oQueenBoss2).empty()) lastDrop = drop;
         }
         ASSERT_TRUE(h.Instances(oQueenBoss2).empty()) << "three debug hits bring her down";
-        EXPECT_EQ(Owns(item_queen), hadReward || lastDrop == 1)
+        EXPECT_EQ(Owns(item_queen), hadReward || drop == 1)
             << "the reward comes when nothing cancelled it";
         ASSERT_NE(One(ending02_NPC), nullptr) << "the second ending begins";
     }
@@ -404,8 +419,10 @@ class FinalFightGame : public WalkerGame {
                 if (h.RoomIndex() == rmMenu) return true;
                 if (CInstance* e = One(ending01_NPC)) {
                     hidden = hidden || (Player() && visible(Player()) == 0);
-                    if (!black && endflag(e) == 1)
+                    if (!black && endflag(e) == 1) {
                         EXPECT_EQ(cutscene(global).Real(), 1) << "the scene holds her still";
+                        EXPECT_EQ(hud_visibility(main).Real(), 0) << "the HUD is hidden";
+                    }
                     black = black || endflag(e) == 1;
                     if (lastLine.empty() || lastLine.back() != finalText(e).Real())
                         lastLine.push_back(finalText(e).Real());
@@ -428,19 +445,23 @@ class FinalFightGame : public WalkerGame {
     void PlayTheSecondEnding() {
         ASSERT_NE(One(ending02_NPC), nullptr);
         shown.clear();
-        bool hidden = false;
+        bool hidden = false, hud = false;
         ASSERT_TRUE(FramesUntil(
             key_confirm(global).Int(),
             [&] {
                 if (h.RoomIndex() == rmStaffRoll) return true;
                 hidden = hidden || (Player() && visible(Player()) == 0);
+                CInstance* e = One(ending02_NPC);
+                hud = hud || (e && step(e) > 0 && hud_visibility(main) != 0);
                 return false;
             },
             kEndingFrames))
             << "the second ending goes to the staff roll";
         EXPECT_TRUE(hidden) << "her figure is hidden for the scene";
-        EXPECT_EQ(shown, (std::vector<std::string>{Sentence("ending_dia03"), Sentence("ending_dia04"),
-                                                   Sentence("ending_dia05"), Sentence("ending_dia06")}))
+        EXPECT_FALSE(hud) << "the HUD is hidden throughout";
+        EXPECT_EQ(shown,
+                  (std::vector<std::string>{Sentence("ending_dia03"), Sentence("ending_dia04"),
+                                            Sentence("ending_dia05"), Sentence("ending_dia06")}))
             << "the narration";
         Frame(key_confirm(global).Int());
         EXPECT_EQ(h.Instances(oStaffRoll).size(), 1u) << "the roll starts";
@@ -464,9 +485,9 @@ class FinalFightGame : public WalkerGame {
             },
             kStaffRollFrames))
             << "the roll comes to its closing line";
-        EXPECT_EQ(rooms, (std::vector<int32_t>{rmStaffRoll, rmStaffRoll1, rmStaffRoll2, rmStaffRoll3,
-                                               rmStaffRoll4, rmStaffRoll5, rmStaffRoll7, rmStaffRoll6,
-                                               rmStaffRoll}))
+        EXPECT_EQ(rooms, (std::vector<int32_t>{rmStaffRoll, rmStaffRoll1, rmStaffRoll2,
+                                               rmStaffRoll3, rmStaffRoll4, rmStaffRoll5,
+                                               rmStaffRoll7, rmStaffRoll6, rmStaffRoll}))
             << "the roll's rooms";
         // Any key ends the roll; the offer follows and is declined.
         shown.clear();
@@ -476,7 +497,8 @@ class FinalFightGame : public WalkerGame {
         h.KeyUp(no);
         EXPECT_TRUE(h.Instances(oStaffRoll).empty()) << "a key ends the roll";
         EXPECT_EQ(h.Instances(ngplus_NPC).size(), 1u) << "the offer of a new game plus";
-        ASSERT_TRUE(FramesUntil(no, [&] { return h.RoomIndex() == rmMenu; }, kOfferFrames))
+        ASSERT_TRUE(FramesUntil(
+            no, [&] { return h.RoomIndex() == rmMenu; }, kOfferFrames))
             << "declined, the game returns to the title";
         std::vector<std::string> want;
         if (unlock) want.push_back(Sentence("sys_dia56"));
@@ -521,13 +543,13 @@ class FinalFightGame : public WalkerGame {
             EXPECT_EQ(insane_dif(global).Real(), 1) << "the hardest difficulty is unlocked";
             const std::filesystem::path settings = saves.Find("config.ini");
             ASSERT_FALSE(settings.empty());
-            EXPECT_NE(ReadFileText(settings.string()).find("insane dif=\"1.000000\""), std::string::npos)
+            EXPECT_NE(ReadFileText(settings.string()).find("insane dif=\"1.000000\""),
+                      std::string::npos)
                 << "and written to the settings";
         }
     }
 
     int frames = 0;
-    double lastDrop = -1;
     std::vector<std::string> shown;
     std::set<int32_t> seenLines;
 };

@@ -30,27 +30,28 @@ class FinalFight : public FinalFightGame {
         std::string why;
         ASSERT_TRUE(Take(*e, &why)) << why;
     }
+    // One road from the castle's save room: the fight and the ending it comes to, in a save
+    // area of its own.
+    void PlayTheRoad(double tea, double difficulty) {
+        SaveArea saves;
+        saves.StartFrom("game");
+        Start();
+        ASSERT_NO_FATAL_FAILURE(ComeToTheQueen(tea, difficulty));
+        ASSERT_NO_FATAL_FAILURE(FightTheQueenToTheEnd(saves));
+    }
 };
 
 // Without the tea (on difficulty 3): her first form's end is the first ending, which stops
 // the game and returns to the title, with the hardest difficulty unlocked.
 TEST_F(FinalFight, WithoutTheTeaTheQueensFirstFormEndsInTheFirstEndingAndTheTitle) {
-    SaveArea saves;
-    saves.StartFrom("game");
-    Start();
-    ASSERT_NO_FATAL_FAILURE(ComeToTheQueen(0, 3));
-    ASSERT_NO_FATAL_FAILURE(FightTheQueenToTheEnd(saves));
+    ASSERT_NO_FATAL_FAILURE(PlayTheRoad(0, 3));
     EXPECT_TRUE(h.Instances(oStaffRoll).empty()) << "no staff roll on this road";
 }
 
 // With the tea (on difficulty 2): her second form, the second ending, the whole staff roll,
 // the new game plus declined, and the title; nothing unlocked.
 TEST_F(FinalFight, WithTheTeaHerSecondFormAndTheSecondEndingRollTheStaffUpToTheTitle) {
-    SaveArea saves;
-    saves.StartFrom("game");
-    Start();
-    ASSERT_NO_FATAL_FAILURE(ComeToTheQueen(1, 2));
-    ASSERT_NO_FATAL_FAILURE(FightTheQueenToTheEnd(saves));
+    ASSERT_NO_FATAL_FAILURE(PlayTheRoad(1, 2));
     EXPECT_NE(insane_dif(global).Real(), 1);
 }
 
