@@ -232,11 +232,15 @@ class FinalFightGame : public WalkerGame {
         if (!praying) return at;
         const std::string slot = "slot" + std::to_string(event[kSlot].Int()) + ".sav";
         const std::string room = room_get_name(at.room).Text();
-        const auto saved = [&] {
+        const auto slotText = [&] {
             const std::filesystem::path file = saves.Find(slot);
-            return !file.empty() &&
-                   ReadFileText(file.string()).find("\"room\": \"" + room + "\"") !=
-                       std::string::npos;
+            return file.empty() ? std::string() : ReadFileText(file.string());
+        };
+        // A new save: the file written anew (each save counts itself in it), in this room.
+        const std::string before = slotText();
+        const auto saved = [&] {
+            const std::string now = slotText();
+            return now != before && now.find("\"room\": \"" + room + "\"") != std::string::npos;
         };
         EXPECT_EQ(item_select(h.Instances(oPray).at(0)).Real(), 0)
             << "the prayer opens on its save";
@@ -244,7 +248,7 @@ class FinalFightGame : public WalkerGame {
             << "the prayer saves in " << slot;
         at.saved = saved();
         if (at.saved) {
-            const std::string file = ReadFileText(saves.Find(slot).string());
+            const std::string file = slotText();
             for (const std::string& want :
                  {"\"save_x\": " + std::to_string(at.x), "\"save_y\": " + std::to_string(at.y)})
                 EXPECT_NE(file.find(want), std::string::npos) << want << " in " << file;
