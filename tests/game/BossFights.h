@@ -58,7 +58,8 @@ struct Fight {
     // The room the way on leads to, through the exit the fight closed or guarded (-1: the
     // game leaves the room by itself, or the next fight is in the same room).
     int32_t onward;
-    // The progress flags of the fights won before this one (set by the fights suite only).
+    // The progress flags of the fights won before this one and of the doors opened on the way
+    // in (the choir's door, opened by her hand-over), set by the fights suite only.
     std::vector<int32_t> earlier;
 };
 
@@ -100,7 +101,7 @@ inline const std::vector<Fight>& Fights() {
          {14, 76, 77, 86, 89, 116, 61}},
         {"Choir", "Church", rmChurch04B, rmChurch04C, oChoirBossTrigger, -1, {oChoirBoss},
          Blow::kKeyW, 106, true, &bgmNothing, false, -1, ct_sparkle22, true, -1, 0, rmChurch04B,
-         {14, 76, 77, 86, 89, 116, 61, 78}},
+         {14, 76, 77, 86, 89, 116, 61, 78, 152}},
         {"Arsonist", "Exile", rmExile20, rmExile21, oArsonistIntroController, -1,
          {oArsonistBoss}, Blow::kKeyW, 158, true, nullptr, true, -1, ct_sparkle17, true, -1, 0,
          rmExile23, {14, 76, 77, 86, 89, 116, 61, 78, 106}},
