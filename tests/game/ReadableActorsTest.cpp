@@ -26,12 +26,24 @@ struct Boss {
     const char* name;
 };
 const Boss kBosses[] = {
-    {oKnightMiniboss, "KNIGHT"}, {oMagBoss2, "MAG"},          {oMinibossEro, "ERO"},
-    {oBossDeva, "DEVA"},         {oPPBody, "PP"},             {oPPPart1, "PP"},
-    {oPPPart2, "PP"},            {oPPPart3, "PP"},            {oPPTail, "PP"},
-    {oQueenBoss1, "QUEEN"},      {oQueenBoss2, "QUEEN"},      {oRodoriBoss, "RODORI"},
-    {oMosquitoBoss, "MOSQUITO"}, {oSilkBoss, "SILK"},         {oChoirBoss, "CHOIR"},
-    {oArsonistBoss, "ARSONIST"}, {oZidivuBoss, "ZIDIVU"},     {oBossMonkey, "BIG PLANT"},
+    {oKnightMiniboss, "KNIGHT"},
+    {oMagBoss2, "MAG"},
+    {oMinibossEro, "ERO"},
+    {oBossDeva, "DEVA"},
+    {oPPBody, "PP"},
+    {oPPPart1, "PP"},
+    {oPPPart2, "PP"},
+    {oPPPart3, "PP"},
+    {oPPTail, "PP"},
+    {oQueenBoss1, "QUEEN"},
+    {oQueenBoss2, "QUEEN"},
+    {oRodoriBoss, "RODORI"},
+    {oMosquitoBoss, "MOSQUITO"},
+    {oSilkBoss, "SILK"},
+    {oChoirBoss, "CHOIR"},
+    {oArsonistBoss, "ARSONIST"},
+    {oZidivuBoss, "ZIDIVU"},
+    {oBossMonkey, "BIG PLANT"},
     {oSilkFakeBoss, "SILK"},
 };
 
@@ -60,7 +72,8 @@ Box MaskBox(const qfpack::Sprite& s) {
 }
 
 std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
 }
 

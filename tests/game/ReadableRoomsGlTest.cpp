@@ -45,11 +45,11 @@ struct AreaRoom {
     double x, y;
 };
 const AreaRoom kAreaRooms[] = {
-    {"forest", rmForest01, 160, kFloor},      {"city", rmCity01, 160, kFloor},
-    {"garden", rmGarden01, 160, kFloor},      {"cells", rmCells02, 160, kFloor},
-    {"church", rmChurch01, 160, kFloor},      {"paint", rmPaint01, 160, kFloor},
-    {"exile", rmExile01, 160, kFloor},        {"castle", rmCastle01, 160, kFloor},
-    {"courtyard", rmCourtyard, 160, kFloor},  {"winter", rmWinterForest01, 160, kFloor},
+    {"forest", rmForest01, 160, kFloor},     {"city", rmCity01, 160, kFloor},
+    {"garden", rmGarden01, 160, kFloor},     {"cells", rmCells02, 160, kFloor},
+    {"church", rmChurch01, 160, kFloor},     {"paint", rmPaint01, 160, kFloor},
+    {"exile", rmExile01, 160, kFloor},       {"castle", rmCastle01, 160, kFloor},
+    {"courtyard", rmCourtyard, 160, kFloor}, {"winter", rmWinterForest01, 160, kFloor},
 };
 
 // How much, on average over the pixels under her feet, the ground tiles must change the
@@ -74,7 +74,8 @@ std::vector<uint32_t> ReadView(int32_t surface) {
 int Distance(uint32_t a, uint32_t b) {
     int sum = 0;
     for (int shift = 0; shift < 24; shift += 8)
-        sum += std::abs(static_cast<int>((a >> shift) & 255u) - static_cast<int>((b >> shift) & 255u));
+        sum +=
+            std::abs(static_cast<int>((a >> shift) & 255u) - static_cast<int>((b >> shift) & 255u));
     return sum;
 }
 
@@ -103,8 +104,10 @@ class ReadableRoomsGl : public WalkerGame {
             if (front == nullptr || t.depth <= front->depth) front = &t;
         }
         if (front == nullptr || !IsGround(*front)) return std::nullopt;
-        const int32_t u = front->left + static_cast<int32_t>(std::floor((px + 0.5 - front->x) / front->xscale));
-        const int32_t v = front->top + static_cast<int32_t>(std::floor((py + 0.5 - front->y) / front->yscale));
+        const int32_t u =
+            front->left + static_cast<int32_t>(std::floor((px + 0.5 - front->x) / front->xscale));
+        const int32_t v =
+            front->top + static_cast<int32_t>(std::floor((py + 0.5 - front->y) / front->yscale));
         const uint8_t* p = &art.rgba[(static_cast<size_t>(v) * art.width + u) * 4];
         return 0xFF000000u | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
     }
@@ -192,7 +195,8 @@ TEST_F(ReadableRoomsGl, TheGroundUnderTheHeroineShowsInARoomOfEachArea) {
             for (int32_t ry = feet; ry < feet + 2; ++ry)
                 for (int32_t rx = static_cast<int32_t>(bbox_left(p).Real());
                      rx <= static_cast<int32_t>(bbox_right(p).Real()); ++rx) {
-                    const int32_t sx = rx - static_cast<int32_t>(vx), sy = ry - static_cast<int32_t>(vy);
+                    const int32_t sx = rx - static_cast<int32_t>(vx),
+                                  sy = ry - static_cast<int32_t>(vy);
                     if (sx < 0 || sy < 0 || sx >= kViewWidth || sy >= kViewHeight) continue;
                     ++under;
                     const std::optional<uint32_t> want = GroundColourAt(a.room, rx, ry);
@@ -212,10 +216,10 @@ TEST_F(ReadableRoomsGl, TheGroundUnderTheHeroineShowsInARoomOfEachArea) {
                 // What is drawn in front of the ground, to tell what hides it.
                 for (CInstance* i : h.Instances())
                     if (visible(i) != 0 && depth(i).Real() < 999)
-                        std::printf("  drawn: %s at depth %g\n",
-                                    game.objects[static_cast<size_t>(object_index(i).Int())]
-                                        .name.c_str(),
-                                    depth(i).Real());
+                        std::printf(
+                            "  drawn: %s at depth %g\n",
+                            game.objects[static_cast<size_t>(object_index(i).Int())].name.c_str(),
+                            depth(i).Real());
             }
         }
         std::fflush(stdout);

@@ -3,8 +3,9 @@
 // dialogue box, the new game's input and difficulty pages and the shop box draw keeps
 // inside the 320 x 240 view and clear of every other text, in each language the game
 // ships and at each window size the settings page offers; and the room tool's ground is
-// drawn in front of the areas' parallax layers in every room. A text's box is worked out from the draw calls the game makes (position,
-// alignments, font) and the font's glyph advances and line height.
+// drawn in front of the areas' parallax layers in every room. A text's box is worked out
+// from the draw calls the game makes (position, alignments, font) and the font's glyph
+// advances and line height.
 #include "BuiltinRecorder.h"
 #include "Font/Font_Class.h"
 #include "Font/Font_Main.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace vtl;
@@ -187,6 +189,9 @@ std::vector<std::string> Faults(std::vector<TextBox> boxes) {
     return faults;
 }
 
+// The language codes of the sentence folders the game ships.
+const char* const kLanguages[] = {"en", "da", "de", "es", "fr", "it", "ja", "ko", "pt", "ru", "zh"};
+
 class ReadableScreens : public SlotGame {
   protected:
     // The game font, which a page uses until it sets one.
@@ -229,29 +234,40 @@ class ReadableScreens : public SlotGame {
         Call(vtl_Script_stringMapPreload, main, main);
     }
 
+    // Every window size the settings page offers (1 to 3 times the view, and full screen, 4)
+    // with every language the game ships, the languages of one size together.
+    static std::vector<std::pair<int32_t, const char*>> Settings() {
+        std::vector<std::pair<int32_t, const char*>> all;
+        for (int32_t zoom = 1; zoom <= 4; ++zoom)
+            for (const char* code : kLanguages)
+                all.emplace_back(zoom, code);
+        return all;
+    }
+    // Puts the game in `code`'s language at window size `zoom` (applied with the first
+    // language of each size).
+    void Use(int32_t zoom, const char* code) {
+        if (code == kLanguages[0]) UseWindowSize(zoom);
+        Speak(code);
+    }
+
     // Applies the window size of `zoom` (1 to 3 times the view, 4 full screen) as the
-    // settings page's apply row does, and runs the frame that follows.
+    // settings page's apply row does, and runs the frames until the window has taken the
+    // pending size.
     void UseWindowSize(int32_t zoom) {
         sys_window_zoom(global) = zoom;
         Call(vtl_Script_applySettings, main, main);
-        h.Step();
-        if (zoom < 4) EXPECT_EQ(window_get_width(main, main).Real(), 320 * zoom);
+        h.Step(12);
+        if (zoom < 4) {
+            EXPECT_EQ(window_get_width(main, main).Real(), 320 * zoom);
+        }
         EXPECT_EQ(window_get_fullscreen(main, main).Real(), zoom == 4 ? 1 : 0);
     }
 };
 
-// The window sizes the settings page offers: 1 to 3 times the view, and full screen (4).
-constexpr int32_t kWindowSizes[] = {1, 2, 3, 4};
-
-// The language codes of the sentence folders the game ships.
-const char* const kLanguages[] = {"en", "da", "de", "es", "fr", "it", "ja", "ko", "pt", "ru", "zh"};
-
 TEST_F(ReadableScreens, TheTitleAndTheFileListKeepTheirTextsApartAndInsideTheView) {
-    for (int32_t zoom : kWindowSizes)
-    for (const char* code : kLanguages) {
+    for (const auto& [zoom, code] : Settings()) {
         SCOPED_TRACE(std::string(code) + " at window size " + std::to_string(zoom));
-        if (code == kLanguages[0]) UseWindowSize(zoom);
-        Speak(code);
+        Use(zoom, code);
         CInstance* menu = h.Find(instance_create(main, main, 0, 0, oMainMenu).Int());
         ASSERT_NE(menu, nullptr);
         vtl_Object_oMainMenu_Alarm_1(menu, menu); // the texts, which the menu loads later
@@ -302,11 +318,9 @@ TEST_F(ReadableScreens, EveryPageOfThePauseMenuKeepsItsTextsApartAndInsideTheVie
     mapoffset_y(global) = 50;
     px(main) = 10;
     py(main) = 10;
-    for (int32_t zoom : kWindowSizes)
-    for (const char* code : kLanguages) {
+    for (const auto& [zoom, code] : Settings()) {
         SCOPED_TRACE(std::string(code) + " at window size " + std::to_string(zoom));
-        if (code == kLanguages[0]) UseWindowSize(zoom);
-        Speak(code);
+        Use(zoom, code);
         for (const auto& page : pages) {
             const std::vector<std::string> faults = PageFaults([&] {
                 sys_ingame(global) = 1;
@@ -328,11 +342,9 @@ TEST_F(ReadableScreens, EveryPageOfThePauseMenuKeepsItsTextsApartAndInsideTheVie
 }
 
 TEST_F(ReadableScreens, ThePrayerMenuAndADialogueBoxKeepTheirTextsInside) {
-    for (int32_t zoom : kWindowSizes)
-    for (const char* code : kLanguages) {
+    for (const auto& [zoom, code] : Settings()) {
         SCOPED_TRACE(std::string(code) + " at window size " + std::to_string(zoom));
-        if (code == kLanguages[0]) UseWindowSize(zoom);
-        Speak(code);
+        Use(zoom, code);
         CInstance* pray = h.Find(instance_create(main, main, 160, 160, oPray).Int());
         ASSERT_NE(pray, nullptr);
         std::vector<std::string> faults = PageFaults([&] { active(pray) = 1; }, 40);
@@ -362,11 +374,9 @@ TEST_F(ReadableScreens, ThePrayerMenuAndADialogueBoxKeepTheirTextsInside) {
 // its description and the prompt bar), and the shop box's three views: the goods, the
 // confirmation with a good's effect text, and a purchase's outcome.
 TEST_F(ReadableScreens, TheNewGameScreenAndTheShopBoxKeepTheirTextsApartAndInside) {
-    for (int32_t zoom : kWindowSizes)
-    for (const char* code : kLanguages) {
+    for (const auto& [zoom, code] : Settings()) {
         SCOPED_TRACE(std::string(code) + " at window size " + std::to_string(zoom));
-        if (code == kLanguages[0]) UseWindowSize(zoom);
-        Speak(code);
+        Use(zoom, code);
         CInstance* screen =
             h.Find(instance_create(main, main, 160, 208, oDifficultySelection).Int());
         ASSERT_NE(screen, nullptr);

@@ -177,22 +177,22 @@ TEST_F(SpriteArt, ASeeThroughFillKeepsItsOutlineAndItsMask) {
     for (int32_t y = 0; y < 12; ++y)
         for (int32_t x = 0; x < 12; ++x) {
             const uint32_t a = Rgba(glow, x, y) >> 24, b = Rgba(full, x, y) >> 24;
-            const bool inside = x > 0 && y > 0 && x < 11 && y < 11 &&
-                                Rgba(full, x - 1, y) >> 24 && Rgba(full, x + 1, y) >> 24 &&
-                                Rgba(full, x, y - 1) >> 24 && Rgba(full, x, y + 1) >> 24;
+            const bool inside = x > 0 && y > 0 && x < 11 && y < 11 && Rgba(full, x - 1, y) >> 24 &&
+                                Rgba(full, x + 1, y) >> 24 && Rgba(full, x, y - 1) >> 24 &&
+                                Rgba(full, x, y + 1) >> 24;
             EXPECT_EQ(a, b == 0 ? 0u : inside ? 80u : 255u) << x << "," << y;
         }
     EXPECT_EQ(qfpack::Art_SpriteMasks(game.sprites[0]), qfpack::Art_SpriteMasks(game.sprites[1]));
     const qfpack::ArtImage band = qfpack::Art_SpriteFrame(game.sprites[2], 0);
     for (int32_t y = 0; y < 4; ++y)
-        for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(Rgba(band, x, y) >> 24, 80u) << x << "," << y;
+        for (int32_t x = 0; x < 4; ++x)
+            EXPECT_EQ(Rgba(band, x, y) >> 24, 80u) << x << "," << y;
     qfpack::Game wrong;
     std::string error;
-    EXPECT_FALSE(qfpack::Manifest_Parse(R"({"sprites": [{"name": "s", "fill_alpha": 256}]})",
-                                        wrong, error));
+    EXPECT_FALSE(
+        qfpack::Manifest_Parse(R"({"sprites": [{"name": "s", "fill_alpha": 256}]})", wrong, error));
     EXPECT_NE(error.find("fill_alpha"), std::string::npos) << error;
 }
-
 TEST_F(SpriteArt, PaletteArtGivesEveryPixelAColourOfItsOwn) {
     const qfpack::Game game = Parse(R"({"sprites": [
         {"name": "sTall_palettes", "width": 1, "height": 15, "frames": 6, "palette": true},
