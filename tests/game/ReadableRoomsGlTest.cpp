@@ -10,11 +10,9 @@
 // tell what covers them.
 #include "WalkerGame.h"
 
-#include "Graphics/Graphics_Surface.h"
-#include "Graphics/Graphics_TextureTable.h"
 #include "Graphics_API/Graphics_Device.h"
-#include "Platform/MemoryManager.h"
 #include "Qfpack_Art.h"
+#include "SurfaceReadBack.h"
 #include "host/gfx/gfx.h"
 #include "support/ChildProcess.h"
 
@@ -60,15 +58,6 @@ constexpr int kChange = 48;
 // Frames the heroine must stand still on the ground before the picture is taken, and the
 // most frames she may take to come to rest.
 constexpr int kStillFrames = 8, kRestFrames = 240;
-
-std::vector<uint32_t> ReadView(int32_t surface) {
-    uint32_t* pixels = Texture_ReadPixels(Texture_GetNative(Surface_GetTexture(surface)), 0, 0,
-                                          kViewWidth, kViewHeight);
-    if (pixels == nullptr) return {};
-    std::vector<uint32_t> out(pixels, pixels + kViewWidth * kViewHeight);
-    MemoryManager::Free(pixels);
-    return out;
-}
 
 // The sum of the colour channels' differences of two read-back pixels.
 int Distance(uint32_t a, uint32_t b) {
@@ -181,10 +170,10 @@ TEST_F(ReadableRoomsGl, TheGroundUnderTheHeroineShowsInARoomOfEachArea) {
             }
             // The frame, and the next one with the ground tiles hidden: what would show
             // there without the ground.
-            const std::vector<uint32_t> shot = ReadView(application_surface(main).Int());
+            const std::vector<uint32_t> shot = ReadGameImage(application_surface(main).Int());
             ShowGround(a.room, 0);
             h.Step();
-            const std::vector<uint32_t> bare = ReadView(application_surface(main).Int());
+            const std::vector<uint32_t> bare = ReadGameImage(application_surface(main).Int());
             ShowGround(a.room, 1);
             if (shot.empty() || bare.empty()) continue;
             const double vx = view_xview(main)[0].Real(), vy = view_yview(main)[0].Real();
