@@ -35,20 +35,19 @@ const Var application_surface("application_surface"), fade_alpha("fade_alpha"),
 
 constexpr int32_t kViewWidth = 320, kViewHeight = 240;
 
-// The room of each area the heroine stands in, and where she is put down (her feet; she
-// falls from there to the ground below).
+// The room of each area the heroine stands in. She is put down at (160, 224), the floor's
+// top in the room tool's layout, and comes to rest on the ground there.
 struct AreaRoom {
     const char* area;
     int32_t room;
-    double x, y;
 };
 const AreaRoom kAreaRooms[] = {
-    {"forest", rmForest01, 160, kFloor},     {"city", rmCity01, 160, kFloor},
-    {"garden", rmGarden01, 160, kFloor},     {"cells", rmCells02, 160, kFloor},
-    {"church", rmChurch01, 160, kFloor},     {"paint", rmPaint01, 160, kFloor},
-    {"exile", rmExile01, 160, kFloor},       {"castle", rmCastle01, 160, kFloor},
-    {"courtyard", rmCourtyard, 160, kFloor}, {"winter", rmWinterForest01, 160, kFloor},
+    {"forest", rmForest01},       {"city", rmCity01},     {"garden", rmGarden01},
+    {"cells", rmCells02},         {"church", rmChurch01}, {"paint", rmPaint01},
+    {"exile", rmExile01},         {"castle", rmCastle01}, {"courtyard", rmCourtyard},
+    {"winter", rmWinterForest01},
 };
+constexpr double kAtX = 160;
 
 // How much, on average over the pixels under her feet, the ground tiles must change the
 // picture (the sum of the channels' differences): the tile set is a light stone, the
@@ -132,13 +131,13 @@ TEST_F(ReadableRoomsGl, TheGroundUnderTheHeroineShowsInARoomOfEachArea) {
         bool begun = false;
         for (const AreaRoom& a : kAreaRooms) {
             if (!begun) {
-                BeginAt(a.room, a.x, a.y);
+                BeginAt(a.room, kAtX, kFloor);
                 begun = true;
             } else {
                 room_goto(main, main, a.room);
                 CInstance* p = Player();
-                x(p) = a.x;
-                y(p) = a.y;
+                x(p) = kAtX;
+                y(p) = kFloor;
                 h.Step(1);
                 main = h.Instances(oMain).at(0);
             }
