@@ -39,6 +39,8 @@ const std::vector<Way> kWaysBySide[] = {{Way::Walking, Way::Jumping, Way::Fallin
 // How far from the room's edge a crossing starts, in pixels, and how near it may start at
 // most (moved off a jump pad).
 constexpr double kRunUp = 40, kNearestStart = 24;
+// How far the heroine's feet rise in a jump from the ground, about.
+constexpr double kJumpRise = 40;
 // Where a crossing up the top starts on its ladder: her feet's height in the room, in pixels.
 constexpr double kClimbFrom = 64;
 // Frames a crossing, a coming to rest and one move may take at most.
@@ -216,6 +218,12 @@ class ExitArrivals : public WalkerGame {
             *why = "no ground at x " + std::to_string(at);
             return false;
         }
+        // A doorway at the edge whose top lies lower than a jump rises (a gate's opening, the
+        // wall over it standing): no one crosses it rising, the jump is taken through it on
+        // foot or falling.
+        const double edge = toward < 0 ? 8 : width - 9;
+        const bool lowDoorway = side && place_meeting(Player(), Player(), edge,
+                                                      GroundAt(edge, e.y, 0) - kJumpRise, oSolid);
         StandAt(at, ground);
         h.Step();
         if (e.side == kUp) {
@@ -246,7 +254,7 @@ class ExitArrivals : public WalkerGame {
                 const bool rising = !before.climbing && !before.grounded && before.y_vel < 0;
                 const bool falling = !before.climbing && !before.grounded && before.y_vel > 0;
                 // (Walking up to a side, she may have jumped a step or stepped down one.)
-                const bool ok = way == Way::Jumping   ? rising
+                const bool ok = way == Way::Jumping   ? rising || lowDoorway
                                 : way == Way::Falling ? falling
                                                       : side || before.climbing;
                 if (!ok)

@@ -146,6 +146,10 @@ TEST_F(ReadableRoomsGl, TheGroundUnderTheHeroineShowsInARoomOfEachArea) {
                 std::printf("room %s missed\n", a.area);
                 continue;
             }
+            // Not on a jump pad, which would throw her up again and again: beside it.
+            while (x(p).Real() < kAtX + kZoneWidth / 2 &&
+                   place_meeting(p, p, x(p).Real(), y(p).Real(), oJumpPad))
+                x(p) = x(p).Real() + 1;
             // She stands still on the ground, and the view that follows her has come to rest.
             int still = 0;
             double lastX = -1, lastY = -1;

@@ -298,6 +298,9 @@ class Room:
         self.columns = max(1, -(-self.width // ZONE_W))
         self.rows = max(1, -(-self.height // ZONE_H))
         self.cells = -(-self.width // TILE)
+        # Ceilings over an edge column, matching the wall over a gate at the edge of the room
+        # beyond a side exit: (x0, y0, x1, y1).
+        self.ceilings = []
         # Every placed solid but the gates, the mechanisms built on solids included (a
         # moving or breaking platform: the ground steps over it).
         self.blocks = [b for b in (world.box(i) for i in self.kept
@@ -532,6 +535,20 @@ class World:
             for room in rooms:
                 for row in range(room.rows):
                     changed = room.settle(row) or changed
+        # A gate at a side exit's edge has a wall over it down to the gate's top: the edge of
+        # the room beyond gets a ceiling down to the same height, so that a player crosses
+        # only through the doorway and never arrives inside the wall.
+        for r, (zx, zy, side, tx, ty, dest) in exits:
+            if side not in (0, 1):
+                continue
+            other = by_name[dest]
+            x = r.edge(side) * TILE
+            for (_, row, wall) in r.gates:
+                if not wall or row != zy or wall[0] >= x + TILE or wall[2] <= x:
+                    continue
+                ox = other.edge(side ^ 1) * TILE
+                top = ty * ZONE_H
+                other.ceilings.append((ox, top, ox + TILE, top + (wall[3] - zy * ZONE_H)))
         # An exit up and the exit down that leads back share one ladder column within
         # their zones, so a player who climbs out of one comes up or down the other.
         done = set()
@@ -785,7 +802,7 @@ class World:
                 c = run
         for (x, y0, y1) in room.ladders:
             made.append(("oLadder", x, y0, TILE, y1 - y0))
-        for (x0, y0, x1, y1) in (wall for (_, _, wall) in room.gates if wall):
+        for (x0, y0, x1, y1) in [wall for (_, _, wall) in room.gates if wall] + room.ceilings:
             x0, y0, x1, y1 = (int(v) for v in (x0, y0, x1, y1))
             made.append(("oSolid", x0, y0, x1 - x0, y1 - y0))
 
