@@ -119,7 +119,7 @@ constexpr int kFramesToTrigger = 3000, kFramesToWin = 30000, kFramesAfter = 3000
 // Frames of a fight (its boss there, no scene running) before the first blow.
 constexpr int kFramesBeforeBlows = 120;
 
-class BossFightGame : public WalkerGame {
+class BossFightGame : public virtual WalkerGame {
   public:
     // With the heroine in the fight's room (come in through an exit, or still there after
     // the fight the table says comes first), walks her up to the fight's trigger `trigger`,

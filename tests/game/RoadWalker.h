@@ -2,8 +2,8 @@
 // the program of its own before the game is started, and a walk on foot (held keys only) from
 // the room she is in to a goal room over the fewest exits. On the way she strikes the openers
 // of the rooms she passes, takes an exit that failed again once an opener has been struck, and
-// keeps out of the rooms of fights she has not come to yet. In a room she can also pick up
-// what lies there (an item sparkle or a character inspected with up, a fragment touched).
+// keeps out of the rooms of fights she has not come to yet. In a room she can also take a
+// fragment that hangs there.
 #pragma once
 
 #include "WalkerGame.h"
@@ -17,7 +17,7 @@
 
 namespace walker {
 
-class RoadWalker : public WalkerGame {
+class RoadWalker : public virtual WalkerGame {
   protected:
     // One exit of the road: the room it leaves from and its row in that room's table.
     using Step = std::pair<int32_t, size_t>;
@@ -142,24 +142,35 @@ class RoadWalker : public WalkerGame {
         return false;
     }
 
-    // Walks up to `thing` and holds up there until `done` holds, reading every talk through
-    // (confirm, which also takes a question's first answer); whether it came to hold.
-    template <class Done> bool Inspect(CInstance* thing, Done done) {
-        if (!thing) return false;
-        OffTheLadder();
-        const double left = bbox_left(thing).Real(), right = bbox_right(thing).Real();
-        const double centre = (left + right + 1) / 2;
-        WalkUntil(centre, [&] {
-            CInstance* p = Player();
-            return p && grounded(p) != 0 && std::abs(x(p).Real() - centre) < 6;
-        });
-        for (int frame = 0; frame < 3000 && !done(); ++frame) {
-            if (HeldFrame(frame)) continue;
-            Hold(frame % 8 < 2 ? std::vector<const Var*>{&key_up} : std::vector<const Var*>{});
-            h.Step();
+    // The zone row of the room that y lies in.
+    int32_t RowOf(double at_y) const {
+        return std::max(0, static_cast<int32_t>(std::floor((at_y - 1) / kZoneHeight)));
+    }
+    // Climbs to the zone row of `thing` when she is in another one: on the way to an exit of
+    // that row on the side of the room that `thing` stands, until she stands on its floor.
+    // Whether she does.
+    bool ToTheRowOf(CInstance* thing, std::string* why) {
+        CInstance* p = Player();
+        if (!thing || !p) return false;
+        const int32_t row = RowOf(y(thing).Real());
+        const auto there = [&] {
+            CInstance* q = Player();
+            return q && RowOf(y(q).Real()) == row && grounded(q) != 0 && useladder(q) == 0 &&
+                   usingladder(q) == 0;
+        };
+        if (RowOf(y(p).Real()) == row) return true;
+        const double middle = game.rooms[static_cast<size_t>(h.RoomIndex())].width / 2.0;
+        const int32_t side = x(thing).Real() < middle ? kLeft : kRight;
+        std::optional<ExitRow> way;
+        for (const ExitRow& e : road.at(h.RoomIndex()))
+            if (e.y == row && (e.side == side || (!way && (e.side == kLeft || e.side == kRight))))
+                way = e;
+        if (!way) {
+            *why = "no side exit in row " + std::to_string(row) + " of " + Name(h.RoomIndex());
+            return false;
         }
-        Hold({});
-        return done();
+        Take(*way, why, there);
+        return there();
     }
 
     // Walks under `thing` and jumps into it, up the platforms below it where it hangs high,
