@@ -23,9 +23,11 @@ enum class Blow { kStrikes, kKeyW, kAction2, kAction2AndStrikes };
 
 // One fight, from the room she comes in from to what its defeat leaves. The aftermath is
 // checked once the defeat has played out: the bosses are gone (or the game has gone on to
-// `after_room`), any talk is over, and then what the fields ask.
+// `afterRoom`), any talk is over, and then what the fields ask.
 struct Fight {
+    // The fight's name, and the part of the world it is fought in.
     const char* name;
+    const char* area;
     // The room she comes in from (through its exit to the fight's room), the fight's room,
     // and the object that starts the fight (she walks up to it).
     int32_t from, room, trigger;
@@ -53,6 +55,9 @@ struct Fight {
     bool opens;
     int32_t afterRoom;
     double landsBelow;
+    // The room the way on leads to, through the exit the fight closed or guarded (-1: the
+    // game leaves the room by itself, or the next fight is in the same room).
+    int32_t onward;
     // The progress flags of the fights won before this one (set by the fights suite only).
     std::vector<int32_t> earlier;
 };
@@ -62,50 +67,67 @@ namespace music {
 inline const Var bgmNothing{"bgmNothing"}, bgmPinacotheca2{"bgmPinacotheca2"};
 } // namespace music
 
-// The fights in the order the game reaches them. Fields: name; from, room, trigger; follows;
-// bosses, blow; flag, flagIsTheDefeat; music, faded; talker, reward; opens, afterRoom,
-// landsBelow; earlier.
+// The fights in the order the game reaches them. Fields: name, area; from, room, trigger;
+// follows; bosses, blow; flag, flagIsTheDefeat; music, faded; talker, reward; opens,
+// afterRoom, landsBelow, onward; earlier.
 inline const std::vector<Fight>& Fights() {
     using music::bgmNothing, music::bgmPinacotheca2;
+    // clang-format off
     static const std::vector<Fight> fights = {
-        {"GiantMonkey", rmForest10C, rmForest10B, oBossMonkey, -1, {oBossMonkey},
-         Blow::kStrikes, -1, false, nullptr, false, -1, oMoney, true, -1, 0, {}},
-        {"Duva", rmForest16, rmForest17, DuvaTrigger, -1, {oPPBody}, Blow::kStrikes, 14, true,
-         &bgmNothing, false, -1, ct_sparkle3, true, -1, 0, {}},
-        {"Deva", rmCity09, rmCity10, deva_intro_cutscene_controller, -1, {oBossDeva},
-         Blow::kAction2, 76, false, nullptr, false, -1, -1, false, -1, 624, {14}},
-        {"FirstRudodoz", rmCity09, rmCity10, oRudodoz1Trigger, deva_intro_cutscene_controller,
-         {oRudodoz}, Blow::kAction2, 76, false, &bgmNothing, false, -1, ct_sparkle8, true, -1, 0,
-         {14}},
-        {"KnightMiniboss", rmCity14B, rmCity14, KnightMiniBossTrigger, -1, {oKnightMiniboss},
-         Blow::kAction2, 77, true, nullptr, true, -1, -1, true, -1, 0, {14, 76}},
-        {"SecondRudodoz", rmGarden05, rmGarden01, oRudodoz2Trigger, -1, {oRudodoz},
-         Blow::kAction2, 89, true, &bgmNothing, false, -1, -1, false, rmGarden04, 0,
+        {"GiantMonkey", "Forest", rmForest10C, rmForest10B, oBossMonkey, -1, {oBossMonkey},
+         Blow::kStrikes, -1, false, nullptr, false, -1, oMoney, true, -1, 0, rmForest10C, {}},
+        {"Duva", "Forest", rmForest16, rmForest17, DuvaTrigger, -1, {oPPBody}, Blow::kStrikes,
+         14, true, &bgmNothing, false, -1, ct_sparkle3, true, -1, 0, rmForest18, {}},
+        {"Deva", "City", rmCity09, rmCity10, deva_intro_cutscene_controller, -1, {oBossDeva},
+         Blow::kAction2, 76, false, nullptr, false, -1, -1, false, -1, 624, -1, {14}},
+        {"FirstRudodoz", "City", rmCity09, rmCity10, oRudodoz1Trigger,
+         deva_intro_cutscene_controller, {oRudodoz}, Blow::kAction2, 76, false, &bgmNothing,
+         false, -1, ct_sparkle8, true, -1, 0, rmCity11, {14}},
+        {"KnightMiniboss", "City", rmCity13, rmCity14, KnightMiniBossTrigger, -1,
+         {oKnightMiniboss}, Blow::kAction2, 77, true, nullptr, true, -1, -1, true, -1, 0,
+         rmCity13, {14, 76}},
+        {"SecondRudodoz", "Garden", rmGarden05, rmGarden01, oRudodoz2Trigger, -1, {oRudodoz},
+         Blow::kAction2, 89, true, &bgmNothing, false, -1, -1, false, rmGarden04, 0, -1,
          {14, 76, 77}},
-        {"Mosquito", rmCells17, rmCells18, oMosquitoBossController, -1, {oMosquitoBoss},
-         Blow::kAction2AndStrikes, 116, false, &bgmNothing, false, -1, ct_sparkle14, true, -1, 0,
-         {14, 76, 77, 86, 89}},
-        {"Rodori", rmChurch08, rmChurch09, RodoriTrigger, -1, {oRodoriBoss}, Blow::kKeyW, 61,
-         true, nullptr, false, -1, ct_sparkle4, true, -1, 0, {14, 76, 77, 86, 89, 116}},
-        {"Choir", rmChurch04B, rmChurch04C, oChoirBossTrigger, -1, {oChoirBoss}, Blow::kKeyW,
-         106, true, &bgmNothing, false, -1, ct_sparkle22, true, -1, 0,
+        {"Mosquito", "Cells", rmCells17, rmCells18, oMosquitoBossController, -1,
+         {oMosquitoBoss}, Blow::kAction2AndStrikes, 116, false, &bgmNothing, false, -1,
+         ct_sparkle14, true, -1, 0, rmCells19, {14, 76, 77, 86, 89}},
+        {"Rodori", "Church", rmChurch08, rmChurch09, RodoriTrigger, -1, {oRodoriBoss},
+         Blow::kKeyW, 61, true, nullptr, true, -1, ct_sparkle4, true, -1, 0, rmChurch09B,
+         {14, 76, 77, 86, 89, 116}},
+        {"Ero", "Church", rmChurch21, rmChurch22, oMinibossEro, -1, {oMinibossEro},
+         Blow::kStrikes, 78, true, nullptr, false, -1, oMoney, true, -1, 0, rmChurch21,
          {14, 76, 77, 86, 89, 116, 61}},
-        {"Ero", rmChurch21, rmChurch22, oMinibossEro, -1, {oMinibossEro}, Blow::kStrikes, 78,
-         true, nullptr, false, -1, oMoney, true, -1, 0, {14, 76, 77, 86, 89, 116, 61, 106}},
-        {"ZidivuAndVerazuva", rmPaint24, rmPaint14, oZidivuTrigger, -1,
+        {"Choir", "Church", rmChurch04B, rmChurch04C, oChoirBossTrigger, -1, {oChoirBoss},
+         Blow::kKeyW, 106, true, &bgmNothing, false, -1, ct_sparkle22, true, -1, 0, rmChurch04B,
+         {14, 76, 77, 86, 89, 116, 61, 78}},
+        {"Arsonist", "Exile", rmExile20, rmExile21, oArsonistIntroController, -1,
+         {oArsonistBoss}, Blow::kKeyW, 158, true, nullptr, true, -1, ct_sparkle17, true, -1, 0,
+         rmExile23, {14, 76, 77, 86, 89, 116, 61, 78, 106}},
+        {"ZidivuAndVerazuva", "Paint", rmPaint24, rmPaint14, oZidivuTrigger, -1,
          {oZidivuBoss, oMagBoss, oMagBoss2}, Blow::kKeyW, 102, false, &bgmPinacotheca2, false,
-         oVerazuvaNPC, ct_sparkle20, true, -1, 0, {14, 76, 77, 86, 89, 116, 61, 106, 78}},
-        {"Arsonist", rmExile20, rmExile21, oArsonistIntroController, -1, {oArsonistBoss},
-         Blow::kKeyW, 158, true, nullptr, true, -1, ct_sparkle17, true, -1, 0,
-         {14, 76, 77, 86, 89, 116, 61, 106, 78, 102}},
-        {"Silk", rmCastle11, rmCastle10, oSilkTrigger, -1, {oSilkBoss}, Blow::kKeyW, 100, true,
-         nullptr, true, -1, -1, true, -1, 0, {14, 76, 77, 86, 89, 116, 61, 106, 78, 102, 158}},
+         oVerazuvaNPC, ct_sparkle20, true, -1, 0, rmCourtyard,
+         {14, 76, 77, 86, 89, 116, 61, 78, 106, 158}},
+        {"Silk", "Castle", rmCastle11, rmCastle10, oSilkTrigger, -1, {oSilkBoss}, Blow::kKeyW,
+         100, true, nullptr, true, -1, -1, true, -1, 0, rmCastle18,
+         {14, 76, 77, 86, 89, 116, 61, 78, 106, 158, 102}},
     };
+    // clang-format on
     return fights;
 }
 
 // A fight's name in test output.
-inline void PrintTo(const Fight& f, std::ostream* os) { *os << f.name; }
+inline void PrintTo(const Fight& f, std::ostream* os) {
+    *os << f.name;
+}
+
+// The fights of one part of the world.
+inline std::vector<Fight> FightsIn(const std::string& area) {
+    std::vector<Fight> them;
+    for (const Fight& f : Fights())
+        if (area == f.area) them.push_back(f);
+    return them;
+}
 
 // The fight started by `trigger` (its trigger object), or null.
 inline const Fight* FightOf(int32_t trigger) {
@@ -149,8 +171,8 @@ class BossFightGame : public virtual WalkerGame {
   protected:
     static inline const Var sys_debug{"sys_debug"}, key_action2{"key_action2"},
         cutscene{"cutscene"}, cam_focus{"cam_focus"}, facing{"facing"}, hp{"hp"},
-        sys_bgm_target{"sys_bgm_target"}, player_money{"player_money"},
-        money_queue{"money_queue"}, item_drop{"item_drop"};
+        sys_bgm_target{"sys_bgm_target"}, player_money{"player_money"}, money_queue{"money_queue"},
+        item_drop{"item_drop"};
     static constexpr int32_t kKeyW = 87;
 
     // QF_FIGHT_TRACE=1 prints the heroine, the first boss there and the fight's state every
@@ -169,6 +191,15 @@ class BossFightGame : public virtual WalkerGame {
                     boss ? x(boss).Real() : -1, boss ? y(boss).Real() : -1,
                     boss ? hp(boss).Real() : -1, dialog(global).Real(), cutscene(global).Real(),
                     cam_focus(global).Real(), sys_bgm_target(global).Real());
+    }
+
+    // The zone row of the room that a point at height `at` is in.
+    int32_t RowOf(double at) const {
+        const int32_t rows = std::max(
+            1, (static_cast<int32_t>(game.rooms[static_cast<size_t>(h.RoomIndex())].height) +
+                kZoneHeight - 1) /
+                   kZoneHeight);
+        return std::clamp(static_cast<int32_t>(std::floor((at - 1) / kZoneHeight)), 0, rows - 1);
     }
 
     size_t BossCount(const Fight& f) const {
@@ -197,6 +228,19 @@ class BossFightGame : public virtual WalkerGame {
             return false;
         }
         const double target = x(placed[0]).Real();
+        // A trigger in another row of the room: up or down the ladders to that row first,
+        // the way the walk to an exit there goes.
+        const int32_t row = RowOf(y(placed[0]).Real());
+        const auto there = [&] {
+            CInstance* p = Player();
+            return Started(f) || (p && RowOf(y(p).Real()) == row && grounded(p) != 0 &&
+                                  useladder(p) == 0 && usingladder(p) == 0);
+        };
+        if (!there()) {
+            const int32_t side = target > x(Player()).Real() ? kRight : kLeft;
+            const ExitRow toward{static_cast<int32_t>(target) / kZoneWidth, row, side, 0, 0, -1};
+            if (!Take(toward, why, there)) return false;
+        }
         const int32_t onward = target > x(Player()).Real() ? 1 : -1;
         bool passed = false;
         double lastX = -1;
@@ -234,9 +278,8 @@ class BossFightGame : public virtual WalkerGame {
             toward = off > 0 ? 1 : -1;
         else if ((off > 0) != (facing(p).Real() > 0) && std::abs(off) > 1 && frame % 8 == 0)
             toward = off > 0 ? 1 : -1;
-        stuck = toward != 0 && grounded(p) != 0 && std::abs(x(p).Real() - lastX) < 0.01
-                    ? stuck + 1
-                    : 0;
+        stuck =
+            toward != 0 && grounded(p) != 0 && std::abs(x(p).Real() - lastX) < 0.01 ? stuck + 1 : 0;
         if (stuck > 2 && jumping == 0) jumping = 16;
         lastX = x(p).Real();
         bool jump = jumping > 1, strike = false;
@@ -331,8 +374,7 @@ class BossFightGame : public virtual WalkerGame {
         const bool fell = f.flagIsTheDefeat && event[f.flag] == 1;
         if ((!fell && BossCount(f) > 0) || dialog(global) != 0) return false;
         if (f.opens)
-            return h.Instances(oFogGate).empty() && cutscene(global) == 0 &&
-                   cam_focus(global) == 0;
+            return h.Instances(oFogGate).empty() && cutscene(global) == 0 && cam_focus(global) == 0;
         return f.landsBelow == 0 || (Player() && y(Player()).Real() > f.landsBelow);
     }
     // Steps (any talk read through) until `done` holds or `limit` frames have run.
@@ -356,7 +398,8 @@ class BossFightGame : public virtual WalkerGame {
                 CInstance* p = Player();
                 return p && grounded(p) != 0 && std::abs(x(p).Real() - centre) < 6;
             });
-            PressUntil(key_up(global).Int(), [&] { return done() || dialog(global) != 0; }, 60);
+            PressUntil(
+                key_up(global).Int(), [&] { return done() || dialog(global) != 0; }, 60);
             for (int frame = 0; frame < 2000 && dialog(global) != 0; ++frame)
                 TalkFrame(frame);
             Hold({});
@@ -368,13 +411,16 @@ class BossFightGame : public virtual WalkerGame {
     // takes the reward and checks what the defeat leaves.
     bool Aftermath(const Fight& f, std::string* why) {
         if (f.talker >= 0) {
-            WaitUntil(f, [&] { return BossCount(f) == 0 && !h.Instances(f.talker).empty(); },
-                      kFramesAfter);
+            WaitUntil(
+                f, [&] { return BossCount(f) == 0 && !h.Instances(f.talker).empty(); },
+                kFramesAfter);
             WalkUpAndAsk(f.talker, [&] { return f.flag < 0 || event[f.flag] == 1; });
         }
-        WaitUntil(f, [&] { return PlayedOut(f); }, kFramesAfter);
+        WaitUntil(
+            f, [&] { return PlayedOut(f); }, kFramesAfter);
         // A few frames more: whatever the defeat's last step set off has run.
-        WaitUntil(f, [] { return false; }, 30);
+        WaitUntil(
+            f, [] { return false; }, 30);
         std::string missing;
         if (!PlayedOut(f)) missing += "; the defeat has not played out";
         if (f.flag >= 0 && event[f.flag] != 1)
