@@ -24,7 +24,7 @@
 
 namespace walker {
 
-class FinalFightGame : public WalkerGame {
+class FinalFightGame : public virtual WalkerGame {
   protected:
     // The progress flag the tea sets; 0: the first ending follows the Queen's first form, 1: her
     // second form and the second ending.

@@ -3,6 +3,7 @@
 // and no room is changed by the test), up to each fight, and the fight fought. The heroine
 // is kept unhurt; no progress flag is written.
 #include "BossFights.h"
+#include "FinalFight.h"
 #include "RoadWalker.h"
 
 #include <gtest/gtest.h>
@@ -25,10 +26,11 @@ struct Leg {
     int32_t flag; // kInspect: the flag that says it is done
     int32_t by;   // the room she comes in from, where it matters (kNone: any)
 };
-// The journey from the first forest room to the Queen, in the order the way opens: each
-// fight opens the way on (its arena's gates), the key from the cells opens the florist's and
-// the cells' garden doors, Cotillard's key the church door, and the four crest fragments the
-// crest gate into the painting, whose way leads on to the castle.
+// The journey from the first forest room to the last fight before the Queen's, in the order
+// the way opens: each fight opens the way on (its arena's gates), the key from the cells
+// opens the florist's and the cells' garden doors, Cotillard's key the church door, the
+// velvet handed to the choir her door, and the four crest fragments the crest gate into the
+// painting, whose way leads on to the castle.
 constexpr int32_t kNone = -1;
 const Leg kJourney[] = {
     {rmForest10B, Do::kFight, oBossMonkey, kNone, kNone},
@@ -54,12 +56,11 @@ const Leg kJourney[] = {
     {rmPaint14, Do::kFight, oZidivuTrigger, kNone, kNone},
     // Silk's fight begins as soon as she is west of its trigger: she comes to it from the east.
     {rmCastle10, Do::kFight, oSilkTrigger, kNone, rmCastle11},
-    {rmCastle02, Do::kFight, oQueenTrigger, kNone, kNone},
 };
 
 } // namespace
 
-class Playthrough : public RoadWalker, public BossFightGame {
+class Playthrough : public RoadWalker, public BossFightGame, public FinalFightGame {
   protected:
     // Where she and the first `object` stand, for a failure's message.
     std::string Where(int32_t object) const {
@@ -86,9 +87,6 @@ class Playthrough : public RoadWalker, public BossFightGame {
             ASSERT_TRUE(GoTo(leg->room, &why)) << why;
             switch (leg->what) {
             case Do::kFight:
-                // A trigger up or down the room is come to on its own floor.
-                if (!h.Instances(leg->object).empty())
-                    ASSERT_TRUE(ToTheRowOf(h.Instances(leg->object)[0], &why)) << why;
                 ASSERT_TRUE(WinTheFight(leg->object, &why)) << why;
                 shunned.erase(leg->room);
                 break;
@@ -116,11 +114,27 @@ class Playthrough : public RoadWalker, public BossFightGame {
 
 // A new game played from the file list through the intro, and then the whole journey on
 // foot: every fight from its trigger to the boss's defeat, every key and crest fragment the
-// gates ahead need picked up, every opener struck on the way.
-TEST_F(Playthrough, ANewGameIsPlayedThroughOnFoot) {
+// gates ahead need picked up, every opener struck on the way, up to the castle's save room,
+// where she saves at the shrine. The first run leaves the tea there alone and goes on to the
+// Queen: her first form's end is the first ending, and the title. The second run is the
+// program started again, continuing the save at the shrine: she takes the tea, and the
+// Queen's second form, the second ending and the staff roll follow.
+TEST_F(Playthrough, ANewGameIsPlayedThroughToBothEndings) {
     ReadTheRoad();
     SaveArea saves;
+    saves.StartFrom("first");
     Start();
     PlayTheIntro(1);
-    Journey(std::begin(kJourney), std::end(kJourney));
+    ASSERT_NO_FATAL_FAILURE(Journey(std::begin(kJourney), std::end(kJourney)));
+    std::string why;
+    ASSERT_TRUE(GoTo(rmCastle01, &why)) << why;
+    const Resume at = SaveAtTheShrine(saves);
+    ASSERT_TRUE(at.saved);
+    ASSERT_TRUE(GoTo(rmCastle02, &why)) << why;
+    ASSERT_NO_FATAL_FAILURE(FightTheQueenToTheEnd(saves));
+
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(saves, at, "second"));
+    ASSERT_NO_FATAL_FAILURE(AnswerTheTea(true));
+    ASSERT_TRUE(GoTo(rmCastle02, &why)) << why;
+    ASSERT_NO_FATAL_FAILURE(FightTheQueenToTheEnd(saves));
 }

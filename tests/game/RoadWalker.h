@@ -142,37 +142,6 @@ class RoadWalker : public virtual WalkerGame {
         return false;
     }
 
-    // The zone row of the room that y lies in.
-    int32_t RowOf(double at_y) const {
-        return std::max(0, static_cast<int32_t>(std::floor((at_y - 1) / kZoneHeight)));
-    }
-    // Climbs to the zone row of `thing` when she is in another one: on the way to an exit of
-    // that row on the side of the room that `thing` stands, until she stands on its floor.
-    // Whether she does.
-    bool ToTheRowOf(CInstance* thing, std::string* why) {
-        CInstance* p = Player();
-        if (!thing || !p) return false;
-        const int32_t row = RowOf(y(thing).Real());
-        const auto there = [&] {
-            CInstance* q = Player();
-            return q && RowOf(y(q).Real()) == row && grounded(q) != 0 && useladder(q) == 0 &&
-                   usingladder(q) == 0;
-        };
-        if (RowOf(y(p).Real()) == row) return true;
-        const double middle = game.rooms[static_cast<size_t>(h.RoomIndex())].width / 2.0;
-        const int32_t side = x(thing).Real() < middle ? kLeft : kRight;
-        std::optional<ExitRow> way;
-        for (const ExitRow& e : road.at(h.RoomIndex()))
-            if (e.y == row && (e.side == side || (!way && (e.side == kLeft || e.side == kRight))))
-                way = e;
-        if (!way) {
-            *why = "no side exit in row " + std::to_string(row) + " of " + Name(h.RoomIndex());
-            return false;
-        }
-        Take(*way, why, there);
-        return there();
-    }
-
     // Walks under `thing` and jumps into it, up the platforms below it where it hangs high,
     // until it is gone (a fragment taken); whether it is.
     bool Touch(int32_t object) {
