@@ -4,11 +4,13 @@
 // just entered; from there on only held keys move her, and the room changes only when she
 // crosses the room's edge where the exit is. Also every ladder between two floors of a
 // room, stepped onto from above and grabbed from below with the heroine anywhere over its
-// width.
+// width. The every-exit test runs area by area, each area a test suite of its own, so that
+// the areas run side by side.
 #include "WalkerGame.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <queue>
 #include <set>
@@ -19,7 +21,8 @@ using namespace walker;
 
 namespace {
 
-const Var x_vel("x_vel"), y_vel("y_vel"), trans_to("trans_to"), land("land");
+const Var x_vel("x_vel"), y_vel("y_vel"), trans_to("trans_to"), land("land"),
+    cutscene("cutscene");
 
 enum class Way { Walking, Jumping, Falling };
 const char* const kWayNames[] = {"walking", "jumping", "falling"};
@@ -33,8 +36,11 @@ const std::vector<Way> kWaysBySide[] = {{Way::Walking, Way::Jumping, Way::Fallin
                                         {Way::Walking, Way::Jumping},
                                         {Way::Walking, Way::Falling}};
 
-// How far from the room's edge a crossing starts, in pixels.
-constexpr double kRunUp = 40;
+// How far from the room's edge a crossing starts, in pixels, and how near it may start at
+// most (moved off a jump pad).
+constexpr double kRunUp = 40, kNearestStart = 24;
+// Where a crossing up the top starts on its ladder: her feet's height in the room, in pixels.
+constexpr double kClimbFrom = 64;
 // Frames a crossing, a coming to rest and one move may take at most.
 constexpr int kCrossFrames = 600, kRestFrames = 600, kMoveFrames = 24;
 // How far a move must carry the heroine, and a jump lift her, in pixels.
@@ -57,11 +63,32 @@ class ExitArrivals : public WalkerGame {
                 useladder(p) != 0 || usingladder(p) != 0};
     }
 
-    // One frame with `keys` held; the heroine kept unhurt, any talk read through.
+    // Whether a scene holds the heroine: a pickup's, say, from the spin that replaces her to
+    // the notice that pauses the game (her instance put away) until it is acknowledged.
+    bool SceneHolds() const {
+        return cutscene(global) == 1 || !h.Instances(oGameFreezeMSG).empty();
+    }
+    // One frame with `keys` held; the heroine kept unhurt, any talk read through, any scene
+    // let play out (its notice acknowledged with confirm every fourth frame, as in a talk).
     void Frame(const std::vector<const Var*>& keys, int frame) {
         if (TalkFrame(frame)) return;
+        if (SceneHolds()) {
+            Hold({});
+            if (frame % 4 == 0) h.KeyDown(key_confirm(global).Int());
+            h.Step();
+            if (frame % 4 == 0) h.KeyUp(key_confirm(global).Int());
+            return;
+        }
         Hold(keys);
         h.Step();
+    }
+    // Plays out the scene that holds the heroine, if any; whether it ended in time.
+    bool PlayOutScene() {
+        for (int frame = 0; frame < kRestFrames; ++frame) {
+            if (!SceneHolds()) return true;
+            Frame({}, frame);
+        }
+        return !SceneHolds();
     }
 
     // The top of the lowest ground under x in the zone row `row` at or below `from` (a
@@ -78,6 +105,13 @@ class ExitArrivals : public WalkerGame {
                 return feet;
         }
         return -1;
+    }
+
+    // Whether the ground found at (at, feet) is a one-way platform, not a solid.
+    bool OnPlatform(double at, double feet) const {
+        CInstance* p = Player();
+        return feet >= 0 && place_meeting(p, p, at, feet + 1, oPlatform) &&
+               !place_meeting(p, p, at, feet + 1, oSolid);
     }
 
     // Into `room` with the heroine at rest somewhere safe; its first step has run.
@@ -139,16 +173,51 @@ class ExitArrivals : public WalkerGame {
             }
             ladderX = std::ceil((l->left + l->right) / 2);
             at = ladderX;
-            // Dropping through the floor: beside the ladder, on the platform over the exit.
-            if (way == Way::Falling) at = ladderX + (ladderX - e.x * kZoneWidth > 160 ? -48 : 48);
+            // Dropping through the floor: beside the ladder, on the platform over the exit,
+            // toward the zone's middle, or on the other side where ground raised under a
+            // block stands there instead.
+            if (way == Way::Falling) {
+                const double inward = ladderX - e.x * kZoneWidth > 160 ? -1 : 1;
+                at = -1;
+                for (double beside : {inward, -inward}) {
+                    const double there = ladderX + beside * 48;
+                    if (OnPlatform(there, GroundAt(there, e.y, 0))) {
+                        at = there;
+                        break;
+                    }
+                }
+                if (at < 0) {
+                    *why = "no platform over the exit beside its ladder";
+                    return false;
+                }
+            }
         }
-        const double ground = GroundAt(at, e.y, 0);
+        double ground = GroundAt(at, e.y, 0);
+        // Not on a jump pad, which would launch her before she sets off: past it, toward the
+        // edge.
+        while (side && ground >= 0 && place_meeting(Player(), Player(), at, ground, oJumpPad) &&
+               (toward < 0 ? at > kNearestStart : at < width - 1 - kNearestStart)) {
+            at += toward;
+            ground = GroundAt(at, e.y, 0);
+        }
         if (ground < 0) {
             *why = "no ground at x " + std::to_string(at);
             return false;
         }
         StandAt(at, ground);
         h.Step();
+        if (e.side == kUp) {
+            // Up the exit's ladder: grabbed at its foot, and on it a little way below the
+            // room's top (the long climb between is the same for every ladder, and the ladder
+            // test takes the grab from every spot over its width).
+            for (int frame = 0; frame < 8 && Player() && !Look().climbing; ++frame)
+                Frame({&key_up}, frame);
+            if (!Player() || !Look().climbing) {
+                *why = "she does not take the exit's ladder";
+                return false;
+            }
+            y(Player()) = kClimbFrom;
+        }
         int stuck = 0, jumping = 0, phase = 0;
         bool again = false;
         double lastX = -1;
@@ -177,6 +246,10 @@ class ExitArrivals : public WalkerGame {
                            " at (" + std::to_string(before.x) + ", " + std::to_string(before.y) +
                            ")";
                 return ok;
+            }
+            if (SceneHolds()) {
+                Frame({}, frame);
+                continue;
             }
             if (!Player()) {
                 *why = "the heroine is gone";
@@ -256,17 +329,30 @@ class ExitArrivals : public WalkerGame {
     }
 
     // Whether the heroine, just come in over `side` of the room she left, comes to rest,
-    // jumps, and walks both ways; why not in `why`.
+    // jumps, and walks both ways; why not in `why`. Each check stops as soon as it has
+    // passed: the jump once it has lifted her far enough, a walk once it has carried her far
+    // enough.
     bool FreeToMove(int32_t side, std::string* why) {
         const int32_t room = h.RoomIndex();
-        const auto left = [&] { return h.RoomIndex() != room || !Player(); };
+        // Gone on through an exit (or the heroine gone) counts as free: she moved.
+        const auto left = [&] { return h.RoomIndex() != room || (!Player() && !SceneHolds()); };
+        // A scene she set off on the way plays out first; one that never ends holds her.
+        const auto held = [&] {
+            if (PlayOutScene()) return false;
+            *why = "a scene holds her";
+            return true;
+        };
         // To rest: off the ladder she came on (up it or down it, the way she came) and on the
-        // ground.
+        // ground, and no scene holding her (one she set off by landing plays out).
         // Come up from below, she holds up to take the ladder (rising, she grabs it once she
         // stops rising) until she has climbed off its top.
         int frame = 0;
         bool offTop = false;
         for (; frame < kRestFrames; ++frame) {
+            if (SceneHolds()) {
+                Frame({}, frame);
+                continue;
+            }
             if (left()) {
                 *why = "out of the room again before coming to rest";
                 return false;
@@ -285,29 +371,33 @@ class ExitArrivals : public WalkerGame {
                    std::to_string(Look().y) + ")";
             return false;
         }
-        // A jump.
+        // A jump, up to the height asked, and down again.
         const double y0 = Look().y;
         double top = y0;
-        for (frame = 0; frame < 16 && !left(); ++frame) {
+        for (frame = 0; frame < 16 && y0 - top < kLifted; ++frame) {
             Frame({&key_jump}, frame);
-            if (!left()) top = std::min(top, Look().y);
+            if (held()) return false;
+            if (left()) return true;
+            top = std::min(top, Look().y);
         }
-        if (left()) return true;
         if (y0 - top < kLifted) {
             *why = "the jump lifts her " + std::to_string(y0 - top) + " pixels at (" +
                    std::to_string(Look().x) + ", " + std::to_string(y0) + ")";
             return false;
         }
-        for (frame = 0; frame < kRestFrames && !left() && !Look().grounded; ++frame)
+        for (frame = 0; frame < kRestFrames && !left() && (SceneHolds() || !Look().grounded);
+             ++frame)
             Frame({}, frame);
         // Both ways, away from the side she came in over first; a step in the way jumped.
         const int32_t away = side == kRight ? -1 : 1;
         for (int32_t toward : {away, -away}) {
+            if (held()) return false;
             if (left()) return true;
             const double x0 = Look().x;
             double lastX = x0;
             int stuck = 0, jumping = 0;
-            for (frame = 0; frame < kMoveFrames && !left(); ++frame) {
+            bool moved = false;
+            for (frame = 0; frame < kMoveFrames && !moved; ++frame) {
                 const Seen s = Look();
                 stuck = s.grounded && std::abs(s.x - lastX) < 0.01 ? stuck + 1 : 0;
                 if (stuck > 2 && jumping == 0) jumping = 12;
@@ -318,8 +408,11 @@ class ExitArrivals : public WalkerGame {
                     --jumping;
                 }
                 Frame(keys, frame);
+                if (held()) return false;
+                if (left()) return true;
+                moved = (Look().x - x0) * toward >= kMoved;
             }
-            if (!left() && (Look().x - x0) * toward < kMoved) {
+            if (!moved) {
                 *why = std::string("she does not walk ") + (toward < 0 ? "left" : "right") +
                        " from (" + std::to_string(x0) + ", " + std::to_string(Look().y) + ")";
                 return false;
@@ -360,41 +453,84 @@ class ExitArrivals : public WalkerGame {
     }
 };
 
-// Not run yet (run it with --gtest_also_run_disabled_tests): 14 of its 1,404 crossings fail
-// (about 3 minutes of CPU). Five are drops through a floor onto the platform under a
-// vitality fragment (rmCity04, rmCity15B, rmPaint08, rmCells20B, rmCastle11C): she picks it
-// up as she lands, its scene holds her, and the jump does nothing. Two are drops into the top
-// of rmCastle04 and rmCastle08, where the jump does nothing either; the rest are falls that
-// never reach the exit (rmForest16, rmCity07, rmChurch05, rmCastle18) and walks blocked after
-// arriving (rmGarden07, rmChurch06).
-TEST_F(ExitArrivals, DISABLED_EveryExitTakenWalkingJumpingAndFallingLeavesTheHeroineFreeToMove) {
+namespace {
+
+// The areas the every-exit test takes one at a time, each a suite of its own: an area's name
+// and the rooms in it, by what their names start with (up to the room's number).
+struct Area {
+    const char* name;
+    std::vector<std::string> rooms;
+};
+const Area kAreas[] = {
+    {"Forest", {"rmForest", "rmWinterForest"}},
+    {"City", {"rmCity"}},
+    {"Church", {"rmChurch"}},
+    {"Cells", {"rmCells"}},
+    {"Garden", {"rmGarden"}},
+    {"Exile", {"rmExile"}},
+    {"Paint", {"rmPaint"}},
+    {"Castle", {"rmCastle", "rmCourtyard"}},
+};
+
+// The area a room belongs to; nullptr when none does.
+const Area* AreaOf(const std::string& room) {
+    const std::string word = room.substr(0, room.find_first_of("0123456789"));
+    for (const Area& area : kAreas)
+        if (std::find(area.rooms.begin(), area.rooms.end(), word) != area.rooms.end()) return &area;
+    return nullptr;
+}
+
+} // namespace
+
+class EveryExit : public ExitArrivals, public testing::WithParamInterface<const char*> {};
+
+// Every exit of the area's rooms, taken each way a player comes through it; the areas
+// together hold every room the exits reach.
+TEST_P(EveryExit, TakenWalkingJumpingAndFallingLeavesTheHeroineFreeToMove) {
     Start();
     Begin();
-    std::vector<std::string> failures;
+    // QF_EXIT_ROOM=NAME takes only the exits of that room, to follow one with QF_WALK_TRACE.
+    const char* only = std::getenv("QF_EXIT_ROOM");
+    std::vector<std::string> failures, outside;
     int crossings = 0;
     for (const auto& [room, rows] : World()) {
+        const std::string& name = game.rooms[static_cast<size_t>(room)].name;
+        const Area* area = AreaOf(name);
+        if (!area) outside.push_back(name);
+        if (!area || std::string(area->name) != GetParam() || (only && name != only)) continue;
         for (size_t i = 0; i < rows.size(); ++i) {
             const ExitRow& e = rows[i];
             if (Shadowed(rows, i) || e.room < 0 || e.room >= waitRoom) continue;
             for (Way way : kWaysBySide[e.side]) {
-                const std::string name = game.rooms[static_cast<size_t>(room)].name + " exit " +
-                                         std::to_string(i) + " to " +
-                                         game.rooms[static_cast<size_t>(e.room)].name + ", " +
-                                         kWayNames[static_cast<int>(way)] + ": ";
+                const std::string crossing =
+                    name + " exit " + std::to_string(i) + " to " +
+                    game.rooms[static_cast<size_t>(e.room)].name + ", " +
+                    kWayNames[static_cast<int>(way)] + ": ";
                 ++crossings;
                 std::string why;
                 if (!Cross(room, e, way, &why) || !FreeToMove(e.side, &why))
-                    failures.push_back(name + why);
+                    failures.push_back(crossing + why);
                 if (!Player()) Begin();
             }
         }
     }
+    EXPECT_TRUE(outside.empty()) << "rooms in no area: " << testing::PrintToString(outside);
+    EXPECT_GT(crossings, 0);
     std::string all;
     for (const std::string& f : failures)
         all += f + "\n";
     EXPECT_TRUE(failures.empty()) << failures.size() << " of " << crossings << ":\n" << all;
     RecordProperty("crossings", crossings);
 }
+
+INSTANTIATE_TEST_SUITE_P(Forest, EveryExit, testing::Values("Forest"));
+INSTANTIATE_TEST_SUITE_P(City, EveryExit, testing::Values("City"));
+INSTANTIATE_TEST_SUITE_P(Church, EveryExit, testing::Values("Church"));
+INSTANTIATE_TEST_SUITE_P(Cells, EveryExit, testing::Values("Cells"));
+INSTANTIATE_TEST_SUITE_P(Garden, EveryExit, testing::Values("Garden"));
+INSTANTIATE_TEST_SUITE_P(Exile, EveryExit, testing::Values("Exile"));
+INSTANTIATE_TEST_SUITE_P(Paint, EveryExit, testing::Values("Paint"));
+INSTANTIATE_TEST_SUITE_P(Castle, EveryExit, testing::Values("Castle"));
 
 // A ladder that leads down from a floor is stepped onto from it, and one that ends on a floor
 // is grabbed from it, with the heroine standing anywhere over the ladder's width.

@@ -201,7 +201,8 @@ TEST_F(RoomGraph, EveryBossTriggerStandsInARoomOnTheRoad) {
 
 // Every locked way stands across an exit, and what opens it is placed on the road without
 // going through it: the locked doors, each opened by a key that an item sparkle or a
-// character hands over, and the crest gate, opened by the four crest fragments. A way opened
+// character hands over (the choir's door by the choir herself, once she has the soft velvet
+// the sparkle gives), and the crest gate, opened by the four crest fragments. A way opened
 // counts as open for the ways after it.
 TEST_F(RoomGraph, EveryLockedWayIsOpenedByWhatTheRoadReachesBeforeIt) {
     struct Lock {
@@ -213,7 +214,7 @@ TEST_F(RoomGraph, EveryLockedWayIsOpenedByWhatTheRoadReachesBeforeIt) {
         {oFloristLockedDoor, {ct_sparkle11}},
         {oGardenLockedDoor, {ct_sparkle11}},
         {oCinderLockedDoor, {ct_sparkle16}},
-        {oChoirLockedDoor, {ct_sparkle10}}, // the soft velvet the choir takes
+        {oChoirLockedDoor, {ct_sparkle10, oChoir_npc}}, // the soft velvet, the choir
         {oFogGate2, {CrestFrag01, CrestFrag02, CrestFrag03, CrestFrag04}},
     };
     ReadAll();

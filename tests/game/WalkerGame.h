@@ -57,6 +57,22 @@ inline constexpr Opener kOpeners[] = {
     {rmPaint15, Switch8, 166}, {rmPaint15, Switch9, 167},
 };
 
+// The keys of the locked ways the world walk goes through, each with the progress flag its
+// taking sets: the church key of Cotillard's first talk, the garden key and the cinder key of
+// their item sparkles, and the four crest fragments of the crest gate. She asks a character or a sparkle (up pressed beside it) and reads its talk
+// through; she touches a fragment.
+enum class Taken { kAsked, kTouched };
+struct Key {
+    int32_t room, object, flag;
+    Taken how;
+};
+inline constexpr Key kKeys[] = {
+    {rmChurch17, oCotillardNPC, 38, Taken::kAsked},   {rmCells13, ct_sparkle11, 112, Taken::kAsked},
+    {rmExile19B, ct_sparkle16, 155, Taken::kAsked},
+    {rmChurch09B, CrestFrag01, 90, Taken::kTouched},  {rmCells19, CrestFrag02, 91, Taken::kTouched},
+    {rmWinterForest05, CrestFrag03, 92, Taken::kTouched}, {rmExile23, CrestFrag04, 93, Taken::kTouched},
+};
+
 inline const Var player_hp("player_hp"), player_maxhp("player_maxhp"), player_invul("player_invul"),
     sys_ingame("sys_ingame"), game_timer_on("game_timer_on"), cat("cat"), visible("visible"),
     grounded("grounded"), useladder("useladder"), usingladder("usingladder"), dialog("dialog"),
@@ -415,6 +431,75 @@ class WalkerGame : public RoomCodeGame {
         EXPECT_TRUE(near) << "she never came up to it";
         for (int frame = 0; frame < 120 && event[flag] != 1; ++frame)
             StepHolding(0, false, frame % 8 == 0);
+        Hold({});
+        return event[flag] == 1;
+    }
+
+    // While the notice of something found (a fragment touched on the way) holds the world
+    // still, one frame of it, confirm pressed every eighth frame; whether it was there.
+    bool NoticeFrame(int frame) {
+        if (h.Instances(oGameFreezeMSG).empty()) return false;
+        Hold({});
+        if (frame % 8 == 0) h.KeyDown(key_confirm(global).Int());
+        h.Step();
+        if (frame % 8 == 0) h.KeyUp(key_confirm(global).Int());
+        return true;
+    }
+    // Walks up to `thing` (jumping up the platforms under it when it stands high) until she
+    // touches it or, when `how` asks, stands on the ground within its talk's reach; asks it
+    // then, reads whatever talk or pickup scene follows, and returns once flag `flag` is set
+    // (whether it was).
+    bool WalkUpAndTake(CInstance* thing, int32_t flag, Taken how) {
+        if (!thing) return false;
+        OffTheLadder();
+        const double left = bbox_left(thing).Real(), right = bbox_right(thing).Real();
+        const double top = bbox_top(thing).Real(), bottom = bbox_bottom(thing).Real();
+        const double centre = std::floor((left + right + 1) / 2);
+        const double thingId = id(thing).Real();
+        const auto within = [&] {
+            CInstance* p = Player();
+            if (!p) return false;
+            if (how == Taken::kTouched)
+                return static_cast<bool>(place_meeting(p, p, x(p), y(p), thingId));
+            // A talk is asked from the ground, level with the thing, about its middle.
+            return grounded(p) != 0 && std::abs(x(p).Real() - centre) < 12 &&
+                   bbox_top(p).Real() < bottom + 8 && bbox_bottom(p).Real() > top - 8;
+        };
+        double lastX = -1;
+        int stuck = 0, jumping = 0;
+        for (int frame = 0; frame < kFramesToWalk && event[flag] != 1 && !within(); ++frame) {
+            if (TalkFrame(frame) || NoticeFrame(frame)) continue;
+            CInstance* p = Player();
+            if (!p) return false;
+            const double px = x(p).Real(), off = centre - px;
+            // High above her feet: up the platforms below it, jump after jump.
+            const bool high = bbox_bottom(p).Real() > bottom + 8;
+            stuck = grounded(p) != 0 && std::abs(px - lastX) < 0.01 ? stuck + 1 : 0;
+            lastX = px;
+            if (stuck > 2 && jumping == 0) jumping = 16;
+            const int32_t toward = std::abs(off) > 4 ? (off > 0 ? 1 : -1) : 0;
+            StepHolding(toward, (high && frame % 16 < 14) || jumping > 1);
+            if (jumping > 0) --jumping;
+        }
+        Hold({});
+        for (int frame = 0; frame < 2000 && event[flag] != 1; ++frame) {
+            if (TalkFrame(frame) || NoticeFrame(frame)) continue;
+            // Asked: up, pressed afresh now and then until the talk opens.
+            if (how == Taken::kAsked && frame % 8 == 0) {
+                Hold({&key_up});
+                h.Step();
+                Hold({});
+                continue;
+            }
+            StepHolding(0, false);
+        }
+        // The talk or pickup scene read to its end, until she is back and free to move (a
+        // scene plays her part with a decoy).
+        for (int frame = 0; frame < 3000; ++frame) {
+            if (TalkFrame(frame) || NoticeFrame(frame)) continue;
+            if (Player() && h.Instances(oPlayerDecoy).empty()) break;
+            StepHolding(0, false);
+        }
         Hold({});
         return event[flag] == 1;
     }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <queue>
 #include <set>
@@ -31,7 +33,24 @@ class WorldWalk : public WalkerGame {
         }
         return missed;
     }
+    // Takes each key of the room the walk has come into whose flag is not set yet; the names
+    // of those it could not take.
+    std::vector<std::string> TakeTheKeysHere() {
+        std::vector<std::string> missed;
+        for (const Key& k : kKeys) {
+            if (k.room != h.RoomIndex() || event[k.flag] == 1) continue;
+            const std::vector<CInstance*> placed = h.Instances(k.object);
+            SCOPED_TRACE(game.objects[static_cast<size_t>(k.object)].name);
+            if (!WalkUpAndTake(placed.empty() ? nullptr : placed[0], k.flag, k.how))
+                missed.push_back(game.objects[static_cast<size_t>(k.object)].name);
+        }
+        return missed;
+    }
 };
+
+// The choir's locked door opens on the flag the choir character sets when she takes the soft
+// velvet; no room places her yet, so the walk finds that door open.
+constexpr int32_t kChoirTookTheVelvet = 152;
 
 // The program's own way in: a new game from the title, through the input and difficulty
 // screens and the intro, and then the heroine walks out of the first room into the next.
@@ -130,12 +149,17 @@ TEST_F(WorldWalk, ANewGameWalkedToTheFirstSavePointSavesThereAndContinuesThereSt
 }
 
 TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
+    // The program's own new game, up to the heroine free in the first forest room.
+    SaveArea saves;
     Start();
-    BeginAt(rmForest01, 320, kFloor);
-    // The fights that open a way are won; the switches and levers the walk strikes itself.
+    PlayTheIntro(3);
+    // The fights that open a way are won; the switches and levers the walk strikes itself,
+    // the keys and the crest fragments it takes, and the locked doors and the crest gate open
+    // by the game's own checks when she comes to them with what opens them.
     for (int32_t flag : kOpenedWays)
         event[flag] = 1;
-    std::vector<std::string> unstruck;
+    event[kChoirTookTheVelvet] = 1;
+    std::vector<std::string> unstruck, untaken;
     // The exit rows of each room entered, read when the walk comes in.
     std::map<int32_t, std::vector<ExitRow>> exits = {{rmForest01, Exits()}};
     std::set<int32_t> entered = {rmForest01};
@@ -147,6 +171,8 @@ TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
         int count = 0;
         for (const Opener& o : kOpeners)
             count += event[o.flag] == 1 ? 1 : 0;
+        for (const Key& k : kKeys)
+            count += event[k.flag] == 1 ? 1 : 0;
         return count;
     };
     for (;;) {
@@ -190,11 +216,18 @@ TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
             std::string why;
             const ExitRow e = exits[at][i];
             const bool taken = Take(e, &why);
+            // QF_WALK_ROOMS=1 prints every exit the walk takes or fails to take.
+            if (std::getenv("QF_WALK_ROOMS"))
+                std::printf("%s -> %s: %s %s\n", game.rooms[static_cast<size_t>(at)].name.c_str(),
+                            game.rooms[static_cast<size_t>(e.room)].name.c_str(),
+                            taken ? "entered" : "failed", why.c_str());
             if (!exits.count(h.RoomIndex())) exits[h.RoomIndex()] = Exits();
             entered.insert(h.RoomIndex());
             const int before = struck();
             for (const std::string& name : StrikeTheOpenersHere())
                 unstruck.push_back(name);
+            for (const std::string& name : TakeTheKeysHere())
+                untaken.push_back(name);
             if (struck() > before) {
                 again.insert(failed.begin(), failed.end());
                 failed.clear();
@@ -219,10 +252,21 @@ TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
     EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
     EXPECT_TRUE(missed.empty()) << ::testing::PrintToString(missed);
     EXPECT_TRUE(unstruck.empty()) << ::testing::PrintToString(unstruck);
-    // Every opener of the passages was struck on the way, none forced.
+    EXPECT_TRUE(untaken.empty()) << ::testing::PrintToString(untaken);
+    // Every opener of the passages was struck and every key taken on the way, none forced.
     for (const Opener& o : kOpeners)
         EXPECT_EQ(event[o.flag], 1) << game.objects[static_cast<size_t>(o.object)].name << " in "
                                     << game.rooms[static_cast<size_t>(o.room)].name;
+    for (const Key& k : kKeys)
+        EXPECT_EQ(event[k.flag], 1) << game.objects[static_cast<size_t>(k.object)].name << " in "
+                                    << game.rooms[static_cast<size_t>(k.room)].name;
+    // And the locked ways that stand on the only way into the rooms behind them opened on
+    // their own checks as the walk came to them: the church and cinder doors touched with
+    // their keys (each door records its own flag), and the crest gate come to with the four
+    // fragments (its scene records the gate opened).
+    for (const auto& [name, flag] : std::vector<std::pair<const char*, int32_t>>{
+             {"the church door", 68}, {"the cinder door", 156}, {"the crest gate", 179}})
+        EXPECT_EQ(event[flag], 1) << name;
     RecordProperty("rooms_entered", static_cast<int>(entered.size()));
 }
 

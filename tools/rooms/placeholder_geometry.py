@@ -26,12 +26,15 @@ The world, zone row by zone row (zones are 320 x 240):
   zone, and no two ladders of a column meet at a floor (a climber stops at every floor);
   no ladder starts under a placed enemy (a standing enemy stops a walker, who could not
   line up with the ladder);
-- a placed solid (a block, a slope, a wall or door that a switch opens) low enough to stop
-  a walker gets ground under it and steps of one tile on each side, so no rise along a
-  floor is higher than one tile; over the edge column of a side exit, any placed block
-  within a jump's reach of the ground joins the ground (a player arrives there at the
-  height she left the other room at, and must not arrive inside a block), and the two
-  rooms of a side exit meet at one height;
+- a placed solid (a block, a slope, a moving platform) low enough to stop a walker gets
+  ground under it and steps of one tile on each side, so no rise along a floor is higher
+  than one tile; over the edge column of a side exit, any placed block within a jump's
+  reach of the ground joins the ground (a player arrives there at the height she left the
+  other room at, and must not arrive inside a block), and the two rooms of a side exit
+  meet at one height;
+- a gate (a wall or door that a switch, a lever, a key or a fight opens: the table GATES)
+  closes its passage: the ground is raised to its foot and no higher, with steps up to it
+  on both sides, and a wall stands on it up to the top of its zone row;
 - floors whose height the text gives (FLOORS) at that height;
 - a character, an enemy or a thing to reach (a switch, a plate, a collectible) placed above
   the floor gets a one-way platform under it and a stack of platforms below that, one jump
@@ -45,7 +48,8 @@ below: the ground steps over them), and places what the text counts by room with
 a position (the tables SAVE_POINTS and SCATTERED): the save point of every map cell marked
 S, standing on that cell's ground, and the rest spread evenly over the room's screens, on
 the ground (or on a wall above it, or under a screen's top), away from ladders, side exits
-and one another; and it fills the winter rooms' tile counts with a dim backdrop
+and one another (a solid hung under a screen's top keeps out of a screen that a player falls
+into from the room above); and it fills the winter rooms' tile counts with a dim backdrop
 (WINTER_TILES). LAID, SCATTERED and the tables beside them also take the rows of the files in
 tools/rooms/placements/, one for each part of the world (see load_placements).
 
@@ -183,6 +187,10 @@ def castle_lights():
 # Instances the text counts by room without giving their positions, beyond those the
 # manifest places: room -> [(object, how many more)].
 SCATTERED = castle_lights()
+# Objects that throw a player who lands on them (the jump pads): laid this many tiles clear of
+# ladders and of the room's side edges, where players arrive falling or take a run-up to an
+# exit.
+CLEAR_OF_ARRIVALS = {"oJumpPad": 4}
 for _room, _entries in {
     "rmForest12C": [("poison_geyser", 2)], "rmForest15": [("poison_geyser", 3)],
     "rmWinterForest03": [("poison_geyser", 4)],
@@ -226,9 +234,16 @@ MASKS = {"oSkeletonEnemyGuard": "sSkeletonMask", "oSkeletonEnemySniper": "sSkele
 WINTER_TILES = {"rmWinterForest02": (405, 13), "rmWinterForest03": (299, 2),
                 "rmWinterForest04": (402, 15), "rmWinterForest05": (144, 8)}
 
-# Solids the ground never steps over: a door that only a fight won elsewhere opens stands on
-# the ground across its way and keeps the heroine out until then.
-STANDING_ALONE = {"oZovizHouseLockedDoor"}
+# The gates: solids that close a passage until their opener (a switch, a lever, a key, the
+# crest fragments, a fight won elsewhere) opens them. The ground never steps over a gate: it
+# is raised to the gate's foot and no higher, with its steps on both sides so the heroine
+# walks up to the gate from either side, and a wall stands on the gate from its top to the
+# top of its zone row, so nobody jumps over it while it is closed.
+GATES = {
+    "ArabellaWall1", "oPinaBlockDoor", "oFogGate2",
+    "oChurchLockedDoor", "oFloristLockedDoor", "oCinderLockedDoor", "oChoirLockedDoor",
+    "oGardenLockedDoor", "oDevLockedDoor", "oZovizHouseLockedDoor",
+}
 
 # More of the same tables, one file per part of the world, in tools/rooms/placements/*.json:
 #   "laid":      {room: [[object, x, y] or [object, x, y, {more instance members}]]}
@@ -283,13 +298,22 @@ class Room:
         self.columns = max(1, -(-self.width // ZONE_W))
         self.rows = max(1, -(-self.height // ZONE_H))
         self.cells = -(-self.width // TILE)
-        # Every placed solid, the mechanisms built on solids included (a wall that opens
-        # when a switch is thrown stands until then: the ground steps over it).
+        # Every placed solid but the gates, the mechanisms built on solids included (a
+        # moving or breaking platform: the ground steps over it).
         self.blocks = [b for b in (world.box(i) for i in self.kept
                                    if world.descends(i["object"], {"oSolid"}) and
-                                   i["object"] not in STANDING_ALONE) if b]
+                                   i["object"] not in GATES) if b]
         if self.name in OWN_FLOORS:
             self.blocks = []
+        # The gates, each with the wall over it: (the gate's box, its row, the wall's box or
+        # None when the gate reaches the top of its row).
+        self.gates = []
+        for b in (world.box(i) for i in self.kept if i["object"] in GATES):
+            if not b:
+                continue
+            row = min(self.rows - 1, max(0, (int(b[3]) - 1) // ZONE_H))
+            wall = (b[0], row * ZONE_H, b[2], b[1]) if b[1] > row * ZONE_H else None
+            self.gates.append((b, row, wall))
         # Every placed enemy: a standing one stops a walker (one that stays where it is
         # placed never moves out of the way), so no ladder starts where one stands.
         self.enemies = [b for b in (world.box(i) for i in self.kept
@@ -322,6 +346,14 @@ class Room:
         merged = self.merged[row]
         edges = self.edges.get(row, set())
         changed, any_change = True, False
+        # A gate stands on the ground: raised to its foot, no higher.
+        for (x0, y0, x1, y1), at, _ in self.gates:
+            if at == row and y1 < top + TILE:
+                foot = max(row * ZONE_H, int(y1) // TILE * TILE)
+                for c in range(max(0, int(x0) // TILE), min(self.cells, -(-int(x1) // TILE))):
+                    if foot < heights[c]:
+                        heights[c] = foot
+                        any_change = True
         while changed:
             changed = False
             for i, (x0, y0, x1, y1) in enumerate(self.blocks):
@@ -368,7 +400,11 @@ class Room:
             return False
         return all(not (x0 < x + TILE + margin and x - margin < x1 and top - reach_up < y1 and
                         y0 < top + reach_down)
-                   for (x0, y0, x1, y1) in self.blocks)
+                   for (x0, y0, x1, y1) in self.blocks + self.closed())
+
+    def closed(self):
+        """The boxes of the gates and of the walls over them."""
+        return [b for (gate, _, wall) in self.gates for b in (gate, wall) if b]
 
     def flat_around(self, x, row):
         """Whether the floor of `row` lies flat, away from the room's edges, over the column
@@ -604,18 +640,37 @@ class World:
         else:
             left, top, right, bottom, ox, oy = 0, 0, TILE - 1, TILE - 1, 0, 0
         width = right + 1 - left
+        alone = how is None
+        # A solid hung under the ceiling of a zone that a player falls into from the room
+        # above (a top zone with an exit up) would catch her at the room's top edge, held
+        # inside it: such a solid hangs in another zone, or, in a room of no other zone, on
+        # a wall above the ground instead (clear of what stands there), where she lands on
+        # it clear of the edge.
+        if how == CEILING and self.descends(obj, {"oSolid"}):
+            from_above = {(zx, zy) for (zx, zy, side, _, _, _) in self.exits.get(room.name, [])
+                          if side == 2 and zy == 0}
+            zones = [z for z in zones if z not in from_above] or zones
+            if all(z in from_above for z in zones):
+                how, alone = WALL, True
+        # What throws a player up goes in a zone without an exit up, or it throws her out
+        # through the room's top.
+        if obj in CLEAR_OF_ARRIVALS:
+            up = {(zx, zy) for (zx, zy, side, _, _, _) in self.exits.get(room.name, [])
+                  if side == 2}
+            zones = [z for z in zones if z not in up] or zones
         for (zx, zy), n in zip(zones, spread(count, [1] * len(zones))):
             for k in range(n):
                 want = zx * ZONE_W + (2 * k + 1) * ZONE_W // (2 * n) - width // 2
                 within = (zx * ZONE_W, (zx + 1) * ZONE_W) if within_zone else None
-                x0, ground = self.spot(room, zy, want, width, how is None, taken, within)
+                x0, ground = self.spot(room, zy, want, width, alone, taken, within,
+                                       CLEAR_OF_ARRIVALS.get(obj, 0))
                 if how == CEILING:
                     y = zy * ZONE_H + TILE
                 elif how == WALL:
                     y = ground - WALL_HEIGHT
                 else:
                     y = ground - (bottom + 1 - oy)
-                if how is None:
+                if alone:
                     taken.append((zy, x0, x0 + width))
                 # An object its create event moves is placed that far back.
                 dx, dy = MOVED_AT_CREATE.get(obj, (0, 0))
@@ -624,13 +679,28 @@ class World:
                 self.placed.append(entry)
                 room.kept.append(entry)
 
-    def spot(self, room, row, want, width, alone, taken, within=None):
+    def spot(self, room, row, want, width, alone, taken, within=None, clear=0):
         """The left edge nearest `want` (within the room, clear of its side exits, and inside
         the columns `within` when given) where `width` pixels of flat ground lie away from
         ladders (and, when `alone`, from what stands there already), and that ground's top;
         the plain floor first, then raised ground, then the platform over an exit down,
-        then right beside a ladder; `want` itself when no place fits."""
+        then right beside a ladder; `want` itself when no place fits. `clear` tiles are kept
+        from the room's sides and from ladders in every try, when any place fits so."""
+        for keep in ((clear, 0) if clear else (0,)):
+            found = self.spot_clear(room, row, want, width, alone, taken, within, keep)
+            if found:
+                return found
         lo, hi = 2 * TILE, room.width - 2 * TILE - width
+        if within:
+            lo, hi = max(lo, within[0]), min(hi, within[1] - width)
+        first = min(max(want // 4 * 4, lo), max(lo, hi))
+        return first, room.ground[row][min(room.cells - 1, max(0, first // TILE))]
+
+    def spot_clear(self, room, row, want, width, alone, taken, within, clear):
+        """spot's search with `clear` tiles kept from the sides and ladders; None when no
+        place fits."""
+        margin = max(2, clear) * TILE
+        lo, hi = margin, room.width - margin - width
         if within:
             lo, hi = max(lo, within[0]), min(hi, within[1] - width)
         first = min(max(want // 4 * 4, lo), max(lo, hi))
@@ -639,11 +709,11 @@ class World:
             for step in range(0, room.width, 4):
                 for x0 in (first - step, first + step):
                     if lo <= x0 <= hi and self.fits_at(room, row, x0, width, alone, taken,
-                                                       plain, over_pit, near):
+                                                       plain, over_pit, max(near, clear)):
                         top = room.ground[row][x0 // TILE]
                         pit = row == room.rows - 1 and x0 // TILE in room.pits
                         return x0, top + PIT if pit and top == room.floor(row) else top
-        return first, room.ground[row][min(room.cells - 1, max(0, first // TILE))]
+        return None
 
     def fits_at(self, room, row, x0, width, alone, taken, plain, over_pit, near):
         """Whether `width` pixels from x0 make a place (see spot): `near` tiles kept from
@@ -715,6 +785,9 @@ class World:
                 c = run
         for (x, y0, y1) in room.ladders:
             made.append(("oLadder", x, y0, TILE, y1 - y0))
+        for (x0, y0, x1, y1) in (wall for (_, _, wall) in room.gates if wall):
+            x0, y0, x1, y1 = (int(v) for v in (x0, y0, x1, y1))
+            made.append(("oSolid", x0, y0, x1 - x0, y1 - y0))
 
         # Ground under the characters, enemies and things to reach (switches, plates,
         # collectibles) placed above the floor, and a stack of one-way platforms up to it,

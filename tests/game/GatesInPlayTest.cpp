@@ -1,0 +1,163 @@
+// The gates where the rooms place them, in play: each stands on the ground across its passage
+// with a wall over it, so the heroine who walks (and jumps) at it from the side the way there
+// leads in does not get past while it is closed; once what opens it is done (the flag its
+// switch, lever, key or fight sets, the four crest fragments, the whole map explored) she walks
+// on through.
+#include "WalkerGame.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace vtl;
+
+namespace {
+
+const Var x_vel("x_vel"), y_vel("y_vel"), map_tiles_discovered("map_tiles_discovered"),
+    map_tiles_total("map_tiles_total");
+
+class GatesInPlay : public walker::WalkerGame {
+  protected:
+    void SetUp() override {
+        WalkerGame::SetUp();
+        Start();
+    }
+
+    // A playthrough in `room` with every progress flag as a new game has them, the heroine
+    // made standing on the ground at x `at_x` of zone row `row`.
+    void Arrive(int32_t room, double at_x, int32_t row) {
+        sys_ingame(global) = 1;
+        walker::game_timer_on(global) = 1;
+        room_goto(main, main, room);
+        CInstance* p = Player();
+        if (!p) p = h.Find(instance_create(main, main, at_x, row * walker::kZoneHeight, oPlayer).Int());
+        walker::player_hp(global) = walker::player_maxhp(global);
+        Call(vtl_Script_inventoryClear, main, main);
+        Call(vtl_Script_resetEvents, main, main);
+        Call(vtl_Script_reloadSentences, main, main);
+        h.Step(1);
+        ASSERT_EQ(h.RoomIndex(), room);
+        main = h.Instances(oMain).at(0);
+        Place(at_x, row);
+    }
+    // Puts her back on the ground at x `at_x` of zone row `row`, standing still.
+    void Place(double at_x, int32_t row) {
+        CInstance* p = nullptr;
+        // Down from the top of the row to the first ground under her (a solid, or a one-way
+        // platform she stands on); set again after the room's first steps, which may put her
+        // where an exit left her before.
+        for (int again = 0; again < 3; ++again) {
+            p = Player();
+            double at_y = row * walker::kZoneHeight + 8;
+            while (at_y < (row + 1) * walker::kZoneHeight && !OnGround(p, at_x, at_y))
+                at_y += 1;
+            x(p) = at_x;
+            y(p) = at_y;
+            x_vel(p) = 0;
+            y_vel(p) = 0;
+            walker::grounded(p) = 1;
+            cat(p) = 0;
+            h.Step(1);
+        }
+    }
+    // Whether she stands on the ground at (at_x, at_y), inside nothing.
+    static bool OnGround(CInstance* p, double at_x, double at_y) {
+        if (place_meeting(p, p, at_x, at_y, oSolid)) return false;
+        return static_cast<bool>(place_meeting(p, p, at_x, at_y + 1, oSolid)) ||
+               (place_meeting(p, p, at_x, at_y + 1, oPlatform) &&
+                !place_meeting(p, p, at_x, at_y, oPlatform));
+    }
+
+    // Walks at x `target` for `frames` frames, jumping whatever stops her (when `over_all`,
+    // else only a step a tile high); the farthest x she came to on the way (toward the
+    // target).
+    double WalkAt(double target, int frames, bool over_all) {
+        CInstance* p = Player();
+        const double from = x(p).Real();
+        const int32_t toward = target < from ? -1 : 1;
+        double farthest = from, lastX = -1;
+        int stuck = 0, jumping = 0;
+        const int32_t room = h.RoomIndex();
+        for (int frame = 0; frame < frames && h.RoomIndex() == room; ++frame) {
+            if (TalkFrame(frame)) continue;
+            p = Player();
+            if (!p) break;
+            const double px = x(p).Real();
+            // QF_GATE_TRACE=1 prints every frame of the walk, to see where she sticks.
+            if (std::getenv("QF_GATE_TRACE"))
+                std::printf("frame %d: (%.1f, %.1f) grounded %g\n", frame, px, y(p).Real(),
+                            walker::grounded(p).Real());
+            farthest = toward < 0 ? std::min(farthest, px) : std::max(farthest, px);
+            stuck = walker::grounded(p) != 0 && std::abs(px - lastX) < 0.01 ? stuck + 1 : 0;
+            lastX = px;
+            const bool step = !place_meeting(p, p, px + 2 * toward, y(p) - 17, oSolid);
+            if (stuck > 2 && jumping == 0 && (over_all || step)) jumping = 24;
+            StepHolding(toward, jumping > 1);
+            if (jumping > 0) --jumping;
+        }
+        Hold({});
+        // Out of the room by its edge: past everything in it.
+        if (h.RoomIndex() != room) return toward < 0 ? -1e6 : 1e6;
+        return farthest;
+    }
+};
+
+// Each gate: the room, where she comes in (x and zone row) and toward which side she walks at
+// it (-1 left, 1 right), and what opens it.
+struct Gate {
+    int32_t gate, room;
+    double at_x;
+    int32_t row, toward;
+    std::function<void()> open;
+};
+
+TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
+    const auto flags = [](std::vector<int32_t> set) {
+        return [set] {
+            for (int32_t f : set)
+                event[f] = 1;
+        };
+    };
+    // clang-format off
+    const std::vector<Gate> gates = {
+        {ArabellaWall1, rmForest11, 400, 0, 1, flags({11})},
+        {oPinaBlockDoor, rmPaint15, 200, 0, -1, flags({165, 166, 167})},
+        {oFogGate2, rmCity03B, 128, 0, -1, [] { event[95] = 4; }},
+        {oChurchLockedDoor, rmChurch06, 480, 0, 1, flags({38})},
+        {oChoirLockedDoor, rmChurch04B, 160, 0, 1, flags({152})},
+        {oFloristLockedDoor, rmCity17, 160, 1, 1, flags({112})},
+        {oGardenLockedDoor, rmCells21, 160, 1, 1, flags({112})},
+        {oCinderLockedDoor, rmExile13, 160, 0, -1, flags({155})},
+        {oZovizHouseLockedDoor, rmCity07, 160, 0, -1, flags({77})},
+        {oDevLockedDoor, rmChurch15, 160, 0, 1,
+         [] {
+             if (map_tiles_total(global) <= 0) map_tiles_total(global) = 100;
+             map_tiles_discovered(global) = map_tiles_total(global);
+         }},
+    };
+    // clang-format on
+    for (const Gate& g : gates) {
+        SCOPED_TRACE(game.objects[static_cast<size_t>(g.gate)].name);
+        Arrive(g.room, g.at_x, g.row);
+        const std::vector<CInstance*> placed = h.Instances(g.gate);
+        ASSERT_FALSE(placed.empty());
+        // The far side of the gate: she is past it once her middle is beyond it.
+        const double beyond = g.toward > 0 ? walker::bbox_right(placed[0]).Real() + 1
+                                           : walker::bbox_left(placed[0]).Real() - 1;
+        const double target = g.toward > 0 ? 1e6 : -1e6;
+        const double closed = WalkAt(target, 600, true);
+        EXPECT_TRUE(g.toward > 0 ? closed < beyond : closed > beyond)
+            << "closed, she came to x " << closed << ", the gate's far side at " << beyond;
+        g.open();
+        Place(g.at_x, g.row);
+        const double opened = WalkAt(target, 1500, false);
+        EXPECT_TRUE(g.toward > 0 ? opened > beyond : opened < beyond)
+            << "opened, she came to x " << opened << ", the gate's far side at " << beyond;
+    }
+}
+
+} // namespace
