@@ -204,6 +204,7 @@ class FinalFightGame : public virtual WalkerGame {
         int32_t room;
         double x, y;
         bool saved = false;
+        int32_t slot = 0; // the slot saved into (flag 250 is cleared at the title)
     };
     CInstance* Shrine() const {
         for (int32_t look : kShrines)
@@ -217,6 +218,7 @@ class FinalFightGame : public virtual WalkerGame {
     // shrine's corner: the ground before it), after checking the slot file says so.
     Resume SaveAtTheShrine(SaveArea& saves) {
         Resume at{h.RoomIndex(), 0, 0};
+        at.slot = event[kSlot].Int();
         CInstance* shrine = Shrine();
         EXPECT_NE(shrine, nullptr) << "a shrine in " << room_get_name(h.RoomIndex()).Text();
         if (!shrine) return at;
@@ -261,7 +263,7 @@ class FinalFightGame : public virtual WalkerGame {
     // The program started again, from the save area's folder `folder`: continuing the
     // running game's slot brings her to `at`.
     void ContinueAt(SaveArea& saves, const Resume& at, const std::string& folder) {
-        const int32_t slot = event[kSlot].Int();
+        const int32_t slot = at.slot;
         Hold({});
         held.clear();
         h.Shutdown();

@@ -28,9 +28,10 @@ struct Leg {
 };
 // The journey from the first forest room to the last fight before the Queen's, in the order
 // the way opens: each fight opens the way on (its arena's gates), the key from the cells
-// opens the florist's and the cells' garden doors, Cotillard's key the church door, the
-// velvet handed to the choir her door, and the four crest fragments the crest gate into the
-// painting, whose way leads on to the castle.
+// opens the florist's and the cells' garden doors, Cotillard's key the church door on the
+// way to Rodori, the velvet handed to the choir her door, the cinder key the cinder door,
+// and the four crest fragments the crest gate into the painting, whose way leads on to the
+// castle.
 constexpr int32_t kNone = -1;
 const Leg kJourney[] = {
     {rmForest10B, Do::kFight, oBossMonkey, kNone, kNone},
@@ -43,9 +44,9 @@ const Leg kJourney[] = {
     {rmCells13, Do::kInspect, ct_sparkle11, 112, kNone},
     {rmCells18, Do::kFight, oMosquitoBossController, kNone, kNone},
     {rmCells19, Do::kTouch, CrestFrag02, kNone, kNone},
+    {rmChurch17, Do::kInspect, oCotillardNPC, 38, kNone},
     {rmChurch09, Do::kFight, RodoriTrigger, kNone, kNone},
     {rmChurch09B, Do::kTouch, CrestFrag01, kNone, kNone},
-    {rmChurch17, Do::kInspect, oCotillardNPC, 38, kNone},
     {rmChurch22, Do::kFight, oMinibossEro, kNone, kNone},
     {rmChurch08C, Do::kInspect, ct_sparkle10, 87, kNone},
     {rmChurch04B, Do::kInspect, oChoir_npc, 152, kNone},
@@ -97,6 +98,8 @@ class Playthrough : public RoadWalker, public BossFightGame, public FinalFightGa
                 // press that comes down across the way may stop her for a while: she goes on
                 // trying.
                 for (int tries = 0; tries < 8 && !handed(); ++tries) {
+                    // Come in on a ladder, up would only climb it.
+                    OffTheLadder();
                     WalkUpAndAsk(leg->object, handed);
                     Settle();
                 }
