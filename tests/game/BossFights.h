@@ -58,7 +58,8 @@ struct Fight {
     // The room the way on leads to, through the exit the fight closed or guarded (-1: the
     // game leaves the room by itself, or the next fight is in the same room).
     int32_t onward;
-    // The progress flags of the fights won before this one (set by the fights suite only).
+    // The progress flags of the fights won before this one and of the doors opened on the way
+    // in (the choir's door, opened by her hand-over), set by the fights suite only.
     std::vector<int32_t> earlier;
 };
 
@@ -87,7 +88,7 @@ inline const std::vector<Fight>& Fights() {
          {oKnightMiniboss}, Blow::kAction2, 77, true, nullptr, true, -1, -1, true, -1, 0,
          rmCity13, {14, 76}},
         {"SecondRudodoz", "Garden", rmGarden05, rmGarden01, oRudodoz2Trigger, -1, {oRudodoz},
-         Blow::kAction2, 89, true, &bgmNothing, false, -1, -1, false, rmGarden04, 0, -1,
+         Blow::kAction2, 89, false, &bgmNothing, false, -1, -1, false, rmGarden04, 0, -1,
          {14, 76, 77}},
         {"Mosquito", "Cells", rmCells17, rmCells18, oMosquitoBossController, -1,
          {oMosquitoBoss}, Blow::kAction2AndStrikes, 116, false, &bgmNothing, false, -1,
@@ -100,7 +101,7 @@ inline const std::vector<Fight>& Fights() {
          {14, 76, 77, 86, 89, 116, 61}},
         {"Choir", "Church", rmChurch04B, rmChurch04C, oChoirBossTrigger, -1, {oChoirBoss},
          Blow::kKeyW, 106, true, &bgmNothing, false, -1, ct_sparkle22, true, -1, 0, rmChurch04B,
-         {14, 76, 77, 86, 89, 116, 61, 78}},
+         {14, 76, 77, 86, 89, 116, 61, 78, 152}},
         {"Arsonist", "Exile", rmExile20, rmExile21, oArsonistIntroController, -1,
          {oArsonistBoss}, Blow::kKeyW, 158, true, nullptr, true, -1, ct_sparkle17, true, -1, 0,
          rmExile23, {14, 76, 77, 86, 89, 116, 61, 78, 106}},
@@ -243,8 +244,8 @@ class BossFightGame : public virtual WalkerGame {
         }
         const int32_t onward = target > x(Player()).Real() ? 1 : -1;
         bool passed = false;
-        double lastX = -1;
-        int stuck = 0, jumping = 0;
+        jumping = stuck = 0;
+        lastX = -1;
         for (int frame = 0; frame < kFramesToTrigger; ++frame) {
             CInstance* p = Player();
             if (!p) {
@@ -306,7 +307,7 @@ class BossFightGame : public virtual WalkerGame {
     }
 
     // Reads the intro through and brings the bosses down: until the defeat sets its flag, or
-    // the bosses, once there, are all gone.
+    // the bosses, once there, are all gone, or the game has gone on to the room it goes to.
     bool BringDown(const Fight& f, std::string* why) {
         const bool strikes = f.blow == Blow::kStrikes || f.blow == Blow::kAction2AndStrikes;
         const bool debug = f.blow != Blow::kStrikes;
@@ -321,12 +322,14 @@ class BossFightGame : public virtual WalkerGame {
             LookForTheReward(f);
             const size_t bosses = BossCount(f);
             seen = seen || bosses > 0;
-            if (flagged ? event[f.flag] == 1 : seen && bosses == 0) {
+            const bool goneOn = f.afterRoom >= 0 && h.RoomIndex() == f.afterRoom;
+            if (goneOn || (flagged ? event[f.flag] == 1 : seen && bosses == 0)) {
                 sys_debug(global) = 0;
                 Hold({});
                 return true;
             }
             if (h.RoomIndex() != f.room || !Player()) {
+                sys_debug(global) = 0;
                 *why = std::string("the fight with ") + f.name + " left the room or her";
                 return false;
             }
@@ -347,9 +350,9 @@ class BossFightGame : public virtual WalkerGame {
                 continue;
             }
             // A debug hit that only brings the boss near its end is dealt once.
-            const bool press = debug && frame % 4 == 0 &&
-                               (f.blow != Blow::kAction2AndStrikes || hp(foe) == firstHp);
-            if (firstHp < 0) firstHp = hp(foe).Real();
+            const bool once = f.blow == Blow::kAction2AndStrikes;
+            if (once && firstHp < 0) firstHp = hp(foe).Real();
+            const bool press = debug && frame % 4 == 0 && (!once || hp(foe) == firstHp);
             if (debug) sys_debug(global) = 1;
             if (press) h.KeyDown(debugKey);
             if (strikes)
@@ -426,7 +429,7 @@ class BossFightGame : public virtual WalkerGame {
         if (f.flag >= 0 && event[f.flag] != 1)
             missing += "; flag " + std::to_string(f.flag) + " is not set";
         if (f.music && audio_is_playing(main, main, (*f.music)(global)) != 1)
-            missing += "; the music after it is not playing";
+            missing += std::string("; its music (") + f.music->Name() + ") is not playing";
         if (f.faded && sys_bgm_target(global) != 0) missing += "; the music is not faded out";
         if (f.reward >= 0 && !reward && (owed || f.reward == oMoney))
             missing += std::string("; no ") + game.objects[static_cast<size_t>(f.reward)].name;

@@ -20,8 +20,10 @@ class BossFights : public BossFightGame, public testing::WithParamInterface<Figh
         ASSERT_TRUE(out.has_value())
             << "no exit from " << game.rooms[static_cast<size_t>(from)].name;
         const double left = out->x * kZoneWidth, top = out->y * kZoneHeight;
-        const double at = out->side == kLeft    ? left + 40
-                          : out->side == kRight ? left + kZoneWidth - 40
+        // Far enough in from the side to stand clear of a gate across the way out and the
+        // wall over it.
+        const double at = out->side == kLeft    ? left + 80
+                          : out->side == kRight ? left + kZoneWidth - 80
                                                 : left + kZoneWidth / 2;
         BeginAt(from, at, top + 64);
         for (int32_t flag : GetParam().earlier)

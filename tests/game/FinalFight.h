@@ -31,6 +31,8 @@ class FinalFightGame : public virtual WalkerGame {
     static constexpr int32_t kTeaTaken = 96;
     // The progress flag that holds the difficulty chosen for the game (3 unlocks the hardest).
     static constexpr int32_t kDifficulty = 99;
+    // The progress flag that counts the games played through again.
+    static constexpr int32_t kGamesPlus = 98;
     // The progress flag that holds the running game's save slot.
     static constexpr int32_t kSlot = 250;
     // The debug key that takes 100 hit points from either form of the Queen (W).
@@ -232,11 +234,15 @@ class FinalFightGame : public virtual WalkerGame {
         if (!praying) return at;
         const std::string slot = "slot" + std::to_string(event[kSlot].Int()) + ".sav";
         const std::string room = room_get_name(at.room).Text();
-        const auto saved = [&] {
+        const auto slotText = [&] {
             const std::filesystem::path file = saves.Find(slot);
-            return !file.empty() &&
-                   ReadFileText(file.string()).find("\"room\": \"" + room + "\"") !=
-                       std::string::npos;
+            return file.empty() ? std::string() : ReadFileText(file.string());
+        };
+        // A new save: the file written anew (each save counts itself in it), in this room.
+        const std::string before = slotText();
+        const auto saved = [&] {
+            const std::string now = slotText();
+            return now != before && now.find("\"room\": \"" + room + "\"") != std::string::npos;
         };
         EXPECT_EQ(item_select(h.Instances(oPray).at(0)).Real(), 0)
             << "the prayer opens on its save";
@@ -244,7 +250,7 @@ class FinalFightGame : public virtual WalkerGame {
             << "the prayer saves in " << slot;
         at.saved = saved();
         if (at.saved) {
-            const std::string file = ReadFileText(saves.Find(slot).string());
+            const std::string file = slotText();
             for (const std::string& want :
                  {"\"save_x\": " + std::to_string(at.x), "\"save_y\": " + std::to_string(at.y)})
                 EXPECT_NE(file.find(want), std::string::npos) << want << " in " << file;
@@ -470,13 +476,10 @@ class FinalFightGame : public virtual WalkerGame {
         EXPECT_TRUE(Plays(bgmEnding)) << "the ending music";
     }
 
-    // The staff roll through its rooms to its closing line; a key then brings the offer of a
-    // new game plus, which is declined: the game stops and the title follows. Nothing is
-    // saved in a slot; the hardest difficulty is unlocked after a game on difficulty 3.
-    void WatchTheStaffRoll(SaveArea& saves) {
+    // The staff roll through its rooms to its closing line; a key then ends it and brings the
+    // offer of a new game plus.
+    void WatchTheStaffRoll() {
         ASSERT_EQ(h.RoomIndex(), rmStaffRoll);
-        const std::vector<std::string> slots = SlotFiles(saves);
-        const bool unlock = event[kDifficulty] == 3;
         std::vector<int32_t> rooms = {h.RoomIndex()};
         ASSERT_TRUE(FramesUntil(
             key_confirm(global).Int(),
@@ -491,14 +494,16 @@ class FinalFightGame : public virtual WalkerGame {
                                                rmStaffRoll3, rmStaffRoll4, rmStaffRoll5,
                                                rmStaffRoll7, rmStaffRoll6, rmStaffRoll}))
             << "the roll's rooms";
-        // Any key ends the roll; the offer follows and is declined.
         shown.clear();
-        const int32_t no = key_cancel(global).Int();
-        h.KeyDown(no);
-        h.Step();
-        h.KeyUp(no);
+        Press(key_cancel(global).Int());
         EXPECT_TRUE(h.Instances(oStaffRoll).empty()) << "a key ends the roll";
         EXPECT_EQ(h.Instances(ngplus_NPC).size(), 1u) << "the offer of a new game plus";
+    }
+    // The offer declined: the game stops and the title follows. Nothing is saved in a slot;
+    // the hardest difficulty is unlocked after a game on difficulty 3.
+    void DeclineTheNewGamePlus(SaveArea& saves, const std::vector<std::string>& slots,
+                               bool unlock) {
+        const int32_t no = key_cancel(global).Int();
         ASSERT_TRUE(FramesUntil(
             no, [&] { return h.RoomIndex() == rmMenu; }, kOfferFrames))
             << "declined, the game returns to the title";
@@ -509,10 +514,34 @@ class FinalFightGame : public virtual WalkerGame {
         EXPECT_EQ(shown, want) << "the offer";
         ExpectAtTheTitle(saves, slots, unlock);
     }
+    // The offer taken: the story begins again with the intro, up to the heroine free in the
+    // first forest room; the count of games played through goes up, the tea stays taken.
+    void TakeTheNewGamePlus() {
+        const double played = event[kGamesPlus].Real(), tea = event[kTeaTaken].Real();
+        ASSERT_TRUE(FramesUntil(
+            key_confirm(global).Int(), [&] { return h.Instances(ngplus_NPC).empty(); },
+            kOfferFrames))
+            << "the offer is answered";
+        EXPECT_EQ(h.Instances(oIntroCutscene).size(), 1u) << "the intro begins again";
+        EXPECT_EQ(event[kGamesPlus].Real(), played + 1);
+        EXPECT_EQ(event[kTeaTaken].Real(), tea) << "the tea stays taken";
+        ASSERT_TRUE(PressUntil(
+            key_confirm(global).Int(),
+            [&] {
+                return h.RoomIndex() == rmForest01 && h.Instances(oIntroCutscene).empty() &&
+                       h.Instances(oPlayerDecoy).empty();
+            },
+            8000))
+            << "the intro ends in the first forest room";
+        ASSERT_NE(Player(), nullptr);
+        EXPECT_EQ(visible(Player()).Real(), 1);
+        EXPECT_EQ(cutscene(global).Real(), 0);
+    }
 
     // With the heroine in the Queen's room, come in by its exit: the whole final fight and
-    // the ending that flag 96 (as play left it) selects, to the title.
-    void FightTheQueenToTheEnd(SaveArea& saves) {
+    // the ending that flag 96 (as play left it) selects, to the title; after the second
+    // ending's staff roll the new game plus is declined, or, when `again`, taken.
+    void FightTheQueenToTheEnd(SaveArea& saves, bool again = false) {
         ASSERT_NO_FATAL_FAILURE(MeetTheQueen());
         ASSERT_NO_FATAL_FAILURE(BringDownTheFirstForm());
         if (!h.Instances(ending01_NPC).empty()) {
@@ -521,7 +550,13 @@ class FinalFightGame : public virtual WalkerGame {
         }
         ASSERT_NO_FATAL_FAILURE(BringDownTheLastForm());
         ASSERT_NO_FATAL_FAILURE(PlayTheSecondEnding());
-        ASSERT_NO_FATAL_FAILURE(WatchTheStaffRoll(saves));
+        const std::vector<std::string> slots = SlotFiles(saves);
+        const bool unlock = event[kDifficulty] == 3;
+        ASSERT_NO_FATAL_FAILURE(WatchTheStaffRoll());
+        if (again)
+            ASSERT_NO_FATAL_FAILURE(TakeTheNewGamePlus());
+        else
+            ASSERT_NO_FATAL_FAILURE(DeclineTheNewGamePlus(saves, slots, unlock));
     }
 
     // The texts of the slot files in the save area, in name order.

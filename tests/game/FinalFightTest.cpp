@@ -32,12 +32,12 @@ class FinalFight : public FinalFightGame {
     }
     // One road from the castle's save room: the fight and the ending it comes to, in a save
     // area of its own.
-    void PlayTheRoad(double tea, double difficulty) {
+    void PlayTheRoad(double tea, double difficulty, bool again = false) {
         SaveArea saves;
         saves.StartFrom("game");
         Start();
         ASSERT_NO_FATAL_FAILURE(ComeToTheQueen(tea, difficulty));
-        ASSERT_NO_FATAL_FAILURE(FightTheQueenToTheEnd(saves));
+        ASSERT_NO_FATAL_FAILURE(FightTheQueenToTheEnd(saves, again));
     }
 };
 
@@ -53,6 +53,11 @@ TEST_F(FinalFight, WithoutTheTeaTheQueensFirstFormEndsInTheFirstEndingAndTheTitl
 TEST_F(FinalFight, WithTheTeaHerSecondFormAndTheSecondEndingRollTheStaffUpToTheTitle) {
     ASSERT_NO_FATAL_FAILURE(PlayTheRoad(1, 2));
     EXPECT_NE(insane_dif(global).Real(), 1);
+}
+
+// With the tea, the new game plus taken after the staff roll: the intro plays again.
+TEST_F(FinalFight, AfterTheStaffRollANewGamePlusBeginsWithTheIntro) {
+    ASSERT_NO_FATAL_FAILURE(PlayTheRoad(1, 2, true));
 }
 
 // The tea in the castle's save room: declined, nothing changes and it is offered again;

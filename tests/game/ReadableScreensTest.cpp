@@ -2,9 +2,10 @@
 // (inventory, key items, map, settings, controls, return to title), the prayer menu, a
 // dialogue box, the new game's input and difficulty pages and the shop box draw keeps
 // inside the 320 x 240 view and clear of every other text, in each language the game
-// ships; and the room tool's ground is drawn in front of the areas' parallax layers in every
-// room. A text's box is worked out from the draw calls the game makes (position,
-// alignments, font) and the font's glyph advances and line height.
+// ships and at each window size the settings page offers; and the room tool's ground is
+// drawn in front of the areas' parallax layers in every room. A text's box is worked out
+// from the draw calls the game makes (position, alignments, font) and the font's glyph
+// advances and line height.
 #include "BuiltinRecorder.h"
 #include "Font/Font_Class.h"
 #include "Font/Font_Main.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace vtl;
@@ -33,7 +35,8 @@ const Var current_menu("current_menu"), alpha1("alpha1"), alpha3("alpha3"), alph
     map_tiles_discovered("map_tiles_discovered"), mappos_x("mappos_x"), mappos_y("mappos_y"),
     mapoffset_x("mapoffset_x"), mapoffset_y("mapoffset_y"), px("px"), py("py"),
     new_window_zoom("new_window_zoom"), my_input_mode("my_input_mode"), difficulty("difficulty"),
-    insane_flag("insane_flag"), view("view"), message("message");
+    insane_flag("insane_flag"), view("view"), message("message"),
+    sys_window_zoom("sys_window_zoom");
 
 constexpr double kViewWidth = 320, kViewHeight = 240;
 constexpr int32_t kLeft = 0, kCentre = 1, kRight = 2, kTop = 0, kMiddle = 1, kBottom = 2;
@@ -186,6 +189,9 @@ std::vector<std::string> Faults(std::vector<TextBox> boxes) {
     return faults;
 }
 
+// The language codes of the sentence folders the game ships.
+const char* const kLanguages[] = {"en", "da", "de", "es", "fr", "it", "ja", "ko", "pt", "ru", "zh"};
+
 class ReadableScreens : public SlotGame {
   protected:
     // The game font, which a page uses until it sets one.
@@ -227,15 +233,41 @@ class ReadableScreens : public SlotGame {
         language(global) = code;
         Call(vtl_Script_stringMapPreload, main, main);
     }
+
+    // Every window size the settings page offers (1 to 3 times the view, and full screen, 4)
+    // with every language the game ships, the languages of one size together.
+    static std::vector<std::pair<int32_t, const char*>> Settings() {
+        std::vector<std::pair<int32_t, const char*>> all;
+        for (int32_t zoom = 1; zoom <= 4; ++zoom)
+            for (const char* code : kLanguages)
+                all.emplace_back(zoom, code);
+        return all;
+    }
+    // Puts the game in `code`'s language at window size `zoom` (applied with the first
+    // language of each size).
+    void Use(int32_t zoom, const char* code) {
+        if (code == kLanguages[0]) UseWindowSize(zoom);
+        Speak(code);
+    }
+
+    // Applies the window size of `zoom` (1 to 3 times the view, 4 full screen) as the
+    // settings page's apply row does, and runs the frames until the window has taken the
+    // pending size.
+    void UseWindowSize(int32_t zoom) {
+        sys_window_zoom(global) = zoom;
+        Call(vtl_Script_applySettings, main, main);
+        h.Step(12);
+        if (zoom < 4) {
+            EXPECT_EQ(window_get_width(main, main).Real(), 320 * zoom);
+        }
+        EXPECT_EQ(window_get_fullscreen(main, main).Real(), zoom == 4 ? 1 : 0);
+    }
 };
 
-// The language codes of the sentence folders the game ships.
-const char* const kLanguages[] = {"en", "da", "de", "es", "fr", "it", "ja", "ko", "pt", "ru", "zh"};
-
 TEST_F(ReadableScreens, TheTitleAndTheFileListKeepTheirTextsApartAndInsideTheView) {
-    for (const char* code : kLanguages) {
-        SCOPED_TRACE(code);
-        Speak(code);
+    for (const auto& [zoom, code] : Settings()) {
+        SCOPED_TRACE(std::string(code) + " at window size " + std::to_string(zoom));
+        Use(zoom, code);
         CInstance* menu = h.Find(instance_create(main, main, 0, 0, oMainMenu).Int());
         ASSERT_NE(menu, nullptr);
         vtl_Object_oMainMenu_Alarm_1(menu, menu); // the texts, which the menu loads later
@@ -260,22 +292,22 @@ TEST_F(ReadableScreens, TheTitleAndTheFileListKeepTheirTextsApartAndInsideTheVie
 }
 
 TEST_F(ReadableScreens, EveryPageOfThePauseMenuKeepsItsTextsApartAndInsideTheView) {
-    // The pages of pause_menu with the row their cursor is on and the window size the
-    // settings page shows (zoom 4 is full screen): the controls page, a list longer than the
-    // view, at its top and scrolled to its last row.
+    // The pages of pause_menu with the row their cursor is on: the settings page on its
+    // window size row, which shows the size in force, and on its last row; the controls
+    // page, a list longer than the view, at its top and scrolled to its last row.
     const struct {
         const char* name;
-        int32_t page, row, zoom;
-    } pages[] = {{"main", 0, 0, 2},
-                 {"inventory", 1, 0, 2},
-                 {"key items", 2, 0, 2},
-                 {"map", 3, 0, 2},
-                 {"settings", 4, 0, 2},
-                 {"settings, full screen", 4, 2, 4},
-                 {"settings, last row", 4, 10, 1},
-                 {"return to title", 5, 0, 2},
-                 {"controls", 6, 0, 2},
-                 {"controls, last row", 6, 14, 2}};
+        int32_t page, row;
+    } pages[] = {{"main", 0, 0},
+                 {"inventory", 1, 0},
+                 {"key items", 2, 0},
+                 {"map", 3, 0},
+                 {"settings", 4, 0},
+                 {"settings, window size", 4, 2},
+                 {"settings, last row", 4, 10},
+                 {"return to title", 5, 0},
+                 {"controls", 6, 0},
+                 {"controls, last row", 6, 14}};
     // A game whose map has cells, one of them explored, drawn on the map's surface.
     map_surface(global) = surface_create(main, main, 640, 480);
     map_tiles_total(global) = 100;
@@ -286,9 +318,9 @@ TEST_F(ReadableScreens, EveryPageOfThePauseMenuKeepsItsTextsApartAndInsideTheVie
     mapoffset_y(global) = 50;
     px(main) = 10;
     py(main) = 10;
-    for (const char* code : kLanguages) {
-        SCOPED_TRACE(code);
-        Speak(code);
+    for (const auto& [zoom, code] : Settings()) {
+        SCOPED_TRACE(std::string(code) + " at window size " + std::to_string(zoom));
+        Use(zoom, code);
         for (const auto& page : pages) {
             const std::vector<std::string> faults = PageFaults([&] {
                 sys_ingame(global) = 1;
@@ -296,7 +328,7 @@ TEST_F(ReadableScreens, EveryPageOfThePauseMenuKeepsItsTextsApartAndInsideTheVie
                 sys_showmap(global) = page.page == 3 ? 1 : 0; // as opening the map page sets it
                 pause_menu(main) = page.page;
                 pause_select_option(main) = page.row;
-                new_window_zoom(main) = page.zoom;
+                new_window_zoom(main) = zoom;
                 for (const Var* fade : {&pause_menu0_alpha, &pause_menu0_alpha2,
                                         &pause_menu0_alpha3, &settings_alpha1, &rtts_alpha,
                                         &map_alpha})
@@ -310,9 +342,9 @@ TEST_F(ReadableScreens, EveryPageOfThePauseMenuKeepsItsTextsApartAndInsideTheVie
 }
 
 TEST_F(ReadableScreens, ThePrayerMenuAndADialogueBoxKeepTheirTextsInside) {
-    for (const char* code : kLanguages) {
-        SCOPED_TRACE(code);
-        Speak(code);
+    for (const auto& [zoom, code] : Settings()) {
+        SCOPED_TRACE(std::string(code) + " at window size " + std::to_string(zoom));
+        Use(zoom, code);
         CInstance* pray = h.Find(instance_create(main, main, 160, 160, oPray).Int());
         ASSERT_NE(pray, nullptr);
         std::vector<std::string> faults = PageFaults([&] { active(pray) = 1; }, 40);
@@ -342,9 +374,9 @@ TEST_F(ReadableScreens, ThePrayerMenuAndADialogueBoxKeepTheirTextsInside) {
 // its description and the prompt bar), and the shop box's three views: the goods, the
 // confirmation with a good's effect text, and a purchase's outcome.
 TEST_F(ReadableScreens, TheNewGameScreenAndTheShopBoxKeepTheirTextsApartAndInside) {
-    for (const char* code : kLanguages) {
-        SCOPED_TRACE(code);
-        Speak(code);
+    for (const auto& [zoom, code] : Settings()) {
+        SCOPED_TRACE(std::string(code) + " at window size " + std::to_string(zoom));
+        Use(zoom, code);
         CInstance* screen =
             h.Find(instance_create(main, main, 160, 208, oDifficultySelection).Int());
         ASSERT_NE(screen, nullptr);

@@ -10,7 +10,7 @@
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics/Graphics_TextureTable.h"
 #include "Graphics_API/Graphics_Device.h"
-#include "Platform/MemoryManager.h"
+#include "SurfaceReadBack.h"
 #include "host/gfx/gfx.h"
 #include "support/ChildProcess.h"
 #include "support/RunnerHarness.h"
@@ -102,15 +102,6 @@ LineInk InkOf(const qfpack::Sprite& sheet, int32_t font, const std::string& text
                     ink.pixels.insert({ink.left + pen + column - columns[0], y + row});
     }
     return ink;
-}
-
-std::vector<uint32_t> ReadView(int32_t surface) {
-    uint32_t* pixels = Texture_ReadPixels(Texture_GetNative(Surface_GetTexture(surface)), 0, 0,
-                                          kViewWidth, kViewHeight);
-    if (pixels == nullptr) return {};
-    std::vector<uint32_t> out(pixels, pixels + kViewWidth * kViewHeight);
-    MemoryManager::Free(pixels);
-    return out;
 }
 
 // Whether a colour channel of two read-back pixels differs clearly: the texts change what
@@ -272,7 +263,7 @@ TEST_F(ReadableTextGl, TheTitleAndFileListLinesShowTheirGlyphsWhollyInsideTheVie
             image_index(menu) = 0;
             fade_alpha(main) = 0; // the room's fade from black is over
             h.Step();
-            return ReadView(application_surface(main).Int());
+            return ReadGameImage(application_surface(main).Int());
         };
         const auto check = [&](const char* name, int32_t page, const Var& fade,
                                const std::vector<Line>& lines) {
@@ -354,7 +345,7 @@ TEST_F(ReadableTextGl, TheSettingsAndADialogueLineShowTheirGlyphsApartAndInsideT
             fade_alpha(main) = 0;
             BuiltinCalls().clear();
             h.Step();
-            return ReadView(application_surface(main).Int());
+            return ReadGameImage(application_surface(main).Int());
         };
         WatchBuiltins({"draw_text", "draw_set_font", "draw_set_halign", "draw_set_valign"});
         settings(1);
@@ -383,7 +374,7 @@ TEST_F(ReadableTextGl, TheSettingsAndADialogueLineShowTheirGlyphsApartAndInsideT
         }
         BuiltinCalls().clear();
         h.Step();
-        shown = ReadView(application_surface(main).Int());
+        shown = ReadGameImage(application_surface(main).Int());
         const std::vector<Line> talk = DrawnLines(sheet, gameFont, "dialogue");
         for (CInstance* box : h.Instances(oDialog))
             alpha(box) = -2;

@@ -4,10 +4,8 @@
 #include "kit/KitGameFixture.h"
 
 #include "Graphics/Graphics_Screen.h"
-#include "Graphics/Graphics_Surface.h"
-#include "Graphics/Graphics_TextureTable.h"
 #include "Graphics_API/Graphics_Device.h"
-#include "Platform/MemoryManager.h"
+#include "SurfaceReadBack.h"
 #include "host/gfx/gfx.h"
 #include "support/ChildProcess.h"
 
@@ -57,16 +55,6 @@ std::vector<uint32_t> DotAlone() {
         for (int32_t x = 2; x < 6; ++x)
             cell[y * 8 + x] = kDot;
     return cell;
-}
-
-// The surface's pixels, row by row; an empty list when they cannot be read.
-std::vector<uint32_t> ReadSurface(int32_t surface) {
-    uint32_t* pixels =
-        Texture_ReadPixels(Texture_GetNative(Surface_GetTexture(surface)), 0, 0, kWidth, kHeight);
-    if (pixels == nullptr) return {};
-    std::vector<uint32_t> out(pixels, pixels + kWidth * kHeight);
-    MemoryManager::Free(pixels);
-    return out;
 }
 
 // Prints the cell's pixels as "<label> x,y: AARRGGBB ..." and returns how many pixels outside
@@ -126,13 +114,13 @@ TEST_F(WorldMapGl, ExploredCellsAreDrawnAndClearingEmptiesTheSurface) {
              ds_grid_set(self, self, map_exits(global), 1, 1, 16);
              ds_grid_set(self, self, map_explored(global), 1, 1, 1);
              Call(vtl_Script_updateMap, self, self);
-             std::vector<uint32_t> pixels = ReadSurface(map_surface(global).Int());
+             std::vector<uint32_t> pixels = ReadSurfacePixels(map_surface(global).Int(), kWidth, kHeight);
              if (pixels.empty()) return;
              PrintCell(pixels, "saved", 16, 12);
              PrintCell(pixels, "off", 1, 1);
              std::printf("elsewhere %d\n", OpaqueOutside(pixels, {{16, 12}, {1, 1}}));
              Call(vtl_Script_clearMap, self, self);
-             pixels = ReadSurface(map_surface(global).Int());
+             pixels = ReadSurfacePixels(map_surface(global).Int(), kWidth, kHeight);
              std::printf("cleared %d\n", OpaqueOutside(pixels, {}));
          })});
     Place(probe, 0, 0);

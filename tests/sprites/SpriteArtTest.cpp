@@ -164,6 +164,35 @@ TEST_F(SpriteArt, PlaceholderArtShowsWhatItIs) {
     EXPECT_NE(a->masks[0].bytes[16 * 32 + 16], 0);
 }
 
+// A see-through fill: the inside of the shape at the fill's alpha, its outline opaque (without
+// an outline the whole shape at the fill's alpha), and the mask still the whole shape.
+TEST_F(SpriteArt, ASeeThroughFillKeepsItsOutlineAndItsMask) {
+    qfpack::Game game = Parse(R"({"sprites": [
+        {"name": "sGlow", "width": 12, "height": 12, "shape": "ellipse", "fill_alpha": 80,
+         "precise": true},
+        {"name": "sGlowFull", "width": 12, "height": 12, "shape": "ellipse", "precise": true},
+        {"name": "sBand", "width": 4, "height": 4, "fill_alpha": 80, "label": false}]})");
+    const qfpack::ArtImage glow = qfpack::Art_SpriteFrame(game.sprites[0], 0);
+    const qfpack::ArtImage full = qfpack::Art_SpriteFrame(game.sprites[1], 0);
+    for (int32_t y = 0; y < 12; ++y)
+        for (int32_t x = 0; x < 12; ++x) {
+            const uint32_t a = Rgba(glow, x, y) >> 24, b = Rgba(full, x, y) >> 24;
+            const bool inside = x > 0 && y > 0 && x < 11 && y < 11 && Rgba(full, x - 1, y) >> 24 &&
+                                Rgba(full, x + 1, y) >> 24 && Rgba(full, x, y - 1) >> 24 &&
+                                Rgba(full, x, y + 1) >> 24;
+            EXPECT_EQ(a, b == 0 ? 0u : inside ? 80u : 255u) << x << "," << y;
+        }
+    EXPECT_EQ(qfpack::Art_SpriteMasks(game.sprites[0]), qfpack::Art_SpriteMasks(game.sprites[1]));
+    const qfpack::ArtImage band = qfpack::Art_SpriteFrame(game.sprites[2], 0);
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 4; ++x)
+            EXPECT_EQ(Rgba(band, x, y) >> 24, 80u) << x << "," << y;
+    qfpack::Game wrong;
+    std::string error;
+    EXPECT_FALSE(
+        qfpack::Manifest_Parse(R"({"sprites": [{"name": "s", "fill_alpha": 256}]})", wrong, error));
+    EXPECT_NE(error.find("fill_alpha"), std::string::npos) << error;
+}
 TEST_F(SpriteArt, PaletteArtGivesEveryPixelAColourOfItsOwn) {
     const qfpack::Game game = Parse(R"({"sprites": [
         {"name": "sTall_palettes", "width": 1, "height": 15, "frames": 6, "palette": true},

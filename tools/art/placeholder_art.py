@@ -15,19 +15,29 @@ where the frame is large enough:
     hazard      triangle   oranges (spikes, geysers, fire, the enemies' shots and blows)
     door        rectangle  browns (doors, gates, shortcuts, warps)
     platform    rectangle  slate greys (ground, walls, platforms, lifts, bridges)
-    effect      ellipse    cyans (sparkles, flashes, particles, lights, the heroine's blows)
+    effect      ellipse    cyans (sparkles, flashes, particles, lights, the heroine's blows),
+                           see-through inside an opaque outline (EFFECT_FILL_ALPHA), so
+                           that an effect in front of an actor leaves the actor in sight
     bell        triangle   bronze (the save bell one strikes to save)
     shrine      rectangle  pale teal stones (the save points one prays at)
     backdrop    rectangle  a dark blue, without a caption (the title's picture behind)
     title       rectangle  a pale gold banner (the title picture with the game's name)
     panel       rectangle  a dark blue, without a caption or outline (the boxes, frames and
                            bars that menus and talk draw their texts on)
+    plant       triangle   dim greens, see-through as effects are and without a caption
+                           (the grass and flowers that sway on the floors, over the ground's
+                           edge)
+    cover       rectangle  black or white by name (COVERS), without a caption or outline:
+                           the blocks that fades and flashes stretch over the whole room
 
-A few sprites take their kind by name whatever shows them (OWN_KINDS): the save bell is
-a thing to strike, not an enemy; the save points are shrines, not characters; the 5-coin
-pickup is a coin like the 1-coin one; the title's pictures behind its texts are a backdrop
-and the heroine's title figure is hers; the empty item icon (BLANK) shows nothing. A boss whose frame is too narrow for a diamond to
-hold three letters of its name is drawn as a rectangle, which does.
+A few sprites take their kind by name whatever shows them (OWN_KINDS): the save bell is a
+thing to strike, not an enemy; the save points are shrines, not characters; the 5-coin
+pickup is a coin like the 1-coin one; the black and white blocks are covers, not characters
+or effects; the swaying grass and flowers are plants; the ladders' pieces are platforms; the
+sprites the choir's code switches to as it opens for its fight are the boss's; the title's
+pictures behind its texts are a backdrop and the heroine's title figure is hers; the empty
+item icon (BLANK) shows nothing. A boss whose frame is too narrow for a diamond to hold
+three letters of its name is drawn as a rectangle, which does.
 
 A sprite belongs to the kind of the objects whose sprite or mask it is; a sprite no object
 names (one that code switches to, such as a walk or an attack) takes the kind of the sprites
@@ -75,7 +85,10 @@ LOOKS = {
     "backdrop": ("rectangle", 225, 0.45, 0.30),
     "panel": ("rectangle", 230, 0.55, 0.32),
     "title": ("rectangle", 45, 0.30, 0.90),
+    "plant": ("triangle", 100, 0.45, 0.55),
+    "cover": ("rectangle", 0, 0.00, 0.00),  # the colour is the cover's own (COVERS)
 }
+EFFECT_FILL_ALPHA = 80  # how opaque an effect's inside is, of 255
 # The title page's pictures keep its texts clear: the title picture (256 x 256, over the
 # page) is a banner across its upper part, above the prompt at y 160; the heroine's figure
 # (133 x 50 at (187, 190)) is a diamond, whose empty corners leave the version (295, 225)
@@ -83,28 +96,50 @@ LOOKS = {
 TITLE_ART = {
     "sTitleScreen": {"frame_bboxes": [[24, 40, 231, 119]] * 4},
     "sTitleDudo": {"shape": "diamond"},
-    # The tutorial banner (320 x 22, drawn in front of the heroine) is a rule under its
-    # line, so that the heroine and the ground behind it stay in sight.
-    "sPlayerHint": {"frame_bboxes": [[0, 19, 319, 21]] * 3},
+    # The tutorial banner (320 x 22, drawn in front of the heroine at the foot of the view:
+    # its top frame 193 pixels down, the middle one repeated below it, the bottom one at 208)
+    # is a rule along its top, above its lines and icons, so that the heroine and the
+    # ground under her feet (224 pixels down) stay in sight.
+    "sPlayerHint": {"frame_bboxes": [[0, 0, 319, 1], None, None]},
+    # The ladders' pieces (drawn at depth 1, in front of the ground) are see-through bands, outline
+    # and all, so that the ground a ladder rises through, where the heroine stands at its
+    # top, stays in sight.
+    **{name: {"fill_alpha": EFFECT_FILL_ALPHA, "label": False}
+       for name in ["sLadder"] + ["sLadderSet%d" % n for n in range(1, 6)]},
     # The new game screen's ornament (16 x 16 at (160, 34)) is a rule along its top edge,
     # between the page title and the choice's name centred at y 40 below it.
     "sUIThing": {"frame_bboxes": [[0, 0, 15, 2]]},
 }
+# Bosses' sprites larger than the collision masks their code gives them (sprite: mask): the
+# art is a rectangle over the mask's box alone, so that a boss is seen where it can strike
+# and be struck; the sprites keep their sizes, origins and boxes.
+BOSS_BODIES = {
+    "sEroIdle": "sEroMask", "sEroAttack": "sEroMask",
+    "sQueen1Idle": "sQueen1Mask", "sQueen2Front": "sFinalQueenMask",
+    "sMosquitoIdle": "sMosquitoIdleMask", "sMosquitoBite": "sMosquitoMask2",
+}
 # Sprites that show nothing: the empty item icon and mask, drawn where a slot holds no item.
 BLANK = ("sNothing",)
+# The blocks that fades and flashes stretch over the room: the colour of their cover.
+COVERS = {"sBlackBlock": 0x000000, "sWhiteBlock": 0xFFFFFF}
 # Sprites whose kind their name gives: (pattern, kind), the first match holds.
 OWN_KINDS = (
     (re.compile(r"^sSaveBell$"), "bell"),
     (re.compile(r"^(sForestSave|sS[Pp]oint\d|sSavePoint\d|sCastleSave|sBrokenSP)$"), "shrine"),
     (re.compile(r"^sMoney2?$"), "pickup"),
+    (re.compile(r"^sChoirIdle2Open(ing)?$"), "boss"),
+    (re.compile(r"^(%s)$" % "|".join(COVERS)), "cover"),
+    (re.compile(r"^(sGrassTest\d|sFlowerTest\d|sUndergroundStaticGrass)$"), "plant"),
+    (re.compile(r"^sLadder(Set\d)?$"), "platform"),
     (re.compile(r"^sTitleScreenBG$"), "backdrop"),
     (re.compile(r"^sTitleScreen$"), "title"),
     (re.compile(r"^sTitleDudo$"), "heroine"),
     (re.compile(r"^(sSaveMenuBorder|sFileSelectBg2?|sInventoryBox|sPauseMenuBar|sPlayerHint|"
                 r"sUIThing)$"), "panel"),
 )
-UNCAPTIONED = ("effect", "backdrop", "panel")  # they show their light or stay behind
-PLAIN = ("panel",)  # no outline either: a frame's pieces join into one box
+UNCAPTIONED = ("effect", "backdrop", "panel", "cover", "plant")  # they show their light or stay behind
+SEE_THROUGH = ("effect", "plant")  # drawn with EFFECT_FILL_ALPHA inside their outline
+PLAIN = ("panel", "cover")  # no outline either: a frame's pieces join into one box
 NAME_WIDTH = 16  # a boss frame narrower than this holds a name only as a rectangle
 PRIORITY = ("heroine", "boss", "enemy", "talker", "pickup", "door", "platform", "hazard",
             "effect")
@@ -219,6 +254,14 @@ def colour(kind, slot):
     return round(r * 255) | round(g * 255) << 8 | round(b * 255) << 16
 
 
+def body_box(sprite, mask):
+    """The box of `mask`'s collision box in `sprite`'s frame, where the origins meet."""
+    left, top, right, bottom = mask.get("bbox", [0, 0, mask["width"] - 1, mask["height"] - 1])
+    dx = sprite.get("x_origin", 0) - mask.get("x_origin", 0)
+    dy = sprite.get("y_origin", 0) - mask.get("y_origin", 0)
+    return [left + dx, top + dy, right + dx, bottom + dy]
+
+
 def drawn(sprite):
     return any(k in sprite for k in ("pixels", "palette", "glyph_art", "vector", "skeleton"))
 
@@ -241,7 +284,8 @@ def main():
         known = by_stem.get(stem(name))
         if known is None or PRIORITY.index(kind) < PRIORITY.index(known):
             by_stem[stem(name)] = kind
-    stand = standing(objects, {s["name"]: s for s in sprites})
+    by_name = {s["name"]: s for s in sprites}
+    stand = standing(objects, by_name)
     for sprite in sprites:
         name = sprite["name"]
         if name in BLANK:
@@ -267,7 +311,11 @@ def main():
         sprite["shape"] = LOOKS[kind][0]
         if kind == "boss" and sprite["width"] <= NAME_WIDTH:
             sprite["shape"] = "rectangle"
-        sprite["colour"] = colour(kind, sprite["index"])
+        sprite["colour"] = COVERS[name] if kind == "cover" else colour(kind, sprite["index"])
+        if kind in SEE_THROUGH:
+            sprite["fill_alpha"] = EFFECT_FILL_ALPHA
+        else:
+            sprite.pop("fill_alpha", None)
         if kind not in UNCAPTIONED:
             sprite["caption"] = " ".join(words(name))
         else:
@@ -275,6 +323,13 @@ def main():
         if kind in PLAIN:
             sprite["label"] = False
         sprite.update(TITLE_ART.get(name, {}))
+        if name in BOSS_BODIES:
+            box = body_box(sprite, by_name[BOSS_BODIES[name]])
+            sprite["frame_bboxes"] = [box] * sprite.get("frames", 1)
+            sprite["shape"] = "rectangle"  # filling the mask's box to its corners
+            # The frame boxes would give the sprite a box of their own: it keeps the one its
+            # whole frames gave it, for wherever it is a mask itself.
+            sprite.setdefault("bbox", [0, 0, sprite["width"] - 1, sprite["height"] - 1])
     lines = [json.dumps(s, ensure_ascii=False) for s in sprites]
     rest = {k: v for k, v in document.items() if k != "sprites"}
     text = '{\n  "sprites": [\n    ' + ",\n    ".join(lines) + "\n  ]"

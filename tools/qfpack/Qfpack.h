@@ -371,6 +371,9 @@ struct Sprite {
     // (the number alone where not even three letters fit). Without a caption no writing: the
     // frames, boxes and bars of menus stay clear of the texts drawn over them.
     std::string caption;
+    // How opaque the inside of the shape is drawn, 0 (not at all) to 255; the outline of a
+    // `label`led shape stays opaque. An effect drawn in front of an actor leaves it in sight.
+    int32_t fillAlpha = 255;
     // Placeholder art of a palette sprite: every pixel of every frame opaque and a colour of
     // its own within the sprite (no shape, outline or number).
     bool palette = false;

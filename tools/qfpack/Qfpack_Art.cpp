@@ -104,14 +104,20 @@ void Paint(ArtImage& image, int32_t x, int32_t y, uint8_t value) {
     p[0] = p[1] = p[2] = value;
 }
 
-// The outline: every opaque pixel next to a transparent one or the image's edge.
-void Outline(ArtImage& image) {
+// The outline: every opaque pixel next to a transparent one or the image's edge, by pixel.
+std::vector<uint8_t> Edges(const ArtImage& image) {
     std::vector<uint8_t> edge(static_cast<size_t>(image.width) * image.height, 0);
     for (int32_t y = 0; y < image.height; ++y)
         for (int32_t x = 0; x < image.width; ++x)
             edge[static_cast<size_t>(y) * image.width + x] =
                 Opaque(image, x, y) && (!Opaque(image, x - 1, y) || !Opaque(image, x + 1, y) ||
                                         !Opaque(image, x, y - 1) || !Opaque(image, x, y + 1));
+    return edge;
+}
+
+// Darkens every opaque pixel on the outline.
+void Outline(ArtImage& image) {
+    const std::vector<uint8_t> edge = Edges(image);
     for (int32_t y = 0; y < image.height; ++y)
         for (int32_t x = 0; x < image.width; ++x)
             if (edge[static_cast<size_t>(y) * image.width + x]) Darken(image, x, y);
@@ -336,10 +342,15 @@ ArtImage Art_SpriteFrame(const Sprite& sprite, int32_t frame) {
                                : sprite.colours[static_cast<size_t>(frame) % sprite.colours.size()];
     const std::array<int32_t, 4> box = FrameBox(sprite, frame);
     ArtImage image = Flat(sprite.width, sprite.height, sprite.shape, box, colour);
+    const std::vector<uint8_t> edge = Edges(image);
     if (sprite.label) {
         Outline(image);
         if (!sprite.caption.empty()) DrawWriting(image, box, sprite.shape, sprite.caption, frame, colour);
     }
+    if (sprite.fillAlpha < 255)
+        for (size_t i = 0; i < edge.size(); ++i)
+            if (!(sprite.label && edge[i]) && image.rgba[i * 4 + 3] != 0)
+                image.rgba[i * 4 + 3] = static_cast<uint8_t>(sprite.fillAlpha);
     return image;
 }
 
@@ -375,7 +386,7 @@ private:
 bool SameFrameArt(const Sprite& a, const Sprite& b) {
     return a.width == b.width && a.height == b.height && a.shape == b.shape &&
            a.colours == b.colours && a.frameBoxes == b.frameBoxes && a.label == b.label &&
-           a.caption == b.caption && a.palette == b.palette && a.pixels == b.pixels &&
+           a.caption == b.caption && a.fillAlpha == b.fillAlpha && a.palette == b.palette && a.pixels == b.pixels &&
            a.pixelColours == b.pixelColours && a.frameColumns == b.frameColumns;
 }
 

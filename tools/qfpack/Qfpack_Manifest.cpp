@@ -50,7 +50,7 @@ const Keys kSpriteKeys = {"index",    "name",     "width",         "height",    
                           "smooth",   "preload",  "precise",       "separate_masks", "shape",
                           "colour",   "masks",    "frame_bboxes",  "label",          "palette",
                           "own_page", "pixels",   "pixel_colours", "vector",         "glyph_art",
-                          "caption"};
+                          "caption",  "fill_alpha"};
 const Keys kGlyphArtKeys = {"font_file", "size", "characters", "colour"};
 const Keys kVectorKeys = {"shapes", "frames"};
 const Keys kVectorShapeKeys = {"fills", "lines", "parts"};
@@ -657,6 +657,9 @@ private:
             Flag(o, "separate_masks", sprite.separateMasks, w);
             Flag(o, "label", sprite.label, w);
             String(o, "caption", sprite.caption, w);
+            Int(o, "fill_alpha", sprite.fillAlpha, w);
+            if (sprite.fillAlpha < 0 || sprite.fillAlpha > 255)
+                Fail(At(w, "fill_alpha"), "a fill's alpha is 0 to 255");
             Flag(o, "palette", sprite.palette, w);
             Flag(o, "own_page", sprite.ownPage, w);
             if (json_object* shape = Member(o, "shape")) sprite.shape = Shape(shape, At(w, "shape"));

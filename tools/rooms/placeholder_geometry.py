@@ -303,8 +303,6 @@ class Room:
         self.blocks = [b for b in (world.box(i) for i in self.kept
                                    if world.descends(i["object"], {"oSolid"}) and
                                    i["object"] not in GATES) if b]
-        if self.name in OWN_FLOORS:
-            self.blocks = []
         # The gates, each with the wall over it: (the gate's box, its row, the wall's box or
         # None when the gate reaches the top of its row).
         self.gates = []
@@ -314,6 +312,8 @@ class Room:
             row = min(self.rows - 1, max(0, (int(b[3]) - 1) // ZONE_H))
             wall = (b[0], row * ZONE_H, b[2], b[1]) if b[1] > row * ZONE_H else None
             self.gates.append((b, row, wall))
+        if self.name in OWN_FLOORS:
+            self.blocks = []
         # Every placed enemy: a standing one stops a walker (one that stays where it is
         # placed never moves out of the way), so no ladder starts where one stands.
         self.enemies = [b for b in (world.box(i) for i in self.kept

@@ -1,0 +1,227 @@
+// A room of each area drawn on the OpenGL device (surfaceless EGL) through the runner's own
+// drawing, with the heroine standing on the ground and the room's code, actors, layers and
+// effects running, then read back: the pixels just under her feet show the ground tiles she
+// stands on (the tile set's art as the room's tiles cut and scale it), not a background, a
+// parallax layer or an effect drawn over them. The picture is compared with the next frame's,
+// drawn with the ground's tiles hidden: the ground must make the pixels under her feet
+// clearly different. A faint fog or an area's darkness over everything, or a see-through
+// effect, lets the ground through; an opaque layer or effect in front of it does not. Pixels
+// that are not nearer the ground's own colour than to the picture without it are printed, to
+// tell what covers them.
+#include "WalkerGame.h"
+
+#include "Graphics_API/Graphics_Device.h"
+#include "Qfpack_Art.h"
+#include "SurfaceReadBack.h"
+#include "host/gfx/gfx.h"
+#include "support/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace walker;
+
+namespace {
+
+const Var application_surface("application_surface"), fade_alpha("fade_alpha"),
+    view_xview("view_xview"), view_yview("view_yview"),
+    screenshake_settings("screenshake_settings"), depth("depth"), object_index("object_index");
+
+constexpr int32_t kViewWidth = 320, kViewHeight = 240;
+
+// The room of each area the heroine stands in. She is put down at (160, 224), the floor's
+// top in the room tool's layout, and comes to rest on the ground there.
+struct AreaRoom {
+    const char* area;
+    int32_t room;
+};
+const AreaRoom kAreaRooms[] = {
+    {"forest", rmForest01},       {"city", rmCity01},     {"garden", rmGarden01},
+    {"cells", rmCells02},         {"church", rmChurch01}, {"paint", rmPaint01},
+    {"exile", rmExile01},         {"castle", rmCastle01}, {"courtyard", rmCourtyard},
+    {"winter", rmWinterForest01},
+};
+constexpr double kAtX = 160;
+
+// How much, on average over the pixels under her feet, the ground tiles must change the
+// picture (the sum of the channels' differences): the tile set is a light stone, the
+// backdrops behind it dark. An opaque layer or effect in front of the ground leaves the
+// picture as it is without the ground.
+constexpr int kChange = 48;
+// Frames the heroine must stand still on the ground before the picture is taken, and the
+// most frames she may take to come to rest.
+constexpr int kStillFrames = 8, kRestFrames = 240;
+
+// The sum of the colour channels' differences of two read-back pixels.
+int Distance(uint32_t a, uint32_t b) {
+    int sum = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        sum +=
+            std::abs(static_cast<int>((a >> shift) & 255u) - static_cast<int>((b >> shift) & 255u));
+    return sum;
+}
+
+class ReadableRoomsGl : public WalkerGame {
+  protected:
+    // Whether a tile of a room is one of the ground's (the tile set, drawn unblended).
+    static bool IsGround(const qfpack::RoomTile& t) {
+        return t.background == tiles1 && (t.colour & 0xFFFFFFu) == 0xFFFFFFu;
+    }
+    // Shows (alpha 1) or hides (0) the ground tiles of the running room `room`.
+    void ShowGround(int32_t room, double alpha) const {
+        for (const qfpack::RoomTile& t : game.rooms[static_cast<size_t>(room)].tiles)
+            if (IsGround(t)) tile_set_alpha(t.id, alpha);
+    }
+
+    // The colour (0xFFRRGGBB) the room's tiles give the room pixel whose top-left corner is
+    // (px, py): the front tile that covers it (least depth; of equal depths the later one)
+    // if it is a ground tile (the tile set, drawn unblended), else nothing.
+    std::optional<uint32_t> GroundColourAt(int32_t room, int32_t px, int32_t py) const {
+        const qfpack::RoomTile* front = nullptr;
+        for (const qfpack::RoomTile& t : game.rooms[static_cast<size_t>(room)].tiles) {
+            const double cx = px + 0.5, cy = py + 0.5;
+            if (cx < t.x || cy < t.y || cx >= t.x + t.width * t.xscale ||
+                cy >= t.y + t.height * t.yscale)
+                continue;
+            if (front == nullptr || t.depth <= front->depth) front = &t;
+        }
+        if (front == nullptr || !IsGround(*front)) return std::nullopt;
+        const int32_t u =
+            front->left + static_cast<int32_t>(std::floor((px + 0.5 - front->x) / front->xscale));
+        const int32_t v =
+            front->top + static_cast<int32_t>(std::floor((py + 0.5 - front->y) / front->yscale));
+        const uint8_t* p = &art.rgba[(static_cast<size_t>(v) * art.width + u) * 4];
+        return 0xFF000000u | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+    }
+
+    qfpack::ArtImage art;
+};
+
+// What the child printed about one room: "room <area> <under> <ground> <change>": the pixels
+// just under the heroine's feet, how many of them the tiles make ground, and over those how
+// much the ground changes the picture; or "room <area> unsettled" when she never came to rest.
+struct Shot {
+    int under = -1, ground = -1, change = -1;
+};
+Shot ShotOf(const std::string& output, const std::string& area) {
+    Shot shot;
+    const size_t at = output.find("room " + area + " ");
+    if (at != std::string::npos)
+        std::sscanf(output.c_str() + at + 6 + area.size(), "%d %d %d", &shot.under, &shot.ground,
+                    &shot.change);
+    return shot;
+}
+
+TEST_F(ReadableRoomsGl, TheGroundUnderTheHeroineShowsInARoomOfEachArea) {
+    art = qfpack::Art_Background(game.backgrounds[tiles1]);
+    ASSERT_GT(art.width, 0);
+    ChildResult child = RunInChild([&] {
+        SaveArea saves;
+        h.openGl = true;
+        Start();
+        if (HasFailure()) return;
+        std::printf("device %s\n", Graphics_GetDevice()->Name());
+        screenshake_settings(global) = 0;
+        bool begun = false;
+        for (const AreaRoom& a : kAreaRooms) {
+            if (!begun) {
+                BeginAt(a.room, kAtX, kFloor);
+                begun = true;
+            } else {
+                room_goto(main, main, a.room);
+                CInstance* p = Player();
+                x(p) = kAtX;
+                y(p) = kFloor;
+                h.Step(1);
+                main = h.Instances(oMain).at(0);
+            }
+            CInstance* p = Player();
+            if (h.RoomIndex() != a.room || p == nullptr) {
+                std::printf("room %s missed\n", a.area);
+                continue;
+            }
+            // She stands still on the ground, and the view that follows her has come to rest.
+            int still = 0;
+            double lastX = -1, lastY = -1;
+            for (int frame = 0; frame < kRestFrames && still < kStillFrames; ++frame) {
+                if (TalkFrame(frame)) continue;
+                Hold({});
+                h.Step();
+                const double vx = view_xview(main)[0].Real(), vy = view_yview(main)[0].Real();
+                still = grounded(Player()) != 0 && vx == lastX && vy == lastY ? still + 1 : 0;
+                lastX = vx;
+                lastY = vy;
+            }
+            fade_alpha(main) = 0;
+            h.Step();
+            p = Player();
+            if (still < kStillFrames || p == nullptr) {
+                std::printf("room %s unsettled", a.area);
+                if (p != nullptr) std::printf(" at (%g, %g)", x(p).Real(), y(p).Real());
+                std::printf("\n");
+                continue;
+            }
+            // The frame, and the next one with the ground tiles hidden: what would show
+            // there without the ground.
+            const std::vector<uint32_t> shot = ReadGameImage(application_surface(main).Int());
+            ShowGround(a.room, 0);
+            h.Step();
+            const std::vector<uint32_t> bare = ReadGameImage(application_surface(main).Int());
+            ShowGround(a.room, 1);
+            if (shot.empty() || bare.empty()) continue;
+            const double vx = view_xview(main)[0].Real(), vy = view_yview(main)[0].Real();
+            const int32_t feet = static_cast<int32_t>(bbox_bottom(p).Real()) + 1;
+            // Under her feet: the pixels, those the tiles make ground, and over those how much
+            // the ground changes the picture, on average.
+            int under = 0, ground = 0, change = 0;
+            for (int32_t ry = feet; ry < feet + 2; ++ry)
+                for (int32_t rx = static_cast<int32_t>(bbox_left(p).Real());
+                     rx <= static_cast<int32_t>(bbox_right(p).Real()); ++rx) {
+                    const int32_t sx = rx - static_cast<int32_t>(vx),
+                                  sy = ry - static_cast<int32_t>(vy);
+                    if (sx < 0 || sy < 0 || sx >= kViewWidth || sy >= kViewHeight) continue;
+                    ++under;
+                    const std::optional<uint32_t> want = GroundColourAt(a.room, rx, ry);
+                    if (!want) continue;
+                    ++ground;
+                    const size_t at = static_cast<size_t>(sy * kViewWidth + sx);
+                    change += Distance(shot[at], bare[at]);
+                    if (Distance(shot[at], *want) >= Distance(shot[at], bare[at]))
+                        std::printf("pixel %s (%d, %d): %06X, the ground's %06X, without it %06X\n",
+                                    a.area, rx, ry, shot[at] & 0xFFFFFFu, *want & 0xFFFFFFu,
+                                    bare[at] & 0xFFFFFFu);
+                }
+            if (ground > 0) change /= ground;
+            std::printf("room %s %d %d %d at (%.0f, %.0f)\n", a.area, under, ground, change,
+                        x(p).Real(), y(p).Real());
+            if (change < kChange) {
+                // What is drawn in front of the ground, to tell what hides it.
+                for (CInstance* i : h.Instances())
+                    if (visible(i) != 0 && depth(i).Real() < 999)
+                        std::printf(
+                            "  drawn: %s at depth %g\n",
+                            game.objects[static_cast<size_t>(object_index(i).Int())].name.c_str(),
+                            depth(i).Real());
+            }
+        }
+        std::fflush(stdout);
+    });
+    ASSERT_EQ(child.exitCode, 0) << child.output;
+    if (child.output.find("device OpenGL") == std::string::npos)
+        GTEST_SKIP() << "no OpenGL device here";
+    for (const AreaRoom& a : kAreaRooms) {
+        SCOPED_TRACE(a.area);
+        const Shot shot = ShotOf(child.output, a.area);
+        EXPECT_GE(shot.under, 16) << "the heroine stands in view\n" << child.output;
+        EXPECT_EQ(shot.ground, shot.under) << "ground tiles lie under her feet";
+        EXPECT_GE(shot.change, kChange) << "nothing opaque lies over the ground\n" << child.output;
+    }
+}
+
+} // namespace
