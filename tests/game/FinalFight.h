@@ -267,7 +267,7 @@ class FinalFightGame : public virtual WalkerGame {
         return at;
     }
     // The program started again, from the save area's folder `folder`: continuing the
-    // running game's slot brings her to `at`.
+    // slot the save at `at` went into brings her to `at`.
     void ContinueAt(SaveArea& saves, const Resume& at, const std::string& folder) {
         const int32_t slot = at.slot;
         Hold({});
