@@ -24,7 +24,7 @@
 
 namespace walker {
 
-class FinalFightGame : public WalkerGame {
+class FinalFightGame : public virtual WalkerGame {
   protected:
     // The progress flag the tea sets; 0: the first ending follows the Queen's first form, 1: her
     // second form and the second ending.
@@ -206,6 +206,7 @@ class FinalFightGame : public WalkerGame {
         int32_t room;
         double x, y;
         bool saved = false;
+        int32_t slot = 0; // the slot saved into (flag 250 is cleared at the title)
     };
     CInstance* Shrine() const {
         for (int32_t look : kShrines)
@@ -219,6 +220,7 @@ class FinalFightGame : public WalkerGame {
     // shrine's corner: the ground before it), after checking the slot file says so.
     Resume SaveAtTheShrine(SaveArea& saves) {
         Resume at{h.RoomIndex(), 0, 0};
+        at.slot = event[kSlot].Int();
         CInstance* shrine = Shrine();
         EXPECT_NE(shrine, nullptr) << "a shrine in " << room_get_name(h.RoomIndex()).Text();
         if (!shrine) return at;
@@ -265,9 +267,9 @@ class FinalFightGame : public WalkerGame {
         return at;
     }
     // The program started again, from the save area's folder `folder`: continuing the
-    // running game's slot brings her to `at`.
+    // slot the save at `at` went into brings her to `at`.
     void ContinueAt(SaveArea& saves, const Resume& at, const std::string& folder) {
-        const int32_t slot = event[kSlot].Int();
+        const int32_t slot = at.slot;
         Hold({});
         held.clear();
         h.Shutdown();

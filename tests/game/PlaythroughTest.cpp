@@ -2,7 +2,9 @@
 // room to room through the exits on foot, with held keys only (the heroine is never moved
 // and no room is changed by the test), up to each fight, and the fight fought. The heroine
 // is kept unhurt; no progress flag is written.
-#include "WalkerGame.h"
+#include "BossFights.h"
+#include "FinalFight.h"
+#include "RoadWalker.h"
 
 #include <gtest/gtest.h>
 
@@ -13,104 +15,129 @@ using namespace walker;
 
 namespace {
 
-const Var hp("hp"), player_money("player_money"), money_queue("money_queue"), facing("facing"),
-    attack("attack");
-
-// The way from the first forest room to the giant monkey's room, room by room.
-const int32_t kToTheGiantMonkey[] = {rmForest02, rmForest02C, rmForest03, rmForest04, rmForest05B,
-                                     rmForest05, rmForest06,  rmForest07, rmForest08, rmForest09,
-                                     rmForest10, rmForest10C, rmForest10B};
-// Frames the fight with the giant monkey may take at most.
-constexpr int kFightFrames = 6000;
+// What she does in a room of the journey: fights what stands there (a boss's trigger, or
+// the giant monkey itself), inspects it with up (an item sparkle, a character who hands
+// something over) until its progress flag is set, or touches it (a crest fragment).
+enum class Do { kFight, kInspect, kTouch };
+struct Leg {
+    int32_t room;
+    Do what;
+    int32_t object;
+    int32_t flag; // kInspect: the flag that says it is done
+    int32_t by;   // the room she comes in from, where it matters (kNone: any)
+};
+// The journey from the first forest room to the last fight before the Queen's, in the order
+// the way opens: each fight opens the way on (its arena's gates), the key from the cells
+// opens the florist's and the cells' garden doors, Cotillard's key the church door on the
+// way to Rodori, the velvet handed to the choir her door, the cinder key the cinder door,
+// and the four crest fragments the crest gate into the painting, whose way leads on to the
+// castle.
+constexpr int32_t kNone = -1;
+const Leg kJourney[] = {
+    {rmForest10B, Do::kFight, oBossMonkey, kNone, kNone},
+    {rmWinterForest05, Do::kTouch, CrestFrag03, kNone, kNone},
+    {rmForest17, Do::kFight, DuvaTrigger, kNone, kNone},
+    {rmCity10, Do::kFight, deva_intro_cutscene_controller, kNone, kNone},
+    {rmCity10, Do::kFight, oRudodoz1Trigger, kNone, kNone},
+    {rmCity14, Do::kFight, KnightMiniBossTrigger, kNone, kNone},
+    {rmGarden01, Do::kFight, oRudodoz2Trigger, kNone, kNone},
+    {rmCells13, Do::kInspect, ct_sparkle11, 112, kNone},
+    {rmCells18, Do::kFight, oMosquitoBossController, kNone, kNone},
+    {rmCells19, Do::kTouch, CrestFrag02, kNone, kNone},
+    {rmChurch17, Do::kInspect, oCotillardNPC, 38, kNone},
+    {rmChurch09, Do::kFight, RodoriTrigger, kNone, kNone},
+    {rmChurch09B, Do::kTouch, CrestFrag01, kNone, kNone},
+    {rmChurch22, Do::kFight, oMinibossEro, kNone, kNone},
+    {rmChurch08C, Do::kInspect, ct_sparkle10, 87, kNone},
+    {rmChurch04B, Do::kInspect, oChoir_npc, 152, kNone},
+    {rmChurch04C, Do::kFight, oChoirBossTrigger, kNone, kNone},
+    {rmExile19B, Do::kInspect, ct_sparkle16, 155, kNone},
+    {rmExile21, Do::kFight, oArsonistIntroController, kNone, kNone},
+    {rmExile23, Do::kTouch, CrestFrag04, kNone, kNone},
+    {rmPaint14, Do::kFight, oZidivuTrigger, kNone, kNone},
+    // Silk's fight begins as soon as she is west of its trigger: she comes to it from the east.
+    {rmCastle10, Do::kFight, oSilkTrigger, kNone, rmCastle11},
+};
 
 } // namespace
 
-class Playthrough : public WalkerGame {
+class Playthrough : public RoadWalker, public BossFightGame, public FinalFightGame {
   protected:
-    // Takes the exits to each room of `way` in turn.
-    template <size_t N> void Walk(const int32_t (&way)[N]) {
-        for (int32_t next : way) {
-            const std::optional<ExitRow> e = ExitTo(next);
-            ASSERT_TRUE(e.has_value()) << "no exit from " << room_get_name(h.RoomIndex()).Text()
-                                       << " to " << room_get_name(next).Text();
-            std::string why;
-            ASSERT_TRUE(Take(*e, &why)) << room_get_name(h.RoomIndex()).Text() << ": " << why;
-        }
+    // Where she and the first `object` stand, for a failure's message.
+    std::string Where(int32_t object) const {
+        std::string at;
+        if (CInstance* p = Player())
+            at += "; she stands at (" + std::to_string(x(p).Real()) + ", " +
+                  std::to_string(y(p).Real()) + ")";
+        if (!h.Instances(object).empty())
+            at += ", it at (" + std::to_string(x(h.Instances(object)[0]).Real()) + ", " +
+                  std::to_string(y(h.Instances(object)[0]).Real()) + ")";
+        return at;
     }
 
-    // Fights `foe` on foot with the heroine's own strikes: walks up to it, turns to it,
-    // jumps and strikes, until it is gone; whether it is.
-    bool FightUntilGone(int32_t foe, int limit) {
-        double lastX = -1;
-        int stuck = 0, jumping = 0;
-        for (int frame = 0; frame < limit; ++frame) {
-            if (h.Instances(foe).empty()) return true;
-            CInstance* p = Player();
-            if (!p) {
-                ADD_FAILURE() << "the heroine is gone";
-                return false;
+    // Plays `legs` from the room she is in: the way to each leg's room on foot, and there what
+    // the leg asks. Stops at the first leg that fails.
+    void Journey(const Leg* begin, const Leg* end) {
+        for (const Leg* leg = begin; leg != end; ++leg)
+            if (leg->what == Do::kFight) shunned.insert(leg->room);
+        for (const Leg* leg = begin; leg != end; ++leg) {
+            const std::string name = game.objects[static_cast<size_t>(leg->object)].name;
+            SCOPED_TRACE(Name(leg->room) + ": " + name);
+            std::string why;
+            if (leg->by != kNone) ASSERT_TRUE(GoTo(leg->by, &why)) << why;
+            ASSERT_TRUE(GoTo(leg->room, &why)) << why;
+            switch (leg->what) {
+            case Do::kFight:
+                ASSERT_TRUE(WinTheFight(leg->object, &why)) << why;
+                shunned.erase(leg->room);
+                break;
+            case Do::kInspect: {
+                ASSERT_FALSE(h.Instances(leg->object).empty()) << "not in its room";
+                const auto handed = [&] { return event[leg->flag] == 1; };
+                // What it hands over is hers once the message that announces it is read. A
+                // press that comes down across the way may stop her for a while: she goes on
+                // trying.
+                for (int tries = 0; tries < 8 && !handed(); ++tries) {
+                    // Come in on a ladder, up would only climb it.
+                    OffTheLadder();
+                    WalkUpAndAsk(leg->object, handed);
+                    Settle();
+                }
+                ASSERT_TRUE(handed()) << "asked, it hands nothing over" << Where(leg->object);
+                break;
             }
-            player_invul(global) = 30;
-            player_hp(global) = player_maxhp(global);
-            CInstance* it = h.Instances(foe)[0];
-            const double off = x(it).Real() - x(p).Real();
-            std::vector<const Var*> keys;
-            // Close in to striking range, turned toward it.
-            if (std::abs(off) > 40)
-                keys.push_back(off > 0 ? &key_right : &key_left);
-            else if ((off > 0) != (facing(p).Real() > 0) && frame % 8 == 0)
-                keys.push_back(off > 0 ? &key_right : &key_left);
-            stuck = !keys.empty() && grounded(p) != 0 && std::abs(x(p).Real() - lastX) < 0.01
-                        ? stuck + 1
-                        : 0;
-            if (stuck > 2 && jumping == 0) jumping = 16;
-            lastX = x(p).Real();
-            if (jumping > 0) {
-                if (jumping > 1) keys.push_back(&key_jump);
-                --jumping;
+            case Do::kTouch:
+                ASSERT_FALSE(h.Instances(leg->object).empty()) << "not in its room";
+                ASSERT_TRUE(Touch(leg->object)) << "never taken";
+                break;
             }
-            // Near: jump and strike at the top of the jump, where the big ones are widest.
-            if (std::abs(off) <= 64 && jumping == 0) {
-                const int beat = frame % 40;
-                if (beat < 12) keys.push_back(&key_jump);
-                if (beat >= 6 && beat < 20 && beat % 2 == 0) keys.push_back(&key_attack);
-            }
-            // QF_WALK_TRACE=1 prints every frame of the fight.
-            if (std::getenv("QF_WALK_TRACE"))
-                std::printf(
-                    "fight frame %d: heroine (%.1f, %.1f) facing %g, foe (%.1f, %.1f) hp "
-                    "%g, keys %zu, attack %g, damage boxes %zu, foe box %g..%g, box %g..%g\n",
-                    frame, x(p).Real(), y(p).Real(), facing(p).Real(), x(it).Real(), y(it).Real(),
-                    hp(it).Real(), keys.size(), attack(p).Real(), h.Instances(oPlayerDamage).size(),
-                    bbox_left(it).Real(), bbox_right(it).Real(),
-                    h.Instances(oPlayerDamage).empty()
-                        ? 0.0
-                        : bbox_left(h.Instances(oPlayerDamage)[0]).Real(),
-                    h.Instances(oPlayerDamage).empty()
-                        ? 0.0
-                        : bbox_right(h.Instances(oPlayerDamage)[0]).Real());
-            Hold(keys);
-            h.Step();
         }
-        return h.Instances(foe).empty();
     }
 };
 
-// From a new game to the forest's giant monkey, on foot through thirteen rooms, and the
-// monkey fought until it falls (it has no debug hit: the heroine's own strikes bring it
-// down): it is gone, and the money it drops is the heroine's.
-TEST_F(Playthrough, ANewGameWalksToTheGiantMonkeyAndBeatsIt) {
+// A new game played from the file list through the intro, and then the whole journey on
+// foot: every fight from its trigger to the boss's defeat, every key and crest fragment the
+// gates ahead need picked up, every opener struck on the way, up to the castle's save room,
+// where she saves at the shrine. The first run leaves the tea there alone and goes on to the
+// Queen: her first form's end is the first ending, and the title. The second run is the
+// program started again, continuing the save at the shrine: she takes the tea, and the
+// Queen's second form, the second ending and the staff roll follow.
+TEST_F(Playthrough, ANewGameIsPlayedThroughToBothEndings) {
+    ReadTheRoad();
     SaveArea saves;
+    saves.StartFrom("first");
     Start();
     PlayTheIntro(1);
-    Walk(kToTheGiantMonkey);
-    ASSERT_EQ(h.RoomIndex(), rmForest10B);
-    ASSERT_EQ(h.Instances(oBossMonkey).size(), 1u) << "the giant monkey waits in its room";
-    const double money = player_money(global).Real() + money_queue(global).Real();
-    ASSERT_TRUE(FightUntilGone(oBossMonkey, kFightFrames)) << "the giant monkey falls";
-    Hold({});
-    // Its drop is picked up where it fell, when she walks there; the money counts in.
-    h.Step(600);
-    EXPECT_GT(player_money(global).Real() + money_queue(global).Real(), money)
-        << "the monkey's money is the heroine's";
+    ASSERT_NO_FATAL_FAILURE(Journey(std::begin(kJourney), std::end(kJourney)));
+    std::string why;
+    ASSERT_TRUE(GoTo(rmCastle01, &why)) << why;
+    const Resume at = SaveAtTheShrine(saves);
+    ASSERT_TRUE(at.saved);
+    ASSERT_TRUE(GoTo(rmCastle02, &why)) << why;
+    ASSERT_NO_FATAL_FAILURE(FightTheQueenToTheEnd(saves));
+
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(saves, at, "second"));
+    ASSERT_NO_FATAL_FAILURE(AnswerTheTea(true));
+    ASSERT_TRUE(GoTo(rmCastle02, &why)) << why;
+    ASSERT_NO_FATAL_FAILURE(FightTheQueenToTheEnd(saves));
 }
