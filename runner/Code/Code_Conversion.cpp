@@ -207,8 +207,8 @@ void TextCursor_Append(char** cursor, char** start, int32_t* capacity, const cha
     // the text made so far), and the block never grows past what its int32 size holds.
     if (!Runtime_StringFits("string conversion", need - 1)) return;
     if (static_cast<size_t>(*capacity) < need) {
-        size_t grown = std::min(2 * static_cast<size_t>(*capacity),
-                                MemoryManager::kMaxScriptRequest + 1);
+        size_t grown =
+            std::min(2 * static_cast<size_t>(*capacity), MemoryManager::kMaxScriptRequest + 1);
         if (grown < need + 1) grown = need + 1;
         *start = static_cast<char*>(MemoryManager::ReAlloc(*start, grown, __FILE__, __LINE__));
         *capacity = static_cast<int32_t>(grown);

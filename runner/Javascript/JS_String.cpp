@@ -321,8 +321,7 @@ void StrReplace(RValue& result, CInstance* self, CInstance*, int argc, RValue* a
         uint64_t bytes = 0;
         StrWalkReplacement(pattern, matched, before, after,
                            [&](std::string_view run) { bytes += run.size(); });
-        if (!Runtime_StringFits("String.prototype.replace",
-                                bytes + before.size() + after.size()))
+        if (!Runtime_StringFits("String.prototype.replace", bytes + before.size() + after.size()))
             return;
         middle.reserve(bytes);
         StrWalkReplacement(pattern, matched, before, after,

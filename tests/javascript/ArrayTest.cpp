@@ -273,9 +273,9 @@ TEST_F(JSArrays, JoinPastTheStringLimitIsRefusedBeforeItIsMade) {
     elements.push_back(Hole());
     elements.push_back(Hole());
     EXPECT_EQ(CallText(JS_Array_prototype_join, ArrayOf(elements), {separator}), "undefined");
-    const std::string report =
-        "Array.prototype.join: the result would be " + std::to_string(1100 + 1100 * kSeparator) +
-        " bytes long, more than the 1073741824 a string may hold";
+    const std::string report = "Array.prototype.join: the result would be " +
+                               std::to_string(1100 + 1100 * kSeparator) +
+                               " bytes long, more than the 1073741824 a string may hold";
     EXPECT_NE(console.TakeErrors().find(report), std::string::npos) << report;
     RValue_Release(separator);
 }
