@@ -810,12 +810,17 @@ CDS_MapEntry* CDS_Map::FindPrevious(const RValue* key) const {
     return nullptr;
 }
 
-char* CDS_Map::WriteToString() const {
-    // Measured first: a text past the strings' limit is refused before any of it is made.
+uint64_t CDS_Map::TextLength() const {
     uint64_t length = 0;
     for (CDS_MapNode* node = First(); node != nullptr; node = Next(node))
         length += (length != 0 ? 1 : 0) + 3 + TokenLength(node->entry.key) +
                   TokenLength(node->entry.value);
+    return length;
+}
+
+char* CDS_Map::WriteToString() const {
+    // Measured first: a text past the strings' limit is refused before any of it is made.
+    const uint64_t length = TextLength();
     if (!Runtime_StringFits("ds_map_write", length)) return nullptr;
     std::string out;
     out.reserve(length);

@@ -55,8 +55,6 @@ void WriteArray(CStream* stream, const RefArray* array) {
     g_writingArrays.pop_back();
 }
 
-uint64_t WrittenSize(const RValue* v);
-
 // The bytes WriteArray writes for `array`, by the same rule for an array met inside itself.
 uint64_t ArrayWrittenSize(const RefArray* array) {
     const bool reentered =
@@ -68,33 +66,17 @@ uint64_t ArrayWrittenSize(const RefArray* array) {
         const RefArrayRow& row = array->rows[r];
         bytes += 4;
         for (int32_t i = 0; i < row.length; ++i)
-            bytes += WrittenSize(&row.items[i]);
+            bytes += DS_WrittenSize(&row.items[i]);
     }
     g_writingArrays.pop_back();
     return bytes;
-}
-
-// The bytes DS_WriteValue writes for `v`.
-uint64_t WrittenSize(const RValue* v) {
-    switch (v->kind) {
-    case VALUE_REAL:
-        return 4 + 8;
-    case VALUE_STRING: {
-        const char* text = String_GetText(v);
-        return 4 + 4 + (text != nullptr ? std::strlen(text) : 0);
-    }
-    case VALUE_ARRAY:
-        return 4 + ArrayWrittenSize(v->pRefArray);
-    default:
-        return 4;
-    }
 }
 
 // The bytes of `count` values from `values` on, as DS_WriteValue writes them.
 uint64_t WrittenSize(const RValue* values, int64_t count) {
     uint64_t bytes = 0;
     for (int64_t i = 0; i < count; ++i)
-        bytes += WrittenSize(&values[i]);
+        bytes += DS_WrittenSize(&values[i]);
     return bytes;
 }
 
@@ -206,6 +188,21 @@ void DS_WriteValue(CStream* stream, const RValue* v) {
         return;
     default:
         return;
+    }
+}
+
+uint64_t DS_WrittenSize(const RValue* v) {
+    switch (v->kind) {
+    case VALUE_REAL:
+        return 4 + 8;
+    case VALUE_STRING: {
+        const char* text = String_GetText(v);
+        return 4 + 4 + (text != nullptr ? std::strlen(text) : 0);
+    }
+    case VALUE_ARRAY:
+        return 4 + ArrayWrittenSize(v->pRefArray);
+    default:
+        return 4;
     }
 }
 
@@ -340,7 +337,7 @@ char* CDS_Grid::WriteToString() const {
     if (m_cells != nullptr)
         for (int32_t x = 0; x < m_width; ++x)
             for (int32_t y = 0; y < m_height; ++y)
-                bytes += WrittenSize(Cell(x, y));
+                bytes += DS_WrittenSize(Cell(x, y));
     if (!TextFits("ds_grid_write", bytes)) return nullptr;
     CStream stream(0);
     stream.WriteInteger(kHeaderGrid);

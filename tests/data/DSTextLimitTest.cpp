@@ -5,8 +5,10 @@
 #include "DSTest.h"
 #include "ErrorLog.h"
 
+#include "Code/Code_Array.h"
 #include "Code/Code_Error.h"
 #include "Code/Code_ErrorContext.h"
+#include "Platform/MemoryManager.h"
 
 #include <cstdint>
 #include <cstring>
@@ -54,6 +56,54 @@ V JsonEncode(int map) {
 
 // A stream item holding the shared string: its kind, its length, its bytes.
 constexpr uint64_t kStringItem = 4 + 4 + kPiece;
+
+// The measures the writers check against the limit are the lengths they then write, for
+// items of every kind: arrays nested and holding themselves, marked containers, keys and
+// values of the map whose bytes end in zeros.
+TEST_F(DSTextLimit, MeasuresAreTheLengthsWritten) {
+    RValue nested = RValue_Undefined(), self = RValue_Undefined();
+    const V text("abc");
+    const RValue two = RValue_Real(2);
+    Array_WriteElement(&nested, &text.v, 0);
+    Array_WriteElement(&nested, &two, 40000); // a second row
+    Array_WriteElement(&self, &two, 0);
+    Array_WriteElement(&self, &self, 1); // holds itself: written once, then empty
+    Array_WriteElement(&self, &nested, 2);
+    {
+        const auto share = [](const RValue& r) {
+            V out;
+            RValue_CopyConstruct(&out.v, &r);
+            return out;
+        };
+        const std::vector<V> values = {
+            V(2.5),        V(0.0),        V("abc"),     V(""),
+            V(),           V::Bool(true), V::Int32(-7), V::Int64(int64_t{1} << 40),
+            share(nested), share(self)};
+        const int list = static_cast<int>(Call("ds_list_create").Real());
+        const int map = static_cast<int>(Call("ds_map_create").Real());
+        uint64_t items = 0;
+        for (size_t i = 0; i < values.size(); ++i) {
+            Call("ds_list_add", {list, values[i]});
+            if (i < 8) Call("ds_map_add", {map, values[i], values[values.size() - 1 - i]});
+            items += DS_WrittenSize(&values[i].v);
+        }
+        const int inner = static_cast<int>(Call("ds_list_create").Real());
+        Call("ds_list_add", {list, inner});
+        Call("ds_list_mark_as_list", {list, static_cast<int>(values.size())});
+        items +=
+            DS_WrittenSize(DS_ListTable.Get(list)->GetItem(static_cast<int32_t>(values.size())));
+        EXPECT_EQ(Call("ds_list_write", {list}).Text().size(), 2 * (8 + items));
+        const CDS_Map* written = DS_MapTable.Get(map);
+        char* mapText = written->WriteToString();
+        EXPECT_EQ(std::strlen(mapText), written->TextLength()) << mapText;
+        MemoryManager::Free(mapText);
+        Call("ds_list_destroy", {list});
+        Call("ds_map_destroy", {map});
+    }
+    Array_WriteElement(&self, &two, 1); // breaks the cycle before the release
+    RValue_Release(self);
+    RValue_Release(nested);
+}
 
 TEST_F(DSTextLimit, WritersRefuseTextsPastTheLimitBeforeMakingThem) {
     const V piece(std::string(kPiece, 'a'));
