@@ -5,6 +5,7 @@
 #include "Object/Object_ScriptBase.h"
 #include "Platform/MemoryManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -202,8 +203,12 @@ void TextCursor_Append(char** cursor, char** start, int32_t* capacity, const cha
     size_t length = std::strlen(text);
     size_t used = *start != nullptr ? static_cast<size_t>(*cursor - *start) : 0;
     size_t need = length + used + 1;
+    // A text past the strings' limit is refused (the game ends; a game that returns keeps
+    // the text made so far), and the block never grows past what its int32 size holds.
+    if (!Runtime_StringFits("string conversion", need - 1)) return;
     if (static_cast<size_t>(*capacity) < need) {
-        size_t grown = 2 * static_cast<size_t>(*capacity);
+        size_t grown =
+            std::min(2 * static_cast<size_t>(*capacity), MemoryManager::kMaxScriptRequest + 1);
         if (grown < need + 1) grown = need + 1;
         *start = static_cast<char*>(MemoryManager::ReAlloc(*start, grown, __FILE__, __LINE__));
         *capacity = static_cast<int32_t>(grown);

@@ -2,6 +2,7 @@
 // through "length" and property access, and the callback ones that walk the store.
 #include "Javascript/JS_Array.h"
 
+#include "Code/Code_Error.h"
 #include "Code/Code_Function.h"
 #include "Code/Code_Variable.h"
 #include "Code/VM_Exec.h"
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -176,19 +178,45 @@ void ArrayJoinWith(RValue& result, QFObjectBase* object, const std::string& sepa
                    ArrayElementText elementText) {
     int64_t length = 0;
     if (!GenericLength(object, &length)) return;
-    std::string text;
+    // The elements' texts are kept with the number of separators before each, and the
+    // result is measured before it is made: one past the strings' limit is refused without
+    // building it (a long separator or many elements repeat bytes that exist only once).
+    struct Run {
+        uint64_t separators;
+        std::string text;
+    };
+    std::vector<Run> runs;
+    uint64_t separators = 0, pending = 0, bytes = 0;
     bool previousMissing = false;
     for (int64_t k = 0; k < length; ++k) {
-        if (k > 0 && !previousMissing) text += separator;
+        if (k > 0 && !previousMissing) ++pending;
         RValue element = RValue_OfKind(VALUE_UNSET);
         GenericGet(object, k, &element);
         previousMissing = element.Kind() == VALUE_UNSET;
         const bool quiet =
             previousMissing || element.Kind() == VALUE_UNDEFINED || element.Kind() == VALUE_NULL;
+        std::string text;
         const bool goOn = quiet || elementText(&element, &text);
         RValue_Release(element);
         if (!goOn || VM_ExceptionPending) return;
+        if (text.empty()) continue;
+        bytes += text.size();
+        separators += pending;
+        runs.push_back({pending, std::move(text)});
+        pending = 0;
     }
+    separators += pending;
+    bytes += separators * separator.size();
+    if (!Runtime_StringFits("Array.prototype.join", bytes)) return;
+    std::string text;
+    text.reserve(bytes);
+    for (const Run& run : runs) {
+        for (uint64_t i = 0; i < run.separators; ++i)
+            text += separator;
+        text += run.text;
+    }
+    for (uint64_t i = 0; i < pending; ++i)
+        text += separator;
     RValue_Release(result);
     String_MakeValue(&result, text.c_str());
 }

@@ -1,5 +1,6 @@
 // String objects, the String constructor and String.prototype. Positions count UTF-16 code
 // units; split and replace work on the bytes of the UTF-8 text.
+#include "Code/Code_Error.h"
 #include "Code/Code_Variable.h"
 #include "Javascript/JS_Array.h"
 #include "Javascript/JS_Call.h"
@@ -20,6 +21,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -159,17 +162,26 @@ void StrCharCodeAt(RValue& result, CInstance* self, CInstance*, int argc, RValue
 }
 
 void StrConcat(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
-    RValue s;
-    if (!StrThisText(self, &s)) return;
-    std::string text = StrBytes(s);
-    RValue_Release(s);
-    for (int i = 0; i < argc; ++i) {
-        RValue piece;
-        if (!StrText(&args[i], &piece)) return;
-        text += StrBytes(piece);
-        RValue_Release(piece);
+    // The pieces' texts first, so that a result past the strings' limit is refused before
+    // any of it is made.
+    std::vector<RValue> pieces(static_cast<size_t>(argc) + 1);
+    size_t made = 0;
+    bool ok = StrThisText(self, &pieces[made]);
+    for (int i = 0; ok && i < argc; ++i)
+        ok = StrText(&args[i], &pieces[++made]);
+    if (ok) ++made;
+    uint64_t bytes = 0;
+    for (size_t i = 0; i < made; ++i)
+        bytes += std::strlen(StrBytes(pieces[i]));
+    if (ok && Runtime_StringFits("String.prototype.concat", bytes)) {
+        std::string text;
+        text.reserve(bytes);
+        for (size_t i = 0; i < made; ++i)
+            text += StrBytes(pieces[i]);
+        StrSetText(result, text.c_str());
     }
-    StrSetText(result, text.c_str());
+    for (size_t i = 0; i < made; ++i)
+        RValue_Release(pieces[i]);
 }
 
 void StrIndexOf(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
@@ -229,37 +241,36 @@ void StrLocaleCompare(RValue& result, CInstance* self, CInstance*, int argc, RVa
     StrSetReal(result, order < 0 ? -1 : order > 0 ? 1 : 0);
 }
 
-// The replacement text with its dollar pairs substituted.
-std::string StrExpandReplacement(const std::string& replacement, const std::string& matched,
-                                 const std::string& before, const std::string& after) {
-    std::string out;
+// The replacement text with its dollar pairs substituted, handed to `piece` as runs of bytes
+// (std::string_view) in order.
+template <typename Piece>
+void StrWalkReplacement(const std::string& replacement, const std::string& matched,
+                        const std::string& before, const std::string& after, Piece piece) {
     for (size_t i = 0; i < replacement.size(); ++i) {
         const char c = replacement[i];
         if (c != '$' || i + 1 >= replacement.size()) {
-            out.push_back(c);
+            piece(std::string_view(&replacement[i], 1));
             continue;
         }
         switch (replacement[i + 1]) {
         case '$':
-            out.push_back('$');
+            piece(std::string_view("$"));
             break;
         case '&':
-            out += matched;
+            piece(std::string_view(matched));
             break;
         case '`':
-            out += before;
+            piece(std::string_view(before));
             break;
         case '\'':
-            out += after;
+            piece(std::string_view(after));
             break;
         default:
-            out.push_back('$');
-            out.push_back(replacement[i + 1]);
+            piece(std::string_view(&replacement[i], 2));
             break;
         }
         ++i;
     }
-    return out;
 }
 
 void StrReplace(RValue& result, CInstance* self, CInstance*, int argc, RValue* args) {
@@ -304,9 +315,21 @@ void StrReplace(RValue& result, CInstance* self, CInstance*, int argc, RValue* a
         RValue_Release(s);
         RValue replacement;
         if (!StrText(replaceValue, &replacement)) return;
-        middle = StrExpandReplacement(StrBytes(replacement), matched, before, after);
+        // The dollar pairs can repeat the text around the match: measured before it is made.
+        const std::string pattern = StrBytes(replacement);
         RValue_Release(replacement);
+        uint64_t bytes = 0;
+        StrWalkReplacement(pattern, matched, before, after,
+                           [&](std::string_view run) { bytes += run.size(); });
+        if (!Runtime_StringFits("String.prototype.replace", bytes + before.size() + after.size()))
+            return;
+        middle.reserve(bytes);
+        StrWalkReplacement(pattern, matched, before, after,
+                           [&](std::string_view run) { middle += run; });
     }
+    if (!Runtime_StringFits("String.prototype.replace",
+                            static_cast<uint64_t>(before.size()) + middle.size() + after.size()))
+        return;
     StrSetText(result, (before + middle + after).c_str());
 }
 

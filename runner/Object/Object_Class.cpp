@@ -11,9 +11,9 @@
 #include "Runner/Runner_GameData.h"
 #include "Runner/Runner_LoadGame.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
 int32_t Object_Count = 0;
@@ -77,12 +77,82 @@ template <typename Visit> void Table_ForEach(Visit visit) {
 
 // Where each instance of a list sits: its first node and how many nodes it has there
 // (an instance listed twice is rare; its later node is then searched for on removal).
+// An open-addressing table with linear probing, at most half full: building it for a long
+// list costs a few instructions an instance, where a node-based map allocated a node each.
 struct ObjectInstanceIndex {
     struct Placement {
+        const CInstance* instance; // null: an empty slot
         ObjectInstanceNode* node;
         int32_t nodes;
     };
-    std::unordered_map<const CInstance*, Placement> places;
+
+    explicit ObjectInstanceIndex(size_t expected) { Rehash(expected); }
+
+    // The placement of `instance`, or null.
+    Placement* Find(const CInstance* instance) {
+        for (size_t i = Home(instance);; i = (i + 1) & mask) {
+            if (slots[i].instance == instance) return &slots[i];
+            if (slots[i].instance == nullptr) return nullptr;
+        }
+    }
+
+    // Counts one more node of the node's instance (the node is its first when it is new).
+    void Add(ObjectInstanceNode* node) {
+        if (Placement* place = Find(node->instance)) {
+            ++place->nodes;
+            return;
+        }
+        if (2 * (used + 1) > slots.size()) Rehash(used + 1);
+        Put({node->instance, node, 1});
+        ++used;
+    }
+
+    // Takes a placement out, moving later ones of its run back so that every search still
+    // meets its instance before an empty slot.
+    void Erase(Placement* place) {
+        size_t hole = static_cast<size_t>(place - slots.data());
+        for (size_t i = (hole + 1) & mask; slots[i].instance != nullptr; i = (i + 1) & mask) {
+            const size_t home = Home(slots[i].instance);
+            // Movable when its home is not inside (hole, i], cyclically.
+            if (((i - home) & mask) >= ((i - hole) & mask)) {
+                slots[hole] = slots[i];
+                hole = i;
+            }
+        }
+        slots[hole] = Placement{};
+        --used;
+    }
+
+  private:
+    size_t Home(const CInstance* instance) const {
+        const uint64_t key = reinterpret_cast<uintptr_t>(instance) * 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(key >> shift);
+    }
+
+    void Put(const Placement& placement) {
+        size_t i = Home(placement.instance);
+        while (slots[i].instance != nullptr)
+            i = (i + 1) & mask;
+        slots[i] = placement;
+    }
+
+    // Room for `count` placements at most half full; the ones there are put again.
+    void Rehash(size_t count) {
+        int bits = 6;
+        while ((size_t{1} << bits) < 2 * count)
+            ++bits;
+        std::vector<Placement> old = std::move(slots);
+        slots.assign(size_t{1} << bits, Placement{});
+        mask = slots.size() - 1;
+        shift = 64 - bits;
+        for (const Placement& placement : old)
+            if (placement.instance != nullptr) Put(placement);
+    }
+
+    std::vector<Placement> slots;
+    size_t mask = 0;
+    int shift = 64;
+    size_t used = 0;
 };
 
 uint64_t ObjectInstanceList_NewVersion() {
@@ -96,16 +166,10 @@ namespace {
 // first loses an instance (a frame destroying thousands would else walk it each time).
 constexpr int32_t kIndexFrom = 32;
 
-void IndexNode(ObjectInstanceIndex& index, ObjectInstanceNode* node) {
-    auto [place, added] = index.places.try_emplace(node->instance, ObjectInstanceIndex::Placement{node, 1});
-    if (!added) ++place->second.nodes;
-}
-
 void BuildIndex(ObjectInstanceList& list) {
-    list.index = new ObjectInstanceIndex;
-    list.index->places.reserve(static_cast<size_t>(list.count));
+    list.index = new ObjectInstanceIndex(static_cast<size_t>(list.count));
     for (ObjectInstanceNode* node = list.first; node != nullptr; node = node->next)
-        IndexNode(*list.index, node);
+        list.index->Add(node);
 }
 
 void AppendNode(ObjectInstanceList& list, CInstance* instance) {
@@ -120,7 +184,7 @@ void AppendNode(ObjectInstanceList& list, CInstance* instance) {
     list.last = node;
     ++list.count;
     list.version = ObjectInstanceList_NewVersion();
-    if (list.index != nullptr) IndexNode(*list.index, node);
+    if (list.index != nullptr) list.index->Add(node);
 }
 
 // The first node of `instance` in the list, or null.
@@ -131,8 +195,8 @@ ObjectInstanceNode* FindNode(ObjectInstanceList& list, const CInstance* instance
             if (node->instance == instance) return node;
         return nullptr;
     }
-    auto place = list.index->places.find(instance);
-    return place != list.index->places.end() ? place->second.node : nullptr;
+    ObjectInstanceIndex::Placement* place = list.index->Find(instance);
+    return place != nullptr ? place->node : nullptr;
 }
 
 // Takes the first node of `instance` out of the list.
@@ -140,14 +204,14 @@ void RemoveNode(ObjectInstanceList& list, CInstance* instance) {
     ObjectInstanceNode* node = FindNode(list, instance);
     if (node == nullptr) return;
     if (list.index != nullptr) {
-        auto place = list.index->places.find(instance);
-        if (--place->second.nodes == 0) {
-            list.index->places.erase(place);
+        ObjectInstanceIndex::Placement* place = list.index->Find(instance);
+        if (--place->nodes == 0) {
+            list.index->Erase(place);
         } else {
             ObjectInstanceNode* later = node->next;
             while (later->instance != instance)
                 later = later->next;
-            place->second.node = later;
+            place->node = later;
         }
     }
     if (node->previous != nullptr)

@@ -1,6 +1,7 @@
 #include "Support/Support_DSJson.h"
 
 #include "Base/Common.h"
+#include "Code/Code_Error.h"
 #include "Support/Support_DS.h"
 #include "Support/Support_DSList.h"
 #include "Support/Support_DSMap.h"
@@ -8,6 +9,7 @@
 #include <json-c/json.h>
 
 #include <algorithm>
+#include <array>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -67,6 +69,27 @@ const struct {
 } kEscapes[] = {{'\b', "\\b"}, {'\t', "\\t"}, {'\n', "\\n"}, {'\r', "\\r"},
                 {'"', "\\\""}, {'/', "\\/"},  {'\\', "\\\\"}};
 
+// The escape of a byte from the table above, else null.
+const char* EscapeOf(unsigned char c) {
+    for (const auto& e : kEscapes)
+        if (static_cast<unsigned char>(e.byte) == c) return e.escape;
+    return nullptr;
+}
+
+// The characters AppendEscaped writes for `length` bytes of `text`.
+uint64_t EscapedLength(const char* text, size_t length) {
+    static const std::array<uint8_t, 256> kWritten = [] {
+        std::array<uint8_t, 256> written{};
+        for (int c = 0; c < 256; ++c)
+            written[c] = EscapeOf(static_cast<unsigned char>(c)) != nullptr ? 2 : c < 0x20 ? 6 : 1;
+        return written;
+    }();
+    uint64_t n = 2;
+    for (size_t i = 0; i < length; ++i)
+        n += kWritten[static_cast<unsigned char>(text[i])];
+    return n;
+}
+
 // The text in double quotes: the bytes above as their escapes, every other byte below
 // 0x20 as \u00 and two lower-case hexadecimal digits, all others unchanged.
 void AppendEscaped(std::string& out, const char* text, size_t length) {
@@ -74,9 +97,7 @@ void AppendEscaped(std::string& out, const char* text, size_t length) {
     out += '"';
     for (size_t i = 0; i < length; ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        const char* escape = nullptr;
-        for (const auto& e : kEscapes)
-            if (static_cast<unsigned char>(e.byte) == c) escape = e.escape;
+        const char* escape = EscapeOf(c);
         if (escape != nullptr) {
             out += escape;
         } else if (c < 0x20) {
@@ -135,6 +156,43 @@ void Print(std::string& out, json_object* json) {
         return;
     }
     }
+}
+
+// The characters Print writes for `json`, worked out without writing them.
+uint64_t PrintedLength(json_object* json) {
+    switch (json_object_get_type(json)) {
+    case json_type_null:
+        return 4;
+    case json_type_boolean:
+        return json_object_get_boolean(json) ? 4 : 5;
+    case json_type_double:
+        return static_cast<uint64_t>(
+            std::snprintf(nullptr, 0, "%lf", json_object_get_double(json)));
+    case json_type_int:
+        return static_cast<uint64_t>(
+            std::snprintf(nullptr, 0, "%" PRId64, json_object_get_int64(json)));
+    case json_type_string:
+        return EscapedLength(json_object_get_string(json),
+                             static_cast<size_t>(json_object_get_string_len(json)));
+    case json_type_object: {
+        uint64_t n = 3; // "{" and " }"
+        bool first = true;
+        json_object_object_foreach(json, name, member) {
+            n += (first ? 1 : 2) + EscapedLength(name, std::strlen(name)) + 2 +
+                 PrintedLength(member);
+            first = false;
+        }
+        return n;
+    }
+    case json_type_array: {
+        uint64_t n = 3; // "[" and " ]"
+        const size_t count = json_object_array_length(json);
+        for (size_t i = 0; i < count; ++i)
+            n += (i == 0 ? 1 : 2) + PrintedLength(json_object_array_get_idx(json, i));
+        return n;
+    }
+    }
+    return 0;
 }
 
 // The value stored for a JSON value inside a map or list: containers become new nested
@@ -294,6 +352,11 @@ char* JSON_EncodeMap(int32_t handle) {
     CDS_Map* map = DS_GetMap(handle);
     if (map == nullptr) return nullptr;
     json_object* json = JSON_FromMap(map);
+    // Measured before it is written: a text past the strings' limit is refused.
+    if (!Runtime_StringFits("json_encode", PrintedLength(json))) {
+        json_object_put(json);
+        return nullptr;
+    }
     char* text = JSON_PrintText(json);
     json_object_put(json);
     return text;

@@ -1,6 +1,7 @@
 #include "Support/Support_DSMap.h"
 
 #include "Base/Common.h"
+#include "Code/Code_Error.h"
 #include "Support/Support_DSLinks.h"
 #include "Support/Support_DSList.h"
 
@@ -78,6 +79,23 @@ void AppendToken(std::string& out, const RValue& v) {
         out += kHexDigits[byte >> 4];
         out += kHexDigits[byte & 15];
     }
+}
+
+// The characters AppendToken writes for `v`.
+uint64_t TokenLength(const RValue& v) {
+    if (v.kind == VALUE_STRING) {
+        const char* text = String_GetText(&v);
+        return 2 * static_cast<uint64_t>(text != nullptr ? std::strlen(text) : 0);
+    }
+    const uint64_t bits = static_cast<uint64_t>(v.v64);
+    uint64_t bytes = 0;
+    // From the most significant byte down, until the bytes left are all zero.
+    for (int i = 7; i >= 0; --i) {
+        const uint64_t rest = i == 7 ? bits : bits & ((uint64_t{1} << (8 * (i + 1))) - 1);
+        if (rest == 0) break;
+        ++bytes;
+    }
+    return 2 * bytes;
 }
 
 // The value of one hexadecimal digit of either case (other characters as the stream's
@@ -792,8 +810,20 @@ CDS_MapEntry* CDS_Map::FindPrevious(const RValue* key) const {
     return nullptr;
 }
 
+uint64_t CDS_Map::TextLength() const {
+    uint64_t length = 0;
+    for (CDS_MapNode* node = First(); node != nullptr; node = Next(node))
+        length += (length != 0 ? 1 : 0) + 3 + TokenLength(node->entry.key) +
+                  TokenLength(node->entry.value);
+    return length;
+}
+
 char* CDS_Map::WriteToString() const {
+    // Measured first: a text past the strings' limit is refused before any of it is made.
+    const uint64_t length = TextLength();
+    if (!Runtime_StringFits("ds_map_write", length)) return nullptr;
     std::string out;
+    out.reserve(length);
     for (CDS_MapNode* node = First(); node != nullptr; node = Next(node)) {
         const CDS_MapEntry& e = node->entry;
         if (!out.empty()) out += ',';

@@ -349,6 +349,8 @@ class CDS_Map {
 
     // The map's own text form ("type:key:value" items joined by ","); a new tracked text.
     char* WriteToString() const;
+    // The characters of that text, worked out without writing it.
+    uint64_t TextLength() const;
     // Empties the map (no cascade) and appends every item of the text. Always true.
     bool ReadFromString(const char* text);
 

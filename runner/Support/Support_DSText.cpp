@@ -3,8 +3,9 @@
 //
 // Header words: 101 stack, 201 queue, 301 list, 501 priority, 601 grid. A text whose
 // first word is not the container's header is refused and the container left as it was.
-// Counts read from a text are cut to what its remaining bytes can hold, so a damaged text
-// can neither allocate without bound nor make a container index outside its slots.
+// A text longer than the strings' limit is refused before any of it is written. Counts read
+// from a text are cut to what its remaining bytes can hold, so a damaged text can neither
+// allocate without bound nor make a container index outside its slots.
 #include "Support/Support_DS.h"
 #include "Support/Support_DSGrid.h"
 #include "Support/Support_DSList.h"
@@ -14,6 +15,7 @@
 #include "Support/Support_Stream.h"
 
 #include "Base/Common.h"
+#include "Code/Code_Error.h"
 
 #include <algorithm>
 #include <cstring>
@@ -51,6 +53,37 @@ void WriteArray(CStream* stream, const RefArray* array) {
             DS_WriteValue(stream, &row.items[i]);
     }
     g_writingArrays.pop_back();
+}
+
+// The bytes WriteArray writes for `array`, by the same rule for an array met inside itself.
+uint64_t ArrayWrittenSize(const RefArray* array) {
+    const bool reentered =
+        std::find(g_writingArrays.begin(), g_writingArrays.end(), array) != g_writingArrays.end();
+    if (array == nullptr || reentered) return 4;
+    g_writingArrays.push_back(array);
+    uint64_t bytes = 4;
+    for (int32_t r = 0; r < array->rowCount; ++r) {
+        const RefArrayRow& row = array->rows[r];
+        bytes += 4;
+        for (int32_t i = 0; i < row.length; ++i)
+            bytes += DS_WrittenSize(&row.items[i]);
+    }
+    g_writingArrays.pop_back();
+    return bytes;
+}
+
+// The bytes of `count` values from `values` on, as DS_WriteValue writes them.
+uint64_t WrittenSize(const RValue* values, int64_t count) {
+    uint64_t bytes = 0;
+    for (int64_t i = 0; i < count; ++i)
+        bytes += DS_WrittenSize(&values[i]);
+    return bytes;
+}
+
+// True when a text of `bytes` stream bytes (two hexadecimal digits each) is within the
+// strings' limit; else the routine `operation` is refused with the strings' report.
+bool TextFits(const char* operation, uint64_t bytes) {
+    return Runtime_StringFits(operation, 2 * bytes);
 }
 
 // A count read from the stream, cut to the items (of `itemsPerCount` each) that the bytes
@@ -158,6 +191,21 @@ void DS_WriteValue(CStream* stream, const RValue* v) {
     }
 }
 
+uint64_t DS_WrittenSize(const RValue* v) {
+    switch (v->kind) {
+    case VALUE_REAL:
+        return 4 + 8;
+    case VALUE_STRING: {
+        const char* text = String_GetText(v);
+        return 4 + 4 + (text != nullptr ? std::strlen(text) : 0);
+    }
+    case VALUE_ARRAY:
+        return 4 + ArrayWrittenSize(v->pRefArray);
+    default:
+        return 4;
+    }
+}
+
 void DS_ReadValue(RValue* dest, CStream* stream, bool legacy) {
     ReadValueAt(dest, stream, legacy, 0);
 }
@@ -176,6 +224,7 @@ char* DS_StreamToText(CStream* stream) {
 // --- ds_list ---------------------------------------------------------------------------
 
 char* CDS_List::WriteToString() const {
+    if (!TextFits("ds_list_write", 8 + WrittenSize(m_items, m_count))) return nullptr;
     CStream stream(0);
     stream.WriteInteger(kHeaderList);
     stream.WriteInteger(m_count);
@@ -199,6 +248,7 @@ bool CDS_List::ReadFromString(const char* text, bool legacy) {
 // --- ds_stack --------------------------------------------------------------------------
 
 char* CDS_Stack::WriteToString() const {
+    if (!TextFits("ds_stack_write", 8 + WrittenSize(m_slots, m_count))) return nullptr;
     CStream stream(0);
     stream.WriteInteger(kHeaderStack);
     stream.WriteInteger(m_count);
@@ -222,6 +272,7 @@ bool CDS_Stack::ReadFromString(const char* text, bool legacy) {
 // --- ds_queue --------------------------------------------------------------------------
 
 char* CDS_Queue::WriteToString() const {
+    if (!TextFits("ds_queue_write", 16 + WrittenSize(m_slots, m_slotCount))) return nullptr;
     CStream stream(0);
     stream.WriteInteger(kHeaderQueue);
     stream.WriteInteger(m_tail);
@@ -251,6 +302,9 @@ bool CDS_Queue::ReadFromString(const char* text, bool legacy) {
 // --- ds_priority -----------------------------------------------------------------------
 
 char* CDS_Priority::WriteToString() const {
+    if (!TextFits("ds_priority_write",
+                  8 + WrittenSize(m_priorities, m_count) + WrittenSize(m_values, m_count)))
+        return nullptr;
     CStream stream(0);
     stream.WriteInteger(kHeaderPriority);
     stream.WriteInteger(m_count);
@@ -279,6 +333,12 @@ bool CDS_Priority::ReadFromString(const char* text, bool legacy) {
 // --- ds_grid ---------------------------------------------------------------------------
 
 char* CDS_Grid::WriteToString() const {
+    uint64_t bytes = 12;
+    if (m_cells != nullptr)
+        for (int32_t x = 0; x < m_width; ++x)
+            for (int32_t y = 0; y < m_height; ++y)
+                bytes += DS_WrittenSize(Cell(x, y));
+    if (!TextFits("ds_grid_write", bytes)) return nullptr;
     CStream stream(0);
     stream.WriteInteger(kHeaderGrid);
     stream.WriteInteger(m_width);

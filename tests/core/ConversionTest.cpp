@@ -150,6 +150,25 @@ TEST(Conversion, TextCursorGrowsToTwiceItsCapacity) {
     MemoryManager::Free(start);
 }
 
+// A text that would pass the strings' limit is refused before anything is written, and the
+// game ends: here the block's cursor stands 2 bytes short of 1 GiB (nothing is read or
+// written there) and 3 more bytes would pass it by one.
+TEST(Conversion, TextCursorRefusesTextsPastTheStringLimit) {
+    ChildResult child = RunReportingChild([] {
+        char block[8] = "";
+        char* start = block;
+        char* cursor = start + (MemoryManager::kMaxScriptRequest - 2);
+        int32_t capacity = static_cast<int32_t>(sizeof block);
+        TextCursor_Append(&cursor, &start, &capacity, "abc");
+        std::printf("[went on]");
+    });
+    EXPECT_EQ(child.exitCode, 1);
+    EXPECT_EQ(child.output.find("[went on]"), std::string::npos);
+    EXPECT_TRUE(LoggedReportContains(child, "string conversion: the result would be 1073741825 "
+                                            "bytes long, more than the 1073741824"))
+        << child.output;
+}
+
 TEST(Conversion, TextBufferGrowsByHalf) {
     TextBuffer buffer{};
     EXPECT_STREQ(TextBuffer_Text(&buffer), "");

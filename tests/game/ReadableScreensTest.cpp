@@ -215,7 +215,8 @@ class ReadableScreens : public SlotGame {
     // The texts of the last recorded frame that the new game screen's ornament (sUIThing,
     // drawn with its origin at (160, 34)) covers with its art, or "" when it covers none.
     std::string OrnamentOverTexts() const {
-        const qfpack::Sprite& art = RunnerHarness::GameManifest().sprites[sUIThing];
+        // A copy: the manifest is a temporary that goes at the end of this line.
+        const qfpack::Sprite art = RunnerHarness::GameManifest().sprites[sUIThing];
         std::array<int32_t, 4> ink{0, 0, art.width - 1, art.height - 1};
         if (!art.frameBoxes.empty()) ink = art.frameBoxes[0];
         const double left = 160 - art.xOrigin + ink[0], top = 34 - art.yOrigin + ink[1];

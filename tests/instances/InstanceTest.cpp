@@ -13,6 +13,7 @@
 #include "support/SkeletonFixture.h"
 
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -708,6 +709,54 @@ TEST_F(InstanceBasics, RemovingManyMarkedInstancesKeepsTheOrderOfWhatStays) {
     room.DeleteInstance(twice);
     once = listOrder(Object_Find(child)->instances);
     EXPECT_EQ(std::count(once.begin(), once.end(), twice), 0);
+}
+
+// A long object list is indexed by instance when it first loses one: removals in any order,
+// of instances listed once or several times, and additions while the index is kept, give
+// the same list as taking each instance's first node out of a plain list.
+TEST_F(InstanceBasics, LongObjectListsLoseTheFirstNodeOfEachInstanceInAnyOrder) {
+    const int32_t o = AddObject();
+    CObject* object = Object_Find(o);
+    std::vector<CInstance*> made;
+    for (int n = 0; n < 300; ++n)
+        made.push_back(Make(o));
+    std::mt19937 random(7);
+    const auto any = [&] { return made[random() % made.size()]; };
+    for (int n = 0; n < 80; ++n)
+        object->AddInstance(any()); // some listed two or three times
+    std::vector<CInstance*> expected;
+    for (const ObjectInstanceNode* node = object->instances.first; node != nullptr;
+         node = node->next)
+        expected.push_back(node->instance);
+    const auto listed = [&] {
+        std::vector<CInstance*> order;
+        for (const ObjectInstanceNode* node = object->instances.first; node != nullptr;
+             node = node->next)
+            order.push_back(node->instance);
+        EXPECT_EQ(static_cast<int32_t>(order.size()), object->instances.count);
+        return order;
+    };
+    const auto removeFirst = [&](CInstance* instance) {
+        object->RemoveInstance(instance);
+        const auto at = std::find(expected.begin(), expected.end(), instance);
+        if (at != expected.end()) expected.erase(at);
+    };
+    std::vector<CInstance*> removals = expected;
+    std::shuffle(removals.begin(), removals.end(), random);
+    for (size_t n = 0; n < removals.size(); ++n) {
+        removeFirst(removals[n]);
+        if (n % 3 == 0) { // listed again at the end while the index is kept
+            object->AddInstance(removals[n]);
+            expected.push_back(removals[n]);
+        }
+        ASSERT_EQ(listed(), expected) << "after removal " << n;
+    }
+    while (!expected.empty()) {
+        removeFirst(expected[random() % expected.size()]);
+        ASSERT_EQ(listed(), expected);
+    }
+    removeFirst(made.front()); // no longer listed: nothing changes
+    EXPECT_EQ(object->instances.count, 0);
 }
 
 TEST_F(InstanceBasics, ActivationChangesMoveInstancesBetweenTheRoomLists) {

@@ -263,6 +263,22 @@ TEST_F(JSArrays, JoinConcatAndToString) {
     RValue_Release(undefinedText);
 }
 
+// join measures its result first: separators and elements past the strings' limit of 1 GiB
+// are refused with the size the text would have had, before it is made.
+TEST_F(JSArrays, JoinPastTheStringLimitIsRefusedBeforeItIsMade) {
+    constexpr uint64_t kSeparator = uint64_t{1} << 20;
+    RValue separator = Str(std::string(kSeparator, ',').c_str());
+    // 1,100 ones, a hole after the last (its separator stays; none after a hole).
+    std::vector<RValue> elements(1100, N(1));
+    elements.push_back(Hole());
+    elements.push_back(Hole());
+    EXPECT_EQ(CallText(JS_Array_prototype_join, ArrayOf(elements), {separator}), "undefined");
+    const std::string report = "Array.prototype.join: the result would be " +
+                               std::to_string(1100 + 1100 * kSeparator) +
+                               " bytes long, more than the 1073741824 a string may hold";
+    EXPECT_NE(console.TakeErrors().find(report), std::string::npos) << report;
+    RValue_Release(separator);
+}
 TEST_F(JSArrays, GenericMethodsOnHolesAndEnds) {
     RValue result;
     // pop

@@ -236,6 +236,54 @@ TEST_F(JSStrings, ReplaceCallsAFunctionWithMatchOffsetAndText) {
     RValue_Release(abc);
 }
 
+// concat and replace measure their result before making it: one longer than the strings'
+// limit of 1 GiB is refused with the size it would have had, and the method gives nothing.
+// One shared string of 1 MiB repeated makes the results long.
+TEST_F(JSStrings, ResultsPastTheStringLimitAreRefusedBeforeTheyAreMade) {
+    constexpr uint64_t kPiece = uint64_t{1} << 20;
+    RValue piece = Str(std::string(kPiece, 'a').c_str());
+    // A new reference to `v` (the call releases its arguments).
+    const auto ref = [](const RValue& v) {
+        RValue out;
+        RValue_CopyConstruct(&out, &v);
+        return out;
+    };
+    std::vector<RValue> pieces;
+    for (int i = 0; i < 1024; ++i)
+        pieces.push_back(ref(piece));
+    std::string before; // "$`" 1,024 times: the text before the match, each time
+    for (int i = 0; i < 1024; ++i)
+        before += "$`";
+    RValue b = Str("b");
+    RValue tail = Str((std::string(kPiece, 'a') + "b").c_str());
+    struct Case {
+        const RValue& self;
+        const char* method;
+        std::vector<RValue> args;
+        const char* operation;
+        uint64_t bytes;
+    };
+    const Case cases[] = {
+        {b, "concat", pieces, "String.prototype.concat", 1 + 1024 * kPiece},
+        {tail, "replace", {Str("b"), Str(before.c_str())}, "String.prototype.replace",
+         1025 * kPiece},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        EXPECT_EQ(Call(c.self, c.method, c.args), "<unset>");
+        const std::string report = std::string(c.operation) + ": the result would be " +
+                                   std::to_string(c.bytes) +
+                                   " bytes long, more than the 1073741824 a string may hold";
+        EXPECT_NE(console.TakeErrors().find(report), std::string::npos) << report;
+    }
+    // Results within the limit are made as before.
+    EXPECT_EQ(Call(b, "concat", {Str("c"), Num(1)}), "bc1");
+    RValue xby = Str("xby");
+    EXPECT_EQ(Call(xby, "replace", {Str("b"), Str("[$`$'$&]")}), "x[xyb]y");
+    for (RValue* v : {&piece, &b, &tail, &xby})
+        RValue_Release(*v);
+}
+
 TEST_F(JSStrings, ClassChecksAndUnimplementedMethods) {
     RValue text = Str("abc");
     RValue prototype = Obj(JS_Standard.stringPrototype);
