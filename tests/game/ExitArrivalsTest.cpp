@@ -430,6 +430,10 @@ class ExitArrivals : public WalkerGame {
             event[flag] = 1;
         for (const Opener& o : kOpeners)
             event[o.flag] = 1;
+        // The locked doors and the crest gate open: each door's own flag (the choir's is her
+        // velvet taken, the house door's the knight beaten), the crest gate's opened flag.
+        for (int32_t flag : {68, 127, 113, 156, 152, 77, 179})
+            event[flag] = 1;
         event[kEriCellsSceneSeen] = 1;
     }
 
