@@ -43,8 +43,14 @@ constexpr double kRunUp = 40, kNearestStart = 24;
 constexpr double kClimbFrom = 64;
 // Frames a crossing, a coming to rest and one move may take at most.
 constexpr int kCrossFrames = 600, kRestFrames = 600, kMoveFrames = 24;
+// Frames an open locked door takes at most to give way: its delay and a little more.
+constexpr int kDoorFrames = 90;
 // How far a move must carry the heroine, and a jump lift her, in pixels.
 constexpr double kMoved = 4, kLifted = 8;
+// The flags the locked doors and the crest gate write when they open (the church, florist,
+// cinder, choir, garden and developers' doors, and the crest gate): open from the start here,
+// where the gates stand in the way of the ground's crossings.
+constexpr int32_t kOpenedDoors[] = {68, 127, 156, 152, 113, 151, 179};
 // The progress flag of Eri's scene in the first cells room, played.
 constexpr int32_t kEriCellsSceneSeen = 79;
 
@@ -198,6 +204,12 @@ class ExitArrivals : public WalkerGame {
         while (side && ground >= 0 && place_meeting(Player(), Player(), at, ground, oJumpPad) &&
                (toward < 0 ? at > kNearestStart : at < width - 1 - kNearestStart)) {
             at += toward;
+            ground = GroundAt(at, e.y, 0);
+        }
+        // A locked door across the run-up opens a moment after the room begins (its flag is
+        // set): the ground is looked for again until it has.
+        for (int frame = 0; side && ground < 0 && frame < kDoorFrames; ++frame) {
+            h.Step();
             ground = GroundAt(at, e.y, 0);
         }
         if (ground < 0) {
@@ -421,7 +433,8 @@ class ExitArrivals : public WalkerGame {
         return true;
     }
 
-    // A game begun in the first forest room, with the ways the exits close opened and Eri's
+    // A game begun in the first forest room, with the ways the exits close opened (the fights'
+    // ways, the openers' gates, the locked doors and the crest gate) and Eri's
     // scene in the first cells room seen (until it has played, it holds the heroine above
     // that room): these tests are about the rooms' ground.
     void Begin() {
@@ -430,9 +443,7 @@ class ExitArrivals : public WalkerGame {
             event[flag] = 1;
         for (const Opener& o : kOpeners)
             event[o.flag] = 1;
-        // The locked doors and the crest gate open: each door's own flag (the choir's is her
-        // velvet taken, the house door's the knight beaten), the crest gate's opened flag.
-        for (int32_t flag : {68, 127, 113, 156, 152, 77, 179})
+        for (int32_t flag : kOpenedDoors)
             event[flag] = 1;
         event[kEriCellsSceneSeen] = 1;
     }

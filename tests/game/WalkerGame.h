@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -218,8 +219,9 @@ class WalkerGame : public RoomCodeGame {
     }
 
     // Walks the player out of the current room through exit `e`; true when the room that
-    // starts is its destination.
-    bool Take(const ExitRow& e, std::string* why) {
+    // starts is its destination, or, when `stop` is given, as soon as it holds (she is then
+    // still in the room, on her way to the exit).
+    bool Take(const ExitRow& e, std::string* why, const std::function<bool()>& stop = {}) {
         const int32_t from = h.RoomIndex();
         const int32_t rows =
             std::max(1, (static_cast<int32_t>(game.rooms[static_cast<size_t>(from)].height) +
@@ -240,6 +242,10 @@ class WalkerGame : public RoomCodeGame {
             if (!p) {
                 *why = "the player is gone";
                 return false;
+            }
+            if (stop && stop()) {
+                Hold({});
+                return true;
             }
             // A scene that turns the heroine into the cat leaves her so; a cat cannot climb,
             // so the walker turns back at once, as the cat sphere would.

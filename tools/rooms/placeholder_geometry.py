@@ -122,6 +122,12 @@ LAID = {
 # the floor's top within the row}. The bottom of the Deva arena is the floor its fights lay,
 # at y 672; the rooms beside it meet it at that height.
 FLOORS = {"rmCity10": {2: 672 - 2 * ZONE_H}}
+# Rooms whose floors are their own objects and code, with nothing laid under them but the
+# ladders of their exits (an exit's ladder reaches down to the lowest floor): the Deva arena stands on its row of breakable platforms at y 224,
+# and when they break at the Deva defeat the heroine falls through the open room below to
+# the floor the defeat lays at y 672 (laid at the room's start once those fights are won),
+# where the first Rudodoz fight waits.
+OWN_FLOORS = {"rmCity10"}
 
 # Objects whose create event moves them from where the room places them: object -> (dx, dy)
 # (a collapsing block is placed by its top left corner; its sprite's origin is the centre).
@@ -314,6 +320,8 @@ class Room:
             row = min(self.rows - 1, max(0, (int(b[3]) - 1) // ZONE_H))
             walled = GATES[i["object"]] and b[1] > row * ZONE_H
             self.gates.append((b, row, (b[0], row * ZONE_H, b[2], b[1]) if walled else None))
+        if self.name in OWN_FLOORS:
+            self.blocks = []
         # Every placed enemy: a standing one stops a walker (one that stays where it is
         # placed never moves out of the way), so no ladder starts where one stands.
         self.enemies = [b for b in (world.box(i) for i in self.kept
@@ -547,7 +555,7 @@ class World:
                     self.ladder(*end, offset)
                     done.add((end[0].name, end[1], end[2], end[3]))
         for room in rooms:
-            for row in range(room.rows - 1):
+            for row in range(0 if room.name in OWN_FLOORS else room.rows - 1):
                 # Where the floor lies flat on both sides if there is such a place.
                 spots = [zc * ZONE_W + o for zc in range(room.columns) for o in OFFSETS
                          if room.clear(zc * ZONE_W + o, row, 0, ZONE_H)]
@@ -592,7 +600,10 @@ class World:
         top = room.floor(zy)
         if side == 2:
             # Down to the floor, or to the lower platform where the zone is also an exit
-            # down.
+            # down; in a room with floors of its own, down to its lowest, through the open
+            # rows above it.
+            if room.name in OWN_FLOORS:
+                top = room.floor(room.rows - 1)
             room.ladders.append((x, -3 * TILE, top + PIT))
         elif zy == room.rows - 1:
             # The zone's floor is a one-way platform a little lower than the floor: a player
@@ -752,7 +763,7 @@ class World:
 
     def build(self, room):
         made = []
-        for row in range(room.rows):
+        for row in range(0 if room.name in OWN_FLOORS else room.rows):
             top = room.floor(row)
             heights = room.ground[row]
             openings = room.openings.get(row, {})
@@ -789,7 +800,7 @@ class World:
         # Ground under the characters, enemies and things to reach (switches, plates,
         # collectibles) placed above the floor, and a stack of one-way platforms up to it,
         # one jump apart.
-        for instance in room.kept:
+        for instance in room.kept if room.name not in OWN_FLOORS else []:
             if not self.to_reach(instance["object"]):
                 continue
             b = self.box(instance)

@@ -1,0 +1,592 @@
+// The last stretch of a playthrough, played with held keys: the tea offered in the castle's
+// save room (the answer that picks the ending), the prayer at a shrine and a continue from
+// it, and the Queen's fight from her trigger to the ending that progress flag 96 selects,
+// through the staff roll, up to the title. The heroine is kept unhurt and the Queen's health
+// is brought down with her own debug key; everything else runs as it would for a player.
+// Shared by the final fight's suite, the save points' suite and the playthrough.
+//
+// A playthrough that has walked into the castle's save room (rmCastle01) calls, in order:
+// SaveAtTheShrine (and ContinueAt to check the save in a program started again),
+// AnswerTheTea(true) for the second ending or AnswerTheTea(false) for the first, Take of the
+// exit to rmCastle02, and FightTheQueenToTheEnd, which plays to the title.
+#pragma once
+
+#include "WalkerGame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace walker {
+
+class FinalFightGame : public WalkerGame {
+  protected:
+    // The progress flag the tea sets; 0: the first ending follows the Queen's first form, 1: her
+    // second form and the second ending.
+    static constexpr int32_t kTeaTaken = 96;
+    // The progress flag that holds the difficulty chosen for the game (3 unlocks the hardest).
+    static constexpr int32_t kDifficulty = 99;
+    // The progress flag that counts the games played through again.
+    static constexpr int32_t kGamesPlus = 98;
+    // The progress flag that holds the running game's save slot.
+    static constexpr int32_t kSlot = 250;
+    // The debug key that takes 100 hit points from either form of the Queen (W).
+    static constexpr int32_t kQueenDebugKey = 87;
+    // The trigger's x in the Queen's room and where her two walls stand.
+    static constexpr double kQueenTriggerX = 672, kQueenWallLeft = 624, kQueenWallRight = 944;
+    // How near the middle of a talk spot or shrine she stops, in pixels (either talk area
+    // reaches 24 to each side of it).
+    static constexpr double kNearSpot = 8;
+    // Frames the stages may take at most: her opening (420), the change of her phase, the end of
+    // her first form (840 with the tea), the second form's fade-in (250), each ending up to its
+    // road out (the second one's narration begins at 2600), and the staff roll (10060).
+    static constexpr int kOpeningFrames = 600, kPhaseFrames = 1500, kFormEndFrames = 1000,
+                         kLastFormFrames = 600, kEndingFrames = 4000, kStaffRollFrames = 11000,
+                         kOfferFrames = 1500;
+
+    static inline const Var hp{"hp"}, phase{"phase"}, pattern{"pattern"}, step{"step"},
+        item_drop{"item_drop"}, can_ignore_dmg{"can_ignore_dmg"}, image_alpha{"image_alpha"},
+        sys_debug{"sys_debug"}, cutscene{"cutscene"}, cam_focus{"cam_focus"}, focus_x{"focus_x"},
+        bgmCastle3{"bgmCastle3"}, bgmBoss4{"bgmBoss4"}, bgmBoss6{"bgmBoss6"},
+        bgmEnding{"bgmEnding"}, item_queen{"item_queen"}, item_mapleleaf{"item_mapleleaf"},
+        item_freshleaf{"item_freshleaf"}, hud_visibility{"hud_visibility"}, canAct{"canAct"},
+        endflag{"endflag"}, finalText{"finalText"}, key_cancel{"key_cancel"}, text{"text"},
+        active{"active"}, empty{"empty"}, insane_dif{"insane_dif"}, item_select{"item_select"};
+
+    // The shrines: the save point and its five looks.
+    static inline constexpr int32_t kShrines[] = {SavePoint,  SavePoint2, SavePoint3,
+                                                  SavePoint4, SavePoint5, SavePoint6};
+
+    // A game begun as BeginAt begins it, with the world's state then set by `set` (progress
+    // flags, the slot) and the room started again under it, so that what its instances read
+    // when they are made is that state; the heroine stays where she was made.
+    template <class Set> void BeginAtWith(int32_t index, double at_x, double at_y, Set set) {
+        ASSERT_NO_FATAL_FAILURE(BeginAt(index, at_x, at_y));
+        set();
+        room_goto(main, main, index);
+        h.Step(1);
+        main = h.Instances(oMain).at(0);
+        ASSERT_EQ(h.RoomIndex(), index);
+        ASSERT_NE(Player(), nullptr);
+    }
+    // The progress flags of the fights the walker fights none of, set as won.
+    static void EarlierFightsWon() {
+        for (int32_t flag : kOpenedWays)
+            event[flag] = 1;
+    }
+
+    // ---- Frames --------------------------------------------------------------------------
+
+    // One frame with the heroine kept unhurt and no key held but `vk`, pressed on every
+    // fourth frame while a talk is open (it reads the lines and answers a question: confirm
+    // takes the first answer, cancel the second). Notes the lines shown.
+    void Frame(int32_t vk) {
+        player_invul(global) = 30;
+        player_hp(global) = player_maxhp(global);
+        Hold({});
+        const bool press = dialog(global) != 0 && frames % 4 == 0;
+        if (press) h.KeyDown(vk);
+        h.Step();
+        if (press) h.KeyUp(vk);
+        ++frames;
+        NoteShown();
+    }
+    // Frames (reading with `vk`) until `done` holds, at most `limit`; whether it holds.
+    template <class Done> bool FramesUntil(int32_t vk, Done done, int limit) {
+        for (int i = 0; i < limit && !done(); ++i)
+            Frame(vk);
+        return done();
+    }
+    // The texts of the talk lines shown so far, each line once as it comes up.
+    void NoteShown() {
+        for (CInstance* entry : h.Instances(oDialog)) {
+            if (active(entry) < 1 || empty(entry) == 1) continue;
+            const Value words = text(entry);
+            if (!words.IsString() || *words.Text() == '\0') continue;
+            if (seenLines.insert(id(entry).Int()).second) shown.push_back(words.Text());
+        }
+    }
+    std::string Sentence(const char* key) {
+        return Call(vtl_Script_stringGet, main, main, key).Text();
+    }
+    bool Plays(const Var& stream) {
+        return audio_is_playing(main, main, stream(global)).Real() > 0.5;
+    }
+    // The one instance of `object`, or null.
+    CInstance* One(int32_t object) const {
+        const std::vector<CInstance*> all = h.Instances(object);
+        return all.size() == 1 ? all[0] : nullptr;
+    }
+    // The Queen's debug key, pressed once while debugging: 100 hit points off whichever form
+    // is there. Debugging is off again after it.
+    void DebugHit() {
+        sys_debug(global) = 1;
+        h.KeyDown(kQueenDebugKey);
+        Frame(key_confirm(global).Int());
+        h.KeyUp(kQueenDebugKey);
+        sys_debug(global) = 0;
+        Frame(key_confirm(global).Int());
+    }
+    bool Owns(const Var& item) {
+        return Call(vtl_Script_inventoryHasItem, main, main, item(global)).Real() > 0.5;
+    }
+
+    // ---- Walks -----------------------------------------------------------------------------
+
+    // Walks up to the talk spot or shrine `spot` until she stands over its middle, on the
+    // ground; whether she does. Both stand on the floor of the row she is in.
+    bool WalkUpTo(CInstance* spot) {
+        if (!spot) return false;
+        OffTheLadder();
+        const double middle = std::floor((bbox_left(spot).Real() + bbox_right(spot).Real()) / 2);
+        const bool there = WalkUntil(middle, [&] {
+            CInstance* p = Player();
+            return p && grounded(p) != 0 && std::abs(x(p).Real() - middle) <= kNearSpot;
+        });
+        Hold({});
+        StepHolding(0, false);
+        return there;
+    }
+    // Presses up where she stands, to talk or pray, and waits until `opened` holds (pressing
+    // again after a while, a few times at most); whether it does. Up is pressed only while
+    // nothing is open, so it never reaches the menu or talk it opens.
+    template <class Opened> bool AskUp(Opened opened) {
+        for (int tries = 0; tries < 3 && !opened(); ++tries) {
+            player_invul(global) = 30;
+            Press(key_up(global).Int());
+            for (int i = 0; i < 120 && !opened(); ++i)
+                StepHolding(0, false);
+        }
+        return opened();
+    }
+
+    // ---- The tea -----------------------------------------------------------------------------
+
+    // In the castle's save room: walks to the tea spot, asks, and answers the offer: confirm
+    // takes the tea (flag 96 set, the maple leaf traded for the fresh one, the spot gone);
+    // cancel declines (nothing changes, the spot stays). Her talk is read to its end.
+    void AnswerTheTea(bool take) {
+        CInstance* spot = One(oTeaNPC);
+        ASSERT_NE(spot, nullptr) << "the tea spot is in " << room_get_name(h.RoomIndex()).Text();
+        ASSERT_TRUE(WalkUpTo(spot)) << "she comes to the tea spot";
+        const double before = event[kTeaTaken].Real();
+        const bool hadLeaf = Owns(item_mapleleaf);
+        shown.clear();
+        ASSERT_TRUE(AskUp([&] { return dialog(global) != 0; })) << "the tea spot asks";
+        const int32_t answer = take ? key_confirm(global).Int() : key_cancel(global).Int();
+        ASSERT_TRUE(FramesUntil(
+            answer, [&] { return dialog(global) == 0; }, 1200))
+            << "the talk ends";
+        Frame(answer);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.front(), Sentence("sys_dia46")) << "the offer is asked first";
+        if (take) {
+            EXPECT_EQ(event[kTeaTaken].Real(), 1);
+            EXPECT_TRUE(Owns(item_freshleaf));
+            EXPECT_FALSE(Owns(item_mapleleaf));
+            EXPECT_TRUE(h.Instances(oTeaNPC).empty()) << "the spot is gone once the tea is made";
+            EXPECT_NE(std::find(shown.begin(), shown.end(), Sentence("sys_dia58")), shown.end());
+        } else {
+            EXPECT_EQ(event[kTeaTaken].Real(), before);
+            EXPECT_EQ(Owns(item_mapleleaf), hadLeaf);
+            EXPECT_EQ(h.Instances(oTeaNPC).size(), 1u) << "declined, the spot stays";
+            EXPECT_EQ(shown.size(), 1u) << "declined, nothing more is said";
+        }
+    }
+
+    // ---- Shrines ---------------------------------------------------------------------------
+
+    // Where a continue of the slot brings her, and whether the save was made.
+    struct Resume {
+        int32_t room;
+        double x, y;
+        bool saved = false;
+    };
+    CInstance* Shrine() const {
+        for (int32_t look : kShrines)
+            for (CInstance* s : h.Instances(look))
+                return s;
+        return nullptr;
+    }
+    // At the shrine of the room she is in: walks up to it, prays, and saves with the prayer's
+    // first entry into the running game's slot (flag 250); waits until she stands up again.
+    // Returns where a continue of the slot will bring her (24 along and 48 down from the
+    // shrine's corner: the ground before it), after checking the slot file says so.
+    Resume SaveAtTheShrine(SaveArea& saves) {
+        Resume at{h.RoomIndex(), 0, 0};
+        CInstance* shrine = Shrine();
+        EXPECT_NE(shrine, nullptr) << "a shrine in " << room_get_name(h.RoomIndex()).Text();
+        if (!shrine) return at;
+        at.x = x(shrine).Real() + 24;
+        at.y = y(shrine).Real() + 48;
+        const bool there = WalkUpTo(shrine);
+        EXPECT_TRUE(there) << "she comes to the shrine";
+        if (!there) return at;
+        const bool praying = AskUp([&] { return !h.Instances(oPray).empty(); });
+        EXPECT_TRUE(praying) << "the prayer opens";
+        if (!praying) return at;
+        const std::string slot = "slot" + std::to_string(event[kSlot].Int()) + ".sav";
+        const std::string room = room_get_name(at.room).Text();
+        const auto slotText = [&] {
+            const std::filesystem::path file = saves.Find(slot);
+            return file.empty() ? std::string() : ReadFileText(file.string());
+        };
+        // A new save: the file written anew (each save counts itself in it), in this room.
+        const std::string before = slotText();
+        const auto saved = [&] {
+            const std::string now = slotText();
+            return now != before && now.find("\"room\": \"" + room + "\"") != std::string::npos;
+        };
+        EXPECT_EQ(item_select(h.Instances(oPray).at(0)).Real(), 0)
+            << "the prayer opens on its save";
+        EXPECT_TRUE(PressUntil(key_confirm(global).Int(), saved, 200))
+            << "the prayer saves in " << slot;
+        at.saved = saved();
+        if (at.saved) {
+            const std::string file = slotText();
+            for (const std::string& want :
+                 {"\"save_x\": " + std::to_string(at.x), "\"save_y\": " + std::to_string(at.y)})
+                EXPECT_NE(file.find(want), std::string::npos) << want << " in " << file;
+        }
+        // The save's talk read through; the prayer closes and she rises.
+        EXPECT_TRUE(FramesUntil(
+            key_confirm(global).Int(),
+            [&] {
+                return h.Instances(oPray).empty() && dialog(global) == 0 &&
+                       h.Instances(oPlayerDecoy).empty() && Player() && visible(Player()) == 1;
+            },
+            600))
+            << "she stands up again after the prayer";
+        return at;
+    }
+    // The program started again, from the save area's folder `folder`: continuing the
+    // running game's slot brings her to `at`.
+    void ContinueAt(SaveArea& saves, const Resume& at, const std::string& folder) {
+        const int32_t slot = event[kSlot].Int();
+        Hold({});
+        held.clear();
+        h.Shutdown();
+        saves.StartFrom(folder);
+        Start();
+        Call(vtl_Script_loadGame, main, main, slot);
+        h.Step(2);
+        main = h.Instances(oMain).at(0);
+        ASSERT_EQ(h.RoomIndex(), at.room) << "the continue comes back to the shrine's room";
+        ASSERT_NE(Player(), nullptr);
+        EXPECT_EQ(x(Player()).Real(), at.x);
+        EXPECT_EQ(y(Player()).Real(), at.y);
+    }
+
+    // ---- The Queen ---------------------------------------------------------------------------
+
+    // With the heroine in the Queen's room, come in by its exit: she walks right past the
+    // trigger; its opening runs (the camera held on the arena, the shell fruits burnt away,
+    // the Queen and her mist come with her music, her two walls close the arena) and hands
+    // control back at its end with the heroine inside the arena.
+    void MeetTheQueen() {
+        ASSERT_EQ(h.RoomIndex(), rmCastle02);
+        ASSERT_NE(One(oQueenTrigger), nullptr);
+        EXPECT_TRUE(Plays(bgmCastle3)) << "the castle's last halls have their music";
+        ASSERT_TRUE(WalkUntil(kQueenTriggerX + 24, [&] { return cutscene(global) == 1; }))
+            << "she walks past the trigger";
+        Hold({});
+        const double slot96 = event[kTeaTaken].Real();
+        // The trigger's clock when each thing was first seen.
+        double clock = 0, shellfruitsGone = -1, queenCame = -1;
+        for (int frame = 0; frame < kOpeningFrames && !h.Instances(oQueenTrigger).empty();
+             ++frame) {
+            clock = step(h.Instances(oQueenTrigger)[0]).Real();
+            if (shellfruitsGone < 0 && h.Instances(oQueenShellfruit).empty())
+                shellfruitsGone = clock;
+            if (queenCame < 0 && !h.Instances(oQueenBoss1).empty()) queenCame = clock;
+            if (clock == 100) {
+                EXPECT_EQ(cutscene(global).Real(), 1) << "she cannot act during the opening";
+                EXPECT_EQ(cam_focus(global).Real(), 1);
+                EXPECT_EQ(focus_x(global).Real(), 640) << "the camera is held on the arena";
+            }
+            Frame(key_confirm(global).Int());
+        }
+        ASSERT_TRUE(h.Instances(oQueenTrigger).empty()) << "the opening ends";
+        EXPECT_EQ(shellfruitsGone, 200) << "the shell fruits burn away";
+        EXPECT_EQ(queenCame, 360) << "the Queen comes";
+        EXPECT_EQ(clock, 419) << "control comes back at the opening's end";
+        EXPECT_EQ(cutscene(global).Real(), 0) << "control comes back";
+        CInstance* queen = One(oQueenBoss1);
+        ASSERT_NE(queen, nullptr);
+        EXPECT_EQ(x(queen).Real(), kQueenTriggerX + 128);
+        EXPECT_NEAR(image_alpha(queen).Real(), 0.9, 1e-6) << "she has faded in";
+        EXPECT_EQ(h.Instances(oQueenBGFx).size(), 1u) << "her mist";
+        EXPECT_TRUE(Plays(bgmBoss4)) << "her music";
+        int walls = 0;
+        for (CInstance* wall : h.Instances(oSolid))
+            walls += (x(wall) == kQueenWallLeft || x(wall) == kQueenWallRight) && y(wall) == 16;
+        EXPECT_EQ(walls, 2) << "her two walls close the arena";
+        EXPECT_GT(x(Player()).Real(), kQueenWallLeft + 16);
+        EXPECT_LT(x(Player()).Real(), kQueenWallRight);
+        EXPECT_EQ(event[kTeaTaken].Real(), slot96) << "the fight writes no flag 96";
+    }
+
+    // Her first form brought down: two debug hits end her first phase (her health refilled
+    // to 150 for the second), two more end the form. Then, as flag 96 says, the first ending
+    // begins where she stood, or, after her transformation, her second form at (800, 112)
+    // with what her first form would drop.
+    void BringDownTheFirstForm() {
+        CInstance* queen = One(oQueenBoss1);
+        ASSERT_NE(queen, nullptr);
+        // Let her fight a little first: her first pattern acts 60 steps after the opening.
+        for (int i = 0; i < 90; ++i)
+            Frame(key_confirm(global).Int());
+        ASSERT_EQ(phase(queen).Real(), 1);
+        DebugHit();
+        DebugHit();
+        ASSERT_NE(One(oQueenBoss1), nullptr) << "a phase's end does not end her";
+        EXPECT_EQ(phase(queen).Real(), 2);
+        EXPECT_EQ(pattern(queen).Real(), 7) << "the change of phase runs";
+        ASSERT_TRUE(FramesUntil(
+            key_confirm(global).Int(), [&] { return pattern(queen) != 7; }, kPhaseFrames))
+            << "the change of phase ends";
+        EXPECT_EQ(hp(queen).Real(), 150) << "her health is refilled for the second phase";
+        DebugHit();
+        DebugHit();
+        ASSERT_NE(One(oQueenBoss1), nullptr);
+        EXPECT_EQ(phase(queen).Real(), 3);
+        EXPECT_EQ(pattern(queen).Real(), 8) << "the end of her first form runs";
+        const double drop = item_drop(queen).Real();
+        const double qx = x(queen).Real(), qy = y(queen).Real();
+        const bool tea = event[kTeaTaken] != 0;
+        double clock = 0;
+        for (int frame = 0; frame < kFormEndFrames && !h.Instances(oQueenBoss1).empty(); ++frame) {
+            clock = step(queen).Real();
+            Frame(key_confirm(global).Int());
+        }
+        ASSERT_TRUE(h.Instances(oQueenBoss1).empty()) << "her first form ends";
+        if (!tea) {
+            EXPECT_EQ(clock, 239) << "without the tea she is gone at its step 240";
+            CInstance* ending = One(ending01_NPC);
+            ASSERT_NE(ending, nullptr) << "the first ending begins";
+            EXPECT_NEAR(x(ending).Real(), qx, 2);
+            EXPECT_NEAR(y(ending).Real(), qy, 2);
+            EXPECT_TRUE(h.Instances(oQueenBoss2).empty());
+        } else {
+            EXPECT_EQ(clock, 839) << "with the tea she transforms at its step 840";
+            CInstance* last = One(oQueenBoss2);
+            ASSERT_NE(last, nullptr) << "her second form comes";
+            EXPECT_EQ(x(last).Real(), 800);
+            EXPECT_EQ(y(last).Real(), 112);
+            EXPECT_EQ(item_drop(last).Real(), drop) << "what she would drop is handed on";
+            EXPECT_TRUE(h.Instances(ending01_NPC).empty());
+        }
+    }
+
+    // Her second form: untouchable while it fades in, then its own music and the fight;
+    // three debug hits bring it down: the reward when nothing cancelled it, and the second
+    // ending begins.
+    void BringDownTheLastForm() {
+        CInstance* last = One(oQueenBoss2);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(cutscene(global).Real(), 0) << "she may act again";
+        ASSERT_TRUE(FramesUntil(
+            key_confirm(global).Int(), [&] { return can_ignore_dmg(last) == 0; }, kLastFormFrames))
+            << "the second form fades in and can be hurt";
+        Frame(key_confirm(global).Int());
+        EXPECT_TRUE(Plays(bgmBoss6)) << "the last form's music";
+        const bool hadReward = Owns(item_queen);
+        double drop = item_drop(last).Real();
+        for (int i = 0; i < 3 && !h.Instances(oQueenBoss2).empty(); ++i) {
+            drop = item_drop(last).Real();
+            DebugHit();
+        }
+        ASSERT_TRUE(h.Instances(oQueenBoss2).empty()) << "three debug hits bring her down";
+        EXPECT_EQ(Owns(item_queen), hadReward || drop == 1)
+            << "the reward comes when nothing cancelled it";
+        ASSERT_NE(One(ending02_NPC), nullptr) << "the second ending begins";
+    }
+
+    // The first ending: the heroine's figure hidden, the scene, the screen black, the
+    // narration with its last red line shown and hidden, then the game stops and the title
+    // follows. Nothing is saved in a slot on the way; the hardest difficulty is unlocked (and
+    // written to the settings) when the game was played on difficulty 3.
+    void PlayTheFirstEnding(SaveArea& saves) {
+        CInstance* ending = One(ending01_NPC);
+        ASSERT_NE(ending, nullptr);
+        const std::vector<std::string> slots = SlotFiles(saves);
+        const bool unlock = event[kDifficulty] == 3;
+        shown.clear();
+        bool hidden = false, black = false;
+        std::vector<double> lastLine;
+        ASSERT_TRUE(FramesUntil(
+            key_confirm(global).Int(),
+            [&] {
+                if (h.RoomIndex() == rmMenu) return true;
+                if (CInstance* e = One(ending01_NPC)) {
+                    hidden = hidden || (Player() && visible(Player()) == 0);
+                    if (!black && endflag(e) == 1) {
+                        EXPECT_EQ(cutscene(global).Real(), 1) << "the scene holds her still";
+                        EXPECT_EQ(hud_visibility(main).Real(), 0) << "the HUD is hidden";
+                    }
+                    black = black || endflag(e) == 1;
+                    if (lastLine.empty() || lastLine.back() != finalText(e).Real())
+                        lastLine.push_back(finalText(e).Real());
+                }
+                return false;
+            },
+            kEndingFrames))
+            << "the first ending returns to the title";
+        EXPECT_TRUE(hidden) << "her figure is hidden for the scene";
+        EXPECT_TRUE(black) << "the screen turns black";
+        std::vector<std::string> want = {Sentence("ending_dia01"), Sentence("ending_dia02")};
+        if (unlock) want.push_back(Sentence("sys_dia56"));
+        EXPECT_EQ(shown, want) << "the narration";
+        EXPECT_EQ(lastLine, (std::vector<double>{0, 1, 0})) << "the last line shown, then hidden";
+        ExpectAtTheTitle(saves, slots, unlock);
+    }
+
+    // The second ending up to the staff roll: the heroine hidden from the flash on, the
+    // narration, then the credits room with its music.
+    void PlayTheSecondEnding() {
+        ASSERT_NE(One(ending02_NPC), nullptr);
+        shown.clear();
+        bool hidden = false, hud = false;
+        ASSERT_TRUE(FramesUntil(
+            key_confirm(global).Int(),
+            [&] {
+                if (h.RoomIndex() == rmStaffRoll) return true;
+                hidden = hidden || (Player() && visible(Player()) == 0);
+                CInstance* e = One(ending02_NPC);
+                hud = hud || (e && step(e) > 0 && hud_visibility(main) != 0);
+                return false;
+            },
+            kEndingFrames))
+            << "the second ending goes to the staff roll";
+        EXPECT_TRUE(hidden) << "her figure is hidden for the scene";
+        EXPECT_FALSE(hud) << "the HUD is hidden throughout";
+        EXPECT_EQ(shown,
+                  (std::vector<std::string>{Sentence("ending_dia03"), Sentence("ending_dia04"),
+                                            Sentence("ending_dia05"), Sentence("ending_dia06")}))
+            << "the narration";
+        Frame(key_confirm(global).Int());
+        EXPECT_EQ(h.Instances(oStaffRoll).size(), 1u) << "the roll starts";
+        EXPECT_TRUE(Plays(bgmEnding)) << "the ending music";
+    }
+
+    // The staff roll through its rooms to its closing line; a key then ends it and brings the
+    // offer of a new game plus.
+    void WatchTheStaffRoll() {
+        ASSERT_EQ(h.RoomIndex(), rmStaffRoll);
+        std::vector<int32_t> rooms = {h.RoomIndex()};
+        ASSERT_TRUE(FramesUntil(
+            key_confirm(global).Int(),
+            [&] {
+                if (rooms.back() != h.RoomIndex()) rooms.push_back(h.RoomIndex());
+                CInstance* roll = One(oStaffRoll);
+                return roll && canAct(roll) == 1;
+            },
+            kStaffRollFrames))
+            << "the roll comes to its closing line";
+        EXPECT_EQ(rooms, (std::vector<int32_t>{rmStaffRoll, rmStaffRoll1, rmStaffRoll2,
+                                               rmStaffRoll3, rmStaffRoll4, rmStaffRoll5,
+                                               rmStaffRoll7, rmStaffRoll6, rmStaffRoll}))
+            << "the roll's rooms";
+        shown.clear();
+        Press(key_cancel(global).Int());
+        EXPECT_TRUE(h.Instances(oStaffRoll).empty()) << "a key ends the roll";
+        EXPECT_EQ(h.Instances(ngplus_NPC).size(), 1u) << "the offer of a new game plus";
+    }
+    // The offer declined: the game stops and the title follows. Nothing is saved in a slot;
+    // the hardest difficulty is unlocked after a game on difficulty 3.
+    void DeclineTheNewGamePlus(SaveArea& saves, const std::vector<std::string>& slots,
+                               bool unlock) {
+        const int32_t no = key_cancel(global).Int();
+        ASSERT_TRUE(FramesUntil(
+            no, [&] { return h.RoomIndex() == rmMenu; }, kOfferFrames))
+            << "declined, the game returns to the title";
+        std::vector<std::string> want;
+        if (unlock) want.push_back(Sentence("sys_dia56"));
+        for (const char* key : {"newgameplus_dia01", "newgameplus_dia02", "newgameplus_dia03"})
+            want.push_back(Sentence(key));
+        EXPECT_EQ(shown, want) << "the offer";
+        ExpectAtTheTitle(saves, slots, unlock);
+    }
+    // The offer taken: the story begins again with the intro, up to the heroine free in the
+    // first forest room; the count of games played through goes up, the tea stays taken.
+    void TakeTheNewGamePlus() {
+        const double played = event[kGamesPlus].Real(), tea = event[kTeaTaken].Real();
+        ASSERT_TRUE(FramesUntil(
+            key_confirm(global).Int(), [&] { return h.Instances(ngplus_NPC).empty(); },
+            kOfferFrames))
+            << "the offer is answered";
+        EXPECT_EQ(h.Instances(oIntroCutscene).size(), 1u) << "the intro begins again";
+        EXPECT_EQ(event[kGamesPlus].Real(), played + 1);
+        EXPECT_EQ(event[kTeaTaken].Real(), tea) << "the tea stays taken";
+        ASSERT_TRUE(PressUntil(
+            key_confirm(global).Int(),
+            [&] {
+                return h.RoomIndex() == rmForest01 && h.Instances(oIntroCutscene).empty() &&
+                       h.Instances(oPlayerDecoy).empty();
+            },
+            8000))
+            << "the intro ends in the first forest room";
+        ASSERT_NE(Player(), nullptr);
+        EXPECT_EQ(visible(Player()).Real(), 1);
+        EXPECT_EQ(cutscene(global).Real(), 0);
+    }
+
+    // With the heroine in the Queen's room, come in by its exit: the whole final fight and
+    // the ending that flag 96 (as play left it) selects, to the title; after the second
+    // ending's staff roll the new game plus is declined, or, when `again`, taken.
+    void FightTheQueenToTheEnd(SaveArea& saves, bool again = false) {
+        ASSERT_NO_FATAL_FAILURE(MeetTheQueen());
+        ASSERT_NO_FATAL_FAILURE(BringDownTheFirstForm());
+        if (!h.Instances(ending01_NPC).empty()) {
+            ASSERT_NO_FATAL_FAILURE(PlayTheFirstEnding(saves));
+            return;
+        }
+        ASSERT_NO_FATAL_FAILURE(BringDownTheLastForm());
+        ASSERT_NO_FATAL_FAILURE(PlayTheSecondEnding());
+        const std::vector<std::string> slots = SlotFiles(saves);
+        const bool unlock = event[kDifficulty] == 3;
+        ASSERT_NO_FATAL_FAILURE(WatchTheStaffRoll());
+        if (again)
+            ASSERT_NO_FATAL_FAILURE(TakeTheNewGamePlus());
+        else
+            ASSERT_NO_FATAL_FAILURE(DeclineTheNewGamePlus(saves, slots, unlock));
+    }
+
+    // The texts of the slot files in the save area, in name order.
+    static std::vector<std::string> SlotFiles(SaveArea& saves) {
+        std::vector<std::string> texts;
+        for (int slot = 1; slot <= 3; ++slot) {
+            const std::filesystem::path file = saves.Find("slot" + std::to_string(slot) + ".sav");
+            texts.push_back(file.empty() ? "" : ReadFileText(file.string()));
+        }
+        return texts;
+    }
+    // At the title after an ending: no heroine, the game's clock stopped, the slots as they
+    // were, and the hardest difficulty unlocked in the settings when `unlock`.
+    void ExpectAtTheTitle(SaveArea& saves, const std::vector<std::string>& slots, bool unlock) {
+        main = h.Instances(oMain).at(0);
+        EXPECT_EQ(h.RoomIndex(), rmMenu);
+        EXPECT_EQ(Player(), nullptr) << "the heroine is gone with the game";
+        EXPECT_EQ(game_timer_on(global).Real(), 0) << "the game's clock stops";
+        EXPECT_EQ(SlotFiles(saves), slots) << "an ending saves nothing in a slot";
+        if (unlock) {
+            EXPECT_EQ(insane_dif(global).Real(), 1) << "the hardest difficulty is unlocked";
+            const std::filesystem::path settings = saves.Find("config.ini");
+            ASSERT_FALSE(settings.empty());
+            EXPECT_NE(ReadFileText(settings.string()).find("insane dif=\"1.000000\""),
+                      std::string::npos)
+                << "and written to the settings";
+        }
+    }
+
+    int frames = 0;
+    std::vector<std::string> shown;
+    std::set<int32_t> seenLines;
+};
+
+} // namespace walker

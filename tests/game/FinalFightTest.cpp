@@ -1,0 +1,78 @@
+// The final fight played with held keys from the castle's save room: the tea offered there,
+// and the Queen's fight from her trigger to each ending (each in a run of its own): without
+// the tea the first ending and the title; with it her second form, the second ending, the
+// staff roll, the offer of a new game plus declined, and the title. The earlier fights'
+// flags are set where the game begins; the heroine is kept unhurt and the Queen's health is
+// brought down with her debug key.
+#include "FinalFight.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace walker;
+
+class FinalFight : public FinalFightGame {
+  protected:
+    // A game begun in the castle's save room a little before its way to the Queen's room,
+    // in slot 1, with the earlier fights won, flag 96 at `tea` and the difficulty
+    // `difficulty`; she walks into the Queen's room.
+    void ComeToTheQueen(double tea, double difficulty) {
+        ASSERT_NO_FATAL_FAILURE(BeginAtWith(rmCastle01, 280, kFloor, [&] {
+            EarlierFightsWon();
+            event[kTeaTaken] = tea;
+            event[kDifficulty] = difficulty;
+            event[kSlot] = 1;
+        }));
+        EXPECT_EQ(h.Instances(oTeaNPC).size(), tea == 1 ? 0u : 1u) << "the tea is made once";
+        const std::optional<ExitRow> e = ExitTo(rmCastle02);
+        ASSERT_TRUE(e.has_value());
+        std::string why;
+        ASSERT_TRUE(Take(*e, &why)) << why;
+    }
+    // One road from the castle's save room: the fight and the ending it comes to, in a save
+    // area of its own.
+    void PlayTheRoad(double tea, double difficulty, bool again = false) {
+        SaveArea saves;
+        saves.StartFrom("game");
+        Start();
+        ASSERT_NO_FATAL_FAILURE(ComeToTheQueen(tea, difficulty));
+        ASSERT_NO_FATAL_FAILURE(FightTheQueenToTheEnd(saves, again));
+    }
+};
+
+// Without the tea (on difficulty 3): her first form's end is the first ending, which stops
+// the game and returns to the title, with the hardest difficulty unlocked.
+TEST_F(FinalFight, WithoutTheTeaTheQueensFirstFormEndsInTheFirstEndingAndTheTitle) {
+    ASSERT_NO_FATAL_FAILURE(PlayTheRoad(0, 3));
+    EXPECT_TRUE(h.Instances(oStaffRoll).empty()) << "no staff roll on this road";
+}
+
+// With the tea (on difficulty 2): her second form, the second ending, the whole staff roll,
+// the new game plus declined, and the title; nothing unlocked.
+TEST_F(FinalFight, WithTheTeaHerSecondFormAndTheSecondEndingRollTheStaffUpToTheTitle) {
+    ASSERT_NO_FATAL_FAILURE(PlayTheRoad(1, 2));
+    EXPECT_NE(insane_dif(global).Real(), 1);
+}
+
+// With the tea, the new game plus taken after the staff roll: the intro plays again.
+TEST_F(FinalFight, AfterTheStaffRollANewGamePlusBeginsWithTheIntro) {
+    ASSERT_NO_FATAL_FAILURE(PlayTheRoad(1, 2, true));
+}
+
+// The tea in the castle's save room: declined, nothing changes and it is offered again;
+// taken, flag 96 is set and the spot stays away when she comes back to the room.
+TEST_F(FinalFight, TheTeaInTheCastlesSaveRoomIsDeclinedThenTaken) {
+    Start();
+    ASSERT_NO_FATAL_FAILURE(BeginAtWith(rmCastle24, 280, kFloor, EarlierFightsWon));
+    Call(vtl_Script_inventoryGive, main, main, item_mapleleaf(global));
+    std::string why;
+    ASSERT_TRUE(Take(*ExitTo(rmCastle01), &why)) << why;
+    ASSERT_NO_FATAL_FAILURE(AnswerTheTea(false));
+    EXPECT_EQ(event[kTeaTaken].Real(), 0);
+    ASSERT_NO_FATAL_FAILURE(AnswerTheTea(true));
+    ASSERT_TRUE(Take(*ExitTo(rmCastle02), &why)) << why;
+    ASSERT_TRUE(Take(*ExitTo(rmCastle01), &why)) << why;
+    EXPECT_TRUE(h.Instances(oTeaNPC).empty()) << "the tea is made once";
+    EXPECT_EQ(event[kTeaTaken].Real(), 1);
+}
