@@ -72,10 +72,12 @@ class GatesInPlay : public walker::WalkerGame {
                 !place_meeting(p, p, at_x, at_y, oPlatform));
     }
 
-    // Walks at x `target` for `frames` frames, jumping whatever stops her (when `over_all`,
-    // else only a step a tile high); the farthest x she came to on the way (toward the
-    // target).
-    double WalkAt(double target, int frames, bool over_all) {
+    // How she gets past what stops her: not at all, by jumping a step a tile high, or by
+    // jumping whatever it is.
+    enum class Jumps { kNone, kSteps, kAll };
+    // Walks at x `target` for `frames` frames, jumping as `jumps` says; the farthest x she
+    // came to on the way (toward the target).
+    double WalkAt(double target, int frames, Jumps jumps) {
         CInstance* p = Player();
         const double from = x(p).Real();
         const int32_t toward = target < from ? -1 : 1;
@@ -95,7 +97,9 @@ class GatesInPlay : public walker::WalkerGame {
             stuck = walker::grounded(p) != 0 && std::abs(px - lastX) < 0.01 ? stuck + 1 : 0;
             lastX = px;
             const bool step = !place_meeting(p, p, px + 2 * toward, y(p) - 17, oSolid);
-            if (stuck > 2 && jumping == 0 && (over_all || step)) jumping = 24;
+            if (stuck > 2 && jumping == 0 &&
+                (jumps == Jumps::kAll || (jumps == Jumps::kSteps && step)))
+                jumping = 24;
             StepHolding(toward, jumping > 1);
             if (jumping > 0) --jumping;
         }
@@ -107,12 +111,16 @@ class GatesInPlay : public walker::WalkerGame {
 };
 
 // Each gate: the room, where she comes in (x and zone row) and toward which side she walks at
-// it (-1 left, 1 right), and what opens it.
+// it (-1 left, 1 right), what opens it, and whether she jumps at it too while it is closed:
+// the two gates that stand low at the edge of a side exit have no wall over them (a player
+// arriving from the next room comes in there), so they stop her walking only, and she jumps
+// nothing while she walks at them.
 struct Gate {
     int32_t gate, room;
     double at_x;
     int32_t row, toward;
     std::function<void()> open;
+    bool walled = true;
 };
 
 TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
@@ -125,14 +133,14 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
     // clang-format off
     const std::vector<Gate> gates = {
         {ArabellaWall1, rmForest11, 400, 0, 1, flags({11})},
-        {oPinaBlockDoor, rmPaint15, 200, 0, -1, flags({165, 166, 167})},
+        {oPinaBlockDoor, rmPaint15, 200, 0, -1, flags({165, 166, 167}), false},
         {oFogGate2, rmCity03B, 128, 0, -1, [] { event[95] = 4; }},
-        {oChurchLockedDoor, rmChurch06, 480, 0, 1, flags({38})},
+        {oChurchLockedDoor, rmChurch06, 448, 0, 1, flags({38})},
         {oChoirLockedDoor, rmChurch04B, 160, 0, 1, flags({152})},
         {oFloristLockedDoor, rmCity17, 160, 1, 1, flags({112})},
         {oGardenLockedDoor, rmCells21, 160, 1, 1, flags({112})},
-        {oCinderLockedDoor, rmExile13, 160, 0, -1, flags({155})},
-        {oZovizHouseLockedDoor, rmCity07, 160, 0, -1, flags({77})},
+        {oCinderLockedDoor, rmExile13, 200, 0, -1, flags({155})},
+        {oZovizHouseLockedDoor, rmCity07, 160, 0, -1, flags({77}), false},
         {oDevLockedDoor, rmChurch15, 160, 0, 1,
          [] {
              if (map_tiles_total(global) <= 0) map_tiles_total(global) = 100;
@@ -149,12 +157,12 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
         const double beyond = g.toward > 0 ? walker::bbox_right(placed[0]).Real() + 1
                                            : walker::bbox_left(placed[0]).Real() - 1;
         const double target = g.toward > 0 ? 1e6 : -1e6;
-        const double closed = WalkAt(target, 600, true);
+        const double closed = WalkAt(target, 600, g.walled ? Jumps::kAll : Jumps::kNone);
         EXPECT_TRUE(g.toward > 0 ? closed < beyond : closed > beyond)
             << "closed, she came to x " << closed << ", the gate's far side at " << beyond;
         g.open();
         Place(g.at_x, g.row);
-        const double opened = WalkAt(target, 1500, false);
+        const double opened = WalkAt(target, 1500, Jumps::kSteps);
         EXPECT_TRUE(g.toward > 0 ? opened > beyond : opened < beyond)
             << "opened, she came to x " << opened << ", the gate's far side at " << beyond;
     }

@@ -58,19 +58,28 @@ inline constexpr Opener kOpeners[] = {
 };
 
 // The keys of the locked ways the world walk goes through, each with the progress flag its
-// taking sets: the church key of Cotillard's first talk, the garden key and the cinder key of
-// their item sparkles, and the four crest fragments of the crest gate. She asks a character or a sparkle (up pressed beside it) and reads its talk
-// through; she touches a fragment.
+// taking sets and the flag that must be set before it can be taken (-1 none): the church key
+// of Cotillard's first talk, the garden key and the cinder key of their item sparkles, the
+// soft velvet and the choir's talk that takes it (she asks for it only from one who carries
+// it), and the four crest fragments of the crest gate. She asks a character or a sparkle (up
+// pressed beside it) and reads its talk through, answering its question with the first
+// answer; she touches a fragment.
 enum class Taken { kAsked, kTouched };
 struct Key {
     int32_t room, object, flag;
     Taken how;
+    int32_t after = -1;
 };
 inline constexpr Key kKeys[] = {
-    {rmChurch17, oCotillardNPC, 38, Taken::kAsked},   {rmCells13, ct_sparkle11, 112, Taken::kAsked},
+    {rmChurch17, oCotillardNPC, 38, Taken::kAsked},
+    {rmCells13, ct_sparkle11, 112, Taken::kAsked},
     {rmExile19B, ct_sparkle16, 155, Taken::kAsked},
-    {rmChurch09B, CrestFrag01, 90, Taken::kTouched},  {rmCells19, CrestFrag02, 91, Taken::kTouched},
-    {rmWinterForest05, CrestFrag03, 92, Taken::kTouched}, {rmExile23, CrestFrag04, 93, Taken::kTouched},
+    {rmChurch08C, ct_sparkle10, 87, Taken::kAsked},
+    {rmChurch04B, oChoir_npc, 152, Taken::kAsked, 87},
+    {rmChurch09B, CrestFrag01, 90, Taken::kTouched},
+    {rmCells19, CrestFrag02, 91, Taken::kTouched},
+    {rmWinterForest05, CrestFrag03, 92, Taken::kTouched},
+    {rmExile23, CrestFrag04, 93, Taken::kTouched},
 };
 
 inline const Var player_hp("player_hp"), player_maxhp("player_maxhp"), player_invul("player_invul"),

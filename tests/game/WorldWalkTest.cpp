@@ -39,6 +39,7 @@ class WorldWalk : public WalkerGame {
         std::vector<std::string> missed;
         for (const Key& k : kKeys) {
             if (k.room != h.RoomIndex() || event[k.flag] == 1) continue;
+            if (k.after >= 0 && event[k.after] != 1) continue;
             const std::vector<CInstance*> placed = h.Instances(k.object);
             SCOPED_TRACE(game.objects[static_cast<size_t>(k.object)].name);
             if (!WalkUpAndTake(placed.empty() ? nullptr : placed[0], k.flag, k.how))
@@ -48,9 +49,9 @@ class WorldWalk : public WalkerGame {
     }
 };
 
-// The choir's locked door opens on the flag the choir character sets when she takes the soft
-// velvet; no room places her yet, so the walk finds that door open.
-constexpr int32_t kChoirTookTheVelvet = 152;
+// The choir waits before her door only once the second fight with Rudodoz has begun (its
+// trigger sets this flag); the walker fights none of the fights.
+constexpr int32_t kRudodozFightBegun = 86;
 
 // The program's own way in: a new game from the title, through the input and difficulty
 // screens and the intro, and then the heroine walks out of the first room into the next.
@@ -158,7 +159,7 @@ TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
     // by the game's own checks when she comes to them with what opens them.
     for (int32_t flag : kOpenedWays)
         event[flag] = 1;
-    event[kChoirTookTheVelvet] = 1;
+    event[kRudodozFightBegun] = 1;
     std::vector<std::string> unstruck, untaken;
     // The exit rows of each room entered, read when the walk comes in.
     std::map<int32_t, std::vector<ExitRow>> exits = {{rmForest01, Exits()}};

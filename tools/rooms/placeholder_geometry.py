@@ -34,7 +34,8 @@ The world, zone row by zone row (zones are 320 x 240):
   meet at one height;
 - a gate (a wall or door that a switch, a lever, a key or a fight opens: the table GATES)
   closes its passage: the ground is raised to its foot and no higher, with steps up to it
-  on both sides, and a wall stands on it up to the top of its zone row;
+  on both sides, and a wall stands on it up to the top of its zone row (but over the two
+  that stand low at a side exit's edge);
 - floors whose height the text gives (FLOORS) at that height;
 - a character, an enemy or a thing to reach (a switch, a plate, a collectible) placed above
   the floor gets a one-way platform under it and a stack of platforms below that, one jump
@@ -238,11 +239,17 @@ WINTER_TILES = {"rmWinterForest02": (405, 13), "rmWinterForest03": (299, 2),
 # crest fragments, a fight won elsewhere) opens them. The ground never steps over a gate: it
 # is raised to the gate's foot and no higher, with its steps on both sides so the heroine
 # walks up to the gate from either side, and a wall stands on the gate from its top to the
-# top of its zone row, so nobody jumps over it while it is closed.
+# top of its zone row, so nobody jumps over it while it is closed: gate -> whether it gets
+# that wall. The paint block door and the house door stand at a side exit's edge too low
+# for a wall over them (a player arriving there from the next room would meet it, and the
+# wall would leave the doorway no higher than the door); the crest gate's wall stands over
+# the edge but higher than a player arrives, and a jump pad in front of the gate would throw
+# her over it without one.
 GATES = {
-    "ArabellaWall1", "oPinaBlockDoor", "oFogGate2",
-    "oChurchLockedDoor", "oFloristLockedDoor", "oCinderLockedDoor", "oChoirLockedDoor",
-    "oGardenLockedDoor", "oDevLockedDoor", "oZovizHouseLockedDoor",
+    "ArabellaWall1": True, "oPinaBlockDoor": False, "oFogGate2": True,
+    "oChurchLockedDoor": True, "oFloristLockedDoor": True, "oCinderLockedDoor": True,
+    "oChoirLockedDoor": True, "oGardenLockedDoor": True, "oDevLockedDoor": True,
+    "oZovizHouseLockedDoor": False,
 }
 
 # More of the same tables, one file per part of the world, in tools/rooms/placements/*.json:
@@ -307,14 +314,15 @@ class Room:
                                    if world.descends(i["object"], {"oSolid"}) and
                                    i["object"] not in GATES) if b]
         # The gates, each with the wall over it: (the gate's box, its row, the wall's box or
-        # None when the gate reaches the top of its row).
+        # None when it gets none or reaches the top of its row).
         self.gates = []
-        for b in (world.box(i) for i in self.kept if i["object"] in GATES):
+        for i in self.kept:
+            b = world.box(i) if i["object"] in GATES else None
             if not b:
                 continue
             row = min(self.rows - 1, max(0, (int(b[3]) - 1) // ZONE_H))
-            wall = (b[0], row * ZONE_H, b[2], b[1]) if b[1] > row * ZONE_H else None
-            self.gates.append((b, row, wall))
+            walled = GATES[i["object"]] and b[1] > row * ZONE_H
+            self.gates.append((b, row, (b[0], row * ZONE_H, b[2], b[1]) if walled else None))
         if self.name in OWN_FLOORS:
             self.blocks = []
         # Every placed enemy: a standing one stops a walker (one that stays where it is
