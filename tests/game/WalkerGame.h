@@ -36,13 +36,14 @@ constexpr int32_t kLeft = 0, kRight = 1, kUp = 2, kDown = 3;
 constexpr int kFramesPerExit = 4000;
 // Frames the walk up to an opener may take at most.
 constexpr int kFramesToWalk = 1500;
-// The progress flags of the fights that open passages (the walker fights none of them): Duva
-// beaten (the forest arena on the way to the city), Rodori beaten (the church arena before the
-// room beyond it), the knight beaten (the city wall), the floor of the city's boss arena
-// broken, the Arsonist beaten (his arena's way on to the last exile room), Silk beaten (her
-// castle arena, on the way west), Zidivu and Verazuva beaten (their fight closes the paint
-// room they stand in), and the mosquito's fight in the cells begun (its arena is closed only
-// while it runs).
+// The progress flags of the fights that open passages (the world walk fights none of them; the
+// playthrough wins each fight and writes none), in order: 14 Duva beaten (the forest arena on
+// the way to the city), 61 Rodori beaten (the church arena before the room beyond it), 76 the
+// Deva intro played (its controller sets it: the city arena's way on), 77 the knight beaten
+// (the city wall), 100 Silk beaten (her castle arena, on the way west), 102 Zidivu and
+// Verazuva beaten (their fight closes the paint room they stand in), 116 the mosquito's fight
+// in the cells begun (its trigger sets it; its arena is closed only while it runs), 158 the
+// Arsonist beaten (his arena's way on to the last exile room).
 inline constexpr int32_t kOpenedWays[] = {14, 61, 76, 77, 100, 102, 116, 158};
 // The switches and levers of the passages the world walk goes through, each with the progress
 // flag it sets: the forest wall and bridge, the gallery's metal door, the courtyard's gate,
