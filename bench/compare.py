@@ -447,15 +447,10 @@ CONFIRM_KEY = 65
 TO_THE_FIRST_ROOM = 4000
 
 
-def thread_ticks(pid, tid):
-    """User and system clock ticks of one thread of pid so far."""
-    with open(f"/proc/{pid}/task/{tid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return int(fields[11]) + int(fields[12])
-
-
-def process_ticks(pid):
-    with open(f"/proc/{pid}/stat") as f:
+def cpu_ticks(stat):
+    """User and system clock ticks so far of the process or thread whose /proc stat file this
+    is (/proc/PID/stat, /proc/PID/task/TID/stat)."""
+    with open(stat) as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return int(fields[11]) + int(fields[12])
 
@@ -505,11 +500,11 @@ def room(r, reps, d, before=None, seconds=10):
                 time.sleep(1)
             time.sleep(5)
             start = time.perf_counter()
-            whole, main = process_ticks(proc.pid), thread_ticks(proc.pid, proc.pid)
+            stats = (f"/proc/{proc.pid}/stat", f"/proc/{proc.pid}/task/{proc.pid}/stat")
+            whole, main = (cpu_ticks(stat) for stat in stats)
             time.sleep(seconds)
             wall = time.perf_counter() - start
-            whole = process_ticks(proc.pid) - whole
-            main = thread_ticks(proc.pid, proc.pid) - main
+            whole, main = (cpu_ticks(stat) - was for stat, was in zip(stats, (whole, main)))
             proc.send_signal(signal.SIGINT)
             proc.wait(timeout=600)
             shares[label].append((100 * whole / tick / wall, 100 * main / tick / wall))
