@@ -455,22 +455,36 @@ def cpu_ticks(stat):
     return int(fields[11]) + int(fields[12])
 
 
-def playback_done(pid, path):
-    """Whether the runner has read its whole playback file (or closed it)."""
-    size = os.path.getsize(path)
+def playback_offset(pid, path):
+    """How far the process pid has read the file at path: its offset, or None while it has the
+    file open nowhere."""
     try:
-        for fd in os.listdir(f"/proc/{pid}/fd"):
-            try:
-                if os.readlink(f"/proc/{pid}/fd/{fd}") != path:
-                    continue
-                with open(f"/proc/{pid}/fdinfo/{fd}") as f:
-                    pos = int(f.readline().split()[1])
-                return pos >= size
-            except OSError:
-                continue
+        fds = os.listdir(f"/proc/{pid}/fd")
     except OSError:
-        return True
-    return True
+        return None
+    for fd in fds:
+        try:
+            if os.readlink(f"/proc/{pid}/fd/{fd}") != path:
+                continue
+            with open(f"/proc/{pid}/fdinfo/{fd}") as f:
+                return int(f.readline().split()[1])
+        except OSError:
+            continue
+    return None
+
+
+def wait_for_playback(proc, path):
+    """Waits until the runner has opened its playback file and read it to the end (or closed
+    it, or ended)."""
+    size, opened = os.path.getsize(path), False
+    while proc.poll() is None:
+        offset = playback_offset(proc.pid, path)
+        if offset is None and opened:
+            return
+        opened = opened or offset is not None
+        if offset is not None and offset >= size:
+            return
+        time.sleep(1)
 
 
 def room(r, reps, d, before=None, seconds=10):
@@ -496,8 +510,7 @@ def room(r, reps, d, before=None, seconds=10):
             env.pop("LP_NUM_THREADS", None)
             proc = subprocess.Popen([program, "-playback", record], env=env,
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            while proc.poll() is None and not playback_done(proc.pid, record):
-                time.sleep(1)
+            wait_for_playback(proc, record)
             time.sleep(5)
             start = time.perf_counter()
             stats = (f"/proc/{proc.pid}/stat", f"/proc/{proc.pid}/task/{proc.pid}/stat")
