@@ -7,7 +7,7 @@ ratios, not the absolute times.
 
     bench/compare.py [--bin DIR] [--reps N] [--before DIR] [--cpu] [--seconds S] [interp]
                      [frame] [idle] [floor] [startup] [memory] [mapmemory] [threads] [passes]
-                     [title]
+                     [title] [room]
 
 --bin names the folder holding qfrunner and qfpack (default: build-release/bin); --before
 another such folder whose runs interp and title interleave with them; --cpu makes interp
@@ -194,15 +194,15 @@ class Display:
         self.proc.wait()
 
 
-def frame_ms(r, d, n, frames, taskset=None):
+def frame_ms(r, d, n, frames, taskset=None, bunny=(16, "rectangle")):
     manifest = os.path.join(r.work, "bunnymark.json")
     subprocess.run([sys.executable, os.path.join(HERE, "frame_games.py"), "bunnymark", str(n),
-                    str(frames), manifest], check=True)
+                    str(frames), str(bunny[0]), bunny[1], manifest], check=True)
     game = r.pack(manifest, "bunnymark")
     wall, cpu, _, _ = run(r.cmd(game, headless=False), d.env, taskset)
     mine = float(r.output().split()[0])
     wall_l, cpu_l, _, out = run(["love", os.path.join(HERE, "love", "bunnymark"), str(n),
-                                 str(frames)], d.env, taskset)
+                                 str(frames), str(bunny[0]), bunny[1]], d.env, taskset)
     theirs = float(out.split()[-1])
     return mine, theirs, cpu / wall, cpu_l / wall_l
 
@@ -218,14 +218,18 @@ def largest_n(samples):
 
 def frame(r, reps, d):
     print("## Frame: bunnymark at 800x600 under Xvfb (Mesa llvmpipe), ms per frame")
-    for label, cpus in (("8 threads", None), ("2 cores", "0,1")):
-        print(f"\n### {label}\n| N | runner ms | LOVE ms | runner / LOVE |\n|---|---|---|---|")
+    # The bunny: a 16 x 16 opaque sprite, and a 32 x 32 one whose corners are see-through.
+    bunnies = (((16, "rectangle"), "16 x 16 opaque"), ((32, "ellipse"), "32 x 32 with alpha"))
+    for (bunny, kind), (label, cpus) in [(b, c) for b in bunnies
+                                         for c in (("8 threads", None), ("2 cores", "0,1"))]:
+        print(f"\n### {kind}, {label}\n| N | runner ms | LOVE ms | runner / LOVE |\n"
+              "|---|---|---|---|")
         mine_s, theirs_s = [], []
         # Doubling N past 8,000 while either side is still within 16.7 ms, so that the
         # crossing is found for both (up to 32,000).
         n = 250
         while True:
-            ms = [frame_ms(r, d, n, 100, cpus) for _ in range(reps)]
+            ms = [frame_ms(r, d, n, 100, cpus, bunny) for _ in range(reps)]
             m, t = median(x[0] for x in ms), median(x[1] for x in ms)
             mine_s.append((n, m))
             theirs_s.append((n, t))
@@ -425,6 +429,107 @@ def title(r, reps, d, before=None, seconds=10):
     print()
 
 
+# The input record of one step (the runner's -playback file: one record a step, no header):
+# last character (2 bytes), text (2,050), last key, current key (4 each), key down, released,
+# pressed (256 each), mouse buttons (80), mouse flags (90), wheel (20), cursor and mouse (16).
+def input_record(key, down, pressed, released):
+    keys = [bytearray(256) for _ in range(3)]
+    keys[0][key], keys[1][key], keys[2][key] = down, released, pressed
+    held = key if down else 0
+    return (bytes(2 + 2050) + (key if down or released else 0).to_bytes(4, "little") +
+            held.to_bytes(4, "little") + b"".join(bytes(k) for k in keys) + bytes(80 + 90 + 20 + 16))
+
+
+# The game's confirm key (the letter A, its first setting) and the steps of pressing it every
+# fourth step that take a new game from the title through the intro and the guide's talk to
+# the heroine free in the first forest room.
+CONFIRM_KEY = 65
+TO_THE_FIRST_ROOM = 4000
+
+
+def cpu_ticks(stat):
+    """User and system clock ticks so far of the process or thread whose /proc stat file this
+    is (/proc/PID/stat, /proc/PID/task/TID/stat)."""
+    with open(stat) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
+
+
+def playback_offset(pid, path):
+    """How far the process pid has read the file at path: its offset, or None while it has the
+    file open nowhere."""
+    try:
+        fds = os.listdir(f"/proc/{pid}/fd")
+    except OSError:
+        return None
+    for fd in fds:
+        try:
+            if os.readlink(f"/proc/{pid}/fd/{fd}") != path:
+                continue
+            with open(f"/proc/{pid}/fdinfo/{fd}") as f:
+                return int(f.readline().split()[1])
+        except OSError:
+            continue
+    return None
+
+
+def wait_for_playback(proc, path):
+    """Waits until the runner has opened its playback file and read it to the end (or closed
+    it, or ended)."""
+    size, opened = os.path.getsize(path), False
+    while proc.poll() is None:
+        offset = playback_offset(proc.pid, path)
+        if offset is None and opened:
+            return
+        opened = opened or offset is not None
+        if offset is not None and offset >= size:
+            return
+        time.sleep(1)
+
+
+def room(r, reps, d, before=None, seconds=10):
+    """The first gameplay room: the game program (`runner` beside qfrunner in --bin, and in
+    --before's folder when given, interleaved) plays a new game from an empty save area by a
+    playback file that presses confirm every fourth step up to the heroine free in the first
+    forest room; once it has read the file and 5 s more have passed, its share of a core and
+    its main thread's over `seconds`, then SIGINT."""
+    record = os.path.join(r.work, "to_the_first_room.rec")
+    with open(record, "wb") as f:
+        for step in range(TO_THE_FIRST_ROOM):
+            phase = step % 4
+            f.write(input_record(CONFIRM_KEY, phase == 0, phase == 0, phase == 1))
+    sides = [("runner", os.path.join(os.path.dirname(r.qfrunner), "runner"))]
+    if before:
+        sides.insert(0, ("before", os.path.join(before, "runner")))
+    tick = os.sysconf("SC_CLK_TCK")
+    shares = {label: [] for label, _ in sides}
+    for _ in range(reps):
+        for label, program in sides:
+            saves = tempfile.mkdtemp(dir=r.work)
+            env = dict(d.env, XDG_DATA_HOME=saves)
+            env.pop("LP_NUM_THREADS", None)
+            proc = subprocess.Popen([program, "-playback", record], env=env,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            wait_for_playback(proc, record)
+            time.sleep(5)
+            start = time.perf_counter()
+            stats = (f"/proc/{proc.pid}/stat", f"/proc/{proc.pid}/task/{proc.pid}/stat")
+            whole, main = (cpu_ticks(stat) for stat in stats)
+            time.sleep(seconds)
+            wall = time.perf_counter() - start
+            whole, main = (cpu_ticks(stat) - was for stat, was in zip(stats, (whole, main)))
+            proc.send_signal(signal.SIGINT)
+            proc.wait(timeout=600)
+            shares[label].append((100 * whole / tick / wall, 100 * main / tick / wall))
+    print(f"## The first gameplay room at 60 frames a second, {seconds} s, % of a core "
+          "(median; runs as process / main thread)")
+    for label, values in shares.items():
+        print(f"{label} {median(v[0] for v in values):.1f}, main thread "
+              f"{median(v[1] for v in values):.1f} "
+              f"({', '.join(f'{v[0]:.1f}/{v[1]:.1f}' for v in values)})")
+    print()
+
+
 def startup(r, reps, d):
     manifest = os.path.join(r.work, "startup.json")
     subprocess.run([sys.executable, os.path.join(HERE, "frame_games.py"), "startup", manifest],
@@ -490,7 +595,8 @@ def main():
                    help="interp: process CPU time instead of wall time")
     p.add_argument("--only", help="interp: a comma-separated list of games to run alone")
     p.add_argument("--seconds", type=int, default=10,
-                   help="title: the seconds measured, from second 4 on")
+                   help="title: the seconds measured, from second 4 on; room: the seconds "
+                   "measured in the room")
     p.add_argument("parts", nargs="*",
                    default=["interp", "frame", "idle", "startup", "memory"])
     a = p.parse_args()
@@ -514,6 +620,9 @@ def main():
                 d = Display()
             if part == "title":
                 title(r, a.reps, d, a.before, a.seconds)
+                continue
+            if part == "room":
+                room(r, a.reps, d, a.before, a.seconds)
                 continue
             {"frame": frame, "idle": idle, "floor": floor, "startup": startup,
              "memory": memory, "threads": threads, "passes": passes}[part](

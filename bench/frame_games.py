@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Writes the frame benchmarks' game manifests for qfpack.
 
-    frame_games.py bunnymark N FRAMES OUT.json   N bunnies moving, bouncing and drawn; prints
-                                                 the mean frame time (ms) over FRAMES frames
+    frame_games.py bunnymark N FRAMES [SIZE SHAPE] OUT.json
+                                                 N bunnies moving, bouncing and drawn; prints
+                                                 the mean frame time (ms) over FRAMES frames;
+                                                 the sprite SIZE x SIZE (16) of SHAPE
+                                                 ("rectangle"; "ellipse": see-through corners)
     frame_games.py idle SECONDS OUT.json         room speed 60, nothing to do, ends after
                                                  SECONDS seconds
     frame_games.py startup OUT.json              ends on its first step (its frame is shown)
@@ -27,7 +30,7 @@ def manifest(name, objects, code, entries, speed, sprites=()):
     }
 
 
-def bunnymark(n, frames):
+def bunnymark(n, frames, size=16, shape="rectangle"):
     bunny_create = ["push.i 10", "conv.i.v", "call.i random argc=1", "push.i 5", "sub.i.v",
                     "pop.v.v $vx$", "push.i 5", "conv.i.v", "call.i random argc=1",
                     "pop.v.v $vy$"]
@@ -73,7 +76,7 @@ def bunnymark(n, frames):
                {"name": "oBunny_Create", "asm": bunny_create},
                {"name": "oBunny_Step", "asm": bunny_step}]
     return manifest("bunnymark", objects, [e["name"] for e in entries], entries, 9999,
-                    [{"name": "sBunny", "width": 16, "height": 16}])
+                    [{"name": "sBunny", "width": size, "height": size, "shape": shape}])
 
 
 def idle(seconds):
@@ -91,7 +94,10 @@ def idle(seconds):
 def main(argv):
     kind = argv[1]
     if kind == "bunnymark":
-        game, out = bunnymark(int(argv[2]), int(argv[3])), argv[4]
+        # An optional SIZE and SHAPE before the output: the sprite's side in pixels and its
+        # shape ("ellipse" leaves the corners see-through).
+        size, shape = (int(argv[4]), argv[5]) if len(argv) > 6 else (16, "rectangle")
+        game, out = bunnymark(int(argv[2]), int(argv[3]), size, shape), argv[-1]
     elif kind == "idle":
         game, out = idle(float(argv[2])), argv[3]
     elif kind == "startup":

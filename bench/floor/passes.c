@@ -22,7 +22,8 @@ static long g_fDraws, g_fClears, g_fBinds, g_fBlits;
 static GLuint g_bound;
 static int g_vw, g_vh;
 static FILE* g_out;
-static long g_runDraws, g_runClears;
+static long g_runDraws, g_runClears, g_runVertices; // vertices: the draws' counts
+static int g_runW, g_runH;                        // the run's last viewport
 static GLuint g_runTarget = 0xFFFFFFFFu;
 static GLuint g_texture, g_runTexture; // the colour texture attached to the bound framebuffer
 static int g_run;                      // the target run's number in the frame, from 0
@@ -50,10 +51,11 @@ static void Start(void) {
 
 static void EndRun(void) {
     if (g_frame == g_shown && g_runTarget != 0xFFFFFFFFu && (g_runDraws || g_runClears))
-        fprintf(g_out, "  run %d: framebuffer %u, texture %u: %ld draws, %ld clears%s\n", g_run,
-                g_runTarget, g_runTexture, g_runDraws, g_runClears, Dropped() ? " (left out)" : "");
+        fprintf(g_out, "  run %d: framebuffer %u, texture %u: %ld draws (%ld vertices), %ld clears, "
+                "viewport %d x %d%s\n", g_run, g_runTarget, g_runTexture, g_runDraws,
+                g_runVertices, g_runClears, g_runW, g_runH, Dropped() ? " (left out)" : "");
     ++g_run;
-    g_runDraws = g_runClears = 0;
+    g_runDraws = g_runClears = g_runVertices = 0;
     g_runTarget = g_bound;
     g_runTexture = g_bound != 0 ? g_texture : 0;
 }
@@ -95,6 +97,8 @@ void glViewport(GLint x, GLint y, GLsizei w, GLsizei h) {
     NEXT(glViewport);
     g_vw = w;
     g_vh = h;
+    g_runW = w;
+    g_runH = h;
     next_glViewport(x, y, w, h);
 }
 
@@ -110,6 +114,7 @@ void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
     NEXT(glDrawArrays);
     ++g_fDraws;
     ++g_runDraws;
+    g_runVertices += count;
     if (!Dropped()) next_glDrawArrays(mode, first, count);
 }
 
@@ -117,6 +122,7 @@ void glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* at) {
     NEXT(glDrawElements);
     ++g_fDraws;
     ++g_runDraws;
+    g_runVertices += count;
     if (!Dropped()) next_glDrawElements(mode, count, type, at);
 }
 
@@ -127,6 +133,7 @@ void glDrawElementsBaseVertex(GLenum mode, GLsizei count, GLenum type, const voi
     if (!next) next = (F)dlsym(RTLD_NEXT, "glDrawElementsBaseVertex");
     ++g_fDraws;
     ++g_runDraws;
+    g_runVertices += count;
     if (!Dropped()) next(mode, count, type, at, base);
 }
 
@@ -137,6 +144,7 @@ void glDrawRangeElements(GLenum mode, GLuint start, GLuint end, GLsizei count, G
     if (!next) next = (F)dlsym(RTLD_NEXT, "glDrawRangeElements");
     ++g_fDraws;
     ++g_runDraws;
+    g_runVertices += count;
     if (!Dropped()) next(mode, start, end, count, type, at);
 }
 
@@ -147,6 +155,7 @@ void glDrawRangeElementsBaseVertex(GLenum mode, GLuint start, GLuint end, GLsize
     if (!next) next = (F)dlsym(RTLD_NEXT, "glDrawRangeElementsBaseVertex");
     ++g_fDraws;
     ++g_runDraws;
+    g_runVertices += count;
     if (!Dropped()) next(mode, start, end, count, type, at, base);
 }
 

@@ -1,4 +1,4 @@
--- N bunnies moving and bouncing, one 16 x 16 image, drawn every frame with no frame cap.
+-- N bunnies moving and bouncing, one image (16 x 16 unless arguments 3 and 4 say otherwise), drawn every frame with no frame cap.
 -- Prints the mean frame time in milliseconds over FRAMES frames after WARMUP frames.
 local N, WARMUP, FRAMES = 1000, 30, 200
 local bunnies, image, frame, started = {}, nil, 0, 0
@@ -6,8 +6,16 @@ local bunnies, image, frame, started = {}, nil, 0, 0
 function love.load(arg)
   N = tonumber(arg[1]) or N
   FRAMES = tonumber(arg[2]) or FRAMES
-  local data = love.image.newImageData(16, 16)
-  data:mapPixel(function() return 1, 1, 1, 1 end)
+  -- SIZE and "ellipse" (arguments 3 and 4): a SIZE x SIZE image whose pixels outside the
+  -- ellipse that fills it are see-through; by default 16 x 16, all opaque.
+  local size, ellipse = tonumber(arg[3]) or 16, arg[4] == "ellipse"
+  local data = love.image.newImageData(size, size)
+  local r = size / 2
+  data:mapPixel(function(x, y)
+    local dx, dy = (x + 0.5 - r) / r, (y + 0.5 - r) / r
+    if ellipse and dx * dx + dy * dy > 1 then return 1, 1, 1, 0 end
+    return 1, 1, 1, 1
+  end)
   image = love.graphics.newImage(data)
   for i = 1, N do
     bunnies[i] = {x = love.math.random(0, 799), y = love.math.random(0, 599),
