@@ -6,10 +6,8 @@
 // drawn in front of the areas' parallax layers in every room. A text's box is worked out
 // from the draw calls the game makes (position, alignments, font) and the font's glyph
 // advances and line height.
-#include "BuiltinRecorder.h"
-#include "Font/Font_Class.h"
-#include "Font/Font_Main.h"
 #include "SlotGame.h"
+#include "TextBoxes.h"
 
 #include <algorithm>
 #include <array>
@@ -20,6 +18,7 @@
 #include <vector>
 
 using namespace vtl;
+using namespace textboxes;
 
 namespace {
 
@@ -37,160 +36,6 @@ const Var current_menu("current_menu"), alpha1("alpha1"), alpha3("alpha3"), alph
     new_window_zoom("new_window_zoom"), my_input_mode("my_input_mode"), difficulty("difficulty"),
     insane_flag("insane_flag"), view("view"), message("message"),
     sys_window_zoom("sys_window_zoom");
-
-constexpr double kViewWidth = 320, kViewHeight = 240;
-constexpr int32_t kLeft = 0, kCentre = 1, kRight = 2, kTop = 0, kMiddle = 1, kBottom = 2;
-
-// One drawn text and the box its glyphs' advances and lines take.
-struct TextBox {
-    std::string text;
-    double left, top, right, bottom;
-
-    std::string Describe() const {
-        std::ostringstream out;
-        out << '"' << text << "\" (" << left << ", " << top << ")-(" << right << ", " << bottom
-            << ")";
-        return out.str();
-    }
-};
-
-// The characters of UTF-8 text.
-std::vector<uint32_t> Characters(const std::string& text) {
-    std::vector<uint32_t> out;
-    for (size_t i = 0; i < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        const int extra = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
-        uint32_t c = extra == 0 ? byte : byte & (0x3Fu >> extra);
-        for (int k = 1; k <= extra && i + static_cast<size_t>(k) < text.size(); ++k)
-            c = c << 6 | (static_cast<unsigned char>(text[i + static_cast<size_t>(k)]) & 0x3Fu);
-        out.push_back(c);
-        i += static_cast<size_t>(extra) + 1;
-    }
-    return out;
-}
-
-// The lines of a drawn text: "#" breaks a line ("\#" is a plain "#"), as does a newline.
-std::vector<std::vector<uint32_t>> Lines(const std::string& text) {
-    std::vector<std::vector<uint32_t>> lines(1);
-    const std::vector<uint32_t> chars = Characters(text);
-    for (size_t i = 0; i < chars.size(); ++i) {
-        if (chars[i] == '\\' && i + 1 < chars.size() && chars[i + 1] == '#') {
-            lines.back().push_back('#');
-            ++i;
-        } else if (chars[i] == '#' || chars[i] == '\n') {
-            lines.emplace_back();
-        } else if (chars[i] != '\r') {
-            lines.back().push_back(chars[i]);
-        }
-    }
-    return lines;
-}
-
-double Advance(CFontVT* font, const std::vector<uint32_t>& line) {
-    double width = 0;
-    for (uint32_t c : line) {
-        const FontGlyph* g = font->FindGlyph(static_cast<uint16_t>(c));
-        if (g != nullptr) width += g->shift;
-    }
-    return width;
-}
-
-// Splits a line at its spaces into lines no wider than `width` (draw_text_ext's wrap).
-std::vector<std::vector<uint32_t>> Wrapped(CFontVT* font, const std::vector<uint32_t>& line,
-                                           double width) {
-    std::vector<std::vector<uint32_t>> out(1);
-    std::vector<uint32_t> word;
-    auto place = [&] {
-        std::vector<uint32_t> joined = out.back();
-        if (!joined.empty()) joined.push_back(' ');
-        joined.insert(joined.end(), word.begin(), word.end());
-        if (!out.back().empty() && Advance(font, joined) > width)
-            out.push_back(word);
-        else
-            out.back() = joined;
-        word.clear();
-    };
-    for (uint32_t c : line) {
-        if (c == ' ')
-            place();
-        else
-            word.push_back(c);
-    }
-    place();
-    return out;
-}
-
-// The boxes of the texts the recorded calls drew at an alpha that shows, with the font and
-// alignments set before each (`font` until the first draw_set_font).
-std::vector<TextBox> DrawnBoxes(int32_t font) {
-    std::vector<TextBox> boxes;
-    int32_t halign = kLeft, valign = kTop;
-    double alpha = 1;
-    for (const BuiltinCall& call : BuiltinCalls()) {
-        if (call.name == "draw_set_font") font = static_cast<int32_t>(call.args[0]);
-        if (call.name == "draw_set_halign") halign = static_cast<int32_t>(call.args[0]);
-        if (call.name == "draw_set_valign") valign = static_cast<int32_t>(call.args[0]);
-        if (call.name == "draw_set_alpha") alpha = call.args[0];
-        const bool ext = call.name == "draw_text_ext" || call.name == "draw_text_ext_colour";
-        if (call.name != "draw_text" && !ext) continue;
-        if (call.name == "draw_text_ext_colour" && call.args.size() > 9) alpha = call.args[9];
-        const std::string shown = std::isnan(call.args[2]) ? call.texts[2]
-                                                           : std::to_string(static_cast<int64_t>(call.args[2]));
-        CFontVT* f = Font_Data(font);
-        if (alpha <= 0.05 || shown.empty() || f == nullptr) continue;
-        std::vector<std::vector<uint32_t>> lines;
-        for (const auto& line : Lines(shown)) {
-            if (ext && call.args[4] > 0) {
-                for (const auto& part : Wrapped(f, line, call.args[4])) lines.push_back(part);
-            } else {
-                lines.push_back(line);
-            }
-        }
-        double width = 0;
-        bool ink = false;
-        for (const auto& line : lines) {
-            width = std::max(width, Advance(f, line));
-            ink = ink || std::any_of(line.begin(), line.end(), [](uint32_t c) { return c != ' '; });
-        }
-        if (!ink) continue;
-        const double step = ext && call.args[3] > 0 ? call.args[3] : f->LineHeight();
-        const double height = step * static_cast<double>(lines.size() - 1) + f->LineHeight();
-        const double x = call.args[0], y = call.args[1];
-        const double left = halign == kCentre ? x - std::floor(width / 2) : halign == kRight ? x - width : x;
-        const double top = valign == kMiddle ? y - std::floor(height / 2) : valign == kBottom ? y - height : y;
-        boxes.push_back({shown, left, top, left + width, top + height});
-    }
-    return boxes;
-}
-
-// What is wrong with a page's texts: a box across an edge of the view (a box wholly past it
-// belongs to a row a list has scrolled away), two boxes that share a pixel (letters drawn
-// one by one along a row only touch), and pages that draw no text.
-std::vector<std::string> Faults(std::vector<TextBox> boxes) {
-    std::vector<std::string> faults;
-    std::erase_if(boxes, [](const TextBox& b) {
-        return b.right <= 0 || b.bottom <= 0 || b.left >= kViewWidth || b.top >= kViewHeight;
-    });
-    if (boxes.empty()) faults.push_back("no text drawn");
-    for (const TextBox& b : boxes)
-        if (b.left < 0 || b.top < 0 || b.right > kViewWidth || b.bottom > kViewHeight)
-            faults.push_back("crosses the view's edge: " + b.Describe());
-    for (size_t i = 0; i < boxes.size(); ++i)
-        for (size_t j = i + 1; j < boxes.size(); ++j) {
-            const TextBox &a = boxes[i], &b = boxes[j];
-            // The same text drawn again a pixel or two off is its own shadow or outline.
-            if (a.text == b.text && std::abs(a.left - b.left) <= 2 && std::abs(a.top - b.top) <= 2)
-                continue;
-            const double across = std::min(a.right, b.right) - std::max(a.left, b.left);
-            const double down = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
-            if (across > 0 && down > 0)
-                faults.push_back("overlap: " + a.Describe() + " and " + b.Describe());
-        }
-    return faults;
-}
-
-// The language codes of the sentence folders the game ships.
-const char* const kLanguages[] = {"en", "da", "de", "es", "fr", "it", "ja", "ko", "pt", "ru", "zh"};
 
 class ReadableScreens : public SlotGame {
   protected:

@@ -2,6 +2,7 @@
 // they cannot be read.
 #pragma once
 
+#include "Graphics/Graphics_Screen.h"
 #include "Graphics/Graphics_Surface.h"
 #include "Graphics/Graphics_TextureTable.h"
 #include "Platform/MemoryManager.h"
