@@ -6,6 +6,7 @@
 #include "Physics/Physics_Fixture.h"
 #include "Physics/Physics_Object.h"
 #include "Physics/Physics_World.h"
+#include "Platform/MemoryManager.h"
 #include "Javascript/JS_Object.h"
 #include "Javascript/JS_Text.h"
 #include "Animation/SkeletonAnimation_Class.h"
@@ -37,12 +38,109 @@ void AddBuiltinAccessors(CInstance* instance) {
     }
 }
 
+// The block that CInstance's operator new made last and the room behind the instance in it
+// (for the current slot count), until the instance's constructor takes the room.
+void* g_newBlock = nullptr;
+void* g_newBlockRoom = nullptr;
+int32_t g_newBlockSlotCount = 0;
+
+// The room behind `instance` when operator new has just made its block for the current slot
+// count, else null.
+void* TakeBlockRoom(const CInstance* instance) {
+    if (g_newBlock != instance || g_newBlockSlotCount != QFObjectBase_InstanceSlotCount())
+        return nullptr;
+    g_newBlock = nullptr;
+    return g_newBlockRoom;
+}
+
+// Every instance block starts with this prefix: the block's bytes when it came from the
+// pool below, 0 when it came from the heap.
+constexpr size_t kBlockPrefix = 16;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooledBlocks = false; // each block its own heap block, so a stale use is seen
+#else
+constexpr bool kPooledBlocks = true;
+#endif
+
+// Instance blocks of one size, carved from chunks that double up to a few megabytes (the
+// large ones backed by huge pages where the system allows) and never given back; a released
+// block waits on the free list for the next instance. A room of many thousand instances
+// then faults its memory in a chunk at a time instead of a page at a time.
+struct BlockPool {
+    size_t blockBytes = 0;
+    void* free = nullptr;
+    size_t chunkBlocks = 0;
+};
+BlockPool g_pool;
+
+constexpr size_t kFirstChunkBlocks = 64;
+constexpr size_t kChunkBytesMax = size_t{8} << 20;
+
+char* TakeBlock(size_t bytes) {
+    if (g_pool.blockBytes != bytes) {
+        // Another size (the slot count changed): blocks of the old size are left where
+        // they are.
+        g_pool.blockBytes = bytes;
+        g_pool.free = nullptr;
+        g_pool.chunkBlocks = kFirstChunkBlocks;
+    }
+    if (g_pool.free == nullptr) {
+        size_t count = g_pool.chunkBlocks;
+        auto* chunk = static_cast<char*>(::operator new(bytes * count));
+        MemoryManager::AdviseLarge(chunk, bytes * count);
+        for (size_t i = count; i-- > 0;) {
+            char* block = chunk + i * bytes;
+            *reinterpret_cast<void**>(block) = g_pool.free;
+            g_pool.free = block;
+        }
+        if (bytes * count * 2 <= kChunkBytesMax) g_pool.chunkBlocks = count * 2;
+    }
+    auto* block = static_cast<char*>(g_pool.free);
+    g_pool.free = *reinterpret_cast<void**>(block);
+    return block;
+}
+
 } // namespace
+
+void* CInstance::operator new(size_t size) {
+    constexpr size_t kAlign = alignof(RValue) > kBlockPrefix ? alignof(RValue) : kBlockPrefix;
+    size_t offset = (size + kAlign - 1) / kAlign * kAlign;
+    int32_t count = QFObjectBase_InstanceSlotCount();
+    size_t bytes =
+        (kBlockPrefix + offset + QFObjectBase_RoomBytes(count) + kAlign - 1) / kAlign * kAlign;
+    char* raw;
+    if (kPooledBlocks) {
+        raw = TakeBlock(bytes);
+        *reinterpret_cast<size_t*>(raw) = bytes;
+    } else {
+        raw = static_cast<char*>(::operator new(bytes));
+        *reinterpret_cast<size_t*>(raw) = 0;
+    }
+    void* block = raw + kBlockPrefix;
+    g_newBlock = block;
+    g_newBlockRoom = static_cast<char*>(block) + offset;
+    g_newBlockSlotCount = count;
+    return block;
+}
+
+void CInstance::operator delete(void* block) {
+    if (block == nullptr) return;
+    if (block == g_newBlock) g_newBlock = nullptr;
+    char* raw = static_cast<char*>(block) - kBlockPrefix;
+    size_t bytes = *reinterpret_cast<size_t*>(raw);
+    if (bytes == 0) {
+        ::operator delete(raw);
+    } else if (bytes == g_pool.blockBytes) {
+        *reinterpret_cast<void**>(raw) = g_pool.free;
+        g_pool.free = raw;
+    }
+}
 
 // ---- Construction ----------------------------------------------------------------------------
 
 CInstance::CInstance(float x0, float y0, int32_t id0, int32_t objectIndex0, bool joinLists)
-    : QFObjectBase(QFObjectBase_InstanceSlotCount(), VALUE_UNSET) {
+    : QFObjectBase(TakeBlockRoom(this), QFObjectBase_InstanceSlotCount(), VALUE_UNSET) {
     creationStamp = Stage_Counter;
     AssignObject(objectIndex0, joinLists);
     x = x0;

@@ -106,6 +106,13 @@ class CInstance : public QFObjectBase {
     CInstance(const CInstance&) = delete;
     CInstance& operator=(const CInstance&) = delete;
 
+    // An instance made with new carries its slot array behind it in the same block (the
+    // instance slot count at the time); the blocks come from a pool of chunks that is never
+    // given back (each block from the heap under the address sanitizer). Instances made
+    // elsewhere (on the stack) take a tracked slot array as other objects do.
+    static void* operator new(size_t size);
+    static void operator delete(void* block);
+
     // ---- Setters: each compares first, so an unchanged value dirties nothing ----
     void SetPosition(float x, float y);
     void SetImageXScale(float scale);

@@ -10,6 +10,7 @@
 #include "Variable/Variable_List.h"
 
 #include <cstring>
+#include <new>
 
 ObjectTableRecord ObjectTable;
 uint32_t GC_PassNumber = 0;
@@ -76,11 +77,31 @@ void QFObjectBase_CopySlot(RValue* destination, const RValue* source) {
 
 // ---- The record ----------------------------------------------------------------------------
 
-QFObjectBase::QFObjectBase(int32_t count, uint32_t kind) : properties(new CVariableList) {
-    if (count <= 0) return;
+QFObjectBase::QFObjectBase(int32_t count, uint32_t kind) : QFObjectBase(nullptr, count, kind) {}
+
+namespace {
+constexpr size_t kListRoom = (sizeof(CVariableList) + 15) / 16 * 16;
+} // namespace
+
+size_t QFObjectBase_RoomBytes(int32_t count) {
+    return kListRoom + (count > 0 ? sizeof(RValue) * static_cast<size_t>(count) : 0);
+}
+
+QFObjectBase::QFObjectBase(void* room, int32_t count, uint32_t kind) {
+    if (room == nullptr) {
+        properties = new CVariableList;
+        if (count <= 0) return;
+        slots = AllocSlots(count);
+    } else {
+        inRoom = true;
+        properties = new (room) CVariableList;
+        if (count <= 0) return;
+        slots = reinterpret_cast<RValue*>(static_cast<char*>(room) + kListRoom);
+        std::memset(static_cast<void*>(slots), 0, sizeof(RValue) * static_cast<size_t>(count));
+        MemoryManager::CountInUse(static_cast<int32_t>(sizeof(RValue)) * count);
+    }
     slotCount = count;
     slotCapacity = count;
-    slots = AllocSlots(count);
     for (int32_t i = 0; i < count; ++i)
         slots[i].kind = kind;
 }
@@ -91,9 +112,15 @@ QFObjectBase::~QFObjectBase() {
     if (tableSlot >= 0) ObjectTable_Remove(this);
     for (int32_t i = 0; i < slotCount; ++i)
         ReleaseSlot(slots[i]);
-    MemoryManager::Free(slots);
+    if (!inRoom) {
+        MemoryManager::Free(slots);
+        delete properties;
+    } else {
+        if (slots != nullptr)
+            MemoryManager::CountInUse(-static_cast<int32_t>(sizeof(RValue)) * slotCapacity);
+        properties->~CVariableList();
+    }
     slots = nullptr;
-    delete properties;
     properties = nullptr;
     slotCount = 0;
 }

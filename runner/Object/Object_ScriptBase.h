@@ -27,6 +27,11 @@ class QFObjectBase : public CInstanceBase {
     // `count` slots (none for count <= 0), each of kind `kind` with a zero payload; an
     // empty property list; no ObjectTable slot yet.
     QFObjectBase(int32_t count, uint32_t kind);
+    // The same with the property list and the slots in `room`, QFObjectBase_RoomBytes(count)
+    // bytes that the caller owns and that outlive the object (an instance's own block); the
+    // slots' bytes are counted as in use by the tracked allocator while the object holds
+    // them. Such slots never grow. Null room: as above.
+    QFObjectBase(void* room, int32_t count, uint32_t kind);
     // Releases the slots, frees the slot array, deletes the property list.
     ~QFObjectBase() override;
     QFObjectBase(const QFObjectBase&) = delete;
@@ -63,8 +68,13 @@ class QFObjectBase : public CInstanceBase {
     int32_t isInstance = 0; // 1 for a CInstance
     // The object class of the script object model: 0 a plain object, 1 a game instance, 2 an
     // accessor pair (slot 0 the getter, slot 1 the setter).
-    int32_t objectClass = 0;
+    int16_t objectClass = 0;
+    bool inRoom = false; // the property list and the slots live in the caller's room
 };
+
+// Bytes of room that QFObjectBase(room, count, kind) takes: the property list, then the
+// slots (16-byte aligned room).
+size_t QFObjectBase_RoomBytes(int32_t count);
 
 // A plain script object of `count` slots of kind `kind`: the head of the free list (its
 // slot array grown when too small) or a new object; it takes an ObjectTable slot.

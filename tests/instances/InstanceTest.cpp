@@ -8,8 +8,10 @@
 #include "Object/Object_Class.h"
 #include "Physics/Physics_Internal.h"
 #include "Physics/Physics_Object.h"
+#include "Platform/MemoryManager.h"
 #include "Run/Run_Command.h"
 #include "Run/Run_Step.h"
+#include "Variable/Variable_List.h"
 #include "support/SkeletonFixture.h"
 
 #include <cmath>
@@ -85,6 +87,45 @@ TEST_F(InstanceBasics, ObjectIndexMinusOneIsStoredAsZeroWithoutRecord) {
     CInstance missing(0, 0, 8, 55, true);
     EXPECT_EQ(missing.objectIndex, 55);
     EXPECT_EQ(missing.object, nullptr);
+}
+
+// Instances made with new share one block with their slots and property list, and a
+// destroyed instance's block is handed to the next one: each must start with unset slots and
+// no properties, and its slots' bytes count as in use only while it lives, whatever the slot
+// count and whether the instance was made with new or on the stack.
+TEST_F(InstanceBasics, EveryInstanceStartsCleanAndGivesBackWhatItHeld) {
+    // Property records stay on their free list once made: one made first is the one reused.
+    RVariable_Free(RVariable_Take());
+    const int32_t before = MemoryManager::TotalInUse();
+    for (int32_t count : {4, 0, 7, 7}) {
+        SCOPED_TRACE(count);
+        QFObjectBase_SetInstanceSlotCount(count);
+        const int32_t slotBytes = count * static_cast<int32_t>(sizeof(RValue));
+        auto check = [&](CInstance& instance) {
+            ASSERT_EQ(instance.slotCount, count);
+            for (int32_t s = 0; s < count; ++s)
+                EXPECT_EQ(instance.slots[s].Kind(), VALUE_UNSET) << s;
+            ASSERT_NE(instance.properties, nullptr);
+            EXPECT_EQ(instance.properties->count, 0);
+            EXPECT_EQ(instance.properties->Find("kept"), nullptr);
+            EXPECT_EQ(MemoryManager::TotalInUse() - before, slotBytes);
+            // Values that hold memory, for the release to give back.
+            if (count > 0) String_MakeValue(&instance.slots[count - 1], "a slot's string");
+            RVariable* entry = instance.properties->Add(RVariable_NewByName("kept"));
+            String_MakeValue(&entry->value, "a property's string");
+        };
+        for (int round = 0; round < 3; ++round) {
+            auto* made = new CInstance(0, 0, 1, -1, false);
+            check(*made);
+            delete made;
+            EXPECT_EQ(MemoryManager::TotalInUse(), before);
+        }
+        {
+            CInstance onStack(0, 0, 2, -1, false);
+            check(onStack);
+        }
+        EXPECT_EQ(MemoryManager::TotalInUse(), before);
+    }
 }
 
 TEST_F(InstanceBasics, TheWalkedFieldsLieInThePrefetchedBytes) {
