@@ -32,11 +32,10 @@ struct Leg {
 // The journey from the first forest room to the last fight before the Queen's, in the order
 // the way opens: each fight opens the way on (its arena's gates), the cat sphere taken on
 // the way to the second Rudodoz fight turns her back from the cat its end makes her, the
-// key from the cells
-// opens the florist's and the cells' garden doors, Cotillard's key the church door on the
-// way to Rodori, the velvet handed to the choir her door, the cinder key the cinder door,
-// and the four crest fragments the crest gate into the painting, whose way leads on to the
-// castle.
+// key from the cells opens the florist's and the cells' garden doors, Cotillard's key the
+// church door on the way to Rodori, the velvet handed to the choir her door, the cinder key
+// the cinder door, and the four crest fragments the crest gate into the painting, whose way
+// leads on to the castle.
 constexpr int32_t kNone = -1;
 // What an empty equip slot holds.
 constexpr int32_t kEmptySlot = -1;
