@@ -140,7 +140,9 @@ class ExitArrivals : public WalkerGame {
         Enter(room);
     }
     // The heroine stood at (at_x, at_y), still, off any ladder, in the room entered, in her
-    // own form (a room that turns her into the cat leaves her so; a cat cannot climb).
+    // own form (a room that turns her into the cat leaves her so; a cat cannot climb). This
+    // test checks the rooms' geometry, not play: it turns her back by hand, not with the
+    // cat sphere.
     void StandAt(double at_x, double at_y) {
         CInstance* p = Player();
         OutOfCatForm(p);

@@ -182,12 +182,22 @@ class WalkerGame : public RoomCodeGame {
         return ladders;
     }
 
-    // Turns the cat back into the heroine (a cat cannot climb).
+    // Turns the cat back into the heroine by hand (a cat cannot climb): the form's flag
+    // written and her sprites set again. A walk that plays as a player does turns this off
+    // (`turnsBackByHand`): she turns back with the cat sphere, and finding her still the cat
+    // here is then a failure, with nothing written.
     void OutOfCatForm(CInstance* p) {
         if (cat(p) != 1) return;
+        if (!turnsBackByHand) {
+            if (!foundTheCat) ADD_FAILURE() << "the walker found the heroine still the cat";
+            foundTheCat = true;
+            return;
+        }
         event[kCatForm] = 0;
         Call(vtl_Script_setPlayerAnimations, p, p);
     }
+    bool turnsBackByHand = true;
+    bool foundTheCat = false;
 
     // Keeps the heroine unhurt and, while a talk is open, reads it for one frame (confirm
     // pressed every fourth frame); whether a talk was open.
@@ -249,7 +259,8 @@ class WalkerGame : public RoomCodeGame {
                 return true;
             }
             // A scene that turns the heroine into the cat leaves her so; a cat cannot climb,
-            // so the walker turns back at once, as the cat sphere would.
+            // so the walker turns her back at once by hand, where the player would use the
+            // cat sphere (unless the walk turns that off).
             OutOfCatForm(p);
             // A conversation holds the exits shut: read it through.
             if (TalkFrame(frame)) continue;

@@ -18,6 +18,8 @@
 
 using namespace walker;
 
+// The walk checks the road, not play: where a scene leaves the heroine the cat, the walker
+// turns her back by hand (OutOfCatForm), not with the cat sphere.
 class WorldWalk : public WalkerGame {
   protected:
     // Strikes each opener of the room the walk has come into whose flag is not set yet; the
