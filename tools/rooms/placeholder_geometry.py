@@ -715,20 +715,22 @@ class World:
             found = self.spot_clear(room, row, want, width, alone, taken, within, keep)
             if found:
                 return found
-        lo, hi = 2 * TILE, room.width - 2 * TILE - width
+        _, _, first = self.span(room, want, width, within, 2 * TILE)
+        return first, room.ground[row][min(room.cells - 1, max(0, first // TILE))]
+
+    @staticmethod
+    def span(room, want, width, within, margin):
+        """The lowest and highest left edges `margin` pixels in from the room's sides (and
+        inside the columns `within` when given), and `want` brought within them."""
+        lo, hi = margin, room.width - margin - width
         if within:
             lo, hi = max(lo, within[0]), min(hi, within[1] - width)
-        first = min(max(want // 4 * 4, lo), max(lo, hi))
-        return first, room.ground[row][min(room.cells - 1, max(0, first // TILE))]
+        return lo, hi, min(max(want // 4 * 4, lo), max(lo, hi))
 
     def spot_clear(self, room, row, want, width, alone, taken, within, clear):
         """spot's search with `clear` tiles kept from the sides and ladders; None when no
         place fits."""
-        margin = max(2, clear) * TILE
-        lo, hi = margin, room.width - margin - width
-        if within:
-            lo, hi = max(lo, within[0]), min(hi, within[1] - width)
-        first = min(max(want // 4 * 4, lo), max(lo, hi))
+        lo, hi, first = self.span(room, want, width, within, max(2, clear) * TILE)
         for plain, over_pit, near in ((True, False, 2), (False, False, 2), (False, True, 2),
                                       (False, True, 0)):
             for step in range(0, room.width, 4):
