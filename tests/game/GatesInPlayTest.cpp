@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -44,15 +46,16 @@ class GatesInPlay : public walker::WalkerGame {
         main = h.Instances(oMain).at(0);
         Place(at_x, row);
     }
-    // Puts her back on the ground at x `at_x` of zone row `row`, standing still.
-    void Place(double at_x, int32_t row) {
+    // Puts her back on the ground at x `at_x` of zone row `row` (the first ground below
+    // `below` when given), standing still.
+    void Place(double at_x, int32_t row, double below = -1) {
         CInstance* p = nullptr;
         // Down from the top of the row to the first ground under her (a solid, or a one-way
         // platform she stands on); set again after the room's first steps, which may put her
         // where an exit left her before.
         for (int again = 0; again < 3; ++again) {
             p = Player();
-            double at_y = row * walker::kZoneHeight + 8;
+            double at_y = std::max(below, row * walker::kZoneHeight + 8.0);
             while (at_y < (row + 1) * walker::kZoneHeight && !OnGround(p, at_x, at_y))
                 at_y += 1;
             x(p) = at_x;
@@ -108,13 +111,47 @@ class GatesInPlay : public walker::WalkerGame {
         if (h.RoomIndex() != room) return toward < 0 ? -1e6 : 1e6;
         return farthest;
     }
+    // Climbs up the ladder she stands at for `frames` frames; where she stalls, and `round`
+    // says so, jumps off it to one side and then the other to get round what stops her, and
+    // takes the ladder again. The highest her feet came to (out of the room by its top: above
+    // everything in it).
+    double ClimbAt(int frames, bool round) {
+        CInstance* p = Player();
+        double highest = y(p).Real(), lastY = -1;
+        int stalled = 0, jumping = 0, side = -1;
+        const int32_t room = h.RoomIndex();
+        for (int frame = 0; frame < frames && h.RoomIndex() == room; ++frame) {
+            if (TalkFrame(frame)) continue;
+            p = Player();
+            if (!p) break;
+            const double py = y(p).Real();
+            highest = std::min(highest, py);
+            stalled = std::abs(py - lastY) < 0.01 ? stalled + 1 : 0;
+            lastY = py;
+            if (round && stalled > 30 && jumping == 0) {
+                jumping = 40;
+                side = -side;
+            }
+            if (jumping > 0) {
+                StepHolding(side, jumping > 20);
+                --jumping;
+                continue;
+            }
+            Hold({&walker::key_up});
+            h.Step();
+        }
+        Hold({});
+        return h.RoomIndex() != room ? -1e6 : highest;
+    }
 };
 
 // Each gate: the room, where she comes in (x and zone row) and toward which side she walks at
-// it (-1 left, 1 right), what opens it, and whether she jumps at it too while it is closed:
-// the two gates that stand low at the edge of a side exit have no wall over them (a player
-// arriving from the next room comes in there), so they stop her walking only, and she jumps
-// nothing while she walks at them.
+// it (-1 left, 1 right, 0 up the ladder she comes in at), what opens it, and whether she
+// jumps at it too while it is closed: the two gates that stand low at the edge of a side exit
+// have no wall over them (a player arriving from the next room comes in there), so they stop
+// her walking only, and she jumps nothing while she walks at them. A door across a ladder
+// stops her climbing, jumping off the ladder to get round it included; she is past it once
+// her feet are above its bottom.
 struct Gate {
     int32_t gate, room;
     double at_x;
@@ -122,6 +159,7 @@ struct Gate {
     std::function<void()> open;
     bool walled = true;
 };
+constexpr int32_t kUpTheLadder = 0;
 
 TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
     const auto flags = [](std::vector<int32_t> set) {
@@ -141,6 +179,8 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
         {oGardenLockedDoor, rmCells21, 160, 1, 1, flags({112})},
         {oCinderLockedDoor, rmExile13, 200, 0, -1, flags({155})},
         {oZovizHouseLockedDoor, rmCity07, 160, 0, -1, flags({77}), false},
+        {oPinaMetalDoor, rmPaint28, 536, 0, kUpTheLadder, flags({137})},
+        {oCastleShortcutdoor, rmCastle12, 200, 1, kUpTheLadder, flags({139})},
         {oDevLockedDoor, rmChurch15, 160, 0, 1,
          [] {
              if (map_tiles_total(global) <= 0) map_tiles_total(global) = 100;
@@ -153,6 +193,17 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
         Arrive(g.room, g.at_x, g.row);
         const std::vector<CInstance*> placed = h.Instances(g.gate);
         ASSERT_FALSE(placed.empty());
+        if (g.toward == kUpTheLadder) {
+            const double bottom = walker::bbox_bottom(placed[0]).Real();
+            Place(g.at_x, g.row, bottom + 1);
+            const double closed = ClimbAt(900, true);
+            EXPECT_GT(closed, bottom) << "closed, her feet came up to y " << closed;
+            g.open();
+            Place(g.at_x, g.row, bottom + 1);
+            const double opened = ClimbAt(1500, false);
+            EXPECT_LT(opened, bottom) << "opened, her feet came up to y " << opened;
+            continue;
+        }
         // The far side of the gate: she is past it once her middle is beyond it.
         const double beyond = g.toward > 0 ? walker::bbox_right(placed[0]).Real() + 1
                                            : walker::bbox_left(placed[0]).Real() - 1;

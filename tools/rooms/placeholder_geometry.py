@@ -35,7 +35,10 @@ The world, zone row by zone row (zones are 320 x 240):
 - a gate (a wall or door that a switch, a lever, a key or a fight opens: the table GATES)
   closes its passage: the ground is raised to its foot and no higher, with steps up to it
   on both sides, and a wall stands on it up to the top of its zone row (but over the two
-  that stand low at a side exit's edge);
+  that stand low at a side exit's edge); a door across a ladder (LADDER_GATES) stands on the
+  ladder's column, the ladder between its rows or out of its zone's top running up the
+  door's left edge, and a hatch among them gets a ceiling along its row at its height, so
+  the closed door is the only way up; the door's open place is ground stepped over;
 - floors whose height the text gives (FLOORS) at that height;
 - a character, an enemy or a thing to reach (a switch, a plate, a collectible) placed above
   the floor gets a one-way platform under it and a stack of platforms below that, one jump
@@ -131,7 +134,8 @@ OWN_FLOORS = {"rmCity10"}
 
 # Objects whose create event moves them from where the room places them: object -> (dx, dy)
 # (a collapsing block is placed by its top left corner; its sprite's origin is the centre).
-MOVED_AT_CREATE = {"oLube2Wall": (16, 16)}
+# The castle's shortcut door stands 8 lower than placed from its creation on.
+MOVED_AT_CREATE = {"oLube2Wall": (16, 16), "oCastleShortcutdoor": (0, 8)}
 
 # The save point of every map cell marked S: room -> (object, the cell's index along the
 # room). Each area's shrines share one look.
@@ -252,6 +256,20 @@ GATES = {
     "oZovizHouseLockedDoor": False,
 }
 
+# Gates across a ladder: doors that slide aside, off a ladder's column, once their lever is
+# thrown. The ladder runs up the door's left edge column, so the closed door stops a climber
+# and the open one stands clear of it; the door's open place is ground the floor steps over,
+# like a placed block. A door reaching through the floor between two rows stands on the one
+# ladder that joins them; a hatch (a door lying across its zone above the floor) closes the
+# ladder of its zone's exit up, with a ceiling along the row at its height, so that a climber
+# cannot jump off the ladder and round the door: gate -> (whether it is a hatch, how far it
+# slides to the right when it opens, in pixels).
+LADDER_GATES = {"oPinaMetalDoor": (True, 48), "oCastleShortcutdoor": (False, 48)}
+
+# Scales the text gives placed instances: (room, object) -> (xscale, yscale). The castle's
+# shortcut door is a metal door stretched to two tiles by eleven over the ladder behind it.
+PLACED_SCALE = {("rmCastle12", "oCastleShortcutdoor"): (0.666667, 11)}
+
 # More of the same tables, one file per part of the world, in tools/rooms/placements/*.json:
 #   "laid":      {room: [[object, x, y] or [object, x, y, {more instance members}]]}
 #   "scattered": {room: [[object, how many]]}
@@ -301,6 +319,10 @@ class Room:
         self.name = data["name"]
         self.kept = [i for i in data.get("instances", []) if not world.generated(i)]
         self.kept += world.laid(self.name)
+        for i in self.kept:
+            scale = PLACED_SCALE.get((self.name, i["object"]))
+            if scale:
+                i["xscale"], i["yscale"] = scale
         self.width, self.height = data["width"], data["height"]
         self.columns = max(1, -(-self.width // ZONE_W))
         self.rows = max(1, -(-self.height // ZONE_H))
@@ -312,7 +334,18 @@ class Room:
         # moving or breaking platform: the ground steps over it).
         self.blocks = [b for b in (world.box(i) for i in self.kept
                                    if world.descends(i["object"], {"oSolid"}) and
-                                   i["object"] not in GATES) if b]
+                                   i["object"] not in GATES and
+                                   i["object"] not in LADDER_GATES) if b]
+        # The gates across a ladder: (the closed gate's box, whether it is a hatch, the row
+        # of its top); their open places are blocks.
+        self.ladder_gates = []
+        for i in self.kept:
+            b = world.box(i) if i["object"] in LADDER_GATES else None
+            if not b:
+                continue
+            hatch, slide = LADDER_GATES[i["object"]]
+            self.ladder_gates.append((b, hatch, max(0, int(b[1]) // ZONE_H)))
+            self.blocks.append((b[0] + slide, b[1], b[2] + slide, b[3]))
         # The gates, each with the wall over it: (the gate's box, its row, the wall's box or
         # None when it gets none or reaches the top of its row).
         self.gates = []
@@ -415,7 +448,42 @@ class Room:
 
     def closed(self):
         """The boxes of the gates and of the walls over them."""
-        return [b for (gate, _, wall) in self.gates for b in (gate, wall) if b]
+        return ([b for (gate, _, wall) in self.gates for b in (gate, wall) if b] +
+                [gate for (gate, _, _) in self.ladder_gates])
+
+    def gated_ladder(self, zx, row, hatch):
+        """The column of the ladder a gate closes: the exit up of zone (zx, row) (`hatch`), or
+        the ladder from `row` down to the next (zx None); None when no gate stands across one
+        there."""
+        for (x0, y0, x1, y1), is_hatch, at in self.ladder_gates:
+            if is_hatch != hatch or at != row:
+                continue
+            if hatch and zx * ZONE_W <= x0 < (zx + 1) * ZONE_W:
+                return int(x0)
+            if not hatch and y1 > (row + 1) * ZONE_H:
+                return int(x0)
+        return None
+
+    def hatch_ceilings(self):
+        """A ceiling along the row of each hatch at its height, open only at the hatch and
+        at the other ladders through that height (a tile clear on each side of them)."""
+        for (x0, y0, x1, y1), hatch, _ in self.ladder_gates:
+            if not hatch:
+                continue
+            open_columns = set(range(int(x0) // TILE, -(-int(x1) // TILE)))
+            for (lx, ly0, ly1) in self.ladders:
+                if ly0 < y1 and y0 < ly1 and not x0 <= lx < x1:
+                    open_columns.update(range(lx // TILE - 1, lx // TILE + 2))
+            c = 0
+            while c < self.cells:
+                if c in open_columns:
+                    c += 1
+                    continue
+                run = c
+                while run < self.cells and run not in open_columns:
+                    run += 1
+                self.ceilings.append((c * TILE, int(y0), run * TILE, int(y1)))
+                c = run
 
     def flat_around(self, x, row):
         """Whether the floor of `row` lies flat, away from the room's edges, over the column
@@ -467,12 +535,12 @@ class World:
                                                        sprite["height"] - 1])
         sx, sy = instance.get("xscale", 1.0), instance.get("yscale", 1.0)
         ox, oy = sprite.get("x_origin", 0), sprite.get("y_origin", 0)
+        # Where its create event moves it, in pixels whatever its scale.
         dx, dy = MOVED_AT_CREATE.get(instance["object"], (0, 0))
-        ox, oy = ox - dx, oy - dy
-        x0 = instance["x"] + (left - ox) * sx
-        x1 = instance["x"] + (right + 1 - ox) * sx
-        y0 = instance["y"] + (top - oy) * sy
-        y1 = instance["y"] + (bottom + 1 - oy) * sy
+        x0 = instance["x"] + dx + (left - ox) * sx
+        x1 = instance["x"] + dx + (right + 1 - ox) * sx
+        y0 = instance["y"] + dy + (top - oy) * sy
+        y1 = instance["y"] + dy + (bottom + 1 - oy) * sy
         return (min(x0, x1), min(y0, y1), max(x0, x1), max(y0, y1))
 
     def laid(self, room):
@@ -565,8 +633,11 @@ class World:
                 continue
             other = by_name[dest]
             ends = [(r, zx, zy, side), (other, tx, ty, side ^ 1)]
-            offset = next((o for o in OFFSETS if all(self.fits(*end, o) for end in ends)),
-                          LADDER_X)
+            # A hatch across the exit's ladder decides its column.
+            gated = [e[0].gated_ladder(e[1], e[2], True) - e[1] * ZONE_W for e in ends
+                     if e[3] == 2 and e[0].gated_ladder(e[1], e[2], True) is not None]
+            offset = gated[0] if gated else next(
+                (o for o in OFFSETS if all(self.fits(*end, o) for end in ends)), LADDER_X)
             for end in ends:
                 if (end[0].name, end[1], end[2], end[3]) not in done:
                     self.ladder(*end, offset)
@@ -586,6 +657,9 @@ class World:
                              default=(0, 0, LADDER_X))
                 x = next((x for x in spots if room.flat_around(x, row)),
                          spots[0] if spots else lowest[2])
+                # A gate across the floor between the rows stands on their one ladder.
+                gated = room.gated_ladder(None, row, False)
+                x = x if gated is None else gated
                 top = room.ground[row][x // TILE]
                 # The opening in the floor is a tile wider than the ladder on each side where
                 # the floor lies flat: a player steps down onto a ladder only with no solid
@@ -596,6 +670,7 @@ class World:
                     if dx == 0 or (1 <= n < room.cells - 1 and room.ground[row][n] == top):
                         room.openings.setdefault(row, {})[x + dx] = top
                 room.ladders.append((x, top, room.floor(row + 1)))
+            room.hatch_ceilings()
             self.place(room)
             self.build(room)
             self.scenery(room)
