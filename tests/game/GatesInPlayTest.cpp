@@ -126,6 +126,9 @@ class GatesInPlay : public walker::WalkerGame {
             if (!p) break;
             const double py = y(p).Real();
             highest = std::min(highest, py);
+            if (std::getenv("QF_GATE_TRACE"))
+                std::printf("climb %d: (%.1f, %.1f) on the ladder %g\n", frame, x(p).Real(), py,
+                            walker::useladder(p).Real());
             stalled = std::abs(py - lastY) < 0.01 ? stalled + 1 : 0;
             lastY = py;
             if (round && stalled > 30 && jumping == 0) {
