@@ -37,8 +37,7 @@ The world, zone row by zone row (zones are 320 x 240):
   on both sides, and a wall stands on it up to the top of its zone row (but over the two
   that stand low at a side exit's edge); a door across a ladder (LADDER_GATES) stands on the
   ladder's column, the ladder between its rows or out of its zone's top running up the
-  door's left edge, and a hatch among them gets a ceiling along its row at its height, so
-  the closed door is the only way up; the door's open place is ground stepped over;
+  door's left edge; the door's open place is ground stepped over;
 - floors whose height the text gives (FLOORS) at that height;
 - a character, an enemy or a thing to reach (a switch, a plate, a collectible) placed above
   the floor gets a one-way platform under it and a stack of platforms below that, one jump
@@ -258,12 +257,12 @@ GATES = {
 
 # Gates across a ladder: doors that slide aside, off a ladder's column, once their lever is
 # thrown. The ladder runs up the door's left edge column, so the closed door stops a climber
-# and the open one stands clear of it; the door's open place is ground the floor steps over,
-# like a placed block. A door reaching through the floor between two rows stands on the one
-# ladder that joins them; a hatch (a door lying across its zone above the floor) closes the
-# ladder of its zone's exit up, with a ceiling along the row at its height, so that a climber
-# cannot jump off the ladder and round the door: gate -> (whether it is a hatch, how far it
-# slides to the right when it opens, in pixels).
+# (who jumping off a ladder rises too little to get round it) and the open one stands clear
+# of it; the door's open place is ground the floor steps over, like a placed block. A door
+# reaching through the floor between two rows stands on the one ladder that joins them; a
+# hatch (a door lying across its zone above the floor) closes the ladder of its zone's exit
+# up, from below: a player coming down that ladder steps off the hatch and drops beside it.
+# gate -> (whether it is a hatch, how far it slides to the right when it opens, in pixels).
 LADDER_GATES = {"oPinaMetalDoor": (True, 48), "oCastleShortcutdoor": (False, 48)}
 
 # Scales the text gives placed instances: (room, object) -> (xscale, yscale). The castle's
@@ -464,26 +463,6 @@ class Room:
                 return int(x0)
         return None
 
-    def hatch_ceilings(self):
-        """A ceiling along the row of each hatch at its height, open only at the hatch and
-        at the other ladders through that height (a tile clear on each side of them)."""
-        for (x0, y0, x1, y1), hatch, _ in self.ladder_gates:
-            if not hatch:
-                continue
-            open_columns = set(range(int(x0) // TILE, -(-int(x1) // TILE)))
-            for (lx, ly0, ly1) in self.ladders:
-                if ly0 < y1 and y0 < ly1 and not x0 <= lx < x1:
-                    open_columns.update(range(lx // TILE - 1, lx // TILE + 2))
-            c = 0
-            while c < self.cells:
-                if c in open_columns:
-                    c += 1
-                    continue
-                run = c
-                while run < self.cells and run not in open_columns:
-                    run += 1
-                self.ceilings.append((c * TILE, int(y0), run * TILE, int(y1)))
-                c = run
 
     def flat_around(self, x, row):
         """Whether the floor of `row` lies flat, away from the room's edges, over the column
@@ -670,7 +649,6 @@ class World:
                     if dx == 0 or (1 <= n < room.cells - 1 and room.ground[row][n] == top):
                         room.openings.setdefault(row, {})[x + dx] = top
                 room.ladders.append((x, top, room.floor(row + 1)))
-            room.hatch_ceilings()
             self.place(room)
             self.build(room)
             self.scenery(room)
