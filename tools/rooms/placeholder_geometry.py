@@ -463,7 +463,6 @@ class Room:
                 return int(x0)
         return None
 
-
     def flat_around(self, x, row):
         """Whether the floor of `row` lies flat, away from the room's edges, over the column
         at x and the one on each side of it."""
@@ -613,8 +612,8 @@ class World:
             other = by_name[dest]
             ends = [(r, zx, zy, side), (other, tx, ty, side ^ 1)]
             # A hatch across the exit's ladder decides its column.
-            gated = [e[0].gated_ladder(e[1], e[2], True) - e[1] * ZONE_W for e in ends
-                     if e[3] == 2 and e[0].gated_ladder(e[1], e[2], True) is not None]
+            gated = [(e[0].gated_ladder(e[1], e[2], True), e[1]) for e in ends if e[3] == 2]
+            gated = [x - zx_end * ZONE_W for x, zx_end in gated if x is not None]
             offset = gated[0] if gated else next(
                 (o for o in OFFSETS if all(self.fits(*end, o) for end in ends)), LADDER_X)
             for end in ends:
