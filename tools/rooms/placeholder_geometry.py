@@ -258,9 +258,9 @@ GATES = {
 # that stands beside a door on the side it opens from, by a lever elsewhere in the room, by a
 # bomb's blast); the one paint door never opens and is jumped over. Each stands on the ground
 # across its passage like a gate: shortcut -> (whether it gets a wall over it, the plate that
-# stands on the same ground as the door or None). A door without a wall stands on a landing a
-# tile wide on each side, flat, to jump it from. A column of gates stands as one: the ground is
-# raised to the lowest's foot and the wall stands over the highest.
+# stands on the same ground as the door or None). A door without a wall stands a tile deep in
+# the ground, with a landing a tile wide on each side, flat, to jump it from. A column of gates
+# stands as one: the ground is raised to the lowest's foot and the wall stands over the highest.
 SHORTCUTS = {
     "oPinaShortcutDoor1": (True, "oPlatePinaShorcut1"),
     "oPinaShortcutDoor2": (True, "oPlatePinaShorcut2"),
@@ -269,6 +269,10 @@ SHORTCUTS = {
     "oBuriedTownShortcut": (True, None),
     "oPinaDoor": (False, None),
 }
+# Openers the text places above the tool's floor that the heroine strikes from the ground:
+# the ground is raised under them to a tile above their foot, so they stand in it as the
+# levers laid on the floor do and her blow, which reaches down from her feet, meets them.
+SET_IN_GROUND = {"Lever2"}
 
 
 def gate_wall(name):
@@ -282,9 +286,9 @@ def gate_wall(name):
 
 
 def shortcut_landings(room, world):
-    """The ground raised to a shortcut door's foot beside it: (left, right, the door's box),
-    from the door's columns through its plate's, or a tile on each side of a door without a
-    wall."""
+    """The ground raised beside a shortcut door: (left, right, the door's box, how far above
+    the door's foot), from the door's columns through its plate's at its foot, or a tile on
+    each side of a door without a wall at a tile above its foot."""
     landings = []
     for door in room.kept:
         if door["object"] not in SHORTCUTS:
@@ -292,11 +296,11 @@ def shortcut_landings(room, world):
         walled, plate = SHORTCUTS[door["object"]]
         b = world.box(door)
         if b and not walled:
-            landings.append((b[0] - TILE, b[2] + TILE, b))
+            landings.append((b[0] - TILE, b[2] + TILE, b, TILE))
         for p in (i for i in room.kept if b and plate and i["object"] == plate):
             pb = world.box(p)
             if pb:
-                landings.append((min(b[0], pb[0]), max(b[2], pb[2]), b))
+                landings.append((min(b[0], pb[0]), max(b[2], pb[2]), b, 0))
     return landings
 
 
@@ -373,6 +377,11 @@ class Room:
             self.gates.append((b, row, (b[0], row * ZONE_H, b[2], b[1]) if walled else None))
         self.stack_gates()
         self.landings = shortcut_landings(self, world)
+        # An opener set in the ground stands on it like a block a tile high at its foot.
+        for i in self.kept:
+            b = world.box(i) if i["object"] in SET_IN_GROUND else None
+            if b:
+                self.blocks.append((b[0], b[3] - TILE, b[2], b[3]))
         if self.name in OWN_FLOORS:
             self.blocks = []
         # Every placed enemy: a standing one stops a walker (one that stays where it is
@@ -452,11 +461,11 @@ class Room:
         foot, so the plate lies on the ground she walks up to the door on; whether anything
         changed."""
         changed = False
-        for x0, x1, door in self.landings:
+        for x0, x1, door, above in self.landings:
             at = min(self.rows - 1, max(0, (int(door[3]) - 1) // ZONE_H))
             if at != row or door[3] >= self.floor(row) + TILE:
                 continue
-            foot = max(row * ZONE_H, int(door[3]) // TILE * TILE)
+            foot = max(row * ZONE_H, int(door[3]) // TILE * TILE - above)
             for c in range(max(0, int(x0) // TILE), min(self.cells, -(-int(x1) // TILE))):
                 if foot < heights[c]:
                     heights[c] = foot
