@@ -306,8 +306,10 @@ class WalkerGame : public RoomCodeGame {
             int32_t toward = 0; // -1 left, 1 right
             const Var* climb = nullptr;
             // Feet sunk into the row's floor: on a ladder through it, on the way down
-            // (to the next row, or out of the bottom) or up (come from below).
-            const bool leavingDown = e.side == kDown && row == e.y;
+            // (to the next row, or out of the bottom by this zone's ladder) or up (come from
+            // below, or up another zone's ladder than the exit's).
+            const bool leavingDown =
+                e.side == kDown && row == e.y && static_cast<int32_t>(px) / kZoneWidth == e.x;
             const bool inFloor = py > floorTop + kPit + 2 && climbing;
             if (inFloor) {
                 climb = leavingDown || e.y > row ? &key_down : &key_up;
