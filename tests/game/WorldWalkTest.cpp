@@ -333,7 +333,7 @@ TEST_F(WorldWalk, ThingsPlacedHighAreReachedByJumpingUpThePlatformsBelow) {
         {rmForest11, oTriangleBug15}, // near the top of the room: eight platforms
         {rmCastle19, oTriangleBug17}, //
         {rmChurch17, oCotCat},        //
-        {rmForest11B, oTriangleBug1}, // in the second row
+        {rmTest, oTriangleBug1},      // in the second row
         {rmForest15, oTriangleBug2},  // on a block: the ground's steps lead up
         {rmForest12F, VitFrag5},      // the fragments hang above the floor
         {rmCells19, CrestFrag02},     //
