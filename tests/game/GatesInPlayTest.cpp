@@ -77,7 +77,8 @@ class GatesInPlay : public walker::WalkerGame {
     // until flag `flag` is set; whether it was.
     bool StandOn(int32_t object, int32_t flag) {
         CInstance* o = h.Instances(object).at(0);
-        const double middle = std::floor((walker::bbox_left(o).Real() + walker::bbox_right(o).Real() + 1) / 2);
+        const double middle =
+            std::floor((walker::bbox_left(o).Real() + walker::bbox_right(o).Real() + 1) / 2);
         Place(middle, static_cast<int32_t>(walker::bbox_bottom(o).Real()) / walker::kZoneHeight);
         for (int frame = 0; frame < 60 && event[flag] != 1; ++frame)
             StepHolding(0, false);
@@ -152,10 +153,9 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
     // A bomb's blast over the middle of the wall.
     const auto blast = [&] {
         CInstance* wall = h.Instances(oBuriedTownShortcut).at(0);
-        instance_create(main, main,
-                        (walker::bbox_left(wall).Real() + walker::bbox_right(wall).Real()) / 2,
-                        (walker::bbox_top(wall).Real() + walker::bbox_bottom(wall).Real()) / 2,
-                        oBombBlast);
+        instance_create(
+            main, main, (walker::bbox_left(wall).Real() + walker::bbox_right(wall).Real()) / 2,
+            (walker::bbox_top(wall).Real() + walker::bbox_bottom(wall).Real()) / 2, oBombBlast);
         for (int frame = 0; frame < 10; ++frame)
             StepHolding(0, false);
         EXPECT_EQ(event[84], 1) << "the blast broke the wall";

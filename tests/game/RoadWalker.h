@@ -52,8 +52,7 @@ class RoadWalker : public virtual WalkerGame {
             for (size_t i = 0; i < rows->second.size(); ++i) {
                 const int32_t to = rows->second[i].room;
                 if (closed.count({at, i}) || cameBy.count(to) || Shadowed(rows->second, i) ||
-                    ShutNow(at, rows->second[i]) ||
-                    (to != goal && shunned.count(to)))
+                    ShutNow(at, rows->second[i]) || (to != goal && shunned.count(to)))
                     continue;
                 cameBy[to] = {at, i};
                 open.push(to);

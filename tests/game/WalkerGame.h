@@ -55,12 +55,18 @@ struct Opener {
     int32_t room, object, flag;
 };
 inline constexpr Opener kOpeners[] = {
-    {rmForest11, Switch1, 11},   {rmForest05B, Switch2, 17},
-    {rmPaint29, Lever3, 137},    {rmCastle07, Lever4, 138},
-    {rmCastle12, oLever5, 139},  {rmPaint15, Switch7, 165},
-    {rmPaint15, Switch8, 166},   {rmPaint15, Switch9, 167},
-    {rmGarden08, Lever2, 136},   {rmPaint08, oPlatePinaShorcut1, 163},
-    {rmPaint11, oPlatePinaShorcut2, 164}, {rmCity03, PressurePlate2, 18},
+    {rmForest11, Switch1, 11},
+    {rmForest05B, Switch2, 17},
+    {rmPaint29, Lever3, 137},
+    {rmCastle07, Lever4, 138},
+    {rmCastle12, oLever5, 139},
+    {rmPaint15, Switch7, 165},
+    {rmPaint15, Switch8, 166},
+    {rmPaint15, Switch9, 167},
+    {rmGarden08, Lever2, 136},
+    {rmPaint08, oPlatePinaShorcut1, 163},
+    {rmPaint11, oPlatePinaShorcut2, 164},
+    {rmCity03, PressurePlate2, 18},
 };
 
 // The keys of the locked ways the world walk goes through, each with the progress flag its
@@ -198,7 +204,8 @@ class WalkerGame : public RoomCodeGame {
     }
     // Whether the way out of room `from` by exit `e` runs into a shortcut still shut.
     static bool ShutNow(int32_t from, const ExitRow& e) {
-        return shortcut::Shut(from, e, [](const shortcut::Shortcut& s) { return event[s.flag] == 1; });
+        return shortcut::Shut(from, e,
+                              [](const shortcut::Shortcut& s) { return event[s.flag] == 1; });
     }
 
     struct Box {
