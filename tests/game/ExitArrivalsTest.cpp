@@ -444,7 +444,7 @@ class ExitArrivals : public WalkerGame {
     }
 
     // A game begun in the first forest room, with the ways the exits close opened (the fights'
-    // ways, the openers' gates, the locked doors and the crest gate) and Eri's
+    // ways, the openers' gates, the locked doors, the crest gate and the shortcuts) and Eri's
     // scene in the first cells room seen (until it has played, it holds the heroine above
     // that room): these tests are about the rooms' ground.
     void Begin() {
@@ -455,6 +455,8 @@ class ExitArrivals : public WalkerGame {
             event[o.flag] = 1;
         for (int32_t flag : kOpenedDoors)
             event[flag] = 1;
+        for (const shortcut::Shortcut& s : shortcut::kShortcuts)
+            event[s.flag] = 1;
         event[kEriCellsSceneSeen] = 1;
     }
 

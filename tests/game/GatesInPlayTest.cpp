@@ -75,6 +75,18 @@ class GatesInPlay : public walker::WalkerGame {
                 !place_meeting(p, p, at_x, at_y, oPlatform));
     }
 
+    // Stands her on the middle of the room's `object` (a plate), on the ground of its row,
+    // until flag `flag` is set; whether it was.
+    bool StandOn(int32_t object, int32_t flag) {
+        CInstance* o = h.Instances(object).at(0);
+        const double middle =
+            std::floor((walker::bbox_left(o).Real() + walker::bbox_right(o).Real() + 1) / 2);
+        Place(middle, static_cast<int32_t>(walker::bbox_bottom(o).Real()) / walker::kZoneHeight);
+        for (int frame = 0; frame < 60 && event[flag] != 1; ++frame)
+            StepHolding(0, false);
+        return event[flag] == 1;
+    }
+
     // How she gets past what stops her: not at all, by jumping a step a tile high, or by
     // jumping whatever it is.
     enum class Jumps { kNone, kSteps, kAll };
@@ -154,13 +166,17 @@ class GatesInPlay : public walker::WalkerGame {
 // have no wall over them (a player arriving from the next room comes in there), so they stop
 // her walking only, and she jumps nothing while she walks at them. A door across a ladder
 // stops her climbing, jumping off the ladder to get round it included; she is past it once
-// her feet are above its bottom.
+// her feet are above its bottom. A shortcut is opened from behind, in play: a door by the
+// plate beside it, the garden wall by its lever struck, the buried town's wall by a bomb's
+// blast. The paint door never opens (`opens` false): it has no wall over it, and she jumps
+// over it.
 struct Gate {
     int32_t gate, room;
     double at_x;
     int32_t row, toward;
     std::function<void()> open;
     bool walled = true;
+    bool opens = true;
 };
 constexpr int32_t kUpTheLadder = 0;
 
@@ -170,6 +186,19 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
             for (int32_t f : set)
                 event[f] = 1;
         };
+    };
+    const auto pressed = [&](int32_t plate, int32_t flag) {
+        return [=, this] { EXPECT_TRUE(StandOn(plate, flag)) << "the plate"; };
+    };
+    // A bomb's blast over the middle of the wall.
+    const auto blast = [&] {
+        CInstance* wall = h.Instances(oBuriedTownShortcut).at(0);
+        instance_create(
+            main, main, (walker::bbox_left(wall).Real() + walker::bbox_right(wall).Real()) / 2,
+            (walker::bbox_top(wall).Real() + walker::bbox_bottom(wall).Real()) / 2, oBombBlast);
+        for (int frame = 0; frame < 10; ++frame)
+            StepHolding(0, false);
+        EXPECT_EQ(event[84], 1) << "the blast broke the wall";
     };
     // clang-format off
     const std::vector<Gate> gates = {
@@ -189,10 +218,23 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
              if (map_tiles_total(global) <= 0) map_tiles_total(global) = 100;
              map_tiles_discovered(global) = map_tiles_total(global);
          }},
+        {oPinaShortcutDoor1, rmPaint08, 200, 0, 1, pressed(oPlatePinaShorcut1, 163)},
+        {oPinaShortcutDoor2, rmPaint11, 480, 0, 1, pressed(oPlatePinaShorcut2, 164)},
+        {ZovizCityShortcutDoor, rmCity03, 160, 1, 1, pressed(PressurePlate2, 18)},
+        {oGardenWall, rmGarden08, 296, 0, -1,
+         [&] {
+             CInstance* lever = h.Instances(Lever2).at(0);
+             Place(walker::bbox_left(lever).Real() - 24,
+                   static_cast<int32_t>(walker::bbox_bottom(lever).Real()) / walker::kZoneHeight);
+             EXPECT_TRUE(WalkUpAndStrike(lever, 136)) << "the lever";
+         }},
+        {oBuriedTownShortcut, rmCells06, 120, 0, -1, blast},
+        {oPinaDoor, rmPaint04, 200, 0, 1, [] {}, false, false},
     };
     // clang-format on
     for (const Gate& g : gates) {
-        SCOPED_TRACE(game.objects[static_cast<size_t>(g.gate)].name);
+        SCOPED_TRACE(game.objects[static_cast<size_t>(g.gate)].name + " in " +
+                     game.rooms[static_cast<size_t>(g.room)].name);
         Arrive(g.room, g.at_x, g.row);
         const std::vector<CInstance*> placed = h.Instances(g.gate);
         ASSERT_FALSE(placed.empty());
@@ -216,7 +258,7 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
             << "closed, she came to x " << closed << ", the gate's far side at " << beyond;
         g.open();
         Place(g.at_x, g.row);
-        const double opened = WalkAt(target, 1500, Jumps::kSteps);
+        const double opened = WalkAt(target, 1500, g.opens ? Jumps::kSteps : Jumps::kAll);
         EXPECT_TRUE(g.toward > 0 ? opened > beyond : opened < beyond)
             << "opened, she came to x " << opened << ", the gate's far side at " << beyond;
     }

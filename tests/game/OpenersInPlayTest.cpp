@@ -70,7 +70,7 @@ class OpenersInPlay : public walker::WalkerGame {
 // Each opener whose gate stands in its own room: where the heroine comes in (the room, the x
 // and the zone row she arrives at), the openers in the order she strikes them and their flags,
 // and how the gate shows that it opens some frames after the last strike.
-enum class Opens { Sinks, Rises, SlidesRight, Swings };
+enum class Opens { Sinks, Rises, SlidesRight, Swings, Fades };
 struct InRoom {
     const char* name;
     int32_t room;
@@ -96,6 +96,7 @@ TEST_F(OpenersInPlay, AStruckOpenerOpensTheGateOfItsRoom) {
          {{Switch7, 165}, {Switch8, 166}, {Switch9, 167}}, 130, oPinaBlockDoor, Opens::Sinks},
         {"the castle shortcut", rmCastle12, 16, 1, {{oLever5, 139}}, 60, oCastleShortcutdoor,
          Opens::SlidesRight},
+        {"the garden wall", rmGarden08, 48, 2, {{Lever2, 136}}, 30, oGardenWall, Opens::Fades},
     };
     // clang-format on
     for (const InRoom& c : cases) {
@@ -124,6 +125,7 @@ TEST_F(OpenersInPlay, AStruckOpenerOpensTheGateOfItsRoom) {
                 EXPECT_GT(x(g).Real(), closed[i].first);
                 break;
             case Opens::Swings:
+            case Opens::Fades:
                 EXPECT_EQ(mask_index(g).Int(), sNothing) << "still blocks";
                 break;
             }

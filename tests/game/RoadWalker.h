@@ -1,8 +1,9 @@
 // The road for a player who is going somewhere: the exit graph of every room, read in a run of
 // the program of its own before the game is started, and a walk on foot (held keys only) from
 // the room she is in to a goal room over the fewest exits. On the way she strikes the openers
-// of the rooms she passes, takes an exit that failed again once an opener has been struck, and
-// keeps out of the rooms of fights she has not come to yet. In a room she can also take a
+// of the rooms she passes, takes an exit that failed again once an opener has been struck,
+// keeps out of the rooms of fights she has not come to yet, and goes round a shortcut still
+// shut. In a room she can also take a
 // fragment that hangs there.
 #pragma once
 
@@ -51,7 +52,7 @@ class RoadWalker : public virtual WalkerGame {
             for (size_t i = 0; i < rows->second.size(); ++i) {
                 const int32_t to = rows->second[i].room;
                 if (closed.count({at, i}) || cameBy.count(to) || Shadowed(rows->second, i) ||
-                    (to != goal && shunned.count(to)))
+                    ShutNow(at, rows->second[i]) || (to != goal && shunned.count(to)))
                     continue;
                 cameBy[to] = {at, i};
                 open.push(to);
@@ -71,7 +72,9 @@ class RoadWalker : public virtual WalkerGame {
             if (o.room != h.RoomIndex() || event[o.flag] == 1) continue;
             const std::vector<CInstance*> placed = h.Instances(o.object);
             SCOPED_TRACE(game.objects[static_cast<size_t>(o.object)].name);
-            if (!placed.empty() && WalkUpAndStrike(placed[0], o.flag)) ++struck;
+            if (!placed.empty() && !BeyondAShortcut(placed[0]) &&
+                WalkUpAndStrike(placed[0], o.flag))
+                ++struck;
         }
         return struck;
     }

@@ -3,8 +3,10 @@
 // room it leads to has the exit back, except the one-way drops; every room with exits is on
 // one road from the first forest room, but the rooms the game keeps aside; every boss fight
 // starts in a room on that road; and every locked door and gate on it is opened by what the
-// road reaches before it.
+// road reaches before it; and with every shortcut shut, the road still reaches every room,
+// and the far side of each shortcut that opens from behind.
 #include "RoomCodeGame.h"
+#include "Shortcuts.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +163,38 @@ TEST_F(RoomGraph, TheWorldIsOneRoadFromTheFirstForestRoom) {
     // And no exit on the road leads into a room kept aside.
     for (int32_t at : reached)
         EXPECT_FALSE(kAside.count(Name(at))) << Name(at) << " is on the road";
+}
+
+// The shortcuts close one way of a loop each, never a room off: with all of them shut, the
+// road reaches every room it reaches with them open, so each is first come to from its front
+// and the way round leads on. Each stands in its room, in the half of the exit it stands
+// before, and the room beyond a door that opens from behind is on that road, so the heroine
+// comes back through it from behind.
+TEST_F(RoomGraph, EveryRoomIsOnTheRoadWithTheShortcutsShut) {
+    ReadAll();
+    const std::set<int32_t> all = Road();
+    const std::set<int32_t> around = Road([](int32_t at, const ExitRow& e) {
+        return shortcut::Shut(at, e, [](const shortcut::Shortcut&) { return false; });
+    });
+    std::set<std::string> cutOff;
+    for (int32_t index : all)
+        if (!around.count(index)) cutOff.insert(Name(index));
+    EXPECT_TRUE(cutOff.empty()) << ::testing::PrintToString(cutOff);
+    for (const shortcut::Shortcut& s : shortcut::kShortcuts) {
+        SCOPED_TRACE(Name(s.room) + " " + game.objects[static_cast<size_t>(s.object)].name);
+        const qfpack::Room& r = game.rooms[static_cast<size_t>(s.room)];
+        bool placed = false;
+        for (const qfpack::RoomInstance& i : r.instances)
+            if (i.object == s.object)
+                placed = placed || (s.side == kRight ? i.x >= static_cast<int32_t>(r.width) / 2
+                                                     : i.x < static_cast<int32_t>(r.width) / 2);
+        EXPECT_TRUE(placed) << "not in the room's half of the exit it closes";
+        bool beyond = false;
+        for (const ExitRow& e : exits[s.room])
+            if (e.side == s.side && e.x == s.zone_x && e.y == s.zone_y)
+                beyond = around.count(e.room) > 0 || !s.opensFromBehind;
+        EXPECT_TRUE(beyond) << "the room beyond it is not reached";
+    }
 }
 
 // The objects that start the boss and miniboss fights (or are the miniboss herself), each in

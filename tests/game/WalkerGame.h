@@ -6,6 +6,7 @@
 #pragma once
 
 #include "RoomCodeGame.h"
+#include "Shortcuts.h"
 #include "host/gfx/recording_log.h"
 #include "support/TempDir.h"
 
@@ -47,15 +48,25 @@ constexpr int kFramesToWalk = 1500;
 inline constexpr int32_t kOpenedWays[] = {14, 61, 76, 77, 100, 102, 116, 158};
 // The switches and levers of the passages the world walk goes through, each with the progress
 // flag it sets: the forest wall and bridge, the gallery's metal door, the courtyard's gate,
-// the castle shortcut and the three switches of the paint block door. The walk strikes each
-// in the room it stands in.
+// the castle shortcut, the three switches of the paint block door, the garden wall's lever
+// and the plates of the three shortcut doors. The walk strikes each in the room it stands in
+// (standing on a plate is enough), unless a shut shortcut stands between her and it.
 struct Opener {
     int32_t room, object, flag;
 };
 inline constexpr Opener kOpeners[] = {
-    {rmForest11, Switch1, 11}, {rmForest05B, Switch2, 17}, {rmPaint29, Lever3, 137},
-    {rmCastle07, Lever4, 138}, {rmCastle12, oLever5, 139}, {rmPaint15, Switch7, 165},
-    {rmPaint15, Switch8, 166}, {rmPaint15, Switch9, 167},
+    {rmForest11, Switch1, 11},
+    {rmForest05B, Switch2, 17},
+    {rmPaint29, Lever3, 137},
+    {rmCastle07, Lever4, 138},
+    {rmCastle12, oLever5, 139},
+    {rmPaint15, Switch7, 165},
+    {rmPaint15, Switch8, 166},
+    {rmPaint15, Switch9, 167},
+    {rmGarden08, Lever2, 136},
+    {rmPaint08, oPlatePinaShorcut1, 163},
+    {rmPaint11, oPlatePinaShorcut2, 164},
+    {rmCity03, PressurePlate2, 18},
 };
 
 // The keys of the locked ways the world walk goes through, each with the progress flag its
@@ -171,6 +182,32 @@ class WalkerGame : public RoomCodeGame {
         return players.empty() ? nullptr : players[0];
     }
 
+    // Whether a shut shortcut of the room may stand between the heroine and `thing`: she is in
+    // its zone row on its other side, or, when `thing` is in that row too, anywhere but on
+    // its side there (the ladders from other rows may lead down in front of the shortcut).
+    bool BeyondAShortcut(CInstance* thing) const {
+        CInstance* p = Player();
+        if (!p || !thing) return false;
+        const double px = x(p).Real();
+        const double tx = (bbox_left(thing).Real() + bbox_right(thing).Real()) / 2;
+        const int32_t row = static_cast<int32_t>(std::floor((y(p).Real() - 1) / kZoneHeight));
+        const int32_t thingRow = static_cast<int32_t>(bbox_bottom(thing).Real()) / kZoneHeight;
+        for (const shortcut::Shortcut& s : shortcut::kShortcuts) {
+            if (s.room != h.RoomIndex() || event[s.flag] == 1) continue;
+            for (CInstance* g : h.Instances(s.object)) {
+                const double left = bbox_left(g).Real();
+                const int32_t gateRow = static_cast<int32_t>(bbox_bottom(g).Real()) / kZoneHeight;
+                if (row == gateRow ? (px < left) != (tx < left) : thingRow == gateRow) return true;
+            }
+        }
+        return false;
+    }
+    // Whether the way out of room `from` by exit `e` runs into a shortcut still shut.
+    static bool ShutNow(int32_t from, const ExitRow& e) {
+        return shortcut::Shut(from, e,
+                              [](const shortcut::Shortcut& s) { return event[s.flag] == 1; });
+    }
+
     struct Box {
         double left, top, right, bottom;
     };
@@ -276,8 +313,10 @@ class WalkerGame : public RoomCodeGame {
             int32_t toward = 0; // -1 left, 1 right
             const Var* climb = nullptr;
             // Feet sunk into the row's floor: on a ladder through it, on the way down
-            // (to the next row, or out of the bottom) or up (come from below).
-            const bool leavingDown = e.side == kDown && row == e.y;
+            // (to the next row, or out of the bottom by this zone's ladder) or up (come from
+            // below, or up another zone's ladder than the exit's).
+            const bool leavingDown =
+                e.side == kDown && row == e.y && static_cast<int32_t>(px) / kZoneWidth == e.x;
             const bool inFloor = py > floorTop + kPit + 2 && climbing;
             if (inFloor) {
                 climb = leavingDown || e.y > row ? &key_down : &key_up;
@@ -443,6 +482,24 @@ class WalkerGame : public RoomCodeGame {
     bool WalkUpAndStrike(CInstance* opener, int32_t flag) {
         if (!opener) return false;
         OffTheLadder();
+        // In another zone row: up or down the ladders to the opener's row first.
+        const int32_t rows = std::max(
+            1, (static_cast<int32_t>(game.rooms[static_cast<size_t>(h.RoomIndex())].height) +
+                kZoneHeight - 1) /
+                   kZoneHeight);
+        const auto rowOf = [rows](double feet) {
+            return std::clamp(static_cast<int32_t>(std::floor((feet - 1) / kZoneHeight)), 0,
+                              rows - 1);
+        };
+        const int32_t row = rowOf(bbox_bottom(opener).Real() + 1);
+        if (rowOf(y(Player()).Real()) != row) {
+            std::string why;
+            Take({0, row, kLeft, 0, 0, -1}, &why, [&] {
+                CInstance* p = Player();
+                return p && grounded(p) != 0 && useladder(p) == 0 && usingladder(p) == 0 &&
+                       rowOf(y(p).Real()) == row;
+            });
+        }
         const double left = bbox_left(opener).Real(), right = bbox_right(opener).Real();
         const double centre = (left + right + 1) / 2;
         const bool near = WalkUntil(centre, [&] {

@@ -35,9 +35,11 @@ The world, zone row by zone row (zones are 320 x 240):
 - a gate (a wall or door that a switch, a lever, a key or a fight opens: the table GATES)
   closes its passage: the ground is raised to its foot and no higher, with steps up to it
   on both sides, and a wall stands on it up to the top of its zone row (but over the two
-  that stand low at a side exit's edge); a door across a ladder (LADDER_GATES) stands on the
-  ladder's column, the ladder between its rows or out of its zone's top running up the
-  door's left edge; the door's open place is ground stepped over;
+  that stand low at a side exit's edge); so does a shortcut (a door or wall across one way
+  of a loop, opened from behind or never: the table SHORTCUTS), the ground raised from a
+  door through the plate beside it that opens it; a door across a ladder (LADDER_GATES)
+  stands on the ladder's column, the ladder between its rows or out of its zone's top
+  running up the door's left edge; the door's open place is ground stepped over;
 - floors whose height the text gives (FLOORS) at that height;
 - a character, an enemy or a thing to reach (a switch, a plate, a collectible) placed above
   the floor gets a one-way platform under it and a stack of platforms below that, one jump
@@ -269,6 +271,56 @@ LADDER_GATES = {"oPinaMetalDoor": (True, 48), "oCastleShortcutdoor": (False, 48)
 # shortcut door is a metal door stretched to two tiles by eleven over the ladder behind it.
 PLACED_SCALE = {("rmCastle12", "oCastleShortcutdoor"): (0.666667, 11)}
 
+# The shortcuts: doors and walls across one way of a loop, opened from behind (by the plate
+# that stands beside a door on the side it opens from, by a lever elsewhere in the room, by a
+# bomb's blast); the one paint door never opens and is jumped over. Each stands on the ground
+# across its passage like a gate: shortcut -> (whether it gets a wall over it, the plate that
+# stands on the same ground as the door or None). A door without a wall stands a tile deep in
+# the ground, with a landing a tile wide on each side, flat, to jump it from. A column of gates
+# stands as one: the ground is raised to the lowest's foot and the wall stands over the highest.
+SHORTCUTS = {
+    "oPinaShortcutDoor1": (True, "oPlatePinaShorcut1"),
+    "oPinaShortcutDoor2": (True, "oPlatePinaShorcut2"),
+    "ZovizCityShortcutDoor": (True, "PressurePlate2"),
+    "oGardenWall": (True, None),
+    "oBuriedTownShortcut": (True, None),
+    "oPinaDoor": (False, None),
+}
+# Openers the text places above the tool's floor that the heroine strikes from the ground:
+# the ground is raised under them to a tile above their foot, so they stand in it as the
+# levers laid on the floor do and her blow, which reaches down from her feet, meets them.
+SET_IN_GROUND = {"Lever2"}
+
+
+def gate_wall(name):
+    """Whether object `name`, a gate or a shortcut, gets a wall over it; None when it is
+    neither."""
+    if name in GATES:
+        return GATES[name]
+    if name in SHORTCUTS:
+        return SHORTCUTS[name][0]
+    return None
+
+
+def shortcut_landings(room, world):
+    """The ground raised beside a shortcut door: (left, right, the door's box, how far above
+    the door's foot), from the door's columns through its plate's at its foot, or a tile on
+    each side of a door without a wall at a tile above its foot."""
+    landings = []
+    for door in room.kept:
+        if door["object"] not in SHORTCUTS:
+            continue
+        walled, plate = SHORTCUTS[door["object"]]
+        b = world.box(door)
+        if b and not walled:
+            landings.append((b[0] - TILE, b[2] + TILE, b, TILE))
+        for p in (i for i in room.kept if b and plate and i["object"] == plate):
+            pb = world.box(p)
+            if pb:
+                landings.append((min(b[0], pb[0]), max(b[2], pb[2]), b, 0))
+    return landings
+
+
 # More of the same tables, one file per part of the world, in tools/rooms/placements/*.json:
 #   "laid":      {room: [[object, x, y] or [object, x, y, {more instance members}]]}
 #   "scattered": {room: [[object, how many]]}
@@ -333,7 +385,7 @@ class Room:
         # moving or breaking platform: the ground steps over it).
         self.blocks = [b for b in (world.box(i) for i in self.kept
                                    if world.descends(i["object"], {"oSolid"}) and
-                                   i["object"] not in GATES and
+                                   gate_wall(i["object"]) is None and
                                    i["object"] not in LADDER_GATES) if b]
         # The gates across a ladder: (the closed gate's box, whether it is a hatch, the row
         # of its top); their open places are blocks.
@@ -349,12 +401,19 @@ class Room:
         # None when it gets none or reaches the top of its row).
         self.gates = []
         for i in self.kept:
-            b = world.box(i) if i["object"] in GATES else None
+            b = world.box(i) if gate_wall(i["object"]) is not None else None
             if not b:
                 continue
             row = min(self.rows - 1, max(0, (int(b[3]) - 1) // ZONE_H))
-            walled = GATES[i["object"]] and b[1] > row * ZONE_H
+            walled = gate_wall(i["object"]) and b[1] > row * ZONE_H
             self.gates.append((b, row, (b[0], row * ZONE_H, b[2], b[1]) if walled else None))
+        self.stack_gates()
+        self.landings = shortcut_landings(self, world)
+        # An opener set in the ground stands on it like a block a tile high at its foot.
+        for i in self.kept:
+            b = world.box(i) if i["object"] in SET_IN_GROUND else None
+            if b:
+                self.blocks.append((b[0], b[3] - TILE, b[2], b[3]))
         if self.name in OWN_FLOORS:
             self.blocks = []
         # Every placed enemy: a standing one stops a walker (one that stays where it is
@@ -381,6 +440,19 @@ class Room:
         self.openings = {}   # row -> {x: the top of a platform in the floor}
         self.pits = set()    # columns of the bottom row's floor that are an exit down
 
+    def stack_gates(self):
+        """A gate under another stands with it as one: the wall over the lower one would
+        stand in the higher, so only the highest gets one."""
+        def overlaps(a, b):
+            return a[0] < b[2] and b[0] < a[2] and a[1] < b[3] and b[1] < a[3]
+        self.gates = [(b, row, wall if wall and not any(overlaps(wall, g) for g, _, _ in self.gates)
+                       else None) for (b, row, wall) in self.gates]
+
+    def on_gate(self, box):
+        """Whether another gate stands right under the gate `box` (it carries this one)."""
+        return any(g is not box and g[0] < box[2] and box[0] < g[2] and abs(g[1] - box[3]) < 1
+                   for (g, _, _) in self.gates)
+
     def settle(self, row):
         """Raises the ground of `row` under the blocks it has to carry (see __init__), with
         its steps; whether anything changed."""
@@ -391,12 +463,13 @@ class Room:
         changed, any_change = True, False
         # A gate stands on the ground: raised to its foot, no higher.
         for (x0, y0, x1, y1), at, _ in self.gates:
-            if at == row and y1 < top + TILE:
+            if at == row and y1 < top + TILE and not self.on_gate((x0, y0, x1, y1)):
                 foot = max(row * ZONE_H, int(y1) // TILE * TILE)
                 for c in range(max(0, int(x0) // TILE), min(self.cells, -(-int(x1) // TILE))):
                     if foot < heights[c]:
                         heights[c] = foot
                         any_change = True
+        any_change = self.land(row, heights) or any_change
         while changed:
             changed = False
             for i, (x0, y0, x1, y1) in enumerate(self.blocks):
@@ -414,6 +487,22 @@ class Room:
             changed = self.steps(heights) or changed
             any_change = any_change or changed
         return any_change
+
+    def land(self, row, heights):
+        """Raises the ground of `row` from each shortcut door through its plate to the door's
+        foot, so the plate lies on the ground she walks up to the door on; whether anything
+        changed."""
+        changed = False
+        for x0, x1, door, above in self.landings:
+            at = min(self.rows - 1, max(0, (int(door[3]) - 1) // ZONE_H))
+            if at != row or door[3] >= self.floor(row) + TILE:
+                continue
+            foot = max(row * ZONE_H, int(door[3]) // TILE * TILE - above)
+            for c in range(max(0, int(x0) // TILE), min(self.cells, -(-int(x1) // TILE))):
+                if foot < heights[c]:
+                    heights[c] = foot
+                    changed = True
+        return changed
 
     def floor(self, row):
         return row * ZONE_H + FLOORS.get(self.name, {}).get(row, FLOOR)

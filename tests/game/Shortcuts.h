@@ -1,0 +1,49 @@
+// The shortcuts: doors and walls across one way of a loop. The heroine first comes to each
+// from its front, where nothing opens it, and opens it later from behind: the plate that lies
+// beside a door on its far side, the lever of the garden wall; the buried town's wall, one
+// passage with a wall at each end, breaks only in a bomb's blast. While one is shut, the exit
+// it stands before is no way on out of its room, and the way in through that exit is a way
+// only to it where she cannot open it from there: the exit graph and the walkers plan around
+// it.
+#pragma once
+
+#include "RoomCodeGame.h"
+
+#include <cstdint>
+
+namespace shortcut {
+
+using namespace vtl;
+
+// Each shortcut: the room it stands in, the object, the progress flag that opens it (1), the
+// exit of its room that it stands before (side 0 left, 1 right, as the exit rows have it, and
+// the zone), and whether coming into the room through that exit opens it on the way (the
+// door's plate lies on that side).
+struct Shortcut {
+    int32_t room, object, flag, side, zone_x, zone_y;
+    bool opensFromBehind;
+};
+inline constexpr Shortcut kShortcuts[] = {
+    {rmPaint08, oPinaShortcutDoor1, 163, 1, 0, 0, true},
+    {rmPaint11, oPinaShortcutDoor2, 164, 1, 1, 0, true},
+    {rmCity03, ZovizCityShortcutDoor, 18, 1, 0, 1, true},
+    {rmGarden08, oGardenWall, 136, 1, 0, 0, false},
+    {rmCells06, oBuriedTownShortcut, 84, 0, 0, 0, false},
+    {rmCells17, oBuriedTownShortcut, 84, 1, 0, 1, false},
+};
+
+// Whether the way from room `from` by exit row `e` runs into a shortcut that `open` (called
+// with each shortcut) does not count as open: out through the exit it stands before, or in
+// through that exit where coming in does not open it.
+template <class Exit, class Open> bool Shut(int32_t from, const Exit& e, Open open) {
+    for (const Shortcut& s : kShortcuts) {
+        if (open(s)) continue;
+        if (from == s.room && e.side == s.side && e.x == s.zone_x && e.y == s.zone_y) return true;
+        if (!s.opensFromBehind && e.room == s.room && e.side == (s.side ^ 1) &&
+            e.to_x == s.zone_x && e.to_y == s.zone_y)
+            return true;
+    }
+    return false;
+}
+
+} // namespace shortcut
