@@ -119,6 +119,29 @@ class LoopStepTest : public VMGameTest {
             outcome.errors.replace(at, name.size(), "<case>");
         return outcome;
     }
+    // A case: what it is, for the trace, and its code.
+    struct StepCase {
+        std::string what;
+        std::string code;
+    };
+    void LoadCases(const std::vector<StepCase>& cases) {
+        std::vector<std::string> codes;
+        for (const StepCase& c : cases)
+            codes.push_back(c.code);
+        LoadForms(codes);
+    }
+    // Runs `check` with the epsilon as it is, zero and negative (where a difference can lie
+    // both below -e and above e), and sets it back.
+    template <typename Check>
+    void WithEachEpsilon(Check check) {
+        const double saved = Math_Epsilon;
+        for (const double epsilon : {saved, 0.0, -0.5}) {
+            SCOPED_TRACE(epsilon);
+            Math_Epsilon = epsilon;
+            check();
+        }
+        Math_Epsilon = saved;
+    }
     // Both forms of case `i` give the same outcome; returns the fused one.
     StepOutcome ExpectSameForms(size_t i, CInstance* self = nullptr) {
         const StepOutcome fused = RunForm("fused", i, self);
@@ -139,15 +162,11 @@ class LoopStepTest : public VMGameTest {
 // difference can lie both below -e and above e).
 TEST_F(LoopStepTest, ComparisonStepsMatchTheInstructionsOneByOne) {
     const char* const comparisons[] = {"lt", "le", "eq", "ne", "ge", "gt"};
-    struct Case {
-        std::string what;
-        std::string code;
-    };
     // X read by push.l.v, by push.v of a local or by push.g.v; K pushed by push.i or push.d.
     const char* const pushes[] = {"push.l.v $x$", "push.v $x$ scope=local", "push.g.v $gx$"};
     const char* const constants[] = {"push.i 2\nset.i.v", "push.d 2\nset.d.v",
                                      "push.d 2.5\nset.d.v"};
-    std::vector<Case> cases;
+    std::vector<StepCase> cases;
     for (const SlotSetup& setup : kSlotSetups)
         for (const char* push : pushes)
             for (const char* constant : constants)
@@ -162,14 +181,8 @@ TEST_F(LoopStepTest, ComparisonStepsMatchTheInstructionsOneByOne) {
                                  " @taken\npush.d 1\nconv.d.v\nret.v\n@taken:\npush.d "
                                  "0\nconv.d.v\nret.v\n"});
                     }
-    std::vector<std::string> codes;
-    for (const Case& c : cases)
-        codes.push_back(c.code);
-    LoadForms(codes);
-    const double saved = Math_Epsilon;
-    for (const double epsilon : {saved, 0.0, -0.5}) {
-        SCOPED_TRACE(epsilon);
-        Math_Epsilon = epsilon;
+    LoadCases(cases);
+    WithEachEpsilon([&] {
         int taken = 0;
         for (size_t i = 0; i < cases.size(); ++i) {
             SCOPED_TRACE(cases[i].what);
@@ -177,8 +190,7 @@ TEST_F(LoopStepTest, ComparisonStepsMatchTheInstructionsOneByOne) {
             taken += outcome.bits == 0 && outcome.errors.empty();
         }
         EXPECT_GT(taken, 0); // (both ways of the branch were run)
-    }
-    Math_Epsilon = saved;
+    });
 }
 
 // L = L +- K and L = L +- Y, then b, over every kind of value in L and in Y, Y from a local,
@@ -253,11 +265,7 @@ TEST_F(LoopStepTest, CountedLoopEndsMatchTheInstructionsOneByOne) {
     const char* const comparisons[] = {"lt", "le", "eq", "ne", "ge", "gt"};
     const char* const tests[] = {"push.i 3\nset.i.v", "push.d 3\nset.d.v"};
     const char* const steps[] = {"push.i 1\nadd.i.v", "push.d -1\nsub.d.v"};
-    struct Case {
-        std::string what;
-        std::string code;
-    };
-    std::vector<Case> cases;
+    std::vector<StepCase> cases;
     for (const SlotSetup& setup : kSlotSetups) {
         // The stop returns L and the rounds' count summed; test_sum adds raw payloads, and a
         // string's or an array's is its address, so with those it returns L alone.
@@ -283,20 +291,13 @@ TEST_F(LoopStepTest, CountedLoopEndsMatchTheInstructionsOneByOne) {
                                  "\npop.v.v $x$ scope=local\nb @loop\n@out:\npush.l.v $x$\n"
                                  "ret.v\n@stop:\n" + stop});
     }
-    std::vector<std::string> codes;
-    for (const Case& c : cases)
-        codes.push_back(c.code);
-    LoadForms(codes);
-    const double saved = Math_Epsilon;
-    for (const double epsilon : {saved, 0.0, -0.5}) {
-        SCOPED_TRACE(epsilon);
-        Math_Epsilon = epsilon;
+    LoadCases(cases);
+    WithEachEpsilon([&] {
         for (size_t i = 0; i < cases.size(); ++i) {
             SCOPED_TRACE(cases[i].what);
             ExpectSameForms(i);
         }
-    }
-    Math_Epsilon = saved;
+    });
 }
 
 // The branch after a stored sum is counted, and every 4,096th pumps the messages, whichever
