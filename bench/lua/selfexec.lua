@@ -3,9 +3,7 @@ local scripts = {function(s)
   s.n = s.n + 1
   return 0
 end}
-local i = 0
-while i < 1000000 do
+for _ = 1, 1000000 do
   scripts[1](self)
-  i = i + 1
 end
 print(self.n)

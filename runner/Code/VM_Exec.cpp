@@ -568,6 +568,15 @@ bool CountQuickBranch() {
     return true;
 }
 
+// Counts the two branches of a counted loop's end made at once (its plain branch, then its
+// test's): false, counting nothing, when either is one whose count pumps the messages.
+[[gnu::always_inline]] inline bool CountTwoQuickBranches() {
+    const uint32_t count = VM_BranchCount;
+    if ((count + 1) % kBranchesPerPump == 0 || (count + 2) % kBranchesPerPump == 0) return false;
+    VM_BranchCount = count + 2;
+    return true;
+}
+
 // The value that a push of a local (0xC1), a global (0xC2) or argument0 .. argument15
 // (0xC3) would copy, when the loop may copy it itself (see PushSlotQuick and
 // PushArgumentQuick); null when the handler must do the push.
@@ -898,7 +907,12 @@ struct alignas(64) LoopStep {
         BuiltinFunctionEntry* builtin;
         double constant;
     };
-    VMBuffer* calleeBytes = nullptr;
+    // kStepConstant with `compare` set (the end of a counted loop, see DecodeLoopEnd): K of
+    // the comparison at `target`.
+    union {
+        VMBuffer* calleeBytes = nullptr;
+        double limit;
+    };
 };
 static_assert(sizeof(LoopStep) == 64);
 
@@ -1128,8 +1142,27 @@ uint8_t CompareTest(uint32_t kind, bool onTrue) {
     }
 }
 
+LoopStep DecodeSequence(const uint8_t* code, int32_t size, int32_t pc, bool followBranch = true);
+
+// The end of a counted loop: L = L +- K stored back, then b to a comparison of L with a
+// constant and its branch (the loop's test). The step (kStepConstant, in place, with the
+// branch) takes the comparison on: its kind in `compare` (0: none follows), its test, its K
+// in `limit`, where its taken branch goes in `y` and where it goes on otherwise in `z`. The
+// loop then makes the test at once with L's new number, as the comparison's step would make
+// it next.
+void DecodeLoopEnd(const uint8_t* code, int32_t size, LoopStep* step) {
+    const LoopStep test = DecodeSequence(code, size, step->target, false);
+    if (test.kind != kStepCompare || test.xFrom != kFromLocal || test.x != step->slot) return;
+    step->compare = test.compare;
+    step->test = test.test;
+    step->limit = test.constant;
+    step->y = test.target;
+    step->z = test.next;
+}
+
 // The sequence that begins at `pc`, from the words alone; kStepNone when none begins there.
-LoopStep DecodeSequence(const uint8_t* code, int32_t size, int32_t pc) {
+// `followBranch`: a loop's end may take on the test its branch goes to (DecodeLoopEnd).
+LoopStep DecodeSequence(const uint8_t* code, int32_t size, int32_t pc, bool followBranch) {
     LoopStep step;
     step.kind = kStepNone;
     step.at = pc;
@@ -1234,6 +1267,8 @@ LoopStep DecodeSequence(const uint8_t* code, int32_t size, int32_t pc) {
             if ((branch >> 24) == 0xB6 && target >= 0 && target <= size) {
                 step.thenBranch = 1;
                 step.target = target;
+                if (followBranch && step.inPlace && rightIsInt)
+                    DecodeLoopEnd(code, size, &step);
             }
         }
         return step;
@@ -1888,7 +1923,16 @@ template <bool constant>
     RValue* target = &view.values[kFromLocal][step.slot];
     if (target->kind != VALUE_REAL) return -1;
     if (constant) {
-        target->val += step.constant;
+        const double sum = target->val + step.constant;
+        target->val = sum;
+        // A counted loop's end: its branch and then the test it goes to, with L's new number
+        // (a real), as the comparison's step makes it; each branch counted as its handler
+        // counts it (where one of the two would pump the messages, the test's step, or the
+        // branch itself, runs next as without this).
+        if (step.compare != 0 && CountTwoQuickBranches()) {
+            const bool taken = CompareTakes(step.test, sum - step.limit, Math_Epsilon);
+            return StepPosition(taken ? step.y : step.z);
+        }
     } else {
         const RValue* y = ViewSource(step.yFrom, step.y, view);
         if (y == nullptr || y->kind != VALUE_REAL) return -1;

@@ -119,6 +119,29 @@ class LoopStepTest : public VMGameTest {
             outcome.errors.replace(at, name.size(), "<case>");
         return outcome;
     }
+    // A case: what it is, for the trace, and its code.
+    struct StepCase {
+        std::string what;
+        std::string code;
+    };
+    void LoadCases(const std::vector<StepCase>& cases) {
+        std::vector<std::string> codes;
+        for (const StepCase& c : cases)
+            codes.push_back(c.code);
+        LoadForms(codes);
+    }
+    // Runs `check` with the epsilon as it is, zero and negative (where a difference can lie
+    // both below -e and above e), and sets it back.
+    template <typename Check>
+    void WithEachEpsilon(Check check) {
+        const double saved = Math_Epsilon;
+        for (const double epsilon : {saved, 0.0, -0.5}) {
+            SCOPED_TRACE(epsilon);
+            Math_Epsilon = epsilon;
+            check();
+        }
+        Math_Epsilon = saved;
+    }
     // Both forms of case `i` give the same outcome; returns the fused one.
     StepOutcome ExpectSameForms(size_t i, CInstance* self = nullptr) {
         const StepOutcome fused = RunForm("fused", i, self);
@@ -139,15 +162,11 @@ class LoopStepTest : public VMGameTest {
 // difference can lie both below -e and above e).
 TEST_F(LoopStepTest, ComparisonStepsMatchTheInstructionsOneByOne) {
     const char* const comparisons[] = {"lt", "le", "eq", "ne", "ge", "gt"};
-    struct Case {
-        std::string what;
-        std::string code;
-    };
     // X read by push.l.v, by push.v of a local or by push.g.v; K pushed by push.i or push.d.
     const char* const pushes[] = {"push.l.v $x$", "push.v $x$ scope=local", "push.g.v $gx$"};
     const char* const constants[] = {"push.i 2\nset.i.v", "push.d 2\nset.d.v",
                                      "push.d 2.5\nset.d.v"};
-    std::vector<Case> cases;
+    std::vector<StepCase> cases;
     for (const SlotSetup& setup : kSlotSetups)
         for (const char* push : pushes)
             for (const char* constant : constants)
@@ -162,14 +181,8 @@ TEST_F(LoopStepTest, ComparisonStepsMatchTheInstructionsOneByOne) {
                                  " @taken\npush.d 1\nconv.d.v\nret.v\n@taken:\npush.d "
                                  "0\nconv.d.v\nret.v\n"});
                     }
-    std::vector<std::string> codes;
-    for (const Case& c : cases)
-        codes.push_back(c.code);
-    LoadForms(codes);
-    const double saved = Math_Epsilon;
-    for (const double epsilon : {saved, 0.0, -0.5}) {
-        SCOPED_TRACE(epsilon);
-        Math_Epsilon = epsilon;
+    LoadCases(cases);
+    WithEachEpsilon([&] {
         int taken = 0;
         for (size_t i = 0; i < cases.size(); ++i) {
             SCOPED_TRACE(cases[i].what);
@@ -177,8 +190,7 @@ TEST_F(LoopStepTest, ComparisonStepsMatchTheInstructionsOneByOne) {
             taken += outcome.bits == 0 && outcome.errors.empty();
         }
         EXPECT_GT(taken, 0); // (both ways of the branch were run)
-    }
-    Math_Epsilon = saved;
+    });
 }
 
 // L = L +- K and L = L +- Y, then b, over every kind of value in L and in Y, Y from a local,
@@ -243,10 +255,56 @@ TEST_F(LoopStepTest, SumsStoredBackMatchTheInstructionsOneByOne) {
     }
 }
 
+// A counted loop's end, L = L +- K stored back and b to the loop's test of L against a
+// constant, makes the test at once: against the same loop whose b lands on other words first,
+// over every kind of L, every comparison and branch, K and the test's constant by push.i and
+// push.d (L read by push.v of a local, which the steps take as push.l.v), and the epsilon
+// positive, zero and negative. A loop that the test does not end
+// stops after five rounds; both ends return where L stands.
+TEST_F(LoopStepTest, CountedLoopEndsMatchTheInstructionsOneByOne) {
+    const char* const comparisons[] = {"lt", "le", "eq", "ne", "ge", "gt"};
+    const char* const tests[] = {"push.i 3\nset.i.v", "push.d 3\nset.d.v"};
+    const char* const steps[] = {"push.i 1\nadd.i.v", "push.d -1\nsub.d.v"};
+    std::vector<StepCase> cases;
+    for (const SlotSetup& setup : kSlotSetups) {
+        // The stop returns L and the rounds' count summed; test_sum adds raw payloads, and a
+        // string's or an array's is its address, so with those it returns L alone.
+        const bool address = setup.code == nullptr || std::string(setup.what) == "string";
+        const std::string stop = address ? "push.l.v $x$\nret.v\n"
+                                         : "push.l.v $x$\npush.l.v $n$\n"
+                                           "call.i test_sum argc=2\nret.v\n";
+        for (const char* test : tests)
+            for (const char* cmp : comparisons)
+                for (const char* branch : {"bt", "bf"})
+                    for (const char* step : steps)
+                        cases.push_back(
+                            {std::string(setup.what) + ": " + test + " " + cmp + " " + branch +
+                                 "; " + step,
+                             SetSlot(setup, "x") +
+                                 "push.d 0\nconv.d.v\npop.v.v $n$ scope=local\n@loop:|\n"
+                                 "push.v $x$ scope=local\n" +
+                                 test + " cmp=" + cmp + "\n" + branch +
+                                 " @out\npush.l.v $n$\npush.i 1\nadd.i.v\n"
+                                 "pop.v.v $n$ scope=local\npush.l.v $n$\npush.i 5\n"
+                                 "set.i.v cmp=ge\nbt @stop\npush.v $x$ scope=local\n" +
+                                 step +
+                                 "\npop.v.v $x$ scope=local\nb @loop\n@out:\npush.l.v $x$\n"
+                                 "ret.v\n@stop:\n" + stop});
+    }
+    LoadCases(cases);
+    WithEachEpsilon([&] {
+        for (size_t i = 0; i < cases.size(); ++i) {
+            SCOPED_TRACE(cases[i].what);
+            ExpectSameForms(i);
+        }
+    });
+}
+
 // The branch after a stored sum is counted, and every 4,096th pumps the messages, whichever
 // step ends the loop's body: 5,000 rounds take 5,001 conditional and 5,000 plain branches
 // (and 5,000 more with a plain branch first in the body, which puts the 4,096th on the
-// comparison's branch, the 8,192nd on the plain one and the 12,288th on the sum's).
+// comparison's branch, the 8,192nd on the plain one and the 12,288th on the sum's: with i + 1
+// last, the comparison's branch is the second of the two a counted loop's end makes at once).
 TEST_F(LoopStepTest, BranchesAfterStoredSumsPumpTheMessagesEvery4096th) {
     struct Case {
         const char* what;
@@ -268,6 +326,10 @@ TEST_F(LoopStepTest, BranchesAfterStoredSumsPumpTheMessagesEvery4096th) {
          "push.l.v $i$\npush.i -1\nsub.i.v\npop.v.v $i$ scope=local\n"
          "push.l.v $s$\npush.l.v $i$\nsub.v.v\npop.v.v $s$ scope=local\n",
          -12502500, 10001, 2},
+        {"i + 1 last after a plain branch",
+         "b @body\n@body:\npush.l.v $s$\npush.i 2\nsub.i.v\npop.v.v $s$ scope=local\n"
+         "push.l.v $i$\npush.i 1\nadd.i.v\npop.v.v $i$ scope=local\n",
+         -10000, 15001, 3},
         {"a plain branch first",
          "b @body\n@body:\npush.l.v $i$\npush.i 1\nadd.i.v\n"
          "pop.v.v $i$ scope=local\npush.l.v $s$\npush.l.v $i$\nadd.v.v\n"
