@@ -492,7 +492,10 @@ def room(r, reps, d, before=None, seconds=10):
     --before's folder when given, interleaved) plays a new game from an empty save area by a
     playback file that presses confirm every fourth step up to the heroine free in the first
     forest room; once it has read the file and 5 s more have passed, its share of a core and
-    its main thread's over `seconds`, then SIGINT."""
+    its main thread's over `seconds`, then SIGINT. With a C compiler, floor/frames.c
+    (preloaded) counts the frames shown, which gives the frames a second and the CPU a frame:
+    a share of a core is the room's cost only while it keeps its 60 frames a second, which a
+    loaded machine may not let it."""
     record = os.path.join(r.work, "to_the_first_room.rec")
     with open(record, "wb") as f:
         for step in range(TO_THE_FIRST_ROOM):
@@ -502,12 +505,16 @@ def room(r, reps, d, before=None, seconds=10):
     if before:
         sides.insert(0, ("before", os.path.join(before, "runner")))
     tick = os.sysconf("SC_CLK_TCK")
+    counter = frame_counter(r.work)
     shares = {label: [] for label, _ in sides}
     for _ in range(reps):
         for label, program in sides:
             saves = tempfile.mkdtemp(dir=r.work)
             env = dict(d.env, XDG_DATA_HOME=saves)
             env.pop("LP_NUM_THREADS", None)
+            count = os.path.join(saves, "frames")
+            if counter:
+                env.update(LD_PRELOAD=counter, FRAMES_COUNT=count)
             proc = subprocess.Popen([program, "-playback", record], env=env,
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             wait_for_playback(proc, record)
@@ -515,19 +522,45 @@ def room(r, reps, d, before=None, seconds=10):
             start = time.perf_counter()
             stats = (f"/proc/{proc.pid}/stat", f"/proc/{proc.pid}/task/{proc.pid}/stat")
             whole, main = (cpu_ticks(stat) for stat in stats)
+            frames = frames_shown(count)
             time.sleep(seconds)
             wall = time.perf_counter() - start
             whole, main = (cpu_ticks(stat) - was for stat, was in zip(stats, (whole, main)))
+            frames = frames_shown(count) - frames
             proc.send_signal(signal.SIGINT)
             proc.wait(timeout=600)
-            shares[label].append((100 * whole / tick / wall, 100 * main / tick / wall))
+            shares[label].append((100 * whole / tick / wall, 100 * main / tick / wall,
+                                  frames / wall, 1000 * whole / tick / max(frames, 1)))
     print(f"## The first gameplay room at 60 frames a second, {seconds} s, % of a core "
-          "(median; runs as process / main thread)")
+          "(median; runs as process / main thread"
+          f"{', frames a second, ms of CPU a frame' if counter else ''})")
     for label, values in shares.items():
+        runs = ", ".join("/".join(f"{x:.1f}" if i < 3 else f"{x:.2f}"
+                                  for i, x in enumerate(v[:4 if counter else 2]))
+                         for v in values)
+        extra = (f", {median(v[2] for v in values):.1f} frames a second, "
+                 f"{median(v[3] for v in values):.2f} ms a frame") if counter else ""
         print(f"{label} {median(v[0] for v in values):.1f}, main thread "
-              f"{median(v[1] for v in values):.1f} "
-              f"({', '.join(f'{v[0]:.1f}/{v[1]:.1f}' for v in values)})")
+              f"{median(v[1] for v in values):.1f}{extra} ({runs})")
     print()
+
+
+def frame_counter(work):
+    """floor/frames.c built into `work`; None without a C compiler."""
+    shim = os.path.join(work, "frames.so")
+    built = shutil.which("cc") and subprocess.run(
+        ["cc", "-shared", "-fPIC", "-O2", os.path.join(HERE, "floor", "frames.c"), "-o", shim,
+         "-ldl"]).returncode == 0
+    return shim if built else None
+
+
+def frames_shown(path):
+    """The count floor/frames.c keeps in `path` (0 before the first frame)."""
+    try:
+        with open(path, "rb") as f:
+            return int.from_bytes(f.read(8), "little")
+    except OSError:
+        return 0
 
 
 def startup(r, reps, d):
