@@ -217,6 +217,9 @@ class CInstance : public QFObjectBase {
     bool carriedOver = false; // came from the previous room with the persistent instances
     bool createPerformed = false;
     bool timelineRunning = false;
+    // Has been put in an object's instance lists (CObject::AddInstance); an instance that never
+    // was (a room creation code's stand-in, a carried copy) has no node to look for at its end.
+    bool joinedLists = false;
     int32_t objectIndex = 0;
     uint64_t creationStamp = 0;
     CInstance* next = nullptr;
