@@ -185,10 +185,15 @@ def interp(r, reps, before=None, cpu=False, only=None):
         if before:
             line += f", before {median(own[1]):.3f} s"
         line += f"; the whole run less the empty game's {made:.3f} s (creation and the exit)"
+        if before:
+            line += f", before {after(1, 'create'):.3f} s"
         print(line)
     if "destroy" in names:
         gone = after(0, "destroy")
-        print(f"32,000 instances made at falling depths, then destroyed in one frame: {gone:.3f} s")
+        line = f"32,000 instances made at falling depths, then destroyed in one frame: {gone:.3f} s"
+        if before:
+            line += f", before {after(1, 'destroy'):.3f} s"
+        print(line)
     print(f"(start-up subtracted: runner {m[(0, 'empty')]:.3f} s, Lua {m[('lua', 'empty')]:.3f} s)\n")
 
 
