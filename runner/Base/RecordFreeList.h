@@ -1,8 +1,9 @@
 // A free list of small records of one type: records come from the heap in chunks (handed
-// out in order, released ones first) and go back onto the list when released, never to the heap (the list and its chunks live until
-// the process ends, so records released by destructors at exit stay valid memory). A record
-// is made and released in a few instructions, where the heap's allocator takes a hundred or
-// more for a record carved off fresh memory. Main thread only.
+// out in order, released ones first) and go back onto the list when released, never to the
+// heap (the list and its chunks live until the process ends, so records released by
+// destructors at exit stay valid memory). A record is made and released in a few
+// instructions, where the heap's allocator takes a hundred or more for a record carved off
+// fresh memory. Main thread only.
 #pragma once
 
 #include <cstddef>

@@ -135,7 +135,9 @@ bool Instance_PerformCreateEvent(CInstance* self) {
     if (self == nullptr || !Event_AllowedDuringRoomChange(self, EVENT_CREATE)) return false;
     static std::vector<KeptEvent> kept; // by object index
     const int32_t index = self->objectIndex;
-    if (index < 0) return PerformEvent(self, self, index, EVENT_CREATE, 0);
+    // An index that names no object (a room's instance of a missing one) finds nothing and
+    // gets no entry: the table stays as long as the object table.
+    if (index < 0 || index >= Object_Count) return PerformEvent(self, self, index, EVENT_CREATE, 0);
     if (static_cast<size_t>(index) >= kept.size()) kept.resize(static_cast<size_t>(index) + 1);
     KeptEvent& lookup = kept[static_cast<size_t>(index)];
     Event_Keep(lookup, index, EVENT_CREATE, 0);

@@ -896,8 +896,9 @@ TEST_F(InstanceBasics, AnInstanceLeavesTheListsItJoinedHoweverItJoined) {
             room.DeleteInstance(subject);
         else
             delete subject;
+        const CObject* ancestor = Object_Find(parent);
         for (const ObjectInstanceList* list :
-             {&object->instances, &object->familyInstances, &Object_Find(parent)->familyInstances}) {
+             {&object->instances, &object->familyInstances, &ancestor->familyInstances}) {
             std::vector<CInstance*> order;
             for (const ObjectInstanceNode* node = list->first; node != nullptr; node = node->next)
                 order.push_back(node->instance);
