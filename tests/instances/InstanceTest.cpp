@@ -896,7 +896,7 @@ TEST_F(InstanceBasics, AnInstanceLeavesTheListsItJoinedHoweverItJoined) {
             room.DeleteInstance(subject);
         else
             delete subject;
-        const CObject* ancestor = Object_Find(parent);
+        CObject* ancestor = Object_Find(parent);
         for (const ObjectInstanceList* list :
              {&object->instances, &object->familyInstances, &ancestor->familyInstances}) {
             std::vector<CInstance*> order;
@@ -904,8 +904,9 @@ TEST_F(InstanceBasics, AnInstanceLeavesTheListsItJoinedHoweverItJoined) {
                 order.push_back(node->instance);
             EXPECT_EQ(order, others);
         }
-        if (joined == Joined::kNever)
+        if (joined == Joined::kNever) {
             EXPECT_EQ(object->instances.index, nullptr) << "nothing to search for";
+        }
     }
 }
 
