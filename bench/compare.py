@@ -126,10 +126,13 @@ def interp(r, reps, before=None, cpu=False, only=None):
     # The other encodings of a game do the same work as the game itself.
     lua = lambda n: ["lua5.4", os.path.join(HERE, "lua", n.split("_")[0] + ".lua")]
     times = {}
+    own = {}  # the create game's own timer around its loop, seconds, by side
     for _ in range(reps):  # every side once per round, so that load changes hit all alike
         for n in names:
             for i, s in enumerate(sides):
                 times.setdefault((i, n), []).append(run(s.cmd(games[i][n]))[pick])
+                if n == "create":
+                    own.setdefault(i, []).append(float(s.output().split()[0]) / 1e6)
             if n not in no_lua:
                 times.setdefault(("lua", n), []).append(run(lua(n))[pick])
     m = {k: median(v) for k, v in times.items()}
@@ -173,11 +176,24 @@ def interp(r, reps, before=None, cpu=False, only=None):
             line += f" (before: {after(1, 'exits'):.3f} s and {after(1, 'exits_none'):.3f} s)"
         print("\n" + line)
     if "create" in names:
-        made = after(0, "create")
-        print(f"\n32,000 instance_create calls at one depth in one frame: {made:.3f} s")
+        # The headless run ends right after the room's creation code: the whole run's time
+        # holds the process's exit (its memory handed back), but no instance is torn down.
+        made, loop = after(0, "create"), median(own[0])
+        line = (f"\n32,000 instance_create calls at one depth in one creation code: "
+                f"{loop:.3f} s by the game's own timer around the loop "
+                f"({loop / 32000 * 1e6:.2f} us each; wall time)")
+        if before:
+            line += f", before {median(own[1]):.3f} s"
+        line += f"; the whole run less the empty game's {made:.3f} s (creation and the exit)"
+        if before:
+            line += f", before {after(1, 'create'):.3f} s"
+        print(line)
     if "destroy" in names:
         gone = after(0, "destroy")
-        print(f"32,000 instances made at falling depths, then destroyed in one frame: {gone:.3f} s")
+        line = f"32,000 instances made at falling depths, then destroyed in one frame: {gone:.3f} s"
+        if before:
+            line += f", before {after(1, 'destroy'):.3f} s"
+        print(line)
     print(f"(start-up subtracted: runner {m[(0, 'empty')]:.3f} s, Lua {m[('lua', 'empty')]:.3f} s)\n")
 
 

@@ -1,8 +1,9 @@
-// A free list of small records of one type: records come from the heap in chunks and go
-// back onto the list when released, never to the heap (the list and its chunks live until
-// the process ends, so records released by destructors at exit stay valid memory). A record
-// is made and released in a few instructions, where the heap's allocator takes a hundred or
-// more for a record carved off fresh memory. Main thread only.
+// A free list of small records of one type: records come from the heap in chunks (handed
+// out in order, released ones first) and go back onto the list when released, never to the
+// heap (the list and its chunks live until the process ends, so records released by
+// destructors at exit stay valid memory). A record is made and released in a few
+// instructions, where the heap's allocator takes a hundred or more for a record carved off
+// fresh memory. Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -18,9 +19,13 @@ public:
     }
 
     template <typename... Args> T* Make(Args&&... args) {
-        if (m_free == nullptr) Grow();
         Slot* slot = m_free;
-        m_free = slot->next;
+        if (slot != nullptr) {
+            m_free = slot->next;
+        } else {
+            if (m_fresh == m_freshEnd) Grow();
+            slot = m_fresh++;
+        }
         return new (slot->bytes) T{std::forward<Args>(args)...};
     }
 
@@ -42,16 +47,18 @@ private:
         Slot slots[1024];
     };
 
+    // A new chunk whose records are handed out in address order, each first touched when it
+    // is made (not all at once here).
     void Grow() {
         auto* chunk = new Chunk;
         chunk->previous = m_chunks;
         m_chunks = chunk;
-        for (size_t i = sizeof(chunk->slots) / sizeof(Slot); i-- > 0;) {
-            chunk->slots[i].next = m_free;
-            m_free = &chunk->slots[i];
-        }
+        m_fresh = chunk->slots;
+        m_freshEnd = chunk->slots + sizeof(chunk->slots) / sizeof(Slot);
     }
 
-    Slot* m_free = nullptr;
+    Slot* m_free = nullptr; // released records
+    Slot* m_fresh = nullptr; // the newest chunk's records never handed out
+    Slot* m_freshEnd = nullptr;
     Chunk* m_chunks = nullptr;
 };

@@ -189,7 +189,12 @@ void AppendNode(ObjectInstanceList& list, CInstance* instance) {
 
 // The first node of `instance` in the list, or null.
 ObjectInstanceNode* FindNode(ObjectInstanceList& list, const CInstance* instance) {
-    if (list.index == nullptr && list.count > kIndexFrom) BuildIndex(list);
+    if (list.index == nullptr && list.count > kIndexFrom) {
+        // Instances mostly go in the order they came (a room's end, a walk destroying them):
+        // the front needs no index, which would cost a slot for every instance of the list.
+        if (list.first->instance == instance) return list.first;
+        BuildIndex(list);
+    }
     if (list.index == nullptr) {
         for (ObjectInstanceNode* node = list.first; node != nullptr; node = node->next)
             if (node->instance == instance) return node;
@@ -335,6 +340,7 @@ void CObject::TakeName(char* text) {
 }
 
 void CObject::AddInstance(CInstance* instance) {
+    instance->joinedLists = true;
     AppendNode(instances, instance);
     int32_t steps = Object_ParentWalkLimit();
     for (CObject* o = this; o != nullptr && steps-- > 0; o = o->parent)
@@ -372,6 +378,7 @@ CEvent* CObject::GetOwnEvent(int32_t type, int32_t subtype) const {
 }
 
 void CObject::SetOwnEvent(int32_t type, int32_t subtype, CEvent* event) {
+    ++Object_EventGeneration; // kept lookups may hold the event replaced here
     EventTable& table = eventTables[type];
     GrowTable(table, subtype);
     delete table.events[subtype];

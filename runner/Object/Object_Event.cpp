@@ -9,6 +9,8 @@
 #include "Script/Script_Main.h"
 #include "Timeline/Timeline_Main.h"
 
+#include <vector>
+
 int32_t event_object = 0;
 int32_t event_type = 0;
 int32_t event_number = 0;
@@ -127,6 +129,23 @@ bool PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_
 bool Instance_PerformEvent(CInstance* self, CInstance* other, int32_t type, int32_t subtype) {
     if (self == nullptr || !Event_AllowedDuringRoomChange(self, type)) return false;
     return PerformEvent(self, other, self->objectIndex, type, subtype);
+}
+
+bool Instance_PerformCreateEvent(CInstance* self) {
+    if (self == nullptr || !Event_AllowedDuringRoomChange(self, EVENT_CREATE)) return false;
+    static std::vector<KeptEvent> kept; // by object index
+    const int32_t index = self->objectIndex;
+    // An index that names no object (a room's instance of a missing one) finds nothing and
+    // gets no entry: the table stays as long as the object table.
+    if (index < 0 || index >= Object_Count) return PerformEvent(self, self, index, EVENT_CREATE, 0);
+    if (static_cast<size_t>(index) >= kept.size()) kept.resize(static_cast<size_t>(index) + 1);
+    KeptEvent& lookup = kept[static_cast<size_t>(index)];
+    Event_Keep(lookup, index, EVENT_CREATE, 0);
+    // Copied out: the event may make instances of objects not seen yet, which grows the table.
+    CEvent* event = lookup.event;
+    const int32_t owner = lookup.owner;
+    if (event == nullptr) return false;
+    return RunFound(self, self, event, owner, EVENT_CREATE, 0);
 }
 
 void Event_LookUp(KeptEvent& kept, int32_t objectIndex, int32_t type, int32_t subtype) {

@@ -90,6 +90,10 @@ bool PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_
                   int32_t subtype);
 // PerformEvent with self's own object, behind the room-change rule; false for null self.
 bool Instance_PerformEvent(CInstance* self, CInstance* other, int32_t type, int32_t subtype);
+// Instance_PerformEvent(self, self, EVENT_CREATE, 0) with the lookup kept per object for the
+// life of its record (until Object_EventGeneration changes), so that a burst of new
+// instances of one object looks its create event up once.
+bool Instance_PerformCreateEvent(CInstance* self);
 // PerformEvent with an explicit object, behind the room-change rule.
 bool Instance_PerformObjectEvent(CInstance* self, CInstance* other, int32_t objectIndex,
                                  int32_t type, int32_t subtype);

@@ -66,10 +66,14 @@ constexpr bool kPooledBlocks = true;
 // Instance blocks of one size, carved from chunks that double up to a few megabytes (the
 // large ones backed by huge pages where the system allows) and never given back; a released
 // block waits on the free list for the next instance. A room of many thousand instances
-// then faults its memory in a chunk at a time instead of a page at a time.
+// then faults its memory in a chunk at a time instead of a page at a time. A chunk is handed
+// out block by block in address order, so each block's memory is first touched by the
+// instance that takes it, not by a pass over the whole chunk beforehand.
 struct BlockPool {
     size_t blockBytes = 0;
-    void* free = nullptr;
+    void* free = nullptr;    // released blocks, linked through their first word
+    char* fresh = nullptr;   // the current chunk's blocks not handed out yet
+    char* freshEnd = nullptr;
     size_t chunkBlocks = 0;
 };
 BlockPool g_pool;
@@ -81,23 +85,23 @@ char* TakeBlock(size_t bytes) {
     if (g_pool.blockBytes != bytes) {
         // Another size (the slot count changed): blocks of the old size are left where
         // they are.
-        g_pool.blockBytes = bytes;
-        g_pool.free = nullptr;
-        g_pool.chunkBlocks = kFirstChunkBlocks;
+        g_pool = BlockPool{bytes, nullptr, nullptr, nullptr, kFirstChunkBlocks};
     }
-    if (g_pool.free == nullptr) {
+    if (g_pool.free != nullptr) {
+        auto* block = static_cast<char*>(g_pool.free);
+        g_pool.free = *reinterpret_cast<void**>(block);
+        return block;
+    }
+    if (g_pool.fresh == g_pool.freshEnd) {
         size_t count = g_pool.chunkBlocks;
         auto* chunk = static_cast<char*>(::operator new(bytes * count));
         MemoryManager::AdviseLarge(chunk, bytes * count);
-        for (size_t i = count; i-- > 0;) {
-            char* block = chunk + i * bytes;
-            *reinterpret_cast<void**>(block) = g_pool.free;
-            g_pool.free = block;
-        }
+        g_pool.fresh = chunk;
+        g_pool.freshEnd = chunk + bytes * count;
         if (bytes * count * 2 <= kChunkBytesMax) g_pool.chunkBlocks = count * 2;
     }
-    auto* block = static_cast<char*>(g_pool.free);
-    g_pool.free = *reinterpret_cast<void**>(block);
+    char* block = g_pool.fresh;
+    g_pool.fresh += bytes;
     return block;
 }
 
@@ -141,26 +145,15 @@ void CInstance::operator delete(void* block) {
 
 CInstance::CInstance(float x0, float y0, int32_t id0, int32_t objectIndex0, bool joinLists)
     : QFObjectBase(TakeBlockRoom(this), QFObjectBase_InstanceSlotCount(), VALUE_UNSET) {
+    // The fields start at their defaults (above in the class); the object change touches
+    // none of those it does not set itself.
     creationStamp = Stage_Counter;
     AssignObject(objectIndex0, joinLists);
     x = x0;
     y = y0;
     id = id0;
-    imageIndex = 0;
-    imageSpeed = 1;
-    imageXScale = 1;
-    imageYScale = 1;
-    imageAngle = 0;
-    imageAlpha = 1;
-    imageBlend = 0xFFFFFF;
     xstart = xprevious = x0;
     ystart = yprevious = y0;
-    direction = speed = hspeed = vspeed = friction = gravity = 0;
-    gravityDirection = 270;
-    for (int32_t& a : alarm)
-        a = -1;
-    bbox = InstanceBox{};
-    bboxDirty = true;
     tableSlot = ObjectTable_Add(this);
     if (Object_ModelOn) AddBuiltinAccessors(this);
     isInstance = 1;
@@ -170,9 +163,10 @@ CInstance::CInstance(float x0, float y0, int32_t id0, int32_t objectIndex0, bool
 CInstance::~CInstance() {
     // Only a record still in the object table is followed: a copy that never joined the
     // lists may outlive its object's record (carried instances at exit).
-    if (object != nullptr && Object_Find(objectIndex) == object) object->RemoveInstance(this);
+    if (joinedLists && object != nullptr && Object_Find(objectIndex) == object)
+        object->RemoveInstance(this);
     // An object change still pending: the instance is still listed under its old object.
-    if (pendingOldObject != nullptr && pendingOldObject != object)
+    if (joinedLists && pendingOldObject != nullptr && pendingOldObject != object)
         pendingOldObject->RemoveInstance(this);
     object = pendingOldObject = nullptr;
     PhysicsObject_Release(this);

@@ -217,6 +217,11 @@ class CInstance : public QFObjectBase {
     bool carriedOver = false; // came from the previous room with the persistent instances
     bool createPerformed = false;
     bool timelineRunning = false;
+    // Has been put in an object's instance lists (CObject::AddInstance); an instance that never
+    // was (a room creation code's stand-in, a carried copy) has no node to look for at its end.
+    bool joinedLists = false;
+    bool precise = false;
+    bool inLayer = false;
     int32_t objectIndex = 0;
     uint64_t creationStamp = 0;
     CInstance* next = nullptr;
@@ -244,10 +249,9 @@ class CInstance : public QFObjectBase {
     uint32_t imageBlend = 0xFFFFFF; // 0x00BBGGRR
     // ---- The rest ----
     int32_t id = 0;
+    int32_t maskIndex = -1; // -1: the sprite is the mask
     CPhysicsObject* physicsBody = nullptr;
     SkeletonInstance* skeleton = nullptr;
-    int32_t maskIndex = -1; // -1: the sprite is the mask
-    bool precise = false;
     float xstart = 0;
     float ystart = 0;
     float direction = 0; // degrees 0..360, counter-clockwise, 0 = right
@@ -271,7 +275,6 @@ class CInstance : public QFObjectBase {
     CObject* pendingOldObject = nullptr;
     int32_t mouseOverState = 2;
     int32_t layerId = -1;
-    bool inLayer = false;
     LayerElement* layerElement = nullptr; // its element in layer `layerId` while inLayer
     float sortDepth = 0; // the depth under which the instance was last inserted
 };

@@ -97,13 +97,16 @@ QFObjectBase::QFObjectBase(void* room, int32_t count, uint32_t kind) {
         properties = new (room) CVariableList;
         if (count <= 0) return;
         slots = reinterpret_cast<RValue*>(static_cast<char*>(room) + kListRoom);
-        std::memset(static_cast<void*>(slots), 0, sizeof(RValue) * static_cast<size_t>(count));
         MemoryManager::CountInUse(static_cast<int32_t>(sizeof(RValue)) * count);
     }
     slotCount = count;
     slotCapacity = count;
-    for (int32_t i = 0; i < count; ++i)
+    // Each slot written once, whole: a zero payload and flags, and the kind.
+    for (int32_t i = 0; i < count; ++i) {
+        slots[i].v64 = 0;
+        slots[i].flags = 0;
         slots[i].kind = kind;
+    }
 }
 
 QFObjectBase::~QFObjectBase() {

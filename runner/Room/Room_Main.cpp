@@ -74,7 +74,7 @@ void StartCreatedInstances(CRoom* room) {
             instance->carriedOver = false;
             continue;
         }
-        Instance_PerformObjectEvent(instance, instance, instance->objectIndex, EVENT_CREATE, 0);
+        Instance_PerformCreateEvent(instance);
         if (instance->creationCode != nullptr) RunCode(instance, instance->creationCode, 1);
         instance->createPerformed = true;
     }

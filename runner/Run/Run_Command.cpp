@@ -170,7 +170,7 @@ CInstance* Command_CreateInstance(int32_t object, float x, float y) {
     }
     if (Run_Room == nullptr) return nullptr;
     CInstance* instance = Run_Room->AddInstance(x, y, object);
-    Instance_PerformEvent(instance, instance, EVENT_CREATE, 0);
+    Instance_PerformCreateEvent(instance);
     instance->createPerformed = true;
     return instance;
 }

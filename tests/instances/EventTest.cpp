@@ -10,12 +10,14 @@
 #include "Graphics/Graphics_RoomDraw.h"
 #include "Object/Object_Event.h"
 #include "Object/Object_Lists.h"
+#include "Run/Run_Command.h"
 #include "Timeline/Timeline_Main.h"
 #include "host/display/message_box.h"
 #include "support/BuiltinByName.h"
 #include "support/ChildProcess.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -295,6 +297,55 @@ TEST_F(Events, InvalidEventArgumentIsAFatalReportAndFindsNothing) {
     EXPECT_EQ(child.exitCode, 0) << child.output;
     EXPECT_NE(child.output.find("Invalid event argument"), std::string::npos) << child.output;
     EXPECT_NE(child.output.find("went on -400"), std::string::npos) << child.output;
+}
+
+// The create event is looked up once per object and kept: each new instance still runs the
+// event its object has at that moment, after the event was given, replaced, left without
+// code, or the parent link changed, with instances of another object made in between.
+TEST_F(Events, EachNewInstanceRunsTheCreateEventItsObjectHasThen) {
+    const int32_t parent = AddObject();
+    const int32_t o = AddObject(parent);
+    const int32_t other = AddObject();
+    AddEvent(parent, EVENT_CREATE, 0, kCodeA);
+    AddEvent(other, EVENT_CREATE, 0, kCodeB);
+    const auto setParent = [&](int32_t to) {
+        CallObjectBuiltin("object_set_parent", {double(o), double(to)});
+    };
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        const char* ran; // "<entry>@<owner>", "-" for nothing
+    };
+    const std::vector<Step> steps = {
+        {"inherited from the parent", [] {}, "A@parent"},
+        {"its own event given", [&] { AddEvent(o, EVENT_CREATE, 0, kCodeB); }, "B@o"},
+        {"its own event replaced", [&] { AddEvent(o, EVENT_CREATE, 0, kCodeC); }, "C@o"},
+        {"its own event left without code", [&] { AddEvent(o, EVENT_CREATE, 0, -1); }, "A@parent"},
+        {"the parent link cut", [&] { setParent(-1); }, "-"},
+        {"another parent", [&] { setParent(other); }, "B@other"},
+    };
+    const auto name = [&](int32_t owner) {
+        return owner == parent ? "parent" : owner == o ? "o" : owner == other ? "other" : "?";
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        for (int round = 0; round < 2; ++round) {
+            Fixture_Log.clear();
+            CInstance* made = Command_CreateInstance(o, 0, 0);
+            ASSERT_NE(made, nullptr);
+            EXPECT_TRUE(made->createPerformed);
+            const std::string ran = Fixture_Log.empty()
+                                        ? "-"
+                                        : Fixture_Log[0].substr(0, 1) + "@" +
+                                              name(std::stoi(Fixture_Log[0].substr(
+                                                  Fixture_Log[0].rfind(':') + 1)));
+            EXPECT_EQ(ran, step.ran) << "instance " << round;
+            Fixture_Log.clear();
+            Command_CreateInstance(other, 0, 0);
+            EXPECT_EQ(Fixture_Log.size(), 1u) << "the other object's own event";
+        }
+    }
 }
 
 TEST_F(Events, WhileARoomChangeIsPendingOnlyPersistentOnesGetCoreEvents) {

@@ -800,6 +800,116 @@ TEST_F(InstanceBasics, LongObjectListsLoseTheFirstNodeOfEachInstanceInAnyOrder) 
     EXPECT_EQ(object->instances.count, 0);
 }
 
+// A long list that loses its instances from the front (a room's end, a walk destroying in
+// creation order) takes them out without its index; an order that later leaves the front
+// builds the index from the list as it is then. Every order gives the list that taking each
+// instance's first node out of a plain list gives, with instances listed twice among them.
+TEST_F(InstanceBasics, LongObjectListsLosingTheirFrontKeepTheirOrder) {
+    struct Order {
+        const char* name;
+        size_t fromFront; // removals of the front instance before the rest
+        bool restShuffled; // the rest in any order (else from the front as well)
+    };
+    const Order orders[] = {
+        {"from the front only", SIZE_MAX, false},
+        {"from the front, then in any order", 50, true},
+        {"in any order, then from the front", 0, true},
+    };
+    for (const Order& order : orders) {
+        SCOPED_TRACE(order.name);
+        const int32_t parent = AddObject();
+        const int32_t o = AddObject(parent);
+        CObject* object = Object_Find(o);
+        std::vector<CInstance*> expected;
+        for (int n = 0; n < 120; ++n)
+            expected.push_back(Make(o));
+        for (int n = 0; n < 120; n += 7) { // listed a second time, at the end
+            object->AddInstance(expected[static_cast<size_t>(n)]);
+            expected.push_back(expected[static_cast<size_t>(n)]);
+        }
+        const auto listed = [](const ObjectInstanceList& list) {
+            std::vector<CInstance*> order;
+            for (const ObjectInstanceNode* node = list.first; node != nullptr; node = node->next)
+                order.push_back(node->instance);
+            EXPECT_EQ(static_cast<int32_t>(order.size()), list.count);
+            return order;
+        };
+        const auto remove = [&](CInstance* instance) {
+            object->RemoveInstance(instance);
+            expected.erase(std::find(expected.begin(), expected.end(), instance));
+            ASSERT_EQ(listed(object->instances), expected);
+            ASSERT_EQ(listed(object->familyInstances), expected);
+            ASSERT_EQ(listed(Object_Find(parent)->familyInstances), expected);
+        };
+        for (size_t n = 0; n < order.fromFront && !expected.empty(); ++n)
+            remove(expected.front());
+        if (order.fromFront == SIZE_MAX) {
+            EXPECT_EQ(object->instances.index, nullptr) << "no index for removals at the front";
+            continue;
+        }
+        std::mt19937 random(11);
+        for (int n = 0; order.restShuffled && n < 60; ++n)
+            remove(expected[random() % expected.size()]);
+        while (!expected.empty())
+            remove(expected.front());
+    }
+}
+
+// However an instance came into its object's lists (made in the room, listed later as a
+// carried copy is, given its object with the lists), its end takes it out of all of them;
+// one never listed (a creation code's stand-in) leaves a long list as it was, unsearched.
+TEST_F(InstanceBasics, AnInstanceLeavesTheListsItJoinedHoweverItJoined) {
+    enum class Joined { kMadeInRoom, kListedLater, kObjectAssigned, kNever };
+    const std::pair<const char*, Joined> ways[] = {
+        {"made in the room", Joined::kMadeInRoom},
+        {"listed after it was made", Joined::kListedLater},
+        {"given its object with the lists", Joined::kObjectAssigned},
+        {"never listed", Joined::kNever},
+    };
+    for (const auto& [name, joined] : ways) {
+        SCOPED_TRACE(name);
+        const int32_t parent = AddObject();
+        const int32_t o = AddObject(parent);
+        CObject* object = Object_Find(o);
+        std::vector<CInstance*> others;
+        for (int n = 0; n < 40; ++n) // longer than a list searched from the front alone
+            others.push_back(Make(o));
+        CInstance* subject = nullptr;
+        switch (joined) {
+        case Joined::kMadeInRoom:
+            subject = Make(o);
+            break;
+        case Joined::kListedLater:
+            subject = new CInstance(0, 0, 900, o, false);
+            object->AddInstance(subject);
+            break;
+        case Joined::kObjectAssigned:
+            subject = new CInstance(0, 0, 900, -1, false);
+            subject->AssignObject(o, true);
+            break;
+        case Joined::kNever:
+            subject = new CInstance(0, 0, 900, o, false);
+            break;
+        }
+        // Listed behind the others (when at all), so only a search finds it.
+        if (joined == Joined::kMadeInRoom)
+            room.DeleteInstance(subject);
+        else
+            delete subject;
+        CObject* ancestor = Object_Find(parent);
+        for (const ObjectInstanceList* list :
+             {&object->instances, &object->familyInstances, &ancestor->familyInstances}) {
+            std::vector<CInstance*> order;
+            for (const ObjectInstanceNode* node = list->first; node != nullptr; node = node->next)
+                order.push_back(node->instance);
+            EXPECT_EQ(order, others);
+        }
+        if (joined == Joined::kNever) {
+            EXPECT_EQ(object->instances.index, nullptr) << "nothing to search for";
+        }
+    }
+}
+
 TEST_F(InstanceBasics, ActivationChangesMoveInstancesBetweenTheRoomLists) {
     int32_t o = AddObject();
     CInstance* a = Make(o);
