@@ -17,7 +17,7 @@ using namespace vtl;
 
 namespace {
 
-const Var x_vel("x_vel"), y_vel("y_vel"), map_tiles_discovered("map_tiles_discovered"),
+const Var map_tiles_discovered("map_tiles_discovered"),
     map_tiles_total("map_tiles_total");
 
 class GatesInPlay : public walker::WalkerGame {
@@ -25,51 +25,6 @@ class GatesInPlay : public walker::WalkerGame {
     void SetUp() override {
         WalkerGame::SetUp();
         Start();
-    }
-
-    // A playthrough in `room` with every progress flag as a new game has them, the heroine
-    // made standing on the ground at x `at_x` of zone row `row`.
-    void Arrive(int32_t room, double at_x, int32_t row) {
-        sys_ingame(global) = 1;
-        walker::game_timer_on(global) = 1;
-        room_goto(main, main, room);
-        CInstance* p = Player();
-        if (!p) p = h.Find(instance_create(main, main, at_x, row * walker::kZoneHeight, oPlayer).Int());
-        walker::player_hp(global) = walker::player_maxhp(global);
-        Call(vtl_Script_inventoryClear, main, main);
-        Call(vtl_Script_resetEvents, main, main);
-        Call(vtl_Script_reloadSentences, main, main);
-        h.Step(1);
-        ASSERT_EQ(h.RoomIndex(), room);
-        main = h.Instances(oMain).at(0);
-        Place(at_x, row);
-    }
-    // Puts her back on the ground at x `at_x` of zone row `row`, standing still.
-    void Place(double at_x, int32_t row) {
-        CInstance* p = nullptr;
-        // Down from the top of the row to the first ground under her (a solid, or a one-way
-        // platform she stands on); set again after the room's first steps, which may put her
-        // where an exit left her before.
-        for (int again = 0; again < 3; ++again) {
-            p = Player();
-            double at_y = row * walker::kZoneHeight + 8;
-            while (at_y < (row + 1) * walker::kZoneHeight && !OnGround(p, at_x, at_y))
-                at_y += 1;
-            x(p) = at_x;
-            y(p) = at_y;
-            x_vel(p) = 0;
-            y_vel(p) = 0;
-            walker::grounded(p) = 1;
-            cat(p) = 0;
-            h.Step(1);
-        }
-    }
-    // Whether she stands on the ground at (at_x, at_y), inside nothing.
-    static bool OnGround(CInstance* p, double at_x, double at_y) {
-        if (place_meeting(p, p, at_x, at_y, oSolid)) return false;
-        return static_cast<bool>(place_meeting(p, p, at_x, at_y + 1, oSolid)) ||
-               (place_meeting(p, p, at_x, at_y + 1, oPlatform) &&
-                !place_meeting(p, p, at_x, at_y, oPlatform));
     }
 
     // How she gets past what stops her: not at all, by jumping a step a tile high, or by
@@ -150,7 +105,9 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
     // clang-format on
     for (const Gate& g : gates) {
         SCOPED_TRACE(game.objects[static_cast<size_t>(g.gate)].name);
-        Arrive(g.room, g.at_x, g.row);
+        // Down from the top of the row to the first ground.
+        const double top = g.row * walker::kZoneHeight + 8;
+        BeginAt(g.room, g.at_x, top);
         const std::vector<CInstance*> placed = h.Instances(g.gate);
         ASSERT_FALSE(placed.empty());
         // The far side of the gate: she is past it once her middle is beyond it.
@@ -161,7 +118,7 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
         EXPECT_TRUE(g.toward > 0 ? closed < beyond : closed > beyond)
             << "closed, she came to x " << closed << ", the gate's far side at " << beyond;
         g.open();
-        Place(g.at_x, g.row);
+        Stand(g.at_x, top);
         const double opened = WalkAt(target, 1500, Jumps::kSteps);
         EXPECT_TRUE(g.toward > 0 ? opened > beyond : opened < beyond)
             << "opened, she came to x " << opened << ", the gate's far side at " << beyond;

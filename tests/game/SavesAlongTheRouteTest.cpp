@@ -56,7 +56,7 @@ TEST_F(SavesAlongTheRoute, APrayerAtEachShrineSavesAndTheSlotContinuesThere) {
         const ExitRow way = *in;
         const double atX =
             way.side == kLeft ? way.x * kZoneWidth + kRunUp : (way.x + 1) * kZoneWidth - kRunUp;
-        ASSERT_NO_FATAL_FAILURE(BeginAtWith(s.from, atX, way.y * kZoneHeight + kFloor, [] {
+        ASSERT_NO_FATAL_FAILURE(BeginAt(s.from, atX, way.y * kZoneHeight + kFloor, [] {
             EarlierFightsWon();
             event[kSlot] = 1;
         }));
