@@ -3,7 +3,7 @@
 // it, and the Queen's fight from her trigger to the ending that progress flag 96 selects,
 // through the staff roll, up to the title. The heroine is kept unhurt and the Queen's health
 // is brought down with her own debug key; everything else runs as it would for a player.
-// Shared by the final fight's suite, the save points' suite and the playthrough.
+// Shared by the final fight's suite, the characters met in their rooms and the playthrough.
 //
 // A playthrough that has walked into the castle's save room (rmCastle01) calls, in order:
 // SaveAtTheShrine (and ContinueAt to check the save in a program started again),
