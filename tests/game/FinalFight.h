@@ -3,7 +3,7 @@
 // it, and the Queen's fight from her trigger to the ending that progress flag 96 selects,
 // through the staff roll, up to the title. The heroine is kept unhurt and the Queen's health
 // is brought down with her own debug key; everything else runs as it would for a player.
-// Shared by the final fight's suite, the save points' suite and the playthrough.
+// Shared by the final fight's suite, the characters met in their rooms and the playthrough.
 //
 // A playthrough that has walked into the castle's save room (rmCastle01) calls, in order:
 // SaveAtTheShrine (and ContinueAt to check the save in a program started again),
@@ -62,18 +62,6 @@ class FinalFightGame : public virtual WalkerGame {
     static inline constexpr int32_t kShrines[] = {SavePoint,  SavePoint2, SavePoint3,
                                                   SavePoint4, SavePoint5, SavePoint6};
 
-    // A game begun as BeginAt begins it, with the world's state then set by `set` (progress
-    // flags, the slot) and the room started again under it, so that what its instances read
-    // when they are made is that state; the heroine stays where she was made.
-    template <class Set> void BeginAtWith(int32_t index, double at_x, double at_y, Set set) {
-        ASSERT_NO_FATAL_FAILURE(BeginAt(index, at_x, at_y));
-        set();
-        room_goto(main, main, index);
-        h.Step(1);
-        main = h.Instances(oMain).at(0);
-        ASSERT_EQ(h.RoomIndex(), index);
-        ASSERT_NE(Player(), nullptr);
-    }
     // The progress flags of the fights the walker fights none of, set as won.
     static void EarlierFightsWon() {
         for (int32_t flag : kOpenedWays)

@@ -18,7 +18,7 @@ class FinalFight : public FinalFightGame {
     // in slot 1, with the earlier fights won, flag 96 at `tea` and the difficulty
     // `difficulty`; she walks into the Queen's room.
     void ComeToTheQueen(double tea, double difficulty) {
-        ASSERT_NO_FATAL_FAILURE(BeginAtWith(rmCastle01, 280, kFloor, [&] {
+        ASSERT_NO_FATAL_FAILURE(BeginAt(rmCastle01, 280, kFloor, [&] {
             EarlierFightsWon();
             event[kTeaTaken] = tea;
             event[kDifficulty] = difficulty;
@@ -64,7 +64,7 @@ TEST_F(FinalFight, AfterTheStaffRollANewGamePlusBeginsWithTheIntro) {
 // taken, flag 96 is set and the spot stays away when she comes back to the room.
 TEST_F(FinalFight, TheTeaInTheCastlesSaveRoomIsDeclinedThenTaken) {
     Start();
-    ASSERT_NO_FATAL_FAILURE(BeginAtWith(rmCastle24, 280, kFloor, EarlierFightsWon));
+    ASSERT_NO_FATAL_FAILURE(BeginAt(rmCastle24, 280, kFloor, EarlierFightsWon));
     Call(vtl_Script_inventoryGive, main, main, item_mapleleaf(global));
     std::string why;
     ASSERT_TRUE(Take(*ExitTo(rmCastle01), &why)) << why;

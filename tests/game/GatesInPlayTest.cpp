@@ -19,7 +19,7 @@ using namespace vtl;
 
 namespace {
 
-const Var x_vel("x_vel"), y_vel("y_vel"), map_tiles_discovered("map_tiles_discovered"),
+const Var map_tiles_discovered("map_tiles_discovered"),
     map_tiles_total("map_tiles_total");
 
 class GatesInPlay : public walker::WalkerGame {
@@ -29,50 +29,10 @@ class GatesInPlay : public walker::WalkerGame {
         Start();
     }
 
-    // A playthrough in `room` with every progress flag as a new game has them, the heroine
-    // made standing on the ground at x `at_x` of zone row `row`.
-    void Arrive(int32_t room, double at_x, int32_t row) {
-        sys_ingame(global) = 1;
-        walker::game_timer_on(global) = 1;
-        room_goto(main, main, room);
-        CInstance* p = Player();
-        if (!p) p = h.Find(instance_create(main, main, at_x, row * walker::kZoneHeight, oPlayer).Int());
-        walker::player_hp(global) = walker::player_maxhp(global);
-        Call(vtl_Script_inventoryClear, main, main);
-        Call(vtl_Script_resetEvents, main, main);
-        Call(vtl_Script_reloadSentences, main, main);
-        h.Step(1);
-        ASSERT_EQ(h.RoomIndex(), room);
-        main = h.Instances(oMain).at(0);
-        Place(at_x, row);
-    }
-    // Puts her back on the ground at x `at_x` of zone row `row` (the first ground below
-    // `below` when given), standing still.
+    // Puts her back standing on the ground at x `at_x` of zone row `row` (the first ground
+    // below `below` when given).
     void Place(double at_x, int32_t row, double below = -1) {
-        CInstance* p = nullptr;
-        // Down from the top of the row to the first ground under her (a solid, or a one-way
-        // platform she stands on); set again after the room's first steps, which may put her
-        // where an exit left her before.
-        for (int again = 0; again < 3; ++again) {
-            p = Player();
-            double at_y = std::max(below, row * walker::kZoneHeight + 8.0);
-            while (at_y < (row + 1) * walker::kZoneHeight && !OnGround(p, at_x, at_y))
-                at_y += 1;
-            x(p) = at_x;
-            y(p) = at_y;
-            x_vel(p) = 0;
-            y_vel(p) = 0;
-            walker::grounded(p) = 1;
-            cat(p) = 0;
-            h.Step(1);
-        }
-    }
-    // Whether she stands on the ground at (at_x, at_y), inside nothing.
-    static bool OnGround(CInstance* p, double at_x, double at_y) {
-        if (place_meeting(p, p, at_x, at_y, oSolid)) return false;
-        return static_cast<bool>(place_meeting(p, p, at_x, at_y + 1, oSolid)) ||
-               (place_meeting(p, p, at_x, at_y + 1, oPlatform) &&
-                !place_meeting(p, p, at_x, at_y, oPlatform));
+        Stand(at_x, std::max(below, row * walker::kZoneHeight + 8.0));
     }
 
     // Stands her on the middle of the room's `object` (a plate), on the ground of its row,
@@ -235,7 +195,8 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
     for (const Gate& g : gates) {
         SCOPED_TRACE(game.objects[static_cast<size_t>(g.gate)].name + " in " +
                      game.rooms[static_cast<size_t>(g.room)].name);
-        Arrive(g.room, g.at_x, g.row);
+        // Down from the top of the row to the first ground.
+        BeginAt(g.room, g.at_x, g.row * walker::kZoneHeight + 8);
         const std::vector<CInstance*> placed = h.Instances(g.gate);
         ASSERT_FALSE(placed.empty());
         if (g.toward == kUpTheLadder) {

@@ -14,8 +14,7 @@ using namespace vtl;
 
 namespace {
 
-const Var step2("step2"), mask_index("mask_index"), image_angle("image_angle"), x_vel("x_vel"),
-    y_vel("y_vel");
+const Var step2("step2"), mask_index("mask_index"), image_angle("image_angle");
 
 class OpenersInPlay : public walker::WalkerGame {
   protected:
@@ -24,31 +23,6 @@ class OpenersInPlay : public walker::WalkerGame {
         Start();
     }
 
-    // A playthrough in `room` with every progress flag as a new game has them, the heroine
-    // made standing on the floor of zone row `row` at x `at_x`.
-    void Arrive(int32_t room, double at_x, int32_t row) {
-        sys_ingame(global) = 1;
-        walker::game_timer_on(global) = 1;
-        room_goto(main, main, room);
-        // The heroine lives on from room to room: made once, then put where she comes in.
-        const double at_y = row * walker::kZoneHeight + walker::kFloor;
-        CInstance* made = Player();
-        if (!made) made = h.Find(instance_create(main, main, at_x, at_y, oPlayer).Int());
-        x(made) = at_x;
-        y(made) = at_y;
-        x_vel(made) = 0;
-        y_vel(made) = 0;
-        walker::grounded(made) = 1;
-        cat(made) = 0;
-        item(made) = 0;
-        walker::player_hp(global) = walker::player_maxhp(global);
-        Call(vtl_Script_inventoryClear, main, main);
-        Call(vtl_Script_resetEvents, main, main);
-        Call(vtl_Script_reloadSentences, main, main);
-        h.Step(1);
-        ASSERT_EQ(h.RoomIndex(), room);
-        main = h.Instances(oMain).at(0);
-    }
     // The one instance of `object` in the room.
     CInstance* One(int32_t object) const {
         const std::vector<CInstance*> all = h.Instances(object);
@@ -101,7 +75,7 @@ TEST_F(OpenersInPlay, AStruckOpenerOpensTheGateOfItsRoom) {
     // clang-format on
     for (const InRoom& c : cases) {
         SCOPED_TRACE(c.name);
-        Arrive(c.room, c.at_x, c.row);
+        BeginAt(c.room, c.at_x, c.row * walker::kZoneHeight + walker::kFloor);
         const std::vector<CInstance*> gates = h.Instances(c.gate);
         ASSERT_FALSE(gates.empty());
         std::vector<std::pair<double, double>> closed;
@@ -171,7 +145,7 @@ TEST_F(OpenersInPlay, AStruckLeverOpensTheGateOfTheNextRoom) {
     };
     for (const NextRoom& c : cases) {
         SCOPED_TRACE(c.name);
-        Arrive(c.room, c.at_x, 0);
+        BeginAt(c.room, c.at_x, walker::kFloor);
         ASSERT_TRUE(WalkUpAndStrike(One(c.lever), c.flag));
         ASSERT_TRUE(WalkOutInto(c.toward, c.into));
         c.opened(h.Instances(c.gate));

@@ -160,21 +160,57 @@ class WalkerGame : public RoomCodeGame {
                           [](const qfpack::Event& e) { return e.type == 4; });
     }
 
-    // A playthrough begun in `room` with the player made at (at_x, at_y), as a new game
-    // begins one; steps until the room has started.
-    void BeginAt(int32_t index, double at_x, double at_y) {
+    // Where a test that checks one room in isolation begins (the rest walk in from a new game
+    // or a continued save): a game in room `index`, as a new game begins one (the progress
+    // flags, the inventory and the heroine's health as a new game has them), with the world's
+    // state then changed by `set` (progress flags, items) before the room starts, so that
+    // what its instances read when they are made is that state. The heroine, made once and
+    // kept from one beginning to the next, stands on the ground at x `at_x` (see Stand).
+    // Steps until the room has started.
+    void BeginAt(int32_t index, double at_x, double at_y, const std::function<void()>& set = {}) {
         sys_ingame(global) = 1;
         game_timer_on(global) = 1;
-        room_goto(main, main, index);
-        const Value made = instance_create(main, main, at_x, at_y, oPlayer);
-        grounded(made) = 1;
         player_hp(global) = player_maxhp(global);
         Call(vtl_Script_inventoryClear, main, main);
         Call(vtl_Script_resetEvents, main, main);
         Call(vtl_Script_reloadSentences, main, main);
+        if (set) set();
+        room_goto(main, main, index);
+        if (!Player()) instance_create(main, main, at_x, at_y, oPlayer);
         h.Step(1);
         ASSERT_EQ(h.RoomIndex(), index);
         main = h.Instances(oMain).at(0);
+        ASSERT_NE(Player(), nullptr);
+        Stand(at_x, at_y);
+    }
+    // Puts the heroine standing still, in her own form with nothing in use, on the first ground
+    // at or below `at_y` at x `at_x` (a solid, or a one-way platform she is not inside), or at
+    // `at_y` when there is none down to the foot of its zone row. Set again after each of the
+    // room's first steps, which may put her where an exit left her before.
+    void Stand(double at_x, double at_y) {
+        static const Var x_vel("x_vel"), y_vel("y_vel");
+        const double rowEnd = (std::floor(at_y / kZoneHeight) + 1) * kZoneHeight;
+        for (int again = 0; again < 3; ++again) {
+            CInstance* p = Player();
+            double feet = at_y;
+            while (feet < rowEnd && !OnGround(p, at_x, feet))
+                feet += 1;
+            x(p) = at_x;
+            y(p) = feet < rowEnd ? feet : at_y;
+            x_vel(p) = 0;
+            y_vel(p) = 0;
+            grounded(p) = 1;
+            cat(p) = 0;
+            item(p) = 0;
+            h.Step(1);
+        }
+    }
+    // Whether the heroine `p` would stand on the ground at (at_x, at_y), inside nothing.
+    static bool OnGround(CInstance* p, double at_x, double at_y) {
+        if (place_meeting(p, p, at_x, at_y, oSolid)) return false;
+        return static_cast<bool>(place_meeting(p, p, at_x, at_y + 1, oSolid)) ||
+               (place_meeting(p, p, at_x, at_y + 1, oPlatform) &&
+                !place_meeting(p, p, at_x, at_y, oPlatform));
     }
 
     CInstance* Player() const {

@@ -5,6 +5,7 @@
 // goes round each shortcut still shut and comes back to open it from behind. And a
 // new game walked on foot to the first save point, saved there and continued by the program
 // started again from another folder.
+#include "BossFights.h"
 #include "WalkerGame.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +22,26 @@
 
 using namespace walker;
 
+// The fights the walk fights where it comes to them (the others' ways it finds open): the
+// second fight with Rudodoz, whose start brings the choir's character to her door.
+constexpr int32_t kFightsOnTheWay[] = {oRudodoz2Trigger};
+
 // The walk checks the road, not play: where a scene leaves the heroine the cat, the walker
 // turns her back by hand (OutOfCatForm), not with the cat sphere.
-class WorldWalk : public WalkerGame {
+class WorldWalk : public BossFightGame {
   protected:
+    // Wins each fight of kFightsOnTheWay whose trigger stands in the room the walk has come
+    // into; the names of those it could not win, with why.
+    std::vector<std::string> FightTheFightsHere() {
+        std::vector<std::string> lost;
+        for (int32_t trigger : kFightsOnTheWay) {
+            const Fight* f = FightOf(trigger);
+            if (!f || f->room != h.RoomIndex() || h.Instances(trigger).empty()) continue;
+            std::string why;
+            if (!WinTheFight(trigger, &why)) lost.push_back(std::string(f->name) + ": " + why);
+        }
+        return lost;
+    }
     // Strikes each opener of the room the walk has come into whose flag is not set yet and
     // that stands in the zone row she came into (one in another row may stand beyond the
     // gate it opens: the walk strikes it when it comes in on its side); the names of those
@@ -54,7 +71,10 @@ class WorldWalk : public WalkerGame {
         for (const Key& k : kKeys) {
             if (k.room != h.RoomIndex() || event[k.flag] == 1) continue;
             if (k.after >= 0 && event[k.after] != 1) continue;
+            // A character who comes only later in the story (the choir's, once the second
+            // Rudodoz fight has begun) is asked when the walk comes back.
             const std::vector<CInstance*> placed = h.Instances(k.object);
+            if (placed.empty() && k.how == Taken::kAsked) continue;
             SCOPED_TRACE(game.objects[static_cast<size_t>(k.object)].name);
             if (!WalkUpAndTake(placed.empty() ? nullptr : placed[0], k.flag, k.how))
                 missed.push_back(game.objects[static_cast<size_t>(k.object)].name);
@@ -62,10 +82,6 @@ class WorldWalk : public WalkerGame {
         return missed;
     }
 };
-
-// The choir waits before her door only once the second fight with Rudodoz has begun (its
-// trigger sets this flag); the walker fights none of the fights.
-constexpr int32_t kRudodozFightBegun = 86;
 
 // The program's own way in: a new game from the title, through the input and difficulty
 // screens and the intro, and then the heroine walks out of the first room into the next.
@@ -168,13 +184,13 @@ TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
     SaveArea saves;
     Start();
     PlayTheIntro(3);
-    // The fights that open a way are won; the switches and levers the walk strikes itself,
-    // the keys and the crest fragments it takes, and the locked doors and the crest gate open
-    // by the game's own checks when she comes to them with what opens them.
+    // The fights that open a way are won; the second Rudodoz fight the walk fights itself,
+    // the switches and levers it strikes, the keys and the crest fragments it takes, and the
+    // locked doors and the crest gate open by the game's own checks when she comes to them
+    // with what opens them.
     for (int32_t flag : kOpenedWays)
         event[flag] = 1;
-    event[kRudodozFightBegun] = 1;
-    std::vector<std::string> unstruck, untaken;
+    std::vector<std::string> unstruck, untaken, lost;
     // The exit rows of each room entered, read when the walk comes in.
     std::map<int32_t, std::vector<ExitRow>> exits = {{rmForest01, Exits()}};
     std::set<int32_t> entered = {rmForest01};
@@ -188,6 +204,8 @@ TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
             count += event[o.flag] == 1 ? 1 : 0;
         for (const Key& k : kKeys)
             count += event[k.flag] == 1 ? 1 : 0;
+        for (int32_t trigger : kFightsOnTheWay)
+            count += event[FightOf(trigger)->flag] == 1 ? 1 : 0;
         return count;
     };
     for (;;) {
@@ -241,6 +259,16 @@ TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
             if (!exits.count(h.RoomIndex())) exits[h.RoomIndex()] = Exits();
             entered.insert(h.RoomIndex());
             const int before = struck();
+            const int32_t cameInto = h.RoomIndex();
+            for (const std::string& name : FightTheFightsHere())
+                lost.push_back(name);
+            // A fight that ends in another room leaves the route there.
+            const bool movedOn = h.RoomIndex() != cameInto;
+            if (movedOn) {
+                if (!exits.count(h.RoomIndex())) exits[h.RoomIndex()] = Exits();
+                entered.insert(h.RoomIndex());
+            }
+            ASSERT_TRUE(lost.empty()) << ::testing::PrintToString(lost);
             for (const std::string& name : StrikeTheOpenersHere())
                 unstruck.push_back(name);
             for (const std::string& name : TakeTheKeysHere())
@@ -259,6 +287,7 @@ TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
             }
             failures.erase({at, i});
             again.erase({at, i});
+            if (movedOn) break;
         }
         ASSERT_NE(Player(), nullptr);
     }
@@ -322,6 +351,9 @@ TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
     for (const Key& k : kKeys)
         EXPECT_EQ(event[k.flag], 1) << game.objects[static_cast<size_t>(k.object)].name << " in "
                                     << game.rooms[static_cast<size_t>(k.room)].name;
+    // The fights on the way were fought from their triggers, none forced.
+    for (int32_t trigger : kFightsOnTheWay)
+        EXPECT_EQ(event[FightOf(trigger)->flag], 1) << FightOf(trigger)->name;
     // And the locked ways that stand on the only way into the rooms behind them opened on
     // their own checks as the walk came to them: the church and cinder doors touched with
     // their keys (each door records its own flag), and the crest gate come to with the four
@@ -348,36 +380,30 @@ TEST_F(WorldWalk, ThingsPlacedHighAreReachedByJumpingUpThePlatformsBelow) {
         {rmCells19, CrestFrag02},     //
     };
     Start();
-    BeginAt(rmForest01, 320, kFloor);
     for (const Case& c : cases) {
         SCOPED_TRACE(room_get_name(c.room).Text());
-        CInstance* p = Player();
-        ASSERT_NE(p, nullptr);
-        // Into the room, onto the floor of the row below the thing.
-        room_goto(main, main, c.room);
-        h.Step();
-        main = h.Instances(oMain).at(0);
+        // Into the room, and then onto the floor of the row below the thing.
+        BeginAt(c.room, 32, kFloor);
         ASSERT_FALSE(h.Instances(c.object).empty());
         CInstance* thing = h.Instances(c.object)[0];
         const double tx = (bbox_left(thing).Real() + bbox_right(thing).Real()) / 2;
         const double feet = bbox_bottom(thing).Real();
         const int32_t row = static_cast<int32_t>(feet) / kZoneHeight;
         // A clear spot on the floor beside it.
-        p = Player();
+        CInstance* p = Player();
         const double floorY = row * kZoneHeight + kFloor;
-        bool placed = false;
+        std::optional<double> spot;
         for (double dx : {-64.0, 64.0, -96.0, 96.0, -128.0, 128.0, -160.0, 160.0}) {
             const double at = tx + dx;
             if (at < 16 || at > game.rooms[static_cast<size_t>(c.room)].width - 16) continue;
             if (place_meeting(p, p, at, floorY, oSolid) ||
                 !place_meeting(p, p, at, floorY + 1, oSolid))
                 continue;
-            x(p) = at;
-            y(p) = floorY;
-            placed = true;
+            spot = at;
             break;
         }
-        ASSERT_TRUE(placed) << "no clear floor beside the thing";
+        ASSERT_TRUE(spot.has_value()) << "no clear floor beside the thing";
+        Stand(*spot, floorY);
         bool reached = false;
         for (int frame = 0; frame < 1500 && !reached; ++frame) {
             p = Player();
