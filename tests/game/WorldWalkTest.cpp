@@ -18,8 +18,6 @@
 
 using namespace walker;
 
-// The walk checks the road, not play: where a scene leaves the heroine the cat, the walker
-// turns her back by hand (OutOfCatForm), not with the cat sphere.
 class WorldWalk : public WalkerGame {
   protected:
     // Strikes each opener of the room the walk has come into whose flag is not set yet; the
@@ -162,6 +160,9 @@ TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
     for (int32_t flag : kOpenedWays)
         event[flag] = 1;
     event[kRudodozFightBegun] = 1;
+    // The walk checks the road, not play: the scene that makes her the cat has played, and
+    // she walks the whole world as herself (the cat's ways have tests of their own).
+    event[kCatSceneSeen] = 1;
     std::vector<std::string> unstruck, untaken;
     // The exit rows of each room entered, read when the walk comes in.
     std::map<int32_t, std::vector<ExitRow>> exits = {{rmForest01, Exits()}};
