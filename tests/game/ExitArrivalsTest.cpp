@@ -319,10 +319,11 @@ class ExitArrivals : public WalkerGame {
                 if (way == Way::Falling) {
                     // Close in, stop, jump straight up, and go only on the way down. Landed
                     // again short of the edge (on a step at it), she stops there and jumps
-                    // again, from the step. Stopped by a step short of the edge on the way
-                    // in, she jumps from there: the cat, quicker, would be carried over the
+                    // again, from the step. The cat, stopped by a step short of the edge on
+                    // the way in, jumps from there: quicker, she would be carried over the
                     // edge by a jump over the step while still rising.
-                    if (phase == 0 && (left <= 20 || (stuck > 2 && left <= kRunUp))) phase = 1;
+                    if (phase == 0 && (left <= 20 || (asCat && stuck > 2 && left <= kRunUp)))
+                        phase = 1;
                     if (phase == 2 && !before.grounded) phase = 3;
                     if (phase == 3 && before.grounded && jumping == 0) phase = 1;
                     if (phase == 1) {
