@@ -13,8 +13,8 @@ using namespace walker;
 
 namespace {
 
-// The rooms from where the scene leaves her to the sphere's, one exit at a time, and the
-// sphere's sparkle with the flag its taking sets.
+// The rooms from where the scene leaves her to the sphere's, one exit at a time, and the flag
+// the sphere's taking sets.
 constexpr int32_t kRoad[] = {rmGarden04B, rmGarden04E, rmGarden04F, rmGarden03};
 constexpr int32_t kSphereTaken = 114;
 
@@ -42,16 +42,11 @@ TEST_F(CatWays, LeftTheCatBySecondRudodozSheClimbsToTheSphereAndTurnsBack) {
         ASSERT_TRUE(Take(*e, &why)) << "on the way to " << to << ": " << why;
         ASSERT_EQ(cat(Player()).Real(), 1) << "she is still the cat on the way";
     }
+    // The sphere's sparkle, asked with up as the playthrough asks it; the message that hands
+    // the sphere over read through.
     ASSERT_EQ(h.Instances(ct_sparkle12).size(), 1u);
-    // Asked with up, as the playthrough asks it; the message that hands it over read through.
-    const auto taken = [&] { return event[kSphereTaken] == 1; };
-    for (int tries = 0; tries < 8 && !taken(); ++tries) {
-        WalkUpAndAsk(ct_sparkle12, taken);
-        for (int frame = 0; frame < 3000 && (!Player() || TalkFrame(frame) || NoticeFrame(frame));
-             ++frame)
-            if (!Player()) h.Step();
-    }
-    ASSERT_TRUE(taken()) << "the cat takes no sphere, at (" << x(Player()).Real() << ", "
-                         << y(Player()).Real() << ")";
+    ASSERT_TRUE(WalkUpAndAsk(ct_sparkle12, [&] { return event[kSphereTaken] == 1; }))
+        << "the cat takes no sphere, at (" << x(Player()).Real() << ", " << y(Player()).Real()
+        << ")";
     ASSERT_NO_FATAL_FAILURE(TurnBackWithTheSphere());
 }
