@@ -316,12 +316,10 @@ class WalkerGame : public RoomCodeGame {
             } else {
                 toward = e.side == kLeft ? -1 : 1;
             }
-            // The cat takes no ladder: up, she jumps up the platforms beside it, platform
-            // after platform, out through the floor's opening or the room's top; down, she
-            // drops through the opening's platform over it.
-            const bool asCat = cat(p) == 1 && ladder && !climbing;
+            // The cat takes no ladder up: she jumps up the platforms beside it, platform
+            // after platform, out through the floor's opening or the room's top.
             std::optional<Box> catWay;
-            if (asCat && climb == &key_up) {
+            if (cat(p) == 1 && ladder && !climbing && climb == &key_up) {
                 catWay = CatWayBeside(*ladder);
                 if (!catWay) {
                     *why = "no way up for the cat beside the ladder at x " +
@@ -335,14 +333,6 @@ class WalkerGame : public RoomCodeGame {
                 if (std::abs(off) > 4) toward = off > 0 ? 1 : -1;
                 // A fresh press from the ground, held through the rise.
                 if (grounded(p) != 0 && std::abs(off) <= 8 && jumping == 0) jumping = 28;
-            } else if (asCat && climb == &key_down) {
-                const double off = std::ceil((ladder->left + ladder->right) / 2) - px;
-                if (std::abs(off) > 4) {
-                    climb = nullptr;
-                    toward = off > 0 ? 1 : -1;
-                } else if (grounded(p) != 0 && jumping == 0) {
-                    jumping = 4;
-                }
             } else if (ladder && !climbing) {
                 // Line up with the ladder's middle: the whole body over the opening, or
                 // the step down onto the ladder finds the floor beside it.
