@@ -169,6 +169,27 @@ class BossFightGame : public virtual WalkerGame {
         return Aftermath(*fight, why);
     }
 
+    // A game begun in the room fight `f` is come to from, with the heroine standing before
+    // its exit to the fight's room, in the zone the exit leaves from, and the earlier fights'
+    // flags set; takes the exit.
+    void ComeInThroughTheExit(const Fight& f) {
+        Enter(f.from);
+        const std::optional<ExitRow> out = ExitTo(f.room);
+        ASSERT_TRUE(out.has_value())
+            << "no exit from " << game.rooms[static_cast<size_t>(f.from)].name;
+        const double left = out->x * kZoneWidth, top = out->y * kZoneHeight;
+        // Far enough in from the side to stand clear of a gate across the way out and the
+        // wall over it.
+        const double at = out->side == kLeft    ? left + 80
+                          : out->side == kRight ? left + kZoneWidth - 80
+                                                : left + kZoneWidth / 2;
+        BeginAt(f.from, at, top + 64);
+        for (int32_t flag : f.earlier)
+            event[flag] = 1;
+        std::string why;
+        ASSERT_TRUE(Take(*ExitTo(f.room), &why)) << why;
+    }
+
   protected:
     static inline const Var sys_debug{"sys_debug"}, key_action2{"key_action2"},
         cutscene{"cutscene"}, cam_focus{"cam_focus"}, facing{"facing"}, hp{"hp"},

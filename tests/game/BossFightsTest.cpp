@@ -10,33 +10,12 @@
 
 using namespace walker;
 
-class BossFights : public BossFightGame, public testing::WithParamInterface<Fight> {
-  protected:
-    // In room `from` with the heroine standing before its exit to `to`, in the zone the exit
-    // leaves from; takes it.
-    void ComeInThroughTheExit(int32_t from, int32_t to) {
-        Enter(from);
-        const std::optional<ExitRow> out = ExitTo(to);
-        ASSERT_TRUE(out.has_value())
-            << "no exit from " << game.rooms[static_cast<size_t>(from)].name;
-        const double left = out->x * kZoneWidth, top = out->y * kZoneHeight;
-        // Far enough in from the side to stand clear of a gate across the way out and the
-        // wall over it.
-        const double at = out->side == kLeft    ? left + 80
-                          : out->side == kRight ? left + kZoneWidth - 80
-                                                : left + kZoneWidth / 2;
-        BeginAt(from, at, top + 64);
-        for (int32_t flag : GetParam().earlier)
-            event[flag] = 1;
-        std::string why;
-        ASSERT_TRUE(Take(*ExitTo(to), &why)) << why;
-    }
-};
+class BossFights : public BossFightGame, public testing::WithParamInterface<Fight> {};
 
 TEST_P(BossFights, EnteredThroughTheExitFoughtAndWon) {
     const Fight& f = GetParam();
     Start();
-    ComeInThroughTheExit(f.from, f.room);
+    ComeInThroughTheExit(f);
     std::string why;
     if (f.follows >= 0) {
         ASSERT_TRUE(WinTheFight(f.follows, &why)) << why;

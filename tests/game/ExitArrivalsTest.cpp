@@ -2,7 +2,8 @@
 // where she arrives: she comes to rest, jumps, and walks both ways. Each crossing starts with
 // the heroine put on the ground (or at the ladder) a little way before the exit, in a room
 // just entered; from there on only held keys move her, and the room changes only when she
-// crosses the room's edge where the exit is. Also every ladder between two floors of a
+// crosses the room's edge where the exit is. In the rooms where she may be the cat, who
+// cannot climb, every exit is taken as the cat too. Also every ladder between two floors of a
 // room, stepped onto from above and grabbed from below with the heroine anywhere over its
 // width. The every-exit test runs area by area, each area a test suite of its own, so that
 // the areas run side by side.
@@ -35,6 +36,18 @@ const std::vector<Way> kWaysBySide[] = {{Way::Walking, Way::Jumping, Way::Fallin
                                         {Way::Walking, Way::Jumping, Way::Falling},
                                         {Way::Walking, Way::Jumping},
                                         {Way::Walking, Way::Falling}};
+
+// The ways the cat comes through each side, where she may be the cat: she takes no ladder, so
+// out of the top only jumping, up the platforms beside the exit's ladder, and out of the
+// bottom only dropping through the floor.
+const std::vector<Way> kCatWaysBySide[] = {{Way::Walking, Way::Jumping, Way::Falling},
+                                           {Way::Walking, Way::Jumping, Way::Falling},
+                                           {Way::Jumping},
+                                           {Way::Falling}};
+// Where a scene first leaves the heroine the cat, and the room of the cat sphere, where she
+// can turn back: she may be the cat in every room reached from the first along the exits
+// before the second.
+constexpr int32_t kCatScene = rmGarden04, kSphereRoom = rmGarden03;
 
 // How far from the room's edge a crossing starts, in pixels, and how near it may start at
 // most (moved off a jump pad).
@@ -139,13 +152,11 @@ class ExitArrivals : public WalkerGame {
         Hold({});
         Enter(room);
     }
-    // The heroine stood at (at_x, at_y), still, off any ladder, in the room entered, in her
-    // own form (a room that turns her into the cat leaves her so; a cat cannot climb). This
-    // test checks the rooms' geometry, not play: it turns her back by hand, not with the
-    // cat sphere.
-    void StandAt(double at_x, double at_y) {
+    // The heroine stood at (at_x, at_y), still, off any ladder, in the room entered; her
+    // form, the cat or her own, is the one asked (from her next step on).
+    void StandAt(double at_x, double at_y, bool asCat = false) {
         CInstance* p = Player();
-        OutOfCatForm(p);
+        event[kCatForm] = asCat ? 1 : 0;
         x(p) = at_x;
         y(p) = at_y;
         x_vel(p) = 0;
@@ -165,9 +176,9 @@ class ExitArrivals : public WalkerGame {
         return std::nullopt;
     }
 
-    // Puts the heroine before exit `e` of `from` and takes it the way asked; true when she
-    // comes into the exit's room the way asked.
-    bool Cross(int32_t from, const ExitRow& e, Way way, std::string* why) {
+    // Puts the heroine before exit `e` of `from` and takes it the way asked, as the cat when
+    // `asCat`; true when she comes into the exit's room the way asked.
+    bool Cross(int32_t from, const ExitRow& e, Way way, bool asCat, std::string* why) {
         EnterRoom(from);
         const double width = game.rooms[static_cast<size_t>(from)].width;
         const bool side = e.side == kLeft || e.side == kRight;
@@ -183,6 +194,15 @@ class ExitArrivals : public WalkerGame {
             }
             ladderX = std::ceil((l->left + l->right) / 2);
             at = ladderX;
+            // The cat goes up the platforms beside the ladder: from the ground under them.
+            if (asCat && e.side == kUp) {
+                const std::optional<Box> way = CatWayBeside(*l);
+                if (!way) {
+                    *why = "no way up for the cat beside the exit's ladder";
+                    return false;
+                }
+                at = std::ceil((way->left + way->right) / 2);
+            }
             // Dropping through the floor: beside the ladder, on the platform over the exit,
             // toward the zone's middle, or on the other side where ground raised under a
             // block stands there instead.
@@ -226,9 +246,9 @@ class ExitArrivals : public WalkerGame {
         const double edge = toward < 0 ? 8 : width - 9;
         const bool lowDoorway = side && place_meeting(Player(), Player(), edge,
                                                       GroundAt(edge, e.y, 0) - kJumpRise, oSolid);
-        StandAt(at, ground);
+        StandAt(at, ground, asCat);
         h.Step();
-        if (e.side == kUp) {
+        if (e.side == kUp && !asCat) {
             // Up the exit's ladder: grabbed at its foot, and on it a little way below the
             // room's top (the long climb between is the same for every ladder, and the ladder
             // test takes the grab from every spot over its width).
@@ -246,7 +266,9 @@ class ExitArrivals : public WalkerGame {
         Seen before = Look();
         for (int frame = 0; frame < kCrossFrames; ++frame) {
             if (h.RoomIndex() != from) {
-                Hold({});
+                // The cat's jump out of the top is held on (let go, it would be cut short).
+                Hold(asCat && e.side == kUp ? std::vector<const Var*>{&key_jump}
+                                            : std::vector<const Var*>{});
                 main = h.Instances(oMain).at(0);
                 if (h.RoomIndex() != e.room) {
                     *why = "came into " + game.rooms[static_cast<size_t>(h.RoomIndex())].name;
@@ -297,8 +319,11 @@ class ExitArrivals : public WalkerGame {
                 if (way == Way::Falling) {
                     // Close in, stop, jump straight up, and go only on the way down. Landed
                     // again short of the edge (on a step at it), she stops there and jumps
-                    // again, from the step.
-                    if (phase == 0 && left <= 20) phase = 1;
+                    // again, from the step. The cat, stopped by a step short of the edge on
+                    // the way in, jumps from there: quicker, she would be carried over the
+                    // edge by a jump over the step while still rising.
+                    if (phase == 0 && (left <= 20 || (asCat && stuck > 2 && left <= kRunUp)))
+                        phase = 1;
                     if (phase == 2 && !before.grounded) phase = 3;
                     if (phase == 3 && before.grounded && jumping == 0) phase = 1;
                     if (phase == 1) {
@@ -319,6 +344,11 @@ class ExitArrivals : public WalkerGame {
                 if (stuck > 2 && jumping == 0) jumping = 16;
                 lastX = before.x;
                 if (go) keys.push_back(toward < 0 ? &key_left : &key_right);
+            } else if (e.side == kUp && asCat) {
+                // Jump after jump up the platforms, kept over their middle, out of the top.
+                const double off = at - before.x;
+                if (std::abs(off) > 4) keys.push_back(off > 0 ? &key_right : &key_left);
+                if (before.grounded && jumping == 0) jumping = 28;
             } else if (e.side == kUp) {
                 keys.push_back(&key_up);
                 if (way == Way::Jumping && before.climbing && before.y < 48 && jumping == 0)
@@ -369,7 +399,7 @@ class ExitArrivals : public WalkerGame {
         // Come up from below, she holds up to take the ladder (rising, she grabs it once she
         // stops rising) until she has climbed off its top.
         int frame = 0;
-        bool offTop = false;
+        bool offTop = false, jumpHeld = JumpHeld();
         for (; frame < kRestFrames; ++frame) {
             if (SceneHolds()) {
                 Frame({}, frame);
@@ -385,6 +415,9 @@ class ExitArrivals : public WalkerGame {
             if (s.grounded && !s.climbing && land(p) == 0) break;
             std::vector<const Var*> keys;
             if (side == kUp && !offTop && (s.climbing || !s.grounded)) keys.push_back(&key_up);
+            // Come up jumping out of the room below, she holds the jump on while she rises.
+            jumpHeld = jumpHeld && !s.grounded && s.y_vel < 0;
+            if (jumpHeld) keys.push_back(&key_jump);
             if (side == kDown && s.climbing) keys.push_back(&key_down);
             Frame(keys, frame);
         }
@@ -458,6 +491,28 @@ class ExitArrivals : public WalkerGame {
         for (const shortcut::Shortcut& s : shortcut::kShortcuts)
             event[s.flag] = 1;
         event[kEriCellsSceneSeen] = 1;
+        // Nor the scene that makes her the cat: the crossings choose her form themselves.
+        event[kCatSceneSeen] = 1;
+    }
+
+    // The rooms where she may be the cat: from where the scene leaves her so, along the
+    // exits, up to the room where she can turn back, that one left out.
+    static std::set<int32_t> CatRooms(
+        const std::vector<std::pair<int32_t, std::vector<ExitRow>>>& world) {
+        std::map<int32_t, const std::vector<ExitRow>*> rows;
+        for (const auto& [room, exits] : world)
+            rows[room] = &exits;
+        std::set<int32_t> rooms = {kCatScene};
+        std::vector<int32_t> open = {kCatScene};
+        while (!open.empty()) {
+            const int32_t at = open.back();
+            open.pop_back();
+            if (!rows.count(at)) continue;
+            for (const ExitRow& e : *rows[at])
+                if (e.room != kSphereRoom && e.room >= 0 && rooms.insert(e.room).second)
+                    open.push_back(e.room);
+        }
+        return rooms;
     }
 
     // The rooms the exits reach from the first forest room, each with its exit rows, in the
@@ -520,7 +575,9 @@ TEST_P(EveryExit, TakenWalkingJumpingAndFallingLeavesTheHeroineFreeToMove) {
     const char* only = std::getenv("QF_EXIT_ROOM");
     std::vector<std::string> failures, outside;
     int crossings = 0;
-    for (const auto& [room, rows] : World()) {
+    const std::vector<std::pair<int32_t, std::vector<ExitRow>>> world = World();
+    const std::set<int32_t> catRooms = CatRooms(world);
+    for (const auto& [room, rows] : world) {
         const std::string& name = game.rooms[static_cast<size_t>(room)].name;
         const Area* area = AreaOf(name);
         if (!area) outside.push_back(name);
@@ -528,16 +585,20 @@ TEST_P(EveryExit, TakenWalkingJumpingAndFallingLeavesTheHeroineFreeToMove) {
         for (size_t i = 0; i < rows.size(); ++i) {
             const ExitRow& e = rows[i];
             if (Shadowed(rows, i) || e.room < 0 || e.room >= waitRoom) continue;
-            for (Way way : kWaysBySide[e.side]) {
-                const std::string crossing =
-                    name + " exit " + std::to_string(i) + " to " +
-                    game.rooms[static_cast<size_t>(e.room)].name + ", " +
-                    kWayNames[static_cast<int>(way)] + ": ";
-                ++crossings;
-                std::string why;
-                if (!Cross(room, e, way, &why) || !FreeToMove(e.side, &why))
-                    failures.push_back(crossing + why);
-                if (!Player()) Begin();
+            // Herself everywhere; the cat too where she may be the cat.
+            for (const bool asCat : {false, true}) {
+                if (asCat && !catRooms.count(room)) continue;
+                for (Way way : (asCat ? kCatWaysBySide : kWaysBySide)[e.side]) {
+                    const std::string crossing =
+                        name + " exit " + std::to_string(i) + " to " +
+                        game.rooms[static_cast<size_t>(e.room)].name + ", " +
+                        kWayNames[static_cast<int>(way)] + (asCat ? " as the cat" : "") + ": ";
+                    ++crossings;
+                    std::string why;
+                    if (!Cross(room, e, way, asCat, &why) || !FreeToMove(e.side, &why))
+                        failures.push_back(crossing + why);
+                    if (!Player()) Begin();
+                }
             }
         }
     }

@@ -28,8 +28,9 @@ namespace walker {
 using namespace vtl;
 
 constexpr int32_t kZoneWidth = 320, kZoneHeight = 240, kFloor = 224;
-// The progress flag of the heroine's form: 1 while she is the cat.
-constexpr int32_t kCatForm = 118;
+// The progress flag of the heroine's form: 1 while she is the cat; and the flag of the scene
+// that first makes her the cat (in rmGarden04), set once it has played.
+constexpr int32_t kCatForm = 118, kCatSceneSeen = 117;
 // How much lower than the floor the platform of an exit down lies.
 constexpr int32_t kPit = 8;
 constexpr int32_t kLeft = 0, kRight = 1, kUp = 2, kDown = 3;
@@ -255,22 +256,26 @@ class WalkerGame : public RoomCodeGame {
         return ladders;
     }
 
-    // Turns the cat back into the heroine by hand (a cat cannot climb): the form's flag
-    // written and her sprites set again. A walk that plays as a player does turns this off
-    // (`turnsBackByHand`): she turns back with the cat sphere, and finding her still the cat
-    // here is then a failure, with nothing written.
-    void OutOfCatForm(CInstance* p) {
-        if (cat(p) != 1) return;
-        if (!turnsBackByHand) {
-            if (!foundTheCat) ADD_FAILURE() << "the walker found the heroine still the cat";
-            foundTheCat = true;
-            return;
+    // The cat's way up beside `ladder` (a cat cannot climb): the platforms stacked on one
+    // side of it, a tile or more clear of it, between its head and its foot, the side whose
+    // stack reaches highest; their box, or none.
+    std::optional<Box> CatWayBeside(const Box& ladder) const {
+        std::optional<Box> sides[2];
+        for (CInstance* pl : h.Instances(oPlatform)) {
+            const Box b{bbox_left(pl).Real(), bbox_top(pl).Real(), bbox_right(pl).Real(),
+                        bbox_bottom(pl).Real()};
+            const bool left = b.left >= ladder.left - 4 * 16 && b.right < ladder.left - 16;
+            const bool right = b.left > ladder.right + 16 && b.right <= ladder.right + 4 * 16;
+            if ((!left && !right) || b.top <= std::max(0.0, ladder.top) || b.top >= ladder.bottom)
+                continue;
+            std::optional<Box>& way = sides[right ? 1 : 0];
+            way = !way ? b
+                       : Box{std::min(way->left, b.left), std::min(way->top, b.top),
+                             std::max(way->right, b.right), std::max(way->bottom, b.bottom)};
         }
-        event[kCatForm] = 0;
-        Call(vtl_Script_setPlayerAnimations, p, p);
+        if (sides[0] && sides[1]) return sides[0]->top <= sides[1]->top ? sides[0] : sides[1];
+        return sides[0] ? sides[0] : sides[1];
     }
-    bool turnsBackByHand = true;
-    bool foundTheCat = false;
 
     // Keeps the heroine unhurt and, while a talk is open, reads it for one frame (confirm
     // pressed every fourth frame); whether a talk was open.
@@ -316,6 +321,13 @@ class WalkerGame : public RoomCodeGame {
         int stuck = 0, jumping = 0;
         for (int frame = 0; frame < kFramesPerExit; ++frame) {
             if (h.RoomIndex() != from) {
+                // A jump out of the top (the cat's) is held on in the room above until she
+                // lands there: let go, it would be cut short, and she would fall back.
+                if (e.side == kUp && jumping > 1)
+                    for (int rise = 0; rise < 60 && h.RoomIndex() == e.room && Player() &&
+                                       grounded(Player()) == 0;
+                         ++rise)
+                        h.Step();
                 Hold({});
                 main = h.Instances(oMain).at(0);
                 if (h.RoomIndex() != e.room)
@@ -331,10 +343,6 @@ class WalkerGame : public RoomCodeGame {
                 Hold({});
                 return true;
             }
-            // A scene that turns the heroine into the cat leaves her so; a cat cannot climb,
-            // so the walker turns her back at once by hand, where the player would use the
-            // cat sphere (unless the walk turns that off).
-            OutOfCatForm(p);
             // A conversation holds the exits shut: read it through.
             if (TalkFrame(frame)) continue;
             const double px = x(p).Real(), py = y(p).Real();
@@ -383,7 +391,24 @@ class WalkerGame : public RoomCodeGame {
             } else {
                 toward = e.side == kLeft ? -1 : 1;
             }
-            if (ladder && !climbing) {
+            // The cat takes no ladder up: she jumps up the platforms beside it, platform
+            // after platform, out through the floor's opening or the room's top.
+            std::optional<Box> catWay;
+            if (cat(p) == 1 && ladder && !climbing && climb == &key_up) {
+                catWay = CatWayBeside(*ladder);
+                if (!catWay) {
+                    *why = "no way up for the cat beside the ladder at x " +
+                           std::to_string(ladder->left);
+                    return false;
+                }
+            }
+            if (catWay) {
+                const double off = std::ceil((catWay->left + catWay->right) / 2) - px;
+                climb = nullptr;
+                if (std::abs(off) > 4) toward = off > 0 ? 1 : -1;
+                // A fresh press from the ground, held through the rise.
+                if (grounded(p) != 0 && std::abs(off) <= 8 && jumping == 0) jumping = 28;
+            } else if (ladder && !climbing) {
                 // Line up with the ladder's middle: the whole body over the opening, or
                 // the step down onto the ladder finds the floor beside it.
                 const double centre = std::ceil((ladder->left + ladder->right) / 2);
@@ -672,6 +697,9 @@ class WalkerGame : public RoomCodeGame {
         EXPECT_EQ(visible(Player()).Real(), 1);
         main = h.Instances(oMain).at(0);
     }
+
+    // Whether the jump key is held.
+    bool JumpHeld() const { return held.count(key_jump(global).Int()) > 0; }
 
     std::set<int32_t> held;
 };

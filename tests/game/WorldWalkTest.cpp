@@ -26,8 +26,6 @@ using namespace walker;
 // second fight with Rudodoz, whose start brings the choir's character to her door.
 constexpr int32_t kFightsOnTheWay[] = {oRudodoz2Trigger};
 
-// The walk checks the road, not play: where a scene leaves the heroine the cat, the walker
-// turns her back by hand (OutOfCatForm), not with the cat sphere.
 class WorldWalk : public BossFightGame {
   protected:
     // Wins each fight of kFightsOnTheWay whose trigger stands in the room the walk has come
@@ -190,6 +188,9 @@ TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
     // with what opens them.
     for (int32_t flag : kOpenedWays)
         event[flag] = 1;
+    // The walk checks the road, not play: the scene that makes her the cat has played, and
+    // she walks the whole world as herself (the cat's ways have tests of their own).
+    event[kCatSceneSeen] = 1;
     std::vector<std::string> unstruck, untaken, lost;
     // The exit rows of each room entered, read when the walk comes in.
     std::map<int32_t, std::vector<ExitRow>> exits = {{rmForest01, Exits()}};

@@ -44,6 +44,11 @@ The world, zone row by zone row (zones are 320 x 240):
 - a character, an enemy or a thing to reach (a switch, a plate, a collectible) placed above
   the floor gets a one-way platform under it and a stack of platforms below that, one jump
   apart, up from the ground;
+- in the rooms where the heroine may be the cat and cannot yet turn back (CAT_SCENES), every
+  ladder up gets a cat's way beside it: a stack of platforms three tiles wide, a tile clear of
+  the ladder, evenly apart and no more than one jump, from the ground up to a jump under the
+  floor above (whose opening widens over the stack, so she jumps up through it) or under the
+  room's top (where a jump takes her out through the exit up);
 - a tile of the placeholder tile set over every generated solid and platform, and over every
   plain solid and platform the room places itself, stretched to its size, so the layout can
   be read on screen.
@@ -83,6 +88,8 @@ REACHED = ("oTriangleBug", "PressurePlate", "oPlatePina", "oPinaElevatorActivato
            "oCastleMaidenStatue", "oCotCat", "oWindmillPuzzle", "oHeavenlyWarpToDev",
            "MasterItemNPC", "oJumpPad")
 PIT = 8                     # how much lower than the floor an exit down's platform lies
+CAT_TOP = 40                # how far under the floor above (or the room's top) a cat's stack
+                            # ends: the cat (16 high) stands under that floor, a jump below it
 LADDER_X = 160              # a ladder's left edge within its zone column (a tile from the middle)
 SOLID_TILE = (0, 0)         # regions of the placeholder tile set
 PLATFORM_TILE = (16, 0)
@@ -132,6 +139,11 @@ FLOORS = {"rmCity10": {2: 672 - 2 * ZONE_H}}
 # the floor the defeat lays at y 672 (laid at the room's start once those fights are won),
 # where the first Rudodoz fight waits.
 OWN_FLOORS = {"rmCity10"}
+
+# Where a scene leaves the heroine the cat, who cannot climb: room -> the room where she can
+# turn back (where the cat sphere lies). Every room she can reach from the first along any
+# exit, up to the second, gets a cat's way up beside every ladder up (see lay_cat_ways).
+CAT_SCENES = {"rmGarden04": "rmGarden03"}
 
 # Objects whose create event moves them from where the room places them: object -> (dx, dy)
 # (a collapsing block is placed by its top left corner; its sprite's origin is the centre).
@@ -439,6 +451,7 @@ class Room:
         self.ladders = []    # (x, top, bottom)
         self.openings = {}   # row -> {x: the top of a platform in the floor}
         self.pits = set()    # columns of the bottom row's floor that are an exit down
+        self.cat_ways = []   # (x0, x1, top of the highest platform, the ground under it)
 
     def stack_gates(self):
         """A gate under another stands with it as one: the wall over the lower one would
@@ -638,6 +651,7 @@ class World:
 
     def lay(self, rooms):
         by_name = {r.name: r for r in rooms}
+        cat_rooms = self.cat_rooms()
         exits = [(r, e) for r in rooms for e in self.exits.get(r.name, [])
                  if e[5] in by_name]
         # A side exit and the exit back arrive at the height they leave from: both edges
@@ -737,9 +751,76 @@ class World:
                     if dx == 0 or (1 <= n < room.cells - 1 and room.ground[row][n] == top):
                         room.openings.setdefault(row, {})[x + dx] = top
                 room.ladders.append((x, top, room.floor(row + 1)))
+            if room.name in cat_rooms:
+                self.lay_cat_ways(room)
             self.place(room)
             self.build(room)
             self.scenery(room)
+
+    def cat_rooms(self):
+        """The rooms of CAT_SCENES: each scene's room and every room reached from it along the
+        exits, up to the room where she turns back and no further."""
+        rooms = set()
+        for start, back in CAT_SCENES.items():
+            rooms.add(start)
+            open_ = [start]
+            while open_:
+                name = open_.pop()
+                if name == back:
+                    continue
+                for (_, _, _, _, _, dest) in self.exits.get(name, []):
+                    if dest not in rooms:
+                        rooms.add(dest)
+                        open_.append(dest)
+        return rooms
+
+    def lay_cat_ways(self, room):
+        """A cat's way beside every ladder up of the room (between two of its floors, or out
+        of its top): a stack of platforms three tiles wide, a tile clear of the ladder, on the
+        first side where it fits. Under a floor, the floor's opening widens over the stack."""
+        for (lx, y0, y1) in list(room.ladders):
+            if y1 > room.height:
+                continue    # a ladder out of the bottom: a cat drops through its platform
+            above = max(0, y0)
+            ground = room.ground[min(room.rows - 1, (y1 - 1) // ZONE_H)][lx // TILE]
+            for x0 in (lx + 2 * TILE, lx - 4 * TILE):
+                x1 = x0 + 3 * TILE
+                if not self.cat_way_fits(room, lx, x0, x1, above, ground):
+                    continue
+                room.cat_ways.append((x0, x1, above + CAT_TOP, ground))
+                if y0 >= 0:
+                    row = y0 // ZONE_H
+                    for c in self.beside(lx, x0, x1):
+                        room.openings.setdefault(row, {})[c * TILE] = y0
+                break
+            else:
+                sys.exit("%s: no room for a cat's way beside the ladder at x %d" %
+                         (room.name, lx))
+
+    @staticmethod
+    def beside(lx, x0, x1):
+        """The columns from the ladder at lx (not its own) to the far side of x0 to x1."""
+        return range(min(x0, lx + TILE) // TILE, max(x1, lx) // TILE)
+
+    def cat_way_fits(self, room, lx, x0, x1, above, ground):
+        """Whether a cat's way fits from x0 to x1 beside the ladder at lx: inside the room
+        and off its edge columns, on the ground at the ladder's foot (`ground`) and as high,
+        under a flat floor at `above` from the ladder to the stack's far side (the ladder's
+        head, unless that is the room's top), clear of other ladders and of every placed
+        block, gate and enemy between."""
+        if x0 < TILE or x1 > room.width - TILE:
+            return False
+        below = room.ground[min(room.rows - 1, (ground - 1) // ZONE_H)]
+        if any(below[c] != ground for c in range(x0 // TILE, x1 // TILE)):
+            return False
+        if above > 0 and any(room.ground[above // ZONE_H][c] != above
+                             for c in self.beside(lx, x0, x1)):
+            return False
+        if any(ox != lx and ox - TILE < x1 and x0 < ox + 2 * TILE and oy0 < ground and
+               above < oy1 for (ox, oy0, oy1) in room.ladders):
+            return False
+        return not any(bx0 < x1 and x0 < bx1 and by0 < ground and above < by1
+                       for (bx0, by0, bx1, by1) in room.blocks + room.closed() + room.enemies)
 
     def fits(self, room, zx, zy, side, offset):
         x = zx * ZONE_W + offset
@@ -953,6 +1034,11 @@ class World:
                 c = run
         for (x, y0, y1) in room.ladders:
             made.append(("oLadder", x, y0, TILE, y1 - y0))
+        # The cats' ways: from the top down to the ground, evenly apart, no more than a jump.
+        for (x0, x1, top, ground) in room.cat_ways:
+            steps = -(-(ground - top) // STAIR)
+            for k in range(steps):
+                made.append(("oPlatform", x0, top + (ground - top) * k // steps, x1 - x0, TILE))
         for (x0, y0, x1, y1) in [wall for (_, _, wall) in room.gates if wall] + room.ceilings:
             x0, y0, x1, y1 = (int(v) for v in (x0, y0, x1, y1))
             made.append(("oSolid", x0, y0, x1 - x0, y1 - y0))
