@@ -3,8 +3,8 @@
 // the room she is in to a goal room over the fewest exits. On the way she strikes the openers
 // of the rooms she passes, takes an exit that failed again once an opener has been struck,
 // keeps out of the rooms of fights she has not come to yet, and goes round a shortcut still
-// shut. In a room she can also take a
-// fragment that hangs there.
+// shut; where only a gate across a ladder still shut stands in her way, she goes to its
+// opener first. In a room she can also take a fragment that hangs there.
 #pragma once
 
 #include "WalkerGame.h"
@@ -38,9 +38,14 @@ class RoadWalker : public virtual WalkerGame {
 
     std::string Name(int32_t index) const { return game.rooms[static_cast<size_t>(index)].name; }
 
-    // The fewest exits from `from` to `goal`, leaving out the exits in `closed` and the rooms
-    // in `shunned` but the goal; empty when there is no such way.
-    std::vector<Step> Route(int32_t from, int32_t goal, const std::set<Step>& closed) const {
+    // The fewest exits from `from` to `goal`, leaving out the exits in `closed`, the rooms in
+    // `shunned` but the goal and the exits a gate across a ladder shuts, unless its flag is
+    // set or in `opening`; empty when there is no such way.
+    std::vector<Step> Route(int32_t from, int32_t goal, const std::set<Step>& closed,
+                            const std::set<int32_t>& opening = {}) const {
+        const auto opened = [&](const shortcut::Shortcut& g) {
+            return event[g.flag] == 1 || opening.count(g.flag) > 0;
+        };
         std::map<int32_t, Step> cameBy = {{from, {-1, 0}}};
         std::queue<int32_t> open;
         open.push(from);
@@ -52,7 +57,9 @@ class RoadWalker : public virtual WalkerGame {
             for (size_t i = 0; i < rows->second.size(); ++i) {
                 const int32_t to = rows->second[i].room;
                 if (closed.count({at, i}) || cameBy.count(to) || Shadowed(rows->second, i) ||
-                    ShutNow(at, rows->second[i]) || (to != goal && shunned.count(to)))
+                    ShutNow(at, rows->second[i]) ||
+                    shortcut::ShutBy(shortcut::kLadderGates, at, rows->second[i], opened) ||
+                    (to != goal && shunned.count(to)))
                     continue;
                 cameBy[to] = {at, i};
                 open.push(to);
@@ -65,6 +72,19 @@ class RoadWalker : public virtual WalkerGame {
         return route;
     }
 
+    // The room of the opener of a gate across a ladder, still shut, that alone stands
+    // between her and `goal` where she can come to it; -1 when there is none.
+    int32_t OpenerOnTheWayTo(int32_t goal, const std::set<Step>& closed) const {
+        const int32_t here = h.RoomIndex();
+        for (const shortcut::Shortcut& g : shortcut::kLadderGates) {
+            if (event[g.flag] == 1 || Route(here, goal, closed, {g.flag}).empty()) continue;
+            for (const Opener& o : kOpeners)
+                if (o.flag == g.flag && o.room != here && !Route(here, o.room, closed).empty())
+                    return o.room;
+        }
+        return -1;
+    }
+
     // Strikes each opener of the room she is in whose flag is not set yet; how many it set.
     int StrikeTheOpenersHere() {
         int struck = 0;
@@ -72,7 +92,7 @@ class RoadWalker : public virtual WalkerGame {
             if (o.room != h.RoomIndex() || event[o.flag] == 1) continue;
             const std::vector<CInstance*> placed = h.Instances(o.object);
             SCOPED_TRACE(game.objects[static_cast<size_t>(o.object)].name);
-            if (!placed.empty() && !BeyondAShortcut(placed[0]) &&
+            if (!placed.empty() && !BeyondAShortcut(placed[0]) && !BeyondALadderGate(placed[0]) &&
                 WalkUpAndStrike(placed[0], o.flag))
                 ++struck;
         }
@@ -116,7 +136,18 @@ class RoadWalker : public virtual WalkerGame {
         StrikeTheOpenersHere();
         for (int plans = 0; h.RoomIndex() != goal && plans < 64; ++plans) {
             const std::vector<Step> route = Route(h.RoomIndex(), goal, closed);
-            if (route.empty()) break;
+            if (route.empty()) {
+                // Shut in by a gate across a ladder: to its opener, and the way planned again.
+                const int32_t opener = OpenerOnTheWayTo(goal, closed);
+                std::string detour;
+                if (opener < 0) break;
+                if (!GoTo(opener, &detour)) {
+                    *why = "on the way to " + Name(goal) + ", to a gate's opener: " + detour;
+                    return false;
+                }
+                closed.clear();
+                continue;
+            }
             for (const auto& [at, i] : route) {
                 const ExitRow e = road.at(at)[i];
                 std::string failed;
@@ -157,7 +188,8 @@ class RoadWalker : public virtual WalkerGame {
                 continue;
             }
             CInstance* thing = h.Instances(object)[0];
-            const double off = (bbox_left(thing).Real() + bbox_right(thing).Real()) / 2 - x(p).Real();
+            const double off =
+                (bbox_left(thing).Real() + bbox_right(thing).Real()) / 2 - x(p).Real();
             std::vector<const Var*> keys;
             if (std::abs(off) > 4) keys.push_back(off > 0 ? &key_right : &key_left);
             if (frame % 16 < 14) keys.push_back(&key_jump);

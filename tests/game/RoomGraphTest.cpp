@@ -3,8 +3,9 @@
 // room it leads to has the exit back, except the one-way drops; every room with exits is on
 // one road from the first forest room, but the rooms the game keeps aside; every boss fight
 // starts in a room on that road; and every locked door and gate on it is opened by what the
-// road reaches before it; and with every shortcut shut, the road still reaches every room,
-// and the far side of each shortcut that opens from behind.
+// road reaches before it; with every shortcut shut, the road still reaches every room, and
+// the far side of each shortcut that opens from behind; and each gate across a ladder stands
+// over the exit it shuts.
 #include "RoomCodeGame.h"
 #include "Shortcuts.h"
 
@@ -194,6 +195,25 @@ TEST_F(RoomGraph, EveryRoomIsOnTheRoadWithTheShortcutsShut) {
             if (e.side == s.side && e.x == s.zone_x && e.y == s.zone_y)
                 beyond = around.count(e.room) > 0 || !s.opensFromBehind;
         EXPECT_TRUE(beyond) << "the room beyond it is not reached";
+    }
+}
+
+// Each gate across a ladder stands in its room, and one that shuts an exit stands in the
+// zone column of that exit, which the room has.
+TEST_F(RoomGraph, EachGateAcrossALadderStandsOverTheExitItShuts) {
+    ReadAll();
+    for (const shortcut::Shortcut& g : shortcut::kLadderGates) {
+        SCOPED_TRACE(Name(g.room) + " " + game.objects[static_cast<size_t>(g.object)].name);
+        bool placed = false;
+        for (const qfpack::RoomInstance& i : game.rooms[static_cast<size_t>(g.room)].instances)
+            if (i.object == g.object)
+                placed = placed || g.side < 0 || std::div(i.x, kZoneWidth).quot == g.zone_x;
+        EXPECT_TRUE(placed) << "not in the room, or not over the exit it shuts";
+        if (g.side < 0) continue;
+        bool exit = false;
+        for (const ExitRow& e : exits[g.room])
+            exit = exit || (e.side == g.side && e.x == g.zone_x && e.y == g.zone_y);
+        EXPECT_TRUE(exit) << "the room has no such exit";
     }
 }
 

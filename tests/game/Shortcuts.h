@@ -9,6 +9,7 @@
 
 #include "RoomCodeGame.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace shortcut {
@@ -32,18 +33,32 @@ inline constexpr Shortcut kShortcuts[] = {
     {rmCells17, oBuriedTownShortcut, 84, 1, 0, 1, false},
 };
 
-// Whether the way from room `from` by exit row `e` runs into a shortcut that `open` (called
-// with each shortcut) does not count as open: out through the exit it stands before, or in
+// The gates across a ladder, in the same form: the hatch over the ladder of the gallery's
+// exit up, shut both ways while closed, and the castle shortcut across its room's ladder
+// between the rows, which stands before no exit (side -1) and parts the rows instead: while
+// it is shut, what stands in the other row than hers is out of her reach.
+inline constexpr Shortcut kLadderGates[] = {
+    {rmPaint28, oPinaMetalDoor, 137, 2, 1, 0, false},
+    {rmCastle12, oCastleShortcutdoor, 139, -1, 0, 0, false},
+};
+
+// Whether the way from room `from` by exit row `e` runs into one of `gates` that `open`
+// (called with each) does not count as open: out through the exit it stands before, or in
 // through that exit where coming in does not open it.
-template <class Exit, class Open> bool Shut(int32_t from, const Exit& e, Open open) {
-    for (const Shortcut& s : kShortcuts) {
-        if (open(s)) continue;
+template <class Exit, class Open, size_t N>
+bool ShutBy(const Shortcut (&gates)[N], int32_t from, const Exit& e, Open open) {
+    for (const Shortcut& s : gates) {
+        if (open(s) || s.side < 0) continue;
         if (from == s.room && e.side == s.side && e.x == s.zone_x && e.y == s.zone_y) return true;
         if (!s.opensFromBehind && e.room == s.room && e.side == (s.side ^ 1) &&
             e.to_x == s.zone_x && e.to_y == s.zone_y)
             return true;
     }
     return false;
+}
+// The same over the shortcuts.
+template <class Exit, class Open> bool Shut(int32_t from, const Exit& e, Open open) {
+    return ShutBy(kShortcuts, from, e, open);
 }
 
 } // namespace shortcut

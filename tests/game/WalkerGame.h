@@ -239,6 +239,20 @@ class WalkerGame : public RoomCodeGame {
         }
         return false;
     }
+    // Whether a gate across a ladder of the room, still shut, parts the heroine from `thing`:
+    // its feet stand in another zone row than hers.
+    bool BeyondALadderGate(CInstance* thing) const {
+        CInstance* p = Player();
+        if (!p || !thing) return false;
+        const auto rowOf = [](double feet) {
+            return static_cast<int32_t>(std::floor((feet - 1) / kZoneHeight));
+        };
+        if (rowOf(bbox_bottom(thing).Real()) == rowOf(y(p).Real())) return false;
+        for (const shortcut::Shortcut& g : shortcut::kLadderGates)
+            if (g.room == h.RoomIndex() && event[g.flag] != 1 && !h.Instances(g.object).empty())
+                return true;
+        return false;
+    }
     // Whether the way out of room `from` by exit `e` runs into a shortcut still shut.
     static bool ShutNow(int32_t from, const ExitRow& e) {
         return shortcut::Shut(from, e,

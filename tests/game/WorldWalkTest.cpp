@@ -41,26 +41,21 @@ class WorldWalk : public BossFightGame {
         return lost;
     }
     // Strikes each opener of the room the walk has come into whose flag is not set yet and
-    // that stands in the zone row she came into (one in another row may stand beyond the
-    // gate it opens: the walk strikes it when it comes in on its side); the names of those
-    // whose flag the strikes did not set.
+    // that no shut gate parts her from (one beyond a gate across the room's ladder, in
+    // another row, the walk strikes when it comes in on its side); the names of those whose
+    // flag the strikes did not set.
     std::vector<std::string> StrikeTheOpenersHere() {
         std::vector<std::string> missed;
         for (const Opener& o : kOpeners) {
             if (o.room != h.RoomIndex() || event[o.flag] == 1) continue;
             const std::vector<CInstance*> placed = h.Instances(o.object);
-            if (!placed.empty() && Player() &&
-                RowOf(bbox_bottom(placed[0]).Real()) != RowOf(y(Player()).Real()))
-                continue;
             SCOPED_TRACE(game.objects[static_cast<size_t>(o.object)].name);
-            if (!placed.empty() && BeyondAShortcut(placed[0])) continue;
+            if (!placed.empty() && (BeyondALadderGate(placed[0]) || BeyondAShortcut(placed[0])))
+                continue;
             if (!WalkUpAndStrike(placed.empty() ? nullptr : placed[0], o.flag))
                 missed.push_back(game.objects[static_cast<size_t>(o.object)].name);
         }
         return missed;
-    }
-    static int32_t RowOf(double feet) {
-        return static_cast<int32_t>(std::floor((feet - 1) / kZoneHeight));
     }
     // Takes each key of the room the walk has come into whose flag is not set yet; the names
     // of those it could not take.
