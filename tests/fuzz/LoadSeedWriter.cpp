@@ -171,6 +171,7 @@ const struct {
     bool verified;
 } kSmallGames[] = {
     {"tests/fuzz/games/kinds.json", true},
+    {"tests/fuzz/games/variety.json", true},
     {"tests/endtoend/games/hello.json", true},
     {"tests/endtoend/games/frames.json", true},
     {"tests/endtoend/games/ending.json", true},
