@@ -183,13 +183,13 @@ const struct {
     {"tests/endtoend/games/manyargs.json", false},
     {"tests/endtoend/games/underflow.json", false},
     {"tests/endtoend/games/forged.json", false},
-    // Games of the benchmarks (bench/games): calls, string loops, exits, map keys,
-    // script_execute, sorting and sums, some in the generic byte-code forms as well.
+    // Games of the benchmarks (bench/games): calls, string loops, map keys, script_execute,
+    // sorting and sums, some in the generic byte-code forms as well. (Not "exits": one run of
+    // it takes some 20 s under the sanitizers, which holds the fuzzer back.)
     {"bench/games/calls.json", true},
     {"bench/games/calls_generic.json", true},
     {"bench/games/chars2.json", true},
     {"bench/games/chars2_generic.json", true},
-    {"bench/games/exits.json", true},
     {"bench/games/keys.json", true},
     {"bench/games/selfexec_var.json", true},
     {"bench/games/selfexec_var_generic.json", true},
