@@ -227,11 +227,13 @@ TEST_F(JSIteration, JsonStringifyWritesEnumerableOwnProperties) {
 // slash escaped, other control bytes as \u00 and two lower-case digits, arrays row by row.
 TEST_F(JSIteration, JsonStringifyWritesJsonCsText) {
     RValue inner = RValue_Undefined(), array = RValue_Undefined();
-    const RValue one = RValue_Real(1), x = Str("x");
+    const RValue one = RValue_Real(1);
+    RValue x = Str("x");
     Array_WriteElement(&inner, &one, 0);
     Array_WriteElement(&array, &x, 0);
     Array_WriteElement(&array, &inner, 1);
     Array_WriteElement(&array, &one, 2);
+    RValue_Release(x);
     RValue flag = RValue_Real(1);
     flag.kind = VALUE_BOOL;
     const struct {
