@@ -5,13 +5,13 @@
 #include "Javascript/JS_Conversion.h"
 #include "Javascript/JS_Exception.h"
 #include "Javascript/JS_Object.h"
+#include "Platform/MemoryManager.h"
 #include "Support/Support_DSJson.h"
 #include "Variable/Variable_List.h"
 
-#include <json-c/json.h>
-
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -200,25 +200,33 @@ void JS_Hook_ForInIteratorDelete(RValue&, CInstance*, CInstance*, int argc, RVal
 void JS_JSON_stringify(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
     RValue_Release(result);
     if (argc < 1) return;
-    json_object* json = nullptr;
+    char* text = nullptr;
     if (args[0].Kind() == VALUE_OBJECT && args[0].pObj != nullptr) {
+        // Each property is read once (a getter runs once), then the text is measured and
+        // written from the values read.
         QFObjectBase* object = args[0].pObj;
-        json = json_object_new_object();
+        std::vector<RValue> values;
+        std::vector<JsonMember> members;
         PropertyIterator it;
         PropertyIterator_Init(&it, object, JS_ENUMERABLE);
         RValue name;
         while (PropertyIterator_Next(&it, &name)) {
-            const char* text = String_GetText(&name);
-            if (text == nullptr) text = "";
-            RValue value;
-            JS_GetProperty(object, &value, text);
-            json_object_object_add(json, text, JSON_FromValue(&value));
-            RValue_Release(value);
+            const char* key = String_GetText(&name);
+            if (key == nullptr) key = "";
+            values.emplace_back();
+            JS_GetProperty(object, &values.back(), key);
+            members.push_back({key, nullptr});
             RValue_Release(name);
         }
+        for (size_t i = 0; i < members.size(); ++i)
+            members[i].value = &values[i];
+        text = JSON_WriteObject(members, JsonLayout::JsonC, "JSON.stringify");
+        for (RValue& value : values)
+            RValue_Release(value);
     } else {
-        json = JSON_FromValue(&args[0]);
+        text = JSON_WriteValue(&args[0], JsonLayout::JsonC, "JSON.stringify");
     }
-    String_MakeValue(&result, json != nullptr ? json_object_to_json_string(json) : "null");
-    if (json != nullptr) json_object_put(json);
+    if (text == nullptr) return;
+    String_MakeValue(&result, text);
+    MemoryManager::Free(text);
 }

@@ -59,5 +59,7 @@ void JS_Hook_ForInIteratorDelete(RValue& result, CInstance* self, CInstance* oth
 
 // JSON.stringify (argument 0): the JSON text of an object's enumerable own properties, one
 // level deep (a nested object is written as null); any other argument gives the JSON text
-// of the value itself (null for what JSON cannot carry), and none gives undefined.
+// of the value itself (null for what JSON cannot carry), and none gives undefined. The text
+// is json-c's spaced layout; one past the strings' limit is refused before it is made
+// ("JSON.stringify: the result would be N bytes long, ...") and gives undefined.
 void JS_JSON_stringify(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

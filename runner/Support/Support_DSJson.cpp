@@ -10,11 +10,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cinttypes>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -38,16 +39,6 @@ struct EncodingScope {
     const bool entered;
 };
 
-json_object* FromArray(const RefArray* array) {
-    json_object* out = json_object_new_array();
-    EncodingScope scope(array);
-    if (array == nullptr || !scope.entered) return out;
-    for (int32_t r = 0; r < array->rowCount; ++r)
-        for (int32_t i = 0; i < array->rows[r].length; ++i)
-            json_object_array_add(out, JSON_FromValue(&array->rows[r].items[i]));
-    return out;
-}
-
 // The member name of a key: a string's text, a real truncated to a 32-bit integer.
 bool MemberName(const RValue& key, std::string* name) {
     if (key.kind == VALUE_STRING) {
@@ -62,137 +53,225 @@ bool MemberName(const RValue& key, std::string* name) {
     return false; // other keys have no member name and are left out
 }
 
-// Bytes written as a backslash and a letter: {byte, escape}.
+// Bytes written as a backslash and a letter in both layouts: {byte, escape}. json-c also
+// writes a form feed as "\f"; the encoder writes it as "\u000c".
 const struct {
     char byte;
     const char* escape;
 } kEscapes[] = {{'\b', "\\b"}, {'\t', "\\t"}, {'\n', "\\n"}, {'\r', "\\r"},
                 {'"', "\\\""}, {'/', "\\/"},  {'\\', "\\\\"}};
 
-// The escape of a byte from the table above, else null.
-const char* EscapeOf(unsigned char c) {
+// The escape of a byte in `layout`, else null.
+const char* EscapeOf(unsigned char c, JsonLayout layout) {
+    if (c == '\f' && layout == JsonLayout::JsonC) return "\\f";
     for (const auto& e : kEscapes)
         if (static_cast<unsigned char>(e.byte) == c) return e.escape;
     return nullptr;
 }
 
-// The characters AppendEscaped writes for `length` bytes of `text`.
-uint64_t EscapedLength(const char* text, size_t length) {
-    static const std::array<uint8_t, 256> kWritten = [] {
-        std::array<uint8_t, 256> written{};
-        for (int c = 0; c < 256; ++c)
-            written[c] = EscapeOf(static_cast<unsigned char>(c)) != nullptr ? 2 : c < 0x20 ? 6 : 1;
-        return written;
-    }();
-    uint64_t n = 2;
-    for (size_t i = 0; i < length; ++i)
-        n += kWritten[static_cast<unsigned char>(text[i])];
-    return n;
+// Writes the JSON text of values, or only counts its characters (no output string). Both
+// layouts share the containers' spacing: "{ "a": 1, "b": 2 }", "[ 1, 2 ]", "{ }", "[ ]".
+//
+// A container met again inside itself is cut: a map or list as null, an array as "[ ]".
+// Containers may be shared, so a text can be far longer than the data it is made from: a
+// count enters no container once it has passed the strings' limit, and stops there (the
+// length it gives is then the length reached, already past the limit).
+class JsonWriter {
+  public:
+    JsonWriter(JsonLayout layout, std::string* out) : m_layout(layout), m_out(out) {}
+
+    uint64_t Length() const { return m_length; }
+
+    void Value(const RValue* v) {
+        if (DS_OwnsNested(*v)) {
+            const int32_t h = DS_TruncInt32(v->val);
+            if ((v->kind & VALUE_FLAG_DSMAP) != 0) {
+                const CDS_Map* map = DS_MapTable.Get(h);
+                map != nullptr ? Map(map) : Put("null");
+            } else {
+                const CDS_List* list = DS_ListTable.Get(h);
+                list != nullptr ? List(list) : Put("null");
+            }
+            return;
+        }
+        switch (v->kind) {
+        case VALUE_REAL:
+            // JSON has no NaN or infinity: written as numbers they would make the whole text
+            // unreadable, so they go as null like any other value JSON cannot carry.
+            std::isfinite(v->val) ? Real(v->val) : Put("null");
+            return;
+        case VALUE_STRING: {
+            const char* text = String_GetText(v);
+            if (text == nullptr) text = "";
+            Text(text, std::strlen(text));
+            return;
+        }
+        case VALUE_ARRAY:
+            Array(v->pRefArray);
+            return;
+        case VALUE_PTR: {
+            char address[64];
+            std::snprintf(address, sizeof(address), "%p", v->ptr);
+            Text(address, std::strlen(address));
+            return;
+        }
+        case VALUE_UNDEFINED:
+            Put("{ }");
+            return;
+        default:
+            Put("null");
+            return;
+        }
+    }
+
+    // An object of the members in order. A name met again replaces the earlier member's
+    // value: in the earlier place (`lastPlace` false, as json-c adds a member), or taking
+    // the last place (true, as the map's entries replace each other).
+    void Object(const std::vector<JsonMember>& members, bool lastPlace) {
+        std::unordered_map<std::string_view, size_t> last;
+        for (size_t i = 0; i < members.size(); ++i)
+            last[members[i].name] = i;
+        std::unordered_map<std::string_view, size_t> first;
+        if (!lastPlace)
+            for (size_t i = members.size(); i-- > 0;)
+                first[members[i].name] = i;
+        Put("{");
+        bool any = false;
+        for (size_t i = 0; i < members.size() && !m_stopped; ++i) {
+            const std::string_view name = members[i].name;
+            if ((lastPlace ? last[name] : first[name]) != i) continue;
+            Put(any ? ", " : " ");
+            any = true;
+            Text(name.data(), name.size());
+            Put(": ");
+            Value(members[last[name]].value);
+        }
+        Put(" }");
+    }
+
+    // A map's entries as an object (null when it is open on the path already).
+    void Map(const CDS_Map* map);
+
+  private:
+    void Put(const char* text, size_t n) {
+        m_length += n;
+        if (m_out != nullptr) m_out->append(text, n);
+    }
+    void Put(const char* text) { Put(text, std::strlen(text)); }
+
+    // False when a count has passed the limit: the container is not entered, and the
+    // count stops.
+    bool Enter() {
+        if (m_out == nullptr && m_length > MemoryManager::kMaxScriptRequest) m_stopped = true;
+        return !m_stopped;
+    }
+
+    // The text in double quotes: the bytes of EscapeOf as their escapes, every other byte
+    // below 0x20 as \u00 and two lower-case hexadecimal digits, all others unchanged.
+    void Text(const char* text, size_t length) {
+        static const char kHex[] = "0123456789abcdef";
+        // The bytes written as they are, in both layouts.
+        static const std::array<bool, 256> kPlain = [] {
+            std::array<bool, 256> plain{};
+            for (int c = 0x20; c < 256; ++c)
+                plain[c] = EscapeOf(static_cast<unsigned char>(c), JsonLayout::JsonC) == nullptr;
+            return plain;
+        }();
+        Put("\"", 1);
+        size_t run = 0; // start of the bytes not yet put
+        for (size_t i = 0; i < length; ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (kPlain[c]) continue;
+            Put(text + run, i - run);
+            run = i + 1;
+            if (const char* escape = EscapeOf(c, m_layout)) {
+                Put(escape, 2);
+            } else {
+                const char code[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+                Put(code, 6);
+            }
+        }
+        Put(text + run, length - run);
+        Put("\"", 1);
+    }
+
+    // The encoder writes "%lf"; json-c's layout is json-c's own number text.
+    void Real(double d) {
+        if (m_layout == JsonLayout::Encoder) {
+            char number[512];
+            const int n = std::snprintf(number, sizeof(number), "%lf", d);
+            Put(number, static_cast<size_t>(n));
+            return;
+        }
+        json_object* json = json_object_new_double(d);
+        size_t n = 0;
+        const char* number = json_object_to_json_string_length(json, JSON_C_TO_STRING_SPACED, &n);
+        Put(number, n);
+        json_object_put(json);
+    }
+
+    void Array(const RefArray* array) {
+        EncodingScope scope(array);
+        if (!Enter()) return;
+        Put("[");
+        bool any = false;
+        if (array != nullptr && scope.entered)
+            for (int32_t r = 0; r < array->rowCount && !m_stopped; ++r)
+                for (int32_t i = 0; i < array->rows[r].length && !m_stopped; ++i) {
+                    Put(any ? ", " : " ");
+                    any = true;
+                    Value(&array->rows[r].items[i]);
+                }
+        Put(" ]");
+    }
+
+    void List(const CDS_List* list) {
+        EncodingScope scope(list);
+        if (!scope.entered) {
+            Put("null");
+            return;
+        }
+        if (!Enter()) return;
+        Put("[");
+        for (int32_t i = 0; i < list->Size() && !m_stopped; ++i) {
+            Put(i == 0 ? " " : ", ");
+            Value(list->GetItem(i));
+        }
+        Put(" ]");
+    }
+
+    const JsonLayout m_layout;
+    std::string* const m_out; // null: count only
+    uint64_t m_length = 0;
+    bool m_stopped = false; // a count passed the limit at a container
+};
+
+void JsonWriter::Map(const CDS_Map* map) {
+    EncodingScope scope(map);
+    if (!scope.entered) {
+        Put("null");
+        return;
+    }
+    if (!Enter()) return;
+    std::vector<JsonMember> members;
+    std::string name;
+    for (CDS_MapNode* node = map->First(); node != nullptr; node = map->Next(node))
+        if (MemberName(node->entry.key, &name)) members.push_back({name, &node->entry.value});
+    Object(members, true);
 }
 
-// The text in double quotes: the bytes above as their escapes, every other byte below
-// 0x20 as \u00 and two lower-case hexadecimal digits, all others unchanged.
-void AppendEscaped(std::string& out, const char* text, size_t length) {
-    static const char kHex[] = "0123456789abcdef";
-    out += '"';
-    for (size_t i = 0; i < length; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const char* escape = EscapeOf(c);
-        if (escape != nullptr) {
-            out += escape;
-        } else if (c < 0x20) {
-            out += "\\u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    out += '"';
-}
-
-void Print(std::string& out, json_object* json) {
-    char number[512];
-    switch (json_object_get_type(json)) {
-    case json_type_null:
-        out += "null";
-        return;
-    case json_type_boolean:
-        out += json_object_get_boolean(json) ? "true" : "false";
-        return;
-    case json_type_double:
-        std::snprintf(number, sizeof(number), "%lf", json_object_get_double(json));
-        out += number;
-        return;
-    case json_type_int:
-        std::snprintf(number, sizeof(number), "%" PRId64, json_object_get_int64(json));
-        out += number;
-        return;
-    case json_type_string:
-        AppendEscaped(out, json_object_get_string(json),
-                      static_cast<size_t>(json_object_get_string_len(json)));
-        return;
-    case json_type_object: {
-        out += '{';
-        bool first = true;
-        json_object_object_foreach(json, name, member) {
-            out += first ? " " : ", ";
-            first = false;
-            AppendEscaped(out, name, std::strlen(name));
-            out += ": ";
-            Print(out, member);
-        }
-        out += " }";
-        return;
-    }
-    case json_type_array: {
-        out += '[';
-        const size_t n = json_object_array_length(json);
-        for (size_t i = 0; i < n; ++i) {
-            out += i == 0 ? " " : ", ";
-            Print(out, json_object_array_get_idx(json, i));
-        }
-        out += " ]";
-        return;
-    }
-    }
-}
-
-// The characters Print writes for `json`, worked out without writing them.
-uint64_t PrintedLength(json_object* json) {
-    switch (json_object_get_type(json)) {
-    case json_type_null:
-        return 4;
-    case json_type_boolean:
-        return json_object_get_boolean(json) ? 4 : 5;
-    case json_type_double:
-        return static_cast<uint64_t>(
-            std::snprintf(nullptr, 0, "%lf", json_object_get_double(json)));
-    case json_type_int:
-        return static_cast<uint64_t>(
-            std::snprintf(nullptr, 0, "%" PRId64, json_object_get_int64(json)));
-    case json_type_string:
-        return EscapedLength(json_object_get_string(json),
-                             static_cast<size_t>(json_object_get_string_len(json)));
-    case json_type_object: {
-        uint64_t n = 3; // "{" and " }"
-        bool first = true;
-        json_object_object_foreach(json, name, member) {
-            n += (first ? 1 : 2) + EscapedLength(name, std::strlen(name)) + 2 +
-                 PrintedLength(member);
-            first = false;
-        }
-        return n;
-    }
-    case json_type_array: {
-        uint64_t n = 3; // "[" and " ]"
-        const size_t count = json_object_array_length(json);
-        for (size_t i = 0; i < count; ++i)
-            n += (i == 0 ? 1 : 2) + PrintedLength(json_object_array_get_idx(json, i));
-        return n;
-    }
-    }
-    return 0;
+// The text that `write` gives, measured first: past the strings' limit it is refused
+// (reported as `operation`'s) and the result is null; else a new tracked text.
+template <typename Write>
+char* WrittenText(JsonLayout layout, const char* operation, const Write& write) {
+    JsonWriter count(layout, nullptr);
+    write(count);
+    if (!Runtime_StringFits(operation, count.Length())) return nullptr;
+    std::string out;
+    out.reserve(count.Length());
+    JsonWriter writer(layout, &out);
+    write(writer);
+    return String_Duplicate(out.c_str());
 }
 
 // The value stored for a JSON value inside a map or list: containers become new nested
@@ -226,61 +305,6 @@ json_object* ParseObject(const std::string& text) {
 }
 
 } // namespace
-
-json_object* JSON_FromValue(const RValue* v) {
-    if (DS_OwnsNested(*v)) {
-        const int32_t h = DS_TruncInt32(v->val);
-        if ((v->kind & VALUE_FLAG_DSMAP) != 0) {
-            CDS_Map* map = DS_MapTable.Get(h);
-            return map != nullptr ? JSON_FromMap(map) : nullptr;
-        }
-        CDS_List* list = DS_ListTable.Get(h);
-        return list != nullptr ? JSON_FromList(list) : nullptr;
-    }
-    switch (v->kind) {
-    case VALUE_REAL:
-        // JSON has no NaN or infinity: written as "%lf" they would make the whole text
-        // unreadable, so they go as null like any other value JSON cannot carry.
-        return std::isfinite(v->val) ? json_object_new_double(v->val) : nullptr;
-    case VALUE_STRING: {
-        const char* text = String_GetText(v);
-        return json_object_new_string(text != nullptr ? text : "");
-    }
-    case VALUE_ARRAY:
-        return FromArray(v->pRefArray);
-    case VALUE_PTR: {
-        char address[64];
-        std::snprintf(address, sizeof(address), "%p", v->ptr);
-        return json_object_new_string(address);
-    }
-    case VALUE_UNDEFINED:
-        return json_object_new_object();
-    default:
-        return nullptr;
-    }
-}
-
-json_object* JSON_FromMap(const CDS_Map* map) {
-    EncodingScope scope(map);
-    if (!scope.entered) return nullptr;
-    json_object* out = json_object_new_object();
-    std::string name;
-    for (CDS_MapNode* node = map->First(); node != nullptr; node = map->Next(node)) {
-        if (!MemberName(node->entry.key, &name)) continue;
-        json_object_object_del(out, name.c_str());
-        json_object_object_add(out, name.c_str(), JSON_FromValue(&node->entry.value));
-    }
-    return out;
-}
-
-json_object* JSON_FromList(const CDS_List* list) {
-    EncodingScope scope(list);
-    if (!scope.entered) return nullptr;
-    json_object* out = json_object_new_array();
-    for (int32_t i = 0; i < list->Size(); ++i)
-        json_object_array_add(out, JSON_FromValue(list->GetItem(i)));
-    return out;
-}
 
 void JSON_ToValue(json_object* json, RValue* dest) {
     switch (json_object_get_type(json)) {
@@ -342,24 +366,19 @@ int32_t JSON_ToList(json_object* object, const char* name) {
     return JSON_ToList(member);
 }
 
-char* JSON_PrintText(json_object* json) {
-    std::string out;
-    Print(out, json);
-    return String_Duplicate(out.c_str());
+char* JSON_WriteValue(const RValue* v, JsonLayout layout, const char* operation) {
+    return WrittenText(layout, operation, [v](JsonWriter& w) { w.Value(v); });
+}
+
+char* JSON_WriteObject(const std::vector<JsonMember>& members, JsonLayout layout,
+                       const char* operation) {
+    return WrittenText(layout, operation, [&members](JsonWriter& w) { w.Object(members, false); });
 }
 
 char* JSON_EncodeMap(int32_t handle) {
     CDS_Map* map = DS_GetMap(handle);
     if (map == nullptr) return nullptr;
-    json_object* json = JSON_FromMap(map);
-    // Measured before it is written: a text past the strings' limit is refused.
-    if (!Runtime_StringFits("json_encode", PrintedLength(json))) {
-        json_object_put(json);
-        return nullptr;
-    }
-    char* text = JSON_PrintText(json);
-    json_object_put(json);
-    return text;
+    return WrittenText(JsonLayout::Encoder, "json_encode", [map](JsonWriter& w) { w.Map(map); });
 }
 
 void JSON_EncodeMapText(int32_t handle, char** holder) {

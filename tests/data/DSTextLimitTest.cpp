@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -203,6 +204,25 @@ TEST_F(DSTextLimit, JsonEncodeMeasuresItsEscapesBeforeWriting) {
     const int small = static_cast<int>(Call("ds_map_create").Real());
     Call("ds_map_add", {small, "k", "a\x01\"b"});
     EXPECT_TRUE(JsonEncode(small).IsText("{ \"k\": \"a\\u0001\\\"b\" }"));
+}
+
+// Arrays that hold the array below them twice: the text doubles at each level while the data
+// stays small. The encoder refuses it once the text it counts has passed the limit, and
+// builds nothing of it.
+TEST_F(DSTextLimit, JsonEncodeRefusesSharedArraysWithoutWalkingThemWhole) {
+    const V piece(std::string(kPiece, 'a'));
+    V shared;
+    RValue_CopyConstruct(&shared.v, &piece.v);
+    for (int level = 0; level < 40; ++level) { // 2^40 copies of the piece at the bottom
+        V up;
+        Array_WriteElement(&up.v, &shared.v, 0);
+        Array_WriteElement(&up.v, &shared.v, 1);
+        std::swap(shared.v, up.v);
+    }
+    const int map = static_cast<int>(Call("ds_map_create").Real());
+    Call("ds_map_add", {map, "k", shared});
+    EXPECT_TRUE(Refuses([&] { return JsonEncode(map); }, "json_encode: the result would be "));
+    Call("ds_map_destroy", {map});
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // Writes the seed corpus of the loader fuzz target into the folder named by argv[1]: games
 // made by the builder, with byte code that passes the verifier (*.qfd), and forged games the
 // loader must refuse or run without a leak (forged-*). Given the source folder as argv[2], it
-// also builds the small complete games listed in kSmallGames.
+// also builds the small complete games listed in kSmallGames (refused-* for those the
+// verifier refuses).
 #include "Qfpack.h"
 
 #include <cstdio>
@@ -20,9 +21,12 @@ void Write(const std::string& folder, const std::string& name, const std::vector
 std::string Quoted(const std::string& text) {
     std::string out = "\"";
     for (char c : text) {
-        if (c == '\n') out += "\\n";
-        else if (c == '"' || c == '\\') out += std::string("\\") + c;
-        else out += c;
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '"' || c == '\\')
+            out += std::string("\\") + c;
+        else
+            out += c;
     }
     return out + "\"";
 }
@@ -32,8 +36,9 @@ std::string Manifest(int version, const std::string& main, const std::string& he
     return "{\"header\": {\"version\": " + std::to_string(version) +
            ", \"name\": \"Seed\"}, \"code\": [\"main\", \"helper\"], \"scripts\": [{\"name\": "
            "\"helper\", \"code\": \"helper\"}], \"bytecode\": {\"entries\": [{\"name\": \"main\", "
-           "\"asm\": " + Quoted(main) + "}, {\"name\": \"helper\", \"arguments\": 1, \"asm\": " +
-           Quoted(helper) + "}]}}";
+           "\"asm\": " +
+           Quoted(main) + "}, {\"name\": \"helper\", \"arguments\": 1, \"asm\": " + Quoted(helper) +
+           "}]}}";
 }
 
 const char kMain[] = R"(
@@ -98,15 +103,18 @@ void Put(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
 
 // The forged games: a debugger break in the code (at run time it would enter itself without
 // end), an exit that leaves a text on the stack, a loop without end (the target's branch
-// bound stops it), a sprite of empty masks with a huge mask count (no bytes bound it), one
-// whose mask sizes wrap, and a font whose glyph count wraps.
+// bound stops it), a number times a string past the strings' limit (refused as it runs), a sprite
+// of empty masks with a huge mask count (no bytes bound it), one whose mask sizes wrap, and a font
+// whose glyph count wraps.
 bool WriteForged(const std::string& folder) {
     const struct {
         const char* file;
         const char* main;
     } codes[] = {{"forged-break", "break 0\npush.d 1\nconv.d.v\nret.v\n"},
                  {"forged-exit-text", "push.s \"ab\"\npush.s \"cd\"\nadd.s.s\nexit.i\n"},
-                 {"forged-endless-loop", "@top:\n    b @top\n"}};
+                 {"forged-endless-loop", "@top:\n    b @top\n"},
+                 {"forged-long-repeat", "push.d 536870914\npush.s \"xy\"\nmul.s.d\npopz.s\n"
+                                        "push.d 1\nconv.d.v\nret.v\n"}};
     for (const auto& c : codes) {
         qfpack::Game game;
         std::string error;
@@ -129,7 +137,7 @@ bool WriteForged(const std::string& folder) {
     std::vector<uint8_t> bytes = qfpack::Game_Write(game);
     const uint32_t entry = ChunkEntry(bytes, "SPRT", 0);
     if (entry == 0) return false;
-    Put(bytes, entry + 4, 0);                  // width 0: each mask takes no bytes
+    Put(bytes, entry + 4, 0);                    // width 0: each mask takes no bytes
     Put(bytes, entry + 60 + 4 * 2, 0x7FFFFFFFu); // the mask count after the two frames
     Write(folder, "forged-empty-masks", bytes);
     // Masks whose bytes wrap 64 bits to exactly 0: 2^28 bytes a row (width 2^31 - 1) times
@@ -157,24 +165,51 @@ bool WriteForged(const std::string& folder) {
 // Small complete games (objects, rooms, resources of every kind, code that plays to its end),
 // by their manifests under the source folder: they reach much more of the loader than the
 // one-object seeds. Written as NAME.qfd.
-const char* const kSmallGames[] = {
-    "tests/fuzz/games/kinds.json",         "tests/endtoend/games/hello.json",
-    "tests/endtoend/games/frames.json",    "tests/endtoend/games/ending.json",
-    "tests/endtoend/games/badevent.json",  "tests/endtoend/games/grid.json",
-    "tests/endtoend/games/recursion.json",
+// {manifest, verified}: a game the verifier refuses is written as "refused-NAME" instead.
+const struct {
+    const char* manifest;
+    bool verified;
+} kSmallGames[] = {
+    {"tests/fuzz/games/kinds.json", true},
+    {"tests/fuzz/games/variety.json", true},
+    {"tests/endtoend/games/hello.json", true},
+    {"tests/endtoend/games/frames.json", true},
+    {"tests/endtoend/games/ending.json", true},
+    {"tests/endtoend/games/badevent.json", true},
+    {"tests/endtoend/games/grid.json", true},
+    {"tests/endtoend/games/recursion.json", true},
+    {"tests/endtoend/games/divide.json", true},
+    {"tests/endtoend/games/extensions.json", true},
+    {"tests/endtoend/games/manyargs.json", false},
+    {"tests/endtoend/games/underflow.json", false},
+    {"tests/endtoend/games/forged.json", false},
+    // Games of the benchmarks (bench/games): calls, string loops, map keys, script_execute,
+    // sorting and sums, some in the generic byte-code forms as well. (Not "exits": one run of
+    // it takes some 20 s under the sanitizers, which holds the fuzzer back.)
+    {"bench/games/calls.json", true},
+    {"bench/games/calls_generic.json", true},
+    {"bench/games/chars2.json", true},
+    {"bench/games/chars2_generic.json", true},
+    {"bench/games/keys.json", true},
+    {"bench/games/selfexec_var.json", true},
+    {"bench/games/selfexec_var_generic.json", true},
+    {"bench/games/sortreal.json", true},
+    {"bench/games/strkeys.json", true},
+    {"bench/games/sum_int_generic.json", true},
 };
 
 bool WriteSmallGames(const std::string& folder, const std::string& source) {
-    for (const char* manifest : kSmallGames) {
+    for (const auto& small : kSmallGames) {
         qfpack::Game game;
         std::string error;
-        if (!qfpack::Manifest_Load(source + "/" + manifest, game, error)) {
-            std::fprintf(stderr, "%s: %s\n", manifest, error.c_str());
+        if (!qfpack::Manifest_Load(source + "/" + small.manifest, game, error)) {
+            std::fprintf(stderr, "%s: %s\n", small.manifest, error.c_str());
             return false;
         }
-        std::string name = manifest;
+        std::string name = small.manifest;
         name = name.substr(name.rfind('/') + 1);
-        Write(folder, name.substr(0, name.size() - 5) + ".qfd", qfpack::Game_Write(game));
+        name = name.substr(0, name.size() - 5);
+        Write(folder, small.verified ? name + ".qfd" : "refused-" + name, qfpack::Game_Write(game));
     }
     return true;
 }

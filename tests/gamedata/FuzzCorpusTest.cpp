@@ -2,8 +2,8 @@
 // every input that ever made the loader fail. Each must load or be refused, nothing else; the
 // sanitizer build checks that no byte outside the data is read on the way.
 #include "Code/Code_Error.h"
-#include "GameDataFixture.h"
 #include "Code/Code_ErrorContext.h"
+#include "GameDataFixture.h"
 #include "Runner/Runner_GameData.h"
 #include "Runner/Runner_LoadGame.h"
 
@@ -40,7 +40,15 @@ TEST_F(FuzzCorpusTest, EveryKeptInputLoadsOrIsRefused) {
         {"forged-font-glyphs", "chunk FONT: font fntSeed: glyph count 1073741824 does not fit "
                                "the data"},
         {"forged-exit-text", ""},
-        {"forged-endless-loop", ""}};
+        {"forged-endless-loop", ""},
+        {"forged-long-repeat", ""},
+        // Small complete games the verifier refuses.
+        {"refused-manyargs",
+         "bad byte code in oBad_Create at offset 12: takes a variable from an empty stack"},
+        {"refused-underflow",
+         "bad byte code in oBad_Create at offset 0: takes a variable from an empty stack"},
+        {"refused-forged", "bad byte code in oBad_Create at offset 12: takes a string where the "
+                           "stack holds a 8-byte number"}};
     int files = 0;
     int seedsLoaded = 0;
     size_t forgedSeen = 0;
@@ -69,8 +77,9 @@ TEST_F(FuzzCorpusTest, EveryKeptInputLoadsOrIsRefused) {
     Error_ShowDialogs = savedDialogs;
     EXPECT_GT(files, 0);
     EXPECT_EQ(forgedSeen, forged.size());
-    // The two one-object games and the seven small complete games of the seed writer.
-    EXPECT_EQ(seedsLoaded, 9) << "the builder-made seeds load and pass the verifier";
+    // The two one-object games and the 20 small complete games of the seed writer that pass
+    // the verifier.
+    EXPECT_EQ(seedsLoaded, 22) << "the builder-made seeds load and pass the verifier";
 }
 
 } // namespace

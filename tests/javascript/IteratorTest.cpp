@@ -2,6 +2,7 @@
 // attributes, the prototype walk with shadowing, the for-in hooks and JSON.stringify.
 #include "ModelFixture.h"
 
+#include "Code/Code_Array.h"
 #include "Javascript/JS_Array.h"
 #include "Javascript/JS_Iterator.h"
 #include "Javascript/JS_Object.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -217,6 +220,119 @@ TEST_F(JSIteration, JsonStringifyWritesEnumerableOwnProperties) {
     EXPECT_EQ(Text(result), "\"seven\"");
     RValue_Release(seven);
     RValue_Release(result);
+}
+
+// JSON.stringify of a value that is no object writes json-c's spaced text: reals as json-c
+// prints them (17 significant digits, ".0" on a whole number), a form feed as \f and a
+// slash escaped, other control bytes as \u00 and two lower-case digits, arrays row by row.
+TEST_F(JSIteration, JsonStringifyWritesJsonCsText) {
+    RValue inner = RValue_Undefined(), array = RValue_Undefined();
+    const RValue one = RValue_Real(1);
+    RValue x = Str("x");
+    Array_WriteElement(&inner, &one, 0);
+    Array_WriteElement(&array, &x, 0);
+    Array_WriteElement(&array, &inner, 1);
+    Array_WriteElement(&array, &one, 2);
+    RValue_Release(x);
+    RValue flag = RValue_Real(1);
+    flag.kind = VALUE_BOOL;
+    const struct {
+        RValue value;
+        const char* text;
+    } cases[] = {
+        {RValue_Real(1.5), "1.5"},
+        {RValue_Real(0.1), "0.10000000000000001"},
+        {RValue_Real(-0.0), "-0.0"},
+        {RValue_Real(5), "5.0"},
+        {RValue_Real(9007199254740992.0), "9007199254740992.0"},
+        {RValue_Real(1e21), "1e+21"},
+        {RValue_Real(1e-7), "9.9999999999999995e-08"},
+        {RValue_Real(std::nan("")), "null"},
+        {RValue_Real(-INFINITY), "null"},
+        {Str("a\b\t\n\f\r\"/\\\x01\x1f\x7f\xc3\xa9 z"),
+         "\"a\\b\\t\\n\\f\\r\\\"\\/\\\\\\u0001\\u001f\x7f\xc3\xa9 z\""},
+        {Str(""), "\"\""},
+        {RValue_Undefined(), "{ }"},
+        {flag, "null"},
+        {array, "[ \"x\", [ 1.0 ], 1.0 ]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        RValue argument = c.value;
+        RValue result = RValue_Undefined();
+        JS_JSON_stringify(result, nullptr, nullptr, 1, &argument);
+        EXPECT_EQ(Text(result), c.text);
+        RValue_Release(result);
+    }
+    for (const auto& c : cases) {
+        RValue value = c.value;
+        RValue_Release(value);
+    }
+    RValue_Release(inner);
+    // An object's properties as members, each value as above.
+    QFObjectBase* o = JS_NewObjectRaw();
+    Set(o, "v", 0.5);
+    RValue argument = Obj(o);
+    RValue result = RValue_Undefined();
+    JS_JSON_stringify(result, nullptr, nullptr, 1, &argument);
+    EXPECT_EQ(Text(result), "{ \"v\": 0.5 }");
+    RValue_Release(result);
+}
+
+// A text past the strings' limit of 1 GiB is refused before it is made, with
+// string_repeat's report naming JSON.stringify, and gives undefined: a long string held many
+// times, and arrays that share their rows, whose text doubles at each level while the data
+// stays small.
+TEST_F(JSIteration, JsonStringifyRefusesATextPastTheStringLimit) {
+    constexpr uint64_t kPiece = uint64_t{1} << 20;
+    constexpr int kCopies = 1025;
+    const RValue piece = Str(std::string(kPiece, 'a').c_str());
+    RValue copies = RValue_Undefined();
+    for (int i = 0; i < kCopies; ++i)
+        Array_WriteElement(&copies, &piece, i);
+    // Each level holds the one below twice: 2^40 copies of the piece at the bottom.
+    RValue shared;
+    RValue_CopyConstruct(&shared, &piece);
+    for (int level = 0; level < 40; ++level) {
+        RValue up = RValue_Undefined();
+        Array_WriteElement(&up, &shared, 0);
+        Array_WriteElement(&up, &shared, 1);
+        RValue_Release(shared);
+        shared = up;
+    }
+    QFObjectBase* o = JS_NewObjectRaw();
+    JS_Put(o, &copies, "a", false);
+    const RValue objectArgument = Obj(o);
+    const uint64_t quoted = kPiece + 2;
+    // { "a": [ "…", "…", … ] }
+    const uint64_t length =
+        1 + (1 + 3 + 2) + 1 + (1 + quoted) + (kCopies - 1) * (2 + quoted) + 2 + 2;
+    const struct {
+        const char* what;
+        RValue argument;
+        std::string report;
+    } cases[] = {
+        {"an object holding the string many times", objectArgument,
+         "JSON.stringify: the result would be " + std::to_string(length) +
+             " bytes long, more than the 1073741824 a string may hold"},
+        {"shared arrays", shared, "JSON.stringify: the result would be "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RValue argument = c.argument;
+        RValue result = RValue_Undefined();
+        JS_JSON_stringify(result, nullptr, nullptr, 1, &argument);
+        EXPECT_EQ(result.Kind(), VALUE_UNDEFINED);
+        const std::string errors = console.TakeErrors();
+        EXPECT_NE(errors.find(c.report), std::string::npos) << errors;
+        EXPECT_NE(errors.find("bytes long, more than the 1073741824 a string may hold"),
+                  std::string::npos);
+        RValue_Release(result);
+    }
+    RValue_Release(shared);
+    RValue_Release(copies);
+    RValue text = piece;
+    RValue_Release(text);
 }
 
 } // namespace

@@ -438,7 +438,7 @@ TEST_F(DebuggerLinkTest, WatchesRunCheckedCodeQuietlyAndAnswerTheirValues) {
     Wire uneven;
     uneven.U32(0xC0000000u).F64(1).U32(0xC0000000u).F64(2).U32(0x9C050000u);
     Wire body;
-    body.U32(3);
+    body.U32(4);
     body.U32(7).Text("four and a half").U32(static_cast<uint32_t>(code.bytes.size()));
     body.Raw(code.bytes.data(), static_cast<int>(code.bytes.size())).U32(0).U32(0).U32(0).U32(0);
     body.U32(8).Text("unknown function").U32(static_cast<uint32_t>(code.bytes.size()));
@@ -446,12 +446,15 @@ TEST_F(DebuggerLinkTest, WatchesRunCheckedCodeQuietlyAndAnswerTheirValues) {
     body.U32(1).Text("no_such_function").U32(1).U32(0).U32(0).U32(0);
     body.U32(9).Text("uneven").U32(static_cast<uint32_t>(uneven.bytes.size()));
     body.Raw(uneven.bytes.data(), static_cast<int>(uneven.bytes.size())).U32(0).U32(0).U32(0).U32(0);
+    // No code at all: a length of 0, nothing to copy.
+    body.U32(10).Text("empty").U32(0).U32(0).U32(0).U32(0).U32(0);
     client.Send(Request(10, body));
     Wire expected;
-    expected.U32(kDebugMagic).U32(0).U32(10).U32(3);
+    expected.U32(kDebugMagic).U32(0).U32(10).U32(4);
     expected.U32(7).Real(4.5);
     expected.U32(8).U32(1).Text("Unable to evaluate");
     expected.U32(9).U32(1).Text("Unable to evaluate");
+    expected.U32(10).U32(1).Text("Unable to evaluate");
     const auto size = static_cast<uint32_t>(expected.bytes.size());
     std::memcpy(expected.bytes.data() + 4, &size, 4);
     EXPECT_EQ(client.Answer(), expected.bytes);
