@@ -3,14 +3,22 @@
 // cat's own road.
 #pragma once
 
+#include "BossFights.h"
 #include "WalkerGame.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
 
 namespace walker {
 
 // What an empty equip slot holds.
 constexpr int32_t kEmptySlot = -1;
+// The rooms from where the second Rudodoz fight leaves her the cat (rmGarden04) to the
+// sphere's, one exit at a time, and the flag the sphere's taking sets.
+constexpr int32_t kCatRoad[] = {rmGarden04B, rmGarden04E, rmGarden04F, rmGarden03};
+constexpr int32_t kSphereTaken = 114;
 
 class CatSphereGame : public virtual WalkerGame {
   protected:
@@ -97,6 +105,32 @@ class CatSphereGame : public virtual WalkerGame {
         ASSERT_NO_FATAL_FAILURE(PutInTheActiveSlot(kEmptySlot));
         EXPECT_TRUE(static_cast<bool>(Call(vtl_Script_inventoryHasItem, main, main, sphere)))
             << "the sphere put away is lost";
+    }
+};
+
+// The cat's road: from the second Rudodoz fight's end, without the sphere, up to it on held
+// keys (jumping up the platforms beside the ladders), where she asks for it.
+class CatRoadGame : public BossFightGame, public CatSphereGame {
+  protected:
+    // Walks the cat from rmGarden04 along kCatRoad and asks the sphere's sparkle for it, as
+    // the playthrough asks it, the message that hands it over read through; whether she has
+    // it (`why` says where she stopped otherwise).
+    bool ClimbToTheSphere(std::string* why) {
+        for (int32_t next : kCatRoad) {
+            const std::string to = game.rooms[static_cast<size_t>(next)].name;
+            const std::optional<ExitRow> e = ExitTo(next);
+            if (!e) return *why = "no exit to " + to, false;
+            std::string stopped;
+            if (!Take(*e, &stopped)) return *why = "on the way to " + to + ": " + stopped, false;
+            if (cat(Player()) != 1) return *why = "she is not the cat on the way to " + to, false;
+        }
+        if (h.Instances(ct_sparkle12).size() != 1u) return *why = "no sphere's sparkle", false;
+        if (!WalkUpAndAsk(ct_sparkle12, [&] { return event[kSphereTaken] == 1; })) {
+            *why = "the cat takes no sphere, at (" + std::to_string(x(Player()).Real()) + ", " +
+                   std::to_string(y(Player()).Real()) + ")";
+            return false;
+        }
+        return true;
     }
 };
 

@@ -5,7 +5,7 @@
 // goes round each shortcut still shut and comes back to open it from behind. And a
 // new game walked on foot to the first save point, saved there and continued by the program
 // started again from another folder.
-#include "BossFights.h"
+#include "CatSphere.h"
 #include "WalkerGame.h"
 
 #include <gtest/gtest.h>
@@ -26,17 +26,32 @@ using namespace walker;
 // second fight with Rudodoz, whose start brings the choir's character to her door.
 constexpr int32_t kFightsOnTheWay[] = {oRudodoz2Trigger};
 
-class WorldWalk : public BossFightGame {
+class WorldWalk : public CatRoadGame {
   protected:
     // Wins each fight of kFightsOnTheWay whose trigger stands in the room the walk has come
-    // into; the names of those it could not win, with why.
+    // into (the second Rudodoz fight leaves her the cat, who climbs to the cat sphere and turns
+    // back with it); the names of those it could not win, with why.
     std::vector<std::string> FightTheFightsHere() {
         std::vector<std::string> lost;
         for (int32_t trigger : kFightsOnTheWay) {
             const Fight* f = FightOf(trigger);
             if (!f || f->room != h.RoomIndex() || h.Instances(trigger).empty()) continue;
             std::string why;
-            if (!WinTheFight(trigger, &why)) lost.push_back(std::string(f->name) + ": " + why);
+            if (!WinTheFight(trigger, &why)) {
+                lost.push_back(std::string(f->name) + ": " + why);
+                continue;
+            }
+            // A fight that leaves her the cat: she climbs to the sphere as the cat and turns
+            // back with it, as a player does.
+            UntilTheSceneGivesHerBack();
+            if (!Player() || cat(Player()) != 1) continue;
+            const bool hasSphere = static_cast<bool>(
+                Call(vtl_Script_inventoryHasItem, main, main, item_catsphere(global)));
+            if (!hasSphere && !ClimbToTheSphere(&why)) {
+                lost.push_back(std::string(f->name) + ", the cat's road: " + why);
+                continue;
+            }
+            TurnBackWithTheSphere();
         }
         return lost;
     }
@@ -183,9 +198,6 @@ TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
     // with what opens them.
     for (int32_t flag : kOpenedWays)
         event[flag] = 1;
-    // The walk checks the road, not play: the scene that makes her the cat has played, and
-    // she walks the whole world as herself (the cat's ways have tests of their own).
-    event[kCatSceneSeen] = 1;
     std::vector<std::string> unstruck, untaken, lost;
     // The exit rows of each room entered, read when the walk comes in.
     std::map<int32_t, std::vector<ExitRow>> exits = {{rmForest01, Exits()}};
