@@ -172,7 +172,6 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
         {oCinderLockedDoor, rmExile13, 200, 0, -1, flags({155})},
         {oZovizHouseLockedDoor, rmCity07, 160, 0, -1, flags({77}), false},
         {oPinaMetalDoor, rmPaint28, 536, 0, kUpTheLadder, flags({137})},
-        {oCastleShortcutdoor, rmCastle12, 200, 1, kUpTheLadder, flags({139})},
         {oDevLockedDoor, rmChurch15, 160, 0, 1,
          [] {
              if (map_tiles_total(global) <= 0) map_tiles_total(global) = 100;

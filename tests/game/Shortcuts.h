@@ -34,12 +34,11 @@ inline constexpr Shortcut kShortcuts[] = {
 };
 
 // The gates across a ladder, in the same form: the hatch over the ladder of the gallery's
-// exit up, shut both ways while closed, and the castle shortcut across its room's ladder
-// between the rows, which stands before no exit (side -1) and parts the rows instead: while
-// it is shut, what stands in the other row than hers is out of her reach.
+// exit up, shut both ways while closed. One that stands before no exit (side -1) parts its
+// room's rows instead: while it is shut, what stands in the other row than hers is out of
+// her reach.
 inline constexpr Shortcut kLadderGates[] = {
     {rmPaint28, oPinaMetalDoor, 137, 2, 1, 0, false},
-    {rmCastle12, oCastleShortcutdoor, 139, -1, 0, 0, false},
 };
 
 // Whether the way from room `from` by exit row `e` runs into one of `gates` that `open`

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,34 +27,46 @@ using namespace walker;
 // The fights the walk fights where it comes to them (the others' ways it finds open): the
 // second fight with Rudodoz, whose start brings the choir's character to her door.
 constexpr int32_t kFightsOnTheWay[] = {oRudodoz2Trigger};
+// The room whose scene makes her the cat the first time she comes in: the second Rudodoz
+// fight's end takes her there, and the walk, like the story, comes into it no sooner.
+constexpr int32_t kCatSceneRoom = rmGarden04;
 
 class WorldWalk : public CatRoadGame {
   protected:
     // Wins each fight of kFightsOnTheWay whose trigger stands in the room the walk has come
-    // into (the second Rudodoz fight leaves her the cat, who climbs to the cat sphere and turns
-    // back with it); the names of those it could not win, with why.
+    // into; then, where a scene leaves her the cat (the second Rudodoz fight's end, or the
+    // scene's room come into before that fight), she climbs to the cat sphere as the cat and
+    // turns back with it, as a player does. The names of those fights or scenes it could not
+    // get through, with why.
     std::vector<std::string> FightTheFightsHere() {
         std::vector<std::string> lost;
+        bool fought = false;
         for (int32_t trigger : kFightsOnTheWay) {
             const Fight* f = FightOf(trigger);
             if (!f || f->room != h.RoomIndex() || h.Instances(trigger).empty()) continue;
             std::string why;
-            if (!WinTheFight(trigger, &why)) {
+            if (!WinTheFight(trigger, &why))
                 lost.push_back(std::string(f->name) + ": " + why);
-                continue;
-            }
-            // A fight that leaves her the cat: she climbs to the sphere as the cat and turns
-            // back with it, as a player does.
-            UntilTheSceneGivesHerBack();
-            if (!Player() || cat(Player()) != 1) continue;
-            const bool hasSphere = static_cast<bool>(
-                Call(vtl_Script_inventoryHasItem, main, main, item_catsphere(global)));
-            if (!hasSphere && !ClimbToTheSphere(&why)) {
-                lost.push_back(std::string(f->name) + ", the cat's road: " + why);
-                continue;
-            }
-            TurnBackWithTheSphere();
+            else
+                fought = true;
         }
+        // The scene that makes her the cat plays in the room the fight's end takes her to,
+        // which may come a few frames after the win.
+        for (int frame = 0; fought && frame < 600 && Player() && cat(Player()) != 1 &&
+                            h.Instances(oCatCutsceneController).empty();
+             ++frame)
+            StepHolding(0, false);
+        if (!Player() || (cat(Player()) != 1 && h.Instances(oCatCutsceneController).empty()))
+            return lost;
+        UntilTheSceneGivesHerBack();
+        if (!Player() || cat(Player()) != 1) return lost;
+        std::string why;
+        const bool hasSphere = static_cast<bool>(
+            Call(vtl_Script_inventoryHasItem, main, main, item_catsphere(global)));
+        if (!hasSphere && !ClimbToTheSphere(&why))
+            lost.push_back("the cat's road: " + why);
+        else
+            TurnBackWithTheSphere();
         return lost;
     }
     // Strikes each opener of the room the walk has come into whose flag is not set yet and
@@ -230,7 +244,8 @@ TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
             for (size_t i = 0; i < exits[at].size(); ++i) {
                 const int32_t to = exits[at][i].room;
                 if (failed.count({at, i}) || cameBy.count(to) || Shadowed(exits[at], i) ||
-                    ShutNow(at, exits[at][i]))
+                    ShutNow(at, exits[at][i]) ||
+                    (to == kCatSceneRoom && event[FightOf(oRudodoz2Trigger)->flag] != 1))
                     continue;
                 cameBy[to] = {at, i};
                 if (!entered.count(to)) {
@@ -327,7 +342,8 @@ TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
         std::optional<ExitRow> out;
         for (const ExitRow& e : exits[s.room])
             if (e.side == s.side && e.x == s.zone_x && e.y == s.zone_y) out = e;
-        ASSERT_TRUE(out.has_value());
+        ASSERT_TRUE(out.has_value()) << "the walk never came into the room; it failed at "
+                                     << ::testing::PrintToString(failures);
         std::vector<std::pair<int32_t, size_t>> route = routeTo(out->room);
         for (size_t i = 0; i < exits[out->room].size(); ++i) {
             const ExitRow& back = exits[out->room][i];
@@ -351,6 +367,12 @@ TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
     EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
     EXPECT_TRUE(missed.empty()) << ::testing::PrintToString(missed);
     EXPECT_TRUE(unstruck.empty()) << ::testing::PrintToString(unstruck);
+    // A key missed once and taken when the walk came back is no miss.
+    std::erase_if(untaken, [&](const std::string& name) {
+        return std::any_of(std::begin(kKeys), std::end(kKeys), [&](const Key& k) {
+            return game.objects[static_cast<size_t>(k.object)].name == name && event[k.flag] == 1;
+        });
+    });
     EXPECT_TRUE(untaken.empty()) << ::testing::PrintToString(untaken);
     // Every opener of the passages was struck and every key taken on the way, none forced.
     for (const Opener& o : kOpeners)

@@ -148,7 +148,7 @@ CAT_SCENES = {"rmGarden04": "rmGarden03"}
 # Objects whose create event moves them from where the room places them: object -> (dx, dy)
 # (a collapsing block is placed by its top left corner; its sprite's origin is the centre).
 # The castle's shortcut door stands 8 lower than placed from its creation on.
-MOVED_AT_CREATE = {"oLube2Wall": (16, 16), "oCastleShortcutdoor": (0, 8)}
+MOVED_AT_CREATE = {"oLube2Wall": (16, 16)}
 
 # The save point of every map cell marked S: room -> (object, the cell's index along the
 # room). Each area's shrines share one look.
@@ -277,11 +277,12 @@ GATES = {
 # hatch (a door lying across its zone above the floor) closes the ladder of its zone's exit
 # up, from below: a player coming down that ladder steps off the hatch and drops beside it.
 # gate -> (whether it is a hatch, how far it slides to the right when it opens, in pixels).
-LADDER_GATES = {"oPinaMetalDoor": (True, 48), "oCastleShortcutdoor": (False, 48)}
+# The castle's shortcut door is not here yet: the ground stepping over its open place stands
+# right beside the ladder's top, where a player stepping down onto the ladder stands on it.
+LADDER_GATES = {"oPinaMetalDoor": (True, 48)}
 
-# Scales the text gives placed instances: (room, object) -> (xscale, yscale). The castle's
-# shortcut door is a metal door stretched to two tiles by eleven over the ladder behind it.
-PLACED_SCALE = {("rmCastle12", "oCastleShortcutdoor"): (0.666667, 11)}
+# Scales the text gives placed instances: (room, object) -> (xscale, yscale).
+PLACED_SCALE = {}
 
 # The shortcuts: doors and walls across one way of a loop, opened from behind (by the plate
 # that stands beside a door on the side it opens from, by a lever elsewhere in the room, by a
