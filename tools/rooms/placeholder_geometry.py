@@ -37,9 +37,9 @@ The world, zone row by zone row (zones are 320 x 240):
   on both sides, and a wall stands on it up to the top of its zone row (but over the two
   that stand low at a side exit's edge); so does a shortcut (a door or wall across one way
   of a loop, opened from behind or never: the table SHORTCUTS), the ground raised from a
-  door through the plate beside it that opens it; a door across a ladder (LADDER_GATES)
-  stands on the ladder's column, the ladder between its rows or out of its zone's top
-  running up the door's left edge; the door's open place is ground stepped over;
+  door through the plate beside it that opens it; a hatch across a ladder (LADDER_GATES)
+  stands on the column of its zone's exit up, the ladder running up the door's left edge;
+  the door's open place is ground stepped over;
 - floors whose height the text gives (FLOORS) at that height;
 - a character, an enemy or a thing to reach (a switch, a plate, a collectible) placed above
   the floor gets a one-way platform under it and a stack of platforms below that, one jump
@@ -269,20 +269,14 @@ GATES = {
     "oZovizHouseLockedDoor": False,
 }
 
-# Gates across a ladder: doors that slide aside, off a ladder's column, once their lever is
-# thrown. The ladder runs up the door's left edge column, so the closed door stops a climber
-# (who jumping off a ladder rises too little to get round it) and the open one stands clear
-# of it; the door's open place is ground the floor steps over, like a placed block. A door
-# reaching through the floor between two rows stands on the one ladder that joins them; a
-# hatch (a door lying across its zone above the floor) closes the ladder of its zone's exit
-# up, from below: a player coming down that ladder steps off the hatch and drops beside it.
-# gate -> (whether it is a hatch, how far it slides to the right when it opens, in pixels).
-# The castle's shortcut door is not here yet: the ground stepping over its open place stands
-# right beside the ladder's top, where a player stepping down onto the ladder stands on it.
-LADDER_GATES = {"oPinaMetalDoor": (True, 48)}
-
-# Scales the text gives placed instances: (room, object) -> (xscale, yscale).
-PLACED_SCALE = {}
+# Gates across a ladder: hatches (doors lying across their zone above the floor) that slide
+# aside, off the ladder's column, once their lever is thrown. A hatch closes the ladder of its
+# zone's exit up, from below: the ladder runs up the door's left edge column, so the closed
+# door stops a climber (who jumping off a ladder rises too little to get round it) and the
+# open one stands clear of it; a player coming down that ladder steps off the hatch and drops
+# beside it. The door's open place is ground the floor steps over, like a placed block.
+# gate -> how far it slides to the right when it opens, in pixels.
+LADDER_GATES = {"oPinaMetalDoor": 48}
 
 # The shortcuts: doors and walls across one way of a loop, opened from behind (by the plate
 # that stands beside a door on the side it opens from, by a lever elsewhere in the room, by a
@@ -383,10 +377,6 @@ class Room:
         self.name = data["name"]
         self.kept = [i for i in data.get("instances", []) if not world.generated(i)]
         self.kept += world.laid(self.name)
-        for i in self.kept:
-            scale = PLACED_SCALE.get((self.name, i["object"]))
-            if scale:
-                i["xscale"], i["yscale"] = scale
         self.width, self.height = data["width"], data["height"]
         self.columns = max(1, -(-self.width // ZONE_W))
         self.rows = max(1, -(-self.height // ZONE_H))
@@ -400,15 +390,15 @@ class Room:
                                    if world.descends(i["object"], {"oSolid"}) and
                                    gate_wall(i["object"]) is None and
                                    i["object"] not in LADDER_GATES) if b]
-        # The gates across a ladder: (the closed gate's box, whether it is a hatch, the row
-        # of its top); their open places are blocks.
+        # The gates across a ladder: (the closed gate's box, the row of its top); their open
+        # places are blocks.
         self.ladder_gates = []
         for i in self.kept:
             b = world.box(i) if i["object"] in LADDER_GATES else None
             if not b:
                 continue
-            hatch, slide = LADDER_GATES[i["object"]]
-            self.ladder_gates.append((b, hatch, max(0, int(b[1]) // ZONE_H)))
+            slide = LADDER_GATES[i["object"]]
+            self.ladder_gates.append((b, max(0, int(b[1]) // ZONE_H)))
             self.blocks.append((b[0] + slide, b[1], b[2] + slide, b[3]))
         # The gates, each with the wall over it: (the gate's box, its row, the wall's box or
         # None when it gets none or reaches the top of its row).
@@ -551,18 +541,13 @@ class Room:
     def closed(self):
         """The boxes of the gates and of the walls over them."""
         return ([b for (gate, _, wall) in self.gates for b in (gate, wall) if b] +
-                [gate for (gate, _, _) in self.ladder_gates])
+                [gate for (gate, _) in self.ladder_gates])
 
-    def gated_ladder(self, zx, row, hatch):
-        """The column of the ladder a gate closes: the exit up of zone (zx, row) (`hatch`), or
-        the ladder from `row` down to the next (zx None); None when no gate stands across one
-        there."""
-        for (x0, y0, x1, y1), is_hatch, at in self.ladder_gates:
-            if is_hatch != hatch or at != row:
-                continue
-            if hatch and zx * ZONE_W <= x0 < (zx + 1) * ZONE_W:
-                return int(x0)
-            if not hatch and y1 > (row + 1) * ZONE_H:
+    def gated_ladder(self, zx, row):
+        """The column of the ladder of zone (zx, row)'s exit up that a hatch closes; None when
+        no hatch stands across it."""
+        for (x0, y0, x1, y1), at in self.ladder_gates:
+            if at == row and zx * ZONE_W <= x0 < (zx + 1) * ZONE_W:
                 return int(x0)
         return None
 
@@ -716,7 +701,7 @@ class World:
             other = by_name[dest]
             ends = [(r, zx, zy, side), (other, tx, ty, side ^ 1)]
             # A hatch across the exit's ladder decides its column.
-            gated = [(e[0].gated_ladder(e[1], e[2], True), e[1]) for e in ends if e[3] == 2]
+            gated = [(e[0].gated_ladder(e[1], e[2]), e[1]) for e in ends if e[3] == 2]
             gated = [x - zx_end * ZONE_W for x, zx_end in gated if x is not None]
             offset = gated[0] if gated else next(
                 (o for o in OFFSETS if all(self.fits(*end, o) for end in ends)), LADDER_X)
@@ -739,9 +724,6 @@ class World:
                              default=(0, 0, LADDER_X))
                 x = next((x for x in spots if room.flat_around(x, row)),
                          spots[0] if spots else lowest[2])
-                # A gate across the floor between the rows stands on their one ladder.
-                gated = room.gated_ladder(None, row, False)
-                x = x if gated is None else gated
                 top = room.ground[row][x // TILE]
                 # The opening in the floor is a tile wider than the ladder on each side where
                 # the floor lies flat: a player steps down onto a ladder only with no solid
