@@ -48,7 +48,8 @@ class GatesInPlay : public walker::WalkerGame {
     }
 
     // How she gets past what stops her: not at all, by jumping a step a tile high, or by
-    // jumping whatever it is.
+    // jumping whatever it is, with the jump in the air at the top of the first (a player's
+    // highest reach).
     enum class Jumps { kNone, kSteps, kAll };
     // Walks at x `target` for `frames` frames, jumping as `jumps` says; the farthest x she
     // came to on the way (toward the target).
@@ -74,8 +75,10 @@ class GatesInPlay : public walker::WalkerGame {
             const bool step = !place_meeting(p, p, px + 2 * toward, y(p) - 17, oSolid);
             if (stuck > 2 && jumping == 0 &&
                 (jumps == Jumps::kAll || (jumps == Jumps::kSteps && step)))
-                jumping = 24;
-            StepHolding(toward, jumping > 1);
+                jumping = jumps == Jumps::kAll ? walker::kDoubleJump : walker::kTopOfTheRise;
+            // The jump held to the top of its rise, let go for a frame and pressed again there.
+            StepHolding(toward, jumping > 1 && !(jumps == Jumps::kAll &&
+                                                 jumping == walker::kDoubleJump - walker::kTopOfTheRise));
             if (jumping > 0) --jumping;
         }
         Hold({});
@@ -137,6 +140,12 @@ struct Gate {
     std::function<void()> open;
     bool walled = true;
     bool opens = true;
+    // Where the way she is kept from begins, when the gate's own box does not say (0: it
+    // does): the far lip of the pit a bridge spans, the ledge a rising platform reaches; and
+    // whether she jumps whatever stops her on the opened way too (up onto the bridge or the
+    // platform, and from it on).
+    double far = 0;
+    bool climbs = false;
 };
 constexpr int32_t kUpTheLadder = 0;
 
@@ -149,6 +158,15 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
     };
     const auto pressed = [&](int32_t plate, int32_t flag) {
         return [=, this] { EXPECT_TRUE(StandOn(plate, flag)) << "the plate"; };
+    };
+    // Its switch or lever in the room, walked up to from the left and struck.
+    const auto struck = [&](int32_t opener, int32_t flag) {
+        return [=, this] {
+            CInstance* o = h.Instances(opener).at(0);
+            Place(walker::bbox_left(o).Real() - 24,
+                  static_cast<int32_t>(walker::bbox_bottom(o).Real()) / walker::kZoneHeight);
+            EXPECT_TRUE(WalkUpAndStrike(o, flag)) << "the opener";
+        };
     };
     // A bomb's blast over the middle of the wall.
     const auto blast = [&] {
@@ -180,15 +198,12 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
         {oPinaShortcutDoor1, rmPaint08, 200, 0, 1, pressed(oPlatePinaShorcut1, 163)},
         {oPinaShortcutDoor2, rmPaint11, 480, 0, 1, pressed(oPlatePinaShorcut2, 164)},
         {ZovizCityShortcutDoor, rmCity03, 160, 1, 1, pressed(PressurePlate2, 18)},
-        {oGardenWall, rmGarden08, 296, 0, -1,
-         [&] {
-             CInstance* lever = h.Instances(Lever2).at(0);
-             Place(walker::bbox_left(lever).Real() - 24,
-                   static_cast<int32_t>(walker::bbox_bottom(lever).Real()) / walker::kZoneHeight);
-             EXPECT_TRUE(WalkUpAndStrike(lever, 136)) << "the lever";
-         }},
+        {oGardenWall, rmGarden08, 296, 0, -1, struck(Lever2, 136)},
         {oBuriedTownShortcut, rmCells06, 120, 0, -1, blast},
         {oPinaDoor, rmPaint04, 200, 0, 1, [] {}, false, false},
+        {ArabellaBridge1, rmForest05B, 100, 0, 1, struck(Switch2, 17), true, true, 384, true},
+        {oCastleGate, rmCourtyard, 1300, 0, 1, flags({138}), true, true, 1552},
+        {KnightWall, rmCity14, 100, 0, 1, flags({77}), true, true, 272, true},
     };
     // clang-format on
     for (const Gate& g : gates) {
@@ -198,6 +213,10 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
         BeginAt(g.room, g.at_x, g.row * walker::kZoneHeight + 8);
         const std::vector<CInstance*> placed = h.Instances(g.gate);
         ASSERT_FALSE(placed.empty());
+        // The knight's fight is left out: these walks are about the ground (the fight has tests
+        // of its own, and its defeat's flag opens the wall here).
+        for (CInstance* trigger : h.Instances(KnightMiniBossTrigger))
+            instance_destroy(trigger, trigger);
         if (g.toward == kUpTheLadder) {
             const double bottom = walker::bbox_bottom(placed[0]).Real();
             Place(g.at_x, g.row, bottom + 1);
@@ -210,15 +229,17 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
             continue;
         }
         // The far side of the gate: she is past it once her middle is beyond it.
-        const double beyond = g.toward > 0 ? walker::bbox_right(placed[0]).Real() + 1
-                                           : walker::bbox_left(placed[0]).Real() - 1;
+        const double beyond = g.far != 0      ? g.far + g.toward
+                              : g.toward > 0 ? walker::bbox_right(placed[0]).Real() + 1
+                                             : walker::bbox_left(placed[0]).Real() - 1;
         const double target = g.toward > 0 ? 1e6 : -1e6;
         const double closed = WalkAt(target, 600, g.walled ? Jumps::kAll : Jumps::kNone);
         EXPECT_TRUE(g.toward > 0 ? closed < beyond : closed > beyond)
             << "closed, she came to x " << closed << ", the gate's far side at " << beyond;
         g.open();
         Place(g.at_x, g.row);
-        const double opened = WalkAt(target, 1500, g.opens ? Jumps::kSteps : Jumps::kAll);
+        const double opened =
+            WalkAt(target, 1500, g.opens && !g.climbs ? Jumps::kSteps : Jumps::kAll);
         EXPECT_TRUE(g.toward > 0 ? opened > beyond : opened < beyond)
             << "opened, she came to x " << opened << ", the gate's far side at " << beyond;
     }

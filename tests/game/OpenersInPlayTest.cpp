@@ -62,7 +62,7 @@ TEST_F(OpenersInPlay, AStruckOpenerOpensTheGateOfItsRoom) {
         {"the forest wall", rmForest11, 16, 0, {{Switch1, 11}}, 130, ArabellaWall1, Opens::Sinks},
         {"the forest bridge", rmForest05B, 48, 0, {{Switch2, 17}}, 130, ArabellaBridge1,
          Opens::Rises},
-        {"the city's trapdoor", rmCity15, 16, 0, {{Switch3, 74}, {Switch4, 75}}, 60, CityBallWall,
+        {"the city's trapdoor", rmCity15, 100, 0, {{Switch3, 74}, {Switch4, 75}}, 60, CityBallWall,
          Opens::Swings},
         {"the cells' trapdoor", rmCells16, 620, 0, {{Switch6, 128}}, 60, oUndergroundTrapdoor,
          Opens::Swings},

@@ -1,7 +1,9 @@
 // The shortcuts: doors and walls across one way of a loop. The heroine first comes to each
 // from its front, where nothing opens it, and opens it later from behind: the plate that lies
-// beside a door on its far side, the lever of the garden wall; the buried town's wall, one
-// passage with a wall at each end, breaks only in a bomb's blast. While one is shut, the exit
+// beside a door on its far side, the lever of the garden wall, the courtyard gate's lever in
+// the castle room beyond it (struck as she comes into that room, so she comes back through
+// the gate's exit with the bar down); the buried town's wall, one passage with a wall at each
+// end, breaks only in a bomb's blast. While one is shut, the exit
 // it stands before is no way on out of its room, and the way in through that exit is a way
 // only to it where she cannot open it from there: the exit graph and the walkers plan around
 // it.
@@ -31,6 +33,7 @@ inline constexpr Shortcut kShortcuts[] = {
     {rmGarden08, oGardenWall, 136, 1, 0, 0, false},
     {rmCells06, oBuriedTownShortcut, 84, 0, 0, 0, false},
     {rmCells17, oBuriedTownShortcut, 84, 1, 0, 1, false},
+    {rmCourtyard, oCastleGate, 138, 1, 4, 0, true},
 };
 
 // The gates across a ladder, in the same form: the hatch over the ladder of the gallery's

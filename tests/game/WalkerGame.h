@@ -38,6 +38,10 @@ constexpr int32_t kLeft = 0, kRight = 1, kUp = 2, kDown = 3;
 constexpr int kFramesPerExit = 4000;
 // Frames the walk up to an opener may take at most.
 constexpr int kFramesToWalk = 1500;
+// Frames a jump over a step is held; frames a jump is held to the top of its rise, and a
+// jump with the jump in the air there (held to the top of the rise, let go for a frame,
+// pressed again).
+constexpr int kJump = 16, kTopOfTheRise = 24, kDoubleJump = 42;
 // The progress flags of the fights that open passages (the world walk fights none of them; the
 // playthrough wins each fight and writes none), in order: 14 Duva beaten (the forest arena on
 // the way to the city), 61 Rodori beaten (the church arena before the room beyond it), 76 the
@@ -331,8 +335,9 @@ class WalkerGame : public RoomCodeGame {
                          kZoneHeight - 1) /
                             kZoneHeight);
         const double roomHeight = game.rooms[static_cast<size_t>(from)].height;
-        double lastX = -1;
+        double lastX = -1, jumpedAt = -1e9;
         int stuck = 0, jumping = 0;
+        bool twice = false;
         for (int frame = 0; frame < kFramesPerExit; ++frame) {
             if (h.RoomIndex() != from) {
                 // A jump out of the top (the cat's) is held on in the room above until she
@@ -451,20 +456,27 @@ class WalkerGame : public RoomCodeGame {
                     jumpOff = frame % 2 == 0;
                 }
             }
-            // Stuck against a step: jump it.
+            // Stuck against a step: jump it; stuck there again after the jump (a wall higher
+            // than a jump, up to a ledge), jump it with the jump in the air at the top of the
+            // rise.
             if (toward != 0 && grounded(p) != 0 && std::abs(px - lastX) < 0.01)
                 ++stuck;
             else
                 stuck = 0;
-            if ((stuck > 2 || jumpOff) && jumping == 0) jumping = 16;
+            if ((stuck > 2 || jumpOff) && jumping == 0) {
+                twice = !jumpOff && std::abs(px - jumpedAt) < 1;
+                jumping = twice ? kDoubleJump : kJump;
+                jumpedAt = px;
+            }
             lastX = px;
             std::vector<const Var*> keys;
             if (toward < 0) keys.push_back(&key_left);
             if (toward > 0) keys.push_back(&key_right);
             if (climb && toward == 0) keys.push_back(climb);
             if (jumping > 0) {
-                // Let go of the jump for one frame before it is pressed again.
-                if (jumping > 1) keys.push_back(&key_jump);
+                // Let go of the jump for one frame before it is pressed again (in the air too).
+                if (jumping > 1 && !(twice && jumping == kDoubleJump - kTopOfTheRise))
+                    keys.push_back(&key_jump);
                 --jumping;
             }
             // QF_WALK_TRACE=1 prints every frame of the walk, to see where a walker sticks.

@@ -118,8 +118,9 @@ TEST_F(WorldWalk, ANewGameWalksFromTheFirstRoomIntoTheNext) {
 }
 
 // A new game walked on foot from the first room to the forest's first save point, through
-// the rooms between; the prayer saves there, and the program started again from another
-// folder finds the slot and continues at the shrine.
+// the rooms between (striking the switch that raises the bridge on the way); the prayer saves
+// there, and the program started again from another folder finds the slot and continues at
+// the shrine.
 TEST_F(WorldWalk, ANewGameWalkedToTheFirstSavePointSavesThereAndContinuesThereStartedElsewhere) {
     SaveArea saves;
     saves.StartFrom("first");
@@ -131,7 +132,9 @@ TEST_F(WorldWalk, ANewGameWalkedToTheFirstSavePointSavesThereAndContinuesThereSt
         ASSERT_TRUE(e.has_value()) << "no exit to " << room_get_name(next).Text();
         std::string why;
         ASSERT_TRUE(Take(*e, &why)) << why;
+        StrikeTheOpenersHere();
     }
+    ASSERT_EQ(event[17], 1) << "the bridge's switch struck";
     ASSERT_EQ(h.Instances(SavePoint).size(), 1u);
     CInstance* shrine = h.Instances(SavePoint)[0];
     const double middle = std::floor((bbox_left(shrine).Real() + bbox_right(shrine).Real()) / 2);

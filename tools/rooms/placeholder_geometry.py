@@ -328,6 +328,95 @@ def shortcut_landings(room, world):
     return landings
 
 
+# Gates whose closed place closes nothing by itself: what they open is a way over a pit or up
+# to a ledge, and the ground makes it so. A bridge that rises and a bar that comes down level
+# span a pit (GAP_GATES): the ground under the open gate's place is sunk to a pit of the
+# floor's last half tile, and each side of the pit is a lip, flush with the end of the open
+# place it meets or left at the floor, so that while the gate is shut no jump crosses the pit
+# and the far lip stands above a jump from the pit's floor, while the near lip is a step from
+# it: a heroine who falls in walks back out the way she came. A platform that rises carries
+# her up to a ledge (LEDGE_GATES): the ledge stands beside the platform's risen place, as wide
+# as it, on the side of the nearer edge of the room, LEDGE_RISE above its top, so that only
+# from the platform does a jump (with the jump in the air) reach it, and from the ground none;
+# the ground under the platform and the pit stays sheer, with no steps up the ledge's or the
+# lip's wall.
+BRIDGE_LINE = 192           # the line the forest bridge's pieces rise about
+LEDGE_RISE = 3 * TILE       # how far the ledge stands above the risen platform
+FLUSH, LOW = "flush", "low"
+
+
+def risen_bridge(instance, box):
+    """A piece of the forest bridge rises until its top stands as far above the line as the
+    piece was placed below it (its room code lowers it after that distance is taken)."""
+    top = BRIDGE_LINE - abs(instance["y"] - BRIDGE_LINE)
+    return (box[0], top, box[2], top + box[3] - box[1])
+
+
+def level_bar(instance, box):
+    """The castle gate's bar lying level from its hinge: its box unturned."""
+    return box
+
+
+# gate -> (its open place from the placed instance and its box, the lips (left, right)). The
+# bridge's low end, two tiles above the floor, keeps its lip at the floor: a lip level with it
+# would bring the far one, four tiles above the floor, within a double jump across the pit.
+GAP_GATES = {
+    "ArabellaBridge1": (risen_bridge, (LOW, FLUSH)),
+    "oCastleGate": (level_bar, (FLUSH, FLUSH)),
+}
+# gate -> how far it rises when it opens, in pixels.
+LEDGE_GATES = {"KnightWall": 48}
+
+
+def gate_grounds(room, world):
+    """The ground that GAP_GATES and LEDGE_GATES lay in `room`: (sunk: row -> the pits' columns,
+    raised: [(row, column, height)] the lips and ledges, sheer: row -> columns no step raises,
+    boxes that no ladder comes through)."""
+    sunk, raised, sheer, keep = {}, [], {}, []
+    spans = {}
+    for i in room.kept:
+        b = world.box(i) if i["object"] in GAP_GATES else None
+        if b:
+            opened, lips = GAP_GATES[i["object"]]
+            o = opened(i, b)
+            row = min(room.rows - 1, max(0, (int(o[3]) - 1) // ZONE_H))
+            spans.setdefault(row, []).append((o, lips))
+    for row, pieces in spans.items():
+        pieces.sort(key=lambda p: p[0][0])
+        # Pieces side by side make one pit.
+        runs = [[pieces[0]]]
+        for piece in pieces[1:]:
+            if piece[0][0] <= runs[-1][-1][0][2]:
+                runs[-1].append(piece)
+            else:
+                runs.append([piece])
+        for run in runs:
+            (first, (left, _)), (last, (_, right)) = run[0], run[-1]
+            c0, c1 = int(first[0]) // TILE, -(-int(last[2]) // TILE)
+            columns = set(range(max(0, c0), min(room.cells, c1)))
+            sunk.setdefault(row, set()).update(columns)
+            sheer.setdefault(row, set()).update(columns)
+            for c, lip, top in ((c0 - 1, left, first[1]), (c1, right, last[1])):
+                if 0 <= c < room.cells:
+                    raised.append((row, c, int(top) if lip == FLUSH else room.floor(row)))
+            keep.append((c0 * TILE, row * ZONE_H, c1 * TILE, room.floor(row) + TILE))
+    for i in room.kept:
+        b = world.box(i) if i["object"] in LEDGE_GATES else None
+        if not b:
+            continue
+        rise = LEDGE_GATES[i["object"]]
+        top = b[1] - rise
+        row = min(room.rows - 1, max(0, (int(b[3] - rise) - 1) // ZONE_H))
+        width = b[2] - b[0]
+        x0 = b[2] if room.width - b[2] <= b[0] else b[0] - width
+        for c in range(max(0, int(x0) // TILE), min(room.cells, -(-int(x0 + width) // TILE))):
+            raised.append((row, c, int(top) - LEDGE_RISE))
+        platform = range(max(0, int(b[0]) // TILE), min(room.cells, -(-int(b[2]) // TILE)))
+        sheer.setdefault(row, set()).update(platform)
+        keep.append((b[0], top, b[2], b[3] - rise))
+    return sunk, raised, sheer, keep
+
+
 # More of the same tables, one file per part of the world, in tools/rooms/placements/*.json:
 #   "laid":      {room: [[object, x, y] or [object, x, y, {more instance members}]]}
 #   "scattered": {room: [[object, how many]]}
@@ -389,7 +478,8 @@ class Room:
         self.blocks = [b for b in (world.box(i) for i in self.kept
                                    if world.descends(i["object"], {"oSolid"}) and
                                    gate_wall(i["object"]) is None and
-                                   i["object"] not in LADDER_GATES) if b]
+                                   i["object"] not in LADDER_GATES and
+                                   i["object"] not in GAP_GATES) if b]
         # The gates across a ladder: (the closed gate's box, the row of its top); their open
         # places are blocks.
         self.ladder_gates = []
@@ -434,6 +524,7 @@ class Room:
         for (zx, zy, side, _, _, _) in world.exits.get(self.name, []):
             if side in (0, 1) and zy < self.rows:
                 self.edges.setdefault(zy, set()).add(self.edge(side))
+        self.sunk, self.raised, self.sheer, self.spanned = gate_grounds(self, world)
         self.ground = []
         self.merged = [set() for _ in range(self.rows)]
         for row in range(self.rows):
@@ -474,6 +565,8 @@ class Room:
                         heights[c] = foot
                         any_change = True
         any_change = self.land(row, heights) or any_change
+        any_change = self.sink_and_raise(row, heights) or any_change
+        sunk = self.sunk.get(row, set())
         while changed:
             changed = False
             for i, (x0, y0, x1, y1) in enumerate(self.blocks):
@@ -486,11 +579,26 @@ class Room:
                 if at_edge or any(y1 > heights[c] - CLEARANCE for c in columns):
                     merged.add(i)
                     for c in columns:
-                        heights[c] = min(heights[c], max(row * ZONE_H, int(y0) // TILE * TILE))
+                        if c not in sunk:
+                            heights[c] = min(heights[c], max(row * ZONE_H, int(y0) // TILE * TILE))
                     changed = True
-            changed = self.steps(heights) or changed
+            changed = self.steps(heights, self.sheer.get(row, set())) or changed
             any_change = any_change or changed
         return any_change
+
+    def sink_and_raise(self, row, heights):
+        """Sinks the pits of `row` under the gates that span them and raises their lips and the
+        ledges beside the rising platforms (see GAP_GATES); whether anything changed."""
+        changed = False
+        for c in self.sunk.get(row, ()):
+            if heights[c] != self.floor(row) + PIT:
+                heights[c] = self.floor(row) + PIT
+                changed = True
+        for at, c, height in self.raised:
+            if at == row and height < heights[c]:
+                heights[c] = height
+                changed = True
+        return changed
 
     def land(self, row, heights):
         """Raises the ground of `row` from each shortcut door through its plate to the door's
@@ -539,9 +647,10 @@ class Room:
                    for (x0, y0, x1, y1) in self.blocks + self.closed())
 
     def closed(self):
-        """The boxes of the gates and of the walls over them."""
+        """The boxes of the gates and of the walls over them, and of the pits and rising
+        platforms of GAP_GATES and LEDGE_GATES."""
         return ([b for (gate, _, wall) in self.gates for b in (gate, wall) if b] +
-                [gate for (gate, _) in self.ladder_gates])
+                [gate for (gate, _) in self.ladder_gates] + self.spanned)
 
     def gated_ladder(self, zx, row):
         """The column of the ladder of zone (zx, row)'s exit up that a hatch closes; None when
@@ -558,15 +667,16 @@ class Room:
         return all(1 <= n < self.cells - 1 and self.ground[row][n] == self.floor(row)
                    for n in (c - 1, c, c + 1))
 
-    def steps(self, heights):
-        """No neighbour lower than a tile: steps on both sides of every raised column."""
+    def steps(self, heights, sheer=frozenset()):
+        """No neighbour lower than a tile: steps on both sides of every raised column, but for
+        the `sheer` columns (a pit's, a rising platform's), which keep their walls."""
         changed = False
         again = True
         while again:
             again = False
             for c in range(self.cells):
                 for n in (c - 1, c + 1):
-                    if 0 <= n < self.cells and heights[n] - heights[c] > TILE:
+                    if 0 <= n < self.cells and n not in sheer and heights[n] - heights[c] > TILE:
                         heights[n] = heights[c] + TILE
                         again = changed = True
         return changed
@@ -954,6 +1064,8 @@ class World:
         heights = {room.ground[row][c] for c in columns}
         pits = {c in room.pits for c in columns} if row == room.rows - 1 else {False}
         if len(heights) != 1 or len(pits) != 1 or (pits.pop() and not over_pit):
+            return False
+        if any(c in room.sunk.get(row, ()) for c in columns):
             return False
         if plain and heights.pop() != room.floor(row):
             return False
