@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -153,3 +154,31 @@ TEST_F(OpenersInPlay, AStruckLeverOpensTheGateOfTheNextRoom) {
 }
 
 } // namespace
+
+// The city's trapdoor holds the ball: with both switches struck its leaves swing open, the
+// ball drops through to the ground with its thud and lies clear of the way down out of the
+// room, which the heroine then takes.
+TEST_F(OpenersInPlay, TheCityTrapdoorDropsItsBallClearOfTheWayDown) {
+    BeginAt(rmCity15, 100, walker::kFloor);
+    CInstance* ball = One(TestBall);
+    ASSERT_NE(ball, nullptr);
+    const double restingOnTheLeaves = y(ball).Real();
+    Run(10);
+    EXPECT_EQ(y(ball).Real(), restingOnTheLeaves) << "the closed leaves hold it";
+    ASSERT_TRUE(WalkUpAndStrike(One(Switch3), 74));
+    ASSERT_TRUE(WalkUpAndStrike(One(Switch4), 75));
+    Run(240);
+    EXPECT_GT(y(ball).Real(), restingOnTheLeaves + 100) << "it dropped";
+    EXPECT_EQ(walker::grounded(ball).Real(), 1) << "on the ground";
+    std::optional<ExitRow> down;
+    for (const ExitRow& e : Exits())
+        if (e.side == walker::kDown) down = e;
+    ASSERT_TRUE(down.has_value());
+    for (CInstance* l : h.Instances(oLadder))
+        if (walker::bbox_bottom(l).Real() >= 240)
+            EXPECT_TRUE(walker::bbox_right(l).Real() < walker::bbox_left(ball).Real() ||
+                        walker::bbox_left(l).Real() > walker::bbox_right(ball).Real())
+                << "the ladder down at x " << walker::bbox_left(l).Real() << " under the ball";
+    std::string why;
+    EXPECT_TRUE(Take(*down, &why)) << why;
+}

@@ -366,12 +366,17 @@ GAP_GATES = {
 }
 # gate -> how far it rises when it opens, in pixels.
 LEDGE_GATES = {"KnightWall": 48}
+# Trapdoor leaves: what rests on them (the city's ball) drops through when they open and lies
+# on the ground below, so no ladder stands under them (a ball lying on a ladder's opening
+# would keep a player from stepping down onto it).
+TRAPDOORS = {"CityBallWall", "oUndergroundTrapdoor"}
 
 
 def gate_grounds(room, world):
     """The ground that GAP_GATES and LEDGE_GATES lay in `room`: (sunk: row -> the pits' columns,
     raised: [(row, column, height)] the lips and ledges, sheer: row -> columns no step raises,
-    boxes that no ladder comes through)."""
+    boxes that no ladder comes through: the pits, the rising platforms' risen places and the
+    columns under the TRAPDOORS)."""
     sunk, raised, sheer, keep = {}, [], {}, []
     spans = {}
     for i in room.kept:
@@ -414,6 +419,11 @@ def gate_grounds(room, world):
         platform = range(max(0, int(b[0]) // TILE), min(room.cells, -(-int(b[2]) // TILE)))
         sheer.setdefault(row, set()).update(platform)
         keep.append((b[0], top, b[2], b[3] - rise))
+    for i in room.kept:
+        b = world.box(i) if i["object"] in TRAPDOORS else None
+        if b:
+            row = min(room.rows - 1, max(0, (int(b[3]) - 1) // ZONE_H))
+            keep.append((b[0], b[1], b[2], room.floor(row) + TILE))
     return sunk, raised, sheer, keep
 
 
@@ -647,8 +657,8 @@ class Room:
                    for (x0, y0, x1, y1) in self.blocks + self.closed())
 
     def closed(self):
-        """The boxes of the gates and of the walls over them, and of the pits and rising
-        platforms of GAP_GATES and LEDGE_GATES."""
+        """The boxes of the gates and of the walls over them, and of the pits, rising
+        platforms and trapdoors' columns of gate_grounds."""
         return ([b for (gate, _, wall) in self.gates for b in (gate, wall) if b] +
                 [gate for (gate, _) in self.ladder_gates] + self.spanned)
 
