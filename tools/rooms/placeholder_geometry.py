@@ -39,7 +39,12 @@ The world, zone row by zone row (zones are 320 x 240):
   of a loop, opened from behind or never: the table SHORTCUTS), the ground raised from a
   door through the plate beside it that opens it; a hatch across a ladder (LADDER_GATES)
   stands on the column of its zone's exit up, the ladder running up the door's left edge;
-  the door's open place is ground stepped over;
+  the door's open place is ground stepped over; a gate that opens a way over a pit (a bridge
+  that rises, a bar that comes down level: GAP_GATES) gets the pit under its open place, too
+  wide to cross while it is shut (or under the raised bar), with a lip she jumps back out by
+  on the side she came from, and a platform that rises (LEDGE_GATES) gets a ledge beside its
+  risen place, reached only from it; no ladder stands under a trapdoor (TRAPDOORS), where
+  what it holds drops;
 - floors whose height the text gives (FLOORS) at that height;
 - a character, an enemy or a thing to reach (a switch, a plate, a collectible) placed above
   the floor gets a one-way platform under it and a stack of platforms below that, one jump
@@ -332,9 +337,10 @@ def shortcut_landings(room, world):
 # to a ledge, and the ground makes it so. A bridge that rises and a bar that comes down level
 # span a pit (GAP_GATES): the ground under the open gate's place is sunk to a pit of the
 # floor's last half tile, and each side of the pit is a lip, flush with the end of the open
-# place it meets or left at the floor, so that while the gate is shut no jump crosses the pit
-# and the far lip stands above a jump from the pit's floor, while the near lip is a step from
-# it: a heroine who falls in walks back out the way she came. A platform that rises carries
+# place it meets or left at the floor. While the gate is shut no jump crosses the pit (the
+# bridge's is too wide, and its far lip stands above a jump from the pit's floor; the gate's
+# bar, raised, stands over its pit), while the near lip is a jump from the pit's floor: a
+# heroine who falls in jumps back out the way she came. A platform that rises carries
 # her up to a ledge (LEDGE_GATES): the ledge stands beside the platform's risen place, as wide
 # as it, on the side of the nearer edge of the room, LEDGE_RISE above its top, so that only
 # from the platform does a jump (with the jump in the air) reach it, and from the ground none;
