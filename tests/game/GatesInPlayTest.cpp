@@ -236,6 +236,13 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
         const double closed = WalkAt(target, 600, g.walled ? Jumps::kAll : Jumps::kNone);
         EXPECT_TRUE(g.toward > 0 ? closed < beyond : closed > beyond)
             << "closed, she came to x " << closed << ", the gate's far side at " << beyond;
+        // Fallen into the pit a shut bridge spans, or come to the foot of the ledge, she walks
+        // back out the way she came.
+        if (g.far != 0)
+            EXPECT_TRUE(WalkUntil(g.at_x, [&] {
+                CInstance* p = Player();
+                return p && walker::grounded(p) != 0 && std::abs(x(p).Real() - g.at_x) < 4;
+            })) << "she never came back to x " << g.at_x;
         g.open();
         Place(g.at_x, g.row);
         const double opened =
