@@ -16,6 +16,7 @@
 #include "Object/Object_Class.h"
 #include "Object/Object_Instance.h"
 #include "Object/Object_ScriptBase.h"
+#include "Room/Room_Table.h"
 #include "Runner/Runner_GameData.h"
 #include "Runner/Runner_LoadGame.h"
 #include "Script/Script_Main.h"
@@ -94,6 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (GameData_ProcessChunks(block.data(), length) && GameData_VerifyCode() && Script_Prepare())
         RunEveryCodeEntry();
     LoadGame_Info = nullptr;
+    // The rooms go first: rooms the code made or assigned hold instances, which the collection
+    // below would otherwise free while the rooms still list them.
+    Room_FreeAll();
     GameData_Free();
     Object_FreeAll();
     Function_FreeAll();
