@@ -330,6 +330,7 @@ void GameData_Free() {
     TimeLine_FreeAll(); // before the block: timeline names point into it
     Shader_FreeAll();   // shader names and sources point into it too
     Audio_ClearResources(); // the sound records point at their entries in the block
+    Sound_ClearAll();       // and so do those of the legacy sound system
     AudioGroupTable::Destroy(); // the audio groups the block declared
     GameData_ResetHeader();
     GameData_Base = nullptr;

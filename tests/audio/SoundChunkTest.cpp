@@ -112,6 +112,10 @@ TEST_F(SoundChunkTest, TheLegacyListReadsTheSameChunks) {
     EXPECT_NE(click->data, nullptr);
     EXPECT_EQ(Sound_Data(1)->data, nullptr);
     EXPECT_EQ(click->deviceId, -1);
+    // Their data point into the block: freeing the game data (GameData_Free) drops them too.
+    Reset();
+    EXPECT_EQ(Sound_Number(), 0);
+    EXPECT_EQ(Sound_Data(0), nullptr);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // Fuzz target of the game-data loader: the header pass, the data pass and the byte-code
-// verifier over one container, then the scripts are bound and every code entry runs once, on
-// an instance of its own, for a bounded number of branches, with the built-ins that reach
-// outside the process made inert. Built with -DQF_FUZZ=ON and clang (libFuzzer); never part
-// of the test suite. Seeds: qf_load_seeds (builder-made games); every input that ever failed is
-// kept in tests/fuzz/corpus/load and replayed by the suite.
+// verifier over one container, then the scripts, time lines and objects are prepared as the
+// runner's start prepares them (extensions, which load libraries, and sounds, which start the
+// audio system, are left out), and every code entry runs once, on an instance of its own, for
+// a bounded number of branches, with the built-ins that reach outside the process made inert.
+// Built with -DQF_FUZZ=ON and clang (libFuzzer); never part of the test suite. Seeds:
+// qf_load_seeds (builder-made games); every input that ever failed is kept in
+// tests/fuzz/corpus/load and replayed by the suite.
 #include "Code/Code_Error.h"
 #include "Code/Code_ErrorContext.h"
 #include "Code/Code_Function.h"
@@ -16,9 +18,11 @@
 #include "Object/Object_Class.h"
 #include "Object/Object_Instance.h"
 #include "Object/Object_ScriptBase.h"
+#include "Room/Room_Table.h"
 #include "Runner/Runner_GameData.h"
 #include "Runner/Runner_LoadGame.h"
 #include "Script/Script_Main.h"
+#include "Timeline/Timeline_Main.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -91,9 +95,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto length = static_cast<uint32_t>(block.size());
     LoadGameHeader(block.data(), length);
     VM_Init();
-    if (GameData_ProcessChunks(block.data(), length) && GameData_VerifyCode() && Script_Prepare())
+    if (GameData_ProcessChunks(block.data(), length) && GameData_VerifyCode() && Script_Prepare() &&
+        TimeLine_Prepare() && Object_Prepare())
         RunEveryCodeEntry();
     LoadGame_Info = nullptr;
+    // The rooms go first: rooms the code made or assigned hold instances, which the collection
+    // below would otherwise free while the rooms still list them.
+    Room_FreeAll();
     GameData_Free();
     Object_FreeAll();
     Function_FreeAll();

@@ -2,11 +2,14 @@
 // made by the builder, with byte code that passes the verifier (*.qfd), and forged games the
 // loader must refuse or run without a leak (forged-*). Given the source folder as argv[2], it
 // also builds the small complete games listed in kSmallGames (refused-* for those the
-// verifier refuses).
+// verifier refuses) and those of kOlderLayouts, written in the older header versions.
 #include "Qfpack.h"
+#include "Qfpack_Art.h"
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -165,51 +168,160 @@ bool WriteForged(const std::string& folder) {
 // Small complete games (objects, rooms, resources of every kind, code that plays to its end),
 // by their manifests under the source folder: they reach much more of the loader than the
 // one-object seeds. Written as NAME.qfd.
-// {manifest, verified}: a game the verifier refuses is written as "refused-NAME" instead.
+// {manifest, verified, skeleton}: a game the verifier refuses is written as "refused-NAME"
+// instead; `skeleton` names the description and atlas (SKELETON.skel, SKELETON.atlas) that
+// turn the game's first sprite into a skeleton sprite, which a manifest cannot describe.
 const struct {
     const char* manifest;
     bool verified;
+    const char* skeleton;
 } kSmallGames[] = {
-    {"tests/fuzz/games/kinds.json", true},
-    {"tests/fuzz/games/variety.json", true},
-    {"tests/endtoend/games/hello.json", true},
-    {"tests/endtoend/games/frames.json", true},
-    {"tests/endtoend/games/ending.json", true},
-    {"tests/endtoend/games/badevent.json", true},
-    {"tests/endtoend/games/grid.json", true},
-    {"tests/endtoend/games/recursion.json", true},
-    {"tests/endtoend/games/divide.json", true},
-    {"tests/endtoend/games/extensions.json", true},
-    {"tests/endtoend/games/manyargs.json", false},
-    {"tests/endtoend/games/underflow.json", false},
-    {"tests/endtoend/games/forged.json", false},
+    {"tests/fuzz/games/kinds.json", true, nullptr},
+    {"tests/fuzz/games/variety.json", true, nullptr},
+    // Code that uses every kind of resource through its built-ins, and a room with tiles,
+    // views, backgrounds and layers of each kind.
+    {"tests/fuzz/games/resources.json", true, nullptr},
+    {"tests/fuzz/games/skeleton.json", true, "tests/fuzz/games/skeleton"},
+    {"tests/endtoend/games/hello.json", true, nullptr},
+    {"tests/endtoend/games/frames.json", true, nullptr},
+    {"tests/endtoend/games/ending.json", true, nullptr},
+    {"tests/endtoend/games/badevent.json", true, nullptr},
+    {"tests/endtoend/games/grid.json", true, nullptr},
+    {"tests/endtoend/games/recursion.json", true, nullptr},
+    {"tests/endtoend/games/divide.json", true, nullptr},
+    {"tests/endtoend/games/extensions.json", true, nullptr},
+    {"tests/endtoend/games/manyargs.json", false, nullptr},
+    {"tests/endtoend/games/underflow.json", false, nullptr},
+    {"tests/endtoend/games/forged.json", false, nullptr},
     // Games of the benchmarks (bench/games): calls, string loops, map keys, script_execute,
     // sorting and sums, some in the generic byte-code forms as well. (Not "exits": one run of
     // it takes some 20 s under the sanitizers, which holds the fuzzer back.)
-    {"bench/games/calls.json", true},
-    {"bench/games/calls_generic.json", true},
-    {"bench/games/chars2.json", true},
-    {"bench/games/chars2_generic.json", true},
-    {"bench/games/keys.json", true},
-    {"bench/games/selfexec_var.json", true},
-    {"bench/games/selfexec_var_generic.json", true},
-    {"bench/games/sortreal.json", true},
-    {"bench/games/strkeys.json", true},
-    {"bench/games/sum_int_generic.json", true},
+    {"bench/games/calls.json", true, nullptr},
+    {"bench/games/calls_generic.json", true, nullptr},
+    {"bench/games/chars2.json", true, nullptr},
+    {"bench/games/chars2_generic.json", true, nullptr},
+    {"bench/games/keys.json", true, nullptr},
+    {"bench/games/selfexec_var.json", true, nullptr},
+    {"bench/games/selfexec_var_generic.json", true, nullptr},
+    {"bench/games/sortreal.json", true, nullptr},
+    {"bench/games/strkeys.json", true, nullptr},
+    {"bench/games/sum_int_generic.json", true, nullptr},
 };
+
+// How a game of kOlderLayouts keeps its byte code.
+enum class OlderCode {
+    None,  // dropped: the events name entries of native code, as in the program's own game
+    Older, // rewritten in the older opcode numbering that versions before 15 use
+};
+
+// Games written in the layouts of older header versions (GEN8, OBJT, ROOM physics, OPTN, CODE,
+// VARI, FUNC and where the room order lies), under the header tags the loader accepts. Written
+// as NAME-vVERSION.qfd.
+const struct {
+    const char* manifest;
+    int version;
+    const char* tag;
+    OlderCode code;
+} kOlderLayouts[] = {
+    {"tests/fuzz/games/kinds.json", 4, "GEN7", OlderCode::None},
+    {"tests/fuzz/games/kinds.json", 7, "GEN7", OlderCode::None},
+    {"tests/fuzz/games/kinds.json", 9, "GEN8", OlderCode::None},
+    {"tests/fuzz/games/kinds.json", 10, "GENL", OlderCode::None},
+    {"tests/fuzz/games/kinds.json", 11, "GEN8", OlderCode::None},
+    {"tests/fuzz/games/kinds.json", 12, "GEN8", OlderCode::None},
+    {"tests/fuzz/games/variety.json", 13, "GEN8", OlderCode::None},
+    {"tests/fuzz/games/older.json", 14, "GEN8", OlderCode::Older},
+};
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The game's first sprite made a skeleton sprite of the description and atlas at `base`, with
+// a page image of the atlas page's size.
+bool MakeSkeleton(qfpack::Game& game, const std::string& base) {
+    if (game.sprites.empty()) return false;
+    qfpack::Sprite& sprite = game.sprites[0];
+    sprite.skeleton = true;
+    sprite.skeletonJson = FileText(base + ".skel");
+    sprite.skeletonAtlas = FileText(base + ".atlas");
+    qfpack::ArtImage page;
+    page.width = page.height = 32;
+    page.rgba.assign(32 * 32 * 4, 0xC0);
+    sprite.skeletonPage = qfpack::Art_EncodePng(page);
+    sprite.skeletonPageWidth = sprite.skeletonPageHeight = 32;
+    return !sprite.skeletonJson.empty() && !sprite.skeletonAtlas.empty();
+}
+
+// The older opcode of an instruction word's opcode (its low five bits), or -1 where the older
+// numbering has none (push.l, push.g, push.b, push.i and popz are newer). A comparison
+// carries its kind in the opcode there.
+int OlderOpcode(uint32_t word) {
+    const uint32_t opcode = (word >> 24) & 0x1F;
+    if (opcode == 0 || opcode == 31) return static_cast<int>(opcode);
+    if (opcode == 5) return 1;
+    if (opcode >= 6 && opcode <= 20) return static_cast<int>(opcode) - 4;
+    if (opcode == 21) return 16 + static_cast<int>((word >> 8) & 0xFF);
+    if (opcode >= 22 && opcode <= 29) return static_cast<int>(opcode) + 1;
+    return -1;
+}
+
+// Rewrites every entry's instructions in the older opcode numbering; false when one has no
+// older form.
+bool ToOlderOpcodes(qfpack::ByteCode& code) {
+    static const int kOperandBytes[16] = {8, 4, 4, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (qfpack::CodeEntry& entry : code.entries) {
+        for (size_t at = 0; at < entry.words.size();) {
+            uint32_t& word = entry.words[at];
+            const int older = OlderOpcode(word);
+            if (older < 0 || older > 31) {
+                std::fprintf(stderr, "%s: instruction %08x has no older form\n", entry.name.c_str(), word);
+                return false;
+            }
+            const bool operand = (word & 0x40000000u) != 0;
+            const int type = static_cast<int>((word >> 16) & 0xF);
+            word = (word & ~(0x1Fu << 24)) | (static_cast<uint32_t>(older) << 24);
+            at += 1 + (operand ? kOperandBytes[type] / 4 : 0);
+        }
+    }
+    return true;
+}
+
+bool ReadGame(const std::string& source, const char* manifest, qfpack::Game& game) {
+    std::string error;
+    if (qfpack::Manifest_Load(source + "/" + manifest, game, error)) return true;
+    std::fprintf(stderr, "%s: %s\n", manifest, error.c_str());
+    return false;
+}
+
+std::string BaseName(std::string path) {
+    path = path.substr(path.rfind('/') + 1);
+    return path.substr(0, path.size() - 5);
+}
 
 bool WriteSmallGames(const std::string& folder, const std::string& source) {
     for (const auto& small : kSmallGames) {
         qfpack::Game game;
-        std::string error;
-        if (!qfpack::Manifest_Load(source + "/" + small.manifest, game, error)) {
-            std::fprintf(stderr, "%s: %s\n", small.manifest, error.c_str());
+        if (!ReadGame(source, small.manifest, game)) return false;
+        if (small.skeleton != nullptr && !MakeSkeleton(game, source + "/" + small.skeleton)) {
+            std::fprintf(stderr, "%s: no skeleton at %s\n", small.manifest, small.skeleton);
             return false;
         }
-        std::string name = small.manifest;
-        name = name.substr(name.rfind('/') + 1);
-        name = name.substr(0, name.size() - 5);
+        const std::string name = BaseName(small.manifest);
         Write(folder, small.verified ? name + ".qfd" : "refused-" + name, qfpack::Game_Write(game));
+    }
+    for (const auto& older : kOlderLayouts) {
+        qfpack::Game game;
+        if (!ReadGame(source, older.manifest, game)) return false;
+        game.header.version = static_cast<uint8_t>(older.version);
+        game.header.tag = older.tag;
+        if (older.code == OlderCode::None)
+            game.bytecode = qfpack::ByteCode{};
+        else if (!ToOlderOpcodes(game.bytecode))
+            return false;
+        Write(folder, BaseName(older.manifest) + "-v" + std::to_string(older.version) + ".qfd",
+              qfpack::Game_Write(game));
     }
     return true;
 }
