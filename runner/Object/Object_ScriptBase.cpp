@@ -7,6 +7,8 @@
 #include "Object/Object_Instance.h"
 #include "Platform/MemoryManager.h"
 #include "Room/Room_Class.h"
+#include "Room/Room_Table.h"
+#include "Run/Run_Globals.h"
 #include "Variable/Variable_List.h"
 
 #include <cstring>
@@ -313,12 +315,21 @@ bool Object_CollectGarbage(QFObjectBase* object) {
     auto* marks = static_cast<uint8_t*>(MemoryManager::Alloc(
         static_cast<size_t>(length > 0 ? length : 1), __FILE__, __LINE__, true));
     if (Global_Object != nullptr) QFObjectBase_Mark(Global_Object, marks, length);
-    if (Run_Room != nullptr) {
-        for (CInstance* i = Run_Room->active.first; i != nullptr; i = i->next)
+    // Every instance is a root: the running room's, a kept persistent room's, a room made by
+    // code (room_add, room_duplicate, room_assign) and the persistent ones carried between
+    // two rooms. A room left out here would have its instances freed while it lists them.
+    auto markRoom = [&](CRoom* room) {
+        for (CInstance* i = room->active.first; i != nullptr; i = i->next)
             QFObjectBase_Mark(i, marks, length);
-        for (CInstance* i = Run_Room->deactivated.first; i != nullptr; i = i->next)
+        for (CInstance* i = room->deactivated.first; i != nullptr; i = i->next)
             QFObjectBase_Mark(i, marks, length);
-    }
+    };
+    if (Run_Room != nullptr) markRoom(Run_Room);
+    for (int32_t r = 0; r < RoomArray.count; ++r)
+        if (RoomArray.items[r] != nullptr && RoomArray.items[r] != Run_Room)
+            markRoom(RoomArray.items[r]);
+    for (int32_t c = 0; c < Room_Carry.count; ++c)
+        QFObjectBase_Mark(static_cast<CInstance*>(Room_Carry.items[c]), marks, length);
     bool result = false;
     if (object != nullptr) {
         result =

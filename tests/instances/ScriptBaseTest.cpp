@@ -6,6 +6,8 @@
 #include "Code/Code_Variable.h"
 #include "Javascript/JS_Object.h"
 #include "Object/Object_ScriptBase.h"
+#include "Room/Room_Table.h"
+#include "Run/Run_Globals.h"
 #include "Variable/Variable_List.h"
 
 #include <vector>
@@ -198,6 +200,44 @@ TEST_F(ScriptBase, CollectionFreesWhatNeitherTheGlobalObjectNorInstancesReach) {
     EXPECT_EQ(QFObjectBase_FreeListCount(), 1);
     EXPECT_GE(kept->tableSlot, 0);
     made = {kept};
+}
+
+TEST_F(ScriptBase, CollectionKeepsWhatAKeptRoomsAndACarriedInstanceReach) {
+    Object_ModelOn = true;
+    QFObjectBase_PurgeFreeList();
+    int32_t object = AddObject();
+    // A persistent room left for another stays in RoomArray with its instances; an instance
+    // carried to the next room sits in Room_Carry until that room starts.
+    CRoom kept;
+    CInstance* resting = kept.AddInstance(0, 0, object);
+    CInstance* deactivated = kept.AddInstance(0, 0, object);
+    deactivated->deactivated = true;
+    kept.ApplyActivationChanges();
+    auto* carried = new CInstance(0, 0, 77, object, true);
+    QFObjectBase* fromResting = Alloc(0);
+    QFObjectBase* fromDeactivated = Alloc(0);
+    QFObjectBase* fromCarried = Alloc(0);
+    resting->AddObject("keep", fromResting, 0);
+    deactivated->AddObject("keep", fromDeactivated, 0);
+    carried->AddObject("keep", fromCarried, 0);
+    RoomArray_SetLength(&RoomArray, 2);
+    RoomArray.items[1] = &kept;
+    int32_t carriedAt = Room_Carry.count;
+    PtrList_AddUnique(&Room_Carry, carried);
+
+    EXPECT_FALSE(Object_CollectGarbage(fromResting));
+    EXPECT_FALSE(Object_CollectGarbage(fromDeactivated));
+    EXPECT_FALSE(Object_CollectGarbage(fromCarried));
+    EXPECT_FALSE(Object_CollectGarbage(nullptr));
+    EXPECT_GE(fromResting->tableSlot, 0);
+    EXPECT_GE(fromDeactivated->tableSlot, 0);
+    EXPECT_GE(fromCarried->tableSlot, 0);
+    EXPECT_GE(resting->tableSlot, 0);
+
+    Room_Carry.count = carriedAt;
+    RoomArray.items[1] = nullptr;
+    RoomArray_SetLength(&RoomArray, 0);
+    QFObjectBase_Free(carried);
 }
 
 TEST_F(ScriptBase, VariableIteratorWalksBucketsInOrder) {
