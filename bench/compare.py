@@ -102,13 +102,14 @@ def median(xs):
 
 # The interpreter works' sizes: each game's and Lua program's own size (what the files hold,
 # small enough for the fuzz corpus that replays some of the games) and the size timed here,
-# long enough (about 1-2 s for the runner) that the start-up's spread (about 0.1 s) is small
+# long enough (about 1-3 s for the runner) that the start-up's spread (about 0.1 s) is small
 # beside the work. A game is resized by its `push.i`/`push.d` lines of the size (and of the
 # size less one, the last index of the sorts); a Lua program takes the size as its argument.
-SIZES = {"fib": (30, 35), "sum": (10**7, 10**8), "calls": (10**6, 3 * 10**7),
-         "keys": (10**6, 3 * 10**6), "selfcalls": (10**6, 2 * 10**7),
-         "selfexec": (10**6, 2 * 10**7), "chars": (10**6, 10**7),
-         "chars2": (10**6, 5 * 10**6), "sort": (10**5, 10**6), "sortreal": (10**5, 10**6)}
+SIZES = {"fib": (30, 36), "sum": (10**7, 3 * 10**8), "calls": (10**6, 5 * 10**7),
+         "keys": (10**6, 3 * 10**6), "selfcalls": (10**6, 5 * 10**7),
+         "selfexec": (10**6, 5 * 10**7), "chars": (10**6, 2 * 10**7),
+         "chars2": (10**6, 10**7), "sort": (10**5, 2 * 10**6),
+         "sortreal": (10**5, 2 * 10**6)}
 
 
 def size_of(name):
