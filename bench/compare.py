@@ -16,6 +16,7 @@ The frame, idle, start-up and memory parts need Xvfb and love (bench/setup insta
 floor needs Xvfb, a C compiler and the SDL2 and GL headers.
 """
 import argparse
+import json
 import os
 import re
 import resource
@@ -99,13 +100,62 @@ def median(xs):
     return statistics.median(xs)
 
 
-def interp(r, reps, before=None, cpu=False, only=None):
+# The interpreter works' sizes: each game's and Lua program's own size (what the files hold,
+# small enough for the fuzz corpus that replays some of the games) and the size timed here,
+# long enough (about 1-3 s for the runner) that the start-up's spread (about 0.1 s) is small
+# beside the work. A game is resized by its `push.i`/`push.d` lines of the size (and of the
+# size less one, the last index of the sorts); a Lua program takes the size as its argument.
+SIZES = {"fib": (30, 36), "sum": (10**7, 3 * 10**8), "calls": (10**6, 5 * 10**7),
+         "keys": (10**6, 3 * 10**6), "selfcalls": (10**6, 5 * 10**7),
+         "selfexec": (10**6, 5 * 10**7), "chars": (10**6, 2 * 10**7),
+         "chars2": (10**6, 10**7), "sort": (10**5, 2 * 10**6),
+         "sortreal": (10**5, 2 * 10**6)}
+
+
+def size_of(name):
+    """(own size, long size) of game `name` (its other encodings share the base's), or None."""
+    return SIZES.get(name.split("_")[0])
+
+
+def size_text(n):
+    """n as the tables write it: 35, 10^8, 3 x 10^7."""
+    if n < 1000:
+        return str(n)
+    power = len(str(n)) - 1
+    lead = n // 10**power
+    return (f"{lead} x " if lead > 1 else "") + f"10^{power}"
+
+
+def resized(manifest, name, work):
+    """A copy of `manifest` with the size lines of game `name` set to its long size."""
+    with open(manifest) as f:
+        game = json.load(f)
+    own, long = size_of(name)
+    swaps = {f"push.{k} {a}": f"push.{k} {b}" for k in "id"
+             for a, b in ((own, long), (own - 1, long - 1))}
+    changed = 0
+    for entry in game["bytecode"]["entries"]:
+        for i, line in enumerate(entry["asm"]):
+            if line in swaps:
+                entry["asm"][i] = swaps[line]
+                changed += 1
+    if changed == 0:
+        sys.exit(f"{manifest}: no line holds the size {own}")
+    path = os.path.join(work, name + ".long.json")
+    with open(path, "w") as f:
+        json.dump(game, f)
+    return path
+
+
+def interp(r, reps, before=None, cpu=False, only=None, short=False, core=None):
     """With `before` (a Runner of another build) its runs are interleaved with ours and the
     two are compared too; `cpu` measures process CPU seconds instead of wall time (steadier
-    on a loaded machine); `only` (names of games) runs those alone, with `empty`."""
+    on a loaded machine); `only` (names of games) runs those alone, with `empty`; `short`
+    keeps the files' own sizes instead of SIZES' long ones; `core` pins every run to it."""
     pick = 1 if cpu else 0
     what = "CPU seconds" if cpu else "seconds"
-    print(f"## Interpreter ({what} after start-up; median of {reps})")
+    where = f", every run on core {core}" if core is not None else ""
+    print(f"## Interpreter ({what} after start-up; median of {reps}{where})")
     if before:
         print("| work | before | runner | before / runner | Lua 5.4 | runner / Lua |\n"
               "|---|---|---|---|---|---|")
@@ -121,45 +171,54 @@ def interp(r, reps, before=None, cpu=False, only=None):
     no_lua = ("create", "destroy", "exits", "exits_none")
     if only:
         names = tuple(n for n in names if n == "empty" or n in only)
-    games = [{n: s.pack(os.path.join(HERE, "games", n + ".json"), n) for n in names}
-             for s in sides]
+    def manifest(n, s):
+        path = os.path.join(HERE, "games", n + ".json")
+        return path if short or size_of(n) is None else resized(path, n, s.work)
+
+    games = [{n: s.pack(manifest(n, s), n) for n in names} for s in sides]
+
     # The other encodings of a game do the same work as the game itself.
-    lua = lambda n: ["lua5.4", os.path.join(HERE, "lua", n.split("_")[0] + ".lua")]
+    def lua(n):
+        size = [] if short or size_of(n) is None else [str(size_of(n)[1])]
+        return ["lua5.4", os.path.join(HERE, "lua", n.split("_")[0] + ".lua")] + size
+
     times = {}
     own = {}  # the create game's own timer around its loop, seconds, by side
+    pin = str(core) if core is not None else None
     for _ in range(reps):  # every side once per round, so that load changes hit all alike
         for n in names:
             for i, s in enumerate(sides):
-                times.setdefault((i, n), []).append(run(s.cmd(games[i][n]))[pick])
+                times.setdefault((i, n), []).append(run(s.cmd(games[i][n]), taskset=pin)[pick])
                 if n == "create":
                     own.setdefault(i, []).append(float(s.output().split()[0]) / 1e6)
             if n not in no_lua:
-                times.setdefault(("lua", n), []).append(run(lua(n))[pick])
+                times.setdefault(("lua", n), []).append(run(lua(n), taskset=pin)[pick])
     m = {k: median(v) for k, v in times.items()}
     after = lambda side, n: m[(side, n)] - m[(side, "empty")]
-    for name, label in (("fib", "recursive fib(30)"), ("sum", "sum of 1..10^7"),
-                        ("calls", "10^6 script calls"), ("keys", "10^6 keys, map and array"),
-                        ("fib_generic", "fib(30), constants push.d"),
+    for name, label in (("fib", "recursive fib(N)"), ("sum", "sum of 1..N"),
+                        ("calls", "N script calls"), ("keys", "N keys, map and array"),
+                        ("fib_generic", "fib(N), constants push.d"),
                         ("sum_generic", "sum, locals push.v, constants push.d"),
                         ("sum_int", "sum, accumulator started as an integer"),
                         ("sum_int_generic", "the same, locals push.v, constants push.d"),
                         ("calls_generic", "calls, locals push.v, constants push.d"),
-                        ("selfcalls", "10^6 script calls writing a self variable"),
+                        ("selfcalls", "N script calls writing a self variable"),
                         ("selfcalls_generic", "the same, constants push.d"),
-                        ("selfexec", "10^6 script_execute calls writing a self variable"),
+                        ("selfexec", "N script_execute calls writing a self variable"),
                         ("selfexec_generic", "the same, constants push.d"),
                         ("selfexec_var", "the same, the script's index in a local"),
                         ("selfexec_var_generic", "the same, locals push.v, constants push.d"),
-                        ("chars", "string_char_at over 10^6 characters"),
-                        ("sort", "ds_list_sort of 10^5 reals"),
-                        ("fib_self", "fib(30), the argument read as push.v self.argument0"),
+                        ("chars", "string_char_at over N characters"),
+                        ("sort", "ds_list_sort of N reals"),
+                        ("fib_self", "fib(N), the argument read as push.v self.argument0"),
                         ("calls_self", "calls, the argument read as push.v self.argument0"),
-                        ("chars2", "string_char_at over two 10^6-character strings in turn"),
+                        ("chars2", "string_char_at over two N-character strings in turn"),
                         ("chars2_generic", "the same, locals push.v, constants push.d"),
-                        ("sortreal", "ds_list_sort of 10^5 values of random(1)"),
+                        ("sortreal", "ds_list_sort of N values of random(1)"),
                         ("sortreal_generic", "the same, locals push.v, constants push.d")):
         if name not in names:
             continue
+        label = label.replace("N", size_text(size_of(name)[0 if short else 1]))
         mine, theirs = after(0, name), after("lua", name)
         ratio = f"{mine / max(theirs, 1e-3):.1f}x"
         if before:
@@ -643,6 +702,10 @@ def main():
     p.add_argument("--cpu", action="store_true",
                    help="interp: process CPU time instead of wall time")
     p.add_argument("--only", help="interp: a comma-separated list of games to run alone")
+    p.add_argument("--short", action="store_true",
+                   help="interp: the games' own sizes (quick; the start-up's spread is then "
+                   "as large as the shorter works)")
+    p.add_argument("--core", type=int, help="interp: pin every run to this core")
     p.add_argument("--seconds", type=int, default=10,
                    help="title: the seconds measured, from second 4 on; room: the seconds "
                    "measured in the room")
@@ -660,7 +723,7 @@ def main():
                     os.makedirs(os.path.join(work, "before"))
                     before = Runner(a.before, os.path.join(work, "before"))
                 interp(r, a.reps, before, a.cpu,
-                       a.only.split(",") if a.only else None)
+                       a.only.split(",") if a.only else None, a.short, a.core)
                 continue
             if part == "mapmemory":
                 mapmemory(r, a.reps)

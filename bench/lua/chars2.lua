@@ -1,5 +1,6 @@
-local s = string.rep("a", 1000000)
-local t = string.rep("b", 1000000)
+local n = tonumber(arg[1]) or 1000000 -- the size, 1000000 unless given
+local s = string.rep("a", n)
+local t = string.rep("b", n)
 local i = 1
 while i <= #s do
   local c = s:sub(i, i)

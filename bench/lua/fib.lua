@@ -1,5 +1,6 @@
+local n = tonumber(arg[1]) or 30 -- the size, 30 unless given
 local function fib(n)
   if n < 2 then return n end
   return fib(n - 1) + fib(n - 2)
 end
-print(fib(30))
+print(fib(n))

@@ -1,9 +1,10 @@
+local n = tonumber(arg[1]) or 1000000 -- the size, 1000000 unless given
 local self = {n = 0}
 local scripts = {function(s)
   s.n = s.n + 1
   return 0
 end}
-for _ = 1, 1000000 do
+for _ = 1, n do
   scripts[1](self)
 end
 print(self.n)

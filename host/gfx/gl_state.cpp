@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 
@@ -245,8 +246,21 @@ const char* const kBuiltinUniformNames[] = {
 };
 } // namespace
 
+namespace {
+// The built-in program of every stage, built at the first draw: a run that never draws (a
+// headless game that ends in its first room's creation code) skips its compile, the
+// largest part of making the device after the driver's own start. The driver's reason is
+// written out when it does not build, and such draws are left out.
+GLuint BuildFullProgram() {
+    std::string error;
+    GLuint name = GlBuildBuiltinProgram(&error);
+    if (name == 0) std::fprintf(stderr, "%s\n", error.c_str());
+    return name;
+}
+} // namespace
+
 bool GlPipeline::Create(std::string* error) {
-    if (!MakeBuiltin(m_full, GlBuildBuiltinProgram(error))) return false;
+    m_full = BuiltinProgram{};
     m_plain = BuiltinProgram{};
     m_whiteTexture = BuiltinProgram{};
     for (auto& byTexture : m_modulatePrograms)
@@ -300,7 +314,9 @@ bool GlPipeline::Create(std::string* error) {
     m_layout = LayoutOfFVF(0);
     m_fixedDirty = true;
     MarkUniformsDirty();
-    return glGetError() == GL_NO_ERROR;
+    if (glGetError() == GL_NO_ERROR) return true;
+    *error = "OpenGL: cannot set up the drawing state";
+    return false;
 }
 
 bool GlPipeline::MakeBuiltin(BuiltinProgram& program, GLuint name) {
@@ -967,7 +983,7 @@ bool GlPipeline::AffineTransforms() const {
 
 // Makes GL ready for a draw with the built-in program; false when there is none.
 bool GlPipeline::Prepare(Primitive type) {
-    if (m_full.name == 0) return false;
+    if (!Ready(m_full, BuildFullProgram)) return false;
     if (m_fixedDirty) ApplyFixedState();
     GlProgramFixes fixes;
     const float kShift = 63.0f / 64.0f; // as in UploadUniforms

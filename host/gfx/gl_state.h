@@ -57,7 +57,8 @@ GLuint GlBuildWhiteTextureProgram();
 
 class GlPipeline {
   public:
-    // Needs the context current; false (with the reason) when the program cannot be made.
+    // Needs the context current; false (with the reason) when GL refuses the drawing
+    // state. The built-in programs are built by the first draws that want them.
     bool Create(std::string* error);
     // Deletes the GL objects; the context must be current.
     void Destroy();
@@ -234,9 +235,10 @@ class GlPipeline {
     // reads it (a layout without colour reads white).
     bool AllWhite(const uint8_t* vertices, uint32_t count, uint32_t stride) const;
 
-    BuiltinProgram m_full;  // every fixed-function stage
-    // Unlit, unfogged, smooth-shaded drawing; it and the modulating ones below are built by
-    // the first draw that wants them (Ready), and stay name 0 when they cannot be made.
+    // Every fixed-function stage. It and the programs below are built by the first draw
+    // that wants them (Ready), and stay name 0 when they cannot be made.
+    BuiltinProgram m_full;
+    // Unlit, unfogged, smooth-shaded drawing.
     BuiltinProgram m_plain;
     // The plain cases with modulation and no alpha test, [textured][affine]: texel times
     // colour or colour alone, interpolated with or without the perspective step.

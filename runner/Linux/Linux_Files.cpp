@@ -1,7 +1,10 @@
 // Unfolding of flattened file names at start-up.
 #include "Linux/Linux_Main.h"
 
+#include <cstring>
+#include <dirent.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -49,14 +52,20 @@ void Runner_UnfoldFileNames(const std::string& directory) {
     std::error_code error;
     fs::path base(directory);
     std::vector<fs::path> files;
-    for (fs::directory_iterator it(base, error), end; !error && it != end; it.increment(error)) {
-        const fs::directory_entry& entry = *it;
-        std::string name = entry.path().filename().string();
-        if (name.find('@') == std::string::npos || name[0] == '.') continue;
-        if (!entry.is_regular_file(error) || entry.is_symlink(error)) continue;
-        if (access(entry.path().c_str(), W_OK) != 0) continue; // read-only files stay
-        files.push_back(entry.path());
+    // The names are read with readdir: the folder may hold thousands of other files (a
+    // game started from a busy folder), and only names with an "@" need a look.
+    DIR* folder = opendir(directory.c_str());
+    if (folder == nullptr) return;
+    while (const dirent* entry = readdir(folder)) {
+        const char* name = entry->d_name;
+        if (name[0] == '.' || std::strchr(name, '@') == nullptr) continue;
+        fs::path path = base / name;
+        struct stat status;
+        if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue; // no links
+        if (access(path.c_str(), W_OK) != 0) continue; // read-only files stay
+        files.push_back(std::move(path));
     }
+    closedir(folder);
     for (const fs::path& file : files) {
         std::vector<std::string> parts = Components(file.filename().string());
         if (parts.empty()) continue;

@@ -160,8 +160,8 @@ bool Runner_StartUp() {
     if (!Runner_Options.headless && Splash_IsShown()) ShowSplash();
     Console_Main->Output("Start Frame\n");
     Start_Frame();
+    // The particle shapes' textures are made at their first draw.
     Console_Main->Output("Part Create Textures\n");
-    Particle_CreateTextures();
     Console_Main->Output("Debug Init Remote Interface\n");
     Debug_InitRemoteInterface();
     Console_Main->Output("VM Init\n");

@@ -33,7 +33,7 @@ constexpr float kCornerV[6] = {0, 0, 1, 1, 1, 0};
 
 void DrawShape(const ParticleSystem* s, const Particle* p, const ParticleType* t, float angle,
                float size) {
-    TextureRecord* texture = g_shapeTextures[t->shape];
+    TextureRecord* texture = Particle_ShapeTexture(t->shape);
     if (texture == nullptr) return;
     auto* v = static_cast<PrimitiveVertex*>(Graphics_AllocVerts(kPrimTriangleList, texture, 24, 6));
     if (v == nullptr) return;
@@ -114,15 +114,12 @@ void ParticleSystem_Draw(int32_t system) {
     if (ParticleSystem* s = ParticleSystem_Get(system)) ParticleSystem_DrawRecord(s);
 }
 
-void Particle_CreateTextures() {
-    if (Graphics_GetDevice() == nullptr) return;
-    for (int32_t k = 0; k < kParticleShapeCount; ++k)
-        if (g_shapeTextures[k] == nullptr) g_shapeTextures[k] = RunnerImages_CreateTexture(k + 1);
-}
-
 TextureRecord* Particle_ShapeTexture(int32_t shape) {
     if (shape < 0 || shape >= kParticleShapeCount) return nullptr;
-    return g_shapeTextures[shape];
+    TextureRecord*& texture = g_shapeTextures[shape];
+    if (texture == nullptr && Graphics_GetDevice() != nullptr)
+        texture = RunnerImages_CreateTexture(shape + 1);
+    return texture;
 }
 
 void Particle_Shutdown() {

@@ -220,9 +220,8 @@ void ParticleSystem_UpdateAll();
 float ParticleSystems_MaxDepth();
 float ParticleSystems_NextDepthBelow(float depth);
 void ParticleSystems_DrawAtDepth(float depth);
-// Makes the 14 shape textures from the runner's built-in images (when a device exists).
-void Particle_CreateTextures();
-// The texture of a shape, null when it has none.
+// The texture of a shape, made from the runner's built-in images at its first use (a game
+// that draws no particle decodes none); null for no shape, or while there is no device.
 TextureRecord* Particle_ShapeTexture(int32_t shape);
 // Subsystem initialisation: frees every type and system.
 void Particle_Reset();

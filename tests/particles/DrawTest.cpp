@@ -14,7 +14,6 @@ class ParticleDrawTest : public DrawTest {
     void SetUp() override {
         DrawTest::SetUp();
         Particle_Reset();
-        Particle_CreateTextures();
         system = Particle_SystemCreate();
     }
     void TearDown() override {
@@ -32,10 +31,14 @@ class ParticleDrawTest : public DrawTest {
     int32_t system = -1;
 };
 
-TEST_F(ParticleDrawTest, ShapeTexturesAreMadeForEveryShape) {
-    for (int32_t k = 0; k < kParticleShapeCount; ++k)
-        EXPECT_NE(Particle_ShapeTexture(k), nullptr) << k;
+TEST_F(ParticleDrawTest, ShapeTexturesAreMadeAtFirstUseAndKept) {
+    for (int32_t k = 0; k < kParticleShapeCount; ++k) {
+        TextureRecord* texture = Particle_ShapeTexture(k);
+        EXPECT_NE(texture, nullptr) << k;
+        EXPECT_EQ(Particle_ShapeTexture(k), texture) << k;
+    }
     EXPECT_EQ(Particle_ShapeTexture(14), nullptr);
+    EXPECT_EQ(Particle_ShapeTexture(-1), nullptr);
 }
 
 TEST_F(ParticleDrawTest, AShapeIsAQuadAroundTheTruncatedCentre) {

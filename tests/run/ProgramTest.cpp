@@ -203,6 +203,8 @@ TEST(Program, UnfoldFileNamesStaysInsideTheFolder) {
     make("plain.txt", "p");
     fs::create_directory_symlink("/tmp", dir.Path() / "link");
     make("link@s.txt", "s");
+    fs::create_symlink(dir.File("plain.txt"), dir.Path() / "alias@p.txt"); // a link itself
+    fs::create_directory(dir.Path() / "folder@f");
 
     Runner_UnfoldFileNames(dir.Path().string());
     EXPECT_EQ(ReadFileText(dir.File("a/b/c.txt")), "abc");
@@ -215,6 +217,11 @@ TEST(Program, UnfoldFileNamesStaysInsideTheFolder) {
     EXPECT_TRUE(fs::exists(dir.File("link@s.txt"))); // a link is not followed
     EXPECT_FALSE(fs::exists("/tmp/s.txt") && ReadFileText("/tmp/s.txt") == "s");
     EXPECT_TRUE(fs::exists(dir.File("plain.txt")));
+    // Only regular files move: not a link named so, nor a folder.
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "alias@p.txt"));
+    EXPECT_FALSE(fs::exists(dir.Path() / "alias"));
+    EXPECT_TRUE(fs::is_directory(dir.Path() / "folder@f"));
+    EXPECT_FALSE(fs::exists(dir.Path() / "folder"));
 }
 
 TEST(Program, SplashLetterboxing) {
