@@ -20,7 +20,8 @@ using namespace vtl;
 namespace {
 
 const Var map_tiles_discovered("map_tiles_discovered"),
-    map_tiles_total("map_tiles_total");
+    map_tiles_total("map_tiles_total"), area_name("area_name"), area1_name("area1_name"),
+    area9_name("area9_name");
 
 class GatesInPlay : public walker::WalkerGame {
   protected:
@@ -128,8 +129,10 @@ class GatesInPlay : public walker::WalkerGame {
 // stops her climbing, jumping off the ladder to get round it included; she is past it once
 // her feet are above its bottom. A shortcut is opened from behind, in play: a door by the
 // plate beside it, the garden wall by its lever struck, the buried town's wall by a bomb's
-// blast. The paint door never opens (`opens` false): it has no wall over it, and she jumps
-// over it.
+// blast, the cinder blocks by the barrel beside them, struck. The paint door never opens
+// (`opens` false): it has no wall over it, and she jumps over it. The winter junction's column
+// stands while the room counts as the forest (`arrive` makes it so before she comes in) and
+// goes when she walks into the strip beside the barrier that turns the room to winter.
 struct Gate {
     int32_t gate, room;
     double at_x;
@@ -137,6 +140,7 @@ struct Gate {
     std::function<void()> open;
     bool walled = true;
     bool opens = true;
+    std::function<void()> arrive = {};
 };
 constexpr int32_t kUpTheLadder = 0;
 
@@ -149,6 +153,23 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
     };
     const auto pressed = [&](int32_t plate, int32_t flag) {
         return [=, this] { EXPECT_TRUE(StandOn(plate, flag)) << "the plate"; };
+    };
+    // The room's `object` struck (a lever, a barrel) until flag `flag` is set.
+    const auto struck = [&](int32_t object, int32_t flag) {
+        return [=, this] {
+            EXPECT_TRUE(WalkUpAndStrike(h.Instances(object).at(0), flag)) << "struck";
+        };
+    };
+    // Into the strip beside the winter junction's barrier, which turns the room to winter.
+    const auto intoTheStrip = [&] {
+        ASSERT_NE(area1_name(global).Get().Text(), area9_name(global).Get().Text());
+        CInstance* barrier = h.Instances(oHellBarrier).at(0);
+        Place(x(barrier).Real() - 16, 0);
+        for (int frame = 0; frame < 10 && area_name(global).Get().Text() !=
+                                              area9_name(global).Get().Text();
+             ++frame)
+            StepHolding(0, false);
+        EXPECT_EQ(area_name(global).Get().Text(), area9_name(global).Get().Text());
     };
     // A bomb's blast over the middle of the wall.
     const auto blast = [&] {
@@ -172,6 +193,7 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
         {oCinderLockedDoor, rmExile13, 200, 0, -1, flags({155})},
         {oZovizHouseLockedDoor, rmCity07, 160, 0, -1, flags({77}), false},
         {oPinaMetalDoor, rmPaint28, 536, 0, kUpTheLadder, flags({137})},
+        {oCastleShortcutdoor, rmCastle12, 200, 1, kUpTheLadder, struck(oLever5, 139)},
         {oDevLockedDoor, rmChurch15, 160, 0, 1,
          [] {
              if (map_tiles_total(global) <= 0) map_tiles_total(global) = 100;
@@ -188,6 +210,9 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
              EXPECT_TRUE(WalkUpAndStrike(lever, 136)) << "the lever";
          }},
         {oBuriedTownShortcut, rmCells06, 120, 0, -1, blast},
+        {oCinderShortcut, rmExile19B, 608, 0, -1, struck(oExplosiveBarrel, 154)},
+        {oCieleDoor2, rmWinterForest01, 160, 0, -1, intoTheStrip, true, true,
+         [] { area_name(global) = area1_name(global); }},
         {oPinaDoor, rmPaint04, 200, 0, 1, [] {}, false, false},
     };
     // clang-format on
@@ -195,7 +220,7 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
         SCOPED_TRACE(game.objects[static_cast<size_t>(g.gate)].name + " in " +
                      game.rooms[static_cast<size_t>(g.room)].name);
         // Down from the top of the row to the first ground.
-        BeginAt(g.room, g.at_x, g.row * walker::kZoneHeight + 8);
+        BeginAt(g.room, g.at_x, g.row * walker::kZoneHeight + 8, g.arrive);
         const std::vector<CInstance*> placed = h.Instances(g.gate);
         ASSERT_FALSE(placed.empty());
         if (g.toward == kUpTheLadder) {

@@ -1,7 +1,9 @@
 // The shortcuts: doors and walls across one way of a loop. The heroine first comes to each
 // from its front, where nothing opens it, and opens it later from behind: the plate that lies
 // beside a door on its far side, the lever of the garden wall; the buried town's wall, one
-// passage with a wall at each end, breaks only in a bomb's blast. While one is shut, the exit
+// passage with a wall at each end, breaks only in a bomb's blast; the cinder blocks, between
+// the exile's dead end and its one exit, break in the blast of the barrel beside them on the
+// exit's side, which she strikes as she comes in. While one is shut, the exit
 // it stands before is no way on out of its room, and the way in through that exit is a way
 // only to it where she cannot open it from there: the exit graph and the walkers plan around
 // it.
@@ -31,14 +33,16 @@ inline constexpr Shortcut kShortcuts[] = {
     {rmGarden08, oGardenWall, 136, 1, 0, 0, false},
     {rmCells06, oBuriedTownShortcut, 84, 0, 0, 0, false},
     {rmCells17, oBuriedTownShortcut, 84, 1, 0, 1, false},
+    {rmExile19B, oCinderShortcut, 154, 1, 1, 0, true},
 };
 
 // The gates across a ladder, in the same form: the hatch over the ladder of the gallery's
-// exit up, shut both ways while closed. One that stands before no exit (side -1) parts its
-// room's rows instead: while it is shut, what stands in the other row than hers is out of
-// her reach.
+// exit up, shut both ways while closed, and the castle shortcut door on its room's ladder
+// between the rows, which stands before no exit (side -1) and parts the rows instead: while
+// it is shut, what stands in the other row than hers is out of her reach.
 inline constexpr Shortcut kLadderGates[] = {
     {rmPaint28, oPinaMetalDoor, 137, 2, 1, 0, false},
+    {rmCastle12, oCastleShortcutdoor, 139, -1, 0, 0, false},
 };
 
 // Whether the way from room `from` by exit row `e` runs into one of `gates` that `open`

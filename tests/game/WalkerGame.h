@@ -49,8 +49,9 @@ constexpr int kFramesToWalk = 1500;
 inline constexpr int32_t kOpenedWays[] = {14, 61, 76, 77, 100, 102, 116, 158};
 // The switches and levers of the passages the world walk goes through, each with the progress
 // flag it sets: the forest wall and bridge, the gallery's metal door, the courtyard's gate,
-// the castle shortcut, the three switches of the paint block door, the garden wall's lever
-// and the plates of the three shortcut doors. The walk strikes each in the room it stands in
+// the castle shortcut, the three switches of the paint block door, the garden wall's lever,
+// the plates of the three shortcut doors and the barrel whose blast breaks the cinder blocks
+// (struck, it explodes). The walk strikes each in the room it stands in
 // (standing on a plate is enough), unless a shut shortcut stands between her and it.
 struct Opener {
     int32_t room, object, flag;
@@ -68,6 +69,7 @@ inline constexpr Opener kOpeners[] = {
     {rmPaint08, oPlatePinaShorcut1, 163},
     {rmPaint11, oPlatePinaShorcut2, 164},
     {rmCity03, PressurePlate2, 18},
+    {rmExile19B, oExplosiveBarrel, 154},
 };
 
 // The keys of the locked ways the world walk goes through, each with the progress flag its
