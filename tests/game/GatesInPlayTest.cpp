@@ -210,9 +210,13 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
              EXPECT_TRUE(WalkUpAndStrike(lever, 136)) << "the lever";
          }},
         {oBuriedTownShortcut, rmCells06, 120, 0, -1, blast},
-        {oCinderShortcut, rmExile19B, 608, 0, -1, struck(oExplosiveBarrel, 154)},
+        {oCinderShortcut, rmExile19B, 632, 0, -1, struck(oExplosiveBarrel, 154)},
         {oCieleDoor2, rmWinterForest01, 160, 0, -1, intoTheStrip, true, true,
-         [] { area_name(global) = area1_name(global); }},
+         [&] {
+             area_name(global) = area1_name(global);
+             // Out of the strip from the first step in the room on.
+             if (CInstance* p = Player()) x(p) = 160;
+         }},
         {oPinaDoor, rmPaint04, 200, 0, 1, [] {}, false, false},
     };
     // clang-format on

@@ -45,6 +45,20 @@ inline constexpr Shortcut kLadderGates[] = {
     {rmCastle12, oCastleShortcutdoor, 139, -1, 0, 0, false},
 };
 
+// The blocks that stand or go with the area a room counts as (its look, chosen as the heroine
+// comes in and turned by the barrier beside its strip): the room, the object, the exit it shuts
+// (side, zone) and the global holding the name of the area the room counts as while it is
+// open. The winter junction's column shuts the way into the winter forest while the room counts
+// as the forest.
+inline const Var area_name("area_name"), area9_name("area9_name");
+struct AreaGate {
+    int32_t room, object, side, zone_x, zone_y;
+    const Var* openIn;
+};
+inline const AreaGate kAreaGates[] = {
+    {rmWinterForest01, oCieleDoor2, 0, 0, 0, &area9_name},
+};
+
 // Whether the way from room `from` by exit row `e` runs into one of `gates` that `open`
 // (called with each) does not count as open: out through the exit it stands before, or in
 // through that exit where coming in does not open it.

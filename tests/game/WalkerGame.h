@@ -586,6 +586,20 @@ class WalkerGame : public RoomCodeGame {
         EXPECT_TRUE(near) << "she never came up to it";
         for (int frame = 0; frame < 120 && event[flag] != 1; ++frame)
             StepHolding(0, false, frame % 8 == 0);
+        // What stands on the ground rather than in it (a barrel) her blow meets only from
+        // above: over its middle again, she jumps, and strikes as she comes down on it.
+        static const Var y_vel("y_vel");
+        for (int jump = 0; jump < 4 && event[flag] != 1; ++jump) {
+            WalkUntil(centre, [&] {
+                CInstance* p = Player();
+                return p && grounded(p) != 0 && std::abs(x(p).Real() - centre) < 4;
+            });
+            for (int frame = 0; frame < 60 && event[flag] != 1; ++frame) {
+                CInstance* p = Player();
+                const bool falling = p && grounded(p) == 0 && y_vel(p) > 0;
+                StepHolding(0, frame < 12, falling && frame % 4 == 0);
+            }
+        }
         Hold({});
         return event[flag] == 1;
     }
