@@ -62,6 +62,7 @@ class GatesInPlay : public walker::WalkerGame {
         const int32_t room = h.RoomIndex();
         for (int frame = 0; frame < frames && h.RoomIndex() == room; ++frame) {
             if (TalkFrame(frame)) continue;
+            if (eachFrame) eachFrame();
             p = Player();
             if (!p) break;
             const double px = x(p).Real();
@@ -84,6 +85,8 @@ class GatesInPlay : public walker::WalkerGame {
         if (h.RoomIndex() != room) return toward < 0 ? -1e6 : 1e6;
         return farthest;
     }
+    // Run before every frame of a walk at a gate, when set.
+    std::function<void()> eachFrame;
     // Climbs up the ladder she stands at for `frames` frames; where she stalls, and `round`
     // says so, jumps off it to one side and then the other to get round what stops her, and
     // takes the ladder again. The highest her feet came to (out of the room by its top: above
@@ -132,7 +135,9 @@ class GatesInPlay : public walker::WalkerGame {
 // blast, the cinder blocks by the barrel beside them, struck. The paint door never opens
 // (`opens` false): it has no wall over it, and she jumps over it. The winter junction's column
 // stands while the room counts as the forest (`arrive` makes it so before she comes in) and
-// goes when she walks into the strip beside the barrier that turns the room to winter.
+// goes when she walks into the strip beside the barrier that turns the room to winter. The
+// buried town's wall beside the green bomber is walked at with its bombs taken out of the air
+// (`whileClosed`): left to fly, they break it, as they do once she waits there.
 struct Gate {
     int32_t gate, room;
     double at_x;
@@ -141,6 +146,7 @@ struct Gate {
     bool walled = true;
     bool opens = true;
     std::function<void()> arrive = {};
+    std::function<void()> whileClosed = {};
 };
 constexpr int32_t kUpTheLadder = 0;
 
@@ -170,6 +176,13 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
              ++frame)
             StepHolding(0, false);
         EXPECT_EQ(area_name(global).Get().Text(), area9_name(global).Get().Text());
+    };
+    // The buried town's wall in the room of the green bomber: she waits at it, walking into
+    // it, while the bomber walks up to her and throws at her until a bomb meets the wall.
+    const auto bombed = [&] {
+        for (int frame = 0; frame < 3600 && event[84] != 1; ++frame)
+            StepHolding(1, false);
+        EXPECT_EQ(event[84], 1) << "the bomber's bombs broke the wall";
     };
     // A bomb's blast over the middle of the wall.
     const auto blast = [&] {
@@ -210,7 +223,12 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
              EXPECT_TRUE(WalkUpAndStrike(lever, 136)) << "the lever";
          }},
         {oBuriedTownShortcut, rmCells06, 120, 0, -1, blast},
-        {oCinderShortcut, rmExile19B, 632, 0, -1, struck(oExplosiveBarrel, 154)},
+        {oBuriedTownShortcut, rmCells17, 200, 1, 1, bombed, true, true, {},
+         [&] {
+             for (CInstance* bomb : h.Instances(oBakBomb))
+                 instance_destroy(bomb, bomb);
+         }},
+        {oCinderShortcut, rmExile19B, 560, 0, -1, struck(oExplosiveBarrel, 154)},
         {oCieleDoor2, rmWinterForest01, 160, 0, -1, intoTheStrip, true, true,
          [&] {
              area_name(global) = area1_name(global);
@@ -242,7 +260,9 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
         const double beyond = g.toward > 0 ? walker::bbox_right(placed[0]).Real() + 1
                                            : walker::bbox_left(placed[0]).Real() - 1;
         const double target = g.toward > 0 ? 1e6 : -1e6;
+        eachFrame = g.whileClosed;
         const double closed = WalkAt(target, 600, g.walled ? Jumps::kAll : Jumps::kNone);
+        eachFrame = {};
         EXPECT_TRUE(g.toward > 0 ? closed < beyond : closed > beyond)
             << "closed, she came to x " << closed << ", the gate's far side at " << beyond;
         g.open();

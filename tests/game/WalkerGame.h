@@ -525,7 +525,8 @@ class WalkerGame : public RoomCodeGame {
         return arrived();
     }
     // Come into the room on a ladder: climbs it to the floor of the row she is in and jumps
-    // off it there; whether she stands on the ground.
+    // off it there (where the ladder comes up through ground raised above the floor, to the
+    // ladder's top, the ground's); whether she stands on the ground.
     bool OffTheLadder() {
         const int32_t rows = std::max(
             1, (static_cast<int32_t>(game.rooms[static_cast<size_t>(h.RoomIndex())].height) +
@@ -539,7 +540,11 @@ class WalkerGame : public RoomCodeGame {
             const double py = y(p).Real();
             const int32_t row =
                 std::clamp(static_cast<int32_t>(std::floor((py - 1) / kZoneHeight)), 0, rows - 1);
-            const double floorTop = row * kZoneHeight + kFloor;
+            double floorTop = row * kZoneHeight + kFloor;
+            for (const Box& l : Ladders())
+                if (x(p).Real() >= l.left && x(p).Real() <= l.right + 1 &&
+                    l.top > row * kZoneHeight && l.top < floorTop && py > l.top)
+                    floorTop = l.top;
             player_invul(global) = 30;
             if (climbing && py > floorTop + kPit + 2)
                 Hold({&key_up});
