@@ -365,7 +365,8 @@ class WalkerGame : public RoomCodeGame {
             const bool climbing = useladder(p) != 0 || usingladder(p) != 0;
             const int32_t row =
                 std::clamp(static_cast<int32_t>(std::floor((py - 1) / kZoneHeight)), 0, rows - 1);
-            const double floorTop = row * kZoneHeight + kFloor;
+            const double floorTop =
+                climbing ? StepOffAt(px, py, row) : row * kZoneHeight + kFloor;
 
             // Where to go in this room: a ladder to another row, the exit's ladder, or the
             // room's edge.
@@ -524,9 +525,19 @@ class WalkerGame : public RoomCodeGame {
         }
         return arrived();
     }
-    // Come into the room on a ladder: climbs it to the floor of the row she is in and jumps
-    // off it there (where the ladder comes up through ground raised above the floor, to the
-    // ladder's top, the ground's); whether she stands on the ground.
+    // Where a climber at (px, py) in zone row `row` steps off her ladder: the row's floor, or,
+    // on a ladder that comes up through ground raised more than a tile above the floor (a
+    // hollow beside it down to the floor's foot), the ladder's top, where that ground is.
+    double StepOffAt(double px, double py, int32_t row) const {
+        double top = row * kZoneHeight + kFloor;
+        for (const Box& l : Ladders())
+            if (px >= l.left && px <= l.right + 1 && l.top > row * kZoneHeight &&
+                l.top + 16 < top && py > l.top)
+                top = l.top;
+        return top;
+    }
+    // Come into the room on a ladder: climbs it to the floor of the row she is in (StepOffAt)
+    // and jumps off it there; whether she stands on the ground.
     bool OffTheLadder() {
         const int32_t rows = std::max(
             1, (static_cast<int32_t>(game.rooms[static_cast<size_t>(h.RoomIndex())].height) +
@@ -540,11 +551,7 @@ class WalkerGame : public RoomCodeGame {
             const double py = y(p).Real();
             const int32_t row =
                 std::clamp(static_cast<int32_t>(std::floor((py - 1) / kZoneHeight)), 0, rows - 1);
-            double floorTop = row * kZoneHeight + kFloor;
-            for (const Box& l : Ladders())
-                if (x(p).Real() >= l.left && x(p).Real() <= l.right + 1 &&
-                    l.top > row * kZoneHeight && l.top < floorTop && py > l.top)
-                    floorTop = l.top;
+            const double floorTop = StepOffAt(x(p).Real(), py, row);
             player_invul(global) = 30;
             if (climbing && py > floorTop + kPit + 2)
                 Hold({&key_up});
