@@ -19,9 +19,8 @@ using namespace vtl;
 
 namespace {
 
-const Var map_tiles_discovered("map_tiles_discovered"),
-    map_tiles_total("map_tiles_total"), area_name("area_name"), area1_name("area1_name"),
-    area9_name("area9_name");
+const Var map_tiles_discovered("map_tiles_discovered"), map_tiles_total("map_tiles_total"),
+    area_name("area_name"), area1_name("area1_name"), area9_name("area9_name");
 
 class GatesInPlay : public walker::WalkerGame {
   protected:
@@ -171,8 +170,8 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
         ASSERT_NE(area1_name(global).Get().Text(), area9_name(global).Get().Text());
         CInstance* barrier = h.Instances(oHellBarrier).at(0);
         Place(x(barrier).Real() - 16, 0);
-        for (int frame = 0; frame < 10 && area_name(global).Get().Text() !=
-                                              area9_name(global).Get().Text();
+        for (int frame = 0;
+             frame < 10 && area_name(global).Get().Text() != area9_name(global).Get().Text();
              ++frame)
             StepHolding(0, false);
         EXPECT_EQ(area_name(global).Get().Text(), area9_name(global).Get().Text());

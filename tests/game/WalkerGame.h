@@ -365,8 +365,7 @@ class WalkerGame : public RoomCodeGame {
             const bool climbing = useladder(p) != 0 || usingladder(p) != 0;
             const int32_t row =
                 std::clamp(static_cast<int32_t>(std::floor((py - 1) / kZoneHeight)), 0, rows - 1);
-            const double floorTop =
-                climbing ? StepOffAt(px, py, row) : row * kZoneHeight + kFloor;
+            const double floorTop = climbing ? StepOffAt(px, py, row) : row * kZoneHeight + kFloor;
 
             // Where to go in this room: a ladder to another row, the exit's ladder, or the
             // room's edge.
