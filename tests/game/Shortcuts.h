@@ -1,7 +1,8 @@
 // The shortcuts: doors and walls across one way of a loop. The heroine first comes to each
 // from its front, where nothing opens it, and opens it later from behind: the plate that lies
 // beside a door on its far side, the lever of the garden wall; the buried town's wall, one
-// passage with a wall at each end, breaks only in a bomb's blast; the cinder blocks, between
+// passage with a wall at each end, breaks only in a bomb's blast or at a bomb's touch (the
+// green bomber beside the cells' end breaks it as she waits there); the cinder blocks, between
 // the exile's dead end and its one exit, break in the blast of the barrel beside them on the
 // exit's side, which she strikes as she comes in. While one is shut, the exit
 // it stands before is no way on out of its room, and the way in through that exit is a way

@@ -50,8 +50,9 @@ inline constexpr int32_t kOpenedWays[] = {14, 61, 76, 77, 100, 102, 116, 158};
 // The switches and levers of the passages the world walk goes through, each with the progress
 // flag it sets: the forest wall and bridge, the gallery's metal door, the courtyard's gate,
 // the castle shortcut, the three switches of the paint block door, the garden wall's lever,
-// the plates of the three shortcut doors and the barrel whose blast breaks the cinder blocks
-// (struck, it explodes). The walk strikes each in the room it stands in
+// the plates of the three shortcut doors, the barrel whose blast breaks the cinder blocks
+// (struck, it explodes) and the buried town's wall beside the green bomber (she walks at it
+// until the bomber's bombs break it). The walk strikes each in the room it stands in
 // (standing on a plate is enough), unless a shut shortcut stands between her and it.
 struct Opener {
     int32_t room, object, flag;
@@ -70,6 +71,7 @@ inline constexpr Opener kOpeners[] = {
     {rmPaint11, oPlatePinaShorcut2, 164},
     {rmCity03, PressurePlate2, 18},
     {rmExile19B, oExplosiveBarrel, 154},
+    {rmCells17, oBuriedTownShortcut, 84},
 };
 
 // The keys of the locked ways the world walk goes through, each with the progress flag its
@@ -221,9 +223,10 @@ class WalkerGame : public RoomCodeGame {
         return players.empty() ? nullptr : players[0];
     }
 
-    // Whether a shut shortcut of the room may stand between the heroine and `thing`: she is in
-    // its zone row on its other side, or, when `thing` is in that row too, anywhere but on
-    // its side there (the ladders from other rows may lead down in front of the shortcut).
+    // Whether a shut shortcut of the room (`thing` itself aside) may stand between the heroine
+    // and `thing`: she is in its zone row on its other side, or, when `thing` is in that row
+    // too, anywhere but on its side there (the ladders from other rows may lead down in front
+    // of the shortcut).
     bool BeyondAShortcut(CInstance* thing) const {
         CInstance* p = Player();
         if (!p || !thing) return false;
@@ -234,6 +237,7 @@ class WalkerGame : public RoomCodeGame {
         for (const shortcut::Shortcut& s : shortcut::kShortcuts) {
             if (s.room != h.RoomIndex() || event[s.flag] == 1) continue;
             for (CInstance* g : h.Instances(s.object)) {
+                if (g == thing) continue;
                 const double left = bbox_left(g).Real();
                 const int32_t gateRow = static_cast<int32_t>(bbox_bottom(g).Real()) / kZoneHeight;
                 if (row == gateRow ? (px < left) != (tx < left) : thingRow == gateRow) return true;
@@ -565,8 +569,9 @@ class WalkerGame : public RoomCodeGame {
         return false;
     }
     // Walks up to the opener until she stands over its middle (on a switch, over a lever
-    // set into the floor), and strikes it until its flag is set; whether it was. Her blow
-    // reaches from her feet down, into what she stands on or over.
+    // set into the floor; a wall that a bomber breaks, once it has), and strikes it until its
+    // flag is set; whether it was. Her blow reaches from her feet down, into what she stands
+    // on or over.
     bool WalkUpAndStrike(CInstance* opener, int32_t flag) {
         if (!opener) return false;
         OffTheLadder();
