@@ -179,6 +179,10 @@ class ExitArrivals : public WalkerGame {
     // Puts the heroine before exit `e` of `from` and takes it the way asked, as the cat when
     // `asCat`; true when she comes into the exit's room the way asked.
     bool Cross(int32_t from, const ExitRow& e, Way way, bool asCat, std::string* why) {
+        // A room whose blocks stand with its look comes in looking the way that opens the exit.
+        for (const shortcut::AreaGate& g : shortcut::kAreaGates)
+            if (g.room == from && g.side == e.side && g.zone_x == e.x && g.zone_y == e.y)
+                shortcut::area_name(global) = (*g.openIn)(global);
         EnterRoom(from);
         const double width = game.rooms[static_cast<size_t>(from)].width;
         const bool side = e.side == kLeft || e.side == kRight;

@@ -19,8 +19,8 @@ using namespace vtl;
 
 namespace {
 
-const Var map_tiles_discovered("map_tiles_discovered"),
-    map_tiles_total("map_tiles_total");
+const Var map_tiles_discovered("map_tiles_discovered"), map_tiles_total("map_tiles_total"),
+    area_name("area_name"), area1_name("area1_name"), area9_name("area9_name");
 
 class GatesInPlay : public walker::WalkerGame {
   protected:
@@ -62,6 +62,7 @@ class GatesInPlay : public walker::WalkerGame {
         const int32_t room = h.RoomIndex();
         for (int frame = 0; frame < frames && h.RoomIndex() == room; ++frame) {
             if (TalkFrame(frame)) continue;
+            if (eachFrame) eachFrame();
             p = Player();
             if (!p) break;
             const double px = x(p).Real();
@@ -86,6 +87,8 @@ class GatesInPlay : public walker::WalkerGame {
         if (h.RoomIndex() != room) return toward < 0 ? -1e6 : 1e6;
         return farthest;
     }
+    // Run before every frame of a walk at a gate, when set.
+    std::function<void()> eachFrame;
     // Climbs up the ladder she stands at for `frames` frames; where she stalls, and `round`
     // says so, jumps off it to one side and then the other to get round what stops her, and
     // takes the ladder again. The highest her feet came to (out of the room by its top: above
@@ -131,8 +134,12 @@ class GatesInPlay : public walker::WalkerGame {
 // stops her climbing, jumping off the ladder to get round it included; she is past it once
 // her feet are above its bottom. A shortcut is opened from behind, in play: a door by the
 // plate beside it, the garden wall by its lever struck, the buried town's wall by a bomb's
-// blast. The paint door never opens (`opens` false): it has no wall over it, and she jumps
-// over it.
+// blast, the cinder blocks by the barrel beside them, struck. The paint door never opens
+// (`opens` false): it has no wall over it, and she jumps over it. The winter junction's column
+// stands while the room counts as the forest (`arrive` makes it so before she comes in) and
+// goes when she walks into the strip beside the barrier that turns the room to winter. The
+// buried town's wall beside the green bomber is walked at with its bombs taken out of the air
+// (`whileClosed`): left to fly, they break it, as they do once she waits there.
 struct Gate {
     int32_t gate, room;
     double at_x;
@@ -146,6 +153,8 @@ struct Gate {
     // platform, and from it on).
     double far = 0;
     bool climbs = false;
+    std::function<void()> arrive = {};
+    std::function<void()> whileClosed = {};
 };
 constexpr int32_t kUpTheLadder = 0;
 
@@ -167,6 +176,30 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
                   static_cast<int32_t>(walker::bbox_bottom(o).Real()) / walker::kZoneHeight);
             EXPECT_TRUE(WalkUpAndStrike(o, flag)) << "the opener";
         };
+    };
+    // The room's `object` (a barrel) struck from where she stands until flag `flag` is set.
+    const auto struckFromHere = [&](int32_t object, int32_t flag) {
+        return [=, this] {
+            EXPECT_TRUE(WalkUpAndStrike(h.Instances(object).at(0), flag)) << "struck";
+        };
+    };
+    // Into the strip beside the winter junction's barrier, which turns the room to winter.
+    const auto intoTheStrip = [&] {
+        ASSERT_NE(area1_name(global).Get().Text(), area9_name(global).Get().Text());
+        CInstance* barrier = h.Instances(oHellBarrier).at(0);
+        Place(x(barrier).Real() - 16, 0);
+        for (int frame = 0;
+             frame < 10 && area_name(global).Get().Text() != area9_name(global).Get().Text();
+             ++frame)
+            StepHolding(0, false);
+        EXPECT_EQ(area_name(global).Get().Text(), area9_name(global).Get().Text());
+    };
+    // The buried town's wall in the room of the green bomber: she waits at it, walking into
+    // it, while the bomber walks up to her and throws at her until a bomb meets the wall.
+    const auto bombed = [&] {
+        for (int frame = 0; frame < 3600 && event[84] != 1; ++frame)
+            StepHolding(1, false);
+        EXPECT_EQ(event[84], 1) << "the bomber's bombs broke the wall";
     };
     // A bomb's blast over the middle of the wall.
     const auto blast = [&] {
@@ -190,6 +223,7 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
         {oCinderLockedDoor, rmExile13, 200, 0, -1, flags({155})},
         {oZovizHouseLockedDoor, rmCity07, 160, 0, -1, flags({77}), false},
         {oPinaMetalDoor, rmPaint28, 536, 0, kUpTheLadder, flags({137})},
+        {oCastleShortcutdoor, rmCastle12, 200, 1, kUpTheLadder, struckFromHere(oLever5, 139)},
         {oDevLockedDoor, rmChurch15, 160, 0, 1,
          [] {
              if (map_tiles_total(global) <= 0) map_tiles_total(global) = 100;
@@ -200,6 +234,18 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
         {ZovizCityShortcutDoor, rmCity03, 160, 1, 1, pressed(PressurePlate2, 18)},
         {oGardenWall, rmGarden08, 296, 0, -1, struck(Lever2, 136)},
         {oBuriedTownShortcut, rmCells06, 120, 0, -1, blast},
+        {oBuriedTownShortcut, rmCells17, 200, 1, 1, bombed, true, true, 0, false, {},
+         [&] {
+             for (CInstance* bomb : h.Instances(oBakBomb))
+                 instance_destroy(bomb, bomb);
+         }},
+        {oCinderShortcut, rmExile19B, 560, 0, -1, struckFromHere(oExplosiveBarrel, 154)},
+        {oCieleDoor2, rmWinterForest01, 160, 0, -1, intoTheStrip, true, true, 0, false,
+         [&] {
+             area_name(global) = area1_name(global);
+             // Out of the strip from the first step in the room on.
+             if (CInstance* p = Player()) x(p) = 160;
+         }},
         {oPinaDoor, rmPaint04, 200, 0, 1, [] {}, false, false},
         {ArabellaBridge1, rmForest05B, 100, 0, 1, struck(Switch2, 17), true, true, 384, true},
         {oCastleGate, rmCourtyard, 1300, 0, 1, flags({138}), true, true, 1552},
@@ -210,7 +256,7 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
         SCOPED_TRACE(game.objects[static_cast<size_t>(g.gate)].name + " in " +
                      game.rooms[static_cast<size_t>(g.room)].name);
         // Down from the top of the row to the first ground.
-        BeginAt(g.room, g.at_x, g.row * walker::kZoneHeight + 8);
+        BeginAt(g.room, g.at_x, g.row * walker::kZoneHeight + 8, g.arrive);
         const std::vector<CInstance*> placed = h.Instances(g.gate);
         ASSERT_FALSE(placed.empty());
         // The knight's fight is left out: these walks are about the ground (the fight has tests
@@ -233,7 +279,9 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
                               : g.toward > 0 ? walker::bbox_right(placed[0]).Real() + 1
                                              : walker::bbox_left(placed[0]).Real() - 1;
         const double target = g.toward > 0 ? 1e6 : -1e6;
+        eachFrame = g.whileClosed;
         const double closed = WalkAt(target, 600, g.walled ? Jumps::kAll : Jumps::kNone);
+        eachFrame = {};
         EXPECT_TRUE(g.toward > 0 ? closed < beyond : closed > beyond)
             << "closed, she came to x " << closed << ", the gate's far side at " << beyond;
         // Fallen into the pit a shut bridge spans, or come to the foot of the ledge, she walks

@@ -3,7 +3,10 @@
 // beside a door on its far side, the lever of the garden wall, the courtyard gate's lever in
 // the castle room beyond it (struck as she comes into that room, so she comes back through
 // the gate's exit with the bar down); the buried town's wall, one passage with a wall at each
-// end, breaks only in a bomb's blast. While one is shut, the exit
+// end, breaks only in a bomb's blast or at a bomb's touch (the green bomber beside the cells'
+// end breaks it as she waits there); the cinder blocks, between the exile's dead end and its
+// one exit, break in the blast of the barrel beside them on the exit's side, which she strikes
+// as she comes in. While one is shut, the exit
 // it stands before is no way on out of its room, and the way in through that exit is a way
 // only to it where she cannot open it from there: the exit graph and the walkers plan around
 // it.
@@ -34,14 +37,30 @@ inline constexpr Shortcut kShortcuts[] = {
     {rmCells06, oBuriedTownShortcut, 84, 0, 0, 0, false},
     {rmCells17, oBuriedTownShortcut, 84, 1, 0, 1, false},
     {rmCourtyard, oCastleGate, 138, 1, 4, 0, true},
+    {rmExile19B, oCinderShortcut, 154, 1, 1, 0, true},
 };
 
 // The gates across a ladder, in the same form: the hatch over the ladder of the gallery's
-// exit up, shut both ways while closed. One that stands before no exit (side -1) parts its
-// room's rows instead: while it is shut, what stands in the other row than hers is out of
-// her reach.
+// exit up, shut both ways while closed, and the castle shortcut door on its room's ladder
+// between the rows, which stands before no exit (side -1) and parts the rows instead: while
+// it is shut, what stands in the other row than hers is out of her reach.
 inline constexpr Shortcut kLadderGates[] = {
     {rmPaint28, oPinaMetalDoor, 137, 2, 1, 0, false},
+    {rmCastle12, oCastleShortcutdoor, 139, -1, 0, 0, false},
+};
+
+// The blocks that stand or go with the area a room counts as (its look, chosen as the heroine
+// comes in and turned by the barrier beside its strip): the room, the object, the exit it shuts
+// (side, zone) and the global holding the name of the area the room counts as while it is
+// open. The winter junction's column shuts the way into the winter forest while the room counts
+// as the forest.
+inline const Var area_name("area_name"), area9_name("area9_name");
+struct AreaGate {
+    int32_t room, object, side, zone_x, zone_y;
+    const Var* openIn;
+};
+inline const AreaGate kAreaGates[] = {
+    {rmWinterForest01, oCieleDoor2, 0, 0, 0, &area9_name},
 };
 
 // Whether the way from room `from` by exit row `e` runs into one of `gates` that `open`

@@ -53,8 +53,10 @@ constexpr int kJump = 16, kTopOfTheRise = 24, kDoubleJump = 42;
 inline constexpr int32_t kOpenedWays[] = {14, 61, 76, 77, 100, 102, 116, 158};
 // The switches and levers of the passages the world walk goes through, each with the progress
 // flag it sets: the forest wall and bridge, the gallery's metal door, the courtyard's gate,
-// the castle shortcut, the three switches of the paint block door, the garden wall's lever
-// and the plates of the three shortcut doors. The walk strikes each in the room it stands in
+// the castle shortcut, the three switches of the paint block door, the garden wall's lever,
+// the plates of the three shortcut doors, the barrel whose blast breaks the cinder blocks
+// (struck, it explodes) and the buried town's wall beside the green bomber (she walks at it
+// until the bomber's bombs break it). The walk strikes each in the room it stands in
 // (standing on a plate is enough), unless a shut shortcut stands between her and it.
 struct Opener {
     int32_t room, object, flag;
@@ -72,6 +74,8 @@ inline constexpr Opener kOpeners[] = {
     {rmPaint08, oPlatePinaShorcut1, 163},
     {rmPaint11, oPlatePinaShorcut2, 164},
     {rmCity03, PressurePlate2, 18},
+    {rmExile19B, oExplosiveBarrel, 154},
+    {rmCells17, oBuriedTownShortcut, 84},
 };
 
 // The keys of the locked ways the world walk goes through, each with the progress flag its
@@ -223,9 +227,10 @@ class WalkerGame : public RoomCodeGame {
         return players.empty() ? nullptr : players[0];
     }
 
-    // Whether a shut shortcut of the room may stand between the heroine and `thing`: she is in
-    // its zone row on its other side, or, when `thing` is in that row too, anywhere but on
-    // its side there (the ladders from other rows may lead down in front of the shortcut).
+    // Whether a shut shortcut of the room (`thing` itself aside) may stand between the heroine
+    // and `thing`: she is in its zone row on its other side, or, when `thing` is in that row
+    // too, anywhere but on its side there (the ladders from other rows may lead down in front
+    // of the shortcut).
     bool BeyondAShortcut(CInstance* thing) const {
         CInstance* p = Player();
         if (!p || !thing) return false;
@@ -236,6 +241,7 @@ class WalkerGame : public RoomCodeGame {
         for (const shortcut::Shortcut& s : shortcut::kShortcuts) {
             if (s.room != h.RoomIndex() || event[s.flag] == 1) continue;
             for (CInstance* g : h.Instances(s.object)) {
+                if (g == thing) continue;
                 const double left = bbox_left(g).Real();
                 const int32_t gateRow = static_cast<int32_t>(bbox_bottom(g).Real()) / kZoneHeight;
                 if (row == gateRow ? (px < left) != (tx < left) : thingRow == gateRow) return true;
@@ -368,7 +374,7 @@ class WalkerGame : public RoomCodeGame {
             const bool climbing = useladder(p) != 0 || usingladder(p) != 0;
             const int32_t row =
                 std::clamp(static_cast<int32_t>(std::floor((py - 1) / kZoneHeight)), 0, rows - 1);
-            const double floorTop = row * kZoneHeight + kFloor;
+            const double floorTop = climbing ? StepOffAt(px, py, row) : row * kZoneHeight + kFloor;
 
             // Where to go in this room: a ladder to another row, the exit's ladder, or the
             // room's edge.
@@ -534,8 +540,19 @@ class WalkerGame : public RoomCodeGame {
         }
         return arrived();
     }
-    // Come into the room on a ladder: climbs it to the floor of the row she is in and jumps
-    // off it there; whether she stands on the ground.
+    // Where a climber at (px, py) in zone row `row` steps off her ladder: the row's floor, or,
+    // on a ladder that comes up through ground raised more than a tile above the floor (a
+    // hollow beside it down to the floor's foot), the ladder's top, where that ground is.
+    double StepOffAt(double px, double py, int32_t row) const {
+        double top = row * kZoneHeight + kFloor;
+        for (const Box& l : Ladders())
+            if (px >= l.left && px <= l.right + 1 && l.top > row * kZoneHeight &&
+                l.top + 16 < top && py > l.top)
+                top = l.top;
+        return top;
+    }
+    // Come into the room on a ladder: climbs it to the floor of the row she is in (StepOffAt)
+    // and jumps off it there; whether she stands on the ground.
     bool OffTheLadder() {
         const int32_t rows = std::max(
             1, (static_cast<int32_t>(game.rooms[static_cast<size_t>(h.RoomIndex())].height) +
@@ -549,7 +566,7 @@ class WalkerGame : public RoomCodeGame {
             const double py = y(p).Real();
             const int32_t row =
                 std::clamp(static_cast<int32_t>(std::floor((py - 1) / kZoneHeight)), 0, rows - 1);
-            const double floorTop = row * kZoneHeight + kFloor;
+            const double floorTop = StepOffAt(x(p).Real(), py, row);
             player_invul(global) = 30;
             if (climbing && py > floorTop + kPit + 2)
                 Hold({&key_up});
@@ -564,8 +581,9 @@ class WalkerGame : public RoomCodeGame {
         return false;
     }
     // Walks up to the opener until she stands over its middle (on a switch, over a lever
-    // set into the floor), and strikes it until its flag is set; whether it was. Her blow
-    // reaches from her feet down, into what she stands on or over.
+    // set into the floor; a wall that a bomber breaks, once it has), and strikes it until its
+    // flag is set; whether it was. Her blow reaches from her feet down, into what she stands
+    // on or over.
     bool WalkUpAndStrike(CInstance* opener, int32_t flag) {
         if (!opener) return false;
         OffTheLadder();
@@ -596,6 +614,20 @@ class WalkerGame : public RoomCodeGame {
         EXPECT_TRUE(near) << "she never came up to it";
         for (int frame = 0; frame < 120 && event[flag] != 1; ++frame)
             StepHolding(0, false, frame % 8 == 0);
+        // What stands on the ground rather than in it (a barrel) her blow meets only from
+        // above: over its middle again, she jumps, and strikes as she comes down on it.
+        static const Var y_vel("y_vel");
+        for (int jump = 0; jump < 4 && event[flag] != 1; ++jump) {
+            WalkUntil(centre, [&] {
+                CInstance* p = Player();
+                return p && grounded(p) != 0 && std::abs(x(p).Real() - centre) < 4;
+            });
+            for (int frame = 0; frame < 60 && event[flag] != 1; ++frame) {
+                CInstance* p = Player();
+                const bool falling = p && grounded(p) == 0 && y_vel(p) > 0;
+                StepHolding(0, frame < 12, falling && frame % 4 == 0);
+            }
+        }
         Hold({});
         return event[flag] == 1;
     }

@@ -44,7 +44,11 @@ The world, zone row by zone row (zones are 320 x 240):
   wide to cross while it is shut (or under the raised bar), with a lip she jumps back out by
   on the side she came from, and a platform that rises (LEDGE_GATES) gets a ledge beside its
   risen place, reached only from it; no ladder stands under a trapdoor (TRAPDOORS), where
-  what it holds drops;
+  what it holds drops; a door through the floor between two rows
+  (ROW_DOORS) stands on the ladder joining them, which runs down its left edge column, with
+  the upper row's ground raised level from that ladder's opening over the door's open place;
+  a wall a bomb thrower of its room breaks (BOMBED) has the ground raised level from the
+  thrower's feet to the wall's steps;
 - floors whose height the text gives (FLOORS) at that height;
 - a character, an enemy or a thing to reach (a switch, a plate, a collectible) placed above
   the floor gets a one-way platform under it and a stack of platforms below that, one jump
@@ -153,7 +157,7 @@ CAT_SCENES = {"rmGarden04": "rmGarden03"}
 # Objects whose create event moves them from where the room places them: object -> (dx, dy)
 # (a collapsing block is placed by its top left corner; its sprite's origin is the centre).
 # The castle's shortcut door stands 8 lower than placed from its creation on.
-MOVED_AT_CREATE = {"oLube2Wall": (16, 16)}
+MOVED_AT_CREATE = {"oLube2Wall": (16, 16), "oCastleShortcutdoor": (0, 8)}
 
 # The save point of every map cell marked S: room -> (object, the cell's index along the
 # room). Each area's shrines share one look.
@@ -283,19 +287,32 @@ GATES = {
 # gate -> how far it slides to the right when it opens, in pixels.
 LADDER_GATES = {"oPinaMetalDoor": 48}
 
+# Doors standing through the floor between two zone rows, on the ladder that joins them (the
+# castle's shortcut door makes that ladder itself, behind the door, and slides off it once its
+# lever is thrown): gate -> how far it slides to the right when it opens, in pixels. The
+# ladder between the rows runs down the door's left edge column. The upper row's ground is
+# raised flat from a tile left of the ladder through the door's open place, to the tile over
+# the open place's top: a player steps down onto a ladder only with no solid under any part of
+# her, so the ground beside the ladder's opening lies level with it, and the steps down from
+# that landing stand a tile or more clear of the opening.
+ROW_DOORS = {"oCastleShortcutdoor": 48}
+
 # The shortcuts: doors and walls across one way of a loop, opened from behind (by the plate
 # that stands beside a door on the side it opens from, by a lever elsewhere in the room, by a
-# bomb's blast); the one paint door never opens and is jumped over. Each stands on the ground
+# bomb's blast: the cinder blocks by the explosive barrel laid beside them on the side of the
+# room's exit); the one paint door never opens and is jumped over. Each stands on the ground
 # across its passage like a gate: shortcut -> (whether it gets a wall over it, the plate that
 # stands on the same ground as the door or None). A door without a wall stands a tile deep in
 # the ground, with a landing a tile wide on each side, flat, to jump it from. A column of gates
-# stands as one: the ground is raised to the lowest's foot and the wall stands over the highest.
+# stands as one, a gap of up to a tile between two of them included (the cinder blocks): the
+# ground is raised to the lowest's foot and the wall stands over the highest.
 SHORTCUTS = {
     "oPinaShortcutDoor1": (True, "oPlatePinaShorcut1"),
     "oPinaShortcutDoor2": (True, "oPlatePinaShorcut2"),
     "ZovizCityShortcutDoor": (True, "PressurePlate2"),
     "oGardenWall": (True, None),
     "oBuriedTownShortcut": (True, None),
+    "oCinderShortcut": (True, None),
     "oPinaDoor": (False, None),
 }
 # Openers the text places above the tool's floor that the heroine strikes from the ground:
@@ -304,11 +321,27 @@ SHORTCUTS = {
 SET_IN_GROUND = {"Lever2"}
 
 
+# The blocks that stand or vanish with the area a room counts as, where they close a side
+# exit: the winter junction's column along its left edge shuts the way into the winter forest
+# while the room counts as the forest. Each stands on the ground across its passage like a
+# gate, with a wall over it: block -> whether it gets that wall.
+AREA_GATES = {"oCieleDoor2": True}
+
+# Exits up whose ladder column the room's own layout fixes: (room, zone column, zone row) ->
+# the ladder's left edge within the zone; the exit down that leads back shares it. The winter
+# junction's way down from the forest comes down onto the strip beside the barrier that turns
+# the room to winter (x 288 to 320), so a player who comes in from above meets the strip and
+# the way on into the winter forest opens before her.
+EXIT_COLUMNS = {("rmWinterForest01", 0, 0): 288}
+
+
 def gate_wall(name):
     """Whether object `name`, a gate or a shortcut, gets a wall over it; None when it is
     neither."""
     if name in GATES:
         return GATES[name]
+    if name in AREA_GATES:
+        return AREA_GATES[name]
     if name in SHORTCUTS:
         return SHORTCUTS[name][0]
     return None
@@ -433,6 +466,47 @@ def gate_grounds(room, world):
     return sunk, raised, sheer, keep
 
 
+def row_doors(room, world):
+    """The doors of ROW_DOORS in `room`: [(the closed door's box, the row of its top)]. Each
+    door's open place is a block of the room, and the landing from the door's ladder through
+    it one of the room's levels."""
+    doors = []
+    for i in room.kept:
+        b = world.box(i) if i["object"] in ROW_DOORS else None
+        if not b:
+            continue
+        slide = ROW_DOORS[i["object"]]
+        opened = (b[0] + slide, b[1], b[2] + slide, b[3])
+        row = max(0, int(b[1]) // ZONE_H)
+        doors.append((b, row))
+        room.blocks.append(opened)
+        room.levels.append((b[0] - TILE, opened[2], row,
+                            max(row * ZONE_H, int(b[1]) // TILE * TILE)))
+    return doors
+
+
+# Walls that a bomb thrower of their room breaks: (room, wall) -> the thrower. The buried town's
+# wall breaks when a bomb touches it, and the green bomber of the room beside it walks toward
+# the heroine and throws at her: the ground is raised level from the thrower's feet up to the
+# wall's steps, so the thrower walks up to a player who waits at the wall, and its bombs, thrown
+# at her from the foot of the steps, meet the wall or her beside it.
+BOMBED = {("rmCells17", "oBuriedTownShortcut"): "oBakman"}
+
+
+def bomber_landings(room, world):
+    """The levels BOMBED raises in `room`: [(left, right, row, top)]."""
+    levels = []
+    for wall in room.kept:
+        thrower = BOMBED.get((room.name, wall["object"]))
+        wb = world.box(wall) if thrower else None
+        for tb in (world.box(i) for i in room.kept if wb and i["object"] == thrower):
+            row = min(room.rows - 1, max(0, (int(tb[3]) - 1) // ZONE_H)) if tb else -1
+            if row == min(room.rows - 1, max(0, (int(wb[3]) - 1) // ZONE_H)):
+                left, right = (tb[0], wb[0]) if tb[0] < wb[0] else (wb[2], tb[2])
+                levels.append((left, right, row, int(tb[3]) // TILE * TILE))
+    return levels
+
+
 # More of the same tables, one file per part of the world, in tools/rooms/placements/*.json:
 #   "laid":      {room: [[object, x, y] or [object, x, y, {more instance members}]]}
 #   "scattered": {room: [[object, how many]]}
@@ -495,7 +569,8 @@ class Room:
                                    if world.descends(i["object"], {"oSolid"}) and
                                    gate_wall(i["object"]) is None and
                                    i["object"] not in LADDER_GATES and
-                                   i["object"] not in GAP_GATES) if b]
+                                   i["object"] not in GAP_GATES and
+                                   i["object"] not in ROW_DOORS) if b]
         # The gates across a ladder: (the closed gate's box, the row of its top); their open
         # places are blocks.
         self.ladder_gates = []
@@ -506,6 +581,10 @@ class Room:
             slide = LADDER_GATES[i["object"]]
             self.ladder_gates.append((b, max(0, int(b[1]) // ZONE_H)))
             self.blocks.append((b[0] + slide, b[1], b[2] + slide, b[3]))
+        # Ground raised level over a stretch of a row: (left, right, row, its top).
+        self.levels = []
+        self.row_doors = row_doors(self, world)
+        self.levels += bomber_landings(self, world)
         # The gates, each with the wall over it: (the gate's box, its row, the wall's box or
         # None when it gets none or reaches the top of its row).
         self.gates = []
@@ -560,8 +639,9 @@ class Room:
                        else None) for (b, row, wall) in self.gates]
 
     def on_gate(self, box):
-        """Whether another gate stands right under the gate `box` (it carries this one)."""
-        return any(g is not box and g[0] < box[2] and box[0] < g[2] and abs(g[1] - box[3]) < 1
+        """Whether another gate stands right under the gate `box`, or no more than a tile
+        under it (a gap no player fits through): the two close their passage as one."""
+        return any(g is not box and g[0] < box[2] and box[0] < g[2] and -1 < g[1] - box[3] <= TILE
                    for (g, _, _) in self.gates)
 
     def settle(self, row):
@@ -581,6 +661,11 @@ class Room:
                         heights[c] = foot
                         any_change = True
         any_change = self.land(row, heights) or any_change
+        for x0, x1, at, foot in self.levels:
+            for c in range(max(0, int(x0) // TILE), min(self.cells, -(-int(x1) // TILE))):
+                if at == row and foot < heights[c]:
+                    heights[c] = foot
+                    any_change = True
         any_change = self.sink_and_raise(row, heights) or any_change
         sunk = self.sunk.get(row, set())
         while changed:
@@ -666,7 +751,13 @@ class Room:
         """The boxes of the gates and of the walls over them, and of the pits, rising
         platforms and trapdoors' columns of gate_grounds."""
         return ([b for (gate, _, wall) in self.gates for b in (gate, wall) if b] +
-                [gate for (gate, _) in self.ladder_gates] + self.spanned)
+                [gate for (gate, _) in self.ladder_gates + self.row_doors] +
+                self.spanned)
+
+    def door_column(self, row):
+        """The column of the ladder from `row` down to the next that a door stands on; None
+        when no door stands between those rows."""
+        return next((int(b[0]) for (b, at) in self.row_doors if at == row), None)
 
     def gated_ladder(self, zx, row):
         """The column of the ladder of zone (zx, row)'s exit up that a hatch closes; None when
@@ -826,9 +917,11 @@ class World:
                 continue
             other = by_name[dest]
             ends = [(r, zx, zy, side), (other, tx, ty, side ^ 1)]
-            # A hatch across the exit's ladder decides its column.
+            # A hatch across the exit's ladder, or the room's own layout, decides its column.
             gated = [(e[0].gated_ladder(e[1], e[2]), e[1]) for e in ends if e[3] == 2]
             gated = [x - zx_end * ZONE_W for x, zx_end in gated if x is not None]
+            gated += [EXIT_COLUMNS[(e[0].name, e[1], e[2])] for e in ends
+                      if e[3] == 2 and (e[0].name, e[1], e[2]) in EXIT_COLUMNS]
             offset = gated[0] if gated else next(
                 (o for o in OFFSETS if all(self.fits(*end, o) for end in ends)), LADDER_X)
             for end in ends:
@@ -850,6 +943,9 @@ class World:
                              default=(0, 0, LADDER_X))
                 x = next((x for x in spots if room.flat_around(x, row)),
                          spots[0] if spots else lowest[2])
+                # A door through the floor between the rows stands on their one ladder.
+                door = room.door_column(row)
+                x = x if door is None else door
                 top = room.ground[row][x // TILE]
                 # The opening in the floor is a tile wider than the ladder on each side where
                 # the floor lies flat: a player steps down onto a ladder only with no solid
