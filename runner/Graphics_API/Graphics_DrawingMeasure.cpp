@@ -1,6 +1,7 @@
 #include "Graphics_API/Graphics_DrawingMeasure.h"
 
 #include "IO/IO_Roots.h"
+#include "host/system/system.h"
 
 #include <cmath>
 #include <cstdio>
@@ -59,6 +60,10 @@ bool DrawingMeasure_Save(int32_t threads) {
     const double ms = DrawingMeasure_Milliseconds(nullptr);
     const std::string path = DrawingMeasurePath();
     if (ms < 0 || path.empty()) return true;
+    // The save area's own folder is made when missing (a game that never saved has none);
+    // the folder above it is the user's.
+    const std::string folder = path.substr(0, path.rfind('/'));
+    if (System_FileKind(folder) != SystemFileKind::Directory) System_MakeDirectory(folder);
     std::FILE* file = std::fopen(path.c_str(), "w");
     if (file == nullptr) return false;
     const bool written = std::fprintf(file, "%.3f %d\n", ms, threads) > 0;

@@ -9,8 +9,8 @@
 // The file in the save area that keeps the measure: one line, the milliseconds a frame and
 // the thread count they were drawn with.
 constexpr const char* kDrawingMeasureFile = "drawing_measure.txt";
-// Frames of a run left out of the measure (its start-up and first loading).
-constexpr int32_t kDrawingMeasureSkippedFrames = 120;
+// Frames of a run left out of the measure (its start-up: the window shown, the first room).
+constexpr int32_t kDrawingMeasureSkippedFrames = 30;
 // Frames a run measures at least before its measure is kept.
 constexpr int32_t kDrawingMeasureLeastFrames = 60;
 
@@ -24,6 +24,7 @@ void DrawingMeasure_Reset();
 // The last run's measure from the save area: false (nothing written) when there is none or
 // it cannot be read.
 bool DrawingMeasure_Load(double* milliseconds, int32_t* threads);
-// Keeps this run's measure with the thread count its display drew with; nothing while too few
-// frames were counted or no save area is named. False when the file cannot be written.
+// Keeps this run's measure with the thread count its display drew with, making the save area's
+// folder when it is missing; nothing while too few frames were counted or no save area is
+// named. False when the file cannot be written.
 bool DrawingMeasure_Save(int32_t threads);

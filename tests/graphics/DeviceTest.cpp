@@ -96,7 +96,7 @@ TEST(RasterizerThreads, TheChoiceIsSetWhileTheWindowIsMadeUnlessTheUserChose) {
 TEST(DrawingMeasure, IsKeptInTheSaveAreaBetweenRuns) {
     TempDir dir;
     const std::string root = std::filesystem::canonical(dir.Path()).string();
-    std::filesystem::create_directories(root + "/data/MeasureGame");
+    std::filesystem::create_directories(root + "/data"); // the save area's folder is made
     setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
     {
         CaptureOutput quiet;
