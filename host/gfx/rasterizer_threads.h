@@ -33,9 +33,11 @@ class RasterizerThreads {
   public:
     // Up to this many pixels a window without a measure draws in the drawing thread alone.
     static constexpr int64_t kOwnThreadPixels = int64_t{1} << 20;
-    // Drawing of more than half a frame at 60 frames a second in the drawing thread alone
-    // asks for the threads at the next opening.
-    static constexpr double kBusyMilliseconds = 8.0;
+    // Drawing of three quarters of a frame at 60 frames a second in the drawing thread alone
+    // asks for the threads at the next opening: the rate is then at risk under any extra
+    // load, while below it the threads cost more CPU than they save (a frame of the first
+    // gameplay room draws in about 6 ms, and the threads raised its share of a core).
+    static constexpr double kBusyMilliseconds = 12.0;
     // Drawing with the threads that took less than this goes back to the drawing thread
     // alone (a gap below the busy mark, so that one run's change does not undo the last's).
     static constexpr double kLightMilliseconds = 3.0;

@@ -25,12 +25,15 @@ int g_surfaceFrees = 0;
 int g_restores = 0;
 
 // The count by the last run's measure of its frames' drawing: without one, by the window's
-// size; after a run in the drawing thread alone, the threads from half a frame of drawing at
-// 60 frames a second; after a run with the threads, back to none below the light mark only.
+// size; after a run in the drawing thread alone, the threads from three quarters of a frame of
+// drawing at 60 frames a second; after a run with the threads, back to none below the light mark
+// only.
 TEST(RasterizerThreads, TheLastRunsDrawingChoosesTheCount) {
     using gfx::DrawingMeasure;
     using gfx::RasterizerThreads;
     constexpr int32_t kDriver = DrawingMeasure::kDriverThreads;
+    constexpr double kBusy = RasterizerThreads::kBusyMilliseconds;
+    constexpr double kLight = RasterizerThreads::kLightMilliseconds;
     struct Case {
         const char* name;
         int64_t width, height;
@@ -41,13 +44,13 @@ TEST(RasterizerThreads, TheLastRunsDrawingChoosesTheCount) {
         {"no measure, a small window", 1280, 800, {}, 0},
         {"no measure, a large window", 1920, 1080, {}, kDriver},
         {"alone, light drawing", 960, 720, {2.0, 0}, 0},
-        {"alone, just under the busy mark", 960, 720, {7.99, 0}, 0},
-        {"alone, at the busy mark", 960, 720, {8.0, 0}, kDriver},
-        {"alone, busy, a large window", 1920, 1080, {12.0, 0}, kDriver},
+        {"alone, just under the busy mark", 960, 720, {kBusy - 0.01, 0}, 0},
+        {"alone, at the busy mark", 960, 720, {kBusy, 0}, kDriver},
+        {"alone, busy, a large window", 1920, 1080, {kBusy + 4, 0}, kDriver},
         {"alone, light, a large window", 1920, 1080, {1.0, 0}, 0},
-        {"threads, between the marks", 800, 600, {5.0, kDriver}, kDriver},
-        {"threads, under the light mark", 800, 600, {2.9, kDriver}, 0},
-        {"the user's threads, busy", 800, 600, {9.0, 4}, kDriver},
+        {"threads, between the marks", 800, 600, {kLight, kDriver}, kDriver},
+        {"threads, under the light mark", 800, 600, {kLight - 0.1, kDriver}, 0},
+        {"the user's threads, busy", 800, 600, {kBusy, 4}, kDriver},
         {"a measure of 0 ms in threads", 800, 600, {0.0, kDriver}, 0},
     };
     for (const Case& c : cases)
@@ -69,7 +72,7 @@ TEST(RasterizerThreads, TheChoiceIsSetWhileTheWindowIsMadeUnlessTheUserChose) {
     }
     EXPECT_EQ(std::getenv(kVariable), nullptr);
     {
-        gfx::RasterizerThreads busy(320, 240, gfx::DrawingMeasure{10.0, 0});
+        gfx::RasterizerThreads busy(320, 240, gfx::DrawingMeasure{20.0, 0});
         EXPECT_EQ(std::getenv(kVariable), nullptr); // the driver's own count
         EXPECT_EQ(gfx::RasterizerThreads::Chosen(), gfx::DrawingMeasure::kDriverThreads);
     }
