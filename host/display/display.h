@@ -91,6 +91,11 @@ struct WindowDesc {
     uint32_t style = 0;      // kStyle* bits; kStyleVisible is ignored: windows start hidden
     bool openGl = false;     // the window will carry an OpenGL context
     std::string title;       // UTF-8
+    // What the last run measured of its frames' drawing (gfx::DrawingMeasure): the mean
+    // milliseconds a frame, below 0 for none, and the rasterizer threads it drew with. A GL
+    // window's software rasterizer takes its thread count from it (host/gfx/rasterizer_threads.h).
+    double lastDrawMilliseconds = -1;
+    int32_t lastDrawThreads = 0;
 };
 
 class Display {

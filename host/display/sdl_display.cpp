@@ -177,8 +177,9 @@ public:
         // a format it is made with the defaults and the device draws into a buffer of its own.
         if (desc.openGl) SetGlBufferSizes(8, 24, 8);
         // A GL window's creation loads the driver, which fixes its rasterizer threads.
-        gfx::RasterizerThreads threads(desc.openGl ? desc.outer.width : 0,
-                                       desc.openGl ? desc.outer.height : 0);
+        gfx::RasterizerThreads threads(
+            desc.openGl ? desc.outer.width : 0, desc.openGl ? desc.outer.height : 0,
+            gfx::DrawingMeasure{desc.lastDrawMilliseconds, desc.lastDrawThreads});
         m_window = SDL_CreateWindow(desc.title.c_str(), desc.outer.x, desc.outer.y,
                                     desc.outer.width, desc.outer.height, flags);
         if (m_window == nullptr && desc.openGl) {

@@ -290,6 +290,11 @@ struct ProgramDesc {
 // a failed link counts as the fragment stage) and its log.
 struct ProgramInfo {
     std::vector<ProgramUniform> uniforms;
+    // The pair draws as the built-in stages with stage 0 modulating (the texel of
+    // "vt_BaseTexture" times the vertex colour, the position through "vt_Matrices[4]"), so a
+    // caller may treat its draws as those of the built-in stages wherever alpha test, fog and
+    // lighting are off.
+    bool drawsAsBuiltin = false;
     std::string warnings[2]; // vertex, fragment; empty when the compiler said nothing
     int32_t failedStage = 0;
     std::string log;

@@ -274,6 +274,7 @@ uint32_t GlPrograms::Create(const ProgramDesc& desc, ProgramInfo* info) {
     for (auto& [u, location] : uniforms)
         result.uniforms.push_back(u);
     Program_AssignRegisters(&result.uniforms);
+    result.drawsAsBuiltin = ProgramSource_DrawsAsBuiltin(desc.vertexSource, desc.fragmentSource);
     int32_t registers = 0;
     GLint previous = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &previous);

@@ -201,4 +201,89 @@ size_t ProgramSource_FindWord(const std::string& source, const std::string& word
     return std::string::npos;
 }
 
+namespace {
+
+// The two stages of the program that draws as the built-in stages. Words starting with '$'
+// stand for names the source chooses: one name each, the same in both stages, all
+// different.
+const char* const kBuiltinVertex =
+    "in vec3 in_Position ; in vec4 in_Colour ; in vec2 in_TextureCoord ; "
+    "uniform mat4 vt_Matrices [ 5 ] ; out vec4 $colour ; out vec2 $uv ; "
+    "void main ( ) { gl_Position = vt_Matrices [ 4 ] * vec4 ( in_Position , 1 . 0 ) ; "
+    "$colour = in_Colour ; $uv = in_TextureCoord ; }";
+const char* const kBuiltinFragment =
+    "in vec4 $colour ; in vec2 $uv ; uniform sampler2D vt_BaseTexture ; out vec4 $out ; "
+    "void main ( ) { $out = texture ( vt_BaseTexture , $uv ) * $colour ; }";
+
+std::vector<std::string> Words(const char* text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char* c = text;; ++c) {
+        if (*c == ' ' || *c == 0) {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+            if (*c == 0) return words;
+        } else {
+            word += *c;
+        }
+    }
+}
+
+// Whether the only directive of `stripped` (comments gone) is a "#version" line.
+bool OnlyVersionDirective(const std::string& stripped) {
+    size_t at = 0;
+    while (at < stripped.size()) {
+        size_t end = stripped.find('\n', at);
+        if (end == std::string::npos) end = stripped.size();
+        size_t p = stripped.find_first_not_of(" \t\r", at);
+        if (p < end && stripped[p] == '#' && stripped.compare(p, 8, "#version") != 0) return false;
+        at = end + 1;
+    }
+    return true;
+}
+
+// Matches `source`'s tokens against `pattern`, binding each '$' word to a name in `names`.
+bool MatchStage(const char* source, const char* pattern,
+                std::vector<std::pair<std::string, std::string>>* names) {
+    std::string stripped = ProgramSource_StripComments(source);
+    if (!OnlyVersionDirective(stripped)) return false;
+    std::vector<std::string> tokens = Tokens(stripped), want = Words(pattern);
+    if (tokens.size() != want.size()) return false;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (want[i][0] != '$') {
+            if (tokens[i] != want[i]) return false;
+            continue;
+        }
+        const std::string& name = tokens[i];
+        if (!IsWordChar(name[0]) || std::isdigit(static_cast<unsigned char>(name[0])) ||
+            name.compare(0, 3, "gl_") == 0)
+            return false;
+        bool bound = false;
+        for (const auto& [slot, chosen] : *names) {
+            if (slot == want[i] && chosen != name) return false;
+            if (slot != want[i] && chosen == name) return false;
+            bound = bound || slot == want[i];
+        }
+        if (!bound) names->emplace_back(want[i], name);
+    }
+    return true;
+}
+
+} // namespace
+
+bool ProgramSource_DrawsAsBuiltin(const char* vertexSource, const char* fragmentSource) {
+    if (vertexSource == nullptr || fragmentSource == nullptr) return false;
+    std::vector<std::pair<std::string, std::string>> names;
+    if (!MatchStage(vertexSource, kBuiltinVertex, &names) ||
+        !MatchStage(fragmentSource, kBuiltinFragment, &names))
+        return false;
+    // No chosen name may be a word the pattern fixes (a varying named "texture" would
+    // shadow the function).
+    for (const char* pattern : {kBuiltinVertex, kBuiltinFragment})
+        for (const std::string& fixed : Words(pattern))
+            for (const auto& [slot, chosen] : names)
+                if (chosen == fixed) return false;
+    return true;
+}
+
 } // namespace gfx

@@ -23,5 +23,13 @@ bool ProgramSource_HasMain(const char* source);
 size_t ProgramSource_FindWord(const std::string& source, const std::string& word);
 // The source with comments replaced by blanks (line breaks kept).
 std::string ProgramSource_StripComments(const char* source);
+// True when the pair is, token for token, the program that draws as the built-in stages
+// with stage 0 modulating: the position times `vt_Matrices[4]` (the world-view-projection
+// registers, rows of the transposed matrix), and the texel of `vt_BaseTexture` times the
+// vertex colour as the only output. The varyings and the output may have any names; the
+// layout, the order and the expressions are fixed, and no directive but "#version" may
+// appear. Such a program leaves the pixels the built-in stages leave under every state in
+// which the built-in stages have no alpha test, fog or lighting.
+bool ProgramSource_DrawsAsBuiltin(const char* vertexSource, const char* fragmentSource);
 
 } // namespace gfx

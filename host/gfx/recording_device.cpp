@@ -277,6 +277,7 @@ public:
             ProgramSource_Uniforms(source, stage == 0, &made.uniforms);
         }
         Program_AssignRegisters(&made.uniforms);
+        made.drawsAsBuiltin = ProgramSource_DrawsAsBuiltin(desc.vertexSource, desc.fragmentSource);
         uint32_t handle = m_nextHandle++;
         m_programs[handle] = static_cast<int32_t>(made.uniforms.size());
         std::string names;

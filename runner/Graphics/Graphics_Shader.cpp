@@ -344,6 +344,7 @@ bool Shader_Compile(ShaderRecord* r) {
     auto* native = static_cast<ShaderNative*>(
         MemoryManager::Alloc(sizeof(ShaderNative), __FILE__, __LINE__, true));
     native->program = program;
+    native->drawsAsBuiltin = info.drawsAsBuiltin;
     r->native = native;
     Shader_BuildUniformTable(r, info);
     return true;

@@ -60,6 +60,9 @@ struct ShaderNative {
     uint32_t program;        // device program, owned
     ShaderUniform* uniforms; // owned (tracked memory)
     int32_t uniformCount;
+    // The program draws as the built-in stages with stage 0 modulating (the device's
+    // ProgramInfo::drawsAsBuiltin).
+    bool drawsAsBuiltin;
 };
 
 // Source slots of an entry, in the chunk's order.

@@ -321,14 +321,22 @@ bool LandsOnTarget(float x0, float y0, float x1, float y1, int32_t w, int32_t h)
            near(right - left, w) && near(bottom - top, h);
 }
 
+// Whether the draw's shader (the pending one when a change waits) is none, or one that draws
+// as the built-in stages: a kind-1 shader, whose vt_Matrices hold the transposed matrices.
+bool DrawsWithBuiltinStages() {
+    const ShaderRecord* shader = Shader_ChangePending() ? Shader_Pending() : Shader_Current();
+    return shader == nullptr ||
+           (shader->kind == 1 && shader->native != nullptr && shader->native->drawsAsBuiltin);
+}
+
 // Whether a draw of a surface in `colour` at `alpha` leaves each pixel it covers as the texel
-// under it, copied or blended by its alpha: white at full alpha, nearest sampling, no shader,
-// solid, no depth, stencil or alpha test, no fog, lighting or culling, blending off or by the
-// source's alpha. `blended` tells which of the two; `colourMask` gets the channels written.
+// under it, copied or blended by its alpha: white at full alpha, nearest sampling, the built-in
+// stages, solid, no depth, stencil or alpha test, no fog, lighting or culling, blending off or
+// by the source's alpha. `blended` tells which of the two; `colourMask` gets the channels
+// written.
 bool CopiesTexels(uint32_t colour, float alpha, bool* blended, uint32_t* colourMask) {
     if (Colour_ToARGB(colour, alpha) != 0xFFFFFFFFu) return false;
-    if (Shader_Current() != nullptr || Shader_Pending() != nullptr || Shader_ChangePending())
-        return false;
+    if (!DrawsWithBuiltinStages()) return false;
     if (RenderState_GetSampler(0, kSamplerMagFilter) == 0 ||
         RenderState_GetSampler(0, kSamplerMinFilter) == 0)
         return false; // linear filtering

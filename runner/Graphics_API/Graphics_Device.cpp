@@ -4,6 +4,7 @@
 #include "Graphics/Graphics_Bitmap.h"
 #include "Graphics/Graphics_Matrix.h"
 #include "Graphics_API/Graphics_Display.h"
+#include "Graphics_API/Graphics_DrawingMeasure.h"
 #include "Graphics_API/Graphics_Hooks.h"
 #include "Graphics_API/Graphics_Window.h"
 #include "Linux/Linux_CommandLine.h"
@@ -11,6 +12,7 @@
 #include "Platform/MemoryManager.h"
 #include "host/display/display.h"
 #include "host/gfx/gfx.h"
+#include "host/gfx/rasterizer_threads.h"
 
 #include <chrono>
 #include <cstdio>
@@ -28,6 +30,8 @@ IWindowInput* Window_Input = nullptr;
 namespace {
 
 std::unique_ptr<gfx::Device> g_device;
+// When the open frame was opened, for the frames' drawing measure.
+std::chrono::steady_clock::time_point g_frameOpened;
 
 // The result code logged for a failed reset (the device reports no finer reason).
 constexpr uint32_t kResetFailed = 0x80004005u;
@@ -403,6 +407,7 @@ void Graphics_GetBackBufferSize(int32_t* width, int32_t* height) {
 bool Start_Frame() {
     if (g_device == nullptr) return false;
     if (Graphics_Platform.profilerBegin != nullptr) Graphics_Platform.profilerBegin("Start_Frame");
+    g_frameOpened = std::chrono::steady_clock::now();
     Display_BeginScene();
     Call(Graphics_Platform.profilerEnd);
     return true;
@@ -415,9 +420,11 @@ bool End_Frame(bool present) {
     if (present) {
         auto start = std::chrono::steady_clock::now();
         Display_Present();
-        GraphicsDevice.presentTime = std::chrono::duration_cast<std::chrono::microseconds>(
-                                         std::chrono::steady_clock::now() - start)
-                                         .count();
+        const auto end = std::chrono::steady_clock::now();
+        GraphicsDevice.presentTime =
+            std::chrono::duration_cast<std::chrono::microseconds>(end - start).count();
+        DrawingMeasure_AddFrame(
+            std::chrono::duration_cast<std::chrono::microseconds>(end - g_frameOpened).count());
     }
     Call(Graphics_Platform.profilerEnd);
     return true;
@@ -518,6 +525,11 @@ void GR_D3D_Shutdown() {
     Call(Graphics_Hooks.vertexBuffersReleaseDevice);
     Call(Graphics_Hooks.batchFreeAll);
     Call(Graphics_Hooks.renderTargetsReset);
+    // A window's measure is kept for the next run's rasterizer threads.
+    if (g_device != nullptr && !Runner_Options.headless &&
+        Graphics_Backend != gfx::Backend::Recording)
+        DrawingMeasure_Save(gfx::RasterizerThreads::Chosen());
+    DrawingMeasure_Reset();
     g_device.reset();
     GraphicsDevice.openFrames = 0;
     Display_FreeAdapters();

@@ -4,6 +4,7 @@
 #include "Code/Code_Console.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "Graphics_API/Graphics_Display.h"
+#include "Graphics_API/Graphics_DrawingMeasure.h"
 #include "Graphics_API/Graphics_Hooks.h"
 #include "Graphics_API/Window_Operations.h"
 #include "Linux/Linux_CommandLine.h"
@@ -144,6 +145,7 @@ void Window_Create(int32_t width, int32_t height) {
                                MainWindow.windowWidth, MainWindow.windowHeight};
     desc.style = style;
     desc.openGl = !Runner_Options.headless;
+    if (desc.openGl) DrawingMeasure_Load(&desc.lastDrawMilliseconds, &desc.lastDrawThreads);
     Console_Main->Output("RegisterClassEx\n");
     Console_Main->Output("CreateWindowEx\n");
     if (!d->CreateWindow(desc)) {

@@ -5,12 +5,18 @@
 #include "Graphics/Graphics_Bitmap.h"
 #include "Graphics/Graphics_Matrix.h"
 
+#include "Graphics_API/Graphics_DrawingMeasure.h"
 #include "Graphics_API/Window_Operations.h"
+#include "IO/IO_Roots.h"
 #include "Platform/MemoryManager.h"
 #include "host/gfx/rasterizer_threads.h"
+#include "support/CaptureOutput.h"
 #include "support/ChildProcess.h"
+#include "support/TempDir.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -18,7 +24,42 @@ namespace {
 int g_surfaceFrees = 0;
 int g_restores = 0;
 
-TEST(RasterizerThreads, ASmallWindowAsksForNoneWhileItIsMadeUnlessTheUserChose) {
+// The count by the last run's measure of its frames' drawing: without one, by the window's
+// size; after a run in the drawing thread alone, the threads from three quarters of a frame of
+// drawing at 60 frames a second; after a run with the threads, back to none below the light mark
+// only.
+TEST(RasterizerThreads, TheLastRunsDrawingChoosesTheCount) {
+    using gfx::DrawingMeasure;
+    using gfx::RasterizerThreads;
+    constexpr int32_t kDriver = DrawingMeasure::kDriverThreads;
+    constexpr double kBusy = RasterizerThreads::kBusyMilliseconds;
+    constexpr double kLight = RasterizerThreads::kLightMilliseconds;
+    struct Case {
+        const char* name;
+        int64_t width, height;
+        DrawingMeasure last;
+        int32_t threads;
+    };
+    const Case cases[] = {
+        {"no measure, a small window", 1280, 800, {}, 0},
+        {"no measure, a large window", 1920, 1080, {}, kDriver},
+        {"alone, light drawing", 960, 720, {2.0, 0}, 0},
+        {"alone, just under the busy mark", 960, 720, {kBusy - 0.01, 0}, 0},
+        {"alone, at the busy mark", 960, 720, {kBusy, 0}, kDriver},
+        {"alone, busy, a large window", 1920, 1080, {kBusy + 4, 0}, kDriver},
+        {"alone, light, a large window", 1920, 1080, {1.0, 0}, 0},
+        {"threads, between the marks", 800, 600, {kLight, kDriver}, kDriver},
+        {"threads, under the light mark", 800, 600, {kLight - 0.1, kDriver}, 0},
+        {"the user's threads, busy", 800, 600, {kBusy, 4}, kDriver},
+        {"a measure of 0 ms in threads", 800, 600, {0.0, kDriver}, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RasterizerThreads::Choose(c.width, c.height, c.last), c.threads) << c.name;
+}
+
+// The variable is set while the window is made when the choice is none, never when the user
+// set it (whose number is what the display draws with), and is gone afterwards.
+TEST(RasterizerThreads, TheChoiceIsSetWhileTheWindowIsMadeUnlessTheUserChose) {
     const char* kVariable = "LP_NUM_THREADS";
     const char* saved = std::getenv(kVariable);
     const std::string user = saved != nullptr ? saved : "";
@@ -27,8 +68,14 @@ TEST(RasterizerThreads, ASmallWindowAsksForNoneWhileItIsMadeUnlessTheUserChose) 
         gfx::RasterizerThreads small(1280, 800);
         ASSERT_NE(std::getenv(kVariable), nullptr);
         EXPECT_STREQ(std::getenv(kVariable), "0");
+        EXPECT_EQ(gfx::RasterizerThreads::Chosen(), 0);
     }
     EXPECT_EQ(std::getenv(kVariable), nullptr);
+    {
+        gfx::RasterizerThreads busy(320, 240, gfx::DrawingMeasure{20.0, 0});
+        EXPECT_EQ(std::getenv(kVariable), nullptr); // the driver's own count
+        EXPECT_EQ(gfx::RasterizerThreads::Chosen(), gfx::DrawingMeasure::kDriverThreads);
+    }
     {
         gfx::RasterizerThreads large(1920, 1080); // the driver's own count
         EXPECT_EQ(std::getenv(kVariable), nullptr);
@@ -37,12 +84,62 @@ TEST(RasterizerThreads, ASmallWindowAsksForNoneWhileItIsMadeUnlessTheUserChose) 
     {
         gfx::RasterizerThreads small(320, 240);
         EXPECT_STREQ(std::getenv(kVariable), "3");
+        EXPECT_EQ(gfx::RasterizerThreads::Chosen(), 3);
     }
     EXPECT_STREQ(std::getenv(kVariable), "3");
     if (saved != nullptr)
         setenv(kVariable, user.c_str(), 1);
     else
         unsetenv(kVariable);
+}
+
+// The measure leaves out the start-up's frames, is kept only after enough frames, goes to the
+// save area as "milliseconds threads" and comes back; a file a run cannot have written is no
+// measure.
+TEST(DrawingMeasure, IsKeptInTheSaveAreaBetweenRuns) {
+    TempDir dir;
+    const std::string root = std::filesystem::canonical(dir.Path()).string();
+    std::filesystem::create_directories(root + "/data"); // the save area's folder is made
+    setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+    {
+        CaptureOutput quiet;
+        Runner_SetGameIdentity("MeasureGame", false);
+        Runner_GetSavePrefix();
+    }
+    const std::string path = root + "/data/MeasureGame/" + kDrawingMeasureFile;
+    DrawingMeasure_Reset();
+    for (int32_t i = 0; i < kDrawingMeasureSkippedFrames; ++i)
+        DrawingMeasure_AddFrame(900000); // a slow start-up, left out
+    for (int32_t i = 0; i + 1 < kDrawingMeasureLeastFrames; ++i)
+        DrawingMeasure_AddFrame(i % 2 == 0 ? 6000 : 4000);
+    int32_t frames = 0;
+    EXPECT_EQ(DrawingMeasure_Milliseconds(&frames), -1) << "too few frames";
+    EXPECT_EQ(frames, kDrawingMeasureLeastFrames - 1);
+    EXPECT_TRUE(DrawingMeasure_Save(0));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    DrawingMeasure_AddFrame(4000);
+    EXPECT_DOUBLE_EQ(DrawingMeasure_Milliseconds(nullptr), 5.0);
+    EXPECT_TRUE(DrawingMeasure_Save(gfx::DrawingMeasure::kDriverThreads));
+    double ms = 0;
+    int32_t threads = 0;
+    ASSERT_TRUE(DrawingMeasure_Load(&ms, &threads));
+    EXPECT_DOUBLE_EQ(ms, 5.0);
+    EXPECT_EQ(threads, gfx::DrawingMeasure::kDriverThreads);
+    for (const char* text :
+         {"", "fast 0\n", "-2 0\n", "nan 0\n", "1e300 0\n", "5 -7\n", "5 99999\n"}) {
+        std::ofstream(path) << text;
+        ms = -5;
+        EXPECT_FALSE(DrawingMeasure_Load(&ms, &threads)) << text;
+        EXPECT_EQ(ms, -5) << text;
+    }
+    DrawingMeasure_Reset();
+    EXPECT_EQ(DrawingMeasure_Milliseconds(&frames), -1);
+    EXPECT_EQ(frames, 0);
+    {
+        CaptureOutput quiet;
+        Runner_SetGameIdentity("", false);
+    }
+    unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(GraphicsTest, StartUpPrintsTheGraphicsSteps) {

@@ -232,6 +232,76 @@ TEST(GlImageCopy, LeavesThePixelsOfTheDrawItStandsFor) {
     EXPECT_EQ(child.output, expected);
 }
 
+// A game program that the device says draws as the built-in stages (the texel times the
+// colour, the position through the world-view-projection registers) leaves the built-in
+// stages' pixels: blended by alpha or not, into every channel or only colour, over pixels
+// of every alpha. A caller may then hand its draws of a surface to the CPU's copy.
+TEST(GlImageCopy, AProgramThatDrawsAsTheBuiltinStagesLeavesTheirPixels) {
+    static const char* const kVertex =
+        "#version 330 core\nin vec3 in_Position;\nin vec4 in_Colour;\nin vec2 in_TextureCoord;\n"
+        "uniform mat4 vt_Matrices[5];\nout vec4 v_colour;\nout vec2 v_uv;\nvoid main() {\n"
+        "    gl_Position = vt_Matrices[4] * vec4(in_Position, 1.0);\n    v_colour = in_Colour;\n"
+        "    v_uv = in_TextureCoord;\n}\n";
+    static const char* const kFragment =
+        "#version 330 core\nin vec4 v_colour;\nin vec2 v_uv;\nuniform sampler2D vt_BaseTexture;\n"
+        "out vec4 colour;\nvoid main() {\n    colour = texture(vt_BaseTexture, v_uv) * v_colour;\n"
+        "}\n";
+    struct Case {
+        bool blended;
+        uint32_t mask;
+    };
+    const std::vector<Case> cases = {{false, 0xF}, {true, 0xF}, {true, 0x7}};
+    ChildResult child = RunInChild([&cases] {
+        auto device = SurfacelessGlDevice(kSize, kSize);
+        if (!device) return;
+        device->BeginScene();
+        gfx::ProgramDesc desc;
+        desc.vertexSource = kVertex;
+        desc.fragmentSource = kFragment;
+        gfx::ProgramInfo info;
+        const uint32_t program = device->CreateProgram(desc, &info);
+        int32_t matrices = -1;
+        for (const gfx::ProgramUniform& u : info.uniforms)
+            if (u.name == "vt_Matrices") matrices = u.registerIndex;
+        std::printf("made %d, as built-in %d, matrices %d\n", program != 0, info.drawsAsBuiltin,
+                    matrices >= 0);
+        // The projection of Project() as the runner hands it to a program: its transpose,
+        // one register a row, in the fifth matrix.
+        const float projection[16] = {2.0f / kSize, 0, 0, 0, 0, -2.0f / kSize, 0, 0, 0, 0, 1, 0,
+                                      -1,           1, 0, 1};
+        float transposed[16];
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                transposed[r * 4 + c] = projection[c * 4 + r];
+        for (const Case& c : cases) {
+            uint32_t image = Texture(*device, Pattern(1));
+            uint32_t byBuiltin = Texture(*device, Pattern(2));
+            uint32_t byProgram = Texture(*device, Pattern(2));
+            Target(*device, byBuiltin);
+            CopyStates(*device, c.blended, c.mask);
+            DrawImage(*device, image);
+            Target(*device, byProgram);
+            CopyStates(*device, c.blended, c.mask);
+            device->SetProgram(program);
+            device->SetProgramFloats(static_cast<uint32_t>(matrices) + 16, transposed, 4);
+            DrawImage(*device, image);
+            device->SetProgram(0);
+            CopyStates(*device, false, 0xF);
+            std::printf("blended %d, mask %X: differ %d\n", c.blended, c.mask,
+                        Differing(Read(*device, byProgram), Read(*device, byBuiltin)));
+            device->SetRenderTarget(0, device->BackBufferSurface());
+            for (uint32_t t : {image, byBuiltin, byProgram})
+                device->ReleaseTexture(t);
+        }
+    });
+    if (child.output.rfind("no device", 0) == 0) GTEST_SKIP() << child.output;
+    std::string expected = "made 1, as built-in 1, matrices 1\n";
+    for (const Case& c : cases)
+        expected += "blended " + std::to_string(c.blended) + ", mask " +
+                    (c.mask == 0xF ? "F" : "7") + ": differ 0\n";
+    EXPECT_EQ(child.output, expected);
+}
+
 // The copy is declined, with nothing changed, unless the target is one 32-bit texture of one
 // level of the image's size, bound alone, with the viewport all of it, and not the image.
 TEST(GlImageCopy, DeclinesAnyOtherTarget) {

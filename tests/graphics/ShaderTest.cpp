@@ -665,3 +665,90 @@ TEST_F(ShaderDataPassTest, AnEntryThatLeavesTheGameDataFailsThePassAndStaysEmpty
 }
 
 } // namespace
+
+namespace {
+
+// The fragment stage of the game's overlay programs: the texel times the vertex colour.
+const char* const kModulateFragment = R"(#version 330 core
+in vec4 v_colour;
+in vec2 v_uv;
+uniform sampler2D vt_BaseTexture;
+out vec4 colour;
+// The texel as it is, times the vertex colour.
+void main() {
+    colour = texture(vt_BaseTexture, v_uv) * v_colour;
+}
+)";
+
+// Replaces the first `from` in `text` with `to`.
+std::string Edited(std::string s, const std::string& from, const std::string& to) {
+    size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) s.replace(at, from.size(), to);
+    return s;
+}
+
+// A program is said to draw as the built-in stages only when it is exactly the modulating
+// pair, whatever its varyings and output are called and however it is laid out.
+TEST(ProgramDrawsAsBuiltin, OnlyTheModulatingPairTokenForToken) {
+    using shader_sources::kVertex;
+    struct Case {
+        const char* name;
+        std::string vertex, fragment;
+        bool builtin;
+    };
+    std::string renamedVertex = kVertex, renamedFragment = kModulateFragment;
+    for (auto [from, to] : {std::pair{"v_colour", "tint"}, std::pair{"v_uv", "st"}}) {
+        for (std::string* text : {&renamedVertex, &renamedFragment})
+            for (size_t at; (at = text->find(from)) != std::string::npos;)
+                text->replace(at, std::strlen(from), to);
+    }
+    renamedFragment = Edited(Edited(renamedFragment, "out vec4 colour", "out vec4 result"),
+                             "colour =", "result =");
+    const Case cases[] = {
+        {"the pair", kVertex, kModulateFragment, true},
+        {"renamed varyings and output", renamedVertex, renamedFragment, true},
+        {"laid out on one line without a version",
+         "in vec3 in_Position;in vec4 in_Colour;in vec2 in_TextureCoord;uniform mat4 "
+         "vt_Matrices[5];out vec4 c;out vec2 t;void main(){gl_Position=vt_Matrices[4]*"
+         "vec4(in_Position,1.0);c=in_Colour;t=in_TextureCoord;}",
+         "in vec4 c;in vec2 t;uniform sampler2D vt_BaseTexture;out vec4 o;"
+         "void main(){o=texture(vt_BaseTexture,t)*c;}",
+         true},
+        {"another matrix", Edited(kVertex, "vt_Matrices[4]", "vt_Matrices[2]"), kModulateFragment,
+         false},
+        {"a tint", kVertex, Edited(kModulateFragment, "* v_colour", "* v_colour * 0.5"), false},
+        {"red and blue exchanged", kVertex, shader_sources::kSwapFragment, false},
+        {"a macro", kVertex,
+         Edited(kModulateFragment, "in vec4", "#define texture(s, p) vec4(1)\nin vec4"), false},
+        {"the colour not the vertex's",
+         Edited(kVertex, "v_colour = in_Colour", "v_colour = in_Colour.bgra"), kModulateFragment,
+         false},
+        {"a varying of the vertex stage the fragment stage names otherwise", kVertex,
+         Edited(Edited(kModulateFragment, "in vec2 v_uv", "in vec2 v_st"), "v_uv)", "v_st)"),
+         false},
+        {"one name for both varyings", kVertex,
+         Edited(Edited(kModulateFragment, "in vec2 v_uv", "in vec2 v_colour"), "v_uv)",
+                "v_colour)"),
+         false},
+        {"another sampler", kVertex,
+         Edited(Edited(kModulateFragment, "sampler2D vt_BaseTexture", "sampler2D u_other"),
+                "texture(vt_BaseTexture", "texture(u_other"),
+         false},
+        {"an output named as a function", kVertex,
+         Edited(Edited(kModulateFragment, "out vec4 colour", "out vec4 vec4"),
+                "colour =", "vec4 ="),
+         false},
+    };
+    auto device = gfx::CreateRecordingDevice(gfx::CreateDesc{});
+    for (const Case& c : cases) {
+        gfx::ProgramDesc desc;
+        desc.vertexSource = c.vertex.c_str();
+        desc.fragmentSource = c.fragment.c_str();
+        gfx::ProgramInfo info;
+        ASSERT_NE(device->CreateProgram(desc, &info), 0u) << c.name;
+        EXPECT_EQ(info.drawsAsBuiltin, c.builtin) << c.name;
+    }
+}
+
+} // namespace

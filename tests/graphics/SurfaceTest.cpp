@@ -7,6 +7,7 @@
 #include "Graphics/Graphics_Matrix.h"
 #include "Graphics/Graphics_RenderState.h"
 #include "Graphics/Graphics_RoomDraw.h"
+#include "Graphics/Graphics_Shader.h"
 #include "Graphics/Graphics_Texture.h"
 #include "Graphics_API/Window_Operations.h"
 #include "host/gfx/recording_log.h"
@@ -207,12 +208,56 @@ TEST_F(SurfaceTest, DrawCoresScaleAndRotate) {
 
 // On a recording device that takes the pictures it is offered, as a software rasterizer's
 // device does.
+// A vertex stage that puts positions through the world-view-projection registers, and two
+// fragment stages: the texel times the colour (the built-in stages' draw), and a tinted one.
+const char* const kShaderVertex =
+    "#version 330 core\nin vec3 in_Position;\nin vec4 in_Colour;\nin vec2 in_TextureCoord;\n"
+    "uniform mat4 vt_Matrices[5];\nout vec4 v_colour;\nout vec2 v_uv;\nvoid main() {\n"
+    "    gl_Position = vt_Matrices[4] * vec4(in_Position, 1.0);\n    v_colour = in_Colour;\n"
+    "    v_uv = in_TextureCoord;\n}\n";
+const char* const kModulateFragment =
+    "#version 330 core\nin vec4 v_colour;\nin vec2 v_uv;\nuniform sampler2D vt_BaseTexture;\n"
+    "out vec4 colour;\nvoid main() {\n    colour = texture(vt_BaseTexture, v_uv) * v_colour;\n}\n";
+const char* const kTintFragment =
+    "#version 330 core\nin vec4 v_colour;\nin vec2 v_uv;\nuniform sampler2D vt_BaseTexture;\n"
+    "out vec4 colour;\nvoid main() {\n    colour = texture(vt_BaseTexture, v_uv) * v_colour * "
+    "0.5;\n}\n";
+
 class ScaledPictureTest : public SurfaceTest {
   protected:
     void SetUp() override {
         gfx::Recording_TakeScaledImages(true);
         SurfaceTest::SetUp();
         gfx::Recording_TakeScaledImages(false);
+    }
+    void TearDown() override {
+        Shader_FreeAll();
+        SurfaceTest::TearDown();
+    }
+    // A compiled shader of the vertex stage above and `fragment`.
+    static ShaderRecord* AddShader(int32_t kind, const char* fragment) {
+        ShaderEntryFields fields;
+        fields.name = "shTest";
+        fields.kind = kind;
+        fields.sources[kShaderSourceGLSLVertex] = kShaderVertex;
+        fields.sources[kShaderSourceGLSLFragment] = fragment;
+        ShaderRecord* record = Shader_Add(fields);
+        EXPECT_TRUE(Shader_Compile(record));
+        return record;
+    }
+    // Runs `draw` with `current` the current shader and `pending` the pending one (null:
+    // none; the current one: no change waits); no shader afterwards.
+    static void WithShaders(ShaderRecord* current, ShaderRecord* pending,
+                            const std::function<void()>& draw) {
+        Shader_SetPending(current);
+        Shader_Apply();
+        if (pending != nullptr)
+            Shader_SetPending(pending);
+        else
+            Shader_ClearPending();
+        draw();
+        Shader_ClearPending();
+        Shader_Apply();
     }
     // After case `name`'s draw, begun when the log and the draws had `lines` and `draws`
     // entries: `call` was made once, with the line `handed`, and nothing drawn; or, with
@@ -311,6 +356,11 @@ TEST_F(ScaledPictureTest, OnlyAPlainCopyOverTheWindowIsHandedOver) {
 // its size that is not the surface itself; the copy says whether it blends and which channels
 // it writes.
 TEST_F(ScaledPictureTest, OnlyAWholeCopyOntoASurfaceOfItsSizeIsHandedOver) {
+    ShaderRecord* const modulate = AddShader(1, kModulateFragment);
+    ShaderRecord* const modulateKindZero = AddShader(0, kModulateFragment);
+    ShaderRecord* const tinted = AddShader(1, kTintFragment);
+    ASSERT_TRUE(modulate->native->drawsAsBuiltin);
+    ASSERT_FALSE(tinted->native->drawsAsBuiltin);
     const int32_t image = Surface_Create(320, 240, -1);
     const int32_t target = Surface_Create(320, 240, -1);
     const int32_t larger = Surface_Create(640, 480, -1);
@@ -323,8 +373,17 @@ TEST_F(ScaledPictureTest, OnlyAWholeCopyOntoASurfaceOfItsSizeIsHandedOver) {
         const char* handed;         // "blended mask" when handed over, null when drawn
     };
     const auto at = static_cast<double>(image);
+    auto drawUnder = [at](ShaderRecord* current, ShaderRecord* pending) {
+        return [=] {
+            WithShaders(current, pending, [=] { CallVoid("draw_surface", {at, 0, 0}); });
+        };
+    };
     const Case cases[] = {
-        {"draw_surface", [&] { CallVoid("draw_surface", {at, 0, 0}); }, "1 15"},
+        {"draw_surface",
+         [&] {
+             CallVoid("draw_surface", {at, 0, 0});
+         },
+         "1 15"},
         {"blending off",
          [&] {
              RenderState_Set(kRSAlphaBlendEnable, 0);
@@ -338,7 +397,10 @@ TEST_F(ScaledPictureTest, OnlyAWholeCopyOntoASurfaceOfItsSizeIsHandedOver) {
          },
          "1 7"},
         {"stretched to its own size",
-         [&] { CallVoid("draw_surface_stretched", {at, 0, 0, 320, 240}); }, "1 15"},
+         [&] {
+             CallVoid("draw_surface_stretched", {at, 0, 0, 320, 240});
+         },
+         "1 15"},
         {"at part alpha",
          [&] {
              Draw_SetAlpha(0.5f);
@@ -346,9 +408,16 @@ TEST_F(ScaledPictureTest, OnlyAWholeCopyOntoASurfaceOfItsSizeIsHandedOver) {
              Draw_SetAlpha(1);
          },
          nullptr},
-        {"a pixel to the right", [&] { CallVoid("draw_surface", {at, 1, 0}); }, nullptr},
+        {"a pixel to the right",
+         [&] {
+             CallVoid("draw_surface", {at, 1, 0});
+         },
+         nullptr},
         {"stretched to twice its size",
-         [&] { CallVoid("draw_surface_stretched", {at, 0, 0, 640, 480}); }, nullptr},
+         [&] {
+             CallVoid("draw_surface_stretched", {at, 0, 0, 640, 480});
+         },
+         nullptr},
         {"linear filtering",
          [&] {
              Texture_SetInterpolation(true);
@@ -375,6 +444,13 @@ TEST_F(ScaledPictureTest, OnlyAWholeCopyOntoASurfaceOfItsSizeIsHandedOver) {
              CallVoid("draw_surface", {at, 0, 0});
          },
          nullptr},
+        {"a shader that draws as the built-in stages", drawUnder(modulate, modulate), "1 15"},
+        {"the same shader as kind 0 (matrices not transposed)",
+         drawUnder(modulateKindZero, modulateKindZero), nullptr},
+        {"a shader that changes the texel", drawUnder(tinted, tinted), nullptr},
+        {"that shader pending over the other one", drawUnder(tinted, modulate), "1 15"},
+        {"the other one pending over that shader", drawUnder(modulate, tinted), nullptr},
+        {"none pending over the other one", drawUnder(tinted, nullptr), "1 15"},
     };
     for (const Case& c : cases) {
         RenderState_Set(kRSAlphaBlendEnable, 1);

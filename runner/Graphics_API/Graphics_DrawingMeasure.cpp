@@ -1,0 +1,71 @@
+#include "Graphics_API/Graphics_DrawingMeasure.h"
+
+#include "IO/IO_Roots.h"
+#include "host/system/system.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+int32_t g_measureFrames = 0;       // every frame counted, the skipped ones included
+int64_t g_measureMicroseconds = 0; // microseconds of the frames after the skipped ones
+
+std::string DrawingMeasurePath() {
+    if (!Runner_HasGameIdentity()) return "";
+    const char* prefix = Runner_GetSavePrefix();
+    return prefix != nullptr && *prefix != 0 ? std::string(prefix) + kDrawingMeasureFile : "";
+}
+
+} // namespace
+
+void DrawingMeasure_AddFrame(int64_t microseconds) {
+    if (++g_measureFrames > kDrawingMeasureSkippedFrames && microseconds > 0)
+        g_measureMicroseconds += microseconds;
+}
+
+double DrawingMeasure_Milliseconds(int32_t* frames) {
+    const int32_t counted = g_measureFrames > kDrawingMeasureSkippedFrames
+                                ? g_measureFrames - kDrawingMeasureSkippedFrames
+                                : 0;
+    if (frames != nullptr) *frames = counted;
+    if (counted < kDrawingMeasureLeastFrames) return -1;
+    return static_cast<double>(g_measureMicroseconds) / counted / 1000.0;
+}
+
+void DrawingMeasure_Reset() {
+    g_measureFrames = 0;
+    g_measureMicroseconds = 0;
+}
+
+bool DrawingMeasure_Load(double* milliseconds, int32_t* threads) {
+    const std::string path = DrawingMeasurePath();
+    if (path.empty()) return false;
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr) return false;
+    double ms = 0;
+    int count = 0;
+    const bool read = std::fscanf(file, "%lf %d", &ms, &count) == 2;
+    std::fclose(file);
+    // A measure out of what a run can write is no measure.
+    if (!read || !std::isfinite(ms) || ms < 0 || ms > 1e6 || count < -1 || count > 1024)
+        return false;
+    *milliseconds = ms;
+    *threads = count;
+    return true;
+}
+
+bool DrawingMeasure_Save(int32_t threads) {
+    const double ms = DrawingMeasure_Milliseconds(nullptr);
+    const std::string path = DrawingMeasurePath();
+    if (ms < 0 || path.empty()) return true;
+    // The save area's own folder is made when missing (a game that never saved has none);
+    // the folder above it is the user's.
+    const std::string folder = path.substr(0, path.rfind('/'));
+    if (System_FileKind(folder) != SystemFileKind::Directory) System_MakeDirectory(folder);
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (file == nullptr) return false;
+    const bool written = std::fprintf(file, "%.3f %d\n", ms, threads) > 0;
+    return std::fclose(file) == 0 && written;
+}
