@@ -679,7 +679,9 @@ public:
         UseDepth();
         bool feedback = m_textures.SamplesATarget();
         if (feedback) m_textures.BindTargetCopies();
+        m_pipeline->SetDrawContext(m_textures.StageOpacity(), Multisampled());
         if (m_pipeline->DrawPrimitive(type, startVertex, primitives)) m_textures.TargetsWritten();
+        m_pipeline->SetDrawContext(nullptr, true);
         if (feedback) m_textures.UnbindTargetCopies();
     }
     void DrawPrimitiveUP(Primitive type, uint32_t primitives, const void* vertices,
@@ -692,8 +694,10 @@ public:
         UseDepth();
         bool feedback = m_textures.SamplesATarget();
         if (feedback) m_textures.BindTargetCopies();
+        m_pipeline->SetDrawContext(m_textures.StageOpacity(), Multisampled());
         if (m_pipeline->DrawPrimitiveUP(type, primitives, vertices, stride))
             m_textures.TargetsWritten();
+        m_pipeline->SetDrawContext(nullptr, true);
         if (feedback) m_textures.UnbindTargetCopies();
     }
     void SetLight(uint32_t index, const Light& light) override {
