@@ -739,7 +739,7 @@ public:
     bool WriteTexture(uint32_t texture, int32_t level, int32_t x, int32_t y, int32_t width,
                       int32_t height, const void* pixels, int32_t pitch) override {
         MakeCurrent();
-        m_textures.TextureWritten(texture);
+        m_textures.TextureWritten(texture, true);
         return m_textures.WriteTexture(texture, level, x, y, width, height, pixels, pitch);
     }
     uint32_t TextureSurface(uint32_t texture) override { return m_textures.TextureSurface(texture); }

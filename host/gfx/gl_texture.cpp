@@ -155,7 +155,7 @@ bool GlTextures::WriteTexture(uint32_t texture, int32_t level, int32_t x, int32_
     if (x < 0 || y < 0 || width < 1 || height < 1 || x + width > LevelSize(t.width, level) ||
         y + height > LevelSize(t.height, level))
         return false;
-    Forget(t);
+    Forget(t, true);
     SendLevel(t, level, x, y, width, height, pixels, pitch);
     if (glGetError() != GL_NO_ERROR) {
         t.opaque.Clear();
@@ -474,20 +474,20 @@ void GlTextures::TargetsWritten() {
         if (Texture* t = SurfaceTexture(surface)) Forget(*t);
 }
 
-void GlTextures::TextureWritten(uint32_t texture) {
+void GlTextures::TextureWritten(uint32_t texture, bool upload) {
     auto it = m_textures.find(texture);
-    if (it != m_textures.end()) Forget(it->second);
+    if (it != m_textures.end()) Forget(it->second, upload);
 }
 
 void GlTextures::SurfaceWritten(uint32_t surface) {
     if (Texture* t = SurfaceTexture(surface)) Forget(*t);
 }
 
-void GlTextures::Forget(Texture& t) {
+void GlTextures::Forget(Texture& t, bool upload) {
     Settle(t);
     t.filled = false;
     t.kept.clear();
-    t.opaque.Clear();
+    if (!upload) t.opaque.Clear();
 }
 
 void OpaqueTexels::Take(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* rows,

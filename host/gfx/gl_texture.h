@@ -100,7 +100,8 @@ class GlTextures {
     // the texture or writes part of it, as with ReplacePixels.
     bool TargetsCleared(uint32_t argb, bool whole);
     void TargetsWritten();
-    void TextureWritten(uint32_t texture);
+    // `upload`: the write is WriteTexture's, which keeps the opaque texels up to date itself.
+    void TextureWritten(uint32_t texture, bool upload = false);
     void SurfaceWritten(uint32_t surface);
     // Kept pixels: level 0 of a 32-bit texture of one level as the CPU last worked it out or
     // read it back (0xAARRGGBB words, the top row first), while nothing has written the
@@ -175,7 +176,8 @@ class GlTextures {
     };
     // A write: the fill and the kept pixels no longer say what the texture holds. Pixels
     // still waiting go to GL first (the write may cover part of the texture only).
-    void Forget(Texture& t);
+    // The opaque texels are forgotten too, except for an upload (see TextureWritten).
+    void Forget(Texture& t, bool upload = false);
     // Sends a texture's waiting pixels to GL.
     void Settle(Texture& t);
     void SettleSurface(uint32_t surface);

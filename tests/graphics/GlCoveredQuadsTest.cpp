@@ -62,7 +62,11 @@ uint32_t Texture(gfx::Device& device, int see) {
 }
 
 // What a case changes from the sprite states before it draws.
-enum class Texel { Opaque, SeeThroughAt5, SeeThroughAt7, None, DrawnInto };
+enum class Texel {
+    Opaque, SeeThroughAt5, SeeThroughAt7, None, DrawnInto,
+    InHalves,         // opaque, uploaded as two halves
+    SeeThroughLater,  // opaque, then one row uploaded again with a see-through texel
+};
 
 struct Case {
     const char* name;
@@ -115,6 +119,8 @@ std::vector<Case> Cases() {
         {"a gap between the tiles", {kWhole, {0, 0, 15, kSize}, {16, 0, kSize, kSize}}},
         {"a turned covering quad", {kInner, {-8, -8, 40, 40, 0, 0, 1, 1, 0xFFFFFFFFu, 0.3f}}},
         {"a texture drawn into after its upload", {kInner, kWhole}, Texel::DrawnInto},
+        {"a texture uploaded in halves", {kInner, kWhole}, Texel::InHalves},
+        {"a see-through texel uploaded later", {kInner, kWhole}, Texel::SeeThroughLater},
     };
 }
 
@@ -137,8 +143,22 @@ TEST(GlCoveredQuads, LeftOutOnlyWherePixelsStayTheSame) {
             uint32_t texture = 0;
             if (c.texel == Texel::SeeThroughAt5) texture = Texture(*device, 5);
             if (c.texel == Texel::SeeThroughAt7) texture = Texture(*device, 7);
-            if (c.texel == Texel::Opaque || c.texel == Texel::DrawnInto)
+            if (c.texel == Texel::Opaque || c.texel == Texel::DrawnInto ||
+                c.texel == Texel::SeeThroughLater)
                 texture = Texture(*device, -1);
+            if (c.texel == Texel::InHalves) {
+                uint32_t texels[64];
+                for (int i = 0; i < 64; ++i)
+                    texels[i] = 0xFF000000u | (static_cast<uint32_t>(i) * 0x0F0B07u);
+                texture = device->CreateTexture(gfx::TextureDesc{8, 8, 1});
+                device->WriteTexture(texture, 0, 0, 0, 8, 4, texels, 32);
+                device->WriteTexture(texture, 0, 0, 4, 8, 4, texels + 32, 32);
+            }
+            if (c.texel == Texel::SeeThroughLater) {
+                const uint32_t row[8] = {0xFF102030u, 0xFF102030u, 0xFF102030u, 0x00102030u,
+                                         0xFF102030u, 0xFF102030u, 0xFF102030u, 0xFF102030u};
+                device->WriteTexture(texture, 0, 0, 3, 8, 1, row, 32);
+            }
             if (c.texel == Texel::DrawnInto) {
                 // An opaque quad drawn into it: its texels are no longer known.
                 device->SetRenderTarget(0, device->TextureSurface(texture));
@@ -231,6 +251,8 @@ TEST(GlCoveredQuads, LeftOutOnlyWherePixelsStayTheSame) {
         {"a gap between the tiles", 6},
         {"a turned covering quad", 4},
         {"a texture drawn into after its upload", 4},
+        {"a texture uploaded in halves", 2},
+        {"a see-through texel uploaded later", 4},
     };
     std::string expected;
     for (const Case& c : Cases()) {
