@@ -276,6 +276,7 @@ bool GlPipeline::Create(std::string* error) {
         glSamplerParameteri(m_samplers[unit], GL_TEXTURE_WRAP_T, GL_REPEAT);
         glBindSampler(unit, m_samplers[unit]);
     }
+    m_stageClamped[0] = m_stageClamped[1] = false;
     glGenBuffers(1, &m_upBuffer);
     glGenBuffers(1, &m_indexBuffer);
     glGenBuffers(1, &m_standardIndexBuffer);
@@ -413,10 +414,12 @@ void GlPipeline::SetSamplerState(uint32_t stage, SamplerState kind, uint32_t val
                             value == kFilterPoint ? GL_NEAREST : GL_LINEAR);
         break;
     case SamplerState::AddressU:
+        if (stage == 0) m_stageClamped[0] = value == kAddressClamp;
         glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S,
                             value == kAddressClamp ? GL_CLAMP_TO_EDGE : GL_REPEAT);
         break;
     case SamplerState::AddressV:
+        if (stage == 0) m_stageClamped[1] = value == kAddressClamp;
         glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T,
                             value == kAddressClamp ? GL_CLAMP_TO_EDGE : GL_REPEAT);
         break;
@@ -897,6 +900,42 @@ void GlPipeline::WindowPoint(const float m[16], const uint8_t* position, double*
     *y = (*y + 1) * height / 2, *yError = *yError * height / 2 + m_snap;
 }
 
+bool GlPipeline::TexelsOpaque(const OpaqueTexels& texels, double u0, double v0, double u1,
+                              double v1) const {
+    // The columns (or rows) sampled, as one or two runs within the texture: a texel more on
+    // each side for filtering; beyond the edge, the edge texel when clamped, else the texels
+    // the coordinates wrap round to.
+    struct Runs {
+        int32_t first[2], last[2];
+        int count = 0;
+    };
+    auto runs = [](double low, double high, int32_t size, bool clamped) {
+        Runs r;
+        const double a = std::floor(low * size) - 1, b = std::floor(high * size) + 1;
+        if (clamped) {
+            r.first[0] = static_cast<int32_t>(std::clamp<double>(a, 0, size - 1));
+            r.last[0] = static_cast<int32_t>(std::clamp<double>(b, 0, size - 1));
+            r.count = 1;
+        } else if (b - a + 1 >= size || std::fabs(a) > 0x1p20 || std::fabs(b) > 0x1p20) {
+            r.first[0] = 0, r.last[0] = size - 1, r.count = 1;
+        } else {
+            const double start = a - std::floor(a / size) * size; // a modulo size
+            const auto first = static_cast<int32_t>(start);
+            const auto last = static_cast<int32_t>(start + (b - a));
+            r.first[0] = first, r.last[0] = std::min(last, size - 1), r.count = 1;
+            if (last >= size) r.first[1] = 0, r.last[1] = last - size, r.count = 2;
+        }
+        return r;
+    };
+    const Runs columns = runs(u0, u1, texels.width, m_stageClamped[0]);
+    const Runs rows = runs(v0, v1, texels.height, m_stageClamped[1]);
+    for (int c = 0; c < columns.count; ++c)
+        for (int r = 0; r < rows.count; ++r)
+            if (!texels.AllOpaque(columns.first[c], rows.first[r], columns.last[c], rows.last[r]))
+                return false;
+    return true;
+}
+
 uint32_t GlPipeline::DropCoveredQuads(Primitive type, const uint8_t* vertices, uint32_t count,
                                       uint32_t stride) {
     // The work is the square of the quads: only draws of a few dozen (a background's layers,
@@ -1018,20 +1057,7 @@ uint32_t GlPipeline::DropCoveredQuads(Primitive type, const uint8_t* vertices, u
                     u0 = std::min<double>(u0, uv[0]), u1 = std::max<double>(u1, uv[0]);
                     t0 = std::min<double>(t0, uv[1]), t1 = std::max<double>(t1, uv[1]);
                 }
-                if (opaque) {
-                    auto span = [](double low, double high, int32_t size, int32_t* first,
-                                   int32_t* last) {
-                        const double a = std::floor(low * size) - 1;
-                        const double b = std::floor(high * size) + 1;
-                        const bool inside = a >= 0 && b <= size - 1;
-                        *first = inside ? static_cast<int32_t>(a) : 0;
-                        *last = inside ? static_cast<int32_t>(b) : size - 1;
-                    };
-                    int32_t c0, c1, r0, r1;
-                    span(u0, u1, texels->width, &c0, &c1);
-                    span(t0, t1, texels->height, &r0, &r1);
-                    opaque = texels->AllOpaque(c0, r0, c1, r1);
-                }
+                if (opaque) opaque = TexelsOpaque(*texels, u0, t0, u1, t1);
             }
         }
         if (!opaque) continue;

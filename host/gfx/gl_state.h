@@ -244,6 +244,10 @@ class GlPipeline {
     // opaque); no depth, stencil or alpha test, every channel written, no culling.
     uint32_t DropCoveredQuads(Primitive type, const uint8_t* vertices, uint32_t count,
                               uint32_t stride);
+    // Whether every texel that stage 0 may sample between coordinates (u0, v0) and (u1, v1)
+    // is opaque (their ends finite).
+    bool TexelsOpaque(const OpaqueTexels& texels, double u0, double v0, double u1,
+                      double v1) const;
     // The world, view and projection matrices multiplied, and a position (3 floats) through
     // them to the viewport's pixels, as TrianglesLeaveTargetsAlone reads it, with the most
     // GL's rounding and snapping can move it.
@@ -278,6 +282,7 @@ class GlPipeline {
     std::vector<uint8_t> m_uncovered; // DropCoveredQuads's
     const OpaqueTexels* m_stageOpacity = nullptr;
     bool m_multisampled = true;
+    bool m_stageClamped[2] = {}; // stage 0's addressing in u and v: clamped, else wrapped
     // Triangle lists drawn through indices that name each repeated vertex once (a quad's
     // six vertices repeat two): what GL holds in m_indexBuffer, and the list being built.
     GLuint m_indexBuffer = 0;

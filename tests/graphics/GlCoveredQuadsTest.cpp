@@ -120,6 +120,16 @@ std::vector<Case> Cases() {
         {"a turned covering quad", {kInner, {-8, -8, 40, 40, 0, 0, 1, 1, 0xFFFFFFFFu, 0.3f}}},
         {"a texture drawn into after its upload", {kInner, kWhole}, Texel::DrawnInto},
         {"a texture uploaded in halves", {kInner, kWhole}, Texel::InHalves},
+        {"clamped at the texture's edge", {kInner, {0, 0, kSize, kSize, 0, 0, 0.5f, 0.5f}},
+         Texel::SeeThroughAt7,
+         [](gfx::Device& d) {
+             d.SetSamplerState(0, gfx::SamplerState::AddressU, gfx::kAddressClamp);
+             d.SetSamplerState(0, gfx::SamplerState::AddressV, gfx::kAddressClamp);
+         }},
+        {"wrapped round the texture's edge", {kInner, {0, 0, kSize, kSize, 0, 0, 0.5f, 0.5f}},
+         Texel::SeeThroughAt7},
+        {"wrapped past the first texel", {kInner, {0, 0, kSize, kSize, 1.25f, 1.25f, 1.5f, 1.5f}},
+         Texel::SeeThroughAt7},
         {"a see-through texel uploaded later", {kInner, kWhole}, Texel::SeeThroughLater},
     };
 }
@@ -172,6 +182,8 @@ TEST(GlCoveredQuads, LeftOutOnlyWherePixelsStayTheSame) {
             device->SetTextureBlending(0, true);
             device->SetSamplerState(0, gfx::SamplerState::MagFilter, gfx::kFilterLinear);
             device->SetSamplerState(0, gfx::SamplerState::MinFilter, gfx::kFilterLinear);
+            device->SetSamplerState(0, gfx::SamplerState::AddressU, gfx::kAddressWrap);
+            device->SetSamplerState(0, gfx::SamplerState::AddressV, gfx::kAddressWrap);
             device->SetRenderState(gfx::RenderState::ZEnable, 0);
             device->SetRenderState(gfx::RenderState::Lighting, 0);
             device->SetRenderState(gfx::RenderState::CullMode, gfx::kCullNone);
@@ -252,6 +264,9 @@ TEST(GlCoveredQuads, LeftOutOnlyWherePixelsStayTheSame) {
         {"a turned covering quad", 4},
         {"a texture drawn into after its upload", 4},
         {"a texture uploaded in halves", 2},
+        {"clamped at the texture's edge", 2},
+        {"wrapped round the texture's edge", 4},
+        {"wrapped past the first texel", 2},
         {"a see-through texel uploaded later", 4},
     };
     std::string expected;
