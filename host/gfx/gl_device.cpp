@@ -679,7 +679,9 @@ public:
         UseDepth();
         bool feedback = m_textures.SamplesATarget();
         if (feedback) m_textures.BindTargetCopies();
+        m_pipeline->SetDrawContext(m_textures.StageOpacity(), Multisampled());
         if (m_pipeline->DrawPrimitive(type, startVertex, primitives)) m_textures.TargetsWritten();
+        m_pipeline->SetDrawContext(nullptr, true);
         if (feedback) m_textures.UnbindTargetCopies();
     }
     void DrawPrimitiveUP(Primitive type, uint32_t primitives, const void* vertices,
@@ -692,8 +694,10 @@ public:
         UseDepth();
         bool feedback = m_textures.SamplesATarget();
         if (feedback) m_textures.BindTargetCopies();
+        m_pipeline->SetDrawContext(m_textures.StageOpacity(), Multisampled());
         if (m_pipeline->DrawPrimitiveUP(type, primitives, vertices, stride))
             m_textures.TargetsWritten();
+        m_pipeline->SetDrawContext(nullptr, true);
         if (feedback) m_textures.UnbindTargetCopies();
     }
     void SetLight(uint32_t index, const Light& light) override {
@@ -735,7 +739,7 @@ public:
     bool WriteTexture(uint32_t texture, int32_t level, int32_t x, int32_t y, int32_t width,
                       int32_t height, const void* pixels, int32_t pitch) override {
         MakeCurrent();
-        m_textures.TextureWritten(texture);
+        m_textures.TextureWritten(texture, true);
         return m_textures.WriteTexture(texture, level, x, y, width, height, pixels, pitch);
     }
     uint32_t TextureSurface(uint32_t texture) override { return m_textures.TextureSurface(texture); }

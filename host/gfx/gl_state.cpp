@@ -3,6 +3,7 @@
 // the next draw; uniforms of the built-in program likewise.
 #define GL_GLEXT_PROTOTYPES 1
 #include "host/gfx/gl_state.h"
+#include "host/gfx/gl_texture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -275,6 +276,7 @@ bool GlPipeline::Create(std::string* error) {
         glSamplerParameteri(m_samplers[unit], GL_TEXTURE_WRAP_T, GL_REPEAT);
         glBindSampler(unit, m_samplers[unit]);
     }
+    m_stageClamped[0] = m_stageClamped[1] = false;
     glGenBuffers(1, &m_upBuffer);
     glGenBuffers(1, &m_indexBuffer);
     glGenBuffers(1, &m_standardIndexBuffer);
@@ -412,10 +414,12 @@ void GlPipeline::SetSamplerState(uint32_t stage, SamplerState kind, uint32_t val
                             value == kFilterPoint ? GL_NEAREST : GL_LINEAR);
         break;
     case SamplerState::AddressU:
+        if (stage == 0) m_stageClamped[0] = value == kAddressClamp;
         glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S,
                             value == kAddressClamp ? GL_CLAMP_TO_EDGE : GL_REPEAT);
         break;
     case SamplerState::AddressV:
+        if (stage == 0) m_stageClamped[1] = value == kAddressClamp;
         glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T,
                             value == kAddressClamp ? GL_CLAMP_TO_EDGE : GL_REPEAT);
         break;
@@ -864,6 +868,265 @@ uint32_t GlPipeline::DropClearTriangles(Primitive type, const uint8_t* vertices,
     return whole - 3 * dropped;
 }
 
+void GlPipeline::WindowMatrix(float m[16]) const {
+    float worldView[16];
+    Multiply(worldView, m_matrices[static_cast<int>(Transform::World)],
+             m_matrices[static_cast<int>(Transform::View)]);
+    Multiply(m, worldView, m_matrices[static_cast<int>(Transform::Projection)]);
+}
+
+void GlPipeline::WindowPoint(const float m[16], const uint8_t* position, double* x,
+                             double* xError, double* y, double* yError) const {
+    const double width = m_viewportBox[2], height = m_viewportBox[3];
+    const double kShift = 63.0 / 64.0; // as in UploadUniforms
+    float p[3];
+    std::memcpy(p, position, sizeof p);
+    auto axis = [&](int column, double* value, double* error) {
+        double sum = m[12 + column], size = std::fabs(sum);
+        for (int k = 0; k < 3; ++k) {
+            const double term = static_cast<double>(p[k]) * m[4 * k + column];
+            sum += term;
+            size += std::fabs(term);
+        }
+        *value = sum;
+        *error = size * 0x1p-20; // far above float rounding over a few operations
+    };
+    axis(0, x, xError);
+    axis(1, y, yError);
+    *x += kShift / width;
+    *y = (*y - kShift / height) * (m_flipY ? -1.0 : 1.0);
+    // In pixels from the viewport's first column and row.
+    *x = (*x + 1) * width / 2, *xError = *xError * width / 2 + m_snap;
+    *y = (*y + 1) * height / 2, *yError = *yError * height / 2 + m_snap;
+}
+
+bool GlPipeline::TexelsOpaque(const OpaqueTexels& texels, double u0, double v0, double u1,
+                              double v1) const {
+    // The columns (or rows) sampled, as one or two runs within the texture: a texel more on
+    // each side for filtering; beyond the edge, the edge texel when clamped, else the texels
+    // the coordinates wrap round to.
+    struct Runs {
+        int32_t first[2], last[2];
+        int count = 0;
+    };
+    auto runs = [](double low, double high, int32_t size, bool clamped) {
+        Runs r;
+        const double a = std::floor(low * size) - 1, b = std::floor(high * size) + 1;
+        if (clamped) {
+            r.first[0] = static_cast<int32_t>(std::clamp<double>(a, 0, size - 1));
+            r.last[0] = static_cast<int32_t>(std::clamp<double>(b, 0, size - 1));
+            r.count = 1;
+        } else if (b - a + 1 >= size || std::fabs(a) > 0x1p20 || std::fabs(b) > 0x1p20) {
+            r.first[0] = 0, r.last[0] = size - 1, r.count = 1;
+        } else {
+            const double start = a - std::floor(a / size) * size; // a modulo size
+            const auto first = static_cast<int32_t>(start);
+            const auto last = static_cast<int32_t>(start + (b - a));
+            r.first[0] = first, r.last[0] = std::min(last, size - 1), r.count = 1;
+            if (last >= size) r.first[1] = 0, r.last[1] = last - size, r.count = 2;
+        }
+        return r;
+    };
+    const Runs columns = runs(u0, u1, texels.width, m_stageClamped[0]);
+    const Runs rows = runs(v0, v1, texels.height, m_stageClamped[1]);
+    for (int c = 0; c < columns.count; ++c)
+        for (int r = 0; r < rows.count; ++r)
+            if (!texels.AllOpaque(columns.first[c], rows.first[r], columns.last[c], rows.last[r]))
+                return false;
+    return true;
+}
+
+uint32_t GlPipeline::DropCoveredQuads(Primitive type, const uint8_t* vertices, uint32_t count,
+                                      uint32_t stride) {
+    // The work is the square of the quads: only draws of a few dozen (a background's layers,
+    // not a sprite batch) are looked at.
+    constexpr uint32_t kMostQuads = 48;
+    if (type != Primitive::TriangleList || count < 12 || count % 6 != 0 ||
+        count / 6 > kMostQuads || stride == 0 || m_programs.GameProgramSelected())
+        return count;
+    auto state = [&](RenderState s) { return m_states[static_cast<size_t>(s)]; };
+    const bool blend = state(RenderState::AlphaBlendEnable) != 0;
+    const uint32_t fill = state(RenderState::FillMode);
+    if ((blend && (state(RenderState::SrcBlend) != kBlendSrcAlpha ||
+                   state(RenderState::DestBlend) != kBlendInvSrcAlpha)) ||
+        state(RenderState::Lighting) != 0 || state(RenderState::FogEnable) != 0 ||
+        state(RenderState::ZEnable) != 0 || state(RenderState::StencilEnable) != 0 ||
+        state(RenderState::AlphaTestEnable) != 0 ||
+        (state(RenderState::ColorWriteEnable) & 0xF) != 0xF ||
+        state(RenderState::CullMode) != kCullNone || fill == kFillPoint ||
+        fill == kFillWireframe || (m_textured && !m_modulate))
+        return count;
+    const Attribute& position = m_layout.attributes[kAttribPosition];
+    const Attribute& colour = m_layout.attributes[kAttribColour];
+    const Attribute& texCoord = m_layout.attributes[kAttribTexCoord];
+    const double width = m_viewportBox[2], height = m_viewportBox[3];
+    if (!position.present || position.size != 3 || position.type != GL_FLOAT ||
+        static_cast<uint64_t>(position.offset) + 12 > stride || width <= 0 || height <= 0 ||
+        !AffineTransforms())
+        return count;
+    const bool colourRead = colour.present && colour.size == GL_BGRA &&
+                            colour.type == GL_UNSIGNED_BYTE &&
+                            static_cast<uint64_t>(colour.offset) + 4 <= stride;
+    if (colour.present && !colourRead) return count;
+    const bool texelsRead = texCoord.present && texCoord.size >= 2 &&
+                            texCoord.type == GL_FLOAT &&
+                            static_cast<uint64_t>(texCoord.offset) + 8 <= stride;
+    float m[16];
+    WindowMatrix(m);
+
+    struct Quad {
+        double bounds[4]; // x0, y0, x1, y1: all it may draw, within the viewport
+        double inside[4]; // what it surely covers, when it covers
+        bool covers = false;
+    };
+    Quad quads[kMostQuads];
+    const uint32_t quadCount = count / 6;
+    bool anyCovers = false;
+    for (uint32_t q = 0; q < quadCount; ++q) {
+        const uint8_t* v = vertices + static_cast<size_t>(q) * 6 * stride;
+        double xs[6], ys[6], xErrors[6], yErrors[6], error = 0;
+        bool finite = true;
+        for (int k = 0; k < 6; ++k) {
+            WindowPoint(m, v + k * stride + position.offset, &xs[k], &xErrors[k], &ys[k],
+                        &yErrors[k]);
+            error = std::max({error, xErrors[k], yErrors[k]});
+            finite = finite && std::isfinite(xs[k]) && std::isfinite(ys[k]) &&
+                     std::isfinite(xErrors[k]) && std::isfinite(yErrors[k]);
+        }
+        Quad& quad = quads[q];
+        if (!finite) {
+            quad.bounds[0] = quad.bounds[1] = 0;
+            quad.bounds[2] = width, quad.bounds[3] = height;
+            continue;
+        }
+        const double x0 = *std::min_element(xs, xs + 6), x1 = *std::max_element(xs, xs + 6);
+        const double y0 = *std::min_element(ys, ys + 6), y1 = *std::max_element(ys, ys + 6);
+        quad.bounds[0] = std::max(x0 - error, 0.0);
+        quad.bounds[1] = std::max(y0 - error, 0.0);
+        quad.bounds[2] = std::min(x1 + error, width);
+        quad.bounds[3] = std::min(y1 + error, height);
+        // A rectangle: every vertex at one of its corners (bit 0 right, bit 1 below), each
+        // triangle at three corners and the two missing opposite ones, so the triangles meet
+        // on a diagonal whose two vertices they share bit for bit. It surely covers what lies
+        // within its corners moved inwards by the most GL may move them.
+        const double near = 2 * error;
+        if (x1 - x0 <= 4 * near || y1 - y0 <= 4 * near) continue;
+        int corner[6];
+        bool placed = true;
+        double inside[4] = {x0, y0, x1, y1};
+        for (int k = 0; k < 6 && placed; ++k) {
+            const int cx = std::fabs(xs[k] - x0) <= near ? 0 : std::fabs(xs[k] - x1) <= near ? 1 : -1;
+            const int cy = std::fabs(ys[k] - y0) <= near ? 0 : std::fabs(ys[k] - y1) <= near ? 1 : -1;
+            placed = cx >= 0 && cy >= 0;
+            corner[k] = cx + 2 * cy;
+            if (cx == 0) inside[0] = std::max(inside[0], xs[k] + xErrors[k]);
+            if (cx == 1) inside[2] = std::min(inside[2], xs[k] - xErrors[k]);
+            if (cy == 0) inside[1] = std::max(inside[1], ys[k] + yErrors[k]);
+            if (cy == 1) inside[3] = std::min(inside[3], ys[k] - yErrors[k]);
+        }
+        if (!placed) continue;
+        auto missing = [&](int first) {
+            const int a = corner[first], b = corner[first + 1], c = corner[first + 2];
+            return a == b || b == c || a == c ? -1 : 6 - a - b - c;
+        };
+        const int missingFirst = missing(0), missingSecond = missing(3);
+        if (missingFirst < 0 || missingSecond < 0 || missingFirst + missingSecond != 3) continue;
+        bool shared = true;
+        for (int k = 0; k < 3; ++k)
+            for (int j = 3; j < 6; ++j)
+                if (corner[k] == corner[j] &&
+                    std::memcmp(v + k * stride + position.offset, v + j * stride + position.offset,
+                                12) != 0)
+                    shared = false;
+        if (!shared) continue;
+        // What it writes replaces the target's pixels: blending off, or every vertex and every
+        // texel it may sample (a texel's margin around its coordinates for filtering, the
+        // whole texture on an axis where they reach past it) at alpha 1.
+        bool opaque = true;
+        if (blend) {
+            for (int k = 0; k < 6 && colourRead; ++k)
+                opaque = opaque && v[k * stride + colour.offset + 3] == 0xFF;
+            if (opaque && m_textured) {
+                const OpaqueTexels* texels = m_stageOpacity;
+                opaque = texelsRead && texels != nullptr;
+                double u0 = HUGE_VAL, u1 = -HUGE_VAL, t0 = HUGE_VAL, t1 = -HUGE_VAL;
+                for (int k = 0; k < 6 && opaque; ++k) {
+                    float uv[2];
+                    std::memcpy(uv, v + k * stride + texCoord.offset, sizeof uv);
+                    opaque = std::isfinite(uv[0]) && std::isfinite(uv[1]);
+                    u0 = std::min<double>(u0, uv[0]), u1 = std::max<double>(u1, uv[0]);
+                    t0 = std::min<double>(t0, uv[1]), t1 = std::max<double>(t1, uv[1]);
+                }
+                if (opaque) opaque = TexelsOpaque(*texels, u0, t0, u1, t1);
+            }
+        }
+        if (!opaque) continue;
+        quad.covers = anyCovers = true;
+        std::copy(inside, inside + 4, quad.inside);
+    }
+    if (!anyCovers) return count;
+
+    // A quad is left out when the later covering quads leave no piece of it: its bounds
+    // less each of their insides in turn, in at most a few pieces.
+    constexpr size_t kMostPieces = 16;
+    bool dropped[kMostQuads] = {};
+    uint32_t droppedCount = 0;
+    for (uint32_t q = 0; q + 1 < quadCount; ++q) {
+        struct Piece {
+            double x0, y0, x1, y1;
+        };
+        Piece pieces[kMostPieces], next[kMostPieces];
+        size_t piecesLeft = 0;
+        const double* b = quads[q].bounds;
+        if (b[0] <= b[2] && b[1] <= b[3]) pieces[piecesLeft++] = {b[0], b[1], b[2], b[3]};
+        bool overflow = false;
+        for (uint32_t later = q + 1; later < quadCount && piecesLeft > 0 && !overflow; ++later) {
+            if (!quads[later].covers) continue;
+            const double* c = quads[later].inside;
+            size_t made = 0;
+            auto add = [&](double x0, double y0, double x1, double y1) {
+                if (made == kMostPieces) {
+                    overflow = true;
+                    return;
+                }
+                next[made++] = {x0, y0, x1, y1};
+            };
+            // A piece between the pixel centres holds no sample of a target of one sample a
+            // pixel; with several a pixel, any piece may.
+            auto holdsSample = [&](double low, double high) {
+                return m_multisampled || std::ceil(low - 0.5) <= std::floor(high - 0.5);
+            };
+            for (size_t i = 0; i < piecesLeft; ++i) {
+                const Piece p = pieces[i];
+                if (p.x1 < c[0] || p.x0 > c[2] || p.y1 < c[1] || p.y0 > c[3]) {
+                    add(p.x0, p.y0, p.x1, p.y1);
+                    continue;
+                }
+                if (p.x0 < c[0] && holdsSample(p.x0, c[0])) add(p.x0, p.y0, c[0], p.y1);
+                if (p.x1 > c[2] && holdsSample(c[2], p.x1)) add(c[2], p.y0, p.x1, p.y1);
+                const double mx0 = std::max(p.x0, c[0]), mx1 = std::min(p.x1, c[2]);
+                if (!holdsSample(mx0, mx1)) continue;
+                if (p.y0 < c[1] && holdsSample(p.y0, c[1])) add(mx0, p.y0, mx1, c[1]);
+                if (p.y1 > c[3] && holdsSample(c[3], p.y1)) add(mx0, c[3], mx1, p.y1);
+            }
+            std::copy(next, next + made, pieces);
+            piecesLeft = made;
+        }
+        if (!overflow && piecesLeft == 0) {
+            dropped[q] = true;
+            ++droppedCount;
+        }
+    }
+    if (droppedCount == 0) return count;
+    m_uncovered.clear();
+    const size_t quadBytes = static_cast<size_t>(stride) * 6;
+    for (uint32_t q = 0; q < quadCount; ++q)
+        if (!dropped[q])
+            m_uncovered.insert(m_uncovered.end(), vertices + q * quadBytes,
+                               vertices + (q + 1) * quadBytes);
+    return (quadCount - droppedCount) * 6;
+}
+
 bool GlPipeline::TrianglesLeaveTargetsAlone(Primitive type, const uint8_t* vertices,
                                             uint32_t count, uint32_t stride,
                                             bool multisampled) const {
@@ -895,37 +1158,14 @@ bool GlPipeline::TrianglesLeaveTargetsAlone(Primitive type, const uint8_t* verti
                         fill != kFillPoint && fill != kFillWireframe && width > 0 &&
                         height > 0 && AffineTransforms();
     if (!clearKept && !placed) return false;
-    float worldView[16], m[16];
-    if (placed) {
-        Multiply(worldView, m_matrices[static_cast<int>(Transform::World)],
-                 m_matrices[static_cast<int>(Transform::View)]);
-        Multiply(m, worldView, m_matrices[static_cast<int>(Transform::Projection)]);
-    }
-    const double kShift = 63.0 / 64.0; // as in UploadUniforms
-    const double sign = m_flipY ? -1.0 : 1.0;
+    float m[16];
+    if (placed) WindowMatrix(m);
     const double first = multisampled ? 0.0 : 0.5; // the first sample's least distance
     // The sides of the viewport a vertex lies beyond: bits 1 left, 2 right, 4 below, 8 above.
     auto sides = [&](uint32_t i) {
-        float p[3];
-        std::memcpy(p, vertices + static_cast<size_t>(i) * stride + position.offset, sizeof p);
-        auto axis = [&](int column, double* value, double* error) {
-            double sum = m[12 + column], size = std::fabs(sum);
-            for (int k = 0; k < 3; ++k) {
-                const double term = static_cast<double>(p[k]) * m[4 * k + column];
-                sum += term;
-                size += std::fabs(term);
-            }
-            *value = sum;
-            *error = size * 0x1p-20; // far above float rounding over a few operations
-        };
         double x, xError, y, yError;
-        axis(0, &x, &xError);
-        axis(1, &y, &yError);
-        x += kShift / width;
-        y = (y - kShift / height) * sign;
-        // In pixels from the viewport's first column and row.
-        x = (x + 1) * width / 2, xError = xError * width / 2 + m_snap;
-        y = (y + 1) * height / 2, yError = yError * height / 2 + m_snap;
+        WindowPoint(m, vertices + static_cast<size_t>(i) * stride + position.offset, &x,
+                    &xError, &y, &yError);
         uint32_t out = 0;
         if (x + xError < first) out |= 1;
         if (x - xError > width - first) out |= 2;
@@ -1071,6 +1311,13 @@ bool GlPipeline::DrawPrimitive(Primitive type, uint32_t startVertex, uint32_t pr
         // a copy.
         const uint32_t left = DropClearTriangles(type, vertices, count, m_streamStride);
         if (left == 0) return false;
+        const uint32_t shown =
+            DropCoveredQuads(type, left < count ? m_kept.data() : vertices, left, m_streamStride);
+        if (shown == 0) return false;
+        if (shown < left) {
+            DrawFromMemory(type, m_uncovered.data(), shown, m_streamStride);
+            return true;
+        }
         if (left < count) {
             DrawFromMemory(type, m_kept.data(), left, m_streamStride);
             return true;
@@ -1105,6 +1352,9 @@ bool GlPipeline::DrawPrimitiveUP(Primitive type, uint32_t primitives, const void
     const uint32_t left = DropClearTriangles(type, bytes, count, stride);
     if (left == 0) return false;
     if (left < count) bytes = m_kept.data(), count = left;
+    const uint32_t shown = DropCoveredQuads(type, bytes, count, stride);
+    if (shown == 0) return false;
+    if (shown < count) bytes = m_uncovered.data(), count = shown;
     DrawFromMemory(type, bytes, count, stride);
     return true;
 }

@@ -27,6 +27,8 @@
 
 namespace gfx {
 
+struct OpaqueTexels;
+
 // Attribute locations: the built-in program reads the first four; game programs also
 // read the further elements of a described layout, from kAttribFixedCount on in the
 // layout's order (gl_program.cpp binds their names).
@@ -76,6 +78,13 @@ class GlPipeline {
     void SetRenderState(RenderState state, uint32_t value);
     void SetSamplerState(uint32_t stage, SamplerState kind, uint32_t value);
     void SetTextureBlending(uint32_t stage, bool modulate);
+    // For the next draw: the opaque texels of the texture stage 0 samples (null: none known;
+    // the caller keeps them unchanged until the draw), and whether the targets take samples
+    // anywhere in a pixel rather than at its centre.
+    void SetDrawContext(const OpaqueTexels* stageOpacity, bool multisampled) {
+        m_stageOpacity = stageOpacity;
+        m_multisampled = multisampled;
+    }
     void SetTransform(Transform which, const float m[16]);
 
     void SetFVF(uint32_t fvf);
@@ -226,6 +235,25 @@ class GlPipeline {
     // returned.
     uint32_t DropClearTriangles(Primitive type, const uint8_t* vertices, uint32_t count,
                                 uint32_t stride);
+    // Of a list of `count` vertices that are quads (two triangles each, together a rectangle
+    // on screen), the vertices left once every quad that later quads of the same draw cover
+    // is taken out: `count` when none is (or the state or the draw does not allow it); else
+    // the quads that are left, in order, are in m_uncovered and their count returned. A
+    // covering quad writes every pixel under it whatever the target held: blending is off,
+    // or by the source's alpha at alpha 1 (every vertex opaque, every texel it may sample
+    // opaque); no depth, stencil or alpha test, every channel written, no culling.
+    uint32_t DropCoveredQuads(Primitive type, const uint8_t* vertices, uint32_t count,
+                              uint32_t stride);
+    // Whether every texel that stage 0 may sample between coordinates (u0, v0) and (u1, v1)
+    // is opaque (their ends finite).
+    bool TexelsOpaque(const OpaqueTexels& texels, double u0, double v0, double u1,
+                      double v1) const;
+    // The world, view and projection matrices multiplied, and a position (3 floats) through
+    // them to the viewport's pixels, as TrianglesLeaveTargetsAlone reads it, with the most
+    // GL's rounding and snapping can move it.
+    void WindowMatrix(float m[16]) const;
+    void WindowPoint(const float m[16], const uint8_t* position, double* x, double* xError,
+                     double* y, double* yError) const;
     // Draws `count` vertices from memory through the stream buffer of our own.
     void DrawFromMemory(Primitive type, const uint8_t* vertices, uint32_t count, uint32_t stride);
     // Whether every vertex leaves the transforms with w = 1 exactly: the world, view and
@@ -251,6 +279,10 @@ class GlPipeline {
     GLuint m_samplers[8] = {};
     GLuint m_upBuffer = 0;
     std::vector<uint8_t> m_kept; // DropClearTriangles's vertices left to draw
+    std::vector<uint8_t> m_uncovered; // DropCoveredQuads's
+    const OpaqueTexels* m_stageOpacity = nullptr;
+    bool m_multisampled = true;
+    bool m_stageClamped[2] = {}; // stage 0's addressing in u and v: clamped, else wrapped
     // Triangle lists drawn through indices that name each repeated vertex once (a quad's
     // six vertices repeat two): what GL holds in m_indexBuffer, and the list being built.
     GLuint m_indexBuffer = 0;

@@ -1,6 +1,7 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include "host/gfx/gl_texture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -123,8 +124,13 @@ uint32_t GlTextures::CreateTexture(const TextureDesc& desc, const Caps& caps) {
         glDeleteTextures(1, &t.name);
         return 0;
     }
+    if (desc.levels == 1 && desc.format == TextureFormat::BGRA8) {
+        t.opaque.width = desc.width;
+        t.opaque.height = desc.height;
+        t.opaque.bits.assign(static_cast<size_t>((desc.width + 63) / 64) * desc.height, 0);
+    }
     uint32_t handle = m_nextTexture++;
-    m_textures[handle] = t;
+    m_textures[handle] = std::move(t);
     return handle;
 }
 
@@ -149,9 +155,15 @@ bool GlTextures::WriteTexture(uint32_t texture, int32_t level, int32_t x, int32_
     if (x < 0 || y < 0 || width < 1 || height < 1 || x + width > LevelSize(t.width, level) ||
         y + height > LevelSize(t.height, level))
         return false;
-    Forget(t);
+    Forget(t, true);
     SendLevel(t, level, x, y, width, height, pixels, pitch);
-    return glGetError() == GL_NO_ERROR;
+    if (glGetError() != GL_NO_ERROR) {
+        t.opaque.Clear();
+        return false;
+    }
+    if (level == 0 && !t.opaque.bits.empty())
+        t.opaque.Take(x, y, width, height, static_cast<const uint8_t*>(pixels), pitch);
+    return true;
 }
 
 void GlTextures::SendLevel(const Texture& t, int32_t level, int32_t x, int32_t y, int32_t width,
@@ -462,19 +474,61 @@ void GlTextures::TargetsWritten() {
         if (Texture* t = SurfaceTexture(surface)) Forget(*t);
 }
 
-void GlTextures::TextureWritten(uint32_t texture) {
+void GlTextures::TextureWritten(uint32_t texture, bool upload) {
     auto it = m_textures.find(texture);
-    if (it != m_textures.end()) Forget(it->second);
+    if (it != m_textures.end()) Forget(it->second, upload);
 }
 
 void GlTextures::SurfaceWritten(uint32_t surface) {
     if (Texture* t = SurfaceTexture(surface)) Forget(*t);
 }
 
-void GlTextures::Forget(Texture& t) {
+void GlTextures::Forget(Texture& t, bool upload) {
     Settle(t);
     t.filled = false;
     t.kept.clear();
+    if (!upload) t.opaque.Clear();
+}
+
+void OpaqueTexels::Take(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* rows,
+                        int32_t pitch) {
+    const size_t words = static_cast<size_t>((width + 63) / 64);
+    for (int32_t row = 0; row < h; ++row) {
+        const uint8_t* pixel = rows + static_cast<size_t>(row) * pitch;
+        uint64_t* line = bits.data() + words * static_cast<size_t>(y + row);
+        for (int32_t col = 0; col < w; ++col, pixel += 4) {
+            const int32_t at = x + col;
+            const uint64_t bit = uint64_t{1} << (at % 64);
+            if (pixel[3] == 0xFF) { // BGRA bytes: alpha last
+                line[at / 64] |= bit;
+                any = true;
+            } else {
+                line[at / 64] &= ~bit;
+            }
+        }
+    }
+}
+
+void OpaqueTexels::Clear() {
+    if (!any) return;
+    std::fill(bits.begin(), bits.end(), 0);
+    any = false;
+}
+
+bool OpaqueTexels::AllOpaque(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
+    if (!any || x0 < 0 || y0 < 0 || x1 >= width || y1 >= height || x0 > x1 || y0 > y1)
+        return false;
+    const size_t words = static_cast<size_t>((width + 63) / 64);
+    for (int32_t row = y0; row <= y1; ++row) {
+        const uint64_t* line = bits.data() + words * static_cast<size_t>(row);
+        for (int32_t word = x0 / 64; word <= x1 / 64; ++word) {
+            uint64_t mask = ~uint64_t{0};
+            if (word == x0 / 64) mask &= ~uint64_t{0} << (x0 % 64);
+            if (word == x1 / 64 && x1 % 64 != 63) mask &= (uint64_t{1} << (x1 % 64 + 1)) - 1;
+            if ((line[word] & mask) != mask) return false;
+        }
+    }
+    return true;
 }
 
 void GlTextures::Settle(Texture& t) {
@@ -523,6 +577,7 @@ bool GlTextures::ReplacePixels(uint32_t texture, PixelWords* pixels) {
         return false;
     Texture& t = it->second;
     t.filled = false;
+    t.opaque.Clear();
     t.kept.swap(*pixels);
     if (!t.waiting) ++m_waiting;
     t.waiting = true;
@@ -641,6 +696,13 @@ void GlTextures::UnbindTargetCopies() {
         glBindTexture(GL_TEXTURE_2D, it->second.name);
     }
     glActiveTexture(GL_TEXTURE0);
+}
+
+const OpaqueTexels* GlTextures::StageOpacity() const {
+    if (m_feedback) return nullptr;
+    auto it = m_textures.find(m_stages[0]);
+    if (it == m_textures.end() || !it->second.opaque.any) return nullptr;
+    return &it->second.opaque;
 }
 
 bool GlTextures::StageHasTexture(int32_t stage) const {

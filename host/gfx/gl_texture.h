@@ -43,6 +43,20 @@ struct UnsetAllocator : std::allocator<T> {
 // 32-bit pixels (0xAARRGGBB words, the top row first).
 using PixelWords = std::vector<uint32_t, UnsetAllocator<uint32_t>>;
 
+// Which texels of a texture's only level are opaque (alpha 255), one bit a texel, rows of
+// whole 64-bit words. Only texels whose pixels came in through an upload count; a texture
+// of more levels, or of another format, has none.
+struct OpaqueTexels {
+    int32_t width = 0, height = 0;
+    std::vector<uint64_t> bits;
+    bool any = false; // some bit is set
+    // Marks the texels of a rectangle from 0xAARRGGBB words, `pitch` bytes a row.
+    void Take(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* rows, int32_t pitch);
+    void Clear();
+    // Whether every texel of columns x0..x1 and rows y0..y1 (inclusive, inside) is opaque.
+    bool AllOpaque(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const;
+};
+
 class GlTextures {
   public:
     // Makes the framebuffers of its own; `backFramebuffer` is the device's back buffer.
@@ -86,7 +100,8 @@ class GlTextures {
     // the texture or writes part of it, as with ReplacePixels.
     bool TargetsCleared(uint32_t argb, bool whole);
     void TargetsWritten();
-    void TextureWritten(uint32_t texture);
+    // `upload`: the write is WriteTexture's, which keeps the opaque texels up to date itself.
+    void TextureWritten(uint32_t texture, bool upload = false);
     void SurfaceWritten(uint32_t surface);
     // Kept pixels: level 0 of a 32-bit texture of one level as the CPU last worked it out or
     // read it back (0xAARRGGBB words, the top row first), while nothing has written the
@@ -109,6 +124,9 @@ class GlTextures {
     bool PlainTexture(uint32_t texture, int32_t width, int32_t height) const;
     // The texture whose level 0 is bound to slot 0 with no other slot bound; 0 otherwise.
     uint32_t TargetTexture() const;
+    // The opaque texels of the texture stage 0 samples, while a draw reads that texture as
+    // uploaded (it is no current target); null otherwise.
+    const OpaqueTexels* StageOpacity() const;
     // Whether sampler stage `stage` has a texture bound (a released texture leaves it).
     bool StageHasTexture(int32_t stage) const;
     // Whether a stage samples a texture that is also a current colour target: a draw would
@@ -152,12 +170,14 @@ class GlTextures {
         bool filled = false;  // see TextureFill
         uint32_t fill = 0;
         PixelWords kept; // see KeptPixels; empty when none are kept
+        OpaqueTexels opaque; // see StageOpacity; every write but an upload clears it
         // GL has not got the kept pixels (ReplacePixels), or the fill's clear, yet.
         bool waiting = false;
     };
     // A write: the fill and the kept pixels no longer say what the texture holds. Pixels
     // still waiting go to GL first (the write may cover part of the texture only).
-    void Forget(Texture& t);
+    // The opaque texels are forgotten too, except for an upload (see TextureWritten).
+    void Forget(Texture& t, bool upload = false);
     // Sends a texture's waiting pixels to GL.
     void Settle(Texture& t);
     void SettleSurface(uint32_t surface);
