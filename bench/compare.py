@@ -269,12 +269,13 @@ class Display:
         self.proc.wait()
 
 
-def frame_ms(r, d, n, frames, taskset=None, bunny=(16, "rectangle")):
+def frame_ms(r, d, n, frames, taskset=None, bunny=(16, "rectangle"), saves=None):
     manifest = os.path.join(r.work, "bunnymark.json")
     subprocess.run([sys.executable, os.path.join(HERE, "frame_games.py"), "bunnymark", str(n),
                     str(frames), str(bunny[0]), bunny[1], manifest], check=True)
     game = r.pack(manifest, "bunnymark")
-    wall, cpu, _, _ = run(r.cmd(game, headless=False), d.env, taskset)
+    env = dict(d.env, XDG_DATA_HOME=saves) if saves else d.env
+    wall, cpu, _, _ = run(r.cmd(game, headless=False), env, taskset)
     mine = float(r.output().split()[0])
     wall_l, cpu_l, _, out = run(["love", os.path.join(HERE, "love", "bunnymark"), str(n),
                                  str(frames), str(bunny[0]), bunny[1]], d.env, taskset)
@@ -304,7 +305,12 @@ def frame(r, reps, d):
         # crossing is found for both (up to 32,000).
         n = 250
         while True:
-            ms = [frame_ms(r, d, n, 100, cpus, bunny) for _ in range(reps)]
+            # The runner keeps the last run's measured drawing in its save area and picks the
+            # rasterizer's threads from it: each N gets a save area of its own and one run
+            # first, untimed, so that the timed runs play as a game started again would.
+            saves = tempfile.mkdtemp(dir=r.work)
+            frame_ms(r, d, n, 100, cpus, bunny, saves)
+            ms = [frame_ms(r, d, n, 100, cpus, bunny, saves) for _ in range(reps)]
             m, t = median(x[0] for x in ms), median(x[1] for x in ms)
             mine_s.append((n, m))
             theirs_s.append((n, t))
