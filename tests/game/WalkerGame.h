@@ -301,11 +301,17 @@ class WalkerGame : public RoomCodeGame {
         return sides[0] ? sides[0] : sides[1];
     }
 
+    // Keeps the heroine unhurt for the walk: a foe's touch neither hurts her nor throws her
+    // off the road.
+    void Unhurt() {
+        player_invul(global) = 30;
+        player_hp(global) = player_maxhp(global);
+    }
+
     // Keeps the heroine unhurt and, while a talk is open, reads it for one frame (confirm
     // pressed every fourth frame); whether a talk was open.
     bool TalkFrame(int frame) {
-        player_invul(global) = 30;
-        player_hp(global) = player_maxhp(global);
+        Unhurt();
         if (dialog(global) == 0) return false;
         Hold({});
         if (frame % 4 == 0) h.KeyDown(key_confirm(global).Int());
@@ -504,8 +510,7 @@ class WalkerGame : public RoomCodeGame {
     // One frame holding left or right (`toward` -1 or 1, 0 neither) and, when `jump`, the
     // jump key (and the attack key when `attack`); the heroine kept unhurt.
     void StepHolding(int32_t toward, bool jump, bool attack = false) {
-        player_invul(global) = 30;
-        player_hp(global) = player_maxhp(global);
+        Unhurt();
         std::vector<const Var*> keys;
         if (toward < 0) keys.push_back(&key_left);
         if (toward > 0) keys.push_back(&key_right);
@@ -567,7 +572,7 @@ class WalkerGame : public RoomCodeGame {
             const int32_t row =
                 std::clamp(static_cast<int32_t>(std::floor((py - 1) / kZoneHeight)), 0, rows - 1);
             const double floorTop = StepOffAt(x(p).Real(), py, row);
-            player_invul(global) = 30;
+            Unhurt();
             if (climbing && py > floorTop + kPit + 2)
                 Hold({&key_up});
             else if (climbing && py < floorTop - 2)
