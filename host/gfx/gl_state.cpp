@@ -277,6 +277,11 @@ bool GlPipeline::Create(std::string* error) {
         glBindSampler(unit, m_samplers[unit]);
     }
     m_stageClamped[0] = m_stageClamped[1] = false;
+    const GLint samplerDefaults[4] = {GL_LINEAR, GL_LINEAR, GL_REPEAT, GL_REPEAT};
+    std::copy(samplerDefaults, samplerDefaults + 4, m_stageSampler);
+    m_held.clear();
+    m_heldBytes.clear();
+    m_holding = m_coverSeen = false;
     glGenBuffers(1, &m_upBuffer);
     glGenBuffers(1, &m_indexBuffer);
     glGenBuffers(1, &m_standardIndexBuffer);
@@ -337,6 +342,8 @@ bool GlPipeline::Ready(BuiltinProgram& program, GLuint (*build)()) {
 }
 
 void GlPipeline::Destroy() {
+    m_held.clear(); // their textures and programs go with the context
+    m_heldBytes.clear();
     m_programs.Destroy();
     for (auto& [handle, buffer] : m_buffers)
         glDeleteBuffers(1, &buffer.name);
@@ -404,26 +411,38 @@ void GlPipeline::SetRenderState(RenderState state, uint32_t value) {
 void GlPipeline::SetSamplerState(uint32_t stage, SamplerState kind, uint32_t value) {
     if (stage >= 8) return;
     GLuint sampler = m_samplers[stage];
+    const GLint filter = value == kFilterPoint ? GL_NEAREST : GL_LINEAR;
+    const GLint wrap = value == kAddressClamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    // Stage 0's values in the order of m_stageSampler; held draws keep them.
+    int slot = -1;
     switch (kind) {
     case SamplerState::MagFilter:
-        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER,
-                            value == kFilterPoint ? GL_NEAREST : GL_LINEAR);
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter);
+        slot = 0;
         break;
     case SamplerState::MinFilter:
-        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER,
-                            value == kFilterPoint ? GL_NEAREST : GL_LINEAR);
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, filter);
+        slot = 1;
         break;
     case SamplerState::AddressU:
         if (stage == 0) m_stageClamped[0] = value == kAddressClamp;
-        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S,
-                            value == kAddressClamp ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap);
+        slot = 2;
         break;
     case SamplerState::AddressV:
         if (stage == 0) m_stageClamped[1] = value == kAddressClamp;
-        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T,
-                            value == kAddressClamp ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
+        slot = 3;
         break;
     }
+    if (stage == 0 && slot >= 0) m_stageSampler[slot] = slot < 2 ? filter : wrap;
+}
+
+void GlPipeline::ApplyStageSampler(const GLint values[4]) {
+    static constexpr GLenum kNames[4] = {GL_TEXTURE_MAG_FILTER, GL_TEXTURE_MIN_FILTER,
+                                         GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T};
+    for (int i = 0; i < 4; ++i)
+        glSamplerParameteri(m_samplers[0], kNames[i], values[i]);
 }
 
 void GlPipeline::SetTextureBlending(uint32_t stage, bool modulate) {
@@ -941,7 +960,8 @@ uint32_t GlPipeline::DropCoveredQuads(Primitive type, const uint8_t* vertices, u
     // The work is the square of the quads: only draws of a few dozen (a background's layers,
     // not a sprite batch) are looked at.
     constexpr uint32_t kMostQuads = 48;
-    if (type != Primitive::TriangleList || count < 12 || count % 6 != 0 ||
+    m_coversViewport = false;
+    if (type != Primitive::TriangleList || count < 6 || count % 6 != 0 ||
         count / 6 > kMostQuads || stride == 0 || m_programs.GameProgramSelected())
         return count;
     auto state = [&](RenderState s) { return m_states[static_cast<size_t>(s)]; };
@@ -1065,6 +1085,14 @@ uint32_t GlPipeline::DropCoveredQuads(Primitive type, const uint8_t* vertices, u
         std::copy(inside, inside + 4, quad.inside);
     }
     if (!anyCovers) return count;
+    // Whether a covering quad surely covers every sample of the viewport: every pixel's
+    // centre on a target of one sample a pixel, the whole pixel otherwise.
+    const double margin = m_multisampled ? 0.0 : 0.5;
+    for (uint32_t q = 0; q < quadCount && !m_coversViewport; ++q) {
+        const double* c = quads[q].inside;
+        m_coversViewport = quads[q].covers && c[0] < margin && c[1] < margin &&
+                           c[2] > width - margin && c[3] > height - margin;
+    }
 
     // A quad is left out when the later covering quads leave no piece of it: its bounds
     // less each of their insides in turn, in at most a few pieces.
@@ -1306,22 +1334,28 @@ bool GlPipeline::DrawPrimitive(Primitive type, uint32_t startVertex, uint32_t pr
     // The caller's bytes of the vertices drawn, when the buffer holds them all.
     const std::vector<uint8_t>& shadow = b.shadow;
     const uint8_t* vertices = readEnd <= shadow.size() ? shadow.data() + readBegin : nullptr;
+    // What is left of them to draw from memory (the buffer's bytes stay as they are, pending
+    // ones too), when anything was left out.
+    const uint8_t* fewer = nullptr;
+    uint32_t fewerCount = count;
     if (vertices != nullptr) {
-        // The buffer's bytes stay as they are (pending ones too); what is left is drawn from
-        // a copy.
         const uint32_t left = DropClearTriangles(type, vertices, count, m_streamStride);
         if (left == 0) return false;
-        const uint32_t shown =
-            DropCoveredQuads(type, left < count ? m_kept.data() : vertices, left, m_streamStride);
+        const uint8_t* kept = left < count ? m_kept.data() : vertices;
+        const uint32_t shown = DropCoveredQuads(type, kept, left, m_streamStride);
         if (shown == 0) return false;
-        if (shown < left) {
-            DrawFromMemory(type, m_uncovered.data(), shown, m_streamStride);
-            return true;
-        }
-        if (left < count) {
-            DrawFromMemory(type, m_kept.data(), left, m_streamStride);
-            return true;
-        }
+        DropHeldWhenCovered();
+        if (shown < left) kept = m_uncovered.data();
+        if (Hold(type, kept, shown, m_streamStride)) return true;
+        if (shown < count) fewer = kept, fewerCount = shown;
+    }
+    if (!m_held.empty()) {
+        ReleaseHeldDraws();
+        if (!Prepare(type)) return false;
+    }
+    if (fewer != nullptr) {
+        DrawFromMemory(type, fewer, fewerCount, m_streamStride);
+        return true;
     }
     // Vertices written since GL last received this part of the buffer and not drawn yet
     // (a batch's, drawn once, each draw after the last) go to GL in storage of their own,
@@ -1355,8 +1389,97 @@ bool GlPipeline::DrawPrimitiveUP(Primitive type, uint32_t primitives, const void
     const uint32_t shown = DropCoveredQuads(type, bytes, count, stride);
     if (shown == 0) return false;
     if (shown < count) bytes = m_uncovered.data(), count = shown;
+    DropHeldWhenCovered();
+    if (Hold(type, bytes, count, stride)) return true;
+    if (!m_held.empty()) {
+        ReleaseHeldDraws();
+        if (!Prepare(type)) return false;
+    }
     DrawFromMemory(type, bytes, count, stride);
     return true;
+}
+
+void GlPipeline::DropHeldWhenCovered() {
+    if (!m_coversViewport) return;
+    m_coverSeen = true;
+    m_held.clear();
+    m_heldBytes.clear();
+}
+
+bool GlPipeline::Hold(Primitive type, const uint8_t* vertices, uint32_t count, uint32_t stride) {
+    // A few draws of moderate size: a batch of thousands of sprites is drawn at once.
+    constexpr size_t kMostDraws = 32, kMostBytes = 256 * 1024;
+    auto state = [&](RenderState s) { return m_states[static_cast<size_t>(s)]; };
+    const size_t bytes = static_cast<size_t>(count) * stride;
+    if (!m_holding || !m_holdable || m_gameProgram || m_programs.GameProgramSelected() ||
+        state(RenderState::Lighting) != 0 || state(RenderState::ZEnable) != 0 ||
+        state(RenderState::StencilEnable) != 0 || m_held.size() >= kMostDraws ||
+        m_heldBytes.size() + bytes > kMostBytes)
+        return false;
+    HeldDraw held;
+    held.type = type;
+    held.count = count;
+    held.stride = stride;
+    held.offset = m_heldBytes.size();
+    std::copy(std::begin(m_states), std::end(m_states), held.states);
+    std::memcpy(held.matrices, m_matrices, sizeof m_matrices);
+    held.layout = m_layout;
+    held.textured = m_textured;
+    held.modulate = m_modulate;
+    held.texture = m_stageTexture;
+    std::copy(m_stageSampler, m_stageSampler + 4, held.sampler);
+    m_heldBytes.insert(m_heldBytes.end(), vertices, vertices + bytes);
+    m_held.push_back(held);
+    return true;
+}
+
+void GlPipeline::ReleaseHeldDraws() {
+    if (m_held.empty()) return;
+    // Drawn from lists of their own, so that the vectors stay whole through the draws.
+    m_releasing.swap(m_held);
+    m_releasingBytes.swap(m_heldBytes);
+    m_held.clear();
+    m_heldBytes.clear();
+    uint32_t states[static_cast<size_t>(RenderState::Count)];
+    std::copy(std::begin(m_states), std::end(m_states), states);
+    float matrices[3][16];
+    std::memcpy(matrices, m_matrices, sizeof m_matrices);
+    const Layout layout = m_layout;
+    const bool textured = m_textured, modulate = m_modulate;
+    glActiveTexture(GL_TEXTURE0);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    for (const HeldDraw& held : m_releasing) {
+        std::copy(std::begin(held.states), std::end(held.states), m_states);
+        std::memcpy(m_matrices, held.matrices, sizeof m_matrices);
+        m_layout = held.layout;
+        m_textured = held.textured;
+        m_modulate = held.modulate;
+        m_fixedDirty = true;
+        MarkUniformsDirty();
+        glBindTexture(GL_TEXTURE_2D, held.texture);
+        ApplyStageSampler(held.sampler);
+        if (Prepare(held.type))
+            DrawFromMemory(held.type, m_releasingBytes.data() + held.offset, held.count,
+                           held.stride);
+    }
+    std::copy(std::begin(states), std::end(states), m_states);
+    std::memcpy(m_matrices, matrices, sizeof m_matrices);
+    m_layout = layout;
+    m_textured = textured;
+    m_modulate = modulate;
+    m_fixedDirty = true;
+    MarkUniformsDirty();
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    ApplyStageSampler(m_stageSampler);
+    m_releasing.clear();
+    m_releasingBytes.clear();
+}
+
+void GlPipeline::EndFrame() {
+    ReleaseHeldDraws();
+    m_holding = m_coverSeen;
+    m_coverSeen = false;
 }
 
 void GlPipeline::DrawFromMemory(Primitive type, const uint8_t* vertices, uint32_t count,

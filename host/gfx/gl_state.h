@@ -81,10 +81,25 @@ class GlPipeline {
     // For the next draw: the opaque texels of the texture stage 0 samples (null: none known;
     // the caller keeps them unchanged until the draw), and whether the targets take samples
     // anywhere in a pixel rather than at its centre.
-    void SetDrawContext(const OpaqueTexels* stageOpacity, bool multisampled) {
+    // `stageTexture` is the GL texture stage 0 samples, and `holdable` whether the draw may
+    // be held (it samples none of its targets).
+    void SetDrawContext(const OpaqueTexels* stageOpacity, bool multisampled,
+                        GLuint stageTexture = 0, bool holdable = false) {
         m_stageOpacity = stageOpacity;
         m_multisampled = multisampled;
+        m_stageTexture = stageTexture;
+        m_holdable = holdable;
     }
+    // Held draws. Within a frame that follows one in which a draw covered its whole
+    // viewport with opaque pixels, the draws of the built-in programs that write colour only
+    // are held (their vertices, states, matrices, stage 0's texture and sampler kept); a
+    // later draw into the same target and viewport that covers all of it leaves them out,
+    // since it replaces every pixel they would have written. A software rasteriser does
+    // not leave such work out by itself. ReleaseHeldDraws draws what is held, in order; the
+    // device calls it before anything but a draw or a state that held draws keep, and
+    // EndFrame at each frame's end.
+    void ReleaseHeldDraws();
+    void EndFrame();
     void SetTransform(Transform which, const float m[16]);
 
     void SetFVF(uint32_t fvf);
@@ -254,6 +269,27 @@ class GlPipeline {
     void WindowMatrix(float m[16]) const;
     void WindowPoint(const float m[16], const uint8_t* position, double* x, double* xError,
                      double* y, double* yError) const;
+    // What a held draw needs to be drawn later as it would have been now.
+    struct HeldDraw {
+        Primitive type;
+        uint32_t count, stride;
+        size_t offset; // of its vertices in m_heldBytes
+        uint32_t states[static_cast<size_t>(RenderState::Count)];
+        float matrices[3][16];
+        Layout layout;
+        bool textured, modulate;
+        GLuint texture;
+        GLint sampler[4];
+    };
+    // Holds a draw of `count` vertices from memory when it may be (see ReleaseHeldDraws);
+    // false when it is to be drawn now.
+    bool Hold(Primitive type, const uint8_t* vertices, uint32_t count, uint32_t stride);
+    // Leaves out what is held when the draw being made covers the whole viewport (as
+    // DropCoveredQuads found), and notes that the frame had such a draw.
+    void DropHeldWhenCovered();
+    // Gives GL stage 0's sampler values (GL's names: magnification and minification filter,
+    // wrap in s and t).
+    void ApplyStageSampler(const GLint values[4]);
     // Draws `count` vertices from memory through the stream buffer of our own.
     void DrawFromMemory(Primitive type, const uint8_t* vertices, uint32_t count, uint32_t stride);
     // Whether every vertex leaves the transforms with w = 1 exactly: the world, view and
@@ -283,6 +319,15 @@ class GlPipeline {
     const OpaqueTexels* m_stageOpacity = nullptr;
     bool m_multisampled = true;
     bool m_stageClamped[2] = {}; // stage 0's addressing in u and v: clamped, else wrapped
+    GLint m_stageSampler[4] = {GL_LINEAR, GL_LINEAR, GL_REPEAT, GL_REPEAT}; // as GL has them
+    GLuint m_stageTexture = 0;
+    bool m_holdable = false;
+    // Set by DropCoveredQuads: a quad of the draw covers every sample of the viewport.
+    bool m_coversViewport = false;
+    bool m_holding = false;      // this frame's draws may be held
+    bool m_coverSeen = false;    // a draw of this frame covered its whole viewport
+    std::vector<HeldDraw> m_held, m_releasing;
+    std::vector<uint8_t> m_heldBytes, m_releasingBytes;
     // Triangle lists drawn through indices that name each repeated vertex once (a quad's
     // six vertices repeat two): what GL holds in m_indexBuffer, and the list being built.
     GLuint m_indexBuffer = 0;

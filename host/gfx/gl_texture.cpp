@@ -709,6 +709,11 @@ bool GlTextures::StageHasTexture(int32_t stage) const {
     return stage >= 0 && stage < kTextureStages && m_stages[stage] != 0;
 }
 
+GLuint GlTextures::StageTextureName() const {
+    auto it = m_textures.find(m_stages[0]);
+    return it != m_textures.end() ? it->second.name : 0;
+}
+
 GLuint GlTextures::DrawFramebuffer() const {
     return m_targets[0] == kBackColour ? m_back : m_targetFramebuffer;
 }

@@ -129,6 +129,8 @@ class GlTextures {
     const OpaqueTexels* StageOpacity() const;
     // Whether sampler stage `stage` has a texture bound (a released texture leaves it).
     bool StageHasTexture(int32_t stage) const;
+    // The GL texture bound to stage 0 (0: none).
+    GLuint StageTextureName() const;
     // Whether a stage samples a texture that is also a current colour target: a draw would
     // read the pixels it writes, which GL leaves undefined.
     bool SamplesATarget() const { return m_feedback; }
