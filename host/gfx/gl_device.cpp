@@ -378,7 +378,7 @@ public:
     const Caps& GetCaps() const override { return m_caps; }
 
     bool ResetBackBuffer(const BackBufferDesc& desc) override {
-        m_pipeline->ReleaseHeldDraws();
+        LetHeldDrawsGo();
         if (desc.width < 1 || desc.height < 1) return false;
         MakeCurrent();
         GlTarget target;
@@ -401,24 +401,25 @@ public:
     BackBufferDesc GetBackBuffer() const override { return m_backBuffer; }
 
     void SetPresent(const PresentDesc& desc) override {
-        m_pipeline->ReleaseHeldDraws();
+        LetHeldDrawsGo();
         m_present = desc;
         if (m_context.window != nullptr) SDL_GL_SetSwapInterval(desc.waitForVBlank ? 1 : 0);
     }
 
     bool BeginScene() override {
-        m_pipeline->ReleaseHeldDraws();
+        LetHeldDrawsGo();
         MakeCurrent();
         if (m_onWindow && !WindowFits(m_backBuffer)) LeaveWindow();
         m_textures.BindDrawTarget();
         return true;
     }
     void EndScene() override {
-        m_pipeline->ReleaseHeldDraws();
+        LetHeldDrawsGo();
         glFlush();
     }
 
     bool Present() override {
+        LetHeldDrawsGo();
         m_pipeline->EndFrame();
         if (m_onWindow && !WindowFits(m_backBuffer)) LeaveWindow();
         if (m_onWindow) {
@@ -453,7 +454,7 @@ public:
 
     bool ShowScaledImage(uint32_t texture, int32_t width, int32_t height,
                          bool blended) override {
-        m_pipeline->ReleaseHeldDraws();
+        LetHeldDrawsGo();
         if (!m_imageOnCpu || !m_onWindow || width < 1 || height < 1 ||
             m_backBuffer.width % width != 0 || m_backBuffer.height % height != 0)
             return false;
@@ -490,7 +491,7 @@ public:
     // target reads them from there, and GL gets them only when it needs them.
     bool CopyImageToTarget(uint32_t texture, int32_t width, int32_t height, bool blended,
                            uint32_t colourMask) override {
-        m_pipeline->ReleaseHeldDraws();
+        LetHeldDrawsGo();
         const uint32_t target = m_textures.TargetTexture();
         if (!m_blendOnCpu || target == 0 || target == texture ||
             !m_textures.PlainTexture(target, width, height) ||
@@ -521,7 +522,7 @@ public:
     }
 
     void SetViewport(const Viewport& viewport) override {
-        m_pipeline->ReleaseHeldDraws();
+        LetHeldDrawsGo();
         m_viewport = viewport;
         ApplyViewport();
     }
@@ -533,7 +534,7 @@ public:
     // 2-D frame clears depth and stencil every frame and never reads them, and a software
     // rasteriser pays for every value cleared.
     void Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) override {
-        m_pipeline->ReleaseHeldDraws();
+        LetHeldDrawsGo();
         GLbitfield mask = 0;
         if (flags & kClearTarget) mask |= GL_COLOR_BUFFER_BIT;
         if (flags & kClearDepth) mask |= GL_DEPTH_BUFFER_BIT;
@@ -622,7 +623,7 @@ public:
 
     bool ReadBackBuffer(int32_t x, int32_t y, int32_t width, int32_t height,
                         uint8_t* out) override {
-        m_pipeline->ReleaseHeldDraws();
+        LetHeldDrawsGo();
         if (width < 1 || height < 1 || x < 0 || y < 0 || x + width > m_backBuffer.width ||
             y + height > m_backBuffer.height)
             return false;
@@ -723,37 +724,37 @@ public:
     // ---- Shader programs (host/gfx/gl_program.cpp) ----
 
     uint32_t CreateProgram(const ProgramDesc& desc, ProgramInfo* info) override {
-        m_pipeline->ReleaseHeldDraws();
+        LetHeldDrawsGo();
         MakeCurrent();
         return m_pipeline->Programs().Create(desc, info);
     }
     void ReleaseProgram(uint32_t program) override {
-        m_pipeline->ReleaseHeldDraws();
+        LetHeldDrawsGo();
         MakeCurrent();
         m_pipeline->Programs().Release(program);
     }
     void SetProgram(uint32_t program) override {
-        m_pipeline->ReleaseHeldDraws();
+        LetHeldDrawsGo();
         m_pipeline->Programs().Select(program);
     }
     void SetProgramFloats(uint32_t first, const float* values, uint32_t count) override {
-        m_pipeline->ReleaseHeldDraws();
+        LetHeldDrawsGo();
         m_pipeline->Programs().SetFloats(first, values, count);
     }
     void SetProgramInts(uint32_t first, const int32_t* values, uint32_t count) override {
-        m_pipeline->ReleaseHeldDraws();
+        LetHeldDrawsGo();
         m_pipeline->Programs().SetInts(first, values, count);
     }
 
     // ---- Textures, surfaces and render targets (host/gfx/gl_texture.cpp) ----
 
     uint32_t CreateTexture(const TextureDesc& desc) override {
-        m_pipeline->ReleaseHeldDraws();
+        LetHeldDrawsGo();
         MakeCurrent();
         return m_textures.CreateTexture(desc, m_caps);
     }
     void ReleaseTexture(uint32_t texture) override {
-        m_pipeline->ReleaseHeldDraws();
+        LetHeldDrawsGo();
         MakeCurrent();
         m_textures.ReleaseTexture(texture);
         m_pipeline->SetStageTextured(m_textures.StageHasTexture(0));
@@ -761,24 +762,24 @@ public:
     }
     bool WriteTexture(uint32_t texture, int32_t level, int32_t x, int32_t y, int32_t width,
                       int32_t height, const void* pixels, int32_t pitch) override {
-        m_pipeline->ReleaseHeldDraws();
+        LetHeldDrawsGo();
         MakeCurrent();
         m_textures.TextureWritten(texture, true);
         return m_textures.WriteTexture(texture, level, x, y, width, height, pixels, pitch);
     }
     uint32_t TextureSurface(uint32_t texture) override { return m_textures.TextureSurface(texture); }
     uint32_t CreateRenderSurface(int32_t width, int32_t height, int32_t multisample) override {
-        m_pipeline->ReleaseHeldDraws();
+        LetHeldDrawsGo();
         MakeCurrent();
         return m_textures.CreateSurface(width, height, multisample, false);
     }
     uint32_t CreateDepthSurface(int32_t width, int32_t height, int32_t multisample) override {
-        m_pipeline->ReleaseHeldDraws();
+        LetHeldDrawsGo();
         MakeCurrent();
         return m_textures.CreateSurface(width, height, multisample, true);
     }
     void ReleaseSurface(uint32_t surface) override {
-        m_pipeline->ReleaseHeldDraws();
+        LetHeldDrawsGo();
         MakeCurrent();
         m_textures.ReleaseSurface(surface);
         m_pendingClears.erase(surface);
@@ -787,7 +788,7 @@ public:
     uint32_t BackBufferSurface() const override { return m_textures.BackBufferSurface(); }
     uint32_t BackBufferDepth() const override { return m_textures.BackBufferDepth(); }
     bool SetRenderTarget(int32_t slot, uint32_t surface) override {
-        m_pipeline->ReleaseHeldDraws();
+        LetHeldDrawsGo();
         MakeCurrent();
         if (!m_textures.SetRenderTarget(slot, surface, m_caps.maxRenderTargets)) return false;
         if (slot == 0) {
@@ -799,13 +800,13 @@ public:
     }
     uint32_t GetRenderTarget(int32_t slot) const override { return m_textures.GetRenderTarget(slot); }
     bool SetDepthStencil(uint32_t surface) override {
-        m_pipeline->ReleaseHeldDraws();
+        LetHeldDrawsGo();
         MakeCurrent();
         return m_textures.SetDepthStencil(surface);
     }
     uint32_t GetDepthStencil() const override { return m_textures.GetDepthStencil(); }
     bool CopySurfaceToTexture(uint32_t surface, uint32_t texture) override {
-        m_pipeline->ReleaseHeldDraws();
+        LetHeldDrawsGo();
         MakeCurrent();
         if (surface == m_textures.BackBufferSurface()) {
             TouchBackBuffer();
@@ -816,7 +817,7 @@ public:
     }
     bool ReadSurface(uint32_t surface, int32_t x, int32_t y, int32_t width, int32_t height,
                      uint8_t* out) override {
-        m_pipeline->ReleaseHeldDraws();
+        LetHeldDrawsGo();
         if (surface == m_textures.BackBufferSurface())
             return ReadBackBuffer(x, y, width, height, out);
         MakeCurrent();
@@ -824,7 +825,7 @@ public:
     }
     bool CopySurfaceRect(uint32_t source, int32_t sx, int32_t sy, int32_t width, int32_t height,
                          uint32_t dest, int32_t dx, int32_t dy) override {
-        m_pipeline->ReleaseHeldDraws();
+        LetHeldDrawsGo();
         MakeCurrent();
         m_textures.SurfaceWritten(dest);
         return m_textures.CopySurfaceRect(source, sx, sy, width, height, dest, dx, dy);
@@ -969,6 +970,14 @@ private:
                                 m_viewport.width, m_viewport.height);
         glDepthRange(m_viewport.minZ, m_viewport.maxZ);
         m_pipeline->SetFlipY(!m_textures.DrawsIntoBackBuffer());
+    }
+
+    // Draws what the pipeline holds (see GlPipeline::ReleaseHeldDraws), in this device's
+    // context: before anything but a draw or a state that held draws keep.
+    void LetHeldDrawsGo() {
+        if (!m_pipeline->HoldsDraws()) return;
+        MakeCurrent();
+        m_pipeline->ReleaseHeldDraws();
     }
 
     void MakeCurrent() {

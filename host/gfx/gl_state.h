@@ -99,6 +99,7 @@ class GlPipeline {
     // device calls it before anything but a draw or a state that held draws keep, and
     // EndFrame at each frame's end.
     void ReleaseHeldDraws();
+    bool HoldsDraws() const { return !m_held.empty(); }
     void EndFrame();
     void SetTransform(Transform which, const float m[16]);
 
