@@ -1449,16 +1449,29 @@ void GlPipeline::ReleaseHeldDraws() {
     glActiveTexture(GL_TEXTURE0);
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    // What GL has is given again only where a held draw differs from the one before.
+    GLuint texture = static_cast<GLuint>(bound);
+    GLint sampler[4];
+    std::copy(m_stageSampler, m_stageSampler + 4, sampler);
     for (const HeldDraw& held : m_releasing) {
-        std::copy(std::begin(held.states), std::end(held.states), m_states);
-        std::memcpy(m_matrices, held.matrices, sizeof m_matrices);
+        if (!std::equal(std::begin(held.states), std::end(held.states), m_states)) {
+            std::copy(std::begin(held.states), std::end(held.states), m_states);
+            m_fixedDirty = true;
+            MarkUniformsDirty();
+        }
+        if (std::memcmp(m_matrices, held.matrices, sizeof m_matrices) != 0 ||
+            m_textured != held.textured || m_modulate != held.modulate) {
+            std::memcpy(m_matrices, held.matrices, sizeof m_matrices);
+            m_textured = held.textured;
+            m_modulate = held.modulate;
+            MarkUniformsDirty();
+        }
         m_layout = held.layout;
-        m_textured = held.textured;
-        m_modulate = held.modulate;
-        m_fixedDirty = true;
-        MarkUniformsDirty();
-        glBindTexture(GL_TEXTURE_2D, held.texture);
-        ApplyStageSampler(held.sampler);
+        if (held.texture != texture) glBindTexture(GL_TEXTURE_2D, texture = held.texture);
+        if (!std::equal(sampler, sampler + 4, held.sampler)) {
+            std::copy(held.sampler, held.sampler + 4, sampler);
+            ApplyStageSampler(sampler);
+        }
         if (Prepare(held.type))
             DrawFromMemory(held.type, m_releasingBytes.data() + held.offset, held.count,
                            held.stride);
@@ -1470,8 +1483,8 @@ void GlPipeline::ReleaseHeldDraws() {
     m_modulate = modulate;
     m_fixedDirty = true;
     MarkUniformsDirty();
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
-    ApplyStageSampler(m_stageSampler);
+    if (texture != static_cast<GLuint>(bound)) glBindTexture(GL_TEXTURE_2D, bound);
+    if (!std::equal(sampler, sampler + 4, m_stageSampler)) ApplyStageSampler(m_stageSampler);
     m_releasing.clear();
     m_releasingBytes.clear();
 }
