@@ -24,11 +24,8 @@
 
 enum { kWidth = 320, kHeight = 240, kFrames = 300, kLayers = 3 };
 
-static double cpu_seconds(void) {
-    struct timespec t;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec + t.tv_nsec * 1e-9;
-}
+/* The process's CPU time so far. */
+static double cpu_seconds(void) { return (double)clock() / CLOCKS_PER_SEC; }
 
 static GLuint textured_program(void) {
     const char* vertex =
