@@ -276,7 +276,6 @@ bool GlPipeline::Create(std::string* error) {
         glSamplerParameteri(m_samplers[unit], GL_TEXTURE_WRAP_T, GL_REPEAT);
         glBindSampler(unit, m_samplers[unit]);
     }
-    m_stageClamped[0] = m_stageClamped[1] = false;
     const GLint samplerDefaults[4] = {GL_LINEAR, GL_LINEAR, GL_REPEAT, GL_REPEAT};
     std::copy(samplerDefaults, samplerDefaults + 4, m_stageSampler);
     m_held.clear();
@@ -425,12 +424,10 @@ void GlPipeline::SetSamplerState(uint32_t stage, SamplerState kind, uint32_t val
         slot = 1;
         break;
     case SamplerState::AddressU:
-        if (stage == 0) m_stageClamped[0] = value == kAddressClamp;
         glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap);
         slot = 2;
         break;
     case SamplerState::AddressV:
-        if (stage == 0) m_stageClamped[1] = value == kAddressClamp;
         glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
         slot = 3;
         break;
@@ -946,8 +943,8 @@ bool GlPipeline::TexelsOpaque(const OpaqueTexels& texels, double u0, double v0, 
         }
         return r;
     };
-    const Runs columns = runs(u0, u1, texels.width, m_stageClamped[0]);
-    const Runs rows = runs(v0, v1, texels.height, m_stageClamped[1]);
+    const Runs columns = runs(u0, u1, texels.width, m_stageSampler[2] == GL_CLAMP_TO_EDGE);
+    const Runs rows = runs(v0, v1, texels.height, m_stageSampler[3] == GL_CLAMP_TO_EDGE);
     for (int c = 0; c < columns.count; ++c)
         for (int r = 0; r < rows.count; ++r)
             if (!texels.AllOpaque(columns.first[c], rows.first[r], columns.last[c], rows.last[r]))
@@ -1421,11 +1418,7 @@ bool GlPipeline::Hold(Primitive type, const uint8_t* vertices, uint32_t count, u
     held.count = count;
     held.stride = stride;
     held.offset = m_heldBytes.size();
-    std::copy(std::begin(m_states), std::end(m_states), held.states);
-    std::memcpy(held.matrices, m_matrices, sizeof m_matrices);
-    held.layout = m_layout;
-    held.textured = m_textured;
-    held.modulate = m_modulate;
+    held.state = CurrentDrawState();
     held.texture = m_stageTexture;
     std::copy(m_stageSampler, m_stageSampler + 4, held.sampler);
     m_heldBytes.insert(m_heldBytes.end(), vertices, vertices + bytes);
@@ -1440,12 +1433,7 @@ void GlPipeline::ReleaseHeldDraws() {
     m_releasingBytes.swap(m_heldBytes);
     m_held.clear();
     m_heldBytes.clear();
-    uint32_t states[static_cast<size_t>(RenderState::Count)];
-    std::copy(std::begin(m_states), std::end(m_states), states);
-    float matrices[3][16];
-    std::memcpy(matrices, m_matrices, sizeof m_matrices);
-    const Layout layout = m_layout;
-    const bool textured = m_textured, modulate = m_modulate;
+    const DrawState current = CurrentDrawState();
     glActiveTexture(GL_TEXTURE0);
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
@@ -1454,19 +1442,7 @@ void GlPipeline::ReleaseHeldDraws() {
     GLint sampler[4];
     std::copy(m_stageSampler, m_stageSampler + 4, sampler);
     for (const HeldDraw& held : m_releasing) {
-        if (!std::equal(std::begin(held.states), std::end(held.states), m_states)) {
-            std::copy(std::begin(held.states), std::end(held.states), m_states);
-            m_fixedDirty = true;
-            MarkUniformsDirty();
-        }
-        if (std::memcmp(m_matrices, held.matrices, sizeof m_matrices) != 0 ||
-            m_textured != held.textured || m_modulate != held.modulate) {
-            std::memcpy(m_matrices, held.matrices, sizeof m_matrices);
-            m_textured = held.textured;
-            m_modulate = held.modulate;
-            MarkUniformsDirty();
-        }
-        m_layout = held.layout;
+        SetDrawState(held.state);
         if (held.texture != texture) glBindTexture(GL_TEXTURE_2D, texture = held.texture);
         if (!std::equal(sampler, sampler + 4, held.sampler)) {
             std::copy(held.sampler, held.sampler + 4, sampler);
@@ -1476,17 +1452,37 @@ void GlPipeline::ReleaseHeldDraws() {
             DrawFromMemory(held.type, m_releasingBytes.data() + held.offset, held.count,
                            held.stride);
     }
-    std::copy(std::begin(states), std::end(states), m_states);
-    std::memcpy(m_matrices, matrices, sizeof m_matrices);
-    m_layout = layout;
-    m_textured = textured;
-    m_modulate = modulate;
-    m_fixedDirty = true;
-    MarkUniformsDirty();
+    SetDrawState(current);
     if (texture != static_cast<GLuint>(bound)) glBindTexture(GL_TEXTURE_2D, bound);
     if (!std::equal(sampler, sampler + 4, m_stageSampler)) ApplyStageSampler(m_stageSampler);
     m_releasing.clear();
     m_releasingBytes.clear();
+}
+
+GlPipeline::DrawState GlPipeline::CurrentDrawState() const {
+    DrawState s;
+    std::copy(std::begin(m_states), std::end(m_states), s.states);
+    std::memcpy(s.matrices, m_matrices, sizeof m_matrices);
+    s.layout = m_layout;
+    s.textured = m_textured;
+    s.modulate = m_modulate;
+    return s;
+}
+
+void GlPipeline::SetDrawState(const DrawState& s) {
+    if (!std::equal(std::begin(s.states), std::end(s.states), m_states)) {
+        std::copy(std::begin(s.states), std::end(s.states), m_states);
+        m_fixedDirty = true;
+        MarkUniformsDirty();
+    }
+    if (std::memcmp(m_matrices, s.matrices, sizeof m_matrices) != 0 ||
+        m_textured != s.textured || m_modulate != s.modulate) {
+        std::memcpy(m_matrices, s.matrices, sizeof m_matrices);
+        m_textured = s.textured;
+        m_modulate = s.modulate;
+        MarkUniformsDirty();
+    }
+    m_layout = s.layout;
 }
 
 void GlPipeline::EndFrame() {

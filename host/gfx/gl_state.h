@@ -270,15 +270,22 @@ class GlPipeline {
     void WindowMatrix(float m[16]) const;
     void WindowPoint(const float m[16], const uint8_t* position, double* x, double* xError,
                      double* y, double* yError) const;
+    // The pipeline's own part of what a draw is drawn with.
+    struct DrawState {
+        uint32_t states[static_cast<size_t>(RenderState::Count)];
+        float matrices[3][16];
+        Layout layout;
+        bool textured, modulate;
+    };
+    DrawState CurrentDrawState() const;
+    // Makes `s` the pipeline's, marking for GL only what differs from what it was.
+    void SetDrawState(const DrawState& s);
     // What a held draw needs to be drawn later as it would have been now.
     struct HeldDraw {
         Primitive type;
         uint32_t count, stride;
         size_t offset; // of its vertices in m_heldBytes
-        uint32_t states[static_cast<size_t>(RenderState::Count)];
-        float matrices[3][16];
-        Layout layout;
-        bool textured, modulate;
+        DrawState state;
         GLuint texture;
         GLint sampler[4];
     };
@@ -319,8 +326,8 @@ class GlPipeline {
     std::vector<uint8_t> m_uncovered; // DropCoveredQuads's
     const OpaqueTexels* m_stageOpacity = nullptr;
     bool m_multisampled = true;
-    bool m_stageClamped[2] = {}; // stage 0's addressing in u and v: clamped, else wrapped
-    GLint m_stageSampler[4] = {GL_LINEAR, GL_LINEAR, GL_REPEAT, GL_REPEAT}; // as GL has them
+    // Stage 0's sampler as GL has it: magnification and minification filter, wrap in u and v.
+    GLint m_stageSampler[4] = {GL_LINEAR, GL_LINEAR, GL_REPEAT, GL_REPEAT};
     GLuint m_stageTexture = 0;
     bool m_holdable = false;
     // Set by DropCoveredQuads: a quad of the draw covers every sample of the viewport.
