@@ -62,6 +62,16 @@ constexpr int kCrossFrames = 600, kRestFrames = 600, kMoveFrames = 24;
 constexpr int kDoorFrames = 90;
 // How far a move must carry the heroine, and a jump lift her, in pixels.
 constexpr double kMoved = 4, kLifted = 8;
+// The progress flags of the fights whose arenas hold a way shut until they are won (the walks
+// and the playthrough win each fight; these crossings stand in each room alone): 14 Duva
+// beaten (the forest arena on the way to the city), 61 Rodori beaten (the church arena before
+// the room beyond it), 76 the Deva intro played (its controller sets it: the city arena's way
+// on), 77 the knight beaten (the city wall), 100 Silk beaten (her castle arena, on the way
+// west), 102 Zidivu and Verazuva beaten (their fight closes the paint room they stand in), 116
+// the mosquito's fight in the cells begun (its trigger sets it; its arena is closed only while
+// it runs), 158 the Arsonist beaten (his arena's way on to the last exile room). Set as won
+// here, where the arenas stand in the way of the ground's crossings.
+constexpr int32_t kOpenedWays[] = {14, 61, 76, 77, 100, 102, 116, 158};
 // The flags the locked doors and the crest gate write when they open (the church, florist,
 // cinder, choir, garden and developers' doors, and the crest gate): open from the start here,
 // where the gates stand in the way of the ground's crossings.

@@ -62,12 +62,6 @@ class FinalFightGame : public virtual WalkerGame {
     static inline constexpr int32_t kShrines[] = {SavePoint,  SavePoint2, SavePoint3,
                                                   SavePoint4, SavePoint5, SavePoint6};
 
-    // The progress flags of the fights the walker fights none of, set as won.
-    static void EarlierFightsWon() {
-        for (int32_t flag : kOpenedWays)
-            event[flag] = 1;
-    }
-
     // ---- Frames --------------------------------------------------------------------------
 
     // One frame with the heroine kept unhurt and no key held but `vk`, pressed on every

@@ -1,9 +1,10 @@
 // The final fight played with held keys from the castle's save room: the tea offered there,
 // and the Queen's fight from her trigger to each ending (each in a run of its own): without
 // the tea the first ending and the title; with it her second form, the second ending, the
-// staff roll, the offer of a new game plus declined, and the title. The earlier fights'
-// flags are set where the game begins; the heroine is kept unhurt and the Queen's health is
-// brought down with her debug key.
+// staff roll, the offer of a new game plus declined, and the title. Nothing of the castle's
+// last rooms reads how the fights before them went: the game begins there with none of them
+// fought (the playthrough comes to the castle through every one of them). The heroine is kept
+// unhurt and the Queen's health is brought down with her debug key.
 #include "FinalFight.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +16,10 @@ using namespace walker;
 class FinalFight : public FinalFightGame {
   protected:
     // A game begun in the castle's save room a little before its way to the Queen's room,
-    // in slot 1, with the earlier fights won, flag 96 at `tea` and the difficulty
+    // in slot 1, with flag 96 at `tea` and the difficulty
     // `difficulty`; she walks into the Queen's room.
     void ComeToTheQueen(double tea, double difficulty) {
         ASSERT_NO_FATAL_FAILURE(BeginAt(rmCastle01, 280, kFloor, [&] {
-            EarlierFightsWon();
             event[kTeaTaken] = tea;
             event[kDifficulty] = difficulty;
             event[kSlot] = 1;
@@ -64,7 +64,7 @@ TEST_F(FinalFight, AfterTheStaffRollANewGamePlusBeginsWithTheIntro) {
 // taken, flag 96 is set and the spot stays away when she comes back to the room.
 TEST_F(FinalFight, TheTeaInTheCastlesSaveRoomIsDeclinedThenTaken) {
     Start();
-    ASSERT_NO_FATAL_FAILURE(BeginAt(rmCastle24, 280, kFloor, EarlierFightsWon));
+    ASSERT_NO_FATAL_FAILURE(BeginAt(rmCastle24, 280, kFloor));
     Call(vtl_Script_inventoryGive, main, main, item_mapleleaf(global));
     std::string why;
     ASSERT_TRUE(Take(*ExitTo(rmCastle01), &why)) << why;

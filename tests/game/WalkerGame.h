@@ -42,15 +42,6 @@ constexpr int kFramesToWalk = 1500;
 // jump with the jump in the air there (held to the top of the rise, let go for a frame,
 // pressed again).
 constexpr int kJump = 16, kTopOfTheRise = 24, kDoubleJump = 42;
-// The progress flags of the fights that open passages (the world walk fights none of them; the
-// playthrough wins each fight and writes none), in order: 14 Duva beaten (the forest arena on
-// the way to the city), 61 Rodori beaten (the church arena before the room beyond it), 76 the
-// Deva intro played (its controller sets it: the city arena's way on), 77 the knight beaten
-// (the city wall), 100 Silk beaten (her castle arena, on the way west), 102 Zidivu and
-// Verazuva beaten (their fight closes the paint room they stand in), 116 the mosquito's fight
-// in the cells begun (its trigger sets it; its arena is closed only while it runs), 158 the
-// Arsonist beaten (his arena's way on to the last exile room).
-inline constexpr int32_t kOpenedWays[] = {14, 61, 76, 77, 100, 102, 116, 158};
 // The switches and levers of the passages the world walk goes through, each with the progress
 // flag it sets: the forest wall and bridge, the gallery's metal door, the courtyard's gate,
 // the castle shortcut, the three switches of the paint block door, the garden wall's lever,

@@ -1,8 +1,9 @@
 // The world walked end to end: a playthrough begins in the first forest room and a scripted
 // player, pressing the keys a person would, walks, jumps and climbs through every exit it
 // needs until every room the exits reach has been entered. Nobody is teleported: each room
-// change is the controller's own, when the player crosses a room edge where an exit is. The walk
-// goes round each shortcut still shut and comes back to open it from behind. And a
+// change is the controller's own, when the player crosses a room edge where an exit is, and no
+// progress flag is written: the walk wins each fight it comes to, strikes the openers and takes
+// the keys, goes round each shortcut still shut and comes back to open it from behind. And a
 // new game walked on foot to the first save point, saved there and continued by the program
 // started again from another folder.
 #include "CatSphere.h"
@@ -23,35 +24,38 @@
 
 using namespace walker;
 
-// The fights the walk fights where it comes to them (the others' ways it finds open): the
-// second fight with Rudodoz, whose start brings the choir's character to her door.
-constexpr int32_t kFightsOnTheWay[] = {oRudodoz2Trigger};
 // The room whose scene makes her the cat the first time she comes in: the second Rudodoz
 // fight's end takes her there, and the walk, like the story, comes into it no sooner.
 constexpr int32_t kCatSceneRoom = rmGarden04;
 
 class WorldWalk : public CatRoadGame {
   protected:
-    // Wins each fight of kFightsOnTheWay whose trigger stands in the room the walk has come
-    // into; then, where a scene leaves her the cat (the second Rudodoz fight's end, or the
-    // scene's room come into before that fight), she climbs to the cat sphere as the cat and
-    // turns back with it, as a player does. The names of those fights or scenes it could not
-    // get through, with why.
+    // Wins each fight whose trigger stands in the room the walk has come into, as the
+    // playthrough wins it, in the order of Fights() (a fight that follows another in the same
+    // room comes after it); a won fight's trigger is gone when its room is made again, and the
+    // way on that its arena held shut is open. Then, where a scene leaves her the cat (the
+    // second Rudodoz fight's end, or the scene's room come into before that fight), she
+    // climbs to the cat sphere as the cat and turns back with it, as a player does. The names
+    // of those fights or scenes it could not get through, with why.
     std::vector<std::string> FightTheFightsHere() {
         std::vector<std::string> lost;
-        bool fought = false;
-        for (int32_t trigger : kFightsOnTheWay) {
-            const Fight* f = FightOf(trigger);
-            if (!f || f->room != h.RoomIndex() || h.Instances(trigger).empty()) continue;
+        bool goneOn = false;
+        for (const Fight& f : Fights()) {
+            if (f.room != h.RoomIndex() || h.Instances(f.trigger).empty()) continue;
             std::string why;
-            if (!WinTheFight(trigger, &why))
-                lost.push_back(std::string(f->name) + ": " + why);
+            const bool win = WinTheFight(f.trigger, &why);
+            // QF_WALK_ROOMS=1 prints every fight too.
+            if (std::getenv("QF_WALK_ROOMS"))
+                std::printf("%s: %s %s\n", f.name, win ? "won" : "lost", why.c_str());
+            if (!win)
+                lost.push_back(std::string(f.name) + ": " + why);
             else
-                fought = true;
+                won.insert(f.name);
+            goneOn = goneOn || f.afterRoom >= 0;
         }
-        // The scene that makes her the cat plays in the room the fight's end takes her to,
-        // which may come a few frames after the win.
-        for (int frame = 0; fought && frame < 600 && Player() && cat(Player()) != 1 &&
+        // The scene that makes her the cat plays in the room a fight's end takes her to, which
+        // may come a few frames after the win.
+        for (int frame = 0; goneOn && frame < 600 && Player() && cat(Player()) != 1 &&
                             h.Instances(oCatCutsceneController).empty();
              ++frame)
             StepHolding(0, false);
@@ -68,6 +72,8 @@ class WorldWalk : public CatRoadGame {
             TurnBackWithTheSphere();
         return lost;
     }
+    // The names of the fights the walk has won.
+    std::set<std::string> won;
     // Strikes each opener of the room the walk has come into whose flag is not set yet and
     // that no shut gate parts her from (one beyond a gate across the room's ladder, in
     // another row, the walk strikes when it comes in on its side); the names of those whose
@@ -208,12 +214,10 @@ TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
     SaveArea saves;
     Start();
     PlayTheIntro(3);
-    // The fights that open a way are won; the second Rudodoz fight the walk fights itself,
-    // the switches and levers it strikes, the keys and the crest fragments it takes, and the
-    // locked doors and the crest gate open by the game's own checks when she comes to them
-    // with what opens them.
-    for (int32_t flag : kOpenedWays)
-        event[flag] = 1;
+    // The fights that stand in the way the walk fights where it comes to them, the switches
+    // and levers it strikes, the keys and the crest fragments it takes, and the locked doors
+    // and the crest gate open by the game's own checks when she comes to them with what opens
+    // them. No progress flag is written.
     std::vector<std::string> unstruck, untaken, lost;
     // The exit rows of each room entered, read when the walk comes in.
     std::map<int32_t, std::vector<ExitRow>> exits = {{rmForest01, Exits()}};
@@ -228,8 +232,8 @@ TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
             count += event[o.flag] == 1 ? 1 : 0;
         for (const Key& k : kKeys)
             count += event[k.flag] == 1 ? 1 : 0;
-        for (int32_t trigger : kFightsOnTheWay)
-            count += event[FightOf(trigger)->flag] == 1 ? 1 : 0;
+        for (const Fight& f : Fights())
+            count += f.flag >= 0 && event[f.flag] == 1 ? 1 : 0;
         return count;
     };
     for (;;) {
@@ -383,9 +387,12 @@ TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
     for (const Key& k : kKeys)
         EXPECT_EQ(event[k.flag], 1) << game.objects[static_cast<size_t>(k.object)].name << " in "
                                     << game.rooms[static_cast<size_t>(k.room)].name;
-    // The fights on the way were fought from their triggers, none forced.
-    for (int32_t trigger : kFightsOnTheWay)
-        EXPECT_EQ(event[FightOf(trigger)->flag], 1) << FightOf(trigger)->name;
+    // Every fight of the world was won from its trigger where the walk came to it, and the
+    // flag its defeat sets is set, none forced.
+    for (const Fight& f : Fights()) {
+        EXPECT_TRUE(won.count(f.name)) << f.name;
+        if (f.flag >= 0) EXPECT_EQ(event[f.flag], 1) << f.name;
+    }
     // And the locked ways that stand on the only way into the rooms behind them opened on
     // their own checks as the walk came to them: the church and cinder doors touched with
     // their keys (each door records its own flag), and the crest gate come to with the four
