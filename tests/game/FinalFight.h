@@ -68,8 +68,7 @@ class FinalFightGame : public virtual WalkerGame {
     // fourth frame while a talk is open (it reads the lines and answers a question: confirm
     // takes the first answer, cancel the second). Notes the lines shown.
     void Frame(int32_t vk) {
-        player_invul(global) = 30;
-        player_hp(global) = player_maxhp(global);
+        Unhurt();
         Hold({});
         const bool press = dialog(global) != 0 && frames % 4 == 0;
         if (press) h.KeyDown(vk);

@@ -95,12 +95,12 @@ inline constexpr Key kKeys[] = {
 };
 
 inline const Var player_hp("player_hp"), player_maxhp("player_maxhp"), player_invul("player_invul"),
-    sys_ingame("sys_ingame"), game_timer_on("game_timer_on"), cat("cat"), visible("visible"),
-    grounded("grounded"), useladder("useladder"), usingladder("usingladder"), dialog("dialog"),
-    key_left("key_left"), key_right("key_right"), key_up("key_up"), key_down("key_down"),
-    key_jump("key_jump"), key_attack("key_attack"), key_confirm("key_confirm"),
-    bbox_left("bbox_left"), bbox_right("bbox_right"), bbox_top("bbox_top"),
-    bbox_bottom("bbox_bottom"), x("x"), y("y"), id("id"), working_directory("working_directory");
+    game_timer_on("game_timer_on"), cat("cat"), visible("visible"), grounded("grounded"),
+    useladder("useladder"), usingladder("usingladder"), dialog("dialog"), key_left("key_left"),
+    key_right("key_right"), key_up("key_up"), key_down("key_down"), key_jump("key_jump"),
+    key_attack("key_attack"), key_confirm("key_confirm"), bbox_left("bbox_left"),
+    bbox_right("bbox_right"), bbox_top("bbox_top"), bbox_bottom("bbox_bottom"), x("x"), y("y"),
+    id("id"), working_directory("working_directory");
 
 // A save area of the test's own (XDG_DATA_HOME) while it lives, and the folder the program
 // is started from, one of the area's subfolders; both put back at its end.
@@ -161,22 +161,18 @@ class WalkerGame : public RoomCodeGame {
     }
 
     // Where a test that checks one room in isolation begins (the rest walk in from a new game
-    // or a continued save): a game in room `index`, as a new game begins one (the progress
-    // flags, the inventory and the heroine's health as a new game has them), with the world's
-    // state then changed by `set` (progress flags, items) before the room starts, so that
-    // what its instances read when they are made is that state. The heroine, made once and
-    // kept from one beginning to the next, stands on the ground at x `at_x` (see Stand).
-    // Steps until the room has started.
+    // or a continued save): a new game begun by the game's own start of one (newGame, in slot
+    // 1: the progress flags, the inventory, the heroine and her health as a new game has
+    // them; a game already under way is stopped first, as the game stops one on its way back
+    // to the title), in room `index` in place of the intro, with the world's state then
+    // changed by `set` (progress flags, items) before the room starts, so that what its
+    // instances read when they are made is that state. The heroine stands on the ground at x
+    // `at_x` (see Stand). Steps until the room has started.
     void BeginAt(int32_t index, double at_x, double at_y, const std::function<void()>& set = {}) {
-        sys_ingame(global) = 1;
-        game_timer_on(global) = 1;
-        player_hp(global) = player_maxhp(global);
-        Call(vtl_Script_inventoryClear, main, main);
-        Call(vtl_Script_resetEvents, main, main);
-        Call(vtl_Script_reloadSentences, main, main);
+        if (sys_ingame(global) == 1) Call(vtl_Script_gameStop, main, main);
+        Call(vtl_Script_newGame, main, main, 1);
         if (set) set();
         room_goto(main, main, index);
-        if (!Player()) instance_create(main, main, at_x, at_y, oPlayer);
         h.Step(1);
         ASSERT_EQ(h.RoomIndex(), index);
         main = h.Instances(oMain).at(0);
@@ -293,7 +289,10 @@ class WalkerGame : public RoomCodeGame {
     }
 
     // Keeps the heroine unhurt for the walk: a foe's touch neither hurts her nor throws her
-    // off the road.
+    // off the road. The game offers a player nothing of the kind (a game begins with a damage
+    // factor of 1.2, which a new game plus only raises, and the debug console is shut to her:
+    // the controller's debug switch is never set), so the walk holds her hurt timer up and her
+    // health full.
     void Unhurt() {
         player_invul(global) = 30;
         player_hp(global) = player_maxhp(global);
