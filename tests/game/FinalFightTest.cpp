@@ -16,8 +16,8 @@ using namespace walker;
 class FinalFight : public FinalFightGame {
   protected:
     // A game begun in the castle's save room a little before its way to the Queen's room,
-    // in slot 1, with flag 96 at `tea` and the difficulty
-    // `difficulty`; she walks into the Queen's room.
+    // in slot 1, with flag 96 at `tea` and the difficulty `difficulty`; she walks into the
+    // Queen's room.
     void ComeToTheQueen(double tea, double difficulty) {
         ASSERT_NO_FATAL_FAILURE(BeginAt(rmCastle01, 280, kFloor, [&] {
             event[kTeaTaken] = tea;
