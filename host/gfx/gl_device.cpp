@@ -685,14 +685,15 @@ public:
     // A draw that samples its own target reads a copy of it taken before the draw. A draw
     // that can change no pixel is not made: what waits for GL goes on waiting.
     void DrawPrimitive(Primitive type, uint32_t startVertex, uint32_t primitives) override {
-        if (m_pipeline->DrawLeavesTargetsAlone(type, startVertex, primitives, Multisampled()))
+        if (m_pipeline->DrawLeavesTargetsAlone(type, startVertex, primitives, Multisampled(),
+                                               m_textures.StageTexels()))
             return;
         m_textures.SettleForDraw();
         if (m_textures.DrawsIntoBackBuffer()) BackBufferWritten();
         UseDepth();
         bool feedback = m_textures.SamplesATarget();
         if (feedback) m_textures.BindTargetCopies();
-        m_pipeline->SetDrawContext(m_textures.StageOpacity(), Multisampled(),
+        m_pipeline->SetDrawContext(m_textures.StageTexels(), Multisampled(),
                                    m_textures.StageTextureName(), !feedback);
         if (m_pipeline->DrawPrimitive(type, startVertex, primitives)) m_textures.TargetsWritten();
         m_pipeline->SetDrawContext(nullptr, true);
@@ -701,14 +702,14 @@ public:
     void DrawPrimitiveUP(Primitive type, uint32_t primitives, const void* vertices,
                          uint32_t stride) override {
         if (m_pipeline->DrawLeavesTargetsAloneUP(type, primitives, vertices, stride,
-                                                 Multisampled()))
+                                                 Multisampled(), m_textures.StageTexels()))
             return;
         m_textures.SettleForDraw();
         if (m_textures.DrawsIntoBackBuffer()) BackBufferWritten();
         UseDepth();
         bool feedback = m_textures.SamplesATarget();
         if (feedback) m_textures.BindTargetCopies();
-        m_pipeline->SetDrawContext(m_textures.StageOpacity(), Multisampled(),
+        m_pipeline->SetDrawContext(m_textures.StageTexels(), Multisampled(),
                                    m_textures.StageTextureName(), !feedback);
         if (m_pipeline->DrawPrimitiveUP(type, primitives, vertices, stride))
             m_textures.TargetsWritten();

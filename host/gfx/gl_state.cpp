@@ -855,30 +855,168 @@ bool GlPipeline::ClearLeavesTargetsAlone() const {
             state(RenderState::DestBlend) == kBlendOne) &&
            state(RenderState::Lighting) == 0 && state(RenderState::FogEnable) == 0 &&
            state(RenderState::StencilEnable) == 0 &&
-           (state(RenderState::ZEnable) == 0 || state(RenderState::ZWriteEnable) == 0) &&
-           (!m_textured || m_modulate);
+           (state(RenderState::ZEnable) == 0 || state(RenderState::ZWriteEnable) == 0);
+}
+
+GlPipeline::ClearReading GlPipeline::ReadClear(uint32_t stride, const TexelAlphas* texels,
+                                               bool multisampled) const {
+    ClearReading r;
+    r.multisampled = multisampled;
+    if (stride == 0 || !ClearLeavesTargetsAlone()) return r;
+    const Attribute& colour = m_layout.attributes[kAttribColour];
+    r.byColour = colour.present && colour.size == GL_BGRA && colour.type == GL_UNSIGNED_BYTE &&
+                 static_cast<uint64_t>(colour.offset) + 4 <= stride &&
+                 (!m_textured || m_modulate);
+    r.colourAlpha = colour.offset + 3;
+    const Attribute& texCoord = m_layout.attributes[kAttribTexCoord];
+    if (m_textured && texels != nullptr && texels->anyClear && texCoord.present &&
+        texCoord.size >= 2 && texCoord.type == GL_FLOAT &&
+        static_cast<uint64_t>(texCoord.offset) + 8 <= stride) {
+        r.texels = texels;
+        r.texCoord = texCoord.offset;
+        // Both filters nearest (the texture has one level, so a nearest mipmap filter reads
+        // it as nearest does).
+        const bool nearest = m_stageSampler[0] == GL_NEAREST &&
+                             (m_stageSampler[1] == GL_NEAREST ||
+                              m_stageSampler[1] == GL_NEAREST_MIPMAP_NEAREST);
+        const Attribute& position = m_layout.attributes[kAttribPosition];
+        const uint32_t fill = m_states[static_cast<size_t>(RenderState::FillMode)];
+        r.placed = nearest && position.present && position.size == 3 &&
+                   position.type == GL_FLOAT &&
+                   static_cast<uint64_t>(position.offset) + 12 <= stride &&
+                   fill != kFillPoint && fill != kFillWireframe && m_viewportBox[2] > 0 &&
+                   m_viewportBox[3] > 0 && AffineTransforms();
+        r.position = position.offset;
+        if (r.placed) WindowMatrix(r.m);
+    }
+    return r;
+}
+
+bool GlPipeline::RunClear(const ClearReading& r, const uint8_t* vertices, uint32_t stride,
+                          uint32_t first, uint32_t count) const {
+    if (r.byColour) {
+        bool clear = true;
+        for (uint32_t i = first; i < first + count && clear; ++i)
+            clear = vertices[static_cast<size_t>(i) * stride + r.colourAlpha] == 0;
+        if (clear) return true;
+    }
+    if (r.texels == nullptr) return false;
+    double columns[2], rows[2];
+    bool none = false;
+    if (!SampledTexels(r, vertices, stride, first, count, columns, rows, &none)) return none;
+    return TexelsAre(*r.texels, false, columns, rows);
+}
+
+namespace {
+
+// The texels along one axis that nearest sampling reads over a run of vertices whose
+// window coordinate on that axis is `at` (moved by rounding and snapping by at most
+// `error`) and texture coordinate in texels `texel`, when the texture coordinate follows
+// the window coordinate alone: the vertices lie at two places on the axis, those at one
+// place sharing one coordinate, so that it is one straight function of the window
+// coordinate over the whole run. Fragments are made at the pixel centres the run reaches
+// (on a target that samples anywhere in a pixel, the centres of the pixels it reaches
+// into, where GL works their values out); the texel read at one is the floor of the
+// coordinate there, taken with a margin above GL's rounding. Out: the first and
+// last texel, or `*none` when no centre is reached. False when the axis does not follow
+// that rule.
+bool NearestAlong(const double* at, const double* error, const double* texel, uint32_t count,
+                  bool multisampled, double out[2], bool* none) {
+    double place[2], coordinate[2];
+    int places = 0;
+    double reach = 0;
+    for (uint32_t k = 0; k < count; ++k) {
+        reach = std::max(reach, error[k]);
+        int found = -1;
+        for (int j = 0; j < places; ++j)
+            if (place[j] == at[k]) found = j;
+        if (found >= 0) {
+            if (coordinate[found] != texel[k]) return false;
+            continue;
+        }
+        if (places == 2) return false;
+        place[places] = at[k];
+        coordinate[places++] = texel[k];
+    }
+    if (places != 2) return false;
+    if (place[0] > place[1]) std::swap(place[0], place[1]), std::swap(coordinate[0], coordinate[1]);
+    const double widen = multisampled ? 0.5 : 0.0;
+    const double firstCentre = std::ceil(place[0] - reach - widen - 0.5) + 0.5;
+    const double lastCentre = std::floor(place[1] + reach + widen - 0.5) + 0.5;
+    if (firstCentre > lastCentre) {
+        *none = true;
+        return true;
+    }
+    const double slope = (coordinate[1] - coordinate[0]) / (place[1] - place[0]);
+    // The coordinate at a centre, and how far GL's may lie from it: its vertices may lie
+    // `reach` from these, and its interpolation in single precision (a value at the
+    // window's origin plus a step per pixel) is good to a few parts in 2^24 of the terms,
+    // taken here at 2^-16.
+    auto ends = [&](double centre, double* low, double* high) {
+        const double value = coordinate[0] + (centre - place[0]) * slope;
+        const double margin =
+            2 * reach * std::fabs(slope) +
+            0x1p-16 * (1 + std::fabs(value) + 2 * std::fabs(slope) * (std::fabs(centre) + 1));
+        *low = value - margin, *high = value + margin;
+    };
+    double aLow, aHigh, bLow, bHigh;
+    ends(firstCentre, &aLow, &aHigh);
+    ends(lastCentre, &bLow, &bHigh);
+    out[0] = std::floor(std::min(aLow, bLow));
+    out[1] = std::floor(std::max(aHigh, bHigh));
+    return std::isfinite(out[0]) && std::isfinite(out[1]);
+}
+
+} // namespace
+
+bool GlPipeline::SampledTexels(const ClearReading& r, const uint8_t* vertices, uint32_t stride,
+                               uint32_t first, uint32_t count, double columns[2],
+                               double rows[2], bool* none) const {
+    *none = false;
+    constexpr uint32_t kMostPlaced = 16;
+    const double width = r.texels->width, height = r.texels->height;
+    double u0 = HUGE_VAL, u1 = -HUGE_VAL, v0 = HUGE_VAL, v1 = -HUGE_VAL;
+    double xs[kMostPlaced], xErrors[kMostPlaced], ys[kMostPlaced], yErrors[kMostPlaced];
+    double us[kMostPlaced], vs[kMostPlaced];
+    const bool placed = r.placed && count <= kMostPlaced;
+    for (uint32_t k = 0; k < count; ++k) {
+        const uint8_t* v = vertices + static_cast<size_t>(first + k) * stride;
+        float uv[2];
+        std::memcpy(uv, v + r.texCoord, sizeof uv);
+        if (!std::isfinite(uv[0]) || !std::isfinite(uv[1])) return false;
+        u0 = std::min<double>(u0, uv[0]), u1 = std::max<double>(u1, uv[0]);
+        v0 = std::min<double>(v0, uv[1]), v1 = std::max<double>(v1, uv[1]);
+        if (!placed) continue;
+        us[k] = uv[0] * width, vs[k] = uv[1] * height;
+        WindowPoint(r.m, v + r.position, &xs[k], &xErrors[k], &ys[k], &yErrors[k]);
+    }
+    if (!placed || !NearestAlong(xs, xErrors, us, count, r.multisampled, columns, none)) {
+        *none = false;
+        columns[0] = std::floor(u0 * width) - 1, columns[1] = std::floor(u1 * width) + 1;
+    }
+    if (*none) return false;
+    if (!placed || !NearestAlong(ys, yErrors, vs, count, r.multisampled, rows, none)) {
+        *none = false;
+        rows[0] = std::floor(v0 * height) - 1, rows[1] = std::floor(v1 * height) + 1;
+    }
+    return !*none;
 }
 
 uint32_t GlPipeline::DropClearTriangles(Primitive type, const uint8_t* vertices, uint32_t count,
                                         uint32_t stride) {
-    const Attribute& colour = m_layout.attributes[kAttribColour];
-    if (stride == 0 || !colour.present || colour.size != GL_BGRA ||
-        colour.type != GL_UNSIGNED_BYTE || static_cast<uint64_t>(colour.offset) + 4 > stride ||
-        !ClearLeavesTargetsAlone())
-        return count;
-    auto clear = [&](uint32_t i) {
-        return vertices[static_cast<size_t>(i) * stride + colour.offset + 3] == 0;
-    };
     // A strip or fan clear all over is left out before it gets here (DrawLeavesTargetsAlone).
     if (type != Primitive::TriangleList) return count;
+    const ClearReading r = ReadClear(stride, m_stageTexels, m_multisampled);
+    if (!r.byColour && r.texels == nullptr) return count;
     const uint32_t whole = count - count % 3;
+    m_clearTriangles.assign(whole / 3, 0);
     uint32_t dropped = 0;
     for (uint32_t i = 0; i < whole; i += 3)
-        if (clear(i) && clear(i + 1) && clear(i + 2)) ++dropped;
+        if (RunClear(r, vertices, stride, i, 3)) m_clearTriangles[i / 3] = 1, ++dropped;
     if (dropped == 0) return count;
     m_kept.clear();
     for (uint32_t i = 0; i < whole; i += 3)
-        if (!(clear(i) && clear(i + 1) && clear(i + 2)))
+        if (!m_clearTriangles[i / 3])
             m_kept.insert(m_kept.end(), vertices + static_cast<size_t>(i) * stride,
                           vertices + static_cast<size_t>(i + 3) * stride);
     return whole - 3 * dropped;
@@ -916,18 +1054,17 @@ void GlPipeline::WindowPoint(const float m[16], const uint8_t* position, double*
     *y = (*y + 1) * height / 2, *yError = *yError * height / 2 + m_snap;
 }
 
-bool GlPipeline::TexelsOpaque(const OpaqueTexels& texels, double u0, double v0, double u1,
-                              double v1) const {
-    // The columns (or rows) sampled, as one or two runs within the texture: a texel more on
-    // each side for filtering; beyond the edge, the edge texel when clamped, else the texels
-    // the coordinates wrap round to.
+bool GlPipeline::TexelsAre(const TexelAlphas& texels, bool opaque, const double columns[2],
+                           const double rows[2]) const {
+    // The columns (or rows) as one or two runs within the texture: beyond the edge, the
+    // edge texel when clamped, else the texels they wrap round to.
     struct Runs {
         int32_t first[2], last[2];
         int count = 0;
     };
-    auto runs = [](double low, double high, int32_t size, bool clamped) {
+    auto runs = [](const double ends[2], int32_t size, bool clamped) {
         Runs r;
-        const double a = std::floor(low * size) - 1, b = std::floor(high * size) + 1;
+        const double a = ends[0], b = ends[1];
         if (clamped) {
             r.first[0] = static_cast<int32_t>(std::clamp<double>(a, 0, size - 1));
             r.last[0] = static_cast<int32_t>(std::clamp<double>(b, 0, size - 1));
@@ -943,12 +1080,15 @@ bool GlPipeline::TexelsOpaque(const OpaqueTexels& texels, double u0, double v0, 
         }
         return r;
     };
-    const Runs columns = runs(u0, u1, texels.width, m_stageSampler[2] == GL_CLAMP_TO_EDGE);
-    const Runs rows = runs(v0, v1, texels.height, m_stageSampler[3] == GL_CLAMP_TO_EDGE);
-    for (int c = 0; c < columns.count; ++c)
-        for (int r = 0; r < rows.count; ++r)
-            if (!texels.AllOpaque(columns.first[c], rows.first[r], columns.last[c], rows.last[r]))
+    const Runs across = runs(columns, texels.width, m_stageSampler[2] == GL_CLAMP_TO_EDGE);
+    const Runs down = runs(rows, texels.height, m_stageSampler[3] == GL_CLAMP_TO_EDGE);
+    for (int c = 0; c < across.count; ++c)
+        for (int r = 0; r < down.count; ++r) {
+            const int32_t x0 = across.first[c], y0 = down.first[r];
+            const int32_t x1 = across.last[c], y1 = down.last[r];
+            if (!(opaque ? texels.AllOpaque(x0, y0, x1, y1) : texels.AllClear(x0, y0, x1, y1)))
                 return false;
+        }
     return true;
 }
 
@@ -1064,7 +1204,7 @@ uint32_t GlPipeline::DropCoveredQuads(Primitive type, const uint8_t* vertices, u
             for (int k = 0; k < 6 && colourRead; ++k)
                 opaque = opaque && v[k * stride + colour.offset + 3] == 0xFF;
             if (opaque && m_textured) {
-                const OpaqueTexels* texels = m_stageOpacity;
+                const TexelAlphas* texels = m_stageTexels;
                 opaque = texelsRead && texels != nullptr;
                 double u0 = HUGE_VAL, u1 = -HUGE_VAL, t0 = HUGE_VAL, t1 = -HUGE_VAL;
                 for (int k = 0; k < 6 && opaque; ++k) {
@@ -1074,7 +1214,14 @@ uint32_t GlPipeline::DropCoveredQuads(Primitive type, const uint8_t* vertices, u
                     u0 = std::min<double>(u0, uv[0]), u1 = std::max<double>(u1, uv[0]);
                     t0 = std::min<double>(t0, uv[1]), t1 = std::max<double>(t1, uv[1]);
                 }
-                if (opaque) opaque = TexelsOpaque(*texels, u0, t0, u1, t1);
+                if (opaque) {
+                    // A texel more on each side for filtering.
+                    const double columns[2] = {std::floor(u0 * texels->width) - 1,
+                                               std::floor(u1 * texels->width) + 1};
+                    const double rows[2] = {std::floor(t0 * texels->height) - 1,
+                                            std::floor(t1 * texels->height) + 1};
+                    opaque = TexelsAre(*texels, true, columns, rows);
+                }
             }
         }
         if (!opaque) continue;
@@ -1154,19 +1301,14 @@ uint32_t GlPipeline::DropCoveredQuads(Primitive type, const uint8_t* vertices, u
 
 bool GlPipeline::TrianglesLeaveTargetsAlone(Primitive type, const uint8_t* vertices,
                                             uint32_t count, uint32_t stride,
-                                            bool multisampled) const {
+                                            bool multisampled,
+                                            const TexelAlphas* stageTexels) const {
     const bool triangles = type == Primitive::TriangleList || type == Primitive::TriangleStrip ||
                            type == Primitive::TriangleFan;
     if (!triangles || count < 3 || stride == 0 || m_programs.GameProgramSelected()) return false;
     // Alpha 0 all over under a state that keeps such primitives out.
-    const Attribute& colour = m_layout.attributes[kAttribColour];
-    const bool clearKept = colour.present && colour.size == GL_BGRA &&
-                           colour.type == GL_UNSIGNED_BYTE &&
-                           static_cast<uint64_t>(colour.offset) + 4 <= stride &&
-                           ClearLeavesTargetsAlone();
-    auto clear = [&](uint32_t i) {
-        return vertices[static_cast<size_t>(i) * stride + colour.offset + 3] == 0;
-    };
+    const ClearReading reading = ReadClear(stride, stageTexels, multisampled);
+    const bool clearKept = reading.byColour || reading.texels != nullptr;
     // Beyond an edge of the viewport: worked out from the position as the built-in programs
     // do (row vector times world, view and projection, then the pixel-centre shift and the
     // row order) in the viewport's pixels, only while every vertex leaves with w = 1. A
@@ -1198,28 +1340,27 @@ bool GlPipeline::TrianglesLeaveTargetsAlone(Primitive type, const uint8_t* verti
         if (y - yError > height - first) out |= 8;
         return out; // NaN anywhere: 0, drawn
     };
-    auto alone = [&](uint32_t a, uint32_t b, uint32_t c) {
-        if (clearKept && clear(a) && clear(b) && clear(c)) return true;
-        return placed && (sides(a) & sides(b) & sides(c)) != 0;
+    auto alone = [&](uint32_t first) {
+        if (clearKept && RunClear(reading, vertices, stride, first, 3)) return true;
+        return placed && (sides(first) & sides(first + 1) & sides(first + 2)) != 0;
     };
     if (type == Primitive::TriangleList) {
         for (uint32_t i = 0; i + 3 <= count; i += 3)
-            if (!alone(i, i + 1, i + 2)) return false;
+            if (!alone(i)) return false;
         return true;
     }
-    // A strip's or fan's triangles are made of its vertices: all of them clear, or all beyond
-    // one edge.
-    bool allClear = clearKept;
+    // A strip's or fan's triangles are made of its vertices: all of them clear together, or
+    // all beyond one edge.
+    if (clearKept && RunClear(reading, vertices, stride, 0, count)) return true;
     uint32_t common = placed ? 0xF : 0;
-    for (uint32_t i = 0; i < count && (allClear || common != 0); ++i) {
-        allClear = allClear && clear(i);
-        if (common != 0) common &= sides(i);
-    }
-    return allClear || common != 0;
+    for (uint32_t i = 0; i < count && common != 0; ++i)
+        common &= sides(i);
+    return common != 0;
 }
 
 bool GlPipeline::DrawLeavesTargetsAlone(Primitive type, uint32_t startVertex,
-                                        uint32_t primitives, bool multisampled) const {
+                                        uint32_t primitives, bool multisampled,
+                                        const TexelAlphas* stageTexels) const {
     auto it = m_buffers.find(m_streamBuffer);
     if (primitives == 0 || it == m_buffers.end() || it->second.locked) return false;
     const uint32_t count = VerticesOf(type, primitives);
@@ -1229,15 +1370,17 @@ bool GlPipeline::DrawLeavesTargetsAlone(Primitive type, uint32_t startVertex,
     const std::vector<uint8_t>& shadow = it->second.shadow;
     return readEnd <= shadow.size() &&
            TrianglesLeaveTargetsAlone(type, shadow.data() + readBegin, count, m_streamStride,
-                                      multisampled);
+                                      multisampled, stageTexels);
 }
 
 bool GlPipeline::DrawLeavesTargetsAloneUP(Primitive type, uint32_t primitives,
                                           const void* vertices, uint32_t stride,
-                                          bool multisampled) const {
+                                          bool multisampled,
+                                          const TexelAlphas* stageTexels) const {
     return primitives != 0 && vertices != nullptr &&
            TrianglesLeaveTargetsAlone(type, static_cast<const uint8_t*>(vertices),
-                                      VerticesOf(type, primitives), stride, multisampled);
+                                      VerticesOf(type, primitives), stride, multisampled,
+                                      stageTexels);
 }
 
 bool GlPipeline::AffineTransforms() const {

@@ -27,7 +27,7 @@
 
 namespace gfx {
 
-struct OpaqueTexels;
+struct TexelAlphas;
 
 // Attribute locations: the built-in program reads the first four; game programs also
 // read the further elements of a described layout, from kAttribFixedCount on in the
@@ -78,14 +78,14 @@ class GlPipeline {
     void SetRenderState(RenderState state, uint32_t value);
     void SetSamplerState(uint32_t stage, SamplerState kind, uint32_t value);
     void SetTextureBlending(uint32_t stage, bool modulate);
-    // For the next draw: the opaque texels of the texture stage 0 samples (null: none known;
-    // the caller keeps them unchanged until the draw), and whether the targets take samples
-    // anywhere in a pixel rather than at its centre.
+    // For the next draw: what is known of the alpha of the texels of the texture stage 0
+    // samples (null: nothing; the caller keeps it unchanged until the draw), and whether
+    // the targets take samples anywhere in a pixel rather than at its centre.
     // `stageTexture` is the GL texture stage 0 samples, and `holdable` whether the draw may
     // be held (it samples none of its targets).
-    void SetDrawContext(const OpaqueTexels* stageOpacity, bool multisampled,
+    void SetDrawContext(const TexelAlphas* stageTexels, bool multisampled,
                         GLuint stageTexture = 0, bool holdable = false) {
-        m_stageOpacity = stageOpacity;
+        m_stageTexels = stageTexels;
         m_multisampled = multisampled;
         m_stageTexture = stageTexture;
         m_holdable = holdable;
@@ -120,15 +120,17 @@ class GlPipeline {
                          uint32_t stride);
     // Whether the draw of the same name would certainly leave every pixel of the targets,
     // depth and stencil as they are, decided before anything is sent for it: each of its
-    // triangles is at alpha 0 under a state that keeps such triangles out
+    // triangles is clear (at alpha 0 all over, by its colour or by the texels of
+    // `stageTexels` it may sample) under a state that keeps such triangles out
     // (ClearLeavesTargetsAlone), or covers no sample of the viewport (it lies beyond one of
     // its edges; `multisampled`: the targets take samples anywhere in a pixel, not only at
     // its centre). False whenever that cannot be told from the caller's bytes (a game
     // program, a projection, another kind of position, points or lines).
     bool DrawLeavesTargetsAlone(Primitive type, uint32_t startVertex, uint32_t primitives,
-                                bool multisampled) const;
+                                bool multisampled, const TexelAlphas* stageTexels) const;
     bool DrawLeavesTargetsAloneUP(Primitive type, uint32_t primitives, const void* vertices,
-                                  uint32_t stride, bool multisampled) const;
+                                  uint32_t stride, bool multisampled,
+                                  const TexelAlphas* stageTexels) const;
 
     void SetLight(uint32_t index, const Light& light);
     void LightEnable(uint32_t index, bool on);
@@ -232,19 +234,51 @@ class GlPipeline {
             for (BuiltinProgram& program : byTexture)
                 program.dirty = true;
     }
-    // Whether a primitive whose vertices all have colour alpha 0 leaves every pixel of the
+    // Whether a primitive whose pixels all come out at alpha 0 leaves every pixel of the
     // targets, depth and stencil included, as it is under the current state: the built-in
-    // program blends by the source's alpha (source alpha, then inverse source alpha or one)
-    // with a result alpha that is the colour's (no lighting or fog, no texture or one
-    // modulated by the colour), and neither depth nor stencil is written. Such a primitive
+    // program blends by the source's alpha (source alpha, then inverse source alpha or one),
+    // without lighting or fog, and neither depth nor stencil is written. Such a primitive
     // adds 0 to each channel and keeps the target's own value exactly, on any GL; a screen
-    // fade or hurt flash at alpha 0 is drawn so every frame.
+    // fade or hurt flash at alpha 0 is drawn so every frame, and so is a sprite's frame
+    // without art.
     bool ClearLeavesTargetsAlone() const;
+    // How a run of vertices (a triangle, or all of a strip or fan) is told clear under
+    // ClearLeavesTargetsAlone: every vertex's colour at alpha 0 where the colour gives the
+    // result its alpha (no texture, or one modulated by the colour), or every texel of stage
+    // 0 that the run may sample known clear (`texels`; the result's alpha is the texel's
+    // times the colour's, or the texel's alone).
+    struct ClearReading {
+        bool byColour = false;
+        const TexelAlphas* texels = nullptr; // null: not by texels
+        uint32_t colourAlpha = 0, texCoord = 0; // their bytes in a vertex
+        // Nearest sampling of positions placed through affine transforms: the texels read
+        // are worked out from the pixel centres the run reaches (see SampledTexels).
+        // `multisampled`: the targets take samples anywhere in a pixel.
+        bool placed = false, multisampled = true;
+        uint32_t position = 0;
+        float m[16] = {};
+    };
+    // The reading for the current state and layout, vertices of `stride` bytes; neither way
+    // when the state may draw a clear primitive.
+    ClearReading ReadClear(uint32_t stride, const TexelAlphas* texels, bool multisampled) const;
+    // Whether the `count` vertices from `first` on are clear by `r`.
+    bool RunClear(const ClearReading& r, const uint8_t* vertices, uint32_t stride,
+                  uint32_t first, uint32_t count) const;
+    // The columns and rows of stage 0's texels (first and last, before wrapping) that the
+    // run may sample, for `r.texels`: with nearest sampling of a run whose texture
+    // coordinates follow the window's axes, those read at the pixel centres it reaches;
+    // otherwise those its coordinates span, a texel more on each side for filtering. False
+    // when it samples nothing (it reaches no pixel centre) or its coordinates are not
+    // finite (`*none` tells which).
+    bool SampledTexels(const ClearReading& r, const uint8_t* vertices, uint32_t stride,
+                       uint32_t first, uint32_t count, double columns[2], double rows[2],
+                       bool* none) const;
     // Whether each triangle of `count` vertices (or, not a list, all of them together) is
     // clear under ClearLeavesTargetsAlone or beyond one edge of the viewport; see
     // DrawLeavesTargetsAlone.
     bool TrianglesLeaveTargetsAlone(Primitive type, const uint8_t* vertices, uint32_t count,
-                                    uint32_t stride, bool multisampled) const;
+                                    uint32_t stride, bool multisampled,
+                                    const TexelAlphas* stageTexels) const;
     // Of a list of `count` vertices, the vertices left once such primitives are taken out:
     // `count` when none is (or the state keeps them, or the draw is no list), 0 when all
     // are; else the triangles that are left, in order, are in m_kept and their count
@@ -260,10 +294,11 @@ class GlPipeline {
     // opaque); no depth, stencil or alpha test, every channel written, no culling.
     uint32_t DropCoveredQuads(Primitive type, const uint8_t* vertices, uint32_t count,
                               uint32_t stride);
-    // Whether every texel that stage 0 may sample between coordinates (u0, v0) and (u1, v1)
-    // is opaque (their ends finite).
-    bool TexelsOpaque(const OpaqueTexels& texels, double u0, double v0, double u1,
-                      double v1) const;
+    // Whether every texel of stage 0 in `columns` and `rows` (first and last, before
+    // wrapping: beyond the edge, the edge texel when clamped, else the texels they wrap
+    // round to) is opaque, or else clear.
+    bool TexelsAre(const TexelAlphas& texels, bool opaque, const double columns[2],
+                   const double rows[2]) const;
     // The world, view and projection matrices multiplied, and a position (3 floats) through
     // them to the viewport's pixels, as TrianglesLeaveTargetsAlone reads it, with the most
     // GL's rounding and snapping can move it.
@@ -323,8 +358,9 @@ class GlPipeline {
     GLuint m_samplers[8] = {};
     GLuint m_upBuffer = 0;
     std::vector<uint8_t> m_kept; // DropClearTriangles's vertices left to draw
+    std::vector<uint8_t> m_clearTriangles; // and which of its triangles it left out
     std::vector<uint8_t> m_uncovered; // DropCoveredQuads's
-    const OpaqueTexels* m_stageOpacity = nullptr;
+    const TexelAlphas* m_stageTexels = nullptr;
     bool m_multisampled = true;
     // Stage 0's sampler as GL has it: magnification and minification filter, wrap in u and v.
     GLint m_stageSampler[4] = {GL_LINEAR, GL_LINEAR, GL_REPEAT, GL_REPEAT};

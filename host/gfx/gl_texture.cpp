@@ -125,9 +125,7 @@ uint32_t GlTextures::CreateTexture(const TextureDesc& desc, const Caps& caps) {
         return 0;
     }
     if (desc.levels == 1 && desc.format == TextureFormat::BGRA8) {
-        t.opaque.width = desc.width;
-        t.opaque.height = desc.height;
-        t.opaque.bits.assign(static_cast<size_t>((desc.width + 63) / 64) * desc.height, 0);
+        t.alphas.Size(desc.width, desc.height);
     }
     uint32_t handle = m_nextTexture++;
     m_textures[handle] = std::move(t);
@@ -158,11 +156,11 @@ bool GlTextures::WriteTexture(uint32_t texture, int32_t level, int32_t x, int32_
     Forget(t, true);
     SendLevel(t, level, x, y, width, height, pixels, pitch);
     if (glGetError() != GL_NO_ERROR) {
-        t.opaque.Clear();
+        t.alphas.Forget();
         return false;
     }
-    if (level == 0 && !t.opaque.bits.empty())
-        t.opaque.Take(x, y, width, height, static_cast<const uint8_t*>(pixels), pitch);
+    if (level == 0 && !t.alphas.opaque.empty())
+        t.alphas.Take(x, y, width, height, static_cast<const uint8_t*>(pixels), pitch);
     return true;
 }
 
@@ -487,37 +485,51 @@ void GlTextures::Forget(Texture& t, bool upload) {
     Settle(t);
     t.filled = false;
     t.kept.clear();
-    if (!upload) t.opaque.Clear();
+    if (!upload) t.alphas.Forget();
 }
 
-void OpaqueTexels::Take(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* rows,
-                        int32_t pitch) {
+void TexelAlphas::Size(int32_t w, int32_t h) {
+    width = w;
+    height = h;
+    const size_t words = static_cast<size_t>((w + 63) / 64) * h;
+    opaque.assign(words, 0);
+    clear.assign(words, 0);
+    anyOpaque = anyClear = false;
+}
+
+void TexelAlphas::Take(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* rows,
+                       int32_t pitch) {
     const size_t words = static_cast<size_t>((width + 63) / 64);
     for (int32_t row = 0; row < h; ++row) {
         const uint8_t* pixel = rows + static_cast<size_t>(row) * pitch;
-        uint64_t* line = bits.data() + words * static_cast<size_t>(y + row);
+        uint64_t* opaqueLine = opaque.data() + words * static_cast<size_t>(y + row);
+        uint64_t* clearLine = clear.data() + words * static_cast<size_t>(y + row);
         for (int32_t col = 0; col < w; ++col, pixel += 4) {
             const int32_t at = x + col;
             const uint64_t bit = uint64_t{1} << (at % 64);
-            if (pixel[3] == 0xFF) { // BGRA bytes: alpha last
-                line[at / 64] |= bit;
-                any = true;
-            } else {
-                line[at / 64] &= ~bit;
+            const uint8_t alpha = pixel[3]; // BGRA bytes: alpha last
+            opaqueLine[at / 64] &= ~bit;
+            clearLine[at / 64] &= ~bit;
+            if (alpha == 0xFF) {
+                opaqueLine[at / 64] |= bit;
+                anyOpaque = true;
+            } else if (alpha == 0) {
+                clearLine[at / 64] |= bit;
+                anyClear = true;
             }
         }
     }
 }
 
-void OpaqueTexels::Clear() {
-    if (!any) return;
-    std::fill(bits.begin(), bits.end(), 0);
-    any = false;
+void TexelAlphas::Forget() {
+    if (anyOpaque) std::fill(opaque.begin(), opaque.end(), 0);
+    if (anyClear) std::fill(clear.begin(), clear.end(), 0);
+    anyOpaque = anyClear = false;
 }
 
-bool OpaqueTexels::AllOpaque(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
-    if (!any || x0 < 0 || y0 < 0 || x1 >= width || y1 >= height || x0 > x1 || y0 > y1)
-        return false;
+bool TexelAlphas::AllSet(const std::vector<uint64_t>& bits, int32_t x0, int32_t y0, int32_t x1,
+                         int32_t y1) const {
+    if (x0 < 0 || y0 < 0 || x1 >= width || y1 >= height || x0 > x1 || y0 > y1) return false;
     const size_t words = static_cast<size_t>((width + 63) / 64);
     for (int32_t row = y0; row <= y1; ++row) {
         const uint64_t* line = bits.data() + words * static_cast<size_t>(row);
@@ -577,7 +589,7 @@ bool GlTextures::ReplacePixels(uint32_t texture, PixelWords* pixels) {
         return false;
     Texture& t = it->second;
     t.filled = false;
-    t.opaque.Clear();
+    t.alphas.Forget();
     t.kept.swap(*pixels);
     if (!t.waiting) ++m_waiting;
     t.waiting = true;
@@ -698,11 +710,11 @@ void GlTextures::UnbindTargetCopies() {
     glActiveTexture(GL_TEXTURE0);
 }
 
-const OpaqueTexels* GlTextures::StageOpacity() const {
+const TexelAlphas* GlTextures::StageTexels() const {
     if (m_feedback) return nullptr;
     auto it = m_textures.find(m_stages[0]);
-    if (it == m_textures.end() || !it->second.opaque.any) return nullptr;
-    return &it->second.opaque;
+    if (it == m_textures.end() || !it->second.alphas.Known()) return nullptr;
+    return &it->second.alphas;
 }
 
 bool GlTextures::StageHasTexture(int32_t stage) const {

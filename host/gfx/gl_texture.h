@@ -43,18 +43,33 @@ struct UnsetAllocator : std::allocator<T> {
 // 32-bit pixels (0xAARRGGBB words, the top row first).
 using PixelWords = std::vector<uint32_t, UnsetAllocator<uint32_t>>;
 
-// Which texels of a texture's only level are opaque (alpha 255), one bit a texel, rows of
-// whole 64-bit words. Only texels whose pixels came in through an upload count; a texture
-// of more levels, or of another format, has none.
-struct OpaqueTexels {
+// Which texels of a texture's only level are known opaque (alpha 255) and which known clear
+// (alpha 0), one bit a texel in each of two maps, rows of whole 64-bit words. Only texels
+// whose pixels came in through an upload count; a texture of more levels, or of another
+// format, has none.
+struct TexelAlphas {
     int32_t width = 0, height = 0;
-    std::vector<uint64_t> bits;
-    bool any = false; // some bit is set
+    std::vector<uint64_t> opaque, clear;
+    bool anyOpaque = false, anyClear = false; // some bit of the map is set
+    // Sizes both maps for a texture of width x height texels, none known.
+    void Size(int32_t w, int32_t h);
     // Marks the texels of a rectangle from 0xAARRGGBB words, `pitch` bytes a row.
     void Take(int32_t x, int32_t y, int32_t w, int32_t h, const uint8_t* rows, int32_t pitch);
-    void Clear();
-    // Whether every texel of columns x0..x1 and rows y0..y1 (inclusive, inside) is opaque.
-    bool AllOpaque(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const;
+    // Nothing known any more.
+    void Forget();
+    bool Known() const { return anyOpaque || anyClear; }
+    // Whether every texel of columns x0..x1 and rows y0..y1 (inclusive, inside) is opaque,
+    // or clear.
+    bool AllOpaque(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
+        return anyOpaque && AllSet(opaque, x0, y0, x1, y1);
+    }
+    bool AllClear(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
+        return anyClear && AllSet(clear, x0, y0, x1, y1);
+    }
+
+  private:
+    bool AllSet(const std::vector<uint64_t>& bits, int32_t x0, int32_t y0, int32_t x1,
+                int32_t y1) const;
 };
 
 class GlTextures {
@@ -100,7 +115,8 @@ class GlTextures {
     // the texture or writes part of it, as with ReplacePixels.
     bool TargetsCleared(uint32_t argb, bool whole);
     void TargetsWritten();
-    // `upload`: the write is WriteTexture's, which keeps the opaque texels up to date itself.
+    // `upload`: the write is WriteTexture's, which keeps what is known of its texels' alpha
+    // up to date itself.
     void TextureWritten(uint32_t texture, bool upload = false);
     void SurfaceWritten(uint32_t surface);
     // Kept pixels: level 0 of a 32-bit texture of one level as the CPU last worked it out or
@@ -124,9 +140,9 @@ class GlTextures {
     bool PlainTexture(uint32_t texture, int32_t width, int32_t height) const;
     // The texture whose level 0 is bound to slot 0 with no other slot bound; 0 otherwise.
     uint32_t TargetTexture() const;
-    // The opaque texels of the texture stage 0 samples, while a draw reads that texture as
-    // uploaded (it is no current target); null otherwise.
-    const OpaqueTexels* StageOpacity() const;
+    // What is known of the alpha of the texels of the texture stage 0 samples, while a draw
+    // reads that texture as uploaded (it is no current target); null when nothing is.
+    const TexelAlphas* StageTexels() const;
     // Whether sampler stage `stage` has a texture bound (a released texture leaves it).
     bool StageHasTexture(int32_t stage) const;
     // The GL texture bound to stage 0 (0: none).
@@ -172,13 +188,14 @@ class GlTextures {
         bool filled = false;  // see TextureFill
         uint32_t fill = 0;
         PixelWords kept; // see KeptPixels; empty when none are kept
-        OpaqueTexels opaque; // see StageOpacity; every write but an upload clears it
+        TexelAlphas alphas; // see StageTexels; every write but an upload forgets them
         // GL has not got the kept pixels (ReplacePixels), or the fill's clear, yet.
         bool waiting = false;
     };
     // A write: the fill and the kept pixels no longer say what the texture holds. Pixels
     // still waiting go to GL first (the write may cover part of the texture only).
-    // The opaque texels are forgotten too, except for an upload (see TextureWritten).
+    // What is known of the texels' alpha is forgotten too, except for an upload (see
+    // TextureWritten).
     void Forget(Texture& t, bool upload = false);
     // Sends a texture's waiting pixels to GL.
     void Settle(Texture& t);
