@@ -858,8 +858,12 @@ bool GlPipeline::ClearLeavesTargetsAlone() const {
            (state(RenderState::ZEnable) == 0 || state(RenderState::ZWriteEnable) == 0);
 }
 
-GlPipeline::ClearReading GlPipeline::ReadClear(uint32_t stride, const TexelAlphas* texels,
+GlPipeline::ClearReading GlPipeline::ReadClear(uint32_t count, uint32_t stride,
+                                               const TexelAlphas* texels,
                                                bool multisampled) const {
+    // Texels are looked at only in draws of a few dozen quads (a background's strips, a
+    // line of text, a panel), not in a sprite batch of thousands.
+    constexpr uint32_t kMostTexelTriangles = 128;
     ClearReading r;
     r.multisampled = multisampled;
     if (stride == 0 || !ClearLeavesTargetsAlone()) return r;
@@ -869,9 +873,9 @@ GlPipeline::ClearReading GlPipeline::ReadClear(uint32_t stride, const TexelAlpha
                  (!m_textured || m_modulate);
     r.colourAlpha = colour.offset + 3;
     const Attribute& texCoord = m_layout.attributes[kAttribTexCoord];
-    if (m_textured && texels != nullptr && texels->anyClear && texCoord.present &&
-        texCoord.size >= 2 && texCoord.type == GL_FLOAT &&
-        static_cast<uint64_t>(texCoord.offset) + 8 <= stride) {
+    if (m_textured && texels != nullptr && texels->anyClear &&
+        count / 3 <= kMostTexelTriangles && texCoord.present && texCoord.size >= 2 &&
+        texCoord.type == GL_FLOAT && static_cast<uint64_t>(texCoord.offset) + 8 <= stride) {
         r.texels = texels;
         r.texCoord = texCoord.offset;
         // Both filters nearest (the texture has one level, so a nearest mipmap filter reads
@@ -1006,7 +1010,7 @@ uint32_t GlPipeline::DropClearTriangles(Primitive type, const uint8_t* vertices,
                                         uint32_t stride) {
     // A strip or fan clear all over is left out before it gets here (DrawLeavesTargetsAlone).
     if (type != Primitive::TriangleList) return count;
-    const ClearReading r = ReadClear(stride, m_stageTexels, m_multisampled);
+    const ClearReading r = ReadClear(count, stride, m_stageTexels, m_multisampled);
     if (!r.byColour && r.texels == nullptr) return count;
     const uint32_t whole = count - count % 3;
     m_clearTriangles.assign(whole / 3, 0);
@@ -1307,7 +1311,7 @@ bool GlPipeline::TrianglesLeaveTargetsAlone(Primitive type, const uint8_t* verti
                            type == Primitive::TriangleFan;
     if (!triangles || count < 3 || stride == 0 || m_programs.GameProgramSelected()) return false;
     // Alpha 0 all over under a state that keeps such primitives out.
-    const ClearReading reading = ReadClear(stride, stageTexels, multisampled);
+    const ClearReading reading = ReadClear(count, stride, stageTexels, multisampled);
     const bool clearKept = reading.byColour || reading.texels != nullptr;
     // Beyond an edge of the viewport: worked out from the position as the built-in programs
     // do (row vector times world, view and projection, then the pixel-centre shift and the

@@ -258,9 +258,10 @@ class GlPipeline {
         uint32_t position = 0;
         float m[16] = {};
     };
-    // The reading for the current state and layout, vertices of `stride` bytes; neither way
-    // when the state may draw a clear primitive.
-    ClearReading ReadClear(uint32_t stride, const TexelAlphas* texels, bool multisampled) const;
+    // The reading for the current state and layout, for a draw of `count` vertices of
+    // `stride` bytes; neither way when the state may draw a clear primitive.
+    ClearReading ReadClear(uint32_t count, uint32_t stride, const TexelAlphas* texels,
+                           bool multisampled) const;
     // Whether the `count` vertices from `first` on are clear by `r`.
     bool RunClear(const ClearReading& r, const uint8_t* vertices, uint32_t stride,
                   uint32_t first, uint32_t count) const;

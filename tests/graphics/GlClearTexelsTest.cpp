@@ -60,21 +60,31 @@ uint32_t Texture(gfx::Device& device) {
     for (int row = 0; row < kTexels; ++row)
         for (int col = 0; col < kTexels; ++col)
             texels[row * kTexels + col] =
-                col < 8 && row < 8 ? 0x00FFFFFFu
-                                   : 0xFF000000u | static_cast<uint32_t>(row * kTexels + col) * 0x0B0705u;
+                col < 8 && row < 8
+                    ? 0x00FFFFFFu
+                    : 0xFF000000u | static_cast<uint32_t>(row * kTexels + col) * 0x0B0705u;
     uint32_t texture = device.CreateTexture(gfx::TextureDesc{kTexels, kTexels, 1});
     device.WriteTexture(texture, 0, 0, 0, kTexels, kTexels, texels, kTexels * 4);
     return texture;
 }
 
 // What a case changes from the sprite states before it draws.
-enum class Change { None, Linear, TextureAlone, BlendingOff, Added, Clamped, OpaqueUploaded, DrawnInto };
+enum class Change {
+    None,
+    Linear,
+    TextureAlone,
+    BlendingOff,
+    Added,
+    Clamped,
+    OpaqueUploaded,
+    DrawnInto
+};
 
 struct Case {
     const char* name;
     std::vector<Quad> quads;
     Change change = Change::None;
-    int drawn; // triangles GL is given, of two a quad
+    int drawn;                                          // triangles GL is given, of two a quad
     gfx::Primitive type = gfx::Primitive::TriangleList; // a strip draws the first quad alone
 };
 
@@ -84,39 +94,73 @@ constexpr float kBlock = 8 * kTexel;
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
         {"the clear block at one to one", {{4, 4, 12, 12, 0, 0, kBlock, kBlock}}, Change::None, 0},
-        {"the clear block three times larger", {{2, 2, 26, 26, 0, 0, kBlock, kBlock}}, Change::None, 0},
+        {"the clear block three times larger",
+         {{2, 2, 26, 26, 0, 0, kBlock, kBlock}},
+         Change::None,
+         0},
         {"the clear block at half size", {{4, 4, 8, 8, 0, 0, kBlock, kBlock}}, Change::None, 0},
-        {"the clear block at a third of a pixel", {{4.33f, 4.33f, 12.33f, 12.33f, 0, 0, kBlock, kBlock}},
-         Change::None, 0},
+        {"the clear block at a third of a pixel",
+         {{4.33f, 4.33f, 12.33f, 12.33f, 0, 0, kBlock, kBlock}},
+         Change::None,
+         0},
         // Moved by half a texel, the centres still read the block's texels alone; by a whole
         // one, the last column (or row) reads beyond it.
-        {"half a texel on", {{4, 4, 12, 12, kTexel / 2, kTexel / 2, kBlock + kTexel / 2, kBlock + kTexel / 2}},
-         Change::None, 0},
+        {"half a texel on",
+         {{4, 4, 12, 12, kTexel / 2, kTexel / 2, kBlock + kTexel / 2, kBlock + kTexel / 2}},
+         Change::None,
+         0},
         {"a texel on", {{4, 4, 12, 12, kTexel, 0, kBlock + kTexel, kBlock}}, Change::None, 2},
-        {"a texel on, downwards", {{4, 4, 12, 12, 0, kTexel, kBlock, kBlock + kTexel}},
-         Change::None, 2},
-        {"the block under linear filtering", {{4, 4, 12, 12, 0, 0, kBlock, kBlock}}, Change::Linear, 2},
+        {"a texel on, downwards",
+         {{4, 4, 12, 12, 0, kTexel, kBlock, kBlock + kTexel}},
+         Change::None,
+         2},
+        {"the block under linear filtering",
+         {{4, 4, 12, 12, 0, 0, kBlock, kBlock}},
+         Change::Linear,
+         2},
         {"inside the block under linear filtering",
-         {{4, 4, 8, 8, 2 * kTexel, 2 * kTexel, 6 * kTexel, 6 * kTexel}}, Change::Linear, 0},
+         {{4, 4, 8, 8, 2 * kTexel, 2 * kTexel, 6 * kTexel, 6 * kTexel}},
+         Change::Linear,
+         0},
         {"a turned quad inside the block",
-         {{6, 6, 14, 14, 2 * kTexel, 2 * kTexel, 6 * kTexel, 6 * kTexel, 0.3f}}, Change::None, 0},
+         {{6, 6, 14, 14, 2 * kTexel, 2 * kTexel, 6 * kTexel, 6 * kTexel, 0.3f}},
+         Change::None,
+         0},
         {"a turned quad reaching past the block",
-         {{6, 6, 14, 14, 4 * kTexel, 4 * kTexel, kBlock, kBlock, 0.3f}}, Change::None, 2},
+         {{6, 6, 14, 14, 4 * kTexel, 4 * kTexel, kBlock, kBlock, 0.3f}},
+         Change::None,
+         2},
         {"a clear quad and an opaque one",
-         {{4, 4, 12, 12, 0, 0, kBlock, kBlock}, {8, 8, 24, 24, kBlock, kBlock, 1, 1}}, Change::None, 2},
+         {{4, 4, 12, 12, 0, 0, kBlock, kBlock}, {8, 8, 24, 24, kBlock, kBlock, 1, 1}},
+         Change::None,
+         2},
         {"the texture alone", {{4, 4, 12, 12, 0, 0, kBlock, kBlock}}, Change::TextureAlone, 0},
         {"blending off", {{4, 4, 12, 12, 0, 0, kBlock, kBlock}}, Change::BlendingOff, 2},
         {"added blending", {{4, 4, 12, 12, 0, 0, kBlock, kBlock}}, Change::Added, 0},
-        {"wrapped round onto the block", {{4, 4, 12, 12, 1, 1, 1 + kBlock, 1 + kBlock}}, Change::None, 0},
+        {"wrapped round onto the block",
+         {{4, 4, 12, 12, 1, 1, 1 + kBlock, 1 + kBlock}},
+         Change::None,
+         0},
         {"clamped to the block's edge", {{4, 4, 12, 12, -0.5f, 0, 0, kBlock}}, Change::Clamped, 0},
         {"wrapped round to opaque texels", {{4, 4, 12, 12, -0.5f, 0, 0, kBlock}}, Change::None, 2},
-        {"an opaque texel uploaded into the block", {{4, 4, 12, 12, 0, 0, kBlock, kBlock}},
-         Change::OpaqueUploaded, 2},
-        {"drawn into after its upload", {{4, 4, 12, 12, 0, 0, kBlock, kBlock}}, Change::DrawnInto, 2},
-        {"a strip over the block", {{4, 4, 12, 12, 0, 0, kBlock, kBlock}}, Change::None, 0,
+        {"an opaque texel uploaded into the block",
+         {{4, 4, 12, 12, 0, 0, kBlock, kBlock}},
+         Change::OpaqueUploaded,
+         2},
+        {"drawn into after its upload",
+         {{4, 4, 12, 12, 0, 0, kBlock, kBlock}},
+         Change::DrawnInto,
+         2},
+        {"a strip over the block",
+         {{4, 4, 12, 12, 0, 0, kBlock, kBlock}},
+         Change::None,
+         0,
          gfx::Primitive::TriangleStrip},
-        {"a strip reaching past the block", {{4, 4, 12, 12, 0, 0, kBlock + 2 * kTexel, kBlock}},
-         Change::None, 2, gfx::Primitive::TriangleStrip},
+        {"a strip reaching past the block",
+         {{4, 4, 12, 12, 0, 0, kBlock + 2 * kTexel, kBlock}},
+         Change::None,
+         2,
+         gfx::Primitive::TriangleStrip},
     };
     return cases;
 }
@@ -162,7 +206,8 @@ TEST(GlClearTexels, TrianglesSamplingOnlyClearTexelsAreLeftOut) {
             std::vector<QuadVertex> v;
             for (const Quad& q : c.quads)
                 AddQuad(&v, q);
-            if (c.type == gfx::Primitive::TriangleStrip) // top left, top right, bottom left, bottom right
+            if (c.type ==
+                gfx::Primitive::TriangleStrip) // top left, top right, bottom left, bottom right
                 v = {v[0], v[1], v[4], v[2]};
             const uint32_t primitives =
                 c.type == gfx::Primitive::TriangleStrip ? 2 : static_cast<uint32_t>(v.size() / 3);
@@ -187,8 +232,8 @@ TEST(GlClearTexels, TrianglesSamplingOnlyClearTexelsAreLeftOut) {
                 device->SetRenderState(gfx::RenderState::DestBlend, c.change == Change::Added
                                                                         ? gfx::kBlendOne
                                                                         : gfx::kBlendInvSrcAlpha);
-                const float projection[16] = {2.0f / kSize, 0, 0, 0, 0, -2.0f / kSize, 0, 0,
-                                              0, 0, 1, 0, -1, 1, 0, 1};
+                const float projection[16] = {
+                    2.0f / kSize, 0, 0, 0, 0, -2.0f / kSize, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1};
                 device->SetTransform(gfx::Transform::Projection, projection);
                 device->SetFVF(gfx::kFvfXyz | gfx::kFvfDiffuse | (1u << gfx::kFvfTexCountShift));
                 glBeginQuery(GL_PRIMITIVES_GENERATED, query);
