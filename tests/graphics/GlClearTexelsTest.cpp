@@ -5,6 +5,7 @@
 // depth write, which keeps every triangle in GL (the depth test always passes, so the colour
 // is the same); GL's count of the triangles it was given shows what was left out.
 #define GL_GLEXT_PROTOTYPES 1
+#include "GlQuadDraws.h"
 #include "GlTestDevice.h"
 #include "host/gfx/gfx.h"
 #include "support/ChildProcess.h"
@@ -22,36 +23,8 @@
 
 namespace {
 
-struct QuadVertex {
-    float x, y, z;
-    uint32_t colour;
-    float u, v;
-};
-
 constexpr int kSize = 32, kTexels = 16;
 constexpr float kTexel = 1.0f / kTexels;
-
-// One quad in pixels of the target, with its texture coordinates; `turn` turns it about its
-// centre (radians).
-struct Quad {
-    float x0, y0, x1, y1;
-    float u0, v0, u1, v1;
-    float turn = 0;
-};
-
-void AddQuad(std::vector<QuadVertex>* out, const Quad& q) {
-    const float cx = (q.x0 + q.x1) / 2, cy = (q.y0 + q.y1) / 2;
-    const float c = std::cos(q.turn), s = std::sin(q.turn);
-    auto corner = [&](float x, float y, float u, float v) {
-        const float dx = x - cx, dy = y - cy;
-        if (q.turn == 0) return QuadVertex{x, y, 0.5f, 0xFFFFFFFFu, u, v};
-        return QuadVertex{cx + dx * c - dy * s, cy + dx * s + dy * c, 0.5f, 0xFFFFFFFFu, u, v};
-    };
-    const QuadVertex tl = corner(q.x0, q.y0, q.u0, q.v0), tr = corner(q.x1, q.y0, q.u1, q.v0),
-                     br = corner(q.x1, q.y1, q.u1, q.v1), bl = corner(q.x0, q.y1, q.u0, q.v1);
-    for (const QuadVertex& v : {tl, tr, br, br, bl, tl})
-        out->push_back(v);
-}
 
 // A 16 x 16 texture whose top-left 8 x 8 texels are clear (white at alpha 0: a clear texel's
 // colour never shows) and the rest opaque and varied.
@@ -123,11 +96,11 @@ const std::vector<Case>& Cases() {
          Change::Linear,
          0},
         {"a turned quad inside the block",
-         {{6, 6, 14, 14, 2 * kTexel, 2 * kTexel, 6 * kTexel, 6 * kTexel, 0.3f}},
+         {{6, 6, 14, 14, 2 * kTexel, 2 * kTexel, 6 * kTexel, 6 * kTexel, 0xFFFFFFFFu, 0.3f}},
          Change::None,
          0},
         {"a turned quad reaching past the block",
-         {{6, 6, 14, 14, 4 * kTexel, 4 * kTexel, kBlock, kBlock, 0.3f}},
+         {{6, 6, 14, 14, 4 * kTexel, 4 * kTexel, kBlock, kBlock, 0xFFFFFFFFu, 0.3f}},
          Change::None,
          2},
         {"a clear quad and an opaque one",
@@ -193,9 +166,7 @@ TEST(GlClearTexels, TrianglesSamplingOnlyClearTexelsAreLeftOut) {
                 device->SetTexture(0, 0);
                 device->SetRenderState(gfx::RenderState::AlphaBlendEnable, 0);
                 std::vector<QuadVertex> v;
-                AddQuad(&v, {0, 0, 4, 4, 0, 0, 1, 1});
-                for (QuadVertex& vertex : v)
-                    vertex.colour = 0x00FFFFFFu;
+                AddQuad(&v, {0, 0, 4, 4, 0, 0, 1, 1, 0x00FFFFFFu});
                 device->DrawPrimitiveUP(gfx::Primitive::TriangleList, 2, v.data(), stride);
                 device->SetRenderTarget(0, device->BackBufferSurface());
             }
@@ -236,21 +207,7 @@ TEST(GlClearTexels, TrianglesSamplingOnlyClearTexelsAreLeftOut) {
                     2.0f / kSize, 0, 0, 0, 0, -2.0f / kSize, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1};
                 device->SetTransform(gfx::Transform::Projection, projection);
                 device->SetFVF(gfx::kFvfXyz | gfx::kFvfDiffuse | (1u << gfx::kFvfTexCountShift));
-                glBeginQuery(GL_PRIMITIVES_GENERATED, query);
-                if (fromBuffer) {
-                    auto* p = static_cast<uint8_t*>(
-                        device->LockVertexBuffer(buffer, 0, 0, gfx::kLockDiscard));
-                    std::memcpy(p, v.data(), v.size() * stride);
-                    device->UnlockVertexBuffer(buffer);
-                    device->SetStreamSource(buffer, 0, stride);
-                    device->DrawPrimitive(c.type, 0, primitives);
-                } else {
-                    device->DrawPrimitiveUP(c.type, primitives, v.data(), stride);
-                }
-                glEndQuery(GL_PRIMITIVES_GENERATED);
-                GLuint triangles = 0;
-                glGetQueryObjectuiv(query, GL_QUERY_RESULT, &triangles);
-                return triangles;
+                return CountedDraw(*device, c.type, primitives, v, fromBuffer, buffer, query);
             };
             std::string line = c.name;
             for (bool fromBuffer : {false, true}) {

@@ -3,6 +3,7 @@
 // compares the pixels with one call per quad (a draw of one quad leaves nothing out); it
 // also counts the triangles GL was given for the one call, which shows what was left out.
 #define GL_GLEXT_PROTOTYPES 1
+#include "GlQuadDraws.h"
 #include "GlTestDevice.h"
 #include "host/gfx/gfx.h"
 #include "support/ChildProcess.h"
@@ -19,34 +20,6 @@
 #include <vector>
 
 namespace {
-
-struct QuadVertex {
-    float x, y, z;
-    uint32_t colour;
-    float u, v;
-};
-
-// One quad, as the sprite batcher writes it; `turn` turns it about its centre (radians).
-struct Quad {
-    float x0, y0, x1, y1;
-    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    uint32_t colour = 0xFFFFFFFFu;
-    float turn = 0;
-};
-
-void AddQuad(std::vector<QuadVertex>* out, const Quad& q) {
-    const float cx = (q.x0 + q.x1) / 2, cy = (q.y0 + q.y1) / 2;
-    const float c = std::cos(q.turn), s = std::sin(q.turn);
-    auto corner = [&](float x, float y, float u, float v) {
-        const float dx = x - cx, dy = y - cy;
-        if (q.turn == 0) return QuadVertex{x, y, 0.5f, q.colour, u, v};
-        return QuadVertex{cx + dx * c - dy * s, cy + dx * s + dy * c, 0.5f, q.colour, u, v};
-    };
-    const QuadVertex tl = corner(q.x0, q.y0, q.u0, q.v0), tr = corner(q.x1, q.y0, q.u1, q.v0),
-                     br = corner(q.x1, q.y1, q.u1, q.v1), bl = corner(q.x0, q.y1, q.u0, q.v1);
-    for (const QuadVertex& v : {tl, tr, br, br, bl, tl})
-        out->push_back(v);
-}
 
 constexpr int kSize = 32;
 
@@ -213,21 +186,8 @@ TEST(GlCoveredQuads, LeftOutOnlyWherePixelsStayTheSame) {
             std::string line = c.name;
             for (bool fromBuffer : {false, true}) {
                 start();
-                glBeginQuery(GL_PRIMITIVES_GENERATED, query);
-                if (fromBuffer) {
-                    auto* p = static_cast<uint8_t*>(
-                        device->LockVertexBuffer(buffer, 0, 0, gfx::kLockDiscard));
-                    std::memcpy(p, v.data(), v.size() * stride);
-                    device->UnlockVertexBuffer(buffer);
-                    device->SetStreamSource(buffer, 0, stride);
-                    device->DrawPrimitive(gfx::Primitive::TriangleList, 0, primitives);
-                } else {
-                    device->DrawPrimitiveUP(gfx::Primitive::TriangleList, primitives, v.data(),
-                                            stride);
-                }
-                glEndQuery(GL_PRIMITIVES_GENERATED);
-                GLuint triangles = 0;
-                glGetQueryObjectuiv(query, GL_QUERY_RESULT, &triangles);
+                const GLuint triangles = CountedDraw(*device, gfx::Primitive::TriangleList,
+                                                     primitives, v, fromBuffer, buffer, query);
                 const std::vector<uint8_t> together = read();
                 int differ = 0;
                 for (size_t i = 0; i < together.size(); i += 4)
