@@ -169,6 +169,8 @@ class WalkerGame : public RoomCodeGame {
     // instances read when they are made is that state. The heroine stands on the ground at x
     // `at_x` (see Stand). Steps until the room has started.
     void BeginAt(int32_t index, double at_x, double at_y, const std::function<void()>& set = {}) {
+        // The controller of the room now (a room change makes the carried instances anew).
+        main = h.Instances(oMain).at(0);
         if (sys_ingame(global) == 1) Call(vtl_Script_gameStop, main, main);
         Call(vtl_Script_newGame, main, main, 1);
         if (set) set();
