@@ -883,14 +883,8 @@ GlPipeline::ClearReading GlPipeline::ReadClear(uint32_t count, uint32_t stride,
         const bool nearest = m_stageSampler[0] == GL_NEAREST &&
                              (m_stageSampler[1] == GL_NEAREST ||
                               m_stageSampler[1] == GL_NEAREST_MIPMAP_NEAREST);
-        const Attribute& position = m_layout.attributes[kAttribPosition];
-        const uint32_t fill = m_states[static_cast<size_t>(RenderState::FillMode)];
-        r.placed = nearest && position.present && position.size == 3 &&
-                   position.type == GL_FLOAT &&
-                   static_cast<uint64_t>(position.offset) + 12 <= stride &&
-                   fill != kFillPoint && fill != kFillWireframe && m_viewportBox[2] > 0 &&
-                   m_viewportBox[3] > 0 && AffineTransforms();
-        r.position = position.offset;
+        r.placed = nearest && PositionsPlaced(stride);
+        r.position = m_layout.attributes[kAttribPosition].offset;
         if (r.placed) WindowMatrix(r.m);
     }
     return r;
@@ -1322,12 +1316,8 @@ bool GlPipeline::TrianglesLeaveTargetsAlone(Primitive type, const uint8_t* verti
     // itself when samples lie anywhere in a pixel): such a triangle covers no sample of the
     // viewport, and GL makes no fragment outside it.
     const Attribute& position = m_layout.attributes[kAttribPosition];
-    const uint32_t fill = m_states[static_cast<size_t>(RenderState::FillMode)];
     const int32_t width = m_viewportBox[2], height = m_viewportBox[3];
-    const bool placed = position.present && position.size == 3 && position.type == GL_FLOAT &&
-                        static_cast<uint64_t>(position.offset) + 12 <= stride &&
-                        fill != kFillPoint && fill != kFillWireframe && width > 0 &&
-                        height > 0 && AffineTransforms();
+    const bool placed = PositionsPlaced(stride);
     if (!clearKept && !placed) return false;
     float m[16];
     if (placed) WindowMatrix(m);
@@ -1385,6 +1375,15 @@ bool GlPipeline::DrawLeavesTargetsAloneUP(Primitive type, uint32_t primitives,
            TrianglesLeaveTargetsAlone(type, static_cast<const uint8_t*>(vertices),
                                       VerticesOf(type, primitives), stride, multisampled,
                                       stageTexels);
+}
+
+bool GlPipeline::PositionsPlaced(uint32_t stride) const {
+    const Attribute& position = m_layout.attributes[kAttribPosition];
+    const uint32_t fill = m_states[static_cast<size_t>(RenderState::FillMode)];
+    return position.present && position.size == 3 && position.type == GL_FLOAT &&
+           static_cast<uint64_t>(position.offset) + 12 <= stride && fill != kFillPoint &&
+           fill != kFillWireframe && m_viewportBox[2] > 0 && m_viewportBox[3] > 0 &&
+           AffineTransforms();
 }
 
 bool GlPipeline::AffineTransforms() const {

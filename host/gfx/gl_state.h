@@ -336,6 +336,10 @@ class GlPipeline {
     void ApplyStageSampler(const GLint values[4]);
     // Draws `count` vertices from memory through the stream buffer of our own.
     void DrawFromMemory(Primitive type, const uint8_t* vertices, uint32_t count, uint32_t stride);
+    // Whether the window position of each vertex of `stride` bytes can be worked out as GL
+    // works it out (WindowPoint): three float coordinates, filled triangles, a viewport,
+    // affine transforms.
+    bool PositionsPlaced(uint32_t stride) const;
     // Whether every vertex leaves the transforms with w = 1 exactly: the world, view and
     // projection matrices all have (0, 0, 0, 1) as their last column.
     bool AffineTransforms() const;
