@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 // One allowed path: an exact entry matches a full path equal to it ignoring letter case; a
@@ -60,13 +61,24 @@ uint8_t* LoadSave_ReadWholeFile(const char* fullPath, int32_t* outSize);
 // LoadSave_ReadWholeFile of the read path / the save path of `name`.
 uint8_t* LoadSave_ReadFile(const char* name, int32_t* outSize);
 uint8_t* LoadSave_ReadSaveFile(const char* name, int32_t* outSize);
+// Opens the file at a full path for reading in byte mode: only a regular file (a pipe, a
+// device or a folder is not opened, and the open never waits); in the save area and the
+// cache folder the file itself, never a link in its place. Null when it is none of these.
+FILE* LoadSave_OpenRead(const char* fullPath);
 // Writes `size` bytes as the whole file at the save path of `name`, making missing folders
-// first; false when the name is refused or the bytes could not all be written. The bytes
-// go to a new file beside it that is flushed to the disk and then renamed over it, so a
-// failed write (a full disk) leaves the file as it was.
+// first; false when the name is refused or the bytes could not all be written.
 bool LoadSave_WriteFile(const char* name, const void* bytes, int32_t size);
-// The same whole-file write at a full path (made by the caller from the save area).
+// The same whole-file write at a full path: the one way every file is written. The bytes go
+// to a new file of a short name of its own in the same folder (made as a new file, never
+// through a link), flushed to the disk and then renamed into the name's place, so a failed
+// write (a full disk, a folder in the name's place, a name too long for the file system)
+// leaves what was there as it was. In the save area and the cache folder the folder written
+// in must really lie inside them. False, with errno and the reason on the console
+// ("Unable to write file %s: %s"), when the file was not written.
 bool LoadSave_WritePath(const std::string& fullPath, const void* bytes, size_t size);
+// True when every component of the full path fits the file system's name length (255
+// bytes) and the whole fits a path.
+bool LoadSave_NameFits(const std::string& fullPath);
 // The write call that every whole-file write goes through (::write); tests put in one that
 // fails as a full disk does.
 extern long (*LoadSave_WriteCall)(int fd, const void* bytes, unsigned long size);
