@@ -7,7 +7,8 @@
 // Names are UTF-8; a backslash is a path separator. Full paths are normalised ("." and ".."
 // resolved, separators collapsed) and compared by whole path components, so "/tmp/g2/x" is
 // not inside "/tmp/g". A path that, with symbolic links followed, would leave the save area
-// (or the allow-listed folder it was accepted for) is refused.
+// (or the allow-listed folder it was accepted for) is refused. Files are written in one way,
+// whole and renamed into place (LoadSave_WritePath), and only regular files are read.
 #pragma once
 
 #include <cstddef>
@@ -56,7 +57,8 @@ void LoadSave_GetReadPath(char* destination, size_t size, const char* name);
 void LoadSave_GetSavePath(char* destination, size_t size, const char* name);
 
 // The whole file at a full path in a new tracked block of at least 1 byte, its length in
-// *outSize (when not null); null (and *outSize untouched) when it cannot be opened.
+// *outSize (when not null); null (and *outSize untouched) when it cannot be opened as
+// LoadSave_OpenRead opens files (a regular file; in the save area not through a link).
 uint8_t* LoadSave_ReadWholeFile(const char* fullPath, int32_t* outSize);
 // LoadSave_ReadWholeFile of the read path / the save path of `name`.
 uint8_t* LoadSave_ReadFile(const char* name, int32_t* outSize);
@@ -82,7 +84,7 @@ bool LoadSave_NameFits(const std::string& fullPath);
 // The write call that every whole-file write goes through (::write); tests put in one that
 // fails as a full disk does.
 extern long (*LoadSave_WriteCall)(int fd, const void* bytes, unsigned long size);
-// True when the read path / the save path of `name` is a file that opens for reading.
+// True when the read path / the save path of `name` is a regular file that opens for reading.
 bool LoadSave_FileExists(const char* name);
 bool LoadSave_SaveFileExists(const char* name);
 // Deletes the file at the save path of `name`; true when the system deleted it.

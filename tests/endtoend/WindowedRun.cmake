@@ -8,6 +8,17 @@
 #         -P WindowedRun.cmake
 cmake_minimum_required(VERSION 3.25)
 
+# Whether a path is a regular file of its own (not a link, a pipe or a folder): only such a
+# file is read here, as reading a pipe would wait for ever.
+function(regular_file path result)
+  execute_process(COMMAND test -f "${path}" -a ! -L "${path}" RESULT_VARIABLE code)
+  if(code EQUAL 0)
+    set(${result} TRUE PARENT_SCOPE)
+  else()
+    set(${result} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/data")
 set(game "${WORK}/game.qfd")
@@ -52,7 +63,8 @@ if(saved)
   message(SEND_ERROR "the save area holds: ${saved}")
   set(failed TRUE)
 endif()
-if(IS_SYMLINK "${measure}" OR NOT EXISTS "${measure}" OR IS_DIRECTORY "${measure}")
+regular_file("${measure}" measureFile)
+if(NOT measureFile)
   message(SEND_ERROR "no measure file of its own at ${measure}")
   set(failed TRUE)
 else()
