@@ -274,7 +274,8 @@ def frame_ms(r, d, n, frames, taskset=None, bunny=(16, "rectangle"), saves=None)
     subprocess.run([sys.executable, os.path.join(HERE, "frame_games.py"), "bunnymark", str(n),
                     str(frames), str(bunny[0]), bunny[1], manifest], check=True)
     game = r.pack(manifest, "bunnymark")
-    env = dict(d.env, XDG_DATA_HOME=saves) if saves else d.env
+    # The save area's folder holds the run's cache folder too (the drawing measure).
+    env = dict(d.env, XDG_DATA_HOME=saves, XDG_CACHE_HOME=saves) if saves else d.env
     wall, cpu, _, _ = run(r.cmd(game, headless=False), env, taskset)
     mine = float(r.output().split()[0])
     wall_l, cpu_l, _, out = run(["love", os.path.join(HERE, "love", "bunnymark"), str(n),
@@ -591,7 +592,7 @@ def room(r, reps, d, before=None, seconds=10):
     for _ in range(reps):
         for label, program in sides:
             saves = tempfile.mkdtemp(dir=r.work)
-            env = dict(d.env, XDG_DATA_HOME=saves)
+            env = dict(d.env, XDG_DATA_HOME=saves, XDG_CACHE_HOME=saves)
             env.pop("LP_NUM_THREADS", None)
             count = os.path.join(saves, "frames")
             if counter:

@@ -1,7 +1,9 @@
 // The notice that the game was saved: the text of "save_dia" in the view's top right corner
 // with a small icon beside it that seems to spin about its upright axis. It fades in over 20
 // steps, holds until step 420, fades out over 20 more and removes itself. A save while one is
-// shown makes no second notice and does not extend the first.
+// shown makes no second notice and does not extend the first. A save that could not be
+// written shows the text of its `message` ("save_error") in the same place, without the
+// icon.
 #include "../scripts/language_font.h"
 #include "vtl.h"
 
@@ -11,12 +13,15 @@ namespace {
 
 const Var view_xview("view_xview"), view_yview("view_yview"), language("language"),
     ftGame("ftGame");
-const Var alpha("alpha"), flag("flag"), step("step"), f("f"), wid("wid");
+const Var alpha("alpha"), flag("flag"), step("step"), f("f"), wid("wid"), message("message");
 
 constexpr double kWhite = 16777215;
 constexpr double kFadeOutAt = 420;
 constexpr double kFade = 0.05; // alpha per step, in and out
 constexpr double kViewWidth = 320;
+constexpr const char* kSaved = "save_dia";
+// What the notice of a save that could not be written says when the sentences have no text.
+constexpr const char* kNotSavedText = "Could not save";
 
 } // namespace
 
@@ -26,6 +31,7 @@ void vtl_Object_oSaveNotification_Create_0(CInstance* self, CInstance* other) {
     alpha(self) = 0;
     flag(self) = 0;
     step(self) = 0;
+    message(self) = kSaved;
 }
 
 // Alpha 0.05 after step 1, 1 from step 20 to 419, 0.95 after step 420, below 0 at step 440.
@@ -50,14 +56,18 @@ void vtl_Object_oSaveNotification_Draw_0(CInstance* self, CInstance* other) {
     f(self) = language_font::ForLanguage(language(global), ftGame(global));
     draw_set_font(self, other, f(self));
     draw_set_alpha(self, other, alpha(self));
-    const Value text = Call(vtl_Script_stringGet, self, other, "save_dia");
+    const bool saved = message(self) == Value(kSaved);
+    Value text = Call(vtl_Script_stringGet, self, other, message(self));
+    if (!saved && text == Value("")) text = kNotSavedText;
     wid(self) = string_width(text);
     const Value left = view_xview(self)[0];
     const Value top = view_yview(self)[0];
     draw_text(self, other, left + kViewWidth - wid(self) - 16, top + 10, text);
-    texture_set_interpolation(self, other, true);
-    draw_sprite_ext(self, other, sSaveNotify, event[96], left + 310, top + 16, sin(step(self) / 10),
-                    1, -45, kWhite, alpha(self));
-    texture_set_interpolation(self, other, false);
+    if (saved) {
+        texture_set_interpolation(self, other, true);
+        draw_sprite_ext(self, other, sSaveNotify, event[96], left + 310, top + 16,
+                        sin(step(self) / 10), 1, -45, kWhite, alpha(self));
+        texture_set_interpolation(self, other, false);
+    }
     draw_set_alpha(self, other, 1);
 }

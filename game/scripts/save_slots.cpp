@@ -1,10 +1,12 @@
 // Save slots: one file per slot ("slot" + number + ".sav") holding the JSON text of one map
-// on a single line. Saving heals the player, banks the deaths and writes the file through a
-// copy beside it that then replaces it; loading gives the saved state back and enters the
-// saved room. A slot file is outside input: the loader takes only entries it can check
-// (rooms a game is saved in, flag ids 0 to 255, items of the item table, cells of the map
-// grid, hit points, money and flag values the game can reach) and treats a file it cannot
-// read as damaged.
+// on a single line. Saving heals the player, banks the deaths and writes the file (the file
+// functions write it whole beside its place and rename it there, so a failed write leaves the
+// last save as it was); the save notice shows only once the slot holds the new save, and
+// otherwise a notice that the game could not be saved. Loading gives the saved state back and
+// enters the saved room. A slot file is outside input: the loader takes only entries it can
+// check (rooms a game is saved in, positions inside a room, flag ids 0 to 255, items of the
+// item table, cells of the map grid, hit points, money, play time and flag values the game
+// can reach) and treats a file it cannot read as damaged.
 #include "IO/IO_LoadSave.h"
 #include "vtl.h"
 
@@ -23,7 +25,7 @@ const Var player_hp("player_hp"), player_hp2("player_hp2"), player_maxhp("player
     sys_inventory("sys_inventory"), sys_items("sys_items"), map_explored("map_explored"),
     map_width("map_width"), map_height("map_height"), transition("transition"), loading("loading"),
     sys_ingame("sys_ingame"), unique_id("unique_id"), game_build_type("game_build_type"),
-    rooms_x("rooms_x");
+    rooms_x("rooms_x"), message("message");
 
 constexpr int32_t kFlags = 256;
 constexpr int32_t kEquipSlots = 5;
@@ -45,6 +47,15 @@ constexpr double kStartMaxHp = 30;
 // Money and flag values are counts and small factors: anything past an int32's range (or
 // not a number) comes from no game. Money out of range is a new game's 0.
 constexpr double kMostCount = 2147483647.0;
+// A saved position lies inside a room: from 0 to the widest room's width (rmCastle10) and the
+// tallest room's height (rmChurch04B).
+constexpr double kMostRoomWidth = 1600;
+constexpr double kMostRoomHeight = 1680;
+// Where a game whose room or position cannot be used goes on.
+constexpr double kWayOutX = 64, kWayOutY = 64;
+// The notices of a save: the saved text, or that the game could not be saved.
+constexpr const char* kSavedNotice = "save_dia";
+constexpr const char* kNotSavedNotice = "save_error";
 
 // The numbers of the top-level map, in the order in which the writer adds them.
 const char* const kNumberKeys[] = {"save_x", "save_y", "hp",    "hp2",
@@ -147,8 +158,20 @@ void ReadPlayerNumbers(CInstance* self, CInstance* other, const Value& map) {
     player_money(global) = WholeIn(Find(self, other, map, "money"), 0, kMostCount, 0);
 }
 
-// Builds the slot's map and writes it; the map and its lists are released after.
-void WriteSlot(CInstance* self, CInstance* other, const Value& path) {
+// True when the slot file reads back as `text`: the write reached the disk and was renamed
+// into the slot's place.
+bool SlotHolds(CInstance* self, CInstance* other, const Value& path, const Value& text) {
+    if (!file_exists(self, other, path)) return false;
+    const Value file = file_text_open_read(self, other, path);
+    if (file < 0) return false;
+    const Value read = file_text_read_string(self, other, file);
+    file_text_close(self, other, file);
+    return read == text;
+}
+
+// Builds the slot's map and writes it; the map and its lists are released after. True when
+// the slot holds what was written.
+bool WriteSlot(CInstance* self, CInstance* other, const Value& path) {
     const Value map = ds_map_create(self, other);
     ds_map_add(self, other, map, "room", room_get_name(room(self)));
     const Value numbers[] = {save_x(self),          save_y(self),         player_hp(global),
@@ -193,21 +216,40 @@ void WriteSlot(CInstance* self, CInstance* other, const Value& path) {
     }
     ds_map_add_list(self, other, map, "mapdata", cells);
 
-    // Written beside the slot file, then put in its place in one rename.
-    const Value copy = path + ".new";
-    file_delete(self, other, copy);
-    const Value file = file_text_open_write(self, other, copy);
-    file_text_write_string(self, other, file, json_encode(self, other, map));
-    file_text_close(self, other, file);
-    // The copy exists only when it was written whole: a failed write (a full disk) leaves
-    // the slot file as it was.
-    if (file_exists(self, other, copy))
-        file_rename(self, other, copy, path);
-    else
-        show_debug_message(self, other, Value("Save file not written: ") + WrittenPath(path).c_str());
+    const Value text = json_encode(self, other, map);
     // The lists go with the map that holds them.
     ds_map_destroy(self, other, map);
+    // The file functions write the text beside the slot file and rename it into its place:
+    // a write that fails (a full disk, a read-only save folder, a folder in the slot's place)
+    // leaves the last save whole, and the read back tells.
+    const Value file = file_text_open_write(self, other, path);
+    bool written = false;
+    if (file >= 0) {
+        file_text_write_string(self, other, file, text);
+        file_text_close(self, other, file);
+        written = SlotHolds(self, other, path, text);
+    }
     show_debug_message(self, other, Value("Creating save file: ") + WrittenPath(path).c_str());
+    if (!written)
+        show_debug_message(self, other, Value("Save file not written: ") + WrittenPath(path).c_str());
+    return written;
+}
+
+// Shows the notice of a save's outcome. A notice of the other outcome still on screen goes,
+// so the one shown is the last save's; one of the same outcome stays as it is.
+void Notify(CInstance* self, CInstance* other, const char* key) {
+    const double x0 = x(self).Real(), y0 = y(self).Real();
+    for (With w(self, other, oSaveNotification); w.Next();)
+        if (message(self) != Value(key)) instance_destroy(self, other);
+    const Value notice = instance_create(self, other, x0, y0, oSaveNotification);
+    if (instance_exists(self, other, notice)) message(notice) = key;
+}
+
+// The saved position when it lies inside a room.
+bool PositionIn(const Value& saved_x, const Value& saved_y) {
+    return saved_x.IsReal() && saved_y.IsReal() && saved_x.Real() >= 0 &&
+           saved_x.Real() <= kMostRoomWidth && saved_y.Real() >= 0 &&
+           saved_y.Real() <= kMostRoomHeight;
 }
 
 // Gives the checked state of a complete file back.
@@ -218,8 +260,10 @@ void ReadSlot(CInstance* self, CInstance* other, const Value& map, const Value& 
 
     const Value player = instance_create(self, other, 0, 0, oPlayer);
     p(self) = player;
-    x(player) = Find(self, other, map, "save_x");
-    y(player) = Find(self, other, map, "save_y");
+    const Value saved_x = Find(self, other, map, "save_x"), saved_y = Find(self, other, map, "save_y");
+    const bool placed = PositionIn(saved_x, saved_y);
+    x(player) = placed ? saved_x : Value(kWayOutX);
+    y(player) = placed ? saved_y : Value(kWayOutY);
     grounded(player) = 1;
 
     ReadPlayerNumbers(self, other, map);
@@ -248,7 +292,7 @@ void ReadSlot(CInstance* self, CInstance* other, const Value& map, const Value& 
         Call(vtl_Script_setSprite, self, other, sPlayerIdle(self), 0.1);
     }
     Call(vtl_Script_itemsReload, self, other);
-    game_timer(global) = Find(self, other, map, "timer");
+    game_timer(global) = WholeIn(Find(self, other, map, "timer"), 0, kMostCount, 0);
 
     const Value equip = Find(self, other, map, "equip");
     const int32_t equipped = ds_list_size(self, other, equip).Int();
@@ -288,12 +332,16 @@ void ReadSlot(CInstance* self, CInstance* other, const Value& map, const Value& 
     sys_ingame(global) = 1;
     game_timer_on(global) = 1;
 
+    // A position outside every room goes on where an unknown room does.
     const int32_t target = RoomNamed(self, other, Find(self, other, map, "room"));
+    if (!placed) Skipped(self, other, "position");
     if (target < 0) {
         show_debug_message(self, other, "***** ERROR LOADING ROOM ON SAVE FILE. *****");
         show_debug_message(self, other, "Save file format possibly out of date.");
-        x(player) = 64;
-        y(player) = 64;
+    }
+    if (target < 0 || !placed) {
+        x(player) = kWayOutX;
+        y(player) = kWayOutY;
         room_goto(self, other, rmForest03);
     } else {
         room_goto(self, other, target);
@@ -319,7 +367,6 @@ RValue* vtl_Script_saveGame(CInstance* self, CInstance* other, RValue* result, i
         event[kFairyCode] = 1;
         event[kDeathBank] += global_death_count(global);
         global_death_count(global) = 0;
-        instance_create(self, other, x(self), y(self), oSaveNotification);
         if (instance_exists(self, other, SavePoint)) {
             save_x(self) = x(SavePoint) + kResumeDx;
             save_y(self) = y(SavePoint) + kResumeDy;
@@ -327,7 +374,9 @@ RValue* vtl_Script_saveGame(CInstance* self, CInstance* other, RValue* result, i
             save_x(self) = x(oPlayer);
             save_y(self) = y(oPlayer);
         }
-        WriteSlot(self, other, SlotPath(self, slot));
+        // The saved notice only once the slot holds this save.
+        const bool saved = WriteSlot(self, other, SlotPath(self, slot));
+        Notify(self, other, saved ? kSavedNotice : kNotSavedNotice);
     }
     if (!ConsoleBuild()) {
         const Value id = string(unique_id(global));
@@ -359,7 +408,7 @@ RValue* vtl_Script_loadGame(CInstance* self, CInstance* other, RValue* result, i
     const Value map = json_decode(self, other, text);
     if (!Complete(self, other, map)) {
         if (IsMap(self, other, map)) ds_map_destroy(self, other, map);
-        show_debug_message(self, other, Value("Save file damaged: ") + path);
+        show_debug_message(self, other, Value("Save file damaged: ") + WrittenPath(path).c_str());
         Call(vtl_Script_gameStop, self, other);
         return s.Return();
     }

@@ -165,11 +165,12 @@ class IniWrite {
     }
     ~IniWrite() {
         ini_close(m_self, m_other);
-        // A copy that could not be made or written (a full disk) leaves config.ini as it was.
-        if (m_copied && file_exists(m_self, m_other, m_copy))
-            file_rename(m_self, m_other, m_copy, m_path);
-        else
-            file_delete(m_self, m_other, m_copy);
+        // A copy that could not be made, written (a full disk) or put in place (a name the
+        // save folder refuses) leaves config.ini as it was, and no copy behind.
+        if (m_copied && file_exists(m_self, m_other, m_copy) &&
+            file_rename(m_self, m_other, m_copy, m_path) == 1)
+            return;
+        file_delete(m_self, m_other, m_copy);
     }
     IniWrite(const IniWrite&) = delete;
     IniWrite& operator=(const IniWrite&) = delete;

@@ -50,10 +50,12 @@ std::string System_HomeDirectory() {
     return "";
 }
 
-std::string System_DataFolder(bool roaming) {
+namespace {
+
+// A folder from an environment variable, or `fallback` below the home folder.
+std::string UserFolder(const char* variable, const char* fallback) {
     std::string folder;
-    if (System_GetEnv(roaming ? "XDG_CONFIG_HOME" : "XDG_DATA_HOME", &folder) && !folder.empty() &&
-        folder[0] == '/') {
+    if (System_GetEnv(variable, &folder) && !folder.empty() && folder[0] == '/') {
         while (folder.size() > 1 && folder.back() == '/')
             folder.pop_back();
         return folder;
@@ -62,7 +64,18 @@ std::string System_DataFolder(bool roaming) {
     if (home.empty()) return "";
     while (home.size() > 1 && home.back() == '/')
         home.pop_back();
-    return home + (roaming ? "/.config" : "/.local/share");
+    return home + fallback;
+}
+
+} // namespace
+
+std::string System_DataFolder(bool roaming) {
+    return roaming ? UserFolder("XDG_CONFIG_HOME", "/.config")
+                   : UserFolder("XDG_DATA_HOME", "/.local/share");
+}
+
+std::string System_CacheFolder() {
+    return UserFolder("XDG_CACHE_HOME", "/.cache");
 }
 
 std::string System_RealPath(const std::string& path) {

@@ -22,6 +22,9 @@ std::string System_HomeDirectory();
 // (default ~/.local/share), or with `roaming` $XDG_CONFIG_HOME (default ~/.config).
 // A variable that is empty or not an absolute path counts as not set.
 std::string System_DataFolder(bool roaming);
+// The user's cache folder without a trailing separator: $XDG_CACHE_HOME (default ~/.cache),
+// the variable taken as System_DataFolder takes its own.
+std::string System_CacheFolder();
 
 // The path with every symbolic link, "." and ".." resolved, for a path that exists;
 // "" when it does not exist or cannot be resolved.

@@ -168,7 +168,7 @@ double Cloud_SaveFile(const char* name) {
         Console_Main->Output("ERROR!!! :: Failed to open file: %s\n", name);
         return 0;
     }
-    FILE* file = std::fopen(path, "rb");
+    FILE* file = LoadSave_OpenRead(path);
     if (file == nullptr) {
         Console_Main->Output("ERROR!!! :: Failed to open file: %s\n", path);
         return 0;

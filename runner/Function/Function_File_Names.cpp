@@ -57,7 +57,7 @@ std::string ResolvedFolder(const char* name, char* separator) {
 
 // The whole file: the stream when it opens, else the read path's copy.
 bool ReadSource(const std::string& path, const char* name, std::string* bytes) {
-    if (FILE* stream = path.empty() ? nullptr : std::fopen(path.c_str(), "rb")) {
+    if (FILE* stream = path.empty() ? nullptr : LoadSave_OpenRead(path.c_str())) {
         char piece[kCopyPiece];
         size_t n;
         while ((n = std::fread(piece, 1, sizeof(piece), stream)) > 0)
@@ -133,9 +133,12 @@ FILE_BUILTIN(F_FileCopy) {
     }
     // The copy is written whole or not at all (a full disk leaves the destination as it was
     // and the result -1).
+    // The message names the file where it is (the save area's), as far as the name was let in.
     if (!LoadSave_WritePath(destinationPath, bytes.data(), bytes.size())) {
         Console_Main->Output("Unable to open destination file %s\n",
-                             destination != nullptr ? destination : "");
+                             !destinationPath.empty() ? destinationPath.c_str()
+                             : destination != nullptr ? destination
+                                                      : "");
         return;
     }
     File_ResultReal(result, 0);

@@ -12,6 +12,7 @@
 #include "Support/Support_FileBuffer.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -43,11 +44,15 @@ struct TextFileSlot {
 
 // The legacy file_* functions work on one C library stream. They read and write it in
 // byte mode and translate line ends themselves as the original platform's text mode does:
-// a line feed is written as CR LF, and CR LF reads back as one line feed.
+// a line feed is written as CR LF, and CR LF reads back as one line feed. A file opened for
+// writing is a stream in memory, written whole into the save area (LoadSave_WritePath) when
+// it is closed, as every file there is.
 struct LegacyFile {
     char* fileName; // tracked
     FILE* stream;
     int32_t state; // kTextClosed, kTextReading, kTextWriting
+    char* written; // the memory stream's bytes while writing (the C library's block)
+    size_t writtenSize;
 };
 
 BinaryFileSlot g_binary[kFileSlots];
@@ -59,6 +64,25 @@ void Replace(char** holder, const char* text) {
     *holder = String_Duplicate(text);
 }
 
+void FailedToOpen(const char* name) {
+    Console_Main->Output("ERROR!!! :: Failed to open file: %s\n", name != nullptr ? name : "");
+}
+
+void FailedToWrite(const char* name) {
+    Console_Main->Output("ERROR!!! :: Failed to write file: %s\n", name != nullptr ? name : "");
+}
+
+// The save path of a file opened for writing; "" after saying so when the name is refused or
+// too long for the file system (the file could never be written).
+std::string WritablePath(const char* name) {
+    std::string path = File_SavePath(name);
+    if (!path.empty() && !LoadSave_NameFits(path)) {
+        Console_Main->Output("ERROR!!! :: File name too long: %s\n", path.c_str());
+        return "";
+    }
+    return path;
+}
+
 // ---- Binary files ------------------------------------------------------------------------
 
 BinaryFileSlot* OpenBinary(RValue* args) {
@@ -68,7 +92,7 @@ BinaryFileSlot* OpenBinary(RValue* args) {
 }
 
 void CloseBinary(BinaryFileSlot& slot) {
-    CloseFileBuffer(slot.file);
+    if (!CloseFileBuffer(slot.file)) FailedToWrite(slot.writePath);
     slot.file = nullptr;
     MemoryManager::Free(slot.fileName);
     MemoryManager::Free(slot.writePath);
@@ -101,10 +125,6 @@ TextFileSlot* TextSlot(RValue* args, int32_t state, const char* message) {
     return &g_text[n];
 }
 
-void FailedToOpen(const char* name) {
-    Console_Main->Output("ERROR!!! :: Failed to open file: %s\n", name != nullptr ? name : "");
-}
-
 // Takes slot n for a file opened with `mode` from `path`; the result is the slot.
 void StartText(RValue& result, int32_t n, const char* name, const std::string& path,
                const char* mode, int32_t state) {
@@ -124,6 +144,10 @@ void StartText(RValue& result, int32_t n, const char* name, const std::string& p
 
 void CloseLegacy() {
     if (g_legacy.stream != nullptr) std::fclose(g_legacy.stream);
+    if (g_legacy.state == kTextWriting && g_legacy.fileName != nullptr &&
+        !LoadSave_WritePath(g_legacy.fileName, g_legacy.written, g_legacy.writtenSize))
+        Console_Main->Output("ERROR!!! :: Failed to write file: %s\n", g_legacy.fileName);
+    std::free(g_legacy.written);
     MemoryManager::Free(g_legacy.fileName);
     g_legacy = LegacyFile{};
 }
@@ -152,21 +176,21 @@ bool LegacyState(int32_t state, const char* message) {
     return false;
 }
 
-// Opens the legacy file for writing at the save path of the name; an appended file that
-// exists only in the program folder is copied into the save area first.
-void OpenLegacyForWriting(const char* name, const char* mode, bool append) {
+// Opens the legacy file for writing at the save path of the name, empty or (appending) with
+// the file's bytes first: those of the save area's file, else of the program folder's.
+void OpenLegacyForWriting(const char* name, bool append) {
     CloseLegacy();
-    std::string path = File_SavePath(name);
+    std::string path = WritablePath(name);
     if (path.empty()) return;
-    if (append && !LoadSave_SaveFileExists(name) && LoadSave_FileExists(name)) {
+    FILE* stream = open_memstream(&g_legacy.written, &g_legacy.writtenSize);
+    if (stream == nullptr) return;
+    if (append) {
         int32_t size = 0;
-        uint8_t* bytes = LoadSave_ReadFile(name, &size);
-        LoadSave_WriteFile(name, bytes, size);
+        uint8_t* bytes = LoadSave_SaveFileExists(name) ? LoadSave_ReadSaveFile(name, &size)
+                                                       : LoadSave_ReadFile(name, &size);
+        if (bytes != nullptr) std::fwrite(bytes, 1, static_cast<size_t>(size), stream);
         MemoryManager::Free(bytes);
     }
-    Directory_CreateForFile(path.c_str());
-    FILE* stream = std::fopen(path.c_str(), mode);
-    if (stream == nullptr) return;
     g_legacy.stream = stream;
     g_legacy.fileName = String_Duplicate(path.c_str());
     g_legacy.state = kTextWriting;
@@ -197,6 +221,7 @@ void File_InitTextSlots() {
 }
 
 void File_CloseAll() {
+    CloseLegacy(); // a file still open for writing is written
     for (BinaryFileSlot& slot : g_binary) {
         if (slot.open) CloseBinary(slot);
         MemoryManager::Free(slot.fileName);
@@ -224,7 +249,7 @@ FILE_BUILTIN(F_FileBinOpen) {
 
     const char* name = Arg_GetString(args, 0);
     int32_t mode = Arg_GetInt32(args, 1);
-    std::string savePath = File_SavePath(name);
+    std::string savePath = mode == 0 ? File_SavePath(name) : WritablePath(name);
     std::string path = LoadSave_SaveFileExists(name) ? savePath
                        : LoadSave_FileExists(name)   ? File_ReadPath(name)
                                                      : savePath;
@@ -255,7 +280,7 @@ FILE_BUILTIN(F_FileBinRewrite) {
         File_Report("Trying to rewrite unopened file.");
         return;
     }
-    CloseFileBuffer(slot->file);
+    if (!CloseFileBuffer(slot->file)) FailedToWrite(slot->writePath);
     slot->file = OpenFileBuffer(slot->writePath, "wb+");
     slot->mode = 1;
 }
@@ -354,7 +379,7 @@ FILE_BUILTIN(F_FileTextOpenWrite) {
     int32_t n = FreeTextSlot();
     if (n == 0) return;
     const char* name = Arg_GetString(args, 0);
-    std::string path = File_SavePath(name);
+    std::string path = WritablePath(name);
     Directory_CreateForFile(path.c_str());
     StartText(result, n, name, path, "w", kTextWriting);
 }
@@ -365,7 +390,7 @@ FILE_BUILTIN(F_FileTextOpenAppend) {
     int32_t n = FreeTextSlot();
     if (n == 0) return;
     const char* name = Arg_GetString(args, 0);
-    std::string path = File_SavePath(name);
+    std::string path = WritablePath(name);
     if (!path.empty() && !LoadSave_SaveFileExists(name) && LoadSave_FileExists(name)) {
         int32_t size = 0;
         uint8_t* bytes = LoadSave_ReadFile(name, &size); // the program folder's copy
@@ -385,9 +410,10 @@ FILE_BUILTIN(F_FileTextClose) {
     }
     TextFileSlot& slot = g_text[n];
     if (slot.state == kTextClosed) return;
+    // A file opened for writing that could not be written is said so, by name.
+    if (!CloseFileBuffer(slot.file)) FailedToWrite(slot.fileName);
     MemoryManager::Free(slot.fileName);
     slot.fileName = nullptr;
-    CloseFileBuffer(slot.file);
     slot.file = nullptr;
     slot.state = kTextClosed;
 }
@@ -472,7 +498,7 @@ FILE_BUILTIN(F_FileOpenRead) {
                        : LoadSave_FileExists(name)   ? File_ReadPath(name)
                                                      : std::string();
     if (!File_Exists(path.c_str())) return;
-    FILE* stream = std::fopen(path.c_str(), "rb");
+    FILE* stream = LoadSave_OpenRead(path.c_str());
     if (stream == nullptr) return;
     g_legacy.stream = stream;
     g_legacy.fileName = String_Duplicate(path.c_str());
@@ -483,14 +509,14 @@ FILE_BUILTIN(F_FileOpenWrite) {
     if (!File_NeedArgs(argc, 1)) return;
     const char* name = Arg_GetString(args, 0);
     if (name == nullptr) return File_Report("Error opening file for writing.");
-    OpenLegacyForWriting(name, "w+b", false);
+    OpenLegacyForWriting(name, false);
 }
 
 FILE_BUILTIN(F_FileOpenAppend) {
     if (!File_NeedArgs(argc, 1)) return;
     const char* name = Arg_GetString(args, 0);
     if (name == nullptr) return File_Report("Error opening file for appending.");
-    OpenLegacyForWriting(name, "a+b", true);
+    OpenLegacyForWriting(name, true);
 }
 
 FILE_BUILTIN(F_FileClose) {

@@ -206,21 +206,21 @@ void CModel3D::Load(const char* path) {
 }
 
 bool CModel3D::Save(const char* path) const {
-    FILE* f = std::fopen(path, "w");
-    if (f == nullptr) return false;
-    std::fprintf(f, "%d\n", kModelFileVersion);
-    std::fprintf(f, "%d\n", static_cast<int>(commands.size()));
+    std::string text = std::to_string(kModelFileVersion) + "\n" +
+                       std::to_string(static_cast<int>(commands.size())) + "\n";
+    char number[64];
     for (const ModelCommand& c : commands) {
-        std::fprintf(f, "%d", c.type);
+        text += std::to_string(c.type);
         for (int32_t i = 0; i < 10; ++i) {
             double value = ModelCommand_IsInteger(c.type, i) ? static_cast<double>(c.p[i].i)
                                                              : static_cast<double>(c.p[i].f);
-            std::fprintf(f, " %10.4f", value);
+            std::snprintf(number, sizeof number, " %10.4f", value);
+            text += number;
         }
-        std::fprintf(f, "\n");
+        text += "\n";
     }
-    std::fclose(f);
-    return true;
+    // Written whole in the name's place, as every file of the save area is.
+    return LoadSave_WritePath(path != nullptr ? path : "", text.data(), text.size());
 }
 
 void CModel3D::Draw(float x, float y, float z, int64_t texture) {

@@ -1,5 +1,6 @@
 #include "Graphics_API/Graphics_DrawingMeasure.h"
 
+#include "IO/IO_LoadSave.h"
 #include "IO/IO_Roots.h"
 #include "host/system/system.h"
 
@@ -14,8 +15,8 @@ int64_t g_measureMicroseconds = 0; // microseconds of the frames after the skipp
 
 std::string DrawingMeasurePath() {
     if (!Runner_HasGameIdentity()) return "";
-    const char* prefix = Runner_GetSavePrefix();
-    return prefix != nullptr && *prefix != 0 ? std::string(prefix) + kDrawingMeasureFile : "";
+    const char* folder = Runner_GetCacheFolder();
+    return folder != nullptr && *folder != 0 ? std::string(folder) + kDrawingMeasureFile : "";
 }
 
 } // namespace
@@ -42,7 +43,7 @@ void DrawingMeasure_Reset() {
 bool DrawingMeasure_Load(double* milliseconds, int32_t* threads) {
     const std::string path = DrawingMeasurePath();
     if (path.empty()) return false;
-    std::FILE* file = std::fopen(path.c_str(), "r");
+    std::FILE* file = LoadSave_OpenRead(path.c_str());
     if (file == nullptr) return false;
     double ms = 0;
     int count = 0;
@@ -60,12 +61,7 @@ bool DrawingMeasure_Save(int32_t threads) {
     const double ms = DrawingMeasure_Milliseconds(nullptr);
     const std::string path = DrawingMeasurePath();
     if (ms < 0 || path.empty()) return true;
-    // The save area's own folder is made when missing (a game that never saved has none);
-    // the folder above it is the user's.
-    const std::string folder = path.substr(0, path.rfind('/'));
-    if (System_FileKind(folder) != SystemFileKind::Directory) System_MakeDirectory(folder);
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    if (file == nullptr) return false;
-    const bool written = std::fprintf(file, "%.3f %d\n", ms, threads) > 0;
-    return std::fclose(file) == 0 && written;
+    char line[64];
+    const int length = std::snprintf(line, sizeof line, "%.3f %d\n", ms, threads);
+    return length > 0 && LoadSave_WritePath(path, line, static_cast<size_t>(length));
 }

@@ -14,7 +14,11 @@
 #include <string>
 #include <vector>
 
+#include <atomic>
+#include <climits>
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 PathAllowList ReadAllowList;
@@ -206,15 +210,19 @@ std::string SavePath(const char* name) {
     return "";
 }
 
-// Opens a file (not a folder) for reading in byte mode.
-FILE* OpenForRead(const char* fullPath) {
-    if (fullPath == nullptr || *fullPath == '\0') return nullptr;
-    if (System_FileKind(fullPath) == SystemFileKind::Directory) return nullptr;
-    return std::fopen(fullPath, "rb");
+// The folder of the program's own that holds a normalised full path: the save area or the
+// cache folder ("" when neither does). Files there are read and written only as themselves,
+// never through a link.
+std::string OwnFolderOf(const std::string& full) {
+    for (const char* folder : {Runner_PeekSavePrefix(), Runner_GetCacheFolder()}) {
+        const std::string root = RootOf(folder);
+        if (Within(root, full, nullptr)) return root;
+    }
+    return "";
 }
 
 bool Openable(const std::string& fullPath) {
-    FILE* f = OpenForRead(fullPath.c_str());
+    FILE* f = LoadSave_OpenRead(fullPath.c_str());
     if (f == nullptr) return false;
     std::fclose(f);
     return true;
@@ -265,7 +273,7 @@ void LoadSave_GetSavePath(char* destination, size_t size, const char* name) {
 }
 
 uint8_t* LoadSave_ReadWholeFile(const char* fullPath, int32_t* outSize) {
-    FILE* f = OpenForRead(fullPath);
+    FILE* f = LoadSave_OpenRead(fullPath);
     if (f == nullptr) return nullptr;
     std::setvbuf(f, nullptr, _IOFBF, kReadStreamBuffer);
     std::fseek(f, 0, SEEK_END);
@@ -298,36 +306,135 @@ namespace {
 long WriteToFile(int fd, const void* bytes, unsigned long size) {
     return static_cast<long>(::write(fd, bytes, size));
 }
-} // namespace
 
-long (*LoadSave_WriteCall)(int fd, const void* bytes, unsigned long size) = WriteToFile;
+// Numbers the temporary files of this process.
+std::atomic<uint32_t> g_temporaryCount{0};
 
-bool LoadSave_WritePath(const std::string& fullPath, const void* bytes, size_t size) {
-    if (fullPath.empty()) return false;
-    MakeFoldersFor(fullPath);
-    // The new file lies beside the old one (one file system, so the rename is atomic); its
-    // name holds the process id, so that two runs never write the same one.
-    const std::string next = fullPath + ".write-" + std::to_string(::getpid());
-    const int fd = ::open(next.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool written = true;
+// Creates a new temporary file in the open folder, as a file of its own (never through a
+// link, never one that is there already): its name, short whatever the final name's length,
+// goes to *name. -1 with errno when none can be made.
+int CreateTemporary(int folder, std::string* name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *name = ".write-" + std::to_string(::getpid()) + "-" +
+                std::to_string(g_temporaryCount.fetch_add(1));
+        const int fd = ::openat(folder, name->c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// Writes every byte through LoadSave_WriteCall, then to the disk; false with errno.
+bool WriteAll(int fd, const void* bytes, size_t size) {
     const auto* at = static_cast<const uint8_t*>(bytes);
     size_t left = bytes != nullptr ? size : 0;
-    while (written && left > 0) {
+    while (left > 0) {
         const long done = LoadSave_WriteCall(fd, at, left);
         if (done < 0 && errno == EINTR) continue;
         if (done <= 0) {
-            written = false;
-            break;
+            if (done == 0) errno = ENOSPC;
+            return false;
         }
         at += done;
         left -= static_cast<size_t>(done);
     }
-    if (written && ::fsync(fd) != 0) written = false;
-    if (::close(fd) != 0) written = false;
-    if (written && std::rename(next.c_str(), fullPath.c_str()) != 0) written = false;
-    if (!written) std::remove(next.c_str());
+    return ::fsync(fd) == 0;
+}
+
+// The whole-file write; false with errno, the file as it was.
+bool WriteWhole(const std::string& fullPath, const void* bytes, size_t size) {
+    const size_t slash = fullPath.rfind('/');
+    if (fullPath.empty() || fullPath[0] != '/' || slash == std::string::npos) {
+        errno = EINVAL;
+        return false;
+    }
+    const std::string folderPath = slash == 0 ? "/" : fullPath.substr(0, slash);
+    const std::string name = fullPath.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") {
+        errno = EISDIR;
+        return false;
+    }
+    if (!LoadSave_NameFits(fullPath)) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    // A folder of the program's own is written only where it really is: a link on the way
+    // that leads out of it is refused.
+    const std::string area = OwnFolderOf(FullPath(fullPath));
+    if (!area.empty() && !StaysWithin(area, folderPath)) {
+        errno = EACCES;
+        return false;
+    }
+    MakeFoldersFor(fullPath);
+    const int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return false;
+    std::string temporary;
+    const int fd = CreateTemporary(folder, &temporary);
+    if (fd < 0) {
+        const int error = errno;
+        ::close(folder);
+        errno = error;
+        return false;
+    }
+    bool written = WriteAll(fd, bytes, size);
+    int error = written ? 0 : errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    // The rename puts the new file in the name's place whatever is there (a file, a link, a
+    // pipe); it fails on a folder, which stays as it is.
+    if (written && ::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
+        written = false;
+        error = errno;
+    }
+    if (!written) ::unlinkat(folder, temporary.c_str(), 0);
+    ::close(folder);
+    errno = error;
     return written;
+}
+
+} // namespace
+
+long (*LoadSave_WriteCall)(int fd, const void* bytes, unsigned long size) = WriteToFile;
+
+FILE* LoadSave_OpenRead(const char* fullPath) {
+    if (fullPath == nullptr || *fullPath == '\0') return nullptr;
+    int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+    if (!OwnFolderOf(FullPath(fullPath)).empty()) flags |= O_NOFOLLOW;
+    const int fd = ::open(fullPath, flags);
+    if (fd < 0) return nullptr;
+    // Only a regular file is read: a pipe or a device would block or never end.
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* stream = ::fdopen(fd, "rb");
+    if (stream == nullptr) ::close(fd);
+    return stream;
+}
+
+bool LoadSave_NameFits(const std::string& fullPath) {
+    if (fullPath.size() >= PATH_MAX) return false;
+    size_t start = 0;
+    while (start <= fullPath.size()) {
+        size_t end = fullPath.find('/', start);
+        if (end == std::string::npos) end = fullPath.size();
+        if (end - start > NAME_MAX) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool LoadSave_WritePath(const std::string& fullPath, const void* bytes, size_t size) {
+    if (fullPath.empty()) return false;
+    if (WriteWhole(fullPath, bytes, size)) return true;
+    const int error = errno;
+    Console_Main->Output("Unable to write file %s: %s\n", fullPath.c_str(), std::strerror(error));
+    errno = error;
+    return false;
 }
 
 bool LoadSave_WriteFile(const char* name, const void* bytes, int32_t size) {

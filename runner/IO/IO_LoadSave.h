@@ -7,11 +7,13 @@
 // Names are UTF-8; a backslash is a path separator. Full paths are normalised ("." and ".."
 // resolved, separators collapsed) and compared by whole path components, so "/tmp/g2/x" is
 // not inside "/tmp/g". A path that, with symbolic links followed, would leave the save area
-// (or the allow-listed folder it was accepted for) is refused.
+// (or the allow-listed folder it was accepted for) is refused. Files are written in one way,
+// whole and renamed into place (LoadSave_WritePath), and only regular files are read.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 // One allowed path: an exact entry matches a full path equal to it ignoring letter case; a
@@ -55,22 +57,34 @@ void LoadSave_GetReadPath(char* destination, size_t size, const char* name);
 void LoadSave_GetSavePath(char* destination, size_t size, const char* name);
 
 // The whole file at a full path in a new tracked block of at least 1 byte, its length in
-// *outSize (when not null); null (and *outSize untouched) when it cannot be opened.
+// *outSize (when not null); null (and *outSize untouched) when it cannot be opened as
+// LoadSave_OpenRead opens files (a regular file; in the save area not through a link).
 uint8_t* LoadSave_ReadWholeFile(const char* fullPath, int32_t* outSize);
 // LoadSave_ReadWholeFile of the read path / the save path of `name`.
 uint8_t* LoadSave_ReadFile(const char* name, int32_t* outSize);
 uint8_t* LoadSave_ReadSaveFile(const char* name, int32_t* outSize);
+// Opens the file at a full path for reading in byte mode: only a regular file (a pipe, a
+// device or a folder is not opened, and the open never waits); in the save area and the
+// cache folder the file itself, never a link in its place. Null when it is none of these.
+FILE* LoadSave_OpenRead(const char* fullPath);
 // Writes `size` bytes as the whole file at the save path of `name`, making missing folders
-// first; false when the name is refused or the bytes could not all be written. The bytes
-// go to a new file beside it that is flushed to the disk and then renamed over it, so a
-// failed write (a full disk) leaves the file as it was.
+// first; false when the name is refused or the bytes could not all be written.
 bool LoadSave_WriteFile(const char* name, const void* bytes, int32_t size);
-// The same whole-file write at a full path (made by the caller from the save area).
+// The same whole-file write at a full path: the one way every file is written. The bytes go
+// to a new file of a short name of its own in the same folder (made as a new file, never
+// through a link), flushed to the disk and then renamed into the name's place, so a failed
+// write (a full disk, a folder in the name's place, a name too long for the file system)
+// leaves what was there as it was. In the save area and the cache folder the folder written
+// in must really lie inside them. False, with errno and the reason on the console
+// ("Unable to write file %s: %s"), when the file was not written.
 bool LoadSave_WritePath(const std::string& fullPath, const void* bytes, size_t size);
+// True when every component of the full path fits the file system's name length (255
+// bytes) and the whole fits a path.
+bool LoadSave_NameFits(const std::string& fullPath);
 // The write call that every whole-file write goes through (::write); tests put in one that
 // fails as a full disk does.
 extern long (*LoadSave_WriteCall)(int fd, const void* bytes, unsigned long size);
-// True when the read path / the save path of `name` is a file that opens for reading.
+// True when the read path / the save path of `name` is a regular file that opens for reading.
 bool LoadSave_FileExists(const char* name);
 bool LoadSave_SaveFileExists(const char* name);
 // Deletes the file at the save path of `name`; true when the system deleted it.

@@ -11,7 +11,10 @@ namespace {
 std::string g_gameName;
 bool g_roaming = false;
 bool g_savePrefixReady = false;
+bool g_savePrefixPrinted = false;
 std::string g_savePrefix;
+bool g_cacheFolderReady = false;
+std::string g_cacheFolder;
 
 bool g_programDirectorySet = false;
 std::string g_programDirectory;
@@ -54,13 +57,15 @@ void Runner_SetGameIdentity(const char* gameName, bool roaming) {
     g_gameName = gameName != nullptr ? gameName : "";
     g_roaming = roaming;
     g_savePrefixReady = false;
+    g_savePrefixPrinted = false;
+    g_cacheFolderReady = false;
 }
 
 bool Runner_HasGameIdentity() {
     return !g_gameName.empty();
 }
 
-const char* Runner_GetSavePrefix() {
+const char* Runner_PeekSavePrefix() {
     if (!g_savePrefixReady) {
         g_savePrefixReady = true;
         g_savePrefix.clear();
@@ -69,9 +74,30 @@ const char* Runner_GetSavePrefix() {
             if (!folder.empty())
                 g_savePrefix = WithTrailingSlash(folder) + SafeComponent(g_gameName) + "/";
         }
-        Console_Main->Output("SavePrePend = %s\n", g_savePrefix.c_str());
     }
     return g_savePrefix.c_str();
+}
+
+const char* Runner_GetSavePrefix() {
+    const char* prefix = Runner_PeekSavePrefix();
+    if (!g_savePrefixPrinted) {
+        g_savePrefixPrinted = true;
+        Console_Main->Output("SavePrePend = %s\n", prefix);
+    }
+    return prefix;
+}
+
+const char* Runner_GetCacheFolder() {
+    if (!g_cacheFolderReady) {
+        g_cacheFolderReady = true;
+        g_cacheFolder.clear();
+        if (!g_gameName.empty()) {
+            std::string folder = System_CacheFolder();
+            if (!folder.empty())
+                g_cacheFolder = WithTrailingSlash(folder) + SafeComponent(g_gameName) + "/";
+        }
+    }
+    return g_cacheFolder.c_str();
 }
 
 const char* Runner_GetProgramDirectory() {

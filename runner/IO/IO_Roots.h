@@ -11,6 +11,12 @@ void Runner_SetGameIdentity(const char* gameName, bool roaming);
 // "/", the game's name made safe as one path component, "/". Worked out once per identity
 // and printed as "SavePrePend = %s"; "" when the game has no name.
 const char* Runner_GetSavePrefix();
+// The same folder, worked out the same way, without printing it.
+const char* Runner_PeekSavePrefix();
+// The program's own cache folder, for what the runner keeps for itself (never the game's
+// files): the user's cache folder ($XDG_CACHE_HOME, default ~/.cache), "/", the game's name
+// made safe as one path component, "/". "" when the game has no name.
+const char* Runner_GetCacheFolder();
 // True once a game name is set (a save area can exist); nothing is printed.
 bool Runner_HasGameIdentity();
 

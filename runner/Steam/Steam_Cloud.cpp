@@ -148,7 +148,7 @@ int32_t SteamCloud_WriteLocalFile(const char* cloudName, const char* localName) 
         Console_Main->Output("Failed to find local file %s\n", localName);
         return 0;
     }
-    FILE* file = std::fopen(path.c_str(), "rb");
+    FILE* file = LoadSave_OpenRead(path.c_str());
     if (file == nullptr) {
         Console_Main->Output("ERROR!!! :: Failed to open file: %s\n", path.c_str());
         return 0;

@@ -61,13 +61,15 @@ FileBuffer* OpenFileBufferFromBytes(const void* bytes, size_t length) {
     return file;
 }
 
-void CloseFileBuffer(FileBuffer* file) {
-    if (file == nullptr) return;
+bool CloseFileBuffer(FileBuffer* file) {
+    if (file == nullptr) return true;
+    bool written = true;
     if (file->writeBack && file->path != nullptr)
-        LoadSave_WriteFile(file->path, file->buffer->data, file->buffer->used);
+        written = LoadSave_WriteFile(file->path, file->buffer->data, file->buffer->used);
     MemoryManager::Free(file->path);
     delete file->buffer;
     MemoryManager::Free(file);
+    return written;
 }
 
 int32_t FileBuffer_GetPosition(const FileBuffer* file) {

@@ -26,8 +26,9 @@ FileBuffer* OpenFileBuffer(const char* path, const char* mode, const char* write
 // text mode, never written.
 FileBuffer* OpenFileBufferFromBytes(const void* bytes, size_t length);
 // Writes the file back when due (LoadSave_WriteFile of the used bytes), then frees it all.
-// Null does nothing.
-void CloseFileBuffer(FileBuffer* file);
+// False when the file was due to be written and was not (the reason is on the console);
+// null does nothing and gives true.
+bool CloseFileBuffer(FileBuffer* file);
 
 int32_t FileBuffer_GetPosition(const FileBuffer* file);
 // Base 0 from the start, 1 from the position, 2 back from the end (IBuffer::Seek); any

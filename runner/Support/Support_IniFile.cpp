@@ -366,7 +366,14 @@ char* IniFile::ToText() {
         }
     }
     *cursor = '\0';
-    if (changed && fileName != nullptr) LoadSave_WriteFile(fileName, out, length);
+    // A file that could not be written (a full disk, a name too long or refused) is said so
+    // by the name of its place in the save area; the text form is the result all the same.
+    if (changed && fileName != nullptr && !LoadSave_WriteFile(fileName, out, length)) {
+        char path[4096] = "";
+        LoadSave_GetSavePath(path, sizeof path, fileName);
+        Console_Main->Output("ERROR!!! :: Failed to write INI file: %s\n",
+                             path[0] != '\0' ? path : fileName);
+    }
     changed = false;
     return out;
 }

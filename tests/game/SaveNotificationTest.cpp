@@ -10,7 +10,7 @@ using namespace vtl;
 
 namespace {
 
-const Var alpha("alpha"), id("id");
+const Var alpha("alpha"), id("id"), message("message");
 
 constexpr double kViewX = 100, kViewY = 50;
 
@@ -122,6 +122,28 @@ TEST_F(SaveNotification, WithoutItsTextTheIconStillShows) {
     EXPECT_EQ(drawing.texts[0].text, "");
     EXPECT_EQ(drawing.texts[0].x, kViewX + 304);
     EXPECT_EQ(SpritesOf(drawing, sSaveNotify).size(), 1u);
+}
+
+// The notice of a save that could not be written: its own text in the same place, the same
+// fade, and no icon (nothing is being saved); without a sentence for it, a plain English line.
+TEST_F(SaveNotification, ASaveThatCouldNotBeWrittenShowsItsTextWithoutTheIcon) {
+    ASSERT_TRUE(Begin());
+    Sentences()["save_error"] = "Not saved";
+    CInstance* notice = Create(oSaveNotification, 30, 40);
+    message(notice) = "save_error";
+    h.Step(4);
+    Drawing drawing = DrawnFrame();
+    ASSERT_EQ(drawing.texts.size(), 1u);
+    EXPECT_EQ(drawing.texts[0].text, "Not saved");
+    EXPECT_EQ(drawing.texts[0].x, kViewX + 320 - 9 * kLetter - 16);
+    EXPECT_EQ(drawing.texts[0].y, kViewY + 10);
+    EXPECT_NEAR(drawing.texts[0].alpha, 0.25, 1e-9);
+    EXPECT_TRUE(SpritesOf(drawing, sSaveNotify).empty());
+
+    Sentences().erase("save_error");
+    drawing = DrawnFrame();
+    ASSERT_EQ(drawing.texts.size(), 1u);
+    EXPECT_EQ(drawing.texts[0].text, "Could not save");
 }
 
 } // namespace

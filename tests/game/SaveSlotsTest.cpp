@@ -8,8 +8,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vtl;
 
@@ -22,7 +29,7 @@ const Var player_hp("player_hp"), player_hp2("player_hp2"), player_maxhp("player
     sys_equip("sys_equip"), sys_inventory("sys_inventory"), sys_inventory_use("sys_inventory_use"),
     map_explored("map_explored"), sys_ingame("sys_ingame"), sys_screen_shake("sys_screen_shake"),
     item_double_def("item_double_def"), item_atk_buff("item_atk_buff"),
-    item_selfpoison("item_selfpoison"), input_mode("input_mode");
+    item_selfpoison("item_selfpoison"), input_mode("input_mode"), message("message"), id("id");
 
 class SaveSlots : public SlotGame {
   protected:
@@ -58,6 +65,13 @@ class SaveSlots : public SlotGame {
     Value Player() const {
         EXPECT_EQ(h.Instances(oPlayer).size(), 1u);
         return p(main);
+    }
+    // The sentence keys of the save notices on screen.
+    std::vector<std::string> Notices() const {
+        std::vector<std::string> keys;
+        for (CInstance* notice : h.Instances(oSaveNotification))
+            if (instance_exists(main, main, id(notice))) keys.push_back(message(notice).Get().Text());
+        return keys;
     }
     // A new game in `number`, entered.
     void NewGame(int32_t number) {
@@ -296,6 +310,49 @@ TEST_F(SaveSlots, NumbersAndRoomsNoGameReachesLoadAsTheDefaults) {
     }
 }
 
+// A saved position outside every room (or no number a room has) goes on where an unknown room
+// does, the rest of the file loaded; a play time no game reaches starts at 0.
+TEST_F(SaveSlots, PositionsAndPlayTimeNoGameReachesLoadAsTheDefaults) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> numbers;
+        int32_t roomAfter;
+        double x, y, timer;
+    };
+    const std::vector<Case> cases = {
+        {"as saved", {{"save_x", "1600"}, {"save_y", "1680"}}, rmForest01, 1600, 1680, 300},
+        {"a position left of the room", {{"save_x", "-1"}}, rmForest03, 64, 64, 300},
+        {"a position below every room", {{"save_y", "1680.5"}}, rmForest03, 64, 64, 300},
+        {"a huge position", {{"save_x", "1e308"}, {"save_y", "-1e308"}}, rmForest03, 64, 64, 300},
+        {"a fractional position", {{"save_x", "20.5"}}, rmForest01, 20.5, 150, 300},
+        {"a huge play time", {{"timer", "1e308"}}, rmForest01, 200, 150, 0},
+        {"a negative play time", {{"timer", "-60"}}, rmForest01, 200, 150, 0},
+        {"a play time between steps", {{"timer", "2.5"}}, rmForest01, 200, 150, 0},
+        {"the longest play time", {{"timer", "2147483647"}}, rmForest01, 200, 150, 2147483647},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Run(vtl_Script_gameStop);
+        Settle();
+        std::string text = SlotText("rmForest01", "", "{ \"flag\": 1, \"id\": 40 }", "", "");
+        for (const auto& [key, value] : c.numbers)
+            text = WithNumber(text, key, value);
+        Write("slot5.sav", text);
+        const size_t skipped = Count("Save file entry skipped: position");
+        Run(vtl_Script_loadGame, 5);
+        Settle();
+        EXPECT_EQ(h.RoomIndex(), c.roomAfter);
+        EXPECT_EQ(Count("Save file entry skipped: position") - skipped,
+                  c.roomAfter == rmForest03 ? 1u : 0u);
+        const Value player = Player();
+        EXPECT_EQ(x(player).Real(), c.x);
+        EXPECT_EQ(y(player).Real(), c.y);
+        EXPECT_EQ(game_timer(global).Real(), c.timer);
+        EXPECT_EQ(event[40].Real(), 1) << "the rest of the file is loaded";
+        EXPECT_EQ(player_money(global).Real(), 40);
+    }
+}
+
 // A write that fails as on a full disk.
 long FullDisk(int, const void*, unsigned long) {
     errno = ENOSPC;
@@ -336,6 +393,205 @@ TEST_F(SaveSlots, AFullDiskLeavesTheSlotAndTheSettingsAsTheyWere) {
     EXPECT_NE(Read("slot2.sav"), slotBefore);
     EXPECT_NE(Read("config.ini").find("input mode=\"3"), std::string::npos) << Read("config.ini");
     EXPECT_EQ(filesNow(), filesBefore);
+}
+
+// A save folder of a test's own state, made with a mount in a mount namespace of the test
+// thread's own (nothing of it is seen outside this process): read-only, or a small file system
+// left full. Only a user allowed to mount (root) can; the tests then take what an ordinary user
+// can make, said where they do.
+class FolderMount {
+  public:
+    explicit FolderMount(std::string folder) : m_folder(std::move(folder)) {}
+    ~FolderMount() {
+        if (m_mounted) umount2(m_folder.c_str(), MNT_DETACH);
+    }
+    static bool Possible() {
+        static const bool possible = unshare(CLONE_NEWNS) == 0 &&
+                                     mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        return possible;
+    }
+    // The folder as it is, read-only.
+    bool ReadOnly() {
+        m_mounted = mount(m_folder.c_str(), m_folder.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        return m_mounted && mount(nullptr, m_folder.c_str(), nullptr,
+                                    MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+    // The folder's files on a file system of 64 KiB, the rest of it taken by a filler file.
+    bool Full() {
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder))
+            if (entry.is_regular_file())
+                files.push_back({entry.path().filename().string(), ReadFileText(entry.path().string())});
+        m_mounted = mount("tmpfs", m_folder.c_str(), "tmpfs", 0, "size=64k") == 0;
+        if (!m_mounted) return false;
+        for (const auto& [name, bytes] : files)
+            std::ofstream(m_folder + "/" + name, std::ios::binary) << bytes;
+        std::ofstream filler(m_folder + "/filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        for (int i = 0; i < 64 && filler.write(block.data(), block.size()); ++i)
+            filler.flush();
+        return true;
+    }
+
+  private:
+    std::string m_folder;
+    bool m_mounted = false;
+};
+
+// A save that cannot be written (a read-only save folder, a folder in the slot's place, a full
+// disk) shows that the game could not be saved and no saved notice; the last save stays whole
+// and the log says why. Once the save can be written again, the saved notice takes the other's
+// place.
+TEST_F(SaveSlots, ASaveThatCannotBeWrittenSaysSoAndKeepsTheLastSave) {
+    NewGame(2);
+    Run(vtl_Script_saveGame, event[250]);
+    ASSERT_EQ(Notices(), std::vector<std::string>{"save_dia"});
+    const std::string saved = Read("slot2.sav");
+    ASSERT_FALSE(saved.empty());
+    const std::string folder = PathOf("");
+    const bool root = geteuid() == 0;
+    const auto write = LoadSave_WriteCall;
+
+    struct Case {
+        const char* what;
+        std::function<bool(FolderMount&)> make; // false: the case cannot be made here
+        std::function<void()> undo;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"a read-only save folder",
+         [&](FolderMount& mount) {
+             if (!root) return chmod(folder.c_str(), 0555) == 0;
+             return FolderMount::Possible() && mount.ReadOnly();
+         },
+         [&] { chmod(folder.c_str(), 0755); },
+         root ? "Read-only file system" : "Permission denied"},
+        {"a folder in the slot's place",
+         [&](FolderMount&) {
+             std::filesystem::rename(PathOf("slot2.sav"), PathOf("kept.sav"));
+             std::filesystem::create_directories(PathOf("slot2.sav/inside"));
+             return true;
+         },
+         [&] {
+             EXPECT_TRUE(std::filesystem::is_directory(PathOf("slot2.sav/inside")));
+             std::filesystem::remove_all(PathOf("slot2.sav"));
+             std::filesystem::rename(PathOf("kept.sav"), PathOf("slot2.sav"));
+         },
+         "Is a directory"},
+        // Without the right to mount, the disk is full at the one write call every file goes
+        // through.
+        {"a full disk",
+         [&](FolderMount& mount) {
+             if (FolderMount::Possible()) return mount.Full();
+             LoadSave_WriteCall = [](int, const void*, unsigned long) -> long {
+                 errno = ENOSPC;
+                 return -1;
+             };
+             return true;
+         },
+         [&] { LoadSave_WriteCall = write; },
+         "No space left on device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (CInstance* notice : h.Instances(oSaveNotification)) instance_destroy(notice, notice);
+        h.Step(1);
+        std::set<std::string> before;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            before.insert(entry.path().filename().string());
+        {
+            FolderMount mount(folder.substr(0, folder.size() - 1));
+            if (!c.make(mount)) {
+                ADD_FAILURE() << "cannot make " << c.what << " here";
+                c.undo();
+                continue;
+            }
+            const size_t notWritten = Count("Save file not written: " + PathOf("slot2.sav"));
+            event[5] += 1; // the save differs from the last
+            Run(vtl_Script_saveGame, event[250]);
+            EXPECT_EQ(Notices(), std::vector<std::string>{"save_error"});
+            EXPECT_EQ(Count("Save file not written: " + PathOf("slot2.sav")), notWritten + 1);
+            EXPECT_NE(h.MainText().find("Unable to write file " + PathOf("slot2.sav") + ": " +
+                                        c.reason + "\n"),
+                      std::string::npos)
+                << h.MainText();
+            if (std::filesystem::is_regular_file(PathOf("slot2.sav")))
+                EXPECT_EQ(Read("slot2.sav"), saved);
+            std::set<std::string> after;
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                if (entry.path().filename() != "filler") after.insert(entry.path().filename().string());
+            std::set<std::string> expected = before;
+            if (std::string(c.what) == "a folder in the slot's place") expected.insert("kept.sav");
+            EXPECT_EQ(after, expected) << "nothing left behind";
+        }
+        c.undo();
+        EXPECT_EQ(Read("slot2.sav"), saved);
+    }
+
+    // Written again: the saved notice in the place of the other.
+    Run(vtl_Script_saveGame, event[250]);
+    EXPECT_EQ(Notices(), std::vector<std::string>{"save_dia"});
+    EXPECT_NE(Read("slot2.sav"), saved);
+}
+
+// A link or a pipe in the place of a slot file or of the settings file: the game neither
+// blocks on it nor reads or writes through it. A slot that is no file of the save folder's own
+// is no saved game (a new game starts in it); a save puts a file of its own in the place of a
+// pipe or a link that stays inside the folder, and one that leads out of it is refused and
+// said so. The settings are read as a first start's and written in the settings file's place.
+TEST_F(SaveSlots, ALinkOrAPipeInTheSaveFolderIsNeverFollowedNorWaitedOn) {
+    const std::string outside = area.Path().string() + "/outside.txt";
+    enum class Odd { LinkOut, LinkIn, Pipe };
+    const auto place = [&](Odd odd, const std::string& name) {
+        std::filesystem::remove(PathOf(name));
+        if (odd == Odd::LinkOut) std::filesystem::create_symlink(outside, PathOf(name));
+        if (odd == Odd::LinkIn) std::filesystem::create_symlink(PathOf("inside.txt"), PathOf(name));
+        if (odd == Odd::Pipe) ASSERT_EQ(mkfifo(PathOf(name).c_str(), 0644), 0);
+    };
+    const struct {
+        const char* what;
+        Odd odd;
+    } cases[] = {{"a link out of the folder", Odd::LinkOut},
+                 {"a link to a file of the folder", Odd::LinkIn},
+                 {"a pipe", Odd::Pipe}};
+    const std::string slotText = SlotText("rmForest01", "", "", "", "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(outside, std::ios::binary) << slotText;
+        Write("inside.txt", slotText);
+        Run(vtl_Script_gameStop);
+        Settle();
+        place(c.odd, "slot3.sav");
+        Run(vtl_Script_loadGame, 3);
+        Settle();
+        EXPECT_EQ(h.RoomIndex(), rmIntro) << "a new game, not the linked file's room";
+        Run(vtl_Script_saveGame, event[250]);
+        if (c.odd == Odd::LinkOut) {
+            EXPECT_EQ(Notices(), std::vector<std::string>{"save_error"});
+            EXPECT_TRUE(std::filesystem::is_symlink(PathOf("slot3.sav")));
+        } else {
+            EXPECT_EQ(Notices(), std::vector<std::string>{"save_dia"});
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(PathOf("slot3.sav"))));
+            EXPECT_NE(Read("slot3.sav").find("\"room\": \"rmIntro\""), std::string::npos);
+        }
+        for (CInstance* notice : h.Instances(oSaveNotification)) instance_destroy(notice, notice);
+
+        place(c.odd, "config.ini");
+        input_mode(global) = 3;
+        Run(vtl_Script_loadSettings);
+        EXPECT_EQ(input_mode(global).Real(), 1) << "a first start's settings";
+        input_mode(global) = 3;
+        Run(vtl_Script_saveSettings);
+        if (c.odd == Odd::LinkOut) {
+            EXPECT_TRUE(std::filesystem::is_symlink(PathOf("config.ini")));
+        } else {
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(PathOf("config.ini"))));
+            EXPECT_NE(Read("config.ini").find("input mode=\"3"), std::string::npos);
+        }
+        EXPECT_EQ(ReadFileText(outside), slotText);
+        EXPECT_EQ(Read("inside.txt"), slotText);
+        std::filesystem::remove(PathOf("config.ini"));
+    }
 }
 
 TEST_F(SaveSlots, AFileCopiedToAnotherSlotSavesToTheSlotItWasLoadedFrom) {
@@ -397,9 +653,9 @@ TEST_F(SaveSlots, AMissingOutOfDateOrDamagedFileHasItsOwnWayOut) {
         SCOPED_TRACE(damaged);
         NewGame(6);
         Write("slot6.sav", damaged);
-        const size_t before = Count("Save file damaged: " + SlotPath(6));
+        const size_t before = Count("Save file damaged: " + PathOf("slot6.sav") + "\n");
         Run(vtl_Script_loadGame, 6);
-        EXPECT_EQ(Count("Save file damaged: " + SlotPath(6)) - before, 1u);
+        EXPECT_EQ(Count("Save file damaged: " + PathOf("slot6.sav") + "\n") - before, 1u);
         EXPECT_EQ(Read("slot6.sav"), damaged);
         Settle();
         EXPECT_EQ(h.RoomIndex(), rmMenu);

@@ -17,7 +17,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -94,19 +97,21 @@ TEST(RasterizerThreads, TheChoiceIsSetWhileTheWindowIsMadeUnlessTheUserChose) {
 }
 
 // The measure leaves out the start-up's frames, is kept only after enough frames, goes to the
-// save area as "milliseconds threads" and comes back; a file a run cannot have written is no
-// measure.
-TEST(DrawingMeasure, IsKeptInTheSaveAreaBetweenRuns) {
+// program's cache folder as "milliseconds threads" (never to the game's save area, which is
+// not even made) and comes back; a file a run cannot have written is no measure. A link or a
+// pipe in the measure's place is neither read nor waited on, and the next measure takes its
+// place without touching what a link names.
+TEST(DrawingMeasure, IsKeptInTheCacheFolderBetweenRuns) {
     TempDir dir;
     const std::string root = std::filesystem::canonical(dir.Path()).string();
-    std::filesystem::create_directories(root + "/data"); // the save area's folder is made
     setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
     {
         CaptureOutput quiet;
         Runner_SetGameIdentity("MeasureGame", false);
         Runner_GetSavePrefix();
     }
-    const std::string path = root + "/data/MeasureGame/" + kDrawingMeasureFile;
+    const std::string path = root + "/cache/MeasureGame/" + kDrawingMeasureFile;
     DrawingMeasure_Reset();
     for (int32_t i = 0; i < kDrawingMeasureSkippedFrames; ++i)
         DrawingMeasure_AddFrame(900000); // a slow start-up, left out
@@ -120,6 +125,8 @@ TEST(DrawingMeasure, IsKeptInTheSaveAreaBetweenRuns) {
     DrawingMeasure_AddFrame(4000);
     EXPECT_DOUBLE_EQ(DrawingMeasure_Milliseconds(nullptr), 5.0);
     EXPECT_TRUE(DrawingMeasure_Save(gfx::DrawingMeasure::kDriverThreads));
+    EXPECT_EQ(ReadFileText(path), "5.000 " + std::to_string(gfx::DrawingMeasure::kDriverThreads) + "\n");
+    EXPECT_FALSE(std::filesystem::exists(root + "/data")) << "nothing in the save area";
     double ms = 0;
     int32_t threads = 0;
     ASSERT_TRUE(DrawingMeasure_Load(&ms, &threads));
@@ -132,6 +139,35 @@ TEST(DrawingMeasure, IsKeptInTheSaveAreaBetweenRuns) {
         EXPECT_FALSE(DrawingMeasure_Load(&ms, &threads)) << text;
         EXPECT_EQ(ms, -5) << text;
     }
+
+    const std::string outside = root + "/outside.txt";
+    const struct {
+        const char* what;
+        std::function<void()> place;
+    } odd[] = {
+        {"a link", [&] { std::filesystem::create_symlink(outside, path); }},
+        {"a dangling link", [&] { std::filesystem::create_symlink(root + "/made.txt", path); }},
+        {"a pipe", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }},
+    };
+    for (const auto& c : odd) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(outside) << "7.000 2\n";
+        std::filesystem::remove(path);
+        c.place();
+        ms = -5;
+        EXPECT_FALSE(DrawingMeasure_Load(&ms, &threads));
+        EXPECT_EQ(ms, -5);
+        EXPECT_TRUE(DrawingMeasure_Save(0));
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+        EXPECT_EQ(ReadFileText(path), "5.000 0\n");
+        EXPECT_EQ(ReadFileText(outside), "7.000 2\n");
+        EXPECT_FALSE(std::filesystem::exists(root + "/made.txt"));
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root + "/cache/MeasureGame"),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "no temporary file left";
+
     DrawingMeasure_Reset();
     EXPECT_EQ(DrawingMeasure_Milliseconds(&frames), -1);
     EXPECT_EQ(frames, 0);
@@ -140,6 +176,7 @@ TEST(DrawingMeasure, IsKeptInTheSaveAreaBetweenRuns) {
         Runner_SetGameIdentity("", false);
     }
     unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_CACHE_HOME");
 }
 
 TEST_F(GraphicsTest, StartUpPrintsTheGraphicsSteps) {

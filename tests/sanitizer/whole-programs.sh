@@ -75,11 +75,11 @@ done
 add_job ctest.programs 500 ctest --test-dir "$build" --output-on-failure -E /
 
 # The game program in a window of an X server of its own, ended by SIGTERM as a desktop
-# session ends it: it must exit 0 with no report. Its save folder is a fresh one.
+# session ends it: it must exit 0 with no report. Its save and cache folders are fresh ones.
 if [ -x "$bin/runner" ] && command -v xvfb-run >/dev/null; then
   home=$(mktemp -d)
   trap 'rm -rf "$home"' EXIT
-  add_job runner.windowed 1000000 env -u SDL_VIDEODRIVER XDG_DATA_HOME="$home" XDG_CONFIG_HOME="$home" \
+  add_job runner.windowed 1000000 env -u SDL_VIDEODRIVER XDG_DATA_HOME="$home" XDG_CONFIG_HOME="$home" XDG_CACHE_HOME="$home" \
     xvfb-run -a -s "-screen 0 1280x1024x24" timeout --preserve-status -s TERM -k 60 "$window_seconds" "$bin/runner"
 else
   echo "runner.windowed: not run (no runner, or no xvfb-run)" >&2
