@@ -28,12 +28,16 @@ inline std::string PlainCode(const std::string& text) {
     for (size_t i = 0; i < text.size();) {
         const char c = text[i];
         const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-        if (c == '\n') lineStart = true;
-        else if (c != ' ' && c != '\t') lineStart = lineStart && c == '#';
+        if (c == '\n')
+            lineStart = true;
+        else if (c != ' ' && c != '\t')
+            lineStart = lineStart && c == '#';
         if (c == '#' && lineStart) {
-            while (i < text.size() && text[i] != '\n') ++i;
+            while (i < text.size() && text[i] != '\n')
+                ++i;
         } else if (c == '/' && next == '/') {
-            while (i < text.size() && text[i] != '\n') ++i;
+            while (i < text.size() && text[i] != '\n')
+                ++i;
         } else if (c == '/' && next == '*') {
             const size_t end = text.find("*/", i + 2);
             i = end == std::string::npos ? text.size() : end + 2;
@@ -51,8 +55,12 @@ inline std::string PlainCode(const std::string& text) {
     return out;
 }
 
-inline bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-inline bool IsNamePart(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+inline bool IsNameStart(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+}
+inline bool IsNamePart(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
 
 // One definition at namespace level: the names it declares (each name followed by "(", "[",
 // "=" or "{" outside any bracket of it) and every name it uses.
@@ -72,12 +80,15 @@ inline Definition Define(const std::string& item) {
             continue;
         }
         size_t end = i;
-        while (end < item.size() && IsNamePart(item[end])) ++end;
+        while (end < item.size() && IsNamePart(item[end]))
+            ++end;
         const std::string name = item.substr(i, end - i);
         d.used.insert(name);
         size_t after = end;
-        while (after < item.size() && std::isspace(static_cast<unsigned char>(item[after]))) ++after;
-        if (level == 0 && after < item.size() && std::string("([={").find(item[after]) != std::string::npos)
+        while (after < item.size() && std::isspace(static_cast<unsigned char>(item[after])))
+            ++after;
+        if (level == 0 && after < item.size() &&
+            std::string("([={").find(item[after]) != std::string::npos)
             d.declared.insert(name);
         i = end;
     }
@@ -109,13 +120,17 @@ inline std::vector<Definition> Definitions(const std::string& text) {
         if (c == '{') {
             const bool block = depth == 0 && opensBlock(i);
             blocks.push_back(block);
-            if (block) start = i + 1;
-            else ++depth;
+            if (block)
+                start = i + 1;
+            else
+                ++depth;
         } else if (c == '}' && !blocks.empty()) {
             const bool block = blocks.back();
             blocks.pop_back();
-            if (block) start = i + 1;
-            else if (--depth == 0) close(i + 1);
+            if (block)
+                start = i + 1;
+            else if (--depth == 0)
+                close(i + 1);
         } else if (c == ';' && depth == 0) {
             close(i + 1);
         }
@@ -136,7 +151,8 @@ inline std::string ReadFile(const std::filesystem::path& path) {
 class GameCode {
   public:
     GameCode() {
-        const std::filesystem::path game = std::filesystem::path(RunnerHarness::SourceTree()) / "game";
+        const std::filesystem::path game =
+            std::filesystem::path(RunnerHarness::SourceTree()) / "game";
         std::map<std::string, std::string> texts;
         for (const char* folder : {"objects", "scripts"})
             for (const auto& file : std::filesystem::directory_iterator(game / folder))
@@ -162,7 +178,8 @@ class GameCode {
             }
             for (const Definition& d : pool)
                 for (const std::string& declared : d.declared)
-                    if (declared.rfind("vtl_Object_", 0) == 0 || declared.rfind("vtl_Script_", 0) == 0)
+                    if (declared.rfind("vtl_Object_", 0) == 0 ||
+                        declared.rfind("vtl_Script_", 0) == 0)
                         m_files[declared].insert(name);
         }
     }
@@ -176,7 +193,8 @@ class GameCode {
             if (!seen.count({file, name})) to.insert({file, name});
         };
         if (auto files = m_files.find(entry); files != m_files.end())
-            for (const std::string& file : files->second) add(file, entry, todo);
+            for (const std::string& file : files->second)
+                add(file, entry, todo);
         while (!todo.empty()) {
             seen.insert(todo.begin(), todo.end());
             std::set<std::pair<std::string, std::string>> more;
@@ -187,13 +205,15 @@ class GameCode {
                         add(file, used, more);
                         if (used.rfind("vtl_Script_", 0) != 0) continue;
                         if (auto files = m_files.find(used); files != m_files.end())
-                            for (const std::string& other : files->second) add(other, used, more);
+                            for (const std::string& other : files->second)
+                                add(other, used, more);
                     }
                 }
             todo = std::move(more);
         }
         std::set<std::string> used;
-        for (const auto& [file, name] : seen) used.insert(name);
+        for (const auto& [file, name] : seen)
+            used.insert(name);
         return used;
     }
 

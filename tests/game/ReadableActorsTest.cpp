@@ -106,7 +106,7 @@ bool Wears(const qfpack::Sprite& s, const Look& look) {
     const double high = std::max({r, g, b}), low = std::min({r, g, b});
     if (high <= 0 || high == low) return false;
     const double saturation = (high - low) / high;
-    double hue = high == r ? 60 * (g - b) / (high - low)
+    double hue = high == r   ? 60 * (g - b) / (high - low)
                  : high == g ? 120 + 60 * (b - r) / (high - low)
                              : 240 + 60 * (r - g) / (high - low);
     hue = std::fmod(hue + 360, 360);
@@ -152,14 +152,17 @@ class Cast {
             // tells its strikers by their sprites: what it names belongs to none of them.
             if (!parents.count(static_cast<int32_t>(i)))
                 for (const qfpack::Event& e : o.events) {
-                    if (e.codeIndex < 0 || static_cast<size_t>(e.codeIndex) >= game.code.size()) continue;
+                    if (e.codeIndex < 0 || static_cast<size_t>(e.codeIndex) >= game.code.size())
+                        continue;
                     for (const std::string& name :
                          code.Names(game.code[static_cast<size_t>(e.codeIndex)]))
-                        if (auto s = sprites.find(name); s != sprites.end()) shown.insert(s->second);
+                        if (auto s = sprites.find(name); s != sprites.end())
+                            shown.insert(s->second);
                 }
             const Role role = RoleOf(static_cast<int32_t>(i));
             roles[o.name] = role;
-            for (const int32_t s : shown) shownBy[s].insert(role);
+            for (const int32_t s : shown)
+                shownBy[s].insert(role);
         }
     }
 
@@ -184,6 +187,20 @@ class Cast {
         return false;
     }
 
+    // Calls `check(object, sprite index, art)` for every sprite with shaped placeholder art
+    // that an object of `role` shows or sets; the number of such objects.
+    template <class Check> size_t EachShaped(Role role, Check check) const {
+        size_t objects = 0;
+        for (const auto& [object, shown] : set) {
+            if (roles.at(object) != role) continue;
+            ++objects;
+            for (const int32_t s : shown)
+                if (Shaped(game.sprites[static_cast<size_t>(s)]))
+                    check(object, s, game.sprites[static_cast<size_t>(s)]);
+        }
+        return objects;
+    }
+
     // Whether objects of a role other than `role` show or set sprite `s`.
     bool SharedBeyond(int32_t s, Role role) const {
         auto by = shownBy.find(s);
@@ -205,21 +222,16 @@ class Cast {
 // keeps the look of what it is shown as; a foe's is never a talker's.
 TEST(ReadableCast, EverySpriteAFoesCodeSetsIsDrawnInAFoesLook) {
     const Cast cast;
-    size_t foes = 0, checked = 0;
-    for (const auto& [object, shown] : cast.set) {
-        if (cast.roles.at(object) != Cast::kFoe) continue;
-        ++foes;
-        for (const int32_t s : shown) {
-            const qfpack::Sprite& art = cast.game.sprites[static_cast<size_t>(s)];
-            if (!Shaped(art)) continue;
-            ++checked;
-            EXPECT_FALSE(Wears(art, kTalkerLook)) << object << " sets " << art.name;
-            if (!cast.SharedBeyond(s, Cast::kFoe)) {
-                EXPECT_TRUE(WearsAFoesLook(art)) << object << " sets " << art.name;
-            }
-            EXPECT_TRUE(art.label) << art.name;
+    size_t checked = 0;
+    const size_t foes = cast.EachShaped(Cast::kFoe, [&](const std::string& object, int32_t s,
+                                                        const qfpack::Sprite& art) {
+        ++checked;
+        EXPECT_FALSE(Wears(art, kTalkerLook)) << object << " sets " << art.name;
+        if (!cast.SharedBeyond(s, Cast::kFoe)) {
+            EXPECT_TRUE(WearsAFoesLook(art)) << object << " sets " << art.name;
         }
-    }
+        EXPECT_TRUE(art.label) << art.name;
+    });
     EXPECT_GT(foes, 100u);
     EXPECT_GT(checked, 300u);
     // The imp that hopped about as a green circle: every sprite of its states is a foe's.
@@ -244,33 +256,29 @@ TEST(ReadableCast, AFoesBlowIsSeeThroughInsideItsOutline) {
     const size_t middle = (static_cast<size_t>(art.height / 2) * art.width + art.width / 2) * 4;
     EXPECT_LT(art.rgba[middle + 3], 128) << "the middle of the strike lets the fighters through";
     size_t opaqueEdge = 0;
-    for (size_t i = 3; i < art.rgba.size(); i += 4) opaqueEdge += art.rgba[i] == 255 ? 1 : 0;
+    for (size_t i = 3; i < art.rgba.size(); i += 4)
+        opaqueEdge += art.rgba[i] == 255 ? 1 : 0;
     EXPECT_GT(opaqueEdge, 40u) << "an opaque outline shows where the strike reaches";
 }
 
 TEST(ReadableCast, EverySpriteATalkersCodeSetsIsDrawnInATalkersLook) {
     const Cast cast;
-    size_t talkers = 0, checked = 0;
-    for (const auto& [object, shown] : cast.set) {
-        if (cast.roles.at(object) != Cast::kTalker) continue;
-        ++talkers;
-        for (const int32_t s : shown) {
-            const qfpack::Sprite& art = cast.game.sprites[static_cast<size_t>(s)];
-            if (!Shaped(art)) continue;
-            // A sprite a foe's code sets too is a foe's (the mimic a talker opens into); the
-            // heroine's figures (sDudo...), which the talkers' scenes set, are hers; the choir
-            // opening for its fight, which its talk's end shows, is the boss.
-            if (cast.shownBy.at(s).count(Cast::kFoe) || art.name.rfind("sDudo", 0) == 0 ||
-                s == sChoirIdle2Open || s == sChoirIdle2Opening)
-                continue;
-            ++checked;
-            EXPECT_FALSE(WearsAFoesLook(art)) << object << " sets " << art.name;
-            if (!cast.SharedBeyond(s, Cast::kTalker)) {
-                EXPECT_TRUE(Wears(art, kTalkerLook) || Wears(art, kShrineLook))
-                    << object << " sets " << art.name;
-            }
+    size_t checked = 0;
+    const size_t talkers = cast.EachShaped(Cast::kTalker, [&](const std::string& object, int32_t s,
+                                                              const qfpack::Sprite& art) {
+        // A sprite a foe's code sets too is a foe's (the mimic a talker opens into); the
+        // heroine's figures (sDudo...), which the talkers' scenes set, are hers; the choir
+        // opening for its fight, which its talk's end shows, is the boss.
+        if (cast.shownBy.at(s).count(Cast::kFoe) || art.name.rfind("sDudo", 0) == 0 ||
+            s == sChoirIdle2Open || s == sChoirIdle2Opening)
+            return;
+        ++checked;
+        EXPECT_FALSE(WearsAFoesLook(art)) << object << " sets " << art.name;
+        if (!cast.SharedBeyond(s, Cast::kTalker)) {
+            EXPECT_TRUE(Wears(art, kTalkerLook) || Wears(art, kShrineLook))
+                << object << " sets " << art.name;
         }
-    }
+    });
     EXPECT_GT(talkers, 40u);
     EXPECT_GT(checked, 60u);
 }

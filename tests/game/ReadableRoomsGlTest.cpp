@@ -123,6 +123,21 @@ class ReadableRoomsGl : public WalkerGame {
                place_meeting(p, p, x(p).Real(), y(p).Real(), oJumpPad))
             x(p) = x(p).Real() + 1;
         // She stands still on the ground, and the view that follows her has come to rest.
+        const bool still = ComeToRest(true);
+        fade_alpha(main) = 0;
+        h.Step();
+        p = Player();
+        if (still && p != nullptr) return "";
+        std::string why = "unsettled";
+        if (p != nullptr)
+            why += " at (" + std::to_string(x(p).Real()) + ", " + std::to_string(y(p).Real()) + ")";
+        return why;
+    }
+
+    // Steps (reading any talk that opens) until the view has not moved for kStillFrames
+    // frames, and the heroine has stood on the ground through them when `onGround`; whether
+    // that came within kRestFrames.
+    bool ComeToRest(bool onGround) {
         int still = 0;
         double lastX = -1, lastY = -1;
         for (int frame = 0; frame < kRestFrames && still < kStillFrames; ++frame) {
@@ -130,18 +145,28 @@ class ReadableRoomsGl : public WalkerGame {
             Hold({});
             h.Step();
             const double vx = view_xview(main)[0].Real(), vy = view_yview(main)[0].Real();
-            still = grounded(Player()) != 0 && vx == lastX && vy == lastY ? still + 1 : 0;
+            const bool standing = !onGround || (Player() != nullptr && grounded(Player()) != 0);
+            still = standing && vx == lastX && vy == lastY ? still + 1 : 0;
             lastX = vx;
             lastY = vy;
         }
-        fade_alpha(main) = 0;
-        h.Step();
-        p = Player();
-        if (still >= kStillFrames && p != nullptr) return "";
-        std::string why = "unsettled";
-        if (p != nullptr)
-            why += " at (" + std::to_string(x(p).Real()) + ", " + std::to_string(y(p).Real()) + ")";
-        return why;
+        return still >= kStillFrames;
+    }
+
+    // Runs `body` in a child process with the game started on the OpenGL device when there is
+    // one (the output's first line names the device: "device OpenGL ...") and the screen's
+    // shake off.
+    ChildResult RunOnTheDevice(const std::function<void()>& body) {
+        return RunInChild([&] {
+            SaveArea saves;
+            h.openGl = true;
+            Start();
+            if (HasFailure()) return;
+            std::printf("device %s\n", Graphics_GetDevice()->Name());
+            screenshake_settings(global) = 0;
+            body();
+            std::fflush(stdout);
+        });
     }
 
     qfpack::ArtImage art;
@@ -165,13 +190,7 @@ Shot ShotOf(const std::string& output, const std::string& area) {
 TEST_F(ReadableRoomsGl, TheGroundUnderTheHeroineShowsInARoomOfEachArea) {
     art = qfpack::Art_Background(game.backgrounds[tiles1]);
     ASSERT_GT(art.width, 0);
-    ChildResult child = RunInChild([&] {
-        SaveArea saves;
-        h.openGl = true;
-        Start();
-        if (HasFailure()) return;
-        std::printf("device %s\n", Graphics_GetDevice()->Name());
-        screenshake_settings(global) = 0;
+    ChildResult child = RunOnTheDevice([&] {
         bool begun = false;
         for (const AreaRoom& a : kAreaRooms) {
             const std::string why = StandStillIn(a.room, !begun);
@@ -243,37 +262,24 @@ TEST_F(ReadableRoomsGl, TheGroundUnderTheHeroineShowsInARoomOfEachArea) {
 // is even, with no straight line of pixels across the view (a row or a column) that it
 // darkens against the rows or columns on both sides, where the edges of its tiles meet.
 TEST_F(ReadableRoomsGl, TheForestFogShowsNoSeamsWhereItsTilesMeet) {
-    ChildResult child = RunInChild([&] {
-        SaveArea saves;
-        h.openGl = true;
-        Start();
-        if (HasFailure()) return;
-        std::printf("device %s\n", Graphics_GetDevice()->Name());
-        screenshake_settings(global) = 0;
+    ChildResult child = RunOnTheDevice([&] {
         // Where she is put down she need not come to rest; the view must, so that the two
         // frames show the room at one place.
         StandStillIn(rmForest13, true);
-        int still = 0;
-        double lastX = -1, lastY = -1;
-        for (int frame = 0; frame < kRestFrames && still < kStillFrames; ++frame) {
-            if (TalkFrame(frame)) continue;
-            Hold({});
-            h.Step();
-            const double vx = view_xview(main)[0].Real(), vy = view_yview(main)[0].Real();
-            still = vx == lastX && vy == lastY ? still + 1 : 0;
-            lastX = vx;
-            lastY = vy;
-        }
+        const bool still = ComeToRest(false);
+        const double lastX = view_xview(main)[0].Real(), lastY = view_yview(main)[0].Real();
         const std::vector<CInstance*> fogs = h.Instances(oForestFogFX);
         const std::vector<uint32_t> shot = ReadGameImage(application_surface(main).Int());
-        for (CInstance* fog : fogs) visible(fog) = 0;
+        for (CInstance* fog : fogs)
+            visible(fog) = 0;
         h.Step();
         const std::vector<uint32_t> bare = ReadGameImage(application_surface(main).Int());
-        const bool moved = view_xview(main)[0].Real() != lastX || view_yview(main)[0].Real() != lastY;
-        std::printf("view %s, fogs %zu\n", still >= kStillFrames && !moved ? "still" : "moving",
-                    fogs.size());
+        const bool moved =
+            view_xview(main)[0].Real() != lastX || view_yview(main)[0].Real() != lastY;
+        std::printf("view %s, fogs %zu\n", still && !moved ? "still" : "moving", fogs.size());
         if (fogs.empty()) return;
-        if (shot.size() != static_cast<size_t>(kViewWidth * kViewHeight) || bare.size() != shot.size())
+        if (shot.size() != static_cast<size_t>(kViewWidth * kViewHeight) ||
+            bare.size() != shot.size())
             return;
         // What the fog adds to each pixel (the sum of its channels' changes).
         std::vector<int> added(shot.size());
@@ -290,7 +296,9 @@ TEST_F(ReadableRoomsGl, TheForestFogShowsNoSeamsWhereItsTilesMeet) {
         // A line (a pixel or two wide, where two tiles' edges meet): at 9 pixels in 10 along
         // it, the fog adds clearly less than three pixels away on both sides.
         constexpr int kDarker = 6, kAside = 3;
-        auto at = [&](int32_t px, int32_t py) { return added[static_cast<size_t>(py * kViewWidth + px)]; };
+        auto at = [&](int32_t px, int32_t py) {
+            return added[static_cast<size_t>(py * kViewWidth + px)];
+        };
         int darkest = 0;
         for (int32_t py = kAside; py + kAside < kViewHeight; ++py) {
             int dark = 0;
@@ -307,7 +315,6 @@ TEST_F(ReadableRoomsGl, TheForestFogShowsNoSeamsWhereItsTilesMeet) {
             darkest = std::max(darkest, dark * 100 / kViewHeight);
         }
         std::printf("the darkest line darkened at %d%% of its pixels\n", darkest);
-        std::fflush(stdout);
     });
     ASSERT_EQ(child.exitCode, 0) << child.output;
     if (child.output.find("device OpenGL") == std::string::npos)
@@ -326,13 +333,7 @@ TEST_F(ReadableRoomsGl, TheForestFogShowsNoSeamsWhereItsTilesMeet) {
 // before it, where she stood still. Disabled until the leaf effects are drawn where their
 // hit boxes strike, in front of her (the first leaf is drawn in the floor under her feet).
 TEST_F(ReadableRoomsGl, DISABLED_ASwingChangesThePixelsInFrontOfHerBody) {
-    ChildResult child = RunInChild([&] {
-        SaveArea saves;
-        h.openGl = true;
-        Start();
-        if (HasFailure()) return;
-        std::printf("device %s\n", Graphics_GetDevice()->Name());
-        screenshake_settings(global) = 0;
+    ChildResult child = RunOnTheDevice([&] {
         const std::string why = StandStillIn(rmForest03, true);
         std::printf("room %s\n", why.empty() ? "settled" : why.c_str());
         if (!why.empty()) return;
@@ -341,8 +342,9 @@ TEST_F(ReadableRoomsGl, DISABLED_ASwingChangesThePixelsInFrontOfHerBody) {
         const bool right = facing(p).Real() >= 0;
         const int32_t top = static_cast<int32_t>(bbox_top(p).Real() - vy),
                       bottom = static_cast<int32_t>(bbox_bottom(p).Real() - vy);
-        const int32_t from = static_cast<int32_t>(right ? bbox_right(p).Real() + 1 : bbox_left(p).Real() - 32) -
-                             static_cast<int32_t>(vx);
+        const int32_t from =
+            static_cast<int32_t>(right ? bbox_right(p).Real() + 1 : bbox_left(p).Real() - 32) -
+            static_cast<int32_t>(vx);
         const std::vector<uint32_t> still = ReadGameImage(application_surface(main).Int());
         int frames = 0;
         for (; frames < 12 && h.Instances(oPlayerAttack).empty(); ++frames) {
@@ -351,7 +353,8 @@ TEST_F(ReadableRoomsGl, DISABLED_ASwingChangesThePixelsInFrontOfHerBody) {
         }
         Hold({});
         h.Step(2);
-        std::printf("blow %s after %d frames\n", h.Instances(oPlayerAttack).empty() ? "missing" : "made", frames);
+        std::printf("blow %s after %d frames\n",
+                    h.Instances(oPlayerAttack).empty() ? "missing" : "made", frames);
         const std::vector<uint32_t> swing = ReadGameImage(application_surface(main).Int());
         if (still.size() != swing.size() || still.empty()) return;
         int changed = 0, looked = 0;
@@ -362,7 +365,6 @@ TEST_F(ReadableRoomsGl, DISABLED_ASwingChangesThePixelsInFrontOfHerBody) {
                 changed += Distance(still[at], swing[at]) >= 24 ? 1 : 0;
             }
         std::printf("in front %d of %d changed\n", changed, looked);
-        std::fflush(stdout);
     });
     ASSERT_EQ(child.exitCode, 0) << child.output;
     if (child.output.find("device OpenGL") == std::string::npos)

@@ -37,7 +37,7 @@ void Throw(CInstance* self) { sprite_index(self) = sImpThrow; }
 """,
     "objects/mimic.cpp": """
 void vtl_Object_oMimic_Step_0(CInstance* self, CInstance*) { sprite_index(self) = sMimicOpen; }
-void vtl_Object_oChestTalker_Step_0(CInstance* self, CInstance*) { sprite_index(self) = sMimicOpen; }
+void vtl_Object_oChestTalker_Step_0(CInstance* s, CInstance*) { sprite_index(s) = sMimicOpen; }
 """,
     "objects/player.cpp": """
 const int32_t kBlows[] = {sLeafSwing, sLeafSwingMask};

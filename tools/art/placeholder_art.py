@@ -49,11 +49,13 @@ three letters of its name is drawn as a rectangle, which does.
 A sprite's kind is what the objects that show it are, never what its name is like: a sprite
 belongs to the kind of the objects whose sprite or mask it is, else to the kind of the
 objects whose code names it (code_sprites: every sprite constant that an object's code
-entries use, directly or through the tables and routines of their source that they use), so
-that every sprite an enemy sets in any state (walk, jump, throw, hurt, death) is an enemy's
-though a character one talks to has sprites of the same stem. Where objects of several kinds
-show or name one sprite, a foe's kind comes before a talker's (PRIORITY); the sprites the
-heroine's code names are her blows and effects (NAMED_PRIORITY). The blows of foes (BLOW:
+entries use, directly or through the tables and routines of their sources and the scripts
+they call), so that every sprite an enemy sets in any state (walk, jump, throw, hurt, death)
+is an enemy's though a character one talks to has sprites of the same stem. Where objects of
+several kinds show or name one sprite, a foe's kind comes before a talker's (PRIORITY,
+NAMED_PRIORITY); of the sprites the heroine's code names, her effects' are effects; a
+family parent's code (oEnemy's) names every striker's sprites and decides none. The blows of
+foes (BLOW:
 their attack, slash, strike, bite... sprites) are see-through inside their outline, as
 effects are, so that both fighters stay in sight while a blow is drawn over them. Sprites
 of no kind keep the builder's own colours.
@@ -166,7 +168,7 @@ BARS = {
     "sPlayerHealth3": WHITE,          # the glint at the fill's tip
     "singlewhitepixel": WHITE,        # the trailing bar of a hit (and any white pixel)
     "sBossHealth1": 0x28141E,         # the boss bar's frame: its trough
-    "sBossHealth2": 0x281EE6,         # the boss's health left
+    "sBossHealth2": 0x3C3CFF,         # the boss's health left
     "sBossHealth3": 0xC8C8FF,         # the bright edge at the fill's end
 }
 # Sprites whose kind their name gives: (pattern, kind), the first match holds.
@@ -188,7 +190,8 @@ OWN_KINDS = (
     (re.compile(r"^(sSaveMenuBorder|sFileSelectBg2?|sInventoryBox|sPauseMenuBar|sPlayerHint|"
                 r"sUIThing)$"), "panel"),
 )
-UNCAPTIONED = ("effect", "backdrop", "panel", "cover", "plant", "fog", "bar", "mark")  # they show their light or stay behind
+# They show their light or stay behind.
+UNCAPTIONED = ("effect", "backdrop", "panel", "cover", "plant", "fog", "bar", "mark")
 SEE_THROUGH = ("effect", "plant")  # drawn with EFFECT_FILL_ALPHA inside their outline
 # No outline either: a frame's pieces join into one box, and a fog layer's tiles into one
 # even fog, without a line where two tiles meet.
