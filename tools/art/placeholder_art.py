@@ -43,7 +43,8 @@ or effects; the swaying grass and flowers are plants; the ladders' pieces are pl
 sprites the choir's code switches to as it opens for its fight are the boss's; the title's
 pictures behind its texts are a backdrop and the heroine's title figure is hers; the empty
 item icon (BLANK) shows nothing; the fog layers' tiles are fog; the sparks a blow leaves
-are effects, whatever strikes. A boss whose frame is too narrow for a diamond to hold
+are effects, whatever strikes, and so are the heroine's leaves and their hit boxes, which
+the breakable walls' code tells her blows by. A boss whose frame is too narrow for a diamond to hold
 three letters of its name is drawn as a rectangle, which does.
 
 A sprite's kind is what the objects that show it are, never what its name is like: a sprite
@@ -183,6 +184,7 @@ OWN_KINDS = (
     (re.compile(r"^sTitleScreenBG$"), "backdrop"),
     (re.compile(r"^FogBG2?$"), "fog"),
     (re.compile(r"^sHit(Small|Large|Air)$"), "effect"),
+    (re.compile(r"^s(Cat)?Leaf(Air)?(Mask)?\d?$"), "effect"),
     (re.compile(r"^(%s)$" % "|".join(MARKS)), "mark"),
     (re.compile(r"^(%s)$" % "|".join(BARS)), "bar"),
     (re.compile(r"^sTitleScreen$"), "title"),
