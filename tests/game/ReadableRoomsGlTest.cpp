@@ -31,7 +31,8 @@ namespace {
 
 const Var application_surface("application_surface"), fade_alpha("fade_alpha"),
     view_xview("view_xview"), view_yview("view_yview"),
-    screenshake_settings("screenshake_settings"), depth("depth"), object_index("object_index");
+    screenshake_settings("screenshake_settings"), depth("depth"), object_index("object_index"),
+    facing("facing"), sprite_index("sprite_index");
 
 constexpr int32_t kViewWidth = 320, kViewHeight = 240;
 
@@ -100,6 +101,74 @@ class ReadableRoomsGl : public WalkerGame {
         return 0xFF000000u | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
     }
 
+    // Puts the heroine down at (kAtX, kFloor) in `room` (the run's `first` room begins a new
+    // game there), beside any jump pad, and steps until she stands still on the ground and
+    // the view that follows her has come to rest; the fade is cleared. "" when she does, else
+    // "missed" (the room did not start) or "unsettled at (x, y)".
+    std::string StandStillIn(int32_t room, bool first) {
+        if (first) {
+            BeginAt(room, kAtX, kFloor);
+        } else {
+            room_goto(main, main, room);
+            CInstance* p = Player();
+            x(p) = kAtX;
+            y(p) = kFloor;
+            h.Step(1);
+            main = h.Instances(oMain).at(0);
+        }
+        CInstance* p = Player();
+        if (h.RoomIndex() != room || p == nullptr) return "missed";
+        // Not on a jump pad, which would throw her up again and again: beside it.
+        while (x(p).Real() < kAtX + kZoneWidth / 2 &&
+               place_meeting(p, p, x(p).Real(), y(p).Real(), oJumpPad))
+            x(p) = x(p).Real() + 1;
+        // She stands still on the ground, and the view that follows her has come to rest.
+        const bool still = ComeToRest(true);
+        fade_alpha(main) = 0;
+        h.Step();
+        p = Player();
+        if (still && p != nullptr) return "";
+        std::string why = "unsettled";
+        if (p != nullptr)
+            why += " at (" + std::to_string(x(p).Real()) + ", " + std::to_string(y(p).Real()) + ")";
+        return why;
+    }
+
+    // Steps (reading any talk that opens) until the view has not moved for kStillFrames
+    // frames, and the heroine has stood on the ground through them when `onGround`; whether
+    // that came within kRestFrames.
+    bool ComeToRest(bool onGround) {
+        int still = 0;
+        double lastX = -1, lastY = -1;
+        for (int frame = 0; frame < kRestFrames && still < kStillFrames; ++frame) {
+            if (TalkFrame(frame)) continue;
+            Hold({});
+            h.Step();
+            const double vx = view_xview(main)[0].Real(), vy = view_yview(main)[0].Real();
+            const bool standing = !onGround || (Player() != nullptr && grounded(Player()) != 0);
+            still = standing && vx == lastX && vy == lastY ? still + 1 : 0;
+            lastX = vx;
+            lastY = vy;
+        }
+        return still >= kStillFrames;
+    }
+
+    // Runs `body` in a child process with the game started on the OpenGL device when there is
+    // one (the output's first line names the device: "device OpenGL ...") and the screen's
+    // shake off.
+    ChildResult RunOnTheDevice(const std::function<void()>& body) {
+        return RunInChild([&] {
+            SaveArea saves;
+            h.openGl = true;
+            Start();
+            if (HasFailure()) return;
+            std::printf("device %s\n", Graphics_GetDevice()->Name());
+            screenshake_settings(global) = 0;
+            body();
+            std::fflush(stdout);
+        });
+    }
+
     qfpack::ArtImage art;
 };
 
@@ -121,56 +190,16 @@ Shot ShotOf(const std::string& output, const std::string& area) {
 TEST_F(ReadableRoomsGl, TheGroundUnderTheHeroineShowsInARoomOfEachArea) {
     art = qfpack::Art_Background(game.backgrounds[tiles1]);
     ASSERT_GT(art.width, 0);
-    ChildResult child = RunInChild([&] {
-        SaveArea saves;
-        h.openGl = true;
-        Start();
-        if (HasFailure()) return;
-        std::printf("device %s\n", Graphics_GetDevice()->Name());
-        screenshake_settings(global) = 0;
+    ChildResult child = RunOnTheDevice([&] {
         bool begun = false;
         for (const AreaRoom& a : kAreaRooms) {
-            if (!begun) {
-                BeginAt(a.room, kAtX, kFloor);
-                begun = true;
-            } else {
-                room_goto(main, main, a.room);
-                CInstance* p = Player();
-                x(p) = kAtX;
-                y(p) = kFloor;
-                h.Step(1);
-                main = h.Instances(oMain).at(0);
+            const std::string why = StandStillIn(a.room, !begun);
+            begun = true;
+            if (!why.empty()) {
+                std::printf("room %s %s\n", a.area, why.c_str());
+                continue;
             }
             CInstance* p = Player();
-            if (h.RoomIndex() != a.room || p == nullptr) {
-                std::printf("room %s missed\n", a.area);
-                continue;
-            }
-            // Not on a jump pad, which would throw her up again and again: beside it.
-            while (x(p).Real() < kAtX + kZoneWidth / 2 &&
-                   place_meeting(p, p, x(p).Real(), y(p).Real(), oJumpPad))
-                x(p) = x(p).Real() + 1;
-            // She stands still on the ground, and the view that follows her has come to rest.
-            int still = 0;
-            double lastX = -1, lastY = -1;
-            for (int frame = 0; frame < kRestFrames && still < kStillFrames; ++frame) {
-                if (TalkFrame(frame)) continue;
-                Hold({});
-                h.Step();
-                const double vx = view_xview(main)[0].Real(), vy = view_yview(main)[0].Real();
-                still = grounded(Player()) != 0 && vx == lastX && vy == lastY ? still + 1 : 0;
-                lastX = vx;
-                lastY = vy;
-            }
-            fade_alpha(main) = 0;
-            h.Step();
-            p = Player();
-            if (still < kStillFrames || p == nullptr) {
-                std::printf("room %s unsettled", a.area);
-                if (p != nullptr) std::printf(" at (%g, %g)", x(p).Real(), y(p).Real());
-                std::printf("\n");
-                continue;
-            }
             // The frame, and the next one with the ground tiles hidden: what would show
             // there without the ground.
             const std::vector<uint32_t> shot = ReadGameImage(application_surface(main).Int());
@@ -226,6 +255,127 @@ TEST_F(ReadableRoomsGl, TheGroundUnderTheHeroineShowsInARoomOfEachArea) {
         EXPECT_EQ(shot.ground, shot.under) << "ground tiles lie under her feet";
         EXPECT_GE(shot.change, kChange) << "nothing opaque lies over the ground\n" << child.output;
     }
+}
+
+// The forest fog of rmForest13, a layer of tiles drawn faint over the whole view, read back
+// with the fog shown and on the next frame with it hidden: what the fog adds to each pixel
+// is even, with no straight line of pixels across the view (a row or a column) that it
+// darkens against the rows or columns on both sides, where the edges of its tiles meet.
+TEST_F(ReadableRoomsGl, TheForestFogShowsNoSeamsWhereItsTilesMeet) {
+    ChildResult child = RunOnTheDevice([&] {
+        // Where she is put down she need not come to rest; the view must, so that the two
+        // frames show the room at one place.
+        StandStillIn(rmForest13, true);
+        const bool still = ComeToRest(false);
+        const double lastX = view_xview(main)[0].Real(), lastY = view_yview(main)[0].Real();
+        const std::vector<CInstance*> fogs = h.Instances(oForestFogFX);
+        const std::vector<uint32_t> shot = ReadGameImage(application_surface(main).Int());
+        for (CInstance* fog : fogs)
+            visible(fog) = 0;
+        h.Step();
+        const std::vector<uint32_t> bare = ReadGameImage(application_surface(main).Int());
+        const bool moved =
+            view_xview(main)[0].Real() != lastX || view_yview(main)[0].Real() != lastY;
+        std::printf("view %s, fogs %zu\n", still && !moved ? "still" : "moving", fogs.size());
+        if (fogs.empty()) return;
+        if (shot.size() != static_cast<size_t>(kViewWidth * kViewHeight) ||
+            bare.size() != shot.size())
+            return;
+        // What the fog adds to each pixel (the sum of its channels' changes).
+        std::vector<int> added(shot.size());
+        long total = 0;
+        for (size_t i = 0; i < shot.size(); ++i) {
+            int sum = 0;
+            for (int shift = 0; shift < 24; shift += 8)
+                sum += static_cast<int>((shot[i] >> shift) & 255u) -
+                       static_cast<int>((bare[i] >> shift) & 255u);
+            added[i] = sum;
+            total += std::abs(sum);
+        }
+        std::printf("fog adds %ld\n", total / static_cast<long>(shot.size()));
+        // A line (a pixel or two wide, where two tiles' edges meet): at 9 pixels in 10 along
+        // it, the fog adds clearly less than three pixels away on both sides.
+        constexpr int kDarker = 6, kAside = 3;
+        auto at = [&](int32_t px, int32_t py) {
+            return added[static_cast<size_t>(py * kViewWidth + px)];
+        };
+        int darkest = 0;
+        for (int32_t py = kAside; py + kAside < kViewHeight; ++py) {
+            int dark = 0;
+            for (int32_t px = 0; px < kViewWidth; ++px)
+                dark += at(px, py) < std::min(at(px, py - kAside), at(px, py + kAside)) - kDarker;
+            if (dark * 10 >= kViewWidth * 9) std::printf("seam row %d\n", py);
+            darkest = std::max(darkest, dark * 100 / kViewWidth);
+        }
+        for (int32_t px = kAside; px + kAside < kViewWidth; ++px) {
+            int dark = 0;
+            for (int32_t py = 0; py < kViewHeight; ++py)
+                dark += at(px, py) < std::min(at(px - kAside, py), at(px + kAside, py)) - kDarker;
+            if (dark * 10 >= kViewHeight * 9) std::printf("seam column %d\n", px);
+            darkest = std::max(darkest, dark * 100 / kViewHeight);
+        }
+        std::printf("the darkest line darkened at %d%% of its pixels\n", darkest);
+    });
+    ASSERT_EQ(child.exitCode, 0) << child.output;
+    if (child.output.find("device OpenGL") == std::string::npos)
+        GTEST_SKIP() << "no OpenGL device here";
+    ASSERT_NE(child.output.find("view still, fogs 1"), std::string::npos) << child.output;
+    int adds = 0;
+    const size_t adding = child.output.find("fog adds ");
+    ASSERT_NE(adding, std::string::npos) << child.output;
+    std::sscanf(child.output.c_str() + adding + 9, "%d", &adds);
+    EXPECT_GE(adds, 6) << "the fog shows";
+    EXPECT_EQ(child.output.find("seam "), std::string::npos) << child.output;
+}
+
+// A swing in rmForest03 shows: the frame a few steps into the heroine's first blow differs,
+// in front of her body (the side she faces, as far as her blow reaches), from the frame
+// before it, where she stood still. Disabled until the leaf effects are drawn where their
+// hit boxes strike, in front of her (the first leaf is drawn in the floor under her feet).
+TEST_F(ReadableRoomsGl, DISABLED_ASwingChangesThePixelsInFrontOfHerBody) {
+    ChildResult child = RunOnTheDevice([&] {
+        const std::string why = StandStillIn(rmForest03, true);
+        std::printf("room %s\n", why.empty() ? "settled" : why.c_str());
+        if (!why.empty()) return;
+        CInstance* p = Player();
+        const double vx = view_xview(main)[0].Real(), vy = view_yview(main)[0].Real();
+        const bool right = facing(p).Real() >= 0;
+        const int32_t top = static_cast<int32_t>(bbox_top(p).Real() - vy),
+                      bottom = static_cast<int32_t>(bbox_bottom(p).Real() - vy);
+        const int32_t from =
+            static_cast<int32_t>(right ? bbox_right(p).Real() + 1 : bbox_left(p).Real() - 32) -
+            static_cast<int32_t>(vx);
+        const std::vector<uint32_t> still = ReadGameImage(application_surface(main).Int());
+        int frames = 0;
+        for (; frames < 12 && h.Instances(oPlayerAttack).empty(); ++frames) {
+            Hold({&key_attack});
+            h.Step();
+        }
+        Hold({});
+        h.Step(2);
+        std::printf("blow %s after %d frames\n",
+                    h.Instances(oPlayerAttack).empty() ? "missing" : "made", frames);
+        const std::vector<uint32_t> swing = ReadGameImage(application_surface(main).Int());
+        if (still.size() != swing.size() || still.empty()) return;
+        int changed = 0, looked = 0;
+        for (int32_t sy = std::max(0, top); sy <= std::min(kViewHeight - 1, bottom); ++sy)
+            for (int32_t sx = std::max(0, from); sx < std::min(kViewWidth, from + 32); ++sx) {
+                ++looked;
+                const size_t at = static_cast<size_t>(sy * kViewWidth + sx);
+                changed += Distance(still[at], swing[at]) >= 24 ? 1 : 0;
+            }
+        std::printf("in front %d of %d changed\n", changed, looked);
+    });
+    ASSERT_EQ(child.exitCode, 0) << child.output;
+    if (child.output.find("device OpenGL") == std::string::npos)
+        GTEST_SKIP() << "no OpenGL device here";
+    ASSERT_NE(child.output.find("room settled"), std::string::npos) << child.output;
+    ASSERT_NE(child.output.find("blow made"), std::string::npos) << child.output;
+    int changed = -1, looked = 0;
+    const size_t front = child.output.find("in front ");
+    ASSERT_NE(front, std::string::npos) << child.output;
+    std::sscanf(child.output.c_str() + front + 9, "%d of %d", &changed, &looked);
+    EXPECT_GE(changed, 24) << "of " << looked << " pixels in front of her\n" << child.output;
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "SlotGame.h"
 #include "TextBoxes.h"
 
+#include "Qfpack_Art.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -35,7 +37,9 @@ const Var current_menu("current_menu"), alpha1("alpha1"), alpha3("alpha3"), alph
     mapoffset_x("mapoffset_x"), mapoffset_y("mapoffset_y"), px("px"), py("py"),
     new_window_zoom("new_window_zoom"), my_input_mode("my_input_mode"), difficulty("difficulty"),
     insane_flag("insane_flag"), view("view"), message("message"),
-    sys_window_zoom("sys_window_zoom");
+    sys_window_zoom("sys_window_zoom"), player_hp("player_hp"), player_hp2("player_hp2"),
+    player_maxhp("player_maxhp"), hud_visibility("hud_visibility"), draw_x("draw_x"),
+    draw_y("draw_y"), hp("hp"), maxhp("maxhp"), hp2("hp2"), boss_name("boss_name");
 
 class ReadableScreens : public SlotGame {
   protected:
@@ -44,9 +48,12 @@ class ReadableScreens : public SlotGame {
 
     // Steps `frames` frames with `hold` run before each (to keep a page open and its fades
     // full), then records one more and returns what is wrong with its texts.
+    // The arrows and cursors of the choices are marks beside their letters, which they must
+    // not touch (MarkBoxes), as the save notice's icon must not touch its text.
     template <class Hold> std::vector<std::string> PageFaults(Hold hold, int frames = 12) {
         WatchBuiltins({"draw_text", "draw_text_ext", "draw_text_ext_colour", "draw_set_font",
-                       "draw_set_halign", "draw_set_valign", "draw_set_alpha"});
+                       "draw_set_halign", "draw_set_valign", "draw_set_alpha", "draw_sprite",
+                       "draw_sprite_ext"});
         for (int i = 0; i < frames; ++i) {
             hold();
             h.Step();
@@ -54,7 +61,16 @@ class ReadableScreens : public SlotGame {
         hold();
         BuiltinCalls().clear();
         h.Step();
-        return Faults(DrawnBoxes(GameFont()));
+        const std::vector<TextBox> texts = DrawnBoxes(GameFont());
+        std::vector<std::string> faults = Faults(texts);
+        for (const std::string& fault : MarksOverTexts(MarkBoxes(Manifest(), kMarks), texts))
+            faults.push_back(fault);
+        return faults;
+    }
+    static inline const std::vector<int32_t> kMarks = {sSimpleArrow, sShopCursor, sSaveNotify};
+    static const qfpack::Game& Manifest() {
+        static const qfpack::Game game = RunnerHarness::GameManifest();
+        return game;
     }
 
     // The texts of the last recorded frame that the new game screen's ornament (sUIThing,
@@ -264,6 +280,131 @@ TEST_F(ReadableScreens, TheNewGameScreenAndTheShopBoxKeepTheirTextsApartAndInsid
         }
         instance_destroy(shop, shop);
         h.Step();
+    }
+}
+
+// The save notice's text ends 16 pixels left of the view's right edge and its icon turns about
+// a point 10 pixels left of that edge: the icon stays clear of the text's last letter.
+TEST_F(ReadableScreens, TheSaveNoticesIconKeepsClearOfItsText) {
+    for (const char* code : kLanguages) {
+        SCOPED_TRACE(code);
+        Speak(code);
+        CInstance* notice = h.Find(instance_create(main, main, 0, 0, oSaveNotification).Int());
+        ASSERT_NE(notice, nullptr);
+        // Into the notice's opaque steps, then a frame of each quarter of the icon's turn.
+        h.Step(20);
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            const std::vector<std::string> faults = PageFaults([] {}, 16);
+            EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+        }
+        instance_destroy(notice, notice);
+        h.Step();
+    }
+}
+
+// The health bars read as a player reads them: the bar's pieces' placeholder art composed
+// as the runner draws the recorded calls (each stretched to its size, at the draw alpha, the
+// glint added), along the bar's middle row. The health left is a bright fill from the bar's
+// left end, as long as the health is; the rest of the bar, the health lost, is dark.
+struct BarRow {
+    size_t pieces = 0;         // the pieces drawn across the row
+    std::vector<double> light; // per pixel from x 0, black where nothing is drawn
+    // The bright pixels from x `left` on, within `length`.
+    int32_t Filled(int32_t left, int32_t length) const {
+        int32_t filled = 0;
+        while (filled < length && light[static_cast<size_t>(left + filled)] >= kBright)
+            ++filled;
+        return filled;
+    }
+    static constexpr double kBright = 100, kDark = 60; // lightness, 0 to 255
+};
+BarRow ComposeBarRow(const qfpack::Game& game, int32_t rowY) {
+    std::vector<std::array<double, 3>> row(static_cast<size_t>(kViewWidth));
+    double alpha = 1, blend = 0;
+    BarRow bar;
+    for (const BuiltinCall& call : BuiltinCalls()) {
+        if (call.name == "draw_set_alpha") alpha = call.args[0];
+        if (call.name == "draw_set_blend_mode") blend = call.args[0];
+        if (call.name != "draw_sprite_stretched" && call.name != "draw_sprite") continue;
+        const qfpack::Sprite& s = game.sprites[static_cast<size_t>(call.args[0])];
+        const bool stretched = call.name == "draw_sprite_stretched";
+        const double x = call.args[2] - (stretched ? 0 : s.xOrigin),
+                     y = call.args[3] - (stretched ? 0 : s.yOrigin);
+        const double w = stretched ? call.args[4] : s.width,
+                     ht = stretched ? call.args[5] : s.height;
+        if (!(rowY + 0.5 >= y && rowY + 0.5 < y + ht) || w <= 0) continue;
+        ++bar.pieces;
+        const int32_t frame =
+            std::max(0, static_cast<int32_t>(call.args[1])) % std::max(1, s.frames);
+        const qfpack::ArtImage art = qfpack::Art_SpriteFrame(s, frame);
+        const int32_t v = static_cast<int32_t>((rowY + 0.5 - y) / ht * art.height);
+        for (int32_t px = 0; px < static_cast<int32_t>(row.size()); ++px) {
+            if (!(px + 0.5 >= x && px + 0.5 < x + w)) continue;
+            const int32_t u = static_cast<int32_t>((px + 0.5 - x) / w * art.width);
+            const uint8_t* c = &art.rgba[(static_cast<size_t>(v) * art.width + u) * 4];
+            const double a = c[3] / 255.0 * alpha;
+            for (int k = 0; k < 3; ++k)
+                row[px][k] = blend == 1 ? std::min(255.0, row[px][k] + c[k] * a)
+                                        : c[k] * a + row[px][k] * (1 - a);
+        }
+    }
+    for (const auto& c : row)
+        bar.light.push_back(0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2]);
+    return bar;
+}
+
+// The heads-up display's bar: 2 pixels a hit point from x 38, rows 17 to 23.
+TEST_F(ReadableScreens, TheHealthBarsBrightFillGrowsFromTheLeftWithHealth) {
+    CInstance* player = h.Find(instance_create(main, main, 160, 120, oPlayer).Int());
+    ASSERT_NE(player, nullptr);
+    constexpr int32_t kMax = 20, kLeft = 38, kRow = 20;
+    int32_t last = -1;
+    for (const int32_t hp : {1, kMax / 2, kMax}) {
+        SCOPED_TRACE("health " + std::to_string(hp));
+        sys_ingame(global) = 1;
+        hud_visibility(main) = 1;
+        player_maxhp(global) = kMax;
+        player_hp(global) = hp;
+        player_hp2(global) = hp; // no trailing bar of a recent hit
+        WatchBuiltins({"draw_sprite_stretched", "draw_set_alpha", "draw_set_blend_mode"});
+        draw_x(main) = 0; // as the controller's drawing sets them before the HUD
+        draw_y(main) = 0;
+        Call(vtl_Script_mainDrawHUD, main, main);
+        const BarRow bar = ComposeBarRow(Manifest(), kRow);
+        ASSERT_GE(bar.pieces, 5u) << "the bar's pieces cross its middle row";
+        // Within the bar (its right end, a light rim, follows it).
+        const int32_t filled = bar.Filled(kLeft, 2 * kMax);
+        EXPECT_NEAR(filled, 2 * hp, 1) << "the bright fill from the bar's left end";
+        for (int32_t px = kLeft + 2 * hp + 1; px < kLeft + 2 * kMax - 2; ++px)
+            EXPECT_LT(bar.light[px], BarRow::kDark) << "the health lost at x " << px << " is dark";
+        EXPECT_GT(filled, last) << "more health, a longer fill";
+        last = filled;
+    }
+}
+
+// A boss's bar along the foot of the view: 226 pixels for the hit points above 10 from x 52,
+// rows 221 to 231, in its frame from x 48.
+TEST_F(ReadableScreens, TheBossBarsBrightFillGrowsFromTheLeftWithItsHealth) {
+    constexpr int32_t kMax = 80, kLeft = 52, kWidth = 226, kRow = 226;
+    int32_t last = -1;
+    for (const int32_t points : {12, 45, kMax}) {
+        SCOPED_TRACE("hit points " + std::to_string(points));
+        hp(main) = points;
+        maxhp(main) = kMax;
+        hp2(main) = points; // no trailing bar of a recent hit
+        boss_name(main) = "";
+        WatchBuiltins(
+            {"draw_sprite", "draw_sprite_stretched", "draw_set_alpha", "draw_set_blend_mode"});
+        Call(vtl_Script_draw_boss_healthbar, main, main);
+        const BarRow bar = ComposeBarRow(Manifest(), kRow);
+        ASSERT_GE(bar.pieces, 3u) << "the bar's pieces cross its middle row";
+        const double shown = kWidth * (points - 10.0) / (kMax - 10.0);
+        const int32_t filled = bar.Filled(kLeft, kWidth);
+        EXPECT_NEAR(filled, shown, 1.5) << "the bright fill from the bar's left end";
+        for (int32_t px = kLeft + static_cast<int32_t>(shown) + 2; px < kLeft + kWidth; ++px)
+            EXPECT_LT(bar.light[px], BarRow::kDark) << "the health lost at x " << px << " is dark";
+        EXPECT_GT(filled, last) << "more health, a longer fill";
+        last = filled;
     }
 }
 

@@ -7,6 +7,8 @@
 #include "BuiltinRecorder.h"
 #include "Font/Font_Class.h"
 #include "Font/Font_Main.h"
+#include "Qfpack.h"
+#include "Qfpack_Art.h"
 
 #include <algorithm>
 #include <cmath>
@@ -164,6 +166,63 @@ inline std::vector<std::string> Faults(std::vector<TextBox> boxes) {
             const double down = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
             if (across > 0 && down > 0)
                 faults.push_back("overlap: " + a.Describe() + " and " + b.Describe());
+        }
+    return faults;
+}
+
+// The boxes the ink of the marks beside a page's letters (the arrows around a choice, the
+// spinning cursors, a notice's icon: `marks`, by sprite index) takes where the recorded
+// draw_sprite and draw_sprite_ext calls drew them at an alpha that shows: every inked pixel of
+// the frame's placeholder art scaled, turned and moved as the runner draws it. A mark that
+// spins (its x scale between -1 and 1) takes the box of its whole turn.
+inline std::vector<TextBox> MarkBoxes(const qfpack::Game& game, const std::vector<int32_t>& marks) {
+    std::vector<TextBox> boxes;
+    double alpha = 1;
+    for (const BuiltinCall& call : BuiltinCalls()) {
+        if (call.name == "draw_set_alpha") alpha = call.args[0];
+        const bool ext = call.name == "draw_sprite_ext";
+        if ((call.name != "draw_sprite" && !ext) || call.args.size() < 4) continue;
+        const int32_t sprite = static_cast<int32_t>(call.args[0]);
+        if (std::find(marks.begin(), marks.end(), sprite) == marks.end()) continue;
+        const double shown = ext && call.args.size() > 8 ? call.args[8] : alpha;
+        if (shown <= 0.05) continue;
+        const qfpack::Sprite& s = game.sprites[static_cast<size_t>(sprite)];
+        const int32_t frames = std::max(1, s.frames);
+        const int32_t frame = std::max(0, static_cast<int32_t>(call.args[1])) % frames;
+        const qfpack::ArtImage art = qfpack::Art_SpriteFrame(s, frame);
+        const double xs = ext ? call.args[4] : 1, ys = ext ? call.args[5] : 1;
+        const double turn = (ext ? call.args[6] : 0) * 3.14159265358979 / 180;
+        std::vector<double> scales{xs};
+        if (std::abs(xs) < 1) scales = {1, -1};
+        TextBox box{s.name, 1e9, 1e9, -1e9, -1e9};
+        for (int32_t y = 0; y < art.height; ++y)
+            for (int32_t x = 0; x < art.width; ++x) {
+                if (art.rgba[(static_cast<size_t>(y) * art.width + x) * 4 + 3] == 0) continue;
+                for (const double scale : scales)
+                    for (const int corner : {0, 1, 2, 3}) {
+                        const double dx = (x + corner % 2 - s.xOrigin) * scale;
+                        const double dy = (y + corner / 2 - s.yOrigin) * ys;
+                        const double sx = call.args[2] + dx * std::cos(turn) + dy * std::sin(turn);
+                        const double sy = call.args[3] - dx * std::sin(turn) + dy * std::cos(turn);
+                        box = {s.name, std::min(box.left, sx), std::min(box.top, sy),
+                               std::max(box.right, sx), std::max(box.bottom, sy)};
+                    }
+            }
+        if (box.right > box.left) boxes.push_back(box);
+    }
+    return boxes;
+}
+
+// The marks that share a pixel with a text.
+inline std::vector<std::string> MarksOverTexts(const std::vector<TextBox>& marks,
+                                               const std::vector<TextBox>& texts) {
+    std::vector<std::string> faults;
+    for (const TextBox& m : marks)
+        for (const TextBox& t : texts) {
+            const double across = std::min(m.right, t.right) - std::max(m.left, t.left);
+            const double down = std::min(m.bottom, t.bottom) - std::max(m.top, t.top);
+            if (across > 0 && down > 0)
+                faults.push_back("touches its letters: " + m.Describe() + " and " + t.Describe());
         }
     return faults;
 }

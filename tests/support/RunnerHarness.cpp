@@ -288,6 +288,8 @@ bool RunnerHarness::Boot(qfpack::Game game, int32_t instanceVariables, int32_t g
     return Start(m_arguments);
 }
 
+std::string RunnerHarness::SourceTree() { return QF_SOURCE_DIR; }
+
 qfpack::Game RunnerHarness::GameManifest(bool* ok) {
     // Read once per test program: every test gets its own copy of the parsed manifest.
     struct Parsed {

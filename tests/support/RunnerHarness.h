@@ -60,6 +60,8 @@ class RunnerHarness {
     // The game's manifest (game/data/game.json), parsed once per test program and copied for
     // each call; false in `ok` when it cannot be.
     static qfpack::Game GameManifest(bool* ok = nullptr);
+    // The folder of the source tree (game/, tools/, tests/ ...).
+    static std::string SourceTree();
     // Appends a test entry to `game`'s code list; returns its code index. A name added before
     // reuses its slot with the new code; a new name past kMaxCode entries fails the test and
     // returns -1. BootGame runs it in place of any game entry.

@@ -29,6 +29,12 @@ where the frame is large enough:
                            edge)
     cover       rectangle  black or white by name (COVERS), without a caption or outline:
                            the blocks that fades and flashes stretch over the whole room
+    bar         rectangle  the health bars' pieces (BARS), without a caption or outline: a
+                           bright fill of the health left over a dark trough, a light rim
+    mark        diamond    a pale gold, without a caption: the menus' spinning cursors and the
+                           save notice's icon, small about their origins (MARKS)
+    fog         rectangle  a pale blue-grey filling the frame, without a caption or outline
+                           (the fog layers' tiles, which tile over the room as one fog)
 
 A few sprites take their kind by name whatever shows them (OWN_KINDS): the save bell is a
 thing to strike, not an enemy; the save points are shrines, not characters; the 5-coin
@@ -36,13 +42,24 @@ pickup is a coin like the 1-coin one; the black and white blocks are covers, not
 or effects; the swaying grass and flowers are plants; the ladders' pieces are platforms; the
 sprites the choir's code switches to as it opens for its fight are the boss's; the title's
 pictures behind its texts are a backdrop and the heroine's title figure is hers; the empty
-item icon (BLANK) shows nothing. A boss whose frame is too narrow for a diamond to hold
+item icon (BLANK) shows nothing; the fog layers' tiles are fog; the sparks a blow leaves
+are effects, whatever strikes, and so are the heroine's leaves and their hit boxes, which
+the breakable walls' code tells her blows by. A boss whose frame is too narrow for a diamond to hold
 three letters of its name is drawn as a rectangle, which does.
 
-A sprite belongs to the kind of the objects whose sprite or mask it is; a sprite no object
-names (one that code switches to, such as a walk or an attack) takes the kind of the sprites
-that share its stem (its name less the last word: sSkeletonWalk goes with sSkeletonIdle).
-Sprites of no kind keep the builder's own colours.
+A sprite's kind is what the objects that show it are, never what its name is like: a sprite
+belongs to the kind of the objects whose sprite or mask it is, else to the kind of the
+objects whose code names it (code_sprites: every sprite constant that an object's code
+entries use, directly or through the tables and routines of their sources and the scripts
+they call), so that every sprite an enemy sets in any state (walk, jump, throw, hurt, death)
+is an enemy's though a character one talks to has sprites of the same stem. Where objects of
+several kinds show or name one sprite, a foe's kind comes before a talker's (PRIORITY,
+NAMED_PRIORITY); of the sprites the heroine's code names, her effects' are effects; a
+family parent's code (oEnemy's) names every striker's sprites and decides none. The blows of
+foes (BLOW:
+their attack, slash, strike, bite... sprites) are see-through inside their outline, as
+effects are, so that both fighters stay in sight while a blow is drawn over them. Sprites
+of no kind keep the builder's own colours.
 
 Where the text gives no origin (no x_origin in the manifest), the sprites of the actors that
 walk the ground (the heroine, the characters one talks to and the enemies) get the middle of
@@ -87,6 +104,9 @@ LOOKS = {
     "title": ("rectangle", 45, 0.30, 0.90),
     "plant": ("triangle", 100, 0.45, 0.55),
     "cover": ("rectangle", 0, 0.00, 0.00),  # the colour is the cover's own (COVERS)
+    "fog": ("rectangle", 210, 0.10, 0.90),  # the pale fog the fog layers tile over a room
+    "bar": ("rectangle", 0, 0.00, 0.00),  # the colour is the piece's own (BARS)
+    "mark": ("diamond", 50, 0.35, 1.00),  # a pale gold: the menus' cursors, a notice's icon
 }
 EFFECT_FILL_ALPHA = 80  # how opaque an effect's inside is, of 255
 # The title page's pictures keep its texts clear: the title picture (256 x 256, over the
@@ -118,10 +138,40 @@ BOSS_BODIES = {
     "sQueen1Idle": "sQueen1Mask", "sQueen2Front": "sFinalQueenMask",
     "sMosquitoIdle": "sMosquitoIdleMask", "sMosquitoBite": "sMosquitoMask2",
 }
+# The marks drawn beside a menu's letters keep clear of them. The arrows around a choice
+# (sSimpleArrow, 8 x 8 with its origin at (4, 0), drawn at the choice's sides and mirrored on
+# the right) are a small head pointing outward in the frame's left half, so that the text
+# starts or ends at least two pixels beyond the arrow's ink. The spinning cursors and the save
+# notice's turning icon are small marks about their origin, clear of the letters that start a
+# few pixels to the cursor's right, or end six pixels left of the icon's centre.
+ARROW_HEAD = ["........", "...#....", "..##....", ".###....", ".###....", "..##....",
+              "...#....", "........"]
+DRAWN_ART = {
+    "sSimpleArrow": {"pixels": [ARROW_HEAD], "pixel_colours": {"#": 0xFFFFFF}},
+}
+MARKS = {"sShopCursor": [5, 5, 10, 10], "sSaveNotify": [5, 5, 10, 10]}
 # Sprites that show nothing: the empty item icon and mask, drawn where a slot holds no item.
 BLANK = ("sNothing",)
 # The blocks that fades and flashes stretch over the room: the colour of their cover.
 COVERS = {"sBlackBlock": 0x000000, "sWhiteBlock": 0xFFFFFF}
+# The pieces of the health bars (the heads-up display's and a boss's), which their code
+# stretches: flat colours without an outline or caption, so that the health left is a bright
+# fill from the left over a dark trough where health is lost, inside a light rim, with the
+# white trailing bar of a hit between them (0x00BBGGRR).
+BAR_RIM, BAR_TROUGH, WHITE = 0xD2BEC8, 0x241828, 0xFFFFFF
+BARS = {
+    "sPlayerHealth5": 0xB496FF,       # the bar's left end: the heroine's rose
+    "sPlayerHealth6": BAR_RIM,        # the band behind the bar: its rim above and below
+    "sPlayerHealth4": BAR_RIM,        # the bar's right end
+    "sPlayerHealth1_1": BAR_TROUGH,   # the empty bar
+    "sPlayerHealth1": BAR_TROUGH,     # the empty bar's caps
+    "sPlayerHealth2": 0x6E46FF,       # the health left
+    "sPlayerHealth3": WHITE,          # the glint at the fill's tip
+    "singlewhitepixel": WHITE,        # the trailing bar of a hit (and any white pixel)
+    "sBossHealth1": 0x28141E,         # the boss bar's frame: its trough
+    "sBossHealth2": 0x3C3CFF,         # the boss's health left
+    "sBossHealth3": 0xC8C8FF,         # the bright edge at the fill's end
+}
 # Sprites whose kind their name gives: (pattern, kind), the first match holds.
 OWN_KINDS = (
     (re.compile(r"^sSaveBell$"), "bell"),
@@ -132,17 +182,33 @@ OWN_KINDS = (
     (re.compile(r"^(sGrassTest\d|sFlowerTest\d|sUndergroundStaticGrass)$"), "plant"),
     (re.compile(r"^sLadder(Set\d)?$"), "platform"),
     (re.compile(r"^sTitleScreenBG$"), "backdrop"),
+    (re.compile(r"^FogBG2?$"), "fog"),
+    (re.compile(r"^sHit(Small|Large|Air)$"), "effect"),
+    (re.compile(r"^s(Cat)?Leaf(Air)?(Mask)?\d?$"), "effect"),
+    (re.compile(r"^(%s)$" % "|".join(MARKS)), "mark"),
+    (re.compile(r"^(%s)$" % "|".join(BARS)), "bar"),
     (re.compile(r"^sTitleScreen$"), "title"),
     (re.compile(r"^sTitleDudo$"), "heroine"),
     (re.compile(r"^(sSaveMenuBorder|sFileSelectBg2?|sInventoryBox|sPauseMenuBar|sPlayerHint|"
                 r"sUIThing)$"), "panel"),
 )
-UNCAPTIONED = ("effect", "backdrop", "panel", "cover", "plant")  # they show their light or stay behind
+# They show their light or stay behind.
+UNCAPTIONED = ("effect", "backdrop", "panel", "cover", "plant", "fog", "bar", "mark")
 SEE_THROUGH = ("effect", "plant")  # drawn with EFFECT_FILL_ALPHA inside their outline
-PLAIN = ("panel", "cover")  # no outline either: a frame's pieces join into one box
+# No outline either: a frame's pieces join into one box, and a fog layer's tiles into one
+# even fog, without a line where two tiles meet.
+PLAIN = ("panel", "cover", "fog", "bar")
 NAME_WIDTH = 16  # a boss frame narrower than this holds a name only as a rectangle
+# The kinds of the foes, whose blows (BLOW) are drawn see-through inside their outline, as
+# effects are, so that the fighters stay in sight while a blow is drawn over them.
+FOES = ("enemy", "boss", "hazard")
+BLOW = re.compile(r"Attack|Atk|Slash|Strike|Swing|Claw|Bite|Whip|Stab|Smash|Slam|Punch|Kick",
+                  re.I)
 PRIORITY = ("heroine", "boss", "enemy", "talker", "pickup", "door", "platform", "hazard",
             "effect")
+# The same for sprites that code names.
+NAMED_PRIORITY = ("boss", "enemy", "heroine", "effect", "talker", "pickup", "door", "platform",
+                  "hazard")
 HEROINE_SIZE = (16, 32)
 HEROINE_CROUCH = "sPlayerCrouchMask"  # stands where her standing mask does
 DEFAULT_SIZE = (16, 16)     # a sprite whose size the text does not give
@@ -174,8 +240,9 @@ PLATFORM = re.compile(r"Platform|Plat$|Elevator|Bridge|Wall|Block|Ladder|Slope|S
 
 
 class Objects:
-    def __init__(self):
-        self.by_name = {o["name"]: o for o in load("objects.json")["objects"]}
+    def __init__(self, by_name=None):
+        self.by_name = by_name if by_name is not None else {
+            o["name"]: o for o in load("objects.json")["objects"]}
 
     def descends(self, name, ancestors):
         return descends(self.by_name, name, ancestors)
@@ -194,13 +261,173 @@ class Objects:
             return "hazard" if HAZARD.search(name) else "enemy"
         if self.descends(name, {"oDialogNPC"}) or name.endswith("NPC"):
             return "talker"
-        if self.descends(name, {"oPlayerDamage", "oEffect"}) or EFFECT.search(name):
+        if (self.descends(name, {"oPlayerDamage", "oPlayerAttack", "oEffect"}) or
+                EFFECT.search(name)):
             return "effect"
         if HAZARD.search(name) and not self.descends(name, {"oPlatform", "oLadder"}):
             return "hazard"
         if self.descends(name, {"oSolid", "oPlatform", "oLadder"}) or PLATFORM.search(name):
             return "platform"
         return None
+
+
+def plain_code(text):
+    """C++ source text without its comments, texts, characters and preprocessor lines (each
+    left as a space)."""
+    return re.sub(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'|^[ \t]*#[^\n]*',
+                  " ", text, flags=re.S | re.M)
+
+
+def definitions(text):
+    """The definitions at namespace level of a C++ source (functions, tables, constants,
+    types), each as (the names it declares, the names it uses). The braces of a namespace or
+    an extern block hold definitions of their own level."""
+    code = plain_code(text)
+    found, start, depth, blocks = [], 0, 0, []
+    def close(end):
+        item = code[start:end]
+        declared, level = [], 0
+        for m in re.finditer(r"[A-Za-z_]\w*(?=\s*[(\[={])|[(\[{]|[)\]}]", item):
+            token = m.group(0)
+            if token in "([{":
+                level += 1
+            elif token in ")]}":
+                level -= 1
+            elif level == 0:
+                declared.append(token)
+        if item.strip():
+            found.append((set(declared), set(re.findall(r"[A-Za-z_]\w*", item))))
+    for i, c in enumerate(code):
+        if c == "{":
+            if depth == 0 and re.match(r"\s*(inline\s+)?(namespace\b[\w:\s]*|extern\s*)$",
+                                       code[start:i]):
+                blocks.append(True)
+                start = i + 1
+                continue
+            blocks.append(False)
+            depth += 1
+        elif c == "}":
+            if not blocks:
+                continue
+            if blocks.pop():
+                start = i + 1
+                continue
+            depth -= 1
+            if depth == 0:
+                close(i + 1)
+                start = i + 1
+        elif c == ";" and depth == 0:
+            close(i + 1)
+            start = i + 1
+    return found
+
+
+def included(name, header, sources):
+    """The source key an #include "header" in source `name` reads: beside the source, else
+    from the game's folder."""
+    folder = name.rsplit("/", 1)[0] + "/" if "/" in name else ""
+    for key in (folder + header, header):
+        parts = []
+        for part in key.split("/"):
+            if part == "..":
+                parts = parts[:-1]
+            elif part != ".":
+                parts.append(part)
+        if "/".join(parts) in sources:
+            return "/".join(parts)
+    return None
+
+
+def code_sprites(objects, sprite_names, sources):
+    """The sprites each object shows or sets: its own sprite and mask, and every sprite its
+    code entries name, directly or through what they use: the definitions of their file, of
+    the local headers it includes and of the sources beside those headers (a family's table
+    row, a shared event body, a module's routine), and the game's scripts they call, in turn.
+    `sources`: the game's sources and headers by their path under game/ ("objects/oImp.cpp")."""
+    pools = {}
+    for name, text in sources.items():
+        if name.endswith(".cpp"):
+            pool = list(definitions(text))
+            for header in re.findall(r'#include\s+"([^"]+)"', text):
+                found = included(name, header, sources)
+                # A header and the source that defines what it declares.
+                for part in (found, found and found[:-2] + ".cpp"):
+                    if part and part != name and part in sources:
+                        pool += definitions(sources[part])
+            pools[name] = pool
+    defined = {}  # entry (vtl_Object_..., vtl_Script_...) -> the sources that define it
+    for name, pool in pools.items():
+        for declared, _ in pool:
+            for entry in declared:
+                if entry.startswith(("vtl_Object_", "vtl_Script_")):
+                    defined.setdefault(entry, set()).add(name)
+    reaches = {}
+
+    def reach(entry):
+        """Every name entry `entry` uses, in its sources and the scripts it calls."""
+        if entry not in reaches:
+            seen, todo = set(), {(file, entry) for file in defined.get(entry, ())}
+            while todo:
+                seen |= todo
+                more = set()
+                for file in {f for f, _ in todo}:
+                    wanted = {n for f, n in todo if f == file}
+                    for declared, names in pools[file]:
+                        if declared & wanted:
+                            for used in names:
+                                more.add((file, used))
+                                more |= {(f, used) for f in defined.get(used, ())
+                                         if used.startswith("vtl_Script_")}
+                todo = more - seen
+            reaches[entry] = {n for _, n in seen}
+        return reaches[entry]
+
+    shown = {}
+    for name, obj in objects.by_name.items():
+        sprites = {obj[k] for k in ("sprite", "mask") if obj.get(k) in sprite_names}
+        for event in obj.get("events", []):
+            if event.get("code"):
+                sprites |= reach(event["code"]) & sprite_names
+        shown[name] = sprites
+    return shown
+
+
+def game_sources():
+    """The game's code: every source and header of game/objects and game/scripts, by path
+    under game/."""
+    return {"%s/%s" % (folder, p.name): p.read_text()
+            for folder in ("objects", "scripts")
+            for p in sorted((ROOT / "game" / folder).iterdir()) if p.suffix in (".cpp", ".h")}
+
+
+def sprite_kinds(objects, sprite_names, sources):
+    """The kind of every sprite some object of a kind shows or sets. A sprite that objects
+    show as their own (their sprite or mask) takes the first of PRIORITY among their kinds;
+    any other sprite the first of NAMED_PRIORITY among the kinds of the objects whose code
+    names it (sets it, draws it, or tells a striker by it), so a sprite that a foe's code
+    sets is a foe's even where a character one talks to shares its name's stem. The code of
+    a family's parent (oEnemy, oDialogNPC...) serves the whole family and every striker, and
+    tells nothing of what a sprite is; of the sprites the heroine's code names, those of her
+    effects (their names tell: leaves, sparkles...) are effects, the rest her own figures."""
+    parents = {o.get("parent") for o in objects.by_name.values()}
+    own, named = {}, {}
+    for name, sprites in code_sprites(objects, sprite_names, sources).items():
+        kind = objects.kind(name)
+        if not kind:
+            continue
+        obj = objects.by_name[name]
+        for sprite in sprites:
+            if sprite in (obj.get("sprite"), obj.get("mask")):
+                kinds, order, kind_here = own, PRIORITY, kind
+            elif name in parents:
+                continue
+            else:
+                kinds, order = named, NAMED_PRIORITY
+                kind_here = "effect" if kind == "heroine" and EFFECT.search(sprite) else kind
+            known = kinds.get(sprite)
+            if known is None or order.index(kind_here) < order.index(known):
+                kinds[sprite] = kind_here
+    return {**named, **own}
 
 
 def standing(objects, sprites):
@@ -266,25 +493,40 @@ def drawn(sprite):
     return any(k in sprite for k in ("pixels", "palette", "glyph_art", "vector", "skeleton"))
 
 
+def look(sprite, kind, by_name):
+    """Gives `sprite` (a manifest entry without art of its own) the look of `kind`."""
+    name = sprite["name"]
+    sprite["shape"] = LOOKS[kind][0]
+    if kind == "boss" and sprite["width"] <= NAME_WIDTH:
+        sprite["shape"] = "rectangle"
+    sprite["colour"] = (COVERS[name] if kind == "cover" else BARS[name] if kind == "bar"
+                        else colour(kind, sprite["index"]))
+    if kind in SEE_THROUGH or (kind in FOES and BLOW.search(name)):
+        sprite["fill_alpha"] = EFFECT_FILL_ALPHA
+    else:
+        sprite.pop("fill_alpha", None)
+    if kind not in UNCAPTIONED:
+        sprite["caption"] = " ".join(words(name))
+    else:
+        sprite.pop("caption", None)
+    if kind in PLAIN:
+        sprite["label"] = False
+    sprite.update(TITLE_ART.get(name, {}))
+    if name in BOSS_BODIES:
+        box = body_box(sprite, by_name[BOSS_BODIES[name]])
+        sprite["frame_bboxes"] = [box] * sprite.get("frames", 1)
+        sprite["shape"] = "rectangle"  # filling the mask's box to its corners
+        # The frame boxes would give the sprite a box of their own: it keeps the one its
+        # whole frames gave it, for wherever it is a mask itself.
+        sprite.setdefault("bbox", [0, 0, sprite["width"] - 1, sprite["height"] - 1])
+
+
 def main():
     objects = Objects()
     document = load("sprites.json")
     sprites = document["sprites"]
-    kinds = {}
-    for name, obj in objects.by_name.items():
-        kind = objects.kind(name)
-        if kind:
-            for key in ("sprite", "mask"):
-                if obj.get(key):
-                    kinds.setdefault(obj[key], kind)
-    # A stem shared by kinds goes with the first of PRIORITY: a figure's walk is the
-    # figure's, though one of its blows shares the stem.
-    by_stem = {}
-    for name, kind in kinds.items():
-        known = by_stem.get(stem(name))
-        if known is None or PRIORITY.index(kind) < PRIORITY.index(known):
-            by_stem[stem(name)] = kind
     by_name = {s["name"]: s for s in sprites}
+    kinds = sprite_kinds(objects, set(by_name), game_sources())
     stand = standing(objects, by_name)
     for sprite in sprites:
         name = sprite["name"]
@@ -294,7 +536,12 @@ def main():
             row = "." * sprite["width"]
             sprite["pixels"] = [[row] * sprite["height"]] * sprite.get("frames", 1)
             continue
-        kind = kinds.get(name) or by_stem.get(stem(name))
+        if name in DRAWN_ART:
+            for key in ("shape", "colour", "caption", "fill_alpha", "label"):
+                sprite.pop(key, None)
+            sprite.update(DRAWN_ART[name])
+            continue
+        kind = kinds.get(name)
         if name.startswith("sDudo") or name.startswith("sPlayer"):
             kind = "heroine"
         kind = next((k for pattern, k in OWN_KINDS if pattern.match(name)), kind)
@@ -304,32 +551,13 @@ def main():
                 sprite["width"], sprite["height"] = HEROINE_SIZE
             sprite["x_origin"] = sprite["width"] // 2
             sprite["y_origin"] = sprite["height"]
-        if not kind or drawn(sprite):
-            continue
-        if sprite.get("precise"):
-            continue  # the shape is its mask: it stays
-        sprite["shape"] = LOOKS[kind][0]
-        if kind == "boss" and sprite["width"] <= NAME_WIDTH:
-            sprite["shape"] = "rectangle"
-        sprite["colour"] = COVERS[name] if kind == "cover" else colour(kind, sprite["index"])
-        if kind in SEE_THROUGH:
-            sprite["fill_alpha"] = EFFECT_FILL_ALPHA
+        if not kind or drawn(sprite) or sprite.get("precise"):
+            pass  # a precise sprite's shape is its mask: it stays
         else:
-            sprite.pop("fill_alpha", None)
-        if kind not in UNCAPTIONED:
-            sprite["caption"] = " ".join(words(name))
-        else:
-            sprite.pop("caption", None)
-        if kind in PLAIN:
-            sprite["label"] = False
-        sprite.update(TITLE_ART.get(name, {}))
-        if name in BOSS_BODIES:
-            box = body_box(sprite, by_name[BOSS_BODIES[name]])
-            sprite["frame_bboxes"] = [box] * sprite.get("frames", 1)
-            sprite["shape"] = "rectangle"  # filling the mask's box to its corners
-            # The frame boxes would give the sprite a box of their own: it keeps the one its
-            # whole frames gave it, for wherever it is a mask itself.
-            sprite.setdefault("bbox", [0, 0, sprite["width"] - 1, sprite["height"] - 1])
+            look(sprite, kind, by_name)
+        if name in MARKS:
+            sprite["frame_bboxes"] = [MARKS[name]] * sprite.get("frames", 1)
+            sprite.pop("caption", None)  # no letters fit
     lines = [json.dumps(s, ensure_ascii=False) for s in sprites]
     rest = {k: v for k, v in document.items() if k != "sprites"}
     text = '{\n  "sprites": [\n    ' + ",\n    ".join(lines) + "\n  ]"

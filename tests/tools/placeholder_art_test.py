@@ -1,0 +1,154 @@
+"""The art tool's rule: a sprite's look is what the objects that show it are, found from the
+manifest's objects and the sprites their code sets, never from the sprite's name."""
+
+import pathlib
+import sys
+import unittest
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tools" / "art"))
+import placeholder_art as art  # noqa: E402
+
+# A foe and a character one talks to whose sprites share a stem (sImp...), a family table
+# row the foe's entry reaches through a shared routine, and the heroine, whose code names her
+# blow's sprite.
+SOURCES = {
+    "objects/imps.cpp": """
+#include "imp_moves.h"
+namespace {
+// sImpNPC: a comment names the talker's sprite; it sets nothing.
+struct Moves { int32_t jump, hurt; };
+const Moves kImp = {sImpJump, sImpHurt};
+void Hop(CInstance* self, const Moves& m) { sprite_index(self) = m.jump; }
+} // namespace
+void vtl_Object_oImp_Step_0(CInstance* self, CInstance* other) {
+    Hop(self, kImp);
+    Throw(self);
+    show_debug_message(self, other, "sImpHappy");
+}
+void vtl_Object_oImpNPC_Step_0(CInstance* self, CInstance* other) {
+    sprite_index(self) = sImpHappy;
+}
+""",
+    "objects/imp_moves.h": "void Throw(CInstance* self);\n",
+    "objects/imp_moves.cpp": """
+#include "imp_moves.h"
+void Throw(CInstance* self) { sprite_index(self) = sImpThrow; }
+""",
+    "objects/mimic.cpp": """
+void vtl_Object_oMimic_Step_0(CInstance* self, CInstance*) { sprite_index(self) = sMimicOpen; }
+void vtl_Object_oChestTalker_Step_0(CInstance* s, CInstance*) { sprite_index(s) = sMimicOpen; }
+""",
+    "objects/player.cpp": """
+const int32_t kBlows[] = {sLeafSwing, sLeafSwingMask};
+void vtl_Object_oPlayer_Step_0(CInstance* self, CInstance*) {
+    mask_index(self) = kBlows[1];
+    sprite_index(self) = Call(vtl_Script_playerForm, self, self);
+}
+""",
+    "scripts/forms.cpp": """
+RValue* vtl_Script_playerForm(CInstance* self, CInstance*, RValue* result, int, RValue**) {
+    return Return(result, sCatWalk);
+}
+""",
+    # The family parent's code tells every striker by its sprite: that makes none a foe's.
+    "objects/enemy.cpp": """
+void vtl_Object_oEnemy_Collision_0(CInstance* self, CInstance* other) {
+    if (sprite_index(other) == sLeafSwingMask || sprite_index(other) == sCatWalk) hit(self) = 1;
+}
+""",
+}
+
+
+def objects():
+    def obj(name, parent=None, sprite=None, codes=()):
+        return {"name": name, "parent": parent, "sprite": sprite,
+                "events": [{"code": c} for c in codes]}
+    return art.Objects({o["name"]: o for o in [
+        obj("oEnemy", codes=["vtl_Object_oEnemy_Collision_0"]), obj("oDialogNPC"),
+        obj("oImp", "oEnemy", "sImp", ["vtl_Object_oImp_Step_0"]),
+        obj("oImpNPC", "oDialogNPC", "sImpNPC", ["vtl_Object_oImpNPC_Step_0"]),
+        obj("oMimic", "oEnemy", "sMimic", ["vtl_Object_oMimic_Step_0"]),
+        obj("oChestTalker", "oDialogNPC", "sChest", ["vtl_Object_oChestTalker_Step_0"]),
+        obj("oPlayer", None, "sDudoIdle", ["vtl_Object_oPlayer_Step_0"]),
+        obj("oPlayerDamage", None, "sLeafSwingMask"),
+    ]})
+
+
+SPRITES = {"sImp", "sImpJump", "sImpFall", "sImpHurt", "sImpThrow", "sImpNPC", "sImpHappy",
+           "sMimic", "sMimicOpen", "sChest", "sDudoIdle", "sLeafSwing", "sLeafSwingMask",
+           "sCatWalk"}
+
+
+class CodeSprites(unittest.TestCase):
+    def test_an_objects_code_reaches_its_tables_and_routines_but_not_comments_or_texts(self):
+        shown = art.code_sprites(objects(), SPRITES, SOURCES)
+        self.assertEqual(shown["oImp"], {"sImp", "sImpJump", "sImpHurt", "sImpThrow"})
+        self.assertEqual(shown["oImpNPC"], {"sImpNPC", "sImpHappy"})
+
+    def test_definitions_name_functions_tables_and_types_inside_namespaces(self):
+        found = art.definitions(SOURCES["objects/imps.cpp"])
+        declared = set().union(*(d for d, _ in found))
+        self.assertTrue({"Moves", "kImp", "Hop", "vtl_Object_oImp_Step_0",
+                         "vtl_Object_oImpNPC_Step_0"} <= declared)
+        self.assertNotIn("sImpNPC", set().union(*(u for _, u in found)))
+
+
+class SpriteKinds(unittest.TestCase):
+    def setUp(self):
+        self.kinds = art.sprite_kinds(objects(), SPRITES, SOURCES)
+
+    def test_every_sprite_a_foes_code_sets_is_a_foes_whatever_its_stem(self):
+        for name in ("sImp", "sImpJump", "sImpHurt", "sImpThrow"):
+            self.assertEqual(self.kinds[name], "enemy", name)
+        # A sprite no object shows or sets takes no kind from a stem it shares.
+        self.assertNotIn("sImpFall", self.kinds)
+
+    def test_a_talkers_sprites_stay_a_talkers(self):
+        self.assertEqual(self.kinds["sImpNPC"], "talker")
+        self.assertEqual(self.kinds["sImpHappy"], "talker")
+
+    def test_a_sprite_a_foe_and_a_talker_both_set_is_a_foes(self):
+        self.assertEqual(self.kinds["sMimicOpen"], "enemy")
+
+    def test_the_heroines_code_names_her_figures_and_her_blows_effects(self):
+        self.assertEqual(self.kinds["sCatWalk"], "heroine")  # through the script she calls
+        self.assertEqual(self.kinds["sLeafSwing"], "effect")  # named by her code alone
+        self.assertEqual(self.kinds["sLeafSwingMask"], "effect")  # her blow's own
+
+    def test_a_family_parents_code_tells_nothing_of_what_a_sprite_is(self):
+        self.assertEqual(self.kinds["sCatWalk"], "heroine")
+        self.assertNotIn("sLeafSwing", art.code_sprites(objects(), SPRITES, SOURCES)["oImp"])
+
+
+class Looks(unittest.TestCase):
+    def sprite(self, name, **extra):
+        return {"name": name, "index": 7, "width": 32, "height": 32, **extra}
+
+    def test_a_foes_blow_is_see_through_inside_its_outline_and_its_walk_opaque(self):
+        for kind in art.FOES:
+            blow = self.sprite("sBigAttack")
+            art.look(blow, kind, {})
+            self.assertEqual(blow["fill_alpha"], art.EFFECT_FILL_ALPHA, kind)
+            self.assertNotEqual(blow.get("label"), False, kind)
+            self.assertIn("caption", blow)
+        walk = self.sprite("sBigWalk", fill_alpha=80)
+        art.look(walk, "enemy", {})
+        self.assertNotIn("fill_alpha", walk)
+        self.assertEqual(walk["shape"], "diamond")
+        # The heroine's and the talkers' looks stay opaque whatever the name.
+        talk = self.sprite("sTalkerStrike")
+        art.look(talk, "talker", {})
+        self.assertNotIn("fill_alpha", talk)
+
+    def test_a_fog_layers_tile_is_one_even_fog_without_an_outline(self):
+        fog = self.sprite("FogBG")
+        kind = next(k for pattern, k in art.OWN_KINDS if pattern.match("FogBG"))
+        art.look(fog, kind, {})
+        self.assertEqual((fog["shape"], fog["label"]), ("rectangle", False))
+        self.assertNotIn("caption", fog)
+        self.assertNotIn("frame_bboxes", fog)
+
+
+if __name__ == "__main__":
+    unittest.main()
