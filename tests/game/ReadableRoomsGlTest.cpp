@@ -330,9 +330,8 @@ TEST_F(ReadableRoomsGl, TheForestFogShowsNoSeamsWhereItsTilesMeet) {
 
 // A swing in rmForest03 shows: the frame a few steps into the heroine's first blow differs,
 // in front of her body (the side she faces, as far as her blow reaches), from the frame
-// before it, where she stood still. Disabled until the leaf effects are drawn where their
-// hit boxes strike, in front of her (the first leaf is drawn in the floor under her feet).
-TEST_F(ReadableRoomsGl, DISABLED_ASwingChangesThePixelsInFrontOfHerBody) {
+// before it, where she stood still: the leaf is drawn where its hit box strikes.
+TEST_F(ReadableRoomsGl, ASwingChangesThePixelsInFrontOfHerBody) {
     ChildResult child = RunOnTheDevice([&] {
         const std::string why = StandStillIn(rmForest03, true);
         std::printf("room %s\n", why.empty() ? "settled" : why.c_str());
