@@ -313,6 +313,14 @@ TEST_F(SaveSlots, NumbersAndRoomsNoGameReachesLoadAsTheDefaults) {
 // A saved position outside every room (or no number a room has) goes on where an unknown room
 // does, the rest of the file loaded; a play time no game reaches starts at 0.
 TEST_F(SaveSlots, PositionsAndPlayTimeNoGameReachesLoadAsTheDefaults) {
+    // The loader's bounds are the widest and the tallest of the game's rooms.
+    int32_t widest = 0, tallest = 0;
+    for (const qfpack::Room& r : game.rooms) {
+        widest = std::max(widest, r.width);
+        tallest = std::max(tallest, r.height);
+    }
+    ASSERT_EQ(widest, 1600);
+    ASSERT_EQ(tallest, 1680);
     struct Case {
         const char* what;
         std::vector<std::pair<const char*, const char*>> numbers;
