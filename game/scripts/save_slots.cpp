@@ -231,7 +231,8 @@ bool WriteSlot(CInstance* self, CInstance* other, const Value& path) {
     }
     show_debug_message(self, other, Value("Creating save file: ") + WrittenPath(path).c_str());
     if (!written)
-        show_debug_message(self, other, Value("Save file not written: ") + WrittenPath(path).c_str());
+        show_debug_message(self, other,
+                           Value("Save file not written: ") + WrittenPath(path).c_str());
     return written;
 }
 
@@ -245,7 +246,7 @@ void Notify(CInstance* self, CInstance* other, const char* key) {
     if (instance_exists(self, other, notice)) message(notice) = key;
 }
 
-// The saved position when it lies inside a room.
+// True when the saved position lies inside a room.
 bool PositionIn(const Value& saved_x, const Value& saved_y) {
     return saved_x.IsReal() && saved_y.IsReal() && saved_x.Real() >= 0 &&
            saved_x.Real() <= kMostRoomWidth && saved_y.Real() >= 0 &&
@@ -260,7 +261,8 @@ void ReadSlot(CInstance* self, CInstance* other, const Value& map, const Value& 
 
     const Value player = instance_create(self, other, 0, 0, oPlayer);
     p(self) = player;
-    const Value saved_x = Find(self, other, map, "save_x"), saved_y = Find(self, other, map, "save_y");
+    const Value saved_x = Find(self, other, map, "save_x"),
+                saved_y = Find(self, other, map, "save_y");
     const bool placed = PositionIn(saved_x, saved_y);
     x(player) = placed ? saved_x : Value(kWayOutX);
     y(player) = placed ? saved_y : Value(kWayOutY);

@@ -1,13 +1,13 @@
 // The frames' drawing measure: the mean wall time from a frame's opening to the end of its
-// present, kept in the program's cache folder when the graphics shut down, so that the next run's window
-// asks its software rasterizer for the thread count that work wants (the count is fixed when
+// present, kept in the program's cache folder when the graphics shut down, so that the next run's
+// window asks its software rasterizer for the thread count that work wants (the count is fixed when
 // the display opens: host/gfx/rasterizer_threads.h). Main thread only.
 #pragma once
 
 #include <cstdint>
 
-// The file in the cache folder (Runner_GetCacheFolder) that keeps the measure: one line, the milliseconds a frame and
-// the thread count they were drawn with.
+// The file in the cache folder (Runner_GetCacheFolder) that keeps the measure: one line, the
+// milliseconds a frame and the thread count they were drawn with.
 constexpr const char* kDrawingMeasureFile = "drawing_measure.txt";
 // Frames of a run left out of the measure (its start-up: the window shown, the first room).
 constexpr int32_t kDrawingMeasureSkippedFrames = 30;

@@ -34,7 +34,10 @@ class SaveAreaWrites : public FileFixture {
             ErrorLog quiet;
             FCALL("file_text_close", n);
         }
-        { ErrorLog quiet; Ini_Close(); }
+        {
+            ErrorLog quiet;
+            MemoryManager::Free(Ini_Close());
+        }
         FileFixture::TearDown();
     }
     // The names in the save folder.
@@ -50,13 +53,19 @@ class SaveAreaWrites : public FileFixture {
     void Place(Odd odd, const std::string& name) const {
         const std::string path = Save(name);
         switch (odd) {
-        case Odd::LinkOut: fs::create_symlink(root + "/outside.txt", path); break;
-        case Odd::Dangling: fs::create_symlink(root + "/made-outside.txt", path); break;
+        case Odd::LinkOut:
+            fs::create_symlink(root + "/outside.txt", path);
+            break;
+        case Odd::Dangling:
+            fs::create_symlink(root + "/made-outside.txt", path);
+            break;
         case Odd::LinkIn:
             WriteFile(Save("target.txt"), "target");
             fs::create_symlink(Save("target.txt"), path);
             break;
-        case Odd::Pipe: ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); break;
+        case Odd::Pipe:
+            ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+            break;
         }
     }
     // Nothing outside the area changed, nor the file a link in the area names.
@@ -67,10 +76,14 @@ class SaveAreaWrites : public FileFixture {
     }
     static const char* Named(Odd odd) {
         switch (odd) {
-        case Odd::LinkOut: return "a link out of the area";
-        case Odd::Dangling: return "a dangling link";
-        case Odd::LinkIn: return "a link to a file of the area";
-        case Odd::Pipe: return "a pipe";
+        case Odd::LinkOut:
+            return "a link out of the area";
+        case Odd::Dangling:
+            return "a dangling link";
+        case Odd::LinkIn:
+            return "a link to a file of the area";
+        case Odd::Pipe:
+            return "a pipe";
         }
         return "";
     }

@@ -70,7 +70,8 @@ class SaveSlots : public SlotGame {
     std::vector<std::string> Notices() const {
         std::vector<std::string> keys;
         for (CInstance* notice : h.Instances(oSaveNotification))
-            if (instance_exists(main, main, id(notice))) keys.push_back(message(notice).Get().Text());
+            if (instance_exists(main, main, id(notice)))
+                keys.push_back(message(notice).Get().Text());
         return keys;
     }
     // A new game in `number`, entered.
@@ -313,6 +314,14 @@ TEST_F(SaveSlots, NumbersAndRoomsNoGameReachesLoadAsTheDefaults) {
 // A saved position outside every room (or no number a room has) goes on where an unknown room
 // does, the rest of the file loaded; a play time no game reaches starts at 0.
 TEST_F(SaveSlots, PositionsAndPlayTimeNoGameReachesLoadAsTheDefaults) {
+    // The loader's bounds are the widest and the tallest of the game's rooms.
+    int32_t widest = 0, tallest = 0;
+    for (const qfpack::Room& r : game.rooms) {
+        widest = std::max(widest, r.width);
+        tallest = std::max(tallest, r.height);
+    }
+    ASSERT_EQ(widest, 1600);
+    ASSERT_EQ(tallest, 1680);
     struct Case {
         const char* what;
         std::vector<std::pair<const char*, const char*>> numbers;
@@ -406,22 +415,24 @@ class FolderMount {
         if (m_mounted) umount2(m_folder.c_str(), MNT_DETACH);
     }
     static bool Possible() {
-        static const bool possible = unshare(CLONE_NEWNS) == 0 &&
-                                     mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        static const bool possible =
+            unshare(CLONE_NEWNS) == 0 &&
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
         return possible;
     }
     // The folder as it is, read-only.
     bool ReadOnly() {
         m_mounted = mount(m_folder.c_str(), m_folder.c_str(), nullptr, MS_BIND, nullptr) == 0;
         return m_mounted && mount(nullptr, m_folder.c_str(), nullptr,
-                                    MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+                                  MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
     }
     // The folder's files on a file system of 64 KiB, the rest of it taken by a filler file.
     bool Full() {
         std::vector<std::pair<std::string, std::string>> files;
         for (const auto& entry : std::filesystem::directory_iterator(m_folder))
             if (entry.is_regular_file())
-                files.push_back({entry.path().filename().string(), ReadFileText(entry.path().string())});
+                files.push_back(
+                    {entry.path().filename().string(), ReadFileText(entry.path().string())});
         m_mounted = mount("tmpfs", m_folder.c_str(), "tmpfs", 0, "size=64k") == 0;
         if (!m_mounted) return false;
         for (const auto& [name, bytes] : files)
@@ -489,12 +500,12 @@ TEST_F(SaveSlots, ASaveThatCannotBeWrittenSaysSoAndKeepsTheLastSave) {
              };
              return true;
          },
-         [&] { LoadSave_WriteCall = write; },
-         "No space left on device"},
+         [&] { LoadSave_WriteCall = write; }, "No space left on device"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (CInstance* notice : h.Instances(oSaveNotification)) instance_destroy(notice, notice);
+        for (CInstance* notice : h.Instances(oSaveNotification))
+            instance_destroy(notice, notice);
         h.Step(1);
         std::set<std::string> before;
         for (const auto& entry : std::filesystem::directory_iterator(folder))
@@ -519,7 +530,8 @@ TEST_F(SaveSlots, ASaveThatCannotBeWrittenSaysSoAndKeepsTheLastSave) {
                 EXPECT_EQ(Read("slot2.sav"), saved);
             std::set<std::string> after;
             for (const auto& entry : std::filesystem::directory_iterator(folder))
-                if (entry.path().filename() != "filler") after.insert(entry.path().filename().string());
+                if (entry.path().filename() != "filler")
+                    after.insert(entry.path().filename().string());
             std::set<std::string> expected = before;
             if (std::string(c.what) == "a folder in the slot's place") expected.insert("kept.sav");
             EXPECT_EQ(after, expected) << "nothing left behind";
@@ -571,10 +583,12 @@ TEST_F(SaveSlots, ALinkOrAPipeInTheSaveFolderIsNeverFollowedNorWaitedOn) {
             EXPECT_TRUE(std::filesystem::is_symlink(PathOf("slot3.sav")));
         } else {
             EXPECT_EQ(Notices(), std::vector<std::string>{"save_dia"});
-            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(PathOf("slot3.sav"))));
+            EXPECT_TRUE(std::filesystem::is_regular_file(
+                std::filesystem::symlink_status(PathOf("slot3.sav"))));
             EXPECT_NE(Read("slot3.sav").find("\"room\": \"rmIntro\""), std::string::npos);
         }
-        for (CInstance* notice : h.Instances(oSaveNotification)) instance_destroy(notice, notice);
+        for (CInstance* notice : h.Instances(oSaveNotification))
+            instance_destroy(notice, notice);
 
         place(c.odd, "config.ini");
         input_mode(global) = 3;
@@ -585,7 +599,8 @@ TEST_F(SaveSlots, ALinkOrAPipeInTheSaveFolderIsNeverFollowedNorWaitedOn) {
         if (c.odd == Odd::LinkOut) {
             EXPECT_TRUE(std::filesystem::is_symlink(PathOf("config.ini")));
         } else {
-            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(PathOf("config.ini"))));
+            EXPECT_TRUE(std::filesystem::is_regular_file(
+                std::filesystem::symlink_status(PathOf("config.ini"))));
             EXPECT_NE(Read("config.ini").find("input mode=\"3"), std::string::npos);
         }
         EXPECT_EQ(ReadFileText(outside), slotText);

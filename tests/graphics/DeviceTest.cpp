@@ -125,7 +125,8 @@ TEST(DrawingMeasure, IsKeptInTheCacheFolderBetweenRuns) {
     DrawingMeasure_AddFrame(4000);
     EXPECT_DOUBLE_EQ(DrawingMeasure_Milliseconds(nullptr), 5.0);
     EXPECT_TRUE(DrawingMeasure_Save(gfx::DrawingMeasure::kDriverThreads));
-    EXPECT_EQ(ReadFileText(path), "5.000 " + std::to_string(gfx::DrawingMeasure::kDriverThreads) + "\n");
+    EXPECT_EQ(ReadFileText(path),
+              "5.000 " + std::to_string(gfx::DrawingMeasure::kDriverThreads) + "\n");
     EXPECT_FALSE(std::filesystem::exists(root + "/data")) << "nothing in the save area";
     double ms = 0;
     int32_t threads = 0;
