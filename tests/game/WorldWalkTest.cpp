@@ -74,6 +74,30 @@ class WorldWalk : public CatRoadGame {
     }
     // The names of the fights the walk has won.
     std::set<std::string> won;
+    // The rooms the exits reach from the first forest room, by every room's exit rows read in
+    // a run of the program of its own, over when this returns.
+    std::set<int32_t> RoomsTheExitsReach() {
+        std::map<int32_t, std::vector<ExitRow>> rows;
+        Start();
+        for (int32_t index = 0; index < waitRoom; ++index) {
+            if (index == rmInit) continue;
+            Enter(index);
+            rows[index] = Exits();
+        }
+        Hold({});
+        h.Shutdown();
+        std::set<int32_t> reach = {rmForest01};
+        std::queue<int32_t> open;
+        open.push(rmForest01);
+        while (!open.empty()) {
+            const int32_t at = open.front();
+            open.pop();
+            for (const ExitRow& e : rows[at])
+                if (e.room >= 0 && e.room < waitRoom && reach.insert(e.room).second)
+                    open.push(e.room);
+        }
+        return reach;
+    }
     // Strikes each opener of the room the walk has come into whose flag is not set yet and
     // that no shut gate parts her from (one beyond a gate across the room's ladder, in
     // another row, the walk strikes when it comes in on its side); the names of those whose
@@ -201,8 +225,7 @@ TEST_F(WorldWalk, ANewGameWalkedToTheFirstSavePointSavesThereAndContinuesThereSt
     ASSERT_EQ(std::string(working_directory(main).Get().Text()).rfind(second.string(), 0),
               std::string::npos)
         << "the save area does not follow the folder the program starts from";
-    Call(vtl_Script_loadGame, main, main, 1);
-    h.Step(2);
+    ASSERT_NO_FATAL_FAILURE(ContinueFromTheFileList(1));
     EXPECT_EQ(h.RoomIndex(), rmForest05);
     ASSERT_NE(Player(), nullptr);
     EXPECT_EQ(x(Player()).Real(), atX);
@@ -210,6 +233,8 @@ TEST_F(WorldWalk, ANewGameWalkedToTheFirstSavePointSavesThereAndContinuesThereSt
 }
 
 TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
+    const std::set<int32_t> reach = RoomsTheExitsReach();
+    ASSERT_GT(reach.size(), 100u);
     // The program's own new game, up to the heroine free in the first forest room.
     SaveArea saves;
     Start();
@@ -400,6 +425,16 @@ TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
     for (const auto& [name, flag] : std::vector<std::pair<const char*, int32_t>>{
              {"the church door", 68}, {"the cinder door", 156}, {"the crest gate", 179}})
         EXPECT_EQ(event[flag], 1) << name;
+    // The walk came into every room the exits reach from the first forest room, and into
+    // no other.
+    std::set<std::string> unreached, beyond;
+    for (int32_t room : reach)
+        if (!entered.count(room)) unreached.insert(game.rooms[static_cast<size_t>(room)].name);
+    for (int32_t room : entered)
+        if (!reach.count(room)) beyond.insert(game.rooms[static_cast<size_t>(room)].name);
+    EXPECT_TRUE(unreached.empty()) << ::testing::PrintToString(unreached);
+    EXPECT_TRUE(beyond.empty()) << ::testing::PrintToString(beyond);
+    EXPECT_EQ(entered.size(), reach.size());
     RecordProperty("rooms_entered", static_cast<int>(entered.size()));
 }
 
@@ -443,8 +478,14 @@ TEST_F(WorldWalk, ThingsPlacedHighAreReachedByJumpingUpThePlatformsBelow) {
         }
         ASSERT_TRUE(spot.has_value()) << "no clear floor beside the thing";
         Stand(*spot, floorY);
+        const double thingId = id(thing).Real();
         bool reached = false;
         for (int frame = 0; frame < 1500 && !reached; ++frame) {
+            // A bug is caught at her touch: gone, its message read on.
+            if (h.Instances(c.object).empty()) {
+                reached = true;
+                break;
+            }
             p = Player();
             Unhurt();
             const double off = tx - x(p).Real();
@@ -455,9 +496,11 @@ TEST_F(WorldWalk, ThingsPlacedHighAreReachedByJumpingUpThePlatformsBelow) {
             h.Step();
             // Reached: the player touches it.
             p = Player();
-            reached = static_cast<bool>(place_meeting(p, p, x(p), y(p), id(thing).Int()));
+            reached = p && static_cast<bool>(place_meeting(p, p, x(p), y(p), thingId));
         }
+        ReadOn();
         Hold({});
+        ASSERT_NE(Player(), nullptr);
         EXPECT_TRUE(reached) << "the player stands at (" << x(Player()).Real() << ", "
                              << y(Player()).Real() << "), the thing's feet at " << feet;
     }
