@@ -391,13 +391,14 @@ class WalkerGame : public RoomCodeGame {
                 // the one whose end lies nearest the floor: a row's floor may lie higher
                 // than the usual height where the room's code lays one of its own, a
                 // ladder may start from raised ground, and one may come down onto the
-                // platform of an exit down, half a tile under the floor.
+                // platform of an exit down, half a tile under the floor. A ladder up reaches
+                // the row above (a short one to a ledge of this row does not).
                 double nearest = 64;
                 for (const Box& l : Ladders()) {
                     const double off = down ? floorTop - l.top : floorTop - (l.bottom + 1);
                     const bool joins = off > (down ? -2 : -kPit - 2) && off < nearest &&
                                        (down ? l.bottom > floorTop + kZoneHeight / 2
-                                             : l.top < floorTop - kZoneHeight / 2);
+                                             : l.top < floorTop - kZoneHeight * 3 / 4);
                     if (!joins) continue;
                     ladder = l;
                     nearest = std::max(off, 0.0) + 0.5;

@@ -505,3 +505,49 @@ TEST_F(WorldWalk, ThingsPlacedHighAreReachedByJumpingUpThePlatformsBelow) {
                              << y(Player()).Real() << "), the thing's feet at " << feet;
     }
 }
+
+// The elevator's stops and its travel (1 down, -1 up, 0 at rest).
+const Var miny("miny"), maxy("maxy"), dir("dir");
+
+// The forest elevator as the game runs it: five frames into the room it drops to its lower
+// stop, the one on her side, clear of the ladder between the rows; she walks up the landing
+// beside it onto its floor and its plate, it carries her up its shaft through the floor
+// above, and at its upper stop she steps off onto the ground beside the shaft.
+TEST_F(WorldWalk, TheForestElevatorCarriesHerUpFromItsLowerStop) {
+    Start();
+    BeginAt(rmForest09, 40, kZoneHeight + 8);
+    h.Step(10);
+    ASSERT_EQ(h.Instances(ElevatorTest).size(), 1u);
+    CInstance* elevator = h.Instances(ElevatorTest)[0];
+    ASSERT_EQ(y(elevator).Real(), maxy(elevator).Real()) << "it rests at its lower stop";
+    for (const Box& l : Ladders())
+        EXPECT_FALSE(l.left < bbox_right(elevator).Real() && bbox_left(elevator).Real() < l.right &&
+                     l.top < bbox_bottom(elevator).Real() && bbox_top(elevator).Real() < l.bottom)
+            << "it stands in the ladder at x " << l.left;
+    // Onto the middle of its floor, where the plate lies.
+    const double middle = std::floor((bbox_left(elevator).Real() + bbox_right(elevator).Real()) / 2);
+    ASSERT_TRUE(WalkUntil(middle, [&] {
+        CInstance* p = Player();
+        return p && grounded(p) != 0 && std::abs(x(p).Real() - middle) < 3 &&
+               y(p).Real() == bbox_top(elevator).Real();
+    })) << "she walks onto it";
+    // It goes up with her on it.
+    bool left = false;
+    for (int frame = 0; frame < 400 && y(elevator).Real() != miny(elevator).Real(); ++frame) {
+        StepHolding(0, false);
+        left = left || dir(elevator) == -1;
+    }
+    EXPECT_TRUE(left) << "it travels up";
+    ASSERT_EQ(y(elevator).Real(), miny(elevator).Real()) << "it comes to its upper stop";
+    ASSERT_NE(Player(), nullptr);
+    EXPECT_EQ(y(Player()).Real(), miny(elevator).Real()) << "she rides it up";
+    h.Step(5);
+    // Off it onto the ground beside the shaft.
+    const double off = bbox_right(elevator).Real() + 12;
+    EXPECT_TRUE(WalkUntil(off, [&] {
+        CInstance* p = Player();
+        return p && grounded(p) != 0 && x(p).Real() > off - 3 &&
+               y(p).Real() <= miny(elevator).Real();
+    })) << "she steps off at the top, at (" << x(Player()).Real() << ", " << y(Player()).Real()
+        << ")";
+}
