@@ -138,6 +138,25 @@ class ExitArrivals : public WalkerGame {
         return -1;
     }
 
+    // The first ground under x from `from` down to `to`, found with her own mask: a solid, or
+    // the top of a one-way platform under her feet (another platform her body passes
+    // through, one of a stack a jump apart, does not matter); -1 when there is none.
+    double GroundBelow(double at, double from, double to) const {
+        CInstance* p = Player();
+        const double left = at + (bbox_left(p).Real() - x(p).Real());
+        const double right = at + (bbox_right(p).Real() - x(p).Real());
+        const std::vector<CInstance*> platforms = h.Instances(oPlatform);
+        for (double feet = from; feet <= to; ++feet) {
+            if (place_meeting(p, p, at, feet, oSolid)) continue;
+            if (place_meeting(p, p, at, feet + 1, oSolid)) return feet;
+            for (CInstance* pl : platforms)
+                if (bbox_top(pl).Real() == feet && bbox_left(pl).Real() <= right &&
+                    bbox_right(pl).Real() >= left)
+                    return feet;
+        }
+        return -1;
+    }
+
     // Whether the ground found at (at, feet) is a one-way platform, not a solid.
     bool OnPlatform(double at, double feet) const {
         CInstance* p = Player();
@@ -568,6 +587,13 @@ const Area kAreas[] = {
     {"Castle", {"rmCastle", "rmCourtyard"}},
 };
 
+// How many crossings each area's exits make: every exit taken each way a player comes
+// through it, and as the cat too where she may be the cat.
+const std::map<std::string, int> kCrossings = {
+    {"Forest", 223}, {"City", 184}, {"Church", 160}, {"Cells", 156},
+    {"Garden", 160}, {"Exile", 145}, {"Paint", 184}, {"Castle", 227},
+};
+
 // The area a room belongs to; nullptr when none does.
 const Area* AreaOf(const std::string& room) {
     const std::string word = room.substr(0, room.find_first_of("0123456789"));
@@ -617,7 +643,7 @@ TEST_P(EveryExit, TakenWalkingJumpingAndFallingLeavesTheHeroineFreeToMove) {
         }
     }
     EXPECT_TRUE(outside.empty()) << "rooms in no area: " << testing::PrintToString(outside);
-    EXPECT_GT(crossings, 0);
+    if (!only) EXPECT_EQ(crossings, kCrossings.at(GetParam()));
     std::string all;
     for (const std::string& f : failures)
         all += f + "\n";
@@ -634,8 +660,11 @@ INSTANTIATE_TEST_SUITE_P(Exile, EveryExit, testing::Values("Exile"));
 INSTANTIATE_TEST_SUITE_P(Paint, EveryExit, testing::Values("Paint"));
 INSTANTIATE_TEST_SUITE_P(Castle, EveryExit, testing::Values("Castle"));
 
-// A ladder that leads down from a floor is stepped onto from it, and one that ends on a floor
-// is grabbed from it, with the heroine standing anywhere over the ladder's width.
+// Every ladder that begins inside the room begins at a floor, and every one that ends inside
+// it stands on the ground (its foot on it, or in it a tile deep at most): an end in the air
+// fails. A ladder that leads down from a floor is stepped onto from it, and one that ends on
+// a floor is grabbed from it, with the heroine standing anywhere over the ladder's width on
+// the ground of that end (where a step beside it is under her, she stands on other ground).
 TEST_F(ExitArrivals, EveryLadderIsTakenFromAboveAndBelowAnywhereOverItsWidth) {
     Start();
     Begin();
@@ -645,14 +674,47 @@ TEST_F(ExitArrivals, EveryLadderIsTakenFromAboveAndBelowAnywhereOverItsWidth) {
         EnterRoom(room);
         const double height = game.rooms[static_cast<size_t>(room)].height;
         const std::string name = game.rooms[static_cast<size_t>(room)].name;
-        for (const Box& l : Ladders()) {
-            for (double at = l.left; at <= l.right + 1; at += 3) {
+        // Ladders of one column that meet or overlap are one ladder (a door that makes its
+        // own ladder over the room's).
+        std::vector<Box> ladders = Ladders();
+        std::sort(ladders.begin(), ladders.end(), [](const Box& a, const Box& b) {
+            return a.left != b.left ? a.left < b.left : a.top < b.top;
+        });
+        std::vector<Box> merged;
+        for (const Box& l : ladders) {
+            if (!merged.empty() && merged.back().left == l.left && merged.back().right == l.right &&
+                l.top <= merged.back().bottom + 1)
+                merged.back().bottom = std::max(merged.back().bottom, l.bottom);
+            else
+                merged.push_back(l);
+        }
+        for (const Box& l : merged) {
+            const std::string ladder = name + ": the ladder at x " + std::to_string(l.left);
+            const double middle = std::floor((l.left + l.right + 1) / 2);
+            // The ground at each end, under its middle: a floor at its head (a little under
+            // it, where it comes up through a platform) and the ground its foot stands on or
+            // in; -1 where the end lies outside the room.
+            const auto headAt = [&](double at) { return GroundBelow(at, l.top - 4, l.top + 24); };
+            const auto footAt = [&](double at) {
+                return GroundBelow(at, l.bottom + 1 - 16, l.bottom + 1);
+            };
+            double head = -1, foot = -1;
+            if (l.top >= 0) {
+                head = headAt(middle);
+                if (head < 0) failures.push_back(ladder + " begins at no floor");
+            }
+            if (l.bottom + 1 < height) {
+                foot = footAt(middle);
+                if (foot < 0) failures.push_back(ladder + " stands on no ground");
+            }
+            std::vector<double> spots = {middle};
+            for (double at = l.left; at <= l.right + 1; at += 3)
+                spots.push_back(at);
+            for (double at : spots) {
                 // From above, standing on the floor the ladder goes down through.
-                const int32_t topRow = static_cast<int32_t>(std::max(0.0, l.top) / kZoneHeight);
-                const double above = l.top >= 0 ? GroundAt(at, topRow, l.top - 4) : -1;
-                if (above >= 0 && above <= l.top + 24) {
+                if (head >= 0 && headAt(at) == head) {
                     ++tries;
-                    StandAt(at, above);
+                    StandAt(at, head);
                     h.Step();
                     bool on = false;
                     for (int frame = 0; frame < 8 && !on; ++frame) {
@@ -661,26 +723,19 @@ TEST_F(ExitArrivals, EveryLadderIsTakenFromAboveAndBelowAnywhereOverItsWidth) {
                               frame);
                         on = Player() && Look().climbing;
                     }
-                    if (!on)
-                        failures.push_back(name + ": down onto the ladder at x " +
-                                           std::to_string(l.left) + " from x " +
-                                           std::to_string(at));
+                    if (!on) failures.push_back(ladder + ": down onto it from x " + std::to_string(at));
                 }
-                // From below, standing on the floor the ladder ends on.
-                if (l.bottom + 1 < height) {
-                    const int32_t row = static_cast<int32_t>((l.bottom + 1) / kZoneHeight);
-                    if (GroundAt(at, row, l.bottom - 8) != l.bottom + 1) continue;
+                // From below, standing on the ground the ladder stands on.
+                if (foot >= 0 && footAt(at) == foot) {
                     ++tries;
-                    StandAt(at, l.bottom + 1);
+                    StandAt(at, foot);
                     h.Step();
                     bool on = false;
                     for (int frame = 0; frame < 4 && !on; ++frame) {
                         Frame({&key_up}, frame);
                         on = Player() && Look().climbing;
                     }
-                    if (!on)
-                        failures.push_back(name + ": up the ladder at x " + std::to_string(l.left) +
-                                           " from x " + std::to_string(at));
+                    if (!on) failures.push_back(ladder + ": up it from x " + std::to_string(at));
                 }
                 if (h.RoomIndex() != room || !Player()) {
                     if (!Player()) Begin();

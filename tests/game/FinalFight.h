@@ -256,9 +256,7 @@ class FinalFightGame : public virtual WalkerGame {
         h.Shutdown();
         saves.StartFrom(folder);
         Start();
-        Call(vtl_Script_loadGame, main, main, slot);
-        h.Step(2);
-        main = h.Instances(oMain).at(0);
+        ASSERT_NO_FATAL_FAILURE(ContinueFromTheFileList(slot));
         ASSERT_EQ(h.RoomIndex(), at.room) << "the continue comes back to the shrine's room";
         ASSERT_NE(Player(), nullptr);
         EXPECT_EQ(x(Player()).Real(), at.x);

@@ -128,9 +128,9 @@ class GatesInPlay : public walker::WalkerGame {
 
 // Each gate: the room, where she comes in (x and zone row) and toward which side she walks at
 // it (-1 left, 1 right, 0 up the ladder she comes in at), what opens it, and whether she
-// jumps at it too while it is closed: the two gates that stand low at the edge of a side exit
-// have no wall over them (a player arriving from the next room comes in there), so they stop
-// her walking only, and she jumps nothing while she walks at them. A door across a ladder
+// jumps at it too while it is closed: every gate has a wall over it, and she jumps at it with
+// her highest reach; only the paint door, which never opens, has none. The paint block door
+// opens by its three switches struck, below it in the room. A door across a ladder
 // stops her climbing, jumping off the ladder to get round it included; she is past it once
 // her feet are above its bottom. A shortcut is opened from behind, in play: a door by the
 // plate beside it, the garden wall by its lever struck, the buried town's wall by a bomb's
@@ -177,6 +177,13 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
             EXPECT_TRUE(WalkUpAndStrike(o, flag)) << "the opener";
         };
     };
+    // Each of the room's openers, walked up to and struck in turn.
+    const auto allStruck = [&](std::vector<std::pair<int32_t, int32_t>> openers) {
+        return [=] {
+            for (const auto& [opener, flag] : openers)
+                struck(opener, flag)();
+        };
+    };
     // The room's `object` (a barrel) struck from where she stands until flag `flag` is set.
     const auto struckFromHere = [&](int32_t object, int32_t flag) {
         return [=, this] {
@@ -214,14 +221,15 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
     // clang-format off
     const std::vector<Gate> gates = {
         {ArabellaWall1, rmForest11, 400, 0, 1, flags({11})},
-        {oPinaBlockDoor, rmPaint15, 200, 0, -1, flags({165, 166, 167}), false},
+        {oPinaBlockDoor, rmPaint15, 200, 0, -1,
+         allStruck({{Switch7, 165}, {Switch8, 166}, {Switch9, 167}})},
         {oFogGate2, rmCity03B, 128, 0, -1, [] { event[95] = 4; }},
         {oChurchLockedDoor, rmChurch06, 448, 0, 1, flags({38})},
         {oChoirLockedDoor, rmChurch04B, 160, 0, 1, flags({152})},
         {oFloristLockedDoor, rmCity17, 160, 1, 1, flags({112})},
         {oGardenLockedDoor, rmCells21, 160, 1, 1, flags({112})},
         {oCinderLockedDoor, rmExile13, 200, 0, -1, flags({155})},
-        {oZovizHouseLockedDoor, rmCity07, 160, 0, -1, flags({77}), false},
+        {oZovizHouseLockedDoor, rmCity07, 160, 0, -1, flags({77})},
         {oPinaMetalDoor, rmPaint28, 536, 0, kUpTheLadder, flags({137})},
         {oCastleShortcutdoor, rmCastle12, 200, 1, kUpTheLadder, struckFromHere(oLever5, 139)},
         {oDevLockedDoor, rmChurch15, 160, 0, 1,

@@ -1,7 +1,8 @@
 // The game's own rooms, whole (placed instances, their creation code and the rooms'
 // creation code), with the controller running: rmInit starts it and hands over to an empty
-// waiting room appended after the game's rooms. Tests enter a room with Enter and read what
-// its code set up: the exit rows, the instances, the globals.
+// waiting room appended after the game's rooms, or, for a test that sets `shippedRooms`, to
+// the next room of the game's own room order, as the program does. Tests enter a room with
+// Enter and read what its code set up: the exit rows, the instances, the globals.
 #pragma once
 
 #include "GameAtPlay.h"
@@ -23,21 +24,28 @@ class RoomCodeGame : public KitGame {
     void SetUp() override {
         KitGame::SetUp();
         bool ok = false;
-        game.rooms = RunnerHarness::GameManifest(&ok).rooms;
+        const qfpack::Game manifest = RunnerHarness::GameManifest(&ok);
         ASSERT_TRUE(ok);
+        game.rooms = manifest.rooms;
         ASSERT_EQ(game.rooms[rmInit].name, "rmInit");
-        room.name = "rmRoomCodeWait";
         waitRoom = static_cast<int32_t>(game.rooms.size());
-        game.rooms.push_back(room);
-        game.header.roomOrder = {rmInit, waitRoom};
+        if (shippedRooms) {
+            game.header.roomOrder = manifest.header.roomOrder;
+            ASSERT_GE(game.header.roomOrder.size(), 2u);
+        } else {
+            room.name = "rmRoomCodeWait";
+            game.rooms.push_back(room);
+            game.header.roomOrder = {rmInit, waitRoom};
+        }
         if (!playerFrame) LeaveOutPlayerFrame(game);
     }
 
-    // Boots and lets rmInit hand over to the waiting room.
+    // Boots and lets rmInit hand over to the waiting room (with `shippedRooms`, to the next
+    // room of the game's order).
     void Start() {
         ASSERT_TRUE(h.BootGame(game));
         h.Step(1);
-        ASSERT_EQ(h.RoomIndex(), waitRoom);
+        ASSERT_EQ(h.RoomIndex(), shippedRooms ? game.header.roomOrder.at(1) : waitRoom);
         main = h.Instances(oMain).at(0);
     }
     // Goes to room `index` and runs its start (placed instances, their code, the room's
@@ -111,6 +119,10 @@ class RoomCodeGame : public KitGame {
     // Whether the player runs its whole frame (set before SetUp); by default its frame
     // events are left out and only tests and scripts move it.
     bool playerFrame = false;
+    // Whether the game keeps its own room order (set before SetUp); by default rmInit hands
+    // over to the appended waiting room.
+    bool shippedRooms = false;
+    // The index after the game's own rooms: the waiting room's, when it is appended.
     int32_t waitRoom = -1;
     CInstance* main = nullptr;
 

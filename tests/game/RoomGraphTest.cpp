@@ -285,9 +285,12 @@ TEST_F(RoomGraph, EveryLockedWayIsOpenedByWhatTheRoadReachesBeforeIt) {
         ExitRow exit;
     };
     std::vector<Closed> closed;
+    // A lock stands in one room on the road (the crest gate also in the test room, off it).
+    const std::set<int32_t> road = Road();
     for (const Lock& lock : locks) {
         SCOPED_TRACE(lock.object);
-        const std::set<int32_t> rooms = roomsOf(lock.object);
+        std::set<int32_t> rooms = roomsOf(lock.object);
+        std::erase_if(rooms, [&](int32_t room) { return !road.count(room); });
         ASSERT_EQ(rooms.size(), 1u);
         const int32_t room = *rooms.begin();
         const qfpack::Room& r = game.rooms[static_cast<size_t>(room)];

@@ -77,9 +77,18 @@ bool ShutBy(const Shortcut (&gates)[N], int32_t from, const Exit& e, Open open) 
     }
     return false;
 }
-// The same over the shortcuts.
+// The ways through a locked door into a part of a room that no other way of the room
+// reaches, in the same form (no flag: they count as shut whatever is set): the house behind
+// the city's locked door, the upper row of rmCity07, is entered only through the door from
+// the street's upper row, and leads nowhere else. The walkers, who go room to room, take the
+// room's other ways; the door has its own tests.
+inline constexpr Shortcut kSealed[] = {
+    {rmCity07, oZovizHouseLockedDoor, -1, 0, 0, 0, false},
+};
+// The same over the shortcuts and the sealed ways.
 template <class Exit, class Open> bool Shut(int32_t from, const Exit& e, Open open) {
-    return ShutBy(kShortcuts, from, e, open);
+    return ShutBy(kShortcuts, from, e, open) ||
+           ShutBy(kSealed, from, e, [](const Shortcut&) { return false; });
 }
 
 } // namespace shortcut

@@ -103,7 +103,9 @@ inline const Var player_hp("player_hp"), player_maxhp("player_maxhp"), player_in
     key_right("key_right"), key_up("key_up"), key_down("key_down"), key_jump("key_jump"),
     key_attack("key_attack"), key_confirm("key_confirm"), bbox_left("bbox_left"),
     bbox_right("bbox_right"), bbox_top("bbox_top"), bbox_bottom("bbox_bottom"), x("x"), y("y"),
-    id("id"), working_directory("working_directory");
+    id("id"), working_directory("working_directory"), current_menu("current_menu"),
+    current_submenu("current_submenu"), submenu_select("submenu_select"),
+    menu_select("menu_select"), alpha7("alpha7");
 
 // A save area of the test's own (XDG_DATA_HOME) while it lives, and the folder the program
 // is started from, one of the area's subfolders; both put back at its end.
@@ -147,20 +149,14 @@ class SaveArea {
 
 class WalkerGame : public RoomCodeGame {
   protected:
+    // The game as the program ships it: every event and room of it, and its own room order
+    // (rmInit hands over to the menu).
     void SetUp() override {
         playerFrame = true;
+        shippedRooms = true;
         RoomCodeGame::SetUp();
         // The walks step tens of thousands of frames and read no device line.
         gfx::Recording_KeepLog(false);
-        // The walker climbs and walks but never rides an elevator: the forest one, whose
-        // shaft the room's ladder climbs through, stays at the stop the room places it on
-        // (its move to the player's side, its alarm, is left out).
-        std::erase_if(game.objects[static_cast<size_t>(ElevatorTest)].events,
-                      [](const qfpack::Event& e) { return e.type == 2; });
-        // Nor does it collect the bugs it reaches: a catch pauses the game behind its message.
-        for (int32_t bug = oTriangleBug1; bug <= oTriangleBug20; ++bug)
-            std::erase_if(game.objects[static_cast<size_t>(bug)].events,
-                          [](const qfpack::Event& e) { return e.type == 4; });
     }
 
     // Where a test that checks one room in isolation begins (the rest walk in from a new game
@@ -360,6 +356,8 @@ class WalkerGame : public RoomCodeGame {
                     *why = "came into " + game.rooms[static_cast<size_t>(h.RoomIndex())].name;
                 return h.RoomIndex() == e.room;
             }
+            // A bug caught on the way holds the world still behind its message: read on.
+            if (ReadOn()) continue;
             CInstance* p = Player();
             if (!p) {
                 *why = "the player is gone";
@@ -394,14 +392,16 @@ class WalkerGame : public RoomCodeGame {
                 const bool down = e.y > row;
                 // The ladder from this row's floor to the next row's (or the other way),
                 // the one whose end lies nearest the floor: a row's floor may lie higher
-                // than the usual height where the room's code lays one of its own, and a
-                // ladder may start from raised ground.
+                // than the usual height where the room's code lays one of its own, a
+                // ladder may start from raised ground, and one may come down onto the
+                // platform of an exit down, half a tile under the floor. A ladder up reaches
+                // the row above (a short one to a ledge of this row does not).
                 double nearest = 64;
                 for (const Box& l : Ladders()) {
                     const double off = down ? floorTop - l.top : floorTop - (l.bottom + 1);
-                    const bool joins = off > -2 && off < nearest &&
+                    const bool joins = off > (down ? -2 : -kPit - 2) && off < nearest &&
                                        (down ? l.bottom > floorTop + kZoneHeight / 2
-                                             : l.top < floorTop - kZoneHeight / 2);
+                                             : l.top < floorTop - kZoneHeight * 3 / 4);
                     if (!joins) continue;
                     ladder = l;
                     nearest = std::max(off, 0.0) + 0.5;
@@ -503,8 +503,10 @@ class WalkerGame : public RoomCodeGame {
     }
 
     // One frame holding left or right (`toward` -1 or 1, 0 neither) and, when `jump`, the
-    // jump key (and the attack key when `attack`); the heroine kept unhurt.
+    // jump key (and the attack key when `attack`); the heroine kept unhurt. A message that
+    // holds the world still is read on first.
     void StepHolding(int32_t toward, bool jump, bool attack = false) {
+        if (ReadOn()) return;
         Unhurt();
         std::vector<const Var*> keys;
         if (toward < 0) keys.push_back(&key_left);
@@ -559,6 +561,7 @@ class WalkerGame : public RoomCodeGame {
                 kZoneHeight - 1) /
                    kZoneHeight);
         for (int frame = 0; frame < kFramesToWalk; ++frame) {
+            if (ReadOn()) continue;
             CInstance* p = Player();
             if (!p) return false;
             const bool climbing = useladder(p) != 0 || usingladder(p) != 0;
@@ -636,8 +639,9 @@ class WalkerGame : public RoomCodeGame {
         return event[flag] == 1;
     }
 
-    // While the notice of something found (a fragment touched on the way) holds the world
-    // still, one frame of it, confirm pressed every eighth frame; whether it was there.
+    // While the notice of something found (a fragment touched, a bug caught on the way)
+    // holds the world still, one frame of it, confirm pressed every eighth frame; whether it
+    // was there.
     bool NoticeFrame(int frame) {
         if (h.Instances(oGameFreezeMSG).empty()) return false;
         Hold({});
@@ -645,6 +649,13 @@ class WalkerGame : public RoomCodeGame {
         h.Step();
         if (frame % 8 == 0) h.KeyUp(key_confirm(global).Int());
         return true;
+    }
+    // Reads such a notice through, as a player does, until it is gone; whether one was there.
+    bool ReadOn() {
+        bool read = false;
+        for (int frame = 0; frame < 600 && NoticeFrame(frame); ++frame)
+            read = true;
+        return read;
     }
     // Walks up to `thing` (jumping up the platforms under it when it stands high) until she
     // touches it or, when `how` asks, stands on the ground within its talk's reach; asks it
@@ -735,11 +746,59 @@ class WalkerGame : public RoomCodeGame {
         }
         return done();
     }
-    // The program's own way in: a new game in `slot` from the title, through the input and
-    // difficulty screens and the intro, up to the heroine free in the first forest room.
+    // The program's first screens, from the menu's room as the program comes to it: the two
+    // logos and the title play (`skip`: each is ended by a key as soon as it shows), a key
+    // leaves the title, and on the file list the cursor is moved down to slot `slot` and
+    // confirm opens it and confirms its one action: the new game of an empty slot, or
+    // (`load`) the continue of a slot that holds a save. Returns once the menu's room is left.
+    void FromTheFileList(int32_t slot, bool load, bool skip) {
+        Hold({});
+        ASSERT_EQ(h.RoomIndex(), rmMenu) << "the program starts at its menu";
+        const auto menu = [&] { return h.Instances(oMainMenu).at(0); };
+        const int32_t confirm = key_confirm(global).Int();
+        if (!skip) {
+            // The logos go by on their own; the title shows whole.
+            for (int frame = 0; frame < 2000 && !(current_menu(menu()) == 0 && alpha7(menu()) == 1);
+                 ++frame)
+                h.Step();
+            ASSERT_EQ(current_menu(menu()).Real(), 0) << "the title shows";
+        }
+        // A key at each logo, and at the title until it is left.
+        ASSERT_TRUE(PressUntil(confirm, [&] { return current_menu(menu()) == -99; }, 2000))
+            << "the title is left";
+        for (int frame = 0; frame < 200 && current_menu(menu()) != 1; ++frame)
+            h.Step();
+        ASSERT_EQ(current_menu(menu()).Real(), 1) << "the file list opens";
+        h.Step(10);
+        for (int32_t row = 1; row < slot; ++row)
+            Press(key_down(global).Int());
+        ASSERT_EQ(menu_select(menu()).Real(), slot);
+        Press(confirm);
+        ASSERT_EQ(current_submenu(menu()).Real(), load ? 1 : 2)
+            << (load ? "the slot holds a save" : "the slot is empty");
+        ASSERT_EQ(submenu_select(menu()).Real(), 1);
+        h.KeyDown(confirm);
+        h.Step();
+        h.KeyUp(confirm);
+        for (int frame = 0; frame < 10 && h.RoomIndex() == rmMenu; ++frame)
+            h.Step();
+        ASSERT_NE(h.RoomIndex(), rmMenu) << "the file list's action leaves the menu";
+        main = h.Instances(oMain).at(0);
+    }
+    // The program started again (Start) continuing slot `slot` from its file list, the logos
+    // and the title passed by keys; the game then stands where the save was made.
+    void ContinueFromTheFileList(int32_t slot) {
+        ASSERT_NO_FATAL_FAILURE(FromTheFileList(slot, true, true));
+        h.Step(1);
+        main = h.Instances(oMain).at(0);
+    }
+
+    // The program's own way in: a new game in `slot` from the file list after the logos and
+    // the title, through the input and difficulty screens and the intro, up to the heroine
+    // free in the first forest room.
     void PlayTheIntro(int32_t slot) {
-        Call(vtl_Script_newGame, main, main, slot);
-        h.Step(2);
+        ASSERT_NO_FATAL_FAILURE(FromTheFileList(slot, false, false));
+        h.Step(1);
         ASSERT_EQ(h.RoomIndex(), rmIntro);
         Press(key_confirm(global).Int()); // keyboard
         h.Step(40);

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -68,6 +70,17 @@ TEST_F(WorldPlacement, EveryObjectStandsWhereTheTableSays) {
             total += here;
         }
         if (p.count > 0) EXPECT_EQ(total, p.count) << p.object << " over its rooms";
+    }
+}
+
+// Each statement of the table stands in it once: no two rows name the same object, rooms and
+// count.
+TEST_F(WorldPlacement, NoRowIsStatedTwice) {
+    std::set<std::tuple<std::string, std::set<std::string>, int>> seen;
+    for (const Placement& p : kPlacements) {
+        const std::set<std::string> in(p.rooms.begin(), p.rooms.end());
+        EXPECT_TRUE(seen.insert({p.object, in, p.count}).second)
+            << p.object << " is stated twice over " << testing::PrintToString(in);
     }
 }
 

@@ -74,6 +74,30 @@ class WorldWalk : public CatRoadGame {
     }
     // The names of the fights the walk has won.
     std::set<std::string> won;
+    // The rooms the exits reach from the first forest room, by every room's exit rows read in
+    // a run of the program of its own, over when this returns.
+    std::set<int32_t> RoomsTheExitsReach() {
+        std::map<int32_t, std::vector<ExitRow>> rows;
+        Start();
+        for (int32_t index = 0; index < waitRoom; ++index) {
+            if (index == rmInit) continue;
+            Enter(index);
+            rows[index] = Exits();
+        }
+        Hold({});
+        h.Shutdown();
+        std::set<int32_t> reach = {rmForest01};
+        std::queue<int32_t> open;
+        open.push(rmForest01);
+        while (!open.empty()) {
+            const int32_t at = open.front();
+            open.pop();
+            for (const ExitRow& e : rows[at])
+                if (e.room >= 0 && e.room < waitRoom && reach.insert(e.room).second)
+                    open.push(e.room);
+        }
+        return reach;
+    }
     // Strikes each opener of the room the walk has come into whose flag is not set yet and
     // that no shut gate parts her from (one beyond a gate across the room's ladder, in
     // another row, the walk strikes when it comes in on its side); the names of those whose
@@ -201,8 +225,7 @@ TEST_F(WorldWalk, ANewGameWalkedToTheFirstSavePointSavesThereAndContinuesThereSt
     ASSERT_EQ(std::string(working_directory(main).Get().Text()).rfind(second.string(), 0),
               std::string::npos)
         << "the save area does not follow the folder the program starts from";
-    Call(vtl_Script_loadGame, main, main, 1);
-    h.Step(2);
+    ASSERT_NO_FATAL_FAILURE(ContinueFromTheFileList(1));
     EXPECT_EQ(h.RoomIndex(), rmForest05);
     ASSERT_NE(Player(), nullptr);
     EXPECT_EQ(x(Player()).Real(), atX);
@@ -210,6 +233,8 @@ TEST_F(WorldWalk, ANewGameWalkedToTheFirstSavePointSavesThereAndContinuesThereSt
 }
 
 TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
+    const std::set<int32_t> reach = RoomsTheExitsReach();
+    ASSERT_GT(reach.size(), 100u);
     // The program's own new game, up to the heroine free in the first forest room.
     SaveArea saves;
     Start();
@@ -400,6 +425,16 @@ TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
     for (const auto& [name, flag] : std::vector<std::pair<const char*, int32_t>>{
              {"the church door", 68}, {"the cinder door", 156}, {"the crest gate", 179}})
         EXPECT_EQ(event[flag], 1) << name;
+    // The walk came into every room the exits reach from the first forest room, and into
+    // no other.
+    std::set<std::string> unreached, beyond;
+    for (int32_t room : reach)
+        if (!entered.count(room)) unreached.insert(game.rooms[static_cast<size_t>(room)].name);
+    for (int32_t room : entered)
+        if (!reach.count(room)) beyond.insert(game.rooms[static_cast<size_t>(room)].name);
+    EXPECT_TRUE(unreached.empty()) << ::testing::PrintToString(unreached);
+    EXPECT_TRUE(beyond.empty()) << ::testing::PrintToString(beyond);
+    EXPECT_EQ(entered.size(), reach.size());
     RecordProperty("rooms_entered", static_cast<int>(entered.size()));
 }
 
@@ -443,8 +478,14 @@ TEST_F(WorldWalk, ThingsPlacedHighAreReachedByJumpingUpThePlatformsBelow) {
         }
         ASSERT_TRUE(spot.has_value()) << "no clear floor beside the thing";
         Stand(*spot, floorY);
+        const double thingId = id(thing).Real();
         bool reached = false;
         for (int frame = 0; frame < 1500 && !reached; ++frame) {
+            // A bug is caught at her touch: gone, its message read on.
+            if (h.Instances(c.object).empty()) {
+                reached = true;
+                break;
+            }
             p = Player();
             Unhurt();
             const double off = tx - x(p).Real();
@@ -455,10 +496,58 @@ TEST_F(WorldWalk, ThingsPlacedHighAreReachedByJumpingUpThePlatformsBelow) {
             h.Step();
             // Reached: the player touches it.
             p = Player();
-            reached = static_cast<bool>(place_meeting(p, p, x(p), y(p), id(thing).Int()));
+            reached = p && static_cast<bool>(place_meeting(p, p, x(p), y(p), thingId));
         }
+        ReadOn();
         Hold({});
+        ASSERT_NE(Player(), nullptr);
         EXPECT_TRUE(reached) << "the player stands at (" << x(Player()).Real() << ", "
                              << y(Player()).Real() << "), the thing's feet at " << feet;
     }
+}
+
+// The elevator's stops and its travel (1 down, -1 up, 0 at rest).
+const Var miny("miny"), maxy("maxy"), dir("dir");
+
+// The forest elevator as the game runs it: five frames into the room it drops to its lower
+// stop, the one on her side, clear of the ladder between the rows; she walks up the landing
+// beside it onto its floor and its plate, it carries her up its shaft through the floor
+// above, and at its upper stop she steps off onto the ground beside the shaft.
+TEST_F(WorldWalk, TheForestElevatorCarriesHerUpFromItsLowerStop) {
+    Start();
+    BeginAt(rmForest09, 40, kZoneHeight + 8);
+    h.Step(10);
+    ASSERT_EQ(h.Instances(ElevatorTest).size(), 1u);
+    CInstance* elevator = h.Instances(ElevatorTest)[0];
+    ASSERT_EQ(y(elevator).Real(), maxy(elevator).Real()) << "it rests at its lower stop";
+    for (const Box& l : Ladders())
+        EXPECT_FALSE(l.left < bbox_right(elevator).Real() && bbox_left(elevator).Real() < l.right &&
+                     l.top < bbox_bottom(elevator).Real() && bbox_top(elevator).Real() < l.bottom)
+            << "it stands in the ladder at x " << l.left;
+    // Onto the middle of its floor, where the plate lies.
+    const double middle = std::floor((bbox_left(elevator).Real() + bbox_right(elevator).Real()) / 2);
+    ASSERT_TRUE(WalkUntil(middle, [&] {
+        CInstance* p = Player();
+        return p && grounded(p) != 0 && std::abs(x(p).Real() - middle) < 3 &&
+               y(p).Real() == bbox_top(elevator).Real();
+    })) << "she walks onto it";
+    // It goes up with her on it.
+    bool left = false;
+    for (int frame = 0; frame < 400 && y(elevator).Real() != miny(elevator).Real(); ++frame) {
+        StepHolding(0, false);
+        left = left || dir(elevator) == -1;
+    }
+    EXPECT_TRUE(left) << "it travels up";
+    ASSERT_EQ(y(elevator).Real(), miny(elevator).Real()) << "it comes to its upper stop";
+    ASSERT_NE(Player(), nullptr);
+    EXPECT_EQ(y(Player()).Real(), miny(elevator).Real()) << "she rides it up";
+    h.Step(5);
+    // Off it onto the ground beside the shaft.
+    const double off = bbox_right(elevator).Real() + 12;
+    EXPECT_TRUE(WalkUntil(off, [&] {
+        CInstance* p = Player();
+        return p && grounded(p) != 0 && x(p).Real() > off - 3 &&
+               y(p).Real() <= miny(elevator).Real();
+    })) << "she steps off at the top, at (" << x(Player()).Real() << ", " << y(Player()).Real()
+        << ")";
 }

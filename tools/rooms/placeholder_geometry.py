@@ -266,17 +266,47 @@ WINTER_TILES = {"rmWinterForest02": (405, 13), "rmWinterForest03": (299, 2),
 # is raised to the gate's foot and no higher, with its steps on both sides so the heroine
 # walks up to the gate from either side, and a wall stands on the gate from its top to the
 # top of its zone row, so nobody jumps over it while it is closed: gate -> whether it gets
-# that wall. The paint block door and the house door stand at a side exit's edge too low
-# for a wall over them (a player arriving there from the next room would meet it, and the
-# wall would leave the doorway no higher than the door); the crest gate's wall stands over
-# the edge but higher than a player arrives, and a jump pad in front of the gate would throw
-# her over it without one.
+# that wall. Every gate gets one: the paint block door and the house door stand by a side
+# exit's edge with their tops a double jump above the ground beside them, and the crest
+# gate's wall stands over the edge but higher than a player arrives (a jump pad in front of
+# the gate would throw her over it without one). The doorway an open gate leaves is the
+# gate's own height, higher than the heroine.
 GATES = {
-    "ArabellaWall1": True, "oPinaBlockDoor": False, "oFogGate2": True,
+    "ArabellaWall1": True, "oPinaBlockDoor": True, "oFogGate2": True,
     "oChurchLockedDoor": True, "oFloristLockedDoor": True, "oCinderLockedDoor": True,
     "oChoirLockedDoor": True, "oGardenLockedDoor": True, "oDevLockedDoor": True,
-    "oZovizHouseLockedDoor": False,
+    "oZovizHouseLockedDoor": True,
 }
+# Rows the tool joins to the next by no ladder: the way between them goes round through a
+# gate. The house behind the city's locked door (rmCity07's upper row) is entered only through
+# that door; its lower row has ways of its own (the street beside it, the room below).
+# (room, row) -> why.
+NO_LADDER_DOWN = {("rmCity07", 0): "the house behind its locked door"}
+
+# The platform elevators: object -> (its upper stop, its lower stop, the side of its shaft a
+# landing stands on at its lower stop or 0). An elevator rests at one of its stops (it moves
+# to the stop on the player's side five frames after a room starts) and travels its shaft
+# between them, carrying her: no ladder comes through its box at either stop, where it would
+# stand in the ladder, and a floor its shaft runs through is one-way platforms over the
+# shaft, which she rides up through. The forest elevator's lower stop stands 80 pixels over
+# its row's floor: a landing a tile wide beside it, level with its top, with the ground's
+# steps down from it, lets her onto it there; at its upper stop the room's own block beside
+# the shaft is the ground she steps off onto.
+ELEVATORS = {"ElevatorTest": (160, 384, -1), "oGardenElevator": (112, 1024, 0),
+             "oCastleElevator": (144, 992, 0)}
+
+
+def elevator_shafts(room, world):
+    """The elevators of `room`: [(the box at its upper stop, at its lower stop, the side of
+    its lower landing)]."""
+    shafts = []
+    for i in room.kept:
+        b = world.box(i) if i["object"] in ELEVATORS else None
+        if b:
+            miny, maxy, side = ELEVATORS[i["object"]]
+            shafts.append(((b[0], miny, b[2], miny + b[3] - b[1]),
+                           (b[0], maxy, b[2], maxy + b[3] - b[1]), side))
+    return shafts
 
 # Gates across a ladder: hatches (doors lying across their zone above the floor) that slide
 # aside, off the ladder's column, once their lever is thrown. A hatch closes the ladder of its
@@ -621,6 +651,16 @@ class Room:
             if side in (0, 1) and zy < self.rows:
                 self.edges.setdefault(zy, set()).add(self.edge(side))
         self.sunk, self.raised, self.sheer, self.spanned = gate_grounds(self, world)
+        self.shafts = elevator_shafts(self, world)
+        for upper, lower, side in self.shafts:
+            self.spanned += [upper, lower]
+            row = min(self.rows - 1, max(0, (int(lower[1]) - 1) // ZONE_H))
+            if side and lower[1] < self.floor(row) - TILE:
+                x0 = lower[0] - TILE if side < 0 else lower[2]
+                self.levels.append((x0, x0 + TILE, row, int(lower[1])))
+                # The shaft under the stop keeps the floor: no step climbs into it.
+                self.sheer.setdefault(row, set()).update(
+                    range(int(lower[0]) // TILE, -(-int(lower[2]) // TILE)))
         self.ground = []
         self.merged = [set() for _ in range(self.rows)]
         for row in range(self.rows):
@@ -931,6 +971,8 @@ class World:
                     done.add((end[0].name, end[1], end[2], end[3]))
         for room in rooms:
             for row in range(0 if room.name in OWN_FLOORS else room.rows - 1):
+                if (room.name, row) in NO_LADDER_DOWN:
+                    continue
                 # Where the floor lies flat on both sides if there is such a place.
                 spots = [zc * ZONE_W + o for zc in range(room.columns) for o in OFFSETS
                          if room.clear(zc * ZONE_W + o, row, 0, ZONE_H)]
@@ -956,9 +998,25 @@ class World:
                     n = (x + dx) // TILE
                     if dx == 0 or (1 <= n < room.cells - 1 and room.ground[row][n] == top):
                         room.openings.setdefault(row, {})[x + dx] = top
-                room.ladders.append((x, top, room.floor(row + 1)))
+                # Down to the ground of the next row under it: its floor, the ground raised
+                # there, or the platform of an exit down half a tile lower than the floor.
+                bottom = room.ground[row + 1][x // TILE]
+                if (row + 1 == room.rows - 1 and x // TILE in room.pits and
+                        bottom == room.floor(row + 1)):
+                    bottom += PIT
+                room.ladders.append((x, top, bottom))
             if room.name in cat_rooms:
                 self.lay_cat_ways(room)
+            # The floors an elevator's shaft runs through: one-way platforms over it.
+            for upper, lower, _ in room.shafts:
+                for row in range(room.rows):
+                    top = room.floor(row)
+                    if not upper[1] < top < lower[3]:
+                        continue
+                    for c in range(max(1, int(upper[0]) // TILE),
+                                   min(room.cells - 1, -(-int(upper[2]) // TILE))):
+                        if room.ground[row][c] == top:
+                            room.openings.setdefault(row, {})[c * TILE] = top
             self.place(room)
             self.build(room)
             self.scenery(room)
@@ -1049,6 +1107,9 @@ class World:
             # rows above it.
             if room.name in OWN_FLOORS:
                 top = room.floor(room.rows - 1)
+            elif 0 <= x // TILE < room.cells:
+                # Into the ground it stands on, raised or not.
+                top = room.ground[zy][x // TILE]
             room.ladders.append((x, -3 * TILE, top + PIT))
         elif zy == room.rows - 1:
             # The zone's floor is a one-way platform a little lower than the floor: a player
@@ -1285,6 +1346,23 @@ class World:
             while step < ground - TILE:
                 made.append(("oPlatform", left, step, right - left, TILE))
                 step += STAIR
+
+        # A ladder the room places itself above the floor begins at a floor and stands on
+        # the ground: a one-way platform over its top, a tile wider on each side, and a ladder
+        # of the tool's beside it in its column, from its top down to the ground under it (a
+        # player steps down onto a ladder only where it reaches well below her feet).
+        for instance in room.kept:
+            b = self.box(instance) if instance["object"] == "oLadder" else None
+            if not b:
+                continue
+            x0, y0, x1, y1 = (int(v) for v in b)
+            row = min(room.rows - 1, max(0, (y1 - 1) // ZONE_H))
+            if y1 < room.floor(row):
+                ground = room.ground[row][x0 // TILE]
+                if row == room.rows - 1 and x0 // TILE in room.pits and ground == room.floor(row):
+                    ground += PIT
+                made.append(("oPlatform", x0 - TILE, y0, x1 - x0 + 2 * TILE, TILE))
+                made.append(("oLadder", x0, y0, x1 - x0, ground - y0))
 
         data = room.data
         data["instances"] = room.kept + [self.instance(*m) for m in made]
