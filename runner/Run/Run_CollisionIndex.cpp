@@ -122,12 +122,12 @@ void UnplaceMember(IndexGrid& grid, int32_t slot) {
         EraseCellSlot(grid.wide, slot);
         return;
     }
+    // A cell left empty is kept (with its capacity) for the next member placed there: members
+    // made and destroyed between searches would else free and make it again each time.
     for (int64_t cy = m.cellTop; cy <= m.cellBottom; ++cy)
         for (int64_t cx = m.cellLeft; cx <= m.cellRight; ++cx) {
             auto cell = grid.cells.find(GridCellKey(cx, cy));
-            if (cell == grid.cells.end()) continue;
-            EraseCellSlot(cell->second, slot);
-            if (cell->second.empty()) grid.cells.erase(cell);
+            if (cell != grid.cells.end()) EraseCellSlot(cell->second, slot);
         }
 }
 
