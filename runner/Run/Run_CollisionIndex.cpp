@@ -40,6 +40,7 @@ struct IndexMember {
     int64_t cellBottom = 0;
     bool wide = false;     // on the wide list instead of in cells
     bool skeletal = false; // has (or will make) a skeleton state: boxes from its pose
+    bool fresh = false;    // added in this catch-up, by its box as it is now
     uint32_t stamp = 0;    // the last search that looked at it
 };
 
@@ -61,6 +62,7 @@ struct IndexGrid {
     int32_t nextPosition = 0;     // the position a member added at the list's end takes
     int32_t live = 0;             // members in use
     std::vector<int32_t> freeSlots; // slots of members that left the list
+    std::vector<int32_t> freshSlots; // slots of the members added in this catch-up
 };
 
 std::unordered_map<const ObjectInstanceList*, IndexGrid> g_indexGrids;
@@ -164,6 +166,7 @@ void BuildGrid(IndexGrid& grid, uint64_t version, int32_t count, ForEach forEach
     grid.cells.clear();
     grid.wide.clear();
     grid.freeSlots.clear();
+    grid.freshSlots.clear();
     grid.skeletal = 0;
     grid.repeats = false;
     grid.stamp = 0;
@@ -209,6 +212,8 @@ void AddMember(IndexGrid& grid, CInstance* instance, ObjectInstanceNode* node) {
     m.instance = instance;
     m.node = node;
     m.position = grid.nextPosition++;
+    m.fresh = true;
+    grid.freshSlots.push_back(slot);
     grid.slotOf.emplace(instance, slot);
     PlaceMember(grid, slot);
     ++grid.live;
@@ -266,15 +271,20 @@ bool TakeInListChanges(IndexGrid& grid, const ObjectInstanceList& list) {
 }
 
 // Places again the members whose boxes changed since the grid last looked at the box log
-// (which still holds every entry since then).
+// (which still holds every entry since then); a member added in this catch-up was placed by
+// its box as it is now already.
 void CatchUpBoxes(IndexGrid& grid) {
     for (size_t k = static_cast<size_t>(grid.logSeen - g_boxLogBase); k < g_boxLog.size(); ++k) {
         auto at = grid.slotOf.find(g_boxLog[k]);
-        if (at == grid.slotOf.end()) continue;
+        if (at == grid.slotOf.end() || grid.members[static_cast<size_t>(at->second)].fresh)
+            continue;
         UnplaceMember(grid, at->second);
         PlaceMember(grid, at->second);
     }
     grid.logSeen = BoxLogEnd();
+    for (int32_t slot : grid.freshSlots)
+        grid.members[static_cast<size_t>(slot)].fresh = false;
+    grid.freshSlots.clear();
 }
 
 // Brings the grid up to its list (of version `version`, rebuilt by `build`) and its
