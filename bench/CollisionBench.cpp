@@ -2,7 +2,8 @@
 // instance_place against 10,000 solids (16 x 16 boxes scattered over a 4,000 x 4,000 room),
 // one iteration a frame of that work; the same movers asking place_free and
 // instance_place(all); and the collision event stage of 1,000 movers with an event with the
-// solids. Also a ds_list_sort of 10^5 reals.
+// solids; the movers' searches while solids are made and destroyed between them. Also a
+// ds_list_sort of 10^5 reals.
 #include "Object/Object_Class.h"
 #include "Object/Object_Event.h"
 #include "Object/Object_Instance.h"
@@ -77,6 +78,17 @@ class MoverRoom {
     std::vector<CInstance*> movers;
 };
 
+// A mover's two searches of the solids, one pixel right and one down: place_meeting and
+// instance_place through the built-ins' search (`indexed`), else by the walk. The hits.
+int64_t SearchBesideMover(CInstance* m, int32_t solid, bool indexed) {
+    if (indexed)
+        return static_cast<int64_t>(Collision_PlaceMeeting(m, solid, m->x + 1, m->y)) +
+               (Collision_InstancePlace(m, m->x, m->y + 1, solid) != nullptr);
+    return static_cast<int64_t>(Collision_InstancePlaceWalked(m, m->x + 1, m->y, solid) !=
+                                nullptr) +
+           (Collision_InstancePlaceWalked(m, m->x, m->y + 1, solid) != nullptr);
+}
+
 // state.range(0): 1 through the built-ins' search (the index), 0 the walk.
 void BM_MoversAgainstSolids(benchmark::State& state) {
     MoverRoom world;
@@ -87,19 +99,47 @@ void BM_MoversAgainstSolids(benchmark::State& state) {
         int64_t met = 0;
         for (CInstance* m : world.movers) {
             m->SetPosition(m->x + step, m->y);
-            if (state.range(0) != 0) {
-                met += Collision_PlaceMeeting(m, solid, m->x + 1, m->y);
-                met += Collision_InstancePlace(m, m->x, m->y + 1, solid) != nullptr;
-            } else {
-                met += Collision_InstancePlaceWalked(m, m->x + 1, m->y, solid) != nullptr;
-                met += Collision_InstancePlaceWalked(m, m->x, m->y + 1, solid) != nullptr;
-            }
+            met += SearchBesideMover(m, solid, state.range(0) != 0);
         }
         step = -step;
         benchmark::DoNotOptimize(met);
     }
 }
 BENCHMARK(BM_MoversAgainstSolids)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The movers' searches while the solids' list changes between them, as shots made and
+// removed while enemies look for walls: before each mover's two searches one solid is made
+// at a random place and the one made before it destroyed (10,000 solids throughout).
+// state.range(0): 1 the built-ins' search (the index), 0 the walk; state.range(1): 1 with the
+// searches, 0 the makes and destroys alone (the searches' share is the difference).
+void BM_MoversAgainstChangingSolids(benchmark::State& state) {
+    MoverRoom world;
+    world.Populate();
+    const int32_t solid = world.solid;
+    const bool indexed = state.range(0) != 0;
+    const bool search = state.range(1) != 0;
+    std::mt19937 random(2);
+    auto coordinate = [&] { return static_cast<float>(random() % 4000); };
+    CInstance* made = world.room.AddInstance(coordinate(), coordinate(), solid);
+    float step = 1;
+    for (auto _ : state) {
+        int64_t met = 0;
+        for (CInstance* m : world.movers) {
+            CInstance* next = world.room.AddInstance(coordinate(), coordinate(), solid);
+            world.room.DeleteInstance(made);
+            made = next;
+            m->SetPosition(m->x + step, m->y);
+            if (search) met += SearchBesideMover(m, solid, indexed);
+        }
+        step = -step;
+        benchmark::DoNotOptimize(met);
+    }
+}
+BENCHMARK(BM_MoversAgainstChangingSolids)
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // place_free and instance_place(all) over the room's active list; state.range(0): 1 the
 // index, 0 the walk.

@@ -1,9 +1,15 @@
 // Library routines at sizes where a cost that grows faster than the work shows: a priority
-// queue emptied by its least and greatest, a map of 10^6 string keys (bytes per key), and
-// string_pos / string_count / string_replace_all over a long ASCII text.
+// queue emptied by its least and greatest, a map of 10^6 string keys (bytes per key),
+// string_pos / string_count / string_replace_all over a long ASCII text, and json_encode of
+// maps shared so that the text is 2^40 pieces long.
+#include "Code/Code_Error.h"
+#include "Code/Code_ErrorContext.h"
 #include "Code/Code_Function.h"
 #include "Code/Code_Value.h"
 #include "Function/Function_Math.h"
+#include "Linux/Linux_CommandLine.h"
+#include "Support/Support_DS.h"
+#include "Support/Support_DSJson.h"
 #include "Support/Support_DSMap.h"
 #include "Support/Support_DSPriority.h"
 
@@ -101,6 +107,46 @@ void BM_MapStringKeys(benchmark::State& state) {
     state.counters["bytes_per_key"] = perKey;
 }
 BENCHMARK(BM_MapStringKeys)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// json_encode of the last of 40 maps, each holding the one before it under two keys and the
+// first one member: a text of 2^40 copies of the first map's, refused as longer than the
+// strings' limit (the report goes to /dev/null; the game returns from it). Each shared map
+// is measured once; before that, the measure visited maps until its count passed 1 GiB.
+void BM_JsonSharedMapsRefused(benchmark::State& state) {
+    RValue key, value = RValue_Real(1);
+    String_MakeValue(&key, "v");
+    auto* first = new CDS_Map();
+    first->Add(&key, &value);
+    RValue_Release(key);
+    int32_t below = DS_MapAllocIndex(first);
+    for (int level = 0; level < 40; ++level) {
+        auto* map = new CDS_Map();
+        for (const char* name : {"x", "y"}) {
+            String_MakeValue(&key, name);
+            value = RValue_Real(below);
+            DS_MarkValue(&value, VALUE_FLAG_DSMAP);
+            map->Add(&key, &value);
+            RValue_Release(key);
+        }
+        below = DS_MapAllocIndex(map);
+    }
+    const RunnerOptions saved = Runner_Options;
+    Runner_Options.headless = true;
+    Runner_Options.hasOutputFile = Runner_Options.hasDebugOutputFile = true;
+    Runner_Options.outputFile = Runner_Options.debugOutputFile = "/dev/null";
+    const bool savedReturn = Runner_ReturnToGame;
+    Runner_ReturnToGame = true;
+    for (auto _ : state) {
+        char* text = JSON_EncodeMap(below);
+        benchmark::DoNotOptimize(text);
+        MemoryManager::Free(text);
+        Error_Abort = false;
+    }
+    Runner_ReturnToGame = savedReturn;
+    Runner_Options = saved;
+    DS_MapDestroy(below); // the whole chain, through the marks
+}
+BENCHMARK(BM_JsonSharedMapsRefused)->Unit(benchmark::kMillisecond);
 
 // Calls a built-in of the math group with string arguments; the result's real.
 class StringCalls {

@@ -25,6 +25,11 @@ uint32_t g_printStamp = 0;
 uint32_t g_printBase = 0;
 int32_t g_printDepth = 0;
 
+// The deepest a print enters arrays inside arrays: past it the print reports a run-time
+// error once and enters no further array (each level is a few nested calls of the print).
+constexpr int32_t kPrintNestingLimit = 1000;
+bool g_printTooDeep = false;
+
 const char* BuiltinName() {
     return Builtin_Current != nullptr ? Builtin_Current->name : "";
 }
@@ -163,7 +168,13 @@ void AppendFormattedReal(char** cursor, char** start, int32_t* capacity, double 
 
 void AppendArray(char** cursor, char** start, int32_t* capacity, RefArray* array) {
     TextCursor_Append(cursor, start, capacity, "{ ");
-    if (array != nullptr && array->visitStamp < g_printBase) {
+    if (array != nullptr && g_printDepth > kPrintNestingLimit && !g_printTooDeep) {
+        g_printTooDeep = true;
+        const char* name = BuiltinName();
+        Runtime_Error("%s: the array is nested more than %d arrays deep",
+                      *name != '\0' ? name : "string conversion", kPrintNestingLimit);
+    }
+    if (array != nullptr && array->visitStamp < g_printBase && !g_printTooDeep) {
         array->visitStamp = g_printStamp;
         for (int32_t r = 0; r < array->rowCount; ++r) {
             TextCursor_Append(cursor, start, capacity, "{ ");
@@ -220,7 +231,10 @@ void TextCursor_Append(char** cursor, char** start, int32_t* capacity, const cha
 
 void Value_ToText(char** cursor, char** start, int32_t* capacity, const RValue* value) {
     ++g_printStamp;
-    if (g_printDepth == 0) g_printBase = g_printStamp;
+    if (g_printDepth == 0) {
+        g_printBase = g_printStamp;
+        g_printTooDeep = false;
+    }
     ++g_printDepth;
     char scratch[256];
     switch (value->Kind()) {

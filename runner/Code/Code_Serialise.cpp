@@ -1,6 +1,7 @@
 #include "Code/Code_Serialise.h"
 
 #include "Code/Code_Array.h"
+#include "Code/Code_Error.h"
 
 #include "Buffer/Buffer.h"
 #include "Platform/MemoryManager.h"
@@ -27,9 +28,42 @@ int32_t PlausibleCount(IBuffer* buffer, int32_t count) {
     return std::clamp(count, 0, left / 4);
 }
 
+// The deepest the saved layout goes into arrays inside arrays, written or read (each level
+// is a nested call). Past it a value is written as undefined, and a read stops taking bytes,
+// with a run-time error once for each outermost value.
+constexpr int32_t kSavedNestingLimit = 1000;
+int32_t g_nesting = 0;
+bool g_tooDeep = false;
+
+// The nesting of one value's walk, and its check against the bound.
+class NestingLevel {
+  public:
+    NestingLevel() {
+        if (g_nesting++ == 0) g_tooDeep = false;
+    }
+    ~NestingLevel() { --g_nesting; }
+    NestingLevel(const NestingLevel&) = delete;
+    NestingLevel& operator=(const NestingLevel&) = delete;
+    // False past the bound (the error reported the first time).
+    static bool Allowed(const char* operation) {
+        if (g_nesting <= kSavedNestingLimit) return true;
+        if (!g_tooDeep) {
+            g_tooDeep = true;
+            Runtime_Error("%s: an array is nested more than %d arrays deep", operation,
+                          kSavedNestingLimit);
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 void Value_Serialise(const RValue* value, IBuffer* buffer) {
+    NestingLevel level;
+    if (value->kind == VALUE_ARRAY && !NestingLevel::Allowed("game_save")) {
+        WriteS32(buffer, VALUE_UNDEFINED);
+        return;
+    }
     WriteS32(buffer, static_cast<int32_t>(value->kind));
     switch (value->kind) {
     case VALUE_REAL:
@@ -58,8 +92,14 @@ void Value_Serialise(const RValue* value, IBuffer* buffer) {
 }
 
 void Value_Deserialise(RValue* value, IBuffer* buffer) {
+    NestingLevel level;
     RValue_Release(*value);
     value->kind = static_cast<uint32_t>(ReadS32(buffer));
+    if (value->kind == VALUE_ARRAY && !NestingLevel::Allowed("game_load")) {
+        value->kind = VALUE_UNDEFINED;
+        buffer->position = buffer->size; // the rest cannot be read in step
+        return;
+    }
     switch (value->kind) {
     case VALUE_REAL: {
         RValue real = RValue_Real(0.0);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -78,6 +79,13 @@ RecordPool& Records() {
 
 const char* const kValueTag = "VM_Exec";
 
+// Releases every item of the array and frees its rows. An item that releases the last
+// reference of a nested array does not free it here: the nested array waits in
+// g_arraysToFree for the loop of the outermost release, so that an array nested a million
+// deep is freed without a million nested calls.
+thread_local std::vector<RefArray*> g_arraysToFree;
+thread_local bool g_freeingArrays = false;
+
 void ReleaseArrayRows(RefArray* array) {
     for (int32_t r = 0; r < array->rowCount; ++r) {
         RefArrayRow& row = array->rows[r];
@@ -96,6 +104,23 @@ void ReleaseArrayRows(RefArray* array) {
     array->rowCount = 0;
 }
 
+// Frees an array whose last reference went, and every nested one that its release lets go.
+void FreeArray(RefArray* array) {
+    if (g_freeingArrays) {
+        g_arraysToFree.push_back(array);
+        return;
+    }
+    g_freeingArrays = true;
+    for (;;) {
+        ReleaseArrayRows(array);
+        MemoryManager::Free(array);
+        if (g_arraysToFree.empty()) break;
+        array = g_arraysToFree.back();
+        g_arraysToFree.pop_back();
+    }
+    g_freeingArrays = false;
+}
+
 } // namespace
 
 void RValue_Free(RValue* v) {
@@ -110,9 +135,8 @@ void RValue_Free(RValue* v) {
         --array->refCount;
         if (array->owner == v) array->owner = nullptr;
         if (array->refCount > 0) break;
-        ReleaseArrayRows(array);
-        MemoryManager::Free(array);
         v->pRefArray = nullptr;
+        FreeArray(array);
         break;
     }
     case VALUE_PTR:

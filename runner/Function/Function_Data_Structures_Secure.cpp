@@ -89,7 +89,7 @@ DS_BUILTIN(F_DsMapSecureSave) {
     if (name == nullptr) return;
     std::string key = DS_SecureKey();
     char* text = String_Duplicate("{ }");
-    JSON_EncodeMapText(handle, &text);
+    JSON_EncodeMapText(handle, &text, "ds_map_secure_save");
     size_t length = std::strlen(text) + 1; // with its terminating zero
     std::vector<char> payload(4 * ((length + 2) / 3) + 1);
     Base64_Encode(text, length, payload.data());

@@ -8,6 +8,7 @@
 #include "Object/Object_Event.h"
 #include "Object/Object_Instance.h"
 #include "Platform/MemoryManager.h"
+#include "Run/Run_CollisionIndex.h"
 #include "Runner/Runner_GameData.h"
 #include "Runner/Runner_LoadGame.h"
 
@@ -185,6 +186,8 @@ void AppendNode(ObjectInstanceList& list, CInstance* instance) {
     ++list.count;
     list.version = ObjectInstanceList_NewVersion();
     if (list.index != nullptr) list.index->Add(node);
+    if (CollisionIndex_Logging)
+        CollisionIndex_NoteListChange(&list, node, instance, ListChange::Added);
 }
 
 // The first node of `instance` in the list, or null.
@@ -230,6 +233,8 @@ void RemoveNode(ObjectInstanceList& list, CInstance* instance) {
     --list.count;
     list.version = ObjectInstanceList_NewVersion();
     RecordFreeList<ObjectInstanceNode>::Shared().Release(node);
+    if (CollisionIndex_Logging)
+        CollisionIndex_NoteListChange(&list, nullptr, instance, ListChange::Removed);
 }
 
 // The parent record by index, as every parent walk takes it: null for a negative index
@@ -255,6 +260,8 @@ void FreeInstanceList(ObjectInstanceList& list) {
     }
     delete list.index;
     list = ObjectInstanceList{};
+    if (CollisionIndex_Logging)
+        CollisionIndex_NoteListChange(&list, nullptr, nullptr, ListChange::Emptied);
 }
 
 // Reads n words starting at `offset`; null when they do not lie inside the game data.

@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <new>
+#include <vector>
 
 ObjectTableRecord ObjectTable;
 uint32_t GC_PassNumber = 0;
@@ -39,8 +40,36 @@ void ReleaseSlot(RValue& slot) {
     RValue_Release(slot);
 }
 
+// Objects marked whose slots and properties are still to be looked at: the mark step walks
+// the graph from here rather than by nested calls, so that a chain of objects a million
+// long is marked without a million nested calls.
+std::vector<QFObjectBase*> g_markPending;
+bool g_marking = false;
+
 void MarkIfObject(const RValue& value, uint8_t* buffer, int32_t length) {
     if (value.pObj != nullptr) QFObjectBase_Mark(value.pObj, buffer, length);
+}
+
+// Stamps and marks the object; true when this pass had not reached it yet.
+bool MarkOne(QFObjectBase* object, uint8_t* buffer, int32_t length) {
+    if (object->collectorStamp >= GC_PassNumber) return false;
+    object->collectorStamp = GC_PassNumber;
+    if (object->tableSlot >= 0 && object->tableSlot < length) buffer[object->tableSlot] = 1;
+    return true;
+}
+
+// Marks every object the slots and properties of `object` hold.
+void MarkHeld(const QFObjectBase* object, uint8_t* buffer, int32_t length) {
+    for (int32_t i = 0; i < object->slotCount; ++i) {
+        uint32_t kind = object->slots[i].Kind();
+        if (kind == VALUE_ACCESSOR || kind == VALUE_OBJECT)
+            MarkIfObject(object->slots[i], buffer, length);
+    }
+    if (object->properties == nullptr) return;
+    for (int32_t b = 0; b < CVariableList::kBucketCount; ++b)
+        for (RVariable* entry = object->properties->Head(b); entry != nullptr;
+             entry = entry->bucketLink)
+            if (entry->value.Kind() == VALUE_OBJECT) MarkIfObject(entry->value, buffer, length);
 }
 
 } // namespace
@@ -240,19 +269,16 @@ int32_t QFObjectBase_FreeListCount() {
 }
 
 void QFObjectBase_Mark(QFObjectBase* object, uint8_t* buffer, int32_t length) {
-    if (object->collectorStamp >= GC_PassNumber) return;
-    object->collectorStamp = GC_PassNumber;
-    if (object->tableSlot >= 0 && object->tableSlot < length) buffer[object->tableSlot] = 1;
-    for (int32_t i = 0; i < object->slotCount; ++i) {
-        uint32_t kind = object->slots[i].Kind();
-        if (kind == VALUE_ACCESSOR || kind == VALUE_OBJECT)
-            MarkIfObject(object->slots[i], buffer, length);
+    if (!MarkOne(object, buffer, length)) return;
+    g_markPending.push_back(object);
+    if (g_marking) return; // the loop below, further out, comes to it
+    g_marking = true;
+    while (!g_markPending.empty()) {
+        QFObjectBase* next = g_markPending.back();
+        g_markPending.pop_back();
+        MarkHeld(next, buffer, length);
     }
-    if (object->properties == nullptr) return;
-    for (int32_t b = 0; b < CVariableList::kBucketCount; ++b)
-        for (RVariable* entry = object->properties->Head(b); entry != nullptr;
-             entry = entry->bucketLink)
-            if (entry->value.Kind() == VALUE_OBJECT) MarkIfObject(entry->value, buffer, length);
+    g_marking = false;
 }
 
 int32_t QFObjectBase_InstanceSlotCount() {

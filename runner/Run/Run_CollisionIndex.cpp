@@ -24,9 +24,13 @@ constexpr int32_t kIndexCellShift = 6;     // cells of 64 x 64 room pixels
 constexpr int64_t kIndexWideCells = 16;    // a box over more cells on an axis is kept apart
 constexpr size_t kBoxLogLimit = 1u << 16;  // log entries kept before the log starts again
 constexpr int32_t kIndexQuietSearches = 4; // searches of an unchanged list before it is indexed
+constexpr size_t kListLogLimit = 1u << 16; // list log entries kept before it starts again
+// Changes of a list taken in one by one at most; more (a quarter of the list, at least this
+// many) and the grid is built again.
+constexpr size_t kListChangesTakenIn = 64;
 
 struct IndexMember {
-    CInstance* instance = nullptr;
+    CInstance* instance = nullptr; // null: a free slot (the member left its list)
     ObjectInstanceNode* node = nullptr; // its first node (object lists only)
     InstanceBox box;      // the member's current box when it was last placed
     int32_t position = 0; // of its first node in the list
@@ -36,6 +40,7 @@ struct IndexMember {
     int64_t cellBottom = 0;
     bool wide = false;     // on the wide list instead of in cells
     bool skeletal = false; // has (or will make) a skeleton state: boxes from its pose
+    bool fresh = false;    // added in this catch-up, by its box as it is now
     uint32_t stamp = 0;    // the last search that looked at it
 };
 
@@ -53,6 +58,11 @@ struct IndexGrid {
     bool repeats = false;           // an instance is listed more than once
     const void* source = nullptr;   // the list it was built from
     uint32_t stamp = 0;
+    uint64_t listLogSeen = 0;     // list log entries taken into account (object lists)
+    int32_t nextPosition = 0;     // the position a member added at the list's end takes
+    int32_t live = 0;             // members in use
+    std::vector<int32_t> freeSlots; // slots of members that left the list
+    std::vector<int32_t> freshSlots; // slots of the members added in this catch-up
 };
 
 std::unordered_map<const ObjectInstanceList*, IndexGrid> g_indexGrids;
@@ -62,6 +72,19 @@ uint64_t g_boxLogBase = 0; // entries dropped from the log's front so far
 
 uint64_t BoxLogEnd() {
     return g_boxLogBase + g_boxLog.size();
+}
+
+struct ListLogEntry {
+    const ObjectInstanceList* list;
+    ObjectInstanceNode* node;
+    CInstance* instance;
+    ListChange change;
+};
+std::vector<ListLogEntry> g_listLog;
+uint64_t g_listLogBase = 0; // entries dropped from the log's front so far
+
+uint64_t ListLogEnd() {
+    return g_listLogBase + g_listLog.size();
 }
 
 uint64_t GridCellKey(int64_t cx, int64_t cy) {
@@ -101,12 +124,12 @@ void UnplaceMember(IndexGrid& grid, int32_t slot) {
         EraseCellSlot(grid.wide, slot);
         return;
     }
+    // A cell left empty is kept (with its capacity) for the next member placed there: members
+    // made and destroyed between searches would else free and make it again each time.
     for (int64_t cy = m.cellTop; cy <= m.cellBottom; ++cy)
         for (int64_t cx = m.cellLeft; cx <= m.cellRight; ++cx) {
             auto cell = grid.cells.find(GridCellKey(cx, cy));
-            if (cell == grid.cells.end()) continue;
-            EraseCellSlot(cell->second, slot);
-            if (cell->second.empty()) grid.cells.erase(cell);
+            if (cell != grid.cells.end()) EraseCellSlot(cell->second, slot);
         }
 }
 
@@ -142,6 +165,8 @@ void BuildGrid(IndexGrid& grid, uint64_t version, int32_t count, ForEach forEach
     grid.slotOf.clear();
     grid.cells.clear();
     grid.wide.clear();
+    grid.freeSlots.clear();
+    grid.freshSlots.clear();
     grid.skeletal = 0;
     grid.repeats = false;
     grid.stamp = 0;
@@ -166,7 +191,100 @@ void BuildGrid(IndexGrid& grid, uint64_t version, int32_t count, ForEach forEach
     grid.built = true;
     grid.version = version;
     grid.logSeen = BoxLogEnd();
+    grid.listLogSeen = ListLogEnd();
+    grid.nextPosition = position;
+    grid.live = static_cast<int32_t>(grid.members.size());
     CollisionIndex_Logging = true;
+}
+
+// Adds a member listed at the list's end (after every member the grid holds).
+void AddMember(IndexGrid& grid, CInstance* instance, ObjectInstanceNode* node) {
+    int32_t slot;
+    if (grid.freeSlots.empty()) {
+        slot = static_cast<int32_t>(grid.members.size());
+        grid.members.emplace_back();
+    } else {
+        slot = grid.freeSlots.back();
+        grid.freeSlots.pop_back();
+    }
+    IndexMember& m = grid.members[static_cast<size_t>(slot)];
+    m = IndexMember{};
+    m.instance = instance;
+    m.node = node;
+    m.position = grid.nextPosition++;
+    m.fresh = true;
+    grid.freshSlots.push_back(slot);
+    grid.slotOf.emplace(instance, slot);
+    PlaceMember(grid, slot);
+    ++grid.live;
+}
+
+// Takes the member out of the grid; its slot is free for a later member. The instance
+// itself is not looked at (it may be gone).
+void RemoveMember(IndexGrid& grid, std::unordered_map<const CInstance*, int32_t>::iterator at) {
+    const int32_t slot = at->second;
+    UnplaceMember(grid, slot);
+    grid.members[static_cast<size_t>(slot)] = IndexMember{};
+    grid.freeSlots.push_back(slot);
+    grid.slotOf.erase(at);
+    --grid.live;
+}
+
+// Takes into an object list's grid the changes of the list logged since its last search:
+// the members removed leave it, the ones added (and not removed again since) enter it at
+// the list's end. False when the grid must be built again instead: the log lost entries,
+// the list was emptied at once, an instance is listed twice, there were too many changes
+// to be worth taking in one by one, or the grid's count then differs from the list's.
+bool TakeInListChanges(IndexGrid& grid, const ObjectInstanceList& list) {
+    if (grid.listLogSeen < g_listLogBase || grid.repeats) return false;
+    const size_t most = std::max(kListChangesTakenIn, static_cast<size_t>(list.count) / 4);
+    static std::vector<std::pair<CInstance*, ObjectInstanceNode*>> added; // capacity kept
+    added.clear();
+    size_t changes = 0;
+    for (size_t k = static_cast<size_t>(grid.listLogSeen - g_listLogBase); k < g_listLog.size();
+         ++k) {
+        const ListLogEntry& entry = g_listLog[k];
+        if (entry.list != &list) continue;
+        if (entry.change == ListChange::Emptied || ++changes > most) return false;
+        if (entry.change == ListChange::Added) {
+            added.emplace_back(entry.instance, entry.node);
+            continue;
+        }
+        auto pending = std::find_if(added.begin(), added.end(),
+                                    [&](const auto& a) { return a.first == entry.instance; });
+        auto at = grid.slotOf.find(entry.instance);
+        if (at != grid.slotOf.end()) {
+            if (pending != added.end()) return false; // listed twice
+            RemoveMember(grid, at);
+        } else if (pending != added.end()) {
+            added.erase(pending);
+        } else {
+            return false; // an instance the grid never held
+        }
+    }
+    for (const auto& [instance, node] : added) {
+        if (grid.slotOf.count(instance) != 0) return false; // listed twice
+        AddMember(grid, instance, node);
+    }
+    grid.listLogSeen = ListLogEnd();
+    return grid.live == list.count;
+}
+
+// Places again the members whose boxes changed since the grid last looked at the box log
+// (which still holds every entry since then); a member added in this catch-up was placed by
+// its box as it is now already.
+void CatchUpBoxes(IndexGrid& grid) {
+    for (size_t k = static_cast<size_t>(grid.logSeen - g_boxLogBase); k < g_boxLog.size(); ++k) {
+        auto at = grid.slotOf.find(g_boxLog[k]);
+        if (at == grid.slotOf.end() || grid.members[static_cast<size_t>(at->second)].fresh)
+            continue;
+        UnplaceMember(grid, at->second);
+        PlaceMember(grid, at->second);
+    }
+    grid.logSeen = BoxLogEnd();
+    for (int32_t slot : grid.freshSlots)
+        grid.members[static_cast<size_t>(slot)].fresh = false;
+    grid.freshSlots.clear();
 }
 
 // Brings the grid up to its list (of version `version`, rebuilt by `build`) and its
@@ -187,26 +305,40 @@ template <typename Build> bool CatchUpGrid(IndexGrid& grid, uint64_t version, Bu
         build();
         return true;
     }
-    for (size_t k = static_cast<size_t>(grid.logSeen - g_boxLogBase); k < g_boxLog.size(); ++k) {
-        auto at = grid.slotOf.find(g_boxLog[k]);
-        if (at == grid.slotOf.end()) continue;
-        UnplaceMember(grid, at->second);
-        PlaceMember(grid, at->second);
-    }
-    grid.logSeen = BoxLogEnd();
+    CatchUpBoxes(grid);
     return true;
 }
 
-// The grid of an object's list, caught up; null when the list is walked this time.
+// The grid of an object's list, caught up; null when the list is walked this time. A grid
+// once built follows the list's changes from the list log; the list is indexed at its
+// fourth search.
 IndexGrid* ObjectListGrid(const ObjectInstanceList& list) {
     IndexGrid& grid = g_indexGrids[&list];
-    bool current = CatchUpGrid(grid, list.version, [&] {
+    auto build = [&] {
         BuildGrid(grid, list.version, list.count, [&](auto add) {
             for (ObjectInstanceNode* node = list.first; node != nullptr; node = node->next)
                 add(node->instance, node);
         });
-    });
-    return current ? &grid : nullptr;
+    };
+    if (!grid.built) {
+        if (grid.quiet < kIndexQuietSearches) ++grid.quiet;
+        if (grid.quiet < kIndexQuietSearches) return nullptr;
+        build();
+        return &grid;
+    }
+    if (grid.version != list.version) {
+        if (!TakeInListChanges(grid, list)) {
+            build();
+            return &grid;
+        }
+        grid.version = list.version;
+    }
+    if (grid.logSeen < g_boxLogBase) {
+        build();
+        return &grid;
+    }
+    CatchUpBoxes(grid);
+    return &grid;
 }
 
 // The grid of the running room's active list, caught up; null when it is walked this time.
@@ -237,7 +369,7 @@ template <typename Visit> void VisitNear(IndexGrid& grid, const InstanceBox& box
     }
     auto once = [&](int32_t slot) {
         IndexMember& m = grid.members[static_cast<size_t>(slot)];
-        if (m.stamp == grid.stamp) return;
+        if (m.stamp == grid.stamp || m.instance == nullptr) return;
         m.stamp = grid.stamp;
         visit(m);
     };
@@ -282,6 +414,15 @@ CInstance* FirstMeetingIn(IndexGrid& grid, CInstance* self, Admits admits) {
 }
 
 } // namespace
+
+void CollisionIndex_NoteListChange(const ObjectInstanceList* list, ObjectInstanceNode* node,
+                                   CInstance* instance, ListChange change) {
+    if (g_listLog.size() >= kListLogLimit) {
+        g_listLogBase += g_listLog.size();
+        g_listLog.clear();
+    }
+    g_listLog.push_back({list, node, instance, change});
+}
 
 void CollisionIndex_NoteBoxChange(CInstance* instance) {
     if (!CollisionIndex_Logging) return;
@@ -352,5 +493,7 @@ void CollisionIndex_Reset() {
     CollisionIndex_Enabled = true;
     g_boxLog.clear();
     g_boxLogBase = 0;
+    g_listLog.clear();
+    g_listLogBase = 0;
     CollisionIndex_Logging = false;
 }

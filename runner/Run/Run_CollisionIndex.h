@@ -2,8 +2,10 @@
 // and place_meeting with an object or with all, place_free and place_empty, and the
 // collision event stage. For each list searched (an object's family list, an object's own
 // list, the room's active list) a uniform grid of its members' bounding boxes, kept current
-// from a log of the instances whose boxes went stale and rebuilt whenever the list itself
-// changes.
+// from a log of the instances whose boxes went stale. The grid of the room's active list is
+// rebuilt whenever that list changes; an object's list grid takes in the members added and
+// removed since its last search from a log of the list's changes, so it stays in use while
+// instances are made and destroyed between searches.
 //
 // The grid only narrows which members are tested. A member whose box (made current) does
 // not overlap the searcher's box cannot meet it, and testing it would change nothing, so
@@ -28,8 +30,17 @@ inline void CollisionIndex_NoteRoomListChange() {
     ++CollisionIndex_RoomListChanges;
 }
 
-// Whether any grid is kept (then box changes are logged).
+// Whether any grid is kept (then box changes and the object lists' changes are logged).
 extern bool CollisionIndex_Logging;
+
+// What changed in an object's instance list: a node added at its end, an instance's first
+// node taken out, or every node dropped at once.
+enum class ListChange : uint8_t { Added, Removed, Emptied };
+// Logs a change of an object's instance list (node and instance null for Emptied), so that
+// its grid takes in the members made and destroyed since the last search instead of being
+// built again. Call only while CollisionIndex_Logging.
+void CollisionIndex_NoteListChange(const ObjectInstanceList* list, ObjectInstanceNode* node,
+                                   CInstance* instance, ListChange change);
 
 // False: no search is answered by the index, every one walks its list (for comparisons in
 // tests and benchmarks). True by default.

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 double DS_Precision = 0.00000001;
 
@@ -115,20 +116,47 @@ void DS_MarkValue(RValue* v, uint32_t mark) {
         (v->kind & VALUE_FLAG_DSMAP) != 0 ? DS_MapTable.Generation(h) : DS_ListTable.Generation(h);
 }
 
+namespace {
+
+// Containers taken from their tables by DS_DestroyOwned and not yet deleted. Deleting a
+// container destroys the containers it owns, which may own more: the outermost call
+// deletes them one after another from here, so that a list nested a million deep is
+// destroyed without a million nested calls. Each is taken from its table at once, so its
+// handle is gone (and met again, it is not destroyed twice) before it is deleted.
+struct OwnedContainer {
+    CDS_Map* map;
+    CDS_List* list;
+};
+std::vector<OwnedContainer> g_ownedToDelete;
+bool g_deletingOwned = false;
+
+} // namespace
+
 void DS_DestroyOwned(const RValue& v) {
     if (!DS_OwnsNested(v)) return;
     const int32_t h = DS_TruncInt32(v.val);
+    OwnedContainer taken{nullptr, nullptr};
     if ((v.kind & VALUE_FLAG_DSMAP) != 0) {
         CDS_Map* map = DS_MapTable.Get(h);
         if (map == nullptr || map->IsBusy() || DS_MapTable.Generation(h) != v.flags) return;
         DS_MapTable.Take(h);
-        delete map;
-        return;
+        taken.map = map;
+    } else {
+        CDS_List* list = DS_ListTable.Get(h);
+        if (list == nullptr || list->IsBusy() || DS_ListTable.Generation(h) != v.flags) return;
+        DS_ListTable.Take(h);
+        taken.list = list;
     }
-    CDS_List* list = DS_ListTable.Get(h);
-    if (list == nullptr || list->IsBusy() || DS_ListTable.Generation(h) != v.flags) return;
-    DS_ListTable.Take(h);
-    delete list;
+    g_ownedToDelete.push_back(taken);
+    if (g_deletingOwned) return;
+    g_deletingOwned = true;
+    while (!g_ownedToDelete.empty()) {
+        const OwnedContainer next = g_ownedToDelete.back();
+        g_ownedToDelete.pop_back();
+        delete next.map;
+        delete next.list;
+    }
+    g_deletingOwned = false;
 }
 
 void DS_CopyUnmarked(RValue* dst, const RValue* src) {

@@ -9,6 +9,7 @@
 #include "Code/Code_Value.h"
 #include "Platform/MemoryManager.h"
 
+#include <algorithm>
 #include <cstdint>
 
 class CStream;
@@ -24,7 +25,9 @@ enum : int32_t {
 
 // The handle table of one kind. A handle h is valid when 0 <= h < count and slots[h] is
 // not null. A new container takes the first null slot, else slot `count` (the array grows
-// 16 slots at a time). Tables never shrink and live for the whole run.
+// by half, at least 16 slots). Tables never shrink and live for the whole run. The search
+// for the first null slot starts at `firstFree`, below which every slot is taken, so that
+// a game making a million containers does not look at every slot each time.
 //
 // Each slot also keeps a generation, raised whenever a container takes the slot; a
 // value that owns a nested container remembers the generation it was marked under, so
@@ -34,6 +37,7 @@ template <typename T> struct DS_IndexTable {
     int32_t count = 0;    // one past the highest slot ever used
     int32_t capacity = 0; // slots allocated
     uint32_t* generations = nullptr;
+    int32_t firstFree = 0; // every slot below it holds a container
 
     // The container of a valid handle, else null.
     // (A negative handle is past the count as an unsigned number: one comparison for both.)
@@ -43,12 +47,12 @@ template <typename T> struct DS_IndexTable {
     }
     // Takes a slot by the allocation rule and stores `container` in it.
     int32_t Store(T* container) {
-        int32_t slot = 0;
+        int32_t slot = firstFree;
         while (slot < count && slots[slot] != nullptr)
             ++slot;
         if (slot == count) {
             if (count >= capacity) {
-                capacity = count + 16;
+                capacity = count + std::max(16, count / 2);
                 slots = static_cast<T**>(MemoryManager::ReAlloc(
                     slots, sizeof(T*) * static_cast<size_t>(capacity), __FILE__, __LINE__));
                 generations = static_cast<uint32_t*>(MemoryManager::ReAlloc(
@@ -58,13 +62,17 @@ template <typename T> struct DS_IndexTable {
             ++count;
         }
         slots[slot] = container;
+        firstFree = slot + 1;
         if (++generations[slot] == 0) generations[slot] = 1;
         return slot;
     }
     // Empties a slot and hands back what it held (null when it was empty or invalid).
     T* Take(int32_t handle) {
         T* container = Get(handle);
-        if (container != nullptr) slots[handle] = nullptr;
+        if (container != nullptr) {
+            slots[handle] = nullptr;
+            firstFree = std::min(firstFree, handle);
+        }
         return container;
     }
     uint32_t Generation(int32_t handle) const {

@@ -24,6 +24,11 @@ namespace {
 // instead of recursing without end.
 std::vector<const void*> g_encoding;
 
+// The deepest the writer enters containers inside containers. Each level is a few nested
+// calls of the writer; past this the text is refused with a run-time error rather than
+// running the thread out of stack. (json-c reads no text nested past 32 levels at all.)
+constexpr size_t kJsonNestingLimit = 1000;
+
 struct EncodingScope {
     explicit EncodingScope(const void* container) : entered(!IsOpen(container)) {
         if (entered) g_encoding.push_back(container);
@@ -75,12 +80,21 @@ const char* EscapeOf(unsigned char c, JsonLayout layout) {
 // A container met again inside itself is cut: a map or list as null, an array as "[ ]".
 // Containers may be shared, so a text can be far longer than the data it is made from: a
 // count enters no container once it has passed the strings' limit, and stops there (the
-// length it gives is then the length reached, already past the limit).
+// length it gives is then the length reached, already past the limit). A count measures a
+// shared container once: the length of a container whose walk cut nothing is the same
+// wherever it is met (were one of the containers it holds open around a later visit, that
+// one would hold it in turn, and its own walk would have met itself and cut), so it is
+// kept by the container's address and added at later visits without entering it again.
+//
+// Containers nested past kJsonNestingLimit stop the writer with a run-time error naming
+// `operation`; the text is then not made.
 class JsonWriter {
   public:
-    JsonWriter(JsonLayout layout, std::string* out) : m_layout(layout), m_out(out) {}
+    JsonWriter(JsonLayout layout, std::string* out, const char* operation)
+        : m_layout(layout), m_out(out), m_operation(operation) {}
 
     uint64_t Length() const { return m_length; }
+    bool TooDeep() const { return m_tooDeep; }
 
     void Value(const RValue* v) {
         if (DS_OwnsNested(*v)) {
@@ -159,11 +173,54 @@ class JsonWriter {
     }
     void Put(const char* text) { Put(text, std::strlen(text)); }
 
-    // False when a count has passed the limit: the container is not entered, and the
-    // count stops.
+    // False when a count has passed the limit or the nesting its bound: the container is
+    // not entered, and the writer stops.
     bool Enter() {
         if (m_out == nullptr && m_length > MemoryManager::kMaxScriptRequest) m_stopped = true;
+        m_deepest = std::max(m_deepest, g_encoding.size());
+        if (!m_stopped && g_encoding.size() > kJsonNestingLimit) {
+            m_stopped = true;
+            m_tooDeep = true;
+            Runtime_Error("%s: the data is nested more than %zu containers deep", m_operation,
+                          kJsonNestingLimit);
+        }
         return !m_stopped;
+    }
+
+    // A count's length of a container measured before: true when it was added. A
+    // container that would reach past the nesting bound from here is walked again (and
+    // stops the count there), as the writing would.
+    bool Measured(const void* container) {
+        if (m_out == nullptr) {
+            const auto found = m_measured.find(container);
+            if (found != m_measured.end() &&
+                g_encoding.size() + 1 + found->second.height <= kJsonNestingLimit) {
+                m_length += found->second.length;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // What a count remembers of a container it has entered, and keeps after the walk
+    // (Keep) when the walk cut nothing and the count did not stop: its length, and how
+    // many containers deep it reaches.
+    struct Measure {
+        const void* container;
+        uint64_t start;
+        uint64_t cuts;
+        size_t depth;
+        size_t deepestAround;
+    };
+    Measure Begin(const void* container) {
+        const Measure m{container, m_length, m_cuts, g_encoding.size(), m_deepest};
+        m_deepest = g_encoding.size();
+        return m;
+    }
+    void Keep(const Measure& m) {
+        if (m.container != nullptr && m_out == nullptr && m_cuts == m.cuts && !m_stopped)
+            m_measured.emplace(m.container, Measurement{m_length - m.start, m_deepest - m.depth});
+        m_deepest = std::max(m_deepest, m.deepestAround);
     }
 
     // The text in double quotes: the bytes of EscapeOf as their escapes, every other byte
@@ -211,8 +268,11 @@ class JsonWriter {
     }
 
     void Array(const RefArray* array) {
+        if (array != nullptr && Measured(array)) return;
         EncodingScope scope(array);
+        if (!scope.entered) ++m_cuts;
         if (!Enter()) return;
+        const Measure measure = Begin(scope.entered ? array : nullptr);
         Put("[");
         bool any = false;
         if (array != nullptr && scope.entered)
@@ -223,53 +283,71 @@ class JsonWriter {
                     Value(&array->rows[r].items[i]);
                 }
         Put(" ]");
+        Keep(measure);
     }
 
     void List(const CDS_List* list) {
+        if (Measured(list)) return;
         EncodingScope scope(list);
         if (!scope.entered) {
+            ++m_cuts;
             Put("null");
             return;
         }
         if (!Enter()) return;
+        const Measure measure = Begin(list);
         Put("[");
         for (int32_t i = 0; i < list->Size() && !m_stopped; ++i) {
             Put(i == 0 ? " " : ", ");
             Value(list->GetItem(i));
         }
         Put(" ]");
+        Keep(measure);
     }
 
     const JsonLayout m_layout;
     std::string* const m_out; // null: count only
+    const char* const m_operation;
     uint64_t m_length = 0;
-    bool m_stopped = false; // a count passed the limit at a container
+    uint64_t m_cuts = 0;     // containers cut so far (met again inside themselves)
+    bool m_stopped = false;  // a count passed the limit, or the nesting its bound
+    bool m_tooDeep = false;  // the nesting passed its bound (reported)
+    size_t m_deepest = 0;    // containers open at once, at most, since the last Begin
+    struct Measurement {
+        uint64_t length;
+        size_t height; // containers deep it reaches below itself
+    };
+    std::unordered_map<const void*, Measurement> m_measured; // a count's containers
 };
 
 void JsonWriter::Map(const CDS_Map* map) {
+    if (Measured(map)) return;
     EncodingScope scope(map);
     if (!scope.entered) {
+        ++m_cuts;
         Put("null");
         return;
     }
     if (!Enter()) return;
+    const Measure measure = Begin(map);
     std::vector<JsonMember> members;
     std::string name;
     for (CDS_MapNode* node = map->First(); node != nullptr; node = map->Next(node))
         if (MemberName(node->entry.key, &name)) members.push_back({name, &node->entry.value});
     Object(members, true);
+    Keep(measure);
 }
 
 // The text that `write` gives, measured first: past the strings' limit it is refused
 // (reported as `operation`'s) and the result is null; else a new tracked text.
 template <typename Write>
 char* WrittenText(JsonLayout layout, const char* operation, const Write& write) {
-    JsonWriter count(layout, nullptr);
+    JsonWriter count(layout, nullptr, operation);
     write(count);
-    if (!Runtime_StringFits(operation, count.Length())) return nullptr;
+    if (count.TooDeep() || !Runtime_StringFits(operation, count.Length())) return nullptr;
     std::string out;
     out.reserve(count.Length());
-    JsonWriter writer(layout, &out);
+    JsonWriter writer(layout, &out, operation);
     write(writer);
     return String_Duplicate(out.c_str());
 }
@@ -375,14 +453,22 @@ char* JSON_WriteObject(const std::vector<JsonMember>& members, JsonLayout layout
     return WrittenText(layout, operation, [&members](JsonWriter& w) { w.Object(members, false); });
 }
 
-char* JSON_EncodeMap(int32_t handle) {
+namespace {
+
+char* EncodeMap(int32_t handle, const char* operation) {
     CDS_Map* map = DS_GetMap(handle);
     if (map == nullptr) return nullptr;
-    return WrittenText(JsonLayout::Encoder, "json_encode", [map](JsonWriter& w) { w.Map(map); });
+    return WrittenText(JsonLayout::Encoder, operation, [map](JsonWriter& w) { w.Map(map); });
 }
 
-void JSON_EncodeMapText(int32_t handle, char** holder) {
-    char* text = JSON_EncodeMap(handle);
+} // namespace
+
+char* JSON_EncodeMap(int32_t handle) {
+    return EncodeMap(handle, "json_encode");
+}
+
+void JSON_EncodeMapText(int32_t handle, char** holder, const char* operation) {
+    char* text = EncodeMap(handle, operation);
     if (text == nullptr) return;
     MemoryManager::Free(*holder);
     *holder = text;

@@ -55,8 +55,9 @@ char* JSON_WriteObject(const std::vector<JsonMember>& members, JsonLayout layout
 // json_encode's text of the map of a handle (a new tracked text, JsonLayout::Encoder), or
 // null when it names no map or the text is refused as too long.
 char* JSON_EncodeMap(int32_t handle);
-// For a valid map handle, frees *holder and gives it the map's text; else no change.
-void JSON_EncodeMapText(int32_t handle, char** holder);
+// For a valid map handle, frees *holder and gives it the map's text (json_encode's, refused
+// as `operation`'s); else no change.
+void JSON_EncodeMapText(int32_t handle, char** holder, const char* operation);
 // json_decode of a text: a new map's handle, or -1 when the text cannot be parsed even
 // after wrapping it as the member "default".
 int32_t JSON_Decode(const char* text);

@@ -31,13 +31,16 @@ enum : int32_t {
     kHeaderGrid = 601,
 };
 
-// Arrays nested deeper than this in a text are read as empty arrays.
+// Arrays nested deeper than this in a text are read as empty arrays, and written as the
+// reader reads them there: no count, nothing (so an array nested deeper than the stack of
+// writing calls allows is never walked whole).
 constexpr int kMaxArrayDepth = 256;
 
 // Arrays being written, so an array that holds itself is written once and then empty.
 std::vector<const RefArray*> g_writingArrays;
 
 void WriteArray(CStream* stream, const RefArray* array) {
+    if (g_writingArrays.size() >= kMaxArrayDepth) return;
     const bool reentered =
         std::find(g_writingArrays.begin(), g_writingArrays.end(), array) != g_writingArrays.end();
     if (array == nullptr || reentered) {
@@ -57,6 +60,7 @@ void WriteArray(CStream* stream, const RefArray* array) {
 
 // The bytes WriteArray writes for `array`, by the same rule for an array met inside itself.
 uint64_t ArrayWrittenSize(const RefArray* array) {
+    if (g_writingArrays.size() >= kMaxArrayDepth) return 0;
     const bool reentered =
         std::find(g_writingArrays.begin(), g_writingArrays.end(), array) != g_writingArrays.end();
     if (array == nullptr || reentered) return 4;

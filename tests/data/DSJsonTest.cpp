@@ -142,9 +142,9 @@ TEST_F(DSJson, AMapInsideItselfEncodesAsNull) {
 TEST_F(DSJson, EncodeMapTextFillsAHolderOnlyForAMap) {
     Call("ds_map_create");
     char* holder = String_Duplicate("old");
-    JSON_EncodeMapText(4, &holder);
+    JSON_EncodeMapText(4, &holder, "ds_map_secure_save");
     EXPECT_STREQ(holder, "old");
-    JSON_EncodeMapText(0, &holder);
+    JSON_EncodeMapText(0, &holder, "ds_map_secure_save");
     EXPECT_STREQ(holder, "{ }");
     MemoryManager::Free(holder);
 }

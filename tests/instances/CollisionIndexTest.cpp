@@ -324,4 +324,64 @@ TEST_F(CollisionIndex, TheCollisionStageRunsWhatTheWalkRuns) {
     EXPECT_EQ(indexed, walked);
 }
 
+// Instances made and destroyed between searches (shots made and removed while enemies look
+// for walls) enter and leave the grid at once: the index itself answers every search, a
+// member made in a step is found in that step, and one destroyed is not, the first in list
+// order still the one found.
+TEST_F(CollisionIndex, MembersMadeAndDestroyedBetweenSearchesEnterAndLeaveTheGrid) {
+    for (int i = 0; i < 200; ++i)
+        Make(i % 4 == 0 ? brick : wall, static_cast<float>(i * 40), 1000);
+    CInstance* self = Make(mover, 0, 0);
+    CInstance* found = nullptr;
+    for (int search = 0; search < 4; ++search) // the fourth search indexes the list
+        Indexed(self, 300, 300, wall, &found);
+    ASSERT_TRUE(Indexed(self, 300, 300, wall, &found));
+    EXPECT_EQ(found, nullptr);
+    auto destroy = [&](CInstance* instance) {
+        instance->marked = true;
+        room.RemoveMarkedInstances();
+    };
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE(round);
+        // Made in place: found, in the object's own list and (a brick) in its parent's.
+        const int32_t object = round % 2 == 0 ? wall : brick;
+        CInstance* made = Make(object, 304, 300);
+        ASSERT_TRUE(Indexed(self, 300, 300, wall, &found));
+        EXPECT_EQ(found, made);
+        // A later one at the same place comes after it in list order.
+        CInstance* later = Make(wall, 298, 302);
+        ASSERT_TRUE(Indexed(self, 300, 300, wall, &found));
+        EXPECT_EQ(found, made);
+        // Marked for destruction: no longer found; removed from the lists: neither.
+        made->marked = true;
+        ASSERT_TRUE(Indexed(self, 300, 300, wall, &found));
+        EXPECT_EQ(found, later);
+        room.RemoveMarkedInstances();
+        ASSERT_TRUE(Indexed(self, 300, 300, wall, &found));
+        EXPECT_EQ(found, later);
+        destroy(later);
+        ASSERT_TRUE(Indexed(self, 300, 300, wall, &found));
+        EXPECT_EQ(found, nullptr);
+        EXPECT_EQ(Collision_InstancePlace(self, 300, 300, wall),
+                  Collision_InstancePlaceWalked(self, 300, 300, wall));
+        // A wall made and destroyed between two searches leaves no trace.
+        destroy(Make(wall, 300, 300));
+        ASSERT_TRUE(Indexed(self, 300, 300, wall, &found));
+        EXPECT_EQ(found, nullptr);
+        // One of the first walls moves under the searcher after others were made: it is
+        // found before them, being earlier in the list.
+        if (round == 25) {
+            CInstance* newer = Make(wall, 300, 300);
+            CInstance* first = Object_Find(wall)->familyInstances.first->instance;
+            first->SetPosition(300, 300);
+            ASSERT_TRUE(Indexed(self, 300, 300, wall, &found));
+            EXPECT_EQ(found, first);
+            destroy(first);
+            ASSERT_TRUE(Indexed(self, 300, 300, wall, &found));
+            EXPECT_EQ(found, newer);
+            destroy(newer);
+        }
+    }
+}
+
 } // namespace
