@@ -65,20 +65,11 @@ int DeepMap(int levels) {
     return below;
 }
 
-int LiveLists() {
-    int32_t count = 0;
-    CDS_List** table = DS_GetListTable(&count);
+// The containers a handle table holds.
+template <typename T> int Live(const DS_IndexTable<T>& table) {
     int live = 0;
-    for (int32_t i = 0; i < count; ++i)
-        live += table[i] != nullptr ? 1 : 0;
-    return live;
-}
-int LiveMaps() {
-    int32_t count = 0;
-    CDS_Map** table = DS_GetMapTable(&count);
-    int live = 0;
-    for (int32_t i = 0; i < count; ++i)
-        live += table[i] != nullptr ? 1 : 0;
+    for (int32_t i = 0; i < table.count; ++i)
+        live += table.slots[i] != nullptr ? 1 : 0;
     return live;
 }
 
@@ -230,10 +221,10 @@ TEST_F(DeepNesting, ListsAMillionDeep) {
         {"ds_list_write", [&] { EXPECT_EQ(Call("ds_list_write", {outer}).Kind(), VALUE_STRING); },
          nullptr},
     });
-    EXPECT_EQ(LiveLists(), kLevels + 1);
+    EXPECT_EQ(Live(DS_ListTable), kLevels + 1);
     RunCases({{"ds_list_destroy of the outermost",
                [&] { Call("ds_list_destroy", {outer}); }, nullptr}});
-    EXPECT_EQ(LiveLists(), 0);
+    EXPECT_EQ(Live(DS_ListTable), 0);
 
     // A map holding the chain marked: destroying the map destroys every list.
     const int held = DeepList(kLevels);
@@ -241,7 +232,7 @@ TEST_F(DeepNesting, ListsAMillionDeep) {
     Call("ds_map_add_list", {map, "k", held});
     RunCases({{"ds_map_destroy of a map holding it",
                [&] { Call("ds_map_destroy", {map}); }, nullptr}});
-    EXPECT_EQ(LiveLists(), 0);
+    EXPECT_EQ(Live(DS_ListTable), 0);
 }
 
 TEST_F(DeepNesting, MapsAMillionDeep) {
@@ -267,10 +258,10 @@ TEST_F(DeepNesting, MapsAMillionDeep) {
          },
          nullptr},
     });
-    EXPECT_EQ(LiveMaps(), kLevels + 1);
+    EXPECT_EQ(Live(DS_MapTable), kLevels + 1);
     RunCases({{"ds_map_destroy of the outermost", [&] { Call("ds_map_destroy", {outer}); },
                nullptr}});
-    EXPECT_EQ(LiveMaps(), 0);
+    EXPECT_EQ(Live(DS_MapTable), 0);
 }
 
 // json_decode of texts a million containers deep: json-c reads no text nested past 32 levels,
