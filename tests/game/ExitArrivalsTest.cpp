@@ -22,8 +22,7 @@ using namespace walker;
 
 namespace {
 
-const Var x_vel("x_vel"), y_vel("y_vel"), trans_to("trans_to"), land("land"),
-    cutscene("cutscene");
+const Var x_vel("x_vel"), y_vel("y_vel"), trans_to("trans_to"), land("land"), cutscene("cutscene");
 
 enum class Way { Walking, Jumping, Falling };
 const char* const kWayNames[] = {"walking", "jumping", "falling"};
@@ -510,28 +509,57 @@ class ExitArrivals : public WalkerGame {
     }
 
     // A game begun in the first forest room, with the ways the exits close opened (the fights'
-    // ways, the openers' gates, the locked doors, the crest gate and the shortcuts) and Eri's
-    // scene in the first cells room seen (until it has played, it holds the heroine above
-    // that room): these tests are about the rooms' ground.
+    // ways, the locked doors and the crest gate written as won or unlocked; the openers'
+    // gates and the shortcuts opened by hand) and Eri's scene in the first cells room seen
+    // (until it has played, it holds the heroine above that room): these tests are about the
+    // rooms' ground.
     void Begin() {
         BeginAt(rmForest01, 320, kFloor);
         for (int32_t flag : kOpenedWays)
             event[flag] = 1;
-        for (const Opener& o : kOpeners)
-            event[o.flag] = 1;
         for (int32_t flag : kOpenedDoors)
             event[flag] = 1;
-        for (const shortcut::Shortcut& s : shortcut::kShortcuts)
-            event[s.flag] = 1;
         event[kEriCellsSceneSeen] = 1;
         // Nor the scene that makes her the cat: the crossings choose her form themselves.
         event[kCatSceneSeen] = 1;
+        StrikeTheOpeners();
+    }
+    // Each switch, lever, plate and barrel that opens a gate or a shortcut, done by hand in
+    // its room: she is put down on its row over it (or, held up above it, beside it on its
+    // left and walks up to it) and strikes it (on a plate, standing is enough); at the green
+    // bomber's wall she walks into the wall from his side until one of his bombs breaks it.
+    void StrikeTheOpeners() {
+        for (const Opener& o : kOpeners) {
+            if (event[o.flag] == 1) continue;
+            const std::string name = game.objects[static_cast<size_t>(o.object)].name + " in " +
+                                     game.rooms[static_cast<size_t>(o.room)].name;
+            EnterRoom(o.room);
+            const std::vector<CInstance*> placed = h.Instances(o.object);
+            ASSERT_FALSE(placed.empty()) << name;
+            CInstance* opener = placed[0];
+            const int32_t row = static_cast<int32_t>(bbox_bottom(opener).Real()) / kZoneHeight;
+            const double left = bbox_left(opener).Real(), right = bbox_right(opener).Real();
+            if (o.object == oBuriedTownShortcut) {
+                Stand(left - 24, row * kZoneHeight + 8.0);
+                for (int frame = 0; frame < 3600 && event[o.flag] != 1; ++frame)
+                    StepHolding(1, false);
+            } else {
+                Stand(std::floor((left + right + 1) / 2), row * kZoneHeight + 8.0);
+                WalkUpAndStrike(opener, o.flag);
+                // Held up over it (a ledge above a lever), she walks up to it from the left.
+                if (event[o.flag] != 1) {
+                    Stand(left - 24, row * kZoneHeight + 8.0);
+                    WalkUpAndStrike(opener, o.flag);
+                }
+            }
+            ASSERT_EQ(event[o.flag], 1) << name << " did not open";
+        }
     }
 
     // The rooms where she may be the cat: from where the scene leaves her so, along the
     // exits, up to the room where she can turn back, that one left out.
-    static std::set<int32_t> CatRooms(
-        const std::vector<std::pair<int32_t, std::vector<ExitRow>>>& world) {
+    static std::set<int32_t>
+    CatRooms(const std::vector<std::pair<int32_t, std::vector<ExitRow>>>& world) {
         std::map<int32_t, const std::vector<ExitRow>*> rows;
         for (const auto& [room, exits] : world)
             rows[room] = &exits;
@@ -590,8 +618,8 @@ const Area kAreas[] = {
 // How many crossings each area's exits make: every exit taken each way a player comes
 // through it, and as the cat too where she may be the cat.
 const std::map<std::string, int> kCrossings = {
-    {"Forest", 223}, {"City", 184}, {"Church", 160}, {"Cells", 156},
-    {"Garden", 160}, {"Exile", 145}, {"Paint", 184}, {"Castle", 227},
+    {"Forest", 223}, {"City", 184},  {"Church", 160}, {"Cells", 156},
+    {"Garden", 160}, {"Exile", 145}, {"Paint", 184},  {"Castle", 227},
 };
 
 // The area a room belongs to; nullptr when none does.
@@ -629,10 +657,10 @@ TEST_P(EveryExit, TakenWalkingJumpingAndFallingLeavesTheHeroineFreeToMove) {
             for (const bool asCat : {false, true}) {
                 if (asCat && !catRooms.count(room)) continue;
                 for (Way way : (asCat ? kCatWaysBySide : kWaysBySide)[e.side]) {
-                    const std::string crossing =
-                        name + " exit " + std::to_string(i) + " to " +
-                        game.rooms[static_cast<size_t>(e.room)].name + ", " +
-                        kWayNames[static_cast<int>(way)] + (asCat ? " as the cat" : "") + ": ";
+                    const std::string crossing = name + " exit " + std::to_string(i) + " to " +
+                                                 game.rooms[static_cast<size_t>(e.room)].name +
+                                                 ", " + kWayNames[static_cast<int>(way)] +
+                                                 (asCat ? " as the cat" : "") + ": ";
                     ++crossings;
                     std::string why;
                     if (!Cross(room, e, way, asCat, &why) || !FreeToMove(e.side, &why))
@@ -723,7 +751,8 @@ TEST_F(ExitArrivals, EveryLadderIsTakenFromAboveAndBelowAnywhereOverItsWidth) {
                               frame);
                         on = Player() && Look().climbing;
                     }
-                    if (!on) failures.push_back(ladder + ": down onto it from x " + std::to_string(at));
+                    if (!on)
+                        failures.push_back(ladder + ": down onto it from x " + std::to_string(at));
                 }
                 // From below, standing on the ground the ladder stands on.
                 if (foot >= 0 && footAt(at) == foot) {

@@ -1,8 +1,9 @@
 // The gates where the rooms place them, in play: each stands on the ground across its passage
 // with a wall over it, so the heroine who walks (and jumps) at it from the side the way there
-// leads in does not get past while it is closed; once what opens it is done (the flag its
-// switch, lever, key or fight sets, the four crest fragments, the whole map explored) she walks
-// on through.
+// leads in does not get past while it is closed; once what opens it is done as a player does
+// it (its switch or lever struck, its plate stepped on, the bomber's bombs or the barrel's
+// blast let loose, in its room or the next) she walks on through. Where what opens it is a
+// whole fight or an item from far away, its flag stands in for it (the row says which).
 #include "WalkerGame.h"
 
 #include <gtest/gtest.h>
@@ -60,9 +61,11 @@ class GatesInPlay : public walker::WalkerGame {
         double farthest = from, lastX = -1;
         int stuck = 0, jumping = 0;
         const int32_t room = h.RoomIndex();
+        walked = 0;
         for (int frame = 0; frame < frames && h.RoomIndex() == room; ++frame) {
+            if (until && until()) break;
+            walked = frame;
             if (TalkFrame(frame)) continue;
-            if (eachFrame) eachFrame();
             p = Player();
             if (!p) break;
             const double px = x(p).Real();
@@ -78,8 +81,9 @@ class GatesInPlay : public walker::WalkerGame {
                 (jumps == Jumps::kAll || (jumps == Jumps::kSteps && step)))
                 jumping = jumps == Jumps::kAll ? walker::kDoubleJump : walker::kTopOfTheRise;
             // The jump held to the top of its rise, let go for a frame and pressed again there.
-            StepHolding(toward, jumping > 1 && !(jumps == Jumps::kAll &&
-                                                 jumping == walker::kDoubleJump - walker::kTopOfTheRise));
+            StepHolding(toward,
+                        jumping > 1 && !(jumps == Jumps::kAll &&
+                                         jumping == walker::kDoubleJump - walker::kTopOfTheRise));
             if (jumping > 0) --jumping;
         }
         Hold({});
@@ -87,8 +91,10 @@ class GatesInPlay : public walker::WalkerGame {
         if (h.RoomIndex() != room) return toward < 0 ? -1e6 : 1e6;
         return farthest;
     }
-    // Run before every frame of a walk at a gate, when set.
-    std::function<void()> eachFrame;
+    // Ends a walk at a gate once it holds, when set.
+    std::function<bool()> until;
+    // The frames the last walk lasted.
+    int walked = 0;
     // Climbs up the ladder she stands at for `frames` frames; where she stalls, and `round`
     // says so, jumps off it to one side and then the other to get round what stops her, and
     // takes the ladder again. The highest her feet came to (out of the room by its top: above
@@ -133,13 +139,16 @@ class GatesInPlay : public walker::WalkerGame {
 // opens by its three switches struck, below it in the room. A door across a ladder
 // stops her climbing, jumping off the ladder to get round it included; she is past it once
 // her feet are above its bottom. A shortcut is opened from behind, in play: a door by the
-// plate beside it, the garden wall by its lever struck, the buried town's wall by a bomb's
-// blast, the cinder blocks by the barrel beside them, struck. The paint door never opens
+// plate beside it, the garden wall by its lever struck, the buried town's wall by the green
+// bomber's bombs, the cinder blocks by the barrel beside them, struck. The metal paint door and
+// the castle gate open by their levers in the next room, and the buried town's wall seen from
+// the town by the bomber in the room on its other side: she strikes or waits there and comes
+// back by the exit between the two. The paint door never opens
 // (`opens` false): it has no wall over it, and she jumps over it. The winter junction's column
 // stands while the room counts as the forest (`arrive` makes it so before she comes in) and
 // goes when she walks into the strip beside the barrier that turns the room to winter. The
-// buried town's wall beside the green bomber is walked at with its bombs taken out of the air
-// (`whileClosed`): left to fly, they break it, as they do once she waits there.
+// buried town's wall beside the green bomber is walked at while he throws at her, until a bomb
+// breaks it (`closedUntil`); the walk at a closed gate lasts two seconds at least.
 struct Gate {
     int32_t gate, room;
     double at_x;
@@ -154,7 +163,8 @@ struct Gate {
     double far = 0;
     bool climbs = false;
     std::function<void()> arrive = {};
-    std::function<void()> whileClosed = {};
+    // When it holds, the walk at the closed gate is over (it has been opened meanwhile).
+    std::function<bool()> closedUntil = {};
 };
 constexpr int32_t kUpTheLadder = 0;
 
@@ -208,30 +218,51 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
             StepHolding(1, false);
         EXPECT_EQ(event[84], 1) << "the bomber's bombs broke the wall";
     };
-    // A bomb's blast over the middle of the wall.
-    const auto blast = [&] {
-        CInstance* wall = h.Instances(oBuriedTownShortcut).at(0);
-        instance_create(
-            main, main, (walker::bbox_left(wall).Real() + walker::bbox_right(wall).Real()) / 2,
-            (walker::bbox_top(wall).Real() + walker::bbox_bottom(wall).Real()) / 2, oBombBlast);
-        for (int frame = 0; frame < 10; ++frame)
+    // Out of the room she is in by its edge on side `toward` (-1 left, 1 right): the game's
+    // own exit takes her into room `into`.
+    const auto outTo = [&](int32_t toward, int32_t into) {
+        WalkAt(toward * 1e6, 1500, Jumps::kSteps);
+        for (int frame = 0; frame < 120 && h.RoomIndex() != into; ++frame)
             StepHolding(0, false);
-        EXPECT_EQ(event[84], 1) << "the blast broke the wall";
+        EXPECT_EQ(h.RoomIndex(), into) << "she did not come through the exit";
+    };
+    // What opens the gate done in the room next to it (`done`, begun at x `at_x` of zone row
+    // `row` there), and back into the gate's room by the exit between them on side `back`.
+    const auto nextDoor = [&](int32_t room, double at_x, int32_t row, std::function<void()> done,
+                              int32_t back, int32_t into) {
+        return [=, this] {
+            BeginAt(room, at_x, row * walker::kZoneHeight + 8);
+            done();
+            outTo(back, into);
+        };
     };
     // clang-format off
     const std::vector<Gate> gates = {
-        {ArabellaWall1, rmForest11, 400, 0, 1, flags({11})},
+        {ArabellaWall1, rmForest11, 400, 0, 1, struck(Switch1, 11)},
         {oPinaBlockDoor, rmPaint15, 200, 0, -1,
          allStruck({{Switch7, 165}, {Switch8, 166}, {Switch9, 167}})},
+        // The four crest fragments lie in rooms all over the world.
         {oFogGate2, rmCity03B, 128, 0, -1, [] { event[95] = 4; }},
+        // The church key is the florist's, handed over when she is talked to in her own
+        // part of the city, far from the church.
         {oChurchLockedDoor, rmChurch06, 448, 0, 1, flags({38})},
+        // The choir girl here takes the soft velvet, which is found in another part of the
+        // church, several rooms away.
         {oChoirLockedDoor, rmChurch04B, 160, 0, 1, flags({152})},
+        // The garden key lies in a room at the far end of the cells.
         {oFloristLockedDoor, rmCity17, 160, 1, 1, flags({112})},
         {oGardenLockedDoor, rmCells21, 160, 1, 1, flags({112})},
+        // The cinder key lies in the blocks' room at the end of the exile, not next door.
         {oCinderLockedDoor, rmExile13, 200, 0, -1, flags({155})},
+        // The house opens once the knight has fallen: a whole fight, in another part of the
+        // city.
         {oZovizHouseLockedDoor, rmCity07, 160, 0, -1, flags({77})},
-        {oPinaMetalDoor, rmPaint28, 536, 0, kUpTheLadder, flags({137})},
+        // Lever3 stands in the room beyond the door's, which she comes back from by its left
+        // exit.
+        {oPinaMetalDoor, rmPaint28, 536, 0, kUpTheLadder,
+         nextDoor(rmPaint29, 160, 0, struck(Lever3, 137), -1, rmPaint28)},
         {oCastleShortcutdoor, rmCastle12, 200, 1, kUpTheLadder, struckFromHere(oLever5, 139)},
+        // The whole world map explored.
         {oDevLockedDoor, rmChurch15, 160, 0, 1,
          [] {
              if (map_tiles_total(global) <= 0) map_tiles_total(global) = 100;
@@ -241,12 +272,13 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
         {oPinaShortcutDoor2, rmPaint11, 480, 0, 1, pressed(oPlatePinaShorcut2, 164)},
         {ZovizCityShortcutDoor, rmCity03, 160, 1, 1, pressed(PressurePlate2, 18)},
         {oGardenWall, rmGarden08, 296, 0, -1, struck(Lever2, 136)},
-        {oBuriedTownShortcut, rmCells06, 120, 0, -1, blast},
+        // The same wall seen from the other side: the green bomber's bombs break it in the
+        // room to the left, and she comes back through it and the exit beyond.
+        {oBuriedTownShortcut, rmCells06, 120, 0, -1,
+         nextDoor(rmCells17, 200, 1, bombed, 1, rmCells06)},
+        // Walked at while the bomber throws at her: the walk ends when a bomb breaks the wall.
         {oBuriedTownShortcut, rmCells17, 200, 1, 1, bombed, true, true, 0, false, {},
-         [&] {
-             for (CInstance* bomb : h.Instances(oBakBomb))
-                 instance_destroy(bomb, bomb);
-         }},
+         [] { return event[84] == 1; }},
         {oCinderShortcut, rmExile19B, 560, 0, -1, struckFromHere(oExplosiveBarrel, 154)},
         {oCieleDoor2, rmWinterForest01, 160, 0, -1, intoTheStrip, true, true, 0, false,
          [&] {
@@ -256,7 +288,12 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
          }},
         {oPinaDoor, rmPaint04, 200, 0, 1, [] {}, false, false},
         {ArabellaBridge1, rmForest05B, 100, 0, 1, struck(Switch2, 17), true, true, 384, true},
-        {oCastleGate, rmCourtyard, 1300, 0, 1, flags({138}), true, true, 1552},
+        // Lever4 stands in the room beyond the gate, which she comes back from by its left
+        // exit.
+        {oCastleGate, rmCourtyard, 1300, 0, 1,
+         nextDoor(rmCastle07, 160, 0, struck(Lever4, 138), -1, rmCourtyard), true, true, 1552},
+        // The knight's defeat: a whole fight, which has tests of its own. Shut, she walks at
+        // the wall with the room's fight trigger left as the room makes it.
         {KnightWall, rmCity14, 100, 0, 1, flags({77}), true, true, 272, true},
     };
     // clang-format on
@@ -267,10 +304,6 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
         BeginAt(g.room, g.at_x, g.row * walker::kZoneHeight + 8, g.arrive);
         const std::vector<CInstance*> placed = h.Instances(g.gate);
         ASSERT_FALSE(placed.empty());
-        // The knight's fight is left out: these walks are about the ground (the fight has tests
-        // of its own, and its defeat's flag opens the wall here).
-        for (CInstance* trigger : h.Instances(KnightMiniBossTrigger))
-            instance_destroy(trigger, trigger);
         if (g.toward == kUpTheLadder) {
             const double bottom = walker::bbox_bottom(placed[0]).Real();
             Place(g.at_x, g.row, bottom + 1);
@@ -283,22 +316,27 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
             continue;
         }
         // The far side of the gate: she is past it once her middle is beyond it.
-        const double beyond = g.far != 0      ? g.far + g.toward
+        const double beyond = g.far != 0     ? g.far + g.toward
                               : g.toward > 0 ? walker::bbox_right(placed[0]).Real() + 1
                                              : walker::bbox_left(placed[0]).Real() - 1;
         const double target = g.toward > 0 ? 1e6 : -1e6;
-        eachFrame = g.whileClosed;
+        until = g.closedUntil;
         const double closed = WalkAt(target, 600, g.walled ? Jumps::kAll : Jumps::kNone);
-        eachFrame = {};
+        until = {};
+        EXPECT_GE(walked, 120) << "the closed gate was walked at only " << walked << " frames";
         EXPECT_TRUE(g.toward > 0 ? closed < beyond : closed > beyond)
             << "closed, she came to x " << closed << ", the gate's far side at " << beyond;
         // Fallen into the pit a shut bridge spans, or come to the foot of the ledge, she walks
         // back out the way she came.
-        if (g.far != 0)
-            EXPECT_TRUE(WalkUntil(g.at_x, [&] {
-                CInstance* p = Player();
-                return p && walker::grounded(p) != 0 && std::abs(x(p).Real() - g.at_x) < 4;
-            })) << "she never came back to x " << g.at_x;
+        if (g.far != 0) {
+            EXPECT_TRUE(WalkUntil(g.at_x,
+                                  [&] {
+                                      CInstance* p = Player();
+                                      return p && walker::grounded(p) != 0 &&
+                                             std::abs(x(p).Real() - g.at_x) < 4;
+                                  }))
+                << "she never came back to x " << g.at_x;
+        }
         g.open();
         Place(g.at_x, g.row);
         const double opened =
