@@ -221,6 +221,12 @@ class BossFightGame : public virtual WalkerGame {
         cutscene{"cutscene"}, cam_focus{"cam_focus"}, facing{"facing"}, hp{"hp"},
         sys_bgm_target{"sys_bgm_target"}, player_money{"player_money"}, money_queue{"money_queue"},
         item_drop{"item_drop"};
+    // What the fighter reads of her, of the foes and of her items (linked to the game's
+    // variables when the game loads, so made with the program).
+    static inline const Var dmg{"dmg"}, enemy_hurt{"hurt"}, roll{"roll"}, attack{"attack"},
+        y_vel{"y_vel"}, bow_attack{"bow_attack"}, sys_freeze{"sys_freeze"},
+        sys_equip{"sys_equip"}, sys_equip_uses{"sys_equip_uses"},
+        sys_active_slot{"sys_active_slot"}, item_fairy{"item_fairy"}, item_fairy2{"item_fairy2"};
     static constexpr int32_t kKeyW = 87;
 
     // QF_FIGHT_TRACE=1 prints the heroine, the first boss there and the fight's state every
@@ -357,7 +363,6 @@ class BossFightGame : public virtual WalkerGame {
     // Every enemy-side instance whose touch would hurt her now (it deals damage and is not
     // itself reeling), with its motion read from its box on the frame before.
     std::vector<Seen> Threats(const Fight& f) {
-        static const Var dmg{"dmg"}, enemy_hurt{"hurt"};
         if (enemyKinds.empty())
             for (int32_t o = 0; o < static_cast<int32_t>(game.objects.size()); ++o)
                 if (o == oEnemy || object_is_ancestor(o, oEnemy) == 1) enemyKinds.push_back(o);
@@ -365,7 +370,7 @@ class BossFightGame : public virtual WalkerGame {
         std::vector<Seen> them;
         for (int32_t o : enemyKinds)
           for (CInstance* e : h.Instances(o)) {
-            if (!(dmg(e) > 0) || enemy_hurt(e) != 0) continue;
+            if (!(Num(dmg(e)) > 0) || Num(enemy_hurt(e)) != 0) continue;
             const Box b = BoxOf(e);
             if (b.right <= b.left || b.bottom <= b.top) continue;
             const double key = id(e).Real();
@@ -400,14 +405,15 @@ class BossFightGame : public virtual WalkerGame {
                                                oSolid));
     }
 
-    // A number the game holds, 0 while it holds none yet.
-    static double Num(const Value& v) { return v.IsReal() ? v.Real() : 0; }
+    static double Raw(const Value& v) { return v.IsReal() ? v.Real() : -1000.0 - v.Kind(); }
+    // A number the game holds, 0 while it holds none (a variable never set reads as a
+    // marker real while the runner marks them).
+    static double Num(const Value& v) {
+        return v.IsReal() && v.Real() != 12345678.9 ? v.Real() : 0;
+    }
 
     // Whether the item in her active slot heals her (a fairy's bottle with a use left).
     bool Healer() const {
-        static const Var sys_equip{"sys_equip"}, sys_equip_uses{"sys_equip_uses"},
-            sys_active_slot{"sys_active_slot"}, item_fairy{"item_fairy"},
-            item_fairy2{"item_fairy2"};
         const int32_t slot = sys_active_slot(global).Int();
         const Value held = sys_equip(global)[slot];
         return (held == item_fairy(global) || held == item_fairy2(global)) &&
@@ -421,8 +427,6 @@ class BossFightGame : public virtual WalkerGame {
     // goes, let go when she faces the foe at its height; from the top of a jump when it is
     // above her).
     void FightFrame(const Fight& f, const std::vector<CInstance*>& bosses) {
-        static const Var roll{"roll"}, attack{"attack"}, player_hurt{"hurt"}, y_vel{"y_vel"},
-            buffer_charge{"buffer_charge"}, bow_attack{"bow_attack"};
         CInstance* p = Player();
         const Tactic& t = f.tactic;
         CInstance* foe = t.aim ? t.aim(bosses) : bosses[0];
@@ -431,20 +435,22 @@ class BossFightGame : public virtual WalkerGame {
         const double ax = (aim.left + aim.right) / 2;
         const int32_t side = ax >= px ? 1 : -1;
         const bool ground = grounded(p) != 0;
-        const bool free = attack(p) == 0 && player_hurt(p) == 0;
+        const bool free = attack(p) == 0 && enemy_hurt(p) == 0;
         const std::vector<Seen> threats = Threats(f);
         ++clock;
         // QF_FIGHT_TRACE=1 also names what was at her when she was hurt.
         if (std::getenv("QF_FIGHT_TRACE") && player_hp(global) < lastHp) {
             std::printf("hurt to %g at (%.1f, %.1f) by:", player_hp(global).Real(), px, py);
-            for (const Seen& s : threats)
-                if (Meets(s, me, 4, 0) >= 0)
+            for (const Seen& s : before)
+                if (Meets(s, lastMe, 12, 0) >= 0)
                     std::printf(" %s (%.0f..%.0f, %.0f..%.0f)",
                                 game.objects[static_cast<size_t>(s.object)].name.c_str(),
                                 s.box.left, s.box.right, s.box.top, s.box.bottom);
             std::printf("\n");
         }
         lastHp = player_hp(global).Real();
+        before = threats;
+        lastMe = me;
 
         std::vector<const Var*> keys;
         const auto go = [&](int32_t toward) {
@@ -452,6 +458,17 @@ class BossFightGame : public virtual WalkerGame {
             if (toward > 0) keys.push_back(&key_right);
         };
         const auto step = [&] {
+            // Walking against a step: over it (a jump, and a double one when the first was
+            // not enough).
+            const bool walking = std::find(keys.begin(), keys.end(), &key_left) != keys.end() ||
+                                 std::find(keys.begin(), keys.end(), &key_right) != keys.end();
+            stuck = walking && ground && free && std::abs(px - lastX) < 0.01 ? stuck + 1 : 0;
+            lastX = px;
+            if (stuck > 2 && jumpFrame == 0 && ground && free) {
+                jumpFrame = 1;
+                twice = std::abs(px - jumpedAt) < 1;
+                jumpedAt = px;
+            }
             // A jump begun goes on: held to the top of its rise, let go for a frame and
             // pressed again when it is to be a double one.
             if (jumpFrame > 0) {
@@ -461,6 +478,10 @@ class BossFightGame : public virtual WalkerGame {
                 if (held) keys.push_back(&key_jump);
                 if (jumpFrame >= kDoubleJump || (ground && jumpFrame > 4)) jumpFrame = 0;
             }
+            const bool drawn = std::find(keys.begin(), keys.end(), &key_attack2) != keys.end();
+            const bool bowFree = item(p) == 0 && enemy_hurt(p) == 0 && bow_attack(p) < 15 &&
+                                 roll(p) <= 15;
+            charging = drawn && bowFree ? charging + 1 : 0;
             Hold(keys);
             h.Step();
         };
@@ -482,6 +503,11 @@ class BossFightGame : public virtual WalkerGame {
                 danger = &s;
             }
         }
+        if (danger && std::getenv("QF_FIGHT_TRACE") && clock % 10 == 0)
+            std::printf("  dodging %s (%.0f..%.0f, %.0f..%.0f) moving (%.1f, %.1f)\n",
+                        game.objects[static_cast<size_t>(danger->object)].name.c_str(),
+                        danger->box.left, danger->box.right, danger->box.top, danger->box.bottom,
+                        danger->vx, danger->vy);
         if (danger) {
             const double dx = (danger->box.left + danger->box.right) / 2;
             int32_t away = dx > px ? -1 : 1;
@@ -490,7 +516,7 @@ class BossFightGame : public virtual WalkerGame {
             const bool atHer = std::abs(danger->vx) > 1.5 && (danger->vx > 0) == (px > dx) &&
                                danger->box.bottom > me.top;
             const bool canRoll = ground && roll(p) <= 10 && attack(p) < 15 &&
-                                 player_hurt(p) == 0 && jumpFrame == 0;
+                                 enemy_hurt(p) == 0 && jumpFrame == 0;
             if (canRoll && (!danger->boss || atHer)) {
                 go(atHer ? -away : away);
                 keys.push_back(&key_action1);
@@ -520,16 +546,36 @@ class BossFightGame : public virtual WalkerGame {
             }
         }
 
+        // A boss out of the room (diving below it, flying off): she waits for it where she is.
+        const double roomW = game.rooms[static_cast<size_t>(h.RoomIndex())].width,
+                     roomH = game.rooms[static_cast<size_t>(h.RoomIndex())].height;
+        if (aim.top > roomH || aim.bottom < 0 || aim.left > roomW || aim.right < 0) {
+            step();
+            return;
+        }
+
         // A boss showing an attack coming: back to her distance, the bow charged.
         const double near = side > 0 ? aim.left - me.right : me.left - aim.right;
         const bool winding = t.winding && t.winding(bosses[0]);
         const double arrowY = py - 26;
         const bool level = aim.top < arrowY + 2 && aim.bottom > arrowY - 2;
         const bool facingIt = (facing(p).Real() > 0) == (side > 0);
-        const double charge = Num(buffer_charge(global));
+        // The bow's charge: the frames the attack-2 key has been held while the bow could
+        // charge.
+        const double charge = charging;
         // Within her blow's reach from the ground: its box from her feet to 40 above them.
         const bool inReach = aim.bottom > py - 38 && aim.top < py - 2;
         const bool bowNow = t.fromAfar || winding || !inReach;
+        if (std::getenv("QF_FIGHT_TRACE") && clock % 30 == 0)
+            std::printf("  aim %.0f..%.0f, %.0f..%.0f; near %.0f, %s%s%s, charge %g, facing %g; "
+                        "item %g, hurt %g, attack %g, bow %g, roll %g, keys %zu; threats %zu of %zu kinds; "
+                        "freeze %g, boss dmg %g hurt %g\n",
+                        aim.left, aim.right, aim.top, aim.bottom, near,
+                        bowNow ? "bow" : "blows", winding ? ", winding" : "",
+                        level ? ", level" : "", charge, facing(p).Real(), Num(item(p)),
+                        Num(enemy_hurt(p)), Num(attack(p)), Num(bow_attack(p)), Num(roll(p)),
+                        held.size(), threats.size(), enemyKinds.size(),
+                        Raw(sys_freeze(global)), Raw(dmg(foe)), Raw(enemy_hurt(foe)));
         if (bowNow) {
             int32_t toward = 0;
             if (near < (winding ? t.keepAway : 40))
@@ -596,7 +642,7 @@ class BossFightGame : public virtual WalkerGame {
         bool seenBoss = false;
         int fought = 0;
         double firstHp = -1;
-        jumping = stuck = jumpFrame = 0;
+        jumping = stuck = jumpFrame = charging = 0;
         lastX = -1;
         seen.clear();
         lastHp = player_hp(global).Real();
@@ -742,8 +788,10 @@ class BossFightGame : public virtual WalkerGame {
     // The state of the walk on foot in a fight, and what the fight has given; the fighter's
     // jump under way (its frame, whether it is a double one), its frame count and the foes'
     // boxes of the frame before.
-    int jumping = 0, stuck = 0, jumpFrame = 0, clock = 0;
-    double lastHp = 0;
+    int jumping = 0, stuck = 0, jumpFrame = 0, clock = 0, charging = 0;
+    double lastHp = 0, jumpedAt = -1;
+    std::vector<Seen> before;
+    Box lastMe{};
     bool twice = false;
     std::map<double, Box> seen;
     // The enemy-side objects (`oEnemy` and its children).
