@@ -457,6 +457,11 @@ class BossFightGame : public virtual WalkerGame {
             if (toward < 0) keys.push_back(&key_left);
             if (toward > 0) keys.push_back(&key_right);
         };
+        // Whether no attack flies near: only then does she leave the ground of her own
+        // will (in the air she cannot roll from what comes at her).
+        bool calm = true;
+        for (const Seen& s : threats)
+            calm = calm && (s.boss || Meets(s, me, 40, 40) < 0);
         const auto step = [&] {
             // Walking against a step: over it (a jump, and a double one when the first was
             // not enough).
@@ -464,7 +469,7 @@ class BossFightGame : public virtual WalkerGame {
                                  std::find(keys.begin(), keys.end(), &key_right) != keys.end();
             stuck = walking && ground && free && std::abs(px - lastX) < 0.01 ? stuck + 1 : 0;
             lastX = px;
-            if (stuck > 2 && jumpFrame == 0 && ground && free) {
+            if (stuck > 2 && jumpFrame == 0 && ground && free && calm) {
                 jumpFrame = 1;
                 twice = std::abs(px - jumpedAt) < 1;
                 jumpedAt = px;
@@ -584,7 +589,8 @@ class BossFightGame : public virtual WalkerGame {
                 toward = side;
             // Above her and beyond her shot's line: from the top of a jump.
             const bool above = aim.bottom < arrowY - 2;
-            if (above && ground && charge >= 22 && near < 140) jump(aim.bottom < py - 60);
+            if (above && ground && calm && charge >= 22 && near < 140)
+                jump(aim.bottom < py - 60);
             const bool top = !ground && std::abs(Num(y_vel(p))) < 0.6;
             const bool lined = level || (above && top && aim.bottom > py - 30 - 2 && aim.top < py - 22);
             if (charge >= 22 && lined && facingIt && bow_attack(p) == 0) {
