@@ -26,6 +26,9 @@ struct Tactic {
     CInstance* (*aim)(const std::vector<CInstance*>& bosses) = nullptr;
     // Whether boss `b` shows an attack coming or under way (null: none shown).
     bool (*winding)(CInstance* b) = nullptr;
+    // A kind of the boss's shots that a blow disarms (-1: none): while one hangs still
+    // within her blow's height she strikes it first.
+    int32_t disarm = -1;
     // The distance she keeps from the boss's box while it winds up.
     double keepAway = 80;
     // Whether she fights with the bow only (a foe whose touch or reach she cannot stand in).
@@ -89,7 +92,21 @@ inline const Var bgmNothing{"bgmNothing"}, bgmPinacotheca2{"bgmPinacotheca2"};
 
 // What she knows of each boss of the first seven fights.
 namespace tactic {
-inline const Tactic kMonkey{}, kDuva{}, kDeva{}, kRudodoz{}, kKnight{}, kMosquito{};
+// Rudodoz shows its attacks coming as objects of their own: a meteor's spawner, which looses
+// a meteor at her a second after it shows, and the sideways orbs, which drift in and hang
+// before they shoot at her. While any is there she keeps to the ground and her distance.
+inline bool RudodozWinds(CInstance* b) {
+    return static_cast<bool>(instance_exists(b, b, RudodozMeteorBoss)) ||
+           static_cast<bool>(instance_exists(b, b, RudodozSidewaysOrb));
+}
+inline const Tactic kMonkey{}, kDuva{}, kDeva{}, kRudodoz{.winding = RudodozWinds, .disarm = RudodozSidewaysOrb,
+                                                            .keepAway = 120},
+    kKnight{}, kMosquito{};
+// Both Rudodoz fights are still brought down by the debug hit: with kRudodoz she wins the
+// first about three times in four and brings the second (150 hit points) down to about 30
+// before her health runs out.
+inline const Tactic kRudodozForNow{.winding = RudodozWinds, .disarm = RudodozSidewaysOrb,
+                                   .keepAway = 120, .blow = Blow::kAction2};
 } // namespace tactic
 
 // The fights in the order the game reaches them. Fields: name, area; from, room, trigger;
@@ -106,13 +123,13 @@ inline const std::vector<Fight>& Fights() {
         {"Deva", "City", rmCity09, rmCity10, deva_intro_cutscene_controller, -1, {oBossDeva},
          tactic::kDeva, 76, false, nullptr, false, -1, -1, false, -1, 624, -1, {14}},
         {"FirstRudodoz", "City", rmCity09, rmCity10, oRudodoz1Trigger,
-         deva_intro_cutscene_controller, {oRudodoz}, tactic::kRudodoz, 76, false, &bgmNothing,
+         deva_intro_cutscene_controller, {oRudodoz}, tactic::kRudodozForNow, 76, false, &bgmNothing,
          false, -1, ct_sparkle8, true, -1, 0, rmCity11, {14}},
         {"KnightMiniboss", "City", rmCity13, rmCity14, KnightMiniBossTrigger, -1,
          {oKnightMiniboss}, tactic::kKnight, 77, true, nullptr, true, -1, -1, true, -1, 0,
          rmCity13, {14, 76}},
         {"SecondRudodoz", "Garden", rmGarden05, rmGarden01, oRudodoz2Trigger, -1, {oRudodoz},
-         tactic::kRudodoz, 89, false, &bgmNothing, false, -1, -1, false, rmGarden04, 0, -1,
+         tactic::kRudodozForNow, 89, false, &bgmNothing, false, -1, -1, false, rmGarden04, 0, -1,
          {14, 76, 77}},
         {"Mosquito", "Cells", rmCells17, rmCells18, oMosquitoBossController, -1,
          {oMosquitoBoss}, tactic::kMosquito, 116, false, &bgmNothing, false, -1,
@@ -355,6 +372,7 @@ class BossFightGame : public virtual WalkerGame {
         double vx, vy;
         bool boss;
         int32_t object;
+        double id;
     };
     static Box BoxOf(CInstance* i) {
         return {bbox_left(i).Real(), bbox_top(i).Real(), bbox_right(i).Real(),
@@ -383,7 +401,7 @@ class BossFightGame : public virtual WalkerGame {
             bool boss = false;
             for (int32_t kind : f.bosses)
                 boss = boss || o == kind;
-            them.push_back({b, vx, vy, boss, o});
+            them.push_back({b, vx, vy, boss, o, key});
           }
         seen = std::move(now);
         return them;
@@ -430,8 +448,21 @@ class BossFightGame : public virtual WalkerGame {
         CInstance* p = Player();
         const Tactic& t = f.tactic;
         CInstance* foe = t.aim ? t.aim(bosses) : bosses[0];
-        const Box me = BoxOf(p), aim = BoxOf(foe);
         const double px = x(p).Real(), py = y(p).Real();
+        // A shot a blow disarms, hanging still at her height: that first, the nearest.
+        CInstance* shot = nullptr;
+        if (t.disarm >= 0)
+            for (CInstance* o : h.Instances(t.disarm)) {
+                const Box b = BoxOf(o);
+                const auto was = seen.find(id(o).Real());
+                const bool still = was != seen.end() && std::abs(was->second.left - b.left) < 0.5 &&
+                                   std::abs(was->second.top - b.top) < 0.5;
+                if (Num(dmg(o)) > 0 && still && b.bottom > py - 38 && b.top < py - 2 &&
+                    (!shot || std::abs(b.left - px) < std::abs(bbox_left(shot).Real() - px)))
+                    shot = o;
+            }
+        if (shot) foe = shot;
+        const Box me = BoxOf(p), aim = BoxOf(foe);
         const double ax = (aim.left + aim.right) / 2;
         const int32_t side = ax >= px ? 1 : -1;
         const bool ground = grounded(p) != 0;
@@ -502,7 +533,8 @@ class BossFightGame : public virtual WalkerGame {
         const Seen* danger = nullptr;
         int soonest = 1 << 20;
         for (const Seen& s : threats) {
-            const int k = s.boss ? Meets(s, me, 1, 6) : Meets(s, me, 4, 14);
+            if (shot && s.id == id(shot).Real() && s.vx == 0 && s.vy == 0) continue;
+            const int k = s.boss ? Meets(s, me, 1, 6) : Meets(s, me, 12, 14);
             if (k >= 0 && k < soonest) {
                 soonest = k;
                 danger = &s;
@@ -561,7 +593,7 @@ class BossFightGame : public virtual WalkerGame {
 
         // A boss showing an attack coming: back to her distance, the bow charged.
         const double near = side > 0 ? aim.left - me.right : me.left - aim.right;
-        const bool winding = t.winding && t.winding(bosses[0]);
+        const bool winding = !shot && t.winding && t.winding(bosses[0]);
         const double arrowY = py - 26;
         const bool level = aim.top < arrowY + 2 && aim.bottom > arrowY - 2;
         const bool facingIt = (facing(p).Real() > 0) == (side > 0);
@@ -589,7 +621,7 @@ class BossFightGame : public virtual WalkerGame {
                 toward = side;
             // Above her and beyond her shot's line: from the top of a jump.
             const bool above = aim.bottom < arrowY - 2;
-            if (above && ground && calm && charge >= 22 && near < 140)
+            if (above && ground && calm && !winding && charge >= 22 && near < 140)
                 jump(aim.bottom < py - 60);
             const bool top = !ground && std::abs(Num(y_vel(p))) < 0.6;
             const bool lined = level || (above && top && aim.bottom > py - 30 - 2 && aim.top < py - 22);
