@@ -153,6 +153,35 @@ TEST_F(OpenersInPlay, AStruckLeverOpensTheGateOfTheNextRoom) {
     }
 }
 
+// Every small chest where its room places it: the heroine, standing on the ground a little
+// way off on the side she comes from, walks up to it and strikes it open from beside it (a
+// shut chest stops her walk); its flag is set once it opens.
+TEST_F(OpenersInPlay, EveryChestIsStruckOpenFromTheGroundBesideIt) {
+    struct Chest {
+        int32_t room, chest, flag;
+        double from; // -1 from her left of it, 1 from her right
+    };
+    // The forest's first chest has a jump pad at its left; the church's has the top of a
+    // ladder at its right.
+    const Chest chests[] = {
+        {rmForest08, SmallChest1, 2, 1},      {rmForest02B, SmallChest2, 3, 1},
+        {rmForest13, SmallChest3, 4, -1},     {rmCity06, SmallChest4, 5, 1},
+        {rmCity20, SmallChest5, 6, 1},        {rmCells02, SmallChest6, 7, 1},
+        {rmCells08, SmallChest7, 8, 1},       {rmCells09, SmallChest8, 9, 1},
+        {rmForest15B, SmallChest9, 83, 1},    {rmChurch04B, SmallChest10, 129, -1},
+        {rmPaint07, SmallChest11, 161, 1},    {rmPaint07, SmallChest12, 162, -1},
+        {rmCastle27, SmallChest13, 172, -1},  {rmCastle23, SmallChest14, 176, 1},
+    };
+    for (const Chest& c : chests) {
+        SCOPED_TRACE(game.objects[static_cast<size_t>(c.chest)].name);
+        BeginAt(c.room, 16, walker::kFloor);
+        CInstance* chest = One(c.chest);
+        ASSERT_NE(chest, nullptr);
+        Stand(x(chest).Real() + c.from * 64, walker::kFloor - 8);
+        EXPECT_TRUE(WalkUpAndStrike(chest, c.flag));
+    }
+}
+
 } // namespace
 
 // The city's trapdoor holds the ball: with both switches struck its leaves swing open, the
