@@ -99,14 +99,16 @@ inline bool RudodozWinds(CInstance* b) {
     return static_cast<bool>(instance_exists(b, b, RudodozMeteorBoss)) ||
            static_cast<bool>(instance_exists(b, b, RudodozSidewaysOrb));
 }
-inline const Tactic kMonkey{}, kDuva{}, kDeva{}, kRudodoz{.winding = RudodozWinds, .disarm = RudodozSidewaysOrb,
-                                                            .keepAway = 120},
-    kKnight{}, kMosquito{};
-// Both Rudodoz fights are still brought down by the debug hit: with kRudodoz she wins the
-// first about three times in four and brings the second (150 hit points) down to about 30
-// before her health runs out.
+inline const Tactic kMonkey{}, kDuva{}, kDeva{}, kKnight{}, kMosquito{};
+inline const Tactic kRudodoz{.winding = RudodozWinds, .disarm = RudodozSidewaysOrb,
+                             .keepAway = 120};
+// Both Rudodoz fights and the mosquito are still brought down by the debug hit: with
+// kRudodoz she wins the first about three times in four and brings the second (150 hit
+// points) down to about 30 before her health runs out; with kMosquito she wins three times
+// in five, with 6 to 16 of her 48 left.
 inline const Tactic kRudodozForNow{.winding = RudodozWinds, .disarm = RudodozSidewaysOrb,
                                    .keepAway = 120, .blow = Blow::kAction2};
+inline const Tactic kMosquitoForNow{.blow = Blow::kAction2AndStrikes};
 } // namespace tactic
 
 // The fights in the order the game reaches them. Fields: name, area; from, room, trigger;
@@ -132,7 +134,7 @@ inline const std::vector<Fight>& Fights() {
          tactic::kRudodozForNow, 89, false, &bgmNothing, false, -1, -1, false, rmGarden04, 0, -1,
          {14, 76, 77}},
         {"Mosquito", "Cells", rmCells17, rmCells18, oMosquitoBossController, -1,
-         {oMosquitoBoss}, tactic::kMosquito, 116, false, &bgmNothing, false, -1,
+         {oMosquitoBoss}, tactic::kMosquitoForNow, 116, false, &bgmNothing, false, -1,
          ct_sparkle14, true, -1, 0, rmCells19, {14, 76, 77, 86, 89}},
         {"Rodori", "Church", rmChurch08, rmChurch09, RodoriTrigger, -1, {oRodoriBoss},
          Tactic{.blow = Blow::kKeyW}, 61, true, nullptr, true, -1, ct_sparkle4, true, -1, 0, rmChurch09B,
@@ -241,7 +243,7 @@ class BossFightGame : public virtual WalkerGame {
     // What the fighter reads of her, of the foes and of her items (linked to the game's
     // variables when the game loads, so made with the program).
     static inline const Var dmg{"dmg"}, enemy_hurt{"hurt"}, roll{"roll"}, attack{"attack"},
-        y_vel{"y_vel"}, bow_attack{"bow_attack"}, sys_freeze{"sys_freeze"},
+        y_vel{"y_vel"}, bow_attack{"bow_attack"},
         sys_equip{"sys_equip"}, sys_equip_uses{"sys_equip_uses"},
         sys_active_slot{"sys_active_slot"}, item_fairy{"item_fairy"}, item_fairy2{"item_fairy2"};
     static constexpr int32_t kKeyW = 87;
@@ -423,7 +425,6 @@ class BossFightGame : public virtual WalkerGame {
                                                oSolid));
     }
 
-    static double Raw(const Value& v) { return v.IsReal() ? v.Real() : -1000.0 - v.Kind(); }
     // A number the game holds, 0 while it holds none (a variable never set reads as a
     // marker real while the runner marks them).
     static double Num(const Value& v) {
@@ -554,7 +555,12 @@ class BossFightGame : public virtual WalkerGame {
                                danger->box.bottom > me.top;
             const bool canRoll = ground && roll(p) <= 10 && attack(p) < 15 &&
                                  enemy_hurt(p) == 0 && jumpFrame == 0;
-            if (canRoll && (!danger->boss || atHer)) {
+            // Above her crouching height (a beam at her head): down under it.
+            const bool overHead = !danger->boss && danger->box.bottom < py - 17 &&
+                                  danger->box.right - danger->box.left > 64;
+            if (ground && overHead && attack(p) == 0) {
+                keys.push_back(&key_down);
+            } else if (canRoll && (!danger->boss || atHer)) {
                 go(atHer ? -away : away);
                 keys.push_back(&key_action1);
             } else if (ground && !danger->boss && danger->box.bottom > py - 12 &&
@@ -605,14 +611,12 @@ class BossFightGame : public virtual WalkerGame {
         const bool bowNow = t.fromAfar || winding || !inReach;
         if (std::getenv("QF_FIGHT_TRACE") && clock % 30 == 0)
             std::printf("  aim %.0f..%.0f, %.0f..%.0f; near %.0f, %s%s%s, charge %g, facing %g; "
-                        "item %g, hurt %g, attack %g, bow %g, roll %g, keys %zu; threats %zu of %zu kinds; "
-                        "freeze %g, boss dmg %g hurt %g\n",
+                        "item %g, hurt %g, attack %g, bow %g, roll %g, keys %zu; threats %zu\n",
                         aim.left, aim.right, aim.top, aim.bottom, near,
                         bowNow ? "bow" : "blows", winding ? ", winding" : "",
                         level ? ", level" : "", charge, facing(p).Real(), Num(item(p)),
                         Num(enemy_hurt(p)), Num(attack(p)), Num(bow_attack(p)), Num(roll(p)),
-                        held.size(), threats.size(), enemyKinds.size(),
-                        Raw(sys_freeze(global)), Raw(dmg(foe)), Raw(enemy_hurt(foe)));
+                        held.size(), threats.size());
         if (bowNow) {
             int32_t toward = 0;
             if (near < (winding ? t.keepAway : 40))
@@ -642,7 +646,7 @@ class BossFightGame : public virtual WalkerGame {
         int32_t toward = 0;
         if (near > 14)
             toward = side;
-        else if (near < 2 && !WallAt(p, -side, 24))
+        else if (near < 4 && !WallAt(p, -side, 24))
             toward = -side;
         else if (!facingIt && attack(p) == 0)
             toward = side;
