@@ -10,16 +10,38 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace walker {
 
-// How a boss is brought down: the heroine's strikes (a boss with no debug hit), or the debug
-// hit with `sys_debug` 1 (the W key, or the second action where that is the boss's key), or
-// both: a debug hit that only brings the boss near its end, and her strikes to finish it.
-enum class Blow { kStrikes, kKeyW, kAction2, kAction2AndStrikes };
+// What she knows of a boss, beyond what any player sees of any foe (its box, the attacks
+// flying at her): the part of it her blows and arrows are aimed at, the moves by which it
+// shows an attack coming (she keeps her distance then), and whether she fights it from afar.
+// A fight's own knowledge stays in its row; the fighter's moves are the same for all.
+struct Tactic {
+    // The instance aimed at among the bosses there (null: the first boss there).
+    CInstance* (*aim)(const std::vector<CInstance*>& bosses) = nullptr;
+    // Whether boss `b` shows an attack coming or under way (null: none shown).
+    bool (*winding)(CInstance* b) = nullptr;
+    // A kind of the boss's shots that a blow disarms (-1: none): while one hangs still
+    // within her blow's height she strikes it first.
+    int32_t disarm = -1;
+    // The distance she keeps from the boss's box while it winds up.
+    double keepAway = 80;
+    // Whether she fights with the bow only (a foe whose touch or reach she cannot stand in).
+    bool fromAfar = false;
+    // How a fight not yet fought on her own health is still brought down, with the heroine
+    // kept unhurt (see Blow).
+    enum class Blow { kOwnMeans, kStrikes, kKeyW, kAction2, kAction2AndStrikes } blow =
+        Blow::kOwnMeans;
+};
+// The ways of the fights not yet fought on her own health: her strikes; the debug hit with
+// `sys_debug` 1 (the W key, or the second action where that is the boss's key); or a debug
+// hit that only brings the boss near its end, and her strikes to finish it.
+using Blow = Tactic::Blow;
 
 // One fight, from the room she comes in from to what its defeat leaves. The aftermath is
 // checked once the defeat has played out: the bosses are gone (or the game has gone on to
@@ -33,9 +55,9 @@ struct Fight {
     int32_t from, room, trigger;
     // The fight that must be won first in the same visit of the room (its trigger; -1: none).
     int32_t follows;
-    // The bosses the blows bring down, and how.
+    // The bosses she brings down, and how.
     std::vector<int32_t> bosses;
-    Blow blow;
+    Tactic tactic;
     // The progress flag checked after the fight (-1: none), and whether its setting is the
     // defeat (else the bosses' going is).
     int32_t flag;
@@ -68,48 +90,69 @@ namespace music {
 inline const Var bgmNothing{"bgmNothing"}, bgmPinacotheca2{"bgmPinacotheca2"};
 } // namespace music
 
+// What she knows of each boss of the first seven fights.
+namespace tactic {
+// Rudodoz shows its attacks coming as objects of their own: a meteor's spawner, which looses
+// a meteor at her a second after it shows, and the sideways orbs, which drift in and hang
+// before they shoot at her. While any is there she keeps to the ground and her distance.
+inline bool RudodozWinds(CInstance* b) {
+    return static_cast<bool>(instance_exists(b, b, RudodozMeteorBoss)) ||
+           static_cast<bool>(instance_exists(b, b, RudodozSidewaysOrb));
+}
+inline const Tactic kMonkey{}, kDuva{}, kDeva{}, kKnight{}, kMosquito{};
+inline const Tactic kRudodoz{.winding = RudodozWinds, .disarm = RudodozSidewaysOrb,
+                             .keepAway = 120};
+// Both Rudodoz fights and the mosquito are still brought down by the debug hit: with
+// kRudodoz she wins the first about three times in four and brings the second (150 hit
+// points) down to about 30 before her health runs out; with kMosquito she wins three times
+// in five, with 6 to 16 of her 48 left.
+inline const Tactic kRudodozForNow{.winding = RudodozWinds, .disarm = RudodozSidewaysOrb,
+                                   .keepAway = 120, .blow = Blow::kAction2};
+inline const Tactic kMosquitoForNow{.blow = Blow::kAction2AndStrikes};
+} // namespace tactic
+
 // The fights in the order the game reaches them. Fields: name, area; from, room, trigger;
-// follows; bosses, blow; flag, flagIsTheDefeat; music, faded; talker, reward; opens,
+// follows; bosses, tactic; flag, flagIsTheDefeat; music, faded; talker, reward; opens,
 // afterRoom, landsBelow, onward; earlier.
 inline const std::vector<Fight>& Fights() {
     using music::bgmNothing, music::bgmPinacotheca2;
     // clang-format off
     static const std::vector<Fight> fights = {
         {"GiantMonkey", "Forest", rmForest10C, rmForest10B, oBossMonkey, -1, {oBossMonkey},
-         Blow::kStrikes, -1, false, nullptr, false, -1, oMoney, true, -1, 0, rmForest10C, {}},
-        {"Duva", "Forest", rmForest16, rmForest17, DuvaTrigger, -1, {oPPBody}, Blow::kStrikes,
+         tactic::kMonkey, -1, false, nullptr, false, -1, oMoney, true, -1, 0, rmForest10C, {}},
+        {"Duva", "Forest", rmForest16, rmForest17, DuvaTrigger, -1, {oPPBody}, tactic::kDuva,
          14, true, &bgmNothing, false, -1, ct_sparkle3, true, -1, 0, rmForest18, {}},
         {"Deva", "City", rmCity09, rmCity10, deva_intro_cutscene_controller, -1, {oBossDeva},
-         Blow::kAction2, 76, false, nullptr, false, -1, -1, false, -1, 624, -1, {14}},
+         tactic::kDeva, 76, false, nullptr, false, -1, -1, false, -1, 624, -1, {14}},
         {"FirstRudodoz", "City", rmCity09, rmCity10, oRudodoz1Trigger,
-         deva_intro_cutscene_controller, {oRudodoz}, Blow::kAction2, 76, false, &bgmNothing,
+         deva_intro_cutscene_controller, {oRudodoz}, tactic::kRudodozForNow, 76, false, &bgmNothing,
          false, -1, ct_sparkle8, true, -1, 0, rmCity11, {14}},
         {"KnightMiniboss", "City", rmCity13, rmCity14, KnightMiniBossTrigger, -1,
-         {oKnightMiniboss}, Blow::kAction2, 77, true, nullptr, true, -1, -1, true, -1, 0,
+         {oKnightMiniboss}, tactic::kKnight, 77, true, nullptr, true, -1, -1, true, -1, 0,
          rmCity13, {14, 76}},
         {"SecondRudodoz", "Garden", rmGarden05, rmGarden01, oRudodoz2Trigger, -1, {oRudodoz},
-         Blow::kAction2, 89, false, &bgmNothing, false, -1, -1, false, rmGarden04, 0, -1,
+         tactic::kRudodozForNow, 89, false, &bgmNothing, false, -1, -1, false, rmGarden04, 0, -1,
          {14, 76, 77}},
         {"Mosquito", "Cells", rmCells17, rmCells18, oMosquitoBossController, -1,
-         {oMosquitoBoss}, Blow::kAction2AndStrikes, 116, false, &bgmNothing, false, -1,
+         {oMosquitoBoss}, tactic::kMosquitoForNow, 116, false, &bgmNothing, false, -1,
          ct_sparkle14, true, -1, 0, rmCells19, {14, 76, 77, 86, 89}},
         {"Rodori", "Church", rmChurch08, rmChurch09, RodoriTrigger, -1, {oRodoriBoss},
-         Blow::kKeyW, 61, true, nullptr, true, -1, ct_sparkle4, true, -1, 0, rmChurch09B,
+         Tactic{.blow = Blow::kKeyW}, 61, true, nullptr, true, -1, ct_sparkle4, true, -1, 0, rmChurch09B,
          {14, 76, 77, 86, 89, 116}},
         {"Ero", "Church", rmChurch21, rmChurch22, oMinibossEro, -1, {oMinibossEro},
-         Blow::kStrikes, 78, true, nullptr, false, -1, oMoney, true, -1, 0, rmChurch21,
+         Tactic{.blow = Blow::kStrikes}, 78, true, nullptr, false, -1, oMoney, true, -1, 0, rmChurch21,
          {14, 76, 77, 86, 89, 116, 61}},
         {"Choir", "Church", rmChurch04B, rmChurch04C, oChoirBossTrigger, -1, {oChoirBoss},
-         Blow::kKeyW, 106, true, &bgmNothing, false, -1, ct_sparkle22, true, -1, 0, rmChurch04B,
+         Tactic{.blow = Blow::kKeyW}, 106, true, &bgmNothing, false, -1, ct_sparkle22, true, -1, 0, rmChurch04B,
          {14, 76, 77, 86, 89, 116, 61, 78, 152}},
         {"Arsonist", "Exile", rmExile20, rmExile21, oArsonistIntroController, -1,
-         {oArsonistBoss}, Blow::kKeyW, 158, true, nullptr, true, -1, ct_sparkle17, true, -1, 0,
+         {oArsonistBoss}, Tactic{.blow = Blow::kKeyW}, 158, true, nullptr, true, -1, ct_sparkle17, true, -1, 0,
          rmExile23, {14, 76, 77, 86, 89, 116, 61, 78, 106}},
         {"ZidivuAndVerazuva", "Paint", rmPaint24, rmPaint14, oZidivuTrigger, -1,
-         {oZidivuBoss, oMagBoss, oMagBoss2}, Blow::kKeyW, 102, false, &bgmPinacotheca2, false,
+         {oZidivuBoss, oMagBoss, oMagBoss2}, Tactic{.blow = Blow::kKeyW}, 102, false, &bgmPinacotheca2, false,
          oVerazuvaNPC, ct_sparkle20, true, -1, 0, rmCourtyard,
          {14, 76, 77, 86, 89, 116, 61, 78, 106, 158}},
-        {"Silk", "Castle", rmCastle11, rmCastle10, oSilkTrigger, -1, {oSilkBoss}, Blow::kKeyW,
+        {"Silk", "Castle", rmCastle11, rmCastle10, oSilkTrigger, -1, {oSilkBoss}, Tactic{.blow = Blow::kKeyW},
          100, true, nullptr, true, -1, -1, true, -1, 0, rmCastle18,
          {14, 76, 77, 86, 89, 116, 61, 78, 106, 158, 102}},
     };
@@ -169,7 +212,8 @@ class BossFightGame : public virtual WalkerGame {
         return Aftermath(*fight, why);
     }
 
-    // A game begun in the room fight `f` is come to from, with the heroine standing before
+    // A game begun by the program's own way in (the easiest difficulty), then taken to the
+    // room fight `f` is come to from, with the heroine standing before
     // its exit to the fight's room, in the zone the exit leaves from, and the earlier fights'
     // flags set; takes the exit.
     void ComeInThroughTheExit(const Fight& f) {
@@ -183,7 +227,8 @@ class BossFightGame : public virtual WalkerGame {
         const double at = out->side == kLeft    ? left + 80
                           : out->side == kRight ? left + kZoneWidth - 80
                                                 : left + kZoneWidth / 2;
-        BeginAt(f.from, at, top + 64);
+        ASSERT_NO_FATAL_FAILURE(PlayTheIntro(1));
+        ASSERT_NO_FATAL_FAILURE(GoTo(f.from, at, top + 64));
         for (int32_t flag : f.earlier)
             event[flag] = 1;
         std::string why;
@@ -195,6 +240,12 @@ class BossFightGame : public virtual WalkerGame {
         cutscene{"cutscene"}, cam_focus{"cam_focus"}, facing{"facing"}, hp{"hp"},
         sys_bgm_target{"sys_bgm_target"}, player_money{"player_money"}, money_queue{"money_queue"},
         item_drop{"item_drop"};
+    // What the fighter reads of her, of the foes and of her items (linked to the game's
+    // variables when the game loads, so made with the program).
+    static inline const Var dmg{"dmg"}, enemy_hurt{"hurt"}, roll{"roll"}, attack{"attack"},
+        y_vel{"y_vel"}, bow_attack{"bow_attack"},
+        sys_equip{"sys_equip"}, sys_equip_uses{"sys_equip_uses"},
+        sys_active_slot{"sys_active_slot"}, item_fairy{"item_fairy"}, item_fairy2{"item_fairy2"};
     static constexpr int32_t kKeyW = 87;
 
     // QF_FIGHT_TRACE=1 prints the heroine, the first boss there and the fight's state every
@@ -208,11 +259,12 @@ class BossFightGame : public virtual WalkerGame {
             if (!boss && !h.Instances(b).empty() && object_is_ancestor(b, oEnemy) == 1)
                 boss = h.Instances(b)[0];
         std::printf("%s %d: room %d, heroine (%.1f, %.1f), boss (%.1f, %.1f) hp %g, dialog %g, "
-                    "cutscene %g, cam_focus %g, music target %g\n",
+                    "cutscene %g, cam_focus %g, music target %g, her health %g\n",
                     stage, frame, h.RoomIndex(), p ? x(p).Real() : -1, p ? y(p).Real() : -1,
                     boss ? x(boss).Real() : -1, boss ? y(boss).Real() : -1,
                     boss ? hp(boss).Real() : -1, dialog(global).Real(), cutscene(global).Real(),
-                    cam_focus(global).Real(), sys_bgm_target(global).Real());
+                    cam_focus(global).Real(), sys_bgm_target(global).Real(),
+                    Num(player_hp(global)));
     }
 
     // The zone row of the room that a point at height `at` is in.
@@ -291,7 +343,8 @@ class BossFightGame : public virtual WalkerGame {
 
     // One frame of the heroine's fight on foot against `foe`: closes in under the middle of
     // its box, turns to it, jumps and strikes at the top of the jump (a narrow or floating
-    // foe is reached only from close by and from the air).
+    // foe is reached only from close by and from the air). Kept for the fights still won by
+    // the debug hit's help.
     void StrikeFrame(CInstance* foe, int frame) {
         CInstance* p = Player();
         const double off = (bbox_left(foe).Real() + bbox_right(foe).Real()) / 2 - x(p).Real();
@@ -314,6 +367,296 @@ class BossFightGame : public virtual WalkerGame {
         StepHolding(toward, jump, strike);
     }
 
+    // What she sees of a foe or an attack: its box now and how far it moved since the frame
+    // before.
+    struct Seen {
+        Box box;
+        double vx, vy;
+        bool boss;
+        int32_t object;
+        double id;
+    };
+    static Box BoxOf(CInstance* i) {
+        return {bbox_left(i).Real(), bbox_top(i).Real(), bbox_right(i).Real(),
+                bbox_bottom(i).Real()};
+    }
+    // Every enemy-side instance whose touch would hurt her now (it deals damage and is not
+    // itself reeling), with its motion read from its box on the frame before.
+    std::vector<Seen> Threats(const Fight& f) {
+        if (enemyKinds.empty())
+            for (int32_t o = 0; o < static_cast<int32_t>(game.objects.size()); ++o)
+                if (o == oEnemy || object_is_ancestor(o, oEnemy) == 1) enemyKinds.push_back(o);
+        std::map<double, Box> now;
+        std::vector<Seen> them;
+        for (int32_t o : enemyKinds)
+          for (CInstance* e : h.Instances(o)) {
+            if (!(Num(dmg(e)) > 0) || Num(enemy_hurt(e)) != 0) continue;
+            const Box b = BoxOf(e);
+            if (b.right <= b.left || b.bottom <= b.top) continue;
+            const double key = id(e).Real();
+            now[key] = b;
+            double vx = 0, vy = 0;
+            if (const auto was = seen.find(key); was != seen.end()) {
+                vx = (b.left + b.right - was->second.left - was->second.right) / 2;
+                vy = (b.top + b.bottom - was->second.top - was->second.bottom) / 2;
+            }
+            bool boss = false;
+            for (int32_t kind : f.bosses)
+                boss = boss || o == kind;
+            them.push_back({b, vx, vy, boss, o, key});
+          }
+        seen = std::move(now);
+        return them;
+    }
+    // The frames until `t`, going on as it goes, meets box `me` grown by `margin` (0: now),
+    // looking `ahead` frames on; -1 when it does not.
+    static int Meets(const Seen& t, const Box& me, double margin, int ahead) {
+        for (int k = 0; k <= ahead; ++k) {
+            const double dx = t.vx * k, dy = t.vy * k;
+            if (t.box.left + dx < me.right + margin && t.box.right + dx > me.left - margin &&
+                t.box.top + dy < me.bottom + margin && t.box.bottom + dy > me.top - margin)
+                return k;
+        }
+        return -1;
+    }
+    // Whether a wall stands within `reach` pixels of her on side `side`.
+    bool WallAt(CInstance* p, int32_t side, double reach) const {
+        return static_cast<bool>(place_meeting(p, p, x(p).Real() + side * reach, y(p).Real(),
+                                               oSolid));
+    }
+
+    // A number the game holds, 0 while it holds none (a variable never set reads as a
+    // marker real while the runner marks them).
+    static double Num(const Value& v) {
+        return v.IsReal() && v.Real() != 12345678.9 ? v.Real() : 0;
+    }
+
+    // Whether the item in her active slot heals her (a fairy's bottle with a use left).
+    bool Healer() const {
+        const int32_t slot = sys_active_slot(global).Int();
+        const Value held = sys_equip(global)[slot];
+        return (held == item_fairy(global) || held == item_fairy2(global)) &&
+               Num(sys_equip_uses(global)[slot]) > 0;
+    }
+
+    // One frame of her fight against the bosses of `f`, played as a player plays: she sees
+    // what comes at her and dodges it (a roll through or away from it, or a jump), stands back
+    // from a boss that shows an attack coming, closes in on one in reach of her blows and
+    // strikes with the chain, and shoots what she cannot reach (the bow charged as she
+    // goes, let go when she faces the foe at its height; from the top of a jump when it is
+    // above her).
+    void FightFrame(const Fight& f, const std::vector<CInstance*>& bosses) {
+        CInstance* p = Player();
+        const Tactic& t = f.tactic;
+        CInstance* foe = t.aim ? t.aim(bosses) : bosses[0];
+        const double px = x(p).Real(), py = y(p).Real();
+        // A shot a blow disarms, hanging still at her height: that first, the nearest.
+        CInstance* shot = nullptr;
+        if (t.disarm >= 0)
+            for (CInstance* o : h.Instances(t.disarm)) {
+                const Box b = BoxOf(o);
+                const auto was = seen.find(id(o).Real());
+                const bool still = was != seen.end() && std::abs(was->second.left - b.left) < 0.5 &&
+                                   std::abs(was->second.top - b.top) < 0.5;
+                if (Num(dmg(o)) > 0 && still && b.bottom > py - 38 && b.top < py - 2 &&
+                    (!shot || std::abs(b.left - px) < std::abs(bbox_left(shot).Real() - px)))
+                    shot = o;
+            }
+        if (shot) foe = shot;
+        const Box me = BoxOf(p), aim = BoxOf(foe);
+        const double ax = (aim.left + aim.right) / 2;
+        const int32_t side = ax >= px ? 1 : -1;
+        const bool ground = grounded(p) != 0;
+        const bool free = attack(p) == 0 && enemy_hurt(p) == 0;
+        const std::vector<Seen> threats = Threats(f);
+        ++clock;
+        // QF_FIGHT_TRACE=1 also names what was at her when she was hurt.
+        if (std::getenv("QF_FIGHT_TRACE") && player_hp(global) < lastHp) {
+            std::printf("hurt to %g at (%.1f, %.1f) by:", player_hp(global).Real(), px, py);
+            for (const Seen& s : before)
+                if (Meets(s, lastMe, 12, 0) >= 0)
+                    std::printf(" %s (%.0f..%.0f, %.0f..%.0f)",
+                                game.objects[static_cast<size_t>(s.object)].name.c_str(),
+                                s.box.left, s.box.right, s.box.top, s.box.bottom);
+            std::printf("\n");
+        }
+        lastHp = player_hp(global).Real();
+        before = threats;
+        lastMe = me;
+
+        std::vector<const Var*> keys;
+        const auto go = [&](int32_t toward) {
+            if (toward < 0) keys.push_back(&key_left);
+            if (toward > 0) keys.push_back(&key_right);
+        };
+        // Whether no attack flies near: only then does she leave the ground of her own
+        // will (in the air she cannot roll from what comes at her).
+        bool calm = true;
+        for (const Seen& s : threats)
+            calm = calm && (s.boss || Meets(s, me, 40, 40) < 0);
+        const auto step = [&] {
+            // Walking against a step: over it (a jump, and a double one when the first was
+            // not enough).
+            const bool walking = std::find(keys.begin(), keys.end(), &key_left) != keys.end() ||
+                                 std::find(keys.begin(), keys.end(), &key_right) != keys.end();
+            stuck = walking && ground && free && std::abs(px - lastX) < 0.01 ? stuck + 1 : 0;
+            lastX = px;
+            if (stuck > 2 && jumpFrame == 0 && ground && free && calm) {
+                jumpFrame = 1;
+                twice = std::abs(px - jumpedAt) < 1;
+                jumpedAt = px;
+            }
+            // A jump begun goes on: held to the top of its rise, let go for a frame and
+            // pressed again when it is to be a double one.
+            if (jumpFrame > 0) {
+                ++jumpFrame;
+                const bool held = jumpFrame < kTopOfTheRise ||
+                                  (twice && jumpFrame > kTopOfTheRise + 1 && jumpFrame < kDoubleJump);
+                if (held) keys.push_back(&key_jump);
+                if (jumpFrame >= kDoubleJump || (ground && jumpFrame > 4)) jumpFrame = 0;
+            }
+            const bool drawn = std::find(keys.begin(), keys.end(), &key_attack2) != keys.end();
+            const bool bowFree = item(p) == 0 && enemy_hurt(p) == 0 && bow_attack(p) < 15 &&
+                                 roll(p) <= 15;
+            charging = drawn && bowFree ? charging + 1 : 0;
+            Hold(keys);
+            h.Step();
+        };
+        const auto jump = [&](bool doubled) {
+            if (jumpFrame == 0 && ground && free) {
+                jumpFrame = 1;
+                twice = doubled;
+            }
+        };
+
+        // What is about to meet her: an attack within a few frames, or the boss's body
+        // moving onto her.
+        const Seen* danger = nullptr;
+        int soonest = 1 << 20;
+        for (const Seen& s : threats) {
+            if (shot && s.id == id(shot).Real() && s.vx == 0 && s.vy == 0) continue;
+            const int k = s.boss ? Meets(s, me, 1, 6) : Meets(s, me, 12, 14);
+            if (k >= 0 && k < soonest) {
+                soonest = k;
+                danger = &s;
+            }
+        }
+        if (danger && std::getenv("QF_FIGHT_TRACE") && clock % 10 == 0)
+            std::printf("  dodging %s (%.0f..%.0f, %.0f..%.0f) moving (%.1f, %.1f)\n",
+                        game.objects[static_cast<size_t>(danger->object)].name.c_str(),
+                        danger->box.left, danger->box.right, danger->box.top, danger->box.bottom,
+                        danger->vx, danger->vy);
+        if (danger) {
+            const double dx = (danger->box.left + danger->box.right) / 2;
+            int32_t away = dx > px ? -1 : 1;
+            if (WallAt(p, away, 24)) away = -away;
+            // Coming at her along her height faster than she runs from it: through it.
+            const bool atHer = std::abs(danger->vx) > 1.5 && (danger->vx > 0) == (px > dx) &&
+                               danger->box.bottom > me.top;
+            const bool canRoll = ground && roll(p) <= 10 && attack(p) < 15 &&
+                                 enemy_hurt(p) == 0 && jumpFrame == 0;
+            // Above her crouching height (a beam at her head): down under it.
+            const bool overHead = !danger->boss && danger->box.bottom < py - 17 &&
+                                  danger->box.right - danger->box.left > 64;
+            if (ground && overHead && attack(p) == 0) {
+                keys.push_back(&key_down);
+            } else if (canRoll && (!danger->boss || atHer)) {
+                go(atHer ? -away : away);
+                keys.push_back(&key_action1);
+            } else if (ground && !danger->boss && danger->box.bottom > py - 12 &&
+                       danger->box.top > me.top - 16) {
+                // Low along the floor: over it.
+                go(away);
+                jump(false);
+            } else {
+                go(away);
+            }
+            step();
+            return;
+        }
+
+        // Low on health with a healing item in her hand and nothing near: she uses it (its
+        // pose leaves her standing still for a while).
+        if (Healer() && player_hp(global) <= player_maxhp(global) * 0.5 && ground && free &&
+            jumpFrame == 0 && item(p) == 0) {
+            bool clear = true;
+            for (const Seen& s : threats)
+                clear = clear && Meets(s, me, 48, 40) < 0;
+            if (clear) {
+                keys.push_back(&key_action2);
+                step();
+                return;
+            }
+        }
+
+        // A boss out of the room (diving below it, flying off): she waits for it where she is.
+        const double roomW = game.rooms[static_cast<size_t>(h.RoomIndex())].width,
+                     roomH = game.rooms[static_cast<size_t>(h.RoomIndex())].height;
+        if (aim.top > roomH || aim.bottom < 0 || aim.left > roomW || aim.right < 0) {
+            step();
+            return;
+        }
+
+        // A boss showing an attack coming: back to her distance, the bow charged.
+        const double near = side > 0 ? aim.left - me.right : me.left - aim.right;
+        const bool winding = !shot && t.winding && t.winding(bosses[0]);
+        const double arrowY = py - 26;
+        const bool level = aim.top < arrowY + 2 && aim.bottom > arrowY - 2;
+        const bool facingIt = (facing(p).Real() > 0) == (side > 0);
+        // The bow's charge: the frames the attack-2 key has been held while the bow could
+        // charge.
+        const double charge = charging;
+        // Within her blow's reach from the ground: its box from her feet to 40 above them.
+        const bool inReach = aim.bottom > py - 38 && aim.top < py - 2;
+        const bool bowNow = t.fromAfar || winding || !inReach;
+        if (std::getenv("QF_FIGHT_TRACE") && clock % 30 == 0)
+            std::printf("  aim %.0f..%.0f, %.0f..%.0f; near %.0f, %s%s%s, charge %g, facing %g; "
+                        "item %g, hurt %g, attack %g, bow %g, roll %g, keys %zu; threats %zu\n",
+                        aim.left, aim.right, aim.top, aim.bottom, near,
+                        bowNow ? "bow" : "blows", winding ? ", winding" : "",
+                        level ? ", level" : "", charge, facing(p).Real(), Num(item(p)),
+                        Num(enemy_hurt(p)), Num(attack(p)), Num(bow_attack(p)), Num(roll(p)),
+                        held.size(), threats.size());
+        if (bowNow) {
+            int32_t toward = 0;
+            if (near < (winding ? t.keepAway : 40))
+                toward = WallAt(p, -side, 24) ? 0 : -side;
+            else if (!level && near > 96)
+                toward = side;
+            // Above her and beyond her shot's line: from the top of a jump.
+            const bool above = aim.bottom < arrowY - 2;
+            if (above && ground && calm && !winding && charge >= 22 && near < 140)
+                jump(aim.bottom < py - 60);
+            const bool top = !ground && std::abs(Num(y_vel(p))) < 0.6;
+            const bool lined = level || (above && top && aim.bottom > py - 30 - 2 && aim.top < py - 22);
+            if (charge >= 22 && lined && facingIt && bow_attack(p) == 0) {
+                // Let go: the shot.
+                go(toward);
+                step();
+                return;
+            }
+            if (!facingIt && toward == 0) toward = side;
+            go(toward);
+            keys.push_back(&key_attack2);
+            step();
+            return;
+        }
+        // In reach: up to her blow's length of it, facing it, and the chain struck (a press
+        // every few frames keeps the next stage buffered).
+        int32_t toward = 0;
+        if (near > 14)
+            toward = side;
+        else if (near < 4 && !WallAt(p, -side, 24))
+            toward = -side;
+        else if (!facingIt && attack(p) == 0)
+            toward = side;
+        go(toward);
+        if (toward == 0 || near <= 20) {
+            if (clock % 6 < 3) keys.push_back(&key_attack);
+        }
+        step();
+    }
+
     // Notes what the defeat gives as soon as it is there (coins are picked up at once), and
     // whether the bosses still owe their reward (a poisoning, which no invulnerability keeps
     // off, takes it away as a hit does).
@@ -329,49 +672,71 @@ class BossFightGame : public virtual WalkerGame {
 
     // Reads the intro through and brings the bosses down: until the defeat sets its flag, or
     // the bosses, once there, are all gone, or the game has gone on to the room it goes to.
+    // A fight of her own means is fought on her health, by the keys alone (FightFrame), and
+    // reports its frames and the health she ends it with.
     bool BringDown(const Fight& f, std::string* why) {
-        const bool strikes = f.blow == Blow::kStrikes || f.blow == Blow::kAction2AndStrikes;
-        const bool debug = f.blow != Blow::kStrikes;
-        const int32_t debugKey = f.blow == Blow::kKeyW ? kKeyW : key_action2(global).Int();
+        const Blow blow = f.tactic.blow;
+        const bool own = blow == Blow::kOwnMeans;
+        const bool strikes = blow == Blow::kStrikes || blow == Blow::kAction2AndStrikes;
+        const bool debug = !own && blow != Blow::kStrikes;
+        const int32_t debugKey = blow == Blow::kKeyW ? kKeyW : key_action2(global).Int();
         const bool flagged = f.flagIsTheDefeat && event[f.flag] != 1;
-        bool seen = false;
+        bool seenBoss = false;
         int fought = 0;
         double firstHp = -1;
-        jumping = stuck = 0;
+        jumping = stuck = jumpFrame = charging = 0;
         lastX = -1;
+        seen.clear();
+        lastHp = player_hp(global).Real();
+        guarded = !own;
+        const auto over = [&](bool won) {
+            if (debug) sys_debug(global) = 0;
+            Hold({});
+            guarded = true;
+            if (won && own)
+                std::printf("%s: won in %d frames, her health %g of %g\n", f.name, fought,
+                            player_hp(global).Real(), player_maxhp(global).Real());
+            return won;
+        };
         for (int frame = 0; frame < kFramesToWin; ++frame) {
             LookForTheReward(f);
             const size_t bosses = BossCount(f);
-            seen = seen || bosses > 0;
+            seenBoss = seenBoss || bosses > 0;
             const bool goneOn = f.afterRoom >= 0 && h.RoomIndex() == f.afterRoom;
-            if (goneOn || (flagged ? event[f.flag] == 1 : seen && bosses == 0)) {
-                sys_debug(global) = 0;
-                Hold({});
-                return true;
-            }
-            if (h.RoomIndex() != f.room || !Player()) {
-                sys_debug(global) = 0;
-                *why = std::string("the fight with ") + f.name + " left the room or her";
-                return false;
+            if (goneOn || (flagged ? event[f.flag] == 1 : seenBoss && bosses == 0))
+                return over(true);
+            if (h.RoomIndex() != f.room || !Player() || player_hp(global) <= 0) {
+                *why = std::string("the fight with ") + f.name +
+                       (player_hp(global) <= 0 ? " was lost: her health ran out after " +
+                                                     std::to_string(fought) + " frames"
+                                               : " left the room or her");
+                return over(false);
             }
             Trace(f, "fight", frame);
             if (TalkFrame(frame)) continue;
-            CInstance* foe = nullptr;
+            std::vector<CInstance*> there;
             for (int32_t boss : f.bosses)
-                if (!foe && !h.Instances(boss).empty()) foe = h.Instances(boss)[0];
-            if (!foe || cutscene(global) == 1) {
+                for (CInstance* b : h.Instances(boss))
+                    there.push_back(b);
+            if (there.empty() || cutscene(global) == 1) {
                 StepHolding(0, false);
                 continue;
             }
+            ++fought;
+            if (own) {
+                FightFrame(f, there);
+                continue;
+            }
+            CInstance* foe = there[0];
             // The debug key is pressed on one frame of every four, the boss's step reads it;
-            // from a while into the fight, as a player would land her blows (a boss beaten
-            // at once would end before its own start has played: its music, its moves).
-            if (++fought < kFramesBeforeBlows) {
+            // from a while into the fight (a boss beaten at once would end before its own
+            // start has played: its music, its moves).
+            if (fought < kFramesBeforeBlows) {
                 StepHolding(0, false);
                 continue;
             }
             // A debug hit that only brings the boss near its end is dealt once.
-            const bool once = f.blow == Blow::kAction2AndStrikes;
+            const bool once = blow == Blow::kAction2AndStrikes;
             if (once && firstHp < 0) firstHp = hp(foe).Real();
             const bool press = debug && frame % 4 == 0 && (!once || hp(foe) == firstHp);
             if (debug) sys_debug(global) = 1;
@@ -382,11 +747,9 @@ class BossFightGame : public virtual WalkerGame {
                 StepHolding(0, false);
             if (press) h.KeyUp(debugKey);
         }
-        sys_debug(global) = 0;
-        Hold({});
         *why = std::string(f.name) + " is not beaten after " + std::to_string(kFramesToWin) +
                " frames";
-        return false;
+        return over(false);
     }
 
     // Whether the defeat has played out: the game gone on to the room it goes to, or the
@@ -464,8 +827,17 @@ class BossFightGame : public virtual WalkerGame {
         return false;
     }
 
-    // The state of the walk on foot in a fight, and what the fight has given.
-    int jumping = 0, stuck = 0;
+    // The state of the walk on foot in a fight, and what the fight has given; the fighter's
+    // jump under way (its frame, whether it is a double one), its frame count and the foes'
+    // boxes of the frame before.
+    int jumping = 0, stuck = 0, jumpFrame = 0, clock = 0, charging = 0;
+    double lastHp = 0, jumpedAt = -1;
+    std::vector<Seen> before;
+    Box lastMe{};
+    bool twice = false;
+    std::map<double, Box> seen;
+    // The enemy-side objects (`oEnemy` and its children).
+    std::vector<int32_t> enemyKinds;
     double lastX = -1;
     bool reward = false, owed = true;
     double money = 0;

@@ -31,6 +31,8 @@ constexpr int32_t kZoneWidth = 320, kZoneHeight = 240, kFloor = 224;
 // The progress flag of the heroine's form: 1 while she is the cat; and the flag of the scene
 // that first makes her the cat (in rmGarden04), set once it has played.
 constexpr int32_t kCatForm = 118, kCatSceneSeen = 117;
+// The progress flag of the difficulty chosen at a new game (1 the easiest).
+constexpr int32_t kDifficulty = 99;
 // How much lower than the floor the platform of an exit down lies.
 constexpr int32_t kPit = 8;
 constexpr int32_t kLeft = 0, kRight = 1, kUp = 2, kDown = 3;
@@ -101,7 +103,8 @@ inline const Var player_hp("player_hp"), player_maxhp("player_maxhp"), player_in
     game_timer_on("game_timer_on"), cat("cat"), visible("visible"), grounded("grounded"),
     useladder("useladder"), usingladder("usingladder"), dialog("dialog"), key_left("key_left"),
     key_right("key_right"), key_up("key_up"), key_down("key_down"), key_jump("key_jump"),
-    key_attack("key_attack"), key_confirm("key_confirm"), bbox_left("bbox_left"),
+    key_attack("key_attack"), key_attack2("key_attack2"), key_action1("key_action1"),
+    key_action2("key_action2"), key_confirm("key_confirm"), bbox_left("bbox_left"),
     bbox_right("bbox_right"), bbox_top("bbox_top"), bbox_bottom("bbox_bottom"), x("x"), y("y"),
     id("id"), working_directory("working_directory"), current_menu("current_menu"),
     current_submenu("current_submenu"), submenu_select("submenu_select"),
@@ -173,6 +176,11 @@ class WalkerGame : public RoomCodeGame {
         if (sys_ingame(global) == 1) Call(vtl_Script_gameStop, main, main);
         Call(vtl_Script_newGame, main, main, 1);
         if (set) set();
+        GoTo(index, at_x, at_y);
+    }
+    // Room `index` in the game under way (one begun by the program's own way in,
+    // PlayTheIntro: its difficulty, health and items), the heroine standing as BeginAt has her.
+    void GoTo(int32_t index, double at_x, double at_y) {
         room_goto(main, main, index);
         h.Step(1);
         ASSERT_EQ(h.RoomIndex(), index);
@@ -295,6 +303,7 @@ class WalkerGame : public RoomCodeGame {
     // the controller's debug switch is never set), so the walk holds her hurt timer up and her
     // health full.
     void Unhurt() {
+        if (!guarded) return;
         player_invul(global) = 30;
         player_hp(global) = player_maxhp(global);
     }
@@ -313,7 +322,8 @@ class WalkerGame : public RoomCodeGame {
 
     // Holds exactly the keys given, releasing the others.
     void Hold(const std::vector<const Var*>& keys) {
-        for (const Var* key : {&key_left, &key_right, &key_up, &key_down, &key_jump, &key_attack}) {
+        for (const Var* key : {&key_left, &key_right, &key_up, &key_down, &key_jump, &key_attack,
+                               &key_attack2, &key_action1, &key_action2}) {
             bool wanted = false;
             for (const Var* k : keys)
                 wanted = wanted || k == key;
@@ -794,7 +804,8 @@ class WalkerGame : public RoomCodeGame {
     }
 
     // The program's own way in: a new game in `slot` from the file list after the logos and
-    // the title, through the input and difficulty screens and the intro, up to the heroine
+    // the title, through the input and difficulty screens (the easiest difficulty chosen) and
+    // the intro, up to the heroine
     // free in the first forest room.
     void PlayTheIntro(int32_t slot) {
         ASSERT_NO_FATAL_FAILURE(FromTheFileList(slot, false, false));
@@ -802,7 +813,11 @@ class WalkerGame : public RoomCodeGame {
         ASSERT_EQ(h.RoomIndex(), rmIntro);
         Press(key_confirm(global).Int()); // keyboard
         h.Step(40);
-        Press(key_confirm(global).Int()); // the difficulty the cursor starts on
+        // The easiest difficulty the page offers: the cursor starts on the second, one to
+        // the left is the first.
+        Press(key_left(global).Int());
+        Press(key_confirm(global).Int());
+        EXPECT_EQ(event[kDifficulty].Real(), 1) << "the easiest difficulty is chosen";
         // The intro plays on its own up to the guide's talk in the first forest room; the
         // talk is read through and the heroine's decoy turns back into her.
         PressUntil(
@@ -821,6 +836,10 @@ class WalkerGame : public RoomCodeGame {
 
     // Whether the jump key is held.
     bool JumpHeld() const { return held.count(key_jump(global).Int()) > 0; }
+
+    // Whether Unhurt keeps her unhurt (on the road); a fight fought on her own health clears
+    // it for its length.
+    bool guarded = true;
 
     std::set<int32_t> held;
 };
