@@ -217,6 +217,7 @@ class BossFightGame : public virtual WalkerGame {
     // its exit to the fight's room, in the zone the exit leaves from, and the earlier fights'
     // flags set; takes the exit.
     void ComeInThroughTheExit(const Fight& f) {
+        ASSERT_NO_FATAL_FAILURE(PlayTheIntro(1));
         Enter(f.from);
         const std::optional<ExitRow> out = ExitTo(f.room);
         ASSERT_TRUE(out.has_value())
@@ -227,7 +228,6 @@ class BossFightGame : public virtual WalkerGame {
         const double at = out->side == kLeft    ? left + 80
                           : out->side == kRight ? left + kZoneWidth - 80
                                                 : left + kZoneWidth / 2;
-        ASSERT_NO_FATAL_FAILURE(PlayTheIntro(1));
         ASSERT_NO_FATAL_FAILURE(GoTo(f.from, at, top + 64));
         for (int32_t flag : f.earlier)
             event[flag] = 1;
