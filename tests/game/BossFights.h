@@ -6,6 +6,7 @@
 // flag, changes no room and moves no instance. Shared by the fights suite and the playthrough.
 #pragma once
 
+#include "LateFights.h"
 #include "WalkerGame.h"
 
 #include <cstdio>
@@ -142,7 +143,7 @@ constexpr int kFramesToTrigger = 3000, kFramesToWin = 30000, kFramesAfter = 3000
 // Frames of a fight (its boss there, no scene running) before the first blow.
 constexpr int kFramesBeforeBlows = 120;
 
-class BossFightGame : public virtual WalkerGame {
+class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
   public:
     // With the heroine in the fight's room (come in through an exit, or still there after
     // the fight the table says comes first), walks her up to the fight's trigger `trigger`,
@@ -339,6 +340,8 @@ class BossFightGame : public virtual WalkerGame {
         double firstHp = -1;
         jumping = stuck = 0;
         lastX = -1;
+        const Tactics* own = TacticsFor(f.trigger);
+        if (own) BeginOwnFight();
         for (int frame = 0; frame < kFramesToWin; ++frame) {
             LookForTheReward(f);
             const size_t bosses = BossCount(f);
@@ -346,15 +349,25 @@ class BossFightGame : public virtual WalkerGame {
             const bool goneOn = f.afterRoom >= 0 && h.RoomIndex() == f.afterRoom;
             if (goneOn || (flagged ? event[f.flag] == 1 : seen && bosses == 0)) {
                 sys_debug(global) = 0;
+                if (own) {
+                    EndOwnFight();
+                    ReportOwnFight(f.name, frame);
+                }
                 Hold({});
                 return true;
             }
             if (h.RoomIndex() != f.room || !Player()) {
                 sys_debug(global) = 0;
+                if (own) EndOwnFight();
                 *why = std::string("the fight with ") + f.name + " left the room or her";
                 return false;
             }
             Trace(f, "fight", frame);
+            // A boss with tactics of her own is fought on her own health (LateFights.h).
+            if (own) {
+                OwnFightFrame(*own, f.bosses, frame);
+                continue;
+            }
             if (TalkFrame(frame)) continue;
             CInstance* foe = nullptr;
             for (int32_t boss : f.bosses)
@@ -383,6 +396,7 @@ class BossFightGame : public virtual WalkerGame {
             if (press) h.KeyUp(debugKey);
         }
         sys_debug(global) = 0;
+        if (own) EndOwnFight();
         Hold({});
         *why = std::string(f.name) + " is not beaten after " + std::to_string(kFramesToWin) +
                " frames";
