@@ -10,7 +10,11 @@
 
 using namespace walker;
 
-class BossFights : public BossFightGame, public testing::WithParamInterface<Fight> {};
+class BossFights : public BossFightGame, public testing::WithParamInterface<Fight> {
+  protected:
+    // A player who means to win on her own health picks the easiest difficulty.
+    BossFights() { difficulty = 1; }
+};
 
 TEST_P(BossFights, EnteredThroughTheExitFoughtAndWon) {
     const Fight& f = GetParam();

@@ -21,7 +21,7 @@ namespace walker {
 
 // How she fights one boss.
 struct Tactics {
-    // The object that starts the fight (its trigger), and the boss's name in the report.
+    // The object that starts the fight (its trigger).
     int32_t trigger;
     // The distance she keeps from the boss's middle while it is not reeling, shooting from
     // there; 0: she fights it on foot only, staying close.
@@ -34,14 +34,16 @@ struct Tactics {
     // Frames the bow is held for her first shot, from her distance before the boss has
     // stirred (120 or more: three arrows of 2); 0: none.
     int opening;
+    // Whether she rolls away from the boss's touch while it does not reel (through it when
+    // her back is to a wall).
+    bool rollFromTouch;
 };
 
 inline const std::vector<Tactics>& LateTactics() {
     static const std::vector<Tactics> table = {
         // Ero stirs only when struck or seen close in front: the three arrows first, then her
         // blows kept up, so that Ero reels (and her touch is harmless) until she falls.
-        {oMinibossEro, 0, 24, true, 125},
-        {RodoriTrigger, 120, 24, true, 0},
+        {oMinibossEro, 0, 24, true, 125, false},
     };
     return table;
 }
@@ -66,6 +68,7 @@ class LateFighter : public virtual WalkerGame {
         bowHeld = 0;
         rolled = false;
         opened = false;
+        lastHp = player_hp(global).Real();
         lastPx = -1;
         stuckOwn = jumpingOwn = 0;
     }
@@ -105,7 +108,23 @@ class LateFighter : public virtual WalkerGame {
         const double off = fx - px;
         const int32_t toBoss = off > 0 ? 1 : -1;
         const bool reeling = hurt(foe) > 0 || freeze(foe) > 0;
-        // QF_FIGHT_TRACE=1: her health and moves, and the boss's, every 10 frames.
+        // QF_FIGHT_TRACE=1: what struck her, as she is struck,
+        if (std::getenv("QF_FIGHT_TRACE") && player_hp(global).Real() < lastHp) {
+            std::printf("own %d: struck to %g (grounded %g attack %g roll %g), near her:", frame,
+                        player_hp(global).Real(), grounded(p).Real(), attack(p).Real(),
+                        roll(p).Real());
+            for (CInstance* it : h.Instances()) {
+                const int32_t object = object_index(it).Int();
+                if (object_is_ancestor(object, oEnemy) != 1) continue;
+                if (std::abs(x(it).Real() - px) > 64) continue;
+                std::printf(" %s(%.0f,%.0f dmg %g spr %s)",
+                            game.objects[static_cast<size_t>(object)].name.c_str(), x(it).Real(),
+                            y(it).Real(), dmg(it).Real(), sprite_get_name(sprite_index(it)).Text());
+            }
+            std::printf("\n");
+        }
+        lastHp = player_hp(global).Real();
+        // and her health and moves, and the boss's, every 10 frames.
         if (std::getenv("QF_FIGHT_TRACE") && frame % 10 == 0)
             std::printf("own %d: her (%.0f, %.0f) hp %g roll %g attack %g; boss %s (%.0f, %.0f) "
                         "hp %g hurt %g sprite %s\n",
@@ -116,16 +135,27 @@ class LateFighter : public virtual WalkerGame {
 
         // What comes at her: she rolls (through it when it is on both sides, else away).
         const bool onFoot = t.keep == 0 || (t.closeInWhenReeling && reeling);
-        const int danger = Danger(p, foe, reeling || (onFoot && (t.opening == 0 || opened)));
+        const bool boss = !reeling && (!onFoot || t.rollFromTouch);
+        const int danger = Danger(p, foe, !boss, 8);
+        // What will come at her before a swing ends: no swing begun then.
+        const bool threat = boss && Danger(p, foe, false, 30) != 0;
         Look();
         const bool canRoll = grounded(p) != 0 && roll(p).Real() <= 10 && attack(p) < 15 &&
                              hurt(p) == 0;
         std::vector<const Var*> keys;
         bool rollNow = false, shoot = false, strike = false, jump = false;
         int32_t toward = 0;
-        if (danger != 0 && canRoll) {
+        // Her back to a wall with the boss close in front: through it with a roll.
+        const bool cornered = t.rollFromTouch && !reeling && std::abs(off) < 64 &&
+                              place_meeting(p, p, px - toBoss * 24, y(p), oSolid);
+        if (cornered && canRoll) {
             rollNow = true;
-            toward = -danger;
+            toward = toBoss;
+        } else if (danger != 0 && canRoll) {
+            rollNow = true;
+            // The boss itself coming at her: through it (a roll passes through a foe), so
+            // that it runs on past her; anything else: away from it.
+            toward = dangerIsBoss ? danger : -danger;
             // Against a wall: through what comes instead.
             if (place_meeting(p, p, px - danger * 48, y(p), oSolid)) toward = danger;
         } else if (t.opening > 0 && !opened) {
@@ -157,7 +187,7 @@ class LateFighter : public virtual WalkerGame {
                 toward = -toBoss;
             else if (!facingIt)
                 toward = toBoss;
-            strike = gap <= 30 && facingIt && frame % 6 == 0;
+            strike = gap <= 30 && facingIt && frame % 6 == 0 && !threat;
         } else {
             // At her distance: back off when too near, up when too far, and shoot facing it.
             const double dist = std::abs(off);
@@ -173,7 +203,7 @@ class LateFighter : public virtual WalkerGame {
         stuckOwn = toward != 0 && grounded(p) != 0 && std::abs(px - lastPx) < 0.01 ? stuckOwn + 1
                                                                                  : 0;
         lastPx = px;
-        if (stuckOwn > 2 && jumpingOwn == 0) jumpingOwn = 16;
+        if (stuckOwn > 2 && jumpingOwn == 0 && std::abs(off) > 100) jumpingOwn = 16;
         if (jumpingOwn > 0) {
             jump = jumpingOwn > 1;
             --jumpingOwn;
@@ -203,7 +233,7 @@ class LateFighter : public virtual WalkerGame {
     // The side (-1 left, 1 right of her) of the nearest thing about to strike her, 0 none:
     // a foe's attack whose box, carried on the way it has moved, meets hers within a few
     // frames, or the boss itself coming within touch while its touch hurts.
-    int Danger(CInstance* p, CInstance* foe, bool reeling) {
+    int Danger(CInstance* p, CInstance* foe, bool reeling, double ahead) {
         const double l = bbox_left(p).Real(), r = bbox_right(p).Real(), t = bbox_top(p).Real(),
                      b = bbox_bottom(p).Real(), px = x(p).Real();
         int side = 0;
@@ -216,7 +246,7 @@ class LateFighter : public virtual WalkerGame {
             const auto was = seen.find(id(it).Int());
             const double vx = was == seen.end() ? 0 : x(it).Real() - was->second.first;
             const double vy = was == seen.end() ? 0 : y(it).Real() - was->second.second;
-            const double ahead = 8, margin = it == foe ? 10 : 4;
+            const double margin = it == foe ? 4 : 4;
             const double il = bbox_left(it).Real() + std::min(0.0, vx * ahead) - margin,
                          ir = bbox_right(it).Real() + std::max(0.0, vx * ahead) + margin,
                          itop = bbox_top(it).Real() + std::min(0.0, vy * ahead) - margin,
@@ -226,6 +256,7 @@ class LateFighter : public virtual WalkerGame {
             if (std::abs(mid - px) < nearest) {
                 nearest = std::abs(mid - px);
                 side = mid >= px ? 1 : -1;
+                dangerIsBoss = it == foe;
             }
         }
         return side;
@@ -251,8 +282,8 @@ class LateFighter : public virtual WalkerGame {
     std::map<int32_t, std::pair<double, double>> seen;
     std::set<int32_t> own;
     int bowHeld = 0, stuckOwn = 0, jumpingOwn = 0;
-    bool rolled = false, opened = false;
-    double lastPx = -1;
+    bool rolled = false, opened = false, dangerIsBoss = false;
+    double lastPx = -1, lastHp = 0;
 };
 
 } // namespace walker

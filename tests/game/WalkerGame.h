@@ -173,6 +173,7 @@ class WalkerGame : public RoomCodeGame {
         main = h.Instances(oMain).at(0);
         if (sys_ingame(global) == 1) Call(vtl_Script_gameStop, main, main);
         Call(vtl_Script_newGame, main, main, 1);
+        if (difficulty != kCursorDifficulty) ChooseTheDifficulty();
         if (set) set();
         room_goto(main, main, index);
         h.Step(1);
@@ -736,7 +737,7 @@ class WalkerGame : public RoomCodeGame {
         ASSERT_EQ(h.RoomIndex(), rmIntro);
         Press(key_confirm(global).Int()); // keyboard
         h.Step(40);
-        Press(key_confirm(global).Int()); // the difficulty the cursor starts on
+        PickTheDifficulty();
         // The intro plays on its own up to the guide's talk in the first forest room; the
         // talk is read through and the heroine's decoy turns back into her.
         PressUntil(
@@ -750,6 +751,38 @@ class WalkerGame : public RoomCodeGame {
         ASSERT_TRUE(h.Instances(oIntroCutscene).empty()) << "the intro is over";
         ASSERT_NE(Player(), nullptr);
         EXPECT_EQ(visible(Player()).Real(), 1);
+        main = h.Instances(oMain).at(0);
+    }
+
+    // The difficulty the new-game page starts its cursor on, and the one she picks there (a
+    // test that fights on her own health picks the easiest: more health, the armour that
+    // halves a blow and the slow healing).
+    static constexpr int32_t kCursorDifficulty = 2;
+    int32_t difficulty = kCursorDifficulty;
+    // On the difficulty page: the cursor moved to `difficulty`, which is confirmed.
+    void PickTheDifficulty() {
+        for (int32_t at = kCursorDifficulty; at > difficulty; --at)
+            Press(key_left(global).Int());
+        for (int32_t at = kCursorDifficulty; at < difficulty; ++at)
+            Press(key_right(global).Int());
+        Press(key_confirm(global).Int());
+    }
+    // A new game just begun: its pages played through, keyboard and `difficulty`, and the
+    // intro that follows them, up to the heroine free in the first forest room.
+    void ChooseTheDifficulty() {
+        h.Step(2);
+        ASSERT_EQ(h.RoomIndex(), rmIntro);
+        Press(key_confirm(global).Int()); // keyboard
+        h.Step(40);
+        PickTheDifficulty();
+        PressUntil(
+            key_confirm(global).Int(),
+            [&] {
+                return h.RoomIndex() == rmForest01 && h.Instances(oIntroCutscene).empty() &&
+                       h.Instances(oPlayerDecoy).empty();
+            },
+            8000);
+        ASSERT_EQ(h.RoomIndex(), rmForest01);
         main = h.Instances(oMain).at(0);
     }
 
