@@ -33,8 +33,10 @@ class CasterGame : public EnemyGame {
             Place(oSolid, left, top);
     }
 
-    // One blow of the player's melee box covering (x, y) .. (x + 15, y + 15): it is there
-    // for the next step's collisions and then taken away.
+    // One blow of the player's first melee box made at (x, y), where the feet of a heroine
+    // facing right would be: it covers (x, y - 40) .. (x + 31, y - 1), in front of her from
+    // her feet to above her head. It is there for the next step's collisions and then taken
+    // away.
     void Strike(double x, double y) {
         CInstance* any = h.Instances().front();
         const vtl::Value made = vtl::instance_create(any, any, x, y, blow);

@@ -46,7 +46,9 @@ TEST_F(EnemyDamage, AMeleeBoxStaggersTheTargetAndShowsItsSparkAtTheBoxCentre) {
             shake_freeze(self) = 0;
         });
     Place(enemy, 100, 200);
-    Place(melee, 92, 184); // the box covers the enemy's whole mask
+    // Made at the feet of a heroine standing just left of the enemy: the box, reaching
+    // forward and up from there, covers the enemy's whole mask.
+    Place(melee, 84, 200);
     ASSERT_TRUE(Start());
     h.Step();
     ASSERT_EQ(enemies.size(), 1u);

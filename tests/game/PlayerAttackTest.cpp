@@ -7,6 +7,7 @@
 #include "BareObjects.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <set>
@@ -524,5 +525,129 @@ TEST_F(PlayerAttack, DuringABuffTheLeafGlowsThroughItsAuraShader) {
         Rest();
     }
 }
+
+// Every melee swing, human and cat, facing either way, against two foes standing on her floor:
+// one just in front of her, one just behind. The front one is struck, the back one never; the
+// swing's box lives out the stage (its animation runs the stage's frames over the stage's
+// steps), and the swing's sound plays once, at its frame.
+struct Swing {
+    const char* what;
+    double form; // event[118]: 0 human, 1 cat
+    int stage;   // 1, 2, 3 on the ground; 0 in the air
+    double side; // her facing
+    int32_t mask;
+    double frames, steps; // of the stage: the animation runs `frames` frames over `steps`
+    double sound, soundFrame;
+    int lived; // steps after the stage's start in which the box is still there
+};
+
+class MeleeSwing : public PlayerAttack, public testing::WithParamInterface<Swing> {
+  protected:
+    void SetUp() override {
+        PlayerAttack::SetUp();
+        const int32_t foeSprite = AddSprite("sMeleeSwingFoe", 16, 16, 8, 16);
+        foe = AddObject("oMeleeSwingFoe", nullptr, nullptr, foeSprite);
+        game.objects[static_cast<size_t>(foe)].events.push_back(
+            {4, oPlayerDamage, h.AddCode(game, "oMeleeSwingFoe_Hit", [this](CInstance* self,
+                                                                           CInstance* other) {
+                 touches.emplace_back(id(self).Real(), id(other).Real());
+             })});
+    }
+    // A foe standing on the floor (top y 300) with its middle at `at_x`.
+    double FoeAt(double at_x) {
+        CInstance* any = player;
+        return instance_create(any, any, at_x, 300, foe).Real();
+    }
+    bool Touched(double foeId, double boxId) const {
+        return std::find(touches.begin(), touches.end(), std::make_pair(foeId, boxId)) !=
+               touches.end();
+    }
+    int32_t foe = -1;
+    std::vector<std::pair<double, double>> touches; // (foe, box) of every contact
+};
+
+TEST_P(MeleeSwing, StrikesTheFoeInFrontNotTheOneBehindAndSoundsOnceAtItsFrame) {
+    const Swing& c = GetParam();
+    form = c.form;
+    BootStanding();
+    facing(player) = c.side;
+    if (c.stage == 0) { // in the air, her feet 12 pixels over the floor
+        y(player) = 300 - 12;
+        grounded(player) = 0;
+    }
+    // The presses that bring the stage: the second and third swings are chained.
+    const std::vector<int> presses = c.stage == 3 ? std::vector<int>{1, 5, 26}
+                                     : c.stage == 2 ? std::vector<int>{1, 5}
+                                                    : std::vector<int>{1};
+    double box = -1, front = -1, back = -1;
+    int started = 0;
+    std::vector<int> sounded, alive;
+    for (int frame = 1; frame <= 120; ++frame) {
+        const bool press = std::find(presses.begin(), presses.end(), frame) != presses.end();
+        SoundsPlayed().clear();
+        Keys(press ? std::vector<int32_t>{kAttack} : std::vector<int32_t>{});
+        if (started == 0) {
+            CInstance* made = Instance(b(player));
+            if (made == nullptr || sprite_index(made).Int() != c.mask ||
+                attack_chain(player).Real() != std::max(c.stage, 1) ||
+                attack_air(player).Real() != (c.stage == 0 ? 1 : 0))
+                continue;
+            // The stage starts: the foes stand 20 pixels either side of her middle.
+            started = frame;
+            box = id(made).Real();
+            EXPECT_NEAR(image_speed(made).Real(), c.frames / c.steps, 1e-6); // single precision
+            EXPECT_DOUBLE_EQ(image_xscale(made).Real(), c.side);
+            front = FoeAt(x(player).Real() + c.side * 20);
+            back = FoeAt(x(player).Real() - c.side * 20);
+            continue;
+        }
+        const int step = frame - started;
+        if (std::find(SoundsPlayed().begin(), SoundsPlayed().end(), c.sound) !=
+            SoundsPlayed().end())
+            sounded.push_back(step);
+        if (h.Find(static_cast<int32_t>(box)) != nullptr) alive.push_back(step);
+    }
+    ASSERT_NE(started, 0) << "the stage never started";
+    EXPECT_TRUE(Touched(front, box)) << "the foe in front was not struck";
+    EXPECT_FALSE(Touched(back, box)) << "the foe behind was struck";
+    // The sound's frame is reached in the first step whose frame rounds up to it.
+    EXPECT_EQ(sounded, std::vector<int>{static_cast<int>(
+                           std::floor((c.soundFrame - 1) * c.steps / c.frames)) + 1});
+    ASSERT_FALSE(alive.empty());
+    EXPECT_EQ(alive.front(), 1);
+    EXPECT_EQ(alive.back(), c.lived);
+    EXPECT_EQ(alive.size(), static_cast<size_t>(c.lived));
+}
+
+// clang-format off
+const Swing kSwings[] = {
+    {"human first, right", 0, 1, 1, sLeafMask1, 7, 22, sndLeaf3, 4, 21},
+    {"human first, left", 0, 1, -1, sLeafMask1, 7, 22, sndLeaf3, 4, 21},
+    {"human second, right", 0, 2, 1, sLeafMask2, 7, 25, sndLeaf, 4, 24},
+    {"human second, left", 0, 2, -1, sLeafMask2, 7, 25, sndLeaf, 4, 24},
+    {"human third, right", 0, 3, 1, sLeafMask3, 9, 38, sndLeaf2, 6, 37},
+    {"human third, left", 0, 3, -1, sLeafMask3, 9, 38, sndLeaf2, 6, 37},
+    {"human air, right", 0, 0, 1, sLeafAirMask, 6, 22, sndLeaf, 3, 21},
+    {"human air, left", 0, 0, -1, sLeafAirMask, 6, 22, sndLeaf, 3, 21},
+    {"cat first, right", 1, 1, 1, sCatLeafMask1, 7, 22, sndLeaf3, 4, 21},
+    {"cat first, left", 1, 1, -1, sCatLeafMask1, 7, 22, sndLeaf3, 4, 21},
+    {"cat second, right", 1, 2, 1, sCatLeafMask2, 7, 25, sndLeaf, 4, 24},
+    {"cat second, left", 1, 2, -1, sCatLeafMask2, 7, 25, sndLeaf, 4, 24},
+    {"cat third, right", 1, 3, 1, sCatLeafMask3, 9, 38, sndLeaf2, 6, 37},
+    {"cat third, left", 1, 3, -1, sCatLeafMask3, 9, 38, sndLeaf2, 6, 37},
+    // The cat's air swing shows her first swing's mask of 7 frames at the air stage's speed.
+    {"cat air, right", 1, 0, 1, sCatLeafMask1, 6, 22, sndLeaf3, 4, 25},
+    {"cat air, left", 1, 0, -1, sCatLeafMask1, 6, 22, sndLeaf3, 4, 25},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(EveryStage, MeleeSwing, testing::ValuesIn(kSwings),
+                         [](const testing::TestParamInfo<Swing>& info) {
+                             std::string name;
+                             for (const char* c = info.param.what; *c; ++c)
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                             return name;
+                         });
 
 } // namespace

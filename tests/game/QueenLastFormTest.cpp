@@ -23,7 +23,8 @@ const Var xstart("xstart"), ystart("ystart"), speed("speed"), direction("directi
     mask_index("mask_index"), step("step"), step3("step3"), pattern("pattern"), hp2("hp2"),
     alpha("alpha"), alpha2("alpha2"), dead("dead"), item_drop("item_drop"),
     player_collide("player_collide"), poison_maxresist("poison_maxresist"), boss_name("boss_name"),
-    spd("spd"), xt("xt"), yt("yt"), angle("angle"), hv("hv");
+    spd("spd"), xt("xt"), yt("yt"), angle("angle"), hv("hv"), image_speed("image_speed"),
+    dir("dir");
 const Var cutscene("cutscene"), bgm("bgm"), sys_bgm_volume("sys_bgm_volume"), bgmBoss4("bgmBoss4"),
     bgmBoss6("bgmBoss6"), item_queen("item_queen"), sys_inventory("sys_inventory"),
     ftDialogue("ftDialogue");
@@ -185,6 +186,54 @@ TEST_F(QueenLastForm, HitsCountOnceSheIsWholeAndTheLastThemePlays) {
     h.Step(2);
     EXPECT_EQ(ArgsOf("playMusicNoFade"), (Calls{{kBoss6}, {kBoss6}, {kBoss6}}));
     EXPECT_NEAR(alpha2(Queen()).Real(), 1, 1e-9) << "the fade stops at 1";
+}
+
+// She hangs over the middle of the arena, whose floor's top is at y 224; her body reaches down
+// to it. A heroine standing on the floor beside her strikes her with her first swing, from
+// either side, and her plain arrow, shot from where she stands, flies into her.
+TEST_F(QueenLastForm, ABlowOrAnArrowFromTheArenaFloorReachesHer) {
+    struct Case {
+        const char* what;
+        double at, side; // where the heroine stands on the floor, and her facing
+        bool arrow;
+    };
+    const Case cases[] = {{"a blow from her left", 760, 1, false},
+                          {"a blow from her right", 840, -1, false},
+                          {"an arrow from across the arena", 660, 1, true},
+                          {"an arrow from the other side", 940, -1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (&c != &cases[0]) {
+            TearDown();
+            StartOver();
+        }
+        ownBoxes = true;
+        room.width = 960; // her arena's room: an arrow leaving the room ends
+        // Only where the arrow flies is looked at: its drawing is left out.
+        std::erase_if(game.objects[static_cast<size_t>(oPlayerProjectile)].events,
+                      [](const qfpack::Event& e) { return e.type == 8; });
+        Begin(static_cast<int32_t>(c.at), 224);
+        MakeQueen();
+        h.Step(250);
+        ASSERT_EQ(can_ignore_dmg(Queen()).Real(), 0);
+        CInstance* her = Of(oPlayer).at(0);
+        facing(her) = c.side;
+        if (c.arrow) {
+            const Value shot =
+                instance_create(her, her, c.at + c.side * 8, 224 - 26, oPlayerProjectile);
+            facing(shot) = c.side;
+            dir(shot) = c.side > 0 ? 0 : 180;
+            dmg(shot) = 1;
+            spd(shot) = 15;
+        } else {
+            const Value blow = instance_create(her, her, c.at, 224, oPlayerDamage);
+            sprite_index(blow) = sLeafMask1;
+            image_speed(blow) = 7.0 / 22;
+            dmg(blow) = 1;
+        }
+        h.Step(12);
+        EXPECT_EQ(hp(Queen()).Real(), 239);
+    }
 }
 
 TEST_F(QueenLastForm, FiveRotatingTrianglesEarlyAndTwoMotesEveryThirtySteps) {

@@ -38,6 +38,9 @@ constexpr int32_t kLeft = 0, kRight = 1, kUp = 2, kDown = 3;
 constexpr int kFramesPerExit = 4000;
 // Frames the walk up to an opener may take at most.
 constexpr int kFramesToWalk = 1500;
+// Where she stands to strike an opener: this far out from its near edge, and at most this far
+// (her first swing's box reaches 31 pixels forward of her x; her body, 7 pixels).
+constexpr double kStrikeGap = 10, kStrikeReach = 24;
 // Frames a jump over a step is held; frames a jump is held to the top of its rise, and a
 // jump with the jump in the air there (held to the top of the rise, let go for a frame,
 // pressed again).
@@ -578,10 +581,12 @@ class WalkerGame : public RoomCodeGame {
         }
         return false;
     }
-    // Walks up to the opener until she stands over its middle (on a switch, over a lever
-    // set into the floor; a wall that a bomber breaks, once it has), and strikes it until its
-    // flag is set; whether it was. Her blow reaches from her feet down, into what she stands
-    // on or over.
+    // Walks up to the opener on its own ground and strikes it from there until its flag is
+    // set; whether it was. Her swing sweeps forward from her feet to above her head, so she
+    // stops just short of it on the side she comes from, turns to it and swings: a switch
+    // that stands as a step of the ground, a lever, a barrel are met from beside. What is
+    // opened by standing on it (a plate) or by walking at it (a wall that a bomber breaks,
+    // once it has) she then walks on to, over its middle.
     bool WalkUpAndStrike(CInstance* opener, int32_t flag) {
         if (!opener) return false;
         OffTheLadder();
@@ -605,26 +610,28 @@ class WalkerGame : public RoomCodeGame {
         }
         const double left = bbox_left(opener).Real(), right = bbox_right(opener).Real();
         const double centre = (left + right + 1) / 2;
-        const bool near = WalkUntil(centre, [&] {
-            CInstance* p = Player();
-            return p && grounded(p) != 0 && x(p).Real() > left + 2 && x(p).Real() < right - 2;
+        // Her side of it, and where on that side her swing still reaches it.
+        CInstance* p = Player();
+        const int32_t side = p && x(p).Real() > centre ? 1 : -1;
+        const double stand = side < 0 ? left - kStrikeGap : right + kStrikeGap;
+        const bool near = WalkUntil(stand, [&] {
+            CInstance* q = Player();
+            if (!q || grounded(q) == 0) return false;
+            const double qx = x(q).Real();
+            return side < 0 ? qx >= left - kStrikeReach && qx <= centre
+                            : qx <= right + kStrikeReach && qx >= centre;
         });
         EXPECT_TRUE(near) << "she never came up to it";
+        if (near) StepHolding(-side, false); // turned to it
         for (int frame = 0; frame < 120 && event[flag] != 1; ++frame)
             StepHolding(0, false, frame % 8 == 0);
-        // What stands on the ground rather than in it (a barrel) her blow meets only from
-        // above: over its middle again, she jumps, and strikes as she comes down on it.
-        static const Var y_vel("y_vel");
-        for (int jump = 0; jump < 4 && event[flag] != 1; ++jump) {
+        if (event[flag] != 1) {
             WalkUntil(centre, [&] {
-                CInstance* p = Player();
-                return p && grounded(p) != 0 && std::abs(x(p).Real() - centre) < 4;
+                CInstance* q = Player();
+                return q && grounded(q) != 0 && x(q).Real() > left + 2 && x(q).Real() < right - 2;
             });
-            for (int frame = 0; frame < 60 && event[flag] != 1; ++frame) {
-                CInstance* p = Player();
-                const bool falling = p && grounded(p) == 0 && y_vel(p) > 0;
-                StepHolding(0, frame < 12, falling && frame % 4 == 0);
-            }
+            for (int frame = 0; frame < 120 && event[flag] != 1; ++frame)
+                StepHolding(0, false);
         }
         Hold({});
         return event[flag] == 1;

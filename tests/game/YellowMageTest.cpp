@@ -142,7 +142,8 @@ TEST_F(YellowMage, AMageNeverAlertedNeverCastsAndABlowAlertsIt) {
     EXPECT_EQ(Count(chargefx1), 0u);
     EXPECT_EQ(Count(oWhiteStarAttack) + Count(oBlueStarAttack) + Count(oRedStarAttack), 0u);
 
-    Strike(kMageX, kMageY);
+    // She stands on the floor just in front of it and swings.
+    Strike(kMageX - 16, 200);
     h.Step();
     EXPECT_DOUBLE_EQ(alert(mage).Real(), 1);
     EXPECT_DOUBLE_EQ(step(mage).Real(), 0);
@@ -238,8 +239,8 @@ TEST_F(YellowMage, TheBlueRingIsFourStarsAQuarterTurnApartCastInSilenceAndAHitDi
     EXPECT_EQ(Played(sndYellowMageAttack), 0u);
     EXPECT_EQ(Count(oWhiteStarAttack) + Count(oRedStarAttack), 0u);
 
-    // Facing left, its mask lies left of its origin.
-    Strike(kMageX - 8, kMageY);
+    // Facing left, its mask lies left of its origin; she swings from the floor in front of it.
+    Strike(kMageX - 24, 200);
     h.Step();
     EXPECT_DOUBLE_EQ(step(mage).Real(), 0);
     EXPECT_EQ(Count(oBlueStarAttack), 0u);
@@ -292,7 +293,7 @@ TEST_F(YellowMage, AHitDuringTheChargeCancelsTheSpellAndTheNextComes50StepsAfter
     h.QueueRandom({0.5});
     h.Step();
     StepTo(mage, 40);
-    Strike(kMageX, kMageY);
+    Strike(kMageX - 16, 200); // from the floor just in front of it
     h.Step();
     EXPECT_DOUBLE_EQ(step(mage).Real(), 0);
     StepUntil([&] { return hurt(mage).Real() == 0 && freeze(mage).Real() == 0; });

@@ -316,9 +316,10 @@ SHORTCUTS = {
     "oPinaDoor": (False, None),
 }
 # Openers the text places above the tool's floor that the heroine strikes from the ground:
-# the ground is raised under them to a tile above their foot, so they stand in it as the
-# levers laid on the floor do and her blow, which reaches down from her feet, meets them.
-SET_IN_GROUND = {"Lever2"}
+# the ground is raised under them to their foot, so they stand on it as the levers laid on
+# the floor do, and her swing, which sweeps in front of her from her feet to above her
+# head, meets them from the ground beside them.
+SET_ON_GROUND = {"Lever2"}
 
 
 # The blocks that stand or vanish with the area a room counts as, where they close a side
@@ -597,11 +598,11 @@ class Room:
             self.gates.append((b, row, (b[0], row * ZONE_H, b[2], b[1]) if walled else None))
         self.stack_gates()
         self.landings = shortcut_landings(self, world)
-        # An opener set in the ground stands on it like a block a tile high at its foot.
+        # An opener set on the ground stands on a block a tile high under its foot.
         for i in self.kept:
-            b = world.box(i) if i["object"] in SET_IN_GROUND else None
+            b = world.box(i) if i["object"] in SET_ON_GROUND else None
             if b:
-                self.blocks.append((b[0], b[3] - TILE, b[2], b[3]))
+                self.blocks.append((b[0], b[3], b[2], b[3] + TILE))
         if self.name in OWN_FLOORS:
             self.blocks = []
         # Every placed enemy: a standing one stops a walker (one that stays where it is
