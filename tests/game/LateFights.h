@@ -44,6 +44,9 @@ inline const std::vector<Tactics>& LateTactics() {
         // Ero stirs only when struck or seen close in front: the three arrows first, then her
         // blows kept up, so that Ero reels (and her touch is harmless) until she falls.
         {oMinibossEro, 0, 24, true, 125, false},
+        // Silk: on foot, close in with her blows, rolling from her touch while she does not
+        // reel.
+        {oSilkTrigger, 0, 24, true, 0, true},
     };
     return table;
 }
