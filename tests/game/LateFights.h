@@ -62,7 +62,8 @@ class LateFighter : public virtual WalkerGame {
     static inline const Var roll{"roll"}, attack{"attack"}, hurt{"hurt"}, freeze{"freeze"},
         dmg{"dmg"}, facing_{"facing"}, bow_attack{"bow_attack"}, key_action1{"key_action1"},
         key_attack2{"key_attack2"}, cutscene_{"cutscene"}, hp_{"hp"},
-        sprite_index{"sprite_index"}, object_index{"object_index"};
+        sprite_index{"sprite_index"}, object_index{"object_index"},
+        room_width{"room_width"};
 
     // Begins a fight of hers: her keys of the bow and the roll let go, what she has seen
     // forgotten.
@@ -150,7 +151,7 @@ class LateFighter : public virtual WalkerGame {
         int32_t toward = 0;
         // Her back to a wall with the boss close in front: through it with a roll.
         const bool cornered = t.rollFromTouch && !reeling && std::abs(off) < 64 &&
-                              place_meeting(p, p, px - toBoss * 24, y(p), oSolid);
+                              Walled(p, px - toBoss * 24);
         if (cornered && canRoll) {
             rollNow = true;
             toward = toBoss;
@@ -160,7 +161,7 @@ class LateFighter : public virtual WalkerGame {
             // that it runs on past her; anything else: away from it.
             toward = dangerIsBoss ? danger : -danger;
             // Against a wall: through what comes instead.
-            if (place_meeting(p, p, px - danger * 48, y(p), oSolid)) toward = danger;
+            if (Walled(p, px - danger * 96)) toward = danger;
         } else if (t.opening > 0 && !opened) {
             // The opening shot, from her distance: held while she stands off, let go once it
             // is charged and she faces the boss.
@@ -202,6 +203,8 @@ class LateFighter : public virtual WalkerGame {
             if (!facingIt && bowHeld == 0) toward = toBoss;
             shoot = facingIt || bowHeld > 0;
         }
+        // Never out through the room's side.
+        if (toward != 0 && !rollNow && OutOfRoom(p, px + toward * 24)) toward = 0;
         // Stuck against a step: jump it.
         stuckOwn = toward != 0 && grounded(p) != 0 && std::abs(px - lastPx) < 0.01 ? stuckOwn + 1
                                                                                  : 0;
@@ -264,6 +267,12 @@ class LateFighter : public virtual WalkerGame {
         }
         return side;
     }
+    // Whether a wall or the room's side stands between her and `at`.
+    bool Walled(CInstance* p, double at) {
+        return place_meeting(p, p, at, y(p), oSolid) || OutOfRoom(p, at);
+    }
+    // Whether `at` is past the room's side (where an arena open at its side lets her out).
+    bool OutOfRoom(CInstance* p, double at) { return at < 16 || at > room_width(p).Real() - 16; }
     // Notes where every instance is, to see next frame how it moved.
     void Look() {
         seen.clear();
