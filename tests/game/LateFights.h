@@ -129,12 +129,14 @@ class LateFighter : public virtual WalkerGame {
         }
         lastHp = player_hp(global).Real();
         // and her health and moves, and the boss's, every 10 frames.
-        if (std::getenv("QF_FIGHT_TRACE") && frame % 10 == 0)
+        // (Verazuva's first form, no foe of hers, has no health to show.)
+        if (std::getenv("QF_FIGHT_TRACE") && frame % 10 == 0 &&
+            object_is_ancestor(object_index(foe).Int(), oEnemy) == 1)
             std::printf("own %d: her (%.0f, %.0f) hp %g roll %g attack %g; boss %s (%.0f, %.0f) "
-                        "hp %g hurt %g sprite %s\n",
+                        "hp %g reeling %d sprite %s\n",
                         frame, px, y(p).Real(), player_hp(global).Real(), roll(p).Real(),
                         attack(p).Real(), game.objects[static_cast<size_t>(object_index(foe).Int())].name.c_str(),
-                        fx, y(foe).Real(), hp_(foe).Real(), hurt(foe).Real(),
+                        fx, y(foe).Real(), hp_(foe).Real(), reeling ? 1 : 0,
                         sprite_get_name(sprite_index(foe)).Text());
 
         // What comes at her: she rolls (through it when it is on both sides, else away).
