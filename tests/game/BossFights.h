@@ -340,7 +340,7 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
         double firstHp = -1;
         jumping = stuck = 0;
         lastX = -1;
-        const Tactics* own = TacticsFor(f.trigger);
+        const Tactics* own = TacticsFor(f.trigger, difficulty);
         if (own) BeginOwnFight();
         for (int frame = 0; frame < kFramesToWin; ++frame) {
             LookForTheReward(f);

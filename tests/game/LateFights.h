@@ -37,23 +37,26 @@ struct Tactics {
     // Whether she rolls away from the boss's touch while it does not reel (through it when
     // her back is to a wall).
     bool rollFromTouch;
+    // The hardest difficulty on which she wins it so far (harder: the fight is left to the
+    // fights' own way).
+    int upToDifficulty;
 };
 
 inline const std::vector<Tactics>& LateTactics() {
     static const std::vector<Tactics> table = {
         // Ero stirs only when struck or seen close in front: the three arrows first, then her
         // blows kept up, so that Ero reels (and her touch is harmless) until she falls.
-        {oMinibossEro, 0, 24, true, 125, false},
+        {oMinibossEro, 0, 24, true, 125, false, 2},
         // Silk: on foot, close in with her blows, rolling from her touch while she does not
-        // reel.
-        {oSilkTrigger, 0, 24, true, 0, true},
+        // reel. On the normal difficulty (32 health) she falls in some fights.
+        {oSilkTrigger, 0, 24, true, 0, true, 1},
     };
     return table;
 }
 
-inline const Tactics* TacticsFor(int32_t trigger) {
+inline const Tactics* TacticsFor(int32_t trigger, int difficulty) {
     for (const Tactics& t : LateTactics())
-        if (t.trigger == trigger) return &t;
+        if (t.trigger == trigger && difficulty <= t.upToDifficulty) return &t;
     return nullptr;
 }
 
