@@ -110,10 +110,10 @@ inline const Tactic kRudodoz{.winding = RudodozWinds, .disarm = RudodozSidewaysO
 inline const Tactic kRudodozForNow{.winding = RudodozWinds, .disarm = RudodozSidewaysOrb,
                                    .keepAway = 120, .blow = Blow::kAction2};
 inline const Tactic kMosquitoForNow{.blow = Blow::kAction2AndStrikes};
-// Duva is won on her own health 24 times in 25 (with 9 to 44 of her 48 left, the loss after
-// 2281 frames); until that is every time, her strikes bring Duva down while she is kept
-// unhurt.
-inline const Tactic kDuvaForNow{.blow = Blow::kStrikes};
+// Duva and Deva are won on her own health most times but not every time (Duva 24 times in
+// 25, with 9 to 44 of her 48 left; Deva lost once in about 30 runs, after 2173 frames):
+// until they are won every time, her strikes bring them down while she is kept unhurt.
+inline const Tactic kDuvaForNow{.blow = Blow::kStrikes}, kDevaForNow{.blow = Blow::kStrikes};
 } // namespace tactic
 
 // The fights in the order the game reaches them. Fields: name, area; from, room, trigger;
@@ -128,7 +128,7 @@ inline const std::vector<Fight>& Fights() {
         {"Duva", "Forest", rmForest16, rmForest17, DuvaTrigger, -1, {oPPBody}, tactic::kDuvaForNow,
          14, true, &bgmNothing, false, -1, ct_sparkle3, true, -1, 0, rmForest18, {}},
         {"Deva", "City", rmCity09, rmCity10, deva_intro_cutscene_controller, -1, {oBossDeva},
-         tactic::kDeva, 76, false, nullptr, false, -1, -1, false, -1, 624, -1, {14}},
+         tactic::kDevaForNow, 76, false, nullptr, false, -1, -1, false, -1, 624, -1, {14}},
         {"FirstRudodoz", "City", rmCity09, rmCity10, oRudodoz1Trigger,
          deva_intro_cutscene_controller, {oRudodoz}, tactic::kRudodozForNow, 76, false, &bgmNothing,
          false, -1, ct_sparkle8, true, -1, 0, rmCity11, {14}},
