@@ -1,12 +1,12 @@
 #include "Code/Code_Value.h"
 
 #include "Object/Object_ScriptBase.h"
+#include "Platform/FlatWalk.h"
 #include "Platform/MemoryManager.h"
 
 #include <atomic>
 #include <cstring>
 #include <new>
-#include <vector>
 
 namespace {
 
@@ -80,12 +80,8 @@ RecordPool& Records() {
 const char* const kValueTag = "VM_Exec";
 
 // Releases every item of the array and frees its rows. An item that releases the last
-// reference of a nested array does not free it here: the nested array waits in
-// g_arraysToFree for the loop of the outermost release, so that an array nested a million
-// deep is freed without a million nested calls.
-thread_local std::vector<RefArray*> g_arraysToFree;
-thread_local bool g_freeingArrays = false;
-
+// reference of a nested array does not free it here: FreeArray's walk frees it after this
+// array, so that an array nested a million deep is freed without a million nested calls.
 void ReleaseArrayRows(RefArray* array) {
     for (int32_t r = 0; r < array->rowCount; ++r) {
         RefArrayRow& row = array->rows[r];
@@ -106,19 +102,11 @@ void ReleaseArrayRows(RefArray* array) {
 
 // Frees an array whose last reference went, and every nested one that its release lets go.
 void FreeArray(RefArray* array) {
-    if (g_freeingArrays) {
-        g_arraysToFree.push_back(array);
-        return;
-    }
-    g_freeingArrays = true;
-    for (;;) {
-        ReleaseArrayRows(array);
-        MemoryManager::Free(array);
-        if (g_arraysToFree.empty()) break;
-        array = g_arraysToFree.back();
-        g_arraysToFree.pop_back();
-    }
-    g_freeingArrays = false;
+    thread_local FlatWalk<RefArray*> frees;
+    frees.Run(array, [](RefArray* next) {
+        ReleaseArrayRows(next);
+        MemoryManager::Free(next);
+    });
 }
 
 } // namespace

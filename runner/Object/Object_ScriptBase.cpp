@@ -5,6 +5,7 @@
 #include "Code/Code_Variable.h"
 #include "Javascript/JS_Object.h"
 #include "Object/Object_Instance.h"
+#include "Platform/FlatWalk.h"
 #include "Platform/MemoryManager.h"
 #include "Room/Room_Class.h"
 #include "Room/Room_Table.h"
@@ -13,7 +14,6 @@
 
 #include <cstring>
 #include <new>
-#include <vector>
 
 ObjectTableRecord ObjectTable;
 uint32_t GC_PassNumber = 0;
@@ -43,8 +43,7 @@ void ReleaseSlot(RValue& slot) {
 // Objects marked whose slots and properties are still to be looked at: the mark step walks
 // the graph from here rather than by nested calls, so that a chain of objects a million
 // long is marked without a million nested calls.
-std::vector<QFObjectBase*> g_markPending;
-bool g_marking = false;
+FlatWalk<QFObjectBase*> g_marks;
 
 void MarkIfObject(const RValue& value, uint8_t* buffer, int32_t length) {
     if (value.pObj != nullptr) QFObjectBase_Mark(value.pObj, buffer, length);
@@ -270,15 +269,7 @@ int32_t QFObjectBase_FreeListCount() {
 
 void QFObjectBase_Mark(QFObjectBase* object, uint8_t* buffer, int32_t length) {
     if (!MarkOne(object, buffer, length)) return;
-    g_markPending.push_back(object);
-    if (g_marking) return; // the loop below, further out, comes to it
-    g_marking = true;
-    while (!g_markPending.empty()) {
-        QFObjectBase* next = g_markPending.back();
-        g_markPending.pop_back();
-        MarkHeld(next, buffer, length);
-    }
-    g_marking = false;
+    g_marks.Run(object, [&](QFObjectBase* next) { MarkHeld(next, buffer, length); });
 }
 
 int32_t QFObjectBase_InstanceSlotCount() {

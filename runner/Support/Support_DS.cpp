@@ -1,12 +1,12 @@
 #include "Support/Support_DS.h"
 
 #include "Code/Code_Error.h"
+#include "Platform/FlatWalk.h"
 #include "Support/Support_DSList.h"
 #include "Support/Support_DSMap.h"
 
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 double DS_Precision = 0.00000001;
 
@@ -119,16 +119,15 @@ void DS_MarkValue(RValue* v, uint32_t mark) {
 namespace {
 
 // Containers taken from their tables by DS_DestroyOwned and not yet deleted. Deleting a
-// container destroys the containers it owns, which may own more: the outermost call
-// deletes them one after another from here, so that a list nested a million deep is
-// destroyed without a million nested calls. Each is taken from its table at once, so its
-// handle is gone (and met again, it is not destroyed twice) before it is deleted.
+// container destroys the containers it owns, which may own more: the walk deletes them one
+// after another, so that a list nested a million deep is destroyed without a million nested
+// calls. Each is taken from its table at once, so its handle is gone (and met again, it is
+// not destroyed twice) before it is deleted.
 struct OwnedContainer {
     CDS_Map* map;
     CDS_List* list;
 };
-std::vector<OwnedContainer> g_ownedToDelete;
-bool g_deletingOwned = false;
+FlatWalk<OwnedContainer> g_ownedDeletes;
 
 } // namespace
 
@@ -147,16 +146,10 @@ void DS_DestroyOwned(const RValue& v) {
         DS_ListTable.Take(h);
         taken.list = list;
     }
-    g_ownedToDelete.push_back(taken);
-    if (g_deletingOwned) return;
-    g_deletingOwned = true;
-    while (!g_ownedToDelete.empty()) {
-        const OwnedContainer next = g_ownedToDelete.back();
-        g_ownedToDelete.pop_back();
+    g_ownedDeletes.Run(taken, [](const OwnedContainer& next) {
         delete next.map;
         delete next.list;
-    }
-    g_deletingOwned = false;
+    });
 }
 
 void DS_CopyUnmarked(RValue* dst, const RValue* src) {
