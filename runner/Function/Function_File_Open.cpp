@@ -146,7 +146,7 @@ void CloseLegacy() {
     if (g_legacy.stream != nullptr) std::fclose(g_legacy.stream);
     if (g_legacy.state == kTextWriting && g_legacy.fileName != nullptr &&
         !LoadSave_WritePath(g_legacy.fileName, g_legacy.written, g_legacy.writtenSize))
-        Console_Main->Output("ERROR!!! :: Failed to write file: %s\n", g_legacy.fileName);
+        FailedToWrite(g_legacy.fileName);
     std::free(g_legacy.written);
     MemoryManager::Free(g_legacy.fileName);
     g_legacy = LegacyFile{};
