@@ -185,13 +185,16 @@ class Ref {
     Place m_place;
 };
 
-// A variable name, bound to its id once at start-up through the variable link table. Make
-// Vars at namespace scope only (they join the link table when they are constructed):
+// A variable name, bound to its id at each game load through the variable link table. Game
+// code makes its Vars at namespace scope (they join the link table when they are
+// constructed); a Var made while a game runs is bound at once, and one that goes leaves the
+// table:
 //
 //   namespace { const vtl::Var x_vel("x_vel"), y_vel("y_vel"); }
 class Var {
   public:
     explicit Var(const char* name);
+    ~Var();
     Var(const Var&) = delete;
     Var& operator=(const Var&) = delete;
 

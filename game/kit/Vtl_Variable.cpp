@@ -4,6 +4,9 @@
 
 #include "Code/Code_Array.h"
 #include "Code/Code_Target.h"
+#include "Code/Code_Variable.h"
+
+#include <iterator>
 
 #include <vector>
 
@@ -11,11 +14,25 @@ namespace vtl {
 
 namespace {
 
-// The links of every Var, null-terminated once the game asks for the table. Function-local,
-// so that Vars of any file may join while static objects are constructed.
+// The links of every Var alive, in the order they were made. Function-local, so that Vars of
+// any file may join while static objects are constructed.
 std::vector<VariableLink*>& Links() {
     static std::vector<VariableLink*> links;
     return links;
+}
+// The null-terminated copy handed to the runner at the last game load.
+std::vector<VariableLink*>& Handed() {
+    static std::vector<VariableLink*> handed{nullptr};
+    return handed;
+}
+
+// Takes `link` out of `list` (searched from the back: Vars go in the reverse order they came).
+void Remove(std::vector<VariableLink*>& list, VariableLink* link) {
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (*it == link) {
+            list.erase(std::next(it).base());
+            return;
+        }
 }
 
 // The global array of progress flags.
@@ -25,12 +42,24 @@ const Var g_event("event");
 
 Var::Var(const char* name) : m_link{name, -1} {
     Links().push_back(&m_link);
+    // Made while a game runs (a Var local to a function or a test): bound now, as the load
+    // bound the others; the next load binds it with the rest.
+    if (Global_Object != nullptr) {
+        VariableLink* const one[] = {&m_link, nullptr};
+        Code_Variable_BindLinks(one);
+    }
+}
+
+Var::~Var() {
+    Remove(Links(), &m_link);
+    Remove(Handed(), &m_link);
 }
 
 VariableLink* const* VariableLinks() {
-    std::vector<VariableLink*>& links = Links();
-    if (links.empty() || links.back() != nullptr) links.push_back(nullptr);
-    return links.data();
+    std::vector<VariableLink*>& handed = Handed();
+    handed = Links();
+    handed.push_back(nullptr);
+    return handed.data();
 }
 
 Value Ref::Get() const {

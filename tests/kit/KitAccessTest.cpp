@@ -50,6 +50,35 @@ TEST_F(KitAccess, EntriesAddedAgainByNameReuseTheirSlots) {
     EXPECT_EQ(event[42].Real(), RunnerHarness::kMaxCode + 6);
 }
 
+// Vars made while a game runs (in a test's body, or a function's own static made on its first
+// call from a step) are bound at once; one that goes leaves the link table, so the next game
+// load binds the rest without it, and a static one is bound again by every load.
+const Value& ReadThroughAStaticVar(CInstance* self) {
+    static const Var late_static("kit_late_static");
+    static Value read;
+    read = late_static(self);
+    return read;
+}
+
+TEST_F(KitAccess, VarsMadeWhileAGameRunsAreBoundAndLeaveTheTableWhenTheyGo) {
+    const auto run = [&](double value) {
+        int32_t probe = AddObject("oLateProbe", [value](CInstance* self, CInstance*) {
+            Var late_local("kit_late_local");
+            late_local(self) = value;
+            Var("kit_late_static")(self) = value + 1;
+        });
+        Place(probe, 0, 0);
+        ASSERT_TRUE(Boot());
+        CInstance* it = h.Instances(probe).at(0);
+        const Var late_local("kit_late_local");
+        EXPECT_EQ(late_local(it).Real(), value);
+        EXPECT_EQ(ReadThroughAStaticVar(it).Real(), value + 1);
+    };
+    ASSERT_NO_FATAL_FAILURE(run(5));
+    StartOver();
+    ASSERT_NO_FATAL_FAILURE(run(9));
+}
+
 TEST_F(KitAccess, AnObjectReadTakesTheFirstInstanceAndAWriteSetsAll) {
     int32_t counter = 0;
     int32_t target = AddObject("oTarget", [&](CInstance* self, CInstance*) { hp(self) = ++counter * 10; });
