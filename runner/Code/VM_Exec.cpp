@@ -516,6 +516,64 @@ bool AddQuick(uint32_t word, bool subtract, uint8_t*& sp) {
     return true;
 }
 
+// The remainder of two reals as std::fmod gives it, bit for bit: two whole numbers inside
+// the int32 range take the integer remainder (exact, as fmod's is, with the dividend's sign;
+// a zero remainder keeps the dividend's sign as fmod's zero does), every other pair fmod.
+// `b` is not zero.
+[[gnu::always_inline]] inline double RemainderOfReals(double a, double b) {
+    if (std::fabs(a) < 2147483648.0 && std::fabs(b) < 2147483648.0) {
+        const auto ia = static_cast<int32_t>(a);
+        const auto ib = static_cast<int32_t>(b);
+        if (static_cast<double>(ia) == a && static_cast<double>(ib) == b) {
+            const int32_t r = ia % ib; // (|a| < 2^31: no INT32_MIN % -1)
+            return r != 0 ? static_cast<double>(r) : std::copysign(0.0, a);
+        }
+    }
+    return std::fmod(a, b);
+}
+
+// Div or mod (`word`, opcode 0x09 or 0x0B) of a real variable by an int (push.i), a double
+// (push.d) or another real variable: the result takes the left operand's slot and keeps its
+// flags, as the handler's does. A divisor that makes mod report ("Divide by zero": an int 0,
+// or a real or double within 1e-10 of zero) is the handler's; so is every other pair.
+bool DivideQuick(uint32_t word, uint8_t*& sp) {
+    const uint32_t types = word & 0x00FF0F00u; // both types and the variant field
+    double right;
+    int rightSize;
+    bool wholeDivisor; // an int divisor (only 0 is zero), else a real's (within 1e-10)
+    if (types == 0x00520000u) { // right int, left variable
+        right = VM_Read<int32_t>(sp);
+        rightSize = 4;
+        wholeDivisor = true;
+    } else if (types == 0x00500000u) { // right double, left variable
+        right = VM_Read<double>(sp);
+        rightSize = 8;
+        wholeDivisor = false;
+    } else if (types == 0x00550000u) { // both variables
+        const RValue r = VM_Read<RValue>(sp);
+        if (r.kind != VALUE_REAL) return false;
+        right = r.val;
+        rightSize = 16;
+        wholeDivisor = false;
+    } else {
+        return false;
+    }
+    uint8_t* left = sp + rightSize;
+    if (VM_Read<uint32_t>(left + 12) != VALUE_REAL) return false;
+    const double l = VM_Read<double>(left);
+    double result;
+    if ((word >> 24) == 0x09) {
+        result = l / right;
+    } else {
+        constexpr double kSmallestDivisor = 1e-10; // (the handler's)
+        if (wholeDivisor ? right == 0 : !(std::fabs(right) >= kSmallestDivisor)) return false;
+        result = RemainderOfReals(l, right);
+    }
+    VM_Write<double>(left, result);
+    sp = left;
+    return true;
+}
+
 // A comparison (kinds 1 to 6) of a real or bool variable with an int or another such
 // variable; false for every other pair.
 bool SetQuick(uint32_t word, uint8_t*& sp) {
@@ -540,6 +598,43 @@ bool SetQuick(uint32_t word, uint8_t*& sp) {
     uint8_t* top = sp + rightSize + 16 - 4;
     VM_Write<int32_t>(top, VM_CompareOutcome(code, l.val - right) ? 1 : 0);
     sp = top;
+    return true;
+}
+
+// push.s S; conv.s.v; set.v.v cmp (kinds 1 to 6), with the push.s at `pc` in code of `size`
+// bytes and a string value with a text on top (the comparison's left operand): the
+// comparison of that text with the constant S made in place, as the three handlers make it
+// (the texts' byte order; the left value released as the set releases it; the int outcome
+// in its place), without the string record that the push would make and the set free.
+// False with nothing done for any other words, a constant without a text, or any other value
+// on top.
+bool CompareWithConstantQuick(const uint8_t* code, int32_t size, int32_t pc, uint8_t*& sp) {
+    if (size - pc < 16) return false;
+    const uint32_t conv = VM_Read<uint32_t>(code + pc + 8);
+    const uint32_t set = VM_Read<uint32_t>(code + pc + 12);
+    const uint32_t kind = (set >> 8) & 0xF;
+    if ((conv & 0xFFFF0300u) != 0x07560000u || (set & 0xFFFF0000u) != 0x15550000u || kind < 1 ||
+        kind > 6)
+        return false;
+    RValue left;
+    std::memcpy(static_cast<void*>(&left), sp, sizeof(RValue));
+    if (left.kind != VALUE_STRING || left.pRefString == nullptr || left.pRefString->text == nullptr)
+        return false;
+    const char* constant = VM_StringText(VM_Read<int32_t>(code + pc + 4));
+    if (constant == nullptr) return false;
+    const int order = std::strcmp(left.pRefString->text, constant);
+    bool outcome;
+    switch (kind) {
+    case 1: outcome = order < 0; break;
+    case 2: outcome = order <= 0; break;
+    case 3: outcome = order == 0; break;
+    case 4: outcome = order != 0; break;
+    case 5: outcome = order >= 0; break;
+    default: outcome = order > 0; break;
+    }
+    RValue_Release(left);
+    sp += sizeof(RValue) - 4;
+    VM_Write<int32_t>(sp, outcome ? 1 : 0);
     return true;
 }
 
@@ -683,13 +778,15 @@ bool PopGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotView
     return GlobalElementSlot(word, operand, &slot) && PopElementQuick(slot, view, sp);
 }
 
-// Pushes an element of the global array in `slot` (a push.v with the global scope in the word
-// and an index), when the global's slot holds an array, the row and the column lie inside it
-// and the element is a real, bool or int64: what the handler does then (the array becomes the
-// slot's own when it had no owner; the element is copied). False with nothing done otherwise.
-[[gnu::noinline]] bool PushElementQuick(uint32_t slot, const SlotView& view, uint8_t*& sp) {
-    if (slot >= static_cast<uint32_t>(view.counts[kFromGlobal])) return false;
-    RValue* source = &view.values[kFromGlobal][slot];
+// Pushes an element of the global (`from` kFromGlobal) or local (kFromLocal) array in `slot`
+// (a push.v with the global or local scope in the word and an index), when the slot holds an
+// array, the row and the column lie inside it and the element is a real, bool or int64: what
+// the handler does then (the array becomes the slot's own when it had no owner; the element
+// is copied). False with nothing done otherwise.
+[[gnu::noinline]] bool PushElementQuick(uint32_t from, uint32_t slot, const SlotView& view,
+                                        uint8_t*& sp) {
+    if (slot >= static_cast<uint32_t>(view.counts[from])) return false;
+    RValue* source = &view.values[from][slot];
     if (source->Kind() != VALUE_ARRAY || source->pRefArray == nullptr) return false;
     RefArray* array = source->pRefArray;
     const int32_t index = VM_Read<int32_t>(sp);
@@ -707,10 +804,15 @@ bool PopGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotView
     std::memcpy(sp, element, sizeof(RValue));
     return true;
 }
-bool PushGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotView& view,
+// PushElementQuick for a push.v of a global's or a local's element (the scope in the word,
+// an index); false with nothing done for any other push.
+bool PushElementOfSlotQuick(uint32_t word, const uint8_t* operand, const SlotView& view,
                             uint8_t*& sp) {
-    uint32_t slot;
-    return GlobalElementSlot(word, operand, &slot) && PushElementQuick(slot, view, sp);
+    const uint32_t bits = VM_Read<uint32_t>(operand);
+    const int32_t scope = VM_Imm16(word);
+    if ((bits & 0xF0000000u) != 0x20000000u || (scope != -5 && scope != -7)) return false;
+    return PushElementQuick(scope == -5 ? kFromGlobal : kFromLocal,
+                            (bits & 0x0FFFFFFFu) - 100000u, view, sp);
 }
 
 // What PushSource gives for a step's push (`from` and its x or y), with the slot arrays
@@ -1742,7 +1844,7 @@ static_assert(VM_STACK_MARGIN >= 3 * sizeof(RValue) + 12);
     pc += 4;
     const auto slot = static_cast<uint32_t>(step.z);
     if (pop) return PopElementQuick(slot, view, sp) ? pc + 8 : pc;
-    if (!PushElementQuick(slot, view, sp)) return pc;
+    if (!PushElementQuick(kFromGlobal, slot, view, sp)) return pc;
     pc += 8;
     if (step.right == 0) return pc;
     const uint32_t sum = VM_Read<uint32_t>(code + pc);
@@ -2433,8 +2535,12 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
                     std::memcpy(sp, operand, 8);
                     pc += 12;
                 } else if (VM_Type1(word) == VM_TYPE_VARIABLE &&
-                           PushGlobalElementQuick(word, operand, view, sp)) {
+                           PushElementOfSlotQuick(word, operand, view, sp)) {
                     pc += 8;
+                } else if (VM_Type1(word) == VM_TYPE_STRING &&
+                           CompareWithConstantQuick(code, size, pc, sp)) {
+                    pc += 16;
+                    continue;
                 } else {
                     break;
                 }
@@ -2470,6 +2576,11 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             case 0x0C: // add
             case 0x0D: // sub
                 if (!AddQuick(word, (word >> 24) == 0x0D, sp)) break;
+                pc += 4;
+                continue;
+            case 0x09: // div
+            case 0x0B: // mod
+                if (!DivideQuick(word, sp)) break;
                 pc += 4;
                 continue;
             case 0x15: // set
