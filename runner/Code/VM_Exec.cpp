@@ -937,7 +937,9 @@ enum : uint8_t {
     kStepPushBuiltin,  // push X [; push Y [; push Z]]; call.i of a built-in (right: the number of
                        // pushes, target: where the call lies)
     kStepElementPop,   // push X; push Y; conv.v.i; pop.v.v G scope=global index (target: the pop)
-    kStepElementPush,  // push Y; conv.v.i; push.v G scope=global index (target: the push.v),
+    kStepElementPush,  // push Y [; push.i K; add|sub|div|mod]; conv.v.i; push.v G scope=global
+                       // or scope=local index (target: the push.v; argc: G's kFromGlobal or
+                       // kFromLocal; need: the operation's word, 0 without one; y: K),
                        // then maybe add.v.v|sub.v.v (right 1), then maybe pop.v.v L (right 2)
     kStepPushSelf,     // push.v V of the running instance (scope self, no index; x: V's id),
                        // alone or beginning a sequence of its variables (xFrom: kSelf...)
@@ -952,8 +954,9 @@ enum : uint8_t {
 // and pop.v.v in a sequence is of the running instance's own variable.
 enum : uint8_t {
     kSelfAlone = 0,   // the push alone
-    kSelfSum = 1,     // push.v V; push.v W | push.i K | push.d D; add|sub; pop.v.v U (yFrom: W,
-                      // K or D by kSelfFrom...; y: W's id, right: K, constant: D; slot: U's id)
+    kSelfSum = 1,     // push.v V; push.v W | push.b.v A | push.i K | push.d D; add|sub; pop.v.v U
+                      // (yFrom: W, A, K or D by kSelfFrom...; y: W's id or A's number,
+                      // right: K, constant: D; slot: U's id)
     kSelfCompare = 2, // push.v V; push.i K; set.i.v cmp; bt|bf (right: K)
 };
 // What a kSelfSum's second push pushes (its yFrom).
@@ -961,6 +964,8 @@ enum : uint8_t {
     kSelfFromVariable = 0, // the running instance's own variable W
     kSelfFromInt = 1,      // the int K (push.i, either form)
     kSelfFromDouble = 2,   // the double D (push.d)
+    kSelfFromArgument = 3, // argument0 .. argument15 by push.b.v with its registered getter (y:
+                           // the argument's number)
 };
 // One cache line each (the loop finds a step by shifts alone).
 struct alignas(64) LoopStep {
@@ -984,7 +989,8 @@ struct alignas(64) LoopStep {
         uint8_t thenPop = 0; // kStepPushBuiltin: a popz.v lies at `next`
         uint8_t test;        // kStepCompare: how it decides its branch (CompareTest)
     };
-    uint16_t argc = 0;    // kStepPushBuiltin: the call's argument count
+    uint16_t argc = 0;    // kStepPushBuiltin: the call's argument count; kStepElementPush: where
+                          // the array lies (kFromGlobal or kFromLocal)
     int32_t x = 0;        // what each push reads (by xFrom and yFrom)
     int32_t y = 0;        // (kStepPushCall, kStepConstantCall: the call's argument count)
     int32_t right = 0;    // K
@@ -994,9 +1000,10 @@ struct alignas(64) LoopStep {
                           // pop: past the pop, which begins 8 bytes before)
     int32_t at = -1;      // the position decoded (a table slot is taken by one position)
     int32_t z = 0;        // kStepPushBuiltin: what the third push reads; kStepElementPop,
-                          // kStepElementPush: the global array's slot (GlobalElementSlot)
+                          // kStepElementPush: the array's global or local slot
     // kStepCall, kStepPushCall, kStepConstantCall: the stack bytes the call reserves
-    // (record, callee's need and the margin)
+    // (record, callee's need and the margin); kStepElementPush: the word of the index's
+    // operation with K (0: none)
     int32_t need = 0;
     // The same: the script's code block when it has byte code, else null (the
     // handler's call then, with its report), and its byte code. Changes to the scripts'
@@ -1175,6 +1182,37 @@ bool DecodeExecuteCall(const uint8_t* code, int32_t size, int32_t pc, LoopStep* 
 
 // A call.i script_execute with at least one argument at `pc`, whatever pushed the index: a
 // step of kStepExecute, which finds the script from the index on top each time it runs.
+// The callees of script_execute by script index (a few, by the index's low bits), as
+// DecodeCallee made them at the code revision kept with them: a call site whose index changes
+// from call to call (scripts taken from a table in turn) takes its callee from here instead
+// of decoding it at every call. Changes to the scripts' table or to the stack needs bump the
+// revision, as for the steps themselves.
+struct ExecuteCallee {
+    int32_t index = -1;
+    uint32_t revision = 0;
+    CCode* callee = nullptr;
+    VMBuffer* bytes = nullptr;
+    int32_t need = 0;
+};
+ExecuteCallee g_executeCallees[16];
+
+// A kStepExecute step (`held`) takes the callee of script `index`.
+[[gnu::noinline]] void TakeExecuteCallee(int32_t index, LoopStep* held) {
+    ExecuteCallee& kept = g_executeCallees[static_cast<uint32_t>(index) % 16];
+    if (kept.index != index || kept.revision != VM_CodeRevision) {
+        LoopStep made;
+        made.callee = nullptr;
+        made.calleeBytes = nullptr;
+        made.need = 0;
+        DecodeCallee(Script_Data(index), &made);
+        kept = ExecuteCallee{index, VM_CodeRevision, made.callee, made.calleeBytes, made.need};
+    }
+    held->callee = kept.callee;
+    held->calleeBytes = kept.bytes;
+    held->need = kept.need;
+    held->y = index;
+}
+
 bool DecodeExecuteByValue(const uint8_t* code, int32_t size, int32_t pc, LoopStep* step) {
     int32_t argc;
     if (size - pc < 8 || !ExecuteCallAt(code, pc, &argc)) return false;
@@ -1476,6 +1514,13 @@ LoopStep DecodeSelfSequence(const uint8_t* code, int32_t size, int32_t pc, int32
         run.y = other;
         rightType = VM_TYPE_VARIABLE;
         at += 8;
+    } else if (const int32_t number = (push >> 24) == 0xC3 ? ArgumentNumber(PushIndex(code + at + 4))
+                                                          : -1;
+               number >= 0) {
+        run.yFrom = kSelfFromArgument;
+        run.y = number;
+        rightType = VM_TYPE_VARIABLE;
+        at += 8;
     } else {
         return step;
     }
@@ -1556,6 +1601,16 @@ bool IsGlobalElement(const uint8_t* code, int32_t size, int32_t at, uint32_t op)
     return (word >> 24) == op && (word & mask) == types && VM_Imm16(word) == -5 &&
            (bits & 0xF0000000u) == 0x20000000u;
 }
+// Whether the words at `at` are a push.v of a local array's element (scope local, with an
+// index, a local's slot).
+bool IsLocalElement(const uint8_t* code, int32_t size, int32_t at) {
+    if (size - at < 8) return false;
+    const uint32_t word = VM_Read<uint32_t>(code + at);
+    const uint32_t bits = VM_Read<uint32_t>(code + at + 4);
+    return (word >> 24) == 0xC0 && (word & 0x000F0000u) == 0x00050000u &&
+           VM_Imm16(word) == -7 && (bits & 0xF0000000u) == 0x20000000u &&
+           PushIndex(code + at + 4) >= 100000;
+}
 // The global slot that the element's push.v or pop.v.v at `at` (IsGlobalElement) names, as
 // GlobalElementSlot gives it.
 int32_t GlobalElementSlotAt(const uint8_t* code, int32_t at) {
@@ -1617,12 +1672,38 @@ void DecodePushRun(const uint8_t* code, int32_t size, int32_t pc, LoopStep* step
         *step = run;
         return;
     }
-    if (!IsConvVarToInt(code, size, pc + 8) || !IsGlobalElement(code, size, pc + 12, 0xC0))
+    // The index may be Y +- K, Y div K or Y mod K (K by push.i).
+    int32_t conv = pc + 8;
+    int32_t k = 0;
+    bool real = false;
+    uint32_t operation = 0;
+    if (const int32_t bytes = StepConstantAt(code, size, pc + 8, &k, &real);
+        bytes > 0 && !real && size - (pc + 8 + bytes) >= 4) {
+        const uint32_t word = VM_Read<uint32_t>(code + pc + 8 + bytes);
+        const uint32_t op = word >> 24;
+        if ((op == 0x09 || op == 0x0B || op == 0x0C || op == 0x0D) &&
+            (word & 0x00FF0F00u) == 0x00520000u) {
+            operation = word;
+            conv = pc + 8 + bytes + 4;
+        }
+    }
+    if (!IsConvVarToInt(code, size, conv)) return;
+    uint8_t arrayFrom;
+    if (IsGlobalElement(code, size, conv + 4, 0xC0)) {
+        arrayFrom = kFromGlobal;
+        run.z = GlobalElementSlotAt(code, conv + 4);
+    } else if (IsLocalElement(code, size, conv + 4)) {
+        arrayFrom = kFromLocal;
+        run.z = PushIndex(code + conv + 8) - 100000;
+    } else {
         return;
+    }
     run.kind = kStepElementPush;
-    run.target = pc + 12;
-    run.z = GlobalElementSlotAt(code, pc + 12);
-    run.next = pc + 20;
+    run.argc = arrayFrom;
+    run.need = static_cast<int32_t>(operation);
+    run.y = k;
+    run.target = conv + 4;
+    run.next = conv + 12;
     run.right = 0;
     if (size - run.next >= 4) {
         const uint32_t sum = VM_Read<uint32_t>(code + run.next);
@@ -1840,11 +1921,21 @@ static_assert(VM_STACK_MARGIN >= 3 * sizeof(RValue) + 12);
         if (!PushQuick<false>(step.yFrom, step.y, view, frame, sp)) return pc;
         pc += 8;
     }
+    if (!pop && step.need != 0) { // push.i K and the index's operation
+        sp -= 4;
+        VM_Write<int32_t>(sp, step.y);
+        pc = step.target - 8; // the operation
+        const auto word = static_cast<uint32_t>(step.need);
+        if (!((word >> 24) >= 0x0C ? AddQuick(word, (word >> 24) == 0x0D, sp)
+                                   : DivideQuick(word, sp)))
+            return pc;
+        pc += 4;
+    }
     if (!ConvTopQuick(sp)) return pc;
     pc += 4;
     const auto slot = static_cast<uint32_t>(step.z);
     if (pop) return PopElementQuick(slot, view, sp) ? pc + 8 : pc;
-    if (!PushElementQuick(kFromGlobal, slot, view, sp)) return pc;
+    if (!PushElementQuick(step.argc, slot, view, sp)) return pc;
     pc += 8;
     if (step.right == 0) return pc;
     const uint32_t sum = VM_Read<uint32_t>(code + pc);
@@ -1954,6 +2045,17 @@ SelfSequenceOf(const LoopStep& step, int32_t pc, CInstance* self, VMFrame* frame
         done = PushSelfQuick(step.y, pc + 8, op, self, frame, sp);
         if (done != SelfDone::kMade) return AfterSelf(done, op, pc + 8);
         rightSize = sizeof(RValue);
+    } else if (step.yFrom == kSelfFromArgument) {
+        // A real, bool or int64 argument is copied as push.b.v's quick way copies it; any
+        // other is the push's own.
+        const RValue* argument = step.y < VM_ArgCount && VM_ArgValues != nullptr
+                                     ? &VM_ArgValues[step.y]
+                                     : nullptr;
+        if (argument == nullptr || !IsPlainValueKind(argument->kind)) return pc + 8;
+        sp -= sizeof(RValue);
+        std::memcpy(sp, argument, sizeof(RValue));
+        if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
+        rightSize = sizeof(RValue);
     } else if (step.yFrom == kSelfFromInt) {
         sp -= 4;
         VM_Write<int32_t>(sp, step.right);
@@ -1980,7 +2082,7 @@ SelfSequenceOf(const LoopStep& step, int32_t pc, CInstance* self, VMFrame* frame
     }
     if (leftKind != VALUE_REAL) return op;
     double right;
-    if (step.yFrom == kSelfFromVariable) {
+    if (step.yFrom == kSelfFromVariable || step.yFrom == kSelfFromArgument) {
         const RValue r = VM_Read<RValue>(sp);
         if (r.kind != VALUE_REAL) return op;
         right = r.val;
@@ -2426,13 +2528,7 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             int32_t index;
             if (!ExecuteIndexQuick(sp, &index)) break;
             LoopStep* held = steps != nullptr ? &steps[static_cast<uint32_t>(pc) >> 2] : &decoded;
-            if (held->y != index) {
-                held->callee = nullptr;
-                held->calleeBytes = nullptr;
-                held->need = 0;
-                DecodeCallee(Script_Data(index), held);
-                held->y = index;
-            }
+            if (held->y != index) TakeExecuteCallee(index, held);
             sp += sizeof(RValue);
             if (CallStepQuick(*held, held->right, pc, frame, sp)) {
                 ReadFrame<Reread::kCalled>(frame, code, size, pc, steps, view);
