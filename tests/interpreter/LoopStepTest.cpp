@@ -144,11 +144,11 @@ class LoopStepTest : public VMGameTest {
     }
     // Case `i`'s fused form gives what the handlers give one by one (the loop with the
     // debugger's checks); returns the loop's outcome.
-    StepOutcome ExpectSameAsHandlers(size_t i) {
-        const StepOutcome fused = RunForm("fused", i);
+    StepOutcome ExpectSameAsHandlers(size_t i, CInstance* self = nullptr) {
+        const StepOutcome fused = RunForm("fused", i, self);
         Debug_SetConnected(true);
         console.TakeErrors();
-        const StepOutcome oneByOne = RunForm("fused", i);
+        const StepOutcome oneByOne = RunForm("fused", i, self);
         Debug_SetConnected(false);
         console.TakeErrors();
         EXPECT_EQ(fused.kind, oneByOne.kind);
@@ -796,5 +796,111 @@ TEST_F(LoopStepTest, StringConstantComparisonsMatchTheHandlers) {
         double got;
         std::memcpy(&got, &outcome.bits, sizeof(got));
         EXPECT_EQ(got, equal ? 1.0 : 0.0) << cases[i].what;
+    }
+}
+
+// An array's element pushed with its index made by Y, Y +- K, Y div K or Y mod K (K by
+// push.i), which the loop makes as one step, against the handlers one by one: the array a
+// local's or a global's, every kind of Y, indexes inside, past the end and negative, a
+// divisor of 0, elements of every kind (a string, unset), and a slot that holds no array.
+TEST_F(LoopStepTest, ElementsReadByAComputedIndexMatchTheHandlers) {
+    const char* const operations[] = {"",
+                                      "push.i 4\nmod.i.v\n",
+                                      "push.i -3\nmod.i.v\n",
+                                      "push.i 0\nmod.i.v\n",
+                                      "push.i 2\ndiv.i.v\n",
+                                      "push.i 0\ndiv.i.v\n",
+                                      "push.i 1\nadd.i.v\n",
+                                      "push.i 100000\nsub.i.v\n",
+                                      "push.i 1\nsub.i.v\n"};
+    struct Array {
+        const char* what;
+        const char* scope;
+        bool filled; // elements 0 (1.5), 1 (a string), 2 (7 from push.l) and 4 (2.5; 3 unset)
+    };
+    const Array arrays[] = {{"local array", "local", true},
+                            {"global array", "global", true},
+                            {"local real", "local", false}};
+    auto fill = [](const Array& array) {
+        const std::string scope = std::string(" scope=") + array.scope;
+        if (!array.filled) return "push.d 3\nconv.d.v\npop.v.v $a$" + scope + "\n";
+        return "push.d 1.5\nconv.d.v\npush.i 0\npop.v.v $a$" + scope + " index\n" +
+               "push.s \"e\"\nconv.s.v\npush.i 1\npop.v.v $a$" + scope + " index\n" +
+               "push.l 7\nconv.l.v\npush.i 2\npop.v.v $a$" + scope + " index\n" +
+               "push.d 2.5\nconv.d.v\npush.i 4\npop.v.v $a$" + scope + " index\n";
+    };
+    std::vector<SlotSetup> ys(std::begin(kSlotSetups), std::end(kSlotSetups));
+    const SlotSetup moreYs[] = {{"real 4", "push.d 4\nconv.d.v\n"},
+                                {"real 9", "push.d 9\nconv.d.v\n"},
+                                {"real -1", "push.d -1\nconv.d.v\n"},
+                                {"real 1.9", "push.d 1.9\nconv.d.v\n"}};
+    ys.insert(ys.end(), std::begin(moreYs), std::end(moreYs));
+    std::vector<StepCase> cases;
+    for (const Array& array : arrays)
+        for (const SlotSetup& y : ys)
+            for (const char* operation : operations)
+                cases.push_back({std::string(array.what) + ", Y " + y.what + ": " + operation,
+                                 fill(array) + SetSlot(y, "y") + "push.l.v $y$\n" + operation +
+                                     "conv.v.i\npush.v $a$ scope=" + array.scope +
+                                     " index\nret.v\n"});
+    LoadCases(cases);
+    int read = 0;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        read += ExpectSameAsHandlers(i).errors.empty();
+    }
+    EXPECT_GT(read, 0);
+    // (A check that the two ways are not both wrong: 9 mod 4 reads element 1, 4 div 2 element 2.)
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const std::string& what = cases[i].what;
+        if (what == "local array, Y real 9: push.i 4\nmod.i.v\n") {
+            EXPECT_EQ(RunForm("fused", i).text, "e");
+        } else if (what == "global array, Y real 4: push.i 2\ndiv.i.v\n") {
+            double seven;
+            const StepOutcome outcome = RunForm("fused", i);
+            std::memcpy(&seven, &outcome.bits, sizeof(seven));
+            EXPECT_EQ(outcome.kind, static_cast<uint32_t>(VALUE_REAL));
+            EXPECT_EQ(seven, 7.0);
+        }
+    }
+}
+
+// V = V +- argument0 of the running instance's variable V (push.v; push.b.v; add|sub; pop.v.v),
+// which the loop makes as one step, against the handlers one by one: every kind of value in V
+// and in the argument.
+TEST_F(LoopStepTest, SelfSumsWithAnArgumentMatchTheHandlers) {
+    const std::vector<AsmEntry> scripts = {
+        {"bump", "push.v $n$\npush.b.v $argument0$\nadd.v.v\npop.v.v $n$\npush.v $n$\nret.v\n", 1},
+        {"drop", "push.v $n$\npush.b.v $argument0$\nsub.v.v\npop.v.v $n$\npush.v $n$\nret.v\n", 1},
+    };
+    std::vector<StepCase> cases;
+    for (const SlotSetup& n : kSlotSetups) {
+        if (n.code == nullptr) continue; // (an array in a self variable: the element stores')
+        for (const SlotSetup& argument : kSlotSetups)
+            for (const char* script : {"bump", "drop"}) {
+                const std::string set = *n.code == '\0' ? "" : std::string(n.code) + "pop.v.v $n$\n";
+                cases.push_back({std::string("V ") + n.what + ", argument " + argument.what +
+                                     ": " + script,
+                                 set + SetSlot(argument, "y") + "push.l.v $y$\ncall.i " + script +
+                                     " argc=1\nret.v\n"});
+            }
+    }
+    std::vector<std::string> codes;
+    for (const StepCase& c : cases)
+        codes.push_back(c.code);
+    LoadForms(codes, scripts);
+    int summed = 0;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        summed += ExpectSameAsHandlers(i, NewSelf()).errors.empty();
+    }
+    EXPECT_GT(summed, 0);
+    // real 1.5 + real 2.
+    for (size_t i = 0; i < cases.size(); ++i) {
+        if (cases[i].what != "V real 1.5, argument real 2: bump") continue;
+        const StepOutcome outcome = RunForm("fused", i, NewSelf());
+        double got;
+        std::memcpy(&got, &outcome.bits, sizeof(got));
+        EXPECT_EQ(got, 3.5);
     }
 }
