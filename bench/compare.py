@@ -109,7 +109,8 @@ SIZES = {"fib": (30, 36), "sum": (10**7, 3 * 10**8), "calls": (10**6, 5 * 10**7)
          "keys": (10**6, 3 * 10**6), "selfcalls": (10**6, 5 * 10**7),
          "selfexec": (10**6, 5 * 10**7), "chars": (10**6, 2 * 10**7),
          "chars2": (10**6, 10**7), "sort": (10**5, 2 * 10**6),
-         "sortreal": (10**5, 2 * 10**6)}
+         "sortreal": (10**5, 2 * 10**6), "modexec": (10**6, 5 * 10**7),
+         "charseq": (10**6, 2 * 10**7)}
 
 
 def size_of(name):
@@ -166,7 +167,8 @@ def interp(r, reps, before=None, cpu=False, only=None, short=False, core=None):
              "sum_generic", "sum_int", "sum_int_generic", "calls_generic", "selfcalls",
              "selfcalls_generic", "selfexec", "selfexec_generic", "selfexec_var",
              "selfexec_var_generic", "chars", "sort", "fib_self", "calls_self", "chars2",
-             "chars2_generic", "sortreal", "sortreal_generic", "exits", "exits_none")
+             "chars2_generic", "sortreal", "sortreal_generic", "modexec", "charseq", "exits",
+             "exits_none")
     # Games without a Lua counterpart (compared with each other instead).
     no_lua = ("create", "destroy", "exits", "exits_none")
     if only:
@@ -215,7 +217,9 @@ def interp(r, reps, before=None, cpu=False, only=None, short=False, core=None):
                         ("chars2", "string_char_at over two N-character strings in turn"),
                         ("chars2_generic", "the same, locals push.v, constants push.d"),
                         ("sortreal", "ds_list_sort of N values of random(1)"),
-                        ("sortreal_generic", "the same, locals push.v, constants push.d")):
+                        ("sortreal_generic", "the same, locals push.v, constants push.d"),
+                        ("modexec", "N script_execute(ev[i mod 4], i) writing self variables"),
+                        ("charseq", "string_char_at over N characters, each compared with \"a\"")):
         if name not in names:
             continue
         label = label.replace("N", size_text(size_of(name)[0 if short else 1]))

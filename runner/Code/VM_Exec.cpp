@@ -516,6 +516,64 @@ bool AddQuick(uint32_t word, bool subtract, uint8_t*& sp) {
     return true;
 }
 
+// The remainder of two reals as std::fmod gives it, bit for bit: two whole numbers inside
+// the int32 range take the integer remainder (exact, as fmod's is, with the dividend's sign;
+// a zero remainder keeps the dividend's sign as fmod's zero does), every other pair fmod.
+// `b` is not zero.
+[[gnu::always_inline]] inline double RemainderOfReals(double a, double b) {
+    if (std::fabs(a) < 2147483648.0 && std::fabs(b) < 2147483648.0) {
+        const auto ia = static_cast<int32_t>(a);
+        const auto ib = static_cast<int32_t>(b);
+        if (static_cast<double>(ia) == a && static_cast<double>(ib) == b) {
+            const int32_t r = ia % ib; // (|a| < 2^31: no INT32_MIN % -1)
+            return r != 0 ? static_cast<double>(r) : std::copysign(0.0, a);
+        }
+    }
+    return std::fmod(a, b);
+}
+
+// Div or mod (`word`, opcode 0x09 or 0x0B) of a real variable by an int (push.i), a double
+// (push.d) or another real variable: the result takes the left operand's slot and keeps its
+// flags, as the handler's does. A divisor that makes mod report ("Divide by zero": an int 0,
+// or a real or double within 1e-10 of zero) is the handler's; so is every other pair.
+bool DivideQuick(uint32_t word, uint8_t*& sp) {
+    const uint32_t types = word & 0x00FF0F00u; // both types and the variant field
+    double right;
+    int rightSize;
+    bool wholeDivisor; // an int divisor (only 0 is zero), else a real's (within 1e-10)
+    if (types == 0x00520000u) { // right int, left variable
+        right = VM_Read<int32_t>(sp);
+        rightSize = 4;
+        wholeDivisor = true;
+    } else if (types == 0x00500000u) { // right double, left variable
+        right = VM_Read<double>(sp);
+        rightSize = 8;
+        wholeDivisor = false;
+    } else if (types == 0x00550000u) { // both variables
+        const RValue r = VM_Read<RValue>(sp);
+        if (r.kind != VALUE_REAL) return false;
+        right = r.val;
+        rightSize = 16;
+        wholeDivisor = false;
+    } else {
+        return false;
+    }
+    uint8_t* left = sp + rightSize;
+    if (VM_Read<uint32_t>(left + 12) != VALUE_REAL) return false;
+    const double l = VM_Read<double>(left);
+    double result;
+    if ((word >> 24) == 0x09) {
+        result = l / right;
+    } else {
+        constexpr double kSmallestDivisor = 1e-10; // (the handler's)
+        if (wholeDivisor ? right == 0 : !(std::fabs(right) >= kSmallestDivisor)) return false;
+        result = RemainderOfReals(l, right);
+    }
+    VM_Write<double>(left, result);
+    sp = left;
+    return true;
+}
+
 // A comparison (kinds 1 to 6) of a real or bool variable with an int or another such
 // variable; false for every other pair.
 bool SetQuick(uint32_t word, uint8_t*& sp) {
@@ -540,6 +598,43 @@ bool SetQuick(uint32_t word, uint8_t*& sp) {
     uint8_t* top = sp + rightSize + 16 - 4;
     VM_Write<int32_t>(top, VM_CompareOutcome(code, l.val - right) ? 1 : 0);
     sp = top;
+    return true;
+}
+
+// push.s S; conv.s.v; set.v.v cmp (kinds 1 to 6), with the push.s at `pc` in code of `size`
+// bytes and a string value with a text on top (the comparison's left operand): the
+// comparison of that text with the constant S made in place, as the three handlers make it
+// (the texts' byte order; the left value released as the set releases it; the int outcome
+// in its place), without the string record that the push would make and the set free.
+// False with nothing done for any other words, a constant without a text, or any other value
+// on top.
+bool CompareWithConstantQuick(const uint8_t* code, int32_t size, int32_t pc, uint8_t*& sp) {
+    if (size - pc < 16) return false;
+    const uint32_t conv = VM_Read<uint32_t>(code + pc + 8);
+    const uint32_t set = VM_Read<uint32_t>(code + pc + 12);
+    const uint32_t kind = (set >> 8) & 0xF;
+    if ((conv & 0xFFFF0300u) != 0x07560000u || (set & 0xFFFF0000u) != 0x15550000u || kind < 1 ||
+        kind > 6)
+        return false;
+    RValue left;
+    std::memcpy(static_cast<void*>(&left), sp, sizeof(RValue));
+    if (left.kind != VALUE_STRING || left.pRefString == nullptr || left.pRefString->text == nullptr)
+        return false;
+    const char* constant = VM_StringText(VM_Read<int32_t>(code + pc + 4));
+    if (constant == nullptr) return false;
+    const int order = std::strcmp(left.pRefString->text, constant);
+    bool outcome;
+    switch (kind) {
+    case 1: outcome = order < 0; break;
+    case 2: outcome = order <= 0; break;
+    case 3: outcome = order == 0; break;
+    case 4: outcome = order != 0; break;
+    case 5: outcome = order >= 0; break;
+    default: outcome = order > 0; break;
+    }
+    RValue_Release(left);
+    sp += sizeof(RValue) - 4;
+    VM_Write<int32_t>(sp, outcome ? 1 : 0);
     return true;
 }
 
@@ -683,13 +778,15 @@ bool PopGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotView
     return GlobalElementSlot(word, operand, &slot) && PopElementQuick(slot, view, sp);
 }
 
-// Pushes an element of the global array in `slot` (a push.v with the global scope in the word
-// and an index), when the global's slot holds an array, the row and the column lie inside it
-// and the element is a real, bool or int64: what the handler does then (the array becomes the
-// slot's own when it had no owner; the element is copied). False with nothing done otherwise.
-[[gnu::noinline]] bool PushElementQuick(uint32_t slot, const SlotView& view, uint8_t*& sp) {
-    if (slot >= static_cast<uint32_t>(view.counts[kFromGlobal])) return false;
-    RValue* source = &view.values[kFromGlobal][slot];
+// Pushes an element of the global (`from` kFromGlobal) or local (kFromLocal) array in `slot`
+// (a push.v with the global or local scope in the word and an index), when the slot holds an
+// array, the row and the column lie inside it and the element is a real, bool or int64: what
+// the handler does then (the array becomes the slot's own when it had no owner; the element
+// is copied). False with nothing done otherwise.
+[[gnu::noinline]] bool PushElementQuick(uint32_t from, uint32_t slot, const SlotView& view,
+                                        uint8_t*& sp) {
+    if (slot >= static_cast<uint32_t>(view.counts[from])) return false;
+    RValue* source = &view.values[from][slot];
     if (source->Kind() != VALUE_ARRAY || source->pRefArray == nullptr) return false;
     RefArray* array = source->pRefArray;
     const int32_t index = VM_Read<int32_t>(sp);
@@ -707,10 +804,15 @@ bool PopGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotView
     std::memcpy(sp, element, sizeof(RValue));
     return true;
 }
-bool PushGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotView& view,
+// PushElementQuick for a push.v of a global's or a local's element (the scope in the word,
+// an index); false with nothing done for any other push.
+bool PushElementOfSlotQuick(uint32_t word, const uint8_t* operand, const SlotView& view,
                             uint8_t*& sp) {
-    uint32_t slot;
-    return GlobalElementSlot(word, operand, &slot) && PushElementQuick(slot, view, sp);
+    const uint32_t bits = VM_Read<uint32_t>(operand);
+    const int32_t scope = VM_Imm16(word);
+    if ((bits & 0xF0000000u) != 0x20000000u || (scope != -5 && scope != -7)) return false;
+    return PushElementQuick(scope == -5 ? kFromGlobal : kFromLocal,
+                            (bits & 0x0FFFFFFFu) - 100000u, view, sp);
 }
 
 // What PushSource gives for a step's push (`from` and its x or y), with the slot arrays
@@ -835,7 +937,9 @@ enum : uint8_t {
     kStepPushBuiltin,  // push X [; push Y [; push Z]]; call.i of a built-in (right: the number of
                        // pushes, target: where the call lies)
     kStepElementPop,   // push X; push Y; conv.v.i; pop.v.v G scope=global index (target: the pop)
-    kStepElementPush,  // push Y; conv.v.i; push.v G scope=global index (target: the push.v),
+    kStepElementPush,  // push Y [; push.i K; add|sub|div|mod]; conv.v.i; push.v G scope=global
+                       // or scope=local index (target: the push.v; argc: G's kFromGlobal or
+                       // kFromLocal; need: the operation's word, 0 without one; y: K),
                        // then maybe add.v.v|sub.v.v (right 1), then maybe pop.v.v L (right 2)
     kStepPushSelf,     // push.v V of the running instance (scope self, no index; x: V's id),
                        // alone or beginning a sequence of its variables (xFrom: kSelf...)
@@ -850,8 +954,9 @@ enum : uint8_t {
 // and pop.v.v in a sequence is of the running instance's own variable.
 enum : uint8_t {
     kSelfAlone = 0,   // the push alone
-    kSelfSum = 1,     // push.v V; push.v W | push.i K | push.d D; add|sub; pop.v.v U (yFrom: W,
-                      // K or D by kSelfFrom...; y: W's id, right: K, constant: D; slot: U's id)
+    kSelfSum = 1,     // push.v V; push.v W | push.b.v A | push.i K | push.d D; add|sub; pop.v.v U
+                      // (yFrom: W, A, K or D by kSelfFrom...; y: W's id or A's number,
+                      // right: K, constant: D; slot: U's id)
     kSelfCompare = 2, // push.v V; push.i K; set.i.v cmp; bt|bf (right: K)
 };
 // What a kSelfSum's second push pushes (its yFrom).
@@ -859,6 +964,8 @@ enum : uint8_t {
     kSelfFromVariable = 0, // the running instance's own variable W
     kSelfFromInt = 1,      // the int K (push.i, either form)
     kSelfFromDouble = 2,   // the double D (push.d)
+    kSelfFromArgument = 3, // argument0 .. argument15 by push.b.v with its registered getter (y:
+                           // the argument's number)
 };
 // One cache line each (the loop finds a step by shifts alone).
 struct alignas(64) LoopStep {
@@ -882,7 +989,8 @@ struct alignas(64) LoopStep {
         uint8_t thenPop = 0; // kStepPushBuiltin: a popz.v lies at `next`
         uint8_t test;        // kStepCompare: how it decides its branch (CompareTest)
     };
-    uint16_t argc = 0;    // kStepPushBuiltin: the call's argument count
+    uint16_t argc = 0;    // kStepPushBuiltin: the call's argument count; kStepElementPush: where
+                          // the array lies (kFromGlobal or kFromLocal)
     int32_t x = 0;        // what each push reads (by xFrom and yFrom)
     int32_t y = 0;        // (kStepPushCall, kStepConstantCall: the call's argument count)
     int32_t right = 0;    // K
@@ -892,9 +1000,10 @@ struct alignas(64) LoopStep {
                           // pop: past the pop, which begins 8 bytes before)
     int32_t at = -1;      // the position decoded (a table slot is taken by one position)
     int32_t z = 0;        // kStepPushBuiltin: what the third push reads; kStepElementPop,
-                          // kStepElementPush: the global array's slot (GlobalElementSlot)
+                          // kStepElementPush: the array's global or local slot
     // kStepCall, kStepPushCall, kStepConstantCall: the stack bytes the call reserves
-    // (record, callee's need and the margin)
+    // (record, callee's need and the margin); kStepElementPush: the word of the index's
+    // operation with K (0: none)
     int32_t need = 0;
     // The same: the script's code block when it has byte code, else null (the
     // handler's call then, with its report), and its byte code. Changes to the scripts'
@@ -1073,6 +1182,37 @@ bool DecodeExecuteCall(const uint8_t* code, int32_t size, int32_t pc, LoopStep* 
 
 // A call.i script_execute with at least one argument at `pc`, whatever pushed the index: a
 // step of kStepExecute, which finds the script from the index on top each time it runs.
+// The callees of script_execute by script index (a few, by the index's low bits), as
+// DecodeCallee made them at the code revision kept with them: a call site whose index changes
+// from call to call (scripts taken from a table in turn) takes its callee from here instead
+// of decoding it at every call. Changes to the scripts' table or to the stack needs bump the
+// revision, as for the steps themselves.
+struct ExecuteCallee {
+    int32_t index = -1;
+    uint32_t revision = 0;
+    CCode* callee = nullptr;
+    VMBuffer* bytes = nullptr;
+    int32_t need = 0;
+};
+ExecuteCallee g_executeCallees[16];
+
+// A kStepExecute step (`held`) takes the callee of script `index`.
+[[gnu::noinline]] void TakeExecuteCallee(int32_t index, LoopStep* held) {
+    ExecuteCallee& kept = g_executeCallees[static_cast<uint32_t>(index) % 16];
+    if (kept.index != index || kept.revision != VM_CodeRevision) {
+        LoopStep made;
+        made.callee = nullptr;
+        made.calleeBytes = nullptr;
+        made.need = 0;
+        DecodeCallee(Script_Data(index), &made);
+        kept = ExecuteCallee{index, VM_CodeRevision, made.callee, made.calleeBytes, made.need};
+    }
+    held->callee = kept.callee;
+    held->calleeBytes = kept.bytes;
+    held->need = kept.need;
+    held->y = index;
+}
+
 bool DecodeExecuteByValue(const uint8_t* code, int32_t size, int32_t pc, LoopStep* step) {
     int32_t argc;
     if (size - pc < 8 || !ExecuteCallAt(code, pc, &argc)) return false;
@@ -1374,6 +1514,13 @@ LoopStep DecodeSelfSequence(const uint8_t* code, int32_t size, int32_t pc, int32
         run.y = other;
         rightType = VM_TYPE_VARIABLE;
         at += 8;
+    } else if (const int32_t number = (push >> 24) == 0xC3 ? ArgumentNumber(PushIndex(code + at + 4))
+                                                          : -1;
+               number >= 0) {
+        run.yFrom = kSelfFromArgument;
+        run.y = number;
+        rightType = VM_TYPE_VARIABLE;
+        at += 8;
     } else {
         return step;
     }
@@ -1454,6 +1601,16 @@ bool IsGlobalElement(const uint8_t* code, int32_t size, int32_t at, uint32_t op)
     return (word >> 24) == op && (word & mask) == types && VM_Imm16(word) == -5 &&
            (bits & 0xF0000000u) == 0x20000000u;
 }
+// Whether the words at `at` are a push.v of a local array's element (scope local, with an
+// index, a local's slot).
+bool IsLocalElement(const uint8_t* code, int32_t size, int32_t at) {
+    if (size - at < 8) return false;
+    const uint32_t word = VM_Read<uint32_t>(code + at);
+    const uint32_t bits = VM_Read<uint32_t>(code + at + 4);
+    return (word >> 24) == 0xC0 && (word & 0x000F0000u) == 0x00050000u &&
+           VM_Imm16(word) == -7 && (bits & 0xF0000000u) == 0x20000000u &&
+           PushIndex(code + at + 4) >= 100000;
+}
 // The global slot that the element's push.v or pop.v.v at `at` (IsGlobalElement) names, as
 // GlobalElementSlot gives it.
 int32_t GlobalElementSlotAt(const uint8_t* code, int32_t at) {
@@ -1515,12 +1672,38 @@ void DecodePushRun(const uint8_t* code, int32_t size, int32_t pc, LoopStep* step
         *step = run;
         return;
     }
-    if (!IsConvVarToInt(code, size, pc + 8) || !IsGlobalElement(code, size, pc + 12, 0xC0))
+    // The index may be Y +- K, Y div K or Y mod K (K by push.i).
+    int32_t conv = pc + 8;
+    int32_t k = 0;
+    bool real = false;
+    uint32_t operation = 0;
+    if (const int32_t bytes = StepConstantAt(code, size, pc + 8, &k, &real);
+        bytes > 0 && !real && size - (pc + 8 + bytes) >= 4) {
+        const uint32_t word = VM_Read<uint32_t>(code + pc + 8 + bytes);
+        const uint32_t op = word >> 24;
+        if ((op == 0x09 || op == 0x0B || op == 0x0C || op == 0x0D) &&
+            (word & 0x00FF0F00u) == 0x00520000u) {
+            operation = word;
+            conv = pc + 8 + bytes + 4;
+        }
+    }
+    if (!IsConvVarToInt(code, size, conv)) return;
+    uint8_t arrayFrom;
+    if (IsGlobalElement(code, size, conv + 4, 0xC0)) {
+        arrayFrom = kFromGlobal;
+        run.z = GlobalElementSlotAt(code, conv + 4);
+    } else if (IsLocalElement(code, size, conv + 4)) {
+        arrayFrom = kFromLocal;
+        run.z = PushIndex(code + conv + 8) - 100000;
+    } else {
         return;
+    }
     run.kind = kStepElementPush;
-    run.target = pc + 12;
-    run.z = GlobalElementSlotAt(code, pc + 12);
-    run.next = pc + 20;
+    run.argc = arrayFrom;
+    run.need = static_cast<int32_t>(operation);
+    run.y = k;
+    run.target = conv + 4;
+    run.next = conv + 12;
     run.right = 0;
     if (size - run.next >= 4) {
         const uint32_t sum = VM_Read<uint32_t>(code + run.next);
@@ -1738,11 +1921,21 @@ static_assert(VM_STACK_MARGIN >= 3 * sizeof(RValue) + 12);
         if (!PushQuick<false>(step.yFrom, step.y, view, frame, sp)) return pc;
         pc += 8;
     }
+    if (!pop && step.need != 0) { // push.i K and the index's operation
+        sp -= 4;
+        VM_Write<int32_t>(sp, step.y);
+        pc = step.target - 8; // the operation
+        const auto word = static_cast<uint32_t>(step.need);
+        if (!((word >> 24) >= 0x0C ? AddQuick(word, (word >> 24) == 0x0D, sp)
+                                   : DivideQuick(word, sp)))
+            return pc;
+        pc += 4;
+    }
     if (!ConvTopQuick(sp)) return pc;
     pc += 4;
     const auto slot = static_cast<uint32_t>(step.z);
     if (pop) return PopElementQuick(slot, view, sp) ? pc + 8 : pc;
-    if (!PushElementQuick(slot, view, sp)) return pc;
+    if (!PushElementQuick(step.argc, slot, view, sp)) return pc;
     pc += 8;
     if (step.right == 0) return pc;
     const uint32_t sum = VM_Read<uint32_t>(code + pc);
@@ -1852,6 +2045,17 @@ SelfSequenceOf(const LoopStep& step, int32_t pc, CInstance* self, VMFrame* frame
         done = PushSelfQuick(step.y, pc + 8, op, self, frame, sp);
         if (done != SelfDone::kMade) return AfterSelf(done, op, pc + 8);
         rightSize = sizeof(RValue);
+    } else if (step.yFrom == kSelfFromArgument) {
+        // A real, bool or int64 argument is copied as push.b.v's quick way copies it; any
+        // other is the push's own.
+        const RValue* argument = step.y < VM_ArgCount && VM_ArgValues != nullptr
+                                     ? &VM_ArgValues[step.y]
+                                     : nullptr;
+        if (argument == nullptr || !IsPlainValueKind(argument->kind)) return pc + 8;
+        sp -= sizeof(RValue);
+        std::memcpy(sp, argument, sizeof(RValue));
+        if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
+        rightSize = sizeof(RValue);
     } else if (step.yFrom == kSelfFromInt) {
         sp -= 4;
         VM_Write<int32_t>(sp, step.right);
@@ -1878,7 +2082,7 @@ SelfSequenceOf(const LoopStep& step, int32_t pc, CInstance* self, VMFrame* frame
     }
     if (leftKind != VALUE_REAL) return op;
     double right;
-    if (step.yFrom == kSelfFromVariable) {
+    if (step.yFrom == kSelfFromVariable || step.yFrom == kSelfFromArgument) {
         const RValue r = VM_Read<RValue>(sp);
         if (r.kind != VALUE_REAL) return op;
         right = r.val;
@@ -2324,13 +2528,7 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             int32_t index;
             if (!ExecuteIndexQuick(sp, &index)) break;
             LoopStep* held = steps != nullptr ? &steps[static_cast<uint32_t>(pc) >> 2] : &decoded;
-            if (held->y != index) {
-                held->callee = nullptr;
-                held->calleeBytes = nullptr;
-                held->need = 0;
-                DecodeCallee(Script_Data(index), held);
-                held->y = index;
-            }
+            if (held->y != index) TakeExecuteCallee(index, held);
             sp += sizeof(RValue);
             if (CallStepQuick(*held, held->right, pc, frame, sp)) {
                 ReadFrame<Reread::kCalled>(frame, code, size, pc, steps, view);
@@ -2433,8 +2631,12 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
                     std::memcpy(sp, operand, 8);
                     pc += 12;
                 } else if (VM_Type1(word) == VM_TYPE_VARIABLE &&
-                           PushGlobalElementQuick(word, operand, view, sp)) {
+                           PushElementOfSlotQuick(word, operand, view, sp)) {
                     pc += 8;
+                } else if (VM_Type1(word) == VM_TYPE_STRING &&
+                           CompareWithConstantQuick(code, size, pc, sp)) {
+                    pc += 16;
+                    continue;
                 } else {
                     break;
                 }
@@ -2470,6 +2672,11 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             case 0x0C: // add
             case 0x0D: // sub
                 if (!AddQuick(word, (word >> 24) == 0x0D, sp)) break;
+                pc += 4;
+                continue;
+            case 0x09: // div
+            case 0x0B: // mod
+                if (!DivideQuick(word, sp)) break;
                 pc += 4;
                 continue;
             case 0x15: // set

@@ -142,6 +142,22 @@ class LoopStepTest : public VMGameTest {
         }
         Math_Epsilon = saved;
     }
+    // Case `i`'s fused form gives what the handlers give one by one (the loop with the
+    // debugger's checks); returns the loop's outcome.
+    StepOutcome ExpectSameAsHandlers(size_t i, CInstance* self = nullptr) {
+        const StepOutcome fused = RunForm("fused", i, self);
+        Debug_SetConnected(true);
+        console.TakeErrors();
+        const StepOutcome oneByOne = RunForm("fused", i, self);
+        Debug_SetConnected(false);
+        console.TakeErrors();
+        EXPECT_EQ(fused.kind, oneByOne.kind);
+        EXPECT_EQ(fused.bits, oneByOne.bits);
+        EXPECT_EQ(fused.text, oneByOne.text);
+        EXPECT_EQ(fused.references, oneByOne.references);
+        EXPECT_EQ(fused.errors, oneByOne.errors);
+        return fused;
+    }
     // Both forms of case `i` give the same outcome; returns the fused one.
     StepOutcome ExpectSameForms(size_t i, CInstance* self = nullptr) {
         const StepOutcome fused = RunForm("fused", i, self);
@@ -545,18 +561,7 @@ TEST_F(LoopStepTest, ScriptExecuteOfAnIndexOnTheStackMatchesTheHandlers) {
     int called = 0;
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].what);
-        const StepOutcome fused = RunForm("fused", i);
-        Debug_SetConnected(true);
-        console.TakeErrors();
-        const StepOutcome oneByOne = RunForm("fused", i);
-        Debug_SetConnected(false);
-        console.TakeErrors();
-        EXPECT_EQ(fused.kind, oneByOne.kind);
-        EXPECT_EQ(fused.bits, oneByOne.bits);
-        EXPECT_EQ(fused.text, oneByOne.text);
-        EXPECT_EQ(fused.references, oneByOne.references);
-        EXPECT_EQ(fused.errors, oneByOne.errors);
-        called += fused.errors.empty();
+        called += ExpectSameAsHandlers(i).errors.empty();
     }
     EXPECT_GT(called, 0);
     // real 2: echo(3) through script_execute(k, 3).
@@ -609,5 +614,293 @@ TEST_F(LoopStepTest, ConversionsToAValueKeepTheNumber) {
         else
             EXPECT_EQ(outcome.bits, bits);
         EXPECT_EQ(outcome.errors, "");
+    }
+}
+
+// Div and mod of the value in a local by an int (push.i), a double (push.d) or another local,
+// which the loop makes itself for a real divided by a number, against the handlers one by
+// one: every kind of value on the left and in the right local, whole and fractional numbers
+// inside and outside the int32 range, negatives, -0, NaN and infinities, and the divisors
+// that mod refuses (0, and reals within 1e-10 of it).
+TEST_F(LoopStepTest, DivisionsAndRemaindersMatchTheHandlers) {
+    std::vector<SlotSetup> lefts(std::begin(kSlotSetups), std::end(kSlotSetups));
+    const SlotSetup moreLefts[] = {
+        {"-7", "push.d -7\nconv.d.v\n"},
+        {"-8", "push.d -8\nconv.d.v\n"},
+        {"7.5", "push.d 7.5\nconv.d.v\n"},
+        {"3e9 + 1", "push.d 3000000001\nconv.d.v\n"},
+        {"-2^31", "push.d -2147483648\nconv.d.v\n"},
+        {"2^31 - 1", "push.d 2147483647\nconv.d.v\n"},
+        {"1e300", "push.d 1e300\nconv.d.v\n"},
+    };
+    lefts.insert(lefts.end(), std::begin(moreLefts), std::end(moreLefts));
+    const char* const divisors[] = {
+        "push.i 4\n$OP$.i.v",   "push.i -3\n$OP$.i.v",  "push.i 0\n$OP$.i.v",
+        "push.i 1\n$OP$.i.v",   "push.i -1\n$OP$.i.v",  "push.d 2.5\n$OP$.d.v",
+        "push.d -3\n$OP$.d.v",  "push.d 0\n$OP$.d.v",   "push.d -0\n$OP$.d.v",
+        "push.d 1e-11\n$OP$.d.v", "push.d 1e-10\n$OP$.d.v", "push.d 3e9\n$OP$.d.v",
+        "push.d inf\n$OP$.d.v", "push.d nan\n$OP$.d.v", "push.l.v $y$\n$OP$.v.v",
+    };
+    const SlotSetup rights[] = {
+        {"y -3", "push.d -3\nconv.d.v\n"},   {"y 0.5", "push.d 0.5\nconv.d.v\n"},
+        {"y 0", "push.d 0\nconv.d.v\n"},     {"y 1e-11", "push.d 1e-11\nconv.d.v\n"},
+        {"y -1e-11", "push.d -1e-11\nconv.d.v\n"}, {"y NaN", "push.d nan\nconv.d.v\n"},
+        {"y int 5", "push.d 0\nconv.d.v\ncall.i test_value argc=1\n"},
+        {"y bool", "push.b true\nconv.b.v\n"},   {"y string", "push.s \"ab\"\nconv.s.v\n"},
+    };
+    auto with = [](std::string code, const char* op) {
+        for (size_t at; (at = code.find("$OP$")) != std::string::npos;)
+            code.replace(at, 4, op);
+        return code;
+    };
+    std::vector<StepCase> cases;
+    for (const char* op : {"mod", "div"})
+        for (const SlotSetup& left : lefts) {
+            const std::string set = SetSlot(left, "x");
+            for (const char* divisor : divisors) {
+                const bool local = std::string(divisor).find("$y$") != std::string::npos;
+                for (const SlotSetup& right : rights) {
+                    cases.push_back({std::string(left.what) + " " + op + " " +
+                                         (local ? right.what : divisor),
+                                     set + SetSlot(right, "y") + "push.l.v $x$\n" +
+                                         with(divisor, op) + "\nret.v\n"});
+                    if (!local) break;
+                }
+            }
+        }
+    std::vector<std::string> codes;
+    for (const StepCase& c : cases)
+        codes.push_back(c.code);
+    LoadForms(codes);
+    int refused = 0;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        refused += ExpectSameAsHandlers(i).errors.find("Divide by zero") != std::string::npos;
+    }
+    EXPECT_GT(refused, 0);
+}
+
+// What the loop's div and mod of a real give, number by number: the remainder has the
+// dividend's sign (a zero one too), fractions and numbers past the int32 range are exact,
+// and mod refuses a divisor of 0 or within 1e-10 of it where div gives an infinity.
+TEST_F(LoopStepTest, DivisionsAndRemaindersOfRealsGiveTheirNumbers) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* left;
+        const char* operation;
+        double expected; // (unused when refused)
+        bool refused;
+    };
+    const Case cases[] = {
+        {"7", "push.i 4\nmod.i.v", 3, false},
+        {"-7", "push.i 4\nmod.i.v", -3, false},
+        {"7", "push.i -3\nmod.i.v", 1, false},
+        {"-8", "push.i 4\nmod.i.v", -0.0, false},
+        {"8", "push.i -4\nmod.i.v", 0.0, false},
+        {"-0", "push.i 4\nmod.i.v", -0.0, false},
+        {"7.5", "push.i 2\nmod.i.v", 1.5, false},
+        {"7", "push.d 2.5\nmod.d.v", 2, false},
+        {"-7", "push.d 2.5\nmod.d.v", -2, false},
+        {"3000000001", "push.i 4\nmod.i.v", 1, false},
+        {"-3000000001", "push.i 4\nmod.i.v", -1, false},
+        {"-2147483648", "push.i -1\nmod.i.v", -0.0, false},
+        {"1e300", "push.d 7\nmod.d.v", std::fmod(1e300, 7.0), false},
+        {"7", "push.d 3e9\nmod.d.v", 7, false},
+        {"7", "push.d inf\nmod.d.v", 7, false},
+        {"inf", "push.i 4\nmod.i.v", nan, false},
+        {"nan", "push.i 4\nmod.i.v", nan, false},
+        {"7", "push.i 0\nmod.i.v", 0, true},
+        {"7", "push.d 0\nmod.d.v", 0, true},
+        {"7", "push.d 1e-11\nmod.d.v", 0, true},
+        {"7", "push.d -1e-11\nmod.d.v", 0, true},
+        {"7", "push.d 1e-10\nmod.d.v", std::fmod(7.0, 1e-10), false},
+        {"7", "push.i 2\ndiv.i.v", 3.5, false},
+        {"-7", "push.d 2\ndiv.d.v", -3.5, false},
+        {"7", "push.i 0\ndiv.i.v", inf, false},
+        {"-7", "push.d 0\ndiv.d.v", -inf, false},
+        {"0", "push.d 0\ndiv.d.v", nan, false},
+    };
+    std::vector<std::string> codes;
+    for (const Case& c : cases)
+        codes.push_back(std::string("push.d ") + c.left + "\nconv.d.v\npop.v.v $x$ scope=local\n" +
+                        "push.l.v $x$\n" + c.operation + "\nret.v\n");
+    LoadForms(codes);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(codes[i]);
+        const StepOutcome outcome = ExpectSameAsHandlers(i);
+        if (cases[i].refused) {
+            EXPECT_NE(outcome.errors.find("DoMod :: Divide by zero"), std::string::npos);
+            continue;
+        }
+        EXPECT_EQ(outcome.errors, "");
+        EXPECT_EQ(outcome.kind, static_cast<uint32_t>(VALUE_REAL));
+        double got;
+        std::memcpy(&got, &outcome.bits, sizeof(got));
+        if (std::isnan(cases[i].expected)) {
+            EXPECT_TRUE(std::isnan(got));
+        } else {
+            EXPECT_EQ(got, cases[i].expected);
+            EXPECT_EQ(std::signbit(got), std::signbit(cases[i].expected));
+        }
+    }
+}
+
+// A string constant compared with the value on top (push.s; conv.s.v; set.v.v), which the
+// loop makes in place, against the handlers one by one: every comparison, texts that are
+// equal, before and after the constant, empty or longer, the left a local's string (its
+// references after the comparison) or a string made just before (released by it), and
+// every other kind of value on the left.
+TEST_F(LoopStepTest, StringConstantComparisonsMatchTheHandlers) {
+    const char* const comparisons[] = {"lt", "le", "eq", "ne", "ge", "gt"};
+    const char* const constants[] = {"\"a\"", "\"\"", "\"ab\"", "\"b\""};
+    std::vector<SlotSetup> lefts(std::begin(kSlotSetups), std::end(kSlotSetups));
+    const SlotSetup texts[] = {
+        {"text a", "push.s \"a\"\nconv.s.v\n"}, {"text b", "push.s \"b\"\nconv.s.v\n"},
+        {"text empty", "push.s \"\"\nconv.s.v\n"}, {"text B", "push.s \"B\"\nconv.s.v\n"},
+        {"text abc", "push.s \"abc\"\nconv.s.v\n"},
+    };
+    lefts.insert(lefts.end(), std::begin(texts), std::end(texts));
+    const std::string decide = "bf @no\npush.d 1\nconv.d.v\nret.v\n@no:\npush.d 0\nconv.d.v\nret.v\n";
+    std::vector<StepCase> cases;
+    for (const SlotSetup& left : lefts)
+        for (const char* constant : constants)
+            for (const char* cmp : comparisons) {
+                const std::string compare =
+                    std::string("push.s ") + constant + "\nconv.s.v\nset.v.v cmp=" + cmp + "\n";
+                const std::string what = std::string(left.what) + " " + cmp + " " + constant;
+                const std::string set = SetSlot(left, "x");
+                cases.push_back({what, set + "push.l.v $x$\n" + compare + decide});
+                // The local's string returned after the comparison: its references.
+                cases.push_back({what + ", the local returned",
+                                 set + "push.l.v $x$\n" + compare + "popz.i\npush.l.v $x$\nret.v\n"});
+                if (left.code != nullptr && *left.code != '\0')
+                    cases.push_back({what + ", made just before", left.code + compare + decide});
+            }
+    std::vector<std::string> codes;
+    for (const StepCase& c : cases)
+        codes.push_back(c.code);
+    LoadForms(codes);
+    int taken = 0;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const StepOutcome outcome = ExpectSameAsHandlers(i);
+        taken += outcome.errors.empty() && outcome.bits == 0;
+    }
+    EXPECT_GT(taken, 0);
+    // (A check that the two ways are not both wrong.)
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const bool equal = cases[i].what == "text a eq \"a\"";
+        if (!equal && cases[i].what != "text a lt \"a\"") continue;
+        const StepOutcome outcome = RunForm("fused", i);
+        double got;
+        std::memcpy(&got, &outcome.bits, sizeof(got));
+        EXPECT_EQ(got, equal ? 1.0 : 0.0) << cases[i].what;
+    }
+}
+
+// An array's element pushed with its index made by Y, Y +- K, Y div K or Y mod K (K by
+// push.i), which the loop makes as one step, against the handlers one by one: the array a
+// local's or a global's, every kind of Y, indexes inside, past the end and negative, a
+// divisor of 0, elements of every kind (a string, unset), and a slot that holds no array.
+TEST_F(LoopStepTest, ElementsReadByAComputedIndexMatchTheHandlers) {
+    const char* const operations[] = {"",
+                                      "push.i 4\nmod.i.v\n",
+                                      "push.i -3\nmod.i.v\n",
+                                      "push.i 0\nmod.i.v\n",
+                                      "push.i 2\ndiv.i.v\n",
+                                      "push.i 0\ndiv.i.v\n",
+                                      "push.i 1\nadd.i.v\n",
+                                      "push.i 100000\nsub.i.v\n",
+                                      "push.i 1\nsub.i.v\n"};
+    struct Array {
+        const char* what;
+        const char* scope;
+        bool filled; // elements 0 (1.5), 1 (a string), 2 (7 from push.l) and 4 (2.5; 3 unset)
+    };
+    const Array arrays[] = {{"local array", "local", true},
+                            {"global array", "global", true},
+                            {"local real", "local", false}};
+    auto fill = [](const Array& array) {
+        const std::string scope = std::string(" scope=") + array.scope;
+        if (!array.filled) return "push.d 3\nconv.d.v\npop.v.v $a$" + scope + "\n";
+        return "push.d 1.5\nconv.d.v\npush.i 0\npop.v.v $a$" + scope + " index\n" +
+               "push.s \"e\"\nconv.s.v\npush.i 1\npop.v.v $a$" + scope + " index\n" +
+               "push.l 7\nconv.l.v\npush.i 2\npop.v.v $a$" + scope + " index\n" +
+               "push.d 2.5\nconv.d.v\npush.i 4\npop.v.v $a$" + scope + " index\n";
+    };
+    std::vector<SlotSetup> ys(std::begin(kSlotSetups), std::end(kSlotSetups));
+    const SlotSetup moreYs[] = {{"real 4", "push.d 4\nconv.d.v\n"},
+                                {"real 9", "push.d 9\nconv.d.v\n"},
+                                {"real -1", "push.d -1\nconv.d.v\n"},
+                                {"real 1.9", "push.d 1.9\nconv.d.v\n"}};
+    ys.insert(ys.end(), std::begin(moreYs), std::end(moreYs));
+    std::vector<StepCase> cases;
+    for (const Array& array : arrays)
+        for (const SlotSetup& y : ys)
+            for (const char* operation : operations)
+                cases.push_back({std::string(array.what) + ", Y " + y.what + ": " + operation,
+                                 fill(array) + SetSlot(y, "y") + "push.l.v $y$\n" + operation +
+                                     "conv.v.i\npush.v $a$ scope=" + array.scope +
+                                     " index\nret.v\n"});
+    LoadCases(cases);
+    int read = 0;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        read += ExpectSameAsHandlers(i).errors.empty();
+    }
+    EXPECT_GT(read, 0);
+    // (A check that the two ways are not both wrong: 9 mod 4 reads element 1, 4 div 2 element 2.)
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const std::string& what = cases[i].what;
+        if (what == "local array, Y real 9: push.i 4\nmod.i.v\n") {
+            EXPECT_EQ(RunForm("fused", i).text, "e");
+        } else if (what == "global array, Y real 4: push.i 2\ndiv.i.v\n") {
+            double seven;
+            const StepOutcome outcome = RunForm("fused", i);
+            std::memcpy(&seven, &outcome.bits, sizeof(seven));
+            EXPECT_EQ(outcome.kind, static_cast<uint32_t>(VALUE_REAL));
+            EXPECT_EQ(seven, 7.0);
+        }
+    }
+}
+
+// V = V +- argument0 of the running instance's variable V (push.v; push.b.v; add|sub; pop.v.v),
+// which the loop makes as one step, against the handlers one by one: every kind of value in V
+// and in the argument.
+TEST_F(LoopStepTest, SelfSumsWithAnArgumentMatchTheHandlers) {
+    const std::vector<AsmEntry> scripts = {
+        {"bump", "push.v $n$\npush.b.v $argument0$\nadd.v.v\npop.v.v $n$\npush.v $n$\nret.v\n", 1},
+        {"drop", "push.v $n$\npush.b.v $argument0$\nsub.v.v\npop.v.v $n$\npush.v $n$\nret.v\n", 1},
+    };
+    std::vector<StepCase> cases;
+    for (const SlotSetup& n : kSlotSetups) {
+        if (n.code == nullptr) continue; // (an array in a self variable: the element stores')
+        for (const SlotSetup& argument : kSlotSetups)
+            for (const char* script : {"bump", "drop"}) {
+                const std::string set = *n.code == '\0' ? "" : std::string(n.code) + "pop.v.v $n$\n";
+                cases.push_back({std::string("V ") + n.what + ", argument " + argument.what +
+                                     ": " + script,
+                                 set + SetSlot(argument, "y") + "push.l.v $y$\ncall.i " + script +
+                                     " argc=1\nret.v\n"});
+            }
+    }
+    std::vector<std::string> codes;
+    for (const StepCase& c : cases)
+        codes.push_back(c.code);
+    LoadForms(codes, scripts);
+    int summed = 0;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        summed += ExpectSameAsHandlers(i, NewSelf()).errors.empty();
+    }
+    EXPECT_GT(summed, 0);
+    // real 1.5 + real 2.
+    for (size_t i = 0; i < cases.size(); ++i) {
+        if (cases[i].what != "V real 1.5, argument real 2: bump") continue;
+        const StepOutcome outcome = RunForm("fused", i, NewSelf());
+        double got;
+        std::memcpy(&got, &outcome.bits, sizeof(got));
+        EXPECT_EQ(got, 3.5);
     }
 }
