@@ -34,6 +34,15 @@ struct Tactic {
     double keepAway = 80;
     // Whether she fights with the bow only (a foe whose touch or reach she cannot stand in).
     bool fromAfar = false;
+    // Frames she goes on keeping her distance after the boss last showed an attack coming
+    // (a tell shown only for a moment, the attack following a while after it).
+    int windsFor = 0;
+    // Whether she backs off to that distance at a run, the bow let be (drawn, she only
+    // creeps).
+    bool backsOffUndrawn = false;
+    // The reach of the blast that an attack of the boss is about to burst into, measured
+    // from its middle (0: none coming); she keeps out of it (null: no such attack).
+    double (*blastReach)(CInstance* attack) = nullptr;
     // How a fight not yet fought on her own health is still brought down, with the heroine
     // kept unhurt (see Blow).
     enum class Blow { kOwnMeans, kStrikes, kKeyW, kAction2, kAction2AndStrikes } blow =
@@ -100,7 +109,35 @@ inline bool RudodozWinds(CInstance* b) {
     return static_cast<bool>(instance_exists(b, b, RudodozMeteorBoss)) ||
            static_cast<bool>(instance_exists(b, b, RudodozSidewaysOrb));
 }
-inline const Tactic kMonkey{}, kDuva{}, kDeva{}, kKnight{}, kMosquito{};
+// Deva shows each attack by a spin and a hop (with a laugh) about a second before it: the
+// ring of orbs and the pillars with their blocks burst out up to 64 pixels around her, where
+// no one close to her lives through them. After the tell she keeps her distance, the bow
+// drawn, until the orbs circling her have flown and the blocks have fallen.
+inline const Var sprite_index{"sprite_index"}, fly{"fly"}, x{"x"}, y{"y"};
+inline bool DevaWinds(CInstance* b) {
+    if (sprite_index(b) == sDevaSpin || sprite_index(b) == sDevaHop) return true;
+    if (instance_exists(b, b, oDevaBakBlock) || instance_exists(b, b, energypillar_fx))
+        return true;
+    // (The orbs of a ring leave their circle all at once.)
+    return instance_exists(b, b, DevaOrb1) &&
+           fly(instance_nearest(b, b, x(b), y(b), DevaOrb1)) == 0;
+}
+// Her aimed shot slows to a stop near the heroine and bursts into three blasts up to 32
+// pixels off; the orbs of the ring burst where they have flown, 400 frames after they came.
+inline const Var object_index{"object_index"}, spd{"spd"}, step{"step"}, harm{"dmg"};
+inline double DevaBlastReach(CInstance* e) {
+    const int32_t kind = object_index(e).Int();
+    if (kind == DevaAtk1 && spd(e) < 1) return 32 + 28 + 4;
+    if (kind == DevaOrb1 && harm(e) > 0 && step(e) >= 365) return 28 + 6;
+    return 0;
+}
+// Duva is fought on her own health with no knowledge of its own: won 45 times in 45 fresh
+// runs, in 1975 to 2823 frames, with 5 to 44 of her 48 health left.
+inline const Tactic kMonkey{}, kDuva{}, kKnight{}, kMosquito{};
+// Deva on her own health: won 50 times in 50 fresh runs, in 1887 to 4898 frames, with 12 to
+// 48 of her 48 health left.
+inline const Tactic kDeva{.winding = DevaWinds, .windsFor = 100, .backsOffUndrawn = true,
+                          .blastReach = DevaBlastReach};
 inline const Tactic kRudodoz{.winding = RudodozWinds, .disarm = RudodozSidewaysOrb,
                              .keepAway = 120};
 // Both Rudodoz fights and the mosquito are still brought down by the debug hit: with
@@ -110,10 +147,6 @@ inline const Tactic kRudodoz{.winding = RudodozWinds, .disarm = RudodozSidewaysO
 inline const Tactic kRudodozForNow{.winding = RudodozWinds, .disarm = RudodozSidewaysOrb,
                                    .keepAway = 120, .blow = Blow::kAction2};
 inline const Tactic kMosquitoForNow{.blow = Blow::kAction2AndStrikes};
-// Duva and Deva are won on her own health most times but not every time (Duva 24 times in
-// 25, with 9 to 44 of her 48 left; Deva lost once in about 30 runs, after 2173 frames):
-// until they are won every time, her strikes bring them down while she is kept unhurt.
-inline const Tactic kDuvaForNow{.blow = Blow::kStrikes}, kDevaForNow{.blow = Blow::kStrikes};
 } // namespace tactic
 
 // The fights in the order the game reaches them. Fields: name, area; from, room, trigger;
@@ -125,10 +158,10 @@ inline const std::vector<Fight>& Fights() {
     static const std::vector<Fight> fights = {
         {"GiantMonkey", "Forest", rmForest10C, rmForest10B, oBossMonkey, -1, {oBossMonkey},
          tactic::kMonkey, -1, false, nullptr, false, -1, oMoney, true, -1, 0, rmForest10C, {}},
-        {"Duva", "Forest", rmForest16, rmForest17, DuvaTrigger, -1, {oPPBody}, tactic::kDuvaForNow,
+        {"Duva", "Forest", rmForest16, rmForest17, DuvaTrigger, -1, {oPPBody}, tactic::kDuva,
          14, true, &bgmNothing, false, -1, ct_sparkle3, true, -1, 0, rmForest18, {}},
         {"Deva", "City", rmCity09, rmCity10, deva_intro_cutscene_controller, -1, {oBossDeva},
-         tactic::kDevaForNow, 76, false, nullptr, false, -1, -1, false, -1, 624, -1, {14}},
+         tactic::kDeva, 76, false, nullptr, false, -1, -1, false, -1, 624, -1, {14}},
         {"FirstRudodoz", "City", rmCity09, rmCity10, oRudodoz1Trigger,
          deva_intro_cutscene_controller, {oRudodoz}, tactic::kRudodozForNow, 76, false, &bgmNothing,
          false, -1, ct_sparkle8, true, -1, 0, rmCity11, {14}},
@@ -474,6 +507,11 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
         const bool ground = grounded(p) != 0;
         const bool free = attack(p) == 0 && enemy_hurt(p) == 0;
         const std::vector<Seen> threats = Threats(f);
+        const auto seenBefore = [&](double key) {
+            for (const Seen& s : before)
+                if (s.id == key) return true;
+            return false;
+        };
         ++clock;
         // QF_FIGHT_TRACE=1 also names what was at her when she was hurt.
         if (std::getenv("QF_FIGHT_TRACE") && player_hp(global) < lastHp) {
@@ -481,6 +519,12 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
             for (const Seen& s : before)
                 if (Meets(s, lastMe, 12, 0) >= 0)
                     std::printf(" %s (%.0f..%.0f, %.0f..%.0f)",
+                                game.objects[static_cast<size_t>(s.object)].name.c_str(),
+                                s.box.left, s.box.right, s.box.top, s.box.bottom);
+            // (and what is at her now that was not there the frame before)
+            for (const Seen& s : threats)
+                if (Meets(s, me, 12, 0) >= 0 && !seenBefore(s.id))
+                    std::printf(" new %s (%.0f..%.0f, %.0f..%.0f)",
                                 game.objects[static_cast<size_t>(s.object)].name.c_str(),
                                 s.box.left, s.box.right, s.box.top, s.box.bottom);
             std::printf("\n");
@@ -551,6 +595,10 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
                         game.objects[static_cast<size_t>(danger->object)].name.c_str(),
                         danger->box.left, danger->box.right, danger->box.top, danger->box.bottom,
                         danger->vx, danger->vy);
+        if (!danger && t.blastReach && LeaveTheBlasts(f, p, me, ground, keys)) {
+            step();
+            return;
+        }
         if (danger) {
             const double dx = (danger->box.left + danger->box.right) / 2;
             int32_t away = dx > px ? -1 : 1;
@@ -604,7 +652,9 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
 
         // A boss showing an attack coming: back to her distance, the bow charged.
         const double near = side > 0 ? aim.left - me.right : me.left - aim.right;
-        const bool winding = !shot && t.winding && t.winding(bosses[0]);
+        if (t.winding && t.winding(bosses[0])) woundAt = clock;
+        const bool winding = !shot && t.winding &&
+                             (t.winding(bosses[0]) || clock - woundAt < t.windsFor);
         const double arrowY = py - 26;
         const bool level = aim.top < arrowY + 2 && aim.bottom > arrowY - 2;
         const bool facingIt = (facing(p).Real() > 0) == (side > 0);
@@ -622,6 +672,15 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
                         level ? ", level" : "", charge, facing(p).Real(), Num(item(p)),
                         Num(enemy_hurt(p)), Num(attack(p)), Num(bow_attack(p)), Num(roll(p)),
                         held.size(), threats.size());
+        if (winding && t.backsOffUndrawn && near < t.keepAway && !shot) {
+            // Too near a boss about to strike: off to her distance at a run, the bow not
+            // drawn; her back to a wall, over the boss with a double jump.
+            const bool cornered = WallAt(p, -side, 24);
+            go(cornered ? side : -side);
+            if (cornered && near < 24) jump(true);
+            step();
+            return;
+        }
         if (bowNow) {
             int32_t toward = 0;
             if (near < (winding ? t.keepAway : 40))
@@ -662,6 +721,40 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
         step();
     }
 
+    // Where a shot of the boss is about to burst (the tactic's `blastReach`) and she stands
+    // within the reach of its blast: to the nearest place on her floor clear of every such
+    // reach, rolling (the roll is quicker than a run); whether she is on her way there.
+    bool LeaveTheBlasts(const Fight& f, CInstance* p, const Box& me, bool ground,
+                        std::vector<const Var*>& keys) {
+        std::vector<Box> blasts;
+        for (int32_t o : enemyKinds)
+            for (CInstance* e : h.Instances(o))
+                if (const double r = f.tactic.blastReach(e); r > 0)
+                    blasts.push_back({x(e).Real() - r, y(e).Real() - r, x(e).Real() + r,
+                                      y(e).Real() + r});
+        const auto clear = [&](double dx) {
+            for (const Box& b : blasts)
+                if (b.left < me.right + dx && b.right > me.left + dx && b.top < me.bottom &&
+                    b.bottom > me.top)
+                    return false;
+            return true;
+        };
+        if (blasts.empty() || clear(0)) return false;
+        const double px = x(p).Real(),
+                     roomW = game.rooms[static_cast<size_t>(h.RoomIndex())].width;
+        for (double dx = 4; dx < roomW; dx += 4)
+            for (int32_t side : {-1, 1}) {
+                const double at = px + side * dx;
+                if (at < 24 || at > roomW - 24 || !clear(side * dx)) continue;
+                keys.push_back(side < 0 ? &key_left : &key_right);
+                if (ground && roll(p) <= 10 && attack(p) < 15 && enemy_hurt(p) == 0 &&
+                    jumpFrame == 0 && dx > 8)
+                    keys.push_back(&key_action1);
+                return true;
+            }
+        return false;
+    }
+
     // Notes what the defeat gives as soon as it is there (coins are picked up at once), and
     // whether the bosses still owe their reward (a poisoning, which no invulnerability keeps
     // off, takes it away as a hit does).
@@ -693,6 +786,7 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
         int fought = 0;
         double firstHp = -1;
         jumping = stuck = jumpFrame = charging = 0;
+        woundAt = -(1 << 20);
         lastX = -1;
         seen.clear();
         lastHp = player_hp(global).Real();
@@ -846,6 +940,8 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
     // jump under way (its frame, whether it is a double one), its frame count and the foes'
     // boxes of the frame before.
     int jumping = 0, stuck = 0, jumpFrame = 0, clock = 0, charging = 0;
+    // The fighter's frame at which the boss last showed an attack coming.
+    int woundAt = -(1 << 20);
     double lastHp = 0, jumpedAt = -1;
     std::vector<Seen> before;
     Box lastMe{};
