@@ -147,6 +147,41 @@ inline const Tactic kRudodoz{.winding = RudodozWinds, .disarm = RudodozSidewaysO
 inline const Tactic kRudodozForNow{.winding = RudodozWinds, .disarm = RudodozSidewaysOrb,
                                    .keepAway = 120, .blow = Blow::kAction2};
 inline const Tactic kMosquitoForNow{.blow = Blow::kAction2AndStrikes};
+// The Arsonist shows every attack coming on his own figure: the charge of his eruption and
+// of his pillars (and the stab that looses them), the lash of his whip; and his pillars stand
+// on around him after the stab. Two blows close together make him reel and drop what he was
+// winding up, except for a while after he last reeled (the lock a player sees: her blows then
+// only hurt him). So she closes in on a charge she can still break, and keeps her distance
+// (shooting) from one she cannot, from the whip and from his pillars.
+inline const Var arsonistSprite{"sprite_index"}, arsonistLock{"hits_lock_timer"};
+inline bool ArsonistWinds(CInstance* b) {
+    const Value s = arsonistSprite(b);
+    if (static_cast<bool>(instance_exists(b, b, oArsonistPillar))) return true;
+    if (s == sArsonistWhip) return true;
+    const bool charging = s == sArsonistToCharge || s == sArsonistCharge || s == sArsonistStab;
+    const Value held = arsonistLock(b);
+    const double lock = held.IsReal() ? held.Real() : 0;
+    return charging && lock > 30;
+}
+// The choir's balls hang about her before they dash at the heroine, and her ring of leaves
+// circles her: while either is out in her first phase the heroine keeps her distance, outside
+// the ring. Pinned to the arena's middle later on, she is struck close in whatever flies.
+inline const Var choirPhase{"phase"};
+inline bool ChoirWinds(CInstance* b) {
+    if (choirPhase(b) != 1) return false;
+    return static_cast<bool>(instance_exists(b, b, oChoirBall1)) ||
+           static_cast<bool>(instance_exists(b, b, oChoirLeafShield));
+}
+// Both are still brought down by the debug hit, the heroine kept unhurt: on her own health
+// with these tactics (FightFrame) she loses every fight so far. The choir (220 hit points):
+// 0 of 8 runs, lost after 2,200 to 4,200 frames with the choir brought to about 118 (her
+// second phase), her balls (12 of her health each after the easiest level's armour), leaves
+// (3) and rings (2 to 3) wearing her 48 down. The Arsonist (250): 0 of 11 runs, lost after
+// 3,000 to 7,700 frames with him at 145 to 208; his pillars (9), whip (10), fireballs and
+// volleys (6), and the room's statue, assassin and slug spider wear her down.
+inline const Tactic kChoirForNow{.winding = ChoirWinds, .keepAway = 70, .blow = Blow::kKeyW};
+inline const Tactic kArsonistForNow{.winding = ArsonistWinds, .keepAway = 100,
+                                    .blow = Blow::kKeyW};
 } // namespace tactic
 
 // The fights in the order the game reaches them. Fields: name, area; from, room, trigger;
@@ -181,10 +216,10 @@ inline const std::vector<Fight>& Fights() {
          Tactic{.blow = Blow::kStrikes}, 78, true, nullptr, false, -1, oMoney, true, -1, 0, rmChurch21,
          {14, 76, 77, 86, 89, 116, 61}},
         {"Choir", "Church", rmChurch04B, rmChurch04C, oChoirBossTrigger, -1, {oChoirBoss},
-         Tactic{.blow = Blow::kKeyW}, 106, true, &bgmNothing, false, -1, ct_sparkle22, true, -1, 0, rmChurch04B,
+         tactic::kChoirForNow, 106, true, &bgmNothing, false, -1, ct_sparkle22, true, -1, 0, rmChurch04B,
          {14, 76, 77, 86, 89, 116, 61, 78, 152}},
         {"Arsonist", "Exile", rmExile20, rmExile21, oArsonistIntroController, -1,
-         {oArsonistBoss}, Tactic{.blow = Blow::kKeyW}, 158, true, nullptr, true, -1, ct_sparkle17, true, -1, 0,
+         {oArsonistBoss}, tactic::kArsonistForNow, 158, true, nullptr, true, -1, ct_sparkle17, true, -1, 0,
          rmExile23, {14, 76, 77, 86, 89, 116, 61, 78, 106}},
         {"ZidivuAndVerazuva", "Paint", rmPaint24, rmPaint14, oZidivuTrigger, -1,
          {oZidivuBoss, oMagBoss, oMagBoss2}, Tactic{.blow = Blow::kKeyW}, 102, false, &bgmPinacotheca2, false,
