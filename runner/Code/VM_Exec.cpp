@@ -2045,7 +2045,15 @@ SelfSequenceOf(const LoopStep& step, int32_t pc, CInstance* self, VMFrame* frame
         done = PushSelfQuick(step.y, pc + 8, op, self, frame, sp);
         if (done != SelfDone::kMade) return AfterSelf(done, op, pc + 8);
         rightSize = sizeof(RValue);
-    } else if (step.yFrom == kSelfFromArgument) {
+    } else if (step.yFrom == kSelfFromInt) {
+        sp -= 4;
+        VM_Write<int32_t>(sp, step.right);
+        rightSize = 4;
+    } else if (step.yFrom == kSelfFromDouble) {
+        sp -= 8;
+        VM_Write<double>(sp, step.constant);
+        rightSize = 8;
+    } else { // kSelfFromArgument
         // A real, bool or int64 argument is copied as push.b.v's quick way copies it; any
         // other is the push's own.
         const RValue* argument = step.y < VM_ArgCount && VM_ArgValues != nullptr
@@ -2056,14 +2064,6 @@ SelfSequenceOf(const LoopStep& step, int32_t pc, CInstance* self, VMFrame* frame
         std::memcpy(sp, argument, sizeof(RValue));
         if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
         rightSize = sizeof(RValue);
-    } else if (step.yFrom == kSelfFromInt) {
-        sp -= 4;
-        VM_Write<int32_t>(sp, step.right);
-        rightSize = 4;
-    } else {
-        sp -= 8;
-        VM_Write<double>(sp, step.constant);
-        rightSize = 8;
     }
     uint8_t* left = sp + rightSize;
     const uint32_t leftKind = VM_Read<uint32_t>(left + 12);
@@ -2082,7 +2082,7 @@ SelfSequenceOf(const LoopStep& step, int32_t pc, CInstance* self, VMFrame* frame
     }
     if (leftKind != VALUE_REAL) return op;
     double right;
-    if (step.yFrom == kSelfFromVariable || step.yFrom == kSelfFromArgument) {
+    if (rightSize == sizeof(RValue)) { // a variable's or an argument's value
         const RValue r = VM_Read<RValue>(sp);
         if (r.kind != VALUE_REAL) return op;
         right = r.val;
