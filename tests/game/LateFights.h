@@ -19,6 +19,10 @@
 
 namespace walker {
 
+class LateFighter;
+// A boss fought by moves of its own, one frame of them (see LateFighter::RodoriFrame).
+inline void RodoriDuel(LateFighter& fighter, CInstance* foe, int frame);
+
 // How she fights one boss.
 struct Tactics {
     // The object that starts the fight (its trigger).
@@ -40,6 +44,9 @@ struct Tactics {
     // The hardest difficulty on which she wins it so far (harder: the fight is left to the
     // fights' own way).
     int upToDifficulty;
+    // A fight of its own moves, in place of the ones above, once the talk and the scene are
+    // over (null: the moves above).
+    void (*duel)(LateFighter& fighter, CInstance* foe, int frame) = nullptr;
 };
 
 inline const std::vector<Tactics>& LateTactics() {
@@ -50,6 +57,10 @@ inline const std::vector<Tactics>& LateTactics() {
         // Silk: on foot, close in with her blows, rolling from her touch while she does not
         // reel. On the normal difficulty (32 health) she falls in some fights.
         {oSilkTrigger, 0, 24, true, 0, true, 1},
+        // Rodori: her blows from just outside its touch, a roll through each dash and leap
+        // (see RodoriFrame). Won 28 times in 28 runs, in 7700 to 25000 frames, with 17 to 48
+        // of her 48 health left (most runs unhurt).
+        {RodoriTrigger, 0, 0, false, 0, false, 1, RodoriDuel},
     };
     return table;
 }
@@ -78,6 +89,8 @@ class LateFighter : public virtual WalkerGame {
         lastHp = player_hp(global).Real();
         lastPx = -1;
         stuckOwn = jumpingOwn = 0;
+        tells.clear();
+        dashAt = -1000;
     }
     // Lets go of every key of hers.
     void EndOwnFight() {
@@ -108,6 +121,10 @@ class LateFighter : public virtual WalkerGame {
         if (!foe || !p || cutscene_(global) == 1) {
             EndOwnFight();
             h.Step();
+            return;
+        }
+        if (t.duel) {
+            t.duel(*this, foe, frame);
             return;
         }
         const double px = x(p).Real(), pmid = (bbox_top(p).Real() + bbox_bottom(p).Real()) / 2;
@@ -241,6 +258,108 @@ class LateFighter : public virtual WalkerGame {
         h.Step();
     }
 
+    // One frame of her duel with Rodori, whose harm is its body (its touch, and its sword's
+    // box that rides on it) coming at her: she stands just outside its touch and chains
+    // her blows (at once while it reels, else one blow asked for only as the last ends); its
+    // dash is told by charge rings gathering at it 23 frames before (a second ring 14
+    // before), its leap by its crouch: no blow is begun then, and a roll through the dash
+    // (whose first frames let it pass) begins as it comes. Whatever of it is about to meet
+    // her she rolls from: through it when it comes her way or a wall is at her back.
+    void RodoriFrame(CInstance* foe, int frame) {
+        CInstance* p = Player();
+        const double px = x(p).Real();
+        const double bl = bbox_left(foe).Real(), br = bbox_right(foe).Real(),
+                     bt = bbox_top(foe).Real(), bb = bbox_bottom(foe).Real();
+        const double fx = (bl + br) / 2, off = fx - px;
+        const int32_t toBoss = off > 0 ? 1 : -1;
+        const double gap = off > 0 ? bl - bbox_right(p).Real() : bbox_left(p).Real() - br;
+        const bool reeling = hurt(foe) > 0 || freeze(foe) > 0;
+        // The tells: charge rings at its feet.
+        for (CInstance* ring : h.Instances(chargefx1)) {
+            const int32_t key = id(ring).Int();
+            if (tells.count(key) || std::abs(y(ring).Real() - (bt + bb) / 2) > 12 ||
+                std::abs(x(ring).Real() - fx) > 24)
+                continue;
+            tells.insert(key);
+            dashAt = dashAt > frame ? frame + 14 : frame + 23;
+        }
+        // Its motion since the frame before, and where that takes it within a few frames.
+        const auto was = seen.find(id(foe).Int());
+        const double vx = was == seen.end() ? 0 : x(foe).Real() - was->second.first;
+        const double vy = was == seen.end() ? 0 : y(foe).Real() - was->second.second;
+        Look();
+        // Meeting her within a few frames at the speed it has (a dash goes 15 a frame).
+        bool coming = false;
+        if (!reeling && dmg(foe) > 0)
+            for (int k = 0; k <= 3 && !coming; ++k)
+                coming = bl + vx * k < bbox_right(p).Real() + 4 &&
+                         br + vx * k > bbox_left(p).Real() - 4 &&
+                         bt + vy * k < bbox_bottom(p).Real() + 2 &&
+                         bb + vy * k > bbox_top(p).Real() - 2;
+        const int untilDash = dashAt - frame;
+        // The dash carries it 75 pixels her way.
+        const bool dashNear = untilDash >= -1 && untilDash <= 3 && gap < 80;
+        // Coming her way: through it (it goes on past her); else away from it, but for a wall
+        // at her back.
+        const bool atHer = dashNear || (vx != 0 && (vx > 0) == (px > fx));
+        const bool walled = Walled(p, px - toBoss * 64);
+        const Value pose = sprite_index(foe);
+        const bool leaping = pose == sRodoriPreJump || pose == sRodoriJump ||
+                             pose == sRodoriAttackAir;
+        const bool canRoll = grounded(p) != 0 && roll(p).Real() <= 10 && attack(p) < 15 &&
+                             hurt(p) == 0;
+        // A swing runs 22 to 38 frames, and a roll begins only in its last 15: no swing begun
+        // or chained on while a move of its may come by then (the lightning's pose comes 29
+        // frames before the dash that follows it).
+        const bool calm = reeling || ((untilDash < -6 || untilDash > 32) && !leaping &&
+                                      pose != sRodoriSlam && std::abs(vx) < 3);
+        if (std::getenv("QF_FIGHT_TRACE") && player_hp(global).Real() < lastHp)
+            std::printf("rodori %d: struck to %g, gap %.0f, vx %.1f, untilDash %d, roll %g, "
+                        "attack %g, sprite %s\n",
+                        frame, player_hp(global).Real(), gap, vx, untilDash, roll(p).Real(),
+                        attack(p).Real(), sprite_get_name(sprite_index(foe)).Text());
+        lastHp = player_hp(global).Real();
+        if (std::getenv("QF_FIGHT_TRACE") && frame % 10 == 0)
+            std::printf("R %d: her %.0f roll %g attack %g hp %g; boss %.0f..%.0f vx %.1f %s; "
+                        "untilDash %d coming %d\n",
+                        frame, px, roll(p).Real(), attack(p).Real(), player_hp(global).Real(), bl,
+                        br, vx, sprite_get_name(sprite_index(foe)).Text(), untilDash, coming);
+
+        std::vector<const Var*> keys;
+        bool rollNow = false, strike = false;
+        int32_t toward = 0;
+        const bool facingIt = (off > 0) == (facing_(p).Real() > 0);
+        if ((coming || dashNear) && canRoll) {
+            rollNow = true;
+            toward = atHer || walled ? toBoss : -toBoss;
+        } else if (coming) {
+            toward = -toBoss;
+        } else {
+            // Just outside its sword's box (which turns with it a frame late) while it does
+            // not reel.
+            const double nearest = reeling ? 8 : 16, farthest = reeling ? 20 : 24;
+            if (gap > farthest || (!facingIt && gap > nearest + 2))
+                toward = toBoss;
+            else if (gap < nearest)
+                toward = -toBoss;
+            else if (!facingIt && attack(p) == 0)
+                toward = toBoss;
+            // The next blow of the chain asked for only as a swing ends, so that no chain runs
+            // on into a move of its (while it reels, at once).
+            strike = calm && gap <= 28 && facingIt &&
+                     (reeling ? frame % 6 == 0 : frame % 3 == 0 && attack(p) <= 6);
+        }
+        if (toward != 0 && !rollNow && OutOfRoom(p, px + toward * 24)) toward = 0;
+        if (toward < 0) keys.push_back(&key_left);
+        if (toward > 0) keys.push_back(&key_right);
+        if (strike) keys.push_back(&key_attack);
+        Hold(keys);
+        SetKey(key_action1, rollNow && !rolled);
+        rolled = rollNow && !rolled;
+        SetKey(key_attack2, false);
+        h.Step();
+    }
+
     // The side (-1 left, 1 right of her) of the nearest thing about to strike her, 0 none:
     // a foe's attack whose box, carried on the way it has moved, meets hers within a few
     // frames, or the boss itself coming within touch while its touch hurts.
@@ -285,6 +404,8 @@ class LateFighter : public virtual WalkerGame {
             seen[id(it).Int()] = {x(it).Real(), y(it).Real()};
     }
 
+    friend void RodoriDuel(LateFighter& fighter, CInstance* foe, int frame);
+
     void SetKey(const Var& key, bool down) {
         const int32_t vk = key(global).Int();
         if (down && !own.count(vk)) {
@@ -297,10 +418,15 @@ class LateFighter : public virtual WalkerGame {
     }
 
     std::map<int32_t, std::pair<double, double>> seen;
-    std::set<int32_t> own;
+    std::set<int32_t> own, tells;
+    int dashAt = -1000;
     int bowHeld = 0, stuckOwn = 0, jumpingOwn = 0;
     bool rolled = false, opened = false, dangerIsBoss = false;
     double lastPx = -1, lastHp = 0;
 };
+
+inline void RodoriDuel(LateFighter& fighter, CInstance* foe, int frame) {
+    fighter.RodoriFrame(foe, frame);
+}
 
 } // namespace walker
