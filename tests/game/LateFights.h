@@ -47,7 +47,38 @@ struct Tactics {
     // A fight of its own moves, in place of the ones above, once the talk and the scene are
     // over (null: the moves above).
     void (*duel)(LateFighter& fighter, CInstance* foe, int frame) = nullptr;
+    // What the boss shows of a blow coming by its pose, the blow striking only in front of
+    // it (null: it shows none): while it does, she stays at its back, or gets there with a
+    // roll through it, or out of its reach in front.
+    struct Shown {
+        // How far in front of the boss's middle the blow reaches, its lunge included (0: no
+        // blow coming yet), and up to where in front of it she rolls through it to its back.
+        double reach = 0, through = 0;
+    };
+    Shown (*striking)(CInstance* boss) = nullptr;
+    // Whether, while the boss is out of sight (gone to strike from elsewhere), she keeps away
+    // from the mark gathering where it will come back, else to the arena's middle.
+    bool awayFromMarks = false;
+    // Whether she keeps clear of where the blast throwers' explosions will come down on her
+    // floor (a thrower's arc is seen as it flies).
+    bool blasts = false;
 };
+
+// Zidivu and Verazuva's second form show their blows by their poses; every blow strikes in
+// front of them. Zidivu's blows strike 20 frames or more after her pose shows (her second
+// ground strike only once its swing has begun): a roll through her gets her to her back in
+// time. Her roll comes at her harmless, then hurts as it slows: she gets out of its way.
+// Verazuva's blow comes 15 frames after her pose, and standing in it poisons her even in a
+// roll: she rolls away from it, never through it.
+inline const Var pose{"sprite_index"}, poseFrame{"image_index"};
+inline Tactics::Shown ZidivuStriking(CInstance* boss) {
+    if (pose(boss) == sZidivuAttack4 && poseFrame(boss) < 7) return {};
+    for (int32_t attack : {sZidivuAttack1, sZidivuAttack2, sZidivuAttack3, sZidivuAttack4})
+        if (pose(boss) == attack) return {88, 56};
+    if (pose(boss) == sMagAttack) return {64, 0};
+    if (pose(boss) == sZidivuRoll) return {72, 0};
+    return {};
+}
 
 inline const std::vector<Tactics>& LateTactics() {
     static const std::vector<Tactics> table = {
@@ -61,6 +92,12 @@ inline const std::vector<Tactics>& LateTactics() {
         // (see RodoriFrame). Won 28 times in 28 runs, in 7700 to 25000 frames, with 17 to 48
         // of her 48 health left (most runs unhurt).
         {RodoriTrigger, 0, 0, false, 0, false, 1, RodoriDuel},
+        // Zidivu, then Verazuva: on foot as Silk, the small foe brought along struck down
+        // first; out of the way of the blows their poses show (to their backs with a roll
+        // through them), of the blasts' arcs, and of Verazuva's mark while she is unseen.
+        // Won 22 times in 24 on the easiest difficulty, in 6851-9221 frames, with 8 to 48 of
+        // her 48 left.
+        {oZidivuTrigger, 0, 24, true, 0, true, 1, nullptr, ZidivuStriking, true, true},
     };
     return table;
 }
@@ -78,6 +115,8 @@ class LateFighter : public virtual WalkerGame {
         key_attack2{"key_attack2"}, cutscene_{"cutscene"}, hp_{"hp"},
         sprite_index{"sprite_index"}, object_index{"object_index"},
         room_width{"room_width"};
+    static inline const Var image_index_{"image_index"}, hspeed_{"hspeed"}, vspeed_{"vspeed"},
+        gravity_{"gravity"}, step_{"step"}, image_alpha_{"image_alpha"};
 
     // Begins a fight of hers: her keys of the bow and the roll let go, what she has seen
     // forgotten.
@@ -168,6 +207,13 @@ class LateFighter : public virtual WalkerGame {
         Look();
         const bool canRoll = grounded(p) != 0 && roll(p).Real() <= 10 && attack(p) < 15 &&
                              hurt(p) == 0;
+        // Blasts about to come down on her (the side she leaves them by), and the boss's
+        // blow shown coming (the way it faces, and how far in front of its middle she is).
+        const int blastSide = t.blasts ? BlastSide(p, 24, px) : 0;
+        const Tactics::Shown shown = t.striking && !reeling ? t.striking(foe) : Tactics::Shown{};
+        const bool striking = shown.reach > 0;
+        const int32_t front = facing_(foe).Real() > 0 ? -1 : 1;
+        const double inFront = (px - fx) * front;
         std::vector<const Var*> keys;
         bool rollNow = false, shoot = false, strike = false, jump = false;
         int32_t toward = 0;
@@ -181,9 +227,35 @@ class LateFighter : public virtual WalkerGame {
             rollNow = true;
             // The boss itself coming at her: through it (a roll passes through a foe), so
             // that it runs on past her; anything else: away from it.
-            toward = dangerIsBoss ? danger : -danger;
+            // (A boss that shows its blows turns them on her: away from it, so that her roll
+            // does not end in front of the next one.)
+            toward = dangerIsBoss && !t.striking ? danger : -danger;
             // Against a wall: through what comes instead.
             if (Walled(p, px - danger * 96)) toward = danger;
+        } else if (blastSide != 0) {
+            // Where blasts will come down on her: out of there, with a roll when they are
+            // about to.
+            const bool walled = Walled(p, px + blastSide * 24);
+            toward = walled ? -blastSide : blastSide;
+            rollNow = canRoll && (walled || BlastSide(p, 6, px) != 0);
+        } else if (striking && inFront > -10) {
+            // The boss's blow shown coming, she in front of it: through it to its back with a
+            // roll while that ends behind it, else back out of its reach.
+            if (inFront < shown.reach) {
+                const bool walled = Walled(p, px + front * 24);
+                rollNow = canRoll;
+                toward = inFront < shown.through || walled ? -front : front;
+            }
+        } else if (t.awayFromMarks && image_alpha_(foe).Real() <= 0) {
+            // The boss out of sight: away from the mark of where it will strike from, else to
+            // the arena's middle, with room on both sides.
+            const double mark = Mark(foe);
+            const double to = mark < 0 ? ArenaMiddle(p) : mark;
+            if (mark >= 0 && std::abs(px - mark) < 80)
+                toward = px < mark ? -1 : 1;
+            else if (mark < 0 && std::abs(px - to) > 24)
+                toward = to > px ? 1 : -1;
+            if (toward != 0 && Walled(p, px + toward * 24)) toward = -toward;
         } else if (t.opening > 0 && !opened) {
             // The opening shot, from her distance: held while she stands off, let go once it
             // is charged and she faces the boss.
@@ -201,6 +273,12 @@ class LateFighter : public virtual WalkerGame {
                 opened = true;
                 bowHeld = 0;
             }
+        } else if (CInstance* pest = Nearest(p, oMiniRuzoz, 40)) {
+            // A small foe the boss brought at her side: struck down first, facing it.
+            const int32_t toPest = x(pest).Real() > px ? 1 : -1;
+            const bool facingIt = (toPest > 0) == (facing_(p).Real() > 0);
+            if (!facingIt) toward = toPest;
+            strike = facingIt && frame % 6 == 0 && !threat;
         } else if (onFoot) {
             // On foot: up to the boss's near side, within the reach of her swing (its box
             // reaches 32 in front of her) but clear of its touch while it does not reel;
@@ -213,7 +291,10 @@ class LateFighter : public virtual WalkerGame {
                 toward = -toBoss;
             else if (!facingIt)
                 toward = toBoss;
-            strike = gap <= 30 && facingIt && frame % 6 == 0 && !threat;
+            // (A boss that shows its blows: no swing begun as its reel ends, so that she is
+            // free to roll when its next blow shows.)
+            const bool reelEnding = t.striking && reeling && freeze(foe) <= 0 && hurt(foe) < 24;
+            strike = gap <= 30 && facingIt && frame % 6 == 0 && !threat && !reelEnding;
         } else {
             // At her distance: back off when too near, up when too far, and shoot facing it.
             const double dist = std::abs(off);
@@ -225,13 +306,19 @@ class LateFighter : public virtual WalkerGame {
             if (!facingIt && bowHeld == 0) toward = toBoss;
             shoot = facingIt || bowHeld > 0;
         }
-        // Never out through the room's side.
+        // Never out through the room's side, nor on foot into where blasts will come down.
         if (toward != 0 && !rollNow && OutOfRoom(p, px + toward * 24)) toward = 0;
+        if (t.blasts && toward != 0 && !rollNow && blastSide == 0 &&
+            BlastSide(p, 24, px + toward * 6) != 0)
+            toward = 0;
         // Stuck against a step: jump it.
         stuckOwn = toward != 0 && grounded(p) != 0 && std::abs(px - lastPx) < 0.01 ? stuckOwn + 1
                                                                                  : 0;
         lastPx = px;
-        if (stuckOwn > 2 && jumpingOwn == 0 && std::abs(off) > 100) jumpingOwn = 16;
+        // (Where blasts fall, only on her way to the boss: not up into their arcs.)
+        if (stuckOwn > 2 && jumpingOwn == 0 && std::abs(off) > 100 &&
+            (!t.blasts || toward == toBoss))
+            jumpingOwn = 16;
         if (jumpingOwn > 0) {
             jump = jumpingOwn > 1;
             --jumpingOwn;
@@ -390,6 +477,70 @@ class LateFighter : public virtual WalkerGame {
             }
         }
         return side;
+    }
+    // The side (-1 left, 1 right) by which her box, at x `at`, leaves the explosions that
+    // will burn on her floor within `ahead` frames: those burning now, and those the blast
+    // throwers will drop along their arcs; 0: none meets it.
+    int BlastSide(CInstance* p, int ahead, double at) {
+        const double px = x(p).Real(), top = bbox_top(p).Real() - 2,
+                     bottom = bbox_bottom(p).Real() + 2;
+        const double l = bbox_left(p).Real() - px + at - 6, r = bbox_right(p).Real() - px + at + 6;
+        // The spans of x the blasts cover (a blast's box is 24 wide from its x).
+        std::vector<std::pair<double, double>> spans;
+        const auto blast = [&](double bx, double by) {
+            if (by + 24 >= top && by <= bottom) spans.push_back({bx, bx + 24});
+        };
+        for (CInstance* it : h.Instances(oKExplosion))
+            if (image_index_(it).Real() < 2) blast(x(it).Real(), y(it).Real());
+        for (CInstance* it : h.Instances(oKExplosionBoss)) {
+            double bx = x(it).Real(), by = y(it).Real(), vy = vspeed_(it).Real();
+            const double vx = hspeed_(it).Real(), g = gravity_(it).Real();
+            const int left = 120 - step_(it).Int();
+            for (int k = 0; k <= std::min(ahead, left); ++k) {
+                blast(bx, by);
+                vy += g;
+                bx += vx;
+                by += vy;
+            }
+        }
+        // The stretch of blasts around her, joined where they touch.
+        double lo = l, hi = r;
+        bool met = false;
+        for (bool grown = true; grown;) {
+            grown = false;
+            for (const auto& [a, b] : spans)
+                if (a <= hi && b >= lo) {
+                    grown = grown || a < lo || b > hi;
+                    met = true;
+                    lo = std::min(lo, a);
+                    hi = std::max(hi, b);
+                }
+        }
+        if (!met) return 0;
+        return at - lo < hi - at ? -1 : 1;
+    }
+    // The x of a charge gathering away from `boss` (where it will come back), -1: none.
+    double Mark(CInstance* boss) {
+        for (CInstance* charge : h.Instances(chargefx1))
+            if (std::abs(x(charge).Real() - x(boss).Real()) > 24) return x(charge).Real() + 8;
+        return -1;
+    }
+    // The middle between the arena's gates (the room's middle without them).
+    double ArenaMiddle(CInstance* p) {
+        const std::vector<CInstance*> gates = h.Instances(oFogGate);
+        if (gates.size() < 2) return room_width(p).Real() / 2;
+        return (x(gates[0]).Real() + x(gates[1]).Real() + 16) / 2;
+    }
+    // The nearest `object` within `reach` of her x, on her floor; nullptr: none.
+    CInstance* Nearest(CInstance* p, int32_t object, double reach) {
+        CInstance* best = nullptr;
+        for (CInstance* it : h.Instances(object)) {
+            const double d = std::abs(x(it).Real() - x(p).Real());
+            if (d < reach && std::abs(y(it).Real() - y(p).Real()) < 40 &&
+                (!best || d < std::abs(x(best).Real() - x(p).Real())))
+                best = it;
+        }
+        return best;
     }
     // Whether a wall or the room's side stands between her and `at`.
     bool Walled(CInstance* p, double at) {

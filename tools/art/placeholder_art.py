@@ -138,6 +138,12 @@ BOSS_BODIES = {
     "sQueen1Idle": "sQueen1Mask", "sQueen2Front": "sFinalQueenMask",
     "sMosquitoIdle": "sMosquitoIdleMask", "sMosquitoBite": "sMosquitoMask2",
 }
+# Bosses whose body sprites and mask the text does not size (16 x 16) but whose blows it
+# lays out about their origin, in front of it, from 8 px ahead on: their origin is the middle
+# of the body's top edge, so that the body's box starts where a blow starts and stays in place
+# when the boss turns (an origin at the box's corner moved the box 16 px at every turn).
+MIDDLE_ORIGINS = ("sZidivuMask", "sZidivuIdle", "sZidivuHurt", "sZidivuRoll", "sMagIdle2",
+                  "sMagHurt")
 # The marks drawn beside a menu's letters keep clear of them. The arrows around a choice
 # (sSimpleArrow, 8 x 8 with its origin at (4, 0), drawn at the choice's sides and mirrored on
 # the right) are a small head pointing outward in the frame's left half, so that the text
@@ -512,6 +518,8 @@ def look(sprite, kind, by_name):
     if kind in PLAIN:
         sprite["label"] = False
     sprite.update(TITLE_ART.get(name, {}))
+    if name in MIDDLE_ORIGINS:
+        sprite["x_origin"], sprite["y_origin"] = sprite["width"] // 2, 0
     if name in BOSS_BODIES:
         box = body_box(sprite, by_name[BOSS_BODIES[name]])
         sprite["frame_bboxes"] = [box] * sprite.get("frames", 1)
