@@ -1,8 +1,10 @@
 // The last stretch of a playthrough, played with held keys: the tea offered in the castle's
 // save room (the answer that picks the ending), the prayer at a shrine and a continue from
 // it, and the Queen's fight from her trigger to the ending that progress flag 96 selects,
-// through the staff roll, up to the title. The heroine is kept unhurt and the Queen's health
-// is brought down with her own debug key; everything else runs as it would for a player.
+// through the staff roll, up to the title. The Queen's first phase and her last form are
+// fought on the heroine's own health with the keys alone; her second phase is still brought
+// down with her own debug key, the heroine kept unhurt; everything else runs as it would for
+// a player.
 // Shared by the final fight's suite, the characters met in their rooms and the playthrough.
 //
 // A playthrough that has walked into the castle's save room (rmCastle01) calls, in order:
@@ -11,12 +13,15 @@
 // exit to rmCastle02, and FightTheQueenToTheEnd, which plays to the title.
 #pragma once
 
+#include "LateFights.h"
 #include "WalkerGame.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -24,7 +29,7 @@
 
 namespace walker {
 
-class FinalFightGame : public virtual WalkerGame {
+class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
   protected:
     // The progress flag the tea sets; 0: the first ending follows the Queen's first form, 1: her
     // second form and the second ending.
@@ -116,6 +121,268 @@ class FinalFightGame : public virtual WalkerGame {
     bool Owns(const Var& item) {
         return Call(vtl_Script_inventoryHasItem, main, main, item(global)).Real() > 0.5;
     }
+
+    // ---- Her own fight with the Queen --------------------------------------------------------
+    //
+    // Keys only, on her own health: nothing is written to her or to the Queen. She strikes
+    // the Queen with her chained blows wherever the Queen's body comes within a blow of the
+    // floor, shoots charged arrows when it hangs at the height of her bow, and otherwise waits
+    // at a side of it; she rolls through (a roll's first frames let everything pass) or away
+    // from what is about to strike her, and strikes down a small foe that comes at hand. What
+    // she has learned of the Queen's rhythm (when her shots, bombs and balls come) is read
+    // from the pattern the Queen is in and its clock, as a player learns it by its warnings.
+
+    static inline const Var visible_{"visible"}, mask_index_{"mask_index"};
+
+    // Her health and frames over the fight under way, for its report.
+    int queenFought = 0;
+    double queenLowest = 0;
+
+    // Begins her fight with the Queen's form there.
+    void BeginQueenFight() {
+        BeginOwnFight();
+        guarded = false;
+        queenFought = 0;
+        queenLowest = player_hp(global).Real();
+        queenHpBefore = queenLowest;
+    }
+    void EndQueenFight(const char* name) {
+        EndOwnFight();
+        guarded = true;
+        std::printf("%s: won in %d frames, her health %g of %g (lowest %g)\n", name, queenFought,
+                    player_hp(global).Real(), player_maxhp(global).Real(), queenLowest);
+    }
+
+    // One frame of her fight with `queen` (either form).
+    void QueenFrame(CInstance* queen) {
+        CInstance* p = Player();
+        if (dialog(global) != 0 || !p || !queen || cutscene(global) == 1) {
+            EndOwnFight();
+            h.Step();
+            ++frames;
+            return;
+        }
+        ++queenFought;
+        const bool last = object_index(queen).Int() == oQueenBoss2;
+        const double px = x(p).Real(), py = y(p).Real();
+        const bool touchable =
+            mask_index_(queen) != sNothing && visible_(queen) != 0 && can_ignore_dmg(queen) == 0;
+        const double ql = bbox_left(queen).Real(), qr = bbox_right(queen).Real(),
+                     qt = bbox_top(queen).Real(), qb = bbox_bottom(queen).Real();
+        const double qx = touchable ? (ql + qr) / 2 : x(queen).Real();
+        const double off = qx - px;
+        const int32_t toQueen = off > 0 ? 1 : -1;
+        const bool facingHer = (off > 0) == (facing_(p).Real() > 0);
+        // Her body hurts only as the big triangle (the first form's touch is slight).
+        const bool bodyHurts = !last && dmg(queen).Real() > 2;
+        const int danger = Danger(p, queen, !bodyHurts, 5);
+        Look();
+        const bool canRoll =
+            grounded(p) != 0 && roll(p).Real() <= 10 && attack(p) < 15 && hurt(p) == 0;
+        if (std::getenv("QF_FIGHT_TRACE") && queenFought % 10 == 0)
+            std::printf("queen %d: her (%.0f, %.0f) hp %g roll %g attack %g; queen %s (%.0f..%.0f, "
+                        "%.0f..%.0f) hp %g pattern %g step %g dmg %g touchable %d danger %d\n",
+                        queenFought, px, py, player_hp(global).Real(), roll(p).Real(),
+                        attack(p).Real(), last ? "last" : "first", ql, qr, qt, qb, hp(queen).Real(),
+                        pattern(queen).Real(), step(queen).Real(), dmg(queen).Real(),
+                        touchable ? 1 : 0, danger);
+        if (std::getenv("QF_FIGHT_TRACE") && player_hp(global).Real() < queenHpBefore) {
+            std::printf("queen %d: struck to %g at (%.0f, %.0f), roll %g:", queenFought,
+                        player_hp(global).Real(), px, py, roll(p).Real());
+            for (CInstance* it : h.Instances()) {
+                const int32_t object = object_index(it).Int();
+                if (object_is_ancestor(object, oEnemy) != 1 || dmg(it) <= 0) continue;
+                std::printf(" %s(%.0f..%.0f, %.0f..%.0f dmg %g)",
+                            game.objects[static_cast<size_t>(object)].name.c_str(),
+                            bbox_left(it).Real(), bbox_right(it).Real(), bbox_top(it).Real(),
+                            bbox_bottom(it).Real(), dmg(it).Real());
+            }
+            std::printf("\n");
+        }
+        queenHpBefore = player_hp(global).Real();
+        std::vector<const Var*> keys;
+        int32_t toward = 0;
+        bool rollNow = false, strike = false, shoot = false;
+        // In reach of her blows from the floor: the band from her feet to 40 above them.
+        const bool inReach = touchable && qb >= py - 40 && qt <= py - 2;
+        // At her bow's height.
+        const bool level = touchable && qt <= py - 23 && qb >= py - 29;
+        if (last) {
+            LastFormPlan(queen, p, canRoll, &toward, &rollNow, &strike);
+        } else if (danger != 0 && canRoll) {
+            rollNow = true;
+            toward = dangerIsBoss ? danger : -danger;
+            if (Walled(p, px - danger * 96)) toward = danger;
+        } else if (inReach) {
+            // Up to her near side, facing her, the blows chained.
+            const double gap = off > 0 ? ql - px : px - qr;
+            if (gap > 16 || (!facingHer && gap > 8))
+                toward = toQueen;
+            else if (gap < 2 && !Walled(p, px - toQueen * 24))
+                toward = -toQueen;
+            else if (!facingHer && attack(p) == 0)
+                toward = toQueen;
+            strike = gap <= 24 && queenFought % 6 < 3;
+        } else if (level) {
+            const double dist = std::abs(off);
+            if (dist < 48 && !Walled(p, px - toQueen * 24))
+                toward = -toQueen;
+            else if (dist > 140)
+                toward = toQueen;
+            if (!facingHer && bowHeld == 0) toward = toQueen;
+            shoot = facingHer || bowHeld > 0;
+        } else if (touchable || visible_(queen) != 0) {
+            // Out of reach: waiting at a side of her, clear of what she lets fall under her.
+            const double dist = std::abs(off);
+            if (dist > 110)
+                toward = toQueen;
+            else if (dist < 72 && !Walled(p, px - toQueen * 24))
+                toward = -toQueen;
+            else if (dist < 72)
+                toward = toQueen;
+        }
+        if (!last) FirstFormTimings(queen, p, canRoll, &toward, &rollNow, &strike, &shoot);
+        // A small foe come into the arena (a hopping crow): struck down when it is at hand.
+        if (!last && !rollNow) {
+            for (CInstance* crow : h.Instances(oMiniRuzoz)) {
+                const double cx = (bbox_left(crow).Real() + bbox_right(crow).Real()) / 2;
+                if (std::abs(cx - px) > 40 || bbox_bottom(crow).Real() < py - 40) continue;
+                const int32_t toCrow = cx > px ? 1 : -1;
+                toward = (toCrow > 0) == (facing_(p).Real() > 0) ? 0 : toCrow;
+                strike = queenFought % 6 < 3;
+                shoot = false;
+                break;
+            }
+        }
+        if (toward != 0 && !rollNow && OutOfRoom(p, px + toward * 24)) toward = 0;
+        if (toward < 0) keys.push_back(&key_left);
+        if (toward > 0) keys.push_back(&key_right);
+        if (strike) keys.push_back(&key_attack);
+        Hold(keys);
+        SetKey(key_action1, rollNow && !rolled);
+        rolled = rollNow && !rolled;
+        if (shoot && !rollNow) {
+            ++bowHeld;
+            SetKey(key_attack2, bowHeld <= 22);
+            if (bowHeld > 23) bowHeld = 0;
+        } else {
+            bowHeld = 0;
+            SetKey(key_attack2, false);
+        }
+        h.Step();
+        ++frames;
+        NoteShown();
+        queenLowest = std::min(queenLowest, player_hp(global).Real());
+    }
+    // Her last form hangs still over the middle of the arena (x 800), its heart within her
+    // blows from the floor under it, and fights in a fixed cycle she learns: she stands under
+    // the heart striking it, which is also the one place the two mega bombs of its drifting
+    // triangles leave clear; she walks off to a side before its four balls burst out under it
+    // (they land within 30 pixels of the middle) and comes back once they have burst; she runs
+    // off to a side while its four aimed bullets come, so that each flies at where she was;
+    // and she rolls from its one fast bullet as it is loosed. Anything else about to strike
+    // her she rolls from, but never out from between the bombs.
+    static constexpr double kHeart = 800;
+    void LastFormPlan(CInstance* queen, CInstance* p, bool canRoll, int32_t* toward, bool* rollNow,
+                      bool* strike) {
+        const double px = x(p).Real(), pat = pattern(queen).Real(), st = step(queen).Real();
+        bool bombs = false;
+        for (CInstance* b : h.Instances(oQueenMegaBomb))
+            bombs = bombs || dmg(b) > 0;
+        const int32_t side = px <= kHeart ? -1 : 1;
+        double target = px < kHeart ? kHeart - 6 : kHeart + 6;
+        bool striking = true;
+        // While the bombs come and stand (the triangles burst into them at the pattern's step
+        // 230, and they hurt for 180 steps) she keeps well between them, and her blows' lunges
+        // must not take her out.
+        const bool bombTime = pat == 3 && st >= 140 && st < 420;
+        // Then she strikes only facing right from left of the heart, where the lunge of her
+        // third blow (about 25 pixels) leaves her between the bombs.
+        if (bombTime) target = kHeart - 14;
+        const bool ballTime = pat == 4 && st >= 0 && st < 100;
+        if (ballTime) {
+            target = kHeart + side * 100;
+            striking = false;
+        } else if (pat == 1 && st >= 148 && st < 205) {
+            if (st == 148) runSide = side;
+            target = kHeart + runSide * 130;
+            striking = false;
+        }
+        // Her swing over before the fast bullet comes, so that she can roll.
+        if (pat == 2 && st >= 130 && st < 170) striking = false;
+        const bool fastShot = pat == 2 && st >= 160 && st <= 166;
+        const int danger = bombs ? 0 : Danger(p, queen, true, 10, oQueenMegaBomb);
+        if (canRoll && (fastShot || danger != 0)) {
+            int32_t way = fastShot ? side : (dangerIsBoss ? danger : -danger);
+            if (Walled(p, px + way * 96)) way = -way;
+            // Not back under the heart while the balls come.
+            if (!(ballTime && way == -side)) {
+                *rollNow = true;
+                *toward = way;
+                return;
+            }
+        }
+        if (std::abs(px - target) > 3) *toward = target > px ? 1 : -1;
+        const bool facingHeart = (kHeart > px) == (facing_(p).Real() > 0);
+        const bool room = bombTime ? facing_(p).Real() > 0 && px >= kHeart - 20 && px <= kHeart - 6
+                                   : std::abs(px - kHeart) <= 16;
+        if (striking && bombTime && std::abs(px - target) <= 3 && facing_(p).Real() < 0)
+            *toward = 1;
+        if (striking && room) {
+            if (!facingHeart && attack(p) == 0) *toward = kHeart > px ? 1 : -1;
+            *strike = queenFought % 6 < 3;
+        }
+    }
+    int32_t runSide = 1;
+    // What she has learned of the first form's rhythm: the aimed triangle it throws at the
+    // end of its dives (pattern 1 and 2, at their step 240, after two charge flashes) comes
+    // from its feet at her, so her swing is over before it and she rolls away as it is thrown,
+    // then keeps clear of where it bursts; the mega bomb of its second phase (pattern 6, at its
+    // step 60, after three charge rings) is dropped where the Queen is, so she is off to a
+    // side by then and stays out of it while it hurts.
+    void FirstFormTimings(CInstance* queen, CInstance* p, bool canRoll, int32_t* toward,
+                          bool* rollNow, bool* strike, bool* shoot) {
+        const double px = x(p).Real(), pat = pattern(queen).Real(), st = step(queen).Real();
+        const double qx = x(queen).Real() + 8;
+        const int32_t away = qx > px ? -1 : 1;
+        const bool dive = pat == 1 || pat == 2;
+        if (dive && st >= 212 && st < 238) *strike = false;
+        if (dive && st >= 238 && st <= 250 && canRoll && !*rollNow && std::abs(qx - px) < 120) {
+            *rollNow = true;
+            *toward = Walled(p, px + away * 96) ? -away : away;
+            return;
+        }
+        if (*rollNow) return;
+        // Places to keep clear of: (middle, half width).
+        std::vector<std::pair<double, double>> clear;
+        if (phase(queen) == 2 && pat == 6 && st >= 3 && st <= 62) clear.push_back({qx, 96});
+        // Her dive through the floor in the second phase bursts out under her as she lands.
+        if (phase(queen) == 2 && pat == 1 && st >= 0 && st <= 70) clear.push_back({qx, 72});
+        if (phase(queen) == 2 && pat == 1 && st >= 1 && st <= 8 && canRoll &&
+            std::abs(qx - px) < 72) {
+            *rollNow = true;
+            *toward = Walled(p, px + away * 96) ? -away : away;
+            return;
+        }
+        for (CInstance* b : h.Instances(oQueenMegaBomb))
+            if (dmg(b) > 0)
+                clear.push_back({(bbox_left(b).Real() + bbox_right(b).Real()) / 2,
+                                 (bbox_right(b).Real() - bbox_left(b).Real()) / 2 + 16});
+        for (CInstance* b : h.Instances(oQueenTriangleExpBoss))
+            clear.push_back({x(b).Real(), 64});
+        for (const auto& [mid, half] : clear) {
+            if (std::abs(px - mid) >= half) continue;
+            int32_t out = px < mid ? -1 : 1;
+            if (OutOfRoom(p, mid + out * (half + 16)) ||
+                place_meeting(p, p, mid + out * (half + 8), y(p), oSolid))
+                out = -out;
+            *toward = out;
+            *strike = false;
+            *shoot = false;
+            return;
+        }
+    }
+    double queenHpBefore = 0;
 
     // ---- Walks -----------------------------------------------------------------------------
 
@@ -312,28 +579,56 @@ class FinalFightGame : public virtual WalkerGame {
         EXPECT_EQ(event[kTeaTaken].Real(), slot96) << "the fight writes no flag 96";
     }
 
-    // Her first form brought down: two debug hits end her first phase (her health refilled
-    // to 150 for the second), two more end the form. Then, as flag 96 says, the first ending
-    // begins where she stood, or, after her transformation, her second form at (800, 112)
-    // with what her first form would drop.
+    // Her first form's second phase is still brought down by two debug hits with the heroine
+    // kept unhurt (QF_QUEEN_PHASE_TWO=1 fights it on her own): on her own she won it in 2 of 5
+    // fights (the danmaku triangles' spirals, the bursts of her landings and the mega bombs
+    // wear 48 health down).
+    static constexpr bool kSecondPhaseOnHerOwn = false;
+    // Frames each stage of her own fight may take at most.
+    static constexpr int kPhaseFightFrames = 12000, kLastFormFightFrames = 12000;
+    // Fights `queen` on her own until `done` holds, her health runs out or `limit` frames
+    // have passed; whether `done` holds.
+    template <class Done> bool FightUntil(CInstance* queen, Done done, int limit) {
+        const int32_t form = object_index(queen).Int();
+        for (int i = 0; i < limit && !done() && player_hp(global) > 0; ++i) {
+            if (h.Instances(form).empty()) break;
+            QueenFrame(queen);
+        }
+        return done();
+    }
+
+    // Her first form brought down on her own: the first phase ends below 12 hit points (her
+    // health refilled to 150 for the second), the second ends the form. Then, as flag 96 says,
+    // the first ending begins where she stood, or, after her transformation, her second form
+    // at (800, 112) with what her first form would drop.
     void BringDownTheFirstForm() {
         CInstance* queen = One(oQueenBoss1);
         ASSERT_NE(queen, nullptr);
-        // Let her fight a little first: her first pattern acts 60 steps after the opening.
-        for (int i = 0; i < 90; ++i)
-            Frame(key_confirm(global).Int());
         ASSERT_EQ(phase(queen).Real(), 1);
-        DebugHit();
-        DebugHit();
+        BeginQueenFight();
+        ASSERT_TRUE(FightUntil(
+            queen, [&] { return phase(queen) != 1; }, kPhaseFightFrames))
+            << "her first phase is not brought down: her health " << player_hp(global).Real()
+            << ", the Queen's " << hp(queen).Real() << " after " << queenFought << " frames";
         ASSERT_NE(One(oQueenBoss1), nullptr) << "a phase's end does not end her";
         EXPECT_EQ(phase(queen).Real(), 2);
         EXPECT_EQ(pattern(queen).Real(), 7) << "the change of phase runs";
-        ASSERT_TRUE(FramesUntil(
-            key_confirm(global).Int(), [&] { return pattern(queen) != 7; }, kPhaseFrames))
+        ASSERT_TRUE(FightUntil(
+            queen, [&] { return pattern(queen) != 7; }, kPhaseFrames))
             << "the change of phase ends";
         EXPECT_EQ(hp(queen).Real(), 150) << "her health is refilled for the second phase";
-        DebugHit();
-        DebugHit();
+        if (kSecondPhaseOnHerOwn || std::getenv("QF_QUEEN_PHASE_TWO")) {
+            ASSERT_TRUE(FightUntil(
+                queen, [&] { return phase(queen) != 2; }, kPhaseFightFrames))
+                << "her second phase is not brought down: her health " << player_hp(global).Real()
+                << ", the Queen's " << hp(queen).Real() << " after " << queenFought << " frames";
+            EndQueenFight("QueenFirstForm");
+        } else {
+            EndQueenFight("QueenFirstPhase");
+            // The old way, kept unhurt: two debug hits.
+            DebugHit();
+            DebugHit();
+        }
         ASSERT_NE(One(oQueenBoss1), nullptr);
         EXPECT_EQ(phase(queen).Real(), 3);
         EXPECT_EQ(pattern(queen).Real(), 8) << "the end of her first form runs";
@@ -364,25 +659,33 @@ class FinalFightGame : public virtual WalkerGame {
         }
     }
 
-    // Her second form: untouchable while it fades in, then its own music and the fight;
-    // three debug hits bring it down: the reward when nothing cancelled it, and the second
-    // ending begins.
+    // Her second form: untouchable while it fades in, then its own music and her own fight
+    // down to below 12 hit points: the reward when nothing cancelled it, and the second ending
+    // begins.
     void BringDownTheLastForm() {
         CInstance* last = One(oQueenBoss2);
         ASSERT_NE(last, nullptr);
         EXPECT_EQ(cutscene(global).Real(), 0) << "she may act again";
-        ASSERT_TRUE(FramesUntil(
-            key_confirm(global).Int(), [&] { return can_ignore_dmg(last) == 0; }, kLastFormFrames))
+        BeginQueenFight();
+        ASSERT_TRUE(FightUntil(
+            last, [&] { return can_ignore_dmg(last) == 0; }, kLastFormFrames))
             << "the second form fades in and can be hurt";
-        Frame(key_confirm(global).Int());
+        QueenFrame(last);
         EXPECT_TRUE(Plays(bgmBoss6)) << "the last form's music";
         const bool hadReward = Owns(item_queen);
         double drop = item_drop(last).Real();
-        for (int i = 0; i < 3 && !h.Instances(oQueenBoss2).empty(); ++i) {
+        for (int i = 0;
+             i < kLastFormFightFrames && !h.Instances(oQueenBoss2).empty() && player_hp(global) > 0;
+             ++i) {
             drop = item_drop(last).Real();
-            DebugHit();
+            QueenFrame(last);
         }
-        ASSERT_TRUE(h.Instances(oQueenBoss2).empty()) << "three debug hits bring her down";
+        const double hpLeft = h.Instances(oQueenBoss2).empty() ? 0 : hp(last).Real();
+        ASSERT_TRUE(h.Instances(oQueenBoss2).empty())
+            << "her last form is not brought down: her health " << player_hp(global).Real()
+            << ", the Queen's " << hpLeft << " after " << queenFought << " frames";
+        EndQueenFight("QueenLastForm");
+
         EXPECT_EQ(Owns(item_queen), hadReward || drop == 1)
             << "the reward comes when nothing cancelled it";
         ASSERT_NE(One(ending02_NPC), nullptr) << "the second ending begins";

@@ -3,8 +3,9 @@
 // the tea the first ending and the title; with it her second form, the second ending, the
 // staff roll, the offer of a new game plus declined, and the title. Nothing of the castle's
 // last rooms reads how the fights before them went: the game begins there with none of them
-// fought (the playthrough comes to the castle through every one of them). The heroine is kept
-// unhurt and the Queen's health is brought down with her debug key.
+// fought (the playthrough comes to the castle through every one of them). The game is begun as
+// a player begins one, on the easiest difficulty; the Queen's first phase and her last form
+// are fought on the heroine's own health with the keys alone (FinalFight.h).
 #include "FinalFight.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +16,16 @@ using namespace walker;
 
 class FinalFight : public FinalFightGame {
   protected:
-    // A game begun in the castle's save room a little before its way to the Queen's room,
-    // in slot 1, with flag 96 at `tea` and the difficulty `difficulty`; she walks into the
-    // Queen's room.
-    void ComeToTheQueen(double tea, double difficulty) {
-        ASSERT_NO_FATAL_FAILURE(BeginAt(rmCastle01, 280, kFloor, [&] {
-            event[kTeaTaken] = tea;
-            event[kDifficulty] = difficulty;
-            event[kSlot] = 1;
-        }));
-        EXPECT_EQ(h.Instances(oTeaNPC).size(), tea == 1 ? 0u : 1u) << "the tea is made once";
+    // A new game begun from the file list in slot 1 on the easiest difficulty, as a player
+    // begins one (its 48 health, its armour and regeneration, the maple leaf), taken to the
+    // castle's save room a little before its way to the Queen's room; she takes the tea there
+    // when `tea`, and walks into the Queen's room.
+    void ComeToTheQueen(bool tea) {
+        ASSERT_NO_FATAL_FAILURE(PlayTheIntro(1));
+        ASSERT_NO_FATAL_FAILURE(GoTo(rmCastle01, 280, kFloor));
+        if (tea) {
+            ASSERT_NO_FATAL_FAILURE(AnswerTheTea(true));
+        }
         const std::optional<ExitRow> e = ExitTo(rmCastle02);
         ASSERT_TRUE(e.has_value());
         std::string why;
@@ -32,32 +33,33 @@ class FinalFight : public FinalFightGame {
     }
     // One road from the castle's save room: the fight and the ending it comes to, in a save
     // area of its own.
-    void PlayTheRoad(double tea, double difficulty, bool again = false) {
+    void PlayTheRoad(bool tea, bool again = false) {
         SaveArea saves;
         saves.StartFrom("game");
         Start();
-        ASSERT_NO_FATAL_FAILURE(ComeToTheQueen(tea, difficulty));
+        ASSERT_NO_FATAL_FAILURE(ComeToTheQueen(tea));
         ASSERT_NO_FATAL_FAILURE(FightTheQueenToTheEnd(saves, again));
     }
 };
 
-// Without the tea (on difficulty 3): her first form's end is the first ending, which stops
-// the game and returns to the title, with the hardest difficulty unlocked.
+// Without the tea: her first form's end is the first ending, which stops the game and
+// returns to the title (nothing unlocked on the easiest difficulty).
 TEST_F(FinalFight, WithoutTheTeaTheQueensFirstFormEndsInTheFirstEndingAndTheTitle) {
-    ASSERT_NO_FATAL_FAILURE(PlayTheRoad(0, 3));
+    ASSERT_NO_FATAL_FAILURE(PlayTheRoad(false));
+    EXPECT_NE(insane_dif(global).Real(), 1);
     EXPECT_TRUE(h.Instances(oStaffRoll).empty()) << "no staff roll on this road";
 }
 
-// With the tea (on difficulty 2): her second form, the second ending, the whole staff roll,
+// With the tea: her second form, the second ending, the whole staff roll,
 // the new game plus declined, and the title; nothing unlocked.
 TEST_F(FinalFight, WithTheTeaHerSecondFormAndTheSecondEndingRollTheStaffUpToTheTitle) {
-    ASSERT_NO_FATAL_FAILURE(PlayTheRoad(1, 2));
+    ASSERT_NO_FATAL_FAILURE(PlayTheRoad(true));
     EXPECT_NE(insane_dif(global).Real(), 1);
 }
 
 // With the tea, the new game plus taken after the staff roll: the intro plays again.
 TEST_F(FinalFight, AfterTheStaffRollANewGamePlusBeginsWithTheIntro) {
-    ASSERT_NO_FATAL_FAILURE(PlayTheRoad(1, 2, true));
+    ASSERT_NO_FATAL_FAILURE(PlayTheRoad(true, true));
 }
 
 // The tea in the castle's save room: declined, nothing changes and it is offered again;

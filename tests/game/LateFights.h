@@ -449,8 +449,9 @@ class LateFighter : public virtual WalkerGame {
 
     // The side (-1 left, 1 right of her) of the nearest thing about to strike her, 0 none:
     // a foe's attack whose box, carried on the way it has moved, meets hers within a few
-    // frames, or the boss itself coming within touch while its touch hurts.
-    int Danger(CInstance* p, CInstance* foe, bool reeling, double ahead) {
+    // frames, or the boss itself coming within touch while its touch hurts. Attacks of the
+    // kind `ignored` are left out (-1: none).
+    int Danger(CInstance* p, CInstance* foe, bool reeling, double ahead, int32_t ignored = -1) {
         const double l = bbox_left(p).Real(), r = bbox_right(p).Real(), t = bbox_top(p).Real(),
                      b = bbox_bottom(p).Real(), px = x(p).Real();
         int side = 0;
@@ -459,7 +460,7 @@ class LateFighter : public virtual WalkerGame {
             const int32_t object = object_index(it).Int();
             if (it == foe ? reeling : false) continue;
             if (object_is_ancestor(object, oEnemy) != 1 && object != oEnemy) continue;
-            if (dmg(it) <= 0) continue;
+            if (object == ignored || dmg(it) <= 0) continue;
             const auto was = seen.find(id(it).Int());
             const double vx = was == seen.end() ? 0 : x(it).Real() - was->second.first;
             const double vy = was == seen.end() ? 0 : y(it).Real() - was->second.second;

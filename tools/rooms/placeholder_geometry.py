@@ -50,6 +50,8 @@ The world, zone row by zone row (zones are 320 x 240):
   a wall a bomb thrower of its room breaks (BOMBED) has the ground raised level from the
   thrower's feet to the wall's steps;
 - floors whose height the text gives (FLOORS) at that height;
+- a ceiling over an arena whose boss bounces between its floor and its ceiling
+  (ARENA_CEILINGS);
 - a character, an enemy or a thing to reach (a switch, a plate, a collectible) placed above
   the floor gets a one-way platform under it and a stack of platforms below that, one jump
   apart, up from the ground;
@@ -148,6 +150,13 @@ FLOORS = {"rmCity10": {2: 672 - 2 * ZONE_H}}
 # the floor the defeat lays at y 672 (laid at the room's start once those fights are won),
 # where the first Rudodoz fight waits.
 OWN_FLOORS = {"rmCity10"}
+# Ceilings over arenas whose boss bounces between floor and ceiling: room -> [(x0, y0, x1,
+# y1)]. The Queen's big triangle falls from y 40 and bounces back down off the ceiling of
+# her arena (between its two walls, x 624 to 960); without one it flies off above the room.
+# Their solids and tiles take ids of their own (ARENA_ID on), apart from the sequence of the
+# others.
+ARENA_CEILINGS = {"rmCastle02": [(624, 0, 960, 16)]}
+ARENA_ID = 990000
 
 # Where a scene leaves the heroine the cat, who cannot climb: room -> the room where she can
 # turn back (where the cat sphere lies). Every room she can reach from the first along any
@@ -1367,6 +1376,10 @@ class World:
         data = room.data
         data["instances"] = room.kept + [self.instance(*m) for m in made]
         tiles = [t for t in data.get("tiles", []) if t.get("id", 0) < FIRST_ID]
+        for k, (x0, y0, x1, y1) in enumerate(ARENA_CEILINGS.get(room.name, [])):
+            ceiling = ("oSolid", x0, y0, x1 - x0, y1 - y0)
+            data["instances"].append(self.instance(*ceiling, ident=ARENA_ID + 2 * k))
+            tiles.append(self.tile(*ceiling, ident=ARENA_ID + 2 * k + 1))
         # The room's own plain blocks and platforms are invisible too: they get tiles like
         # the generated ones.
         own = [(i["object"], self.box(i)) for i in room.kept
@@ -1381,18 +1394,18 @@ class World:
         else:
             data.pop("tiles", None)
 
-    def instance(self, obj, x, y, w, h):
-        entry = {"x": x, "y": y, "object": obj, "id": self.new_id()}
+    def instance(self, obj, x, y, w, h, ident=None):
+        entry = {"x": x, "y": y, "object": obj, "id": ident or self.new_id()}
         if w != TILE:
             entry["xscale"] = w / TILE
         if h != TILE:
             entry["yscale"] = h / TILE
         return entry
 
-    def tile(self, obj, x, y, w, h):
+    def tile(self, obj, x, y, w, h, ident=None):
         left, top = SOLID_TILE if obj == "oSolid" else PLATFORM_TILE
         entry = {"x": x, "y": y, "background": TILESET, "left": left, "top": top,
-                 "width": TILE, "height": TILE, "depth": TILE_DEPTH, "id": self.new_id()}
+                 "width": TILE, "height": TILE, "depth": TILE_DEPTH, "id": ident or self.new_id()}
         if w != TILE:
             entry["xscale"] = w / TILE
         if h != TILE:
