@@ -43,6 +43,15 @@ struct Tactic {
     // The reach of the blast that an attack of the boss is about to burst into, measured
     // from its middle (0: none coming); she keeps out of it (null: no such attack).
     double (*blastReach)(CInstance* attack) = nullptr;
+    // A kind of the boss's shots that dash at her (-1: none): one on its way about to meet
+    // her, she rolls away from it (its first frames pass through her while it coasts on).
+    int32_t rollFrom = -1;
+    // Whether boss `b` is about to strike where she stands (null: never): she rolls through
+    // it to its back.
+    bool (*strikesNow)(CInstance* b) = nullptr;
+    // The kind of the attack that strikesNow times (-1: none): its box, which shows the
+    // whole reach of every frame, is left out of what she dodges.
+    int32_t timed = -1;
     // How a fight not yet fought on her own health is still brought down, with the heroine
     // kept unhurt (see Blow).
     enum class Blow { kOwnMeans, kStrikes, kKeyW, kAction2, kAction2AndStrikes } blow =
@@ -153,34 +162,56 @@ inline const Tactic kMosquitoForNow{.blow = Blow::kAction2AndStrikes};
 // winding up, except for a while after he last reeled (the lock a player sees: her blows then
 // only hurt him). So she closes in on a charge she can still break, and keeps her distance
 // (shooting) from one she cannot, from the whip and from his pillars.
-inline const Var arsonistSprite{"sprite_index"}, arsonistLock{"hits_lock_timer"};
+inline const Var arsonistSprite{"sprite_index"}, arsonistLock{"hits_lock_timer"},
+    arsonistFrame{"image_index"}, arsonistX{"x"}, arsonistFacing{"facing"};
+// Whether two blows would make him reel now: not within a while (`margin` steps) of his lock.
+inline bool ArsonistLocked(CInstance* b, double margin) {
+    const Value held = arsonistLock(b);
+    return (held.IsReal() ? held.Real() : 0) > margin;
+}
 inline bool ArsonistWinds(CInstance* b) {
     const Value s = arsonistSprite(b);
     if (static_cast<bool>(instance_exists(b, b, oArsonistPillar))) return true;
-    if (s == sArsonistWhip) return true;
+    if (s == sArsonistWhip) return ArsonistLocked(b, 0) || arsonistFrame(b).Real() >= 6;
     const bool charging = s == sArsonistToCharge || s == sArsonistCharge || s == sArsonistStab;
-    const Value held = arsonistLock(b);
-    const double lock = held.IsReal() ? held.Real() : 0;
-    return charging && lock > 30;
+    return charging && ArsonistLocked(b, 30);
 }
-// The choir's balls hang about her before they dash at the heroine, and her ring of leaves
-// circles her: while either is out in her first phase the heroine keeps her distance, outside
-// the ring. Pinned to the arena's middle later on, she is struck close in whatever flies.
-inline const Var choirPhase{"phase"};
+// His lash strikes from its tenth frame, up to 78 pixels in front of him and 26 behind: a
+// heroine within that reach rolls through him to his back just before (or away from him when
+// his back is to a wall); she strikes no more from its sixth frame, to be free to roll.
+inline bool ArsonistLashes(CInstance* b) {
+    if (arsonistSprite(b) != sArsonistWhip) return false;
+    const double frame = arsonistFrame(b).Real();
+    if (frame < 8.2 || frame > 9.6) return false;
+    const double ahead = (arsonistX(b).Real() - arsonistX(oPlayer).Real()) * arsonistFacing(b).Real();
+    return ahead > -30 && ahead < 96;
+}
+// The choir shows her balls and her ring of leaves coming by the charge she gathers first;
+// the balls fly out of her along the diagonals, hang about her and then dash at the
+// heroine, and the ring circles her: from the charge until both are gone, in her first phase,
+// the heroine keeps her distance, outside the ring. Pinned to the arena's middle later on,
+// she is struck close in whatever flies.
+inline const Var choirPhase{"phase"}, choirPattern{"pattern"}, choirStep{"step"};
 inline bool ChoirWinds(CInstance* b) {
     if (choirPhase(b) != 1) return false;
+    const double pattern = choirPattern(b).Real(), step = choirStep(b).Real();
+    if ((pattern == 2 || pattern == 4) && step >= 5 && step < 70) return true;
     return static_cast<bool>(instance_exists(b, b, oChoirBall1)) ||
            static_cast<bool>(instance_exists(b, b, oChoirLeafShield));
 }
 // Both are still brought down by the debug hit, the heroine kept unhurt: on her own health
-// with these tactics (FightFrame) she loses every fight so far. The choir (220 hit points):
-// 0 of 8 runs, lost after 2,200 to 4,200 frames with the choir brought to about 118 (her
-// second phase), her balls (12 of her health each after the easiest level's armour), leaves
-// (3) and rings (2 to 3) wearing her 48 down. The Arsonist (250): 0 of 11 runs, lost after
-// 3,000 to 7,700 frames with him at 145 to 208; his pillars (9), whip (10), fireballs and
-// volleys (6), and the room's statue, assassin and slug spider wear her down.
-inline const Tactic kChoirForNow{.winding = ChoirWinds, .keepAway = 70, .blow = Blow::kKeyW};
+// (FightFrame with these tactics) she has won none of her fights so far. The choir (220 hit
+// points, down at 12): 0 of 4 runs with these tactics (0 of about 30 in all), lost after
+// 4,100 to 5,000 frames with the choir at 146 to 176 (141 at best), still in her first phase;
+// her balls (12 of the heroine's health each, after the easiest level's armour) do most of
+// it, her leaves (3) the rest. The Arsonist (250, down at 12): 0 of 5 runs (0 of about 30 in
+// all), lost after 2,400 to 4,200 frames with him at 72 to 191 (32 at best); his whip (9),
+// pillars (9), fireballs and volleys (6) and the room's statue, assassin bombs and slug
+// spider wear her 48 down.
+inline const Tactic kChoirForNow{.winding = ChoirWinds, .keepAway = 70,
+                                 .rollFrom = oChoirBall1, .blow = Blow::kKeyW};
 inline const Tactic kArsonistForNow{.winding = ArsonistWinds, .keepAway = 100,
+                                    .strikesNow = ArsonistLashes, .timed = oArsonistWhipAttack,
                                     .blow = Blow::kKeyW};
 } // namespace tactic
 
@@ -347,6 +378,14 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
                 kZoneHeight - 1) /
                    kZoneHeight);
         return std::clamp(static_cast<int32_t>(std::floor((at - 1) / kZoneHeight)), 0, rows - 1);
+    }
+
+    // The hit points of the first boss there that has them, as the end of a message.
+    std::string BossHealth(const Fight& f) const {
+        for (int32_t b : f.bosses)
+            if (!h.Instances(b).empty() && object_is_ancestor(b, oEnemy) == 1)
+                return ", the boss at " + std::to_string(hp(h.Instances(b)[0]).Int());
+        return "";
     }
 
     size_t BossCount(const Fight& f) const {
@@ -619,6 +658,7 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
         int soonest = 1 << 20;
         for (const Seen& s : threats) {
             if (shot && s.id == id(shot).Real() && s.vx == 0 && s.vy == 0) continue;
+            if (s.object == t.timed) continue;
             const int k = s.boss ? Meets(s, me, 1, 6) : Meets(s, me, 12, 14);
             if (k >= 0 && k < soonest) {
                 soonest = k;
@@ -633,6 +673,28 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
         if (!danger && t.blastReach && LeaveTheBlasts(f, p, me, ground, keys)) {
             step();
             return;
+        }
+        if (t.strikesNow && t.strikesNow(bosses[0]) && ground && roll(p) <= 10 &&
+            attack(p) < 15 && enemy_hurt(p) == 0 && jumpFrame == 0) {
+            // (Away from it when its back is to a wall.)
+            go(WallAt(p, side, 48) ? -side : side);
+            keys.push_back(&key_action1);
+            step();
+            return;
+        }
+        if (t.rollFrom >= 0 && ground && roll(p) <= 10 && attack(p) < 15 &&
+            enemy_hurt(p) == 0 && jumpFrame == 0) {
+            for (const Seen& s : threats) {
+                if (s.object != t.rollFrom || (s.vx == 0 && s.vy == 0) || Meets(s, me, 4, 6) < 0)
+                    continue;
+                const double sx = (s.box.left + s.box.right) / 2;
+                int32_t away = sx > px ? -1 : 1;
+                if (WallAt(p, away, 24)) away = -away;
+                go(away);
+                keys.push_back(&key_action1);
+                step();
+                return;
+            }
         }
         if (danger) {
             const double dx = (danger->box.left + danger->box.right) / 2;
@@ -847,7 +909,8 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
             if (h.RoomIndex() != f.room || !Player() || player_hp(global) <= 0) {
                 *why = std::string("the fight with ") + f.name +
                        (player_hp(global) <= 0 ? " was lost: her health ran out after " +
-                                                     std::to_string(fought) + " frames"
+                                                     std::to_string(fought) + " frames" +
+                                                     BossHealth(f)
                                                : " left the room or her");
                 return over(false);
             }

@@ -772,4 +772,30 @@ TEST_F(VuzorDefeat, SheClearsTheArenaRecordsTheVictoryAndLeavesHerDecoy) {
     }
 }
 
+// Her body is drawn and struck about her halo's middle, 16 below her position: at her lowest
+// line (48 over the floor, as in her arena) and 16 above it, where her hover swings her, the
+// first blow of a heroine standing on the floor just before her reaches her, from either
+// side, and a blow from 64 away does not.
+TEST_F(VuzorBoss, AStandingBlowReachesHerOverHerLowestLine) {
+    BootArena(100);
+    CInstance* boss = Boss();
+    struct Case {
+        double from;  // the heroine's x against hers
+        double faces; // her facing, toward the boss
+        bool struck;
+    };
+    const Case cases[] = {{-24, 1, true}, {24, -1, true}, {-64, 1, false}, {64, -1, false}};
+    for (double over : {48, 64}) {
+        y(boss) = kFloorTop - over;
+        for (const Case& c : cases) {
+            CInstance* box = Make(oPlayerDamage, kBossX + c.from, kFloorTop);
+            sprite_index(box) = sLeafMask1;
+            image_xscale(box) = c.faces;
+            EXPECT_EQ(place_meeting(box, box, x(box), y(box), oChoirBoss).Real() == 1, c.struck)
+                << "from " << c.from << ", " << over << " over the floor";
+            instance_destroy(box, box);
+        }
+    }
+}
+
 } // namespace
