@@ -9,6 +9,7 @@
 #include "LateFights.h"
 #include "WalkerGame.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -17,6 +18,11 @@
 #include <vector>
 
 namespace walker {
+
+// A box in room coordinates.
+struct Zone {
+    double left, top, right, bottom;
+};
 
 // What she knows of a boss, beyond what any player sees of any foe (its box, the attacks
 // flying at her): the part of it her blows and arrows are aimed at, the moves by which it
@@ -40,9 +46,6 @@ struct Tactic {
     // Whether she backs off to that distance at a run, the bow let be (drawn, she only
     // creeps).
     bool backsOffUndrawn = false;
-    // The reach of the blast that an attack of the boss is about to burst into, measured
-    // from its middle (0: none coming); she keeps out of it (null: no such attack).
-    double (*blastReach)(CInstance* attack) = nullptr;
     // A kind of the boss's shots that dash at her (-1: none): one on its way about to meet
     // her, she rolls away from it (its first frames pass through her while it coasts on).
     int32_t rollFrom = -1;
@@ -52,6 +55,17 @@ struct Tactic {
     // The kind of the attack that strikesNow times (-1: none): its box, which shows the
     // whole reach of every frame, is left out of what she dodges.
     int32_t timed = -1;
+    // The place an attack about to come will strike (a shot about to burst, with the reach
+    // of its blast; the column under a meteor's spawner), from what shows it coming: true
+    // with the place in `zone`; she keeps out of it (null: no such attack).
+    bool (*keepOut)(CInstance* sign, Zone* zone) = nullptr;
+    // Frames she goes on keeping out of such a place after its sign has gone.
+    int keepOutFor = 0;
+    // A sign (an object: a warning ring) after which the boss's shots fly at her at once:
+    // `rollAfter` frames after it shows she rolls, the roll's first frames passing through
+    // them (-1: none).
+    int32_t rollCue = -1;
+    int rollAfter = 0;
     // How a fight not yet fought on her own health is still brought down, with the heroine
     // kept unhurt (see Blow).
     enum class Blow { kOwnMeans, kStrikes, kKeyW, kAction2, kAction2AndStrikes } blow =
@@ -134,11 +148,13 @@ inline bool DevaWinds(CInstance* b) {
 // Her aimed shot slows to a stop near the heroine and bursts into three blasts up to 32
 // pixels off; the orbs of the ring burst where they have flown, 400 frames after they came.
 inline const Var object_index{"object_index"}, spd{"spd"}, step{"step"}, harm{"dmg"};
-inline double DevaBlastReach(CInstance* e) {
+inline bool DevaBlasts(CInstance* e, Zone* zone) {
     const int32_t kind = object_index(e).Int();
-    if (kind == DevaAtk1 && spd(e) < 1) return 32 + 28 + 4;
-    if (kind == DevaOrb1 && harm(e) > 0 && step(e) >= 365) return 28 + 6;
-    return 0;
+    double r = 0;
+    if (kind == DevaAtk1 && spd(e) < 1) r = 32 + 28 + 4;
+    if (kind == DevaOrb1 && harm(e) > 0 && step(e) >= 365) r = 28 + 6;
+    *zone = {x(e).Real() - r, y(e).Real() - r, x(e).Real() + r, y(e).Real() + r};
+    return r > 0;
 }
 // Duva is fought on her own health with no knowledge of its own: won 45 times in 45 fresh
 // runs, in 1975 to 2823 frames, with 5 to 44 of her 48 health left.
@@ -146,13 +162,37 @@ inline const Tactic kMonkey{}, kDuva{}, kKnight{}, kMosquito{};
 // Deva on her own health: won 50 times in 50 fresh runs, in 1887 to 4898 frames, with 12 to
 // 48 of her 48 health left.
 inline const Tactic kDeva{.winding = DevaWinds, .windsFor = 100, .backsOffUndrawn = true,
-                          .blastReach = DevaBlastReach};
+                          .keepOut = DevaBlasts};
 inline const Tactic kRudodoz{.winding = RudodozWinds, .disarm = RudodozSidewaysOrb,
                              .keepAway = 120};
-// Both Rudodoz fights and the mosquito are still brought down by the debug hit: with
-// kRudodoz she wins the first about three times in four and brings the second (150 hit
-// points) down to about 30 before her health runs out; with kMosquito she wins three times
-// in five, with 6 to 16 of her 48 left.
+// In the first fight she also keeps out from under a meteor's spawner (its meteor falls
+// along the spawner's angle a second after it shows, 32 pixels wide), and from the spot on
+// her floor that the sine-wave volley marks with its motes (the two waves rise there 50
+// frames later, swinging 24 pixels to each side, 32 wide).
+inline const Var target_angle{"target_angle"};
+inline bool RudodozStrikes(CInstance* e, Zone* zone) {
+    const int32_t kind = object_index(e).Int();
+    const double ex = x(e).Real(), ey = y(e).Real();
+    if (kind == RudodozMeteorBoss) {
+        const double a = target_angle(e).Real() * 3.14159265358979 / 180, fall = 160;
+        const double drift = fall * std::cos(a) / std::max(0.2, std::abs(std::sin(a)));
+        *zone = {std::min(ex, ex + drift) - 22, ey, std::max(ex, ex + drift) + 22, ey + fall};
+        return true;
+    }
+    if (kind == RudodozMeteorFx && ey > 640) {
+        *zone = {ex - 46, ey - 40, ex + 46, ey + 24};
+        return true;
+    }
+    return false;
+}
+// The first fight on her own health, come to with the health Deva left her: won 22 times
+// in 22 fresh runs, in 5864 to 11536 frames, with 16 to 48 of her 48 health left.
+inline const Tactic kFirstRudodoz{.winding = RudodozWinds, .disarm = RudodozSidewaysOrb,
+                                  .keepAway = 120, .keepOut = RudodozStrikes, .keepOutFor = 45,
+                                  .rollCue = oFxRedCircle, .rollAfter = 20};
+// The second Rudodoz fight and the mosquito are still brought down by the debug hit: with
+// kRudodoz she brings the second (150 hit points) down to about 30 before her health runs
+// out; with kMosquito she lost 37 fresh runs in 37 (run out after 1573 to 3268 frames).
 inline const Tactic kRudodozForNow{.winding = RudodozWinds, .disarm = RudodozSidewaysOrb,
                                    .keepAway = 120, .blow = Blow::kAction2};
 inline const Tactic kMosquitoForNow{.blow = Blow::kAction2AndStrikes};
@@ -229,7 +269,7 @@ inline const std::vector<Fight>& Fights() {
         {"Deva", "City", rmCity09, rmCity10, deva_intro_cutscene_controller, -1, {oBossDeva},
          tactic::kDeva, 76, false, nullptr, false, -1, -1, false, -1, 624, -1, {14}},
         {"FirstRudodoz", "City", rmCity09, rmCity10, oRudodoz1Trigger,
-         deva_intro_cutscene_controller, {oRudodoz}, tactic::kRudodozForNow, 76, false, &bgmNothing,
+         deva_intro_cutscene_controller, {oRudodoz}, tactic::kFirstRudodoz, 76, false, &bgmNothing,
          false, -1, ct_sparkle8, true, -1, 0, rmCity11, {14}},
         {"KnightMiniboss", "City", rmCity13, rmCity14, KnightMiniBossTrigger, -1,
          {oKnightMiniboss}, tactic::kKnight, 77, true, nullptr, true, -1, -1, true, -1, 0,
@@ -670,7 +710,11 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
                         game.objects[static_cast<size_t>(danger->object)].name.c_str(),
                         danger->box.left, danger->box.right, danger->box.top, danger->box.bottom,
                         danger->vx, danger->vy);
-        if (!danger && t.blastReach && LeaveTheBlasts(f, p, me, ground, keys)) {
+        if (t.rollCue >= 0 && RollOnCue(t, p, ground, keys)) {
+            step();
+            return;
+        }
+        if (!danger && t.keepOut && LeaveTheBlasts(f, p, me, keys)) {
             step();
             return;
         }
@@ -818,19 +862,43 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
         step();
     }
 
+    // A roll on the tactic's cue: `rollAfter` frames after a sign of the kind `rollCue`
+    // first showed, toward the wider side of the room; whether she rolls now.
+    bool RollOnCue(const Tactic& t, CInstance* p, bool ground, std::vector<const Var*>& keys) {
+        bool due = false;
+        for (CInstance* c : h.Instances(t.rollCue)) {
+            const int first = cues.emplace(id(c).Real(), clock).first->second;
+            due = due || (clock - first >= t.rollAfter && clock - first <= t.rollAfter + 4);
+        }
+        if (std::getenv("QF_FIGHT_TRACE") && due)
+            std::printf("  roll due at %d: ground %d roll %g hurt %g attack %g\n", clock,
+                        ground ? 1 : 0, Num(roll(p)), Num(enemy_hurt(p)), Num(attack(p)));
+        if (!due || !ground || roll(p) > 0 || enemy_hurt(p) != 0 || attack(p) >= 15) return false;
+        // The bow drawn: let go first (a press of the roll would only let the bow go).
+        if (charging > 0) return true;
+        const double px = x(p).Real(),
+                     roomW = game.rooms[static_cast<size_t>(h.RoomIndex())].width;
+        keys.push_back(px < roomW / 2 ? &key_right : &key_left);
+        // (The roll key of the walk: this class's own `key_action1` is not one Hold knows.)
+        keys.push_back(&walker::key_action1);
+        return true;
+    }
+
     // Where a shot of the boss is about to burst (the tactic's `blastReach`) and she stands
-    // within the reach of its blast: to the nearest place on her floor clear of every such
-    // reach, rolling (the roll is quicker than a run); whether she is on her way there.
-    bool LeaveTheBlasts(const Fight& f, CInstance* p, const Box& me, bool ground,
+    // within the reach of its blast: on foot to the nearest place on her floor clear of every
+    // such reach (a roll would carry her on past it); whether she is on her way there.
+    bool LeaveTheBlasts(const Fight& f, CInstance* p, const Box& me,
                         std::vector<const Var*>& keys) {
-        std::vector<Box> blasts;
-        for (int32_t o : enemyKinds)
-            for (CInstance* e : h.Instances(o))
-                if (const double r = f.tactic.blastReach(e); r > 0)
-                    blasts.push_back({x(e).Real() - r, y(e).Real() - r, x(e).Real() + r,
-                                      y(e).Real() + r});
+        // The places whose sign has gone are kept out of for a while yet.
+        std::erase_if(struck, [&](const auto& z) { return z.second < clock; });
+        for (CInstance* e : h.Instances())
+            if (Zone z; f.tactic.keepOut(e, &z))
+                struck.push_back({z, clock + f.tactic.keepOutFor});
+        std::vector<Zone> blasts;
+        for (const auto& z : struck)
+            blasts.push_back(z.first);
         const auto clear = [&](double dx) {
-            for (const Box& b : blasts)
+            for (const Zone& b : blasts)
                 if (b.left < me.right + dx && b.right > me.left + dx && b.top < me.bottom &&
                     b.bottom > me.top)
                     return false;
@@ -844,9 +912,6 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
                 const double at = px + side * dx;
                 if (at < 24 || at > roomW - 24 || !clear(side * dx)) continue;
                 keys.push_back(side < 0 ? &key_left : &key_right);
-                if (ground && roll(p) <= 10 && attack(p) < 15 && enemy_hurt(p) == 0 &&
-                    jumpFrame == 0 && dx > 8)
-                    keys.push_back(&key_action1);
                 return true;
             }
         return false;
@@ -884,6 +949,8 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
         double firstHp = -1;
         jumping = stuck = jumpFrame = charging = 0;
         woundAt = -(1 << 20);
+        struck.clear();
+        cues.clear();
         lastX = -1;
         seen.clear();
         lastHp = player_hp(global).Real();
@@ -1040,6 +1107,10 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
     int jumping = 0, stuck = 0, jumpFrame = 0, clock = 0, charging = 0;
     // The fighter's frame at which the boss last showed an attack coming.
     int woundAt = -(1 << 20);
+    // The places an attack is about to strike, each with the last frame she keeps out of it.
+    std::vector<std::pair<Zone, int>> struck;
+    // The frame each cue of a roll (by its id) first showed.
+    std::map<double, int> cues;
     double lastHp = 0, jumpedAt = -1;
     std::vector<Seen> before;
     Box lastMe{};
