@@ -248,7 +248,7 @@ inline const Fight* FightOf(int32_t trigger) {
 }
 
 // Frames the walk up to the trigger, the fight with its intro, and the aftermath may take
-// (the longest fight, Rodori's duel, has taken up to 25000).
+// (the longest, Rodori's duel, takes up to about 15000).
 constexpr int kFramesToTrigger = 3000, kFramesToWin = 40000, kFramesAfter = 3000;
 // Frames of a fight (its boss there, no scene running) before the first blow.
 constexpr int kFramesBeforeBlows = 120;
