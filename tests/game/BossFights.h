@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <string>
@@ -23,6 +24,14 @@ namespace walker {
 struct Zone {
     double left, top, right, bottom;
 };
+// An attack still to come, as she foresees it: its box and the motion it will have, carried
+// back along its way by the frames before it sets off (so that, moved on as it will move, it
+// meets her when the attack would).
+struct Foreseen {
+    double left, top, right, bottom, vx, vy;
+};
+// The instances of an object there.
+using InstancesOf = std::function<std::vector<CInstance*>(int32_t object)>;
 
 // What she knows of a boss, beyond what any player sees of any foe (its box, the attacks
 // flying at her): the part of it her blows and arrows are aimed at, the moves by which it
@@ -66,6 +75,11 @@ struct Tactic {
     // them (-1: none).
     int32_t rollCue = -1;
     int rollAfter = 0;
+    // The attacks she sees coming before they set off (null: none), given what is there, her
+    // feet and the fight's frame count: she keeps to the ground while one is near and rolls
+    // from it as from one under way.
+    void (*foresee)(const InstancesOf& of, double px, double py, int clock,
+                    std::vector<Foreseen>& shots) = nullptr;
     // How a fight not yet fought on her own health is still brought down, with the heroine
     // kept unhurt (see Blow).
     enum class Blow { kOwnMeans, kStrikes, kKeyW, kAction2, kAction2AndStrikes } blow =
@@ -163,6 +177,43 @@ inline const Tactic kMonkey{}, kDuva{}, kKnight{}, kMosquito{};
 // 48 of her 48 health left.
 inline const Tactic kDeva{.winding = DevaWinds, .windsFor = 100, .backsOffUndrawn = true,
                           .keepOut = DevaBlasts};
+// What the second fight's shots show before they set off: a meteor's spawner looses it at
+// its 60th step, at 7 a frame along its angle; a sideways orb, slowing by 0.005 a frame
+// from its 300th step, shoots at her at 10 a frame once it stands; a pair of sine waves
+// rises at 4 a frame from the floor line where charge rings gathered at her 50 frames
+// before, swaying 24 to each side.
+inline const Var shotStep{"step"}, targetAngle{"target_angle"}, shotXVel{"x_vel"},
+    homing{"homing"};
+inline void RudodozShotsToCome(const InstancesOf& of, double px, double py, int clock,
+                               std::vector<Foreseen>& shots) {
+    constexpr double kPi = 3.14159265358979;
+    for (CInstance* s : of(RudodozMeteorBoss)) {
+        const double wait = 60 - shotStep(s).Real(), a = targetAngle(s).Real() * kPi / 180;
+        const double vx = 7 * std::cos(a), vy = -7 * std::sin(a);
+        const double cx = x(s).Real() - vx * wait, cy = y(s).Real() - vy * wait;
+        shots.push_back({cx - 16, cy - 16, cx + 16, cy + 16, vx, vy});
+    }
+    for (CInstance* o : of(RudodozSidewaysOrb)) {
+        if (homing(o) != 0) continue;
+        const double speed = std::abs(shotXVel(o).Real());
+        const double wait = std::max(0.0, 300 - shotStep(o).Real()) + speed / 0.005;
+        if (wait > 40) continue;
+        const double dx = px - x(o).Real(), dy = py - 16 - y(o).Real();
+        const double d = std::max(1.0, std::hypot(dx, dy));
+        const double vx = 10 * dx / d, vy = 10 * dy / d;
+        const double cx = x(o).Real() - vx * wait, cy = y(o).Real() - vy * wait;
+        shots.push_back({cx - 2, cy - 2, cx + 2, cy + 2, vx, vy});
+    }
+    // The rings that mark a wave's column, by the frame they were first seen.
+    static std::map<double, int> marked;
+    for (CInstance* ring : of(chargefx1)) {
+        if (std::abs(y(ring).Real() - 200) > 10) continue;
+        const int at = marked.emplace(id(ring).Real(), clock).first->second;
+        const double wait = at + 52 - clock, t = x(ring).Real() - 8;
+        if (wait < -16) continue;
+        shots.push_back({t - 40, 176 + 4 * wait, t + 40, 208 + 4 * wait, 0, -4});
+    }
+}
 inline const Tactic kRudodoz{.winding = RudodozWinds, .disarm = RudodozSidewaysOrb,
                              .keepAway = 120};
 // In the first fight she also keeps out from under a meteor's spawner (its meteor falls
@@ -253,6 +304,13 @@ inline const Tactic kChoirForNow{.winding = ChoirWinds, .keepAway = 70,
 inline const Tactic kArsonistForNow{.winding = ArsonistWinds, .keepAway = 100,
                                     .strikesNow = ArsonistLashes, .timed = oArsonistWhipAttack,
                                     .blow = Blow::kKeyW};
+// The second Rudodoz fight (150 hit points) is still brought down by the debug hit: on her
+// own means (this row with Blow::kOwnMeans, the shots to come foreseen) she brings it from
+// 150 to 59..115 (before foreseeing them: 69..135) before her 48 health runs out, in 2900
+// to 6400 frames, struck seven times by meteors, orbs and waves (7 each).
+inline const Tactic kSecondRudodoz{.winding = RudodozWinds, .disarm = RudodozSidewaysOrb,
+                                   .keepAway = 120, .foresee = RudodozShotsToCome,
+                                   .blow = Blow::kAction2};
 } // namespace tactic
 
 // The fights in the order the game reaches them. Fields: name, area; from, room, trigger;
@@ -275,12 +333,14 @@ inline const std::vector<Fight>& Fights() {
          {oKnightMiniboss}, tactic::kKnight, 77, true, nullptr, true, -1, -1, true, -1, 0,
          rmCity13, {14, 76}},
         {"SecondRudodoz", "Garden", rmGarden05, rmGarden01, oRudodoz2Trigger, -1, {oRudodoz},
-         tactic::kRudodozForNow, 89, false, &bgmNothing, false, -1, -1, false, rmGarden04, 0, -1,
+         tactic::kSecondRudodoz, 89, false, &bgmNothing, false, -1, -1, false, rmGarden04, 0, -1,
          {14, 76, 77}},
         {"Mosquito", "Cells", rmCells17, rmCells18, oMosquitoBossController, -1,
          {oMosquitoBoss}, tactic::kMosquitoForNow, 116, false, &bgmNothing, false, -1,
          ct_sparkle14, true, -1, 0, rmCells19, {14, 76, 77, 86, 89}},
         {"Rodori", "Church", rmChurch08, rmChurch09, RodoriTrigger, -1, {oRodoriBoss},
+         // (Fought on her own health by its row in LateFights.h; the debug hit on harder
+         // difficulties.)
          Tactic{.blow = Blow::kKeyW}, 61, true, nullptr, true, -1, ct_sparkle4, true, -1, 0, rmChurch09B,
          {14, 76, 77, 86, 89, 116}},
         {"Ero", "Church", rmChurch21, rmChurch22, oMinibossEro, -1, {oMinibossEro},
@@ -324,8 +384,9 @@ inline const Fight* FightOf(int32_t trigger) {
     return nullptr;
 }
 
-// Frames the walk up to the trigger, the fight with its intro, and the aftermath may take.
-constexpr int kFramesToTrigger = 3000, kFramesToWin = 30000, kFramesAfter = 3000;
+// Frames the walk up to the trigger, the fight with its intro, and the aftermath may take
+// (the longest, Rodori's duel, takes up to about 15000).
+constexpr int kFramesToTrigger = 3000, kFramesToWin = 40000, kFramesAfter = 3000;
 // Frames of a fight (its boss there, no scene running) before the first blow.
 constexpr int kFramesBeforeBlows = 120;
 
@@ -620,13 +681,21 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
         const int32_t side = ax >= px ? 1 : -1;
         const bool ground = grounded(p) != 0;
         const bool free = attack(p) == 0 && enemy_hurt(p) == 0;
-        const std::vector<Seen> threats = Threats(f);
+        std::vector<Seen> threats = Threats(f);
         const auto seenBefore = [&](double key) {
             for (const Seen& s : before)
                 if (s.id == key) return true;
             return false;
         };
         ++clock;
+        if (t.foresee) {
+            std::vector<Foreseen> shots;
+            t.foresee([this](int32_t object) { return h.Instances(object); }, px, py, clock,
+                      shots);
+            for (const Foreseen& s : shots)
+                threats.push_back({{s.left, s.top, s.right, s.bottom}, s.vx, s.vy, false,
+                                   oEnemy, -1.0 - static_cast<double>(threats.size())});
+        }
         // QF_FIGHT_TRACE=1 also names what was at her when she was hurt.
         if (std::getenv("QF_FIGHT_TRACE") && player_hp(global) < lastHp) {
             std::printf("hurt to %g at (%.1f, %.1f) by:", player_hp(global).Real(), px, py);

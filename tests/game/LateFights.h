@@ -89,8 +89,8 @@ inline const std::vector<Tactics>& LateTactics() {
         // reel. On the normal difficulty (32 health) she falls in some fights.
         {oSilkTrigger, 0, 24, true, 0, true, 1},
         // Rodori: her blows from just outside its touch, a roll through each dash and leap
-        // (see RodoriFrame). Won 28 times in 28 runs, in 7700 to 25000 frames, with 17 to 48
-        // of her 48 health left (most runs unhurt).
+        // (see RodoriFrame). Won 28 times in 28 runs, in 7900 to 15100 frames, with 33 to 48
+        // of her 48 health left.
         {RodoriTrigger, 0, 0, false, 0, false, 1, RodoriDuel},
         // Zidivu, then Verazuva: on foot as Silk, the small foe brought along struck down
         // first; out of the way of the blows their poses show (to their backs with a roll
@@ -112,6 +112,7 @@ class LateFighter : public virtual WalkerGame {
   protected:
     static inline const Var roll{"roll"}, attack{"attack"}, hurt{"hurt"}, freeze{"freeze"},
         dmg{"dmg"}, facing_{"facing"}, bow_attack{"bow_attack"}, key_action1{"key_action1"},
+        attack_chain{"attack_chain"},
         key_attack2{"key_attack2"}, cutscene_{"cutscene"}, hp_{"hp"},
         sprite_index{"sprite_index"}, object_index{"object_index"},
         room_width{"room_width"};
@@ -348,9 +349,10 @@ class LateFighter : public virtual WalkerGame {
     // One frame of her duel with Rodori, whose harm is its body (its touch, and its sword's
     // box that rides on it) coming at her: she stands just outside its touch and chains
     // her blows (at once while it reels, else one blow asked for only as the last ends); its
-    // dash is told by charge rings gathering at it 23 frames before (a second ring 14
-    // before), its leap by its crouch: no blow is begun then, and a roll through the dash
-    // (whose first frames let it pass) begins as it comes. Whatever of it is about to meet
+    // dash is told by its lightning's pose 29 frames before and by charge rings gathering at
+    // it 23 frames before (a second ring 14 before), its leap by its crouch: no blow is begun
+    // that she could not roll out of before it comes, and a roll through the dash (whose
+    // first frames let it pass) begins as it comes. Whatever of it is about to meet
     // her she rolls from: through it when it comes her way or a wall is at her back.
     void RodoriFrame(CInstance* foe, int frame) {
         CInstance* p = Player();
@@ -398,8 +400,15 @@ class LateFighter : public virtual WalkerGame {
         // A swing runs 22 to 38 frames, and a roll begins only in its last 15: no swing begun
         // or chained on while a move of its may come by then (the lightning's pose comes 29
         // frames before the dash that follows it).
-        const bool calm = reeling || ((untilDash < -6 || untilDash > 32) && !leaping &&
-                                      pose != sRodoriSlam && std::abs(vx) < 3);
+        // The frames before she could roll out of the swing a press now brings (the next of
+        // the chain, 22, 25 or 38 frames long, from when the one running ends).
+        const int running = static_cast<int>(attack(p).Real());
+        const int chainAt = running > 0 ? static_cast<int>(attack_chain(p).Real()) : 0;
+        const int untilFree = running + (chainAt == 1 ? 25 : chainAt == 2 ? 38 : 22) - 14;
+        // The lightning's pose: its dash comes 29 frames on.
+        const int dashIn = pose == sRodoriSlam && untilDash < -6 ? 29 : untilDash;
+        const bool calm = reeling || ((dashIn < -6 || dashIn - 4 >= untilFree) && !leaping &&
+                                      std::abs(vx) < 3);
         if (std::getenv("QF_FIGHT_TRACE") && player_hp(global).Real() < lastHp)
             std::printf("rodori %d: struck to %g, gap %.0f, vx %.1f, untilDash %d, roll %g, "
                         "attack %g, sprite %s\n",
