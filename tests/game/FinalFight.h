@@ -1,10 +1,9 @@
 // The last stretch of a playthrough, played with held keys: the tea offered in the castle's
 // save room (the answer that picks the ending), the prayer at a shrine and a continue from
 // it, and the Queen's fight from her trigger to the ending that progress flag 96 selects,
-// through the staff roll, up to the title. The Queen's first phase and her last form are
-// fought on the heroine's own health with the keys alone; her second phase is still brought
-// down with her own debug key, the heroine kept unhurt; everything else runs as it would for
-// a player.
+// through the staff roll, up to the title. Both of the Queen's forms are fought on the
+// heroine's own health with the keys alone (no debug key, nothing written to her or to the
+// Queen); everything else runs as it would for a player.
 // Shared by the final fight's suite, the characters met in their rooms and the playthrough.
 //
 // A playthrough that has walked into the castle's save room (rmCastle01) calls, in order:
@@ -40,8 +39,6 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
     static constexpr int32_t kGamesPlus = 98;
     // The progress flag that holds the running game's save slot.
     static constexpr int32_t kSlot = 250;
-    // The debug key that takes 100 hit points from either form of the Queen (W).
-    static constexpr int32_t kQueenDebugKey = 87;
     // The trigger's x in the Queen's room and where her two walls stand.
     static constexpr double kQueenTriggerX = 672, kQueenWallLeft = 624, kQueenWallRight = 944;
     // How near the middle of a talk spot or shrine she stops, in pixels (either talk area
@@ -108,16 +105,6 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
         const std::vector<CInstance*> all = h.Instances(object);
         return all.size() == 1 ? all[0] : nullptr;
     }
-    // The Queen's debug key, pressed once while debugging: 100 hit points off whichever form
-    // is there. Debugging is off again after it.
-    void DebugHit() {
-        sys_debug(global) = 1;
-        h.KeyDown(kQueenDebugKey);
-        Frame(key_confirm(global).Int());
-        h.KeyUp(kQueenDebugKey);
-        sys_debug(global) = 0;
-        Frame(key_confirm(global).Int());
-    }
     bool Owns(const Var& item) {
         return Call(vtl_Script_inventoryHasItem, main, main, item(global)).Real() > 0.5;
     }
@@ -146,9 +133,12 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
         queenLowest = player_hp(global).Real();
         queenHpBefore = queenLowest;
     }
-    void EndQueenFight(const char* name) {
+    // Ends her fight with the Queen's form there (kept unhurt again after it when `guard`) and
+    // reports it.
+    void EndQueenFight(const char* name, bool guard = true) {
         EndOwnFight();
-        guarded = true;
+        guarded = guard;
+        EXPECT_EQ(sys_debug(global).Real(), 0) << "no debugging in her fight";
         std::printf("%s: won in %d frames, her health %g of %g (lowest %g)\n", name, queenFought,
                     player_hp(global).Real(), player_maxhp(global).Real(), queenLowest);
     }
@@ -175,7 +165,8 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
         const bool facingHer = (off > 0) == (facing_(p).Real() > 0);
         // Her body hurts only as the big triangle (the first form's touch is slight).
         const bool bodyHurts = !last && dmg(queen).Real() > 2;
-        const int danger = Danger(p, queen, !bodyHurts, 5);
+        // (The danmaku bullets' spirals are kept clear of as a whole: FirstFormTimings.)
+        const int danger = Danger(p, queen, !bodyHurts, 5, oQueenDanmaku);
         Look();
         const bool canRoll =
             grounded(p) != 0 && roll(p).Real() <= 10 && attack(p) < 15 && hurt(p) == 0;
@@ -339,7 +330,10 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
     // from its feet at her, so her swing is over before it and she rolls away as it is thrown,
     // then keeps clear of where it bursts; the mega bomb of its second phase (pattern 6, at its
     // step 60, after three charge rings) is dropped where the Queen is, so she is off to a
-    // side by then and stays out of it while it hurts.
+    // side by then and stays out of it while it hurts; its dive through the floor in the
+    // second phase bursts out where it lands, so she rolls off as it dives; and while the
+    // danmaku triangles of the second phase spray their spirals she stands where none of them
+    // sweeps the floor.
     void FirstFormTimings(CInstance* queen, CInstance* p, bool canRoll, int32_t* toward,
                           bool* rollNow, bool* strike, bool* shoot) {
         const double px = x(p).Real(), pat = pattern(queen).Real(), st = step(queen).Real();
@@ -353,6 +347,15 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
             return;
         }
         if (*rollNow) return;
+        // The spirals of the danmaku triangles: out of every place of the floor they sweep.
+        if (!h.Instances(oQueenDanmaku).empty() ||
+            (phase(queen) == 2 && pat == 5 && !h.Instances(oQueenAttack3).empty())) {
+            const double spot = ClearOfSpirals(p);
+            if (std::abs(spot - px) > 2) *toward = spot > px ? 1 : -1;
+            *strike = false;
+            *shoot = false;
+            return;
+        }
         // Places to keep clear of: (middle, half width).
         std::vector<std::pair<double, double>> clear;
         if (phase(queen) == 2 && pat == 6 && st >= 3 && st <= 62) clear.push_back({qx, 96});
@@ -381,6 +384,44 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
             *shoot = false;
             return;
         }
+    }
+    // Every danmaku bullet of one triangle flies the same spiral, each five steps after the
+    // one before; the nearest place to her on the arena's floor that none of the spirals of
+    // the bullets there (and of those the triangles will still loose) crosses at her height.
+    static inline const Var angle_{"angle"}, radius_{"radius"}, anglevalue_{"anglevalue"},
+        angle2_{"angle2"};
+    double ClearOfSpirals(CInstance* p) {
+        const double px = x(p).Real(), py = y(p).Real();
+        std::vector<std::pair<double, double>> swept;
+        const auto trace = [&](double bx, double by, double angle, double radius, double turn,
+                               double age) {
+            for (; age < 407; ++age) {
+                angle += turn;
+                radius += 0.02;
+                bx += std::cos(angle * M_PI / 180) * radius;
+                by -= std::sin(angle * M_PI / 180) * radius;
+                if (by + 12 >= py - 34 && by - 12 <= py + 2) swept.push_back({bx - 12, bx + 12});
+            }
+        };
+        double turn = -4;
+        for (CInstance* b : h.Instances(oQueenDanmaku)) {
+            turn = anglevalue_(b).Real();
+            trace(x(b).Real(), y(b).Real(), angle_(b).Real(), radius_(b).Real(), turn,
+                  angle2_(b).Real());
+        }
+        for (CInstance* t : h.Instances(oQueenAttack3))
+            trace(x(t).Real(), y(t).Real(), 0, 0, x(t).Real() < 640 ? 4 : -4, 0);
+        double best = px, bestDistance = 1e9;
+        for (double at = kQueenWallLeft + 24; at <= kQueenWallRight - 10; at += 2) {
+            bool clear = true;
+            for (const auto& [l, r] : swept)
+                clear = clear && (r < at - 11 || l > at + 10);
+            if (clear && std::abs(at - px) < bestDistance) {
+                best = at;
+                bestDistance = std::abs(at - px);
+            }
+        }
+        return best;
     }
     double queenHpBefore = 0;
 
@@ -579,13 +620,8 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
         EXPECT_EQ(event[kTeaTaken].Real(), slot96) << "the fight writes no flag 96";
     }
 
-    // Her first form's second phase is still brought down by two debug hits with the heroine
-    // kept unhurt (QF_QUEEN_PHASE_TWO=1 fights it on her own): on her own she won it in 2 of 5
-    // fights (the danmaku triangles' spirals, the bursts of her landings and the mega bombs
-    // wear 48 health down).
-    static constexpr bool kSecondPhaseOnHerOwn = false;
     // Frames each stage of her own fight may take at most.
-    static constexpr int kPhaseFightFrames = 12000, kLastFormFightFrames = 12000;
+    static constexpr int kPhaseFightFrames = 24000, kLastFormFightFrames = 12000;
     // Fights `queen` on her own until `done` holds, her health runs out or `limit` frames
     // have passed; whether `done` holds.
     template <class Done> bool FightUntil(CInstance* queen, Done done, int limit) {
@@ -617,18 +653,12 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
             queen, [&] { return pattern(queen) != 7; }, kPhaseFrames))
             << "the change of phase ends";
         EXPECT_EQ(hp(queen).Real(), 150) << "her health is refilled for the second phase";
-        if (kSecondPhaseOnHerOwn || std::getenv("QF_QUEEN_PHASE_TWO")) {
-            ASSERT_TRUE(FightUntil(
-                queen, [&] { return phase(queen) != 2; }, kPhaseFightFrames))
-                << "her second phase is not brought down: her health " << player_hp(global).Real()
-                << ", the Queen's " << hp(queen).Real() << " after " << queenFought << " frames";
-            EndQueenFight("QueenFirstForm");
-        } else {
-            EndQueenFight("QueenFirstPhase");
-            // The old way, kept unhurt: two debug hits.
-            DebugHit();
-            DebugHit();
-        }
+        ASSERT_TRUE(FightUntil(
+            queen, [&] { return phase(queen) != 2; }, kPhaseFightFrames))
+            << "her second phase is not brought down: her health " << player_hp(global).Real()
+            << ", the Queen's " << hp(queen).Real() << " after " << queenFought << " frames";
+        // With the tea her last form follows: her health is not made whole in between.
+        EndQueenFight("QueenFirstForm", event[kTeaTaken] == 0);
         ASSERT_NE(One(oQueenBoss1), nullptr);
         EXPECT_EQ(phase(queen).Real(), 3);
         EXPECT_EQ(pattern(queen).Real(), 8) << "the end of her first form runs";

@@ -4,8 +4,8 @@
 // staff roll, the offer of a new game plus declined, and the title. Nothing of the castle's
 // last rooms reads how the fights before them went: the game begins there with none of them
 // fought (the playthrough comes to the castle through every one of them). The game is begun as
-// a player begins one, on the easiest difficulty; the Queen's first phase and her last form
-// are fought on the heroine's own health with the keys alone (FinalFight.h).
+// a player begins one, on the easiest difficulty; both of the Queen's forms are fought on the
+// heroine's own health with the keys alone (FinalFight.h).
 #include "FinalFight.h"
 
 #include <gtest/gtest.h>
