@@ -86,7 +86,8 @@ inline const std::vector<Tactics>& LateTactics() {
         // blows kept up, so that Ero reels (and her touch is harmless) until she falls.
         {oMinibossEro, 0, 24, true, 125, false, 2},
         // Silk: on foot, close in with her blows, rolling from her touch while she does not
-        // reel. On the normal difficulty (32 health) she falls in some fights.
+        // reel. Won 34 times in 34 on the easiest difficulty, in 3285-7808 frames, with 13 to
+        // 48 of her 48 left; on the normal difficulty (32 health) she falls in some fights.
         {oSilkTrigger, 0, 24, true, 0, true, 1},
         // Rodori: her blows from just outside its touch, a roll through each dash and leap
         // (see RodoriFrame). Won 28 times in 28 runs, in 7900 to 15100 frames, with 33 to 48
@@ -95,7 +96,7 @@ inline const std::vector<Tactics>& LateTactics() {
         // Zidivu, then Verazuva: on foot as Silk, the small foe brought along struck down
         // first; out of the way of the blows their poses show (to their backs with a roll
         // through them), of the blasts' arcs, and of Verazuva's mark while she is unseen.
-        // Won 22 times in 24 on the easiest difficulty, in 6851-9221 frames, with 8 to 48 of
+        // Won 43 times in 44 on the easiest difficulty, in 6806-10259 frames, with 5 to 48 of
         // her 48 left.
         {oZidivuTrigger, 0, 24, true, 0, true, 1, nullptr, ZidivuStriking, true, true},
     };
@@ -274,7 +275,7 @@ class LateFighter : public virtual WalkerGame {
                 opened = true;
                 bowHeld = 0;
             }
-        } else if (CInstance* pest = Nearest(p, oMiniRuzoz, 40)) {
+        } else if (CInstance* pest = Nearest(p, oMiniRuzoz, 64)) {
             // A small foe the boss brought at her side: struck down first, facing it.
             const int32_t toPest = x(pest).Real() > px ? 1 : -1;
             const bool facingIt = (toPest > 0) == (facing_(p).Real() > 0);
