@@ -359,6 +359,8 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
         // Places to keep clear of: (middle, half width).
         std::vector<std::pair<double, double>> clear;
         if (phase(queen) == 2 && pat == 6 && st >= 3 && st <= 62) clear.push_back({qx, 96});
+        // (Her swing over as the bomb pattern ends, for the roll may bring the bomb again.)
+        if (phase(queen) == 2 && pat == 6 && st >= 455) *strike = false;
         // Her dive through the floor in the second phase bursts out under her as she lands.
         if (phase(queen) == 2 && pat == 1 && st >= 0 && st <= 70) clear.push_back({qx, 72});
         if (phase(queen) == 2 && pat == 1 && st >= 1 && st <= 8 && canRoll &&
@@ -382,6 +384,8 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
             *toward = out;
             *strike = false;
             *shoot = false;
+            // Out by a roll when one can be made (faster, and what comes passes through it).
+            *rollNow = canRoll;
             return;
         }
     }
