@@ -185,7 +185,8 @@ inline const Tactic kFirstRudodoz{.winding = RudodozWinds, .disarm = RudodozSide
                                   .rollCue = oFxRedCircle, .rollAfter = 20};
 // The second Rudodoz fight and the mosquito are still brought down by the debug hit: with
 // kRudodoz she brings the second (150 hit points) down to about 30 before her health runs
-// out; with kMosquito she lost 37 fresh runs in 37 (run out after 1573 to 3268 frames).
+// out; with kMosquito she wins 18 fresh runs in 28 (in 4186 to 6865 frames, with 3 to 45 of
+// her 48 health left; the losses mostly by the mosquito's touch, then its dogs and lasers).
 inline const Tactic kRudodozForNow{.winding = RudodozWinds, .disarm = RudodozSidewaysOrb,
                                    .keepAway = 120, .blow = Blow::kAction2};
 inline const Tactic kMosquitoForNow{.blow = Blow::kAction2AndStrikes};
