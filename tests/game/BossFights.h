@@ -171,10 +171,11 @@ inline bool DevaBlasts(CInstance* e, Zone* zone) {
     return r > 0;
 }
 // Duva is fought on her own health with no knowledge of its own: won 45 times in 45 fresh
-// runs, in 1975 to 2823 frames, with 5 to 44 of her 48 health left.
+// runs, in 1975 to 2823 frames, with 5 to 44 of her 48 health left (7 of 7 since her bow
+// and her roll are pressed, with 11 to 39 left).
 inline const Tactic kMonkey{}, kDuva{}, kKnight{}, kMosquito{};
 // Deva on her own health: won 50 times in 50 fresh runs, in 1887 to 4898 frames, with 12 to
-// 48 of her 48 health left.
+// 48 of her 48 health left (20 of 20 since her bow and her roll are pressed, 16 to 48 left).
 inline const Tactic kDeva{.winding = DevaWinds, .windsFor = 100, .backsOffUndrawn = true,
                           .keepOut = DevaBlasts};
 // What the second fight's shots show before they set off: a meteor's spawner looses it at
@@ -237,13 +238,15 @@ inline bool RudodozStrikes(CInstance* e, Zone* zone) {
     return false;
 }
 // The first fight on her own health, come to with the health Deva left her: won 22 times
-// in 22 fresh runs, in 5864 to 11536 frames, with 16 to 48 of her 48 health left.
+// in 22 fresh runs, in 5864 to 11536 frames, with 16 to 48 of her 48 health left (10 of 10
+// since her bow and her roll are pressed, 7299 to 12647 frames, 25 to 48 left).
 inline const Tactic kFirstRudodoz{.winding = RudodozWinds, .disarm = RudodozSidewaysOrb,
                                   .keepAway = 120, .keepOut = RudodozStrikes, .keepOutFor = 45,
                                   .rollCue = oFxRedCircle, .rollAfter = 20};
 // The second Rudodoz fight and the mosquito are still brought down by the debug hit: with
 // kRudodoz she brings the second (150 hit points) down to about 30 before her health runs
-// out; with kMosquito she lost 37 fresh runs in 37 (run out after 1573 to 3268 frames).
+// out; with kMosquito she wins 18 fresh runs in 28 (in 4186 to 6865 frames, with 3 to 45 of
+// her 48 health left; the losses mostly by the mosquito's touch, then its dogs and lasers).
 inline const Tactic kRudodozForNow{.winding = RudodozWinds, .disarm = RudodozSidewaysOrb,
                                    .keepAway = 120, .blow = Blow::kAction2};
 inline const Tactic kMosquitoForNow{.blow = Blow::kAction2AndStrikes};
@@ -716,6 +719,8 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
         before = threats;
         lastMe = me;
 
+        // The keys Hold presses are the walk's own (`walker::key_attack2`, `key_action1`):
+        // the like-named members of LateFighter are other objects that Hold never presses.
         std::vector<const Var*> keys;
         const auto go = [&](int32_t toward) {
             if (toward < 0) keys.push_back(&key_left);
@@ -747,7 +752,7 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
                 if (held) keys.push_back(&key_jump);
                 if (jumpFrame >= kDoubleJump || (ground && jumpFrame > 4)) jumpFrame = 0;
             }
-            const bool drawn = std::find(keys.begin(), keys.end(), &key_attack2) != keys.end();
+            const bool drawn = std::find(keys.begin(), keys.end(), &walker::key_attack2) != keys.end();
             const bool bowFree = item(p) == 0 && enemy_hurt(p) == 0 && bow_attack(p) < 15 &&
                                  roll(p) <= 15;
             charging = drawn && bowFree ? charging + 1 : 0;
@@ -825,7 +830,7 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
                 keys.push_back(&key_down);
             } else if (canRoll && (!danger->boss || atHer)) {
                 go(atHer ? -away : away);
-                keys.push_back(&key_action1);
+                keys.push_back(&walker::key_action1);
             } else if (ground && !danger->boss && danger->box.bottom > py - 12 &&
                        danger->box.top > me.top - 16) {
                 // Low along the floor: over it.
@@ -911,7 +916,7 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
             }
             if (!facingIt && toward == 0) toward = side;
             go(toward);
-            keys.push_back(&key_attack2);
+            keys.push_back(&walker::key_attack2);
             step();
             return;
         }
@@ -948,7 +953,6 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
         const double px = x(p).Real(),
                      roomW = game.rooms[static_cast<size_t>(h.RoomIndex())].width;
         keys.push_back(px < roomW / 2 ? &key_right : &key_left);
-        // (The roll key of the walk: this class's own `key_action1` is not one Hold knows.)
         keys.push_back(&walker::key_action1);
         return true;
     }
