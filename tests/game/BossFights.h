@@ -6,6 +6,7 @@
 // flag, changes no room and moves no instance. Shared by the fights suite and the playthrough.
 #pragma once
 
+#include "Journey.h"
 #include "LateFights.h"
 #include "WalkerGame.h"
 
@@ -387,6 +388,17 @@ inline const Fight* FightOf(int32_t trigger) {
     return nullptr;
 }
 
+// How a try at a fight came out: won; lost, her health run out (the game plays her death
+// and then offers its game-over panel); or neither, for a reason of the test's own.
+enum class Outcome { kWon, kLost, kFailed };
+// The tries a player gives a fight before giving up, and the rows of the game-over panel:
+// Restart (back to the last save of the slot) and Title (back to the title screen).
+constexpr int kTries = 3;
+constexpr int32_t kRestartRow = 0, kTitleRow = 1;
+// Frames her death may take up to the panel (a fall out of the room 60, else 260), and the
+// frames a panel's choice may take to bring the game where it leads.
+constexpr int kFramesToThePanel = 600, kFramesAfterThePanel = 600;
+
 // Frames the walk up to the trigger, the fight with its intro, and the aftermath may take
 // (the longest, Rodori's duel, takes up to about 15000).
 constexpr int kFramesToTrigger = 3000, kFramesToWin = 40000, kFramesAfter = 3000;
@@ -402,30 +414,94 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
     // confirm (and the debug keys) only; the heroine is kept unhurt; `sys_debug` is 1 only
     // while a debug hit is due.
     bool WinTheFight(int32_t trigger, std::string* why) {
+        return TryTheFight(trigger, why) == Outcome::kWon;
+    }
+    // One try at the fight, as WinTheFight: kLost when her health ran out in it (the game
+    // then plays her death; ThroughTheGameOver goes on from there), kFailed for any other
+    // reason, given in `why`.
+    Outcome TryTheFight(int32_t trigger, std::string* why) {
         const Fight* fight = FightOf(trigger);
         if (!fight) {
             *why = "no fight starts at object " + std::to_string(trigger);
-            return false;
+            return Outcome::kFailed;
         }
         if (h.RoomIndex() != fight->room) {
             *why = std::string("not in the room of the fight with ") + fight->name;
-            return false;
+            return Outcome::kFailed;
         }
         reward = false;
         owed = true;
         money = player_money(global).Real() + money_queue(global).Real();
+        // The fight, from the walk up to its trigger to its aftermath, is no part of the
+        // road's measure: where she is still kept unhurt in it, she is so as before.
+        struct OffTheRoad {
+            BossFightGame& walk;
+            bool was;
+            ~OffTheRoad() {
+                walk.measuring = was;
+                walk.FreshOnTheRoad();
+            }
+        } off{*this, measuring};
+        measuring = false;
         OffTheLadder();
-        if (!ToTheTrigger(*fight, why)) return false;
-        if (!BringDown(*fight, why)) return false;
-        return Aftermath(*fight, why);
+        if (!ToTheTrigger(*fight, why)) return Outcome::kFailed;
+        const Outcome fought = BringDown(*fight, why);
+        if (fought != Outcome::kWon) return fought;
+        return Aftermath(*fight, why) ? Outcome::kWon : Outcome::kFailed;
+    }
+    // Prints the line of a lost try: the fight's name, the try and its frames.
+    void ReportTheLoss(int32_t trigger, int tryNumber) const {
+        const Fight* fight = FightOf(trigger);
+        std::printf("%s: lost try %d after %d frames\n", fight ? fight->name : "?", tryNumber,
+                    lostAfter);
+    }
+
+    // After a lost fight, as a player goes on: her death plays out, the game-over panel
+    // comes, the cursor is moved down to `row` (kRestartRow, kTitleRow) and confirm chosen;
+    // then the game is let run until it stands where the choice leads: a room of the game
+    // under way with the heroine in it (Restart), or the program's menu (Title). Nothing is
+    // written meanwhile; the walk keeps her unhurt again once she is back. Whether it came
+    // there; when not, `why` says what was missing.
+    bool ThroughTheGameOver(int32_t row, std::string* why) {
+        guarded = false;
+        Hold({});
+        for (int frame = 0; frame < kFramesToThePanel && sys_gameover(global) != 1; ++frame)
+            h.Step();
+        if (sys_gameover(global) != 1) {
+            *why = "no game-over panel after her death";
+            return false;
+        }
+        // A moment to read the panel.
+        h.Step(30);
+        for (int32_t down = 0; down < row; ++down)
+            Press(key_down(global).Int());
+        Press(key_confirm(global).Int());
+        const auto there = [&] {
+            if (row == kTitleRow) return h.RoomIndex() == rmMenu;
+            return sys_gameover(global) == 0 && h.RoomIndex() != rmMenu && Player() != nullptr &&
+                   visible(Player()) == 1;
+        };
+        for (int frame = 0; frame < kFramesAfterThePanel && !there(); ++frame)
+            h.Step();
+        guarded = true;
+        FreshOnTheRoad();
+        if (!there()) {
+            *why = row == kTitleRow ? "the panel's Title never brings the title"
+                                    : "the panel's Restart never brings her back";
+            return false;
+        }
+        if (!h.Instances(oMain).empty()) main = h.Instances(oMain)[0];
+        return true;
     }
 
     // A game begun by the program's own way in (the easiest difficulty), then taken to the
     // room fight `f` is come to from, with the heroine standing before
     // its exit to the fight's room, in the zone the exit leaves from, and the earlier fights'
     // flags set; takes the exit.
-    void ComeInThroughTheExit(const Fight& f) {
-        ASSERT_NO_FATAL_FAILURE(PlayTheIntro(1));
+    // The new game goes into file slot `slot`, an empty one (the save bells on a game's way
+    // save into its slot).
+    void ComeInThroughTheExit(const Fight& f, int32_t slot = 1) {
+        ASSERT_NO_FATAL_FAILURE(PlayTheIntro(slot));
         Enter(f.from);
         const std::optional<ExitRow> out = ExitTo(f.room);
         ASSERT_TRUE(out.has_value())
@@ -439,6 +515,11 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
         ASSERT_NO_FATAL_FAILURE(GoTo(f.from, at, top + 64));
         for (int32_t flag : f.earlier)
             event[flag] = 1;
+        // The maximum health the journey has brought her to by this fight: the vitality
+        // fragments it takes before it, each worth its gain on the easiest difficulty.
+        const int fragments = VitalityFragmentsBefore(f.follows >= 0 ? f.follows : f.trigger);
+        player_maxhp(global) = player_maxhp(global) + kVitalityGainAtTheEasiest * fragments;
+        player_hp(global) = player_maxhp(global);
         std::string why;
         ASSERT_TRUE(Take(*ExitTo(f.room), &why)) << why;
     }
@@ -447,7 +528,7 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
     static inline const Var sys_debug{"sys_debug"}, key_action2{"key_action2"},
         cutscene{"cutscene"}, cam_focus{"cam_focus"}, facing{"facing"}, hp{"hp"},
         sys_bgm_target{"sys_bgm_target"}, player_money{"player_money"}, money_queue{"money_queue"},
-        item_drop{"item_drop"};
+        item_drop{"item_drop"}, sys_gameover{"sys_gameover"};
     // What the fighter reads of her, of the foes and of her items (linked to the game's
     // variables when the game loads, so made with the program).
     static inline const Var dmg{"dmg"}, enemy_hurt{"hurt"}, roll{"roll"}, attack{"attack"},
@@ -1006,8 +1087,9 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
     // Reads the intro through and brings the bosses down: until the defeat sets its flag, or
     // the bosses, once there, are all gone, or the game has gone on to the room it goes to.
     // A fight of her own means is fought on her health, by the keys alone (FightFrame), and
-    // reports its frames and the health she ends it with.
-    bool BringDown(const Fight& f, std::string* why) {
+    // reports its frames and the health she ends it with; her health run out in it is kLost
+    // (its frames kept in `lostAfter`), and her death is left to play on, unguarded.
+    Outcome BringDown(const Fight& f, std::string* why) {
         const Blow blow = f.tactic.blow;
         // A boss with tactics of its own in LateFights.h, on the difficulty of the game under
         // way, is fought there on her health.
@@ -1028,16 +1110,19 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
         seen.clear();
         lastHp = player_hp(global).Real();
         guarded = !own;
+        const bool idle = own && standStill > 0;
+        if (idle) --standStill;
         if (late) BeginOwnFight();
-        const auto over = [&](bool won) {
+        const auto over = [&](Outcome outcome) {
             if (debug) sys_debug(global) = 0;
             if (late) EndOwnFight();
             Hold({});
-            guarded = true;
-            if (won && own)
+            guarded = outcome != Outcome::kLost;
+            FreshOnTheRoad();
+            if (outcome == Outcome::kWon && own)
                 std::printf("%s: won in %d frames, her health %g of %g\n", f.name, fought,
                             player_hp(global).Real(), player_maxhp(global).Real());
-            return won;
+            return outcome;
         };
         for (int frame = 0; frame < kFramesToWin; ++frame) {
             LookForTheReward(f);
@@ -1045,17 +1130,20 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
             seenBoss = seenBoss || bosses > 0;
             const bool goneOn = f.afterRoom >= 0 && h.RoomIndex() == f.afterRoom;
             if (goneOn || (flagged ? event[f.flag] == 1 : seenBoss && bosses == 0))
-                return over(true);
-            if (h.RoomIndex() != f.room || !Player() || player_hp(global) <= 0) {
+                return over(Outcome::kWon);
+            if (player_hp(global) <= 0) {
+                lostAfter = fought;
                 *why = std::string("the fight with ") + f.name +
-                       (player_hp(global) <= 0 ? " was lost: her health ran out after " +
-                                                     std::to_string(fought) + " frames" +
-                                                     BossHealth(f)
-                                               : " left the room or her");
-                return over(false);
+                       " was lost: her health ran out after " + std::to_string(fought) +
+                       " frames" + BossHealth(f);
+                return over(Outcome::kLost);
+            }
+            if (h.RoomIndex() != f.room || !Player()) {
+                *why = std::string("the fight with ") + f.name + " left the room or her";
+                return over(Outcome::kFailed);
             }
             Trace(f, "fight", frame);
-            if (late) {
+            if (late && !idle) {
                 ++fought;
                 OwnFightFrame(*late, f.bosses, frame);
                 continue;
@@ -1071,7 +1159,10 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
             }
             ++fought;
             if (own) {
-                FightFrame(f, there);
+                if (idle)
+                    StepHolding(0, false);
+                else
+                    FightFrame(f, there);
                 continue;
             }
             CInstance* foe = there[0];
@@ -1096,7 +1187,7 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
         }
         *why = std::string(f.name) + " is not beaten after " + std::to_string(kFramesToWin) +
                " frames";
-        return over(false);
+        return over(Outcome::kFailed);
     }
 
     // Whether the defeat has played out: the game gone on to the room it goes to, or the
@@ -1194,6 +1285,13 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
     double lastX = -1;
     bool reward = false, owed = true;
     double money = 0;
+    // The frames of the last fight lost.
+    int lostAfter = 0;
+
+  public:
+    // The next this many fights fought on her health she stands still in, taking what comes,
+    // as a player who has put the pad down: a loss made sure of, to see how the game goes on.
+    int standStill = 0;
 };
 
 } // namespace walker

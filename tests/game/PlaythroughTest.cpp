@@ -1,9 +1,10 @@
 // The game played the way a player plays it: a new game from the file list, the intro, then
 // room to room through the exits on foot, with held keys only (the heroine is never moved
-// and no room is changed by the test), up to each fight, and the fight fought. The heroine
-// is kept unhurt; no progress flag is written: where a scene leaves her the cat, she turns
-// back with the cat sphere, equipped in the pause screen's inventory and used with the item
-// key.
+// and no room is changed by the test), up to each fight, and the fight fought; a fight lost
+// on her health is tried again from the last save, through the game-over panel. On the road
+// the heroine is kept unhurt, and what the road's hits would have dealt her is measured; no
+// progress flag is written: where a scene leaves her the cat, she turns back with the cat
+// sphere, equipped in the pause screen's inventory and used with the item key.
 #include "BossFights.h"
 #include "CatSphere.h"
 #include "FinalFight.h"
@@ -11,87 +12,33 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
 using namespace walker;
 
 namespace {
-
-// What she does in a room of the journey: fights what stands there (a boss's trigger, or
-// the giant monkey itself), inspects it with up (an item sparkle, a character who hands
-// something over) until its progress flag is set, touches it (a crest fragment), or, left
-// the cat by a scene, turns back with the item that makes the change (the cat sphere); or
-// prays at the shrine there and saves, and goes on from that save, continued by the program
-// started again from another folder.
-enum class Do { kFight, kInspect, kTouch, kTurnBack, kSave };
-struct Leg {
-    int32_t room;
-    Do what;
-    int32_t object;
-    int32_t flag; // kInspect: the flag that says it is done
-    int32_t by;   // the room she comes in from, where it matters (kNone: any)
+// The legs of the road that, as the walk goes them, take more than her health: she walks
+// on through the foes and hazards there, where a player strikes them down or keeps out of
+// their way, which the walk does not yet do. Their figures are printed, and marked when
+// over; every other leg is held under her health.
+struct OverHerHealth {
+    int32_t from, to;
+    const char* why;
 };
-// The journey from the first forest room to the last fight before the Queen's, in the order
-// the way opens: each fight opens the way on (its arena's gates), the cat sphere taken on
-// the way to the second Rudodoz fight turns her back from the cat its end makes her, the
-// key from the cells opens the florist's and the cells' garden doors, Cotillard's key the
-// church door on the way to Rodori, the velvet handed to the choir her door, the cinder key
-// the cinder door, and the four crest fragments the crest gate into the painting, whose way
-// leads on to the castle.
-constexpr int32_t kNone = -1;
-// At each shrine on the way she saves and goes on from the save; she comes to a shrine from
-// the room beside whose exit brings her onto the floor it stands on.
-const Leg kJourney[] = {
-    {rmForest05, Do::kSave, SavePoint, kNone, rmForest05B},
-    {rmForest10B, Do::kFight, oBossMonkey, kNone, kNone},
-    {rmForest11B, Do::kSave, SavePoint, kNone, rmForest11},
-    {rmWinterForest05, Do::kTouch, CrestFrag03, kNone, kNone},
-    {rmForest16, Do::kSave, SavePoint, kNone, rmForest14},
-    {rmForest17, Do::kFight, DuvaTrigger, kNone, kNone},
-    {rmCity02, Do::kSave, SavePoint2, kNone, rmCity01},
-    {rmCity10, Do::kFight, deva_intro_cutscene_controller, kNone, kNone},
-    {rmCity10, Do::kFight, oRudodoz1Trigger, kNone, kNone},
-    {rmCity11, Do::kSave, SavePoint2, kNone, rmCity12},
-    {rmCity14, Do::kFight, KnightMiniBossTrigger, kNone, kNone},
-    {rmGarden03, Do::kInspect, ct_sparkle12, 114, kNone},
-    {rmGarden02, Do::kSave, SavePoint4, kNone, rmGarden03},
-    {rmGarden01, Do::kFight, oRudodoz2Trigger, kNone, kNone},
-    {rmGarden04, Do::kTurnBack, oCatSphereFx1, kNone, kNone},
-    {rmGarden04B, Do::kSave, SavePoint4, kNone, rmGarden04},
-    {rmGarden05, Do::kSave, SavePoint4, kNone, rmGarden01},
-    {rmCells13, Do::kInspect, ct_sparkle11, 112, kNone},
-    {rmCells05B, Do::kSave, SavePoint3, kNone, rmCells07},
-    {rmCells06, Do::kSave, SavePoint3, kNone, rmCells02},
-    {rmCells18, Do::kFight, oMosquitoBossController, kNone, kNone},
-    {rmCells19, Do::kTouch, CrestFrag02, kNone, kNone},
-    {rmCells19, Do::kSave, SavePoint3, kNone, rmCells18},
-    {rmChurch03, Do::kSave, SavePoint2, kNone, rmChurch02},
-    {rmChurch17, Do::kInspect, oCotillardNPC, 38, kNone},
-    {rmChurch08, Do::kSave, SavePoint2, kNone, rmChurch07},
-    {rmChurch09, Do::kFight, RodoriTrigger, kNone, kNone},
-    {rmChurch09B, Do::kTouch, CrestFrag01, kNone, kNone},
-    {rmChurch15, Do::kSave, SavePoint2, kNone, rmChurch14},
-    {rmChurch22, Do::kFight, oMinibossEro, kNone, kNone},
-    {rmChurch08C, Do::kInspect, ct_sparkle10, 87, kNone},
-    {rmChurch04B, Do::kInspect, oChoir_npc, 152, kNone},
-    {rmChurch04C, Do::kFight, oChoirBossTrigger, kNone, kNone},
-    {rmExile03, Do::kSave, SavePoint5, kNone, rmExile05},
-    {rmExile18, Do::kSave, SavePoint5, kNone, rmExile17},
-    {rmExile19B, Do::kInspect, ct_sparkle16, 155, kNone},
-    {rmExile21, Do::kFight, oArsonistIntroController, kNone, kNone},
-    {rmExile23, Do::kTouch, CrestFrag04, kNone, kNone},
-    {rmExile23, Do::kSave, SavePoint5, kNone, rmExile21},
-    {rmPaint01, Do::kSave, SavePoint5, kNone, rmPaint02},
-    {rmPaint08, Do::kSave, SavePoint5, kNone, rmPaint06},
-    {rmPaint14, Do::kFight, oZidivuTrigger, kNone, kNone},
-    {rmCourtyard, Do::kSave, SavePoint6, kNone, rmPaint14},
-    // Silk's fight begins as soon as she is west of its trigger: she comes to it from the east.
-    {rmCastle10, Do::kFight, oSilkTrigger, kNone, rmCastle11},
-    {rmCastle11B, Do::kSave, SavePoint6, kNone, rmCastle11},
-    {rmCastle12, Do::kSave, SavePoint6, kNone, rmCastle09},
+const OverHerHealth kOverHerHealth[] = {
+    {rmExile18, rmExile23,
+     "the spike balls of rmExile12 and rmExile13 (12 a touch) on the way to the fragment "
+     "beyond the cinder door, and the slug spiders and the barrel's blast in rmExile19B"},
+    {rmExile23, rmPaint01,
+     "the long way round from the exile to the painting, past the foes of five areas, and "
+     "the skeletons of rmPaint02 (6 to 9 a hit)"},
+    {rmCastle12, rmCastle01,
+     "the wisps about the long ladder of rmCastle22 (8 a touch, six to nine as she climbs), "
+     "on the way to the fragments of rmCastle28 and rmCastle34 and back"},
 };
-
 } // namespace
 
 class Playthrough : public RoadWalker,
@@ -111,11 +58,98 @@ class Playthrough : public RoadWalker,
         return at;
     }
 
+    // The game's state at a save, as a continue of it brings it back: the progress flags
+    // and her maximum health.
+    struct Saved {
+        bool made = false;
+        Resume at{};
+        std::vector<double> flags;
+        double maxHp = 0;
+    };
+    static constexpr int32_t kFlags = 256;
+    // The progress flag counting the vitality fragments taken, and her maximum health at a new
+    // game on the easiest difficulty.
+    static constexpr int32_t kVitalityCount = 174;
+    static constexpr double kNewGameHealth = 48;
+    Saved Keep(const Resume& at) const {
+        Saved kept{true, at, {}, player_maxhp(global).Real()};
+        for (int32_t i = 0; i < kFlags; ++i)
+            kept.flags.push_back(event[i].Real());
+        return kept;
+    }
+    // After a lost fight: Restart on the game-over panel brings her back to the shrine of the
+    // last save, with the state of that save.
+    void RestartFromTheSave(const Saved& last) {
+        ASSERT_TRUE(last.made) << "a fight lost before the first save";
+        std::string why;
+        ASSERT_TRUE(ThroughTheGameOver(kRestartRow, &why)) << why;
+        ASSERT_EQ(h.RoomIndex(), last.at.room) << "the restart comes back to the shrine's room";
+        EXPECT_EQ(x(Player()).Real(), last.at.x);
+        EXPECT_EQ(y(Player()).Real(), last.at.y);
+        EXPECT_EQ(player_maxhp(global).Real(), last.maxHp);
+        EXPECT_EQ(player_hp(global).Real(), last.maxHp) << "her health as the save filled it";
+        for (int32_t i = 0; i < kFlags; ++i)
+            EXPECT_EQ(event[i].Real(), last.flags[static_cast<size_t>(i)]) << "flag " << i;
+    }
+
+    // The road's measure, a leg from one shrine to the next: the damage the road's hits
+    // would have dealt her there, her maximum health as she set out on it, and the rooms the
+    // hits were taken in.
+    struct RoadLeg {
+        int32_t from = -1, to = -1;
+        double damage = 0, maxHp = 0;
+        std::map<int32_t, double> rooms;
+        int crushed = 0;
+    };
+    std::vector<RoadLeg> roadLegs;
+    void SetOut(int32_t from) {
+        roadLegs.push_back({from, -1, 0, player_maxhp(global).Real(), {}, 0});
+        roadDamage = 0;
+        roadDamageIn.clear();
+        crushed = 0;
+    }
+    // Ends the leg under way at the shrine of `to`: its figures printed and held under her
+    // maximum health on it.
+    void ArriveAt(int32_t to) {
+        if (!measuring) return;
+        RoadLeg& leg = roadLegs.back();
+        leg.to = to;
+        leg.damage = roadDamage;
+        leg.rooms = roadDamageIn;
+        leg.crushed = crushed;
+        std::string where;
+        for (const auto& [room, damage] : leg.rooms)
+            where += " " + Name(room) + " " + std::to_string(static_cast<int>(damage)) + ";";
+        std::printf("road %s to %s: damage %g of her %g%s%s%s\n", Name(leg.from).c_str(),
+                    Name(to).c_str(),
+                    leg.damage, leg.maxHp, where.empty() ? "" : " in", where.c_str(),
+                    leg.crushed == 0
+                        ? ""
+                        : ("; and " + std::to_string(leg.crushed) +
+                           " touches of a crusher's spikes, which kill (not timed by the walk)")
+                              .c_str());
+        for (const OverHerHealth& known : kOverHerHealth)
+            if (known.from == leg.from && known.to == to) {
+                if (leg.damage >= leg.maxHp)
+                    std::printf("  over her health, as known: %s\n", known.why);
+                return;
+            }
+        EXPECT_LT(leg.damage, leg.maxHp) << "the road from " << Name(leg.from) << " to "
+                                         << Name(to) << " takes more than her health:" << where;
+    }
+
     // Plays `legs` from the room she is in: the way to each leg's room on foot, and there what
-    // the leg asks. Stops at the first leg that fails.
+    // the leg asks. A fight lost is tried again as a player tries it: Restart on the game-over
+    // panel, back at the last save, and the legs since walked again, up to kTries tries of
+    // each fight. Stops at the first leg that fails.
     void Journey(const Leg* begin, const Leg* end, SaveArea& saves) {
-        for (const Leg* leg = begin; leg != end; ++leg)
-            if (leg->what == Do::kFight) shunned.insert(leg->room);
+        const auto shun = [&](const Leg* from) {
+            for (const Leg* leg = from; leg != end; ++leg)
+                if (leg->what == Do::kFight) shunned.insert(leg->room);
+        };
+        shun(begin);
+        const Leg* resume = begin;
+        if (roadLegs.empty()) SetOut(h.RoomIndex());
         for (const Leg* leg = begin; leg != end; ++leg) {
             const std::string name = game.objects[static_cast<size_t>(leg->object)].name;
             SCOPED_TRACE(Name(leg->room) + ": " + name);
@@ -123,10 +157,27 @@ class Playthrough : public RoadWalker,
             if (leg->by != kNone) ASSERT_TRUE(GoTo(leg->by, &why)) << why;
             ASSERT_TRUE(GoTo(leg->room, &why)) << why;
             switch (leg->what) {
-            case Do::kFight:
-                ASSERT_TRUE(WinTheFight(leg->object, &why)) << why;
-                shunned.erase(leg->room);
+            case Do::kFight: {
+                const int tryNumber = ++tries[leg];
+                std::printf("%s: try %d, her health %g of %g\n", FightOf(leg->object)->name,
+                            tryNumber, player_hp(global).Real(), player_maxhp(global).Real());
+                const Outcome outcome = TryTheFight(leg->object, &why);
+                if (outcome == Outcome::kWon) {
+                    shunned.erase(leg->room);
+                    break;
+                }
+                ASSERT_EQ(outcome, Outcome::kLost) << why;
+                ReportTheLoss(leg->object, tryNumber);
+                ASSERT_LT(tryNumber, kTries) << why << ", on each of " << kTries << " tries";
+                ASSERT_NO_FATAL_FAILURE(RestartFromTheSave(last));
+                // The legs since the save were undone by the restart: walked again.
+                shun(resume);
+                roadDamage = 0;
+                roadDamageIn.clear();
+                crushed = 0;
+                leg = resume - 1;
                 break;
+            }
             case Do::kInspect: {
                 ASSERT_FALSE(h.Instances(leg->object).empty()) << "not in its room";
                 const auto handed = [&] { return event[leg->flag] == 1; };
@@ -142,22 +193,47 @@ class Playthrough : public RoadWalker,
                 ASSERT_TRUE(handed()) << "asked, it hands nothing over" << Where(leg->object);
                 break;
             }
-            case Do::kTouch:
-                ASSERT_FALSE(h.Instances(leg->object).empty()) << "not in its room";
-                ASSERT_TRUE(Touch(leg->object)) << "never taken";
+            case Do::kTouch: {
+                const bool vitality = IsVitalityFragment(leg->object);
+                // A fragment may be taken already on the way through its room (an earlier
+                // leg there): the count of vitality fragments taken says so.
+                if (!vitality || !h.Instances(leg->object).empty()) {
+                    ASSERT_FALSE(h.Instances(leg->object).empty()) << "not in its room";
+                    ASSERT_TRUE(Touch(leg->object)) << "never taken";
+                    ASSERT_TRUE(Settle()) << "the pickup never gives her back";
+                }
+                if (vitality) {
+                    int taken = 0;
+                    for (const Leg* l = begin; l <= leg; ++l)
+                        taken += l->what == Do::kTouch && IsVitalityFragment(l->object);
+                    EXPECT_EQ(event[kVitalityCount].Real(), taken);
+                    EXPECT_EQ(player_maxhp(global).Real(),
+                              kNewGameHealth + kVitalityGainAtTheEasiest * taken);
+                    std::printf("%s taken in %s: her maximum health %g\n", name.c_str(),
+                                Name(leg->room).c_str(), player_maxhp(global).Real());
+                }
                 break;
+            }
             case Do::kTurnBack:
                 ASSERT_NO_FATAL_FAILURE(TurnBackWithTheSphere());
                 break;
             case Do::kSave: {
                 const Resume at = SaveAtTheShrine(saves);
                 ASSERT_TRUE(at.saved);
+                ArriveAt(leg->room);
                 ASSERT_NO_FATAL_FAILURE(ContinueAt(saves, at, "after " + Name(leg->room)));
+                last = Keep(at);
+                resume = leg + 1;
+                SetOut(leg->room);
                 break;
             }
             }
         }
     }
+    // The last save made, and what a continue of it brings back.
+    Saved last;
+    // The tries of each fight leg so far.
+    std::map<const Leg*, int> tries;
 };
 
 // A new game played from the file list through the intro, and then the whole journey on
@@ -168,17 +244,23 @@ class Playthrough : public RoadWalker,
 // Queen: her first form's end is the first ending, and the title. The second run is the
 // program started again, continuing the save at the shrine: she takes the tea, and the
 // Queen's second form, the second ending and the staff roll follow.
+//
+// The road between two shrines is measured: the damage the road's hits would have dealt
+// her on each leg, printed, stays under her maximum health on it.
 TEST_F(Playthrough, ANewGameIsPlayedThroughToBothEndings) {
     ReadTheRoad();
     SaveArea saves;
     saves.StartFrom("first");
     Start();
     PlayTheIntro(1);
+    measuring = true;
     ASSERT_NO_FATAL_FAILURE(Journey(std::begin(kJourney), std::end(kJourney), saves));
     std::string why;
     ASSERT_TRUE(GoTo(rmCastle01, &why)) << why;
     const Resume at = SaveAtTheShrine(saves);
     ASSERT_TRUE(at.saved);
+    ArriveAt(rmCastle01);
+    measuring = false;
     ASSERT_TRUE(GoTo(rmCastle02, &why)) << why;
     ASSERT_NO_FATAL_FAILURE(FightTheQueenToTheEnd(saves));
 
@@ -186,4 +268,23 @@ TEST_F(Playthrough, ANewGameIsPlayedThroughToBothEndings) {
     ASSERT_NO_FATAL_FAILURE(AnswerTheTea(true));
     ASSERT_TRUE(GoTo(rmCastle02, &why)) << why;
     ASSERT_NO_FATAL_FAILURE(FightTheQueenToTheEnd(saves));
+}
+
+// A fight lost is tried again from the last save: the first shrine saved at, the giant
+// monkey's fight, where she stands still and her health runs out; her death, the game-over
+// panel and its Restart bring her back to the shrine with the state of the save, she walks
+// to the fight again and wins it.
+TEST_F(Playthrough, ALostFightIsTriedAgainFromTheLastSave) {
+    ReadTheRoad();
+    SaveArea saves;
+    saves.StartFrom("first");
+    Start();
+    PlayTheIntro(1);
+    const Leg legs[] = {kJourney[0], kJourney[1]};
+    ASSERT_EQ(legs[0].what, Do::kSave);
+    ASSERT_EQ(legs[1].object, oBossMonkey);
+    standStill = 1;
+    ASSERT_NO_FATAL_FAILURE(Journey(std::begin(legs), std::end(legs), saves));
+    EXPECT_EQ(tries[&legs[1]], 2) << "lost once, won on the second try";
+    EXPECT_TRUE(h.Instances(oBossMonkey).empty());
 }

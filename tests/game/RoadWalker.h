@@ -180,6 +180,8 @@ class RoadWalker : public virtual WalkerGame {
     // until it is gone (a fragment taken); whether it is.
     bool Touch(int32_t object) {
         OffTheLadder();
+        // In another zone row: up or down the ladders to its row first.
+        if (!h.Instances(object).empty()) ToTheRowOf(h.Instances(object)[0]);
         for (int frame = 0; frame < 3000 && !h.Instances(object).empty(); ++frame) {
             if (HeldFrame(frame)) continue;
             CInstance* p = Player();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "RoomCodeGame.h"
+#include "ScriptRecorder.h"
 #include "Shortcuts.h"
 #include "host/gfx/recording_log.h"
 #include "support/TempDir.h"
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -302,10 +304,99 @@ class WalkerGame : public RoomCodeGame {
     // factor of 1.2, which a new game plus only raises, and the debug console is shut to her:
     // the controller's debug switch is never set), so the walk holds her hurt timer up and her
     // health full.
+    //
+    // While `measuring`, what the road's hits would have dealt her is read as well, changing
+    // nothing: every touch of an attacker calls the game's playerHit (which her hurt timer
+    // turns away); such a touch by an attacker that is not itself reeling and deals damage
+    // would have taken its damage (less a defence buff's share, halved by the worn double
+    // defence) times the difficulty's factor (flag 110), rounded down, had she not been kept
+    // unhurt, and would have left her unhurt for the game's 110 frames after a hit (twice
+    // that in the double defence: `spared`), in which further touches count nothing. The
+    // health the easiest difficulty's regeneration gives back meanwhile is not counted. The damage is added to
+    // `roadDamage` and to the room's figure in `roadDamageIn`.
     void Unhurt() {
         if (!guarded) return;
+        if (measuring) Measure();
         player_invul(global) = 30;
         player_hp(global) = player_maxhp(global);
+    }
+    // The frames after a hit in which the game leaves her unhurt, and the progress flag of the
+    // damage factor of the difficulty.
+    static constexpr int kUnhurtAfterAHit = 110;
+    static constexpr int32_t kDamageFactor = 110;
+    void Measure() {
+        WatchScript("playerHit", vtl_Script_playerHit);
+        std::vector<ScriptCall>& calls = ScriptCalls();
+        if (readCalls > calls.size()) readCalls = 0;
+        if (spared > 0) --spared;
+        CInstance* p = Player();
+        for (; readCalls < calls.size(); ++readCalls) {
+            const ScriptCall& call = calls[readCalls];
+            if (call.script != "playerHit" || spared > 0 || !p) continue;
+            CInstance* attacker = nullptr;
+            for (CInstance* i : h.Instances())
+                if (id(i).Real() == call.self) attacker = i;
+            if (!attacker || attacker_hurt(attacker) != 0 || !(attacker_dmg(attacker) > 0))
+                continue;
+            // As the game's playerHurt has it: the defence buff's share off, the worn double
+            // defence halving what is left (and doubling the time unhurt after it).
+            double d = attacker_dmg(attacker).Real();
+            if (defense_buff_timer(global) > 0) d -= d * defense_buff(global).Real();
+            const bool doubled =
+                Call(vtl_Script_isEquipped, main, main, item_double_def(global)).Real() > 0.5;
+            if (doubled) d -= std::floor(d * 0.5);
+            const double took = std::floor(std::max(d, 0.0) * event[kDamageFactor].Real());
+            if (took <= 0) continue;
+            spared = kUnhurtAfterAHit * (doubled ? 2 : 1);
+            if (std::getenv("QF_ROAD_TRACE")) TraceTheHit(took, attacker);
+            if (UnderACrusher()) {
+                ++crushed;
+                continue;
+            }
+            roadDamage += took;
+            roadDamageIn[h.RoomIndex()] += took;
+        }
+        calls.clear();
+        readCalls = 0;
+    }
+    static inline const Var object_index{"object_index"}, attacker_dmg{"dmg"},
+        attacker_hurt{"hurt"}, defense_buff{"defense_buff"},
+        defense_buff_timer{"defense_buff_timer"}, item_double_def{"item_double_def"};
+    // Whether she is at a crusher block (its box, or the strip of spikes on its leading face):
+    // its spikes kill at a touch, and a player waits for it to pass, which the walk does not
+    // yet; such a hit is counted apart (`crushed`).
+    bool UnderACrusher() const {
+        CInstance* p = Player();
+        if (!p) return false;
+        for (CInstance* c : h.Instances(oChurchSpikePlat))
+            if (bbox_right(c) >= bbox_left(p) - 24 && bbox_left(c) <= bbox_right(p) + 24 &&
+                bbox_bottom(c) >= bbox_top(p) - 24 && bbox_top(c) <= bbox_bottom(p) + 24)
+                return true;
+        return false;
+    }
+    // QF_ROAD_TRACE=1 prints each hit of the road: the room, where she stands, what it took
+    // and the things within a tile of her.
+    void TraceTheHit(double took, CInstance* attacker) const {
+        CInstance* p = Player();
+        std::string near;
+        for (CInstance* i : h.Instances()) {
+            if (!p || i == p || bbox_right(i) < bbox_left(p) - 16 ||
+                bbox_left(i) > bbox_right(p) + 16 || bbox_bottom(i) < bbox_top(p) - 16 ||
+                bbox_top(i) > bbox_bottom(p) + 16)
+                continue;
+            near += " " + game.objects[static_cast<size_t>(object_index(i).Int())].name;
+        }
+        std::printf("road hit in %s at (%.0f, %.0f): %g by %s; near:%s\n",
+                    game.rooms[static_cast<size_t>(h.RoomIndex())].name.c_str(),
+                    p ? x(p).Real() : -1, p ? y(p).Real() : -1, took,
+                    game.objects[static_cast<size_t>(object_index(attacker).Int())].name.c_str(),
+                    near.c_str());
+    }
+    // A fight is over: the time unhurt after a hit of the road is gone by then.
+    void FreshOnTheRoad() {
+        spared = 0;
+        ScriptCalls().clear();
+        readCalls = 0;
     }
 
     // Keeps the heroine unhurt and, while a talk is open, reads it for one frame (confirm
@@ -599,10 +690,9 @@ class WalkerGame : public RoomCodeGame {
     // that stands as a step of the ground, a lever, a barrel are met from beside. What is
     // opened by standing on it (a plate) or by walking at it (a wall that a bomber breaks,
     // once it has) she then walks on to, over its middle.
-    bool WalkUpAndStrike(CInstance* opener, int32_t flag) {
-        if (!opener) return false;
-        OffTheLadder();
-        // In another zone row: up or down the ladders to the opener's row first.
+    // In another zone row than `thing` (the row of the ground under it): up or down the
+    // ladders to that row, until she stands on its ground.
+    void ToTheRowOf(CInstance* thing) {
         const int32_t rows = std::max(
             1, (static_cast<int32_t>(game.rooms[static_cast<size_t>(h.RoomIndex())].height) +
                 kZoneHeight - 1) /
@@ -611,15 +701,19 @@ class WalkerGame : public RoomCodeGame {
             return std::clamp(static_cast<int32_t>(std::floor((feet - 1) / kZoneHeight)), 0,
                               rows - 1);
         };
-        const int32_t row = rowOf(bbox_bottom(opener).Real() + 1);
-        if (rowOf(y(Player()).Real()) != row) {
-            std::string why;
-            Take({0, row, kLeft, 0, 0, -1}, &why, [&] {
-                CInstance* p = Player();
-                return p && grounded(p) != 0 && useladder(p) == 0 && usingladder(p) == 0 &&
-                       rowOf(y(p).Real()) == row;
-            });
-        }
+        const int32_t row = rowOf(bbox_bottom(thing).Real() + 1);
+        if (!Player() || rowOf(y(Player()).Real()) == row) return;
+        std::string why;
+        Take({0, row, kLeft, 0, 0, -1}, &why, [&] {
+            CInstance* p = Player();
+            return p && grounded(p) != 0 && useladder(p) == 0 && usingladder(p) == 0 &&
+                   rowOf(y(p).Real()) == row;
+        });
+    }
+    bool WalkUpAndStrike(CInstance* opener, int32_t flag) {
+        if (!opener) return false;
+        OffTheLadder();
+        ToTheRowOf(opener);
         const double left = bbox_left(opener).Real(), right = bbox_right(opener).Real();
         const double centre = (left + right + 1) / 2;
         // Her side of it, and where on that side her swing still reaches it.
@@ -840,6 +934,13 @@ class WalkerGame : public RoomCodeGame {
     // Whether Unhurt keeps her unhurt (on the road); a fight fought on her own health clears
     // it for its length.
     bool guarded = true;
+    // The road's measure (see Unhurt): its damage, the touches of a crusher's spikes, the
+    // frames left unhurt after the last hit counted, and the calls read.
+    bool measuring = false;
+    double roadDamage = 0;
+    int crushed = 0, spared = 0;
+    size_t readCalls = 0;
+    std::map<int32_t, double> roadDamageIn;
 
     std::set<int32_t> held;
 };
