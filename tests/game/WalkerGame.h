@@ -195,7 +195,6 @@ class WalkerGame : public RoomCodeGame {
     // `at_y` when there is none down to the foot of its zone row. Set again after each of the
     // room's first steps, which may put her where an exit left her before.
     void Stand(double at_x, double at_y) {
-        static const Var x_vel("x_vel"), y_vel("y_vel");
         const double rowEnd = (std::floor(at_y / kZoneHeight) + 1) * kZoneHeight;
         for (int again = 0; again < 3; ++again) {
             CInstance* p = Player();
@@ -204,8 +203,6 @@ class WalkerGame : public RoomCodeGame {
                 feet += 1;
             x(p) = at_x;
             y(p) = feet < rowEnd ? feet : at_y;
-            x_vel(p) = 0;
-            y_vel(p) = 0;
             grounded(p) = 1;
             cat(p) = 0;
             item(p) = 0;
