@@ -309,9 +309,11 @@ inline const Tactic kArsonistForNow{.winding = ArsonistWinds, .keepAway = 100,
                                     .strikesNow = ArsonistLashes, .timed = oArsonistWhipAttack,
                                     .blow = Blow::kKeyW};
 // The second Rudodoz fight (150 hit points) is still brought down by the debug hit: on her
-// own means (this row with Blow::kOwnMeans, the shots to come foreseen) she brings it from
-// 150 to 59..115 (before foreseeing them: 69..135) before her 48 health runs out, in 2900
-// to 6400 frames, struck seven times by meteors, orbs and waves (7 each).
+// own means (this row with Blow::kOwnMeans, the shots to come foreseen), on the arena's flat
+// floor and with the boss's body-sized mask, she brought it down in 12 of 20 fresh runs, in
+// 4288 to 11272 frames with 4 to 30 of her 48 health left; the 8 lost ran out after 4994 to
+// 11403 frames with the boss at 14 to 72. (A win on her health is not a flawless one: the
+// defeat then leaves flag 89 unset, which this row's check still asks for.)
 inline const Tactic kSecondRudodoz{.winding = RudodozWinds, .disarm = RudodozSidewaysOrb,
                                    .keepAway = 120, .foresee = RudodozShotsToCome,
                                    .blow = Blow::kAction2};

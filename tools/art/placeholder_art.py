@@ -144,6 +144,11 @@ BOSS_BODIES = {
 # when the boss turns (an origin at the box's corner moved the box 16 px at every turn).
 MIDDLE_ORIGINS = ("sZidivuMask", "sZidivuIdle", "sZidivuHurt", "sZidivuRoll", "sMagIdle2",
                   "sMagHurt")
+# Bosses' masks the text does not size, made the size of a body: mask -> (width, height,
+# x_origin, y_origin). Rudodoz rests 64 pixels over the floor of her second arena, her mask
+# hanging from her position: a 16 x 16 box there was out of reach of a heroine's blow from
+# the floor; 48 high, it comes down to her head, and 32 wide, it is centred on the boss.
+BODY_MASKS = {"sRudodozMask": (32, 48, 16, 0)}
 # The marks drawn beside a menu's letters keep clear of them. The arrows around a choice
 # (sSimpleArrow, 8 x 8 with its origin at (4, 0), drawn at the choice's sides and mirrored on
 # the right) are a small head pointing outward in the frame's left half, so that the text
@@ -520,6 +525,9 @@ def look(sprite, kind, by_name):
     sprite.update(TITLE_ART.get(name, {}))
     if name in MIDDLE_ORIGINS:
         sprite["x_origin"], sprite["y_origin"] = sprite["width"] // 2, 0
+    if name in BODY_MASKS:
+        w, h, ox, oy = BODY_MASKS[name]
+        sprite.update(width=w, height=h, x_origin=ox, y_origin=oy, bbox=[0, 0, w - 1, h - 1])
     if name in BOSS_BODIES:
         box = body_box(sprite, by_name[BOSS_BODIES[name]])
         sprite["frame_bboxes"] = [box] * sprite.get("frames", 1)

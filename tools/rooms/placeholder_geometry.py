@@ -119,7 +119,9 @@ LAID_ID = 850000            # instances the tool lays out where the text gives n
 # Instances the text places in a room, with their layout but no position: room ->
 # [(object, x, y)]. They are laid before the ground, which steps over them like over any
 # placed solid. The second garden arena (x 336 to 624, between its fog gates) holds four
-# collapsing blocks in two columns of two, either side of the boss's trigger. The arrow
+# collapsing blocks in two columns of two, either side of the boss's trigger, hung from the
+# room's top: the ground under them stays flat, so the whole arena is one floor that the
+# heroine runs and rolls along to keep out of the boss's meteors, orbs and waves. The arrow
 # traps: a plate stands on the floor (its sprite's origin is 2 pixels above its top, so the
 # plate's bottom meets the floor at y + 18) and switches on the machines that shoot at a
 # player on or past it. rmExile06: the rising wall on the floor, the plate right of it and
@@ -131,8 +133,8 @@ LAID_ID = 850000            # instances the tool lays out where the text gives n
 ARROW_MACHINES4 = [("oArrowMachine4", 400 + 16 * k, 0) for k in range(7)]
 ARROW_MACHINES5 = [("oArrowMachine5", 384 + 16 * k, 208) for k in range(7)]
 LAID = {
-    "rmGarden01": [("oLube2Wall", 384, 160), ("oLube2Wall", 384, 192),
-                   ("oLube2Wall", 544, 160), ("oLube2Wall", 544, 192)],
+    "rmGarden01": [("oLube2Wall", 384, 0), ("oLube2Wall", 384, 32),
+                   ("oLube2Wall", 544, 0), ("oLube2Wall", 544, 32)],
     "rmExile06": [("oCatacombsArrowWall", 256, 208), ("oArrowPlate1", 288, 206),
                   ("oArrowMachine1", 592, 200)],
     "rmExile07": [("oArrowPlate2", 64, 214), ("oArrowMachine2", 72, 0),
