@@ -81,6 +81,9 @@ struct Tactic {
     // from it as from one under way.
     void (*foresee)(const InstancesOf& of, double px, double py, int clock,
                     std::vector<Foreseen>& shots) = nullptr;
+    // The room's own foes (kinds) that she strikes down first, the nearest first, the boss's
+    // tells still heeded; their bodies she closes in on as on the boss's (empty: none).
+    std::vector<int32_t> foesFirst{};
     // How a fight not yet fought on her own health is still brought down, with the heroine
     // kept unhurt (see Blow).
     enum class Blow { kOwnMeans, kStrikes, kKeyW, kAction2, kAction2AndStrikes } blow =
@@ -299,14 +302,18 @@ inline bool ChoirWinds(CInstance* b) {
 // points, down at 12): 0 of 4 runs with these tactics (0 of about 30 in all), lost after
 // 4,100 to 5,000 frames with the choir at 146 to 176 (141 at best), still in her first phase;
 // her balls (12 of the heroine's health each, after the easiest level's armour) do most of
-// it, her leaves (3) the rest. The Arsonist (250, down at 12): 0 of 5 runs (0 of about 30 in
-// all), lost after 2,400 to 4,200 frames with him at 72 to 191 (32 at best); his whip (9),
-// pillars (9), fireballs and volleys (6) and the room's statue, assassin bombs and slug
-// spider wear her 48 down.
+// it, her leaves (3) the rest. The Arsonist (250, down at 12): she strikes the room's statue
+// and slug spider down on her way to him (the spider otherwise crawls up and stabs her twice,
+// 9 each, while his intro plays) and the assassin its ambush leaves at the fight's start;
+// even so, 1 of 20 fresh runs won (with 1 of her 48 health left), the others lost after
+// 2,400 to 6,300 frames with him at 16 to 194 (about 100 as a rule); his whip (9), pillars
+// (9), fireballs and volleys (6) wear her down. Kept at a greater distance (140 or 170) or
+// by the bow alone she did no better (2 won of 20 runs over those ways).
 inline const Tactic kChoirForNow{.winding = ChoirWinds, .keepAway = 70,
                                  .rollFrom = oChoirBall1, .blow = Blow::kKeyW};
 inline const Tactic kArsonistForNow{.winding = ArsonistWinds, .keepAway = 100,
                                     .strikesNow = ArsonistLashes, .timed = oArsonistWhipAttack,
+                                    .foesFirst = {oStatueEnemy, oSlugSpider, oShadowAssassin},
                                     .blow = Blow::kKeyW};
 // The second Rudodoz fight (150 hit points) is still brought down by the debug hit: on her
 // own means (this row with Blow::kOwnMeans, the shots to come foreseen), on the arena's flat
@@ -627,6 +634,13 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
             Trace(f, "to the trigger", frame);
             if (Started(f)) return true;
             const double px = x(p).Real();
+            // The room's foes that the fight's tactic strikes down first, already on the way
+            // (they would come at her while the fight's intro plays).
+            if (CInstance* foe = FoeFirst(f.tactic, px);
+                foe && std::abs(x(foe).Real() - px) < kFoesFirstWithin) {
+                StrikeFrame(foe, frame);
+                continue;
+            }
             // Once at the trigger or past it, on the same way.
             passed = passed || std::abs(target - px) <= 4 || (target - px) * onward < 0;
             const int32_t toward = passed ? onward : target > px ? 1 : -1;
@@ -702,6 +716,8 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
             bool boss = false;
             for (int32_t kind : f.bosses)
                 boss = boss || o == kind;
+            for (int32_t kind : f.tactic.foesFirst)
+                boss = boss || o == kind;
             them.push_back({b, vx, vy, boss, o, key});
           }
         seen = std::move(now);
@@ -762,6 +778,8 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
                     shot = o;
             }
         if (shot) foe = shot;
+        if (!shot)
+            if (CInstance* first = FoeFirst(t, px)) foe = first;
         const Box me = BoxOf(p), aim = BoxOf(foe);
         const double ax = (aim.left + aim.right) / 2;
         const int32_t side = ax >= px ? 1 : -1;
@@ -1017,6 +1035,19 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
             if (clock % 6 < 3) keys.push_back(&key_attack);
         }
         step();
+    }
+
+    // How near the way to a fight's trigger a foe struck down first is sought out.
+    static constexpr double kFoesFirstWithin = 240;
+    // The nearest of the room's foes that the tactic has her strike down first (null: none
+    // left).
+    CInstance* FoeFirst(const Tactic& t, double px) const {
+        CInstance* first = nullptr;
+        for (int32_t kind : t.foesFirst)
+            for (CInstance* o : h.Instances(kind))
+                if (!first || std::abs(x(o).Real() - px) < std::abs(x(first).Real() - px))
+                    first = o;
+        return first;
     }
 
     // A roll on the tactic's cue: `rollAfter` frames after a sign of the kind `rollCue`
