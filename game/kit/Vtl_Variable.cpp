@@ -14,16 +14,23 @@ namespace vtl {
 
 namespace {
 
-// The links of every Var alive, in the order they were made. Function-local, so that Vars of
-// any file may join while static objects are constructed.
-std::vector<VariableLink*>& Links() {
-    static std::vector<VariableLink*> links;
-    return links;
+// The links of every Var alive, in the order they were made, and the null-terminated copy
+// handed to the runner at the last game load. Made on first use, so that Vars of any file may
+// join while static objects are constructed, and never destroyed, so that Vars going at exit
+// (in whatever order) still find them.
+struct LinkTables {
+    std::vector<VariableLink*> links;
+    std::vector<VariableLink*> handed{nullptr};
+};
+LinkTables& Tables() {
+    static LinkTables* const tables = new LinkTables;
+    return *tables;
 }
-// The null-terminated copy handed to the runner at the last game load.
+std::vector<VariableLink*>& Links() {
+    return Tables().links;
+}
 std::vector<VariableLink*>& Handed() {
-    static std::vector<VariableLink*> handed{nullptr};
-    return handed;
+    return Tables().handed;
 }
 
 // Takes `link` out of `list` (searched from the back: Vars go in the reverse order they came).
