@@ -62,8 +62,12 @@ class GatesInPlay : public walker::WalkerGame {
         int stuck = 0, jumping = 0;
         const int32_t room = h.RoomIndex();
         walked = 0;
+        endedByUntil = false;
         for (int frame = 0; frame < frames && h.RoomIndex() == room; ++frame) {
-            if (until && until()) break;
+            if (until && until()) {
+                endedByUntil = true;
+                break;
+            }
             walked = frame;
             if (TalkFrame(frame)) continue;
             p = Player();
@@ -95,6 +99,9 @@ class GatesInPlay : public walker::WalkerGame {
     std::function<bool()> until;
     // The frames the last walk lasted.
     int walked = 0;
+    // Whether the last walk ended because `until` came to hold (a gate that something of the
+    // room's own opens while she walks at it, at a time of its own).
+    bool endedByUntil = false;
     // Climbs up the ladder she stands at for `frames` frames; where she stalls, and `round`
     // says so, jumps off it to one side and then the other to get round what stops her, and
     // takes the ladder again. The highest her feet came to (out of the room by its top: above
@@ -148,7 +155,7 @@ class GatesInPlay : public walker::WalkerGame {
 // stands while the room counts as the forest (`arrive` makes it so before she comes in) and
 // goes when she walks into the strip beside the barrier that turns the room to winter. The
 // buried town's wall beside the green bomber is walked at while he throws at her, until a bomb
-// breaks it (`closedUntil`); the walk at a closed gate lasts two seconds at least.
+// breaks it (`closedUntil`); the walk at any other closed gate lasts two seconds at least.
 struct Gate {
     int32_t gate, room;
     double at_x;
@@ -323,7 +330,10 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
         until = g.closedUntil;
         const double closed = WalkAt(target, 600, g.walled ? Jumps::kAll : Jumps::kNone);
         until = {};
-        EXPECT_GE(walked, 120) << "the closed gate was walked at only " << walked << " frames";
+        // (A gate the room opens by itself while she walks at it, the bomber's wall, holds her
+        // for as long as it stands.)
+        if (!endedByUntil)
+            EXPECT_GE(walked, 120) << "the closed gate was walked at only " << walked << " frames";
         EXPECT_TRUE(g.toward > 0 ? closed < beyond : closed > beyond)
             << "closed, she came to x " << closed << ", the gate's far side at " << beyond;
         // Fallen into the pit a shut bridge spans, or come to the foot of the ledge, she walks
