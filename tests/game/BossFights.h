@@ -534,15 +534,13 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
     }
 
   protected:
-    static inline const Var sys_debug{"sys_debug"}, key_action2{"key_action2"},
-        cutscene{"cutscene"}, cam_focus{"cam_focus"}, facing{"facing"}, hp{"hp"},
+    static inline const Var sys_debug{"sys_debug"}, cutscene{"cutscene"}, cam_focus{"cam_focus"}, facing{"facing"}, hp{"hp"},
         sys_bgm_target{"sys_bgm_target"}, player_money{"player_money"}, money_queue{"money_queue"},
         item_drop{"item_drop"}, sys_gameover{"sys_gameover"};
     // What the fighter reads of her, of the foes and of her items (linked to the game's
     // variables when the game loads, so made with the program).
-    static inline const Var dmg{"dmg"}, enemy_hurt{"hurt"}, roll{"roll"}, attack{"attack"},
-        y_vel{"y_vel"}, bow_attack{"bow_attack"},
-        sys_equip{"sys_equip"}, sys_equip_uses{"sys_equip_uses"},
+    // (Her roll, attack and bow and the foes' damage are read through LateFighter's.)
+    static inline const Var enemy_hurt{"hurt"}, y_vel{"y_vel"}, sys_equip{"sys_equip"}, sys_equip_uses{"sys_equip_uses"},
         sys_active_slot{"sys_active_slot"}, item_fairy{"item_fairy"}, item_fairy2{"item_fairy2"};
     static constexpr int32_t kKeyW = 87;
 
@@ -820,8 +818,6 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
         before = threats;
         lastMe = me;
 
-        // The keys Hold presses are the walk's own (`walker::key_attack2`, `key_action1`):
-        // the like-named members of LateFighter are other objects that Hold never presses.
         std::vector<const Var*> keys;
         const auto go = [&](int32_t toward) {
             if (toward < 0) keys.push_back(&key_left);
@@ -853,7 +849,7 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
                 if (held) keys.push_back(&key_jump);
                 if (jumpFrame >= kDoubleJump || (ground && jumpFrame > 4)) jumpFrame = 0;
             }
-            const bool drawn = std::find(keys.begin(), keys.end(), &walker::key_attack2) != keys.end();
+            const bool drawn = std::find(keys.begin(), keys.end(), &key_attack2) != keys.end();
             const bool bowFree = item(p) == 0 && enemy_hurt(p) == 0 && bow_attack(p) < 15 &&
                                  roll(p) <= 15;
             charging = drawn && bowFree ? charging + 1 : 0;
@@ -931,7 +927,7 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
                 keys.push_back(&key_down);
             } else if (canRoll && (!danger->boss || atHer)) {
                 go(atHer ? -away : away);
-                keys.push_back(&walker::key_action1);
+                keys.push_back(&key_action1);
             } else if (ground && !danger->boss && danger->box.bottom > py - 12 &&
                        danger->box.top > me.top - 16) {
                 // Low along the floor: over it.
@@ -1017,7 +1013,7 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
             }
             if (!facingIt && toward == 0) toward = side;
             go(toward);
-            keys.push_back(&walker::key_attack2);
+            keys.push_back(&key_attack2);
             step();
             return;
         }
@@ -1067,7 +1063,7 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
         const double px = x(p).Real(),
                      roomW = game.rooms[static_cast<size_t>(h.RoomIndex())].width;
         keys.push_back(px < roomW / 2 ? &key_right : &key_left);
-        keys.push_back(&walker::key_action1);
+        keys.push_back(&key_action1);
         return true;
     }
 

@@ -112,9 +112,8 @@ inline const Tactics* TacticsFor(int32_t trigger, int difficulty) {
 class LateFighter : public virtual WalkerGame {
   protected:
     static inline const Var roll{"roll"}, attack{"attack"}, hurt{"hurt"}, freeze{"freeze"},
-        dmg{"dmg"}, facing_{"facing"}, bow_attack{"bow_attack"}, key_action1{"key_action1"},
-        attack_chain{"attack_chain"},
-        key_attack2{"key_attack2"}, cutscene_{"cutscene"}, hp_{"hp"},
+        dmg{"dmg"}, facing_{"facing"}, bow_attack{"bow_attack"}, attack_chain{"attack_chain"},
+        cutscene_{"cutscene"}, hp_{"hp"},
         sprite_index{"sprite_index"}, object_index{"object_index"},
         room_width{"room_width"};
     static inline const Var image_index_{"image_index"}, hspeed_{"hspeed"}, vspeed_{"vspeed"},
