@@ -246,12 +246,7 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
             }
         }
         if (toward != 0 && !rollNow && OutOfRoom(p, px + toward * 24)) toward = 0;
-        if (toward < 0) keys.push_back(&key_left);
-        if (toward > 0) keys.push_back(&key_right);
-        if (strike) keys.push_back(&key_attack);
-        Hold(keys);
-        SetKey(key_action1, rollNow && !rolled);
-        rolled = rollNow && !rolled;
+        HoldMoves(keys, toward, false, strike, rollNow);
         if (shoot && !rollNow) {
             ++bowHeld;
             SetKey(key_attack2, bowHeld <= 22);

@@ -325,14 +325,7 @@ class LateFighter : public virtual WalkerGame {
             --jumpingOwn;
         }
         (void)pmid;
-        if (toward < 0) keys.push_back(&key_left);
-        if (toward > 0) keys.push_back(&key_right);
-        if (jump) keys.push_back(&key_jump);
-        if (strike) keys.push_back(&key_attack);
-        Hold(keys);
-        // The roll: pressed afresh.
-        SetKey(key_action1, rollNow && !rolled);
-        rolled = rollNow && !rolled;
+        HoldMoves(keys, toward, jump, strike, rollNow);
         // The bow: held for its charge, then let go (a press of the roll lets it go too).
         if (t.opening > 0 && !opened) {
         } else if (shoot && !rollNow) {
@@ -446,14 +439,22 @@ class LateFighter : public virtual WalkerGame {
                      (reeling ? frame % 6 == 0 : frame % 3 == 0 && attack(p) <= 6);
         }
         if (toward != 0 && !rollNow && OutOfRoom(p, px + toward * 24)) toward = 0;
+        HoldMoves(keys, toward, false, strike, rollNow);
+        SetKey(key_attack2, false);
+        h.Step();
+    }
+
+    // Holds this frame's moves, with `keys`: the walk toward `toward`, a jump, a blow; and
+    // presses the roll afresh while `rollNow` holds.
+    void HoldMoves(std::vector<const Var*> keys, int32_t toward, bool jump, bool strike,
+                   bool rollNow) {
         if (toward < 0) keys.push_back(&key_left);
         if (toward > 0) keys.push_back(&key_right);
+        if (jump) keys.push_back(&key_jump);
         if (strike) keys.push_back(&key_attack);
         Hold(keys);
         SetKey(key_action1, rollNow && !rolled);
         rolled = rollNow && !rolled;
-        SetKey(key_attack2, false);
-        h.Step();
     }
 
     // The side (-1 left, 1 right of her) of the nearest thing about to strike her, 0 none:
