@@ -125,8 +125,14 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
     int queenFought = 0;
     double queenLowest = 0;
 
+    // Whether her health ran out in the Queen's fight under way (the fight stops there, and
+    // the caller tries it again as a player does), and whether she stands idle in the next
+    // one until she loses it (to show a loss is tried again).
+    bool queenLost = false, idleBeforeTheQueen = false;
+
     // Begins her fight with the Queen's form there.
     void BeginQueenFight() {
+        queenLost = false;
         BeginOwnFight();
         guarded = false;
         queenFought = 0;
@@ -143,6 +149,19 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
                     player_hp(global).Real(), player_maxhp(global).Real(), queenLowest);
     }
 
+    // Whether her health has run out in the fight with `form` (named `name`): the fight is
+    // ended there and reported lost.
+    bool LostToTheQueen(const char* name, CInstance* form) {
+        if (player_hp(global) > 0) return false;
+        EndOwnFight();
+        Hold({});
+        queenLost = true;
+        idleBeforeTheQueen = false;
+        std::printf("%s: lost after %d frames, the Queen's health %g\n", name, queenFought,
+                    hp(form).Real());
+        return true;
+    }
+
     // One frame of her fight with `queen` (either form).
     void QueenFrame(CInstance* queen) {
         CInstance* p = Player();
@@ -153,6 +172,12 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
             return;
         }
         ++queenFought;
+        if (idleBeforeTheQueen) {
+            Hold({});
+            h.Step();
+            ++frames;
+            return;
+        }
         const bool last = object_index(queen).Int() == oQueenBoss2;
         const double px = x(p).Real(), py = y(p).Real();
         const bool touchable =
@@ -641,19 +666,24 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
         ASSERT_NE(queen, nullptr);
         ASSERT_EQ(phase(queen).Real(), 1);
         BeginQueenFight();
-        ASSERT_TRUE(FightUntil(
-            queen, [&] { return phase(queen) != 1; }, kPhaseFightFrames))
+        const bool firstPhaseDown = FightUntil(
+            queen, [&] { return phase(queen) != 1; }, kPhaseFightFrames);
+        if (LostToTheQueen("QueenFirstForm", queen)) return;
+        ASSERT_TRUE(firstPhaseDown)
             << "her first phase is not brought down: her health " << player_hp(global).Real()
             << ", the Queen's " << hp(queen).Real() << " after " << queenFought << " frames";
         ASSERT_NE(One(oQueenBoss1), nullptr) << "a phase's end does not end her";
         EXPECT_EQ(phase(queen).Real(), 2);
         EXPECT_EQ(pattern(queen).Real(), 7) << "the change of phase runs";
-        ASSERT_TRUE(FightUntil(
-            queen, [&] { return pattern(queen) != 7; }, kPhaseFrames))
-            << "the change of phase ends";
+        const bool changed = FightUntil(
+            queen, [&] { return pattern(queen) != 7; }, kPhaseFrames);
+        if (LostToTheQueen("QueenFirstForm", queen)) return;
+        ASSERT_TRUE(changed) << "the change of phase ends";
         EXPECT_EQ(hp(queen).Real(), 150) << "her health is refilled for the second phase";
-        ASSERT_TRUE(FightUntil(
-            queen, [&] { return phase(queen) != 2; }, kPhaseFightFrames))
+        const bool secondPhaseDown = FightUntil(
+            queen, [&] { return phase(queen) != 2; }, kPhaseFightFrames);
+        if (LostToTheQueen("QueenFirstForm", queen)) return;
+        ASSERT_TRUE(secondPhaseDown)
             << "her second phase is not brought down: her health " << player_hp(global).Real()
             << ", the Queen's " << hp(queen).Real() << " after " << queenFought << " frames";
         // With the tea her last form follows: her health is not made whole in between.
@@ -696,8 +726,10 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
         ASSERT_NE(last, nullptr);
         EXPECT_EQ(cutscene(global).Real(), 0) << "she may act again";
         BeginQueenFight();
-        ASSERT_TRUE(FightUntil(
-            last, [&] { return can_ignore_dmg(last) == 0; }, kLastFormFrames))
+        const bool fadedIn = FightUntil(
+            last, [&] { return can_ignore_dmg(last) == 0; }, kLastFormFrames);
+        if (LostToTheQueen("QueenLastForm", last)) return;
+        ASSERT_TRUE(fadedIn)
             << "the second form fades in and can be hurt";
         QueenFrame(last);
         EXPECT_TRUE(Plays(bgmBoss6)) << "the last form's music";
@@ -709,6 +741,7 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
             drop = item_drop(last).Real();
             QueenFrame(last);
         }
+        if (!h.Instances(oQueenBoss2).empty() && LostToTheQueen("QueenLastForm", last)) return;
         const double hpLeft = h.Instances(oQueenBoss2).empty() ? 0 : hp(last).Real();
         ASSERT_TRUE(h.Instances(oQueenBoss2).empty())
             << "her last form is not brought down: her health " << player_hp(global).Real()
@@ -851,15 +884,18 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
 
     // With the heroine in the Queen's room, come in by its exit: the whole final fight and
     // the ending that flag 96 (as play left it) selects, to the title; after the second
-    // ending's staff roll the new game plus is declined, or, when `again`, taken.
+    // ending's staff roll the new game plus is declined, or, when `again`, taken. When her
+    // health runs out in either form it stops there with `queenLost` set, her death under way.
     void FightTheQueenToTheEnd(SaveArea& saves, bool again = false) {
         ASSERT_NO_FATAL_FAILURE(MeetTheQueen());
         ASSERT_NO_FATAL_FAILURE(BringDownTheFirstForm());
+        if (queenLost) return;
         if (!h.Instances(ending01_NPC).empty()) {
             ASSERT_NO_FATAL_FAILURE(PlayTheFirstEnding(saves));
             return;
         }
         ASSERT_NO_FATAL_FAILURE(BringDownTheLastForm());
+        if (queenLost) return;
         ASSERT_NO_FATAL_FAILURE(PlayTheSecondEnding());
         const std::vector<std::string> slots = SlotFiles(saves);
         const bool unlock = event[kDifficulty] == 3;

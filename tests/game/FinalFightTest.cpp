@@ -6,6 +6,7 @@
 // fought (the playthrough comes to the castle through every one of them). The game is begun as
 // a player begins one, on the easiest difficulty; both of the Queen's forms are fought on the
 // heroine's own health with the keys alone (FinalFight.h).
+#include "BossFights.h"
 #include "FinalFight.h"
 
 #include <gtest/gtest.h>
@@ -14,14 +15,14 @@
 
 using namespace walker;
 
-class FinalFight : public FinalFightGame {
+class FinalFight : public FinalFightGame, public BossFightGame {
   protected:
     // A new game begun from the file list in slot 1 on the easiest difficulty, as a player
     // begins one (its 48 health, its armour and regeneration, the maple leaf), taken to the
     // castle's save room a little before its way to the Queen's room; she takes the tea there
     // when `tea`, and walks into the Queen's room.
-    void ComeToTheQueen(bool tea) {
-        ASSERT_NO_FATAL_FAILURE(PlayTheIntro(1));
+    void ComeToTheQueen(bool tea, int32_t slot) {
+        ASSERT_NO_FATAL_FAILURE(PlayTheIntro(slot));
         ASSERT_NO_FATAL_FAILURE(GoTo(rmCastle01, 280, kFloor));
         if (tea) {
             ASSERT_NO_FATAL_FAILURE(AnswerTheTea(true));
@@ -32,14 +33,25 @@ class FinalFight : public FinalFightGame {
         ASSERT_TRUE(Take(*e, &why)) << why;
     }
     // One road from the castle's save room: the fight and the ending it comes to, in a save
-    // area of its own.
+    // area of its own. A fight lost is tried again as a player without a save tries it: Title
+    // on the game-over panel and a new game in the next file slot, up to kTries tries.
     void PlayTheRoad(bool tea, bool again = false) {
         SaveArea saves;
         saves.StartFrom("game");
         Start();
-        ASSERT_NO_FATAL_FAILURE(ComeToTheQueen(tea));
-        ASSERT_NO_FATAL_FAILURE(FightTheQueenToTheEnd(saves, again));
+        for (int32_t slot = 1;; ++slot) {
+            ASSERT_NO_FATAL_FAILURE(ComeToTheQueen(tea, slot));
+            ASSERT_NO_FATAL_FAILURE(FightTheQueenToTheEnd(saves, again));
+            if (!queenLost) return;
+            ++lost;
+            ASSERT_LT(slot, kTries) << "the Queen is lost on each of " << kTries << " tries";
+            std::string why;
+            ASSERT_TRUE(ThroughTheGameOver(kTitleRow, &why)) << why;
+            ASSERT_EQ(h.RoomIndex(), rmMenu);
+        }
     }
+    // The Queen's fights lost on the road.
+    int lost = 0;
 };
 
 // Without the tea: her first form's end is the first ending, which stops the game and
@@ -60,6 +72,16 @@ TEST_F(FinalFight, WithTheTeaHerSecondFormAndTheSecondEndingRollTheStaffUpToTheT
 // With the tea, the new game plus taken after the staff roll: the intro plays again.
 TEST_F(FinalFight, AfterTheStaffRollANewGamePlusBeginsWithTheIntro) {
     ASSERT_NO_FATAL_FAILURE(PlayTheRoad(true, true));
+}
+
+// A lost fight is tried again: she stands idle before the Queen until her health runs out,
+// her death brings the game-over panel, its Title the title screen, and a new game in the next
+// slot comes to the Queen again and wins, to the first ending.
+TEST_F(FinalFight, ALostFightWithTheQueenIsTriedAgainFromANewGame) {
+    idleBeforeTheQueen = true;
+    ASSERT_NO_FATAL_FAILURE(PlayTheRoad(false));
+    EXPECT_EQ(lost, 1) << "lost once, won on the second try";
+    EXPECT_FALSE(idleBeforeTheQueen);
 }
 
 // The tea in the castle's save room: declined, nothing changes and it is offered again;

@@ -230,6 +230,25 @@ class Playthrough : public RoadWalker,
             }
         }
     }
+    // From the castle's save room, saved in as `castle`: the tea taken when `tea`, the Queen's
+    // fight and the ending it comes to. A fight lost is tried again from the save, as the
+    // other fights are, up to kTries tries.
+    void ToTheQueenAndTheEnd(SaveArea& saves, const Saved& castle, bool tea) {
+        for (int tryNumber = 1;; ++tryNumber) {
+            if (tea) {
+                ASSERT_NO_FATAL_FAILURE(AnswerTheTea(true));
+            }
+            std::string why;
+            ASSERT_TRUE(GoTo(rmCastle02, &why)) << why;
+            std::printf("the Queen: try %d, her health %g of %g\n", tryNumber,
+                        player_hp(global).Real(), player_maxhp(global).Real());
+            ASSERT_NO_FATAL_FAILURE(FightTheQueenToTheEnd(saves));
+            if (!queenLost) return;
+            ASSERT_LT(tryNumber, kTries) << "the Queen is lost on each of " << kTries << " tries";
+            ASSERT_NO_FATAL_FAILURE(RestartFromTheSave(castle));
+        }
+    }
+
     // The last save made, and what a continue of it brings back.
     Saved last;
     // The tries of each fight leg so far.
@@ -260,14 +279,12 @@ TEST_F(Playthrough, ANewGameIsPlayedThroughToBothEndings) {
     const Resume at = SaveAtTheShrine(saves);
     ASSERT_TRUE(at.saved);
     ArriveAt(rmCastle01);
+    const Saved castle = Keep(at);
     measuring = false;
-    ASSERT_TRUE(GoTo(rmCastle02, &why)) << why;
-    ASSERT_NO_FATAL_FAILURE(FightTheQueenToTheEnd(saves));
+    ASSERT_NO_FATAL_FAILURE(ToTheQueenAndTheEnd(saves, castle, false));
 
     ASSERT_NO_FATAL_FAILURE(ContinueAt(saves, at, "second"));
-    ASSERT_NO_FATAL_FAILURE(AnswerTheTea(true));
-    ASSERT_TRUE(GoTo(rmCastle02, &why)) << why;
-    ASSERT_NO_FATAL_FAILURE(FightTheQueenToTheEnd(saves));
+    ASSERT_NO_FATAL_FAILURE(ToTheQueenAndTheEnd(saves, castle, true));
 }
 
 // A fight lost is tried again from the last save: the first shrine saved at, the giant
