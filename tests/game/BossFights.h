@@ -312,10 +312,10 @@ inline const Tactic kArsonistForNow{.winding = ArsonistWinds, .keepAway = 100,
                                     .blow = Blow::kKeyW};
 // The second Rudodoz fight (150 hit points) on her own health, with the 62 the journey has
 // brought her to: she foresees the shots to come (meteors, orbs about to shoot, the waves'
-// columns) and keeps out of the spots the waves will rise from. Won 20 times in 20 fresh
-// runs, in 5554 to 9346 frames, with 45 to 62 of her 62 health left (7 of them unhurt);
-// before she kept out of those spots, 26 of 26, with 24 to 59 left, the waves doing most of
-// the harm.
+// columns) and keeps out of the spots the waves will rise from. Won 40 times in 40 fresh
+// runs, in 4909 to 9346 frames, with 44 to 62 of her 62 health left (17 of them unhurt);
+// with 48 health, 20 of 20, 28 to 48 left. Before she kept out of those spots: 26 of 26 at
+// 62, with 24 to 59 left, the waves doing most of the harm.
 // In the second fight she also keeps out of the spots on her floor that the sine-wave
 // volleys mark: each aim leaves motes made on the floor line (y 192) at the spot, 50 frames
 // before the two waves rise there swinging 24 pixels to each side, 32 wide. (The motes the
