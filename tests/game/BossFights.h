@@ -219,8 +219,6 @@ inline void RudodozShotsToCome(const InstancesOf& of, double px, double py, int 
         shots.push_back({t - 40, 176 + 4 * wait, t + 40, 208 + 4 * wait, 0, -4});
     }
 }
-inline const Tactic kRudodoz{.winding = RudodozWinds, .disarm = RudodozSidewaysOrb,
-                             .keepAway = 120};
 // In the first fight she also keeps out from under a meteor's spawner (its meteor falls
 // along the spawner's angle a second after it shows, 32 pixels wide), and from the spot on
 // her floor that the sine-wave volley marks with its motes (the two waves rise there 50
@@ -247,12 +245,9 @@ inline bool RudodozStrikes(CInstance* e, Zone* zone) {
 inline const Tactic kFirstRudodoz{.winding = RudodozWinds, .disarm = RudodozSidewaysOrb,
                                   .keepAway = 120, .keepOut = RudodozStrikes, .keepOutFor = 45,
                                   .rollCue = oFxRedCircle, .rollAfter = 20};
-// The second Rudodoz fight and the mosquito are still brought down by the debug hit: with
-// kRudodoz she brings the second (150 hit points) down to about 30 before her health runs
-// out; with kMosquito she wins 18 fresh runs in 28 (in 4186 to 6865 frames, with 3 to 45 of
-// her 48 health left; the losses mostly by the mosquito's touch, then its dogs and lasers).
-inline const Tactic kRudodozForNow{.winding = RudodozWinds, .disarm = RudodozSidewaysOrb,
-                                   .keepAway = 120, .blow = Blow::kAction2};
+// The mosquito is still brought down by the debug hit: with kMosquito she wins 18 fresh runs
+// in 28 (in 4186 to 6865 frames, with 3 to 45 of her 48 health left; the losses mostly by
+// the mosquito's touch, then its dogs and lasers).
 inline const Tactic kMosquitoForNow{.blow = Blow::kAction2AndStrikes};
 // The Arsonist shows every attack coming on his own figure: the charge of his eruption and
 // of his pillars (and the stab that looses them), the lash of his whip; and his pillars stand
@@ -315,15 +310,28 @@ inline const Tactic kArsonistForNow{.winding = ArsonistWinds, .keepAway = 100,
                                     .strikesNow = ArsonistLashes, .timed = oArsonistWhipAttack,
                                     .foesFirst = {oStatueEnemy, oSlugSpider, oShadowAssassin},
                                     .blow = Blow::kKeyW};
-// The second Rudodoz fight (150 hit points) is still brought down by the debug hit: on her
-// own means (this row with Blow::kOwnMeans, the shots to come foreseen), on the arena's flat
-// floor and with the boss's body-sized mask, she brought it down in 12 of 20 fresh runs, in
-// 4288 to 11272 frames with 4 to 30 of her 48 health left; the 8 lost ran out after 4994 to
-// 11403 frames with the boss at 14 to 72. (A win on her health is not a flawless one: the
-// defeat then leaves flag 89 unset, which this row's check still asks for.)
+// The second Rudodoz fight (150 hit points) on her own health, with the 62 the journey has
+// brought her to: she foresees the shots to come (meteors, orbs about to shoot, the waves'
+// columns) and keeps out of the spots the waves will rise from. Won 40 times in 40 fresh
+// runs, in 4909 to 9346 frames, with 44 to 62 of her 62 health left (17 of them unhurt);
+// with 48 health, 20 of 20, 28 to 48 left. Before she kept out of those spots: 26 of 26 at
+// 62, with 24 to 59 left, the waves doing most of the harm.
+// In the second fight she also keeps out of the spots on her floor that the sine-wave
+// volleys mark: each aim leaves motes made on the floor line (y 192) at the spot, 50 frames
+// before the two waves rise there swinging 24 pixels to each side, 32 wide. (The motes the
+// waves trail as they rise are made above that line and mark nothing.) Without this the
+// waves rose under her while she was in the midst of a chain of blows, too late to roll.
+inline const Var markX{"xstart"}, markY{"ystart"};
+inline bool RudodozWaveMarks(CInstance* e, Zone* zone) {
+    if (object_index(e).Int() != RudodozMeteorFx || std::abs(markY(e).Real() - 192) > 1)
+        return false;
+    const double t = markX(e).Real();
+    *zone = {t - 46, 152, t + 46, 216};
+    return true;
+}
 inline const Tactic kSecondRudodoz{.winding = RudodozWinds, .disarm = RudodozSidewaysOrb,
-                                   .keepAway = 120, .foresee = RudodozShotsToCome,
-                                   .blow = Blow::kAction2};
+                                   .keepAway = 120, .keepOut = RudodozWaveMarks,
+                                   .keepOutFor = 45, .foresee = RudodozShotsToCome};
 } // namespace tactic
 
 // The fights in the order the game reaches them. Fields: name, area; from, room, trigger;
@@ -346,7 +354,9 @@ inline const std::vector<Fight>& Fights() {
          {oKnightMiniboss}, tactic::kKnight, 77, true, nullptr, true, -1, -1, true, -1, 0,
          rmCity13, {14, 76}},
         {"SecondRudodoz", "Garden", rmGarden05, rmGarden01, oRudodoz2Trigger, -1, {oRudodoz},
-         tactic::kSecondRudodoz, 89, false, &bgmNothing, false, -1, -1, false, rmGarden04, 0, -1,
+         // (Flag 86: the fight fought, set as the boss comes. The defeat sets 89 only for a
+         // fight won unhurt; the game going on to rmGarden04 is the win.)
+         tactic::kSecondRudodoz, 86, false, &bgmNothing, false, -1, -1, false, rmGarden04, 0, -1,
          {14, 76, 77}},
         {"Mosquito", "Cells", rmCells17, rmCells18, oMosquitoBossController, -1,
          {oMosquitoBoss}, tactic::kMosquitoForNow, 116, false, &bgmNothing, false, -1,
