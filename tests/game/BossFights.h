@@ -84,6 +84,16 @@ struct Tactic {
     // The room's own foes (kinds) that she strikes down first, the nearest first, the boss's
     // tells still heeded; their bodies she closes in on as on the boss's (empty: none).
     std::vector<int32_t> foesFirst{};
+    // A plan of the boss's own for each frame, in place of the moves above (null: none):
+    // given what is there, her and the boss, where she makes for and what she does there.
+    struct Plan {
+        double to = -1;      // the x on her floor she makes for
+        bool strike = false; // her chain struck at the boss
+        bool roll = false;   // a roll toward `to`, through what is about to meet her
+        bool shoot = false;  // the bow drawn, let go charged while facing the boss
+        int clear = 0;       // frames the place she makes for stays clear
+    };
+    Plan (*plan)(const InstancesOf& of, CInstance* her, CInstance* boss) = nullptr;
     // How a fight not yet fought on her own health is still brought down, with the heroine
     // kept unhurt (see Blow).
     enum class Blow { kOwnMeans, kStrikes, kKeyW, kAction2, kAction2AndStrikes } blow =
@@ -279,33 +289,351 @@ inline bool ArsonistLashes(CInstance* b) {
     const double ahead = (arsonistX(b).Real() - arsonistX(oPlayer).Real()) * arsonistFacing(b).Real();
     return ahead > -30 && ahead < 96;
 }
-// The choir shows her balls and her ring of leaves coming by the charge she gathers first;
-// the balls fly out of her along the diagonals, hang about her and then dash at the
-// heroine, and the ring circles her: from the charge until both are gone, in her first phase,
-// the heroine keeps her distance, outside the ring. Pinned to the arena's middle later on,
-// she is struck close in whatever flies.
-inline const Var choirPhase{"phase"}, choirPattern{"pattern"}, choirStep{"step"};
-inline bool ChoirWinds(CInstance* b) {
-    if (choirPhase(b) != 1) return false;
-    const double pattern = choirPattern(b).Real(), step = choirStep(b).Real();
-    if ((pattern == 2 || pattern == 4) && step >= 5 && step < 70) return true;
-    return static_cast<bool>(instance_exists(b, b, oChoirBall1)) ||
-           static_cast<bool>(instance_exists(b, b, oChoirLeafShield));
+// The choir fought by a plan of her own (ChoirPlan): every shot of the choir's flies by
+// rules a player learns (the balls hang about her and then dash for twenty frames at the
+// heroine's head, the spiral's bullets all follow one curve, the rings fly straight, the
+// homing shots fire once at where she stands, the rain falls on the spot marked above
+// her), and the choir shows what comes next (her charge before the balls, her leaves
+// glowing before they burst). So the heroine foresees, for each place on her floor she may
+// make for, the first frame anything would meet her there, and makes for the nearest place
+// to the choir that stays clear the longest; there she strikes, or shoots while the choir
+// is beyond her blows.
+namespace choir {
+inline const Var hspeed{"hspeed"}, vspeed{"vspeed"}, step{"step"}, sinn{"sinn"},
+    launchDir{"launch_dir"}, step2{"step2"}, angle{"angle"}, radius{"radius"},
+    xVel{"x_vel"}, yVel{"y_vel"}, orbit{"orbit_angle"}, homing{"homing"}, imageAngle{"image_angle"},
+    freex{"freex"}, pattern{"pattern"};
+constexpr double kPi = 3.14159265358979;
+// Frames she looks ahead, and how far she may slide on from where she means to be.
+constexpr int kAhead = 90;
+constexpr double kSlide = 10;
+// A threat's box on each frame ahead (an empty box: not there).
+struct Path {
+    std::vector<Zone> at;
+};
+inline Zone BoxOfThe(CInstance* i) {
+    return {bbox_left(i).Real(), bbox_top(i).Real(), bbox_right(i).Real(), bbox_bottom(i).Real()};
 }
-// Both are still brought down by the debug hit, the heroine kept unhurt: on her own health
-// (FightFrame with these tactics) she has won none of her fights so far. The choir (220 hit
-// points, down at 12): 0 of 4 runs with these tactics (0 of about 30 in all), lost after
-// 4,100 to 5,000 frames with the choir at 146 to 176 (141 at best), still in her first phase;
-// her balls (12 of the heroine's health each, after the easiest level's armour) do most of
-// it, her leaves (3) the rest. The Arsonist (250, down at 12): she strikes the room's statue
+inline bool Empty(const Zone& z) {
+    return z.right < z.left;
+}
+inline double Approach(double v, double to, double by) {
+    return v < to ? std::min(v + by, to) : std::max(v - by, to);
+}
+// A ball (the choir's or one yet to come at `wait` frames, at (bx, by) with its diagonal)
+// flown on as it flies while the heroine follows `her` (her x on each frame ahead, her feet
+// at `feet`): its box on each frame.
+struct Ball {
+    double x, y, h, v, step, sinn, dir, step2;
+    int wait;
+    Zone box; // relative to (x, y)
+};
+inline void FlyBall(Ball b, const std::vector<double>& her, double feet, Path& out) {
+    out.at.assign(kAhead, Zone{1, 1, 0, 0});
+    for (int k = 0; k < kAhead; ++k) {
+        if (k < b.wait) continue;
+        b.step += 1;
+        if (b.step == 2 && b.dir >= 1) {
+            const double hs[] = {1, -1, -1, 1}, vs[] = {-1, -1, 1, 1};
+            b.h = 3 * hs[static_cast<int>(b.dir) - 1];
+            b.v = 3 * vs[static_cast<int>(b.dir) - 1];
+        }
+        if (b.step >= 10) {
+            b.h = Approach(b.h, 0, 0.1);
+            b.v = Approach(b.v, 0, 0.1);
+        }
+        if (b.step >= 100 && b.step < 120 && b.sinn == 0) {
+            const double d = std::atan2(-(feet - 32 - b.y), her[static_cast<size_t>(k)] - b.x);
+            b.h = 3 * std::cos(d);
+            b.v = -3 * std::sin(d);
+        }
+        if (b.step >= 100 && b.sinn == 1) {
+            b.step2 += 1;
+            b.y += 2;
+            b.x += (b.dir == 2 ? 1 : -1) * std::sin(b.step2 / 25);
+        }
+        if (b.step == 200 && b.sinn == 0) return;
+        b.x += b.h;
+        b.y += b.v;
+        out.at[static_cast<size_t>(k)] = {b.x + b.box.left, b.y + b.box.top, b.x + b.box.right,
+                                          b.y + b.box.bottom};
+    }
+}
+} // namespace choir
+
+inline Tactic::Plan ChoirPlan(const InstancesOf& of, CInstance* her, CInstance* b) {
+    using namespace choir;
+    const double px = x(her).Real(), feet = y(her).Real();
+    const Zone me{bbox_left(her).Real() - px, bbox_top(her).Real() - feet,
+                  bbox_right(her).Real() - px, bbox_bottom(her).Real() - feet};
+    const double bx = x(b).Real(), by = y(b).Real();
+    const Zone body{bbox_left(b).Real(), bbox_top(b).Real(), bbox_right(b).Real(),
+                    bbox_bottom(b).Real()};
+    // The arena between the gates.
+    double left = 24, right = 936;
+    for (CInstance* g : of(oFogGate)) {
+        if (x(g).Real() < px)
+            left = std::max(left, bbox_right(g).Real() + 12);
+        else
+            right = std::min(right, bbox_left(g).Real() - 12);
+    }
+    const auto rel = [](CInstance* i) {
+        return Zone{bbox_left(i).Real() - x(i).Real(), bbox_top(i).Real() - y(i).Real(),
+                    bbox_right(i).Real() - x(i).Real(), bbox_bottom(i).Real() - y(i).Real()};
+    };
+    // What flies by itself, whatever she does.
+    std::vector<Path> fixed;
+    for (CInstance* d : of(oChoirDanmaku)) {
+        Path p;
+        p.at.assign(kAhead, Zone{1, 1, 0, 0});
+        double ax = x(d).Real(), ay = y(d).Real(), a = angle(d).Real(), r = radius(d).Real(),
+               s = choir::step(d).Real();
+        const Zone box = rel(d);
+        for (int k = 0; k < kAhead; ++k) {
+            a += 4;
+            r += 0.075;
+            const bool last = s == 250;
+            ax += std::cos(a * kPi / 180) * r;
+            ay -= std::sin(a * kPi / 180) * r;
+            s += 1;
+            p.at[static_cast<size_t>(k)] = {ax + box.left, ay + box.top, ax + box.right,
+                                            ay + box.bottom};
+            if (last) break;
+        }
+        fixed.push_back(std::move(p));
+    }
+    // The spiral's bullets still to come: one every eighth step of her pattern 5 up to its
+    // 300th, each from where she is.
+    if (pattern(b) == 5) {
+        const double s0 = choir::step(b).Real();
+        for (int k0 = 1; k0 < kAhead; ++k0) {
+            const double s = s0 + k0;
+            if (std::fmod(s, 8) != 1 || s < 5 || s > 300) continue;
+            Path p;
+            p.at.assign(kAhead, Zone{1, 1, 0, 0});
+            double ax = bx, ay = by, a = 0, r = 0;
+            for (int k = k0; k < kAhead; ++k) {
+                a += 4;
+                r += 0.075;
+                ax += std::cos(a * kPi / 180) * r;
+                ay -= std::sin(a * kPi / 180) * r;
+                p.at[static_cast<size_t>(k)] = {ax, ay, ax + 15, ay + 15};
+            }
+            fixed.push_back(std::move(p));
+        }
+    }
+    for (CInstance* d : of(oChoirDanmaku2)) {
+        Path p;
+        const double vx = hspeed(d).Real(), vy = vspeed(d).Real();
+        const Zone box = BoxOfThe(d);
+        for (int k = 1; k <= kAhead; ++k)
+            p.at.push_back(
+                {box.left + vx * k, box.top + vy * k, box.right + vx * k, box.bottom + vy * k});
+        fixed.push_back(std::move(p));
+    }
+    // The rain: the column about the marked spot while it falls, and the drops on their way.
+    for (CInstance* c : of(oChoirRainController)) {
+        const Value fx = freex(c);
+        if (!fx.IsReal()) continue;
+        Path p;
+        const double s = choir::step(c).Real();
+        for (int k = 1; k <= kAhead; ++k) {
+            const bool falls = s + k >= 56 && s + k <= 305;
+            p.at.push_back(falls ? Zone{fx.Real() - 36, -64, fx.Real() + 52, 400}
+                                 : Zone{1, 1, 0, 0});
+        }
+        fixed.push_back(std::move(p));
+    }
+    for (CInstance* d : of(oChoirRain)) {
+        Path p;
+        const Zone box = BoxOfThe(d);
+        for (int k = 1; k <= kAhead; ++k)
+            p.at.push_back(k < 20 ? Zone{box.left - 2, box.top, box.right + 2, 400}
+                                  : Zone{1, 1, 0, 0});
+        fixed.push_back(std::move(p));
+    }
+    // The leaves: on their ring about her (turning by 0.015 a frame, spinning by 4 degrees
+    // about their corner), or on their way home; where they are to burst (her pattern 6, at
+    // its 40th step), the blast's reach of 48 about each for a while.
+    const bool bursting = pattern(b) == 6 && choir::step(b).Real() < 40;
+    for (CInstance* l : of(oChoirLeafShield)) {
+        Path p;
+        double o = orbit(l).Real(), spin = imageAngle(l).Real(), lx = x(l).Real(), ly = y(l).Real();
+        const bool home = choir::homing(l) != 0;
+        const int burst = bursting ? static_cast<int>(40 - choir::step(b).Real()) : 1 << 20;
+        for (int k = 1; k <= kAhead; ++k) {
+            if (k >= burst) {
+                p.at.push_back(k < burst + 24 ? Zone{lx - 52, ly - 52, lx + 52, ly + 52}
+                                              : Zone{1, 1, 0, 0});
+                continue;
+            }
+            if (home) {
+                const double dx = bx - lx, dy = by + 16 - ly, d = std::max(1.0, std::hypot(dx, dy));
+                lx += dx / d;
+                ly += dy / d;
+            } else {
+                o += 0.015;
+                lx = bx + std::cos(o) * 54;
+                ly = by - std::sin(o) * 48 + 16;
+            }
+            spin += 4;
+            const double c = std::cos(spin * kPi / 180), s = std::sin(spin * kPi / 180);
+            double l0 = 0, t0 = 0, r0 = 0, b0 = 0;
+            constexpr std::pair<double, double> kCorners[] = {{16, 0}, {0, 16}, {16, 16}};
+            for (const auto& [u, v] : kCorners) {
+                const double rx = u * c + v * s, ry = -u * s + v * c;
+                l0 = std::min(l0, rx);
+                r0 = std::max(r0, rx);
+                t0 = std::min(t0, ry);
+                b0 = std::max(b0, ry);
+            }
+            p.at.push_back({lx + l0, ly + t0, lx + r0, ly + b0});
+        }
+        fixed.push_back(std::move(p));
+    }
+    for (CInstance* e : of(oBombBlast)) {
+        Path p;
+        const Zone box = BoxOfThe(e);
+        for (int k = 1; k <= kAhead; ++k)
+            p.at.push_back(k < 30 ? box : Zone{1, 1, 0, 0});
+        fixed.push_back(std::move(p));
+    }
+    // What aims at her: the balls (those to come at the end of her charge too) and the
+    // homing shots.
+    std::vector<Ball> balls;
+    for (CInstance* o : of(oChoirBall1))
+        balls.push_back({x(o).Real(), y(o).Real(), hspeed(o).Real(), vspeed(o).Real(),
+                         choir::step(o).Real(), sinn(o).Real(), launchDir(o).Real(),
+                         step2(o).Real(), 0, rel(o)});
+    if (pattern(b) == 4 && choir::step(b).Real() < 60)
+        for (double dir = 1; dir <= 4; ++dir)
+            balls.push_back({bx,
+                             by,
+                             0,
+                             0,
+                             0,
+                             0,
+                             dir,
+                             0,
+                             static_cast<int>(59 - choir::step(b).Real()),
+                             {0, 0, 15, 15}});
+    // The first frame ahead that anything meets her on her way `path` (her x on each frame),
+    // a roll's first `shielded` frames passing through it.
+    const auto clearOn = [&](const std::vector<double>& path, int shielded) {
+        const auto meets = [&](const Zone& z, int k) {
+            if (k < shielded) return false;
+            const double hx = path[static_cast<size_t>(k)];
+            // (Wide by her slide as she stops or turns, and her swing's lunge.)
+            return !Empty(z) && z.left <= hx + me.right + kSlide &&
+                   z.right >= hx + me.left - kSlide && z.top <= feet + me.bottom + 2 &&
+                   z.bottom >= feet + me.top - 2;
+        };
+        int first = kAhead;
+        for (const Path& p : fixed)
+            for (int k = 0; k < first && k < static_cast<int>(p.at.size()); ++k)
+                if (meets(p.at[static_cast<size_t>(k)], k)) first = k;
+        Path flown;
+        for (const Ball& ball : balls) {
+            FlyBall(ball, path, feet, flown);
+            for (int k = 0; k < first; ++k)
+                if (meets(flown.at[static_cast<size_t>(k)], k)) first = k;
+        }
+        for (CInstance* s : of(oChoirHoming)) {
+            double sx = x(s).Real(), sy = y(s).Real(), vx = xVel(s).Real(), vy = yVel(s).Real(),
+                   st = choir::step(s).Real();
+            const Zone box = rel(s);
+            for (int k = 0; k < first; ++k) {
+                sx += vx;
+                sy += vy;
+                st += 1;
+                if (st == 60) {
+                    const double d = std::atan2(-(feet - sy), path[static_cast<size_t>(k)] - sx);
+                    vx = 6 * std::cos(d);
+                    vy = -6 * std::sin(d);
+                }
+                if (sy > 240) break;
+                if (meets({sx + box.left, sy + box.top, sx + box.right, sy + box.bottom}, k))
+                    first = k;
+            }
+        }
+        return first;
+    };
+    const auto clearFor = [&](double to) {
+        std::vector<double> path;
+        double at = px;
+        for (int k = 0; k < kAhead; ++k) {
+            at = Approach(at, to, 2);
+            path.push_back(at);
+        }
+        return clearOn(path, 0);
+    };
+    // A roll `toward` one side from here: at 3.75 a frame, slowing to her run, its first 25
+    // frames passing through shots (27 in the game); not out through the gates.
+    const auto clearRolling = [&](int32_t toward) {
+        std::vector<double> path;
+        double at = px, speed = 3.75;
+        for (int k = 0; k < kAhead; ++k) {
+            if (k < 47) at = std::clamp(at + toward * speed, left, right);
+            speed = std::max(2.0, speed - 0.1);
+            path.push_back(at);
+        }
+        return clearOn(path, 25);
+    };
+    // The place her blows reach the choir from: beside her body, on the side she is on.
+    const int32_t side = px < bx ? -1 : 1;
+    const double want = std::clamp(bx + side * 22, left, right);
+    Tactic::Plan plan;
+    double best = -1e18;
+    const auto consider = [&](double to) {
+        const int c = clearFor(to);
+        // The longest clear, then the nearest to where her blows reach (a little kept for
+        // staying where she is).
+        const double score = c * 1000.0 - std::abs(to - want) - (std::abs(to - px) < 1 ? 0 : 6);
+        if (score > best) {
+            best = score;
+            plan.to = to;
+            plan.clear = c;
+        }
+    };
+    consider(px);
+    for (double to = left; to <= right; to += 8)
+        consider(to);
+    consider(want);
+    // Soon met wherever she goes on foot: a roll, when one comes out clear for longer.
+    if (plan.clear < 24) {
+        for (int32_t toward : {-1, 1}) {
+            const int c = clearRolling(toward);
+            if (c > plan.clear + 8 && c >= 36) {
+                plan.clear = c;
+                plan.to = px + toward * 100;
+                plan.roll = true;
+            }
+        }
+        // (Rolling now or not at all: when the roll would begin too late, she walks.)
+    }
+    // Where she is, the choir in her blows' reach and nothing coming for a while: the chain.
+    const bool there = std::abs(plan.to - px) < 3;
+    const bool reach = body.left <= px + 40 && body.right >= px - 40 && body.bottom >= feet - 40 &&
+                       body.top <= feet;
+    plan.strike = there && reach && plan.clear >= 40 && clearFor(px - side * 16) >= 40;
+    plan.shoot = there && !plan.strike && plan.clear >= 30;
+    return plan;
+}
+
+// The choir on her own health, by her plan: won 40 times in 40 fresh runs, 53 of 53 in all
+// with the plan as it stands, in 8,717 to 12,928 frames, with 47 to 66 of her 66 health left
+// (untouched in about half of them). (Kept back from the balls and the leaves by the shared
+// moves, she had won none of about 30 runs: the balls, 12 of the heroine's health each after
+// the easiest level's armour, wore her down with the choir at 141 at best.)
+inline const Tactic kChoir{.plan = ChoirPlan};
+// The Arsonist is still brought down by the debug hit, the heroine kept unhurt. The Arsonist
+// (250, down at 12): she strikes the room's statue
 // and slug spider down on her way to him (the spider otherwise crawls up and stabs her twice,
 // 9 each, while his intro plays) and the assassin its ambush leaves at the fight's start;
 // even so, 1 of 20 fresh runs won (with 1 of her 48 health left), the others lost after
 // 2,400 to 6,300 frames with him at 16 to 194 (about 100 as a rule); his whip (9), pillars
 // (9), fireballs and volleys (6) wear her down. Kept at a greater distance (140 or 170) or
 // by the bow alone she did no better (2 won of 20 runs over those ways).
-inline const Tactic kChoirForNow{.winding = ChoirWinds, .keepAway = 70,
-                                 .rollFrom = oChoirBall1, .blow = Blow::kKeyW};
 inline const Tactic kArsonistForNow{.winding = ArsonistWinds, .keepAway = 100,
                                     .strikesNow = ArsonistLashes, .timed = oArsonistWhipAttack,
                                     .foesFirst = {oStatueEnemy, oSlugSpider, oShadowAssassin},
@@ -370,7 +698,7 @@ inline const std::vector<Fight>& Fights() {
          Tactic{.blow = Blow::kStrikes}, 78, true, nullptr, false, -1, oMoney, true, -1, 0, rmChurch21,
          {14, 76, 77, 86, 89, 116, 61}},
         {"Choir", "Church", rmChurch04B, rmChurch04C, oChoirBossTrigger, -1, {oChoirBoss},
-         tactic::kChoirForNow, 106, true, &bgmNothing, false, -1, ct_sparkle22, true, -1, 0, rmChurch04B,
+         tactic::kChoir, 106, true, &bgmNothing, false, -1, ct_sparkle22, true, -1, 0, rmChurch04B,
          {14, 76, 77, 86, 89, 116, 61, 78, 152}},
         {"Arsonist", "Exile", rmExile20, rmExile21, oArsonistIntroController, -1,
          {oArsonistBoss}, tactic::kArsonistForNow, 158, true, nullptr, true, -1, ct_sparkle17, true, -1, 0,
@@ -891,6 +1219,17 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
                         game.objects[static_cast<size_t>(danger->object)].name.c_str(),
                         danger->box.left, danger->box.right, danger->box.top, danger->box.bottom,
                         danger->vx, danger->vy);
+        if (t.plan) {
+            // (No jump over a step here: she keeps to her floor.)
+            FollowThePlan(t, p, foe, ground, keys, go);
+            const bool drawn = std::find(keys.begin(), keys.end(), &key_attack2) != keys.end();
+            const bool bowFree = item(p) == 0 && enemy_hurt(p) == 0 && bow_attack(p) < 15 &&
+                                 roll(p) <= 15;
+            charging = drawn && bowFree ? charging + 1 : 0;
+            Hold(keys);
+            h.Step();
+            return;
+        }
         if (t.rollCue >= 0 && RollOnCue(t, p, ground, keys)) {
             step();
             return;
@@ -1041,6 +1380,46 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
             if (clock % 6 < 3) keys.push_back(&key_attack);
         }
         step();
+    }
+
+    // One frame of the boss's own plan (Tactic::plan): a roll, her way to its place, her
+    // chain struck there, or the bow drawn and let go charged facing the boss.
+    template <class Go>
+    void FollowThePlan(const Tactic& t, CInstance* p, CInstance* foe, bool ground,
+                       std::vector<const Var*>& keys, const Go& go) {
+        const Tactic::Plan plan =
+            t.plan([this](int32_t object) { return h.Instances(object); }, p, foe);
+        const double px = x(p).Real();
+        const double fx = (bbox_left(foe).Real() + bbox_right(foe).Real()) / 2;
+        const int32_t toFoe = fx >= px ? 1 : -1;
+        const bool facingIt = (facing(p).Real() > 0) == (toFoe > 0);
+        const int32_t toward = std::abs(plan.to - px) < 2 ? 0 : plan.to > px ? 1 : -1;
+        if (std::getenv("QF_FIGHT_TRACE") && clock % 10 == 0)
+            std::printf("  plan: to %.0f clear %d%s%s%s; her %.0f, boss %.0f; roll %g attack %g "
+                        "hurt %g ground %d\n",
+                        plan.to, plan.clear, plan.strike ? " strike" : "", plan.roll ? " roll" : "",
+                        plan.shoot ? " shoot" : "", px, fx, Num(roll(p)), Num(attack(p)),
+                        Num(enemy_hurt(p)), ground ? 1 : 0);
+        const bool canRoll = ground && roll(p) <= 10 && attack(p) < 15 && enemy_hurt(p) == 0;
+        if (plan.roll && canRoll) {
+            go(toward != 0 ? toward : -toFoe);
+            // (A fresh press: let go for a frame when it is held.)
+            if (!held.count(key_action1(global).Int())) keys.push_back(&key_action1);
+            return;
+        }
+        if (plan.strike) {
+            if (!facingIt && attack(p) == 0) go(toFoe);
+            if (clock % 6 < 3) keys.push_back(&key_attack);
+            return;
+        }
+        if (plan.shoot) {
+            // Let go once charged and facing it; else drawn (turned to it first).
+            if (charging >= 22 && facingIt && bow_attack(p) == 0) return;
+            if (!facingIt) go(toFoe);
+            keys.push_back(&key_attack2);
+            return;
+        }
+        go(toward);
     }
 
     // How near the way to a fight's trigger a foe struck down first is sought out.
