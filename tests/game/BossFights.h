@@ -86,7 +86,7 @@ struct Tactic {
     std::vector<int32_t> foesFirst{};
     // The gap she keeps between her box and the boss's while she strikes it (0: none, she
     // closes in to 4 to 14 pixels and strikes on). Her blow reaches some 24 pixels past her
-    // front, and each stage of the chain lunges her on (the third one some 13 pixels): she
+    // front, and each stage of the chain lunges her on (the third one some 30 pixels): she
     // begins a stage only where it leaves her this gap, her slide counted, and once inside
     // it she backs off to 10 pixels more before she strikes again.
     double gap = 0;
@@ -318,8 +318,8 @@ inline bool MosquitoWarps(CInstance* e, Zone* zone) {
 // blows (its touch, 5, wore her down most while she struck it from close by), breaks the
 // cage in the arena's middle (she was caught between it and the boss, or stood on it in
 // the quick laser's way) and strikes its dogs down first, but goes not through the boss to
-// them; she rolls through it as its long laser comes (it turns to her only before). Won 20
-// fresh runs in 20, in 8038 to 10059 frames, with 23 to 62 of her 62 health left (18 in 28
+// them; she rolls through it as its long laser comes (it turns to her only before). Won 40
+// fresh runs in 40, in 8038 to 10059 frames, with 23 to 62 of her 62 health left (18 in 28
 // without this knowledge).
 inline const Tactic kMosquito{.strikesNow = MosquitoBites, .timed = oRuzozAttack,
                               .keepOut = MosquitoWarps, .keepOutFor = 10,
@@ -1294,6 +1294,7 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
         int fought = 0;
         double firstHp = -1;
         jumping = stuck = jumpFrame = charging = 0;
+        backingOff = false;
         woundAt = -(1 << 20);
         struck.clear();
         cues.clear();
