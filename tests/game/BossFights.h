@@ -94,6 +94,22 @@ struct Tactic {
         int clear = 0;       // frames the place she makes for stays clear
     };
     Plan (*plan)(const InstancesOf& of, CInstance* her, CInstance* boss) = nullptr;
+    // The gap she keeps between her box and the boss's while she strikes it (0: none, she
+    // closes in to 4 to 14 pixels and strikes on). Her blow reaches some 24 pixels past her
+    // front, and each stage of the chain lunges her on (the third one some 30 pixels): she
+    // begins a stage only where it leaves her this gap, her slide counted, and once inside
+    // it she backs off to 10 pixels more before she strikes again.
+    double gap = 0;
+    // The gap she keeps from boss `b` while it shows an attack coming that she meets where
+    // she stands, beginning no blow and drawing no bow, to be free to roll or crouch when it
+    // comes (null, or below 0: none).
+    double (*holdsOff)(CInstance* b) = nullptr;
+    // Whether boss `b` fires, or is about to fire, a beam along her standing height that
+    // passes over her crouching (null: none): she crouches under it.
+    bool (*ducks)(CInstance* b) = nullptr;
+    // Whether, with her back to a wall within her gap of the boss (its body coming on), she
+    // rolls through it to the open side (else she stands there).
+    bool rollsOut = false;
     // How a fight not yet fought on her own health is still brought down, with the heroine
     // kept unhurt (see Blow).
     enum class Blow { kOwnMeans, kStrikes, kKeyW, kAction2, kAction2AndStrikes } blow =
@@ -187,7 +203,7 @@ inline bool DevaBlasts(CInstance* e, Zone* zone) {
 // Duva is fought on her own health with no knowledge of its own: won 45 times in 45 fresh
 // runs, in 1975 to 2823 frames, with 5 to 44 of her 48 health left (7 of 7 since her bow
 // and her roll are pressed, with 11 to 39 left).
-inline const Tactic kMonkey{}, kDuva{}, kKnight{}, kMosquito{};
+inline const Tactic kMonkey{}, kDuva{}, kKnight{};
 // Deva on her own health: won 50 times in 50 fresh runs, in 1887 to 4898 frames, with 12 to
 // 48 of her 48 health left (20 of 20 since her bow and her roll are pressed, 16 to 48 left).
 inline const Tactic kDeva{.winding = DevaWinds, .windsFor = 100, .backsOffUndrawn = true,
@@ -255,10 +271,65 @@ inline bool RudodozStrikes(CInstance* e, Zone* zone) {
 inline const Tactic kFirstRudodoz{.winding = RudodozWinds, .disarm = RudodozSidewaysOrb,
                                   .keepAway = 120, .keepOut = RudodozStrikes, .keepOutFor = 45,
                                   .rollCue = oFxRedCircle, .rollAfter = 20};
-// The mosquito is still brought down by the debug hit: with kMosquito she wins 18 fresh runs
-// in 28 (in 4186 to 6865 frames, with 3 to 45 of her 48 health left; the losses mostly by
-// the mosquito's touch, then its dogs and lasers).
-inline const Tactic kMosquitoForNow{.blow = Blow::kAction2AndStrikes};
+// The mosquito shows its moves on its figure and by what it gathers. Its bite: the jaws
+// close from the bite pose's ninth frame to its thirteenth (17 of her health, 101 pixels in
+// front of it and 17 behind); from the pose's start she strikes no more, and on its eighth
+// frame, within reach, she rolls through it to its back, the roll's first 27 frames outlasting
+// the jaws. Its quick laser: 30 steps after the second charge ring at its mouth a beam 32
+// pixels thick runs along the floor at 50 under its middle, over a crouching heroine; she
+// crouches under it. Its warp: it vanishes, and comes back 185 steps later where she stood
+// as it began (kept within the arena's middle): she keeps out of that place meanwhile.
+inline const Var mosquitoPattern{"pattern"}, mosquitoStep{"step"}, mosquitoFacing{"facing"},
+    mosquitoWarpX{"warp_x"}, mosquitoFrame{"image_index"};
+// Where she stands along the way the mosquito faces, from its middle.
+inline double AheadOfTheMosquito(CInstance* b) {
+    return (x(oPlayer).Real() - x(b).Real()) * mosquitoFacing(b).Real();
+}
+// The gap she keeps while it bites or its long laser is about to come (close in front, to
+// roll through it; out of the jaws' reach behind it), and while it readies its quick laser
+// (-1: none of these).
+inline double MosquitoHoldsOff(CInstance* b) {
+    const double pattern = mosquitoPattern(b).Real(), step = mosquitoStep(b).Real();
+    if (sprite_index(b) == sMosquitoBite || (pattern == 6 && step >= 270 && step <= 300))
+        return AheadOfTheMosquito(b) > 0 ? 4 : 16;
+    return pattern == 5 && step >= 15 && step < 120 ? 8 : -1;
+}
+// Within the jaws' reach and near enough to roll through it, she rolls as they close; in
+// front of it as its long laser comes, she rolls through it to its back.
+inline bool MosquitoBites(CInstance* b) {
+    const double ahead = AheadOfTheMosquito(b);
+    if (mosquitoPattern(b) == 6) {
+        const double step = mosquitoStep(b).Real();
+        return step >= 296 && step <= 302 && ahead > 0 && ahead < 14 + 7 + 24;
+    }
+    if (sprite_index(b) != sMosquitoBite) return false;
+    const double frame = mosquitoFrame(b).Real();
+    return frame >= 7.8 && frame <= 8.8 && ahead > -17 - 8 - 4 && ahead < 14 + 7 + 24;
+}
+inline bool MosquitoFires(CInstance* b) {
+    return (mosquitoPattern(b) == 5 && mosquitoStep(b) >= 40 && mosquitoStep(b) < 120) ||
+           static_cast<bool>(instance_exists(b, b, oMosquitoQuickLaser));
+}
+inline bool MosquitoWarps(CInstance* e, Zone* zone) {
+    if (object_index(e) != oMosquitoBoss || mosquitoPattern(e) != 2 || mosquitoStep(e) < 35 ||
+        mosquitoStep(e) > 225)
+        return false;
+    const double at = mosquitoWarpX(e).Real();
+    *zone = {at - 14 - 12, 0, at + 14 + 12, 240};
+    return true;
+}
+// The mosquito on her own health: she keeps a gap from its body, counting the lunges of her
+// blows (its touch, 5, wore her down most while she struck it from close by), breaks the
+// cage in the arena's middle (she was caught between it and the boss, or stood on it in
+// the quick laser's way) and strikes its dogs down first, but goes not through the boss to
+// them; she rolls through it as its long laser comes (it turns to her only before). Won 40
+// fresh runs in 40, in 8038 to 10059 frames, with 23 to 62 of her 62 health left (18 in 28
+// without this knowledge).
+inline const Tactic kMosquito{.strikesNow = MosquitoBites, .timed = oRuzozAttack,
+                              .keepOut = MosquitoWarps, .keepOutFor = 10,
+                              .foesFirst = {oCageProp, oEnemyDog}, .gap = 4,
+                              .holdsOff = MosquitoHoldsOff, .ducks = MosquitoFires,
+                              .rollsOut = true};
 // The Arsonist shows every attack coming on his own figure: the charge of his eruption and
 // of his pillars (and the stab that looses them), the lash of his whip; and his pillars stand
 // on around him after the stab. Two blows close together make him reel and drop what he was
@@ -687,7 +758,7 @@ inline const std::vector<Fight>& Fights() {
          tactic::kSecondRudodoz, 86, false, &bgmNothing, false, -1, -1, false, rmGarden04, 0, -1,
          {14, 76, 77}},
         {"Mosquito", "Cells", rmCells17, rmCells18, oMosquitoBossController, -1,
-         {oMosquitoBoss}, tactic::kMosquitoForNow, 116, false, &bgmNothing, false, -1,
+         {oMosquitoBoss}, tactic::kMosquito, 116, false, &bgmNothing, false, -1,
          ct_sparkle14, true, -1, 0, rmCells19, {14, 76, 77, 86, 89}},
         {"Rodori", "Church", rmChurch08, rmChurch09, RodoriTrigger, -1, {oRodoriBoss},
          // (Fought on her own health by its row in LateFights.h; the debug hit on harder
@@ -878,7 +949,7 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
     // What the fighter reads of her, of the foes and of her items (linked to the game's
     // variables when the game loads, so made with the program).
     // (Her roll, attack and bow and the foes' damage are read through LateFighter's.)
-    static inline const Var enemy_hurt{"hurt"}, y_vel{"y_vel"}, sys_equip{"sys_equip"}, sys_equip_uses{"sys_equip_uses"},
+    static inline const Var enemy_hurt{"hurt"}, y_vel{"y_vel"}, herXVel{"x_vel"}, sys_equip{"sys_equip"}, sys_equip_uses{"sys_equip_uses"},
         sys_active_slot{"sys_active_slot"}, item_fairy{"item_fairy"}, item_fairy2{"item_fairy2"};
     static constexpr int32_t kKeyW = 87;
 
@@ -1116,6 +1187,15 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
         if (shot) foe = shot;
         if (!shot)
             if (CInstance* first = FoeFirst(t, px)) foe = first;
+        // Keeping a gap from the boss, she goes not through it to a foe beyond it, and heeds
+        // it first when it comes within the gap.
+        if (t.gap > 0 && foe != bosses[0] && !shot) {
+            const double fx = x(foe).Real(), bx = x(bosses[0]).Real();
+            const Box b = BoxOf(bosses[0]), mine = BoxOf(p);
+            const double gapToIt = std::max(b.left - mine.right, mine.left - b.right);
+            if ((std::min(px, fx) < bx && bx < std::max(px, fx)) || gapToIt < t.gap)
+                foe = bosses[0];
+        }
         const Box me = BoxOf(p), aim = BoxOf(foe);
         const double ax = (aim.left + aim.right) / 2;
         const int32_t side = ax >= px ? 1 : -1;
@@ -1164,8 +1244,9 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
         // Whether no attack flies near: only then does she leave the ground of her own
         // will (in the air she cannot roll from what comes at her).
         bool calm = true;
+        // (Nor near a boss she keeps a gap from, which she would come down on.)
         for (const Seen& s : threats)
-            calm = calm && (s.boss || Meets(s, me, 40, 40) < 0);
+            calm = calm && ((s.boss && t.gap == 0) || Meets(s, me, 40, 40) < 0);
         const auto step = [&] {
             // Walking against a step: over it (a jump, and a double one when the first was
             // not enough).
@@ -1240,8 +1321,10 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
         }
         if (t.strikesNow && t.strikesNow(bosses[0]) && ground && roll(p) <= 10 &&
             attack(p) < 15 && enemy_hurt(p) == 0 && jumpFrame == 0) {
-            // (Away from it when its back is to a wall.)
-            go(WallAt(p, side, 48) ? -side : side);
+            // (Through the boss, whatever foe she aimed at; away from it when its back is to
+            // a wall.)
+            const int32_t toBoss = x(bosses[0]).Real() >= px ? 1 : -1;
+            go(WallAt(p, toBoss, 48) ? -toBoss : toBoss);
             keys.push_back(&key_action1);
             step();
             return;
@@ -1259,6 +1342,10 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
                 step();
                 return;
             }
+        }
+        if (t.ducks && DuckUnder(t, bosses[0], danger, ground, keys)) {
+            step();
+            return;
         }
         if (danger) {
             const double dx = (danger->box.left + danger->box.right) / 2;
@@ -1307,6 +1394,12 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
         const double roomW = game.rooms[static_cast<size_t>(h.RoomIndex())].width,
                      roomH = game.rooms[static_cast<size_t>(h.RoomIndex())].height;
         if (aim.top > roomH || aim.bottom < 0 || aim.left > roomW || aim.right < 0) {
+            step();
+            return;
+        }
+
+        if (const double keep = t.holdsOff ? t.holdsOff(bosses[0]) : -1; keep >= 0) {
+            go(HoldOff(keep, p, me, bosses[0]));
             step();
             return;
         }
@@ -1368,6 +1461,19 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
         }
         // In reach: up to her blow's length of it, facing it, and the chain struck (a press
         // every few frames keeps the next stage buffered).
+        if (t.gap > 0 && Num(dmg(foe)) > 0) {
+            const bool boss = std::find(bosses.begin(), bosses.end(), foe) != bosses.end();
+            if (t.rollsOut && boss && near < t.gap && WallAt(p, -side, 24) && !shot &&
+                ground && roll(p) <= 10 && attack(p) < 15 && enemy_hurt(p) == 0 &&
+                jumpFrame == 0) {
+                go(side);
+                keys.push_back(&key_action1);
+            } else {
+                StrikeFromTheGap(t.gap, p, near, side, facingIt, keys);
+            }
+            step();
+            return;
+        }
         int32_t toward = 0;
         if (near > 14)
             toward = side;
@@ -1420,6 +1526,61 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
             return;
         }
         go(toward);
+    }
+
+    // A beam the tactic's `ducks` tells of, and nothing else about to meet her (or only the
+    // beam): she crouches, once her blow is over (until then she holds still); whether she
+    // does.
+    bool DuckUnder(const Tactic& t, CInstance* boss, const Seen* danger, bool ground,
+                   std::vector<const Var*>& keys) const {
+        if (!ground || !t.ducks(boss)) return false;
+        if (danger && (danger->boss || danger->box.right - danger->box.left <= 64)) return false;
+        if (attack(Player()) == 0) keys.push_back(&key_down);
+        return true;
+    }
+    // Where she would stop, nearer by the slide her speed toward side `side` still carries
+    // her (she brakes by 0.15 a frame).
+    double Slide(CInstance* p, int32_t side) const {
+        const double v = std::max(0.0, Num(herXVel(p)) * side);
+        return v * v / (2 * 0.15);
+    }
+    // While the tactic's `holdsOff` tells of an attack she meets where she stands: the way
+    // she walks to keep gap `keep` from the boss, to within 10 pixels more (0: she stands).
+    int32_t HoldOff(double keep, CInstance* p, const Box& me, CInstance* boss) const {
+        const Box b = BoxOf(boss);
+        const int32_t side = (b.left + b.right) / 2 >= x(p).Real() ? 1 : -1;
+        const double near = side > 0 ? b.left - me.right : me.left - b.right;
+        if (near < keep) return WallAt(p, -side, 24) ? 0 : -side;
+        return near - Slide(p, side) > keep + 10 ? side : 0;
+    }
+    // How far each stage of the chain carries her on, with a foe's drift toward her meanwhile
+    // (as measured: the first two some 8 pixels, the third, at twice their speed, four times
+    // as far), by the stage it follows (0: none).
+    static constexpr double kLunges[] = {10, 10, 34, 0};
+    // In reach of a foe she keeps gap `gap` from (`near` away on side `side`): the keys of
+    // her walk and her blows. She comes on to where a stage's lunge would leave her the gap
+    // and strikes, and once inside it backs off to 10 pixels more.
+    void StrikeFromTheGap(double gap, CInstance* p, double near, int32_t side, bool facingIt,
+                          std::vector<const Var*>& keys) {
+        const double ahead = near - Slide(p, side);
+        const int chain = attack(p) > 0 ? std::clamp(attack_chain(p).Int(), 0, 3) : 0;
+        if (ahead < gap || (attack(p) == 0 && ahead - kLunges[0] < gap)) backingOff = true;
+        if (near >= gap + 10) backingOff = false;
+        // (Her back to a wall, she strikes where she stands.)
+        const bool cornered = WallAt(p, -side, 24);
+        int32_t toward = 0;
+        if (backingOff && !cornered)
+            toward = -side;
+        else if (!backingOff && ahead - kLunges[0] > gap + 10)
+            toward = side;
+        else if (!facingIt && attack(p) == 0)
+            toward = side;
+        if (toward < 0) keys.push_back(&key_left);
+        if (toward > 0) keys.push_back(&key_right);
+        // (The next stage pressed for only near the end of this one: a press stays buffered.)
+        if (toward == 0 && attack(p) <= 6 && (cornered || ahead - kLunges[chain] >= gap) &&
+            clock % 6 < 3)
+            keys.push_back(&key_attack);
     }
 
     // How near the way to a fight's trigger a foe struck down first is sought out.
@@ -1521,6 +1682,7 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
         int fought = 0;
         double firstHp = -1;
         jumping = stuck = jumpFrame = charging = 0;
+        backingOff = false;
         woundAt = -(1 << 20);
         struck.clear();
         cues.clear();
@@ -1697,6 +1859,8 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
     std::vector<Seen> before;
     Box lastMe{};
     bool twice = false;
+    // Whether she is backing off to her gap from a foe she keeps one from.
+    bool backingOff = false;
     std::map<double, Box> seen;
     // The enemy-side objects (`oEnemy` and its children).
     std::vector<int32_t> enemyKinds;
