@@ -161,10 +161,11 @@ OWN_FLOORS = {"rmCity10"}
 ARENA_CEILINGS = {"rmCastle02": [(624, 0, 960, 16)]}
 ARENA_ID = 990000
 # Arenas whose fog gates (as tall as the text makes them) stand over the floor at the room's
-# sides: room -> pixels the ground at each side runs on past it. The Arsonist's gates end 32
-# and 16 pixels over his arena's floor; the companion his fight knocks out under the right one
-# fell out of the room there, and the scene after his defeat, which she opens, never came.
-PAST_THE_SIDES = {"rmExile21": 32}
+# sides: room -> pixels the ground at each side runs on past it (farther than a knock-back
+# carries). The Arsonist's gates end 32 and 16 pixels over his arena's floor; the companion
+# his fight knocks out under the right one fell out of the room there, and the scene after
+# his defeat, which she opens, never came.
+PAST_THE_SIDES = {"rmExile21": 96}
 
 # Where a scene leaves the heroine the cat, who cannot climb: room -> the room where she can
 # turn back (where the cat sphere lies). Every room she can reach from the first along any
