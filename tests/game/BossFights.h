@@ -288,8 +288,9 @@ inline const Tactic kChoirForNow{.winding = ChoirWinds, .keepAway = 70,
 // The Arsonist (250 hit points, down at 12) on her own health, by a fight of his own
 // (BossFightGame::ArsonistFrame): she strikes the room's statue and slug spider down on her
 // way to him (the spider otherwise crawls up and stabs her while his intro plays) and the
-// assassin its ambush leaves at the fight's start. Won 20 times in 20 fresh runs, in 3547
-// to 3991 frames, with 49 to 70 of her 70 health left.
+// assassin its ambush leaves at the fight's start. Won 40 times in 40 fresh runs, in 3482
+// to 4300 frames, with 38 to 70 of her 70 health left (and 57 of 58 before, when the arena's
+// floor ran only 32 pixels past its sides: the companion fell off it once).
 inline const Tactic kArsonist{.foesFirst = {oStatueEnemy, oSlugSpider, oShadowAssassin},
                               .duel = ArsonistDuel};
 // The second Rudodoz fight (150 hit points) is still brought down by the debug hit: on her
@@ -1313,6 +1314,8 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
     //   them, and keeps clear of where they stopped (each bursts into a pillar there, and
     //   pulls him to it);
     // - whatever of his is about to meet her she walks away from, or rolls through.
+    // His pattern and its count tell her what comes when, as his poses and his charge's
+    // length tell a player who has fought him before.
     // She never walks out under the fog gates (the left one leaves a gap over our floor).
     static inline const Var arsonistPattern{"pattern"}, arsonistStep{"step"},
         hitsLockTimer{"hits_lock_timer"}, orbFlag{"flag"}, imageIndex{"image_index"},
@@ -1349,8 +1352,8 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
         s.lastHp = player_hp(global).Real();
         before = threats;
         lastMe = me;
-        // The room's own foes first (their bodies and blows are among the threats dodged
-        // below only while she fights him).
+        // The room's own foes first, struck down as on her way in (the assassin its ambush
+        // leaves at the fight's start).
         if (CInstance* foe = FoeFirst(f.tactic, px)) {
             StrikeFrame(foe, clock);
             return;
