@@ -34,6 +34,9 @@ struct Foreseen {
 // The instances of an object there.
 using InstancesOf = std::function<std::vector<CInstance*>(int32_t object)>;
 
+class BossFightGame;
+struct Fight;
+
 // What she knows of a boss, beyond what any player sees of any foe (its box, the attacks
 // flying at her): the part of it her blows and arrows are aimed at, the moves by which it
 // shows an attack coming (she keeps her distance then), and whether she fights it from afar.
@@ -110,6 +113,9 @@ struct Tactic {
     // Whether, with her back to a wall within her gap of the boss (its body coming on), she
     // rolls through it to the open side (else she stands there).
     bool rollsOut = false;
+    // A fight of its own moves, one frame of it, in place of FightFrame's (null: FightFrame).
+    void (*duel)(BossFightGame& fighter, const Fight& f,
+                 const std::vector<CInstance*>& bosses) = nullptr;
     // How a fight not yet fought on her own health is still brought down, with the heroine
     // kept unhurt (see Blow).
     enum class Blow { kOwnMeans, kStrikes, kKeyW, kAction2, kAction2AndStrikes } blow =
@@ -166,6 +172,10 @@ struct Fight {
 namespace music {
 inline const Var bgmNothing{"bgmNothing"}, bgmPinacotheca2{"bgmPinacotheca2"};
 } // namespace music
+
+// The Arsonist's own fight (BossFightGame::ArsonistFrame).
+inline void ArsonistDuel(BossFightGame& fighter, const Fight& f,
+                         const std::vector<CInstance*>& bosses);
 
 // What she knows of each boss of the first seven fights.
 namespace tactic {
@@ -330,36 +340,6 @@ inline const Tactic kMosquito{.strikesNow = MosquitoBites, .timed = oRuzozAttack
                               .foesFirst = {oCageProp, oEnemyDog}, .gap = 4,
                               .holdsOff = MosquitoHoldsOff, .ducks = MosquitoFires,
                               .rollsOut = true};
-// The Arsonist shows every attack coming on his own figure: the charge of his eruption and
-// of his pillars (and the stab that looses them), the lash of his whip; and his pillars stand
-// on around him after the stab. Two blows close together make him reel and drop what he was
-// winding up, except for a while after he last reeled (the lock a player sees: her blows then
-// only hurt him). So she closes in on a charge she can still break, and keeps her distance
-// (shooting) from one she cannot, from the whip and from his pillars.
-inline const Var arsonistSprite{"sprite_index"}, arsonistLock{"hits_lock_timer"},
-    arsonistFrame{"image_index"}, arsonistX{"x"}, arsonistFacing{"facing"};
-// Whether two blows would make him reel now: not within a while (`margin` steps) of his lock.
-inline bool ArsonistLocked(CInstance* b, double margin) {
-    const Value held = arsonistLock(b);
-    return (held.IsReal() ? held.Real() : 0) > margin;
-}
-inline bool ArsonistWinds(CInstance* b) {
-    const Value s = arsonistSprite(b);
-    if (static_cast<bool>(instance_exists(b, b, oArsonistPillar))) return true;
-    if (s == sArsonistWhip) return ArsonistLocked(b, 0) || arsonistFrame(b).Real() >= 6;
-    const bool charging = s == sArsonistToCharge || s == sArsonistCharge || s == sArsonistStab;
-    return charging && ArsonistLocked(b, 30);
-}
-// His lash strikes from its tenth frame, up to 78 pixels in front of him and 26 behind: a
-// heroine within that reach rolls through him to his back just before (or away from him when
-// his back is to a wall); she strikes no more from its sixth frame, to be free to roll.
-inline bool ArsonistLashes(CInstance* b) {
-    if (arsonistSprite(b) != sArsonistWhip) return false;
-    const double frame = arsonistFrame(b).Real();
-    if (frame < 8.2 || frame > 9.6) return false;
-    const double ahead = (arsonistX(b).Real() - arsonistX(oPlayer).Real()) * arsonistFacing(b).Real();
-    return ahead > -30 && ahead < 96;
-}
 // The choir fought by a plan of her own (ChoirPlan): every shot of the choir's flies by
 // rules a player learns (the balls hang about her and then dash for twenty frames at the
 // heroine's head, the spiral's bullets all follow one curve, the rings fly straight, the
@@ -697,18 +677,14 @@ inline Tactic::Plan ChoirPlan(const InstancesOf& of, CInstance* her, CInstance* 
 // moves, she had won none of about 30 runs: the balls, 12 of the heroine's health each after
 // the easiest level's armour, wore her down with the choir at 141 at best.)
 inline const Tactic kChoir{.plan = ChoirPlan};
-// The Arsonist is still brought down by the debug hit, the heroine kept unhurt. The Arsonist
-// (250, down at 12): she strikes the room's statue
-// and slug spider down on her way to him (the spider otherwise crawls up and stabs her twice,
-// 9 each, while his intro plays) and the assassin its ambush leaves at the fight's start;
-// even so, 1 of 20 fresh runs won (with 1 of her 48 health left), the others lost after
-// 2,400 to 6,300 frames with him at 16 to 194 (about 100 as a rule); his whip (9), pillars
-// (9), fireballs and volleys (6) wear her down. Kept at a greater distance (140 or 170) or
-// by the bow alone she did no better (2 won of 20 runs over those ways).
-inline const Tactic kArsonistForNow{.winding = ArsonistWinds, .keepAway = 100,
-                                    .strikesNow = ArsonistLashes, .timed = oArsonistWhipAttack,
-                                    .foesFirst = {oStatueEnemy, oSlugSpider, oShadowAssassin},
-                                    .blow = Blow::kKeyW};
+// The Arsonist (250 hit points, down at 12) on her own health, by a fight of his own
+// (BossFightGame::ArsonistFrame): she strikes the room's statue and slug spider down on her
+// way to him (the spider otherwise crawls up and stabs her while his intro plays) and the
+// assassin its ambush leaves at the fight's start. Won 40 times in 40 fresh runs, in 3482
+// to 4300 frames, with 38 to 70 of her 70 health left (and 57 of 58 before, when the arena's
+// floor ran only 32 pixels past its sides: the companion fell off it once).
+inline const Tactic kArsonist{.foesFirst = {oStatueEnemy, oSlugSpider, oShadowAssassin},
+                              .duel = ArsonistDuel};
 // The second Rudodoz fight (150 hit points) on her own health, with the 62 the journey has
 // brought her to: she foresees the shots to come (meteors, orbs about to shoot, the waves'
 // columns) and keeps out of the spots the waves will rise from. Won 40 times in 40 fresh
@@ -772,7 +748,7 @@ inline const std::vector<Fight>& Fights() {
          tactic::kChoir, 106, true, &bgmNothing, false, -1, ct_sparkle22, true, -1, 0, rmChurch04B,
          {14, 76, 77, 86, 89, 116, 61, 78, 152}},
         {"Arsonist", "Exile", rmExile20, rmExile21, oArsonistIntroController, -1,
-         {oArsonistBoss}, tactic::kArsonistForNow, 158, true, nullptr, true, -1, ct_sparkle17, true, -1, 0,
+         {oArsonistBoss}, tactic::kArsonist, 158, true, nullptr, true, -1, ct_sparkle17, true, -1, 0,
          rmExile23, {14, 76, 77, 86, 89, 116, 61, 78, 106}},
         {"ZidivuAndVerazuva", "Paint", rmPaint24, rmPaint14, oZidivuTrigger, -1,
          {oZidivuBoss, oMagBoss, oMagBoss2}, Tactic{.blow = Blow::kKeyW}, 102, false, &bgmPinacotheca2, false,
@@ -1741,6 +1717,8 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
             if (own) {
                 if (idle)
                     StepHolding(0, false);
+                else if (f.tactic.duel)
+                    f.tactic.duel(*this, f, there);
                 else
                     FightFrame(f, there);
                 continue;
@@ -1870,10 +1848,270 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
     // The frames of the last fight lost.
     int lostAfter = 0;
 
+
+    // ---- The Arsonist ------------------------------------------------------------------
+    // Her own fight with the Arsonist, as a player fights him once she has learnt his ways.
+    // Two blows close together make him reel and drop whatever he was about (the whip's box
+    // with it), except in the 250 frames after he last reeled; while he reels his touch is
+    // harmless and she strikes on. Out of that lock, every attack of his is broken so; in it:
+    // - his whip strikes only in its 10th to 12th frames, up to 78 pixels in front of his
+    //   place and 26 behind it: close in front of him she rolls through him to his back as it
+    //   comes (the roll's first frames pass through it), farther off she walks out of reach;
+    // - his pillars rise up to 76 pixels about him at the end of a long charge, his fireballs
+    //   burst out of him at the end of a shorter one: before then she is out of their reach,
+    //   shooting crouched (her standing shot flies over his low body);
+    // - his orbs are thrown from him at her: close in front of him she rolls through him
+    //   before they come, so that they fly off the other way; farther off she rolls through
+    //   them, and keeps clear of where they stopped (each bursts into a pillar there, and
+    //   pulls him to it);
+    // - whatever of his is about to meet her she walks away from, or rolls through.
+    // His pattern and its count tell her what comes when, as his poses and his charge's
+    // length tell a player who has fought him before.
+    // She never walks out under the fog gates (the left one leaves a gap over our floor).
+    static inline const Var arsonistPattern{"pattern"}, arsonistStep{"step"},
+        hitsLockTimer{"hits_lock_timer"}, orbFlag{"flag"}, imageIndex{"image_index"},
+        bossFreeze{"freeze"}, bossFacing{"facing"};
+    struct ArsonistState {
+        double boss = -1;
+        int bow = 0;
+        bool rollKey = false;
+        double lastHp = 0;
+    } arsonist;
+
+    void ArsonistFrame(const Fight& f, const std::vector<CInstance*>& bosses) {
+        CInstance* p = Player();
+        CInstance* b = bosses[0];
+        ArsonistState& s = arsonist;
+        if (id(b).Real() != s.boss)
+            s = ArsonistState{id(b).Real(), 0, false, player_hp(global).Real()};
+        ++clock;
+        const double px = x(p).Real();
+        const Box me = BoxOf(p), body = BoxOf(b);
+        const double bx = x(b).Real(), cx = (body.left + body.right) / 2;
+        const std::vector<Seen> threats = Threats(f);
+        if (std::getenv("QF_FIGHT_TRACE") && player_hp(global) < s.lastHp) {
+            std::printf("arsonist %d: hurt to %g at %.0f, boss %.0f pattern %g step %g lock %g "
+                        "reeling %d by:",
+                        clock, player_hp(global).Real(), px, cx, Num(arsonistPattern(b)),
+                        Num(arsonistStep(b)), Num(hitsLockTimer(b)),
+                        Num(enemy_hurt(b)) > 0 ? 1 : 0);
+            for (const Seen& t : before)
+                if (Meets(t, lastMe, 12, 0) >= 0)
+                    std::printf(" %s", game.objects[static_cast<size_t>(t.object)].name.c_str());
+            std::printf("\n");
+        }
+        s.lastHp = player_hp(global).Real();
+        before = threats;
+        lastMe = me;
+        // The room's own foes first, struck down as on her way in (the assassin its ambush
+        // leaves at the fight's start).
+        if (CInstance* foe = FoeFirst(f.tactic, px)) {
+            StrikeFrame(foe, clock);
+            return;
+        }
+        const bool ground = grounded(p) != 0;
+        const bool reeling = Num(enemy_hurt(b)) > 0 || Num(bossFreeze(b)) > 0;
+        const bool locked = Num(hitsLockTimer(b)) > 0;
+        const int pattern = static_cast<int>(Num(arsonistPattern(b)));
+        const double step = Num(arsonistStep(b));
+        // The side of his front (-1: the left), and how far in front of his place she stands.
+        const int32_t front = Num(bossFacing(b)) > 0 ? -1 : 1;
+        const double rel = (px - bx) * front;
+        const int32_t toBoss = cx >= px ? 1 : -1;
+        const double gap = toBoss > 0 ? body.left - me.right : me.left - body.right;
+        const bool facingIt = (facing(p).Real() > 0) == (toBoss > 0);
+        const bool canRoll = ground && roll(p) <= 10 && attack(p) < 15 && enemy_hurt(p) == 0;
+        // The arena between the gates, and room for a roll (about 110 pixels) on a side.
+        const double lo = 24, hi = room_width(p).Real() - 24;
+        const auto inside = [&](double at) { return at > lo && at < hi; };
+        const auto roomFor = [&](int32_t side, double need) { return inside(px + side * need); };
+        // A roll carries her about 110 pixels: one that would take her out under a gate goes
+        // the other way.
+        constexpr double kRollReach = 116;
+
+        int32_t toward = 0;
+        bool rollNow = false, strike = false, bow = false, crouch = false;
+        const char* why = "";
+        // What is about to meet her: the nearest of his shots and pillars (the whip is timed
+        // apart, his body is kept off by her distance).
+        const Seen* danger = nullptr;
+        int soonest = 1 << 20;
+        for (const Seen& t : threats) {
+            if (t.boss || t.object == oArsonistWhipAttack) continue;
+            const int k = Meets(t, me, 4, 10);
+            if (k >= 0 && k < soonest) {
+                soonest = k;
+                danger = &t;
+            }
+        }
+        // The places on her floor she keeps out of: standing pillars, where a stopped orb will
+        // raise one, and, in the lock, where his charge is about to burst.
+        std::vector<std::pair<double, double>> zones;
+        for (CInstance* o : h.Instances(oArsonistPillar))
+            if (Num(dmg(o)) > 0)
+                zones.push_back({bbox_left(o).Real() - 10, bbox_right(o).Real() + 10});
+        for (CInstance* o : h.Instances(oArsonistProjectile))
+            if (Num(orbFlag(o)) == 1) zones.push_back({x(o).Real() - 44, x(o).Real() + 44});
+        if (!reeling && pattern == 3 && step >= 5 && step <= 141 && (locked || step >= 100))
+            zones.push_back({cx - 94, cx + 94});
+        if (!reeling && pattern == 1 && step >= 5 && step <= 101 && (locked || step >= 75))
+            zones.push_back({cx - 70, cx + 70});
+        for (CInstance* o : h.Instances(oArsonistBall))
+            if (Num(dmg(o)) > 0) zones.push_back({x(o).Real() - 30, x(o).Real() + 30});
+        const auto zoned = [&](double at) {
+            for (const auto& z : zones)
+                if (at > z.first && at < z.second) return true;
+            return false;
+        };
+        // The whip under way, and whether she stands in its reach.
+        double lash = -1;
+        for (CInstance* w : h.Instances(oArsonistWhipAttack))
+            lash = imageIndex(w).Real();
+        const bool lashing = !reeling && lash >= 0 && lash < 13;
+        const bool inLash = lashing && rel > -38 && rel < 90;
+        // His volleys about to be thrown, she in front and near.
+        const bool volley =
+            !reeling && pattern == 6 && step >= 5 && step < 30 && rel > 0 && rel < 110;
+
+        if (danger && soonest <= 4 && canRoll) {
+            // Through it when it flies at her or a wall is at her back, else away from it.
+            const double dx = (danger->box.left + danger->box.right) / 2;
+            const int32_t away = dx > px ? -1 : 1;
+            const bool atHer = std::abs(danger->vx) > 1.5 && (danger->vx > 0) == (px > dx);
+            toward = atHer || !roomFor(away, 60) ? -away : away;
+            rollNow = true;
+            why = "roll from";
+        } else if (danger && soonest <= 10 && danger->object == oArsonistProjectile &&
+                   canRoll && std::abs(danger->vx) > 1.5) {
+            // An orb flying at her: through it.
+            toward = danger->vx > 0 ? -1 : 1;
+            rollNow = true;
+            why = "roll through orb";
+        } else if (danger) {
+            const double dx = (danger->box.left + danger->box.right) / 2;
+            const int32_t away = dx > px ? -1 : 1;
+            toward = roomFor(away, 24) ? away : 0;
+            why = "away from";
+        } else if (inLash) {
+            const bool breakIt = !locked && lash < 2.5 && gap <= 24;
+            if (breakIt) {
+                toward = gap > 14 ? toBoss : 0;
+                strike = facingIt;
+                why = "break the lash";
+            } else if (rel > 0 && rel < 64) {
+                // Close in front: through him to his back as it comes (away from him when his
+                // back is to the gate).
+                const int32_t through = -front;
+                const int32_t side = roomFor(through, 70) ? through : front;
+                if (lash >= 7.8 && canRoll) {
+                    toward = side;
+                    rollNow = true;
+                } else if (!facingIt && attack(p) == 0) {
+                    toward = toBoss;
+                }
+                strike = lash < 3 && facingIt && gap <= 22;
+                why = "lash: roll through";
+            } else {
+                // Out of its reach on foot.
+                const int32_t side = rel > 0 ? front : -front;
+                toward = roomFor(side, 24) ? side : -side;
+                why = "lash: walk out";
+            }
+        } else if (volley) {
+            const bool breakIt = !locked && step < 8 && gap <= 20;
+            if (breakIt) {
+                strike = facingIt;
+                why = "break the volley";
+            } else if (canRoll && roomFor(-front, 70)) {
+                toward = -front;
+                rollNow = step >= 6;
+                why = "volley: roll behind him";
+            } else {
+                toward = roomFor(front, 24) ? front : 0;
+                why = "volley: off";
+            }
+        } else if (zoned(px)) {
+            // Out of the places about to burn, the nearest way out that stays in the arena.
+            double best = 1e9;
+            for (double d = 4; d < 640; d += 4)
+                for (int32_t side : {-1, 1})
+                    if (best > 1e8 && inside(px + side * d) && !zoned(px + side * d)) {
+                        best = d;
+                        toward = side;
+                    }
+            why = "out of the zones";
+        } else if (!zones.empty() && (zoned(px + toBoss * 24) || zoned(cx))) {
+            // Kept off him: her bow, crouched (her standing shot flies over him), facing him.
+            if (!facingIt && s.bow == 0) {
+                toward = toBoss;
+            } else {
+                crouch = true;
+                bow = true;
+            }
+            why = "bow";
+        } else {
+            // At him: up to his side, within her blow's reach, the chain struck.
+            if (gap > 18 || (!facingIt && gap > 8))
+                toward = toBoss;
+            else if (gap < 2 && !reeling && roomFor(-toBoss, 24))
+                toward = -toBoss;
+            else if (!facingIt && attack(p) == 0)
+                toward = toBoss;
+            // (No blow begun that would keep her from rolling when his whip or his volley
+            // comes: in the lock, only while he reels or stands idle.)
+            const bool busy = !reeling && locked && ((pattern == 5 && step >= 0) ||
+                                                     (pattern == 6 && step >= 0 && step < 30));
+            strike = gap <= 24 && facingIt && !busy;
+            why = "at him";
+        }
+        // Never out under the gates.
+        if (toward != 0 && !rollNow && !inside(px + toward * 12)) toward = 0;
+        if (toward != 0 && rollNow && !roomFor(toward, kRollReach)) {
+            const double room = toward < 0 ? px - lo : hi - px;
+            const double other = toward < 0 ? hi - px : px - lo;
+            if (other > room) toward = -toward;
+            // No room either way: she stays on her feet.
+            if (std::max(room, other) < kRollReach - 30) rollNow = false;
+        }
+
+        std::vector<const Var*> keys;
+        if (toward < 0) keys.push_back(&key_left);
+        if (toward > 0) keys.push_back(&key_right);
+        if (crouch && toward == 0) keys.push_back(&key_down);
+        // The chain: a press every few frames keeps the next stage asked for.
+        if (strike && clock % 6 < 3) keys.push_back(&key_attack);
+        // The bow: held for a charged shot (22 frames), then let go.
+        if (bow && !rollNow) {
+            ++s.bow;
+            if (s.bow <= 24) keys.push_back(&key_attack2);
+            if (s.bow > 26) s.bow = 0;
+        } else {
+            s.bow = 0;
+        }
+        // The roll: pressed afresh.
+        if (rollNow && !s.rollKey) keys.push_back(&key_action1);
+        s.rollKey = rollNow && !s.rollKey;
+        if (std::getenv("QF_FIGHT_TRACE") && clock % 10 == 0)
+            std::printf("  A %d: her %.0f hp %g roll %g attack %g; boss %.0f p%d s%g lock %g%s "
+                        "lash %.1f rel %.0f gap %.0f zones %zu: %s\n",
+                        clock, px, player_hp(global).Real(), Num(roll(p)), Num(attack(p)), cx,
+                        pattern, step, Num(hitsLockTimer(b)), reeling ? " reeling" : "", lash,
+                        rel, gap, zones.size(), why);
+        Hold(keys);
+        h.Step();
+    }
+    friend void ArsonistDuel(BossFightGame& fighter, const Fight& f,
+                             const std::vector<CInstance*>& bosses);
+
   public:
     // The next this many fights fought on her health she stands still in, taking what comes,
     // as a player who has put the pad down: a loss made sure of, to see how the game goes on.
     int standStill = 0;
 };
+
+inline void ArsonistDuel(BossFightGame& fighter, const Fight& f,
+                         const std::vector<CInstance*>& bosses) {
+    fighter.ArsonistFrame(f, bosses);
+}
 
 } // namespace walker

@@ -654,3 +654,20 @@ TEST_F(GardenExileRooms, CrossingsThatTheRoomsPointOut) {
 }
 
 } // namespace
+
+// The Arsonist's fog gates (192 and 208 pixels tall from the top of his arena) stand over
+// the arena's floor at 224, so something small knocked out under one, as his fight knocks
+// the companion, passes beneath it; the floor runs on past both sides of the room, farther
+// than a knock-back carries, so that it lands there and comes back in (off the floor it fell
+// out of the room for good, and the scene after his defeat, which she opens, never came).
+TEST_F(GardenExileRooms, TheArsonistsFloorRunsOnPastTheGatesAtBothSides) {
+    StartNamed();
+    Enter(rmExile21);
+    CInstance* floor = h.Instances(oSolid).at(0);
+    for (double at : {-88.0, -1.0, 8.0, 320.0, 632.0, 640.0, 727.0}) {
+        EXPECT_TRUE(static_cast<bool>(collision_point(floor, floor, at, 225, oSolid, 0, 0)))
+            << "no floor under x " << at;
+        EXPECT_FALSE(static_cast<bool>(collision_point(floor, floor, at, 223, oSolid, 0, 0)))
+            << "ground over the floor's line at x " << at;
+    }
+}

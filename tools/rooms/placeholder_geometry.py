@@ -51,7 +51,8 @@ The world, zone row by zone row (zones are 320 x 240):
   thrower's feet to the wall's steps;
 - floors whose height the text gives (FLOORS) at that height;
 - a ceiling over an arena whose boss bounces between its floor and its ceiling
-  (ARENA_CEILINGS);
+  (ARENA_CEILINGS), and the ground at the sides of an arena whose fog gates stand over its
+  floor run on past the room's sides (PAST_THE_SIDES);
 - a character, an enemy or a thing to reach (a switch, a plate, a collectible) placed above
   the floor gets a one-way platform under it and a stack of platforms below that, one jump
   apart, up from the ground;
@@ -159,6 +160,12 @@ OWN_FLOORS = {"rmCity10"}
 # others.
 ARENA_CEILINGS = {"rmCastle02": [(624, 0, 960, 16)]}
 ARENA_ID = 990000
+# Arenas whose fog gates (as tall as the text makes them) stand over the floor at the room's
+# sides: room -> pixels the ground at each side runs on past it (farther than a knock-back
+# carries). The Arsonist's gates end 32 and 16 pixels over his arena's floor; the companion
+# his fight knocks out under the right one fell out of the room there, and the scene after
+# his defeat, which she opens, never came.
+PAST_THE_SIDES = {"rmExile21": 96}
 
 # Where a scene leaves the heroine the cat, who cannot climb: room -> the room where she can
 # turn back (where the cat sphere lies). Every room she can reach from the first along any
@@ -1374,6 +1381,14 @@ class World:
                     ground += PIT
                 made.append(("oPlatform", x0 - TILE, y0, x1 - x0 + 2 * TILE, TILE))
                 made.append(("oLadder", x0, y0, x1 - x0, ground - y0))
+
+        past = PAST_THE_SIDES.get(room.name, 0)
+        for k, (obj, x0, y0, w, h) in enumerate(made):
+            if past and obj == "oSolid":
+                grown_left = x0 <= 0
+                grown_right = x0 + w >= room.data["width"]
+                made[k] = (obj, x0 - past * grown_left, y0,
+                           w + past * (grown_left + grown_right), h)
 
         data = room.data
         data["instances"] = room.kept + [self.instance(*m) for m in made]
