@@ -1,9 +1,10 @@
 // The boss fights played as a player plays them: from the room's exit she walks up to the
 // fight's trigger on held keys, the intro's talk is read through with confirm presses, the
-// boss is brought down (by the heroine's own strikes, or by the boss's debug hit where it has
-// one), and what follows the defeat is checked: the progress flag the death sets, the music,
-// the reward and the way on. The heroine is kept unhurt; the routine writes no progress
-// flag, changes no room and moves no instance. Shared by the fights suite and the playthrough.
+// boss is brought down by the heroine's own blows, arrows and dodges on her own health, and
+// what follows the defeat is checked: the progress flag the death sets, the music, the reward
+// and the way on. She is kept unhurt only on the road to the trigger and after the defeat; the
+// routine writes no progress flag, changes no room and moves no instance. Shared by the
+// fights suite and the playthrough.
 #pragma once
 
 #include "Journey.h"
@@ -116,15 +117,7 @@ struct Tactic {
     // A fight of its own moves, one frame of it, in place of FightFrame's (null: FightFrame).
     void (*duel)(BossFightGame& fighter, const Fight& f,
                  const std::vector<CInstance*>& bosses) = nullptr;
-    // How a fight not yet fought on her own health is still brought down, with the heroine
-    // kept unhurt (see Blow).
-    enum class Blow { kOwnMeans, kStrikes, kKeyW, kAction2, kAction2AndStrikes } blow =
-        Blow::kOwnMeans;
 };
-// The ways of the fights not yet fought on her own health: her strikes; the debug hit with
-// `sys_debug` 1 (the W key, or the second action where that is the boss's key); or a debug
-// hit that only brings the boss near its end, and her strikes to finish it.
-using Blow = Tactic::Blow;
 
 // One fight, from the room she comes in from to what its defeat leaves. The aftermath is
 // checked once the defeat has played out: the bosses are gone (or the game has gone on to
@@ -737,12 +730,11 @@ inline const std::vector<Fight>& Fights() {
          {oMosquitoBoss}, tactic::kMosquito, 116, false, &bgmNothing, false, -1,
          ct_sparkle14, true, -1, 0, rmCells19, {14, 76, 77, 86, 89}},
         {"Rodori", "Church", rmChurch08, rmChurch09, RodoriTrigger, -1, {oRodoriBoss},
-         // (Fought on her own health by its row in LateFights.h; the debug hit on harder
-         // difficulties.)
-         Tactic{.blow = Blow::kKeyW}, 61, true, nullptr, true, -1, ct_sparkle4, true, -1, 0, rmChurch09B,
+         // (Fought on her own health by its row in LateFights.h.)
+         Tactic{}, 61, true, nullptr, true, -1, ct_sparkle4, true, -1, 0, rmChurch09B,
          {14, 76, 77, 86, 89, 116}},
         {"Ero", "Church", rmChurch21, rmChurch22, oMinibossEro, -1, {oMinibossEro},
-         Tactic{.blow = Blow::kStrikes}, 78, true, nullptr, false, -1, oMoney, true, -1, 0, rmChurch21,
+         Tactic{}, 78, true, nullptr, false, -1, oMoney, true, -1, 0, rmChurch21,
          {14, 76, 77, 86, 89, 116, 61}},
         {"Choir", "Church", rmChurch04B, rmChurch04C, oChoirBossTrigger, -1, {oChoirBoss},
          tactic::kChoir, 106, true, &bgmNothing, false, -1, ct_sparkle22, true, -1, 0, rmChurch04B,
@@ -751,10 +743,10 @@ inline const std::vector<Fight>& Fights() {
          {oArsonistBoss}, tactic::kArsonist, 158, true, nullptr, true, -1, ct_sparkle17, true, -1, 0,
          rmExile23, {14, 76, 77, 86, 89, 116, 61, 78, 106}},
         {"ZidivuAndVerazuva", "Paint", rmPaint24, rmPaint14, oZidivuTrigger, -1,
-         {oZidivuBoss, oMagBoss, oMagBoss2}, Tactic{.blow = Blow::kKeyW}, 102, false, &bgmPinacotheca2, false,
+         {oZidivuBoss, oMagBoss, oMagBoss2}, Tactic{}, 102, false, &bgmPinacotheca2, false,
          oVerazuvaNPC, ct_sparkle20, true, -1, 0, rmCourtyard,
          {14, 76, 77, 86, 89, 116, 61, 78, 106, 158}},
-        {"Silk", "Castle", rmCastle11, rmCastle10, oSilkTrigger, -1, {oSilkBoss}, Tactic{.blow = Blow::kKeyW},
+        {"Silk", "Castle", rmCastle11, rmCastle10, oSilkTrigger, -1, {oSilkBoss}, Tactic{},
          100, true, nullptr, true, -1, -1, true, -1, 0, rmCastle18,
          {14, 76, 77, 86, 89, 116, 61, 78, 106, 158, 102}},
     };
@@ -796,8 +788,6 @@ constexpr int kFramesToThePanel = 600, kFramesAfterThePanel = 600;
 // Frames the walk up to the trigger, the fight with its intro, and the aftermath may take
 // (the longest, Rodori's duel, takes up to about 15000).
 constexpr int kFramesToTrigger = 3000, kFramesToWin = 40000, kFramesAfter = 3000;
-// Frames of a fight (its boss there, no scene running) before the first blow.
-constexpr int kFramesBeforeBlows = 120;
 
 class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
   public:
@@ -805,8 +795,7 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
     // the fight the table says comes first), walks her up to the fight's trigger `trigger`,
     // reads the intro through, brings the bosses down and checks what the defeat leaves; true
     // when all of it happened, else false with the reason in `why`. Holds keys and presses
-    // confirm (and the debug keys) only; the heroine is kept unhurt; `sys_debug` is 1 only
-    // while a debug hit is due.
+    // confirm only; the fight is fought on her own health.
     bool WinTheFight(int32_t trigger, std::string* why) {
         return TryTheFight(trigger, why) == Outcome::kWon;
     }
@@ -927,7 +916,6 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
     // (Her roll, attack and bow and the foes' damage are read through LateFighter's.)
     static inline const Var enemy_hurt{"hurt"}, y_vel{"y_vel"}, herXVel{"x_vel"}, sys_equip{"sys_equip"}, sys_equip_uses{"sys_equip_uses"},
         sys_active_slot{"sys_active_slot"}, item_fairy{"item_fairy"}, item_fairy2{"item_fairy2"};
-    static constexpr int32_t kKeyW = 87;
 
     // QF_FIGHT_TRACE=1 prints the heroine, the first boss there and the fight's state every
     // 30 frames.
@@ -1039,8 +1027,8 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
 
     // One frame of the heroine's fight on foot against `foe`: closes in under the middle of
     // its box, turns to it, jumps and strikes at the top of the jump (a narrow or floating
-    // foe is reached only from close by and from the air). Kept for the fights still won by
-    // the debug hit's help.
+    // foe is reached only from close by and from the air). For the room's foes struck down
+    // before a fight.
     void StrikeFrame(CInstance* foe, int frame) {
         CInstance* p = Player();
         const double off = (bbox_left(foe).Real() + bbox_right(foe).Real()) / 2 - x(p).Real();
@@ -1645,18 +1633,12 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
     // reports its frames and the health she ends it with; her health run out in it is kLost
     // (its frames kept in `lostAfter`), and her death is left to play on, unguarded.
     Outcome BringDown(const Fight& f, std::string* why) {
-        const Blow blow = f.tactic.blow;
         // A boss with tactics of its own in LateFights.h, on the difficulty of the game under
-        // way, is fought there on her health.
+        // way, is fought there, any other by FightFrame (or the row's own duel).
         const Tactics* late = TacticsFor(f.trigger, event[kDifficulty].Int());
-        const bool own = blow == Blow::kOwnMeans || late;
-        const bool strikes = !late && (blow == Blow::kStrikes || blow == Blow::kAction2AndStrikes);
-        const bool debug = !own && blow != Blow::kStrikes;
-        const int32_t debugKey = blow == Blow::kKeyW ? kKeyW : key_action2(global).Int();
         const bool flagged = f.flagIsTheDefeat && event[f.flag] != 1;
         bool seenBoss = false;
         int fought = 0;
-        double firstHp = -1;
         jumping = stuck = jumpFrame = charging = 0;
         backingOff = false;
         woundAt = -(1 << 20);
@@ -1665,17 +1647,17 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
         lastX = -1;
         seen.clear();
         lastHp = player_hp(global).Real();
-        guarded = !own;
-        const bool idle = own && standStill > 0;
+        guarded = false;
+        const bool idle = standStill > 0;
         if (idle) --standStill;
         if (late) BeginOwnFight();
         const auto over = [&](Outcome outcome) {
-            if (debug) sys_debug(global) = 0;
             if (late) EndOwnFight();
+            EXPECT_EQ(sys_debug(global).Real(), 0) << "no debugging in her fight";
             Hold({});
             guarded = outcome != Outcome::kLost;
             FreshOnTheRoad();
-            if (outcome == Outcome::kWon && own)
+            if (outcome == Outcome::kWon)
                 std::printf("%s: won in %d frames, her health %g of %g\n", f.name, fought,
                             player_hp(global).Real(), player_maxhp(global).Real());
             return outcome;
@@ -1714,34 +1696,12 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
                 continue;
             }
             ++fought;
-            if (own) {
-                if (idle)
-                    StepHolding(0, false);
-                else if (f.tactic.duel)
-                    f.tactic.duel(*this, f, there);
-                else
-                    FightFrame(f, there);
-                continue;
-            }
-            CInstance* foe = there[0];
-            // The debug key is pressed on one frame of every four, the boss's step reads it;
-            // from a while into the fight (a boss beaten at once would end before its own
-            // start has played: its music, its moves).
-            if (fought < kFramesBeforeBlows) {
+            if (idle)
                 StepHolding(0, false);
-                continue;
-            }
-            // A debug hit that only brings the boss near its end is dealt once.
-            const bool once = blow == Blow::kAction2AndStrikes;
-            if (once && firstHp < 0) firstHp = hp(foe).Real();
-            const bool press = debug && frame % 4 == 0 && (!once || hp(foe) == firstHp);
-            if (debug) sys_debug(global) = 1;
-            if (press) h.KeyDown(debugKey);
-            if (strikes)
-                StrikeFrame(foe, frame);
+            else if (f.tactic.duel)
+                f.tactic.duel(*this, f, there);
             else
-                StepHolding(0, false);
-            if (press) h.KeyUp(debugKey);
+                FightFrame(f, there);
         }
         *why = std::string(f.name) + " is not beaten after " + std::to_string(kFramesToWin) +
                " frames";
