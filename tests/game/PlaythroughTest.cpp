@@ -21,17 +21,15 @@ using namespace walker;
 
 namespace {
 // The legs of the road that, as the walk goes them, take more than her health: she walks
-// on through the foes and hazards there, where a player strikes them down or keeps out of
-// their way, which the walk does not yet do. Their figures are printed, and marked when
-// over; every other leg is held under her health.
+// on through the foes there, where a player strikes them down or keeps out of their way,
+// which the walk does not yet do (it waits for the chains' spike balls, jumps a jump pad
+// under a hazard, and shoots a barrel from beyond its blast). Their figures are printed, and
+// marked when over; every other leg is held under her health.
 struct OverHerHealth {
     int32_t from, to;
     const char* why;
 };
 const OverHerHealth kOverHerHealth[] = {
-    {rmExile18, rmExile23,
-     "the spike balls of rmExile12 and rmExile13 (12 a touch) on the way to the fragment "
-     "beyond the cinder door, and the slug spiders and the barrel's blast in rmExile19B"},
     {rmExile23, rmPaint01,
      "the long way round from the exile to the painting, past the foes of five areas, and "
      "the skeletons of rmPaint02 (6 to 9 a hit)"},
@@ -254,6 +252,7 @@ TEST_F(Playthrough, ANewGameIsPlayedThroughToBothEndings) {
     Start();
     PlayTheIntro(1);
     measuring = true;
+    wary = true;
     ASSERT_NO_FATAL_FAILURE(Journey(std::begin(kJourney), std::end(kJourney), saves));
     std::string why;
     ASSERT_TRUE(GoTo(rmCastle01, &why)) << why;
