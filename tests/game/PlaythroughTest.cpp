@@ -30,12 +30,19 @@ struct OverHerHealth {
     const char* why;
 };
 const OverHerHealth kOverHerHealth[] = {
+    // 56 to 72 of 70 in ten runs.
     {rmExile23, rmPaint01,
-     "the long way round from the exile to the painting, past the foes of five areas, and "
-     "the skeletons of rmPaint02 (6 to 9 a hit)"},
+     "the long way round from the exile to the painting, past the foes of five areas: the "
+     "skeletons of rmPaint02 (9 a slash, their front box reaching farther than her blow), "
+     "the yellow mage's stars about the ladders of rmExile05, the slug spiders"},
+    // 150 to 165 of 78. The summoner of rmCastle22 marks where she is every 250 frames and
+    // sends a stream of wisps up from the mark 105 frames later, at 6 pixels a frame; on a
+    // ladder (0.65 pixels a frame) it overtakes her some 77 pixels above the mark, and the
+    // room's ladders are each 240 pixels long, so it catches her once a cast, six times.
     {rmCastle12, rmCastle01,
-     "the wisps about the long ladder of rmCastle22 (8 a touch, six to nine as she climbs), "
-     "on the way to the fragments of rmCastle28 and rmCastle34 and back"},
+     "the wisps about the long ladders of rmCastle22 (8 a touch, six as she climbs), and the "
+     "skeletons and slug spiders on the way to the fragments of rmCastle28 and rmCastle34 "
+     "and back (9 a slash)"},
 };
 } // namespace
 

@@ -360,8 +360,9 @@ class WalkerGame : public RoomCodeGame {
         attacker_hurt{"hurt"}, defense_buff{"defense_buff"},
         defense_buff_timer{"defense_buff_timer"}, item_double_def{"item_double_def"};
     // Whether she is at a crusher block (its box, or the strip of spikes on its leading face):
-    // its spikes kill at a touch, and a player waits for it to pass, which the walk does not
-    // yet; such a hit is counted apart (`crushed`).
+    // its spikes kill at a touch, and a player waits for it to pass. The walk waits under one
+    // that hangs over a jump pad (PadUnderAHazard), but does not yet time the two that rise
+    // out of rmChurch07's floor; such a hit is counted apart (`crushed`).
     bool UnderACrusher() const {
         CInstance* p = Player();
         if (!p) return false;
@@ -410,6 +411,8 @@ class WalkerGame : public RoomCodeGame {
     // makes her, and how far above her head a crusher's spikes must stand for her jump (32
     // pixels high, and the 8 pixels a crusher comes down meanwhile) to pass under them.
     static constexpr double kPadJump = 10, kPadThrow = 160, kUnderACrusher = 42;
+    // How far before such a pad she stops to wait (a walk slides on a little when let go).
+    static constexpr double kPadWait = 28;
     enum class Pad { kNone, kJump, kWait };
     // What a jump pad just ahead of her (`toward` -1 or 1) asks, when it would throw her up
     // into a chain's spike ball or a crusher's spikes standing over it or a little way on:
@@ -422,7 +425,7 @@ class WalkerGame : public RoomCodeGame {
             const double pl = bbox_left(pad).Real(), pr = bbox_right(pad).Real();
             if (bbox_bottom(pad).Real() < feet - 8 || bbox_top(pad).Real() > feet + 8) continue;
             const double gap = toward > 0 ? pl - right : left - pr;
-            if (gap < 0 || gap > kPadJump) continue;
+            if (gap < 0 || gap > kPadWait) continue;
             const double from = toward > 0 ? pl - 16 : pl - kPadThrow;
             const double to = toward > 0 ? pr + kPadThrow : pr + 16;
             const auto over = [&](CInstance* hz) {
@@ -430,14 +433,15 @@ class WalkerGame : public RoomCodeGame {
                        bbox_bottom(hz).Real() <= feet &&
                        bbox_bottom(hz).Real() > feet - kZoneHeight;
             };
+            const bool near = gap <= kPadJump;
             for (CInstance* b : h.Instances(oSpikeBall))
-                if (over(b) && asks == Pad::kNone) asks = Pad::kJump;
+                if (over(b) && near && asks == Pad::kNone) asks = Pad::kJump;
             // A crusher's spikes hang under its block.
             for (CInstance* c : h.Instances(oChurchSpikePlat))
                 if (over(c)) {
                     if (bbox_bottom(c).Real() + kCrusherSpikes > top - kUnderACrusher)
                         return Pad::kWait;
-                    asks = Pad::kJump;
+                    if (near) asks = Pad::kJump;
                 }
         }
         return asks;
