@@ -407,9 +407,10 @@ class WalkerGame : public RoomCodeGame {
         }
         return false;
     }
-    // How near a jump pad ahead she jumps it, how far on from it a hazard over its throw
-    // makes her, and how far above her head a crusher's spikes must stand for her jump (32
-    // pixels high, and the 8 pixels a crusher comes down meanwhile) to pass under them.
+    // How near a jump pad ahead she jumps it, how far on from it (the pad's throw carries
+    // her that far) a hazard makes her jump it, and how far above her head a crusher's
+    // spikes must stand for her jump (32 pixels high, and the 8 pixels a crusher comes down
+    // meanwhile) to pass under them.
     static constexpr double kPadJump = 10, kPadThrow = 160, kUnderACrusher = 42;
     // How far before such a pad she stops to wait (a walk slides on a little when let go).
     static constexpr double kPadWait = 28;
