@@ -21,23 +21,28 @@ using namespace walker;
 
 namespace {
 // The legs of the road that, as the walk goes them, take more than her health: she walks
-// on through the foes and hazards there, where a player strikes them down or keeps out of
-// their way, which the walk does not yet do. Their figures are printed, and marked when
-// over; every other leg is held under her health.
+// on through the foes there, where a player strikes them down or keeps out of their way,
+// which the walk does not yet do (it waits for the chains' spike balls, jumps a jump pad
+// under a hazard, and shoots a barrel from beyond its blast). Their figures are printed, and
+// marked when over; every other leg is held under her health.
 struct OverHerHealth {
     int32_t from, to;
     const char* why;
 };
 const OverHerHealth kOverHerHealth[] = {
-    {rmExile18, rmExile23,
-     "the spike balls of rmExile12 and rmExile13 (12 a touch) on the way to the fragment "
-     "beyond the cinder door, and the slug spiders and the barrel's blast in rmExile19B"},
+    // 56 to 72 of 70 in ten runs.
     {rmExile23, rmPaint01,
-     "the long way round from the exile to the painting, past the foes of five areas, and "
-     "the skeletons of rmPaint02 (6 to 9 a hit)"},
+     "the long way round from the exile to the painting, past the foes of five areas: the "
+     "skeletons of rmPaint02 (9 a slash, their front box reaching farther than her blow), "
+     "the yellow mage's stars about the ladders of rmExile05, the slug spiders"},
+    // 150 to 165 of 78. The summoner of rmCastle22 marks where she is every 250 frames and
+    // sends a stream of wisps up from the mark 105 frames later, at 6 pixels a frame; on a
+    // ladder (0.65 pixels a frame) it overtakes her some 77 pixels above the mark, and the
+    // room's ladders are each 240 pixels long, so it catches her once a cast, six times.
     {rmCastle12, rmCastle01,
-     "the wisps about the long ladder of rmCastle22 (8 a touch, six to nine as she climbs), "
-     "on the way to the fragments of rmCastle28 and rmCastle34 and back"},
+     "the wisps about the long ladders of rmCastle22 (8 a touch, six as she climbs), and the "
+     "skeletons and slug spiders on the way to the fragments of rmCastle28 and rmCastle34 "
+     "and back (9 a slash)"},
 };
 } // namespace
 
@@ -273,6 +278,7 @@ TEST_F(Playthrough, ANewGameIsPlayedThroughToBothEndings) {
     Start();
     PlayTheIntro(1);
     measuring = true;
+    wary = true;
     ASSERT_NO_FATAL_FAILURE(Journey(std::begin(kJourney), std::end(kJourney), saves));
     std::string why;
     ASSERT_TRUE(GoTo(rmCastle01, &why)) << why;

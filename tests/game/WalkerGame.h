@@ -360,8 +360,9 @@ class WalkerGame : public RoomCodeGame {
         attacker_hurt{"hurt"}, defense_buff{"defense_buff"},
         defense_buff_timer{"defense_buff_timer"}, item_double_def{"item_double_def"};
     // Whether she is at a crusher block (its box, or the strip of spikes on its leading face):
-    // its spikes kill at a touch, and a player waits for it to pass, which the walk does not
-    // yet; such a hit is counted apart (`crushed`).
+    // its spikes kill at a touch, and a player waits for it to pass. The walk waits under one
+    // that hangs over a jump pad (PadUnderAHazard), but does not yet time the two that rise
+    // out of rmChurch07's floor; such a hit is counted apart (`crushed`).
     bool UnderACrusher() const {
         CInstance* p = Player();
         if (!p) return false;
@@ -371,6 +372,83 @@ class WalkerGame : public RoomCodeGame {
                 return true;
         return false;
     }
+    // A number the game holds, 0 while it holds none.
+    static double NumberIn(const Value& v) {
+        return v.IsReal() && v.Real() != 12345678.9 ? v.Real() : 0;
+    }
+    // How near the edge of a chain's spike ball she stops to wait for it (from a ledge too,
+    // before she walks off it), how far above her head it must be, rising, for her to go
+    // under it, how high it rises from the floor (a quarter pixel a frame), and how far
+    // short of the top of that rise it must still be (the frames she needs to pass under).
+    static constexpr double kBallWait = 28, kBallClear = 8, kBallRise = 90, kBallRiseLeft = 8;
+    // Whether a chain's spike ball just ahead of her (`toward` -1 or 1) bars her way now: it
+    // lies on the floor, hangs at the top of its rise about to drop, or is still too low;
+    // she goes under it only while it rises clear above her head with enough of its rise
+    // left (it rises for 360 frames, the last 200 of them above a heroine's head on the
+    // floor, and drops only from the top). Once under it she goes on.
+    bool BallAhead(CInstance* p, int32_t toward) const {
+        const double left = bbox_left(p).Real(), right = bbox_right(p).Real();
+        const double top = bbox_top(p).Real(), feet = bbox_bottom(p).Real();
+        for (CInstance* b : h.Instances(oSpikeBall)) {
+            const double bl = bbox_left(b).Real(), br = bbox_right(b).Real();
+            // Of her row: it falls to her floor, or to the floor below the ledge she walks
+            // off.
+            if (bbox_bottom(b).Real() < feet - kZoneHeight ||
+                bbox_top(b).Real() > feet + kZoneHeight / 2)
+                continue;
+            const double gap = toward > 0 ? bl - right : left - br;
+            if (gap < 0 || gap > kBallWait) continue;
+            const double floor =
+                std::floor((feet - 1) / kZoneHeight) * kZoneHeight + kFloor;
+            const bool clear = NumberIn(ball_y_vel(b)) < 0 &&
+                               bbox_bottom(b).Real() < top - kBallClear &&
+                               bbox_bottom(b).Real() > floor - kBallRise + kBallRiseLeft;
+            if (!clear) return true;
+        }
+        return false;
+    }
+    // How near a jump pad ahead she jumps it, how far on from it (the pad's throw carries
+    // her that far) a hazard makes her jump it, and how far above her head a crusher's
+    // spikes must stand for her jump (32 pixels high, and the 8 pixels a crusher comes down
+    // meanwhile) to pass under them.
+    static constexpr double kPadJump = 10, kPadThrow = 160, kUnderACrusher = 42;
+    // How far before such a pad she stops to wait (a walk slides on a little when let go).
+    static constexpr double kPadWait = 28;
+    enum class Pad { kNone, kJump, kWait };
+    // What a jump pad just ahead of her (`toward` -1 or 1) asks, when it would throw her up
+    // into a chain's spike ball or a crusher's spikes standing over it or a little way on:
+    // she jumps it, or, under a crusher that is not up at the top of its travel, waits.
+    Pad PadUnderAHazard(CInstance* p, int32_t toward) const {
+        const double left = bbox_left(p).Real(), right = bbox_right(p).Real();
+        const double top = bbox_top(p).Real(), feet = bbox_bottom(p).Real();
+        Pad asks = Pad::kNone;
+        for (CInstance* pad : h.Instances(oJumpPad)) {
+            const double pl = bbox_left(pad).Real(), pr = bbox_right(pad).Real();
+            if (bbox_bottom(pad).Real() < feet - 8 || bbox_top(pad).Real() > feet + 8) continue;
+            const double gap = toward > 0 ? pl - right : left - pr;
+            if (gap < 0 || gap > kPadWait) continue;
+            const double from = toward > 0 ? pl - 16 : pl - kPadThrow;
+            const double to = toward > 0 ? pr + kPadThrow : pr + 16;
+            const auto over = [&](CInstance* hz) {
+                return bbox_right(hz).Real() >= from && bbox_left(hz).Real() <= to &&
+                       bbox_bottom(hz).Real() <= feet &&
+                       bbox_bottom(hz).Real() > feet - kZoneHeight;
+            };
+            const bool near = gap <= kPadJump;
+            for (CInstance* b : h.Instances(oSpikeBall))
+                if (over(b) && near && asks == Pad::kNone) asks = Pad::kJump;
+            // A crusher's spikes hang under its block.
+            for (CInstance* c : h.Instances(oChurchSpikePlat))
+                if (over(c)) {
+                    if (bbox_bottom(c).Real() + kCrusherSpikes > top - kUnderACrusher)
+                        return Pad::kWait;
+                    if (near) asks = Pad::kJump;
+                }
+        }
+        return asks;
+    }
+    static constexpr double kCrusherSpikes = 8;
+    static inline const Var ball_y_vel{"y_vel"};
     // QF_ROAD_TRACE=1 prints each hit of the road: the room, where she stands, what it took
     // and the things within a tile of her.
     void TraceTheHit(double took, CInstance* attacker) const {
@@ -550,6 +628,29 @@ class WalkerGame : public RoomCodeGame {
                 return false;
             }
 
+            // On her feet on the way: she waits for a spike ball ahead to rise clear, and
+            // jumps a jump pad that would throw her up into a hazard (under a crusher, once it
+            // is up).
+            if (wary && toward != 0 && !climbing && grounded(p) != 0 && jumping == 0) {
+                if (BallAhead(p, toward)) {
+                    Hold({});
+                    h.Step();
+                    lastX = -1;
+                    continue;
+                }
+                const Pad pad = PadUnderAHazard(p, toward);
+                if (pad == Pad::kWait) {
+                    Hold({});
+                    h.Step();
+                    lastX = -1;
+                    continue;
+                }
+                if (pad == Pad::kJump) {
+                    twice = false;
+                    jumping = kJump;
+                    jumpedAt = px;
+                }
+            }
             // On a ladder with nowhere to climb (come in on it): down it to the floor, or,
             // at the floor already, jump off it.
             bool jumpOff = false;
@@ -707,6 +808,41 @@ class WalkerGame : public RoomCodeGame {
                    rowOf(y(p).Real()) == row;
         });
     }
+    // How far from a barrel's middle she stands to shoot it: its blast (the blast's 48-pixel
+    // mask at twice its size, about the barrel) reaches 48 pixels, her body 7 more, and a
+    // step's margin.
+    static constexpr double kOutOfTheBlast = 70;
+    // A barrel, which bursts the step after any hit: shot with an arrow (the bow's key
+    // pressed and let go) from beyond its blast on her side, `side` (1 right of it), as near
+    // the room's edge as that takes her; whether its flag was set.
+    bool ShootFromAfar(double centre, int32_t side, int32_t flag) {
+        const double roomWidth = game.rooms[static_cast<size_t>(h.RoomIndex())].width;
+        const double stand = std::clamp(centre + side * kOutOfTheBlast, 6.0, roomWidth - 6.0);
+        // Up to it at a run, then in short taps (a walk slides on when let go), and turned to
+        // the barrel with a last tap from the far side of the spot.
+        for (int frame = 0; frame < kFramesToWalk; ++frame) {
+            CInstance* q = Player();
+            if (!q) return false;
+            const double off = stand - x(q).Real();
+            if (std::abs(off) <= 3 && grounded(q) != 0 && frame % 6 == 5) break;
+            const int32_t toward = std::abs(off) <= 3 ? 0 : off > 0 ? 1 : -1;
+            StepHolding(std::abs(off) > 16 || frame % 6 == 0 ? toward : 0, false);
+        }
+        StepHolding(-side, false);
+        for (int frame = 0; frame < 20; ++frame)
+            StepHolding(0, false);
+        for (int frame = 0; frame < 400 && event[flag] != 1; ++frame) {
+            Unhurt();
+            Hold(frame % 40 < 4 ? std::vector<const Var*>{&key_attack2}
+                                : std::vector<const Var*>{});
+            h.Step();
+        }
+        // The blast over before she goes on.
+        for (int frame = 0; frame < 60 && !h.Instances(oBombBlast).empty(); ++frame)
+            StepHolding(0, false);
+        Hold({});
+        return event[flag] == 1;
+    }
     bool WalkUpAndStrike(CInstance* opener, int32_t flag) {
         if (!opener) return false;
         OffTheLadder();
@@ -716,6 +852,8 @@ class WalkerGame : public RoomCodeGame {
         // Her side of it, and where on that side her swing still reaches it.
         CInstance* p = Player();
         const int32_t side = p && x(p).Real() > centre ? 1 : -1;
+        if (wary && object_index(opener).Int() == oExplosiveBarrel)
+            return ShootFromAfar(centre, side, flag);
         const double stand = side < 0 ? left - kStrikeGap : right + kStrikeGap;
         const bool near = WalkUntil(stand, [&] {
             CInstance* q = Player();
@@ -938,6 +1076,9 @@ class WalkerGame : public RoomCodeGame {
     int crushed = 0, spared = 0;
     size_t readCalls = 0;
     std::map<int32_t, double> roadDamageIn;
+    // Whether the walk goes as a wary player goes: she waits for a spike ball ahead to rise
+    // clear (see Take) and shoots a barrel she must burst from beyond its blast.
+    bool wary = false;
 
     std::set<int32_t> held;
 };
