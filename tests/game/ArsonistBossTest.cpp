@@ -172,7 +172,7 @@ TEST_F(ArsonistBoss, SpikesCostAHitPointAndAFlinchEachStepButFireDoesNothing) {
         StartOver();
         BootArena();
         CInstance* boss = Boss();
-        Make(c.hazard, x(boss).Real(), y(boss).Real() - 8);
+        Make(c.hazard, x(boss).Real(), y(boss).Real() - 16);
         h.Step(3);
         EXPECT_DOUBLE_EQ(hp(boss).Real(), 250 - c.hpLost);
         EXPECT_DOUBLE_EQ(freeze(boss).Real(), c.freeze);

@@ -1,6 +1,6 @@
 // The Arsonist's arena for the tests: a room 640 pixels wide with its floor's top at y 224 (as
 // in his own arena), the player stand-in of the enemy room on it, and, when a test asks, the
-// Arsonist dropped onto the floor at x 320 (his 16-pixel mask hangs below his origin). What he and
+// Arsonist dropped onto the floor at x 320 (his mask stands on his origin, at his feet). What he and
 // his intro make that is not under test (gates, after-images, blasts, smoke, soil, charge
 // particles, his attacks, the flash, the reward sparkle, the companion and its thrown figure) keeps
 // no events: those instances only mark where and with what values they were made. His own fire

@@ -673,9 +673,11 @@ inline const Tactic kChoir{.plan = ChoirPlan};
 // The Arsonist (250 hit points, down at 12) on her own health, by a fight of his own
 // (BossFightGame::ArsonistFrame): she strikes the room's statue and slug spider down on her
 // way to him (the spider otherwise crawls up and stabs her while his intro plays) and the
-// assassin its ambush leaves at the fight's start. Won 40 times in 40 fresh runs, in 3482
-// to 4300 frames, with 38 to 70 of her 70 health left (and 57 of 58 before, when the arena's
-// floor ran only 32 pixels past its sides: the companion fell off it once).
+// assassin its ambush leaves at the fight's start. With his body standing on his feet (16 x
+// 32, so that his whip reaches her crouched) and a sill keeping her from under the left
+// gate: won 40 times in 40 fresh runs, in 3286 to 3933 frames, with 44 to 70 of her 70
+// health left. (Before, his 16-pixel body hung from his place over the floor: won 40 of 40,
+// and 57 of 58 when the arena's floor ran only 32 pixels past its sides.)
 inline const Tactic kArsonist{.foesFirst = {oStatueEnemy, oSlugSpider, oShadowAssassin},
                               .duel = ArsonistDuel};
 // The second Rudodoz fight (150 hit points) on her own health, with the 62 the journey has
@@ -1819,7 +1821,7 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
     //   comes (the roll's first frames pass through it), farther off she walks out of reach;
     // - his pillars rise up to 76 pixels about him at the end of a long charge, his fireballs
     //   burst out of him at the end of a shorter one: before then she is out of their reach,
-    //   shooting crouched (her standing shot flies over his low body);
+    //   shooting crouched;
     // - his orbs are thrown from him at her: close in front of him she rolls through him
     //   before they come, so that they fly off the other way; farther off she rolls through
     //   them, and keeps clear of where they stopped (each bursts into a pillar there, and
@@ -1827,7 +1829,7 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
     // - whatever of his is about to meet her she walks away from, or rolls through.
     // His pattern and its count tell her what comes when, as his poses and his charge's
     // length tell a player who has fought him before.
-    // She never walks out under the fog gates (the left one leaves a gap over our floor).
+    // She keeps between the fog gates (the sill inside the left one keeps her in anyway).
     static inline const Var arsonistPattern{"pattern"}, arsonistStep{"step"},
         hitsLockTimer{"hits_lock_timer"}, orbFlag{"flag"}, imageIndex{"image_index"},
         bossFreeze{"freeze"}, bossFacing{"facing"};

@@ -21,7 +21,8 @@ const Var x("x"), y("y"), area5_name("area5_name"), area6_name("area6_name"), bg
     type("type"), id("id"), cam_focus("cam_focus"), focus_x("focus_x"), focus_y("focus_y"),
     facing("facing"), attribute("attribute"), still("still"), depth("depth"),
     sprite_index("sprite_index"), properties("properties"), freq("freq"), mtime("mtime"),
-    mpause("mpause"), step("step"), active("active"), grounded("grounded");
+    mpause("mpause"), step("step"), active("active"), grounded("grounded"),
+    image_yscale("image_yscale");
 
 enum class Half { kUpper, kUnder, kExile };
 
@@ -656,8 +657,8 @@ TEST_F(GardenExileRooms, CrossingsThatTheRoomsPointOut) {
 } // namespace
 
 // The Arsonist's fog gates (192 and 208 pixels tall from the top of his arena) stand over
-// the arena's floor at 224, so something small knocked out under one, as his fight knocks
-// the companion, passes beneath it; the floor runs on past both sides of the room, farther
+// the arena's floor at 224, so something small knocked out under the right one, as his fight
+// knocks the companion, passes beneath it; the floor runs on past both sides of the room, farther
 // than a knock-back carries, so that it lands there and comes back in (off the floor it fell
 // out of the room for good, and the scene after his defeat, which she opens, never came).
 TEST_F(GardenExileRooms, TheArsonistsFloorRunsOnPastTheGatesAtBothSides) {
@@ -669,5 +670,45 @@ TEST_F(GardenExileRooms, TheArsonistsFloorRunsOnPastTheGatesAtBothSides) {
             << "no floor under x " << at;
         EXPECT_FALSE(static_cast<bool>(collision_point(floor, floor, at, 223, oSolid, 0, 0)))
             << "ground over the floor's line at x " << at;
+    }
+}
+
+// The Arsonist's gates, made as his fight makes them, close his arena: a column beside the
+// left gate (which ends 32 pixels over the floor) has room at no height for the heroine
+// standing (her box 14 x 29) nor for the companion (16 x 16), and the right gate's 16 pixels
+// over the floor leave none for her; yet with no gate the heroine arriving 8 pixels into the
+// room stands free on the floor there.
+TEST_F(GardenExileRooms, TheArsonistsGatesCloseHisArenaToHerAndTheCompanion) {
+    StartNamed();
+    Enter(rmExile21);
+    CInstance* floor = h.Instances(oSolid).at(0);
+    const auto fits = [&](double left, double width, double height, double feet) {
+        return !static_cast<bool>(collision_rectangle(floor, floor, left, feet - height,
+                                                      left + width - 1, feet - 1, oSolid, 0, 0));
+    };
+    EXPECT_TRUE(fits(8 - 7, 14, 29, 224)) << "no room for her arrival from the left";
+    instance_create(floor, floor, 0, 0, oFogGate);
+    instance_create(floor, floor, 640 - 16, 0, oFogGate);
+    for (CInstance* gate : h.Instances(oFogGate))
+        image_yscale(gate) = x(gate).Real() == 0 ? 12 : 13;
+    struct Body {
+        const char* name;
+        double width, height;
+        bool rightGate; // the right gate closes to it as well
+    };
+    for (const Body& body : {Body{"heroine", 14, 29, true}, Body{"companion", 16, 16, false}}) {
+        const auto walled = [&](double from, double to) {
+            for (double at = from; at <= to; ++at) {
+                bool room = false;
+                for (double feet = body.height; feet <= 224 && !room; ++feet)
+                    room = fits(at, body.width, body.height, feet);
+                if (!room) return true;
+            }
+            return false;
+        };
+        EXPECT_TRUE(walled(0, 32)) << body.name << " passes under the left gate";
+        if (body.rightGate) {
+            EXPECT_TRUE(walled(640 - 32, 640)) << body.name << " passes under the right gate";
+        }
     }
 }

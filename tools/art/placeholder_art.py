@@ -149,6 +149,13 @@ MIDDLE_ORIGINS = ("sZidivuMask", "sZidivuIdle", "sZidivuHurt", "sZidivuRoll", "s
 # hanging from her position: a 16 x 16 box there was out of reach of a heroine's blow from
 # the floor; 48 high, it comes down to her head, and 32 wide, it is centred on the boss.
 BODY_MASKS = {"sRudodozMask": (32, 48, 16, 0)}
+# The Arsonist's sprites are drawn with their origin at his feet, and his whip's box reaches
+# up to 37 pixels over them: his mask and the sprites of his body (which the text does not
+# size) are a body of the heroine's size standing on his position, so that the whip and his
+# body strike her where he stands and her blows and shots meet him over the floor.
+BODY_MASKS.update({name: (16, 32, 8, 32) for name in (
+    "sArsonistMask", "sArsonistIdle", "sArsonistToCharge", "sArsonistCharge", "sArsonistStab",
+    "sArsonistFire", "sArsonistWalk", "sArsonistBackdash", "sArsonistHurt")})
 # The marks drawn beside a menu's letters keep clear of them. The arrows around a choice
 # (sSimpleArrow, 8 x 8 with its origin at (4, 0), drawn at the choice's sides and mirrored on
 # the right) are a small head pointing outward in the frame's left half, so that the text

@@ -52,7 +52,8 @@ The world, zone row by zone row (zones are 320 x 240):
 - floors whose height the text gives (FLOORS) at that height;
 - a ceiling over an arena whose boss bounces between its floor and its ceiling
   (ARENA_CEILINGS), and the ground at the sides of an arena whose fog gates stand over its
-  floor run on past the room's sides (PAST_THE_SIDES);
+  floor run on past the room's sides (PAST_THE_SIDES), with a sill inside a gate that leaves
+  room under it (GATE_SILLS);
 - a character, an enemy or a thing to reach (a switch, a plate, a collectible) placed above
   the floor gets a one-way platform under it and a stack of platforms below that, one jump
   apart, up from the ground;
@@ -166,6 +167,14 @@ ARENA_ID = 990000
 # his fight knocks out under the right one fell out of the room there, and the scene after
 # his defeat, which she opens, never came.
 PAST_THE_SIDES = {"rmExile21": 96}
+# Sills inside arenas whose fog gate leaves room under it for the heroine (her standing box is
+# 29 pixels high): room -> [(x0, y0, x1, y1)]. The Arsonist's left gate ends 32 pixels over
+# the floor; a sill 8 pixels wide just inside it, 24 high, keeps her (and the companion, 16
+# high) from passing under the gate while it stands: on the sill her head is over the gate's
+# foot, beside it she is below the sill's top. Arriving from the left (8 pixels into the room)
+# she lands beside the sill and jumps over it; the gate's place stays clear for that landing.
+GATE_SILLS = {"rmExile21": [(16, 200, 24, 224)]}
+SILL_ID = ARENA_ID + 100
 
 # Where a scene leaves the heroine the cat, who cannot climb: room -> the room where she can
 # turn back (where the cat sphere lies). Every room she can reach from the first along any
@@ -1397,6 +1406,10 @@ class World:
             ceiling = ("oSolid", x0, y0, x1 - x0, y1 - y0)
             data["instances"].append(self.instance(*ceiling, ident=ARENA_ID + 2 * k))
             tiles.append(self.tile(*ceiling, ident=ARENA_ID + 2 * k + 1))
+        for k, (x0, y0, x1, y1) in enumerate(GATE_SILLS.get(room.name, [])):
+            sill = ("oSolid", x0, y0, x1 - x0, y1 - y0)
+            data["instances"].append(self.instance(*sill, ident=SILL_ID + 2 * k))
+            tiles.append(self.tile(*sill, ident=SILL_ID + 2 * k + 1))
         # The room's own plain blocks and platforms are invisible too: they get tiles like
         # the generated ones.
         own = [(i["object"], self.box(i)) for i in room.kept
