@@ -121,6 +121,9 @@ TITLE_ART = {
     # is a rule along its top, above its lines and icons, so that the heroine and the
     # ground under her feet (224 pixels down) stay in sight.
     "sPlayerHint": {"frame_bboxes": [[0, 0, 319, 1], None, None]},
+    # Rudodoz's body-sized mask (BODY_MASKS) fills its box to the corners, as it is kept in the
+    # game's data: her blows from the floor meet it anywhere under the boss.
+    "sRudodozMask": {"shape": "rectangle"},
     # The ladders' pieces (drawn at depth 1, in front of the ground) are see-through bands, outline
     # and all, so that the ground a ladder rises through, where the heroine stands at its
     # top, stays in sight.
