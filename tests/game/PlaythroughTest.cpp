@@ -35,14 +35,14 @@ const OverHerHealth kOverHerHealth[] = {
      "the long way round from the exile to the painting, past the foes of five areas: the "
      "skeletons of rmPaint02 (9 a slash, their front box reaching farther than her blow), "
      "the yellow mage's stars about the ladders of rmExile05, the slug spiders"},
-    // 150 to 165 of 78. The summoner of rmCastle22 marks where she is every 250 frames and
+    // 113 to 122 of 78. The summoner of rmCastle22 marks where she is every 250 frames and
     // sends a stream of wisps up from the mark 105 frames later, at 6 pixels a frame; on a
-    // ladder (0.65 pixels a frame) it overtakes her some 77 pixels above the mark, and the
-    // room's ladders are each 240 pixels long, so it catches her once a cast, six times.
+    // ladder (0.65 pixels a frame) it overtakes her. She rides the room's elevator up its
+    // shaft and steps out of each stream on its floor, but the ladder up to its lower stop is
+    // 200 pixels long: one touch there (8). The rest is mostly slashes and stabs (9 each).
     {rmCastle12, rmCastle01,
-     "the wisps about the long ladders of rmCastle22 (8 a touch, six as she climbs), and the "
-     "skeletons and slug spiders on the way to the fragments of rmCastle28 and rmCastle34 "
-     "and back (9 a slash)"},
+     "a wisp on the ladder up to rmCastle22's elevator (8), and the skeletons and slug "
+     "spiders on the way to the fragments of rmCastle28 and rmCastle34 and back (9 a slash)"},
 };
 } // namespace
 

@@ -504,6 +504,52 @@ class WalkerGame : public RoomCodeGame {
         }
     }
 
+    // The keys of one frame of a ride up the castle's elevator from its lower stop, or none
+    // when it is no way of hers now. Climbing the ladder beside its shaft she jumps off onto
+    // its floor when level with it (`hop` counts that jump's frames down); on the floor she
+    // stands on its plate until it sets off; while it rises she keeps to the end of the floor
+    // away from the spot the summoner marked with sparks, where a stream of wisps will rise
+    // (a stream is some 42 pixels wide, the floor 64). At its upper stop the way on to the
+    // exit is the floor beside it.
+    std::optional<std::vector<const Var*>> RideUp(CInstance* p, int& hop) const {
+        static const Var dir("dir"), maxy("maxy"), targetx("targetx");
+        const std::vector<CInstance*> lifts = h.Instances(oCastleElevator);
+        if (lifts.empty()) return std::nullopt;
+        CInstance* lift = lifts[0];
+        const double ex = x(lift).Real(), ey = y(lift).Real(), px = x(p).Real(), py = y(p).Real();
+        const bool climbing = useladder(p) != 0 || usingladder(p) != 0;
+        const bool over = px >= ex + 4 && px <= ex + 60;
+        const auto toward = [&](double to, double slack) {
+            std::vector<const Var*> keys;
+            if (px < to - slack) keys.push_back(&key_right);
+            if (px > to + slack) keys.push_back(&key_left);
+            return keys;
+        };
+        if (hop > 0) {
+            --hop;
+            std::vector<const Var*> keys = toward(ex + 32, 2);
+            if (hop > 1) keys.push_back(&key_jump);
+            return keys;
+        }
+        if (dir(lift) != 0) {
+            if (!over || std::abs(py - ey) > 2) return std::nullopt;
+            double mark = -1;
+            for (CInstance* girl : h.Instances(oPurpleGirl2))
+                mark = targetx(girl).Real();
+            const double end = mark >= 0 && mark < ex + 32 ? ex + 54 : ex + 10;
+            return toward(end, 2);
+        }
+        if (ey != maxy(lift).Real()) return std::nullopt;
+        if (grounded(p) != 0 && over && std::abs(py - ey) < 1) return toward(ex + 32, 1);
+        // On the ladder beside the shaft, level with the floor: jump off onto it.
+        const double side = px < ex ? ex - px : px - (ex + 64);
+        if (climbing && side > 0 && side < 24 && py <= ey + 6 && py >= ey - 24) {
+            hop = kJump;
+            return std::vector<const Var*>{};
+        }
+        return std::nullopt;
+    }
+
     // Walks the player out of the current room through exit `e`; true when the room that
     // starts is its destination, or, when `stop` is given, as soon as it holds (she is then
     // still in the room, on her way to the exit).
@@ -516,6 +562,7 @@ class WalkerGame : public RoomCodeGame {
         const double roomHeight = game.rooms[static_cast<size_t>(from)].height;
         double lastX = -1, jumpedAt = -1e9;
         int stuck = 0, jumping = 0;
+        int hop = 0;
         bool twice = false;
         for (int frame = 0; frame < kFramesPerExit; ++frame) {
             if (h.RoomIndex() != from) {
@@ -551,6 +598,15 @@ class WalkerGame : public RoomCodeGame {
                 std::clamp(static_cast<int32_t>(std::floor((py - 1) / kZoneHeight)), 0, rows - 1);
             const double floorTop = climbing ? StepOffAt(px, py, row) : row * kZoneHeight + kFloor;
 
+            // Up an elevator's shaft she rides the elevator (RideUp) rather than climb.
+            if (e.y <= row && e.side != kDown) {
+                if (std::optional<std::vector<const Var*>> ride = RideUp(p, hop)) {
+                    Hold(*ride);
+                    h.Step();
+                    lastX = -1;
+                    continue;
+                }
+            }
             // Where to go in this room: a ladder to another row, the exit's ladder, or the
             // room's edge.
             std::optional<Box> ladder;
