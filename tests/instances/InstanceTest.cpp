@@ -955,6 +955,52 @@ TEST_F(InstanceBasics, InstanceIdHashFindsIteratesAndDeletes) {
     EXPECT_EQ(Instance_Find(1000), nullptr);
 }
 
+// Deleting an instance's own entry: the chain of its bucket is searched from the nearer
+// end by id, whatever order the ids were inserted in; another instance under the same id
+// keeps its entry, and an instance not in the hash deletes nothing.
+TEST_F(InstanceBasics, InstanceIdHashDeletesTheInstancesOwnEntry) {
+    int32_t o = AddObject();
+    // One bucket (ids 512 apart), inserted out of id order; 3560 is held twice.
+    const std::vector<int32_t> ids = {1000, 6120, 1512, 9192, 2024, 3560, 8168, 3560, 4584};
+    std::vector<CInstance*> made;
+    for (int32_t id : ids) {
+        made.push_back(new CInstance(0, 0, id, o, false));
+        InstanceHash_Insert(id, made.back());
+    }
+    CInstance* stranger = new CInstance(0, 0, 1000, o, false);
+    EXPECT_FALSE(InstanceHash_Delete(1000, stranger));
+    EXPECT_FALSE(InstanceHash_Delete(77, made[0]));
+    // The chain's tail, its head, an id nearer the tail placed before smaller ones, the
+    // second holder of 3560 (the first is still found), one in the middle, the last.
+    std::vector<bool> gone(ids.size(), false);
+    for (size_t k : {8u, 0u, 3u, 7u, 2u, 5u, 1u, 6u, 4u}) {
+        SCOPED_TRACE(ids[k]);
+        ASSERT_TRUE(InstanceHash_Delete(ids[k], made[k]));
+        EXPECT_FALSE(InstanceHash_Delete(ids[k], made[k]));
+        gone[k] = true;
+        // What is left: each instance found under its id (the earlier holder of an id
+        // first), in insertion order through the iterator.
+        std::vector<CInstance*> left;
+        for (size_t j = 0; j < ids.size(); ++j)
+            if (!gone[j]) left.push_back(made[j]);
+        EXPECT_EQ(InstanceHash_Count(), static_cast<int32_t>(left.size()));
+        for (size_t j = 0; j < ids.size(); ++j) {
+            CInstance* first = nullptr;
+            for (size_t f = 0; f < ids.size() && first == nullptr; ++f)
+                if (!gone[f] && ids[f] == ids[j]) first = made[f];
+            EXPECT_EQ(Instance_Find(ids[j]), first);
+        }
+        InstanceHashIterator it;
+        std::vector<CInstance*> listed;
+        for (CInstance* i = InstanceHash_First(&it); i != nullptr; i = InstanceHash_Next(&it))
+            listed.push_back(i);
+        EXPECT_EQ(listed, left);
+    }
+    for (CInstance* i : made)
+        delete i;
+    delete stranger;
+}
+
 // The vertices of the body's only fixture, sorted.
 static std::vector<std::pair<float, float>> BodyPolygon(CInstance* i) {
     std::vector<std::pair<float, float>> points;
