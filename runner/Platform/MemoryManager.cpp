@@ -4,10 +4,13 @@
 #include "Linux/Linux_CommandLine.h"
 
 #include <bit>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <new>
 #include <unordered_map>
 #include <vector>
@@ -210,6 +213,70 @@ void AdviseLarge(void* p, size_t size) {
     const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + size) & ~(kHugePage - 1);
     if (end > start)
         madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
+namespace {
+
+// The helper thread of PrepareAhead: it waits for a range, faults its pages in without
+// writing them (MADV_POPULATE_WRITE) and waits again; it ends with the process.
+class AheadHelper {
+  public:
+    void Request(uintptr_t start, uintptr_t end) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (unsupported_) return;
+        start_ = start;
+        end_ = end;
+        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        wake_.notify_one();
+    }
+    ~AheadHelper() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) thread_.join();
+    }
+
+  private:
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || end_ > start_; });
+            if (stop_) return;
+            const uintptr_t start = start_, end = end_;
+            start_ = end_ = 0;
+            lock.unlock();
+#ifdef MADV_POPULATE_WRITE
+            const bool done =
+                madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE) == 0;
+#else
+            const bool done = false;
+#endif
+            lock.lock();
+            // An old kernel refuses the advice as unknown: no further requests then.
+            if (!done && errno == EINVAL) unsupported_ = true;
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::thread thread_;
+    uintptr_t start_ = 0, end_ = 0;
+    bool stop_ = false;
+    bool unsupported_ = false;
+};
+
+AheadHelper g_aheadHelper;
+
+} // namespace
+
+void PrepareAhead(void* p, size_t size) {
+    const size_t page = PageRounded(1);
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + size) & ~(page - 1);
+    if (p == nullptr || end <= start) return;
+    g_aheadHelper.Request(start, end);
 }
 
 void* GrowMapping(void* mapping, size_t mappedBytes, size_t bytes) {

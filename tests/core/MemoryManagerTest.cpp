@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -158,6 +160,33 @@ TEST(MemoryManager, GrowthKeepsTheBytesAndClearsOnlyTheNewPart) {
     MemoryManager::Free(p);
     for (void* n : neighbours) MemoryManager::Free(n);
     EXPECT_EQ(MemoryManager::TotalInUse(), before);
+}
+
+// Memory asked to be made resident ahead keeps its bytes, whether they were written
+// before the request, are written while the helper may be at work, or were never written
+// (fresh pages read zero); ranges holding no whole page, and null, are ignored.
+TEST(MemoryManager, PrepareAheadLeavesTheBytesAsTheyAre) {
+    constexpr size_t kBytes = size_t{6} << 20;
+    auto* written = static_cast<unsigned char*>(::operator new(kBytes));
+    for (size_t k = 0; k < kBytes; ++k)
+        written[k] = static_cast<unsigned char>(k * 7 + 1);
+    auto* fresh = static_cast<unsigned char*>(
+        mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(fresh, MAP_FAILED);
+    MemoryManager::PrepareAhead(nullptr, kBytes);
+    MemoryManager::PrepareAhead(written + 1, 100);
+    MemoryManager::PrepareAhead(written, kBytes);
+    MemoryManager::PrepareAhead(fresh, kBytes);
+    // Written while the requests may be under way: the second half of the fresh mapping.
+    for (size_t k = kBytes / 2; k < kBytes; ++k)
+        fresh[k] = static_cast<unsigned char>(k * 3 + 2);
+    MemoryManager::PrepareAhead(fresh + kBytes / 2, kBytes / 2);
+    for (size_t k = 0; k < kBytes; ++k) {
+        ASSERT_EQ(written[k], static_cast<unsigned char>(k * 7 + 1)) << k;
+        ASSERT_EQ(fresh[k], k < kBytes / 2 ? 0 : static_cast<unsigned char>(k * 3 + 2)) << k;
+    }
+    ::operator delete(written);
+    munmap(fresh, kBytes);
 }
 
 TEST(MemoryManager, InteriorPointers) {

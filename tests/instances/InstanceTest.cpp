@@ -955,6 +955,36 @@ TEST_F(InstanceBasics, InstanceIdHashFindsIteratesAndDeletes) {
     EXPECT_EQ(Instance_Find(1000), nullptr);
 }
 
+// A room that keeps growing: the pool's chunks pass a megabyte and a helper makes their
+// pages resident ahead of the instances, while instances are made in them. Every instance
+// keeps its own fields and slots, none shares a byte with another, and destroyed ones hand
+// their blocks on to later ones that start clean.
+TEST_F(InstanceBasics, ManyInstancesMadeInPreparedChunksKeepTheirOwnBytes) {
+    QFObjectBase_SetInstanceSlotCount(6);
+    int32_t o = AddObject();
+    std::vector<CInstance*> made;
+    for (int32_t k = 0; k < 30000; ++k) {
+        CInstance* i = room.AddInstance(static_cast<float>(k % 1000), static_cast<float>(k), o);
+        ASSERT_EQ(i->slots[5].Kind(), VALUE_UNSET);
+        i->slots[0] = RValue_Real(k);
+        i->slots[5] = RValue_Real(-k);
+        made.push_back(i);
+        if (k % 10 == 9) { // one in ten destroyed at once: its block is reused
+            room.DeleteInstance(made[made.size() - 2]);
+            made.erase(made.end() - 2);
+        }
+    }
+    for (CInstance* i : made) {
+        const int32_t k = static_cast<int32_t>(i->y);
+        ASSERT_EQ(i->x, static_cast<float>(k % 1000));
+        ASSERT_EQ(i->slots[0].val, k);
+        ASSERT_EQ(i->slots[5].val, -k);
+        ASSERT_EQ(i->slots[3].Kind(), VALUE_UNSET);
+        ASSERT_EQ(Instance_Find(i->id), i);
+    }
+    EXPECT_EQ(room.active.count, static_cast<int32_t>(made.size()));
+}
+
 // Deleting an instance's own entry: the chain of its bucket is searched from the nearer
 // end by id, whatever order the ids were inserted in; another instance under the same id
 // keeps its entry, and an instance not in the hash deletes nothing.
