@@ -68,6 +68,8 @@ void PrepareAhead(void* p, size_t size);
 // would fault on every page twice), in small pages.
 // Running out of memory ends the run as Alloc's failure does.
 void* GrowMapping(void* mapping, size_t mappedBytes, size_t bytes);
+// Unmaps a mapping that GrowMapping made (`mappedBytes` as last grown to).
+void ReleaseMapping(void* mapping, size_t mappedBytes);
 
 // Bytes in live tracked blocks (headers not counted), as the 32-bit running total.
 int32_t TotalInUse();

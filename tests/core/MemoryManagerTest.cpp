@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
+#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -187,6 +190,36 @@ TEST(MemoryManager, PrepareAheadLeavesTheBytesAsTheyAre) {
     }
     ::operator delete(written);
     munmap(fresh, kBytes);
+}
+
+#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
+// Objects whose only pointers lie in a tracked block grown into a mapping of its own (the
+// handle tables of 10^6 containers, a big map's storage).
+__attribute__((noinline)) void HoldIn(void** slots, size_t count) {
+    for (size_t k = 0; k < count; ++k)
+        slots[k * 10] = new int(static_cast<int>(k));
+}
+#endif
+
+// The sanitizer build's leak checker looks inside the mappings of grown tracked blocks: what
+// only they hold is not a leak, and the checker stops looking once a block is freed.
+TEST(MemoryManager, WhatAMappedBlockHoldsIsNoLeak) {
+#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
+    constexpr size_t kHeld = 2000;
+    auto** slots = static_cast<void**>(MemoryManager::Alloc(64, __FILE__, __LINE__, true));
+    // Grown past the size that takes a mapping, then grown again (the mapping moves).
+    slots = static_cast<void**>(
+        MemoryManager::ReAlloc(slots, sizeof(void*) * kHeld * 10, __FILE__, __LINE__));
+    HoldIn(slots, kHeld);
+    slots = static_cast<void**>(
+        MemoryManager::ReAlloc(slots, sizeof(void*) * kHeld * 40, __FILE__, __LINE__));
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+    for (size_t k = 0; k < kHeld; ++k)
+        delete static_cast<int*>(slots[k * 10]);
+    MemoryManager::Free(slots);
+#else
+    GTEST_SKIP() << "the leak checker runs in the sanitizer build";
+#endif
 }
 
 TEST(MemoryManager, InteriorPointers) {
