@@ -15,6 +15,7 @@
 #include "Run/Run_CollisionIndex.h"
 #include "Sprite/Sprite_Main.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -69,23 +70,32 @@ constexpr bool kPooledBlocks = true;
 // then faults its memory in a chunk at a time instead of a page at a time. A chunk is handed
 // out block by block in address order, so each block's memory is first touched by the
 // instance that takes it, not by a pass over the whole chunk beforehand.
+//
+// In a chunk of 256 KB or more, a helper thread makes the pages a stretch ahead of the
+// blocks handed out resident (MemoryManager::PrepareAhead): the system's clearing of each
+// fresh page, most of a new instance's cost in a room that keeps growing, then runs beside
+// the game instead of inside instance_create. At most that stretch is made resident before
+// an instance needs it.
 struct BlockPool {
     size_t blockBytes = 0;
     void* free = nullptr;    // released blocks, linked through their first word
     char* fresh = nullptr;   // the current chunk's blocks not handed out yet
     char* freshEnd = nullptr;
+    char* preparedTo = nullptr; // the current chunk's memory asked for ahead up to here
     size_t chunkBlocks = 0;
 };
 BlockPool g_pool;
 
 constexpr size_t kFirstChunkBlocks = 64;
 constexpr size_t kChunkBytesMax = size_t{8} << 20;
+constexpr size_t kPrepareFrom = size_t{256} << 10; // chunks this large are prepared ahead
+constexpr size_t kPrepareStretch = size_t{2} << 20; // asked for at a time, a huge page
 
 char* TakeBlock(size_t bytes) {
     if (g_pool.blockBytes != bytes) {
         // Another size (the slot count changed): blocks of the old size are left where
         // they are.
-        g_pool = BlockPool{bytes, nullptr, nullptr, nullptr, kFirstChunkBlocks};
+        g_pool = BlockPool{bytes, nullptr, nullptr, nullptr, nullptr, kFirstChunkBlocks};
     }
     if (g_pool.free != nullptr) {
         auto* block = static_cast<char*>(g_pool.free);
@@ -98,10 +108,21 @@ char* TakeBlock(size_t bytes) {
         MemoryManager::AdviseLarge(chunk, bytes * count);
         g_pool.fresh = chunk;
         g_pool.freshEnd = chunk + bytes * count;
+        // Small chunks are not worth a helper's wake-up.
+        g_pool.preparedTo = bytes * count >= kPrepareFrom ? chunk : g_pool.freshEnd;
         if (bytes * count * 2 <= kChunkBytesMax) g_pool.chunkBlocks = count * 2;
     }
     char* block = g_pool.fresh;
     g_pool.fresh += bytes;
+    // Half a stretch or less prepared ahead of the blocks handed out: the next stretch.
+    if (g_pool.preparedTo < g_pool.freshEnd &&
+        reinterpret_cast<uintptr_t>(g_pool.preparedTo) <=
+            reinterpret_cast<uintptr_t>(g_pool.fresh) + kPrepareStretch / 2) {
+        const size_t stretch = std::min(kPrepareStretch,
+                                        static_cast<size_t>(g_pool.freshEnd - g_pool.preparedTo));
+        MemoryManager::PrepareAhead(g_pool.preparedTo, stretch);
+        g_pool.preparedTo += stretch;
+    }
     return block;
 }
 

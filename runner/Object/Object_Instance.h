@@ -310,6 +310,11 @@ void InstanceHash_Shutdown();
 void InstanceHash_Insert(int32_t id, CInstance* instance);
 // Unlinks and frees the node of that id; false when there is none.
 bool InstanceHash_Delete(int32_t id);
+// Unlinks and frees the node of `instance` under its id; false when there is none. Ids grow
+// as instances are made and nodes are appended, so a bucket's chain runs mostly in id
+// order: the chain is searched from the end whose id is nearer (a shot destroyed soon after
+// it was made lies near the tail of a chain of hundreds in a large room).
+bool InstanceHash_Delete(int32_t id, const CInstance* instance);
 // As Delete, then releases the instance: mode 1 deletes it, 2 frees its memory, 3 runs its
 // destructor and frees it.
 bool InstanceHash_Remove(int32_t id, int mode);

@@ -113,6 +113,27 @@ bool InstanceHash_Delete(int32_t id) {
     return true;
 }
 
+bool InstanceHash_Delete(int32_t id, const CInstance* instance) {
+    if (g_idBuckets == nullptr) return false;
+    const IdChain& chain = BucketOf(id);
+    if (chain.head == nullptr) return false;
+    // Distances in 64 bits: ids may lie anywhere in the int32 range.
+    const int64_t fromHead = static_cast<int64_t>(id) - chain.head->key;
+    const int64_t fromTail = static_cast<int64_t>(chain.tail->key) - id;
+    IdNode* node = nullptr;
+    if (fromTail < fromHead) {
+        for (node = chain.tail; node != nullptr; node = node->previous)
+            if (node->key == id && node->value == instance) break;
+    } else {
+        for (node = chain.head; node != nullptr; node = node->next)
+            if (node->key == id && node->value == instance) break;
+    }
+    if (node == nullptr) return false;
+    Unlink(node);
+    RecordFreeList<IdNode>::Shared().Release(node);
+    return true;
+}
+
 bool InstanceHash_Remove(int32_t id, int mode) {
     IdNode* node = FindNode(id);
     if (node == nullptr) return false;

@@ -4,15 +4,24 @@
 #include "Linux/Linux_CommandLine.h"
 
 #include <bit>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <new>
 #include <unordered_map>
 #include <vector>
 
 #include <sys/mman.h>
+#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
+#include <sanitizer/lsan_interface.h>
+#define QF_LEAK_CHECKER 1
+#else
+#define QF_LEAK_CHECKER 0
+#endif
 #include <unistd.h>
 
 namespace {
@@ -212,19 +221,108 @@ void AdviseLarge(void* p, size_t size) {
         madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
 }
 
+namespace {
+
+// The helper thread of PrepareAhead: it waits for a range, faults its pages in without
+// writing them (MADV_POPULATE_WRITE) and waits again; it ends with the process.
+class AheadHelper {
+  public:
+    void Request(uintptr_t start, uintptr_t end) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (unsupported_) return;
+        start_ = start;
+        end_ = end;
+        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        wake_.notify_one();
+    }
+    ~AheadHelper() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) thread_.join();
+    }
+
+  private:
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || end_ > start_; });
+            if (stop_) return;
+            const uintptr_t start = start_, end = end_;
+            start_ = end_ = 0;
+            lock.unlock();
+#ifdef MADV_POPULATE_WRITE
+            const bool done =
+                madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE) == 0;
+#else
+            const bool done = false;
+#endif
+            lock.lock();
+            // An old kernel refuses the advice as unknown: no further requests then.
+            if (!done && errno == EINVAL) unsupported_ = true;
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::thread thread_;
+    uintptr_t start_ = 0, end_ = 0;
+    bool stop_ = false;
+    bool unsupported_ = false;
+};
+
+AheadHelper g_aheadHelper;
+
+} // namespace
+
+void PrepareAhead(void* p, size_t size) {
+    const size_t page = PageRounded(1);
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + size) & ~(page - 1);
+    if (p == nullptr || end <= start) return;
+    g_aheadHelper.Request(start, end);
+}
+
+// The leak checker of the sanitizer build looks for pointers in the heap, the stacks and
+// the globals, not in anonymous mappings: what lives only in a grown block's mapping (the
+// handle tables' containers, a big map's strings) would be reported as leaked. Each mapping
+// is given to it as a region to look in while it exists.
+void WatchMapping(void* mapping, size_t bytes, bool watch) {
+#if QF_LEAK_CHECKER
+    if (watch)
+        __lsan_register_root_region(mapping, bytes);
+    else
+        __lsan_unregister_root_region(mapping, bytes);
+#else
+    (void)mapping;
+    (void)bytes;
+    (void)watch;
+#endif
+}
+
 void* GrowMapping(void* mapping, size_t mappedBytes, size_t bytes) {
     const size_t from = mapping != nullptr ? PageRounded(mappedBytes) : 0;
     const size_t to = PageRounded(bytes);
+    if (mapping != nullptr) WatchMapping(mapping, from, false);
     void* grown = mapping != nullptr
                       ? mremap(mapping, from, to, MREMAP_MAYMOVE)
                       : mmap(nullptr, to, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (grown == MAP_FAILED) MemoryManager_OutOfMemory(static_cast<long long>(bytes));
+    WatchMapping(grown, to, true);
     // Small pages, made resident in one call: huge pages here (advice on the whole mapping)
     // cost more system time, spread wider from run to run, on the 10^6-key benchmark's map
     // (bench/README.md, round 17). (A system without the call leaves the pages to fault as
     // they are touched.)
     if (to > from) madvise(static_cast<char*>(grown) + from, to - from, MADV_POPULATE_WRITE);
     return grown;
+}
+
+void ReleaseMapping(void* mapping, size_t mappedBytes) {
+    if (mapping == nullptr) return;
+    WatchMapping(mapping, PageRounded(mappedBytes), false);
+    munmap(mapping, PageRounded(mappedBytes));
 }
 
 void* Alloc(size_t size, const char* file, int line, bool clear) {
@@ -251,7 +349,7 @@ void Free(void* p) {
         header->guard2 = 0;
         Unregister(p);
         if (header->reserved == kMappedBlock)
-            munmap(header, PageRounded(header->size + sizeof(BlockHeader)));
+            ReleaseMapping(header, header->size + sizeof(BlockHeader));
         else
             std::free(header);
         return;

@@ -55,12 +55,21 @@ void* SetLength(void** slot, size_t size, const char* file, int line);
 // block that big is filled page by page, and each small page costs a fault. Smaller blocks
 // and systems without the feature are left alone; the contents never change.
 void AdviseLarge(void* p, size_t size);
+// Has a helper thread make the whole pages inside [p, p + size) resident and writable ahead
+// of their first use (the system clears a fresh page at its first touch; in a block filled
+// record by record that clearing is most of what a record costs). The caller goes on at
+// once and may use the memory meanwhile: the contents never change, and a page the helper
+// has not reached yet is simply faulted in by its first user as before. A newer request
+// replaces one not yet started. Nothing is done where the system lacks the feature.
+void PrepareAhead(void* p, size_t size);
 // Grows `mapping`, an anonymous mapping of `mappedBytes`, to `bytes` (both rounded up to
 // whole pages), moving it where it must; with no mapping (null, 0) makes a new one. Its new
 // pages are made resident in one call (an owner that reads each item before writing it
 // would fault on every page twice), in small pages.
 // Running out of memory ends the run as Alloc's failure does.
 void* GrowMapping(void* mapping, size_t mappedBytes, size_t bytes);
+// Unmaps a mapping that GrowMapping made (`mappedBytes` as last grown to).
+void ReleaseMapping(void* mapping, size_t mappedBytes);
 
 // Bytes in live tracked blocks (headers not counted), as the 32-bit running total.
 int32_t TotalInUse();

@@ -22,7 +22,7 @@ bool ListHolds(const InstanceList& list, const CInstance* instance) {
 // it out of its objects' lists. The caller has taken it out of the pending lists.
 void DeleteForgotten(InstanceList* list, CInstance* instance) {
     Layer_DetachInstance(instance);
-    InstanceHash_Delete(instance->id);
+    InstanceHash_Delete(instance->id, instance);
     InstanceList_Remove(list, instance);
     delete instance;
 }

@@ -175,7 +175,7 @@ void Room_End(bool gameEnding) {
             if (instance->marked || instance->deactivated || instance->persistent) continue;
             if (instance->object != nullptr) instance->object->RemoveInstance(instance);
             Layer_DetachInstance(instance);
-            InstanceHash_Delete(instance->id);
+            InstanceHash_Delete(instance->id, instance);
         }
     } else {
         for (int32_t i = 0; i < RoomArray.count; ++i)

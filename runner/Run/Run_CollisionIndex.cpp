@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 bool CollisionIndex_Logging = false;
@@ -29,19 +31,114 @@ constexpr size_t kListLogLimit = 1u << 16; // list log entries kept before it st
 // many) and the grid is built again.
 constexpr size_t kListChangesTakenIn = 64;
 
-struct IndexMember {
+// A hash table keyed by an instance's address or a cell's key, open-addressed: linear
+// probing in one array of a power-of-two size kept at most half full. A look-up reads one
+// place (a node-based map reads a bucket, then a node elsewhere) and a key added or removed
+// allocates nothing, which matters when members come and go between searches. A removal
+// moves the later entries of its run back, so no removed marks pile up.
+template <typename Key, typename Value> class FlatTable {
+  public:
+    Value* Find(Key key) {
+        if (count_ == 0) return nullptr;
+        for (size_t i = Home(key);; i = (i + 1) & mask_) {
+            Entry& e = entries_[i];
+            if (!e.used) return nullptr;
+            if (e.key == key) return &e.value;
+        }
+    }
+    // The value of `key`, made (value-initialised) when absent; whether it was made.
+    std::pair<Value*, bool> Insert(Key key) {
+        if ((count_ + 1) * 2 > entries_.size()) Rehash(std::max<size_t>(16, entries_.size() * 2));
+        for (size_t i = Home(key);; i = (i + 1) & mask_) {
+            Entry& e = entries_[i];
+            if (!e.used) {
+                e.used = true;
+                e.key = key;
+                e.value = Value{};
+                ++count_;
+                return {&e.value, true};
+            }
+            if (e.key == key) return {&e.value, false};
+        }
+    }
+    void Erase(Key key) {
+        if (count_ == 0) return;
+        size_t hole = Home(key);
+        while (entries_[hole].used && !(entries_[hole].key == key))
+            hole = (hole + 1) & mask_;
+        if (!entries_[hole].used) return;
+        // Each later entry of the run whose home does not lie between the hole and itself
+        // moves into the hole.
+        for (size_t j = (hole + 1) & mask_; entries_[j].used; j = (j + 1) & mask_) {
+            const size_t home = Home(entries_[j].key);
+            if (((j - home) & mask_) >= ((j - hole) & mask_)) {
+                entries_[hole] = std::move(entries_[j]);
+                hole = j;
+            }
+        }
+        entries_[hole] = Entry{};
+        --count_;
+    }
+    void Clear() {
+        if (count_ != 0)
+            for (Entry& e : entries_)
+                e = Entry{};
+        count_ = 0;
+    }
+    void Reserve(size_t count) {
+        size_t size = 16;
+        while (size < count * 2)
+            size *= 2;
+        if (size > entries_.size()) Rehash(size);
+    }
+    size_t Size() const { return count_; }
+
+  private:
+    struct Entry {
+        Key key{};
+        Value value{};
+        bool used = false;
+    };
+    size_t Home(Key key) const {
+        uint64_t bits;
+        if constexpr (std::is_pointer_v<Key>)
+            bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key));
+        else
+            bits = static_cast<uint64_t>(key);
+        return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> shift_);
+    }
+    void Rehash(size_t size) {
+        std::vector<Entry> old = std::move(entries_);
+        entries_.assign(size, Entry{});
+        mask_ = size - 1;
+        shift_ = 64;
+        for (size_t s = size; s > 1; s >>= 1)
+            --shift_;
+        count_ = 0;
+        for (Entry& e : old)
+            if (e.used) *Insert(e.key).first = std::move(e.value);
+    }
+
+    std::vector<Entry> entries_;
+    size_t mask_ = 0;
+    int shift_ = 64;
+    size_t count_ = 0;
+};
+
+// One member of a grid, one cache line: what a search reads of it first.
+struct alignas(64) IndexMember {
     CInstance* instance = nullptr; // null: a free slot (the member left its list)
-    ObjectInstanceNode* node = nullptr; // its first node (object lists only)
     InstanceBox box;      // the member's current box when it was last placed
     int32_t position = 0; // of its first node in the list
-    int64_t cellLeft = 0; // the cells its box covers (not for wide or skeletal members)
-    int64_t cellTop = 0;
-    int64_t cellRight = 0;
-    int64_t cellBottom = 0;
+    uint32_t stamp = 0;   // the last search that looked at it
+    ObjectInstanceNode* node = nullptr; // its first node (object lists only)
+    int32_t cellLeft = 0; // the cells its box covers (not for wide or skeletal members)
+    int32_t cellTop = 0;
+    int32_t cellRight = 0;
+    int32_t cellBottom = 0;
     bool wide = false;     // on the wide list instead of in cells
     bool skeletal = false; // has (or will make) a skeleton state: boxes from its pose
     bool fresh = false;    // added in this catch-up, by its box as it is now
-    uint32_t stamp = 0;    // the last search that looked at it
 };
 
 struct IndexGrid {
@@ -51,8 +148,8 @@ struct IndexGrid {
     uint64_t seenVersion = 0; // the list's version at the last search
     int32_t quiet = 0;        // searches since the list last changed, up to the needed four
     std::vector<IndexMember> members;
-    std::unordered_map<const CInstance*, int32_t> slotOf;
-    std::unordered_map<uint64_t, std::vector<int32_t>> cells;
+    FlatTable<const CInstance*, int32_t> slotOf;
+    FlatTable<uint64_t, std::vector<int32_t>> cells;
     std::vector<int32_t> wide;
     int32_t skeletal = 0;
     bool repeats = false;           // an instance is listed more than once
@@ -66,6 +163,9 @@ struct IndexGrid {
 };
 
 std::unordered_map<const ObjectInstanceList*, IndexGrid> g_indexGrids;
+// The list searched last and its grid (an entry of the map stays in place until the reset).
+const ObjectInstanceList* g_lastList = nullptr;
+IndexGrid* g_lastGrid = nullptr;
 IndexGrid g_activeGrid; // of the running room's active list
 std::vector<CInstance*> g_boxLog;
 uint64_t g_boxLogBase = 0; // entries dropped from the log's front so far
@@ -128,8 +228,7 @@ void UnplaceMember(IndexGrid& grid, int32_t slot) {
     // made and destroyed between searches would else free and make it again each time.
     for (int64_t cy = m.cellTop; cy <= m.cellBottom; ++cy)
         for (int64_t cx = m.cellLeft; cx <= m.cellRight; ++cx) {
-            auto cell = grid.cells.find(GridCellKey(cx, cy));
-            if (cell != grid.cells.end()) EraseCellSlot(cell->second, slot);
+            if (auto* cell = grid.cells.Find(GridCellKey(cx, cy))) EraseCellSlot(*cell, slot);
         }
 }
 
@@ -142,10 +241,11 @@ void PlaceMember(IndexGrid& grid, int32_t slot) {
         return;
     }
     m.box = m.instance->GetBoundingBox();
-    m.cellLeft = GridCellOf(std::min(m.box.left, m.box.right));
-    m.cellRight = GridCellOf(std::max(m.box.left, m.box.right));
-    m.cellTop = GridCellOf(std::min(m.box.top, m.box.bottom));
-    m.cellBottom = GridCellOf(std::max(m.box.top, m.box.bottom));
+    // Cells of int32 room coordinates fit 32 bits.
+    m.cellLeft = static_cast<int32_t>(GridCellOf(std::min(m.box.left, m.box.right)));
+    m.cellRight = static_cast<int32_t>(GridCellOf(std::max(m.box.left, m.box.right)));
+    m.cellTop = static_cast<int32_t>(GridCellOf(std::min(m.box.top, m.box.bottom)));
+    m.cellBottom = static_cast<int32_t>(GridCellOf(std::max(m.box.top, m.box.bottom)));
     m.wide =
         m.cellRight - m.cellLeft >= kIndexWideCells || m.cellBottom - m.cellTop >= kIndexWideCells;
     if (m.wide) {
@@ -154,7 +254,7 @@ void PlaceMember(IndexGrid& grid, int32_t slot) {
     }
     for (int64_t cy = m.cellTop; cy <= m.cellBottom; ++cy)
         for (int64_t cx = m.cellLeft; cx <= m.cellRight; ++cx)
-            grid.cells[GridCellKey(cx, cy)].push_back(slot);
+            grid.cells.Insert(GridCellKey(cx, cy)).first->push_back(slot);
 }
 
 // Builds the grid from `forEach`, which calls its argument with each instance of the list
@@ -162,8 +262,8 @@ void PlaceMember(IndexGrid& grid, int32_t slot) {
 template <typename ForEach>
 void BuildGrid(IndexGrid& grid, uint64_t version, int32_t count, ForEach forEach) {
     grid.members.clear();
-    grid.slotOf.clear();
-    grid.cells.clear();
+    grid.slotOf.Clear();
+    grid.cells.Clear();
     grid.wide.clear();
     grid.freeSlots.clear();
     grid.freshSlots.clear();
@@ -171,18 +271,18 @@ void BuildGrid(IndexGrid& grid, uint64_t version, int32_t count, ForEach forEach
     grid.repeats = false;
     grid.stamp = 0;
     grid.members.reserve(static_cast<size_t>(count));
-    grid.slotOf.reserve(static_cast<size_t>(count));
+    grid.slotOf.Reserve(static_cast<size_t>(count));
     int32_t position = 0;
     forEach([&](CInstance* instance, ObjectInstanceNode* node) {
-        auto [at, added] =
-            grid.slotOf.try_emplace(instance, static_cast<int32_t>(grid.members.size()));
+        auto [at, added] = grid.slotOf.Insert(instance);
         if (added) {
+            *at = static_cast<int32_t>(grid.members.size());
             IndexMember member;
             member.instance = instance;
             member.node = node;
             member.position = position;
             grid.members.push_back(member);
-            PlaceMember(grid, at->second);
+            PlaceMember(grid, *at);
         } else {
             grid.repeats = true;
         }
@@ -214,19 +314,18 @@ void AddMember(IndexGrid& grid, CInstance* instance, ObjectInstanceNode* node) {
     m.position = grid.nextPosition++;
     m.fresh = true;
     grid.freshSlots.push_back(slot);
-    grid.slotOf.emplace(instance, slot);
+    *grid.slotOf.Insert(instance).first = slot;
     PlaceMember(grid, slot);
     ++grid.live;
 }
 
 // Takes the member out of the grid; its slot is free for a later member. The instance
 // itself is not looked at (it may be gone).
-void RemoveMember(IndexGrid& grid, std::unordered_map<const CInstance*, int32_t>::iterator at) {
-    const int32_t slot = at->second;
+void RemoveMember(IndexGrid& grid, const CInstance* instance, int32_t slot) {
     UnplaceMember(grid, slot);
     grid.members[static_cast<size_t>(slot)] = IndexMember{};
     grid.freeSlots.push_back(slot);
-    grid.slotOf.erase(at);
+    grid.slotOf.Erase(instance);
     --grid.live;
 }
 
@@ -252,10 +351,9 @@ bool TakeInListChanges(IndexGrid& grid, const ObjectInstanceList& list) {
         }
         auto pending = std::find_if(added.begin(), added.end(),
                                     [&](const auto& a) { return a.first == entry.instance; });
-        auto at = grid.slotOf.find(entry.instance);
-        if (at != grid.slotOf.end()) {
+        if (const int32_t* at = grid.slotOf.Find(entry.instance)) {
             if (pending != added.end()) return false; // listed twice
-            RemoveMember(grid, at);
+            RemoveMember(grid, entry.instance, *at);
         } else if (pending != added.end()) {
             added.erase(pending);
         } else {
@@ -263,7 +361,7 @@ bool TakeInListChanges(IndexGrid& grid, const ObjectInstanceList& list) {
         }
     }
     for (const auto& [instance, node] : added) {
-        if (grid.slotOf.count(instance) != 0) return false; // listed twice
+        if (grid.slotOf.Find(instance) != nullptr) return false; // listed twice
         AddMember(grid, instance, node);
     }
     grid.listLogSeen = ListLogEnd();
@@ -275,11 +373,11 @@ bool TakeInListChanges(IndexGrid& grid, const ObjectInstanceList& list) {
 // its box as it is now already.
 void CatchUpBoxes(IndexGrid& grid) {
     for (size_t k = static_cast<size_t>(grid.logSeen - g_boxLogBase); k < g_boxLog.size(); ++k) {
-        auto at = grid.slotOf.find(g_boxLog[k]);
-        if (at == grid.slotOf.end() || grid.members[static_cast<size_t>(at->second)].fresh)
-            continue;
-        UnplaceMember(grid, at->second);
-        PlaceMember(grid, at->second);
+        const int32_t* at = grid.slotOf.Find(g_boxLog[k]);
+        if (at == nullptr || grid.members[static_cast<size_t>(*at)].fresh) continue;
+        const int32_t slot = *at;
+        UnplaceMember(grid, slot);
+        PlaceMember(grid, slot);
     }
     grid.logSeen = BoxLogEnd();
     for (int32_t slot : grid.freshSlots)
@@ -313,7 +411,11 @@ template <typename Build> bool CatchUpGrid(IndexGrid& grid, uint64_t version, Bu
 // once built follows the list's changes from the list log; the list is indexed at its
 // fourth search.
 IndexGrid* ObjectListGrid(const ObjectInstanceList& list) {
-    IndexGrid& grid = g_indexGrids[&list];
+    if (g_lastList != &list) {
+        g_lastGrid = &g_indexGrids[&list];
+        g_lastList = &list;
+    }
+    IndexGrid& grid = *g_lastGrid;
     auto build = [&] {
         BuildGrid(grid, list.version, list.count, [&](auto add) {
             for (ObjectInstanceNode* node = list.first; node != nullptr; node = node->next)
@@ -379,16 +481,16 @@ template <typename Visit> void VisitNear(IndexGrid& grid, const InstanceBox& box
     const int64_t bottom = GridCellOf(std::max(box.top, box.bottom));
     const int64_t span = (right - left + 1) * (bottom - top + 1);
     if (right - left >= kIndexWideCells || bottom - top >= kIndexWideCells ||
-        span > static_cast<int64_t>(grid.cells.size())) {
+        span > static_cast<int64_t>(grid.cells.Size())) {
         for (int32_t slot = 0; slot < static_cast<int32_t>(grid.members.size()); ++slot)
             once(slot);
         return;
     }
     for (int64_t cy = top; cy <= bottom; ++cy)
         for (int64_t cx = left; cx <= right; ++cx) {
-            auto cell = grid.cells.find(GridCellKey(cx, cy));
-            if (cell == grid.cells.end()) continue;
-            for (int32_t slot : cell->second)
+            const std::vector<int32_t>* cell = grid.cells.Find(GridCellKey(cx, cy));
+            if (cell == nullptr) continue;
+            for (int32_t slot : *cell)
                 once(slot);
         }
     for (int32_t slot : grid.wide)
@@ -468,9 +570,9 @@ bool CollisionIndex_Overlapping(const ObjectInstanceList& list, CInstance* insta
     if (grid == nullptr || grid->skeletal > 0 || grid->repeats) return false;
     int32_t from = -1;
     if (after != nullptr) {
-        auto at = grid->slotOf.find(after->instance);
-        if (at == grid->slotOf.end()) return false;
-        from = grid->members[static_cast<size_t>(at->second)].position;
+        const int32_t* at = grid->slotOf.Find(after->instance);
+        if (at == nullptr) return false;
+        from = grid->members[static_cast<size_t>(*at)].position;
     }
     const InstanceBox& box = instance->GetBoundingBox();
     static std::vector<const IndexMember*> near; // kept between calls for its capacity
@@ -489,6 +591,8 @@ bool CollisionIndex_Overlapping(const ObjectInstanceList& list, CInstance* insta
 
 void CollisionIndex_Reset() {
     g_indexGrids.clear();
+    g_lastList = nullptr;
+    g_lastGrid = nullptr;
     g_activeGrid = IndexGrid{};
     CollisionIndex_Enabled = true;
     g_boxLog.clear();

@@ -381,7 +381,7 @@ void* GrowBlock(void* block, size_t oldBytes, size_t newBytes) {
 void FreeBlock(void* block, size_t bytes) {
     if (block == nullptr) return;
     if (bytes >= kMappedBlock)
-        munmap(block, bytes);
+        MemoryManager::ReleaseMapping(block, bytes);
     else
         std::free(block);
 }

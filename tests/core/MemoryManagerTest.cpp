@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -158,6 +163,63 @@ TEST(MemoryManager, GrowthKeepsTheBytesAndClearsOnlyTheNewPart) {
     MemoryManager::Free(p);
     for (void* n : neighbours) MemoryManager::Free(n);
     EXPECT_EQ(MemoryManager::TotalInUse(), before);
+}
+
+// Memory asked to be made resident ahead keeps its bytes, whether they were written
+// before the request, are written while the helper may be at work, or were never written
+// (fresh pages read zero); ranges holding no whole page, and null, are ignored.
+TEST(MemoryManager, PrepareAheadLeavesTheBytesAsTheyAre) {
+    constexpr size_t kBytes = size_t{6} << 20;
+    auto* written = static_cast<unsigned char*>(::operator new(kBytes));
+    for (size_t k = 0; k < kBytes; ++k)
+        written[k] = static_cast<unsigned char>(k * 7 + 1);
+    auto* fresh = static_cast<unsigned char*>(
+        mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(fresh, MAP_FAILED);
+    MemoryManager::PrepareAhead(nullptr, kBytes);
+    MemoryManager::PrepareAhead(written + 1, 100);
+    MemoryManager::PrepareAhead(written, kBytes);
+    MemoryManager::PrepareAhead(fresh, kBytes);
+    // Written while the requests may be under way: the second half of the fresh mapping.
+    for (size_t k = kBytes / 2; k < kBytes; ++k)
+        fresh[k] = static_cast<unsigned char>(k * 3 + 2);
+    MemoryManager::PrepareAhead(fresh + kBytes / 2, kBytes / 2);
+    for (size_t k = 0; k < kBytes; ++k) {
+        ASSERT_EQ(written[k], static_cast<unsigned char>(k * 7 + 1)) << k;
+        ASSERT_EQ(fresh[k], k < kBytes / 2 ? 0 : static_cast<unsigned char>(k * 3 + 2)) << k;
+    }
+    ::operator delete(written);
+    munmap(fresh, kBytes);
+}
+
+#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
+// Objects whose only pointers lie in a tracked block grown into a mapping of its own (the
+// handle tables of 10^6 containers, a big map's storage).
+__attribute__((noinline)) void HoldIn(void** slots, size_t count) {
+    for (size_t k = 0; k < count; ++k)
+        slots[k * 10] = new int(static_cast<int>(k));
+}
+#endif
+
+// The sanitizer build's leak checker looks inside the mappings of grown tracked blocks: what
+// only they hold is not a leak, and the checker stops looking once a block is freed.
+TEST(MemoryManager, WhatAMappedBlockHoldsIsNoLeak) {
+#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
+    constexpr size_t kHeld = 2000;
+    auto** slots = static_cast<void**>(MemoryManager::Alloc(64, __FILE__, __LINE__, true));
+    // Grown past the size that takes a mapping, then grown again (the mapping moves).
+    slots = static_cast<void**>(
+        MemoryManager::ReAlloc(slots, sizeof(void*) * kHeld * 10, __FILE__, __LINE__));
+    HoldIn(slots, kHeld);
+    slots = static_cast<void**>(
+        MemoryManager::ReAlloc(slots, sizeof(void*) * kHeld * 40, __FILE__, __LINE__));
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+    for (size_t k = 0; k < kHeld; ++k)
+        delete static_cast<int*>(slots[k * 10]);
+    MemoryManager::Free(slots);
+#else
+    GTEST_SKIP() << "the leak checker runs in the sanitizer build";
+#endif
 }
 
 TEST(MemoryManager, InteriorPointers) {

@@ -384,4 +384,45 @@ TEST_F(CollisionIndex, MembersMadeAndDestroyedBetweenSearchesEnterAndLeaveTheGri
     }
 }
 
+// Many walls made and destroyed between searches, for many steps: the grid takes them in
+// and out one by one (its tables growing, and members leaving from runs of entries that
+// share a place), and every search is answered by the index with the wall the walk over
+// the list finds.
+TEST_F(CollisionIndex, GridFollowsWallsMadeAndDestroyedBetweenSearches) {
+    std::mt19937 random(4242);
+    auto coordinate = [&](int range) { return static_cast<float>(random() % range); };
+    std::vector<CInstance*> walls;
+    for (int i = 0; i < 300; ++i)
+        walls.push_back(Make(i % 5 == 0 ? brick : wall, coordinate(640), coordinate(480)));
+    CInstance* self = Make(mover, 0, 0);
+    CInstance* found = nullptr;
+    for (int search = 0; search < 4; ++search) // the fourth search indexes the list
+        Indexed(self, 10, 10, wall, &found);
+    int hits = 0;
+    for (int step = 0; step < 400; ++step) {
+        SCOPED_TRACE(step);
+        // Made: up to three, some inside the searched area. Destroyed: up to three, as the
+        // room removes them; now and then one only marked (still listed, never found).
+        for (int n = static_cast<int>(random() % 4); n > 0; --n)
+            walls.push_back(
+                Make(random() % 3 == 0 ? brick : wall, coordinate(640), coordinate(480)));
+        for (int n = static_cast<int>(random() % 4); n > 0 && walls.size() > 100; --n) {
+            const size_t k = random() % walls.size();
+            walls[k]->marked = true;
+            walls.erase(walls.begin() + static_cast<std::ptrdiff_t>(k));
+        }
+        if (step % 7 != 0) room.RemoveMarkedInstances();
+        for (int probe = 0; probe < 6; ++probe) {
+            const float x = coordinate(640), y = coordinate(480);
+            ASSERT_TRUE(Indexed(self, x, y, wall, &found));
+            self->SetPosition(x, y);
+            CInstance* walked = Collision_InstancePlaceWalked(self, x, y, wall);
+            self->SetPosition(0, 0);
+            EXPECT_EQ(found, walked);
+            hits += walked != nullptr;
+        }
+    }
+    EXPECT_GT(hits, 100);
+}
+
 } // namespace

@@ -955,6 +955,82 @@ TEST_F(InstanceBasics, InstanceIdHashFindsIteratesAndDeletes) {
     EXPECT_EQ(Instance_Find(1000), nullptr);
 }
 
+// A room that keeps growing: the pool's chunks pass a megabyte and a helper makes their
+// pages resident ahead of the instances, while instances are made in them. Every instance
+// keeps its own fields and slots, none shares a byte with another, and destroyed ones hand
+// their blocks on to later ones that start clean.
+TEST_F(InstanceBasics, ManyInstancesMadeInPreparedChunksKeepTheirOwnBytes) {
+    QFObjectBase_SetInstanceSlotCount(6);
+    int32_t o = AddObject();
+    std::vector<CInstance*> made;
+    for (int32_t k = 0; k < 30000; ++k) {
+        CInstance* i = room.AddInstance(static_cast<float>(k % 1000), static_cast<float>(k), o);
+        ASSERT_EQ(i->slots[5].Kind(), VALUE_UNSET);
+        i->slots[0] = RValue_Real(k);
+        i->slots[5] = RValue_Real(-k);
+        made.push_back(i);
+        if (k % 10 == 9) { // one in ten destroyed at once: its block is reused
+            room.DeleteInstance(made[made.size() - 2]);
+            made.erase(made.end() - 2);
+        }
+    }
+    for (CInstance* i : made) {
+        const int32_t k = static_cast<int32_t>(i->y);
+        ASSERT_EQ(i->x, static_cast<float>(k % 1000));
+        ASSERT_EQ(i->slots[0].val, k);
+        ASSERT_EQ(i->slots[5].val, -k);
+        ASSERT_EQ(i->slots[3].Kind(), VALUE_UNSET);
+        ASSERT_EQ(Instance_Find(i->id), i);
+    }
+    EXPECT_EQ(room.active.count, static_cast<int32_t>(made.size()));
+}
+
+// Deleting an instance's own entry: the chain of its bucket is searched from the nearer
+// end by id, whatever order the ids were inserted in; another instance under the same id
+// keeps its entry, and an instance not in the hash deletes nothing.
+TEST_F(InstanceBasics, InstanceIdHashDeletesTheInstancesOwnEntry) {
+    int32_t o = AddObject();
+    // One bucket (ids 512 apart), inserted out of id order; 3560 is held twice.
+    const std::vector<int32_t> ids = {1000, 6120, 1512, 9192, 2024, 3560, 8168, 3560, 4584};
+    std::vector<CInstance*> made;
+    for (int32_t id : ids) {
+        made.push_back(new CInstance(0, 0, id, o, false));
+        InstanceHash_Insert(id, made.back());
+    }
+    CInstance* stranger = new CInstance(0, 0, 1000, o, false);
+    EXPECT_FALSE(InstanceHash_Delete(1000, stranger));
+    EXPECT_FALSE(InstanceHash_Delete(77, made[0]));
+    // The chain's tail, its head, an id nearer the tail placed before smaller ones, the
+    // second holder of 3560 (the first is still found), one in the middle, the last.
+    std::vector<bool> gone(ids.size(), false);
+    for (size_t k : {8u, 0u, 3u, 7u, 2u, 5u, 1u, 6u, 4u}) {
+        SCOPED_TRACE(ids[k]);
+        ASSERT_TRUE(InstanceHash_Delete(ids[k], made[k]));
+        EXPECT_FALSE(InstanceHash_Delete(ids[k], made[k]));
+        gone[k] = true;
+        // What is left: each instance found under its id (the earlier holder of an id
+        // first), in insertion order through the iterator.
+        std::vector<CInstance*> left;
+        for (size_t j = 0; j < ids.size(); ++j)
+            if (!gone[j]) left.push_back(made[j]);
+        EXPECT_EQ(InstanceHash_Count(), static_cast<int32_t>(left.size()));
+        for (size_t j = 0; j < ids.size(); ++j) {
+            CInstance* first = nullptr;
+            for (size_t f = 0; f < ids.size() && first == nullptr; ++f)
+                if (!gone[f] && ids[f] == ids[j]) first = made[f];
+            EXPECT_EQ(Instance_Find(ids[j]), first);
+        }
+        InstanceHashIterator it;
+        std::vector<CInstance*> listed;
+        for (CInstance* i = InstanceHash_First(&it); i != nullptr; i = InstanceHash_Next(&it))
+            listed.push_back(i);
+        EXPECT_EQ(listed, left);
+    }
+    for (CInstance* i : made)
+        delete i;
+    delete stranger;
+}
+
 // The vertices of the body's only fixture, sorted.
 static std::vector<std::pair<float, float>> BodyPolygon(CInstance* i) {
     std::vector<std::pair<float, float>> points;
