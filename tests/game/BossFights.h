@@ -1213,6 +1213,16 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
         // (Nor near a boss she keeps a gap from, which she would come down on.)
         for (const Seen& s : threats)
             calm = calm && ((s.boss && t.gap == 0) || Meets(s, me, 40, 40) < 0);
+        // The frame's keys held and the frame stepped; the bow's charge counted while it is
+        // drawn and free to charge.
+        const auto holdKeys = [&] {
+            const bool drawn = std::find(keys.begin(), keys.end(), &key_attack2) != keys.end();
+            const bool bowFree = item(p) == 0 && enemy_hurt(p) == 0 && bow_attack(p) < 15 &&
+                                 roll(p) <= 15;
+            charging = drawn && bowFree ? charging + 1 : 0;
+            Hold(keys);
+            h.Step();
+        };
         const auto step = [&] {
             // Walking against a step: over it (a jump, and a double one when the first was
             // not enough).
@@ -1234,12 +1244,7 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
                 if (held) keys.push_back(&key_jump);
                 if (jumpFrame >= kDoubleJump || (ground && jumpFrame > 4)) jumpFrame = 0;
             }
-            const bool drawn = std::find(keys.begin(), keys.end(), &key_attack2) != keys.end();
-            const bool bowFree = item(p) == 0 && enemy_hurt(p) == 0 && bow_attack(p) < 15 &&
-                                 roll(p) <= 15;
-            charging = drawn && bowFree ? charging + 1 : 0;
-            Hold(keys);
-            h.Step();
+            holdKeys();
         };
         const auto jump = [&](bool doubled) {
             if (jumpFrame == 0 && ground && free) {
@@ -1269,12 +1274,7 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
         if (t.plan) {
             // (No jump over a step here: she keeps to her floor.)
             FollowThePlan(t, p, foe, ground, keys, go);
-            const bool drawn = std::find(keys.begin(), keys.end(), &key_attack2) != keys.end();
-            const bool bowFree = item(p) == 0 && enemy_hurt(p) == 0 && bow_attack(p) < 15 &&
-                                 roll(p) <= 15;
-            charging = drawn && bowFree ? charging + 1 : 0;
-            Hold(keys);
-            h.Step();
+            holdKeys();
             return;
         }
         if (t.rollCue >= 0 && RollOnCue(t, p, ground, keys)) {
