@@ -836,6 +836,38 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
                     lostAfter);
     }
 
+    // Comes in through the exit to fight `f`'s room (ComeInThroughTheExit) and wins the fight
+    // that comes first there and then `f`, each within its tries. A fight lost (her health
+    // run out) is tried again as a player without a save tries it: Title on the game-over
+    // panel, a new game from the title in the next slot, and in again through the exit.
+    void ComeInAndWin(const Fight& f) {
+        ASSERT_NO_FATAL_FAILURE(ComeInThroughTheExit(f, newGameSlot));
+        std::string why;
+        for (int32_t trigger : {f.follows, f.trigger}) {
+            if (trigger < 0) continue;
+            for (;;) {
+                const int tryNumber = ++fightTries[trigger];
+                const Outcome outcome = TryTheFight(trigger, &why);
+                if (outcome == Outcome::kWon) break;
+                ASSERT_EQ(outcome, Outcome::kLost) << why;
+                ReportTheLoss(trigger, tryNumber);
+                ASSERT_LT(tryNumber, kTries) << why << ", on each of " << kTries << " tries";
+                ASSERT_TRUE(ThroughTheGameOver(kTitleRow, &why)) << why;
+                ASSERT_EQ(h.RoomIndex(), rmMenu);
+                // A new game in the next slot: the lost game's slot holds what it saved.
+                ASSERT_NO_FATAL_FAILURE(ComeInThroughTheExit(f, ++newGameSlot));
+                // The fight that comes first in the room is fought again on the way.
+                if (trigger != f.follows && f.follows >= 0) {
+                    ASSERT_TRUE(WinTheFight(f.follows, &why)) << why;
+                }
+            }
+        }
+    }
+    // The tries of each fight ComeInAndWin fought, by its trigger, and the file slot of the
+    // game under way.
+    std::map<int32_t, int> fightTries;
+    int32_t newGameSlot = 1;
+
     // A game begun by the program's own way in (the easiest difficulty), then taken to the
     // room fight `f` is come to from, with the heroine standing before
     // its exit to the fight's room, in the zone the exit leaves from, and the earlier fights'
