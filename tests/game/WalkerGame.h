@@ -752,9 +752,10 @@ class WalkerGame : public RoomCodeGame {
                 return false;
             }
 
-            // On her feet on the way: she waits for a spike ball ahead to rise clear, and
-            // jumps a jump pad that would throw her up into a hazard (under a crusher, once it
-            // is up).
+            // On her feet on the way: she waits for a spike ball ahead to rise clear, leaps
+            // the crushers that rise out of the floor while they rest (LeapTheCrushers), and
+            // jumps a jump pad that would throw her up into a hazard (under a crusher, while it
+            // stays high).
             if (wary && toward != 0 && !climbing && grounded(p) != 0 && jumping == 0 &&
                 leaping == 0) {
                 const Leap leap = LeapTheCrushers(p, toward, backing);
@@ -1210,7 +1211,8 @@ class WalkerGame : public RoomCodeGame {
     size_t readCalls = 0;
     std::map<int32_t, double> roadDamageIn;
     // Whether the walk goes as a wary player goes: she waits for a spike ball ahead to rise
-    // clear (see Take) and shoots a barrel she must burst from beyond its blast.
+    // clear and times the church's crushers (see Take), and shoots a barrel she must burst
+    // from beyond its blast.
     bool wary = false;
 
     std::set<int32_t> held;
