@@ -191,6 +191,40 @@ TEST_F(ChurchSpikePlat, MakesItsStripInTheSecondStepAndDragsItOneStepBehind) {
     }
 }
 
+// In a hit freeze the block and its strip stand still and the grinding stops; they go on from
+// where the cycle stopped. A cycle that comes round to its start during a freeze raises the
+// dust of a first step (with its sound) on every frame of the freeze.
+TEST_F(ChurchSpikePlat, AHitFreezeHoldsTheBlockAndItsSpikesAndStopsTheGrinding) {
+    PlaceBlock(144, 96, "up");
+    ASSERT_TRUE(Boot());
+    h.Step(40); // 10 pixels up
+    CInstance* block = h.Find(100002);
+    const double blockY = y(block).Real(), stripY = y(Strip()).Real();
+    ASSERT_EQ(blockY, 96 - 10);
+    sys_freeze(global) = 5; // nothing counts it down in a room without the controller
+    SoundsPlayed().clear();
+    h.Step(30);
+    EXPECT_EQ(y(block).Real(), blockY);
+    EXPECT_EQ(y(Strip()).Real(), blockY - 8) << "the strip catches up with the block, no more";
+    EXPECT_EQ(move_y(block).Real(), 0);
+    EXPECT_TRUE(SoundsPlayed().empty()) << "no grinding while frozen";
+    sys_freeze(global) = 0;
+    h.Step(4);
+    EXPECT_EQ(y(block).Real(), blockY - 1) << "on from where it stopped";
+    EXPECT_NE(y(Strip()).Real(), stripY);
+
+    // The cycle comes round (its timer at 616) in a freeze: it starts again at 0 and stays.
+    h.Step(616 - 44);
+    sys_freeze(global) = 5;
+    h.Step();
+    SoundsPlayed().clear();
+    const size_t before = h.Instances(oDustFX).size();
+    h.Step(3);
+    EXPECT_EQ(y(block).Real(), 96) << "back at its start";
+    EXPECT_EQ(h.Instances(oDustFX).size(), before + 3 * 6) << "six puffs on each frozen frame";
+    EXPECT_EQ(std::count(SoundsPlayed().begin(), SoundsPlayed().end(), sndChurchSpikeBlock), 3);
+}
+
 TEST_F(ChurchSpikePlat, GrindsEveryTwelveStepsWhileTravellingAndDrawsItsSpikes) {
     PlaceBlock(144, 96, "down");
     ASSERT_TRUE(Boot());

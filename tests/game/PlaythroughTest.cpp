@@ -23,8 +23,9 @@ namespace {
 // The legs of the road that, as the walk goes them, take more than her health: she walks
 // on through the foes there, where a player strikes them down or keeps out of their way,
 // which the walk does not yet do (it waits for the chains' spike balls, jumps a jump pad
-// under a hazard, and shoots a barrel from beyond its blast). Their figures are printed, and
-// marked when over; every other leg is held under her health.
+// under a hazard, leaps the church's rising crushers while they rest, and shoots a barrel
+// from beyond its blast). Their figures are printed, and marked when over; every other leg
+// is held under her health.
 struct OverHerHealth {
     int32_t from, to;
     const char* why;
@@ -74,14 +75,12 @@ class Playthrough : public RoadWalker,
         int32_t from = -1, to = -1;
         double damage = 0, maxHp = 0;
         std::map<int32_t, double> rooms;
-        int crushed = 0;
     };
     std::vector<RoadLeg> roadLegs;
     void SetOut(int32_t from) {
-        roadLegs.push_back({from, -1, 0, player_maxhp(global).Real(), {}, 0});
+        roadLegs.push_back({from, -1, 0, player_maxhp(global).Real(), {}});
         roadDamage = 0;
         roadDamageIn.clear();
-        crushed = 0;
     }
     // Ends the leg under way at the shrine of `to`: its figures printed and held under her
     // maximum health on it.
@@ -91,18 +90,12 @@ class Playthrough : public RoadWalker,
         leg.to = to;
         leg.damage = roadDamage;
         leg.rooms = roadDamageIn;
-        leg.crushed = crushed;
         std::string where;
         for (const auto& [room, damage] : leg.rooms)
             where += " " + Name(room) + " " + std::to_string(static_cast<int>(damage)) + ";";
-        std::printf("road %s to %s: damage %g of her %g%s%s%s\n", Name(leg.from).c_str(),
-                    Name(to).c_str(),
-                    leg.damage, leg.maxHp, where.empty() ? "" : " in", where.c_str(),
-                    leg.crushed == 0
-                        ? ""
-                        : ("; and " + std::to_string(leg.crushed) +
-                           " touches of a crusher's spikes, which kill (not timed by the walk)")
-                              .c_str());
+        std::printf("road %s to %s: damage %g of her %g%s%s\n", Name(leg.from).c_str(),
+                    Name(to).c_str(), leg.damage, leg.maxHp, where.empty() ? "" : " in",
+                    where.c_str());
         for (const OverHerHealth& known : kOverHerHealth)
             if (known.from == leg.from && known.to == to) {
                 if (leg.damage >= leg.maxHp)
@@ -149,7 +142,6 @@ class Playthrough : public RoadWalker,
                 shun(resume);
                 roadDamage = 0;
                 roadDamageIn.clear();
-                crushed = 0;
                 leg = resume - 1;
                 break;
             }

@@ -353,10 +353,6 @@ class WalkerGame : public RoomCodeGame {
             if (took <= 0) continue;
             spared = kUnhurtAfterAHit * (doubled ? 2 : 1);
             if (std::getenv("QF_ROAD_TRACE")) TraceTheHit(took, attacker);
-            if (UnderACrusher()) {
-                ++crushed;
-                continue;
-            }
             roadDamage += took;
             roadDamageIn[h.RoomIndex()] += took;
         }
@@ -366,19 +362,6 @@ class WalkerGame : public RoomCodeGame {
     static inline const Var object_index{"object_index"}, attacker_dmg{"dmg"},
         attacker_hurt{"hurt"}, defense_buff{"defense_buff"},
         defense_buff_timer{"defense_buff_timer"}, item_double_def{"item_double_def"};
-    // Whether she is at a crusher block (its box, or the strip of spikes on its leading face):
-    // its spikes kill at a touch, and a player waits for it to pass. The walk waits under one
-    // that hangs over a jump pad (PadUnderAHazard), but does not yet time the two that rise
-    // out of rmChurch07's floor; such a hit is counted apart (`crushed`).
-    bool UnderACrusher() const {
-        CInstance* p = Player();
-        if (!p) return false;
-        for (CInstance* c : h.Instances(oChurchSpikePlat))
-            if (bbox_right(c) >= bbox_left(p) - 24 && bbox_left(c) <= bbox_right(p) + 24 &&
-                bbox_bottom(c) >= bbox_top(p) - 24 && bbox_top(c) <= bbox_bottom(p) + 24)
-                return true;
-        return false;
-    }
     // A number the game holds, 0 while it holds none.
     static double NumberIn(const Value& v) {
         return v.IsReal() && v.Real() != 12345678.9 ? v.Real() : 0;
@@ -415,16 +398,18 @@ class WalkerGame : public RoomCodeGame {
         return false;
     }
     // How near a jump pad ahead she jumps it, how far on from it (the pad's throw carries
-    // her that far) a hazard makes her jump it, and how far above her head a crusher's
-    // spikes must stand for her jump (32 pixels high, and the 8 pixels a crusher comes down
-    // meanwhile) to pass under them.
+    // her that far) a hazard makes her jump it, how far above her head a crusher's spikes
+    // must stand for her jump (it lifts her some 39 pixels) to pass under them, and the
+    // frames from the wait before the pad to the end of the jump, for which they must stand
+    // so high.
     static constexpr double kPadJump = 10, kPadThrow = 160, kUnderACrusher = 42;
+    static constexpr int kPadFlight = 64;
     // How far before such a pad she stops to wait (a walk slides on a little when let go).
     static constexpr double kPadWait = 28;
     enum class Pad { kNone, kJump, kWait };
     // What a jump pad just ahead of her (`toward` -1 or 1) asks, when it would throw her up
     // into a chain's spike ball or a crusher's spikes standing over it or a little way on:
-    // she jumps it, or, under a crusher that is not up at the top of its travel, waits.
+    // she jumps it, or, under a crusher that comes down too far for the jump, waits.
     Pad PadUnderAHazard(CInstance* p, int32_t toward) const {
         const double left = bbox_left(p).Real(), right = bbox_right(p).Real();
         const double top = bbox_top(p).Real(), feet = bbox_bottom(p).Real();
@@ -444,18 +429,101 @@ class WalkerGame : public RoomCodeGame {
             const bool near = gap <= kPadJump;
             for (CInstance* b : h.Instances(oSpikeBall))
                 if (over(b) && near && asks == Pad::kNone) asks = Pad::kJump;
-            // A crusher's spikes hang under its block.
+            // A crusher's spikes hang under its block: the lowest they come down while she
+            // goes over the pad.
             for (CInstance* c : h.Instances(oChurchSpikePlat))
                 if (over(c)) {
-                    if (bbox_bottom(c).Real() + kCrusherSpikes > top - kUnderACrusher)
-                        return Pad::kWait;
+                    const double down = FarthestFromRest(c, kPadFlight) - FarthestFromRest(c, 0);
+                    const double lowest = bbox_bottom(c).Real() + kCrusherSpikes +
+                                          (properties(c) == Value("up") ? -down : down);
+                    if (lowest > top - kUnderACrusher) return Pad::kWait;
                     if (near) asks = Pad::kJump;
                 }
         }
         return asks;
     }
     static constexpr double kCrusherSpikes = 8;
-    static inline const Var ball_y_vel{"y_vel"};
+    static inline const Var ball_y_vel{"y_vel"}, properties{"properties"};
+    // How far crusher `c` goes from its rest at most over the next `frames` frames (its
+    // place in its cycle now, with 0): a pixel every `freq` frames of its travel out, a rest
+    // there, the way back, a rest where it was placed.
+    static double FarthestFromRest(CInstance* c, int frames) {
+        static const Var cycle("step"), freq("freq"), mtime("mtime"), mpause("mpause");
+        const double t = mtime(c).Real(), rest = mpause(c).Real(), f = freq(c).Real();
+        const int length = static_cast<int>(2 * (t + rest));
+        double farthest = 0;
+        for (int i = 0; i <= frames; ++i) {
+            const double at = (static_cast<int>(cycle(c).Real()) + i) % length;
+            const double out = at < t ? at / f
+                               : at <= t + rest ? t / f
+                               : at < 2 * t + rest ? (2 * t + rest - at) / f
+                                                   : 0;
+            farthest = std::max(farthest, std::ceil(out));
+        }
+        return farthest;
+    }
+
+    // The crushers that rise out of her floor (rmChurch07's two, side by side): the strip of
+    // spikes on top of each stands over the floor's way at every point of their cycle, a
+    // stretch of 96 pixels with a step up of 16 in its middle (the right one stands on raised
+    // ground). A roll, which a spike cannot hit, cannot take the step, and once they rise
+    // they stand higher than her double jump, so she leaps the stretch while they rest low:
+    // from a run, the jump held to the top of its rise and on a little way down, then the
+    // double jump (kLeap). She takes off this far before the near edge of the spikes:
+    // rightward, over the low strip first, and leftward, her feet above the raised strip
+    // before she comes over it. Each is the middle of the span of take-offs that clears the
+    // stretch (24 pixels wide rightward, 20 leftward).
+    static constexpr double kLeapRightward = 24, kLeapLeftward = 34;
+    // How far before the take-off she stops to wait for the crushers (a run slides on some 13
+    // pixels when let go, which past the take-off still leaves her short of the spikes), and
+    // the run-up she needs to come to the take-off at full speed (some 11 pixels from a
+    // stand; more when she has to turn round first), and how far she backs away for one.
+    static constexpr double kLeapWait = 48, kLeapSlide = 16, kLeapRunUp = 24, kLeapBack = 40;
+    // When she may set off from there, and take off: while the crushers stay within this
+    // many pixels of their rest over the frames of the run-up and the leap (some 20 and 70;
+    // the crushers above come down as these rise).
+    static constexpr double kSetOffLow = 12, kLeapLow = 14;
+    static constexpr int kSetOffFrames = 90, kLeapFrames = 70;
+    // The frames of the leap: the jump held for kLeapDouble - 1 frames, let go for one, and
+    // pressed again for the double jump until the leap's end.
+    static constexpr int kLeap = 50, kLeapDouble = 30;
+    enum class Leap { kNone, kRun, kWait, kBack, kGo };
+    // What the rising crushers ahead of her (`toward` -1 or 1) ask: nothing (none near
+    // ahead), run on to the take-off (with no jump on the way, not even where she turns
+    // round and seems stuck), wait short of them for their rest, back away from them for a
+    // run-up (`backing` holds while she does), or leap now (she is at the take-off at full
+    // speed, in time).
+    Leap LeapTheCrushers(CInstance* p, int32_t toward, bool& backing) const {
+        static const Var ystart("ystart"), x_vel("x_vel"), speed_run("speed_run");
+        const double feet = y(p).Real();
+        double left = 1e9, right = -1e9;
+        CInstance* timer = nullptr;
+        for (CInstance* c : h.Instances(oChurchSpikePlat)) {
+            // Rising first, out of her floor: its rest lies within a tile of her feet.
+            if (properties(c) != Value("up") || std::abs(ystart(c).Real() - feet) > 16) continue;
+            left = std::min(left, bbox_left(c).Real());
+            right = std::max(right, bbox_right(c).Real() + 1);
+            timer = c;
+        }
+        if (!timer) return Leap::kNone;
+        const double takeOff = toward > 0 ? left - kLeapRightward : right + kLeapLeftward;
+        const double before = toward * (takeOff - x(p).Real());
+        if (backing && before > -kLeapSlide && before < kLeapBack) return Leap::kBack;
+        backing = false;
+        if (before < -kLeapSlide || before > kLeapWait + 2 * kLeapSlide) return Leap::kNone;
+        if (before > kLeapWait) return Leap::kRun;
+        const bool atSpeed = toward * x_vel(p).Real() >= speed_run(p).Real() - 0.01;
+        if (before <= 0) {
+            if (atSpeed && before > -2 && FarthestFromRest(timer, kLeapFrames) <= kLeapLow)
+                return Leap::kGo;
+            backing = true;
+            return Leap::kBack;
+        }
+        if (FarthestFromRest(timer, kSetOffFrames) > kSetOffLow) return Leap::kWait;
+        if (atSpeed || before >= kLeapRunUp) return Leap::kRun;
+        backing = true;
+        return Leap::kBack;
+    }
     // QF_ROAD_TRACE=1 prints each hit of the road: the room, where she stands, what it took
     // and the things within a tile of her.
     void TraceTheHit(double took, CInstance* attacker) const {
@@ -568,9 +636,9 @@ class WalkerGame : public RoomCodeGame {
                             kZoneHeight);
         const double roomHeight = game.rooms[static_cast<size_t>(from)].height;
         double lastX = -1, jumpedAt = -1e9;
-        int stuck = 0, jumping = 0;
+        int stuck = 0, jumping = 0, leaping = 0;
         int hop = 0;
-        bool twice = false;
+        bool twice = false, backing = false;
         for (int frame = 0; frame < kFramesPerExit; ++frame) {
             if (h.RoomIndex() != from) {
                 // A jump out of the top (the cat's) is held on in the room above until she
@@ -691,16 +759,23 @@ class WalkerGame : public RoomCodeGame {
                 return false;
             }
 
-            // On her feet on the way: she waits for a spike ball ahead to rise clear, and
-            // jumps a jump pad that would throw her up into a hazard (under a crusher, once it
-            // is up).
-            if (wary && toward != 0 && !climbing && grounded(p) != 0 && jumping == 0) {
-                if (BallAhead(p, toward)) {
-                    Hold({});
+            // On her feet on the way: she waits for a spike ball ahead to rise clear, leaps
+            // the crushers that rise out of the floor while they rest (LeapTheCrushers), and
+            // jumps a jump pad that would throw her up into a hazard (under a crusher, while it
+            // stays high).
+            if (wary && toward != 0 && !climbing && grounded(p) != 0 && jumping == 0 &&
+                leaping == 0) {
+                const Leap leap = LeapTheCrushers(p, toward, backing);
+                if (BallAhead(p, toward) || leap == Leap::kWait || leap == Leap::kBack) {
+                    Hold(leap != Leap::kBack ? std::vector<const Var*>{}
+                         : toward > 0        ? std::vector<const Var*>{&key_left}
+                                             : std::vector<const Var*>{&key_right});
                     h.Step();
                     lastX = -1;
                     continue;
                 }
+                if (leap == Leap::kGo) leaping = kLeap;
+                if (leap == Leap::kRun) stuck = -1;
                 const Pad pad = PadUnderAHazard(p, toward);
                 if (pad == Pad::kWait) {
                     Hold({});
@@ -747,6 +822,9 @@ class WalkerGame : public RoomCodeGame {
                 if (jumping > 1 && !(twice && jumping == kDoubleJump - kTopOfTheRise))
                     keys.push_back(&key_jump);
                 --jumping;
+            } else if (leaping > 0) {
+                if (leaping != kLeap - kLeapDouble + 1) keys.push_back(&key_jump);
+                --leaping;
             }
             // QF_WALK_TRACE=1 prints every frame of the walk, to see where a walker sticks.
             if (std::getenv("QF_WALK_TRACE"))
@@ -1171,15 +1249,16 @@ class WalkerGame : public RoomCodeGame {
     // Whether Unhurt keeps her unhurt (on the road); a fight fought on her own health clears
     // it for its length.
     bool guarded = true;
-    // The road's measure (see Unhurt): its damage, the touches of a crusher's spikes, the
-    // frames left unhurt after the last hit counted, and the calls read.
+    // The road's measure (see Unhurt): its damage, the frames left unhurt after the last hit
+    // counted, and the calls read.
     bool measuring = false;
     double roadDamage = 0;
-    int crushed = 0, spared = 0;
+    int spared = 0;
     size_t readCalls = 0;
     std::map<int32_t, double> roadDamageIn;
     // Whether the walk goes as a wary player goes: she waits for a spike ball ahead to rise
-    // clear (see Take) and shoots a barrel she must burst from beyond its blast.
+    // clear and times the church's crushers (see Take), and shoots a barrel she must burst
+    // from beyond its blast.
     bool wary = false;
 
     std::set<int32_t> held;
