@@ -22,20 +22,16 @@ using namespace walker;
 namespace {
 // The legs of the road that, as the walk goes them, take more than her health: she walks
 // on through the foes there, where a player strikes them down or keeps out of their way,
-// which the walk does not yet do (it waits for the chains' spike balls, jumps a jump pad
-// under a hazard, leaps the church's rising crushers while they rest, and shoots a barrel
-// from beyond its blast). Their figures are printed, and marked when over; every other leg
-// is held under her health.
+// which the walk does not yet do everywhere (it waits for the chains' spike balls, jumps a
+// jump pad under a hazard, leaps the church's rising crushers while they rest, shoots a
+// barrel from beyond its blast, and shoots a skeleton with a sword down from out of its
+// reach). Their figures are printed, and marked when over; every other leg is held under her
+// health.
 struct OverHerHealth {
     int32_t from, to;
     const char* why;
 };
 const OverHerHealth kOverHerHealth[] = {
-    // 56 to 72 of 70 in ten runs.
-    {rmExile23, rmPaint01,
-     "the long way round from the exile to the painting, past the foes of five areas: the "
-     "skeletons of rmPaint02 (9 a slash, their front box reaching farther than her blow), "
-     "the yellow mage's stars about the ladders of rmExile05, the slug spiders"},
     // 113 to 122 of 78. The summoner of rmCastle22 marks where she is every 250 frames and
     // sends a stream of wisps up from the mark 105 frames later, at 6 pixels a frame; on a
     // ladder (0.65 pixels a frame) it overtakes her. She rides the room's elevator up its
@@ -102,8 +98,8 @@ class Playthrough : public RoadWalker,
                     std::printf("  over her health, as known: %s\n", known.why);
                 return;
             }
-        EXPECT_LT(leg.damage, leg.maxHp) << "the road from " << Name(leg.from) << " to "
-                                         << Name(to) << " takes more than her health:" << where;
+        EXPECT_LT(leg.damage, leg.maxHp) << "the road from " << Name(leg.from) << " to " << Name(to)
+                                         << " takes more than her health:" << where;
     }
 
     // Plays `legs` from the room she is in: the way to each leg's room on foot, and there what

@@ -178,10 +178,16 @@ class RoadWalker : public virtual WalkerGame {
 
     // Walks under `thing` and jumps into it, up the platforms below it where it hangs high,
     // until it is gone (a fragment taken); whether it is.
+    // The wary walk hops only near it (within kHopNear) or where a step stops her: hopping
+    // all the way, she would come down on the foes and ledges along it.
+    static constexpr double kHopNear = 64;
     bool Touch(int32_t object) {
         OffTheLadder();
         // In another zone row: up or down the ladders to its row first.
         if (!h.Instances(object).empty()) ToTheRowOf(h.Instances(object)[0]);
+        double lastX = -1;
+        int stuck = 0, hop = 0;
+        ForgetTheSkeletons();
         for (int frame = 0; frame < 3000 && !h.Instances(object).empty(); ++frame) {
             if (HeldFrame(frame)) continue;
             CInstance* p = Player();
@@ -192,9 +198,16 @@ class RoadWalker : public virtual WalkerGame {
             CInstance* thing = h.Instances(object)[0];
             const double off =
                 (bbox_left(thing).Real() + bbox_right(thing).Real()) / 2 - x(p).Real();
+            // A skeleton with a sword in her way: shot down from out of its reach.
+            if (wary && SkeletonFrame(off > 0 ? 1 : -1)) continue;
             std::vector<const Var*> keys;
             if (std::abs(off) > 4) keys.push_back(off > 0 ? &key_right : &key_left);
-            if (frame % 16 < 14) keys.push_back(&key_jump);
+            stuck = grounded(p) != 0 && std::abs(x(p).Real() - lastX) < 0.01 ? stuck + 1 : 0;
+            lastX = x(p).Real();
+            if (stuck > 2 && hop == 0) hop = 16;
+            const bool hopping = !wary || std::abs(off) < kHopNear || hop > 0;
+            if (hopping && frame % 16 < 14) keys.push_back(&key_jump);
+            if (hop > 0) --hop;
             Hold(keys);
             h.Step();
         }

@@ -25,11 +25,6 @@ class Skeletons : public FoeRoomGame {
   protected:
     void SetUp() override {
         FoeRoomGame::SetUp();
-        // The mask centred over the feet, as the skeletons' art has it, so that turning
-        // around (the drawing mirrors the mask) keeps the box in place.
-        qfpack::Sprite& mask = game.sprites[static_cast<size_t>(sSkeletonMask)];
-        mask.xOrigin = 8;
-        mask.yOrigin = 16;
         Inert({chargefx1, chargefxring, oSkeletonBoneFx, oSkeletonAttack2});
         Solid(0, kFloor, 40, 1);
     }
@@ -155,6 +150,43 @@ TEST_F(Skeletons, TheGuardSlashesEvery100FramesWhileThePlayerStaysInItsFrontBox)
         EXPECT_EQ(Count(oSkeletonAttack), expected);
     }
     EXPECT_DOUBLE_EQ(x(guard).Real(), 200) << "it never walked";
+}
+
+// Her arrows leave the bow 26 pixels over her feet: one flying at a skeleton on her floor
+// meets its body and wounds it, and the hit alerts it, but an arrow never staggers (it counts
+// no hit); a blow does at once, and takes the Guard's slash under way with it.
+TEST_F(Skeletons, HerArrowWoundsASkeletonOnHerFloorButOnlyABlowStaggersIt) {
+    ownBoxes = true;
+    PlacePalettes("oSkeletonArrowPalettes", {bakman_palettes, arrow_palettes}); // the arrow's
+    PlaceFacing(oSkeletonEnemyGuard, 300, 1);
+    Place(oPlayer, 600, kStand); // ahead of it, but beyond its sight
+    Place(oPlayerProjectile, 200, kStand - 26);
+    ASSERT_TRUE(StartAt());
+    CInstance* guard = At(oSkeletonEnemyGuard, 300);
+    CInstance* arrow = Of(oPlayerProjectile).at(0);
+    const Value shot = id(arrow);
+    EXPECT_DOUBLE_EQ(alert(guard).Real(), 0);
+    for (int frame = 0; frame < 20 && Alive(shot); ++frame)
+        h.Step();
+    EXPECT_FALSE(Alive(shot)) << "used up on the skeleton";
+    EXPECT_DOUBLE_EQ(hp(guard).Real(), 9);
+    EXPECT_DOUBLE_EQ(alert(guard).Real(), 1);
+    EXPECT_DOUBLE_EQ(freeze(guard).Real(), 0) << "no stagger";
+    EXPECT_DOUBLE_EQ(hurt(guard).Real(), 0);
+    // In its front box it slashes; a blow staggers it and the slash is gone with the frame.
+    x(Player()) = x(guard).Real() + 30;
+    h.Step();
+    const Value sword = attack_object(guard);
+    ASSERT_TRUE(Alive(sword));
+    // A blow made now: her own boxes, played here, end themselves once spent.
+    instance_create(guard, guard, 620, 20, box);
+    Strike(guard);
+    h.Step();
+    EXPECT_DOUBLE_EQ(hp(guard).Real(), 8);
+    EXPECT_GT(freeze(guard).Real(), 0);
+    EXPECT_DOUBLE_EQ(hurt(guard).Real(), 60);
+    EXPECT_FALSE(Alive(sword));
+    EXPECT_DOUBLE_EQ(sprite_index(guard).Real(), sSkeletonHurt);
 }
 
 // A solid between its eyes and the player's chest hides the player; a player behind it is

@@ -316,8 +316,8 @@ class WalkerGame : public RoomCodeGame {
     // defence) times the difficulty's factor (flag 110), rounded down, had she not been kept
     // unhurt, and would have left her unhurt for the game's 110 frames after a hit (twice
     // that in the double defence: `spared`), in which further touches count nothing. The
-    // health the easiest difficulty's regeneration gives back meanwhile is not counted. The damage is added to
-    // `roadDamage` and to the room's figure in `roadDamageIn`.
+    // health the easiest difficulty's regeneration gives back meanwhile is not counted. The damage
+    // is added to `roadDamage` and to the room's figure in `roadDamageIn`.
     void Unhurt() {
         if (!guarded) return;
         if (measuring) Measure();
@@ -355,6 +355,7 @@ class WalkerGame : public RoomCodeGame {
             if (std::getenv("QF_ROAD_TRACE")) TraceTheHit(took, attacker);
             roadDamage += took;
             roadDamageIn[h.RoomIndex()] += took;
+            roadDamageBy[object_index(attacker).Int()] += took;
         }
         calls.clear();
         readCalls = 0;
@@ -388,8 +389,7 @@ class WalkerGame : public RoomCodeGame {
                 continue;
             const double gap = toward > 0 ? bl - right : left - br;
             if (gap < 0 || gap > kBallWait) continue;
-            const double floor =
-                std::floor((feet - 1) / kZoneHeight) * kZoneHeight + kFloor;
+            const double floor = std::floor((feet - 1) / kZoneHeight) * kZoneHeight + kFloor;
             const bool clear = NumberIn(ball_y_vel(b)) < 0 &&
                                bbox_bottom(b).Real() < top - kBallClear &&
                                bbox_bottom(b).Real() > floor - kBallRise + kBallRiseLeft;
@@ -454,8 +454,8 @@ class WalkerGame : public RoomCodeGame {
         double farthest = 0;
         for (int i = 0; i <= frames; ++i) {
             const double at = (static_cast<int>(cycle(c).Real()) + i) % length;
-            const double out = at < t ? at / f
-                               : at <= t + rest ? t / f
+            const double out = at < t              ? at / f
+                               : at <= t + rest    ? t / f
                                : at < 2 * t + rest ? (2 * t + rest - at) / f
                                                    : 0;
             farthest = std::max(farthest, std::ceil(out));
@@ -523,6 +523,163 @@ class WalkerGame : public RoomCodeGame {
         if (atSpeed || before >= kLeapRunUp) return Leap::kRun;
         backing = true;
         return Leap::kBack;
+    }
+
+    // The skeletons that carry a sword, the Guard and the Patrol. One slashes in the frame she
+    // comes into the box in front of it (8 pixels behind its feet to 48 ahead, 32 high), and
+    // the slash reaches 48 pixels ahead and 78 up from that frame on: her blows, which reach
+    // some 31 pixels, cannot strike it first from outside that box. But a blow staggers it
+    // (an arrow does not), and a staggered skeleton neither slashes nor hurts at a touch; nor
+    // does one whose slash is over, until it may slash again (a Guard 100 frames after its
+    // slash began, a Patrol 100 frames after its slash ended). So a wary player keeps out of
+    // its reach and shoots it down from afar (10 hit points), walking back out of reach
+    // whenever it comes near, and strikes it, blow after blow, while it reels or rests after
+    // a slash; and waits, out of reach, for a Guard that has seen her from a ledge over her
+    // floor to come down to it (a Patrol keeps to its ledges). Where she cannot walk back (a
+    // wall, the room's end, another skeleton behind her) she stands and shoots until it
+    // slashes, and strikes it after.
+    //
+    // How far ahead of her she deals with one; how near she lets it come before she walks
+    // back, and how far back she goes before she shoots again; how far over her floor a
+    // Guard's ledge may be; how near she must be for her blows; and the frames she goes on
+    // with one that neither comes nor loses health (out of her shots' way) before she leaves
+    // it be.
+    static constexpr double kSkeletonSight = 230, kSkeletonKeepOff = 96, kSkeletonShootFrom = 150,
+                            kSkeletonLedge = 100, kSkeletonBlow = 30;
+    // How much farther than that she must be to let an arrow go: she stands still for 15
+    // frames after a shot (the skeleton comes 8 pixels nearer meanwhile).
+    static constexpr double kSkeletonLastShot = 12;
+    static constexpr int kSkeletonGiveUp = 480;
+    static inline const Var foe_hp{"hp"}, foe_alert{"alert"}, foe_hurt{"hurt"},
+        foe_freeze{"freeze"}, foe_attack{"attack"}, foe_cooldown{"cooldown"},
+        foe_sword{"attack_object"}, her_facing{"facing"}, her_attack{"attack"},
+        bow_attack{"bow_attack"}, bow_unblock{"bow_unblock"};
+    // The skeletons with a sword of the room that are still to be dealt with.
+    std::vector<CInstance*> Skeletons() const {
+        std::vector<CInstance*> them;
+        for (int32_t kind : {oSkeletonEnemyGuard, oSkeletonEnemyPatrol})
+            for (CInstance* s : h.Instances(kind))
+                if (foe_hp(s).Real() > 0 && !skeletonsLeft.count(id(s).Real())) them.push_back(s);
+        return them;
+    }
+    // The skeleton with a sword she deals with now, on her way `heading` (-1 or 1, 0 none): one
+    // on her floor ahead within sight, or near her behind and after her, or a Guard that has
+    // seen her from a ledge ahead over her floor; the nearest, or none.
+    CInstance* SkeletonInTheWay(CInstance* p, int32_t heading) const {
+        CInstance* nearest = nullptr;
+        double best = kSkeletonSight;
+        const double px = x(p).Real(), feet = y(p).Real();
+        for (CInstance* s : Skeletons()) {
+            const double d = std::abs(x(s).Real() - px);
+            const bool ahead = heading != 0 && (x(s).Real() > px ? 1 : -1) == heading;
+            const bool after = foe_alert(s) >= 1 && d < kSkeletonShootFrom;
+            const double over = feet - y(s).Real();
+            const bool level = std::abs(over) < 8;
+            const bool onALedge = object_index(s).Int() == oSkeletonEnemyGuard &&
+                                  foe_alert(s) >= 1 && over >= 8 && over < kSkeletonLedge && ahead;
+            if (!((level && (ahead || after)) || onALedge) || d >= best) continue;
+            best = d;
+            nearest = s;
+        }
+        return nearest;
+    }
+    // Whether skeleton `s` can neither slash nor hurt at a touch now and for a while: it reels
+    // from a blow, or its slash is over and it rests (the Guard until 100 frames after its
+    // slash began, the Patrol for 100 frames after it ended).
+    bool SkeletonRests(CInstance* s) const {
+        if (NumberIn(foe_hurt(s)) > 0 || NumberIn(foe_freeze(s)) > 0) return true;
+        const double sword = NumberIn(foe_sword(s));
+        bool swinging = false;
+        for (CInstance* a : h.Instances(oSkeletonAttack))
+            swinging = swinging || id(a).Real() == sword;
+        if (swinging) return false;
+        return object_index(s).Int() == oSkeletonEnemyGuard ? NumberIn(foe_attack(s)) > 8
+                                                            : NumberIn(foe_cooldown(s)) > 8;
+    }
+    // A room come into, or a new way through the one she is in: the skeletons there are new to
+    // her (a placed one keeps its id from visit to visit).
+    void ForgetTheSkeletons() {
+        backingOff = false;
+        skeletonFaced = -1;
+        skeletonFrames = 0;
+        skeletonsLeft.clear();
+    }
+    // One frame of dealing with a skeleton in her way (SkeletonInTheWay), when she stands on
+    // the ground: turned to it, she shoots it from where she stands (the bow's key tapped as
+    // soon as the bow is ready), walks back from it while it is too near, strikes it while it
+    // rests (SkeletonRests), and waits under a Guard's ledge. Whether there was one (the frame
+    // is then stepped; her health is kept by the caller, as for every frame of the walk).
+    bool SkeletonFrame(int32_t heading) {
+        CInstance* p = Player();
+        if (!p || grounded(p) == 0 || useladder(p) != 0 || usingladder(p) != 0) return false;
+        CInstance* s = SkeletonInTheWay(p, heading);
+        if (!s) {
+            backingOff = false;
+            return false;
+        }
+        // Given up on when it neither comes down nor loses health for long.
+        const double which = id(s).Real(), health = foe_hp(s).Real();
+        if (which != skeletonFaced || health != skeletonHealth) {
+            skeletonFaced = which;
+            skeletonHealth = health;
+            skeletonFrames = 0;
+        } else if (++skeletonFrames > kSkeletonGiveUp) {
+            skeletonsLeft.insert(which);
+            return false;
+        }
+        const double px = x(p).Real(), sx = x(s).Real(), d = std::abs(sx - px);
+        const int32_t to = sx > px ? 1 : -1;
+        const bool level = std::abs(y(s).Real() - y(p).Real()) < 8;
+        const bool turned = (her_facing(p).Real() > 0) == (to > 0);
+        const bool rests = level && SkeletonRests(s);
+        // Free to walk or shoot (not in a shot's or a blow's pose); too near for one more shot,
+        // she walks back at once.
+        const bool free = bow_attack(p) < bow_unblock(p) && her_attack(p) == 0;
+        if (d < kSkeletonKeepOff || (free && d < kSkeletonKeepOff + kSkeletonLastShot))
+            backingOff = true;
+        else if (d >= kSkeletonShootFrom)
+            backingOff = false;
+        // No way back: a wall at her back (held where she stands though free to walk), the
+        // room's end, or another skeleton on her floor behind her.
+        const double roomWidth = game.rooms[static_cast<size_t>(h.RoomIndex())].width;
+        if (backingOff && free)
+            backStuck = std::abs(px - backFrom) < 0.01 ? backStuck + 1 : 0;
+        else if (!backingOff)
+            backStuck = 0;
+        backFrom = px;
+        bool cornered = (to > 0 ? px < 16 : px > roomWidth - 16) || backStuck > 8;
+        for (CInstance* o : Skeletons())
+            if (o != s && std::abs(y(o).Real() - y(p).Real()) < 8 && (x(o).Real() - px) * to < 0 &&
+                std::abs(x(o).Real() - px) < kSkeletonKeepOff + kSkeletonBlow)
+                cornered = true;
+        std::vector<const Var*> keys;
+        const Var* toIt = to > 0 ? &key_right : &key_left;
+        if (rests && d < kSkeletonKeepOff) {
+            // At it while it rests: blow after blow (each staggers it anew).
+            if (!turned || (d > kSkeletonBlow && her_attack(p) == 0)) keys.push_back(toIt);
+            if (turned && d <= kSkeletonBlow + 8 && ++skeletonBeat % 6 == 0)
+                keys.push_back(&key_attack);
+        } else if (backingOff && !cornered) {
+            keys.push_back(to > 0 ? &key_left : &key_right);
+        } else if (!level) {
+            // Under its ledge, out of its reach: it comes down to her.
+        } else if (!turned) {
+            keys.push_back(toIt);
+        } else if (!bowTapped && free && (cornered || d >= kSkeletonKeepOff + kSkeletonLastShot)) {
+            keys.push_back(&key_attack2);
+        }
+        bowTapped = !keys.empty() && keys.back() == &key_attack2;
+        // QF_SKELETON_TRACE=1 prints every such frame: the skeleton, and what she does.
+        if (std::getenv("QF_SKELETON_TRACE"))
+            std::printf("skeleton %g hp %g at (%.0f, %.0f) alert %g rests %d; she at (%.0f, %.0f) "
+                        "facing %g bow %g attack %g back %d cornered %d frames %d keys %zu\n",
+                        which, health, sx, y(s).Real(), foe_alert(s).Real(), rests ? 1 : 0, px,
+                        y(p).Real(), her_facing(p).Real(), bow_attack(p).Real(),
+                        her_attack(p).Real(), backingOff ? 1 : 0, cornered ? 1 : 0, skeletonFrames,
+                        keys.size());
+        Hold(keys);
+        h.Step();
+        return true;
     }
     // QF_ROAD_TRACE=1 prints each hit of the road: the room, where she stands, what it took
     // and the things within a tile of her.
@@ -630,6 +787,7 @@ class WalkerGame : public RoomCodeGame {
     // still in the room, on her way to the exit).
     bool Take(const ExitRow& e, std::string* why, const std::function<bool()>& stop = {}) {
         const int32_t from = h.RoomIndex();
+        ForgetTheSkeletons();
         const int32_t rows =
             std::max(1, (static_cast<int32_t>(game.rooms[static_cast<size_t>(from)].height) +
                          kZoneHeight - 1) /
@@ -759,6 +917,17 @@ class WalkerGame : public RoomCodeGame {
                 return false;
             }
 
+            // On her feet on the way: a skeleton with a sword in her way she shoots down from
+            // out of its reach (SkeletonFrame).
+            if (wary && !climbing && jumping == 0 && leaping == 0) {
+                int32_t heading = toward;
+                if (heading == 0 && ladder)
+                    heading = std::ceil((ladder->left + ladder->right) / 2) > px ? 1 : -1;
+                if (SkeletonFrame(heading)) {
+                    lastX = -1;
+                    continue;
+                }
+            }
             // On her feet on the way: she waits for a spike ball ahead to rise clear, leaps
             // the crushers that rise out of the floor while they rest (LeapTheCrushers), and
             // jumps a jump pad that would throw her up into a hazard (under a crusher, while it
@@ -1144,7 +1313,8 @@ class WalkerGame : public RoomCodeGame {
             ASSERT_EQ(current_menu(menu()).Real(), 0) << "the title shows";
         }
         // A key at each logo, and at the title until it is left.
-        ASSERT_TRUE(PressUntil(confirm, [&] { return current_menu(menu()) == -99; }, 2000))
+        ASSERT_TRUE(PressUntil(
+            confirm, [&] { return current_menu(menu()) == -99; }, 2000))
             << "the title is left";
         for (int frame = 0; frame < 200 && current_menu(menu()) != 1; ++frame)
             h.Step();
@@ -1256,10 +1426,22 @@ class WalkerGame : public RoomCodeGame {
     int spared = 0;
     size_t readCalls = 0;
     std::map<int32_t, double> roadDamageIn;
+    // The road's damage by the attacker's object.
+    std::map<int32_t, double> roadDamageBy;
     // Whether the walk goes as a wary player goes: she waits for a spike ball ahead to rise
     // clear and times the church's crushers (see Take), and shoots a barrel she must burst
     // from beyond its blast.
     bool wary = false;
+    // The wary walk's dealings with a skeleton (SkeletonFrame): walking back from it, and
+    // since which x and for how many frames held there; the bow's key tapped last frame; the
+    // beat of her blows; the one she faces, its health and the frames since it last lost
+    // some; the ones she left be.
+    bool backingOff = false, bowTapped = false;
+    double backFrom = -1;
+    int backStuck = 0, skeletonBeat = 0;
+    double skeletonFaced = -1, skeletonHealth = 0;
+    int skeletonFrames = 0;
+    std::set<double> skeletonsLeft;
 
     std::set<int32_t> held;
 };

@@ -159,6 +159,13 @@ BODY_MASKS = {"sRudodozMask": (32, 48, 16, 0)}
 BODY_MASKS.update({name: (16, 32, 8, 32) for name in (
     "sArsonistMask", "sArsonistIdle", "sArsonistToCharge", "sArsonistCharge", "sArsonistStab",
     "sArsonistFire", "sArsonistWalk", "sArsonistBackdash", "sArsonistHurt")})
+# The skeletons stand their sprites on their feet, see from their eyes and spit their
+# fireballs 32 pixels over them, and their front box is as high: their mask and body sprites
+# (which the text does not size) are the heroine's size too, so that her arrows, let go 26
+# pixels over her feet, meet a skeleton on her floor.
+BODY_MASKS.update({name: (16, 32, 8, 32) for name in (
+    "sSkeletonMask", "sSkeletonIdle", "sSkeletonIdle2", "sSkeletonWalk", "sSkeletonSlash",
+    "sSkeletonFire", "sSkeletonHurt", "sSkeletonHurt2")})
 # The marks drawn beside a menu's letters keep clear of them. The arrows around a choice
 # (sSimpleArrow, 8 x 8 with its origin at (4, 0), drawn at the choice's sides and mirrored on
 # the right) are a small head pointing outward in the frame's left half, so that the text

@@ -1,0 +1,57 @@
+// The wary walk's dealings with the foes of the road, room by room: what a player keeps out of
+// and what she strikes or shoots down on her way, on keys alone.
+#include "RoadWalker.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace walker;
+
+namespace {
+
+class WaryWalk : public RoadWalker {
+  protected:
+    // Into room `room` at (at_x, on the floor), walking warily and measuring the road's hits.
+    void Warily(int32_t room, double at_x) {
+        BeginAt(room, at_x, kFloor);
+        wary = true;
+        measuring = true;
+    }
+};
+
+// rmPaint02's Guard stands on a ledge over the floor she walks, sees her coming and comes down
+// to her: she keeps out of its slash's reach and shoots it down.
+TEST_F(WaryWalk, TheGuardOverThePaintingsFloorIsShotDownFromOutOfItsReach) {
+    Start();
+    struct Case {
+        const char* way;
+        int32_t to; // the room she leaves for, or -1: she takes the fragment there
+    };
+    for (const Case& c : {Case{"to the fragment", -1}, Case{"through to rmPaint03", rmPaint03}}) {
+        SCOPED_TRACE(c.way);
+        Warily(rmPaint02, 940);
+        roadDamageBy.clear();
+        if (c.to < 0) {
+            ASSERT_TRUE(Touch(VitFrag11));
+        } else {
+            std::string why;
+            ASSERT_TRUE(Take(*ExitTo(c.to), &why)) << why;
+        }
+        EXPECT_EQ(roadDamageBy[oSkeletonAttack], 0) << "never slashed";
+    }
+}
+
+// rmPaint27's two Patrols walk its floor from either side of her: she shoots the nearer down
+// and then the other. Caught between the two, with no way back, she stands and shoots until
+// the nearer one is at her and slashes, and strikes it as it rests: one slash at most.
+TEST_F(WaryWalk, ThePatrolsOnEitherSideOfHerAreShotDownWithOneSlashAtMost) {
+    Start();
+    Warily(rmPaint27, 300);
+    std::string why;
+    ASSERT_TRUE(Take(*ExitTo(rmPaint28), &why)) << why;
+    const double slash = 19; // 16, times the damage factor of a new game (1.2), rounded down
+    EXPECT_LE(roadDamageBy[oSkeletonAttack], slash);
+}
+
+} // namespace
