@@ -138,10 +138,22 @@ int Runner_Main(int argc, const char* const* argv) {
         if (!Runner_Options.headless) Dialog_OpenFileBackend = Dialog_AskForFile;
         if (!Runner_InitSubsystems()) return 0;
         Runner_StartUp();
+        std::string reason = Run_Running != 1 ? GameData_FailureReason() : std::string();
+        if (Run_Running != 1 && reason.empty() && Graphics_GetDevice() != nullptr &&
+            (System_EndRequested() || Window_QuitPosted)) {
+            // A request to end (SIGTERM, SIGINT, the window closed) came while the game was
+            // being started: the start's message pumps stopped the run, and the program ends
+            // as it ends from the frame loop.
+            Run_EndGame();
+            Runner_EndSession();
+            Runner_PostQuit();
+            Runner_Shutdown();
+            Runner_ResetForRestart();
+            return 0;
+        }
         if (Run_Running != 1) {
             // The game could not be started (damaged game data, no graphics device): the
             // run ends as a failure, after the shutdown.
-            std::string reason = GameData_FailureReason();
             if (reason.empty())
                 reason = Graphics_GetDevice() == nullptr ? "no graphics device could be made"
                                                          : "the game could not be prepared";
