@@ -65,6 +65,14 @@ std::string ProbeGameFile() {
     return path;
 }
 
+// The end of a run, started or not: the game, the session, the window and the subsystems.
+void EndTheRun() {
+    Run_EndGame();
+    Runner_EndSession();
+    Runner_PostQuit();
+    Runner_Shutdown();
+}
+
 } // namespace
 
 void Runner_PrintBanner() {
@@ -144,10 +152,7 @@ int Runner_Main(int argc, const char* const* argv) {
             // A request to end (SIGTERM, SIGINT, the window closed) came while the game was
             // being started: the start's message pumps stopped the run, and the program ends
             // as it ends from the frame loop.
-            Run_EndGame();
-            Runner_EndSession();
-            Runner_PostQuit();
-            Runner_Shutdown();
+            EndTheRun();
             Runner_ResetForRestart();
             return 0;
         }
@@ -159,10 +164,7 @@ int Runner_Main(int argc, const char* const* argv) {
                                                          : "the game could not be prepared";
             // (The reset below clears the options: the file's name is kept for the report.)
             const std::string file = GameData_SafeText(Runner_Options.gameFile.c_str());
-            Run_EndGame();
-            Runner_EndSession();
-            Runner_PostQuit();
-            Runner_Shutdown();
+            EndTheRun();
             Runner_ResetForRestart();
             Runner_ReportFailure("%s: %s", file.c_str(), reason.c_str());
             return 1;
@@ -173,10 +175,7 @@ int Runner_Main(int argc, const char* const* argv) {
             Run_FrameTick();
             Run_PumpMessages();
         }
-        Run_EndGame();
-        Runner_EndSession();
-        Runner_PostQuit();
-        Runner_Shutdown();
+        EndTheRun();
         restart = !System_EndRequested() && Runner_PrepareRestart(&arguments);
         Runner_ResetForRestart();
         Player_FirstPass = false;
