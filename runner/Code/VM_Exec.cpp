@@ -2028,6 +2028,48 @@ int32_t AfterSelf(SelfDone done, int32_t made, int32_t notMade) {
     return done == SelfDone::kMade ? made : done == SelfDone::kNot ? notMade : kStepCalledOut;
 }
 
+// The running instance's user variable `id`'s slot when it holds a real (kind word
+// VALUE_REAL, no container marks), else null.
+[[gnu::always_inline]] inline RValue* SelfRealSlot(CInstance* self, int32_t id) {
+    if (id < VARIABLE_BUILTIN_LIMIT) return nullptr;
+    auto* object = static_cast<QFObjectBase*>(self);
+    const auto slot = static_cast<uint32_t>(id - VARIABLE_USER_BASE);
+    if (slot >= static_cast<uint32_t>(object->slotCount) || object->slots == nullptr)
+        return nullptr;
+    RValue* value = &object->slots[slot];
+    return value->kind == VALUE_REAL ? value : nullptr;
+}
+
+// A kSelfSum that stores into the variable it read (U = U +- W, A, K or D), U a user
+// variable holding a real and W or A a real too: the sequence would push U's value, put the
+// sum in its number and store it back with U's own flags and kind, so the number is written
+// in place (and the read's and store's error marks cleared as they clear them). False with
+// nothing done otherwise.
+[[gnu::always_inline]] inline bool SelfSumInPlace(const LoopStep& step, CInstance* self) {
+    if (step.x != step.slot) return false;
+    RValue* target = SelfRealSlot(self, step.x);
+    if (target == nullptr) return false;
+    double right;
+    if (step.yFrom == kSelfFromInt) {
+        right = static_cast<double>(step.right);
+    } else if (step.yFrom == kSelfFromDouble) {
+        right = step.constant;
+    } else if (step.yFrom == kSelfFromVariable) {
+        const RValue* other = SelfRealSlot(self, step.y);
+        if (other == nullptr) return false;
+        right = other->val;
+    } else { // kSelfFromArgument
+        if (step.y >= VM_ArgCount || VM_ArgValues == nullptr ||
+            VM_ArgValues[step.y].kind != VALUE_REAL)
+            return false;
+        right = VM_ArgValues[step.y].val;
+    }
+    target->val = step.subtract ? target->val - right : target->val + right;
+    Target_NotFound = false;
+    Array_IndexError.failed = 0;
+    return true;
+}
+
 // kSelfSum and kSelfCompare: each instruction as the loop makes it alone (the push.v
 // and pop.v.v as the self steps make them, the add, sub or set as AddQuick and SetQuick make
 // them, the add of a double as the handler makes it for a real variable), one after the
@@ -2037,6 +2079,7 @@ int32_t AfterSelf(SelfDone done, int32_t made, int32_t notMade) {
 [[gnu::always_inline]] inline int32_t
 SelfSequenceOf(const LoopStep& step, int32_t pc, CInstance* self, VMFrame* frame, uint8_t*& sp) {
     const bool compare = step.xFrom == kSelfCompare;
+    if (!compare && SelfSumInPlace(step, self)) return step.next;
     const int32_t op = step.next - (compare ? 8 : 12); // the add, sub or set
     SelfDone done = PushSelfQuick(step.x, pc, pc + 8, self, frame, sp);
     if (done != SelfDone::kMade) return AfterSelf(done, pc + 8, -1);

@@ -65,6 +65,14 @@ std::string ProbeGameFile() {
     return path;
 }
 
+// The end of a run, started or not: the game, the session, the window and the subsystems.
+void EndTheRun() {
+    Run_EndGame();
+    Runner_EndSession();
+    Runner_PostQuit();
+    Runner_Shutdown();
+}
+
 } // namespace
 
 void Runner_PrintBanner() {
@@ -138,19 +146,25 @@ int Runner_Main(int argc, const char* const* argv) {
         if (!Runner_Options.headless) Dialog_OpenFileBackend = Dialog_AskForFile;
         if (!Runner_InitSubsystems()) return 0;
         Runner_StartUp();
+        std::string reason = Run_Running != 1 ? GameData_FailureReason() : std::string();
+        if (Run_Running != 1 && reason.empty() && Graphics_GetDevice() != nullptr &&
+            (System_EndRequested() || Window_QuitPosted)) {
+            // A request to end (SIGTERM, SIGINT, the window closed) came while the game was
+            // being started: the start's message pumps stopped the run, and the program ends
+            // as it ends from the frame loop.
+            EndTheRun();
+            Runner_ResetForRestart();
+            return 0;
+        }
         if (Run_Running != 1) {
             // The game could not be started (damaged game data, no graphics device): the
             // run ends as a failure, after the shutdown.
-            std::string reason = GameData_FailureReason();
             if (reason.empty())
                 reason = Graphics_GetDevice() == nullptr ? "no graphics device could be made"
                                                          : "the game could not be prepared";
             // (The reset below clears the options: the file's name is kept for the report.)
             const std::string file = GameData_SafeText(Runner_Options.gameFile.c_str());
-            Run_EndGame();
-            Runner_EndSession();
-            Runner_PostQuit();
-            Runner_Shutdown();
+            EndTheRun();
             Runner_ResetForRestart();
             Runner_ReportFailure("%s: %s", file.c_str(), reason.c_str());
             return 1;
@@ -161,10 +175,7 @@ int Runner_Main(int argc, const char* const* argv) {
             Run_FrameTick();
             Run_PumpMessages();
         }
-        Run_EndGame();
-        Runner_EndSession();
-        Runner_PostQuit();
-        Runner_Shutdown();
+        EndTheRun();
         restart = !System_EndRequested() && Runner_PrepareRestart(&arguments);
         Runner_ResetForRestart();
         Player_FirstPass = false;

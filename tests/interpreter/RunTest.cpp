@@ -399,6 +399,24 @@ TEST_F(VMGameTest, SelfSequencesMatchTheHandlers) {
         {"y stored alone from a bool", "push.b true\nconv.b.v\n<pop y>\n<push y>\nret.v"},
         {"x stored alone from a string", "push.s \"7\"\nconv.s.v\n<pop x>\n<push x>\nret.v"},
         {"a failing store alone", "push.d 1\nconv.d.v\n<pop fail_set>\n<push x>\nret.v"},
+        // Stored into the variable read: a user variable's number is written in place.
+        {"vx += vy", "<push vx>\n<push vy>\nadd.v.v\n<pop vx>\n<push vx>\nret.v"},
+        {"vy -= vx", "<push vy>\n<push vx>\nsub.v.v\n<pop vy>\n<push vy>\nret.v"},
+        {"vy -= 3", "<push vy>\npush.i -3\nsub.i.v\n<pop vy>\n<push vy>\nret.v"},
+        {"vx = vx + vx", "<push vx>\n<push vx>\nadd.v.v\n<pop vx>\n<push vx>\nret.v"},
+        {"vx += x", "<push vx>\n<push x>\nadd.v.v\n<pop vx>\n<push vx>\nret.v"},
+        {"vx += vy, vy a bool", "push.b true\nconv.b.v\n<pop vy>\n<push vx>\n<push vy>\n"
+                                "add.v.v\n<pop vx>\n<push vx>\nret.v"},
+        {"vx += vy, vy an int64", "push.l 3\nconv.l.v\n<pop vy>\n<push vx>\n<push vy>\n"
+                                  "add.v.v\n<pop vx>\n<push vx>\nret.v"},
+        {"vx += 1, vx an int64", "push.l 4\nconv.l.v\n<pop vx>\n<push vx>\npush.i 1\nadd.i.v\n"
+                                 "<pop vx>\n<push vx>\nret.v"},
+        {"vx += 0.5, vx a string", "push.s \"ab\"\nconv.s.v\n<pop vx>\n<push vx>\npush.d 0.5\n"
+                                   "add.d.v\n<pop vx>\n<push vx>\nret.v"},
+        {"vx += vy, vy a string", "push.s \"ab\"\nconv.s.v\n<pop vy>\n<push vx>\n<push vy>\n"
+                                  "add.v.v\n<pop vx>\n<push vx>\nret.v"},
+        {"unset += 1", "<push unset_one>\npush.i 1\nadd.i.v\n<pop unset_one>\n<push vx>\nret.v"},
+        {"vx += unset", "<push vx>\n<push unset_one>\nadd.v.v\n<pop vx>\n<push vx>\nret.v"},
     };
     // The same body with the unmarked built-ins.
     auto unmarked = [&](std::string body) {
@@ -498,6 +516,12 @@ TEST_F(VMGameTest, SelfSequencesMatchTheHandlers) {
     EXPECT_EQ(run("step25", false).branches, 11u);
     EXPECT_NE(run("step16", false).errors.find("Variable Get"), std::string::npos);
     EXPECT_NE(run("step19", false).errors.find("Variable set failed"), std::string::npos);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string name = cases[i].name;
+        const std::string step = "step" + std::to_string(i);
+        if (name == "vx += vy") EXPECT_EQ(run(step, false).vx, text(RValue_Real(3.25)));
+        if (name == "vy -= 3") EXPECT_EQ(run(step, false).vy, text(RValue_Real(5.0)));
+    }
     // The strings that the string cases leave in vx and vy hold one reference each (their
     // slot's), in either form.
     for (const char* form : forms) {

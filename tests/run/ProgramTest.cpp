@@ -16,6 +16,7 @@
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -127,6 +128,40 @@ TEST_F(RunTest, HeadlessRunEndsAfterTheFirstRoomCreationCode) {
     std::string log = ReadFileText(b);
     EXPECT_NE(log.find("room code\n"), std::string::npos);
     EXPECT_EQ(log.find("room start\n"), std::string::npos);
+}
+
+// A request to end (SIGTERM) that comes while the game is still starting (here from the
+// first instance's create event) ends the program as a request in the frame loop does: exit
+// 0, no game step run, and no report of a game that could not be prepared.
+TEST_F(RunTest, EndRequestDuringTheStartEndsTheProgramWithoutAFailure) {
+    TempDir dir;
+    qfpack::Game game = RunnerHarness::MinimalGame();
+    int create = h.AddCode("create", [](CInstance*, CInstance*) {
+        Console_Main->Output("create\n");
+        std::raise(SIGTERM);
+    });
+    int step = h.AddCode("step", [](CInstance*, CInstance*) { Console_Main->Output("step\n"); });
+    game.objects = {Object("oA", {{0, 0, create}, {3, 0, step}})};
+    game.rooms = {RoomOf("r0", {Placed(0, 0, 0, 100001)})};
+    game.header.roomOrder = {0};
+    game.header.lastInstanceId = 100001;
+    game.code = h.CodeNames();
+    WriteGame(game, dir.File("g.qfd"));
+    std::string a = dir.File("A.txt"), b = dir.File("B.txt"), file = dir.File("g.qfd");
+    const std::string errors = dir.File("errors.txt");
+    ChildResult child = RunInChild([&] {
+        Harness_UseCodeTableOnly(&h);
+        if (std::freopen(errors.c_str(), "w", stderr) == nullptr) std::exit(20);
+        const char* argv[] = {"runner", "-game", file.c_str(), "-headless", "-output", a.c_str(),
+                              "-debugoutput", b.c_str()};
+        std::exit(Runner_Main(8, argv) + 10);
+    });
+    EXPECT_EQ(child.exitCode, 10);
+    const std::string log = ReadFileText(b);
+    EXPECT_NE(log.find("create\n"), std::string::npos);
+    EXPECT_EQ(log.find("step\n"), std::string::npos);
+    EXPECT_EQ(ReadFileText(errors).find("could not be prepared"), std::string::npos)
+        << ReadFileText(errors);
 }
 
 TEST(Program, BuiltProgramBootsAGameFileHeadless) {
