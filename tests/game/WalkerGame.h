@@ -308,7 +308,8 @@ class WalkerGame : public RoomCodeGame {
     // would have taken its damage (less a defence buff's share, halved by the worn double
     // defence) times the difficulty's factor (flag 110), rounded down, had she not been kept
     // unhurt, and would have left her unhurt for the game's 110 frames after a hit (twice
-    // that in the double defence: `spared`), in which further touches count nothing. The
+    // that in the double defence: `spared`), in which further touches count nothing; nor do
+    // touches in a roll's first frames, which playerHit turns away (but a spike ball's). The
     // health the easiest difficulty's regeneration gives back meanwhile is not counted. The damage is added to
     // `roadDamage` and to the room's figure in `roadDamageIn`.
     void Unhurt() {
@@ -320,6 +321,8 @@ class WalkerGame : public RoomCodeGame {
     // The frames after a hit in which the game leaves her unhurt, and the progress flag of the
     // damage factor of the difficulty.
     static constexpr int kUnhurtAfterAHit = 110;
+    // A roll protects her while its counter (47 at its start) is above this.
+    static constexpr double kRollProtects = 20;
     static constexpr int32_t kDamageFactor = 110;
     void Measure() {
         WatchScript("playerHit", vtl_Script_playerHit);
@@ -334,6 +337,11 @@ class WalkerGame : public RoomCodeGame {
             for (CInstance* i : h.Instances())
                 if (id(i).Real() == call.self) attacker = i;
             if (!attacker || attacker_hurt(attacker) != 0 || !(attacker_dmg(attacker) > 0))
+                continue;
+            // A roll's first frames pass through everything but the spike balls.
+            const int32_t what = object_index(attacker).Int();
+            if (foe_roll(p) > kRollProtects && what != oSpikeBall && what != oMovingSpikeBall &&
+                what != oSpinningSpikePoleChild)
                 continue;
             // As the game's playerHurt has it: the defence buff's share off, the worn double
             // defence halving what is left (and doubling the time unhurt after it).
@@ -449,6 +457,42 @@ class WalkerGame : public RoomCodeGame {
     }
     static constexpr double kCrusherSpikes = 8;
     static inline const Var ball_y_vel{"y_vel"};
+
+    // How far the stab of a slug spider reaches ahead of it (its box, from 2 to 31 pixels in
+    // front), how high over its body its reach for the stab stands, and how near she comes
+    // before she rolls.
+    static constexpr double kSpiderStab = 31, kSpiderHeight = 32, kRollAt = 12;
+    // The keys of a frame that takes her past a slug spider in her way, on her floor or on the
+    // floor just below a ledge she walks off, or none when no spider is. Its body stops her
+    // (it lets only a rolling heroine through) and it stabs whatever comes within its reach
+    // ahead of it; a roll's first frames pass through both (a roll carries her some 60
+    // pixels in them), so she rolls through the whole of it, body and reach, from just short
+    // of it, or on out of it when she comes down inside it.
+    std::optional<std::vector<const Var*>> PastASpider(CInstance* p, int32_t toward) const {
+        const double left = bbox_left(p).Real(), right = bbox_right(p).Real();
+        const double top = bbox_top(p).Real(), feet = bbox_bottom(p).Real();
+        for (CInstance* s : h.Instances(oSlugSpider)) {
+            // Of her floor, or of the floor just below the ledge she walks off: its reach
+            // stands as high as this over its body's top.
+            if (foe_hp(s) <= 0 || bbox_bottom(s).Real() < top ||
+                bbox_top(s).Real() - kSpiderHeight > feet)
+                continue;
+            // Its body and the reach of its stab ahead of it.
+            const double sx = x(s).Real();
+            double from = bbox_left(s).Real(), to = bbox_right(s).Real();
+            if (foe_facing(s) < 0) from = std::min(from, sx - kSpiderStab);
+            if (foe_facing(s) > 0) to = std::max(to, sx + kSpiderStab);
+            const double gap = toward > 0 ? from - right : left - to;
+            // Come down inside it (off a ledge over it), she rolls on out of it.
+            const bool past = toward > 0 ? left > to : right < from;
+            if (past || gap > kRollAt) continue;
+            std::vector<const Var*> keys{toward > 0 ? &key_right : &key_left};
+            if (foe_roll(p) == 0 && grounded(p) != 0) keys.push_back(&key_action1);
+            return keys;
+        }
+        return std::nullopt;
+    }
+    static inline const Var foe_hp{"hp"}, foe_facing{"facing"}, foe_roll{"roll"};
     // QF_ROAD_TRACE=1 prints each hit of the road: the room, where she stands, what it took
     // and the things within a tile of her.
     void TraceTheHit(double took, CInstance* attacker) const {
@@ -684,9 +728,9 @@ class WalkerGame : public RoomCodeGame {
                 return false;
             }
 
-            // On her feet on the way: she waits for a spike ball ahead to rise clear, and
-            // jumps a jump pad that would throw her up into a hazard (under a crusher, once it
-            // is up).
+            // On her feet on the way: she waits for a spike ball ahead to rise clear, jumps a
+            // jump pad that would throw her up into a hazard (under a crusher, once it is up)
+            // and rolls past a slug spider.
             if (wary && toward != 0 && !climbing && grounded(p) != 0 && jumping == 0) {
                 if (BallAhead(p, toward)) {
                     Hold({});
@@ -705,6 +749,12 @@ class WalkerGame : public RoomCodeGame {
                     twice = false;
                     jumping = kJump;
                     jumpedAt = px;
+                }
+                if (std::optional<std::vector<const Var*>> past = PastASpider(p, toward)) {
+                    Hold(*past);
+                    h.Step();
+                    lastX = -1;
+                    continue;
                 }
             }
             // On a ladder with nowhere to climb (come in on it): down it to the floor, or,
@@ -1133,7 +1183,8 @@ class WalkerGame : public RoomCodeGame {
     size_t readCalls = 0;
     std::map<int32_t, double> roadDamageIn;
     // Whether the walk goes as a wary player goes: she waits for a spike ball ahead to rise
-    // clear (see Take) and shoots a barrel she must burst from beyond its blast.
+    // clear (see Take), rolls past a slug spider in her way (PastASpider) and shoots a barrel
+    // she must burst from beyond its blast.
     bool wary = false;
 
     std::set<int32_t> held;
