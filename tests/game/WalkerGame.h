@@ -548,6 +548,32 @@ class WalkerGame : public RoomCodeGame {
         }
     }
 
+    // The summoner's cast, from its start: the step at which it marks where she stands, the
+    // last step at which she may still set off up a ladder after the mark, and how far from
+    // the ladder's middle the mark must be (half a stream's width and half of hers).
+    static constexpr double kMarkStep = 16, kSetOffBy = 44, kMarkClear = 34;
+    // Where she waits before a ladder up (its middle at `centre`) beside which a summoner
+    // (`oPurpleGirl2`) sends its streams of wisps; none when she may climb now. The summoner
+    // marks where she stands every 250 frames and its stream rises from the mark 105 frames
+    // later, faster than she climbs: on a ladder longer than 105 frames' climb a mark below
+    // her overtakes her. So she waits a little way off the ladder for a mark there, and sets
+    // off up the ladder just after it: the next mark comes 250 frames on, near the ladder's
+    // top (a climb of up to some 200 pixels), and its stream comes after she is off it.
+    std::optional<double> MarkedAwayFrom(double centre) const {
+        static const Var targetx("targetx");
+        for (CInstance* girl : h.Instances(oPurpleGirl2)) {
+            const double at = foe_step(girl).Real();
+            if (at >= kMarkStep && at <= kSetOffBy &&
+                std::abs(targetx(girl).Real() - centre) > kMarkClear)
+                return std::nullopt;
+            const double roomWidth = game.rooms[static_cast<size_t>(h.RoomIndex())].width;
+            const double left = centre - kMarkClear - 4, right = centre + kMarkClear + 4;
+            return left > 16 ? left : std::min(right, roomWidth - 16);
+        }
+        return std::nullopt;
+    }
+    static inline const Var foe_step{"step"};
+
     // The keys of one frame of a ride up the castle's elevator from its lower stop, or none
     // when it is no way of hers now. Climbing the ladder beside its shaft she jumps off onto
     // its floor when level with it (`hop` counts that jump's frames down); on the floor she
@@ -714,8 +740,14 @@ class WalkerGame : public RoomCodeGame {
                 // Line up with the ladder's middle: the whole body over the opening, or
                 // the step down onto the ladder finds the floor beside it.
                 const double centre = std::ceil((ladder->left + ladder->right) / 2);
-                const double off = centre - px;
-                if (std::abs(off) > 1) {
+                // Up a ladder a summoner's stream of wisps could overtake: from where she
+                // waits for its mark first.
+                const std::optional<double> wait =
+                    wary && climb == &key_up ? MarkedAwayFrom(centre) : std::nullopt;
+                const double off = (wait ? *wait : centre) - px;
+                if (wait && std::abs(off) <= 2) {
+                    climb = nullptr;
+                } else if (std::abs(off) > 1) {
                     climb = nullptr;
                     // Far off: run; near: short taps, so as not to overshoot.
                     if (std::abs(off) > 12 || frame % 3 == 0) toward = off > 0 ? 1 : -1;
