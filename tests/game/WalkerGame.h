@@ -493,6 +493,35 @@ class WalkerGame : public RoomCodeGame {
         return std::nullopt;
     }
     static inline const Var foe_hp{"hp"}, foe_facing{"facing"}, foe_roll{"roll"};
+
+    // How far in front of her x her first swing's box sweeps the ground a foe stands on.
+    static constexpr double kBlowReach = 28;
+    // The keys of a frame that strikes a small foe within her blow's reach on her floor (a
+    // mini Ruzoz, which hops after her and hurts at a touch, and stands in her way: she
+    // turns to it and swings, every eighth frame, until it is down), or none when no such
+    // foe is near. A hit makes it reel, and a reeling foe's touch hurts no one.
+    std::optional<std::vector<const Var*>> StrikeAFoe(CInstance* p) {
+        const double px = x(p).Real(), top = bbox_top(p).Real(), feet = bbox_bottom(p).Real();
+        // Not beside a slug spider that charges to burst: away from its blast first.
+        static const Var charging("flag");
+        for (CInstance* s : h.Instances(oSlugSpider))
+            if (charging(s) == 1 && std::abs(x(s).Real() - px) < kOutOfTheBlast * 2)
+                return std::nullopt;
+        for (CInstance* f : h.Instances(oMiniRuzoz)) {
+            if (foe_hp(f) <= 0 || bbox_bottom(f).Real() < top || bbox_top(f).Real() > feet)
+                continue;
+            const double left = bbox_left(f).Real(), right = bbox_right(f).Real();
+            const int32_t side = (left + right) / 2 > px ? 1 : -1;
+            const double near = side > 0 ? left - px : px - right;
+            if (near > kBlowReach || near < -kBlowReach) continue;
+            const Var* turn = side > 0 ? &key_right : &key_left;
+            if (foe_facing(p).Real() != side) return std::vector<const Var*>{turn};
+            if (++swing % 8 == 0) return std::vector<const Var*>{&key_attack};
+            return std::vector<const Var*>{};
+        }
+        return std::nullopt;
+    }
+    int swing = 0;
     // QF_ROAD_TRACE=1 prints each hit of the road: the room, where she stands, what it took
     // and the things within a tile of her.
     void TraceTheHit(double took, CInstance* attacker) const {
@@ -581,7 +610,7 @@ class WalkerGame : public RoomCodeGame {
     // away from the spot the summoner marked with sparks, where a stream of wisps will rise
     // (a stream is some 42 pixels wide, the floor 64). At its upper stop the way on to the
     // exit is the floor beside it.
-    std::optional<std::vector<const Var*>> RideUp(CInstance* p, int& hop) const {
+    std::optional<std::vector<const Var*>> RideUp(CInstance* p, int& hop) {
         static const Var dir("dir"), maxy("maxy"), targetx("targetx");
         const std::vector<CInstance*> lifts = h.Instances(oCastleElevator);
         if (lifts.empty()) return std::nullopt;
@@ -603,6 +632,7 @@ class WalkerGame : public RoomCodeGame {
         }
         if (dir(lift) != 0) {
             if (!over || std::abs(py - ey) > 2) return std::nullopt;
+            if (std::optional<std::vector<const Var*>> strike = StrikeAFoe(p)) return strike;
             double mark = -1;
             for (CInstance* girl : h.Instances(oPurpleGirl2))
                 mark = targetx(girl).Real();
@@ -781,6 +811,12 @@ class WalkerGame : public RoomCodeGame {
                     twice = false;
                     jumping = kJump;
                     jumpedAt = px;
+                }
+                if (std::optional<std::vector<const Var*>> strike = StrikeAFoe(p)) {
+                    Hold(*strike);
+                    h.Step();
+                    lastX = -1;
+                    continue;
                 }
                 if (std::optional<std::vector<const Var*>> past = PastASpider(p, toward)) {
                     Hold(*past);
