@@ -22,9 +22,10 @@ using namespace walker;
 namespace {
 // The legs of the road that, as the walk goes them, take more than her health: she walks
 // on through the foes there, where a player strikes them down or keeps out of their way,
-// which the walk does not yet do (it waits for the chains' spike balls, jumps a jump pad
-// under a hazard, and shoots a barrel from beyond its blast). Their figures are printed, and
-// marked when over; every other leg is held under her health.
+// which the walk does not yet do everywhere (it waits for the chains' spike balls, jumps a
+// jump pad under a hazard, shoots a barrel from beyond its blast, rolls past a slug spider,
+// strikes down a mini Ruzoz and waits for a summoner's mark before a ladder). Their figures
+// are printed, and marked when over; every other leg is held under her health.
 struct OverHerHealth {
     int32_t from, to;
     const char* why;
@@ -35,14 +36,6 @@ const OverHerHealth kOverHerHealth[] = {
      "the long way round from the exile to the painting, past the foes of five areas: the "
      "skeletons of rmPaint02 (9 a slash, their front box reaching farther than her blow), "
      "the yellow mage's stars about the ladders of rmExile05, the slug spiders"},
-    // 113 to 122 of 78. The summoner of rmCastle22 marks where she is every 250 frames and
-    // sends a stream of wisps up from the mark 105 frames later, at 6 pixels a frame; on a
-    // ladder (0.65 pixels a frame) it overtakes her. She rides the room's elevator up its
-    // shaft and steps out of each stream on its floor, but the ladder up to its lower stop is
-    // 200 pixels long: one touch there (8). The rest is mostly slashes and stabs (9 each).
-    {rmCastle12, rmCastle01,
-     "a wisp on the ladder up to rmCastle22's elevator (8), and the skeletons and slug "
-     "spiders on the way to the fragments of rmCastle28 and rmCastle34 and back (9 a slash)"},
 };
 } // namespace
 
