@@ -5,9 +5,10 @@
 //
 // Back ends: OpenAL (with its utility library for the device and WAV images) and a null
 // back end held in memory that plays nothing aloud: its sources play until they are
-// stopped or their queue runs out, and time passes only when AdvanceNullDevice lets it.
-// OpenDevice picks OpenAL and falls back to the null back end when no device can be
-// opened, or takes the null back end when asked to.
+// stopped or their queue runs out. On the null back end that tests ask for, time passes
+// only when AdvanceNullDevice lets it; on the one OpenDevice falls back to when no device
+// can be opened, it also passes with the wall clock, as on a real output device, so that
+// sounds end and streams need refilling while the game runs.
 //
 // Error codes are the library's own numbering (0 none), kept pending until TakeError
 // reads them, so callers can print them. All members may be called from any thread (the
@@ -135,15 +136,21 @@ class Device {
                                                        int32_t frames) = 0;
 };
 
-enum class Backend { Auto, Null };
+// How time passes on the null back end: only through AdvanceNullDevice (every sample count
+// exact), or also in real time (a source consumes its buffers' frequency x its pitch in
+// sample frames a second of the steady clock).
+enum class NullClock { Manual, RealTime };
+
+enum class Backend { Auto, Null, NullRealTime };
 
 // The OpenAL back end on the default output device; null (with the reason in *error) when
 // the device or its context cannot be opened.
 std::unique_ptr<Device> OpenOpenAlDevice(std::string* error);
 // The null back end.
-std::unique_ptr<Device> OpenNullDevice();
-// Auto: OpenAL, falling back to the null back end (the reason OpenAL failed in *error).
-// Null: the null back end.
+std::unique_ptr<Device> OpenNullDevice(NullClock clock = NullClock::Manual);
+// Auto: OpenAL, falling back to the null back end in real time (the reason OpenAL failed
+// in *error). Null: the null back end on the manual clock. NullRealTime: the fallback's
+// null back end without trying OpenAL.
 std::unique_ptr<Device> OpenDevice(std::string* error, Backend backend = Backend::Auto);
 
 // What a source of the null back end has done since it was made.
@@ -167,7 +174,7 @@ struct NullListener {
 };
 
 // Null back end only (false, or nothing, for another back end): lets `frames` sample
-// frames pass on every playing source; reads a source's record; keeps (or stops keeping)
+// frames pass on every playing source (besides the real time on that clock); reads a source's record; keeps (or stops keeping)
 // the bytes that sources consume.
 bool AdvanceNullDevice(Device* device, int64_t frames);
 bool NullDeviceSourceStats(Device* device, SourceId source, NullSourceStats* out);

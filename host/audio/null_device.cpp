@@ -1,11 +1,14 @@
 // The null back end: sources and buffers are records in memory. Plays nothing aloud; time
-// passes only when AdvanceNullDevice says so, and then every playing source consumes its
-// queue in order (a consumed buffer counts as processed, a queue that runs out stops the
-// source, a looping static buffer wraps). WAV images are read only as far as their format
-// and data chunks, for the buffer's description.
+// passes when AdvanceNullDevice says so and, on the real-time clock, with the steady clock
+// too (caught up at every call, before the call acts), and then every playing source
+// consumes its queue in order (a consumed buffer counts as processed, a queue that runs
+// out stops the source, a looping static buffer wraps). WAV images are read only as far as
+// their format and data chunks, for the buffer's description.
 #include "host/audio/audio.h"
+#include "host/audio/wav_image.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -15,43 +18,9 @@
 namespace audio {
 namespace {
 
-constexpr int32_t kInvalidName = 0xA001;      // the library's "invalid name"
-constexpr int32_t kUnsupportedImage = 0x20B;  // the loader's "unsupported file type"
-
-uint32_t U32(const uint8_t* p) {
-    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-uint16_t U16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-
-// The format and data size of a PCM WAV image; false when it is not one.
-bool ReadWav(const uint8_t* bytes, int32_t size, BufferInfo* info) {
-    if (bytes == nullptr || size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 ||
-        std::memcmp(bytes + 8, "WAVE", 4) != 0)
-        return false;
-    bool haveFormat = false, haveData = false;
-    size_t at = 12;
-    const size_t end = static_cast<size_t>(size);
-    while (at + 8 <= end) {
-        uint32_t length = U32(bytes + at + 4);
-        const uint8_t* body = bytes + at + 8;
-        if (length > end - at - 8) length = static_cast<uint32_t>(end - at - 8);
-        if (std::memcmp(bytes + at, "fmt ", 4) == 0 && length >= 16) {
-            if (U16(body) != 1) return false;
-            info->channels = U16(body + 2);
-            info->frequency = static_cast<int32_t>(U32(body + 4));
-            info->bits = U16(body + 14);
-            haveFormat = true;
-        } else if (std::memcmp(bytes + at, "data", 4) == 0) {
-            info->size = static_cast<int32_t>(length);
-            haveData = true;
-        }
-        at += 8 + static_cast<size_t>(length) + (length & 1);
-    }
-    return haveFormat && haveData && info->channels > 0 && info->bits > 0 &&
-           info->frequency > 0;
-}
+constexpr int32_t kInvalidName = 0xA001;       // the library's "invalid name"
+constexpr int32_t kUnsupportedSubtype = 0x210; // the loader's codes: a WAV image not PCM,
+constexpr int32_t kCorruptImage = 0x211;       // and an image that is not whole
 
 struct NullSource {
     SourceState state = SourceState::Initial;
@@ -60,6 +29,7 @@ struct NullSource {
     std::vector<BufferId> queue;
     size_t processed = 0; // buffers at the front of the queue that have played out
     int64_t offset = 0;   // sample frames into the first unprocessed buffer
+    double owed = 0.0;    // real-time clock: the part of a sample frame not yet consumed
     NullSourceStats stats;
 };
 
@@ -114,23 +84,27 @@ class NullCapture final : public CaptureDevice {
 
 class NullDevice final : public Device {
   public:
+    explicit NullDevice(NullClock clock) : m_clock(clock) {}
     const char* Name() const override { return "null"; }
     void Close() override {}
 
     int32_t TakeError() override {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto lock = Enter();
         return Take(m_error);
     }
     int32_t TakeUtilityError() override {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto lock = Enter();
         return Take(m_utilityError);
     }
     const char* UtilityErrorText(int32_t code) override {
-        return code == 0 ? "No ALUT error found" : "Unsupported file type";
+        if (code == 0) return "No ALUT error found";
+        if (code == kUnsupportedSubtype)
+            return "Unsupported mode within an otherwise usable file type";
+        return "The sound data was corrupt or truncated";
     }
 
     bool GenSources(int32_t n, SourceId* out) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto lock = Enter();
         for (int32_t i = 0; i < n; ++i) {
             out[i] = m_next++;
             m_sources[out[i]] = NullSource{};
@@ -138,24 +112,25 @@ class NullDevice final : public Device {
         return true;
     }
     void DeleteSources(int32_t n, const SourceId* ids) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto lock = Enter();
         for (int32_t i = 0; i < n; ++i) m_sources.erase(ids[i]);
     }
     // A source that is not paused starts again from the front of its queue.
     void Play(SourceId source) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto lock = Enter();
         NullSource* s = Find(source);
         if (s == nullptr) return;
         if (s->state != SourceState::Paused) {
             s->processed = 0;
             s->offset = 0;
+            s->owed = 0.0;
         }
         s->state = SourceState::Playing;
         ++s->stats.plays;
     }
     // A stopped source has processed its whole queue.
     void Stop(SourceId source) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto lock = Enter();
         NullSource* s = Find(source);
         if (s == nullptr) return;
         s->state = SourceState::Stopped;
@@ -163,28 +138,28 @@ class NullDevice final : public Device {
         s->offset = 0;
     }
     void Pause(SourceId source) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto lock = Enter();
         if (NullSource* s = Find(source); s != nullptr && s->state == SourceState::Playing) {
             s->state = SourceState::Paused;
             ++s->stats.pauses;
         }
     }
     SourceState State(SourceId source) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto lock = Enter();
         NullSource* s = Find(source);
         return s != nullptr ? s->state : SourceState::Initial;
     }
     void SetFloat(SourceId source, SourceFloat what, float value) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto lock = Enter();
         if (NullSource* s = Find(source)) s->floats[static_cast<int>(what)] = value;
     }
     float GetFloat(SourceId source, SourceFloat what) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto lock = Enter();
         NullSource* s = Find(source);
         return s != nullptr ? s->floats[static_cast<int>(what)] : 0.0f;
     }
     void SetInt(SourceId source, SourceInt what, int32_t value) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto lock = Enter();
         NullSource* s = Find(source);
         if (s == nullptr) return;
         if (what == SourceInt::Buffer) {
@@ -199,7 +174,7 @@ class NullDevice final : public Device {
         s->ints[static_cast<int>(what)] = value;
     }
     int32_t GetInt(SourceId source, SourceInt what) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto lock = Enter();
         NullSource* s = Find(source);
         if (s == nullptr) return 0;
         if (what == SourceInt::BuffersQueued) return static_cast<int32_t>(s->queue.size());
@@ -208,21 +183,21 @@ class NullDevice final : public Device {
         return s->ints[static_cast<int>(what)];
     }
     void SetVector(SourceId source, SourceVector what, float x, float y, float z) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto lock = Enter();
         NullSource* s = Find(source);
         if (s == nullptr) return;
         float* v = what == SourceVector::Position ? s->stats.position : s->stats.velocity;
         v[0] = x, v[1] = y, v[2] = z;
     }
     void QueueBuffers(SourceId source, int32_t n, const BufferId* buffers) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto lock = Enter();
         if (NullSource* s = Find(source)) {
             s->queue.insert(s->queue.end(), buffers, buffers + n);
             s->stats.buffersQueued += n;
         }
     }
     int32_t UnqueueBuffers(SourceId source, int32_t n, BufferId* out) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto lock = Enter();
         NullSource* s = Find(source);
         if (s == nullptr || n <= 0) return 0;
         const size_t taken = std::min(static_cast<size_t>(n), s->processed);
@@ -233,10 +208,15 @@ class NullDevice final : public Device {
     }
 
     BufferId BufferFromFileImage(const void* bytes, int32_t size) override {
-        BufferInfo info;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!ReadWav(static_cast<const uint8_t*>(bytes), size, &info)) {
-            m_utilityError = kUnsupportedImage;
+        WavImage image;
+        const auto lock = Enter();
+        if (!ReadWavImage(bytes, size, &image)) {
+            m_utilityError = kCorruptImage;
+            return 0;
+        }
+        const BufferInfo& info = image.info;
+        if (image.formatTag != 1 || info.channels <= 0 || info.bits <= 0 || info.frequency <= 0) {
+            m_utilityError = kUnsupportedSubtype;
             return 0;
         }
         BufferId id = m_next++;
@@ -244,7 +224,7 @@ class NullDevice final : public Device {
         return id;
     }
     bool GenBuffers(int32_t n, BufferId* out) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto lock = Enter();
         for (int32_t i = 0; i < n; ++i) {
             out[i] = m_next++;
             m_buffers[out[i]] = NullBuffer{};
@@ -252,16 +232,16 @@ class NullDevice final : public Device {
         return true;
     }
     void DeleteBuffers(int32_t n, const BufferId* buffers) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto lock = Enter();
         for (int32_t i = 0; i < n; ++i) m_buffers.erase(buffers[i]);
     }
     bool IsBuffer(BufferId buffer) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto lock = Enter();
         return m_buffers.count(buffer) != 0;
     }
     void BufferData(BufferId buffer, int32_t channels, int32_t bits, const void* data,
                     int32_t size, int32_t frequency) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto lock = Enter();
         auto it = m_buffers.find(buffer);
         if (it == m_buffers.end()) {
             m_error = kInvalidName;
@@ -273,7 +253,7 @@ class NullDevice final : public Device {
         else it->second.bytes.clear();
     }
     BufferInfo GetBufferInfo(BufferId buffer) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto lock = Enter();
         auto it = m_buffers.find(buffer);
         if (it != m_buffers.end()) return it->second.info;
         m_error = kInvalidName;
@@ -281,77 +261,101 @@ class NullDevice final : public Device {
     }
 
     void SetListenerVector(ListenerVector what, float x, float y, float z) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto lock = Enter();
         float* v = what == ListenerVector::Position ? m_listener.position : m_listener.velocity;
         v[0] = x, v[1] = y, v[2] = z;
     }
     void SetListenerOrientation(float atX, float atY, float atZ, float upX, float upY,
                                 float upZ) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto lock = Enter();
         const float o[6] = {atX, atY, atZ, upX, upY, upZ};
         std::copy(o, o + 6, m_listener.orientation);
     }
     void SetListenerGain(float gain) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto lock = Enter();
         m_listener.gain = gain;
     }
     void SetDistanceModel(DistanceModel model) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto lock = Enter();
         m_listener.model = model;
     }
     std::vector<std::string> CaptureDeviceNames() override {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto lock = Enter();
         std::vector<std::string> names;
         for (const auto& entry : m_captures) names.push_back(entry.first);
         return names;
     }
     std::unique_ptr<CaptureDevice> OpenCapture(const std::string& name, int32_t, int32_t) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto lock = Enter();
         auto it = m_captures.find(name);
         if (it == m_captures.end() || it->second.open) return nullptr;
         it->second.open = true;
         return std::make_unique<NullCapture>(&m_mutex, &it->second);
     }
     void AddCapture(const std::string& name) {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto lock = Enter();
         m_captures[name];
     }
     void FeedCapture(const std::string& name, const std::vector<int16_t>& samples) {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto lock = Enter();
         auto it = m_captures.find(name);
         if (it != m_captures.end() && it->second.recording)
             it->second.waiting.insert(it->second.waiting.end(), samples.begin(), samples.end());
     }
     NullListener Listener() {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto lock = Enter();
         return m_listener;
     }
 
     // Lets `frames` sample frames pass on every playing source.
     void Advance(int64_t frames) {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto lock = Enter();
         for (auto& [id, s] : m_sources)
             if (s.state == SourceState::Playing) Consume(s, frames);
     }
     bool Stats(SourceId source, NullSourceStats* out) {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto lock = Enter();
         auto it = m_sources.find(source);
         if (it == m_sources.end()) return false;
         *out = it->second.stats;
         return true;
     }
     std::vector<SourceId> Sources() {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto lock = Enter();
         std::vector<SourceId> ids;
         for (const auto& entry : m_sources) ids.push_back(entry.first);
         return ids;
     }
     void KeepPlayed(bool keep) {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto lock = Enter();
         m_keepPlayed = keep;
     }
 
   private:
+    // Takes the device's lock; on the real-time clock, the time since the last call first
+    // passes on every playing source.
+    std::unique_lock<std::mutex> Enter() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_clock == NullClock::RealTime) CatchUp();
+        return lock;
+    }
+    // Lets the steady clock's time since the last catch-up pass (lock held): each playing
+    // source consumes the frames its current buffer's frequency x its pitch makes of it.
+    void CatchUp() {
+        const auto now = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(now - m_caughtUp).count();
+        m_caughtUp = now;
+        for (auto& [id, s] : m_sources) {
+            if (s.state != SourceState::Playing || s.processed >= s.queue.size()) continue;
+            auto it = m_buffers.find(s.queue[s.processed]);
+            const double rate = it != m_buffers.end() ? it->second.info.frequency : 0;
+            const double pitch = std::max(s.floats[static_cast<int>(SourceFloat::Pitch)], 0.0f);
+            s.owed += seconds * rate * pitch;
+            const auto frames = static_cast<int64_t>(s.owed);
+            s.owed -= static_cast<double>(frames);
+            if (frames > 0) Consume(s, frames);
+        }
+    }
     // Plays up to `frames` frames of a source's queue (lock held).
     void Consume(NullSource& s, int64_t frames) {
         const bool loopStatic = s.ints[static_cast<int>(SourceInt::Looping)] != 0 &&
@@ -408,6 +412,8 @@ class NullDevice final : public Device {
         return nullptr;
     }
 
+    const NullClock m_clock;
+    std::chrono::steady_clock::time_point m_caughtUp = std::chrono::steady_clock::now();
     std::mutex m_mutex;
     std::map<SourceId, NullSource> m_sources;
     std::map<BufferId, NullBuffer> m_buffers;
@@ -421,8 +427,8 @@ class NullDevice final : public Device {
 
 } // namespace
 
-std::unique_ptr<Device> OpenNullDevice() {
-    return std::make_unique<NullDevice>();
+std::unique_ptr<Device> OpenNullDevice(NullClock clock) {
+    return std::make_unique<NullDevice>(clock);
 }
 
 bool AdvanceNullDevice(Device* device, int64_t frames) {

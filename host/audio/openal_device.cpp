@@ -1,6 +1,7 @@
 // The OpenAL back end: the utility library opens the default device and its context, and
 // reads WAV images; everything else is plain OpenAL on the current context.
 #include "host/audio/audio.h"
+#include "host/audio/wav_image.h"
 
 #include <atomic>
 
@@ -12,37 +13,6 @@
 
 namespace audio {
 namespace {
-
-uint32_t ImageU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-// Whether a WAV image is whole up to the end of its sample data: the RIFF and WAVE tags,
-// then chunks whose headers and bodies lie inside the image, a format chunk of at least 16
-// bytes before the data chunk. The utility library's reader takes the sizes in the image
-// on trust and reads past the end of a truncated one.
-bool WavImageWhole(const void* image, int32_t size) {
-    const auto* bytes = static_cast<const uint8_t*>(image);
-    if (bytes == nullptr || size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 ||
-        std::memcmp(bytes + 8, "WAVE", 4) != 0)
-        return false;
-    const size_t end = static_cast<size_t>(size);
-    bool haveFormat = false;
-    for (size_t at = 12; end - at >= 8;) {
-        const size_t length = ImageU32(bytes + at + 4);
-        if (length > end - at - 8) return false;
-        if (std::memcmp(bytes + at, "fmt ", 4) == 0) {
-            if (length < 16) return false;
-            haveFormat = true;
-        } else if (std::memcmp(bytes + at, "data", 4) == 0) {
-            return haveFormat;
-        }
-        at += 8 + length + (length & 1);
-        if (at > end) return false;
-    }
-    return false;
-}
 
 ALenum FloatParam(SourceFloat what) {
     switch (what) {
@@ -170,7 +140,10 @@ class OpenAlDevice final : public Device {
     }
 
     BufferId BufferFromFileImage(const void* bytes, int32_t size) override {
-        if (!WavImageWhole(bytes, size)) {
+        // The utility library's reader takes the sizes in the image on trust and reads past
+        // the end of a truncated one.
+        WavImage image;
+        if (!ReadWavImage(bytes, size, &image)) {
             m_utilityHeld = ALUT_ERROR_CORRUPT_OR_TRUNCATED_DATA;
             return 0;
         }

@@ -2,6 +2,7 @@
 // converts its arguments and calls one drawing operation of the background. The short
 // forms draw in white with the current draw alpha; the tiled forms cover the current room.
 #include "Function/Function_BackgroundDraw.h"
+#include "Function/Function_Args.h"
 
 #include "Background/Background_Class.h"
 #include "Background/Background_Main.h"
@@ -11,6 +12,8 @@
 #include "Room/Room_Class.h"
 
 namespace {
+
+using namespace function_args;
 
 #define QF_ROUTINE(name)                                                                           \
     void name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
@@ -22,19 +25,6 @@ CBackground* Prepare(RValue* args) {
     CBackground* b = Background_Data(Arg_GetInt32(args, 0));
     if (b == nullptr) RuntimeError_Report("Trying to draw non-existing background.", false);
     return b;
-}
-
-float F(RValue* args, int i) {
-    return Arg_GetFloat(args, i);
-}
-uint32_t C(RValue* args, int i) {
-    return static_cast<uint32_t>(Arg_GetInt32(args, i));
-}
-float RoomWidth() {
-    return Run_Room != nullptr ? static_cast<float>(Run_Room->width) : 0.0f;
-}
-float RoomHeight() {
-    return Run_Room != nullptr ? static_cast<float>(Run_Room->height) : 0.0f;
 }
 
 QF_ROUTINE(F_DrawBackground) {
@@ -86,8 +76,8 @@ QF_ROUTINE(F_DrawBackgroundTiledExt) {
     CBackground* b = Prepare(args);
     if (b == nullptr) return;
     float w = RoomWidth(), h = RoomHeight();
-    b->DrawTiled(F(args, 1), F(args, 2), F(args, 3), F(args, 4), true, true, 0, 0, w, h,
-                 C(args, 5), F(args, 6));
+    b->DrawTiled(F(args, 1), F(args, 2), F(args, 3), F(args, 4), true, true, 0, 0, w, h, C(args, 5),
+                 F(args, 6));
 }
 
 // Registration order and argument counts; fields: name, routine, argument count.

@@ -1,6 +1,7 @@
 // The primitive built-ins: points, lines, rectangles, rounded rectangles, triangles,
 // circles, ellipses, arrows, buttons, health bars, paths, the circle precision and the
 // primitives that scripts build vertex by vertex.
+#include "Function/Function_Args.h"
 #include "Function/Function_Draw.h"
 
 #include "Code/Code_Error.h"
@@ -11,24 +12,11 @@
 
 namespace {
 
+using namespace function_args;
+
 #define QF_ROUTINE(name)                                                                           \
     void name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
 
-// Coordinates, sizes, amounts, u, v and alphas.
-float F(RValue* args, int i) {
-    return Arg_GetFloat(args, i);
-}
-// Colours, kinds, precisions and directions.
-int32_t I(RValue* args, int i) {
-    return Arg_GetInt32(args, i);
-}
-uint32_t C(RValue* args, int i) {
-    return static_cast<uint32_t>(Arg_GetInt32(args, i));
-}
-// Flags read as booleans (true above 0.5).
-bool B(RValue* args, int i) {
-    return Arg_GetBool(args, i);
-}
 // Outline flags read as reals, true above 0.
 bool Positive(RValue* args, int i) {
     return Arg_GetFloat(args, i) > 0.0f;

@@ -1,4 +1,5 @@
 #include "Function/Function_Motion.h"
+#include "Function/Function_Args.h"
 
 #include "Code/Code_Error.h"
 #include "Code/Code_Function.h"
@@ -12,15 +13,13 @@
 
 namespace {
 
+using namespace function_args;
+
 #define QF_ROUTINE(name)                                                                           \
     void name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
 
 constexpr int32_t kAll = -3; // the room's instances as a target
 constexpr char kMissingPath[] = "Trying to assign to a non-existing path.";
-
-float F(RValue* args, int i) {
-    return Arg_GetFloat(args, i);
-}
 
 // A real argument read as a 32-bit float, truncated to an integer (saturating).
 int32_t TruncatedFloat(RValue* args, int i) {

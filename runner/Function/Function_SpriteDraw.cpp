@@ -2,6 +2,7 @@
 // caller's image_index, the existence and sprite-kind checks, then one drawing operation of
 // the sprite.
 #include "Function/Function_SpriteDraw.h"
+#include "Function/Function_Args.h"
 
 #include "Code/Code_Error.h"
 #include "Code/Code_Function.h"
@@ -40,6 +41,8 @@ void Sprite_DrawSelf(CInstance* instance) {
 
 namespace {
 
+using namespace function_args;
+
 #define QF_ROUTINE(name)                                                                           \
     void name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
 
@@ -69,17 +72,6 @@ bool BitmapOnly(const CSprite* sprite, const char* builtin) {
     std::snprintf(message, sizeof message, "%s: not supported for %s", builtin, what);
     RuntimeError_Report(message, false);
     return false;
-}
-
-float RoomWidth() {
-    return Run_Room != nullptr ? static_cast<float>(Run_Room->width) : 0.0f;
-}
-float RoomHeight() {
-    return Run_Room != nullptr ? static_cast<float>(Run_Room->height) : 0.0f;
-}
-
-uint32_t C(RValue* args, int i) {
-    return static_cast<uint32_t>(Arg_GetInt32(args, i));
 }
 
 QF_ROUTINE(F_DrawSelf) {

@@ -1,5 +1,6 @@
 // The surface built-ins.
 #include "Function/Function_Surface.h"
+#include "Function/Function_Args.h"
 
 #include "Code/Code_Error.h"
 #include "Code/Code_Function.h"
@@ -36,13 +37,6 @@ bool Existing(RValue* args, int index, int32_t* id) {
 
 TextureRecord* TextureOf(int32_t id) {
     return Texture_GetNative(Surface_GetTexture(id));
-}
-
-float SurfaceRoomWidth() {
-    return Run_Room != nullptr ? static_cast<float>(Run_Room->width) : 0.0f;
-}
-float SurfaceRoomHeight() {
-    return Run_Room != nullptr ? static_cast<float>(Run_Room->height) : 0.0f;
 }
 
 bool SizeInRange(int32_t w, int32_t h) {
@@ -204,15 +198,17 @@ QF_ROUTINE(F_DrawSurfaceTiled) {
     int32_t id = 0;
     if (argc < 3 || !Existing(args, 0, &id)) return;
     Surface_DrawTiled(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), 1, 1, true, true, 0, 0,
-                      SurfaceRoomWidth(), SurfaceRoomHeight(), kSurfaceWhite, Draw_GetAlpha());
+                      function_args::RoomWidth(), function_args::RoomHeight(), kSurfaceWhite,
+                      Draw_GetAlpha());
 }
 
 QF_ROUTINE(F_DrawSurfaceTiledExt) {
     int32_t id = 0;
     if (argc < 7 || !Existing(args, 0, &id)) return;
     Surface_DrawTiled(id, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), Arg_GetFloat(args, 3),
-                      Arg_GetFloat(args, 4), true, true, 0, 0, SurfaceRoomWidth(), SurfaceRoomHeight(),
-                      static_cast<uint32_t>(Arg_GetInt32(args, 5)), Arg_GetFloat(args, 6));
+                      Arg_GetFloat(args, 4), true, true, 0, 0, function_args::RoomWidth(),
+                      function_args::RoomHeight(), static_cast<uint32_t>(Arg_GetInt32(args, 5)),
+                      Arg_GetFloat(args, 6));
 }
 
 // ---- Saving, pixels and copies ----
@@ -245,8 +241,8 @@ bool ReadPixel(RValue* args, uint32_t* value) {
     int32_t id = 0;
     if (!Existing(args, 0, &id)) return false;
     *value = 0;
-    uint32_t* pixel = Texture_ReadPixels(TextureOf(id), Arg_GetInt32(args, 1),
-                                         Arg_GetInt32(args, 2), 1, 1);
+    uint32_t* pixel =
+        Texture_ReadPixels(TextureOf(id), Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), 1, 1);
     if (pixel == nullptr) return true;
     uint32_t c = *pixel; // 0xAARRGGBB
     MemoryManager::Free(pixel);

@@ -202,7 +202,7 @@ TEST_F(AudioEngineTest, ABrokenWavImageNeverStarts) {
 
 // A damaged game file may hold a WAV image cut short anywhere: none is read past its end
 // (each image lies in a block of its own size) and none becomes a buffer.
-TEST_F(AudioEngineTest, ATruncatedWavImageIsRefusedWithoutReadingPastItsEnd) {
+TEST_P(AudioDeviceTest, ATruncatedWavImageIsRefusedWithoutReadingPastItsEnd) {
     const std::vector<uint8_t> whole = ToneWav(22050, 1, 16, 64);
     ASSERT_NE(Audio_Assets[static_cast<size_t>(AddAsset("snd_whole", whole))]->buffer, 0);
     // Every cut in the header and the chunk heads, and one inside the samples.
@@ -222,6 +222,11 @@ TEST_F(AudioEngineTest, ATruncatedWavImageIsRefusedWithoutReadingPastItsEnd) {
     overlong.insert(overlong.end(), whole.begin() + 12, whole.end());
     EXPECT_EQ(Audio_Assets[static_cast<size_t>(AddAsset("snd_long", overlong))]->buffer, 0);
 }
+
+// The library's device and the null device read WAV images alike.
+INSTANTIATE_TEST_SUITE_P(Devices, AudioDeviceTest,
+                         ::testing::Values(audio::Backend::Auto, audio::Backend::Null),
+                         AudioBackendName);
 
 TEST_F(AudioEngineTest, IdsNameTheirListsAndNamesFindTheLastAsset) {
     AddTone("snd_a");

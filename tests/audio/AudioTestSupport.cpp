@@ -231,6 +231,25 @@ std::vector<int16_t> DecodeOggSamples(const std::vector<uint8_t>& ogg) {
     return samples;
 }
 
+void AudioDeviceTest::SetUp() {
+    Audio_Backend = GetParam();
+    AudioEngineTest::SetUp();
+}
+
+void AudioDeviceTest::TearDown() {
+    AudioEngineTest::TearDown();
+    Audio_Backend = audio::Backend::Auto;
+}
+
+std::string AudioBackendName(const ::testing::TestParamInfo<audio::Backend>& info) {
+    switch (info.param) {
+    case audio::Backend::Auto: return "LibraryDevice";
+    case audio::Backend::Null: return "NullDevice";
+    case audio::Backend::NullRealTime: return "FallbackNullDevice";
+    }
+    return "Device";
+}
+
 void NullAudioTest::SetUp() {
     Audio_Backend = audio::Backend::Null;
     AudioEngineTest::SetUp();

@@ -31,6 +31,17 @@ class AudioEngineTest : public ::testing::Test {
     std::vector<std::vector<uint8_t>> m_entries; // AUDO entries: u32 length, then the bytes
 };
 
+// The engine on the back end the test's parameter names, for what must hold on every
+// device; AudioBackendName names the instances ("LibraryDevice", "NullDevice" on the manual
+// clock, "FallbackNullDevice" in real time).
+class AudioDeviceTest : public AudioEngineTest,
+                        public ::testing::WithParamInterface<audio::Backend> {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+std::string AudioBackendName(const ::testing::TestParamInfo<audio::Backend>& info);
+
 // The bytes of an Ogg Vorbis file of a 440 Hz tone at half amplitude, made by the encoder
 // program built beside the tests; empty when the encoder is missing.
 std::vector<uint8_t> EncodeOggTone(int32_t rate, int32_t channels, int32_t frames);

@@ -13,8 +13,10 @@
 #include "support/CaptureOutput.h"
 #include "support/TempDir.h"
 
-#include <cstring>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -69,36 +71,76 @@ TEST_F(OggStreamTest, ANonLoopingSoundPlaysItsSamplesOnceAndGivesItsVoiceBack) {
     EXPECT_EQ(Audio_Device()->GetInt(source, audio::SourceInt::BuffersQueued), 0);
 }
 
+// Sounds shorter than a buffer, of exactly one and of several, kept in memory or streamed
+// from a file, all looping at once: each buffer is full, the samples repeat with no gap,
+// and the position goes round the sound's length.
 TEST_F(OggStreamTest, ALoopingSoundWrapsInsideABufferWithNoGap) {
-    const std::vector<uint8_t> ogg = EncodeOggTone(kRate, 1, 5000);
-    ASSERT_FALSE(ogg.empty());
-    const std::vector<int16_t> pcm = DecodeOggSamples(ogg);
-    ASSERT_EQ(pcm.size(), 5000u);
+    struct Case {
+        int32_t frames;
+        bool streamed;
+        std::vector<int16_t> pcm = {};
+        int32_t voice = -1;
+        audio::SourceId source = 0;
+    };
+    Case cases[] = {{5000, false}, {5000, true},   {kBufferFrames, false},
+                    {kBufferFrames, true}, {80000, false}, {80000, true}};
+    const auto name = [](const Case& c) {
+        return std::to_string(c.frames) + (c.streamed ? " frames, streamed" : " frames");
+    };
+    TempDir dir;
     audio::NullDeviceKeepPlayed(Audio_Device(), true);
-    const int32_t sound = AddCompressed("snd_loop", ogg);
-    const int32_t voice = Audio_PlaySimpleSound(sound, 1.0f, 1);
-    const audio::SourceId source = SourceOf(voice);
-    ASSERT_TRUE(WaitQueued(source, 2));
+    for (Case& c : cases) {
+        SCOPED_TRACE(name(c));
+        const std::vector<uint8_t> ogg = EncodeOggTone(kRate, 1, c.frames);
+        ASSERT_FALSE(ogg.empty());
+        c.pcm = DecodeOggSamples(ogg);
+        ASSERT_EQ(c.pcm.size(), static_cast<size_t>(c.frames));
+        const int32_t sound = AddCompressed("snd_loop", c.streamed ? std::vector<uint8_t>{} : ogg);
+        if (c.streamed) {
+            const std::string path = dir.File("loop" + std::to_string(c.frames) + ".oggx");
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(ogg.data()), static_cast<std::streamsize>(ogg.size()));
+            AudioResource* r = Audio_GetResource(sound);
+            r->streamed = true;
+            r->streamPath = String_Duplicate(path.c_str());
+        }
+        c.voice = Audio_PlaySimpleSound(sound, 1.0f, 1);
+        c.source = SourceOf(c.voice);
+        ASSERT_TRUE(WaitQueued(c.source, 2));
+    }
 
     constexpr int32_t kBuffers = 5;
     for (int32_t i = 1; i <= kBuffers; ++i) {
         audio::AdvanceNullDevice(Audio_Device(), kBufferFrames);
-        ASSERT_TRUE(WaitQueued(source, 2 + i)) << "refill " << i;
+        for (const Case& c : cases) ASSERT_TRUE(WaitQueued(c.source, 2 + i)) << name(c) << ", refill " << i;
+        Audio_Tick();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(name(c) + ", after buffer " + std::to_string(i));
+            EXPECT_TRUE(Audio_IsPlaying(c.voice));
+            // The position the buffers played out reach, round the length (its end is its start).
+            const double length = static_cast<double>(c.frames) / kRate;
+            const double expected = static_cast<double>(int64_t{i} * kBufferFrames % c.frames) / kRate;
+            const double gap = std::fmod(Audio_GetTrackPos(c.voice) - expected + length, length);
+            EXPECT_LT(std::min(gap, length - gap), 1e-3) << Audio_GetTrackPos(c.voice);
+        }
     }
-    const audio::NullSourceStats stats = Stats(source);
-    ASSERT_EQ(stats.framesPlayed, int64_t{kBuffers} * kBufferFrames) << "every buffer was full";
-    ASSERT_EQ(stats.played.size(), size_t{kBuffers} * kBufferFrames * 2);
-    const auto* played = reinterpret_cast<const int16_t*>(stats.played.data());
-    size_t mismatches = 0;
-    for (size_t i = 0; i < size_t{kBuffers} * kBufferFrames; ++i)
-        if (played[i] != pcm[i % pcm.size()]) ++mismatches;
-    EXPECT_EQ(mismatches, 0u) << "the stream repeats sample for sample";
-    int32_t buffersPlayed = 0;
-    float start = -1.0f;
-    ASSERT_TRUE(COggAudio::ChannelProgress(VoiceOf(voice)->sourceIndex, &buffersPlayed, &start));
-    EXPECT_EQ(buffersPlayed, kBuffers);
-    EXPECT_EQ(start, 0.0f);
-    EXPECT_EQ(Audio_Device()->State(source), audio::SourceState::Playing);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(name(c));
+        const audio::NullSourceStats stats = Stats(c.source);
+        ASSERT_EQ(stats.framesPlayed, int64_t{kBuffers} * kBufferFrames) << "every buffer was full";
+        ASSERT_EQ(stats.played.size(), size_t{kBuffers} * kBufferFrames * 2);
+        const auto* played = reinterpret_cast<const int16_t*>(stats.played.data());
+        size_t mismatches = 0;
+        for (size_t i = 0; i < size_t{kBuffers} * kBufferFrames; ++i)
+            if (played[i] != c.pcm[i % c.pcm.size()]) ++mismatches;
+        EXPECT_EQ(mismatches, 0u) << "the stream repeats sample for sample";
+        int32_t buffersPlayed = 0;
+        float start = -1.0f;
+        ASSERT_TRUE(COggAudio::ChannelProgress(VoiceOf(c.voice)->sourceIndex, &buffersPlayed, &start));
+        EXPECT_EQ(buffersPlayed, kBuffers);
+        EXPECT_EQ(start, 0.0f);
+        EXPECT_EQ(Audio_Device()->State(c.source), audio::SourceState::Playing);
+    }
 }
 
 TEST_F(OggStreamTest, PlayAndStopInOneFrameNeverOpensTheChannel) {

@@ -779,13 +779,8 @@ inline const Fight* FightOf(int32_t trigger) {
 // How a try at a fight came out: won; lost, her health run out (the game plays her death
 // and then offers its game-over panel); or neither, for a reason of the test's own.
 enum class Outcome { kWon, kLost, kFailed };
-// The tries a player gives a fight before giving up, and the rows of the game-over panel:
-// Restart (back to the last save of the slot) and Title (back to the title screen).
+// The tries a player gives a fight before giving up.
 constexpr int kTries = 3;
-constexpr int32_t kRestartRow = 0, kTitleRow = 1;
-// Frames her death may take up to the panel (a fall out of the room 60, else 260), and the
-// frames a panel's choice may take to bring the game where it leads.
-constexpr int kFramesToThePanel = 600, kFramesAfterThePanel = 600;
 
 // Frames the walk up to the trigger, the fight with its intro, and the aftermath may take
 // (the longest, Rodori's duel, takes up to about 15000).
@@ -841,43 +836,37 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
                     lostAfter);
     }
 
-    // After a lost fight, as a player goes on: her death plays out, the game-over panel
-    // comes, the cursor is moved down to `row` (kRestartRow, kTitleRow) and confirm chosen;
-    // then the game is let run until it stands where the choice leads: a room of the game
-    // under way with the heroine in it (Restart), or the program's menu (Title). Nothing is
-    // written meanwhile; the walk keeps her unhurt again once she is back. Whether it came
-    // there; when not, `why` says what was missing.
-    bool ThroughTheGameOver(int32_t row, std::string* why) {
-        guarded = false;
-        Hold({});
-        for (int frame = 0; frame < kFramesToThePanel && sys_gameover(global) != 1; ++frame)
-            h.Step();
-        if (sys_gameover(global) != 1) {
-            *why = "no game-over panel after her death";
-            return false;
+    // Comes in through the exit to fight `f`'s room (ComeInThroughTheExit) and wins the fight
+    // that comes first there and then `f`, each within its tries. A fight lost (her health
+    // run out) is tried again as a player without a save tries it: Title on the game-over
+    // panel, a new game from the title in the next slot, and in again through the exit.
+    void ComeInAndWin(const Fight& f) {
+        ASSERT_NO_FATAL_FAILURE(ComeInThroughTheExit(f, newGameSlot));
+        std::string why;
+        for (int32_t trigger : {f.follows, f.trigger}) {
+            if (trigger < 0) continue;
+            for (;;) {
+                const int tryNumber = ++fightTries[trigger];
+                const Outcome outcome = TryTheFight(trigger, &why);
+                if (outcome == Outcome::kWon) break;
+                ASSERT_EQ(outcome, Outcome::kLost) << why;
+                ReportTheLoss(trigger, tryNumber);
+                ASSERT_LT(tryNumber, kTries) << why << ", on each of " << kTries << " tries";
+                ASSERT_TRUE(ThroughTheGameOver(kTitleRow, &why)) << why;
+                ASSERT_EQ(h.RoomIndex(), rmMenu);
+                // A new game in the next slot: the lost game's slot holds what it saved.
+                ASSERT_NO_FATAL_FAILURE(ComeInThroughTheExit(f, ++newGameSlot));
+                // The fight that comes first in the room is fought again on the way.
+                if (trigger != f.follows && f.follows >= 0) {
+                    ASSERT_TRUE(WinTheFight(f.follows, &why)) << why;
+                }
+            }
         }
-        // A moment to read the panel.
-        h.Step(30);
-        for (int32_t down = 0; down < row; ++down)
-            Press(key_down(global).Int());
-        Press(key_confirm(global).Int());
-        const auto there = [&] {
-            if (row == kTitleRow) return h.RoomIndex() == rmMenu;
-            return sys_gameover(global) == 0 && h.RoomIndex() != rmMenu && Player() != nullptr &&
-                   visible(Player()) == 1;
-        };
-        for (int frame = 0; frame < kFramesAfterThePanel && !there(); ++frame)
-            h.Step();
-        guarded = true;
-        FreshOnTheRoad();
-        if (!there()) {
-            *why = row == kTitleRow ? "the panel's Title never brings the title"
-                                    : "the panel's Restart never brings her back";
-            return false;
-        }
-        if (!h.Instances(oMain).empty()) main = h.Instances(oMain)[0];
-        return true;
     }
+    // The tries of each fight ComeInAndWin fought, by its trigger, and the file slot of the
+    // game under way.
+    std::map<int32_t, int> fightTries;
+    int32_t newGameSlot = 1;
 
     // A game begun by the program's own way in (the easiest difficulty), then taken to the
     // room fight `f` is come to from, with the heroine standing before
@@ -912,7 +901,7 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
   protected:
     static inline const Var sys_debug{"sys_debug"}, cutscene{"cutscene"}, cam_focus{"cam_focus"}, facing{"facing"}, hp{"hp"},
         sys_bgm_target{"sys_bgm_target"}, player_money{"player_money"}, money_queue{"money_queue"},
-        item_drop{"item_drop"}, sys_gameover{"sys_gameover"};
+        item_drop{"item_drop"};
     // What the fighter reads of her, of the foes and of her items (linked to the game's
     // variables when the game loads, so made with the program).
     // (Her roll, attack and bow and the foes' damage are read through LateFighter's.)

@@ -11,40 +11,8 @@
 
 using namespace walker;
 
-// A fight lost (her health run out) is tried again as a player without a save tries it:
-// Title on the game-over panel, a new game from the title, and in again through the exit, up
-// to kTries tries of each fight.
-class BossFightsLost : public BossFightGame {
-  protected:
-    // Comes in through the exit to fight `f`'s room and wins the fight that comes first
-    // there and then `f`, each within its tries.
-    void ComeInAndWin(const Fight& f) {
-        ASSERT_NO_FATAL_FAILURE(ComeInThroughTheExit(f, slot));
-        std::string why;
-        for (int32_t trigger : {f.follows, f.trigger}) {
-            if (trigger < 0) continue;
-            for (;;) {
-                const int tryNumber = ++tries[trigger];
-                const Outcome outcome = TryTheFight(trigger, &why);
-                if (outcome == Outcome::kWon) break;
-                ASSERT_EQ(outcome, Outcome::kLost) << why;
-                ReportTheLoss(trigger, tryNumber);
-                ASSERT_LT(tryNumber, kTries) << why << ", on each of " << kTries << " tries";
-                ASSERT_TRUE(ThroughTheGameOver(kTitleRow, &why)) << why;
-                ASSERT_EQ(h.RoomIndex(), rmMenu);
-                // A new game in the next slot: the lost game's slot holds what it saved.
-                ASSERT_NO_FATAL_FAILURE(ComeInThroughTheExit(f, ++slot));
-                // The fight that comes first in the room is fought again on the way.
-                if (trigger != f.follows && f.follows >= 0) {
-                    ASSERT_TRUE(WinTheFight(f.follows, &why)) << why;
-                }
-            }
-        }
-    }
-    // The tries of each fight, by its trigger, and the file slot of the game under way.
-    std::map<int32_t, int> tries;
-    int32_t slot = 1;
-};
+// A fight lost is tried again from a new game (see ComeInAndWin).
+class BossFightsLost : public BossFightGame {};
 
 class BossFights : public BossFightsLost, public testing::WithParamInterface<Fight> {};
 
@@ -69,7 +37,7 @@ TEST_F(BossFightsLost, ALostFightIsTriedAgainFromANewGame) {
     Start();
     standStill = 1;
     ASSERT_NO_FATAL_FAILURE(ComeInAndWin(monkey));
-    EXPECT_EQ(tries[oBossMonkey], 2) << "lost once, won on the second try";
+    EXPECT_EQ(fightTries[oBossMonkey], 2) << "lost once, won on the second try";
     EXPECT_TRUE(h.Instances(oBossMonkey).empty());
 }
 

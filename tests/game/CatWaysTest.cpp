@@ -15,9 +15,8 @@ class CatWays : public CatRoadGame {};
 TEST_F(CatWays, LeftTheCatBySecondRudodozSheClimbsToTheSphereAndTurnsBack) {
     const Fight& fight = *FightOf(oRudodoz2Trigger);
     Start();
-    ASSERT_NO_FATAL_FAILURE(ComeInThroughTheExit(fight));
+    ASSERT_NO_FATAL_FAILURE(ComeInAndWin(fight));
     std::string why;
-    ASSERT_TRUE(WinTheFight(fight.trigger, &why)) << why;
     ASSERT_EQ(h.RoomIndex(), rmGarden04);
     ASSERT_NO_FATAL_FAILURE(UntilTheSceneGivesHerBack());
     ASSERT_EQ(cat(Player()).Real(), 1) << "the fight's end leaves her the cat";

@@ -532,21 +532,34 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
     // Returns where a continue of the slot will bring her (24 along and 48 down from the
     // shrine's corner: the ground before it), after checking the slot file says so.
     Resume SaveAtTheShrine(SaveArea& saves) {
-        Resume at{h.RoomIndex(), 0, 0};
-        at.slot = event[kSlot].Int();
+        Resume at;
+        std::string why;
+        EXPECT_TRUE(Pray(saves, &at, &why)) << why;
+        return at;
+    }
+    // SaveAtTheShrine's walk, prayer and save, failing with the reason in `why` instead of
+    // the test: for a walk that saves where it can and goes on where it cannot. `at` says
+    // where a continue will bring her, `saved` whether the save was made.
+    bool Pray(SaveArea& saves, Resume* at, std::string* why) {
+        *at = Resume{h.RoomIndex(), 0, 0};
+        at->slot = event[kSlot].Int();
+        const std::string room = room_get_name(at->room).Text();
         CInstance* shrine = Shrine();
-        EXPECT_NE(shrine, nullptr) << "a shrine in " << room_get_name(h.RoomIndex()).Text();
-        if (!shrine) return at;
-        at.x = x(shrine).Real() + 24;
-        at.y = y(shrine).Real() + 48;
-        const bool there = WalkUpTo(shrine);
-        EXPECT_TRUE(there) << "she comes to the shrine";
-        if (!there) return at;
-        const bool praying = AskUp([&] { return !h.Instances(oPray).empty(); });
-        EXPECT_TRUE(praying) << "the prayer opens";
-        if (!praying) return at;
-        const std::string slot = "slot" + std::to_string(event[kSlot].Int()) + ".sav";
-        const std::string room = room_get_name(at.room).Text();
+        if (!shrine) {
+            *why = "no shrine in " + room;
+            return false;
+        }
+        at->x = x(shrine).Real() + 24;
+        at->y = y(shrine).Real() + 48;
+        if (!WalkUpTo(shrine)) {
+            *why = "she never comes to the shrine of " + room;
+            return false;
+        }
+        if (!AskUp([&] { return !h.Instances(oPray).empty(); })) {
+            *why = "the prayer never opens in " + room;
+            return false;
+        }
+        const std::string slot = "slot" + std::to_string(at->slot) + ".sav";
         const auto slotText = [&] {
             const std::filesystem::path file = saves.Find(slot);
             return file.empty() ? std::string() : ReadFileText(file.string());
@@ -557,28 +570,65 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
             const std::string now = slotText();
             return now != before && now.find("\"room\": \"" + room + "\"") != std::string::npos;
         };
-        EXPECT_EQ(item_select(h.Instances(oPray).at(0)).Real(), 0)
-            << "the prayer opens on its save";
-        EXPECT_TRUE(PressUntil(key_confirm(global).Int(), saved, 200))
-            << "the prayer saves in " << slot;
-        at.saved = saved();
-        if (at.saved) {
-            const std::string file = slotText();
-            for (const std::string& want :
-                 {"\"save_x\": " + std::to_string(at.x), "\"save_y\": " + std::to_string(at.y)})
-                EXPECT_NE(file.find(want), std::string::npos) << want << " in " << file;
+        if (item_select(h.Instances(oPray).at(0)).Real() != 0) {
+            *why = "the prayer does not open on its save in " + room;
+            return false;
         }
+        if (!PressUntil(key_confirm(global).Int(), saved, 200)) {
+            *why = "the prayer never saves in " + slot;
+            return false;
+        }
+        at->saved = true;
+        const std::string file = slotText();
+        for (const std::string& want :
+             {"\"save_x\": " + std::to_string(at->x), "\"save_y\": " + std::to_string(at->y)})
+            if (file.find(want) == std::string::npos) {
+                *why = want + " not in " + file;
+                return false;
+            }
         // The save's talk read through; the prayer closes and she rises.
-        EXPECT_TRUE(FramesUntil(
-            key_confirm(global).Int(),
-            [&] {
-                return h.Instances(oPray).empty() && dialog(global) == 0 &&
-                       h.Instances(oPlayerDecoy).empty() && Player() && visible(Player()) == 1;
-            },
-            600))
-            << "she stands up again after the prayer";
-        return at;
+        if (!FramesUntil(
+                key_confirm(global).Int(),
+                [&] {
+                    return h.Instances(oPray).empty() && dialog(global) == 0 &&
+                           h.Instances(oPlayerDecoy).empty() && Player() && visible(Player()) == 1;
+                },
+                600)) {
+            *why = "she never stands up again after the prayer in " + room;
+            return false;
+        }
+        return true;
     }
+    // The game's state at a save, as a continue of it brings it back: the progress flags
+    // and her maximum health.
+    struct Saved {
+        bool made = false;
+        Resume at{};
+        std::vector<double> flags;
+        double maxHp = 0;
+    };
+    static constexpr int32_t kFlags = 256;
+    Saved Keep(const Resume& at) const {
+        Saved kept{true, at, {}, player_maxhp(global).Real()};
+        for (int32_t i = 0; i < kFlags; ++i)
+            kept.flags.push_back(event[i].Real());
+        return kept;
+    }
+    // After a lost fight: Restart on the game-over panel brings her back to the shrine of the
+    // last save, with the state of that save.
+    void RestartFromTheSave(const Saved& last) {
+        ASSERT_TRUE(last.made) << "a fight lost before the first save";
+        std::string why;
+        ASSERT_TRUE(ThroughTheGameOver(kRestartRow, &why)) << why;
+        ASSERT_EQ(h.RoomIndex(), last.at.room) << "the restart comes back to the shrine's room";
+        EXPECT_EQ(x(Player()).Real(), last.at.x);
+        EXPECT_EQ(y(Player()).Real(), last.at.y);
+        EXPECT_EQ(player_maxhp(global).Real(), last.maxHp);
+        EXPECT_EQ(player_hp(global).Real(), last.maxHp) << "her health as the save filled it";
+        for (int32_t i = 0; i < kFlags; ++i)
+            EXPECT_EQ(event[i].Real(), last.flags[static_cast<size_t>(i)]) << "flag " << i;
+    }
+
     // The program started again, from the save area's folder `folder`: continuing the
     // slot the save at `at` went into brings her to `at`.
     void ContinueAt(SaveArea& saves, const Resume& at, const std::string& folder) {

@@ -56,40 +56,10 @@ class Playthrough : public RoadWalker,
         return at;
     }
 
-    // The game's state at a save, as a continue of it brings it back: the progress flags
-    // and her maximum health.
-    struct Saved {
-        bool made = false;
-        Resume at{};
-        std::vector<double> flags;
-        double maxHp = 0;
-    };
-    static constexpr int32_t kFlags = 256;
     // The progress flag counting the vitality fragments taken, and her maximum health at a new
     // game on the easiest difficulty.
     static constexpr int32_t kVitalityCount = 174;
     static constexpr double kNewGameHealth = 48;
-    Saved Keep(const Resume& at) const {
-        Saved kept{true, at, {}, player_maxhp(global).Real()};
-        for (int32_t i = 0; i < kFlags; ++i)
-            kept.flags.push_back(event[i].Real());
-        return kept;
-    }
-    // After a lost fight: Restart on the game-over panel brings her back to the shrine of the
-    // last save, with the state of that save.
-    void RestartFromTheSave(const Saved& last) {
-        ASSERT_TRUE(last.made) << "a fight lost before the first save";
-        std::string why;
-        ASSERT_TRUE(ThroughTheGameOver(kRestartRow, &why)) << why;
-        ASSERT_EQ(h.RoomIndex(), last.at.room) << "the restart comes back to the shrine's room";
-        EXPECT_EQ(x(Player()).Real(), last.at.x);
-        EXPECT_EQ(y(Player()).Real(), last.at.y);
-        EXPECT_EQ(player_maxhp(global).Real(), last.maxHp);
-        EXPECT_EQ(player_hp(global).Real(), last.maxHp) << "her health as the save filled it";
-        for (int32_t i = 0; i < kFlags; ++i)
-            EXPECT_EQ(event[i].Real(), last.flags[static_cast<size_t>(i)]) << "flag " << i;
-    }
-
     // The road's measure, a leg from one shrine to the next: the damage the road's hits
     // would have dealt her there, her maximum health as she set out on it, and the rooms the
     // hits were taken in.

@@ -152,6 +152,13 @@ class SaveArea {
     bool had = false;
 };
 
+// The rows of the game-over panel: Restart (back to the last save of the slot) and Title
+// (back to the title screen). Frames her death may take up to the panel (a fall out of the
+// room 60, else 260), and the frames a panel's choice may take to bring the game where it
+// leads.
+constexpr int32_t kRestartRow = 0, kTitleRow = 1;
+constexpr int kFramesToThePanel = 600, kFramesAfterThePanel = 600;
+
 class WalkerGame : public RoomCodeGame {
   protected:
     // The game as the program ships it: every event and room of it, and its own room order
@@ -1240,6 +1247,45 @@ class WalkerGame : public RoomCodeGame {
         ASSERT_NE(Player(), nullptr);
         EXPECT_EQ(visible(Player()).Real(), 1);
         main = h.Instances(oMain).at(0);
+    }
+
+    // After a lost fight, as a player goes on: her death plays out, the game-over panel
+    // comes, the cursor is moved down to `row` (kRestartRow, kTitleRow) and confirm chosen;
+    // then the game is let run until it stands where the choice leads: a room of the game
+    // under way with the heroine in it (Restart), or the program's menu (Title). Nothing is
+    // written meanwhile; the walk keeps her unhurt again once she is back. Whether it came
+    // there; when not, `why` says what was missing.
+    static inline const Var sys_gameover{"sys_gameover"};
+    bool ThroughTheGameOver(int32_t row, std::string* why) {
+        guarded = false;
+        Hold({});
+        for (int frame = 0; frame < kFramesToThePanel && sys_gameover(global) != 1; ++frame)
+            h.Step();
+        if (sys_gameover(global) != 1) {
+            *why = "no game-over panel after her death";
+            return false;
+        }
+        // A moment to read the panel.
+        h.Step(30);
+        for (int32_t down = 0; down < row; ++down)
+            Press(key_down(global).Int());
+        Press(key_confirm(global).Int());
+        const auto there = [&] {
+            if (row == kTitleRow) return h.RoomIndex() == rmMenu;
+            return sys_gameover(global) == 0 && h.RoomIndex() != rmMenu && Player() != nullptr &&
+                   visible(Player()) == 1;
+        };
+        for (int frame = 0; frame < kFramesAfterThePanel && !there(); ++frame)
+            h.Step();
+        guarded = true;
+        FreshOnTheRoad();
+        if (!there()) {
+            *why = row == kTitleRow ? "the panel's Title never brings the title"
+                                    : "the panel's Restart never brings her back";
+            return false;
+        }
+        if (!h.Instances(oMain).empty()) main = h.Instances(oMain)[0];
+        return true;
     }
 
     // Whether the jump key is held.

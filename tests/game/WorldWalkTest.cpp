@@ -7,6 +7,7 @@
 // new game walked on foot to the first save point, saved there and continued by the program
 // started again from another folder.
 #include "CatSphere.h"
+#include "FinalFight.h"
 #include "WalkerGame.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,7 @@ using namespace walker;
 // fight's end takes her there, and the walk, like the story, comes into it no sooner.
 constexpr int32_t kCatSceneRoom = rmGarden04;
 
-class WorldWalk : public CatRoadGame {
+class WorldWalk : public CatRoadGame, public FinalFightGame {
   protected:
     // Wins each fight whose trigger stands in the room the walk has come into, as the
     // playthrough wins it, in the order of Fights() (a fight that follows another in the same
@@ -36,17 +37,34 @@ class WorldWalk : public CatRoadGame {
     // way on that its arena held shut is open. Then, where a scene leaves her the cat (the
     // second Rudodoz fight's end, or the scene's room come into before that fight), she
     // climbs to the cat sphere as the cat and turns back with it, as a player does. The names
-    // of those fights or scenes it could not get through, with why.
+    // of those fights or scenes it could not get through, with why. A fight whose try is
+    // lost, her health run out, and that has tries left sets `triesAgain` and ends the
+    // fighting here: her death plays on, and the walk goes back to its last save.
     std::vector<std::string> FightTheFightsHere() {
         std::vector<std::string> lost;
         bool goneOn = false;
         for (const Fight& f : Fights()) {
             if (f.room != h.RoomIndex() || h.Instances(f.trigger).empty()) continue;
             std::string why;
-            const bool win = WinTheFight(f.trigger, &why);
+            if (standStillIn && std::string(f.name) == standStillIn) {
+                standStill = 1;
+                standStillIn = nullptr;
+            }
+            const Outcome outcome = TryTheFight(f.trigger, &why);
+            const bool win = outcome == Outcome::kWon;
             // QF_WALK_ROOMS=1 prints every fight too.
             if (std::getenv("QF_WALK_ROOMS"))
                 std::printf("%s: %s %s\n", f.name, win ? "won" : "lost", why.c_str());
+            if (outcome == Outcome::kLost) {
+                const int tryNumber = ++losses[f.name];
+                ReportTheLoss(f.trigger, tryNumber);
+                if (tryNumber < kTries && last.made) {
+                    triesAgain = true;
+                    return lost;
+                }
+                why += ", on each of " + std::to_string(tryNumber) + " tries" +
+                       (last.made ? "" : ", before the first save");
+            }
             if (!win)
                 lost.push_back(std::string(f.name) + ": " + why);
             else
@@ -72,8 +90,15 @@ class WorldWalk : public CatRoadGame {
             TurnBackWithTheSphere();
         return lost;
     }
-    // The names of the fights the walk has won.
+    // The names of the fights the walk has won, and the tries of each it lost.
     std::set<std::string> won;
+    std::map<std::string, int> losses;
+    // Whether a fight was just lost with tries left; the last save the walk made, at a shrine
+    // it came to with progress made since the one before.
+    bool triesAgain = false;
+    Saved last;
+    // The fight she stands still through, the first time the walk comes to it.
+    const char* standStillIn = nullptr;
     // The rooms the exits reach from the first forest room, by every room's exit rows read in
     // a run of the program of its own, over when this returns.
     std::set<int32_t> RoomsTheExitsReach() {
@@ -131,6 +156,174 @@ class WorldWalk : public CatRoadGame {
                 missed.push_back(game.objects[static_cast<size_t>(k.object)].name);
         }
         return missed;
+    }
+
+    // What a walk through the rooms comes to: the exit rows of each room entered, read when
+    // the walk comes in; the rooms entered; the exits it could not take, with why; the names
+    // of the openers it did not strike, the keys it did not take and the fights it lost.
+    struct Walked {
+        std::map<int32_t, std::vector<ExitRow>> exits;
+        std::set<int32_t> entered;
+        std::map<std::pair<int32_t, size_t>, std::string> failures;
+        std::vector<std::string> unstruck, untaken, lost;
+    };
+    // From the first forest room, the walk to the nearest room not entered yet, by exits that
+    // have not failed, again and again until every room it can come to is entered. In each
+    // room come into it wins the fights, strikes the openers and takes the keys there, and
+    // saves at a shrine when it has made progress since its last save; a fight lost is tried
+    // again from that save. With `untilALostFightIsWon`, it stops as soon as a fight it lost
+    // has been won on a later try.
+    void WalkTheRooms(SaveArea& saves, Walked& walked, bool untilALostFightIsWon = false) {
+        std::map<int32_t, std::vector<ExitRow>>& exits = walked.exits;
+        std::set<int32_t>& entered = walked.entered;
+        std::map<std::pair<int32_t, size_t>, std::string>& failures = walked.failures;
+        std::vector<std::string>&unstruck = walked.unstruck, &untaken = walked.untaken,
+        &lost = walked.lost;
+        exits = {{h.RoomIndex(), Exits()}};
+        entered = {h.RoomIndex()};
+        // The exits that failed; those not tried again since an opener was last struck are
+        // left out of the walk's routes.
+        std::set<std::pair<int32_t, size_t>> failed, again;
+        const auto struck = [&] {
+            int count = 0;
+            for (const Opener& o : kOpeners)
+                count += event[o.flag] == 1 ? 1 : 0;
+            for (const Key& k : kKeys)
+                count += event[k.flag] == 1 ? 1 : 0;
+            for (const Fight& f : Fights())
+                count += f.flag >= 0 && event[f.flag] == 1 ? 1 : 0;
+            return count;
+        };
+        // What the walk knows at its last save: a Restart after a lost fight brings the game back
+        // to that save, and the walk with it; the rooms it has entered since are entered again,
+        // their openers struck again, their keys taken again and their fights fought again.
+        struct Known {
+            std::set<int32_t> entered;
+            std::map<std::pair<int32_t, size_t>, std::string> failures;
+            std::set<std::pair<int32_t, size_t>> failed, again;
+            std::set<std::string> won;
+            std::vector<std::string> unstruck, untaken;
+            int struck = -1;
+        } known;
+        // At a shrine of the room she stands in with progress made since the last save, as the
+        // human she prays and saves there; a shrine she cannot come to is passed by.
+        const auto saveHere = [&] {
+            if (!Player() || cat(Player()) == 1 || !Shrine() || struck() == known.struck) return;
+            Resume at;
+            std::string why;
+            const bool saved = Pray(saves, &at, &why);
+            if (std::getenv("QF_WALK_ROOMS"))
+                std::printf("%s: %s %s\n",
+                            game.rooms[static_cast<size_t>(h.RoomIndex())].name.c_str(),
+                            saved ? "saved" : "not saved", why.c_str());
+            if (!saved) return;
+            last = Keep(at);
+            known = {entered, failures, failed, again, won, unstruck, untaken, struck()};
+        };
+        for (;;) {
+            // The nearest room known and not entered yet, by exits that have not failed.
+            const int32_t here = h.RoomIndex();
+            std::map<int32_t, std::pair<int32_t, size_t>> cameBy;
+            std::queue<int32_t> open;
+            open.push(here);
+            cameBy[here] = {-1, 0};
+            int32_t goal = -1;
+            while (!open.empty() && goal < 0) {
+                const int32_t at = open.front();
+                open.pop();
+                for (size_t i = 0; i < exits[at].size(); ++i) {
+                    const int32_t to = exits[at][i].room;
+                    if (failed.count({at, i}) || cameBy.count(to) || Shadowed(exits[at], i) ||
+                        ShutNow(at, exits[at][i]) ||
+                        (to == kCatSceneRoom && event[FightOf(oRudodoz2Trigger)->flag] != 1))
+                        continue;
+                    cameBy[to] = {at, i};
+                    if (!entered.count(to)) {
+                        goal = to;
+                        break;
+                    }
+                    open.push(to);
+                }
+            }
+            // Every room entered: an exit that failed before an opener was struck is tried
+            // again, the gate across it may be open now.
+            std::optional<std::pair<int32_t, size_t>> retry;
+            if (goal < 0) {
+                for (const auto& a : again)
+                    if (cameBy.count(a.first)) retry = a;
+                if (!retry) break;
+                again.erase(*retry);
+                goal = retry->first;
+            }
+            std::vector<std::pair<int32_t, size_t>> route;
+            for (int32_t at = goal; cameBy[at].first >= 0; at = cameBy[at].first)
+                route.insert(route.begin(), cameBy[at]);
+            if (retry) route.push_back(*retry);
+            for (const auto& [at, i] : route) {
+                ASSERT_EQ(h.RoomIndex(), at);
+                std::string why;
+                const ExitRow e = exits[at][i];
+                const bool taken = Take(e, &why);
+                // QF_WALK_ROOMS=1 prints every exit the walk takes or fails to take.
+                if (std::getenv("QF_WALK_ROOMS"))
+                    std::printf("%s -> %s: %s %s\n",
+                                game.rooms[static_cast<size_t>(at)].name.c_str(),
+                                game.rooms[static_cast<size_t>(e.room)].name.c_str(),
+                                taken ? "entered" : "failed", why.c_str());
+                if (!exits.count(h.RoomIndex())) exits[h.RoomIndex()] = Exits();
+                entered.insert(h.RoomIndex());
+                const int before = struck();
+                const int32_t cameInto = h.RoomIndex();
+                for (const std::string& name : FightTheFightsHere())
+                    lost.push_back(name);
+                if (triesAgain) {
+                    // Lost, as a player loses a fight: Restart on the game-over panel, back at the
+                    // last save, and on from there.
+                    triesAgain = false;
+                    ASSERT_NO_FATAL_FAILURE(RestartFromTheSave(last));
+                    entered = known.entered;
+                    failures = known.failures;
+                    failed = known.failed;
+                    again = known.again;
+                    won = known.won;
+                    unstruck = known.unstruck;
+                    untaken = known.untaken;
+                    break;
+                }
+                // A fight that ends in another room leaves the route there.
+                const bool movedOn = h.RoomIndex() != cameInto;
+                if (movedOn) {
+                    if (!exits.count(h.RoomIndex())) exits[h.RoomIndex()] = Exits();
+                    entered.insert(h.RoomIndex());
+                }
+                ASSERT_TRUE(lost.empty()) << ::testing::PrintToString(lost);
+                if (untilALostFightIsWon &&
+                    std::any_of(losses.begin(), losses.end(),
+                                [&](const auto& loss) { return won.count(loss.first) > 0; }))
+                    return;
+                for (const std::string& name : StrikeTheOpenersHere())
+                    unstruck.push_back(name);
+                for (const std::string& name : TakeTheKeysHere())
+                    untaken.push_back(name);
+                if (struck() > before) {
+                    again.insert(failed.begin(), failed.end());
+                    failed.clear();
+                }
+                saveHere();
+                if (!taken) {
+                    failures[{at, i}] = game.rooms[static_cast<size_t>(at)].name + " exit " +
+                                        std::to_string(i) + " to " +
+                                        game.rooms[static_cast<size_t>(e.room)].name + ": " + why;
+                    failed.insert({at, i});
+                    again.erase({at, i});
+                    break;
+                }
+                failures.erase({at, i});
+                again.erase({at, i});
+                if (movedOn) break;
+            }
+            ASSERT_NE(Player(), nullptr);
+        }
     }
 };
 
@@ -232,6 +425,24 @@ TEST_F(WorldWalk, ANewGameWalkedToTheFirstSavePointSavesThereAndContinuesThereSt
     EXPECT_EQ(y(Player()).Real(), atY);
 }
 
+// A fight lost on the walk is tried again as a player tries it: her death, Restart on the
+// game-over panel, back at the walk's last save with the state of that save, the rooms since
+// walked again, and the fight won on the next try. She stands still through Deva's fight
+// and loses it.
+TEST_F(WorldWalk, AFightLostOnTheWayIsTriedAgainFromTheLastSave) {
+    SaveArea saves;
+    Start();
+    PlayTheIntro(3);
+    standStillIn = "Deva";
+    Walked walked;
+    ASSERT_NO_FATAL_FAILURE(WalkTheRooms(saves, walked, true));
+    ASSERT_EQ(losses.size(), 1u) << "one fight lost";
+    EXPECT_EQ(losses.begin()->first, "Deva");
+    EXPECT_EQ(losses.begin()->second, 1) << "lost once";
+    EXPECT_EQ(won.count(losses.begin()->first), 1u) << "and won on the next try";
+    EXPECT_TRUE(walked.lost.empty()) << ::testing::PrintToString(walked.lost);
+}
+
 TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
     const std::set<int32_t> reach = RoomsTheExitsReach();
     ASSERT_GT(reach.size(), 100u);
@@ -243,108 +454,12 @@ TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
     // and levers it strikes, the keys and the crest fragments it takes, and the locked doors
     // and the crest gate open by the game's own checks when she comes to them with what opens
     // them. No progress flag is written.
-    std::vector<std::string> unstruck, untaken, lost;
-    // The exit rows of each room entered, read when the walk comes in.
-    std::map<int32_t, std::vector<ExitRow>> exits = {{rmForest01, Exits()}};
-    std::set<int32_t> entered = {rmForest01};
-    // The exits the walk could not take, with why; those it has not tried again since an
-    // opener was last struck are left out of its routes.
-    std::map<std::pair<int32_t, size_t>, std::string> failures;
-    std::set<std::pair<int32_t, size_t>> failed, again;
-    const auto struck = [&] {
-        int count = 0;
-        for (const Opener& o : kOpeners)
-            count += event[o.flag] == 1 ? 1 : 0;
-        for (const Key& k : kKeys)
-            count += event[k.flag] == 1 ? 1 : 0;
-        for (const Fight& f : Fights())
-            count += f.flag >= 0 && event[f.flag] == 1 ? 1 : 0;
-        return count;
-    };
-    for (;;) {
-        // The nearest room known and not entered yet, by exits that have not failed.
-        const int32_t here = h.RoomIndex();
-        std::map<int32_t, std::pair<int32_t, size_t>> cameBy;
-        std::queue<int32_t> open;
-        open.push(here);
-        cameBy[here] = {-1, 0};
-        int32_t goal = -1;
-        while (!open.empty() && goal < 0) {
-            const int32_t at = open.front();
-            open.pop();
-            for (size_t i = 0; i < exits[at].size(); ++i) {
-                const int32_t to = exits[at][i].room;
-                if (failed.count({at, i}) || cameBy.count(to) || Shadowed(exits[at], i) ||
-                    ShutNow(at, exits[at][i]) ||
-                    (to == kCatSceneRoom && event[FightOf(oRudodoz2Trigger)->flag] != 1))
-                    continue;
-                cameBy[to] = {at, i};
-                if (!entered.count(to)) {
-                    goal = to;
-                    break;
-                }
-                open.push(to);
-            }
-        }
-        // Every room entered: an exit that failed before an opener was struck is tried
-        // again, the gate across it may be open now.
-        std::optional<std::pair<int32_t, size_t>> retry;
-        if (goal < 0) {
-            for (const auto& a : again)
-                if (cameBy.count(a.first)) retry = a;
-            if (!retry) break;
-            again.erase(*retry);
-            goal = retry->first;
-        }
-        std::vector<std::pair<int32_t, size_t>> route;
-        for (int32_t at = goal; cameBy[at].first >= 0; at = cameBy[at].first)
-            route.insert(route.begin(), cameBy[at]);
-        if (retry) route.push_back(*retry);
-        for (const auto& [at, i] : route) {
-            ASSERT_EQ(h.RoomIndex(), at);
-            std::string why;
-            const ExitRow e = exits[at][i];
-            const bool taken = Take(e, &why);
-            // QF_WALK_ROOMS=1 prints every exit the walk takes or fails to take.
-            if (std::getenv("QF_WALK_ROOMS"))
-                std::printf("%s -> %s: %s %s\n", game.rooms[static_cast<size_t>(at)].name.c_str(),
-                            game.rooms[static_cast<size_t>(e.room)].name.c_str(),
-                            taken ? "entered" : "failed", why.c_str());
-            if (!exits.count(h.RoomIndex())) exits[h.RoomIndex()] = Exits();
-            entered.insert(h.RoomIndex());
-            const int before = struck();
-            const int32_t cameInto = h.RoomIndex();
-            for (const std::string& name : FightTheFightsHere())
-                lost.push_back(name);
-            // A fight that ends in another room leaves the route there.
-            const bool movedOn = h.RoomIndex() != cameInto;
-            if (movedOn) {
-                if (!exits.count(h.RoomIndex())) exits[h.RoomIndex()] = Exits();
-                entered.insert(h.RoomIndex());
-            }
-            ASSERT_TRUE(lost.empty()) << ::testing::PrintToString(lost);
-            for (const std::string& name : StrikeTheOpenersHere())
-                unstruck.push_back(name);
-            for (const std::string& name : TakeTheKeysHere())
-                untaken.push_back(name);
-            if (struck() > before) {
-                again.insert(failed.begin(), failed.end());
-                failed.clear();
-            }
-            if (!taken) {
-                failures[{at, i}] = game.rooms[static_cast<size_t>(at)].name + " exit " +
-                                    std::to_string(i) + " to " +
-                                    game.rooms[static_cast<size_t>(e.room)].name + ": " + why;
-                failed.insert({at, i});
-                again.erase({at, i});
-                break;
-            }
-            failures.erase({at, i});
-            again.erase({at, i});
-            if (movedOn) break;
-        }
-        ASSERT_NE(Player(), nullptr);
-    }
+    Walked walked;
+    ASSERT_NO_FATAL_FAILURE(WalkTheRooms(saves, walked));
+    std::map<int32_t, std::vector<ExitRow>>& exits = walked.exits;
+    const std::set<int32_t>& entered = walked.entered;
+    const std::map<std::pair<int32_t, size_t>, std::string>& failures = walked.failures;
+    std::vector<std::string>&unstruck = walked.unstruck, &untaken = walked.untaken;
     // The shortcut doors the walk did not come to from behind: to the room beyond each, and
     // back in through the exit the door stands before, onto the plate that opens it.
     const auto routeTo = [&](int32_t goal) {
@@ -525,7 +640,8 @@ TEST_F(WorldWalk, TheForestElevatorCarriesHerUpFromItsLowerStop) {
                      l.top < bbox_bottom(elevator).Real() && bbox_top(elevator).Real() < l.bottom)
             << "it stands in the ladder at x " << l.left;
     // Onto the middle of its floor, where the plate lies.
-    const double middle = std::floor((bbox_left(elevator).Real() + bbox_right(elevator).Real()) / 2);
+    const double middle =
+        std::floor((bbox_left(elevator).Real() + bbox_right(elevator).Real()) / 2);
     ASSERT_TRUE(WalkUntil(middle, [&] {
         CInstance* p = Player();
         return p && grounded(p) != 0 && std::abs(x(p).Real() - middle) < 3 &&
@@ -544,10 +660,12 @@ TEST_F(WorldWalk, TheForestElevatorCarriesHerUpFromItsLowerStop) {
     h.Step(5);
     // Off it onto the ground beside the shaft.
     const double off = bbox_right(elevator).Real() + 12;
-    EXPECT_TRUE(WalkUntil(off, [&] {
-        CInstance* p = Player();
-        return p && grounded(p) != 0 && x(p).Real() > off - 3 &&
-               y(p).Real() <= miny(elevator).Real();
-    })) << "she steps off at the top, at (" << x(Player()).Real() << ", " << y(Player()).Real()
+    EXPECT_TRUE(WalkUntil(off,
+                          [&] {
+                              CInstance* p = Player();
+                              return p && grounded(p) != 0 && x(p).Real() > off - 3 &&
+                                     y(p).Real() <= miny(elevator).Real();
+                          }))
+        << "she steps off at the top, at (" << x(Player()).Real() << ", " << y(Player()).Real()
         << ")";
 }
