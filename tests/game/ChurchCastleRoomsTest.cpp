@@ -584,34 +584,3 @@ TEST_F(ChurchCastleRooms, ThePlayerLeavesByTheExitOfTheZoneItStandsIn) {
 }
 
 } // namespace
-
-// The castle elevator's lower stop stands 192 pixels over its row's floor: a one-way ledge
-// level with its floor runs from the shaft's left side, and a ladder at the ledge's far end
-// comes up to it from the floor; the ladder from the row above comes down onto the ledge and
-// no ladder runs on through it.
-TEST_F(ChurchCastleRooms, TheCastleElevatorsLowerStopHasALedgeAndALadderUpToIt) {
-    const Var bbox_left("bbox_left"), bbox_right("bbox_right"), bbox_top("bbox_top"),
-        bbox_bottom("bbox_bottom");
-    Begin();
-    Enter(rmCastle22);
-    ASSERT_EQ(h.Instances(oCastleElevator).size(), 1u);
-    CInstance* elevator = h.Instances(oCastleElevator)[0];
-    const double stop = 992, shaft = bbox_left(elevator).Real();
-    ASSERT_EQ(y(elevator).Real(), stop) << "it rests at its lower stop";
-    CInstance* ledge = nullptr;
-    for (CInstance* pl : h.Instances(oPlatform))
-        if (bbox_top(pl).Real() == stop && bbox_right(pl).Real() + 1 == shaft) ledge = pl;
-    ASSERT_NE(ledge, nullptr) << "a ledge level with its floor beside the shaft";
-    const double from = bbox_left(ledge).Real(), to = bbox_right(ledge).Real();
-    bool upFromTheFloor = false, downFromAbove = false;
-    for (CInstance* l : h.Instances(oLadder)) {
-        const double left = bbox_left(l).Real(), top = bbox_top(l).Real();
-        const double bottom = bbox_bottom(l).Real();
-        if (left < from || left > to) continue;
-        EXPECT_FALSE(top < stop && bottom > stop) << "the ladder at x " << left << " runs on";
-        upFromTheFloor = upFromTheFloor || (left == from && top == stop && bottom > 1180);
-        downFromAbove = downFromAbove || (top < stop && bottom + 1 == stop);
-    }
-    EXPECT_TRUE(upFromTheFloor) << "a ladder up to it from the floor at its far end";
-    EXPECT_TRUE(downFromAbove) << "the ladder from the row above comes down onto it";
-}

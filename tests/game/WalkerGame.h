@@ -611,8 +611,7 @@ class WalkerGame : public RoomCodeGame {
     static inline const Var foe_step{"step"};
 
     // The keys of one frame of a ride up the castle's elevator from its lower stop, or none
-    // when it is no way of hers now. From the ledge beside its lower stop she walks onto it;
-    // climbing a ladder beside its shaft she jumps off onto
+    // when it is no way of hers now. Climbing the ladder beside its shaft she jumps off onto
     // its floor when level with it (`hop` counts that jump's frames down); on the floor she
     // stands on its plate until it sets off; while it rises she keeps to the end of the floor
     // away from the spot the summoner marked with sparks, where a stream of wisps will rise
@@ -649,10 +648,6 @@ class WalkerGame : public RoomCodeGame {
         }
         if (ey != maxy(lift).Real()) return std::nullopt;
         if (grounded(p) != 0 && over && std::abs(py - ey) < 1) return toward(ex + 32, 1);
-        // On the ledge beside its lower stop, level with its floor: onto it.
-        if (grounded(p) != 0 && !climbing && std::abs(py - ey) < 1 && px > ex - 80 &&
-            px < ex + 144)
-            return toward(ex + 32, 1);
         // On the ladder beside the shaft, level with the floor: jump off onto it.
         const double side = px < ex ? ex - px : px - (ex + 64);
         if (climbing && side > 0 && side < 24 && py <= ey + 6 && py >= ey - 24) {

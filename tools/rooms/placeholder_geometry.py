@@ -321,13 +321,6 @@ NO_LADDER_DOWN = {("rmCity07", 0): "the house behind its locked door"}
 # the shaft is the ground she steps off onto.
 ELEVATORS = {"ElevatorTest": (160, 384, -1), "oGardenElevator": (112, 1024, 0),
              "oCastleElevator": (144, 992, 0)}
-# Ledges level with an elevator's lower stop where it stands too high over its row's floor for
-# the ground's steps up to a landing (the castle's, 192 pixels over it): a one-way floor some
-# tiles wide beside the shaft, hollow under it, with a ladder up to it at its far end from the
-# row's floor; the ladder from the row above comes down onto it where it stands over it (a
-# ladder never runs on through a floor: a climber stops under it). Object -> (the side of the
-# shaft, -1 left or 1 right; its width in tiles).
-ELEVATOR_LEDGES = {"oCastleElevator": (-1, 4)}
 
 
 def elevator_shafts(room, world):
@@ -688,16 +681,6 @@ class Room:
                 self.edges.setdefault(zy, set()).add(self.edge(side))
         self.sunk, self.raised, self.sheer, self.spanned = gate_grounds(self, world)
         self.shafts = elevator_shafts(self, world)
-        # The ledges at the elevators' lower stops: (left, right, row, top, side).
-        self.ledges = []
-        for i in self.kept:
-            b = world.box(i) if i["object"] in ELEVATOR_LEDGES else None
-            if b:
-                side, width = ELEVATOR_LEDGES[i["object"]]
-                top = ELEVATORS[i["object"]][1]
-                x0 = int(b[0]) - width * TILE if side < 0 else int(b[2])
-                self.ledges.append((x0, x0 + width * TILE,
-                                    min(self.rows - 1, max(0, (top - 1) // ZONE_H)), top, side))
         for upper, lower, side in self.shafts:
             self.spanned += [upper, lower]
             row = min(self.rows - 1, max(0, (int(lower[1]) - 1) // ZONE_H))
@@ -713,7 +696,6 @@ class Room:
             self.ground.append([self.floor(row)] * self.cells)
             self.settle(row)
         self.ladders = []    # (x, top, bottom)
-        self.ledge_ladders = []  # the ladders up to the elevators' ledges, the same
         self.openings = {}   # row -> {x: the top of a platform in the floor}
         self.pits = set()    # columns of the bottom row's floor that are an exit down
         self.cat_ways = []   # (x0, x1, top of the highest platform, the ground under it)
@@ -1051,21 +1033,7 @@ class World:
                 if (row + 1 == room.rows - 1 and x // TILE in room.pits and
                         bottom == room.floor(row + 1)):
                     bottom += PIT
-                # Onto an elevator's ledge standing over it.
-                for (x0, x1, at, ledge, _) in room.ledges:
-                    if at == row + 1 and x0 <= x < x1:
-                        bottom = ledge
                 room.ladders.append((x, top, bottom))
-            # Up to each elevator's ledge, from the ground under its far end. It stands in its
-            # row alone: kept apart from the room's ladders, whose columns the things placed
-            # and the stacks under them keep clear of in every row.
-            for (x0, x1, row, ledge, side) in room.ledges:
-                x = x0 if side < 0 else x1 - TILE
-                bottom = room.ground[row][x // TILE]
-                if (row == room.rows - 1 and x // TILE in room.pits and
-                        bottom == room.floor(row)):
-                    bottom += PIT
-                room.ledge_ladders.append((x, ledge, bottom))
             if room.name in cat_rooms:
                 self.lay_cat_ways(room)
             # The floors an elevator's shaft runs through: one-way platforms over it.
@@ -1362,10 +1330,8 @@ class World:
                 made.append(("oSolid", x, heights[c], (run - c) * TILE,
                              top + TILE - heights[c]))
                 c = run
-        for (x, y0, y1) in room.ladders + room.ledge_ladders:
+        for (x, y0, y1) in room.ladders:
             made.append(("oLadder", x, y0, TILE, y1 - y0))
-        for (x0, x1, _, top, _) in room.ledges:
-            made.append(("oPlatform", x0, top, x1 - x0, TILE))
         # The cats' ways: from the top down to the ground, evenly apart, no more than a jump.
         for (x0, x1, top, ground) in room.cat_ways:
             steps = -(-(ground - top) // STAIR)
