@@ -19,30 +19,6 @@
 
 using namespace walker;
 
-namespace {
-// The legs of the road that, as the walk goes them, take more than her health: she walks
-// on through the foes there, where a player strikes them down or keeps out of their way,
-// which the walk does not yet do everywhere (it waits for the chains' spike balls, jumps a
-// jump pad under a hazard, leaps the church's rising crushers while they rest, shoots a
-// barrel from beyond its blast, and shoots a skeleton with a sword down from out of its
-// reach). Their figures are printed, and marked when over; every other leg is held under her
-// health.
-struct OverHerHealth {
-    int32_t from, to;
-    const char* why;
-};
-const OverHerHealth kOverHerHealth[] = {
-    // 113 to 122 of 78. The summoner of rmCastle22 marks where she is every 250 frames and
-    // sends a stream of wisps up from the mark 105 frames later, at 6 pixels a frame; on a
-    // ladder (0.65 pixels a frame) it overtakes her. She rides the room's elevator up its
-    // shaft and steps out of each stream on its floor, but the ladder up to its lower stop is
-    // 200 pixels long: one touch there (8). The rest is mostly slashes and stabs (9 each).
-    {rmCastle12, rmCastle01,
-     "a wisp on the ladder up to rmCastle22's elevator (8), and the skeletons and slug "
-     "spiders on the way to the fragments of rmCastle28 and rmCastle34 and back (9 a slash)"},
-};
-} // namespace
-
 class Playthrough : public RoadWalker,
                     public BossFightGame,
                     public FinalFightGame,
@@ -92,12 +68,6 @@ class Playthrough : public RoadWalker,
         std::printf("road %s to %s: damage %g of her %g%s%s\n", Name(leg.from).c_str(),
                     Name(to).c_str(), leg.damage, leg.maxHp, where.empty() ? "" : " in",
                     where.c_str());
-        for (const OverHerHealth& known : kOverHerHealth)
-            if (known.from == leg.from && known.to == to) {
-                if (leg.damage >= leg.maxHp)
-                    std::printf("  over her health, as known: %s\n", known.why);
-                return;
-            }
         EXPECT_LT(leg.damage, leg.maxHp) << "the road from " << Name(leg.from) << " to " << Name(to)
                                          << " takes more than her health:" << where;
     }

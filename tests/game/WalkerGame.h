@@ -315,7 +315,8 @@ class WalkerGame : public RoomCodeGame {
     // would have taken its damage (less a defence buff's share, halved by the worn double
     // defence) times the difficulty's factor (flag 110), rounded down, had she not been kept
     // unhurt, and would have left her unhurt for the game's 110 frames after a hit (twice
-    // that in the double defence: `spared`), in which further touches count nothing. The
+    // that in the double defence: `spared`), in which further touches count nothing; nor do
+    // touches in a roll's first frames, which playerHit turns away (but a spike ball's). The
     // health the easiest difficulty's regeneration gives back meanwhile is not counted. The damage
     // is added to `roadDamage` and to the room's figure in `roadDamageIn`.
     void Unhurt() {
@@ -327,6 +328,8 @@ class WalkerGame : public RoomCodeGame {
     // The frames after a hit in which the game leaves her unhurt, and the progress flag of the
     // damage factor of the difficulty.
     static constexpr int kUnhurtAfterAHit = 110;
+    // A roll protects her while its counter (47 at its start) is above this.
+    static constexpr double kRollProtects = 20;
     static constexpr int32_t kDamageFactor = 110;
     void Measure() {
         WatchScript("playerHit", vtl_Script_playerHit);
@@ -341,6 +344,11 @@ class WalkerGame : public RoomCodeGame {
             for (CInstance* i : h.Instances())
                 if (id(i).Real() == call.self) attacker = i;
             if (!attacker || attacker_hurt(attacker) != 0 || !(attacker_dmg(attacker) > 0))
+                continue;
+            // A roll's first frames pass through everything but the spike balls.
+            const int32_t what = object_index(attacker).Int();
+            if (foe_roll(p) > kRollProtects && what != oSpikeBall && what != oMovingSpikeBall &&
+                what != oSpinningSpikePoleChild)
                 continue;
             // As the game's playerHurt has it: the defence buff's share off, the worn double
             // defence halving what is left (and doubling the time unhurt after it).
@@ -681,6 +689,71 @@ class WalkerGame : public RoomCodeGame {
         h.Step();
         return true;
     }
+
+    // How far the stab of a slug spider reaches ahead of it (its box, from 2 to 31 pixels in
+    // front), how high over its body its reach for the stab stands, and how near she comes
+    // before she rolls.
+    static constexpr double kSpiderStab = 31, kSpiderHeight = 32, kRollAt = 12;
+    // The keys of a frame that takes her past a slug spider in her way, on her floor or on the
+    // floor just below a ledge she walks off, or none when no spider is. Its body stops her
+    // (it lets only a rolling heroine through) and it stabs whatever comes within its reach
+    // ahead of it; a roll's first frames pass through both (a roll carries her some 60
+    // pixels in them), so she rolls through the whole of it, body and reach, from just short
+    // of it, or on out of it when she comes down inside it.
+    std::optional<std::vector<const Var*>> PastASpider(CInstance* p, int32_t toward) const {
+        const double left = bbox_left(p).Real(), right = bbox_right(p).Real();
+        const double top = bbox_top(p).Real(), feet = bbox_bottom(p).Real();
+        for (CInstance* s : h.Instances(oSlugSpider)) {
+            // Of her floor, or of the floor just below the ledge she walks off: its reach
+            // stands as high as this over its body's top.
+            if (foe_hp(s) <= 0 || bbox_bottom(s).Real() < top ||
+                bbox_top(s).Real() - kSpiderHeight > feet)
+                continue;
+            // Its body and the reach of its stab ahead of it.
+            const double sx = x(s).Real();
+            double from = bbox_left(s).Real(), to = bbox_right(s).Real();
+            if (foe_facing(s) < 0) from = std::min(from, sx - kSpiderStab);
+            if (foe_facing(s) > 0) to = std::max(to, sx + kSpiderStab);
+            const double gap = toward > 0 ? from - right : left - to;
+            // Come down inside it (off a ledge over it), she rolls on out of it.
+            const bool past = toward > 0 ? left > to : right < from;
+            if (past || gap > kRollAt) continue;
+            std::vector<const Var*> keys{toward > 0 ? &key_right : &key_left};
+            if (foe_roll(p) == 0 && grounded(p) != 0) keys.push_back(&key_action1);
+            return keys;
+        }
+        return std::nullopt;
+    }
+    static inline const Var foe_facing{"facing"}, foe_roll{"roll"};
+
+    // How far in front of her x her first swing's box sweeps the ground a foe stands on.
+    static constexpr double kBlowReach = 28;
+    // The keys of a frame that strikes a small foe within her blow's reach on her floor (a
+    // mini Ruzoz, which hops after her and hurts at a touch, and stands in her way: she
+    // turns to it and swings, every eighth frame, until it is down), or none when no such
+    // foe is near. A hit makes it reel, and a reeling foe's touch hurts no one.
+    std::optional<std::vector<const Var*>> StrikeAFoe(CInstance* p) {
+        const double px = x(p).Real(), top = bbox_top(p).Real(), feet = bbox_bottom(p).Real();
+        // Not beside a slug spider that charges to burst: away from its blast first.
+        static const Var charging("flag");
+        for (CInstance* s : h.Instances(oSlugSpider))
+            if (charging(s) == 1 && std::abs(x(s).Real() - px) < kOutOfTheBlast * 2)
+                return std::nullopt;
+        for (CInstance* f : h.Instances(oMiniRuzoz)) {
+            if (foe_hp(f) <= 0 || bbox_bottom(f).Real() < top || bbox_top(f).Real() > feet)
+                continue;
+            const double left = bbox_left(f).Real(), right = bbox_right(f).Real();
+            const int32_t side = (left + right) / 2 > px ? 1 : -1;
+            const double near = side > 0 ? left - px : px - right;
+            if (near > kBlowReach || near < -kBlowReach) continue;
+            const Var* turn = side > 0 ? &key_right : &key_left;
+            if (foe_facing(p).Real() != side) return std::vector<const Var*>{turn};
+            if (++swing % 8 == 0) return std::vector<const Var*>{&key_attack};
+            return std::vector<const Var*>{};
+        }
+        return std::nullopt;
+    }
+    int swing = 0;
     // QF_ROAD_TRACE=1 prints each hit of the road: the room, where she stands, what it took
     // and the things within a tile of her.
     void TraceTheHit(double took, CInstance* attacker) const {
@@ -736,6 +809,32 @@ class WalkerGame : public RoomCodeGame {
         }
     }
 
+    // The summoner's cast, from its start: the step at which it marks where she stands, the
+    // last step at which she may still set off up a ladder after the mark, and how far from
+    // the ladder's middle the mark must be (half a stream's width and half of hers).
+    static constexpr double kMarkStep = 16, kSetOffBy = 44, kMarkClear = 34;
+    // Where she waits before a ladder up (its middle at `centre`) beside which a summoner
+    // (`oPurpleGirl2`) sends its streams of wisps; none when she may climb now. The summoner
+    // marks where she stands every 250 frames and its stream rises from the mark 105 frames
+    // later, faster than she climbs: on a ladder longer than 105 frames' climb a mark below
+    // her overtakes her. So she waits a little way off the ladder for a mark there, and sets
+    // off up the ladder just after it: the next mark comes 250 frames on, near the ladder's
+    // top (a climb of up to some 200 pixels), and its stream comes after she is off it.
+    std::optional<double> MarkedAwayFrom(double centre) const {
+        static const Var targetx("targetx");
+        for (CInstance* girl : h.Instances(oPurpleGirl2)) {
+            const double at = foe_step(girl).Real();
+            if (at >= kMarkStep && at <= kSetOffBy &&
+                std::abs(targetx(girl).Real() - centre) > kMarkClear)
+                return std::nullopt;
+            const double roomWidth = game.rooms[static_cast<size_t>(h.RoomIndex())].width;
+            const double left = centre - kMarkClear - 4, right = centre + kMarkClear + 4;
+            return left > 16 ? left : std::min(right, roomWidth - 16);
+        }
+        return std::nullopt;
+    }
+    static inline const Var foe_step{"step"};
+
     // The keys of one frame of a ride up the castle's elevator from its lower stop, or none
     // when it is no way of hers now. Climbing the ladder beside its shaft she jumps off onto
     // its floor when level with it (`hop` counts that jump's frames down); on the floor she
@@ -743,7 +842,7 @@ class WalkerGame : public RoomCodeGame {
     // away from the spot the summoner marked with sparks, where a stream of wisps will rise
     // (a stream is some 42 pixels wide, the floor 64). At its upper stop the way on to the
     // exit is the floor beside it.
-    std::optional<std::vector<const Var*>> RideUp(CInstance* p, int& hop) const {
+    std::optional<std::vector<const Var*>> RideUp(CInstance* p, int& hop) {
         static const Var dir("dir"), maxy("maxy"), targetx("targetx");
         const std::vector<CInstance*> lifts = h.Instances(oCastleElevator);
         if (lifts.empty()) return std::nullopt;
@@ -765,6 +864,7 @@ class WalkerGame : public RoomCodeGame {
         }
         if (dir(lift) != 0) {
             if (!over || std::abs(py - ey) > 2) return std::nullopt;
+            if (std::optional<std::vector<const Var*>> strike = StrikeAFoe(p)) return strike;
             double mark = -1;
             for (CInstance* girl : h.Instances(oPurpleGirl2))
                 mark = targetx(girl).Real();
@@ -903,8 +1003,14 @@ class WalkerGame : public RoomCodeGame {
                 // Line up with the ladder's middle: the whole body over the opening, or
                 // the step down onto the ladder finds the floor beside it.
                 const double centre = std::ceil((ladder->left + ladder->right) / 2);
-                const double off = centre - px;
-                if (std::abs(off) > 1) {
+                // Up a ladder a summoner's stream of wisps could overtake: from where she
+                // waits for its mark first.
+                const std::optional<double> wait =
+                    wary && climb == &key_up ? MarkedAwayFrom(centre) : std::nullopt;
+                const double off = (wait ? *wait : centre) - px;
+                if (wait && std::abs(off) <= 2) {
+                    climb = nullptr;
+                } else if (std::abs(off) > 1) {
                     climb = nullptr;
                     // Far off: run; near: short taps, so as not to overshoot.
                     if (std::abs(off) > 12 || frame % 3 == 0) toward = off > 0 ? 1 : -1;
@@ -931,7 +1037,7 @@ class WalkerGame : public RoomCodeGame {
             // On her feet on the way: she waits for a spike ball ahead to rise clear, leaps
             // the crushers that rise out of the floor while they rest (LeapTheCrushers), and
             // jumps a jump pad that would throw her up into a hazard (under a crusher, while it
-            // stays high).
+            // stays high); she strikes down a small foe within reach and rolls past a slug spider.
             if (wary && toward != 0 && !climbing && grounded(p) != 0 && jumping == 0 &&
                 leaping == 0) {
                 const Leap leap = LeapTheCrushers(p, toward, backing);
@@ -956,6 +1062,18 @@ class WalkerGame : public RoomCodeGame {
                     twice = false;
                     jumping = kJump;
                     jumpedAt = px;
+                }
+                if (std::optional<std::vector<const Var*>> strike = StrikeAFoe(p)) {
+                    Hold(*strike);
+                    h.Step();
+                    lastX = -1;
+                    continue;
+                }
+                if (std::optional<std::vector<const Var*>> past = PastASpider(p, toward)) {
+                    Hold(*past);
+                    h.Step();
+                    lastX = -1;
+                    continue;
                 }
             }
             // On a ladder with nowhere to climb (come in on it): down it to the floor, or,
@@ -1429,8 +1547,9 @@ class WalkerGame : public RoomCodeGame {
     // The road's damage by the attacker's object.
     std::map<int32_t, double> roadDamageBy;
     // Whether the walk goes as a wary player goes: she waits for a spike ball ahead to rise
-    // clear and times the church's crushers (see Take), and shoots a barrel she must burst
-    // from beyond its blast.
+    // clear and times the church's crushers (see Take), rolls past a slug spider in her way
+    // (PastASpider), strikes down a mini Ruzoz within her blow's reach (StrikeAFoe) and
+    // shoots a barrel she must burst from beyond its blast.
     bool wary = false;
     // The wary walk's dealings with a skeleton (SkeletonFrame): walking back from it, and
     // since which x and for how many frames held there; the bow's key tapped last frame; the

@@ -389,8 +389,10 @@ AREA_GATES = {"oCieleDoor2": True}
 # the ladder's left edge within the zone; the exit down that leads back shares it. The winter
 # junction's way down from the forest comes down onto the strip beside the barrier that turns
 # the room to winter (x 288 to 320), so a player who comes in from above meets the strip and
-# the way on into the winter forest opens before her.
-EXIT_COLUMNS = {("rmWinterForest01", 0, 0): 288}
+# the way on into the winter forest opens before her. The castle room of the slug spider
+# that stands facing left at x 192 (rmCastle27) has its way up behind the spider, right of
+# it: a ladder beside its front would come down into the reach of its stab.
+EXIT_COLUMNS = {("rmWinterForest01", 0, 0): 288, ("rmCastle27", 0, 0): 272}
 
 
 def gate_wall(name):
