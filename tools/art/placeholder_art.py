@@ -161,7 +161,7 @@ BODY_MASKS.update({name: (16, 32, 8, 32) for name in (
     "sArsonistFire", "sArsonistWalk", "sArsonistBackdash", "sArsonistHurt")})
 # The skeletons stand their sprites on their feet, see from their eyes and spit their
 # fireballs 32 pixels over them, and their front box is as high: their mask and body sprites
-# (which the text does not size) are the heroine's size too, so that her arrows, let go 26
+# (given no size of their own) are the heroine's size too, so that her arrows, let go 26
 # pixels over her feet, meet a skeleton on her floor.
 BODY_MASKS.update({name: (16, 32, 8, 32) for name in (
     "sSkeletonMask", "sSkeletonIdle", "sSkeletonIdle2", "sSkeletonWalk", "sSkeletonSlash",
