@@ -897,6 +897,13 @@ class WalkerGame : public RoomCodeGame {
         int stuck = 0, jumping = 0, leaping = 0;
         int hop = 0;
         bool twice = false, backing = false;
+        // A frame whose keys a step of the way chose (a ride, a wait, a strike, a roll): held
+        // and stepped, her standing still not taken for being stuck.
+        const auto holdFrame = [&](const std::vector<const Var*>& keys) {
+            Hold(keys);
+            h.Step();
+            lastX = -1;
+        };
         for (int frame = 0; frame < kFramesPerExit; ++frame) {
             if (h.RoomIndex() != from) {
                 // A jump out of the top (the cat's) is held on in the room above until she
@@ -934,9 +941,7 @@ class WalkerGame : public RoomCodeGame {
             // Up an elevator's shaft she rides the elevator (RideUp) rather than climb.
             if (e.y <= row && e.side != kDown) {
                 if (std::optional<std::vector<const Var*>> ride = RideUp(p, hop)) {
-                    Hold(*ride);
-                    h.Step();
-                    lastX = -1;
+                    holdFrame(*ride);
                     continue;
                 }
             }
@@ -1042,20 +1047,16 @@ class WalkerGame : public RoomCodeGame {
                 leaping == 0) {
                 const Leap leap = LeapTheCrushers(p, toward, backing);
                 if (BallAhead(p, toward) || leap == Leap::kWait || leap == Leap::kBack) {
-                    Hold(leap != Leap::kBack ? std::vector<const Var*>{}
-                         : toward > 0        ? std::vector<const Var*>{&key_left}
-                                             : std::vector<const Var*>{&key_right});
-                    h.Step();
-                    lastX = -1;
+                    holdFrame(leap != Leap::kBack ? std::vector<const Var*>{}
+                              : toward > 0        ? std::vector<const Var*>{&key_left}
+                                                  : std::vector<const Var*>{&key_right});
                     continue;
                 }
                 if (leap == Leap::kGo) leaping = kLeap;
                 if (leap == Leap::kRun) stuck = -1;
                 const Pad pad = PadUnderAHazard(p, toward);
                 if (pad == Pad::kWait) {
-                    Hold({});
-                    h.Step();
-                    lastX = -1;
+                    holdFrame({});
                     continue;
                 }
                 if (pad == Pad::kJump) {
@@ -1064,15 +1065,11 @@ class WalkerGame : public RoomCodeGame {
                     jumpedAt = px;
                 }
                 if (std::optional<std::vector<const Var*>> strike = StrikeAFoe(p)) {
-                    Hold(*strike);
-                    h.Step();
-                    lastX = -1;
+                    holdFrame(*strike);
                     continue;
                 }
                 if (std::optional<std::vector<const Var*>> past = PastASpider(p, toward)) {
-                    Hold(*past);
-                    h.Step();
-                    lastX = -1;
+                    holdFrame(*past);
                     continue;
                 }
             }
