@@ -783,23 +783,31 @@ bool PopGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotView
 // array, the row and the column lie inside it and the element is a real, bool or int64: what
 // the handler does then (the array becomes the slot's own when it had no owner; the element
 // is copied). False with nothing done otherwise.
-[[gnu::noinline]] bool PushElementQuick(uint32_t from, uint32_t slot, const SlotView& view,
-                                        uint8_t*& sp) {
-    if (slot >= static_cast<uint32_t>(view.counts[from])) return false;
+// The element at `index` itself, with what the handler's read does besides the copy (the array
+// made the slot's own when it had none, the lookup's marks cleared); null with nothing done
+// when the push is the handler's.
+[[gnu::always_inline]] inline const RValue* ElementToRead(uint32_t from, uint32_t slot,
+                                                          const SlotView& view, int32_t index) {
+    if (slot >= static_cast<uint32_t>(view.counts[from])) return nullptr;
     RValue* source = &view.values[from][slot];
-    if (source->Kind() != VALUE_ARRAY || source->pRefArray == nullptr) return false;
+    if (source->Kind() != VALUE_ARRAY || source->pRefArray == nullptr) return nullptr;
     RefArray* array = source->pRefArray;
-    const int32_t index = VM_Read<int32_t>(sp);
     // A negative index (NO_INDEX among them) names a negative row or column.
-    if (index < 0) return false;
+    if (index < 0) return nullptr;
     int32_t row, column;
     ArrayIndex_SplitNonNegative(index, &row, &column);
-    if (row >= array->rowCount || column >= array->rows[row].length) return false;
+    if (row >= array->rowCount || column >= array->rows[row].length) return nullptr;
     const RValue* element = &array->rows[row].items[column];
-    if (!IsPlainValueKind(element->kind)) return false;
+    if (!IsPlainValueKind(element->kind)) return nullptr;
     if (array->owner == nullptr) array->owner = source;
     Target_NotFound = false;
     Array_IndexError.failed = 0;
+    return element;
+}
+[[gnu::noinline]] bool PushElementQuick(uint32_t from, uint32_t slot, const SlotView& view,
+                                        uint8_t*& sp) {
+    const RValue* element = ElementToRead(from, slot, view, VM_Read<int32_t>(sp));
+    if (element == nullptr) return false;
     sp += 4 - static_cast<int>(sizeof(RValue));
     std::memcpy(sp, element, sizeof(RValue));
     return true;
@@ -926,6 +934,8 @@ enum : uint8_t {
     kStepConstant,     // push X; push.i K; add|sub (then maybe pop.v.v L)
     kStepVariable,     // push X; push Y; add|sub (then maybe pop.v.v L)
     kStepReturn,       // push X; ret.v
+    kStepConstantReturn, // push.i K|push.d D; conv.i.v|conv.d.v; ret.v (constant: the number,
+                         // realConstant: a push.d; next: the ret.v)
     kStepCall,         // call.i of a script by its id (callee, right: argc), or a constant's
                        // push, conv and call.i script_execute (DecodeExecuteCall); the call
                        // lies 8 bytes before `next` in both
@@ -945,8 +955,8 @@ enum : uint8_t {
                        // alone or beginning a sequence of its variables (xFrom: kSelf...)
     kStepPopSelf,      // pop.v.v V of the running instance (the same)
     kStepExecute,      // call.i script_execute whose script index is a value on top (right:
-                       // the arguments less the index; y: the index whose script the step
-                       // holds (callee, calleeBytes, need), -1 at first)
+                       // the arguments less the index; the callee is the index's in
+                       // g_executeCallees)
     kStepEnd,          // no whole instruction word lies here: the code ends (MakeSteps)
 };
 // A kStepPushSelf step's form (its xFrom; one kind for all keeps the loop's code as it was:
@@ -1183,9 +1193,9 @@ bool DecodeExecuteCall(const uint8_t* code, int32_t size, int32_t pc, LoopStep* 
 // A call.i script_execute with at least one argument at `pc`, whatever pushed the index: a
 // step of kStepExecute, which finds the script from the index on top each time it runs.
 // The callees of script_execute by script index (a few, by the index's low bits), as
-// DecodeCallee made them at the code revision kept with them: a call site whose index changes
-// from call to call (scripts taken from a table in turn) takes its callee from here instead
-// of decoding it at every call. Changes to the scripts' table or to the stack needs bump the
+// DecodeCallee made them at the code revision kept with them: every such call takes its callee
+// from here, so a call site whose index changes from call to call (scripts taken from a table
+// in turn) decodes none of them again. Changes to the scripts' table or to the stack needs bump the
 // revision, as for the steps themselves.
 struct ExecuteCallee {
     int32_t index = -1;
@@ -1196,21 +1206,44 @@ struct ExecuteCallee {
 };
 ExecuteCallee g_executeCallees[16];
 
-// A kStepExecute step (`held`) takes the callee of script `index`.
-[[gnu::noinline]] void TakeExecuteCallee(int32_t index, LoopStep* held) {
+// The callee of script `index` decoded into its place in g_executeCallees.
+[[gnu::noinline]] void DecodeExecuteCallee(int32_t index, ExecuteCallee* kept) {
+    LoopStep made;
+    made.callee = nullptr;
+    made.calleeBytes = nullptr;
+    made.need = 0;
+    DecodeCallee(Script_Data(index), &made);
+    *kept = ExecuteCallee{index, VM_CodeRevision, made.callee, made.calleeBytes, made.need};
+}
+// A kStepExecute step's callee for script `index`.
+[[gnu::always_inline]] inline const ExecuteCallee& ExecuteCalleeOf(int32_t index) {
     ExecuteCallee& kept = g_executeCallees[static_cast<uint32_t>(index) % 16];
-    if (kept.index != index || kept.revision != VM_CodeRevision) {
-        LoopStep made;
-        made.callee = nullptr;
-        made.calleeBytes = nullptr;
-        made.need = 0;
-        DecodeCallee(Script_Data(index), &made);
-        kept = ExecuteCallee{index, VM_CodeRevision, made.callee, made.calleeBytes, made.need};
-    }
-    held->callee = kept.callee;
-    held->calleeBytes = kept.bytes;
-    held->need = kept.need;
-    held->y = index;
+    if (kept.index != index || kept.revision != VM_CodeRevision) [[unlikely]]
+        DecodeExecuteCallee(index, &kept);
+    return kept;
+}
+
+// A constant returned (return 0, return 1, ...): its push (StepConstantAt), its conversion to a
+// value and ret.v, a step of kStepConstantReturn. False with `step` as it was otherwise.
+bool DecodeConstantReturn(const uint8_t* code, int32_t size, int32_t pc, LoopStep* step) {
+    int32_t value;
+    bool real;
+    const int32_t bytes = StepConstantAt(code, size, pc, &value, &real);
+    if (bytes == 0 || size - (pc + bytes) < 8) return false;
+    const uint32_t conv = VM_Read<uint32_t>(code + pc + bytes);
+    const uint32_t ret = VM_Read<uint32_t>(code + pc + bytes + 4);
+    const uint32_t convTypes = real ? 0x00500000u : 0x00520000u; // conv.d.v or conv.i.v
+    if ((conv >> 24) != 0x07 || (conv & 0x00FF0300u) != convTypes || (ret >> 24) != 0x9C ||
+        VM_Type1(ret) != VM_TYPE_VARIABLE)
+        return false;
+    LoopStep made;
+    made.kind = kStepConstantReturn;
+    made.at = pc;
+    made.realConstant = real;
+    made.constant = value;
+    made.next = pc + bytes + 4;
+    *step = made;
+    return true;
 }
 
 bool DecodeExecuteByValue(const uint8_t* code, int32_t size, int32_t pc, LoopStep* step) {
@@ -1220,7 +1253,6 @@ bool DecodeExecuteByValue(const uint8_t* code, int32_t size, int32_t pc, LoopSte
     made.kind = kStepExecute;
     made.at = pc;
     made.right = argc - 1;
-    made.y = -1;
     made.next = pc + 8;
     *step = made;
     return true;
@@ -1565,6 +1597,7 @@ LoopStep DecodeStep(const uint8_t* code, int32_t size, int32_t pc) {
     if (step.kind != kStepNone || size - pc < 8) return step;
     if (DecodeExecuteCall(code, size, pc, &step)) return step;
     if (DecodeExecuteByValue(code, size, pc, &step)) return step;
+    if (DecodeConstantReturn(code, size, pc, &step)) return step;
     const uint32_t word = VM_Read<uint32_t>(code + pc);
     int32_t index;
     if (const uint32_t push = StepPushAt(code, pc, &index); push != 0) {
@@ -1786,6 +1819,18 @@ constexpr int32_t kStepThenReturn = -2;
     if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
     return frame->callDepth > 0 ? kStepThenReturn : step.next;
 }
+// kStepConstantReturn: the constant's value pushed, to be returned. The stack's words are
+// left as the push and the conversion leave them (a push.d's low half stays under the value's
+// kind, where the conversion leaves the flags' word as the stack held it).
+[[gnu::always_inline]] inline int32_t RunConstantReturnStep(const LoopStep& step, VMFrame* frame,
+                                                             uint8_t*& sp) {
+    if (step.realConstant != 0) VM_Write<double>(sp - 8, step.constant);
+    sp -= sizeof(RValue);
+    VM_Write<double>(sp, step.constant);
+    VM_Write<uint32_t>(sp + 12, VALUE_REAL);
+    if (sp - frame->stackBlock < VM_STACK_MARGIN) sp = VM_GrowStack(sp, frame);
+    return frame->callDepth > 0 ? kStepThenReturn : step.next;
+}
 // The push of a step's X (or Y, Z: `from` and what it reads) when it is a number, a bool, an
 // int or a string (an int32 argument is its getter's); false with nothing done otherwise.
 // `kRoom`: the stack grows after the push when the margin below it is reached; a step of
@@ -1837,6 +1882,36 @@ static_assert(VM_STACK_MARGIN >= 3 * sizeof(RValue) + 12);
     return real > -2147483649.0 && real < 2147483648.0 ? static_cast<int32_t>(real)
                                                        : VM_TruncToInt32(real);
 }
+// The int index that conv.v.i makes of `y` op `k` (the operation's `word`: add, sub, div or
+// mod by an int, as AddQuick and DivideQuick make them with a real `y`), without the values
+// between: false for a mod by 0, which is the handler's (its report).
+[[gnu::always_inline]] inline bool IndexOfOperation(uint32_t word, double y, int32_t k,
+                                                    int32_t* index) {
+    switch (word >> 24) {
+    case 0x0C: *index = ConvIndex(y + k); return true;
+    case 0x0D: *index = ConvIndex(y - k); return true;
+    case 0x09: *index = ConvIndex(y / k); return true;
+    default: break; // mod
+    }
+    if (k == 0) return false;
+    if (std::fabs(y) < 2147483648.0) {
+        // A whole y: the integer remainder (RemainderOfReals, whose zero of either sign is
+        // index 0), by a mask for a power of two.
+        const auto whole = static_cast<int32_t>(y);
+        if (static_cast<double>(whole) == y) {
+            if (k > 0 && (k & (k - 1)) == 0) {
+                const int32_t mask = k - 1; // (|whole| < 2^31: its negation is an int32)
+                *index = whole >= 0 ? whole & mask : -(-whole & mask);
+            } else {
+                *index = whole % k;
+            }
+            return true;
+        }
+    }
+    *index = ConvIndex(std::fmod(y, k));
+    return true;
+}
+
 // conv.v.i of the real or bool on top (a conv.v.i that a step's decoding found), truncated as
 // the handler does; false with nothing done for every other value.
 [[gnu::always_inline]] inline bool ConvTopQuick(uint8_t*& sp) {
@@ -1906,6 +1981,20 @@ static_assert(VM_STACK_MARGIN >= 3 * sizeof(RValue) + 12);
     Array_IndexError.failed = 0;
     return true;
 }
+// What may follow a kStepElementPush's element pushed (with `pc` past its push): the add or
+// sub and the store into a local. Returns where the loop goes on, as ElementsOf.
+[[gnu::always_inline]] inline int32_t AfterElement(const LoopStep& step, const SlotView& view,
+                                                   const uint8_t* code, int32_t pc,
+                                                   uint8_t*& sp) {
+    if (step.right == 0) return pc;
+    const uint32_t sum = VM_Read<uint32_t>(code + pc);
+    if (!AddQuick(sum, (sum >> 24) == 0x0D, sp)) return pc;
+    pc += 4;
+    if (step.right == 1) return pc;
+    if (!StoreLocalQuick(view.values[kFromLocal], view.counts[kFromLocal], step.slot, sp))
+        return pc;
+    return pc + 8;
+}
 // kStepElementPop and kStepElementPush: each instruction as the loop makes it alone, one
 // after the other (a pop is first made at once where StoreElementAtOnce can). Returns where
 // the loop goes on: past the step when all were made, else the first instruction not made
@@ -1914,6 +2003,22 @@ static_assert(VM_STACK_MARGIN >= 3 * sizeof(RValue) + 12);
                                                  VMFrame* frame, const uint8_t* code,
                                                  uint8_t*& sp) {
     if (step.kind == kStepElementPop && StoreElementAtOnce(step, view)) return step.next;
+    if (step.kind == kStepElementPush && step.need != 0) {
+        // Y op K, its conversion and the element's push at once, the index kept in registers,
+        // when Y is a real and the element is read at once.
+        const RValue* y = ViewSource(step.xFrom, step.x, view);
+        int32_t index;
+        if (y != nullptr && y->kind == VALUE_REAL &&
+            IndexOfOperation(static_cast<uint32_t>(step.need), y->val, step.y, &index)) {
+            const RValue* element =
+                ElementToRead(step.argc, static_cast<uint32_t>(step.z), view, index);
+            if (element != nullptr) {
+                sp -= sizeof(RValue);
+                std::memcpy(sp, element, sizeof(RValue));
+                return AfterElement(step, view, code, step.target + 8, sp);
+            }
+        }
+    }
     if (!PushQuick<false>(step.xFrom, step.x, view, frame, sp)) return -1;
     int32_t pc = step.at + 8;
     const bool pop = step.kind == kStepElementPop;
@@ -1936,15 +2041,7 @@ static_assert(VM_STACK_MARGIN >= 3 * sizeof(RValue) + 12);
     const auto slot = static_cast<uint32_t>(step.z);
     if (pop) return PopElementQuick(slot, view, sp) ? pc + 8 : pc;
     if (!PushElementQuick(step.argc, slot, view, sp)) return pc;
-    pc += 8;
-    if (step.right == 0) return pc;
-    const uint32_t sum = VM_Read<uint32_t>(code + pc);
-    if (!AddQuick(sum, (sum >> 24) == 0x0D, sp)) return pc;
-    pc += 4;
-    if (step.right == 1) return pc;
-    if (!StoreLocalQuick(view.values[kFromLocal], view.counts[kFromLocal], step.slot, sp))
-        return pc;
-    return pc + 8;
+    return AfterElement(step, view, code, pc + 8, sp);
 }
 [[gnu::always_inline]] inline int32_t RunElementStep(const LoopStep& step, const SlotView& view,
                                                      VMFrame* frame, const uint8_t* code,
@@ -2419,15 +2516,19 @@ template <bool quick>
 // the handler then: VM_EnterCode). False with nothing done otherwise; the handler makes the
 // call with its reports, growth and profiling.
 // The call instruction is at `pc`; `argc` its argument count.
-[[gnu::always_inline]] inline bool CallStepQuick(const LoopStep& step, int argc, int32_t pc,
-                                                 VMFrame* frame, uint8_t*& sp) {
-    if (step.callee == nullptr || VM_TraceCalls || Profiler_Active || Object_ModelOn ||
-        VM_TotalDepth >= VM_MAX_CALL_DEPTH || sp - frame->stackBlock < step.need)
+[[gnu::always_inline]] inline bool CallQuick(CCode* callee, VMBuffer* calleeBytes, int32_t need,
+                                             int argc, int32_t pc, VMFrame* frame, uint8_t*& sp) {
+    if (callee == nullptr || VM_TraceCalls || Profiler_Active || Object_ModelOn ||
+        VM_TotalDepth >= VM_MAX_CALL_DEPTH || sp - frame->stackBlock < need)
         return false;
     frame->currentInstruction = pc;
     frame->pc = pc + 8;
-    sp = EnterCodeInline<true>(step.callee, step.calleeBytes, argc, sp, frame, nullptr, nullptr);
+    sp = EnterCodeInline<true>(callee, calleeBytes, argc, sp, frame, nullptr, nullptr);
     return true;
+}
+[[gnu::always_inline]] inline bool CallStepQuick(const LoopStep& step, int argc, int32_t pc,
+                                                 VMFrame* frame, uint8_t*& sp) {
+    return CallQuick(step.callee, step.calleeBytes, step.need, argc, pc, frame, sp);
 }
 
 // The return of the value on top from a script call (ret.v at `pc`, the call depth above
@@ -2570,10 +2671,9 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             // the index off; the step keeps the script of the index it last saw.
             int32_t index;
             if (!ExecuteIndexQuick(sp, &index)) break;
-            LoopStep* held = steps != nullptr ? &steps[static_cast<uint32_t>(pc) >> 2] : &decoded;
-            if (held->y != index) TakeExecuteCallee(index, held);
+            const ExecuteCallee& callee = ExecuteCalleeOf(index);
             sp += sizeof(RValue);
-            if (CallStepQuick(*held, held->right, pc, frame, sp)) {
+            if (CallQuick(callee.callee, callee.bytes, callee.need, step->right, pc, frame, sp)) {
                 ReadFrame<Reread::kCalled>(frame, code, size, pc, steps, view);
                 continue;
             }
@@ -2600,6 +2700,9 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             break;
         case kStepReturn:
             after = RunReturnStep(*step, view, frame, sp);
+            break;
+        case kStepConstantReturn:
+            after = RunConstantReturnStep(*step, frame, sp);
             break;
         case kStepSumReturn: {
             const uint32_t word = static_cast<uint32_t>(step->right);

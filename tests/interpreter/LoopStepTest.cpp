@@ -8,11 +8,13 @@
 #include "Code/Code_Operators.h"
 #include "Debug/Debug_Remote.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <iterator>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -617,6 +619,52 @@ TEST_F(LoopStepTest, ConversionsToAValueKeepTheNumber) {
     }
 }
 
+// A constant returned (push.i K or push.d D, its conversion to a value and ret.v, which the loop
+// makes as one step for a whole int32 constant) gives what the handlers give one by one,
+// returned from a call and at the run's own level. (The value's flags' word is what the stack
+// held there, as the conversion leaves it, in both.)
+TEST_F(LoopStepTest, ConstantsReturnedMatchTheHandlers) {
+    const char* const constants[] = {
+        "push.d 0\nconv.d.v",   "push.d 3\nconv.d.v",          "push.d -7\nconv.d.v",
+        "push.d 2147483647\nconv.d.v", "push.d -2147483648\nconv.d.v", "push.d 2.5\nconv.d.v",
+        "push.d -0\nconv.d.v",  "push.d 3000000000\nconv.d.v", "push.i 0\nconv.i.v",
+        "push.i -32768\nconv.i.v", "push.i 100000\nconv.i.v",  "push.i -2147483648\nconv.i.v"};
+    std::vector<AsmEntry> entries;
+    std::vector<AsmScript> scripts;
+    for (size_t i = 0; i < std::size(constants); ++i) {
+        const std::string n = std::to_string(i);
+        entries.push_back({"constant" + n, std::string(constants[i]) + "\nret.v\n", 1});
+        scripts.push_back({"constant" + n, "constant" + n});
+        entries.push_back({"called" + n, "push.d 0.25\nconv.d.v\ncall.i constant" + n +
+                                             " argc=1\nret.v\n"});
+    }
+    Load(entries, scripts, kStepArgumentBuiltins);
+    auto run = [&](const std::string& name) {
+        RValue result = Run(name);
+        const auto outcome = std::make_tuple(static_cast<uint32_t>(result.kind),
+                                             std::bit_cast<uint64_t>(result.val),
+                                             console.TakeErrors());
+        RValue_Release(result);
+        return outcome;
+    };
+    for (size_t i = 0; i < std::size(constants); ++i) {
+        for (const char* way : {"constant", "called"}) {
+            const std::string name = way + std::to_string(i);
+            SCOPED_TRACE(name + ": " + constants[i]);
+            const auto fused = run(name);
+            Debug_SetConnected(true);
+            const auto oneByOne = run(name);
+            Debug_SetConnected(false);
+            EXPECT_EQ(fused, oneByOne);
+            EXPECT_EQ(std::get<2>(fused), "");
+        }
+    }
+    // (Not both wrong: push.i -32768's value is the real -32768.)
+    RValue value = Run("called9");
+    EXPECT_EQ(value.Kind(), VALUE_REAL);
+    EXPECT_EQ(value.val, -32768.0);
+}
+
 // Div and mod of the value in a local by an int (push.i), a double (push.d) or another local,
 // which the loop makes itself for a real divided by a number, against the handlers one by
 // one: every kind of value on the left and in the right local, whole and fractional numbers
@@ -808,6 +856,11 @@ TEST_F(LoopStepTest, ElementsReadByAComputedIndexMatchTheHandlers) {
                                       "push.i 4\nmod.i.v\n",
                                       "push.i -3\nmod.i.v\n",
                                       "push.i 0\nmod.i.v\n",
+                                      "push.i 1\nmod.i.v\n",
+                                      "push.i 3\nmod.i.v\n",
+                                      "push.i 8\nmod.i.v\n",
+                                      "push.i -4\nmod.i.v\n",
+                                      "push.i -2147483648\nmod.i.v\n",
                                       "push.i 2\ndiv.i.v\n",
                                       "push.i 0\ndiv.i.v\n",
                                       "push.i 1\nadd.i.v\n",
@@ -833,7 +886,14 @@ TEST_F(LoopStepTest, ElementsReadByAComputedIndexMatchTheHandlers) {
     const SlotSetup moreYs[] = {{"real 4", "push.d 4\nconv.d.v\n"},
                                 {"real 9", "push.d 9\nconv.d.v\n"},
                                 {"real -1", "push.d -1\nconv.d.v\n"},
-                                {"real 1.9", "push.d 1.9\nconv.d.v\n"}};
+                                {"real 1.9", "push.d 1.9\nconv.d.v\n"},
+                                {"real -8", "push.d -8\nconv.d.v\n"},
+                                {"real -0", "push.d -0\nconv.d.v\n"},
+                                {"real 7.5", "push.d 7.5\nconv.d.v\n"},
+                                {"real 3000000001", "push.d 3000000001\nconv.d.v\n"},
+                                {"real -2147483647", "push.d -2147483647\nconv.d.v\n"},
+                                {"real 2147483652", "push.d 2147483652\nconv.d.v\n"},
+                                {"real nan", "push.d nan\nconv.d.v\n"}};
     ys.insert(ys.end(), std::begin(moreYs), std::end(moreYs));
     std::vector<StepCase> cases;
     for (const Array& array : arrays)
@@ -853,8 +913,14 @@ TEST_F(LoopStepTest, ElementsReadByAComputedIndexMatchTheHandlers) {
     // (A check that the two ways are not both wrong: 9 mod 4 reads element 1, 4 div 2 element 2.)
     for (size_t i = 0; i < cases.size(); ++i) {
         const std::string& what = cases[i].what;
-        if (what == "local array, Y real 9: push.i 4\nmod.i.v\n") {
+        if (what == "local array, Y real 9: push.i 4\nmod.i.v\n" ||
+            what == "global array, Y real 3000000001: push.i 8\nmod.i.v\n") {
             EXPECT_EQ(RunForm("fused", i).text, "e");
+        } else if (what == "local array, Y real -8: push.i 4\nmod.i.v\n") {
+            double first;
+            const StepOutcome outcome = RunForm("fused", i);
+            std::memcpy(&first, &outcome.bits, sizeof(first));
+            EXPECT_EQ(first, 1.5);
         } else if (what == "global array, Y real 4: push.i 2\ndiv.i.v\n") {
             double seven;
             const StepOutcome outcome = RunForm("fused", i);
