@@ -955,8 +955,8 @@ enum : uint8_t {
                        // alone or beginning a sequence of its variables (xFrom: kSelf...)
     kStepPopSelf,      // pop.v.v V of the running instance (the same)
     kStepExecute,      // call.i script_execute whose script index is a value on top (right:
-                       // the arguments less the index; the callee is the index's in
-                       // g_executeCallees)
+                       // the arguments less the index; y: the index whose script the step
+                       // holds (callee, calleeBytes, need), -1 at first)
     kStepEnd,          // no whole instruction word lies here: the code ends (MakeSteps)
 };
 // A kStepPushSelf step's form (its xFrom; one kind for all keeps the loop's code as it was:
@@ -1193,10 +1193,10 @@ bool DecodeExecuteCall(const uint8_t* code, int32_t size, int32_t pc, LoopStep* 
 // A call.i script_execute with at least one argument at `pc`, whatever pushed the index: a
 // step of kStepExecute, which finds the script from the index on top each time it runs.
 // The callees of script_execute by script index (a few, by the index's low bits), as
-// DecodeCallee made them at the code revision kept with them: every such call takes its callee
-// from here, so a call site whose index changes from call to call (scripts taken from a table
-// in turn) decodes none of them again. Changes to the scripts' table or to the stack needs bump the
-// revision, as for the steps themselves.
+// DecodeCallee made them at the code revision kept with them: a call whose step holds another
+// index's script takes its callee from here, so a call site whose index changes from call to
+// call (scripts taken from a table in turn) decodes none of them again. Changes to the scripts'
+// table or to the stack needs bump the revision, as for the steps themselves.
 struct ExecuteCallee {
     int32_t index = -1;
     uint32_t revision = 0;
@@ -1253,6 +1253,7 @@ bool DecodeExecuteByValue(const uint8_t* code, int32_t size, int32_t pc, LoopSte
     made.kind = kStepExecute;
     made.at = pc;
     made.right = argc - 1;
+    made.y = -1;
     made.next = pc + 8;
     *step = made;
     return true;
@@ -2671,9 +2672,23 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             // the index off; the step keeps the script of the index it last saw.
             int32_t index;
             if (!ExecuteIndexQuick(sp, &index)) break;
-            const ExecuteCallee& callee = ExecuteCalleeOf(index);
+            // The step holds the script of the index it last saw: a site that calls one script
+            // finds its callee without waiting on the index's value; a site whose index
+            // changes takes the callee from g_executeCallees by the index.
+            LoopStep* held = steps != nullptr ? &steps[static_cast<uint32_t>(pc) >> 2] : &decoded;
             sp += sizeof(RValue);
-            if (CallQuick(callee.callee, callee.bytes, callee.need, step->right, pc, frame, sp)) {
+            bool called;
+            if (held->y == index) {
+                called = CallStepQuick(*held, held->right, pc, frame, sp);
+            } else {
+                const ExecuteCallee& kept = ExecuteCalleeOf(index);
+                held->callee = kept.callee;
+                held->calleeBytes = kept.bytes;
+                held->need = kept.need;
+                held->y = index;
+                called = CallQuick(kept.callee, kept.bytes, kept.need, held->right, pc, frame, sp);
+            }
+            if (called) {
                 ReadFrame<Reread::kCalled>(frame, code, size, pc, steps, view);
                 continue;
             }
