@@ -778,14 +778,12 @@ bool PopGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotView
     return GlobalElementSlot(word, operand, &slot) && PopElementQuick(slot, view, sp);
 }
 
-// Pushes an element of the global (`from` kFromGlobal) or local (kFromLocal) array in `slot`
-// (a push.v with the global or local scope in the word and an index), when the slot holds an
-// array, the row and the column lie inside it and the element is a real, bool or int64: what
-// the handler does then (the array becomes the slot's own when it had no owner; the element
-// is copied). False with nothing done otherwise.
-// The element at `index` itself, with what the handler's read does besides the copy (the array
-// made the slot's own when it had none, the lookup's marks cleared); null with nothing done
-// when the push is the handler's.
+// The element at `index` of the global (`from` kFromGlobal) or local (kFromLocal) array in
+// `slot` that a push.v of it (the global or local scope in the word and an index) copies, when
+// the slot holds an array, the row and the column lie inside it and the element is a real,
+// bool or int64, with what the handler does besides the copy then (the array becomes the
+// slot's own when it had no owner, the lookup's marks are cleared); null with nothing done
+// otherwise.
 [[gnu::always_inline]] inline const RValue* ElementToRead(uint32_t from, uint32_t slot,
                                                           const SlotView& view, int32_t index) {
     if (slot >= static_cast<uint32_t>(view.counts[from])) return nullptr;
@@ -804,6 +802,8 @@ bool PopGlobalElementQuick(uint32_t word, const uint8_t* operand, const SlotView
     Array_IndexError.failed = 0;
     return element;
 }
+// Pushes that element, with the index on top (its int), as the handler does; false with nothing
+// done when ElementToRead gives none.
 [[gnu::noinline]] bool PushElementQuick(uint32_t from, uint32_t slot, const SlotView& view,
                                         uint8_t*& sp) {
     const RValue* element = ElementToRead(from, slot, view, VM_Read<int32_t>(sp));
@@ -2669,12 +2669,11 @@ uint8_t* RunInstructions(VMFrame* frame, uint8_t* sp) {
             break;
         case kStepExecute: {
             // The script of the index on top, called as the handler calls it once it has taken
-            // the index off; the step keeps the script of the index it last saw.
+            // the index off; the step keeps the script of the index it last saw. A site that
+            // calls one script so finds its callee without waiting on the index's value; one
+            // whose index changes takes the callee from g_executeCallees by the index.
             int32_t index;
             if (!ExecuteIndexQuick(sp, &index)) break;
-            // The step holds the script of the index it last saw: a site that calls one script
-            // finds its callee without waiting on the index's value; a site whose index
-            // changes takes the callee from g_executeCallees by the index.
             LoopStep* held = steps != nullptr ? &steps[static_cast<uint32_t>(pc) >> 2] : &decoded;
             sp += sizeof(RValue);
             bool called;
