@@ -12,7 +12,7 @@ namespace {
 
 const Var alert("alert"), flag("flag"), can_atk("can_atk"), step("step"), alarm("alarm"),
     attack_object("attack_object"), parent("parent"), blast_scale("blast_scale"), xstart("xstart"),
-    ystart("ystart");
+    ystart("ystart"), mask_index("mask_index");
 
 class SlugSpider : public FoeRoomGame {
   protected:
@@ -20,8 +20,8 @@ class SlugSpider : public FoeRoomGame {
         FoeRoomGame::SetUp();
         Inert({chargefx1, chargefxring, oFxDarkExplosion, oSmokeCloud});
     }
-    // A floor under row `y` (feet at y + 16: the spider's mask hangs below its origin).
-    void Floor(int32_t y) { Solid(0, y + 16, 40, 1); }
+    // A floor under row `y`, where a spider's feet stand.
+    void Floor(int32_t y) { Solid(0, y, 40, 1); }
     // A spider at (x, y) facing `dir`, alert from the start when `awake`.
     void PlaceSpider(int32_t x, int32_t y, double dir, bool awake) {
         PlaceWith(oSlugSpider, x, y, [dir, awake](CInstance* self, CInstance*) {
@@ -29,6 +29,7 @@ class SlugSpider : public FoeRoomGame {
             if (awake) alert(self) = 1;
         });
     }
+    bool Alive(const Value& which) { return h.Find(which.Int()) != nullptr; }
     CInstance* SpiderAt(double xs) {
         for (CInstance* s : Of(oSlugSpider))
             if (xstart(s).Real() == xs) return s;
@@ -58,7 +59,7 @@ TEST_F(SlugSpider, ItNoticesThePlayerOnlyInTheLongBoxAhead) {
     for (const Case& c : cases) {
         Floor(row);
         PlaceSpider(300, row, c.facing, false);
-        Place(oPlayer, static_cast<int32_t>(300 + c.playerOffset), row + 16);
+        Place(oPlayer, static_cast<int32_t>(300 + c.playerOffset), row);
         row += 90;
     }
     ASSERT_TRUE(StartAt());
@@ -89,7 +90,7 @@ TEST_F(SlugSpider, AChargeExplodesAfter80StepsAndTheBlastEndsTheSpider) {
     Floor(200);
     for (const Case& c : cases) {
         PlaceSpider(c.x, 200, c.facing, true);
-        Place(oPlayer, c.player, 216);
+        Place(oPlayer, c.player, 200);
     }
     ASSERT_TRUE(StartAt());
     h.QueueRandom({0.5, 0.5}); // ceil(random(7)) = 1 for both
@@ -151,7 +152,7 @@ TEST_F(SlugSpider, AChargeExplodesAfter80StepsAndTheBlastEndsTheSpider) {
 TEST_F(SlugSpider, TheOtherRollsStabWithABoxTheSpiderOwns) {
     Floor(200);
     PlaceSpider(100, 200, 1, true);
-    Place(oPlayer, 118, 216);
+    Place(oPlayer, 118, 200);
     ASSERT_TRUE(StartAt());
     h.QueueRandom({6.5}); // ceil = 7
     h.Step();
@@ -173,12 +174,56 @@ TEST_F(SlugSpider, TheOtherRollsStabWithABoxTheSpiderOwns) {
     EXPECT_EQ(Count(oSlugSpiderAttack), 0u);
 }
 
+// Let go over a floor, it comes to stand on it on its feet, and its front box and its stab
+// rise from there: the heroine on that floor in front of it, clear of its body, standing or
+// crouched, is found by the box and met by the stab low over the floor, on either side.
+TEST_F(SlugSpider, ItStandsOnItsFloorAndItsStabMeetsTheHeroineThereInFrontOfIt) {
+    struct Case {
+        double facing;
+        int32_t player; // her x: clear of its body, inside its front box
+        bool crouched;
+    };
+    const Case cases[] = {{1, 124, false}, {-1, 76, false}, {1, 124, true}, {-1, 76, true}};
+    constexpr int32_t kGround = 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "facing " << c.facing << (c.crouched ? ", crouched" : ""));
+        StartOver();
+        Floor(kGround);
+        PlaceSpider(100, kGround - 40, c.facing, false); // let go over the floor
+        Place(oPlayer, 600, kGround);
+        ASSERT_TRUE(StartAt());
+        PlayerReady();
+        h.Step(40);
+        CInstance* s = Of(oSlugSpider).at(0);
+        EXPECT_DOUBLE_EQ(bbox_bottom(s).Real(), kGround - 1) << "not on the floor";
+        EXPECT_DOUBLE_EQ(y(s).Real(), kGround) << "not on its feet";
+        // She is in front of it, crouched (in the mask her step gives her then) or standing,
+        // and it wakes.
+        CInstance* her = players.at(0);
+        x(her) = c.player;
+        if (c.crouched) mask_index(her) = sPlayerCrouchMask;
+        alert(s) = 1;
+        const double before = player_hp(global).Real();
+        h.QueueRandom({6.5}); // ceil = 7: the stab
+        h.Step();
+        const std::vector<CInstance*> boxes = Of(oSlugSpiderAttack);
+        ASSERT_EQ(boxes.size(), 1u) << "its front box missed her";
+        const Value stab = id(boxes[0]);
+        const double harm = dmg(boxes[0]).Real();
+        for (int frame = 0; frame < 60 && Alive(stab) && player_hp(global).Real() == before;
+             ++frame)
+            h.Step();
+        EXPECT_DOUBLE_EQ(before - player_hp(global).Real(), harm) << "the stab passed her by";
+    }
+}
+
 // One blow only marks it (the second within the window staggers); the stagger removes a
 // pending explosion for good.
 TEST_F(SlugSpider, ItsFirstHitDoesNotStaggerButAStaggerCancelsTheCharge) {
     Floor(200);
     PlaceSpider(100, 200, 1, true);
-    Place(oPlayer, 118, 216);
+    Place(oPlayer, 118, 200);
     ASSERT_TRUE(StartAt());
     h.QueueRandom({0.5});
     h.Step();
@@ -210,7 +255,7 @@ TEST_F(SlugSpider, ItsFirstHitDoesNotStaggerButAStaggerCancelsTheCharge) {
 TEST_F(SlugSpider, AnAlertSpiderCrawlsTowardThePlayerEachTurn) {
     Floor(200);
     PlaceSpider(300, 200, 1, true);
-    Place(oPlayer, 150, 216);
+    Place(oPlayer, 150, 200);
     ASSERT_TRUE(StartAt());
     CInstance* s = SpiderAt(300);
     ASSERT_NE(s, nullptr);

@@ -691,9 +691,10 @@ class WalkerGame : public RoomCodeGame {
     }
 
     // How far the stab of a slug spider reaches ahead of it (its box, from 2 to 31 pixels in
-    // front), how high over its body its reach for the stab stands, and how near she comes
-    // before she rolls.
-    static constexpr double kSpiderStab = 31, kSpiderHeight = 32, kRollAt = 12;
+    // front), how far under her feet the top of a spider's body may stand for it to be in her
+    // way (on the floor just below a ledge she walks off), and how near she comes before she
+    // rolls.
+    static constexpr double kSpiderStab = 31, kSpiderBelow = 32, kRollAt = 12;
     // The keys of a frame that takes her past a slug spider in her way, on her floor or on the
     // floor just below a ledge she walks off, or none when no spider is. Its body stops her
     // (it lets only a rolling heroine through) and it stabs whatever comes within its reach
@@ -704,10 +705,10 @@ class WalkerGame : public RoomCodeGame {
         const double left = bbox_left(p).Real(), right = bbox_right(p).Real();
         const double top = bbox_top(p).Real(), feet = bbox_bottom(p).Real();
         for (CInstance* s : h.Instances(oSlugSpider)) {
-            // Of her floor, or of the floor just below the ledge she walks off: its reach
-            // stands as high as this over its body's top.
+            // Of her floor, or of the floor just below the ledge she walks off (its body, as
+            // high as hers, rises from its feet as far as its reach for the stab).
             if (foe_hp(s) <= 0 || bbox_bottom(s).Real() < top ||
-                bbox_top(s).Real() - kSpiderHeight > feet)
+                bbox_top(s).Real() - kSpiderBelow > feet)
                 continue;
             // Its body and the reach of its stab ahead of it.
             const double sx = x(s).Real();

@@ -166,6 +166,14 @@ BODY_MASKS.update({name: (16, 32, 8, 32) for name in (
 BODY_MASKS.update({name: (16, 32, 8, 32) for name in (
     "sSkeletonMask", "sSkeletonIdle", "sSkeletonIdle2", "sSkeletonWalk", "sSkeletonSlash",
     "sSkeletonFire", "sSkeletonHurt", "sSkeletonHurt2")})
+# The slug spider sees and strikes from its feet: its sight box reaches 32 pixels over and
+# under its position, its front box and its stab rise from it up to 32 pixels, and its charge
+# glows 16 pixels over it. Its mask and body sprites (of no size of their own) are a body of
+# the heroine's size on its position, so that it stands on its floor and its stab, 1 to 6
+# pixels over its feet, meets her there in front of it, crouched or standing.
+BODY_MASKS.update({name: (16, 32, 8, 32) for name in (
+    "sSlugSpiderMask", "sSlugSpiderIdle", "sSlugSpiderWalk", "sSlugSpiderStab",
+    "sSlugSpiderHurt", "sSlugSpiderIdle2")})
 # The marks drawn beside a menu's letters keep clear of them. The arrows around a choice
 # (sSimpleArrow, 8 x 8 with its origin at (4, 0), drawn at the choice's sides and mirrored on
 # the right) are a small head pointing outward in the frame's left half, so that the text
@@ -244,9 +252,9 @@ DEFAULT_SIZE = (16, 16)     # a sprite whose size the text does not give
 ACTORS = ("heroine", "talker", "enemy")
 # Stems of actors that keep their origins: the cat companion's code measures from a point
 # above her feet (her strike and talk areas reach 64 pixels below her position, and the
-# talking figure she turns into takes her place); the shield imps' throws, the slug spiders'
-# blasts and the yellow mages' escorts are measured from their corners.
-KEPT_ORIGIN = ("sRova", "sImpShield", "sSlugSpider", "sYellowMage")
+# talking figure she turns into takes her place); the shield imps' throws and the yellow
+# mages' escorts are measured from their corners.
+KEPT_ORIGIN = ("sRova", "sImpShield", "sYellowMage")
 # The coins stand on the middle of their bottom edge too: they are made at a point of their
 # maker (the middle of a defeated enemy's box), and a coin whose mask reached below that
 # point would start inside the one-way platform under it, which never holds what it overlaps.
