@@ -516,18 +516,27 @@ bool AddQuick(uint32_t word, bool subtract, uint8_t*& sp) {
     return true;
 }
 
+// Whether `d` is a whole number with |d| < 2^31 (never INT32_MIN), its int in `whole`.
+[[gnu::always_inline]] inline bool WholeInt32(double d, int32_t* whole) {
+    if (!(std::fabs(d) < 2147483648.0)) return false;
+    *whole = static_cast<int32_t>(d);
+    return static_cast<double>(*whole) == d;
+}
+// The remainder of `a` by `b` (not 0) with `a`'s sign, as C's % gives it, by a mask when `b`
+// is a power of two; `a` is not INT32_MIN (so no INT32_MIN % -1, and -a is an int32).
+[[gnu::always_inline]] inline int32_t WholeRemainder(int32_t a, int32_t b) {
+    if (b > 0 && (b & (b - 1)) == 0) return a >= 0 ? a & (b - 1) : -(-a & (b - 1));
+    return a % b;
+}
 // The remainder of two reals as std::fmod gives it, bit for bit: two whole numbers inside
 // the int32 range take the integer remainder (exact, as fmod's is, with the dividend's sign;
 // a zero remainder keeps the dividend's sign as fmod's zero does), every other pair fmod.
 // `b` is not zero.
 [[gnu::always_inline]] inline double RemainderOfReals(double a, double b) {
-    if (std::fabs(a) < 2147483648.0 && std::fabs(b) < 2147483648.0) {
-        const auto ia = static_cast<int32_t>(a);
-        const auto ib = static_cast<int32_t>(b);
-        if (static_cast<double>(ia) == a && static_cast<double>(ib) == b) {
-            const int32_t r = ia % ib; // (|a| < 2^31: no INT32_MIN % -1)
-            return r != 0 ? static_cast<double>(r) : std::copysign(0.0, a);
-        }
+    int32_t ia, ib;
+    if (WholeInt32(a, &ia) && WholeInt32(b, &ib)) {
+        const int32_t r = WholeRemainder(ia, ib);
+        return r != 0 ? static_cast<double>(r) : std::copysign(0.0, a);
     }
     return std::fmod(a, b);
 }
@@ -1161,6 +1170,19 @@ bool ExecuteCallAt(const uint8_t* code, int32_t at, int32_t* argc) {
     return true;
 }
 
+// A constant's push (StepConstantAt) and its conversion to a value (conv.i.v after a push.i,
+// conv.d.v after a push.d) at `pc`: returns where the words after them begin, 0 for any other
+// words.
+int32_t ConstantValueAt(const uint8_t* code, int32_t size, int32_t pc, int32_t* value,
+                        bool* real) {
+    const int32_t bytes = StepConstantAt(code, size, pc, value, real);
+    if (bytes == 0 || size - (pc + bytes) < 4) return 0;
+    const uint32_t conv = VM_Read<uint32_t>(code + pc + bytes);
+    const uint32_t convTypes = *real ? 0x00500000u : 0x00520000u; // conv.d.v or conv.i.v
+    if ((conv >> 24) != 0x07 || (conv & 0x00FF0300u) != convTypes) return 0;
+    return pc + bytes + 4;
+}
+
 // A script_execute whose script is a constant: the push of the index (push.i, either form,
 // or a whole push.d; StepConstantAt), its conversion to a value (conv.i.v or conv.d.v) and
 // call.i script_execute with at least that argument, the index lying on top as the call's
@@ -1170,14 +1192,8 @@ bool ExecuteCallAt(const uint8_t* code, int32_t at, int32_t* argc) {
 bool DecodeExecuteCall(const uint8_t* code, int32_t size, int32_t pc, LoopStep* step) {
     int32_t index;
     bool real;
-    const int32_t bytes = StepConstantAt(code, size, pc, &index, &real);
-    if (bytes == 0) return false;
-    const int32_t conv = pc + bytes;
-    const int32_t call = conv + 4;
-    if (size - call < 8) return false;
-    const uint32_t word = VM_Read<uint32_t>(code + conv);
-    const uint32_t convTypes = real ? 0x00500000u : 0x00520000u; // conv.d.v or conv.i.v
-    if ((word >> 24) != 0x07 || (word & 0x00FF0300u) != convTypes) return false;
+    const int32_t call = ConstantValueAt(code, size, pc, &index, &real);
+    if (call == 0 || size - call < 8) return false;
     int32_t argc;
     if (!ExecuteCallAt(code, call, &argc)) return false;
     LoopStep made;
@@ -1228,20 +1244,16 @@ ExecuteCallee g_executeCallees[16];
 bool DecodeConstantReturn(const uint8_t* code, int32_t size, int32_t pc, LoopStep* step) {
     int32_t value;
     bool real;
-    const int32_t bytes = StepConstantAt(code, size, pc, &value, &real);
-    if (bytes == 0 || size - (pc + bytes) < 8) return false;
-    const uint32_t conv = VM_Read<uint32_t>(code + pc + bytes);
-    const uint32_t ret = VM_Read<uint32_t>(code + pc + bytes + 4);
-    const uint32_t convTypes = real ? 0x00500000u : 0x00520000u; // conv.d.v or conv.i.v
-    if ((conv >> 24) != 0x07 || (conv & 0x00FF0300u) != convTypes || (ret >> 24) != 0x9C ||
-        VM_Type1(ret) != VM_TYPE_VARIABLE)
-        return false;
+    const int32_t at = ConstantValueAt(code, size, pc, &value, &real);
+    if (at == 0 || size - at < 4) return false;
+    const uint32_t ret = VM_Read<uint32_t>(code + at);
+    if ((ret >> 24) != 0x9C || VM_Type1(ret) != VM_TYPE_VARIABLE) return false;
     LoopStep made;
     made.kind = kStepConstantReturn;
     made.at = pc;
     made.realConstant = real;
     made.constant = value;
-    made.next = pc + bytes + 4;
+    made.next = at;
     *step = made;
     return true;
 }
@@ -1895,21 +1907,10 @@ static_assert(VM_STACK_MARGIN >= 3 * sizeof(RValue) + 12);
     default: break; // mod
     }
     if (k == 0) return false;
-    if (std::fabs(y) < 2147483648.0) {
-        // A whole y: the integer remainder (RemainderOfReals, whose zero of either sign is
-        // index 0), by a mask for a power of two.
-        const auto whole = static_cast<int32_t>(y);
-        if (static_cast<double>(whole) == y) {
-            if (k > 0 && (k & (k - 1)) == 0) {
-                const int32_t mask = k - 1; // (|whole| < 2^31: its negation is an int32)
-                *index = whole >= 0 ? whole & mask : -(-whole & mask);
-            } else {
-                *index = whole % k;
-            }
-            return true;
-        }
-    }
-    *index = ConvIndex(std::fmod(y, k));
+    // A whole y: the integer remainder (RemainderOfReals's, whose zero of either sign is index
+    // 0), kept an int.
+    int32_t whole;
+    *index = WholeInt32(y, &whole) ? WholeRemainder(whole, k) : ConvIndex(std::fmod(y, k));
     return true;
 }
 

@@ -44,9 +44,6 @@ class ArsonistAttackGame : public FoeRoomGame {
         const vtl::Value made = vtl::instance_create(maker, maker, px, py, object);
         return h.Find(made.Int());
     }
-    bool Exists(double instanceId) const {
-        return h.Find(static_cast<int32_t>(instanceId)) != nullptr;
-    }
     CInstance* Player() const { return Of(oPlayer).at(0); }
     // The player's hits (calls of playerHit by `attacker`) since the record was cleared.
     size_t HitsBy(double attacker) const {

@@ -49,9 +49,6 @@ class QueenAttackGame : public FoeRoomGame {
         for (vtl::With w(self, other, object); w.Next();)
             vtl::instance_destroy(self, other);
     }
-    bool Exists(double instanceId) const {
-        return h.Find(static_cast<int32_t>(instanceId)) != nullptr;
-    }
     // The strengths of the screen shakes asked for since the last clear.
     std::vector<double> Shakes() const {
         std::vector<double> got;

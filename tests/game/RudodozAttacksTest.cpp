@@ -89,7 +89,7 @@ TEST_F(RudodozAttacks, TheSidewaysOrbDriftsStopsWarnsShootsAtThePlayerAndBurstsI
                 y(Player()) = y(orb).Real() + 8;
             }
             h.Step();
-            ASSERT_TRUE(Alive(orbId)) << s;
+            ASSERT_TRUE(Exists(orbId)) << s;
             if (touch) {
                 EXPECT_DOUBLE_EQ(player_hp(global).Real(), hpBefore - (c.struck ? 0 : 15));
                 x(Player()) = 160;
@@ -124,11 +124,11 @@ TEST_F(RudodozAttacks, TheSidewaysOrbDriftsStopsWarnsShootsAtThePlayerAndBurstsI
         EXPECT_EQ(SoundPlayers().back(), orbId);
 
         int flown = 0;
-        while (Alive(orbId) && flown < 60) {
+        while (Exists(orbId) && flown < 60) {
             h.Step();
             ++flown;
         }
-        ASSERT_FALSE(Alive(orbId)) << "it bursts on the floor";
+        ASSERT_FALSE(Exists(orbId)) << "it bursts on the floor";
         EXPECT_DOUBLE_EQ(pattern(boss).Real(), c.wantPattern);
         EXPECT_DOUBLE_EQ(step(boss).Real(), c.wantStep);
         EXPECT_EQ(Printed("rudodoz relocation before rising"), c.debug == 1 ? 1u : 0u);
@@ -146,12 +146,12 @@ TEST_F(RudodozAttacks, AnOrbWithoutAPlayerStopsAndWaitsUntilStep1500) {
     const double orbId = id(orb).Real();
     x_vel(orb) = 0; // no drift: it would launch at once, were there a player
     h.Step(1499);
-    ASSERT_TRUE(Alive(orbId));
+    ASSERT_TRUE(Exists(orbId));
     EXPECT_DOUBLE_EQ(homing(orb).Real(), 0);
     EXPECT_DOUBLE_EQ(x(orb).Real(), 100);
     EXPECT_DOUBLE_EQ(y(orb).Real(), 64);
     h.Step();
-    EXPECT_FALSE(Alive(orbId));
+    EXPECT_FALSE(Exists(orbId));
     EXPECT_EQ(Count(RudodozMeteorFx3), 0u) << "no burst";
 }
 
@@ -178,15 +178,15 @@ TEST_F(RudodozAttacks, TheMeteorSpawnerFiresItsMeteorAtStepSixtyOnlyWithAPlayer)
         EXPECT_EQ(Count(RudodozMeteorAttack), 0u);
         h.Step();
         if (!withPlayer) {
-            EXPECT_TRUE(Alive(spawnerId));
+            EXPECT_TRUE(Exists(spawnerId));
             EXPECT_EQ(Count(RudodozMeteorAttack), 0u);
             h.Step(100);
-            EXPECT_TRUE(Alive(spawnerId));
+            EXPECT_TRUE(Exists(spawnerId));
             EXPECT_EQ(Count(RudodozMeteorAttack), 0u);
             EXPECT_DOUBLE_EQ(step(spawner).Real(), 160);
             continue;
         }
-        EXPECT_FALSE(Alive(spawnerId));
+        EXPECT_FALSE(Exists(spawnerId));
         EXPECT_EQ(Count(chargefx1), 1u);
         EXPECT_EQ(Count(chargefxring), 1u);
         ASSERT_EQ(Count(RudodozMeteorAttack), 1u);
@@ -204,12 +204,12 @@ TEST_F(RudodozAttacks, TheMeteorSpawnerFiresItsMeteorAtStepSixtyOnlyWithAPlayer)
         SoundsPlayed().clear();
         double lastY = y(meteor).Real();
         int flown = 0;
-        while (Alive(meteorId) && flown < 60) {
+        while (Exists(meteorId) && flown < 60) {
             lastY = y(meteor).Real();
             h.Step();
             ++flown;
         }
-        ASSERT_FALSE(Alive(meteorId));
+        ASSERT_FALSE(Exists(meteorId));
         EXPECT_NEAR(lastY, kFloor, 24);
         EXPECT_EQ(Count(RudodozMeteorFx3), 1u);
         EXPECT_GE(Count(RudodozMeteorFx2), 5u);
@@ -230,7 +230,7 @@ TEST_F(RudodozAttacks, TheSineWaveSwingsAboutItsColumnAsItRises) {
     size_t motes = 0;
     for (int s = 1; s <= 52; ++s) {
         h.Step();
-        ASSERT_TRUE(Alive(waveId)) << s;
+        ASSERT_TRUE(Exists(waveId)) << s;
         EXPECT_NEAR(x(wave).Real(), 100 - 24 * std::sin(s / 15.0), 1e-4) << s;
         EXPECT_NEAR(y(wave).Real(), 200 - 4 * s, 1e-9) << s;
         if (s % 2 == 1) ++motes;
@@ -239,7 +239,7 @@ TEST_F(RudodozAttacks, TheSineWaveSwingsAboutItsColumnAsItRises) {
         }
     }
     h.Step();
-    EXPECT_FALSE(Alive(waveId));
+    EXPECT_FALSE(Exists(waveId));
 }
 
 // The glow layers: (blend, frame, scale factor, alpha) in order.

@@ -270,11 +270,11 @@ TEST_F(RudodozEncounter, TheCatCutsceneGlowRisesFadesAndDrawsMirroredOnceItsScal
     EXPECT_NEAR(image_yscale(glow).Real(), 0.2, 1e-6);
     int lived = 0;
     bool mirrored = false;
-    while (Alive(glowId) && lived < 200) {
+    while (Exists(glowId) && lived < 200) {
         DrawCalls().clear();
         h.Step();
         ++lived;
-        if (!Alive(glowId)) break;
+        if (!Exists(glowId)) break;
         if (lived == 1) {
             EXPECT_NEAR(y(glow).Real(), 100 - 0.5, 1e-6);
             EXPECT_NEAR(image_xscale(glow).Real(), 0.19, 1e-6);

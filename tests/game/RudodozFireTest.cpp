@@ -62,7 +62,7 @@ TEST_F(RudodozFire, ItBurnsThreeHundredStepsWith821FlamesOneBurnSoundAndShakesBe
         const size_t sounds = Played(sndBurn);
         const size_t shakes = CallsOf("shakeScreen").size();
         h.Step();
-        ASSERT_TRUE(Alive(fire)) << s;
+        ASSERT_TRUE(Exists(fire)) << s;
         EXPECT_DOUBLE_EQ(cutscene(global).Real(), 1) << s;
         if (Played(sndBurn) > sounds) burnt.push_back(s);
         if (CallsOf("shakeScreen").size() > shakes) shaken.push_back(s);
@@ -189,13 +189,13 @@ TEST_F(RudodozFire, AtStepThreeHundredTheEncounterEndsAndTheRewardIsLeftOnlyWhen
         StartOver();
         Begin(c.itemDrop);
         h.Step(299);
-        ASSERT_TRUE(Alive(fire));
+        ASSERT_TRUE(Exists(fire));
         EXPECT_EQ(Count(oFogGate), 2u);
         EXPECT_DOUBLE_EQ(event[76].Real(), 0);
         EXPECT_EQ(Count(rudodoz_fire_fx), 821u);
         const Value surface = my_surface(h.Find(static_cast<int32_t>(fire)));
         h.Step();
-        EXPECT_FALSE(Alive(fire));
+        EXPECT_FALSE(Exists(fire));
         EXPECT_FALSE(SurfaceExists(surface));
         ASSERT_EQ(Count(ct_sparkle8), c.sparkles);
         if (c.sparkles == 1) {
@@ -210,7 +210,7 @@ TEST_F(RudodozFire, AtStepThreeHundredTheEncounterEndsAndTheRewardIsLeftOnlyWhen
               oRudodozEyeR, oRudodozHead, oRudodozHair, oRudodozLowerArm, rudodoz_fire_fx})
             EXPECT_EQ(Count(gone), 0u) << gone;
         // The second skeleton and its three hit boxes stay.
-        EXPECT_TRUE(Alive(skeleton));
+        EXPECT_TRUE(Exists(skeleton));
         for (int32_t box : {oRudodozArmAttackL, oRudodozBodyAttack, oRudodozArmAttackR})
             EXPECT_EQ(Count(box), 1u) << box;
     }

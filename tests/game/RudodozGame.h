@@ -73,7 +73,6 @@ class RudodozGame : public FoeRoomGame {
         const std::vector<CInstance*> all = h.Instances(object);
         return all.empty() ? nullptr : all[0];
     }
-    bool Alive(double instance) const { return h.Find(static_cast<int32_t>(instance)) != nullptr; }
     // The steps (counted from 1 by the test) in which the script was called.
     static std::vector<int> CalledIn(const std::vector<std::pair<int, size_t>>& counts) {
         std::vector<int> steps;

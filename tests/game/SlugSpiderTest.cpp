@@ -29,7 +29,6 @@ class SlugSpider : public FoeRoomGame {
             if (awake) alert(self) = 1;
         });
     }
-    bool Alive(const Value& which) { return h.Find(which.Int()) != nullptr; }
     CInstance* SpiderAt(double xs) {
         for (CInstance* s : Of(oSlugSpider))
             if (xstart(s).Real() == xs) return s;
@@ -211,8 +210,8 @@ TEST_F(SlugSpider, ItStandsOnItsFloorAndItsStabMeetsTheHeroineThereInFrontOfIt) 
         ASSERT_EQ(boxes.size(), 1u) << "its front box missed her";
         const Value stab = id(boxes[0]);
         const double harm = dmg(boxes[0]).Real();
-        for (int frame = 0; frame < 60 && Alive(stab) && player_hp(global).Real() == before;
-             ++frame)
+        for (int frame = 0;
+             frame < 60 && Exists(stab.Real()) && player_hp(global).Real() == before; ++frame)
             h.Step();
         EXPECT_DOUBLE_EQ(before - player_hp(global).Real(), harm) << "the stab passed her by";
     }

@@ -72,6 +72,10 @@ class KitGame : public ::testing::Test {
         instance.id = 100001 + static_cast<int32_t>(room.instances.size());
         room.instances.push_back(instance);
     }
+    // Whether the instance whose id is `instance` is there (made and not yet destroyed).
+    bool Exists(double instance) const {
+        return h.Find(static_cast<int32_t>(instance)) != nullptr;
+    }
     // Shuts the game down and sets up again from a fresh manifest and an empty room, for the
     // next case of a table.
     void StartOver() {
