@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 using namespace walker;
@@ -52,6 +53,21 @@ TEST_F(WaryWalk, ThePatrolsOnEitherSideOfHerAreShotDownWithOneSlashAtMost) {
     ASSERT_TRUE(Take(*ExitTo(rmPaint28), &why)) << why;
     const double slash = 19; // 16, times the damage factor of a new game (1.2), rounded down
     EXPECT_LE(roadDamageBy[oSkeletonAttack], slash);
+}
+
+// rmCastle13, the castle's long bridge, come into through the door from rmCastle12 on her own
+// health (nothing written to her on the way): she gets by its slug spider, its Guard and its
+// mini Ruzoz, each in a screen of its own, and on to rmCastle26 without being thrown back.
+TEST_F(WaryWalk, TheCastleBridgeIsCrossedOnHerOwnHealth) {
+    Start();
+    Warily(rmCastle12, 310);
+    keptUnhurt = false;
+    std::string why;
+    ASSERT_TRUE(Take(*ExitTo(rmCastle13), &why)) << why;
+    const double before = player_hp(global).Real();
+    ASSERT_TRUE(Take(*ExitTo(rmCastle26), &why)) << why;
+    std::printf("rmCastle13 crossed: her health %g from %g\n", player_hp(global).Real(), before);
+    EXPECT_GT(player_hp(global).Real(), 0);
 }
 
 } // namespace
