@@ -4,8 +4,7 @@
 // what follows the defeat is checked: the progress flag the death sets, the music, the reward
 // and the way on. On the road to the trigger and after the defeat the fights suite keeps her
 // unhurt, the playthrough leaves her on her own health; the routine writes no progress flag,
-// changes no room and moves no instance. Shared by the
-// fights suite and the playthrough.
+// changes no room and moves no instance. Shared by the fights suite and the playthrough.
 #pragma once
 
 #include "Journey.h"

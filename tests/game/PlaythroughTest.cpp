@@ -56,21 +56,6 @@ class Playthrough : public RoadWalker,
                     player_maxhp(global).Real(), took, where.empty() ? "" : " in", where.c_str());
         roadLossIn.clear();
     }
-    // Come to a fight low on health, she drinks a fairy's bottle held in her active slot
-    // first, as a player does: the item key, pressed afresh until her health rises.
-    void HealBeforeTheFight() {
-        if (!Healer() || player_hp(global) >= player_maxhp(global) * 0.6) return;
-        const double before = player_hp(global).Real();
-        for (int frame = 0; frame < 120 && player_hp(global).Real() <= before && !Down();
-             ++frame) {
-            Hold(frame % 20 == 0 ? std::vector<const Var*>{&key_action2}
-                                 : std::vector<const Var*>{});
-            h.Step();
-        }
-        Hold({});
-        std::printf("a fairy's bottle before the fight: her health %g to %g of %g\n", before,
-                    player_hp(global).Real(), player_maxhp(global).Real());
-    }
     // The room of the next shrine of the journey from `leg` on, or -1.
     static int32_t NextShrine(const Leg* leg, const Leg* end) {
         for (; leg != end; ++leg)
@@ -117,7 +102,6 @@ class Playthrough : public RoadWalker,
             }
             switch (leg->what) {
             case Do::kFight: {
-                HealBeforeTheFight();
                 const int tryNumber = ++tries[leg];
                 std::printf("%s: try %d, her health %g of %g\n", FightOf(leg->object)->name,
                             tryNumber, player_hp(global).Real(), player_maxhp(global).Real());

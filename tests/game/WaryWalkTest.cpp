@@ -55,19 +55,31 @@ TEST_F(WaryWalk, ThePatrolsOnEitherSideOfHerAreShotDownWithOneSlashAtMost) {
     EXPECT_LE(roadDamageBy[oSkeletonAttack], slash);
 }
 
-// rmCastle13, the castle's long bridge, come into through the door from rmCastle12 on her own
-// health (nothing written to her on the way): she gets by its slug spider, its Guard and its
-// mini Ruzoz, each in a screen of its own, and on to rmCastle26 without being thrown back.
-TEST_F(WaryWalk, TheCastleBridgeIsCrossedOnHerOwnHealth) {
+// The castle's halls whose foes once stood just inside a door, come into through that door on
+// her own health (nothing written to her on the way): rmCastle13, the long bridge, with its
+// slug spider, Guard and mini Ruzoz each in a screen of its own, and rmCastle11 with its
+// Patrol. She gets by them and on through the hall without being thrown back out.
+TEST_F(WaryWalk, TheCastleHallsAreCrossedOnHerOwnHealth) {
+    struct Hall {
+        int32_t from;
+        double at;
+        int32_t hall, to;
+    };
     Start();
-    Warily(rmCastle12, 310);
-    keptUnhurt = false;
-    std::string why;
-    ASSERT_TRUE(Take(*ExitTo(rmCastle13), &why)) << why;
-    const double before = player_hp(global).Real();
-    ASSERT_TRUE(Take(*ExitTo(rmCastle26), &why)) << why;
-    std::printf("rmCastle13 crossed: her health %g from %g\n", player_hp(global).Real(), before);
-    EXPECT_GT(player_hp(global).Real(), 0);
+    for (const Hall& c : {Hall{rmCastle12, 310, rmCastle13, rmCastle26},
+                          Hall{rmCastle10, 1580, rmCastle11, rmCastle11C}}) {
+        SCOPED_TRACE(game.rooms[static_cast<size_t>(c.hall)].name);
+        Warily(c.from, c.at);
+        keptUnhurt = false;
+        std::string why;
+        ASSERT_TRUE(Take(*ExitTo(c.hall), &why)) << why;
+        const double before = player_hp(global).Real();
+        ASSERT_TRUE(Take(*ExitTo(c.to), &why)) << why;
+        std::printf("%s crossed: her health %g from %g\n",
+                    game.rooms[static_cast<size_t>(c.hall)].name.c_str(), player_hp(global).Real(),
+                    before);
+        EXPECT_GT(player_hp(global).Real(), 0);
+    }
 }
 
 } // namespace
