@@ -57,8 +57,8 @@ TEST_F(WaryWalk, ThePatrolsOnEitherSideOfHerAreShotDownWithOneSlashAtMost) {
 
 // The castle's halls whose foes once stood just inside a door, come into through that door on
 // her own health (nothing written to her on the way): rmCastle13, the long bridge, with its
-// slug spider, Guard and mini Ruzoz each in a screen of its own, and rmCastle11 with its
-// Patrol. She gets by them and on through the hall without being thrown back out.
+// slug spider, Guard and mini Ruzoz each in a screen of its own, and rmCastle11 and rmCastle29
+// with their Patrols. She gets by them and on through the hall without being thrown back out.
 TEST_F(WaryWalk, TheCastleHallsAreCrossedOnHerOwnHealth) {
     struct Hall {
         int32_t from;
@@ -67,7 +67,8 @@ TEST_F(WaryWalk, TheCastleHallsAreCrossedOnHerOwnHealth) {
     };
     Start();
     for (const Hall& c : {Hall{rmCastle12, 310, rmCastle13, rmCastle26},
-                          Hall{rmCastle10, 1580, rmCastle11, rmCastle11C}}) {
+                          Hall{rmCastle10, 1580, rmCastle11, rmCastle11C},
+                          Hall{rmCastle26, 940, rmCastle29, rmCastle30}}) {
         SCOPED_TRACE(game.rooms[static_cast<size_t>(c.hall)].name);
         Warily(c.from, c.at);
         keptUnhurt = false;

@@ -272,10 +272,11 @@ for _room, _entries in {
 # rmCastle13 the Guard, the slug spider and the mini Ruzoz would all stand just inside its
 # door from rmCastle12, the Guard facing the door and seeing her come in, and the spider
 # crawling at her between them, with no room for her to keep out of the Guard's reach; in
-# rmCastle11 the Patrol would stand just inside its door from rmCastle10 and slash her back
-# out of it as she comes in.
+# rmCastle11 and rmCastle29 the Patrol would stand just inside the door from rmCastle10 and
+# rmCastle26 and slash her back out of it as she comes in.
 SCREEN_OF = {"rmCastle13": {"oSlugSpider": 1, "oSkeletonEnemyGuard": 2, "oMiniRuzoz": 3},
-             "rmCastle11": {"oSkeletonEnemyPatrol": 2}}
+             "rmCastle11": {"oSkeletonEnemyPatrol": 2},
+             "rmCastle29": {"oSkeletonEnemyPatrol": 1}}
 # The bubble spawners of the rooms with water and of the castle's first halls: 47 in all.
 for _room in ("rmCastle01", "rmCastle02", "rmCells05", "rmCells05B", "rmCells07", "rmCells08",
               "rmCells12", "rmCells13", "rmCells14", "rmCells14B", "rmCells14C", "rmCells21",
