@@ -84,6 +84,7 @@ class Playthrough : public RoadWalker,
             // Her health run out on the road: back to the last save by the game-over panel's
             // Restart, and the legs since walked again.
             const auto lost = [&](const std::string& where) {
+                idleIn = -1;
                 const int tryNumber = ++roadTries[resume];
                 const int32_t to = NextShrine(leg, end);
                 std::printf("road %s to %s: lost try %d, %s\n",
@@ -268,5 +269,27 @@ TEST_F(Playthrough, ALostFightIsTriedAgainFromTheLastSave) {
     wary = true;
     ASSERT_NO_FATAL_FAILURE(Journey(std::begin(legs), std::end(legs), saves));
     EXPECT_EQ(tries[&legs[1]], 2) << "lost once, won on the second try";
+    EXPECT_TRUE(h.Instances(oBossMonkey).empty());
+}
+
+// A leg of the road lost is tried again from the last save: the first shrine saved at, she
+// stands idle in rmForest10C on her way to the giant monkey until its imps' daggers have
+// taken all her health; her death, the game-over panel and its Restart bring her back to the
+// shrine with the state of the save, and she walks the leg again and wins the fight.
+TEST_F(Playthrough, ALostLegOfTheRoadIsTriedAgainFromTheLastSave) {
+    ReadTheRoad();
+    SaveArea saves;
+    saves.StartFrom("first");
+    Start();
+    PlayTheIntro(1);
+    const Leg legs[] = {kJourney[0], kJourney[1]};
+    ASSERT_EQ(legs[0].what, Do::kSave);
+    ASSERT_EQ(legs[1].object, oBossMonkey);
+    idleIn = rmForest10C;
+    keptUnhurt = false;
+    wary = true;
+    ASSERT_NO_FATAL_FAILURE(Journey(std::begin(legs), std::end(legs), saves));
+    EXPECT_EQ(roadTries[&legs[1]], 1) << "lost once on the road";
+    EXPECT_EQ(tries[&legs[1]], 1) << "the fight won at the first try";
     EXPECT_TRUE(h.Instances(oBossMonkey).empty());
 }

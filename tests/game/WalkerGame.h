@@ -957,6 +957,15 @@ class WalkerGame : public RoomCodeGame {
             }
             // A conversation holds the exits shut: read it through.
             if (TalkFrame(frame)) continue;
+            // Idle in room `idleIn`, some way in from its sides, until her health runs out (to
+            // show a leg of the road lost).
+            if (h.RoomIndex() == idleIn && grounded(p) != 0 && x(p).Real() > kIdleIn &&
+                x(p).Real() < game.rooms[static_cast<size_t>(from)].width - kIdleIn) {
+                holdFrame({});
+                // Her idle frames are no part of the way's.
+                if (++idled < kIdleFrames) --frame;
+                continue;
+            }
             const double px = x(p).Real(), py = y(p).Real();
             const bool climbing = useladder(p) != 0 || usingladder(p) != 0;
             const int32_t row =
@@ -1557,6 +1566,12 @@ class WalkerGame : public RoomCodeGame {
     // Whether the jump key is held.
     bool JumpHeld() const { return held.count(key_jump(global).Int()) > 0; }
 
+    // The room in which she stands idle on the road until her health runs out, once (Take);
+    // -1 none.
+    int32_t idleIn = -1;
+    int idled = 0;
+    static constexpr double kIdleIn = 96;
+    static constexpr int kIdleFrames = 20000;
     // Whether she is on the road (OnTheRoad); a fight fought on her own health clears it for
     // its length.
     bool guarded = true;
