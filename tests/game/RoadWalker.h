@@ -177,9 +177,12 @@ class RoadWalker : public virtual WalkerGame {
                 // Held still on the way (a message, a scene): the same way again once she is
                 // back.
                 if (!taken && !Player()) break;
-                if (!taken && h.RoomIndex() != at && Player() && ++thrown[{at, i}] <= kThrownBack) {
+                // Thrown back over an exit by a hit: on from the room she is in.
+                if (!taken && h.RoomIndex() != at && Player() &&
+                    ++thrown[{at, i}] <= kThrownBack) {
                     std::printf("thrown back into %s on the way from %s to %s\n",
-                                Name(h.RoomIndex()).c_str(), Name(at).c_str(), Name(e.room).c_str());
+                                Name(h.RoomIndex()).c_str(), Name(at).c_str(),
+                                Name(e.room).c_str());
                     break;
                 }
                 if (!taken) {

@@ -332,6 +332,12 @@ class WalkerGame : public RoomCodeGame {
         return player_dead(global) == 1 || (sys_ingame(global) == 1 && player_hp(global) <= 0);
     }
     static inline const Var player_dead{"player_dead"};
+    // The frames after a hit in which the game leaves her unhurt, and the progress flag of the
+    // damage factor of the difficulty.
+    static constexpr int kUnhurtAfterAHit = 110;
+    // A roll protects her while its counter (47 at its start) is above this.
+    static constexpr double kRollProtects = 20;
+    static constexpr int32_t kDamageFactor = 110;
     // The road's measure, while a walk kept unhurt is `measuring`: what the road's hits would
     // have dealt her, changing nothing. Every touch of an attacker calls the game's playerHit
     // (which her hurt timer turns away); such a touch by an attacker that is not itself reeling
@@ -341,12 +347,6 @@ class WalkerGame : public RoomCodeGame {
     // (twice that in the double defence: `spared`), in which further touches count nothing; nor
     // do touches in a roll's first frames, which playerHit turns away (but a spike ball's). The
     // damage is added to `roadDamage` and to the attacker's figure in `roadDamageBy`.
-    // The frames after a hit in which the game leaves her unhurt, and the progress flag of the
-    // damage factor of the difficulty.
-    static constexpr int kUnhurtAfterAHit = 110;
-    // A roll protects her while its counter (47 at its start) is above this.
-    static constexpr double kRollProtects = 20;
-    static constexpr int32_t kDamageFactor = 110;
     void Measure() {
         WatchScript("playerHit", vtl_Script_playerHit);
         std::vector<ScriptCall>& calls = ScriptCalls();
@@ -927,7 +927,8 @@ class WalkerGame : public RoomCodeGame {
         for (int frame = 0; frame < kFramesPerExit; ++frame) {
             if (Down()) {
                 Hold({});
-                *why = "her health ran out in " + game.rooms[static_cast<size_t>(h.RoomIndex())].name;
+                *why = "her health ran out in " +
+                       game.rooms[static_cast<size_t>(h.RoomIndex())].name;
                 return false;
             }
             if (h.RoomIndex() != from) {
