@@ -2,6 +2,7 @@
 // save slots with the options and quit rows. A page that must wait is left in two halves: the
 // step sets the page's negative "leaving" value and alarm 0, the alarm opens the next page.
 // The options and controls pages are the settings menu run on the controller.
+#include "IO/IO_LoadSave.h"
 #include "vtl.h"
 #include "../scripts/language_font.h"
 
@@ -62,11 +63,21 @@ const Var* const kTexts[] = {&sys_ui01, &sys_ui02, &sys_ui03, &sys_dia32, &sys_d
                              &sys_ui38, &sys_ui39, &sys_ui40, &sys_ui50,  &sys_ui51,
                              &sys_ui52, &sys_ui53, &sys_ui54, &sys_ui55,  &sys_ui56};
 
+// The label of a slot whose file cannot be used (its place in the save folder is a link that
+// leads out of the folder): the file functions neither read nor write it, so it is neither
+// a saved game nor room for a new one.
+constexpr const char* kUnusableLabel = "Unusable";
+
 // The settings menu numbers the languages from 1 in this order.
 constexpr const char* kLanguages[] = {"en", "ja", "es", "fr", "de", "pt", "ru", "it", "zh", "ko", "da"};
 
 Value SlotFile(CInstance* self, const Value& slot) {
     return working_directory(self).Get() + "slot" + string(slot) + ".sav";
+}
+
+// True when the slot's file cannot be used (kUnusableLabel).
+bool Unusable(const Value& path) {
+    return LoadSave_LeadsOutOfSaveArea(path.Text());
 }
 
 // The play time of a save file as hours:minutes:seconds (hours not wrapped). A file that
@@ -174,9 +185,16 @@ void CloseSubmenus(CInstance* self) {
 }
 
 void Confirm(CInstance* self, CInstance* other) {
+    // A slot that cannot be used opens nothing: no saved game to load, no new game over it.
+    const Value row = menu_select(self);
+    if (current_submenu(self) != 1 && row >= 1 && row <= kSlots &&
+        Unusable((*kSlotPaths[row.Int() - 1])(self))) {
+        Play(self, other, sndUIcancel2);
+        CloseSubmenus(self);
+        return;
+    }
     Play(self, other, sndUIok2);
     if (current_submenu(self) == 0) {
-        const Value row = menu_select(self);
         if (row >= 1 && row <= kSlots) {
             const Var& path = *kSlotPaths[row.Int() - 1];
             current_submenu(self) = file_exists(self, other, path(self)) ? 1 : 2;
@@ -413,7 +431,10 @@ void DrawTitle(CInstance* self, CInstance* other) {
 void DrawSlot(CInstance* self, CInstance* other, int32_t n) {
     const double textY = 28 * n - 21;
     const bool selected = menu_select(self) == n;
-    if (file_exists(self, other, SlotFile(self, n))) {
+    if (Unusable(SlotFile(self, n))) {
+        draw_set_alpha(self, other, alpha4(self));
+        draw_text(self, other, 16, textY, kUnusableLabel);
+    } else if (file_exists(self, other, SlotFile(self, n))) {
         draw_set_alpha(self, other, alpha4(self));
         draw_sprite(self, other, sSaveSlots, n - 1, 7, 28 * n - 27);
         draw_set_alpha(self, other, alpha4(self) - 0.05);

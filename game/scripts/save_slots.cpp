@@ -69,11 +69,11 @@ Value SlotPath(CInstance* self, const Value& slot) {
 }
 
 // Where the file functions write a slot file: the same name below the save area. The save
-// line names this file, not the program folder's name for it, where nothing is written.
+// lines name this file, not the program folder's name for it, where nothing is written, also
+// when the file functions refuse the place (a link there leads out of the save area).
 std::string WrittenPath(const Value& path) {
-    char written[4096] = "";
-    LoadSave_GetSavePath(written, sizeof written, path.Text());
-    return written[0] != 0 ? written : path.Text();
+    const std::string written = LoadSave_SaveAreaPath(path.Text());
+    return !written.empty() ? written : path.Text();
 }
 
 bool ConsoleBuild() {
@@ -389,7 +389,8 @@ RValue* vtl_Script_saveGame(CInstance* self, CInstance* other, RValue* result, i
 }
 
 // loadGame(slot): the slot's saved game, or a new game in the slot when it has no file. A
-// file that cannot be read is left as it is and the game goes back to the title.
+// file that cannot be read, or a slot that cannot be used, is left as it is and the game goes
+// back to the title.
 RValue* vtl_Script_loadGame(CInstance* self, CInstance* other, RValue* result, int argc,
                             RValue** argv) {
     Script s(__func__, result, argc, argv);
@@ -398,8 +399,15 @@ RValue* vtl_Script_loadGame(CInstance* self, CInstance* other, RValue* result, i
     transition(global) = 1;
     Call(vtl_Script_inventoryClear, self, other);
     Call(vtl_Script_resetEvents, self, other);
+    // A slot whose place in the save folder leads out of it holds no game and takes no new
+    // one: the game goes back to the title.
+    if (LoadSave_LeadsOutOfSaveArea(path.Text())) {
+        show_debug_message(self, other, Value("Save file unusable: ") + WrittenPath(path).c_str());
+        Call(vtl_Script_gameStop, self, other);
+        return s.Return();
+    }
     if (!file_exists(self, other, path)) {
-        show_debug_message(self, other, Value("Save file not found: ") + path);
+        show_debug_message(self, other, Value("Save file not found: ") + WrittenPath(path).c_str());
         Call(vtl_Script_newGame, self, other, slot);
         return s.Return();
     }

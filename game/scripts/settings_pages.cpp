@@ -244,6 +244,8 @@ void OpenControls(CInstance* self, CInstance* other) {
         pause_menu(self) = kPauseControls;
 }
 
+// The page's defaults: full screen (a missing settings file starts at zoom 2 instead), full
+// volumes, the screen's shake and the pad's rumble on; input mode and language stay.
 void RestoreDefaults(CInstance* self, CInstance* other) {
     new_graphic_settings(self) = 1;
     new_sfx_volume(self) = 10;

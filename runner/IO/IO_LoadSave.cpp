@@ -17,7 +17,9 @@
 #include <atomic>
 #include <climits>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -168,45 +170,46 @@ std::string ReadPath(const char* name) {
     return PathAllowList_Contains(&ReadAllowList, full.c_str()) ? full : "";
 }
 
+// The place in the save area that the full path `full` maps to: the first root that holds
+// the path maps it into the save area, the game's folder first, so that a game's files land
+// in one place whatever the current directory. When that root also holds the save area (a
+// home folder as the current directory does), a path already inside the save area stays as
+// it is instead of being nested into it a second time. "" when no root holds it (or there is
+// no save area). Links are not followed.
+std::string SaveAreaPlace(const std::string& full, const std::string& prefix) {
+    if (prefix.empty()) return "";
+    std::string roots[] = {RootOf(Runner_GetProgramDirectory()),
+                           FullPath(System_CurrentDirectory()),
+                           RootOf(Runner_GetWorkingDirectory()), prefix};
+    for (const std::string& root : roots) {
+        std::string remainder;
+        if (!Within(root, full, &remainder)) continue;
+        if (Within(root, prefix, nullptr) && Within(prefix, full, &remainder)) return full;
+        return Join(prefix, remainder);
+    }
+    return "";
+}
+
 std::string SavePath(const char* name) {
     if (name == nullptr) return "";
     std::string full = FullPath(name);
     std::string prefix = RootOf(Runner_GetSavePrefix());
     bool allowed = PathAllowList_Contains(&SaveAllowList, full.c_str());
 
-    // The first root that holds the path maps it into the save area: the game's folder
-    // first, so that a game's files land in one place whatever the current directory. When
-    // that root also holds the save area (a home folder as the current directory does), a
-    // path already inside the save area stays as it is instead of being nested into it a
-    // second time.
-    bool redirected = false;
-    std::string result;
-    if (!prefix.empty()) {
-        std::string roots[] = {RootOf(Runner_GetProgramDirectory()),
-                               FullPath(System_CurrentDirectory()),
-                               RootOf(Runner_GetWorkingDirectory()), prefix};
-        for (const std::string& root : roots) {
-            std::string remainder;
-            if (!Within(root, full, &remainder)) continue;
-            if (Within(root, prefix, nullptr) && Within(prefix, full, &remainder))
-                result = full;
-            else
-                result = Join(prefix, remainder);
-            redirected = true;
-            break;
-        }
-    }
-    if (redirected) {
-        if (StaysWithin(prefix, result)) {
+    const std::string place = SaveAreaPlace(full, prefix);
+    if (!place.empty()) {
+        if (StaysWithin(prefix, place)) {
             if (allowed)
                 Console_Main->Output("Warning! Save location - redirected to: '%s'\n",
-                                     result.c_str());
-            return result;
+                                     place.c_str());
+            return place;
         }
     } else if (allowed && AllowedOutside(full)) {
         return full;
     }
-    Console_Main->Output("Error! not allowing save with filename '%s'\n", full.c_str());
+    // A place in the save area that a link leads out of is named as that place.
+    Console_Main->Output("Error! not allowing save with filename '%s'\n",
+                         place.empty() ? full.c_str() : place.c_str());
     return "";
 }
 
@@ -310,12 +313,15 @@ long WriteToFile(int fd, const void* bytes, unsigned long size) {
 // Numbers the temporary files of this process.
 std::atomic<uint32_t> g_temporaryCount{0};
 
+// A temporary's name: this start, the writer's process id, "-" and the writer's count.
+constexpr char kTemporaryStart[] = ".write-";
+
 // Creates a new temporary file in the open folder, as a file of its own (never through a
 // link, never one that is there already): its name, short whatever the final name's length,
 // goes to *name. -1 with errno when none can be made.
 int CreateTemporary(int folder, std::string* name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        *name = ".write-" + std::to_string(::getpid()) + "-" +
+        *name = kTemporaryStart + std::to_string(::getpid()) + "-" +
                 std::to_string(g_temporaryCount.fetch_add(1));
         const int fd = ::openat(folder, name->c_str(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -461,6 +467,85 @@ bool LoadSave_DeleteFile(const char* name) {
     LoadSave_GetSavePath(path, sizeof(path), name);
     if (path[0] == '\0') return false;
     return System_DeleteFile(path);
+}
+
+std::string LoadSave_SaveAreaPath(const char* name) {
+    if (name == nullptr) return "";
+    return SaveAreaPlace(FullPath(name), RootOf(Runner_PeekSavePrefix()));
+}
+
+bool LoadSave_LeadsOutOfSaveArea(const char* name) {
+    const std::string place = LoadSave_SaveAreaPath(name);
+    return !place.empty() && !StaysWithin(RootOf(Runner_PeekSavePrefix()), place);
+}
+
+namespace {
+
+// The deepest folder below the save area or the cache folder that the clean-up looks into.
+constexpr int kMostCleanedDepth = 32;
+
+// The process id in a temporary's name (".write-PID-N", both decimal numbers), or 0 for any
+// other name.
+pid_t TemporaryWriter(const char* name) {
+    if (std::strncmp(name, kTemporaryStart, sizeof kTemporaryStart - 1) != 0) return 0;
+    const char* at = name + sizeof kTemporaryStart - 1;
+    const char* const digits = at;
+    pid_t pid = 0;
+    for (; *at >= '0' && *at <= '9'; ++at) {
+        if (pid > (INT_MAX - 9) / 10) return 0;
+        pid = pid * 10 + (*at - '0');
+    }
+    if (at == digits || *at != '-') return 0;
+    const char* const count = ++at;
+    while (*at >= '0' && *at <= '9')
+        ++at;
+    return at != count && *at == '\0' ? pid : 0;
+}
+
+// True when no process of that id runs any more (one of another user's still runs).
+bool WriterGone(pid_t pid) {
+    return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// Removes the temporaries of gone writers in the open folder `folder` (closed here) and in
+// the folders below it, never through a link.
+void RemoveLeftTemporaries(int folder, int depth) {
+    DIR* listing = ::fdopendir(folder);
+    if (listing == nullptr) {
+        ::close(folder);
+        return;
+    }
+    std::vector<std::string> left;
+    std::vector<std::string> below;
+    while (const dirent* entry = ::readdir(listing)) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+        struct stat info;
+        if (::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISDIR(info.st_mode)) {
+            if (depth < kMostCleanedDepth) below.emplace_back(name);
+        } else if (S_ISREG(info.st_mode) && WriterGone(TemporaryWriter(name))) {
+            left.emplace_back(name);
+        }
+    }
+    for (const std::string& name : left)
+        ::unlinkat(folder, name.c_str(), 0);
+    for (const std::string& name : below) {
+        const int sub =
+            ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (sub >= 0) RemoveLeftTemporaries(sub, depth + 1);
+    }
+    ::closedir(listing);
+}
+
+} // namespace
+
+void LoadSave_RemoveLeftTemporaries() {
+    for (const char* area : {Runner_PeekSavePrefix(), Runner_GetCacheFolder()}) {
+        if (area == nullptr || *area == '\0') continue;
+        const int folder = ::open(area, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder >= 0) RemoveLeftTemporaries(folder, 0);
+    }
 }
 
 void LoadSave_Init() {}

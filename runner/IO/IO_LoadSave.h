@@ -89,5 +89,16 @@ bool LoadSave_FileExists(const char* name);
 bool LoadSave_SaveFileExists(const char* name);
 // Deletes the file at the save path of `name`; true when the system deleted it.
 bool LoadSave_DeleteFile(const char* name);
+// Where `name` lies in the save area as LoadSave_GetSavePath maps it, whether or not the
+// file functions may use it there; "" when it maps to no place there. Nothing is printed.
+std::string LoadSave_SaveAreaPath(const char* name);
+// True when the place of `name` in the save area leads out of it with links followed (a link
+// in the file's place or on its way): the file functions neither write nor read it there.
+bool LoadSave_LeadsOutOfSaveArea(const char* name);
+// Removes what whole-file writes of processes that are gone left behind (a write ended by a
+// kill leaves its temporary, ".write-PID-N") in the save area, the cache folder and the
+// folders below them. The temporaries of live processes and every other file are kept;
+// links are not followed. The start-up calls it once the game data's header names the game.
+void LoadSave_RemoveLeftTemporaries();
 // Start-up hook of the module, called while the game is loaded; nothing to prepare.
 void LoadSave_Init();

@@ -139,8 +139,8 @@ int Runner_Main(int argc, const char* const* argv) {
         // A windowed run needs a display; without one it would run unseen until killed.
         std::string displayError;
         if (!Graphics_OpenDisplay(&displayError)) {
-            Runner_ReportFailure("cannot open a display: %s; -headless runs the game "
-                                 "without a window, unseen", displayError.c_str());
+            Runner_ReportFailure("cannot open a display: %s; the game is played in a window "
+                                 "and needs one", displayError.c_str());
             return 1;
         }
         if (!Runner_Options.headless) Dialog_OpenFileBackend = Dialog_AskForFile;

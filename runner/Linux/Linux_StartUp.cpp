@@ -134,6 +134,8 @@ bool Runner_StartUp() {
     Timing_SleepMargin = Runner_Options.hasSleepMargin ? Runner_Options.sleepMargin : Option_SleepMargin;
     Console_Main->Output("Get Resolution\n");
     LoadGameHeader(LoadGame_Block, LoadGame_Size);
+    // The header names the game, and with it the save area and the cache folder.
+    LoadSave_RemoveLeftTemporaries();
     ApplyHeaderToGraphics();
     Console_Main->Output("Create Window\n");
     Window_Create(Graphics_GameSettings.windowWidth, Graphics_GameSettings.windowHeight);

@@ -144,10 +144,12 @@ void DS_ReleaseValues(RValue* values, int32_t n);
 // Appends one value in item form: the whole kind word, then the real (kind word 0), the
 // text length and bytes (kind word 1), or the rows of an array (kind word 2).
 void DS_WriteValue(CStream* stream, const RValue* v);
-// The bytes DS_WriteValue writes for `v`, worked out without writing them.
+// The bytes DS_WriteValue writes for `v`, worked out without writing them. Arrays nested
+// deeper than a text goes are not entered; the writers that measure then refuse the text.
 uint64_t DS_WrittenSize(const RValue* v);
 // Releases the destination, then reads one item into it. With `legacy` every item is kind
-// word, real and text. Marks read back are dropped: a value read from a text never owns a
+// word, real and text. Arrays nested deeper than a text goes are read empty, with a run-time
+// error. Marks read back are dropped: a value read from a text never owns a
 // container.
 void DS_ReadValue(RValue* dest, CStream* stream, bool legacy);
 // The number of further items a stream can still hold (each item takes at least 4

@@ -3,9 +3,10 @@
 //
 // Header words: 101 stack, 201 queue, 301 list, 501 priority, 601 grid. A text whose
 // first word is not the container's header is refused and the container left as it was.
-// A text longer than the strings' limit is refused before any of it is written. Counts read
-// from a text are cut to what its remaining bytes can hold, so a damaged text can neither
-// allocate without bound nor make a container index outside its slots.
+// A text longer than the strings' limit, or holding arrays nested deeper than a text goes,
+// is refused before any of it is written. Counts read from a text are cut to what its
+// remaining bytes can hold, so a damaged text can neither allocate without bound nor make a
+// container index outside its slots.
 #include "Support/Support_DS.h"
 #include "Support/Support_DSGrid.h"
 #include "Support/Support_DSList.h"
@@ -31,16 +32,22 @@ enum : int32_t {
     kHeaderGrid = 601,
 };
 
-// Arrays nested deeper than this in a text are read as empty arrays, and written as the
-// reader reads them there: no count, nothing (so an array nested deeper than the stack of
-// writing calls allows is never walked whole).
-constexpr int kMaxArrayDepth = 256;
+// The deepest a text goes into arrays inside arrays, written or read (each level is a few
+// nested calls), as every other walk of nested arrays. A container holding an array nested
+// deeper is not written: the write is refused with a run-time error naming the operation, so
+// every text a writer makes is read back whole. A text nested deeper than this (never one a
+// writer made) is read up to the bound, the arrays past it empty, with the same error.
+constexpr int kMaxArrayDepth = 1000;
 
 // Arrays being written, so an array that holds itself is written once and then empty.
 std::vector<const RefArray*> g_writingArrays;
+// Set when a measure met an array nested past the bound (cleared as a writer starts one).
+bool g_tooDeep = false;
+// The read built-in running, for its report, and whether it has reported.
+const char* g_readOperation = "";
+bool g_readTooDeep = false;
 
 void WriteArray(CStream* stream, const RefArray* array) {
-    if (g_writingArrays.size() >= kMaxArrayDepth) return;
     const bool reentered =
         std::find(g_writingArrays.begin(), g_writingArrays.end(), array) != g_writingArrays.end();
     if (array == nullptr || reentered) {
@@ -59,17 +66,21 @@ void WriteArray(CStream* stream, const RefArray* array) {
 }
 
 // The bytes WriteArray writes for `array`, by the same rule for an array met inside itself.
+// An array past the bound sets g_tooDeep and is not entered.
 uint64_t ArrayWrittenSize(const RefArray* array) {
-    if (g_writingArrays.size() >= kMaxArrayDepth) return 0;
+    if (g_writingArrays.size() >= kMaxArrayDepth) {
+        g_tooDeep = true;
+        return 0;
+    }
     const bool reentered =
         std::find(g_writingArrays.begin(), g_writingArrays.end(), array) != g_writingArrays.end();
     if (array == nullptr || reentered) return 4;
     g_writingArrays.push_back(array);
     uint64_t bytes = 4;
-    for (int32_t r = 0; r < array->rowCount; ++r) {
+    for (int32_t r = 0; r < array->rowCount && !g_tooDeep; ++r) {
         const RefArrayRow& row = array->rows[r];
         bytes += 4;
-        for (int32_t i = 0; i < row.length; ++i)
+        for (int32_t i = 0; i < row.length && !g_tooDeep; ++i)
             bytes += DS_WrittenSize(&row.items[i]);
     }
     g_writingArrays.pop_back();
@@ -84,9 +95,15 @@ uint64_t WrittenSize(const RValue* values, int64_t count) {
     return bytes;
 }
 
-// True when a text of `bytes` stream bytes (two hexadecimal digits each) is within the
-// strings' limit; else the routine `operation` is refused with the strings' report.
+// True when a text of `bytes` stream bytes (two hexadecimal digits each), measured just
+// before, may be written: no array in it nested past the bound, and the text within the
+// strings' limit. Otherwise the routine `operation` is refused with its report.
 bool TextFits(const char* operation, uint64_t bytes) {
+    if (g_tooDeep) {
+        g_tooDeep = false;
+        Runtime_Error("%s: an array is nested more than %d arrays deep", operation, kMaxArrayDepth);
+        return false;
+    }
     return Runtime_StringFits(operation, 2 * bytes);
 }
 
@@ -116,7 +133,15 @@ void ReadArray(RValue* dest, CStream* stream, int depth) {
     array->refCount = 1;
     array->owner = dest;
     dest->pRefArray = array;
-    const int32_t rows = depth >= kMaxArrayDepth ? 0 : ReadCount(stream);
+    if (depth >= kMaxArrayDepth) {
+        if (!g_readTooDeep) {
+            g_readTooDeep = true;
+            Runtime_Error("%s: an array is nested more than %d arrays deep", g_readOperation,
+                          kMaxArrayDepth);
+        }
+        return;
+    }
+    const int32_t rows = ReadCount(stream);
     if (rows == 0) return;
     array->rows = static_cast<RefArrayRow*>(MemoryManager::Alloc(
         sizeof(RefArrayRow) * static_cast<size_t>(rows), __FILE__, __LINE__, true));
@@ -166,8 +191,10 @@ void ReadValueAt(RValue* dest, CStream* stream, bool legacy, int depth) {
     }
 }
 
-// Starts reading a text: true when its first word is `header`.
-bool OpenText(CStream* stream, const char* text, int32_t header) {
+// Starts reading a text for the built-in `operation`: true when its first word is `header`.
+bool OpenText(CStream* stream, const char* text, int32_t header, const char* operation) {
+    g_readOperation = operation;
+    g_readTooDeep = false;
     stream->FromHex(text);
     return stream->ReadInteger() == header;
 }
@@ -228,6 +255,7 @@ char* DS_StreamToText(CStream* stream) {
 // --- ds_list ---------------------------------------------------------------------------
 
 char* CDS_List::WriteToString() const {
+    g_tooDeep = false;
     if (!TextFits("ds_list_write", 8 + WrittenSize(m_items, m_count))) return nullptr;
     CStream stream(0);
     stream.WriteInteger(kHeaderList);
@@ -239,7 +267,7 @@ char* CDS_List::WriteToString() const {
 
 bool CDS_List::ReadFromString(const char* text, bool legacy) {
     CStream stream(0);
-    if (!OpenText(&stream, text, kHeaderList)) return false;
+    if (!OpenText(&stream, text, kHeaderList, "ds_list_read")) return false;
     Clear();
     const int32_t n = ReadCount(&stream);
     EnsureCapacity(n);
@@ -252,6 +280,7 @@ bool CDS_List::ReadFromString(const char* text, bool legacy) {
 // --- ds_stack --------------------------------------------------------------------------
 
 char* CDS_Stack::WriteToString() const {
+    g_tooDeep = false;
     if (!TextFits("ds_stack_write", 8 + WrittenSize(m_slots, m_count))) return nullptr;
     CStream stream(0);
     stream.WriteInteger(kHeaderStack);
@@ -263,7 +292,7 @@ char* CDS_Stack::WriteToString() const {
 
 bool CDS_Stack::ReadFromString(const char* text, bool legacy) {
     CStream stream(0);
-    if (!OpenText(&stream, text, kHeaderStack)) return false;
+    if (!OpenText(&stream, text, kHeaderStack, "ds_stack_read")) return false;
     Clear();
     const int32_t n = ReadCount(&stream);
     m_slots = DS_AllocValues(n);
@@ -276,6 +305,7 @@ bool CDS_Stack::ReadFromString(const char* text, bool legacy) {
 // --- ds_queue --------------------------------------------------------------------------
 
 char* CDS_Queue::WriteToString() const {
+    g_tooDeep = false;
     if (!TextFits("ds_queue_write", 16 + WrittenSize(m_slots, m_slotCount))) return nullptr;
     CStream stream(0);
     stream.WriteInteger(kHeaderQueue);
@@ -289,7 +319,7 @@ char* CDS_Queue::WriteToString() const {
 
 bool CDS_Queue::ReadFromString(const char* text, bool legacy) {
     CStream stream(0);
-    if (!OpenText(&stream, text, kHeaderQueue)) return false;
+    if (!OpenText(&stream, text, kHeaderQueue, "ds_queue_read")) return false;
     Clear();
     const int32_t tail = stream.ReadInteger();
     const int32_t head = stream.ReadInteger();
@@ -306,6 +336,7 @@ bool CDS_Queue::ReadFromString(const char* text, bool legacy) {
 // --- ds_priority -----------------------------------------------------------------------
 
 char* CDS_Priority::WriteToString() const {
+    g_tooDeep = false;
     if (!TextFits("ds_priority_write",
                   8 + WrittenSize(m_priorities, m_count) + WrittenSize(m_values, m_count)))
         return nullptr;
@@ -321,7 +352,7 @@ char* CDS_Priority::WriteToString() const {
 
 bool CDS_Priority::ReadFromString(const char* text, bool legacy) {
     CStream stream(0);
-    if (!OpenText(&stream, text, kHeaderPriority)) return false;
+    if (!OpenText(&stream, text, kHeaderPriority, "ds_priority_read")) return false;
     Clear();
     const int32_t n = ReadCount(&stream, 2);
     m_priorities = DS_AllocValues(n);
@@ -337,6 +368,7 @@ bool CDS_Priority::ReadFromString(const char* text, bool legacy) {
 // --- ds_grid ---------------------------------------------------------------------------
 
 char* CDS_Grid::WriteToString() const {
+    g_tooDeep = false;
     uint64_t bytes = 12;
     if (m_cells != nullptr)
         for (int32_t x = 0; x < m_width; ++x)
@@ -356,7 +388,7 @@ char* CDS_Grid::WriteToString() const {
 
 bool CDS_Grid::ReadFromString(const char* text, bool legacy) {
     CStream stream(0);
-    if (!OpenText(&stream, text, kHeaderGrid)) return false;
+    if (!OpenText(&stream, text, kHeaderGrid, "ds_grid_read")) return false;
     const int32_t w = std::max(0, stream.ReadInteger());
     const int32_t h = std::max(0, stream.ReadInteger());
     if (static_cast<int64_t>(w) * h > DS_ItemsLeft(&stream)) return false;

@@ -158,19 +158,14 @@ TEST_F(DeepNesting, ArraysAMillionDeep) {
              EXPECT_EQ(JSON_WriteValue(&deep.v, JsonLayout::JsonC, "JSON.stringify"), nullptr);
          },
          "JSON.stringify: the data is nested more than 1000 containers deep"},
-        {"ds_list_write of a list holding it (past 256 arrays written as the reader reads them)",
+        {"ds_list_write of a list holding it",
          [&] {
              const int list = static_cast<int>(Call("ds_list_create").Real());
              Call("ds_list_add", {list, deep});
-             const V text = Call("ds_list_write", {list});
-             const int back = static_cast<int>(Call("ds_list_create").Real());
-             Call("ds_list_read", {back, text});
-             EXPECT_TRUE(Call("ds_list_size", {back}).IsReal(1));
-             EXPECT_TRUE(Call("ds_list_write", {back}).IsText(text.Text()));
+             EXPECT_TRUE(Call("ds_list_write", {list}).IsText(""));
              Call("ds_list_destroy", {list});
-             Call("ds_list_destroy", {back});
          },
-         nullptr},
+         "ds_list_write: an array is nested more than 1000 arrays deep"},
         {"the saved layout, written",
          [&] {
              IBuffer buffer(0, BUFFER_GROW, 1);
@@ -195,6 +190,96 @@ TEST_F(DeepNesting, ASavedLayoutAMillionArraysDeepIsReadUpToTheBound) {
               std::string::npos)
         << logged;
     EXPECT_EQ(back.Kind(), VALUE_ARRAY);
+}
+
+// The innermost value of an array nested `levels` deep as DeepArray builds it (undefined when
+// a level is missing).
+V Innermost(const V& outer, int levels) {
+    const RValue* at = &outer.v;
+    for (int level = 0; level < levels; ++level) {
+        if (at->kind != VALUE_ARRAY || at->pRefArray == nullptr || at->pRefArray->rowCount < 1 ||
+            at->pRefArray->rows[0].length < 1)
+            return V();
+        at = &at->pRefArray->rows[0].items[0];
+    }
+    V value;
+    RValue_CopyConstruct(&value.v, at);
+    return value;
+}
+
+// The text forms write arrays as deep as they read them back (1,000 levels), so every text a
+// writer makes reads back whole; a container holding a deeper array is refused with the
+// writer's run-time error rather than written with levels left out, and a text as deep (never
+// a writer's) is read up to the bound with the reader's.
+TEST_F(DeepNesting, TheTextFormsCarryEveryLevelTheyReadAndRefuseDeeperArrays) {
+    struct Kind {
+        const char* name;
+        std::function<void(int, const V&)> add; // the array as the container's one value
+        std::function<V(int)> value;            // the container's one value
+    };
+    const std::vector<Kind> kinds = {
+        {"list", [](int h, const V& a) { Call("ds_list_add", {h, a}); },
+         [](int h) { return Call("ds_list_find_value", {h, 0}); }},
+        {"stack", [](int h, const V& a) { Call("ds_stack_push", {h, a}); },
+         [](int h) { return Call("ds_stack_top", {h}); }},
+        {"queue", [](int h, const V& a) { Call("ds_queue_enqueue", {h, a}); },
+         [](int h) { return Call("ds_queue_head", {h}); }},
+        {"priority", [](int h, const V& a) { Call("ds_priority_add", {h, a, 1}); },
+         [](int h) { return Call("ds_priority_find_max", {h}); }},
+        {"grid", [](int h, const V& a) { Call("ds_grid_set", {h, 0, 0, a}); },
+         [](int h) { return Call("ds_grid_get", {h, 0, 0}); }},
+    };
+    const auto create = [](const Kind& kind) {
+        const std::string name = std::string("ds_") + kind.name;
+        if (std::string(kind.name) == "grid")
+            return static_cast<int>(Call("ds_grid_create", {1, 1}).Real());
+        return static_cast<int>(Call((name + "_create").c_str()).Real());
+    };
+    const V deepest = DeepArray(1000), tooDeep = DeepArray(1001);
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const std::string name = std::string("ds_") + kind.name;
+        const int holder = create(kind), back = create(kind);
+        kind.add(holder, deepest);
+        V text;
+        RunCases({{"written and read back at the bound",
+                   [&] {
+                       text = Call((name + "_write").c_str(), {holder});
+                       Call((name + "_read").c_str(), {back, text});
+                   },
+                   nullptr}});
+        EXPECT_TRUE(Innermost(kind.value(back), 1000).IsReal(1)) << "every level read back";
+        EXPECT_TRUE(Call((name + "_write").c_str(), {back}).IsText(text.Text()));
+
+        const int deeper = create(kind);
+        kind.add(deeper, tooDeep);
+        const std::string report = name + "_write: an array is nested more than 1000 arrays deep";
+        RunCases({{"one level past the bound",
+                   [&] { EXPECT_TRUE(Call((name + "_write").c_str(), {deeper}).IsText("")); },
+                   report.c_str()}});
+        for (int h : {holder, back, deeper})
+            Call((name + "_destroy").c_str(), {h});
+    }
+
+    // A list's text with one array more than a writer makes: the levels up to the bound are
+    // read, the one past it empty, and the read says so.
+    const int list = static_cast<int>(Call("ds_list_create").Real());
+    Call("ds_list_add", {list, deepest});
+    const std::string text = Call("ds_list_write", {list}).Text();
+    // The innermost item, kind 0 and the real 1, becomes an array of one row holding it.
+    const std::string real = "00000000000000000000F03F";
+    ASSERT_EQ(text.substr(text.size() - real.size()), real);
+    const std::string forged =
+        text.substr(0, text.size() - real.size()) + "020000000100000001000000" + real;
+    const V forgedText(forged);
+    const std::string logged = Logged([&] { Call("ds_list_read", {list, forgedText}); });
+    EXPECT_NE(logged.find("ds_list_read: an array is nested more than 1000 arrays deep"),
+              std::string::npos)
+        << logged;
+    const V read = Call("ds_list_find_value", {list, 0});
+    EXPECT_EQ(Innermost(read, 1000).Kind(), VALUE_ARRAY) << "the level past the bound, empty";
+    EXPECT_EQ(Innermost(read, 1001).Kind(), VALUE_UNDEFINED);
+    Call("ds_list_destroy", {list});
 }
 
 TEST_F(DeepNesting, ListsAMillionDeep) {

@@ -1,10 +1,10 @@
 # Starts the game program in a window (SDL's offscreen video) with odd files in its save folder
 # and its cache folder (a pipe in the place of config.ini, of a slot file and of the drawing
-# measure; a link out of the folder and a dangling link in the place of slot files), lets it
-# run into its title, then ends it with SIGTERM as a session end does. The start must not wait
-# on a pipe, the program must end with exit code 0, nothing outside the folders may be read,
-# written or made, and the save folder holds nothing of the runner's afterwards (a measure is
-# kept in the cache folder).
+# measure; a link out of the folder and a dangling link in the place of slot files; what a
+# write killed midway leaves, in both folders), lets it run into its title, then ends it with
+# SIGTERM as a session end does. The start must not wait on a pipe, the program must end with
+# exit code 0, nothing outside the folders may be read, written or made, and the save folder
+# holds nothing of the runner's afterwards (a measure is kept in the cache folder).
 #
 #   cmake -DRUNNER=... -DWORK=... -P OddSaveFiles.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -22,6 +22,9 @@ foreach(pipe "${save}/config.ini" "${save}/slot1.sav" "${cache}/drawing_measure.
     message(FATAL_ERROR "mkfifo ${pipe} failed (${made})")
   endif()
 endforeach()
+# A temporary of a write whose process is gone (no process id reaches 4194304).
+file(WRITE "${save}/.write-4194304-0" "cut short")
+file(WRITE "${cache}/.write-4194304-3" "cut short")
 file(CREATE_LINK "${WORK}/outside.txt" "${save}/slot2.sav" SYMBOLIC)
 file(CREATE_LINK "${WORK}/made.txt" "${save}/slot3.sav" SYMBOLIC)
 
@@ -43,6 +46,10 @@ endif()
 file(READ "${WORK}/outside.txt" outside)
 if(NOT outside STREQUAL "outside\n" OR EXISTS "${WORK}/made.txt")
   message(SEND_ERROR "a file outside the save folder was written or made")
+  set(failed TRUE)
+endif()
+if(EXISTS "${cache}/.write-4194304-3")
+  message(SEND_ERROR "the cache folder keeps a temporary of a gone write")
   set(failed TRUE)
 endif()
 if(NOT IS_SYMLINK "${save}/slot2.sav")

@@ -6,6 +6,8 @@
 #include "SoundRecorder.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -255,6 +257,50 @@ TEST_F(MainMenuDraw, EmptySlotsShowTheirLabelAtSixteenAndAFilledOneItsTimeEnding
         EXPECT_EQ(call.args[0] + tpt_wid(menu).Real(), 304) << "right edge at 304";
     }
     EXPECT_TRUE(timeShown);
+}
+
+// A slot whose file is a link leading out of the save folder is neither a saved game nor an
+// empty slot: the list shows it unusable, and confirm on it opens nothing and starts no game,
+// the link and what it leads to left as they are.
+TEST_F(MainMenuDraw, ASlotLinkedOutOfTheSaveFolderIsShownUnusableAndStartsNoGame) {
+    const std::string outside = area.Path().string() + "/outside.sav";
+    const std::string text = "{\"timer\":223380}\n";
+    std::ofstream(outside, std::ios::binary) << text;
+    Write("slot4.sav", "{\"timer\":60}\n");
+    std::filesystem::create_symlink(outside, PathOf("slot2.sav"));
+    OnFileList();
+    h.Step(2); // the texts are loaded
+    const Value played = timer(menu)[2];
+    EXPECT_TRUE(played.IsReal()) << "no play time read through the link";
+    DrawOnce();
+    std::vector<double> emptyRows, unusableRows;
+    for (const BuiltinCall& call : TextsAt(16)) {
+        if (call.texts[2] == sys_ui02(menu).Get().Text()) emptyRows.push_back(call.args[1]);
+        if (call.texts[2] == "Unusable") unusableRows.push_back(call.args[1]);
+    }
+    EXPECT_EQ(emptyRows, (std::vector<double>{7, 63, 119})) << "rows 1, 3 and 5";
+    EXPECT_EQ(unusableRows, std::vector<double>{35}) << "row 2";
+
+    menu_select(menu) = 2;
+    Press(key_confirm);
+    EXPECT_EQ(current_submenu(menu).Real(), 0) << "no load, delete or new-game prompt";
+    EXPECT_EQ(Played(sndUIcancel2), 1u);
+    EXPECT_EQ(Played(sndUIok2), 0u);
+    // A new-game prompt opened before the link was put there.
+    current_submenu(menu) = 2;
+    h.KeyDown(key_confirm(global).Int());
+    h.Step();
+    h.KeyUp(key_confirm(global).Int());
+    Settle();
+    EXPECT_EQ(h.RoomIndex(), rmMenu) << "no new game over it";
+    EXPECT_EQ(current_submenu(menu).Real(), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(PathOf("slot2.sav")));
+    EXPECT_EQ(ReadFileText(outside), text);
+
+    // A filled slot beside it works as before.
+    menu_select(menu) = 4;
+    Press(key_confirm);
+    EXPECT_EQ(current_submenu(menu).Real(), 1);
 }
 
 TEST_F(MainMenuDraw, TheCursorBarIsAsWideAsItsRow) {

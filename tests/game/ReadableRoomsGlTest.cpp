@@ -7,7 +7,10 @@
 // clearly different. A faint fog or an area's darkness over everything, or a see-through
 // effect, lets the ground through; an opaque layer or effect in front of it does not. Pixels
 // that are not nearer the ground's own colour than to the picture without it are printed, to
-// tell what covers them.
+// tell what covers them. In each boss arena with the boss's bar up, her feet stand above the
+// bar and the ground under them shows, and neither the bar nor the boss's name lies over the
+// caption of anything drawn in the room.
+#include "TextBoxes.h"
 #include "WalkerGame.h"
 
 #include "Graphics_API/Graphics_Device.h"
@@ -18,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +37,9 @@ namespace {
 const Var application_surface("application_surface"), fade_alpha("fade_alpha"),
     view_xview("view_xview"), view_yview("view_yview"),
     screenshake_settings("screenshake_settings"), depth("depth"), object_index("object_index"),
-    facing("facing"), sprite_index("sprite_index");
+    facing("facing"), sprite_index("sprite_index"), image_index("image_index"),
+    image_xscale("image_xscale"), image_yscale("image_yscale"), pattern("pattern"),
+    ftDialogue("ftDialogue"), cutscene("cutscene");
 
 constexpr int32_t kViewWidth = 320, kViewHeight = 240;
 
@@ -375,6 +382,202 @@ TEST_F(ReadableRoomsGl, ASwingChangesThePixelsInFrontOfHerBody) {
     ASSERT_NE(front, std::string::npos) << child.output;
     std::sscanf(child.output.c_str() + front + 9, "%d of %d", &changed, &looked);
     EXPECT_GE(changed, 24) << "of " << looked << " pixels in front of her\n" << child.output;
+}
+
+// The boss arenas: the room, the boss whose bar shows there and where it comes in (it falls to
+// the floor or flies from there). She is put down at (kAtX, kFloor), or on the stone giant's
+// platforms in her arena.
+struct Arena {
+    const char* name;
+    int32_t room, boss;
+    double bossX, bossY;
+    double atY = kFloor;
+};
+const Arena kArenas[] = {
+    {"Duva", rmForest17, oPPBody, 320, 160},
+    {"Deva", rmCity10, oBossDeva, 256, 120, 200}, // the platforms' top
+    {"Rudodoz", rmGarden01, oRudodoz, 320, 160},
+    {"Mosquito", rmCells18, oMosquitoBoss, 400, 120},
+    {"Rodori", rmChurch09, oRodoriBoss, 256, 160},
+    {"Choir", rmChurch04C, oChoirBoss, 320, 120},
+    {"Arsonist", rmExile21, oArsonistBoss, 320, 160},
+    {"Zidivu", rmPaint14, oZidivuBoss, 320, 160},
+    {"Verazuva", rmPaint14, oMagBoss2, 320, 160},
+    {"Queen", rmCastle02, oQueenBoss1, 320, 120},
+};
+// Frames an arena's scene may take to bring its boss in before the test brings it, the most
+// frames a fight is looked at for, and how long its bar is up before the picture (the view
+// lowers under the bar in about 100).
+constexpr int kSceneFrames = 240, kFightFrames = 3000, kBarFrames = 120;
+// How much the ground must change the picture under her feet in an arena: the mosquito's
+// floor lies under the water of its arena, which lets the ground through paler.
+constexpr int kThroughWater = 32;
+
+// The box, in the frame of sprite `s`, of its placeholder art's writing (its caption and frame
+// number): the pixels that differ from the same art without a caption. Empty (right < left)
+// for a sprite without writing.
+std::array<int32_t, 4> WritingBox(const qfpack::Sprite& s, int32_t frame) {
+    std::array<int32_t, 4> box{1 << 20, 1 << 20, -1, -1};
+    if (s.caption.empty()) return box;
+    qfpack::Sprite bare = s;
+    bare.caption.clear();
+    const qfpack::ArtImage with = qfpack::Art_SpriteFrame(s, frame);
+    const qfpack::ArtImage without = qfpack::Art_SpriteFrame(bare, frame);
+    if (with.rgba.size() != without.rgba.size()) return box;
+    for (int32_t py = 0; py < with.height; ++py)
+        for (int32_t px = 0; px < with.width; ++px) {
+            const size_t at = (static_cast<size_t>(py) * with.width + px) * 4;
+            if (std::equal(&with.rgba[at], &with.rgba[at] + 4, &without.rgba[at])) continue;
+            box = {std::min(box[0], px), std::min(box[1], py), std::max(box[2], px + 1),
+                   std::max(box[3], py + 1)};
+        }
+    return box;
+}
+
+TEST_F(ReadableRoomsGl, InEachBossArenaHerFeetAndTheFloorShowAboveTheBossBar) {
+    art = qfpack::Art_Background(game.backgrounds[tiles1]);
+    ASSERT_GT(art.width, 0);
+    ChildResult child = RunOnTheDevice([&] {
+        bool begun = false;
+        for (const Arena& a : kArenas) {
+            // Put down on the floor; the arena's code may hold the view or start a scene, so
+            // she is not asked to come to rest.
+            if (!begun) {
+                BeginAt(a.room, kAtX, a.atY);
+            } else {
+                room_goto(main, main, a.room);
+                CInstance* p = Player();
+                x(p) = kAtX;
+                y(p) = a.atY;
+                h.Step(1);
+                main = h.Instances(oMain).at(0);
+            }
+            begun = true;
+            if (h.RoomIndex() != a.room || Player() == nullptr) {
+                std::printf("arena %s missed\n", a.name);
+                continue;
+            }
+            fade_alpha(main) = 0;
+            guarded = true; // kept from harm while the fight is looked at
+            // The fight as it comes: the arena's scene, its talk read on, until the boss's bar
+            // has been up for kBarFrames; where nothing has started within kSceneFrames, the
+            // boss is brought in.
+            int up = 0;
+            for (int frame = 0; frame < kFightFrames && up < kBarFrames; ++frame) {
+                if (frame == kSceneFrames && cutscene(global) == 0 && h.Instances(a.boss).empty()) {
+                    CInstance* boss =
+                        h.Find(instance_create(main, main, a.bossX, a.bossY, a.boss).Int());
+                    if (boss != nullptr && a.boss == oBossDeva) pattern(boss) = 1; // begun
+                }
+                WatchBuiltins({"draw_sprite"});
+                BuiltinCalls().clear();
+                if (!TalkFrame(frame)) {
+                    Hold({});
+                    h.Step();
+                }
+                const bool drawn = std::any_of(
+                    BuiltinCalls().begin(), BuiltinCalls().end(), [](const BuiltinCall& c) {
+                        return c.name == "draw_sprite" && static_cast<int32_t>(c.args[0]) == sBossHealth1;
+                    });
+                up = drawn ? up + 1 : 0;
+            }
+            // A frame on which she stands on the ground, recorded.
+            WatchBuiltins({"draw_text", "draw_set_font", "draw_set_halign", "draw_set_valign",
+                           "draw_set_alpha", "draw_sprite"});
+            for (int frame = 0; frame < 60; ++frame) {
+                BuiltinCalls().clear();
+                Hold({});
+                h.Step();
+                if (Player() != nullptr && grounded(Player()) != 0) break;
+            }
+            CInstance* p = Player();
+            double barTop = -1;
+            for (const BuiltinCall& call : BuiltinCalls())
+                if (call.name == "draw_sprite" && static_cast<int32_t>(call.args[0]) == sBossHealth1)
+                    barTop = call.args[3];
+            std::vector<textboxes::TextBox> covers = textboxes::DrawnBoxes(ftDialogue(global).Int());
+            const std::vector<uint32_t> shot = ReadGameImage(application_surface(main).Int());
+            if (p == nullptr || barTop < 0 || shot.empty()) {
+                std::printf("arena %s no bar (scene %g, boss %s, hit points %g)\n", a.name,
+                            cutscene(global).Real(),
+                            h.Instances(a.boss).empty() ? "gone" : "here",
+                            h.Instances(a.boss).empty() ? 0.0 : Var("hp")(h.Instances(a.boss)[0]).Real());
+                continue;
+            }
+            // The next frame with the ground hidden: what shows there without it.
+            ShowGround(a.room, 0);
+            h.Step();
+            const std::vector<uint32_t> bare = ReadGameImage(application_surface(main).Int());
+            ShowGround(a.room, 1);
+            const qfpack::Sprite& frameArt = game.sprites[sBossHealth1];
+            covers.push_back({"the bar", 48, barTop, 48.0 + frameArt.width, barTop + frameArt.height});
+            const double vx = view_xview(main)[0].Real(), vy = view_yview(main)[0].Real();
+            const int32_t feet = static_cast<int32_t>(bbox_bottom(p).Real()) + 1;
+            // The ground under her feet, as the picture shows it.
+            int under = 0, ground = 0, change = 0;
+            for (int32_t rx = static_cast<int32_t>(bbox_left(p).Real());
+                 rx <= static_cast<int32_t>(bbox_right(p).Real()); ++rx) {
+                const int32_t sx = rx - static_cast<int32_t>(vx), sy = feet - static_cast<int32_t>(vy);
+                if (sx < 0 || sy < 0 || sx >= kViewWidth || sy >= kViewHeight) continue;
+                ++under;
+                const std::optional<uint32_t> want = GroundColourAt(a.room, rx, feet);
+                if (!want) continue;
+                ++ground;
+                const size_t at = static_cast<size_t>(sy * kViewWidth + sx);
+                if (at < bare.size()) change += Distance(shot[at], bare[at]);
+            }
+            if (ground > 0) change /= ground;
+            std::printf("arena %s feet %d bar %d under %d ground %d change %d\n", a.name,
+                        feet - static_cast<int32_t>(vy), static_cast<int32_t>(barTop), under,
+                        ground, change);
+            // The writing of every instance drawn in view, against the bar and the name.
+            for (CInstance* i : h.Instances()) {
+                const int32_t sprite = sprite_index(i).Int();
+                if (visible(i) == 0 || sprite < 0 || sprite >= static_cast<int32_t>(game.sprites.size()))
+                    continue;
+                const qfpack::Sprite& s = game.sprites[static_cast<size_t>(sprite)];
+                const int32_t frame = std::max(0, image_index(i).Int()) % std::max(1, s.frames);
+                const std::array<int32_t, 4> w = WritingBox(s, frame);
+                if (w[2] <= w[0]) continue;
+                const double xs = image_xscale(i).Real(), ys = image_yscale(i).Real();
+                const double x0 = x(i).Real() + (w[0] - s.xOrigin) * xs - vx,
+                             x1 = x(i).Real() + (w[2] - s.xOrigin) * xs - vx;
+                const double y0 = y(i).Real() + (w[1] - s.yOrigin) * ys - vy,
+                             y1 = y(i).Real() + (w[3] - s.yOrigin) * ys - vy;
+                const double left = std::min(x0, x1), right = std::max(x0, x1),
+                             top = std::min(y0, y1), bottom = std::max(y0, y1);
+                for (const textboxes::TextBox& c : covers)
+                    if (std::min(right, c.right) > std::max(left, c.left) &&
+                        std::min(bottom, c.bottom) > std::max(top, c.top))
+                        std::printf("caption %s: %s over the writing of %s (%g, %g)-(%g, %g)\n",
+                                    a.name, c.Describe().c_str(),
+                                    game.objects[static_cast<size_t>(object_index(i).Int())].name.c_str(),
+                                    left, top, right, bottom);
+            }
+            for (CInstance* i : h.Instances(a.boss)) instance_destroy(i, i);
+            h.Step();
+        }
+        std::fflush(stdout);
+    });
+    ASSERT_EQ(child.exitCode, 0) << child.output;
+    if (child.output.find("device OpenGL") == std::string::npos)
+        GTEST_SKIP() << "no OpenGL device here";
+    for (const Arena& a : kArenas) {
+        SCOPED_TRACE(a.name);
+        int feet = 999, bar = -1, under = 0, ground = 0, change = 0;
+        const size_t at = child.output.find("arena " + std::string(a.name) + " feet ");
+        ASSERT_NE(at, std::string::npos) << child.output;
+        std::sscanf(child.output.c_str() + at, "arena %*s feet %d bar %d under %d ground %d change %d",
+                    &feet, &bar, &under, &ground, &change);
+        EXPECT_LE(feet, bar) << "her feet above the bar\n" << child.output;
+        EXPECT_GE(under, 8) << "she stands in view";
+        // The ground under her feet (her arena's own platforms where the stone giant fights).
+        if (a.boss != oBossDeva) {
+            EXPECT_EQ(ground, under) << "ground tiles lie under her feet";
+            EXPECT_GE(change, kThroughWater) << "the ground under her feet shows\n" << child.output;
+        }
+    }
+    EXPECT_EQ(child.output.find("caption "), std::string::npos) << child.output;
 }
 
 } // namespace

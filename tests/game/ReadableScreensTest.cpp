@@ -302,6 +302,35 @@ TEST_F(ReadableScreens, TheSaveNoticesIconKeepsClearOfItsText) {
     }
 }
 
+// The notices that freeze the game, in every language: the vitality fragment's two sentences
+// (drawn at one place, the second starting on a line of its own) and the other notices' one
+// line, apart and inside the view.
+TEST_F(ReadableScreens, TheFreezeNoticesKeepTheirLinesApart) {
+    const struct {
+        const char* type;
+        size_t texts;
+    } notices[] = {{"sys_dia10", 2}, {"sys_dia03", 1}, {"save_dia", 1}, {"sys_dia54", 1}};
+    for (const char* code : kLanguages) {
+        SCOPED_TRACE(code);
+        Speak(code);
+        for (const auto& notice : notices) {
+            CInstance* shown = h.Find(instance_create(main, main, 160, 120, oGameFreezeMSG).Int());
+            ASSERT_NE(shown, nullptr);
+            Var("type")(shown) = notice.type;
+            Var("intro")(shown) = 1;
+            const std::vector<std::string> faults = PageFaults([] {}, 20);
+            EXPECT_TRUE(faults.empty()) << notice.type << ":\n" << ::testing::PrintToString(faults);
+            std::vector<std::string> texts;
+            for (const TextBox& b : DrawnBoxes(GameFont()))
+                if (std::find(texts.begin(), texts.end(), b.text) == texts.end()) texts.push_back(b.text);
+            EXPECT_EQ(texts.size(), notice.texts) << notice.type << ": " << ::testing::PrintToString(texts);
+            instance_destroy(shown, shown);
+            Call(vtl_Script_unpauseGeneric, main, main);
+            h.Step();
+        }
+    }
+}
+
 // The health bars read as a player reads them: the bar's pieces' placeholder art composed
 // as the runner draws the recorded calls (each stretched to its size, at the draw alpha, the
 // glint added), along the bar's middle row. The health left is a bright fill from the bar's

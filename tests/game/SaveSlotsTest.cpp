@@ -31,6 +31,14 @@ const Var player_hp("player_hp"), player_hp2("player_hp2"), player_maxhp("player
     item_double_def("item_double_def"), item_atk_buff("item_atk_buff"),
     item_selfpoison("item_selfpoison"), input_mode("input_mode"), message("message"), id("id");
 
+// The times `text` occurs in `in`.
+size_t Occurrences(const std::string& in, const std::string& text) {
+    size_t n = 0;
+    for (size_t at = in.find(text); at != std::string::npos; at = in.find(text, at + 1))
+        ++n;
+    return n;
+}
+
 class SaveSlots : public SlotGame {
   protected:
     std::string SlotPath(int32_t number) const {
@@ -548,9 +556,11 @@ TEST_F(SaveSlots, ASaveThatCannotBeWrittenSaysSoAndKeepsTheLastSave) {
 
 // A link or a pipe in the place of a slot file or of the settings file: the game neither
 // blocks on it nor reads or writes through it. A slot that is no file of the save folder's own
-// is no saved game (a new game starts in it); a save puts a file of its own in the place of a
-// pipe or a link that stays inside the folder, and one that leads out of it is refused and
-// said so. The settings are read as a first start's and written in the settings file's place.
+// is no saved game: a new game starts in it, unless a link there leads out of the folder,
+// which no game can use (the game goes back to the title). A save puts a file of its own in
+// the place of a pipe or a link that stays inside the folder, and one that leads out of it is
+// refused and said so, naming the place in the save folder. The settings are read as a first
+// start's and written in the settings file's place.
 TEST_F(SaveSlots, ALinkOrAPipeInTheSaveFolderIsNeverFollowedNorWaitedOn) {
     const std::string outside = area.Path().string() + "/outside.txt";
     enum class Odd { LinkOut, LinkIn, Pipe };
@@ -576,11 +586,23 @@ TEST_F(SaveSlots, ALinkOrAPipeInTheSaveFolderIsNeverFollowedNorWaitedOn) {
         place(c.odd, "slot3.sav");
         Run(vtl_Script_loadGame, 3);
         Settle();
-        EXPECT_EQ(h.RoomIndex(), rmIntro) << "a new game, not the linked file's room";
+        const std::string refused =
+            "Error! not allowing save with filename '" + PathOf("slot3.sav") + "'\n";
+        if (c.odd == Odd::LinkOut) {
+            EXPECT_EQ(h.RoomIndex(), rmMenu) << "neither the linked file's room nor a new game";
+            EXPECT_EQ(Count("Save file unusable: " + PathOf("slot3.sav") + "\n"), 1u);
+            // A game that was running in the slot when the link was put there.
+            NewGame(3);
+        } else {
+            EXPECT_EQ(h.RoomIndex(), rmIntro) << "a new game, not the linked file's room";
+        }
+        const size_t refusals = Occurrences(h.MainText(), refused);
         Run(vtl_Script_saveGame, event[250]);
         if (c.odd == Odd::LinkOut) {
             EXPECT_EQ(Notices(), std::vector<std::string>{"save_error"});
             EXPECT_TRUE(std::filesystem::is_symlink(PathOf("slot3.sav")));
+            EXPECT_GT(Occurrences(h.MainText(), refused), refusals) << h.MainText();
+            EXPECT_EQ(Count("Save file not written: " + PathOf("slot3.sav") + "\n"), 1u);
         } else {
             EXPECT_EQ(Notices(), std::vector<std::string>{"save_dia"});
             EXPECT_TRUE(std::filesystem::is_regular_file(
@@ -595,9 +617,13 @@ TEST_F(SaveSlots, ALinkOrAPipeInTheSaveFolderIsNeverFollowedNorWaitedOn) {
         Run(vtl_Script_loadSettings);
         EXPECT_EQ(input_mode(global).Real(), 1) << "a first start's settings";
         input_mode(global) = 3;
+        const std::string settingsRefused =
+            "Error! not allowing save with filename '" + PathOf("config.ini") + "'\n";
+        const size_t settingsRefusals = Occurrences(h.MainText(), settingsRefused);
         Run(vtl_Script_saveSettings);
         if (c.odd == Odd::LinkOut) {
             EXPECT_TRUE(std::filesystem::is_symlink(PathOf("config.ini")));
+            EXPECT_GT(Occurrences(h.MainText(), settingsRefused), settingsRefusals) << h.MainText();
         } else {
             EXPECT_TRUE(std::filesystem::is_regular_file(
                 std::filesystem::symlink_status(PathOf("config.ini"))));
@@ -645,7 +671,7 @@ TEST_F(SaveSlots, AMissingOutOfDateOrDamagedFileHasItsOwnWayOut) {
     Run(vtl_Script_gameStop);
     Settle();
     Run(vtl_Script_loadGame, 4);
-    EXPECT_EQ(Count("Save file not found: " + SlotPath(4)), 1u);
+    EXPECT_EQ(Count("Save file not found: " + PathOf("slot4.sav") + "\n"), 1u);
     Settle();
     EXPECT_EQ(h.RoomIndex(), rmIntro);
     player = Player();

@@ -128,18 +128,22 @@ inline std::vector<TextBox> DrawnBoxes(int32_t font) {
             }
         }
         double width = 0;
-        bool ink = false;
-        for (const auto& line : lines) {
-            width = std::max(width, Advance(f, line));
-            ink = ink || std::any_of(line.begin(), line.end(), [](uint32_t c) { return c != ' '; });
-        }
-        if (!ink) continue;
+        auto inked = [](const std::vector<uint32_t>& line) {
+            return std::any_of(line.begin(), line.end(), [](uint32_t c) { return c != ' '; });
+        };
+        for (const auto& line : lines) width = std::max(width, Advance(f, line));
+        // The lines without ink before the first that has some (a text that starts with a
+        // line break) take no room on screen.
+        size_t blank = 0;
+        while (blank < lines.size() && !inked(lines[blank])) ++blank;
+        if (blank == lines.size()) continue;
         const double step = ext && call.args[3] > 0 ? call.args[3] : f->LineHeight();
         const double height = step * static_cast<double>(lines.size() - 1) + f->LineHeight();
         const double x = call.args[0], y = call.args[1];
         const double left = halign == kCentre ? x - std::floor(width / 2) : halign == kRight ? x - width : x;
-        const double top = valign == kMiddle ? y - std::floor(height / 2) : valign == kBottom ? y - height : y;
-        boxes.push_back({shown, left, top, left + width, top + height});
+        const double top = (valign == kMiddle ? y - std::floor(height / 2) : valign == kBottom ? y - height : y) +
+                           step * static_cast<double>(blank);
+        boxes.push_back({shown, left, top, left + width, top + height - step * static_cast<double>(blank)});
     }
     return boxes;
 }

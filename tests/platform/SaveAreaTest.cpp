@@ -8,11 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -276,8 +279,12 @@ TEST_F(SaveArea, SymbolicLinksCannotLeadAWriteOutside) {
     for (const char* name : {"escape/new.txt", "escape/sub/new.txt", "link.txt"}) {
         CaptureOutput out;
         EXPECT_EQ(SavePath(name), "") << name;
-        EXPECT_NE(out.Text().find("Error! not allowing save"), std::string::npos) << name;
+        // The refusal names the place in the save area, not the program folder's name.
+        EXPECT_EQ(out.Text(),
+                  "Error! not allowing save with filename '" + save + "/" + name + "'\n");
         EXPECT_FALSE(LoadSave_WriteFile(name, "x", 1)) << name;
+        EXPECT_EQ(LoadSave_SaveAreaPath(name), save + "/" + name);
+        EXPECT_TRUE(LoadSave_LeadsOutOfSaveArea(name)) << name;
     }
     EXPECT_FALSE(fs::exists(root + "/outside/new.txt"));
     EXPECT_FALSE(fs::exists(root + "/outside/sub"));
@@ -287,6 +294,15 @@ TEST_F(SaveArea, SymbolicLinksCannotLeadAWriteOutside) {
     fs::create_directories(save + "/real");
     fs::create_directory_symlink(save + "/real", save + "/alias");
     EXPECT_EQ(SavePath("alias/f.txt"), save + "/alias/f.txt");
+    // Nor does a file, a missing one or a name outside every root lead out of the save area.
+    WriteText(save + "/plain.txt", "1");
+    const std::string outside = root + "/outside/x.txt";
+    for (const char* name : {"alias/f.txt", "plain.txt", "missing.txt", outside.c_str()}) {
+        CaptureOutput out;
+        EXPECT_FALSE(LoadSave_LeadsOutOfSaveArea(name)) << name;
+        EXPECT_EQ(out.Text(), "") << "asked quietly: " << name;
+    }
+    EXPECT_EQ(LoadSave_SaveAreaPath(outside.c_str()), "") << "no place in the save area";
 }
 
 TEST_F(SaveArea, SaveAreaReachedThroughALinkStillWorks) {
@@ -355,6 +371,97 @@ TEST_F(SaveArea, WriteReplacesWholeFile) {
     EXPECT_EQ(ReadFileText(save + "/f.bin"), "ab");
     ASSERT_TRUE(LoadSave_WriteFile("empty.bin", nullptr, 0));
     EXPECT_TRUE(fs::exists(save + "/empty.bin"));
+}
+
+// A process started and ended: its id names no process any more.
+pid_t GoneProcess() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+std::set<std::string> Names(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        names.insert(fs::relative(entry.path(), folder).string());
+    return names;
+}
+
+// A process killed inside a whole-file write leaves its temporary beside the file; the next
+// start removes it, and every other temporary whose writer is gone, in the save area and the
+// cache folder. A live writer's temporary is kept, and nothing else is touched: files of other
+// names, a folder or a link of a temporary's name, what a link leads to.
+TEST_F(SaveArea, AtStartTheTemporariesOfGoneWritersAreRemoved) {
+    setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
+    Runner_SetGameIdentity("TestGame", false);
+    const std::string cache = root + "/cache/TestGame";
+    WriteText(save + "/slot1.sav", "saved");
+
+    const pid_t killed = fork();
+    if (killed == 0) {
+        LoadSave_WriteCall = [](int, const void*, unsigned long) -> long {
+            raise(SIGKILL);
+            return -1;
+        };
+        LoadSave_WriteFile("slot1.sav", "new", 3);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(killed, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    // Its temporary: ".write-", its process id, "-" and its count of temporaries (it counts on
+    // from this process's count).
+    std::string left;
+    const std::string start = ".write-" + std::to_string(killed) + "-";
+    for (const auto& entry : fs::directory_iterator(save))
+        if (entry.path().filename().string().rfind(start, 0) == 0)
+            left = entry.path().filename().string();
+    ASSERT_FALSE(left.empty()) << "the kill left its temporary";
+    ASSERT_TRUE(fs::is_regular_file(save + "/" + left));
+
+    // A live writer: a process that waits until the test ends it.
+    const pid_t live = fork();
+    if (live == 0) {
+        pause();
+        _exit(0);
+    }
+    const std::string gone = std::to_string(GoneProcess());
+    const std::string alive = std::to_string(live), own = std::to_string(getpid());
+    WriteText(save + "/.write-" + gone + "-3", "gone");
+    WriteText(save + "/sub/deeper/.write-" + gone + "-12", "gone");
+    WriteText(cache + "/.write-" + gone + "-1", "gone");
+    WriteText(cache + "/drawing_measure.txt", "16.0 4\n");
+    // Two live writers' temporaries, then names that are no temporary's.
+    const std::set<std::string> kept = {".write-" + alive + "-0",     "sub/.write-" + own + "-7",
+                                        ".write-" + gone,             ".write-" + gone + "-",
+                                        ".write--1",                  ".write-" + gone + "-1x",
+                                        "x.write-" + gone + "-1",     ".write-" + gone + "-1.sav",
+                                        ".write-99999999999-1",       "config.ini"};
+    for (const std::string& name : kept)
+        WriteText(save + "/" + name, "kept");
+    fs::create_directories(save + "/.write-" + gone + "-4");
+    fs::create_directories(root + "/outside/linked");
+    WriteText(root + "/outside/target", "target");
+    WriteText(root + "/outside/linked/.write-" + gone + "-5", "outside");
+    fs::create_symlink(root + "/outside/target", save + "/.write-" + gone + "-6");
+    fs::create_directory_symlink(root + "/outside/linked", save + "/linked");
+
+    std::set<std::string> expected = Names(save);
+    for (const std::string& name :
+         {left, ".write-" + gone + "-3", "sub/deeper/.write-" + gone + "-12"})
+        EXPECT_EQ(expected.erase(name), 1u) << name;
+
+    LoadSave_RemoveLeftTemporaries(); // as the start does
+    kill(live, SIGKILL);
+    waitpid(live, nullptr, 0);
+
+    EXPECT_EQ(Names(save), expected);
+    EXPECT_EQ(Names(cache), std::set<std::string>{"drawing_measure.txt"});
+    EXPECT_EQ(ReadFileText(save + "/slot1.sav"), "saved");
+    EXPECT_EQ(ReadFileText(root + "/outside/target"), "target");
+    EXPECT_TRUE(fs::exists(root + "/outside/linked/.write-" + gone + "-5")) << "links not followed";
+    unsetenv("XDG_CACHE_HOME");
 }
 
 } // namespace

@@ -238,7 +238,9 @@ TEST(FirstUse, WindowedRunWithoutADisplayIsAnError) {
     EXPECT_TRUE(ran.exited);
     EXPECT_NE(ran.exitCode, 0);
     EXPECT_NE(ran.err.find("qfrunner: cannot open a display: "), std::string::npos) << ran.err;
-    EXPECT_NE(ran.err.find("-headless"), std::string::npos) << ran.err;
+    EXPECT_NE(ran.err.find("needs one"), std::string::npos) << ran.err;
+    // The check without a window plays nothing: the message does not offer it.
+    EXPECT_EQ(ran.err.find("-headless"), std::string::npos) << ran.err;
 }
 
 // A display server of our own for the windowed cases; skipped where Xvfb is not installed.
