@@ -2,9 +2,9 @@
 // fight's trigger on held keys, the intro's talk is read through with confirm presses, the
 // boss is brought down by the heroine's own blows, arrows and dodges on her own health, and
 // what follows the defeat is checked: the progress flag the death sets, the music, the reward
-// and the way on. She is kept unhurt only on the road to the trigger and after the defeat; the
-// routine writes no progress flag, changes no room and moves no instance. Shared by the
-// fights suite and the playthrough.
+// and the way on. On the road to the trigger and after the defeat the fights suite keeps her
+// unhurt, the playthrough leaves her on her own health; the routine writes no progress flag,
+// changes no room and moves no instance. Shared by the fights suite and the playthrough.
 #pragma once
 
 #include "Journey.h"
@@ -812,22 +812,18 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
         reward = false;
         owed = true;
         money = player_money(global).Real() + money_queue(global).Real();
-        // The fight, from the walk up to its trigger to its aftermath, is no part of the
-        // road's measure: where she is still kept unhurt in it, she is so as before.
-        struct OffTheRoad {
-            BossFightGame& walk;
-            bool was;
-            ~OffTheRoad() {
-                walk.measuring = was;
-                walk.FreshOnTheRoad();
-            }
-        } off{*this, measuring};
-        measuring = false;
+        // Her health run out on the walk up to the trigger or after the defeat loses the try
+        // as the fight itself would.
+        const auto lostOnFoot = [&] {
+            if (!Down()) return Outcome::kFailed;
+            lostAfter = 0;
+            return Outcome::kLost;
+        };
         OffTheLadder();
-        if (!ToTheTrigger(*fight, why)) return Outcome::kFailed;
+        if (!ToTheTrigger(*fight, why)) return lostOnFoot();
         const Outcome fought = BringDown(*fight, why);
         if (fought != Outcome::kWon) return fought;
-        return Aftermath(*fight, why) ? Outcome::kWon : Outcome::kFailed;
+        return Aftermath(*fight, why) ? Outcome::kWon : lostOnFoot();
     }
     // Prints the line of a lost try: the fight's name, the try and its frames.
     void ReportTheLoss(int32_t trigger, int tryNumber) const {
@@ -989,8 +985,8 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
         lastX = -1;
         for (int frame = 0; frame < kFramesToTrigger; ++frame) {
             CInstance* p = Player();
-            if (!p) {
-                *why = "the heroine is gone";
+            if (!p || Down()) {
+                *why = !p ? "the heroine is gone" : "her health ran out on the way";
                 return false;
             }
             Trace(f, "to the trigger", frame);
@@ -1724,7 +1720,7 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
     // Walks up to the first `object` and presses up until `done` holds (a talk it starts is
     // read through); whether it came to hold.
     template <class Done> bool WalkUpAndAsk(int32_t object, Done done) {
-        for (int tries = 0; tries < 4 && !done(); ++tries) {
+        for (int tries = 0; tries < 4 && !done() && !Down(); ++tries) {
             const std::vector<CInstance*> them = h.Instances(object);
             if (them.empty()) return done();
             const double centre = (bbox_left(them[0]).Real() + bbox_right(them[0]).Real()) / 2;
@@ -1732,6 +1728,7 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
                 CInstance* p = Player();
                 return p && grounded(p) != 0 && std::abs(x(p).Real() - centre) < 6;
             });
+            if (Down()) break;
             PressUntil(
                 key_up(global).Int(), [&] { return done() || dialog(global) != 0; }, 60);
             for (int frame = 0; frame < 2000 && dialog(global) != 0; ++frame)

@@ -66,11 +66,11 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
 
     // ---- Frames --------------------------------------------------------------------------
 
-    // One frame with the heroine kept unhurt and no key held but `vk`, pressed on every
+    // One frame of the road (OnTheRoad) with no key held but `vk`, pressed on every
     // fourth frame while a talk is open (it reads the lines and answers a question: confirm
     // takes the first answer, cancel the second). Notes the lines shown.
     void Frame(int32_t vk) {
-        Unhurt();
+        OnTheRoad();
         Hold({});
         const bool press = dialog(global) != 0 && frames % 4 == 0;
         if (press) h.KeyDown(vk);
@@ -139,7 +139,7 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
         queenLowest = player_hp(global).Real();
         queenHpBefore = queenLowest;
     }
-    // Ends her fight with the Queen's form there (kept unhurt again after it when `guard`) and
+    // Ends her fight with the Queen's form there (back on the road after it when `guard`) and
     // reports it.
     void EndQueenFight(const char* name, bool guard = true) {
         EndOwnFight();
@@ -469,8 +469,7 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
     // again after a while, a few times at most); whether it does. Up is pressed only while
     // nothing is open, so it never reaches the menu or talk it opens.
     template <class Opened> bool AskUp(Opened opened) {
-        for (int tries = 0; tries < 3 && !opened(); ++tries) {
-            player_invul(global) = 30;
+        for (int tries = 0; tries < 3 && !opened() && !Down(); ++tries) {
             Press(key_up(global).Int());
             for (int i = 0; i < 120 && !opened(); ++i)
                 StepHolding(0, false);

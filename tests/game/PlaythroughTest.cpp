@@ -1,10 +1,11 @@
 // The game played the way a player plays it: a new game from the file list, the intro, then
 // room to room through the exits on foot, with held keys only (the heroine is never moved
 // and no room is changed by the test), up to each fight, and the fight fought; a fight lost
-// on her health is tried again from the last save, through the game-over panel. On the road
-// the heroine is kept unhurt, and what the road's hits would have dealt her is measured; no
-// progress flag is written: where a scene leaves her the cat, she turns back with the cat
-// sphere, equipped in the pause screen's inventory and used with the item key.
+// on her health is tried again from the last save, through the game-over panel, and so is a
+// leg of the road on which her health runs out. Nothing is written to her, on the road as in
+// the fights, and no progress flag is written: where a scene leaves her the cat, she turns
+// back with the cat sphere, equipped in the pause screen's inventory and used with the item
+// key.
 #include "BossFights.h"
 #include "CatSphere.h"
 #include "FinalFight.h"
@@ -40,42 +41,33 @@ class Playthrough : public RoadWalker,
     // game on the easiest difficulty.
     static constexpr int32_t kVitalityCount = 174;
     static constexpr double kNewGameHealth = 48;
-    // The road's measure, a leg from one shrine to the next: the damage the road's hits
-    // would have dealt her there, her maximum health as she set out on it, and the rooms the
-    // hits were taken in.
-    struct RoadLeg {
-        int32_t from = -1, to = -1;
-        double damage = 0, maxHp = 0;
-        std::map<int32_t, double> rooms;
-    };
-    std::vector<RoadLeg> roadLegs;
-    void SetOut(int32_t from) {
-        roadLegs.push_back({from, -1, 0, player_maxhp(global).Real(), {}});
-        roadDamage = 0;
-        roadDamageIn.clear();
-    }
-    // Ends the leg under way at the shrine of `to`: its figures printed and held under her
-    // maximum health on it.
-    void ArriveAt(int32_t to) {
-        if (!measuring) return;
-        RoadLeg& leg = roadLegs.back();
-        leg.to = to;
-        leg.damage = roadDamage;
-        leg.rooms = roadDamageIn;
+
+    // Her health as she comes to the shrine of the room she is in, and what the road since
+    // the last shrine took of it, by room; printed.
+    void ReportTheRoad() {
         std::string where;
-        for (const auto& [room, damage] : leg.rooms)
-            where += " " + Name(room) + " " + std::to_string(static_cast<int>(damage)) + ";";
-        std::printf("road %s to %s: damage %g of her %g%s%s\n", Name(leg.from).c_str(),
-                    Name(to).c_str(), leg.damage, leg.maxHp, where.empty() ? "" : " in",
-                    where.c_str());
-        EXPECT_LT(leg.damage, leg.maxHp) << "the road from " << Name(leg.from) << " to " << Name(to)
-                                         << " takes more than her health:" << where;
+        double took = 0;
+        for (const auto& [room, lost] : roadLossIn) {
+            where += " " + Name(room) + " " + std::to_string(static_cast<int>(lost)) + ";";
+            took += lost;
+        }
+        std::printf("shrine %s: her health %g of %g; the road took %g%s%s\n",
+                    Name(h.RoomIndex()).c_str(), player_hp(global).Real(),
+                    player_maxhp(global).Real(), took, where.empty() ? "" : " in", where.c_str());
+        roadLossIn.clear();
+    }
+    // The room of the next shrine of the journey from `leg` on, or -1.
+    static int32_t NextShrine(const Leg* leg, const Leg* end) {
+        for (; leg != end; ++leg)
+            if (leg->what == Do::kSave) return leg->room;
+        return -1;
     }
 
     // Plays `legs` from the room she is in: the way to each leg's room on foot, and there what
     // the leg asks. A fight lost is tried again as a player tries it: Restart on the game-over
     // panel, back at the last save, and the legs since walked again, up to kTries tries of
-    // each fight. Stops at the first leg that fails.
+    // each fight. So is a leg of the road on which her health runs out, up to kTries tries
+    // from each shrine. Stops at the first leg that fails.
     void Journey(const Leg* begin, const Leg* end, SaveArea& saves) {
         const auto shun = [&](const Leg* from) {
             for (const Leg* leg = from; leg != end; ++leg)
@@ -83,13 +75,32 @@ class Playthrough : public RoadWalker,
         };
         shun(begin);
         const Leg* resume = begin;
-        if (roadLegs.empty()) SetOut(h.RoomIndex());
+        roadLossIn.clear();
+        FreshOnTheRoad();
         for (const Leg* leg = begin; leg != end; ++leg) {
             const std::string name = game.objects[static_cast<size_t>(leg->object)].name;
             SCOPED_TRACE(Name(leg->room) + ": " + name);
             std::string why;
-            if (leg->by != kNone) ASSERT_TRUE(GoTo(leg->by, &why)) << why;
-            ASSERT_TRUE(GoTo(leg->room, &why)) << why;
+            // Her health run out on the road: back to the last save by the game-over panel's
+            // Restart, and the legs since walked again.
+            const auto lost = [&](const std::string& where) {
+                idleIn = -1;
+                const int tryNumber = ++roadTries[resume];
+                const int32_t to = NextShrine(leg, end);
+                std::printf("road %s to %s: lost try %d, %s\n",
+                            last.made ? Name(last.at.room).c_str() : "the start",
+                            to >= 0 ? Name(to).c_str() : "the end", tryNumber, where.c_str());
+                ASSERT_LT(tryNumber, kTries) << where << ", on each of " << kTries << " tries";
+                ASSERT_NO_FATAL_FAILURE(RestartFromTheSave(last));
+                shun(resume);
+                roadLossIn.clear();
+                leg = resume - 1;
+            };
+            if ((leg->by != kNone && !GoTo(leg->by, &why)) || !GoTo(leg->room, &why)) {
+                ASSERT_TRUE(Down()) << why;
+                ASSERT_NO_FATAL_FAILURE(lost(why));
+                continue;
+            }
             switch (leg->what) {
             case Do::kFight: {
                 const int tryNumber = ++tries[leg];
@@ -106,8 +117,7 @@ class Playthrough : public RoadWalker,
                 ASSERT_NO_FATAL_FAILURE(RestartFromTheSave(last));
                 // The legs since the save were undone by the restart: walked again.
                 shun(resume);
-                roadDamage = 0;
-                roadDamageIn.clear();
+                roadLossIn.clear();
                 leg = resume - 1;
                 break;
             }
@@ -117,11 +127,15 @@ class Playthrough : public RoadWalker,
                 // What it hands over is hers once the message that announces it is read. A
                 // press that comes down across the way may stop her for a while: she goes on
                 // trying.
-                for (int tries = 0; tries < 8 && !handed(); ++tries) {
+                for (int tries = 0; tries < 8 && !handed() && !Down(); ++tries) {
                     // Come in on a ladder, up would only climb it.
                     OffTheLadder();
                     WalkUpAndAsk(leg->object, handed);
                     Settle();
+                }
+                if (Down()) {
+                    ASSERT_NO_FATAL_FAILURE(lost("her health ran out in " + Name(leg->room)));
+                    break;
                 }
                 ASSERT_TRUE(handed()) << "asked, it hands nothing over" << Where(leg->object);
                 break;
@@ -132,8 +146,12 @@ class Playthrough : public RoadWalker,
                 // leg there): the count of vitality fragments taken says so.
                 if (!vitality || !h.Instances(leg->object).empty()) {
                     ASSERT_FALSE(h.Instances(leg->object).empty()) << "not in its room";
-                    ASSERT_TRUE(Touch(leg->object)) << "never taken";
-                    ASSERT_TRUE(Settle()) << "the pickup never gives her back";
+                    const bool taken = Touch(leg->object) && Settle();
+                    if (Down()) {
+                        ASSERT_NO_FATAL_FAILURE(lost("her health ran out in " + Name(leg->room)));
+                        break;
+                    }
+                    ASSERT_TRUE(taken) << "never taken, or the pickup never gives her back";
                 }
                 if (vitality) {
                     int taken = 0;
@@ -151,13 +169,18 @@ class Playthrough : public RoadWalker,
                 ASSERT_NO_FATAL_FAILURE(TurnBackWithTheSphere());
                 break;
             case Do::kSave: {
-                const Resume at = SaveAtTheShrine(saves);
-                ASSERT_TRUE(at.saved);
-                ArriveAt(leg->room);
+                ReportTheRoad();
+                Resume at;
+                if (!Pray(saves, &at, &why)) {
+                    ASSERT_TRUE(Down()) << why;
+                    ASSERT_NO_FATAL_FAILURE(lost("her health ran out at the shrine of " +
+                                                Name(leg->room)));
+                    break;
+                }
                 ASSERT_NO_FATAL_FAILURE(ContinueAt(saves, at, "after " + Name(leg->room)));
                 last = Keep(at);
                 resume = leg + 1;
-                SetOut(leg->room);
+                FreshOnTheRoad();
                 break;
             }
             }
@@ -172,7 +195,14 @@ class Playthrough : public RoadWalker,
                 ASSERT_NO_FATAL_FAILURE(AnswerTheTea(true));
             }
             std::string why;
-            ASSERT_TRUE(GoTo(rmCastle02, &why)) << why;
+            if (!GoTo(rmCastle02, &why)) {
+                ASSERT_TRUE(Down()) << why;
+                std::printf("road %s to %s: lost try %d, %s\n", Name(rmCastle01).c_str(),
+                            Name(rmCastle02).c_str(), tryNumber, why.c_str());
+                ASSERT_LT(tryNumber, kTries) << why << ", on each of " << kTries << " tries";
+                ASSERT_NO_FATAL_FAILURE(RestartFromTheSave(castle));
+                continue;
+            }
             std::printf("the Queen: try %d, her health %g of %g\n", tryNumber,
                         player_hp(global).Real(), player_maxhp(global).Real());
             ASSERT_NO_FATAL_FAILURE(FightTheQueenToTheEnd(saves));
@@ -184,8 +214,9 @@ class Playthrough : public RoadWalker,
 
     // The last save made, and what a continue of it brings back.
     Saved last;
-    // The tries of each fight leg so far.
-    std::map<const Leg*, int> tries;
+    // The tries of each fight leg so far, and of each leg of the road by the leg after its
+    // shrine.
+    std::map<const Leg*, int> tries, roadTries;
 };
 
 // A new game played from the file list through the intro, and then the whole journey on
@@ -197,27 +228,26 @@ class Playthrough : public RoadWalker,
 // program started again, continuing the save at the shrine: she takes the tea, and the
 // Queen's second form, the second ending and the staff roll follow.
 //
-// The road between two shrines is measured: the damage the road's hits would have dealt
-// her on each leg, printed, stays under her maximum health on it.
+// The whole of it is played on her own health: nothing is written to her on the road either.
+// She prays and saves at each shrine, her health there printed, and a leg of the road on
+// which her health runs out is tried again from the last save, as a fight is.
 TEST_F(Playthrough, ANewGameIsPlayedThroughToBothEndings) {
     ReadTheRoad();
     SaveArea saves;
     saves.StartFrom("first");
     Start();
     PlayTheIntro(1);
-    measuring = true;
+    keptUnhurt = false;
     wary = true;
-    ASSERT_NO_FATAL_FAILURE(Journey(std::begin(kJourney), std::end(kJourney), saves));
-    std::string why;
-    ASSERT_TRUE(GoTo(rmCastle01, &why)) << why;
-    const Resume at = SaveAtTheShrine(saves);
-    ASSERT_TRUE(at.saved);
-    ArriveAt(rmCastle01);
-    const Saved castle = Keep(at);
-    measuring = false;
+    // The journey, and the castle's save room after its last leg.
+    std::vector<Leg> legs(std::begin(kJourney), std::end(kJourney));
+    legs.push_back({rmCastle01, Do::kSave, SavePoint6, kNone, kNone});
+    ASSERT_NO_FATAL_FAILURE(Journey(legs.data(), legs.data() + legs.size(), saves));
+    ASSERT_EQ(last.at.room, rmCastle01);
+    const Saved castle = last;
     ASSERT_NO_FATAL_FAILURE(ToTheQueenAndTheEnd(saves, castle, false));
 
-    ASSERT_NO_FATAL_FAILURE(ContinueAt(saves, at, "second"));
+    ASSERT_NO_FATAL_FAILURE(ContinueAt(saves, castle.at, "second"));
     ASSERT_NO_FATAL_FAILURE(ToTheQueenAndTheEnd(saves, castle, true));
 }
 
@@ -235,7 +265,31 @@ TEST_F(Playthrough, ALostFightIsTriedAgainFromTheLastSave) {
     ASSERT_EQ(legs[0].what, Do::kSave);
     ASSERT_EQ(legs[1].object, oBossMonkey);
     standStill = 1;
+    keptUnhurt = false;
+    wary = true;
     ASSERT_NO_FATAL_FAILURE(Journey(std::begin(legs), std::end(legs), saves));
     EXPECT_EQ(tries[&legs[1]], 2) << "lost once, won on the second try";
+    EXPECT_TRUE(h.Instances(oBossMonkey).empty());
+}
+
+// A leg of the road lost is tried again from the last save: the first shrine saved at, she
+// stands idle in rmForest10C on her way to the giant monkey until its imps' daggers have
+// taken all her health; her death, the game-over panel and its Restart bring her back to the
+// shrine with the state of the save, and she walks the leg again and wins the fight.
+TEST_F(Playthrough, ALostLegOfTheRoadIsTriedAgainFromTheLastSave) {
+    ReadTheRoad();
+    SaveArea saves;
+    saves.StartFrom("first");
+    Start();
+    PlayTheIntro(1);
+    const Leg legs[] = {kJourney[0], kJourney[1]};
+    ASSERT_EQ(legs[0].what, Do::kSave);
+    ASSERT_EQ(legs[1].object, oBossMonkey);
+    idleIn = rmForest10C;
+    keptUnhurt = false;
+    wary = true;
+    ASSERT_NO_FATAL_FAILURE(Journey(std::begin(legs), std::end(legs), saves));
+    EXPECT_EQ(roadTries[&legs[1]], 1) << "lost once on the road";
+    EXPECT_EQ(tries[&legs[1]], 1) << "the fight won at the first try";
     EXPECT_TRUE(h.Instances(oBossMonkey).empty());
 }

@@ -9,6 +9,7 @@
 
 #include "WalkerGame.h"
 
+#include <cstdio>
 #include <map>
 #include <queue>
 #include <set>
@@ -88,6 +89,7 @@ class RoadWalker : public virtual WalkerGame {
     // Strikes each opener of the room she is in whose flag is not set yet; how many it set.
     int StrikeTheOpenersHere() {
         int struck = 0;
+        if (Down()) return struck;
         for (const Opener& o : kOpeners) {
             if (o.room != h.RoomIndex() || event[o.flag] == 1) continue;
             const std::vector<CInstance*> placed = h.Instances(o.object);
@@ -115,7 +117,7 @@ class RoadWalker : public virtual WalkerGame {
     // back and free; whether she is.
     bool Settle() {
         Hold({});
-        for (int frame = 0; frame < 3000; ++frame) {
+        for (int frame = 0; frame < 3000 && !Down(); ++frame) {
             if (HeldFrame(frame)) continue;
             if (Player()) return true;
             h.Step();
@@ -125,11 +127,19 @@ class RoadWalker : public virtual WalkerGame {
 
     // Walks from the room she is in to `goal` on foot. An exit she could not take is left out
     // of the routes until an opener has been struck; the way is planned again from wherever
-    // she is. Whether she came into `goal`; when not, `why` lists the exits that failed.
+    // she is. A hit that throws her back over an exit into another room leaves the exit open:
+    // she walks on from that room, up to kThrownBack times an exit. Whether she came into
+    // `goal`; when not, `why` lists the exits that failed (or says that her health ran out).
+    static constexpr int kThrownBack = 3;
     bool GoTo(int32_t goal, std::string* why) {
         std::set<Step> closed;
         std::map<Step, std::string> failures;
+        std::map<Step, int> thrown;
         if (!Settle()) {
+            if (Down()) {
+                *why = "her health ran out in " + Name(h.RoomIndex());
+                return false;
+            }
             *why = "the heroine never comes back in " + Name(h.RoomIndex());
             return false;
         }
@@ -152,16 +162,29 @@ class RoadWalker : public virtual WalkerGame {
                 const ExitRow e = road.at(at)[i];
                 std::string failed;
                 if (!Settle()) {
-                    *why = "the heroine never comes back in " + Name(h.RoomIndex());
+                    *why = Down() ? "her health ran out in " + Name(h.RoomIndex())
+                                  : "the heroine never comes back in " + Name(h.RoomIndex());
                     return false;
                 }
                 const bool taken = Take(e, &failed);
+                if (Down()) {
+                    *why = failed.empty() ? "her health ran out in " + Name(h.RoomIndex()) : failed;
+                    return false;
+                }
                 // Come into a room: its openers struck, and when that opens something, every
                 // exit that failed is worth trying again.
                 if (StrikeTheOpenersHere() > 0) closed.clear();
                 // Held still on the way (a message, a scene): the same way again once she is
                 // back.
                 if (!taken && !Player()) break;
+                // Thrown back over an exit by a hit: on from the room she is in.
+                if (!taken && h.RoomIndex() != at && Player() &&
+                    ++thrown[{at, i}] <= kThrownBack) {
+                    std::printf("thrown back into %s on the way from %s to %s\n",
+                                Name(h.RoomIndex()).c_str(), Name(at).c_str(),
+                                Name(e.room).c_str());
+                    break;
+                }
                 if (!taken) {
                     closed.insert({at, i});
                     failures[{at, i}] = Name(at) + " to " + Name(e.room) + ": " + failed;
@@ -188,7 +211,7 @@ class RoadWalker : public virtual WalkerGame {
         double lastX = -1;
         int stuck = 0, hop = 0;
         ForgetTheSkeletons();
-        for (int frame = 0; frame < 3000 && !h.Instances(object).empty(); ++frame) {
+        for (int frame = 0; frame < 3000 && !h.Instances(object).empty() && !Down(); ++frame) {
             if (HeldFrame(frame)) continue;
             CInstance* p = Player();
             if (!p) {

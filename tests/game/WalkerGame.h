@@ -303,34 +303,50 @@ class WalkerGame : public RoomCodeGame {
         return sides[0] ? sides[0] : sides[1];
     }
 
-    // Keeps the heroine unhurt for the walk: a foe's touch neither hurts her nor throws her
-    // off the road. The game offers a player nothing of the kind (a game begins with a damage
-    // factor of 1.2, which a new game plus only raises, and the debug console is shut to her:
-    // the controller's debug switch is never set), so the walk holds her hurt timer up and her
-    // health full.
-    //
-    // While `measuring`, what the road's hits would have dealt her is read as well, changing
-    // nothing: every touch of an attacker calls the game's playerHit (which her hurt timer
-    // turns away); such a touch by an attacker that is not itself reeling and deals damage
-    // would have taken its damage (less a defence buff's share, halved by the worn double
-    // defence) times the difficulty's factor (flag 110), rounded down, had she not been kept
-    // unhurt, and would have left her unhurt for the game's 110 frames after a hit (twice
-    // that in the double defence: `spared`), in which further touches count nothing; nor do
-    // touches in a roll's first frames, which playerHit turns away (but a spike ball's). The
-    // health the easiest difficulty's regeneration gives back meanwhile is not counted. The damage
-    // is added to `roadDamage` and to the room's figure in `roadDamageIn`.
-    void Unhurt() {
+    // One frame of the road. A walk that sets a room up by hand to check its ways (kept
+    // unhurt, `keptUnhurt`) keeps her unhurt in it: a foe's touch neither hurts her nor
+    // throws her off the road. The game offers a player nothing of the kind (a game begins
+    // with a damage factor of 1.2, which a new game plus only raises, and the debug console is
+    // shut to her: the controller's debug switch is never set), so such a walk holds her hurt
+    // timer up and her health full. A walk on her own health (the playthrough) writes nothing:
+    // it notes what the road takes of her health, room by room (`roadLossIn`), for the report
+    // at each shrine.
+    void OnTheRoad() {
         if (!guarded) return;
-        if (measuring) Measure();
-        player_invul(global) = 30;
-        player_hp(global) = player_maxhp(global);
+        if (keptUnhurt) {
+            if (measuring) Measure();
+            player_invul(global) = 30;
+            player_hp(global) = player_maxhp(global);
+            return;
+        }
+        const double now = NumberIn(player_hp(global));
+        if (healthSeen >= 0 && now < healthSeen) {
+            roadLossIn[h.RoomIndex()] += healthSeen - now;
+            if (std::getenv("QF_ROAD_TRACE")) TraceTheHit(healthSeen - now, "-");
+        }
+        healthSeen = now;
     }
+    // Whether her health has run out: her death plays, and the game-over panel follows. The
+    // walks hold no key then (Hold) and stop.
+    bool Down() const {
+        return player_dead(global) == 1 || (sys_ingame(global) == 1 && player_hp(global) <= 0);
+    }
+    static inline const Var player_dead{"player_dead"};
     // The frames after a hit in which the game leaves her unhurt, and the progress flag of the
     // damage factor of the difficulty.
     static constexpr int kUnhurtAfterAHit = 110;
     // A roll protects her while its counter (47 at its start) is above this.
     static constexpr double kRollProtects = 20;
     static constexpr int32_t kDamageFactor = 110;
+    // The road's measure, while a walk kept unhurt is `measuring`: what the road's hits would
+    // have dealt her, changing nothing. Every touch of an attacker calls the game's playerHit
+    // (which her hurt timer turns away); such a touch by an attacker that is not itself reeling
+    // and deals damage would have taken its damage (less a defence buff's share, halved by the
+    // worn double defence) times the difficulty's factor (flag 110), rounded down, had she not
+    // been kept unhurt, and would have left her unhurt for the game's 110 frames after a hit
+    // (twice that in the double defence: `spared`), in which further touches count nothing; nor
+    // do touches in a roll's first frames, which playerHit turns away (but a spike ball's). The
+    // damage is added to `roadDamage` and to the attacker's figure in `roadDamageBy`.
     void Measure() {
         WatchScript("playerHit", vtl_Script_playerHit);
         std::vector<ScriptCall>& calls = ScriptCalls();
@@ -360,9 +376,9 @@ class WalkerGame : public RoomCodeGame {
             const double took = std::floor(std::max(d, 0.0) * event[kDamageFactor].Real());
             if (took <= 0) continue;
             spared = kUnhurtAfterAHit * (doubled ? 2 : 1);
-            if (std::getenv("QF_ROAD_TRACE")) TraceTheHit(took, attacker);
+            if (std::getenv("QF_ROAD_TRACE"))
+                TraceTheHit(took, game.objects[static_cast<size_t>(what)].name.c_str());
             roadDamage += took;
-            roadDamageIn[h.RoomIndex()] += took;
             roadDamageBy[object_index(attacker).Int()] += took;
         }
         calls.clear();
@@ -756,8 +772,8 @@ class WalkerGame : public RoomCodeGame {
     }
     int swing = 0;
     // QF_ROAD_TRACE=1 prints each hit of the road: the room, where she stands, what it took
-    // and the things within a tile of her.
-    void TraceTheHit(double took, CInstance* attacker) const {
+    // (and by what, when the measure tells), her health and the things within a tile of her.
+    void TraceTheHit(double took, const char* by) const {
         CInstance* p = Player();
         std::string near;
         for (CInstance* i : h.Instances()) {
@@ -767,23 +783,24 @@ class WalkerGame : public RoomCodeGame {
                 continue;
             near += " " + game.objects[static_cast<size_t>(object_index(i).Int())].name;
         }
-        std::printf("road hit in %s at (%.0f, %.0f): %g by %s; near:%s\n",
+        std::printf("road hit in %s at (%.0f, %.0f): %g by %s, her health %g; near:%s\n",
                     game.rooms[static_cast<size_t>(h.RoomIndex())].name.c_str(),
-                    p ? x(p).Real() : -1, p ? y(p).Real() : -1, took,
-                    game.objects[static_cast<size_t>(object_index(attacker).Int())].name.c_str(),
-                    near.c_str());
+                    p ? x(p).Real() : -1, p ? y(p).Real() : -1, took, by,
+                    NumberIn(player_hp(global)), near.c_str());
     }
-    // A fight is over: the time unhurt after a hit of the road is gone by then.
+    // A fight is over: the time unhurt after a hit of the road is gone by then, and the road's
+    // note of her health starts afresh.
     void FreshOnTheRoad() {
         spared = 0;
         ScriptCalls().clear();
         readCalls = 0;
+        healthSeen = -1;
     }
 
-    // Keeps the heroine unhurt and, while a talk is open, reads it for one frame (confirm
-    // pressed every fourth frame); whether a talk was open.
+    // One frame of the road (OnTheRoad) and, while a talk is open, reads it for one frame
+    // (confirm pressed every fourth frame); whether a talk was open.
     bool TalkFrame(int frame) {
-        Unhurt();
+        OnTheRoad();
         if (dialog(global) == 0) return false;
         Hold({});
         if (frame % 4 == 0) h.KeyDown(key_confirm(global).Int());
@@ -792,13 +809,15 @@ class WalkerGame : public RoomCodeGame {
         return true;
     }
 
-    // Holds exactly the keys given, releasing the others.
+    // Holds exactly the keys given, releasing the others; none once her health has run out
+    // (a key held on would reach the game-over panel).
     void Hold(const std::vector<const Var*>& keys) {
+        const bool down = Down();
         for (const Var* key : {&key_left, &key_right, &key_up, &key_down, &key_jump, &key_attack,
                                &key_attack2, &key_action1, &key_action2}) {
             bool wanted = false;
             for (const Var* k : keys)
-                wanted = wanted || k == key;
+                wanted = wanted || (k == key && !down);
             const int32_t vk = (*key)(global).Int();
             if (wanted && !held.count(vk)) {
                 h.KeyDown(vk);
@@ -906,6 +925,12 @@ class WalkerGame : public RoomCodeGame {
             lastX = -1;
         };
         for (int frame = 0; frame < kFramesPerExit; ++frame) {
+            if (Down()) {
+                Hold({});
+                *why = "her health ran out in " +
+                       game.rooms[static_cast<size_t>(h.RoomIndex())].name;
+                return false;
+            }
             if (h.RoomIndex() != from) {
                 // A jump out of the top (the cat's) is held on in the room above until she
                 // lands there: let go, it would be cut short, and she would fall back.
@@ -933,6 +958,15 @@ class WalkerGame : public RoomCodeGame {
             }
             // A conversation holds the exits shut: read it through.
             if (TalkFrame(frame)) continue;
+            // Idle in room `idleIn`, some way in from its sides, until her health runs out (to
+            // show a leg of the road lost).
+            if (h.RoomIndex() == idleIn && grounded(p) != 0 && x(p).Real() > kIdleIn &&
+                x(p).Real() < game.rooms[static_cast<size_t>(from)].width - kIdleIn) {
+                holdFrame({});
+                // Her idle frames are no part of the way's.
+                if (++idled < kIdleFrames) --frame;
+                continue;
+            }
             const double px = x(p).Real(), py = y(p).Real();
             const bool climbing = useladder(p) != 0 || usingladder(p) != 0;
             const int32_t row =
@@ -1128,11 +1162,11 @@ class WalkerGame : public RoomCodeGame {
     }
 
     // One frame holding left or right (`toward` -1 or 1, 0 neither) and, when `jump`, the
-    // jump key (and the attack key when `attack`); the heroine kept unhurt. A message that
-    // holds the world still is read on first.
+    // jump key (and the attack key when `attack`), a frame of the road (OnTheRoad). A message
+    // that holds the world still is read on first.
     void StepHolding(int32_t toward, bool jump, bool attack = false) {
         if (ReadOn()) return;
-        Unhurt();
+        OnTheRoad();
         std::vector<const Var*> keys;
         if (toward < 0) keys.push_back(&key_left);
         if (toward > 0) keys.push_back(&key_right);
@@ -1152,7 +1186,7 @@ class WalkerGame : public RoomCodeGame {
                 return true;
             }
             CInstance* p = Player();
-            if (!p) return false;
+            if (!p || Down()) return false;
             const double px = x(p).Real();
             // QF_OPENER_TRACE=1 prints every frame of the walk, to see where she sticks.
             if (std::getenv("QF_OPENER_TRACE"))
@@ -1188,14 +1222,14 @@ class WalkerGame : public RoomCodeGame {
         for (int frame = 0; frame < kFramesToWalk; ++frame) {
             if (ReadOn()) continue;
             CInstance* p = Player();
-            if (!p) return false;
+            if (!p || Down()) return false;
             const bool climbing = useladder(p) != 0 || usingladder(p) != 0;
             if (!climbing && grounded(p) != 0) return true;
             const double py = y(p).Real();
             const int32_t row =
                 std::clamp(static_cast<int32_t>(std::floor((py - 1) / kZoneHeight)), 0, rows - 1);
             const double floorTop = StepOffAt(x(p).Real(), py, row);
-            Unhurt();
+            OnTheRoad();
             if (climbing && py > floorTop + kPit + 2)
                 Hold({&key_up});
             else if (climbing && py < floorTop - 2)
@@ -1248,7 +1282,7 @@ class WalkerGame : public RoomCodeGame {
         // the barrel with a last tap from the far side of the spot.
         for (int frame = 0; frame < kFramesToWalk; ++frame) {
             CInstance* q = Player();
-            if (!q) return false;
+            if (!q || Down()) return false;
             const double off = stand - x(q).Real();
             if (std::abs(off) <= 3 && grounded(q) != 0 && frame % 6 == 5) break;
             const int32_t toward = std::abs(off) <= 3 ? 0 : off > 0 ? 1 : -1;
@@ -1257,8 +1291,8 @@ class WalkerGame : public RoomCodeGame {
         StepHolding(-side, false);
         for (int frame = 0; frame < 20; ++frame)
             StepHolding(0, false);
-        for (int frame = 0; frame < 400 && event[flag] != 1; ++frame) {
-            Unhurt();
+        for (int frame = 0; frame < 400 && event[flag] != 1 && !Down(); ++frame) {
+            OnTheRoad();
             Hold(frame % 40 < 4 ? std::vector<const Var*>{&key_attack2}
                                 : std::vector<const Var*>{});
             h.Step();
@@ -1344,7 +1378,8 @@ class WalkerGame : public RoomCodeGame {
         };
         double lastX = -1;
         int stuck = 0, jumping = 0;
-        for (int frame = 0; frame < kFramesToWalk && event[flag] != 1 && !within(); ++frame) {
+        for (int frame = 0; frame < kFramesToWalk && event[flag] != 1 && !within() && !Down();
+             ++frame) {
             if (TalkFrame(frame) || NoticeFrame(frame)) continue;
             CInstance* p = Player();
             if (!p) return false;
@@ -1359,7 +1394,7 @@ class WalkerGame : public RoomCodeGame {
             if (jumping > 0) --jumping;
         }
         Hold({});
-        for (int frame = 0; frame < 2000 && event[flag] != 1; ++frame) {
+        for (int frame = 0; frame < 2000 && event[flag] != 1 && !Down(); ++frame) {
             if (TalkFrame(frame) || NoticeFrame(frame)) continue;
             // Asked: up, pressed afresh now and then until the talk opens.
             if (how == Taken::kAsked && frame % 8 == 0) {
@@ -1372,7 +1407,7 @@ class WalkerGame : public RoomCodeGame {
         }
         // The talk or pickup scene read to its end, until she is back and free to move (a
         // scene plays her part with a decoy).
-        for (int frame = 0; frame < 3000; ++frame) {
+        for (int frame = 0; frame < 3000 && !Down(); ++frame) {
             if (TalkFrame(frame) || NoticeFrame(frame)) continue;
             if (Player() && h.Instances(oPlayerDecoy).empty()) break;
             StepHolding(0, false);
@@ -1494,7 +1529,7 @@ class WalkerGame : public RoomCodeGame {
     // comes, the cursor is moved down to `row` (kRestartRow, kTitleRow) and confirm chosen;
     // then the game is let run until it stands where the choice leads: a room of the game
     // under way with the heroine in it (Restart), or the program's menu (Title). Nothing is
-    // written meanwhile; the walk keeps her unhurt again once she is back. Whether it came
+    // written meanwhile; the road goes on once she is back. Whether it came
     // there; when not, `why` says what was missing.
     static inline const Var sys_gameover{"sys_gameover"};
     bool ThroughTheGameOver(int32_t row, std::string* why) {
@@ -1532,18 +1567,29 @@ class WalkerGame : public RoomCodeGame {
     // Whether the jump key is held.
     bool JumpHeld() const { return held.count(key_jump(global).Int()) > 0; }
 
-    // Whether Unhurt keeps her unhurt (on the road); a fight fought on her own health clears
-    // it for its length.
+    // The room in which she stands idle on the road until her health runs out, once (Take);
+    // -1 none.
+    int32_t idleIn = -1;
+    int idled = 0;
+    static constexpr double kIdleIn = 96;
+    static constexpr int kIdleFrames = 20000;
+    // Whether she is on the road (OnTheRoad); a fight fought on her own health clears it for
+    // its length.
     bool guarded = true;
-    // The road's measure (see Unhurt): its damage, the frames left unhurt after the last hit
-    // counted, and the calls read.
+    // Whether the road keeps her unhurt (OnTheRoad): so for the walks that set a room up by
+    // hand; the playthrough walks on her own health.
+    bool keptUnhurt = true;
+    // The road's measure (see Measure): its damage, the frames left unhurt after the last hit
+    // counted, and the calls read; and its damage by the attacker's object.
     bool measuring = false;
     double roadDamage = 0;
     int spared = 0;
     size_t readCalls = 0;
-    std::map<int32_t, double> roadDamageIn;
-    // The road's damage by the attacker's object.
     std::map<int32_t, double> roadDamageBy;
+    // On her own health: her health when the road last looked, -1 after a fight, and what the
+    // road has taken of it since the last shrine, by room.
+    double healthSeen = -1;
+    std::map<int32_t, double> roadLossIn;
     // Whether the walk goes as a wary player goes: she waits for a spike ball ahead to rise
     // clear and times the church's crushers (see Take), rolls past a slug spider in her way
     // (PastASpider), strikes down a mini Ruzoz within her blow's reach (StrikeAFoe) and

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 using namespace walker;
@@ -52,6 +53,34 @@ TEST_F(WaryWalk, ThePatrolsOnEitherSideOfHerAreShotDownWithOneSlashAtMost) {
     ASSERT_TRUE(Take(*ExitTo(rmPaint28), &why)) << why;
     const double slash = 19; // 16, times the damage factor of a new game (1.2), rounded down
     EXPECT_LE(roadDamageBy[oSkeletonAttack], slash);
+}
+
+// The castle's halls whose foes once stood just inside a door, come into through that door on
+// her own health (nothing written to her on the way): rmCastle13, the long bridge, with its
+// slug spider, Guard and mini Ruzoz each in a screen of its own, and rmCastle11 and rmCastle29
+// with their Patrols. She gets by them and on through the hall without being thrown back out.
+TEST_F(WaryWalk, TheCastleHallsAreCrossedOnHerOwnHealth) {
+    struct Hall {
+        int32_t from;
+        double at;
+        int32_t hall, to;
+    };
+    Start();
+    for (const Hall& c : {Hall{rmCastle12, 310, rmCastle13, rmCastle26},
+                          Hall{rmCastle10, 1580, rmCastle11, rmCastle11C},
+                          Hall{rmCastle26, 940, rmCastle29, rmCastle30}}) {
+        SCOPED_TRACE(game.rooms[static_cast<size_t>(c.hall)].name);
+        Warily(c.from, c.at);
+        keptUnhurt = false;
+        std::string why;
+        ASSERT_TRUE(Take(*ExitTo(c.hall), &why)) << why;
+        const double before = player_hp(global).Real();
+        ASSERT_TRUE(Take(*ExitTo(c.to), &why)) << why;
+        std::printf("%s crossed: her health %g from %g\n",
+                    game.rooms[static_cast<size_t>(c.hall)].name.c_str(), player_hp(global).Real(),
+                    before);
+        EXPECT_GT(player_hp(global).Real(), 0);
+    }
 }
 
 } // namespace

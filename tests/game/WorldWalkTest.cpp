@@ -365,7 +365,7 @@ TEST_F(WorldWalk, ANewGameWalkedToTheFirstSavePointSavesThereAndContinuesThereSt
     double lastX = -1;
     int stuck = 0, jumping = 0;
     for (int frame = 0; frame < 2000 && std::abs(x(Player()).Real() - middle) > 2; ++frame) {
-        Unhurt();
+        OnTheRoad();
         const double px = x(Player()).Real(), off = middle - px;
         const Var* toward = off > 0 ? &key_right : &key_left;
         // Far off: run; near: short taps, so as not to overshoot.
@@ -602,7 +602,7 @@ TEST_F(WorldWalk, ThingsPlacedHighAreReachedByJumpingUpThePlatformsBelow) {
                 break;
             }
             p = Player();
-            Unhurt();
+            OnTheRoad();
             const double off = tx - x(p).Real();
             std::vector<const Var*> keys;
             if (std::abs(off) > 4) keys.push_back(off > 0 ? &key_right : &key_left);

@@ -276,6 +276,16 @@ for _room, _entries in {
     "rmCastle33": [("oSkeletonEnemyPatrol", 1)],
 }.items():
     SCATTERED.setdefault(_room, []).extend(_entries)
+# Foes of a kind that stand one to a room of several screens, each in the screen of its own
+# given here (zone column), not all in the room's first screen: room -> {object: column}. In
+# rmCastle13 the Guard, the slug spider and the mini Ruzoz would all stand just inside its
+# door from rmCastle12, the Guard facing the door and seeing her come in, and the spider
+# crawling at her between them, with no room for her to keep out of the Guard's reach; in
+# rmCastle11 and rmCastle29 the Patrol would stand just inside the door from rmCastle10 and
+# rmCastle26 and slash her back out of it as she comes in.
+SCREEN_OF = {"rmCastle13": {"oSlugSpider": 1, "oSkeletonEnemyGuard": 2, "oMiniRuzoz": 3},
+             "rmCastle11": {"oSkeletonEnemyPatrol": 2},
+             "rmCastle29": {"oSkeletonEnemyPatrol": 1}}
 # The bubble spawners of the rooms with water and of the castle's first halls: 47 in all.
 for _room in ("rmCastle01", "rmCastle02", "rmCells05", "rmCells05B", "rmCells07", "rmCells08",
               "rmCells12", "rmCells13", "rmCells14", "rmCells14B", "rmCells14C", "rmCells21",
@@ -1179,7 +1189,8 @@ class World:
             self.stand(room, obj, [zone], 1, taken, within_zone=True)
         zones = [(zx, zy) for zy in range(room.rows) for zx in range(room.columns)]
         for obj, count in SCATTERED.get(room.name, []):
-            self.stand(room, obj, zones, count, taken)
+            column = SCREEN_OF.get(room.name, {}).get(obj)
+            self.stand(room, obj, [z for z in zones if column in (None, z[0])], count, taken)
 
     def stand(self, room, obj, zones, count, taken, within_zone=False):
         """`count` instances of `obj` shared out over `zones`, evenly along each."""
