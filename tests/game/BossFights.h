@@ -871,6 +871,7 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
     // The new game goes into file slot `slot`, an empty one (the save bells on a game's way
     // save into its slot).
     void ComeInThroughTheExit(const Fight& f, int32_t slot = 1) {
+        SetsTheGameUp("the earlier fights' flags and her health set by the test");
         ASSERT_NO_FATAL_FAILURE(PlayTheIntro(slot));
         Enter(f.from);
         const std::optional<ExitRow> out = ExitTo(f.room);

@@ -25,6 +25,15 @@ class Playthrough : public RoadWalker,
                     public FinalFightGame,
                     public CatSphereGame {
   protected:
+    // From the game's start on, the game is played by keys alone: she walks on her own health
+    // as a wary player walks, and any routine of the walks that writes to the game fails the
+    // test (byKeysOnly).
+    void PlayByKeysOnly() {
+        keptUnhurt = false;
+        wary = true;
+        byKeysOnly = true;
+    }
+
     // Where she and the first `object` stand, for a failure's message.
     std::string Where(int32_t object) const {
         std::string at;
@@ -236,9 +245,8 @@ TEST_F(Playthrough, ANewGameIsPlayedThroughToBothEndings) {
     SaveArea saves;
     saves.StartFrom("first");
     Start();
+    PlayByKeysOnly();
     PlayTheIntro(1);
-    keptUnhurt = false;
-    wary = true;
     // The journey, and the castle's save room after its last leg.
     std::vector<Leg> legs(std::begin(kJourney), std::end(kJourney));
     legs.push_back({rmCastle01, Do::kSave, SavePoint6, kNone, kNone});
@@ -260,13 +268,12 @@ TEST_F(Playthrough, ALostFightIsTriedAgainFromTheLastSave) {
     SaveArea saves;
     saves.StartFrom("first");
     Start();
+    PlayByKeysOnly();
     PlayTheIntro(1);
     const Leg legs[] = {kJourney[0], kJourney[1]};
     ASSERT_EQ(legs[0].what, Do::kSave);
     ASSERT_EQ(legs[1].object, oBossMonkey);
     standStill = 1;
-    keptUnhurt = false;
-    wary = true;
     ASSERT_NO_FATAL_FAILURE(Journey(std::begin(legs), std::end(legs), saves));
     EXPECT_EQ(tries[&legs[1]], 2) << "lost once, won on the second try";
     EXPECT_TRUE(h.Instances(oBossMonkey).empty());
@@ -281,13 +288,12 @@ TEST_F(Playthrough, ALostLegOfTheRoadIsTriedAgainFromTheLastSave) {
     SaveArea saves;
     saves.StartFrom("first");
     Start();
+    PlayByKeysOnly();
     PlayTheIntro(1);
     const Leg legs[] = {kJourney[0], kJourney[1]};
     ASSERT_EQ(legs[0].what, Do::kSave);
     ASSERT_EQ(legs[1].object, oBossMonkey);
     idleIn = rmForest10C;
-    keptUnhurt = false;
-    wary = true;
     ASSERT_NO_FATAL_FAILURE(Journey(std::begin(legs), std::end(legs), saves));
     EXPECT_EQ(roadTries[&legs[1]], 1) << "lost once on the road";
     EXPECT_EQ(tries[&legs[1]], 1) << "the fight won at the first try";

@@ -180,6 +180,7 @@ class WalkerGame : public RoomCodeGame {
     // instances read when they are made is that state. The heroine stands on the ground at x
     // `at_x` (see Stand). Steps until the room has started.
     void BeginAt(int32_t index, double at_x, double at_y, const std::function<void()>& set = {}) {
+        SetsTheGameUp("a game begun in a room of the test's choice");
         // The controller of the room now (a room change makes the carried instances anew).
         main = h.Instances(oMain).at(0);
         if (sys_ingame(global) == 1) Call(vtl_Script_gameStop, main, main);
@@ -190,6 +191,7 @@ class WalkerGame : public RoomCodeGame {
     // Room `index` in the game under way (one begun by the program's own way in,
     // PlayTheIntro: its difficulty, health and items), the heroine standing as BeginAt has her.
     void GoTo(int32_t index, double at_x, double at_y) {
+        SetsTheGameUp("a room changed by the test");
         room_goto(main, main, index);
         h.Step(1);
         ASSERT_EQ(h.RoomIndex(), index);
@@ -202,6 +204,7 @@ class WalkerGame : public RoomCodeGame {
     // `at_y` when there is none down to the foot of its zone row. Set again after each of the
     // room's first steps, which may put her where an exit left her before.
     void Stand(double at_x, double at_y) {
+        SetsTheGameUp("the heroine moved by the test");
         const double rowEnd = (std::floor(at_y / kZoneHeight) + 1) * kZoneHeight;
         for (int again = 0; again < 3; ++again) {
             CInstance* p = Player();
@@ -314,6 +317,7 @@ class WalkerGame : public RoomCodeGame {
     void OnTheRoad() {
         if (!guarded) return;
         if (keptUnhurt) {
+            SetsTheGameUp("her health and invulnerability kept up on the road");
             if (measuring) Measure();
             player_invul(global) = 30;
             player_hp(global) = player_maxhp(global);
@@ -1579,6 +1583,13 @@ class WalkerGame : public RoomCodeGame {
     // Whether the road keeps her unhurt (OnTheRoad): so for the walks that set a room up by
     // hand; the playthrough walks on her own health.
     bool keptUnhurt = true;
+    // Whether the game is played by keys alone (the playthrough, from its start on): then
+    // any routine that writes to the game (SetsTheGameUp) fails the test where it is called.
+    bool byKeysOnly = false;
+    // Called by each routine that writes to the game to set a test up (`what` it writes).
+    void SetsTheGameUp(const char* what) const {
+        if (byKeysOnly) ADD_FAILURE() << what << ", in a game played by keys alone";
+    }
     // The road's measure (see Measure): its damage, the frames left unhurt after the last hit
     // counted, and the calls read; and its damage by the attacker's object.
     bool measuring = false;
