@@ -194,13 +194,31 @@ inline bool DevaWinds(CInstance* b) {
 }
 // Her aimed shot slows to a stop near the heroine and bursts into three blasts up to 32
 // pixels off; the orbs of the ring burst where they have flown, 400 frames after they came.
+// Her pillars rise out of the floor in pairs beside her, 16, 32, 48 and 64 pixels to either
+// side, each with a block thrown up from its foot: from her tell on, and while any pillar or
+// block is there, she keeps out of their reach about Deva (a pillar's half width beyond the
+// farthest pair, learnt from the pillars seen, each standing 20 pixels right of where it is
+// made, and a step's slack).
 inline const Var object_index{"object_index"}, spd{"spd"}, step{"step"}, harm{"dmg"};
+inline double devaPillarHalf = 24;
+constexpr double kDevaFarthestPillar = 64, kDevaPillarSlack = 12;
 inline bool DevaBlasts(CInstance* e, Zone* zone) {
     const int32_t kind = object_index(e).Int();
+    const double ex = x(e).Real(), ey = y(e).Real();
+    if (kind == energypillar_fx)
+        devaPillarHalf = std::max({devaPillarHalf, ex + 20 - bbox_left(e).Real(),
+                                   bbox_right(e).Real() - ex - 20});
+    if (kind == oBossDeva && (sprite_index(e) == sDevaSpin || sprite_index(e) == sDevaHop ||
+                              instance_exists(e, e, energypillar_fx) ||
+                              instance_exists(e, e, oDevaBakBlock))) {
+        const double reach = kDevaFarthestPillar + devaPillarHalf + kDevaPillarSlack;
+        *zone = {ex - reach, ey - 96, ex + reach, ey + 64};
+        return true;
+    }
     double r = 0;
     if (kind == DevaAtk1 && spd(e) < 1) r = 32 + 28 + 4;
     if (kind == DevaOrb1 && harm(e) > 0 && step(e) >= 365) r = 28 + 6;
-    *zone = {x(e).Real() - r, y(e).Real() - r, x(e).Real() + r, y(e).Real() + r};
+    *zone = {ex - r, ey - r, ex + r, ey + r};
     return r > 0;
 }
 // Duva is fought on her own health with no knowledge of its own: won 45 times in 45 fresh
@@ -210,7 +228,7 @@ inline const Tactic kMonkey{}, kDuva{}, kKnight{};
 // Deva on her own health: won 50 times in 50 fresh runs, in 1887 to 4898 frames, with 12 to
 // 48 of her 48 health left (20 of 20 since her bow and her roll are pressed, 16 to 48 left).
 inline const Tactic kDeva{.winding = DevaWinds, .windsFor = 100, .backsOffUndrawn = true,
-                          .keepOut = DevaBlasts};
+                          .keepOut = DevaBlasts, .keepOutFor = 60};
 // What the second fight's shots show before they set off: a meteor's spawner looses it at
 // its 60th step, at 7 a frame along its angle; a sideways orb, slowing by 0.005 a frame
 // from its 300th step, shoots at her at 10 a frame once it stands; a pair of sine waves

@@ -111,6 +111,22 @@ inline const Tactics* TacticsFor(int32_t trigger, int difficulty) {
 
 class LateFighter : public virtual WalkerGame {
   protected:
+    // ---- Strikes she sees coming -------------------------------------------------------
+    // A strike to come that she has seen marked (a bolt's faint image, a landing foreseen by
+    // a leap's flight): the box it will hurt in and the frames (of the fight's count) it
+    // hurts in.
+    struct Strike {
+        double left, top, right, bottom;
+        int from, to;
+    };
+    // What she does about the strikes to come: nothing when they all miss her where she
+    // stands (`needed` false), else the way she walks (0: she stands) or rolls now, and the
+    // frames that keeps her clear.
+    struct Dodge {
+        bool needed = false, roll = false;
+        int32_t toward = 0;
+        int clear = 0, stay = 0;
+    };
     static inline const Var roll{"roll"}, attack{"attack"}, hurt{"hurt"}, freeze{"freeze"},
         dmg{"dmg"}, facing_{"facing"}, bow_attack{"bow_attack"}, attack_chain{"attack_chain"},
         cutscene_{"cutscene"}, hp_{"hp"},
@@ -131,6 +147,9 @@ class LateFighter : public virtual WalkerGame {
         stuckOwn = jumpingOwn = 0;
         tells.clear();
         dashAt = -1000;
+        bolts.clear();
+        leapSeen = -1;
+        bossFloor = -1;
     }
     // Lets go of every key of hers.
     void EndOwnFight() {
@@ -369,6 +388,10 @@ class LateFighter : public virtual WalkerGame {
         const auto was = seen.find(id(foe).Int());
         const double vx = was == seen.end() ? 0 : x(foe).Real() - was->second.first;
         const double vy = was == seen.end() ? 0 : y(foe).Real() - was->second.second;
+        // Its strikes from afar she has seen marked, and the way out of them.
+        const std::vector<Strike> strikes = RodoriStrikes(foe, vx, vy, frame);
+        const auto [lo, hi] = FloorAbout(p);
+        const Dodge dodge = DodgeStrikes(p, strikes, frame, lo, hi, fx);
         Look();
         // Meeting her within a few frames at the speed it has (a dash goes 15 a frame).
         bool coming = false;
@@ -410,9 +433,11 @@ class LateFighter : public virtual WalkerGame {
         lastHp = player_hp(global).Real();
         if (std::getenv("QF_FIGHT_TRACE") && frame % 10 == 0)
             std::printf("R %d: her %.0f roll %g attack %g hp %g; boss %.0f..%.0f vx %.1f %s; "
-                        "untilDash %d coming %d\n",
+                        "untilDash %d coming %d; strikes %zu dodge %d (%d, %d clear %d of %d)\n",
                         frame, px, roll(p).Real(), attack(p).Real(), player_hp(global).Real(), bl,
-                        br, vx, sprite_get_name(sprite_index(foe)).Text(), untilDash, coming);
+                        br, vx, sprite_get_name(sprite_index(foe)).Text(), untilDash, coming,
+                        strikes.size(), dodge.needed ? 1 : 0, dodge.toward, dodge.roll ? 1 : 0,
+                        dodge.clear, dodge.stay);
 
         std::vector<const Var*> keys;
         bool rollNow = false, strike = false;
@@ -421,6 +446,14 @@ class LateFighter : public virtual WalkerGame {
         if ((coming || dashNear) && canRoll) {
             rollNow = true;
             toward = atHer || walled ? toBoss : -toBoss;
+            // (The other way when only that one comes out clear of the strikes to come.)
+            if (dodge.needed && RollsInto(p, strikes, frame, lo, hi, toward) &&
+                !RollsInto(p, strikes, frame, lo, hi, -toward))
+                toward = -toward;
+        } else if (dodge.needed && dodge.clear > dodge.stay) {
+            // Out of the strikes to come: on foot, or with a roll through them.
+            rollNow = dodge.roll && canRoll;
+            toward = dodge.toward;
         } else if (coming) {
             toward = -toBoss;
         } else {
@@ -442,6 +475,54 @@ class LateFighter : public virtual WalkerGame {
         HoldMoves(keys, toward, false, strike, rollNow);
         SetKey(key_attack2, false);
         h.Step();
+    }
+
+    // Rodori's strikes from afar, as she has seen them marked. Each bolt shows its faint
+    // image in its column as the boss slams, and strikes there 50 frames later for five
+    // frames (`bolts`, by id, from the frame each first showed). The shock wave of its leap
+    // covers the ground about where it lands for as long as it shows; while the boss flies
+    // on its leap she foresees that place by its flight (it rises for some 28 frames, then
+    // plunges at 10 a frame), the wave's reach about its place learnt from the waves seen
+    // (`wave`, from the wave's place; before the first, a guess).
+    std::map<int32_t, Strike> bolts;
+    Strike wave{-56, 48, 56, 120, 0, 0};
+    int leapSeen = -1;
+    double bossFloor = -1;
+    static constexpr int kBoltStrikes = 50, kBoltFor = 5, kLeapRise = 28, kWaveShows = 20;
+    std::vector<Strike> RodoriStrikes(CInstance* foe, double vx, double vy, int frame) {
+        std::vector<Strike> strikes;
+        std::erase_if(bolts, [&](const auto& b) { return b.second.to < frame; });
+        for (CInstance* b : h.Instances(oRodoriThunder))
+            if (!bolts.count(id(b).Int()) && image_alpha_(b) > 0)
+                bolts[id(b).Int()] = {bbox_left(b).Real(), bbox_top(b).Real(),
+                                      bbox_right(b).Real(), bbox_bottom(b).Real(),
+                                      frame + kBoltStrikes - 2, frame + kBoltStrikes + kBoltFor};
+        for (const auto& [key, bolt] : bolts)
+            strikes.push_back(bolt);
+        // The wave there, its reach noted.
+        for (CInstance* w : h.Instances(oRodoriAOE)) {
+            const double wx = x(w).Real(), wy = y(w).Real();
+            wave = {bbox_left(w).Real() - wx, bbox_top(w).Real() - wy, bbox_right(w).Real() - wx,
+                    bbox_bottom(w).Real() - wy, 0, 0};
+            if (dmg(w) > 0)
+                strikes.push_back({bbox_left(w).Real(), bbox_top(w).Real(), bbox_right(w).Real(),
+                                   bbox_bottom(w).Real(), frame, frame + kWaveShows});
+        }
+        // The wave foreseen: where the leap comes down, and when.
+        const bool grounded_ = grounded(foe) != 0;
+        if (grounded_) bossFloor = y(foe).Real();
+        const bool leaping = sprite_index(foe) == sRodoriJump && !grounded_;
+        if (!leaping) leapSeen = -1;
+        if (leaping && bossFloor >= 0) {
+            if (leapSeen < 0) leapSeen = frame;
+            const double fall = std::max(0.0, bossFloor - y(foe).Real()) / 10;
+            const int rise = vy < 5 ? std::max(0, leapSeen + kLeapRise - frame) : 0;
+            const int lands = frame + rise + static_cast<int>(std::ceil(fall));
+            const double lx = x(foe).Real() + vx * (lands - frame), ly = bossFloor - 112;
+            strikes.push_back({lx + wave.left, ly + wave.top, lx + wave.right, ly + wave.bottom,
+                               lands - 2, lands + kWaveShows});
+        }
+        return strikes;
     }
 
     // Holds this frame's moves, with `keys`: the walk toward `toward`, a jump, a blow; and
@@ -489,6 +570,111 @@ class LateFighter : public virtual WalkerGame {
         }
         return side;
     }
+    // Frames she looks ahead for strikes, and the slack kept about her box.
+    static constexpr int kStrikesAhead = 70;
+    static constexpr double kStrikeSlack = 4;
+    // The first frame ahead that one of `strikes` meets her on her way `path` (her x after
+    // each frame, from frame `now` of the fight), a roll's first `shielded` frames passing
+    // through them; kStrikesAhead when none does.
+    int FirstMet(CInstance* p, const std::vector<Strike>& strikes, int now,
+                 const std::vector<double>& path, int shielded) const {
+        const double px = x(p).Real();
+        const double left = bbox_left(p).Real() - px - kStrikeSlack,
+                     right = bbox_right(p).Real() - px + kStrikeSlack,
+                     top = bbox_top(p).Real() - kStrikeSlack,
+                     bottom = bbox_bottom(p).Real() + kStrikeSlack;
+        int first = kStrikesAhead;
+        for (const Strike& s : strikes) {
+            if (s.top >= bottom || s.bottom <= top) continue;
+            for (int k = shielded; k < first; ++k) {
+                const int at = now + k;
+                const double hx = path[static_cast<size_t>(k)];
+                if (at >= s.from && at <= s.to && s.left < hx + right && s.right > hx + left)
+                    first = k;
+            }
+        }
+        return first;
+    }
+    // Her way on foot toward `to`, between `lo` and `hi`: at up to 2 a frame (0.2 more each
+    // frame), braking by 0.15 to stop on it.
+    std::vector<double> WalkPath(CInstance* p, double to, double lo, double hi) const {
+        std::vector<double> path;
+        double at = x(p).Real(), v = NumberIn(herSpeed(p));
+        for (int k = 0; k < kStrikesAhead; ++k) {
+            const double off = to - at;
+            const bool brake =
+                std::abs(off) <= v * v / 0.3 + 1 || (v != 0 && (v > 0) != (off > 0));
+            if (brake)
+                v = v > 0 ? std::max(0.0, v - 0.15) : std::min(0.0, v + 0.15);
+            else
+                v = std::clamp(v + (off > 0 ? 0.2 : -0.2), -2.0, 2.0);
+            at = std::clamp(at + v, lo, hi);
+            path.push_back(at);
+        }
+        return path;
+    }
+    // Her way in a roll begun now toward `toward`: at 3.75 a frame, slowing to her run, for
+    // its 47 frames; its first kRollShields frames pass through everything.
+    static constexpr int kRollShields = 25;
+    std::vector<double> RollPath(CInstance* p, int32_t toward, double lo, double hi) const {
+        std::vector<double> path;
+        double at = x(p).Real(), speed = 3.75;
+        for (int k = 0; k < kStrikesAhead; ++k) {
+            if (k < 47) at = std::clamp(at + toward * speed, lo, hi);
+            speed = std::max(2.0, speed - 0.1);
+            path.push_back(at);
+        }
+        return path;
+    }
+    // Whether a roll begun now toward `toward` comes out into one of `strikes`.
+    bool RollsInto(CInstance* p, const std::vector<Strike>& strikes, int now, double lo,
+                   double hi, int32_t toward) const {
+        return FirstMet(p, strikes, now, RollPath(p, toward, lo, hi), kRollShields) <
+               kStrikesAhead;
+    }
+    // The way out of `strikes` from where she stands, frame `now` of the fight, on her floor
+    // between `lo` and `hi` (walls, gates), never past `barrier` on foot (a boss's body
+    // there; a roll goes through it): for each place she may walk to, and a roll either way
+    // now, the first frame a strike meets her on the way; the place that stays clear
+    // longest, the nearest such to where she is, on foot rather than in a roll.
+    Dodge DodgeStrikes(CInstance* p, const std::vector<Strike>& strikes, int now, double lo,
+                       double hi, double barrier = -1) const {
+        const double px = x(p).Real();
+        Dodge best;
+        best.clear = best.stay = FirstMet(p, strikes, now, WalkPath(p, px, lo, hi), 0);
+        if (best.clear >= kStrikesAhead) return best;
+        best.needed = true;
+        double bestOff = 0;
+        for (double to = lo; to <= hi; to += 4) {
+            if (barrier >= 0 && (to - barrier) * (px - barrier) <= 0) continue;
+            const int c = FirstMet(p, strikes, now, WalkPath(p, to, lo, hi), 0);
+            const double off = std::abs(to - px);
+            if (c > best.clear || (c == best.clear && off < bestOff)) {
+                best.clear = c;
+                best.toward = off < 2 ? 0 : to > px ? 1 : -1;
+                bestOff = off;
+            }
+        }
+        for (int32_t toward : {-1, 1}) {
+            const int c = FirstMet(p, strikes, now, RollPath(p, toward, lo, hi), kRollShields);
+            if (c > best.clear + 4) {
+                best.clear = c;
+                best.toward = toward;
+                best.roll = true;
+            }
+        }
+        return best;
+    }
+    // The span of her floor between the walls (or the room's sides) on either side of her.
+    std::pair<double, double> FloorAbout(CInstance* p) {
+        const double px = x(p).Real();
+        double lo = px, hi = px;
+        while (lo > 0 && !Walled(p, lo - 8)) lo -= 8;
+        while (hi < room_width(p).Real() && !Walled(p, hi + 8)) hi += 8;
+        return {lo, hi};
+    }
+    static inline const Var herSpeed{"x_vel"};
+
     // The side (-1 left, 1 right) by which her box, at x `at`, leaves the explosions that
     // will burn on her floor within `ahead` frames: those burning now, and those the blast
     // throwers will drop along their arcs; 0: none meets it.

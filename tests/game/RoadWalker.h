@@ -180,6 +180,7 @@ class RoadWalker : public virtual WalkerGame {
                 // Thrown back over an exit by a hit: on from the room she is in.
                 if (!taken && h.RoomIndex() != at && Player() &&
                     ++thrown[{at, i}] <= kThrownBack) {
+                    ++thrownBack;
                     std::printf("thrown back into %s on the way from %s to %s\n",
                                 Name(h.RoomIndex()).c_str(), Name(at).c_str(),
                                 Name(e.room).c_str());
@@ -242,6 +243,8 @@ class RoadWalker : public virtual WalkerGame {
     std::map<int32_t, std::vector<ExitRow>> road;
     // The rooms of fights not yet come to: routes keep out of them unless they are the goal.
     std::set<int32_t> shunned;
+    // The times a hit threw her back over an exit on her way (GoTo).
+    int thrownBack = 0;
 };
 
 } // namespace walker

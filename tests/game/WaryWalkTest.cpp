@@ -83,4 +83,22 @@ TEST_F(WaryWalk, TheCastleHallsAreCrossedOnHerOwnHealth) {
     }
 }
 
+// Just inside the door from rmCastle12, an energy pillar of the test's making rises at her
+// side: its touch throws her back out through the door, into rmCastle12, and she walks on
+// from there, back through rmCastle13 (come into afresh, without it) and on to the room
+// beyond.
+TEST_F(WaryWalk, AHitThatThrowsHerBackOutOfTheDoorLeavesHerToWalkOnFromTheRoomBefore) {
+    ReadTheRoad();
+    Start();
+    Warily(rmCastle13, 12);
+    keptUnhurt = false;
+    // (She stands at the door while the game keeps her unhurt after coming in.)
+    for (int frame = 0; frame < 200 && player_invul(global) > 0; ++frame)
+        h.Step();
+    instance_create(main, main, 18, kFloor - 16, energypillar_fx);
+    std::string why;
+    ASSERT_TRUE(GoTo(rmCastle26, &why)) << why;
+    EXPECT_EQ(thrownBack, 1);
+}
+
 } // namespace
