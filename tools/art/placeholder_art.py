@@ -174,6 +174,57 @@ BODY_MASKS.update({name: (16, 32, 8, 32) for name in (
 BODY_MASKS.update({name: (16, 32, 8, 32) for name in (
     "sSlugSpiderMask", "sSlugSpiderIdle", "sSlugSpiderWalk", "sSlugSpiderStab",
     "sSlugSpiderHurt", "sSlugSpiderIdle2")})
+# Deva's position is the middle of her body's top edge, and her body is low and wide: her orbs
+# circle the point 8 pixels under her position, the middle of a body 16 high; she is kept 32
+# pixels from the arena's sides, where the fog gates (16 wide) stand, as a body 32 wide; and at
+# her defeat her mask is taken from her sprite only once her position is 8 pixels past the thin
+# floor laid at y 672, so that the mask, hanging from her position, lies wholly below it and
+# she falls on out of the room. The stone blocks she throws up from her position start a tile
+# over her floor, clear of it. A standing arrow (26 pixels over the heroine's feet) flies over
+# her; the crouched one (14 over them) meets her.
+BODY_MASKS.update({name: (32, 16, 16, 0) for name in (
+    "sDevaIdle", "sDevaHop", "sDevaFall", "sDevaPanic", "sDevaJump", "sDevaSpin")})
+# Rodori's position is the middle of a body 32 pixels high: its landing's curse clouds rise 16
+# pixels under it (its feet on the floor) and its shock wave is made 128 - 16 pixels over it;
+# its ground slash begins when she is 16 to 112 pixels in front of it and up to 32 over or under
+# its position, and it is kept 32 pixels from the arena's sides, where the fog gates (16 wide)
+# stand. Its body is 32 x 32 about its position; its intro and defeat figures, which stand
+# where it is made and where it fell, the same.
+BODY_MASKS.update({name: (32, 32, 16, 16) for name in (
+    "sRodoriMask", "sRodoriJumpMask", "sRodoriIdle", "sRodoriHurt1", "sRodoriSlam",
+    "sRodoriAttack", "sRodoriAttackAir", "sRodoriPlunge", "sRodoriBuff", "sRodoriBuff2",
+    "sRodoriBackflip", "sRodoriJump", "sRodoriPreJump", "sRodoriDash", "sRodoriIntro1",
+    "sRodoriIntro2", "sRodoriIntro3", "sRodoriIntro4", "sRodoriDeath")})
+# The attacks whose boxes the text does not size, made to reach where the text strikes: sprite
+# -> (width, height, x_origin, y_origin). The box fills the frame.
+STRIKE_BOXES = {
+    # Rodori's bolt is made 32 pixels over the top of the room, over her x give or take 48
+    # pixels, and strikes in its steps 50 to 54 without moving: a column of her width centred on
+    # its x, from where it is made down to the top of the arena's floor (224).
+    "sLighting": (16, 256, 8, 0), "sLightingMask": (16, 256, 8, 0),
+    # Rodori's shock wave is made 128 - 16 pixels over the boss where its leap lands, and the
+    # landing's curse clouds rise up to 64 pixels to either side of it: 128 wide, centred on the
+    # landing, from where it is made down to the floor under the boss's feet.
+    "sRodoriImpact": (128, 128, 64, 0), "sRodoriImpactMask": (128, 128, 64, 0),
+    # Rodori's swords reach the rectangle its ground slash looks for her in: from 16 to 112
+    # pixels in front of the boss (its sprites face toward smaller x) and from 32 over to 32
+    # under its position.
+    "sRodoriAttackMask": (96, 64, 112, 32), "sRodoriAttackAirMask": (96, 64, 112, 32),
+    # Deva's energy pillar is made 20 pixels left of and 48 pixels over the point of the block
+    # beside it, her position, the top of her body (16 high): 40 x 64 from its top-left corner,
+    # centred on the block and standing on her floor.
+    "sprite241": (40, 64, 0, 0),
+}
+# Frame counts the text implies: the bolt shows its frame `type` (1 to 3); Rodori's ground
+# slash sounds at its frames 5 and 14, its boss sprite and its sword's mask running together;
+# the air slash still shows at step 20, when the boss plunges, and where it lands (some 24 steps
+# at 0.4 frames a step).
+FRAMES = {"sLighting": 4, "sRodoriAttack": 14, "sRodoriAttackMask": 14,
+          "sRodoriAttackAir": 10, "sRodoriAttackAirMask": 10}
+# Hit boxes that strike in some of their frames only (sprite -> the first and last, the other
+# frames empty): the ground slash's two cuts, from its first sound (frame 4 shown as the frame
+# counter passes 4) to its second (frame 13).
+STRIKING_FRAMES = {"sRodoriAttackMask": (4, 13)}
 # The marks drawn beside a menu's letters keep clear of them. The arrows around a choice
 # (sSimpleArrow, 8 x 8 with its origin at (4, 0), drawn at the choice's sides and mirrored on
 # the right) are a small head pointing outward in the frame's left half, so that the text
@@ -550,9 +601,6 @@ def look(sprite, kind, by_name):
     sprite.update(TITLE_ART.get(name, {}))
     if name in MIDDLE_ORIGINS:
         sprite["x_origin"], sprite["y_origin"] = sprite["width"] // 2, 0
-    if name in BODY_MASKS:
-        w, h, ox, oy = BODY_MASKS[name]
-        sprite.update(width=w, height=h, x_origin=ox, y_origin=oy, bbox=[0, 0, w - 1, h - 1])
     if name in BOSS_BODIES:
         box = body_box(sprite, by_name[BOSS_BODIES[name]])
         sprite["frame_bboxes"] = [box] * sprite.get("frames", 1)
@@ -560,6 +608,26 @@ def look(sprite, kind, by_name):
         # The frame boxes would give the sprite a box of their own: it keeps the one its
         # whole frames gave it, for wherever it is a mask itself.
         sprite.setdefault("bbox", [0, 0, sprite["width"] - 1, sprite["height"] - 1])
+
+
+def size(sprite):
+    """Gives `sprite` the size, origin, frames and boxes of BODY_MASKS, STRIKE_BOXES, FRAMES
+    and STRIKING_FRAMES, whatever its kind."""
+    name = sprite["name"]
+    if name in BODY_MASKS or name in STRIKE_BOXES:
+        w, h, ox, oy = BODY_MASKS.get(name) or STRIKE_BOXES[name]
+        sprite.update(width=w, height=h, x_origin=ox, y_origin=oy, bbox=[0, 0, w - 1, h - 1])
+    if name in FRAMES:
+        sprite["frames"] = FRAMES[name]
+    if name in STRIKING_FRAMES:
+        # A precise mask for each frame, the frame's shape filling its box (an empty box for a
+        # frame that does not strike), as the text's own per-frame hit boxes are.
+        first, last = STRIKING_FRAMES[name]
+        box = [0, 0, sprite["width"] - 1, sprite["height"] - 1]
+        sprite["frame_bboxes"] = [box if first <= f <= last else [1, 1, 0, 0]
+                                  for f in range(sprite.get("frames", 1))]
+        sprite.update(precise=True, separate_masks=True, shape="rectangle")
+        sprite.pop("bbox", None)
 
 
 def main():
@@ -596,6 +664,7 @@ def main():
             pass  # a precise sprite's shape is its mask: it stays
         else:
             look(sprite, kind, by_name)
+        size(sprite)
         if name in MARKS:
             sprite["frame_bboxes"] = [MARKS[name]] * sprite.get("frames", 1)
             sprite.pop("caption", None)  # no letters fit

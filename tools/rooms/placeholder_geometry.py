@@ -57,7 +57,7 @@ The world, zone row by zone row (zones are 320 x 240):
   with a sill inside a gate that leaves room under it (GATE_SILLS);
 - a character, an enemy or a thing to reach (a switch, a plate, a collectible) placed above
   the floor gets a one-way platform under it and a stack of platforms below that, one jump
-  apart, up from the ground;
+  apart, up from the ground, but for the blocks that hang to drop on her (DROPPING);
 - in the rooms where the heroine may be the cat and cannot yet turn back (CAT_SCENES), every
   ladder up gets a cat's way beside it: a stack of platforms three tiles wide, a tile clear of
   the ladder, evenly apart and no more than one jump, from the ground up to a jump under the
@@ -298,6 +298,10 @@ SCATTERED.setdefault("rmCastle02Debug", []).append(("EnviroBubbleFxBoss", 2))
 WALL, CEILING = "wall", "ceiling"
 STANDING = {"oCastleWallCandle": WALL, "oCastleChandelier": CEILING}
 WALL_HEIGHT = 64            # how far above the ground a wall light hangs
+# The blocks that hang under the top until she passes under them, then drop (or fly along a
+# probe's line) onto what is below: no ground is laid under them, whose first platform would
+# hold a block where it hangs and hide her from its sight.
+DROPPING = ("oPress", "oBigPress", "oStalkerPress", "oMazzelNPC")
 # The box an actor stands on when its create event sets a mask of its own.
 MASKS = {"oSkeletonEnemyGuard": "sSkeletonMask", "oSkeletonEnemySniper": "sSkeletonMask",
          "oSkeletonEnemyPatrol": "sSkeletonMask"}
@@ -1365,7 +1369,7 @@ class World:
         # collectibles) placed above the floor, and a stack of one-way platforms up to it,
         # one jump apart.
         for instance in room.kept if room.name not in OWN_FLOORS else []:
-            if not self.to_reach(instance["object"]):
+            if not self.to_reach(instance["object"]) or instance["object"] in DROPPING:
                 continue
             b = self.box(instance)
             if not b:
