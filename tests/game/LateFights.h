@@ -118,6 +118,13 @@ class LateFighter : public virtual WalkerGame {
     struct Strike {
         double left, top, right, bottom;
         int from, to;
+        // Whether it only stands there: her walk stops short of it, only a roll comes out in it.
+        bool stands = false;
+        // Its motion: `vx` a frame from frame `moveFrom` to `moveTo` (the box is where it
+        // stands at `moveFrom`).
+        double vx = 0;
+        int moveFrom = 0, moveTo = 0;
+        double Shift(int at) const { return vx * (std::clamp(at, moveFrom, moveTo) - moveFrom); }
     };
     // What she does about the strikes to come: nothing when they all miss her where she
     // stands (`needed` false), else the way she walks (0: she stands) or rolls now, and the
@@ -133,7 +140,8 @@ class LateFighter : public virtual WalkerGame {
         sprite_index{"sprite_index"}, object_index{"object_index"},
         room_width{"room_width"};
     static inline const Var image_index_{"image_index"}, hspeed_{"hspeed"}, vspeed_{"vspeed"},
-        gravity_{"gravity"}, step_{"step"}, image_alpha_{"image_alpha"};
+        gravity_{"gravity"}, step_{"step"}, image_alpha_{"image_alpha"},
+        image_xscale_{"image_xscale"};
 
     // Begins a fight of hers: her keys of the bow and the roll let go, what she has seen
     // forgotten.
@@ -150,6 +158,7 @@ class LateFighter : public virtual WalkerGame {
         bolts.clear();
         leapSeen = -1;
         bossFloor = -1;
+        rodoriBuffed = false;
     }
     // Lets go of every key of hers.
     void EndOwnFight() {
@@ -388,8 +397,10 @@ class LateFighter : public virtual WalkerGame {
         const auto was = seen.find(id(foe).Int());
         const double vx = was == seen.end() ? 0 : x(foe).Real() - was->second.first;
         const double vy = was == seen.end() ? 0 : y(foe).Real() - was->second.second;
-        // Its strikes from afar she has seen marked, and the way out of them.
-        const std::vector<Strike> strikes = RodoriStrikes(foe, vx, vy, frame);
+        // Its strikes from afar she has seen marked, and the room's presses (one falling, the
+        // column under it; one resting on the floor, its box), and the way out of them.
+        std::vector<Strike> strikes = RodoriStrikes(foe, vx, vy, frame);
+        CInstance* block = PressStrikes(p, frame, strikes);
         const auto [lo, hi] = FloorAbout(p);
         const Dodge dodge = DodgeStrikes(p, strikes, frame, lo, hi, fx);
         Look();
@@ -423,51 +434,132 @@ class LateFighter : public virtual WalkerGame {
         const int untilFree = running + (chainAt == 1 ? 25 : chainAt == 2 ? 38 : 22) - 14;
         // The lightning's pose: its dash comes 29 frames on.
         const int dashIn = pose == sRodoriSlam && untilDash < -6 ? 29 : untilDash;
+        // Once it has buffed itself (its pose for that seen), its ground slash is followed at
+        // once by its air slash, which hops at her: no swing begun that she could not roll
+        // out of by the ground slash's end (14 frames at 0.3 a frame).
+        if (pose == sRodoriBuff) rodoriBuffed = true;
+        const bool slashEnds = rodoriBuffed && pose == sRodoriAttack &&
+                               (14 - NumberIn(image_index_(foe))) / 0.3 < untilFree + 4;
         const bool calm = reeling || ((dashIn < -6 || dashIn - 4 >= untilFree) && !leaping &&
-                                      std::abs(vx) < 3);
-        if (std::getenv("QF_FIGHT_TRACE") && player_hp(global).Real() < lastHp)
+                                      std::abs(vx) < 3 && !slashEnds);
+        if (std::getenv("QF_FIGHT_TRACE") && player_hp(global).Real() < lastHp) {
             std::printf("rodori %d: struck to %g, gap %.0f, vx %.1f, untilDash %d, roll %g, "
-                        "attack %g, sprite %s\n",
+                        "attack %g, sprite %s, by:",
                         frame, player_hp(global).Real(), gap, vx, untilDash, roll(p).Real(),
                         attack(p).Real(), sprite_get_name(sprite_index(foe)).Text());
+            for (CInstance* it : h.Instances())
+                if (object_is_ancestor(object_index(it).Int(), oEnemy) == 1 && dmg(it) > 0 &&
+                    bbox_right(it) >= bbox_left(p) - 4 && bbox_left(it) <= bbox_right(p) + 4 &&
+                    bbox_bottom(it) >= bbox_top(p) - 4 && bbox_top(it) <= bbox_bottom(p) + 4)
+                    std::printf(" %s",
+                                game.objects[static_cast<size_t>(object_index(it).Int())].name.c_str());
+            std::printf("\n");
+        }
         lastHp = player_hp(global).Real();
-        if (std::getenv("QF_FIGHT_TRACE") && frame % 10 == 0)
+        if (std::getenv("QF_FIGHT_TRACE") &&
+            (frame % 10 == 0 || std::string(std::getenv("QF_FIGHT_TRACE")) == "2"))
             std::printf("R %d: her %.0f roll %g attack %g hp %g; boss %.0f..%.0f vx %.1f %s; "
-                        "untilDash %d coming %d; strikes %zu dodge %d (%d, %d clear %d of %d)\n",
+                        "untilDash %d coming %d; strikes %zu dodge %d (%d, %d clear %d of %d); "
+                        "press %.0f hp %g; frame %.1f sword %s\n",
                         frame, px, roll(p).Real(), attack(p).Real(), player_hp(global).Real(), bl,
                         br, vx, sprite_get_name(sprite_index(foe)).Text(), untilDash, coming,
                         strikes.size(), dodge.needed ? 1 : 0, dodge.toward, dodge.roll ? 1 : 0,
-                        dodge.clear, dodge.stay);
+                        dodge.clear, dodge.stay, block ? x(block).Real() : -1,
+                        block ? hp_(block).Real() : -1, NumberIn(image_index_(foe)),
+                        [&] {
+                            std::string boxes;
+                            for (CInstance* w : h.Instances(oRodoriSwordAttack))
+                                boxes += std::to_string(bbox_left(w).Int()) + ".." +
+                                         std::to_string(bbox_right(w).Int()) + " ";
+                            return boxes;
+                        }().c_str());
 
         std::vector<const Var*> keys;
         bool rollNow = false, strike = false;
         int32_t toward = 0;
         const bool facingIt = (off > 0) == (facing_(p).Real() > 0);
-        if ((coming || dashNear) && canRoll) {
-            rollNow = true;
-            toward = atHer || walled ? toBoss : -toBoss;
-            // (The other way when only that one comes out clear of the strikes to come.)
-            if (dodge.needed && RollsInto(p, strikes, frame, lo, hi, toward) &&
-                !RollsInto(p, strikes, frame, lo, hi, -toward))
-                toward = -toward;
+        // Its sword: the way it faces (the drawn figure's mirror), how far in front of it she
+        // stands, and whether it shows a slash.
+        const int32_t front = image_xscale_(foe) > 0 ? -1 : 1;
+        const double ahead = (px - x(foe).Real()) * front;
+        const double roomBehind = front > 0 ? hi - px : px - lo;
+        const bool dashTold = !reeling && untilDash > 0 && untilDash <= 23;
+        // She blinks for a while after a hit, and nothing hurts her meanwhile: at it with her
+        // chain, whatever it does, up to the last frames of the blink (from then on she is to
+        // be free to roll when it ends).
+        const double blinks = NumberIn(player_invul(global));
+        // (Not in front of a slash that outlasts her blink: from its back then.)
+        const bool cutOutlasts = pose == sRodoriAttack && !reeling &&
+                                 (14 - NumberIn(image_index_(foe))) / 0.3 > blinks;
+        if (blinks > untilFree + kBlinkSpare && !(cutOutlasts && ahead > -kBehindIt)) {
+            if (gap > 14 || (!facingIt && gap > 6))
+                toward = toBoss;
+            else if (gap < 2)
+                toward = -toBoss;
+            else if (!facingIt && attack(p) == 0)
+                toward = toBoss;
+            strike = gap <= 28 && facingIt && frame % 6 == 0;
+        } else if (dashTold && gap >= kOutOfTheDash) {
+            // Its dash told, she beyond its reach: she stands; it stops short of her, in
+            // front of her, and then slashes, which she rolls through.
+        } else if (dashTold && gap + 2 * (untilDash - 3) >= kOutOfTheDash &&
+                   !Walled(p, px - toBoss * 24)) {
+            // Back out of its reach on foot.
+            toward = -toBoss;
+        } else if (dashTold) {
+            // Too near to get out of its reach: she lets it come. Its touch takes little,
+            // and she blinks after it, unhurt by the slash that follows it at once; a roll
+            // spent on the dash would leave her none for the slash.
         } else if (dodge.needed && dodge.clear > dodge.stay) {
             // Out of the strikes to come: on foot, or with a roll through them.
             rollNow = dodge.roll && canRoll;
             toward = dodge.toward;
+        } else if (coming && canRoll && std::abs(vx) < kDashSpeed && !dashNear) {
+            rollNow = true;
+            toward = atHer || walled ? toBoss : -toBoss;
+            // (The other way when only that one comes out clear of the strikes to come, and
+            // not against a wall, where its slash would find her with no way out.)
+            const double end = RollPath(p, -toward, lo, hi).back();
+            if (RollsInto(p, strikes, frame, lo, hi, toward) &&
+                !RollsInto(p, strikes, frame, lo, hi, -toward) && end > lo + 40 && end < hi - 40)
+                toward = -toward;
         } else if (coming) {
             toward = -toBoss;
+        } else if (block &&
+                   !Walled(p, px + ((bbox_left(block) + bbox_right(block)) / 2 > px ? 16 : -16))) {
+            // A press come down on her floor, a block that hurts at a touch and stands in the
+            // way of her rolls: struck down first.
+            const double bl2 = bbox_left(block).Real(), br2 = bbox_right(block).Real();
+            const int32_t toBlock = (bl2 + br2) / 2 > px ? 1 : -1;
+            const double near = toBlock > 0 ? bl2 - bbox_right(p).Real()
+                                             : bbox_left(p).Real() - br2;
+            const bool facingBlock = (toBlock > 0) == (facing_(p).Real() > 0);
+            if (near > 14 || (!facingBlock && attack(p) == 0))
+                toward = toBlock;
+            else if (near < kStrikeSlack + 2)
+                toward = -toBlock;
+            strike = near <= 20 && facingBlock && frame % 3 == 0 && attack(p) <= 6;
+        } else if (!reeling && ahead > kCloseInFront &&
+                   (ahead < kOutOfTheCut || roomBehind < kRoomToWait)) {
+            // In front of it, too far to roll through its slash to its back and too near to
+            // roll out of its reach: out of there, the nearer way (it comes on with a dash,
+            // which she rolls through), toward it when the floor behind her ends too soon
+            // (its dash would bring it near enough to cut her there, against the wall).
+            const bool back = ahead - kCloseInFront > kOutOfTheCut - ahead &&
+                              roomBehind >= kRoomToWait + (kOutOfTheCut - ahead);
+            toward = back ? front : -front;
+        } else if (!reeling && ahead >= kOutOfTheCut) {
+            // Out of its reach in front, with room behind her: she waits for it there.
         } else {
-            // Just outside its sword's box (which turns with it a frame late) while it does
-            // not reel.
-            const double nearest = reeling ? 8 : 16, farthest = reeling ? 20 : 24;
+            // At its back (or at it while it reels), just outside its touch, her blows
+            // chained while it reels, else one asked for only as the last ends.
+            const double nearest = reeling ? 8 : 10, farthest = reeling ? 20 : 18;
             if (gap > farthest || (!facingIt && gap > nearest + 2))
                 toward = toBoss;
             else if (gap < nearest)
                 toward = -toBoss;
             else if (!facingIt && attack(p) == 0)
                 toward = toBoss;
-            // The next blow of the chain asked for only as a swing ends, so that no chain runs
-            // on into a move of its (while it reels, at once).
             strike = calm && gap <= 28 && facingIt &&
                      (reeling ? frame % 6 == 0 : frame % 3 == 0 && attack(p) <= 6);
         }
@@ -477,6 +569,17 @@ class LateFighter : public virtual WalkerGame {
         h.Step();
     }
 
+    // How far in front of Rodori's place the slash cuts (its box 16 to 112 pixels out, the
+    // lunge of 24 on it, her half width and a step's slack), how near its place a roll
+    // toward it carries her through to its back, and how far behind its place she is at its
+    // back.
+    static constexpr double kOutOfTheCut = 112 + 24 + 7 + 6, kRollsThrough = 72,
+                            kBehindIt = 4, kCloseInFront = 46, kRoomToWait = 80,
+                            kOutOfTheDash = 75 + 10;
+    // The speed above which its body coming at her is its dash.
+    static constexpr double kDashSpeed = 10;
+    // The frames of her blink left over at the end of a swing begun in it.
+    static constexpr int kBlinkSpare = 12;
     // Rodori's strikes from afar, as she has seen them marked. Each bolt shows its faint
     // image in its column as the boss slams, and strikes there 50 frames later for five
     // frames (`bolts`, by id, from the frame each first showed). The shock wave of its leap
@@ -485,10 +588,12 @@ class LateFighter : public virtual WalkerGame {
     // plunges at 10 a frame), the wave's reach about its place learnt from the waves seen
     // (`wave`, from the wave's place; before the first, a guess).
     std::map<int32_t, Strike> bolts;
+    bool rodoriBuffed = false;
     Strike wave{-56, 48, 56, 120, 0, 0};
     int leapSeen = -1;
     double bossFloor = -1;
     static constexpr int kBoltStrikes = 50, kBoltFor = 5, kLeapRise = 28, kWaveShows = 20;
+    static constexpr double kCutFrom = 16, kCutTo = 112, kCutHalfHeight = 32;
     std::vector<Strike> RodoriStrikes(CInstance* foe, double vx, double vy, int frame) {
         std::vector<Strike> strikes;
         std::erase_if(bolts, [&](const auto& b) { return b.second.to < frame; });
@@ -499,6 +604,46 @@ class LateFighter : public virtual WalkerGame {
                                       frame + kBoltStrikes - 2, frame + kBoltStrikes + kBoltFor};
         for (const auto& [key, bolt] : bolts)
             strikes.push_back(bolt);
+        // Its sword, by the slash's pose: the ground slash cuts 16 to 112 pixels in front of
+        // its place and 32 above and below it from the pose's fifth frame to its end (14
+        // frames at 0.3 a frame), lunging on 24 pixels meanwhile; the air slash cuts there
+        // through its whole pose (10 frames at 0.4) as it hops on at 3.5 a frame.
+        const bool reeling = hurt(foe) > 0 || freeze(foe) > 0;
+        const double posed = NumberIn(image_index_(foe));
+        const int32_t front = image_xscale_(foe) > 0 ? -1 : 1;
+        const double bx = x(foe).Real(), by = y(foe).Real();
+        // (The frame of the fight at which the pose reaches frame `f`.)
+        const auto posedAt = [&](double f, double speed) {
+            return frame + static_cast<int>(std::round((f - posed) / speed));
+        };
+        const auto cut = [&](int from, int to, double vx, int moveFrom, int moveTo) {
+            const double a = bx + front * kCutFrom, b = bx + front * kCutTo;
+            Strike s{std::min(a, b), by - kCutHalfHeight, std::max(a, b), by + kCutHalfHeight,
+                     from, to};
+            // (From where it stands now: what it has moved already is in its place.)
+            s.vx = vx;
+            s.moveFrom = std::max(moveFrom, frame);
+            s.moveTo = std::max(moveTo, s.moveFrom);
+            strikes.push_back(s);
+        };
+        // (The ground slash's lunge: 2 a frame from its pose's frame 4.2 to 7.8.)
+        if (!reeling && sprite_index(foe) == sRodoriAttack && posed < 14)
+            cut(posedAt(4, 0.3) - 1, posedAt(14, 0.3) + 1, front * 2, posedAt(4.2, 0.3),
+                posedAt(7.8, 0.3));
+        if (!reeling && sprite_index(foe) == sRodoriAttackAir && posed < 10)
+            cut(frame - 1, posedAt(10, 0.4) + 1, front * 3.5, frame, posedAt(10, 0.4));
+        // Once buffed, its air slash follows the ground slash at once, turned to her.
+        if (!reeling && rodoriBuffed && sprite_index(foe) == sRodoriAttack && posed < 14) {
+            const int32_t toHer = x(oPlayer).Real() > bx ? 1 : -1;
+            const int at = posedAt(14, 0.3);
+            const double a = bx + toHer * kCutFrom, b = bx + toHer * kCutTo;
+            Strike s{std::min(a, b), by - kCutHalfHeight, std::max(a, b), by + kCutHalfHeight,
+                     at, at + 26};
+            s.vx = toHer * 3.5;
+            s.moveFrom = at;
+            s.moveTo = at + 25;
+            strikes.push_back(s);
+        }
         // The wave there, its reach noted.
         for (CInstance* w : h.Instances(oRodoriAOE)) {
             const double wx = x(w).Real(), wy = y(w).Real();
@@ -523,6 +668,37 @@ class LateFighter : public virtual WalkerGame {
                                lands - 2, lands + kWaveShows});
         }
         return strikes;
+    }
+
+    // The strikes of the room's presses, added to `strikes`: under one falling, the column
+    // down to her floor until it is there; one resting, its box. The resting one on her
+    // floor nearest her, to be struck down (null: none).
+    CInstance* PressStrikes(CInstance* p, int frame, std::vector<Strike>& strikes) {
+        const double feet = bbox_bottom(p).Real(), px = x(p).Real();
+        CInstance* nearest = nullptr;
+        for (const PressSeen& s : LookAtThePresses()) {
+            CInstance* b = s.block;
+            if (!(dmg(b) > 0)) continue;
+            const double l = bbox_left(b).Real(), t = bbox_top(b).Real(),
+                         r = bbox_right(b).Real(), bo = bbox_bottom(b).Real();
+            if (s.does == Press::kHangs && bo < feet - 8) {
+                // Come under it, she is seen, and it falls on her at 4 a frame: the column
+                // under it from when it would be down at her head.
+                const int down = frame + static_cast<int>((bbox_top(p).Real() - bo) / 4);
+                strikes.push_back({l + 8, t, r, feet + 8, down, down + kStrikesAhead});
+            } else if (s.does == Press::kMoves) {
+                const double fall = s.vy > 0.5 ? std::max(0.0, feet - bo) / s.vy : 20;
+                const int until = frame + static_cast<int>(std::ceil(fall)) + 4;
+                strikes.push_back({std::min(l, l + s.vx * 20), t, std::max(r, r + s.vx * 20),
+                                   s.vy > 0.5 ? feet + 8 : bo, frame, until});
+            } else if (s.does == Press::kRests) {
+                strikes.push_back({l, t, r, bo, frame, frame + kStrikesAhead, true});
+                if (std::abs(bo - feet) < 8 &&
+                    (!nearest || std::abs(x(b).Real() - px) < std::abs(x(nearest).Real() - px)))
+                    nearest = b;
+            }
+        }
+        return nearest;
     }
 
     // Holds this frame's moves, with `keys`: the walk toward `toward`, a jump, a blow; and
@@ -584,12 +760,15 @@ class LateFighter : public virtual WalkerGame {
                      top = bbox_top(p).Real() - kStrikeSlack,
                      bottom = bbox_bottom(p).Real() + kStrikeSlack;
         int first = kStrikesAhead;
+        // (While she blinks after a hit nothing hurts her either.)
+        const int unhurt = static_cast<int>(NumberIn(player_invul(global)));
         for (const Strike& s : strikes) {
-            if (s.top >= bottom || s.bottom <= top) continue;
-            for (int k = shielded; k < first; ++k) {
+            if (s.top >= bottom || s.bottom <= top || (s.stands && shielded == 0)) continue;
+            for (int k = std::max(shielded, unhurt); k < first; ++k) {
                 const int at = now + k;
-                const double hx = path[static_cast<size_t>(k)];
-                if (at >= s.from && at <= s.to && s.left < hx + right && s.right > hx + left)
+                const double hx = path[static_cast<size_t>(k)], dx = s.Shift(at);
+                if (at >= s.from && at <= s.to && s.left + dx < hx + right &&
+                    s.right + dx > hx + left)
                     first = k;
             }
         }
@@ -613,15 +792,15 @@ class LateFighter : public virtual WalkerGame {
         }
         return path;
     }
-    // Her way in a roll begun now toward `toward`: at 3.75 a frame, slowing to her run, for
+    // Her way in a roll begun now toward `toward`: at 3.6 a frame, slowing to her run, for
     // its 47 frames; its first kRollShields frames pass through everything.
     static constexpr int kRollShields = 25;
     std::vector<double> RollPath(CInstance* p, int32_t toward, double lo, double hi) const {
         std::vector<double> path;
-        double at = x(p).Real(), speed = 3.75;
+        double at = x(p).Real(), speed = 3.6;
         for (int k = 0; k < kStrikesAhead; ++k) {
             if (k < 47) at = std::clamp(at + toward * speed, lo, hi);
-            speed = std::max(2.0, speed - 0.1);
+            speed = std::max(2.0, speed - 0.15);
             path.push_back(at);
         }
         return path;
@@ -644,27 +823,39 @@ class LateFighter : public virtual WalkerGame {
         best.clear = best.stay = FirstMet(p, strikes, now, WalkPath(p, px, lo, hi), 0);
         if (best.clear >= kStrikesAhead) return best;
         best.needed = true;
-        double bestOff = 0;
+        // The longest clear first; then where the way ends, the farther from a wall the
+        // better (up to kOpenFloor: caught against one, the next strike finds her with no way
+        // out), on foot rather than in a roll, and the nearer to where she is.
+        double bestScore = -1e18;
+        const auto consider = [&](int clear, double end, double off, bool roll, int32_t toward) {
+            const double open = std::min({end - lo, hi - end, kOpenFloor});
+            const double score = clear * 1000.0 + open - (roll ? 8 : 0) - off * 0.05;
+            if (score <= bestScore) return;
+            bestScore = score;
+            best.clear = clear;
+            best.toward = toward;
+            best.roll = roll;
+        };
+        consider(best.stay, px, 0, false, 0);
         for (double to = lo; to <= hi; to += 4) {
             if (barrier >= 0 && (to - barrier) * (px - barrier) <= 0) continue;
             const int c = FirstMet(p, strikes, now, WalkPath(p, to, lo, hi), 0);
-            const double off = std::abs(to - px);
-            if (c > best.clear || (c == best.clear && off < bestOff)) {
-                best.clear = c;
-                best.toward = off < 2 ? 0 : to > px ? 1 : -1;
-                bestOff = off;
-            }
+            consider(c, to, std::abs(to - px), false, std::abs(to - px) < 2 ? 0 : to > px ? 1 : -1);
         }
+        // (A roll only for what comes within its shield: a roll begun sooner is spent
+        // before it comes.)
         for (int32_t toward : {-1, 1}) {
-            const int c = FirstMet(p, strikes, now, RollPath(p, toward, lo, hi), kRollShields);
-            if (c > best.clear + 4) {
-                best.clear = c;
-                best.toward = toward;
-                best.roll = true;
-            }
+            if (best.stay > kRollShields) break;
+            const std::vector<double> path = RollPath(p, toward, lo, hi);
+            const int c = FirstMet(p, strikes, now, path, kRollShields);
+            if (std::getenv("QF_DODGE_TRACE"))
+                std::printf("  dodge %d: roll %d clear %d (stay %d; %zu strikes, floor %.0f..%.0f)\n",
+                            now, toward, c, best.stay, strikes.size(), lo, hi);
+            consider(c, path.back(), std::abs(path.back() - px), true, toward);
         }
         return best;
     }
+    static constexpr double kOpenFloor = 48;
     // The span of her floor between the walls (or the room's sides) on either side of her.
     std::pair<double, double> FloorAbout(CInstance* p) {
         const double px = x(p).Real();

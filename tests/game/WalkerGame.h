@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -746,6 +747,44 @@ class WalkerGame : public RoomCodeGame {
         return std::nullopt;
     }
     static inline const Var foe_facing{"facing"}, foe_roll{"roll"};
+
+    // The crushing blocks as she sees them: one hangs where it was placed, spinning, until
+    // she comes under it (or, the castle's, in line with it), then falls (or flies) straight
+    // on until it strikes something, and rests there, a block that hurts at a touch until it
+    // is struck down. Which each does is told by how it moved and turned since the frame
+    // before (its spin is drawn; a resting block neither moves nor turns).
+    enum class Press { kHangs, kMoves, kRests };
+    struct PressSeen {
+        CInstance* block;
+        Press does;
+        double vx, vy;
+    };
+    static constexpr int32_t kPressKinds[] = {oPress, oStalkerPress, oBigPress};
+    // What each block there does now; call once a frame (it notes what it saw).
+    std::vector<PressSeen> LookAtThePresses() {
+        static const Var image_angle{"image_angle"}, angle{"angle"};
+        std::vector<PressSeen> them;
+        std::map<double, std::array<double, 3>> now;
+        for (int32_t kind : kPressKinds)
+            for (CInstance* b : h.Instances(kind)) {
+                const double turn = kind == oBigPress ? NumberIn(angle(b)) : NumberIn(image_angle(b));
+                const std::array<double, 3> at{x(b).Real(), y(b).Real(), turn};
+                now[id(b).Real()] = at;
+                const auto was = pressesSeen.find(id(b).Real());
+                if (was == pressesSeen.end()) {
+                    them.push_back({b, Press::kHangs, 0, 0});
+                    continue;
+                }
+                const double vx = at[0] - was->second[0], vy = at[1] - was->second[1];
+                const bool moves = std::abs(vx) > 0.01 || std::abs(vy) > 0.01;
+                const bool turns = std::abs(at[2] - was->second[2]) > 0.01;
+                them.push_back({b, moves ? Press::kMoves : turns ? Press::kHangs : Press::kRests,
+                                vx, vy});
+            }
+        pressesSeen = std::move(now);
+        return them;
+    }
+    std::map<double, std::array<double, 3>> pressesSeen;
 
     // How far in front of her x her first swing's box sweeps the ground a foe stands on.
     static constexpr double kBlowReach = 28;
