@@ -210,6 +210,12 @@ STRIKE_BOXES = {
     # pixels in front of the boss (its sprites face toward smaller x) and from 32 over to 32
     # under its position.
     "sRodoriAttackMask": (96, 64, 112, 32), "sRodoriAttackAirMask": (96, 64, 112, 32),
+    # Duva's claw and tail ride 44 and 40 pixels in front of its controller (which stands on its
+    # feet and always faces left, so that the boxes, mirrored, reach on to the left) and 32 and
+    # 12 over its floor. The claw reaches from there down to the floor and on to the mouth its
+    # spray leaves from, 64 pixels in front; the tail, swept low, reaches 128 pixels in front,
+    # where she must stand for the slam to be chosen (nearer, it claws).
+    "sPPBodyAttackMask": (20, 32, 0, 0), "sPPBodyAttack2Mask": (88, 12, 0, 0),
     # Deva's energy pillar is made 20 pixels left of and 48 pixels over the point of the block
     # beside it, her position, the top of her body (16 high): 40 x 64 from its top-left corner,
     # centred on the block and standing on her floor.
@@ -224,7 +230,10 @@ FRAMES = {"sLighting": 4, "sRodoriAttack": 14, "sRodoriAttackMask": 14,
 # Hit boxes that strike in some of their frames only (sprite -> the first and last, the other
 # frames empty): the ground slash's two cuts, from its first sound (frame 4 shown as the frame
 # counter passes 4) to its second (frame 13).
-STRIKING_FRAMES = {"sRodoriAttackMask": (4, 13)}
+STRIKING_FRAMES = {"sRodoriAttackMask": (4, 13),
+                   # Duva's claw from its sound (frame 5) to its last frame, the tail's from its
+                   # sound (frame 10): what shows before is the strike's wind-up.
+                   "sPPBodyAttackMask": (5, 13), "sPPBodyAttack2Mask": (10, 21)}
 # The marks drawn beside a menu's letters keep clear of them. The arrows around a choice
 # (sSimpleArrow, 8 x 8 with its origin at (4, 0), drawn at the choice's sides and mirrored on
 # the right) are a small head pointing outward in the frame's left half, so that the text
