@@ -150,5 +150,62 @@ class Looks(unittest.TestCase):
         self.assertNotIn("frame_bboxes", fog)
 
 
+class Sizes(unittest.TestCase):
+    """The bodies and strikes whose sizes the art tool derives: (width, height, x_origin,
+    y_origin) and, where some frames strike, which."""
+
+    def sized(self, name, **extra):
+        sprite = {"name": name, "index": 1, "width": 16, "height": 16, **extra}
+        art.size(sprite)
+        return sprite
+
+    def assertSizes(self, cases):
+        for name, expected in cases.items():
+            sprite = self.sized(name)
+            self.assertEqual(tuple(sprite[k] for k in ("width", "height", "x_origin",
+                                                        "y_origin")), expected, name)
+
+    def test_strikes_reach_the_floor_where_they_land(self):
+        cases = {
+            "sLightingMask": (16, 256, 8, 0),      # from 32 over the room down to y 224
+            "sRodoriImpactMask": (128, 128, 64, 0),  # from 112 over the boss to its feet
+            "sprite241": (40, 64, 0, 0),           # from 48 over Deva's top to her floor
+            "sRodoriAttackMask": (96, 64, 112, 32),  # 16 to 112 in front, 32 over and under
+            "sPPBodyAttackMask": (20, 32, 0, 0),   # Duva's claw, down to the floor
+        }
+        self.assertSizes(cases)
+
+    def test_bodies_stand_where_the_text_measures_from(self):
+        cases = {
+            "sDevaIdle": (32, 16, 16, 0),      # low and wide, her position its top
+            "sRodoriMask": (32, 32, 16, 16),   # its position the middle of its body
+            "sZidivuMask": (16, 32, 8, 8),     # her feet 24 under her position
+            "sSilkMask": (16, 32, 8, 0),       # hanging from where she hovers
+            "sPPMask1": (24, 24, 0, 0),        # Duva's head, down to its mouth
+            "sStatueEnemyMask": (16, 64, 8, 64),
+            "sMiniRuzozMask": (16, 32, 8, 32),
+        }
+        self.assertSizes(cases)
+        for name, (w, h, _, _) in cases.items():
+            self.assertEqual(self.sized(name)["bbox"], [0, 0, w - 1, h - 1], name)
+
+    def test_a_slash_strikes_only_between_its_sounds(self):
+        sprite = self.sized("sRodoriAttackMask")
+        self.assertEqual(sprite["frames"], 14)
+        self.assertTrue(sprite["precise"] and sprite["separate_masks"])
+        striking = [f for f, box in enumerate(sprite["frame_bboxes"]) if box[2] >= box[0]]
+        self.assertEqual(striking, list(range(4, 14)))
+        self.assertNotIn("bbox", sprite)
+
+    def test_the_giant_monkey_hurts_with_its_body_not_its_frame(self):
+        mask = {"name": "sBigPlantMask", "index": 367, "width": 120, "height": 100,
+                "x_origin": 60, "y_origin": 100}
+        art.look(mask, "boss", {})
+        left, top, right, bottom = mask["bbox"]
+        self.assertEqual((mask["width"], mask["height"]), (120, 100))
+        self.assertEqual((left - 60, right + 1 - 60, 100 - top), (-38, 38, 64))
+        self.assertEqual(bottom, 99)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -121,6 +121,11 @@ TITLE_ART = {
     # is a rule along its top, above its lines and icons, so that the heroine and the
     # ground under her feet (224 pixels down) stay in sight.
     "sPlayerHint": {"frame_bboxes": [[0, 0, 319, 1], None, None]},
+    # The giant monkey's mask (120 x 100 on its feet, the only size the text gives) hurts with
+    # its body, not its frame: the part of the frame behind its blow, which starts 38 pixels in
+    # front of it (so 76 wide about its position), and up to 64 pixels over its feet (it strikes a
+    # heroine whose feet come within 64 pixels of its own), so that she jumps over it.
+    "sBigPlantMask": {"bbox": [22, 36, 97, 99]},
     # Rudodoz's body-sized mask (BODY_MASKS) fills its box to the corners, as it is kept in the
     # game's data: her blows from the floor meet it anywhere under the boss.
     "sRudodozMask": {"shape": "rectangle"},
@@ -141,12 +146,6 @@ BOSS_BODIES = {
     "sQueen1Idle": "sQueen1Mask", "sQueen2Front": "sFinalQueenMask",
     "sMosquitoIdle": "sMosquitoIdleMask", "sMosquitoBite": "sMosquitoMask2",
 }
-# Bosses whose body sprites and mask the text does not size (16 x 16) but whose blows it
-# lays out about their origin, in front of it, from 8 px ahead on: their origin is the middle
-# of the body's top edge, so that the body's box starts where a blow starts and stays in place
-# when the boss turns (an origin at the box's corner moved the box 16 px at every turn).
-MIDDLE_ORIGINS = ("sZidivuMask", "sZidivuIdle", "sZidivuHurt", "sZidivuRoll", "sMagIdle2",
-                  "sMagHurt")
 # Bosses' masks the text does not size, made the size of a body: mask -> (width, height,
 # x_origin, y_origin). Rudodoz rests 64 pixels over the floor of her second arena, her mask
 # hanging from her position: a 16 x 16 box there was out of reach of a heroine's blow from
@@ -184,6 +183,35 @@ BODY_MASKS.update({name: (16, 32, 8, 32) for name in (
 # her; the crouched one (14 over them) meets her.
 BODY_MASKS.update({name: (32, 16, 16, 0) for name in (
     "sDevaIdle", "sDevaHop", "sDevaFall", "sDevaPanic", "sDevaJump", "sDevaSpin")})
+# Zidivu's and Verazuva's second form's strikes reach from 42 pixels over their position (the
+# high slash) down to 23 under it (the low slash and both ground strikes, which rise from the
+# floor): their feet are 24 pixels under their position. Their bodies (which the text does not
+# size) are the heroine's, 16 x 32 standing on that floor, their position 8 pixels under their
+# top in the middle of their width, where their lunges start 8 pixels ahead.
+BODY_MASKS.update({name: (16, 32, 8, 8) for name in (
+    "sZidivuMask", "sZidivuIdle", "sZidivuHurt", "sZidivuRoll", "sMagIdle2", "sMagHurt")})
+# Silk hovers with her position some 40 pixels over her arena's floor (her intro figure is made
+# 8 pixels over her trigger and she keeps to its height): her body, of the heroine's size (the
+# text gives it none), hangs from that point, the middle of its top edge, so that a standing
+# blow and arrow meet her and her clones where they hover.
+BODY_MASKS.update({name: (16, 32, 8, 0) for name in (
+    "sSilkMask", "sSilkIdle", "sSilkHurt", "sSilkAttack")})
+# Duva's head is its body bone, which the figure holds 53 pixels over the controller's feet and
+# 40 in front of them, drawn mirrored with the figure: its mask reaches from there down to the
+# mouth its spray leaves from (32 over the floor, 64 in front), 24 x 24 from the bone's point.
+BODY_MASKS["sPPMask1"] = (24, 24, 0, 0)
+# Foes the text sizes by what they do from their bodies. The statue stands its sprite (64 high)
+# on its feet and charges and sheds its pieces 32 over them, at its middle, and spits its
+# clouds 8 ahead of its position: a body 16 x 64 on its feet, which the mimic takes too after a
+# landing. The mini Ruzoz stands its sprite on its feet and looks out (its scanner) from 20 over
+# them: the heroine's size on its feet. The shadow assassin's claw reaches from 7 over its
+# position to 16 under it, where its feet are: the heroine's size about that point. The mother
+# ladybug's mask is a box smaller than the ladybug drawn (48 x 48 about its centre): half its
+# size about that centre. The himehorn's mask stands where its sprite does, on its feet.
+BODY_MASKS.update({name: (16, 64, 8, 64) for name in ("sStatueEnemyMask", "sStatueEnemyMask2")})
+BODY_MASKS.update({name: (16, 32, 8, 32) for name in ("sMiniRuzozMask", "sMiniRuzozHurt")})
+BODY_MASKS.update({"sAssassinMask": (16, 32, 8, 16), "sBigLadybugMask": (24, 24, 12, 12),
+                   "sHimemask": (16, 16, 8, 16)})
 # Rodori's position is the middle of a body 32 pixels high: its landing's curse clouds rise 16
 # pixels under it (its feet on the floor) and its shock wave is made 128 - 16 pixels over it;
 # its ground slash begins when she is 16 to 112 pixels in front of it and up to 32 over or under
@@ -608,8 +636,6 @@ def look(sprite, kind, by_name):
     if kind in PLAIN:
         sprite["label"] = False
     sprite.update(TITLE_ART.get(name, {}))
-    if name in MIDDLE_ORIGINS:
-        sprite["x_origin"], sprite["y_origin"] = sprite["width"] // 2, 0
     if name in BOSS_BODIES:
         box = body_box(sprite, by_name[BOSS_BODIES[name]])
         sprite["frame_bboxes"] = [box] * sprite.get("frames", 1)
