@@ -207,5 +207,51 @@ class Sizes(unittest.TestCase):
         self.assertEqual(bottom, 99)
 
 
+class ToldApart(unittest.TestCase):
+    """Looks that tell a thing from a foe: Duva's head from its links, the decorations and the
+    chests, and captions that are words or nothing."""
+
+    def looked(self, name, kind, **extra):
+        sprite = {"name": name, "index": 3, "width": 16, "height": 16, **extra}
+        art.look(sprite, kind, {})
+        art.size(sprite)
+        return sprite
+
+    def test_duvas_head_is_a_named_box_and_its_links_plain_rings(self):
+        head = self.looked("sPPBody", "boss", frames=8)
+        link = self.looked("sPPPart1", "boss", frames=4)
+        self.assertEqual((head["shape"], head["caption"]), ("rectangle", "Duva"))
+        self.assertEqual((head["width"], head["height"]), (24, 24))  # as its mask
+        self.assertEqual(link["shape"], "ellipse")
+        self.assertNotIn("caption", link)
+        self.assertNotEqual(head["colour"], link["colour"])
+
+    def test_decorations_and_chests_look_like_no_foe(self):
+        objects = art.Objects({o["name"]: o for o in [
+            {"name": "oEnemy"}, {"name": "oZovizProp1", "parent": "oEnemy"},
+            {"name": "oCagePropB", "parent": "oEnemy"}, {"name": "oImp", "parent": "oEnemy"}]})
+        self.assertEqual(objects.kind("oZovizProp1"), "prop")
+        self.assertEqual(objects.kind("oCagePropB"), "prop")
+        self.assertEqual(objects.kind("oImp"), "enemy")
+        foe = self.looked("sImpThrowBomb", "enemy", width=32, height=32)
+        prop = self.looked("sZovizProp1", "prop", width=32, height=32)
+        kind = next(k for pattern, k in art.OWN_KINDS if pattern.match("sSmallChest2"))
+        opened = self.looked("sSmallChest2", kind, width=32, height=32, bbox=[0, 15, 30, 31])
+        for thing in (prop, opened):
+            self.assertEqual(thing["shape"], "rectangle")
+            self.assertNotEqual(thing["colour"], foe["colour"])
+        self.assertEqual(foe["shape"], "diamond")
+        self.assertEqual(opened["caption"], "Open Chest")
+        self.assertEqual(opened["frame_bboxes"], [[0, 15, 30, 31]])  # the chest's box
+
+    def test_a_caption_is_a_word_or_nothing(self):
+        self.assertFalse(art.holds_word("diamond", 16, 16, ["Imp", "Fall"]))
+        self.assertTrue(art.holds_word("rectangle", 16, 16, ["Imp"]))
+        self.assertTrue(art.holds_word("diamond", 32, 32, ["Small", "Chest"]))
+        self.assertNotIn("caption", self.looked("sImpFall", "enemy"))
+        self.assertEqual(self.looked("sImpFall", "enemy", width=32, height=32)["caption"],
+                         "Imp Fall")
+
+
 if __name__ == "__main__":
     unittest.main()

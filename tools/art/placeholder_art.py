@@ -11,7 +11,9 @@ where the frame is large enough:
     talker      ellipse    greens (the characters one talks to, the save points among them)
     enemy       diamond    reds
     boss        diamond    purples
-    pickup      diamond    golden yellows (coins, chests, fragments, bugs, item sparkles)
+    pickup      diamond    golden yellows (coins, fragments, bugs, item sparkles)
+    chest       rectangle  a dark gold box (the chests, shut or open)
+    prop        rectangle  dull olives (the decorations a blow breaks)
     hazard      triangle   oranges (spikes, geysers, fire, the enemies' shots and blows)
     door        rectangle  browns (doors, gates, shortcuts, warps)
     platform    rectangle  slate greys (ground, walls, platforms, lifts, bridges)
@@ -93,6 +95,8 @@ LOOKS = {
     "enemy": ("diamond", 0, 0.75, 0.85),
     "boss": ("diamond", 280, 0.65, 0.70),
     "pickup": ("diamond", 50, 0.80, 1.00),
+    "chest": ("rectangle", 42, 0.75, 0.70),
+    "prop": ("rectangle", 75, 0.35, 0.55),
     "hazard": ("triangle", 25, 0.85, 0.95),
     "door": ("rectangle", 30, 0.60, 0.50),
     "platform": ("rectangle", 215, 0.20, 0.60),
@@ -301,6 +305,7 @@ OWN_KINDS = (
     (re.compile(r"^sSaveBell$"), "bell"),
     (re.compile(r"^(sForestSave|sS[Pp]oint\d|sSavePoint\d|sCastleSave|sBrokenSP)$"), "shrine"),
     (re.compile(r"^sMoney2?$"), "pickup"),
+    (re.compile(r"^sSmallChest2?$"), "chest"),
     (re.compile(r"^sChoirIdle2Open(ing)?$"), "boss"),
     (re.compile(r"^(%s)$" % "|".join(COVERS)), "cover"),
     (re.compile(r"^(sGrassTest\d|sFlowerTest\d|sUndergroundStaticGrass)$"), "plant"),
@@ -316,6 +321,21 @@ OWN_KINDS = (
     (re.compile(r"^(sSaveMenuBorder|sFileSelectBg2?|sInventoryBox|sPauseMenuBar|sPlayerHint|"
                 r"sUIThing)$"), "panel"),
 )
+# Captions other than the sprite's name: the open chest an opened chest leaves; Duva's head.
+CAPTIONS = {"sSmallChest2": "Open Chest"}
+# Duva's figure told apart at a glance (sprite: shape, colour 0x00BBGGRR, caption or None):
+# its head, the body bone that alone is struck, a bright box as large as its mask named after
+# the boss; the links of its neck and tail chain small dull rings; the tail's tip a point; the
+# stone each turns to at the defeat grey.
+DUVA_HEAD = ("sPPBody", "sPPBodyAttack", "sPPBodyVomit", "sPPBodyVomitBomb", "sPPBodyDeath")
+FIGURE = {
+    **{name: ("rectangle", 0xE040D0, "Duva") for name in DUVA_HEAD},
+    "sPPGray1": ("rectangle", 0x909090, "Duva"),
+    "sPPPart1": ("ellipse", 0x705868, None), "sPPPart2": ("ellipse", 0x705868, None),
+    "sPPTail": ("triangle", 0x8060A0, None),
+    "sPPGray2": ("ellipse", 0x808080, None), "sPPGray3": ("ellipse", 0x808080, None),
+}
+BODY_MASKS.update({name: (24, 24, 0, 0) for name in DUVA_HEAD + ("sPPGray1",)})
 # They show their light or stay behind.
 UNCAPTIONED = ("effect", "backdrop", "panel", "cover", "plant", "fog", "bar", "mark")
 SEE_THROUGH = ("effect", "plant")  # drawn with EFFECT_FILL_ALPHA inside their outline
@@ -328,10 +348,11 @@ NAME_WIDTH = 16  # a boss frame narrower than this holds a name only as a rectan
 FOES = ("enemy", "boss", "hazard")
 BLOW = re.compile(r"Attack|Atk|Slash|Strike|Swing|Claw|Bite|Whip|Stab|Smash|Slam|Punch|Kick",
                   re.I)
-PRIORITY = ("heroine", "boss", "enemy", "talker", "pickup", "door", "platform", "hazard",
+PRIORITY = ("heroine", "boss", "prop", "enemy", "talker", "pickup", "door", "platform", "hazard",
             "effect")
 # The same for sprites that code names.
-NAMED_PRIORITY = ("boss", "enemy", "heroine", "effect", "talker", "pickup", "door", "platform",
+NAMED_PRIORITY = ("boss", "prop", "enemy", "heroine", "effect", "talker", "pickup", "door",
+                  "platform",
                   "hazard")
 HEROINE_SIZE = (16, 32)
 HEROINE_CROUCH = "sPlayerCrouchMask"  # stands where her standing mask does
@@ -348,6 +369,9 @@ KEPT_ORIGIN = ("sRova", "sImpShield", "sYellowMage")
 # point would start inside the one-way platform under it, which never holds what it overlaps.
 COINS = ("sMoney", "sMoney2")
 
+# The decorations that stand about the rooms until a blow breaks them (children of oEnemy, as
+# what is struck is).
+PROP = re.compile(r"Prop[A-Z0-9]?[A-Za-z0-9]*$")
 HEROINE = re.compile(r"^(oPlayer|oPlayerDecoy|DudoDeadDecoy|oMiniDudo)$")
 PICKUP = re.compile(r"^(oMoney|VitFrag\d+|CrestFrag\d+|oTriangleBug\d+|SmallChest\d+|"
                     r"ct_sparkle\d*)$")
@@ -382,6 +406,8 @@ class Objects:
         if self.descends(name, {"oEnemy"}):
             if BOSS.search(name):
                 return "boss"
+            if PROP.search(name):
+                return "prop"
             return "hazard" if HAZARD.search(name) else "enemy"
         if self.descends(name, {"oDialogNPC"}) or name.endswith("NPC"):
             return "talker"
@@ -617,6 +643,40 @@ def drawn(sprite):
     return any(k in sprite for k in ("pixels", "palette", "glyph_art", "vector", "skeleton"))
 
 
+def in_shape(shape, x, y, w, h):
+    """Whether pixel (x, y) of a w x h frame is inside `shape` (as the builder draws it)."""
+    if shape == "rectangle":
+        return True
+    rx, ry = w / 2.0, h / 2.0
+    dx, dy = (x + 0.5 - rx) / rx, (y + 0.5 - ry) / ry
+    if shape == "ellipse":
+        return dx * dx + dy * dy <= 1.0
+    if shape == "triangle":
+        return abs(dx) <= (y + 1.0) / h
+    return abs(dx) + abs(dy) <= 1.0
+
+
+def holds_word(shape, w, h, words):
+    """Whether the builder writes at least one word of `words` (three letters or more of it)
+    across a w x h frame of `shape`: the caption's lines over the frame number, centred (in
+    the lower part of a triangle), each word cut to the letters the shape holds across the
+    five rows of its line with a pixel to spare."""
+    lines = min(len(words), max(0, (h - 2 - 5) // 6))
+    height = lines * 6 + 5
+    top = (h - height) * 3 // 4 if shape == "triangle" else (h - height) // 2
+    for i in range(lines):
+        first, last = 0, w - 1
+        for y in range(top + 6 * i, top + 6 * i + 5):
+            row = [x for x in range(w) if in_shape(shape, x, y, w, h)]
+            if not row:
+                first, last = 1, 0
+                break
+            first, last = max(first, row[0]), min(last, row[-1])
+        if (last - first) // 4 >= 3:
+            return True
+    return False
+
+
 def look(sprite, kind, by_name):
     """Gives `sprite` (a manifest entry without art of its own) the look of `kind`."""
     name = sprite["name"]
@@ -629,13 +689,28 @@ def look(sprite, kind, by_name):
         sprite["fill_alpha"] = EFFECT_FILL_ALPHA
     else:
         sprite.pop("fill_alpha", None)
-    if kind not in UNCAPTIONED:
-        sprite["caption"] = " ".join(words(name))
+    if kind == "chest":
+        # A chest is drawn as its box (the lower part of its frame), the lid it stands on.
+        box = sprite.get("bbox", [0, 0, sprite["width"] - 1, sprite["height"] - 1])
+        sprite["frame_bboxes"] = [box] * sprite.get("frames", 1)
+    caption = CAPTIONS.get(name, " ".join(words(name)))
+    left, top, right, bottom = (sprite.get("frame_bboxes") or [None])[0] or [
+        0, 0, sprite["width"] - 1, sprite["height"] - 1]
+    if kind not in UNCAPTIONED and holds_word(sprite["shape"], right + 1 - left, bottom + 1 - top,
+                                              caption.split()):
+        sprite["caption"] = caption
     else:
+        # A frame too small for any word of its name shows no writing, not a lone number.
         sprite.pop("caption", None)
     if kind in PLAIN:
         sprite["label"] = False
     sprite.update(TITLE_ART.get(name, {}))
+    if name in FIGURE:
+        sprite["shape"], sprite["colour"], caption = FIGURE[name]
+        if caption:
+            sprite["caption"] = caption
+        else:
+            sprite.pop("caption", None)
     if name in BOSS_BODIES:
         box = body_box(sprite, by_name[BOSS_BODIES[name]])
         sprite["frame_bboxes"] = [box] * sprite.get("frames", 1)
