@@ -217,14 +217,17 @@ class ToldApart(unittest.TestCase):
         art.size(sprite)
         return sprite
 
-    def test_duvas_head_is_a_named_box_and_its_links_plain_rings(self):
+    def test_duvas_head_is_a_bright_named_box_and_its_links_dark_and_plain(self):
         head = self.looked("sPPBody", "boss", frames=8)
         link = self.looked("sPPPart1", "boss", frames=4)
+        tail = self.looked("sPPTail", "boss")
         self.assertEqual((head["shape"], head["caption"]), ("rectangle", "Duva"))
         self.assertEqual((head["width"], head["height"]), (24, 24))  # as its mask
-        self.assertEqual(link["shape"], "ellipse")
-        self.assertNotIn("caption", link)
-        self.assertNotEqual(head["colour"], link["colour"])
+        self.assertEqual((link["shape"], tail["shape"]), ("rectangle", "diamond"))
+        for part in (link, tail):
+            self.assertNotIn("caption", part)
+            self.assertLess(max(part["colour"] >> s & 255 for s in (0, 8, 16)),
+                            max(head["colour"] >> s & 255 for s in (0, 8, 16)) // 2)
 
     def test_decorations_and_chests_look_like_no_foe(self):
         objects = art.Objects({o["name"]: o for o in [

@@ -46,8 +46,9 @@ sprites the choir's code switches to as it opens for its fight are the boss's; t
 pictures behind its texts are a backdrop and the heroine's title figure is hers; the empty
 item icon (BLANK) shows nothing; the fog layers' tiles are fog; the sparks a blow leaves
 are effects, whatever strikes, and so are the heroine's leaves and their hit boxes, which
-the breakable walls' code tells her blows by. A boss whose frame is too narrow for a diamond to hold
-three letters of its name is drawn as a rectangle, which does.
+the breakable walls' code tells her blows by. A boss whose frame is narrow (NAME_WIDTH) or too
+small for a diamond to hold three letters of its name is drawn as a rectangle, which does; any
+other frame too small for a word of its caption shows no writing.
 
 A sprite's kind is what the objects that show it are, never what its name is like: a sprite
 belongs to the kind of the objects whose sprite or mask it is, else to the kind of the
@@ -149,6 +150,7 @@ BOSS_BODIES = {
     "sEroIdle": "sEroMask", "sEroAttack": "sEroMask",
     "sQueen1Idle": "sQueen1Mask", "sQueen2Front": "sFinalQueenMask",
     "sMosquitoIdle": "sMosquitoIdleMask", "sMosquitoBite": "sMosquitoMask2",
+    "sBigPlantWalk": "sBigPlantMask",
 }
 # Bosses' masks the text does not size, made the size of a body: mask -> (width, height,
 # x_origin, y_origin). Rudodoz rests 64 pixels over the floor of her second arena, her mask
@@ -323,17 +325,17 @@ OWN_KINDS = (
 )
 # Captions other than the sprite's name: the open chest an opened chest leaves; Duva's head.
 CAPTIONS = {"sSmallChest2": "Open Chest"}
-# Duva's figure told apart at a glance (sprite: shape, colour 0x00BBGGRR, caption or None):
-# its head, the body bone that alone is struck, a bright box as large as its mask named after
-# the boss; the links of its neck and tail chain small dull rings; the tail's tip a point; the
-# stone each turns to at the defeat grey.
+# Duva's figure told apart at a glance (sprite: shape, brightness of the boss's purple, caption
+# or None): its head, the body bone that alone is struck, a bright box as large as its mask
+# named after the boss; the links of its neck and tail chain small dark boxes and the tail's
+# tip a dark point, without writing; the stone each turns to at the defeat darker still.
 DUVA_HEAD = ("sPPBody", "sPPBodyAttack", "sPPBodyVomit", "sPPBodyVomitBomb", "sPPBodyDeath")
 FIGURE = {
-    **{name: ("rectangle", 0xE040D0, "Duva") for name in DUVA_HEAD},
-    "sPPGray1": ("rectangle", 0x909090, "Duva"),
-    "sPPPart1": ("ellipse", 0x705868, None), "sPPPart2": ("ellipse", 0x705868, None),
-    "sPPTail": ("triangle", 0x8060A0, None),
-    "sPPGray2": ("ellipse", 0x808080, None), "sPPGray3": ("ellipse", 0x808080, None),
+    **{name: ("rectangle", 1.0, "Duva") for name in DUVA_HEAD},
+    "sPPGray1": ("rectangle", 0.3, "Duva"),
+    "sPPPart1": ("rectangle", 0.4, None), "sPPPart2": ("rectangle", 0.4, None),
+    "sPPTail": ("diamond", 0.45, None),
+    "sPPGray2": ("rectangle", 0.25, None), "sPPGray3": ("diamond", 0.25, None),
 }
 BODY_MASKS.update({name: (24, 24, 0, 0) for name in DUVA_HEAD + ("sPPGray1",)})
 # They show their light or stay behind.
@@ -342,7 +344,7 @@ SEE_THROUGH = ("effect", "plant")  # drawn with EFFECT_FILL_ALPHA inside their o
 # No outline either: a frame's pieces join into one box, and a fog layer's tiles into one
 # even fog, without a line where two tiles meet.
 PLAIN = ("panel", "cover", "fog", "bar")
-NAME_WIDTH = 16  # a boss frame narrower than this holds a name only as a rectangle
+NAME_WIDTH = 16  # a boss frame this narrow is a rectangle, its art over its whole mask
 # The kinds of the foes, whose blows (BLOW) are drawn see-through inside their outline, as
 # effects are, so that the fighters stay in sight while a blow is drawn over them.
 FOES = ("enemy", "boss", "hazard")
@@ -678,39 +680,25 @@ def holds_word(shape, w, h, words):
 
 
 def look(sprite, kind, by_name):
-    """Gives `sprite` (a manifest entry without art of its own) the look of `kind`."""
+    """Gives `sprite` (a manifest entry without art of its own, already sized) the look of
+    `kind`."""
     name = sprite["name"]
     sprite["shape"] = LOOKS[kind][0]
-    if kind == "boss" and sprite["width"] <= NAME_WIDTH:
-        sprite["shape"] = "rectangle"
     sprite["colour"] = (COVERS[name] if kind == "cover" else BARS[name] if kind == "bar"
                         else colour(kind, sprite["index"]))
     if kind in SEE_THROUGH or (kind in FOES and BLOW.search(name)):
         sprite["fill_alpha"] = EFFECT_FILL_ALPHA
     else:
         sprite.pop("fill_alpha", None)
-    if kind == "chest":
-        # A chest is drawn as its box (the lower part of its frame), the lid it stands on.
-        box = sprite.get("bbox", [0, 0, sprite["width"] - 1, sprite["height"] - 1])
-        sprite["frame_bboxes"] = [box] * sprite.get("frames", 1)
-    caption = CAPTIONS.get(name, " ".join(words(name)))
-    left, top, right, bottom = (sprite.get("frame_bboxes") or [None])[0] or [
-        0, 0, sprite["width"] - 1, sprite["height"] - 1]
-    if kind not in UNCAPTIONED and holds_word(sprite["shape"], right + 1 - left, bottom + 1 - top,
-                                              caption.split()):
-        sprite["caption"] = caption
-    else:
-        # A frame too small for any word of its name shows no writing, not a lone number.
-        sprite.pop("caption", None)
     if kind in PLAIN:
         sprite["label"] = False
     sprite.update(TITLE_ART.get(name, {}))
+    caption = CAPTIONS.get(name, " ".join(words(name)))
     if name in FIGURE:
-        sprite["shape"], sprite["colour"], caption = FIGURE[name]
-        if caption:
-            sprite["caption"] = caption
-        else:
-            sprite.pop("caption", None)
+        sprite["shape"], value, caption = FIGURE[name]
+        _, hue, saturation, _ = LOOKS[kind]
+        r, g, b = colorsys.hsv_to_rgb(hue / 360, saturation, value)
+        sprite["colour"] = round(r * 255) | round(g * 255) << 8 | round(b * 255) << 16
     if name in BOSS_BODIES:
         box = body_box(sprite, by_name[BOSS_BODIES[name]])
         sprite["frame_bboxes"] = [box] * sprite.get("frames", 1)
@@ -718,6 +706,23 @@ def look(sprite, kind, by_name):
         # The frame boxes would give the sprite a box of their own: it keeps the one its
         # whole frames gave it, for wherever it is a mask itself.
         sprite.setdefault("bbox", [0, 0, sprite["width"] - 1, sprite["height"] - 1])
+    if kind == "chest":
+        # A chest is drawn as its box (the lower part of its frame), the lid it stands on.
+        box = sprite.get("bbox", [0, 0, sprite["width"] - 1, sprite["height"] - 1])
+        sprite["frame_bboxes"] = [box] * sprite.get("frames", 1)
+    # Where the shape is drawn: its first frame box, else the whole frame.
+    left, top, right, bottom = (sprite.get("frame_bboxes") or [None])[0] or [
+        0, 0, sprite["width"] - 1, sprite["height"] - 1]
+    w, h = right + 1 - left, bottom + 1 - top
+    if (kind == "boss" and name not in FIGURE and sprite["shape"] == "diamond" and
+            (w <= NAME_WIDTH or not holds_word("diamond", w, h, words(name)))):
+        sprite["shape"] = "rectangle"
+    if kind not in UNCAPTIONED and caption and holds_word(sprite["shape"], w, h,
+                                                          caption.split()):
+        sprite["caption"] = caption
+    else:
+        # A frame too small for any word of its name shows no writing, not a lone number.
+        sprite.pop("caption", None)
 
 
 def size(sprite):
@@ -770,11 +775,11 @@ def main():
                 sprite["width"], sprite["height"] = HEROINE_SIZE
             sprite["x_origin"] = sprite["width"] // 2
             sprite["y_origin"] = sprite["height"]
+        size(sprite)
         if not kind or drawn(sprite) or sprite.get("precise"):
             pass  # a precise sprite's shape is its mask: it stays
         else:
             look(sprite, kind, by_name)
-        size(sprite)
         if name in MARKS:
             sprite["frame_bboxes"] = [MARKS[name]] * sprite.get("frames", 1)
             sprite.pop("caption", None)  # no letters fit
