@@ -97,7 +97,7 @@ class StrikePlaces : public FoeRoomGame {
     }
 };
 
-// One attack as the text lays it out: made by `make` (with the heroine and the room in place),
+// One attack as the game lays it out: made by `make` (with the heroine and the room in place),
 // struck at `herX` on the floor, standing or crouched, in some of the steps `first` .. `last`
 // after it was made and in no other (all of them where `every`).
 struct Landing {
@@ -638,7 +638,7 @@ const Landing kLandings[] = {
      0},
 };
 
-// The damaging kinds the text keeps off her, and why.
+// The damaging kinds the game keeps off her, and why.
 struct KeptOff {
     int32_t object;
     const char* why;

@@ -1,9 +1,9 @@
 // Whether the heroine's blows and shots meet the bodies of the bosses and foes: each body, with
-// the mask the text gives it, stands on the arena floor (top at y 224) or hovers where the
+// the mask the game gives it, stands on the arena floor (top at y 224) or hovers where the
 // text has it, and she stands on that floor in front of it. Her blow (her first stage's box,
 // 32 x 40 over her feet, in front of her), her standing arrow (let go 26 pixels over her feet)
 // and her crouched arrow (14 over them), each shot level at the body, must meet it as the row
-// says; a body an arrow passes over or under names the text's reason.
+// says; a body an arrow passes over or under names the game's reason.
 #include "FoeRoomGame.h"
 
 #include <string>
@@ -31,7 +31,7 @@ class StruckBodies : public FoeRoomGame {
 
 // A body: `object` shown with `mask`, at x 320; `y` its position, or below 0 to stand it on the
 // floor (its mask's foot on the floor's top). What meets it: her blow, her standing arrow, her
-// crouched arrow; `why`, where an arrow passes it by, is the reason the text gives.
+// crouched arrow; `why`, where an arrow passes it by, is the reason the game gives.
 struct Body {
     const char* what;
     int32_t object;
@@ -65,14 +65,14 @@ const Body kBodies[] = {
     {"a skeleton", oSkeletonEnemyPatrol, sSkeletonMask, kStands, true, true, true},
     {"a slug spider", oSlugSpider, sSlugSpiderMask, kStands, true, true, true},
     {"an imp", oImp, sImpMask, kStands, true, false, true,
-     "its mask is the text's: 9 wide and 21 high on its feet"},
+     "its mask is the game's: 9 wide and 21 high on its feet"},
     {"a bakman", oBakman, sBakmanMask, kStands, true, false, true,
      "it throws its bombs from 16 over its feet, the top of its body"},
     {"a shield imp", oImpShield, sPrinceMask, kStands, true, false, true,
-     "it throws its daggers level with its position, the top of a body the text does not size"},
+     "it throws its daggers level with its position, the top of a body the game does not size"},
     {"an assassin", oShadowAssassin, sAssassinMask, kStands, true, true, true},
     {"a himehorn", oHimehorn, sHimemask, kStands, true, false, true,
-     "the text gives its mask no size; it stands where its sprite stands"},
+     "the game gives its mask no size; it stands where its sprite stands"},
     {"a closed mimic", oMimicEnemy, sMimicMask1, kStands, true, false, true,
      "closed it is a chest, lower than her standing arrow as a chest's box is"},
     {"a lantern carrier", oLanternWander, sLanternWandererMask, kStands, true, true, true},
@@ -87,9 +87,9 @@ const Body kBodies[] = {
      "its stars leave 8 under its position, the middle of a body 16 high"},
     {"a cat pheasant", oCatPheasant, sCatPeasantMask, kStands, true, true, true},
     {"a pina bakman out of its wall", oPinaBakman, sPinaBakmanMask, kStands, true, false, true,
-     "a turret set in the wall, which the text does not size"},
+     "a turret set in the wall, which the game does not size"},
     {"a frore come down to the floor", oFroreEnemy, sFroreEnemyMask, kStands, true, false, true,
-     "a flier dropping icicles from its position, which the text does not size"},
+     "a flier dropping icicles from its position, which the game does not size"},
 
 };
 

@@ -175,7 +175,7 @@ class Sizes(unittest.TestCase):
         }
         self.assertSizes(cases)
 
-    def test_bodies_stand_where_the_text_measures_from(self):
+    def test_bodies_stand_where_the_game_measures_from(self):
         cases = {
             "sDevaIdle": (32, 16, 16, 0),      # low and wide, her position its top
             "sRodoriMask": (32, 32, 16, 16),   # its position the middle of its body
@@ -254,6 +254,25 @@ class ToldApart(unittest.TestCase):
         self.assertNotIn("caption", self.looked("sImpFall", "enemy"))
         self.assertEqual(self.looked("sImpFall", "enemy", width=32, height=32)["caption"],
                          "Imp Fall")
+
+    def test_a_plates_pieces_are_one_band_and_a_volume_bar_keeps_to_its_row(self):
+        by_name = {"sInventoryDecoration1": {"index": 222}, "sInventoryDecoration2": {"index": 223}}
+        pieces = []
+        for name in by_name:
+            kind = next(k for pattern, k in art.OWN_KINDS if pattern.match(name))
+            piece = {"name": name, "width": 16, "height": 26, **by_name[name]}
+            art.look(piece, kind, by_name)
+            pieces.append(piece)
+        self.assertEqual(pieces[0]["colour"], pieces[1]["colour"])  # no seam between them
+        for piece in pieces:
+            self.assertEqual((piece["shape"], piece["label"]), ("rectangle", False))
+            self.assertNotIn("caption", piece)
+        kind = next(k for pattern, k in art.OWN_KINDS if pattern.match("sSettingsSoundBar"))
+        bar = self.looked("sSettingsSoundBar", kind, width=48, height=32)
+        (left, top, right, bottom), = bar["frame_bboxes"]
+        self.assertEqual((left, top), (0, 0))
+        self.assertGreaterEqual(right, 31)  # around the fill, 2 to 31 across
+        self.assertLess(bottom, 12)         # inside its row: the next row's value shows
 
 
 if __name__ == "__main__":

@@ -64,7 +64,7 @@ their attack, slash, strike, bite... sprites) are see-through inside their outli
 effects are, so that both fighters stay in sight while a blow is drawn over them. Sprites
 of no kind keep the builder's own colours.
 
-Where the text gives no origin (no x_origin in the manifest), the sprites of the actors that
+Where the game gives no origin (no x_origin in the manifest), the sprites of the actors that
 walk the ground (the heroine, the characters one talks to and the enemies) get the middle of
 their bottom edge, so that an actor's mask stands on the ground at its position and its
 sprites are drawn on that mask: the sprite and the mask of every such object whose sprite
@@ -126,7 +126,7 @@ TITLE_ART = {
     # is a rule along its top, above its lines and icons, so that the heroine and the
     # ground under her feet (224 pixels down) stay in sight.
     "sPlayerHint": {"frame_bboxes": [[0, 0, 319, 1], None, None]},
-    # The giant monkey's mask (120 x 100 on its feet, the only size the text gives) hurts with
+    # The giant monkey's mask (120 x 100 on its feet, the only size the game gives) hurts with
     # its body, not its frame: the part of the frame behind its blow, which starts 38 pixels in
     # front of it (so 76 wide about its position), and up to 64 pixels over its feet (it strikes a
     # heroine whose feet come within 64 pixels of its own), so that she jumps over it.
@@ -142,6 +142,10 @@ TITLE_ART = {
     # The new game screen's ornament (16 x 16 at (160, 34)) is a rule along its top edge,
     # between the page title and the choice's name centred at y 40 below it.
     "sUIThing": {"frame_bboxes": [[0, 0, 15, 2]]},
+    # A volume row's bar frame (48 x 32 at the row's x + 245, the row's y) is a trough around
+    # the fill its code draws in it (2 to 31 across, 2 to 9 down), inside the row's 12 pixels,
+    # so that it leaves the next row's value in sight.
+    "sSettingsSoundBar": {"frame_bboxes": [[0, 0, 33, 11]]},
 }
 # Bosses' sprites larger than the collision masks their code gives them (sprite: mask): the
 # art is a rectangle over the mask's box alone, so that a boss is seen where it can strike
@@ -152,13 +156,13 @@ BOSS_BODIES = {
     "sMosquitoIdle": "sMosquitoIdleMask", "sMosquitoBite": "sMosquitoMask2",
     "sBigPlantWalk": "sBigPlantMask",
 }
-# Bosses' masks the text does not size, made the size of a body: mask -> (width, height,
+# Bosses' masks the game does not size, made the size of a body: mask -> (width, height,
 # x_origin, y_origin). Rudodoz rests 64 pixels over the floor of her second arena, her mask
 # hanging from her position: a 16 x 16 box there was out of reach of a heroine's blow from
 # the floor; 48 high, it comes down to her head, and 32 wide, it is centred on the boss.
 BODY_MASKS = {"sRudodozMask": (32, 48, 16, 0)}
 # The Arsonist's sprites are drawn with their origin at his feet, and his whip's box reaches
-# up to 37 pixels over them: his mask and the sprites of his body (which the text does not
+# up to 37 pixels over them: his mask and the sprites of his body (which the game does not
 # size) are a body of the heroine's size standing on his position, so that the whip and his
 # body strike her where he stands and her blows and shots meet him over the floor.
 BODY_MASKS.update({name: (16, 32, 8, 32) for name in (
@@ -191,7 +195,7 @@ BODY_MASKS.update({name: (32, 16, 16, 0) for name in (
     "sDevaIdle", "sDevaHop", "sDevaFall", "sDevaPanic", "sDevaJump", "sDevaSpin")})
 # Zidivu's and Verazuva's second form's strikes reach from 42 pixels over their position (the
 # high slash) down to 23 under it (the low slash and both ground strikes, which rise from the
-# floor): their feet are 24 pixels under their position. Their bodies (which the text does not
+# floor): their feet are 24 pixels under their position. Their bodies (which the game does not
 # size) are the heroine's, 16 x 32 standing on that floor, their position 8 pixels under their
 # top in the middle of their width, where their lunges start 8 pixels ahead.
 BODY_MASKS.update({name: (16, 32, 8, 8) for name in (
@@ -206,7 +210,7 @@ BODY_MASKS.update({name: (16, 32, 8, 0) for name in (
 # 40 in front of them, drawn mirrored with the figure: its mask reaches from there down to the
 # mouth its spray leaves from (32 over the floor, 64 in front), 24 x 24 from the bone's point.
 BODY_MASKS["sPPMask1"] = (24, 24, 0, 0)
-# Foes the text sizes by what they do from their bodies. The statue stands its sprite (64 high)
+# Foes the game sizes by what they do from their bodies. The statue stands its sprite (64 high)
 # on its feet and charges and sheds its pieces 32 over them, at its middle, and spits its
 # clouds 8 ahead of its position: a body 16 x 64 on its feet, which the mimic takes too after a
 # landing. The mini Ruzoz stands its sprite on its feet and looks out (its scanner) from 20 over
@@ -229,7 +233,7 @@ BODY_MASKS.update({name: (32, 32, 16, 16) for name in (
     "sRodoriAttack", "sRodoriAttackAir", "sRodoriPlunge", "sRodoriBuff", "sRodoriBuff2",
     "sRodoriBackflip", "sRodoriJump", "sRodoriPreJump", "sRodoriDash", "sRodoriIntro1",
     "sRodoriIntro2", "sRodoriIntro3", "sRodoriIntro4", "sRodoriDeath")})
-# The attacks whose boxes the text does not size, made to reach where the text strikes: sprite
+# The attacks whose boxes the game does not size, made to reach where the game strikes: sprite
 # -> (width, height, x_origin, y_origin). The box fills the frame.
 STRIKE_BOXES = {
     # Rodori's bolt is made 32 pixels over the top of the room, over her x give or take 48
@@ -255,7 +259,7 @@ STRIKE_BOXES = {
     # centred on the block and standing on her floor.
     "sprite241": (40, 64, 0, 0),
 }
-# Frame counts the text implies: the bolt shows its frame `type` (1 to 3); Rodori's ground
+# Frame counts the game implies: the bolt shows its frame `type` (1 to 3); Rodori's ground
 # slash sounds at its frames 5 and 14, its boss sprite and its sword's mask running together;
 # the air slash still shows at step 20, when the boss plunges, and where it lands (some 24 steps
 # at 0.4 frames a step).
@@ -321,7 +325,7 @@ OWN_KINDS = (
     (re.compile(r"^sTitleScreen$"), "title"),
     (re.compile(r"^sTitleDudo$"), "heroine"),
     (re.compile(r"^(sSaveMenuBorder|sFileSelectBg2?|sInventoryBox|sPauseMenuBar|sPlayerHint|"
-                r"sUIThing)$"), "panel"),
+                r"sUIThing|sInventoryDecoration[12]|sSettingsSoundBar)$"), "panel"),
 )
 # Captions other than the sprite's name: the open chest an opened chest leaves; Duva's head.
 CAPTIONS = {"sSmallChest2": "Open Chest"}
@@ -338,6 +342,10 @@ FIGURE = {
     "sPPGray2": ("rectangle", 0.25, None), "sPPGray3": ("diamond", 0.25, None),
 }
 BODY_MASKS.update({name: (24, 24, 0, 0) for name in DUVA_HEAD + ("sPPGray1",)})
+# The pieces of one plate drawn side by side under a text (the map's and the item pages'
+# title plates: a middle piece repeated, an end at each side) share one colour, so that the
+# plate is one band with no seam between its pieces.
+PLATES = (("sInventoryDecoration1", "sInventoryDecoration2"),)
 # They show their light or stay behind.
 UNCAPTIONED = ("effect", "backdrop", "panel", "cover", "plant", "fog", "bar", "mark")
 SEE_THROUGH = ("effect", "plant")  # drawn with EFFECT_FILL_ALPHA inside their outline
@@ -358,7 +366,7 @@ NAMED_PRIORITY = ("boss", "prop", "enemy", "heroine", "effect", "talker", "picku
                   "hazard")
 HEROINE_SIZE = (16, 32)
 HEROINE_CROUCH = "sPlayerCrouchMask"  # stands where her standing mask does
-DEFAULT_SIZE = (16, 16)     # a sprite whose size the text does not give
+DEFAULT_SIZE = (16, 16)     # a sprite whose size the game does not give
 # The kinds whose sprites without an origin stand on the middle of their bottom edge.
 ACTORS = ("heroine", "talker", "enemy")
 # Stems of actors that keep their origins: the cat companion's code measures from a point
@@ -692,6 +700,9 @@ def look(sprite, kind, by_name):
         sprite.pop("fill_alpha", None)
     if kind in PLAIN:
         sprite["label"] = False
+    for plate in PLATES:
+        if name in plate:
+            sprite["colour"] = colour(kind, by_name.get(plate[0], sprite)["index"])
     sprite.update(TITLE_ART.get(name, {}))
     caption = CAPTIONS.get(name, " ".join(words(name)))
     if name in FIGURE:
@@ -736,7 +747,7 @@ def size(sprite):
         sprite["frames"] = FRAMES[name]
     if name in STRIKING_FRAMES:
         # A precise mask for each frame, the frame's shape filling its box (an empty box for a
-        # frame that does not strike), as the text's own per-frame hit boxes are.
+        # frame that does not strike), as the game's own per-frame hit boxes are.
         first, last = STRIKING_FRAMES[name]
         box = [0, 0, sprite["width"] - 1, sprite["height"] - 1]
         sprite["frame_bboxes"] = [box if first <= f <= last else [1, 1, 0, 0]
