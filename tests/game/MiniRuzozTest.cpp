@@ -17,8 +17,9 @@ const Var alert("alert"), step("step"), step2("step2"), parent("parent"), hspeed
     xstart("xstart"), ystart("ystart"), image_speed("image_speed"), grounded("grounded"),
     mask_index("mask_index"), fov_distance("fov_distance"), room_width("room_width");
 
-// The floor's top; a Mini Ruzoz (a 16 x 16 mask under its origin) stands on it at y 284.
-constexpr int32_t kFloor = 300, kStand = kFloor - 16;
+// The floor's top; a Mini Ruzoz (its 16 x 32 mask over its origin, its feet) stands on it at
+// y 300.
+constexpr int32_t kFloor = 300, kStand = kFloor;
 
 class MiniRuzoz : public FoeRoomGame {
   protected:
@@ -72,9 +73,9 @@ TEST_F(MiniRuzoz, AnIdleOneFiresAScannerEverySecondStepAtAPlayerItFacesWithin280
     for (size_t i = 0; i < std::size(cases); ++i) {
         const int32_t top = 100 + 80 * static_cast<int32_t>(i);
         Floor(top);
-        stand.push_back(top - 16);
-        Place(oMiniRuzoz, cases[i].mx, top - 16);
-        Place(oPlayer, cases[i].px, top - 16 - cases[i].playerRise);
+        stand.push_back(top);
+        Place(oMiniRuzoz, cases[i].mx, top);
+        Place(oPlayer, cases[i].px, top - cases[i].playerRise);
     }
     ASSERT_TRUE(StartAt());
     std::vector<CInstance*> ruzoz(std::size(cases));
@@ -153,7 +154,7 @@ TEST_F(MiniRuzoz, ScannersDieOnSolidsAndSoNeverAlertIt) {
 TEST_F(MiniRuzoz, AScannerWhoseShooterIsGoneFliesThroughThePlayer) {
     constexpr int32_t kRows[] = {kStand, kStand + 100};
     for (int32_t stand : kRows) {
-        Floor(stand + 16);
+        Floor(stand);
         Place(oMiniRuzoz, 500, stand); // looking away from the player
         Place(oPlayer, 300, stand);
     }

@@ -25,7 +25,7 @@ namespace {
 const Var sprite_index("sprite_index"), mask_index("mask_index"), image_index("image_index");
 
 // The bosses that show a sprite of their own (Duva and Rudodoz are figures of parts), each
-// with the name its art writes.
+// with the name its art writes (none: it writes nothing).
 struct Boss {
     int32_t object;
     const char* name;
@@ -35,11 +35,12 @@ const Boss kBosses[] = {
     {oMagBoss2, "MAG"},
     {oMinibossEro, "ERO"},
     {oBossDeva, "DEVA"},
-    {oPPBody, "PP"},
-    {oPPPart1, "PP"},
-    {oPPPart2, "PP"},
-    {oPPPart3, "PP"},
-    {oPPTail, "PP"},
+    {oPPBody, "DUVA"},
+    // Duva's links and tail tip carry no writing: the head alone is named.
+    {oPPPart1, ""},
+    {oPPPart2, ""},
+    {oPPPart3, ""},
+    {oPPTail, ""},
     {oQueenBoss1, "QUEEN"},
     {oQueenBoss2, "QUEEN"},
     {oRodoriBoss, "RODORI"},
@@ -167,13 +168,16 @@ class Cast {
     }
 
     // A foe: an object whose parents include oEnemy (every boss among them), but for the
-    // things one strikes that are no foes (the chests, the save bell).
+    // things one strikes that are no foes (the chests, the save bell, the decorations).
     // A talker: a character one talks to (oDialogNPC among its parents, or an NPC by name),
     // but for the item sparkles one asks, which are things to pick up.
     Role RoleOf(int32_t object) const {
         const std::string& name = game.objects[static_cast<size_t>(object)].name;
         if (Descends(object, "oEnemy"))
-            return name.rfind("SmallChest", 0) == 0 || name == "oSaveBell" ? kOther : kFoe;
+            return name.rfind("SmallChest", 0) == 0 || name == "oSaveBell" ||
+                           name.find("Prop") != std::string::npos
+                       ? kOther
+                       : kFoe;
         if (name.rfind("ct_sparkle", 0) == 0) return kOther;
         const bool npc = name.size() > 3 && name.compare(name.size() - 3, 3, "NPC") == 0;
         return Descends(object, "oDialogNPC") || npc ? kTalker : kOther;
@@ -302,8 +306,12 @@ TEST_F(ReadableActors, EveryBossIsDrawnAtItsMasksSizeWithItsName) {
         EXPECT_EQ(Describe(InkBox(art, image_index(boss).Int())), Describe(MaskBox(body)))
             << art.name << " drawn over " << body.name;
         EXPECT_TRUE(art.label) << art.name;
-        EXPECT_NE(Upper(art.caption).find(b.name), std::string::npos)
-            << art.name << " writes \"" << art.caption << "\"";
+        if (*b.name == '\0') {
+            EXPECT_EQ(art.caption, "") << art.name;
+        } else {
+            EXPECT_NE(Upper(art.caption).find(b.name), std::string::npos)
+                << art.name << " writes \"" << art.caption << "\"";
+        }
         instance_destroy(boss, boss);
     }
 }

@@ -30,8 +30,8 @@ class Statue : public FoeRoomGame {
         WatchScript("createTween", vtl_Script_createTween);
         WatchScript("shakeScreen", vtl_Script_shakeScreen);
     }
-    // A floor under row `y` (the statue's mask hangs below its origin).
-    void Floor(int32_t y) { Solid(0, y + 16, 40, 1); }
+    // A floor under row `y`, where a statue's feet stand.
+    void Floor(int32_t y) { Solid(0, y, 40, 1); }
     // A statue at (x, y) that is awake at cycle step `at`, of `kind`.
     void PlaceAwake(int32_t x, int32_t y, double at, double kind = 0, double dir = 1) {
         PlaceWith(oStatueEnemy, x, y, [at, kind, dir](CInstance* self, CInstance*) {

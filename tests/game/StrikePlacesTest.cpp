@@ -16,9 +16,10 @@ using namespace vtl;
 
 namespace {
 
-const Var parent("parent"), mask_index("mask_index"), image_xscale("image_xscale"),
-    image_speed("image_speed"), buffed("buffed"), step("step"), player_invul("player_invul"),
-    radius("radius"), angle("angle"), spd("spd");
+const Var hspeed("hspeed"), parent("parent"), mask_index("mask_index"), buffed("buffed"),
+    player_invul("player_invul"), radius("radius"), angle("angle"), spd("spd"),
+    multiplier("multiplier"), d("d"), full("full"), launch_dir("launch_dir"), type("type"),
+    imageangle("imageangle"), dir("dir");
 
 constexpr double kFloor = 224; // the top of the arena's floor, where her feet are
 
@@ -30,6 +31,7 @@ class StrikePlaces : public FoeRoomGame {
                   [side](CInstance* self, CInstance*) {
                       facing(self) = side;
                       buffed(self) = 0;
+                      angle(self) = 0;
                   });
     }
     CInstance* BossOf(int32_t object) const { return Of(object).at(0); }
@@ -39,11 +41,55 @@ class StrikePlaces : public FoeRoomGame {
         return h.Find(made.Int());
     }
 
+    // Makes the hit box `object` on the first instance of `owner`, as the owner's pattern does:
+    // at the owner's position, the owner's id in its `parent`.
+    CInstance* OnOwner(int32_t object, int32_t owner) {
+        CInstance* o = BossOf(owner);
+        CInstance* box = Make(object, x(o).Real(), y(o).Real());
+        parent(box) = id(o);
+        return box;
+    }
+    // Makes `object` at (x, y) flying at `speed` toward (tx, ty).
+    CInstance* Aimed(int32_t object, double px, double py, double tx, double ty, double speed) {
+        CInstance* shot = Make(object, px, py);
+        motion_set(shot, shot, point_direction(px, py, tx, ty), speed);
+        return shot;
+    }
+
   protected:
     void SetUp() override {
         FoeRoomGame::SetUp();
-        Inert({oRodoriBoss, oBossDeva, oRudodoz, oSmokeCloud, chargefx1, chargefxring,
-               oFxRedCircle, RudodozMeteorFx, RudodozMeteorFx2, RudodozMeteorFx3, oEnemyCurse});
+        // The bosses and foes the attacks ride on or read stand there without acting, and the
+        // effects the attacks leave only mark where they were made.
+        Inert({oRodoriBoss,
+               oBossDeva,
+               oRudodoz,
+               oDuvaBoss,
+               oBossMonkey,
+               oMonkey,
+               oKnightMiniboss,
+               oShadowAssassin,
+               oSlugSpider,
+               oLanternWander,
+               oSkeletonEnemyPatrol,
+               oZidivuBoss,
+               oMagBoss2,
+               oArsonistBoss,
+               oSilkBoss,
+               oChoirBoss,
+               oMosquitoBoss,
+               oQueenBoss1,
+               oSmokeCloud,
+               chargefx1,
+               chargefxring,
+               oFxRedCircle,
+               RudodozMeteorFx,
+               RudodozMeteorFx2,
+               RudodozMeteorFx3,
+               oEnemyCurse,
+               oFxDarkExplosion});
+        // The palettes the shots draw through, as the controller's start-up adds them.
+        PlacePalettes("oStrikePalettes", {assassin_palettes, arrow_palettes, purplegirl_palettes});
         room.width = 640;
         room.height = 240;
         UseView(0, 0);
@@ -51,7 +97,7 @@ class StrikePlaces : public FoeRoomGame {
     }
 };
 
-// One attack as the text lays it out: made by `make` (with the heroine and the room in place),
+// One attack as the game lays it out: made by `make` (with the heroine and the room in place),
 // struck at `herX` on the floor, standing or crouched, in some of the steps `first` .. `last`
 // after it was made and in no other (all of them where `every`).
 struct Landing {
@@ -74,18 +120,38 @@ const Landing kLandings[] = {
     // The bolt falls from 32 over the room's top, around her x, and strikes in its steps 50 to
     // 54 only; she is met standing or crouched under it.
     {"Rodori's bolt over her, standing",
-     [](StrikePlaces& t) { return t.Make(oRodoriThunder, 100, -32); }, 100, false, 50, 54, true,
+     [](StrikePlaces& t) { return t.Make(oRodoriThunder, 100, -32); },
+     100,
+     false,
+     50,
+     54,
+     true,
      {{oRodoriBoss, 260, 208, 1}}},
     {"Rodori's bolt beside her, crouched",
-     [](StrikePlaces& t) { return t.Make(oRodoriThunder, 110, -32); }, 100, true, 50, 54, true,
+     [](StrikePlaces& t) { return t.Make(oRodoriThunder, 110, -32); },
+     100,
+     true,
+     50,
+     54,
+     true,
      {{oRodoriBoss, 260, 208, 1}}},
     // The shock wave, made 112 over the boss where its leap lands, strikes from the start of its
     // one animation pass over the landing and beside it.
     {"Rodori's shock wave beside the landing",
-     [](StrikePlaces& t) { return t.Make(oRodoriAOE, 160, 208 - 112); }, 200, false, 1, 5, false,
+     [](StrikePlaces& t) { return t.Make(oRodoriAOE, 160, 208 - 112); },
+     200,
+     false,
+     1,
+     5,
+     false,
      {{oRodoriBoss, 160, 208, 1}}},
     {"Rodori's shock wave, crouched under it",
-     [](StrikePlaces& t) { return t.Make(oRodoriAOE, 160, 208 - 112); }, 130, true, 1, 5, false,
+     [](StrikePlaces& t) { return t.Make(oRodoriAOE, 160, 208 - 112); },
+     130,
+     true,
+     1,
+     5,
+     false,
      {{oRodoriBoss, 160, 208, 1}}},
     // The ground slash, made at the boss when she is 16 to 112 pixels in front of it, cuts from
     // its first sound (frame 5 reached) to its second (frame 14).
@@ -95,29 +161,44 @@ const Landing kLandings[] = {
          parent(sword) = StrikePlaces::id(t.BossOf(oRodoriBoss));
          return sword;
      },
-     100, false, 14, 47, false, {{oRodoriBoss, 160, 208, 1}}},
+     100,
+     false,
+     14,
+     47,
+     false,
+     {{oRodoriBoss, 160, 208, 1}}},
     {"Rodori's ground slash, facing right, crouched",
      [](StrikePlaces& t) {
          CInstance* sword = t.Make(oRodoriSwordAttack, 160, 208);
          parent(sword) = StrikePlaces::id(t.BossOf(oRodoriBoss));
          return sword;
      },
-     250, true, 14, 47, false, {{oRodoriBoss, 160, 208, -1}}},
+     250,
+     true,
+     14,
+     47,
+     false,
+     {{oRodoriBoss, 160, 208, -1}}},
     {"Rodori's air slash in front of it",
      [](StrikePlaces& t) {
          CInstance* sword = t.Make(oRodoriSwordAttack2, 160, 208);
          parent(sword) = StrikePlaces::id(t.BossOf(oRodoriBoss));
          return sword;
      },
-     90, false, 1, 25, false, {{oRodoriBoss, 160, 208, 1}}},
+     90,
+     false,
+     1,
+     25,
+     false,
+     {{oRodoriBoss, 160, 208, 1}}},
     // A pillar is made 20 left of and 48 over each block's point (Deva's position) and stands on
     // the floor beside the block for its one animation pass.
     {"Deva's pillar beside its block",
-     [](StrikePlaces& t) { return t.Make(energypillar_fx, 160 + 32 - 20, 208 - 48); }, 200,
-     false, 1, 5},
-    {"Deva's pillar, crouched",
-     [](StrikePlaces& t) { return t.Make(energypillar_fx, 160 - 32 - 20, 208 - 48); }, 116, true,
+     [](StrikePlaces& t) { return t.Make(energypillar_fx, 160 + 32 - 20, 208 - 48); }, 200, false,
      1, 5},
+    {"Deva's pillar, crouched",
+     [](StrikePlaces& t) { return t.Make(energypillar_fx, 160 - 32 - 20, 208 - 48); }, 116, true, 1,
+     5},
     // The blocks rise from her position beside her, 4 pixels a step, harmful while they rise.
     {"Deva's stone block beside her",
      [](StrikePlaces& t) {
@@ -134,7 +215,12 @@ const Landing kLandings[] = {
          angle(orb) = 0;
          return orb;
      },
-     196, false, 1, 150, false, {{oBossDeva, 160, 208, 1}}},
+     196,
+     false,
+     1,
+     150,
+     false,
+     {{oBossDeva, 160, 208, 1}}},
     // Her aimed shot flies at her feet at 2 pixels a step, brakes once she is near and bursts
     // into three blasts about where it stopped.
     {"Deva's aimed shot and its blasts",
@@ -149,19 +235,447 @@ const Landing kLandings[] = {
     // A press hung under the top drops straight on her once she is under its right side, at 4
     // pixels a step, and rests on the floor where she stands.
     {"a press hung over her",
-     [](StrikePlaces& t) { return t.Make(oPress, 152, 16); }, 163, false, 40, 120, false, {}, 0},
+     [](StrikePlaces& t) { return t.Make(oPress, 152, 16); },
+     163,
+     false,
+     40,
+     120,
+     false,
+     {},
+     0},
     {"a press hung over her, crouched",
-     [](StrikePlaces& t) { return t.Make(oPress, 152, 16); }, 163, true, 40, 120, false, {}, 0},
+     [](StrikePlaces& t) { return t.Make(oPress, 152, 16); },
+     163,
+     true,
+     40,
+     120,
+     false,
+     {},
+     0},
     // A castle press sends its probes out every third step; the one sent down finds her under
     // it and the press flies down that line at 6 pixels a step.
+    // Duva's claw and tail ride 44 and 40 pixels in front of the controller (on its feet, facing
+    // left), the claw from its sound at frame 6 (ceil) on, the tail from its sound at frame 11.
+    {"Duva's claw in front of it",
+     [](StrikePlaces& t) { return t.OnOwner(oClawAttack, oDuvaBoss); },
+     300 - 54,
+     false,
+     20,
+     56,
+     false,
+     {{oDuvaBoss, 300, kFloor, -1}}},
+    {"Duva's claw, crouched",
+     [](StrikePlaces& t) { return t.OnOwner(oClawAttack, oDuvaBoss); },
+     300 - 54,
+     true,
+     20,
+     56,
+     false,
+     {{oDuvaBoss, 300, kFloor, -1}}},
+    {"Duva's tail slam, crouched, 120 in front",
+     [](StrikePlaces& t) { return t.OnOwner(oTailAttack, oDuvaBoss); },
+     300 - 120,
+     true,
+     42,
+     100,
+     false,
+     {{oDuvaBoss, 300, kFloor, -1}}},
+    // Its bombs, thrown from 48 in front of it and 80 up, fall and burst.
+    {"Duva's poison bomb",
+     [](StrikePlaces& t) {
+         CInstance* bomb = t.Make(oPoisonBomb, 300 - 48, kFloor - 80);
+         StrikePlaces::x_vel(bomb) = -6;
+         StrikePlaces::y_vel(bomb) = 10;
+         return bomb;
+     },
+     300 - 70, false, 1, 60},
+    // The giant monkey's blow and the monkey's, riding on them in front.
+    {"the giant monkey's blow",
+     [](StrikePlaces& t) { return t.OnOwner(oBossMonkeyAttack, oBossMonkey); },
+     160 + 60,
+     false,
+     1,
+     80,
+     false,
+     {{oBossMonkey, 160, kFloor, 1}}},
+    {"a monkey's blow, crouched",
+     [](StrikePlaces& t) { return t.OnOwner(oMonkeyAttack, oMonkey); },
+     160 + 20,
+     true,
+     1,
+     45,
+     false,
+     {{oMonkey, 160, kFloor, 1}}},
+    // The knight's sword cut in front of him (his body 96 high about his position), and his
+    // flying swords, made at y 240 under her and rising, then flying at her.
+    {"the knight's cut",
+     [](StrikePlaces& t) { return t.OnOwner(oKnightAttack, oKnightMiniboss); },
+     160 + 40,
+     true,
+     1,
+     75,
+     false,
+     {{oKnightMiniboss, 160, kFloor - 48, 1}}},
+    {"the knight's flying sword",
+     [](StrikePlaces& t) { return t.Make(oKnightAttack2, 160 + 32, 240); }, 250, false, 1, 200},
+    // Rudodoz's orbs drift in from beyond the view, halt and then shoot at her.
+    {"Rudodoz's sideways orb",
+     [](StrikePlaces& t) {
+         CInstance* orb = t.Make(RudodozSidewaysOrb, -64, 40 + 32);
+         StrikePlaces::x_vel(orb) = 0.85;
+         return orb;
+     },
+     250, false, 470, 520},
+    {"Rudodoz's sine wave rising through her",
+     [](StrikePlaces& t) {
+         CInstance* wave = t.Make(RudodozSinAttack, 200, kFloor + 16);
+         multiplier(wave) = 1;
+         return wave;
+     },
+     200, true, 1, 20},
+    {"Rudodoz's meteor",
+     [](StrikePlaces& t) {
+         CInstance* meteor = t.Make(RudodozMeteorAttack, 100, 40);
+         const double d = point_direction(100, 40, 250, kFloor - 8).Real() * M_PI / 180;
+         StrikePlaces::x_vel(meteor) = 7 * std::cos(d);
+         StrikePlaces::y_vel(meteor) = -7 * std::sin(d);
+         return meteor;
+     },
+     250, false, 1, 40},
+    // The mosquito's laser leaves its mouth, 50 under its position, at her standing height.
+    {"the mosquito's quick laser",
+     [](StrikePlaces& t) { return t.Make(oMosquitoQuickLaser, 160 + 8, 134 + 50); },
+     250,
+     false,
+     1,
+     90,
+     false,
+     {{oMosquitoBoss, 160, 134, 1}}},
+    {"the mosquito's long laser",
+     [](StrikePlaces& t) { return t.Make(oMosquitoLongLaser, 160 + 8, 134 + 50); },
+     250,
+     false,
+     1,
+     240,
+     false,
+     {{oMosquitoBoss, 160, 134, 1}}},
+    {"the mosquito's bite",
+     [](StrikePlaces& t) { return t.OnOwner(oRuzozAttack, oMosquitoBoss); },
+     160 + 40,
+     true,
+     1,
+     95,
+     false,
+     {{oMosquitoBoss, 160, 134, 1}}},
+    // Zidivu's and Verazuva's boxes ride on them (their position the top of a 16-high body).
+    {"Zidivu's lunge",
+     [](StrikePlaces& t) { return t.OnOwner(oZidivuAttack1, oZidivuBoss); },
+     200 - 30,
+     false,
+     20,
+     40,
+     false,
+     {{oZidivuBoss, 200, kFloor - 16, 1}}},
+    {"Zidivu's slash, crouched",
+     [](StrikePlaces& t) { return t.OnOwner(oZidivuAttack2, oZidivuBoss); },
+     200 - 15,
+     true,
+     5,
+     25,
+     false,
+     {{oZidivuBoss, 200, kFloor - 16, 1}}},
+    {"Zidivu's ground strike",
+     [](StrikePlaces& t) { return t.OnOwner(oZidivuGroundAttack, oZidivuBoss); },
+     200 - 24,
+     true,
+     15,
+     35,
+     false,
+     {{oZidivuBoss, 200, kFloor - 16, 1}}},
+    {"Zidivu's second ground strike",
+     [](StrikePlaces& t) { return t.OnOwner(oZidivuGroundAttack2, oZidivuBoss); },
+     200 + 24,
+     true,
+     55,
+     90,
+     false,
+     {{oZidivuBoss, 200, kFloor - 16, -1}}},
+    {"Verazuva's strike",
+     [](StrikePlaces& t) { return t.OnOwner(oMagAttack, oMagBoss2); },
+     200 - 20,
+     false,
+     10,
+     25,
+     false,
+     {{oMagBoss2, 200, kFloor - 16, 1}}},
+    // The Arsonist's lash strikes in its frames 10 to 12 in front of him; his balls and
+    // pillars fall and burn where he throws them.
+    {"the Arsonist's lash",
+     [](StrikePlaces& t) { return t.OnOwner(oArsonistWhipAttack, oArsonistBoss); },
+     160 - 40,
+     false,
+     40,
+     70,
+     false,
+     {{oArsonistBoss, 160, kFloor, 1}}},
+    // (It hangs 208 pixels down from the room's top: she passes under it crouched.)
+    {"the Arsonist's fire pillar", [](StrikePlaces& t) { return t.Make(oArsonistPillar, 200, 0); },
+     200, false, 1, 100},
+    // Silk's shot flies at 16 over her; her bats stream at her from their spawner.
+    {"Silk's shot",
+     [](StrikePlaces& t) { return t.Aimed(oSilkAttack, 120, kFloor - 16, 200, kFloor - 16, 1.5); },
+     200,
+     true,
+     40,
+     70,
+     false,
+     {{oSilkBoss, 120, kFloor - 16, 1}}},
+    {"Silk's bat",
+     [](StrikePlaces& t) {
+         CInstance* bat = t.Aimed(oSilkAttack2, 120, 40, 200, kFloor - 16, 3);
+         d(bat) = point_direction(120, 40, 200, kFloor - 16);
+         return bat;
+     },
+     200, false, 20, 80},
+    // Vuzor's rain falls from over the room's top on the spot she stood at; its leaves ring it;
+    // its ring bullets fly at her.
+    {"Vuzor's rain drop", [](StrikePlaces& t) { return t.Make(oChoirRain, 200 - 8, -16); }, 200,
+     true, 1, 20},
+    {"Vuzor's leaf ring",
+     [](StrikePlaces& t) { return t.Make(oChoirLeafShield, 320, 176); },
+     320 + 50,
+     false,
+     1,
+     300,
+     false,
+     {{oChoirBoss, 320, 176, 1}},
+     0},
+    {"Vuzor's ring bullet",
+     [](StrikePlaces& t) { return t.Aimed(oChoirDanmaku2, 320, 176, 250, kFloor - 8, 2); },
+     250,
+     true,
+     20,
+     60,
+     false,
+     {{oChoirBoss, 320, 176, 1}}},
+    {"Vuzor's homing shot",
+     [](StrikePlaces& t) { return t.Make(oChoirHoming, 250, 96); },
+     250,
+     false,
+     60,
+     85,
+     false,
+     {{oChoirBoss, 320, 176, 1}}},
+    {"Vuzor's ball, thrown up and then at her",
+     [](StrikePlaces& t) {
+         CInstance* ball = t.Make(oChoirBall1, 320, 176);
+         launch_dir(ball) = 2;
+         return ball;
+     },
+     250,
+     false,
+     100,
+     200,
+     false,
+     {{oChoirBoss, 320, 176, 1}}},
+    {"Vuzor's spiral bullet",
+     [](StrikePlaces& t) {
+         CInstance* bullet = t.Make(oChoirDanmaku, 320, 176);
+         type(bullet) = 1;
+         return bullet;
+     },
+     240,
+     false,
+     60,
+     250,
+     false,
+     {{oChoirBoss, 320, 176, 1}}},
+    // The Arsonist's fire balls spray from 32 over his feet and bounce about.
+    {"the Arsonist's fire ball",
+     [](StrikePlaces& t) {
+         CInstance* ball = t.Make(oArsonistBall, 180, kFloor - 32);
+         StrikePlaces::x_vel(ball) = 0.5;
+         StrikePlaces::y_vel(ball) = -1.5;
+         return ball;
+     },
+     190, true, 1, 180},
+    // Ero's wisps leave his raised hand, 55 over his position, and home on her.
+    {"Ero's wisp", [](StrikePlaces& t) { return t.Make(oEroWisp, 160, kFloor - 64 - 55); }, 220,
+     false, 1, 450},
+    // Verazuva's arrows fall from her at 16 over her feet.
+    {"Verazuva's falling arrow",
+     [](StrikePlaces& t) {
+         CInstance* arrow = t.Make(oMagArrow, 200, 60);
+         StrikePlaces::y_vel(arrow) = 14;
+         imageangle(arrow) = 270;
+         return arrow;
+     },
+     200, true, 1, 20},
+    // The Queen's aimed triangle, thrown at her from 16 under the Queen (it comes to rest on the
+    // floor where she stands); her mega bomb, made
+    // 38 under her second form (at y 112), reaches down to the floor.
+    {"the Queen's aimed triangle",
+     [](StrikePlaces& t) {
+         CInstance* shot = t.Aimed(oQueenAttack1, 320, 112 + 16, 250, kFloor - 8, 4);
+         angle(shot) = point_direction(320, 112 + 16, 250, kFloor - 8);
+         spd(shot) = 4;
+         return shot;
+     },
+     250,
+     false,
+     10,
+     160,
+     false,
+     {},
+     0},
+    {"the Queen's mega bomb", [](StrikePlaces& t) { return t.Make(oQueenMegaBomb, 320, 112 + 38); },
+     300, false, 1, 400},
+    // The ordinary foes' blows ride on them in front; their shots fly at her.
+    {"a skeleton's slash",
+     [](StrikePlaces& t) { return t.OnOwner(oSkeletonAttack, oSkeletonEnemyPatrol); },
+     160 + 30,
+     true,
+     1,
+     50,
+     false,
+     {{oSkeletonEnemyPatrol, 160, kFloor, 1}}},
+    {"a skeleton's fireball, spat 32 over its feet",
+     [](StrikePlaces& t) {
+         CInstance* ball = t.Make(oSkeletonAttack2, 160, kFloor - 32);
+         hspeed(ball) = 3.5;
+         StrikePlaces::facing(ball) = 1;
+         return ball;
+     },
+     220, false, 10, 25},
+    {"a slug spider's stab",
+     [](StrikePlaces& t) { return t.OnOwner(oSlugSpiderAttack, oSlugSpider); },
+     160 + 20,
+     true,
+     1,
+     30,
+     false,
+     {{oSlugSpider, 160, kFloor, 1}}},
+    {"an assassin's claw",
+     [](StrikePlaces& t) { return t.OnOwner(oAssassinAttack, oShadowAssassin); },
+     160 + 20,
+     true,
+     1,
+     55,
+     false,
+     {{oShadowAssassin, 160, kFloor - 16, 1}}},
+    {"the lantern carrier's slash",
+     [](StrikePlaces& t) { return t.OnOwner(oLanternCarrierAttack1, oLanternWander); },
+     160 + 40,
+     true,
+     1,
+     75,
+     false,
+     {{oLanternWander, 160, kFloor - 64, 1}}},
+    {"an imp's dagger",
+     [](StrikePlaces& t) {
+         CInstance* dagger = t.Make(oImpDagger, 160 + 8, kFloor - 16);
+         StrikePlaces::x_vel(dagger) = 3;
+         return dagger;
+     },
+     220, false, 5, 25},
+    {"a bakman's bomb, thrown and burst",
+     [](StrikePlaces& t) {
+         CInstance* bomb = t.Make(oBakBomb, 164, kFloor - 16);
+         full(bomb) = 0;
+         StrikePlaces::x_vel(bomb) = 2;
+         StrikePlaces::y_vel(bomb) = -3;
+         return bomb;
+     },
+     190, false, 1, 90},
+    {"an assassin's bomb",
+     [](StrikePlaces& t) {
+         CInstance* bomb = t.Make(oAssassinBomb, 176, kFloor - 16);
+         full(bomb) = 0;
+         StrikePlaces::x_vel(bomb) = 2;
+         StrikePlaces::y_vel(bomb) = -3;
+         return bomb;
+     },
+     200, false, 1, 90},
+    {"a purple girl's spell, at her mark",
+     [](StrikePlaces& t) { return t.Make(PurpleGirlAtk, 200, kFloor); }, 200, true, 1, 60},
+    {"a catacomb arrow along the floor",
+     [](StrikePlaces& t) {
+         CInstance* arrow = t.Make(oCatacombsArrow, 100, kFloor - 12);
+         StrikePlaces::x_vel(arrow) = 6;
+         return arrow;
+     },
+     200, true, 10, 25},
+    {"an icicle falling on her", [](StrikePlaces& t) { return t.Make(oIcicleAttack, 200, 100); },
+     200, false, 1, 20},
+    {"a fire on the floor",
+     [](StrikePlaces& t) { return t.Make(oFire, 192, kFloor - 32); },
+     200,
+     true,
+     1,
+     30,
+     false,
+     {},
+     0},
+    {"spikes on the floor",
+     [](StrikePlaces& t) { return t.Make(oSpikes, 192, kFloor - 16); },
+     200,
+     true,
+     1,
+     30,
+     false,
+     {},
+     0},
+    {"a blast beside her", [](StrikePlaces& t) { return t.Make(oBombBlast, 220, kFloor - 16); },
+     200, true, 1, 30},
     {"a castle press hung over her",
-     [](StrikePlaces& t) { return t.Make(oStalkerPress, 152, 16); }, 160, false, 40, 120, false, {},
+     [](StrikePlaces& t) { return t.Make(oStalkerPress, 152, 16); },
+     160,
+     false,
+     40,
+     120,
+     false,
+     {},
      0},
 };
 
-TEST(StrikePlacesTable, EveryRowIsAStrike) {
-    for (const Landing& s : kLandings)
-        EXPECT_LE(s.first, s.last) << s.what;
+// The damaging kinds the game keeps off her, and why.
+struct KeptOff {
+    int32_t object;
+    const char* why;
+};
+const KeptOff kKeptOff[] = {
+    {oQueenExplosion1, "its damage is 0: the puffs of the Queen's rising columns never hurt"},
+    {oPrinceAttack, "no object of the game makes the forward stab"},
+    {oPrinceAttackUp, "no object of the game makes the upward stab (its box lies 607 to 663 "
+                      "pixels over its position)"},
+    {oKnightMoonlightSlash, "no object, script or room of the game makes the moonlight slash"},
+    {oArsonistProjectile, "the Arsonist's orb stops once she is within 50 pixels of it and bursts "
+                          "where it stopped, into a pillar about its own place (the pillar's row "
+                          "above), pulling him there"},
+};
+
+// Every kind kept off her is one of the foes' damaging kinds; the harmless one, made on her,
+// takes nothing.
+TEST_F(StrikePlaces, TheKindsKeptOffHerAreFoesAndTheHarmlessOneTakesNothing) {
+    Place(oPlayer, 208, static_cast<int32_t>(kFloor));
+    ASSERT_TRUE(StartAt());
+    PlayerReady();
+    for (const KeptOff& k : kKeptOff) {
+        SCOPED_TRACE(k.why);
+        EXPECT_EQ(object_is_ancestor(k.object, oEnemy).Real(), 1);
+    }
+    CInstance* her = Of(oPlayer).at(0);
+    x(her) = 208;
+    y(her) = kFloor;
+    CInstance* puff = Make(oQueenExplosion1, 200, 208);
+    dir(puff) = 90;
+    const double puffId = id(puff).Real();
+    for (int n = 0; n < 60 && Exists(puffId); ++n) {
+        player_invul(global) = 0;
+        player_hp(global) = 100;
+        h.Step();
+        EXPECT_DOUBLE_EQ(player_hp(global).Real(), 100) << "step " << n + 1;
+    }
 }
 
 TEST_F(StrikePlaces, EachAttackTakesHerHealthWhereAndWhenItStrikes) {
@@ -177,9 +691,10 @@ TEST_F(StrikePlaces, EachAttackTakesHerHealthWhereAndWhenItStrikes) {
         if (s.crouched) mask_index(her) = sPlayerCrouchMask;
         CInstance* attack = s.make(*this);
         ASSERT_NE(attack, nullptr);
-        const double attackId = id(attack).Real();
         std::set<int> struck;
-        for (int n = 1; n <= s.last + s.after && Exists(attackId); ++n) {
+        // What it makes as it goes (the blasts of a burst, the pillar of an orb) strikes on
+        // after it has gone.
+        for (int n = 1; n <= s.last + s.after; ++n) {
             x(her) = s.herX;
             y(her) = kFloor;
             player_invul(global) = 0;
@@ -187,11 +702,14 @@ TEST_F(StrikePlaces, EachAttackTakesHerHealthWhereAndWhenItStrikes) {
             h.Step();
             if (player_hp(global).Real() < 100) struck.insert(n);
         }
-        ASSERT_FALSE(struck.empty()) << "it never met her";
-        EXPECT_GE(*struck.begin(), s.first) << "struck in steps " << *struck.begin() << " to "
-                                            << *struck.rbegin();
-        EXPECT_LE(*struck.rbegin(), s.last) << "struck in steps " << *struck.begin() << " to "
-                                            << *struck.rbegin();
+        if (struck.empty()) {
+            ADD_FAILURE() << "it never met her";
+            continue;
+        }
+        EXPECT_GE(*struck.begin(), s.first)
+            << "struck in steps " << *struck.begin() << " to " << *struck.rbegin();
+        EXPECT_LE(*struck.rbegin(), s.last)
+            << "struck in steps " << *struck.begin() << " to " << *struck.rbegin();
         if (s.every) EXPECT_EQ(struck.size(), static_cast<size_t>(s.last - s.first + 1));
     }
 }

@@ -364,7 +364,7 @@ TEST_F(VerazuvaBoss, AnimationEndsHoldTheJumpAndReturnToTheIdlePoses) {
 
 TEST_F(VerazuvaBoss, TheSecondFormSetsHerFightValuesAndOpensWithATeleportStrike) {
     Place(oPlayer, 400, static_cast<int32_t>(kFloorTop));
-    Place(oMagBoss2, 480, static_cast<int32_t>(kFloorTop) - 16);
+    Place(oMagBoss2, 480, static_cast<int32_t>(kFloorTop - kFeet));
     ASSERT_TRUE(StartAt());
     CInstance* boss = Mag2();
     struct Expected {
@@ -638,7 +638,7 @@ TEST_F(VerazuvaBoss, BelowTwelveHitPointsSheIsBeatenOnlyOnceSheStands) {
         h.Step();
     }
     ASSERT_EQ(Count(oMagBoss2), 0u);
-    EXPECT_DOUBLE_EQ(atY, kFloorTop - 16);
+    EXPECT_DOUBLE_EQ(atY, kFloorTop - kFeet);
     EXPECT_EQ(CallsOf("fadeMusic").size(), 1u);
     const std::vector<CInstance*> flashes = Of(oFxFlash);
     ASSERT_EQ(flashes.size(), 1u);

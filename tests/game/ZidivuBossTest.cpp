@@ -22,7 +22,7 @@ std::string TextOf(const Value& value) {
 TEST_F(ZidivuBoss, CreationPrintsHerPlaceClosesTheArenaEndsTheIntroAndSetsHerFightValues) {
     BootArena();
     CInstance* boss = Zidivu();
-    EXPECT_EQ(Printed("Lupe coordinates: 560 184"), 1u);
+    EXPECT_EQ(Printed("Lupe coordinates: 560 176"), 1u);
     const std::vector<CInstance*> gates = Of(oFogGate);
     ASSERT_EQ(gates.size(), 2u);
     EXPECT_EQ(d(boss).Int(), id(gates[0]).Int());

@@ -18,7 +18,9 @@ class ZidivuGame : public FoeRoomGame {
   protected:
     static constexpr double kFloorTop = 200;
     static constexpr double kViewLeft = 320;
-    static constexpr double kZidivuX = 560, kZidivuY = 184;
+    // Zidivu's and Verazuva's feet are this far under their position.
+    static constexpr double kFeet = 24;
+    static constexpr double kZidivuX = 560, kZidivuY = kFloorTop - kFeet;
     static constexpr double kMagX = 360, kMagY = 56;
 
     void SetUp() override {
@@ -119,7 +121,7 @@ class ZidivuGame : public FoeRoomGame {
     // `fighting`.
     void BootSecondForm(double playerX = 400, bool fighting = false) {
         Place(oPlayer, static_cast<int32_t>(playerX), static_cast<int32_t>(kFloorTop));
-        Place(oMagBoss2, 480, static_cast<int32_t>(kFloorTop) - 16);
+        Place(oMagBoss2, 480, static_cast<int32_t>(kFloorTop - kFeet));
         ASSERT_TRUE(StartAt());
         PlayerReady();
         ASSERT_NE(Mag2(), nullptr);

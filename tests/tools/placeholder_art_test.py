@@ -150,5 +150,130 @@ class Looks(unittest.TestCase):
         self.assertNotIn("frame_bboxes", fog)
 
 
+class Sizes(unittest.TestCase):
+    """The bodies and strikes whose sizes the art tool derives: (width, height, x_origin,
+    y_origin) and, where some frames strike, which."""
+
+    def sized(self, name, **extra):
+        sprite = {"name": name, "index": 1, "width": 16, "height": 16, **extra}
+        art.size(sprite)
+        return sprite
+
+    def assertSizes(self, cases):
+        for name, expected in cases.items():
+            sprite = self.sized(name)
+            self.assertEqual(tuple(sprite[k] for k in ("width", "height", "x_origin",
+                                                        "y_origin")), expected, name)
+
+    def test_strikes_reach_the_floor_where_they_land(self):
+        cases = {
+            "sLightingMask": (16, 256, 8, 0),      # from 32 over the room down to y 224
+            "sRodoriImpactMask": (128, 128, 64, 0),  # from 112 over the boss to its feet
+            "sprite241": (40, 64, 0, 0),           # from 48 over Deva's top to her floor
+            "sRodoriAttackMask": (96, 64, 112, 32),  # 16 to 112 in front, 32 over and under
+            "sPPBodyAttackMask": (20, 32, 0, 0),   # Duva's claw, down to the floor
+        }
+        self.assertSizes(cases)
+
+    def test_bodies_stand_where_the_game_measures_from(self):
+        cases = {
+            "sDevaIdle": (32, 16, 16, 0),      # low and wide, her position its top
+            "sRodoriMask": (32, 32, 16, 16),   # its position the middle of its body
+            "sZidivuMask": (16, 32, 8, 8),     # her feet 24 under her position
+            "sSilkMask": (16, 32, 8, 0),       # hanging from where she hovers
+            "sPPMask1": (24, 24, 0, 0),        # Duva's head, down to its mouth
+            "sStatueEnemyMask": (16, 64, 8, 64),
+            "sMiniRuzozMask": (16, 32, 8, 32),
+        }
+        self.assertSizes(cases)
+        for name, (w, h, _, _) in cases.items():
+            self.assertEqual(self.sized(name)["bbox"], [0, 0, w - 1, h - 1], name)
+
+    def test_a_slash_strikes_only_between_its_sounds(self):
+        sprite = self.sized("sRodoriAttackMask")
+        self.assertEqual(sprite["frames"], 14)
+        self.assertTrue(sprite["precise"] and sprite["separate_masks"])
+        striking = [f for f, box in enumerate(sprite["frame_bboxes"]) if box[2] >= box[0]]
+        self.assertEqual(striking, list(range(4, 14)))
+        self.assertNotIn("bbox", sprite)
+
+    def test_the_giant_monkey_hurts_with_its_body_not_its_frame(self):
+        mask = {"name": "sBigPlantMask", "index": 367, "width": 120, "height": 100,
+                "x_origin": 60, "y_origin": 100}
+        art.look(mask, "boss", {})
+        left, top, right, bottom = mask["bbox"]
+        self.assertEqual((mask["width"], mask["height"]), (120, 100))
+        self.assertEqual((left - 60, right + 1 - 60, 100 - top), (-38, 38, 64))
+        self.assertEqual(bottom, 99)
+
+
+class ToldApart(unittest.TestCase):
+    """Looks that tell a thing from a foe: Duva's head from its links, the decorations and the
+    chests, and captions that are words or nothing."""
+
+    def looked(self, name, kind, **extra):
+        sprite = {"name": name, "index": 3, "width": 16, "height": 16, **extra}
+        art.look(sprite, kind, {})
+        art.size(sprite)
+        return sprite
+
+    def test_duvas_head_is_a_bright_named_box_and_its_links_dark_and_plain(self):
+        head = self.looked("sPPBody", "boss", frames=8)
+        link = self.looked("sPPPart1", "boss", frames=4)
+        tail = self.looked("sPPTail", "boss")
+        self.assertEqual((head["shape"], head["caption"]), ("rectangle", "Duva"))
+        self.assertEqual((head["width"], head["height"]), (24, 24))  # as its mask
+        self.assertEqual((link["shape"], tail["shape"]), ("rectangle", "diamond"))
+        for part in (link, tail):
+            self.assertNotIn("caption", part)
+            self.assertLess(max(part["colour"] >> s & 255 for s in (0, 8, 16)),
+                            max(head["colour"] >> s & 255 for s in (0, 8, 16)) // 2)
+
+    def test_decorations_and_chests_look_like_no_foe(self):
+        objects = art.Objects({o["name"]: o for o in [
+            {"name": "oEnemy"}, {"name": "oZovizProp1", "parent": "oEnemy"},
+            {"name": "oCagePropB", "parent": "oEnemy"}, {"name": "oImp", "parent": "oEnemy"}]})
+        self.assertEqual(objects.kind("oZovizProp1"), "prop")
+        self.assertEqual(objects.kind("oCagePropB"), "prop")
+        self.assertEqual(objects.kind("oImp"), "enemy")
+        foe = self.looked("sImpThrowBomb", "enemy", width=32, height=32)
+        prop = self.looked("sZovizProp1", "prop", width=32, height=32)
+        kind = next(k for pattern, k in art.OWN_KINDS if pattern.match("sSmallChest2"))
+        opened = self.looked("sSmallChest2", kind, width=32, height=32, bbox=[0, 15, 30, 31])
+        for thing in (prop, opened):
+            self.assertEqual(thing["shape"], "rectangle")
+            self.assertNotEqual(thing["colour"], foe["colour"])
+        self.assertEqual(foe["shape"], "diamond")
+        self.assertEqual(opened["caption"], "Open Chest")
+        self.assertEqual(opened["frame_bboxes"], [[0, 15, 30, 31]])  # the chest's box
+
+    def test_a_caption_is_a_word_or_nothing(self):
+        self.assertFalse(art.holds_word("diamond", 16, 16, ["Imp", "Fall"]))
+        self.assertTrue(art.holds_word("rectangle", 16, 16, ["Imp"]))
+        self.assertTrue(art.holds_word("diamond", 32, 32, ["Small", "Chest"]))
+        self.assertNotIn("caption", self.looked("sImpFall", "enemy"))
+        self.assertEqual(self.looked("sImpFall", "enemy", width=32, height=32)["caption"],
+                         "Imp Fall")
+
+    def test_a_plates_pieces_are_one_band_and_a_volume_bar_keeps_to_its_row(self):
+        by_name = {"sInventoryDecoration1": {"index": 222}, "sInventoryDecoration2": {"index": 223}}
+        pieces = []
+        for name in by_name:
+            kind = next(k for pattern, k in art.OWN_KINDS if pattern.match(name))
+            piece = {"name": name, "width": 16, "height": 26, **by_name[name]}
+            art.look(piece, kind, by_name)
+            pieces.append(piece)
+        self.assertEqual(pieces[0]["colour"], pieces[1]["colour"])  # no seam between them
+        for piece in pieces:
+            self.assertEqual((piece["shape"], piece["label"]), ("rectangle", False))
+            self.assertNotIn("caption", piece)
+        kind = next(k for pattern, k in art.OWN_KINDS if pattern.match("sSettingsSoundBar"))
+        bar = self.looked("sSettingsSoundBar", kind, width=48, height=32)
+        (left, top, right, bottom), = bar["frame_bboxes"]
+        self.assertEqual((left, top), (0, 0))
+        self.assertGreaterEqual(right, 31)  # around the fill, 2 to 31 across
+        self.assertLess(bottom, 12)         # inside its row: the next row's value shows
+
+
 if __name__ == "__main__":
     unittest.main()

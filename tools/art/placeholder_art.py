@@ -11,7 +11,9 @@ where the frame is large enough:
     talker      ellipse    greens (the characters one talks to, the save points among them)
     enemy       diamond    reds
     boss        diamond    purples
-    pickup      diamond    golden yellows (coins, chests, fragments, bugs, item sparkles)
+    pickup      diamond    golden yellows (coins, fragments, bugs, item sparkles)
+    chest       rectangle  a dark gold box (the chests, shut or open)
+    prop        rectangle  dull olives (the decorations a blow breaks)
     hazard      triangle   oranges (spikes, geysers, fire, the enemies' shots and blows)
     door        rectangle  browns (doors, gates, shortcuts, warps)
     platform    rectangle  slate greys (ground, walls, platforms, lifts, bridges)
@@ -44,8 +46,9 @@ sprites the choir's code switches to as it opens for its fight are the boss's; t
 pictures behind its texts are a backdrop and the heroine's title figure is hers; the empty
 item icon (BLANK) shows nothing; the fog layers' tiles are fog; the sparks a blow leaves
 are effects, whatever strikes, and so are the heroine's leaves and their hit boxes, which
-the breakable walls' code tells her blows by. A boss whose frame is too narrow for a diamond to hold
-three letters of its name is drawn as a rectangle, which does.
+the breakable walls' code tells her blows by. A boss whose frame is narrow (NAME_WIDTH) or too
+small for a diamond to hold three letters of its name is drawn as a rectangle, which does; any
+other frame too small for a word of its caption shows no writing.
 
 A sprite's kind is what the objects that show it are, never what its name is like: a sprite
 belongs to the kind of the objects whose sprite or mask it is, else to the kind of the
@@ -61,7 +64,7 @@ their attack, slash, strike, bite... sprites) are see-through inside their outli
 effects are, so that both fighters stay in sight while a blow is drawn over them. Sprites
 of no kind keep the builder's own colours.
 
-Where the text gives no origin (no x_origin in the manifest), the sprites of the actors that
+Where the game gives no origin (no x_origin in the manifest), the sprites of the actors that
 walk the ground (the heroine, the characters one talks to and the enemies) get the middle of
 their bottom edge, so that an actor's mask stands on the ground at its position and its
 sprites are drawn on that mask: the sprite and the mask of every such object whose sprite
@@ -93,6 +96,8 @@ LOOKS = {
     "enemy": ("diamond", 0, 0.75, 0.85),
     "boss": ("diamond", 280, 0.65, 0.70),
     "pickup": ("diamond", 50, 0.80, 1.00),
+    "chest": ("rectangle", 42, 0.75, 0.70),
+    "prop": ("rectangle", 75, 0.35, 0.55),
     "hazard": ("triangle", 25, 0.85, 0.95),
     "door": ("rectangle", 30, 0.60, 0.50),
     "platform": ("rectangle", 215, 0.20, 0.60),
@@ -121,6 +126,11 @@ TITLE_ART = {
     # is a rule along its top, above its lines and icons, so that the heroine and the
     # ground under her feet (224 pixels down) stay in sight.
     "sPlayerHint": {"frame_bboxes": [[0, 0, 319, 1], None, None]},
+    # The giant monkey's mask (120 x 100 on its feet, the only size the game gives) hurts with
+    # its body, not its frame: the part of the frame behind its blow, which starts 38 pixels in
+    # front of it (so 76 wide about its position), and up to 64 pixels over its feet (it strikes a
+    # heroine whose feet come within 64 pixels of its own), so that she jumps over it.
+    "sBigPlantMask": {"bbox": [22, 36, 97, 99]},
     # Rudodoz's body-sized mask (BODY_MASKS) fills its box to the corners, as it is kept in the
     # game's data: her blows from the floor meet it anywhere under the boss.
     "sRudodozMask": {"shape": "rectangle"},
@@ -132,6 +142,10 @@ TITLE_ART = {
     # The new game screen's ornament (16 x 16 at (160, 34)) is a rule along its top edge,
     # between the page title and the choice's name centred at y 40 below it.
     "sUIThing": {"frame_bboxes": [[0, 0, 15, 2]]},
+    # A volume row's bar frame (48 x 32 at the row's x + 245, the row's y) is a trough around
+    # the fill its code draws in it (2 to 31 across, 2 to 9 down), inside the row's 12 pixels,
+    # so that it leaves the next row's value in sight.
+    "sSettingsSoundBar": {"frame_bboxes": [[0, 0, 33, 11]]},
 }
 # Bosses' sprites larger than the collision masks their code gives them (sprite: mask): the
 # art is a rectangle over the mask's box alone, so that a boss is seen where it can strike
@@ -140,20 +154,15 @@ BOSS_BODIES = {
     "sEroIdle": "sEroMask", "sEroAttack": "sEroMask",
     "sQueen1Idle": "sQueen1Mask", "sQueen2Front": "sFinalQueenMask",
     "sMosquitoIdle": "sMosquitoIdleMask", "sMosquitoBite": "sMosquitoMask2",
+    "sBigPlantWalk": "sBigPlantMask",
 }
-# Bosses whose body sprites and mask the text does not size (16 x 16) but whose blows it
-# lays out about their origin, in front of it, from 8 px ahead on: their origin is the middle
-# of the body's top edge, so that the body's box starts where a blow starts and stays in place
-# when the boss turns (an origin at the box's corner moved the box 16 px at every turn).
-MIDDLE_ORIGINS = ("sZidivuMask", "sZidivuIdle", "sZidivuHurt", "sZidivuRoll", "sMagIdle2",
-                  "sMagHurt")
-# Bosses' masks the text does not size, made the size of a body: mask -> (width, height,
+# Bosses' masks the game does not size, made the size of a body: mask -> (width, height,
 # x_origin, y_origin). Rudodoz rests 64 pixels over the floor of her second arena, her mask
 # hanging from her position: a 16 x 16 box there was out of reach of a heroine's blow from
 # the floor; 48 high, it comes down to her head, and 32 wide, it is centred on the boss.
 BODY_MASKS = {"sRudodozMask": (32, 48, 16, 0)}
 # The Arsonist's sprites are drawn with their origin at his feet, and his whip's box reaches
-# up to 37 pixels over them: his mask and the sprites of his body (which the text does not
+# up to 37 pixels over them: his mask and the sprites of his body (which the game does not
 # size) are a body of the heroine's size standing on his position, so that the whip and his
 # body strike her where he stands and her blows and shots meet him over the floor.
 BODY_MASKS.update({name: (16, 32, 8, 32) for name in (
@@ -184,6 +193,35 @@ BODY_MASKS.update({name: (16, 32, 8, 32) for name in (
 # her; the crouched one (14 over them) meets her.
 BODY_MASKS.update({name: (32, 16, 16, 0) for name in (
     "sDevaIdle", "sDevaHop", "sDevaFall", "sDevaPanic", "sDevaJump", "sDevaSpin")})
+# Zidivu's and Verazuva's second form's strikes reach from 42 pixels over their position (the
+# high slash) down to 23 under it (the low slash and both ground strikes, which rise from the
+# floor): their feet are 24 pixels under their position. Their bodies (which the game does not
+# size) are the heroine's, 16 x 32 standing on that floor, their position 8 pixels under their
+# top in the middle of their width, where their lunges start 8 pixels ahead.
+BODY_MASKS.update({name: (16, 32, 8, 8) for name in (
+    "sZidivuMask", "sZidivuIdle", "sZidivuHurt", "sZidivuRoll", "sMagIdle2", "sMagHurt")})
+# Silk hovers with her position some 40 pixels over her arena's floor (her intro figure is made
+# 8 pixels over her trigger and she keeps to its height): her body, of the heroine's size (the
+# text gives it none), hangs from that point, the middle of its top edge, so that a standing
+# blow and arrow meet her and her clones where they hover.
+BODY_MASKS.update({name: (16, 32, 8, 0) for name in (
+    "sSilkMask", "sSilkIdle", "sSilkHurt", "sSilkAttack")})
+# Duva's head is its body bone, which the figure holds 53 pixels over the controller's feet and
+# 40 in front of them, drawn mirrored with the figure: its mask reaches from there down to the
+# mouth its spray leaves from (32 over the floor, 64 in front), 24 x 24 from the bone's point.
+BODY_MASKS["sPPMask1"] = (24, 24, 0, 0)
+# Foes the game sizes by what they do from their bodies. The statue stands its sprite (64 high)
+# on its feet and charges and sheds its pieces 32 over them, at its middle, and spits its
+# clouds 8 ahead of its position: a body 16 x 64 on its feet, which the mimic takes too after a
+# landing. The mini Ruzoz stands its sprite on its feet and looks out (its scanner) from 20 over
+# them: the heroine's size on its feet. The shadow assassin's claw reaches from 7 over its
+# position to 16 under it, where its feet are: the heroine's size about that point. The mother
+# ladybug's mask is a box smaller than the ladybug drawn (48 x 48 about its centre): half its
+# size about that centre. The himehorn's mask stands where its sprite does, on its feet.
+BODY_MASKS.update({name: (16, 64, 8, 64) for name in ("sStatueEnemyMask", "sStatueEnemyMask2")})
+BODY_MASKS.update({name: (16, 32, 8, 32) for name in ("sMiniRuzozMask", "sMiniRuzozHurt")})
+BODY_MASKS.update({"sAssassinMask": (16, 32, 8, 16), "sBigLadybugMask": (24, 24, 12, 12),
+                   "sHimemask": (16, 16, 8, 16)})
 # Rodori's position is the middle of a body 32 pixels high: its landing's curse clouds rise 16
 # pixels under it (its feet on the floor) and its shock wave is made 128 - 16 pixels over it;
 # its ground slash begins when she is 16 to 112 pixels in front of it and up to 32 over or under
@@ -195,7 +233,7 @@ BODY_MASKS.update({name: (32, 32, 16, 16) for name in (
     "sRodoriAttack", "sRodoriAttackAir", "sRodoriPlunge", "sRodoriBuff", "sRodoriBuff2",
     "sRodoriBackflip", "sRodoriJump", "sRodoriPreJump", "sRodoriDash", "sRodoriIntro1",
     "sRodoriIntro2", "sRodoriIntro3", "sRodoriIntro4", "sRodoriDeath")})
-# The attacks whose boxes the text does not size, made to reach where the text strikes: sprite
+# The attacks whose boxes the game does not size, made to reach where the game strikes: sprite
 # -> (width, height, x_origin, y_origin). The box fills the frame.
 STRIKE_BOXES = {
     # Rodori's bolt is made 32 pixels over the top of the room, over her x give or take 48
@@ -210,12 +248,18 @@ STRIKE_BOXES = {
     # pixels in front of the boss (its sprites face toward smaller x) and from 32 over to 32
     # under its position.
     "sRodoriAttackMask": (96, 64, 112, 32), "sRodoriAttackAirMask": (96, 64, 112, 32),
+    # Duva's claw and tail ride 44 and 40 pixels in front of its controller (which stands on its
+    # feet and always faces left, so that the boxes, mirrored, reach on to the left) and 32 and
+    # 12 over its floor. The claw reaches from there down to the floor and on to the mouth its
+    # spray leaves from, 64 pixels in front; the tail, swept low, reaches 128 pixels in front,
+    # where she must stand for the slam to be chosen (nearer, it claws).
+    "sPPBodyAttackMask": (20, 32, 0, 0), "sPPBodyAttack2Mask": (88, 12, 0, 0),
     # Deva's energy pillar is made 20 pixels left of and 48 pixels over the point of the block
     # beside it, her position, the top of her body (16 high): 40 x 64 from its top-left corner,
     # centred on the block and standing on her floor.
     "sprite241": (40, 64, 0, 0),
 }
-# Frame counts the text implies: the bolt shows its frame `type` (1 to 3); Rodori's ground
+# Frame counts the game implies: the bolt shows its frame `type` (1 to 3); Rodori's ground
 # slash sounds at its frames 5 and 14, its boss sprite and its sword's mask running together;
 # the air slash still shows at step 20, when the boss plunges, and where it lands (some 24 steps
 # at 0.4 frames a step).
@@ -224,7 +268,10 @@ FRAMES = {"sLighting": 4, "sRodoriAttack": 14, "sRodoriAttackMask": 14,
 # Hit boxes that strike in some of their frames only (sprite -> the first and last, the other
 # frames empty): the ground slash's two cuts, from its first sound (frame 4 shown as the frame
 # counter passes 4) to its second (frame 13).
-STRIKING_FRAMES = {"sRodoriAttackMask": (4, 13)}
+STRIKING_FRAMES = {"sRodoriAttackMask": (4, 13),
+                   # Duva's claw from its sound (frame 5) to its last frame, the tail's from its
+                   # sound (frame 10): what shows before is the strike's wind-up.
+                   "sPPBodyAttackMask": (5, 13), "sPPBodyAttack2Mask": (10, 21)}
 # The marks drawn beside a menu's letters keep clear of them. The arrows around a choice
 # (sSimpleArrow, 8 x 8 with its origin at (4, 0), drawn at the choice's sides and mirrored on
 # the right) are a small head pointing outward in the frame's left half, so that the text
@@ -264,6 +311,7 @@ OWN_KINDS = (
     (re.compile(r"^sSaveBell$"), "bell"),
     (re.compile(r"^(sForestSave|sS[Pp]oint\d|sSavePoint\d|sCastleSave|sBrokenSP)$"), "shrine"),
     (re.compile(r"^sMoney2?$"), "pickup"),
+    (re.compile(r"^sSmallChest2?$"), "chest"),
     (re.compile(r"^sChoirIdle2Open(ing)?$"), "boss"),
     (re.compile(r"^(%s)$" % "|".join(COVERS)), "cover"),
     (re.compile(r"^(sGrassTest\d|sFlowerTest\d|sUndergroundStaticGrass)$"), "plant"),
@@ -277,28 +325,48 @@ OWN_KINDS = (
     (re.compile(r"^sTitleScreen$"), "title"),
     (re.compile(r"^sTitleDudo$"), "heroine"),
     (re.compile(r"^(sSaveMenuBorder|sFileSelectBg2?|sInventoryBox|sPauseMenuBar|sPlayerHint|"
-                r"sUIThing)$"), "panel"),
+                r"sUIThing|sInventoryDecoration[12]|sSettingsSoundBar)$"), "panel"),
 )
+# Captions other than the sprite's name: the open chest an opened chest leaves; Duva's head.
+CAPTIONS = {"sSmallChest2": "Open Chest"}
+# Duva's figure told apart at a glance (sprite: shape, brightness of the boss's purple, caption
+# or None): its head, the body bone that alone is struck, a bright box as large as its mask
+# named after the boss; the links of its neck and tail chain small dark boxes and the tail's
+# tip a dark point, without writing; the stone each turns to at the defeat darker still.
+DUVA_HEAD = ("sPPBody", "sPPBodyAttack", "sPPBodyVomit", "sPPBodyVomitBomb", "sPPBodyDeath")
+FIGURE = {
+    **{name: ("rectangle", 1.0, "Duva") for name in DUVA_HEAD},
+    "sPPGray1": ("rectangle", 0.3, "Duva"),
+    "sPPPart1": ("rectangle", 0.4, None), "sPPPart2": ("rectangle", 0.4, None),
+    "sPPTail": ("diamond", 0.45, None),
+    "sPPGray2": ("rectangle", 0.25, None), "sPPGray3": ("diamond", 0.25, None),
+}
+BODY_MASKS.update({name: (24, 24, 0, 0) for name in DUVA_HEAD + ("sPPGray1",)})
+# The pieces of one plate drawn side by side under a text (the map's and the item pages'
+# title plates: a middle piece repeated, an end at each side) share one colour, so that the
+# plate is one band with no seam between its pieces.
+PLATES = (("sInventoryDecoration1", "sInventoryDecoration2"),)
 # They show their light or stay behind.
 UNCAPTIONED = ("effect", "backdrop", "panel", "cover", "plant", "fog", "bar", "mark")
 SEE_THROUGH = ("effect", "plant")  # drawn with EFFECT_FILL_ALPHA inside their outline
 # No outline either: a frame's pieces join into one box, and a fog layer's tiles into one
 # even fog, without a line where two tiles meet.
 PLAIN = ("panel", "cover", "fog", "bar")
-NAME_WIDTH = 16  # a boss frame narrower than this holds a name only as a rectangle
+NAME_WIDTH = 16  # a boss frame this narrow is a rectangle, its art over its whole mask
 # The kinds of the foes, whose blows (BLOW) are drawn see-through inside their outline, as
 # effects are, so that the fighters stay in sight while a blow is drawn over them.
 FOES = ("enemy", "boss", "hazard")
 BLOW = re.compile(r"Attack|Atk|Slash|Strike|Swing|Claw|Bite|Whip|Stab|Smash|Slam|Punch|Kick",
                   re.I)
-PRIORITY = ("heroine", "boss", "enemy", "talker", "pickup", "door", "platform", "hazard",
+PRIORITY = ("heroine", "boss", "prop", "enemy", "talker", "pickup", "door", "platform", "hazard",
             "effect")
 # The same for sprites that code names.
-NAMED_PRIORITY = ("boss", "enemy", "heroine", "effect", "talker", "pickup", "door", "platform",
+NAMED_PRIORITY = ("boss", "prop", "enemy", "heroine", "effect", "talker", "pickup", "door",
+                  "platform",
                   "hazard")
 HEROINE_SIZE = (16, 32)
 HEROINE_CROUCH = "sPlayerCrouchMask"  # stands where her standing mask does
-DEFAULT_SIZE = (16, 16)     # a sprite whose size the text does not give
+DEFAULT_SIZE = (16, 16)     # a sprite whose size the game does not give
 # The kinds whose sprites without an origin stand on the middle of their bottom edge.
 ACTORS = ("heroine", "talker", "enemy")
 # Stems of actors that keep their origins: the cat companion's code measures from a point
@@ -311,6 +379,9 @@ KEPT_ORIGIN = ("sRova", "sImpShield", "sYellowMage")
 # point would start inside the one-way platform under it, which never holds what it overlaps.
 COINS = ("sMoney", "sMoney2")
 
+# The decorations that stand about the rooms until a blow breaks them (children of oEnemy, as
+# what is struck is).
+PROP = re.compile(r"Prop[A-Z0-9]?[A-Za-z0-9]*$")
 HEROINE = re.compile(r"^(oPlayer|oPlayerDecoy|DudoDeadDecoy|oMiniDudo)$")
 PICKUP = re.compile(r"^(oMoney|VitFrag\d+|CrestFrag\d+|oTriangleBug\d+|SmallChest\d+|"
                     r"ct_sparkle\d*)$")
@@ -345,6 +416,8 @@ class Objects:
         if self.descends(name, {"oEnemy"}):
             if BOSS.search(name):
                 return "boss"
+            if PROP.search(name):
+                return "prop"
             return "hazard" if HAZARD.search(name) else "enemy"
         if self.descends(name, {"oDialogNPC"}) or name.endswith("NPC"):
             return "talker"
@@ -580,27 +653,63 @@ def drawn(sprite):
     return any(k in sprite for k in ("pixels", "palette", "glyph_art", "vector", "skeleton"))
 
 
+def in_shape(shape, x, y, w, h):
+    """Whether pixel (x, y) of a w x h frame is inside `shape` (as the builder draws it)."""
+    if shape == "rectangle":
+        return True
+    rx, ry = w / 2.0, h / 2.0
+    dx, dy = (x + 0.5 - rx) / rx, (y + 0.5 - ry) / ry
+    if shape == "ellipse":
+        return dx * dx + dy * dy <= 1.0
+    if shape == "triangle":
+        return abs(dx) <= (y + 1.0) / h
+    return abs(dx) + abs(dy) <= 1.0
+
+
+def holds_word(shape, w, h, words):
+    """Whether the builder writes at least one word of `words` (three letters or more of it)
+    across a w x h frame of `shape`: the caption's lines over the frame number, centred (in
+    the lower part of a triangle), each word cut to the letters the shape holds across the
+    five rows of its line with a pixel to spare."""
+    lines = min(len(words), max(0, (h - 2 - 5) // 6))
+    height = lines * 6 + 5
+    top = (h - height) * 3 // 4 if shape == "triangle" else (h - height) // 2
+    for i in range(lines):
+        first, last = 0, w - 1
+        for y in range(top + 6 * i, top + 6 * i + 5):
+            row = [x for x in range(w) if in_shape(shape, x, y, w, h)]
+            if not row:
+                first, last = 1, 0
+                break
+            first, last = max(first, row[0]), min(last, row[-1])
+        if (last - first) // 4 >= 3:
+            return True
+    return False
+
+
 def look(sprite, kind, by_name):
-    """Gives `sprite` (a manifest entry without art of its own) the look of `kind`."""
+    """Gives `sprite` (a manifest entry without art of its own, already sized) the look of
+    `kind`."""
     name = sprite["name"]
     sprite["shape"] = LOOKS[kind][0]
-    if kind == "boss" and sprite["width"] <= NAME_WIDTH:
-        sprite["shape"] = "rectangle"
     sprite["colour"] = (COVERS[name] if kind == "cover" else BARS[name] if kind == "bar"
                         else colour(kind, sprite["index"]))
     if kind in SEE_THROUGH or (kind in FOES and BLOW.search(name)):
         sprite["fill_alpha"] = EFFECT_FILL_ALPHA
     else:
         sprite.pop("fill_alpha", None)
-    if kind not in UNCAPTIONED:
-        sprite["caption"] = " ".join(words(name))
-    else:
-        sprite.pop("caption", None)
     if kind in PLAIN:
         sprite["label"] = False
+    for plate in PLATES:
+        if name in plate:
+            sprite["colour"] = colour(kind, by_name.get(plate[0], sprite)["index"])
     sprite.update(TITLE_ART.get(name, {}))
-    if name in MIDDLE_ORIGINS:
-        sprite["x_origin"], sprite["y_origin"] = sprite["width"] // 2, 0
+    caption = CAPTIONS.get(name, " ".join(words(name)))
+    if name in FIGURE:
+        sprite["shape"], value, caption = FIGURE[name]
+        _, hue, saturation, _ = LOOKS[kind]
+        r, g, b = colorsys.hsv_to_rgb(hue / 360, saturation, value)
+        sprite["colour"] = round(r * 255) | round(g * 255) << 8 | round(b * 255) << 16
     if name in BOSS_BODIES:
         box = body_box(sprite, by_name[BOSS_BODIES[name]])
         sprite["frame_bboxes"] = [box] * sprite.get("frames", 1)
@@ -608,6 +717,23 @@ def look(sprite, kind, by_name):
         # The frame boxes would give the sprite a box of their own: it keeps the one its
         # whole frames gave it, for wherever it is a mask itself.
         sprite.setdefault("bbox", [0, 0, sprite["width"] - 1, sprite["height"] - 1])
+    if kind == "chest":
+        # A chest is drawn as its box (the lower part of its frame), the lid it stands on.
+        box = sprite.get("bbox", [0, 0, sprite["width"] - 1, sprite["height"] - 1])
+        sprite["frame_bboxes"] = [box] * sprite.get("frames", 1)
+    # Where the shape is drawn: its first frame box, else the whole frame.
+    left, top, right, bottom = (sprite.get("frame_bboxes") or [None])[0] or [
+        0, 0, sprite["width"] - 1, sprite["height"] - 1]
+    w, h = right + 1 - left, bottom + 1 - top
+    if (kind == "boss" and name not in FIGURE and sprite["shape"] == "diamond" and
+            (w <= NAME_WIDTH or not holds_word("diamond", w, h, words(name)))):
+        sprite["shape"] = "rectangle"
+    if kind not in UNCAPTIONED and caption and holds_word(sprite["shape"], w, h,
+                                                          caption.split()):
+        sprite["caption"] = caption
+    else:
+        # A frame too small for any word of its name shows no writing, not a lone number.
+        sprite.pop("caption", None)
 
 
 def size(sprite):
@@ -621,7 +747,7 @@ def size(sprite):
         sprite["frames"] = FRAMES[name]
     if name in STRIKING_FRAMES:
         # A precise mask for each frame, the frame's shape filling its box (an empty box for a
-        # frame that does not strike), as the text's own per-frame hit boxes are.
+        # frame that does not strike), as the game's own per-frame hit boxes are.
         first, last = STRIKING_FRAMES[name]
         box = [0, 0, sprite["width"] - 1, sprite["height"] - 1]
         sprite["frame_bboxes"] = [box if first <= f <= last else [1, 1, 0, 0]
@@ -660,11 +786,11 @@ def main():
                 sprite["width"], sprite["height"] = HEROINE_SIZE
             sprite["x_origin"] = sprite["width"] // 2
             sprite["y_origin"] = sprite["height"]
+        size(sprite)
         if not kind or drawn(sprite) or sprite.get("precise"):
             pass  # a precise sprite's shape is its mask: it stays
         else:
             look(sprite, kind, by_name)
-        size(sprite)
         if name in MARKS:
             sprite["frame_bboxes"] = [MARKS[name]] * sprite.get("frames", 1)
             sprite.pop("caption", None)  # no letters fit

@@ -49,7 +49,7 @@ The world, zone row by zone row (zones are 320 x 240):
   the upper row's ground raised level from that ladder's opening over the door's open place;
   a wall a bomb thrower of its room breaks (BOMBED) has the ground raised level from the
   thrower's feet to the wall's steps;
-- floors whose height the text gives (FLOORS) at that height;
+- floors whose height the game gives (FLOORS) at that height;
 - a ceiling over an arena whose boss bounces between its floor and its ceiling
   (ARENA_CEILINGS), ground tiles under the foot of an arena at a room's foot, which the view
   shows while a boss's bar is up (ARENAS_AT_THE_FOOT), and the ground at the sides of an
@@ -67,8 +67,8 @@ The world, zone row by zone row (zones are 320 x 240):
   plain solid and platform the room places itself, stretched to its size, so the layout can
   be read on screen.
 
-It also lays out the instances the text places by layout without positions (the table LAID
-below: the ground steps over them), and places what the text counts by room without giving
+It also lays out the instances the game places by layout without positions (the table LAID
+below: the ground steps over them), and places what the game counts by room without giving
 a position (the tables SAVE_POINTS and SCATTERED): the save point of every map cell marked
 S, standing on that cell's ground, and the rest spread evenly over the room's screens, on
 the ground (or on a wall above it, or under a screen's top), away from ladders, side exits
@@ -116,10 +116,10 @@ SCENERY_COLOUR = 0x806050   # the backdrop's blend (0x00BBGGRR): a dim winter bl
 TILE_DEPTH = 999
 SCENERY_DEPTH = 1000
 TILESET = "tiles1"
-PLACED_ID = 800000          # instances the tool places where the text gives no position
-LAID_ID = 850000            # instances the tool lays out where the text gives no position
+PLACED_ID = 800000          # instances the tool places where the game gives no position
+LAID_ID = 850000            # instances the tool lays out where the game gives no position
 
-# Instances the text places in a room, with their layout but no position: room ->
+# Instances the game places in a room, with their layout but no position: room ->
 # [(object, x, y)]. They are laid before the ground, which steps over them like over any
 # placed solid. The second garden arena (x 336 to 624, between its fog gates) holds four
 # collapsing blocks in two columns of two, either side of the boss's trigger, hung from the
@@ -145,7 +145,7 @@ LAID = {
     "rmExile01": [("oArrowPlate4", 352, 206)] + ARROW_MACHINES4,
     "rmExile20": ARROW_MACHINES5,
 }
-# Floors whose height the text gives, where the rooms' own code lays them: room -> {zone row:
+# Floors whose height the game gives, where the rooms' own code lays them: room -> {zone row:
 # the floor's top within the row}. The bottom of the Deva arena is the floor its fights lay,
 # at y 672; the rooms beside it meet it at that height.
 FLOORS = {"rmCity10": {2: 672 - 2 * ZONE_H}}
@@ -162,7 +162,7 @@ OWN_FLOORS = {"rmCity10"}
 # others.
 ARENA_CEILINGS = {"rmCastle02": [(624, 0, 960, 16)]}
 ARENA_ID = 990000
-# Arenas whose fog gates (as tall as the text makes them) stand over the floor at the room's
+# Arenas whose fog gates (as tall as the game makes them) stand over the floor at the room's
 # sides: room -> pixels the ground at each side runs on past it (farther than a knock-back
 # carries). The Arsonist's gates end 32 and 16 pixels over his arena's floor; the companion
 # his fight knocks out under the right one fell out of the room there, and the scene after
@@ -247,7 +247,7 @@ def castle_lights():
     return rooms
 
 
-# Instances the text counts by room without giving their positions, beyond those the
+# Instances the game counts by room without giving their positions, beyond those the
 # manifest places: room -> [(object, how many more)].
 SCATTERED = castle_lights()
 # Objects that throw a player who lands on them (the jump pads): laid this many tiles clear of
@@ -395,7 +395,7 @@ SHORTCUTS = {
     "oCinderShortcut": (True, None),
     "oPinaDoor": (False, None),
 }
-# Openers the text places above the tool's floor that the heroine strikes from the ground:
+# Openers the game places above the tool's floor that the heroine strikes from the ground:
 # the ground is raised under them to their foot, so they stand on it as the levers laid on
 # the floor do, and her swing, which sweeps in front of her from her feet to above her
 # head, meets them from the ground beside them.
@@ -1179,7 +1179,7 @@ class World:
     # ---- placed instances without a position ---------------------------------------------
 
     def place(self, room):
-        """The save point of the room's marked cell and the counted instances the text gives
+        """The save point of the room's marked cell and the counted instances the game gives
         no position for, each on the ground of its screen, away from ladders, exits and one
         another."""
         taken = []   # (row, left, right) of what stands on the ground already
