@@ -224,7 +224,12 @@ inline bool DevaBlasts(CInstance* e, Zone* zone) {
 // Duva is fought on her own health with no knowledge of its own: won 45 times in 45 fresh
 // runs, in 1975 to 2823 frames, with 5 to 44 of her 48 health left (7 of 7 since her bow
 // and her roll are pressed, with 11 to 39 left).
-inline const Tactic kMonkey{}, kDuva{}, kKnight{};
+inline const Tactic kDuva{}, kKnight{};
+// The giant monkey strikes as soon as she comes within 64 pixels of its place, and the box of
+// its strike stands from 38 to 89 pixels in front of it from the strike's first frame to its
+// last (some 80 frames), past the reach of her blows at its body (76 wide): she shoots it
+// from beyond that, walking back as it lumbers on (it walks at 0.3 a frame).
+inline const Tactic kMonkey{.fromAfar = true};
 // Deva on her own health: won 50 times in 50 fresh runs, in 1887 to 4898 frames, with 12 to
 // 48 of her 48 health left (20 of 20 since her bow and her roll are pressed, 16 to 48 left).
 inline const Tactic kDeva{.winding = DevaWinds, .windsFor = 100, .backsOffUndrawn = true,
@@ -1234,7 +1239,11 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
                                  std::find(keys.begin(), keys.end(), &key_right) != keys.end();
             stuck = walking && ground && free && std::abs(px - lastX) < 0.01 ? stuck + 1 : 0;
             lastX = px;
-            if (stuck > 2 && jumpFrame == 0 && ground && free && calm) {
+            // (Only a step of the ground is jumped: a foe's body that stops her is not.)
+            const int32_t walkingTo =
+                std::find(keys.begin(), keys.end(), &key_right) != keys.end() ? 1 : -1;
+            if (stuck > 2 && jumpFrame == 0 && ground && free && calm &&
+                WallAt(p, walkingTo, 4)) {
                 jumpFrame = 1;
                 twice = std::abs(px - jumpedAt) < 1;
                 jumpedAt = px;

@@ -786,6 +786,56 @@ class WalkerGame : public RoomCodeGame {
     }
     std::map<double, std::array<double, 3>> pressesSeen;
 
+    // The keys of a frame that takes her past a crushing block in her way (`toward` -1 or
+    // 1), or none when no block is. One that hangs over the floor just ahead, low enough to
+    // come down on her head before she is out from under it (once she is under its right
+    // half it falls at 4 a frame; she walks under one higher up), she rolls under, a roll's
+    // first frames passing through it; one falling ahead of her she waits for short of its
+    // column, or, under it already, gets out from under; one that flies at her along her
+    // floor (the castle's) she rolls through; and one come down on her floor in her way, a
+    // block that hurts at a touch and stands in it, she strikes down from beside it.
+    static constexpr double kPressAhead = 24, kPressStrikeGap = 10;
+    static constexpr int kPressWalkUnder = 16;
+    std::optional<std::vector<const Var*>> PastAPress(CInstance* p, int32_t toward) {
+        const double left = bbox_left(p).Real(), right = bbox_right(p).Real();
+        const double top = bbox_top(p).Real(), feet = bbox_bottom(p).Real();
+        const Var* way = toward > 0 ? &key_right : &key_left;
+        const bool canRoll = foe_roll(p) == 0 && grounded(p) != 0;
+        for (const PressSeen& s : LookAtThePresses()) {
+            CInstance* b = s.block;
+            if (!(foe_dmg(b) > 0) || foe_hp(b) <= 0) continue;
+            const double bl = bbox_left(b).Real(), br = bbox_right(b).Real(),
+                         bt = bbox_top(b).Real(), bb = bbox_bottom(b).Real();
+            // How far ahead of her it is (below 0: over her), and whether it is behind her.
+            const double gap = toward > 0 ? bl - right : left - br;
+            const bool behind = toward > 0 ? br < left : bl > right;
+            if (behind || gap > kPressAhead) continue;
+            const bool level = bb > top && bt < feet;
+            if (s.does == Press::kRests) {
+                if (!level || bb < feet - 8) continue;
+                if (foe_facing(p).Real() != toward || gap > kPressStrikeGap)
+                    return std::vector<const Var*>{way};
+                if (++swing % 8 == 0) return std::vector<const Var*>{&key_attack};
+                return std::vector<const Var*>{};
+            }
+            if (s.does == Press::kMoves && level && s.vx * toward < -0.5 && gap < 16) {
+                if (canRoll) return std::vector<const Var*>{way, &key_action1};
+                continue;
+            }
+            if (bb > top || bb < top - kZoneHeight) continue;
+            if (s.does == Press::kMoves && s.vy > 0.5) {
+                // Under it already: on out from under it; else she waits short of it.
+                if (gap < 0) return std::vector<const Var*>{way};
+                return std::vector<const Var*>{};
+            }
+            if (s.does == Press::kHangs && (top - bb) / 4 < kPressWalkUnder && gap <= kRollAt &&
+                canRoll)
+                return std::vector<const Var*>{way, &key_action1};
+        }
+        return std::nullopt;
+    }
+    static inline const Var foe_dmg{"dmg"};
+
     // How far in front of her x her first swing's box sweeps the ground a foe stands on.
     static constexpr double kBlowReach = 28;
     // The keys of a frame that strikes a small foe within her blow's reach on her floor (a
@@ -1147,6 +1197,10 @@ class WalkerGame : public RoomCodeGame {
                     continue;
                 }
                 if (std::optional<std::vector<const Var*>> past = PastASpider(p, toward)) {
+                    holdFrame(*past);
+                    continue;
+                }
+                if (std::optional<std::vector<const Var*>> past = PastAPress(p, toward)) {
                     holdFrame(*past);
                     continue;
                 }
