@@ -367,14 +367,20 @@ class LateFighter : public virtual WalkerGame {
         h.Step();
     }
 
-    // One frame of her duel with Rodori, whose harm is its body (its touch, and its sword's
-    // box that rides on it) coming at her: she stands just outside its touch and chains
-    // her blows (at once while it reels, else one blow asked for only as the last ends); its
-    // dash is told by its lightning's pose 29 frames before and by charge rings gathering at
-    // it 23 frames before (a second ring 14 before), its leap by its crouch: no blow is begun
-    // that she could not roll out of before it comes, and a roll through the dash (whose
-    // first frames let it pass) begins as it comes. Whatever of it is about to meet
-    // her she rolls from: through it when it comes her way or a wall is at her back.
+    // One frame of her duel with Rodori. Its sword cuts far in front of it (its slash's box
+    // stands 16 to 112 pixels out from the pose's fifth frame to its end, the air slash's
+    // as it hops), its bolts strike the columns their faint images marked, its leap's wave
+    // the ground about its landing: she sees each coming (DodgeStrikes, RodoriStrikes) and
+    // walks or rolls out of it, through it to its back where the sword never cuts. She keeps
+    // close in front of it or at its back, where a roll through its slash takes her clear,
+    // never in the band between, nor caught against a wall in front of it. Its dash is told
+    // by its lightning's pose 29 frames before and by charge rings gathering at it 23 frames
+    // before (a second ring 14 before): she backs out of its reach when there is time, else
+    // lets it come (its touch takes little, and she blinks unhurt after it through the slash
+    // that follows at once). Her blows: while it reels, and while she blinks after a hit,
+    // chained; else one asked for only as the last ends, and none she could not roll out of
+    // before a move of its comes. The arena's press she strikes down once it lies on the
+    // floor.
     void RodoriFrame(CInstance* foe, int frame) {
         CInstance* p = Player();
         const double px = x(p).Real();
