@@ -122,9 +122,9 @@ class LateFighter : public virtual WalkerGame {
         bool stands = false;
         // Its motion: `vx` a frame from frame `moveFrom` to `moveTo` (the box is where it
         // stands at `moveFrom`).
-        double vx = 0;
+        double vx = 0, vy = 0;
         int moveFrom = 0, moveTo = 0;
-        double Shift(int at) const { return vx * (std::clamp(at, moveFrom, moveTo) - moveFrom); }
+        double Moved(int at) const { return std::clamp(at, moveFrom, moveTo) - moveFrom; }
     };
     // What she does about the strikes to come: nothing when they all miss her where she
     // stands (`needed` false), else the way she walks (0: she stands) or rolls now, and the
@@ -659,6 +659,16 @@ class LateFighter : public virtual WalkerGame {
                 strikes.push_back({bbox_left(w).Real(), bbox_top(w).Real(), bbox_right(w).Real(),
                                    bbox_bottom(w).Real(), frame, frame + kWaveShows});
         }
+        // Its body flying at her on its leap, or its air slash's hop, as it goes on.
+        if (!reeling && grounded(foe) == 0 && dmg(foe) > 0) {
+            Strike s{bbox_left(foe).Real(), bbox_top(foe).Real(), bbox_right(foe).Real(),
+                     bbox_bottom(foe).Real(), frame, frame + 12};
+            s.vx = vx;
+            s.vy = vy;
+            s.moveFrom = frame;
+            s.moveTo = frame + 12;
+            strikes.push_back(s);
+        }
         // The wave foreseen: where the leap comes down, and when.
         const bool grounded_ = grounded(foe) != 0;
         if (grounded_) bossFloor = y(foe).Real();
@@ -769,12 +779,13 @@ class LateFighter : public virtual WalkerGame {
         // (While she blinks after a hit nothing hurts her either.)
         const int unhurt = static_cast<int>(NumberIn(player_invul(global)));
         for (const Strike& s : strikes) {
-            if (s.top >= bottom || s.bottom <= top || (s.stands && shielded == 0)) continue;
+            if (s.stands && shielded == 0) continue;
             for (int k = std::max(shielded, unhurt); k < first; ++k) {
                 const int at = now + k;
-                const double hx = path[static_cast<size_t>(k)], dx = s.Shift(at);
+                const double hx = path[static_cast<size_t>(k)], dx = s.vx * s.Moved(at),
+                             dy = s.vy * s.Moved(at);
                 if (at >= s.from && at <= s.to && s.left + dx < hx + right &&
-                    s.right + dx > hx + left)
+                    s.right + dx > hx + left && s.top + dy < bottom && s.bottom + dy > top)
                     first = k;
             }
         }
