@@ -548,9 +548,9 @@ class LateFighter : public virtual WalkerGame {
         } else if (!reeling && ahead > kCloseInFront &&
                    (ahead < kOutOfTheCut || roomBehind < kRoomToWait)) {
             // In front of it, too far to roll through its slash to its back and too near to
-            // roll out of its reach: out of there, the nearer way (it comes on with a dash,
-            // which she rolls through), toward it when the floor behind her ends too soon
-            // (its dash would bring it near enough to cut her there, against the wall).
+            // roll out of its reach: out of there, the nearer way, toward it when the floor
+            // behind her ends too soon (its dash would bring it near enough to cut her there,
+            // against the wall).
             const bool back = ahead - kCloseInFront > kOutOfTheCut - ahead &&
                               roomBehind >= kRoomToWait + (kOutOfTheCut - ahead);
             toward = back ? front : -front;
@@ -576,12 +576,12 @@ class LateFighter : public virtual WalkerGame {
     }
 
     // How far in front of Rodori's place the slash cuts (its box 16 to 112 pixels out, the
-    // lunge of 24 on it, her half width and a step's slack), how near its place a roll
-    // toward it carries her through to its back, and how far behind its place she is at its
-    // back.
-    static constexpr double kOutOfTheCut = 112 + 24 + 7 + 6, kRollsThrough = 72,
-                            kBehindIt = 4, kCloseInFront = 46, kRoomToWait = 80,
-                            kOutOfTheDash = 75 + 10;
+    // lunge of 24 on it, her half width and a step's slack), how far behind its place she is
+    // at its back, how near in front of it a roll through its slash takes her clear to its
+    // back, the floor she needs behind her to wait out of its reach (its dash brings it 75
+    // pixels on), and how far from its body its dash does not reach her.
+    static constexpr double kOutOfTheCut = 112 + 24 + 7 + 6, kBehindIt = 4,
+                            kCloseInFront = 46, kRoomToWait = 80, kOutOfTheDash = 75 + 10;
     // The speed above which its body coming at her is its dash.
     static constexpr double kDashSpeed = 10;
     // The frames of her blink left over at the end of a swing begun in it.
@@ -622,33 +622,31 @@ class LateFighter : public virtual WalkerGame {
         const auto posedAt = [&](double f, double speed) {
             return frame + static_cast<int>(std::round((f - posed) / speed));
         };
-        const auto cut = [&](int from, int to, double vx, int moveFrom, int moveTo) {
-            const double a = bx + front * kCutFrom, b = bx + front * kCutTo;
+        // (The cut toward `side`, from frame `from` to `to`, moving on at `speed` a frame from
+        // `moveFrom` to `moveTo`, from where it stands now: what it has moved already is in
+        // its place.)
+        const auto cut = [&](int32_t side, int from, int to, double speed, int moveFrom,
+                             int moveTo) {
+            const double a = bx + side * kCutFrom, b = bx + side * kCutTo;
             Strike s{std::min(a, b), by - kCutHalfHeight, std::max(a, b), by + kCutHalfHeight,
                      from, to};
-            // (From where it stands now: what it has moved already is in its place.)
-            s.vx = vx;
+            s.vx = side * speed;
             s.moveFrom = std::max(moveFrom, frame);
             s.moveTo = std::max(moveTo, s.moveFrom);
             strikes.push_back(s);
         };
         // (The ground slash's lunge: 2 a frame from its pose's frame 4.2 to 7.8.)
         if (!reeling && sprite_index(foe) == sRodoriAttack && posed < 14)
-            cut(posedAt(4, 0.3) - 1, posedAt(14, 0.3) + 1, front * 2, posedAt(4.2, 0.3),
+            cut(front, posedAt(4, 0.3) - 1, posedAt(14, 0.3) + 1, 2, posedAt(4.2, 0.3),
                 posedAt(7.8, 0.3));
         if (!reeling && sprite_index(foe) == sRodoriAttackAir && posed < 10)
-            cut(frame - 1, posedAt(10, 0.4) + 1, front * 3.5, frame, posedAt(10, 0.4));
-        // Once buffed, its air slash follows the ground slash at once, turned to her.
+            cut(front, frame - 1, posedAt(10, 0.4) + 1, 3.5, frame, posedAt(10, 0.4));
+        // Once buffed, its air slash follows the ground slash at once, turned to her
+        // wherever she is then: on either side (she keeps her roll for it).
         if (!reeling && rodoriBuffed && sprite_index(foe) == sRodoriAttack && posed < 14) {
-            const int32_t toHer = x(oPlayer).Real() > bx ? 1 : -1;
             const int at = posedAt(14, 0.3);
-            const double a = bx + toHer * kCutFrom, b = bx + toHer * kCutTo;
-            Strike s{std::min(a, b), by - kCutHalfHeight, std::max(a, b), by + kCutHalfHeight,
-                     at, at + 26};
-            s.vx = toHer * 3.5;
-            s.moveFrom = at;
-            s.moveTo = at + 25;
-            strikes.push_back(s);
+            for (int32_t side : {-1, 1})
+                cut(side, at, at + 26, 3.5, at, at + 25);
         }
         // The wave there, its reach noted.
         for (CInstance* w : h.Instances(oRodoriAOE)) {
@@ -686,9 +684,11 @@ class LateFighter : public virtual WalkerGame {
         return strikes;
     }
 
-    // The strikes of the room's presses, added to `strikes`: under one falling, the column
-    // down to her floor until it is there; one resting, its box. The resting one on her
-    // floor nearest her, to be struck down (null: none).
+    // The strikes of the room's presses, added to `strikes`: under one hanging over her
+    // floor, the column from when it would be down at her head were she under it; under one
+    // falling, the column down to her floor until it is there; one resting, its box, which
+    // only a roll comes out in. The resting one on her floor nearest her, to be struck down
+    // (null: none).
     CInstance* PressStrikes(CInstance* p, int frame, std::vector<Strike>& strikes) {
         const double feet = bbox_bottom(p).Real(), px = x(p).Real();
         CInstance* nearest = nullptr;
