@@ -89,9 +89,11 @@ inline const std::vector<Tactics>& LateTactics() {
         // reel. Won 34 times in 34 on the easiest difficulty, in 3285-7808 frames, with 13 to
         // 48 of her 48 left; on the normal difficulty (32 health) she falls in some fights.
         {oSilkTrigger, 0, 24, true, 0, true, 1},
-        // Rodori: her blows from just outside its touch, a roll through each dash and leap
-        // (see RodoriFrame). Won 28 times in 28 runs, in 7900 to 15100 frames, with 33 to 48
-        // of her 48 health left.
+        // Rodori: out of the way of its slashes, bolts, wave and dash as she sees them come,
+        // her blows from its back and while it reels or she blinks (see RodoriFrame). With its
+        // sword cutting 16 to 112 pixels in front of it, won 24 of 28 tries in fresh runs
+        // started apart (every run won within its tries), in 4770 to 7887 frames, with 13 to
+        // 49 of her 64 health left. (Before, with a sword as small as its body, 28 of 28.)
         {RodoriTrigger, 0, 0, false, 0, false, 1, RodoriDuel},
         // Zidivu, then Verazuva: on foot as Silk, the small foe brought along struck down
         // first; out of the way of the blows their poses show (to their backs with a roll
@@ -376,8 +378,9 @@ class LateFighter : public virtual WalkerGame {
     // never in the band between, nor caught against a wall in front of it. Its dash is told
     // by its lightning's pose 29 frames before and by charge rings gathering at it 23 frames
     // before (a second ring 14 before): she backs out of its reach when there is time, else
-    // lets it come (its touch takes little, and she blinks unhurt after it through the slash
-    // that follows at once). Her blows: while it reels, and while she blinks after a hit,
+    // rolls through it to its back once it has turned to her for the last time, so that it
+    // dashes away from her, else lets it come (its touch takes little, and she blinks unhurt
+    // after it through the slash that follows at once). Her blows: while it reels, and while she blinks after a hit,
     // chained; else one asked for only as the last ends, and none she could not roll out of
     // before a move of its comes. The arena's press she strikes down once it lies on the
     // floor.
@@ -505,6 +508,9 @@ class LateFighter : public virtual WalkerGame {
             else if (!facingIt && attack(p) == 0)
                 toward = toBoss;
             strike = gap <= 28 && facingIt && frame % 6 == 0;
+        } else if (dodge.needed && dodge.clear > dodge.stay && !dodge.roll) {
+            // Out of the strikes to come on foot (its bolts' columns), whatever else comes.
+            toward = dodge.toward;
         } else if (dashTold && gap >= kOutOfTheDash) {
             // Its dash told, she beyond its reach: she stands; it stops short of her, in
             // front of her, and then slashes, which she rolls through.
@@ -512,6 +518,14 @@ class LateFighter : public virtual WalkerGame {
                    !Walled(p, px - toBoss * 24)) {
             // Back out of its reach on foot.
             toward = -toBoss;
+        } else if (dashTold && untilDash <= kAfterItsLastTurn && canRoll &&
+                   !RollsInto(p, strikes, frame, lo, hi, toBoss) &&
+                   (toBoss > 0 ? hi - br : bl - lo) > kOpenFloor) {
+            // Too near to get out of its reach, with room beyond it: through it to its back
+            // once it has turned to her for the last time, so that it dashes away from her
+            // (her roll is hers again by the time a slash after the dash could reach her).
+            rollNow = true;
+            toward = toBoss;
         } else if (dashTold) {
             // Too near to get out of its reach: she lets it come. Its touch takes little,
             // and she blinks after it, unhurt by the slash that follows it at once; a roll
@@ -582,6 +596,9 @@ class LateFighter : public virtual WalkerGame {
     // pixels on), and how far from its body its dash does not reach her.
     static constexpr double kOutOfTheCut = 112 + 24 + 7 + 6, kBehindIt = 4,
                             kCloseInFront = 46, kRoomToWait = 80, kOutOfTheDash = 75 + 10;
+    // The frames before its dash at which it turns to her for the last time (its second
+    // charge ring shows then).
+    static constexpr int kAfterItsLastTurn = 12;
     // The speed above which its body coming at her is its dash.
     static constexpr double kDashSpeed = 10;
     // The frames of her blink left over at the end of a swing begun in it.
