@@ -25,28 +25,26 @@ QFObjectBase* WalkElements(const QFObjectBase* object) {
 }
 
 bool IsInternalName(const RValue& name) {
-    const char* text = name.Kind() == VALUE_STRING ? String_GetText(&name) : nullptr;
-    return text != nullptr && std::strlen(text) > 2 && text[0] == '[' && text[1] == '[';
+    return name.Kind() == VALUE_STRING && Object_IsInternalName(String_GetText(&name));
+}
+
+// Starts the walk of `object`'s own properties in `it`, keeping its filters.
+void WalkOwnOf(PropertyIterator* it, QFObjectBase* object) {
+    it->object = object;
+    it->stage = object->slotCount > 0 ? 0 : 2;
+    it->index = 2;
+    it->cursor = VariableIterator{nullptr, -1, CVariableList::kBucketCount, object->properties};
+    it->node = object->properties != nullptr ? VariableIterator_Next(&it->cursor) : nullptr;
 }
 
 } // namespace
 
-PropertyIterator::~PropertyIterator() {
-    delete prototypeIterator;
-}
-
 void PropertyIterator_Init(PropertyIterator* it, QFObjectBase* object, uint32_t mask) {
-    it->object = object;
     it->mask = mask;
-    it->stage = object->slotCount > 0 ? 0 : 2;
-    it->index = 2;
     it->walkPrototypes = false;
     it->includeInternal = false;
     it->firstObject = nullptr;
-    delete it->prototypeIterator;
-    it->prototypeIterator = nullptr;
-    it->cursor = VariableIterator{nullptr, -1, CVariableList::kBucketCount, object->properties};
-    it->node = object->properties != nullptr ? VariableIterator_Next(&it->cursor) : nullptr;
+    WalkOwnOf(it, object);
 }
 
 bool PropertyIterator_RawNext(PropertyIterator* it, RValue* name, RValue* value) {
@@ -101,50 +99,47 @@ bool PropertyIterator_RawNext(PropertyIterator* it, RValue* name, RValue* value)
 }
 
 bool PropertyIterator_Next(PropertyIterator* it, RValue* name) {
-    while (it->stage != 3) {
-        RValue candidate;
-        RValue value;
-        if (!PropertyIterator_RawNext(it, &candidate, &value)) break;
-        bool skip = (!it->includeInternal && IsInternalName(candidate)) ||
-                    (it->mask != 0 && (value.flags & it->mask) == 0) || value.Kind() == VALUE_UNSET;
-        if (!skip && it->firstObject != nullptr) {
-            const char* text = String_GetText(&candidate);
-            if (text == nullptr) text = "";
-            RValue nearest;
-            RValue here;
-            JS_GetProperty(it->firstObject, &nearest, text);
-            JS_GetProperty(it->object, &here, text);
-            skip = nearest.Kind() != here.Kind() || nearest.v64 != here.v64;
-            RValue_Release(nearest);
-            RValue_Release(here);
+    // The prototypes are walked one after another by the same iterator (a chain of any length
+    // takes no nested calls), each with the object it started from as the first object.
+    for (;;) {
+        while (it->stage != 3) {
+            RValue candidate;
+            RValue value;
+            if (!PropertyIterator_RawNext(it, &candidate, &value)) break;
+            bool skip = (!it->includeInternal && IsInternalName(candidate)) ||
+                        (it->mask != 0 && (value.flags & it->mask) == 0) ||
+                        value.Kind() == VALUE_UNSET;
+            if (!skip && it->firstObject != nullptr) {
+                const char* text = String_GetText(&candidate);
+                if (text == nullptr) text = "";
+                RValue nearest;
+                RValue here;
+                JS_GetProperty(it->firstObject, &nearest, text);
+                JS_GetProperty(it->object, &here, text);
+                skip = nearest.Kind() != here.Kind() || nearest.v64 != here.v64;
+                RValue_Release(nearest);
+                RValue_Release(here);
+            }
+            if (!skip) {
+                *name = candidate;
+                return true;
+            }
+            RValue_Release(candidate);
         }
-        if (!skip) {
-            *name = candidate;
-            return true;
-        }
-        RValue_Release(candidate);
-    }
-    if (!it->walkPrototypes) return false;
-    if (it->prototypeIterator == nullptr) {
+        if (!it->walkPrototypes) return false;
         RValue proto;
         JS_GetProperty(it->object, &proto, "[[Prototype]]");
         const bool has = proto.Kind() == VALUE_OBJECT && proto.pObj != nullptr;
         QFObjectBase* prototype = has ? proto.pObj : nullptr;
         RValue_Release(proto);
-        if (!has) return false;
-        auto* next = new PropertyIterator;
-        PropertyIterator_Init(next, prototype, it->mask);
-        next->walkPrototypes = true;
-        next->includeInternal = it->includeInternal;
-        next->firstObject = it->firstObject != nullptr ? it->firstObject : it->object;
-        it->prototypeIterator = next;
+        if (!has) {
+            // Exhausted for good: a later call must not start over.
+            it->walkPrototypes = false;
+            return false;
+        }
+        if (it->firstObject == nullptr) it->firstObject = it->object;
+        WalkOwnOf(it, prototype);
     }
-    if (PropertyIterator_Next(it->prototypeIterator, name)) return true;
-    delete it->prototypeIterator;
-    it->prototypeIterator = nullptr;
-    // Exhausted for good: a later call finds no prototype iterator and must not start over.
-    it->walkPrototypes = false;
-    return false;
 }
 
 namespace {

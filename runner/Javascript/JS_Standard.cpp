@@ -82,7 +82,9 @@ QFObjectBase* StandardMakeVt() {
     for (int32_t i = 0; i < constants; ++i) {
         const char* name = Constant_GetName(i);
         const RValue* value = Constant_GetValue(i);
-        if (name == nullptr || value == nullptr || std::strcmp(name, "global") == 0) continue;
+        if (name == nullptr || value == nullptr || std::strcmp(name, "global") == 0 ||
+            Object_IsInternalName(name))
+            continue;
         vt->AddValue(name, value, JS_ENUMERABLE);
     }
     for (int32_t i = 0; i < BuiltinVariable_Count; ++i) {
@@ -159,6 +161,9 @@ void JS_InitStandardObjects() {
     JS_InitRegExp();
     JS_InitJSON();
     JS_InstallOperatorRules();
+    // From here code may run for a plain script object: the built-ins that act on their self
+    // or other as instances refuse one.
+    Function_MarkInstanceBuiltins();
 }
 
 void JS_ForgetStandardObjects() {

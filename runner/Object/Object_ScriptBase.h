@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+class CInstance;
 class CVariableList;
 
 // The script object model is on (game-data header info flag 0x8000; clear by default).
@@ -71,6 +72,21 @@ class QFObjectBase : public CInstanceBase {
     int16_t objectClass = 0;
     bool inRoom = false; // the property list and the slots live in the caller's room
 };
+
+// Whether a self or other handed to code or a built-in is a game instance, rather than a
+// plain script object that the object model runs code for (or null). Read through the base,
+// which both kinds are: a plain object must never be used as a CInstance.
+inline bool Object_IsInstance(const CInstance* self) {
+    return self != nullptr && reinterpret_cast<const QFObjectBase*>(self)->isInstance != 0;
+}
+
+// Whether `name` is one of the runner's internal property names: longer than two characters
+// and beginning with two opening square brackets ("[[Prototype]]", "[[Call_Cpp]]", ...).
+// Game code can neither make, read, write nor delete such a property; the runner alone
+// stores them.
+inline bool Object_IsInternalName(const char* name) {
+    return name != nullptr && name[0] == '[' && name[1] == '[' && name[2] != '\0';
+}
 
 // Bytes of room that QFObjectBase(room, count, kind) takes: the property list, then the
 // slots (16-byte aligned room).
