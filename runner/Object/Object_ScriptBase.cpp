@@ -171,8 +171,11 @@ bool QFObjectBase::IsExtensible() {
 }
 
 RValue* QFObjectBase::FindOrAddVariable(const char* name) {
-    int32_t slot =
-        this == Global_Object ? Code_Variable_FindGlobal(name) : Code_Variable_FindInstance(name);
+    // An internal property is always a named one, whatever the game's variables are named
+    // (the lookups find it only there).
+    int32_t slot = Object_IsInternalName(name) ? -1
+                   : this == Global_Object     ? Code_Variable_FindGlobal(name)
+                                               : Code_Variable_FindInstance(name);
     if (slot != -1 && slot < slotCount) return &slots[slot];
     RVariable* entry = properties->Find(name);
     if (entry == nullptr) entry = properties->Add(RVariable_NewByName(name));

@@ -43,7 +43,8 @@ class QFObjectBase : public CInstanceBase {
     bool IsExtensible();
     // The slot of user variable `name` (global names for the global object, instance
     // names otherwise) when it lies within the slots, else the property of that name,
-    // created when missing.
+    // created when missing. An internal property's name (Object_IsInternalName) always
+    // gives the property.
     RValue* FindOrAddVariable(const char* name);
 
     // Property setters: nothing on a non-extensible object; otherwise the property's old
