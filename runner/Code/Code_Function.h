@@ -62,8 +62,9 @@ void Function_FreeAll();
 
 // Marks the built-ins that act on self, or on self and other, as game instances
 // (BuiltinFunctionEntry::instanceUse); run once the registry is filled, when the script
-// object model is on (only then can code run for a plain script object).
-void Function_MarkInstanceBuiltins();
+// object model is on (only then can code run for a plain script object). Returns how many
+// of the listed names the registry has no entry for (0 once every group is registered).
+int Function_MarkInstanceBuiltins();
 // Whether a marked entry may be called with this self and other: each that it acts on as an
 // instance is one, or null. Reports nothing.
 bool Function_InstancesFit(const BuiltinFunctionEntry* entry, const CInstance* self,

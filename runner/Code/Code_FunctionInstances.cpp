@@ -82,21 +82,25 @@ bool RoutineBefore(const std::pair<TRoutine, int>& a, const std::pair<TRoutine, 
 
 } // namespace
 
-void Function_MarkInstanceBuiltins() {
+int Function_MarkInstanceBuiltins() {
     std::unordered_map<std::string_view, uint8_t> uses;
     for (const char* name : kSelfInstanceBuiltins)
         uses[name] = BUILTIN_SELF_INSTANCE;
     for (const char* name : kSelfOtherInstanceBuiltins)
         uses[name] = BUILTIN_SELF_INSTANCE | BUILTIN_OTHER_INSTANCE;
     g_instanceRoutines.clear();
+    std::unordered_map<std::string_view, bool> marked;
     const int count = Function_Count();
     for (int id = 0; id < count; ++id) {
         BuiltinFunctionEntry* entry = Function_Entry(id);
         const auto found = uses.find(entry->name);
         entry->instanceUse = found != uses.end() ? found->second : 0;
-        if (entry->instanceUse != 0) g_instanceRoutines.emplace_back(entry->routine, id);
+        if (entry->instanceUse == 0) continue;
+        g_instanceRoutines.emplace_back(entry->routine, id);
+        marked[found->first] = true;
     }
     std::sort(g_instanceRoutines.begin(), g_instanceRoutines.end(), RoutineBefore);
+    return static_cast<int>(uses.size() - marked.size());
 }
 
 namespace {
