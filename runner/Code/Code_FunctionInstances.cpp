@@ -105,15 +105,20 @@ int Function_MarkInstanceBuiltins() {
 
 namespace {
 
-// "self" or "other" when that one is a script object where the entry needs an instance.
+// "self" or "other" when that one is no instance of the game (a script object, or a destroyed
+// instance a script object kept) where the entry needs an instance; `which` is then that one.
 const char* MisfitRole(const BuiltinFunctionEntry* entry, const CInstance* self,
-                       const CInstance* other) {
+                       const CInstance* other, const CInstance** which) {
     if ((entry->instanceUse & BUILTIN_SELF_INSTANCE) != 0 && self != nullptr &&
-        !Object_IsInstance(self))
+        !Object_IsInstance(self)) {
+        *which = self;
         return "self";
+    }
     if ((entry->instanceUse & BUILTIN_OTHER_INSTANCE) != 0 && other != nullptr &&
-        !Object_IsInstance(other))
+        !Object_IsInstance(other)) {
+        *which = other;
         return "other";
+    }
     return nullptr;
 }
 
@@ -121,14 +126,16 @@ const char* MisfitRole(const BuiltinFunctionEntry* entry, const CInstance* self,
 
 bool Function_InstancesFit(const BuiltinFunctionEntry* entry, const CInstance* self,
                            const CInstance* other) {
-    return MisfitRole(entry, self, other) == nullptr;
+    const CInstance* which = nullptr;
+    return MisfitRole(entry, self, other, &which) == nullptr;
 }
 
 bool Function_RefusesInstances(const BuiltinFunctionEntry* entry, const CInstance* self,
                                const CInstance* other) {
-    const char* role = MisfitRole(entry, self, other);
+    const CInstance* which = nullptr;
+    const char* role = MisfitRole(entry, self, other, &which);
     if (role == nullptr) return false;
-    Runtime_Error("%s: %s is a script object, not an instance", entry->name, role);
+    Runtime_Error("%s: %s is %s", entry->name, role, Object_NotInstanceText(which));
     return true;
 }
 

@@ -282,15 +282,16 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFram
 }
 
 // A built-in variable of self or other (as the reference names them) refuses a script object
-// of the object model in place of an instance: the report names the variable. False when the
-// failure had another cause.
+// of the object model, or a destroyed instance one kept, in place of an instance: the report
+// names the variable. False when the failure had another cause.
 bool ReportNotInstance(VMFrame* frame, const VarRef& ref, const char* name) {
     if (ref.id < 0 || ref.id >= VARIABLE_BUILTIN_LIMIT) return false;
     const bool ofOther = ref.scope == -2;
     const bool ofSelf = ref.scope == -1 || ref.scope == -6 || ref.scope == -8;
     const CInstance* subject = ofOther ? frame->other : ofSelf ? frame->self : nullptr;
     if (subject == nullptr || Object_IsInstance(subject)) return false;
-    VM_Error(frame, "%s: %s is a script object, not an instance", name, ofOther ? "other" : "self");
+    VM_Error(frame, "%s: %s is %s", name, ofOther ? "other" : "self",
+             Object_NotInstanceText(subject));
     return true;
 }
 

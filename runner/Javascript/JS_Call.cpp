@@ -82,23 +82,23 @@ QFObjectBase* PairFunction(const RValue* pair, int32_t half) {
 // (a function object of the `vt` object or of a global name): its run-time error, and true
 // (nothing is called).
 bool RefusesThis(JS_NativeRoutine routine, QFObjectBase* thisObject) {
-    if (thisObject == nullptr || thisObject->isInstance != 0) return false;
+    if (thisObject == nullptr || Object_IsInstance(JS_AsSelf(thisObject))) return false;
     const BuiltinFunctionEntry* entry = Function_InstanceEntryOf(routine);
     CInstance* self = JS_AsSelf(thisObject);
     return entry != nullptr && Function_RefusesInstances(entry, self, self);
 }
 
-// A built-in variable's getter or setter that refused a script object as this: the variable
-// is one of an instance's, whose run-time error names it.
-void ReportNotInstanceVariable(const void* routine, const QFObjectBase* thisObject) {
-    if (thisObject == nullptr || thisObject->isInstance != 0) return;
+// A built-in variable's getter or setter that refused a script object (or a destroyed
+// instance) as this: the variable is one of an instance's, whose run-time error names it.
+void ReportNotInstanceVariable(const void* routine, QFObjectBase* thisObject) {
+    if (thisObject == nullptr || Object_IsInstance(JS_AsSelf(thisObject))) return;
     for (int32_t i = 0; i < BuiltinVariable_Count; ++i) {
         const BuiltinVariableEntry& entry = BuiltinVariableTable[i];
         if (reinterpret_cast<const void*>(entry.getter) != routine &&
             reinterpret_cast<const void*>(entry.setter) != routine)
             continue;
-        Runtime_Error("%s: self is a script object, not an instance",
-                      entry.name != nullptr ? entry.name : "");
+        Runtime_Error("%s: self is %s", entry.name != nullptr ? entry.name : "",
+                      Object_NotInstanceText(JS_AsSelf(thisObject)));
         return;
     }
 }

@@ -363,6 +363,13 @@ bool Object_CollectGarbage(QFObjectBase* object) {
     return result;
 }
 
+void Object_FreeDestroyedInstances() {
+    for (int32_t slot = 0; slot < ObjectTable.capacity; ++slot) {
+        QFObjectBase* object = ObjectTable.slots != nullptr ? ObjectTable.slots[slot] : nullptr;
+        if (object != nullptr && object->isInstance == 2) QFObjectBase_Free(object);
+    }
+}
+
 // ---- Property iteration ----------------------------------------------------------------------
 
 RVariable* VariableIterator_Next(VariableIterator* iterator) {

@@ -24,7 +24,9 @@ namespace fs = std::filesystem;
 
 // One hostile game: the room's creation code and the scripts it calls, the variables it
 // declares (name, kind, slot: kind -6 a built-in variable, -1 an instance variable), and how
-// the run must end: its exit code and a text the -output file must hold.
+// the run must end: its exit code and a text the -output file must hold. A game with objects
+// (one instance of each placed in the room, their events' code) plays frames in a window
+// (SDL's offscreen one) until it ends itself; any other ends after the room's creation code.
 struct HostileScript {
     const char* name;
     std::string code;
@@ -35,6 +37,11 @@ struct HostileVariable {
     int kind;
     int slot;
 };
+struct HostileEvent {
+    const char* object;
+    const char* event; // "create", "step", ...
+    std::string code;
+};
 struct HostileGame {
     const char* name;
     std::string roomCode;
@@ -42,6 +49,7 @@ struct HostileGame {
     std::vector<HostileVariable> variables;
     int exitCode;
     const char* output;
+    std::vector<HostileEvent> events = {};
 };
 
 std::string Quoted(const std::string& text) {
@@ -71,6 +79,19 @@ std::vector<uint8_t> HostileData(const HostileGame& game) {
         entries += ", {\"name\": " + Quoted(entry) + ", \"arguments\": " +
                    std::to_string(s.arguments) + ", \"asm\": " + Quoted(s.code) + "}";
     }
+    std::string objects;
+    std::string instances;
+    for (size_t i = 0; i < game.events.size(); ++i) {
+        const HostileEvent& e = game.events[i];
+        const std::string entry = std::string(e.object) + "_" + e.event;
+        code += ", " + Quoted(entry);
+        entries += ", {\"name\": " + Quoted(entry) + ", \"asm\": " + Quoted(e.code) + "}";
+        objects += std::string(objects.empty() ? "" : ", ") + "{\"name\": " + Quoted(e.object) +
+                   ", \"events\": [{\"type\": " + Quoted(e.event) +
+                   ", \"subtype\": 0, \"code\": " + Quoted(entry) + "}]}";
+        instances += std::string(instances.empty() ? "" : ", ") +
+                     "{\"x\": 0, \"y\": 0, \"object\": " + Quoted(e.object) + "}";
+    }
     std::string variables;
     for (const HostileVariable& v : game.variables)
         variables += std::string(variables.empty() ? "" : ", ") + "{\"name\": " + Quoted(v.name) +
@@ -78,8 +99,9 @@ std::vector<uint8_t> HostileData(const HostileGame& game) {
                      ", \"slot\": " + std::to_string(v.slot) + "}";
     const std::string manifest =
         "{\"header\": {\"version\": 15, \"name\": \"Hostile\", \"info_flags\": 32768}, "
-        "\"code\": " + code + "], \"scripts\": [" + scripts + "], "
-        "\"rooms\": [{\"name\": \"rmHostile\", \"creation_code\": \"room_code\"}], "
+        "\"code\": " + code + "], \"scripts\": [" + scripts + "], \"objects\": [" + objects +
+        "], \"rooms\": [{\"name\": \"rmHostile\", \"creation_code\": \"room_code\", "
+        "\"instances\": [" + instances + "]}], "
         "\"bytecode\": {\"variables\": [" + variables + "], \"entries\": [" + entries + "]}}";
     qfpack::Game parsed;
     std::string message;
@@ -99,9 +121,10 @@ void Play(const HostileGame& game) {
     const std::string output = dir.File("out.txt");
     const fs::path runner = fs::read_symlink("/proc/self/exe").parent_path() / "qfrunner";
     fs::create_directories(dir.Path() / "save");
-    const Ran ran = RunProgram({runner.string(), "-game", file, "-headless", "-output", output},
-                               {"XDG_DATA_HOME=" + (dir.Path() / "save").string()}, 0, nullptr,
-                               120000);
+    std::vector<std::string> argv = {runner.string(), "-game", file, "-output", output};
+    if (game.events.empty()) argv.push_back("-headless");
+    const Ran ran = RunProgram(argv, {"XDG_DATA_HOME=" + (dir.Path() / "save").string()}, 0,
+                               nullptr, 120000);
     const std::string written = ReadFileText(output);
     EXPECT_FALSE(ran.timedOut);
     EXPECT_TRUE(ran.exited) << "ended by signal " << ran.signal << "\n" << ran.err;
@@ -297,6 +320,44 @@ TEST_F(JSHostileGames, InstanceBuiltinsGivenScriptObjects) {
          Literal({{"valueOf", ScriptRef(0)}}) + kToText + kShow + kEnd,
          {{"probe", Num(0) + Num(0) + Num(0) + Call("place_meeting", 3) + "ret.v\n"}}, methods, 1,
          "place_meeting: self is a script object, not an instance"},
+    };
+    for (const HostileGame& game : games)
+        Play(game);
+}
+
+// An instance the game destroyed while a script object held it (its this, kept in a global):
+// it was deleted under the holder, and the collector's next walk, and any use, read freed
+// memory. Now it stays while it is held: its own variables read as they were, its built-in
+// variables and the instance built-ins refuse it, and once let go the collector frees it.
+TEST_F(JSHostileGames, DestroyedInstancesHeldByScriptObjects) {
+    const std::string keeper = Num(0) + "pop.v.v $count$ scope=global\n" + Num(7) +
+                               SetSelfVar("held") + "call.i @@This@@ argc=0\n" +
+                               "pop.v.v $keep$ scope=global\n" + Call("instance_destroy", 0) +
+                               kDrop;
+    // Each step: count, the kept instance's own variable, then what `late` does after three
+    // steps, and game_end after six.
+    const auto reader = [](const std::string& late) {
+        return "push.g.v $count$\npush.d 1\nadd.d.v\npop.v.v $count$ scope=global\n" +
+               With("k", "push.g.v $keep$\n", SelfVar("held") + kShow) +
+               "push.g.v $count$\npush.d 3\nset.d.v cmp=gt\nbf @early\n" + late +
+               "@early:\npush.g.v $count$\npush.d 6\nset.d.v cmp=gt\nbf @going\n" + kEnd +
+               Call("game_end", 0) + kDrop + "@going:\n";
+    };
+    const std::vector<HostileVariable> variables = {{"held", -1, 0}, {"x", -6, -6}};
+    const HostileGame games[] = {
+        {"its built-in variable read", Str("room") + kShow, {}, variables, 255,
+         "x: self is an instance that was destroyed",
+         {{"oKeeper", "create", keeper},
+          {"oReader", "step", reader(With("x", "push.g.v $keep$\n", SelfVar("x") + kShow))}}},
+        {"an instance built-in on it", Str("room") + kShow, {}, variables, 1,
+         "instance_destroy: self is an instance that was destroyed",
+         {{"oKeeper", "create", keeper},
+          {"oReader", "step",
+           reader(With("d", "push.g.v $keep$\n", Call("instance_destroy", 0) + kDrop))}}},
+        {"let go and collected", Str("room") + kShow, {}, variables, 0, "7\n8\n8\n8\nthe end",
+         {{"oKeeper", "create", keeper},
+          {"oReader", "step",
+           reader(Literal({{"held", Num(8)}}) + "pop.v.v $keep$ scope=global\n")}}},
     };
     for (const HostileGame& game : games)
         Play(game);
