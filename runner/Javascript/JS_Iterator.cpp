@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -147,7 +148,33 @@ namespace {
 constexpr const char* kForInImbalance =
     "For-in loop stack inbalance - expecting the iterator to be on top of the stack at this point";
 
+// The iterators the for-in hook made and "@@ForInIteratorDelete@@" has not freed.
+std::unordered_set<PropertyIterator*> g_liveIterators;
+
+// The live iterator an argument holds, or null (after the imbalance error) when it holds none.
+PropertyIterator* LiveIterator(int argc, RValue* args) {
+    if (argc >= 1 && args[0].Kind() == VALUE_ITERATOR) {
+        auto* it = static_cast<PropertyIterator*>(args[0].ptr);
+        if (g_liveIterators.count(it) != 0) return it;
+    }
+    Runtime_Error("%s", kForInImbalance);
+    return nullptr;
+}
+
 } // namespace
+
+void JS_MarkForInIterators(uint8_t* marks, int32_t length) {
+    for (PropertyIterator* it : g_liveIterators) {
+        if (it->object != nullptr) QFObjectBase_Mark(it->object, marks, length);
+        if (it->firstObject != nullptr) QFObjectBase_Mark(it->firstObject, marks, length);
+    }
+}
+
+void JS_FreeForInIterators() {
+    for (PropertyIterator* it : g_liveIterators)
+        delete it;
+    g_liveIterators.clear();
+}
 
 void JS_Hook_ForInIterator(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
     const RValue subject = argc >= 1 ? args[0] : RValue_Undefined();
@@ -165,6 +192,7 @@ void JS_Hook_ForInIterator(RValue& result, CInstance*, CInstance*, int argc, RVa
     auto* it = new PropertyIterator;
     PropertyIterator_Init(it, object.pObj, JS_ENUMERABLE);
     it->walkPrototypes = true;
+    g_liveIterators.insert(it);
     RValue_Release(object);
     RValue_Release(result);
     result = RValue_OfKind(VALUE_ITERATOR);
@@ -173,22 +201,18 @@ void JS_Hook_ForInIterator(RValue& result, CInstance*, CInstance*, int argc, RVa
 
 void JS_Hook_ForInIteratorGetNext(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
     RValue_Release(result);
-    if (argc < 1 || args[0].Kind() != VALUE_ITERATOR || args[0].ptr == nullptr) {
-        Runtime_Error("%s", kForInImbalance);
-        return;
-    }
-    auto* it = static_cast<PropertyIterator*>(args[0].ptr);
+    PropertyIterator* it = LiveIterator(argc, args);
+    if (it == nullptr) return;
     RValue name;
     if (PropertyIterator_Next(it, &name)) result = name;
 }
 
 void JS_Hook_ForInIteratorDelete(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
     if (argc < 1 || args[0].Kind() == VALUE_UNDEFINED) return;
-    if (args[0].Kind() != VALUE_ITERATOR) {
-        Runtime_Error("%s", kForInImbalance);
-        return;
-    }
-    delete static_cast<PropertyIterator*>(args[0].ptr);
+    PropertyIterator* it = LiveIterator(argc, args);
+    if (it == nullptr) return;
+    g_liveIterators.erase(it);
+    delete it;
     args[0] = RValue_Undefined();
 }
 

@@ -58,6 +58,15 @@ void JS_Hook_ForInIteratorGetNext(RValue& result, CInstance* self, CInstance* ot
 void JS_Hook_ForInIteratorDelete(RValue& result, CInstance* self, CInstance* other, int argc,
                                  RValue* args);
 
+// The iterators of for-in loops are the runner's: the hooks keep every one they made until
+// "@@ForInIteratorDelete@@" frees it, and take only those as iterators (a copy of one already
+// freed, or code that lost one, is the stack-imbalance error, never a freed walk). The
+// objects they walk are roots of the collector while they live (JS_MarkForInIterators, called
+// by the collector's mark), and the end of a game frees those that code never freed
+// (JS_FreeForInIterators).
+void JS_MarkForInIterators(uint8_t* marks, int32_t length);
+void JS_FreeForInIterators();
+
 // JSON.stringify (argument 0): the JSON text of an object's enumerable own properties, one
 // level deep (a nested object is written as null); any other argument gives the JSON text
 // of the value itself (null for what JSON cannot carry), and none gives undefined. The text

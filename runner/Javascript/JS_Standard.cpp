@@ -7,6 +7,7 @@
 #include "Javascript/JS_Array.h"
 #include "Javascript/JS_Function.h"
 #include "Javascript/JS_Global.h"
+#include "Javascript/JS_Iterator.h"
 #include "Javascript/JS_Number.h"
 #include "Javascript/JS_Object.h"
 #include "Javascript/JS_Operators.h"
@@ -167,6 +168,7 @@ void JS_InitStandardObjects() {
 }
 
 void JS_ForgetStandardObjects() {
+    JS_FreeForInIterators();
     JS_Standard = JS_StandardObjects{};
     JS_Roots = JS_StandardRoots{};
     JS_RemoveOperatorRules();

@@ -3,6 +3,7 @@
 #include "Code/Code_Array.h"
 #include "Code/Code_Value.h"
 #include "Code/Code_Variable.h"
+#include "Javascript/JS_Iterator.h"
 #include "Javascript/JS_Object.h"
 #include "Object/Object_Instance.h"
 #include "Platform/FlatWalk.h"
@@ -335,6 +336,8 @@ bool Object_CollectGarbage(QFObjectBase* object) {
     auto* marks = static_cast<uint8_t*>(MemoryManager::Alloc(
         static_cast<size_t>(length > 0 ? length : 1), __FILE__, __LINE__, true));
     if (Global_Object != nullptr) QFObjectBase_Mark(Global_Object, marks, length);
+    // The objects that live for-in iterators walk (an iterator may be kept in a variable).
+    JS_MarkForInIterators(marks, length);
     // Every instance is a root: the running room's, a kept persistent room's, a room made by
     // code (room_add, room_duplicate, room_assign) and the persistent ones carried between
     // two rooms. A room left out here would have its instances freed while it lists them.

@@ -277,6 +277,40 @@ TEST_F(JSConversionDepth, ForInOverAPrototypeChainAHundredThousandLong) {
     Global_Object->AddNull("chain", 0);
 }
 
+// The for-in hooks take only the iterators they made and have not freed: a kept copy of one
+// freed is the stack-imbalance error, never a walk of freed memory or a second free; the
+// object a live iterator walks stays while the iterator lives, and the end of the game frees
+// the iterators code never freed.
+TEST_F(JSConversionDepth, ForInIteratorsAreTheRunnersOwn) {
+    QFObjectBase* walked = JS_NewObjectRaw();
+    const RValue one = RValue_Real(1);
+    walked->AddValue("only", &one, JS_ATTRIBUTES_ASSIGNED);
+    RValue subject = Obj(walked);
+    RValue iterator = RValue_Undefined();
+    JS_Hook_ForInIterator(iterator, nullptr, nullptr, 1, &subject);
+    ASSERT_EQ(iterator.Kind(), VALUE_ITERATOR);
+    // Nothing but the iterator holds the object: the collector keeps it.
+    EXPECT_FALSE(Object_CollectGarbage(walked));
+    const RValue kept = iterator;
+    RValue name = RValue_Undefined();
+    JS_Hook_ForInIteratorGetNext(name, nullptr, nullptr, 1, &iterator);
+    EXPECT_EQ(Text(name), "only");
+    RValue_Release(name);
+    JS_Hook_ForInIteratorDelete(iterator, nullptr, nullptr, 1, &iterator);
+    EXPECT_EQ(console.TakeErrors(), "");
+    EXPECT_TRUE(Object_CollectGarbage(walked));
+    for (auto hook : {JS_Hook_ForInIteratorGetNext, JS_Hook_ForInIteratorDelete}) {
+        RValue copy = kept;
+        RValue out = RValue_Undefined();
+        hook(out, nullptr, nullptr, 1, &copy);
+        EXPECT_NE(console.TakeErrors().find("For-in loop stack inbalance"), std::string::npos);
+    }
+    // One never freed goes with the game (JS_ForgetStandardObjects, at the fixture's end).
+    RValue lost = RValue_Undefined();
+    JS_Hook_ForInIterator(lost, nullptr, nullptr, 1, &subject);
+    EXPECT_EQ(lost.Kind(), VALUE_ITERATOR);
+}
+
 // The printed form of an object once stamped it with the collector's mark, so that the next
 // collections took it as marked already and freed it while a global held it.
 TEST_F(JSConversionDepth, ThePrintedFormLeavesTheCollectorsMarksAlone) {
