@@ -9,6 +9,7 @@
 #include "Debug/Debug_Profiler.h"
 #include "Javascript/JS_Exception.h"
 #include "Javascript/JS_Object.h"
+#include "Javascript/JS_Text.h"
 #include "Object/Object_ScriptBase.h"
 #include "Runner/Runner_GameData.h"
 #include "Script/Script_Class.h"
@@ -88,8 +89,9 @@ bool RefusesThis(JS_NativeRoutine routine, QFObjectBase* thisObject) {
     return entry != nullptr && Function_RefusesInstances(entry, self, self);
 }
 
-// A built-in variable's getter or setter that refused a script object (or a destroyed
-// instance) as this: the variable is one of an instance's, whose run-time error names it.
+// A built-in variable's getter or setter that failed with a script object (or a destroyed
+// instance) as this: when the variable is one of an instance's (not a global one), the
+// run-time error names it.
 void ReportNotInstanceVariable(const void* routine, QFObjectBase* thisObject) {
     if (thisObject == nullptr || Object_IsInstance(JS_AsSelf(thisObject))) return;
     for (int32_t i = 0; i < BuiltinVariable_Count; ++i) {
@@ -97,15 +99,16 @@ void ReportNotInstanceVariable(const void* routine, QFObjectBase* thisObject) {
         if (reinterpret_cast<const void*>(entry.getter) != routine &&
             reinterpret_cast<const void*>(entry.setter) != routine)
             continue;
-        Runtime_Error("%s: self is %s", entry.name != nullptr ? entry.name : "",
-                      Object_NotInstanceText(JS_AsSelf(thisObject)));
+        if (entry.name == nullptr || Variable_IsGlobalBuiltin(entry.name)) return;
+        Runtime_Error("%s: self is %s", entry.name, Object_NotInstanceText(JS_AsSelf(thisObject)));
         return;
     }
 }
 
-// Runs the function object's native routine ("[[Call_Cpp]]", else "[[Call_Cpp_Builtin]]"
-// as a getter (`setter` null) or a setter of `setter`) with `thisObject` as self and other,
-// one level of the native calls; false when the function has neither (nothing runs).
+// Runs the function object's native routine with `thisObject` as self and other, as one level
+// of the native calls: its "[[Call_Cpp]]", else (when `builtinVariable`) its
+// "[[Call_Cpp_Builtin]]", as a getter into `result` or, with `setterValue`, as a setter of
+// that value. False when the function has neither (nothing runs).
 bool RunNative(QFObjectBase* function, QFObjectBase* thisObject, RValue* result, int argc,
                RValue* args, bool builtinVariable, RValue* setterValue) {
     CInstance* self = JS_AsSelf(thisObject);

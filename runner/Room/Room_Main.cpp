@@ -86,13 +86,14 @@ void StartCreatedInstances(CRoom* room) {
 // other, so that the instance built-ins and variables it uses act on an instance. With the
 // script object model on, the code's global names still reach the global object through the
 // scope chain (its head, the global object, is left as it is). Afterwards the instance
-// leaves the lists of pending changes; without the object model it is deleted, with it the
-// collector frees it once no script object holds it (the code may have kept it as this).
+// leaves the lists of pending changes and is disposed of: deleted, or, under the object
+// model, where the code may have kept it as this, kept as a destroyed instance until the
+// collector finds it unheld (Instance_Dispose).
 void RunRoomCreationCode(CRoom* room) {
     auto* temporary = new CInstance(0, 0, 0, 0, false);
     RunCode(temporary, room->creationCode, 0);
     InstancePending_Forget(temporary);
-    if (!Object_ModelOn) delete temporary;
+    Instance_Dispose(temporary);
 }
 
 // Copies of the persistent instances go to the carry list; the instances are marked.
