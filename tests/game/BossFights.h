@@ -228,10 +228,14 @@ inline const Tactic kDuva{}, kKnight{};
 // The giant monkey strikes as soon as she comes within 64 pixels of its place, and the box of
 // its strike stands from 38 to 89 pixels in front of it from the strike's first frame to its
 // last (some 80 frames), past the reach of her blows at its body (76 wide): she shoots it
-// from beyond that, walking back as it lumbers on (it walks at 0.3 a frame).
+// from beyond that, walking back as it lumbers on (it walks at 0.3 a frame). Won 5 of 5 in
+// the fights suite, in 1203 frames, with 40 of her 48 health left (fought on foot, 14 left,
+// or lost, her jumps over a step bringing her down on it).
 inline const Tactic kMonkey{.fromAfar = true};
 // Deva on her own health: won 50 times in 50 fresh runs, in 1887 to 4898 frames, with 12 to
 // 48 of her 48 health left (20 of 20 since her bow and her roll are pressed, 16 to 48 left).
+// With her pillars standing on her floor beside their blocks and her body 32 wide, kept out
+// of about her from her tell on: 10 of 10 in the fights suite, 50 to 58 of her 58 left.
 inline const Tactic kDeva{.winding = DevaWinds, .windsFor = 100, .backsOffUndrawn = true,
                           .keepOut = DevaBlasts, .keepOutFor = 60};
 // What the second fight's shots show before they set off: a meteor's spawner looses it at
