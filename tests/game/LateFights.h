@@ -380,10 +380,10 @@ class LateFighter : public virtual WalkerGame {
     // before (a second ring 14 before): she backs out of its reach when there is time, else
     // rolls through it to its back once it has turned to her for the last time, so that it
     // dashes away from her, else lets it come (its touch takes little, and she blinks unhurt
-    // after it through the slash that follows at once). Her blows: while it reels, and while she blinks after a hit,
-    // chained; else one asked for only as the last ends, and none she could not roll out of
-    // before a move of its comes. The arena's press she strikes down once it lies on the
-    // floor.
+    // after it through the slash that follows at once). Her blows: while it reels, and
+    // while she blinks after a hit, chained; else one asked for only as the last ends, and
+    // none she could not roll out of before a move of its comes. The arena's press she
+    // strikes down once it lies on the floor.
     void RodoriFrame(CInstance* foe, int frame) {
         CInstance* p = Player();
         const double px = x(p).Real();
@@ -433,55 +433,10 @@ class LateFighter : public virtual WalkerGame {
                              pose == sRodoriAttackAir;
         const bool canRoll = grounded(p) != 0 && roll(p).Real() <= 10 && attack(p) < 15 &&
                              hurt(p) == 0;
-        // A swing runs 22 to 38 frames, and a roll begins only in its last 15: no swing begun
-        // or chained on while a move of its may come by then (the lightning's pose comes 29
-        // frames before the dash that follows it).
-        // The frames before she could roll out of the swing a press now brings (the next of
-        // the chain, 22, 25 or 38 frames long, from when the one running ends).
-        const int running = static_cast<int>(attack(p).Real());
-        const int chainAt = running > 0 ? static_cast<int>(attack_chain(p).Real()) : 0;
-        const int untilFree = running + (chainAt == 1 ? 25 : chainAt == 2 ? 38 : 22) - 14;
-        // The lightning's pose: its dash comes 29 frames on.
-        const int dashIn = pose == sRodoriSlam && untilDash < -6 ? 29 : untilDash;
-        // Once it has buffed itself (its pose for that seen), its ground slash is followed at
-        // once by its air slash, which hops at her: no swing begun that she could not roll
-        // out of by the ground slash's end (14 frames at 0.3 a frame).
         if (pose == sRodoriBuff) rodoriBuffed = true;
-        const bool slashEnds = rodoriBuffed && pose == sRodoriAttack &&
-                               (14 - NumberIn(image_index_(foe))) / 0.3 < untilFree + 4;
-        const bool calm = reeling || ((dashIn < -6 || dashIn - 4 >= untilFree) && !leaping &&
-                                      std::abs(vx) < 3 && !slashEnds);
-        if (std::getenv("QF_FIGHT_TRACE") && player_hp(global).Real() < lastHp) {
-            std::printf("rodori %d: struck to %g, gap %.0f, vx %.1f, untilDash %d, roll %g, "
-                        "attack %g, sprite %s, by:",
-                        frame, player_hp(global).Real(), gap, vx, untilDash, roll(p).Real(),
-                        attack(p).Real(), sprite_get_name(sprite_index(foe)).Text());
-            for (CInstance* it : h.Instances())
-                if (object_is_ancestor(object_index(it).Int(), oEnemy) == 1 && dmg(it) > 0 &&
-                    bbox_right(it) >= bbox_left(p) - 4 && bbox_left(it) <= bbox_right(p) + 4 &&
-                    bbox_bottom(it) >= bbox_top(p) - 4 && bbox_top(it) <= bbox_bottom(p) + 4)
-                    std::printf(" %s",
-                                game.objects[static_cast<size_t>(object_index(it).Int())].name.c_str());
-            std::printf("\n");
-        }
-        lastHp = player_hp(global).Real();
-        if (std::getenv("QF_FIGHT_TRACE") &&
-            (frame % 10 == 0 || std::string(std::getenv("QF_FIGHT_TRACE")) == "2"))
-            std::printf("R %d: her %.0f roll %g attack %g hp %g; boss %.0f..%.0f vx %.1f %s; "
-                        "untilDash %d coming %d; strikes %zu dodge %d (%d, %d clear %d of %d); "
-                        "press %.0f hp %g; frame %.1f sword %s\n",
-                        frame, px, roll(p).Real(), attack(p).Real(), player_hp(global).Real(), bl,
-                        br, vx, sprite_get_name(sprite_index(foe)).Text(), untilDash, coming,
-                        strikes.size(), dodge.needed ? 1 : 0, dodge.toward, dodge.roll ? 1 : 0,
-                        dodge.clear, dodge.stay, block ? x(block).Real() : -1,
-                        block ? hp_(block).Real() : -1, NumberIn(image_index_(foe)),
-                        [&] {
-                            std::string boxes;
-                            for (CInstance* w : h.Instances(oRodoriSwordAttack))
-                                boxes += std::to_string(bbox_left(w).Int()) + ".." +
-                                         std::to_string(bbox_right(w).Int()) + " ";
-                            return boxes;
-                        }().c_str());
+        const int untilFree = UntilFreeToRoll(p);
+        const bool calm = reeling || CalmForASwing(foe, untilFree, untilDash, leaping, vx);
+        TraceRodori(foe, frame, gap, vx, untilDash, coming, strikes, dodge, block);
 
         std::vector<const Var*> keys;
         bool rollNow = false, strike = false;
@@ -549,16 +504,7 @@ class LateFighter : public virtual WalkerGame {
                    !Walled(p, px + ((bbox_left(block) + bbox_right(block)) / 2 > px ? 16 : -16))) {
             // A press come down on her floor, a block that hurts at a touch and stands in the
             // way of her rolls: struck down first.
-            const double bl2 = bbox_left(block).Real(), br2 = bbox_right(block).Real();
-            const int32_t toBlock = (bl2 + br2) / 2 > px ? 1 : -1;
-            const double near = toBlock > 0 ? bl2 - bbox_right(p).Real()
-                                             : bbox_left(p).Real() - br2;
-            const bool facingBlock = (toBlock > 0) == (facing_(p).Real() > 0);
-            if (near > 14 || (!facingBlock && attack(p) == 0))
-                toward = toBlock;
-            else if (near < kStrikeSlack + 2)
-                toward = -toBlock;
-            strike = near <= 20 && facingBlock && frame % 3 == 0 && attack(p) <= 6;
+            StrikeThePress(p, block, frame, toward, strike);
         } else if (!reeling && ahead > kCloseInFront &&
                    (ahead < kOutOfTheCut || roomBehind < kRoomToWait)) {
             // In front of it, too far to roll through its slash to its back and too near to
@@ -587,6 +533,87 @@ class LateFighter : public virtual WalkerGame {
         HoldMoves(keys, toward, false, strike, rollNow);
         SetKey(key_attack2, false);
         h.Step();
+    }
+
+    // The frames before she could roll out of the swing a press of her blow now brings: a
+    // swing runs 22 to 38 frames (the next of the chain, 22, 25 or 38 frames long, from when
+    // the one running ends), and a roll begins only in its last 15.
+    int UntilFreeToRoll(CInstance* p) const {
+        const int running = static_cast<int>(attack(p).Real());
+        const int chainAt = running > 0 ? static_cast<int>(attack_chain(p).Real()) : 0;
+        return running + (chainAt == 1 ? 25 : chainAt == 2 ? 38 : 22) - 14;
+    }
+    // Whether Rodori (not reeling) leaves her time for a swing she could roll out of by
+    // `untilFree`: no move of its may come by then. Its dash comes `untilDash` frames on, or
+    // 29 frames after its lightning's pose; no swing while it leaps or runs at her; and once
+    // it has buffed itself (its pose for that seen), its ground slash is followed at once by
+    // its air slash, which hops at her: none that she could not roll out of by the ground
+    // slash's end (14 frames at 0.3 a frame).
+    bool CalmForASwing(CInstance* foe, int untilFree, int untilDash, bool leaping,
+                       double vx) const {
+        const Value pose = sprite_index(foe);
+        const int dashIn = pose == sRodoriSlam && untilDash < -6 ? 29 : untilDash;
+        const bool slashEnds = rodoriBuffed && pose == sRodoriAttack &&
+                               (14 - NumberIn(image_index_(foe))) / 0.3 < untilFree + 4;
+        return (dashIn < -6 || dashIn - 4 >= untilFree) && !leaping && std::abs(vx) < 3 &&
+               !slashEnds;
+    }
+
+    // Her way to a press that rests on her floor, and her blows at it from beside it, out of
+    // its touch.
+    void StrikeThePress(CInstance* p, CInstance* block, int frame, int32_t& toward,
+                        bool& strike) const {
+        const double px = x(p).Real();
+        const double l = bbox_left(block).Real(), r = bbox_right(block).Real();
+        const int32_t toBlock = (l + r) / 2 > px ? 1 : -1;
+        const double near = toBlock > 0 ? l - bbox_right(p).Real() : bbox_left(p).Real() - r;
+        const bool facingBlock = (toBlock > 0) == (facing_(p).Real() > 0);
+        if (near > 14 || (!facingBlock && attack(p) == 0))
+            toward = toBlock;
+        else if (near < kStrikeSlack + 2)
+            toward = -toBlock;
+        strike = near <= 20 && facingBlock && frame % 3 == 0 && attack(p) <= 6;
+    }
+
+    // QF_FIGHT_TRACE=1: what struck her in her duel with Rodori, as she is struck, and the
+    // duel's state every 10 frames (every frame with QF_FIGHT_TRACE=2).
+    void TraceRodori(CInstance* foe, int frame, double gap, double vx, int untilDash,
+                     bool coming, const std::vector<Strike>& strikes, const Dodge& dodge,
+                     CInstance* block) {
+        CInstance* p = Player();
+        const double px = x(p).Real(), bl = bbox_left(foe).Real(), br = bbox_right(foe).Real();
+        if (std::getenv("QF_FIGHT_TRACE") && player_hp(global).Real() < lastHp) {
+            std::printf("rodori %d: struck to %g, gap %.0f, vx %.1f, untilDash %d, roll %g, "
+                        "attack %g, sprite %s, by:",
+                        frame, player_hp(global).Real(), gap, vx, untilDash, roll(p).Real(),
+                        attack(p).Real(), sprite_get_name(sprite_index(foe)).Text());
+            for (CInstance* it : h.Instances()) {
+                const int32_t kind = object_index(it).Int();
+                if (object_is_ancestor(kind, oEnemy) == 1 && dmg(it) > 0 &&
+                    bbox_right(it) >= bbox_left(p) - 4 && bbox_left(it) <= bbox_right(p) + 4 &&
+                    bbox_bottom(it) >= bbox_top(p) - 4 && bbox_top(it) <= bbox_bottom(p) + 4)
+                    std::printf(" %s", game.objects[static_cast<size_t>(kind)].name.c_str());
+            }
+            std::printf("\n");
+        }
+        lastHp = player_hp(global).Real();
+        if (std::getenv("QF_FIGHT_TRACE") &&
+            (frame % 10 == 0 || std::string(std::getenv("QF_FIGHT_TRACE")) == "2"))
+            std::printf("R %d: her %.0f roll %g attack %g hp %g; boss %.0f..%.0f vx %.1f %s; "
+                        "untilDash %d coming %d; strikes %zu dodge %d (%d, %d clear %d of %d); "
+                        "press %.0f hp %g; frame %.1f sword %s\n",
+                        frame, px, roll(p).Real(), attack(p).Real(), player_hp(global).Real(), bl,
+                        br, vx, sprite_get_name(sprite_index(foe)).Text(), untilDash, coming,
+                        strikes.size(), dodge.needed ? 1 : 0, dodge.toward, dodge.roll ? 1 : 0,
+                        dodge.clear, dodge.stay, block ? x(block).Real() : -1,
+                        block ? hp_(block).Real() : -1, NumberIn(image_index_(foe)),
+                        [&] {
+                            std::string boxes;
+                            for (CInstance* w : h.Instances(oRodoriSwordAttack))
+                                boxes += std::to_string(bbox_left(w).Int()) + ".." +
+                                         std::to_string(bbox_right(w).Int()) + " ";
+                            return boxes;
+                        }().c_str());
     }
 
     // How far in front of Rodori's place the slash cuts (its box 16 to 112 pixels out, the
@@ -883,7 +910,8 @@ class LateFighter : public virtual WalkerGame {
             const std::vector<double> path = RollPath(p, toward, lo, hi);
             const int c = FirstMet(p, strikes, now, path, kRollShields);
             if (std::getenv("QF_DODGE_TRACE"))
-                std::printf("  dodge %d: roll %d clear %d (stay %d; %zu strikes, floor %.0f..%.0f)\n",
+                std::printf("  dodge %d: roll %d clear %d (stay %d; %zu strikes, floor "
+                            "%.0f..%.0f)\n",
                             now, toward, c, best.stay, strikes.size(), lo, hi);
             consider(c, path.back(), std::abs(path.back() - px), true, toward);
         }

@@ -767,7 +767,8 @@ class WalkerGame : public RoomCodeGame {
         std::map<double, std::array<double, 3>> now;
         for (int32_t kind : kPressKinds)
             for (CInstance* b : h.Instances(kind)) {
-                const double turn = kind == oBigPress ? NumberIn(angle(b)) : NumberIn(image_angle(b));
+                const double turn =
+                    kind == oBigPress ? NumberIn(angle(b)) : NumberIn(image_angle(b));
                 const std::array<double, 3> at{x(b).Real(), y(b).Real(), turn};
                 now[id(b).Real()] = at;
                 const auto was = pressesSeen.find(id(b).Real());
