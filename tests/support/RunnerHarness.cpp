@@ -140,6 +140,24 @@ std::vector<void (*)()>& ExtraRegisteredHooks() {
     return hooks;
 }
 
+// Whether each new harness's recording device keeps its log (Harness_KeepDeviceLog).
+bool& KeepsDeviceLog() {
+    static bool keeps = true;
+    return keeps;
+}
+
+// The log of the recording device, or null (a failure of the test when the device keeps
+// none: its lines cannot be read).
+const std::vector<std::string>* DeviceLines() {
+    gfx::Device* device = Graphics_GetDevice();
+    if (device == nullptr) return nullptr;
+    const std::vector<std::string>* log = device->Log();
+    if (log == nullptr && Graphics_Backend == gfx::Backend::Recording)
+        ADD_FAILURE() << "the recording device keeps no log: gfx::Recording_KeepLog(true) "
+                         "before the boot";
+    return log;
+}
+
 // Routines that tests add to run as each harness is made.
 std::vector<void (*)()>& NewTestHooks() {
     static std::vector<void (*)()> hooks;
@@ -214,9 +232,9 @@ void HarnessConsole::Output(const char* format, ...) {
 
 RunnerHarness::RunnerHarness() : m_oldMain(Console_Main), m_oldDebug(Console_Debug) {
     g_current = this;
-    // The recording device keeps its lines unless the test turns them off
-    // (gfx::Recording_KeepLog) for the life of its harness.
-    gfx::Recording_KeepLog(true);
+    // The recording device keeps its lines as the program chose (Harness_KeepDeviceLog),
+    // unless the test chooses otherwise (gfx::Recording_KeepLog) for the life of its harness.
+    gfx::Recording_KeepLog(KeepsDeviceLog());
     static const std::string folder = ArtFolder();
     qfpack::Art_SetPageFolder(folder.empty() ? folder : folder + "/pages");
     Texture_DecodedImageFolder = folder.empty() ? folder : folder + "/images";
@@ -470,18 +488,17 @@ CInstance* RunnerHarness::Find(int32_t id) const {
 }
 
 size_t RunnerHarness::DeviceCount(const std::string& prefix) const {
-    gfx::Device* device = Graphics_GetDevice();
-    if (device == nullptr || device->Log() == nullptr) return 0;
+    const std::vector<std::string>* log = DeviceLines();
+    if (log == nullptr) return 0;
     size_t n = 0;
-    for (const std::string& line : *device->Log())
+    for (const std::string& line : *log)
         if (line.rfind(prefix, 0) == 0) ++n;
     return n;
 }
 
 std::vector<std::string> RunnerHarness::DeviceLog() const {
-    gfx::Device* device = Graphics_GetDevice();
-    if (device == nullptr || device->Log() == nullptr) return {};
-    return *device->Log();
+    const std::vector<std::string>* log = DeviceLines();
+    return log != nullptr ? *log : std::vector<std::string>{};
 }
 
 void Harness_UseCodeTableOnly(RunnerHarness* harness) {
@@ -494,6 +511,11 @@ void Harness_UseCodeTableOnly(RunnerHarness* harness) {
 
 bool Harness_AddRegisteredHook(void (*hook)()) {
     ExtraRegisteredHooks().push_back(hook);
+    return true;
+}
+
+bool Harness_KeepDeviceLog(bool keep) {
+    KeepsDeviceLog() = keep;
     return true;
 }
 
