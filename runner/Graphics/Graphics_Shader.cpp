@@ -206,13 +206,15 @@ bool ReadEntry(uint32_t entry, ShaderEntryFields* f, std::vector<const char*>* a
 }
 
 // The name with an underscore before it first, then the name itself; exact and
-// case-sensitive, first match in table order.
+// case-sensitive, first match in table order. Games look uniforms up by name as they draw
+// (a palette swap sets dozens at each draw), so no key is built.
 int32_t FindEntry(const ShaderRecord* r, const char* name) {
     if (r == nullptr || r->native == nullptr || name == nullptr) return -1;
     const ShaderNative* native = r->native;
-    std::string key = std::string("_") + name;
-    for (int32_t i = 0; i < native->uniformCount; ++i)
-        if (key == native->uniforms[i].name) return i;
+    for (int32_t i = 0; i < native->uniformCount; ++i) {
+        const char* entry = native->uniforms[i].name;
+        if (entry[0] == '_' && std::strcmp(entry + 1, name) == 0) return i;
+    }
     for (int32_t i = 0; i < native->uniformCount; ++i)
         if (std::strcmp(name, native->uniforms[i].name) == 0) return i;
     return -1;
