@@ -40,8 +40,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 #ifndef QF_SOURCE_DIR
@@ -81,7 +81,7 @@ BuiltinFunctionSlot* const kNoBuiltinLinks[] = {nullptr};
 VariableLink* const* g_variableLinks = kNoVariableLinks;
 BuiltinFunctionSlot* const* g_builtinLinks = kNoBuiltinLinks;
 // Game mode: the test's entries by name (index into g_code).
-std::map<std::string, int> g_testEntries;
+std::unordered_map<std::string, int> g_testEntries;
 
 void FillInfo(CompiledGameInfo* info) {
     info->data = g_data;
@@ -101,10 +101,11 @@ CompiledGameInfo GameInfo() {
     return info;
 }
 
-// The entries of the game's own code table by name (the table is the program's: made once).
-const std::map<std::string, const CompiledCodeEntry*>& OwnEntries() {
-    static const std::map<std::string, const CompiledCodeEntry*> entries = [] {
-        std::map<std::string, const CompiledCodeEntry*> byName;
+// The entries of the game's own code table by name (the table is the program's: made once;
+// every boot of a test game looks up each of its code names).
+const std::unordered_map<std::string, const CompiledCodeEntry*>& OwnEntries() {
+    static const std::unordered_map<std::string, const CompiledCodeEntry*> entries = [] {
+        std::unordered_map<std::string, const CompiledCodeEntry*> byName;
         const CompiledGameInfo own = GameInfo();
         for (int32_t i = 0; i < own.codeCount; ++i)
             byName.emplace(own.codeTable[i].name, &own.codeTable[i]);
