@@ -35,6 +35,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdarg>
 #include <cstdio>
@@ -481,6 +482,37 @@ std::vector<CInstance*> RunnerHarness::Instances(int32_t objectIndex) const {
     if (Run_Room == nullptr) return found;
     for (CInstance* instance = Run_Room->active.first; instance != nullptr; instance = instance->next)
         if (objectIndex < 0 || instance->objectIndex == objectIndex) found.push_back(instance);
+    return found;
+}
+
+std::vector<std::vector<CInstance*>> RunnerHarness::InstancesOfEach(
+    const std::vector<int32_t>& objects) const {
+    std::vector<std::vector<CInstance*>> found(objects.size());
+    if (Run_Room == nullptr) return found;
+    // The first place of each object in `objects`; a negative index asks for every instance.
+    int32_t top = -1;
+    bool every = false;
+    for (int32_t object : objects) {
+        top = std::max(top, object);
+        every = every || object < 0;
+    }
+    std::vector<int32_t> firstAt(static_cast<size_t>(top + 1), -1);
+    for (size_t i = 0; i < objects.size(); ++i)
+        if (objects[i] >= 0 && firstAt[static_cast<size_t>(objects[i])] < 0)
+            firstAt[static_cast<size_t>(objects[i])] = static_cast<int32_t>(i);
+    std::vector<CInstance*> all;
+    for (CInstance* instance = Run_Room->active.first; instance != nullptr;
+         instance = instance->next) {
+        if (every) all.push_back(instance);
+        const int32_t object = instance->objectIndex;
+        if (object >= 0 && object <= top && firstAt[static_cast<size_t>(object)] >= 0)
+            found[static_cast<size_t>(firstAt[static_cast<size_t>(object)])].push_back(instance);
+    }
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (objects[i] < 0) found[i] = all;
+        else if (firstAt[static_cast<size_t>(objects[i])] != static_cast<int32_t>(i))
+            found[i] = found[static_cast<size_t>(firstAt[static_cast<size_t>(objects[i])])];
+    }
     return found;
 }
 

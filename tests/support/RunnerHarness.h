@@ -113,6 +113,9 @@ class RunnerHarness {
     // The running room's active instances in list (depth) order; of one object when
     // `objectIndex` is 0 or more.
     std::vector<CInstance*> Instances(int32_t objectIndex = -1) const;
+    // What Instances(o) gives for each o of `objects`, in their order, from one walk of the
+    // room's list (a test that looks for many objects every frame).
+    std::vector<std::vector<CInstance*>> InstancesOfEach(const std::vector<int32_t>& objects) const;
     CInstance* Find(int32_t id) const;
     // Everything printed on the main and the debug console since the harness was made.
     const std::string& MainText() const { return m_main.text; }
