@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -24,6 +25,8 @@ bool NoObjectToString(QFObjectBase*, RValue*) {
 uint32_t g_printStamp = 0;
 uint32_t g_printBase = 0;
 int32_t g_printDepth = 0;
+// The script objects the pass has printed.
+std::vector<QFObjectBase*> g_printedObjects;
 
 // The deepest a print enters arrays inside arrays: past it the print reports a run-time
 // error once and enters no further array (each level is a few nested calls of the print).
@@ -194,8 +197,13 @@ void AppendObject(char** cursor, char** start, int32_t* capacity, QFObjectBase* 
         TextCursor_Append(cursor, start, capacity, "null");
         return;
     }
-    if (object->collectorStamp >= g_printBase) return;
-    object->collectorStamp = g_printStamp;
+    // Once per pass (cycles end). The pass keeps its own list: the collector's stamp of an
+    // object is the collector's alone, and a print's stamp there would pass the object over
+    // in the next collections' marking, which would free it while it is held.
+    if (std::find(g_printedObjects.begin(), g_printedObjects.end(), object) !=
+        g_printedObjects.end())
+        return;
+    g_printedObjects.push_back(object);
     RValue result;
     result.v64 = 0;
     result.flags = 0;
@@ -234,6 +242,7 @@ void Value_ToText(char** cursor, char** start, int32_t* capacity, const RValue* 
     if (g_printDepth == 0) {
         g_printBase = g_printStamp;
         g_printTooDeep = false;
+        g_printedObjects.clear();
     }
     ++g_printDepth;
     char scratch[256];

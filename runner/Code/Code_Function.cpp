@@ -186,6 +186,7 @@ int Function_Add(const char* name, TRoutine routine, int argCount, bool flag) {
     entry.routine = routine;
     entry.argCount = argCount;
     entry.flag = flag ? 1 : 0;
+    entry.instanceUse = 0;
     entry.spare = -1;
     FunctionIndex().Add(entry.name, g_functionCount);
     return ++g_functionCount;
@@ -283,6 +284,9 @@ RValue* Builtin_CallByIndex(CInstance* self, CInstance* other, RValue* result, i
     if (index >= 0 && index < g_functionCount) {
         Builtin_Current = &g_functionTable[index];
         RValue_Release(*result);
+        if (Builtin_Current->instanceUse != 0 &&
+            Function_RefusesInstances(Builtin_Current, self, other))
+            return result;
         ArgumentCopies copies(argc, args);
         Builtin_Current->routine(*result, self, other, argc, copies.Get());
         return result;

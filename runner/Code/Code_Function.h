@@ -24,7 +24,12 @@ struct BuiltinFunctionEntry {
     int32_t argCount; // -1 for any number
     uint8_t flag;     // registration flag, handed back by Function_GetInfo
     int32_t spare;    // -1 at registration
+    // BUILTIN_SELF_INSTANCE and BUILTIN_OTHER_INSTANCE: the routine acts on its self or other
+    // as a game instance (set by Function_MarkInstanceBuiltins; 0 at registration).
+    uint8_t instanceUse;
 };
+
+enum : uint8_t { BUILTIN_SELF_INSTANCE = 1, BUILTIN_OTHER_INSTANCE = 2 };
 
 constexpr int32_t CALLABLE_SCRIPT_BASE = 100000;    // script n is 100000 + n
 constexpr int32_t CALLABLE_SCRIPT_EXECUTE = 499999; // script_execute in byte-code games
@@ -54,6 +59,24 @@ int Function_Count();
 BuiltinFunctionEntry* Function_Entry(int index);
 // Frees the table; count and capacity become 0. Slot bindings are forgotten too.
 void Function_FreeAll();
+
+// Marks the built-ins that act on self, or on self and other, as game instances
+// (BuiltinFunctionEntry::instanceUse); run once the registry is filled, when the script
+// object model is on (only then can code run for a plain script object). Returns how many
+// of the listed names the registry has no entry for (0 once every group is registered).
+int Function_MarkInstanceBuiltins();
+// Whether a marked entry may be called with this self and other: each that it acts on as an
+// instance is one, or null. Reports nothing.
+bool Function_InstancesFit(const BuiltinFunctionEntry* entry, const CInstance* self,
+                           const CInstance* other);
+// For a marked entry given a self (or other) that is a plain script object rather than an
+// instance: the run-time error "NAME: self is a script object, not an instance" (or other),
+// and true: the caller calls nothing. False otherwise (null is no instance, not an object).
+bool Function_RefusesInstances(const BuiltinFunctionEntry* entry, const CInstance* self,
+                               const CInstance* other);
+// The marked entry whose routine this is, or null (the object model's function objects hold
+// a built-in's routine, not its entry).
+const BuiltinFunctionEntry* Function_InstanceEntryOf(TRoutine routine);
 
 // One record of the game code's built-in link table: a name and the callable id that
 // binding gives it.

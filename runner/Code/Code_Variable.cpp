@@ -12,11 +12,13 @@
 #include "Code/Code_Value.h"
 #include "Run/Run_Command.h"
 #include "Code/VM_Exec.h"
+#include "Code/VM_Handlers.h"
 #include "Object/Object_Instance.h"
 #include "Object/Object_ScriptBase.h"
 #include "Platform/MemoryManager.h"
 #include "Variable/Variable_List.h"
 
+#include <cstdio>
 #include <cstring>
 
 QFObjectBase* Global_Object = nullptr;
@@ -189,6 +191,17 @@ bool IsSet(const RValue* v) {
     return v->Kind() != VALUE_UNSET;
 }
 
+// The scope chain and the global object's properties are found by the variable's name: a
+// name of an internal property (a game's variable may be named so) reaches none of them, and
+// the access is a TypeError of the script object model.
+bool RefusedInternalName(const char* name) {
+    if (!Object_ModelOn || !Object_IsInternalName(name)) return false;
+    char text[256];
+    std::snprintf(text, sizeof(text), "%.120s is the name of an internal property", name);
+    VM_ThrowTypeError(text);
+    return true;
+}
+
 // Writes into a slot or property value, keeping its flags word (7 when it was unset).
 void WriteKeepingFlags(RValue* target, const RValue* value, int32_t arrayIndex) {
     bool wasUnset = !IsSet(target);
@@ -262,6 +275,9 @@ int32_t Code_Variable_FindInstance(const char* name) {
 }
 
 int32_t Code_Variable_FindSlot(const QFObjectBase* instance, const char* name) {
+    // An internal property is never a slot, whatever the game's variables are named: the
+    // object model finds its internal properties only among those the runner stored.
+    if (Object_IsInternalName(name)) return -1;
     if (instance == Global_Object && !Object_ModelOn) return Code_Variable_FindGlobal(name);
     return Code_Variable_FindInstance(name);
 }
@@ -493,6 +509,7 @@ bool Global_GetVariable(int32_t id, int32_t arrayIndex, RValue* out) {
     bool read = Array_ReadElement(out, slot, arrayIndex);
     if (out->Kind() != VALUE_UNSET) return read;
     const char* name = Code_Variable_GetSlotName(nullptr, VARIABLE_SCOPE_GLOBAL, id);
+    if (RefusedInternalName(name)) return false;
     if (RVariable* property = global->properties->Find(name)) {
         RValue_Assign(out, &property->value);
         return true;
@@ -515,6 +532,7 @@ bool Scope_GetVariable(int32_t id, int32_t arrayIndex, RValue* out) {
     RValue_Release(*out);
     out->kind = VALUE_UNSET;
     const char* name = Code_Variable_GetName(nullptr, VARIABLE_SCOPE_CHAIN, id);
+    if (RefusedInternalName(name)) return false;
     for (QFObjectBase* scope = VM_ScopeHead; scope != nullptr; scope = scope->outerScope) {
         RValue* slot = UserSlot(scope, id);
         if (slot != nullptr && IsSet(slot)) return Array_ReadElement(out, slot, arrayIndex);
@@ -527,6 +545,7 @@ bool Scope_GetVariable(int32_t id, int32_t arrayIndex, RValue* out) {
 
 void Scope_SetVariable(int32_t id, int32_t arrayIndex, RValue* value) {
     const char* name = Code_Variable_GetName(nullptr, VARIABLE_SCOPE_CHAIN, id);
+    if (RefusedInternalName(name)) return;
     for (QFObjectBase* scope = VM_ScopeHead; scope != nullptr; scope = scope->outerScope) {
         RValue* slot = UserSlot(scope, id);
         if (slot != nullptr && IsSet(slot)) {
@@ -556,6 +575,7 @@ void Scope_SetVariable(int32_t id, int32_t arrayIndex, RValue* value) {
 
 bool Scope_DeleteVariable(int32_t id, int32_t arrayIndex) {
     const char* name = Code_Variable_GetName(nullptr, VARIABLE_SCOPE_CHAIN, id);
+    if (RefusedInternalName(name)) return false;
     for (QFObjectBase* scope = VM_ScopeHead; scope != nullptr; scope = scope->outerScope) {
         RValue* slot = UserSlot(scope, id);
         if (slot != nullptr && IsSet(slot)) {

@@ -103,6 +103,10 @@ uint8_t* CallBuiltin(int32_t id, int argc, uint8_t* sp, VMFrame* frame) {
     // The name is the entry's first field, so its address is the entry's.
     Builtin_Current = reinterpret_cast<BuiltinFunctionEntry*>(const_cast<char*>(name));
     RValue result = RValue_Real(0.0);
+    // Run for a script object, a built-in that acts on instances is not called.
+    if (Builtin_Current->instanceUse != 0 &&
+        Function_RefusesInstances(Builtin_Current, frame->self, frame->other))
+        return ReplaceArguments(sp, argc, result);
     StackTraceEntry trace{StackTrace_Head, name, -1};
     StackTrace_Head = &trace;
     {

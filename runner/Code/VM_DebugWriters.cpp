@@ -103,7 +103,7 @@ double BuiltinReal(CInstance* instance, const char* name) {
 }
 
 int32_t InstanceId(const CInstance* instance) {
-    return instance == nullptr ? 0 : instance->id;
+    return Object_IsInstance(instance) ? instance->id : 0;
 }
 
 // Replaces the value in place by the release rule and the copy rule.
@@ -420,7 +420,7 @@ void Debug_WriteFrame(IBuffer* buffer, int32_t flags) {
         Debug_PutU32(buffer, static_cast<uint32_t>(InstanceId(frame->other)));
         Debug_WriteSlots(buffer, frame->locals, (flags & 0x10) != 0, kLocalSlotBase,
                          Variable_LocalSlots);
-        if ((flags & 0x20) != 0 && frame->self != nullptr) {
+        if ((flags & 0x20) != 0 && Object_IsInstance(frame->self)) {
             Debug_PutU32(buffer, 1);
             Debug_WriteInstance(buffer, frame->self);
         } else {

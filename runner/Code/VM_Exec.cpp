@@ -2404,6 +2404,10 @@ template <bool constant, bool kMayStore = true>
                                                           const uint8_t* popAt, VMFrame* frame,
                                                           uint8_t*& sp) {
     if (Profiler_Active || reinterpret_cast<uintptr_t>(sp) % alignof(RValue) != 0) return false;
+    // A built-in that acts on instances, run for a script object: the call instruction
+    // itself reports it.
+    if (entry->instanceUse != 0 && !Function_InstancesFit(entry, frame->self, frame->other))
+        return false;
     Builtin_Current = entry;
     RValue result = RValue_Real(0.0);
     StackTraceEntry trace{StackTrace_Head, entry->name, -1};

@@ -228,8 +228,8 @@ class CCode;
 uint8_t* VM_EnterCode(CCode* code, int argc, uint8_t* sp, VMFrame* frame, QFObjectBase* locals,
                       QFObjectBase* argumentsObject);
 
-// Levels of interpreted code entered and not yet left: every nested run and every bytecode
-// call counts one.
+// Levels of interpreted code entered and not yet left: every nested run, every bytecode call
+// and every native call of the script object model (JS_NativeLevel) counts one.
 extern int32_t VM_TotalDepth;
 // True when one more level may be entered; otherwise shows the stack-overflow message and
 // stops the frame's run.

@@ -21,8 +21,11 @@ VMObjectModel VM_ObjectModel = {};
 
 namespace {
 
-// The id of the instance a frame runs for (scope -1 names it by id).
-int32_t VM_InstanceId(CInstance* instance) { return instance->id; }
+// The id of the instance a frame runs for (scope -1 names it by id); a script object that the
+// object model runs code for has none, and the scope stays -1.
+int32_t VM_InstanceId(CInstance* instance) {
+    return Object_IsInstance(instance) ? instance->id : -1;
+}
 
 constexpr uint32_t kRefNoIndex = 0x80000000u;     // no array index on the stack
 constexpr uint32_t kRefInstance = 0x40000000u;    // the scope is an instance id's offset
@@ -278,10 +281,25 @@ uint8_t* PushVariable(uint32_t word, uint8_t* sp, const uint8_t* operand, VMFram
     return sp;
 }
 
+// A built-in variable of self or other (as the reference names them) refuses a script object
+// of the object model, or a destroyed instance one kept, in place of an instance: the report
+// names the variable. False when the failure had another cause.
+bool ReportNotInstance(VMFrame* frame, const VarRef& ref, const char* name) {
+    if (ref.id < 0 || ref.id >= VARIABLE_BUILTIN_LIMIT) return false;
+    const bool ofOther = ref.scope == -2;
+    const bool ofSelf = ref.scope == -1 || ref.scope == -6 || ref.scope == -8;
+    const CInstance* subject = ofOther ? frame->other : ofSelf ? frame->self : nullptr;
+    if (subject == nullptr || Object_IsInstance(subject)) return false;
+    VM_Error(frame, "%s: %s is %s", name, ofOther ? "other" : "self",
+             Object_NotInstanceText(subject));
+    return true;
+}
+
 // The report of a push whose read failed (`read` false) or gave an unset value.
 void ReportPushFailure(VMFrame* frame, const VarRef& ref, bool read) {
     // The variable's name is looked up only for a report.
     const char* name = Code_Variable_GetName(frame->name, ref.scope, ref.id);
+    if (!read && ReportNotInstance(frame, ref, name)) return;
     if (read) {
         int32_t target =
             ref.scope == -1 && frame->self != nullptr ? VM_InstanceId(frame->self) : ref.scope;
@@ -566,6 +584,7 @@ bool TakePopValue(int type, uint8_t* at, RValue* value, int* size) {
 void ReportPopFailure(VMFrame* frame, const VarRef& ref) {
     // The variable's name is looked up only for a report.
     const char* name = Code_Variable_GetName(frame->name, ref.scope, ref.id);
+    if (ReportNotInstance(frame, ref, name)) return;
     if (Array_IndexError.failed)
         VM_Error(frame,
                  "Pop :: Execution Error - Variable Index [%d,%d] out of range [%d,%d] - "

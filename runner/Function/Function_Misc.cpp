@@ -101,7 +101,8 @@ bool UserVariableSet(QFObjectBase* object, int32_t id, const char* globalName) {
     if (object->properties == nullptr) return false;
     if (RVariable* entry = object->properties->FindByKey(id))
         return entry->value.Kind() != VALUE_UNSET;
-    if (globalName != nullptr)
+    // The global object's internal properties are no variables of the game's.
+    if (globalName != nullptr && !Object_IsInternalName(globalName))
         if (RVariable* entry = object->properties->Find(globalName))
             return entry->value.Kind() != VALUE_UNSET;
     return false;

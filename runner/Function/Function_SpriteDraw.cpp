@@ -48,11 +48,12 @@ using namespace function_args;
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 
-// Sub-image (argument 1, negative: floor of self's image_index) and sprite (argument 0);
-// null after "Trying to draw non-existing sprite." when the sprite does not exist.
+// Sub-image (argument 1, negative: floor of self's image_index, which a self that is no
+// instance, such as a script object, does not have) and sprite (argument 0); null after
+// "Trying to draw non-existing sprite." when the sprite does not exist.
 CSprite* PrepareSprite(CInstance* self, RValue* args, int32_t* subimg) {
     *subimg = Arg_GetInt32(args, 1);
-    if (*subimg < 0 && self != nullptr)
+    if (*subimg < 0 && Object_IsInstance(self))
         *subimg = static_cast<int32_t>(std::floor(self->imageIndex));
     int32_t sprite = Arg_GetInt32(args, 0);
     if (!Sprite_Exists(sprite)) {

@@ -85,7 +85,8 @@ void MakeUvs(RValue& result, int64_t handle, bool withTrim) {
 bool SpriteArgs(CInstance* self, RValue* args, int32_t* kind, int64_t* handle) {
     int32_t sprite = Arg_GetInt32(args, 0);
     int32_t frame = Arg_GetInt32(args, 1);
-    if (frame < 0 && self != nullptr) frame = static_cast<int32_t>(std::floor(self->imageIndex));
+    if (frame < 0 && Object_IsInstance(self))
+        frame = static_cast<int32_t>(std::floor(self->imageIndex));
     if (!Texture_ResourceLinks.sprite(sprite, frame, kind, handle)) {
         RuntimeError_Report("Trying to get texture from non-existing sprite.", false);
         return false;

@@ -1,6 +1,7 @@
 #include "Javascript/JS_Array.h"
 
 #include "Code/Code_Function.h"
+#include "Code/Code_Variable.h"
 #include "Javascript/JS_Call.h"
 #include "Javascript/JS_Compare.h"
 #include "Javascript/JS_Construct.h"
@@ -72,6 +73,9 @@ RValue StoreUnset() {
 // Makes room for `capacity` slots, the new ones unset.
 void StoreReserve(QFObjectBase* elements, int64_t capacity) {
     if (capacity <= elements->slotCapacity) return;
+    // The slots move: the run loop reads again what it kept of any object's slots (the store
+    // may be a scope's or the global object's, which code can put in an array's slot 1).
+    ++Variable_SlotRevision;
     elements->slots = static_cast<RValue*>(MemoryManager::ReAlloc(
         elements->slots, sizeof(RValue) * static_cast<size_t>(capacity), "JS_Array", 0));
     for (int64_t i = elements->slotCapacity; i < capacity; ++i)
@@ -90,7 +94,12 @@ void StoreAddKeyed(QFObjectBase* object, const RValue* key, const RValue* value)
 QFObjectBase* JS_ArrayElements(QFObjectBase* object) {
     if (object == nullptr || object->slotCount < 2 || object->slots[1].Kind() != VALUE_OBJECT)
         return nullptr;
-    return object->slots[1].pObj;
+    // Slot 1 is also a variable's slot, which code may fill with any object: a store must be
+    // a script object whose slots are its own to grow and shrink, never an instance's, which
+    // live in the instance's block and keep the instance's variables.
+    QFObjectBase* elements = object->slots[1].pObj;
+    if (elements == nullptr || elements->isInstance != 0 || elements->inRoom) return nullptr;
+    return elements;
 }
 
 void JS_ArrayGetOwnProperty(QFObjectBase* object, RValue* result, const char* name) {

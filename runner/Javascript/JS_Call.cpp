@@ -1,10 +1,15 @@
 #include "Javascript/JS_Call.h"
 
+#include "Code/Code_Error.h"
+#include "Code/Code_Function.h"
 #include "Code/Code_Main.h"
 #include "Code/Code_Variable.h"
 #include "Code/VM_Exec.h"
+#include "Code/VM_Handlers.h"
 #include "Debug/Debug_Profiler.h"
+#include "Javascript/JS_Exception.h"
 #include "Javascript/JS_Object.h"
+#include "Javascript/JS_Text.h"
 #include "Object/Object_ScriptBase.h"
 #include "Runner/Runner_GameData.h"
 #include "Script/Script_Class.h"
@@ -12,10 +17,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 class CInstance;
 
 namespace {
+
+// Levels past the call bound that the report of an exception no handler took may use (its
+// conversion calls the error's toString); nothing is thrown there.
+constexpr int32_t kReportLevels = 16;
 
 // The pointer of an own internal property of kind VALUE_PTR, or null (a property of any
 // other kind counts as absent).
@@ -40,7 +50,8 @@ QFObjectBase* ClosureOf(QFObjectBase* function) {
     return entry->value.pObj;
 }
 
-// Runs a script function's code block in a new scope object under its closure.
+// Runs a script function's code block in a new scope object under its closure (the
+// interpreter counts the run against its call bound).
 void RunScript(QFObjectBase* function, CScript* script, QFObjectBase* thisObject, RValue* result,
                int argc, RValue* args) {
     QFObjectBase* scope = JS_NewScope(Variable_LocalSlots);
@@ -53,7 +64,7 @@ void RunScript(QFObjectBase* function, CScript* script, QFObjectBase* thisObject
     // A non-null argument array, even for no arguments, so that the run does not take the
     // running script's arguments as its own.
     RValue none = RValue_Undefined();
-    auto* self = reinterpret_cast<CInstance*>(thisObject);
+    CInstance* self = JS_AsSelf(thisObject);
     VM_ExecCode(code, self, self, result, scope, argc, argc > 0 ? args : &none, 0, arguments);
     if (profiled && Profiler_Active) Profiler::End();
 }
@@ -68,7 +79,79 @@ QFObjectBase* PairFunction(const RValue* pair, int32_t half) {
     return f.pObj;
 }
 
+// A built-in function's routine that acts on instances, called with a script object as this
+// (a function object of the `vt` object or of a global name): its run-time error, and true
+// (nothing is called).
+bool RefusesThis(JS_NativeRoutine routine, QFObjectBase* thisObject) {
+    if (thisObject == nullptr || Object_IsInstance(JS_AsSelf(thisObject))) return false;
+    const BuiltinFunctionEntry* entry = Function_InstanceEntryOf(routine);
+    CInstance* self = JS_AsSelf(thisObject);
+    return entry != nullptr && Function_RefusesInstances(entry, self, self);
+}
+
+// A built-in variable's getter or setter that failed with a script object (or a destroyed
+// instance) as this: when the variable is one of an instance's (not a global one), the
+// run-time error names it.
+void ReportNotInstanceVariable(const void* routine, QFObjectBase* thisObject) {
+    if (thisObject == nullptr || Object_IsInstance(JS_AsSelf(thisObject))) return;
+    for (int32_t i = 0; i < BuiltinVariable_Count; ++i) {
+        const BuiltinVariableEntry& entry = BuiltinVariableTable[i];
+        if (reinterpret_cast<const void*>(entry.getter) != routine &&
+            reinterpret_cast<const void*>(entry.setter) != routine)
+            continue;
+        if (entry.name == nullptr || Variable_IsGlobalBuiltin(entry.name)) return;
+        Runtime_Error("%s: self is %s", entry.name, Object_NotInstanceText(JS_AsSelf(thisObject)));
+        return;
+    }
+}
+
+// Runs the function object's native routine with `thisObject` as self and other, as one level
+// of the native calls: its "[[Call_Cpp]]", else (when `builtinVariable`) its
+// "[[Call_Cpp_Builtin]]", as a getter into `result` or, with `setterValue`, as a setter of
+// that value. False when the function has neither (nothing runs).
+bool RunNative(QFObjectBase* function, QFObjectBase* thisObject, RValue* result, int argc,
+               RValue* args, bool builtinVariable, RValue* setterValue) {
+    CInstance* self = JS_AsSelf(thisObject);
+    if (HasOwnPointer(function, "[[Call_Cpp]]")) {
+        auto routine = reinterpret_cast<JS_NativeRoutine>(OwnPointer(function, "[[Call_Cpp]]"));
+        if (routine == nullptr || RefusesThis(routine, thisObject)) return true;
+        JS_NativeLevel level;
+        if (level.Entered()) routine(*result, self, self, argc, args);
+        return true;
+    }
+    if (!builtinVariable || !HasOwnPointer(function, "[[Call_Cpp_Builtin]]")) return false;
+    void* routine = OwnPointer(function, "[[Call_Cpp_Builtin]]");
+    if (routine == nullptr) return true;
+    JS_NativeLevel level;
+    if (!level.Entered()) return true;
+    const bool done =
+        setterValue != nullptr
+            ? reinterpret_cast<TSetVarRoutine>(routine)(self, 0, setterValue)
+            : reinterpret_cast<TGetVarRoutine>(routine)(self, 0, result);
+    if (!done) ReportNotInstanceVariable(routine, thisObject);
+    return true;
+}
+
 } // namespace
+
+JS_NativeLevel::JS_NativeLevel() {
+    const int32_t bound = JS_ReportingUnhandled ? VM_MAX_CALL_DEPTH + kReportLevels
+                                                : VM_MAX_CALL_DEPTH;
+    m_entered = VM_TotalDepth < bound;
+    if (m_entered) {
+        ++VM_TotalDepth;
+        return;
+    }
+    if (JS_ReportingUnhandled || VM_ExceptionPending) return;
+    char message[96];
+    std::snprintf(message, sizeof(message), "Maximum call depth exceeded: calls nested %d deep",
+                  VM_MAX_CALL_DEPTH);
+    JS_ThrowRangeError(message);
+}
+
+JS_NativeLevel::~JS_NativeLevel() {
+    if (m_entered) --VM_TotalDepth;
+}
 
 QFObjectBase* JS_NewScope(int32_t localCount) {
     QFObjectBase* scope = QFObjectBase_Alloc(std::max<int32_t>(localCount, 1), VALUE_UNSET);
@@ -83,10 +166,8 @@ int JS_CallFunction(QFObjectBase* thisObject, RValue* result, QFObjectBase* func
         if (HasOwnPointer(function, "[[Call_Script]]")) {
             auto* script = static_cast<CScript*>(OwnPointer(function, "[[Call_Script]]"));
             if (script != nullptr) RunScript(function, script, thisObject, result, argc, args);
-        } else if (HasOwnPointer(function, "[[Call_Cpp]]")) {
-            auto routine = reinterpret_cast<JS_NativeRoutine>(OwnPointer(function, "[[Call_Cpp]]"));
-            auto* self = reinterpret_cast<CInstance*>(thisObject);
-            if (routine != nullptr) routine(*result, self, self, argc, args);
+        } else {
+            RunNative(function, thisObject, result, argc, args, false, nullptr);
         }
     }
     return VM_ExceptionPending ? JS_CALL_THROWN : JS_CALL_DONE;
@@ -105,37 +186,25 @@ void JS_CallGetter(QFObjectBase* thisObject, RValue* result, const RValue* pair)
         *result = RValue_Undefined();
         return;
     }
-    auto* self = reinterpret_cast<CInstance*>(thisObject);
     if (HasOwnPointer(getter, "[[Call_Script]]")) {
         auto* script = static_cast<CScript*>(OwnPointer(getter, "[[Call_Script]]"));
         if (script != nullptr) RunScript(getter, script, thisObject, result, 0, nullptr);
-    } else if (HasOwnPointer(getter, "[[Call_Cpp]]")) {
-        auto routine = reinterpret_cast<JS_NativeRoutine>(OwnPointer(getter, "[[Call_Cpp]]"));
-        if (routine != nullptr) routine(*result, self, self, 0, nullptr);
-    } else if (HasOwnPointer(getter, "[[Call_Cpp_Builtin]]")) {
-        auto routine =
-            reinterpret_cast<TGetVarRoutine>(OwnPointer(getter, "[[Call_Cpp_Builtin]]"));
-        if (routine != nullptr) routine(self, 0, result);
+        return;
     }
+    RunNative(getter, thisObject, result, 0, nullptr, true, nullptr);
 }
 
 void JS_CallSetter(QFObjectBase* thisObject, const RValue* value, const RValue* pair) {
     if (!JS_IsAccessorValue(pair)) return;
     QFObjectBase* setter = PairFunction(pair, 1);
     if (setter == nullptr) return;
-    auto* self = reinterpret_cast<CInstance*>(thisObject);
     RValue argument = *value; // borrowed for the call: the callee copies what it keeps
     RValue dropped = RValue_Undefined();
     if (HasOwnPointer(setter, "[[Call_Script]]")) {
         auto* script = static_cast<CScript*>(OwnPointer(setter, "[[Call_Script]]"));
         if (script != nullptr) RunScript(setter, script, thisObject, &dropped, 1, &argument);
-    } else if (HasOwnPointer(setter, "[[Call_Cpp]]")) {
-        auto routine = reinterpret_cast<JS_NativeRoutine>(OwnPointer(setter, "[[Call_Cpp]]"));
-        if (routine != nullptr) routine(dropped, self, self, 1, &argument);
-    } else if (HasOwnPointer(setter, "[[Call_Cpp_Builtin]]")) {
-        auto routine =
-            reinterpret_cast<TSetVarRoutine>(OwnPointer(setter, "[[Call_Cpp_Builtin]]"));
-        if (routine != nullptr) routine(self, 0, &argument);
+    } else {
+        RunNative(setter, thisObject, &dropped, 1, &argument, true, &argument);
     }
     RValue_Release(dropped);
 }

@@ -12,6 +12,26 @@ class QFObjectBase;
 // Status of a call: done, nothing callable, or a script exception pending.
 enum : int { JS_CALL_DONE = 0, JS_CALL_NOT_CALLABLE = 1, JS_CALL_THROWN = 2 };
 
+// One level of the object model's native calls (a routine run for a function object, a
+// getter or setter, a constructor), counted with the interpreter's calls in VM_TotalDepth
+// against VM_MAX_CALL_DEPTH, so that no nesting of conversions and calls (arrays inside
+// arrays turned into text, a getter that reads itself) runs the thread out of stack. Past
+// the bound Entered() is false, the caller runs nothing, and a RangeError "Maximum call
+// depth exceeded: calls nested 2048 deep" is thrown (unless an exception is pending; while
+// an exception no handler took is being reported, a few levels more are allowed and nothing
+// is thrown).
+class JS_NativeLevel {
+  public:
+    JS_NativeLevel();
+    ~JS_NativeLevel();
+    JS_NativeLevel(const JS_NativeLevel&) = delete;
+    JS_NativeLevel& operator=(const JS_NativeLevel&) = delete;
+    bool Entered() const { return m_entered; }
+
+  private:
+    bool m_entered = false;
+};
+
 // A new scope object: as many unset slots as the game code has local variables, no outer
 // scope.
 QFObjectBase* JS_NewScope(int32_t localCount);

@@ -156,6 +156,7 @@ void JS_Hook_NewObject(RValue& result, CInstance* self, CInstance* other, int ar
     for (int i = 0; i + 1 < argc; i += 2) {
         const char* name = Arg_GetString(args, i);
         if (name == nullptr) continue;
+        if (!JS_AllowedName("object literal", name)) return;
         const RValue& value = args[i + 1];
         const int32_t slot = Code_Variable_FindSlot(object, name);
         if (slot >= 0 && slot < object->slotCount) {

@@ -11,6 +11,7 @@
 #include <string>
 
 bool JS_ExceptionInFlight = false;
+bool JS_ReportingUnhandled = false;
 
 namespace {
 
@@ -77,8 +78,13 @@ void ReportUnhandled() {
     VM_ExceptionPending = false;
     RValue text = RValue_OfKind(VALUE_UNSET);
     std::string message;
-    if (JS_ToString(&text, &VM_ExceptionValue) == JS_CONVERT_DONE && text.Kind() == VALUE_STRING &&
-        String_GetText(&text) != nullptr)
+    // The value may have been thrown at the call bound (its toString still runs), and its
+    // conversion must throw nothing, or the report would start again inside itself.
+    const bool reporting = JS_ReportingUnhandled;
+    JS_ReportingUnhandled = true;
+    const int status = JS_ToString(&text, &VM_ExceptionValue);
+    JS_ReportingUnhandled = reporting;
+    if (status == JS_CONVERT_DONE && text.Kind() == VALUE_STRING && String_GetText(&text) != nullptr)
         message = String_GetText(&text);
     RValue_Release(text);
     if (VM_ExceptionPending) { // the conversion itself threw and was caught

@@ -14,6 +14,9 @@ class QFObjectBase;
 // Set by a throw, cleared by "@@finish_catch@@": a finally block that ends while it is set
 // throws the same value on.
 extern bool JS_ExceptionInFlight;
+// Set while the text of an exception that no handler took is made for its report: calls made
+// there may go a few levels past the call bound and throw nothing (JS_NativeLevel).
+extern bool JS_ReportingUnhandled;
 
 // Throws `value` (copied with its references): the old thrown value is released, in flight
 // is set and the handler search runs. With no handler anywhere the run-time error "Unable to

@@ -60,8 +60,9 @@ bool FunctionHasOwnClass(QFObjectBase* object, const char* text) {
 }
 
 // The own property of this named by ToString (V), into `own` (unset when there is none);
-// false when the name's conversion threw.
-bool FunctionOwnPropertyOf(CInstance* self, int argc, RValue* args, RValue* own) {
+// false when the name's conversion threw or the name is an internal property's.
+bool FunctionOwnPropertyOf(const char* operation, CInstance* self, int argc, RValue* args,
+                           RValue* own) {
     *own = RValue_OfKind(VALUE_UNSET);
     QFObjectBase* object = JS_ThisObject(self);
     const RValue key = FunctionArgument(argc, args, 0);
@@ -70,9 +71,11 @@ bool FunctionOwnPropertyOf(CInstance* self, int argc, RValue* args, RValue* own)
     if (status == JS_CONVERT_THROWN) return false;
     // A name that has no text form is looked up as the text "undefined".
     const char* text = status == JS_CONVERT_DONE ? String_GetText(&name) : nullptr;
-    if (object != nullptr) JS_GetOwnProperty(object, own, text != nullptr ? text : "undefined");
+    const bool allowed = JS_AllowedName(operation, text);
+    if (allowed && object != nullptr)
+        JS_GetOwnProperty(object, own, text != nullptr ? text : "undefined");
     if (status == JS_CONVERT_DONE) RValue_Release(name);
-    return true;
+    return allowed;
 }
 
 } // namespace
@@ -164,7 +167,8 @@ void JS_Function_prototype_call(RValue& result, CInstance* self, CInstance*, int
 void JS_Object_prototype_hasOwnProperty(RValue& result, CInstance* self, CInstance*, int argc,
                                         RValue* args) {
     RValue own;
-    if (!FunctionOwnPropertyOf(self, argc, args, &own)) return;
+    if (!FunctionOwnPropertyOf("Object.prototype.hasOwnProperty", self, argc, args, &own))
+        return;
     const bool present = own.Kind() != VALUE_UNSET;
     RValue_Release(own);
     RValue_Release(result);
@@ -174,7 +178,8 @@ void JS_Object_prototype_hasOwnProperty(RValue& result, CInstance* self, CInstan
 void JS_Object_prototype_propertyIsEnumerable(RValue& result, CInstance* self, CInstance*, int argc,
                                               RValue* args) {
     RValue own;
-    if (!FunctionOwnPropertyOf(self, argc, args, &own)) return;
+    if (!FunctionOwnPropertyOf("Object.prototype.propertyIsEnumerable", self, argc, args, &own))
+        return;
     const bool enumerable = own.Kind() != VALUE_UNSET && own.Kind() != VALUE_UNDEFINED &&
                             (own.flags & JS_ENUMERABLE) != 0;
     RValue_Release(own);

@@ -1,5 +1,6 @@
 #include "Javascript/JS_Global.h"
 
+#include "Javascript/JS_Call.h"
 #include "Javascript/JS_Conversion.h"
 #include "Javascript/JS_Exception.h"
 #include "Javascript/JS_Number.h"
@@ -176,7 +177,8 @@ void JS_Hook_new(RValue& result, CInstance*, CInstance* other, int argc, RValue*
         return;
     }
     auto routine = reinterpret_cast<JS_NativeRoutine>(entry->value.ptr);
-    routine(result, reinterpret_cast<CInstance*>(constructor), other, argc - 1, args + 1);
+    JS_NativeLevel level;
+    if (level.Entered()) routine(result, JS_AsSelf(constructor), other, argc - 1, args + 1);
 }
 
 void JS_Hook_instanceof(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {

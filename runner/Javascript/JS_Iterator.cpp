@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -25,28 +26,26 @@ QFObjectBase* WalkElements(const QFObjectBase* object) {
 }
 
 bool IsInternalName(const RValue& name) {
-    const char* text = name.Kind() == VALUE_STRING ? String_GetText(&name) : nullptr;
-    return text != nullptr && std::strlen(text) > 2 && text[0] == '[' && text[1] == '[';
+    return name.Kind() == VALUE_STRING && Object_IsInternalName(String_GetText(&name));
+}
+
+// Starts the walk of `object`'s own properties in `it`, keeping its filters.
+void WalkOwnOf(PropertyIterator* it, QFObjectBase* object) {
+    it->object = object;
+    it->stage = object->slotCount > 0 ? 0 : 2;
+    it->index = 2;
+    it->cursor = VariableIterator{nullptr, -1, CVariableList::kBucketCount, object->properties};
+    it->node = object->properties != nullptr ? VariableIterator_Next(&it->cursor) : nullptr;
 }
 
 } // namespace
 
-PropertyIterator::~PropertyIterator() {
-    delete prototypeIterator;
-}
-
 void PropertyIterator_Init(PropertyIterator* it, QFObjectBase* object, uint32_t mask) {
-    it->object = object;
     it->mask = mask;
-    it->stage = object->slotCount > 0 ? 0 : 2;
-    it->index = 2;
     it->walkPrototypes = false;
     it->includeInternal = false;
     it->firstObject = nullptr;
-    delete it->prototypeIterator;
-    it->prototypeIterator = nullptr;
-    it->cursor = VariableIterator{nullptr, -1, CVariableList::kBucketCount, object->properties};
-    it->node = object->properties != nullptr ? VariableIterator_Next(&it->cursor) : nullptr;
+    WalkOwnOf(it, object);
 }
 
 bool PropertyIterator_RawNext(PropertyIterator* it, RValue* name, RValue* value) {
@@ -101,50 +100,47 @@ bool PropertyIterator_RawNext(PropertyIterator* it, RValue* name, RValue* value)
 }
 
 bool PropertyIterator_Next(PropertyIterator* it, RValue* name) {
-    while (it->stage != 3) {
-        RValue candidate;
-        RValue value;
-        if (!PropertyIterator_RawNext(it, &candidate, &value)) break;
-        bool skip = (!it->includeInternal && IsInternalName(candidate)) ||
-                    (it->mask != 0 && (value.flags & it->mask) == 0) || value.Kind() == VALUE_UNSET;
-        if (!skip && it->firstObject != nullptr) {
-            const char* text = String_GetText(&candidate);
-            if (text == nullptr) text = "";
-            RValue nearest;
-            RValue here;
-            JS_GetProperty(it->firstObject, &nearest, text);
-            JS_GetProperty(it->object, &here, text);
-            skip = nearest.Kind() != here.Kind() || nearest.v64 != here.v64;
-            RValue_Release(nearest);
-            RValue_Release(here);
+    // The prototypes are walked one after another by the same iterator (a chain of any length
+    // takes no nested calls), each with the object it started from as the first object.
+    for (;;) {
+        while (it->stage != 3) {
+            RValue candidate;
+            RValue value;
+            if (!PropertyIterator_RawNext(it, &candidate, &value)) break;
+            bool skip = (!it->includeInternal && IsInternalName(candidate)) ||
+                        (it->mask != 0 && (value.flags & it->mask) == 0) ||
+                        value.Kind() == VALUE_UNSET;
+            if (!skip && it->firstObject != nullptr) {
+                const char* text = String_GetText(&candidate);
+                if (text == nullptr) text = "";
+                RValue nearest;
+                RValue here;
+                JS_GetProperty(it->firstObject, &nearest, text);
+                JS_GetProperty(it->object, &here, text);
+                skip = nearest.Kind() != here.Kind() || nearest.v64 != here.v64;
+                RValue_Release(nearest);
+                RValue_Release(here);
+            }
+            if (!skip) {
+                *name = candidate;
+                return true;
+            }
+            RValue_Release(candidate);
         }
-        if (!skip) {
-            *name = candidate;
-            return true;
-        }
-        RValue_Release(candidate);
-    }
-    if (!it->walkPrototypes) return false;
-    if (it->prototypeIterator == nullptr) {
+        if (!it->walkPrototypes) return false;
         RValue proto;
         JS_GetProperty(it->object, &proto, "[[Prototype]]");
         const bool has = proto.Kind() == VALUE_OBJECT && proto.pObj != nullptr;
         QFObjectBase* prototype = has ? proto.pObj : nullptr;
         RValue_Release(proto);
-        if (!has) return false;
-        auto* next = new PropertyIterator;
-        PropertyIterator_Init(next, prototype, it->mask);
-        next->walkPrototypes = true;
-        next->includeInternal = it->includeInternal;
-        next->firstObject = it->firstObject != nullptr ? it->firstObject : it->object;
-        it->prototypeIterator = next;
+        if (!has) {
+            // Exhausted for good: a later call must not start over.
+            it->walkPrototypes = false;
+            return false;
+        }
+        if (it->firstObject == nullptr) it->firstObject = it->object;
+        WalkOwnOf(it, prototype);
     }
-    if (PropertyIterator_Next(it->prototypeIterator, name)) return true;
-    delete it->prototypeIterator;
-    it->prototypeIterator = nullptr;
-    // Exhausted for good: a later call finds no prototype iterator and must not start over.
-    it->walkPrototypes = false;
-    return false;
 }
 
 namespace {
@@ -152,7 +148,33 @@ namespace {
 constexpr const char* kForInImbalance =
     "For-in loop stack inbalance - expecting the iterator to be on top of the stack at this point";
 
+// The iterators the for-in hook made and "@@ForInIteratorDelete@@" has not freed.
+std::unordered_set<PropertyIterator*> g_liveIterators;
+
+// The live iterator an argument holds, or null (after the imbalance error) when it holds none.
+PropertyIterator* LiveIterator(int argc, RValue* args) {
+    if (argc >= 1 && args[0].Kind() == VALUE_ITERATOR) {
+        auto* it = static_cast<PropertyIterator*>(args[0].ptr);
+        if (g_liveIterators.count(it) != 0) return it;
+    }
+    Runtime_Error("%s", kForInImbalance);
+    return nullptr;
+}
+
 } // namespace
+
+void JS_MarkForInIterators(uint8_t* marks, int32_t length) {
+    for (PropertyIterator* it : g_liveIterators) {
+        if (it->object != nullptr) QFObjectBase_Mark(it->object, marks, length);
+        if (it->firstObject != nullptr) QFObjectBase_Mark(it->firstObject, marks, length);
+    }
+}
+
+void JS_FreeForInIterators() {
+    for (PropertyIterator* it : g_liveIterators)
+        delete it;
+    g_liveIterators.clear();
+}
 
 void JS_Hook_ForInIterator(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
     const RValue subject = argc >= 1 ? args[0] : RValue_Undefined();
@@ -170,6 +192,7 @@ void JS_Hook_ForInIterator(RValue& result, CInstance*, CInstance*, int argc, RVa
     auto* it = new PropertyIterator;
     PropertyIterator_Init(it, object.pObj, JS_ENUMERABLE);
     it->walkPrototypes = true;
+    g_liveIterators.insert(it);
     RValue_Release(object);
     RValue_Release(result);
     result = RValue_OfKind(VALUE_ITERATOR);
@@ -178,22 +201,18 @@ void JS_Hook_ForInIterator(RValue& result, CInstance*, CInstance*, int argc, RVa
 
 void JS_Hook_ForInIteratorGetNext(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
     RValue_Release(result);
-    if (argc < 1 || args[0].Kind() != VALUE_ITERATOR || args[0].ptr == nullptr) {
-        Runtime_Error("%s", kForInImbalance);
-        return;
-    }
-    auto* it = static_cast<PropertyIterator*>(args[0].ptr);
+    PropertyIterator* it = LiveIterator(argc, args);
+    if (it == nullptr) return;
     RValue name;
     if (PropertyIterator_Next(it, &name)) result = name;
 }
 
 void JS_Hook_ForInIteratorDelete(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
     if (argc < 1 || args[0].Kind() == VALUE_UNDEFINED) return;
-    if (args[0].Kind() != VALUE_ITERATOR) {
-        Runtime_Error("%s", kForInImbalance);
-        return;
-    }
-    delete static_cast<PropertyIterator*>(args[0].ptr);
+    PropertyIterator* it = LiveIterator(argc, args);
+    if (it == nullptr) return;
+    g_liveIterators.erase(it);
+    delete it;
     args[0] = RValue_Undefined();
 }
 

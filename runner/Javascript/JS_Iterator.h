@@ -4,7 +4,8 @@
 // The order follows the storage: the instance-variable slots (from slot 2), then the
 // elements of an array or Arguments object by index, then the named properties bucket by
 // bucket (bucket = CRC-32 of the name modulo 64, newest first within a bucket); with the
-// prototype walk, then the properties of each prototype that no nearer object shadows.
+// prototype walk, then the properties of each prototype that no nearer object shadows, the
+// prototypes taken one after another by the same iterator.
 // The iterator holds no references: the object must not lose properties during a walk.
 #pragma once
 
@@ -21,14 +22,14 @@ struct PropertyIterator {
     int32_t index = 0; // the next slot or element
     uint32_t mask = 0; // non-zero: properties sharing no attribute bit with it are skipped
     bool walkPrototypes = false;
-    bool includeInternal = false;        // names in double square brackets
-    QFObjectBase* firstObject = nullptr; // for a prototype iterator: whose chain is walked
+    bool includeInternal = false; // names in double square brackets
+    // While a prototype is walked (object is then that prototype): the object whose chain it
+    // is, which decides what a nearer object shadows. Null for the object's own properties.
+    QFObjectBase* firstObject = nullptr;
     VariableIterator cursor{};
     RVariable* node = nullptr; // the next named property
-    PropertyIterator* prototypeIterator = nullptr;
 
     PropertyIterator() = default;
-    ~PropertyIterator();
     PropertyIterator(const PropertyIterator&) = delete;
     PropertyIterator& operator=(const PropertyIterator&) = delete;
 };
@@ -56,6 +57,15 @@ void JS_Hook_ForInIteratorGetNext(RValue& result, CInstance* self, CInstance* ot
 // "@@ForInIteratorDelete@@": frees the iterator in argument 0 (undefined: nothing).
 void JS_Hook_ForInIteratorDelete(RValue& result, CInstance* self, CInstance* other, int argc,
                                  RValue* args);
+
+// The iterators of for-in loops are the runner's: the hooks keep every one they made until
+// "@@ForInIteratorDelete@@" frees it, and take only those as iterators (a copy of one already
+// freed, or code that lost one, is the stack-imbalance error, never a freed walk). The
+// objects they walk are roots of the collector while they live (JS_MarkForInIterators, called
+// by the collector's mark), and the end of a game frees those that code never freed
+// (JS_FreeForInIterators).
+void JS_MarkForInIterators(uint8_t* marks, int32_t length);
+void JS_FreeForInIterators();
 
 // JSON.stringify (argument 0): the JSON text of an object's enumerable own properties, one
 // level deep (a nested object is written as null); any other argument gives the JSON text

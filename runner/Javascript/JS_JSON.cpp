@@ -50,8 +50,13 @@ void JS_JSON_parse(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
         return;
     }
     RValue_Release(result);
-    JS_ObjectFromJSON(tree, &result);
+    RValue made = RValue_Undefined();
+    const bool whole = JS_ObjectFromJSON(tree, &made);
     json_object_put(tree);
+    if (whole)
+        result = made;
+    else
+        RValue_Release(made); // a plain object: the collector takes it
 }
 
 void JS_InitJSON() {

@@ -8,6 +8,7 @@
 #include "Variable/Variable_List.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -115,6 +116,15 @@ void Store(QFObjectBase* object, const char* name, const RValue* descriptor) {
 }
 
 } // namespace
+
+bool JS_AllowedName(const char* operation, const char* name) {
+    if (!Object_IsInternalName(name)) return true;
+    char message[256];
+    std::snprintf(message, sizeof(message), "%s: %.120s is the name of an internal property",
+                  operation, name);
+    JS_ThrowTypeError(message);
+    return false;
+}
 
 // ---- Lookup ----------------------------------------------------------------------------------
 

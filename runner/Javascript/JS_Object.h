@@ -80,6 +80,15 @@ struct JS_StandardObjects {
 };
 extern JS_StandardObjects JS_Standard;
 
+// ---- Names that game code gives -----------------------------------------------------------
+
+// The properties named in double square brackets are the runner's alone (Object_IsInternalName):
+// every operation that takes a property name from game code (the object literal, the Object
+// built-ins, hasOwnProperty, JSON.parse, the scope chain's names) asks here first. False for
+// an internal name, after throwing TypeError "OPERATION: NAME is the name of an internal
+// property"; the operation then does nothing with it.
+bool JS_AllowedName(const char* operation, const char* name);
+
 // ---- Lookup and assignment -------------------------------------------------------------------
 
 // Calls the [[GetOwnProperty]] routine that `object` or the nearest object on its prototype
@@ -151,7 +160,13 @@ void JS_Object_prototype_valueOf(RValue& result, CInstance* self, CInstance* oth
 void JS_Object_prototype_isPrototypeOf(RValue& result, CInstance* self, CInstance* other,
                                        int argc, RValue* args);
 
-// `self` of a built-in routine as the script object it is.
+// `self` of a built-in routine as the script object it is (an instance or a plain object).
 inline QFObjectBase* JS_ThisObject(CInstance* self) {
     return reinterpret_cast<QFObjectBase*>(self);
+}
+// A script object handed to code or a routine as its self. The self parameter carries any
+// script object, an instance or not: whoever uses it as an instance tests it first
+// (Object_IsInstance); it is never cast to an instance otherwise.
+inline CInstance* JS_AsSelf(QFObjectBase* object) {
+    return reinterpret_cast<CInstance*>(object);
 }

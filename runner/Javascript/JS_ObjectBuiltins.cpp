@@ -305,6 +305,10 @@ void JS_Object_getOwnPropertyDescriptor(RValue& result, CInstance*, CInstance*, 
         return;
     }
     const char* text = String_GetText(&name);
+    if (!JS_AllowedName("Object.getOwnPropertyDescriptor", text)) {
+        RValue_Release(name);
+        return;
+    }
     RValue property;
     JS_GetOwnProperty(object, &property, text != nullptr ? text : "");
     RValue_Release(name);
@@ -379,6 +383,11 @@ void JS_Object_defineProperty(RValue& result, CInstance*, CInstance*, int argc, 
         JS_ThrowTypeError("NoMessage");
         return;
     }
+    const char* text = String_GetText(&name);
+    if (!JS_AllowedName("Object.defineProperty", text)) {
+        RValue_Release(name);
+        return;
+    }
     RValue descriptor = RValue_Undefined();
     if (JS_ToPropertyDescriptor(&descriptor, &attributes) != 0) {
         RValue_Release(descriptor);
@@ -386,7 +395,6 @@ void JS_Object_defineProperty(RValue& result, CInstance*, CInstance*, int argc, 
         JS_ThrowTypeError("NoMessage");
         return;
     }
-    const char* text = String_GetText(&name);
     const int outcome =
         JS_DefineOwnProperty(object, text != nullptr ? text : "", &descriptor, true);
     RValue_Release(descriptor);

@@ -80,7 +80,8 @@ void Resource_CreateNameObject() {
         const int32_t count = kind.count();
         for (int32_t i = 0; i < count; ++i) {
             const char* name = kind.nameOf(i);
-            if (name == nullptr) continue;
+            // A resource named like an internal property has no entry here.
+            if (name == nullptr || Object_IsInternalName(name)) continue;
             names->AddReal(name, i, JS_ENUMERABLE);
         }
     }
@@ -93,7 +94,9 @@ void JS_AddScriptFunctions() {
     for (int i = 0; i < count; ++i) {
         if (!Script_Exists(i)) continue;
         const char* name = Script_GetName(i);
-        if (name == nullptr || std::strchr(name, '@') != nullptr) continue;
+        // A script named like an internal property is no property of the global object.
+        if (name == nullptr || std::strchr(name, '@') != nullptr || Object_IsInternalName(name))
+            continue;
         RValue index = RValue_OfKind(VALUE_INT32);
         index.v32 = CALLABLE_SCRIPT_BASE + i;
         RValue function = RValue_Undefined();
@@ -103,19 +106,20 @@ void JS_AddScriptFunctions() {
     }
 }
 
-void JS_ObjectFromJSON(json_object* json, RValue* result) {
+bool JS_ObjectFromJSON(json_object* json, RValue* result) {
     QFObjectBase* object = JS_NewObjectRaw();
     RValue_Release(*result);
     *result = RValue_OfKind(VALUE_OBJECT);
     result->pObj = object;
-    if (json == nullptr || json_object_get_type(json) != json_type_object) return;
+    if (json == nullptr || json_object_get_type(json) != json_type_object) return true;
     json_object_object_foreach(json, key, member) {
+        if (!JS_AllowedName("JSON.parse", key)) return false;
         RValue value = RValue_Undefined();
         switch (json_object_get_type(member)) {
         case json_type_null:
             continue;
         case json_type_object:
-            JS_ObjectFromJSON(member, &value);
+            if (!JS_ObjectFromJSON(member, &value)) return false;
             break;
         case json_type_array:
             value = RValue_Real(0);
@@ -127,4 +131,5 @@ void JS_ObjectFromJSON(json_object* json, RValue* result) {
         object->AddValue(key, &value, JS_ATTRIBUTES_ASSIGNED);
         RValue_Release(value);
     }
+    return true;
 }

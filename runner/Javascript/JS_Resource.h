@@ -20,5 +20,8 @@ void JS_AddScriptFunctions();
 // `result` := a new plain object with one property per entry of the JSON object, in order,
 // attributes 7: booleans, numbers and texts as their scalar values (booleans become the reals
 // 1 and 0), nested objects as nested plain objects, arrays as the real 0; an entry whose
-// value is JSON null makes no property. The old content of `result` is released.
-void JS_ObjectFromJSON(json_object* json, RValue* result);
+// value is JSON null makes no property. The old content of `result` is released. A key that
+// names an internal property throws TypeError (JS_AllowedName) and ends the making: false,
+// the object made so far in `result`. Nested objects go as deep as the reader went (json-c
+// stops at 32 levels).
+bool JS_ObjectFromJSON(json_object* json, RValue* result);

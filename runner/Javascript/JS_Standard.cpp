@@ -7,6 +7,7 @@
 #include "Javascript/JS_Array.h"
 #include "Javascript/JS_Function.h"
 #include "Javascript/JS_Global.h"
+#include "Javascript/JS_Iterator.h"
 #include "Javascript/JS_Number.h"
 #include "Javascript/JS_Object.h"
 #include "Javascript/JS_Operators.h"
@@ -82,7 +83,9 @@ QFObjectBase* StandardMakeVt() {
     for (int32_t i = 0; i < constants; ++i) {
         const char* name = Constant_GetName(i);
         const RValue* value = Constant_GetValue(i);
-        if (name == nullptr || value == nullptr || std::strcmp(name, "global") == 0) continue;
+        if (name == nullptr || value == nullptr || std::strcmp(name, "global") == 0 ||
+            Object_IsInternalName(name))
+            continue;
         vt->AddValue(name, value, JS_ENUMERABLE);
     }
     for (int32_t i = 0; i < BuiltinVariable_Count; ++i) {
@@ -159,9 +162,13 @@ void JS_InitStandardObjects() {
     JS_InitRegExp();
     JS_InitJSON();
     JS_InstallOperatorRules();
+    // From here code may run for a plain script object: the built-ins that act on their self
+    // or other as instances refuse one.
+    Function_MarkInstanceBuiltins();
 }
 
 void JS_ForgetStandardObjects() {
+    JS_FreeForInIterators();
     JS_Standard = JS_StandardObjects{};
     JS_Roots = JS_StandardRoots{};
     JS_RemoveOperatorRules();

@@ -84,5 +84,6 @@ void JS_Number_construct(RValue& result, CInstance* self, CInstance* other, int 
 void JS_JSON_parse(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 // `result` := a new plain object holding the entries of the json-c object `json`, in order:
 // booleans and numbers as reals, strings as strings, nested objects as new objects, arrays as
-// the real 0; entries whose value is null are left out. Properties get attributes 7.
-void JS_ObjectFromJSON(json_object* json, RValue* result);
+// the real 0; entries whose value is null are left out. Properties get attributes 7. False
+// after a key that names an internal property (TypeError thrown).
+bool JS_ObjectFromJSON(json_object* json, RValue* result);

@@ -28,6 +28,7 @@
 #include "Graphics_API/Graphics_Hooks.h"
 #include "Graphics_API/Graphics_Window.h"
 #include "Graphics_API/Window_Operations.h"
+#include "Object/Object_ScriptBase.h"
 #include "Room/Room_Table.h"
 #include "IO/IO_Input.h"
 #include "IO/IO_LoadSave.h"
@@ -193,6 +194,7 @@ void Runner_Shutdown() {
     MotionGrid_FreeAll();
     Room_FreeAll();
     Instance_DeleteAll();
+    Object_FreeDestroyedInstances();
     PhysicsFixture_DeleteAll();
     PhysicsJoint_ClearTable();
     Room_FreePersistentCarry();

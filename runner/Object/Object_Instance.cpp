@@ -182,6 +182,11 @@ CInstance::CInstance(float x0, float y0, int32_t id0, int32_t objectIndex0, bool
 }
 
 CInstance::~CInstance() {
+    LeaveGame();
+    ObjectTable_Remove(this);
+}
+
+void CInstance::LeaveGame() {
     // Only a record still in the object table is followed: a copy that never joined the
     // lists may outlive its object's record (carried instances at exit).
     if (joinedLists && object != nullptr && Object_Find(objectIndex) == object)
@@ -189,11 +194,22 @@ CInstance::~CInstance() {
     // An object change still pending: the instance is still listed under its old object.
     if (joinedLists && pendingOldObject != nullptr && pendingOldObject != object)
         pendingOldObject->RemoveInstance(this);
+    joinedLists = false;
     object = pendingOldObject = nullptr;
     PhysicsObject_Release(this);
     if (skeleton != nullptr) SkeletonInstance_Free(skeleton);
     skeleton = nullptr;
-    ObjectTable_Remove(this);
+}
+
+void Instance_Dispose(CInstance* instance) {
+    if (instance == nullptr) return;
+    if (!Object_ModelOn) {
+        delete instance;
+        return;
+    }
+    instance->LeaveGame();
+    instance->marked = false; // counted among the marked ones no longer
+    instance->isInstance = 2;
 }
 
 // ---- Setters ---------------------------------------------------------------------------------

@@ -103,6 +103,9 @@ class CInstance : public QFObjectBase {
     // Leaves the object's lists, releases the physics object and the skeleton state, gives
     // back the ObjectTable slot.
     ~CInstance() override;
+    // The destructor's leaving of the object's lists, the physics object and the skeleton
+    // state, the instance itself kept (Instance_Dispose).
+    void LeaveGame();
     CInstance(const CInstance&) = delete;
     CInstance& operator=(const CInstance&) = delete;
 
@@ -335,6 +338,13 @@ int32_t InstanceHash_Count();
 CInstance* Instance_Find(int32_t id);
 // Deletes every instance left in the hash, then clears it (shutdown).
 void Instance_DeleteAll();
+// The end of an instance the game is done with (out of its room, its layer, the id hash and
+// the pending lists). Without the script object model it is deleted. With it, script objects
+// may still hold it (the instance as this, kept in a variable): it leaves its object's lists,
+// its physics object and its skeleton state, is no instance of the game any more
+// (isInstance 2: the built-ins and built-in variables refuse it, its own variables stay
+// readable), and the collector frees it once no script object holds it.
+void Instance_Dispose(CInstance* instance);
 
 // ---- Pending lists: appends skip an instance already listed (PtrList_AddUnique) ----
 

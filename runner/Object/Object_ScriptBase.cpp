@@ -3,6 +3,7 @@
 #include "Code/Code_Array.h"
 #include "Code/Code_Value.h"
 #include "Code/Code_Variable.h"
+#include "Javascript/JS_Iterator.h"
 #include "Javascript/JS_Object.h"
 #include "Object/Object_Instance.h"
 #include "Platform/FlatWalk.h"
@@ -171,8 +172,11 @@ bool QFObjectBase::IsExtensible() {
 }
 
 RValue* QFObjectBase::FindOrAddVariable(const char* name) {
-    int32_t slot =
-        this == Global_Object ? Code_Variable_FindGlobal(name) : Code_Variable_FindInstance(name);
+    // An internal property is always a named one, whatever the game's variables are named
+    // (the lookups find it only there).
+    int32_t slot = Object_IsInternalName(name) ? -1
+                   : this == Global_Object     ? Code_Variable_FindGlobal(name)
+                                               : Code_Variable_FindInstance(name);
     if (slot != -1 && slot < slotCount) return &slots[slot];
     RVariable* entry = properties->Find(name);
     if (entry == nullptr) entry = properties->Add(RVariable_NewByName(name));
@@ -332,6 +336,8 @@ bool Object_CollectGarbage(QFObjectBase* object) {
     auto* marks = static_cast<uint8_t*>(MemoryManager::Alloc(
         static_cast<size_t>(length > 0 ? length : 1), __FILE__, __LINE__, true));
     if (Global_Object != nullptr) QFObjectBase_Mark(Global_Object, marks, length);
+    // The objects that live for-in iterators walk (an iterator may be kept in a variable).
+    JS_MarkForInIterators(marks, length);
     // Every instance is a root: the running room's, a kept persistent room's, a room made by
     // code (room_add, room_duplicate, room_assign) and the persistent ones carried between
     // two rooms. A room left out here would have its instances freed while it lists them.
@@ -358,6 +364,13 @@ bool Object_CollectGarbage(QFObjectBase* object) {
     }
     MemoryManager::Free(marks);
     return result;
+}
+
+void Object_FreeDestroyedInstances() {
+    for (int32_t slot = 0; slot < ObjectTable.capacity; ++slot) {
+        QFObjectBase* object = ObjectTable.slots != nullptr ? ObjectTable.slots[slot] : nullptr;
+        if (object != nullptr && object->isInstance == 2) QFObjectBase_Free(object);
+    }
 }
 
 // ---- Property iteration ----------------------------------------------------------------------

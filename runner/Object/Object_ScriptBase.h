@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+class CInstance;
 class CVariableList;
 
 // The script object model is on (game-data header info flag 0x8000; clear by default).
@@ -42,7 +43,8 @@ class QFObjectBase : public CInstanceBase {
     bool IsExtensible();
     // The slot of user variable `name` (global names for the global object, instance
     // names otherwise) when it lies within the slots, else the property of that name,
-    // created when missing.
+    // created when missing. An internal property's name (Object_IsInternalName) always
+    // gives the property.
     RValue* FindOrAddVariable(const char* name);
 
     // Property setters: nothing on a non-extensible object; otherwise the property's old
@@ -65,12 +67,38 @@ class QFObjectBase : public CInstanceBase {
     CVariableList* properties = nullptr;
     uint32_t collectorStamp = 0;
     int32_t tableSlot = -1; // slot in ObjectTable, -1 when none
-    int32_t isInstance = 0; // 1 for a CInstance
+    // 1 for a CInstance of the game; 2 for one the game destroyed that the script object
+    // model keeps for the script objects holding it, until the collector frees it
+    // (Instance_Dispose); 0 for every other object.
+    int32_t isInstance = 0;
     // The object class of the script object model: 0 a plain object, 1 a game instance, 2 an
     // accessor pair (slot 0 the getter, slot 1 the setter).
     int16_t objectClass = 0;
     bool inRoom = false; // the property list and the slots live in the caller's room
 };
+
+// Whether a self or other handed to code or a built-in is a game instance, rather than a
+// plain script object that the object model runs code for (or null). Read through the base,
+// which both kinds are: a plain object must never be used as a CInstance.
+inline bool Object_IsInstance(const CInstance* self) {
+    return self != nullptr && reinterpret_cast<const QFObjectBase*>(self)->isInstance == 1;
+}
+// What a self or other that is not null and no instance of the game is, for the run-time
+// errors of the built-ins that refuse it: "a script object, not an instance", or "an instance
+// that was destroyed" (kept for the script objects that still hold it).
+inline const char* Object_NotInstanceText(const CInstance* self) {
+    return reinterpret_cast<const QFObjectBase*>(self)->isInstance == 2
+               ? "an instance that was destroyed"
+               : "a script object, not an instance";
+}
+
+// Whether `name` is one of the runner's internal property names: longer than two characters
+// and beginning with two opening square brackets ("[[Prototype]]", "[[Call_Cpp]]", ...).
+// Game code can neither make, read, write nor delete such a property; the runner alone
+// stores them.
+inline bool Object_IsInternalName(const char* name) {
+    return name != nullptr && name[0] == '[' && name[1] == '[' && name[2] != '\0';
+}
 
 // Bytes of room that QFObjectBase(room, count, kind) takes: the property list, then the
 // slots (16-byte aligned room).
@@ -117,6 +145,10 @@ void ObjectTable_Shutdown();
 int32_t ObjectTable_Add(QFObjectBase* object);
 // Empties the object's slot (count - 1, next search := the slot, table slot := -1).
 void ObjectTable_Remove(QFObjectBase* object);
+
+// Frees every destroyed instance that the object model kept (Instance_Dispose) and the
+// collector has not freed yet: the end of the run, when no code runs any more.
+void Object_FreeDestroyedInstances();
 
 // The collector's pass number (raised once per collection).
 extern uint32_t GC_PassNumber;

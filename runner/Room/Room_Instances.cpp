@@ -18,13 +18,14 @@ bool ListHolds(const InstanceList& list, const CInstance* instance) {
     return false;
 }
 
-// Off its layer, out of the id hash, unlinked from `list`, deleted; the destructor takes
-// it out of its objects' lists. The caller has taken it out of the pending lists.
+// Off its layer, out of the id hash, unlinked from `list`, disposed of (deleted, or kept
+// for the script objects that may hold it: Instance_Dispose); it leaves its objects' lists
+// either way. The caller has taken it out of the pending lists.
 void DeleteForgotten(InstanceList* list, CInstance* instance) {
     Layer_DetachInstance(instance);
     InstanceHash_Delete(instance->id, instance);
     InstanceList_Remove(list, instance);
-    delete instance;
+    Instance_Dispose(instance);
 }
 
 // As DeleteForgotten, out of the pending lists first.

@@ -13,6 +13,7 @@
 #include "Linux/Linux_Main.h"
 #include "Object/Object_Class.h"
 #include "Object/Object_Event.h"
+#include "Object/Object_Instance.h"
 #include "Room/Room_Class.h"
 #include "Room/Room_Layer.h"
 #include "Room/Room_Table.h"
@@ -81,16 +82,18 @@ void StartCreatedInstances(CRoom* room) {
     room->ClearCreationList();
 }
 
-// The room's creation code: with the global script object as self when the script object
-// model is on, else with a temporary instance (id 0, object 0, at 0,0).
+// The room's creation code, with a temporary instance (id 0, object 0, at 0,0) as self and
+// other, so that the instance built-ins and variables it uses act on an instance. With the
+// script object model on, the code's global names still reach the global object through the
+// scope chain (its head, the global object, is left as it is). Afterwards the instance
+// leaves the lists of pending changes and is disposed of: deleted, or, under the object
+// model, where the code may have kept it as this, kept as a destroyed instance until the
+// collector finds it unheld (Instance_Dispose).
 void RunRoomCreationCode(CRoom* room) {
-    if (Object_ModelOn && Global_Object != nullptr) {
-        RunCode(static_cast<CInstance*>(Global_Object), room->creationCode, 0);
-        return;
-    }
     auto* temporary = new CInstance(0, 0, 0, 0, false);
     RunCode(temporary, room->creationCode, 0);
-    delete temporary;
+    InstancePending_Forget(temporary);
+    Instance_Dispose(temporary);
 }
 
 // Copies of the persistent instances go to the carry list; the instances are marked.

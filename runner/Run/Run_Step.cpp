@@ -348,6 +348,10 @@ void Runner_ResetForRestart() {
         Global_Object = nullptr;
         ++Variable_SlotRevision;
     }
+    // With the game, its rooms and its global object gone nothing holds a script object: the
+    // collector frees every one left, so that none outlives the run (the object table goes at
+    // exit, and with it the last reference to them).
+    if (Object_ModelOn) Object_CollectGarbage(nullptr);
     // The standard objects hung from the global object.
     JS_ForgetStandardObjects();
     VM_ScopeHead = nullptr;

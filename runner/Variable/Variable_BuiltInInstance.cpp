@@ -16,48 +16,48 @@ namespace {
 // ---- Plain fields ---------------------------------------------------------------------
 
 template <float CInstance::*Field> BUILTIN_GETTER(GetFloat) {
-    if (self == nullptr) return false; // read in the built-in scope: no instance
+    if (Builtin_NoInstance(self)) return false;
     Builtin_SetReal(out, self->*Field);
     return true;
 }
 template <int32_t CInstance::*Field> BUILTIN_GETTER(GetInt) {
-    if (self == nullptr) return false; // read in the built-in scope: no instance
+    if (Builtin_NoInstance(self)) return false;
     Builtin_SetReal(out, self->*Field);
     return true;
 }
 template <bool CInstance::*Field> BUILTIN_GETTER(GetFlag) {
-    if (self == nullptr) return false; // read in the built-in scope: no instance
+    if (Builtin_NoInstance(self)) return false;
     Builtin_SetReal(out, self->*Field ? 1 : 0);
     return true;
 }
 template <float CInstance::*Field> BUILTIN_SETTER(SetFloatF) {
-    if (self == nullptr) return false; // read in the built-in scope: no instance
+    if (Builtin_NoInstance(self)) return false;
     self->*Field = Builtin_F(value);
     return true;
 }
 template <int32_t CInstance::*Field> BUILTIN_SETTER(SetIntFI) {
-    if (self == nullptr) return false; // read in the built-in scope: no instance
+    if (Builtin_NoInstance(self)) return false;
     self->*Field = Builtin_FI(value);
     return true;
 }
 template <bool CInstance::*Field> BUILTIN_SETTER(SetFlagBI) {
-    if (self == nullptr) return false; // read in the built-in scope: no instance
+    if (Builtin_NoInstance(self)) return false;
     self->*Field = Builtin_BI(value);
     return true;
 }
 template <bool CInstance::*Field> BUILTIN_SETTER(SetFlagB) {
-    if (self == nullptr) return false; // read in the built-in scope: no instance
+    if (Builtin_NoInstance(self)) return false;
     self->*Field = Builtin_B(value);
     return true;
 }
 // F through a setter routine of the instance.
 template <void (CInstance::*Set)(float)> BUILTIN_SETTER(SetThroughF) {
-    if (self == nullptr) return false; // read in the built-in scope: no instance
+    if (Builtin_NoInstance(self)) return false;
     (self->*Set)(Builtin_F(value));
     return true;
 }
 template <void (CInstance::*Set)(int32_t)> BUILTIN_SETTER(SetThroughFI) {
-    if (self == nullptr) return false; // read in the built-in scope: no instance
+    if (Builtin_NoInstance(self)) return false;
     (self->*Set)(Builtin_FI(value));
     return true;
 }
@@ -65,19 +65,19 @@ template <void (CInstance::*Set)(int32_t)> BUILTIN_SETTER(SetThroughFI) {
 // ---- Position, motion, depth, alarms, box ------------------------------------------------
 
 BUILTIN_SETTER(SetX) {
-    if (self == nullptr) return false; // read in the built-in scope: no instance
+    if (Builtin_NoInstance(self)) return false;
     self->SetPosition(Builtin_F(value), self->y);
     return true;
 }
 BUILTIN_SETTER(SetY) {
-    if (self == nullptr) return false; // read in the built-in scope: no instance
+    if (Builtin_NoInstance(self)) return false;
     self->SetPosition(self->x, Builtin_F(value));
     return true;
 }
 
 // An equal depth changes nothing; a new one waits for the re-sort of the pending pass.
 BUILTIN_SETTER(SetDepth) {
-    if (self == nullptr) return false; // read in the built-in scope: no instance
+    if (Builtin_NoInstance(self)) return false;
     float depth = Builtin_F(value);
     if (depth == self->depth) return true;
     self->depth = depth;
@@ -86,18 +86,18 @@ BUILTIN_SETTER(SetDepth) {
 }
 
 BUILTIN_GETTER(GetAlarm) {
-    if (self == nullptr) return false; // read in the built-in scope: no instance
+    if (Builtin_NoInstance(self)) return false;
     Builtin_SetReal(out, self->GetAlarm(Builtin_Slot(index, kAlarmCount)));
     return true;
 }
 BUILTIN_SETTER(SetAlarm) {
-    if (self == nullptr) return false; // read in the built-in scope: no instance
+    if (Builtin_NoInstance(self)) return false;
     self->SetAlarm(Builtin_Slot(index, kAlarmCount), Builtin_FI(value));
     return true;
 }
 
 template <int32_t InstanceBox::*Side> BUILTIN_GETTER(GetBoxSide) {
-    if (self == nullptr) return false; // read in the built-in scope: no instance
+    if (Builtin_NoInstance(self)) return false;
     Builtin_SetReal(out, self->GetBoundingBox().*Side);
     return true;
 }
@@ -105,13 +105,13 @@ template <int32_t InstanceBox::*Side> BUILTIN_GETTER(GetBoxSide) {
 // ---- Sprite and image --------------------------------------------------------------------
 
 BUILTIN_GETTER(GetImageSingle) {
-    if (self == nullptr) return false; // read in the built-in scope: no instance
+    if (Builtin_NoInstance(self)) return false;
     Builtin_SetReal(out, self->imageSpeed == 0 ? self->imageIndex : -1);
     return true;
 }
 // A negative value restarts the animation; any other freezes that frame.
 BUILTIN_SETTER(SetImageSingle) {
-    if (self == nullptr) return false; // read in the built-in scope: no instance
+    if (Builtin_NoInstance(self)) return false;
     if (value->val < 0) {
         self->imageSpeed = 1;
     } else {
@@ -122,14 +122,14 @@ BUILTIN_SETTER(SetImageSingle) {
 }
 
 BUILTIN_GETTER(GetImageNumber) {
-    if (self == nullptr) return false; // read in the built-in scope: no instance
+    if (Builtin_NoInstance(self)) return false;
     Builtin_SetReal(out, self->GetImageNumber());
     return true;
 }
 
 // A sprite measure (width, height, x or y origin) times a scale; 0 without a sprite.
 template <int32_t CSprite::*Measure, float CInstance::*Scale> BUILTIN_GETTER(GetSpriteMeasure) {
-    if (self == nullptr) return false; // read in the built-in scope: no instance
+    if (Builtin_NoInstance(self)) return false;
     float result = 0;
     if (Sprite_Exists(self->spriteIndex))
         result = static_cast<float>(Sprite_Data(self->spriteIndex)->*Measure) * (self->*Scale);
@@ -138,12 +138,12 @@ template <int32_t CSprite::*Measure, float CInstance::*Scale> BUILTIN_GETTER(Get
 }
 
 BUILTIN_GETTER(GetImageBlend) {
-    if (self == nullptr) return false; // read in the built-in scope: no instance
+    if (Builtin_NoInstance(self)) return false;
     Builtin_SetReal(out, self->imageBlend);
     return true;
 }
 BUILTIN_SETTER(SetImageBlend) {
-    if (self == nullptr) return false; // read in the built-in scope: no instance
+    if (Builtin_NoInstance(self)) return false;
     self->imageBlend = static_cast<uint32_t>(Builtin_FI(value));
     return true;
 }
@@ -151,7 +151,7 @@ BUILTIN_SETTER(SetImageBlend) {
 // ---- Path --------------------------------------------------------------------------------
 
 BUILTIN_SETTER(SetPathSpeed) {
-    if (self == nullptr) return false; // read in the built-in scope: no instance
+    if (Builtin_NoInstance(self)) return false;
     self->SetPathSpeed(Builtin_F(value));
     return true;
 }

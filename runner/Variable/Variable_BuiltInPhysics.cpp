@@ -15,9 +15,10 @@ namespace {
 
 constexpr float kPi32 = 3.1415927410125732f; // pi rounded to a 32-bit float
 
-// The body's state; false when the instance has no body.
+// The body's state; false when the instance has no body (or self is no instance).
 bool BodyState(CInstance* self, PhysicsBodyState* state) {
-    return self->physicsBody != nullptr && PhysicsObject_GetState(self->physicsBody, state);
+    return !Builtin_NoInstance(self) && self->physicsBody != nullptr &&
+           PhysicsObject_GetState(self->physicsBody, state);
 }
 
 // The room's physics world's scale; false without a world.
@@ -187,27 +188,27 @@ template <bool X> BUILTIN_GETTER(GetPreviousPosition) {
 
 // ---- The contact being dispatched: only the room's world is needed ------------------------
 
-bool ContactsReadable() {
+bool ContactsReadable(const CInstance* self) {
     float scale;
-    return WorldScale(&scale);
+    return !Builtin_NoInstance(self) && WorldScale(&scale);
 }
 
 BUILTIN_GETTER(GetCollisionPoints) {
-    if (!ContactsReadable()) return false;
+    if (!ContactsReadable(self)) return false;
     Builtin_SetReal(out, PhysicsWorld_GetContactPointCount(Run_Room->physicsWorld, self));
     return true;
 }
 
 template <bool X> BUILTIN_GETTER(GetCollisionPoint) {
     float x, y;
-    if (!ContactsReadable() || !PhysicsWorld_GetContactPoint(Run_Room->physicsWorld, self, index, &x, &y)) return false;
+    if (!ContactsReadable(self) || !PhysicsWorld_GetContactPoint(Run_Room->physicsWorld, self, index, &x, &y)) return false;
     Builtin_SetReal(out, X ? x : y);
     return true;
 }
 
 template <bool X> BUILTIN_GETTER(GetCollisionNormal) {
     float x, y;
-    if (!ContactsReadable() || !PhysicsWorld_GetContactNormal(Run_Room->physicsWorld, self, index, &x, &y)) return false;
+    if (!ContactsReadable(self) || !PhysicsWorld_GetContactNormal(Run_Room->physicsWorld, self, index, &x, &y)) return false;
     Builtin_SetReal(out, X ? x : y);
     return true;
 }

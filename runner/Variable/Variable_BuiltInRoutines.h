@@ -4,6 +4,7 @@
 
 #include "Code/Code_Value.h"
 #include "Code/Code_Variable.h"
+#include "Object/Object_ScriptBase.h"
 
 #include <cmath>
 #include <cstdint>
@@ -44,6 +45,14 @@ BuiltinVariableSpan BuiltinVariables_InputEventSpan();
 #define BUILTIN_SETTER(name)                                                                       \
     bool name([[maybe_unused]] CInstance* self, [[maybe_unused]] int32_t index,                    \
               [[maybe_unused]] RValue* value)
+
+// The accessors of the instance group refuse a self that is no instance: null (a read in the
+// built-in scope), or a script object that the object model runs code for, whose fields are
+// not an instance's. The caller reports the refusal (Self_GetVariable's and the run loop's
+// push and pop reports name the variable).
+inline bool Builtin_NoInstance(const CInstance* self) {
+    return !Object_IsInstance(self);
+}
 
 // ---- Conversions ---------------------------------------------------------------------------
 

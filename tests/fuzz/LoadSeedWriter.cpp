@@ -182,6 +182,11 @@ const struct {
     // views, backgrounds and layers of each kind.
     {"tests/fuzz/games/resources.json", true, nullptr},
     {"tests/fuzz/games/skeleton.json", true, "tests/fuzz/games/skeleton"},
+    // The script object model on: object and array literals, for-in, new and instanceof, the
+    // conversions, and one entry for each hostile shape of the object model's games (forged
+    // internal names, pointer values and buffer addresses as members, instance built-ins for
+    // script objects, arrays that hold themselves), each of which the target runs.
+    {"tests/fuzz/games/objmodel.json", true, nullptr},
     {"tests/endtoend/games/hello.json", true, nullptr},
     {"tests/endtoend/games/frames.json", true, nullptr},
     {"tests/endtoend/games/ending.json", true, nullptr},

@@ -77,9 +77,10 @@ TEST_F(FuzzCorpusTest, EveryKeptInputLoadsOrIsRefused) {
     Error_ShowDialogs = savedDialogs;
     EXPECT_GT(files, 0);
     EXPECT_EQ(forgedSeen, forged.size());
-    // The two one-object games, the 22 small complete games of the seed writer that pass the
-    // verifier, and the 8 games it writes in the older header versions.
-    EXPECT_EQ(seedsLoaded, 32) << "the builder-made seeds load and pass the verifier";
+    // The two one-object games, the 23 small complete games of the seed writer that pass the
+    // verifier (the object model's among them), and the 8 games it writes in the older header
+    // versions.
+    EXPECT_EQ(seedsLoaded, 33) << "the builder-made seeds load and pass the verifier";
 }
 
 } // namespace

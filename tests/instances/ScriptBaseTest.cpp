@@ -17,6 +17,9 @@ namespace {
 class ScriptBase : public InstanceTest {
   protected:
     void TearDown() override {
+        // The instances a test's rooms disposed of while the object model was on wait for the
+        // collector, as a game's do: they go here, as at the end of a run.
+        Object_FreeDestroyedInstances();
         for (QFObjectBase* o : made)
             QFObjectBase_Free(o);
         QFObjectBase_PurgeFreeList();
