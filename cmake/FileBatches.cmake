@@ -22,10 +22,14 @@
 # makes a wrapped file unfit stops the build with the reason and CMake plans again at the
 # next build.
 #
-# qf_file_batches(TARGET [ENTRIES] [BATCH_SIZE n] SOURCES file...)
+# qf_file_batches(TARGET [ENTRIES] [BATCH_SIZE n] [GROUP name] [COMPILE_OPTIONS option...]
+#                 SOURCES file...)
 #   Compiles SOURCES (of TARGET, in the current directory) in batches of n files (default
-#   CMAKE_UNITY_BUILD_BATCH_SIZE). ENTRIES: the files may define code entries. With
-#   CMAKE_UNITY_BUILD off the files compile one by one.
+#   CMAKE_UNITY_BUILD_BATCH_SIZE). ENTRIES: the files may define code entries. GROUP: a set
+#   of the target's files batched apart from its others (a target may have several, each
+#   called once; the batch sources are named after the group), compiled with the
+#   COMPILE_OPTIONS given after the target's own. With CMAKE_UNITY_BUILD off the files
+#   compile one by one (with the group's options).
 include(${CMAKE_CURRENT_LIST_DIR}/FileScope.cmake)
 
 set(QF_FILE_BATCH_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/WriteFileBatch.cmake)
@@ -37,9 +41,16 @@ set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPEN
              ${QF_FILE_BATCH_REPLAN} ${CMAKE_CURRENT_LIST_DIR}/FileScope.cmake)
 
 function(qf_file_batches target)
-  cmake_parse_arguments(ARG "ENTRIES" "BATCH_SIZE" "SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "ENTRIES" "BATCH_SIZE;GROUP" "SOURCES;COMPILE_OPTIONS" ${ARGN})
+  if(ARG_COMPILE_OPTIONS)
+    set_property(SOURCE ${ARG_SOURCES} APPEND PROPERTY COMPILE_OPTIONS ${ARG_COMPILE_OPTIONS})
+  endif()
   if(NOT CMAKE_UNITY_BUILD)
     return()
+  endif()
+  set(group batch)
+  if(ARG_GROUP)
+    set(group ${ARG_GROUP})
   endif()
   set(size ${CMAKE_UNITY_BUILD_BATCH_SIZE})
   if(ARG_BATCH_SIZE)
@@ -122,7 +133,7 @@ function(qf_file_batches target)
     if(left GREATER 0 AND NOT math)
       list(POP_FRONT apart last_member)
     endif()
-    set(output ${folder}/batch_${batch}.cpp)
+    set(output ${folder}/${group}_${batch}.cpp)
     string(REPLACE ";" "|" member_arg "${members}")
     add_custom_command(
       OUTPUT ${output}
@@ -131,9 +142,12 @@ function(qf_file_batches target)
               -DREPLAN=${QF_FILE_BATCH_REPLAN} -P ${QF_FILE_BATCH_SCRIPT}
       DEPENDS ${members} ${last_member} ${QF_FILE_BATCH_SCRIPT}
               ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/FileScope.cmake
-      COMMENT "Writing batch ${batch} of ${target}"
+      COMMENT "Writing ${group} ${batch} of ${target}"
       VERBATIM)
     target_sources(${target} PRIVATE ${output})
+    if(ARG_COMPILE_OPTIONS)
+      set_property(SOURCE ${output} APPEND PROPERTY COMPILE_OPTIONS ${ARG_COMPILE_OPTIONS})
+    endif()
     set_source_files_properties(${members} ${last_member} PROPERTIES HEADER_FILE_ONLY ON)
   endforeach()
 endfunction()

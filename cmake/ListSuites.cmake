@@ -35,23 +35,30 @@ foreach(line IN LISTS lines)
   endif()
 endforeach()
 
-# add_test text of one process that runs `filter`.
-function(suite_test name filter out)
+# add_test text of one process that runs `filter`, with its expected processor time in
+# milliseconds (`ms`, empty when not known): CTest starts the tests that take longest first
+# (COST, until a run has measured them in the build folder), so that a long one does not
+# start last, alone.
+function(suite_test name filter ms out)
+  set(cost "")
+  if(NOT ms STREQUAL "")
+    math(EXPR seconds "${ms} / 1000")
+    math(EXPR tenths "${ms} % 1000 / 100")
+    set(cost " COST ${seconds}.${tenths}")
+  endif()
   string(CONCAT text
          "add_test([=[${name}]=] \"${PROGRAM}\" [=[--gtest_filter=${filter}]=] --gtest_brief=1)\n"
          "set_tests_properties([=[${name}]=] PROPERTIES WORKING_DIRECTORY "
-         "\"${WORKING_DIRECTORY}\" ENVIRONMENT [=[${ENVIRONMENT}]=])\n")
+         "\"${WORKING_DIRECTORY}\" ENVIRONMENT [=[${ENVIRONMENT}]=]${cost})\n")
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-set(by_suite "")
-foreach(suite IN LISTS suites)
-  suite_test("${PREFIX}/${suite}" "${suite}.*" text)
-  string(APPEND by_suite "${text}")
-endforeach()
-
 if(NOT PARTS)
-  set(text "${by_suite}")
+  set(text "")
+  foreach(suite IN LISTS suites)
+    suite_test("${PREFIX}/${suite}" "${suite}.*" "" suite_text)
+    string(APPEND text "${suite_text}")
+  endforeach()
 else()
   # Each suite weighs its measured time; a suite not measured yet, its tests at the measured
   # suites' mean time a test (at 1 ms a test when nothing is measured).
@@ -75,11 +82,14 @@ else()
     math(EXPR per_test "(${measured_ms} + ${measured_tests} / 2) / ${measured_tests}")
   endif()
   set(total 0)
+  set(by_suite "")
   foreach(suite IN LISTS suites)
     if(NOT DEFINED ms_${suite})
       math(EXPR ms_${suite} "${tests_${suite}} * ${per_test} + 1")
     endif()
     math(EXPR total "${total} + ${ms_${suite}}")
+    suite_test("${PREFIX}/${suite}" "${suite}.*" "${ms_${suite}}" suite_text)
+    string(APPEND by_suite "${suite_text}")
   endforeach()
 
   # A suite joins the part in whose share of the total its middle falls: the parts are runs of
@@ -93,9 +103,11 @@ else()
     if(NOT DEFINED part_${part})
       list(APPEND parts ${part})
       set(first_${part} "${suite}")
+      set(ms_part_${part} 0)
     endif()
     list(APPEND part_${part} "${suite}.*")
     set(last_${part} "${suite}")
+    math(EXPR ms_part_${part} "${ms_part_${part}} + ${ms_${suite}}")
   endforeach()
   set(by_part "")
   foreach(part IN LISTS parts)
@@ -104,8 +116,8 @@ else()
       string(APPEND name "..${last_${part}}")
     endif()
     string(REPLACE ";" ":" filter "${part_${part}}")
-    suite_test("${name}" "${filter}" text)
-    string(APPEND by_part "${text}")
+    suite_test("${name}" "${filter}" "${ms_part_${part}}" part_text)
+    string(APPEND by_part "${part_text}")
   endforeach()
   # CTest reads this file as it starts: QF_TEST_BY_SUITE set and not empty (./test sets it
   # for a selection) gives the tests one by suite, so that a selection runs what it names.

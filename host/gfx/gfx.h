@@ -473,7 +473,8 @@ public:
     virtual bool CopySurfaceRect(uint32_t source, int32_t sx, int32_t sy, int32_t width,
                                  int32_t height, uint32_t dest, int32_t dx, int32_t dy) = 0;
 
-    // Lines of text, one per call made, for the recording back end; empty otherwise.
+    // Lines of text, one per call made, for the recording back end while it keeps them
+    // (gfx::Recording_KeepLog); null otherwise.
     virtual const std::vector<std::string>* Log() const { return nullptr; }
     // The caps the recording back end reports, which tests may change; null otherwise.
     virtual Caps* MutableCaps() { return nullptr; }

@@ -317,7 +317,7 @@ public:
         Record("%s", text.c_str());
     }
 
-    const std::vector<std::string>* Log() const override { return &m_log; }
+    const std::vector<std::string>* Log() const override { return m_keepLog ? &m_log : nullptr; }
     Caps* MutableCaps() override { return &m_caps; }
     const std::vector<RecordedDraw>* Draws() const override { return &m_draws; }
 

@@ -5,7 +5,8 @@
 
 namespace gfx {
 
-// Whether recording devices made from now on keep their lines (on at start).
+// Whether recording devices made from now on keep their lines (on at start); a device that
+// keeps none has no log (Device::Log() is null).
 void Recording_KeepLog(bool keep);
 
 // Whether recording devices made from now on log a hash of the rows of each texture write

@@ -16,9 +16,18 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 int32_t BaseTextureStage = 0;
+
+// A compiled shader's uniforms by name: the first of each name, and the first of each
+// name that has an underscore before it, by the name without it.
+struct ShaderUniformNames {
+    std::unordered_map<std::string_view, int32_t> exact;
+    std::unordered_map<std::string_view, int32_t> underscored;
+};
 
 namespace {
 
@@ -206,13 +215,22 @@ bool ReadEntry(uint32_t entry, ShaderEntryFields* f, std::vector<const char*>* a
 }
 
 // The name with an underscore before it first, then the name itself; exact and
-// case-sensitive, first match in table order.
+// case-sensitive, first match in table order. Games look uniforms up by name as they draw
+// (a palette swap sets dozens at each draw): a compiled shader finds them in its index.
 int32_t FindEntry(const ShaderRecord* r, const char* name) {
     if (r == nullptr || r->native == nullptr || name == nullptr) return -1;
     const ShaderNative* native = r->native;
-    std::string key = std::string("_") + name;
-    for (int32_t i = 0; i < native->uniformCount; ++i)
-        if (key == native->uniforms[i].name) return i;
+    if (const ShaderUniformNames* names = native->names) {
+        const std::string_view key(name);
+        if (auto found = names->underscored.find(key); found != names->underscored.end())
+            return found->second;
+        auto found = names->exact.find(key);
+        return found != names->exact.end() ? found->second : -1;
+    }
+    for (int32_t i = 0; i < native->uniformCount; ++i) {
+        const char* entry = native->uniforms[i].name;
+        if (entry[0] == '_' && std::strcmp(entry + 1, name) == 0) return i;
+    }
     for (int32_t i = 0; i < native->uniformCount; ++i)
         if (std::strcmp(name, native->uniforms[i].name) == 0) return i;
     return -1;
@@ -343,6 +361,7 @@ bool Shader_Compile(ShaderRecord* r) {
     }
     auto* native = static_cast<ShaderNative*>(
         MemoryManager::Alloc(sizeof(ShaderNative), __FILE__, __LINE__, true));
+    native->names = nullptr;
     native->program = program;
     native->drawsAsBuiltin = info.drawsAsBuiltin;
     r->native = native;
@@ -355,6 +374,8 @@ void Shader_ReleaseNative(ShaderNative* native) {
     gfx::Device* device = Graphics_GetDevice();
     if (native->program != 0 && device != nullptr) device->ReleaseProgram(native->program);
     native->program = 0;
+    delete native->names;
+    native->names = nullptr;
     for (int32_t i = 0; i < native->uniformCount; ++i)
         MemoryManager::Free(native->uniforms[i].name);
     MemoryManager::Free(native->uniforms);
@@ -387,6 +408,13 @@ void Shader_BuildUniformTable(ShaderRecord* r, const gfx::ProgramInfo& info) {
         u.size = d.columns * d.rows;
         u.elements = d.elements;
         u.bytes = 4 * u.size * u.elements;
+    }
+    delete native->names;
+    native->names = new ShaderUniformNames;
+    for (int32_t i = 0; i < count; ++i) {
+        const std::string_view name(native->uniforms[i].name);
+        native->names->exact.emplace(name, i);
+        if (!name.empty() && name[0] == '_') native->names->underscored.emplace(name.substr(1), i);
     }
     r->baseTextureSampler = Shader_FindSampler(r, kShaderBaseTexture);
     r->uniformMatrices = Shader_FindUniform(r, kShaderMatrices);

@@ -55,11 +55,15 @@ struct ShaderUniform {
     int32_t elements; // array length, 1 for a single value
 };
 
+struct ShaderUniformNames;
+
 // The device side of a compiled shader.
 struct ShaderNative {
     uint32_t program;        // device program, owned
     ShaderUniform* uniforms; // owned (tracked memory)
     int32_t uniformCount;
+    // The uniforms by name (Shader_FindUniform), owned; null: found by a walk of the table.
+    ShaderUniformNames* names;
     // The program draws as the built-in stages with stage 0 modulating (the device's
     // ProgramInfo::drawsAsBuiltin).
     bool drawsAsBuiltin;

@@ -1087,8 +1087,11 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
                 if (o == oEnemy || object_is_ancestor(o, oEnemy) == 1) enemyKinds.push_back(o);
         std::map<double, Box> now;
         std::vector<Seen> them;
-        for (int32_t o : enemyKinds)
-          for (CInstance* e : h.Instances(o)) {
+        // One walk of the room for every kind of foe (some two hundred kinds, each frame).
+        const std::vector<std::vector<CInstance*>> ofEach = h.InstancesOfEach(enemyKinds);
+        for (size_t k = 0; k < enemyKinds.size(); ++k)
+          for (CInstance* e : ofEach[k]) {
+            const int32_t o = enemyKinds[k];
             if (!(Num(dmg(e)) > 0) || Num(enemy_hurt(e)) != 0) continue;
             const Box b = BoxOf(e);
             if (b.right <= b.left || b.bottom <= b.top) continue;

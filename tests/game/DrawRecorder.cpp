@@ -68,6 +68,10 @@ const bool kClearsEachTest = Harness_AddNewTestHook([] {
     DrawCalls().clear();
     g_frame = 0;
 });
+// The game's tests look at what is drawn through these records and the built-in watches: the
+// recording device keeps its log of every call only for the tests that read it, which ask
+// for it (gfx::Recording_KeepLog).
+const bool kNoDeviceLog = Harness_KeepDeviceLog(false);
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "Graphics/Graphics_Draw.h"
 #include "Graphics_API/Graphics_Device.h"
 #include "host/gfx/gfx.h"
+#include "host/gfx/recording_log.h"
 #include "kit/KitGameFixture.h"
 
 #include <algorithm>
@@ -69,6 +70,8 @@ class MenuDrawGame : public KitGame {
 
     void SetUp() override {
         KitGame::SetUp();
+        // The device's log tells each draw's texture (Capture).
+        gfx::Recording_KeepLog(true);
         room.width = 320;
         room.height = 240;
         probeObject = AddObject("oMenuProbe", [](CInstance*, CInstance*) {});

@@ -217,6 +217,13 @@ class Cast {
     std::map<int32_t, std::set<Role>> shownBy; // by sprite: the roles that show or set it
 };
 
+// The game's cast, read once for the tests that look at it (reading the game's sources for
+// the sprites each object's code sets takes seconds).
+const Cast& TheCast() {
+    static const Cast cast;
+    return cast;
+}
+
 } // namespace
 
 // The sprites an object's code sets are found in the game's sources (ObjectCodeNames.h):
@@ -225,7 +232,7 @@ class Cast {
 // thrown dagger tells its strikers by, the sparks the heroine's blows leave as a foe's do)
 // keeps the look of what it is shown as; a foe's is never a talker's.
 TEST(ReadableCast, EverySpriteAFoesCodeSetsIsDrawnInAFoesLook) {
-    const Cast cast;
+    const Cast& cast = TheCast();
     size_t checked = 0;
     const size_t foes = cast.EachShaped(Cast::kFoe, [&](const std::string& object, int32_t s,
                                                         const qfpack::Sprite& art) {
@@ -251,7 +258,7 @@ TEST(ReadableCast, EverySpriteAFoesCodeSetsIsDrawnInAFoesLook) {
 // A foe's blow is drawn see-through inside its opaque outline, so that the heroine and the
 // foe stay in sight while it is drawn over them: the monkey's strike (80 x 48) among them.
 TEST(ReadableCast, AFoesBlowIsSeeThroughInsideItsOutline) {
-    const Cast cast;
+    const Cast& cast = TheCast();
     const qfpack::Sprite& strike = cast.game.sprites[sMonkeyAttack];
     EXPECT_TRUE(WearsAFoesLook(strike));
     EXPECT_TRUE(strike.label);
@@ -266,7 +273,7 @@ TEST(ReadableCast, AFoesBlowIsSeeThroughInsideItsOutline) {
 }
 
 TEST(ReadableCast, EverySpriteATalkersCodeSetsIsDrawnInATalkersLook) {
-    const Cast cast;
+    const Cast& cast = TheCast();
     size_t checked = 0;
     const size_t talkers = cast.EachShaped(Cast::kTalker, [&](const std::string& object, int32_t s,
                                                               const qfpack::Sprite& art) {

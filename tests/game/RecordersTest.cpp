@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace vtl;
@@ -112,6 +113,47 @@ TEST(Recorders, ANewHarnessForgetsTheLastTestsWatchesAndRecords) {
     EXPECT_TRUE(DrawCalls().empty());
     EXPECT_TRUE(BuiltinCalls().empty());
     EXPECT_EQ(SoundsPlayed(), std::vector<double>{sndBossDie});
+}
+
+// The harness's one walk for many objects finds, object by object, what a walk for each finds:
+// in the room's list order (here not the order of placing, the objects' depths differ), an
+// object named twice twice, an object not in the room nothing, and a negative index
+// everything.
+TEST(Harness, InstancesOfEachFindsWhatInstancesFindsForEachObject) {
+    RunnerHarness h;
+    bool ok = false;
+    qfpack::Game game = RunnerHarness::GameManifest(&ok);
+    ASSERT_TRUE(ok);
+    const int32_t first = static_cast<int32_t>(game.objects.size());
+    for (int32_t depth : {5, -5, 0}) {
+        qfpack::Object o;
+        o.name = "oListed" + std::to_string(depth);
+        o.depth = depth;
+        game.objects.push_back(o);
+    }
+    qfpack::Room room;
+    room.name = "rmListed";
+    room.width = 320;
+    room.height = 240;
+    for (int32_t object : {first, first + 1, first, first + 1, first}) {
+        qfpack::RoomInstance placed;
+        placed.object = object;
+        placed.id = 100001 + static_cast<int32_t>(room.instances.size());
+        room.instances.push_back(placed);
+    }
+    game.rooms = {room};
+    game.header.roomOrder.clear();
+    ASSERT_TRUE(h.BootGame(game));
+    h.Step();
+    const std::vector<int32_t> objects = {first + 1, first, first + 2, first, -1};
+    const std::vector<std::vector<CInstance*>> each = h.InstancesOfEach(objects);
+    ASSERT_EQ(each.size(), objects.size());
+    for (size_t i = 0; i < objects.size(); ++i)
+        EXPECT_EQ(each[i], h.Instances(objects[i])) << "object " << objects[i];
+    EXPECT_EQ(each[0].size(), 2u);
+    EXPECT_EQ(each[1].size(), 3u);
+    EXPECT_TRUE(each[2].empty());
+    EXPECT_GE(each[4].size(), 5u);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "Graphics/Graphics_TextureTable.h"
 #include "Platform/MemoryManager.h"
 #include "support/BuiltinByName.h"
+#include "host/gfx/recording_log.h"
 #include "support/ChildProcess.h"
 
 #include <algorithm>
@@ -194,6 +195,7 @@ TEST_F(TitleScreen, ALostSurfaceIsOnlyMadeAgainInThatStepAndRedrawnInTheNext) {
 // inverse source alpha). The device logs a render state when it changes: following them gives
 // the blend factors under each draw into a render target.
 TEST_F(TitleScreen, TheDeviceDrawsTheGlowAdditivelyAndTheSparklesByItsAlpha) {
+    gfx::Recording_KeepLog(true);
     MakeTitle();
     ASSERT_TRUE(Start());
     h.Step(6); // two sparkles

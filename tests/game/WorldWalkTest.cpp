@@ -39,8 +39,9 @@ class WorldWalk : public CatRoadGame, public FinalFightGame {
     // climbs to the cat sphere as the cat and turns back with it, as a player does. The names
     // of those fights or scenes it could not get through, with why. A fight whose try is
     // lost, her health run out, and that has tries left sets `triesAgain` and ends the
-    // fighting here: her death plays on, and the walk goes back to its last save.
-    std::vector<std::string> FightTheFightsHere() {
+    // fighting here: her death plays on, and the walk goes back to its last save. With
+    // `untilALostFightIsWon`, the fighting ends as soon as a fight lost before is won.
+    std::vector<std::string> FightTheFightsHere(bool untilALostFightIsWon = false) {
         std::vector<std::string> lost;
         bool goneOn = false;
         for (const Fight& f : Fights()) {
@@ -69,6 +70,7 @@ class WorldWalk : public CatRoadGame, public FinalFightGame {
                 lost.push_back(std::string(f.name) + ": " + why);
             else
                 won.insert(f.name);
+            if (win && untilALostFightIsWon && losses.count(f.name)) return lost;
             goneOn = goneOn || f.afterRoom >= 0;
         }
         // The scene that makes her the cat plays in the room a fight's end takes her to, which
@@ -274,7 +276,7 @@ class WorldWalk : public CatRoadGame, public FinalFightGame {
                 entered.insert(h.RoomIndex());
                 const int before = struck();
                 const int32_t cameInto = h.RoomIndex();
-                for (const std::string& name : FightTheFightsHere())
+                for (const std::string& name : FightTheFightsHere(untilALostFightIsWon))
                     lost.push_back(name);
                 if (triesAgain) {
                     // Lost, as a player loses a fight: Restart on the game-over panel, back at the

@@ -35,13 +35,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 #ifndef QF_SOURCE_DIR
@@ -81,7 +82,7 @@ BuiltinFunctionSlot* const kNoBuiltinLinks[] = {nullptr};
 VariableLink* const* g_variableLinks = kNoVariableLinks;
 BuiltinFunctionSlot* const* g_builtinLinks = kNoBuiltinLinks;
 // Game mode: the test's entries by name (index into g_code).
-std::map<std::string, int> g_testEntries;
+std::unordered_map<std::string, int> g_testEntries;
 
 void FillInfo(CompiledGameInfo* info) {
     info->data = g_data;
@@ -101,10 +102,11 @@ CompiledGameInfo GameInfo() {
     return info;
 }
 
-// The entries of the game's own code table by name (the table is the program's: made once).
-const std::map<std::string, const CompiledCodeEntry*>& OwnEntries() {
-    static const std::map<std::string, const CompiledCodeEntry*> entries = [] {
-        std::map<std::string, const CompiledCodeEntry*> byName;
+// The entries of the game's own code table by name (the table is the program's: made once;
+// every boot of a test game looks up each of its code names).
+const std::unordered_map<std::string, const CompiledCodeEntry*>& OwnEntries() {
+    static const std::unordered_map<std::string, const CompiledCodeEntry*> entries = [] {
+        std::unordered_map<std::string, const CompiledCodeEntry*> byName;
         const CompiledGameInfo own = GameInfo();
         for (int32_t i = 0; i < own.codeCount; ++i)
             byName.emplace(own.codeTable[i].name, &own.codeTable[i]);
@@ -138,6 +140,24 @@ constexpr TRoutine kQueuedRandom[] = {QueuedRandom<0>, QueuedRandom<1>, QueuedRa
 std::vector<void (*)()>& ExtraRegisteredHooks() {
     static std::vector<void (*)()> hooks;
     return hooks;
+}
+
+// Whether each new harness's recording device keeps its log (Harness_KeepDeviceLog).
+bool& KeepsDeviceLog() {
+    static bool keeps = true;
+    return keeps;
+}
+
+// The log of the recording device, or null (a failure of the test when the device keeps
+// none: its lines cannot be read).
+const std::vector<std::string>* DeviceLines() {
+    gfx::Device* device = Graphics_GetDevice();
+    if (device == nullptr) return nullptr;
+    const std::vector<std::string>* log = device->Log();
+    if (log == nullptr && Graphics_Backend == gfx::Backend::Recording)
+        ADD_FAILURE() << "the recording device keeps no log: gfx::Recording_KeepLog(true) "
+                         "before the boot";
+    return log;
 }
 
 // Routines that tests add to run as each harness is made.
@@ -214,9 +234,9 @@ void HarnessConsole::Output(const char* format, ...) {
 
 RunnerHarness::RunnerHarness() : m_oldMain(Console_Main), m_oldDebug(Console_Debug) {
     g_current = this;
-    // The recording device keeps its lines unless the test turns them off
-    // (gfx::Recording_KeepLog) for the life of its harness.
-    gfx::Recording_KeepLog(true);
+    // The recording device keeps its lines as the program chose (Harness_KeepDeviceLog),
+    // unless the test chooses otherwise (gfx::Recording_KeepLog) for the life of its harness.
+    gfx::Recording_KeepLog(KeepsDeviceLog());
     static const std::string folder = ArtFolder();
     qfpack::Art_SetPageFolder(folder.empty() ? folder : folder + "/pages");
     Texture_DecodedImageFolder = folder.empty() ? folder : folder + "/images";
@@ -465,23 +485,53 @@ std::vector<CInstance*> RunnerHarness::Instances(int32_t objectIndex) const {
     return found;
 }
 
+std::vector<std::vector<CInstance*>> RunnerHarness::InstancesOfEach(
+    const std::vector<int32_t>& objects) const {
+    std::vector<std::vector<CInstance*>> found(objects.size());
+    if (Run_Room == nullptr) return found;
+    // The first place of each object in `objects`; a negative index asks for every instance.
+    int32_t top = -1;
+    bool every = false;
+    for (int32_t object : objects) {
+        top = std::max(top, object);
+        every = every || object < 0;
+    }
+    std::vector<int32_t> firstAt(static_cast<size_t>(top + 1), -1);
+    for (size_t i = 0; i < objects.size(); ++i)
+        if (objects[i] >= 0 && firstAt[static_cast<size_t>(objects[i])] < 0)
+            firstAt[static_cast<size_t>(objects[i])] = static_cast<int32_t>(i);
+    std::vector<CInstance*> all;
+    for (CInstance* instance = Run_Room->active.first; instance != nullptr;
+         instance = instance->next) {
+        if (every) all.push_back(instance);
+        const int32_t object = instance->objectIndex;
+        if (object >= 0 && object <= top && firstAt[static_cast<size_t>(object)] >= 0)
+            found[static_cast<size_t>(firstAt[static_cast<size_t>(object)])].push_back(instance);
+    }
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (objects[i] < 0) found[i] = all;
+        else if (firstAt[static_cast<size_t>(objects[i])] != static_cast<int32_t>(i))
+            found[i] = found[static_cast<size_t>(firstAt[static_cast<size_t>(objects[i])])];
+    }
+    return found;
+}
+
 CInstance* RunnerHarness::Find(int32_t id) const {
     return Instance_Find(id);
 }
 
 size_t RunnerHarness::DeviceCount(const std::string& prefix) const {
-    gfx::Device* device = Graphics_GetDevice();
-    if (device == nullptr || device->Log() == nullptr) return 0;
+    const std::vector<std::string>* log = DeviceLines();
+    if (log == nullptr) return 0;
     size_t n = 0;
-    for (const std::string& line : *device->Log())
+    for (const std::string& line : *log)
         if (line.rfind(prefix, 0) == 0) ++n;
     return n;
 }
 
 std::vector<std::string> RunnerHarness::DeviceLog() const {
-    gfx::Device* device = Graphics_GetDevice();
-    if (device == nullptr || device->Log() == nullptr) return {};
-    return *device->Log();
+    const std::vector<std::string>* log = DeviceLines();
+    return log != nullptr ? *log : std::vector<std::string>{};
 }
 
 void Harness_UseCodeTableOnly(RunnerHarness* harness) {
@@ -494,6 +544,11 @@ void Harness_UseCodeTableOnly(RunnerHarness* harness) {
 
 bool Harness_AddRegisteredHook(void (*hook)()) {
     ExtraRegisteredHooks().push_back(hook);
+    return true;
+}
+
+bool Harness_KeepDeviceLog(bool keep) {
+    KeepsDeviceLog() = keep;
     return true;
 }
 

@@ -113,6 +113,9 @@ class RunnerHarness {
     // The running room's active instances in list (depth) order; of one object when
     // `objectIndex` is 0 or more.
     std::vector<CInstance*> Instances(int32_t objectIndex = -1) const;
+    // What Instances(o) gives for each o of `objects`, in their order, from one walk of the
+    // room's list (a test that looks for many objects every frame).
+    std::vector<std::vector<CInstance*>> InstancesOfEach(const std::vector<int32_t>& objects) const;
     CInstance* Find(int32_t id) const;
     // Everything printed on the main and the debug console since the harness was made.
     const std::string& MainText() const { return m_main.text; }
@@ -131,7 +134,8 @@ class RunnerHarness {
     const std::vector<std::string>& CodeNames() const { return m_names; }
     // The recording device's lines that start with `prefix`.
     size_t DeviceCount(const std::string& prefix) const;
-    // Every line the recording device logged (draw calls, state changes), in order.
+    // Every line the recording device logged (draw calls, state changes), in order. Both
+    // fail the test when the recording device keeps no log (Harness_KeepDeviceLog).
     std::vector<std::string> DeviceLog() const;
 
   private:
@@ -158,6 +162,13 @@ void Harness_UseCodeTableOnly(RunnerHarness* harness);
 // there). Returns true, so a file can add one as it starts:
 //   const bool kAdded = Harness_AddRegisteredHook(WrapSounds);
 bool Harness_AddRegisteredHook(void (*hook)());
+
+// Whether the recording device of every harness made from now on keeps its log, a line of
+// text per device call (on unless a program turns it off; a test may still choose with
+// gfx::Recording_KeepLog before its boot). Formatting the lines costs a tenth of a game
+// test's time, so a program whose tests mostly read none turns it off as it starts, and the
+// tests that read it keep it. Returns true, as Harness_AddRegisteredHook does.
+bool Harness_KeepDeviceLog(bool keep);
 
 // Adds a routine that every new harness runs as it is made, before its test sets anything
 // up: a recorder forgets what an earlier test of the program watched and recorded (the tests

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 namespace qfpack {
 
@@ -38,7 +39,7 @@ public:
 
 private:
     std::vector<std::string> m_items;
-    std::map<std::string, int> m_index;
+    std::unordered_map<std::string, int> m_index;
 };
 
 constexpr int kStringTarget = -1;
