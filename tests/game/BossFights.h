@@ -1691,7 +1691,7 @@ class BossFightGame : public virtual WalkerGame, public virtual LateFighter {
             const bool goneOn = f.afterRoom >= 0 && h.RoomIndex() == f.afterRoom;
             if (goneOn || (flagged ? event[f.flag] == 1 : seenBoss && bosses == 0))
                 return over(Outcome::kWon);
-            if (player_hp(global) <= 0) {
+            if (Down()) {
                 lostAfter = fought;
                 *why = std::string("the fight with ") + f.name +
                        " was lost: her health ran out after " + std::to_string(fought) +

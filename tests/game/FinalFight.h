@@ -152,7 +152,7 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
     // Whether her health has run out in the fight with `form` (named `name`): the fight is
     // ended there and reported lost.
     bool LostToTheQueen(const char* name, CInstance* form) {
-        if (player_hp(global) > 0) return false;
+        if (!Down()) return false;
         EndOwnFight();
         Hold({});
         queenLost = true;

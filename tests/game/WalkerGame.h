@@ -332,10 +332,11 @@ class WalkerGame : public RoomCodeGame {
         healthSeen = now;
     }
     // Whether her health has run out: her death plays, and the game-over panel follows. The
-    // walks hold no key then (Hold) and stop.
-    bool Down() const {
-        return player_dead(global) == 1 || (sys_ingame(global) == 1 && player_hp(global) <= 0);
-    }
+    // walks hold no key then (Hold) and stop. An empty bar alone is not yet her death: the
+    // heroine's own step ends her when it finds her health gone, and a hit that empties it
+    // lands before that step, where the regeneration she wears at the easiest difficulty may
+    // give a point back first (every 600 steps), so that she lives on.
+    bool Down() const { return player_dead(global) == 1; }
     static inline const Var player_dead{"player_dead"};
     // The frames after a hit in which the game leaves her unhurt, and the progress flag of the
     // damage factor of the difficulty.
@@ -565,8 +566,8 @@ class WalkerGame : public RoomCodeGame {
     // whenever it comes near, and strikes it, blow after blow, while it reels or rests after
     // a slash; and waits, out of reach, for a Guard that has seen her from a ledge over her
     // floor to come down to it (a Patrol keeps to its ledges). Where she cannot walk back (a
-    // wall, the room's end, another skeleton behind her) she stands and shoots until it
-    // slashes, and strikes it after.
+    // wall, the room's end, another skeleton behind her) she stands and shoots until it is
+    // about to come within its slash's reach, and then rolls through it to its back.
     //
     // How far ahead of her she deals with one; how near she lets it come before she walks
     // back, and how far back she goes before she shoots again; how far over her floor a
@@ -578,6 +579,9 @@ class WalkerGame : public RoomCodeGame {
     // How much farther than that she must be to let an arrow go: she stands still for 15
     // frames after a shot (the skeleton comes 8 pixels nearer meanwhile).
     static constexpr double kSkeletonLastShot = 12;
+    // How near she lets it come, with no way back, before she rolls through it: its slash's
+    // reach, her half width, and the two frames of her roll before she is in its box.
+    static constexpr double kSkeletonRollFrom = 48 + 7 + 8;
     static constexpr int kSkeletonGiveUp = 480;
     static inline const Var foe_hp{"hp"}, foe_alert{"alert"}, foe_hurt{"hurt"},
         foe_freeze{"freeze"}, foe_attack{"attack"}, foe_cooldown{"cooldown"},
@@ -688,6 +692,13 @@ class WalkerGame : public RoomCodeGame {
             if (!turned || (d > kSkeletonBlow && her_attack(p) == 0)) keys.push_back(toIt);
             if (turned && d <= kSkeletonBlow + 8 && ++skeletonBeat % 6 == 0)
                 keys.push_back(&key_attack);
+        } else if (cornered && level && turned && free && d < kSkeletonRollFrom &&
+                   foe_roll(p) == 0) {
+            // No way back, and it about to come within its slash's reach: through it with a
+            // roll, whose first frames its slash cannot touch, to its back (it turns slowly,
+            // and she walks back from it there).
+            keys.push_back(toIt);
+            keys.push_back(&key_action1);
         } else if (backingOff && !cornered) {
             keys.push_back(to > 0 ? &key_left : &key_right);
         } else if (!level) {
@@ -949,15 +960,57 @@ class WalkerGame : public RoomCodeGame {
     }
     static inline const Var foe_step{"step"};
 
+    // How far ahead she looks for a caster's bolt about to meet her, in frames: a roll's
+    // first frames pass through it (some 27 of them), the bolt crosses her in some 17.
+    static constexpr int kBoltLead = 3;
+    // The keys of a frame that rolls her through a caster's bolt (`PurpleGirlAtk`,
+    // `RedGirlAtk`) on course to meet her within kBoltLead frames, or none. A bolt flies
+    // straight on as it set off, through walls and floors; she is carried `carried` pixels a
+    // frame down (up when negative) by what she stands on. Each bolt's box is taken at its
+    // largest (it flickers to up to half again its height and width).
+    std::optional<std::vector<const Var*>> RollFromABolt(CInstance* p, double carried) const {
+        if (foe_roll(p) != 0 || grounded(p) == 0) return std::nullopt;
+        if (CInstance* b = BoltMeeting(p, carried, kBoltLead))
+            return std::vector<const Var*>{x(b).Real() > x(p).Real() ? &key_left : &key_right,
+                                           &key_action1};
+        return std::nullopt;
+    }
+    // The caster's bolt on course to meet her within `frames` frames, carried as above; or
+    // null.
+    CInstance* BoltMeeting(CInstance* p, double carried, int frames) const {
+        static const Var hspeed("hspeed"), vspeed("vspeed");
+        const double left = bbox_left(p).Real(), right = bbox_right(p).Real();
+        const double top = bbox_top(p).Real(), bottom = bbox_bottom(p).Real();
+        for (int32_t kind : {PurpleGirlAtk, RedGirlAtk})
+            for (CInstance* b : h.Instances(kind)) {
+                const double bx = x(b).Real(), by = y(b).Real();
+                const double vx = NumberIn(hspeed(b)), vy = NumberIn(vspeed(b));
+                for (int t = 0; t <= frames; ++t) {
+                    const double cx = bx + vx * t, cy = by + vy * t, down = carried * t;
+                    if (cx + kBoltHalf >= left && cx - kBoltHalf <= right &&
+                        cy + kBoltHalf >= top + down && cy - kBoltHalf <= bottom + down)
+                        return b;
+                }
+            }
+        return nullptr;
+    }
+    static constexpr double kBoltHalf = 11;
+    // A swing keeps her from a roll for up to this many frames: none begun while a bolt is
+    // that near.
+    static constexpr int kBoltSwingLead = 30;
+
     // The keys of one frame of a ride up the castle's elevator from its lower stop, or none
     // when it is no way of hers now. Climbing the ladder beside its shaft she jumps off onto
     // its floor when level with it (`hop` counts that jump's frames down); on the floor she
-    // stands on its plate until it sets off; while it rises she keeps to the end of the floor
-    // away from the spot the summoner marked with sparks, where a stream of wisps will rise
-    // (a stream is some 42 pixels wide, the floor 64). At its upper stop the way on to the
-    // exit is the floor beside it.
+    // stands on its plate until it sets off; while it travels she keeps to the end of the
+    // floor away from the spot the summoner marked with sparks, where a stream of wisps will
+    // rise (a stream is some 42 pixels wide, the floor 64), and rolls through a caster's bolt
+    // about to meet her (RollFromABolt). At its upper stop the way on to the exit is the
+    // floor beside it. Come back down on it (a hit at the top throws her back onto its
+    // plate), she finds no plate to stand on until she has left its floor: she hops on the
+    // spot, and a fresh plate is there when she lands.
     std::optional<std::vector<const Var*>> RideUp(CInstance* p, int& hop) {
-        static const Var dir("dir"), maxy("maxy"), targetx("targetx");
+        static const Var dir("dir"), maxy("maxy"), targetx("targetx"), pressed("flag");
         const std::vector<CInstance*> lifts = h.Instances(oCastleElevator);
         if (lifts.empty()) return std::nullopt;
         CInstance* lift = lifts[0];
@@ -978,7 +1031,10 @@ class WalkerGame : public RoomCodeGame {
         }
         if (dir(lift) != 0) {
             if (!over || std::abs(py - ey) > 2) return std::nullopt;
-            if (std::optional<std::vector<const Var*>> strike = StrikeAFoe(p)) return strike;
+            if (std::optional<std::vector<const Var*>> roll = RollFromABolt(p, dir(lift).Real()))
+                return roll;
+            if (!BoltMeeting(p, dir(lift).Real(), kBoltSwingLead))
+                if (std::optional<std::vector<const Var*>> strike = StrikeAFoe(p)) return strike;
             double mark = -1;
             for (CInstance* girl : h.Instances(oPurpleGirl2))
                 mark = targetx(girl).Real();
@@ -986,7 +1042,16 @@ class WalkerGame : public RoomCodeGame {
             return toward(end, 2);
         }
         if (ey != maxy(lift).Real()) return std::nullopt;
-        if (grounded(p) != 0 && over && std::abs(py - ey) < 1) return toward(ex + 32, 1);
+        if (grounded(p) != 0 && over && std::abs(py - ey) < 1) {
+            bool fresh = false;
+            for (CInstance* plate : h.Instances(oCastleElevatorPlate))
+                fresh = fresh || pressed(plate) == 0;
+            if (!fresh) {
+                hop = kJump;
+                return std::vector<const Var*>{};
+            }
+            return toward(ex + 32, 1);
+        }
         // On the ladder beside the shaft, level with the floor: jump off onto it.
         const double side = px < ex ? ex - px : px - (ex + 64);
         if (climbing && side > 0 && side < 24 && py <= ey + 6 && py >= ey - 24) {
@@ -1010,7 +1075,7 @@ class WalkerGame : public RoomCodeGame {
         double lastX = -1, jumpedAt = -1e9;
         int stuck = 0, jumping = 0, leaping = 0;
         int hop = 0;
-        bool twice = false, backing = false;
+        bool twice = false, backing = false, idling = false;
         // A frame whose keys a step of the way chose (a ride, a wait, a strike, a roll): held
         // and stepped, her standing still not taken for being stuck.
         const auto holdFrame = [&](const std::vector<const Var*>& keys) {
@@ -1052,10 +1117,13 @@ class WalkerGame : public RoomCodeGame {
             }
             // A conversation holds the exits shut: read it through.
             if (TalkFrame(frame)) continue;
-            // Idle in room `idleIn`, some way in from its sides, until her health runs out (to
-            // show a leg of the road lost).
-            if (h.RoomIndex() == idleIn && grounded(p) != 0 && x(p).Real() > kIdleIn &&
-                x(p).Real() < game.rooms[static_cast<size_t>(from)].width - kIdleIn) {
+            // Idle in room `idleIn`, from where she first stands some way in from its sides,
+            // until her health runs out (to show a leg of the road lost): a hit that throws her
+            // about, or a jump pad it throws her onto, does not set her walking again.
+            if (h.RoomIndex() == idleIn &&
+                (idling || (grounded(p) != 0 && x(p).Real() > kIdleIn &&
+                            x(p).Real() < game.rooms[static_cast<size_t>(from)].width - kIdleIn))) {
+                idling = true;
                 holdFrame({});
                 // Her idle frames are no part of the way's.
                 if (++idled < kIdleFrames) --frame;
