@@ -811,9 +811,10 @@ class LateFighter : public virtual WalkerGame {
     static constexpr double kStrikeSlack = 4;
     // The first frame ahead that one of `strikes` meets her on her way `path` (her x after
     // each frame, from frame `now` of the fight), a roll's first `shielded` frames passing
-    // through them; kStrikesAhead when none does.
+    // through them (a roll begun `rollAt` frames on: those from then); kStrikesAhead when
+    // none does.
     int FirstMet(CInstance* p, const std::vector<Strike>& strikes, int now,
-                 const std::vector<double>& path, int shielded) const {
+                 const std::vector<double>& path, int shielded, int rollAt = 0) const {
         const double px = x(p).Real();
         const double left = bbox_left(p).Real() - px - kStrikeSlack,
                      right = bbox_right(p).Real() - px + kStrikeSlack,
@@ -824,7 +825,8 @@ class LateFighter : public virtual WalkerGame {
         const int unhurt = static_cast<int>(NumberIn(player_invul(global)));
         for (const Strike& s : strikes) {
             if (s.stands && shielded == 0) continue;
-            for (int k = std::max(shielded, unhurt); k < first; ++k) {
+            for (int k = rollAt > 0 ? unhurt : std::max(shielded, unhurt); k < first; ++k) {
+                if (k >= rollAt && k < rollAt + shielded) continue;
                 const int at = now + k;
                 const double hx = path[static_cast<size_t>(k)], dx = s.vx * s.Moved(at),
                              dy = s.vy * s.Moved(at);
@@ -856,12 +858,16 @@ class LateFighter : public virtual WalkerGame {
     // Her way in a roll begun now toward `toward`: at 3.6 a frame, slowing to her run, for
     // its 47 frames; its first kRollShields frames pass through everything.
     static constexpr int kRollShields = 25;
-    std::vector<double> RollPath(CInstance* p, int32_t toward, double lo, double hi) const {
+    // (Begun `after` frames on, she standing till then.)
+    std::vector<double> RollPath(CInstance* p, int32_t toward, double lo, double hi,
+                                 int after = 0) const {
         std::vector<double> path;
         double at = x(p).Real(), speed = 3.6;
         for (int k = 0; k < kStrikesAhead; ++k) {
-            if (k < 47) at = std::clamp(at + toward * speed, lo, hi);
-            speed = std::max(2.0, speed - 0.15);
+            if (k >= after) {
+                if (k - after < 47) at = std::clamp(at + toward * speed, lo, hi);
+                speed = std::max(2.0, speed - 0.15);
+            }
             path.push_back(at);
         }
         return path;
@@ -915,6 +921,18 @@ class LateFighter : public virtual WalkerGame {
                             now, toward, c, best.stay, strikes.size(), lo, hi);
             consider(c, path.back(), std::abs(path.back() - px), true, toward);
         }
+        // A roll later, she standing till then, whose shield covers what comes better than
+        // one begun now would, which is spent before it comes: she stands for now.
+        const bool rollNow = best.roll;
+        for (int32_t toward : {-1, 1})
+            for (int after = 2; rollNow && after < best.stay; after += 2) {
+                const std::vector<double> path = RollPath(p, toward, lo, hi, after);
+                const int c = FirstMet(p, strikes, now, path, kRollShields, after);
+                if (c <= best.clear) continue;
+                best.clear = c;
+                best.roll = false;
+                best.toward = 0;
+            }
         return best;
     }
     static constexpr double kOpenFloor = 48;

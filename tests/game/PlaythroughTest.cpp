@@ -50,6 +50,8 @@ class Playthrough : public RoadWalker,
     // game on the easiest difficulty.
     static constexpr int32_t kVitalityCount = 174;
     static constexpr double kNewGameHealth = 48;
+    // Below this share of her maximum health after a fight won she goes back to pray first.
+    static constexpr double kPrayBelow = 0.5;
 
     // Her health as she comes to the shrine of the room she is in, and what the road since
     // the last shrine took of it, by room; printed.
@@ -76,7 +78,9 @@ class Playthrough : public RoadWalker,
     // the leg asks. A fight lost is tried again as a player tries it: Restart on the game-over
     // panel, back at the last save, and the legs since walked again, up to kTries tries of
     // each fight. So is a leg of the road on which her health runs out, up to kTries tries
-    // from each shrine. Stops at the first leg that fails.
+    // from each shrine. A fight won with less than kPrayBelow of her health left sends her
+    // back to the shrine she last saved at, to pray and save there before the road goes on.
+    // Stops at the first leg that fails.
     void Journey(const Leg* begin, const Leg* end, SaveArea& saves) {
         const auto shun = [&](const Leg* from) {
             for (const Leg* leg = from; leg != end; ++leg)
@@ -105,6 +109,23 @@ class Playthrough : public RoadWalker,
                 roadLossIn.clear();
                 leg = resume - 1;
             };
+            // At the shrine of the room she is in: prays and saves, and goes on from the save
+            // (the program started again from folder `folder`), the legs up to this one done
+            // by it. Her health run out before the save: the road lost.
+            const auto pray = [&](const std::string& folder) {
+                ReportTheRoad();
+                Resume at;
+                if (!Pray(saves, &at, &why)) {
+                    ASSERT_TRUE(Down()) << why;
+                    ASSERT_NO_FATAL_FAILURE(lost("her health ran out at the shrine of " +
+                                                Name(h.RoomIndex())));
+                    return;
+                }
+                ASSERT_NO_FATAL_FAILURE(ContinueAt(saves, at, folder));
+                last = Keep(at);
+                resume = leg + 1;
+                FreshOnTheRoad();
+            };
             if ((leg->by != kNone && !GoTo(leg->by, &why)) || !GoTo(leg->room, &why)) {
                 ASSERT_TRUE(Down()) << why;
                 ASSERT_NO_FATAL_FAILURE(lost(why));
@@ -118,6 +139,23 @@ class Playthrough : public RoadWalker,
                 const Outcome outcome = TryTheFight(leg->object, &why);
                 if (outcome == Outcome::kWon) {
                     shunned.erase(leg->room);
+                    // Won with little of her health left: back to the shrine she last saved
+                    // at, to pray before the road goes on (a leg lost after it would lose
+                    // the fight too); not where the fight's end takes her on (a scene that
+                    // makes her the cat, who turns back first).
+                    const Leg* shrine = resume - 1;
+                    if (!last.made || resume == begin || shrine->what != Do::kSave ||
+                        FightOf(leg->object)->afterRoom >= 0 || event[kCatForm] == 1 ||
+                        player_hp(global) >= player_maxhp(global) * kPrayBelow)
+                        break;
+                    std::printf("back to the shrine of %s\n", Name(shrine->room).c_str());
+                    if ((shrine->by != kNone && !GoTo(shrine->by, &why)) ||
+                        !GoTo(shrine->room, &why)) {
+                        ASSERT_TRUE(Down()) << why;
+                        ASSERT_NO_FATAL_FAILURE(lost(why));
+                        break;
+                    }
+                    ASSERT_NO_FATAL_FAILURE(pray("again after " + Name(shrine->room)));
                     break;
                 }
                 ASSERT_EQ(outcome, Outcome::kLost) << why;
@@ -178,18 +216,7 @@ class Playthrough : public RoadWalker,
                 ASSERT_NO_FATAL_FAILURE(TurnBackWithTheSphere());
                 break;
             case Do::kSave: {
-                ReportTheRoad();
-                Resume at;
-                if (!Pray(saves, &at, &why)) {
-                    ASSERT_TRUE(Down()) << why;
-                    ASSERT_NO_FATAL_FAILURE(lost("her health ran out at the shrine of " +
-                                                Name(leg->room)));
-                    break;
-                }
-                ASSERT_NO_FATAL_FAILURE(ContinueAt(saves, at, "after " + Name(leg->room)));
-                last = Keep(at);
-                resume = leg + 1;
-                FreshOnTheRoad();
+                ASSERT_NO_FATAL_FAILURE(pray("after " + Name(leg->room)));
                 break;
             }
             }
