@@ -699,7 +699,7 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
     // have passed; whether `done` holds.
     template <class Done> bool FightUntil(CInstance* queen, Done done, int limit) {
         const int32_t form = object_index(queen).Int();
-        for (int i = 0; i < limit && !done() && player_hp(global) > 0; ++i) {
+        for (int i = 0; i < limit && !done() && !Down(); ++i) {
             if (h.Instances(form).empty()) break;
             QueenFrame(queen);
         }
@@ -785,7 +785,7 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
         const bool hadReward = Owns(item_queen);
         double drop = item_drop(last).Real();
         for (int i = 0;
-             i < kLastFormFightFrames && !h.Instances(oQueenBoss2).empty() && player_hp(global) > 0;
+             i < kLastFormFightFrames && !h.Instances(oQueenBoss2).empty() && !Down();
              ++i) {
             drop = item_drop(last).Real();
             QueenFrame(last);
