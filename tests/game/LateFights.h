@@ -91,9 +91,11 @@ inline const std::vector<Tactics>& LateTactics() {
         {oSilkTrigger, 0, 24, true, 0, true, 1},
         // Rodori: out of the way of its slashes, bolts, wave and dash as she sees them come,
         // her blows from its back and while it reels or she blinks (see RodoriFrame). With its
-        // sword cutting 16 to 112 pixels in front of it, won 24 of 28 tries in fresh runs
-        // started apart (every run won within its tries), in 4770 to 7887 frames, with 13 to
-        // 49 of her 64 health left. (Before, with a sword as small as its body, 28 of 28.)
+        // sword cutting 16 to 112 pixels in front of it and its bolts and wave striking the
+        // floor, and a roll kept for the frame where it shields her best: won 40 of 54 tries
+        // in 40 fresh runs (every run within its tries), in 4542 to 8376 frames, with 2 to 51
+        // of her 64 health left. (Rolling at once for what came later: 55 of 96, and 5 runs
+        // of 60 lost all three tries. Before, with a sword as small as its body, 28 of 28.)
         {RodoriTrigger, 0, 0, false, 0, false, 1, RodoriDuel},
         // Zidivu, then Verazuva: on foot as Silk, the small foe brought along struck down
         // first; out of the way of the blows their poses show (to their backs with a roll
