@@ -72,7 +72,9 @@ class SaveAreaWrites : public FileFixture {
     void OutsideUntouched(Odd odd) const {
         EXPECT_EQ(Read(root + "/outside.txt"), "outside");
         EXPECT_FALSE(Exists(root + "/made-outside.txt"));
-        if (odd == Odd::LinkIn) EXPECT_EQ(Read(Save("target.txt")), "target");
+        if (odd == Odd::LinkIn) {
+            EXPECT_EQ(Read(Save("target.txt")), "target");
+        }
     }
     static const char* Named(Odd odd) {
         switch (odd) {

@@ -671,7 +671,9 @@ TEST_P(EveryExit, TakenWalkingJumpingAndFallingLeavesTheHeroineFreeToMove) {
         }
     }
     EXPECT_TRUE(outside.empty()) << "rooms in no area: " << testing::PrintToString(outside);
-    if (!only) EXPECT_EQ(crossings, kCrossings.at(GetParam()));
+    if (!only) {
+        EXPECT_EQ(crossings, kCrossings.at(GetParam()));
+    }
     std::string all;
     for (const std::string& f : failures)
         all += f + "\n";

@@ -332,8 +332,9 @@ TEST_F(GatesInPlay, AClosedGateStopsTheHeroineAndAnOpenedOneLetsHerThrough) {
         until = {};
         // (A gate the room opens by itself while she walks at it, the bomber's wall, holds her
         // for as long as it stands.)
-        if (!endedByUntil)
+        if (!endedByUntil) {
             EXPECT_GE(walked, 120) << "the closed gate was walked at only " << walked << " frames";
+        }
         EXPECT_TRUE(g.toward > 0 ? closed < beyond : closed > beyond)
             << "closed, she came to x " << closed << ", the gate's far side at " << beyond;
         // Fallen into the pit a shut bridge spans, or come to the foot of the ledge, she walks

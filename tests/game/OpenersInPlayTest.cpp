@@ -204,10 +204,11 @@ TEST_F(OpenersInPlay, TheCityTrapdoorDropsItsBallClearOfTheWayDown) {
         if (e.side == walker::kDown) down = e;
     ASSERT_TRUE(down.has_value());
     for (CInstance* l : h.Instances(oLadder))
-        if (walker::bbox_bottom(l).Real() >= 240)
+        if (walker::bbox_bottom(l).Real() >= 240) {
             EXPECT_TRUE(walker::bbox_right(l).Real() < walker::bbox_left(ball).Real() ||
                         walker::bbox_left(l).Real() > walker::bbox_right(ball).Real())
                 << "the ladder down at x " << walker::bbox_left(l).Real() << " under the ball";
+        }
     std::string why;
     EXPECT_TRUE(Take(*down, &why)) << why;
 }

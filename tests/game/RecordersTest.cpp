@@ -78,7 +78,9 @@ TEST(Recorders, AWatchOfAnEarlierBootLeavesTheNextBootsDrawRecorderInPlace) {
         EXPECT_EQ(DrawsOf(DrawCall::Kind::Sprite), 1u);
         EXPECT_EQ(DrawsOf(DrawCall::Kind::Blend), 2u);
         for (const DrawCall& call : DrawCalls()) {
-            if (call.kind == DrawCall::Kind::Sprite) EXPECT_EQ(call.blend, 1);
+            if (call.kind == DrawCall::Kind::Sprite) {
+                EXPECT_EQ(call.blend, 1);
+            }
         }
         EXPECT_EQ(CallsTo("draw_text").size(), 1u);
         EXPECT_TRUE(CallsTo("draw_sprite_ext").empty()) << "no longer watched";

@@ -534,8 +534,9 @@ TEST_F(SaveSlots, ASaveThatCannotBeWrittenSaysSoAndKeepsTheLastSave) {
                                         c.reason + "\n"),
                       std::string::npos)
                 << h.MainText();
-            if (std::filesystem::is_regular_file(PathOf("slot2.sav")))
+            if (std::filesystem::is_regular_file(PathOf("slot2.sav"))) {
                 EXPECT_EQ(Read("slot2.sav"), saved);
+            }
             std::set<std::string> after;
             for (const auto& entry : std::filesystem::directory_iterator(folder))
                 if (entry.path().filename() != "filler")
@@ -568,7 +569,9 @@ TEST_F(SaveSlots, ALinkOrAPipeInTheSaveFolderIsNeverFollowedNorWaitedOn) {
         std::filesystem::remove(PathOf(name));
         if (odd == Odd::LinkOut) std::filesystem::create_symlink(outside, PathOf(name));
         if (odd == Odd::LinkIn) std::filesystem::create_symlink(PathOf("inside.txt"), PathOf(name));
-        if (odd == Odd::Pipe) ASSERT_EQ(mkfifo(PathOf(name).c_str(), 0644), 0);
+        if (odd == Odd::Pipe) {
+            ASSERT_EQ(mkfifo(PathOf(name).c_str(), 0644), 0);
+        }
     };
     const struct {
         const char* what;

@@ -710,7 +710,9 @@ TEST_F(StrikePlaces, EachAttackTakesHerHealthWhereAndWhenItStrikes) {
             << "struck in steps " << *struck.begin() << " to " << *struck.rbegin();
         EXPECT_LE(*struck.rbegin(), s.last)
             << "struck in steps " << *struck.begin() << " to " << *struck.rbegin();
-        if (s.every) EXPECT_EQ(struck.size(), static_cast<size_t>(s.last - s.first + 1));
+        if (s.every) {
+            EXPECT_EQ(struck.size(), static_cast<size_t>(s.last - s.first + 1));
+        }
     }
 }
 

@@ -159,7 +159,9 @@ TEST_F(VerazuvaBoss, PatternTwoHoversShootsOneLargeArrowVanishesAndReturns) {
     for (int s = 1; s <= 300; ++s) {
         h.Step();
         ASSERT_DOUBLE_EQ(step(boss).Real(), s);
-        if (s == 30) EXPECT_DOUBLE_EQ(x_vel(boss).Real(), 6);
+        if (s == 30) {
+            EXPECT_DOUBLE_EQ(x_vel(boss).Real(), 6);
+        }
         if (Count(chargefx1) > chargedAt.size()) {
             chargedAt.push_back(s);
             CInstance* flash = Of(chargefx1).back();
@@ -179,7 +181,9 @@ TEST_F(VerazuvaBoss, PatternTwoHoversShootsOneLargeArrowVanishesAndReturns) {
             EXPECT_DOUBLE_EQ(x(arrow).Real(), x(boss).Real());
             EXPECT_DOUBLE_EQ(y(arrow).Real(), y(boss).Real());
         }
-        if (s == 94) EXPECT_DOUBLE_EQ(image_alpha(boss).Real(), 1);
+        if (s == 94) {
+            EXPECT_DOUBLE_EQ(image_alpha(boss).Real(), 1);
+        }
         if (s == 95) {
             EXPECT_DOUBLE_EQ(image_alpha(boss).Real(), 0);
             const std::vector<CInstance*> trails = Of(oTrailFx_BmAdd);

@@ -66,10 +66,14 @@ TEST_F(WorldPlacement, EveryObjectStandsWhereTheTableSays) {
             EXPECT_TRUE(rooms.count(room)) << "no room " << room;
             const auto it = where.find(room);
             const int here = it == where.end() ? 0 : it->second;
-            if (p.count == kEach) EXPECT_GE(here, 1) << p.object << " is not in " << room;
+            if (p.count == kEach) {
+                EXPECT_GE(here, 1) << p.object << " is not in " << room;
+            }
             total += here;
         }
-        if (p.count > 0) EXPECT_EQ(total, p.count) << p.object << " over its rooms";
+        if (p.count > 0) {
+            EXPECT_EQ(total, p.count) << p.object << " over its rooms";
+        }
     }
 }
 

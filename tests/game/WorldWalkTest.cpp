@@ -533,7 +533,9 @@ TEST_F(WorldWalk, EveryRoomTheExitsReachIsEnteredOnFoot) {
     // flag its defeat sets is set, none forced.
     for (const Fight& f : Fights()) {
         EXPECT_TRUE(won.count(f.name)) << f.name;
-        if (f.flag >= 0) EXPECT_EQ(event[f.flag], 1) << f.name;
+        if (f.flag >= 0) {
+            EXPECT_EQ(event[f.flag], 1) << f.name;
+        }
     }
     // And the locked ways that stand on the only way into the rooms behind them opened on
     // their own checks as the walk came to them: the church and cinder doors touched with

@@ -228,7 +228,9 @@ TEST_F(ZidivuBoss, EachAttackPatternChargesStrikesWithItsHitBoxAndEndsInThePicke
         std::vector<int> chargedAt;
         RunPattern(boss, c.script, 1, c.end > 0 ? c.end - 1 : 69, [&](int s) {
             if (Count(chargefx1) > chargedAt.size()) chargedAt.push_back(s);
-            if (s == c.at - 1) EXPECT_EQ(Count(c.object), 0u);
+            if (s == c.at - 1) {
+                EXPECT_EQ(Count(c.object), 0u);
+            }
             if (s != c.at) return;
             const std::vector<CInstance*> boxes = Of(c.object);
             ASSERT_EQ(boxes.size(), 1u);

@@ -519,8 +519,12 @@ TEST_F(VMGameTest, SelfSequencesMatchTheHandlers) {
     for (size_t i = 0; i < std::size(cases); ++i) {
         const std::string name = cases[i].name;
         const std::string step = "step" + std::to_string(i);
-        if (name == "vx += vy") EXPECT_EQ(run(step, false).vx, text(RValue_Real(3.25)));
-        if (name == "vy -= 3") EXPECT_EQ(run(step, false).vy, text(RValue_Real(5.0)));
+        if (name == "vx += vy") {
+            EXPECT_EQ(run(step, false).vx, text(RValue_Real(3.25)));
+        }
+        if (name == "vy -= 3") {
+            EXPECT_EQ(run(step, false).vy, text(RValue_Real(5.0)));
+        }
     }
     // The strings that the string cases leave in vx and vy hold one reference each (their
     // slot's), in either form.
