@@ -7,6 +7,7 @@
 // of the tactics table.
 #pragma once
 
+#include "RodoriDuel.h"
 #include "WalkerGame.h"
 
 #include <cmath>
@@ -156,11 +157,9 @@ class LateFighter : public virtual WalkerGame {
         lastPx = -1;
         stuckOwn = jumpingOwn = 0;
         tells.clear();
-        dashAt = -1000;
-        bolts.clear();
-        leapSeen = -1;
-        bossFloor = -1;
-        rodoriBuffed = false;
+        rodoriReader = {};
+        boltsSeen.clear();
+        rodoriFloor = -1;
     }
     // Lets go of every key of hers.
     void EndOwnFight() {
@@ -369,224 +368,208 @@ class LateFighter : public virtual WalkerGame {
         h.Step();
     }
 
-    // One frame of her duel with Rodori. Its sword cuts far in front of it (its slash's box
-    // stands 16 to 112 pixels out from the pose's fifth frame to its end, the air slash's
-    // as it hops), its bolts strike the columns their faint images marked, its leap's wave
-    // the ground about its landing: she sees each coming (DodgeStrikes, RodoriStrikes) and
-    // walks or rolls out of it, through it to its back where the sword never cuts. She keeps
-    // close in front of it or at its back, where a roll through its slash takes her clear,
-    // never in the band between, nor caught against a wall in front of it. Its dash is told
-    // by its lightning's pose 29 frames before and by charge rings gathering at it 23 frames
-    // before (a second ring 14 before): she backs out of its reach when there is time, else
-    // rolls through it to its back once it has turned to her for the last time, so that it
-    // dashes away from her, else lets it come (its touch takes little, and she blinks unhurt
-    // after it through the slash that follows at once). Her blows: while it reels, and
-    // while she blinks after a hit, chained; else one asked for only as the last ends, and
-    // none she could not roll out of before a move of its comes. The arena's press she
-    // strikes down once it lies on the floor.
+    // One frame of her duel with Rodori (see RodoriDuel.h): what she sees of it and of the
+    // arena read into what it is doing and what stands there, her way picked from the spots
+    // she would rather be at (beside the press while it lies on her floor; close at its
+    // back, else close in front, to strike; where she is; out of the way, each side, or in
+    // the arena's middle), her
+    // blow pressed when one leaves her a way on unhurt.
     void RodoriFrame(CInstance* foe, int frame) {
         CInstance* p = Player();
-        const double px = x(p).Real();
-        const double bl = bbox_left(foe).Real(), br = bbox_right(foe).Real(),
-                     bt = bbox_top(foe).Real(), bb = bbox_bottom(foe).Real();
-        const double fx = (bl + br) / 2, off = fx - px;
-        const int32_t toBoss = off > 0 ? 1 : -1;
-        const double gap = off > 0 ? bl - bbox_right(p).Real() : bbox_left(p).Real() - br;
-        const bool reeling = hurt(foe) > 0 || freeze(foe) > 0;
-        // The tells: charge rings at its feet.
-        for (CInstance* ring : h.Instances(chargefx1)) {
-            const int32_t key = id(ring).Int();
-            if (tells.count(key) || std::abs(y(ring).Real() - (bt + bb) / 2) > 12 ||
-                std::abs(x(ring).Real() - fx) > 24)
-                continue;
-            tells.insert(key);
-            dashAt = dashAt > frame ? frame + 14 : frame + 23;
+        const rodori::Body now = rodoriReader.Read(RodoriSight(foe), frame);
+        rodori::World world = RodoriWorld(p, foe, frame);
+        const rodori::Her her = HerInTheDuel(p);
+        CInstance* block = RodoriPresses(p, world);
+        // The spots she would rather be at, in order.
+        const double fx = x(foe).Real(), px = her.x;
+        const int front = now.Front();
+        std::vector<double> spots;
+        if (block) {
+            const double l = bbox_left(block).Real(), r = bbox_right(block).Real();
+            spots.push_back((l + r) / 2 > px ? l - kStrikeGap - rodori::kHerRight
+                                             : r + kStrikeGap + rodori::kHerLeft);
         }
-        // Its motion since the frame before, and where that takes it within a few frames.
-        const auto was = seen.find(id(foe).Int());
-        const double vx = was == seen.end() ? 0 : x(foe).Real() - was->second.first;
-        const double vy = was == seen.end() ? 0 : y(foe).Real() - was->second.second;
-        // Its strikes from afar she has seen marked, and the room's presses (one falling, the
-        // column under it; one resting on the floor, its box), and the way out of them.
-        std::vector<Strike> strikes = RodoriStrikes(foe, vx, vy, frame);
-        CInstance* block = PressStrikes(p, frame, strikes);
-        const auto [lo, hi] = FloorAbout(p);
-        const Dodge dodge = DodgeStrikes(p, strikes, frame, lo, hi, fx);
-        Look();
-        // Meeting her within a few frames at the speed it has (a dash goes 15 a frame).
-        bool coming = false;
-        if (!reeling && dmg(foe) > 0)
-            for (int k = 0; k <= 3 && !coming; ++k)
-                coming = bl + vx * k < bbox_right(p).Real() + 4 &&
-                         br + vx * k > bbox_left(p).Real() - 4 &&
-                         bt + vy * k < bbox_bottom(p).Real() + 2 &&
-                         bb + vy * k > bbox_top(p).Real() - 2;
-        const int untilDash = dashAt - frame;
-        // The dash carries it 75 pixels her way.
-        const bool dashNear = untilDash >= -1 && untilDash <= 3 && gap < 80;
-        // Coming her way: through it (it goes on past her); else away from it, but for a wall
-        // at her back.
-        const bool atHer = dashNear || (vx != 0 && (vx > 0) == (px > fx));
-        const bool walled = Walled(p, px - toBoss * 64);
-        const Value pose = sprite_index(foe);
-        const bool leaping = pose == sRodoriPreJump || pose == sRodoriJump ||
-                             pose == sRodoriAttackAir;
-        const bool canRoll = grounded(p) != 0 && roll(p).Real() <= 10 && attack(p) < 15 &&
-                             hurt(p) == 0;
-        if (pose == sRodoriBuff) rodoriBuffed = true;
-        const int untilFree = UntilFreeToRoll(p);
-        const bool calm = reeling || CalmForASwing(foe, untilFree, untilDash, leaping, vx);
-        TraceRodori(foe, frame, gap, vx, untilDash, coming, strikes, dodge, block);
-
-        std::vector<const Var*> keys;
-        bool rollNow = false, strike = false;
-        int32_t toward = 0;
-        const bool facingIt = (off > 0) == (facing_(p).Real() > 0);
-        // Its sword: the way it faces (the drawn figure's mirror), how far in front of it she
-        // stands, and whether it shows a slash.
-        const int32_t front = image_xscale_(foe) > 0 ? -1 : 1;
-        const double ahead = (px - x(foe).Real()) * front;
-        const double roomBehind = front > 0 ? hi - px : px - lo;
-        const bool dashTold = !reeling && untilDash > 0 && untilDash <= 23;
-        // She blinks for a while after a hit, and nothing hurts her meanwhile: at it with her
-        // chain, whatever it does, up to the last frames of the blink (from then on she is to
-        // be free to roll when it ends).
-        const double blinks = NumberIn(player_invul(global));
-        // (Not in front of a slash that outlasts her blink: from its back then.)
-        const bool cutOutlasts = pose == sRodoriAttack && !reeling &&
-                                 (14 - NumberIn(image_index_(foe))) / 0.3 > blinks;
-        if (blinks > untilFree + kBlinkSpare && !(cutOutlasts && ahead > -kBehindIt)) {
-            if (gap > 14 || (!facingIt && gap > 6))
-                toward = toBoss;
-            else if (gap < 2)
-                toward = -toBoss;
-            else if (!facingIt && attack(p) == 0)
-                toward = toBoss;
-            strike = gap <= 28 && facingIt && frame % 6 == 0;
-        } else if (dodge.needed && dodge.clear > dodge.stay && !dodge.roll) {
-            // Out of the strikes to come on foot (its bolts' columns), whatever else comes.
-            toward = dodge.toward;
-        } else if (dashTold && gap >= kOutOfTheDash) {
-            // Its dash told, she beyond its reach: she stands; it stops short of her, in
-            // front of her, and then slashes, which she rolls through.
-        } else if (dashTold && gap + 2 * (untilDash - 3) >= kOutOfTheDash &&
-                   !Walled(p, px - toBoss * 24)) {
-            // Back out of its reach on foot.
-            toward = -toBoss;
-        } else if (dashTold && untilDash <= kAfterItsLastTurn && canRoll &&
-                   !RollsInto(p, strikes, frame, lo, hi, toBoss) &&
-                   (toBoss > 0 ? hi - br : bl - lo) > kOpenFloor) {
-            // Too near to get out of its reach, with room beyond it: through it to its back
-            // once it has turned to her for the last time, so that it dashes away from her
-            // (her roll is hers again by the time a slash after the dash could reach her).
-            rollNow = true;
-            toward = toBoss;
-        } else if (dashTold) {
-            // Too near to get out of its reach: she lets it come. Its touch takes little,
-            // and she blinks after it, unhurt by the slash that follows it at once; a roll
-            // spent on the dash would leave her none for the slash.
-        } else if (dodge.needed && dodge.clear > dodge.stay) {
-            // Out of the strikes to come: on foot, or with a roll through them.
-            rollNow = dodge.roll && canRoll;
-            toward = dodge.toward;
-        } else if (coming && canRoll && std::abs(vx) < kDashSpeed && !dashNear) {
-            rollNow = true;
-            toward = atHer || walled ? toBoss : -toBoss;
-            // (The other way when only that one comes out clear of the strikes to come, and
-            // not against a wall, where its slash would find her with no way out.)
-            const double end = RollPath(p, -toward, lo, hi).back();
-            if (RollsInto(p, strikes, frame, lo, hi, toward) &&
-                !RollsInto(p, strikes, frame, lo, hi, -toward) && end > lo + 40 && end < hi - 40)
-                toward = -toward;
-        } else if (coming) {
-            toward = -toBoss;
-        } else if (block &&
-                   !Walled(p, px + ((bbox_left(block) + bbox_right(block)) / 2 > px ? 16 : -16))) {
-            // A press come down on her floor, a block that hurts at a touch and stands in the
-            // way of her rolls: struck down first.
-            StrikeThePress(p, block, frame, toward, strike);
-        } else if (!reeling && ahead > kCloseInFront &&
-                   (ahead < kOutOfTheCut || roomBehind < kRoomToWait)) {
-            // In front of it, too far to roll through its slash to its back and too near to
-            // roll out of its reach: out of there, the nearer way, toward it when the floor
-            // behind her ends too soon (its dash would bring it near enough to cut her there,
-            // against the wall).
-            const bool back = ahead - kCloseInFront > kOutOfTheCut - ahead &&
-                              roomBehind >= kRoomToWait + (kOutOfTheCut - ahead);
-            toward = back ? front : -front;
-        } else if (!reeling && ahead >= kOutOfTheCut) {
-            // Out of its reach in front, with room behind her: she waits for it there.
-        } else {
-            // At its back (or at it while it reels), just outside its touch, her blows
-            // chained while it reels, else one asked for only as the last ends.
-            const double nearest = reeling ? 8 : 10, farthest = reeling ? 20 : 18;
-            if (gap > farthest || (!facingIt && gap > nearest + 2))
-                toward = toBoss;
-            else if (gap < nearest)
-                toward = -toBoss;
-            else if (!facingIt && attack(p) == 0)
-                toward = toBoss;
-            strike = calm && gap <= 28 && facingIt &&
-                     (reeling ? frame % 6 == 0 : frame % 3 == 0 && attack(p) <= 6);
-        }
-        if (toward != 0 && !rollNow && OutOfRoom(p, px + toward * 24)) toward = 0;
-        HoldMoves(keys, toward, false, strike, rollNow);
+        for (int side : {-front, front})
+            spots.push_back(fx + side * (rodori::kBodyHalf + rodori::kHerLeft + kStrikeGap));
+        spots.push_back(px);
+        for (double off : {40.0, -40.0, 80.0, -80.0, 130.0, -130.0})
+            spots.push_back(px + off);
+        spots.push_back((world.lo + world.hi) / 2);
+        for (double& spot : spots)
+            spot = std::clamp(spot, world.lo, world.hi);
+        // Her blow: at the press beside her, else at Rodori in her reach, facing it (not
+        // while its buff lets every blow pass), the chain's next asked for as one ends.
+        const auto inReach = [&](double l, double r) {
+            const double gap =
+                (l + r) / 2 > px ? l - bbox_right(p).Real() : bbox_left(p).Real() - r;
+            const bool facingIt = ((l + r) / 2 > px) == (facing_(p).Real() > 0);
+            return gap <= kStrikeReach && gap >= -4 && facingIt;
+        };
+        const bool atPress = block && inReach(bbox_left(block).Real(), bbox_right(block).Real());
+        const bool atBoss = inReach(bbox_left(foe).Real(), bbox_right(foe).Real()) &&
+                            now.move != rodori::Move::kBuffs;
+        const bool strike =
+            (atPress || atBoss) && roll(p) == 0 && hurt(p) == 0 && attack(p) <= 6 && frame % 3 == 0;
+        rodori::Choice choice = rodori::Pick(her, now, world, spots, strike);
+        // Standing where she would strike from, not facing it: turned to it.
+        const double target = atPress || (block && !atBoss)
+                                  ? (bbox_left(block).Real() + bbox_right(block).Real()) / 2
+                                  : fx;
+        if (!choice.roll && !choice.swing && choice.toward == 0 &&
+            std::abs(choice.plan.to - px) < 2 &&
+            std::abs(target - px) < rodori::kBodyHalf + rodori::kHerLeft + kStrikeReach + 8 &&
+            (target > px) != (facing_(p).Real() > 0) && attack(p) == 0)
+            choice.toward = target > px ? 1 : -1;
+        TraceRodori(foe, frame, now, choice);
+        int32_t toward = choice.toward;
+        if (toward != 0 && !choice.roll && OutOfRoom(p, px + toward * 24)) toward = 0;
+        HoldMoves({}, toward, false, choice.swing, choice.roll);
         SetKey(key_attack2, false);
         h.Step();
     }
 
-    // The frames before she could roll out of the swing a press of her blow now brings: a
-    // swing runs 22 to 38 frames (the next of the chain, 22, 25 or 38 frames long, from when
-    // the one running ends), and a roll begins only in its last 15.
-    int UntilFreeToRoll(CInstance* p) const {
-        const int running = static_cast<int>(attack(p).Real());
-        const int chainAt = running > 0 ? static_cast<int>(attack_chain(p).Real()) : 0;
-        return running + (chainAt == 1 ? 25 : chainAt == 2 ? 38 : 22) - 14;
-    }
-    // Whether Rodori (not reeling) leaves her time for a swing she could roll out of by
-    // `untilFree`: no move of its may come by then. Its dash comes `untilDash` frames on, or
-    // 29 frames after its lightning's pose; no swing while it leaps or runs at her; and once
-    // it has buffed itself (its pose for that seen), its ground slash is followed at once by
-    // its air slash, which hops at her: none that she could not roll out of by the ground
-    // slash's end (14 frames at 0.3 a frame).
-    bool CalmForASwing(CInstance* foe, int untilFree, int untilDash, bool leaping,
-                       double vx) const {
-        const Value pose = sprite_index(foe);
-        const int dashIn = pose == sRodoriSlam && untilDash < -6 ? 29 : untilDash;
-        const bool slashEnds = rodoriBuffed && pose == sRodoriAttack &&
-                               (14 - NumberIn(image_index_(foe))) / 0.3 < untilFree + 4;
-        return (dashIn < -6 || dashIn - 4 >= untilFree) && !leaping && std::abs(vx) < 3 &&
-               !slashEnds;
-    }
-
-    // Her way to a press that rests on her floor, and her blows at it from beside it, out of
-    // its touch.
-    void StrikeThePress(CInstance* p, CInstance* block, int frame, int32_t& toward,
-                        bool& strike) const {
-        const double px = x(p).Real();
-        const double l = bbox_left(block).Real(), r = bbox_right(block).Real();
-        const int32_t toBlock = (l + r) / 2 > px ? 1 : -1;
-        const double near = toBlock > 0 ? l - bbox_right(p).Real() : bbox_left(p).Real() - r;
-        const bool facingBlock = (toBlock > 0) == (facing_(p).Real() > 0);
-        if (near > 14 || (!facingBlock && attack(p) == 0))
-            toward = toBlock;
-        else if (near < kStrikeSlack + 2)
-            toward = -toBlock;
-        strike = near <= 20 && facingBlock && frame % 3 == 0 && attack(p) <= 6;
+    // What she sees of Rodori this frame: its pose, place, facing (its drawn figure's mirror),
+    // whether it stands on the floor, a charge ring newly gathering at its feet, its health
+    // bar under two thirds.
+    rodori::Sight RodoriSight(CInstance* foe) {
+        using rodori::Pose;
+        static const std::pair<int32_t, Pose> kPoses[] = {{sRodoriIdle, Pose::kIdle},
+                                                          {sRodoriSlam, Pose::kSlam},
+                                                          {sRodoriDash, Pose::kDash},
+                                                          {sRodoriAttack, Pose::kAttack},
+                                                          {sRodoriAttackAir, Pose::kAttackAir},
+                                                          {sRodoriPreJump, Pose::kPreJump},
+                                                          {sRodoriJump, Pose::kJump},
+                                                          {sRodoriPlunge, Pose::kPlunge},
+                                                          {sRodoriHurt1, Pose::kHurt},
+                                                          {sRodoriBackflip, Pose::kBackflip},
+                                                          {sRodoriBuff, Pose::kBuff}};
+        rodori::Sight s;
+        const int32_t pose = sprite_index(foe).Int();
+        for (const auto& [sprite, seen] : kPoses)
+            if (sprite == pose) s.pose = seen;
+        s.x = x(foe).Real();
+        s.y = y(foe).Real();
+        s.facing = image_xscale_(foe).Real() > 0 ? 1 : -1;
+        s.grounded = grounded(foe) != 0;
+        const double mid = (bbox_top(foe).Real() + bbox_bottom(foe).Real()) / 2;
+        for (CInstance* ring : h.Instances(chargefx1)) {
+            const int32_t key = id(ring).Int();
+            if (tells.count(key) || std::abs(y(ring).Real() - mid) > 12 ||
+                std::abs(x(ring).Real() - s.x) > 24)
+                continue;
+            tells.insert(key);
+            s.ring = true;
+        }
+        s.belowTwoThirds = hp_(foe).Real() < rodoriMaxHp(foe).Real() / 1.5;
+        return s;
     }
 
-    // QF_FIGHT_TRACE=1: what struck her in her duel with Rodori, as she is struck, and the
-    // duel's state every 10 frames (every frame with QF_FIGHT_TRACE=2).
-    void TraceRodori(CInstance* foe, int frame, double gap, double vx, int untilDash,
-                     bool coming, const std::vector<Strike>& strikes, const Dodge& dodge,
-                     CInstance* block) {
+    // The arena of the duel and what stands in it that does not hang on what Rodori does
+    // next: each bolt's column for its five frames from 50 after its faint image showed, the
+    // wave standing now, the curse clouds rising (harmful while they show at half their
+    // alpha or more). Her floor between the walls.
+    rodori::World RodoriWorld(CInstance* p, CInstance* foe, int frame) {
+        rodori::World w;
+        if (grounded(foe) != 0) rodoriFloor = y(foe).Real();
+        if (rodoriFloor > 0) w.arena.floorY = rodoriFloor;
+        w.arena.right = room_width(p).Real() - w.arena.left;
+        const auto [lo, hi] = FloorAbout(p);
+        w.lo = lo + rodori::kHerLeft;
+        w.hi = hi - rodori::kHerRight;
+        const bool buffed = rodoriReader.Buffed();
+        std::erase_if(boltsSeen, [&](const auto& b) { return b.second + 60 < frame; });
+        for (CInstance* b : h.Instances(oRodoriThunder)) {
+            const auto [at, fresh] = boltsSeen.try_emplace(id(b).Int(), frame);
+            const int strikes = at->second + kBoltStrikes - frame;
+            if (strikes + kBoltFor < -1) continue;
+            w.hazards.push_back({{bbox_left(b).Real(), bbox_top(b).Real(), bbox_right(b).Real(),
+                                  bbox_bottom(b).Real()},
+                                 strikes - 2,
+                                 strikes + kBoltFor + 1,
+                                 buffed ? rodori::kBoltBuffed : rodori::kBolt});
+        }
+        for (CInstance* wave : h.Instances(oRodoriAOE))
+            if (dmg(wave) > 0)
+                w.hazards.push_back({{bbox_left(wave).Real(), bbox_top(wave).Real(),
+                                      bbox_right(wave).Real(), bbox_bottom(wave).Real()},
+                                     0,
+                                     rodori::kWaveFor,
+                                     buffed ? rodori::kBoltBuffed : rodori::kBolt});
+        for (CInstance* c : h.Instances(oEnemyCurse)) {
+            if (image_alpha_(c).Real() < 0.5) continue;
+            const auto was = seen.find(id(c).Int());
+            const double vy = was == seen.end() ? -1 : y(c).Real() - was->second.second;
+            rodori::Hazard cloud{{bbox_left(c).Real(), bbox_top(c).Real(), bbox_right(c).Real(),
+                                  bbox_bottom(c).Real()},
+                                 0,
+                                 rodori::kHorizon,
+                                 0,
+                                 true,
+                                 vy};
+            w.hazards.push_back(cloud);
+        }
+        Look();
+        return w;
+    }
+
+    // The arena's presses as she sees them (see rodori::Press), added to `w`: one hanging
+    // still, one moving (falling), one resting where it came down. The one resting on her
+    // floor nearest her, to be struck down (null: none).
+    CInstance* RodoriPresses(CInstance* p, rodori::World& w) {
+        CInstance* nearest = nullptr;
+        const double feet = bbox_bottom(p).Real(), px = x(p).Real();
+        for (const PressSeen& s : LookAtThePresses()) {
+            CInstance* b = s.block;
+            if (!(dmg(b) > 0)) continue;
+            const double bx = x(b).Real(), by = y(b).Real();
+            rodori::Press press{bx,
+                                by,
+                                s.vy,
+                                s.does == Press::kHangs,
+                                feet - rodori::kPressHalf + 1,
+                                dmg(b).Real(),
+                                bx - bbox_left(b).Real(),
+                                by - bbox_top(b).Real(),
+                                bbox_right(b).Real() - bx,
+                                bbox_bottom(b).Real() - by};
+            if (s.does == Press::kRests) press.restY = press.y;
+            w.presses.push_back(press);
+            if (s.does == Press::kRests && std::abs(bbox_bottom(b).Real() - feet) < 8 &&
+                (!nearest || std::abs(x(b).Real() - px) < std::abs(x(nearest).Real() - px)))
+                nearest = b;
+        }
+        return nearest;
+    }
+
+    // Her own state as she knows it: her place, speed, roll, blow, blink.
+    rodori::Her HerInTheDuel(CInstance* p) {
+        rodori::Her her;
+        her.x = x(p).Real();
+        her.y = y(p).Real();
+        her.v = NumberIn(herSpeed(p));
+        her.roll = static_cast<int>(roll(p).Real());
+        her.rollV = her.roll > 0 ? her.v : 0;
+        her.attack = static_cast<int>(attack(p).Real());
+        her.chain = her.attack > 0 ? static_cast<int>(attack_chain(p).Real()) : 0;
+        her.unhurt = NumberIn(player_invul(global));
+        her.hurt = static_cast<int>(hurt(p).Real());
+        her.grounded = grounded(p) != 0;
+        her.facing = facing_(p).Real() > 0 ? 1 : -1;
+        return her;
+    }
+
+    // QF_FIGHT_TRACE=1: what struck her in her duel with Rodori, as she is struck, with what
+    // she read of it and the way she took; and the duel's state every 10 frames (every frame
+    // with QF_FIGHT_TRACE=2).
+    void TraceRodori(CInstance* foe, int frame, const rodori::Body& now, const rodori::Choice& c) {
+        const char* trace = std::getenv("QF_FIGHT_TRACE");
+        if (!trace) return;
         CInstance* p = Player();
-        const double px = x(p).Real(), bl = bbox_left(foe).Real(), br = bbox_right(foe).Real();
-        if (std::getenv("QF_FIGHT_TRACE") && player_hp(global).Real() < lastHp) {
-            std::printf("rodori %d: struck to %g, gap %.0f, vx %.1f, untilDash %d, roll %g, "
-                        "attack %g, sprite %s, by:",
-                        frame, player_hp(global).Real(), gap, vx, untilDash, roll(p).Real(),
-                        attack(p).Real(), sprite_get_name(sprite_index(foe)).Text());
+        const bool struck = player_hp(global).Real() < lastHp;
+        if (struck) {
+            std::printf("rodori %d: struck to %g, roll %g attack %g, by:", frame,
+                        player_hp(global).Real(), roll(p).Real(), attack(p).Real());
             for (CInstance* it : h.Instances()) {
                 const int32_t kind = object_index(it).Int();
                 if (object_is_ancestor(kind, oEnemy) == 1 && dmg(it) > 0 &&
@@ -597,136 +580,26 @@ class LateFighter : public virtual WalkerGame {
             std::printf("\n");
         }
         lastHp = player_hp(global).Real();
-        if (std::getenv("QF_FIGHT_TRACE") &&
-            (frame % 10 == 0 || std::string(std::getenv("QF_FIGHT_TRACE")) == "2"))
-            std::printf("R %d: her %.0f roll %g attack %g hp %g; boss %.0f..%.0f vx %.1f %s; "
-                        "untilDash %d coming %d; strikes %zu dodge %d (%d, %d clear %d of %d); "
-                        "press %.0f hp %g; frame %.1f sword %s\n",
-                        frame, px, roll(p).Real(), attack(p).Real(), player_hp(global).Real(), bl,
-                        br, vx, sprite_get_name(sprite_index(foe)).Text(), untilDash, coming,
-                        strikes.size(), dodge.needed ? 1 : 0, dodge.toward, dodge.roll ? 1 : 0,
-                        dodge.clear, dodge.stay, block ? x(block).Real() : -1,
-                        block ? hp_(block).Real() : -1, NumberIn(image_index_(foe)),
-                        [&] {
-                            std::string boxes;
-                            for (CInstance* w : h.Instances(oRodoriSwordAttack))
-                                boxes += std::to_string(bbox_left(w).Int()) + ".." +
-                                         std::to_string(bbox_right(w).Int()) + " ";
-                            return boxes;
-                        }().c_str());
+        if (struck || frame % 10 == 0 || std::string(trace) == "2")
+            std::printf("R %d: her %.0f v %.2f roll %g attack %g hp %g; boss %.0f,%.0f move %d "
+                        "since %d facing %d left %d forced %d; way to %.0f rolls %d (%d %d, "
+                        "%d %d) swing %d key %d roll %d: cost %g at %d clouds %d\n",
+                        frame, x(p).Real(), NumberIn(herSpeed(p)), roll(p).Real(), attack(p).Real(),
+                        player_hp(global).Real(), x(foe).Real(), y(foe).Real(),
+                        static_cast<int>(now.move), now.since, now.facing, now.dashesLeft,
+                        now.forced ? 1 : 0, c.plan.to, c.plan.rolls, c.plan.rollAt[0],
+                        c.plan.rollWay[0], c.plan.rollAt[1], c.plan.rollWay[1], c.swing ? 1 : 0,
+                        c.toward, c.roll ? 1 : 0, c.outcome.damage, c.outcome.struckAt,
+                        c.outcome.clouded);
     }
 
-    // How far in front of Rodori's place the slash cuts (its box 16 to 112 pixels out, the
-    // lunge of 24 on it, her half width and a step's slack), how far behind its place she is
-    // at its back, how near in front of it a roll through its slash takes her clear to its
-    // back, the floor she needs behind her to wait out of its reach (its dash brings it 75
-    // pixels on), and how far from its body its dash does not reach her.
-    static constexpr double kOutOfTheCut = 112 + 24 + 7 + 6, kBehindIt = 4,
-                            kCloseInFront = 46, kRoomToWait = 80, kOutOfTheDash = 75 + 10;
-    // The frames before its dash at which it turns to her for the last time (its second
-    // charge ring shows then).
-    static constexpr int kAfterItsLastTurn = 12;
-    // The speed above which its body coming at her is its dash.
-    static constexpr double kDashSpeed = 10;
-    // The frames of her blink left over at the end of a swing begun in it.
-    static constexpr int kBlinkSpare = 12;
-    // Rodori's strikes from afar, as she has seen them marked. Each bolt shows its faint
-    // image in its column as the boss slams, and strikes there 50 frames later for five
-    // frames (`bolts`, by id, from the frame each first showed). The shock wave of its leap
-    // covers the ground about where it lands for as long as it shows; while the boss flies
-    // on its leap she foresees that place by its flight (it rises for some 28 frames, then
-    // plunges at 10 a frame), the wave's reach about its place learnt from the waves seen
-    // (`wave`, from the wave's place; before the first, a guess).
-    std::map<int32_t, Strike> bolts;
-    bool rodoriBuffed = false;
-    Strike wave{-56, 48, 56, 120, 0, 0};
-    int leapSeen = -1;
-    double bossFloor = -1;
-    static constexpr int kBoltStrikes = 50, kBoltFor = 5, kLeapRise = 28, kWaveShows = 20;
-    static constexpr double kCutFrom = 16, kCutTo = 112, kCutHalfHeight = 32;
-    std::vector<Strike> RodoriStrikes(CInstance* foe, double vx, double vy, int frame) {
-        std::vector<Strike> strikes;
-        std::erase_if(bolts, [&](const auto& b) { return b.second.to < frame; });
-        for (CInstance* b : h.Instances(oRodoriThunder))
-            if (!bolts.count(id(b).Int()) && image_alpha_(b) > 0)
-                bolts[id(b).Int()] = {bbox_left(b).Real(), bbox_top(b).Real(),
-                                      bbox_right(b).Real(), bbox_bottom(b).Real(),
-                                      frame + kBoltStrikes - 2, frame + kBoltStrikes + kBoltFor};
-        for (const auto& [key, bolt] : bolts)
-            strikes.push_back(bolt);
-        // Its sword, by the slash's pose: the ground slash cuts 16 to 112 pixels in front of
-        // its place and 32 above and below it from the pose's fifth frame to its end (14
-        // frames at 0.3 a frame), lunging on 24 pixels meanwhile; the air slash cuts there
-        // through its whole pose (10 frames at 0.4) as it hops on at 3.5 a frame.
-        const bool reeling = hurt(foe) > 0 || freeze(foe) > 0;
-        const double posed = NumberIn(image_index_(foe));
-        const int32_t front = image_xscale_(foe) > 0 ? -1 : 1;
-        const double bx = x(foe).Real(), by = y(foe).Real();
-        // (The frame of the fight at which the pose reaches frame `f`.)
-        const auto posedAt = [&](double f, double speed) {
-            return frame + static_cast<int>(std::round((f - posed) / speed));
-        };
-        // (The cut toward `side`, from frame `from` to `to`, moving on at `speed` a frame from
-        // `moveFrom` to `moveTo`, from where it stands now: what it has moved already is in
-        // its place.)
-        const auto cut = [&](int32_t side, int from, int to, double speed, int moveFrom,
-                             int moveTo) {
-            const double a = bx + side * kCutFrom, b = bx + side * kCutTo;
-            Strike s{std::min(a, b), by - kCutHalfHeight, std::max(a, b), by + kCutHalfHeight,
-                     from, to};
-            s.vx = side * speed;
-            s.moveFrom = std::max(moveFrom, frame);
-            s.moveTo = std::max(moveTo, s.moveFrom);
-            strikes.push_back(s);
-        };
-        // (The ground slash's lunge: 2 a frame from its pose's frame 4.2 to 7.8.)
-        if (!reeling && sprite_index(foe) == sRodoriAttack && posed < 14)
-            cut(front, posedAt(4, 0.3) - 1, posedAt(14, 0.3) + 1, 2, posedAt(4.2, 0.3),
-                posedAt(7.8, 0.3));
-        if (!reeling && sprite_index(foe) == sRodoriAttackAir && posed < 10)
-            cut(front, frame - 1, posedAt(10, 0.4) + 1, 3.5, frame, posedAt(10, 0.4));
-        // Once buffed, its air slash follows the ground slash at once, turned to her
-        // wherever she is then: on either side (she keeps her roll for it).
-        if (!reeling && rodoriBuffed && sprite_index(foe) == sRodoriAttack && posed < 14) {
-            const int at = posedAt(14, 0.3);
-            for (int32_t side : {-1, 1})
-                cut(side, at, at + 26, 3.5, at, at + 25);
-        }
-        // The wave there, its reach noted.
-        for (CInstance* w : h.Instances(oRodoriAOE)) {
-            const double wx = x(w).Real(), wy = y(w).Real();
-            wave = {bbox_left(w).Real() - wx, bbox_top(w).Real() - wy, bbox_right(w).Real() - wx,
-                    bbox_bottom(w).Real() - wy, 0, 0};
-            if (dmg(w) > 0)
-                strikes.push_back({bbox_left(w).Real(), bbox_top(w).Real(), bbox_right(w).Real(),
-                                   bbox_bottom(w).Real(), frame, frame + kWaveShows});
-        }
-        // Its body flying at her on its leap, or its air slash's hop, as it goes on.
-        if (!reeling && grounded(foe) == 0 && dmg(foe) > 0) {
-            Strike s{bbox_left(foe).Real(), bbox_top(foe).Real(), bbox_right(foe).Real(),
-                     bbox_bottom(foe).Real(), frame, frame + 12};
-            s.vx = vx;
-            s.vy = vy;
-            s.moveFrom = frame;
-            s.moveTo = frame + 12;
-            strikes.push_back(s);
-        }
-        // The wave foreseen: where the leap comes down, and when.
-        const bool grounded_ = grounded(foe) != 0;
-        if (grounded_) bossFloor = y(foe).Real();
-        const bool leaping = sprite_index(foe) == sRodoriJump && !grounded_;
-        if (!leaping) leapSeen = -1;
-        if (leaping && bossFloor >= 0) {
-            if (leapSeen < 0) leapSeen = frame;
-            const double fall = std::max(0.0, bossFloor - y(foe).Real()) / 10;
-            const int rise = vy < 5 ? std::max(0, leapSeen + kLeapRise - frame) : 0;
-            const int lands = frame + rise + static_cast<int>(std::ceil(fall));
-            const double lx = x(foe).Real() + vx * (lands - frame), ly = bossFloor - 112;
-            strikes.push_back({lx + wave.left, ly + wave.top, lx + wave.right, ly + wave.bottom,
-                               lands - 2, lands + kWaveShows});
-        }
-        return strikes;
-    }
+    // Rodori's duel: its moves read as they come, the bolts by the frame each showed, the
+    // floor it stands on; the press's touch.
+    rodori::Reader rodoriReader;
+    std::map<int32_t, int> boltsSeen;
+    double rodoriFloor = -1;
+    static constexpr int kBoltStrikes = 50, kBoltFor = 5;
+    static inline const Var rodoriMaxHp{"maxhp"};
 
     // The strikes of the room's presses, added to `strikes`: under one hanging over her
     // floor, the column from when it would be down at her head were she under it; under one
@@ -1020,7 +893,6 @@ class LateFighter : public virtual WalkerGame {
 
     std::map<int32_t, std::pair<double, double>> seen;
     std::set<int32_t> own, tells;
-    int dashAt = -1000;
     int bowHeld = 0, stuckOwn = 0, jumpingOwn = 0;
     bool rolled = false, opened = false, dangerIsBoss = false;
     double lastPx = -1, lastHp = 0;
