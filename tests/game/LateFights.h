@@ -158,6 +158,7 @@ class LateFighter : public virtual WalkerGame {
         stuckOwn = jumpingOwn = 0;
         tells.clear();
         rodoriReader = {};
+        rodoriWayFrom = -1;
         boltsSeen.clear();
         rodoriFloor = -1;
     }
@@ -410,7 +411,11 @@ class LateFighter : public virtual WalkerGame {
                             now.move != rodori::Move::kBuffs;
         const bool strike =
             (atPress || atBoss) && roll(p) == 0 && hurt(p) == 0 && attack(p) <= 6 && frame % 3 == 0;
-        rodori::Choice choice = rodori::Pick(her, now, world, spots, strike);
+        rodori::Choice choice = rodori::Pick(her, now, world, spots, strike,
+                                             rodoriWayFrom == frame - 1 ? &rodoriWay : nullptr,
+                                             rodoriWayRank, &rodoriWayRank);
+        rodoriWay = choice.plan;
+        rodoriWayFrom = frame;
         // Standing where she would strike from, not facing it: turned to it.
         const double target = atPress || (block && !atBoss)
                                   ? (bbox_left(block).Real() + bbox_right(block).Real()) / 2
@@ -420,11 +425,26 @@ class LateFighter : public virtual WalkerGame {
             std::abs(target - px) < rodori::kBodyHalf + rodori::kHerLeft + kStrikeReach + 8 &&
             (target > px) != (facing_(p).Real() > 0) && attack(p) == 0)
             choice.toward = target > px ? 1 : -1;
+        // Her bow between blows: held whenever she is free, let go once charged (an arrow of
+        // 2) facing it on her floor, unless she is to roll within the frames the shot holds
+        // her. (Never let go as a roll begins: the shot's pose would stop the roll. In
+        // a roll the bow is put away uncharged.)
+        const bool free =
+            roll(p) == 0 && !choice.roll && attack(p) == 0 && hurt(p) == 0 && !choice.swing;
+        const bool facingIt = (fx > px) == (facing_(p).Real() > 0);
+        const int rollsIn = choice.plan.FirstRoll();
+        const bool shoot = free && bowHeld > kBowCharged && facingIt && grounded(foe) != 0 &&
+                           now.move != rodori::Move::kBuffs &&
+                           (rollsIn < 0 || rollsIn > kShotHolds);
+        if (free && !shoot)
+            ++bowHeld;
+        else if (shoot || roll(p) > kRollProtects)
+            bowHeld = 0;
         TraceRodori(foe, frame, now, choice);
         int32_t toward = choice.toward;
         if (toward != 0 && !choice.roll && OutOfRoom(p, px + toward * 24)) toward = 0;
         HoldMoves({}, toward, false, choice.swing, choice.roll);
-        SetKey(key_attack2, false);
+        SetKey(key_attack2, bowHeld > 0);
         h.Step();
     }
 
@@ -596,9 +616,15 @@ class LateFighter : public virtual WalkerGame {
     // Rodori's duel: its moves read as they come, the bolts by the frame each showed, the
     // floor it stands on; the press's touch.
     rodori::Reader rodoriReader;
+    // The way she took at frame `rodoriWayFrom`, and the place of its spot on her list.
+    rodori::Plan rodoriWay;
+    int rodoriWayFrom = -1;
+    double rodoriWayRank = 0;
     std::map<int32_t, int> boltsSeen;
     double rodoriFloor = -1;
     static constexpr int kBoltStrikes = 50, kBoltFor = 5;
+    // Frames her bow is held for an arrow of 2, and the frames its shot holds her from a roll.
+    static constexpr int kBowCharged = 21, kShotHolds = 6;
     static inline const Var rodoriMaxHp{"maxhp"};
 
     // The strikes of the room's presses, added to `strikes`: under one hanging over her

@@ -545,11 +545,16 @@ struct Outcome {
     // Frames she would stand within reach of a wall where its body, come up against the
     // wall (it keeps 32 pixels from the room's sides), would stand on her.
     int cornered = 0;
+    // Frames, of the first kCloseFor, she would stand close enough beside it to strike it.
+    int close = 0;
 };
 // Frames she looks ahead, and how much a frame in curse clouds weighs against a hit (some
 // fifteen frames there curse her, and cursed she loses her defence for a long while).
-constexpr int kHorizon = 80;
+constexpr int kHorizon = 80, kCloseFor = 40;
 constexpr double kCloudWeight = 0.5, kCornerWeight = 0.02, kPinned = 34;
+// How near beside its body she stands close enough to strike it (her blow reaches 31 pixels
+// in front of her place).
+constexpr double kCloseFrom = kBodyHalf + kHerLeft + 2, kCloseTo = kBodyHalf + 28;
 inline double Cost(const Outcome& o) {
     return o.damage + o.clouded * kCloudWeight + o.cornered * kCornerWeight;
 }
@@ -563,7 +568,7 @@ inline Outcome Foresee(const Her& start, const Plan& p, const Body& now, const W
     std::copy_n(w.presses.begin(), pressCount, presses.begin());
     Branches all{now};
     all.reserve(kMostBranches);
-    int cornered = 0;
+    int cornered = 0, close = 0;
     all[0].struck = 0;
     all[0].struckAt = -1;
     all[0].clouded = 0;
@@ -577,6 +582,10 @@ inline Outcome Foresee(const Her& start, const Plan& p, const Body& now, const W
         const Box box = HerBox(her);
         const bool shielded = Shielded(her);
         if (her.x < w.lo + kPinned || her.x > w.hi - kPinned) ++cornered;
+        const double apart = std::abs(her.x - all[0].x);
+        if (k < kCloseFor && apart >= kCloseFrom && apart <= kCloseTo &&
+            all[0].move != Move::kBuffs)
+            ++close;
         // What stands in the world there this frame.
         double hazard = 0, hazardX = 0;
         int clouds = 0;
@@ -615,8 +624,9 @@ inline Outcome Foresee(const Her& start, const Plan& p, const Body& now, const W
     Outcome worst;
     bool any = false;
     for (const Body& b : all) {
-        const Outcome o{b.struck, b.struckAt < 0 ? 1 << 20 : b.struckAt, b.clouded, b.strikerX,
-                        cornered};
+        const Outcome o{b.struck,  b.struckAt < 0 ? 1 << 20 : b.struckAt,
+                        b.clouded, b.strikerX,
+                        cornered,  close};
         if (!any || Cost(o) > Cost(worst) ||
             (Cost(o) == Cost(worst) && o.struckAt < worst.struckAt))
             worst = o;
@@ -694,30 +704,56 @@ inline int WalkKey(const Her& h, double to) {
 
 // Forecasts she may run in a frame, and what a roll begun now weighs against a place lower
 // on her list of spots (it leaves her none for what comes next).
-// (A frame cornered weighs about one place on the list.)
+// (A frame cornered weighs as much as one frame close enough to strike it, and as a place
+// on her list.)
 constexpr int kBudget = 160;
-constexpr double kRollNowWeighs = 2.5, kSoftWeighs = 1 / kCornerWeight;
+constexpr double kRollNowWeighs = 2.5, kSoftWeighs = 1 / kCornerWeight, kPlaceWeighs = 1,
+                 kCloseWeighs = 1;
 
-// Her way this frame: for each spot of `spots` (the ones she would rather be at first), the
+// The way she took last frame, one frame on: its rolls a frame nearer (the one begun then
+// gone), its spot and the place that spot had on her list.
+inline Plan OneFrameOn(const Plan& p) {
+    Plan q = p;
+    q.swing = false;
+    q.rolls = 0;
+    for (int r = 0; r < p.rolls; ++r)
+        if (p.rollAt[static_cast<size_t>(r)] > 0) {
+            q.rollAt[static_cast<size_t>(q.rolls)] = p.rollAt[static_cast<size_t>(r)] - 1;
+            q.rollWay[static_cast<size_t>(q.rolls)] = p.rollWay[static_cast<size_t>(r)];
+            ++q.rolls;
+        }
+    return q;
+}
+
+// Her way this frame: the way she took last frame (`last`, one frame on, its spot `lastRank`
+// on her list), and for each spot of `spots` (the ones she would rather be at first) the
 // best way there she finds (Mend); the way of least cost, the spot higher on the list, no
 // roll spent now. Then a blow, when `strike` allows one and a blow pressed now (she stands
-// meanwhile) finds a way on that costs no more.
+// meanwhile) finds a way on that costs no more. The spot's place on her list goes into
+// `rank`.
 inline Choice Pick(const Her& her, const Body& now, const World& w,
-                   const std::vector<double>& spots, bool strike) {
+                   const std::vector<double>& spots, bool strike, const Plan* last = nullptr,
+                   double lastRank = 0, double* rank = nullptr) {
     int budget = kBudget;
     Choice best;
-    double bestScore = 1e18;
-    for (size_t i = 0; i < spots.size() && budget > 0; ++i) {
-        Plan p;
-        p.to = spots[i];
-        const Outcome o = Mend(her, p, now, w, 2, budget);
+    double bestScore = 1e18, bestRank = 0;
+    const auto consider = [&](Plan p, double place, int depth) {
+        const Outcome o = Mend(her, p, now, w, depth, budget);
         const double score = o.damage * 1000 + (Cost(o) - o.damage) * kSoftWeighs +
-                             static_cast<double>(i) + (p.FirstRoll() == 0 ? kRollNowWeighs : 0);
+                             place * kPlaceWeighs - o.close * kCloseWeighs +
+                             (p.FirstRoll() == 0 ? kRollNowWeighs : 0);
         if (score < bestScore) {
             bestScore = score;
+            bestRank = place;
             best.plan = p;
             best.outcome = o;
         }
+    };
+    if (last) consider(OneFrameOn(*last), lastRank, 1);
+    for (size_t i = 0; i < spots.size() && budget > 0; ++i) {
+        Plan p;
+        p.to = spots[i];
+        consider(p, static_cast<double>(i), 2);
     }
     if (strike && budget > 0) {
         Plan p;
@@ -737,6 +773,7 @@ inline Choice Pick(const Her& her, const Body& now, const World& w,
     } else if (!best.swing) {
         best.toward = WalkKey(her, best.plan.to);
     }
+    if (rank) *rank = bestRank;
     return best;
 }
 
