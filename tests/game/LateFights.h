@@ -114,29 +114,6 @@ inline const Tactics* TacticsFor(int32_t trigger, int difficulty) {
 
 class LateFighter : public virtual WalkerGame {
   protected:
-    // ---- Strikes she sees coming -------------------------------------------------------
-    // A strike to come that she has seen marked (a bolt's faint image, a landing foreseen by
-    // a leap's flight): the box it will hurt in and the frames (of the fight's count) it
-    // hurts in.
-    struct Strike {
-        double left, top, right, bottom;
-        int from, to;
-        // Whether it only stands there: her walk stops short of it, only a roll comes out in it.
-        bool stands = false;
-        // Its motion: `vx` a frame from frame `moveFrom` to `moveTo` (the box is where it
-        // stands at `moveFrom`).
-        double vx = 0, vy = 0;
-        int moveFrom = 0, moveTo = 0;
-        double Moved(int at) const { return std::clamp(at, moveFrom, moveTo) - moveFrom; }
-    };
-    // What she does about the strikes to come: nothing when they all miss her where she
-    // stands (`needed` false), else the way she walks (0: she stands) or rolls now, and the
-    // frames that keeps her clear.
-    struct Dodge {
-        bool needed = false, roll = false;
-        int32_t toward = 0;
-        int clear = 0, stay = 0;
-    };
     static inline const Var roll{"roll"}, attack{"attack"}, hurt{"hurt"}, freeze{"freeze"},
         dmg{"dmg"}, facing_{"facing"}, bow_attack{"bow_attack"}, attack_chain{"attack_chain"},
         cutscene_{"cutscene"}, hp_{"hp"},
@@ -377,7 +354,8 @@ class LateFighter : public virtual WalkerGame {
     // blow pressed when one leaves her a way on unhurt.
     void RodoriFrame(CInstance* foe, int frame) {
         CInstance* p = Player();
-        const rodori::Body now = rodoriReader.Read(RodoriSight(foe), frame);
+        const rodori::Body now =
+            rodoriReader.Read(rodori::SightOf(foe, h.Instances(chargefx1), tells), frame);
         rodori::World world = RodoriWorld(p, foe, frame);
         const rodori::Her her = HerInTheDuel(p);
         CInstance* block = RodoriPresses(p, world);
@@ -393,7 +371,7 @@ class LateFighter : public virtual WalkerGame {
         for (int side : {-front, front})
             spots.push_back(fx + side * (rodori::kBodyHalf + rodori::kHerLeft + kStrikeGap));
         spots.push_back(px);
-        for (double off : {40.0, -40.0, 80.0, -80.0, 130.0, -130.0})
+        for (double off : {40.0, -40.0, 80.0, -80.0})
             spots.push_back(px + off);
         spots.push_back((world.lo + world.hi) / 2);
         for (double& spot : spots)
@@ -446,43 +424,6 @@ class LateFighter : public virtual WalkerGame {
         HoldMoves({}, toward, false, choice.swing, choice.roll);
         SetKey(key_attack2, bowHeld > 0);
         h.Step();
-    }
-
-    // What she sees of Rodori this frame: its pose, place, facing (its drawn figure's mirror),
-    // whether it stands on the floor, a charge ring newly gathering at its feet, its health
-    // bar under two thirds.
-    rodori::Sight RodoriSight(CInstance* foe) {
-        using rodori::Pose;
-        static const std::pair<int32_t, Pose> kPoses[] = {{sRodoriIdle, Pose::kIdle},
-                                                          {sRodoriSlam, Pose::kSlam},
-                                                          {sRodoriDash, Pose::kDash},
-                                                          {sRodoriAttack, Pose::kAttack},
-                                                          {sRodoriAttackAir, Pose::kAttackAir},
-                                                          {sRodoriPreJump, Pose::kPreJump},
-                                                          {sRodoriJump, Pose::kJump},
-                                                          {sRodoriPlunge, Pose::kPlunge},
-                                                          {sRodoriHurt1, Pose::kHurt},
-                                                          {sRodoriBackflip, Pose::kBackflip},
-                                                          {sRodoriBuff, Pose::kBuff}};
-        rodori::Sight s;
-        const int32_t pose = sprite_index(foe).Int();
-        for (const auto& [sprite, seen] : kPoses)
-            if (sprite == pose) s.pose = seen;
-        s.x = x(foe).Real();
-        s.y = y(foe).Real();
-        s.facing = image_xscale_(foe).Real() > 0 ? 1 : -1;
-        s.grounded = grounded(foe) != 0;
-        const double mid = (bbox_top(foe).Real() + bbox_bottom(foe).Real()) / 2;
-        for (CInstance* ring : h.Instances(chargefx1)) {
-            const int32_t key = id(ring).Int();
-            if (tells.count(key) || std::abs(y(ring).Real() - mid) > 12 ||
-                std::abs(x(ring).Real() - s.x) > 24)
-                continue;
-            tells.insert(key);
-            s.ring = true;
-        }
-        s.belowTwoThirds = hp_(foe).Real() < rodoriMaxHp(foe).Real() / 1.5;
-        return s;
     }
 
     // The arena of the duel and what stands in it that does not hang on what Rodori does
@@ -625,40 +566,6 @@ class LateFighter : public virtual WalkerGame {
     static constexpr int kBoltStrikes = 50, kBoltFor = 5;
     // Frames her bow is held for an arrow of 2, and the frames its shot holds her from a roll.
     static constexpr int kBowCharged = 21, kShotHolds = 6;
-    static inline const Var rodoriMaxHp{"maxhp"};
-
-    // The strikes of the room's presses, added to `strikes`: under one hanging over her
-    // floor, the column from when it would be down at her head were she under it; under one
-    // falling, the column down to her floor until it is there; one resting, its box, which
-    // only a roll comes out in. The resting one on her floor nearest her, to be struck down
-    // (null: none).
-    CInstance* PressStrikes(CInstance* p, int frame, std::vector<Strike>& strikes) {
-        const double feet = bbox_bottom(p).Real(), px = x(p).Real();
-        CInstance* nearest = nullptr;
-        for (const PressSeen& s : LookAtThePresses()) {
-            CInstance* b = s.block;
-            if (!(dmg(b) > 0)) continue;
-            const double l = bbox_left(b).Real(), t = bbox_top(b).Real(),
-                         r = bbox_right(b).Real(), bo = bbox_bottom(b).Real();
-            if (s.does == Press::kHangs && bo < feet - 8) {
-                // Come under it, she is seen, and it falls on her at 4 a frame: the column
-                // under it from when it would be down at her head.
-                const int down = frame + static_cast<int>((bbox_top(p).Real() - bo) / 4);
-                strikes.push_back({l + 8, t, r, feet + 8, down, down + kStrikesAhead});
-            } else if (s.does == Press::kMoves) {
-                const double fall = s.vy > 0.5 ? std::max(0.0, feet - bo) / s.vy : 20;
-                const int until = frame + static_cast<int>(std::ceil(fall)) + 4;
-                strikes.push_back({std::min(l, l + s.vx * 20), t, std::max(r, r + s.vx * 20),
-                                   s.vy > 0.5 ? feet + 8 : bo, frame, until});
-            } else if (s.does == Press::kRests) {
-                strikes.push_back({l, t, r, bo, frame, frame + kStrikesAhead, true});
-                if (std::abs(bo - feet) < 8 &&
-                    (!nearest || std::abs(x(b).Real() - px) < std::abs(x(nearest).Real() - px)))
-                    nearest = b;
-            }
-        }
-        return nearest;
-    }
 
     // Holds this frame's moves, with `keys`: the walk toward `toward`, a jump, a blow; and
     // presses the roll afresh while `rollNow` holds.
@@ -705,118 +612,6 @@ class LateFighter : public virtual WalkerGame {
         }
         return side;
     }
-    // Frames she looks ahead for strikes, and the slack kept about her box.
-    static constexpr int kStrikesAhead = 70;
-    static constexpr double kStrikeSlack = 4;
-    // The first frame ahead that one of `strikes` meets her on her way `path` (her x after
-    // each frame, from frame `now` of the fight), a roll's first `shielded` frames passing
-    // through them; kStrikesAhead when none does.
-    int FirstMet(CInstance* p, const std::vector<Strike>& strikes, int now,
-                 const std::vector<double>& path, int shielded) const {
-        const double px = x(p).Real();
-        const double left = bbox_left(p).Real() - px - kStrikeSlack,
-                     right = bbox_right(p).Real() - px + kStrikeSlack,
-                     top = bbox_top(p).Real() - kStrikeSlack,
-                     bottom = bbox_bottom(p).Real() + kStrikeSlack;
-        int first = kStrikesAhead;
-        // (While she blinks after a hit nothing hurts her either.)
-        const int unhurt = static_cast<int>(NumberIn(player_invul(global)));
-        for (const Strike& s : strikes) {
-            if (s.stands && shielded == 0) continue;
-            for (int k = std::max(shielded, unhurt); k < first; ++k) {
-                const int at = now + k;
-                const double hx = path[static_cast<size_t>(k)], dx = s.vx * s.Moved(at),
-                             dy = s.vy * s.Moved(at);
-                if (at >= s.from && at <= s.to && s.left + dx < hx + right &&
-                    s.right + dx > hx + left && s.top + dy < bottom && s.bottom + dy > top)
-                    first = k;
-            }
-        }
-        return first;
-    }
-    // Her way on foot toward `to`, between `lo` and `hi`: at up to 2 a frame (0.2 more each
-    // frame), braking by 0.15 to stop on it.
-    std::vector<double> WalkPath(CInstance* p, double to, double lo, double hi) const {
-        std::vector<double> path;
-        double at = x(p).Real(), v = NumberIn(herSpeed(p));
-        for (int k = 0; k < kStrikesAhead; ++k) {
-            const double off = to - at;
-            const bool brake =
-                std::abs(off) <= v * v / 0.3 + 1 || (v != 0 && (v > 0) != (off > 0));
-            if (brake)
-                v = v > 0 ? std::max(0.0, v - 0.15) : std::min(0.0, v + 0.15);
-            else
-                v = std::clamp(v + (off > 0 ? 0.2 : -0.2), -2.0, 2.0);
-            at = std::clamp(at + v, lo, hi);
-            path.push_back(at);
-        }
-        return path;
-    }
-    // Her way in a roll begun now toward `toward`: at 3.6 a frame, slowing to her run, for
-    // its 47 frames; its first kRollShields frames pass through everything.
-    static constexpr int kRollShields = 25;
-    std::vector<double> RollPath(CInstance* p, int32_t toward, double lo, double hi) const {
-        std::vector<double> path;
-        double at = x(p).Real(), speed = 3.6;
-        for (int k = 0; k < kStrikesAhead; ++k) {
-            if (k < 47) at = std::clamp(at + toward * speed, lo, hi);
-            speed = std::max(2.0, speed - 0.15);
-            path.push_back(at);
-        }
-        return path;
-    }
-    // Whether a roll begun now toward `toward` comes out into one of `strikes`.
-    bool RollsInto(CInstance* p, const std::vector<Strike>& strikes, int now, double lo,
-                   double hi, int32_t toward) const {
-        return FirstMet(p, strikes, now, RollPath(p, toward, lo, hi), kRollShields) <
-               kStrikesAhead;
-    }
-    // The way out of `strikes` from where she stands, frame `now` of the fight, on her floor
-    // between `lo` and `hi` (walls, gates), never past `barrier` on foot (a boss's body
-    // there; a roll goes through it): for each place she may walk to, and a roll either way
-    // now, the first frame a strike meets her on the way; the place that stays clear
-    // longest, the nearest such to where she is, on foot rather than in a roll.
-    Dodge DodgeStrikes(CInstance* p, const std::vector<Strike>& strikes, int now, double lo,
-                       double hi, double barrier = -1) const {
-        const double px = x(p).Real();
-        Dodge best;
-        best.clear = best.stay = FirstMet(p, strikes, now, WalkPath(p, px, lo, hi), 0);
-        if (best.clear >= kStrikesAhead) return best;
-        best.needed = true;
-        // The longest clear first; then where the way ends, the farther from a wall the
-        // better (up to kOpenFloor: caught against one, the next strike finds her with no way
-        // out), on foot rather than in a roll, and the nearer to where she is.
-        double bestScore = -1e18;
-        const auto consider = [&](int clear, double end, double off, bool roll, int32_t toward) {
-            const double open = std::min({end - lo, hi - end, kOpenFloor});
-            const double score = clear * 1000.0 + open - (roll ? 8 : 0) - off * 0.05;
-            if (score <= bestScore) return;
-            bestScore = score;
-            best.clear = clear;
-            best.toward = toward;
-            best.roll = roll;
-        };
-        consider(best.stay, px, 0, false, 0);
-        for (double to = lo; to <= hi; to += 4) {
-            if (barrier >= 0 && (to - barrier) * (px - barrier) <= 0) continue;
-            const int c = FirstMet(p, strikes, now, WalkPath(p, to, lo, hi), 0);
-            consider(c, to, std::abs(to - px), false, std::abs(to - px) < 2 ? 0 : to > px ? 1 : -1);
-        }
-        // (A roll only for what comes within its shield: a roll begun sooner is spent
-        // before it comes.)
-        for (int32_t toward : {-1, 1}) {
-            if (best.stay > kRollShields) break;
-            const std::vector<double> path = RollPath(p, toward, lo, hi);
-            const int c = FirstMet(p, strikes, now, path, kRollShields);
-            if (std::getenv("QF_DODGE_TRACE"))
-                std::printf("  dodge %d: roll %d clear %d (stay %d; %zu strikes, floor "
-                            "%.0f..%.0f)\n",
-                            now, toward, c, best.stay, strikes.size(), lo, hi);
-            consider(c, path.back(), std::abs(path.back() - px), true, toward);
-        }
-        return best;
-    }
-    static constexpr double kOpenFloor = 48;
     // The span of her floor between the walls (or the room's sides) on either side of her.
     std::pair<double, double> FloorAbout(CInstance* p) {
         const double px = x(p).Real();

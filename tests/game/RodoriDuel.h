@@ -9,10 +9,14 @@
 // game into them and presses the keys.
 #pragma once
 
+#include "vtl.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace walker::rodori {
@@ -41,13 +45,13 @@ enum class Move {
 // the rings show at the windup's frames 1 and 10 (it turns to her at each) and the dash goes
 // from frame 24. Six frames after a dash stops it slashes when she is in its reach (or it
 // has no dash left and has waited once), else dashes again or waits. Its slash cuts from
-// frame 13 to 47 and lunges 2 a frame from 14 to 25; the air slash cuts through its 25
+// frame 13 to 47 and lunges 2 a frame from 14 to 25; the air slash cuts through its 26
 // frames. Four frames after a move ends it turns to her with its backflip, whose pose it
 // holds until its next move shows, 9 frames on or a multiple of 5 after that. Crouched, it
 // leaps at frame 22 and plunges at 50; the wave stands for five frames from its landing.
 constexpr int kFirstSlamAt = 54, kSlamFor = 4, kRingAt = 1, kLastRingAt = 10, kDashAt = 24,
               kDashFor = 5, kHaltDecides = 6, kCutFrom = 13, kCutTo = 47, kLungeFrom = 14,
-              kLungeTo = 25, kAirCutFor = 25, kAirFallsAt = 19, kFlipAfter = 4, kNextMoveAt = 9,
+              kLungeTo = 25, kAirCutFor = 26, kAirFallsAt = 19, kFlipAfter = 4, kNextMoveAt = 9,
               kNextMoveEvery = 5, kLeapAt = 22, kPlungeAt = 50, kWaveFor = 5, kLandingFor = 4,
               kReelFor = 74, kRiseFor = 15, kBuffFor = 10;
 // Its speeds: the dash, the slash's lunge, the air slash's and the leap's hops, its fall.
@@ -83,8 +87,11 @@ struct Body {
     bool buffed = false;
     // Below two thirds of its health and not yet buffed: it buffs at its next backflip.
     bool buffsNext = false;
-    // In its choice: which of its four ways this branch takes (0: not yet branched).
+    // In its choice: which of its four ways this branch takes (0: not yet branched); on a
+    // branch where it holds its backflip's pose past the frame of its next move, whether it
+    // holds it on (no later choice foreseen).
     int choice = 0;
+    bool holds = false;
     // Where its last landing raised curse clouds, and for how many frames more they rise
     // through her height there.
     double cloudsX = 0;
@@ -187,17 +194,7 @@ inline void Halt(Branches& all, size_t i, double herX) {
 // The choice it makes after a hurt or its buff, each of its four ways a branch: a backflip
 // (4 frames on), a slam or a leap (5 on), or an approach (6 on): a slash when she is in its
 // reach, else a dash with none after it.
-inline void Choose(Branches& all, size_t i, double herX) {
-    Body& b = all[i];
-    if (b.choice == 0) {
-        for (int c = 2; c <= 4 && all.size() < kMostBranches; ++c) {
-            Body other = all[i];
-            other.choice = c;
-            all.push_back(other);
-        }
-        all[i].choice = 1;
-    }
-    Body& c = all[i];
+inline void TakeChoice(Body& c, double herX) {
     if (c.choice == 1 && c.since == kFlipAfter) {
         c.facing = TurnsTo(c, herX);
         Begin(c, Move::kFlips);
@@ -216,6 +213,20 @@ inline void Choose(Branches& all, size_t i, double herX) {
             Begin(c, Move::kWindsUp, -1);
         }
     }
+}
+inline void Choose(Branches& all, size_t i, double herX) {
+    const size_t first = all.size();
+    if (all[i].choice == 0) {
+        for (int c = 2; c <= 4 && all.size() < kMostBranches; ++c) {
+            Body other = all[i];
+            other.choice = c;
+            all.push_back(other);
+        }
+        all[i].choice = 1;
+    }
+    TakeChoice(all[i], herX);
+    for (size_t j = first; j < all.size(); ++j)
+        TakeChoice(all[j], herX);
 }
 
 // One frame of what it decides, for branch `i`, she standing at `herX` (new branches are
@@ -275,16 +286,18 @@ inline void Decide(Branches& all, size_t i, double herX) {
         }
         break;
     case Move::kFlips:
-        // Its next move: the buff when due, else a slam or a leap, both foreseen at the
-        // first frame either may show (a later one is seen coming as it comes).
-        if (b.since >= kNextMoveAt && (b.since - kNextMoveAt) % kNextMoveEvery == 0) {
+        // Its next move: the buff when due, else a slam, a leap or the pose held on, each a
+        // branch at the first frame a move may show (a later one is seen coming as it comes).
+        if (!b.holds && b.since >= kNextMoveAt && (b.since - kNextMoveAt) % kNextMoveEvery == 0) {
             if (b.buffsNext) {
                 Begin(b, Move::kBuffs);
             } else {
-                if (all.size() < kMostBranches) {
-                    Body slam = b;
+                if (all.size() + 2 <= kMostBranches) {
+                    Body slam = b, held = b;
                     Begin(slam, Move::kSlams);
+                    held.holds = true;
                     all.push_back(slam);
+                    all.push_back(held);
                 }
                 Body& leap = all[i];
                 leap.facing = TurnsTo(leap, herX);
@@ -328,7 +341,7 @@ inline void Decide(Branches& all, size_t i, double herX) {
 }
 
 // One frame of its motion, as decided.
-inline void Move(Body& b, const Arena& arena) {
+inline void Carry(Body& b, const Arena& arena) {
     if (b.move == Move::kDashes && b.since < kDashFor) b.x += b.Front() * kDashSpeed;
     if (b.move == Move::kSlashes && b.since >= kLungeFrom && b.since <= kLungeTo)
         b.x += b.Front() * kLungeSpeed;
@@ -559,6 +572,15 @@ inline double Cost(const Outcome& o) {
     return o.damage + o.clouded * kCloudWeight + o.cornered * kCornerWeight;
 }
 
+// One frame of every branch of what it may do, she standing at `herX`.
+inline void Foresee(Branches& all, double herX, const Arena& arena) {
+    const size_t n = all.size();
+    for (size_t i = 0; i < n; ++i)
+        Decide(all, i, herX);
+    for (Body& b : all)
+        Carry(b, arena);
+}
+
 // Runs her way `p` from `start` against Rodori read as `now` and the world's dangers.
 inline Outcome Foresee(const Her& start, const Plan& p, const Body& now, const World& w,
                        int horizon = kHorizon) {
@@ -574,11 +596,7 @@ inline Outcome Foresee(const Her& start, const Plan& p, const Body& now, const W
     all[0].clouded = 0;
     for (int k = 0; k < horizon; ++k) {
         Step(her, p, k, w.lo, w.hi);
-        const size_t n = all.size();
-        for (size_t i = 0; i < n; ++i)
-            Decide(all, i, her.x);
-        for (Body& b : all)
-            Move(b, w.arena);
+        Foresee(all, her.x, w.arena);
         const Box box = HerBox(her);
         const bool shielded = Shielded(her);
         if (her.x < w.lo + kPinned || her.x > w.hi - kPinned) ++cornered;
@@ -806,6 +824,46 @@ struct Sight {
     bool belowTwoThirds = false;
 };
 
+// What she sees of it this frame (`foe`): its pose, place, facing (its drawn figure's
+// mirror), whether it stands on the floor, a charge ring newly gathering at its feet (of
+// `rings`, those not in `seen`, which notes them), its health bar under two thirds.
+inline Sight SightOf(CInstance* foe, const std::vector<CInstance*>& rings,
+                     std::set<int32_t>& seen) {
+    static const vtl::Var sprite_index{"sprite_index"}, image_xscale{"image_xscale"},
+        grounded{"grounded"}, hp{"hp"}, maxhp{"maxhp"}, x{"x"}, y{"y"}, id{"id"},
+        bbox_top{"bbox_top"}, bbox_bottom{"bbox_bottom"};
+    static const std::pair<int32_t, Pose> kPoses[] = {{sRodoriIdle, Pose::kIdle},
+                                                      {sRodoriSlam, Pose::kSlam},
+                                                      {sRodoriDash, Pose::kDash},
+                                                      {sRodoriAttack, Pose::kAttack},
+                                                      {sRodoriAttackAir, Pose::kAttackAir},
+                                                      {sRodoriPreJump, Pose::kPreJump},
+                                                      {sRodoriJump, Pose::kJump},
+                                                      {sRodoriPlunge, Pose::kPlunge},
+                                                      {sRodoriHurt1, Pose::kHurt},
+                                                      {sRodoriBackflip, Pose::kBackflip},
+                                                      {sRodoriBuff, Pose::kBuff}};
+    Sight s;
+    const int32_t pose = sprite_index(foe).Int();
+    for (const auto& [sprite, shown] : kPoses)
+        if (sprite == pose) s.pose = shown;
+    s.x = x(foe).Real();
+    s.y = y(foe).Real();
+    s.facing = image_xscale(foe).Real() > 0 ? 1 : -1;
+    s.grounded = grounded(foe) != 0;
+    const double mid = (bbox_top(foe).Real() + bbox_bottom(foe).Real()) / 2;
+    for (CInstance* ring : rings) {
+        const int32_t key = id(ring).Int();
+        if (seen.count(key) || std::abs(y(ring).Real() - mid) > 12 ||
+            std::abs(x(ring).Real() - s.x) > 24)
+            continue;
+        seen.insert(key);
+        s.ring = true;
+    }
+    s.belowTwoThirds = hp(foe).Real() < maxhp(foe).Real() / 1.5;
+    return s;
+}
+
 // What it is doing, read from its poses as they come: each pose's frames since it showed,
 // the pose before it, the rings of the idle running, the dashes since its last slam.
 class Reader {
@@ -851,7 +909,7 @@ class Reader {
             break;
         case Pose::kAttackAir:
             Begin(b, Move::kAirSlash, since);
-            Flight(b, since, kAirHop, -kAirRise, 0, kAirFallsAt);
+            Flight(b, since, kAirHop, -kAirRise, kAirFallsAt);
             break;
         case Pose::kPreJump:
             Begin(b, Move::kCrouches, since);
@@ -860,7 +918,7 @@ class Reader {
             const int c =
                 crouched >= 0 && frame - crouched >= kLeapAt ? frame - crouched : kLeapAt + since;
             Begin(b, Move::kCrouches, c);
-            Flight(b, c - kLeapAt, kLeapHop, -kLeapRise, 0, kPlungeAt - kLeapAt);
+            Flight(b, c - kLeapAt, kLeapHop, -kLeapRise, kPlungeAt - kLeapAt);
             break;
         }
         case Pose::kPlunge:
@@ -889,7 +947,7 @@ class Reader {
   private:
     // Its motion in a hop begun `since` frames ago at `hop` forward and `rise` up, plunging
     // at `plungeAt` (the speeds it will move at next frame).
-    static void Flight(Body& b, int since, double hop, double rise, int, int plungeAt) {
+    static void Flight(Body& b, int since, double hop, double rise, int plungeAt) {
         if (b.grounded && since > 0) return;
         b.vx = b.Front() * hop;
         b.vy = since < plungeAt ? rise + kGravity * (since + 1)
@@ -925,6 +983,9 @@ class Reader {
                 Begin(b, Move::kRises, since);
             else
                 Choosing(b, since - kRiseFor);
+            break;
+        case Pose::kOther:
+            Begin(b, Move::kStands, frame - first);
             break;
         default:
             Choosing(b, since);
