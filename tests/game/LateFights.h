@@ -7,6 +7,7 @@
 // of the tactics table.
 #pragma once
 
+#include "RodoriDuel.h"
 #include "WalkerGame.h"
 
 #include <cmath>
@@ -115,29 +116,6 @@ inline const Tactics* TacticsFor(int32_t trigger, int difficulty) {
 
 class LateFighter : public virtual WalkerGame {
   protected:
-    // ---- Strikes she sees coming -------------------------------------------------------
-    // A strike to come that she has seen marked (a bolt's faint image, a landing foreseen by
-    // a leap's flight): the box it will hurt in and the frames (of the fight's count) it
-    // hurts in.
-    struct Strike {
-        double left, top, right, bottom;
-        int from, to;
-        // Whether it only stands there: her walk stops short of it, only a roll comes out in it.
-        bool stands = false;
-        // Its motion: `vx` a frame from frame `moveFrom` to `moveTo` (the box is where it
-        // stands at `moveFrom`).
-        double vx = 0, vy = 0;
-        int moveFrom = 0, moveTo = 0;
-        double Moved(int at) const { return std::clamp(at, moveFrom, moveTo) - moveFrom; }
-    };
-    // What she does about the strikes to come: nothing when they all miss her where she
-    // stands (`needed` false), else the way she walks (0: she stands) or rolls now, and the
-    // frames that keeps her clear.
-    struct Dodge {
-        bool needed = false, roll = false;
-        int32_t toward = 0;
-        int clear = 0, stay = 0;
-    };
     static inline const Var roll{"roll"}, attack{"attack"}, hurt{"hurt"}, freeze{"freeze"},
         dmg{"dmg"}, facing_{"facing"}, bow_attack{"bow_attack"}, attack_chain{"attack_chain"},
         cutscene_{"cutscene"}, hp_{"hp"},
@@ -158,11 +136,10 @@ class LateFighter : public virtual WalkerGame {
         lastPx = -1;
         stuckOwn = jumpingOwn = 0;
         tells.clear();
-        dashAt = -1000;
-        bolts.clear();
-        leapSeen = -1;
-        bossFloor = -1;
-        rodoriBuffed = false;
+        rodoriReader = {};
+        rodoriWayFrom = -1;
+        boltsSeen.clear();
+        rodoriFloor = -1;
     }
     // Lets go of every key of hers.
     void EndOwnFight() {
@@ -371,224 +348,191 @@ class LateFighter : public virtual WalkerGame {
         h.Step();
     }
 
-    // One frame of her duel with Rodori. Its sword cuts far in front of it (its slash's box
-    // stands 16 to 112 pixels out from the pose's fifth frame to its end, the air slash's
-    // as it hops), its bolts strike the columns their faint images marked, its leap's wave
-    // the ground about its landing: she sees each coming (DodgeStrikes, RodoriStrikes) and
-    // walks or rolls out of it, through it to its back where the sword never cuts. She keeps
-    // close in front of it or at its back, where a roll through its slash takes her clear,
-    // never in the band between, nor caught against a wall in front of it. Its dash is told
-    // by its lightning's pose 29 frames before and by charge rings gathering at it 23 frames
-    // before (a second ring 14 before): she backs out of its reach when there is time, else
-    // rolls through it to its back once it has turned to her for the last time, so that it
-    // dashes away from her, else lets it come (its touch takes little, and she blinks unhurt
-    // after it through the slash that follows at once). Her blows: while it reels, and
-    // while she blinks after a hit, chained; else one asked for only as the last ends, and
-    // none she could not roll out of before a move of its comes. The arena's press she
-    // strikes down once it lies on the floor.
+    // One frame of her duel with Rodori (see RodoriDuel.h): what she sees of it and of the
+    // arena read into what it is doing and what stands there, her way picked from the spots
+    // she would rather be at (beside the press while it lies on her floor; close at its
+    // back, else close in front, to strike; where she is; out of the way, each side, or in
+    // the arena's middle), her
+    // blow pressed when one leaves her a way on unhurt.
     void RodoriFrame(CInstance* foe, int frame) {
         CInstance* p = Player();
-        const double px = x(p).Real();
-        const double bl = bbox_left(foe).Real(), br = bbox_right(foe).Real(),
-                     bt = bbox_top(foe).Real(), bb = bbox_bottom(foe).Real();
-        const double fx = (bl + br) / 2, off = fx - px;
-        const int32_t toBoss = off > 0 ? 1 : -1;
-        const double gap = off > 0 ? bl - bbox_right(p).Real() : bbox_left(p).Real() - br;
-        const bool reeling = hurt(foe) > 0 || freeze(foe) > 0;
-        // The tells: charge rings at its feet.
-        for (CInstance* ring : h.Instances(chargefx1)) {
-            const int32_t key = id(ring).Int();
-            if (tells.count(key) || std::abs(y(ring).Real() - (bt + bb) / 2) > 12 ||
-                std::abs(x(ring).Real() - fx) > 24)
-                continue;
-            tells.insert(key);
-            dashAt = dashAt > frame ? frame + 14 : frame + 23;
+        const rodori::Body now =
+            rodoriReader.Read(rodori::SightOf(foe, h.Instances(chargefx1), tells), frame);
+        rodori::World world = RodoriWorld(p, foe, frame);
+        const rodori::Her her = HerInTheDuel(p);
+        CInstance* block = RodoriPresses(p, world);
+        // The spots she would rather be at, in order.
+        const double fx = x(foe).Real(), px = her.x;
+        const int front = now.Front();
+        std::vector<double> spots;
+        if (block) {
+            const double l = bbox_left(block).Real(), r = bbox_right(block).Real();
+            spots.push_back((l + r) / 2 > px ? l - kStrikeGap - rodori::kHerRight
+                                             : r + kStrikeGap + rodori::kHerLeft);
         }
-        // Its motion since the frame before, and where that takes it within a few frames.
-        const auto was = seen.find(id(foe).Int());
-        const double vx = was == seen.end() ? 0 : x(foe).Real() - was->second.first;
-        const double vy = was == seen.end() ? 0 : y(foe).Real() - was->second.second;
-        // Its strikes from afar she has seen marked, and the room's presses (one falling, the
-        // column under it; one resting on the floor, its box), and the way out of them.
-        std::vector<Strike> strikes = RodoriStrikes(foe, vx, vy, frame);
-        CInstance* block = PressStrikes(p, frame, strikes);
-        const auto [lo, hi] = FloorAbout(p);
-        const Dodge dodge = DodgeStrikes(p, strikes, frame, lo, hi, fx);
-        Look();
-        // Meeting her within a few frames at the speed it has (a dash goes 15 a frame).
-        bool coming = false;
-        if (!reeling && dmg(foe) > 0)
-            for (int k = 0; k <= 3 && !coming; ++k)
-                coming = bl + vx * k < bbox_right(p).Real() + 4 &&
-                         br + vx * k > bbox_left(p).Real() - 4 &&
-                         bt + vy * k < bbox_bottom(p).Real() + 2 &&
-                         bb + vy * k > bbox_top(p).Real() - 2;
-        const int untilDash = dashAt - frame;
-        // The dash carries it 75 pixels her way.
-        const bool dashNear = untilDash >= -1 && untilDash <= 3 && gap < 80;
-        // Coming her way: through it (it goes on past her); else away from it, but for a wall
-        // at her back.
-        const bool atHer = dashNear || (vx != 0 && (vx > 0) == (px > fx));
-        const bool walled = Walled(p, px - toBoss * 64);
-        const Value pose = sprite_index(foe);
-        const bool leaping = pose == sRodoriPreJump || pose == sRodoriJump ||
-                             pose == sRodoriAttackAir;
-        const bool canRoll = grounded(p) != 0 && roll(p).Real() <= 10 && attack(p) < 15 &&
-                             hurt(p) == 0;
-        if (pose == sRodoriBuff) rodoriBuffed = true;
-        const int untilFree = UntilFreeToRoll(p);
-        const bool calm = reeling || CalmForASwing(foe, untilFree, untilDash, leaping, vx);
-        TraceRodori(foe, frame, gap, vx, untilDash, coming, strikes, dodge, block);
-
-        std::vector<const Var*> keys;
-        bool rollNow = false, strike = false;
-        int32_t toward = 0;
-        const bool facingIt = (off > 0) == (facing_(p).Real() > 0);
-        // Its sword: the way it faces (the drawn figure's mirror), how far in front of it she
-        // stands, and whether it shows a slash.
-        const int32_t front = image_xscale_(foe) > 0 ? -1 : 1;
-        const double ahead = (px - x(foe).Real()) * front;
-        const double roomBehind = front > 0 ? hi - px : px - lo;
-        const bool dashTold = !reeling && untilDash > 0 && untilDash <= 23;
-        // She blinks for a while after a hit, and nothing hurts her meanwhile: at it with her
-        // chain, whatever it does, up to the last frames of the blink (from then on she is to
-        // be free to roll when it ends).
-        const double blinks = NumberIn(player_invul(global));
-        // (Not in front of a slash that outlasts her blink: from its back then.)
-        const bool cutOutlasts = pose == sRodoriAttack && !reeling &&
-                                 (14 - NumberIn(image_index_(foe))) / 0.3 > blinks;
-        if (blinks > untilFree + kBlinkSpare && !(cutOutlasts && ahead > -kBehindIt)) {
-            if (gap > 14 || (!facingIt && gap > 6))
-                toward = toBoss;
-            else if (gap < 2)
-                toward = -toBoss;
-            else if (!facingIt && attack(p) == 0)
-                toward = toBoss;
-            strike = gap <= 28 && facingIt && frame % 6 == 0;
-        } else if (dodge.needed && dodge.clear > dodge.stay && !dodge.roll) {
-            // Out of the strikes to come on foot (its bolts' columns), whatever else comes.
-            toward = dodge.toward;
-        } else if (dashTold && gap >= kOutOfTheDash) {
-            // Its dash told, she beyond its reach: she stands; it stops short of her, in
-            // front of her, and then slashes, which she rolls through.
-        } else if (dashTold && gap + 2 * (untilDash - 3) >= kOutOfTheDash &&
-                   !Walled(p, px - toBoss * 24)) {
-            // Back out of its reach on foot.
-            toward = -toBoss;
-        } else if (dashTold && untilDash <= kAfterItsLastTurn && canRoll &&
-                   !RollsInto(p, strikes, frame, lo, hi, toBoss) &&
-                   (toBoss > 0 ? hi - br : bl - lo) > kOpenFloor) {
-            // Too near to get out of its reach, with room beyond it: through it to its back
-            // once it has turned to her for the last time, so that it dashes away from her
-            // (her roll is hers again by the time a slash after the dash could reach her).
-            rollNow = true;
-            toward = toBoss;
-        } else if (dashTold) {
-            // Too near to get out of its reach: she lets it come. Its touch takes little,
-            // and she blinks after it, unhurt by the slash that follows it at once; a roll
-            // spent on the dash would leave her none for the slash.
-        } else if (dodge.needed && dodge.clear > dodge.stay) {
-            // Out of the strikes to come: on foot, or with a roll through them.
-            rollNow = dodge.roll && canRoll;
-            toward = dodge.toward;
-        } else if (coming && canRoll && std::abs(vx) < kDashSpeed && !dashNear) {
-            rollNow = true;
-            toward = atHer || walled ? toBoss : -toBoss;
-            // (The other way when only that one comes out clear of the strikes to come, and
-            // not against a wall, where its slash would find her with no way out.)
-            const double end = RollPath(p, -toward, lo, hi).back();
-            if (RollsInto(p, strikes, frame, lo, hi, toward) &&
-                !RollsInto(p, strikes, frame, lo, hi, -toward) && end > lo + 40 && end < hi - 40)
-                toward = -toward;
-        } else if (coming) {
-            toward = -toBoss;
-        } else if (block &&
-                   !Walled(p, px + ((bbox_left(block) + bbox_right(block)) / 2 > px ? 16 : -16))) {
-            // A press come down on her floor, a block that hurts at a touch and stands in the
-            // way of her rolls: struck down first.
-            StrikeThePress(p, block, frame, toward, strike);
-        } else if (!reeling && ahead > kCloseInFront &&
-                   (ahead < kOutOfTheCut || roomBehind < kRoomToWait)) {
-            // In front of it, too far to roll through its slash to its back and too near to
-            // roll out of its reach: out of there, the nearer way, toward it when the floor
-            // behind her ends too soon (its dash would bring it near enough to cut her there,
-            // against the wall).
-            const bool back = ahead - kCloseInFront > kOutOfTheCut - ahead &&
-                              roomBehind >= kRoomToWait + (kOutOfTheCut - ahead);
-            toward = back ? front : -front;
-        } else if (!reeling && ahead >= kOutOfTheCut) {
-            // Out of its reach in front, with room behind her: she waits for it there.
-        } else {
-            // At its back (or at it while it reels), just outside its touch, her blows
-            // chained while it reels, else one asked for only as the last ends.
-            const double nearest = reeling ? 8 : 10, farthest = reeling ? 20 : 18;
-            if (gap > farthest || (!facingIt && gap > nearest + 2))
-                toward = toBoss;
-            else if (gap < nearest)
-                toward = -toBoss;
-            else if (!facingIt && attack(p) == 0)
-                toward = toBoss;
-            strike = calm && gap <= 28 && facingIt &&
-                     (reeling ? frame % 6 == 0 : frame % 3 == 0 && attack(p) <= 6);
-        }
-        if (toward != 0 && !rollNow && OutOfRoom(p, px + toward * 24)) toward = 0;
-        HoldMoves(keys, toward, false, strike, rollNow);
-        SetKey(key_attack2, false);
+        for (int side : {-front, front})
+            spots.push_back(fx + side * (rodori::kBodyHalf + rodori::kHerLeft + kStrikeGap));
+        spots.push_back(px);
+        for (double off : {40.0, -40.0, 80.0, -80.0})
+            spots.push_back(px + off);
+        spots.push_back((world.lo + world.hi) / 2);
+        for (double& spot : spots)
+            spot = std::clamp(spot, world.lo, world.hi);
+        // Her blow: at the press beside her, else at Rodori in her reach, facing it (not
+        // while its buff lets every blow pass), the chain's next asked for as one ends.
+        const auto inReach = [&](double l, double r) {
+            const double gap =
+                (l + r) / 2 > px ? l - bbox_right(p).Real() : bbox_left(p).Real() - r;
+            const bool facingIt = ((l + r) / 2 > px) == (facing_(p).Real() > 0);
+            return gap <= kStrikeReach && gap >= -4 && facingIt;
+        };
+        const bool atPress = block && inReach(bbox_left(block).Real(), bbox_right(block).Real());
+        const bool atBoss = inReach(bbox_left(foe).Real(), bbox_right(foe).Real()) &&
+                            now.move != rodori::Move::kBuffs;
+        const bool strike =
+            (atPress || atBoss) && roll(p) == 0 && hurt(p) == 0 && attack(p) <= 6 && frame % 3 == 0;
+        rodori::Choice choice = rodori::Pick(her, now, world, spots, strike,
+                                             rodoriWayFrom == frame - 1 ? &rodoriWay : nullptr,
+                                             rodoriWayRank, &rodoriWayRank);
+        rodoriWay = choice.plan;
+        rodoriWayFrom = frame;
+        // Standing where she would strike from, not facing it: turned to it.
+        const double target = atPress || (block && !atBoss)
+                                  ? (bbox_left(block).Real() + bbox_right(block).Real()) / 2
+                                  : fx;
+        if (!choice.roll && !choice.swing && choice.toward == 0 &&
+            std::abs(choice.plan.to - px) < 2 &&
+            std::abs(target - px) < rodori::kBodyHalf + rodori::kHerLeft + kStrikeReach + 8 &&
+            (target > px) != (facing_(p).Real() > 0) && attack(p) == 0)
+            choice.toward = target > px ? 1 : -1;
+        // Her bow between blows: held whenever she is free, let go once charged (an arrow of
+        // 2) facing it on her floor, unless she is to roll within the frames the shot holds
+        // her. (Never let go as a roll begins: the shot's pose would stop the roll. In
+        // a roll the bow is put away uncharged.)
+        const bool free =
+            roll(p) == 0 && !choice.roll && attack(p) == 0 && hurt(p) == 0 && !choice.swing;
+        const bool facingIt = (fx > px) == (facing_(p).Real() > 0);
+        const int rollsIn = choice.plan.FirstRoll();
+        const bool shoot = free && bowHeld > kBowCharged && facingIt && grounded(foe) != 0 &&
+                           now.move != rodori::Move::kBuffs &&
+                           (rollsIn < 0 || rollsIn > kShotHolds);
+        if (free && !shoot)
+            ++bowHeld;
+        else if (shoot || roll(p) > kRollProtects)
+            bowHeld = 0;
+        TraceRodori(foe, frame, now, choice);
+        int32_t toward = choice.toward;
+        if (toward != 0 && !choice.roll && OutOfRoom(p, px + toward * 24)) toward = 0;
+        HoldMoves({}, toward, false, choice.swing, choice.roll);
+        SetKey(key_attack2, bowHeld > 0);
         h.Step();
     }
 
-    // The frames before she could roll out of the swing a press of her blow now brings: a
-    // swing runs 22 to 38 frames (the next of the chain, 22, 25 or 38 frames long, from when
-    // the one running ends), and a roll begins only in its last 15.
-    int UntilFreeToRoll(CInstance* p) const {
-        const int running = static_cast<int>(attack(p).Real());
-        const int chainAt = running > 0 ? static_cast<int>(attack_chain(p).Real()) : 0;
-        return running + (chainAt == 1 ? 25 : chainAt == 2 ? 38 : 22) - 14;
-    }
-    // Whether Rodori (not reeling) leaves her time for a swing she could roll out of by
-    // `untilFree`: no move of its may come by then. Its dash comes `untilDash` frames on, or
-    // 29 frames after its lightning's pose; no swing while it leaps or runs at her; and once
-    // it has buffed itself (its pose for that seen), its ground slash is followed at once by
-    // its air slash, which hops at her: none that she could not roll out of by the ground
-    // slash's end (14 frames at 0.3 a frame).
-    bool CalmForASwing(CInstance* foe, int untilFree, int untilDash, bool leaping,
-                       double vx) const {
-        const Value pose = sprite_index(foe);
-        const int dashIn = pose == sRodoriSlam && untilDash < -6 ? 29 : untilDash;
-        const bool slashEnds = rodoriBuffed && pose == sRodoriAttack &&
-                               (14 - NumberIn(image_index_(foe))) / 0.3 < untilFree + 4;
-        return (dashIn < -6 || dashIn - 4 >= untilFree) && !leaping && std::abs(vx) < 3 &&
-               !slashEnds;
+    // The arena of the duel and what stands in it that does not hang on what Rodori does
+    // next: each bolt's column for its five frames from 50 after its faint image showed, the
+    // wave standing now, the curse clouds rising (harmful while they show at half their
+    // alpha or more). Her floor between the walls.
+    rodori::World RodoriWorld(CInstance* p, CInstance* foe, int frame) {
+        rodori::World w;
+        if (grounded(foe) != 0) rodoriFloor = y(foe).Real();
+        if (rodoriFloor > 0) w.arena.floorY = rodoriFloor;
+        w.arena.right = room_width(p).Real() - w.arena.left;
+        const auto [lo, hi] = FloorAbout(p);
+        w.lo = lo + rodori::kHerLeft;
+        w.hi = hi - rodori::kHerRight;
+        const bool buffed = rodoriReader.Buffed();
+        std::erase_if(boltsSeen, [&](const auto& b) { return b.second + 60 < frame; });
+        for (CInstance* b : h.Instances(oRodoriThunder)) {
+            const auto [at, fresh] = boltsSeen.try_emplace(id(b).Int(), frame);
+            const int strikes = at->second + kBoltStrikes - frame;
+            if (strikes + kBoltFor < -1) continue;
+            w.hazards.push_back({{bbox_left(b).Real(), bbox_top(b).Real(), bbox_right(b).Real(),
+                                  bbox_bottom(b).Real()},
+                                 strikes - 2,
+                                 strikes + kBoltFor + 1,
+                                 buffed ? rodori::kBoltBuffed : rodori::kBolt});
+        }
+        for (CInstance* wave : h.Instances(oRodoriAOE))
+            if (dmg(wave) > 0)
+                w.hazards.push_back({{bbox_left(wave).Real(), bbox_top(wave).Real(),
+                                      bbox_right(wave).Real(), bbox_bottom(wave).Real()},
+                                     0,
+                                     rodori::kWaveFor,
+                                     buffed ? rodori::kBoltBuffed : rodori::kBolt});
+        for (CInstance* c : h.Instances(oEnemyCurse)) {
+            if (image_alpha_(c).Real() < 0.5) continue;
+            const auto was = seen.find(id(c).Int());
+            const double vy = was == seen.end() ? -1 : y(c).Real() - was->second.second;
+            rodori::Hazard cloud{{bbox_left(c).Real(), bbox_top(c).Real(), bbox_right(c).Real(),
+                                  bbox_bottom(c).Real()},
+                                 0,
+                                 rodori::kHorizon,
+                                 0,
+                                 true,
+                                 vy};
+            w.hazards.push_back(cloud);
+        }
+        Look();
+        return w;
     }
 
-    // Her way to a press that rests on her floor, and her blows at it from beside it, out of
-    // its touch.
-    void StrikeThePress(CInstance* p, CInstance* block, int frame, int32_t& toward,
-                        bool& strike) const {
-        const double px = x(p).Real();
-        const double l = bbox_left(block).Real(), r = bbox_right(block).Real();
-        const int32_t toBlock = (l + r) / 2 > px ? 1 : -1;
-        const double near = toBlock > 0 ? l - bbox_right(p).Real() : bbox_left(p).Real() - r;
-        const bool facingBlock = (toBlock > 0) == (facing_(p).Real() > 0);
-        if (near > 14 || (!facingBlock && attack(p) == 0))
-            toward = toBlock;
-        else if (near < kStrikeSlack + 2)
-            toward = -toBlock;
-        strike = near <= 20 && facingBlock && frame % 3 == 0 && attack(p) <= 6;
+    // The arena's presses as she sees them (see rodori::Press), added to `w`: one hanging
+    // still, one moving (falling), one resting where it came down. The one resting on her
+    // floor nearest her, to be struck down (null: none).
+    CInstance* RodoriPresses(CInstance* p, rodori::World& w) {
+        CInstance* nearest = nullptr;
+        const double feet = bbox_bottom(p).Real(), px = x(p).Real();
+        for (const PressSeen& s : LookAtThePresses()) {
+            CInstance* b = s.block;
+            if (!(dmg(b) > 0)) continue;
+            const double bx = x(b).Real(), by = y(b).Real();
+            rodori::Press press{bx,
+                                by,
+                                s.vy,
+                                s.does == Press::kHangs,
+                                feet - rodori::kPressHalf + 1,
+                                dmg(b).Real(),
+                                bx - bbox_left(b).Real(),
+                                by - bbox_top(b).Real(),
+                                bbox_right(b).Real() - bx,
+                                bbox_bottom(b).Real() - by};
+            if (s.does == Press::kRests) press.restY = press.y;
+            w.presses.push_back(press);
+            if (s.does == Press::kRests && std::abs(bbox_bottom(b).Real() - feet) < 8 &&
+                (!nearest || std::abs(x(b).Real() - px) < std::abs(x(nearest).Real() - px)))
+                nearest = b;
+        }
+        return nearest;
     }
 
-    // QF_FIGHT_TRACE=1: what struck her in her duel with Rodori, as she is struck, and the
-    // duel's state every 10 frames (every frame with QF_FIGHT_TRACE=2).
-    void TraceRodori(CInstance* foe, int frame, double gap, double vx, int untilDash,
-                     bool coming, const std::vector<Strike>& strikes, const Dodge& dodge,
-                     CInstance* block) {
+    // Her own state as she knows it: her place, speed, roll, blow, blink.
+    rodori::Her HerInTheDuel(CInstance* p) {
+        rodori::Her her;
+        her.x = x(p).Real();
+        her.y = y(p).Real();
+        her.v = NumberIn(herSpeed(p));
+        her.roll = static_cast<int>(roll(p).Real());
+        her.rollV = her.roll > 0 ? her.v : 0;
+        her.attack = static_cast<int>(attack(p).Real());
+        her.chain = her.attack > 0 ? static_cast<int>(attack_chain(p).Real()) : 0;
+        her.unhurt = NumberIn(player_invul(global));
+        her.hurt = static_cast<int>(hurt(p).Real());
+        her.grounded = grounded(p) != 0;
+        her.facing = facing_(p).Real() > 0 ? 1 : -1;
+        return her;
+    }
+
+    // QF_FIGHT_TRACE=1: what struck her in her duel with Rodori, as she is struck, with what
+    // she read of it and the way she took; and the duel's state every 10 frames (every frame
+    // with QF_FIGHT_TRACE=2).
+    void TraceRodori(CInstance* foe, int frame, const rodori::Body& now, const rodori::Choice& c) {
+        const char* trace = std::getenv("QF_FIGHT_TRACE");
+        if (!trace) return;
         CInstance* p = Player();
-        const double px = x(p).Real(), bl = bbox_left(foe).Real(), br = bbox_right(foe).Real();
-        if (std::getenv("QF_FIGHT_TRACE") && player_hp(global).Real() < lastHp) {
-            std::printf("rodori %d: struck to %g, gap %.0f, vx %.1f, untilDash %d, roll %g, "
-                        "attack %g, sprite %s, by:",
-                        frame, player_hp(global).Real(), gap, vx, untilDash, roll(p).Real(),
-                        attack(p).Real(), sprite_get_name(sprite_index(foe)).Text());
+        const bool struck = player_hp(global).Real() < lastHp;
+        if (struck) {
+            std::printf("rodori %d: struck to %g, roll %g attack %g, by:", frame,
+                        player_hp(global).Real(), roll(p).Real(), attack(p).Real());
             for (CInstance* it : h.Instances()) {
                 const int32_t kind = object_index(it).Int();
                 if (object_is_ancestor(kind, oEnemy) == 1 && dmg(it) > 0 &&
@@ -599,169 +543,31 @@ class LateFighter : public virtual WalkerGame {
             std::printf("\n");
         }
         lastHp = player_hp(global).Real();
-        if (std::getenv("QF_FIGHT_TRACE") &&
-            (frame % 10 == 0 || std::string(std::getenv("QF_FIGHT_TRACE")) == "2"))
-            std::printf("R %d: her %.0f roll %g attack %g hp %g; boss %.0f..%.0f vx %.1f %s; "
-                        "untilDash %d coming %d; strikes %zu dodge %d (%d, %d clear %d of %d); "
-                        "press %.0f hp %g; frame %.1f sword %s\n",
-                        frame, px, roll(p).Real(), attack(p).Real(), player_hp(global).Real(), bl,
-                        br, vx, sprite_get_name(sprite_index(foe)).Text(), untilDash, coming,
-                        strikes.size(), dodge.needed ? 1 : 0, dodge.toward, dodge.roll ? 1 : 0,
-                        dodge.clear, dodge.stay, block ? x(block).Real() : -1,
-                        block ? hp_(block).Real() : -1, NumberIn(image_index_(foe)),
-                        [&] {
-                            std::string boxes;
-                            for (CInstance* w : h.Instances(oRodoriSwordAttack))
-                                boxes += std::to_string(bbox_left(w).Int()) + ".." +
-                                         std::to_string(bbox_right(w).Int()) + " ";
-                            return boxes;
-                        }().c_str());
+        if (struck || frame % 10 == 0 || std::string(trace) == "2")
+            std::printf("R %d: her %.0f v %.2f roll %g attack %g hp %g; boss %.0f,%.0f move %d "
+                        "since %d facing %d left %d forced %d; way to %.0f rolls %d (%d %d, "
+                        "%d %d) swing %d key %d roll %d: cost %g at %d clouds %d\n",
+                        frame, x(p).Real(), NumberIn(herSpeed(p)), roll(p).Real(), attack(p).Real(),
+                        player_hp(global).Real(), x(foe).Real(), y(foe).Real(),
+                        static_cast<int>(now.move), now.since, now.facing, now.dashesLeft,
+                        now.forced ? 1 : 0, c.plan.to, c.plan.rolls, c.plan.rollAt[0],
+                        c.plan.rollWay[0], c.plan.rollAt[1], c.plan.rollWay[1], c.swing ? 1 : 0,
+                        c.toward, c.roll ? 1 : 0, c.outcome.damage, c.outcome.struckAt,
+                        c.outcome.clouded);
     }
 
-    // How far in front of Rodori's place the slash cuts (its box 16 to 112 pixels out, the
-    // lunge of 24 on it, her half width and a step's slack), how far behind its place she is
-    // at its back, how near in front of it a roll through its slash takes her clear to its
-    // back, the floor she needs behind her to wait out of its reach (its dash brings it 75
-    // pixels on), and how far from its body its dash does not reach her.
-    static constexpr double kOutOfTheCut = 112 + 24 + 7 + 6, kBehindIt = 4,
-                            kCloseInFront = 46, kRoomToWait = 80, kOutOfTheDash = 75 + 10;
-    // The frames before its dash at which it turns to her for the last time (its second
-    // charge ring shows then).
-    static constexpr int kAfterItsLastTurn = 12;
-    // The speed above which its body coming at her is its dash.
-    static constexpr double kDashSpeed = 10;
-    // The frames of her blink left over at the end of a swing begun in it.
-    static constexpr int kBlinkSpare = 12;
-    // Rodori's strikes from afar, as she has seen them marked. Each bolt shows its faint
-    // image in its column as the boss slams, and strikes there 50 frames later for five
-    // frames (`bolts`, by id, from the frame each first showed). The shock wave of its leap
-    // covers the ground about where it lands for as long as it shows; while the boss flies
-    // on its leap she foresees that place by its flight (it rises for some 28 frames, then
-    // plunges at 10 a frame), the wave's reach about its place learnt from the waves seen
-    // (`wave`, from the wave's place; before the first, a guess).
-    std::map<int32_t, Strike> bolts;
-    bool rodoriBuffed = false;
-    Strike wave{-56, 48, 56, 120, 0, 0};
-    int leapSeen = -1;
-    double bossFloor = -1;
-    static constexpr int kBoltStrikes = 50, kBoltFor = 5, kLeapRise = 28, kWaveShows = 20;
-    static constexpr double kCutFrom = 16, kCutTo = 112, kCutHalfHeight = 32;
-    std::vector<Strike> RodoriStrikes(CInstance* foe, double vx, double vy, int frame) {
-        std::vector<Strike> strikes;
-        std::erase_if(bolts, [&](const auto& b) { return b.second.to < frame; });
-        for (CInstance* b : h.Instances(oRodoriThunder))
-            if (!bolts.count(id(b).Int()) && image_alpha_(b) > 0)
-                bolts[id(b).Int()] = {bbox_left(b).Real(), bbox_top(b).Real(),
-                                      bbox_right(b).Real(), bbox_bottom(b).Real(),
-                                      frame + kBoltStrikes - 2, frame + kBoltStrikes + kBoltFor};
-        for (const auto& [key, bolt] : bolts)
-            strikes.push_back(bolt);
-        // Its sword, by the slash's pose: the ground slash cuts 16 to 112 pixels in front of
-        // its place and 32 above and below it from the pose's fifth frame to its end (14
-        // frames at 0.3 a frame), lunging on 24 pixels meanwhile; the air slash cuts there
-        // through its whole pose (10 frames at 0.4) as it hops on at 3.5 a frame.
-        const bool reeling = hurt(foe) > 0 || freeze(foe) > 0;
-        const double posed = NumberIn(image_index_(foe));
-        const int32_t front = image_xscale_(foe) > 0 ? -1 : 1;
-        const double bx = x(foe).Real(), by = y(foe).Real();
-        // (The frame of the fight at which the pose reaches frame `f`.)
-        const auto posedAt = [&](double f, double speed) {
-            return frame + static_cast<int>(std::round((f - posed) / speed));
-        };
-        // (The cut toward `side`, from frame `from` to `to`, moving on at `speed` a frame from
-        // `moveFrom` to `moveTo`, from where it stands now: what it has moved already is in
-        // its place.)
-        const auto cut = [&](int32_t side, int from, int to, double speed, int moveFrom,
-                             int moveTo) {
-            const double a = bx + side * kCutFrom, b = bx + side * kCutTo;
-            Strike s{std::min(a, b), by - kCutHalfHeight, std::max(a, b), by + kCutHalfHeight,
-                     from, to};
-            s.vx = side * speed;
-            s.moveFrom = std::max(moveFrom, frame);
-            s.moveTo = std::max(moveTo, s.moveFrom);
-            strikes.push_back(s);
-        };
-        // (The ground slash's lunge: 2 a frame from its pose's frame 4.2 to 7.8.)
-        if (!reeling && sprite_index(foe) == sRodoriAttack && posed < 14)
-            cut(front, posedAt(4, 0.3) - 1, posedAt(14, 0.3) + 1, 2, posedAt(4.2, 0.3),
-                posedAt(7.8, 0.3));
-        if (!reeling && sprite_index(foe) == sRodoriAttackAir && posed < 10)
-            cut(front, frame - 1, posedAt(10, 0.4) + 1, 3.5, frame, posedAt(10, 0.4));
-        // Once buffed, its air slash follows the ground slash at once, turned to her
-        // wherever she is then: on either side (she keeps her roll for it).
-        if (!reeling && rodoriBuffed && sprite_index(foe) == sRodoriAttack && posed < 14) {
-            const int at = posedAt(14, 0.3);
-            for (int32_t side : {-1, 1})
-                cut(side, at, at + 26, 3.5, at, at + 25);
-        }
-        // The wave there, its reach noted.
-        for (CInstance* w : h.Instances(oRodoriAOE)) {
-            const double wx = x(w).Real(), wy = y(w).Real();
-            wave = {bbox_left(w).Real() - wx, bbox_top(w).Real() - wy, bbox_right(w).Real() - wx,
-                    bbox_bottom(w).Real() - wy, 0, 0};
-            if (dmg(w) > 0)
-                strikes.push_back({bbox_left(w).Real(), bbox_top(w).Real(), bbox_right(w).Real(),
-                                   bbox_bottom(w).Real(), frame, frame + kWaveShows});
-        }
-        // Its body flying at her on its leap, or its air slash's hop, as it goes on.
-        if (!reeling && grounded(foe) == 0 && dmg(foe) > 0) {
-            Strike s{bbox_left(foe).Real(), bbox_top(foe).Real(), bbox_right(foe).Real(),
-                     bbox_bottom(foe).Real(), frame, frame + 12};
-            s.vx = vx;
-            s.vy = vy;
-            s.moveFrom = frame;
-            s.moveTo = frame + 12;
-            strikes.push_back(s);
-        }
-        // The wave foreseen: where the leap comes down, and when.
-        const bool grounded_ = grounded(foe) != 0;
-        if (grounded_) bossFloor = y(foe).Real();
-        const bool leaping = sprite_index(foe) == sRodoriJump && !grounded_;
-        if (!leaping) leapSeen = -1;
-        if (leaping && bossFloor >= 0) {
-            if (leapSeen < 0) leapSeen = frame;
-            const double fall = std::max(0.0, bossFloor - y(foe).Real()) / 10;
-            const int rise = vy < 5 ? std::max(0, leapSeen + kLeapRise - frame) : 0;
-            const int lands = frame + rise + static_cast<int>(std::ceil(fall));
-            const double lx = x(foe).Real() + vx * (lands - frame), ly = bossFloor - 112;
-            strikes.push_back({lx + wave.left, ly + wave.top, lx + wave.right, ly + wave.bottom,
-                               lands - 2, lands + kWaveShows});
-        }
-        return strikes;
-    }
-
-    // The strikes of the room's presses, added to `strikes`: under one hanging over her
-    // floor, the column from when it would be down at her head were she under it; under one
-    // falling, the column down to her floor until it is there; one resting, its box, which
-    // only a roll comes out in. The resting one on her floor nearest her, to be struck down
-    // (null: none).
-    CInstance* PressStrikes(CInstance* p, int frame, std::vector<Strike>& strikes) {
-        const double feet = bbox_bottom(p).Real(), px = x(p).Real();
-        CInstance* nearest = nullptr;
-        for (const PressSeen& s : LookAtThePresses()) {
-            CInstance* b = s.block;
-            if (!(dmg(b) > 0)) continue;
-            const double l = bbox_left(b).Real(), t = bbox_top(b).Real(),
-                         r = bbox_right(b).Real(), bo = bbox_bottom(b).Real();
-            if (s.does == Press::kHangs && bo < feet - 8) {
-                // Come under it, she is seen, and it falls on her at 4 a frame: the column
-                // under it from when it would be down at her head.
-                const int down = frame + static_cast<int>((bbox_top(p).Real() - bo) / 4);
-                strikes.push_back({l + 8, t, r, feet + 8, down, down + kStrikesAhead});
-            } else if (s.does == Press::kMoves) {
-                const double fall = s.vy > 0.5 ? std::max(0.0, feet - bo) / s.vy : 20;
-                const int until = frame + static_cast<int>(std::ceil(fall)) + 4;
-                strikes.push_back({std::min(l, l + s.vx * 20), t, std::max(r, r + s.vx * 20),
-                                   s.vy > 0.5 ? feet + 8 : bo, frame, until});
-            } else if (s.does == Press::kRests) {
-                strikes.push_back({l, t, r, bo, frame, frame + kStrikesAhead, true});
-                if (std::abs(bo - feet) < 8 &&
-                    (!nearest || std::abs(x(b).Real() - px) < std::abs(x(nearest).Real() - px)))
-                    nearest = b;
-            }
-        }
-        return nearest;
-    }
+    // Rodori's duel: its moves read as they come, the bolts by the frame each showed, the
+    // floor it stands on; the press's touch.
+    rodori::Reader rodoriReader;
+    // The way she took at frame `rodoriWayFrom`, and the place of its spot on her list.
+    rodori::Plan rodoriWay;
+    int rodoriWayFrom = -1;
+    double rodoriWayRank = 0;
+    std::map<int32_t, int> boltsSeen;
+    double rodoriFloor = -1;
+    static constexpr int kBoltStrikes = 50, kBoltFor = 5;
+    // Frames her bow is held for an arrow of 2, and the frames its shot holds her from a roll.
+    static constexpr int kBowCharged = 21, kShotHolds = 6;
 
     // Holds this frame's moves, with `keys`: the walk toward `toward`, a jump, a blow; and
     // presses the roll afresh while `rollNow` holds.
@@ -808,136 +614,6 @@ class LateFighter : public virtual WalkerGame {
         }
         return side;
     }
-    // Frames she looks ahead for strikes, and the slack kept about her box.
-    static constexpr int kStrikesAhead = 70;
-    static constexpr double kStrikeSlack = 4;
-    // The first frame ahead that one of `strikes` meets her on her way `path` (her x after
-    // each frame, from frame `now` of the fight), a roll's first `shielded` frames passing
-    // through them (a roll begun `rollAt` frames on: those from then); kStrikesAhead when
-    // none does.
-    int FirstMet(CInstance* p, const std::vector<Strike>& strikes, int now,
-                 const std::vector<double>& path, int shielded, int rollAt = 0) const {
-        const double px = x(p).Real();
-        const double left = bbox_left(p).Real() - px - kStrikeSlack,
-                     right = bbox_right(p).Real() - px + kStrikeSlack,
-                     top = bbox_top(p).Real() - kStrikeSlack,
-                     bottom = bbox_bottom(p).Real() + kStrikeSlack;
-        int first = kStrikesAhead;
-        // (While she blinks after a hit nothing hurts her either.)
-        const int unhurt = static_cast<int>(NumberIn(player_invul(global)));
-        for (const Strike& s : strikes) {
-            if (s.stands && shielded == 0) continue;
-            for (int k = rollAt > 0 ? unhurt : std::max(shielded, unhurt); k < first; ++k) {
-                if (k >= rollAt && k < rollAt + shielded) continue;
-                const int at = now + k;
-                const double hx = path[static_cast<size_t>(k)], dx = s.vx * s.Moved(at),
-                             dy = s.vy * s.Moved(at);
-                if (at >= s.from && at <= s.to && s.left + dx < hx + right &&
-                    s.right + dx > hx + left && s.top + dy < bottom && s.bottom + dy > top)
-                    first = k;
-            }
-        }
-        return first;
-    }
-    // Her way on foot toward `to`, between `lo` and `hi`: at up to 2 a frame (0.2 more each
-    // frame), braking by 0.15 to stop on it.
-    std::vector<double> WalkPath(CInstance* p, double to, double lo, double hi) const {
-        std::vector<double> path;
-        double at = x(p).Real(), v = NumberIn(herSpeed(p));
-        for (int k = 0; k < kStrikesAhead; ++k) {
-            const double off = to - at;
-            const bool brake =
-                std::abs(off) <= v * v / 0.3 + 1 || (v != 0 && (v > 0) != (off > 0));
-            if (brake)
-                v = v > 0 ? std::max(0.0, v - 0.15) : std::min(0.0, v + 0.15);
-            else
-                v = std::clamp(v + (off > 0 ? 0.2 : -0.2), -2.0, 2.0);
-            at = std::clamp(at + v, lo, hi);
-            path.push_back(at);
-        }
-        return path;
-    }
-    // Her way in a roll begun now toward `toward`: at 3.6 a frame, slowing to her run, for
-    // its 47 frames; its first kRollShields frames pass through everything.
-    static constexpr int kRollShields = 25;
-    // (Begun `after` frames on, she standing till then.)
-    std::vector<double> RollPath(CInstance* p, int32_t toward, double lo, double hi,
-                                 int after = 0) const {
-        std::vector<double> path;
-        double at = x(p).Real(), speed = 3.6;
-        for (int k = 0; k < kStrikesAhead; ++k) {
-            if (k >= after) {
-                if (k - after < 47) at = std::clamp(at + toward * speed, lo, hi);
-                speed = std::max(2.0, speed - 0.15);
-            }
-            path.push_back(at);
-        }
-        return path;
-    }
-    // Whether a roll begun now toward `toward` comes out into one of `strikes`.
-    bool RollsInto(CInstance* p, const std::vector<Strike>& strikes, int now, double lo,
-                   double hi, int32_t toward) const {
-        return FirstMet(p, strikes, now, RollPath(p, toward, lo, hi), kRollShields) <
-               kStrikesAhead;
-    }
-    // The way out of `strikes` from where she stands, frame `now` of the fight, on her floor
-    // between `lo` and `hi` (walls, gates), never past `barrier` on foot (a boss's body
-    // there; a roll goes through it): for each place she may walk to, and a roll either way
-    // now, the first frame a strike meets her on the way; the place that stays clear
-    // longest, the nearest such to where she is, on foot rather than in a roll.
-    Dodge DodgeStrikes(CInstance* p, const std::vector<Strike>& strikes, int now, double lo,
-                       double hi, double barrier = -1) const {
-        const double px = x(p).Real();
-        Dodge best;
-        best.clear = best.stay = FirstMet(p, strikes, now, WalkPath(p, px, lo, hi), 0);
-        if (best.clear >= kStrikesAhead) return best;
-        best.needed = true;
-        // The longest clear first; then where the way ends, the farther from a wall the
-        // better (up to kOpenFloor: caught against one, the next strike finds her with no way
-        // out), on foot rather than in a roll, and the nearer to where she is.
-        double bestScore = -1e18;
-        const auto consider = [&](int clear, double end, double off, bool roll, int32_t toward) {
-            const double open = std::min({end - lo, hi - end, kOpenFloor});
-            const double score = clear * 1000.0 + open - (roll ? 8 : 0) - off * 0.05;
-            if (score <= bestScore) return;
-            bestScore = score;
-            best.clear = clear;
-            best.toward = toward;
-            best.roll = roll;
-        };
-        consider(best.stay, px, 0, false, 0);
-        for (double to = lo; to <= hi; to += 4) {
-            if (barrier >= 0 && (to - barrier) * (px - barrier) <= 0) continue;
-            const int c = FirstMet(p, strikes, now, WalkPath(p, to, lo, hi), 0);
-            consider(c, to, std::abs(to - px), false, std::abs(to - px) < 2 ? 0 : to > px ? 1 : -1);
-        }
-        // (A roll only for what comes within its shield: a roll begun sooner is spent
-        // before it comes.)
-        for (int32_t toward : {-1, 1}) {
-            if (best.stay > kRollShields) break;
-            const std::vector<double> path = RollPath(p, toward, lo, hi);
-            const int c = FirstMet(p, strikes, now, path, kRollShields);
-            if (std::getenv("QF_DODGE_TRACE"))
-                std::printf("  dodge %d: roll %d clear %d (stay %d; %zu strikes, floor "
-                            "%.0f..%.0f)\n",
-                            now, toward, c, best.stay, strikes.size(), lo, hi);
-            consider(c, path.back(), std::abs(path.back() - px), true, toward);
-        }
-        // A roll later, she standing till then, whose shield covers what comes better than
-        // one begun now would, which is spent before it comes: she stands for now.
-        const bool rollNow = best.roll;
-        for (int32_t toward : {-1, 1})
-            for (int after = 2; rollNow && after < best.stay; after += 2) {
-                const std::vector<double> path = RollPath(p, toward, lo, hi, after);
-                const int c = FirstMet(p, strikes, now, path, kRollShields, after);
-                if (c <= best.clear) continue;
-                best.clear = c;
-                best.roll = false;
-                best.toward = 0;
-            }
-        return best;
-    }
-    static constexpr double kOpenFloor = 48;
     // The span of her floor between the walls (or the room's sides) on either side of her.
     std::pair<double, double> FloorAbout(CInstance* p) {
         const double px = x(p).Real();
@@ -1040,7 +716,6 @@ class LateFighter : public virtual WalkerGame {
 
     std::map<int32_t, std::pair<double, double>> seen;
     std::set<int32_t> own, tells;
-    int dashAt = -1000;
     int bowHeld = 0, stuckOwn = 0, jumpingOwn = 0;
     bool rolled = false, opened = false, dangerIsBoss = false;
     double lastPx = -1, lastHp = 0;
