@@ -92,10 +92,12 @@ inline const std::vector<Tactics>& LateTactics() {
         // Rodori: out of the way of its slashes, bolts, wave and dash as she sees them come,
         // her blows from its back and while it reels or she blinks (see RodoriFrame). With its
         // sword cutting 16 to 112 pixels in front of it and its bolts and wave striking the
-        // floor, and a roll kept for the frame where it shields her best: won 40 of 54 tries
-        // in 40 fresh runs (every run within its tries), in 4542 to 8376 frames, with 2 to 51
-        // of her 64 health left. (Rolling at once for what came later: 55 of 96, and 5 runs
-        // of 60 lost all three tries. Before, with a sword as small as its body, 28 of 28.)
+        // floor, and a roll kept for the frame where it shields her best (its shield counted
+        // as the game counts it): won 97 of 137 tries in 100 fresh runs, in 4737 to 8921
+        // frames, with 1 to 52 of her 64 health left; 3 runs lost all three tries. (With the
+        // shield a frame short, 94 of 147 in 100; rolling at once for what came later, 55 of
+        // 96, and 5 runs of 60 lost all three. Before, with a sword as small as its body, 28
+        // of 28.)
         {RodoriTrigger, 0, 0, false, 0, false, 1, RodoriDuel},
         // Zidivu, then Verazuva: on foot as Silk, the small foe brought along struck down
         // first; out of the way of the blows their poses show (to their backs with a roll
@@ -858,8 +860,9 @@ class LateFighter : public virtual WalkerGame {
         return path;
     }
     // Her way in a roll begun now toward `toward`: at 3.6 a frame, slowing to her run, for
-    // its 47 frames; its first kRollShields frames pass through everything.
-    static constexpr int kRollShields = 25;
+    // its 47 frames; its first kRollShields frames pass through everything (its count, 47
+    // when pressed and 46 by the end of that step, shields her while above 20).
+    static constexpr int kRollShields = 26;
     // (Begun `after` frames on, she standing till then.)
     std::vector<double> RollPath(CInstance* p, int32_t toward, double lo, double hi,
                                  int after = 0) const {
