@@ -574,6 +574,7 @@ inline double Cost(const Outcome& o) {
 
 // One frame of every branch of what it may do, she standing at `herX`.
 inline void Foresee(Branches& all, double herX, const Arena& arena) {
+    all.reserve(kMostBranches);
     const size_t n = all.size();
     for (size_t i = 0; i < n; ++i)
         Decide(all, i, herX);
