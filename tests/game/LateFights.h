@@ -90,11 +90,11 @@ inline const std::vector<Tactics>& LateTactics() {
         // reel. Won 34 times in 34 on the easiest difficulty, in 3285-7808 frames, with 13 to
         // 48 of her 48 left; on the normal difficulty (32 health) she falls in some fights.
         {oSilkTrigger, 0, 24, true, 0, true, 1},
-        // Rodori: out of the way of its slashes, bolts, wave and dash as she sees them come,
-        // her blows from its back and while it reels or she blinks (see RodoriFrame). With its
-        // sword cutting 16 to 112 pixels in front of it, won 24 of 28 tries in fresh runs
-        // started apart (every run won within its tries), in 4770 to 7887 frames, with 13 to
-        // 49 of her 64 health left. (Before, with a sword as small as its body, 28 of 28.)
+        // Rodori: its moves foreseen from what shows of them, her way picked through them,
+        // her blows close beside it and her bow between (see RodoriFrame). Won at the first
+        // try in 20 fresh runs of 20 with her 64 health (57 to 64 left, in 5954 to 7825
+        // frames) and in 20 of 20 with 48 (35 to 48 left, 4336 to 7205 frames). (Before, when
+        // she let its dash come: 8 of 16 and 9 of 24 at the first try, 3 to 50 left.)
         {RodoriTrigger, 0, 0, false, 0, false, 1, RodoriDuel},
         // Zidivu, then Verazuva: on foot as Silk, the small foe brought along struck down
         // first; out of the way of the blows their poses show (to their backs with a roll
