@@ -350,7 +350,7 @@ void TestOverlap(RValue& result, CInstance* self, CInstance*, int, RValue* argv)
 
 // ---- Joints ----
 
-// Resolves both instances and checks bodies and world in the text's order; the two bodies'
+// Resolves both instances and checks bodies and world in that order; the two bodies'
 // objects, or false after a report.
 bool JointBodies(const PhysicsArgs& a, CInstance* self, CInstance* other, const char* noBody,
                  CPhysicsObject** first, CPhysicsObject** second) {

@@ -1,6 +1,6 @@
 // Whether the heroine's blows and shots meet the bodies of the bosses and foes: each body, with
 // the mask the game gives it, stands on the arena floor (top at y 224) or hovers where the
-// text has it, and she stands on that floor in front of it. Her blow (her first stage's box,
+// game has it, and she stands on that floor in front of it. Her blow (her first stage's box,
 // 32 x 40 over her feet, in front of her), her standing arrow (let go 26 pixels over her feet)
 // and her crouched arrow (14 over them), each shot level at the body, must meet it as the row
 // says; a body an arrow passes over or under names the game's reason.
@@ -93,7 +93,7 @@ const Body kBodies[] = {
 
 };
 
-TEST_F(StruckBodies, HerBlowAndArrowsMeetEachBodyAsTheTextStandsIt) {
+TEST_F(StruckBodies, HerBlowAndArrowsMeetEachBodyWhereItStands) {
     for (const Body& b : kBodies) {
         SCOPED_TRACE(b.what);
         StartOver();

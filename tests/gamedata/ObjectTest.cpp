@@ -58,7 +58,7 @@ TEST_F(ObjectTest, EventsWithoutCodeTableOrCodeChunkHaveNoCode) {
     EXPECT_EQ(create->name, nullptr) << "counts as absent";
 }
 
-TEST_F(ObjectTest, SpriteWordsReadAsTheTextSays) {
+TEST_F(ObjectTest, SpriteWordsReadAsIndexesOrNone) {
     const struct {
         uint32_t word;
         int32_t sprite;

@@ -7,9 +7,10 @@
 # Usage: tests/sanitizer/whole-programs.sh BUILD_DIR JOBS
 #   The environment (ASAN_OPTIONS and the others) is the caller's (./test asan).
 #
-# test_game is by far the longest program under the sanitizers (about 22 minutes of CPU): it
-# runs in PARTS processes, each a contiguous run of its suites in program order (about the
-# same number of tests each), so that it spreads over the jobs like the other programs. The
+# test_game is by far the longest program under the sanitizers (over an hour of CPU): it runs
+# in up to 12 processes, each a contiguous run of its suites in program order of about the
+# same measured time (tests/game/suite_times.txt), a suite longer than a share in a process
+# of its own, so that it spreads over the jobs like the other programs. The
 # jobs start longest first, by the times of the last run (BUILD_DIR/sanitizer-logs/times)
 # when there is one. Each job's output goes to BUILD_DIR/sanitizer-logs/NAME.log; a job fails
 # when its process fails or its output holds a sanitizer report, and the logs of failed jobs
@@ -20,6 +21,7 @@ max_jobs=$2
 game_parts=12
 window_seconds=60
 bin="$build/bin"
+times_table="$(cd "$(dirname "$0")/../.." && pwd)/tests/game/suite_times.txt"
 logs="$build/sanitizer-logs"
 mkdir -p "$logs"
 rm -f "$logs"/*.log "$logs"/*.status "$logs"/*.time "$logs"/*.cpu
@@ -50,21 +52,48 @@ for program in "$bin"/test_*; do
   [ -f "$program" ] && [ -x "$program" ] || continue
   name=$(basename "$program")
   if [ "$name" = test_game ]; then
+    # Each suite weighs its measured time (tests/game/suite_times.txt, as CTest's parts do);
+    # a suite not measured, its tests at the measured suites' mean time a test.
     mapfile -t suites < <(list_suites "$program")
-    total=0
-    for line in "${suites[@]}"; do total=$(( total + ${line##* } )); done
-    part=1 filter="" count=0 done_tests=0
+    declare -A ms=()
+    if [ -f "$times_table" ]; then
+      while read -r suite suite_ms; do
+        [[ "$suite_ms" =~ ^[0-9]+$ ]] && ms[$suite]=$suite_ms
+      done < <(grep -E '^[A-Za-z_][A-Za-z0-9_/]* [0-9]+$' "$times_table")
+    fi
+    measured_ms=0 measured_tests=0
     for line in "${suites[@]}"; do
-      filter+="${filter:+:}${line% *}.*"
-      count=$(( count + ${line##* } ))
-      done_tests=$(( done_tests + ${line##* } ))
-      # Close the part once it holds its share of the tests counted so far.
-      if [ "$part" -lt "$game_parts" ] && [ $(( done_tests * game_parts )) -ge $(( part * total )) ]; then
-        add_job "$name.part$(printf %02d "$part")" $(( count * 100 )) "$program" --gtest_brief=1 "--gtest_filter=$filter"
-        part=$(( part + 1 )) filter="" count=0
+      suite=${line% *}
+      if [ -n "${ms[$suite]+set}" ]; then
+        measured_ms=$(( measured_ms + ms[$suite] ))
+        measured_tests=$(( measured_tests + ${line##* } ))
       fi
     done
-    [ -n "$filter" ] && add_job "$name.part$(printf %02d "$part")" $(( count * 100 )) "$program" --gtest_brief=1 "--gtest_filter=$filter"
+    per_test=1
+    [ "$measured_tests" -gt 0 ] && per_test=$(( (measured_ms + measured_tests / 2) / measured_tests ))
+    total=0
+    for line in "${suites[@]}"; do
+      suite=${line% *}
+      [ -n "${ms[$suite]+set}" ] || ms[$suite]=$(( ${line##* } * per_test + 1 ))
+      total=$(( total + ms[$suite] ))
+    done
+    # A suite joins the part in whose share of the total its middle falls: runs of suites in
+    # program order of about equal time, and a suite longer than a share a part of its own
+    # (the world walk and the playthrough, each many minutes under the sanitizers).
+    at=0 current=-1 filter="" weight_ms=0
+    for line in "${suites[@]}"; do
+      suite=${line% *}
+      part=$(( (at + ms[$suite] / 2) * game_parts / total ))
+      at=$(( at + ms[$suite] ))
+      if [ "$part" -ne "$current" ] && [ -n "$filter" ]; then
+        add_job "$name.part$(printf %02d $(( current + 1 )))" "$weight_ms" "$program" --gtest_brief=1 "--gtest_filter=$filter"
+        filter="" weight_ms=0
+      fi
+      current=$part
+      filter+="${filter:+:}${suite}.*"
+      weight_ms=$(( weight_ms + ms[$suite] ))
+    done
+    [ -n "$filter" ] && add_job "$name.part$(printf %02d $(( current + 1 )))" "$weight_ms" "$program" --gtest_brief=1 "--gtest_filter=$filter"
   else
     add_job "$name" "$(list_suites "$program" | awk '{ n += $2 } END { print n + 0 }')" "$program" --gtest_brief=1
   fi

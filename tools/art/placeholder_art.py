@@ -202,7 +202,7 @@ BODY_MASKS.update({name: (16, 32, 8, 8) for name in (
     "sZidivuMask", "sZidivuIdle", "sZidivuHurt", "sZidivuRoll", "sMagIdle2", "sMagHurt")})
 # Silk hovers with her position some 40 pixels over her arena's floor (her intro figure is made
 # 8 pixels over her trigger and she keeps to its height): her body, of the heroine's size (the
-# text gives it none), hangs from that point, the middle of its top edge, so that a standing
+# game gives it none), hangs from that point, the middle of its top edge, so that a standing
 # blow and arrow meet her and her clones where they hover.
 BODY_MASKS.update({name: (16, 32, 8, 0) for name in (
     "sSilkMask", "sSilkIdle", "sSilkHurt", "sSilkAttack")})
