@@ -350,8 +350,8 @@ class LateFighter : public virtual WalkerGame {
     // arena read into what it is doing and what stands there, her way picked from the spots
     // she would rather be at (beside the press while it lies on her floor; close at its
     // back, else close in front, to strike; where she is; out of the way, each side, or in
-    // the arena's middle), her
-    // blow pressed when one leaves her a way on unhurt.
+    // the arena's middle), her blow pressed when one leaves her a way on unhurt, her bow
+    // drawn between blows.
     void RodoriFrame(CInstance* foe, int frame) {
         CInstance* p = Player();
         const rodori::Body now =
@@ -440,38 +440,27 @@ class LateFighter : public virtual WalkerGame {
         w.hi = hi - rodori::kHerRight;
         const bool buffed = rodoriReader.Buffed();
         std::erase_if(boltsSeen, [&](const auto& b) { return b.second + 60 < frame; });
+        const double strikes = buffed ? rodori::kBoltBuffed : rodori::kBolt;
         for (CInstance* b : h.Instances(oRodoriThunder)) {
-            const auto [at, fresh] = boltsSeen.try_emplace(id(b).Int(), frame);
-            const int strikes = at->second + kBoltStrikes - frame;
-            if (strikes + kBoltFor < -1) continue;
-            w.hazards.push_back({{bbox_left(b).Real(), bbox_top(b).Real(), bbox_right(b).Real(),
-                                  bbox_bottom(b).Real()},
-                                 strikes - 2,
-                                 strikes + kBoltFor + 1,
-                                 buffed ? rodori::kBoltBuffed : rodori::kBolt});
+            const int in =
+                boltsSeen.try_emplace(id(b).Int(), frame).first->second + kBoltStrikes - frame;
+            if (in + kBoltFor >= -1)
+                w.hazards.push_back({BoxOf(b), in - 2, in + kBoltFor + 1, strikes});
         }
         for (CInstance* wave : h.Instances(oRodoriAOE))
-            if (dmg(wave) > 0)
-                w.hazards.push_back({{bbox_left(wave).Real(), bbox_top(wave).Real(),
-                                      bbox_right(wave).Real(), bbox_bottom(wave).Real()},
-                                     0,
-                                     rodori::kWaveFor,
-                                     buffed ? rodori::kBoltBuffed : rodori::kBolt});
+            if (dmg(wave) > 0) w.hazards.push_back({BoxOf(wave), 0, rodori::kWaveFor, strikes});
         for (CInstance* c : h.Instances(oEnemyCurse)) {
             if (image_alpha_(c).Real() < 0.5) continue;
             const auto was = seen.find(id(c).Int());
             const double vy = was == seen.end() ? -1 : y(c).Real() - was->second.second;
-            rodori::Hazard cloud{{bbox_left(c).Real(), bbox_top(c).Real(), bbox_right(c).Real(),
-                                  bbox_bottom(c).Real()},
-                                 0,
-                                 rodori::kHorizon,
-                                 0,
-                                 true,
-                                 vy};
-            w.hazards.push_back(cloud);
+            w.hazards.push_back({BoxOf(c), 0, rodori::kHorizon, 0, true, vy});
         }
         Look();
         return w;
+    }
+    rodori::Box BoxOf(CInstance* it) const {
+        return {bbox_left(it).Real(), bbox_top(it).Real(), bbox_right(it).Real(),
+                bbox_bottom(it).Real()};
     }
 
     // The arena's presses as she sees them (see rodori::Press), added to `w`: one hanging

@@ -574,6 +574,7 @@ inline double Cost(const Outcome& o) {
 
 // One frame of every branch of what it may do, she standing at `herX`.
 inline void Foresee(Branches& all, double herX, const Arena& arena) {
+    all.reserve(kMostBranches);
     const size_t n = all.size();
     for (size_t i = 0; i < n; ++i)
         Decide(all, i, herX);
@@ -893,10 +894,15 @@ class Reader {
         b.grounded = s.grounded;
         b.buffed = buffed;
         b.buffsNext = s.belowTwoThirds && !buffed;
+        // The poses each of which is one move, counted from the pose's first frame.
+        static constexpr std::pair<Pose, Move> kOneMove[] = {
+            {Pose::kSlam, Move::kSlams},       {Pose::kAttack, Move::kSlashes},
+            {Pose::kPreJump, Move::kCrouches}, {Pose::kPlunge, Move::kLands},
+            {Pose::kHurt, Move::kReels},       {Pose::kBackflip, Move::kFlips},
+            {Pose::kBuff, Move::kBuffs}};
+        for (const auto& [shown, move] : kOneMove)
+            if (pose == shown) Begin(b, move, since);
         switch (pose) {
-        case Pose::kSlam:
-            Begin(b, Move::kSlams, since);
-            break;
         case Pose::kDash:
             b.dashesLeft = fromSlam && dashes == 1 ? 1 : 0;
             if (since < kDashFor)
@@ -904,15 +910,9 @@ class Reader {
             else
                 Begin(b, Move::kHalts, since - kDashFor);
             break;
-        case Pose::kAttack:
-            Begin(b, Move::kSlashes, since);
-            break;
         case Pose::kAttackAir:
             Begin(b, Move::kAirSlash, since);
             Flight(b, since, kAirHop, -kAirRise, kAirFallsAt);
-            break;
-        case Pose::kPreJump:
-            Begin(b, Move::kCrouches, since);
             break;
         case Pose::kJump: {
             const int c =
@@ -921,23 +921,13 @@ class Reader {
             Flight(b, c - kLeapAt, kLeapHop, -kLeapRise, kPlungeAt - kLeapAt);
             break;
         }
-        case Pose::kPlunge:
-            Begin(b, Move::kLands, since);
-            break;
-        case Pose::kHurt:
-            Begin(b, Move::kReels, since);
-            break;
-        case Pose::kBackflip:
-            Begin(b, Move::kFlips, since);
-            break;
-        case Pose::kBuff:
-            Begin(b, Move::kBuffs, since);
-            break;
         case Pose::kIdle:
             ReadIdle(b, since, frame);
             break;
         case Pose::kOther:
             Begin(b, Move::kStands, frame - first);
+            break;
+        default:
             break;
         }
         return b;
