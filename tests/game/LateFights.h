@@ -321,9 +321,12 @@ class LateFighter : public virtual WalkerGame {
         if (t.blasts && toward != 0 && !rollNow && blastSide == 0 &&
             BlastSide(p, 24, px + toward * 6) != 0)
             toward = 0;
-        // Stuck against a step: jump it.
-        stuckOwn = toward != 0 && grounded(p) != 0 && std::abs(px - lastPx) < 0.01 ? stuckOwn + 1
-                                                                                 : 0;
+        // Stuck against a step: jump it. (Only a step seen in her way: held still as a roll
+        // ends she is not stuck, and a jump then lifts her into the shots.)
+        stuckOwn = toward != 0 && grounded(p) != 0 && std::abs(px - lastPx) < 0.01 &&
+                           Walled(p, px + toward * 8)
+                       ? stuckOwn + 1
+                       : 0;
         lastPx = px;
         // (Where blasts fall, only on her way to the boss: not up into their arcs.)
         if (stuckOwn > 2 && jumpingOwn == 0 && std::abs(off) > 100 &&
