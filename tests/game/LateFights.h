@@ -89,6 +89,8 @@ inline const std::vector<Tactics>& LateTactics() {
         // Silk: on foot, close in with her blows, rolling from her touch while she does not
         // reel. Won 34 times in 34 on the easiest difficulty, in 3285-7808 frames, with 13 to
         // 48 of her 48 left; on the normal difficulty (32 health) she falls in some fights.
+        // With her body 16 x 32 hanging from where she hovers: at 50 health won on the first
+        // try 28 times in 28 (12 fights alone, 8 in the world walk), with 12 to 50 left.
         {oSilkTrigger, 0, 24, true, 0, true, 1},
         // Rodori: out of the way of its slashes, bolts, wave and dash as she sees them come,
         // her blows from its back and while it reels or she blinks (see RodoriFrame). With its
@@ -102,7 +104,7 @@ inline const std::vector<Tactics>& LateTactics() {
         // first; out of the way of the blows their poses show (to their backs with a roll
         // through them), of the blasts' arcs, and of Verazuva's mark while she is unseen.
         // Won 43 times in 44 on the easiest difficulty, in 6806-10259 frames, with 5 to 48 of
-        // her 48 left.
+        // her 48 left; at 50 health 12 times in 12 on the first try, with 4 to 48 left.
         {oZidivuTrigger, 0, 24, true, 0, true, 1, nullptr, ZidivuStriking, true, true},
     };
     return table;
