@@ -90,7 +90,7 @@ inline const std::vector<Tactics>& LateTactics() {
         // reel. Won 34 times in 34 on the easiest difficulty, in 3285-7808 frames, with 13 to
         // 48 of her 48 left; on the normal difficulty (32 health) she falls in some fights.
         // With her body 16 x 32 hanging from where she hovers: at 50 health won on the first
-        // try 28 times in 28 (12 fights alone, 8 in the world walk), with 12 to 50 left.
+        // try 20 times in 20 (12 fights alone, 8 in the world walk), with 12 to 50 left.
         {oSilkTrigger, 0, 24, true, 0, true, 1},
         // Rodori: out of the way of its slashes, bolts, wave and dash as she sees them come,
         // her blows from its back and while it reels or she blinks (see RodoriFrame). With its
