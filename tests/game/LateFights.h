@@ -89,6 +89,8 @@ inline const std::vector<Tactics>& LateTactics() {
         // Silk: on foot, close in with her blows, rolling from her touch while she does not
         // reel. Won 34 times in 34 on the easiest difficulty, in 3285-7808 frames, with 13 to
         // 48 of her 48 left; on the normal difficulty (32 health) she falls in some fights.
+        // With her body 16 x 32 hanging from where she hovers: at 50 health won on the first
+        // try 20 times in 20 (12 fights alone, 8 in the world walk), with 12 to 50 left.
         {oSilkTrigger, 0, 24, true, 0, true, 1},
         // Rodori: its moves foreseen from what shows of them, her way picked through them,
         // her blows close beside it and her bow between (see RodoriFrame). Won at the first
@@ -100,7 +102,7 @@ inline const std::vector<Tactics>& LateTactics() {
         // first; out of the way of the blows their poses show (to their backs with a roll
         // through them), of the blasts' arcs, and of Verazuva's mark while she is unseen.
         // Won 43 times in 44 on the easiest difficulty, in 6806-10259 frames, with 5 to 48 of
-        // her 48 left.
+        // her 48 left; at 50 health 12 times in 12 on the first try, with 4 to 48 left.
         {oZidivuTrigger, 0, 24, true, 0, true, 1, nullptr, ZidivuStriking, true, true},
     };
     return table;
@@ -319,9 +321,12 @@ class LateFighter : public virtual WalkerGame {
         if (t.blasts && toward != 0 && !rollNow && blastSide == 0 &&
             BlastSide(p, 24, px + toward * 6) != 0)
             toward = 0;
-        // Stuck against a step: jump it.
-        stuckOwn = toward != 0 && grounded(p) != 0 && std::abs(px - lastPx) < 0.01 ? stuckOwn + 1
-                                                                                 : 0;
+        // Stuck against a step: jump it. (Only a step seen in her way: held still as a roll
+        // ends she is not stuck, and a jump then lifts her into the shots.)
+        stuckOwn = toward != 0 && grounded(p) != 0 && std::abs(px - lastPx) < 0.01 &&
+                           Walled(p, px + toward * 8)
+                       ? stuckOwn + 1
+                       : 0;
         lastPx = px;
         // (Where blasts fall, only on her way to the boss: not up into their arcs.)
         if (stuckOwn > 2 && jumpingOwn == 0 && std::abs(off) > 100 &&
