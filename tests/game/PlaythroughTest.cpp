@@ -81,6 +81,7 @@ class Playthrough : public RoadWalker,
     // from each shrine. A fight won with less than kPrayBelow of her health left sends her
     // back to the shrine she last saved at, to pray and save there before the road goes on.
     // Stops at the first leg that fails.
+    static constexpr int kWaysOn = 3;
     void Journey(const Leg* begin, const Leg* end, SaveArea& saves) {
         const auto shun = [&](const Leg* from) {
             for (const Leg* leg = from; leg != end; ++leg)
@@ -126,7 +127,17 @@ class Playthrough : public RoadWalker,
                 resume = leg + 1;
                 FreshOnTheRoad();
             };
-            if ((leg->by != kNone && !GoTo(leg->by, &why)) || !GoTo(leg->room, &why)) {
+            // A way on that fails with her alive (thrown back, or come back in where she
+            // set off) is set off on again from where she stands, as a player tries again.
+            bool there = false;
+            for (int attempt = 0; attempt < kWaysOn && !there && !Down(); ++attempt) {
+                if (attempt > 0)
+                    std::printf("the way on to %s set off on again from %s: %s\n",
+                                Name(leg->room).c_str(), Name(h.RoomIndex()).c_str(),
+                                why.c_str());
+                there = (leg->by == kNone || GoTo(leg->by, &why)) && GoTo(leg->room, &why);
+            }
+            if (!there) {
                 ASSERT_TRUE(Down()) << why;
                 ASSERT_NO_FATAL_FAILURE(lost(why));
                 continue;
