@@ -3,6 +3,7 @@
 // boss brought down and its defeat's aftermath checked (see BossFights.h), and then she
 // walks out through the way on.
 #include "BossFights.h"
+#include "UnhurtOnTheRoad.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 using namespace walker;
 
 // A fight lost is tried again from a new game (see ComeInAndWin).
-class BossFightsLost : public BossFightGame {};
+class BossFightsLost : public BossFightGame, public virtual UnhurtOnTheRoad {};
 
 class BossFights : public BossFightsLost, public testing::WithParamInterface<Fight> {};
 

@@ -3,6 +3,7 @@
 // fight's end, without the sphere, she makes her way up to it on held keys (jumping up the
 // platforms beside the ladders), takes it, and turns back with it as a player does.
 #include "CatSphere.h"
+#include "UnhurtOnTheRoad.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@
 
 using namespace walker;
 
-class CatWays : public CatRoadGame {};
+class CatWays : public CatRoadGame, public virtual UnhurtOnTheRoad {};
 
 TEST_F(CatWays, LeftTheCatBySecondRudodozSheClimbsToTheSphereAndTurnsBack) {
     const Fight& fight = *FightOf(oRudodoz2Trigger);

@@ -4,6 +4,7 @@
 // or simply comes near), and the character does its part: the talk it gives, the flag it
 // sets, the scene it plays, the item it trades, the tune it plays.
 #include "FinalFight.h"
+#include "UnhurtOnTheRoad.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ enum class Meet { kAsk, kComeNear, kPressUp };
 
 } // namespace
 
-class CharactersInTheirRooms : public FinalFightGame {
+class CharactersInTheirRooms : public FinalFightGame, public virtual UnhurtOnTheRoad {
   protected:
     struct Character {
         const char* name;

@@ -4,6 +4,7 @@
 // she jumps only while that crusher stays high for the jump. She comes in at either end at
 // points of the crushers' cycle 28 frames apart and leaves by the other end untouched.
 #include "WalkerGame.h"
+#include "UnhurtOnTheRoad.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ using namespace walker;
 
 namespace {
 
-class CrusherHall : public WalkerGame {
+class CrusherHall : public UnhurtOnTheRoad {
   protected:
     void SetUp() override {
         WalkerGame::SetUp();

@@ -8,6 +8,7 @@
 // width. The every-exit test runs area by area, each area a test suite of its own, so that
 // the areas run side by side.
 #include "WalkerGame.h"
+#include "UnhurtOnTheRoad.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ constexpr int32_t kEriCellsSceneSeen = 79;
 
 } // namespace
 
-class ExitArrivals : public WalkerGame {
+class ExitArrivals : public UnhurtOnTheRoad {
   protected:
     // The heroine's state, read before each frame.
     struct Seen {

@@ -7,6 +7,7 @@
 // a player begins one, on the easiest difficulty; both of the Queen's forms are fought on the
 // heroine's own health with the keys alone (FinalFight.h).
 #include "BossFights.h"
+#include "UnhurtOnTheRoad.h"
 #include "FinalFight.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@
 
 using namespace walker;
 
-class FinalFight : public FinalFightGame, public BossFightGame {
+class FinalFight : public FinalFightGame, public BossFightGame, public virtual UnhurtOnTheRoad {
   protected:
     // A new game begun from the file list in slot 1 on the easiest difficulty, as a player
     // begins one (its 48 health, its armour and regeneration, the maple leaf), taken to the

@@ -5,6 +5,7 @@
 // blast let loose, in its room or the next) she walks on through. Where what opens it is a
 // whole fight or an item from far away, its flag stands in for it (the row says which).
 #include "WalkerGame.h"
+#include "UnhurtOnTheRoad.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ namespace {
 const Var map_tiles_discovered("map_tiles_discovered"), map_tiles_total("map_tiles_total"),
     area_name("area_name"), area1_name("area1_name"), area9_name("area9_name");
 
-class GatesInPlay : public walker::WalkerGame {
+class GatesInPlay : public walker::UnhurtOnTheRoad {
   protected:
     void SetUp() override {
         WalkerGame::SetUp();

@@ -3,6 +3,7 @@
 // own attack, and the wall, door, gate, bridge, trapdoor or chains it works open (or stop), in
 // the same room or when she walks on into the next.
 #include "WalkerGame.h"
+#include "UnhurtOnTheRoad.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace {
 
 const Var step2("step2"), mask_index("mask_index"), image_angle("image_angle");
 
-class OpenersInPlay : public walker::WalkerGame {
+class OpenersInPlay : public walker::UnhurtOnTheRoad {
   protected:
     void SetUp() override {
         WalkerGame::SetUp();

@@ -29,7 +29,6 @@ class Playthrough : public RoadWalker,
     // as a wary player walks, and any routine of the walks that writes to the game fails the
     // test (byKeysOnly).
     void PlayByKeysOnly() {
-        keptUnhurt = false;
         wary = true;
         byKeysOnly = true;
     }

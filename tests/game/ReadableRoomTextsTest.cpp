@@ -3,6 +3,7 @@
 // a room of each area and in each language the game ships: every frame of her first seconds
 // there is checked.
 #include "TextBoxes.h"
+#include "UnhurtOnTheRoad.h"
 #include "WalkerGame.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ const struct {
 // Frames read after she comes into a room: the area's name shows and fades in them.
 constexpr int kFramesRead = 240;
 
-class ReadableRoomTexts : public WalkerGame {};
+class ReadableRoomTexts : public UnhurtOnTheRoad {};
 
 TEST_F(ReadableRoomTexts, EachAreasRoomKeepsItsTextsApartAndInsideTheView) {
     Start();

@@ -11,6 +11,7 @@
 // bar and the ground under them shows, and neither the bar nor the boss's name lies over the
 // caption of anything drawn in the room.
 #include "TextBoxes.h"
+#include "UnhurtOnTheRoad.h"
 #include "WalkerGame.h"
 
 #include "Graphics_API/Graphics_Device.h"
@@ -75,7 +76,7 @@ int Distance(uint32_t a, uint32_t b) {
     return sum;
 }
 
-class ReadableRoomsGl : public WalkerGame {
+class ReadableRoomsGl : public UnhurtOnTheRoad {
   protected:
     // Whether a tile of a room is one of the ground's (the tile set, drawn unblended).
     static bool IsGround(const qfpack::RoomTile& t) {

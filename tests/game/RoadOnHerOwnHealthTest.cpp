@@ -68,7 +68,6 @@ TEST_F(RoadOnHerOwnHealth, TheCastleShaftAndTheGuardBeyondItAreGotThroughUnwritt
         player_hp(global) = player_maxhp(global);
     });
     ASSERT_FALSE(h.Instances(oPurpleGirl).empty()) << "the caster stands by the shaft";
-    keptUnhurt = false;
     wary = true;
     std::string why;
     EXPECT_TRUE(GoTo(rmCastle24, &why)) << why;

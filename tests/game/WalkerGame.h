@@ -307,23 +307,14 @@ class WalkerGame : public RoomCodeGame {
         return sides[0] ? sides[0] : sides[1];
     }
 
-    // One frame of the road. A walk that sets a room up by hand to check its ways (kept
-    // unhurt, `keptUnhurt`) keeps her unhurt in it: a foe's touch neither hurts her nor
-    // throws her off the road. The game offers a player nothing of the kind (a game begins
-    // with a damage factor of 1.2, which a new game plus only raises, and the debug console is
-    // shut to her: the controller's debug switch is never set), so such a walk holds her hurt
-    // timer up and her health full. A walk on her own health (the playthrough) writes nothing:
-    // it notes what the road takes of her health, room by room (`roadLossIn`), for the report
-    // at each shrine.
+    // One frame of the road. A walk on her own health (the playthrough) writes nothing: it
+    // notes what the road takes of her health, room by room (`roadLossIn`), for the report at
+    // each shrine. Only a fixture that sets rooms up by hand to check their ways may keep her
+    // unhurt on the road instead (UnhurtOnTheRoad, tests/game/UnhurtOnTheRoad.h), which this
+    // class and the walks it serves have no way to do.
     void OnTheRoad() {
         if (!guarded) return;
-        if (keptUnhurt) {
-            SetsTheGameUp("her health and invulnerability kept up on the road");
-            if (measuring) Measure();
-            player_invul(global) = 30;
-            player_hp(global) = player_maxhp(global);
-            return;
-        }
+        if (KeepsHerUnhurt()) return;
         const double now = NumberIn(player_hp(global));
         if (healthSeen >= 0 && now < healthSeen) {
             roadLossIn[h.RoomIndex()] += healthSeen - now;
@@ -1742,9 +1733,9 @@ class WalkerGame : public RoomCodeGame {
     // Whether she is on the road (OnTheRoad); a fight fought on her own health clears it for
     // its length.
     bool guarded = true;
-    // Whether the road keeps her unhurt (OnTheRoad): so for the walks that set a room up by
-    // hand; the playthrough walks on her own health.
-    bool keptUnhurt = true;
+    // Whether this frame of the road was spent keeping her unhurt (UnhurtOnTheRoad); never on
+    // a walk on her own health.
+    virtual bool KeepsHerUnhurt() { return false; }
     // Whether the game is played by keys alone (the playthrough, from its start on): then
     // any routine that writes to the game (SetsTheGameUp) fails the test where it is called.
     bool byKeysOnly = false;

@@ -1,6 +1,7 @@
 // The wary walk's dealings with the foes of the road, room by room: what a player keeps out of
 // and what she strikes or shoots down on her way, on keys alone.
 #include "RoadWalker.h"
+#include "UnhurtOnTheRoad.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ using namespace walker;
 
 namespace {
 
-class WaryWalk : public RoadWalker {
+class WaryWalk : public RoadWalker, public virtual UnhurtOnTheRoad {
   protected:
     // Into room `room` at (at_x, on the floor), walking warily and measuring the road's hits.
     void Warily(int32_t room, double at_x) {

@@ -7,6 +7,7 @@
 // new game walked on foot to the first save point, saved there and continued by the program
 // started again from another folder.
 #include "CatSphere.h"
+#include "UnhurtOnTheRoad.h"
 #include "FinalFight.h"
 #include "WalkerGame.h"
 
@@ -29,7 +30,7 @@ using namespace walker;
 // fight's end takes her there, and the walk, like the story, comes into it no sooner.
 constexpr int32_t kCatSceneRoom = rmGarden04;
 
-class WorldWalk : public CatRoadGame, public FinalFightGame {
+class WorldWalk : public CatRoadGame, public FinalFightGame, public virtual UnhurtOnTheRoad {
   protected:
     // Wins each fight whose trigger stands in the room the walk has come into, as the
     // playthrough wins it, in the order of Fights() (a fight that follows another in the same
