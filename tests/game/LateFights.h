@@ -147,11 +147,6 @@ class LateFighter : public virtual WalkerGame {
         SetKey(key_action1, false);
         Hold({});
     }
-    // Prints one line of the fight's report: its frames and the health she ended it with.
-    void ReportOwnFight(const char* name, int frames) const {
-        std::printf("fight %s: %d frames, her health %g of %g\n", name, frames,
-                    player_hp(global).Real(), player_maxhp(global).Real());
-    }
 
     // One frame of her fight against the first of `bosses` there, by the tactics `t`: a talk
     // read (confirm pressed every fourth frame), a scene waited through, or the fight.
