@@ -228,20 +228,20 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
         } else if (danger != 0 && canRoll) {
             rollNow = true;
             toward = dangerIsBoss ? danger : -danger;
-            if (Walled(p, px - danger * 96)) toward = danger;
+            if (WalledIn(p, px - danger * 96)) toward = danger;
         } else if (inReach) {
             // Up to her near side, facing her, the blows chained.
             const double gap = off > 0 ? ql - px : px - qr;
             if (gap > 16 || (!facingHer && gap > 8))
                 toward = toQueen;
-            else if (gap < 2 && !Walled(p, px - toQueen * 24))
+            else if (gap < 2 && !WalledIn(p, px - toQueen * 24))
                 toward = -toQueen;
             else if (!facingHer && attack(p) == 0)
                 toward = toQueen;
             strike = gap <= 24 && queenFought % 6 < 3;
         } else if (level) {
             const double dist = std::abs(off);
-            if (dist < 48 && !Walled(p, px - toQueen * 24))
+            if (dist < 48 && !WalledIn(p, px - toQueen * 24))
                 toward = -toQueen;
             else if (dist > 140)
                 toward = toQueen;
@@ -252,7 +252,7 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
             const double dist = std::abs(off);
             if (dist > 110)
                 toward = toQueen;
-            else if (dist < 72 && !Walled(p, px - toQueen * 24))
+            else if (dist < 72 && !WalledIn(p, px - toQueen * 24))
                 toward = -toQueen;
             else if (dist < 72)
                 toward = toQueen;
@@ -325,7 +325,7 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
         const int danger = bombs ? 0 : Danger(p, queen, true, 10, oQueenMegaBomb);
         if (canRoll && (fastShot || danger != 0)) {
             int32_t way = fastShot ? side : (dangerIsBoss ? danger : -danger);
-            if (Walled(p, px + way * 96)) way = -way;
+            if (WalledIn(p, px + way * 96)) way = -way;
             // Not back under the heart while the balls come.
             if (!(ballTime && way == -side)) {
                 *rollNow = true;
@@ -363,7 +363,7 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
         if (dive && st >= 212 && st < 238) *strike = false;
         if (dive && st >= 238 && st <= 250 && canRoll && !*rollNow && std::abs(qx - px) < 120) {
             *rollNow = true;
-            *toward = Walled(p, px + away * 96) ? -away : away;
+            *toward = WalledIn(p, px + away * 96) ? -away : away;
             return;
         }
         if (*rollNow) return;
@@ -386,7 +386,7 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
         if (phase(queen) == 2 && pat == 1 && st >= 1 && st <= 8 && canRoll &&
             std::abs(qx - px) < 72) {
             *rollNow = true;
-            *toward = Walled(p, px + away * 96) ? -away : away;
+            *toward = WalledIn(p, px + away * 96) ? -away : away;
             return;
         }
         for (CInstance* b : h.Instances(oQueenMegaBomb))
@@ -397,8 +397,10 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
             clear.push_back({x(b).Real(), 64});
         for (const auto& [mid, half] : clear) {
             if (std::abs(px - mid) >= half) continue;
+            // Out on her side of it, unless that side's way out lies past the arena's wall
+            // (a bomb dropped by a wall leaves room on its other side only).
             int32_t out = px < mid ? -1 : 1;
-            if (OutOfRoom(p, mid + out * (half + 16)) ||
+            if (!InTheArena(mid + out * half) || OutOfRoom(p, mid + out * (half + 16)) ||
                 place_meeting(p, p, mid + out * (half + 8), y(p), oSolid))
                 out = -out;
             *toward = out;
@@ -409,6 +411,13 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
             return;
         }
     }
+    // Whether she can stand at `at` between the Queen's walls (each 16 wide, at their x).
+    static bool InTheArena(double at) {
+        return at >= kQueenWallLeft + 24 && at <= kQueenWallRight - 10;
+    }
+    // Whether her way to `at` is shut: a solid there, or the Queen's wall on the way (a place
+    // past the wall is free of solids, but she stops at the wall).
+    bool WalledIn(CInstance* p, double at) { return Walled(p, at) || !InTheArena(at); }
     // Every danmaku bullet of one triangle flies the same spiral, each five steps after the
     // one before; the nearest place to her on the arena's floor that none of the spirals of
     // the bullets there (and of those the triangles will still loose) crosses at her height.
@@ -436,7 +445,7 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
         for (CInstance* t : h.Instances(oQueenAttack3))
             trace(x(t).Real(), y(t).Real(), 0, 0, x(t).Real() < 640 ? 4 : -4, 0);
         double best = px, bestDistance = 1e9;
-        for (double at = kQueenWallLeft + 24; at <= kQueenWallRight - 10; at += 2) {
+        for (double at = kQueenWallLeft + 24; InTheArena(at); at += 2) {
             bool clear = true;
             for (const auto& [l, r] : swept)
                 clear = clear && (r < at - 11 || l > at + 10);
