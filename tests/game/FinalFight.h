@@ -357,7 +357,7 @@ class FinalFightGame : public virtual WalkerGame, public virtual LateFighter {
     void FirstFormTimings(CInstance* queen, CInstance* p, bool canRoll, int32_t* toward,
                           bool* rollNow, bool* strike, bool* shoot) {
         const double px = x(p).Real(), pat = pattern(queen).Real(), st = step(queen).Real();
-        const double qx = x(queen).Real() + 8;
+        const double qx = x(queen).Real();
         const int32_t away = qx > px ? -1 : 1;
         const bool dive = pat == 1 || pat == 2;
         if (dive && st >= 212 && st < 238) *strike = false;

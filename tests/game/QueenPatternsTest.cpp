@@ -28,6 +28,9 @@ constexpr ScriptFunction kQueenPatterns[] = {
 // The arena: a floor whose top is at y 208 and a ceiling, between walls at x 624 and 944
 // (16 wide, from y 16 down to the floor).
 constexpr int32_t kFloorTop = 208;
+// Her body hangs 58 pixels from her position (where her floor splash leaves): she lands with
+// her position that far over the floor, her landing's blasts 42 under it, at her feet.
+constexpr int32_t kBody = 58;
 
 class QueenPatterns : public FoeRoomGame {
   protected:
@@ -169,7 +172,7 @@ TEST_F(QueenPatterns, TheFloorDiveRisesUnderThePlayerButNeverLeftOfX676) {
         EXPECT_EQ(Count(oQueenSplash), 2u);
         EXPECT_DOUBLE_EQ(mask_index(Queen()).Real(), sNothing);
         const double landedY = y(Queen()).Real();
-        EXPECT_DOUBLE_EQ(landedY, kFloorTop - 16);
+        EXPECT_DOUBLE_EQ(landedY, kFloorTop - kBody);
         const size_t dropsBefore = Count(oQueenSplashFx);
         EXPECT_GE(dropsBefore, 5u);
         EXPECT_LE(dropsBefore, 11u);
@@ -217,7 +220,7 @@ TEST_F(QueenPatterns, InPhaseTwoTheFloorDiveTakesTheBallsAlongAndEndsWithAnAimed
     EXPECT_NEAR(hspeed(blasts[0]).Real(), -0.2, 1e-6);
     EXPECT_NEAR(x(blasts[1]).Real(), 800, 0.21);
     EXPECT_NEAR(hspeed(blasts[1]).Real(), 0.2, 1e-6);
-    EXPECT_DOUBLE_EQ(y(blasts[0]).Real(), kFloorTop - 16 + 42);
+    EXPECT_DOUBLE_EQ(y(blasts[0]).Real(), kFloorTop - kBody + 42);
     RunTo(60);
     EXPECT_EQ(PlayersOf(sndRudodozAppear).size(), 1u);
     RunTo(120);

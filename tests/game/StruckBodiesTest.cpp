@@ -58,6 +58,10 @@ const Body kBodies[] = {
     {"the mosquito", oMosquitoBoss, sMosquitoIdleMask, kStands, true, true, true},
     {"Rudodoz in her second arena, resting 64 over its floor", oRudodoz, sRudodozMask, kFloor - 64,
      true, true, false, "she rests 64 over the floor, her mask hanging 48 from her position"},
+    {"the Queen's first form, risen 22 over the floor", oQueenBoss1, sQueen1Mask, kFloor - 80, true,
+     true, false, "her body, 58 high from her position, hangs 22 over the floor once she has "
+                  "risen from a dive: the crouched arrow flies under"},
+    {"the Queen's last form", oQueenBoss2, sFinalQueenMask, kStands, true, true, true},
     {"Duva's head, held 53 over the controller's feet", oPPBody, sPPMask1, kFloor - 53, true, false,
      false, "the figure holds its head 30 to 53 over the floor, over her arrows"},
     // Foes.

@@ -1,6 +1,7 @@
 """The art tool's rule: a sprite's look is what the objects that show it are, found from the
 manifest's objects and the sprites their code sets, never from the sprite's name."""
 
+import json
 import pathlib
 import sys
 import unittest
@@ -184,10 +185,23 @@ class Sizes(unittest.TestCase):
             "sPPMask1": (24, 24, 0, 0),        # Duva's head, down to its mouth
             "sStatueEnemyMask": (16, 64, 8, 64),
             "sMiniRuzozMask": (16, 32, 8, 32),
+            "sQueen1Mask": (32, 58, 16, 0),    # from her position down to her splash
+            "sQueenBigTriangleMask": (48, 48, 24, 24),
         }
         self.assertSizes(cases)
         for name, (w, h, _, _) in cases.items():
             self.assertEqual(self.sized(name)["bbox"], [0, 0, w - 1, h - 1], name)
+
+    def test_a_bosss_drawn_body_is_its_masks_box_in_the_game_data(self):
+        # The drawn figure (sQueen1Idle, 716) comes before its mask (717) in the list: the
+        # body is laid out from the mask's final size all the same.
+        with open(ROOT / "game" / "data" / "sprites.json", encoding="utf-8") as f:
+            by_name = {s["name"]: s for s in json.load(f)["sprites"]}
+        for figure, mask in art.BOSS_BODIES.items():
+            if figure not in by_name or mask not in by_name:
+                continue
+            box = by_name[figure].get("frame_bboxes", [None])[0]
+            self.assertEqual(box, art.body_box(by_name[figure], by_name[mask]), figure)
 
     def test_a_slash_strikes_only_between_its_sounds(self):
         sprite = self.sized("sRodoriAttackMask")

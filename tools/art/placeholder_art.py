@@ -233,6 +233,11 @@ BODY_MASKS.update({name: (32, 32, 16, 16) for name in (
     "sRodoriAttack", "sRodoriAttackAir", "sRodoriPlunge", "sRodoriBuff", "sRodoriBuff2",
     "sRodoriBackflip", "sRodoriJump", "sRodoriPreJump", "sRodoriDash", "sRodoriIntro1",
     "sRodoriIntro2", "sRodoriIntro3", "sRodoriIntro4", "sRodoriDeath")})
+# The Queen's first form hangs from the top centre of her figure (64 high): her floor splash
+# leaves 58 pixels under her position when she lands, its two sheets 16 to either side of it,
+# so her body is 32 x 58 from that point, down to the floor she lands on. Bouncing as the big
+# triangle she is as large as the triangle drawn, 48 x 48 about its centre.
+BODY_MASKS.update({"sQueen1Mask": (32, 58, 16, 0), "sQueenBigTriangleMask": (48, 48, 24, 24)})
 # The attacks whose boxes the game does not size, made to reach where the game strikes: sprite
 # -> (width, height, x_origin, y_origin). The box fills the frame.
 STRIKE_BOXES = {
@@ -763,6 +768,10 @@ def main():
     by_name = {s["name"]: s for s in sprites}
     kinds = sprite_kinds(objects, set(by_name), game_sources())
     stand = standing(objects, by_name)
+    # Every sprite sized first: a boss's drawn body is laid out from its mask's final box,
+    # whichever of the two comes first in the list.
+    for sprite in sprites:
+        size(sprite)
     for sprite in sprites:
         name = sprite["name"]
         if name in BLANK:
