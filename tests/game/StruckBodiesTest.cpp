@@ -92,8 +92,7 @@ const Body kBodies[] = {
     {"a cat pheasant", oCatPheasant, sCatPeasantMask, kStands, true, true, true},
     {"a pina bakman out of its wall", oPinaBakman, sPinaBakmanMask, kStands, true, false, true,
      "a turret set in the wall, which the game does not size"},
-    {"a frore come down to the floor", oFroreEnemy, sFroreEnemyMask, kStands, true, false, true,
-     "a flier dropping icicles from its position, which the game does not size"},
+    {"a frore come down to the floor", oFroreEnemy, sFroreEnemyMask, kStands, true, true, true},
 
 };
 

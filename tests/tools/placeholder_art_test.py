@@ -187,12 +187,16 @@ class Sizes(unittest.TestCase):
             "sMiniRuzozMask": (16, 32, 8, 32),
             "sQueen1Mask": (32, 58, 16, 0),    # from her position down to her splash
             "sQueenBigTriangleMask": (48, 48, 24, 24),
+            "sPPMask2": (16, 16, 8, 8),        # a link of Duva's chain about its bone's point
+            "sChoirBall2": (16, 16, 8, 8),     # a leaf, turning about its point
+            "sFroreEnemyMask": (32, 32, 16, 16),
+            "sSaveBellMask": (32, 32, 16, 16),
         }
         self.assertSizes(cases)
         for name, (w, h, _, _) in cases.items():
             self.assertEqual(self.sized(name)["bbox"], [0, 0, w - 1, h - 1], name)
 
-    def test_a_bosss_drawn_body_is_its_masks_box_in_the_game_data(self):
+    def test_the_game_datas_bodies_follow_their_masks_and_boxes(self):
         # The drawn figure (sQueen1Idle, 716) comes before its mask (717) in the list: the
         # body is laid out from the mask's final size all the same.
         with open(ROOT / "game" / "data" / "sprites.json", encoding="utf-8") as f:
@@ -202,6 +206,11 @@ class Sizes(unittest.TestCase):
                 continue
             box = by_name[figure].get("frame_bboxes", [None])[0]
             self.assertEqual(box, art.body_box(by_name[figure], by_name[mask]), figure)
+        # The blood arrow's mask strikes where the plain arrow's does.
+        keys = ("width", "height", "x_origin", "y_origin", "bbox")
+        for name, source in art.SAME_BOX.items():
+            self.assertEqual([by_name[name][k] for k in keys],
+                             [by_name[source][k] for k in keys], name)
 
     def test_a_slash_strikes_only_between_its_sounds(self):
         sprite = self.sized("sRodoriAttackMask")

@@ -238,6 +238,22 @@ BODY_MASKS.update({name: (32, 32, 16, 16) for name in (
 # so her body is 32 x 58 from that point, down to the floor she lands on. Bouncing as the big
 # triangle she is as large as the triangle drawn, 48 x 48 about its centre.
 BODY_MASKS.update({"sQueen1Mask": (32, 58, 16, 0), "sQueenBigTriangleMask": (48, 48, 24, 24)})
+# Duva's links and tail tip ride on the points of their bones, which follow one another 15 to
+# 17 pixels apart along the chain in its rest pose and in its slam: each is a link of that
+# spacing about its point (a box from its corner lay inside the head's and took its blows).
+BODY_MASKS.update({name: (16, 16, 8, 8) for name in ("sPPMask2", "sPPPart1", "sPPPart2", "sPPTail")})
+# The choir's balls and leaves leave from the boss's own point (her charge flash marks it)
+# and its rain drops from the marked spot over her; the leaves circle the boss and turn their
+# masks as they spin: each is 16 x 16 about its point, as the choir's first attack is.
+BODY_MASKS.update({name: (16, 16, 8, 8) for name in ("sChoirBall1", "sChoirAttack2", "sChoirBall2")})
+# The frore, drawn 48 x 48 about its centre, drops its icicles from its position and turns 16
+# pixels short of the room's sides: a body 32 x 32 about that point. The save bell swings from
+# its pivot, drawn 32 x 32 about its centre: its box is the bell drawn.
+BODY_MASKS.update({"sFroreEnemyMask": (32, 32, 16, 16), "sSaveBellMask": (32, 32, 16, 16)})
+# Masks the game gives no size that strike as another it does size: the blood arrow flies and
+# strikes as the plain arrow, whose mask is 24 x 16 about its middle with a point 5 x 5 ahead of
+# it, level with its flight.
+SAME_BOX = {"sBigArrowMask": "sArrowMask"}
 # The attacks whose boxes the game does not size, made to reach where the game strikes: sprite
 # -> (width, height, x_origin, y_origin). The box fills the frame.
 STRIKE_BOXES = {
@@ -772,6 +788,9 @@ def main():
     # whichever of the two comes first in the list.
     for sprite in sprites:
         size(sprite)
+        if sprite["name"] in SAME_BOX:
+            source = by_name[SAME_BOX[sprite["name"]]]
+            sprite.update({k: source[k] for k in ("width", "height", "x_origin", "y_origin", "bbox")})
     for sprite in sprites:
         name = sprite["name"]
         if name in BLANK:
