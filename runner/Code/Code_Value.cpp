@@ -136,7 +136,7 @@ void RValue_Free(RValue* v) {
     }
 }
 
-void RValue_CopyConstruct(RValue* dst, const RValue* src) {
+void RValue_CopyConstructAny(RValue* dst, const RValue* src) {
     dst->kind = src->kind;
     dst->flags = src->flags;
     switch (src->kind & KIND_MASK) {

@@ -95,16 +95,26 @@ inline void RValue_SetReleased(RValue& v) {
 
 // The release step; call only when RValue_NeedsFree. Does not write the released state.
 void RValue_Free(RValue* v);
-// Releases v when it needs it and writes the released state.
+// Releases v when it needs it and writes the released state. A real, the commonest value,
+// is released without a call.
 inline void RValue_Release(RValue& v) {
-    if (RValue_NeedsFree(v)) RValue_Free(&v);
+    if (RValue_HoldsReference(v)) RValue_Free(&v);
     RValue_SetReleased(v);
 }
 
+// The copy rule for every kind (RValue_CopyConstruct).
+void RValue_CopyConstructAny(RValue* dst, const RValue* src);
 // Copies the payload of `src` into `dst` by the copy rule (adds references, takes array
 // ownership); kind word and flags copied whole. `dst`'s old content is not looked at: a kind
-// without a payload (undefined, unset, ...) leaves payload 0, never what the memory held.
-void RValue_CopyConstruct(RValue* dst, const RValue* src);
+// without a payload (undefined, unset, ...) leaves payload 0, never what the memory held. A
+// real is copied whole in line.
+inline void RValue_CopyConstruct(RValue* dst, const RValue* src) {
+    if (src->kind == VALUE_REAL) {
+        *dst = *src;
+        return;
+    }
+    RValue_CopyConstructAny(dst, src);
+}
 // Copy assignment: nothing when dst == src; else dst is released when it needs it, then
 // takes src by the copy rule; a kind without a payload keeps dst's payload.
 void RValue_Assign(RValue* dst, const RValue* src);
