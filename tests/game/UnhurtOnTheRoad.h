@@ -16,7 +16,7 @@ class UnhurtOnTheRoad : public virtual WalkerGame {
   protected:
     // Whether the road keeps her unhurt; a test may walk on her own health for a while.
     bool keptUnhurt = true;
-    bool KeepsHerUnhurt() override {
+    bool RoadFrameOfTheFixture() override {
         if (!keptUnhurt) return false;
         SetsTheGameUp("her health and invulnerability kept up on the road");
         if (measuring) Measure();

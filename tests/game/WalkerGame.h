@@ -309,12 +309,11 @@ class WalkerGame : public RoomCodeGame {
 
     // One frame of the road. A walk on her own health (the playthrough) writes nothing: it
     // notes what the road takes of her health, room by room (`roadLossIn`), for the report at
-    // each shrine. Only a fixture that sets rooms up by hand to check their ways may keep her
-    // unhurt on the road instead (UnhurtOnTheRoad, tests/game/UnhurtOnTheRoad.h), which this
-    // class and the walks it serves have no way to do.
+    // each shrine. A fixture that sets rooms up by hand may take the road's frames over
+    // (RoadFrameOfTheFixture); this class and the walks it serves write nothing in them.
     void OnTheRoad() {
         if (!guarded) return;
-        if (KeepsHerUnhurt()) return;
+        if (RoadFrameOfTheFixture()) return;
         const double now = NumberIn(player_hp(global));
         if (healthSeen >= 0 && now < healthSeen) {
             roadLossIn[h.RoomIndex()] += healthSeen - now;
@@ -1733,9 +1732,9 @@ class WalkerGame : public RoomCodeGame {
     // Whether she is on the road (OnTheRoad); a fight fought on her own health clears it for
     // its length.
     bool guarded = true;
-    // Whether this frame of the road was spent keeping her unhurt (UnhurtOnTheRoad); never on
-    // a walk on her own health.
-    virtual bool KeepsHerUnhurt() { return false; }
+    // Whether a fixture of its own took this frame of the road over (tests/game/
+    // UnhurtOnTheRoad.h); a walk on her own health has none.
+    virtual bool RoadFrameOfTheFixture() { return false; }
     // Whether the game is played by keys alone (the playthrough, from its start on): then
     // any routine that writes to the game (SetsTheGameUp) fails the test where it is called.
     bool byKeysOnly = false;
