@@ -814,7 +814,6 @@ def main():
                 sprite["width"], sprite["height"] = HEROINE_SIZE
             sprite["x_origin"] = sprite["width"] // 2
             sprite["y_origin"] = sprite["height"]
-        size(sprite)
         if not kind or drawn(sprite) or sprite.get("precise"):
             pass  # a precise sprite's shape is its mask: it stays
         else:
