@@ -4,6 +4,7 @@
 
 #include "Code/Code_Target.h"
 
+#include <type_traits>
 #include <vector>
 
 namespace vtl {
@@ -57,11 +58,14 @@ BuiltinFunctionSlot* const* BuiltinLinks() {
     return kBuiltinLinks;
 }
 
+// A value is its raw value alone: a list of values is a list of raw values.
+static_assert(sizeof(Value) == sizeof(RValue) && std::is_standard_layout_v<Value>);
+
 Value CallSlot(const BuiltinFunctionSlot& slot, CInstance* self, CInstance* other, const Value* args,
                int argc) {
-    ArgumentPointers pointers(args, argc);
     Value result;
-    Builtin_CallByIndex(self, other, &result.Raw(), argc, slot.index, pointers.Get());
+    Builtin_CallWithValues(self, other, &result.Raw(), argc, slot.index,
+                           argc > 0 ? &args[0].Raw() : nullptr);
     return result;
 }
 

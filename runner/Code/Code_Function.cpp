@@ -45,6 +45,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 BuiltinFunctionEntry* Builtin_Current = nullptr;
 bool Runner_CheckedMode = true;
@@ -151,13 +152,13 @@ int FindUnboundName(const char* name) {
 // Copies arguments into a contiguous scratch array (bytewise, no references added).
 class ArgumentCopies {
   public:
-    ArgumentCopies(int argc, RValue** args)
-        : m_values(argc <= kStackArguments ? m_local
-                                           : static_cast<RValue*>(MemoryManager::Alloc(
-                                                 sizeof(RValue) * static_cast<size_t>(argc),
-                                                 "Code_Function", 0, false))) {
+    ArgumentCopies(int argc, RValue** args) : m_values(Room(argc)) {
         for (int i = 0; i < argc; ++i)
             std::memcpy(&m_values[i], args[i], sizeof(RValue));
+    }
+    // Arguments that lie side by side already: one copy of the whole run.
+    ArgumentCopies(int argc, const RValue* args) : m_values(Room(argc)) {
+        if (argc > 0) std::memcpy(static_cast<void*>(m_values), args, sizeof(RValue) * static_cast<size_t>(argc));
     }
     ~ArgumentCopies() {
         if (m_values != m_local) MemoryManager::Free(m_values);
@@ -167,6 +168,12 @@ class ArgumentCopies {
     RValue* Get() { return m_values; }
 
   private:
+    RValue* Room(int argc) {
+        if (argc <= kStackArguments) return m_local;
+        return static_cast<RValue*>(MemoryManager::Alloc(sizeof(RValue) * static_cast<size_t>(argc),
+                                                         "Code_Function", 0, false));
+    }
+
     RValue m_local[kStackArguments];
     RValue* m_values;
 };
@@ -307,6 +314,32 @@ RValue* Builtin_CallByIndex(CInstance* self, CInstance* other, RValue* result, i
         Runtime_Error("Unable to call unknown function index %d", index);
     }
     return result;
+}
+
+RValue* Builtin_CallWithValues(CInstance* self, CInstance* other, RValue* result, int argc,
+                               int index, const RValue* args) {
+    if (index >= 0 && index < g_functionCount) {
+        Builtin_Current = &g_functionTable[index];
+        RValue_Release(*result);
+        if (Builtin_Current->instanceUse != 0 &&
+            Function_RefusesInstances(Builtin_Current, self, other))
+            return result;
+        ArgumentCopies copies(argc, args);
+        Builtin_Current->routine(*result, self, other, argc, copies.Get());
+        return result;
+    }
+    // Scripts and extension functions take their own paths, which read the arguments
+    // through pointers.
+    RValue* inline_pointers[kStackArguments];
+    std::vector<RValue*> heap_pointers;
+    RValue** pointers = inline_pointers;
+    if (argc > kStackArguments) {
+        heap_pointers.resize(static_cast<size_t>(argc));
+        pointers = heap_pointers.data();
+    }
+    for (int i = 0; i < argc; ++i)
+        pointers[i] = const_cast<RValue*>(&args[i]);
+    return Builtin_CallByIndex(self, other, result, argc, index, pointers);
 }
 
 double Arg_GetReal(RValue* args, int index) {

@@ -97,6 +97,10 @@ void Function_BindSlots(BuiltinFunctionSlot* const* slots);
 // unknown function %s" (or "Unable to call unknown function index %d"); nothing is called.
 RValue* Builtin_CallByIndex(CInstance* self, CInstance* other, RValue* result, int argc, int index,
                             RValue** args);
+// Builtin_CallByIndex with the arguments side by side in `args` rather than behind
+// pointers (what native code passes): the same calls, errors and copies.
+RValue* Builtin_CallWithValues(CInstance* self, CInstance* other, RValue* result, int argc,
+                               int index, const RValue* args);
 
 // Argument getters: convert args[index] or report the family's type error through
 // Runtime_Error, naming Builtin_Current, the argument's number from 1 and its kind; after a

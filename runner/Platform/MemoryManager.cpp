@@ -167,15 +167,32 @@ void Register(const void* user) {
     r.blocks.insert(user);
 }
 
-// Forgets a block and the interior pointers marked in it.
-void Unregister(const void* user) {
-    Registry& r = Blocks();
-    std::lock_guard<std::mutex> lock(r.mutex);
+// Forgets a block and the interior pointers marked in it (the registry's lock held).
+void UnregisterLocked(Registry& r, const void* user) {
     r.blocks.erase(user);
     for (auto it = r.interiors.begin(); it != r.interiors.end();) {
         if (it->second == user) it = r.interiors.erase(it);
         else ++it;
     }
+}
+
+void Unregister(const void* user) {
+    Registry& r = Blocks();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    UnregisterLocked(r, user);
+}
+
+// HasGuards and, when it holds, Unregister, under one hold of the lock: what a free does
+// with a tracked block.
+bool UnregisterGuarded(const void* p) {
+    Registry& r = Blocks();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    if (r.blocks.count(p) == 0) return false;
+    uint32_t words[2];
+    std::memcpy(words, static_cast<const char*>(p) - 12, sizeof(words));
+    if (words[0] != kGuard1 || words[1] != kGuard2) return false;
+    UnregisterLocked(r, p);
+    return true;
 }
 
 // A cleared block comes from calloc: the system's fresh pages are zero already, so a large
@@ -342,12 +359,11 @@ void* Alloc(size_t size, const char* file, int line, bool clear) {
 
 void Free(void* p) {
     if (p == nullptr) return;
-    if (HasGuards(p)) {
+    if (UnregisterGuarded(p)) {
         BlockHeader* header = HeaderOf(p);
         g_totalInUse -= static_cast<int32_t>(header->size);
         header->guard1 = 0;
         header->guard2 = 0;
-        Unregister(p);
         if (header->reserved == kMappedBlock)
             ReleaseMapping(header, header->size + sizeof(BlockHeader));
         else

@@ -41,6 +41,10 @@ constexpr int32_t kPit = 8;
 constexpr int32_t kLeft = 0, kRight = 1, kUp = 2, kDown = 3;
 // Frames one exit may take at most: the longest ladder climbs at 0.65 pixels a frame.
 constexpr int kFramesPerExit = 4000;
+// A way given up when her walk toward it keeps her for this many frames within a box this
+// wide and high (her jumps on the spot included; frames she waits or rides do not count).
+constexpr int kFramesOnASpot = 1200;
+constexpr double kSpotWidth = 8, kSpotHeight = 80;
 // Frames the walk up to an opener may take at most.
 constexpr int kFramesToWalk = 1500;
 // Where she stands to strike an opener: this far out from its near edge, and at most this far
@@ -1065,6 +1069,11 @@ class WalkerGame : public RoomCodeGame {
         double lastX = -1, jumpedAt = -1e9;
         int stuck = 0, jumping = 0, leaping = 0;
         int hop = 0;
+        // Where her walk has kept her since it last took her somewhere: a way she cannot go
+        // (a gate shut across it, a wall too high) keeps her in a small box, pressing on or
+        // jumping against it, and no longer than a player would try it.
+        Box spot{};
+        int spotFrames = -1;
         bool twice = false, backing = false, idling = false;
         // A frame whose keys a step of the way chose (a ride, a wait, a strike, a roll): held
         // and stepped, her standing still not taken for being stuck.
@@ -1310,6 +1319,19 @@ class WalkerGame : public RoomCodeGame {
                             ladder ? 1 : 0);
             Hold(keys);
             h.Step();
+            if (spotFrames < 0 || std::max(spot.right, px) - std::min(spot.left, px) > kSpotWidth ||
+                std::max(spot.bottom, py) - std::min(spot.top, py) > kSpotHeight) {
+                spot = {px, py, px, py};
+                spotFrames = 0;
+            } else {
+                spot = {std::min(spot.left, px), std::min(spot.top, py), std::max(spot.right, px),
+                        std::max(spot.bottom, py)};
+                if (++spotFrames >= kFramesOnASpot) {
+                    *why = "stopped at (" + std::to_string(px) + ", " + std::to_string(py) +
+                           ") for " + std::to_string(kFramesOnASpot) + " frames";
+                    return false;
+                }
+            }
         }
         CInstance* p = Player();
         *why = "still in the room after " + std::to_string(kFramesPerExit) + " frames, at (" +
