@@ -59,20 +59,33 @@ class Value {
     Value(const char* text);
     // Pointers other than text are no values (an instance is named by its id).
     template <class T> Value(T*) = delete;
-    // A copy of a runner value (references added by the copy rule).
-    explicit Value(const RValue& value);
+    // A copy of a runner value (references added by the copy rule). A real, the commonest
+    // value, is copied whole in line.
+    explicit Value(const RValue& value) : m_v(value) {
+        if (value.kind != VALUE_REAL) CopyAny(value);
+    }
 
-    Value(const Value& other);
+    Value(const Value& other) : m_v(other.m_v) {
+        if (other.m_v.kind != VALUE_REAL) CopyAny(other.m_v);
+    }
     Value(Value&& other) noexcept : m_v(other.m_v) { RValue_SetReleased(other.m_v); }
-    Value& operator=(const Value& other);
+    Value& operator=(const Value& other) {
+        if (m_v.kind == VALUE_REAL && other.m_v.kind == VALUE_REAL) m_v = other.m_v;
+        else AssignAny(other);
+        return *this;
+    }
     Value& operator=(Value&& other) noexcept;
     ~Value() { RValue_Release(m_v); }
 
     // The runner's real of the value (a string's leading number, 0 with a report for
     // kinds without one).
-    double Real() const;
+    double Real() const { return m_v.kind == VALUE_REAL ? m_v.val : RealOfAny(); }
     // The real truncated toward zero to 32 bits (indices, resource numbers, ids).
-    int32_t Int() const;
+    int32_t Int() const {
+        const double d = Real();
+        if (!(d >= -2147483648.0 && d < 2147483648.0)) return INT32_MIN;
+        return static_cast<int32_t>(d);
+    }
     // A string's text ("" for a string without text), null for any other kind.
     const char* Text() const;
     uint32_t Kind() const { return m_v.Kind(); }
@@ -98,22 +111,87 @@ class Value {
     const RValue& Raw() const { return m_v; }
 
   private:
+    // The copy rule for every kind (m_v holds the source's bits on entry), copy assignment
+    // and the real, for the kinds other than a real.
+    void CopyAny(const RValue& value);
+    void AssignAny(const Value& other);
+    double RealOfAny() const;
+
     RValue m_v;
 };
 
-// Arithmetic through the runner's value operators.
-Value operator+(const Value& a, const Value& b);
-Value operator+(const Value& a, double b);
-Value operator+(double a, const Value& b);
-Value operator-(const Value& a, const Value& b);
-Value operator-(const Value& a, double b);
-Value operator-(double a, const Value& b);
-Value operator*(const Value& a, const Value& b);
-Value operator*(const Value& a, double b);
-Value operator*(double a, const Value& b);
-Value operator/(const Value& a, const Value& b);
-Value operator/(const Value& a, double b);
-Value operator/(double a, const Value& b);
+inline Value RealWithFlags(double d, uint32_t flags) {
+    Value v(d);
+    v.Raw().flags = flags;
+    return v;
+}
+
+// Arithmetic through the runner's value operators; two reals (the commonest operands) are
+// computed in line, as the operators compute them: the result keeps the left real's flags.
+Value AddValues(const Value& a, const Value& b);
+Value AddValues(const Value& a, double b);
+Value AddValues(double a, const Value& b);
+inline Value operator+(const Value& a, const Value& b) {
+    if (a.Raw().kind == VALUE_REAL && b.Raw().kind == VALUE_REAL)
+        return RealWithFlags(a.Raw().val + b.Raw().val, a.Raw().flags);
+    return AddValues(a, b);
+}
+inline Value operator+(const Value& a, double b) {
+    if (a.Raw().kind == VALUE_REAL) return RealWithFlags(a.Raw().val + b, a.Raw().flags);
+    return AddValues(a, b);
+}
+inline Value operator+(double a, const Value& b) {
+    if (b.Raw().kind == VALUE_REAL) return RealWithFlags(a + b.Raw().val, 0);
+    return AddValues(a, b);
+}
+Value SubValues(const Value& a, const Value& b);
+Value SubValues(const Value& a, double b);
+Value SubValues(double a, const Value& b);
+inline Value operator-(const Value& a, const Value& b) {
+    if (a.Raw().kind == VALUE_REAL && b.Raw().kind == VALUE_REAL)
+        return RealWithFlags(a.Raw().val - b.Raw().val, a.Raw().flags);
+    return SubValues(a, b);
+}
+inline Value operator-(const Value& a, double b) {
+    if (a.Raw().kind == VALUE_REAL) return RealWithFlags(a.Raw().val - b, a.Raw().flags);
+    return SubValues(a, b);
+}
+inline Value operator-(double a, const Value& b) {
+    if (b.Raw().kind == VALUE_REAL) return RealWithFlags(a - b.Raw().val, 0);
+    return SubValues(a, b);
+}
+Value MulValues(const Value& a, const Value& b);
+Value MulValues(const Value& a, double b);
+Value MulValues(double a, const Value& b);
+inline Value operator*(const Value& a, const Value& b) {
+    if (a.Raw().kind == VALUE_REAL && b.Raw().kind == VALUE_REAL)
+        return RealWithFlags(a.Raw().val * b.Raw().val, a.Raw().flags);
+    return MulValues(a, b);
+}
+inline Value operator*(const Value& a, double b) {
+    if (a.Raw().kind == VALUE_REAL) return RealWithFlags(a.Raw().val * b, a.Raw().flags);
+    return MulValues(a, b);
+}
+inline Value operator*(double a, const Value& b) {
+    if (b.Raw().kind == VALUE_REAL) return RealWithFlags(a * b.Raw().val, 0);
+    return MulValues(a, b);
+}
+Value DivValues(const Value& a, const Value& b);
+Value DivValues(const Value& a, double b);
+Value DivValues(double a, const Value& b);
+inline Value operator/(const Value& a, const Value& b) {
+    if (a.Raw().kind == VALUE_REAL && b.Raw().kind == VALUE_REAL)
+        return RealWithFlags(a.Raw().val / b.Raw().val, a.Raw().flags);
+    return DivValues(a, b);
+}
+inline Value operator/(const Value& a, double b) {
+    if (a.Raw().kind == VALUE_REAL) return RealWithFlags(a.Raw().val / b, a.Raw().flags);
+    return DivValues(a, b);
+}
+inline Value operator/(double a, const Value& b) {
+    if (b.Raw().kind == VALUE_REAL) return RealWithFlags(a / b.Raw().val, 0);
+    return DivValues(a, b);
+}
 // Negation of a real; any other kind reports as a multiplication by -1 would.
 Value operator-(const Value& a);
 // The remainder of the real division with the sign of the dividend (C fmod).

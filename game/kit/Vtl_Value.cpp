@@ -49,17 +49,13 @@ Value::Value(const char* text) {
 // A copy of a kind without a payload (undefined, unset) keeps the payload the destination
 // had: a new value starts from the released state, so it never carries stray bits into the
 // setters that read any payload as a real.
-Value::Value(const RValue& value) : m_v(RValue_Undefined()) {
+void Value::CopyAny(const RValue& value) {
+    m_v = RValue_Undefined();
     RValue_CopyConstruct(&m_v, &value);
 }
 
-Value::Value(const Value& other) : m_v(RValue_Undefined()) {
-    RValue_CopyConstruct(&m_v, &other.m_v);
-}
-
-Value& Value::operator=(const Value& other) {
+void Value::AssignAny(const Value& other) {
     RValue_Assign(&m_v, &other.m_v);
-    return *this;
 }
 
 Value& Value::operator=(Value&& other) noexcept {
@@ -71,14 +67,8 @@ Value& Value::operator=(Value&& other) noexcept {
     return *this;
 }
 
-double Value::Real() const {
+double Value::RealOfAny() const {
     return Value_ToReal(&m_v);
-}
-
-int32_t Value::Int() const {
-    double d = Real();
-    if (!(d >= -2147483648.0 && d < 2147483648.0)) return INT32_MIN;
-    return static_cast<int32_t>(d);
 }
 
 const char* Value::Text() const {
@@ -127,18 +117,18 @@ Value& Value::operator/=(const Value& right) {
     return *this = *this / right;
 }
 
-Value operator+(const Value& a, const Value& b) { return Apply(RValue_Add_VV, a, b); }
-Value operator+(const Value& a, double b) { return Apply(RValue_Add_VD, a, b); }
-Value operator+(double a, const Value& b) { return Apply(RValue_Add_DV, a, b); }
-Value operator-(const Value& a, const Value& b) { return Apply(RValue_Sub_VV, a, b); }
-Value operator-(const Value& a, double b) { return Apply(RValue_Sub_VD, a, b); }
-Value operator-(double a, const Value& b) { return Apply(RValue_Sub_DV, a, b); }
-Value operator*(const Value& a, const Value& b) { return Apply(RValue_Mul_VV, a, b); }
-Value operator*(const Value& a, double b) { return Apply(RValue_Mul_VD, a, b); }
-Value operator*(double a, const Value& b) { return Apply(RValue_Mul_DV, a, b); }
-Value operator/(const Value& a, const Value& b) { return Apply(RValue_Div_VV, a, b); }
-Value operator/(const Value& a, double b) { return Apply(RValue_Div_VD, a, b); }
-Value operator/(double a, const Value& b) { return Apply(RValue_Div_DV, a, b); }
+Value AddValues(const Value& a, const Value& b) { return Apply(RValue_Add_VV, a, b); }
+Value AddValues(const Value& a, double b) { return Apply(RValue_Add_VD, a, b); }
+Value AddValues(double a, const Value& b) { return Apply(RValue_Add_DV, a, b); }
+Value SubValues(const Value& a, const Value& b) { return Apply(RValue_Sub_VV, a, b); }
+Value SubValues(const Value& a, double b) { return Apply(RValue_Sub_VD, a, b); }
+Value SubValues(double a, const Value& b) { return Apply(RValue_Sub_DV, a, b); }
+Value MulValues(const Value& a, const Value& b) { return Apply(RValue_Mul_VV, a, b); }
+Value MulValues(const Value& a, double b) { return Apply(RValue_Mul_VD, a, b); }
+Value MulValues(double a, const Value& b) { return Apply(RValue_Mul_DV, a, b); }
+Value DivValues(const Value& a, const Value& b) { return Apply(RValue_Div_VV, a, b); }
+Value DivValues(const Value& a, double b) { return Apply(RValue_Div_VD, a, b); }
+Value DivValues(double a, const Value& b) { return Apply(RValue_Div_DV, a, b); }
 
 Value operator-(const Value& a) {
     if (a.IsReal()) return Value(-a.Raw().val);
