@@ -286,18 +286,27 @@ void Function_BindSlots(BuiltinFunctionSlot* const* slots) {
     }
 }
 
+namespace {
+
+// The call of the built-in `index` (inside the table) on bytewise copies of its arguments.
+template <class Arguments>
+RValue* CallBuiltin(CInstance* self, CInstance* other, RValue* result, int argc, int index,
+                    Arguments args) {
+    Builtin_Current = &g_functionTable[index];
+    RValue_Release(*result);
+    if (Builtin_Current->instanceUse != 0 && Function_RefusesInstances(Builtin_Current, self, other))
+        return result;
+    ArgumentCopies copies(argc, args);
+    Builtin_Current->routine(*result, self, other, argc, copies.Get());
+    return result;
+}
+
+} // namespace
+
 RValue* Builtin_CallByIndex(CInstance* self, CInstance* other, RValue* result, int argc, int index,
                             RValue** args) {
-    if (index >= 0 && index < g_functionCount) {
-        Builtin_Current = &g_functionTable[index];
-        RValue_Release(*result);
-        if (Builtin_Current->instanceUse != 0 &&
-            Function_RefusesInstances(Builtin_Current, self, other))
-            return result;
-        ArgumentCopies copies(argc, args);
-        Builtin_Current->routine(*result, self, other, argc, copies.Get());
-        return result;
-    }
+    if (index >= 0 && index < g_functionCount)
+        return CallBuiltin(self, other, result, argc, index, args);
     RValue_Release(*result);
     if (index >= CALLABLE_SCRIPT_BASE && index < CALLABLE_SCRIPT_EXECUTE &&
         Script_Exists(index - CALLABLE_SCRIPT_BASE)) {
@@ -318,16 +327,8 @@ RValue* Builtin_CallByIndex(CInstance* self, CInstance* other, RValue* result, i
 
 RValue* Builtin_CallWithValues(CInstance* self, CInstance* other, RValue* result, int argc,
                                int index, const RValue* args) {
-    if (index >= 0 && index < g_functionCount) {
-        Builtin_Current = &g_functionTable[index];
-        RValue_Release(*result);
-        if (Builtin_Current->instanceUse != 0 &&
-            Function_RefusesInstances(Builtin_Current, self, other))
-            return result;
-        ArgumentCopies copies(argc, args);
-        Builtin_Current->routine(*result, self, other, argc, copies.Get());
-        return result;
-    }
+    if (index >= 0 && index < g_functionCount)
+        return CallBuiltin(self, other, result, argc, index, args);
     // Scripts and extension functions take their own paths, which read the arguments
     // through pointers.
     RValue* inline_pointers[kStackArguments];

@@ -177,6 +177,13 @@ TEST_F(KitAccess, BuiltinsCallThroughTheirSlots) {
         got.push_back(max(Value(3), Value("a")));
         got.push_back(sign(-0.5));
         got.push_back(instance_number(self, other, oPlayer));
+        // More arguments than a call keeps on the stack, and the values passed left as they were.
+        const Value nine(9), text("kept");
+        got.push_back(max(1, 2, 3, 4, 5, 6, 7, 8, nine, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20));
+        got.push_back(choose(text, text, text, text, text, text, text, text, text, text, text,
+                             text, text, text, text, text, text));
+        got.push_back(nine);
+        got.push_back(text);
         show_debug_message(self, other, "kit says hello");
         // The form flag that the players' creation reads, as the controller's start-up gives it.
         event[118] = 0;
@@ -186,10 +193,14 @@ TEST_F(KitAccess, BuiltinsCallThroughTheirSlots) {
     Place(oPlayer, 0, 0);
     LeaveOutPlayerFrame(game); // the players only stand there
     ASSERT_TRUE(Boot());
-    ASSERT_EQ(got.size(), 4u);
+    ASSERT_EQ(got.size(), 8u);
     EXPECT_DOUBLE_EQ(got[0].Real(), 1);
     EXPECT_DOUBLE_EQ(got[2].Real(), -1);
     EXPECT_DOUBLE_EQ(got[3].Real(), 2);
+    EXPECT_DOUBLE_EQ(got[4].Real(), 20);
+    EXPECT_STREQ(got[5].Text(), "kept");
+    EXPECT_DOUBLE_EQ(got[6].Real(), 9);
+    EXPECT_STREQ(got[7].Text(), "kept");
     EXPECT_NE(h.DebugText().find("kit says hello\n"), std::string::npos);
     EXPECT_EQ(h.MainText().find("Unable to bind built-in function"), std::string::npos)
         << "every name of the kit's built-in list is a built-in of the runner";
