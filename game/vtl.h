@@ -126,72 +126,31 @@ inline Value RealWithFlags(double d, uint32_t flags) {
     return v;
 }
 
-// Arithmetic through the runner's value operators; two reals (the commonest operands) are
-// computed in line, as the operators compute them: the result keeps the left real's flags.
-Value AddValues(const Value& a, const Value& b);
-Value AddValues(const Value& a, double b);
-Value AddValues(double a, const Value& b);
-inline Value operator+(const Value& a, const Value& b) {
-    if (a.Raw().kind == VALUE_REAL && b.Raw().kind == VALUE_REAL)
-        return RealWithFlags(a.Raw().val + b.Raw().val, a.Raw().flags);
-    return AddValues(a, b);
-}
-inline Value operator+(const Value& a, double b) {
-    if (a.Raw().kind == VALUE_REAL) return RealWithFlags(a.Raw().val + b, a.Raw().flags);
-    return AddValues(a, b);
-}
-inline Value operator+(double a, const Value& b) {
-    if (b.Raw().kind == VALUE_REAL) return RealWithFlags(a + b.Raw().val, 0);
-    return AddValues(a, b);
-}
-Value SubValues(const Value& a, const Value& b);
-Value SubValues(const Value& a, double b);
-Value SubValues(double a, const Value& b);
-inline Value operator-(const Value& a, const Value& b) {
-    if (a.Raw().kind == VALUE_REAL && b.Raw().kind == VALUE_REAL)
-        return RealWithFlags(a.Raw().val - b.Raw().val, a.Raw().flags);
-    return SubValues(a, b);
-}
-inline Value operator-(const Value& a, double b) {
-    if (a.Raw().kind == VALUE_REAL) return RealWithFlags(a.Raw().val - b, a.Raw().flags);
-    return SubValues(a, b);
-}
-inline Value operator-(double a, const Value& b) {
-    if (b.Raw().kind == VALUE_REAL) return RealWithFlags(a - b.Raw().val, 0);
-    return SubValues(a, b);
-}
-Value MulValues(const Value& a, const Value& b);
-Value MulValues(const Value& a, double b);
-Value MulValues(double a, const Value& b);
-inline Value operator*(const Value& a, const Value& b) {
-    if (a.Raw().kind == VALUE_REAL && b.Raw().kind == VALUE_REAL)
-        return RealWithFlags(a.Raw().val * b.Raw().val, a.Raw().flags);
-    return MulValues(a, b);
-}
-inline Value operator*(const Value& a, double b) {
-    if (a.Raw().kind == VALUE_REAL) return RealWithFlags(a.Raw().val * b, a.Raw().flags);
-    return MulValues(a, b);
-}
-inline Value operator*(double a, const Value& b) {
-    if (b.Raw().kind == VALUE_REAL) return RealWithFlags(a * b.Raw().val, 0);
-    return MulValues(a, b);
-}
-Value DivValues(const Value& a, const Value& b);
-Value DivValues(const Value& a, double b);
-Value DivValues(double a, const Value& b);
-inline Value operator/(const Value& a, const Value& b) {
-    if (a.Raw().kind == VALUE_REAL && b.Raw().kind == VALUE_REAL)
-        return RealWithFlags(a.Raw().val / b.Raw().val, a.Raw().flags);
-    return DivValues(a, b);
-}
-inline Value operator/(const Value& a, double b) {
-    if (a.Raw().kind == VALUE_REAL) return RealWithFlags(a.Raw().val / b, a.Raw().flags);
-    return DivValues(a, b);
-}
-inline Value operator/(double a, const Value& b) {
-    if (b.Raw().kind == VALUE_REAL) return RealWithFlags(a / b.Raw().val, 0);
-    return DivValues(a, b);
-}
+// Arithmetic through the runner's value operators (NameValues, out of line); two reals (the
+// commonest operands) are computed in line, as the operators compute them: the result keeps
+// the left real's flags (none for a plain number on the left).
+#define VTL_REAL_OPERATOR(op, Name)                                                              \
+    Value Name##Values(const Value& a, const Value& b);                                          \
+    Value Name##Values(const Value& a, double b);                                                \
+    Value Name##Values(double a, const Value& b);                                                \
+    inline Value operator op(const Value& a, const Value& b) {                                   \
+        if (a.Raw().kind == VALUE_REAL && b.Raw().kind == VALUE_REAL)                            \
+            return RealWithFlags(a.Raw().val op b.Raw().val, a.Raw().flags);                     \
+        return Name##Values(a, b);                                                               \
+    }                                                                                            \
+    inline Value operator op(const Value& a, double b) {                                         \
+        if (a.Raw().kind == VALUE_REAL) return RealWithFlags(a.Raw().val op b, a.Raw().flags);   \
+        return Name##Values(a, b);                                                               \
+    }                                                                                            \
+    inline Value operator op(double a, const Value& b) {                                         \
+        if (b.Raw().kind == VALUE_REAL) return RealWithFlags(a op b.Raw().val, 0);               \
+        return Name##Values(a, b);                                                               \
+    }
+VTL_REAL_OPERATOR(+, Add)
+VTL_REAL_OPERATOR(-, Sub)
+VTL_REAL_OPERATOR(*, Mul)
+VTL_REAL_OPERATOR(/, Div)
+#undef VTL_REAL_OPERATOR
 // Negation of a real; any other kind reports as a multiplication by -1 would.
 Value operator-(const Value& a);
 // The remainder of the real division with the sign of the dividend (C fmod).

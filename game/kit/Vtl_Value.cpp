@@ -117,18 +117,17 @@ Value& Value::operator/=(const Value& right) {
     return *this = *this / right;
 }
 
-Value AddValues(const Value& a, const Value& b) { return Apply(RValue_Add_VV, a, b); }
-Value AddValues(const Value& a, double b) { return Apply(RValue_Add_VD, a, b); }
-Value AddValues(double a, const Value& b) { return Apply(RValue_Add_DV, a, b); }
-Value SubValues(const Value& a, const Value& b) { return Apply(RValue_Sub_VV, a, b); }
-Value SubValues(const Value& a, double b) { return Apply(RValue_Sub_VD, a, b); }
-Value SubValues(double a, const Value& b) { return Apply(RValue_Sub_DV, a, b); }
-Value MulValues(const Value& a, const Value& b) { return Apply(RValue_Mul_VV, a, b); }
-Value MulValues(const Value& a, double b) { return Apply(RValue_Mul_VD, a, b); }
-Value MulValues(double a, const Value& b) { return Apply(RValue_Mul_DV, a, b); }
-Value DivValues(const Value& a, const Value& b) { return Apply(RValue_Div_VV, a, b); }
-Value DivValues(const Value& a, double b) { return Apply(RValue_Div_VD, a, b); }
-Value DivValues(double a, const Value& b) { return Apply(RValue_Div_DV, a, b); }
+// The out-of-line halves of the arithmetic operators (vtl.h): the runner's operator of each
+// form.
+#define VTL_OPERATOR_VALUES(Name)                                                                \
+    Value Name##Values(const Value& a, const Value& b) { return Apply(RValue_##Name##_VV, a, b); } \
+    Value Name##Values(const Value& a, double b) { return Apply(RValue_##Name##_VD, a, b); }       \
+    Value Name##Values(double a, const Value& b) { return Apply(RValue_##Name##_DV, a, b); }
+VTL_OPERATOR_VALUES(Add)
+VTL_OPERATOR_VALUES(Sub)
+VTL_OPERATOR_VALUES(Mul)
+VTL_OPERATOR_VALUES(Div)
+#undef VTL_OPERATOR_VALUES
 
 Value operator-(const Value& a) {
     if (a.IsReal()) return Value(-a.Raw().val);

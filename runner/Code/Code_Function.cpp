@@ -158,7 +158,9 @@ class ArgumentCopies {
     }
     // Arguments that lie side by side already: one copy of the whole run.
     ArgumentCopies(int argc, const RValue* args) : m_values(Room(argc)) {
-        if (argc > 0) std::memcpy(static_cast<void*>(m_values), args, sizeof(RValue) * static_cast<size_t>(argc));
+        if (argc > 0)
+            std::memcpy(static_cast<void*>(m_values), args,
+                        sizeof(RValue) * static_cast<size_t>(argc));
     }
     ~ArgumentCopies() {
         if (m_values != m_local) MemoryManager::Free(m_values);
