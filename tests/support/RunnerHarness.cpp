@@ -54,6 +54,31 @@
 
 namespace {
 
+// The container bytes of `game`. A test program boots the same few games again and again
+// (the game's manifest with one fixture's rooms), and a write lays the game's art out and
+// packs its pages anew each time: the last few games written are kept with their bytes, and
+// a game equal to one of them, field for field, has them copied without a write. (Reals
+// compare as numbers, so 0 and -0 in one field would share bytes; the writer is a function
+// of the game alone: it reads no setting or file that could differ between two boots.)
+std::vector<uint8_t> GameBytes(const qfpack::Game& game) {
+    struct Written {
+        qfpack::Game game;
+        std::vector<uint8_t> bytes;
+    };
+    constexpr size_t kKept = 4;
+    static std::deque<Written> kept; // the newest first
+    auto found = std::find_if(kept.begin(), kept.end(),
+                              [&](const Written& w) { return w.game == game; });
+    if (found == kept.end()) {
+        kept.push_front({game, qfpack::Game_Write(game)});
+        if (kept.size() > kKept) kept.pop_back();
+    } else if (found != kept.begin()) {
+        std::rotate(kept.begin(), found, found + 1);
+    }
+    // A copy: the runner may write into the data it is handed.
+    return kept.front().bytes;
+}
+
 // The save area a harness made for its game (none when the test chose one).
 std::unique_ptr<TempDir> g_saveArea;
 
@@ -296,7 +321,7 @@ bool RunnerHarness::Boot(qfpack::Game game, int32_t instanceVariables, int32_t g
     for (const qfpack::Room& room : game.rooms)
         for (const qfpack::RoomInstance& instance : room.instances)
             if (instance.id > game.header.lastInstanceId) game.header.lastInstanceId = instance.id;
-    m_bytes = qfpack::Game_Write(game);
+    m_bytes = GameBytes(game);
     g_table.clear();
     for (size_t i = 0; i < m_names.size(); ++i)
         g_table.emplace_back(m_names[i].c_str(), kTrampolines[i]);
@@ -353,7 +378,7 @@ bool RunnerHarness::BootGame(qfpack::Game game, const std::vector<std::string>& 
         for (const qfpack::RoomInstance& instance : room.instances)
             if (instance.id > game.header.lastInstanceId) game.header.lastInstanceId = instance.id;
     m_names = game.code;
-    m_bytes = qfpack::Game_Write(game);
+    m_bytes = GameBytes(game);
     g_table.clear();
     for (const std::string& name : m_names) {
         auto test = g_testEntries.find(name);

@@ -38,6 +38,7 @@ struct Header {
     uint64_t optionMask = ~0ull;        // +112, version 12 and later
     uint32_t steamAppId = 0;            // +120, version 13 and later
     std::vector<int32_t> roomOrder;     // room indices; placed by the version
+    bool operator==(const Header&) const = default;
 };
 
 // OPTN: the flag-word layout (marker 0x80000000) or, with `wordLayout`, the 35-word one.
@@ -50,12 +51,14 @@ struct Options {
     int32_t resolution = 0;
     int32_t frequency = 0;
     std::vector<std::pair<std::string, std::string>> constants; // {name, value text}
+    bool operator==(const Options&) const = default;
 };
 
 // PATH entry: control points joined straight (kind 0) or smoothly (kind 1).
 struct PathPoint {
     float x = 0, y = 0;
     float speed = 100; // percent of the follower's speed
+    bool operator==(const PathPoint&) const = default;
 };
 struct Path {
     bool empty = false; // an empty slot (offset 0)
@@ -64,6 +67,7 @@ struct Path {
     bool closed = false;
     int32_t precision = 4; // 0 to 8
     std::vector<PathPoint> points;
+    bool operator==(const Path&) const = default;
 };
 
 // TMLN entry: moments, written in ascending order of time; each runs the code entry
@@ -71,11 +75,13 @@ struct Path {
 struct Moment {
     int32_t time = 0;
     int32_t codeIndex = -1;
+    bool operator==(const Moment&) const = default;
 };
 struct Timeline {
     bool empty = false;
     std::string name;
     std::vector<Moment> moments;
+    bool operator==(const Timeline&) const = default;
 };
 
 // SCPT entry: a name and the code index it runs.
@@ -83,6 +89,7 @@ struct Script {
     bool empty = false; // an empty slot (offset 0)
     std::string name;
     int32_t codeIndex = -1;
+    bool operator==(const Script&) const = default;
 };
 
 // One event of an object: type 0-11, subtype, and the code index of its action.
@@ -90,6 +97,7 @@ struct Event {
     int32_t type = 0;
     int32_t subtype = 0;
     int32_t codeIndex = -1;
+    bool operator==(const Event&) const = default;
 };
 
 struct Physics {
@@ -105,6 +113,7 @@ struct Physics {
     bool awake = true;
     bool kinematic = false;
     std::vector<std::pair<float, float>> points;
+    bool operator==(const Physics&) const = default;
 };
 
 // OBJT entry.
@@ -120,6 +129,7 @@ struct Object {
     int32_t mask = -1;
     Physics physics; // version 6 and later
     std::vector<Event> events;
+    bool operator==(const Object&) const = default;
 };
 
 struct RoomBackground {
@@ -128,6 +138,7 @@ struct RoomBackground {
     bool htiled = false, vtiled = false;
     int32_t hspeed = 0, vspeed = 0;
     bool stretch = false;
+    bool operator==(const RoomBackground&) const = default;
 };
 
 struct RoomView {
@@ -135,6 +146,7 @@ struct RoomView {
     int32_t x = 0, y = 0, width = 640, height = 480;
     int32_t portX = 0, portY = 0, portWidth = 640, portHeight = 480;
     int32_t hborder = 32, vborder = 32, hspeed = -1, vspeed = -1, follow = -1;
+    bool operator==(const RoomView&) const = default;
 };
 
 struct RoomInstance {
@@ -142,6 +154,7 @@ struct RoomInstance {
     float xscale = 1, yscale = 1;
     uint32_t colour = 0xFFFFFFFFu;
     float angle = 0;
+    bool operator==(const RoomInstance&) const = default;
 };
 
 struct RoomTile {
@@ -149,6 +162,7 @@ struct RoomTile {
     int32_t depth = 0, id = 0;
     float xscale = 1, yscale = 1;
     uint32_t colour = 0xFFFFFFFFu;
+    bool operator==(const RoomTile&) const = default;
 };
 
 // A layer of a room of room format 2 and later. `depth` is written as given (the runner
@@ -161,6 +175,7 @@ struct RoomLayer {
     uint32_t colour = 0xFFFFFFFFu;  // kind 1: blend in the low 24 bits, alpha in the top byte
     std::vector<int32_t> instances; // kind 2: instance ids
     std::vector<RoomTile> tiles;    // kind 3
+    bool operator==(const RoomLayer&) const = default;
 };
 
 // ROOM entry: 88 bytes, 92 from room format 2 (the layer list).
@@ -182,6 +197,7 @@ struct Room {
     std::vector<RoomTile> tiles;
     int32_t format = 0; // the room format (flag bits 16-31); 2 and later carry layers
     std::vector<RoomLayer> layers;
+    bool operator==(const Room&) const = default;
 };
 
 // Byte code for games that carry it (tests of the byte-code readers); a game with native
@@ -192,6 +208,7 @@ struct CodeEntry {
     uint16_t locals = 0;
     uint16_t arguments = 0;
     uint32_t startOffset = 0;    // version 15: where the interpreter starts
+    bool operator==(const CodeEntry&) const = default;
 };
 
 // A string operand: word `word` of entry `entry`'s code receives the string-table index of
@@ -200,6 +217,7 @@ struct StringOperand {
     int32_t entry = 0;
     uint32_t word = 0;
     std::string text;
+    bool operator==(const StringOperand&) const = default;
 };
 
 // A reference of a name inside the byte code: the instruction at byte `offset` of the
@@ -207,6 +225,7 @@ struct StringOperand {
 struct Reference {
     int32_t entry = 0;
     uint32_t offset = 0;
+    bool operator==(const Reference&) const = default;
 };
 
 struct Variable {
@@ -214,16 +233,19 @@ struct Variable {
     int32_t kind = -1; // version 15: -5 global, -1 instance
     int32_t slot = 0;  // version 15: -6 a built-in variable
     std::vector<Reference> refs;
+    bool operator==(const Variable&) const = default;
 };
 
 struct Function {
     std::string name;
     std::vector<Reference> refs;
+    bool operator==(const Function&) const = default;
 };
 
 struct LocalsBlock {
     std::string name;
     std::vector<std::pair<uint32_t, std::string>> locals; // {word, name}
+    bool operator==(const LocalsBlock&) const = default;
 };
 
 struct ByteCode {
@@ -233,6 +255,7 @@ struct ByteCode {
     std::vector<Function> functions;
     std::vector<LocalsBlock> locals; // FUNC locals section (version 15)
     std::vector<StringOperand> strings;
+    bool operator==(const ByteCode&) const = default;
 };
 
 // SHDR entry, written extended (bit 31 of the kind word) with a version word; from
@@ -246,6 +269,7 @@ struct Shader {
     // GLSL ES vertex, fragment; GLSL vertex, fragment; HLSL 9 vertex, fragment.
     std::array<std::string, 6> sources;
     std::vector<std::string> attributes{"in_Position", "in_Colour", "in_TextureCoord"};
+    bool operator==(const Shader&) const = default;
 };
 
 // Placeholder art: every sprite frame and background is a flat shape of one colour that
@@ -264,6 +288,7 @@ struct VectorFillStyle {
     std::array<float, 2> from{0, 0}, to{1, 0};
     float radius = 1;
     std::vector<std::pair<int32_t, uint32_t>> stops; // {ratio 0..255, colour}
+    bool operator==(const VectorFillStyle&) const = default;
 };
 // One filled polygon (any simple polygon; the builder cuts it into triangles) with an
 // optional outline of `lineWidth` pixels.
@@ -271,11 +296,13 @@ struct VectorPart {
     int32_t fill = -1, line = -1; // style indices, -1 none
     float lineWidth = 1;
     std::vector<std::array<float, 2>> polygon;
+    bool operator==(const VectorPart&) const = default;
 };
 struct VectorShape {
     std::vector<VectorFillStyle> fills;
     std::vector<uint32_t> lines; // line colours
     std::vector<VectorPart> parts;
+    bool operator==(const VectorShape&) const = default;
 };
 // One shape placed in a frame: scaled, rotated (degrees, counter-clockwise on screen) and
 // moved; a clip depth of 1 or more makes it a clip object for the depths up to it.
@@ -284,10 +311,12 @@ struct VectorPlacement {
     float x = 0, y = 0, xscale = 1, yscale = 1, angle = 0;
     std::array<int32_t, 4> multiply{256, 256, 256, 256}; // red, green, blue, alpha (256 = 1)
     std::array<int32_t, 4> add{0, 0, 0, 0};
+    bool operator==(const VectorPlacement&) const = default;
 };
 struct VectorArt {
     std::vector<VectorShape> shapes;
     std::vector<std::vector<VectorPlacement>> frames;
+    bool operator==(const VectorArt&) const = default;
 };
 // The runner's vector data of the art (the body of a ".qfs" file and of a vector SPRT
 // entry): no bitmaps, no masks, fringes along every polygon edge.
@@ -400,6 +429,7 @@ struct Sprite {
     std::string skeletonJson, skeletonAtlas;
     std::vector<uint8_t> skeletonPage;
     int32_t skeletonPageWidth = 0, skeletonPageHeight = 0;
+    bool operator==(const Sprite&) const = default;
 };
 
 // BGND entry.
@@ -421,6 +451,7 @@ struct FontGlyph {
     uint16_t character = 0;
     int16_t x = 0, y = 0, width = 0, height = 0;
     int16_t shift = 0, offset = 0;
+    bool operator==(const FontGlyph&) const = default;
 };
 
 // FONT entry. The glyph sheet is one image of the art layout: every glyph's box is a flat
@@ -445,6 +476,7 @@ struct Font {
     // width x height with the advance equal to the width, 16 to a row of the sheet.
     static std::vector<FontGlyph> BoxGlyphs(int32_t first, int32_t last, int16_t width,
                                             int16_t height);
+    bool operator==(const Font&) const = default;
 };
 
 // SOND entry (36 bytes): name, kind, extension, file name, effects, volume, pan, the word
@@ -467,6 +499,7 @@ struct Sound {
     std::vector<uint8_t> data; // the AUDO entry's bytes; empty: the placeholder tone
     // Whether the kind's data is Ogg Vorbis (else a WAV file).
     bool IsOgg() const { return (kind > 0 && kind < 100) || kind == 100 || kind == 102 || kind == 103; }
+    bool operator==(const Sound&) const = default;
 };
 
 // EXTN: extension packages, their files and the files' functions.
@@ -477,6 +510,7 @@ struct ExtensionFunction {
     uint32_t kind = 0;         // 12: the other declared calling convention
     int32_t returnType = 2;    // 1 text, 2 real
     std::vector<int32_t> argTypes; // 1 text, 2 real; the argument count is their number
+    bool operator==(const ExtensionFunction&) const = default;
 };
 struct ExtensionFile {
     bool empty = false; // a zero offset: the runner keeps its defaults
@@ -485,6 +519,7 @@ struct ExtensionFile {
     std::string init;  // "" writes no text
     std::string final; // "" writes no text
     std::vector<ExtensionFunction> functions;
+    bool operator==(const ExtensionFile&) const = default;
 };
 struct ExtensionPackage {
     bool empty = false; // a zero offset: the slot stays empty
@@ -492,12 +527,14 @@ struct ExtensionPackage {
     std::string extraA;
     std::string extraB;
     std::vector<ExtensionFile> files;
+    bool operator==(const ExtensionPackage&) const = default;
 };
 
 // A chunk written as given (unknown tags, hand-made contents).
 struct RawChunk {
     std::string tag;
     std::vector<uint8_t> data;
+    bool operator==(const RawChunk&) const = default;
 };
 
 struct Game {
@@ -525,6 +562,7 @@ struct Game {
     std::vector<std::string> chunkOrder = DefaultChunkOrder();
 
     static std::vector<std::string> DefaultChunkOrder();
+    bool operator==(const Game&) const = default;
 };
 
 // The container bytes of a game.
