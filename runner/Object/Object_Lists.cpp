@@ -85,19 +85,27 @@ void BuildDrawPresence() {
     g_drawPresentBuilt = true;
 }
 
-// Whether a lookup of a collision event with object j finds one through j's ancestors, given
-// the objects `with` that the looking object's chain has collision events for.
-bool InheritedCollision(const std::vector<bool>& with, int32_t j) {
-    const CObject* other = Object_Find(j);
-    if (other == nullptr) return false;
-    int32_t steps = Object_ParentWalkLimit();
-    for (int32_t p = other->parentIndex; p >= 0 && steps-- > 0;) {
-        const CObject* ancestor = Object_Find(p);
-        if (ancestor == nullptr) return false;
-        if (static_cast<size_t>(p) < with.size() && with[static_cast<size_t>(p)]) return true;
-        p = ancestor->parentIndex;
+// The ancestors of each object that a lookup of a collision event with it walks, nearest
+// first: its parents by index as far as they are objects (a loop of parents is listed once).
+std::vector<std::vector<int32_t>> CollisionAncestors() {
+    std::vector<std::vector<int32_t>> ancestors(static_cast<size_t>(Object_Count));
+    std::vector<int32_t> seen(static_cast<size_t>(Object_Count), -1);
+    for (int32_t j = 0; j < Object_Count; ++j) {
+        const CObject* other = Object_Find(j);
+        if (other == nullptr) continue;
+        int32_t steps = Object_ParentWalkLimit();
+        for (int32_t p = other->parentIndex; p >= 0 && steps-- > 0;) {
+            const CObject* ancestor = Object_Find(p);
+            if (ancestor == nullptr) break;
+            if (p < Object_Count) {
+                if (seen[static_cast<size_t>(p)] == j) break; // round the loop again
+                seen[static_cast<size_t>(p)] = j;
+                ancestors[static_cast<size_t>(j)].push_back(p);
+            }
+            p = ancestor->parentIndex;
+        }
     }
-    return false;
+    return ancestors;
 }
 
 } // namespace
@@ -153,11 +161,18 @@ void ObjectLists_BuildCollisionPairs() {
     // Object i's collision events with j, as a lookup finds them: an event of i's chain for j
     // itself or, failing that, for the nearest of j's ancestors it has one for.
     std::vector<bool> with(static_cast<size_t>(Object_Count));
+    const std::vector<std::vector<int32_t>> ancestors = CollisionAncestors();
+    const auto finds = [&](int32_t j) {
+        if (with[static_cast<size_t>(j)]) return true;
+        for (int32_t p : ancestors[static_cast<size_t>(j)])
+            if (with[static_cast<size_t>(p)]) return true;
+        return false;
+    };
     for (int32_t i = 0; i < Object_Count; ++i) {
         CObject* object = Object_Find(i);
         if (object == nullptr || !ChainSubtypes(object, EVENT_COLLISION, with)) continue;
         for (int32_t j = 0; j < Object_Count; ++j) {
-            if (!with[static_cast<size_t>(j)] && !InheritedCollision(with, j)) continue;
+            if (!finds(j)) continue;
             const auto low = static_cast<uint32_t>(i < j ? i : j),
                        high = static_cast<uint32_t>(i < j ? j : i);
             if (!listed.insert(uint64_t{low} << 32 | high).second) continue;

@@ -253,8 +253,9 @@ bool CSprite::LoadFromChunk(uint32_t offset) {
         const auto size = static_cast<int32_t>(maskPixels);
         for (int32_t m = 0; m < masksHere; ++m) {
             masks[m].size = size;
+            // Not cleared: the unpacking writes every pixel of it.
             masks[m].bytes = static_cast<uint8_t*>(MemoryManager::Alloc(
-                static_cast<size_t>(std::max(size, 1)), __FILE__, __LINE__, true));
+                static_cast<size_t>(std::max(size, 1)), __FILE__, __LINE__, false));
             UnpackMask(bits + maskBytes * static_cast<uint64_t>(m), width, height, masks[m].bytes);
         }
         hasMasks = true;
