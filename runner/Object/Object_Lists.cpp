@@ -85,10 +85,13 @@ void BuildDrawPresence() {
     g_drawPresentBuilt = true;
 }
 
-// The ancestors of each object that a lookup of a collision event with it walks, nearest
-// first: its parents by index as far as they are objects (a loop of parents is listed once).
-std::vector<std::vector<int32_t>> CollisionAncestors() {
-    std::vector<std::vector<int32_t>> ancestors(static_cast<size_t>(Object_Count));
+// For each object index p, the objects j whose collision lookup reaches an event for p: p
+// itself, then, in ascending order, each object with p among the ancestors the lookup walks
+// (its parents by index as far as they are objects; a loop of parents is walked once).
+std::vector<std::vector<int32_t>> CollisionReach() {
+    std::vector<std::vector<int32_t>> reach(static_cast<size_t>(Object_Count));
+    for (int32_t p = 0; p < Object_Count; ++p)
+        reach[static_cast<size_t>(p)].push_back(p);
     std::vector<int32_t> seen(static_cast<size_t>(Object_Count), -1);
     for (int32_t j = 0; j < Object_Count; ++j) {
         const CObject* other = Object_Find(j);
@@ -100,12 +103,12 @@ std::vector<std::vector<int32_t>> CollisionAncestors() {
             if (p < Object_Count) {
                 if (seen[static_cast<size_t>(p)] == j) break; // round the loop again
                 seen[static_cast<size_t>(p)] = j;
-                ancestors[static_cast<size_t>(j)].push_back(p);
+                if (p != j) reach[static_cast<size_t>(p)].push_back(j);
             }
             p = ancestor->parentIndex;
         }
     }
-    return ancestors;
+    return reach;
 }
 
 } // namespace
@@ -161,18 +164,19 @@ void ObjectLists_BuildCollisionPairs() {
     // Object i's collision events with j, as a lookup finds them: an event of i's chain for j
     // itself or, failing that, for the nearest of j's ancestors it has one for.
     std::vector<bool> with(static_cast<size_t>(Object_Count));
-    const std::vector<std::vector<int32_t>> ancestors = CollisionAncestors();
-    const auto finds = [&](int32_t j) {
-        if (with[static_cast<size_t>(j)]) return true;
-        for (int32_t p : ancestors[static_cast<size_t>(j)])
-            if (with[static_cast<size_t>(p)]) return true;
-        return false;
-    };
+    const std::vector<std::vector<int32_t>> reach = CollisionReach();
+    std::vector<int32_t> found;
     for (int32_t i = 0; i < Object_Count; ++i) {
         CObject* object = Object_Find(i);
         if (object == nullptr || !ChainSubtypes(object, EVENT_COLLISION, with)) continue;
-        for (int32_t j = 0; j < Object_Count; ++j) {
-            if (!finds(j)) continue;
+        found.clear();
+        for (int32_t p = 0; p < Object_Count; ++p)
+            if (with[static_cast<size_t>(p)])
+                found.insert(found.end(), reach[static_cast<size_t>(p)].begin(),
+                             reach[static_cast<size_t>(p)].end());
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        for (int32_t j : found) {
             const auto low = static_cast<uint32_t>(i < j ? i : j),
                        high = static_cast<uint32_t>(i < j ? j : i);
             if (!listed.insert(uint64_t{low} << 32 | high).second) continue;

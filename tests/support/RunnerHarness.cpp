@@ -57,25 +57,26 @@ namespace {
 // The container bytes of `game`. A test program boots the same few games again and again
 // (the game's manifest with one fixture's rooms), and a write lays the game's art out and
 // packs its pages anew each time: the last few games written are kept with their bytes, and
-// a game equal to one of them, field for field, has them copied without a write. (Reals
+// a game equal to one of them, field for field, gets them without a write. (Reals
 // compare as numbers, so 0 and -0 in one field would share bytes; the writer is a function
 // of the game alone: it reads no setting or file that could differ between two boots.)
-std::vector<uint8_t> GameBytes(const qfpack::Game& game) {
+std::shared_ptr<const std::vector<uint8_t>> GameBytes(const qfpack::Game& game) {
     struct Written {
         qfpack::Game game;
-        std::vector<uint8_t> bytes;
+        std::shared_ptr<const std::vector<uint8_t>> bytes;
     };
     constexpr size_t kKept = 4;
     static std::deque<Written> kept; // the newest first
     auto found = std::find_if(kept.begin(), kept.end(),
                               [&](const Written& w) { return w.game == game; });
     if (found == kept.end()) {
-        kept.push_front({game, qfpack::Game_Write(game)});
+        kept.push_front(
+            {game, std::make_shared<const std::vector<uint8_t>>(qfpack::Game_Write(game))});
         if (kept.size() > kKept) kept.pop_back();
     } else if (found != kept.begin()) {
         std::rotate(kept.begin(), found, found + 1);
     }
-    // A copy: the runner may write into the data it is handed.
+    // Shared, not copied: the runner reads the data it is handed into a block of its own.
     return kept.front().bytes;
 }
 
@@ -325,8 +326,8 @@ bool RunnerHarness::Boot(qfpack::Game game, int32_t instanceVariables, int32_t g
     g_table.clear();
     for (size_t i = 0; i < m_names.size(); ++i)
         g_table.emplace_back(m_names[i].c_str(), kTrampolines[i]);
-    g_data = m_bytes.data();
-    g_size = static_cast<uint32_t>(m_bytes.size());
+    g_data = m_bytes->data();
+    g_size = static_cast<uint32_t>(m_bytes->size());
     g_instanceVariables = instanceVariables;
     g_globalVariables = globalVariables;
     Runner_SetGameInfoFiller(FillInfo);
@@ -391,8 +392,8 @@ bool RunnerHarness::BootGame(qfpack::Game game, const std::vector<std::string>& 
             g_table.push_back(*found->second);
         else g_table.emplace_back("", static_cast<EventFunction>(nullptr));
     }
-    g_data = m_bytes.data();
-    g_size = static_cast<uint32_t>(m_bytes.size());
+    g_data = m_bytes->data();
+    g_size = static_cast<uint32_t>(m_bytes->size());
     g_instanceVariables = 0;
     g_globalVariables = 0;
     g_variableLinks = vtl::VariableLinks();

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -147,7 +148,7 @@ class RunnerHarness {
     tagIConsole* m_oldDebug;
     input::NullInput* m_input = nullptr;
     std::vector<std::string> m_names;
-    std::vector<uint8_t> m_bytes;
+    std::shared_ptr<const std::vector<uint8_t>> m_bytes; // the game data it boots
     std::vector<std::string> m_log;
     std::vector<std::string> m_arguments;
     bool m_booted = false;
